@@ -919,6 +919,35 @@ std::set<std::string> Wire72PropertyClassNames(const std::string& root) {
     return found;
 }
 
+// The registry's lines say which classes the game completes at start-up (VARO_GAME_CLASS) and
+// which are not built yet (VARO_PENDING_CLASS); after the program's start-up each line must tell
+// the truth, so a class that gets built moves its line, and no placeholder stays for it.
+TEST_F(StartupFrames, EveryClassLineSaysWhetherTheGameCompletesItAtStartUp) {
+    std::ifstream in(test::TestDataDir() + "/../../engine/app/registered_classes.cpp");
+    ASSERT_TRUE(in.good());
+    std::string completedButPending, pendingButCompleted;
+    uint32_t lines = 0;
+    for (std::string line; std::getline(in, line);) {
+        for (const bool game : {true, false}) {
+            const std::string macro = game ? "VARO_GAME_CLASS(\"" : "VARO_PENDING_CLASS(\"";
+            const size_t at = line.find(macro);
+            if (at == std::string::npos || line.find("#define") != std::string::npos) continue;
+            const size_t begin = at + macro.size();
+            const std::string name = line.substr(begin, line.find('"', begin) - begin);
+            ++lines;
+            const ClassRegistration* r = FindClassRegistration(varo::ConstCrc32(name));
+            ASSERT_NE(r, nullptr) << name;
+            if (game && IsClassCreatorPending(r)) completedButPending += " " + name;
+            if (!game && !IsClassCreatorPending(r)) pendingButCompleted += " " + name;
+        }
+    }
+    EXPECT_GT(lines, 100u);
+    EXPECT_TRUE(completedButPending.empty())
+        << "marked as completed by the game but not built:" << completedButPending;
+    EXPECT_TRUE(pendingButCompleted.empty())
+        << "built at start-up but still marked pending:" << pendingButCompleted;
+}
+
 // After the program's start-up every registered class that the tree builds as a property or
 // component class can be created by name: none of them still has the creator that answers null.
 // Classes the tree does not build yet keep it.
