@@ -110,7 +110,16 @@ bool CResLua::SetData(uint8_t allocatorId, void* data, uint32_t size) {
 
 // ---- vrqCSequence_Res ----
 
+namespace {
+SequenceReleaseHook g_sequenceReleaseHook = nullptr;
+}  // namespace
+
+void SetSequenceReleaseHook(SequenceReleaseHook hook) {
+    g_sequenceReleaseHook = hook;
+}
+
 void vrqCSequence_Res::Release() {
+    if (g_sequenceReleaseHook != nullptr) g_sequenceReleaseHook(&m_program);
     for (uint32_t i = 0; m_pValues != nullptr && i < m_valueCount; ++i) m_pValues[i].Clear();
     m_pImage = nullptr;
     m_pLabels = nullptr;

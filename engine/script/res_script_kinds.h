@@ -95,6 +95,11 @@ private:
     SequenceProgram m_program;
 };
 
+// Called with a resource's program just before the resource releases it (null: nobody), so state
+// kept per program is forgotten before another program can take the same address.
+using SequenceReleaseHook = void (*)(const SequenceProgram* program);
+void SetSequenceReleaseHook(SequenceReleaseHook hook);
+
 // The command table descriptor that sequence loads bind through: the root of the command-table
 // links, which the main scene chains the game's tables onto.
 const SequenceCommandLink* GetSequenceCommandDescriptor();

@@ -3,15 +3,16 @@
 // announce log, and the item-get and alert pop-ups over characters. Outside the field (no world)
 // the queue commands answer as their rows say and change nothing.
 //
-// A queued message names its script function set by a text the script passed; the queue keeps
-// that name for as long as the message waits, longer than the Lua string lives, so the name is
-// copied into storage of the command's own, one buffer per queue entry.
+// A queued message's name is copied by QueueGeneralWindowMessage (general_window_messages.h), so
+// it outlives the Lua string.
 #include <cstdint>
 #include <cstring>
 
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "game/command/general_window_messages.h"
 #include "game/command/lua_command_general_handlers.h"
+#include "game/command/seq_command_args.h"
 #include "game/field/npc_controller.h"
 #include "game/field/npc_data.h"
 #include "game/map/random_dungeon_state.h"
@@ -23,34 +24,9 @@ namespace vesk::cmd_general {
 namespace info_win_cmd_detail {
 using varo::operator""_h;
 
-constexpr uint32_t kInfoNameSize = 128;
-char g_infoMessageNames[InfoQueue::kEntryCount][kInfoNameSize] = {};
-
 InfoQueue* InfoWindowQueue() {
     CScnGameWorld* world = GetScnGameWorld();
     return world != nullptr ? &world->GetInfoQueue(kInfoQueueGeneralWindow) : nullptr;
-}
-
-// Queues the message; its name (when given) copied into the entry's own buffer. The handle, 0
-// when the queue refused it.
-uint32_t QueueInfoMessage(InfoQueue& queue, uint32_t kind, GENERAL_WIN_MESSAGE message, const char* name) {
-    message.name = nullptr;  // the slot keeps its cleared name until the owned copy is set
-    const uint32_t handle = PushInfoMessage(queue, kind, &message, 0);
-    if (handle == 0 || name == nullptr) return handle;
-    const uint32_t index = handle & 0xFFFFu;
-    INFO_QUEUE_ENTRY* entry = FindInfoMessage(queue, handle);
-    if (index >= InfoQueue::kEntryCount || entry == nullptr || entry->data == nullptr) return handle;
-    char* kept = g_infoMessageNames[index];
-    const size_t length = std::strlen(name);
-    if (length >= kInfoNameSize) {
-        varo::ReportBadData({"info window command", varo::kNoDataOffset, nullptr, kind},
-                            "the message name \"%.40s...\" is cut to %u bytes", name, kInfoNameSize - 1);
-    }
-    const size_t copied = length < kInfoNameSize ? length : kInfoNameSize - 1;
-    std::memcpy(kept, name, copied);
-    kept[copied] = '\0';
-    static_cast<GENERAL_WIN_MESSAGE*>(entry->data)->name = kept;
-    return handle;
 }
 
 // The announce log's line of the kind with two values, shown for 5 s.
@@ -90,7 +66,7 @@ bool CMND_PUSH_RUN_INFO_WIN_STACK(varo::LuaCommandContext* context, uint32_t arg
     message.extra = argumentCount >= 7 && context->GetBool(6) ? 1 : 0;
     message.force = argumentCount >= 8 && context->GetBool(7) ? 1 : 0;
     const char* name = argumentCount >= 9 && context->IsString(8) ? context->GetString(8) : nullptr;
-    const uint32_t handle = QueueInfoMessage(*queue, kRunInfoKinds[form], message, name);
+    const uint32_t handle = QueueGeneralWindowMessage(*queue, kRunInfoKinds[form], message, name);
     if (handle != 0) ShowInfoMessage(*queue, handle, false);
     return true;
 }
@@ -110,7 +86,7 @@ bool CMND_PUSH_INFO_WIN_STACK(varo::LuaCommandContext* context, uint32_t argumen
     message.values[3] = shownNormally ? 0 : 2;
     message.extra = shownNormally ? 0 : 1;
     const char* name = argumentCount >= 4 && context->IsString(3) ? context->GetString(3) : nullptr;
-    return context->PushUnsigned(QueueInfoMessage(*queue, kind, message, name));
+    return context->PushUnsigned(QueueGeneralWindowMessage(*queue, kind, message, name));
 }
 
 bool CMND_RUN_INFO_WIN_STACK(varo::LuaCommandContext* context, uint32_t argumentCount) {
@@ -181,3 +157,29 @@ bool CMND_SET_NPC_POP_ALERT(varo::LuaCommandContext* context, uint32_t argumentC
 }
 
 }  // namespace vesk::cmd_general
+
+namespace vesk {
+namespace general_window_messages_detail {
+constexpr uint32_t kGeneralWindowNameSize = 128;
+char g_generalWindowNames[InfoQueue::kEntryCount][kGeneralWindowNameSize] = {};
+}  // namespace general_window_messages_detail
+
+uint32_t QueueGeneralWindowMessage(InfoQueue& queue, uint32_t kind, GENERAL_WIN_MESSAGE message, const char* name) {
+    using namespace general_window_messages_detail;
+    message.name = nullptr;  // the slot keeps its cleared name until the owned copy is set
+    const uint32_t handle = PushInfoMessage(queue, kind, &message, 0);
+    if (handle == 0 || name == nullptr) return handle;
+    const uint32_t index = handle & 0xFFFFu;
+    INFO_QUEUE_ENTRY* entry = FindInfoMessage(queue, handle);
+    if (index >= InfoQueue::kEntryCount || entry == nullptr || entry->data == nullptr) return handle;
+    char* kept = g_generalWindowNames[index];
+    if (seq_cmd::CopyTextCut(kept, kGeneralWindowNameSize, name) != std::strlen(name)) {
+        varo::ReportBadData({"general window message", varo::kNoDataOffset, nullptr, kind},
+                            "a message name of %u bytes is cut to %u bytes",
+                            static_cast<uint32_t>(std::strlen(name)), static_cast<uint32_t>(std::strlen(kept)));
+    }
+    static_cast<GENERAL_WIN_MESSAGE*>(entry->data)->name = kept;
+    return handle;
+}
+
+}  // namespace vesk

@@ -7,7 +7,9 @@
 
 #include "engine/foundation/registration.h"
 #include "engine/object/dispatch_sort.h"
+#include "engine/script/res_script_kinds.h"
 #include "game/command/seq_command_handlers.h"
+#include "game/command/seq_commands_trigger_sound.h"
 
 namespace vesk {
 namespace seq_command_tables_detail {
@@ -68,12 +70,20 @@ const varo::SequenceCommandTable& GetBattleSeqCommandList() {
     return seq_command_tables_detail::kBattleList;
 }
 
+namespace {
+void ForgetSeqKeptTexturesOfProgram(const varo::SequenceProgram* program) {
+    ForgetSeqKeptTextures(program);
+}
+}  // namespace
+
 void SetupMainSeqCommands() {
     seq_command_tables_detail::g_mainSeqCommands =
         varo::SequenceCommandLink::Make(&seq_command_tables_detail::kMainList, nullptr);
     // Sequence files bind their game commands through the engine's root link: the main table is
     // the chain the root hands them on to.
     varo::SequenceCommandLinkRoot.next = &seq_command_tables_detail::g_mainSeqCommands;
+    // The texture references a program kept die with it.
+    varo::SetSequenceReleaseHook(&ForgetSeqKeptTexturesOfProgram);
 }
 varo::SequenceCommandLink& GetMainSeqCommands() {
     return seq_command_tables_detail::g_mainSeqCommands;
@@ -88,6 +98,7 @@ varo::SequenceCommandLink& GetBattleSeqCommands() {
 void ResetSeqCommandTables() {
     if (varo::SequenceCommandLinkRoot.next == &seq_command_tables_detail::g_mainSeqCommands)
         varo::SequenceCommandLinkRoot.next = nullptr;
+    varo::SetSequenceReleaseHook(nullptr);
     seq_command_tables_detail::g_mainSeqCommands = varo::SequenceCommandLink{};
     seq_command_tables_detail::g_battleSeqCommands = varo::SequenceCommandLink{};
 }

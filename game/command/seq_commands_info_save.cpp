@@ -4,6 +4,7 @@
 // give their failure result without one. Caption texts are cut to their 31 bytes at a character
 // boundary, so a Japanese caption never ends in half a character.
 #include "engine/foundation/hash.h"
+#include "game/command/general_window_messages.h"
 #include "game/command/seq_command_args.h"
 #include "game/command/seq_command_handlers.h"
 #include "game/field/world_hud.h"
@@ -53,6 +54,26 @@ int32_t GetPhaseCmd(varo::ExprValue* result, varo::ExprContext& frame, const var
     StoreUInt(args, count, 1, frame, phase.chapter_no);
     StoreUInt(args, count, 2, frame, phase.sub_phase_no);
     return ResultInt(result, 1);
+}
+
+// 10880 (kind, a, b, text, timed, c, d, flag): a general window message queued, its text copied
+// so the message outlives the sequence's text; the new message's handle, 0 when refused.
+int32_t PushGeneralInfoCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                           uint32_t count) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (count < 3 || world == nullptr) return ResultUInt(result, 0);
+    const bool timed = ArgBool(args, count, 4, frame);
+    GENERAL_WIN_MESSAGE message;
+    message.values[0] = static_cast<uint32_t>(ArgInt(args, count, 1, frame));
+    message.values[1] = static_cast<uint32_t>(ArgInt(args, count, 2, frame));
+    message.values[2] = static_cast<uint32_t>(ArgInt(args, count, 5, frame));
+    message.values[3] = static_cast<uint32_t>(ArgInt(args, count, 6, frame));
+    message.time = timed ? 2.0f : 0.0f;
+    message.extra = timed ? 1 : 0;
+    message.force = ArgBool(args, count, 7, frame) ? 1 : 0;
+    const uint32_t kind = static_cast<uint32_t>(ArgInt(args, count, 0, frame)) & 0xFFFFu;
+    return ResultUInt(result, QueueGeneralWindowMessage(world->GetInfoQueue(kInfoQueueGeneralWindow), kind, message,
+                                                        ArgText(args, count, 3, frame)));
 }
 
 // 10881 (handle, wait): a general window message shown; without arguments the current one again.

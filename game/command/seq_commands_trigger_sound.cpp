@@ -67,6 +67,11 @@ uint32_t GetSeqKeptTextureCount(const void* owner, uint32_t key) {
     return entry != nullptr ? entry->count : 0;
 }
 
+void ForgetSeqKeptTextures(const void* owner) {
+    for (seq_texture_refs_detail::KeptTexture& entry : seq_texture_refs_detail::g_kept)
+        if (entry.owner == owner) entry = {};
+}
+
 void ResetSeqKeptTextures() {
     for (seq_texture_refs_detail::KeptTexture& entry : seq_texture_refs_detail::g_kept) entry = {};
 }

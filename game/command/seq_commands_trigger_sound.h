@@ -15,6 +15,9 @@ bool AddSeqKeptTexture(const void* owner, uint32_t key);
 // One reference of `owner` on `key` given back; false when it kept none.
 bool TakeSeqKeptTexture(const void* owner, uint32_t key);
 uint32_t GetSeqKeptTextureCount(const void* owner, uint32_t key);
+// Forgets every reference `owner` kept (its program is being released), so a program loaded later
+// at the same address starts with none.
+void ForgetSeqKeptTextures(const void* owner);
 void ResetSeqKeptTextures();
 
 }  // namespace vesk

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "engine/foundation/hash.h"
 #include "game/command/seq_command_args.h"
@@ -40,6 +42,23 @@ public:
     void* GetEntry(uint32_t index) override { return index < kSlotCount ? &slots[index] : nullptr; }
     void ResetEntry(uint32_t index) override { slots[index] = CAPTION_MESSAGE{}; }
     CAPTION_MESSAGE slots[kSlotCount];
+};
+
+// A general window handler that keeps what it is given.
+class RecordingGeneralWindows final : public CInfoQueueInterface {
+public:
+    bool IsOpen(INFO_QUEUE_ENTRY&) override { return false; }
+    bool KeepShowing(INFO_QUEUE_ENTRY&, bool) override { return false; }
+    bool Show(INFO_QUEUE_ENTRY&, bool) override { return true; }
+    bool Close(INFO_QUEUE_ENTRY&) override { return true; }
+    void Release(INFO_QUEUE_ENTRY&) override {}
+    bool Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool, bool) override {
+        *static_cast<GENERAL_WIN_MESSAGE*>(entry.data) = *static_cast<const GENERAL_WIN_MESSAGE*>(message);
+        return true;
+    }
+    void* GetEntry(uint32_t index) override { return index < kSlotCount ? &slots[index] : nullptr; }
+    void ResetEntry(uint32_t index) override { slots[index] = GENERAL_WIN_MESSAGE{}; }
+    GENERAL_WIN_MESSAGE slots[kSlotCount];
 };
 
 class SeqInfoSaveCommandsTest : public test::FieldWorldFixture {
@@ -126,6 +145,60 @@ TEST_F(SeqInfoSaveCommandsTest, CaptionsAreCutAndQueuedAndTutorialsQueuedByKind)
     EXPECT_EQ(seq.Run(sc::PushAnnounceCmd, {SeqInt(1), SeqInt(2)}), 0);
     EXPECT_EQ(seq.Run(sc::ShowGeneralInfoCmd, {}), 0);
     SetScnGameWorld(world.get());
+}
+
+// A general window message keeps its own copy of the sequence's text, cut at a character boundary
+// when longer than its 127 bytes; its values and flags come from the arguments.
+TEST_F(SeqInfoSaveCommandsTest, GeneralWindowMessagesKeepTheirOwnText) {
+    RecordingGeneralWindows windows;
+    InfoQueue& queue = world->GetInfoQueue(kInfoQueueGeneralWindow);
+    BindInfoQueueHandler(queue, &windows);
+    auto text = std::make_unique<std::string>("menu_funcs_a");
+    seq.Call(sc::PushGeneralInfoCmd, {SeqInt(0x10003), SeqInt(4), SeqInt(5), SeqText(text->c_str()), SeqInt(1),
+                                      SeqInt(6), SeqInt(7), SeqInt(1)});
+    EXPECT_EQ(seq.result.m_kind, varo::kExprUnsigned);
+    const uint32_t handle = seq.result.ToUnsigned();
+    ASSERT_NE(handle, 0u);
+    text.reset();  // the sequence's text is gone; the message still names its set
+    INFO_QUEUE_ENTRY* entry = FindInfoMessage(queue, handle);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->kind, 3u);  // the low 16 bits of the kind
+    const auto* message = static_cast<const GENERAL_WIN_MESSAGE*>(entry->data);
+    ASSERT_NE(message->name, nullptr);
+    EXPECT_STREQ(message->name, "menu_funcs_a");
+    const uint32_t values[4] = {4, 5, 6, 7};
+    EXPECT_EQ(std::memcmp(message->values, values, sizeof values), 0);
+    EXPECT_FLOAT_EQ(message->time, 2.0f);
+    EXPECT_EQ(message->extra, 1);
+    EXPECT_EQ(message->force, 1);
+
+    // Untimed, without text or the optional integers; then 50 three-byte characters, of which 42
+    // fit whole in 127 bytes.
+    seq.Call(sc::PushGeneralInfoCmd, {SeqInt(2), SeqInt(1), SeqInt(2)});
+    const auto* plain = static_cast<const GENERAL_WIN_MESSAGE*>(FindInfoMessage(queue, seq.result.ToUnsigned())->data);
+    EXPECT_EQ(plain->name, nullptr);
+    EXPECT_FLOAT_EQ(plain->time, 0.0f);
+    EXPECT_EQ(plain->values[2], 0u);
+    EXPECT_EQ(plain->force, 0);
+    std::string japanese;
+    for (int i = 0; i < 50; ++i) japanese += "\xE3\x81\x82";
+    seq.Call(sc::PushGeneralInfoCmd, {SeqInt(2), SeqInt(1), SeqInt(2), SeqText(japanese.c_str())});
+    const auto* cut = static_cast<const GENERAL_WIN_MESSAGE*>(FindInfoMessage(queue, seq.result.ToUnsigned())->data);
+    ASSERT_NE(cut->name, nullptr);
+    EXPECT_EQ(std::string(cut->name), japanese.substr(0, 126));
+
+    // Too few arguments, or no world: unsigned 0 and nothing queued.
+    const uint32_t waiting = GetWaitingInfoMessageCount(queue);
+    seq.Call(sc::PushGeneralInfoCmd, {SeqInt(2), SeqInt(1)});
+    EXPECT_EQ(seq.result.ToUnsigned(), 0u);
+    EXPECT_EQ(seq.result.m_kind, varo::kExprUnsigned);
+    SetScnGameWorld(nullptr);
+    seq.Call(sc::PushGeneralInfoCmd, {SeqInt(2), SeqInt(1), SeqInt(2)});
+    EXPECT_EQ(seq.result.ToUnsigned(), 0u);
+    SetScnGameWorld(world.get());
+    EXPECT_EQ(GetWaitingInfoMessageCount(queue), waiting);
+    ClearInfoQueue(queue);
+    BindInfoQueueHandler(queue, nullptr);
 }
 
 TEST_F(SeqInfoSaveCommandsTest, TheContinuePointAndTheAutomaticSave) {

@@ -11,7 +11,9 @@
 #include "engine/render/res_texture.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/thread_utility.h"
+#include "engine/script/res_script_kinds.h"
 #include "game/camera/scene_display.h"
+#include "game/command/seq_command_tables.h"
 #include "game/command/seq_commands_trigger_sound.h"
 #include "game/sound/game_sound_manager.h"
 #include "tests/game/event/seq_command_harness.h"
@@ -91,6 +93,29 @@ protected:
     varo::FADE_SLOT_SET* previousFades = nullptr;
     varo::TResList<varo::CResTexture>* previousList = nullptr;
 };
+
+// Releasing a sequence resource forgets the references its program kept, so a program loaded
+// later at the same address starts with none; other programs keep theirs.
+TEST_F(SeqTextureFadeSoundTest, ReleasingAProgramForgetsItsKeptTextures) {
+    SetupMainSeqCommands();
+    varo::vrqCSequence_Res resource;
+    const void* program = &resource.GetProgram();
+    EXPECT_TRUE(AddSeqKeptTexture(program, "a.q7tx"_h));
+    EXPECT_TRUE(AddSeqKeptTexture(program, "a.q7tx"_h));
+    EXPECT_TRUE(AddSeqKeptTexture(program, "b.q7tx"_h));
+    EXPECT_TRUE(AddSeqKeptTexture(&seq, "a.q7tx"_h));
+    resource.Release();
+    EXPECT_EQ(GetSeqKeptTextureCount(program, "a.q7tx"_h), 0u);
+    EXPECT_EQ(GetSeqKeptTextureCount(program, "b.q7tx"_h), 0u);
+    EXPECT_EQ(GetSeqKeptTextureCount(&seq, "a.q7tx"_h), 1u);
+    // The freed entries serve again: the whole table fills.
+    for (uint32_t i = 1; i < kSeqKeptTextureCapacity; ++i) EXPECT_TRUE(AddSeqKeptTexture(program, i)) << i;
+    EXPECT_FALSE(AddSeqKeptTexture(program, kSeqKeptTextureCapacity));
+    ResetSeqCommandTables();
+    // Without the tables set up nothing is forgotten on release.
+    resource.Release();
+    EXPECT_EQ(GetSeqKeptTextureCount(program, 1), 1u);
+}
 
 TEST_F(SeqTextureFadeSoundTest, TextureReferencesAreKeptAndGivenBackPerSequence) {
     EXPECT_EQ(seq.Run(sc::LoadTextureCmd, {SeqText("event/pict/a.q7tx"), SeqInt(1)}), 1);
