@@ -33,9 +33,6 @@ const ConditionTableLink g_aiLink(GetAiConditionRegistry(), g_aiShared);
 ConditionPredicateEntry* GetEventPredicateTable() {
     return event_predicates_detail::g_table;
 }
-ConditionPredicateEntry* GetAiSharedPredicateTable() {
-    return event_predicates_detail::g_aiShared;
-}
 
 bool CompareByMode(uint32_t value, uint32_t argument, uint32_t mode) {
     switch (mode) {

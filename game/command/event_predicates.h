@@ -18,10 +18,8 @@ namespace vesk::cond {
 #include "game/command/event_predicates.def"
 #undef EVENT_PREDICATE
 
-// The predicate table of the event registry (ended by a row without handler) and the battle AI
-// registry's rows that reuse four of its handlers.
+// The predicate table of the event registry (ended by a row without handler).
 ConditionPredicateEntry* GetEventPredicateTable();
-ConditionPredicateEntry* GetAiSharedPredicateTable();
 
 // Argument i read as the predicates read it; 0 for an argument the call did not pass.
 inline uint32_t ArgU32(int8_t count, ConditionValue* const* args, int32_t i) {

@@ -108,7 +108,6 @@ public:
     uint32_t GetMainLayerHash() const { return m_mainLayerHash; }
     float GetDurationInUse() const { return m_durationInUse; }
     // The choice layer object of each position's node number ("_pos%02d") the build placed it at.
-    uint32_t GetChoiceNode(uint32_t position) const { return position < kChoicePositions ? m_choiceNode[position] : 0; }
 
 private:
     void StepTalk();
