@@ -14,6 +14,7 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/rpg_info_window.h"
 #include "game/save/access/item_queries.h"
+#include "game/save/access/party_phase_operations.h"
 #include "game/save/access/quest_texts.h"
 #include "game/save/flag_queries.h"
 
@@ -105,6 +106,18 @@ bool CMND_ACTIV_MENU(varo::LuaCommandContext* context, uint32_t argumentCount) {
     const uint32_t offset = argumentCount >= 4 ? context->GetNumber(3) : 0;
     SetMenuLayerOpen(context->GetNumber(0), context->GetNumber(1), offset, context->GetInt(2) != 0);
     return context->PushBool(true);
+}
+
+// The story's phase: phase * 10000 + sub-phase, then each of them.
+bool CMND_GET_NOW_PHASE_INFO(varo::LuaCommandContext* context, uint32_t) {
+    const PHASE_INFO* phase = GetCurrentPhaseInfo();
+    if (phase == nullptr) {
+        context->PushBool(false);
+        return false;
+    }
+    const uint32_t combined = uint32_t{phase->chapter_no} * 10000u + phase->sub_phase_no;
+    return context->ReserveResults(3) && context->PushUnsigned(combined) && context->PushInt(phase->chapter_no) &&
+           context->PushInt(phase->sub_phase_no);
 }
 
 bool CMND_RESERVE_QUEST_CAPTION(varo::LuaCommandContext*, uint32_t) {

@@ -9,7 +9,9 @@
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_general.h"
 #include "game/data/flag_config.h"
+#include "game/save/access/party_phase_operations.h"
 #include "game/save/flag_queries.h"
+#include "game/save/phase_status.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -60,6 +62,11 @@ TEST(QuestMenuCommands, QuestAndCharacterNames) {
     EXPECT_EQ(lua.Run("CMND_GET_CHARA_INFO", ", 41, 0"), "false");
     EXPECT_EQ(lua.Run("CMND_GET_CHARA_INFO", ", 40"), "false");
     EXPECT_EQ(lua.Run("CMND_IS_ENABLE_INVENTORY_HANDLE", ", 0"), "false");
+    PHASE_INFO* phase = const_cast<PHASE_INFO*>(GetCurrentPhaseInfo());
+    ASSERT_NE(phase, nullptr);
+    phase->chapter_no = 12;
+    phase->sub_phase_no = 3;
+    EXPECT_EQ(lua.Run("CMND_GET_NOW_PHASE_INFO"), "120003|12|3");
     EXPECT_EQ(lua.Run("CMND_IS_ENABLE_INVENTORY_HANDLE", ", 0x10000"), "false");  // an empty slot
 }
 
