@@ -62,6 +62,11 @@ TEST(QuestMenuCommands, QuestAndCharacterNames) {
     EXPECT_EQ(lua.Run("CMND_GET_CHARA_INFO", ", 41, 0"), "false");
     EXPECT_EQ(lua.Run("CMND_GET_CHARA_INFO", ", 40"), "false");
     EXPECT_EQ(lua.Run("CMND_IS_ENABLE_INVENTORY_HANDLE", ", 0"), "false");
+    // No item table: no unique item, no symbol texture.
+    EXPECT_EQ(lua.Run("CMND_GET_UNIQUE_ITEM_PARAM", ", 4000, 0"), "false");
+    EXPECT_EQ(lua.Run("CMND_GET_UNIQUE_ITEM_PARAM", ", 4000"), "false");
+    EXPECT_EQ(lua.Run("CMND_GET_ITEM_SIMBOL_TEXTURE_NAME", ", 4000"), "0");
+    EXPECT_EQ(lua.Run("CMND_GET_ITEM_SIMBOL_TEXTURE_NAME"), "0");
     PHASE_INFO* phase = const_cast<PHASE_INFO*>(GetCurrentPhaseInfo());
     ASSERT_NE(phase, nullptr);
     phase->chapter_no = 12;
