@@ -12,6 +12,8 @@
 #include "engine/menu/grammar_text.h"
 #include "game/command/lua_command_general_handlers.h"
 #include "game/data/data_groups.h"
+#include "game/data/text_map.h"
+#include "game/data/text_map_lookup.h"
 #include "game/data/text_queries.h"
 
 namespace vesk::cmd_general {
@@ -113,6 +115,17 @@ bool CMND_GET_TALKER_CHARA_NAME(varo::LuaCommandContext* context, uint32_t argum
     if (argumentCount < 1) return context->PushBool(false);
     const uint32_t talker = context->GetNumber(0);
     return context->PushString(WordText(GetTalkerName(talker, 0)));
+}
+
+// Who speaks the talk text: the talker's name id, the second id and the talker flag; 0, 0, false
+// when no text map holds it.
+bool CMND_GET_TALKER_NAME_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return context->PushBool(false);
+    const uint8_t variant = static_cast<uint8_t>(context->GetNumber(1) & 0xFFu);
+    const TextMapRecord* record = FindTalkTextMapRecord(context->GetNumber(0), variant);
+    return context->ReserveResults(3) && context->PushUnsigned(record != nullptr ? record->speakerCharaId : 0) &&
+           context->PushUnsigned(record != nullptr ? record->talkerNameId : 0) &&
+           context->PushBool(record != nullptr && record->talkerFlag != 0);
 }
 
 // The text with its tags replaced: the language tag, the pairs from argument 3 on in order while

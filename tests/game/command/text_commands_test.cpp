@@ -9,6 +9,8 @@
 #include "engine/app/app_init.h"
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_general.h"
+#include "game/data/text_map.h"
+#include "tools/cfgwriter/writer.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -71,6 +73,25 @@ TEST_F(TextCommandsTest, TableTextsById) {
     EXPECT_EQ(lua.Run("CMND_KINGDOM_NOUN_GET"), "false");
     EXPECT_EQ(lua.Run("CMND_GET_TALKER_CHARA_NAME"), "false");
     EXPECT_EQ(lua.Run("CMND_GET_TALKER_CHARA_NAME", Id("nobody")), "");
+    EXPECT_EQ(lua.Run("CMND_GET_TALKER_NAME_ID", Id("sys_hello") + ", 0"), "0|0|false");  // no text map holds it
+    EXPECT_EQ(lua.Run("CMND_GET_TALKER_NAME_ID", Id("sys_hello")), "false");
+}
+
+TEST_F(TextCommandsTest, TalkersComeFromTheTalkTextMaps) {
+    cfgw::Writer w;
+    w.Entry("TEXT_WASHA_MAP_BEGIN").Int(1);
+    w.Entry("TEXT_WASHA_MAP").Hash("npc_talk_1").Int(2).Hash("GUIDE").Int(1).Hash("NAME").Str("vo_a");
+    w.Entry("TEXT_WASHA_MAP_END");
+    const std::vector<uint8_t> image = w.Build();
+    GDSTextMap* npcMap = data.Root().GetTable<GDSTextMap>(GameDataSlot::NpcTextMap);
+    ASSERT_NE(npcMap, nullptr);
+    ASSERT_TRUE(LoadTextMap(npcMap, 7, image.data(), static_cast<uint32_t>(image.size())));
+    const std::string guide = std::to_string(varo::CalcNameHash("GUIDE"));
+    const std::string name = std::to_string(varo::CalcNameHash("NAME"));
+    EXPECT_EQ(lua.Run("CMND_GET_TALKER_NAME_ID", Id("npc_talk_1") + ", 2"), guide + "|" + name + "|true");
+    EXPECT_EQ(lua.Run("CMND_GET_TALKER_NAME_ID", Id("npc_talk_1") + ", 258"), guide + "|" + name + "|true");  // low 8 bits
+    EXPECT_EQ(lua.Run("CMND_GET_TALKER_NAME_ID", Id("npc_talk_1") + ", 1"), "0|0|false");
+    ReleaseTextMap(7, npcMap);
 }
 
 TEST_F(TextCommandsTest, TagsAreReplacedWithinTheEightEntryList) {
