@@ -17,13 +17,19 @@
 #include "engine/menu/menu_object.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
+#include "engine/object/script_set_desc.h"
+#include "engine/script/lua_script_set.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_player.h"
 #include "game/event/event_track.h"
+#include "game/map/map_gimmick_manager.h"
+#include "game/menu/caption_menu.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_talk_win.h"
+#include "game/object/property_values.h"
+#include "game/save/flag_queries.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
@@ -44,6 +50,10 @@ function OpenNotice() calls = calls .. "notice;" end
 function Skip() calls = calls .. "skip;" end
 function IsTalkEnd() return talkEnd end
 function IsCloseLayerEnd() return closeEnd end
+)";
+// The event's script set: an entry that yields twice before it ends.
+constexpr const char* kEventSetScript = R"(
+function Wait() coroutine.yield() coroutine.yield() end
 )";
 // A script that never says its talk has ended.
 constexpr const char* kEventSilentScript = R"(
@@ -77,6 +87,7 @@ protected:
         m_previousManager = varo::CObjLuaManager::SetInstance(&m_manager);
         AddChunk("talk.lua", kEventTalkWindowScript);
         AddChunk("silent.lua", kEventSilentScript);
+        AddChunk("event_set.lua", kEventSetScript);
     }
     void TearDown() override {
         m_track.Free();
@@ -291,6 +302,103 @@ TEST_F(EventTalkFlowCommands, CaptionCommandsWithoutACaptionScreenLetTheEventGoO
     Frame();
     EXPECT_TRUE(m_track.IsEnded());
     EXPECT_FALSE(m_track.IsHeld());
+}
+
+TEST_F(EventTalkFlowCommands, TheKingdomJumpTakesTheTagOfTheCastleLevelCappedAtFour) {
+    m_data->SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalByte, {{"kingdom_castle_level", 0}});
+    const uint32_t castle = "kingdom_castle_level"_h;
+    struct Case {
+        uint32_t level;
+        uint32_t landsAt;  // the track index after the first frame's jump (0: no jump)
+    };
+    const Case cases[] = {{0, 5}, {2, 2}, {4, 4}, {7, 4}};
+    for (const Case& c : cases) {
+        SetGlobalByteFlag(&castle, c.level);
+        Load({EvCmd("CMND_EV_JUMP_TO_TAG_KINGDOM_LV"_h, {EvT("l1"), EvT("l2"), EvT("l3"), EvT("l4")}),
+              EvCmd("CMND_EV_SET_JUMP_TAG"_h, {EvT("l1")}, 9.0f), EvCmd("CMND_EV_SET_JUMP_TAG"_h, {EvT("l2")}, 9.0f),
+              EvCmd("CMND_EV_SET_JUMP_TAG"_h, {EvT("l3")}, 9.0f), EvCmd("CMND_EV_SET_JUMP_TAG"_h, {EvT("l4")}, 9.0f)});
+        Frame();
+        EXPECT_EQ(m_track.GetIndex(), c.landsAt == 5 ? 1u : c.landsAt) << c.level;
+    }
+    // Level 3 with only two tags given: no jump.
+    SetGlobalByteFlag(&castle, 3);
+    Load({EvCmd("CMND_EV_JUMP_TO_TAG_KINGDOM_LV"_h, {EvT("l1"), EvT("l2")}), EvCmd("CMND_EV_SET_JUMP_TAG"_h, {EvT("l1")}, 9.0f)});
+    Frame();
+    EXPECT_EQ(m_track.GetIndex(), 1u);
+}
+
+TEST_F(EventTalkFlowCommands, ACaptionOpensWithItsChapterWaitsForItsStartAndKeepsWholeCharacters) {
+    ASSERT_TRUE(PropertyValues::Create(4));
+    ASSERT_TRUE(PropertyValues::Put("ev_chapter"_h, 0, varo::ParamValue::Int(3)));
+    EXPECT_EQ(DispatchEventCommands(EvCmd("CMND_EV_RUN_CAPTION"_h, {EvT("place_<CHAPTER>"), EvI(1)}), nullptr, 0),
+              kEventResultDone);
+    auto* caption = dynamic_cast<CMenuCaption*>(varo::GetMenuObject("caption_menu"_h));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_STREQ(caption->GetName(), "place_03");
+    EXPECT_EQ(caption->GetWaitStart(), 1);
+    // Not ready yet: the load wait holds the clock; once the caption waits for its start it ends.
+    Load({EvCmd("CMND_EV_WAIT_LOAD_CAPTION"_h, {}), EvCmd("CMND_EV_PLAY_ANIME_CAPTION"_h, {}),
+          EvCmd("CMND_EV_WAIT_END_CAPTION"_h, {})});
+    Frame();
+    EXPECT_TRUE(m_track.IsHeld());
+    EXPECT_EQ(m_track.GetIndex(), 0u);
+    caption->SetState(kCaptionWaitStart);
+    Frame();
+    EXPECT_EQ(caption->GetState(), kCaptionOpening);  // started by the play command
+    EXPECT_TRUE(m_track.IsEnded());
+    EXPECT_FALSE(m_track.IsHeld());
+    // A second start changes nothing; a long name is cut before a character it would split.
+    EXPECT_EQ(DispatchEventCommands(EvCmd("CMND_EV_PLAY_ANIME_CAPTION"_h, {}), nullptr, 0), kEventResultDone);
+    EXPECT_EQ(caption->GetState(), kCaptionOpening);
+    std::string japanese;
+    for (int i = 0; i < 11; ++i) japanese += "\xE3\x81\x82";  // 33 bytes
+    EXPECT_EQ(DispatchEventCommands(EvCmd("CMND_EV_RUN_CAPTION"_h, {EvT(japanese.c_str())}), nullptr, 0),
+              kEventResultDone);
+    EXPECT_EQ(std::string(caption->GetName()), japanese.substr(0, 30));
+    EXPECT_EQ(caption->GetWaitStart(), 0);  // no option given: it plays without a start command
+    caption->Term();
+    PropertyValues::Release();
+}
+
+TEST_F(EventTalkFlowCommands, AScriptCallHoldsTheEventWhileItsScriptIsSuspended) {
+    varo::LuaScriptSet& scripts = m_player.GetScriptSet();
+    // Without a set up script set the call does nothing.
+    EXPECT_EQ(DispatchEventCommands(EvCmd("CMND_EV_RUN_SCRIPT"_h, {EvT("Wait")}), nullptr, 0), kEventResultDone);
+    varo::LuaScriptSetDesc desc;
+    desc.m_pPath = "event_set.lua";
+    desc.m_scriptAreaId = kStateArea;
+    desc.m_resourceAreaId = kChunkArea;
+    scripts.Setup(desc);
+    scripts.Start();
+    ASSERT_TRUE(scripts.IsStarted());
+    Load({EvCmd("CMND_EV_RUN_SCRIPT"_h, {EvT("Wait")}), EvCmd("CMND_EV_RUN_SCRIPT"_h, {EvI(4)})});
+    Frame();  // queued and stepped to its first yield
+    EXPECT_TRUE(m_track.IsHeld());
+    EXPECT_EQ(m_track.GetIndex(), 0u);
+    Frame();
+    EXPECT_EQ(m_track.GetIndex(), 0u);
+    Frame();  // the entry ends; the next call names no text and ends at once
+    EXPECT_TRUE(m_track.IsEnded());
+    EXPECT_FALSE(m_track.IsHeld());
+    EXPECT_EQ(scripts.GetQueuedCount(), 0u);
+    scripts.Term();  // before its chunks go
+}
+
+TEST_F(EventTalkFlowCommands, AMapGimmickRunIsAskedByNameAndMissingManagersChangeNothing) {
+    EXPECT_EQ(DispatchEventCommands(EvCmd("CMND_EV_RUN_MAP_GIMMICK"_h, {EvT("lever_a")}), nullptr, 0), kEventResultDone);
+    ASSERT_TRUE(InitMapGimmickManager());
+    ASSERT_NE(AddMapGimmick("lever_a"_h, 0, "lever"), 0u);
+    EXPECT_EQ(DispatchEventCommands(EvCmd("CMND_EV_RUN_MAP_GIMMICK"_h, {EvT("")}), nullptr, 0), kEventResultDone);
+    EXPECT_EQ(DispatchEventCommands(EvCmd("CMND_EV_RUN_MAP_GIMMICK"_h, {EvI(5)}), nullptr, 0), kEventResultDone);
+    EXPECT_EQ(GetMapGimmickState("lever_a"_h), 0u);
+    EXPECT_EQ(DispatchEventCommands(EvCmd("CMND_EV_RUN_MAP_GIMMICK"_h, {EvT("lever_a")}), nullptr, 0), kEventResultDone);
+    EXPECT_EQ(GetMapGimmickState("lever_a"_h), kGimmickCheckRequested);
+    TermMapGimmickManager();
+    // Without a battle, NPCs or a world the footing and NPC model commands just finish.
+    EXPECT_EQ(DispatchEventCommands(EvCmd("CMND_EV_BTL_RESET_FOOTING_MANAGER"_h, {}), nullptr, 0), kEventResultDone);
+    EXPECT_EQ(DispatchEventCommands(EvCmd("CMND_EV_DELETE_NPC_MODEL"_h, {}), nullptr, 0), kEventResultDone);
+    EXPECT_EQ(DispatchEventCommands(EvCmd("CMND_EV_WAIT_BUILD"_h, {}), nullptr, 1), kEventResultSkipped);
+    EXPECT_EQ(DispatchEventCommands(EvCmd("CMND_EV_WAIT_BUILD"_h, {}), nullptr, 0), kEventResultDone);
 }
 
 TEST(EventCommandTexts, ALongTextIsCutBeforeTheCharacterItWouldSplit) {
