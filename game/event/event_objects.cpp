@@ -86,10 +86,6 @@ uint32_t ResolveEventObject(const CEventPlayer& player, const varo::ParamValue& 
     }
 }
 
-std::string_view GetEventObjectName(const EvObjInfo& info) {
-    return std::string_view(info.name, strnlen(info.name, kEventObjectNameSize));
-}
-
 EvObjInfo* GetEventObject(CEventPlayer& player, uint32_t handle) {
     if (handle == 0) return nullptr;
     EventObjectList& list = CurrentList(player);

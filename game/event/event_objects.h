@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "engine/foundation/list_data.h"
 #include "engine/object/param_value.h"
@@ -44,8 +43,8 @@ struct EV_OBJ_SAVED_CHARA {
 struct EvObjInfo {
     uint32_t handle = 0;  // slot | kind << 16
     uint32_t nameHash = 0;
-    // Zero-filled; a name of exactly 64 characters has no terminator, so read it through
-    // GetEventObjectName only.
+    // Zero-filled; a name of exactly 64 characters has no terminator, so it is only ever read
+    // bounded (strnlen(name, kEventObjectNameSize)), never as a plain C string.
     char name[kEventObjectNameSize] = {};
     uint32_t target = 0;
     uint32_t kind = 0;
@@ -94,8 +93,6 @@ uint32_t RegisterEventObject(CEventPlayer& player, const char* name, uint32_t ki
 uint32_t ResolveEventObject(const CEventPlayer& player, const varo::ParamValue& argument);
 // The record of the handle in the current part: null for 0, a slot beyond the list or a free slot.
 EvObjInfo* GetEventObject(CEventPlayer& player, uint32_t handle);
-// The record's name as a bounded view (a full 64-character name has no terminator).
-std::string_view GetEventObjectName(const EvObjInfo& info);
 EvObjInfo* FindEventObjectByKey(CEventPlayer& player, uint32_t nameHash);
 
 namespace EventObjects {

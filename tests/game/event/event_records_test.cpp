@@ -1,9 +1,10 @@
 // The event player's record lists: an object name that fills its whole array (no terminator) is
-// kept and read back bounded, a longer one is refused; a move record's reset state counts as
+// kept, a longer one is refused; a move record's reset state counts as
 // ended until a command starts it, in a free slot too; the lists refuse the record past their
 // capacity and keep what they hold.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/foundation/hash.h"
@@ -34,7 +35,7 @@ TEST_F(EventRecords, ANameOfSixtyFourCharactersIsKeptWithoutTerminatorAndALonger
     const EvObjInfo* info = GetEventObject(m_player, handle);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->name[kEventObjectNameSize - 1], 'n');  // the array is full: no terminator
-    EXPECT_EQ(GetEventObjectName(*info), full);
+    EXPECT_EQ(std::string(info->name, strnlen(info->name, kEventObjectNameSize)), full);
     EXPECT_EQ(info->nameHash, varo::CalcNameHash(full.c_str()));
     EXPECT_EQ(info->target, 0x1234u);
     EXPECT_EQ(info->handle >> 16, kEventObjectChara);
@@ -44,7 +45,7 @@ TEST_F(EventRecords, ANameOfSixtyFourCharactersIsKeptWithoutTerminatorAndALonger
     // A short name keeps the rest of its array zero and reads back as itself.
     const uint32_t shortHandle = RegisterEventObject(m_player, "chara_a", kEventObjectMap, 7, 0);
     ASSERT_NE(shortHandle, 0u);
-    EXPECT_EQ(GetEventObjectName(*GetEventObject(m_player, shortHandle)), "chara_a");
+    EXPECT_STREQ(GetEventObject(m_player, shortHandle)->name, "chara_a");
     EXPECT_EQ(RegisterEventObject(m_player, "chara_a", kEventObjectMap, 8, 0), 0u);  // a duplicate
 }
 
