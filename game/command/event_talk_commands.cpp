@@ -208,10 +208,12 @@ uint8_t CMND_EV_WINDOW_RUN(const varo::EventCommandRecord* record, varo::EventCo
     };
     if (IsFirstTalkCall(track)) {
         if (context->skip != 0 && GetArmyBattleManager().IsBattleRunning()) return finish();
+        const char* text = GetEventString(command, 2);
+        if (text == nullptr) return HoldTalk(track, kEventResultRefused);  // a number or nothing: no text
         if (window->IsPending()) return HoldTalk(track, kEventResultRefused);
         const int32_t timed = GetEventInt(command, 3);
         TALK_WIN_REQUEST request;
-        request.SetLabel(GetEventString(command, 2));
+        request.SetLabel(text);
         request.textId = 0;
         request.talkerId = 0;
         request.duration = timed != 0 ? ReadTalkDuration(command, 4) : -1.0f;

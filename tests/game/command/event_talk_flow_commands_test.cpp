@@ -208,6 +208,10 @@ TEST_F(EventTalkFlowCommands, ATalkWithoutTextOrWithoutAnEndQueryNeverHoldsTheEv
 
 TEST_F(EventTalkFlowCommands, AWindowRequestWaitsForTheWindowAndASecondOneIsRefused) {
     OpenTalkWindow("talk.lua");
+    // A text argument that is a number, or none, is no text: nothing is requested.
+    EXPECT_EQ(DispatchEventCommands(EvCmd("CMND_EV_WINDOW_RUN"_h, {EvI(0), EvI(12)}), nullptr, 0), kEventResultRefused);
+    EXPECT_EQ(DispatchEventCommands(EvCmd("CMND_EV_WINDOW_RUN"_h, {EvI(0)}), nullptr, 0), kEventResultRefused);
+    EXPECT_FALSE(m_window->IsPending());
     Load({EvCmd("CMND_EV_WINDOW_RUN"_h, {EvI(0), EvT("first"), EvI(1), EvF(2.5f)})});
     Frame();
     EXPECT_TRUE(m_window->IsPending());
@@ -221,6 +225,7 @@ TEST_F(EventTalkFlowCommands, AWindowRequestWaitsForTheWindowAndASecondOneIsRefu
     Frame();
     EXPECT_EQ(m_track.GetIndex(), 0u);  // still waiting
     EXPECT_EQ(DispatchEventCommands(EvCmd("CMND_EV_WINDOW_RUN"_h, {EvI(7), EvT("x")}), nullptr, 0), kEventResultRefused);
+
 }
 
 TEST_F(EventTalkFlowCommands, WindowAttributesTakeTheLowByteOfTheirNumber) {
