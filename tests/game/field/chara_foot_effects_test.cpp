@@ -20,6 +20,7 @@
 #include "game/data/chara_tables.h"
 #include "game/data/effect_define_config.h"
 #include "game/data/game_data_root.h"
+#include "game/field/chara_mot_event_handlers.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
 
@@ -46,6 +47,13 @@ public:
         m_components.back()->SetObject(object);
         return m_components.back().get();
     }
+    varo::CObject* GetEffectObject(uint32_t handle) override {
+        for (const auto& c : m_components) {
+            if (c->GetObject() != nullptr && c->GetObject()->GetSearchHandle() == handle) return c->GetObject();
+        }
+        return nullptr;
+    }
+    varo::CEffectObjComponent* Last() const { return m_components.empty() ? nullptr : m_components.back().get(); }
     std::vector<varo::EFFECT_PLAY_PARAM> plays;
     bool refuse = false;
 
@@ -286,6 +294,66 @@ TEST_F(FootEffectsTest, TheMotionEventsCallTheFootJumpAndLandingEffects) {
     effects.refuse = true;
     EXPECT_FALSE(send("OnEventJumpEffect", {}));
     events.SetObject(nullptr);
+}
+
+// The effect event's codes: the colour copy, the rotation in degrees, the values kept with the
+// event's record (19 setting 13), one live effect per key, and a short code ending the list.
+TEST_F(FootEffectsTest, TheEffectEventPlaysOnceAKeyAndKeepsItsCodesWithTheRecord) {
+    FootEffects effects;
+    ClearMotEventEffectRecords();
+    chara->GetModel().m_colour = varo::TVector4(0.5f, 0.25f, 1.0f, 0.75f);
+    const float timing[5] = {0.5f, 1.0f / 30.0f, 0.2f, 1.0f, 0.4f};  // current, per frame, event frame
+    const auto apply = [&](std::vector<ParamValue> codes, uint32_t key) {
+        ParamValue args[4] = {ParamValue::Values(codes.data(), static_cast<uint32_t>(codes.size())),
+                              ParamValue::UInt("attack"_h), ParamValue::Array32(varo::kParamFloat, timing, 5),
+                              ParamValue::UInt(key)};
+        return ApplyCmdEffParam(chara, args, 4);
+    };
+    const std::vector<ParamValue> codes = {
+        ParamValue::Int(0),  ParamValue::UInt("ef_slash"_h), ParamValue::Int(17), ParamValue::Int(1),
+        ParamValue::Int(8),  ParamValue::Float(0.0f),       ParamValue::Float(90.0f), ParamValue::Float(0.0f),
+        ParamValue::Int(7),  ParamValue::Int(5),            ParamValue::Int(10), ParamValue::Float(2.5f),
+        ParamValue::Int(11), ParamValue::Int(3),            ParamValue::Int(12), ParamValue::Int(9),
+        ParamValue::Int(13), ParamValue::Int(0),            ParamValue::Int(16), ParamValue::Int(0),
+        ParamValue::Int(18), ParamValue::Int(4),            ParamValue::Int(6)};
+    varo::CObject* effect = apply(codes, 1);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_EQ(effects.plays.size(), 1u);
+    EXPECT_EQ(effects.plays[0].attachTarget, chara->GetNameCrc());
+    EXPECT_NEAR(effect->GetLocalRot().y, 1.5707963f, 1e-6f);
+    ASSERT_NE(effects.Last(), nullptr);
+    EXPECT_FLOAT_EQ(effects.Last()->GetColour()[1], 0.25f);
+    EXPECT_FLOAT_EQ(effects.Last()->GetColour()[3], 0.75f);
+    float started = 0.0f;
+    const MotEventEffectParams* kept = FindMotEventEffectRecord(chara, "attack"_h, 1, &started);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NEAR(started, 0.3f / 30.0f, 1e-6f);
+    EXPECT_EQ(kept->recordWord, 5);
+    EXPECT_FLOAT_EQ(kept->recordTime, 2.5f);
+    EXPECT_EQ(kept->recordIndex, 3);
+    EXPECT_EQ(kept->recordByte, 9u);
+    EXPECT_FALSE(kept->recordFlagA);
+    EXPECT_FALSE(kept->recordFlagB);
+    EXPECT_TRUE(kept->copyModelColour);
+    ASSERT_TRUE(kept->hasHitCount);
+    EXPECT_EQ(kept->hitCount[1], 6);
+    // The same key again while its effect lives: that effect, nothing new.
+    EXPECT_EQ(apply(codes, 1), effect);
+    EXPECT_EQ(effects.plays.size(), 1u);
+    // 19 sets 13 as well; a code whose values the list lacks ends the reading.
+    ASSERT_NE(apply({ParamValue::Int(0), ParamValue::UInt("ef_slash"_h), ParamValue::Int(13), ParamValue::Int(0),
+                     ParamValue::Int(19), ParamValue::Int(1), ParamValue::Int(6), ParamValue::Float(1.0f),
+                     ParamValue::Float(2.0f)},
+                    2),
+              nullptr);
+    kept = FindMotEventEffectRecord(chara, "attack"_h, 2);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->recordFlagA);
+    EXPECT_EQ(kept->offset[0], 0.0f);
+    // An empty list or no effect id plays nothing.
+    EXPECT_EQ(apply({ParamValue::Int(3), ParamValue::Int(1)}, 3), nullptr);
+    EXPECT_EQ(effects.plays.size(), 2u);
+    ClearMotEventEffectRecords();
 }
 
 }  // namespace
