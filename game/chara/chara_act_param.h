@@ -228,6 +228,8 @@ public:
     uint8_t m_charaColGroundType = 0;
     uint32_t m_charaColGroundMat = 0;
     uint32_t m_charaColEnvMat = 0;
+    // The water line above the feet the wetness measured last while on water ground.
+    float m_waterDepth = 0.0f;
     uint8_t m_colExchange[4] = {};  // [0] is cleared every frame by the action
     uint32_t m_stateFlags[4] = {};  // 128 status bits; bit 23 marks the guard state
     uint8_t m_publishedFlags2[2] = {};

@@ -545,6 +545,7 @@ public:
     bool m_isBattleChara = false;
     varo::TVector3 m_MoveDir;
     float m_MoveSpeed = 0.0f;
+    uint8_t m_forceFootprint = 0;  // footprints play whatever the motion (not a table property)
     char m_MoveLevel = 0;
     varo::TVector3 m_CurrentRot;
     float m_runStopTurnAngle = 135.0f;
