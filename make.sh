@@ -3,7 +3,7 @@
 #   ./make.sh game   installs what is needed, builds the optimised program and runs it headless
 #                    on the sample data from an empty save folder, with the scripted input that
 #                    takes the title into a new game (data/input/new_game.txt)
-#   ./make.sh test   installs what is needed, checks the module layers, builds with
+#   ./make.sh test   installs what is needed, checks the module layers, builds with clang,
 #                    AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
 #   ./make.sh layers installs what is needed and checks every include against the module layers
 #                    (tools/layers/layers.txt)
@@ -21,8 +21,11 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev
           libbenchmark-dev zlib1g-dev liblua5.2-dev lua5.2 python3 libbullet-dev)
-# Only the fuzz harnesses need these (clang with libFuzzer and its sanitizer runtimes).
-fuzz_packages=(clang libclang-rt-14-dev)
+# The sanitizer test build and the fuzz harnesses use clang with its sanitizer runtimes and
+# libFuzzer: with both sanitizers on, clang compiles the tree in under half gcc's time. The
+# ThreadSanitizer build stays on gcc (no faster under clang), so both compilers see the tree.
+clang_packages=(clang libclang-rt-14-dev)
+clang_compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 
 install_deps() {
     local missing=()
@@ -69,9 +72,10 @@ case "${1:-}" in
         phase layers check_layers
         ;;
     test)
-        install_deps
+        install_deps "${clang_packages[@]}"
         phase layers check_layers
-        phase configure cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARO_SANITIZE=ON
+        phase configure cmake -S . -B build/test -G Ninja "${clang_compilers[@]}" \
+            -DCMAKE_BUILD_TYPE=Debug -DVARO_SANITIZE=ON
         phase build cmake --build build/test -j "$jobs"
         phase tests ctest --test-dir build/test --output-on-failure -j "$jobs"
         ;;
@@ -82,7 +86,7 @@ case "${1:-}" in
         phase "tsan tests" ctest --test-dir build/tsan --output-on-failure -j "$jobs"
         ;;
     fuzz)
-        install_deps "${fuzz_packages[@]}"
+        install_deps "${clang_packages[@]}"
         # Each harness is one process: one per core on a small machine, half the cores on a large one.
         fuzz_jobs=$(( jobs >= 4 ? jobs / 2 : (jobs >= 2 ? 2 : 1) ))
         case "${3:--O1}" in

@@ -41,7 +41,7 @@ std::atomic<bool> g_countHeap{false};
 
 // The heap is counted by replacing the global operator new, which the address sanitizer's own
 // replacement does not allow: a sanitized build reports -1 heap allocations.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VARO_SANITIZER_HEAP)
 constexpr bool kHeapCounted = false;
 #else
 constexpr bool kHeapCounted = true;

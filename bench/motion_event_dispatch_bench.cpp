@@ -26,7 +26,7 @@ std::atomic<bool> g_dispatchCountHeap{false};
 
 // The heap is counted by replacing the global operator new, which the address sanitizer's own
 // replacement does not allow: a sanitized build reports -1 heap allocations.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VARO_SANITIZER_HEAP)
 constexpr bool kDispatchHeapCounted = false;
 #else
 constexpr bool kDispatchHeapCounted = true;

@@ -61,7 +61,7 @@
 #include "game/scene/scene_manager.h"
 #include "platform/input/scripted_input.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(VARO_SANITIZER_HEAP)
 // The sanitizer runtime's count of the bytes currently allocated.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
@@ -155,7 +155,7 @@ plat::input::ScriptedInput g_inputScript;
 constexpr uint32_t kHeapProbeFrames[2] = {120, 360};
 
 size_t HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(VARO_SANITIZER_HEAP)
     return __sanitizer_get_current_allocated_bytes();
 #else
     return mallinfo2().uordblks;

@@ -51,7 +51,15 @@ struct hash32 {
 };
 
 // Fixed names: "ErrorCode_Env_MemoryAlloc"_h is computed by the compiler, never at run time.
-consteval hash32 operator""_h(const char* text, std::size_t length) {
+// clang 14 leaves an immediate function used inside a template or a default argument uncomputed
+// (a link error, or "cannot take address"), so there it is an ordinary constant-expression
+// function: the same value, still folded wherever a constant is needed.
+#if defined(__clang__) && __clang_major__ < 17
+#define VARO_NAME_LITERAL constexpr
+#else
+#define VARO_NAME_LITERAL consteval
+#endif
+VARO_NAME_LITERAL hash32 operator""_h(const char* text, std::size_t length) {
     return hash32(ConstCrc32(std::string_view(text, length)));
 }
 

@@ -254,6 +254,24 @@ uint32_t UnescapeMarkupCode(uint32_t code) {
     return kMarkupEscapeCount;
 }
 
+uint32_t CopyTextCutUtf8(char* out, uint32_t capacity, const char* text) {
+    if (out == nullptr || capacity == 0) return 0;
+    const uint32_t room = capacity - 1;
+    uint32_t length = 0;
+    if (text != nullptr) {
+        while (length < room && text[length] != '\0') ++length;
+        if (length == room && text[length] != '\0') {
+            // Cut: step back over the continuation bytes of the split sequence and its lead.
+            uint32_t end = length;
+            while (end > 0 && IsUtf8Continuation(static_cast<uint8_t>(text[end]))) --end;
+            length = end;
+        }
+        std::memcpy(out, text, length);
+    }
+    out[length] = '\0';
+    return length;
+}
+
 uint32_t ValidUtf8PrefixLength(const char* text, uint32_t limit) {
     uint32_t at = 0;
     while (at < limit) {

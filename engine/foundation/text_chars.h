@@ -129,6 +129,10 @@ uint32_t UnescapeMarkupCode(uint32_t code);
 // Byte length of the longest valid UTF-8 prefix within `limit` bytes: it stops at the terminator,
 // before the byte 0x13, before an invalid lead byte and before a sequence broken or cut by the limit.
 uint32_t ValidUtf8PrefixLength(const char* text, uint32_t limit);
+// Copies at most capacity - 1 bytes of `text` and a terminator; a text that does not fit is cut
+// before the UTF-8 sequence that would be split (continuation bytes are never left without their
+// lead). The bytes copied; nothing for a null text or a capacity of 0.
+uint32_t CopyTextCutUtf8(char* out, uint32_t capacity, const char* text);
 // values[i] for the i of `name` in the null-terminated `names`; 0 when absent or an argument is null.
 uint32_t LookUpNamedValue(const char* const* names, const uint32_t* values, const char* name);
 

@@ -228,6 +228,8 @@ public:
     uint8_t m_charaColGroundType = 0;
     uint32_t m_charaColGroundMat = 0;
     uint32_t m_charaColEnvMat = 0;
+    // The water line above the feet the wetness measured last while on water ground.
+    float m_waterDepth = 0.0f;
     uint8_t m_colExchange[4] = {};  // [0] is cleared every frame by the action
     uint32_t m_stateFlags[4] = {};  // 128 status bits; bit 23 marks the guard state
     uint8_t m_publishedFlags2[2] = {};
@@ -293,6 +295,13 @@ public:
     float m_victoryTimer = 0.0f;
     float m_chainedActFrame = 0.0f;
     uint32_t m_battleCmdHandle = 0;
+    // What the weight rules of the permanent extra motion layers read (the battle code sets the
+    // parameter id, the position value and the timer), and the state the core rule keeps.
+    uint32_t m_paramIdCrc = 0;
+    float m_layerPosition = 0.0f;
+    uint8_t m_layerTimerIndex = 0;
+    float m_layerTimerRate = 0.0f;
+    uint8_t m_layerCoreState = 0;
 
     // What the control action's requests asked this frame (the goal is m_refPosition).
     uint8_t m_ctrlMode = kCharaCtrlByRequests;

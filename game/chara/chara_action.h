@@ -166,8 +166,8 @@ struct ActionFrameState {
 
 // Whether a new hit record is of the pending one's class, and whether it outranks it (the rules
 // that choose this frame's pending reaction).
-bool HitReactionSameClass(const HitReactionRequest& pending, const HitReactionRequest& next);
-bool HitReactionOutranks(const HitReactionRequest& pending, const HitReactionRequest& next);
+bool HitSameClass(const HitReactionRequest& pending, const HitReactionRequest& next);
+bool HitOutranks(const HitReactionRequest& pending, const HitReactionRequest& next);
 
 struct ActionPart;
 // An end check of a sequence step: true when the step is over.
@@ -414,7 +414,8 @@ public:
 
     // ---- action start and motions ----
     bool PlayActionInPart(ActionPart& part, uint32_t nameHash, float blendFrames, bool loopPhase);
-    void StartPartAction(ActionPart& part, float blendFrames, uint8_t interpKind);
+    // `chainStart` 0 or more starts the motion at its "OnEventChainMotStart" range (below 0: none).
+    void StartPartAction(ActionPart& part, float blendFrames, uint8_t interpKind, float chainStart);
     uint32_t PlayActionMotion(uint32_t nameHash, uint32_t flags, float blendFrames, float chainStart);
     uint32_t PlayMultiMotion(uint32_t nameHash, const ACT_MULTI_MOT_INFO& info, uint32_t flags, float blendFrames);
     float PlayBlendMotions(uint32_t nameHash, uint32_t secondHash, float weight, uint32_t flags, float blendFrames);
@@ -544,6 +545,7 @@ public:
     bool m_isBattleChara = false;
     varo::TVector3 m_MoveDir;
     float m_MoveSpeed = 0.0f;
+    uint8_t m_forceFootprint = 0;  // footprints play whatever the motion (not a table property)
     char m_MoveLevel = 0;
     varo::TVector3 m_CurrentRot;
     float m_runStopTurnAngle = 135.0f;

@@ -14,6 +14,7 @@
 #include "engine/pipeline/screen_fade.h"
 #include "engine/script/command_table_build.h"
 #include "game/command/event_command_handlers.h"
+#include "game/command/event_command_text.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_player.h"
 #include "game/event/event_track.h"
@@ -132,6 +133,18 @@ uint32_t ReplaceChapterTag(const char* tag, uint32_t tagLength, char* output, ui
 
 }  // namespace
 
+const char* ExpandEventChapterTag(char* out, uint32_t outSize, const char* text, const char* commandName) {
+    const PROPERTY_VALUE* chapter = PropertyValues::Get("ev_chapter"_h);
+    if (text == nullptr || chapter == nullptr || out == nullptr || outSize == 0) return text;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02u", static_cast<uint32_t>(ParamValueAsInt(chapter->m_value)));
+    ChapterTag tag{digits};
+    if (!varo::ReplaceDelimitedText(out, outSize, text, varo::DelimitedTagDesc{&ReplaceChapterTag, '<', '>'}, &tag))
+        varo::ReportBadData({"event command", varo::kNoDataOffset, commandName, 0}, "the name \"%.40s\" is cut to %u bytes",
+                            text, outSize - 1);
+    return out;
+}
+
 uint8_t CMND_EV_SCREEN_FADE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     return ScreenFade(record, context, varo::kFadeSlotMain);
 }
@@ -153,16 +166,7 @@ uint8_t CMND_EV_PLAY_SOUND(const varo::EventCommandRecord* record, varo::EventCo
     const char* name = GetEventString(command, 1);
     if (name == nullptr) return kEventResultRefused;
     char expanded[64];
-    if (const PROPERTY_VALUE* chapter = PropertyValues::Get("ev_chapter"_h)) {
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "%02u", static_cast<uint32_t>(ParamValueAsInt(chapter->m_value)));
-        ChapterTag tag{digits};
-        if (!varo::ReplaceDelimitedText(expanded, sizeof expanded, name, varo::DelimitedTagDesc{&ReplaceChapterTag, '<', '>'},
-                                        &tag))
-            varo::ReportBadData({"event command", varo::kNoDataOffset, "CMND_EV_PLAY_SOUND", 0},
-                                "the sound name \"%.40s\" is cut to %u bytes", name, static_cast<uint32_t>(sizeof expanded - 1));
-        name = expanded;
-    }
+    name = ExpandEventChapterTag(expanded, sizeof expanded, name, "CMND_EV_PLAY_SOUND");
     const float volume = command.argumentCount >= 2 ? GetEventFloat(command, 2) : 1.0f;
     const uint32_t handle =
         PlayGameSound(GetGameSoundManager(), varo::CalcNameHash(name), GAME_SOUND_PARAM{{volume, 1.0f, 1.0f}, 0.0f, 0.0f, 0});

@@ -14,7 +14,6 @@ using varo::operator""_h;
 
 void InitEventMove(EV_MOVE_INFO& move) {
     move = EV_MOVE_INFO{};
-    for (uint32_t r = 0; r < 3; ++r) move.transform[r][r] = 1.0f;
 }
 
 bool AddEventMove(CEventPlayer& player, const EV_MOVE_INFO& move) {

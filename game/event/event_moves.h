@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/foundation/list_data.h"
+#include "game/event/event_records.h"
 #include "engine/input/ease_timer.h"
 
 namespace vesk {
@@ -49,20 +50,21 @@ struct EV_MOVE_INFO {
     uint32_t motionTarget = 0;
     float start[3] = {};
     float end[3] = {};
-    varo::EaseTimer interp{};
+    varo::EaseTimer interp{0.0f, 0.0f, 0xFFFF, 0, 2.0f};  // ended until a command starts it
     const IEventMoveCurve* curve = nullptr;
-    float transform[3][4] = {};  // value = row . curve + offset (the fourth column)
+    float transform[3][4] = {{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}};  // value = row . curve + offset (the fourth column)
     uint8_t startMark = 0;  // 1 just added or re-activated, 2 running
 
     static constexpr auto kListKey = &EV_MOVE_INFO::key;
     static uint64_t MakeKey(uint32_t kind, uint32_t target) { return (uint64_t{kind} << 32) | target; }
 };
 
-// The one initial state of a move record: everything 0, the transform rows the three unit axes.
+// The one initial state of a move record (also what a free list slot holds): everything 0, the
+// transform rows the three unit axes, the timer finished (progress 65535, duration 0, ease
+// parameter 2.0).
 void InitEventMove(EV_MOVE_INFO& move);
 
-using EventMoveList = varo::CListData<EV_MOVE_INFO, uint64_t, varo::CListDataMemory<1>,
-                                      varo::CListDataDataIF<EV_MOVE_INFO, uint64_t, 1>>;
+using EventMoveList = EventRecordList<EV_MOVE_INFO, uint64_t>;
 
 struct EV_MOT_RESERVE {
     uint64_t key = 0;  // track << 32 | event object handle
@@ -73,8 +75,7 @@ struct EV_MOT_RESERVE {
     static constexpr auto kListKey = &EV_MOT_RESERVE::key;
 };
 
-using EventMotionList = varo::CListData<EV_MOT_RESERVE, uint64_t, varo::CListDataMemory<1>,
-                                        varo::CListDataDataIF<EV_MOT_RESERVE, uint64_t, 1>>;
+using EventMotionList = EventRecordList<EV_MOT_RESERVE, uint64_t>;
 
 // A move of the same key only gets its start mark set to 1; otherwise the record is added with
 // start mark 1. False when the list is full or not made.

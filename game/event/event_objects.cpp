@@ -42,10 +42,11 @@ using namespace event_objects_detail;
 
 uint32_t RegisterEventObject(CEventPlayer& player, const char* name, uint32_t kind, uint32_t target, uint8_t extra) {
     if (name == nullptr || name[0] == '\0' || kind < kEventObjectChara || kind > kEventObjectEffect) return 0;
-    const size_t length = std::strlen(name);
-    if (length >= kEventObjectNameSize) {
+    // A name may fill the whole array (no terminator then); a longer one is refused.
+    const size_t length = strnlen(name, kEventObjectNameSize + 1);
+    if (length > kEventObjectNameSize) {
         varo::ReportBadData({"event data", varo::kNoDataOffset, "event object", 0},
-                            "object name \"%.40s...\" has %u characters or more; it is not registered", name,
+                            "object name \"%.40s...\" has more than %u characters; it is not registered", name,
                             kEventObjectNameSize);
         return 0;
     }
@@ -58,7 +59,7 @@ uint32_t RegisterEventObject(CEventPlayer& player, const char* name, uint32_t ki
     if (info == nullptr) return 0;
     *info = EvObjInfo{};
     info->nameHash = hash;
-    std::memcpy(info->name, name, length + 1);
+    std::memcpy(info->name, name, length);  // the rest of the array stays zero
     info->kind = kind;
     info->target = target;
     if (kind == kEventObjectChara) info->assigned = extra;

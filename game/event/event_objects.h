@@ -12,6 +12,7 @@
 
 #include "engine/foundation/list_data.h"
 #include "engine/object/param_value.h"
+#include "game/event/event_records.h"
 
 namespace vesk {
 
@@ -42,6 +43,8 @@ struct EV_OBJ_SAVED_CHARA {
 struct EvObjInfo {
     uint32_t handle = 0;  // slot | kind << 16
     uint32_t nameHash = 0;
+    // Zero-filled; a name of exactly 64 characters has no terminator, so it is only ever read
+    // bounded (strnlen(name, kEventObjectNameSize)), never as a plain C string.
     char name[kEventObjectNameSize] = {};
     uint32_t target = 0;
     uint32_t kind = 0;
@@ -75,15 +78,14 @@ struct EvObjInfo {
     static constexpr auto kListKey = &EvObjInfo::nameHash;
 };
 
-using EventObjectList = varo::CListData<EvObjInfo, uint32_t, varo::CListDataMemory<1>,
-                                        varo::CListDataDataIF<EvObjInfo, uint32_t, 1>>;
+using EventObjectList = EventRecordList<EvObjInfo, uint32_t>;
 
 inline constexpr uint32_t MakeEventObjectHandle(uint32_t slot, uint32_t kind) {
     return (slot & 0xFFFFu) | (kind << 16);
 }
 
-// Registers the name in the current part's list: the handle, or 0 (no player, a name of 64
-// characters or more or empty, a kind outside 1..5, a name already there, a full list). Kinds 1
+// Registers the name in the current part's list: the handle, or 0 (no player, a name of more
+// than 64 characters or empty, a kind outside 1..5, a name already there, a full list). Kinds 1
 // and 2 keep `extra` (the character's assigned mark, the map's registered mark).
 uint32_t RegisterEventObject(CEventPlayer& player, const char* name, uint32_t kind, uint32_t target, uint8_t extra);
 // A text argument looked up by name in the current part (0 when absent or empty); an integer

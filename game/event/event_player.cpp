@@ -618,10 +618,7 @@ void CEventPlayer::End() {
 
 bool CEventPlayer::JumpToTag(const char* tag) {
     EventTrack* track = GetCurrentTrack();
-    if (track == nullptr || tag == nullptr) return false;
-    EventCommand probe = EventCommand::Make("CMND_EV_SET_JUMP_TAG"_h, 0.0f);
-    probe.Add(varo::ParamValue::Text(tag));
-    return track->JumpToCommand(probe);
+    return track != nullptr && JumpToEventTag(*track, tag);
 }
 
 void CEventPlayer::SetTrackHold(bool on) {

@@ -36,7 +36,6 @@ inline constexpr uint32_t kEventPartCount = 4;
 inline constexpr uint32_t kEventSoundSlotCount = 8;
 inline constexpr uint32_t kEventTalkerCapacity = 16;
 inline constexpr uint32_t kEventFacialSyncCapacity = 16;
-inline constexpr uint8_t kEventAreaId = 35;
 inline constexpr uint8_t kEventScriptArea = 36;
 inline constexpr float kEventSkipFadeTime = 0.2f;
 inline constexpr uint32_t kEventNameSize = 32;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/foundation/list_data.h"
+#include "game/event/event_records.h"
 
 namespace vesk {
 
@@ -47,8 +48,7 @@ struct EV_TALK_CHARA_INFO {
     static constexpr auto kListKey = &EV_TALK_CHARA_INFO::handle;
 };
 
-using TalkCharaList = varo::CListData<EV_TALK_CHARA_INFO, uint32_t, varo::CListDataMemory<1>,
-                                      varo::CListDataDataIF<EV_TALK_CHARA_INFO, uint32_t, 1>>;
+using TalkCharaList = EventRecordList<EV_TALK_CHARA_INFO, uint32_t>;
 
 namespace TalkChara {
 // Finds or adds the character's entry, clears the layer and takes the request; false when the

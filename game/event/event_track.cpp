@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
 #include "game/data/event_resource_config.h"
 #include "game/data/game_data_root.h"
 #include "game/event/event_command_protocol.h"
@@ -158,6 +159,13 @@ bool EventTrack::JumpToCommand(const EventCommand& probe) {
         return true;
     }
     return false;
+}
+
+bool JumpToEventTag(EventTrack& track, const char* tag) {
+    if (tag == nullptr) return false;
+    EventCommand probe = EventCommand::Make(varo::ConstCrc32("CMND_EV_SET_JUMP_TAG"), 0.0f);
+    probe.Add(varo::ParamValue::Text(tag));
+    return track.JumpToCommand(probe);
 }
 
 }  // namespace vesk

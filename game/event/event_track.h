@@ -108,6 +108,11 @@ private:
     uint32_t m_attributes = 0;
 };
 
+// The track jumps to its first "CMND_EV_SET_JUMP_TAG" whose one text argument is `tag` (compared
+// by content) and stops for this frame; the clock is left as it is. False, nothing changed, for a
+// null tag or when the track has no such marker.
+bool JumpToEventTag(EventTrack& track, const char* tag);
+
 // Whether two argument lists match as a jump compares them (the probe decides the types compared).
 bool EventCommandsEqual(const EventCommand& probe, const EventCommand& command);
 

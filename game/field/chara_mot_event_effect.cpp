@@ -10,6 +10,7 @@
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
+#include "engine/object/object_flags.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
 #include "game/battle/battle_manager.h"
@@ -17,6 +18,7 @@
 #include "game/chara/chara_effect_always.h"
 #include "game/chara/chara_fade_component.h"
 #include "game/effect/chr_always_eff.h"
+#include "game/field/chara_foot_effects.h"
 #include "game/field/chara_mot_event_handlers.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_status_queries.h"
@@ -65,6 +67,8 @@ struct MotEventEffectRecord {
     uint32_t motionHash = 0;
     int32_t keyIndex = 0;
     uint32_t effect = 0;  // the effect object's search handle
+    float startTime = 0.0f;  // the time since the event point when the effect started
+    MotEventEffectParams params;  // the codes kept with the event
 };
 constexpr uint32_t kMotEventEffectCapacity = 64;
 MotEventEffectRecord g_motEventEffects[kMotEventEffectCapacity];
@@ -83,10 +87,11 @@ MotEventEffectRecord* FindLiveMotEventEffect(uint32_t owner, uint32_t motionHash
     return found;
 }
 
-void RecordMotEventEffect(uint32_t owner, uint32_t motionHash, int32_t keyIndex, uint32_t effect) {
+void RecordMotEventEffect(uint32_t owner, uint32_t motionHash, int32_t keyIndex, uint32_t effect, float startTime,
+                          const MotEventEffectParams& params) {
     for (MotEventEffectRecord& record : g_motEventEffects) {
         if (record.owner == 0) {
-            record = MotEventEffectRecord{owner, motionHash, keyIndex, effect};
+            record = MotEventEffectRecord{owner, motionHash, keyIndex, effect, startTime, params};
             return;
         }
     }
@@ -188,9 +193,36 @@ MotEventEffectParams ReadMotEventEffectParams(const MotEventCall& call) {
             case 15:
                 p.battleCommand = call.Int(v) != 0;
                 break;
+            case 7:
+                p.recordWord = call.Int(v);
+                break;
+            case 10:
+                p.recordTime = call.Float(v);
+                break;
+            case 11:
+                p.recordIndex = call.Int(v);
+                break;
+            case 12:
+                p.recordByte = static_cast<uint8_t>(call.Int(v));
+                break;
+            case 13:
+                p.recordFlagA = call.Int(v) != 0;
+                break;
+            case 16:
+                p.recordFlagB = call.Int(v) != 0;
+                break;
+            case 17:
+                p.copyModelColour = call.Int(v) != 0;
+                break;
+            case 18:
+                p.hitCount[0] = call.Int(v);
+                p.hitCount[1] = call.Int(v + 1);
+                p.hasHitCount = true;
+                break;
+            case 19:
+                if (call.Int(v) != 0) p.recordFlagA = true;
+                break;
             default:
-                // 7, 10-13, 16-19: kept with the event by an effect registry this tree does not
-                // hold (the colour copy, the hit-count setup), passed over with their values.
                 break;
         }
         i += values + 1;
@@ -198,23 +230,30 @@ MotEventEffectParams ReadMotEventEffectParams(const MotEventCall& call) {
     return p;
 }
 
-bool OnMotEventEffect(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+varo::CObject* ApplyCmdEffParam(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     // An inactive character (itself or an ancestor) starts no effects.
-    if (owner == nullptr || !owner->IsActiveInHierarchy() || call.argCount == 0 || call.paramCount == 0) return false;
+    if (owner == nullptr || !owner->IsActiveInHierarchy() || call.argCount == 0 || call.paramCount == 0) return nullptr;
     const MotEventEffectParams p = ReadMotEventEffectParams(call);
-    if (p.effectId == 0) return false;
+    if (p.effectId == 0) return nullptr;
     if (p.hasRequiredChara) {
         const BtlCharaWork* chara = FindMotEventBattleChara(owner);
-        if (chara == nullptr || static_cast<int32_t>(chara->charaId) != p.requiredCharaId) return false;
+        if (chara == nullptr || static_cast<int32_t>(chara->charaId) != p.requiredCharaId) return nullptr;
     }
     // Battle command effects carry the command's battle values, which need the command effect
     // parameter block of the battle side; this tree plays none of them.
-    if (p.battleCommand) return false;
+    if (p.battleCommand) return nullptr;
     const uint32_t ownerHandle = owner->GetSearchHandle();
     const uint32_t motionHash = static_cast<uint32_t>(call.unpacked.integerA);
     const int32_t keyIndex = call.argCount >= 4 ? call.unpacked.integerB : 0;
-    if (ownerHandle != 0 && FindLiveMotEventEffect(ownerHandle, motionHash, keyIndex) != nullptr) return true;
+    if (ownerHandle != 0) {
+        if (const MotEventEffectRecord* live = FindLiveMotEventEffect(ownerHandle, motionHash, keyIndex)) {
+            return varo::GetEffectObject(live->effect);
+        }
+    }
+    // The time since the event point: (current frame - event frame) x time per frame.
+    const float sinceEvent =
+        call.HasTiming() ? (call.unpacked.vector[0] - call.unpacked.vector[3]) * call.unpacked.vector[2] : 0.0f;
 
     varo::EFFECT_PLAY_PARAM request;
     varo::InitEffectPlayParam(&request);
@@ -229,7 +268,14 @@ bool OnMotEventEffect(varo::CObject* owner, const varo::ParamValue* args, uint32
     request.transformMode = mode;
     varo::CEffectObjComponent* component = varo::CreateEffect(request);
     varo::CObject* effect = component != nullptr ? component->GetObject() : nullptr;
-    if (effect == nullptr) return false;
+    if (effect == nullptr) return nullptr;
+    effect->SetFlag(varo::kObjectDisplay, true);
+    if (p.copyModelColour) {
+        if (const varo::gmdCObjModel* model = varo::GetObjectModel(owner)) {
+            const float colour[4] = {model->m_colour.x, model->m_colour.y, model->m_colour.z, model->m_colour.w};
+            component->SetColour(colour);
+        }
+    }
     effect->SetInheritFlags(mode);
     if (p.offset[0] != 0.0f || p.offset[1] != 0.0f || p.offset[2] != 0.0f) {
         effect->SetLocalPosOffset(varo::TVector3(p.offset[0], p.offset[1], p.offset[2]));
@@ -241,8 +287,20 @@ bool OnMotEventEffect(varo::CObject* owner, const varo::ParamValue* args, uint32
         const varo::TVector3& s = effect->GetLocalScale();
         effect->SetLocalScale(varo::TVector3(s.x * p.scale[0], s.y * p.scale[1], s.z * p.scale[2]));
     }
-    if (ownerHandle != 0) RecordMotEventEffect(ownerHandle, motionHash, keyIndex, effect->GetSearchHandle());
-    return true;
+    if (ownerHandle != 0) RecordMotEventEffect(ownerHandle, motionHash, keyIndex, effect->GetSearchHandle(), sinceEvent, p);
+    return effect;
+}
+
+bool OnMotEventEffect(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    return ApplyCmdEffParam(owner, args, count) != nullptr;
+}
+
+const MotEventEffectParams* FindMotEventEffectRecord(varo::CObject* owner, uint32_t motionHash, int32_t keyIndex,
+                                                     float* startTime) {
+    const uint32_t handle = owner != nullptr ? owner->GetSearchHandle() : 0;
+    const MotEventEffectRecord* record = handle != 0 ? FindLiveMotEventEffect(handle, motionHash, keyIndex) : nullptr;
+    if (record != nullptr && startTime != nullptr) *startTime = record->startTime;
+    return record != nullptr ? &record->params : nullptr;
 }
 
 void ClearMotEventEffectRecords() {
@@ -253,14 +311,27 @@ bool OnMotEventFoot(varo::CObject* owner, const varo::ParamValue* args, uint32_t
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     if (owner == nullptr || !call.Has(0)) return false;
     // A named bone stands for limb 0 without a second bone.
-    const int32_t limb = call.Has(1) && call.Int(1) != 0 ? 0 : call.Int(0);
-    // The footprint and the footstep sound need the character effect operations and the
-    // footstep table, which this tree does not hold yet; the foot is remembered for the
-    // movement side.
+    const bool named = call.Has(1) && call.Int(1) != 0;
+    const int32_t limb = named ? 0 : call.Int(0);
+    const FootNodes nodes = named ? FootNodes{call.Hash(1), 0} : GetLimbFootNodes(limb);
+    const uint32_t motionHash = call.argCount >= 2 ? static_cast<uint32_t>(call.unpacked.integerA) : 0u;
+    PlayFootprintEffect(owner, nodes, motionHash, static_cast<uint8_t>(call.Int(3, 0)));
+    // The footstep sound needs the footstep table, which this tree does not hold yet; the foot
+    // is remembered for the movement side.
     if (limb == 0 || limb == 1) {
         if (CCharaActParam* param = FindCharaActParam(owner)) param->m_footSide = static_cast<uint8_t>(limb);
     }
     return true;
+}
+
+bool OnMotEventJumpEffect(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    return PlayJumpEffect(owner, call.params, call.paramCount) != nullptr;
+}
+
+bool OnMotEventLandingEffect(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    return PlayLandingEffect(owner, call.params, call.paramCount) != nullptr;
 }
 
 bool OnMotEventVisibleMesh(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {

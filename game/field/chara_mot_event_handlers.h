@@ -161,7 +161,12 @@ bool OnMotEventDisableCameraFade(varo::CObject*, const varo::ParamValue*, uint32
 float MotionBlurKeyWeight(float current, float start, float end);
 
 // ---- effects, meshes and sound (chara_mot_event_effect.cpp) ----
+// {limb, bone, sound kind, flag}: the footprint at the limb's nodes (a non-zero bone stands for
+// limb 0 alone; flag bit 0 skips the movement test) and the last foot for limbs 0 and 1.
 bool OnMotEventFoot(varo::CObject*, const varo::ParamValue*, uint32_t);
+// The key's code list as the jump and landing effects read it; true when an effect played.
+bool OnMotEventJumpEffect(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventLandingEffect(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventVisibleMesh(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventUpdateMeshGroup(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventSEPlay(varo::CObject*, const varo::ParamValue*, uint32_t);
@@ -180,8 +185,10 @@ bool OnMotEventEffectAlwaysTag(varo::CObject*, const varo::ParamValue*, uint32_t
 bool OnMotEventObjEffectFade(varo::CObject*, const varo::ParamValue*, uint32_t);
 // The code list of an effect event: effect id (0), play node (1), attach node (2), position,
 // rotation and scale follow (3-5: 1 continuous, 2 once), offset (6), rotation in degrees read as
-// radians (8), scale factors (9), the battle character it is for (14) and the battle-command
-// mark (15); other codes are passed over with their values, unknown ones one at a time.
+// radians (8), scale factors (9), the battle character it is for (14), the battle-command mark
+// (15), the model colour copy (17), the hit counts (18) and the values kept with the event's
+// record (7, 10-13, 16, 19); unknown codes are passed over one at a time, and a code whose values
+// the list lacks ends the reading.
 struct MotEventEffectParams {
     uint32_t effectId = 0;
     uint32_t playNode = 0;
@@ -195,8 +202,27 @@ struct MotEventEffectParams {
     int32_t requiredCharaId = 0;
     bool hasRequiredChara = false;
     bool battleCommand = false;
+    // Kept with the event's record: codes 7, 10, 11, 12, 13 (19 sets it too) and 16.
+    int32_t recordWord = 0;
+    float recordTime = -1.0f;
+    int32_t recordIndex = -1;
+    uint8_t recordByte = 0;
+    bool recordFlagA = true;
+    bool recordFlagB = true;
+    bool copyModelColour = false;  // 17: the effect takes the owner model's colour
+    int32_t hitCount[2] = {0, 0};  // 18: the battle command effect's hit counts
+    bool hasHitCount = false;
 };
 MotEventEffectParams ReadMotEventEffectParams(const MotEventCall& call);
+// The effect a key's code list describes, played on the owner (attached at the code-2 node): one
+// live effect per {owner, motion, key}, so the same key crossed again while its effect lives
+// answers that effect. Null for an inactive owner, an empty list, no effect id, another battle
+// character than code 14 names, a battle command effect, or a failed play.
+varo::CObject* ApplyCmdEffParam(varo::CObject* owner, const varo::ParamValue* args, uint32_t count);
+// The codes kept with the live effect of {owner, motion, key} and the time since the event point
+// it started at; null when that effect is gone or was never played.
+const MotEventEffectParams* FindMotEventEffectRecord(varo::CObject* owner, uint32_t motionHash, int32_t keyIndex,
+                                                     float* startTime = nullptr);
 // Forgets the effects the effect events started (teardown and tests).
 void ClearMotEventEffectRecords();
 

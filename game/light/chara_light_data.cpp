@@ -10,12 +10,28 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/render/draw_context.h"
+#include "engine/render/uniform_block.h"
 #include "game/light/chara_light_params.h"
 
 namespace vesk {
 
 using varo::operator""_h;
 using varo::CHARA_LIGHT_PARAM;
+
+namespace chara_light_data_detail {
+
+// The current buffer of the owner's wetness, or null (no wetness, or its buffers failed).
+const varo::CUniformBlock* FindWetBuffer(varo::CObject* owner) {
+    if (owner == nullptr) return nullptr;
+    for (varo::CObjectLink* link = owner->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
+        if (const auto* wet = dynamic_cast<const ICharaWetBufferSource*>(link)) return wet->GetCurrentWetBuffer();
+    }
+    return nullptr;
+}
+
+}  // namespace chara_light_data_detail
+
+using chara_light_data_detail::FindWetBuffer;
 
 CCharaLightData::CCharaLightData() {
     vesk::InitCharaLightParams(&m_params);
@@ -60,6 +76,9 @@ bool CCharaLightData::OnRender(varo::MODEL_RENDER_EVENT& event) {
     if (event.context != nullptr) {
         Bind(event.context, kBindVertex, 9);
         Bind(event.context, kBindPixel, 9);
+        if (const varo::CUniformBlock* wet = FindWetBuffer(m_pObject)) {
+            event.context->SetBufferResource(varo::CDrawContext::kStagePixel, 19, wet);
+        }
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "engine/render/uniform_block_property.h"
 
 namespace varo {
+class CUniformBlock;
 struct MODEL_RENDER_EVENT;
 }
 
@@ -26,6 +27,16 @@ struct CHARA_STATUS_PARAMS {
     float uvSclMove[4] = {};
     float hitColor[4] = {};
     float hitParam[2] = {};
+};
+
+// What a character's wetness gives its light data to draw with: the profile buffer of the frame,
+// bound at pixel slot 19 (null when it has none).
+class ICharaWetBufferSource {
+public:
+    virtual const varo::CUniformBlock* GetCurrentWetBuffer() const = 0;
+
+protected:
+    ~ICharaWetBufferSource() = default;
 };
 
 class CCharaLightData : public varo::TAddPropertyCreator<CCharaLightData, varo::CUniformBlockProperty> {
@@ -46,7 +57,7 @@ public:
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
     // The draw query of one mesh part: with a map light in use, that light's binding first (false,
     // nothing bound, when its map object is gone); else the status texture at pixel slot 7. Then
-    // the block at vertex and pixel slot 9.
+    // the block at vertex and pixel slot 9, and the owner's wetness buffer at pixel slot 19.
     bool OnRender(varo::MODEL_RENDER_EVENT& event);
 
     // The frame's upload: unit light direction, the owner asked for its rows

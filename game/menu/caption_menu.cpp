@@ -2,6 +2,8 @@
 // for. The screen destroys itself once its caption has closed.
 #include "game/menu/caption_menu.h"
 
+#include "engine/foundation/text_chars.h"
+
 #include <cstring>
 
 #include "engine/foundation/hash.h"
@@ -26,14 +28,8 @@ constexpr uint32_t kCaptionSuspendBit = 0x20;
 constexpr uint8_t kCaptionFrontPriority = 3;
 
 void CopyCaptionString(char* out, size_t capacity, const char* in) {
-    if (in == nullptr) {
-        out[0] = '\0';
-        return;
-    }
-    size_t n = std::strlen(in);
-    if (n >= capacity) n = capacity - 1;
-    std::memcpy(out, in, n);
-    out[n] = '\0';
+    // A name or text too long for its array is cut before a character it would split.
+    varo::CopyTextCutUtf8(out, static_cast<uint32_t>(capacity), in);
 }
 }  // namespace caption_menu_detail
 

@@ -1,6 +1,8 @@
 // The talk window: its requests, its open, its per-talk step and its choice machine.
 #include "game/menu/menu_talk_win.h"
 
+#include "engine/foundation/text_chars.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -72,10 +74,7 @@ void TALK_WIN_REQUEST::CopyFrom(const TALK_WIN_REQUEST& other) {
 }
 
 void TALK_WIN_REQUEST::SetLabel(const char* text) {
-    const size_t length = text != nullptr ? std::strlen(text) : 0;
-    const size_t kept = length < kTalkLabelSize ? length : kTalkLabelSize - 1;
-    if (kept != 0) std::memcpy(label, text, kept);
-    label[kept] = '\0';
+    varo::CopyTextCutUtf8(label, kTalkLabelSize, text);  // a long label never ends in half a character
 }
 
 bool ParseTalkSelectionTag(const char* text, TALK_SELECTION_TAG* out) {

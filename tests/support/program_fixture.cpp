@@ -8,7 +8,7 @@
 #include <memory>
 #include <sstream>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(VARO_SANITIZER_HEAP)
 // The sanitizer runtime's count of the bytes currently allocated.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
@@ -411,7 +411,7 @@ std::string ProgramFrames::DescribeProgram() {
 }
 
 size_t ProgramFrames::HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(VARO_SANITIZER_HEAP)
     return __sanitizer_get_current_allocated_bytes();
 #else
     return mallinfo2().uordblks;

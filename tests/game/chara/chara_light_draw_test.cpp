@@ -6,8 +6,11 @@
 #include "engine/model/render_event.h"
 #include "engine/object/class_registry.h"
 #include "engine/render/draw_context.h"
+#include "engine/render/render_device.h"
+#include "engine/render/uniform_block.h"
 #include "game/light/chara_light_data.h"
 #include "game/light/chara_light_params.h"
+#include "platform/gfx/gfx.h"
 #include "tests/engine/object/custom_param_fixture.h"
 
 namespace vesk {
@@ -28,6 +31,13 @@ public:
         return false;  // others may answer too
     }
     void* texture = nullptr;
+};
+
+// Stands for the character's wetness: the buffer its light data binds at pixel slot 19.
+class WetBufferSource final : public CProperty, public ICharaWetBufferSource {
+public:
+    const CUniformBlock* GetCurrentWetBuffer() const override { return buffer; }
+    const CUniformBlock* buffer = nullptr;
 };
 
 class CharaLightDrawTest : public CustomParamTest {
@@ -176,6 +186,42 @@ TEST_F(CharaLightDrawTest, ABorrowedMapLightBindsFirstAndAGoneMapObjectBindsNoth
     m_light->m_isRefMapLight = false;
     m_chara->SendEvent("uniBlockPropUpdate"_h);
     EXPECT_TRUE(Draw());
+}
+
+TEST_F(CharaLightDrawTest, TheDrawQueryBindsTheWetnessBufferAtPixelSlot19) {
+    plat::gfx::Device device;
+    plat::gfx::Factory* factory = nullptr;
+    plat::gfx::CreateFactory(&factory);
+    SetRenderDeviceObjects({&device, device.GetImmediateContext(), factory});
+    {
+        // A context of its own, gone before the device that made its blocks.
+        CDrawContext context;
+        context.SetFrameAreas(3, 3);
+        const auto draw = [&] {
+            MODEL_RENDER_EVENT event;
+            event.context = &context;
+            return m_light->OnMessage("gmdCObjectOnRender"_h, &event, 1, nullptr);
+        };
+        CUniformBlock profile;
+        ASSERT_TRUE(profile.Create(kArea, 64, CUniformBlock::kKindShaderResource, nullptr, 4));
+        // Made in the test's storage: removing it from the object destroys it (and frees nothing).
+        alignas(WetBufferSource) unsigned char storage[sizeof(WetBufferSource)];
+        WetBufferSource& source = *::new (static_cast<void*>(storage)) WetBufferSource();
+        m_chara->PushProperty(&source);
+        ASSERT_TRUE(draw());
+        EXPECT_EQ(context.GetResourceSlot(CDrawContext::kStagePixel, 19)->view, nullptr);  // no buffer yet
+        source.buffer = &profile;
+        ASSERT_TRUE(draw());
+        const CDrawContext::ResourceSlot* slot = context.GetResourceSlot(CDrawContext::kStagePixel, 19);
+        EXPECT_EQ(slot->view, profile.GetShaderResourceView());
+        EXPECT_EQ(slot->elementCount, 64u);
+        EXPECT_EQ(slot->elementSize, 4u);
+        context.ReleaseBindings();
+        m_chara->RemoveProperty(&source);
+        profile.Release();
+    }
+    SetRenderDeviceObjects({});
+    factory->Release();
 }
 
 }  // namespace

@@ -41,6 +41,8 @@
 #include "game/chara/chara_facial.h"
 #include "game/chara/chara_fade_component.h"
 #include "game/chara/chara_voice.h"
+#include "game/chara/chara_water_effect.h"
+#include "game/chara/chara_water_wet.h"
 #include "game/command/lua_command_general.h"
 #include "game/chara/chara_mot_event.h"
 #include "game/chara/chara_move_settings.h"
@@ -2131,6 +2133,98 @@ TEST_F(CharaFrames, AScriptedVoiceLineStartsOnItsSpeakerThroughTheFrames) {
 
     ASSERT_TRUE(objects.DeleteMapObject(handle));
     Frames(2);
+}
+
+// A character wading into water through the program's frames: its water probe (head to hip) cast
+// against a water box splashes once as it goes in and once as it comes out, and its wetness rises
+// to the water line while it stands there and dries once it has left.
+TEST_F(CharaFrames, AWadingCharacterSplashesInAndOutAndGetsWetThenDries) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    using namespace plat::physics;
+    const TVector3 spot(-40.0f, 30.0f, -40.0f);  // away from the sample map's other characters
+    Material* material = CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
+    ASSERT_NE(material, nullptr);
+    RigidActor* pool = RigidStatic::Create(Pose{{spot.x, spot.y - 0.5f, spot.z}});  // surface at spot.y + 0.5
+    Shape* surface = pool->CreateShape(Geometry::Box({4.0f, 1.0f, 4.0f}), *material, 0x0B);
+    ASSERT_NE(surface, nullptr);
+    surface->SetQueryFilterData(FilterData{0x40});
+    ASSERT_TRUE(AddActorToScene(*pool));
+    material->Release();
+
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "water_wader");
+    vesk::MapObject* wader = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(wader, nullptr);
+    wader->position = TVector3(spot.x, spot.y + 3.0f, spot.z);
+    for (int i = 0; i < 600 && wader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(wader->loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(wader->model);
+    ASSERT_NE(model, nullptr);
+    vesk::CCharaActParam* act = vesk::FindOrAddCharaActParam(model);
+    ASSERT_NE(act, nullptr);
+    // The sample figure plays no motion: it stands in its bind pose, head above hip.
+    auto* figure = dynamic_cast<CModelObject*>(model);
+    ASSERT_NE(figure, nullptr);
+    if (figure->GetModel().GetBoneMatrices() == nullptr) ASSERT_TRUE(figure->GetModel().ResetPose(0));
+    auto* water = dynamic_cast<vesk::CCharaWaterEffectComponent*>(model->FindProperty("CCharaWaterEffectComponent"_h, true));
+    ASSERT_NE(water, nullptr);
+    ASSERT_TRUE(water->SetupParams(1));
+    vesk::CCharaWaterEffectComponent::WATER_EFF_INFO& probe = water->GetParams()[0];
+    probe.startNull = "head"_h;
+    probe.endNull = "hip"_h;
+    probe.downEffId = "wade_splash_in"_h;
+    probe.upEffId = "wade_splash_out"_h;
+    vesk::CCharaWaterWetComponent* wet = vesk::FindOrAddCharaWaterWetComponent(model);
+    ASSERT_NE(wet, nullptr);
+
+    MotEventEffectCounter counter(GetEffectController());
+    struct Restore {
+        IEffectController* real;
+        ~Restore() { SetEffectController(real); }
+    } restore{SetEffectController(&counter)};
+    const auto wade = [&](float y, int frames) {
+        wader->placed = 1;
+        wader->placedPosition = TVector3(spot.x, y, spot.z);
+        for (int i = 0; i < frames; ++i) {
+            act->m_charaColGroundMat = 0x400;  // the ground under it is water
+            Frames(1);
+        }
+    };
+    wade(spot.y + 3.0f, 30);  // dry land above the pool: the probes run, nothing in water
+    ASSERT_NEAR(model->GetLocalPos().y, spot.y + 3.0f, 1e-3f);
+    ASSERT_TRUE(water->IsActiveInWater());
+    EXPECT_EQ(water->GetWaterHitCount(), 0u);
+    EXPECT_EQ(counter.requests, 0u);
+    EXPECT_FALSE(wet->IsStillWet());
+
+    // The hip under the surface, the head above it. The splash has no resource in the sample
+    // data: its play fails, its resource is asked for, and it is tried once more.
+    wade(spot.y - 1.0f, 3);
+    EXPECT_EQ(water->GetWaterHitCount(), 1u);
+    EXPECT_EQ(counter.requests, 2u);
+    EXPECT_EQ(counter.last.effectId, "wade_splash_in"_h);
+    EXPECT_NEAR(counter.last.position.y, spot.y + 0.5f, 1e-3f);
+    wade(spot.y - 1.0f, 20);  // in the water: no further splash, the feet soaked
+    EXPECT_EQ(counter.requests, 2u);
+    EXPECT_GT(wet->GetMeasuredLevel(), 0.0f);
+    EXPECT_FLOAT_EQ(wet->GetProfile()[0], 1.0f);
+
+    wade(spot.y + 3.0f, 3);
+    EXPECT_EQ(counter.requests, 4u);
+    EXPECT_EQ(counter.last.effectId, "wade_splash_out"_h);
+    EXPECT_EQ(water->GetWaterHitCount(), 0u);
+    act->m_charaColGroundMat = 0;
+    Frames(30);  // half a second of drying
+    EXPECT_EQ(wet->GetMeasuredLevel(), 0.0f);
+    EXPECT_LT(wet->GetProfile()[0], 1.0f);
+    EXPECT_GT(wet->GetProfile()[0], 0.8f);
+
+    ASSERT_TRUE(objects.DeleteMapObject(handle));
+    Frames(2);
+    RemoveActorFromScene(*pool);
+    pool->Release();
 }
 
 }  // namespace

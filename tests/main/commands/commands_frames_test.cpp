@@ -53,6 +53,13 @@
 #include "game/data/battle_global_param.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/data/game_data_root.h"
+#include "game/event/event_command.h"
+#include "game/event/event_controller.h"
+#include "game/event/event_player.h"
+#include "game/event/event_track.h"
+#include "game/scene/field_state_machine.h"
+#include "game/scene/scene_manager.h"
+#include "game/world/scene_state_trg.h"
 #include "game/field/field_party_setup.h"
 #include "game/field/player_control.h"
 #include "game/map/random_dungeon_state.h"
@@ -1569,6 +1576,57 @@ TEST_F(BattleCommandFrames, TheFramesStepTheCommandEffectInstancesAndFreeFinishe
     vesk::FindCmdEffectInstance(handle)->released[2] = 1;
     Frames(2);
     EXPECT_EQ(vesk::FindCmdEffectInstance(handle), nullptr);
+}
+
+// A story event played through the program's frames runs its flow commands from the first event
+// table: a frame wait lets the event clock run and ends on its frame, a jump skips to its marker
+// over the command between, and the attribute set before stays for the next talk window.
+class EventCommandFrames : public test::ProgramFrames {
+protected:
+    EventCommandFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+TEST_F(EventCommandFrames, AnEventsWaitsAndJumpsRunInTheProgramsFrames) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
+    ChangeFieldState(*field, vesk::kFieldStateEvent);
+    for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
+    vesk::CEventPlayer* player = vesk::GetEventPlayer();
+    ASSERT_NE(player, nullptr);
+    for (int i = 0; i < 20 && player->GetState() <= vesk::kEventPlayerLoading; ++i) Frames(1);
+    ASSERT_TRUE(player->GetState() == vesk::kEventPlayerHeld || player->GetState() == vesk::kEventPlayerPlaying);
+    // The sample event has no data: its part gets a track of its own.
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    auto cmd = [](const char* name, std::initializer_list<ParamValue> args, float time) {
+        vesk::EventCommand command = vesk::EventCommand::Make(CalcNameHash(name), time);
+        for (const ParamValue& a : args) command.Add(a);
+        return command;
+    };
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 6));
+    for (const vesk::EventCommand& c :
+         {cmd("CMND_EV_WIN_ATTR", {ParamValue::Int(2), ParamValue::Int(1)}, 0.0f),
+          cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(5.0f)}, 0.0f),
+          cmd("CMND_EV_JUMP_TO_TAG", {ParamValue::Text("end")}, 0.0f),
+          cmd("CMND_EV_WIN_ATTR", {ParamValue::Int(0), ParamValue::Float(9.0f)}, 0.0f),
+          cmd("CMND_EV_SET_JUMP_TAG", {ParamValue::Text("end")}, 0.0f),
+          cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(1.0e9f)}, 0.0f)})
+        ASSERT_TRUE(part.trackStorage.AddCommand(c));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    for (int i = 0; i < 60 && part.trackStorage.GetIndex() < 5; ++i) Frames(1);
+    EXPECT_EQ(part.trackStorage.GetIndex(), 5u);  // on the last wait, past the jump
+    EXPECT_EQ(player->m_talkFront, 1);
+    EXPECT_FLOAT_EQ(player->m_talkExtraValue, 2.0f);  // the jumped-over attribute never ran
+    EXPECT_NEAR(part.trackStorage.GetTime(), 5.0f, 1.0f);  // the wait ended on its frame
+
+    player->m_talkFront = 0;
+    vesk::GetEventController().End();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
 }
 
 }  // namespace
