@@ -1,7 +1,7 @@
 // The random dungeon's orb mission reads of "funcLuaCommand": whether any mission is drawn, a
 // drawn mission's clear flag, orbs, rank and text, and whether the orb-up menu part has finished.
-// A mission index past the three slots reads as an empty slot. The rank is the alternative one
-// while either boss mark of the current floor is set.
+// Only the three slots exist: an index past them answers false and reads nothing. The rank is the
+// alternative one while either boss mark of the current floor is set.
 #include <cstdint>
 
 #include "game/command/lua_command_general_handlers.h"
@@ -11,29 +11,41 @@
 
 namespace vesk::cmd_general {
 
+namespace {
+// The mission slot a script names (0 when none is given); false for an index past the slots.
+bool OrbMissionSlotArg(varo::LuaCommandContext* context, uint32_t argumentCount, uint32_t* slot) {
+    *slot = argumentCount >= 1 ? context->GetNumber(0) : 0;
+    return *slot < OrbMissionState::kSlots;
+}
+}  // namespace
+
 bool CMND_HAVE_ANY_ORBMISSION(varo::LuaCommandContext* context, uint32_t) {
     return context->PushBool(HasOrbMissionSlots(GetOrbMissionState()));
 }
 
 bool CMND_GET_MISSION_CLEAR(varo::LuaCommandContext* context, uint32_t argumentCount) {
-    const uint32_t slot = argumentCount >= 1 ? context->GetNumber(0) : 0;
+    uint32_t slot = 0;
+    if (!OrbMissionSlotArg(context, argumentCount, &slot)) return false;
     return context->PushBool(GetOrbMissionSlotFulfilled(GetOrbMissionState(), slot) != 0);
 }
 
 bool CMND_GET_MISSION_CLEAR_ORB_NUM(varo::LuaCommandContext* context, uint32_t argumentCount) {
-    const uint32_t slot = argumentCount >= 1 ? context->GetNumber(0) : 0;
+    uint32_t slot = 0;
+    if (!OrbMissionSlotArg(context, argumentCount, &slot)) return false;
     return context->PushInt(static_cast<int32_t>(GetOrbMissionSlotOrbs(GetOrbMissionState(), slot)));
 }
 
 bool CMND_RANK_NUM_GET_LABYLINTH_ONLY(varo::LuaCommandContext* context, uint32_t argumentCount) {
-    const uint32_t slot = argumentCount >= 1 ? context->GetNumber(0) : 0;
+    uint32_t slot = 0;
+    if (!OrbMissionSlotArg(context, argumentCount, &slot)) return false;
     const RandomDungeonFloor* floor = GetRandomDungeonFloor();
     const bool alternative = floor != nullptr && (floor->bossFloorA != 0 || floor->bossFloorB != 0);
     return context->PushInt(GetOrbMissionSlotRank(GetOrbMissionState(), slot, alternative));
 }
 
 bool CMND_TEXT_GET_LABYLINTH_ONLY(varo::LuaCommandContext* context, uint32_t argumentCount) {
-    const uint32_t slot = argumentCount >= 1 ? context->GetNumber(0) : 0;
+    uint32_t slot = 0;
+    if (!OrbMissionSlotArg(context, argumentCount, &slot)) return false;
     const uint32_t textId = GetOrbMissionSlotText(GetOrbMissionState(), slot);
     const TextEntry text = textId != 0 ? GetTextAnyTable(textId, 0) : nullptr;
     return context->PushString(text != nullptr && *text != nullptr ? *text : "");

@@ -10,6 +10,7 @@
 #include "engine/object/property.h"
 #include "engine/object/search_list.h"
 #include "engine/object/type_desc.h"
+#include "game/command/property_access.h"
 #include "game/command/seq_command_args.h"
 #include "game/command/seq_command_services.h"
 #include "game/object/property_values.h"
@@ -42,14 +43,11 @@ union ValueBuffer {
     const char* text;
 };
 
-// Types the commands refuse: class types and members of several elements.
 bool Refused(const varo::PropertyDesc& desc) {
-    return desc.m_type == nullptr || desc.m_type->Has(varo::kTypeClass) || desc.m_type->Has(varo::kTypeArray);
+    return IsRefusedCommandProperty(desc);
 }
-// A text member: a pointer to one-byte characters (a pointer to numbers is no text).
 bool IsText(const varo::PropertyDesc& desc) {
-    return desc.m_type->Has(varo::kTypePointer) && desc.m_type->m_elementSize == 1 &&
-           desc.m_size == sizeof(const char*);
+    return IsTextCommandProperty(desc);
 }
 
 // Fills the buffer from the value for a member of 4 bytes or a text member; false when the value
@@ -95,30 +93,12 @@ int32_t ReadValue(varo::ExprValue* result, varo::ExprContext& frame, const varo:
     return ResultUInt(result, buffer.u);
 }
 
-// The object named by hash in any search list (the last first) and its property of that name:
-// in the component of the type when one is named, else its own table, then its components'.
 const varo::PropertyDesc* FindObjectProperty(uint32_t objectHash, uint32_t propertyHash, uint32_t componentHash,
                                              void** outTarget) {
-    varo::IObjectSearch* search = varo::GetObjectSearch();
-    varo::CObject* object = search != nullptr ? search->Get(search->FindByName(objectHash, 255)) : nullptr;
-    if (object == nullptr) return nullptr;
-    varo::CObjectLink* link = nullptr;
-    const varo::PropertyDesc* desc = object->FindPropertyByName(propertyHash, componentHash, &link);
-    if (desc == nullptr || Refused(*desc)) return nullptr;
-    *outTarget = link != nullptr ? static_cast<void*>(link) : static_cast<void*>(object);
-    return desc;
+    return FindCommandObjectProperty(objectHash, propertyHash, componentHash, outTarget);
 }
-
-// The global parameter set of the class-name hash (the first registered) and its property.
 const varo::PropertyDesc* FindParamProperty(uint32_t setHash, uint32_t propertyHash, void** outSet) {
-    const varo::GlobalParamRegistration* record = varo::FindGlobalParam(setHash);
-    if (record == nullptr || record->m_getInstance == nullptr || record->m_getTable == nullptr) return nullptr;
-    void* set = record->m_getInstance();
-    const varo::PropertyDescTable* table = set != nullptr ? record->m_getTable(set) : nullptr;
-    const varo::PropertyDesc* desc = table != nullptr ? table->Find(propertyHash) : nullptr;
-    if (desc == nullptr || Refused(*desc)) return nullptr;
-    *outSet = set;
-    return desc;
+    return FindCommandParamProperty(setHash, propertyHash, outSet);
 }
 
 // The stored type and value of a number by its kind: int, unsigned or float; false for another.

@@ -47,7 +47,10 @@ TEST(OrbMissionCommands, TheScriptsReadTheDrawnMissions) {
     GetRandomDungeonState().floor = nullptr;
     EXPECT_EQ(run("CMND_TEXT_GET_LABYLINTH_ONLY", ", 1"), "Win without items");
     EXPECT_EQ(run("CMND_TEXT_GET_LABYLINTH_ONLY", ", 0"), "");  // an empty slot has no text
-    EXPECT_EQ(run("CMND_GET_MISSION_CLEAR_ORB_NUM", ", 3"), "0");  // past the three slots
+    // Past the three slots: false, nothing read.
+    EXPECT_EQ(run("CMND_GET_MISSION_CLEAR_ORB_NUM", ", 3"), "false");
+    EXPECT_EQ(run("CMND_RANK_NUM_GET_LABYLINTH_ONLY", ", -1"), "false");
+    EXPECT_EQ(run("CMND_TEXT_GET_LABYLINTH_ONLY", ", 4294967295"), "false");
     EXPECT_EQ(run("CMND_GET_MISSION_CLEAR", ", 200"), "false");
     EXPECT_EQ(run("CMND_CHECK_ORB_UP_FINISH", ""), "false");
     state.menuPartDone = 1;

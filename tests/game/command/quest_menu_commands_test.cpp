@@ -1,0 +1,97 @@
+// The quest, character and kingdom reads of scripts: quest names from the quest and Zaduzorav
+// tables with "error" for an unknown id, a character's base values by field, the castle level
+// held to 4, inventory handles, and the menu questions without a menu controller.
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <string>
+
+#include "engine/foundation/hash.h"
+#include "game/command/lua_command_general.h"
+#include "game/data/flag_config.h"
+#include "game/save/access/party_phase_operations.h"
+#include "game/save/flag_queries.h"
+#include "game/save/phase_status.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+class QuestMenuLua {
+public:
+    QuestMenuLua() : m_state(luaL_newstate()) { funcLuaCommand(m_state); }
+    ~QuestMenuLua() { lua_close(m_state); }
+    std::string Run(const char* command, const std::string& args = "") {
+        const std::string code = "return funcLuaCommand(" + std::to_string(varo::CalcNameHash(command)) + args + ")";
+        lua_settop(m_state, 0);
+        if (luaL_dostring(m_state, code.c_str()) != 0) return std::string("error: ") + lua_tostring(m_state, -1);
+        std::string out;
+        for (int i = 1; i <= lua_gettop(m_state); ++i) {
+            if (!out.empty()) out += "|";
+            if (lua_isboolean(m_state, i)) {
+                out += lua_toboolean(m_state, i) ? "true" : "false";
+            } else {
+                out += lua_tostring(m_state, i) != nullptr ? lua_tostring(m_state, i) : "nil";
+            }
+        }
+        return out;
+    }
+
+private:
+    lua_State* m_state;
+};
+
+TEST(QuestMenuCommands, QuestAndCharacterNames) {
+    test::PlayDataRootFixture data;
+    data.SetQuests({{555, varo::CalcNameHash("quest_title_555")}, {556, 0}});
+    data.SetTexts(GameDataSlot::QuestTitleText, {{"quest_title_555", "The Lost Bell"}});
+    QuestMenuLua lua;
+    EXPECT_EQ(lua.Run("CMND_GET_QUEST_NAME", ", 555"), "The Lost Bell");
+    EXPECT_EQ(lua.Run("CMND_GET_QUEST_NAME", ", 556"), "");  // a record without a name
+    EXPECT_EQ(lua.Run("CMND_GET_QUEST_NAME", ", 999"), "error");  // in neither table
+    EXPECT_EQ(lua.Run("CMND_GET_QUEST_NAME", ", 0"), "error");
+    EXPECT_EQ(lua.Run("CMND_GET_ZADUZORAV_QUEST_NAME", ", 555"), "error");  // no order table
+
+    CHARA_PARAM_INFO param{};
+    param.paramId = 40;
+    param.charaBaseId = 7;
+    data.SetCharaParams({param});
+    data.SetCharaBases({7});
+    EXPECT_EQ(lua.Run("CMND_GET_CHARA_INFO", ", 40, 1"), "true|0");
+    EXPECT_EQ(lua.Run("CMND_GET_CHARA_INFO", ", 40, 9"), "true");  // another field: true only
+    EXPECT_EQ(lua.Run("CMND_GET_CHARA_INFO", ", 41, 0"), "false");
+    EXPECT_EQ(lua.Run("CMND_GET_CHARA_INFO", ", 40"), "false");
+    EXPECT_EQ(lua.Run("CMND_IS_ENABLE_INVENTORY_HANDLE", ", 0"), "false");
+    // No item table: no unique item, no symbol texture.
+    EXPECT_EQ(lua.Run("CMND_GET_UNIQUE_ITEM_PARAM", ", 4000, 0"), "false");
+    EXPECT_EQ(lua.Run("CMND_GET_UNIQUE_ITEM_PARAM", ", 4000"), "false");
+    EXPECT_EQ(lua.Run("CMND_GET_ITEM_SIMBOL_TEXTURE_NAME", ", 4000"), "0");
+    EXPECT_EQ(lua.Run("CMND_GET_ITEM_SIMBOL_TEXTURE_NAME"), "0");
+    PHASE_INFO* phase = const_cast<PHASE_INFO*>(GetCurrentPhaseInfo());
+    ASSERT_NE(phase, nullptr);
+    phase->chapter_no = 12;
+    phase->sub_phase_no = 3;
+    EXPECT_EQ(lua.Run("CMND_GET_NOW_PHASE_INFO"), "120003|12|3");
+    EXPECT_EQ(lua.Run("CMND_IS_ENABLE_INVENTORY_HANDLE", ", 0x10000"), "false");  // an empty slot
+}
+
+TEST(QuestMenuCommands, CastleLevelAndMenus) {
+    test::PlayDataRootFixture data;
+    data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalByte, {{"kingdom_castle_level", 5}});
+    QuestMenuLua lua;
+    const uint32_t level = varo::CalcNameHash("kingdom_castle_level");
+    SetGlobalByteFlag(&level, 3);
+    EXPECT_EQ(lua.Run("CMND_GET_KINGDOM_LEVEL"), "3");
+    SetGlobalByteFlag(&level, 7);
+    EXPECT_EQ(lua.Run("CMND_GET_KINGDOM_LEVEL"), "4");
+    // No menu controller: nothing is open; opening a layer still tells the script true.
+    EXPECT_EQ(lua.Run("CMND_IS_EXIST_MENU", ", " + std::to_string(varo::CalcNameHash("main_menu"))), "false");
+    EXPECT_EQ(lua.Run("CMND_IS_EXIST_MENU"), "false");
+    EXPECT_EQ(lua.Run("CMND_ACTIV_MENU", ", 1, 2, 1"), "true");
+    EXPECT_EQ(lua.Run("CMND_ACTIV_MENU", ", 1, 2"), "false");
+    EXPECT_EQ(lua.Run("CMND_IS_NOW_PURPUSE_CAPTION_UPDATE"), "false");
+    EXPECT_EQ(lua.Run("CMND_RESERVE_QUEST_CAPTION"), "true");
+}
+
+}  // namespace
+}  // namespace vesk
