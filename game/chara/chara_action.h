@@ -19,6 +19,7 @@
 namespace varo {
 class CObject;
 class gmdCAnimation;
+class gmdCObjPlayAnime;
 class gmdCLookAtComponent;
 class CLuaScript;
 }  // namespace varo
@@ -296,6 +297,17 @@ struct ActionPart {
     float approach = 0.0f;
     uint8_t approachOn = 0;
     uint8_t turningToGoal = 0;
+    // A fixed target point (its yaw and mode 2..5) the part turns or moves to in place of a
+    // looked-up target, and the route of points a forced move walks leg by leg.
+    uint8_t fixedTargetSet = 0;
+    uint8_t fixedTargetMode = 0;
+    varo::TVector3 fixedTarget;
+    float fixedTargetYaw = 0.0f;
+    uint32_t routeId = 0;  // 0: no route
+    uint32_t routeIndex = 0;  // the next route point
+    varo::TVector4 routeOrigin;  // x, y, z and the yaw w; all 0: the points stand as given
+    // The multi-motion weights' smoothed aim of a long-range charge (-1 down .. 1 up).
+    float aimValue = 0.0f;
     // The result block a script action fills each call.
     struct ScriptResult {
         varo::TVector3 goal;
@@ -468,6 +480,10 @@ public:
     // The target a part turns or moves to: its position and radius; false without one.
     bool GetPartTargetPosition(const ActionPart& part, varo::TVector3* position, float* radius) const;
     void ApplyKnockBackMove(float dt);
+    // The next leg of the part's route: from the character's position to the route's next point
+    // (placed by the route origin), which also becomes the fixed target; the route index moves
+    // on and the leg's time starts at 0. False, nothing changed, without a further point.
+    bool StartNextRouteLeg(ActionPart& part);
     // This frame's sample of the controller's wish (moving along `vector` at `level`, facing
     // `facing`); with `limit` the facing to turn to comes back limited to 480 degrees a second,
     // or whole while a reversal or a start from standing holds it; else it is kept.
@@ -594,6 +610,8 @@ private:
     void PublishMovement();
     void PublishFacingAndModel(float dt);
     void DropActCfg();
+    // The weights of a main motion's extra motions by the rule its multi-motion record names.
+    void ApplyMultiMotionRule(const ACT_MULTI_MOT_INFO& info, varo::gmdCObjPlayAnime* player, float dt);
 
     ActionFrameState m_frame;
     ActionPart m_request;
@@ -661,6 +679,10 @@ private:
     float m_accelValue = 1.0f;
     float m_accelEnd = 1.0f;
     float m_accelSlope = 0.0f;
+    // The jump speed factor a jump takes once from its distance to the target.
+    float m_jumpSpeedFactor = 1.0f;
+    uint32_t m_jumpRateSerial = 0;  // the action that took it
+    uint8_t m_jumpRateTaken = 0;
 };
 
 bool CompleteCharaActionClass();
