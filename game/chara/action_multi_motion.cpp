@@ -109,9 +109,15 @@ void CCharaAction::ApplyMultiMotionRule(const ACT_MULTI_MOT_INFO& info, varo::gm
         } else if (p == nullptr || p->m_aimFrozen == 0) {
             ActTargetPoint target;
             varo::CObject* owner = GetObject();
-            const bool found = part.target != 0 && owner != nullptr &&
-                               GetActTargetPoint(part.target, part.targetPart, part.targetMode != 0, m_frame.position,
-                                                 m_frame.rotation.y, &target);
+            bool found = false;
+            if (part.fixedTargetSet != 0) {
+                target.position = part.fixedTarget;
+                found = true;
+            } else {
+                found = part.target != 0 && owner != nullptr &&
+                        GetActTargetPoint(part.target, part.targetPart, part.targetMode != 0, m_frame.position,
+                                          m_frame.rotation.y, &target);
+            }
             if (found) {
                 // Chest to chest: each body's position raised by half its height.
                 const float ownHeight = m_pCharaParam != nullptr ? m_pCharaParam->m_height : 0.0f;

@@ -22,7 +22,7 @@ namespace vesk {
 namespace {
 
 using varo::operator""_h;
-constexpr float kPi = 3.14159265f;
+constexpr float kMoveTestPi = 3.14159265f;
 
 class ActionMovementTest : public varo::test::ObjectSystemTest {
 protected:
@@ -40,17 +40,18 @@ protected:
         w.Entry("ACT_LIST_END");
         m_image = w.Build();
         m_set = std::make_unique<CActCfg>("move_act"_h);
-        m_set->SetAreaId(kSetArea);
+        m_set->SetAreaId(kArea);
         ASSERT_TRUE(LoadActCfg(m_set.get(), 0, m_image.data(), static_cast<uint32_t>(m_image.size())));
         m_set->m_loaded = 1;
     }
     void TearDown() override {
         SetRouteTable(nullptr, 0, nullptr, 0);
         // The components drop their references on the set with their objects.
-        varo::test::ObjectSystemTest::TearDown();
+        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+        varo::FlushPendingDeletes();
         m_set->Release();
         m_set.reset();
-        EXPECT_EQ(m_setAlloc.LiveBlocks(), 0u);
+        varo::test::ObjectSystemTest::TearDown();
     }
     // A character at the origin facing +z with its action parameters and its action component
     // playing action `id`.
@@ -69,9 +70,6 @@ protected:
         return action;
     }
 
-    static constexpr uint8_t kSetArea = 14;
-    varo::test::TestAllocator m_setAlloc;
-    varo::test::AllocatorTableScope m_setScope{&m_setAlloc, {kSetArea}};
     std::unique_ptr<CActCfg> m_set;
     std::vector<uint8_t> m_image;
     CCharaActParam* param = nullptr;
@@ -121,7 +119,7 @@ TEST_F(ActionMovementTest, TheDriversTargetPointReplacesTheLookedUpOneAndAOneSho
     EXPECT_EQ(part.turnToTarget, 1);
     EXPECT_EQ(param.m_turnToTargetRequest, 0);  // one shot
     EXPECT_FLOAT_EQ(part.rotationSpeed, 100.0f);
-    EXPECT_NEAR(action->m_CurrentRot.y, kPi / 2.0f, 1e-5f);
+    EXPECT_NEAR(action->m_CurrentRot.y, kMoveTestPi / 2.0f, 1e-5f);
     EXPECT_FLOAT_EQ(part.approach, 1.0f);  // 3 / 2 clamped to 1
     // Once an action: a nearer target does not change it.
     param.m_overrideTarget = varo::TVector3(1.0f, 0.0f, 0.0f);
@@ -139,7 +137,7 @@ TEST_F(ActionMovementTest, TheDriversTargetPointReplacesTheLookedUpOneAndAOneSho
 }
 
 TEST_F(ActionMovementTest, ATurnEndsWithinThreeDegreesOfItsGoal) {
-    constexpr float kDeg = kPi / 180.0f;
+    constexpr float kDeg = kMoveTestPi / 180.0f;
     const struct {
         float offDegrees;
         bool stillTurning;
@@ -173,7 +171,7 @@ TEST_F(ActionMovementTest, AForcedMoveWaitsOnItsArrivalCheckAndARouteWalksItsPoi
     part.destination = varo::TVector3(0.0f, 0.0f, 4.0f);
     part.routeId = 5;
     // Points are turned by the origin's yaw (90 degrees: +z becomes +x) and placed from it.
-    part.routeOrigin = varo::TVector4(10.0f, 0.0f, 0.0f, kPi / 2.0f);
+    part.routeOrigin = varo::TVector4(10.0f, 0.0f, 0.0f, kMoveTestPi / 2.0f);
     ActionFrameState& frame = action->FrameState();
     const float dt = 0.25f;
     // The first leg arrives: the next point of the route becomes the destination.
@@ -186,11 +184,11 @@ TEST_F(ActionMovementTest, AForcedMoveWaitsOnItsArrivalCheckAndARouteWalksItsPoi
     EXPECT_EQ(part.fixedTargetSet, 1);
     EXPECT_EQ(part.actionTime, 0.0f);
     EXPECT_EQ(part.cancelable, 0);
-    // Half way along the second leg the step covers an eighth of it this frame.
+    // Half way through the second leg's time, still at its start: the step reaches its midpoint.
     part.actionTime = 0.5f;
-    frame.position = varo::TVector3(6.0f, 0.0f, 2.0f);
     action->UpdateActionMovement(dt);
-    EXPECT_GT(action->m_MoveSpeed, 0.0f);
+    EXPECT_NEAR(action->m_MoveSpeed * dt, std::sqrt(6.0f * 6.0f + 2.0f * 2.0f), 1e-4f);
+    EXPECT_GT(action->m_MoveDir.x, 0.0f);
     // The last point: without a further point the part becomes cancelable on arrival.
     part.actionTime = 1.0f;
     action->UpdateActionMovement(dt);

@@ -156,10 +156,9 @@ TEST_F(ActionMultiMotionTest, ALongRangeChargeAimsAtItsTargetAndDrainsWhenAsked)
     EXPECT_EQ(WeightOn(21), 0.0f);
     EXPECT_EQ(WeightOn(22), 0.0f);
     EXPECT_EQ(part.aimValue, 0.0f);
-    // A fixed... target object standing far above: the aim rises towards "up" over frames.
-    CObject* high = MakeObject("high");
-    high->SetLocalPos(TVector3(0.0f, 100.0f, 1.0f));
-    part.target = "high"_h;
+    // A fixed target far above: the aim rises towards "up" over frames.
+    part.fixedTargetSet = 1;
+    part.fixedTarget = TVector3(0.0f, 100.0f, 1.0f);
     for (int i = 0; i < 64; ++i) action->UpdateMultiMotionWeights(1.0f / 32.0f);
     EXPECT_EQ(WeightOn(21), 0.0f);
     EXPECT_GT(WeightOn(22), 0.9f);
