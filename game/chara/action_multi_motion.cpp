@@ -24,6 +24,7 @@ namespace action_multi_motion_detail {
 
 constexpr float kMultiPi = 3.14159265f;
 constexpr uint8_t kMultiTrackExtra = 20;
+constexpr uint8_t kMultiTrackExtMotion = 30;
 constexpr uint8_t kMultiLeanTracks[2] = {100, 110};
 constexpr float kMultiFunyaStep = 0.05f;
 constexpr float kMultiStairsAngle = 0.34906585f;  // 20 degrees
@@ -83,6 +84,42 @@ void CCharaAction::UpdateMultiMotionWeights(float dt) {
             part.sliderBalance = 0.5f;
         }
     }
+    // 5. The set's permanent extra motion.
+    UpdateExtMotion(animation, player);
+}
+
+void CCharaAction::UpdateExtMotion(varo::gmdCAnimation* animation, varo::gmdCObjPlayAnime* player) {
+    const CActCfg* config = GetReadyActCfg();
+    const uint32_t key = config != nullptr ? config->m_settings.extMotValue : 0;
+    if (key == 0) return;
+    const ACT_MULTI_MOT_INFO* info = FindMultiMotInfo(key);
+    if (m_extMotionStarted != 0) {
+        if (info != nullptr) ApplyExtMotionLayerWeights(*info, player);
+        return;
+    }
+    m_extMotionStarted = 1;
+    animation->PlayAnime(&m_extMotionHandle, key, 0, kMultiTrackExtMotion, 0, 0);
+    const uint32_t count = info != nullptr ? (info->count < ACT_MULTI_MOT_INFO::kMotionCapacity ? info->count
+                                                                                               : ACT_MULTI_MOT_INFO::kMotionCapacity)
+                                           : 0;
+    if (m_pActParam != nullptr) m_pActParam->m_extMotionLayers = static_cast<uint8_t>(count > 0 ? count - 1 : 0);
+    // The first layer shows, the others wait for their handler. (A sync link to the track-30
+    // motion would make the player weigh each layer by that motion's weight, over the handler's.)
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t handle = 0;
+        animation->PlayAnime(&handle, info->motions[i], 0, static_cast<uint8_t>(kMultiTrackExtMotion + 1 + i), 0, 0);
+        if (varo::PLAY_MANAGE_INFO* layer = handle != 0 ? player->GetEntry(handle) : nullptr)
+            layer->m_weight = i == 0 ? 1.0f : 0.0f;
+    }
+}
+
+void CCharaAction::ApplyExtMotionLayerWeights(const ACT_MULTI_MOT_INFO& info, varo::gmdCObjPlayAnime* player) {
+    // The call point of the layer weight handler that the set's name selects (the handler table
+    // of the layer handlers): it is given the set, the player and the action parameters, and
+    // weighs the layers 31 + i below the set's count. Until that table is linked here the layers
+    // keep the weights they started with, as an unknown name leaves them.
+    (void)info;
+    (void)player;
 }
 
 void CCharaAction::ApplyMultiMotionRule(const ACT_MULTI_MOT_INFO& info, varo::gmdCObjPlayAnime* player, float dt) {

@@ -359,6 +359,8 @@ public:
     float m_approachMax = 0.0f;
     float m_chargeDrainRate = 0.0f;
     uint8_t m_aimFrozen = 0;
+    // The layers of the set's permanent extra motion beyond its first (0 without them).
+    uint8_t m_extMotionLayers = 0;
 };
 
 bool CompleteCharaActParamClass();

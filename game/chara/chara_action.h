@@ -612,6 +612,9 @@ private:
     void DropActCfg();
     // The weights of a main motion's extra motions by the rule its multi-motion record names.
     void ApplyMultiMotionRule(const ACT_MULTI_MOT_INFO& info, varo::gmdCObjPlayAnime* player, float dt);
+    // The set's permanent extra motion: started the first frame, its layers weighted after.
+    void UpdateExtMotion(varo::gmdCAnimation* animation, varo::gmdCObjPlayAnime* player);
+    void ApplyExtMotionLayerWeights(const ACT_MULTI_MOT_INFO& info, varo::gmdCObjPlayAnime* player);
 
     ActionFrameState m_frame;
     ActionPart m_request;
@@ -679,6 +682,9 @@ private:
     float m_accelValue = 1.0f;
     float m_accelEnd = 1.0f;
     float m_accelSlope = 0.0f;
+    // The set's permanent extra motion (track 30) and its layers (31 + i), started once.
+    uint32_t m_extMotionHandle = 0;
+    uint8_t m_extMotionStarted = 0;
     // The jump speed factor a jump takes once from its distance to the target.
     float m_jumpSpeedFactor = 1.0f;
     uint32_t m_jumpRateSerial = 0;  // the action that took it

@@ -76,8 +76,9 @@ protected:
     }
     // A character playing "main" with `extras` extra motions under the rule `rule` (its five
     // values given), the action component holding the set.
-    CCharaAction* Make(const char* rule, uint32_t extras, const float (&values)[5]) {
+    CCharaAction* Make(const char* rule, uint32_t extras, const float (&values)[5], bool permanent = false) {
         cfgw::Writer w;
+        if (permanent) w.Entry("ACT_PLAY_EXT_MOT_NAME").Int(static_cast<int32_t>(static_cast<uint32_t>("main"_h)));
         w.Entry("ACT_MULTI_MOT_INFO_LIST_BEGIN").Int(1);
         w.Entry("SET_MULTI_MOT_INFO_BEGIN").Str("main").Str(rule);
         const char* names[] = {"x0", "x1", "x2", "x3", "x4"};
@@ -194,6 +195,26 @@ TEST_F(ActionMultiMotionTest, ASliderBalanceLeansAcrossTheAxis) {
     EXPECT_FLOAT_EQ(WeightOn(20), 0.0f);
     EXPECT_FLOAT_EQ(WeightOn(21), 0.0f);
     EXPECT_FLOAT_EQ(WeightOn(22), 1.0f);
+}
+
+TEST_F(ActionMultiMotionTest, ThePermanentExtraMotionStartsOnceWithItsLayersAndTheirCount) {
+    CCharaAction* action = Make("NO_SUCH_HANDLER", 3, {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f}, true);
+    ASSERT_NE(action, nullptr);
+    action->CurrentPart().motionsUsed = 0;
+    action->UpdateMultiMotionWeights(1.0f / 32.0f);
+    const PLAY_MANAGE_INFO* base = m_animation->GetPlayer()->FindEntryOn(30, 0);
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->m_motionHash, "main"_h);
+    EXPECT_FLOAT_EQ(WeightOn(31), 1.0f);
+    EXPECT_FLOAT_EQ(WeightOn(32), 0.0f);
+    EXPECT_FLOAT_EQ(WeightOn(33), 0.0f);
+    EXPECT_EQ(WeightOn(34), -1.0f);  // no fourth layer
+    EXPECT_EQ(FindCharaActParam(m_chara)->m_extMotionLayers, 2);
+    // Later frames start nothing again; a name without a handler leaves the start weights.
+    const uint32_t entries = m_animation->GetPlayer()->m_entryCount;
+    action->UpdateMultiMotionWeights(1.0f / 32.0f);
+    EXPECT_EQ(m_animation->GetPlayer()->m_entryCount, entries);
+    EXPECT_FLOAT_EQ(WeightOn(31), 1.0f);
 }
 
 }  // namespace
