@@ -14,6 +14,8 @@
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
 #include "game/data/route_table.h"
+#include "game/world/game_world.h"
+#include "game/world/map_queries.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -39,6 +41,11 @@ float MoveCharaRadius(const CCharaParam* param) {
 }  // namespace action_movement_detail
 
 using namespace action_movement_detail;
+
+float GetActJumpMapFactor() {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && IsMapKindOf248(world->GetWorldMapId()) ? kActJumpMapFactor248 : kActJumpMapFactor;
+}
 
 varo::TVector3 CCharaAction::RotateTowards(const varo::TVector3& goal, float speed, float dt) const {
     const CActCfg* config = GetReadyActCfg();

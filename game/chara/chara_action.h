@@ -43,6 +43,13 @@ inline constexpr uint8_t kActIdStand = 1, kActIdIdle = 2, kActIdWalkIn = 3, kAct
                          kActIdGuardReactionReflect = 30, kActIdWaterPush = 31, kActIdWin = 32,
                          kActIdEndBattle = 33, kActIdFree = 34;
 
+// The share of a jump's distance that counts as one whole jump: 1 / (0.7 × 2) on most maps, 0.5 on
+// maps of kinds 2, 4 and 8. A jump's update time is scaled by min(distance × factor, 1).
+inline constexpr float kActJumpMapFactor = 1.0f / (0.7f * 2.0f);
+inline constexpr float kActJumpMapFactor248 = 0.5f;
+// The factor for the current map.
+float GetActJumpMapFactor();
+
 // What asked for an action.
 inline constexpr uint8_t kActCategoryMove = 1, kActCategoryMove2 = 2, kActCategoryBattle = 3,
                          kActCategoryHit = 4, kActCategoryNamed = 5;
