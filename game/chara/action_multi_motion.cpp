@@ -10,6 +10,7 @@
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
+#include "game/chara/action_layer_weights.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_param.h"
@@ -24,7 +25,7 @@ namespace action_multi_motion_detail {
 
 constexpr float kMultiPi = 3.14159265f;
 constexpr uint8_t kMultiTrackExtra = 20;
-constexpr uint8_t kMultiTrackExtMotion = 30;
+constexpr uint8_t kMultiTrackExtMotion = kActLayerFirstTrack - 1;
 constexpr uint8_t kMultiLeanTracks[2] = {100, 110};
 constexpr float kMultiFunyaStep = 0.05f;
 constexpr float kMultiStairsAngle = 0.34906585f;  // 20 degrees
@@ -114,12 +115,8 @@ void CCharaAction::UpdateExtMotion(varo::gmdCAnimation* animation, varo::gmdCObj
 }
 
 void CCharaAction::ApplyExtMotionLayerWeights(const ACT_MULTI_MOT_INFO& info, varo::gmdCObjPlayAnime* player) {
-    // The call point of the layer weight handler that the set's name selects (the handler table
-    // of the layer handlers): it is given the set, the player and the action parameters, and
-    // weighs the layers 31 + i below the set's count. Until that table is linked here the layers
-    // keep the weights they started with, as an unknown name leaves them.
-    (void)info;
-    (void)player;
+    // The rule the set's name selects weighs the layers; an unknown name leaves their weights.
+    if (LayerWeightHandler handler = FindLayerWeightHandler(info.handlerName)) handler(&info, player, m_pActParam);
 }
 
 void CCharaAction::ApplyMultiMotionRule(const ACT_MULTI_MOT_INFO& info, varo::gmdCObjPlayAnime* player, float dt) {

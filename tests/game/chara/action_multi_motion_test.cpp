@@ -217,5 +217,22 @@ TEST_F(ActionMultiMotionTest, ThePermanentExtraMotionStartsOnceWithItsLayersAndT
     EXPECT_FLOAT_EQ(WeightOn(31), 1.0f);
 }
 
+TEST_F(ActionMultiMotionTest, ThePermanentExtraMotionsLayersFollowTheRuleItsSetNames) {
+    CCharaAction* action = Make("SUICIDE_TIMER_CHANGE", 3, {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f}, true);
+    ASSERT_NE(action, nullptr);
+    CCharaActParam* p = FindCharaActParam(m_chara);
+    ASSERT_NE(p, nullptr);
+    action->CurrentPart().motionsUsed = 0;
+    action->UpdateMultiMotionWeights(1.0f / 32.0f);  // started: the first layer shows
+    EXPECT_FLOAT_EQ(WeightOn(31), 1.0f);
+    // The timer a quarter into its first step: the first two layers share it.
+    p->m_layerTimerIndex = 0;
+    p->m_layerTimerRate = 0.25f;
+    action->UpdateMultiMotionWeights(1.0f / 32.0f);
+    EXPECT_FLOAT_EQ(WeightOn(31), 0.75f);
+    EXPECT_FLOAT_EQ(WeightOn(32), 0.25f);
+    EXPECT_FLOAT_EQ(WeightOn(33), 0.0f);
+}
+
 }  // namespace
 }  // namespace vesk
