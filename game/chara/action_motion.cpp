@@ -8,8 +8,10 @@
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
+#include "engine/runtime/random_channels.h"
 #include "game/data/action_kind.h"
 #include "game/data/act_condition.h"
+#include "game/data/fly_height_table.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_queries.h"
@@ -272,6 +274,7 @@ bool CCharaAction::PlayActionInPart(ActionPart& part, uint32_t nameHash, float b
             if ((attr & kActAttrFly) != 0) {
                 m_pActParam->m_fpMode = "FLY_MODE"_h;
                 if (data->jumpOrFly != 0.0f) m_pActParam->m_flyHeight = data->jumpOrFly;
+                else m_pActParam->m_flyHeight = PickFlyHeight("middle"_h, varo::GetRandomChannel(0));
             }
         }
         ActionPart target = part;

@@ -13,6 +13,9 @@
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
+#include "game/data/route_table.h"
+#include "game/world/game_world.h"
+#include "game/world/map_queries.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -38,6 +41,11 @@ float MoveCharaRadius(const CCharaParam* param) {
 }  // namespace action_movement_detail
 
 using namespace action_movement_detail;
+
+float GetActJumpMapFactor() {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && IsMapKindOf248(world->GetWorldMapId()) ? kActJumpMapFactor248 : kActJumpMapFactor;
+}
 
 varo::TVector3 CCharaAction::RotateTowards(const varo::TVector3& goal, float speed, float dt) const {
     const CActCfg* config = GetReadyActCfg();
@@ -70,16 +78,29 @@ void CCharaAction::UpdateActionMovement(float dt) {
     const uint32_t cfgFlags = config != nullptr ? config->m_settings.flags : 0;
     const varo::TVector3 position = m_frame.position;
     const varo::TVector3 rotation = m_frame.rotation;
+    part.arrivedLastFrame = part.arrived;
     // 1. The start.
     m_moveGoal = position;
     uint8_t level = m_frame.condition.moveLv != 0 ? m_frame.condition.moveLv : 1;
     varo::TVector3 vector = varo::SubVec3(m_frame.goalPosition, position);
     float facing = m_turning != 0 ? m_turnGoal : rotation.y;
-    // 3. A target to face or approach.
+    // 2. A one-shot turn to the target of the drivers.
+    if (p != nullptr && p->m_turnToTargetRequest != 0) {
+        part.turnToTarget = 1;
+        part.rotationSpeed = p->m_turnToTargetRotSpeed;
+        p->m_turnToTargetRequest = 0;
+    }
+    // 3. A target to face or approach; the drivers' own target point replaces the looked-up one.
     varo::TVector3 targetPosition;
     float targetRadius = 0.0f;
+    bool hasTarget = GetPartTargetPosition(part, &targetPosition, &targetRadius);
+    if ((part.turnToTarget != 0 || part.moveToTarget != 0) && p != nullptr && p->m_overrideTargetOn != 0) {
+        targetPosition = p->m_overrideTarget;
+        hasTarget = true;
+    }
     bool moveToTarget = false;
-    if (GetPartTargetPosition(part, &targetPosition, &targetRadius)) {
+    const float ownRadius = MoveCharaRadius(m_pCharaParam);
+    if (hasTarget) {
         const varo::TVector3 to = varo::SubVec3(targetPosition, position);
         const varo::TVector3 flat(to.x, 0.0f, to.z);
         const float distance = varo::LengthVec3(flat);
@@ -89,19 +110,52 @@ void CCharaAction::UpdateActionMovement(float dt) {
         }
         if (part.moveToTarget != 0) {
             // Short of the target by both radii, never behind the character.
-            const float reach = std::fmax(distance - (targetRadius + MoveCharaRadius(m_pCharaParam)), 0.0f);
+            const float reach = std::fmax(distance - (targetRadius + ownRadius), 0.0f);
             m_moveGoal = distance > 0.0f ? varo::AddVec3(position, varo::ScaleVec3(flat, reach / distance)) : position;
             moveToTarget = true;
         }
+        // 4. The approach value, once an action, and the jump rate, once a jump.
+        if (p != nullptr && p->m_approachOn != 0 && m_targetApproach == 0) {
+            const float gap = (p->m_approachUseHeight != 0 ? varo::LengthVec3(to) : distance) - (targetRadius + ownRadius);
+            // Without a usable speed the approach takes its longest value.
+            const float value = p->m_approachSpeed > 0.0f ? gap / p->m_approachSpeed : p->m_approachMax;
+            part.approach = std::fmin(std::fmax(value, p->m_approachMin), p->m_approachMax);
+            part.approachOn = 1;
+            m_targetApproach = 1;
+        }
+        const CBasicActData* data = part.actionData;
+        if (part.jump != 0 && data != nullptr && data->jumpRateSet != 0 &&
+            (m_jumpRateTaken == 0 || m_jumpRateSerial != part.serial)) {
+            const float base = data->jumpRate[0];
+            const float rate = base > 0.0f ? distance / base : data->jumpRate[2];
+            m_jumpSpeedFactor = std::fmin(std::fmax(rate, data->jumpRate[1]), data->jumpRate[2]);
+            m_jumpRateSerial = part.serial;
+            m_jumpRateTaken = 1;
+        }
     }
+    if (part.jump != 0 && m_jumpRateTaken != 0 && m_jumpRateSerial == part.serial) m_jumpRate = m_jumpSpeedFactor;
     // 6.-7. The direction.
     bool forcedDone = false;
     bool controllerDriven = false;
+    varo::TVector3 forcedDir;
     if (part.forcedMove != 0) {
-        float e = part.forcedMoveDuration > 0.0f ? part.actionTime / part.forcedMoveDuration : m_frame.motionProgress;
+        float e = part.forcedMoveDuration > 0.0f ? part.actionTime / part.forcedMoveDuration
+                                                 : (m_mainMotion != 0 ? m_frame.motionProgress : 0.0f);
+        bool stopped = false;
         if (e >= 1.0f) {
-            e = 1.0f;
-            part.cancelable = 1;
+            static const SeqEndCheckFn kArrivedLoopEnd = FindSeqEndCheck("CheckEndSeqArrivedLoopEnd"_h);
+            const bool check = part.endCheck == nullptr || part.endCheck != kArrivedLoopEnd ||
+                               part.endCheck(*this, part, m_frame, dt);
+            if (!check) {
+                stopped = true;
+                part.arrived = 1;
+                e = 1.0f;
+            } else if (part.routeId != 0 && StartNextRouteLeg(part)) {
+                e = 0.0f;
+            } else {
+                part.cancelable = 1;
+                e = 1.0f;
+            }
         }
         const varo::TVector3 span = varo::SubVec3(part.destination, part.startPosition);
         varo::TVector3 point = varo::AddVec3(part.startPosition, varo::ScaleVec3(span, e));
@@ -113,7 +167,9 @@ void CCharaAction::UpdateActionMovement(float dt) {
                           std::pow(1.0f - std::fabs(2.0f * e - 1.0f), part.forcedMoveExponent != 0.0f ? part.forcedMoveExponent : 1.0f);
             point.y = height;
         }
-        vector = varo::SubVec3(point, position);
+        vector = stopped ? varo::TVector3() : varo::SubVec3(point, position);
+        // A zero step keeps the direction of the whole move.
+        forcedDir = varo::LengthVec3(span) > 0.0f ? varo::NormalizeVec3(span) : MoveForward(0.0f, rotation.y);
         level = 3;
         m_turning = 0;
         m_turnGoal = 0.0f;
@@ -144,7 +200,9 @@ void CCharaAction::UpdateActionMovement(float dt) {
         vector.y = 0.0f;
         level = 3;
     }
-    if (!forcedDone && level < 2 && (part.forceMove != 0)) {
+    // A forced move of the action before still carries the character while its motion blends out.
+    const bool forceMove = part.forceMove != 0 || (m_previous.forceMove != 0 && m_frame.blending != 0);
+    if (!forcedDone && level < 2 && forceMove) {
         vector = varo::ScaleVec3(MoveForward(0.0f, rotation.y), kMoveAheadDistance);
         level = 3;
     }
@@ -162,33 +220,46 @@ void CCharaAction::UpdateActionMovement(float dt) {
     }
     // 9. The direction and its length.
     varo::TVector3 dir;
-    float length = 0.0f;
+    float length = varo::LengthVec3(vector);
     bool hasDirection = false;
-    if (varo::LengthVec3(vector) > 0.0f && level > 1) {
-        length = varo::LengthVec3(vector);
+    if (forcedDone) {
+        dir = length > 0.0f ? varo::ScaleVec3(vector, 1.0f / length) : forcedDir;
+        hasDirection = true;
+    } else if (length > 0.0f && level > 1) {
         dir = varo::ScaleVec3(vector, 1.0f / length);
         hasDirection = true;
     } else if (m_pCollision != nullptr && m_pCollision->IsLiftActive() && (p == nullptr || p->m_moveLocked == 0)) {
         dir = varo::LengthVec3(m_MoveDir) > 0.0f ? varo::NormalizeVec3(m_MoveDir) : MoveForward(0.0f, rotation.y);
         speed = 0.0f;
+        length = 0.0f;
     } else {
         dir = MoveForward(0.0f, rotation.y);
         length = 0.0f;
     }
-    // 10. The override of the action parameters.
-    if (m_frame.moveSpeedOverride > 0.0f) speed = m_frame.moveSpeedOverride;
-    // 12. The goal is not passed.
-    if (hasDirection && dt > 0.0f && length < speed * dt && !forcedDone) speed = length / dt;
-    if (forcedDone && dt > 0.0f) speed = length / dt;
+    // 10. A stop of the drivers holds the character in place; otherwise their speed override wins.
+    if (p != nullptr && p->m_moveLocked != 0) {
+        dir.x = 0.0f;
+        dir.z = 0.0f;
+    } else if (m_frame.moveSpeedOverride > 0.0f) {
+        speed = m_frame.moveSpeedOverride;
+    }
+    // 12. The goal is not passed; a forced move covers this frame's step of its path.
+    if (forcedDone) speed = dt > 0.0f ? length / dt : 0.0f;
+    else if (hasDirection && dt > 0.0f && length < speed * dt) speed = length / dt;
     // 13. Turning ends within 3 degrees of its goal.
     if (m_turning != 0) {
         if (std::fabs(varo::WrapAnglePi(facing - rotation.y)) < kMoveTurnDone) {
             m_turning = 0;
+            if (m_distanceScaleChanged != 0) {
+                float scale[2] = {0.5f, 1.0f};
+                if (varo::CObject* owner = GetObject()) owner->SendEvent("SetMaxDistanceScale"_h, scale, 2);
+                m_distanceScaleChanged = 0;
+            }
             m_turnSpeedFactor = 1.0f;
             part.quickTurn = 0;
-            if (m_distanceScaleChanged != 0) m_distanceScaleChanged = 0;
         } else {
             m_turnGoal = facing;
+            if (!hasDirection || level < 2) dir = MoveForward(0.0f, m_turnGoal);
         }
     }
     // 14. The acceleration: the speed takes the factor before it grows towards its end value.
@@ -201,7 +272,7 @@ void CCharaAction::UpdateActionMovement(float dt) {
     // 15. The results.
     m_MoveLevel = static_cast<char>(hasDirection ? level - 1 : 0);
     m_MoveDir = dir;
-    m_MoveSpeed = hasDirection || forcedDone ? speed * m_moveSpeedRate : 0.0f;
+    m_MoveSpeed = hasDirection ? speed * m_moveSpeedRate : 0.0f;
     // 16. The turn speed.
     float rotationSpeed = m_frame.rotationSpeed;
     if (part.rotationSpeed >= 0.0f) {
@@ -214,7 +285,11 @@ void CCharaAction::UpdateActionMovement(float dt) {
         m_MoveLevel = 0;
         rotationSpeed = 0.0f;
     }
-    // 17. No-turn flags hold the facing.
+    // 17. A quick turn heads for the facing; no-turn flags hold the facing.
+    if (part.quickTurn != 0) {
+        m_turning = 1;
+        m_turnGoal = facing;
+    }
     if (part.rotMotTurn != 0 || m_frame.stopTurning != 0) {
         facing = rotation.y;
         m_turning = 0;
@@ -231,6 +306,26 @@ void CCharaAction::UpdateActionMovement(float dt) {
     // 19. The rotation step.
     m_CurrentRot = RotateTowards(varo::TVector3(rotation.x, facing, rotation.z), rotationSpeed, dt);
     m_rotationSpeedUsed = rotationSpeed;
+}
+
+bool CCharaAction::StartNextRouteLeg(ActionPart& part) {
+    if (part.routeId == 0) return false;
+    varo::TVector3 point;
+    if (!GetRoutePointPosition(part.routeId, part.routeIndex, &point)) return false;
+    // Points are placed relative to the route's origin and turned by its yaw (w); an origin of
+    // all zeros places them as they stand.
+    const varo::TVector4& o = part.routeOrigin;
+    if (o.x != 0.0f || o.y != 0.0f || o.z != 0.0f || o.w != 0.0f) {
+        const float c = std::cos(o.w), s = std::sin(o.w);
+        point = varo::TVector3(o.x + point.x * c + point.z * s, o.y + point.y, o.z - point.x * s + point.z * c);
+    }
+    part.startPosition = m_frame.position;
+    part.destination = point;
+    part.fixedTarget = point;
+    part.fixedTargetSet = 1;
+    part.actionTime = 0.0f;
+    ++part.routeIndex;
+    return true;
 }
 
 void CCharaAction::SampleControllerDirection(const varo::TVector3& vector, uint8_t level, bool limit, float dt,
@@ -253,7 +348,13 @@ void CCharaAction::SampleControllerDirection(const varo::TVector3& vector, uint8
 }
 
 bool CCharaAction::GetPartTargetPosition(const ActionPart& part, varo::TVector3* position, float* radius) const {
-    if ((part.turnToTarget == 0 && part.moveToTarget == 0) || part.target == 0) return false;
+    if (part.turnToTarget == 0 && part.moveToTarget == 0) return false;
+    if (part.fixedTargetSet != 0) {
+        *position = part.fixedTarget;
+        *radius = 0.0f;
+        return true;
+    }
+    if (part.target == 0) return false;
     varo::CObject* owner = GetObject();
     if (owner == nullptr) return false;
     ActTargetPoint target;

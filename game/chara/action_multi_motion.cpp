@@ -10,10 +10,13 @@
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
+#include "game/chara/action_layer_weights.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_queries.h"
+#include "game/map/map_gimmick_ref.h"
+#include "game/map/map_object_properties.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -22,12 +25,15 @@ namespace action_multi_motion_detail {
 
 constexpr float kMultiPi = 3.14159265f;
 constexpr uint8_t kMultiTrackExtra = 20;
+constexpr uint8_t kMultiTrackExtMotion = kActLayerFirstTrack - 1;
 constexpr uint8_t kMultiLeanTracks[2] = {100, 110};
 constexpr float kMultiFunyaStep = 0.05f;
 constexpr float kMultiStairsAngle = 0.34906585f;  // 20 degrees
 constexpr float kMultiCosStairs = 0.9396926f;
 constexpr float kMultiLeanStart = 15.0f * kMultiPi / 180.0f;
 constexpr float kMultiLeanFull = 80.0f * kMultiPi / 180.0f;
+constexpr uint64_t kMultiAttrChargeMove = 0x80000000ull;
+constexpr uint8_t kMultiGroundSlider = 4;
 
 float MultiClamp01(float v) {
     return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
@@ -39,24 +45,160 @@ using namespace action_multi_motion_detail;
 
 void CCharaAction::UpdateMultiMotionWeights(float dt) {
     ActionPart& part = m_current;
-    if (part.motionsUsed == 0) return;
+    // 1. A charge move plays the variant of its action that suits the present condition at once.
+    if (part.actionData != nullptr && (part.actionData->attributes & kMultiAttrChargeMove) != 0) {
+        const CBasicActData* suited = FindActionData(part.actionData->actionId, &m_frame.condition);
+        if (suited != nullptr && suited != part.playedData) {
+            PlayActionInPart(part, part.actionData->actionId, 0.0f, true);
+            part.playedData = suited;
+        }
+    }
+    // 2. So does a slider action while the character stands on the slider.
+    if (part.actionId == kActIdSlider && m_frame.condition.ground == kMultiGroundSlider && part.actionData != nullptr) {
+        const CBasicActData* suited = FindActionData(part.actionData->actionId, &m_frame.condition);
+        if (suited != nullptr && suited != part.playedData) {
+            PlayActionInPart(part, part.actionData->actionId, 0.2f, false);
+            part.playedData = suited;
+        }
+    }
     varo::gmdCAnimation* animation = GetAnimation();
     varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
-    const ACT_MULTI_MOT_INFO* info = FindMultiMotInfo(part.playingMotion);
-    if (player == nullptr || info == nullptr) return;
+    if (player == nullptr) return;
+    // 3. The rule of the playing motion's record.
+    if (part.motionsUsed != 0) {
+        if (const ACT_MULTI_MOT_INFO* info = FindMultiMotInfo(part.playingMotion)) ApplyMultiMotionRule(*info, player, dt);
+    }
+    // 4. The extra motions of a replaced main motion fade out with its blend.
+    const ACT_MULTI_MOT_INFO* before =
+        m_previousMainMotion != 0 && m_previousMainMotion != part.playingMotion ? FindMultiMotInfo(m_previousMainMotion)
+                                                                                 : nullptr;
+    if (before != nullptr && player->IsBlending()) {
+        if (before->handlerName == "GUARD_MOVE"_h) {
+            const float progress = player->m_fadeLength > 0.0f ? player->m_fadeElapsed / player->m_fadeLength : 1.0f;
+            for (uint8_t track = kMultiTrackExtra; track <= kMultiTrackExtra + 1; ++track) {
+                if (varo::PLAY_MANAGE_INFO* e = player->FindEntryOn(track, 0)) e->m_weight = MultiClamp01(1.0f - progress);
+            }
+        } else if (before->handlerName == "SLIDER_MOVE"_h) {
+            for (uint8_t track = kMultiTrackExtra; track <= kMultiTrackExtra + 2; ++track) {
+                if (varo::PLAY_MANAGE_INFO* e = player->FindEntryOn(track, 0)) e->m_weight = 0.0f;
+            }
+            part.sliderBalance = 0.5f;
+        }
+    }
+    // 5. The set's permanent extra motion.
+    UpdateExtMotion(animation, player);
+}
+
+void CCharaAction::UpdateExtMotion(varo::gmdCAnimation* animation, varo::gmdCObjPlayAnime* player) {
+    const CActCfg* config = GetReadyActCfg();
+    const uint32_t key = config != nullptr ? config->m_settings.extMotValue : 0;
+    if (key == 0) return;
+    const ACT_MULTI_MOT_INFO* info = FindMultiMotInfo(key);
+    if (m_extMotionStarted != 0) {
+        if (info != nullptr) ApplyExtMotionLayerWeights(*info, player);
+        return;
+    }
+    m_extMotionStarted = 1;
+    animation->PlayAnime(&m_extMotionHandle, key, 0, kMultiTrackExtMotion, 0, 0);
+    const uint32_t count = info != nullptr ? (info->count < ACT_MULTI_MOT_INFO::kMotionCapacity ? info->count
+                                                                                               : ACT_MULTI_MOT_INFO::kMotionCapacity)
+                                           : 0;
+    if (m_pActParam != nullptr) m_pActParam->m_extMotionLayers = static_cast<uint8_t>(count > 0 ? count - 1 : 0);
+    // The first layer shows, the others wait for their handler. (A sync link to the track-30
+    // motion would make the player weigh each layer by that motion's weight, over the handler's.)
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t handle = 0;
+        animation->PlayAnime(&handle, info->motions[i], 0, static_cast<uint8_t>(kMultiTrackExtMotion + 1 + i), 0, 0);
+        if (varo::PLAY_MANAGE_INFO* layer = handle != 0 ? player->GetEntry(handle) : nullptr)
+            layer->m_weight = i == 0 ? 1.0f : 0.0f;
+    }
+}
+
+void CCharaAction::ApplyExtMotionLayerWeights(const ACT_MULTI_MOT_INFO& info, varo::gmdCObjPlayAnime* player) {
+    // The rule the set's name selects weighs the layers; an unknown name leaves their weights.
+    if (LayerWeightHandler handler = FindLayerWeightHandler(info.handlerName)) handler(&info, player, m_pActParam);
+}
+
+void CCharaAction::ApplyMultiMotionRule(const ACT_MULTI_MOT_INFO& info, varo::gmdCObjPlayAnime* player, float dt) {
+    ActionPart& part = m_current;
     varo::PLAY_MANAGE_INFO* entries[ACT_MULTI_MOT_INFO::kMotionCapacity] = {};
-    const uint32_t count = info->count < ACT_MULTI_MOT_INFO::kMotionCapacity ? info->count : ACT_MULTI_MOT_INFO::kMotionCapacity;
+    const uint32_t count = info.count < ACT_MULTI_MOT_INFO::kMotionCapacity ? info.count : ACT_MULTI_MOT_INFO::kMotionCapacity;
     for (uint32_t i = 0; i < count; ++i) entries[i] = player->FindEntryOn(static_cast<uint8_t>(kMultiTrackExtra + i), 0);
     auto set = [&](uint32_t i, float w) {
         if (i < count && entries[i] != nullptr) entries[i]->m_weight = MultiClamp01(w);
     };
     auto get = [&](uint32_t i) { return i < count && entries[i] != nullptr ? entries[i]->m_weight : 0.0f; };
-    const uint32_t rule = info->handlerName;
+    const uint32_t rule = info.handlerName;
     if (rule == "GUARD_MOVE"_h || rule == "TALK_MUL"_h || rule == "STAND_FLY"_h || rule == "CHUDAIN_BOMBER"_h ||
         rule == "MANTICORE_TURN_TAIL"_h) {
         set(0, 1.0f);
         set(1, 1.0f);
         if (rule == "MANTICORE_TURN_TAIL"_h && count > 1 && entries[1] != nullptr) entries[1]->m_speed = 3.5f;
+    } else if (rule == "LONG_LANGE_CHARGE"_h) {
+        CCharaActParam* p = m_pActParam;
+        if (p != nullptr && p->m_chargeDrainRate > 0.0f) {
+            // The charge drains: both aim weights fall away.
+            set(1, get(1) - p->m_chargeDrainRate * dt);
+            set(2, get(2) - p->m_chargeDrainRate * dt);
+        } else if (p == nullptr || p->m_aimFrozen == 0) {
+            ActTargetPoint target;
+            varo::CObject* owner = GetObject();
+            bool found = false;
+            if (part.fixedTargetSet != 0) {
+                target.position = part.fixedTarget;
+                found = true;
+            } else {
+                found = part.target != 0 && owner != nullptr &&
+                        GetActTargetPoint(part.target, part.targetPart, part.targetMode != 0, m_frame.position,
+                                          m_frame.rotation.y, &target);
+            }
+            if (found) {
+                // Chest to chest: each body's position raised by half its height.
+                const float ownHeight = m_pCharaParam != nullptr ? m_pCharaParam->m_height : 0.0f;
+                const varo::TVector3 from(m_frame.position.x, m_frame.position.y + ownHeight * 0.5f, m_frame.position.z);
+                const varo::TVector3 to(target.position.x, target.position.y + target.height * 0.5f, target.position.z);
+                const varo::TVector3 aim = varo::NormalizeVec3(varo::SubVec3(to, from));
+                part.aimValue += (aim.y - part.aimValue) * dt * 25.0f;
+                set(1, std::fmax(-part.aimValue, 0.0f));
+                set(2, std::fmax(part.aimValue, 0.0f));
+            } else {
+                set(1, 0.0f);
+                set(2, 0.0f);
+                part.aimValue = 0.0f;
+            }
+        }
+    } else if (rule == "SLIDER_MOVE"_h) {
+        CMapGimmickRef* slider = FindMapGimmickRef(GetObject());
+        if (slider != nullptr && m_frame.condition.colState <= 1) {
+            // 0.5 is square across the slider's axis; the balance leans to either side of it.
+            const float yaw = m_frame.rotation.y;
+            const varo::TVector3 forward(std::sin(yaw), 0.0f, std::cos(yaw));
+            const float cosine = std::fmax(-1.0f, std::fmin(1.0f, varo::DotVec3(forward, slider->m_sliderAxis)));
+            const float s = std::acos(cosine) / kMultiPi;
+            float& b = part.sliderBalance;
+            b += (s - b) * dt * 3.0f;
+            set(0, (b - 0.5f) * 12.0f);
+            set(1, 1.0f - std::fabs(0.5f - b) * 12.0f);
+            set(2, (0.5f - b) * 12.0f);
+        }
+    } else if (rule == "DORARANARGA_MOVE"_h) {
+        const varo::TVector3 dir = m_MoveDir;
+        if (dir.x != 0.0f || dir.y != 0.0f || dir.z != 0.0f) {
+            const float horizontal = std::sqrt(dir.x * dir.x + dir.z * dir.z);
+            const float m = horizontal > 0.0f ? varo::WrapAnglePi(std::atan2(dir.x, dir.z) - m_frame.rotation.y) : 0.0f;
+            const float o = std::atan2(dir.y, horizontal);
+            // Entry 0 the body; 1 up, 2 down, 3 right, 4 left, each by its own limit in degrees.
+            auto bend = [](float angle, float limitDegrees) {
+                const float degrees = std::fabs(angle) * 180.0f / kMultiPi;
+                const float share = limitDegrees > 0.0f ? std::fmin(degrees / limitDegrees, 1.0f) : (degrees > 0.0f ? 1.0f : 0.0f);
+                return share * share;
+            };
+            set(0, 1.0f);
+            set(1, o > 0.0f ? bend(o, info.rates[1]) : 0.0f);
+            set(2, o < 0.0f ? bend(o, info.rates[2]) : 0.0f);
+            set(3, m > 0.0f ? bend(m, info.rates[3]) : 0.0f);
+            set(4, m < 0.0f ? bend(m, info.rates[4]) : 0.0f);
+        }
     } else if (rule == "ABSORP_FUNYA"_h || rule == "ABSORP_FUNYA_MOVE"_h) {
         const uint32_t standing = rule == "ABSORP_FUNYA"_h ? 0 : 1;
         const uint32_t moving = 1 - standing;
@@ -76,9 +218,9 @@ void CCharaAction::UpdateMultiMotionWeights(float dt) {
         }
     } else if (rule == "STAIRS"_h) {
         const float base = part.actionData != nullptr && part.actionData->moveSpeed > 0.0f ? part.actionData->moveSpeed : 0.0f;
-        const float s1 = info->rates[0] >= 0.0f ? info->rates[0] : base;
-        const float s2 = info->rates[1] >= 0.0f ? info->rates[1] : base;
-        const float s3 = info->rates[2] >= 0.0f ? info->rates[2] : base;
+        const float s1 = info.rates[0] >= 0.0f ? info.rates[0] : base;
+        const float s2 = info.rates[1] >= 0.0f ? info.rates[1] : base;
+        const float s3 = info.rates[2] >= 0.0f ? info.rates[2] : base;
         float v = 0.0f;
         if (count > 1 && m_pActParam != nullptr && varo::LengthVec3(m_MoveDir) > 0.0f) {
             // The slope along the move: the ground normal leaning against the move climbs.

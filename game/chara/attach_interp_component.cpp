@@ -42,22 +42,26 @@ VARO_PROPERTY_TABLE(CAttachInterpComponent, CComponent::PropertyTable()){
 } VARO_PROPERTY_TABLE_END;
 // clang-format on
 
-bool CAttachInterpComponent::SetAttachTarget(CAttachInterpComponent* component, const ATTACH_TARGET_INFO& info) {
+bool CAttachInterpComponent::Attach(CAttachInterpComponent* component, uint32_t targetObject, uint32_t nodeName,
+                                    float baseMaxRange, float baseInterpRate) {
     if (component == nullptr) return true;
     IMatrixCache* cache = GetMatrixCache();
-    const TMatrix34& m =
-        cache != nullptr ? *cache->Resolve(&component->m_targetHandle, info.objectNameCrc, info.nodeNameCrc)
-                         : GetIdentityMatrix34();
-    component->m_targetObject = info.objectNameCrc;
-    component->m_targetNode = info.nodeNameCrc;
+    const TMatrix34& m = cache != nullptr ? *cache->Resolve(&component->m_targetHandle, targetObject, nodeName)
+                                          : GetIdentityMatrix34();
+    component->m_targetObject = targetObject;
+    component->m_targetNode = nodeName;
     component->m_followedPosition = TVector3(m.m[0][3], m.m[1][3], m.m[2][3]);
     component->m_followedRotation = MatrixToQuat(m);
     // A value of 0, below 0 or not a number leaves the base as it is.
-    if (info.maxRange > 0.0f) component->m_baseMaxRange = info.maxRange;
-    if (info.interpRate > 0.0f) component->m_baseInterpRate = info.interpRate;
+    if (baseMaxRange > 0.0f) component->m_baseMaxRange = baseMaxRange;
+    if (baseInterpRate > 0.0f) component->m_baseInterpRate = baseInterpRate;
     component->m_nowMaxRange = component->m_baseMaxRange;
     component->m_interpRate = component->m_baseInterpRate;
     return true;
+}
+
+bool CAttachInterpComponent::SetAttachTarget(CAttachInterpComponent* component, const ATTACH_TARGET_INFO& info) {
+    return Attach(component, info.objectNameCrc, info.nodeNameCrc, info.maxRange, info.interpRate);
 }
 
 void StepAttachInterp(TVector3* position, TVector4* rotation, const TVector3& node, const TVector4& nodeRotation,

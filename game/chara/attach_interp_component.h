@@ -39,7 +39,12 @@ public:
 
     void UpdatePhase04() override;
 
+    // The attachment to `nodeName` of `targetObject`: the followed place and rotation start on the
+    // node's, positive base values replace the bases and the values in force return to the bases.
     // Always true.
+    static bool Attach(CAttachInterpComponent* component, uint32_t targetObject, uint32_t nodeName,
+                       float baseMaxRange, float baseInterpRate);
+    // The field scene's form of Attach: the same, from its attachment record.
     static bool SetAttachTarget(CAttachInterpComponent* component, const ATTACH_TARGET_INFO& info);
 
     uint32_t GetTargetHandle() const { return m_targetHandle; }

@@ -352,6 +352,24 @@ public:
     uint8_t m_verticalSpeedOn = 0;
     uint8_t m_actionKind = 0;
     CHARA_MOT_EVENT_STATE m_motEvent;
+
+    // What the drivers ask of the action's movement and blending beyond the goal: a one-shot turn
+    // to the action's target at its own turn speed, a target point that replaces the looked-up
+    // one, the approach set-up (the approach value is the gap to the target over the speed,
+    // clamped), and for a long-range charge the drain of its aim weights or a frozen aim.
+    uint8_t m_turnToTargetRequest = 0;
+    float m_turnToTargetRotSpeed = 0.0f;
+    uint8_t m_overrideTargetOn = 0;
+    varo::TVector3 m_overrideTarget;
+    uint8_t m_approachOn = 0;
+    uint8_t m_approachUseHeight = 0;
+    float m_approachSpeed = 0.0f;
+    float m_approachMin = 0.0f;
+    float m_approachMax = 0.0f;
+    float m_chargeDrainRate = 0.0f;
+    uint8_t m_aimFrozen = 0;
+    // The layers of the set's permanent extra motion beyond its first (0 without them).
+    uint8_t m_extMotionLayers = 0;
 };
 
 bool CompleteCharaActParamClass();

@@ -465,9 +465,18 @@ void CCharaAction::UpdateCurrentAction(float dt) {
     part.actionTime += dt;
     if (part.holdTime > 0.0f) part.holdTime = std::fmax(0.0f, part.holdTime - dt);
     // 3. An update time makes the action cancelable once it has passed.
-    if (part.cancelable == 0 && part.actionData != nullptr && (part.actionData->attributes & kActAttrUpdateTime) != 0 &&
-        part.actionTime >= part.actionData->updateTime)
-        part.cancelable = 1;
+    if (part.cancelable == 0 && part.actionData != nullptr && (part.actionData->attributes & kActAttrUpdateTime) != 0) {
+        // A controlled jump's update time shrinks with a short jump (of this part, or of the jump
+        // a JUMP_OUT lands from).
+        float updateTime = part.actionData->updateTime;
+        const bool jump = part.actionId == kActIdJump &&
+                          (m_frame.condition.moveLv == 3 || m_frame.condition.airMoveDir == 2);
+        if (m_pActParam != nullptr && m_pActParam->m_ctrlFlag != 0 && (jump || part.actionId == kActIdJumpOut)) {
+            const float distance = part.actionId == kActIdJump ? part.jumpDistance : m_previous.jumpDistance;
+            updateTime *= std::fmin(distance * GetActJumpMapFactor(), 1.0f);
+        }
+        if (part.actionTime >= updateTime) part.cancelable = 1;
+    }
     if (part.mode == kActModeSequence) SequenceFrameStep(part, dt);
     // A between motion that is over hands over to the action's own motion.
     if (part.betweenMotion != 0 && part.betweenMotionDone == 0 && IsMainMotionOver()) {

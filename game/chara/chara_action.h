@@ -19,6 +19,7 @@
 namespace varo {
 class CObject;
 class gmdCAnimation;
+class gmdCObjPlayAnime;
 class gmdCLookAtComponent;
 class CLuaScript;
 }  // namespace varo
@@ -41,6 +42,13 @@ inline constexpr uint8_t kActIdStand = 1, kActIdIdle = 2, kActIdWalkIn = 3, kAct
                          kActIdStatusIn = 27, kActIdStatusOut = 28, kActIdGuardReaction = 29,
                          kActIdGuardReactionReflect = 30, kActIdWaterPush = 31, kActIdWin = 32,
                          kActIdEndBattle = 33, kActIdFree = 34;
+
+// The share of a jump's distance that counts as one whole jump: 1 / (0.7 × 2) on most maps, 0.5 on
+// maps of kinds 2, 4 and 8. A jump's update time is scaled by min(distance × factor, 1).
+inline constexpr float kActJumpMapFactor = 1.0f / (0.7f * 2.0f);
+inline constexpr float kActJumpMapFactor248 = 0.5f;
+// The factor for the current map.
+float GetActJumpMapFactor();
 
 // What asked for an action.
 inline constexpr uint8_t kActCategoryMove = 1, kActCategoryMove2 = 2, kActCategoryBattle = 3,
@@ -296,6 +304,17 @@ struct ActionPart {
     float approach = 0.0f;
     uint8_t approachOn = 0;
     uint8_t turningToGoal = 0;
+    // A fixed target point (its yaw and mode 2..5) the part turns or moves to in place of a
+    // looked-up target, and the route of points a forced move walks leg by leg.
+    uint8_t fixedTargetSet = 0;
+    uint8_t fixedTargetMode = 0;
+    varo::TVector3 fixedTarget;
+    float fixedTargetYaw = 0.0f;
+    uint32_t routeId = 0;  // 0: no route
+    uint32_t routeIndex = 0;  // the next route point
+    varo::TVector4 routeOrigin;  // x, y, z and the yaw w; all 0: the points stand as given
+    // The multi-motion weights' smoothed aim of a long-range charge (-1 down .. 1 up).
+    float aimValue = 0.0f;
     // The result block a script action fills each call.
     struct ScriptResult {
         varo::TVector3 goal;
@@ -469,6 +488,10 @@ public:
     // The target a part turns or moves to: its position and radius; false without one.
     bool GetPartTargetPosition(const ActionPart& part, varo::TVector3* position, float* radius) const;
     void ApplyKnockBackMove(float dt);
+    // The next leg of the part's route: from the character's position to the route's next point
+    // (placed by the route origin), which also becomes the fixed target; the route index moves
+    // on and the leg's time starts at 0. False, nothing changed, without a further point.
+    bool StartNextRouteLeg(ActionPart& part);
     // This frame's sample of the controller's wish (moving along `vector` at `level`, facing
     // `facing`); with `limit` the facing to turn to comes back limited to 480 degrees a second,
     // or whole while a reversal or a start from standing holds it; else it is kept.
@@ -596,6 +619,11 @@ private:
     void PublishMovement();
     void PublishFacingAndModel(float dt);
     void DropActCfg();
+    // The weights of a main motion's extra motions by the rule its multi-motion record names.
+    void ApplyMultiMotionRule(const ACT_MULTI_MOT_INFO& info, varo::gmdCObjPlayAnime* player, float dt);
+    // The set's permanent extra motion: started the first frame, its layers weighted after.
+    void UpdateExtMotion(varo::gmdCAnimation* animation, varo::gmdCObjPlayAnime* player);
+    void ApplyExtMotionLayerWeights(const ACT_MULTI_MOT_INFO& info, varo::gmdCObjPlayAnime* player);
 
     ActionFrameState m_frame;
     ActionPart m_request;
@@ -663,6 +691,13 @@ private:
     float m_accelValue = 1.0f;
     float m_accelEnd = 1.0f;
     float m_accelSlope = 0.0f;
+    // The set's permanent extra motion (track 30) and its layers (31 + i), started once.
+    uint32_t m_extMotionHandle = 0;
+    uint8_t m_extMotionStarted = 0;
+    // The jump speed factor a jump takes once from its distance to the target.
+    float m_jumpSpeedFactor = 1.0f;
+    uint32_t m_jumpRateSerial = 0;  // the action that took it
+    uint8_t m_jumpRateTaken = 0;
 };
 
 bool CompleteCharaActionClass();

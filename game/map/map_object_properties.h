@@ -148,6 +148,7 @@ public:
     uint32_t m_floorColId = 0;
     varo::TVector3 m_floorPoint;
     varo::TVector3 m_floorNormal;
+    varo::TVector3 m_sliderAxis;  // a slider gimmick's unit axis, read by the slider balance
     GimmickScriptPool* m_pScriptPool = nullptr;
     ARG_VALUE m_args[kArgCount];
 };

@@ -73,6 +73,20 @@ TEST_F(AttachTargetTest, AMissingObjectOrAForeignHandleGivesTheOriginAndIdentity
     EXPECT_FLOAT_EQ(c.GetFollowedPosition().x, 1.0f);
 }
 
+TEST_F(AttachTargetTest, AttachTakesTheSameArgumentsOneByOne) {
+    CAttachInterpComponent c;
+    ASSERT_TRUE(CAttachInterpComponent::Attach(&c, "boat"_h, 0, 3.0f, 0.25f));
+    EXPECT_EQ(c.GetTargetObject(), "boat"_h);
+    EXPECT_FLOAT_EQ(c.GetFollowedPosition().z, 3.0f);
+    EXPECT_FLOAT_EQ(c.GetNowMaxRange(), 3.0f);
+    EXPECT_FLOAT_EQ(c.GetInterpRate(), 0.25f);
+    c.SetInterpRate(0.9f);
+    ASSERT_TRUE(CAttachInterpComponent::Attach(&c, "boat"_h, 0, -1.0f, 0.0f));  // the bases stay
+    EXPECT_FLOAT_EQ(c.GetBaseMaxRange(), 3.0f);
+    EXPECT_FLOAT_EQ(c.GetInterpRate(), 0.25f);
+    EXPECT_TRUE(CAttachInterpComponent::Attach(nullptr, "boat"_h, 0, 1.0f, 1.0f));
+}
+
 }  // namespace
 }  // namespace vesk
 

@@ -57,6 +57,7 @@
 #include "game/data/act_cfg.h"
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_root.h"
+#include "game/data/route_table.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/field/behavior_world.h"
 #include "game/field/chara_mot_event_handlers.h"
@@ -1386,6 +1387,82 @@ TEST_F(CharaFrames, AWalkingFieldCharacterTurnsThroughItsActionsDirectionSamples
     EXPECT_GT(longestHold, 0.0f);
     EXPECT_NEAR(std::fabs(heldYaw), 1.5707963f, 0.05f);
     EXPECT_NEAR(varo::WrapAnglePi(model->GetLocalRot().y + 1.5707963f), 0.0f, 0.05f);
+}
+
+TEST_F(CharaFrames, AFieldCharactersForcedMoveWalksARouteLegByLegThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    world->GetSceneState().shipRiding = 0;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    vesk::SetupFieldParty(*world, false);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* leader = objects.FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(leader, nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "sample_router";
+    info.modelHash = 102;
+    info.flags = 0x7;
+    info.kind = 11;
+    info.flags0 = 0x03;
+    info.flags1 = leader->flags1;
+    info.buildFlagsD = 0x10;
+    vesk::MapObject* walker = objects.FindMapObjectByHandle(objects.CreateMapObject(info));
+    ASSERT_NE(walker, nullptr);
+    walker->modelFile[0] = '\0';
+    walker->modelId = 102;
+    walker->position = varo::AddVec3(leader->position, TVector3(-3.0f, 0.0f, 0.0f));
+    walker->loadState = vesk::kMapObjectLoadRequested;
+    for (int i = 0; i < 600 && vesk::FindMapObjectMoveRequests(*walker) == nullptr; ++i) Frames(1);
+    CObject* model = vesk::GetModelObject(walker->model);
+    ASSERT_NE(model, nullptr);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId == 0; ++i) Frames(1);
+    Frames(3);
+    // A route of two points placed from the character's place; the forced move's first leg goes
+    // one unit along +x, then the route's points follow one after the other, each leg taking the
+    // forced move's duration.
+    const TVector3 start = model->GetLocalPos();
+    const uint32_t pointIds[] = {21, 22};
+    const vesk::ROUTE_POINT points[] = {{21, TVector3(1.0f, 0.0f, 1.0f)}, {22, TVector3(0.0f, 0.0f, 1.0f)}};
+    const vesk::ROUTE_RECORD routes[] = {{9, pointIds, 2}};
+    vesk::SetRouteTable(routes, 1, points, 2);
+    vesk::ActionPart& part = action->CurrentPart();
+    part.forcedMove = 1;
+    part.forcedMoveDuration = 0.5f;
+    part.cancelable = 0;
+    part.actionTime = 0.0f;
+    part.startPosition = start;
+    part.destination = varo::AddVec3(start, TVector3(1.0f, 0.0f, 0.0f));
+    part.routeId = 9;
+    part.routeOrigin = varo::TVector4(start.x, start.y, start.z, 0.0f);
+    // This character has no movement body, so it stays where it is while the legs run on their
+    // time: each leg's direction points from it to that leg's point.
+    const TVector3 legDirections[] = {TVector3(1.0f, 0.0f, 0.0f), varo::NormalizeVec3(TVector3(1.0f, 0.0f, 1.0f)),
+                                      TVector3(0.0f, 0.0f, 1.0f)};
+    uint32_t lastIndex = 0;
+    bool seen[3] = {};
+    for (int i = 0; i < 240 && part.cancelable == 0; ++i) {
+        Frames(1);
+        ASSERT_GE(part.routeIndex, lastIndex);  // legs only ever move on
+        lastIndex = part.routeIndex;
+        if (lastIndex < 3 && action->m_MoveSpeed > 0.0f) {
+            const TVector3& want = legDirections[lastIndex];
+            EXPECT_NEAR(action->m_MoveDir.x, want.x, 1e-3f);
+            EXPECT_NEAR(action->m_MoveDir.z, want.z, 1e-3f);
+            seen[lastIndex] = true;
+        }
+    }
+    vesk::SetRouteTable(nullptr, 0, nullptr, 0);
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
+    EXPECT_EQ(part.routeIndex, 2u);
+    EXPECT_EQ(part.cancelable, 1);  // the last point reached, the part may end
+    EXPECT_EQ(part.destination.z, start.z + 1.0f);
 }
 
 TEST_F(CharaFrames, AnAttachedFieldCharacterGetsItsTrailFromTheBuilderAndFollowsItsNode) {
