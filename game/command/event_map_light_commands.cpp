@@ -31,6 +31,7 @@ using varo::operator""_h;
 
 constexpr uint32_t kLightPathCapacity = 128;  // at most 127 bytes after the tags are expanded
 constexpr uint32_t kMapSkyDepthFlag = 0x20;
+constexpr uint8_t kEventMapKind = 19;
 
 // The part of a light load: the given slot, or the current one for a negative slot.
 int32_t LightSlotOf(const CEventPlayer& player, int32_t slot) {
@@ -96,6 +97,29 @@ uint8_t CMND_EV_SETUP_EDIT_LIGHT(const varo::EventCommandRecord*, varo::EventCom
 }
 
 uint8_t CMND_EV_RESET_EDIT_LIGHT(const varo::EventCommandRecord*, varo::EventCommandContext*) {
+    return kEventResultDone;
+}
+
+// ---- Maps -----------------------------------------------------------------------------------------
+
+uint8_t CMND_EV_CREATE_MAP(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    const char* objectName = GetEventString(command, 1);
+    const uint32_t mapHash = GetEventNameHash(command, 2);
+    if (player == nullptr || objectName == nullptr || mapHash == 0) return kEventResultRefused;
+    varo::IMapController* maps = varo::GetMapController();
+    if (maps == nullptr) return kEventResultDone;
+    varo::MapCreateInfo info;
+    info.name = objectName;
+    info.dataId = mapHash;
+    info.parent = varo::kInvalidMapIndex;
+    info.kind = kEventMapKind;
+    uint32_t index = varo::kInvalidMapIndex;
+    // A full map table leaves the event without the map; its functions then reach no map.
+    if (!maps->CreateMap(kEventAreaId, &index, info)) return kEventResultDone;
+    RegisterEventObject(*player, objectName, kEventObjectMap, index, 0);
+    maps->SetCurrentMap(index);
     return kEventResultDone;
 }
 

@@ -34,7 +34,12 @@ struct MapCmdSentEvent {
 class MapCmdRecordingMaps final : public varo::IMapController {
 public:
     void Term() override {}
-    bool CreateMap(uint8_t, uint32_t*, const varo::MapCreateInfo&) override { return false; }
+    bool CreateMap(uint8_t, uint32_t* index, const varo::MapCreateInfo& info) override {
+        created.push_back(info);
+        *index = nextIndex;
+        if (nextIndex == varo::kInvalidMapIndex) return false;
+        return true;
+    }
     bool CreateMapKept(uint8_t, uint32_t*, const varo::MapCreateInfo&) override { return false; }
     bool IsKindLoading(uint8_t) override { return false; }
     bool IsMapLoading(uint32_t) override { return false; }
@@ -65,10 +70,13 @@ public:
         return 1;
     }
     uint32_t GetCurrentMap() override { return varo::kInvalidMapIndex; }
-    void SetCurrentMap(uint32_t) override {}
+    void SetCurrentMap(uint32_t index) override { current = index; }
     uint32_t GetInvalidMapIndex() override { return varo::kInvalidMapIndex; }
 
     std::vector<MapCmdSentEvent> events;
+    std::vector<varo::MapCreateInfo> created;
+    uint32_t nextIndex = varo::kInvalidMapIndex;
+    uint32_t current = varo::kInvalidMapIndex;
 };
 
 class EventMapCommands : public ::testing::Test {
@@ -155,6 +163,29 @@ TEST_F(EventMapCommands, MissingArgumentsAndMapsAreRefused) {
     EXPECT_EQ(Run(Cmd("CMND_EV_SET_DRAW_MAP_SKY"_h, {I(0)})), kEventResultDone);
     EXPECT_EQ(Run(Cmd("CMND_EV_SETUP_EDIT_LIGHT"_h, {})), kEventResultDone);
     EXPECT_EQ(Run(Cmd("CMND_EV_RESET_EDIT_LIGHT"_h, {})), kEventResultDone);
+}
+
+TEST_F(EventMapCommands, ACreatedMapIsNamedByItsObjectAndBecomesTheCurrentMap) {
+    m_maps.nextIndex = 12;
+    EXPECT_EQ(Run(Cmd("CMND_EV_CREATE_MAP"_h, {T("ev_room"), T("m01_room")})), kEventResultDone);
+    ASSERT_EQ(m_maps.created.size(), 1u);
+    EXPECT_STREQ(m_maps.created[0].name, "ev_room");
+    EXPECT_EQ(m_maps.created[0].dataId, "m01_room"_h);
+    EXPECT_EQ(m_maps.created[0].kind, 19);
+    EXPECT_EQ(m_maps.created[0].parent, varo::kInvalidMapIndex);
+    EXPECT_EQ(m_maps.current, 12u);
+    const EvObjInfo* object = FindEventObjectByKey(m_player, "ev_room"_h);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->kind, kEventObjectMap);
+    EXPECT_EQ(object->target, 12u);
+    // A full map table: no object, the current map kept. Missing names: refused.
+    m_maps.nextIndex = varo::kInvalidMapIndex;
+    EXPECT_EQ(Run(Cmd("CMND_EV_CREATE_MAP"_h, {T("ev_hall"), T("m01_hall")})), kEventResultDone);
+    EXPECT_EQ(FindEventObjectByKey(m_player, "ev_hall"_h), nullptr);
+    EXPECT_EQ(m_maps.current, 12u);
+    EXPECT_EQ(Run(Cmd("CMND_EV_CREATE_MAP"_h, {T("ev_hall")})), kEventResultRefused);
+    EXPECT_EQ(Run(Cmd("CMND_EV_CREATE_MAP"_h, {I(1), T("m01_hall")})), kEventResultRefused);
+    EXPECT_EQ(m_maps.created.size(), 2u);
 }
 
 }  // namespace
