@@ -11,11 +11,13 @@
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/light/point_light.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
 #include "game/data/map_point_light_config.h"
+#include "game/event/event_player.h"
 #include "game/light/light_anime_ctrl.h"
 #include "game/system/seam.h"
 
@@ -305,8 +307,37 @@ EV_PT_LIGHT* EventLightSet::FindPointLight(uint32_t id) const {
     return m_pointLights.IsCreated() ? m_pointLights.FindByKey(id) : nullptr;
 }
 
+bool EventLightSet::PlacePointLights(uint32_t id) {
+    const EV_PT_LIGHT* record = FindPointLight(id);
+    const GDSMapPointlightConfig* config = record != nullptr ? record->pointLightConfig : nullptr;
+    varo::PointLightPool* pool = varo::GetPointLightPool();
+    if (config == nullptr || !config->IsLoaded() || pool == nullptr) return false;
+    FreePointLights();
+    const uint32_t count = config->m_lights.GetCount();
+    for (uint32_t i = 0; i < count && m_pointLightCount < kPointLightCapacity; ++i) {
+        const varo::POINT_LIGHT_HDL handle = pool->Alloc(DescribeMapPointLight(*config->m_lights.At(static_cast<int32_t>(i))));
+        if (handle.IsNone()) break;  // the pool is full
+        m_pointLightHandles[m_pointLightCount++] = handle.value;
+    }
+    return true;
+}
+
+void EventLightSet::FreePointLights() {
+    varo::PointLightPool* pool = varo::GetPointLightPool();
+    for (uint32_t i = 0; i < m_pointLightCount; ++i) {
+        if (pool != nullptr) pool->Free(varo::POINT_LIGHT_HDL{m_pointLightHandles[i]});
+        m_pointLightHandles[i] = 0;
+    }
+    m_pointLightCount = 0;
+}
+
+bool SetupEventPointLights(CEventPlayer& player, uint32_t id) {
+    return player.GetCurrentPart().lights.PlacePointLights(id);
+}
+
 void EventLightSet::Release() {
     CancelLoad(m_configRequest);
+    FreePointLights();
     m_mapProps.Release();
     m_charaProps.Release();
     m_mapAnimes.Release();

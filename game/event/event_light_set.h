@@ -24,6 +24,7 @@ class CResProperty;
 
 namespace vesk {
 
+class CEventPlayer;
 class GDSMapPointlightConfig;
 class ILightAnimeSource;
 class LightAnimeCtrl;
@@ -99,6 +100,8 @@ protected:
 
 class EventLightSet {
 public:
+    static constexpr uint32_t kPointLightCapacity = 64;
+
     EventLightSet() = default;
     ~EventLightSet() { Release(); }
     EventLightSet(const EventLightSet&) = delete;
@@ -132,6 +135,14 @@ public:
     // The point-light record of the id (the first added of equal ids), or null.
     EV_PT_LIGHT* FindPointLight(uint32_t id) const;
 
+    // The lights of the point-light record `id` placed in the point-light pool in place of those
+    // the set placed before; false (the earlier ones kept) without a pool or a read record. The
+    // lights stay until the next set-up or the set's release; past 64 the rest are left out.
+    bool PlacePointLights(uint32_t id);
+    void FreePointLights();
+    uint32_t GetPlacedPointLightCount() const { return m_pointLightCount; }
+    uint32_t GetPlacedPointLight(uint32_t i) const { return i < m_pointLightCount ? m_pointLightHandles[i] : 0xFFFFFFFFu; }
+
 private:
     static bool OnConfigLoaded(uint32_t requestId, void* buffer, uint32_t size, void* user);
 
@@ -140,6 +151,8 @@ private:
     uint32_t m_state = 0;
     uint32_t m_configRequest = 0;
     uint8_t m_inUse = 0;
+    uint32_t m_pointLightHandles[kPointLightCapacity] = {};
+    uint32_t m_pointLightCount = 0;
     EventLightList<EV_RES_PROP> m_mapProps;
     EventLightList<EV_RES_PROP> m_charaProps;
     EventLightList<EV_LIGHT_ANM> m_mapAnimes;
@@ -148,6 +161,10 @@ private:
     EventLightList<EV_PT_LIGHT_ANM> m_pointAnimes;
     GDSEventLightConfig m_configStorage;
 };
+
+// The point lights of the current part's point-light record `id` set up (PlacePointLights of its
+// light set); false without a player's part, a record or its read file.
+bool SetupEventPointLights(CEventPlayer& player, uint32_t id);
 
 namespace EventLights {
 // The model releases that waited for room: each is queued again; those still refused stay.

@@ -16,6 +16,7 @@
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/hash.h"
+#include "engine/light/point_light.h"
 #include "engine/object/property_class_data.h"
 #include "game/data/map_point_light_config.h"
 #include "game/event/event_command_protocol.h"
@@ -223,6 +224,47 @@ TEST_F(EventLightSetTest, TheLightLoadCommandLoadsItsPartsSetAndRefusesOtherSlot
     EXPECT_TRUE(lights.IsConfigLoaded());
     m_player.Term();
     EXPECT_FALSE(lights.IsInUse());
+    SetEventPlayer(previous);
+}
+
+TEST_F(EventLightSetTest, TheLightParamCommandPlacesTheNamedPointLightsOfTheCurrentPart) {
+    CEventPlayer* previous = GetEventPlayer();
+    SetEventPlayer(&m_player);
+    ASSERT_TRUE(m_player.Init());
+    varo::PointLightPool pool;
+    ASSERT_TRUE(pool.Init(8));
+    varo::PointLightPool* previousPool = varo::SetPointLightPool(&pool);
+    auto run = [&](uint32_t hash, std::initializer_list<varo::ParamValue> args) {
+        EventCommand command = EventCommand::Make(hash, 0.0f);
+        for (const varo::ParamValue& a : args) command.Add(a);
+        return DispatchEventCommands(command, nullptr, 0);
+    };
+    const varo::ParamValue noon = varo::ParamValue::Text("noon");
+    EXPECT_EQ(run("CMND_EV_UPDATE_LIGHT_PARAM"_h, {varo::ParamValue::Text("point_light")}), kEventResultRefused);
+    EXPECT_EQ(run("CMND_EV_UPDATE_LIGHT_FOR_TALK"_h, {varo::ParamValue::Int(1)}), kEventResultRefused);
+    // Without a read light list the map lights refuse; the rest changes nothing.
+    EXPECT_EQ(run("CMND_EV_UPDATE_LIGHT_PARAM"_h, {varo::ParamValue::Text("EventMap"), noon}), kEventResultRefused);
+    EXPECT_EQ(run("CMND_EV_UPDATE_LIGHT_PARAM"_h, {varo::ParamValue::Text("point_light"), noon}), kEventResultDone);
+    EventLightSet& lights = m_player.GetCurrentPart().lights;
+    EXPECT_EQ(lights.GetPlacedPointLightCount(), 0u);
+
+    EXPECT_EQ(run("CMND_EV_LOAD_LIGHT"_h, {varo::ParamValue::Text("ev/light/list.cfg.bin")}), kEventResultDone);
+    Finish(lights);
+    EXPECT_EQ(run("CMND_EV_UPDATE_LIGHT_PARAM"_h, {varo::ParamValue::Text("EventMap"), noon}), kEventResultDone);
+    // The talk light applies the map and point lights even with no character light of the name.
+    EXPECT_EQ(run("CMND_EV_UPDATE_LIGHT_FOR_TALK"_h, {noon}), kEventResultDone);
+    ASSERT_EQ(lights.GetPlacedPointLightCount(), 1u);
+    const varo::POINT_LIGHT_DATA* lamp = pool.Get(varo::POINT_LIGHT_HDL{lights.GetPlacedPointLight(0)});
+    ASSERT_NE(lamp, nullptr);
+    // A second set-up replaces the lights it placed; the part's end gives them back.
+    EXPECT_EQ(run("CMND_EV_UPDATE_LIGHT_PARAM"_h, {varo::ParamValue::Text("point_light"), noon}), kEventResultDone);
+    EXPECT_EQ(lights.GetPlacedPointLightCount(), 1u);
+    const varo::POINT_LIGHT_HDL placed{lights.GetPlacedPointLight(0)};
+    EXPECT_TRUE(pool.IsValid(placed));
+    m_player.Term();
+    EXPECT_FALSE(pool.IsValid(placed));
+    varo::SetPointLightPool(previousPool);
+    pool.Term();
     SetEventPlayer(previous);
 }
 
