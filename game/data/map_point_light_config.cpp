@@ -116,6 +116,23 @@ int32_t ReadMapPointlightConfig_POINT_LIGHT_ID_CNT_LIST_END(varo::CParamCursor&)
     return 1;
 }
 
+varo::POINT_LIGHT_DESC DescribeMapPointLight(const MapPointLightRecord& record) {
+    varo::POINT_LIGHT_DESC desc;
+    for (int i = 0; i < 3; ++i) {
+        desc.position[i] = record.first[i];
+        desc.color[i] = record.second[i];
+        desc.shadowColor[i] = record.third[i];
+        desc.shadowDir[i] = record.direction[i];
+    }
+    desc.radius = record.first[3];
+    desc.intensity = record.second[3];
+    desc.shadowStrength = record.third[3];
+    desc.shadowConeAngle = record.angle;
+    desc.nameHash = record.name[0] != '\0' ? varo::CalcNameHash(record.name) : 0;
+    desc.kindMask = record.kind;
+    return desc;
+}
+
 bool LoadMapPointlightConfig(GDSMapPointlightConfig* table, uint8_t areaId, const void* data, uint32_t size) {
     return LoadInPlaceTable<PointLightContext>(table, areaId, data, size, GetMapPointlightConfigTagTable(),
                                                {false, false});

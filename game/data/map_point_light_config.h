@@ -8,6 +8,7 @@
 
 #include "engine/config/record_list.h"
 #include "engine/file/res_data_memory.h"
+#include "engine/light/point_light.h"
 #include "game/data/config_table.h"
 
 namespace varo {
@@ -66,6 +67,9 @@ public:
     TRecordList<MapPointLightRecord> m_lights;
     TRecordList<PendingRecord> m_third;  // "POINT_LIGHT_ID_CNT": never filled
 };
+
+// The light a point-light record describes (its name's hash, 0 without a name; its kind as the mask).
+varo::POINT_LIGHT_DESC DescribeMapPointLight(const MapPointLightRecord& record);
 
 bool LoadMapPointlightConfig(GDSMapPointlightConfig* table, uint8_t areaId, const void* data, uint32_t size);
 

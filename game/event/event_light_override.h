@@ -11,8 +11,11 @@ class CScnGameWorld;
 bool IsEventLightOverride();
 void SetEventLightOverride(bool on);
 
-// The event lights brought up to date for the world's event-light request, which it takes: the
-// request is cleared, so one request is served by one update.
+// The event lights brought up to date for the world's event-light request: model releases that
+// waited for room are queued again. The request is cleared once no event light file still loads
+// and no release still waits; until then the field's frame keeps calling this.
 void UpdateEventLights(CScnGameWorld& world);
+// Sets the world's event-light request (nothing without a world).
+void RequestEventLightUpdate();
 
 }  // namespace vesk

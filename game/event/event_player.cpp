@@ -151,6 +151,7 @@ bool CEventPlayer::Init() {
 void CEventPlayer::Term() {
     if (m_state != kEventPlayerIdle) End();
     for (EVENT_PART& part : m_parts) {
+        part.lights.Release();
         part.objects.Release();
         part.reservations.Release();
         part.trackStorage.Free();
@@ -462,6 +463,7 @@ void CEventPlayer::ReleasePart(uint32_t index) {
     part.bankPath[0] = '\0';
     part.bankHash = 0;
     EventCuts::Release(*this, index);
+    part.lights.Release();
     EventObjects::ClearPart(*this, index);
     for (uint32_t& effect : part.trackedEffects) effect = 0;
 }

@@ -13,6 +13,7 @@
 #include "engine/file/class_path_resources.h"
 #include "engine/script/lua_script_set.h"
 #include "game/event/event_cuts.h"
+#include "game/event/event_light_set.h"
 #include "game/event/event_moves.h"
 #include "game/event/event_objects.h"
 #include "game/event/event_talk_chara.h"
@@ -84,6 +85,7 @@ struct EVENT_PART {
     EventSoundPlayer sound;
     EventCutTable cuts;
     uint8_t lightDataMade = 0;
+    EventLightSet lights;
 };
 
 class CEventPlayer {

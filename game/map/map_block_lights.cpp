@@ -38,23 +38,6 @@ CFadeMapPointLight* FindFade(varo::CObject* object) {
     return object != nullptr ? dynamic_cast<CFadeMapPointLight*>(object->FindProperty("CFadeMapPointLight"_h)) : nullptr;
 }
 
-varo::POINT_LIGHT_DESC DescribeLight(const MapPointLightRecord& record) {
-    varo::POINT_LIGHT_DESC desc;
-    for (int i = 0; i < 3; ++i) {
-        desc.position[i] = record.first[i];
-        desc.color[i] = record.second[i];
-        desc.shadowColor[i] = record.third[i];
-        desc.shadowDir[i] = record.direction[i];
-    }
-    desc.radius = record.first[3];
-    desc.intensity = record.second[3];
-    desc.shadowStrength = record.third[3];
-    desc.shadowConeAngle = record.angle;
-    desc.nameHash = record.name[0] != '\0' ? varo::CalcNameHash(record.name) : 0;
-    desc.kindMask = record.kind;
-    return desc;
-}
-
 uint8_t BoardType(const char* name) {
     if (HasArrangementPrefix(name, kPrefixBoard)) return 0;
     if (HasArrangementPrefix(name, kPrefixIsoTriangle)) return 1;
@@ -114,7 +97,7 @@ void CMapBlockParam::CreatePointLights() {
     for (uint32_t i = 0; i < count && m_lightCount < m_lightCapacity; ++i) {
         const MapPointLightRecord* record = config->GetBlockLight(entry, i);
         if (record == nullptr) break;
-        varo::POINT_LIGHT_DESC desc = DescribeLight(*record);
+        varo::POINT_LIGHT_DESC desc = DescribeMapPointLight(*record);
         m_lightDescs[m_lightCount] = desc;
         desc.radius *= factor;
         desc.intensity *= factor;

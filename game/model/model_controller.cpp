@@ -358,7 +358,11 @@ bool CModelController::LoadCollision(const MDL_HANDLE& handle, const char* path)
 }
 
 bool CModelController::ReleaseModel(const MDL_HANDLE& handle) {
-    return Push(kMdlRequestReleaseModel, handle, nullptr, 0, nullptr);
+    return QueueHandleRequest(kMdlRequestReleaseModel, handle);
+}
+
+bool CModelController::QueueHandleRequest(int32_t kind, const MDL_HANDLE& handle) {
+    return Push(kind, handle, nullptr, 0, nullptr);
 }
 
 bool CModelController::LoadShMesh(const MDL_HANDLE& handle, const char* path) {

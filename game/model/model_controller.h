@@ -141,6 +141,9 @@ public:
     bool RemoveAnime(const MDL_HANDLE& handle, int32_t selector, uint32_t animeHash);
     bool LoadCollision(const MDL_HANDLE& handle, const char* path);
     bool ReleaseModel(const MDL_HANDLE& handle);
+    // A request of `kind` with only the handle: queued when the array has room and its next entry
+    // is free, else refused (false).
+    bool QueueHandleRequest(int32_t kind, const MDL_HANDLE& handle);
     bool LoadShMesh(const MDL_HANDLE& handle, const char* path);
     bool LoadNaviMesh(const MDL_HANDLE& handle, const char* path, uint8_t loadFlag);
 

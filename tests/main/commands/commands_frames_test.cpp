@@ -80,6 +80,9 @@
 #include "platform/input/input_devices.h"
 #include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
+#include "game/data/map_point_light_config.h"
+#include "game/event/event_command_protocol.h"
+#include "game/event/event_player.h"
 
 namespace varo {
 namespace {
@@ -1627,6 +1630,45 @@ TEST_F(EventCommandFrames, AnEventsWaitsAndJumpsRunInTheProgramsFrames) {
     for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
     vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
+}
+
+// An event's lights loaded through the program's frames: the light command starts reading the
+// part's light list and sets the world's event-light request; the field frames read the list and
+// the point-light file it names, and the request is served until nothing of it still loads.
+class EventLightFrames : public test::ProgramFrames {
+protected:
+    EventLightFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+TEST_F(EventLightFrames, AnEventsLightListAndItsPointLightFileLoadOverTheFieldFrames) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CEventPlayer* player = vesk::GetEventPlayer();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(player, nullptr);
+    vesk::EVENT_PART& part = player->GetPart(0);
+    ASSERT_EQ(part.name[0], '\0');
+    std::snprintf(part.name, sizeof part.name, "%s", "ev_sample");
+    vesk::EventCommand command = vesk::EventCommand::Make("CMND_EV_LOAD_LIGHT"_h, 0.0f);
+    command.Add(ParamValue::Text("common/event/cfg/other/light/<EVENT>/light_list.cfg.bin"));
+    command.Add(ParamValue::Int(0));
+    EXPECT_EQ(vesk::DispatchEventCommands(command, nullptr, 0), vesk::kEventResultDone);
+    vesk::EventLightSet& lights = part.lights;
+    EXPECT_TRUE(lights.IsInUse());
+    EXPECT_EQ(world->GetSceneState().eventLightRequest, 1);
+    EXPECT_TRUE(RunUntil([&] { return world->GetSceneState().eventLightRequest == 0; }, "the event lights loaded", 120));
+    ASSERT_TRUE(lights.IsConfigLoaded());
+    const vesk::EV_PT_LIGHT* points = lights.FindPointLight("point_light_sample"_h);
+    ASSERT_NE(points, nullptr);
+    ASSERT_NE(points->pointLightConfig, nullptr);
+    const vesk::MapPointLightBlock* block = points->pointLightConfig->FindBlock("ev_block"_h);
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(points->pointLightConfig->GetBlockLight(block, 0), nullptr);
+    EXPECT_STREQ(points->pointLightConfig->GetBlockLight(block, 0)->name, "ev_lamp");
+    lights.Release();
+    part.name[0] = '\0';
+    Frames(1);
 }
 
 }  // namespace

@@ -1,0 +1,349 @@
+// The event commands that load an event part's lights, switch the drawing features of the event's
+// maps (level of detail, clipping, instance hiding, map effects, the sky) and load or unload effect
+// resources. The map switches go to the active scene map while the part plays on the field, and
+// only to the event map once it plays on one. None of them waits.
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/file/class_path_resources.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/map_controller.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "game/command/event_command_handlers.h"
+#include "game/data/data_groups.h"
+#include "game/data/map_config.h"
+#include "game/event/event_command_protocol.h"
+#include "game/event/event_light_override.h"
+#include "game/event/event_light_set.h"
+#include "game/event/event_objects.h"
+#include "game/event/event_player.h"
+#include "game/light/sky_sphere.h"
+#include "game/map/light_anime_list.h"
+#include "game/map/map_instance_overrides.h"
+#include "game/world/game_world.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_events.h"
+#include "game/world/map_queries.h"
+
+namespace vesk::cmd_event {
+namespace map_light_cmd_detail {
+
+using varo::operator""_h;
+
+constexpr uint32_t kLightPathCapacity = 128;  // at most 127 bytes after the tags are expanded
+constexpr uint32_t kMapSkyDepthFlag = 0x20;
+constexpr uint8_t kEventMapKind = 19;
+
+// The part of a light load: the given slot, or the current one for a negative slot.
+int32_t LightSlotOf(const CEventPlayer& player, int32_t slot) {
+    return slot < 0 ? static_cast<int32_t>(player.GetPartIndex()) : slot;
+}
+
+// A flag-style map function (one byte argument) to the event's maps.
+uint8_t SendMapFlag(varo::EventCommandContext* context, const varo::EventCommandRecord* record, uint32_t eventHash) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    if (command.argumentCount < 1) return kEventResultRefused;
+    uint8_t on = GetEventInt(command, 1) != 0 ? 1 : 0;
+    void* args[1] = {&on};
+    if (player != nullptr) EventObjects::SendToMaps(*player, eventHash, args, 1, false);
+    return kEventResultDone;
+}
+
+// The group hash of a map-effect argument: 0 for "ALL" (every group).
+uint32_t EffectGroupOf(const EventCommand& command, uint32_t k) {
+    const char* text = GetEventString(command, k);
+    if (text != nullptr && std::strcmp(text, "ALL") == 0) return 0;
+    return GetEventNameHash(command, k);
+}
+
+// The event map's table entry ("EvMap_OnSetup"), or null.
+const MapEntry* EventMapEntry(CEventPlayer& player) {
+    const EvObjInfo* info = FindEventObjectByKey(player, "EvMap_OnSetup"_h);
+    MapTables* tables = GetMapTables();
+    if (info == nullptr || info->kind != kEventObjectMap || tables == nullptr || info->target >= kMapEntryCount)
+        return nullptr;
+    const MapEntry& entry = tables->entries[info->target];
+    return entry.IsUsed() ? &entry : nullptr;
+}
+
+// CRC-32 of "<a>_<b>", the key of the light records.
+uint32_t JoinedKey(const char* a, const char* b) {
+    char joined[128];
+    std::snprintf(joined, sizeof joined, "%s_%s", a != nullptr ? a : "", b != nullptr ? b : "");
+    return varo::CalcNameHash(joined);
+}
+
+// A light animation record's player entered into the light animation list and started.
+void StartLightAnime(EV_LIGHT_ANM& record, uint32_t (*add)(LightAnimeList&, LightAnimeCtrl*, uint32_t), uint32_t key) {
+    LightAnimeList* list = GetLightAnimeList();
+    if (list == nullptr || record.lightAnimePlayer == nullptr) return;
+    const uint32_t entry = add(*list, record.lightAnimePlayer, key);
+    if (entry == 0) return;  // the list is full
+    list->Play(entry, 0);
+    record.playId = entry;
+}
+
+uint32_t AddLoopEntry(LightAnimeList& list, LightAnimeCtrl* player, uint32_t key) {
+    return list.AddLoop(player, key);
+}
+uint32_t AddMapLightEntry(LightAnimeList& list, LightAnimeCtrl* player, uint32_t key) {
+    return list.Add(player, key, false);
+}
+uint32_t AddAllMapLightsEntry(LightAnimeList& list, LightAnimeCtrl* player, uint32_t key) {
+    return list.AddAllMapLights(player, key);
+}
+
+// The light number of a map-light entry: the decimal number after the first two characters of
+// its first name ("L01" is light 1); -1 when there is none.
+int32_t MapLightNumberOf(const char* nameA) {
+    if (nameA == nullptr || std::strlen(nameA) <= 2) return -1;
+    char* end = nullptr;
+    const long number = std::strtol(nameA + 2, &end, 10);
+    return end != nameA + 2 && number >= 0 && number <= INT32_MAX ? static_cast<int32_t>(number) : -1;
+}
+
+bool SameText(const char* a, const char* b) {
+    return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+}
+
+// The map-light animations of the light `name`: each map-light entry named (nameA, name) whose
+// animation record has a player starts it, on every map light for the "fix_" light, else on the
+// entry's light number.
+void StartMapLightAnimes(EventLightSet& lights, const char* name) {
+    const GDSEventLightConfig* config = lights.GetConfig();
+    const TRecordList<EventLightRecord>* entries = config != nullptr ? config->GetLightList(0) : nullptr;
+    if (entries == nullptr || !lights.MapLightAnimes().IsCreated()) return;
+    char fix[128];
+    std::snprintf(fix, sizeof fix, "fix_%s", name);
+    const uint32_t fixKey = varo::CalcNameHash(fix);
+    for (uint32_t i = 0; i < entries->GetCount(); ++i) {
+        const EventLightRecord& entry = entries->Data()[i];
+        if (!SameText(entry.strings[1], name)) continue;
+        const uint32_t key = JoinedKey(entry.strings[0], name);
+        EV_LIGHT_ANM* anime = lights.MapLightAnimes().FindByKey(key);
+        if (anime == nullptr || anime->lightAnimePlayer == nullptr) continue;
+        if (key == fixKey) {
+            StartLightAnime(*anime, &AddAllMapLightsEntry, fixKey);
+        } else if (const int32_t number = MapLightNumberOf(entry.strings[0]); number >= 0) {
+            StartLightAnime(*anime, &AddMapLightEntry, static_cast<uint32_t>(number));
+        }
+    }
+}
+
+// The point lights of the light `name`, and its point-light models shown playing "stand".
+void ApplyPointLights(CEventPlayer& player, EventLightSet& lights, const char* owner, const char* name) {
+    SetupEventPointLights(player, JoinedKey(owner, name));
+    const GDSEventLightConfig* config = lights.GetConfig();
+    const TRecordList<EventLightRecord>* entries = config != nullptr ? config->GetLightList(5) : nullptr;
+    CModelController* models = GetModelController();
+    if (entries == nullptr || models == nullptr || !lights.PointLightAnimes().IsCreated()) return;
+    for (uint32_t i = 0; i < entries->GetCount(); ++i) {
+        const EventLightRecord& entry = entries->Data()[i];
+        if (!SameText(entry.strings[1], name)) continue;
+        const EV_PT_LIGHT_ANM* model = lights.PointLightAnimes().FindByKey(JoinedKey(entry.strings[0], name));
+        if (model == nullptr || model->modelHandle.serial == 0) continue;
+        models->PlayAnime(model->modelHandle, "stand"_h, 0, 0.0f, 0, 0);
+        if (varo::CObject* object = models->GetModelObject(model->modelHandle))
+            object->SetFlag(varo::kObjectDisplay, true);
+    }
+}
+
+}  // namespace map_light_cmd_detail
+
+using namespace map_light_cmd_detail;
+
+// ---- Lights ---------------------------------------------------------------------------------------
+
+uint8_t CMND_EV_LOAD_LIGHT(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    const char* path = GetEventString(command, 1);
+    if (path == nullptr || player == nullptr) return kEventResultRefused;
+    const int32_t given = command.argumentCount >= 2 ? GetEventInt(command, 2) : -1;
+    // Only the four parts hold light sets; any other slot number would name none of them.
+    if (given < -1 || given >= static_cast<int32_t>(kEventPartCount)) return kEventResultRefused;
+    const uint32_t slot = static_cast<uint32_t>(LightSlotOf(*player, given));
+    EVENT_PART& part = player->GetPart(slot);
+    TextTagArgs tags;
+    InitTextTagArgs(tags);
+    if (part.name[0] != '\0') tags.Add("EVENT"_h, part.name);
+    char expanded[kLightPathCapacity];
+    if (!varo::ExpandPathTemplate(expanded, sizeof expanded, path, &tags)) return kEventResultRefused;
+    // A set already in use keeps what it loaded.
+    if (part.lights.StartLoad(expanded)) RequestEventLightUpdate();
+    return kEventResultDone;
+}
+
+uint8_t CMND_EV_UPDATE_LIGHT_PARAM(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    const char* owner = GetEventString(command, 1);
+    const char* name = GetEventString(command, 2);
+    if (owner == nullptr || name == nullptr) return kEventResultRefused;
+    if (player == nullptr) return kEventResultDone;
+    EventLightSet& lights = player->GetCurrentPart().lights;
+    const uint32_t key = JoinedKey(owner, name);
+    // The character light's animation loops on the owner's light.
+    if (lights.CharaLightAnimes().IsCreated()) {
+        if (EV_LIGHT_ANM* anime = lights.CharaLightAnimes().FindByKey(key))
+            StartLightAnime(*anime, &AddLoopEntry, varo::CalcNameHash(owner));
+    }
+    if (std::strcmp(owner, "EventMap") == 0) {
+        if (!lights.IsConfigLoaded()) return kEventResultRefused;
+        StartMapLightAnimes(lights, name);
+    } else if (std::strcmp(owner, "point_light") == 0) {
+        ApplyPointLights(*player, lights, owner, name);
+    }
+    return kEventResultDone;
+}
+
+uint8_t CMND_EV_UPDATE_LIGHT_FOR_TALK(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    const char* name = GetEventString(command, 1);
+    if (name == nullptr) return kEventResultRefused;
+    EventTrack* track = GetContextTrack(context);
+    const uint8_t skip = context != nullptr ? context->skip : 0;
+    EventCommand map = EventCommand::Make("CMND_EV_UPDATE_LIGHT_PARAM"_h, 0.0f);
+    map.Add(varo::ParamValue::Text("EventMap"));
+    map.Add(varo::ParamValue::Text(name));
+    map.Add(varo::ParamValue::Int(0));  // no character
+    map.Add(varo::ParamValue::Int(1));
+    DispatchEventCommands(map, track, skip);
+    EventCommand points = EventCommand::Make("CMND_EV_UPDATE_LIGHT_PARAM"_h, 0.0f);
+    points.Add(varo::ParamValue::Text("point_light"));
+    points.Add(varo::ParamValue::Text(name));
+    DispatchEventCommands(points, track, skip);
+    if (player == nullptr || !player->GetCurrentPart().objects.IsCreated()) return kEventResultDone;
+    for (const EvObjInfo& object : player->GetCurrentPart().objects) {
+        if (object.kind != kEventObjectChara) continue;
+        char owner[16];
+        std::snprintf(owner, sizeof owner, "chr%u", object.nameHash);
+        EventCommand chara = EventCommand::Make("CMND_EV_UPDATE_LIGHT_PARAM"_h, 0.0f);
+        chara.Add(varo::ParamValue::Text(owner));
+        chara.Add(varo::ParamValue::Text(name));
+        chara.Add(varo::ParamValue::Text(object.name));
+        DispatchEventCommands(chara, track, skip);
+    }
+    return kEventResultDone;
+}
+
+uint8_t CMND_EV_SETUP_EDIT_LIGHT(const varo::EventCommandRecord*, varo::EventCommandContext*) {
+    return kEventResultDone;
+}
+
+uint8_t CMND_EV_RESET_EDIT_LIGHT(const varo::EventCommandRecord*, varo::EventCommandContext*) {
+    return kEventResultDone;
+}
+
+// ---- Maps -----------------------------------------------------------------------------------------
+
+uint8_t CMND_EV_CREATE_MAP(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    const char* objectName = GetEventString(command, 1);
+    const uint32_t mapHash = GetEventNameHash(command, 2);
+    if (player == nullptr || objectName == nullptr || mapHash == 0) return kEventResultRefused;
+    varo::IMapController* maps = varo::GetMapController();
+    if (maps == nullptr) return kEventResultDone;
+    varo::MapCreateInfo info;
+    info.name = objectName;
+    info.dataId = mapHash;
+    info.parent = varo::kInvalidMapIndex;
+    info.kind = kEventMapKind;
+    uint32_t index = varo::kInvalidMapIndex;
+    // A full map table leaves the event without the map; its functions then reach no map.
+    if (!maps->CreateMap(kEventAreaId, &index, info)) return kEventResultDone;
+    RegisterEventObject(*player, objectName, kEventObjectMap, index, 0);
+    maps->SetCurrentMap(index);
+    return kEventResultDone;
+}
+
+// ---- Map switches ---------------------------------------------------------------------------------
+
+uint8_t CMND_EV_SET_ACTMAP_VISIBLE(const varo::EventCommandRecord* record, varo::EventCommandContext*) {
+    const EventCommand& command = AsEventCommand(record);
+    varo::IMapController* maps = varo::GetMapController();
+    MapTables* tables = GetMapTables();
+    if (maps == nullptr || tables == nullptr) return kEventResultRefused;
+    const uint32_t current = maps->GetCurrentMap();
+    if (current >= kMapEntryCount || !tables->entries[current].IsUsed()) return kEventResultRefused;
+    uint8_t on = GetEventInt(command, 1) != 0 ? 1 : 0;
+    void* args[1] = {&on};
+    const uint32_t hash = map_event::kOnSetEnable;
+    maps->SendMapEvent(current, &hash, args, 1, 0);
+    return kEventResultDone;
+}
+
+uint8_t CMND_EV_HIDE_MAP_INSTANCES_OBJ(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    if (command.argumentCount < 4) return kEventResultRefused;
+    MapHidePoint point;
+    point.position = varo::TVector4{GetEventFloat(command, 1), GetEventFloat(command, 2), GetEventFloat(command, 3), 0.0f};
+    point.radius = GetEventFloat(command, 4);
+    point.word = static_cast<uint32_t>(GetEventInt(command, 5));
+    uint32_t id = 0;
+    uint32_t count = 1;
+    void* args[3] = {&id, &point, &count};
+    if (player != nullptr) EventObjects::SendToMaps(*player, map_event::kOnUpdateHideInstances, args, 3, false);
+    return kEventResultDone;
+}
+
+uint8_t CMND_EV_RESET_MAP_INSTANCES_MTX(const varo::EventCommandRecord*, varo::EventCommandContext* context) {
+    if (CEventPlayer* player = GetContextPlayer(context))
+        EventObjects::SendToMaps(*player, map_event::kOnResetInstancesMtx, nullptr, 0, false);
+    return kEventResultDone;
+}
+
+uint8_t CMND_EV_SET_MAP_LOD_ENABLE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    return SendMapFlag(context, record, map_event::kOnSetLodEnable);
+}
+
+uint8_t CMND_EV_SET_MAP_CLIP_ENABLE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    return SendMapFlag(context, record, map_event::kOnSetClipEnable);
+}
+
+uint8_t CMND_EV_SET_DRAW_MAP_SKY(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    if (command.argumentCount < 1) return kEventResultRefused;
+    const bool on = GetEventInt(command, 1) != 0;
+    if (CScnGameWorld* world = GetScnGameWorld()) world->GetFieldMap().sky.SetDrawSky(on);
+    CEventPlayer* player = GetContextPlayer(context);
+    const MapEntry* entry = player != nullptr ? EventMapEntry(*player) : nullptr;
+    if (const MAP_DATA_INFO* map = entry != nullptr ? FindMapConfigData(entry->dataId) : nullptr)
+        varo::GetRenderPipeline().m_skyDepth = (static_cast<uint32_t>(map->flags) & kMapSkyDepthFlag) != 0 ? 1 : 0;
+    return kEventResultDone;
+}
+
+uint8_t CMND_EV_SET_DRAW_MAP_EFFECT(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    uint8_t on = GetEventInt(command, 1) != 0 ? 1 : 0;
+    uint32_t groups[3] = {EffectGroupOf(command, 2), EffectGroupOf(command, 3), EffectGroupOf(command, 4)};
+    void* args[4] = {&on, &groups[0], &groups[1], &groups[2]};
+    if (player != nullptr) EventObjects::SendToMaps(*player, map_event::kOnSetDrawMapEffect, args, 4, false);
+    return kEventResultDone;
+}
+
+// ---- Effect resources -----------------------------------------------------------------------------
+
+uint8_t CMND_EV_LOAD_EFFECT(const varo::EventCommandRecord* record, varo::EventCommandContext*) {
+    varo::LoadEffectResource(static_cast<uint32_t>(GetEventInt(AsEventCommand(record), 1)));
+    return kEventResultDone;
+}
+
+uint8_t CMND_EV_UNLOAD_EFFECT(const varo::EventCommandRecord* record, varo::EventCommandContext*) {
+    const uint32_t effectId = static_cast<uint32_t>(GetEventInt(AsEventCommand(record), 1));
+    varo::ReleaseEffectResource(&effectId);
+    return kEventResultDone;
+}
+
+}  // namespace vesk::cmd_event
