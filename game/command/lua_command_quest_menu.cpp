@@ -17,6 +17,7 @@
 #include "game/save/access/party_phase_operations.h"
 #include "game/save/access/quest_texts.h"
 #include "game/save/flag_queries.h"
+#include "game/save/phase_status.h"
 
 namespace vesk::cmd_general {
 

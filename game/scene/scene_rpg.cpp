@@ -40,6 +40,7 @@
 #include "game/data/map_caption_config.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_light_override.h"
+#include "game/event/event_player.h"
 #include "game/field/behavior_world.h"
 #include "game/battle/drop_items.h"
 #include "game/world/field_party.h"
@@ -305,6 +306,8 @@ bool CSceneRpg::IsReady() {
         m_sequencesBound = 1;
     }
     if (GetEventController().IsRunning()) return false;
+    // The event script set (when the game names one) is started before the field runs events.
+    if (CEventPlayer* player = GetEventPlayer(); player != nullptr && !player->PrepareScript()) return false;
     // A game the title loaded waits in the save flow: it becomes the live game here.
     GameSaveControl& saves = GetGameSaveControl();
     if (IsSaveRequestRunning(saves)) return false;
