@@ -34,16 +34,17 @@ protected:
         varo::SetFadeSlotSet(previousFades);
         SetScnGameWorld(previousWorld);
     }
-    // The dispatch result (the last value); `pushed` is how many values came before it.
+    // The command's answer: the dispatch's bool when it pushed nothing, else its last value;
+    // `pushed` is how many values the script received.
     bool Run(const char* command, const std::string& args = "", int* pushed = nullptr) {
         const std::string code = "return funcLuaCommand(" + std::to_string(varo::CalcNameHash(command)) + args + ")";
         lua_settop(L, 0);
         EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
-        if (pushed != nullptr) *pushed = lua_gettop(L) - 1;
+        if (pushed != nullptr) *pushed = lua_gettop(L);
         return lua_gettop(L) >= 1 && lua_toboolean(L, lua_gettop(L)) != 0;
     }
-    double First() { return lua_gettop(L) >= 2 ? lua_tonumber(L, 1) : -1.0; }
-    bool FirstBool() { return lua_gettop(L) >= 2 && lua_toboolean(L, 1) != 0; }
+    double First() { return lua_gettop(L) >= 1 ? lua_tonumber(L, 1) : -1.0; }
+    bool FirstBool() { return lua_gettop(L) >= 1 && lua_toboolean(L, 1) != 0; }
     void UseWorld() { previousWorld = SetScnGameWorld(&world); }
 
     lua_State* L = nullptr;
@@ -54,25 +55,25 @@ protected:
 };
 
 TEST_F(EventTalkerScreenCommands, ATalkerWithoutARunningEventIsNoCharacter) {
-    EXPECT_TRUE(Run("CMND_REGISTER_EV_TALKER", ", 77"));
+    Run("CMND_REGISTER_EV_TALKER", ", 77");
     EXPECT_EQ(First(), 0.0);
-    EXPECT_FALSE(Run("CMND_REGISTER_EV_TALKER"));
+    Run("CMND_REGISTER_EV_TALKER");  // no talker: 0 as well
     EXPECT_EQ(First(), 0.0);
     CEventPlayer idle;
     SetEventPlayer(&idle);
-    EXPECT_TRUE(Run("CMND_REGISTER_EV_TALKER", ", 77"));
+    Run("CMND_REGISTER_EV_TALKER", ", 77");
     EXPECT_EQ(First(), 0.0);
     EXPECT_EQ(idle.GetTalkerCount(), 0u);
     SetEventPlayer(nullptr);
 }
 
 TEST_F(EventTalkerScreenCommands, AReservationRunsWhileItsSlotStillHoldsIt) {
-    EXPECT_TRUE(Run("CMND_IS_RUN_EVENT", ", 1"));  // no world
+    Run("CMND_IS_RUN_EVENT", ", 1");  // no world
     EXPECT_FALSE(FirstBool());
     UseWorld();
     // An event without an environment record has no kind: nothing is queued.
     int pushed = 0;
-    EXPECT_TRUE(Run("CMND_RESERVE_EVENT", ", 4242", &pushed));
+    Run("CMND_RESERVE_EVENT", ", 4242", &pushed);
     EXPECT_EQ(pushed, 2);
     EXPECT_EQ(First(), 0.0);
     EXPECT_FALSE(lua_toboolean(L, 2));
@@ -82,14 +83,14 @@ TEST_F(EventTalkerScreenCommands, AReservationRunsWhileItsSlotStillHoldsIt) {
     EventRequestQueue& queue = world.GetEventRequests();
     const uint32_t handle = queue.Add(4242, 1, kEventRequestQueued, 0);
     ASSERT_NE(handle, 0u);
-    EXPECT_TRUE(Run("CMND_IS_RUN_EVENT", ", " + std::to_string(handle)));
+    Run("CMND_IS_RUN_EVENT", ", " + std::to_string(handle));
     EXPECT_TRUE(FirstBool());
     for (const uint32_t other : {0u, (handle & 0xFFFF0000u) | 8u, handle + 0x10000u}) {
-        EXPECT_TRUE(Run("CMND_IS_RUN_EVENT", ", " + std::to_string(other)));
+        Run("CMND_IS_RUN_EVENT", ", " + std::to_string(other));
         EXPECT_FALSE(FirstBool()) << other;
     }
     queue.Clear();
-    EXPECT_TRUE(Run("CMND_IS_RUN_EVENT", ", " + std::to_string(handle)));
+    Run("CMND_IS_RUN_EVENT", ", " + std::to_string(handle));
     EXPECT_FALSE(FirstBool());  // ended: the handle is stale
     EXPECT_FALSE(Run("CMND_IS_RUN_EVENT"));
 }
@@ -104,13 +105,13 @@ TEST_F(EventTalkerScreenCommands, TheWhiteFadeStartsFromWhereTheSlotStandsAndIsT
     EXPECT_FALSE(Run("CMND_BRIGHT_FADE_WHITE", ", 1, 1, 3"));  // past the slots
     EXPECT_FALSE(Run("CMND_BRIGHT_FADE_WHITE", ", 1, 1, -1"));
     EXPECT_FALSE(Run("CMND_BRIGHT_IS_FADE", ", 3"));
-    EXPECT_TRUE(Run("CMND_BRIGHT_IS_FADE"));
+    Run("CMND_BRIGHT_IS_FADE");
     EXPECT_FALSE(FirstBool());
 
     EXPECT_TRUE(Run("CMND_BRIGHT_FADE_WHITE", ", 0.5, 1, 2"));
-    EXPECT_TRUE(Run("CMND_BRIGHT_IS_FADE", ", 2"));
+    Run("CMND_BRIGHT_IS_FADE", ", 2");
     EXPECT_TRUE(FirstBool());
-    EXPECT_TRUE(Run("CMND_BRIGHT_IS_FADE"));
+    Run("CMND_BRIGHT_IS_FADE");
     EXPECT_FALSE(FirstBool());  // slot 0 untouched
     varo::UpdateFadeSlots(&fades, 0.5f);
     float half[4];
@@ -120,7 +121,7 @@ TEST_F(EventTalkerScreenCommands, TheWhiteFadeStartsFromWhereTheSlotStandsAndIsT
     EXPECT_FLOAT_EQ(fades.slots[2].from[3], half[3]);
     EXPECT_FLOAT_EQ(fades.slots[2].to[3], 1.0f);
     varo::UpdateFadeSlots(&fades, 2.5f);
-    EXPECT_TRUE(Run("CMND_BRIGHT_IS_FADE", ", 2"));
+    Run("CMND_BRIGHT_IS_FADE", ", 2");
     EXPECT_FALSE(FirstBool());
     float done[4];
     varo::GetFadeColor(&fades, 2, done);
@@ -131,13 +132,13 @@ TEST_F(EventTalkerScreenCommands, TheWhiteFadeStartsFromWhereTheSlotStandsAndIsT
 TEST_F(EventTalkerScreenCommands, LetterBoxAndAnswerOnlyEntries) {
     // Without the letter box nothing is switched and it reads off.
     EXPECT_TRUE(Run("CMND_SET_DRAW_LETTER_BOX_ENABLE", ", true"));
-    EXPECT_TRUE(Run("CMND_IS_DRAW_LETTER_BOX_ENABLE"));
+    Run("CMND_IS_DRAW_LETTER_BOX_ENABLE");
     EXPECT_FALSE(FirstBool());
     EXPECT_FALSE(Run("CMND_SET_DRAW_LETTER_BOX_ENABLE"));
 
     int pushed = -1;
     EXPECT_TRUE(Run("CMND_PRINT_WANING", ", 'careful'", &pushed));
-    EXPECT_EQ(pushed, 0);
+    EXPECT_EQ(pushed, 1);  // the answer alone
     EXPECT_TRUE(Run("CMND_PRINT_WANING", ", 12"));
     EXPECT_FALSE(Run("CMND_PRINT_WANING", ", {}"));
     EXPECT_FALSE(Run("CMND_PRINT_WANING"));
@@ -145,7 +146,7 @@ TEST_F(EventTalkerScreenCommands, LetterBoxAndAnswerOnlyEntries) {
     EXPECT_TRUE(Run("CMND_DEBUG_RENDER_PRIM_LINE"));
     EXPECT_FALSE(Run("CMND_GET_INSTALL_INFO"));
     EXPECT_TRUE(Run("CMND_GET_INSTALL_INFO", ", 9", &pushed));
-    EXPECT_EQ(pushed, 0);
+    EXPECT_EQ(pushed, 1);  // nothing but the answer
 }
 
 }  // namespace

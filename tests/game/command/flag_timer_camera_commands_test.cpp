@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/fixed_names.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_event.h"
@@ -30,8 +31,9 @@ namespace {
 using test::H;
 using varo::operator""_h;
 
-// A Lua state with the general commands; Run calls one with the argument text and gives the
-// boolean the dispatch returned (the last value), with the values before it left on the stack.
+// A Lua state with the general commands. Run calls one with the argument text and gives its
+// answer: the bool the dispatch returns when the command pushed nothing, else its last value.
+// Get calls a command that pushes one value and gives that value.
 class ScriptCommandState {
 public:
     ScriptCommandState() : L(luaL_newstate()) { funcLuaCommand(L); }
@@ -43,9 +45,11 @@ public:
         EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
         return lua_gettop(L) >= 1 && lua_toboolean(L, lua_gettop(L)) != 0;
     }
-    // The first value the last command pushed.
-    double First() { return lua_gettop(L) >= 2 ? lua_tonumber(L, 1) : -1.0; }
-    bool FirstBool() { return lua_gettop(L) >= 2 && lua_toboolean(L, 1) != 0; }
+    double Get(const char* command, const std::string& args = "") {
+        Run(command, args);
+        EXPECT_EQ(lua_gettop(L), 1) << command;
+        return lua_isboolean(L, 1) ? (lua_toboolean(L, 1) ? 1.0 : 0.0) : lua_tonumber(L, 1);
+    }
     lua_State* L;
 };
 
@@ -76,14 +80,11 @@ TEST_F(FlagCommands, EachFamilyReadsAndWritesItsOwnFlag) {
                         {"CMND_GET_GLOBAL_ARMY_BATTLE_FLAG", "CMND_SET_GLOBAL_ARMY_BATTLE_FLAG", "army"}};
     for (const Bit& b : bits) {
         const std::string flag = Arg(H(b.name));
-        EXPECT_TRUE(lua.Run(b.get, flag));
-        EXPECT_FALSE(lua.FirstBool()) << b.name;
+        EXPECT_EQ(lua.Get(b.get, flag), 0.0) << b.name;
         EXPECT_TRUE(lua.Run(b.set, flag));  // no state: set
-        EXPECT_TRUE(lua.Run(b.get, flag));
-        EXPECT_TRUE(lua.FirstBool()) << b.name;
+        EXPECT_EQ(lua.Get(b.get, flag), 1.0) << b.name;
         EXPECT_TRUE(lua.Run(b.set, flag + ", false"));
-        EXPECT_TRUE(lua.Run(b.get, flag));
-        EXPECT_FALSE(lua.FirstBool()) << b.name;
+        EXPECT_EQ(lua.Get(b.get, flag), 0.0) << b.name;
         EXPECT_TRUE(lua.Run(b.set, flag + ", true"));
         EXPECT_FALSE(lua.Run(b.get)) << b.name;  // no flag name
         EXPECT_FALSE(lua.Run(b.set)) << b.name;
@@ -102,11 +103,9 @@ TEST_F(FlagCommands, EachFamilyReadsAndWritesItsOwnFlag) {
     for (const Byte& b : bytes) {
         const std::string flag = Arg(H(b.name));
         EXPECT_TRUE(lua.Run(b.set, flag + ", 300"));  // the low 8 bits are kept
-        EXPECT_TRUE(lua.Run(b.get, flag));
-        EXPECT_EQ(lua.First(), 44.0) << b.name;
+        EXPECT_EQ(lua.Get(b.get, flag), 44.0) << b.name;
         EXPECT_TRUE(lua.Run(b.set, flag + ", 7.9"));  // a number is truncated
-        EXPECT_TRUE(lua.Run(b.get, flag));
-        EXPECT_EQ(lua.First(), 7.0) << b.name;
+        EXPECT_EQ(lua.Get(b.get, flag), 7.0) << b.name;
         EXPECT_FALSE(lua.Run(b.set, flag)) << b.name;  // no value
         EXPECT_FALSE(lua.Run(b.get)) << b.name;
     }
@@ -122,19 +121,16 @@ TEST_F(FlagCommands, UnlistedNamesAndBadArgumentsChangeNothing) {
     // unknown hash).
     for (const char* name : {", 12345", ", 'g_bit'", ", 0/0", ", 1e300", ", {}"}) {
         EXPECT_TRUE(lua.Run("CMND_SET_GLOBAL_BIT_FLAG", name)) << name;
-        EXPECT_TRUE(lua.Run("CMND_GET_GLOBAL_BIT_FLAG", name)) << name;
-        EXPECT_FALSE(lua.FirstBool()) << name;
+        EXPECT_EQ(lua.Get("CMND_GET_GLOBAL_BIT_FLAG", name), 0.0) << name;
         EXPECT_TRUE(lua.Run("CMND_SET_GLOBAL_BYTE_FLAG", std::string(name) + ", 9")) << name;
-        EXPECT_TRUE(lua.Run("CMND_GET_GLOBAL_BYTE_FLAG", name)) << name;
-        EXPECT_EQ(lua.First(), 0.0) << name;
+        EXPECT_EQ(lua.Get("CMND_GET_GLOBAL_BYTE_FLAG", name), 0.0) << name;
     }
     EXPECT_FALSE(Data().flagStatus.m_Permanent.m_globalBitFlag.Test(7));
     EXPECT_EQ(Data().flagStatus.m_Permanent.m_globalByteFlag[30], before.m_Permanent.m_globalByteFlag[30]);
     // The table not ready: the listed name reads false and is not written.
     Unload(GameDataSlot::FlagConfig);
     EXPECT_TRUE(lua.Run("CMND_SET_GLOBAL_BIT_FLAG", Arg(H("g_bit"))));
-    EXPECT_TRUE(lua.Run("CMND_GET_GLOBAL_BIT_FLAG", Arg(H("g_bit"))));
-    EXPECT_FALSE(lua.FirstBool());
+    EXPECT_EQ(lua.Get("CMND_GET_GLOBAL_BIT_FLAG", Arg(H("g_bit"))), 0.0);
     EXPECT_FALSE(Data().flagStatus.m_Permanent.m_globalBitFlag.Test(7));
 }
 
@@ -143,8 +139,7 @@ TEST_F(FlagCommands, TheControlFlagWordIsSetClearedReadAndRebuilt) {
     EXPECT_TRUE(lua.Run("CMND_SET_CTRL_FLAG", ", 6, false"));
     EXPECT_EQ(GetFunyaCtrlFlagWord(), 0xF9u);  // bits 1 and 2 only
     EXPECT_TRUE(lua.Run("CMND_SET_CTRL_FLAG", ", 0x100, true"));
-    EXPECT_TRUE(lua.Run("CMND_GET_CTRL_FLAG"));
-    EXPECT_EQ(lua.First(), 0x1F9);
+    EXPECT_EQ(lua.Get("CMND_GET_CTRL_FLAG"), 0x1F9);
     EXPECT_FALSE(lua.Run("CMND_SET_CTRL_FLAG", ", 6"));  // the state is missing
     EXPECT_EQ(GetFunyaCtrlFlagWord(), 0x1F9u);
     // No control table: the rebuilt word locks nothing.
@@ -198,6 +193,7 @@ class EventCameraCommands : public varo::test::CameraTest {
 protected:
     void SetUp() override {
         CameraTest::SetUp();
+        varo::RunStartupRegistration();
         previousPlayer = GetEventPlayer();
         SetEventPlayer(nullptr);
     }
@@ -206,15 +202,18 @@ protected:
         SetEventPlayer(previousPlayer);
         CameraTest::TearDown();
     }
+    // Made by class name, as the field and the event make them, so they are found by it.
     void AddCameras() {
-        event = AddCtrl<CCameraCtrlEvent>(m_cameras[0]);
-        chase = AddCtrl<CCameraCtrlChase>(m_cameras[0]);
+        event = dynamic_cast<CCameraCtrlEvent*>(varo::AddMainCameraComponent("CCameraCtrlEvent"_h));
+        chase = dynamic_cast<CCameraCtrlChase*>(varo::AddMainCameraComponent("CCameraCtrlChase"_h));
+        ASSERT_TRUE(event != nullptr && chase != nullptr);
     }
     std::unique_ptr<CEventPlayer> player;
     CEventPlayer* previousPlayer = nullptr;
     CCameraCtrlEvent* event = nullptr;
     CCameraCtrlChase* chase = nullptr;
-    varo::test::AllocatorTableScope eventAreas{&m_alloc, {35}};
+    // A scope sets the whole table: the camera areas are named again with the event one.
+    varo::test::AllocatorTableScope eventAreas{&m_alloc, {kArea, varo::CCamera::kAllocatorId, 35}};
     ScriptCommandState lua;
 };
 

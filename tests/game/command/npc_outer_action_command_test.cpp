@@ -61,6 +61,7 @@ TEST_F(NpcOuterActionCommand, ADirectionsKindFollowsItsArguments) {
         {", 5, 2, 180, 2", 2, 0.0f, 0.25f},  // no face-target flag: its own angle
         {", 5, 2, 180, 1", 2, 0.0f, 3.1415927f},  // no leader to face: the angle stays
     };
+    npc->flags &= ~kNpcFaceTarget;
     for (const Case& c : cases) {
         npc->move = NpcMoveState{};
         EXPECT_TRUE(Run(c.args)) << c.args;

@@ -1619,8 +1619,7 @@ TEST_F(ScriptCommandFrames, AScriptReadsTheInstallStateTheFramesPublish) {
             "return funcLuaCommand(" + std::to_string(CalcNameHash("CMND_GET_INSTALL_INFO")) + ", " + std::to_string(kind) + ")";
         lua_settop(L, 0);
         EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
-        EXPECT_EQ(lua_gettop(L), 2) << kind;
-        EXPECT_TRUE(lua_toboolean(L, 2)) << kind;
+        EXPECT_EQ(lua_gettop(L), 1) << kind;
         return lua_isboolean(L, 1) ? (lua_toboolean(L, 1) ? 1.0 : 0.0) : lua_tonumber(L, 1);
     };
     EXPECT_EQ(read(0), 1.0);

@@ -373,17 +373,18 @@ TEST_F(KeyAssignInstallTest, ScriptCommandCreatesAControlOnceForALoadedMapping) 
     lua_State* L = luaL_newstate();
     ASSERT_NE(L, nullptr);
     funcLuaCommand(L);
-    // The pushed answer (the first value) and the dispatch result (the last).
+    // The answer: the pushed bool, or the dispatch's own when the command pushed nothing.
     auto run = [&](const std::string& args, bool* answer) {
         const std::string code =
             "return funcLuaCommand(" + std::to_string(varo::CalcNameHash("CMND_CREATE_INPUT_CTRL")) + args + ")";
         lua_settop(L, 0);
         EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
-        *answer = lua_gettop(L) == 2 && lua_toboolean(L, 1) != 0;
-        return lua_toboolean(L, lua_gettop(L)) != 0;
+        *answer = lua_gettop(L) == 1 && lua_toboolean(L, 1) != 0;
+        return lua_gettop(L) == 1;
     };
     bool made = true;
-    EXPECT_FALSE(run("", &made));  // the set is missing
+    EXPECT_TRUE(run("", &made));
+    EXPECT_FALSE(made);  // the set is missing
     EXPECT_TRUE(run(", " + std::to_string(kFieldSet), &made));
     EXPECT_FALSE(made);  // the set already has its control
     EXPECT_TRUE(run(", 0", &made));
