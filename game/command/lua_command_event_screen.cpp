@@ -11,13 +11,15 @@
 #include "game/menu/draw_letter_box.h"
 #include "game/menu/menu_access.h"
 #include "game/save/access/chara_file_names.h"
-#include "game/scene/event_environment.h"
 #include "game/world/event_request_queue.h"
 #include "game/world/game_world.h"
 
 namespace vesk::cmd_general {
 
 namespace lua_event_screen_detail {
+
+// The environment kind of the events a reservation reports as special.
+constexpr uint8_t kSpecialEventEnvKind = 5;
 
 // The fade slot of an optional index argument (slot 0 without it); false for an index past the
 // slots, which is never read.
@@ -49,7 +51,7 @@ bool CMND_RESERVE_EVENT(varo::LuaCommandContext* context, uint32_t argumentCount
     const uint32_t eventId = context->GetNumber(0);
     const uint32_t handle = QueueTalkRequest(eventId, 0, 0);
     const EventEnvRecord* record = FindEventEnvRecord(eventId);
-    const bool special = record != nullptr && record->value3 == kEventEnvSpecial5;
+    const bool special = record != nullptr && record->value3 == kSpecialEventEnvKind;
     return context->PushUnsigned(handle) && context->PushBool(special);
 }
 
