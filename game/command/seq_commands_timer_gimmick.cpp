@@ -19,37 +19,10 @@ namespace seq_timer_gimmick_detail {
 
 using varo::operator""_h;
 
-// A countdown timer's end: trigger kind 71 with the timer's id (its first argument word).
-int32_t OnSeqTimerEnd(uint32_t* args, uintptr_t) {
-    if (args != nullptr) OnWorldTimerExpired(args[0]);
-    return kTimerEndRemove;
-}
-
-// Sets (or replaces) the timer of the id on `timers` for `seconds` and starts it counting.
-bool SetCountdownTimer(TimerList& timers, uint32_t id, float seconds) {
-    if (!timers.IsCreated()) return false;
-    TIMER_PARAM param;
-    param.handle.id = id;
-    param.duration = seconds;
-    param.args[0] = id;
-    param.endCallback = &OnSeqTimerEnd;
-    const bool exists = timers.FindFirst(id) != nullptr;
-    const TimerHandle handle = timers.Set(param, exists);
-    if (handle == kInvalidTimerHandle) return false;
-    TIMER_INFO* timer = timers.Get(handle);
-    if (timer == nullptr) return false;
-    // A replaced timer counts its new time from the start, and ends only as this command's does.
-    timer->duration = timer->remaining = seconds;
-    timer->args[0] = id;
-    timer->endCallback = &OnSeqTimerEnd;
-    timer->flags = static_cast<uint8_t>(timer->flags & ~(kTimerFinished | kTimerFired));
-    return timers.Start(handle);
-}
-
 int32_t SetTimerOn(TimerList* timers, varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
                    uint32_t count) {
     if (count < 2) return kSeqCommandNotHandled;
-    if (timers != nullptr) SetCountdownTimer(*timers, ArgHash(args, count, 0, frame), ArgFloat(args, count, 1, frame));
+    if (timers != nullptr) SetWorldCountdownTimer(*timers, ArgHash(args, count, 0, frame), ArgFloat(args, count, 1, frame));
     return ResultInt(result, 1);
 }
 

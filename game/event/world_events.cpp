@@ -10,6 +10,7 @@
 #include "game/save/game_data_container.h"
 #include "game/data/general_talk_trigger_config.h"
 #include "game/event/event_talk.h"
+#include "game/timer/timer_list.h"
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"
 #include "game/world/scene_state_trg.h"
@@ -140,6 +141,34 @@ bool PlayRandomTalk(uint32_t talkKind, uint32_t firstMatchId, uint32_t secondMat
 bool OnWorldTimerExpired(uint32_t timerId) {
     CScnGameWorld* world = GetScnGameWorld();
     return world != nullptr && QueueTriggerCommand(*world, kTriggerKindTimerExpired, timerId, 0);
+}
+
+namespace world_timer_detail {
+// A countdown timer's end: the expiry of the timer's id (its first argument word).
+int32_t OnCountdownTimerEnd(uint32_t* args, uintptr_t) {
+    if (args != nullptr) OnWorldTimerExpired(args[0]);
+    return kTimerEndRemove;
+}
+}  // namespace world_timer_detail
+
+bool SetWorldCountdownTimer(TimerList& timers, uint32_t id, float seconds) {
+    if (!timers.IsCreated()) return false;
+    TIMER_PARAM param;
+    param.handle.id = id;
+    param.duration = seconds;
+    param.args[0] = id;
+    param.endCallback = &world_timer_detail::OnCountdownTimerEnd;
+    const bool exists = timers.FindFirst(id) != nullptr;
+    const TimerHandle handle = timers.Set(param, exists);
+    if (handle == kInvalidTimerHandle) return false;
+    TIMER_INFO* timer = timers.Get(handle);
+    if (timer == nullptr) return false;
+    // A replaced timer counts its new time from the start, and ends only as this one does.
+    timer->duration = timer->remaining = seconds;
+    timer->args[0] = id;
+    timer->endCallback = &world_timer_detail::OnCountdownTimerEnd;
+    timer->flags = static_cast<uint8_t>(timer->flags & ~(kTimerFinished | kTimerFired));
+    return timers.Start(handle);
 }
 
 }  // namespace vesk

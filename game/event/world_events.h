@@ -10,6 +10,7 @@
 namespace vesk {
 
 class CScnGameWorld;
+class TimerList;
 
 // The talk modes of the event talk: 1 for a talk the game started (request kind 5), 2 for a
 // random or secondary talk (kind 6).
@@ -37,5 +38,9 @@ bool PlayRandomTalk(uint32_t talkKind, uint32_t firstMatchId, uint32_t secondMat
 
 // The expiry of a world timer that script commands set: trigger kind 71 with the timer's id.
 bool OnWorldTimerExpired(uint32_t timerId);
+// Sets the countdown timer of the id on `timers` (replacing the first timer of that id, which
+// keeps its handle) to run for `seconds` from now, and starts it; when it runs out it calls
+// OnWorldTimerExpired with the id. False when the list is not made or is full.
+bool SetWorldCountdownTimer(TimerList& timers, uint32_t id, float seconds);
 
 }  // namespace vesk

@@ -2,6 +2,7 @@
 // of the player, command objects, bullets, skills and cooldowns, the counter and the command
 // effects.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <vector>
 #include <cstdio>
+#include <string>
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
@@ -45,6 +47,7 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/collision/col_collection.h"
+#include "game/command/lua_command_general.h"
 #include "game/collision/col_info.h"
 #include "game/data/act_cfg.h"
 #include "game/data/battle_cmd.h"
@@ -71,6 +74,7 @@
 #include "game/save/party_status.h"
 #include "game/save/phase_status.h"
 #include "game/scene/scene_rpg.h"
+#include "game/timer/timer_list.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -1669,6 +1673,60 @@ TEST_F(EventLightFrames, AnEventsLightListAndItsPointLightFileLoadOverTheFieldFr
     lights.Release();
     part.name[0] = '\0';
     Frames(1);
+}
+
+// A script of the field sets the script timer: the field's free-movement frames count it down,
+// and once its time has run out it fires and is gone from the world's timers.
+class ScriptCommandFrames : public test::ProgramFrames {
+protected:
+    ScriptCommandFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+TEST_F(ScriptCommandFrames, AScriptTimerRunsDownInTheFieldFramesAndGoesWhenItFires) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::TimerList& timers = world->GetTimers();
+    ASSERT_TRUE(timers.IsCreated());
+    ASSERT_EQ(timers.FindFirst(0), nullptr);
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaCommand(L);
+    const std::string code = "return funcLuaCommand(" + std::to_string(CalcNameHash("CMND_COMMAND_TIMER_SET")) + ", 0, 0.25)";
+    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    lua_close(L);
+    const vesk::TIMER_INFO* timer = timers.FindFirst(0);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_NE(timer->flags & vesk::kTimerRunning, 0);
+    Frames(3);
+    timer = timers.FindFirst(0);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_LT(timer->remaining, 0.25f);
+    EXPECT_TRUE(RunUntil([&] { return timers.FindFirst(0) == nullptr; }, "the script timer fired", 120));
+}
+
+// A script of the running program reads the install state the install job publishes through the
+// frames: installed, nothing left over and the progress complete.
+TEST_F(ScriptCommandFrames, AScriptReadsTheInstallStateTheFramesPublish) {
+    Frames(2);
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaCommand(L);
+    auto read = [&](int kind) {
+        const std::string code =
+            "return funcLuaCommand(" + std::to_string(CalcNameHash("CMND_GET_INSTALL_INFO")) + ", " + std::to_string(kind) + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        EXPECT_EQ(lua_gettop(L), 1) << kind;
+        return lua_isboolean(L, 1) ? (lua_toboolean(L, 1) ? 1.0 : 0.0) : lua_tonumber(L, 1);
+    };
+    EXPECT_EQ(read(0), 1.0);
+    EXPECT_EQ(read(1), 0.0);
+    EXPECT_EQ(read(2), 1.0);
+    EXPECT_EQ(read(3), 0.0);
+    lua_close(L);
 }
 
 }  // namespace

@@ -367,6 +367,50 @@ TEST_F(KeyAssignInstallTest, ScriptCommandsChangeResetAndReleaseControls) {
     table.m_assigns.Clear();
 }
 
+// A script makes a set's control once: only for a loaded mapping, at the script priority, and a
+// layout already built for the set takes effect on the new control.
+TEST_F(KeyAssignInstallTest, ScriptCommandCreatesAControlOnceForALoadedMapping) {
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    funcLuaCommand(L);
+    // The answer: the pushed bool, or the dispatch's own when the command pushed nothing.
+    auto run = [&](const std::string& args, bool* answer) {
+        const std::string code =
+            "return funcLuaCommand(" + std::to_string(varo::CalcNameHash("CMND_CREATE_INPUT_CTRL")) + args + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        *answer = lua_gettop(L) == 1 && lua_toboolean(L, 1) != 0;
+        return lua_gettop(L) == 1;
+    };
+    bool made = true;
+    EXPECT_TRUE(run("", &made));
+    EXPECT_FALSE(made);  // the set is missing
+    EXPECT_TRUE(run(", " + std::to_string(kFieldSet), &made));
+    EXPECT_FALSE(made);  // the set already has its control
+    EXPECT_TRUE(run(", 0", &made));
+    EXPECT_FALSE(made);
+    EXPECT_TRUE(run(", 4242", &made));  // no mapping of that key
+    EXPECT_FALSE(made);
+
+    // The field control goes; a layout built meanwhile is taken by the control made again.
+    std::vector<INPUT_CMD_INFO> layout{Command("jump"_h, 0, 12)};
+    ASSERT_TRUE(varo::GetInputCtrlList().Remove(kFieldSet));
+    m_control = nullptr;
+    varo::InputOverrideSet* replacement =
+        varo::GetInputOverrideManager().ApplyInputOverride(Resources().FindByHash(kFieldSet), layout.data(), 1);
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_TRUE(run(", " + std::to_string(kFieldSet), &made));
+    EXPECT_TRUE(made);
+    m_control = varo::GetInputCtrlList().Find(kFieldSet);
+    ASSERT_NE(m_control, nullptr);
+    EXPECT_EQ(m_control->GetPriority(), 36);
+    EXPECT_EQ(m_control->GetOverride(), replacement);
+    EXPECT_EQ(Installed("jump"_h)->padPressed, 1u << 12);
+    EXPECT_TRUE(run(", " + std::to_string(kFieldSet), &made));
+    EXPECT_FALSE(made);  // made once
+    lua_close(L);
+}
+
 TEST_F(KeyAssignInstallTest, OptionQueriesReadTheSystemOptions) {
     CSystemSaveData& system = m_data.Data().systemSaveData;
     struct Case {
