@@ -192,6 +192,9 @@ struct BtlCharaWork {
     float suicideTotal = 0.0f;
     float suicideFraction = 0.0f;
     float suicideThresholds[3] = {};
+    // The ghost wall's heal: how much the heal has shrunk so far, and the last heal given.
+    float ghostWallDecrement = 0.0f;
+    float ghostWallLastHeal = 0.0f;
 
     // ---- Hate and targets: the character it aims at (an AI character's is chosen each frame
     // from its hate), the frame it first spotted the party, engaged, tracking, the bytes that keep

@@ -15,6 +15,8 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_hit_info.h"
 #include "game/data/battle_global_param.h"
 
@@ -280,6 +282,9 @@ bool StartBindAddStatus(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHo
 
 bool DelSlipDamageCmdObj(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, bool, const AddStatusHookArgs&) {
     if (AddStOwnerRecord(owner) == nullptr) return false;
+    // The hit volume the start hook spawned goes, with its entries in the hit lists.
+    CBattleManager* battle = GetBattleManager();
+    if (battle != nullptr && entry.cmdObjId != 0) battle->DeleteCmdObjsAndHits(entry.cmdObjId);
     entry.cmdObjId = 0;
     return true;
 }
@@ -401,6 +406,38 @@ bool DealHpHealTarget(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStat
 
 bool DealMpHealTarget(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs& args) {
     return add_status_hooks_detail::DealHealTarget(owner, entry, args, varo::ConstCrc32("regene_mp"));
+}
+
+bool DealGhostWallHeal(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs& args) {
+    constexpr int32_t kGhostWallStatus = 64;
+    BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr) return false;
+    CBattleManager* battle = GetBattleManager();
+    BtlCharaWork* holder = add_status_hooks_detail::AddStBattleWork(record->battleHandle);
+    if (battle == nullptr || holder == nullptr) return false;
+    const CBattleCharaPartData* part = battle->FindCharaPartData(record->battleHandle, varo::ConstCrc32("miasma"));
+    if (part == nullptr) return false;
+    if (part->hp == 0) {
+        // The wall is broken: the ghost-wall statuses end and the part display is refreshed.
+        GetBtlAddStatusTable()->RemoveStatusId(*record, kGhostWallStatus, false);
+        SetBossPanelPart(record->battleHandle, nullptr);
+        return true;
+    }
+    const float step = args[0].GetFloat();
+    const float minimum = args[1].GetFloat();
+    float heal = entry.power - holder->ghostWallDecrement;
+    if (heal < minimum) heal = minimum;
+    if (part->hp < part->maxHp) {
+        add_status_hooks_detail::AddStHitValue value;
+        value.heal = heal;
+        add_status_hooks_detail::AddStRegisterHit(varo::ConstCrc32("regene_hp"), entry.giver, record->battleHandle,
+                                                  value, true, false);
+    }
+    // The heal shrinks by the step each tick, down to the minimum.
+    holder->ghostWallDecrement += step;
+    if (holder->ghostWallDecrement > entry.power - minimum) holder->ghostWallDecrement = entry.power - minimum;
+    holder->ghostWallLastHeal = heal;
+    return true;
 }
 
 bool DealSuicideTimerCalc(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs&) {

@@ -16,6 +16,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_hooks.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_chara_parts.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
@@ -639,6 +640,36 @@ TEST_F(BtlAddStatusBattleHookTest, TheSuicideGaugeWalksItsSegmentsAndABadCountIs
     EXPECT_EQ(work.suicideThresholds[2], 5.0f);
     ASSERT_TRUE(Add(3, kOwnerBattle));
     EXPECT_EQ(work.suicideSegments, 1);
+}
+
+TEST_F(BtlAddStatusBattleHookTest, TheGhostWallHealShrinksByItsStepToTheMinimumAndEndsWithTheWall) {
+    CBattleCharaPartData* wall = battle->m_partList.Add(kOwnerBattle);
+    ASSERT_NE(wall, nullptr);
+    wall->partId = "miasma"_h.value;
+    wall->maxHp = 100;
+    wall->hp = 50;
+    // Strength 10, step 3, minimum 4: heals 10, 7, 4, 4.
+    records.Add(1, {{.statusId = 64, .durationKind = 1, .duration = 100.0f, .power = 10.0f, .interval = 1.0f,
+                     .dealHook = "DealGhostWallHeal"_h, .dealArgs = {3, 4}}});
+    ASSERT_TRUE(Add(1, kGiverBattle));
+    for (int i = 0; i < 4; ++i) table->Update(kDt);
+    std::vector<float> heals;
+    for (const BTL_HIT_INFO_EXE& hit : Hits()) {
+        EXPECT_EQ(hit.cmdId, "regene_hp"_h.value);
+        EXPECT_EQ(hit.attacker, kGiverBattle);
+        EXPECT_EQ(hit.targetId, kOwnerBattle);
+        heals.push_back(hit.hitParam.healRateOverride);
+    }
+    EXPECT_EQ(heals, (std::vector<float>{10.0f, 7.0f, 4.0f, 4.0f}));
+    EXPECT_EQ(battle->m_charas[kOwnerBattle & 0xFFFF].ghostWallLastHeal, 4.0f);
+
+    // A broken wall ends the ghost-wall statuses and heals nothing more.
+    wall->hp = 0;
+    const size_t before = Hits().size();
+    table->Update(kDt);
+    table->Update(kDt);
+    EXPECT_EQ(Hits().size(), before);
+    EXPECT_FALSE(table->HasStatus(owner, 64));
 }
 
 TEST(BtlAddStatusHooks, TheThreeTablesHoldTheirNamesOnly) {
