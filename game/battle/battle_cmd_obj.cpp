@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
@@ -298,6 +300,12 @@ uint32_t MakeCmdObjKey(const char* format, ...) {
 
 void InitBtlCmdObjReq(BTL_CMD_OBJ_REQ& request) {
     request = BTL_CMD_OBJ_REQ{};
+    static_assert(std::is_trivially_copyable_v<BtlHitParam>);
+    std::memset(static_cast<void*>(&request.hitParam), 0, sizeof request.hitParam);
+}
+
+void CopyBtlCmdObjRequest(BtlCmdObjRequest& destination, const BtlCmdObjRequest& source) {
+    destination = source;
 }
 
 // ---- Spawn.

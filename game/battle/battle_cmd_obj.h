@@ -211,7 +211,12 @@ struct BTL_CMD_OBJ_REQ {
     uint8_t beamPierce = 255;
 };
 
+using BtlCmdObjRequest = BTL_CMD_OBJ_REQ;
+// The request's defaults; its hit parameter block is all zero (the producer fills it, usually
+// from the command's block or with BuildBtlHitParam).
 void InitBtlCmdObjReq(BTL_CMD_OBJ_REQ& request);
+// Copies every field, shape by shape (the manager keeps a copy of a request).
+void CopyBtlCmdObjRequest(BtlCmdObjRequest& destination, const BtlCmdObjRequest& source);
 
 // The 256 command objects in list order (spawn order), with the handle serial.
 class CBtlCmdObjList {

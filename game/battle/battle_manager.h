@@ -183,6 +183,18 @@ struct BtlCharaWork {
     uint8_t bindGuard = 0;
     // The special-technique timer (its slow-motion window) of the battle timer list.
     TimerHandle specialTimer = kInvalidTimerHandle;
+    // The suicide timer's gauge (an added status counts the character down to its end): the
+    // number of segments (1-4), the current one, active, the total seconds, the share of the
+    // current segment gone and the remaining-time marks between the segments.
+    uint8_t suicideSegments = 0;
+    uint8_t suicideSegment = 0;
+    uint8_t suicideActive = 0;
+    float suicideTotal = 0.0f;
+    float suicideFraction = 0.0f;
+    float suicideThresholds[3] = {};
+    // The ghost wall's heal: how much the heal has shrunk so far, and the last heal given.
+    float ghostWallDecrement = 0.0f;
+    float ghostWallLastHeal = 0.0f;
 
     // ---- Hate and targets: the character it aims at (an AI character's is chosen each frame
     // from its hate), the frame it first spotted the party, engaged, tracking, the bytes that keep

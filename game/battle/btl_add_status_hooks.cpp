@@ -7,12 +7,18 @@
 #include <array>
 #include <cmath>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/dispatch_sort.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_hud_bridge.h"
+#include "game/battle/btl_hit_info.h"
+#include "game/data/battle_global_param.h"
 
 namespace vesk {
 namespace add_status_hooks_detail {
@@ -79,17 +85,93 @@ void AddStResetGiverMp(const BTL_ADD_STATUS_ENTRY& entry) {
     if (BtlCharaData* giver = AddStDataOfBattleChara(entry.giver)) giver->mp = 0.0f;
 }
 
-// Slip damage outside battle: a percent of the maximum HP, never taking the last point, and
-// nothing for a non-positive amount.
+// Slip damage outside battle: a percent of the maximum HP (in double, as data gives it), never
+// the last point: at most HP - 1, nothing at HP 1 or for an amount that is not positive (a
+// negative strength from data heals nothing and kills nothing).
 void DealFieldSlipDamage(const BTL_ADD_STATUS_CHARA& record, const BTL_ADD_STATUS_ENTRY& entry) {
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
     BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(record.charaDataHandle) : nullptr;
     if (data == nullptr || data->hp <= 1) return;
-    const float amount = std::floor(static_cast<float>(data->maxHp) * entry.power * 0.01f);
-    if (!(amount > 0.0f)) return;
+    const int64_t amount =
+        varo::TruncToI64(static_cast<double>(data->maxHp) * static_cast<double>(entry.power) * 0.01);
+    if (amount <= 0) return;
     const uint32_t most = data->hp - 1;
-    const uint32_t damage = amount >= static_cast<float>(most) ? most : varo::TruncToU32(amount);
+    const uint32_t damage = amount >= static_cast<int64_t>(most) ? most : static_cast<uint32_t>(amount);
     data->hp -= damage;
+}
+
+// The battle work of a battle-character handle in the running battle; null for 0, a slot past
+// the table or a stale handle.
+BtlCharaWork* AddStBattleWork(uint32_t battleHandle) {
+    CBattleManager* battle = GetBattleManager();
+    return battle != nullptr && battleHandle != 0 ? battle->GetChara(battleHandle) : nullptr;
+}
+
+// What a hit request of a hook carries in its one value slot.
+struct AddStHitValue {
+    float damageRate = 0.0f;
+    float heal = 0.0f;
+    float fixedDamage = 0.0f;
+};
+
+// Registers a hit of battle command `hitName` from `source` on the battle character `target`
+// (kind 1), with the value slot given; the parameter block is built from the command unless the
+// hook registers it as it stands. With `snapshot` the source's stats and level are taken first.
+bool AddStRegisterHit(uint32_t hitName, uint32_t source, uint32_t target, const AddStHitValue& value,
+                      bool build, bool snapshot) {
+    CBattleManager* battle = GetBattleManager();
+    if (battle == nullptr) return false;
+    BtlHitRequest request;
+    InitBtlHitReq(request);
+    request.cmdId = hitName;
+    request.attacker = source;
+    request.targetId = target;
+    request.targetSub = 0;
+    request.targetKind = kHitTargetChara;
+    request.hitParam.damageRateOverride = value.damageRate;
+    request.hitParam.healRateOverride = value.heal;
+    request.hitParam.fixedDamage = value.fixedDamage;
+    if (snapshot && AddStBattleWork(source) != nullptr) CalcAttackerParams(hitName, source, request.hitParam);
+    if (build) BuildBtlHitParam(hitName, request.hitParam, request.hitParam);
+    return battle->m_hitManager.RegisterBtlHit(request);
+}
+
+// An AI reservation for the holder: an action name hash (kind 0) or a command id (kind 1), with
+// the holder's target words, index -1 and the reserved mark; only forced ones replace a pending
+// reservation.
+void AddStReserve(const BtlCharaWork& holder, uint32_t id, uint8_t kind, bool force) {
+    CBattleManager* battle = GetBattleManager();
+    if (battle == nullptr) return;
+    BTL_AI_ACTION action;
+    action.actionId = id;
+    action.mode = kind;
+    action.params[0] = holder.target.handle;
+    action.params[1] = holder.target.part;
+    action.params[2] = holder.target.kind;
+    action.index = -1;
+    action.option = 1;
+    action.force = force ? 1 : 0;
+    battle->ReserveCharaAction(holder.inUse, action);
+}
+
+// The remaining seconds of the entry's duration timer; false when the timer is gone.
+bool AddStTimerRemaining(const BTL_ADD_STATUS_ENTRY& entry, float* remaining) {
+    BtlAddStatusTable* table = GetBtlAddStatusTable();
+    const TIMER_INFO* timer = table != nullptr ? table->GetTimers().Get(entry.timer) : nullptr;
+    if (timer == nullptr) return false;
+    *remaining = timer->remaining;
+    return true;
+}
+
+// The suicide gauge's segment `c` of `n`: its start mark (the total for the first) and end mark
+// (0 for the last); the fraction of it elapsed at `remaining`, or 1.0 for a segment of no length.
+float SuicideSegmentFraction(const BtlCharaWork& work, uint8_t c, float remaining, bool* ok) {
+    const float start = c == 0 ? work.suicideTotal : work.suicideThresholds[c - 1];
+    const float end = c + 1 >= work.suicideSegments ? 0.0f : work.suicideThresholds[c];
+    const float length = start - end;
+    const float fraction = length > 0.0f ? (start - remaining) / length : 1.0f;
+    *ok = length > 0.0f && fraction < 1.0f;
+    return fraction;
 }
 
 }  // namespace add_status_hooks_detail
@@ -112,6 +194,42 @@ using add_status_hooks_detail::AddStOwnerRecord;
 bool MpReset(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs&) {
     if (AddStOwnerRecord(owner) == nullptr) return false;
     add_status_hooks_detail::AddStResetGiverMp(entry);
+    return true;
+}
+
+bool SetSuicideTimer(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs& args) {
+    if (AddStOwnerRecord(owner) == nullptr) return false;
+    BtlCharaWork* work = add_status_hooks_detail::AddStBattleWork(entry.giver);
+    if (work == nullptr) return true;
+    // The slot has four parameters, so at most three thresholds: 1 to 4 segments. A count outside
+    // that would index past the marks (or leave the last segment at -1).
+    int64_t segments = args[0].GetInt64();
+    if (segments < 1 || segments > 4) {
+        varo::ReportBadData(varo::DataPlace{"added status suicide timer"},
+                            "segment count %lld of status key 0x%08x clamped to 1..4",
+                            static_cast<long long>(segments), entry.addStatusId);
+        segments = segments < 1 ? 1 : 4;
+    }
+    float total = entry.duration;
+    add_status_hooks_detail::AddStTimerRemaining(entry, &total);
+    work->suicideActive = 1;
+    work->suicideTotal = total;
+    work->suicideSegment = 0;
+    work->suicideFraction = 0.0f;
+    work->suicideSegments = static_cast<uint8_t>(segments);
+    for (uint32_t i = 0; i < 3; ++i) {
+        work->suicideThresholds[i] = i + 1 < segments ? args[i + 1].GetFloat() : 0.0f;
+    }
+    return true;
+}
+
+bool StartPlayCmd(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHookArgs& args) {
+    const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr) return false;
+    const BtlCharaWork* holder = add_status_hooks_detail::AddStBattleWork(record->battleHandle);
+    if (holder == nullptr) return true;
+    const uint8_t kind = args[1].GetInt64() == 0 ? 1 : 0;
+    add_status_hooks_detail::AddStReserve(*holder, static_cast<uint32_t>(args[0].GetInt64()), kind, true);
     return true;
 }
 
@@ -164,7 +282,29 @@ bool StartBindAddStatus(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHo
 
 bool DelSlipDamageCmdObj(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, bool, const AddStatusHookArgs&) {
     if (AddStOwnerRecord(owner) == nullptr) return false;
+    // The hit volume the start hook spawned goes, with its entries in the hit lists.
+    CBattleManager* battle = GetBattleManager();
+    if (battle != nullptr && entry.cmdObjId != 0) battle->DeleteCmdObjsAndHits(entry.cmdObjId);
     entry.cmdObjId = 0;
+    return true;
+}
+
+bool EndUnderGroud(uint32_t owner, BTL_ADD_STATUS_ENTRY&, bool timedOut, const AddStatusHookArgs&) {
+    const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr) return false;
+    const BtlCharaWork* holder = add_status_hooks_detail::AddStBattleWork(record->battleHandle);
+    if (holder != nullptr && timedOut)
+        add_status_hooks_detail::AddStReserve(*holder, varo::ConstCrc32("ai_ce00800_pop_02"), 0, false);
+    return true;
+}
+
+bool EndPlayCmd(uint32_t owner, BTL_ADD_STATUS_ENTRY&, bool, const AddStatusHookArgs& args) {
+    const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr) return false;
+    const BtlCharaWork* holder = add_status_hooks_detail::AddStBattleWork(record->battleHandle);
+    if (holder == nullptr) return true;
+    const uint8_t kind = args[1].GetInt64() == 0 ? 1 : 0;
+    add_status_hooks_detail::AddStReserve(*holder, static_cast<uint32_t>(args[0].GetInt64()), kind, false);
     return true;
 }
 
@@ -181,17 +321,149 @@ bool DelMpReset(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, bool, const AddStat
     return true;
 }
 
-// ---- Deal hooks (the in-battle hits go through the battle's hit list, not built yet)
+// ---- Deal hooks: damage and heals go through the battle's hit list as hits of their battle
+// command; outside battle slip damage is taken off the battle character data directly.
 
-bool DealSlipDamage(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs&) {
+bool DealSlipDamage(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs& args) {
     const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
-    if (record == nullptr || record->battleHandle != 0) return false;
-    add_status_hooks_detail::DealFieldSlipDamage(*record, entry);
+    if (record == nullptr) return false;
+    if (record->battleHandle == 0) {
+        add_status_hooks_detail::DealFieldSlipDamage(*record, entry);
+        return true;
+    }
+    if (add_status_hooks_detail::AddStBattleWork(record->battleHandle) == nullptr) return false;
+    uint32_t hitName = static_cast<uint32_t>(args[0].GetInt64());
+    if (entry.statusId == 1) hitName = varo::ConstCrc32("slip_damage_fire");
+    if (hitName == 0) hitName = varo::ConstCrc32("slip_damage");
+    add_status_hooks_detail::AddStHitValue value;
+    value.damageRate = entry.power;
+    return add_status_hooks_detail::AddStRegisterHit(hitName, entry.giver, record->battleHandle, value, true, true);
+}
+
+bool DealPoisonSlipDamage(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs&) {
+    const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr) return false;
+    if (record->battleHandle == 0) {
+        add_status_hooks_detail::DealFieldSlipDamage(*record, entry);
+        return true;
+    }
+    const BtlCharaWork* holder = add_status_hooks_detail::AddStBattleWork(record->battleHandle);
+    if (holder == nullptr) return false;
+    add_status_hooks_detail::AddStHitValue value;
+    if ((holder->sideFlags & kBtlSideEnemyMask) != 0) {
+        // An enemy's poison: the source's three stats summed as integers, times the enemy rate.
+        int64_t stats = 0;
+        if (const BtlCharaData* source = add_status_hooks_detail::AddStDataOfBattleChara(entry.giver))
+            stats = int64_t{CalcBtlCharaStat2(*source)} + CalcBtlCharaStat4(*source) + CalcBtlCharaStat3(*source);
+        value.fixedDamage = static_cast<float>(stats) * GetBattleGlobalParam().enemyAddStatePoisonDamageRate;
+        return add_status_hooks_detail::AddStRegisterHit(varo::ConstCrc32("enemy_poison_slip_damage"), entry.giver,
+                                                         record->battleHandle, value, true, false);
+    }
+    value.damageRate = entry.power;
+    return add_status_hooks_detail::AddStRegisterHit(varo::ConstCrc32("poison_slip_damage"), entry.giver,
+                                                     record->battleHandle, value, true, false);
+}
+
+bool DealConfusionCmd(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHookArgs&) {
+    const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr) return false;
+    if (const BtlCharaWork* holder = add_status_hooks_detail::AddStBattleWork(record->battleHandle))
+        add_status_hooks_detail::AddStReserve(*holder, varo::ConstCrc32("ai_cmd_confusion_idling"), 0, false);
     return true;
 }
 
-bool DealPoisonSlipDamage(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs& args) {
-    return DealSlipDamage(owner, entry, args);
+bool DealHpHeal(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs&) {
+    const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr || add_status_hooks_detail::AddStBattleWork(record->battleHandle) == nullptr) return false;
+    add_status_hooks_detail::AddStHitValue value;
+    value.heal = entry.power;
+    return add_status_hooks_detail::AddStRegisterHit(varo::ConstCrc32("regene_hp"), entry.giver, record->battleHandle,
+                                                     value, false, false);
+}
+
+}  // namespace add_status_hook
+
+namespace add_status_hooks_detail {
+// "DealHpHealTarget" and "DealMpHealTarget": the holder heals itself while it carries the key
+// (any time for key 0).
+bool DealHealTarget(uint32_t owner, const BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs& args,
+                    uint32_t hitName) {
+    const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr || AddStBattleWork(record->battleHandle) == nullptr) return false;
+    const uint32_t key = static_cast<uint32_t>(args[0].GetInt64());
+    if (key != 0 && !BtlAddStatusTable::HasActiveEntryOfKey(*record, key)) return false;
+    AddStHitValue value;
+    value.heal = entry.power;
+    return AddStRegisterHit(hitName, record->battleHandle, record->battleHandle, value, true, false);
+}
+}  // namespace add_status_hooks_detail
+
+namespace add_status_hook {
+
+bool DealHpHealTarget(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs& args) {
+    return add_status_hooks_detail::DealHealTarget(owner, entry, args, varo::ConstCrc32("regene_hp"));
+}
+
+bool DealMpHealTarget(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs& args) {
+    return add_status_hooks_detail::DealHealTarget(owner, entry, args, varo::ConstCrc32("regene_mp"));
+}
+
+bool DealGhostWallHeal(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs& args) {
+    constexpr int32_t kGhostWallStatus = 64;
+    BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr) return false;
+    CBattleManager* battle = GetBattleManager();
+    BtlCharaWork* holder = add_status_hooks_detail::AddStBattleWork(record->battleHandle);
+    if (battle == nullptr || holder == nullptr) return false;
+    const CBattleCharaPartData* part = battle->FindCharaPartData(record->battleHandle, varo::ConstCrc32("miasma"));
+    if (part == nullptr) return false;
+    if (part->hp == 0) {
+        // The wall is broken: the ghost-wall statuses end and the part display is refreshed.
+        GetBtlAddStatusTable()->RemoveStatusId(*record, kGhostWallStatus, false);
+        SetBossPanelPart(record->battleHandle, nullptr);
+        return true;
+    }
+    const float step = args[0].GetFloat();
+    const float minimum = args[1].GetFloat();
+    float heal = entry.power - holder->ghostWallDecrement;
+    if (heal < minimum) heal = minimum;
+    if (part->hp < part->maxHp) {
+        add_status_hooks_detail::AddStHitValue value;
+        value.heal = heal;
+        add_status_hooks_detail::AddStRegisterHit(varo::ConstCrc32("regene_hp"), entry.giver, record->battleHandle,
+                                                  value, true, false);
+    }
+    // The heal shrinks by the step each tick, down to the minimum.
+    holder->ghostWallDecrement += step;
+    if (holder->ghostWallDecrement > entry.power - minimum) holder->ghostWallDecrement = entry.power - minimum;
+    holder->ghostWallLastHeal = heal;
+    return true;
+}
+
+bool DealSuicideTimerCalc(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs&) {
+    const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr) return false;
+    BtlCharaWork* work = add_status_hooks_detail::AddStBattleWork(record->battleHandle);
+    float remaining = 0.0f;
+    if (work == nullptr || work->suicideSegments == 0 ||
+        !add_status_hooks_detail::AddStTimerRemaining(entry, &remaining))
+        return true;
+    const uint8_t n = work->suicideSegments;
+    uint8_t c = work->suicideSegment < n ? work->suicideSegment : static_cast<uint8_t>(n - 1);
+    bool stands = false;
+    float fraction = add_status_hooks_detail::SuicideSegmentFraction(*work, c, remaining, &stands);
+    if (!stands) {
+        ++c;
+        if (c < n - 1) {
+            fraction = add_status_hooks_detail::SuicideSegmentFraction(*work, c, remaining, &stands);
+        } else {
+            c = static_cast<uint8_t>(n - 1);
+            fraction = 1.0f;
+        }
+    }
+    work->suicideSegment = c;
+    work->suicideFraction = fraction;
+    return true;
 }
 
 }  // namespace add_status_hook

@@ -78,9 +78,33 @@ struct BTL_HIT_INFO {
     static constexpr auto kListKey = &BTL_HIT_INFO::key;
 };
 
-// The request the battle code fills before registering a hit.
+// The request the battle code fills before registering a hit: no handle yet, the hit parameter
+// block's defaults, everything else 0 (the contact frame identity: rows of the unit matrix).
 using BtlHitRequest = BTL_HIT_INFO;
-inline void InitBtlHitReq(BtlHitRequest& request) { request = BtlHitRequest{}; }
+inline void InitBtlHitReq(BtlHitRequest& request) {
+    request = BtlHitRequest{};
+    request.contactFrame[0][0] = 1.0f;
+    request.contactFrame[1][1] = 1.0f;
+    request.contactFrame[2][2] = 1.0f;
+}
+
+// The request that gives a command effect's object its damage: who holds it, the first direction
+// value and the count, the hit parameter block (with its defaults), the command id and a second
+// value, and the hit scale of the command effect data.
+struct CmdEffRequest {
+    uint32_t holder = 0;  // battle character handle
+    float firstValue = 0.0f;
+    float secondValue = 0.0f;
+    uint32_t count = 0;
+    uint8_t flag = 0;
+    BtlHitParam hitParam;
+    uint32_t cmdId = 0;
+    uint32_t secondWord = 0;
+    float hitScale = 0.0f;
+};
+inline void InitCmdEffReq(CmdEffRequest& request) {
+    request = CmdEffRequest{};
+}
 
 // A hit being carried out: delivered once per update, `execCount` times, after `delay`.
 struct BTL_HIT_INFO_EXE : BTL_HIT_INFO {

@@ -92,6 +92,11 @@ struct BTL_HIT_CMD_KINDS {
     int32_t counterValue = 0;
 };
 
+// The object handle of a hit parameter block that belongs to no object.
+inline constexpr uint32_t kBtlHitNoObject = 0x8000000u;
+
+// Defaults: level 1, index -1, both rates (attack and final) 1.0, no object, everything else 0 or
+// none. Producers start from them (InitBtlHitParam) before they set what they know.
 struct BtlHitParam {
     uint32_t shooterId = 0;
     const BtlCmdHitRecord* hit = nullptr;
@@ -107,13 +112,15 @@ struct BtlHitParam {
     uint32_t physPower = 0;  // effective stat 2
     uint32_t magicPower = 0;  // effective stat 4
     uint32_t thirdPower = 0;  // effective stat 3
-    uint32_t level = 0;
+    uint32_t level = 1;  // the attacker's level
+    int32_t index = -1;
     float attackRate = 1.0f;
     float attackAdd = 0.0f;
     float finalRate = 1.0f;
     float damageRateOverride = 0.0f;  // used when above 0
     float healRateOverride = 0.0f;
     float fixedDamage = 0.0f;
+    uint32_t objectHandle = kBtlHitNoObject;  // the object the hit belongs to
     uint8_t element = 6;  // 0-5, 6 none
     uint8_t criticalBonus = 0;  // percent
     uint8_t statusSlot = 8;  // 0-7 one of the command's add-status slots, 8 or more none
@@ -133,6 +140,10 @@ struct BtlHitParam {
     uint8_t keepReaction = 0;
     uint8_t forcedCritical = 0;
 };
+
+inline void InitBtlHitParam(BtlHitParam& block) {
+    block = BtlHitParam{};
+}
 
 // True when the attacker carried status `id` (0-127) when the hit was made.
 inline bool BtlHitHadStatus(const BtlHitParam& block, uint32_t id) {

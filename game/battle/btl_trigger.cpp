@@ -68,6 +68,16 @@ bool IsLive(const BtlCharaWork* chara) {
 bool IsEnemyChara(const BtlCharaWork* chara) {
     return chara != nullptr && (chara->sideFlags & kBtlSideEnemyMask) != 0;
 }
+uint32_t TrgArgCount(const void* record) {
+    const auto* check = static_cast<const BtlTriggerCheck*>(record);
+    return check != nullptr ? check->argCount : 0;
+}
+// The "BattleAddStatus" record of an added-status id carries the flag.
+bool AddStatusRecordHasFlag(uint32_t addStatusId, uint32_t flag) {
+    const BtlAddStatusTable* table = GetBtlAddStatusTable();
+    const AddStatusRecord* record = table != nullptr ? table->FindRecord(addStatusId) : nullptr;
+    return record != nullptr && (record->flags & flag) != 0;
+}
 BTL_TRIGGER_ACTION* TrgAction(void* context) {
     const BTL_TRIGGER_CONTEXT* c = TrgContext(context);
     return c != nullptr ? c->action : nullptr;
@@ -134,7 +144,8 @@ bool CheckEventDamageLevel(void* context, const void* check) {
 
 bool CheckEventClearSteff(void* context, const void* check) {
     const BtlCharaWork* target = HitTarget(context);
-    return IsEnemyChara(target) && HitEvent(context)->result->delStatusId == static_cast<uint32_t>(TrgArgInt(check, 0));
+    return IsEnemyChara(target) && TrgArgCount(check) >= 1 && HitEvent(context)->result->delStatusId != 0 &&
+           HitEvent(context)->result->delStatusId == static_cast<uint32_t>(TrgArgInt(check, 0));
 }
 
 bool CheckNever(void*, const void*) {
@@ -167,7 +178,33 @@ bool CheckEventCharaType(void* context, const void* check) {
     static constexpr uint32_t kClassMasks[4] = {0x0F, kBtlSideBoss, kBtlSideMidRank, kBtlSideStandard};
     const BtlCharaWork* target = HitTarget(context);
     const int32_t kind = TrgArgInt(check, 0);
-    return target != nullptr && kind >= 0 && kind < 4 && (target->sideFlags & kClassMasks[kind]) != 0;
+    // A kind outside 0-3 asks for the party kinds, as kind 0 does.
+    const uint32_t mask = kind >= 0 && kind < 4 ? kClassMasks[kind] : kClassMasks[0];
+    return IsLive(target) && (target->sideFlags & mask) != 0;
+}
+
+bool CheckEventSteff(void* context, const void* check) {
+    const BtlCharaWork* target = HitTarget(context);
+    const BTL_TRIGGER_EVENT* e = HitEvent(context);
+    return IsEnemyChara(target) && TrgArgCount(check) >= 1 && e->result->addStatusId != 0 &&
+           e->result->addStatusId == static_cast<uint32_t>(TrgArgInt(check, 0));
+}
+
+bool CheckEventAddStatusForNice(void* context, const void*) {
+    const BtlCharaWork* target = HitTarget(context);
+    if (!IsEnemyChara(target) || HitEvent(context)->result->addStatusId == 0) return false;
+    return AddStatusRecordHasFlag(HitEvent(context)->result->addStatusId, kAddStatusFlag7);
+}
+
+bool CheckEventDelStatusForNice(void* context, const void*) {
+    const BtlCharaWork* target = HitTarget(context);
+    if (!IsEnemyChara(target) || HitEvent(context)->result->delStatusId == 0) return false;
+    return AddStatusRecordHasFlag(HitEvent(context)->result->delStatusId, kAddStatusFlag8);
+}
+
+bool CheckEventAttachFunyaNum(void* context, const void* check) {
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    return e != nullptr && IsLive(TrgChara(context, e->owner)) && TrgArgInt(check, 0) == 0;
 }
 
 bool CheckTrgEventSteff(void* context, const void* check) {

@@ -66,6 +66,10 @@ bool CheckOwnAttackHitGuard(void* context, const void* check);
 bool CheckOwnCharaId(void* context, const void* check);
 bool CheckEventBreak(void* context, const void* check);
 bool CheckFunyaAttack(void* context, const void* check);
+bool CheckEventSteff(void* context, const void* check);
+bool CheckEventAddStatusForNice(void* context, const void* check);
+bool CheckEventDelStatusForNice(void* context, const void* check);
+bool CheckEventAttachFunyaNum(void* context, const void* check);
 
 // Actions: (context, call record) -> result.
 bool PlayCounterCmd(void* context, const void* call);

@@ -126,12 +126,12 @@ public:
     virtual void Move(float /*dt*/) {}
     virtual void FaceMoveDir() {}
     virtual void AdvanceTime(float dt);
-    virtual void OnHitFinished() {}
-    virtual void OnEffHitFinished() {}
+    virtual void OnHitEnded() {}
+    virtual void OnEffHitEnded() {}
 
-    void FinishByHit();
-    void FinishByTime();
-    void FinishByEffHit(void* eventArgs, int32_t eventCount);
+    void EndByHit();
+    void EndByTimeOut();
+    void EndByEffHit(void* eventArgs, int32_t eventCount);
 
     CMD_BULLET_CALLBACK m_callbacks[3];  // hit, time-out, effect hit
     varo::ParamValue m_commonArgs[4] = {varo::ParamValue{}, varo::ParamValue{},
@@ -171,7 +171,7 @@ public:
     // m_dir = the unit direction (unchanged for a zero one), then faced.
     void SetDirection(const varo::TVector4& dir);
     // The wall and floor test of one step; may pull newPos back to the contact and end the bullet.
-    bool CheckWallHit(varo::TVector3& newPos, const varo::TVector3& prevPos);
+    bool CheckMapHit(varo::TVector3& newPos, const varo::TVector3& prevPos);
 
     varo::TVector4 m_prevPos{0.0f, 0.0f, 0.0f, 0.0f};
     float m_speed = 0.0f;

@@ -130,7 +130,7 @@ void CCmdBulletComponent::HoldOwnerEffect() {
 void CCmdBulletComponent::Step(float dt) {
     if (m_ended) return;
     if (!(m_lifeTime > m_elapsed)) {
-        FinishByTime();
+        EndByTimeOut();
         return;
     }
     HoldOwnerEffect();
@@ -163,19 +163,19 @@ void CCmdBulletComponent::CallCmdBulletSlot(uint32_t slot, int32_t intArg, varo:
     callback.handler(GetObject(), args, extra != nullptr ? 4u : 3u);
 }
 
-void CCmdBulletComponent::FinishByTime() {
+void CCmdBulletComponent::EndByTimeOut() {
     if (m_callbacks[1].fired != 0) return;
     CallCmdBulletSlot(1, 0, nullptr);
     m_callbacks[1].fired = 1;
 }
 
-void CCmdBulletComponent::FinishByHit() {
+void CCmdBulletComponent::EndByHit() {
     if (m_callbacks[0].fired != 0) return;
     if ((m_hitTarget && (m_flags & 0x1) == 0) || m_hitWall) {
         varo::ParamValue position = varo::ParamValue::Array32(varo::kParamFloat, &m_hitPos, 3);
         CallCmdBulletSlot(0, m_hitWall ? 1 : 0, m_hitPosValid ? &position : nullptr);
         m_callbacks[0].fired = 1;
-        OnHitFinished();
+        OnHitEnded();
         m_ended = true;
     }
     varo::CObject* owner = GetObject();
@@ -185,7 +185,7 @@ void CCmdBulletComponent::FinishByHit() {
     }
 }
 
-void CCmdBulletComponent::FinishByEffHit(void* eventArgs, int32_t eventCount) {
+void CCmdBulletComponent::EndByEffHit(void* eventArgs, int32_t eventCount) {
     if (m_callbacks[2].fired != 0) return;
     varo::ParamValue event{};
     event.SetPointer(eventArgs);
@@ -193,7 +193,7 @@ void CCmdBulletComponent::FinishByEffHit(void* eventArgs, int32_t eventCount) {
     event.m_count = static_cast<uint32_t>(eventCount);
     CallCmdBulletSlot(2, 0, &event);
     m_callbacks[2].fired = 1;
-    OnEffHitFinished();
+    OnEffHitEnded();
     m_ended = true;
 }
 
@@ -206,16 +206,16 @@ bool CCmdBulletComponent::OnMessage(uint32_t hash, void* argument, int32_t count
             m_hitPosValid = true;
         }
         m_hitTarget = true;
-        FinishByHit();
+        EndByHit();
         return true;
     }
     if (hash == "OnEffHited"_h) {
-        FinishByEffHit(argument, count);
+        EndByEffHit(argument, count);
         return true;
     }
     if (hash == "OnEffHitedFailed"_h) {
         m_elapsed = m_lifeTime;
-        FinishByTime();
+        EndByTimeOut();
         return true;
     }
     if (hash == "OnEffForceEnd"_h) {
@@ -275,12 +275,12 @@ void CCmdBulletShotComponent::Move(float dt) {
             m_vSpeed += m_gravity * dt;
         }
     }
-    CheckWallHit(next, prev);
+    CheckMapHit(next, prev);
     // The setter writes and bumps the transform revisions only on a change.
     owner->SetLocalPos(next);
 }
 
-bool CCmdBulletShotComponent::CheckWallHit(varo::TVector3& newPos, const varo::TVector3& prevPos) {
+bool CCmdBulletShotComponent::CheckMapHit(varo::TVector3& newPos, const varo::TVector3& prevPos) {
     if ((m_flags & 0x6) == 0x6) return false;
     const float dx = newPos.x - prevPos.x;
     const float dy = newPos.y - prevPos.y;
@@ -309,7 +309,7 @@ bool CCmdBulletShotComponent::CheckWallHit(varo::TVector3& newPos, const varo::T
     m_hitPos = varo::TVector4(c.x, c.y, c.z, 0.0f);
     m_hitPosValid = true;
     m_hitWall = true;
-    FinishByHit();
+    EndByHit();
     return true;
 }
 

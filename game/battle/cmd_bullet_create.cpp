@@ -318,7 +318,7 @@ bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, 
     }
     if (blocked) {
         bullet->m_hitWall = true;
-        bullet->FinishByHit();
+        bullet->EndByHit();
         bullet->m_lifeTime = 0.0f;
     }
     bullet->Setup();

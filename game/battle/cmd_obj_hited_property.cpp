@@ -143,6 +143,11 @@ CBattleCmdObjHitedProperty* FindOrAddCmdObjHitedProperty(varo::CObject* object) 
     for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
         if (auto* found = dynamic_cast<CBattleCmdObjHitedProperty*>(link)) return found;
     }
+    return AddCmdObjHitedProperty(object);
+}
+
+CBattleCmdObjHitedProperty* AddCmdObjHitedProperty(varo::CObject* object) {
+    if (object == nullptr) return nullptr;
     varo::CProperty* made = varo::CreateRegisteredObject(object, 0, "CBattleCmdObjHitedProperty"_h);
     if (made == nullptr) {
         // The registry cannot make it (its creator is not bound yet): from the class's own entry.

@@ -53,6 +53,9 @@ CmdObjHitCallback FindCmdObjHitCallback(uint32_t nameHash);
 // The object's property, made by class name when it has none; null without an object or when
 // nothing can be made.
 CBattleCmdObjHitedProperty* FindOrAddCmdObjHitedProperty(varo::CObject* object);
+// Adds one by class name (from the class's own entry while the registry cannot make it); null
+// without an object or when nothing can be made.
+CBattleCmdObjHitedProperty* AddCmdObjHitedProperty(varo::CObject* object);
 // The four arguments the callback is called with.
 void SetHitedArgs(CBattleCmdObjHitedProperty& property, const varo::ParamValue (&args)[4]);
 // Gives the class its creator (start-up; tests may call it).

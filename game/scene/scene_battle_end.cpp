@@ -143,7 +143,7 @@ void EndEventState::StartVictory(Context&) {
     static constexpr uint32_t kMusicType = "end_victory_bgm_type"_h;
     const uint8_t musicType = GetTempByteFlag(&kMusicType);
     SetTempByteFlag(&kMusicType, 0);
-    if (world != nullptr) ShowVictoryCaption(musicType <= 2 ? params.victoryTelopDelay[musicType] : 0.0f);
+    if (world != nullptr) ShowVictoryCaption(musicType <= 2 ? params.telopAnimTime[musicType] : 0.0f);
     static constexpr uint32_t kMiasmaFlag = "is_miasma_btl_temp_bit_flg"_h;
     const bool miasma = GetTempBitFlag(&kMiasmaFlag);
     uint32_t cue = 0;

@@ -7,14 +7,6 @@ namespace vesk {
 
 namespace funya_request_queue_detail {
 
-FUNYA_CMD_PARAM* FindOrTakeParam(FUNYA_CMD_PARAMS& params, uint32_t nameHash) {
-    if (FUNYA_CMD_PARAM* entry = FindCmdArg(params, nameHash)) return entry;
-    for (FUNYA_CMD_PARAM& entry : params.entries) {
-        if (entry.nameHash == 0) return &entry;
-    }
-    return nullptr;
-}
-
 void Write(FUNYA_CMD_PARAM& entry, uint32_t nameHash, uint32_t set, const float* values) {
     entry = FUNYA_CMD_PARAM{};
     std::memcpy(entry.words, values, sizeof entry.words);
@@ -25,7 +17,7 @@ void Write(FUNYA_CMD_PARAM& entry, uint32_t nameHash, uint32_t set, const float*
 }  // namespace funya_request_queue_detail
 
 bool SetCmdParamFloat(FUNYA_CMD_PARAMS& params, uint32_t nameHash, float value) {
-    FUNYA_CMD_PARAM* entry = funya_request_queue_detail::FindOrTakeParam(params, nameHash);
+    FUNYA_CMD_PARAM* entry = params.FindSlot(nameHash);
     if (entry == nullptr) return false;
     const float values[3] = {value, 0.0f, 0.0f};
     funya_request_queue_detail::Write(*entry, nameHash, kFunyaCmdParamFloat, values);
@@ -33,19 +25,10 @@ bool SetCmdParamFloat(FUNYA_CMD_PARAMS& params, uint32_t nameHash, float value) 
 }
 
 bool SetCmdParamVector(FUNYA_CMD_PARAMS& params, uint32_t nameHash, const varo::TVector3& value) {
-    FUNYA_CMD_PARAM* entry = funya_request_queue_detail::FindOrTakeParam(params, nameHash);
+    FUNYA_CMD_PARAM* entry = params.FindSlot(nameHash);
     if (entry == nullptr) return false;
     const float values[3] = {value.x, value.y, value.z};
     funya_request_queue_detail::Write(*entry, nameHash, kFunyaCmdParamVector, values);
-    return true;
-}
-
-bool SetKeyedSlot12(FUNYA_CMD_PARAMS& params, uint32_t nameHash, int32_t value) {
-    FUNYA_CMD_PARAM* entry = funya_request_queue_detail::FindOrTakeParam(params, nameHash);
-    if (entry == nullptr) return false;
-    float values[3] = {0.0f, 0.0f, 0.0f};
-    std::memcpy(&values[0], &value, sizeof value);
-    funya_request_queue_detail::Write(*entry, nameHash, kFunyaCmdParamInt, values);
     return true;
 }
 

@@ -16,8 +16,8 @@ namespace vesk {
 inline constexpr uint32_t kFunyaCmdParamCount = kCmdArgCount;
 // The set word of an entry says what it holds.
 inline constexpr uint32_t kFunyaCmdParamFloat = 1;
-inline constexpr uint32_t kFunyaCmdParamInt = 2;  // also flags 0/1 and name hashes
-inline constexpr uint32_t kFunyaCmdParamVector = 3;
+inline constexpr uint32_t kFunyaCmdParamInt = kKeyedSlotScalar;  // also flags 0/1 and name hashes
+inline constexpr uint32_t kFunyaCmdParamVector = kKeyedSlotVector;
 
 using FUNYA_CMD_PARAM = CMD_ARG_ENTRY;
 using FUNYA_CMD_PARAMS = CMD_ARG_TABLE;
@@ -26,7 +26,7 @@ using FUNYA_CMD_PARAMS = CMD_ARG_TABLE;
 // other names.
 bool SetCmdParamFloat(FUNYA_CMD_PARAMS& params, uint32_t nameHash, float value);
 bool SetCmdParamVector(FUNYA_CMD_PARAMS& params, uint32_t nameHash, const varo::TVector3& value);
-bool SetKeyedSlot12(FUNYA_CMD_PARAMS& params, uint32_t nameHash, int32_t value);
+// Integers and name hashes: SetKeyedSlot12 (cmd_args.h).
 // The value of the first entry of that name; 0 (the zero vector) when absent or untyped.
 float GetCmdParamFloat(const FUNYA_CMD_PARAMS& params, uint32_t nameHash);
 int32_t GetCmdParamInt(const FUNYA_CMD_PARAMS& params, uint32_t nameHash);

@@ -78,6 +78,27 @@ protected:
     std::unique_ptr<CBattleManager> manager;
 };
 
+TEST(BtlCmdObjRequestTest, DefaultsHaveAnAllZeroHitBlockAndNoShapesAndACopyKeepsEveryShape) {
+    BtlCmdObjRequest request;
+    request.shapeCount = 3;
+    request.hitParam.level = 12;
+    InitBtlCmdObjReq(request);
+    EXPECT_EQ(request.shapeCount, 0u);
+    EXPECT_EQ(request.life, -1.0f);
+    EXPECT_EQ(request.fixedRotation[3], 10.0f);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&request.hitParam);
+    for (size_t i = 0; i < sizeof request.hitParam; ++i) ASSERT_EQ(bytes[i], 0u) << i;
+
+    request.key = 0x55;
+    request.shapeCount = 2;
+    request.shapes[1].size[0] = 4.0f;
+    BtlCmdObjRequest copy;
+    CopyBtlCmdObjRequest(copy, request);
+    EXPECT_EQ(copy.key, 0x55u);
+    EXPECT_EQ(copy.shapeCount, 2u);
+    EXPECT_EQ(copy.shapes[1].size[0], 4.0f);
+}
+
 TEST_F(BattleCmdObjTest, SpawnGivesHandlesRegistersShapesAndRefusesAFullList) {
     BTL_CMD_OBJ* a = SpawnBtlCmdObj(*manager, Sphere("a"_h));
     BTL_CMD_OBJ* b = SpawnBtlCmdObj(*manager, Sphere("b"_h));

@@ -15,6 +15,8 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_hooks.h"
+#include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_chara_parts.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
@@ -42,6 +44,8 @@ struct RowFields {
     int8_t group = 0;
     uint32_t startHook = 0, endHook = 0, dealHook = 0;
     std::vector<int32_t> startArgs = {};
+    std::vector<int32_t> dealArgs = {};
+    std::vector<int32_t> endArgs = {};
 };
 
 AddStatusParam MakeRow(const RowFields& fields) {
@@ -58,9 +62,12 @@ AddStatusParam MakeRow(const RowFields& fields) {
     row.functions[0].nameHash = fields.startHook;
     row.functions[1].nameHash = fields.endHook;
     row.functions[2].nameHash = fields.dealHook;
-    for (size_t i = 0; i < fields.startArgs.size() && i < 4; ++i) {
-        row.functions[0].params[i] = varo::ParamValue::Int(fields.startArgs[i]);
-        row.functions[0].paramCount = static_cast<uint8_t>(i + 1);
+    const std::vector<int32_t>* args[3] = {&fields.startArgs, &fields.endArgs, &fields.dealArgs};
+    for (size_t f = 0; f < 3; ++f) {
+        for (size_t i = 0; i < args[f]->size() && i < 4; ++i) {
+            row.functions[f].params[i] = varo::ParamValue::Int((*args[f])[i]);
+            row.functions[f].paramCount = static_cast<uint8_t>(i + 1);
+        }
     }
     return row;
 }
@@ -510,6 +517,159 @@ TEST_F(BtlAddStatusTableTest, GroupFlagsAndTheStatusSetFollowTheLiveEntries) {
     EXPECT_EQ(table->GetFlagB(owner), 1);
     EXPECT_FALSE(table->HasStatus(owner, 75));
     EXPECT_FALSE(table->HasStatus(owner, -1));
+}
+
+// ---- Hooks in battle: hits on the battle's hit list, AI reservations and the suicide gauge.
+
+class BtlAddStatusBattleHookTest : public BtlAddStatusTableTest {
+protected:
+    void SetUp() override {
+        BtlAddStatusTableTest::SetUp();
+        ASSERT_TRUE(battle->CreateLists(kAddStatusTimerArea));
+        EnterBattle();
+    }
+    // The hits registered so far, oldest first.
+    std::vector<BTL_HIT_INFO_EXE> Hits() {
+        std::vector<BTL_HIT_INFO_EXE> out;
+        for (const BTL_HIT_INFO_EXE& hit : battle->m_hitManager.m_exeList) out.push_back(hit);
+        return out;
+    }
+};
+
+TEST_F(BtlAddStatusBattleHookTest, DamageAndHealHooksRegisterHitsOfTheirCommands) {
+    records.Add(1, {{.statusId = 3, .power = 4.0f, .interval = 0.0f, .dealHook = "DealSlipDamage"_h}});
+    records.Add(2, {{.statusId = 1, .power = 4.0f, .interval = 0.0f, .dealHook = "DealSlipDamage"_h,
+                     .dealArgs = {static_cast<int32_t>("my_slip"_h.value)}}});
+    records.Add(3, {{.statusId = 4, .power = 25.0f, .interval = 0.0f, .dealHook = "DealHpHeal"_h}});
+    records.Add(4, {{.statusId = 5, .power = 8.0f, .interval = 0.0f, .dealHook = "DealMpHealTarget"_h,
+                     .dealArgs = {static_cast<int32_t>("absent"_h.value)}}});
+    records.Add(5, {{.statusId = 6, .power = 9.0f, .interval = 0.0f, .dealHook = "DealHpHealTarget"_h}});
+    for (uint32_t id = 1; id <= 5; ++id) ASSERT_TRUE(Add(id, kGiverBattle));
+    table->Update(kDt);
+    const std::vector<BTL_HIT_INFO_EXE> hits = Hits();
+    ASSERT_EQ(hits.size(), 4u);  // the MP heal waits for a key the holder does not carry
+    EXPECT_EQ(hits[0].cmdId, "slip_damage"_h.value);
+    EXPECT_EQ(hits[0].hitParam.damageRateOverride, 4.0f);
+    EXPECT_EQ(hits[0].attacker, kGiverBattle);
+    EXPECT_EQ(hits[0].targetId, kOwnerBattle);
+    EXPECT_EQ(hits[0].targetKind, kHitTargetChara);
+    EXPECT_EQ(hits[1].cmdId, "slip_damage_fire"_h.value);  // status 1 burns whatever the row names
+    EXPECT_EQ(hits[2].cmdId, "regene_hp"_h.value);
+    EXPECT_EQ(hits[2].hitParam.healRateOverride, 25.0f);
+    EXPECT_EQ(hits[2].attacker, kGiverBattle);
+    EXPECT_EQ(hits[3].cmdId, "regene_hp"_h.value);  // key 0: always, the holder heals itself
+    EXPECT_EQ(hits[3].attacker, kOwnerBattle);
+    EXPECT_EQ(Hp(), 1000u);  // nothing is taken off directly in battle
+}
+
+TEST_F(BtlAddStatusBattleHookTest, AnEnemysPoisonDealsTheSourcesStatsTimesTheEnemyRate) {
+    battle->m_charas[kOwnerBattle & 0xFFFF].sideFlags = kBtlSideStandard;
+    records.Add(1, {{.statusId = 2, .power = 3.0f, .interval = 0.0f, .dealHook = "DealPoisonSlipDamage"_h}});
+    ASSERT_TRUE(Add(1, kGiverBattle));
+    table->Update(kDt);
+    std::vector<BTL_HIT_INFO_EXE> hits = Hits();
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].cmdId, "enemy_poison_slip_damage"_h.value);
+    const BtlCharaData& giver = data->m_slots[kGiverDataSlot];
+    const float stats = static_cast<float>(CalcBtlCharaStat2(giver) + CalcBtlCharaStat4(giver) + CalcBtlCharaStat3(giver));
+    EXPECT_EQ(hits[0].hitParam.fixedDamage, stats * 0.3f);
+    EXPECT_EQ(hits[0].hitParam.damageRateOverride, 0.0f);
+
+    battle->m_charas[kOwnerBattle & 0xFFFF].sideFlags = kBtlSideParty;
+    table->RemoveAll(owner, true);
+    table->Update(kDt);
+    ASSERT_TRUE(Add(1, kGiverBattle));
+    table->Update(kDt);
+    hits = Hits();
+    ASSERT_GE(hits.size(), 2u);
+    EXPECT_EQ(hits.back().cmdId, "poison_slip_damage"_h.value);
+    EXPECT_EQ(hits.back().hitParam.damageRateOverride, 3.0f);
+}
+
+TEST_F(BtlAddStatusBattleHookTest, HooksReserveAiActionsAndOnlyForcedOnesReplaceAPendingOne) {
+    ASSERT_NE(GetBtlAiTable().CreateRecord(kOwnerBattle), nullptr);
+    records.Add(1, {{.statusId = 3, .interval = 0.0f, .dealHook = "DealConfusionCmd"_h}});
+    records.Add(2, {{.statusId = 4, .startHook = "StartPlayCmd"_h, .startArgs = {777, 0}}});
+    records.Add(3, {{.statusId = 5, .startHook = "StartPlayCmd"_h, .startArgs = {static_cast<int32_t>("act"_h.value), 1}}});
+    ASSERT_TRUE(Add(1));
+    table->Update(kDt);
+    BtlAiChara& ai = *GetBtlAiTable().GetRecord(kOwnerBattle);
+    EXPECT_EQ(ai.reserved.actionId, "ai_cmd_confusion_idling"_h.value);
+    EXPECT_EQ(ai.reserved.mode, 0);
+    EXPECT_EQ(ai.reserved.index, -1);
+    EXPECT_EQ(ai.reserved.force, 0);
+    ASSERT_TRUE(Add(2));  // forced: a command id replaces the pending reservation
+    EXPECT_EQ(ai.reserved.actionId, 777u);
+    EXPECT_EQ(ai.reserved.mode, 1);
+    EXPECT_EQ(ai.reserved.force, 1);
+    ASSERT_TRUE(Add(3));
+    EXPECT_EQ(ai.reserved.actionId, "act"_h.value);
+    EXPECT_EQ(ai.reserved.mode, 0);
+    GetBtlAiTable().ReleaseRecord(kOwnerBattle);
+}
+
+TEST_F(BtlAddStatusBattleHookTest, TheSuicideGaugeWalksItsSegmentsAndABadCountIsClamped) {
+    // 30 s in three segments: 30-20, 20-10, 10-0.
+    records.Add(1, {{.statusId = 3, .durationKind = 1, .duration = 30.0f, .interval = 1.0f, .startHook = "SetSuicideTimer"_h,
+                     .dealHook = "DealSuicideTimerCalc"_h, .startArgs = {3, 20, 10}}});
+    ASSERT_TRUE(Add(1, kOwnerBattle));
+    const BtlCharaWork& work = battle->m_charas[kOwnerBattle & 0xFFFF];
+    EXPECT_EQ(work.suicideActive, 1);
+    EXPECT_EQ(work.suicideSegments, 3);
+    EXPECT_EQ(work.suicideTotal, 30.0f);
+    EXPECT_EQ(work.suicideThresholds[1], 10.0f);
+    std::vector<std::pair<uint8_t, float>> seen;
+    for (int second = 0; second < 29; ++second) {
+        table->Update(kDt);
+        seen.emplace_back(work.suicideSegment, work.suicideFraction);
+    }
+    EXPECT_EQ(seen[4].first, 0);
+    EXPECT_GT(seen[4].second, 0.0f);
+    EXPECT_LT(seen[4].second, 1.0f);
+    EXPECT_EQ(seen[14].first, 1);
+    EXPECT_EQ(seen[27].first, 2);
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].first, seen[i - 1].first);
+
+    // Nine segments would index past the three marks: clamped to four, and reported.
+    table->RemoveAll(owner, true);
+    table->Update(kDt);
+    records.Add(2, {{.statusId = 4, .duration = 30.0f, .startHook = "SetSuicideTimer"_h, .startArgs = {9, 20, 10, 5}}});
+    records.Add(3, {{.statusId = 5, .duration = 30.0f, .startHook = "SetSuicideTimer"_h, .startArgs = {0}}});
+    ASSERT_TRUE(Add(2, kOwnerBattle));
+    EXPECT_EQ(work.suicideSegments, 4);
+    EXPECT_EQ(work.suicideThresholds[2], 5.0f);
+    ASSERT_TRUE(Add(3, kOwnerBattle));
+    EXPECT_EQ(work.suicideSegments, 1);
+}
+
+TEST_F(BtlAddStatusBattleHookTest, TheGhostWallHealShrinksByItsStepToTheMinimumAndEndsWithTheWall) {
+    CBattleCharaPartData* wall = battle->m_partList.Add(kOwnerBattle);
+    ASSERT_NE(wall, nullptr);
+    wall->partId = "miasma"_h.value;
+    wall->maxHp = 100;
+    wall->hp = 50;
+    // Strength 10, step 3, minimum 4: heals 10, 7, 4, 4.
+    records.Add(1, {{.statusId = 64, .durationKind = 1, .duration = 100.0f, .power = 10.0f, .interval = 1.0f,
+                     .dealHook = "DealGhostWallHeal"_h, .dealArgs = {3, 4}}});
+    ASSERT_TRUE(Add(1, kGiverBattle));
+    for (int i = 0; i < 4; ++i) table->Update(kDt);
+    std::vector<float> heals;
+    for (const BTL_HIT_INFO_EXE& hit : Hits()) {
+        EXPECT_EQ(hit.cmdId, "regene_hp"_h.value);
+        EXPECT_EQ(hit.attacker, kGiverBattle);
+        EXPECT_EQ(hit.targetId, kOwnerBattle);
+        heals.push_back(hit.hitParam.healRateOverride);
+    }
+    EXPECT_EQ(heals, (std::vector<float>{10.0f, 7.0f, 4.0f, 4.0f}));
+    EXPECT_EQ(battle->m_charas[kOwnerBattle & 0xFFFF].ghostWallLastHeal, 4.0f);
+
+    // A broken wall ends the ghost-wall statuses and heals nothing more.
+    wall->hp = 0;
+    const size_t before = Hits().size();
+    table->Update(kDt);
+    table->Update(kDt);
+    EXPECT_EQ(Hits().size(), before);
+    EXPECT_FALSE(table->HasStatus(owner, 64));
 }
 
 TEST(BtlAddStatusHooks, TheThreeTablesHoldTheirNamesOnly) {

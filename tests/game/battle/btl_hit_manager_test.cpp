@@ -106,6 +106,34 @@ TEST_F(BtlHitManagerTest, AContactKeptForTenFramesHitsOnceUnderOneHitAndItsRange
     EXPECT_EQ(HitLog::hits[1].key, UNIQUE_HIT_HDL::Serial(2));
 }
 
+TEST_F(BtlHitManagerTest, AHitRegisteredStraightFromItsRequestDefaultsCarriesTheBlockDefaults) {
+    BtlHitRequest request;
+    request.cmdId = 99;
+    request.hitParam.level = 40;
+    InitBtlHitReq(request);
+    EXPECT_EQ(request.cmdId, 0u);
+    EXPECT_EQ(request.contactFrame[1][1], 1.0f);
+    EXPECT_EQ(request.contactFrame[0][3], 0.0f);
+    ASSERT_TRUE(hits().RegisterBtlHit(request));
+    hits().Update(1.0f / 60);
+    ASSERT_EQ(HitLog::hits.size(), 1u);
+    const BtlHitParam& block = HitLog::hits[0].hitParam;
+    EXPECT_EQ(block.objectHandle, kBtlHitNoObject);
+    EXPECT_EQ(block.level, 1u);
+    EXPECT_EQ(block.index, -1);
+    EXPECT_EQ(block.attackRate, 1.0f);
+    EXPECT_EQ(block.finalRate, 1.0f);
+    EXPECT_EQ(block.damageRateOverride, 0.0f);
+
+    CmdEffRequest effect;
+    effect.holder = 3;
+    effect.hitParam.level = 9;
+    InitCmdEffReq(effect);
+    EXPECT_EQ(effect.holder, 0u);
+    EXPECT_EQ(effect.hitParam.level, 1u);
+    EXPECT_EQ(effect.hitParam.objectHandle, kBtlHitNoObject);
+}
+
 TEST_F(BtlHitManagerTest, HitsPerContactFollowThePropertysHitsAndLife) {
     struct Case {
         const char* name;

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/allocator_frame.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/managed_heap.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/battle_named_hooks.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_damage.h"
 #include "game/data/battle_trigger.h"
 #include "tests/support/test_allocator.h"
@@ -97,6 +100,89 @@ TEST_F(BtlTriggerRulesTest, FailingChecksOtherKindsAndTheDummyRunNothing) {
     ASSERT_NE(dummy, nullptr);
     EXPECT_EQ(dummy->handler, nullptr);
     EXPECT_EQ(dummy->kindMask, 0u);
+}
+
+// The status checks of a hit on an enemy, called as the rules call them.
+class BtlTriggerStatusCheckTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t kEnemy = 0x10000 | 5;
+    static const AddStatusRecord* FindRecord(uint32_t id) {
+        static const AddStatusRecord kNice{7, kAddStatusFlag7, nullptr, 0};
+        static const AddStatusRecord kClearNice{8, kAddStatusFlag8, nullptr, 0};
+        static const AddStatusRecord kPlain{9, 0, nullptr, 0};
+        return id == 7 ? &kNice : id == 8 ? &kClearNice : id == 9 ? &kPlain : nullptr;
+    }
+    void SetUp() override {
+        statuses->SetSource({&FindRecord, nullptr});
+        previousStatuses = SetBtlAddStatusTable(statuses.get());
+        BtlCharaWork& enemy = battle->m_charas[kEnemy & 0xFFFF];
+        enemy.inUse = kEnemy;
+        enemy.sideFlags = kBtlSideStandard;
+        event.kind = kBtlTriggerEventHit;
+        event.owner = 0x10001;
+        event.targetId = kEnemy;
+        event.targetKind = kHitTargetChara;
+        event.result = &result;
+        context.manager = battle.get();
+        context.event = &event;
+    }
+    void TearDown() override { SetBtlAddStatusTable(previousStatuses); }
+    bool Check(BtlTriggerCheckFn fn, std::vector<int32_t> args) {
+        BtlTriggerCheck check{};
+        for (size_t i = 0; i < args.size(); ++i) check.args[i] = varo::ParamValue::Int(args[i]);
+        check.argCount = static_cast<uint8_t>(args.size());
+        return fn(&context, &check);
+    }
+    std::unique_ptr<CBattleManager> battle = std::make_unique<CBattleManager>();
+    std::unique_ptr<BtlAddStatusTable> statuses = std::make_unique<BtlAddStatusTable>();
+    BtlAddStatusTable* previousStatuses = nullptr;
+    BTL_DAMAGE_RESULT result;
+    BTL_TRIGGER_EVENT event;
+    BTL_TRIGGER_CONTEXT context;
+};
+
+TEST_F(BtlTriggerStatusCheckTest, AddedAndClearedStatusChecksNeedAnEnemyAnIdAndAnArgument) {
+    result.addStatusId = 7;
+    EXPECT_TRUE(Check(&CheckEventSteff, {7}));
+    EXPECT_FALSE(Check(&CheckEventSteff, {8}));
+    EXPECT_FALSE(Check(&CheckEventSteff, {}));  // no argument: no answer
+    EXPECT_TRUE(Check(&CheckEventAddStatusForNice, {}));
+    result.addStatusId = 9;
+    EXPECT_FALSE(Check(&CheckEventAddStatusForNice, {}));
+    result.addStatusId = 0;
+    EXPECT_FALSE(Check(&CheckEventSteff, {0}));  // nothing added
+
+    result.delStatusId = 8;
+    EXPECT_TRUE(Check(&CheckEventClearSteff, {8}));
+    EXPECT_TRUE(Check(&CheckEventDelStatusForNice, {}));
+    result.delStatusId = 7;  // the added-status flag is not the cleared one
+    EXPECT_FALSE(Check(&CheckEventDelStatusForNice, {}));
+
+    // A party member struck: none of them hold.
+    battle->m_charas[kEnemy & 0xFFFF].sideFlags = kBtlSideParty;
+    result.addStatusId = 7;
+    EXPECT_FALSE(Check(&CheckEventSteff, {7}));
+    EXPECT_FALSE(Check(&CheckEventAddStatusForNice, {}));
+}
+
+TEST_F(BtlTriggerStatusCheckTest, CharaTypeTakesThePartyMaskForAnUnknownKind) {
+    battle->m_charas[kEnemy & 0xFFFF].sideFlags = kBtlSideParty;
+    EXPECT_TRUE(Check(&CheckEventCharaType, {0}));
+    EXPECT_TRUE(Check(&CheckEventCharaType, {9}));
+    EXPECT_FALSE(Check(&CheckEventCharaType, {1}));
+    battle->m_charas[kEnemy & 0xFFFF].sideFlags = kBtlSideBoss;
+    EXPECT_TRUE(Check(&CheckEventCharaType, {1}));
+    EXPECT_FALSE(Check(&CheckEventCharaType, {-1}));
+    battle->m_charas[kEnemy & 0xFFFF].dead = 1;
+    EXPECT_FALSE(Check(&CheckEventCharaType, {1}));
+
+    // The attached-Funya count check holds for argument 0 while the owner lives.
+    BtlCharaWork& owner = battle->m_charas[1];
+    owner.inUse = 0x10001;
+    EXPECT_TRUE(Check(&CheckEventAttachFunyaNum, {0}));
+    EXPECT_FALSE(Check(&CheckEventAttachFunyaNum, {2}));
+    owner.dead = 1;
+    EXPECT_FALSE(Check(&CheckEventAttachFunyaNum, {0}));
 }
 
 TEST(BtlTriggerNames, EveryCheckAndActionNameResolves) {

@@ -101,5 +101,70 @@ TEST(CmdArgsTest, FunyaUnitUsableOnlyWhenItsRecordAndSquadPlaceMatch) {
     ClearFunyaUnits();
 }
 
+TEST(KeyedParamBlockTest, SettersOverwriteANameInPlaceTakeTheLowestFreeSlotAndRefuseAThirteenth) {
+    KeyedParamBlock block;
+    block.entries[0] = Entry("A"_h, kKeyedSlotScalar, 1);
+    EXPECT_TRUE(SetKeyedSlot12(block, "B"_h, 5));
+    EXPECT_EQ(block.entries[1].nameHash, "B"_h);
+    EXPECT_TRUE(SetKeyedSlot12(block, "B"_h, 6));  // same name: same slot, last value
+    EXPECT_EQ(block.entries[1].words[0], 6u);
+    EXPECT_EQ(block.entries[2].nameHash, 0u);
+    // A vector under a name that holds a scalar replaces its type.
+    EXPECT_TRUE(SetKeyedSlotVec3(block, "B"_h, varo::TVector3(1.0f, 2.0f, 3.0f)));
+    EXPECT_EQ(block.entries[1].set, kKeyedSlotVector);
+    EXPECT_EQ(block.entries[1].words[2], Bits(3.0f));
+    // A freed slot in the middle is taken before later free ones.
+    block.entries[0] = CMD_ARG_ENTRY{};
+    EXPECT_EQ(block.FindSlot("C"_h), &block.entries[0]);
+
+    for (uint32_t i = 0; i < kCmdArgCount; ++i) block.entries[i] = Entry(100 + i, kKeyedSlotScalar, i);
+    EXPECT_FALSE(SetKeyedSlot12(block, "NEW"_h, 1));
+    EXPECT_FALSE(SetKeyedSlotVec3(block, "NEW"_h, varo::TVector3()));
+    EXPECT_TRUE(SetKeyedSlot12(block, 105, 77));  // a held name still takes its value
+    EXPECT_EQ(block.entries[5].words[0], 77u);
+
+    // A key of 0 lands in the first free slot, which stays free.
+    KeyedParamBlock empty;
+    EXPECT_TRUE(SetKeyedSlot12(empty, 0, 9));
+    EXPECT_EQ(empty.FindSlot("X"_h), &empty.entries[0]);
+
+    KeyedParamBlock copy;
+    block.trailing = 3;
+    CopyParamBlock(copy, block);
+    EXPECT_EQ(std::memcmp(&copy, &block, sizeof copy), 0);
+    copy.Clear();
+    for (const CMD_ARG_ENTRY& slot : copy.entries) {
+        EXPECT_EQ(slot.nameHash, 0u);
+        EXPECT_EQ(slot.set, kKeyedSlotEmpty);
+        EXPECT_EQ(slot.words[0], 0u);
+    }
+    EXPECT_EQ(copy.trailing, 0u);
+}
+
+TEST(KeyedParamBlockTest, TypedValuesReadAsIntInt64AndFloatByType) {
+    struct Case {
+        TypedValue32 value;
+        int32_t asInt;
+        int64_t asInt64;
+        float asFloat;
+    };
+    const Case cases[] = {
+        {{static_cast<uint32_t>(-5), kTypedValueInt}, -5, 0xFFFFFFFBll, -5.0f},
+        {{0xFFFFFFFFu, kTypedValueUnsigned}, -1, 0xFFFFFFFFll, 4294967296.0f},
+        {{Bits(-2.75f), kTypedValueFloat}, -2, -2, -2.75f},
+        {{Bits(1.0e10f), kTypedValueFloat}, INT32_MIN, 10000000000ll, 1.0e10f},
+        {{7, 9}, 0, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetTypedValueInt(c.value), c.asInt);
+        EXPECT_EQ(GetTypedValueInt64(c.value), c.asInt64);
+        EXPECT_EQ(GetTypedValueFloat(c.value), c.asFloat);
+    }
+    const uint32_t array[] = {2, 3, kTypedValueInt, Bits(0.5f), kTypedValueFloat};
+    EXPECT_EQ(GetTypedArrayInt(array, 0), 3);
+    EXPECT_EQ(GetTypedArrayFloat(array, 1), 0.5f);
+    EXPECT_EQ(GetTypedArrayInt64(array, 1), 0);
+}
+
 }  // namespace
 }  // namespace vesk

@@ -1150,6 +1150,7 @@ TEST_F(BattleFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
     once.maxHits = 1;
     vesk::BTL_CMD_OBJ_REQ request;
     vesk::InitBtlCmdObjReq(request);
+    vesk::InitBtlHitParam(request.hitParam);  // the request clears the block; this swing fills only part of it
     request.key = "framesPartSwing"_h;
     request.owner = attacker;
     request.mask = vesk::kCmdObjMaskPartySide;
