@@ -9,6 +9,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/member_battle_ops.h"
 #include "game/command/lua_command_general_handlers.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
@@ -94,6 +95,37 @@ void MoveIntoSlot(const uint32_t (&slots)[4], uint32_t id, uint32_t target, Writ
 void ReadMemberSlots(const PartyMemberWork& member, bool dodiv, uint32_t (&out)[4]) {
     for (uint8_t i = 0; i < 4; ++i) {
         out[i] = dodiv ? GetCharaDodivSlot(member.handle, i) : GetCharaStatusColumn(member.handle, i);
+    }
+}
+
+// Whether the character wears the piece or keeps it in a weapon set.
+bool CharaHoldsItem(const VS_CHARA_STATUS_P& status, ItemHandle item) {
+    for (uint32_t i = 0; i < 6; ++i) {
+        if (status.equip_hadle[i] == item) return true;
+    }
+    for (uint32_t i = 0; i < 3; ++i) {
+        if (status.wepon_slotHdl_main[i] == item || status.wepon_slotHdl_sub[i] == item) return true;
+    }
+    return false;
+}
+
+// Every character holding the piece lets go of it: a party member around its battle slot (written
+// back, then rebuilt), anyone else in the status alone.
+void TakeOffEveryone(ItemHandle item) {
+    GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return;
+    for (uint32_t kind = 0; kind < kCharaKindCount; ++kind) {
+        const CharaList* list = data->charaStatus.GetList(kind);
+        for (uint32_t i = 0; list != nullptr && i < list->entryCount; ++i) {
+            const VS_CHARA_STATUS_P* status = list->entries[i].status;
+            if (status == nullptr || !status->handle || !CharaHoldsItem(*status, item)) continue;
+            const CharaHandle chara = status->handle;
+            // A piece can sit in a weapon set and in its column at once; let go until it is gone.
+            for (int pass = 0; pass < 4 && CharaHoldsItem(*status, item); ++pass) {
+                if (FindPartyMember(chara) != nullptr) UnequipMemberItem(chara, item);
+                if (CharaHoldsItem(*status, item)) data->charaStatus.UnequipCharaItem(chara, item);
+            }
+        }
     }
 }
 
@@ -194,9 +226,13 @@ bool CMND_DELETE_ITEM(varo::LuaCommandContext* context, uint32_t argumentCount) 
     return context->PushBool(count != 0 && DeleteItem(context->GetNumber(0), count));
 }
 
+// A piece is taken off whoever wears or registered it before it leaves the inventory: a handle is
+// reissued when its slot is reused, so a character left holding it would wear the next item there.
 bool CMND_DELETE_ITEM_EQUIP(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1) return context->PushBool(false);
-    return context->PushBool(DeleteItemByHandle(ItemArg(context, 0), 1));
+    const ItemHandle item = ItemArg(context, 0);
+    if (FindEquipmentEntry(item) != nullptr) TakeOffEveryone(item);
+    return context->PushBool(DeleteItemByHandle(item, 1));
 }
 
 bool CMND_CHECK_IS_OVER_INVENTORY_MAX(varo::LuaCommandContext* context, uint32_t) {

@@ -91,6 +91,22 @@ bool CMND_GET_FUNYA_CHARA_HDL_FROM_PARAM_ID(varo::LuaCommandContext* context, ui
     return context->PushInt(0);
 }
 
+// The kingdom's characters are the 107 entries of the scout list, addressed by their position.
+bool CMND_GET_PARAM_ID_FROM_KINGDOM_CHARA_HANDLE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) {
+        context->PushInt(0);
+        return false;
+    }
+    const uint32_t position = context->GetNumber(0);
+    GameDataTableSet* data = GetGameDataContainer();
+    const CharaList* scouts = data != nullptr ? data->charaStatus.GetList(3) : nullptr;
+    const VS_CHARA_STATUS_P* status =
+        scouts != nullptr && position < scouts->entryCount ? scouts->entries[position].status : nullptr;
+    const CHARA_PARAM_INFO* param = status != nullptr && status->handle ? GetCharaParam(status->param_id_crc.value) : nullptr;
+    if (param == nullptr || param->kingdomCraftParams == nullptr) return context->PushInt(0);
+    return context->PushUnsigned(param->paramId);
+}
+
 // ---- Battle statuses and recovery -----------------------------------------------------------------
 
 bool CMND_SET_ADD_STATUS(varo::LuaCommandContext* context, uint32_t argumentCount) {

@@ -274,6 +274,16 @@ TEST_F(ItemCommands, RegisteredWeaponsAndSwitching) {
     EXPECT_EQ(Run("CMND_EQUIP_ITEM", hero + "," + N(ring.value) + ",-1"), "true");
     EXPECT_EQ(Hero().equip_hadle[4], ring);
     EXPECT_EQ(Run("CMND_GET_CHANGE_WEAPON_TYPE"), "0");
+
+    // A deleted piece leaves its wearer: the next piece in its slot gets the same handle.
+    EXPECT_EQ(Run("CMND_DELETE_ITEM_EQUIP", N(a.value)), "true");
+    EXPECT_NE(Hero().equip_hadle[0], a);
+    EXPECT_NE(Hero().wepon_slotHdl_main[0], a);
+    EXPECT_EQ(Run("CMND_DELETE_ITEM_EQUIP", N(ring.value)), "true");
+    EXPECT_FALSE(Hero().equip_hadle[4]);
+    EXPECT_EQ(Inv().AddItem("ring"_h, 1, nullptr), a) << "the first slot is reused with its handle";
+    EXPECT_NE(Hero().equip_hadle[0], a) << "and nobody wears the newcomer";
+    EXPECT_NE(Hero().wepon_slotHdl_main[0], a);
 }
 
 TEST_F(ItemCommands, SkillsAndDodivMoveIntoSlotsWithASwap) {

@@ -12,6 +12,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/command/lua_command_general.h"
 #include "game/data/chara_tables.h"
+#include "game/data/kingdom_tables.h"
 #include "game/data/request_config.h"
 #include "game/object/property_values.h"
 #include "game/save/access/chara_status_queries.h"
@@ -29,7 +30,8 @@ protected:
         m_battle.level1[0] = m_battle.level99[0] = 100;
         m_battle.level1[1] = m_battle.level99[1] = 40;
         m_data.SetCharaParams({{0x7101, 0x6101, &m_battle, nullptr, nullptr, nullptr, nullptr},
-                               {0x7102, 0x6102, &m_battle, nullptr, nullptr, nullptr, nullptr}});
+                               {0x7102, 0x6102, &m_battle, nullptr, nullptr, nullptr, nullptr},
+                               {0x7103, 0x6101, &m_battle, &m_craft, nullptr, nullptr, nullptr}});
         m_data.SetCharaBases({0x6101, 0x6102});
         m_hero = CreateCharaStatus(0, 0x7101, 1);
         m_funya = CreateCharaStatus(1, 0x7102, 1);
@@ -77,6 +79,7 @@ protected:
 
     test::PlayDataRootFixture m_data;
     BattleParamRecord m_battle{};
+    CraftParamRecord m_craft{};
     CharaHandle m_hero;
     CharaHandle m_funya;
     std::vector<RequestRecord> m_requests;
@@ -94,6 +97,15 @@ TEST_F(PartyRequestCommands, CharacterIdsByHandleAndParameter) {
     EXPECT_EQ(Run("CMND_GET_FUNYA_CHARA_HDL_FROM_PARAM_ID", N(0x7102)), N(m_funya.value));
     EXPECT_EQ(Run("CMND_GET_FUNYA_CHARA_HDL_FROM_PARAM_ID", N(0x7101)), "0") << "not a funya";
     EXPECT_EQ(Run("CMND_GET_FUNYA_CHARA_HDL_FROM_PARAM_ID"), "0");
+
+    EXPECT_EQ(Run("CMND_GET_PARAM_ID_FROM_KINGDOM_CHARA_HANDLE", "0"), "0") << "no resident yet";
+    ASSERT_TRUE(CreateCharaStatus(3, 0x7101, 1));  // a resident without kingdom data
+    ASSERT_TRUE(CreateCharaStatus(3, 0x7103, 1));
+    EXPECT_EQ(Run("CMND_GET_PARAM_ID_FROM_KINGDOM_CHARA_HANDLE", "0"), "0");
+    EXPECT_EQ(Run("CMND_GET_PARAM_ID_FROM_KINGDOM_CHARA_HANDLE", "1"), N(0x7103));
+    EXPECT_EQ(Run("CMND_GET_PARAM_ID_FROM_KINGDOM_CHARA_HANDLE", "107"), "0");
+    EXPECT_EQ(Run("CMND_GET_PARAM_ID_FROM_KINGDOM_CHARA_HANDLE", "-1"), "0");
+    EXPECT_EQ(Run("CMND_GET_PARAM_ID_FROM_KINGDOM_CHARA_HANDLE"), "0");
 }
 
 TEST_F(PartyRequestCommands, RequestResultsAreReplacedAndTheCurrentRequestIsReadOnce) {
