@@ -12,7 +12,6 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
-#include "game/battle/btl_services.h"
 #include "game/command/lua_command_general_handlers.h"
 #include "game/command/seq_command_services.h"
 #include "game/data/chara_tables.h"
@@ -131,13 +130,17 @@ bool CMND_DEL_ADD_STATUS(varo::LuaCommandContext* context, uint32_t argumentCoun
     return context->PushBool(slot != 0 && statuses->RemoveStatusGroup(slot, context->GetNumber(1), true));
 }
 
+// The statuses live with each member's battle data (its added-status record), so they can be
+// taken off in the field as in a battle.
 bool CMND_RECOVERY_ALL_PARTY_STATUS(varo::LuaCommandContext*, uint32_t) {
     GameDataTableSet* data = GetGameDataContainer();
-    CBattleManager* battle = GetBattleManager();
-    if (data == nullptr || battle == nullptr) return true;  // no battle characters carry statuses
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (data == nullptr || table == nullptr || statuses == nullptr) return true;
     for (const PartyMemberWork& member : data->partyStatus.work.members) {
-        if (member.handle && member.battleCharaHandle != 0) {
-            RemoveCharaStatusGroup(*battle, member.battleCharaHandle, kPlayerHarmGroup);
+        const BtlCharaData* chara = member.handle ? table->GetBtlCharaData(member.battleDataId) : nullptr;
+        if (chara != nullptr && chara->addStatusSlot != 0) {
+            statuses->RemoveStatusGroup(chara->addStatusSlot, kPlayerHarmGroup, true);
         }
     }
     return true;
