@@ -434,6 +434,11 @@ bool CLuaScript::IsFunction(const char* name) {
     return ran && data.luaType == LUA_TFUNCTION;
 }
 
+bool CLuaScript::Call(const char* name, const ScriptValue* args, int32_t argCount, ScriptValue* results,
+                      int32_t resultCount) {
+    return m_pState != nullptr && CallLuaFunction(m_pState, name, args, argCount, results, resultCount);
+}
+
 void CLuaScript::StartCoroutine(lua_State* mainState, const char* name, uint32_t nameHash) {
     EndCoroutine();
     if (mainState == nullptr || name == nullptr) return;

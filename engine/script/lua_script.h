@@ -75,6 +75,11 @@ public:
     ScriptValue GetGlobal(const char* name);
     // True when the global is a function.
     bool IsFunction(const char* name);
+    // Calls the global function `name` in protected mode (CallLuaFunction on this state): true
+    // when it ran; false without a state, for a missing function or when it raised an error. The
+    // stack is left as it was.
+    bool Call(const char* name, const ScriptValue* args, int32_t argCount, ScriptValue* results,
+              int32_t resultCount);
 
     // Coroutines: one per state.
     // Ends any coroutine, makes a new thread on `mainState` anchored in its registry, and puts

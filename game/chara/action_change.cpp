@@ -22,16 +22,6 @@ namespace action_change_detail {
 
 constexpr float kChangePartySpeed = 3.75f;
 constexpr uint32_t kChangeCfgTurnWalk = 0x8000;
-// Attribute bits the set-up reads beyond those the readers name.
-constexpr uint64_t kChangeAttrForceMoveSpeed = 0x8, kChangeAttrForceRotSpeed = 0x10, kChangeAttrForceMove = 0x20,
-                   kChangeAttrMoveFront = 0x400, kChangeAttrSpeedAdjusted = 0x800, kChangeAttrNoCancel = 0x1000,
-                   kChangeAttrNoChangeMot = 0x2000, kChangeAttrNeutral = 0x4000, kChangeAttrQuickTurn = 0x8000,
-                   kChangeAttrTurnTarget = 0x10000, kChangeAttrMoveTarget = 0x40000,
-                   kChangeAttrAdjustMoveLength = 0x80000, kChangeAttrMotDirNowRot = 0x800000,
-                   kChangeAttrMotMoveY = 0x1000000, kChangeAttrRotMotTurn = 0x2000000,
-                   kChangeAttrNoMotMove = 0x4000000, kChangeAttrNoMotRot = 0x8000000,
-                   kChangeAttrAddMotMove = 0x100000000, kChangeAttrInterpForceMove = 0x200000000;
-
 bool ChangeFlagYes(uint8_t flag) {
     return flag == 2;
 }
@@ -91,34 +81,34 @@ void CCharaAction::SetupRequestAction(ActionPart& part, uint8_t actionId, uint32
     // 6.-12. What the data's attributes ask for.
     if (data != nullptr) {
         const uint64_t a = data->attributes;
-        if ((a & kChangeAttrNoCancel) != 0) part.cancelable = 0;
+        if ((a & kActAttrNoCancel) != 0) part.cancelable = 0;
         if ((a & kActAttrRestart) != 0) part.restart = 1;
         // A move speed of 0 is the reader's unset value: the level's speed applies.
         if (data->moveSpeed > 0.0f) part.moveSpeed = data->moveSpeed;
         if (data->moveTurnSpeed > 0.0f) part.rotationSpeed = data->moveTurnSpeed;
-        part.forceMoveSpeed = (a & kChangeAttrForceMoveSpeed) != 0 ? 1 : 0;
+        part.forceMoveSpeed = (a & kActAttrForceMoveSpeed) != 0 ? 1 : 0;
         part.forcedMoveSpeed = part.forceMoveSpeed != 0 && part.forcedMoveSpeed >= 0.0f ? part.moveSpeed : -1.0f;
-        part.forceRotationSpeed = (a & kChangeAttrForceRotSpeed) != 0 ? 1 : 0;
-        part.moveFront |= (a & kChangeAttrMoveFront) != 0 ? 1 : 0;
-        part.forceMove |= (a & kChangeAttrForceMove) != 0 ? 1 : 0;
-        part.neutral |= (a & kChangeAttrNeutral) != 0 ? 1 : 0;
-        part.noChangeMotion |= (a & kChangeAttrNoChangeMot) != 0 ? 1 : 0;
-        part.quickTurn |= (a & kChangeAttrQuickTurn) != 0 ? 1 : 0;
-        part.turnToTarget |= (a & kChangeAttrTurnTarget) != 0 ? 1 : 0;
-        part.moveToTarget |= (a & kChangeAttrMoveTarget) != 0 ? 1 : 0;
-        part.adjustMoveLength |= (a & kChangeAttrAdjustMoveLength) != 0 ? 1 : 0;
-        part.motionDirFromRotation |= (a & kChangeAttrMotDirNowRot) != 0 ? 1 : 0;
-        part.noMotionMove |= (a & kChangeAttrNoMotMove) != 0 ? 1 : 0;
-        part.noMotionRotation |= (a & kChangeAttrNoMotRot) != 0 ? 1 : 0;
-        part.addMotionMove |= (a & kChangeAttrAddMotMove) != 0 ? 1 : 0;
-        part.rotMotTurn |= (a & kChangeAttrRotMotTurn) != 0 ? 1 : 0;
-        part.interpForceMove = (a & kChangeAttrInterpForceMove) != 0 ? 1 : 0;
-        part.motMoveY = (a & kChangeAttrMotMoveY) != 0 ? 1 : 0;
+        part.forceRotationSpeed = (a & kActAttrForceRotSpeed) != 0 ? 1 : 0;
+        part.moveFront |= (a & kActAttrMoveFront) != 0 ? 1 : 0;
+        part.forceMove |= (a & kActAttrForceMove) != 0 ? 1 : 0;
+        part.neutral |= (a & kActAttrNeutral) != 0 ? 1 : 0;
+        part.noChangeMotion |= (a & kActAttrNoChangeMot) != 0 ? 1 : 0;
+        part.quickTurn |= (a & kActAttrQuickTurn) != 0 ? 1 : 0;
+        part.turnToTarget |= (a & kActAttrTurnTarget) != 0 ? 1 : 0;
+        part.moveToTarget |= (a & kActAttrMoveTarget) != 0 ? 1 : 0;
+        part.adjustMoveLength |= (a & kActAttrAdjustMoveLength) != 0 ? 1 : 0;
+        part.motionDirFromRotation |= (a & kActAttrMotDirNowRot) != 0 ? 1 : 0;
+        part.noMotionMove |= (a & kActAttrNoMotMove) != 0 ? 1 : 0;
+        part.noMotionRotation |= (a & kActAttrNoMotRot) != 0 ? 1 : 0;
+        part.addMotionMove |= (a & kActAttrAddMotMove) != 0 ? 1 : 0;
+        part.rotMotTurn |= (a & kActAttrRotMotTurn) != 0 ? 1 : 0;
+        part.interpForceMove = (a & kActAttrInterpForceMove) != 0 ? 1 : 0;
+        part.motMoveY = (a & kActAttrMotMoveY) != 0 ? 1 : 0;
         // 8. A motion move rate turns the circle's radius into a turn ratio.
         if (data->motMoveRate != 0.0f) part.turnRatio = part.condition.circleRad / data->motMoveRate;
         part.forceTurnSide = data->forcedTurn == 1 || data->forcedTurn == 2 ? static_cast<uint8_t>(data->forcedTurn) : 0;
         // 9. The adjusted speed.
-        if ((a & kChangeAttrSpeedAdjusted) != 0) {
+        if ((a & kActAttrSpeedAdjusted) != 0) {
             if (m_adjustedMoveSpeed >= 0.0f || ChangeIsPartyOutsideBattle(part.condition)) {
                 part.moveSpeed = ChangeIsPartyOutsideBattle(part.condition)
                                      ? kChangePartySpeed
@@ -327,7 +317,7 @@ void CCharaAction::ApplyChangeSetup(bool) {
     } else if (cur.actionId != kActIdGuardReactionReflect && cur.category != kActCategoryBattle) {
         cur.chainStartTime = -1.0f;
     }
-    StartPartAction(cur, blend, kind);
+    StartPartAction(cur, blend, kind, cur.chainStartTime);
     // 12.-21. The state that goes with particular actions.
     if (cur.category == kActCategoryBattle && prev.actionId == kActIdJump && m_jumpAttackCount < 255) ++m_jumpAttackCount;
     if (cur.actionId == kActIdDamage && ChangeFlagYes(cur.condition.flags[kActFlagCritical]) && prev.actionId == kActIdDown &&
@@ -342,6 +332,11 @@ void CCharaAction::ApplyChangeSetup(bool) {
         if (prev.actionId == kActIdWin && cur.actionId != kActIdWin) p->m_winFlag = 0;
         if (cur.actionId == kActIdDamage && ChangeFlagYes(c.flags[kActFlagDown])) p->m_downActionFlag = 1;
         p->m_oneShotChange = 0;
+    }
+    // 21. Anything but a damage or a down lets the character's physics leave the scene they were
+    // put in for the reaction.
+    if (cur.actionId != kActIdDamage && cur.actionId != kActIdDown) {
+        if (varo::CObject* owner = GetObject()) owner->SendEvent("removePhsxScene"_h, nullptr, 0);
     }
 }
 

@@ -50,11 +50,9 @@ using namespace action_decide_detail;
 
 // ---- hit records ----
 
-namespace action_decide_detail {
-
 // Whether two records are of one class: equal in the kind flags, and then either critical
 // differs, or they agree in level and state handling.
-bool DecideHitSameClass(const HitReactionRequest& p, const HitReactionRequest& n) {
+bool HitSameClass(const HitReactionRequest& p, const HitReactionRequest& n) {
     if (p.notReactable != n.notReactable || p.gimmickHit != n.gimmickHit || p.fatal != n.fatal ||
         p.specialHit != n.specialHit || p.partBreak != n.partBreak || p.guardBreak != n.guardBreak ||
         p.chargeBreak != n.chargeBreak || p.forced != n.forced || p.reactionKind != n.reactionKind ||
@@ -66,7 +64,7 @@ bool DecideHitSameClass(const HitReactionRequest& p, const HitReactionRequest& n
            p.deleteState == n.deleteState;
 }
 
-bool DecideHitOutranks(const HitReactionRequest& p, const HitReactionRequest& n) {
+bool HitOutranks(const HitReactionRequest& p, const HitReactionRequest& n) {
     if (p.notReactable != 0 && n.notReactable == 0) return true;
     const uint8_t pk[] = {p.gimmickHit, p.fatal, p.specialHit, p.partBreak, p.guardBreak,
                           p.chargeBreak, p.forced, p.flyModeBreak, p.critical};
@@ -80,16 +78,6 @@ bool DecideHitOutranks(const HitReactionRequest& p, const HitReactionRequest& n)
     const bool weaker = guards && p.damageLevel >= n.damageLevel && p.changeState >= n.changeState &&
                         !(p.deleteState != 0 && n.changeState != 0);
     return !weaker;
-}
-
-}  // namespace action_decide_detail
-
-bool HitReactionSameClass(const HitReactionRequest& pending, const HitReactionRequest& next) {
-    return DecideHitSameClass(pending, next);
-}
-
-bool HitReactionOutranks(const HitReactionRequest& pending, const HitReactionRequest& next) {
-    return DecideHitOutranks(pending, next);
 }
 
 void CCharaAction::TakeHitReactions() {
@@ -107,9 +95,9 @@ void CCharaAction::TakeHitReactions() {
                 r.changeState != 0 && ((c.changeState[0] & 0x400) != 0 || (c.changeState[0] & (1ull << 56)) != 0);
             if (m_frame.hasPending == 0 || (m_current.category != kActCategoryHit && m_incoming.category != kActCategoryHit))
                 take = true;
-            else if (DecideHitOutranks(pending, r))
+            else if (HitOutranks(pending, r))
                 take = true;
-            else if (DecideHitSameClass(pending, r))
+            else if (HitSameClass(pending, r))
                 take = (pending.gimmickHit == 0 && (r.reactionKind != 0 || stateRecord) && r.fatal == 0) ||
                        (r.overrideFlag != 0 && pending.gimmickHit == 0);
         }

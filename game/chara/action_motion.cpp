@@ -13,6 +13,7 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_queries.h"
+#include "game/chara/model_ik.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -203,9 +204,12 @@ bool CCharaAction::PlayActionInPart(ActionPart& part, uint32_t nameHash, float b
     part.playedData = data;
     part.motionsUsed = 0;
     if (const CScriptAction* script = FindScriptAction(nameHash)) {
-        // Script actions run through the script object; without one the step counts as failed.
+        // A script action is bound to the part and run once; a call that does not run marks the
+        // part script-failed, which ends it at its next end test.
         part.scriptAction = script;
-        part.scriptFailed = 1;
+        if (part.mode != kActModeSequence) part.mode = kActModeScript;
+        part.scriptResult = ActionPart::ScriptResult{};
+        part.scriptFailed = RunScriptAction(part) ? 0 : 1;
         return true;
     }
     const ActionPart& from = part.playingMotion != 0 ? part : m_previous;
@@ -214,8 +218,36 @@ bool CCharaAction::PlayActionInPart(ActionPart& part, uint32_t nameHash, float b
         const uint64_t attr = data->attributes;
         part.lockMove = (attr & kActAttrLockMove) != 0 ? 1 : 0;
         if (part.lockMove == 0) part.moveDir = m_MoveDir;
+        // 2. Speeds and whether they hold over the movement's own.
         if (data->moveSpeed >= 0.0f) part.moveSpeed = data->moveSpeed;
-        if (data->moveTurnSpeed >= 0.0f) part.rotationSpeed = data->moveTurnSpeed;
+        part.forceMoveSpeed = (attr & kActAttrForceMoveSpeed) != 0 ? 1 : 0;
+        part.forcedMoveSpeed = part.forceMoveSpeed != 0 ? part.moveSpeed : -1.0f;
+        if (data->moveTurnSpeed >= 0.0f) {
+            part.rotationSpeed = data->moveTurnSpeed;
+            part.forceRotationSpeed = (attr & kActAttrForceRotSpeed) != 0 ? 1 : 0;
+        }
+        // 3. Motion movement.
+        const bool dataForcesMove = part.actionData != nullptr && (part.actionData->attributes & kActAttrForceMove) != 0;
+        if (!dataForcesMove) part.forceMove = (attr & kActAttrForceMove) != 0 ? 1 : 0;
+        part.noMotionMove = (attr & kActAttrNoMotMove) != 0 ? 1 : 0;
+        part.noMotionRotation = (attr & kActAttrNoMotRot) != 0 ? 1 : 0;
+        part.addMotionMove = (attr & kActAttrAddMotMove) != 0 ? 1 : 0;
+        part.interpForceMove = (attr & kActAttrInterpForceMove) != 0 ? 1 : 0;
+        part.rotMotTurn = (attr & kActAttrRotMotTurn) != 0 ? 1 : 0;
+        // 5. A quick turn turns to the target yaw at once.
+        if ((attr & kActAttrQuickTurn) != 0) {
+            m_turnGoal = part.targetYaw;
+            m_turning = 1;
+        }
+        // 6. Targets and turning.
+        part.turnToTarget |= (attr & kActAttrTurnTarget) != 0 ? 1 : 0;
+        part.moveToTarget |= (attr & kActAttrMoveTarget) != 0 ? 1 : 0;
+        part.moveFront |= (attr & kActAttrMoveFront) != 0 ? 1 : 0;
+        part.adjustMoveLength = (attr & kActAttrAdjustMoveLength) != 0 ? 1 : 0;
+        part.motionDirFromRotation = (attr & kActAttrMotDirNowRot) != 0 ? 1 : 0;
+        if ((attr & kActAttrEndTurnTarget) != 0) part.turnToTarget = 0;
+        part.motMoveY = (attr & kActAttrMotMoveY) != 0 ? 1 : 0;
+        part.forceTurnSide = data->forcedTurn == 1 || data->forcedTurn == 2 ? static_cast<uint8_t>(data->forcedTurn) : 0;
         if (m_pActParam != nullptr) {
             if (data->fpModeHash != 0 && data->fpModeOn != 0) m_pActParam->m_fpMode = data->fpModeHash;
             else if (data->fpModeHash != 0 && m_pActParam->m_fpMode == data->fpModeHash) m_pActParam->m_fpMode = 0;
@@ -227,9 +259,12 @@ bool CCharaAction::PlayActionInPart(ActionPart& part, uint32_t nameHash, float b
         if ((attr & kActAttrJump) != 0) {
             part.jump = 1;
             m_jumpHeight = m_jumpScale != 0.0f ? data->jumpOrFly * m_jumpScale : data->jumpOrFly;
+            part.jumpValue = data->jumpC;
             if (part.category == kActCategoryHit) part.endsAtFlyTopAndGround = 1;
         } else {
             part.jump = 0;
+            m_jumpHeight = -1.0f;
+            part.jumpValue = 0.0f;
         }
         if (m_pActParam != nullptr) {
             if (m_pActParam->m_fpMode != "FLY_MODE"_h) m_pActParam->m_flyHeight = 0.0f;
@@ -276,9 +311,9 @@ bool CCharaAction::PlayActionInPart(ActionPart& part, uint32_t nameHash, float b
     return m_motionStarted != 0;
 }
 
-void CCharaAction::StartPartAction(ActionPart& part, float blendFrames, uint8_t interpKind) {
+void CCharaAction::StartPartAction(ActionPart& part, float blendFrames, uint8_t interpKind, float chainStart) {
     if (part.mode == kActModeScript) {
-        part.scriptFailed = 1;  // no script object runs it
+        if (!RunScriptAction(part)) part.scriptFailed = 1;
         return;
     }
     if (part.mode == kActModeSequence) {
@@ -307,11 +342,20 @@ void CCharaAction::StartPartAction(ActionPart& part, float blendFrames, uint8_t 
     } else if (part.secondMotion != 0 && part.betweenMotion == 0) {
         PlayBlendMotions(motion, part.secondMotion, 1.0f - part.secondMotionWeight, flags, blendFrames);
     } else {
-        PlayActionMotion(motion, flags, blendFrames, -1.0f);
+        PlayActionMotion(motion, flags, blendFrames, chainStart);
     }
     part.playingMotion = motion;
     part.started = 1;
     PlayWeaponMotion(part);
+    // The foot IK follows the action: its weight, every chain automatic or none, and the base
+    // offset only while both of the part's IK flags are set.
+    if (m_pModelIK == nullptr) m_pModelIK = FindModelIK(GetObject());
+    if (m_pModelIK != nullptr) {
+        m_pModelIK->m_ikRate = part.ikWeight;
+        m_pModelIK->SetAllChainsAutomatic(part.ikFlags[0] != 0);
+        m_pModelIK->m_enableBaseOffset = part.ikFlags[0] != 0 && part.ikFlags[1] != 0;
+        m_pModelIK->m_forceJointListFlag = 0;
+    }
 }
 
 }  // namespace vesk

@@ -25,9 +25,39 @@ namespace action_script_detail {
 
 constexpr float kScriptTurnGoalEpsilon = 1e-6f;
 
-void ScriptSetNumberGlobal(lua_State* L, const char* name, lua_Number value) {
-    lua_pushnumber(L, value);
-    lua_setglobal(L, name);
+void ScriptSetNumberGlobal(lua_State* L, const char* name, float value) {
+    varo::ScriptValue v{};
+    v.value.f = value;
+    v.type = varo::kScriptFloat;
+    v.count = 1;
+    varo::SetLuaGlobalValue(L, name, v);
+}
+
+void ScriptSetIntGlobal(lua_State* L, const char* name, int32_t value) {
+    varo::ScriptValue v{};
+    v.value.i = value;
+    v.type = varo::kScriptInt;
+    v.count = 1;
+    varo::SetLuaGlobalValue(L, name, v);
+}
+
+void ScriptSetUnsignedGlobal(lua_State* L, const char* name, uint32_t value) {
+    varo::ScriptValue v{};
+    v.value.u = value;
+    v.type = varo::kScriptUnsigned;
+    v.count = 1;
+    varo::SetLuaGlobalValue(L, name, v);
+}
+
+// Runs inside lua_pcall: a registration that raises an error unwinds only this function and the
+// plain registration calls below it, none of which holds an object with a destructor.
+int ScriptRegisterCommandsBody(lua_State* L) {
+    RegisterScriptCommands(L, ScriptCommandSet::kGeneral);
+    RegisterScriptCommands(L, ScriptCommandSet::kCamera);
+    RegisterScriptCommands(L, ScriptCommandSet::kAction);
+    RegisterScriptCommands(L, ScriptCommandSet::kBattle);
+    RegisterScriptCommands(L, ScriptCommandSet::kEffect);
+    return 0;
 }
 
 }  // namespace action_script_detail
@@ -44,27 +74,23 @@ bool CCharaAction::BindActionScript() {
     if (m_pScript == nullptr || m_scriptBound != 0) return true;
     lua_State* L = m_pScript->GetState();
     if (m_scriptReady == 0 || L == nullptr) return false;
-    RegisterScriptCommands(L, ScriptCommandSet::kGeneral);
-    RegisterScriptCommands(L, ScriptCommandSet::kCamera);
-    RegisterScriptCommands(L, ScriptCommandSet::kAction);
-    RegisterScriptCommands(L, ScriptCommandSet::kBattle);
-    RegisterScriptCommands(L, ScriptCommandSet::kEffect);
+    // A registration the script refuses (its globals table raising an error, or no memory) leaves
+    // the script without those commands; it does not hold the character's update up.
+    const int top = lua_gettop(L);
+    lua_pushcfunction(L, &ScriptRegisterCommandsBody);
+    lua_pcall(L, 0, 0, 0);
+    lua_settop(L, top);
     varo::CObject* owner = GetObject();
-    ScriptSetNumberGlobal(L, "g_obj_hdl", owner != nullptr ? owner->GetSearchHandle() : 0);
-    ScriptSetNumberGlobal(L, "g_obj_name_crc",
-                          owner != nullptr && owner->GetName() != nullptr ? varo::CalcNameHash(owner->GetName()) : 0);
+    ScriptSetUnsignedGlobal(L, "g_obj_hdl", owner != nullptr ? owner->GetSearchHandle() : 0);
+    ScriptSetUnsignedGlobal(L, "g_obj_name_crc",
+                            owner != nullptr && owner->GetName() != nullptr ? varo::CalcNameHash(owner->GetName()) : 0);
     m_scriptBound = 1;
     return true;
 }
 
 bool CCharaAction::IsScriptFunction(const char* name) const {
-    if (m_pScript == nullptr || m_pScript->GetState() == nullptr || name == nullptr || name[0] == '\0') return false;
-    lua_State* L = m_pScript->GetState();
-    const int top = lua_gettop(L);
-    lua_getglobal(L, name);
-    const bool function = lua_type(L, -1) == LUA_TFUNCTION;
-    lua_settop(L, top);
-    return function;
+    if (m_pScript == nullptr || name == nullptr || name[0] == '\0') return false;
+    return m_pScript->IsFunction(name);
 }
 
 bool CCharaAction::RunScriptAction(ActionPart& part) {
@@ -79,12 +105,14 @@ bool CCharaAction::RunScriptAction(ActionPart& part) {
         if (arg.type == 1) {
             float value = 0.0f;
             std::memcpy(&value, &arg.value, sizeof value);
-            ScriptSetNumberGlobal(L, name, static_cast<lua_Number>(value));
+            ScriptSetNumberGlobal(L, name, value);
         } else {
-            ScriptSetNumberGlobal(L, name, static_cast<lua_Number>(static_cast<int32_t>(arg.value)));
+            ScriptSetIntGlobal(L, name, static_cast<int32_t>(arg.value));
         }
     }
-    return varo::CallLuaFunction(L, script->string, nullptr, 0, nullptr, 0);
+    // The call holds no registry reference past its return, so there is none of an earlier call
+    // to release here. An error inside the function answers false with the stack as it was.
+    return m_pScript->Call(script->string, nullptr, 0, nullptr, 0);
 }
 
 void CCharaAction::ScriptActionStep(float dt) {

@@ -322,7 +322,8 @@ bool CCharaAction::TestActionEnd() {
         } else {
             part.betweenMotion = 0;
             part.betweenMotionDone = 1;
-            StartPartAction(part, GetReadyActCfg() != nullptr ? GetReadyActCfg()->m_settings.defaultInterpFrames : 0.0f, 1);
+            StartPartAction(part, GetReadyActCfg() != nullptr ? GetReadyActCfg()->m_settings.defaultInterpFrames : 0.0f, 1,
+                            -1.0f);
             return false;
         }
     }

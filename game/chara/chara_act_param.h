@@ -293,6 +293,13 @@ public:
     float m_victoryTimer = 0.0f;
     float m_chainedActFrame = 0.0f;
     uint32_t m_battleCmdHandle = 0;
+    // What the weight rules of the permanent extra motion layers read (the battle code sets the
+    // parameter id, the position value and the timer), and the state the core rule keeps.
+    uint32_t m_paramIdCrc = 0;
+    float m_layerPosition = 0.0f;
+    uint8_t m_layerTimerIndex = 0;
+    float m_layerTimerRate = 0.0f;
+    uint8_t m_layerCoreState = 0;
 
     // What the control action's requests asked this frame (the goal is m_refPosition).
     uint8_t m_ctrlMode = kCharaCtrlByRequests;

@@ -473,7 +473,7 @@ void CCharaAction::UpdateCurrentAction(float dt) {
     if (part.betweenMotion != 0 && part.betweenMotionDone == 0 && IsMainMotionOver()) {
         part.betweenMotion = 0;
         part.betweenMotionDone = 1;
-        StartPartAction(part, GetReadyActCfg()->m_settings.defaultInterpFrames, 1);
+        StartPartAction(part, GetReadyActCfg()->m_settings.defaultInterpFrames, 1, -1.0f);
     }
     if (part.jump != 0) m_wantJump = part.jumpStart != 0 || part.actionTime <= dt ? 1 : m_wantJump;
     // 7. Weights, movement, script, lean.

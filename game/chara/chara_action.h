@@ -166,8 +166,8 @@ struct ActionFrameState {
 
 // Whether a new hit record is of the pending one's class, and whether it outranks it (the rules
 // that choose this frame's pending reaction).
-bool HitReactionSameClass(const HitReactionRequest& pending, const HitReactionRequest& next);
-bool HitReactionOutranks(const HitReactionRequest& pending, const HitReactionRequest& next);
+bool HitSameClass(const HitReactionRequest& pending, const HitReactionRequest& next);
+bool HitOutranks(const HitReactionRequest& pending, const HitReactionRequest& next);
 
 struct ActionPart;
 // An end check of a sequence step: true when the step is over.
@@ -414,7 +414,8 @@ public:
 
     // ---- action start and motions ----
     bool PlayActionInPart(ActionPart& part, uint32_t nameHash, float blendFrames, bool loopPhase);
-    void StartPartAction(ActionPart& part, float blendFrames, uint8_t interpKind);
+    // `chainStart` 0 or more starts the motion at its "OnEventChainMotStart" range (below 0: none).
+    void StartPartAction(ActionPart& part, float blendFrames, uint8_t interpKind, float chainStart);
     uint32_t PlayActionMotion(uint32_t nameHash, uint32_t flags, float blendFrames, float chainStart);
     uint32_t PlayMultiMotion(uint32_t nameHash, const ACT_MULTI_MOT_INFO& info, uint32_t flags, float blendFrames);
     float PlayBlendMotions(uint32_t nameHash, uint32_t secondHash, float weight, uint32_t flags, float blendFrames);

@@ -103,6 +103,18 @@ struct ACT_MESH_SWITCH {
 inline constexpr uint64_t kActAttrLoop = 0x1, kActAttrRestart = 0x2, kActAttrLockMove = 0x4,
                           kActAttrJump = 0x40, kActAttrUpdateTime = 0x100, kActAttrFly = 0x200,
                           kActAttrLookAtTarget = 0x100000;
+// The further bits the action player reads (the ACT_ATTR names of the readers' table).
+inline constexpr uint64_t kActAttrForceMoveSpeed = 0x8, kActAttrForceRotSpeed = 0x10, kActAttrForceMove = 0x20,
+                          kActAttrMoveFront = 0x400, kActAttrSpeedAdjusted = 0x800, kActAttrNoCancel = 0x1000,
+                          kActAttrNoChangeMot = 0x2000, kActAttrNeutral = 0x4000, kActAttrQuickTurn = 0x8000,
+                          kActAttrTurnTarget = 0x10000, kActAttrNoAttackTurn = 0x20000,
+                          kActAttrMoveTarget = 0x40000, kActAttrAdjustMoveLength = 0x80000,
+                          kActAttrMotDirNowRot = 0x800000, kActAttrMotMoveY = 0x1000000,
+                          kActAttrRotMotTurn = 0x2000000, kActAttrNoMotMove = 0x4000000,
+                          kActAttrNoMotRot = 0x8000000, kActAttrCheckMotMoveRateRot = 0x10000000,
+                          kActAttrDisableTargetLookAt = 0x20000000, kActAttrChargeMove = 0x80000000,
+                          kActAttrAddMotMove = 0x100000000, kActAttrInterpForceMove = 0x200000000,
+                          kActAttrEndTurnTarget = 0x400000000;
 
 struct CBasicActData {
     static constexpr uint32_t kMotionCapacity = 8;

@@ -37,12 +37,17 @@ protected:
         } actions[] = {{"STAND", "idle"},   {"WALK", "walk"},     {"RUN_IN", "run_in"},  {"RUN", "run"},
                        {"RUN_OUT", "run_out"}, {"CIRCLE", "circle"}, {"DOWN", "down"},   {"DAMAGE", "dmg"},
                        {"GUARD", "guard"},  {"STATUS_IN", "st_in"}, {"WIN", "win"},     {"JUMP_IN", "jump_in"},
-                       {"ADJUSTED", "adjusted"}};
+                       {"ADJUSTED", "adjusted"}, {"ATTRS", "attrs"}};
         for (const auto& a : actions) {
             w.Entry("SET_ACT_BEGIN").Str(a.name);
             w.Entry("MOT_NAME").Str(a.motion);
             if (std::string(a.name) == "ADJUSTED") w.Entry("ACT_ATTR").Str("MOVE_SPEED_ADJUSTED");
             if (std::string(a.name) == "RUN") w.Entry("ACT_MOVE_ACCEL").Float(0.0f).Float(1.0f).Float(0.5f);
+            if (std::string(a.name) == "ATTRS") {
+                w.Entry("ACT_ATTR").Str("FORCE_MOVE_SPEED").Str("QUICK_TURN").Str("TURN_TARGET").Str("END_TURN_TARGET")
+                    .Str("DISABLE_MOT_MOVE").Str("MOT_MOVE_Y").Str("ADD_MOT_MOVE");
+                w.Entry("MOVE_SPEED").Float(2.5f);
+            }
             w.Entry("SET_ACT_END");
         }
         w.Entry("ACT_LIST_END");
@@ -205,13 +210,13 @@ TEST_F(ActionDecideTest, TheStrongerOfTwoHitsInAFrameBecomesThePendingReaction) 
     critical.critical = 1;
     HitReactionRequest notReactable = strong;
     notReactable.notReactable = 1;
-    EXPECT_TRUE(HitReactionOutranks(weak, strong));
-    EXPECT_FALSE(HitReactionOutranks(strong, weak));
-    EXPECT_TRUE(HitReactionOutranks(strong, critical));  // a kind flag the pending one lacks
-    EXPECT_TRUE(HitReactionOutranks(notReactable, weak));
-    EXPECT_TRUE(HitReactionSameClass(weak, critical));  // they differ only in critical
-    EXPECT_FALSE(HitReactionSameClass(weak, strong));
-    EXPECT_TRUE(HitReactionSameClass(weak, weak));
+    EXPECT_TRUE(HitOutranks(weak, strong));
+    EXPECT_FALSE(HitOutranks(strong, weak));
+    EXPECT_TRUE(HitOutranks(strong, critical));  // a kind flag the pending one lacks
+    EXPECT_TRUE(HitOutranks(notReactable, weak));
+    EXPECT_TRUE(HitSameClass(weak, critical));  // they differ only in critical
+    EXPECT_FALSE(HitSameClass(weak, strong));
+    EXPECT_TRUE(HitSameClass(weak, weak));
 
     // Both orders in one frame end with the stronger record pending.
     for (bool strongFirst : {true, false}) {
@@ -437,6 +442,83 @@ TEST_F(ActionDecideTest, AScriptActionSetsItsParametersAndAMissingFunctionFails)
         EXPECT_TRUE(action->BindActionScript());
     }
     script.Release();
+}
+
+TEST_F(ActionDecideTest, StartingAnActionInAPartTakesItsAttributesAndSpeeds) {
+    std::unique_ptr<CCharaAction> action = Make();
+    ActionPart& part = action->CurrentPart();
+    InitActionPart(part);
+    part.targetYaw = 1.0f;
+    // Without an animation nothing plays, but the part takes what the data asks for.
+    EXPECT_FALSE(action->PlayActionInPart(part, "ATTRS"_h, 0.0f, false));
+    EXPECT_NE(part.playedData, nullptr);
+    EXPECT_FLOAT_EQ(part.moveSpeed, 2.5f);
+    EXPECT_EQ(part.forceMoveSpeed, 1);
+    EXPECT_FLOAT_EQ(part.forcedMoveSpeed, 2.5f);
+    EXPECT_EQ(part.turnToTarget, 0);  // END_TURN_TARGET clears it again
+    EXPECT_EQ(part.noMotionMove, 1);
+    EXPECT_EQ(part.motMoveY, 1);
+    EXPECT_EQ(part.addMotionMove, 1);
+    EXPECT_TRUE(action->IsTurning());  // QUICK_TURN
+    EXPECT_FLOAT_EQ(action->GetTurnGoal(), 1.0f);
+    EXPECT_EQ(part.playingMotion, "attrs"_h);
+    EXPECT_EQ(part.started, 1);
+    // An action without those attributes takes none of them.
+    InitActionPart(part);
+    action->PlayActionInPart(part, "WALK"_h, 0.0f, false);
+    EXPECT_EQ(part.forceMoveSpeed, 0);
+    EXPECT_FLOAT_EQ(part.forcedMoveSpeed, -1.0f);
+    EXPECT_EQ(part.noMotionMove, 0);
+    EXPECT_EQ(part.playingMotion, "walk"_h);
+    // A name without data plays as a motion name.
+    InitActionPart(part);
+    action->PlayActionInPart(part, "plain_motion"_h, 0.0f, true);
+    EXPECT_EQ(part.playedData, nullptr);
+    EXPECT_EQ(part.playingMotion, "plain_motion"_h);
+    EXPECT_FLOAT_EQ(part.forcedMoveSpeed, -1.0f);
+}
+
+TEST_F(ActionDecideTest, AScriptThatRaisesAnErrorFailsItsActionWithTheStackAsItWas) {
+    varo::CLuaScript script;
+    script.CreateState(&alloc);
+    ASSERT_NE(script.GetState(), nullptr);
+    // The function fails on its second call; the globals table refuses unknown reads and writes
+    // the way a strict-mode script would.
+    ASSERT_TRUE(script.RunString(
+        "calls = 0 g_ext_param_00 = 0 g_ext_param_01 = 0 g_obj_hdl = 0 g_obj_name_crc = 0 "
+        "function ScriptedStep() calls = calls + 1 if calls == 2 then error('broken') end end "
+        "setmetatable(_G, {__index = function(_, k) error('no global ' .. k) end, "
+        "__newindex = function(_, k) error('no new global ' .. k) end})"));
+    lua_State* L = script.GetState();
+    const int top = lua_gettop(L);
+    {
+        std::unique_ptr<CCharaAction> action = Make();
+        action->SetActionScript(&script, true);
+        EXPECT_TRUE(action->BindActionScript());  // the command tables could not be added: refused quietly
+        EXPECT_FALSE(action->IsScriptFunction("NoSuchFunction"));  // the read raises: not a function
+        EXPECT_EQ(lua_gettop(L), top);
+
+        // Starting the action runs the function once; the second frame's error fails the part.
+        ActionPart& part = action->CurrentPart();
+        InitActionPart(part);
+        EXPECT_TRUE(action->PlayActionInPart(part, "scripted"_h, 0.0f, false));
+        EXPECT_EQ(part.mode, kActModeScript);
+        EXPECT_EQ(part.scriptFailed, 0);
+        action->ScriptActionStep(0.1f);
+        EXPECT_EQ(action->GetCurrentPart().scriptFailed, 1);
+        EXPECT_EQ(lua_gettop(L), top);
+        // The part's next start runs it again (third call: no error).
+        part.scriptFailed = 0;
+        action->StartPartAction(part, 0.0f, 1, -1.0f);
+        EXPECT_EQ(part.scriptFailed, 0);
+        EXPECT_EQ(lua_gettop(L), top);
+    }
+    EXPECT_TRUE(script.Call("ScriptedStep", nullptr, 0, nullptr, 0));
+    EXPECT_FALSE(script.Call("NoSuchFunction", nullptr, 0, nullptr, 0));
+    EXPECT_EQ(lua_gettop(L), top);
+    script.Release();
+    varo::CLuaScript none;
+    EXPECT_FALSE(none.Call("ScriptedStep", nullptr, 0, nullptr, 0));
 }
 
 TEST_F(ActionDecideTest, ARunLeansIntoASteadyTurnAndIgnoresASnap) {

@@ -21,6 +21,7 @@
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/thread_utility.h"
 #include "platform/physics/physics_scene.h"
+#include "game/chara/chara_action.h"
 #include "game/chara/chara_mot_event.h"
 #include "tests/engine/object/custom_param_fixture.h"
 
@@ -415,6 +416,39 @@ TEST_F(ModelIkTest, TheIkRateMotionEventSetsTheNamedChains) {
         EXPECT_FALSE(ik->IsChainAutomatic(c)) << c;
     }
     events.SetObject(nullptr);
+}
+
+// Starting an action hands its part's IK wishes to the owner's foot IK: the weight, every chain
+// automatic or none, the base offset only with both flags, and no forced chain.
+TEST_F(ModelIkTest, AnActionsStartGivesTheIkItsWeightAndChains) {
+    gmdCObjModelIK* ik = Walker();
+    ASSERT_NE(ik, nullptr);
+    ik->m_forceJointListFlag = 0x2;
+    CCharaAction* action = FindOrAddCharaAction(m_walker);
+    ASSERT_NE(action, nullptr);
+    ActionPart& part = action->CurrentPart();
+    InitActionPart(part);
+    part.motion = "idle"_h;
+    part.ikWeight = 0.5f;
+    part.ikFlags[0] = 1;
+    part.ikFlags[1] = 0;
+    action->StartPartAction(part, 0.0f, 1, -1.0f);
+    EXPECT_FLOAT_EQ(ik->m_ikRate, 0.5f);
+    EXPECT_TRUE(ik->IsChainAutomatic(0));
+    EXPECT_TRUE(ik->IsChainAutomatic(1));
+    EXPECT_FALSE(ik->IsChainAutomatic(2));  // only the two chains there are
+    EXPECT_FALSE(ik->m_enableBaseOffset);
+    EXPECT_FALSE(ik->IsChainForced(1));
+    part.ikWeight = 1.0f;
+    part.ikFlags[0] = 0;
+    part.ikFlags[1] = 1;
+    action->StartPartAction(part, 0.0f, 1, -1.0f);
+    EXPECT_FLOAT_EQ(ik->m_ikRate, 1.0f);
+    EXPECT_FALSE(ik->IsChainAutomatic(0));
+    EXPECT_FALSE(ik->m_enableBaseOffset);
+    part.ikFlags[0] = 1;
+    action->StartPartAction(part, 0.0f, 1, -1.0f);
+    EXPECT_TRUE(ik->m_enableBaseOffset);
 }
 
 }  // namespace
