@@ -255,6 +255,8 @@ TEST_F(RandomDungeonTableCommandsTest, TableRowsAndTheHandOverItemWithTheirFallb
     EXPECT_EQ(RunAll("CMND_RD_GET_RARE_DANGER_PARAM", ", 18"), "4 9 " + std::to_string("rare"_h));
     EXPECT_EQ(RunAll("CMND_RD_GET_RARE_DANGER_PARAM", ", 19"), "false");
     EXPECT_EQ(RunAll("CMND_RD_GET_RARE_DANGER_PARAM", ", -1"), "false");
+    EXPECT_EQ(RunAll("CMND_RD_GET_RARE_DANGER_PARAM", ", 4294967295"), "false");  // -1 in 32 bits
+    EXPECT_EQ(RunAll("CMND_RD_GET_RARE_DANGER_PARAM", ", 0/0"), "false");  // not a number
     EXPECT_EQ(RunAll("CMND_RD_GET_CURE_STATUE_USE_COUNT_MOMODAMA_NUM", ", 2"), "10");
     EXPECT_EQ(RunAll("CMND_RD_GET_CURE_STATUE_USE_COUNT_MOMODAMA_NUM", ", 7"), "25");
     RandomDungeonFloor& floor = Enter("rd"_h);
@@ -437,6 +439,8 @@ TEST_F(RandomDungeonTBoxCommandsTest, BoxTypeAndInfoReadTheRecordAndItsDungeonRo
                           Case{5, "2"}, Case{6, "false"}, Case{7, "4"}, Case{8, "9"}, Case{9, "false"}}) {
         EXPECT_EQ(RunAll("CMND_GET_TBOX_INFO", a + ", " + std::to_string(c.kind)), c.expected) << c.kind;
     }
+    box.dungeonEntry = 2;  // past the rows
+    EXPECT_EQ(RunAll("CMND_GET_TBOX_INFO", a + ", 8"), "-1");
     box.dungeonEntry = 0xFFFF;  // no row
     EXPECT_EQ(RunAll("CMND_GET_TBOX_INFO", a + ", 7"), "-1");
     EXPECT_EQ(RunAll("CMND_GET_TBOX_INFO", Id("no_box"_h) + ", 0"), "error");

@@ -1,0 +1,244 @@
+// The character, party status, request and army-battle reserve commands of "funcLuaCommand":
+// character and parameter ids looked up by handle, added statuses on battle characters, the
+// party's status and MP recovery, and the request results and request data that scripts and menus
+// hand each other through the global named values (read once: a value read is removed). A battle
+// character is found by its handle among the running battle's characters; without a battle the
+// status commands have no character to act on.
+#include <cstdint>
+#include <cstring>
+
+#include "engine/foundation/hash.h"
+#include "engine/object/param_value.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/command/lua_command_general_handlers.h"
+#include "game/command/seq_command_services.h"
+#include "game/data/chara_tables.h"
+#include "game/data/loaded_table.h"
+#include "game/data/record_lookups.h"
+#include "game/data/request_config.h"
+#include "game/object/property_values.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/game_data_container.h"
+#include "game/world/game_world.h"
+
+namespace vesk::cmd_general {
+namespace party_cmd_detail {
+
+// The added-status record of the running battle's character with that handle; 0 when there is
+// no battle, no such character or it has no record.
+bool FindBattleCharaStatusSlot(uint32_t handle, uint32_t& slot) {
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* chara = battle != nullptr && handle != 0 ? battle->GetChara(handle) : nullptr;
+    if (chara == nullptr) return false;
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(chara->dataHandle) : nullptr;
+    slot = data != nullptr ? data->addStatusSlot : 0;
+    return true;
+}
+
+// A named value read once: its integer, then it is gone; `fallback` when it is not stored.
+int32_t TakeNamedInt(uint32_t nameHash, int32_t fallback) {
+    const PROPERTY_VALUE* element = PropertyValues::Get(nameHash);
+    if (element == nullptr) return fallback;
+    const int32_t value = ParamValueAsInt(element->m_value);
+    PropertyValues::Remove(nameHash);
+    return value;
+}
+
+const GDSRequestConfig* RequestTable() { return LoadedGameTable<GDSRequestConfig>(GameDataSlot::RequestConfig); }
+
+constexpr uint32_t kRequestResultId = varo::ConstCrc32("IsRequestSuccess_request_id");
+constexpr uint32_t kRequestResultValue = varo::ConstCrc32("IsRequestSuccess_request_val");
+constexpr uint32_t kCurrentRequestId = varo::ConstCrc32("gds_request_id");
+constexpr uint32_t kCurrentRequestText = varo::ConstCrc32("gds_request_textId");
+constexpr uint32_t kPlayerHarmGroup = varo::ConstCrc32("del_status_group_player_harm");
+
+}  // namespace party_cmd_detail
+
+using namespace party_cmd_detail;
+
+// ---- Characters ---------------------------------------------------------------------------------
+
+bool CMND_GET_PARAM_ID_FROM_CHARA_HANDLE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const CHARA_PARAM_INFO* param = argumentCount >= 1 ? GetCharaStatusParam(CharaHandle{context->GetNumber(0)}) : nullptr;
+    if (param == nullptr) return true;
+    return context->PushUnsigned(param->paramId);
+}
+
+bool CMND_GET_CHARA_ID_FROM_CARAM_PARAM_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const CHARA_PARAM_INFO* param = argumentCount >= 1 ? GetCharaParam(context->GetNumber(0)) : nullptr;
+    if (param == nullptr) return false;
+    return context->PushUnsigned(param->charaBaseId);
+}
+
+bool CMND_GET_FUNYA_CHARA_HDL_FROM_PARAM_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) {
+        context->PushInt(0);
+        return false;
+    }
+    const uint32_t paramId = context->GetNumber(0);
+    GameDataTableSet* data = GetGameDataContainer();
+    const CharaList* funya = data != nullptr ? data->charaStatus.GetList(1) : nullptr;
+    for (uint32_t i = 0; funya != nullptr && paramId != 0 && i < funya->entryCount; ++i) {
+        const VS_CHARA_STATUS_P* status = funya->entries[i].status;
+        if (status != nullptr && status->handle && status->param_id_crc.value == paramId) {
+            return context->PushUnsigned(status->handle.value);
+        }
+    }
+    return context->PushInt(0);
+}
+
+// The kingdom's characters are the 107 entries of the scout list, addressed by their position.
+bool CMND_GET_PARAM_ID_FROM_KINGDOM_CHARA_HANDLE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) {
+        context->PushInt(0);
+        return false;
+    }
+    const uint32_t position = context->GetNumber(0);
+    GameDataTableSet* data = GetGameDataContainer();
+    const CharaList* scouts = data != nullptr ? data->charaStatus.GetList(3) : nullptr;
+    const VS_CHARA_STATUS_P* status =
+        scouts != nullptr && position < scouts->entryCount ? scouts->entries[position].status : nullptr;
+    const CHARA_PARAM_INFO* param = status != nullptr && status->handle ? GetCharaParam(status->param_id_crc.value) : nullptr;
+    if (param == nullptr || param->kingdomCraftParams == nullptr) return context->PushInt(0);
+    return context->PushUnsigned(param->paramId);
+}
+
+// ---- Battle statuses and recovery -----------------------------------------------------------------
+
+bool CMND_SET_ADD_STATUS(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    const uint32_t handle = context->GetNumber(0);
+    uint32_t slot = 0;
+    if (!FindBattleCharaStatusSlot(handle, slot)) return false;
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (statuses == nullptr) return context->PushBool(true);
+    BTL_ADD_STATUS_REQ request;
+    request.addStatusId = context->GetNumber(1);
+    request.giver = handle;
+    return context->PushBool(slot != 0 && statuses->AddStatus(slot, request, true));
+}
+
+bool CMND_DEL_ADD_STATUS(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    uint32_t slot = 0;
+    if (!FindBattleCharaStatusSlot(context->GetNumber(0), slot)) return false;
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (statuses == nullptr) return context->PushBool(true);
+    return context->PushBool(slot != 0 && statuses->RemoveStatusGroup(slot, context->GetNumber(1), true));
+}
+
+// The statuses live with each member's battle data (its added-status record), so they can be
+// taken off in the field as in a battle.
+bool CMND_RECOVERY_ALL_PARTY_STATUS(varo::LuaCommandContext*, uint32_t) {
+    GameDataTableSet* data = GetGameDataContainer();
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (data == nullptr || table == nullptr || statuses == nullptr) return true;
+    for (const PartyMemberWork& member : data->partyStatus.work.members) {
+        const BtlCharaData* chara = member.handle ? table->GetBtlCharaData(member.battleDataId) : nullptr;
+        if (chara != nullptr && chara->addStatusSlot != 0) {
+            statuses->RemoveStatusGroup(chara->addStatusSlot, kPlayerHarmGroup, true);
+        }
+    }
+    return true;
+}
+
+bool CMND_RECOVERY_ALL_PARTY_MP(varo::LuaCommandContext*, uint32_t) {
+    GameDataTableSet* data = GetGameDataContainer();
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (data == nullptr || table == nullptr) return true;
+    for (const PartyMemberWork& member : data->partyStatus.work.members) {
+        const BtlCharaData* chara = member.handle ? table->GetBtlCharaData(member.battleDataId) : nullptr;
+        if (chara != nullptr) table->AddBtlCharaMp(member.battleDataId, static_cast<float>(chara->maxMp), true);
+    }
+    return true;
+}
+
+// ---- Requests -----------------------------------------------------------------------------------
+
+bool CMND_SET_REQUEST_RESULT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    if (PropertyValues::GetList() == nullptr) return true;
+    const uint32_t id = context->GetNumber(0);
+    const int32_t result = static_cast<int32_t>(context->GetNumber(1) & 0xFFu);
+    // Storing a held name replaces its value, so two calls leave the second pair.
+    PropertyValues::Put(kRequestResultId, 0, varo::ParamValue::UInt(id));
+    PropertyValues::Put(kRequestResultValue, 0, varo::ParamValue::Int(result));
+    return true;
+}
+
+bool CMND_RESET_REQUEST_RESULT(varo::LuaCommandContext*, uint32_t) {
+    PropertyValues::Remove(kRequestResultId);
+    PropertyValues::Remove(kRequestResultValue);
+    return true;
+}
+
+bool CMND_GET_CURRENT_REQUEST_INFO(varo::LuaCommandContext* context, uint32_t) {
+    const uint32_t id = static_cast<uint32_t>(TakeNamedInt(kCurrentRequestId, 0));
+    const uint32_t textId = static_cast<uint32_t>(TakeNamedInt(kCurrentRequestText, 0));
+    const GDSRequestConfig* table = RequestTable();
+    const RequestRecord* record = table != nullptr && id != 0 ? table->FindRequest(id) : nullptr;
+    if (record == nullptr) return false;
+    if (!context->ReserveResults(10)) return false;
+    context->PushUnsigned(record->id);
+    context->PushUnsigned(textId);
+    context->PushInt(record->value2);
+    context->PushInt(record->value3);
+    context->PushInt(record->value4);
+    context->PushInt(record->value5);
+    context->PushBool(record->flag6 != 0);
+    context->PushBool(record->flag7 != 0);
+    context->PushInt(record->count == 0xFFFF ? 0 : record->count);
+    return context->PushUnsigned(static_cast<uint32_t>(record->value8));
+}
+
+bool CMND_GET_REQUEST_GENERAL_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    const GDSRequestConfig* table = RequestTable();
+    const uint32_t id = context->GetNumber(0);
+    const RequestRecord* record = table != nullptr && id != 0 ? table->FindRequest(id) : nullptr;
+    int32_t value = 0;
+    // The index is taken unsigned: a negative one is past every run.
+    if (record == nullptr || !table->GetRequestId(record, context->GetNumber(1), &value)) return false;
+    return context->PushUnsigned(static_cast<uint32_t>(value));
+}
+
+bool CMND_GET_REQUEST_SELECT_ITEM_TABLE_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const GDSRequestConfig* table = RequestTable();
+    const uint32_t id = argumentCount >= 1 ? context->GetNumber(0) : 0;
+    const SelectItemTableRecord* record = table != nullptr && id != 0 ? table->FindSelectItemTable(id) : nullptr;
+    if (record == nullptr) return false;
+    return context->PushInt(record->first) && context->PushInt(static_cast<int16_t>(record->count));
+}
+
+bool CMND_GET_REQUEST_SELECT_ITEM_TABLE_DATA(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    const GDSRequestConfig* table = RequestTable();
+    const uint32_t position = (context->GetNumber(0) + context->GetNumber(1)) & 0xFFFFu;
+    int32_t value = 0;
+    if (table == nullptr || !table->GetItemTableId(position, &value)) return false;
+    return context->PushUnsigned(static_cast<uint32_t>(value));
+}
+
+// ---- Army battles -------------------------------------------------------------------------------
+
+bool CMND_RESERVE_ARMY_BATTLE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return false;
+    uint32_t id = 0;
+    if (argumentCount >= 1 && context->IsNumber(0) && context->GetNumber(0) != 0) {
+        id = context->GetNumber(0);
+    } else if (argumentCount >= 1 && context->IsString(0)) {
+        const char* name = context->GetString(0);
+        id = name != nullptr && *name != '\0' ? varo::CalcNameHash(name) : 0;
+    }
+    // The scenes file the jump (an unknown destination or a busy scene files nothing).
+    const SeqSceneServices& scenes = GetSeqSceneServices();
+    if (scenes.requestMapJumpById != nullptr) scenes.requestMapJumpById(id);
+    return true;
+}
+
+}  // namespace vesk::cmd_general
