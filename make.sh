@@ -74,6 +74,12 @@ case "${1:-}" in
     test)
         install_deps "${clang_packages[@]}"
         phase layers check_layers
+        # A build directory made with another compiler would have CMake drop its cache and with it
+        # the options below (a build without the sanitizers): start that one afresh.
+        if [ -f build/test/CMakeCache.txt ] &&
+                ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' build/test/CMakeCache.txt; then
+            rm -rf build/test/CMakeCache.txt build/test/CMakeFiles
+        fi
         phase configure cmake -S . -B build/test -G Ninja "${clang_compilers[@]}" \
             -DCMAKE_BUILD_TYPE=Debug -DVARO_SANITIZE=ON
         phase build cmake --build build/test -j "$jobs"

@@ -352,9 +352,14 @@ void CPhysicsCloth::DrawCallback(void* user, CDrawContext& context) {
 
 void CPhysicsCloth::Draw(CDrawContext& context) {
     if (m_buffersCreated == 0 || m_renderRequested == 0) return;
-    // A draw that comes before this frame's buffers were filled waits for the fill walk; on the
-    // fill's own thread it cannot, and a cloth the walk left unfilled is not drawn.
-    if (m_prepared.load() == 0 && (!GetClothList()->WaitRenderFill() || m_prepared.load() == 0)) return;
+    // A draw that comes before this frame's buffers were filled waits for the fill walk. The
+    // fill's own thread cannot wait for itself (it runs a draw while it waits for its frame), so
+    // it fills this cloth now and the walk passes over it; a cloth the walk left unfilled is
+    // not drawn.
+    if (m_prepared.load() == 0) {
+        if (GetClothList()->IsFillingOnThisThread()) Prepare();
+        else if (!GetClothList()->WaitRenderFill() || m_prepared.load() == 0) return;
+    }
     const TMatrix44 saved2 = context.GetTransform(2);
     const TMatrix44 saved6 = context.GetTransform(6);
     TMatrix44 toOrigin{{{1, 0, 0, m_origin.x}, {0, 1, 0, m_origin.y}, {0, 0, 1, m_origin.z}, {0, 0, 0, 1}}};
@@ -598,7 +603,7 @@ void CPhysicsClothList::PostUpdateAll() {
 
 void CPhysicsClothList::RenderAll() {
     for (CPhysicsCloth& cloth : *this) {
-        if (cloth.m_renderRequested != 0) cloth.Prepare();
+        if (cloth.m_renderRequested != 0 && cloth.m_prepared.load() == 0) cloth.Prepare();
     }
     EndRenderFill();
 }
@@ -617,6 +622,12 @@ void CPhysicsClothList::EndRenderFill() {
         g_fillOpen = false;
     }
     g_fillDone.notify_all();
+}
+
+bool CPhysicsClothList::IsFillingOnThisThread() const {
+    using namespace physics_cloth_detail;
+    std::lock_guard<std::mutex> lock(g_fillMutex);
+    return g_fillOpen && g_fillThread == std::this_thread::get_id();
 }
 
 bool CPhysicsClothList::WaitRenderFill() {

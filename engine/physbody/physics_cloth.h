@@ -179,6 +179,8 @@ public:
     // Waits until the frame's fill is over. False at once on the thread that runs the fill (a
     // draw recorded there before the walk cannot wait for itself).
     bool WaitRenderFill();
+    // True while the frame's fill is open and was opened on this thread.
+    bool IsFillingOnThisThread() const;
     // The listed cloth with the key, or a new one with it; {0, 0} when the list is full.
     ClothHandle AddCloth(uint32_t id);
     // Null for {0, 0} and for a slot whose node is free (a handle kept past its cloth's release).
