@@ -27,42 +27,13 @@
 #include "game/data/act_cfg.h"
 #include "game/data/act_condition.h"
 #include "tools/cfgwriter/writer.h"
+#include "bench/support/heap_count.h"
 
 namespace {
 
 std::atomic<uint64_t> g_actionAreaAllocations{0};
-std::atomic<uint64_t> g_actionHeapAllocations{0};
-std::atomic<bool> g_actionCountHeap{false};
 
 }  // namespace
-
-// The heap is counted by replacing the global operator new, which the address sanitizer's own
-// replacement does not allow: a sanitized build reports -1 heap allocations.
-#if defined(VARO_SANITIZER_HEAP)
-constexpr bool kActionHeapCounted = false;
-#else
-constexpr bool kActionHeapCounted = true;
-void* operator new(std::size_t size) {
-    if (g_actionCountHeap.load(std::memory_order_relaxed)) ++g_actionHeapAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    std::abort();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
 
 namespace {
 
@@ -187,20 +158,19 @@ void RunActionFrames(benchmark::State& state) {
         for (int i = 0; i < 8; ++i, ++frame)
             for (uint32_t c = 0; c < kActionCharas; ++c) ActionFrame(*actions[c], c, frame);
         const uint64_t areaBefore = g_actionAreaAllocations.load();
-        const uint64_t heapBefore = g_actionHeapAllocations.load();
         uint64_t changes = 0;
-        g_actionCountHeap = true;
+        varo::bench::HeapCountScope heap;
         for (auto _ : state) {
             for (uint32_t c = 0; c < kActionCharas; ++c) changes += ActionFrame(*actions[c], c, frame) ? 1 : 0;
             ++frame;
         }
-        g_actionCountHeap = false;
+        const uint64_t heapMade = heap.Stop();
         const double frames = static_cast<double>(state.iterations());
         state.counters["changes_per_frame"] = static_cast<double>(changes) / frames;
         state.counters["area_allocations_per_frame"] =
             static_cast<double>(g_actionAreaAllocations.load() - areaBefore) / frames;
         state.counters["heap_allocations_per_frame"] =
-            kActionHeapCounted ? static_cast<double>(g_actionHeapAllocations.load() - heapBefore) / frames : -1.0;
+            varo::bench::HeapPer(heapMade, frames);
     }
     if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
     varo::FlushPendingDeletes();

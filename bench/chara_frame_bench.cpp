@@ -30,42 +30,13 @@
 #include "game/chara/chara_param.h"
 #include "platform/physics/physics_objects.h"
 #include "platform/physics/physics_scene.h"
+#include "bench/support/heap_count.h"
 
 namespace {
 
 std::atomic<uint64_t> g_areaAllocations{0};
-std::atomic<uint64_t> g_heapAllocations{0};
-std::atomic<bool> g_countHeap{false};
 
 }  // namespace
-
-// The heap is counted by replacing the global operator new, which the address sanitizer's own
-// replacement does not allow: a sanitized build reports -1 heap allocations.
-#if defined(VARO_SANITIZER_HEAP)
-constexpr bool kHeapCounted = false;
-#else
-constexpr bool kHeapCounted = true;
-void* operator new(std::size_t size) {
-    if (g_countHeap.load(std::memory_order_relaxed)) ++g_heapAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    std::abort();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
 
 namespace {
 
@@ -181,14 +152,13 @@ void RunCharaFrames(benchmark::State& state, bool withPhysics) {
         uint32_t frame = 0;
         for (int i = 0; i < 8; ++i) CharaFrame(charas, frame++);  // settled on the floor
         const uint64_t areaBefore = g_areaAllocations.load();
-        const uint64_t heapBefore = g_heapAllocations.load();
-        g_countHeap = true;
+        varo::bench::HeapCountScope heap;
         for (auto _ : state) CharaFrame(charas, frame++);
-        g_countHeap = false;
+        const uint64_t heapMade = heap.Stop();
         const double frames = static_cast<double>(state.iterations());
         state.counters["area_allocations_per_frame"] = static_cast<double>(g_areaAllocations.load() - areaBefore) / frames;
         state.counters["heap_allocations_per_frame"] =
-            kHeapCounted ? static_cast<double>(g_heapAllocations.load() - heapBefore) / frames : -1.0;
+            varo::bench::HeapPer(heapMade, frames);
     }
     if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
     varo::FlushPendingDeletes();

@@ -18,34 +18,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/script/command_table.h"
 #include "game/command/lua_command_menu.h"
-
-// Every C++ allocation of this program is counted, so a timed loop can show that it made none.
-namespace {
-std::atomic<uint64_t> g_cppAllocations{0};
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_cppAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-    std::abort();  // a benchmark that runs out of memory has nothing to report
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    g_cppAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-    std::abort();  // a benchmark that runs out of memory has nothing to report
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/support/heap_count.h"
 
 namespace {
 
@@ -194,12 +167,12 @@ BENCHMARK(BM_TrivialHandlerOwnFunction);
 
 void BM_TrivialHandlerThroughCategory(benchmark::State& state) {
     TrivialBench bench;
-    const uint64_t before = g_cppAllocations.load(std::memory_order_relaxed);
+    varo::bench::HeapCountScope heap;
     for (auto _ : state) bench.Run("viaCategory");
-    const uint64_t made = g_cppAllocations.load(std::memory_order_relaxed) - before;
+    const uint64_t made = heap.Stop();
     ReportPerCall(state);
     state.counters["cpp_allocs_per_call"] =
-        static_cast<double>(made) / (static_cast<double>(state.iterations()) * kCallsPerRun);
+        varo::bench::HeapPer(made, static_cast<double>(state.iterations()) * kCallsPerRun);
 }
 BENCHMARK(BM_TrivialHandlerThroughCategory);
 

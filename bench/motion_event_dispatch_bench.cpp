@@ -16,41 +16,12 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/param_value.h"
 #include "game/chara/chara_mot_event.h"
+#include "bench/support/heap_count.h"
 
 namespace {
 
-std::atomic<uint64_t> g_dispatchHeapAllocations{0};
-std::atomic<bool> g_dispatchCountHeap{false};
 
 }  // namespace
-
-// The heap is counted by replacing the global operator new, which the address sanitizer's own
-// replacement does not allow: a sanitized build reports -1 heap allocations.
-#if defined(VARO_SANITIZER_HEAP)
-constexpr bool kDispatchHeapCounted = false;
-#else
-constexpr bool kDispatchHeapCounted = true;
-void* operator new(std::size_t size) {
-    if (g_dispatchCountHeap.load(std::memory_order_relaxed)) ++g_dispatchHeapAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    std::abort();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
 
 namespace {
 
@@ -71,25 +42,23 @@ bool PrepareDispatchBench(benchmark::State& state) {
     return true;
 }
 
-void ReportDispatch(benchmark::State& state, uint64_t heapBefore, uint64_t eventsPerIteration) {
+void ReportDispatch(benchmark::State& state, uint64_t heapMade, uint64_t eventsPerIteration) {
     const double events = static_cast<double>(state.iterations()) * static_cast<double>(eventsPerIteration);
     state.SetItemsProcessed(static_cast<int64_t>(events));
     state.counters["heap_per_event"] =
-        kDispatchHeapCounted ? static_cast<double>(g_dispatchHeapAllocations.load() - heapBefore) / events : -1.0;
+        varo::bench::HeapPer(heapMade, events);
 }
 
 void BM_MotionEventTableLookup(benchmark::State& state) {
     if (!PrepareDispatchBench(state)) return;
     const std::vector<uint32_t> keys = SortedEventHashes();
-    g_dispatchCountHeap = true;
-    const uint64_t heapBefore = g_dispatchHeapAllocations.load();
+    varo::bench::HeapCountScope heap;
     for (auto _ : state) {
         for (const uint32_t key : keys) {
             benchmark::DoNotOptimize(vesk::FindMotionEventHandler(key));
         }
     }
-    g_dispatchCountHeap = false;
-    ReportDispatch(state, heapBefore, keys.size());
+    ReportDispatch(state, heap.Stop(), keys.size());
 }
 BENCHMARK(BM_MotionEventTableLookup);
 
@@ -99,8 +68,7 @@ void BM_MotionEventLowerBoundAnchor(benchmark::State& state) {
     const vesk::MotionEventTable& table = vesk::GetMotionEventTable();
     const vesk::MotionEventEntry* begin = table.entries;
     const vesk::MotionEventEntry* end = table.entries + table.count;
-    g_dispatchCountHeap = true;
-    const uint64_t heapBefore = g_dispatchHeapAllocations.load();
+    varo::bench::HeapCountScope heap;
     for (auto _ : state) {
         for (const uint32_t key : keys) {
             const vesk::MotionEventEntry* found = std::lower_bound(
@@ -108,8 +76,7 @@ void BM_MotionEventLowerBoundAnchor(benchmark::State& state) {
             benchmark::DoNotOptimize(found != end && found->nameHash == key ? found->handler : nullptr);
         }
     }
-    g_dispatchCountHeap = false;
-    ReportDispatch(state, heapBefore, keys.size());
+    ReportDispatch(state, heap.Stop(), keys.size());
 }
 BENCHMARK(BM_MotionEventLowerBoundAnchor);
 
@@ -118,13 +85,11 @@ void BM_MotionEventUnknownSend(benchmark::State& state) {
     vesk::CCharaMotEvent property;
     varo::ParamValue args[1] = {varo::ParamValue::Int(1)};
     const uint32_t unknown = varo::CalcNameHash("Update_meshGroup");
-    g_dispatchCountHeap = true;
-    const uint64_t heapBefore = g_dispatchHeapAllocations.load();
+    varo::bench::HeapCountScope heap;
     for (auto _ : state) {
         benchmark::DoNotOptimize(property.SendEvent(unknown, args, 1));
     }
-    g_dispatchCountHeap = false;
-    ReportDispatch(state, heapBefore, 1);
+    ReportDispatch(state, heap.Stop(), 1);
 }
 BENCHMARK(BM_MotionEventUnknownSend);
 

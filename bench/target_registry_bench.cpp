@@ -13,10 +13,9 @@
 #include <vector>
 
 #include "game/world/target_manager.h"
+#include "bench/support/heap_count.h"
 
 namespace {
-
-std::atomic<uint64_t> g_targetBenchAllocs{0};
 
 struct RegistryBenchTarget final : vesk::ITargetObject {
     varo::TVector3 position;
@@ -31,18 +30,16 @@ void BM_TargetRegistryFrame(benchmark::State& state) {
     auto manager = std::make_unique<vesk::CTargetManager>();
     RegistryBenchTarget prototype;
     uint32_t ids[256] = {};
-    uint64_t allocs = 0;
+    varo::bench::HeapCountScope heap;
     for (auto _ : state) {
-        const uint64_t before = g_targetBenchAllocs.load(std::memory_order_relaxed);
         manager->Clear();
         for (int i = 0; i < 256; ++i) {
             prototype.position = varo::TVector3(static_cast<float>(i), 0.0f, 0.0f);
             ids[i] = manager->Register(prototype);
         }
         for (int i = 0; i < 256; ++i) benchmark::DoNotOptimize(manager->Find(ids[255 - i]));
-        allocs += g_targetBenchAllocs.load(std::memory_order_relaxed) - before;
     }
-    state.counters["heap_allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["heap_allocs_per_frame"] = varo::bench::HeapPer(heap.Stop(), static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TargetRegistryFrame);
 
@@ -67,14 +64,3 @@ BENCHMARK(BM_PlainMemsetVectorBisect);
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-    g_targetBenchAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    std::abort();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}

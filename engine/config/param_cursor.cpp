@@ -31,7 +31,11 @@ void ReportBadEntry(const CParamCursor& cursor, const char* format, ...) {
     char what[256];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(what, sizeof(what), format != nullptr ? format : "", args);
+    if (format != nullptr) {
+        std::vsnprintf(what, sizeof(what), format, args);
+    } else {
+        what[0] = '\0';
+    }
     va_end(args);
     reader->ReportBadEntry("%s", what);
 }

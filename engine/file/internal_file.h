@@ -30,7 +30,7 @@ void SetInternalFileRetryWait(void (*wait)());
 
 class CInternalFile {
 public:
-    class Data : public ILinkListNode {
+    class Data final : public ILinkListNode {
     public:
         ILinkListNode* GetPrev() const override { return m_pPrev; }
         ILinkListNode* GetNext() const override { return m_pNext; }

@@ -28,9 +28,27 @@ struct ScriptValue {
     uint32_t type;
     uint32_t count;
 
-    static ScriptValue None() {
+    static ScriptValue None() { return Typed(kScriptNone); }
+    static ScriptValue Int(int32_t i) {
+        ScriptValue v = Typed(kScriptInt);
+        v.value.i = i;
+        return v;
+    }
+    static ScriptValue Unsigned(uint32_t u) {
+        ScriptValue v = Typed(kScriptUnsigned);
+        v.value.u = u;
+        return v;
+    }
+    static ScriptValue Float(float f) {
+        ScriptValue v = Typed(kScriptFloat);
+        v.value.f = f;
+        return v;
+    }
+
+private:
+    static ScriptValue Typed(uint32_t type) {
         ScriptValue v{};
-        v.type = kScriptNone;
+        v.type = type;
         v.count = 1;
         return v;
     }

@@ -71,12 +71,10 @@ public:
     uint32_t IsActive() const { return m_active; }
 
 private:
-    uint64_t m_modelDrawData = 0;
     uint32_t m_active = 0;
     RENDER_INIT_INFO m_entries[kEntryCount];
     uint32_t m_shaderHashes[kShaderCount] = {};
     uint16_t m_entryCount = 0;
-    uint16_t m_cameraIndex = 0;
     uint8_t m_enabled = 1;
     float m_renderScale = 1.0f;
 };

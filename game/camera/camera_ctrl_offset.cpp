@@ -25,22 +25,6 @@ float OffsetWordFloat(uint64_t word) {
     return value;
 }
 
-ScriptValue Value(float f) {
-    ScriptValue v{};
-    v.value.f = f;
-    v.type = kScriptFloat;
-    v.count = 1;
-    return v;
-}
-
-ScriptValue Value(int32_t i) {
-    ScriptValue v{};
-    v.value.i = i;
-    v.type = kScriptInt;
-    v.count = 1;
-    return v;
-}
-
 // The camera and its offset controller named by a held entry's first argument.
 CCameraCtrlOffset* FindOffset(const ScriptValue* arguments, uint16_t count, CCamera** outCamera) {
     if (arguments == nullptr || count < 4) return nullptr;
@@ -162,10 +146,10 @@ void CCameraCtrlOffset::Update(CCamera& camera) {
     HOLD_FUNC_REQUEST request = MakeHoldFuncRequest(CalcNameHash(name));
     request.start = &BeginOffsetHold;
     request.release = &ReleaseOffsetHold;
-    request.arguments[0] = Value(static_cast<int32_t>(camera.GetSearchHandle()));
-    request.arguments[1] = Value(m_base[0]);
-    request.arguments[2] = Value(m_base[1]);
-    request.arguments[3] = Value(m_base[2]);
+    request.arguments[0] = ScriptValue::Int(static_cast<int32_t>(camera.GetSearchHandle()));
+    request.arguments[1] = ScriptValue::Float(m_base[0]);
+    request.arguments[2] = ScriptValue::Float(m_base[1]);
+    request.arguments[3] = ScriptValue::Float(m_base[2]);
     request.argumentCount = 4;
     AddHoldFunc(list, request);
 

@@ -25,30 +25,6 @@ namespace action_script_detail {
 
 constexpr float kScriptTurnGoalEpsilon = 1e-6f;
 
-void ScriptSetNumberGlobal(lua_State* L, const char* name, float value) {
-    varo::ScriptValue v{};
-    v.value.f = value;
-    v.type = varo::kScriptFloat;
-    v.count = 1;
-    varo::SetLuaGlobalValue(L, name, v);
-}
-
-void ScriptSetIntGlobal(lua_State* L, const char* name, int32_t value) {
-    varo::ScriptValue v{};
-    v.value.i = value;
-    v.type = varo::kScriptInt;
-    v.count = 1;
-    varo::SetLuaGlobalValue(L, name, v);
-}
-
-void ScriptSetUnsignedGlobal(lua_State* L, const char* name, uint32_t value) {
-    varo::ScriptValue v{};
-    v.value.u = value;
-    v.type = varo::kScriptUnsigned;
-    v.count = 1;
-    varo::SetLuaGlobalValue(L, name, v);
-}
-
 // Runs inside lua_pcall: a registration that raises an error unwinds only this function and the
 // plain registration calls below it, none of which holds an object with a destructor.
 int ScriptRegisterCommandsBody(lua_State* L) {
@@ -81,9 +57,11 @@ bool CCharaAction::BindActionScript() {
     lua_pcall(L, 0, 0, 0);
     lua_settop(L, top);
     varo::CObject* owner = GetObject();
-    ScriptSetUnsignedGlobal(L, "g_obj_hdl", owner != nullptr ? owner->GetSearchHandle() : 0);
-    ScriptSetUnsignedGlobal(L, "g_obj_name_crc",
-                            owner != nullptr && owner->GetName() != nullptr ? varo::CalcNameHash(owner->GetName()) : 0);
+    varo::SetLuaGlobalValue(L, "g_obj_hdl", varo::ScriptValue::Unsigned(owner != nullptr ? owner->GetSearchHandle() : 0));
+    varo::SetLuaGlobalValue(L, "g_obj_name_crc",
+                            varo::ScriptValue::Unsigned(owner != nullptr && owner->GetName() != nullptr
+                                                            ? varo::CalcNameHash(owner->GetName())
+                                                            : 0));
     m_scriptBound = 1;
     return true;
 }
@@ -105,9 +83,9 @@ bool CCharaAction::RunScriptAction(ActionPart& part) {
         if (arg.type == 1) {
             float value = 0.0f;
             std::memcpy(&value, &arg.value, sizeof value);
-            ScriptSetNumberGlobal(L, name, value);
+            varo::SetLuaGlobalValue(L, name, varo::ScriptValue::Float(value));
         } else {
-            ScriptSetIntGlobal(L, name, static_cast<int32_t>(arg.value));
+            varo::SetLuaGlobalValue(L, name, varo::ScriptValue::Int(static_cast<int32_t>(arg.value)));
         }
     }
     // The call holds no registry reference past its return, so there is none of an earlier call

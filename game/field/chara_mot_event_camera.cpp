@@ -102,23 +102,6 @@ bool LookAtPresetHoldEnd(uint32_t, const varo::ScriptValue* arguments, uint16_t 
     return true;
 }
 
-varo::ScriptValue HoldUInt(uint32_t value) {
-    varo::ScriptValue v{};
-    v.value.u = value;
-    v.type = varo::kScriptUnsigned;
-    v.count = 1;
-    return v;
-}
-
-varo::ScriptValue HoldFloat(float value) {
-    varo::ScriptValue v{};
-    v.value.f = value;
-    v.type = varo::kScriptFloat;
-    v.count = 1;
-    return v;
-}
-
-
 // The field object of a held call's handle (its slot must still hold that handle).
 MapObject* CameraFadeObject(uint32_t handle) {
     CScnGameWorld* world = GetScnGameWorld();
@@ -251,7 +234,7 @@ bool OnMotEventSlow(varo::CObject* owner, const varo::ParamValue* args, uint32_t
     if (request.holdKey == 0) return false;
     request.start = &SlowHoldStart;
     request.release = &SlowHoldEnd;
-    for (uint32_t i = 0; i < 3; ++i) request.arguments[i] = HoldFloat(call.Float(i));
+    for (uint32_t i = 0; i < 3; ++i) request.arguments[i] = varo::ScriptValue::Float(call.Float(i));
     request.argumentCount = 3;
     return AddHoldFunc(GetHoldFuncList(), request) != 0;
 }
@@ -278,10 +261,10 @@ bool OnMotEventChangeLookAtPreset(varo::CObject* owner, const varo::ParamValue* 
             if (request.holdKey == 0) return false;
             request.start = &LookAtPresetHoldStart;
             request.release = &LookAtPresetHoldEnd;
-            request.arguments[0] = HoldUInt(owner->GetSearchHandle());
-            request.arguments[1] = HoldUInt(preset);
-            request.arguments[2] = HoldFloat(blend);
-            request.arguments[3] = HoldFloat(hold);
+            request.arguments[0] = varo::ScriptValue::Unsigned(owner->GetSearchHandle());
+            request.arguments[1] = varo::ScriptValue::Unsigned(preset);
+            request.arguments[2] = varo::ScriptValue::Float(blend);
+            request.arguments[3] = varo::ScriptValue::Float(hold);
             request.argumentCount = 4;
             return AddHoldFunc(GetHoldFuncList(), request) != 0;
         }
@@ -308,11 +291,11 @@ bool OnMotEventMotionBlur(varo::CObject* owner, const varo::ParamValue* args, ui
     HOLD_FUNC_REQUEST request = MakeHoldFuncRequest("EV_MOTION_BLUR"_h);
     request.start = &MotionBlurHoldStart;
     request.update = &MotionBlurHoldUpdate;
-    request.arguments[0] = HoldFloat(call.Float(0));
-    request.arguments[1] = HoldFloat(call.Float(1));
-    request.arguments[2] = HoldFloat(call.Current());
-    request.arguments[3] = HoldFloat(call.KeyStart());
-    request.arguments[4] = HoldFloat(call.KeyEnd());
+    request.arguments[0] = varo::ScriptValue::Float(call.Float(0));
+    request.arguments[1] = varo::ScriptValue::Float(call.Float(1));
+    request.arguments[2] = varo::ScriptValue::Float(call.Current());
+    request.arguments[3] = varo::ScriptValue::Float(call.KeyStart());
+    request.arguments[4] = varo::ScriptValue::Float(call.KeyEnd());
     request.argumentCount = 5;
     return AddHoldFunc(GetHoldFuncList(), request) != 0;
 }
@@ -357,8 +340,8 @@ bool OnMotEventDisableCameraFade(varo::CObject* owner, const varo::ParamValue*, 
     if (request.holdKey == 0) return false;
     request.start = &DisableCameraFadeStart;
     request.release = &DisableCameraFadeEnd;
-    request.arguments[0] = HoldUInt(object->handle);
-    request.arguments[1] = HoldUInt(owner->GetSearchHandle());
+    request.arguments[0] = varo::ScriptValue::Unsigned(object->handle);
+    request.arguments[1] = varo::ScriptValue::Unsigned(owner->GetSearchHandle());
     request.argumentCount = 2;
     return AddHoldFunc(GetHoldFuncList(), request) != 0;
 }

@@ -335,24 +335,15 @@ bool CLuaMenuObject::CallLayerFunctionInt(const char* name, const varo::ScriptVa
 }
 
 varo::ScriptValue CLuaMenuObject::Number(float value) {
-    varo::ScriptValue v = varo::ScriptValue::None();
-    v.type = varo::kScriptFloat;
-    v.value.f = value;
-    return v;
+    return varo::ScriptValue::Float(value);
 }
 
 varo::ScriptValue CLuaMenuObject::Integer(int32_t value) {
-    varo::ScriptValue v = varo::ScriptValue::None();
-    v.type = varo::kScriptInt;
-    v.value.i = value;
-    return v;
+    return varo::ScriptValue::Int(value);
 }
 
 varo::ScriptValue CLuaMenuObject::Unsigned(uint32_t value) {
-    varo::ScriptValue v = varo::ScriptValue::None();
-    v.type = varo::kScriptUnsigned;
-    v.value.u = value;
-    return v;
+    return varo::ScriptValue::Unsigned(value);
 }
 
 }  // namespace vesk

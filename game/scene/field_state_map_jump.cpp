@@ -75,13 +75,6 @@ CScnStateTrg& Trigger() {
     return GetScnStateTrg();
 }
 
-varo::ScriptValue UnsignedArgument(uint32_t value) {
-    varo::ScriptValue v = varo::ScriptValue::None();
-    v.value.u = value;
-    v.type = varo::kScriptUnsigned;
-    return v;
-}
-
 void SendMapEvent(uint32_t index, uint32_t hash, void** args, uint32_t count) {
     if (varo::IMapController* maps = varo::GetMapController()) maps->SendMapEvent(index, &hash, args, count, 1);
 }
@@ -129,7 +122,7 @@ void StartMapScript(CScnGameWorld& world, uint32_t mapId) {
     varo::LuaScriptSet& script = world.GetScriptSet();
     if (!script.IsSetUp()) return;
     if (!script.IsStarted()) script.Start();
-    varo::ScriptValue args[4] = {UnsignedArgument(mapId), varo::ScriptValue::None(), varo::ScriptValue::None(),
+    varo::ScriptValue args[4] = {varo::ScriptValue::Unsigned(mapId), varo::ScriptValue::None(), varo::ScriptValue::None(),
                                  varo::ScriptValue::None()};
     script.CallNow("MapEnter", args);
     script.QueueCoroutine("MapStep", nullptr, true);

@@ -66,7 +66,6 @@ private:
     const MotionSoundModel* m_pSoundSet = nullptr;
     SOUND_SLOT m_slots[kSlotCount];
     uint16_t m_motionListKey = kNoListKey;
-    uint32_t m_reserved[8] = {};
     uint8_t m_mute = 0;
     char m_heldBank[kBankPathCapacity] = {};
 };

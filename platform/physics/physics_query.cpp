@@ -34,10 +34,9 @@ class SceneQueries {
 public:
     enum class Kind { kRay, kSweep, kOverlap };
 
-    SceneQueries(const Scene& scene, Kind kind, QueryBuffer& buffer, uint32_t hitFlags, const QueryFilterData& filter,
+    SceneQueries(const Scene& scene, Kind, QueryBuffer& buffer, uint32_t hitFlags, const QueryFilterData& filter,
                  QueryFilterCallback* callback)
         : m_scene(scene),
-          m_kind(kind),
           m_buffer(buffer),
           m_hitFlags(hitFlags),
           m_filter(filter),
@@ -71,7 +70,6 @@ private:
     bool OverlapShape(Shape& shape, const btConvexShape& query, const Pose& pose, uint32_t* face) const;
 
     const Scene& m_scene;
-    Kind m_kind;
     QueryBuffer& m_buffer;
     uint32_t m_hitFlags;
     QueryFilterData m_filter;

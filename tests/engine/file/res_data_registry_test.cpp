@@ -114,12 +114,6 @@ VARO_PROPERTY_TABLE(TuningSet, nullptr){
 // clang-format on
 
 TuningSet g_tuning;
-void* TuningInstance() {
-    return &g_tuning;
-}
-const PropertyDescTable* TuningTable(void*) {
-    return TuningSet::PropertyTable();
-}
 GlobalParamRegistration g_tuningRecord;
 
 

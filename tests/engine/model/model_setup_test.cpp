@@ -173,7 +173,7 @@ protected:
         object->m_resObjectAllocId[1] = kSecondArea;
         return object;
     }
-    bool Setup(CObject* object, std::vector<ResObjectProperty>& entries) {
+    bool SetupFromEntries(CObject* object, std::vector<ResObjectProperty>& entries) {
         ResObjectPropertyList list{entries.data(), static_cast<uint32_t>(entries.size()), 0};
         return SetupModelFromEntries(object, &list);
     }
@@ -206,7 +206,7 @@ TEST_F(ModelSetupTest, EntriesBuildTheModelItsSlotsTexturesBoxAndProperties) {
         Entry("m_stepScale", ParamValue::Float(0.5f)),  // an object property by name
         Entry("localPos", ParamValue::Float(9.0f)),  // ignored here
     };
-    ASSERT_TRUE(Setup(object, entries));
+    ASSERT_TRUE(SetupFromEntries(object, entries));
     gmdCObjModel& model = object->GetModel();
     EXPECT_EQ(model.GetSlotCount(), 2);  // two "Mesh" entries beat "MeshNum" 1
     EXPECT_EQ(model.m_lodLevelCount, 0);
@@ -261,7 +261,7 @@ TEST_F(ModelSetupTest, SlotCountsBoxesAndMissingPaths) {
         for (int i = 0; i < c.meshEntries; ++i) entries.push_back(Entry("Mesh", ParamValue::Text("body.q7md")));
         if (c.meshNum != 0) entries.push_back(Entry("MeshNum", ParamValue::Int(c.meshNum)));
         if (c.boxValues != 0) entries.push_back(Entry("BoundingBox", ParamValue::Array32(kParamInt, box, c.boxValues)));
-        ASSERT_TRUE(Setup(object, entries)) << c.name;
+        ASSERT_TRUE(SetupFromEntries(object, entries)) << c.name;
         EXPECT_EQ(object->GetModel().GetSlotCount(), c.slots) << c.name;
         EXPECT_EQ(object->GetModel().m_extraCentre.x, c.boxCentreX) << c.name;
         EXPECT_EQ(object->GetModel().m_lodLevelCount, 7) << c.name;  // default LOD count 8
@@ -269,13 +269,13 @@ TEST_F(ModelSetupTest, SlotCountsBoxesAndMissingPaths) {
     // No model path, or no list at all: nothing is made.
     CModelObject* object = MakeObject("empty");
     std::vector<ResObjectProperty> noPath = {Entry("SkeletonAnime", ParamValue::Int(3))};
-    EXPECT_FALSE(Setup(object, noPath));
+    EXPECT_FALSE(SetupFromEntries(object, noPath));
     EXPECT_EQ(FindModelComponent(object), nullptr);
     EXPECT_FALSE(SetupModelFromEntries(object, nullptr));
     // A plain object takes no model.
     CObject* plain = CreateObjectInArea<CObject>(kObjectArea, "plain", nullptr, 0);
     std::vector<ResObjectProperty> entries = {Entry("SkeletonAnime", ParamValue::Text("chr/a.q7sk"))};
-    EXPECT_FALSE(Setup(plain, entries));
+    EXPECT_FALSE(SetupFromEntries(plain, entries));
 }
 
 TEST_F(ModelSetupTest, MoreMeshesAndTexturesThanTheCollectionsHoldAreIgnored) {
@@ -284,7 +284,7 @@ TEST_F(ModelSetupTest, MoreMeshesAndTexturesThanTheCollectionsHoldAreIgnored) {
     std::vector<ResObjectProperty> entries = {Entry("SkeletonAnime", ParamValue::Text("chr/a.q7sk"))};
     for (int i = 0; i < 70; ++i) entries.push_back(Entry("Mesh", ParamValue::Text("body.q7md")));
     for (int i = 0; i < 40; ++i) entries.push_back(Entry("Texture", ParamValue::Text("t.q7tx")));
-    ASSERT_TRUE(Setup(object, entries));
+    ASSERT_TRUE(SetupFromEntries(object, entries));
     EXPECT_EQ(object->GetModel().GetSlotCount(), kMaxMeshParts);
 }
 
@@ -292,7 +292,7 @@ TEST_F(ModelSetupTest, APackWithoutTheMaterialLetterGetsNoTextureAndItsAnimation
     CModelObject* object = MakeObject("packed");
     std::vector<ResObjectProperty> entries = {Entry("Model", ParamValue::Text("chr/p.q7pk")),
                                               Entry("Anime", ParamValue::Text("moves.q7pk"))};
-    ASSERT_TRUE(Setup(object, entries));
+    ASSERT_TRUE(SetupFromEntries(object, entries));
     CResPack* pack = TResListRegistry<CResPack>::GetCurrentList()->FindByHash("p.q7pk"_h);
     ASSERT_NE(pack, nullptr);
     EXPECT_EQ(pack->GetDependency(), nullptr);
@@ -306,7 +306,7 @@ TEST_F(ModelSetupTest, APackWithoutTheMaterialLetterGetsNoTextureAndItsAnimation
     CModelObject* textured = MakeObject("textured");
     std::vector<ResObjectProperty> withLetter = {Entry("Model", ParamValue::Text("chr/q.q7pkm")),
                                                  Entry("Texture", ParamValue::Text("skin.q7tx"))};
-    ASSERT_TRUE(Setup(textured, withLetter));
+    ASSERT_TRUE(SetupFromEntries(textured, withLetter));
     CResPack* second = TResListRegistry<CResPack>::GetCurrentList()->FindByHash("q.q7pkm"_h);
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second->GetDependency(), nullptr);

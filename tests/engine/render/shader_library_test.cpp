@@ -173,7 +173,7 @@ TEST_F(ShaderLibraryTest, ARefusedBlobIsReportedWithTheShadersName) {
     std::snprintf(line, sizeof line,
                   "bad data: dx11/shader/ps/flat.pso (shader blob) at 0x0, tag 0x%08X: the device refused 8 bytes "
                   "as a pixel shader",
-                  "flat"_h);
+                  static_cast<uint32_t>("flat"_h));
     EXPECT_NE(log.find(line), std::string::npos) << log;
 }
 

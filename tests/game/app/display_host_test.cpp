@@ -78,7 +78,6 @@ TEST_F(DeviceDisplayHost, BackBufferChangeResizesTargetsMainSetAndCamera) {
     UpdateDisplayAndTargets(host);  // no back-buffer change yet
     EXPECT_EQ(Target(0).width, 640);
 
-    const uint16_t quarter = Target(varo::kRT_Quarter).width;  // 160
     const uint16_t occlude = Target(varo::kRT_Occlude).width;  // 80
     BackBufferChanges(512, 512);
     UpdateDisplayAndTargets(host);

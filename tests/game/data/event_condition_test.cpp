@@ -18,12 +18,10 @@ namespace {
 using Bytes = test::CondBytes;
 
 Bytes Cat(std::initializer_list<Bytes> parts) { return test::CondCat(parts); }
-Bytes Be32(uint32_t v) { return test::CondBe32(v); }
 Bytes Block(int units, const Bytes& body) { return test::CondBlock(units, body); }
 Bytes PushInt(int32_t v) { return test::CondInt(v); }
 Bytes PushFloat(float f) { return test::CondFloat(f); }
 Bytes Op(uint8_t op) { return test::CondOp(op); }
-Bytes Group(const Bytes& block) { return test::CondGroup(block); }
 Bytes Call(const char* name, const std::vector<Bytes>& arguments) { return test::CondCall(name, arguments); }
 Bytes Buffer(const Bytes& block, uint8_t kind = 0) { return test::CondBuffer(block, kind); }
 const ConditionBuffer* AsCondition(const Bytes& b) {

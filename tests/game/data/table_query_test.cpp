@@ -128,7 +128,7 @@ TEST(TableQuery, ConditionsAndWeightedPicks) {
     EXPECT_TRUE(NoConditionHolds(entries + 3, 1, condition));
 
     // Holding weights 3 and 5: draws 0-2 pick the first, 3-7 the second.
-    for (const auto [draw, expected] : {std::pair{0u, 1}, {2u, 1}, {3u, 2}, {7u, 2}}) {
+    for (const auto& [draw, expected] : {std::pair{0u, 1}, {2u, 1}, {3u, 2}, {7u, 2}}) {
         ScriptedRand random(draw);
         EXPECT_EQ(PickWeighted(entries, 4, random, weight, condition), &entries[expected]) << draw;
         EXPECT_EQ(random.last, 8u);

@@ -259,7 +259,7 @@ TEST_F(FieldPartyModelsTest, AnAccessoryObjectFollowsTheAccessoryWorn) {
     Object(body).loadState = kMapObjectLoadReady;
     SetupPartyAccessoryModels(*world);
     char name[32];
-    std::snprintf(name, sizeof name, "party_%08x_a%u", leader.value, "ring"_h);
+    std::snprintf(name, sizeof name, "party_%08x_a%u", leader.value, static_cast<uint32_t>("ring"_h));
     const MapObject* ring = Named(name);
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(Work(leader).words[kMemberAccessoryObject], ring->handle);

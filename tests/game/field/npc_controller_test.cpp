@@ -126,7 +126,6 @@ TEST_F(NpcControllerTest, ACreationThatFailsPartWayLeavesNothing) {
 }
 
 TEST_F(NpcControllerTest, OperationsOnUnknownIdsDoNothing) {
-    NpcTalkInfo talk;
     for (const uint32_t id : {0u, 0x999u}) {
         EXPECT_FALSE(npcs->ShowNpcModel(id));
         EXPECT_FALSE(npcs->HideNpcModel(id));

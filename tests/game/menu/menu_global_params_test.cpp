@@ -34,7 +34,6 @@ TEST(MenuGlobalParams, PresetsAndLayoutThroughTheRegistry) {
         const varo::PropertyDesc* desc = varo::FindGlobalParamValue("COptionPresetParam"_h, c.hash, &object);
         ASSERT_NE(desc, nullptr);
         EXPECT_EQ(object, &presets);
-        varo::ParamValue value;
         const uint8_t* field = static_cast<const uint8_t*>(object) + desc->m_offset;
         if (desc->m_type->Has(varo::kTypeFloat)) {
             float f;
