@@ -7,7 +7,14 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/model/animation.h"
+#include "engine/model/anime_context.h"
+#include "engine/model/play_anime.h"
+#include "engine/model/res_anime.h"
+#include "engine/model/share_anime_list.h"
+#include "engine/object/shared_job_queues.h"
 #include "engine/runtime/thread_utility.h"
+#include "tools/assetwriter/anime_writer.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/chara/action_weapon.h"
@@ -169,6 +176,95 @@ TEST_F(ActionBattleWeaponsTest, ACommandTakesTheWeaponsAndAnAskedChangeEndsIt) {
     Battle().m_cmdList.DeleteCmd(command);
     GetGameSoundManagerInstance().Stop();
     varo::TermThreadSystem();
+}
+
+// The character's motions and the sword's: the sword has the attack but not the swing.
+class ActionWeaponMotionTest : public ActionBattleWeaponsTest {
+protected:
+    void SetUp() override {
+        ActionBattleWeaponsTest::SetUp();
+        ASSERT_TRUE(varo::CreatePlayAnimeLists(kWeaponTestArea, 8, 64));
+        const uint32_t caps[4] = {16, 16, 16, 16};
+        ASSERT_TRUE(varo::GetShareObjAnimeListManager().Init(kWeaponTestArea, 16, caps, 16, 16));
+        varo::CreateAnimationContext(nullptr, &varo::GetPlayAnimeLists().players,
+                                     &varo::GetShareObjAnimeListManager().GetLists());
+        varo::SetAnimationJobPostsEnabled(false);
+        Load(m_bodyAnime, m_bodyImage, {"idle", "attack", "swing"}, "body.q7mt"_h);
+        Load(m_swordAnime, m_swordImage, {"attack", "立ち1L"}, "sword.q7mt"_h);
+    }
+    void TearDown() override {
+        for (uint32_t handle : {body, swordObject, bowObject}) {
+            if (varo::CObject* model = Model(handle)) {
+                if (varo::gmdCAnimation* animation = varo::FindAnimation(model)) model->RemoveProperty(animation);
+            }
+        }
+        varo::FlushPendingDeletes();
+        varo::GetAnimationJobQueue().Term();
+        varo::SetAnimationJobPostsEnabled(true);
+        varo::ReleaseAnimationContext();
+        varo::ReleasePlayAnimeLists();
+        varo::GetShareObjAnimeListManager().Term();
+        m_bodyAnime.Release();
+        m_swordAnime.Release();
+        ActionBattleWeaponsTest::TearDown();
+    }
+    static void Load(varo::CResAnime& anime, std::vector<uint8_t>& image, std::vector<const char*> names, uint32_t name) {
+        varo::assetwriter::AnimeSpec spec;
+        spec.targets = {"root"};
+        for (const char* motion : names) {
+            varo::assetwriter::AnimeCurve curve;
+            curve.kind = 11;
+            curve.times = {0, 100};
+            curve.keys = {{0.0}, {1.0}};
+            spec.motions.push_back(varo::assetwriter::AnimeMotion{
+                .name = motion, .start = 0, .end = 100, .rate = 30, .tracks = {{"root", {curve}}}});
+        }
+        image = varo::assetwriter::WriteAnime(spec).Emit(false);
+        ASSERT_TRUE(anime.Setup(varo::kAreaNotOwned, image.data(), static_cast<uint32_t>(image.size())));
+        anime.SetNameHash(name);
+    }
+    varo::gmdCAnimation* Animate(uint32_t handle, varo::CResAnime& anime) {
+        varo::gmdCAnimation* animation = varo::FindAnimation(Model(handle), true);
+        if (animation == nullptr || !animation->RegisterAnimeResource(0, &anime, 0, anime.GetNameHash())) return nullptr;
+        return animation;
+    }
+    // The motion on the sword's main track.
+    uint32_t SwordMotion(varo::gmdCAnimation& sword) {
+        const varo::PLAY_MANAGE_INFO* main = sword.GetPlayer()->FindMainEntry();
+        return main != nullptr ? main->m_motionHash : 0;
+    }
+
+    varo::CResAnime m_bodyAnime;
+    varo::CResAnime m_swordAnime;
+    std::vector<uint8_t> m_bodyImage;
+    std::vector<uint8_t> m_swordImage;
+};
+
+TEST_F(ActionWeaponMotionTest, TheWeaponPlaysTheCommandsMotionOrStandsWithoutIt) {
+    ASSERT_NE(Animate(body, m_bodyAnime), nullptr);
+    varo::gmdCAnimation* sword = Animate(swordObject, m_swordAnime);
+    ASSERT_NE(sword, nullptr);
+    CCharaAction* action = MakeAction();
+    ASSERT_NE(action, nullptr);
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.cmdId = "slash"_h;
+    const uint32_t command = Battle().m_cmdList.AddCmd(request);
+    Ask(*action, command, "slash"_h);
+    ASSERT_TRUE(action->ChangeAction());
+    ASSERT_TRUE(action->IsMotionStarted());
+    EXPECT_EQ(SwordMotion(*sword), static_cast<uint32_t>("attack"_h));
+    EXPECT_FALSE(action->AreBowMotionsOn());
+    // A command motion the sword does not have: the sword stands.
+    ActionPart& next = action->RequestPart();
+    InitActionPart(next);
+    next.category = kActCategoryBattle;
+    next.commandHandle = command;
+    next.serial = 77;
+    action->SetupRequestAction(next, kActIdAttack, "swing"_h);
+    ASSERT_TRUE(action->ChangeAction());
+    EXPECT_EQ(SwordMotion(*sword), static_cast<uint32_t>("立ち1L"_h));
+    Battle().m_cmdList.DeleteCmd(command);
 }
 
 }  // namespace
