@@ -10,10 +10,15 @@
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
+#include "game/chara/action_weapon.h"
+#include "game/chara/attach_interp_component.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_queries.h"
+#include "game/sound/game_sound_manager.h"
+#include "game/system/seam.h"
+#include "engine/object/search_list.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -24,6 +29,18 @@ constexpr float kChangePartySpeed = 3.75f;
 constexpr uint32_t kChangeCfgTurnWalk = 0x8000;
 bool ChangeFlagYes(uint8_t flag) {
     return flag == 2;
+}
+
+// These commands always take weapon kind 4 in the first hand.
+bool ChangeForcesFirstHand(uint32_t command) {
+    return command == "cp00050_skill05_11"_h || command == "cp00050_skill05_01"_h || command == "cp00050_skill05_02"_h;
+}
+
+// The weapon object's trail of its hand: taken at once (rate 1), or back to its own base rate.
+void ChangeSetWeaponTrail(uint32_t weaponObject, bool atOnce) {
+    varo::CObject* weapon = weaponObject != 0 ? varo::FindObjectBySearchHandle(weaponObject) : nullptr;
+    CAttachInterpComponent* attach = weapon != nullptr ? FindAttachInterpComponent(weapon) : nullptr;
+    if (attach != nullptr) attach->SetInterpRate(atOnce ? 1.0f : attach->GetBaseInterpRate());
 }
 
 // A party character outside battle moves at one speed whatever the action says.
@@ -251,8 +268,55 @@ bool CCharaAction::ChangeAction() {
     cur.startPosition = m_frame.position;
     cur.changeRequested = m_changeRequest;
     m_changeRequest = 0;
+    SetupBattleWeapons();
     ApplyChangeSetup(true);
     return true;
+}
+
+void CCharaAction::SetupBattleWeapons() {
+    const ActionPart& cur = m_current;
+    const ActionPart& prev = m_previous;
+    const bool into = cur.category == kActCategoryBattle;
+    if (!into && prev.category != kActCategoryBattle) return;
+    const IActionBattle* battle = Seam<IActionBattle>::Get();
+    varo::CObject* owner = GetObject();
+    const uint32_t nameHash = owner != nullptr ? owner->GetNameCrc().value : 0;
+    ActionBattleCommand command;
+    const bool running =
+        battle != nullptr && battle->FindRunningCommand(into ? cur.commandHandle : prev.commandHandle, &command);
+    ActionWeaponHolder holder;
+    const bool holds = running && battle->GetWeaponHolder(command.battleChara, &holder);
+    if (into) {
+        // A command whose running record is gone starts without a weapon set-up.
+        uint8_t kind = m_battleWeaponKind;
+        uint8_t hand = holds ? ChooseWeaponHand(holder, command.weapon, &kind) : 0;
+        if (hand != 0) {
+            if (ChangeForcesFirstHand(cur.battleCommandName)) {
+                kind = 4;
+                hand = 1;
+            }
+            m_battleWeaponKind = kind;
+            battle->SetWeaponChoice(command.battleChara, hand);
+            m_weaponDrawn = 1;
+            m_weaponDrawnCount = 0;
+        }
+        m_weaponObjects[0] = GetPartyWeaponObject(nameHash, true);
+        m_weaponObjects[1] = GetPartyWeaponObject(nameHash, false);
+        ChangeSetWeaponTrail(m_weaponObjects[0], true);
+        if (m_weaponDrawn != 0 && m_weaponDrawnCount < 255) ++m_weaponDrawnCount;
+        return;
+    }
+    // Out of a command: a weapon held in another hand goes back to the first, put away.
+    if (holds && holder.choice != 1) {
+        battle->SetWeaponChoice(command.battleChara, 1);
+        m_weaponDrawn = 0;
+        m_weaponDrawnCount = 0;
+    }
+    m_weaponObjects[0] = GetPartyWeaponObject(nameHash, true);
+    m_weaponObjects[1] = GetPartyWeaponObject(nameHash, false);
+    ChangeSetWeaponTrail(m_weaponObjects[0], false);
+    if (cur.changeRequested != 0 && battle != nullptr && prev.commandHandle != 0)
+        battle->EndCommand(prev.commandHandle, cur.category == kActCategoryHit ? 1 : 2);
 }
 
 // The set-up after the parts shifted: serials, jumps, blend and chain frames, and the start of the
@@ -332,6 +396,16 @@ void CCharaAction::ApplyChangeSetup(bool) {
         if (prev.actionId == kActIdWin && cur.actionId != kActIdWin) p->m_winFlag = 0;
         if (cur.actionId == kActIdDamage && ChangeFlagYes(c.flags[kActFlagDown])) p->m_downActionFlag = 1;
         p->m_oneShotChange = 0;
+    }
+    // 19. A guard command sounds its guard.
+    if (cur.battleCommandName == "normal_guard"_h) {
+        GAME_SOUND_POINT point{{m_frame.position.x, m_frame.position.y, m_frame.position.z}, {0.0f, 0.0f, 0.0f, 1.0f}};
+        GAME_SOUND_POINTS_PLAY request;
+        request.soundId = "c02001010_gd"_h;
+        request.points = &point;
+        request.pointCount = 1;
+        request.values[0] = 1.0f;
+        PlayGameSound(GetGameSoundManager(), request);
     }
     // 21. Anything but a damage or a down lets the character's physics leave the scene they were
     // put in for the reaction.

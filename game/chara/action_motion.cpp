@@ -8,10 +8,12 @@
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/action_kind.h"
 #include "game/data/act_condition.h"
 #include "game/data/fly_height_table.h"
+#include "game/chara/action_weapon.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_queries.h"
@@ -31,6 +33,10 @@ varo::PLAY_MANAGE_INFO* ActMotEntry(varo::gmdCAnimation* animation, uint32_t han
     varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
     return player != nullptr && handle != 0 ? player->GetEntry(handle) : nullptr;
 }
+
+// The bow's draw motions on weapon tracks 1 to 3: bent, held, drawn.
+const uint32_t kActBowMotions[3] = {"弓_たわみ1L"_h, "弓_t"_h, "弓_引く1L"_h};
+constexpr float kActBowStartWeights[3] = {0.01f, 1.0f, 0.01f};
 
 float ActMotBlendSeconds(float frames) {
     return frames > 0.0f ? frames / CCharaAction::kBlendFramesPerSecond : 0.0f;
@@ -196,9 +202,39 @@ float CCharaAction::PlayBlendMotions(uint32_t nameHash, uint32_t secondHash, flo
     return 1.0f - weight;
 }
 
-bool CCharaAction::PlayWeaponMotion(ActionPart&) {
-    // Field characters hold no battle weapon object: there is none to play on.
-    return false;
+bool CCharaAction::PlayWeaponMotion(ActionPart& part) {
+    // Kinds 5 to 8 play on the second weapon, the others on the first.
+    const uint32_t slot = m_battleWeaponKind >= 5 && m_battleWeaponKind <= 8 ? 1 : 0;
+    varo::CObject* weapon = m_weaponObjects[slot] != 0 ? varo::FindObjectBySearchHandle(m_weaponObjects[slot]) : nullptr;
+    varo::gmdCAnimation* animation = weapon != nullptr ? varo::FindAnimation(weapon) : nullptr;
+    varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    if (player == nullptr) return false;
+    const uint32_t motion = part.playingMotion;
+    m_bowMotions = 0;
+    if (part.category == kActCategoryBattle && m_motionStarted != 0 && motion != 0) {
+        if (HasMotion(motion, weapon)) {
+            animation->PlayAnime(&m_weaponMotion, motion, 0, kActMotTrackMain, 0, 0);
+            return true;
+        }
+        if (m_battleWeaponKind == kActWeaponKindBow) {
+            // A bow without the character's motion draws with its three bow motions over its own.
+            if (varo::PLAY_MANAGE_INFO* main = ActMotEntry(animation, m_weaponMotion)) main->m_groupLeader = 1;
+            for (uint32_t i = 0; i < 3; ++i) {
+                uint32_t handle = 0;
+                animation->PlayAnime(&handle, kActBowMotions[i], 0, static_cast<uint8_t>(1 + i), 0, 0);
+                varo::PLAY_MANAGE_INFO* entry = ActMotEntry(animation, handle);
+                if (entry == nullptr) continue;
+                entry->m_syncParent = m_weaponMotion;
+                entry->m_syncMotionHash = motion;
+                entry->m_reachedEnd = 0;
+                entry->m_weight = kActBowStartWeights[i];
+            }
+            m_bowMotions = 1;
+            return true;
+        }
+    }
+    animation->PlayAnime(&m_weaponMotion, "立ち1L"_h, 0, kActMotTrackMain, 0, 0);
+    return true;
 }
 
 bool CCharaAction::PlayActionInPart(ActionPart& part, uint32_t nameHash, float blendFrames, bool loopPhase) {

@@ -555,6 +555,14 @@ public:
     uint32_t GetMotionId() const { return m_motionId; }
     bool IsMotionStarted() const { return m_motionStarted != 0; }
     bool IsSameMotion() const { return m_sameMotion != 0; }
+    // The battle command weapons: the kind the last command took, the party weapon objects its
+    // motions play on (engine search handles, 0 none), whether a command drew the weapon and how
+    // many commands in a row have since, and whether the weapon plays its bow draw motions.
+    uint8_t GetBattleWeaponKind() const { return m_battleWeaponKind; }
+    uint32_t GetWeaponObject(uint32_t slot) const { return slot < 2 ? m_weaponObjects[slot] : 0; }
+    bool IsWeaponDrawn() const { return m_weaponDrawn != 0; }
+    uint8_t GetWeaponDrawnCount() const { return m_weaponDrawnCount; }
+    bool AreBowMotionsOn() const { return m_bowMotions != 0; }
     bool IsMotionsDetected() const { return m_motionsDetected != 0; }
     uint32_t GetEndedSerial() const { return m_endedSerial; }
     CCharaActParam* GetActParam() const { return m_pActParam; }
@@ -616,6 +624,8 @@ private:
     void DecideMovementAction(uint8_t& id, uint32_t& name);
     bool PrepareKnockBack();
     void ApplyChangeSetup(bool shifted);
+    // The weapon set-up of a change into or out of a battle command.
+    void SetupBattleWeapons();
     void PublishMovement();
     void PublishFacingAndModel(float dt);
     void DropActCfg();
@@ -698,6 +708,12 @@ private:
     float m_jumpSpeedFactor = 1.0f;
     uint32_t m_jumpRateSerial = 0;  // the action that took it
     uint8_t m_jumpRateTaken = 0;
+    uint8_t m_battleWeaponKind = 0;
+    uint32_t m_weaponObjects[2] = {};
+    uint8_t m_weaponDrawn = 0;
+    uint8_t m_weaponDrawnCount = 0;
+    uint32_t m_weaponMotion = 0;  // the play handle on the weapon's animation
+    uint8_t m_bowMotions = 0;
 };
 
 bool CompleteCharaActionClass();

@@ -85,7 +85,7 @@ void CCharaWaterWetComponent::Detach() {
     ReleaseBuffers();
 }
 
-bool CCharaWaterWetComponent::OnMessage(uint32_t hash, void*, int32_t, const void*) {
+bool CCharaWaterWetComponent::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {
     if (hash == "CharaStateFreeze"_h) {
         m_frozen = 1;
         return true;
@@ -99,7 +99,56 @@ bool CCharaWaterWetComponent::OnMessage(uint32_t hash, void*, int32_t, const voi
                             m_specularClr);
         return true;
     }
+    if (hash == "physicsClothVertexUpdate"_h) {
+        if (m_stillWet == 0 || count < 6 || argument == nullptr) return false;
+        void* const* args = static_cast<void* const*>(argument);
+        if (args[0] == nullptr || args[1] == nullptr || args[2] == nullptr || args[3] == nullptr || args[5] == nullptr)
+            return false;
+        return WriteClothWetHeights(static_cast<uint8_t*>(args[0]), *static_cast<const uint32_t*>(args[1]),
+                                    static_cast<const uint8_t*>(args[2]), *static_cast<const uint32_t*>(args[3]),
+                                    static_cast<const plat::physics::ClothingAsset*>(args[4]),
+                                    *static_cast<const uint32_t*>(args[5]), m_height > 0.0f ? m_height : kDefaultHeight);
+    }
     return false;
+}
+
+bool WriteClothWetHeights(uint8_t* vertices, uint32_t vertexCount, const uint8_t* elements, uint32_t elementCount,
+                          const plat::physics::ClothingAsset* mesh, uint32_t channelHash, float height) {
+    if (vertices == nullptr || elements == nullptr || mesh == nullptr || !(height > 0.0f)) return false;
+    constexpr uint8_t kHeightKind = 10;
+    constexpr uint32_t kHeightUsage = 2;
+    uint64_t offset = 0;
+    uint32_t size = 0;
+    bool found = false;
+    for (uint32_t e = 0; e < elementCount && !found; ++e) {
+        const uint8_t* element = elements + uint64_t{e} * 8;
+        uint32_t usage = 0;
+        std::memcpy(&usage, element + 4, sizeof usage);
+        if (element[0] == kHeightKind) {
+            if (usage != kHeightUsage) return false;
+            size = element[3];
+            found = true;
+        } else {
+            offset += uint64_t{element[3]} * vertexCount;
+        }
+    }
+    // The fourth float must lie inside the element's entry.
+    if (!found || size < 16) return false;
+    const plat::physics::ClothingChannel* channel = nullptr;
+    for (uint32_t i = 0; i < mesh->GetChannelCount() && channel == nullptr; ++i) {
+        const plat::physics::ClothingChannel* c = mesh->GetChannel(i);
+        if (c != nullptr && varo::CalcNameHash(c->name.c_str()) == channelHash) channel = c;
+    }
+    if (channel == nullptr || channel->count != vertexCount) return false;
+    const uint32_t entry = plat::physics::GetDataFormatSize(channel->format);
+    if (entry < 8 || channel->data.size() < uint64_t{entry} * vertexCount) return false;
+    for (uint32_t k = 0; k < vertexCount; ++k) {
+        float value = 0.0f;
+        std::memcpy(&value, channel->data.data() + uint64_t{k} * entry + 4, sizeof value);
+        value /= height;
+        std::memcpy(vertices + offset + uint64_t{k} * size + 12, &value, sizeof value);
+    }
+    return true;
 }
 
 void CCharaWaterWetComponent::UpdatePhase02() {

@@ -21,6 +21,7 @@
 #include "engine/object/property.h"
 #include "engine/render/uniform_block.h"
 #include "game/light/chara_light_data.h"
+#include "platform/physics/clothing.h"
 
 namespace vesk {
 
@@ -49,8 +50,10 @@ public:
     // Leaves the type, then gives both buffers back.
     void Detach() override;
     // "charaLightUpdateUniform": the wet rows of the owner's light data (false without one);
-    // "CharaStateFreeze": the next update dries with the unscaled frame time. Anything else,
-    // "physicsClothVertexUpdate" included (the cloth layer names no data channels), answers false.
+    // "CharaStateFreeze": the next update dries with the unscaled frame time;
+    // "physicsClothVertexUpdate" (six arguments: vertex data, &vertex count, element list,
+    // &element count, cloth mesh, &channel name hash): while still wet, WriteClothWetHeights with
+    // the character's height. Anything else answers false.
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
     void UpdatePhase02() override;
     void UpdatePhase08() override;
@@ -89,6 +92,16 @@ private:
     uint8_t m_stillWet = 0;
     uint8_t m_frozen = 0;
 };
+
+// The height along the body of each cloth vertex, for the wetness the shaders draw: the vertex
+// data holds one block per element in list order (the element's size byte x the vertex count;
+// elements of 8 bytes: kind byte, size at byte 3, usage index word at byte 4); in the block of
+// the element of kind 10 and usage index 2 the fourth float of vertex k becomes the second float
+// of entry k of the mesh's channel named by the hash, divided by `height`. False, nothing
+// written, without that element (or with a kind-10 element of another usage), without such a
+// channel, when the channel's count is not the vertex count, or when an entry is too small.
+bool WriteClothWetHeights(uint8_t* vertices, uint32_t vertexCount, const uint8_t* elements, uint32_t elementCount,
+                          const plat::physics::ClothingAsset* mesh, uint32_t channelHash, float height);
 
 // The object's wetness component, or null; FindOrAdd makes one by class name when it has none.
 CCharaWaterWetComponent* FindCharaWaterWetComponent(varo::CObject* object);

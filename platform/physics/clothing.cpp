@@ -14,6 +14,7 @@ constexpr uint32_t kAssetMagic = 0x414C4356u;  // "VCLA"
 constexpr uint32_t kAssetHead = 32;
 constexpr uint32_t kMaxBones = 4096;
 constexpr uint32_t kMaxSubmeshes = 256;
+constexpr uint32_t kMaxChannels = 64;
 constexpr uint32_t kMaxNameLength = 1024;
 
 const float kIdentity16[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -99,6 +100,20 @@ bool ReadClothing(serial::Reader& r, ClothingAssetData* data) {
             if (!r.Get(&index) || index >= vertexCount) return false;
         }
     }
+    // The named channels follow when the object has more to read.
+    if (r.Remaining() == 0) return true;
+    uint32_t channelCount = 0;
+    if (!r.Get(&channelCount) || channelCount > kMaxChannels) return false;
+    data->channels.resize(channelCount);
+    for (ClothingChannel& channel : data->channels) {
+        uint32_t format = 0;
+        if (!GetString(r, &channel.name) || !r.Get(&format) || !r.Get(&channel.count)) return false;
+        const uint32_t size = format <= 0xFF ? GetDataFormatSize(static_cast<uint8_t>(format)) : 0u;
+        if (size == 0 || uint64_t{channel.count} * size > r.Remaining()) return false;
+        channel.format = static_cast<uint8_t>(format);
+        channel.data.resize(uint64_t{channel.count} * size);
+        if (!r.GetBytes(channel.data.data(), channel.data.size()) || !r.Align4()) return false;
+    }
     return true;
 }
 
@@ -136,6 +151,17 @@ public:
 };
 
 }  // namespace
+
+uint32_t GetDataFormatSize(uint8_t format) {
+    switch (format) {
+        case kFormatUInt1: return 4;
+        case kFormatFloat1: return 4;
+        case kFormatFloat2: return 8;
+        case kFormatFloat3: return 12;
+        case kFormatFloat4: return 16;
+        default: return 0;
+    }
+}
 
 // ---- parameters ----
 
@@ -221,6 +247,17 @@ std::vector<uint8_t> WriteClothingAssetFile(const std::vector<std::pair<std::str
                     for (float f : v.weights) p.Put(f);
                 }
                 for (uint32_t index : sub.indices) p.Put(index);
+            }
+            // Files without channels stay as they were.
+            if (!data.channels.empty()) {
+                p.Put(static_cast<uint32_t>(data.channels.size()));
+                for (const ClothingChannel& channel : data.channels) {
+                    PutString(p, channel.name);
+                    p.Put(uint32_t{channel.format});
+                    p.Put(channel.count);
+                    p.PutBytes(channel.data.data(), channel.data.size());
+                    p.Align4();
+                }
             }
         }
         w.Put(static_cast<uint32_t>(p.bytes.size()));

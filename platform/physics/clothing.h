@@ -37,6 +37,7 @@ inline constexpr uint32_t kSemanticPosition = 0;
 inline constexpr uint32_t kSemanticNormal = 1;
 inline constexpr uint32_t kSemanticTexCoord0 = 5;
 inline constexpr uint8_t kFormatUInt1 = 13;
+inline constexpr uint8_t kFormatFloat1 = 41;
 inline constexpr uint8_t kFormatFloat2 = 42;
 inline constexpr uint8_t kFormatFloat3 = 43;
 inline constexpr uint8_t kFormatFloat4 = 44;
@@ -168,10 +169,22 @@ struct ClothingSubmesh {
     std::vector<ClothingVertex> vertices;
     std::vector<uint32_t> indices;  // triangles
 };
+// A named data channel of the render mesh: `count` entries of one data format, one per vertex
+// of the mesh (the values a program adds to its vertices, such as heights along the body).
+struct ClothingChannel {
+    std::string name;
+    uint8_t format = 0;
+    uint32_t count = 0;
+    std::vector<uint8_t> data;  // count entries of GetDataFormatSize(format) bytes each
+};
 struct ClothingAssetData {
     std::vector<ClothingBone> bones;
     std::vector<ClothingSubmesh> submeshes;  // the render mesh of level 0
+    std::vector<ClothingChannel> channels;
 };
+
+// The byte size of an entry of a data format code; 0 for a code the library does not know.
+uint32_t GetDataFormatSize(uint8_t format);
 
 // A typed parameter set addressed by path ("a.b", "c[2]"). Set answers false, changing nothing,
 // for a path it does not have or a value of another type.
@@ -246,6 +259,11 @@ public:
         return lod == 0 && submesh < m_data->submeshes.size() ? m_data->submeshes[submesh].material.c_str() : "";
     }
     const ClothingAssetData& GetData() const { return *m_data; }
+    uint32_t GetChannelCount() const { return static_cast<uint32_t>(m_data->channels.size()); }
+    // Null past the channels.
+    const ClothingChannel* GetChannel(uint32_t i) const {
+        return i < m_data->channels.size() ? &m_data->channels[i] : nullptr;
+    }
     // Null without a scene; the description is copied.
     ClothingActor* CreateActor(const ParameterObject& desc, ClothingScene& scene);
 

@@ -92,6 +92,42 @@ TEST_F(ResApex, ClothingFileGivesNamedAssetsKindOneAndItsHeaderWord) {
     EXPECT_EQ(resource.GetDataSize(), 0u);
 }
 
+TEST_F(ResApex, AClothingsNamedChannelsAreReadWithItsMesh) {
+    ClothingAssetData data = Cape();
+    ClothingChannel channel;
+    channel.name = "height";
+    channel.format = kFormatFloat2;
+    channel.count = 3;
+    const float values[6] = {0.0f, 0.25f, 0.0f, 0.5f, 0.0f, 1.0f};
+    channel.data.assign(reinterpret_cast<const uint8_t*>(values), reinterpret_cast<const uint8_t*>(values) + sizeof values);
+    data.channels.push_back(channel);
+    const std::vector<uint8_t> file = WriteClothingAssetFile({{kClothingAssetTypeName, data}});
+    CResApex resource(3);
+    ASSERT_TRUE(resource.SetData(kResNotOwnedBit | 7, const_cast<uint8_t*>(file.data()), static_cast<uint32_t>(file.size())));
+    auto* cape = dynamic_cast<ClothingAsset*>(resource.GetAsset(0));
+    ASSERT_NE(cape, nullptr);
+    ASSERT_EQ(cape->GetChannelCount(), 1u);
+    EXPECT_EQ(cape->GetChannel(0)->name, "height");
+    EXPECT_EQ(cape->GetChannel(0)->count, 3u);
+    EXPECT_EQ(cape->GetChannel(0)->data, channel.data);
+    EXPECT_EQ(cape->GetChannel(1), nullptr);
+    EXPECT_EQ(GetDataFormatSize(kFormatFloat4), 16u);
+    EXPECT_EQ(GetDataFormatSize(7), 0u);
+    resource.Release();
+    // A format the library does not know, or entries past the object, refuse the file.
+    for (const auto& [format, count] : {std::pair<uint8_t, uint32_t>{7, 3}, {kFormatFloat2, 1000}}) {
+        ClothingAssetData broken = Cape();
+        ClothingChannel c = channel;
+        c.format = format;
+        c.count = count;
+        broken.channels.push_back(c);
+        std::vector<uint8_t> bytes = WriteClothingAssetFile({{kClothingAssetTypeName, broken}});
+        CResApex refused(4);
+        EXPECT_FALSE(refused.SetData(kResNotOwnedBit | 7, bytes.data(), static_cast<uint32_t>(bytes.size())));
+        EXPECT_EQ(refused.GetAssetCount(), 0u);
+    }
+}
+
 TEST_F(ResApex, AnotherFirstTypeGivesKindZero) {
     const std::vector<uint8_t> file = WriteClothingAssetFile({{"Other", {}}, {kClothingAssetTypeName, Cape()}});
     CResApex resource(1);

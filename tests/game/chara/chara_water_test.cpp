@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "game/chara/chara_water_wet.h"
 #include "game/light/chara_light_data.h"
 #include "platform/gfx/gfx.h"
+#include "platform/physics/clothing.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {
@@ -458,6 +460,52 @@ TEST_F(CharaWetTest, ValuesThatWouldDivideByZeroFallBack) {
     other->SetWet(1.0f, 1.0f);
     Step(other, 0.5f);
     for (uint32_t i = 0; i < 64; ++i) EXPECT_FLOAT_EQ(other->GetProfile()[i], 1.0f) << i;
+}
+
+// Three cloth vertices: a position block (12 bytes each) then the texture block (16 bytes each)
+// whose fourth float takes the channel's second float over the height.
+TEST_F(CharaWetTest, AWetClothTakesItsVerticesHeightsFromItsNamedChannel) {
+    auto data = std::make_shared<plat::physics::ClothingAssetData>();
+    plat::physics::ClothingChannel channel;
+    channel.name = "height";
+    channel.format = plat::physics::kFormatFloat2;
+    channel.count = 3;
+    const float pairs[6] = {9.0f, 0.0f, 9.0f, 0.75f, 9.0f, 1.5f};
+    channel.data.resize(sizeof pairs);
+    std::memcpy(channel.data.data(), pairs, sizeof pairs);
+    data->channels.push_back(channel);
+    plat::physics::ClothingAsset mesh("skirt", data);
+    uint8_t elements[2][8] = {{1, 0, 0, 12, 0, 0, 0, 0}, {10, 0, 5, 16, 2, 0, 0, 0}};
+    std::vector<float> vertices(3 * 3 + 3 * 4, -1.0f);
+    uint32_t vertexCount = 3;
+    uint32_t elementCount = 2;
+    uint32_t channelHash = "height"_h;
+    void* args[6] = {vertices.data(), &vertexCount, elements, &elementCount, &mesh, &channelHash};
+    // Dry: nothing is written.
+    EXPECT_FALSE(wet->OnMessage("physicsClothVertexUpdate"_h, args, 6, nullptr));
+    EXPECT_EQ(vertices[9 + 3], -1.0f);
+    wet->SetWet(1.0f, 1.0f);
+    Step(wet, 0.1f);
+    ASSERT_TRUE(wet->IsStillWet());
+    EXPECT_FALSE(wet->OnMessage("physicsClothVertexUpdate"_h, args, 5, nullptr));
+    ASSERT_TRUE(wet->OnMessage("physicsClothVertexUpdate"_h, args, 6, nullptr));
+    for (uint32_t k = 0; k < 3; ++k) {
+        EXPECT_FLOAT_EQ(vertices[9 + k * 4 + 3], 0.5f * static_cast<float>(k)) << k;
+        EXPECT_EQ(vertices[9 + k * 4 + 2], -1.0f) << k;
+    }
+    EXPECT_EQ(vertices[0], -1.0f);
+    // No such channel, a channel of another count, a height element of another usage or too small.
+    channelHash = "other"_h;
+    EXPECT_FALSE(wet->OnMessage("physicsClothVertexUpdate"_h, args, 6, nullptr));
+    channelHash = "height"_h;
+    vertexCount = 2;
+    EXPECT_FALSE(wet->OnMessage("physicsClothVertexUpdate"_h, args, 6, nullptr));
+    vertexCount = 3;
+    elements[1][4] = 1;
+    EXPECT_FALSE(wet->OnMessage("physicsClothVertexUpdate"_h, args, 6, nullptr));
+    elements[1][4] = 2;
+    elements[1][3] = 8;
+    EXPECT_FALSE(wet->OnMessage("physicsClothVertexUpdate"_h, args, 6, nullptr));
 }
 
 TEST_F(CharaWetTest, TheLightRowsGoToTheLightDataAndItsDrawBindsTheBuffer) {

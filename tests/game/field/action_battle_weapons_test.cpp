@@ -1,0 +1,271 @@
+// The weapons of a party character's battle commands: the member's equipped weapons found as the
+// model objects its field character carries, taken when a command starts, and the command ended
+// when an asked-for change leaves it. A guard command sounds its guard.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/model/animation.h"
+#include "engine/model/anime_context.h"
+#include "engine/model/play_anime.h"
+#include "engine/model/res_anime.h"
+#include "engine/model/share_anime_list.h"
+#include "engine/object/shared_job_queues.h"
+#include "engine/runtime/thread_utility.h"
+#include "tools/assetwriter/anime_writer.h"
+#include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/chara/action_weapon.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/map_object_build.h"
+#include "game/model/model_controller.h"
+#include "game/save/game_data_container.h"
+#include "game/sound/game_sound_manager.h"
+#include "tests/game/field/field_party_fixture.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+constexpr uint8_t kWeaponTestArea = 14;
+
+class ActionBattleWeaponsTest : public test::FieldPartyFixture {
+protected:
+    void SetUp() override {
+        FieldPartyFixture::SetUp();
+        ASSERT_TRUE(world->GetModelController().Init(7, 8, 8));
+        previousModels = SetModelController(&world->GetModelController());
+        leader = AddMember(0, kPartyCharaRegular, true, true);
+        sword = Equip(leader, "sword_a", 0, 0);
+        bow = Equip(leader, "bow", 1, 0);
+        body = AddObject("hero", varo::TVector3(1.0f, 0.0f, 2.0f));
+        Party().work.members[0] = PartyMemberWork{};
+        Party().work.members[0].handle = leader;
+        Work(leader).words[kMemberObjectHandle] = body;
+        GiveModel(body);
+        swordObject = Hold(0, sword);
+        bowObject = Hold(1, bow);
+    }
+    void TearDown() override {
+        world->GetMapObjects().Reset();
+        world->GetModelController().Term();
+        SetModelController(previousModels);
+        if (m_set != nullptr) m_set->Release();
+        m_set.reset();
+        FieldPartyFixture::TearDown();
+    }
+    void GiveModel(uint32_t handle) {
+        MapObject& object = Object(handle);
+        MDL_CREATE_INFO info;
+        info.name = object.name;
+        info.path = "chr/figure.q7sk";
+        info.loadKind = 1;
+        info.memoryArea = kMapObjectModelArea;
+        object.model = *world->GetModelController().AddModel(info);
+        world->GetModelController().ProcessRequests();
+    }
+    uint32_t Hold(uint32_t i, ItemHandle item) {
+        const uint32_t handle = AddObject(i == 0 ? "weapon_a" : "weapon_b", varo::TVector3());
+        GiveModel(handle);
+        Work(leader).pairs[i] = {handle, CharaHandle{item.value}};
+        return handle;
+    }
+    varo::CObject* Model(uint32_t handle) { return GetModelObject(Object(handle).model); }
+    // The leader's character with an action set of a standing and an attacking action.
+    CCharaAction* MakeAction() {
+        cfgw::Writer w;
+        w.Entry("ACT_LIST_BEGIN").Int(2);
+        w.Entry("SET_ACT_BEGIN").Str("STAND");
+        w.Entry("MOT_NAME").Str("idle");
+        w.Entry("SET_ACT_END");
+        w.Entry("SET_ACT_BEGIN").Str("ATTACK");
+        w.Entry("MOT_NAME").Str("attack");
+        w.Entry("SET_ACT_END");
+        w.Entry("ACT_LIST_END");
+        m_image = w.Build();
+        m_set = std::make_unique<CActCfg>("weapon_act"_h);
+        m_set->SetAreaId(kWeaponTestArea);
+        EXPECT_TRUE(LoadActCfg(m_set.get(), 0, m_image.data(), static_cast<uint32_t>(m_image.size())));
+        m_set->m_loaded = 1;
+        CompleteCharaActParamClass();
+        CompleteCharaActionClass();
+        CCharaAction* action = FindOrAddCharaAction(Model(body));
+        if (action == nullptr) return nullptr;
+        action->Setup();
+        EXPECT_TRUE(action->SetActCfg(m_set.get()));
+        action->FrameState().position = varo::TVector3(1.0f, 0.0f, 2.0f);
+        return action;
+    }
+    // The request part asks for a battle command (or, with no handle, to stand).
+    static void Ask(CCharaAction& action, uint32_t commandHandle, uint32_t commandName) {
+        ActionPart& request = action.RequestPart();
+        InitActionPart(request);
+        if (commandHandle == 0) {
+            action.SetupRequestAction(request, kActIdStand, 0);
+            return;
+        }
+        request.category = kActCategoryBattle;
+        request.commandHandle = commandHandle;
+        request.battleCommandName = commandName;
+        action.SetupRequestAction(request, kActIdAttack, 0);
+    }
+
+    CModelController* previousModels = nullptr;
+    CharaHandle leader;
+    ItemHandle sword;
+    ItemHandle bow;
+    uint32_t body = 0;
+    uint32_t swordObject = 0;
+    uint32_t bowObject = 0;
+    std::unique_ptr<CActCfg> m_set;
+    std::vector<uint8_t> m_image;
+};
+
+TEST_F(ActionBattleWeaponsTest, TheMembersWeaponsAreTheModelObjectsOfItsEquippedItems) {
+    const uint32_t name = Object(body).nameHash;
+    ASSERT_NE(Model(swordObject), nullptr);
+    EXPECT_EQ(GetPartyWeaponObject(name, true), Model(swordObject)->GetSearchHandle());
+    EXPECT_EQ(GetPartyWeaponObject(name, false), Model(bowObject)->GetSearchHandle());
+    EXPECT_EQ(GetPartyWeaponObject("nobody"_h, true), 0u);
+    EXPECT_EQ(GetPartyWeaponObject(0, true), 0u);
+    // A weapon no longer equipped, or one whose object carries no model, is none.
+    GetGameDataContainer()->charaStatus.UnequipCharaColumn(leader, 1);
+    EXPECT_EQ(GetPartyWeaponObject(name, false), 0u);
+    Object(swordObject).model = MDL_HANDLE{};
+    EXPECT_EQ(GetPartyWeaponObject(name, true), 0u);
+}
+
+TEST_F(ActionBattleWeaponsTest, ACommandTakesTheWeaponsAndAnAskedChangeEndsIt) {
+    ASSERT_TRUE(varo::InitThreadSystem());
+    ASSERT_TRUE(GetGameSoundManagerInstance().Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2}));
+    CCharaAction* action = MakeAction();
+    ASSERT_NE(action, nullptr);
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.cmdId = "normal_guard"_h;
+    const uint32_t command = Battle().m_cmdList.AddCmd(request);
+    ASSERT_NE(command, 0u);
+
+    Ask(*action, command, "normal_guard"_h);
+    ASSERT_TRUE(action->ChangeAction());
+    EXPECT_EQ(action->GetWeaponObject(0), Model(swordObject)->GetSearchHandle());
+    EXPECT_EQ(action->GetWeaponObject(1), Model(bowObject)->GetSearchHandle());
+    // Battle characters hold no weapon holder: no hand is taken and nothing is drawn.
+    EXPECT_FALSE(action->IsWeaponDrawn());
+    const GAME_SOUND_POINTS_PLAY& sound = GetGameSoundManagerInstance().GetLastPointsPlay();
+    EXPECT_EQ(sound.soundId, static_cast<uint32_t>("c02001010_gd"_h));
+    EXPECT_EQ(sound.values[0], 1.0f);
+    EXPECT_EQ(GetGameSoundManagerInstance().GetLastPoint(0).position[2], 2.0f);
+
+    // A change asked for out of the command ends it as finished; one not asked for leaves it.
+    Ask(*action, 0, 0);
+    action->RequestChange();
+    ASSERT_TRUE(action->ChangeAction());
+    EXPECT_EQ(Battle().m_cmdList.Get(command)->endReason, 2u);
+    Battle().m_cmdList.Get(command)->endReason = 0;
+    Ask(*action, command, "other"_h);
+    ASSERT_TRUE(action->ChangeAction());
+    Ask(*action, 0, 0);
+    action->RequestPart().serial = 1234;
+    ASSERT_TRUE(action->ChangeAction());
+    EXPECT_EQ(Battle().m_cmdList.Get(command)->endReason, 0u);
+    Battle().m_cmdList.DeleteCmd(command);
+    GetGameSoundManagerInstance().Stop();
+    varo::TermThreadSystem();
+}
+
+// The character's motions and the sword's: the sword has the attack but not the swing.
+class ActionWeaponMotionTest : public ActionBattleWeaponsTest {
+protected:
+    void SetUp() override {
+        ActionBattleWeaponsTest::SetUp();
+        ASSERT_TRUE(varo::CreatePlayAnimeLists(kWeaponTestArea, 8, 64));
+        const uint32_t caps[4] = {16, 16, 16, 16};
+        ASSERT_TRUE(varo::GetShareObjAnimeListManager().Init(kWeaponTestArea, 16, caps, 16, 16));
+        varo::CreateAnimationContext(nullptr, &varo::GetPlayAnimeLists().players,
+                                     &varo::GetShareObjAnimeListManager().GetLists());
+        varo::SetAnimationJobPostsEnabled(false);
+        Load(m_bodyAnime, m_bodyImage, {"idle", "attack", "swing"}, "body.q7mt"_h);
+        Load(m_swordAnime, m_swordImage, {"attack", "立ち1L"}, "sword.q7mt"_h);
+    }
+    void TearDown() override {
+        for (uint32_t handle : {body, swordObject, bowObject}) {
+            if (varo::CObject* model = Model(handle)) {
+                if (varo::gmdCAnimation* animation = varo::FindAnimation(model)) model->RemoveProperty(animation);
+            }
+        }
+        varo::FlushPendingDeletes();
+        varo::GetAnimationJobQueue().Term();
+        varo::SetAnimationJobPostsEnabled(true);
+        varo::ReleaseAnimationContext();
+        varo::ReleasePlayAnimeLists();
+        varo::GetShareObjAnimeListManager().Term();
+        m_bodyAnime.Release();
+        m_swordAnime.Release();
+        ActionBattleWeaponsTest::TearDown();
+    }
+    static void Load(varo::CResAnime& anime, std::vector<uint8_t>& image, std::vector<const char*> names, uint32_t name) {
+        varo::assetwriter::AnimeSpec spec;
+        spec.targets = {"root"};
+        for (const char* motion : names) {
+            varo::assetwriter::AnimeCurve curve;
+            curve.kind = 11;
+            curve.times = {0, 100};
+            curve.keys = {{0.0}, {1.0}};
+            spec.motions.push_back(varo::assetwriter::AnimeMotion{
+                .name = motion, .start = 0, .end = 100, .rate = 30, .tracks = {{"root", {curve}}}});
+        }
+        image = varo::assetwriter::WriteAnime(spec).Emit(false);
+        ASSERT_TRUE(anime.Setup(varo::kAreaNotOwned, image.data(), static_cast<uint32_t>(image.size())));
+        anime.SetNameHash(name);
+    }
+    varo::gmdCAnimation* Animate(uint32_t handle, varo::CResAnime& anime) {
+        varo::gmdCAnimation* animation = varo::FindAnimation(Model(handle), true);
+        if (animation == nullptr || !animation->RegisterAnimeResource(0, &anime, 0, anime.GetNameHash())) return nullptr;
+        return animation;
+    }
+    // The motion on the sword's main track.
+    uint32_t SwordMotion(varo::gmdCAnimation& sword) {
+        const varo::PLAY_MANAGE_INFO* main = sword.GetPlayer()->FindMainEntry();
+        return main != nullptr ? main->m_motionHash : 0;
+    }
+
+    varo::CResAnime m_bodyAnime;
+    varo::CResAnime m_swordAnime;
+    std::vector<uint8_t> m_bodyImage;
+    std::vector<uint8_t> m_swordImage;
+};
+
+TEST_F(ActionWeaponMotionTest, TheWeaponPlaysTheCommandsMotionOrStandsWithoutIt) {
+    ASSERT_NE(Animate(body, m_bodyAnime), nullptr);
+    varo::gmdCAnimation* sword = Animate(swordObject, m_swordAnime);
+    ASSERT_NE(sword, nullptr);
+    CCharaAction* action = MakeAction();
+    ASSERT_NE(action, nullptr);
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.cmdId = "slash"_h;
+    const uint32_t command = Battle().m_cmdList.AddCmd(request);
+    Ask(*action, command, "slash"_h);
+    ASSERT_TRUE(action->ChangeAction());
+    ASSERT_TRUE(action->IsMotionStarted());
+    EXPECT_EQ(SwordMotion(*sword), static_cast<uint32_t>("attack"_h));
+    EXPECT_FALSE(action->AreBowMotionsOn());
+    // A command motion the sword does not have: the sword stands.
+    ActionPart& next = action->RequestPart();
+    InitActionPart(next);
+    next.category = kActCategoryBattle;
+    next.commandHandle = command;
+    next.serial = 77;
+    action->SetupRequestAction(next, kActIdAttack, "swing"_h);
+    ASSERT_TRUE(action->ChangeAction());
+    EXPECT_EQ(SwordMotion(*sword), static_cast<uint32_t>("立ち1L"_h));
+    Battle().m_cmdList.DeleteCmd(command);
+}
+
+}  // namespace
+}  // namespace vesk
