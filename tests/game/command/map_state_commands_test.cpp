@@ -140,12 +140,21 @@ TEST_F(MapStateCommands, BattleModeAndTheSavesLeftToTheNextMapEntry) {
     EXPECT_EQ(Results("CMND_SYSTEM_CONTINUE_SAVE", ""), "false");
 
     // Mode 0 takes the snapshot at once; the continue-save query reads whether one is held.
+    struct StandingField final : ISaveFieldSource {
+        bool GetSaveFieldState(SaveFieldState* out) override {
+            out->mapId = 0x1234;
+            return true;
+        }
+    } field;
+    SetSaveFieldSource(&field);
     GameSaveControl& save = GetGameSaveControl();
-    ClearGameSaveControl(save);
+    ASSERT_TRUE(InitGameSaveControl(save));
     EXPECT_FALSE(Run("CMND_SYSTEM_IS_CONTINUE_SAVE"));
-    save.snapshotValid = 1;
+    EXPECT_EQ(Results("CMND_SYSTEM_CONTINUE_SAVE", ", 0"), "true");
     EXPECT_TRUE(Run("CMND_SYSTEM_IS_CONTINUE_SAVE"));
-    save.snapshotValid = 0;
+    TermGameSaveControl(save);
+    SetSaveFieldSource(nullptr);
+    EXPECT_FALSE(Run("CMND_SYSTEM_IS_CONTINUE_SAVE"));
 }
 
 TEST_F(MapStateCommands, LayoutPositionsThroughTheirLayoutsPositionList) {
