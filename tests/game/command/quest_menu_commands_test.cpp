@@ -1,10 +1,12 @@
 // The quest, character and kingdom reads of scripts: quest names from the quest and Zaduzorav
-// tables with "error" for an unknown id, a character's base values by field, the castle level
+// tables with "error" for an unknown id, the current purpose's progress items, a character's base
+// values by field, the castle level
 // held to 4, inventory handles, and the menu questions without a menu controller.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
 #include <string>
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_general.h"
@@ -12,6 +14,7 @@
 #include "game/save/access/party_phase_operations.h"
 #include "game/save/flag_queries.h"
 #include "game/save/phase_status.h"
+#include "game/save/quest_status.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -73,6 +76,48 @@ TEST(QuestMenuCommands, QuestAndCharacterNames) {
     phase->sub_phase_no = 3;
     EXPECT_EQ(lua.Run("CMND_GET_NOW_PHASE_INFO"), "120003|12|3");
     EXPECT_EQ(lua.Run("CMND_IS_ENABLE_INVENTORY_HANDLE", ", 0x10000"), "false");  // an empty slot
+}
+
+TEST(QuestMenuCommands, TheCurrentPurposeAndItsProgressItems) {
+    test::PlayDataRootFixture data;
+    // Quest 555 (kind 0, number 3): in state 2 its purpose counts progress items 1 and 2 of the
+    // list, in state 3 item 0; state 4 has no purpose.
+    std::vector<QuestDataRecord> quests(1);
+    quests[0].questId = 555;
+    quests[0].number = 3;
+    quests[0].phaseCount = 2;
+    std::vector<QuestPhaseRecord> phases = {{0, 0, 1, 2, 2, 0}, {0, 0, 0, 1, 3, 0}};
+    std::vector<QuestProgressRecord> progress(3);
+    for (uint32_t i = 0; i < 3; ++i) progress[i].id = 700 + i;
+    GDSQuestConfig* table = data.Root().GetTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
+    table->m_quests.Init(quests.data(), 1);
+    table->m_phases.Init(phases.data(), 2);
+    table->m_progress.Init(progress.data(), 3);
+    QuestMenuLua lua;
+    EXPECT_EQ(lua.Run("CMND_GET_QUEST_PURPOSE_PROGGRESS_NUM", ", 555"), "false");  // not loaded
+    table->MarkLoaded(nullptr, 0);
+    GetQuestStatus()->SetQuestPhase(0, 3, 2);
+
+    const struct {
+        const char* command;
+        const char* args;
+        const char* results;
+    } cases[] = {
+        {"CMND_GET_QUEST_PURPOSE_PROGGRESS_NUM", ", 555", "2"},
+        {"CMND_GET_QUEST_PURPOSE_PROGGRESS_ITEM", ", 555, 0", "701"},
+        {"CMND_GET_QUEST_PURPOSE_PROGGRESS_ITEM", ", 555, 1", "702"},
+        {"CMND_GET_QUEST_PURPOSE_PROGGRESS_ITEM", ", 555, 2", "false"},  // past the list
+        {"CMND_GET_QUEST_PURPOSE_PROGGRESS_ITEM", ", 555, -2", "false"},  // before it
+        {"CMND_GET_QUEST_PURPOSE_PROGGRESS_NUM", ", 556", "false"},
+        {"CMND_GET_QUEST_PURPOSE_PROGGRESS_NUM", ", 0", "false"},
+        {"CMND_GET_QUEST_PURPOSE_PROGGRESS_ITEM", "", "false"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lua.Run(c.command, c.args), c.results) << c.command << c.args;
+    GetQuestStatus()->SetQuestPhase(0, 3, 3);
+    EXPECT_EQ(lua.Run("CMND_GET_QUEST_PURPOSE_PROGGRESS_ITEM", ", 555, 0"), "700");
+    GetQuestStatus()->SetQuestPhase(0, 3, 4);  // no purpose for this state
+    EXPECT_EQ(lua.Run("CMND_GET_QUEST_PURPOSE_PROGGRESS_NUM", ", 555"), "false");
+    table->ClearLists();
 }
 
 TEST(QuestMenuCommands, CastleLevelAndMenus) {
