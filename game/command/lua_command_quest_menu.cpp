@@ -1,5 +1,5 @@
 // The general commands that read quest and character names, the current purpose of a quest and
-// its progress items, inventory handles and the kingdom's
+// its progress items, inventory handles, building names and the kingdom's
 // castle level, and that ask about or open menu screens and their layers, and show the quest
 // banner of the field info window. A name that no table holds reads "error" where scripts test
 // for it.
@@ -15,6 +15,7 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/rpg_info_window.h"
 #include "game/save/access/item_queries.h"
+#include "game/save/access/kingdom_queries.h"
 #include "game/save/access/party_phase_operations.h"
 #include "game/save/access/quest_texts.h"
 #include "game/save/flag_queries.h"
@@ -122,6 +123,12 @@ bool CMND_GET_KINGDOM_LEVEL(varo::LuaCommandContext* context, uint32_t) {
     constexpr uint32_t kCastleLevelFlag = varo::ConstCrc32("kingdom_castle_level");
     const uint8_t level = GetGlobalByteFlag(&kCastleLevelFlag);
     return context->PushInt(level > kMaxScriptCastleLevel ? kMaxScriptCastleLevel : level);
+}
+
+// The kingdom word of the building's name; the empty text for a building without one.
+bool CMND_GET_BUILDING_NAME(varo::LuaCommandContext* context, uint32_t) {
+    const char* name = GetBuildingName(context->GetNumber(0));
+    return context->PushString(name != nullptr ? name : "");
 }
 
 bool CMND_IS_EXIST_MENU(varo::LuaCommandContext* context, uint32_t argumentCount) {

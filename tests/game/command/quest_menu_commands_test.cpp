@@ -1,5 +1,5 @@
 // The quest, character and kingdom reads of scripts: quest names from the quest and Zaduzorav
-// tables with "error" for an unknown id, the current purpose's progress items, a character's base
+// tables with "error" for an unknown id, the current purpose's progress items, building names, a character's base
 // values by field, the castle level
 // held to 4, inventory handles, and the menu questions without a menu controller.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_general.h"
 #include "game/data/flag_config.h"
@@ -15,6 +16,7 @@
 #include "game/save/flag_queries.h"
 #include "game/save/phase_status.h"
 #include "game/save/quest_status.h"
+#include "tests/support/kingdom_tables.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -136,6 +138,25 @@ TEST(QuestMenuCommands, CastleLevelAndMenus) {
     EXPECT_EQ(lua.Run("CMND_ACTIV_MENU", ", 1, 2"), "false");
     EXPECT_EQ(lua.Run("CMND_IS_NOW_PURPUSE_CAPTION_UPDATE"), "false");
     EXPECT_EQ(lua.Run("CMND_RESERVE_QUEST_CAPTION"), "true");
+
+    // A building's name is its kingdom word; a building without one, or none, reads empty.
+    const std::string forge = ", " + std::to_string(varo::CalcNameHash("kbld_forge"));
+    EXPECT_EQ(lua.Run("CMND_GET_BUILDING_NAME", forge), "");  // no kingdom table
+    test::KingdomTables kingdom(data);
+    kingdom.AddBuilding("kbld_forge", 2, 3).secondHash = varo::CalcNameHash("name_forge");
+    kingdom.AddBuilding("kbld_well", 2, 3);
+    kingdom.Install();
+    varo::NounInfoRecord word{};
+    word.forms[0] = "Forge";
+    word.idHash = varo::CalcNameHash("name_forge");
+    varo::CResText* words = data.Root().GetTable<varo::CResText>(GameDataSlot::KingdomText);
+    words->m_nouns.Init(&word, 1);
+    words->MarkLoaded(nullptr, 0);
+    EXPECT_EQ(lua.Run("CMND_GET_BUILDING_NAME", forge), "Forge");
+    EXPECT_EQ(lua.Run("CMND_GET_BUILDING_NAME", ", " + std::to_string(varo::CalcNameHash("kbld_well"))), "");
+    EXPECT_EQ(lua.Run("CMND_GET_BUILDING_NAME", ", 12345"), "");
+    words->ClearLists();
+    words->ClearLoaded();
 }
 
 }  // namespace
