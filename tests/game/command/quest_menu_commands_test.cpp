@@ -1,5 +1,5 @@
 // The quest, character and kingdom reads of scripts: quest names from the quest and Zaduzorav
-// tables with "error" for an unknown id, the current purpose's progress items, building names, a character's base
+// tables with "error" for an unknown id, the current purpose's progress items, building names, a status addition's type, a character's base
 // values by field, the castle level
 // held to 4, inventory handles, and the menu questions without a menu controller.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_general.h"
+#include "game/data/battle_add_status.h"
 #include "game/data/flag_config.h"
 #include "game/save/access/party_phase_operations.h"
 #include "game/save/flag_queries.h"
@@ -120,6 +121,39 @@ TEST(QuestMenuCommands, TheCurrentPurposeAndItsProgressItems) {
     GetQuestStatus()->SetQuestPhase(0, 3, 4);  // no purpose for this state
     EXPECT_EQ(lua.Run("CMND_GET_QUEST_PURPOSE_PROGGRESS_NUM", ", 555"), "false");
     table->ClearLists();
+}
+
+TEST(QuestMenuCommands, AStatusAdditionsTypeAndItsText) {
+    test::PlayDataRootFixture data;
+    // Status 0x41 is reached by a conversion of type 2, status 0x42 by none.
+    std::vector<AddStatusRecord> statuses = {{0x41, 0, nullptr, 0}, {0x42, 0, nullptr, 0}};
+    std::vector<AddStatusTypeConvRecord> types = {{0x9001, 2, 0x41}};
+    auto* table = data.Root().GetTable<GDSBattleAddStatus>(GameDataSlot::BattleAddStatus);
+    table->m_infos.Init(statuses.data(), 2);
+    table->m_typeConvs.Init(types.data(), 1);
+    QuestMenuLua lua;
+    EXPECT_EQ(lua.Run("CMND_GET_BATTLE_ADD_STATUS_PARAM", ", 65, 0"), "false");  // not loaded
+    table->MarkLoaded(nullptr, 0);
+    const uint32_t textId = varo::CalcNameHash("btl_add_status_type_text");
+    std::vector<varo::TextInfoRecord> texts = {{"Plain", 0, textId}, {"Poison", 2, textId}};
+    varo::CResText* system = data.Root().GetTable<varo::CResText>(GameDataSlot::SystemText);
+    system->m_texts.Init(texts.data(), 2);
+    system->m_texts.SortOnce();
+    system->MarkLoaded(nullptr, 0);
+
+    const struct {
+        const char* args;
+        const char* results;
+    } cases[] = {
+        {", 65, 0", "2"},       {", 65, 1", "Poison"}, {", 66, 0", "-1"}, {", 66, 1", ""},
+        {", 65, 2", "true"},  // another field: nothing pushed
+        {", 67, 0", "false"},  {", 0, 0", "false"},    {", 65", "false"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lua.Run("CMND_GET_BATTLE_ADD_STATUS_PARAM", c.args), c.results) << c.args;
+    system->ClearLists();
+    system->ClearLoaded();
+    table->ClearLists();
+    table->ClearLoaded();
 }
 
 TEST(QuestMenuCommands, CastleLevelAndMenus) {
