@@ -2,9 +2,8 @@
 // character and parameter ids looked up by handle, added statuses on battle characters, the
 // party's status and MP recovery, and the request results and request data that scripts and menus
 // hand each other through the global named values (read once: a value read is removed), with the
-// quest a purpose item was handed over for. A battle
-// character is found by its handle among the running battle's characters; without a battle the
-// status commands have no character to act on.
+// quest a purpose item was handed over for. A battle character is found by its handle among the
+// running battle's characters; without a battle the status commands have no character to act on.
 #include <cstdint>
 #include <cstring>
 

@@ -1,8 +1,7 @@
 // The general commands that read quest and character names, the current purpose of a quest and
-// its progress items, inventory handles, building names and the kingdom's
-// castle level, and that ask about or open menu screens and their layers, and show the quest
-// banner of the field info window. A name that no table holds reads "error" where scripts test
-// for it.
+// its progress items, inventory handles, building names and the kingdom's castle level, and that
+// ask about or open menu screens and their layers, and show the quest banner of the field info
+// window. A name that no table holds reads "error" where scripts test for it.
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_general_handlers.h"

@@ -1,7 +1,8 @@
 // The general commands of the game's mode, saving, the title, screen fades, the step time and its
-// scale, triggers, gimmick messages, layout positions of the game data, and the scripts' own named values (the one global property list, oldest value
-// dropped when it is full) and the named properties of objects and parameter sets. A command whose
-// owner (field, save state, fade slots) is missing answers false.
+// scale, triggers, gimmick messages, layout positions of the game data, and the scripts' own named
+// values (the one global property list, oldest value dropped when it is full) and the named
+// properties of objects and parameter sets. A command whose owner (field, save state, fade slots)
+// is missing answers false.
 #include <cstring>
 
 #include "engine/app/time_scale_fade.h"
@@ -21,10 +22,10 @@
 #include "game/object/property_values.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
+#include "game/save/game_data_container.h"
 #include "game/save/game_save_control.h"
 #include "game/save/phase_status.h"
 #include "game/save/play_data.h"
-#include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"
 

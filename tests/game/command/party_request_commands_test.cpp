@@ -1,7 +1,7 @@
 // The character, party recovery, request and army reserve commands through the script dispatch:
 // ids by handle, the request result pair replaced in the named values, the current request read
-// once, the quest a purpose item was handed over for, the request runs bounded by their counts and arrays, MP refilled to the maximum, and the
-// answers without a table, a field or a battle.
+// once, the quest a purpose item was handed over for, the request runs bounded by their counts and
+// arrays, MP refilled to the maximum, and the answers without a table, a field or a battle.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 

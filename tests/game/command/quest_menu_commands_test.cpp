@@ -1,7 +1,7 @@
 // The quest, character and kingdom reads of scripts: quest names from the quest and Zaduzorav
-// tables with "error" for an unknown id, the current purpose's progress items, building names, a status addition's type, a character's base
-// values by field, the castle level
-// held to 4, inventory handles, and the menu questions without a menu controller.
+// tables with "error" for an unknown id, the current purpose's progress items, building names, a
+// status addition's type, a character's base values by field, the castle level held to 4,
+// inventory handles, and the menu questions without a menu controller.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
