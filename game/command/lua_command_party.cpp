@@ -1,9 +1,9 @@
 // The character, party status, request and army-battle reserve commands of "funcLuaCommand":
 // character and parameter ids looked up by handle, added statuses on battle characters, the
 // party's status and MP recovery, and the request results and request data that scripts and menus
-// hand each other through the global named values (read once: a value read is removed). A battle
-// character is found by its handle among the running battle's characters; without a battle the
-// status commands have no character to act on.
+// hand each other through the global named values (read once: a value read is removed), with the
+// quest a purpose item was handed over for. A battle character is found by its handle among the
+// running battle's characters; without a battle the status commands have no character to act on.
 #include <cstdint>
 #include <cstring>
 
@@ -16,11 +16,13 @@
 #include "game/command/seq_command_services.h"
 #include "game/data/chara_tables.h"
 #include "game/data/loaded_table.h"
+#include "game/data/quest_config.h"
 #include "game/data/record_lookups.h"
 #include "game/data/request_config.h"
 #include "game/object/property_values.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/game_data_container.h"
+#include "game/save/quest_status.h"
 #include "game/world/game_world.h"
 
 namespace vesk::cmd_general {
@@ -53,6 +55,7 @@ constexpr uint32_t kRequestResultId = varo::ConstCrc32("IsRequestSuccess_request
 constexpr uint32_t kRequestResultValue = varo::ConstCrc32("IsRequestSuccess_request_val");
 constexpr uint32_t kCurrentRequestId = varo::ConstCrc32("gds_request_id");
 constexpr uint32_t kCurrentRequestText = varo::ConstCrc32("gds_request_textId");
+constexpr uint32_t kHandOverQuest = varo::ConstCrc32("hand_over_questPurposeItem");
 constexpr uint32_t kPlayerHarmGroup = varo::ConstCrc32("del_status_group_player_harm");
 
 }  // namespace party_cmd_detail
@@ -193,6 +196,17 @@ bool CMND_GET_CURRENT_REQUEST_INFO(varo::LuaCommandContext* context, uint32_t) {
     context->PushBool(record->flag7 != 0);
     context->PushInt(record->count == 0xFFFF ? 0 : record->count);
     return context->PushUnsigned(static_cast<uint32_t>(record->value8));
+}
+
+// The quest a menu handed a purpose item over for, and the quest's progress value now.
+bool CMND_GET_HAND_OVER_QUEST_PURPOSE_ITEM(varo::LuaCommandContext* context, uint32_t) {
+    const uint32_t questId = static_cast<uint32_t>(TakeNamedInt(kHandOverQuest, 0));
+    const GDSQuestConfig* quests = LoadedGameTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
+    const QuestDataRecord* quest = quests != nullptr ? quests->FindQuestRecord(questId) : nullptr;
+    const CGDDQuestStatus* status = GetQuestStatus();
+    if (quest == nullptr || status == nullptr) return false;
+    context->PushUnsigned(questId);
+    return context->PushInt(status->GetQuestPhase(quest->kind, quest->number));
 }
 
 bool CMND_GET_REQUEST_GENERAL_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {

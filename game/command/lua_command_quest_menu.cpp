@@ -1,7 +1,7 @@
-// The general commands that read quest and character names, inventory handles and the kingdom's
-// castle level, and that ask about or open menu screens and their layers, and show the quest
-// banner of the field info window. A name that no table holds reads "error" where scripts test
-// for it.
+// The general commands that read quest and character names, the current purpose of a quest and
+// its progress items, inventory handles, building names and the kingdom's castle level, and that
+// ask about or open menu screens and their layers, and show the quest banner of the field info
+// window. A name that no table holds reads "error" where scripts test for it.
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_general_handlers.h"
@@ -14,10 +14,12 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/rpg_info_window.h"
 #include "game/save/access/item_queries.h"
+#include "game/save/access/kingdom_queries.h"
 #include "game/save/access/party_phase_operations.h"
 #include "game/save/access/quest_texts.h"
 #include "game/save/flag_queries.h"
 #include "game/save/phase_status.h"
+#include "game/save/quest_status.h"
 
 namespace vesk::cmd_general {
 
@@ -38,6 +40,15 @@ bool ZaduzoravOrderName(uint32_t questId, const char** out) {
     return true;
 }
 
+// The purpose the quest is at now: its phase entry for the quest's state in the play data.
+const QuestPhaseRecord* CurrentQuestPurpose(uint32_t questId) {
+    const GDSQuestConfig* quests = LoadedGameTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
+    const CGDDQuestStatus* status = GetQuestStatus();
+    const QuestDataRecord* quest = quests != nullptr ? quests->FindQuestRecord(questId) : nullptr;
+    if (quest == nullptr || status == nullptr) return nullptr;
+    return quests->FindPurpose(quest, status->GetQuestPhase(quest->kind, quest->number));
+}
+
 // The highest castle level the scripts tell apart.
 constexpr uint8_t kMaxScriptCastleLevel = 4;
 
@@ -55,6 +66,23 @@ bool CMND_GET_QUEST_NAME(varo::LuaCommandContext* context, uint32_t) {
     }
     context->PushString("error");
     return false;
+}
+
+// How many progress items the quest's current purpose counts.
+bool CMND_GET_QUEST_PURPOSE_PROGGRESS_NUM(varo::LuaCommandContext* context, uint32_t) {
+    const QuestPhaseRecord* purpose = CurrentQuestPurpose(context->GetNumber(0));
+    return purpose != nullptr && context->PushInt(purpose->progressCount);
+}
+
+// The item id of the current purpose's progress item at `offset` from its first; false outside
+// the progress list.
+bool CMND_GET_QUEST_PURPOSE_PROGGRESS_ITEM(varo::LuaCommandContext* context, uint32_t) {
+    const QuestPhaseRecord* purpose = CurrentQuestPurpose(context->GetNumber(0));
+    if (purpose == nullptr) return false;
+    const GDSQuestConfig* quests = LoadedGameTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
+    const int64_t index = int64_t{purpose->firstProgress} + context->GetInt(1);
+    if (index < 0 || index >= int64_t{quests->m_progress.GetCount()}) return false;
+    return context->PushUnsigned(quests->m_progress.At(static_cast<int32_t>(index))->id);
 }
 
 bool CMND_GET_ZADUZORAV_QUEST_NAME(varo::LuaCommandContext* context, uint32_t) {
@@ -94,6 +122,12 @@ bool CMND_GET_KINGDOM_LEVEL(varo::LuaCommandContext* context, uint32_t) {
     constexpr uint32_t kCastleLevelFlag = varo::ConstCrc32("kingdom_castle_level");
     const uint8_t level = GetGlobalByteFlag(&kCastleLevelFlag);
     return context->PushInt(level > kMaxScriptCastleLevel ? kMaxScriptCastleLevel : level);
+}
+
+// The kingdom word of the building's name; the empty text for a building without one.
+bool CMND_GET_BUILDING_NAME(varo::LuaCommandContext* context, uint32_t) {
+    const char* name = GetBuildingName(context->GetNumber(0));
+    return context->PushString(name != nullptr ? name : "");
 }
 
 bool CMND_IS_EXIST_MENU(varo::LuaCommandContext* context, uint32_t argumentCount) {

@@ -1,25 +1,37 @@
 // The general commands of the game's mode, saving, the title, screen fades, the step time and its
-// scale, triggers, and the scripts' own named values (the one global property list, oldest value
-// dropped when it is full) and the named properties of objects and parameter sets. A command whose
-// owner (field, save state, fade slots) is missing answers false.
+// scale, triggers, gimmick messages, layout positions of the game data, and the scripts' own named
+// values (the one global property list, oldest value dropped when it is full) and the named
+// properties of objects and parameter sets. A command whose owner (field, save state, fade slots)
+// is missing answers false.
 #include <cstring>
 
 #include "engine/app/time_scale_fade.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/custom_param.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "engine/object/type_desc.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/command/lua_command_general_handlers.h"
 #include "game/command/property_access.h"
 #include "game/command/seq_command_services.h"
+#include "game/data/loaded_table.h"
+#include "game/data/map_config.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/object/property_values.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
+#include "game/save/game_data_container.h"
 #include "game/save/game_save_control.h"
+#include "game/save/phase_status.h"
 #include "game/save/play_data.h"
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"
 
 namespace vesk::cmd_general {
+
+using varo::operator""_h;
 
 namespace {
 
@@ -32,6 +44,11 @@ float ScriptStepTime() {
 }
 
 }  // namespace
+
+bool CMND_IS_BATTLE_MODE(varo::LuaCommandContext* context, uint32_t) {
+    const GameDataTableSet* data = GetGameDataContainer();
+    return context->PushBool(data != nullptr && data->phaseStatus.m_battleWord != 0);
+}
 
 bool CMND_GET_GAME_DIFFICULTY(varo::LuaCommandContext* context, uint32_t) {
     const CGDDPlayData* play = GetPlayData();
@@ -56,6 +73,33 @@ bool CMND_SYSTEM_AUTO_SAVE(varo::LuaCommandContext* context, uint32_t) {
     GameSaveControl& control = GetGameSaveControl();
     if (AnySaveSlotActive(control)) return context->PushBool(false);
     return context->PushBool(SaveGame(control, -1, 0, true, nullptr));
+}
+
+// Whether the save state holds a continue snapshot of the play data.
+bool CMND_SYSTEM_IS_CONTINUE_SAVE(varo::LuaCommandContext* context, uint32_t) {
+    return context->PushBool(GetGameSaveControl().snapshotValid != 0);
+}
+
+// Mode 0 takes the continue snapshot now; mode 1 leaves it to the next map entry's set-up.
+bool CMND_SYSTEM_CONTINUE_SAVE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const int32_t mode = context->GetInt(0);
+    if (mode == 0) {
+        SnapshotPlayData(GetGameSaveControl(), 0);
+    } else if (mode == 1) {
+        CScnGameWorld* world = GetScnGameWorld();
+        if (world == nullptr) return false;
+        world->GetSceneState().continueSnapshotMark = 1;
+    }
+    return true;
+}
+
+// The next map entry's set-up saves automatically.
+bool CMND_SYSTEM_AUTO_SAVE_RESERVE(varo::LuaCommandContext*, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return false;
+    world->GetSceneState().autosaveMark = 1;
+    return true;
 }
 
 bool CMND_SYSTEM_DATA_SAVE(varo::LuaCommandContext*, uint32_t) {
@@ -116,6 +160,99 @@ bool CMND_RUN_TRIGGER(varo::LuaCommandContext* context, uint32_t argumentCount) 
     const uint32_t id = argumentCount >= 2 ? context->GetNumber(1) : 0;
     const uint32_t argument = argumentCount >= 3 ? context->GetNumber(2) : 0;
     return context->PushBool(QueueTriggerCommand(*world, kind, id, argument));
+}
+
+// Asks the gimmick for its action and hands it up to four message values through its object's
+// "MessageArgs" parameter (four unsigned ints in the parameter's own storage). A missing gimmick,
+// object or parameter ends the command quietly.
+bool CMND_EXECUTE_MAP_GIMMICK(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    constexpr uint32_t kMessageCount = 4;
+    uint32_t values[kMessageCount] = {};
+    for (uint32_t i = 0; i < kMessageCount && i + 1 < argumentCount; ++i) {
+        values[i] = static_cast<uint32_t>(context->GetInt(static_cast<int32_t>(i + 1)));
+    }
+    MAP_GIMMICK_INFO* gimmick = FindMapGimmick(context->GetNumber(0));
+    if (gimmick == nullptr) return true;
+    SetMapGimmickState(gimmick->id, kGimmickActionRequested);
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    const varo::CObject* object = search != nullptr ? search->Get(gimmick->objectHandle) : nullptr;
+    varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl();
+    if (object == nullptr || params == nullptr) return true;
+    const uint32_t set = params->FindSet(object->GetNameCrc());
+    varo::ICustomParamCtrl::ParamData* param =
+        set != 0 ? params->GetParam(params->FindParam("MessageArgs"_h, set)) : nullptr;
+    if (param == nullptr) return true;
+    // Already unsigned ints: the values go into its own storage, its count and pointer stay.
+    // Otherwise it becomes four unsigned ints (type code 1, four bytes each) held there.
+    static_assert(sizeof(param->m_value) == sizeof values);
+    std::memcpy(&param->m_value, values, sizeof values);
+    if ((param->m_desc >> 24) != 1) {
+        param->m_pValue = &param->m_value;
+        param->m_desc = 0x01000410u | (kMessageCount << 16);
+    }
+    return true;
+}
+
+// ---- layout positions of the game data ----
+
+namespace {
+
+const GDSLayoutConfig* GetLayoutTable() {
+    return LoadedGameTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
+}
+
+const LayoutGroupInfo* FindLayout(uint32_t id) {
+    const GDSLayoutConfig* table = GetLayoutTable();
+    return table != nullptr ? table->FindLayoutDataRecord(id) : nullptr;
+}
+
+// The position the layout's position-id list names at `index`: from the point list, or with
+// `alternative` from the shape list. False and four zeros for an index outside the list, a
+// position id of 0 or an id the list lacks.
+bool PushLayoutPosition(varo::LuaCommandContext* context, int64_t index, bool alternative) {
+    const GDSLayoutConfig* table = GetLayoutTable();
+    const LayoutPoint* point = nullptr;
+    if (table != nullptr && index >= 0 && index < int64_t{table->m_groupPoints.GetCount()}) {
+        const uint32_t id = table->m_groupPoints.At(static_cast<int32_t>(index))->id;
+        point = alternative ? table->FindLayoutPosRecord(id) : table->FindLayoutRecord(id);
+    }
+    if (point == nullptr) {
+        context->PushBool(false);
+        for (int i = 0; i < 4; ++i) context->PushFloat(0.0f);
+        return true;
+    }
+    context->PushBool(true);
+    context->PushFloat(point->x);
+    context->PushFloat(point->y);
+    context->PushFloat(point->z);
+    return context->PushFloat(point->yaw);
+}
+
+}  // namespace
+
+bool CMND_GET_LAYOUT_START_IDX(varo::LuaCommandContext* context, uint32_t) {
+    const LayoutGroupInfo* layout = FindLayout(context->GetNumber(0));
+    context->PushBool(layout != nullptr);
+    return context->PushUnsigned(layout != nullptr ? layout->first : 0);
+}
+
+bool CMND_GET_LAYOUT_POS_NUM(varo::LuaCommandContext* context, uint32_t) {
+    const LayoutGroupInfo* layout = FindLayout(context->GetNumber(0));
+    return context->PushUnsigned(layout != nullptr ? layout->count : 0);
+}
+
+bool CMND_GET_LAYOUT_POSR(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const LayoutGroupInfo* layout = argumentCount >= 2 ? FindLayout(context->GetNumber(0)) : nullptr;
+    const bool alternative = argumentCount >= 3 && context->GetBool(2);
+    const int64_t index = layout != nullptr ? int64_t{layout->first} + context->GetInt(1) : -1;
+    return PushLayoutPosition(context, index, alternative);
+}
+
+bool CMND_GET_LAYOUT_POSR_USE_IDX(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const bool alternative = argumentCount >= 3 && context->GetBool(2);
+    const int64_t index = argumentCount >= 2 ? int64_t{context->GetInt(0)} + context->GetInt(1) : -1;
+    return PushLayoutPosition(context, index, alternative);
 }
 
 // ---- the scripts' named values ----

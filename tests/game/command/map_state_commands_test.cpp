@@ -1,6 +1,7 @@
 // The script commands that ask about the current map and whether the main menu may save: each map
 // kind against the field, battle and army sets, no field at all, the common limit that closes
-// saving and the application's state bit.
+// saving and the application's state bit; the battle mode, the saves a script leaves to the next
+// map entry, and the layout positions of the game data.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -13,6 +14,7 @@
 #include "game/command/lua_command_general.h"
 #include "game/data/limit_config.h"
 #include "game/data/map_config.h"
+#include "game/save/game_save_control.h"
 #include "game/world/game_world.h"
 #include "tests/support/play_data_root.h"
 
@@ -36,6 +38,18 @@ protected:
         lua_settop(L, 0);
         EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
         return lua_gettop(L) >= 1 && lua_toboolean(L, lua_gettop(L)) != 0;
+    }
+    // Every result as text, joined by spaces.
+    std::string Results(const char* command, const std::string& args) {
+        const std::string code = "return funcLuaCommand(" + std::to_string(varo::CalcNameHash(command)) + args + ")";
+        lua_settop(L, 0);
+        if (luaL_dostring(L, code.c_str()) != 0) return std::string("error: ") + lua_tostring(L, -1);
+        std::string out;
+        for (int i = 1; i <= lua_gettop(L); ++i) {
+            if (!out.empty()) out += " ";
+            out += lua_isboolean(L, i) ? (lua_toboolean(L, i) ? "true" : "false") : lua_tostring(L, i);
+        }
+        return out;
     }
     // The world shows one map of `kind`.
     void ShowMap(uint8_t kind) {
@@ -106,6 +120,85 @@ TEST_F(MapStateCommands, TheMainMenuSaveClosesUnderItsLimitAndTheStateBit) {
     records[1].id = 16;
     EXPECT_TRUE(Run("CMND_SYSTEM_IS_SAVE_ENABLE_AT_MAINMENU"));
     limits->ClearLists();
+}
+
+TEST_F(MapStateCommands, BattleModeAndTheSavesLeftToTheNextMapEntry) {
+    EXPECT_FALSE(Run("CMND_IS_BATTLE_MODE"));
+    data.Data().phaseStatus.m_battleWord = 2;
+    EXPECT_TRUE(Run("CMND_IS_BATTLE_MODE"));
+    data.Data().phaseStatus.m_battleWord = 0;
+
+    // Without a field the reservations cannot be left anywhere.
+    EXPECT_FALSE(Run("CMND_SYSTEM_AUTO_SAVE_RESERVE"));
+    EXPECT_EQ(Results("CMND_SYSTEM_CONTINUE_SAVE", ", 1"), "false");
+    ShowMap(3);
+    EXPECT_TRUE(Run("CMND_SYSTEM_AUTO_SAVE_RESERVE"));
+    EXPECT_EQ(world->GetSceneState().autosaveMark, 1);
+    EXPECT_EQ(Results("CMND_SYSTEM_CONTINUE_SAVE", ", 1"), "true");
+    EXPECT_EQ(world->GetSceneState().continueSnapshotMark, 1);
+    EXPECT_EQ(Results("CMND_SYSTEM_CONTINUE_SAVE", ", 7"), "true");  // another mode: nothing
+    EXPECT_EQ(Results("CMND_SYSTEM_CONTINUE_SAVE", ""), "false");
+
+    // Mode 0 takes the snapshot at once; the continue-save query reads whether one is held.
+    struct StandingField final : ISaveFieldSource {
+        bool GetSaveFieldState(SaveFieldState* out) override {
+            out->mapId = 0x1234;
+            return true;
+        }
+    } field;
+    SetSaveFieldSource(&field);
+    GameSaveControl& save = GetGameSaveControl();
+    ASSERT_TRUE(InitGameSaveControl(save));
+    EXPECT_FALSE(Run("CMND_SYSTEM_IS_CONTINUE_SAVE"));
+    EXPECT_EQ(Results("CMND_SYSTEM_CONTINUE_SAVE", ", 0"), "true");
+    EXPECT_TRUE(Run("CMND_SYSTEM_IS_CONTINUE_SAVE"));
+    TermGameSaveControl(save);
+    SetSaveFieldSource(nullptr);
+    EXPECT_FALSE(Run("CMND_SYSTEM_IS_CONTINUE_SAVE"));
+}
+
+TEST_F(MapStateCommands, LayoutPositionsThroughTheirLayoutsPositionList) {
+    // Layout 0x10 names positions 1..2 of the list: id 0x51 (a point and a shape), then id 0
+    // (no position). Layout 0x20 names position 0, whose id no list holds.
+    std::vector<LayoutPoint> points = {{0.0f, 0x51, 0, 1.0f, 2.0f, 3.0f, 0.5f}};
+    std::vector<AreaShape> shapes(1);
+    shapes[0].id = 0x51;
+    shapes[0].x = -1.0f;
+    shapes[0].yaw = 1.5f;
+    std::vector<LayoutGroupPoint> ids = {{0x99}, {0x51}, {0}};
+    std::vector<LayoutGroupInfo> layouts = {{0x10, 1, 2}, {0x20, 0, 1}};
+    GDSLayoutConfig* table = data.Root().GetTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
+    table->m_points.Init(points.data(), 1);
+    table->m_shapes.Init(shapes.data(), 1);
+    table->m_groupPoints.Init(ids.data(), 3);
+    table->m_groupInfos.Init(layouts.data(), 2);
+    EXPECT_EQ(Results("CMND_GET_LAYOUT_START_IDX", ", 16"), "false 0");  // not loaded yet
+    table->MarkLoaded(nullptr, 0);
+
+    struct Case {
+        const char* command;
+        const char* args;
+        const char* results;
+    };
+    const Case cases[] = {
+        {"CMND_GET_LAYOUT_START_IDX", ", 16", "true 1"},
+        {"CMND_GET_LAYOUT_START_IDX", ", 0", "false 0"},
+        {"CMND_GET_LAYOUT_POS_NUM", ", 16", "2"},
+        {"CMND_GET_LAYOUT_POS_NUM", ", 17", "0"},
+        {"CMND_GET_LAYOUT_POSR", ", 16, 0", "true 1 2 3 0.5"},
+        {"CMND_GET_LAYOUT_POSR", ", 16, 0, true", "true -1 0 0 1.5"},
+        {"CMND_GET_LAYOUT_POSR", ", 16, 1", "false 0 0 0 0"},  // position id 0
+        {"CMND_GET_LAYOUT_POSR", ", 16, 2", "false 0 0 0 0"},  // past the list
+        {"CMND_GET_LAYOUT_POSR", ", 16, -2", "false 0 0 0 0"},  // before it
+        {"CMND_GET_LAYOUT_POSR", ", 32, 0", "false 0 0 0 0"},  // an id no list holds
+        {"CMND_GET_LAYOUT_POSR", ", 17, 0", "false 0 0 0 0"},  // no such layout
+        {"CMND_GET_LAYOUT_POSR", ", 16", "false 0 0 0 0"},  // too few
+        {"CMND_GET_LAYOUT_POSR_USE_IDX", ", 0, 1", "true 1 2 3 0.5"},
+        {"CMND_GET_LAYOUT_POSR_USE_IDX", ", -1, 2", "true 1 2 3 0.5"},  // -1 + 2
+        {"CMND_GET_LAYOUT_POSR_USE_IDX", ", 2147483647, 2147483647", "false 0 0 0 0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Results(c.command, c.args), c.results) << c.command << c.args;
+    table->ClearLists();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The character, party recovery, request and army reserve commands through the script dispatch:
 // ids by handle, the request result pair replaced in the named values, the current request read
-// once, the request runs bounded by their counts and arrays, MP refilled to the maximum, and the
-// answers without a table, a field or a battle.
+// once, the quest a purpose item was handed over for, the request runs bounded by their counts and
+// arrays, MP refilled to the maximum, and the answers without a table, a field or a battle.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -16,6 +16,7 @@
 #include "game/data/request_config.h"
 #include "game/object/property_values.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/save/quest_status.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -125,6 +126,19 @@ TEST_F(PartyRequestCommands, RequestResultsAreReplacedAndTheCurrentRequestIsRead
     PropertyValues::Put("gds_request_textId"_h, 0, varo::ParamValue::UInt(0x44));
     EXPECT_EQ(Run("CMND_GET_CURRENT_REQUEST_INFO"), "768,68,5,2,3,4,true,false,3,9");
     EXPECT_EQ(Run("CMND_GET_CURRENT_REQUEST_INFO"), "false") << "removed by the first read";
+}
+
+TEST_F(PartyRequestCommands, TheHandedOverQuestIsReadOnceWithItsProgress) {
+    PropertyValues::Put("hand_over_questPurposeItem"_h, 0, varo::ParamValue::UInt(555));
+    EXPECT_EQ(Run("CMND_GET_HAND_OVER_QUEST_PURPOSE_ITEM"), "false") << "no quest table; the value is read";
+    EXPECT_EQ(PropertyValues::Get("hand_over_questPurposeItem"_h), nullptr);
+    m_data.SetQuests({{555, 0}});
+    GetQuestStatus()->SetQuestPhase(0, 0, 4);
+    PropertyValues::Put("hand_over_questPurposeItem"_h, 0, varo::ParamValue::UInt(555));
+    EXPECT_EQ(Run("CMND_GET_HAND_OVER_QUEST_PURPOSE_ITEM"), "555,4");
+    EXPECT_EQ(Run("CMND_GET_HAND_OVER_QUEST_PURPOSE_ITEM"), "false") << "removed by the first read";
+    PropertyValues::Put("hand_over_questPurposeItem"_h, 0, varo::ParamValue::UInt(556));
+    EXPECT_EQ(Run("CMND_GET_HAND_OVER_QUEST_PURPOSE_ITEM"), "false") << "no such quest";
 }
 
 TEST_F(PartyRequestCommands, RequestRunsAreBounded) {

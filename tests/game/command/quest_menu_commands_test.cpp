@@ -1,17 +1,23 @@
 // The quest, character and kingdom reads of scripts: quest names from the quest and Zaduzorav
-// tables with "error" for an unknown id, a character's base values by field, the castle level
-// held to 4, inventory handles, and the menu questions without a menu controller.
+// tables with "error" for an unknown id, the current purpose's progress items, building names, a
+// status addition's type, a character's base values by field, the castle level held to 4,
+// inventory handles, and the menu questions without a menu controller.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
 #include <string>
+#include <vector>
 
+#include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_general.h"
+#include "game/data/battle_add_status.h"
 #include "game/data/flag_config.h"
 #include "game/save/access/party_phase_operations.h"
 #include "game/save/flag_queries.h"
 #include "game/save/phase_status.h"
+#include "game/save/quest_status.h"
+#include "tests/support/kingdom_tables.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -75,6 +81,81 @@ TEST(QuestMenuCommands, QuestAndCharacterNames) {
     EXPECT_EQ(lua.Run("CMND_IS_ENABLE_INVENTORY_HANDLE", ", 0x10000"), "false");  // an empty slot
 }
 
+TEST(QuestMenuCommands, TheCurrentPurposeAndItsProgressItems) {
+    test::PlayDataRootFixture data;
+    // Quest 555 (kind 0, number 3): in state 2 its purpose counts progress items 1 and 2 of the
+    // list, in state 3 item 0; state 4 has no purpose.
+    std::vector<QuestDataRecord> quests(1);
+    quests[0].questId = 555;
+    quests[0].number = 3;
+    quests[0].phaseCount = 2;
+    std::vector<QuestPhaseRecord> phases = {{0, 0, 1, 2, 2, 0}, {0, 0, 0, 1, 3, 0}};
+    std::vector<QuestProgressRecord> progress(3);
+    for (uint32_t i = 0; i < 3; ++i) progress[i].id = 700 + i;
+    GDSQuestConfig* table = data.Root().GetTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
+    table->m_quests.Init(quests.data(), 1);
+    table->m_phases.Init(phases.data(), 2);
+    table->m_progress.Init(progress.data(), 3);
+    QuestMenuLua lua;
+    EXPECT_EQ(lua.Run("CMND_GET_QUEST_PURPOSE_PROGGRESS_NUM", ", 555"), "false");  // not loaded
+    table->MarkLoaded(nullptr, 0);
+    GetQuestStatus()->SetQuestPhase(0, 3, 2);
+
+    const struct {
+        const char* command;
+        const char* args;
+        const char* results;
+    } cases[] = {
+        {"CMND_GET_QUEST_PURPOSE_PROGGRESS_NUM", ", 555", "2"},
+        {"CMND_GET_QUEST_PURPOSE_PROGGRESS_ITEM", ", 555, 0", "701"},
+        {"CMND_GET_QUEST_PURPOSE_PROGGRESS_ITEM", ", 555, 1", "702"},
+        {"CMND_GET_QUEST_PURPOSE_PROGGRESS_ITEM", ", 555, 2", "false"},  // past the list
+        {"CMND_GET_QUEST_PURPOSE_PROGGRESS_ITEM", ", 555, -2", "false"},  // before it
+        {"CMND_GET_QUEST_PURPOSE_PROGGRESS_NUM", ", 556", "false"},
+        {"CMND_GET_QUEST_PURPOSE_PROGGRESS_NUM", ", 0", "false"},
+        {"CMND_GET_QUEST_PURPOSE_PROGGRESS_ITEM", "", "false"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lua.Run(c.command, c.args), c.results) << c.command << c.args;
+    GetQuestStatus()->SetQuestPhase(0, 3, 3);
+    EXPECT_EQ(lua.Run("CMND_GET_QUEST_PURPOSE_PROGGRESS_ITEM", ", 555, 0"), "700");
+    GetQuestStatus()->SetQuestPhase(0, 3, 4);  // no purpose for this state
+    EXPECT_EQ(lua.Run("CMND_GET_QUEST_PURPOSE_PROGGRESS_NUM", ", 555"), "false");
+    table->ClearLists();
+}
+
+TEST(QuestMenuCommands, AStatusAdditionsTypeAndItsText) {
+    test::PlayDataRootFixture data;
+    // Status 0x41 is reached by a conversion of type 2, status 0x42 by none.
+    std::vector<AddStatusRecord> statuses = {{0x41, 0, nullptr, 0}, {0x42, 0, nullptr, 0}};
+    std::vector<AddStatusTypeConvRecord> types = {{0x9001, 2, 0x41}};
+    auto* table = data.Root().GetTable<GDSBattleAddStatus>(GameDataSlot::BattleAddStatus);
+    table->m_infos.Init(statuses.data(), 2);
+    table->m_typeConvs.Init(types.data(), 1);
+    QuestMenuLua lua;
+    EXPECT_EQ(lua.Run("CMND_GET_BATTLE_ADD_STATUS_PARAM", ", 65, 0"), "false");  // not loaded
+    table->MarkLoaded(nullptr, 0);
+    const uint32_t textId = varo::CalcNameHash("btl_add_status_type_text");
+    std::vector<varo::TextInfoRecord> texts = {{"Plain", 0, textId}, {"Poison", 2, textId}};
+    varo::CResText* system = data.Root().GetTable<varo::CResText>(GameDataSlot::SystemText);
+    system->m_texts.Init(texts.data(), 2);
+    system->m_texts.SortOnce();
+    system->MarkLoaded(nullptr, 0);
+
+    const struct {
+        const char* args;
+        const char* results;
+    } cases[] = {
+        {", 65, 0", "2"},       {", 65, 1", "Poison"}, {", 66, 0", "-1"}, {", 66, 1", ""},
+        {", 65, 2", "true"},  // another field: nothing pushed
+        {", 67, 0", "false"},  {", 0, 0", "false"},    {", 65", "false"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lua.Run("CMND_GET_BATTLE_ADD_STATUS_PARAM", c.args), c.results) << c.args;
+    system->ClearLists();
+    system->ClearLoaded();
+    table->ClearLists();
+    table->ClearLoaded();
+}
+
 TEST(QuestMenuCommands, CastleLevelAndMenus) {
     test::PlayDataRootFixture data;
     data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalByte, {{"kingdom_castle_level", 5}});
@@ -91,6 +172,25 @@ TEST(QuestMenuCommands, CastleLevelAndMenus) {
     EXPECT_EQ(lua.Run("CMND_ACTIV_MENU", ", 1, 2"), "false");
     EXPECT_EQ(lua.Run("CMND_IS_NOW_PURPUSE_CAPTION_UPDATE"), "false");
     EXPECT_EQ(lua.Run("CMND_RESERVE_QUEST_CAPTION"), "true");
+
+    // A building's name is its kingdom word; a building without one, or none, reads empty.
+    const std::string forge = ", " + std::to_string(varo::CalcNameHash("kbld_forge"));
+    EXPECT_EQ(lua.Run("CMND_GET_BUILDING_NAME", forge), "");  // no kingdom table
+    test::KingdomTables kingdom(data);
+    kingdom.AddBuilding("kbld_forge", 2, 3).secondHash = varo::CalcNameHash("name_forge");
+    kingdom.AddBuilding("kbld_well", 2, 3);
+    kingdom.Install();
+    varo::NounInfoRecord word{};
+    word.forms[0] = "Forge";
+    word.idHash = varo::CalcNameHash("name_forge");
+    varo::CResText* words = data.Root().GetTable<varo::CResText>(GameDataSlot::KingdomText);
+    words->m_nouns.Init(&word, 1);
+    words->MarkLoaded(nullptr, 0);
+    EXPECT_EQ(lua.Run("CMND_GET_BUILDING_NAME", forge), "Forge");
+    EXPECT_EQ(lua.Run("CMND_GET_BUILDING_NAME", ", " + std::to_string(varo::CalcNameHash("kbld_well"))), "");
+    EXPECT_EQ(lua.Run("CMND_GET_BUILDING_NAME", ", 12345"), "");
+    words->ClearLists();
+    words->ClearLoaded();
 }
 
 }  // namespace

@@ -1,25 +1,30 @@
 // The system commands of scripts: their own named values in the one global property list (types,
 // refusals, the oldest dropped when full), the named properties of objects and parameter sets
-// (texts refused on write, truth values only through the parameter sets), the step time, the fade
-// to black, and the answers without a field.
+// (texts refused on write, truth values only through the parameter sets), gimmick messages into
+// the object's parameter set, the step time, the fade to black, and the answers without a field.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstring>
 #include <string>
 
 #include "engine/app/time_scale_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/object/custom_param.h"
 #include "engine/object/object_link.h"
 #include "engine/object/system_global_param.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/command/lua_command_general.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/object/property_values.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {
 namespace {
+
+using varo::operator""_h;
 
 std::string HashArg(const char* name) {
     return ", " + std::to_string(varo::CalcNameHash(name));
@@ -183,6 +188,74 @@ TEST_F(BindParamCommandsTest, ParameterSetsTakeTruthValuesFloatsAndIntegers) {
     EXPECT_EQ(lua.Run("CMND_BINDINSTANCE_PARAM_SET", HashArg("CNoSuchParam") + HashArg("useRegion") + ", 1"), "false");
     EXPECT_EQ(lua.Run("CMND_BINDINSTANCE_PARAM_SET", set + HashArg("useRegion")), "false");  // too few
     system = saved;
+}
+
+// A map gimmick whose object has a parameter set with "MessageArgs"; the object system, the
+// parameter controller and the gimmick list share one allocator (areas 7 and 19).
+class GimmickMessageCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(varo::InitObjectSystem(256, 64, 64));
+        ASSERT_TRUE(varo::InitCustomParamCtrl(16, 4));
+        m_previousCtrl = varo::SetCustomParamCtrl(&varo::GetCustomParamCtrlInstance());
+        varo::CObject* root = varo::CreateObjectInArea<varo::CObject>(7, "rootObject", nullptr, 0);
+        lever = varo::CreateObjectInArea<varo::CObject>(7, "lever", root, 0);
+        ASSERT_NE(lever, nullptr);
+        varo::ICustomParamCtrl& params = *varo::GetCustomParamCtrl();
+        args = params.AddParam("MessageArgs", params.FindOrCreateSet("lever"));
+        ASSERT_NE(args, 0u);
+    }
+    void TearDown() override {
+        TermMapGimmickManager();
+        varo::SetCustomParamCtrl(m_previousCtrl);
+        varo::TermCustomParamCtrl();
+        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+        varo::TermObjectSystem();
+        varo::ResetObjectRoots();
+        EXPECT_EQ(m_alloc.LiveBlocks(), 0u);
+    }
+    // The four message values as the gimmick's script reads them.
+    std::string MessageValues() const {
+        const varo::ICustomParamCtrl::ParamData* param = varo::GetCustomParamCtrl()->GetParam(args);
+        uint32_t values[4];
+        std::memcpy(values, param->m_pValue, sizeof values);
+        return std::to_string(values[0]) + " " + std::to_string(values[1]) + " " + std::to_string(values[2]) + " " +
+               std::to_string(values[3]);
+    }
+
+    varo::test::TestAllocator m_alloc{"GIMMSG"};
+    varo::test::AllocatorTableScope m_scope{&m_alloc, {7, 19}};
+    varo::ICustomParamCtrl* m_previousCtrl = nullptr;
+    varo::CObject* lever = nullptr;
+    uint32_t args = 0;
+    SystemCommandLua lua;
+};
+
+TEST_F(GimmickMessageCommandTest, AGimmickMessageAsksForTheActionAndFillsItsFourArguments) {
+    EXPECT_EQ(lua.Run("CMND_EXECUTE_MAP_GIMMICK", HashArg("lever_a")), "true");  // no manager: nothing
+    ASSERT_TRUE(InitMapGimmickManager());
+    ASSERT_NE(AddMapGimmick("lever_a"_h, lever->GetSearchHandle(), "lever"), 0u);
+    EXPECT_EQ(lua.Run("CMND_EXECUTE_MAP_GIMMICK", HashArg("nothing")), "true");
+    EXPECT_EQ(GetMapGimmickState("lever_a"_h), kGimmickIdle);
+
+    // Seven arguments: the id and four values are read, the rest ignored; the float parameter
+    // becomes four unsigned ints.
+    EXPECT_EQ(lua.Run("CMND_EXECUTE_MAP_GIMMICK", HashArg("lever_a") + ", 1, -2, 3, 4, 5, 6"), "true");
+    EXPECT_EQ(GetMapGimmickState("lever_a"_h), kGimmickActionRequested);
+    EXPECT_EQ(MessageValues(), "1 4294967294 3 4");
+    const varo::ICustomParamCtrl::ParamData* param = varo::GetCustomParamCtrl()->GetParam(args);
+    EXPECT_EQ(param->m_desc >> 24, 1u);
+    EXPECT_EQ(param->GetElementCount(), 4u);
+    // Fewer values: the missing ones are 0.
+    EXPECT_EQ(lua.Run("CMND_EXECUTE_MAP_GIMMICK", HashArg("lever_a") + ", 9"), "true");
+    EXPECT_EQ(MessageValues(), "9 0 0 0");
+    EXPECT_EQ(lua.Run("CMND_EXECUTE_MAP_GIMMICK"), "false");
+
+    // A gimmick whose object has gone: the action is still asked for.
+    ASSERT_NE(AddMapGimmick("gate_b"_h, 0x12345, "gate"), 0u);
+    EXPECT_EQ(lua.Run("CMND_EXECUTE_MAP_GIMMICK", HashArg("gate_b") + ", 7"), "true");
+    EXPECT_EQ(GetMapGimmickState("gate_b"_h), kGimmickActionRequested);
+    EXPECT_EQ(MessageValues(), "9 0 0 0");
 }
 
 TEST(SystemCommands, StepTimeFadesAndMissingOwners) {
