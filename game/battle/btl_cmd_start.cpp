@@ -6,7 +6,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/data/battle_cmd_expansion.h"
 #include "game/data/battle_global_param.h"
+#include "game/data/loaded_table.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_list.h"
@@ -66,13 +68,6 @@ bool CmdComboAllows(const BTL_CMD_COMBO& combo, uint32_t cmdId) {
     return false;
 }
 
-// Whether the start takes its MP: shots and areas, or a continuation, never a charged command.
-bool CmdCostApplied(const BTL_CMD_INFO& cmd) {
-    if (cmd.hitParam.cmd == nullptr || cmd.subRecord != nullptr) return false;
-    const uint8_t kind = cmd.hitParam.kinds.attackKind;
-    return kind == 2 || kind == 4 || cmd.noCost != 0;
-}
-
 // An enemy's charged attack (hit attribute bits 0-1) charges by the difficulty's factor.
 float CmdChargeTimeRate(const BtlCharaWork& owner, const BTL_CMD_INFO& cmd) {
     const uint32_t side = owner.sideFlags;
@@ -82,6 +77,32 @@ float CmdChargeTimeRate(const BtlCharaWork& owner, const BTL_CMD_INFO& cmd) {
     const CGDDPlayData* play = GetPlayData();
     const uint8_t difficulty = play != nullptr ? play->m_Permanent.m_GameDifficulty : 0;
     return difficulty < 3 ? GetBattleGlobalParam().diffLV_ChargeTimeRate[difficulty] : 1.0f;
+}
+
+// The avoid definition of the command: when one exists and is not disabled the command leaves an
+// avoid object in its phase (made by the command list's update).
+void CmdReadAvoidDefinition(BTL_CMD_INFO& cmd) {
+    const GDSBattleCmdExpansion* table = LoadedGameTable<GDSBattleCmdExpansion>(GameDataSlot::BattleCmdExpansion);
+    const AvoidAreaRecord* avoid = table != nullptr && cmd.cmdId != 0 ? table->FindAvoidArea(cmd.cmdId) : nullptr;
+    if (avoid == nullptr || avoid->flag11) return;
+    cmd.avoidEnable = 1;
+    cmd.avoidSpawned = 0;
+    cmd.avoidWait = 0.0f;
+    cmd.avoidObj = 0;
+    cmd.avoidSerial = 0;
+    cmd.avoidPhase = avoid->value2;
+    cmd.avoidDelay = avoid->value3;
+    cmd.avoidShape = avoid->value4;
+    cmd.avoidRadius = avoid->values5to7[0];
+    cmd.avoidHeight = avoid->values5to7[1];
+    cmd.avoidYaw = avoid->values5to7[2];
+    cmd.avoidOffsetX = avoid->values8to10[0];
+    cmd.avoidOffsetY = avoid->values8to10[1];
+    cmd.avoidOffsetZ = avoid->values8to10[2];
+    cmd.avoidSideA = avoid->flag12 ? 1 : 0;
+    cmd.avoidFollow = avoid->flag13 ? 1 : 0;
+    cmd.avoidLife = avoid->value14;
+    cmd.avoidSideB = avoid->flag15 ? 1 : 0;
 }
 
 }  // namespace btl_cmd_start_detail
@@ -215,7 +236,7 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
         }
 
         // Costs and follow-ups.
-        const bool costed = CmdCostApplied(cmd) && cmd.hitParam.attr != nullptr && cmd.funyaSquad == 0;
+        const bool costed = IsCmdCostApplied(&cmd) && cmd.hitParam.attr != nullptr && cmd.funyaSquad == 0;
         if (costed) {
             CBtlCharaDataTable* table = GetBtlCharaDataTable();
             if (BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(owner->dataHandle) : nullptr) {
@@ -228,6 +249,7 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
             m_manager->GetTimers().SetRemaining(owner->avoidCounterTimer, 5.0f);
             owner->avoidCounter = 1;
         }
+        CmdReadAvoidDefinition(cmd);
         if ((owner->sideFlags & kBtlSidePartyAiMask) != 0) {
             owner->chargeFlag = 0;
             if (cmd.subRecord != nullptr && cmd.cmdClass == 2) {
@@ -236,6 +258,7 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
             }
         }
     }
+    if (cmd.funyaSquad != 0) CmdReadAvoidDefinition(cmd);
     cmd.effectDefine = FindCmdEffectData(cmd.cmdId);
     return true;
 }
