@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/render_pipeline.h"
@@ -16,12 +15,10 @@
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/chara_action.h"
-#include "game/data/battle_cmd_expansion.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_tables.h"
 #include "tests/engine/physics/object_physics_fixture.h"
-#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -446,43 +443,6 @@ TEST_F(BtlCmdListTest, TheAvoidObjectIsMadeInItsPhaseAfterItsDelayAtTheOwnersTur
         EXPECT_EQ(manager->m_cmdObjList.GetCount(), 0u);
     }
     SetScnGameWorld(previousWorld);
-}
-
-TEST_F(BtlCmdListTest, AStartReadsTheCommandsAvoidDefinitionUnlessItIsDisabled) {
-    test::PlayDataRootFixture data;
-    std::vector<AvoidAreaRecord> avoids(2);
-    avoids[0].nameHash = "avoid_step_front"_h;
-    avoids[0].value2 = 3;  // made in phase 3
-    avoids[0].value3 = 0.2f;
-    avoids[0].value4 = 2;  // a cylinder
-    avoids[0].values5to7[0] = 1.5f;
-    avoids[0].values5to7[1] = 2.0f;
-    avoids[0].values8to10[2] = 0.5f;
-    avoids[0].flag13 = true;
-    avoids[0].value14 = 4.0f;
-    avoids[0].flag15 = true;
-    avoids[1].nameHash = "normal_guard"_h;
-    avoids[1].flag11 = true;  // disabled
-    GDSBattleCmdExpansion& table = *data.Root().GetTable<GDSBattleCmdExpansion>(GameDataSlot::BattleCmdExpansion);
-    table.m_avoidAreas.Init(avoids.data(), 2);
-    table.MarkLoaded(nullptr, 0);
-    BTL_CMD_INFO& step = *List().Get(Add("avoid_step_front"_h));
-    ASSERT_TRUE(List().StartCmd(step));
-    EXPECT_EQ(step.avoidEnable, 1);
-    EXPECT_EQ(step.avoidPhase, 3);
-    EXPECT_FLOAT_EQ(step.avoidDelay, 0.2f);
-    EXPECT_EQ(step.avoidShape, 2);
-    EXPECT_FLOAT_EQ(step.avoidHeight, 2.0f);
-    EXPECT_FLOAT_EQ(step.avoidOffsetZ, 0.5f);
-    EXPECT_EQ(step.avoidFollow, 1);
-    EXPECT_FLOAT_EQ(step.avoidLife, 4.0f);
-    EXPECT_EQ(step.avoidSideA, 0);
-    EXPECT_EQ(step.avoidSideB, 1);
-    List().Clear();
-    Owner().lastCmd = 0;
-    BTL_CMD_INFO& guard = *List().Get(Add("normal_guard"_h));
-    ASSERT_TRUE(List().StartCmd(guard));
-    EXPECT_EQ(guard.avoidEnable, 0);
 }
 
 TEST_F(BtlCmdListTest, TheMotionBlurFadesInHoldsAndFadesBackToTheSavedValuesOverASecond) {

@@ -10,16 +10,26 @@
 #include <vector>
 
 #include "engine/foundation/bad_data.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/object.h"
+#include "engine/object/object_inline.h"
+#include "engine/object/search_list.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/battle_cmd_expansion.h"
 #include "game/data/battle_global_param.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
+
+varo::CObject* g_queriesOwnerModel = nullptr;
+varo::CObject* QueriesOwnerModel(const BtlCharaWork&) {
+    return g_queriesOwnerModel;
+}
 
 class BtlCmdQueriesTest : public ::testing::Test {
 protected:
@@ -244,6 +254,61 @@ TEST_F(BtlCmdQueriesTest, TheVibrationListHoldsSixteenAndTheHighestPriorityDrive
     const uint32_t again = AddPadVibration(0.1f, 0.1f, 0.1f);
     EXPECT_EQ(again & 0xFFFFu, 0u);
     EXPECT_NE(again, handles[0]);  // a new generation
+}
+
+TEST_F(BtlCmdQueriesTest, AStartReadsTheCommandsAvoidDefinitionUnlessItIsDisabled) {
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    ASSERT_TRUE(varo::InitObjectSystem(64, 16, 16));
+    g_queriesOwnerModel = varo::CreateObjectInArea<varo::CObject>(7, "owner", nullptr, 0);
+    const BtlCmdOwnerModelFn previous = SetBtlCmdOwnerModelSource(&QueriesOwnerModel);
+    {
+        std::vector<AvoidAreaRecord> avoids(2);
+        avoids[0].nameHash = 51;
+        avoids[0].value2 = 3;  // made in phase 3
+        avoids[0].value3 = 0.2f;
+        avoids[0].value4 = 2;  // a cylinder
+        avoids[0].values5to7[1] = 2.0f;
+        avoids[0].values8to10[2] = 0.5f;
+        avoids[0].flag13 = true;
+        avoids[0].value14 = 4.0f;
+        avoids[0].flag15 = true;
+        avoids[1].nameHash = 52;
+        avoids[1].flag11 = true;  // disabled
+        GDSBattleCmdExpansion& table = *root.Root().GetTable<GDSBattleCmdExpansion>(GameDataSlot::BattleCmdExpansion);
+        table.m_avoidAreas.Init(avoids.data(), 2);
+        table.MarkLoaded(nullptr, 0);
+        BtlCmdInfoList& list = manager->m_cmdList;
+        for (const uint32_t cmdId : {51u, 52u}) {
+            BtlCmdRequest request;
+            InitBtlCmdRequest(request);
+            request.actor = owner;
+            request.cmdId = cmdId;
+            BTL_CMD_INFO& cmd = *list.Get(list.AddCmd(request));
+            ASSERT_TRUE(list.StartCmd(cmd));
+            manager->GetChara(owner)->lastCmd = 0;
+            EXPECT_EQ(cmd.avoidEnable, cmdId == 51 ? 1 : 0);
+            if (cmdId != 51) continue;
+            EXPECT_EQ(cmd.avoidPhase, 3);
+            EXPECT_FLOAT_EQ(cmd.avoidDelay, 0.2f);
+            EXPECT_EQ(cmd.avoidShape, 2);
+            EXPECT_FLOAT_EQ(cmd.avoidHeight, 2.0f);
+            EXPECT_FLOAT_EQ(cmd.avoidOffsetZ, 0.5f);
+            EXPECT_EQ(cmd.avoidFollow, 1);
+            EXPECT_FLOAT_EQ(cmd.avoidLife, 4.0f);
+            EXPECT_EQ(cmd.avoidSideA, 0);
+            EXPECT_EQ(cmd.avoidSideB, 1);
+        }
+        list.Clear();
+        table.m_avoidAreas.Clear();
+        root.Unload(GameDataSlot::BattleCmdExpansion);
+    }
+    SetBtlCmdOwnerModelSource(previous);
+    varo::CObject::Delete(g_queriesOwnerModel);
+    g_queriesOwnerModel = nullptr;
+    if (varo::CObject* top = varo::GetRootObject()) varo::CObject::Delete(top);
+    varo::FlushPendingDeletes();
+    varo::TermObjectSystem();
+    varo::ResetObjectRoots();
 }
 
 }  // namespace
