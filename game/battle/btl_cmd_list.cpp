@@ -32,14 +32,8 @@ namespace vesk {
 
 namespace btl_cmd_list_detail {
 
-const MapObject* CmdListOwnerMapObject(const BtlCharaWork& chara) {
-    CScnGameWorld* world = GetScnGameWorld();
-    return world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
-                                                       : nullptr;
-}
-
 varo::CObject* CmdListFieldModel(const BtlCharaWork& chara) {
-    const MapObject* object = CmdListOwnerMapObject(chara);
+    const MapObject* object = GetBtlCharaMapObject(chara);
     return object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr;
 }
 
@@ -478,7 +472,7 @@ void BtlCmdInfoList::UpdateAvoid(BTL_CMD_INFO& cmd, float dt) {
         return;
     }
     const BtlCharaWork* owner = m_manager->GetChara(cmd.owner);
-    const MapObject* base = owner != nullptr ? CmdListOwnerMapObject(*owner) : nullptr;
+    const MapObject* base = owner != nullptr ? GetBtlCharaMapObject(*owner) : nullptr;
     if (base == nullptr) return;
     const uint32_t side = owner->sideFlags;
     const bool partySide = (side & kBtlSidePartyMask) != 0 || cmd.funyaSquad != 0;

@@ -17,6 +17,8 @@
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/loaded_table.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 
@@ -128,6 +130,12 @@ const BtlChargeRecord* FindCmdSubRecord(const BtlCmdRecord& record) {
 
 uint8_t GetBtlCmdClass(const BtlCmdRecord& record) {
     return record.value8;
+}
+
+MapObject* GetBtlCharaMapObject(const BtlCharaWork& chara) {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
+                                                       : nullptr;
 }
 
 bool IsShotOrAreaCmd(uint32_t cmdId) {

@@ -16,6 +16,7 @@ struct BtlCharaWork;
 struct BtlCmdRecord;
 struct BtlCmdSteffRecord;
 struct BtlHitParam;
+struct MapObject;
 struct BTL_CMD_INFO;
 struct BTL_HIT_CMD_KINDS;
 
@@ -44,6 +45,10 @@ struct BTL_CMD_PERMISSIONS {
     uint8_t charged = 1;  // charged commands of categories 5-8
     uint8_t skillInputKind4 = 1;  // other commands input as kind 4
 };
+
+// The field object of a battle character: null without one, without a field world, or for a handle
+// that no longer names it.
+MapObject* GetBtlCharaMapObject(const BtlCharaWork& chara);
 
 // The command's attack kind is a shot or an area (2 or 4); false without a record.
 bool IsShotOrAreaCmd(uint32_t cmdId);

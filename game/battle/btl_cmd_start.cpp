@@ -12,6 +12,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/cmd_effect_seq.h"
 #include "game/chara/chara_act_param.h"
 #include "game/save/access/play_counters.h"
@@ -40,12 +41,6 @@ const std::array<CmdChainPair, 5>& NormalAttackChainTable() {
                                                       {"sword_normal_04"_h, "wand_normal_01"_h},
                                                       {"avoid_step_front"_h, "wand_normal_01"_h}}};
     return table;
-}
-
-MapObject* CmdStartMapObject(const BtlCharaWork& chara) {
-    CScnGameWorld* world = GetScnGameWorld();
-    return world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
-                                                       : nullptr;
 }
 
 bool CmdIsSpecialGauge(const BTL_CMD_INFO& cmd) {
@@ -231,7 +226,7 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
             request.targetOption = param.targetFlag;
             cmd.startResult = controller->RequestCommand(request);
         }
-        if (MapObject* object = CmdStartMapObject(*owner)) {
+        if (MapObject* object = GetBtlCharaMapObject(*owner)) {
             if (CCharaActParam* actParam = FindMapObjectActParam(*object)) actParam->m_battleCmdHandle = cmd.handle;
         }
 
