@@ -95,7 +95,7 @@ struct PAD_VIBRATION_LIST {
     float motors[2] = {};
 };
 PAD_VIBRATION_LIST& GetPadVibrationList();
-// Every entry freed and the motors stopped (the game data's reset).
+// Every entry freed and the motors stopped (when the field, whose battle step mixes them, ends).
 void ClearPadVibrations();
 
 }  // namespace vesk

@@ -249,7 +249,7 @@ TEST_F(BattleFrames, TheBattleManagerComesWithTheGameSystemsAndItsFrameRunsTheFi
 }
 
 // A pad vibration a battle command asks for drives the first pad array's motors from the field's
-// battle step and stops them once its time has run out.
+// battle step and stops them once its time has run out, or when the field ends.
 TEST_F(BattleFrames, TheFieldsBattleStepMixesThePadVibrationsOfBattleCommands) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -269,9 +269,13 @@ TEST_F(BattleFrames, TheFieldsBattleStepMixesThePadVibrationsOfBattleCommands) {
     Frames(1);
     EXPECT_EQ(list.motors[0], 0.0f);
     if (motors != nullptr) EXPECT_EQ(motors[0], 0.0f);
-    vesk::ClearPadVibrations();
-    varo::SetPadVibrationEnabled(enabled);
+    // One still running when the field ends is dropped with it.
+    ASSERT_NE(vesk::AddPadVibration(0.35f, 0.3f, 5.0f), 0u);
+    Frames(1);
     LeaveField();
+    EXPECT_EQ(list.entries[0].handle, 0u);
+    EXPECT_EQ(list.motors[0], 0.0f);
+    varo::SetPadVibrationEnabled(enabled);
 }
 
 // The battle's delayed shots run on its timers through the program's frames: a defeat shot's
