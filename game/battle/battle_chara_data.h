@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "game/battle/btl_cmd_queries.h"
 #include "game/save/access/passive_effects.h"
 #include "game/save/play_handles.h"
 
@@ -194,6 +195,7 @@ struct BtlCharaData {
     // The effect resources loaded for the character's commands, each at most once; released when
     // the slot is deleted.
     BTL_RESOURCE_LIST resList;
+    BTL_CMD_PERMISSIONS cmdPermissions;  // which commands and input kinds it may use
 };
 
 // Effective stats 2-6 (attack 2-4, defence 5-6): (base + add) x rate x status rate / 10000,

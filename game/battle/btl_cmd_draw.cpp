@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/random.h"
 #include "engine/runtime/random_channels.h"
@@ -121,13 +122,21 @@ uint32_t DrawRandomCommand(uint32_t listId, const BtlCmdRequest& request) {
         if (data != nullptr && data->value == listId) list = data;
     }
     if (list == nullptr) return 0;
-    // The list's rows: a run of the row list from its first row; a run cut by the list's end is
-    // shorter.
+    // The list's rows: a run of the row list from its first row. A run that does not lie wholly in
+    // the loaded rows reads as none and is reported.
     const uint32_t rowCount = table->m_randomEffectInfos.GetCount();
     uint32_t count = 0;
     if (list->effect != nullptr && list->refIndex >= 0 && list->refValue > 0) {
-        const uint32_t first = static_cast<uint32_t>(list->refIndex);
-        count = first < rowCount ? std::min(static_cast<uint32_t>(list->refValue), rowCount - first) : 0u;
+        const uint64_t first = static_cast<uint32_t>(list->refIndex);
+        const uint64_t end = first + static_cast<uint32_t>(list->refValue);
+        if (end <= rowCount) {
+            count = static_cast<uint32_t>(list->refValue);
+        } else {
+            varo::ReportBadData({"BattleTechnic", varo::kNoDataOffset, "BTL_RANDOM_EFF_DATA"},
+                                "list 0x%08x names rows %llu..%llu of %u: read as none", listId,
+                                static_cast<unsigned long long>(first), static_cast<unsigned long long>(end - 1),
+                                rowCount);
+        }
     }
     const bool support = IsSupportRandomList(listId);
     CBattleManager* manager = GetBattleManager();

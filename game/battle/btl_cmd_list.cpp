@@ -32,14 +32,8 @@ namespace vesk {
 
 namespace btl_cmd_list_detail {
 
-const MapObject* CmdListOwnerMapObject(const BtlCharaWork& chara) {
-    CScnGameWorld* world = GetScnGameWorld();
-    return world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
-                                                       : nullptr;
-}
-
 varo::CObject* CmdListFieldModel(const BtlCharaWork& chara) {
-    const MapObject* object = CmdListOwnerMapObject(chara);
+    const MapObject* object = GetBtlCharaMapObject(chara);
     return object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr;
 }
 
@@ -102,21 +96,6 @@ BTL_HIT_PROPERTY CmdListResolveProperty(BtlHitParam& block) {
 using namespace btl_cmd_list_detail;
 using varo::operator""_h;
 
-uint32_t GetBtlCharaMp(const BtlCharaWork& chara) {
-    const BtlCharaData* data = CmdListCharaData(chara);
-    return data != nullptr && data->mp > 0.0f ? static_cast<uint32_t>(data->mp) : 0u;
-}
-
-uint32_t CalcCmdMpCost(const BtlHitParam& block, const BtlCharaWork* owner) {
-    if (block.attr == nullptr) return 0;
-    uint32_t cost = block.attr->mpCost;
-    if (owner != nullptr && block.attr->costType == 1) {
-        const uint32_t mp = GetBtlCharaMp(*owner);
-        if (cost > mp) cost = mp;
-    }
-    return cost;
-}
-
 BtlCmdOwnerModelFn SetBtlCmdOwnerModelSource(BtlCmdOwnerModelFn source) {
     const BtlCmdOwnerModelFn previous = g_cmdOwnerModel;
     g_cmdOwnerModel = source != nullptr ? source : &CmdListFieldModel;
@@ -150,7 +129,7 @@ uint32_t BtlCmdInfoList::AddCmd(const BTL_CMD_REQ& request) {
     while (slot < kCapacity && m_records[slot].handle != 0) ++slot;
     if (slot == kCapacity) return 0;
     BTL_CMD_INFO& cmd = m_records[slot];
-    cmd = BTL_CMD_INFO{};
+    InitCmdInfo(cmd);
     cmd.handle = static_cast<uint32_t>(m_serial) << 16 | slot;
     if (++m_serial == 0) m_serial = 1;
     cmd.cmdId = request.cmdId;
@@ -193,12 +172,17 @@ uint32_t BtlCmdInfoList::AddCmd(const BTL_CMD_REQ& request) {
     if (const GDSBattleCmd* table = CmdListTable(); table != nullptr && cmd.hitParam.cmd != nullptr) {
         if (cmd.hitParam.hit == nullptr) cmd.hitParam.hit = table->GetHit(*cmd.hitParam.cmd);
         cmd.effectEntry = table->GetBase(*cmd.hitParam.cmd);
-        cmd.subRecord = table->FindCharge(cmd.cmdId);
-        cmd.cmdClass = cmd.hitParam.cmd->cmdType;
+        cmd.subRecord = FindCmdSubRecord(*cmd.hitParam.cmd);
+        cmd.cmdClass = GetBtlCmdClass(*cmd.hitParam.cmd);
     }
     cmd.hitTemplate = cmd.hitParam.hit;
     cmd.hitProperty = CmdListResolveProperty(cmd.hitParam);
     cmd.category = cmd.hitParam.kinds.gaugeKind;
+    if (owner != nullptr && !CheckCmdPermission(cmd, *owner)) {
+        // The refused record leaves at the next update.
+        cmd.endRequested = 1;
+        return 0;
+    }
     // A continuation releases the owner's charged command.
     if (cmd.noCost != 0 && owner != nullptr) {
         if (BTL_CMD_INFO* charged = Get(owner->chargeCmd)) charged->released = 1;
@@ -206,12 +190,34 @@ uint32_t BtlCmdInfoList::AddCmd(const BTL_CMD_REQ& request) {
     return cmd.handle;
 }
 
+void InitCmdInfo(BTL_CMD_INFO& cmd) {
+    cmd = BTL_CMD_INFO{};
+    cmd.menuSlot = -1;
+    InitBtlHitParam(cmd.hitParam);
+}
+
+bool BtlCmdInfoList::CheckCmdPermission(BTL_CMD_INFO& cmd, const BtlCharaWork& owner) {
+    const BtlCharaData* data = CmdListCharaData(owner);
+    if (data == nullptr || cmd.hitParam.cmd == nullptr || cmd.cmdClass != 1) return true;
+    const BTL_CMD_PERMISSIONS& allow = data->cmdPermissions;
+    if (cmd.category >= 5 && cmd.category <= 8) {
+        if (cmd.subRecord != nullptr) return allow.charged != 0;
+        if ((allow.inputKind4 == 0 && cmd.inputKind == 4) ||
+            (allow.inputKind12 == 0 && (cmd.inputKind == 1 || cmd.inputKind == 2)) ||
+            (allow.inputKind8 == 0 && cmd.inputKind == 8))
+            cmd.inputKind = 0;
+        return allow.special > 0;
+    }
+    if (allow.skillInputKind4 == 0 && cmd.inputKind == 4) cmd.inputKind = 0;
+    return true;
+}
+
 void BtlCmdInfoList::DeleteCmd(uint32_t handle) {
     BTL_CMD_INFO* cmd = Get(handle);
     if (cmd == nullptr) return;
     for (uint32_t& object : cmd->objects) CmdListDeleteObj(*m_manager, object);
     CmdListDeleteObj(*m_manager, cmd->avoidObj);
-    *cmd = BTL_CMD_INFO{};
+    InitCmdInfo(*cmd);
 }
 
 void BtlCmdInfoList::Clear() {
@@ -342,12 +348,9 @@ void BtlCmdInfoList::RunCmd(BTL_CMD_INFO& cmd, float dt) {
     BtlCharaWork* owner = m_manager->GetChara(cmd.owner);
     cmd.phase = owner != nullptr ? GetBtlCmdOwnerPhase(*owner) : 0;
     if (cmd.phase != cmd.prevPhase) {
-        if (cmd.funyaSquad == 0 && cmd.effectDefine != nullptr) {
-            cmd.phaseEffectStarted[cmd.phase] = StartBtlCmdPhaseEffect(*m_manager, cmd, cmd.phase, 1.0f) ? 1 : 0;
-            const uint8_t previous = cmd.prevPhase;
-            if (previous != 0 && previous < kBtlCmdPhaseCount && cmd.phaseEffectStarted[previous] == 0)
-                cmd.phaseEffectStarted[previous] = StartBtlCmdPhaseEffect(*m_manager, cmd, previous, 1.0f) ? 1 : 0;
-        }
+        const uint32_t handle = cmd.handle;
+        OnCmdPhaseChange(cmd);
+        if (cmd.handle != handle) return;
         // A continuation's strike earns tension points.
         if (cmd.phase == 4 && cmd.noCost != 0 && cmd.addPoints != 0) AddTensionPointsOfKind(2, 1.0f);
     }
@@ -375,6 +378,18 @@ void BtlCmdInfoList::RunCmd(BTL_CMD_INFO& cmd, float dt) {
     if (cmd.state != kBtlCmdEnding) return;
     if (owner != nullptr && owner->combo.cmd == cmd.handle) owner->combo.cmd = 0;
     for (uint32_t& object : cmd.objects) CmdListDeleteObj(*m_manager, object);
+}
+
+void BtlCmdInfoList::OnCmdPhaseChange(BTL_CMD_INFO& cmd) {
+    if (cmd.funyaSquad != 0 || cmd.effectDefine == nullptr) return;
+    const uint32_t handle = cmd.handle;
+    if (cmd.phase < kBtlCmdPhaseCount)
+        cmd.phaseEffectStarted[cmd.phase] = StartBtlCmdPhaseEffect(*m_manager, cmd, cmd.phase, 1.0f) ? 1 : 0;
+    // A phase effect may end its own command (a strike that lands at once).
+    if (cmd.handle != handle) return;
+    const uint8_t previous = cmd.prevPhase;
+    if (previous != 0 && previous < kBtlCmdPhaseCount && cmd.phaseEffectStarted[previous] == 0)
+        cmd.phaseEffectStarted[previous] = StartBtlCmdPhaseEffect(*m_manager, cmd, previous, 1.0f) ? 1 : 0;
 }
 
 bool BtlCmdInfoList::CheckCmdEnd(BTL_CMD_INFO& cmd) {
@@ -457,7 +472,7 @@ void BtlCmdInfoList::UpdateAvoid(BTL_CMD_INFO& cmd, float dt) {
         return;
     }
     const BtlCharaWork* owner = m_manager->GetChara(cmd.owner);
-    const MapObject* base = owner != nullptr ? CmdListOwnerMapObject(*owner) : nullptr;
+    const MapObject* base = owner != nullptr ? GetBtlCharaMapObject(*owner) : nullptr;
     if (base == nullptr) return;
     const uint32_t side = owner->sideFlags;
     const bool partySide = (side & kBtlSidePartyMask) != 0 || cmd.funyaSquad != 0;

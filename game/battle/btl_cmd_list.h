@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_hit_param.h"
 
 namespace varo {
@@ -149,6 +150,9 @@ struct BTL_CMD_INFO {
     uint8_t bulletFired = 0;
 };
 
+// A record zeroed, with no menu slot (-1) and the hit parameter block's defaults.
+void InitCmdInfo(BTL_CMD_INFO& cmd);
+
 // What the owner's action controller receives when a command starts (it may rewrite it).
 struct BTL_CMD_START_PARAM {
     uint32_t owner = 0;
@@ -226,6 +230,12 @@ public:
 
 private:
     void RunCmd(BTL_CMD_INFO& cmd, float dt);
+    // The attack phase changed: the new phase's effect starts, then the previous phase's when it
+    // was never started (a funya squad's command and one without effect definition start none).
+    void OnCmdPhaseChange(BTL_CMD_INFO& cmd);
+    // Whether the owner may use the command as requested: false refuses it; an input kind the
+    // owner may not use becomes 0.
+    bool CheckCmdPermission(BTL_CMD_INFO& cmd, const BtlCharaWork& owner);
     bool CheckCmdEnd(BTL_CMD_INFO& cmd);
     void FinishCmdCosts(BTL_CMD_INFO& cmd);
     void CancelCmd(BTL_CMD_INFO& cmd);
@@ -238,11 +248,6 @@ private:
 
 // False exactly when {running command, new command} is one of the normal-attack chain pairs.
 bool IsOutsideNormalChain(uint32_t runningCmdId, uint32_t newCmdId);
-// The MP a command costs its owner: its hit attribute's cost (0 without one); cost type 1 is
-// capped at the owner's current MP; a passive-off owner pays nothing.
-uint32_t CalcCmdMpCost(const BtlHitParam& block, const BtlCharaWork* owner);
-// The battle character's current MP (truncated), 0 without battle data.
-uint32_t GetBtlCharaMp(const BtlCharaWork& chara);
 // Where the command list finds a battle character's model object: the model of its field object
 // unless a test installs its own source. Null restores that; returns the previous source.
 using BtlCmdOwnerModelFn = varo::CObject* (*)(const BtlCharaWork& chara);

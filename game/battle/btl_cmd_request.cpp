@@ -10,6 +10,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_draw.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/data/battle_global_param.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -28,10 +29,7 @@ bool CmdRequestHasStatus(const BtlCharaWork& chara, int32_t status) {
 
 const MapObject* EscapeControlledObject(CBattleManager& manager) {
     const BtlCharaWork* chara = manager.FindCharaBySide(kBtlSideControlled);
-    CScnGameWorld* world = GetScnGameWorld();
-    return chara != nullptr && world != nullptr && chara->objectHandle != 0
-               ? world->GetMapObjects().FindMapObjectByHandle(chara->objectHandle)
-               : nullptr;
+    return chara != nullptr ? GetBtlCharaMapObject(*chara) : nullptr;
 }
 
 }  // namespace btl_cmd_request_detail

@@ -6,10 +6,13 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/data/battle_cmd_expansion.h"
 #include "game/data/battle_global_param.h"
+#include "game/data/loaded_table.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/cmd_effect_seq.h"
 #include "game/chara/chara_act_param.h"
 #include "game/save/access/play_counters.h"
@@ -40,12 +43,6 @@ const std::array<CmdChainPair, 5>& NormalAttackChainTable() {
     return table;
 }
 
-MapObject* CmdStartMapObject(const BtlCharaWork& chara) {
-    CScnGameWorld* world = GetScnGameWorld();
-    return world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
-                                                       : nullptr;
-}
-
 bool CmdIsSpecialGauge(const BTL_CMD_INFO& cmd) {
     return cmd.category >= 5 && cmd.category <= 8;
 }
@@ -66,13 +63,6 @@ bool CmdComboAllows(const BTL_CMD_COMBO& combo, uint32_t cmdId) {
     return false;
 }
 
-// Whether the start takes its MP: shots and areas, or a continuation, never a charged command.
-bool CmdCostApplied(const BTL_CMD_INFO& cmd) {
-    if (cmd.hitParam.cmd == nullptr || cmd.subRecord != nullptr) return false;
-    const uint8_t kind = cmd.hitParam.kinds.attackKind;
-    return kind == 2 || kind == 4 || cmd.noCost != 0;
-}
-
 // An enemy's charged attack (hit attribute bits 0-1) charges by the difficulty's factor.
 float CmdChargeTimeRate(const BtlCharaWork& owner, const BTL_CMD_INFO& cmd) {
     const uint32_t side = owner.sideFlags;
@@ -82,6 +72,32 @@ float CmdChargeTimeRate(const BtlCharaWork& owner, const BTL_CMD_INFO& cmd) {
     const CGDDPlayData* play = GetPlayData();
     const uint8_t difficulty = play != nullptr ? play->m_Permanent.m_GameDifficulty : 0;
     return difficulty < 3 ? GetBattleGlobalParam().diffLV_ChargeTimeRate[difficulty] : 1.0f;
+}
+
+// The avoid definition of the command: when one exists and is not disabled the command leaves an
+// avoid object in its phase (made by the command list's update).
+void CmdReadAvoidDefinition(BTL_CMD_INFO& cmd) {
+    const GDSBattleCmdExpansion* table = LoadedGameTable<GDSBattleCmdExpansion>(GameDataSlot::BattleCmdExpansion);
+    const AvoidAreaRecord* avoid = table != nullptr && cmd.cmdId != 0 ? table->FindAvoidArea(cmd.cmdId) : nullptr;
+    if (avoid == nullptr || avoid->flag11) return;
+    cmd.avoidEnable = 1;
+    cmd.avoidSpawned = 0;
+    cmd.avoidWait = 0.0f;
+    cmd.avoidObj = 0;
+    cmd.avoidSerial = 0;
+    cmd.avoidPhase = avoid->value2;
+    cmd.avoidDelay = avoid->value3;
+    cmd.avoidShape = avoid->value4;
+    cmd.avoidRadius = avoid->values5to7[0];
+    cmd.avoidHeight = avoid->values5to7[1];
+    cmd.avoidYaw = avoid->values5to7[2];
+    cmd.avoidOffsetX = avoid->values8to10[0];
+    cmd.avoidOffsetY = avoid->values8to10[1];
+    cmd.avoidOffsetZ = avoid->values8to10[2];
+    cmd.avoidSideA = avoid->flag12 ? 1 : 0;
+    cmd.avoidFollow = avoid->flag13 ? 1 : 0;
+    cmd.avoidLife = avoid->value14;
+    cmd.avoidSideB = avoid->flag15 ? 1 : 0;
 }
 
 }  // namespace btl_cmd_start_detail
@@ -210,12 +226,12 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
             request.targetOption = param.targetFlag;
             cmd.startResult = controller->RequestCommand(request);
         }
-        if (MapObject* object = CmdStartMapObject(*owner)) {
+        if (MapObject* object = GetBtlCharaMapObject(*owner)) {
             if (CCharaActParam* actParam = FindMapObjectActParam(*object)) actParam->m_battleCmdHandle = cmd.handle;
         }
 
         // Costs and follow-ups.
-        const bool costed = CmdCostApplied(cmd) && cmd.hitParam.attr != nullptr && cmd.funyaSquad == 0;
+        const bool costed = IsCmdCostApplied(&cmd) && cmd.hitParam.attr != nullptr && cmd.funyaSquad == 0;
         if (costed) {
             CBtlCharaDataTable* table = GetBtlCharaDataTable();
             if (BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(owner->dataHandle) : nullptr) {
@@ -228,6 +244,7 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
             m_manager->GetTimers().SetRemaining(owner->avoidCounterTimer, 5.0f);
             owner->avoidCounter = 1;
         }
+        CmdReadAvoidDefinition(cmd);
         if ((owner->sideFlags & kBtlSidePartyAiMask) != 0) {
             owner->chargeFlag = 0;
             if (cmd.subRecord != nullptr && cmd.cmdClass == 2) {
@@ -236,6 +253,7 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
             }
         }
     }
+    if (cmd.funyaSquad != 0) CmdReadAvoidDefinition(cmd);
     cmd.effectDefine = FindCmdEffectData(cmd.cmdId);
     return true;
 }

@@ -19,6 +19,7 @@
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_steal.h"
 #include "game/battle/btl_trigger.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/save/access/chara_skills.h"
 #include "game/save/access/play_counters.h"
@@ -486,6 +487,12 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     }
     // 36. Absorbs go to the attacker's running command.
     ApplyBtlAbsorb(manager, r, attacker, hit.cmdHandle);
+    // 37. The command's camera shake at the target, for hits by or on the controlled character.
+    if (const MapObject* at = FindHitChara(target)) {
+        const float position[3] = {at->position.x, at->position.y, at->position.z};
+        StartCmdCameraShake(hit.cmdId, 1, controlledAttacker, (target->sideFlags & kBtlSideControlled) != 0, position,
+                            false);
+    }
 }
 
 }  // namespace vesk

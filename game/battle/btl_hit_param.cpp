@@ -4,6 +4,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/data/battle_cmd.h"
 #include "game/save/game_data_container.h"
 
@@ -36,11 +37,9 @@ void SetBtlHitParamCommand(BtlHitParam& block, uint32_t cmdId) {
     const BtlCmdRecord* cmd = table->FindBattleCmdRecord(cmdId);
     if (cmd == nullptr) return;
     block.cmd = cmd;
-    block.steffs = table->GetSteff(*cmd, 0);
-    // Only the entries that lie in the loaded list count: a run cut by the list's end is shorter.
-    uint8_t count = 0;
-    while (count < cmd->steffCount && table->GetSteff(*cmd, count) != nullptr) ++count;
-    block.steffCount = block.steffs != nullptr ? count : 0;
+    ReadBtlCmdKinds(*cmd, block.kinds);
+    // A run that does not lie wholly in the loaded list reads as none (and is reported).
+    block.steffCount = static_cast<uint8_t>(GetBtlCmdSteffRun(*table, *cmd, &block.steffs));
 }
 
 BtlHitParam* BuildBtlHitParam(uint32_t cmdId, const BtlHitParam& templateBlock, BtlHitParam& out) {

@@ -161,8 +161,9 @@ uint8_t GetBtlHitFirstFilter(const BtlHitParam& block);
 // 6 and 10 (and no entry) hit the opposing side, 3, 5 and 7 the own side, 8 and 9 both, any
 // other nothing. A side in 0x0B counts as the party's.
 uint32_t GetCmdObjCollisionMask(const BtlHitParam& block, uint32_t sideFlags);
-// The block's battle command record and its status-effect run, from the loaded battle command
-// table; left empty for an unknown id or without a table.
+// The block's battle command record, the kinds it carries and its status-effect run, from the
+// loaded battle command table (a run outside the loaded list reads as none); the record and run
+// are left empty for an unknown id or without a table.
 void SetBtlHitParamCommand(BtlHitParam& block, uint32_t cmdId);
 // The block of a command from a template: the template's values (attacker values, rates, element,
 // kinds, attribute, scale) copied, then the command's record and status-effect run set from the

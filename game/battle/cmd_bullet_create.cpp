@@ -372,6 +372,13 @@ CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param) {
     if (object == nullptr) return nullptr;
     const varo::TVector3 scale(effectScale, effectScale, effectScale);
     object->SetLocalScale(scale);
+    // The command's camera shake, for a shooter that is a battle character.
+    const uint32_t shakeCmd = param.cmdEffDef != nullptr && param.cmdEffDef->id != 0 ? param.cmdEffDef->id : param.cmdId;
+    CBattleManager* battle = param.ownChara != 0 && shakeCmd != 0 ? GetBattleManager() : nullptr;
+    if (const BtlCharaWork* shooter = battle != nullptr ? battle->FindCharaByObject(param.ownChara) : nullptr) {
+        const float at[3] = {param.offset.x, param.offset.y, param.offset.z};
+        StartCmdCameraShake(shakeCmd, 0, (shooter->sideFlags & kBtlSideControlled) != 0, false, at, false);
+    }
 
     if (kind == kCmdBulletKindBomb) {
         CCmdBulletComponent* bomb = AddCmdBulletComponent(object);

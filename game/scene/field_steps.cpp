@@ -15,6 +15,7 @@
 #include "engine/render/res_texture.h"
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/field_cameras.h"
 #include "game/camera/scene_display.h"
@@ -140,6 +141,8 @@ void UpdateGenerator(float dt) {
 
 // ---- 11: the field battle frame, which an army battle replaces with its own.
 void UpdateFieldBattle(float dt) {
+    // The pad vibrations that battle commands asked for count down and drive the pads.
+    MixPadVibration(dt);
     if (GetArmyBattleManager().IsBattleRunning()) return;
     if (CBattleManager* battle = GetBattleManager()) battle->Update(dt);
 }

@@ -24,6 +24,7 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "game/camera/field_cameras.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/chara/action_configs.h"
 #include "game/chara/move_points.h"
@@ -389,6 +390,8 @@ void ResetFieldManagers() {
     // The field managers (the world among them) and the scene change requests back to their
     // state before the field.
     ResetGameSystems();
+    // The field's battle step mixes the pad vibrations: without it none is left running.
+    ClearPadVibrations();
     GetScnStateTrg().ResetSceneRequests();
 }
 

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/random.h"
 #include "engine/runtime/random_channels.h"
@@ -140,8 +141,9 @@ TEST(BtlCmdDraw, TheTechnologyBonusWeighsNonStreakRowsAndSupportDrawsAreCounted)
     EXPECT_EQ(DrawRandomCommand("missing_list"_h, BtlCmdRequest{}), 0u);  // no table loaded
 }
 
-// A list of the loaded technic table draws from its own run of rows (a run cut by the row list's
-// end is shorter); an unknown list draws nothing.
+// A list of the loaded technic table draws from its own run of rows (a run past the row list's end
+// reads as no rows and is reported); an unknown list draws nothing; the draw's random channel
+// repeats itself from a seed.
 TEST(BtlCmdDraw, ALoadedListDrawsFromItsOwnRunOfRows) {
     test::PlayDataRootFixture data;
     std::vector<RandomEffectRecord> rows = {Row(1, 5), Row(2, 0), Row(3, 7), Row(4, 9)};
@@ -164,8 +166,15 @@ TEST(BtlCmdDraw, ALoadedListDrawsFromItsOwnRunOfRows) {
         const uint32_t drawn = DrawRandomCommand("list_a"_h, request);
         EXPECT_TRUE(drawn == 2u || drawn == 3u) << drawn;
     }
-    EXPECT_EQ(DrawRandomCommand("list_cut"_h, request), 4u);  // one row left of five
+    const uint32_t reports = varo::GetBadDataReportCount();
+    EXPECT_EQ(DrawRandomCommand("list_cut"_h, request), 0u);  // rows 3..7 of four
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1);
     EXPECT_EQ(DrawRandomCommand("list_b"_h, request), 0u);
+    uint32_t first[8];
+    channel->Seed(41);
+    for (uint32_t& drawn : first) drawn = DrawRandomCommand("list_a"_h, request);
+    channel->Seed(41);
+    for (const uint32_t drawn : first) EXPECT_EQ(DrawRandomCommand("list_a"_h, request), drawn);
     SetBattleManager(previous);
 }
 

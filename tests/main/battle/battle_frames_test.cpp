@@ -13,6 +13,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/seq_context.h"
+#include "engine/input/input_device_set.h"
+#include "engine/input/pad.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/search_list.h"
@@ -26,6 +28,7 @@
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_chara_slots.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_fp_modes.h"
@@ -243,6 +246,36 @@ TEST_F(BattleFrames, TheBattleManagerComesWithTheGameSystemsAndItsFrameRunsTheFi
     EXPECT_EQ(vesk::GetBattleManager(), battle);
     for (const vesk::BtlCharaWork& chara : battle->m_charas) EXPECT_EQ(chara.inUse, 0u);
     EXPECT_EQ(battle->m_partyCount + battle->m_enemyCount, 0u);
+}
+
+// A pad vibration a battle command asks for drives the first pad array's motors from the field's
+// battle step and stops them once its time has run out, or when the field ends.
+TEST_F(BattleFrames, TheFieldsBattleStepMixesThePadVibrationsOfBattleCommands) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    const bool enabled = varo::IsPadVibrationEnabled();
+    varo::SetPadVibrationEnabled(true);
+    vesk::ClearPadVibrations();
+    ASSERT_NE(vesk::AddPadVibration(0.35f, 0.3f, 0.12f), 0u);
+    Frames(1);
+    const vesk::PAD_VIBRATION_LIST& list = vesk::GetPadVibrationList();
+    EXPECT_FLOAT_EQ(list.motors[0], 0.3f);
+    EXPECT_FLOAT_EQ(list.motors[1], 0.35f);
+    const varo::CPadArray* pads = varo::GetFirstPadArray();
+    const varo::CPad* pad = pads != nullptr ? pads->GetPad(0) : nullptr;
+    const float* motors = pad != nullptr ? pad->GetVibration() : nullptr;
+    if (motors != nullptr) EXPECT_FLOAT_EQ(motors[0], 0.3f);
+    EXPECT_TRUE(RunUntil([&] { return list.entries[0].handle == 0; }, "the vibration's end", 60));
+    Frames(1);
+    EXPECT_EQ(list.motors[0], 0.0f);
+    if (motors != nullptr) EXPECT_EQ(motors[0], 0.0f);
+    // One still running when the field ends is dropped with it.
+    ASSERT_NE(vesk::AddPadVibration(0.35f, 0.3f, 5.0f), 0u);
+    Frames(1);
+    LeaveField();
+    EXPECT_EQ(list.entries[0].handle, 0u);
+    EXPECT_EQ(list.motors[0], 0.0f);
+    varo::SetPadVibrationEnabled(enabled);
 }
 
 // The battle's delayed shots run on its timers through the program's frames: a defeat shot's

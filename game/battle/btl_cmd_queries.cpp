@@ -1,0 +1,290 @@
+// Battle command queries over the loaded "BattleCmd" table, the command's camera shake and the pad
+// vibration requests it adds.
+#include "game/battle/btl_cmd_queries.h"
+
+#include <cstring>
+
+#include "engine/camera/camera_list.h"
+#include "engine/foundation/bad_data.h"
+#include "engine/foundation/hash.h"
+#include "engine/input/input_device_set.h"
+#include "engine/object/param_value.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_slots.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_hit_param.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/battle_global_param.h"
+#include "game/data/loaded_table.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+
+namespace vesk {
+
+namespace btl_cmd_queries_detail {
+
+const GDSBattleCmd* QueryCmdTable() {
+    return LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+}
+
+const BtlCmdRecord* QueryCmdRecord(uint32_t cmdId) {
+    const GDSBattleCmd* table = QueryCmdTable();
+    return table != nullptr && cmdId != 0 ? table->FindBattleCmdRecord(cmdId) : nullptr;
+}
+
+BtlCharaData* QueryCharaData(const BtlCharaWork& chara) {
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    return table != nullptr ? table->GetBtlCharaData(chara.dataHandle) : nullptr;
+}
+
+// The camera shake and vibration a command record names.
+struct CmdShakeFacts {
+    int32_t shakeId = 0;  // 1-based preset, 0 none
+    int32_t strongShakeId = 0;
+    float shakeValue = 0.0f;
+    float strongShakeValue = 0.0f;
+    uint8_t vibrationPreset = 0;
+    uint8_t sideFilter = 0;  // 0, 1, or 2 for both sides
+    uint8_t requiresA = 0;
+    uint8_t requiresB = 0;
+    uint8_t positional = 0;
+};
+
+CmdShakeFacts ReadCmdShakeFacts(const BtlCmdRecord& record) {
+    CmdShakeFacts facts;
+    facts.shakeId = record.value14;
+    facts.strongShakeId = record.value15;
+    facts.shakeValue = record.value9;
+    facts.strongShakeValue = record.value12;
+    facts.vibrationPreset = record.value13;
+    facts.sideFilter = record.value20Is2 ? 2 : record.value20Is1 ? 1 : 0;
+    facts.requiresA = record.flag19 ? 1 : 0;
+    facts.requiresB = record.flag22 ? 1 : 0;
+    facts.positional = record.value17;
+    return facts;
+}
+
+// Vibration presets 0-5: second motor, first motor, duration; normal and strong.
+struct VibrationPreset {
+    float normal[3];
+    float strong[3];
+};
+constexpr VibrationPreset kVibrationPresets[6] = {
+    {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},     {{0.35f, 0.3f, 0.12f}, {0.85f, 0.8f, 0.12f}},
+    {{0.55f, 0.5f, 0.12f}, {0.85f, 0.8f, 0.12f}}, {{0.4f, 0.1f, 0.3f}, {0.0f, 0.0f, 0.0f}},
+    {{0.75f, 0.7f, 0.12f}, {0.0f, 0.0f, 0.0f}},   {{0.85f, 0.8f, 0.2f}, {0.0f, 0.0f, 0.0f}},
+};
+
+uint64_t ShakeFloatWord(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return bits;
+}
+
+}  // namespace btl_cmd_queries_detail
+
+using namespace btl_cmd_queries_detail;
+
+void ReadBtlCmdKinds(const BtlCmdRecord& record, BTL_HIT_CMD_KINDS& out) {
+    out.attackKind = record.value2;
+    out.secondKind = record.value3;
+    out.elementValue = record.value4;
+    out.gaugeKind = record.cmdType;
+}
+
+uint32_t GetBtlCmdSteffRun(const GDSBattleCmd& table, const BtlCmdRecord& record, const BtlCmdSteffRecord** first) {
+    *first = nullptr;
+    if (record.firstSteffIndex < 0 || record.steffCount == 0) return 0;
+    const uint32_t begin = static_cast<uint32_t>(record.firstSteffIndex);
+    if (begin + record.steffCount > table.m_steffs.GetCount()) {
+        varo::ReportBadData({"BattleCmd", varo::kNoDataOffset, "BTL_CMD_DATA_STEFF"},
+                            "command 0x%08x names entries %u..%u of %u: read as none", static_cast<uint32_t>(record.cmdId),
+                            begin, begin + record.steffCount - 1, table.m_steffs.GetCount());
+        return 0;
+    }
+    *first = table.m_steffs.At(record.firstSteffIndex);
+    return *first != nullptr ? record.steffCount : 0;
+}
+
+uint32_t GetBtlChargeRun(const GDSBattleCmd& table, const BtlChargeRecord& charge, const BtlChargeInfo** first) {
+    *first = nullptr;
+    if (charge.infoCount == 0) return 0;
+    const uint32_t begin = charge.firstInfo;
+    if (begin + charge.infoCount > table.m_chargeInfos.GetCount()) {
+        varo::ReportBadData({"BattleCmd", varo::kNoDataOffset, "BTL_CHARGE_DATA"},
+                            "charge 0x%08x names entries %u..%u of %u: read as none", static_cast<uint32_t>(charge.chargeId),
+                            begin, begin + charge.infoCount - 1, table.m_chargeInfos.GetCount());
+        return 0;
+    }
+    *first = table.m_chargeInfos.At(static_cast<int32_t>(begin));
+    return *first != nullptr ? charge.infoCount : 0;
+}
+
+const BtlChargeRecord* FindCmdSubRecord(const BtlCmdRecord& record) {
+    const GDSBattleCmd* table = QueryCmdTable();
+    // The sub key is the record's second id (the command's own id unless the data names another).
+    const uint32_t key = static_cast<uint32_t>(record.secondId != 0 ? record.secondId : record.cmdId);
+    return table != nullptr && key != 0 ? table->FindCharge(key) : nullptr;
+}
+
+uint8_t GetBtlCmdClass(const BtlCmdRecord& record) {
+    return record.value8;
+}
+
+MapObject* GetBtlCharaMapObject(const BtlCharaWork& chara) {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
+                                                       : nullptr;
+}
+
+bool IsShotOrAreaCmd(uint32_t cmdId) {
+    const BtlCmdRecord* record = QueryCmdRecord(cmdId);
+    if (record == nullptr) return false;
+    BTL_HIT_CMD_KINDS kinds;
+    ReadBtlCmdKinds(*record, kinds);
+    return kinds.attackKind == 2 || kinds.attackKind == 4;
+}
+
+bool IsCmdCostApplied(const BTL_CMD_INFO* info) {
+    if (info == nullptr || info->hitParam.cmd == nullptr || info->subRecord != nullptr) return false;
+    const uint8_t kind = info->hitParam.kinds.attackKind;
+    return kind == 2 || kind == 4 || info->noCost != 0;
+}
+
+uint32_t GetBtlCharaMp(const BtlCharaWork& chara) {
+    const BtlCharaData* data = QueryCharaData(chara);
+    return data != nullptr && data->mp > 0.0f ? static_cast<uint32_t>(data->mp) : 0u;
+}
+
+uint32_t CalcCmdMpCost(const BtlHitParam& given, const BtlCharaWork* owner) {
+    // A charged command costs what its first charge entry's command costs.
+    const BtlHitParam* block = &given;
+    BtlHitParam charged;
+    const GDSBattleCmd* table = QueryCmdTable();
+    const BtlChargeRecord* sub = given.cmd != nullptr && table != nullptr ? FindCmdSubRecord(*given.cmd) : nullptr;
+    if (sub != nullptr) {
+        const BtlChargeInfo* entries = nullptr;
+        const uint32_t count = GetBtlChargeRun(*table, *sub, &entries);
+        SetBtlHitParamCommand(charged, count != 0 ? static_cast<uint32_t>(entries[0].value1) : 0u);
+        block = &charged;
+    }
+    if (block->attr == nullptr) return 0;
+    int64_t cost = block->attr->mpCost;
+    const BtlCharaData* data = owner != nullptr ? QueryCharaData(*owner) : nullptr;
+    if (data == nullptr) return static_cast<uint32_t>(cost);
+    if (data->statusPassiveOn != 0) return 0;
+    if (block->attr->costType == 2) {
+        if (cost == 0) return 0;
+        const int64_t perPoint = GetBattleGlobalParam().unisonGuagePerPoint;
+        const uint8_t kind = block->kinds.gaugeKind;
+        if (kind >= 2 && kind <= 7) cost += perPoint * data->totals.kind4[0];
+        if (kind == 8) cost += perPoint * data->totals.kind4[1];
+        if (cost < -5000) {
+            cost = 0;
+        } else if (cost <= 0) {
+            cost = perPoint;
+        }
+        const int64_t maxMp = GetBtlCharaMaxMp(*owner);
+        return static_cast<uint32_t>(cost < maxMp ? cost : maxMp);
+    }
+    if (block->attr->costType == 1) {
+        const int64_t mp = GetBtlCharaMp(*owner);
+        return static_cast<uint32_t>(cost < mp ? cost : mp);
+    }
+    return static_cast<uint32_t>(cost);
+}
+
+// ---- Camera shake and pad vibration.
+
+bool StartCmdCameraShake(uint32_t cmdId, uint8_t side, bool conditionA, bool conditionB, const float* position,
+                         bool strong) {
+    const BtlCmdRecord* record = QueryCmdRecord(cmdId);
+    if (record == nullptr) return false;
+    const CmdShakeFacts facts = ReadCmdShakeFacts(*record);
+    const bool shakes = facts.shakeId != 0 || (strong && facts.strongShakeId != 0);
+    if (!shakes && facts.vibrationPreset == 0) return false;
+    if (facts.sideFilter != side && facts.sideFilter != 2) return false;
+    if ((facts.requiresA != 0 && !conditionA) || (facts.requiresB != 0 && !conditionB)) return false;
+    if (shakes) {
+        const bool useStrong = strong && facts.strongShakeId != 0;
+        const int32_t preset = (useStrong ? facts.strongShakeId : facts.shakeId) - 1;
+        const float value = useStrong ? facts.strongShakeValue : facts.shakeValue;
+        uint64_t words[3] = {ShakeFloatWord(value), static_cast<uint64_t>(static_cast<int64_t>(preset)), 0};
+        int32_t count = 2;
+        float at[3] = {};
+        if (facts.positional != 0 && position != nullptr) {
+            at[0] = position[0];
+            at[1] = position[1];
+            at[2] = position[2];
+            words[count++] = varo::ParamValue::FromPointer(at);
+        }
+        using varo::operator""_h;
+        varo::SendMainCameraEvent("CameraCtrlShake"_h, words, count);
+    }
+    if (facts.vibrationPreset >= 1 && facts.vibrationPreset <= 5) {
+        const VibrationPreset& row = kVibrationPresets[facts.vibrationPreset];
+        const float* v = strong ? row.strong : row.normal;
+        AddPadVibration(v[0], v[1], v[2]);
+    }
+    return true;
+}
+
+PAD_VIBRATION_LIST& GetPadVibrationList() {
+    static PAD_VIBRATION_LIST list;
+    return list;
+}
+
+uint32_t AddPadVibration(float secondMotor, float firstMotor, float duration) {
+    PAD_VIBRATION_LIST& list = GetPadVibrationList();
+    for (uint32_t slot = 0; slot < kPadVibrationCount; ++slot) {
+        PAD_VIBRATION_REQUEST& entry = list.entries[slot];
+        if (entry.handle != 0) continue;
+        entry.handle = static_cast<uint32_t>(list.generation) << 16 | slot;
+        if (++list.generation == 0) list.generation = 1;
+        entry.duration = duration;
+        entry.firstMotor = firstMotor;
+        entry.secondMotor = secondMotor;
+        entry.priority = 0;
+        return entry.handle;
+    }
+    return 0;
+}
+
+void MixPadVibration(float dt) {
+    PAD_VIBRATION_LIST& list = GetPadVibrationList();
+    bool any = false;
+    uint8_t top = 0;
+    float levels[2] = {};
+    for (const PAD_VIBRATION_REQUEST& entry : list.entries) {
+        if (entry.handle == 0) continue;
+        if (!any || entry.priority > top) {
+            any = true;
+            top = entry.priority;
+            levels[0] = levels[1] = 0.0f;
+        }
+        if (entry.priority != top) continue;
+        if (entry.firstMotor > levels[0]) levels[0] = entry.firstMotor;
+        if (entry.secondMotor > levels[1]) levels[1] = entry.secondMotor;
+    }
+    for (PAD_VIBRATION_REQUEST& entry : list.entries) {
+        if (entry.handle == 0) continue;
+        entry.duration -= dt;
+        // A request of no duration still gives its levels for the frame it was mixed in.
+        if (!(entry.duration > 0.0f)) entry = PAD_VIBRATION_REQUEST{};
+    }
+    // Only a change reaches the pads, so that other vibration sources are not stopped every frame.
+    if (levels[0] == list.motors[0] && levels[1] == list.motors[1]) return;
+    list.motors[0] = levels[0];
+    list.motors[1] = levels[1];
+    varo::PadArrayCall9(list.motors);
+}
+
+void ClearPadVibrations() {
+    PAD_VIBRATION_LIST& list = GetPadVibrationList();
+    const bool moving = list.motors[0] != 0.0f || list.motors[1] != 0.0f;
+    list = PAD_VIBRATION_LIST{};
+    if (moving) varo::PadArrayCall9(list.motors);
+}
+
+}  // namespace vesk

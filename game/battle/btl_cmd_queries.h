@@ -1,0 +1,101 @@
+// The questions the battle code asks of the battle command table again and again: what a command
+// costs, whether its start takes that cost, how far a charged command has charged, and the camera
+// shake and pad vibration a command's hit or shot starts. Also where a command record's runs into
+// the table's other lists are checked. Every query answers 0, null or false when a table, record
+// or handle is missing. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+class GDSBattleCmd;
+struct BtlChargeInfo;
+struct BtlChargeRecord;
+struct BtlCharaWork;
+struct BtlCmdRecord;
+struct BtlCmdSteffRecord;
+struct BtlHitParam;
+struct MapObject;
+struct BTL_CMD_INFO;
+struct BTL_HIT_CMD_KINDS;
+
+// The kinds a command record carries (attack kind, second kind byte, element value, command kind),
+// read from the loaded record's fields. The one place that says which field is which.
+void ReadBtlCmdKinds(const BtlCmdRecord& record, BTL_HIT_CMD_KINDS& out);
+
+// The status-effect run of a command: its first entry and the entry count. A run that does not lie
+// wholly in the loaded list reads as empty (null, 0) and is reported with the command's id.
+uint32_t GetBtlCmdSteffRun(const GDSBattleCmd& table, const BtlCmdRecord& record, const BtlCmdSteffRecord** first);
+// The charge entries of a sub-record, checked the same way.
+uint32_t GetBtlChargeRun(const GDSBattleCmd& table, const BtlChargeRecord& charge, const BtlChargeInfo** first);
+
+// The sub-record (charge entries) of a command: the record of its sub key; null without one.
+const BtlChargeRecord* FindCmdSubRecord(const BtlCmdRecord& record);
+// The command's class: 1 a step of the combo chain, 2 a charged special; 0 otherwise.
+uint8_t GetBtlCmdClass(const BtlCmdRecord& record);
+
+// What a battle character may use, kept in its battle data. Everything is permitted until the
+// character's skills say otherwise.
+struct BTL_CMD_PERMISSIONS {
+    uint8_t inputKind4 = 1;  // commands of categories 5-8 input as kind 4
+    uint8_t inputKind12 = 1;  // ... as kinds 1 and 2
+    uint8_t inputKind8 = 1;  // ... as kind 8
+    int32_t special = 1;  // categories 5-8 at all (0 or below: none)
+    uint8_t charged = 1;  // charged commands of categories 5-8
+    uint8_t skillInputKind4 = 1;  // other commands input as kind 4
+};
+
+// The field object of a battle character: null without one, without a field world, or for a handle
+// that no longer names it.
+MapObject* GetBtlCharaMapObject(const BtlCharaWork& chara);
+
+// The command's attack kind is a shot or an area (2 or 4); false without a record.
+bool IsShotOrAreaCmd(uint32_t cmdId);
+// Whether starting the command takes its cost: a shot or area command, or a continuation
+// (`noCost`), and never a command with a sub-record. False without the info or its record.
+bool IsCmdCostApplied(const BTL_CMD_INFO* info);
+
+// What a command costs its owner (`block` is the command's hit parameter block): a command with a
+// sub-record costs what its first charge entry's command costs; the cost is its hit attribute's
+// (0 without one). A live owner whose passives are off pays nothing; cost type 2 (the unison gauge)
+// adds the owner's passive modifiers for command kinds 2-8, treats a cost below -5000 as 0 and one
+// from -5000 to 0 as one gauge point, and is capped at the owner's maximum MP; cost type 1 is
+// capped at the owner's current MP.
+uint32_t CalcCmdMpCost(const BtlHitParam& block, const BtlCharaWork* owner);
+// The battle character's current MP (truncated), 0 without battle data.
+uint32_t GetBtlCharaMp(const BtlCharaWork& chara);
+
+// The command's camera shake and pad vibration: the record must name a shake (a strong shake only
+// counts when `strong`) or a vibration preset, its side filter must be `side` or 2 (both), and the
+// conditions it requires must hold. The shake goes to the main camera's shake controller (with the
+// position when the record says so); presets 1-5 add a pad vibration. False when nothing started.
+bool StartCmdCameraShake(uint32_t cmdId, uint8_t side, bool conditionA, bool conditionB, const float* position,
+                         bool strong);
+
+// The pad vibration requests: 16 entries whose handle (generation << 16 | slot, the generation
+// never 0) is 0 when free.
+inline constexpr uint32_t kPadVibrationCount = 16;
+struct PAD_VIBRATION_REQUEST {
+    uint32_t handle = 0;
+    float duration = 0.0f;
+    float firstMotor = 0.0f;
+    float secondMotor = 0.0f;
+    uint8_t priority = 0;
+};
+// A request in the first free entry (priority 0); 0 when all 16 are in use.
+uint32_t AddPadVibration(float secondMotor, float firstMotor, float duration);
+// Once a frame: the entries of the highest priority decide the two motor levels (the larger among
+// equal priorities), which go to the pads; every duration counts down and an entry that reaches 0
+// is freed. The levels given last are kept in `motors` (first, second).
+void MixPadVibration(float dt);
+struct PAD_VIBRATION_LIST {
+    PAD_VIBRATION_REQUEST entries[kPadVibrationCount];
+    uint16_t generation = 1;
+    float motors[2] = {};
+};
+PAD_VIBRATION_LIST& GetPadVibrationList();
+// Every entry freed and the motors stopped (when the field, whose battle step mixes them, ends).
+void ClearPadVibrations();
+
+}  // namespace vesk

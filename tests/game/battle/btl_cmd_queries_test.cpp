@@ -1,0 +1,315 @@
+// Battle command queries over a small loaded command table: what a command costs (the unison
+// gauge's floor and cap, a charged command costing its first stage), runs that leave the loaded
+// lists reading as none, the permission check of a new command, the camera shake's vibration
+// presets and the pad vibration list.
+#include "game/battle/btl_cmd_queries.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/foundation/bad_data.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/object.h"
+#include "engine/object/object_inline.h"
+#include "engine/object/search_list.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_hit_param.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/battle_cmd_expansion.h"
+#include "game/data/battle_global_param.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+varo::CObject* g_queriesOwnerModel = nullptr;
+varo::CObject* QueriesOwnerModel(const BtlCharaWork&) {
+    return g_queriesOwnerModel;
+}
+
+class BtlCmdQueriesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        manager = std::make_unique<CBattleManager>();
+        ASSERT_TRUE(manager->CreateLists(7));
+        previousTable = SetBtlCharaDataTable(&table);
+        owner = manager->AddEnemyChara(0, 0);
+        manager->GetChara(owner)->dataHandle = 9;
+        data().number = 9;
+        data().maxMp = 300;
+        data().mp = 120.0f;
+        ClearPadVibrations();
+    }
+    void TearDown() override {
+        SetBtlCharaDataTable(previousTable);
+        SetBattleGlobalParamDefaults();
+        ClearPadVibrations();
+    }
+    BtlCharaData& data() { return table.m_slots[9]; }
+    const BtlCharaWork* Owner() { return manager->GetChara(owner); }
+    // Loads `commands` (with their STEFF and charge lists) as the command table.
+    void Load(std::vector<BtlCmdRecord>& commands) {
+        index.assign(commands.size(), 0);
+        GDSBattleCmd& cmds = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+        cmds.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
+        cmds.m_commands.AttachBlock(index.data(), static_cast<uint32_t>(commands.size()));
+        cmds.m_commands.SortIndexBlock();
+        cmds.m_steffs.Init(steffs.data(), static_cast<uint32_t>(steffs.size()));
+        cmds.m_charges.Init(charges.data(), static_cast<uint32_t>(charges.size()));
+        cmds.m_chargeInfos.Init(chargeInfos.data(), static_cast<uint32_t>(chargeInfos.size()));
+        cmds.MarkLoaded(nullptr, 0);
+    }
+    static BtlCmdRecord Command(uint32_t id) {
+        BtlCmdRecord record{};
+        record.cmdId = static_cast<int32_t>(id);
+        record.baseIndex = record.firstSteffIndex = record.hitIndex = -1;
+        return record;
+    }
+
+    test::PlayDataRootFixture root;
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* previousTable = nullptr;
+    std::unique_ptr<CBattleManager> manager;
+    uint32_t owner = 0;
+    std::vector<uint16_t> index;
+    std::vector<BtlCmdSteffRecord> steffs;
+    std::vector<BtlChargeRecord> charges;
+    std::vector<BtlChargeInfo> chargeInfos;
+};
+
+TEST_F(BtlCmdQueriesTest, TheUnisonGaugeCostHasAFloorAndACapAndMpCostsAreCappedAtTheOwnersMp) {
+    GetBattleGlobalParam().unisonGuagePerPoint = 2;
+    struct Case {
+        uint16_t cost;
+        uint8_t costType;
+        uint8_t kind;
+        int32_t modifier;  // the first kind-4 passive total
+        uint8_t passivesOff;
+        uint32_t expected;
+    } cases[] = {
+        {100, 2, 3, -3050, 0, 0},  // 100 - 6100 is below -5000
+        {100, 2, 3, -55, 0, 2},  // 100 - 110 = -10: one gauge point
+        {100, 2, 3, 50, 0, 200},  // 100 + 100
+        {100, 2, 3, 500, 0, 300},  // capped at the maximum MP
+        {100, 2, 9, -55, 0, 100},  // kind 9 takes no modifier
+        {0, 2, 3, 500, 0, 0},  // a free command stays free
+        {200, 1, 0, 0, 0, 120},  // capped at the current MP
+        {200, 0, 0, 0, 0, 200},
+        {200, 1, 0, 0, 1, 0},  // passives off: nothing
+    };
+    for (const Case& c : cases) {
+        BTL_HIT_ATTR attr;
+        attr.mpCost = c.cost;
+        attr.costType = c.costType;
+        BtlHitParam block;
+        block.attr = &attr;
+        block.kinds.gaugeKind = c.kind;
+        data().totals.kind4[0] = c.modifier;
+        data().statusPassiveOn = c.passivesOff;
+        EXPECT_EQ(CalcCmdMpCost(block, Owner()), c.expected) << c.cost << " " << c.modifier;
+        EXPECT_EQ(CalcCmdMpCost(block, nullptr), c.cost);  // without a character: as is
+    }
+}
+
+TEST_F(BtlCmdQueriesTest, RunsOutsideTheLoadedListsReadAsNoneAndAreReported) {
+    steffs.resize(3);
+    charges = {{11, 0, 2}, {12, 1, 5}};  // the second runs past the two charge entries
+    chargeInfos = {{0, 0.0f}, {0, 0.5f}};
+    std::vector<BtlCmdRecord> commands = {Command(11), Command(12), Command(13)};
+    commands[0].firstSteffIndex = 1;
+    commands[0].steffCount = 2;  // entries 1 and 2: in the list
+    commands[1].firstSteffIndex = 2;
+    commands[1].steffCount = 2;  // entries 2 and 3: past its end
+    commands[2].value2 = 4;  // an area command
+    Load(commands);
+
+    BtlHitParam block;
+    SetBtlHitParamCommand(block, 11);
+    EXPECT_EQ(block.steffCount, 2);
+    EXPECT_EQ(block.steffs, &steffs[1]);
+    const uint32_t reports = varo::GetBadDataReportCount();
+    SetBtlHitParamCommand(block, 12);
+    EXPECT_NE(block.cmd, nullptr);
+    EXPECT_EQ(block.steffCount, 0);
+    EXPECT_EQ(block.steffs, nullptr);
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1);
+
+    const BtlChargeInfo* first = nullptr;
+    const GDSBattleCmd& cmds = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    EXPECT_EQ(GetBtlChargeRun(cmds, charges[0], &first), 2u);
+    EXPECT_EQ(first, &chargeInfos[0]);
+    EXPECT_EQ(GetBtlChargeRun(cmds, charges[1], &first), 0u);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports + 2);
+
+    // The kinds come from the record: an area command is a shot-or-area command.
+    EXPECT_TRUE(IsShotOrAreaCmd(13));
+    EXPECT_FALSE(IsShotOrAreaCmd(11));
+    EXPECT_FALSE(IsShotOrAreaCmd(99));
+}
+
+TEST_F(BtlCmdQueriesTest, AChargedCommandCostsWhatItsFirstStageCosts) {
+    charges = {{21, 0, 2}};
+    chargeInfos = {{22, 0.0f}, {23, 1.0f}};
+    std::vector<BtlCmdRecord> commands = {Command(21), Command(22)};
+    Load(commands);
+    BTL_HIT_ATTR attr;
+    attr.mpCost = 40;
+    BtlHitParam block;
+    SetBtlHitParamCommand(block, 21);
+    block.attr = &attr;
+    // The first stage (command 22) names no hit attribute: it costs nothing, whatever the charged
+    // command's own attribute says.
+    EXPECT_EQ(CalcCmdMpCost(block, Owner()), 0u);
+    SetBtlHitParamCommand(block, 22);
+    block.attr = &attr;
+    EXPECT_EQ(CalcCmdMpCost(block, Owner()), 40u);
+}
+
+TEST_F(BtlCmdQueriesTest, TheOwnersPermissionsRefuseACommandOrDropItsInputKind) {
+    std::vector<BtlCmdRecord> commands = {Command(31), Command(32)};
+    for (BtlCmdRecord& record : commands) {
+        record.value8 = 1;  // a combo chain command
+        record.cmdType = 6;  // of the special gauge
+    }
+    commands[1].value8 = 2;  // another class: never checked
+    Load(commands);
+    BtlCmdInfoList& list = manager->m_cmdList;
+    const auto add = [&](uint32_t cmdId, uint8_t inputKind) {
+        BtlCmdRequest request;
+        InitBtlCmdRequest(request);
+        request.actor = owner;
+        request.cmdId = cmdId;
+        request.inputKind = inputKind;
+        return list.AddCmd(request);
+    };
+    data().cmdPermissions.inputKind4 = 0;
+    const uint32_t kept = add(31, 4);
+    ASSERT_NE(kept, 0u);
+    EXPECT_EQ(list.Get(kept)->inputKind, 0);  // still made, without its input kind
+    EXPECT_EQ(list.Get(add(31, 8))->inputKind, 8);
+
+    data().cmdPermissions.special = 0;
+    EXPECT_EQ(add(31, 0), 0u);
+    uint32_t marked = 0;
+    for (const BTL_CMD_INFO& cmd : list.m_records) marked += cmd.endRequested;
+    EXPECT_EQ(marked, 1u);  // the refused record leaves at the next update
+    list.Update(0.0f);
+    EXPECT_EQ(list.FindCmdOfChara(owner)->handle, kept);
+    EXPECT_NE(add(32, 4), 0u);
+}
+
+TEST_F(BtlCmdQueriesTest, TheCameraShakeAddsItsPresetsVibrationUnderItsSideAndConditions) {
+    std::vector<BtlCmdRecord> commands = {Command(41), Command(42), Command(43)};
+    commands[0].value13 = 3;  // vibration preset 3, no shake
+    commands[1].value13 = 2;
+    commands[1].value20Is1 = true;  // side 1 only
+    commands[1].flag19 = true;  // requires condition A
+    Load(commands);
+    PAD_VIBRATION_LIST& list = GetPadVibrationList();
+
+    EXPECT_FALSE(StartCmdCameraShake(43, 0, true, true, nullptr, false));  // nothing to start
+    EXPECT_FALSE(StartCmdCameraShake(99, 0, true, true, nullptr, false));
+    ASSERT_TRUE(StartCmdCameraShake(41, 0, false, false, nullptr, true));
+    EXPECT_EQ(list.entries[0].duration, 0.0f);  // preset 3 has no strong row
+    EXPECT_NE(list.entries[0].handle, 0u);
+    ASSERT_TRUE(StartCmdCameraShake(41, 0, false, false, nullptr, false));
+    EXPECT_FLOAT_EQ(list.entries[1].secondMotor, 0.4f);
+    EXPECT_FLOAT_EQ(list.entries[1].firstMotor, 0.1f);
+    EXPECT_FLOAT_EQ(list.entries[1].duration, 0.3f);
+
+    EXPECT_FALSE(StartCmdCameraShake(42, 0, true, false, nullptr, false));  // other side
+    EXPECT_FALSE(StartCmdCameraShake(42, 1, false, false, nullptr, false));  // A does not hold
+    EXPECT_TRUE(StartCmdCameraShake(42, 1, true, false, nullptr, true));
+    EXPECT_FLOAT_EQ(list.entries[2].firstMotor, 0.8f);
+}
+
+TEST_F(BtlCmdQueriesTest, TheVibrationListHoldsSixteenAndTheHighestPriorityDrivesTheMotors) {
+    PAD_VIBRATION_LIST& list = GetPadVibrationList();
+    uint32_t handles[kPadVibrationCount];
+    for (uint32_t i = 0; i < kPadVibrationCount; ++i) {
+        handles[i] = AddPadVibration(0.1f, 0.2f, i == 0 ? 0.5f : 0.05f);
+        ASSERT_NE(handles[i], 0u);
+        EXPECT_EQ(handles[i] & 0xFFFFu, i);
+        EXPECT_NE(handles[i] >> 16, 0u);
+    }
+    EXPECT_EQ(AddPadVibration(1.0f, 1.0f, 1.0f), 0u);  // the 17th is dropped
+    list.entries[3].priority = 1;
+    list.entries[3].firstMotor = 0.05f;
+    list.entries[3].secondMotor = 0.6f;
+    MixPadVibration(0.1f);  // priority 1 alone decides
+    EXPECT_FLOAT_EQ(list.motors[0], 0.05f);
+    EXPECT_FLOAT_EQ(list.motors[1], 0.6f);
+    EXPECT_EQ(list.entries[0].handle, handles[0]);  // 0.4 s left
+    EXPECT_EQ(list.entries[1].handle, 0u);  // ran out
+    MixPadVibration(0.1f);
+    EXPECT_FLOAT_EQ(list.motors[0], 0.2f);
+    MixPadVibration(0.5f);
+    MixPadVibration(0.1f);
+    EXPECT_EQ(list.motors[0], 0.0f);
+    const uint32_t again = AddPadVibration(0.1f, 0.1f, 0.1f);
+    EXPECT_EQ(again & 0xFFFFu, 0u);
+    EXPECT_NE(again, handles[0]);  // a new generation
+}
+
+TEST_F(BtlCmdQueriesTest, AStartReadsTheCommandsAvoidDefinitionUnlessItIsDisabled) {
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    ASSERT_TRUE(varo::InitObjectSystem(64, 16, 16));
+    g_queriesOwnerModel = varo::CreateObjectInArea<varo::CObject>(7, "owner", nullptr, 0);
+    const BtlCmdOwnerModelFn previous = SetBtlCmdOwnerModelSource(&QueriesOwnerModel);
+    {
+        std::vector<AvoidAreaRecord> avoids(2);
+        avoids[0].nameHash = 51;
+        avoids[0].value2 = 3;  // made in phase 3
+        avoids[0].value3 = 0.2f;
+        avoids[0].value4 = 2;  // a cylinder
+        avoids[0].values5to7[1] = 2.0f;
+        avoids[0].values8to10[2] = 0.5f;
+        avoids[0].flag13 = true;
+        avoids[0].value14 = 4.0f;
+        avoids[0].flag15 = true;
+        avoids[1].nameHash = 52;
+        avoids[1].flag11 = true;  // disabled
+        GDSBattleCmdExpansion& table = *root.Root().GetTable<GDSBattleCmdExpansion>(GameDataSlot::BattleCmdExpansion);
+        table.m_avoidAreas.Init(avoids.data(), 2);
+        table.MarkLoaded(nullptr, 0);
+        BtlCmdInfoList& list = manager->m_cmdList;
+        for (const uint32_t cmdId : {51u, 52u}) {
+            BtlCmdRequest request;
+            InitBtlCmdRequest(request);
+            request.actor = owner;
+            request.cmdId = cmdId;
+            BTL_CMD_INFO& cmd = *list.Get(list.AddCmd(request));
+            ASSERT_TRUE(list.StartCmd(cmd));
+            manager->GetChara(owner)->lastCmd = 0;
+            EXPECT_EQ(cmd.avoidEnable, cmdId == 51 ? 1 : 0);
+            if (cmdId != 51) continue;
+            EXPECT_EQ(cmd.avoidPhase, 3);
+            EXPECT_FLOAT_EQ(cmd.avoidDelay, 0.2f);
+            EXPECT_EQ(cmd.avoidShape, 2);
+            EXPECT_FLOAT_EQ(cmd.avoidHeight, 2.0f);
+            EXPECT_FLOAT_EQ(cmd.avoidOffsetZ, 0.5f);
+            EXPECT_EQ(cmd.avoidFollow, 1);
+            EXPECT_FLOAT_EQ(cmd.avoidLife, 4.0f);
+            EXPECT_EQ(cmd.avoidSideA, 0);
+            EXPECT_EQ(cmd.avoidSideB, 1);
+        }
+        list.Clear();
+        table.m_avoidAreas.Clear();
+        root.Unload(GameDataSlot::BattleCmdExpansion);
+    }
+    SetBtlCmdOwnerModelSource(previous);
+    varo::CObject::Delete(g_queriesOwnerModel);
+    g_queriesOwnerModel = nullptr;
+    if (varo::CObject* top = varo::GetRootObject()) varo::CObject::Delete(top);
+    varo::FlushPendingDeletes();
+    varo::TermObjectSystem();
+    varo::ResetObjectRoots();
+}
+
+}  // namespace
+}  // namespace vesk
