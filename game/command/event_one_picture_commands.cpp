@@ -181,12 +181,15 @@ uint8_t CMND_EV_ONE_PICTURE_SET_SCROLL_SCALE(const varo::EventCommandRecord* rec
     const float size = static_cast<float>(GetEventInt(command, 4));
     if (GetEventInt(command, 1) != 0) {
         CMenuEventMenu::SCROLL_SCALE& a = menu->m_scrollA;
+        a.set = 1;
         a.x = x;
         a.y = y;
         a.size = size;
         a.easing = static_cast<uint8_t>(GetEventInt(command, 5));
-        // Frames count only when given; a move over 0 frames lands at once.
-        const int32_t frames = command.argumentCount >= 6 ? GetEventInt(command, 6) : kDefaultScrollFrames;
+        // Without the position and size the move takes 300 frames; with them the frames are the
+        // sixth argument, 0 when it is missing, and a move over 0 frames lands at once.
+        const int32_t frames = command.argumentCount <= 3 ? static_cast<int32_t>(kDefaultScrollFrames)
+                                                          : GetEventInt(command, 6);
         a.frames = frames > 0 ? static_cast<uint32_t>(frames) : 0;
     } else {
         CMenuEventMenu::SCROLL_SCALE& b = menu->m_scrollB;

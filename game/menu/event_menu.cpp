@@ -142,8 +142,9 @@ void CMenuEventMenu::ReleasePicture() {
 }
 
 void CMenuEventMenu::UpdateTransform() {
-    // State B is where the picture rests; state A, while it runs, is where it goes.
-    const SCROLL_SCALE& s = m_scrollA.frames != 0 ? m_scrollA : m_scrollB;
+    // State B is where the picture rests until a move (state A) is asked for; the move's easing
+    // over its frames is drawn by the layer's animation, the transform is where it ends.
+    const SCROLL_SCALE& s = m_scrollA.set != 0 ? m_scrollA : m_scrollB;
     m_transform.x = s.x;
     m_transform.y = s.y;
     m_transform.scale = s.size > 0.0f ? s.size / kFullSize : 1.0f;

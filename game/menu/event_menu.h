@@ -87,6 +87,7 @@ public:
         float size = kFullSize;
         uint8_t easing = 0;
         uint32_t frames = 0;
+        uint8_t set = 0;  // state A: a move was asked for since the reset
     };
     struct FRAME_ANIME {
         uint32_t pictures[3] = {};

@@ -258,5 +258,23 @@ TEST_F(EventOnePictureCommands, ShowingNeedsANameAndTheSecondLayerHidingWaitsFor
     EXPECT_EQ(m_layer->m_open, 0);
 }
 
+TEST_F(EventOnePictureCommands, AMoveWithoutItsFramesLandsAtOnce) {
+    CMenuEventMenu* menu = OpenScreen();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(Run("CMND_EV_ONE_PICTURE_SET_SCROLL_SCALE"_h, {OpI(1)}), kEventResultDone);
+    EXPECT_EQ(menu->m_scrollA.frames, 300u);
+    ASSERT_EQ(Run("CMND_EV_ONE_PICTURE_SET_SCROLL_SCALE"_h, {OpI(1), OpI(10), OpI(20), OpI(960)}), kEventResultDone);
+    EXPECT_EQ(menu->m_scrollA.frames, 0u);
+    EXPECT_FLOAT_EQ(menu->m_scrollA.size, 960.0f);
+    ASSERT_EQ(Run("CMND_EV_ONE_PICTURE_SET_SCROLL_SCALE"_h, {OpI(1), OpI(1), OpI(2), OpI(3), OpI(2), OpI(45)}),
+              kEventResultDone);
+    EXPECT_EQ(menu->m_scrollA.frames, 45u);
+    EXPECT_EQ(menu->m_scrollA.easing, 2);
+    ASSERT_EQ(Run("CMND_EV_ONE_PICTURE_SET_SCROLL_SCALE"_h, {OpI(0), OpI(5), OpI(6), OpI(7)}), kEventResultDone);
+    EXPECT_FLOAT_EQ(menu->m_scrollB.x, 5.0f);
+    EXPECT_FLOAT_EQ(menu->m_scrollB.size, 7.0f);
+    EXPECT_FLOAT_EQ(menu->m_scrollA.x, 1.0f);  // state A kept
+}
+
 }  // namespace
 }  // namespace vesk
