@@ -30,6 +30,9 @@
 #include "game/world/map_entry_table.h"
 #include "game/world/map_events.h"
 #include "game/world/map_queries.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/map/map_arrangement.h"
 
 namespace vesk::cmd_event {
 namespace map_light_cmd_detail {
@@ -263,6 +266,46 @@ uint8_t CMND_EV_CREATE_MAP(const varo::EventCommandRecord* record, varo::EventCo
     if (!maps->CreateMap(kEventAreaId, &index, info)) return kEventResultDone;
     RegisterEventObject(*player, objectName, kEventObjectMap, index, 0);
     maps->SetCurrentMap(index);
+    return kEventResultDone;
+}
+
+// (x, y, z): the sub-maps of the current map's arrangement become event maps (each once, shown,
+// its earlier visibility kept for the event's end), and the event's maps update their active
+// range around the point.
+uint8_t CMND_EV_POS_CREATE_MAP(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    varo::IMapController* maps = varo::GetMapController();
+    MapTables* tables = GetMapTables();
+    if (command.argumentCount < 3 || player == nullptr || maps == nullptr || tables == nullptr)
+        return kEventResultRefused;
+    const uint32_t current = maps->GetCurrentMap();
+    if (current >= kMapEntryCount || !tables->entries[current].IsUsed() || !tables->entries[current].HasModel())
+        return kEventResultRefused;
+    varo::CObject* mapObject = maps->GetMapObject(current);
+    if (mapObject == nullptr) return kEventResultRefused;
+    const CMapArrangementParam* arrangement = FindArrangementParam(mapObject);
+    if (arrangement == nullptr || arrangement->GetBlockCount() == 0) return kEventResultDone;
+    CScnGameWorld* world = GetScnGameWorld();
+    CMapObjectManager* objects = GetMapObjectManager();
+    const bool leaderThere = world != nullptr && objects != nullptr &&
+                             objects->FindMapObjectByHandle(world->GetControlledPartySlot().objectHandle) != nullptr;
+    for (uint32_t i = 0; leaderThere && i < arrangement->GetBlockCount(); ++i) {
+        const ArrangementBlock* block = arrangement->GetBlock(i);
+        if (block == nullptr || block->slot >= kMapEntryCount) continue;
+        MapEntry& entry = tables->entries[block->slot];
+        const size_t length = strnlen(block->name, sizeof block->name);
+        if (!entry.IsUsed() || length == 0 || length >= sizeof block->name) continue;
+        if (FindEventObjectByKey(*player, varo::CalcNameHash(block->name)) != nullptr) continue;
+        EvObjInfo* info = GetEventObject(*player, RegisterEventObject(*player, block->name, kEventObjectMap, block->slot, 1));
+        if (info == nullptr) continue;
+        info->savedActive = entry.enable;
+        info->savedActiveMark = 1;
+        entry.enable = 1;
+    }
+    float point[3] = {GetEventFloat(command, 1), GetEventFloat(command, 2), GetEventFloat(command, 3)};
+    void* args[1] = {point};
+    EventObjects::SendToMaps(*player, map_event::kOnUpdateActiveRange, args, 1, false);
     return kEventResultDone;
 }
 

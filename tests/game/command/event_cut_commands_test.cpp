@@ -1,7 +1,8 @@
 // The cut commands: a cut start lets the scene take the event and readies the lights of the next
 // cut (not for a final cut); a cut set-up on the event map brings that map in once, sends the
 // light functions to it and not to the field map, and the event's end makes the field map
-// current again; a cut mark outside an event of cuts does nothing.
+// current again; a cut mark outside an event of cuts does nothing; sub-maps need their point
+// and a used current map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -142,6 +143,14 @@ TEST_F(EventCutCommands, ACutMarkOutsideAnEventOfCutsDoesNothing) {
     EXPECT_EQ(Run("CMND_EV_CUT_INFO"_h, {varo::ParamValue::Text("c01")}), kEventResultDone);
     EXPECT_EQ(m_player.m_cutActive, 1);
     EXPECT_EQ(m_maps.Count(kCutFieldMap, map_event::kOnApplyLight), 1u);
+}
+
+TEST_F(EventCutCommands, SubMapsNeedThreeCoordinatesAndAUsedCurrentMap) {
+    const varo::ParamValue one = varo::ParamValue::Float(1.0f);
+    EXPECT_EQ(Run("CMND_EV_POS_CREATE_MAP"_h, {one, one}), kEventResultRefused);
+    // No world: the current map is no used entry, and no active range is sent.
+    EXPECT_EQ(Run("CMND_EV_POS_CREATE_MAP"_h, {one, one, one}), kEventResultRefused);
+    EXPECT_EQ(m_maps.Count(kCutFieldMap, map_event::kOnUpdateActiveRange), 0u);
 }
 
 }  // namespace
