@@ -33,6 +33,7 @@
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/map/map_arrangement.h"
+#include "game/model/model_controller.h"
 
 namespace vesk::cmd_event {
 namespace map_light_cmd_detail {
@@ -140,6 +141,24 @@ void StartMapLightAnimes(EventLightSet& lights, const char* name) {
     }
 }
 
+// The event character light `key` taken by the character of argument 3 (else the event object
+// named like the owner): a live character whose model has a character light remembers the light
+// and stops following the light of the map place it stands on.
+void ApplyCharaLight(CEventPlayer& player, const EventCommand& command, const char* owner, uint32_t key) {
+    const EvObjInfo* named = command.argumentCount >= 3
+                                 ? GetEventObject(player, ResolveEventObject(player, command.arguments[2]))
+                                 : FindEventObjectByKey(player, varo::CalcNameHash(owner));
+    EvObjInfo* info = named != nullptr ? GetEventObject(player, named->handle) : nullptr;
+    if (info == nullptr || info->kind != kEventObjectChara) return;
+    CMapObjectManager* manager = GetMapObjectManager();
+    MapObject* character = manager != nullptr ? manager->FindMapObjectByHandle(info->target) : nullptr;
+    varo::CObject* model = character != nullptr && character->HasModel() ? GetModelObject(character->model) : nullptr;
+    if (model == nullptr || model->FindProperty("CCharaLightData"_h, false) == nullptr) return;
+    info->lightId = key;
+    info->lightApplied = 1;
+    character->lightFlags = static_cast<uint8_t>(character->lightFlags & ~kMapObjectLightFollow);
+}
+
 // The point lights of the light `name`, and its point-light models shown playing "stand".
 void ApplyPointLights(CEventPlayer& player, EventLightSet& lights, const char* owner, const char* name) {
     SetupEventPointLights(player, JoinedKey(owner, name));
@@ -193,6 +212,11 @@ uint8_t CMND_EV_UPDATE_LIGHT_PARAM(const varo::EventCommandRecord* record, varo:
     if (player == nullptr) return kEventResultDone;
     EventLightSet& lights = player->GetCurrentPart().lights;
     const uint32_t key = JoinedKey(owner, name);
+    if (lights.CharaLightProps().IsCreated()) {
+        const EV_RES_PROP* props = lights.CharaLightProps().FindByKey(key);
+        if (props != nullptr && props->objects != nullptr && props->objectCount != 0)
+            ApplyCharaLight(*player, command, owner, key);
+    }
     // The character light's animation loops on the owner's light.
     if (lights.CharaLightAnimes().IsCreated()) {
         if (EV_LIGHT_ANM* anime = lights.CharaLightAnimes().FindByKey(key))
@@ -232,7 +256,10 @@ uint8_t CMND_EV_UPDATE_LIGHT_FOR_TALK(const varo::EventCommandRecord* record, va
         EventCommand chara = EventCommand::Make("CMND_EV_UPDATE_LIGHT_PARAM"_h, 0.0f);
         chara.Add(varo::ParamValue::Text(owner));
         chara.Add(varo::ParamValue::Text(name));
-        chara.Add(varo::ParamValue::Text(object.name));
+        // A name may fill the whole array without a terminator.
+        char objectName[kEventObjectNameSize + 1] = {};
+        std::memcpy(objectName, object.name, strnlen(object.name, kEventObjectNameSize));
+        chara.Add(varo::ParamValue::Text(objectName));
         DispatchEventCommands(chara, track, skip);
     }
     return kEventResultDone;
