@@ -239,7 +239,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CObjectPtlMoveComponent"),
     VARO_PENDING_CLASS("CProjEffData"),
     VARO_GAME_CLASS("CEventEffMoveComponent"),
-    VARO_PENDING_CLASS("CMenuEventOnePictureFilter"),
+    VARO_GAME_CLASS("CMenuEventOnePictureFilter"),
     VARO_GAME_CLASS("CCameraAnimeCtrl"),
     VARO_PENDING_CLASS("CMovieModelComponent"),
     VARO_PENDING_CLASS("CMovieObjectComponent"),

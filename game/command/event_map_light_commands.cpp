@@ -30,6 +30,10 @@
 #include "game/world/map_entry_table.h"
 #include "game/world/map_events.h"
 #include "game/world/map_queries.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/map/map_arrangement.h"
+#include "game/model/model_controller.h"
 
 namespace vesk::cmd_event {
 namespace map_light_cmd_detail {
@@ -137,6 +141,24 @@ void StartMapLightAnimes(EventLightSet& lights, const char* name) {
     }
 }
 
+// The event character light `key` taken by the character of argument 3 (else the event object
+// named like the owner): a live character whose model has a character light remembers the light
+// and stops following the light of the map place it stands on.
+void ApplyCharaLight(CEventPlayer& player, const EventCommand& command, const char* owner, uint32_t key) {
+    const EvObjInfo* named = command.argumentCount >= 3
+                                 ? GetEventObject(player, ResolveEventObject(player, command.arguments[2]))
+                                 : FindEventObjectByKey(player, varo::CalcNameHash(owner));
+    EvObjInfo* info = named != nullptr ? GetEventObject(player, named->handle) : nullptr;
+    if (info == nullptr || info->kind != kEventObjectChara) return;
+    CMapObjectManager* manager = GetMapObjectManager();
+    MapObject* character = manager != nullptr ? manager->FindMapObjectByHandle(info->target) : nullptr;
+    varo::CObject* model = character != nullptr && character->HasModel() ? GetModelObject(character->model) : nullptr;
+    if (model == nullptr || model->FindProperty("CCharaLightData"_h, false) == nullptr) return;
+    info->lightId = key;
+    info->lightApplied = 1;
+    character->lightFlags = static_cast<uint8_t>(character->lightFlags & ~kMapObjectLightFollow);
+}
+
 // The point lights of the light `name`, and its point-light models shown playing "stand".
 void ApplyPointLights(CEventPlayer& player, EventLightSet& lights, const char* owner, const char* name) {
     SetupEventPointLights(player, JoinedKey(owner, name));
@@ -190,6 +212,11 @@ uint8_t CMND_EV_UPDATE_LIGHT_PARAM(const varo::EventCommandRecord* record, varo:
     if (player == nullptr) return kEventResultDone;
     EventLightSet& lights = player->GetCurrentPart().lights;
     const uint32_t key = JoinedKey(owner, name);
+    if (lights.CharaLightProps().IsCreated()) {
+        const EV_RES_PROP* props = lights.CharaLightProps().FindByKey(key);
+        if (props != nullptr && props->objects != nullptr && props->objectCount != 0)
+            ApplyCharaLight(*player, command, owner, key);
+    }
     // The character light's animation loops on the owner's light.
     if (lights.CharaLightAnimes().IsCreated()) {
         if (EV_LIGHT_ANM* anime = lights.CharaLightAnimes().FindByKey(key))
@@ -229,7 +256,10 @@ uint8_t CMND_EV_UPDATE_LIGHT_FOR_TALK(const varo::EventCommandRecord* record, va
         EventCommand chara = EventCommand::Make("CMND_EV_UPDATE_LIGHT_PARAM"_h, 0.0f);
         chara.Add(varo::ParamValue::Text(owner));
         chara.Add(varo::ParamValue::Text(name));
-        chara.Add(varo::ParamValue::Text(object.name));
+        // A name may fill the whole array without a terminator.
+        char objectName[kEventObjectNameSize + 1] = {};
+        std::memcpy(objectName, object.name, strnlen(object.name, kEventObjectNameSize));
+        chara.Add(varo::ParamValue::Text(objectName));
         DispatchEventCommands(chara, track, skip);
     }
     return kEventResultDone;
@@ -263,6 +293,46 @@ uint8_t CMND_EV_CREATE_MAP(const varo::EventCommandRecord* record, varo::EventCo
     if (!maps->CreateMap(kEventAreaId, &index, info)) return kEventResultDone;
     RegisterEventObject(*player, objectName, kEventObjectMap, index, 0);
     maps->SetCurrentMap(index);
+    return kEventResultDone;
+}
+
+// (x, y, z): the sub-maps of the current map's arrangement become event maps (each once, shown,
+// its earlier visibility kept for the event's end), and the event's maps update their active
+// range around the point.
+uint8_t CMND_EV_POS_CREATE_MAP(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    varo::IMapController* maps = varo::GetMapController();
+    MapTables* tables = GetMapTables();
+    if (command.argumentCount < 3 || player == nullptr || maps == nullptr || tables == nullptr)
+        return kEventResultRefused;
+    const uint32_t current = maps->GetCurrentMap();
+    if (current >= kMapEntryCount || !tables->entries[current].IsUsed() || !tables->entries[current].HasModel())
+        return kEventResultRefused;
+    varo::CObject* mapObject = maps->GetMapObject(current);
+    if (mapObject == nullptr) return kEventResultRefused;
+    const CMapArrangementParam* arrangement = FindArrangementParam(mapObject);
+    if (arrangement == nullptr || arrangement->GetBlockCount() == 0) return kEventResultDone;
+    CScnGameWorld* world = GetScnGameWorld();
+    CMapObjectManager* objects = GetMapObjectManager();
+    const bool leaderThere = world != nullptr && objects != nullptr &&
+                             objects->FindMapObjectByHandle(world->GetControlledPartySlot().objectHandle) != nullptr;
+    for (uint32_t i = 0; leaderThere && i < arrangement->GetBlockCount(); ++i) {
+        const ArrangementBlock* block = arrangement->GetBlock(i);
+        if (block == nullptr || block->slot >= kMapEntryCount) continue;
+        MapEntry& entry = tables->entries[block->slot];
+        const size_t length = strnlen(block->name, sizeof block->name);
+        if (!entry.IsUsed() || length == 0 || length >= sizeof block->name) continue;
+        if (FindEventObjectByKey(*player, varo::CalcNameHash(block->name)) != nullptr) continue;
+        EvObjInfo* info = GetEventObject(*player, RegisterEventObject(*player, block->name, kEventObjectMap, block->slot, 1));
+        if (info == nullptr) continue;
+        info->savedActive = entry.enable;
+        info->savedActiveMark = 1;
+        entry.enable = 1;
+    }
+    float point[3] = {GetEventFloat(command, 1), GetEventFloat(command, 2), GetEventFloat(command, 3)};
+    void* args[1] = {point};
+    EventObjects::SendToMaps(*player, map_event::kOnUpdateActiveRange, args, 1, false);
     return kEventResultDone;
 }
 

@@ -12,6 +12,7 @@
 #include "game/event/event_host.h"
 #include "game/event/event_player.h"
 #include "game/world/game_world.h"
+#include "game/world/map_entry_table.h"
 #include "game/world/map_object.h"
 #include "game/movie/movie_controller.h"
 #include "game/sound/game_sound_manager.h"
@@ -217,6 +218,10 @@ void Release(CEventPlayer& player, uint32_t part) {
             case kEventObjectMap:
                 if (maps == nullptr) break;
                 if (info.registered != 0) {
+                    // A sub-map the event showed gets its own visibility back.
+                    MapTables* tables = GetMapTables();
+                    if (info.savedActiveMark != 0 && tables != nullptr && info.target < kMapEntryCount)
+                        tables->entries[info.target].enable = info.savedActive;
                     for (uint32_t mesh : info.meshHashes) {
                         if (mesh == 0) continue;
                         uint8_t on = 1;

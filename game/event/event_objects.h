@@ -59,6 +59,8 @@ struct EvObjInfo {
     uint8_t windApplied = 0;
     uint32_t motionSoundId = 0;
     uint8_t motionSoundDone = 0;
+    uint32_t lightId = 0;  // the event character light applied to it (its entry's key)
+    uint8_t lightApplied = 0;
     EV_OBJ_SAVED_CHARA saved;
     // Maps and map objects.
     uint8_t registered = 0;  // registered from the field (0: loaded for the event)
@@ -72,8 +74,11 @@ struct EvObjInfo {
     uint8_t savedClipMark = 0;
     uint8_t savedCulling = 0;
     uint8_t savedCullingMark = 0;
-    // Event effects.
-    uint8_t refresh = 0;
+    // Event effects (target: the effect's handle once played).
+    uint8_t refresh = 0;  // attached: kept playing each frame through the tracked-effect slots
+    uint32_t effectId = 0;
+    uint32_t effectAttach[2] = {};  // the followed object's name hash and its bone's
+    uint32_t effectStages[3] = {};  // the motions of the start, loop and end stages
 
     static constexpr auto kListKey = &EvObjInfo::nameHash;
 };

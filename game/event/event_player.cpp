@@ -564,12 +564,25 @@ void CEventPlayer::ResetPartState() {
     maps->SendMapMessage(maps->GetCurrentMap(), &batch, 0);
 }
 
+void CEventPlayer::RestoreFieldMap() {
+    CScnGameWorld* world = World();
+    if (m_eventMapCurrent != 0) {
+        if (varo::IMapController* maps = varo::GetMapController()) maps->SetCurrentMap(m_mapBeforeCut);
+    }
+    if (m_fieldMapHidden != 0 && world != nullptr) world->SetMapEnable(true, 1);
+    m_eventMapCurrent = 0;
+    m_fieldMapHidden = 0;
+}
+
 void CEventPlayer::End() {
     const bool played = m_state != kEventPlayerIdle || m_partCount != 0;
     m_state = kEventPlayerIdle;
     ResetPartState();
     ResetTalkers();
     ClearFacialSync();
+    // Before the parts go: an event map that is still the current map would be kept.
+    RestoreFieldMap();
+    m_cutActive = 0;
     // Parts 3, 2, 1, 0: a later part's objects go before those it may stand on.
     for (uint32_t p = kEventPartCount; p-- > 0;) ReleasePart(p);
     if (m_captureOn != 0) SetCaptureScreen(false, m_captureMode);

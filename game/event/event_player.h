@@ -168,6 +168,13 @@ public:
     uint8_t m_talkExtraFlag = 0;
     uint8_t m_talkFront = 0;
 
+    // The cuts: set from a cut's set-up until the next cut starts; the field map hidden and the
+    // event map made the current map at the first cut on the event map (both undone at End).
+    uint8_t m_cutActive = 0;
+    uint8_t m_fieldMapHidden = 0;
+    uint8_t m_eventMapCurrent = 0;
+    uint32_t m_mapBeforeCut = 0;  // the current map the event map took over from
+
     // The party-action wait of the cut start.
     float m_partyWaitTime = 0.0f;
     uint8_t m_partyWaitRunning = 0;
@@ -208,6 +215,8 @@ public:
     varo::LuaScriptSet& GetScriptSet() { return m_scriptSet; }
 
 private:
+    // The field map current and shown again after cuts that played on the event map.
+    void RestoreFieldMap();
     // Start's finding of one part: its tags, environment, data, sound configuration and bank.
     void PreparePart(uint32_t part);
     void ReleasePart(uint32_t part);

@@ -9,6 +9,7 @@
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/caption_menu.h"
+#include "game/menu/event_menu.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_loading_screen.h"
@@ -41,6 +42,7 @@ constexpr SCREEN_CLASS kScreenClasses[] = {
     {kPlayerStatusMenuName, &MakeScreenOf<CMenuPlayerStatus>},
     {kCharaStatusMenuName, &MakeScreenOf<CMenuCharaStatus>},
     {varo::ConstCrc32("caption_menu"), &MakeScreenOf<CMenuCaption>},
+    {kEventMenuName, &MakeScreenOf<CMenuEventMenu>},
     {kLoadingMenuName, &MakeScreenOf<CMenuLoading>},
     {varo::ConstCrc32("talk_window"), &MakeScreenOf<CMenuTalkWin>},
     {varo::ConstCrc32("talk_window_wevent"), &MakeScreenOf<CMenuTalkWin>},

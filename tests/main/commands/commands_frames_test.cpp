@@ -60,6 +60,8 @@
 #include "game/event/event_controller.h"
 #include "game/event/event_player.h"
 #include "game/event/event_track.h"
+#include "engine/menu/menu_object.h"
+#include "game/menu/event_menu.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_manager.h"
 #include "game/world/scene_state_trg.h"
@@ -1673,6 +1675,55 @@ TEST_F(EventLightFrames, AnEventsLightListAndItsPointLightFileLoadOverTheFieldFr
     lights.Release();
     part.name[0] = '\0';
     Frames(1);
+}
+
+// A one picture's fade over the program's frames: the event screen the event opens is the
+// picture screen, its frames run the fade on, and the fade wait on the event track holds the
+// event clock until the fade's frames are over.
+class EventPictureFrames : public test::ProgramFrames {
+protected:
+    EventPictureFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+TEST_F(EventPictureFrames, AFadeWaitEndsWhenTheScreensFramesHaveRunTheFade) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
+    ChangeFieldState(*field, vesk::kFieldStateEvent);
+    for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
+    vesk::CEventPlayer* player = vesk::GetEventPlayer();
+    ASSERT_NE(player, nullptr);
+    for (int i = 0; i < 20 && player->GetState() <= vesk::kEventPlayerLoading; ++i) Frames(1);
+    vesk::CMenuEventMenu* menu = vesk::GetEventMenu();
+    ASSERT_NE(menu, nullptr);
+    varo::CMenuLayerObject* layer = menu->FindPictureLayer(0);
+    if (layer == nullptr) layer = menu->AddLayerObject("one_picture"_h);
+    ASSERT_NE(layer, nullptr);
+    menu->m_fades[0].frames = 6;
+    menu->m_fades[0].active = 1;
+
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 2));
+    ASSERT_TRUE(part.trackStorage.AddCommand(vesk::EventCommand::Make("CMND_EV_ONE_PICTURE_FADE_WAIT"_h, 0.0f)));
+    vesk::EventCommand last = vesk::EventCommand::Make("CMND_EV_WAIT_FRAME"_h, 0.0f);
+    last.Add(ParamValue::Float(1.0e9f));
+    ASSERT_TRUE(part.trackStorage.AddCommand(last));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    for (int i = 0; i < 2; ++i) Frames(1);
+    EXPECT_EQ(part.trackStorage.GetIndex(), 0u);
+    EXPECT_TRUE(part.trackStorage.IsHeld());
+    EXPECT_TRUE(RunUntil([&] { return part.trackStorage.GetIndex() == 1u; }, "the fade wait ended", 120));
+    EXPECT_GT(menu->m_fades[0].elapsed, 0.1f);
+    EXPECT_FALSE(part.trackStorage.IsHeld());
+
+    menu->ResetPicture();
+    vesk::GetEventController().End();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
 }
 
 // A script of the field sets the script timer: the field's free-movement frames count it down,

@@ -1,0 +1,159 @@
+// The event commands of effects an event names for itself: registered under an object name with
+// the effect, the object it follows and its three stage motions, then played, switched between
+// its stages and deleted by that name; and the wet look of a cutscene character. None of them
+// waits; a missing argument or object answers 0 and the event goes on.
+#include <cstdint>
+
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "game/chara/chara_water_wet.h"
+#include "game/command/event_command_handlers.h"
+#include "game/event/event_command.h"
+#include "game/event/event_command_protocol.h"
+#include "game/event/event_objects.h"
+#include "game/event/event_player.h"
+#include "game/model/model_controller.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+
+namespace vesk::cmd_event {
+namespace event_effect_cmd_detail {
+
+constexpr uint8_t kPlayedByEvent = 1;  // the play request's mark of an event's own effect
+
+// The kind-5 object named (or handled) by argument 1 of the current part, or null.
+EvObjInfo* EventEffectOf(CEventPlayer* player, const EventCommand& command) {
+    if (player == nullptr || command.argumentCount < 1) return nullptr;
+    EvObjInfo* info = GetEventObject(*player, ResolveEventObject(*player, command.arguments[0]));
+    return info != nullptr && info->kind == kEventObjectEffect ? info : nullptr;
+}
+
+// The model object of the live character named by argument 1, or null.
+varo::CObject* EventCharaModelOf(CEventPlayer* player, const EventCommand& command) {
+    if (player == nullptr || command.argumentCount < 1) return nullptr;
+    const EvObjInfo* info = GetEventObject(*player, ResolveEventObject(*player, command.arguments[0]));
+    if (info == nullptr || info->kind != kEventObjectChara) return nullptr;
+    CMapObjectManager* manager = GetMapObjectManager();
+    const MapObject* character = manager != nullptr ? manager->FindMapObjectByHandle(info->target) : nullptr;
+    return character != nullptr && character->HasModel() ? GetModelObject(character->model) : nullptr;
+}
+
+// A state word: a text as its CRC-32, anything else as an int.
+uint32_t StateWordOf(const EventCommand& command, uint32_t k) {
+    if (GetEventString(command, k) != nullptr) return GetEventNameHash(command, k);
+    return static_cast<uint32_t>(GetEventInt(command, k));
+}
+
+void ForgetTrackedEffect(CEventPlayer& player, uint32_t handle) {
+    for (uint32_t& slot : player.GetCurrentPart().trackedEffects) {
+        if (slot == handle) slot = 0;
+    }
+}
+
+}  // namespace event_effect_cmd_detail
+
+using namespace event_effect_cmd_detail;
+
+// (object name, effect name, name 2, name 3, name 4, name 5, name 6): names 2 and 3 are the
+// followed object and its bone, names 4 to 6 the stage motions. A name the part cannot take (a
+// duplicate, a full list) leaves the event going without the effect.
+uint8_t CMND_EV_REGIST_EVENT_EFFECT(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    if (player == nullptr || command.argumentCount < 2) return kEventResultRefused;
+    const char* name = GetEventString(command, 1);
+    EvObjInfo* info = GetEventObject(*player, RegisterEventObject(*player, name, kEventObjectEffect, 0, 0));
+    if (info == nullptr) return kEventResultDone;
+    info->effectId = GetEventNameHash(command, 2);
+    if (command.argumentCount > 3) {
+        info->effectAttach[0] = GetEventNameHash(command, 3);
+        info->effectAttach[1] = GetEventNameHash(command, 4);
+    }
+    if (command.argumentCount > 6) {
+        for (uint32_t i = 0; i < 3; ++i) info->effectStages[i] = GetEventNameHash(command, 5 + i);
+    }
+    return kEventResultDone;
+}
+
+// (object name, attach, mode): mode is the stage to start with (anything but 0..2 is 0); an
+// attached effect is kept playing while the part runs.
+uint8_t CMND_EV_PLAY_EVENT_EFFECT(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    EvObjInfo* info = EventEffectOf(player, command);
+    if (info == nullptr) return kEventResultRefused;
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = info->effectId;
+    request.attachTarget = info->effectAttach[0];
+    request.attachBone = info->effectAttach[1];
+    const int32_t mode = command.argumentCount >= 3 ? GetEventInt(command, 3) : 0;
+    request.startStage = static_cast<uint8_t>(mode >= 0 && mode <= 2 ? mode : 0);
+    for (uint32_t i = 0; i < 3; ++i) request.stages[i].motionHash = info->effectStages[i];
+    request.flagB = kPlayedByEvent;
+    varo::CEffectObjComponent* effect = varo::CreateEffect(request);
+    const varo::CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
+    if (object == nullptr || object->GetSearchHandle() == 0) return kEventResultRefused;
+    info->target = object->GetSearchHandle();
+    if (command.argumentCount >= 2) {
+        info->refresh = GetEventBool(command, 2) ? 1 : 0;
+        if (info->refresh != 0) EventObjects::TrackEffect(*player, info->handle);
+    }
+    return kEventResultDone;
+}
+
+// (object name, state, value 1, value 2, value 3): the values (texts as their CRC-32) become the
+// three stage motions when all are given; a state 0..2 becomes the stage played.
+uint8_t CMND_EV_CHANGE_EVENT_EFFECT_STATE(const varo::EventCommandRecord* record,
+                                          varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    if (command.argumentCount < 2) return kEventResultRefused;
+    const EvObjInfo* info = EventEffectOf(GetContextPlayer(context), command);
+    if (info == nullptr) return kEventResultRefused;
+    varo::CEffectObjComponent* effect = info->target != 0 ? varo::GetEffectComponent(info->target) : nullptr;
+    if (effect == nullptr) return kEventResultDone;
+    if (command.argumentCount > 4) {
+        for (uint32_t i = 0; i < 3; ++i)
+            effect->SetStage(i, StateWordOf(command, 3 + i), effect->GetStage(i).kind);
+    }
+    const int32_t state = GetEventInt(command, 2);
+    if (state >= 0 && state <= 2) {
+        effect->SetCurrentStage(static_cast<uint8_t>(state));
+        varo::PlayAnimeOnObject(effect);
+    }
+    return kEventResultDone;
+}
+
+// (object name, delete): the effect is no longer kept playing; with delete set, a live effect is
+// deleted and its object leaves the part's list (its name can be registered again).
+uint8_t CMND_EV_DELETE_EVENT_EFFECT(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    EvObjInfo* info = EventEffectOf(player, command);
+    if (info == nullptr) return kEventResultRefused;
+    info->refresh = 0;
+    if (command.argumentCount < 2 || GetEventInt(command, 2) == 0) return kEventResultDone;
+    varo::CEffectObjComponent* effect = info->target != 0 ? varo::GetEffectComponent(info->target) : nullptr;
+    if (effect == nullptr) return kEventResultDone;
+    if (varo::CObject* object = effect->GetObject()) object->RequestDelete();
+    ForgetTrackedEffect(*player, info->handle);
+    player->GetCurrentPart().objects.RemoveElement(info);
+    return kEventResultDone;
+}
+
+// (character, wetness, rate = 1.0): the character is wet for `wetness` seconds at `rate` of its
+// full height; a character without the wet component is given one.
+uint8_t CMND_EV_SET_WATER_WET_EFFECT(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    if (command.argumentCount < 2) return kEventResultRefused;
+    varo::CObject* model = EventCharaModelOf(GetContextPlayer(context), command);
+    if (model == nullptr) return kEventResultRefused;
+    const float rate = command.argumentCount >= 3 ? GetEventFloat(command, 3) : 1.0f;
+    if (CCharaWaterWetComponent* wet = FindOrAddCharaWaterWetComponent(model))
+        wet->SetWet(GetEventFloat(command, 2), rate);
+    return kEventResultDone;
+}
+
+}  // namespace vesk::cmd_event

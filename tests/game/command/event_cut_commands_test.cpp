@@ -1,0 +1,157 @@
+// The cut commands: a cut start lets the scene take the event and readies the lights of the next
+// cut (not for a final cut); a cut set-up on the event map brings that map in once, sends the
+// light functions to it and not to the field map, and the event's end makes the field map
+// current again; a cut mark outside an event of cuts does nothing; sub-maps need their point
+// and a used current map.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/object/map_controller.h"
+#include "game/event/event_command_protocol.h"
+#include "game/event/event_objects.h"
+#include "game/event/event_player.h"
+#include "game/world/map_events.h"
+#include "tests/support/test_allocator.h"
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+
+constexpr uint32_t kCutFieldMap = 7;
+constexpr uint32_t kCutEventMap = 12;
+
+struct CutSentEvent {
+    uint32_t map = 0;
+    uint32_t hash = 0;
+};
+
+class CutRecordingMaps final : public varo::IMapController {
+public:
+    void Term() override {}
+    bool CreateMap(uint8_t, uint32_t* index, const varo::MapCreateInfo&) override {
+        *index = kCutEventMap;
+        return true;
+    }
+    bool CreateMapKept(uint8_t, uint32_t*, const varo::MapCreateInfo&) override { return false; }
+    bool IsKindLoading(uint8_t) override { return false; }
+    bool IsMapLoading(uint32_t) override { return false; }
+    bool IsAnyMapLoading() override { return false; }
+    bool Update() override { return true; }
+    bool ReleaseMap(uint32_t) override { return false; }
+    bool ReleaseAllMaps() override { return false; }
+    bool CollectReleasedMaps() override { return false; }
+    varo::CObject* GetMapObject(uint32_t) override { return nullptr; }
+    uint32_t FindMapByName(const uint32_t*) override { return varo::kInvalidMapIndex; }
+    uint8_t SendEventToCurrentMap(const uint32_t*, void**, uint32_t, uint8_t) override { return 0; }
+    uint8_t SendMapMessage(uint32_t, varo::MapMessageBatch*, uint8_t) override { return 0; }
+    uint8_t SendMapEvent(uint32_t index, const uint32_t* hash, void**, uint32_t, uint8_t) override {
+        events.push_back({index, *hash});
+        return 1;
+    }
+    uint32_t GetCurrentMap() override { return current; }
+    void SetCurrentMap(uint32_t index) override { current = index; }
+    uint32_t GetInvalidMapIndex() override { return varo::kInvalidMapIndex; }
+
+    uint32_t Count(uint32_t map, uint32_t hash) const {
+        return static_cast<uint32_t>(std::count_if(events.begin(), events.end(), [&](const CutSentEvent& e) {
+            return e.map == map && e.hash == hash;
+        }));
+    }
+
+    std::vector<CutSentEvent> events;
+    uint32_t current = kCutFieldMap;
+};
+
+class EventCutCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previousPlayer = GetEventPlayer();
+        SetEventPlayer(&m_player);
+        ASSERT_TRUE(m_player.Init());
+        m_previousMaps = varo::SetMapController(&m_maps);
+        ASSERT_NE(RegisterEventObject(m_player, "ActiveScnMap", kEventObjectMap, kCutFieldMap, 1), 0u);
+    }
+    void TearDown() override {
+        m_player.Term();
+        SetEventPlayer(m_previousPlayer);
+        varo::SetMapController(m_previousMaps);
+    }
+    uint8_t Run(uint32_t hash, std::initializer_list<varo::ParamValue> args) {
+        EventCommand command = EventCommand::Make(hash, 0.0f);
+        for (const varo::ParamValue& a : args) command.Add(a);
+        return DispatchEventCommands(command, nullptr, 0);
+    }
+    // The part plays on an event map of its own.
+    void UseEventMap() {
+        m_player.GetCurrentPart().env.mapId = "ev_map"_h;
+        ASSERT_TRUE(m_player.SetupPartMap());
+        ASSERT_TRUE(m_player.IsOnEventMap());
+        ASSERT_NE(RegisterEventObject(m_player, "ActiveScnMap", kEventObjectMap, kCutFieldMap, 1), 0u);
+    }
+
+    varo::test::TestAllocator m_alloc;
+    varo::test::AllocatorTableScope m_scope{&m_alloc, {35}};
+    CEventPlayer m_player;
+    CEventPlayer* m_previousPlayer = nullptr;
+    CutRecordingMaps m_maps;
+    varo::IMapController* m_previousMaps = nullptr;
+};
+
+TEST_F(EventCutCommands, ACutStartLetsTheSceneTakeTheEventAndReadiesTheNextCutsLights) {
+    m_player.m_cutActive = 1;
+    ASSERT_TRUE(m_player.IsWaitingForCut());
+    EXPECT_EQ(Run("CMND_EV_CUT_START"_h, {varo::ParamValue::Int(1)}), kEventResultDone);
+    EXPECT_FALSE(m_player.IsWaitingForCut());
+    EXPECT_EQ(m_player.m_cutActive, 0);
+    EXPECT_EQ(m_maps.Count(kCutFieldMap, map_event::kOnCreateBlockLight), 0u);  // a final cut
+    EXPECT_EQ(Run("CMND_EV_CUT_START"_h, {varo::ParamValue::Int(0)}), kEventResultDone);
+    EXPECT_EQ(m_maps.Count(kCutFieldMap, map_event::kOnCreateBlockLight), 1u);
+}
+
+TEST_F(EventCutCommands, TheFirstCutOnTheEventMapBringsItInOnceAndTheEndGivesTheFieldBack) {
+    UseEventMap();
+    ASSERT_EQ(Run("CMND_EV_CUT_SET"_h, {varo::ParamValue::Text("c01")}), kEventResultDone);
+    EXPECT_EQ(m_player.m_cutActive, 1);
+    EXPECT_EQ(m_maps.current, kCutEventMap);
+    EXPECT_EQ(m_maps.Count(kCutEventMap, map_event::kOnReleaseBlockLight), 1u);
+    EXPECT_EQ(m_maps.Count(kCutEventMap, map_event::kOnCreateBlockLight), 1u);
+    EXPECT_EQ(m_maps.Count(kCutEventMap, map_event::kOnApplyLight), 1u);
+    ASSERT_EQ(Run("CMND_EV_CUT_SET"_h, {}), kEventResultDone);
+    EXPECT_EQ(m_maps.Count(kCutEventMap, map_event::kOnReleaseBlockLight), 1u);  // already current
+    EXPECT_EQ(m_maps.Count(kCutEventMap, map_event::kOnApplyLight), 2u);
+    EXPECT_EQ(m_maps.Count(kCutFieldMap, map_event::kOnApplyLight), 0u);
+
+    m_player.End();
+    EXPECT_EQ(m_maps.current, kCutFieldMap);
+    EXPECT_EQ(m_player.m_fieldMapHidden, 0);
+}
+
+TEST_F(EventCutCommands, ACutMarkOutsideAnEventOfCutsDoesNothing) {
+    // Two arguments, or an event of another kind: only a mark.
+    m_player.GetCurrentPart().env.kind = 3;
+    EXPECT_EQ(Run("CMND_EV_CUT_INFO"_h, {varo::ParamValue::Text("c01"), varo::ParamValue::Int(4)}), kEventResultDone);
+    m_player.GetCurrentPart().env.kind = 1;
+    EXPECT_EQ(Run("CMND_EV_CUT_INFO"_h, {varo::ParamValue::Text("c01")}), kEventResultDone);
+    EXPECT_TRUE(m_maps.events.empty());
+    EXPECT_EQ(m_player.m_cutActive, 0);
+    // In an event of cuts the one-argument form sets the cut up (here on the field map).
+    m_player.GetCurrentPart().env.kind = 3;
+    EXPECT_EQ(Run("CMND_EV_CUT_INFO"_h, {varo::ParamValue::Text("c01")}), kEventResultDone);
+    EXPECT_EQ(m_player.m_cutActive, 1);
+    EXPECT_EQ(m_maps.Count(kCutFieldMap, map_event::kOnApplyLight), 1u);
+}
+
+TEST_F(EventCutCommands, SubMapsNeedThreeCoordinatesAndAUsedCurrentMap) {
+    const varo::ParamValue one = varo::ParamValue::Float(1.0f);
+    EXPECT_EQ(Run("CMND_EV_POS_CREATE_MAP"_h, {one, one}), kEventResultRefused);
+    // No world: the current map is no used entry, and no active range is sent.
+    EXPECT_EQ(Run("CMND_EV_POS_CREATE_MAP"_h, {one, one, one}), kEventResultRefused);
+    EXPECT_EQ(m_maps.Count(kCutFieldMap, map_event::kOnUpdateActiveRange), 0u);
+}
+
+}  // namespace
+}  // namespace vesk
