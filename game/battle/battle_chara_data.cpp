@@ -7,6 +7,7 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/float_convert.h"
+#include "engine/foundation/hash.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_passives.h"
 #include "game/save/access/chara_skills.h"
@@ -15,6 +16,7 @@
 #include "game/save/access/party_bonuses.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
+#include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
 #include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
@@ -97,8 +99,6 @@ void SaveStatuses(const BtlCharaData& data, VS_CHARA_STATUS_P& status) {
     if (!meal) status.nowCookId = 0;
 }
 
-uint32_t g_battleFlagWord = 0;
-uint32_t g_scriptFlagWord = 0;
 BTL_BONUS_RECORD g_partyBonusRecord;
 
 // The battle parameter row of a parameter id: its battle list record, null without one.
@@ -152,6 +152,21 @@ void SetupSkillSlots(BtlCharaData& data, const VS_CHARA_STATUS_P& status) {
     }
 }
 
+// A dodiv command's charges: 1, and the bonus count of each building technique the character has
+// learnt for that command (the technique's linked id names the command).
+uint8_t DodivMaxCharges(CharaHandle chara, uint32_t cmdId) {
+    using varo::operator""_h;
+    static constexpr uint32_t kChargeTechniques[] = {"bld_011"_h, "bld_013"_h, "bld_021"_h,
+                                                     "bld_023"_h, "bld_031"_h, "bld_033"_h};
+    int32_t charges = 1;
+    for (const uint32_t technique : kChargeTechniques) {
+        const DodivLearnCfgRecord* cfg = GetContentSkillOfChara(chara, technique, false);
+        if (cfg == nullptr || static_cast<uint32_t>(cfg->values4[1]) != cmdId) continue;
+        charges += varo::TruncToI32(cfg->floats[0]);
+    }
+    return static_cast<uint8_t>(std::clamp<int32_t>(charges, 0, 255));
+}
+
 void SetupDodivSlots(BtlCharaData& data, const VS_CHARA_STATUS_P& status, bool fresh) {
     uint8_t savedMax[kBtlSkillSlotCount];
     BTL_SKILL_STATE saved[kBtlSkillSlotCount];
@@ -170,7 +185,7 @@ void SetupDodivSlots(BtlCharaData& data, const VS_CHARA_STATUS_P& status, bool f
         slot.skillId = skillId;
         slot.valid = 1;
         slot.cmd = SlotCommandOf(cmdId, slot.interval);
-        slot.maxCharges = 1;
+        slot.maxCharges = DodivMaxCharges(data.chara, cmdId);
         BTL_SKILL_STATE& state = data.dodivState[s];
         state = BTL_SKILL_STATE{0.0f, cmdId, skillId, slot.maxCharges};
         if (fresh) continue;
@@ -599,8 +614,10 @@ bool CBtlCharaDataTable::AddBtlCharaResource(uint32_t id, uint32_t effectId) {
     return true;
 }
 
-uint32_t& GetBattleFlagWord() { return battle_chara_data_detail::g_battleFlagWord; }
-uint32_t& GetScriptFlagWord() { return battle_chara_data_detail::g_scriptFlagWord; }
+uint32_t BattleFlagWord = 0;
+uint32_t ScriptFlagWord = 0;
+uint32_t& GetBattleFlagWord() { return BattleFlagWord; }
+uint32_t& GetScriptFlagWord() { return ScriptFlagWord; }
 BTL_BONUS_RECORD& GetBtlPartyBonusRecord() { return battle_chara_data_detail::g_partyBonusRecord; }
 
 namespace {

@@ -10,10 +10,12 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
+#include "engine/render/device_unit.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/data/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_life.h"
+#include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_item_use.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_frame_passes.h"
@@ -234,7 +236,7 @@ CBattleManager::~CBattleManager() {
 
 bool CBattleManager::Init() {
     using namespace battle_manager_detail;
-    for (BtlCharaWork& chara : m_charas) chara = BtlCharaWork{};
+    for (BtlCharaWork& chara : m_charas) ResetBtlCharaWork(chara);
     m_cmdList.Clear();
     m_partyCount = m_enemyCount = 0;
     const CBattleGlobalParam& tuning = GetBattleGlobalParam();
@@ -526,7 +528,7 @@ void CBattleManager::Update(float dt) {
     UpdateSuperModeCameraPass(*this);  // 1 super-mode camera
     UpdateCharaUpkeepPass(*this, dt);  // 2 character upkeep
     UpdateAutoWeaponSwitchPass(*this, dt);  // 3 automatic weapon switch
-    // 4 footing: not built yet.
+    m_footings.UpdateFootings(dt);  // 4 footings
     UpdateBtlHatePass(*this, dt);  // 5 hate and targets, then the target table the player aims with
     UpdateTargets(dt);
     UpdateEscapeGaugePass(*this, dt);  // 6 escape gauge
@@ -545,8 +547,18 @@ void CBattleManager::Update(float dt) {
     WatchOrbArenaEnd(*this);  // the arena's end, for its orb mission
 }
 
+bool CBattleManager::UpdateOncePerFrame(float dt) {
+    const uint32_t frame = varo::GetFrameCounter();
+    if (m_passFrameSet != 0 && m_passFrame == frame) return false;
+    m_passFrame = frame;
+    m_passFrameSet = 1;
+    Update(dt);
+    return true;
+}
+
 void UpdateBattleFrame(CBattleManager& manager, float dt) {
     manager.battleTime += dt;
+    manager.UpdateOncePerFrame(dt);
 }
 
 void UpdateBattleLate(CBattleManager& manager, float) {
@@ -617,7 +629,7 @@ uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
     const CHARA_PARAM_INFO* param = index < kCharaCount ? GetCharaStatusParam(request.charaHandle) : nullptr;
     if (param == nullptr) return 0;
     BtlCharaWork& chara = m_charas[index];
-    chara = BtlCharaWork{};
+    ResetBtlCharaWork(chara);
     chara.inUse = battle_manager_detail::NextHandle(index);
     chara.charaHandle = request.charaHandle;
     chara.objectHandle = request.objectHandle;
@@ -642,7 +654,7 @@ uint32_t CBattleManager::AddEnemyChara(uint32_t objectHandle, uint32_t generateI
     while (index < kCharaCount && m_charas[index].inUse != 0) ++index;
     if (index >= kCharaCount) return 0;
     BtlCharaWork& chara = m_charas[index];
-    chara = BtlCharaWork{};
+    ResetBtlCharaWork(chara);
     chara.inUse = battle_manager_detail::NextHandle(index);
     chara.objectHandle = objectHandle;
     chara.generateId = generateId;
@@ -671,7 +683,7 @@ bool CBattleManager::DeleteChara(uint32_t handle) {
     const uint32_t index = handle & 0xFFFFu;
     actionRunning[index] = 0;
     standRequests[index] = 0;
-    *chara = BtlCharaWork{};
+    ResetBtlCharaWork(*chara);
     return true;
 }
 

@@ -482,6 +482,10 @@ public:
     // advanced and ended), the command objects' motion windows and update, the collision tests of the battle collision list (the command objects'
     // contacts register hit ranges), then the hits.
     void Update(float dt);
+    // The frame as its callers run it: the field's battle step and the battle scene's main state
+    // both ask for it, and the sixteen passes run at most once in a program frame (the device
+    // unit's frame counter), whichever asks first. True when the passes ran now.
+    bool UpdateOncePerFrame(float dt);
 
     // The first free record becomes the member's battle character: side flags 1 (2 for a role-1
     // member, 4 for the controlled one), the party count raised. 0 when every record is in use or
@@ -669,7 +673,10 @@ public:
     uint8_t cmdObjsVisible = 1;  // the battle command objects' models are shown
     float battleTime = 0.0f;  // the battle's frames, in seconds
     uint32_t lateUpdates = 0;
-    uint32_t fieldUpdates = 0;  // the field frames Update ran
+    uint32_t fieldUpdates = 0;  // the frames Update ran
+    // The program frame whose passes ran last (valid once set): the latch of UpdateOncePerFrame.
+    uint32_t m_passFrame = 0;
+    uint8_t m_passFrameSet = 0;
 
     // ---- What the field camera frames: the camera targets the battle lists and the current one
     // (by id), the override (mode 1 frames the override target, mode 2 puts the camera at the
@@ -776,7 +783,9 @@ public:
     BTL_HITABLE_OBJ m_hitables[kBtlHitableCount] = {};
 };
 
-// One frame of the battle (its clock) and its late step.
+// The battle scene's step of the running battle: the battle's clock advances and the manager's
+// frame runs (once a program frame: the field's battle step may have run it already); and its
+// late step.
 void UpdateBattleFrame(CBattleManager& manager, float dt);
 void UpdateBattleLate(CBattleManager& manager, float dt);
 // True when the controlled member stands beyond the battle area's radius + 1, the escape flag is

@@ -194,4 +194,8 @@ void ClearBtlCharaMp(const BtlCharaWork& chara) {
     if (CBtlCharaDataTable* table = SlotTableOf(chara)) table->SetMp(chara.dataHandle, 0.0f);
 }
 
+void ResetBtlCharaWork(BtlCharaWork& chara) {
+    chara = BtlCharaWork{};
+}
+
 }  // namespace vesk

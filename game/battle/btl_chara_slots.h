@@ -56,5 +56,8 @@ uint32_t HealBtlChara(const BtlCharaWork& chara, float amount, bool raw);
 void SetBtlCharaHpValue(const BtlCharaWork& chara, uint32_t hp);
 void SetBtlCharaMpValue(const BtlCharaWork& chara, float mp);
 void ClearBtlCharaMp(const BtlCharaWork& chara);
+// The slot back to its defaults (the member defaults of BtlCharaWork: zero, the timer handles
+// invalid, the unknown distances and the HP floor -1): a free slot.
+void ResetBtlCharaWork(BtlCharaWork& chara);
 
 }  // namespace vesk

@@ -141,7 +141,7 @@ void UpdateGenerator(float dt) {
 // ---- 11: the field battle frame, which an army battle replaces with its own.
 void UpdateFieldBattle(float dt) {
     if (GetArmyBattleManager().IsBattleRunning()) return;
-    if (CBattleManager* battle = GetBattleManager()) battle->Update(dt);
+    if (CBattleManager* battle = GetBattleManager()) battle->UpdateOncePerFrame(dt);
 }
 
 // ---- 12: the drop items: pick-up tests, the particle sync, then their update.

@@ -14,6 +14,8 @@
 #include "game/battle/btl_passives.h"
 #include "game/data/battle_cmd.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/save/flag_queries.h"
+#include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
 #include "game/data/item_config.h"
 #include "game/system/game_system_registry.h"
@@ -324,6 +326,48 @@ TEST_F(BattleCharaDataTest, WeaponAttacksReadTheWeaponRecordAndSpendAFullCharge)
     EXPECT_EQ(out.charged, 1);
     EXPECT_FLOAT_EQ(held.powerVal, 20.0f);  // spent, back to its minimum
     EXPECT_EQ(data.weaponChargeUsed, 1);
+
+    // Learnt charge techniques: cls_013 raises the charged multiplier by its percent, cls_010
+    // the controlled character's charging (another character's stays).
+    m_data.SetFlags(GameDataSlot::FlagConfig, kFlagListInt, {{"cls_bits", 0}});
+    std::vector<DodivLearnCfgRecord> cfgs(2);
+    const uint32_t ids[2] = {"cls_013"_h, "cls_010"_h};
+    const float values[2] = {20.0f, 100.0f};
+    std::vector<DodivLearnIndexEntry> learnIndex;
+    for (uint16_t i = 0; i < 2; ++i) {
+        cfgs[i].id = static_cast<int32_t>(ids[i]);
+        cfgs[i].flagId = static_cast<int32_t>("cls_bits"_h);
+        cfgs[i].value3 = i;
+        cfgs[i].floats[0] = values[i];
+        cfgs[i].position = i;
+        learnIndex.push_back({(uint64_t{kHero} << 32) | ids[i], i});
+    }
+    std::vector<DodivLearnInfoRecord> groups{{static_cast<int32_t>(kHero), "dodiv_00_classic"_h, 0, 0, 2}};
+    GDSCharaSkillLearn& learn = *m_data.Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+    learn.m_lists.dodivCfgs.Init(cfgs.data(), 2);
+    learn.m_lists.dodivInfos.Init(groups.data(), 1);
+    learn.m_learnIndex.Init(learnIndex.data(), 2);
+    learn.m_learnIndex.SortOnce();
+    learn.MarkLoaded(nullptr, 0);
+    const uint32_t bits = "cls_bits"_h;
+    SetGlobalIntFlag(&bits, 0x3);
+    held.powerVal = 100.0f;
+    CalcWeaponAttack(data, 603, out);
+    EXPECT_FLOAT_EQ(out.chargeMultiplier, 1.5f * 1.2f);
+    held.powerVal = 20.0f;
+    ChargeWeapons(data, 100.0f);  // 10 x 0.0001 x 100 x 100
+    EXPECT_FLOAT_EQ(held.powerVal, 30.0f);
+    auto battle = std::make_unique<CBattleManager>();
+    battle->m_charas[0].inUse = 1;
+    battle->m_charas[0].sideFlags = kBtlSideControlled;
+    battle->m_charas[0].dataHandle = 4;
+    CBattleManager* previous = SetBattleManager(battle.get());
+    ChargeWeapons(data, 100.0f);  // 10 x 0.0001 x (100 + 100) x 100
+    EXPECT_FLOAT_EQ(held.powerVal, 50.0f);
+    SetBattleManager(previous);
+    SetGlobalIntFlag(&bits, 0);
+    learn.m_lists.ForEachList([](auto& list) { list.Clear(); });
+    learn.m_learnIndex.Clear();
     table.m_commands.Clear();
     table.ClearLoaded();
     items.ClearLists();

@@ -11,8 +11,10 @@
 #include "game/battle/btl_passives.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
+#include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/inventory_status.h"
 #include "tests/support/passive_table.h"
 #include "tests/support/play_data_root.h"
@@ -274,6 +276,47 @@ TEST_F(BtlCharaSlotTimersTest, ADodivShorterThanTheFrameGainsOneChargePerFrame) 
     EXPECT_EQ(m_table.GetDodivCharges(id, 0), 3u);  // at most the maximum
     EXPECT_EQ(m_table.GetDodivCharges(id, 7), 0u);
     EXPECT_FLOAT_EQ(m_table.GetDodivTimer(id, 7), -1.0f);
+}
+
+// The building techniques the character has learnt add their bonus to the charges of the dodiv
+// command they name; a refresh after one is forgotten keeps the charges within the new maximum.
+TEST_F(BtlCharaSlotTimersTest, LearntBuildingTechniquesRaiseTheirDodivsCharges) {
+    m_data.SetFlags(GameDataSlot::FlagConfig, kFlagListInt, {{"bld_bits", 0}});
+    // bld_011 and bld_021 name command 502 (bonus 2 and 1), bld_013 command 501.
+    std::vector<DodivLearnCfgRecord> cfgs(3);
+    const uint32_t ids[3] = {"bld_011"_h, "bld_021"_h, "bld_013"_h};
+    const int32_t commands[3] = {502, 502, 501};
+    const float bonuses[3] = {2.0f, 1.0f, 5.0f};
+    std::vector<DodivLearnIndexEntry> index;
+    for (uint16_t i = 0; i < 3; ++i) {
+        cfgs[i].id = static_cast<int32_t>(ids[i]);
+        cfgs[i].flagId = static_cast<int32_t>("bld_bits"_h);
+        cfgs[i].value3 = i;
+        cfgs[i].values4[1] = commands[i];
+        cfgs[i].floats[0] = bonuses[i];
+        cfgs[i].position = i;
+        index.push_back({(uint64_t{kRulesHero} << 32) | ids[i], i});
+    }
+    std::vector<DodivLearnInfoRecord> groups{{static_cast<int32_t>(kRulesHero), "dodiv_00_classic"_h, 0, 0, 3}};
+    GDSCharaSkillLearn& learn = *m_data.Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+    learn.m_lists.dodivCfgs.Init(cfgs.data(), 3);
+    learn.m_lists.dodivInfos.Init(groups.data(), 1);
+    learn.m_learnIndex.Init(index.data(), 3);
+    learn.m_learnIndex.SortOnce();
+    learn.MarkLoaded(nullptr, 0);
+    const uint32_t bits = "bld_bits"_h;
+    SetGlobalIntFlag(&bits, 0x7);  // all three learnt
+
+    const uint32_t id = m_table.CreateBtlCharaData(m_hero);
+    EXPECT_EQ(m_table.GetDodivSlot(id, 0)->maxCharges, 4);  // 1 + 2 + 1; bld_013 is another's
+    EXPECT_EQ(m_table.GetDodivCharges(id, 0), 4u);
+    SetGlobalIntFlag(&bits, 0x4);  // only bld_013 still learnt
+    m_table.RefreshBtlCharaData(id);
+    EXPECT_EQ(m_table.GetDodivSlot(id, 0)->maxCharges, 1);
+    EXPECT_EQ(m_table.GetDodivCharges(id, 0), 1u);
+    SetGlobalIntFlag(&bits, 0);
+    learn.m_lists.ForEachList([](auto& list) { list.Clear(); });
+    learn.m_learnIndex.Clear();
 }
 
 TEST(BtlCharaEffectiveStats, EachRowSumsItsOwnLayers) {

@@ -66,6 +66,7 @@
 #include "game/save/party_status.h"
 #include "game/save/play_data.h"
 #include "game/scene/field_hand_over_states.h"
+#include "game/scene/field_steps.h"
 #include "game/scene/scene_battle.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
@@ -2035,6 +2036,60 @@ TEST_F(BattleFrames, ABattleChainsTheBattleCommandsInFrontOfTheMainOnes) {
     for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     EXPECT_EQ(vesk::FindScene("SceneBattle"_h), nullptr);
+    data->partyStatus.work.battle.encounterId = 0;
+    enemies.ReleaseEncounter(kEncounter);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// A running battle scene steps the battle manager's frame once a program frame: the field's
+// battle step and the scene's main state both ask for it, and with the field's steps stopped the
+// scene alone runs it. The frame's footing pass drops a footing marked for deletion.
+TEST_F(BattleFrames, TheBattleSceneRunsTheBattleFrameOnceAProgramFrame) {
+    constexpr uint32_t kEncounter = 0xB0F7;
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(2);
+    vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+    const float centre[3] = {};
+    ASSERT_TRUE(enemies.PlaceEncounter(kEncounter, 0.0f, centre));
+    enemies.FindEncounter(kEncounter)->quota = 1;
+    data->partyStatus.work.battle.encounterId = kEncounter;
+    ChangeFieldState(*field, vesk::kFieldStateBattle);
+    auto battleState = [] {
+        const auto* scene = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
+        return scene != nullptr ? scene->m_machine.GetCurrentNumber() : uint8_t{0};
+    };
+    for (int i = 0; i < 600 && battleState() != vesk::kBattleMain; ++i) Frames(1);
+    ASSERT_EQ(battleState(), vesk::kBattleMain);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+
+    vesk::CFootingManager::SETTING_FOOTING_INFO footing;
+    footing.nameHash = "frames_footing"_h;
+    footing.deleteRequest = 1;
+    vesk::CFootingManager::List& footings = battle->GetFootingManager().GetFootings();
+    ASSERT_NE(footings.CopyInsert(footing), nullptr);
+    uint32_t passes = battle->fieldUpdates;
+    const float clock = battle->battleTime;
+    Frames(5);
+    EXPECT_EQ(battle->fieldUpdates, passes + 5);
+    EXPECT_NEAR(battle->battleTime, clock + 5.0f / 60.0f, 1e-4f);
+    EXPECT_EQ(vesk::CFootingManager::Find(footings, "frames_footing"_h), nullptr);
+
+    vesk::SetFieldStepsActive(false, true);
+    passes = battle->fieldUpdates;
+    Frames(3);
+    vesk::SetFieldStepsActive(true, true);
+    EXPECT_EQ(battle->fieldUpdates, passes + 3);
+
+    enemies.FindEncounter(kEncounter)->quota = 0;  // met: the victory
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     data->partyStatus.work.battle.encounterId = 0;
     enemies.ReleaseEncounter(kEncounter);
     vesk::GetScnStateTrg().ResetSceneRequests();
