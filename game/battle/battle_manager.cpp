@@ -321,6 +321,7 @@ void CBattleManager::Term() {
     if (m_eventList.IsCreated()) m_eventList.Release();
     if (m_colList.IsCreated()) m_colList.Release();
     m_footings.TermFootingManager();
+    m_aiTable.Clear();
     m_hitManager.Term();
     m_colReady = 0;
     // Command effect instances: one table for the program, given back by the published manager

@@ -14,6 +14,7 @@
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_hit_manager.h"
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_targets.h"
@@ -558,13 +559,16 @@ public:
     uint8_t escapeMode = 0;  // 1: the escape is checked even while the check is off
 
     BtlCharaWork m_charas[kCharaCount] = {};
+    // The battle AI records of the characters (one per slot): the program's one table, which the
+    // manager's AI calls and the battle code read; emptied when the manager is released.
+    BtlAiTable& m_aiTable = GetBtlAiTable();
     CBattleTargetManager m_targetManager;
     // The command list and its records by slot (the same storage).
     BtlCmdInfoList m_cmdList{this};
     BTL_CMD_INFO (&m_cmds)[kCmdCount] = m_cmdList.m_records;
     CBtlCmdObjList m_cmdObjList;
     CColInfoList m_colList;
-    CBtlCharaPartList m_partList;  // the characters' parts
+    CBtlCharaPartList m_partDataList;  // the characters' parts
     BtlHitManager m_hitManager;
     uint8_t m_colReady = 0;  // the collision list was built at set-up
     // The battle timers: built once, counted down by the frame while enabled.

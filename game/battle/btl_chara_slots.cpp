@@ -7,6 +7,7 @@
 #include "engine/foundation/float_convert.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_parts.h"
 
 namespace vesk {
 
@@ -196,6 +197,10 @@ void ClearBtlCharaMp(const BtlCharaWork& chara) {
 
 void ResetBtlCharaWork(BtlCharaWork& chara) {
     chara = BtlCharaWork{};
+}
+
+void ResetPartData(CBattleCharaPartData& part) {
+    part = CBattleCharaPartData{};
 }
 
 }  // namespace vesk

@@ -643,7 +643,7 @@ TEST_F(BtlAddStatusBattleHookTest, TheSuicideGaugeWalksItsSegmentsAndABadCountIs
 }
 
 TEST_F(BtlAddStatusBattleHookTest, TheGhostWallHealShrinksByItsStepToTheMinimumAndEndsWithTheWall) {
-    CBattleCharaPartData* wall = battle->m_partList.Add(kOwnerBattle);
+    CBattleCharaPartData* wall = battle->m_partDataList.Add(kOwnerBattle);
     ASSERT_NE(wall, nullptr);
     wall->partId = "miasma"_h.value;
     wall->maxHp = 100;

@@ -468,8 +468,8 @@ const AddStatusRecord* FindMiasmaRecord(uint32_t id) {
 }
 
 TEST_F(BtlHitApplyTest, APartHitWearsThePartDownAndBreaksItAndAMiasmaPhaseTakesItsMiasmaPart) {
-    CBattleCharaPartData* horn = manager->m_partList.Add(target);
-    CBattleCharaPartData* miasma = manager->m_partList.Add(target);
+    CBattleCharaPartData* horn = manager->m_partDataList.Add(target);
+    CBattleCharaPartData* miasma = manager->m_partDataList.Add(target);
     ASSERT_NE(horn, nullptr);
     ASSERT_NE(miasma, nullptr);
     horn->partId = "horn"_h;
@@ -532,7 +532,7 @@ TEST_F(BtlHitApplyTest, PartFlagsDecideThePartDamageAndTheShareOfTheBodyDamage) 
         {"one at a time", kBtlPartHitsArePartHits | kBtlPartOneAtATime, 0, 499, 1000},
         {"half the body damage through", kBtlPartScalesDamage, 0, 500 - 299, 1000 - 149},
     };
-    CBattleCharaPartData* part = manager->m_partList.Add(target);
+    CBattleCharaPartData* part = manager->m_partDataList.Add(target);
     ASSERT_NE(part, nullptr);
     part->partId = "shell"_h;
     part->alwaysActive = 1;
@@ -554,7 +554,7 @@ TEST_F(BtlHitApplyTest, PartFlagsDecideThePartDamageAndTheShareOfTheBodyDamage) 
 
 TEST_F(BtlHitApplyTest, APopupOfAPartHitStandsAtThePartsShape) {
     ASSERT_TRUE(manager->CreateLists(7));
-    CBattleCharaPartData* part = manager->m_partList.Add(target);
+    CBattleCharaPartData* part = manager->m_partDataList.Add(target);
     ASSERT_NE(part, nullptr);
     part->partId = "tail"_h;
     part->alwaysActive = 1;

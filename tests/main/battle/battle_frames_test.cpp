@@ -1110,8 +1110,8 @@ TEST_F(BattleFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
     table->m_slots[251].hp = 1000;
 
     // Two parts whose collision sets stand at the enemy: the head ranks above the arm.
-    vesk::CBattleCharaPartData* head = battle->m_partList.Add(enemy);
-    vesk::CBattleCharaPartData* arm = battle->m_partList.Add(enemy);
+    vesk::CBattleCharaPartData* head = battle->m_partDataList.Add(enemy);
+    vesk::CBattleCharaPartData* arm = battle->m_partDataList.Add(enemy);
     ASSERT_NE(head, nullptr);
     ASSERT_NE(arm, nullptr);
     vesk::CBattleCharaPartData* parts[2] = {head, arm};
@@ -1178,7 +1178,7 @@ TEST_F(BattleFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
     battle->m_hitManager.Clear();
     battle->DeleteChara(attacker);
     ASSERT_TRUE(generator->RemoveChara("frames_part_foe"_h));
-    EXPECT_EQ(battle->m_partList.First(enemy), nullptr);
+    EXPECT_EQ(battle->m_partDataList.First(enemy), nullptr);
     table->m_slots[250] = vesk::BtlCharaData{};
     table->m_slots[251] = vesk::BtlCharaData{};
     vesk::SetBattleGlobalParamDefaults();
@@ -1428,8 +1428,8 @@ TEST_F(BattleFrames, AMiasmaEnemysPhaseChangesOverTheBattleFrames) {
     ASSERT_NE(enemy, 0u);
     battle->GetChara(enemy)->charaId = 0x4321;
     battle->GetChara(enemy)->active = 1;
-    vesk::CBattleCharaPartData* first = battle->m_partList.Add(enemy);
-    vesk::CBattleCharaPartData* second = battle->m_partList.Add(enemy);
+    vesk::CBattleCharaPartData* first = battle->m_partDataList.Add(enemy);
+    vesk::CBattleCharaPartData* second = battle->m_partDataList.Add(enemy);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     first->phaseGroup = 1;
