@@ -32,7 +32,7 @@ CBtlCharaDataTable* g_published = nullptr;
 
 // The status entry a slot mirrors, with its work record; null when it does not resolve.
 const CharaListEntry* EntryOf(const BtlCharaData& data) {
-    const CharaListEntry* entry = GetCharaStatus(data.chara);
+    const CharaListEntry* entry = GetCharaStatus(data.statusHandle);
     return entry != nullptr && entry->work != nullptr ? entry : nullptr;
 }
 
@@ -142,7 +142,7 @@ void SetupSkillSlots(BtlCharaData& data, const VS_CHARA_STATUS_P& status) {
         BTL_SKILL_SLOT& slot = data.skill[s];
         slot.cmdId = cmdId;
         slot.skillId = skillId;
-        slot.level = GetCharaDodivLevel(data.chara, skillId);
+        slot.level = GetCharaDodivLevel(data.statusHandle, skillId);
         slot.cmd = SlotCommandOf(cmdId, slot.cooldown);
         data.skillState[s].cmdId = cmdId;
         data.skillState[s].skillId = skillId;
@@ -185,7 +185,7 @@ void SetupDodivSlots(BtlCharaData& data, const VS_CHARA_STATUS_P& status, bool f
         slot.skillId = skillId;
         slot.valid = 1;
         slot.cmd = SlotCommandOf(cmdId, slot.interval);
-        slot.maxCharges = DodivMaxCharges(data.chara, cmdId);
+        slot.maxCharges = DodivMaxCharges(data.statusHandle, cmdId);
         BTL_SKILL_STATE& state = data.dodivState[s];
         state = BTL_SKILL_STATE{0.0f, cmdId, skillId, slot.maxCharges};
         if (fresh) continue;
@@ -267,7 +267,7 @@ bool CBtlCharaDataTable::BindBtlCharaData(uint32_t id, CharaHandle chara) {
     battle_chara_data_detail::ReleaseSlotResources(m_slots[id]);
     m_slots[id] = BtlCharaData{};
     m_slots[id].number = static_cast<uint16_t>(id);
-    m_slots[id].chara = chara;
+    m_slots[id].statusHandle = chara;
     if (BtlAddStatusTable* statuses = GetBtlAddStatusTable()) m_slots[id].addStatusSlot = statuses->AllocChara(id);
     if (const CharaListEntry* entry = battle_chara_data_detail::EntryOf(m_slots[id]))
         battle_chara_data_detail::RestoreSavedStatuses(m_slots[id], *entry->status);
@@ -314,8 +314,8 @@ bool CBtlCharaDataTable::SetupBtlCharaDataFromParam(uint32_t id) {
     }
     data->maxHp = data->stats[0] > 0 ? static_cast<uint32_t>(data->stats[0]) : 0u;
     data->maxMp = data->stats[1] > 0 ? static_cast<uint32_t>(data->stats[1]) : 0u;
-    data->hp = data->maxHp;
-    data->mp = static_cast<float>(data->maxMp);
+    data->curHp = data->maxHp;
+    data->curMp = static_cast<float>(data->maxMp);
     data->attrFlags = battle_chara_data_detail::AttrFlagsOf(data->paramHash);
     battle_chara_data_detail::SetupPassives(*this, id);
     return true;
@@ -339,8 +339,8 @@ void CBtlCharaDataTable::WriteBackBtlCharaData(uint32_t id) {
     const CharaListEntry* entry = data != nullptr ? battle_chara_data_detail::EntryOf(*data) : nullptr;
     if (entry == nullptr) return;
     // Each within the status's own maximum (its layers' sum, at least 1).
-    entry->status->nowHp = std::min(data->hp, static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 0)));
-    entry->status->nowMp = std::min(data->mp > 0.0f ? varo::TruncToU32(data->mp) : 0u,
+    entry->status->nowHp = std::min(data->curHp, static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 0)));
+    entry->status->nowMp = std::min(data->curMp > 0.0f ? varo::TruncToU32(data->curMp) : 0u,
                                     static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 1)));
     battle_chara_data_detail::SaveStatuses(*data, *entry->status);
 }
@@ -351,8 +351,8 @@ void CBtlCharaDataTable::SetupBtlCharaData(uint32_t id) {
     if (entry == nullptr) return;
     data->maxHp = static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 0));
     data->maxMp = static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 1));
-    data->hp = entry->status->nowHp < data->maxHp ? entry->status->nowHp : data->maxHp;
-    data->mp = static_cast<float>(entry->status->nowMp < data->maxMp ? entry->status->nowMp : data->maxMp);
+    data->curHp = entry->status->nowHp < data->maxHp ? entry->status->nowHp : data->maxHp;
+    data->curMp = static_cast<float>(entry->status->nowMp < data->maxMp ? entry->status->nowMp : data->maxMp);
     data->paramHash = entry->status->param_id_crc.value;
     data->level = static_cast<uint8_t>(entry->status->nowLv & 0xFFu);
     data->curExp = entry->status->nowExp;
@@ -366,7 +366,7 @@ void CBtlCharaDataTable::SetupBtlCharaData(uint32_t id) {
     data->dropReward = 0;
     data->attrFlags = battle_chara_data_detail::AttrFlagsOf(data->paramHash);
     // Skills learnt by now are announced (and fill empty skill slots) before the slots are read.
-    NotifyLearntSkills(data->chara);
+    NotifyLearntSkills(data->statusHandle);
     battle_chara_data_detail::SetupSkillSlots(*data, *entry->status);
     battle_chara_data_detail::SetupDodivSlots(*data, *entry->status, false);
     battle_chara_data_detail::SetupPassives(*this, id);
@@ -384,8 +384,8 @@ void CBtlCharaDataTable::RecalcBtlCharaPassives(uint32_t id) {
 
 bool CBtlCharaDataTable::AddBtlCharaExp(uint32_t id, uint32_t amount) {
     BtlCharaData* data = GetBtlCharaData(id);
-    if (data == nullptr || GetCharaStatus(data->chara) == nullptr) return false;
-    const bool levelled = AddCharaExp(data->chara, amount);
+    if (data == nullptr || GetCharaStatus(data->statusHandle) == nullptr) return false;
+    const bool levelled = AddCharaExp(data->statusHandle, amount);
     if (levelled) {
         // The new level's stats, and a level-up restores the character.
         WriteBackBtlCharaData(id);
@@ -400,8 +400,8 @@ bool CBtlCharaDataTable::AddBtlCharaExp(uint32_t id, uint32_t amount) {
 bool CBtlCharaDataTable::SetBtlCharaLevel(uint32_t id, uint8_t level) {
     BtlCharaData* data = GetBtlCharaData(id);
     GameDataTableSet* container = GetGameDataContainer();
-    if (data == nullptr || container == nullptr || GetCharaStatus(data->chara) == nullptr) return false;
-    const bool changed = container->charaStatus.SetCharaLevel(data->chara, level);
+    if (data == nullptr || container == nullptr || GetCharaStatus(data->statusHandle) == nullptr) return false;
+    const bool changed = container->charaStatus.SetCharaLevel(data->statusHandle, level);
     if (changed) {
         WriteBackBtlCharaData(id);
         SetupBtlCharaData(id);
@@ -413,7 +413,7 @@ bool CBtlCharaDataTable::SetBtlCharaLevel(uint32_t id, uint8_t level) {
 void CBtlCharaDataTable::ApplyStatEnhance(uint32_t id, uint32_t which) {
     BtlCharaData* data = GetBtlCharaData(id);
     GameDataTableSet* container = GetGameDataContainer();
-    if (data == nullptr || container == nullptr || !container->charaStatus.AddCharaEnhance(data->chara, which)) return;
+    if (data == nullptr || container == nullptr || !container->charaStatus.AddCharaEnhance(data->statusHandle, which)) return;
     const CharaListEntry* entry = battle_chara_data_detail::EntryOf(*data);
     if (entry == nullptr) return;
     // Only the maximum HP and stats 2-6 follow an enhancement.
@@ -433,8 +433,8 @@ void CBtlCharaDataTable::SetBtlCharaHp(uint32_t id, uint32_t hp) {
     BtlCharaData* data = GetBtlCharaData(id);
     if (data == nullptr) return;
     const uint32_t value = std::min(hp, data->maxHp);
-    if (value == data->hp) return;
-    data->hp = value;
+    if (value == data->curHp) return;
+    data->curHp = value;
     RecalcBtlCharaPassiveRates(*data);  // conditional passives read HP and MP
 }
 
@@ -442,8 +442,8 @@ void CBtlCharaDataTable::SetMp(uint32_t id, float mp) {
     BtlCharaData* data = GetBtlCharaData(id);
     if (data == nullptr) return;
     const float value = std::min(mp, static_cast<float>(data->maxMp));
-    if (value == data->mp) return;
-    data->mp = value;
+    if (value == data->curMp) return;
+    data->curMp = value;
     RecalcBtlCharaPassiveRates(*data);
 }
 
@@ -451,7 +451,7 @@ uint32_t CBtlCharaDataTable::AddHp(uint32_t id, uint32_t amount, bool noRate, bo
     const BtlCharaData* data = GetBtlCharaData(id);
     if (data == nullptr || amount == 0) return 0;
     if (!noRate && !fixed) amount = std::max(varo::TruncToU32(static_cast<float>(amount) * data->totals.healRate), 1u);
-    SetBtlCharaHp(id, static_cast<uint32_t>(std::min<uint64_t>(uint64_t{data->hp} + amount, UINT32_MAX)));
+    SetBtlCharaHp(id, static_cast<uint32_t>(std::min<uint64_t>(uint64_t{data->curHp} + amount, UINT32_MAX)));
     return amount;
 }
 
@@ -459,7 +459,7 @@ float CBtlCharaDataTable::AddBtlCharaMp(uint32_t id, float amount, bool noRate) 
     const BtlCharaData* data = GetBtlCharaData(id);
     if (data == nullptr || amount == 0.0f) return 0.0f;
     if (!noRate) amount *= data->totals.mpGainRate;
-    SetMp(id, data->mp + amount);
+    SetMp(id, data->curMp + amount);
     return amount;
 }
 
@@ -475,7 +475,7 @@ void CBtlCharaDataTable::DamageHp(uint32_t id, uint32_t amount, bool noMpGain) {
     const BtlCharaData* data = GetBtlCharaData(id);
     if (data == nullptr || amount == 0 || (GetBattleFlagWord() & kBattleFlagNoDamage) != 0) return;
     if (!noMpGain && data->totals.mpOnDamage != 0) AddBtlCharaMp(id, static_cast<float>(data->totals.mpOnDamage), false);
-    SetBtlCharaHp(id, data->hp - std::min(data->hp, amount));
+    SetBtlCharaHp(id, data->curHp - std::min(data->curHp, amount));
 }
 
 void CBtlCharaDataTable::ConsumeMp(uint32_t id, float cost) {
@@ -487,8 +487,8 @@ void CBtlCharaDataTable::ConsumeMpAlways(uint32_t id, float cost) {
     const BtlCharaData* data = GetBtlCharaData(id);
     if (data == nullptr || cost == 0.0f) return;
     // Short of the cost, the whole part goes and a fraction below 1 stays.
-    const float taken = data->mp >= cost ? cost : std::floor(data->mp);
-    SetMp(id, data->mp - taken);
+    const float taken = data->curMp >= cost ? cost : std::floor(data->curMp);
+    SetMp(id, data->curMp - taken);
 }
 
 void CBtlCharaDataTable::FillHp(uint32_t id) {

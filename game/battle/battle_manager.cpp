@@ -355,13 +355,13 @@ void CBattleManager::UpdateNaturalRecovery(float dt) {
         BtlCharaData* data = table->GetBtlCharaData(chara.dataHandle);
         if (data == nullptr) continue;
         if (inBattle) {
-            const float mp = data->mp + mpPerSecond * dt;
-            data->mp = mp < static_cast<float>(data->maxMp) ? mp : static_cast<float>(data->maxMp);
+            const float mp = data->curMp + mpPerSecond * dt;
+            data->curMp = mp < static_cast<float>(data->maxMp) ? mp : static_cast<float>(data->maxMp);
             continue;
         }
         const float cap = alertPercent * static_cast<float>(data->maxHp) / 100.0f;
-        const float hp = static_cast<float>(data->hp);
-        if (data->hp == 0 || hp > cap || chara.down != 0 || chara.dead != 0 || chara.dying != 0) {
+        const float hp = static_cast<float>(data->curHp);
+        if (data->curHp == 0 || hp > cap || chara.down != 0 || chara.dead != 0 || chara.dying != 0) {
             chara.hpRecoveryFraction = 0.0f;
             continue;
         }
@@ -372,13 +372,13 @@ void CBattleManager::UpdateNaturalRecovery(float dt) {
         const float missing = cap - hp;
         const float allowed = missing >= 1.0f ? std::floor(missing) : missing > 0.0f ? 1.0f : 0.0f;
         const uint32_t gain = varo::TruncToU32(whole < allowed ? whole : allowed);
-        const uint32_t room = data->maxHp > data->hp ? data->maxHp - data->hp : 0u;
-        data->hp += gain < room ? gain : room;
+        const uint32_t room = data->maxHp > data->curHp ? data->maxHp - data->curHp : 0u;
+        data->curHp += gain < room ? gain : room;
         // The party panel's gauge shows the new share (at least the least share while alive).
         if (data->maxHp != 0) {
-            float rate = static_cast<float>(data->hp) / static_cast<float>(data->maxHp);
+            float rate = static_cast<float>(data->curHp) / static_cast<float>(data->maxHp);
             const float least = GetBattleGlobalParam().hpBarViewMinRate;
-            if (data->hp != 0 && rate < least) rate = least;
+            if (data->curHp != 0 && rate < least) rate = least;
             UpdateHpGauge(rate, rate, chara.inUse);
         }
     }
@@ -611,7 +611,7 @@ bool GetBtlRecordHitPoints(const BtlCharaWork& record, uint32_t& maxHp, uint32_t
     const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(record.dataHandle) : nullptr;
     if (data == nullptr) return false;
     maxHp = data->maxHp;
-    hp = data->hp;
+    hp = data->curHp;
     return true;
 }
 

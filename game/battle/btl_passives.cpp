@@ -149,7 +149,7 @@ bool IsElementKind(uint32_t kind) { return kind >= 18 && kind <= 22; }
 
 // The status of the piece in equipment slot `slot` of the character, or null.
 ITEM_STATUS* EquipStatusOf(const BtlCharaData& data, uint32_t slot) {
-    const CharaListEntry* chara = GetCharaStatus(data.chara);
+    const CharaListEntry* chara = GetCharaStatus(data.statusHandle);
     GameDataTableSet* container = GetGameDataContainer();
     if (chara == nullptr || container == nullptr || !chara->status->equip_hadle[slot]) return nullptr;
     VS_INVINFO_EQUIPMENT_P* piece = container->inventoryStatus.GetEquipmentRecordOfHandle(chara->status->equip_hadle[slot]);
@@ -161,8 +161,8 @@ bool ViewOf(const BtlCharaData* data, PassiveConditionChara& out) {
     if (data == nullptr) return false;
     out.maxHp = data->maxHp;
     out.maxMp = data->maxMp;
-    out.hp = data->hp;
-    out.mp = data->mp;
+    out.hp = data->curHp;
+    out.mp = data->curMp;
     out.paramHash = data->paramHash;
     const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
     const varo::Bits128 set = statuses != nullptr ? statuses->GetStatusSet(data->addStatusSlot) : varo::Bits128{};
@@ -195,7 +195,7 @@ void BuildPassiveList(BtlCharaData& data) {
         BTL_PASSIVE_ENTRY& entry = data.passive[i];
         if (entry.source == kBtlPassiveOwn || entry.source == kBtlPassiveEquip) entry = BTL_PASSIVE_ENTRY{};
     }
-    const CharaListEntry* chara = GetCharaStatus(data.chara);
+    const CharaListEntry* chara = GetCharaStatus(data.statusHandle);
     if (chara == nullptr || chara->work == nullptr) return;
     for (const uint32_t id : chara->work->levelSkills) {
         if (id != 0) AppendPassive(data, id, kBtlPassiveOwn);
@@ -322,7 +322,7 @@ void RecalcBtlCharaStatusLayer(CBtlCharaDataTable& table, uint32_t id) {
     }
     data.mealPassiveOn = meal ? 1 : 0;
     if (!meal) {
-        if (const CharaListEntry* chara = GetCharaStatus(data.chara)) chara->status->nowCookId = 0;
+        if (const CharaListEntry* chara = GetCharaStatus(data.statusHandle)) chara->status->nowCookId = 0;
     }
 
     // The support status grants "passive_3000" while it lasts; a change sets the slot up again.
@@ -336,7 +336,7 @@ void RecalcBtlCharaStatusLayer(CBtlCharaDataTable& table, uint32_t id) {
             }
         }
         data.statusPassiveOn = support ? 1 : 0;
-        if (data.chara) {
+        if (data.statusHandle) {
             table.RefreshBtlCharaData(id);
         } else {
             ResumBtlPassives(data);
@@ -459,8 +459,8 @@ int32_t CalcWeaponAttack(BtlCharaData& data, uint32_t cmdId, BTL_WEAPON_ATTACK& 
         if (GetRoundedItemPower(*weapon) == weapon->powerRate[0]) {
             out.chargeMultiplier = std::isfinite(weapon->damagePower) ? weapon->damagePower : 1.0f;
             out.charged = 1;
-            const float learnt = btl_passives_detail::LearntTechniqueValue(data.chara, "cls_013"_h) +
-                                 btl_passives_detail::LearntTechniqueValue(data.chara, "cls_015"_h);
+            const float learnt = btl_passives_detail::LearntTechniqueValue(data.statusHandle, "cls_013"_h) +
+                                 btl_passives_detail::LearntTechniqueValue(data.statusHandle, "cls_015"_h);
             if (learnt > 0.0f) out.chargeMultiplier *= 1.0f + learnt / 100.0f;
             if (weaponKind == 2) {
                 weapon->powerVal = static_cast<float>(weapon->powerRate[4]);
@@ -477,14 +477,14 @@ int32_t CalcWeaponAttack(BtlCharaData& data, uint32_t cmdId, BTL_WEAPON_ATTACK& 
 
 void ChargeWeapons(const BtlCharaData& data, float amount) {
     if ((GetBattleFlagWord() & kBattleFlagNoWeaponCharge) != 0 || (GetScriptFlagWord() & kScriptFlagNoWeaponCharge) != 0) return;
-    const CharaListEntry* chara = GetCharaStatus(data.chara);
+    const CharaListEntry* chara = GetCharaStatus(data.statusHandle);
     GameDataTableSet* container = GetGameDataContainer();
     if (chara == nullptr || container == nullptr) return;
     // The controlled character charges faster by the charge techniques it has learnt.
     float learnt = 0.0f;
     if (btl_passives_detail::IsControlledCharaData(data)) {
-        learnt = btl_passives_detail::LearntTechniqueValue(data.chara, "cls_010"_h) +
-                 btl_passives_detail::LearntTechniqueValue(data.chara, "cls_012"_h);
+        learnt = btl_passives_detail::LearntTechniqueValue(data.statusHandle, "cls_010"_h) +
+                 btl_passives_detail::LearntTechniqueValue(data.statusHandle, "cls_012"_h);
     }
     for (const ItemHandle item : chara->status->wepon_slotHdl_main) {
         VS_INVINFO_EQUIPMENT_P* piece = item ? container->inventoryStatus.GetEquipmentRecordOfHandle(item) : nullptr;

@@ -195,16 +195,16 @@ bool CanApplyItemEffect(CBattleManager& manager, uint32_t handle, uint32_t effec
     const BtlCharaWork* chara = manager.GetChara(handle);
     const BtlCharaData* data = chara != nullptr ? btl_services_detail::ServiceCharaData(*chara) : nullptr;
     if (data == nullptr) return false;
-    const bool living = data->hp > 0;
+    const bool living = data->curHp > 0;
     switch (effectId) {
         case 1001:
         case 1005:
         case 1015:
-            return living && data->hp < data->maxHp;
+            return living && data->curHp < data->maxHp;
         case 1011:
         case 1012:
         case 1016:
-            return living && data->mp < static_cast<float>(data->maxMp);
+            return living && data->curMp < static_cast<float>(data->maxMp);
         case 1002:
             return living;
         case 1003: {

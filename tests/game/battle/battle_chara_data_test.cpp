@@ -59,10 +59,10 @@ TEST_F(BattleCharaDataTest, SlotsMirrorTheStatusBothWays) {
     BtlCharaData& slot = *m_table.GetBtlCharaData(3);
     EXPECT_EQ(slot.maxHp, 300u);
     EXPECT_EQ(slot.maxMp, 40u);
-    EXPECT_EQ(slot.hp, 120u);
+    EXPECT_EQ(slot.curHp, 120u);
     EXPECT_EQ(slot.paramHash, kHero);
-    slot.hp = 7;
-    slot.mp = 12.9f;
+    slot.curHp = 7;
+    slot.curMp = 12.9f;
     m_table.WriteBackBtlCharaData(3);
     EXPECT_EQ(Status().nowHp, 7u);
     EXPECT_EQ(Status().nowMp, 12u);
@@ -95,9 +95,9 @@ TEST_F(BattleCharaDataTest, PartyMembersGetBattleDataAndBattleCharacters) {
     m_table.ReleaseBtlCharaData(first);
     EXPECT_EQ(m_table.GetBtlCharaData(first), nullptr);
     EXPECT_EQ(m_table.CreateBtlCharaData(m_hero), first);  // the freed slot again
-    m_table.GetBtlCharaData(first)->hp = 50;
+    m_table.GetBtlCharaData(first)->curHp = 50;
     m_table.RefreshBtlCharaData(first);  // written back before the refill: the damage stays
-    EXPECT_EQ(m_table.GetBtlCharaData(first)->hp, 50u);
+    EXPECT_EQ(m_table.GetBtlCharaData(first)->curHp, 50u);
 
     auto manager = std::make_unique<CBattleManager>();
     BTL_PARTY_CHARA_REQUEST request;
@@ -384,8 +384,8 @@ TEST_F(BattleCharaDataTest, ClosingTheBattleSavesThePartysDataIntoTheirStatuses)
     request.dataHandle = id;
     request.controlled = 1;
     ASSERT_NE(manager->AddPartyChara(request), 0u);
-    m_table.GetBtlCharaData(id)->hp = 77;
-    m_table.GetBtlCharaData(id)->mp = 12.5f;
+    m_table.GetBtlCharaData(id)->curHp = 77;
+    m_table.GetBtlCharaData(id)->curMp = 12.5f;
     CloseBattle(*manager);
     EXPECT_EQ(Status().nowHp, 77u);
     EXPECT_EQ(Status().nowMp, 12u);

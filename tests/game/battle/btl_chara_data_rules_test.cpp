@@ -72,11 +72,11 @@ TEST_F(BtlCharaDataRulesTest, ParameterSlotsInterpolateTheirRowWithoutAMinimum) 
         const BtlCharaData* data = m_table.GetBtlCharaData(id);
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(data->stats[0], c.hp);
-        EXPECT_EQ(data->hp, static_cast<uint32_t>(c.hp));
+        EXPECT_EQ(data->curHp, static_cast<uint32_t>(c.hp));
         EXPECT_EQ(data->stats[2], c.attack);
         EXPECT_EQ(data->stats[11], c.resist);
         EXPECT_EQ(data->stats[3], 0);  // both ends 0: 0, not 1
-        EXPECT_EQ(data->chara, CharaHandle{});
+        EXPECT_EQ(data->statusHandle, CharaHandle{});
         m_table.DeleteBtlCharaData(id);
         EXPECT_EQ(m_table.GetBtlCharaData(id), nullptr);
     }
@@ -114,42 +114,42 @@ TEST_F(BtlCharaDataRulesTest, HpAndMpFollowTheirRatesAndTheNoDamageFlag) {
     Status().nowMp = 5;
     const uint32_t id = m_table.CreateBtlCharaData(m_hero);
     BtlCharaData& data = *m_table.GetBtlCharaData(id);
-    data.mp = 5.5f;
+    data.curMp = 5.5f;
     m_table.ConsumeMp(id, 10.0f);  // short of the cost: the whole part goes
-    EXPECT_FLOAT_EQ(data.mp, 0.5f);
+    EXPECT_FLOAT_EQ(data.curMp, 0.5f);
     m_table.SetMp(id, 20.0f);
     m_table.ConsumeMpAlways(id, 4.0f);
-    EXPECT_FLOAT_EQ(data.mp, 16.0f);
+    EXPECT_FLOAT_EQ(data.curMp, 16.0f);
 
     data.totals.healRate = 1.5f;
     EXPECT_EQ(m_table.AddHp(id, 11, false, false), 16u);
-    EXPECT_EQ(data.hp, 216u);
+    EXPECT_EQ(data.curHp, 216u);
     EXPECT_EQ(m_table.AddHp(id, 11, false, true), 11u);  // fixed: the rate does not apply
     EXPECT_EQ(m_table.AddHp(id, 0, false, false), 0u);
     data.totals.healRate = 0.0f;
     EXPECT_EQ(m_table.AddHp(id, 11, false, false), 1u);  // at least 1
     m_table.AddHp(id, 1000, true, false);
-    EXPECT_EQ(data.hp, 500u);  // at most the maximum
+    EXPECT_EQ(data.curHp, 500u);  // at most the maximum
 
     data.totals.mpOnDamage = 3;
     data.totals.mpGainRate = 2.0f;
     m_table.DamageHp(id, 100, false);
-    EXPECT_EQ(data.hp, 400u);
-    EXPECT_FLOAT_EQ(data.mp, 22.0f);  // 3 x the gain rate
+    EXPECT_EQ(data.curHp, 400u);
+    EXPECT_FLOAT_EQ(data.curMp, 22.0f);  // 3 x the gain rate
     data.totals.mpRecoverRate[0] = 0.5f;
     m_table.RecoverMp(id, 4.0f, 3);  // 4 x 0.5 x 2
-    EXPECT_FLOAT_EQ(data.mp, 26.0f);
+    EXPECT_FLOAT_EQ(data.curMp, 26.0f);
     m_table.RecoverMp(id, 4.0f, 1);  // kind 1 takes no recovery rate
-    EXPECT_FLOAT_EQ(data.mp, 34.0f);
+    EXPECT_FLOAT_EQ(data.curMp, 34.0f);
 
     GetBattleFlagWord() = kBattleFlagNoDamage;
     m_table.DamageHp(id, 100, false);
     m_table.ConsumeMp(id, 10.0f);
-    EXPECT_EQ(data.hp, 400u);
-    EXPECT_FLOAT_EQ(data.mp, 34.0f);
+    EXPECT_EQ(data.curHp, 400u);
+    EXPECT_FLOAT_EQ(data.curMp, 34.0f);
     GetBattleFlagWord() = 0;
     m_table.DamageHp(id, 1000, true);
-    EXPECT_EQ(data.hp, 0u);
+    EXPECT_EQ(data.curHp, 0u);
 
     // A stale id answers nothing.
     EXPECT_EQ(m_table.AddHp(id + 1, 10, false, false), 0u);
@@ -164,18 +164,18 @@ TEST_F(BtlCharaDataRulesTest, ALevelUpRestoresTheSlotAndSavesStayWithinTheStatus
     BtlCharaData& data = *m_table.GetBtlCharaData(id);
     EXPECT_FALSE(m_table.AddBtlCharaExp(id, 100));
     EXPECT_EQ(data.curExp, 100u);
-    EXPECT_EQ(data.hp, 200u);
+    EXPECT_EQ(data.curHp, 200u);
     EXPECT_TRUE(m_table.AddBtlCharaExp(id, 2200));  // 2201 reaches level 2
     EXPECT_EQ(data.level, 2);
     EXPECT_EQ(data.curExp, 99u);
-    EXPECT_EQ(data.hp, 500u);
-    EXPECT_FLOAT_EQ(data.mp, 50.0f);
+    EXPECT_EQ(data.curHp, 500u);
+    EXPECT_FLOAT_EQ(data.curMp, 50.0f);
     EXPECT_TRUE(m_table.SetBtlCharaLevel(id, 5));
     EXPECT_FALSE(m_table.SetBtlCharaLevel(id, 5));
     EXPECT_EQ(data.level, 5);
     EXPECT_EQ(data.curExp, 0u);
-    data.hp = 9000;
-    data.mp = 70.9f;
+    data.curHp = 9000;
+    data.curMp = 70.9f;
     m_table.SaveBtlCharaDataToStatus(id);
     EXPECT_EQ(Status().nowHp, 500u);
     EXPECT_EQ(Status().nowMp, 50u);

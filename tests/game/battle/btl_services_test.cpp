@@ -108,9 +108,9 @@ TEST_F(BtlServicesTest, ItemEffectsActOnlyWhereTheyWouldChangeSomething) {
         {5, 100, 10, 10.0f, 999, false},
     };
     for (const Case& c : cases) {
-        data.hp = c.hp;
+        data.curHp = c.hp;
         data.maxHp = c.maxHp;
-        data.mp = c.mp;
+        data.curMp = c.mp;
         data.maxMp = c.maxMp;
         EXPECT_EQ(CanApplyItemEffect(*manager, chara, c.effect, 1), c.expected) << c.effect << " hp " << c.hp;
     }

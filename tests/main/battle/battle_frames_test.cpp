@@ -365,7 +365,7 @@ TEST_F(BattleFrames, AnExecutedHitInTheBattleFrameLowersTheTargetsHpByItsDamage)
         data = vesk::BtlCharaData{};
         data.number = slot;
         data.maxHp = 1000;
-        data.hp = 1000;
+        data.curHp = 1000;
         return handle;
     };
     const uint32_t attacker = addFighter(250, vesk::kBtlSideParty);
@@ -385,11 +385,11 @@ TEST_F(BattleFrames, AnExecutedHitInTheBattleFrameLowersTheTargetsHpByItsDamage)
     hit.targetKind = vesk::kHitTargetChara;
     ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
     Frames(3);
-    const uint32_t hp = table->m_slots[251].hp;
+    const uint32_t hp = table->m_slots[251].curHp;
     EXPECT_TRUE(hp == 1000u - 299u || hp == 1000u - 448u) << hp;
     EXPECT_EQ(battle->GetChara(target)->lastAttacker, attacker);
     Frames(2);  // the hit executed once
-    EXPECT_EQ(table->m_slots[251].hp, hp);
+    EXPECT_EQ(table->m_slots[251].curHp, hp);
     table->m_slots[250] = vesk::BtlCharaData{};
     table->m_slots[251] = vesk::BtlCharaData{};
     vesk::SetBattleGlobalParamDefaults();
@@ -483,7 +483,7 @@ TEST_F(BattleFrames, AHitThatDefeatsAnEnemyRunsItsDefeatAndDeathCameraInTheBattl
         data = vesk::BtlCharaData{};
         data.number = slot;
         data.maxHp = 1000;
-        data.hp = hp;
+        data.curHp = hp;
         return handle;
     };
     vesk::BtlCmdSteffRecord entry{};
@@ -511,7 +511,7 @@ TEST_F(BattleFrames, AHitThatDefeatsAnEnemyRunsItsDefeatAndDeathCameraInTheBattl
         Frames(1);
         posted = battle->m_eventList.GetCount() != 0;
     }
-    EXPECT_EQ(table->m_slots[251].hp, 0u);
+    EXPECT_EQ(table->m_slots[251].curHp, 0u);
     EXPECT_EQ(battle->GetChara(boss)->dead, 1);
     EXPECT_TRUE(posted);
     EXPECT_EQ(play->m_Permanent.m_killEnemyNum, kills + 1);
@@ -691,7 +691,7 @@ TEST_F(BattleFrames, AStealingHitInTheBattleFrameTakesAnItemAndLandsItsStatus) {
         data = vesk::BtlCharaData{};
         data.number = slot;
         data.maxHp = 1000;
-        data.hp = 1000;
+        data.curHp = 1000;
         return handle;
     };
     const uint32_t thief = addFighter(250, vesk::kBtlSideParty);
@@ -722,7 +722,7 @@ TEST_F(BattleFrames, AStealingHitInTheBattleFrameTakesAnItemAndLandsItsStatus) {
     EXPECT_EQ(battle->GetChara(thief)->lastStolenItem, 1001u);
     EXPECT_EQ(battle->GetChara(thief)->stealCount, 1u);
     EXPECT_EQ(battle->GetChara(target)->stolenFrom, 1);
-    EXPECT_EQ(table->m_slots[251].hp, 1000u);
+    EXPECT_EQ(table->m_slots[251].curHp, 1000u);
     EXPECT_TRUE(statuses->HasStatus(table->m_slots[251].addStatusSlot, 8));
     // Stolen from once: the next steal draws nothing.
     ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
@@ -773,7 +773,7 @@ TEST_F(BattleFrames, AStealIntoAFullBagLeavesTheTargetToBeStolenFromLater) {
         data = vesk::BtlCharaData{};
         data.number = slot;
         data.maxHp = 1000;
-        data.hp = 1000;
+        data.curHp = 1000;
         return handle;
     };
     vesk::BtlCharaWork* thief = battle->GetChara(addFighter(250, vesk::kBtlSideParty));
@@ -867,7 +867,7 @@ TEST_F(BattleFrames, AnEnemyTheGeneratorBuildsIsStruckThroughItsRegisteredBody) 
         table->m_slots[s] = vesk::BtlCharaData{};
         table->m_slots[s].number = s;
         table->m_slots[s].maxHp = 1000;
-        table->m_slots[s].hp = 1000;
+        table->m_slots[s].curHp = 1000;
     }
     vesk::BtlCmdSteffRecord entry{};
     entry.steffId = 1000;
@@ -894,7 +894,7 @@ TEST_F(BattleFrames, AnEnemyTheGeneratorBuildsIsStruckThroughItsRegisteredBody) 
     vesk::BTL_CMD_OBJ* swing = vesk::SpawnBtlCmdObj(*battle, request);
     ASSERT_NE(swing, nullptr);
     Frames(10);
-    EXPECT_LT(table->m_slots[251].hp, 1000u);
+    EXPECT_LT(table->m_slots[251].curHp, 1000u);
     EXPECT_EQ(battle->GetChara(enemy)->lastAttacker, attacker);
 
     // The swing points at this test's hit property: it goes before the test returns.
@@ -939,7 +939,7 @@ TEST_F(BattleFrames, TheBattleFramesHeadsUpBridgeShowsAHitOnTheAssignedPartyPane
         data = vesk::BtlCharaData{};
         data.number = slot;
         data.maxHp = 1000;
-        data.hp = 1000;
+        data.curHp = 1000;
         return handle;
     };
     const uint32_t member = addFighter(250, vesk::kBtlSideParty);
@@ -965,7 +965,7 @@ TEST_F(BattleFrames, TheBattleFramesHeadsUpBridgeShowsAHitOnTheAssignedPartyPane
     hit.targetKind = vesk::kHitTargetChara;
     ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
     Frames(3);
-    const uint32_t hp = table->m_slots[250].hp;
+    const uint32_t hp = table->m_slots[250].curHp;
     ASSERT_LT(hp, 1000u);
     EXPECT_EQ(panel->hp.changes, 1u);
     EXPECT_FLOAT_EQ(panel->hp.before, 1.0f);
@@ -1011,7 +1011,7 @@ TEST_F(BattleFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     const vesk::BtlCharaData* data = table->GetBtlCharaData(dataId);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->maxHp, 120u);
-    EXPECT_EQ(data->hp, 120u);
+    EXPECT_EQ(data->curHp, 120u);
     // Its set-up gave its AI the parameter's second word (the sample hero's base record).
     const vesk::BtlAiChara* ai = vesk::GetBtlAiTable().GetRecord(enemy);
     ASSERT_NE(ai, nullptr);
@@ -1027,7 +1027,7 @@ TEST_F(BattleFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     table->m_slots[250] = vesk::BtlCharaData{};
     table->m_slots[250].number = 250;
     table->m_slots[250].maxHp = 1000;
-    table->m_slots[250].hp = 1000;
+    table->m_slots[250].curHp = 1000;
     vesk::BtlCmdSteffRecord entry{};
     entry.steffId = 1000;
     entry.params[1].f = 1.0f;
@@ -1052,7 +1052,7 @@ TEST_F(BattleFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     request.shapeCount = 1;
     ASSERT_NE(vesk::SpawnBtlCmdObj(*battle, request), nullptr);
     Frames(10);
-    EXPECT_LT(data->hp, 120u);
+    EXPECT_LT(data->curHp, 120u);
     battle->DeleteCmdObjs("framesDataSwing"_h);
 
     ASSERT_TRUE(generator->RemoveChara("frames_data_foe"_h));
@@ -1107,7 +1107,7 @@ TEST_F(BattleFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
     table->m_slots[251] = vesk::BtlCharaData{};
     table->m_slots[251].number = 251;
     table->m_slots[251].maxHp = 1000;
-    table->m_slots[251].hp = 1000;
+    table->m_slots[251].curHp = 1000;
 
     // Two parts whose collision sets stand at the enemy: the head ranks above the arm.
     vesk::CBattleCharaPartData* head = battle->m_partDataList.Add(enemy);
@@ -1141,7 +1141,7 @@ TEST_F(BattleFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
     table->m_slots[250] = vesk::BtlCharaData{};
     table->m_slots[250].number = 250;
     table->m_slots[250].maxHp = 1000;
-    table->m_slots[250].hp = 1000;
+    table->m_slots[250].curHp = 1000;
     vesk::BtlCmdSteffRecord entry{};
     entry.steffId = 1000;
     entry.params[1].f = 1.0f;
@@ -1171,7 +1171,7 @@ TEST_F(BattleFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
     for (int i = 0; i < 10 && head->hp == 800 && arm->hp == 800; ++i) Frames(1);
     EXPECT_LT(head->hp, 800);
     EXPECT_EQ(arm->hp, 800);
-    EXPECT_EQ(table->m_slots[251].hp, 1000u);  // part hits spare the body
+    EXPECT_EQ(table->m_slots[251].curHp, 1000u);  // part hits spare the body
     vesk::SetBtlCharaColSetSource(source);
 
     vesk::ClearCmdObjs(*battle, false);
@@ -1238,7 +1238,7 @@ TEST_F(BattleFrames, AnExecutedHitWhoseDataAsksForItSpawnsCharactersThroughTheGe
         table->m_slots[s] = vesk::BtlCharaData{};
         table->m_slots[s].number = s;
         table->m_slots[s].maxHp = 1000;
-        table->m_slots[s].hp = 1000;
+        table->m_slots[s].curHp = 1000;
         table->m_slots[s].level = 12;
     }
     vesk::BtlCmdSteffRecord entries[2] = {};
@@ -1269,7 +1269,7 @@ TEST_F(BattleFrames, AnExecutedHitWhoseDataAsksForItSpawnsCharactersThroughTheGe
     request.shapeCount = 1;
     ASSERT_NE(vesk::SpawnBtlCmdObj(*battle, request), nullptr);
     Frames(10);
-    EXPECT_LT(table->m_slots[251].hp, 1000u);
+    EXPECT_LT(table->m_slots[251].curHp, 1000u);
     const vesk::GENERATE_CHARA_INFO* spawner = generator->FindChara("frames_spawner"_h);
     ASSERT_NE(spawner, nullptr);
     EXPECT_EQ(spawner->spawnChildren, 2);
@@ -1645,14 +1645,14 @@ TEST_F(BattleFrames, AnItemUsedInTheBattleFramesHealsAPartyMember) {
     data = vesk::BtlCharaData{};
     data.number = 250;
     data.maxHp = 1000;
-    data.hp = 300;
+    data.curHp = 300;
     data.totals.healRate = 1.5f;
     Frames(1);
     EXPECT_TRUE(vesk::UseItemOnChara(1, kHerb, member, 250));
-    EXPECT_EQ(data.hp, 600u);
+    EXPECT_EQ(data.curHp, 600u);
     EXPECT_EQ(battle->itemUsed, 1);
     Frames(3);
-    EXPECT_EQ(data.hp, 600u);
+    EXPECT_EQ(data.curHp, 600u);
     battle->DeleteChara(member);
     data = vesk::BtlCharaData{};
     vesk::SetBtlSteffLookup(previousLookup);
