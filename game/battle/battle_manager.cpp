@@ -9,7 +9,13 @@
 
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/float_convert.h"
+#include "engine/file/class_path_resources.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/model_requests.h"
+#include "engine/render/res_texture.h"
+#include "game/data/data_groups.h"
+#include "game/data/effect_define_config.h"
 #include "engine/render/device_unit.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/data/battle_global_param.h"
@@ -267,6 +273,57 @@ void CBattleManager::DeleteAllCharas() {
     m_partyCount = m_enemyCount = 0;
 }
 
+namespace battle_manager_detail {
+
+bool IsEffectTextureHeld(const BTL_EFFECT_TEXTURES& held, const varo::CResTexture* texture) {
+    for (uint32_t i = 0; i < held.count; ++i) {
+        if (held.textures[i] == texture) return true;
+    }
+    return false;
+}
+
+}  // namespace battle_manager_detail
+
+
+uint32_t CBattleManager::PreloadEffectTextures(const GDSEffectConfig* table) {
+    BTL_EFFECT_TEXTURES& held = m_effectTextures;
+    if (table == nullptr || !table->IsLoaded()) return 0;
+    uint32_t added = 0;
+    const TRecordList<EffectTextureRecord>& records = table->m_textures;
+    for (uint32_t i = 0; i < records.GetCount(); ++i) {
+        const char* name = records.Data()[i].name;
+        if (name == nullptr || name[0] == '\0') continue;
+        char path[256];
+        TextTagArgs tags;
+        if (!varo::ExpandPathTemplate(path, sizeof path, name, &InitTextTagArgs(tags))) {
+            varo::ReportBadData({.source = "EffectConfig", .record = "EFF_TEX_DEF_INFO"},
+                                "texture name \"%s\" does not fit a path", name);
+            continue;
+        }
+        varo::CResTexture* texture = varo::RequestTextureLoad(BTL_EFFECT_TEXTURES::kAreaId, path, false);
+        if (texture == nullptr || battle_manager_detail::IsEffectTextureHeld(held, texture)) continue;
+        if (held.count == BTL_EFFECT_TEXTURES::kCapacity) {
+            varo::ReportBadData({.source = "EffectConfig", .record = "EFF_TEX_DEF_INFO"},
+                                "more than %u effect textures; \"%s\" and the rest are not held",
+                                BTL_EFFECT_TEXTURES::kCapacity, name);
+            break;
+        }
+        texture->AddRef();
+        held.textures[held.count++] = texture;
+        ++added;
+    }
+    return added;
+}
+
+void CBattleManager::ReleaseEffectTextures() {
+    BTL_EFFECT_TEXTURES& held = m_effectTextures;
+    for (uint32_t i = 0; i < held.count; ++i) {
+        if (held.textures[i] != nullptr && held.textures[i]->GetRefCount() != 0) held.textures[i]->DecRef();
+        held.textures[i] = nullptr;
+    }
+    held.count = 0;
+}
+
 void CBattleManager::RefreshCameraTargets() {
     for (BTL_CAMERA_TARGET& target : m_cameraTargets) {
         if (target.id == 0 || target.chara == 0) continue;
@@ -311,6 +368,7 @@ void CBattleManager::Reset() {
 }
 
 void CBattleManager::Term() {
+    ReleaseEffectTextures();
     for (BtlCharaWork& chara : m_charas) {
         if (chara.inUse != 0) chara.objectHandle = 0;
     }

@@ -24,6 +24,10 @@
 #include "game/save/play_handles.h"
 #include "game/timer/timer_list.h"
 
+namespace varo {
+class CResTexture;
+}
+
 namespace vesk {
 
 inline constexpr uint32_t kBtlCharaCount = 195;
@@ -55,6 +59,16 @@ struct BTL_CHARA_ZONE {
 };
 
 struct BTL_MIASMA_PHASE_INFO;
+class GDSEffectConfig;
+
+// The effect textures the manager holds for the field scene's run: one reference to each texture
+// of the effect table, never two to the same texture; a full hold keeps what it has.
+struct BTL_EFFECT_TEXTURES {
+    static constexpr uint32_t kCapacity = 64;
+    static constexpr uint8_t kAreaId = 24;
+    varo::CResTexture* textures[kCapacity] = {};
+    uint32_t count = 0;
+};
 
 // One battle character. Its handle (`inUse`) holds the slot index in the low 16 bits and a
 // generation above; 0 is a free record.
@@ -426,6 +440,13 @@ public:
     void Term();
     // Deletes every battle character (both counts 0 at the end).
     void DeleteAllCharas();
+    // The field scene's set-up and teardown: every texture the effect table lists (name tags
+    // expanded) requested and held once, the number newly held (nothing without a loaded table;
+    // a texture beyond the hold's capacity is reported and not held); and every held one given
+    // back. Term gives them back too.
+    uint32_t PreloadEffectTextures(const GDSEffectConfig* table);
+    void ReleaseEffectTextures();
+    BTL_EFFECT_TEXTURES m_effectTextures;
     // The camera target list brought up to date for the field camera's frame: an entry whose
     // battle character no longer holds its slot (deleted, or its slot taken by another) is freed.
     void RefreshCameraTargets();
