@@ -35,6 +35,7 @@
 #include "game/data/chara_tables.h"
 #include "game/save/game_data_container.h"
 #include "game/battle/drop_items.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/world/field_party.h"
 #include "game/data/game_system_global_param.h"
 #include "game/world/game_world.h"
@@ -149,21 +150,27 @@ bool IsFieldBattleGroupNamed() {
     return data != nullptr && data->partyStatus.work.battle.encounterId != 0;
 }
 
-// Pass 6, the escape gauge: the range state of the controlled character against the battle area
-// the field took (no battle group: 0; no radius or within it: 2; beyond it: 3).
+// Pass 6, the escape gauge: the enemy generator's range state of the current battle group at
+// the controlled character (0 no active group, 1 a fixed territory, 2 inside or no range, 3
+// outside) fills or drains the gauge; standing outside the group's encounter area fills it at
+// once and allows the escape. (The party record keeps no escape percentage: it counts as 0.)
 void UpdateEscapeGaugePass(CBattleManager& m, float dt) {
     m.gaugeEscaping = 0;
     if (m.escapeDisabled != 0) return;
     CScnGameWorld* world = GetScnGameWorld();
     const MapObject* player = world != nullptr ? FindControlledMember(*world) : nullptr;
     if (player == nullptr) return;
-    uint8_t state = 0;
-    if (IsFieldBattleGroupNamed()) {
-        const float dx = player->position.x - m.areaCentre[0];
-        const float dz = player->position.z - m.areaCentre[2];
-        state = m.areaRadius <= 0.0f || dx * dx + dz * dz <= m.areaRadius * m.areaRadius ? 2 : 3;
-    }
+    const GameDataTableSet* data = GetGameDataContainer();
+    const uint32_t group = data != nullptr ? data->partyStatus.work.battle.encounterId : 0;
+    const float point[3] = {player->position.x, player->position.y, player->position.z};
+    const EnemyGenerateManager* enemies = GetEnemyGenerateManager();
+    const auto state = static_cast<uint8_t>(enemies != nullptr ? enemies->GetTerritoryState(group, point) : 0);
     StepEscapeGauge(m, state, 0.0f, dt);
+    if (enemies != nullptr && enemies->IsOutsideTerritory(group, point)) {
+        m.escapeGauge = GetBattleGlobalParam().encountEscapeCount;
+        m.gaugeEscaping = 1;
+        m.escapeAllowed = 1;
+    }
 }
 
 // Pass 10: the battle timers count down (their fire and end callbacks run) only while enabled.

@@ -2096,5 +2096,43 @@ TEST_F(BattleFrames, TheBattleSceneRunsTheBattleFrameOnceAProgramFrame) {
     SettleField(*field);
 }
 
+// The battle frame's escape gauge over the program's frames: a field battle whose encounter
+// area the controlled character stands outside fills the gauge at once and allows the escape;
+// inside the group's range (and with no encounter area) the gauge drains by the frame time.
+TEST_F(BattleFrames, StandingOutsideTheEncounterAreaFillsTheEscapeGaugeInTheBattleFrame) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(generator, nullptr);
+    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("frames_escape"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(fight, nullptr);
+    fight->alive = 1;
+    fight->quota = 1;
+    vesk::AreaShape far{};
+    far.kind = vesk::AreaShape::kCylinder;
+    far.x = far.z = 5000.0f;
+    far.a = 1.0f;
+    fight->areaB = fight->areaC = far;
+    ASSERT_TRUE(generator->SetGroupActive(fight->id, true));
+    Frames(2);
+    const float full = vesk::GetBattleGlobalParam().encountEscapeCount;
+    EXPECT_EQ(battle->lastRangeState, 3);
+    EXPECT_EQ(battle->escapeAllowed, 1);
+    EXPECT_EQ(battle->gaugeEscaping, 1);
+    EXPECT_FLOAT_EQ(battle->escapeGauge, full);
+
+    fight->areaB.a = fight->areaC.a = 0.0f;  // no range and no encounter area: inside
+    Frames(3);
+    EXPECT_EQ(battle->lastRangeState, 2);
+    EXPECT_EQ(battle->gaugeEscaping, 0);
+    EXPECT_NEAR(battle->escapeGauge, full - 3.0f / 60.0f, 1e-4f);
+
+    ASSERT_TRUE(generator->SetGroupActive("frames_escape"_h, false));
+    Frames(2);
+    generator->Reset();
+    battle->ResetBattleEscape();
+}
+
 }  // namespace
 }  // namespace varo
