@@ -710,6 +710,11 @@ uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
     chara.cmdStockPeriod = 3.0f;
     const bool allAtOnce = chara.charaId == "para_cp00020"_h || chara.charaId == "para_cp00030"_h;
     chara.cmdStockMode = allAtOnce ? 1 : 2;
+    // A fallen member stays in the world (its model neither fades nor is handed back), it has its
+    // AI record, and joins a battle already running.
+    chara.noDisappear = 1;
+    m_aiTable.CreateRecord(chara.inUse);
+    if (battle_manager_detail::IsFieldBattleGroupNamed()) chara.active = 1;
     ++m_partyCount;
     battle_manager_detail::TellAddStatusSlot(chara.dataHandle, chara.inUse, true);
     return chara.inUse;
@@ -744,6 +749,7 @@ bool CBattleManager::DeleteChara(uint32_t handle) {
     battle_manager_detail::TellAddStatusSlot(chara->dataHandle, handle, false);
     ReleaseBtlCharaCollision(*this, *chara);
     ResetBattleCmdPallets();  // the palettes may show the character's commands
+    EndCharaCmds(handle, 0);  // its commands end with the next command update (result 0)
     ReleaseBtlCharaBattleData(*this, *chara);  // its AI record and the data slot it owns
     ReleaseTempSummonObject(*chara);  // a temporary summon's map object goes with it
     const uint32_t index = handle & 0xFFFFu;

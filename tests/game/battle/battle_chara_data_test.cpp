@@ -112,6 +112,8 @@ TEST_F(BattleCharaDataTest, PartyMembersGetBattleDataAndBattleCharacters) {
     EXPECT_EQ(manager->GetChara(lead)->sideFlags, kBtlSideControlled);
     EXPECT_EQ(manager->GetChara(lead)->charaId, kHero);
     EXPECT_EQ(manager->FindCharaByObject(0x30005), manager->GetChara(lead));
+    EXPECT_EQ(manager->GetChara(lead)->noDisappear, 1);  // a fallen member stays in the world
+    EXPECT_NE(manager->m_aiTable.GetRecord(lead), nullptr);
     request.controlled = 0;
     request.role1 = 1;
     const uint32_t second = manager->AddPartyChara(request);
@@ -119,6 +121,7 @@ TEST_F(BattleCharaDataTest, PartyMembersGetBattleDataAndBattleCharacters) {
     EXPECT_EQ(manager->m_partyCount, 2u);
     EXPECT_TRUE(manager->DeleteChara(lead));
     EXPECT_FALSE(manager->DeleteChara(lead));  // stale now
+    EXPECT_EQ(manager->m_aiTable.GetRecord(lead), nullptr);
     EXPECT_EQ(manager->m_partyCount, 1u);
     const uint32_t again = manager->AddPartyChara(request);
     EXPECT_EQ(again & 0xFFFFu, 0u);  // the freed record, under a new generation
@@ -131,6 +134,7 @@ TEST_F(BattleCharaDataTest, PartyMembersGetBattleDataAndBattleCharacters) {
     request.charaHandle = m_hero;
     for (BtlCharaWork& chara : manager->m_charas) chara.inUse = chara.inUse != 0 ? chara.inUse : 1;
     EXPECT_EQ(manager->AddPartyChara(request), 0u);
+    manager->m_aiTable.Clear();
 }
 
 // Each slot owns a record of the added-status table while it lives; the record knows the slot's

@@ -113,8 +113,21 @@ TEST_F(BattleManagerTest, TheRecordTableFillsAtItsCapacityAndAFreedIndexComesBac
     }
     EXPECT_EQ(manager->AddEnemyChara(999, 999), 0u);
     EXPECT_EQ(manager->m_enemyCount, kBtlCharaCount);
+    // A deleted character's command is asked to end (result 0); another's runs on.
+    BTL_CMD_INFO& own = manager->m_cmds[0];
+    BTL_CMD_INFO& other = manager->m_cmds[1];
+    own.handle = 0x10000u;
+    own.owner = handles[7];
+    own.endReason = 9;
+    other.handle = 0x10001u;
+    other.owner = handles[8];
     ASSERT_TRUE(manager->DeleteChara(handles[7]));
     EXPECT_FALSE(manager->DeleteChara(handles[7]));
+    EXPECT_EQ(own.endRequested, 1);
+    EXPECT_EQ(own.endReason, 0u);
+    EXPECT_EQ(other.endRequested, 0);
+    own = BTL_CMD_INFO{};
+    other = BTL_CMD_INFO{};
     const uint32_t again = manager->AddEnemyChara(5, 5);
     EXPECT_EQ(again & 0xFFFFu, 7u);
     EXPECT_NE(again, handles[7]);
