@@ -9,6 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_orb_watch.h"
 #include "game/data/battle_add_status.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_passive_skill.h"
@@ -465,6 +466,8 @@ int32_t CalcWeaponAttack(BtlCharaData& data, uint32_t cmdId, BTL_WEAPON_ATTACK& 
             if (weaponKind == 2) {
                 weapon->powerVal = static_cast<float>(weapon->powerRate[4]);
                 data.weaponChargeUsed = 1;
+                // The battle counts its charged attacks (the orb missions watch the count).
+                if (CBattleManager* manager = GetBattleManager()) CountOrbBattleEvent(*manager);
             }
         }
     }

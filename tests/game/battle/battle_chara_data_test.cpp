@@ -368,6 +368,12 @@ TEST_F(BattleCharaDataTest, WeaponAttacksReadTheWeaponRecordAndSpendAFullCharge)
     CBattleManager* previous = SetBattleManager(battle.get());
     ChargeWeapons(data, 100.0f);  // 10 x 0.0001 x (100 + 100) x 100
     EXPECT_FLOAT_EQ(held.powerVal, 50.0f);
+    // A charged attack spent in a battle is counted for the battle.
+    held.powerVal = 100.0f;
+    CalcWeaponAttack(data, 603, out);  // kind 3 keeps it: not counted
+    EXPECT_EQ(battle->orbEventCount, 0u);
+    CalcWeaponAttack(data, 601, out);
+    EXPECT_EQ(battle->orbEventCount, 1u);
     SetBattleManager(previous);
     SetGlobalIntFlag(&bits, 0);
     learn.m_lists.ForEachList([](auto& list) { list.Clear(); });
