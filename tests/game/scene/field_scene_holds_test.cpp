@@ -4,17 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "engine/file/res_list.h"
-#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/physics/res_physics_kinds.h"
-#include "engine/render/res_texture.h"
 #include "game/data/config_table.h"
-#include "game/data/effect_define_config.h"
 #include "game/data/map_caption_config.h"
 #include "game/world/map_object_lists.h"
 #include "tests/support/test_allocator.h"
@@ -23,24 +17,17 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-// A texture list of the test's own as the current one, so the requests have somewhere to go.
+// A shape list of the test's own as the current one, so the requests have somewhere to go.
 class FieldSceneHoldsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         varo::RunStartupRegistration();
-        ASSERT_TRUE(textures.CreateResourceList(20, 128));
         ASSERT_TRUE(shapes.CreateResourceList(20, 16));
-        previous = varo::TResListRegistry<varo::CResTexture>::SetCurrentList(&textures);
         previousShapes = varo::TResListRegistry<varo::CResPhysxCol>::SetCurrentList(&shapes);
     }
-    void TearDown() override {
-        varo::TResListRegistry<varo::CResTexture>::SetCurrentList(previous);
-        varo::TResListRegistry<varo::CResPhysxCol>::SetCurrentList(previousShapes);
-    }
+    void TearDown() override { varo::TResListRegistry<varo::CResPhysxCol>::SetCurrentList(previousShapes); }
     varo::test::TestAllocator allocator;
     varo::test::AllocatorTableScope scope{&allocator, {7, 20, 24, 36}};
-    varo::TResList<varo::CResTexture> textures;
-    varo::TResList<varo::CResTexture>* previous = nullptr;
     varo::TResList<varo::CResPhysxCol> shapes;
     varo::TResList<varo::CResPhysxCol>* previousShapes = nullptr;
 };
