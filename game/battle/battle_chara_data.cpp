@@ -7,6 +7,7 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/float_convert.h"
+#include "engine/foundation/hash.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_passives.h"
 #include "game/save/access/chara_skills.h"
@@ -15,6 +16,7 @@
 #include "game/save/access/party_bonuses.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
+#include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
 #include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
@@ -30,7 +32,7 @@ CBtlCharaDataTable* g_published = nullptr;
 
 // The status entry a slot mirrors, with its work record; null when it does not resolve.
 const CharaListEntry* EntryOf(const BtlCharaData& data) {
-    const CharaListEntry* entry = GetCharaStatus(data.chara);
+    const CharaListEntry* entry = GetCharaStatus(data.statusHandle);
     return entry != nullptr && entry->work != nullptr ? entry : nullptr;
 }
 
@@ -97,8 +99,6 @@ void SaveStatuses(const BtlCharaData& data, VS_CHARA_STATUS_P& status) {
     if (!meal) status.nowCookId = 0;
 }
 
-uint32_t g_battleFlagWord = 0;
-uint32_t g_scriptFlagWord = 0;
 BTL_BONUS_RECORD g_partyBonusRecord;
 
 // The battle parameter row of a parameter id: its battle list record, null without one.
@@ -142,7 +142,7 @@ void SetupSkillSlots(BtlCharaData& data, const VS_CHARA_STATUS_P& status) {
         BTL_SKILL_SLOT& slot = data.skill[s];
         slot.cmdId = cmdId;
         slot.skillId = skillId;
-        slot.level = GetCharaDodivLevel(data.chara, skillId);
+        slot.level = GetCharaDodivLevel(data.statusHandle, skillId);
         slot.cmd = SlotCommandOf(cmdId, slot.cooldown);
         data.skillState[s].cmdId = cmdId;
         data.skillState[s].skillId = skillId;
@@ -150,6 +150,21 @@ void SetupSkillSlots(BtlCharaData& data, const VS_CHARA_STATUS_P& status) {
             if (old.cmdId == cmdId) data.skillState[s] = old;  // a running cooldown survives
         }
     }
+}
+
+// A dodiv command's charges: 1, and the bonus count of each building technique the character has
+// learnt for that command (the technique's linked id names the command).
+uint8_t DodivMaxCharges(CharaHandle chara, uint32_t cmdId) {
+    using varo::operator""_h;
+    static constexpr uint32_t kChargeTechniques[] = {"bld_011"_h, "bld_013"_h, "bld_021"_h,
+                                                     "bld_023"_h, "bld_031"_h, "bld_033"_h};
+    int32_t charges = 1;
+    for (const uint32_t technique : kChargeTechniques) {
+        const DodivLearnCfgRecord* cfg = GetContentSkillOfChara(chara, technique, false);
+        if (cfg == nullptr || static_cast<uint32_t>(cfg->values4[1]) != cmdId) continue;
+        charges += varo::TruncToI32(cfg->floats[0]);
+    }
+    return static_cast<uint8_t>(std::clamp<int32_t>(charges, 0, 255));
 }
 
 void SetupDodivSlots(BtlCharaData& data, const VS_CHARA_STATUS_P& status, bool fresh) {
@@ -170,7 +185,7 @@ void SetupDodivSlots(BtlCharaData& data, const VS_CHARA_STATUS_P& status, bool f
         slot.skillId = skillId;
         slot.valid = 1;
         slot.cmd = SlotCommandOf(cmdId, slot.interval);
-        slot.maxCharges = 1;
+        slot.maxCharges = DodivMaxCharges(data.statusHandle, cmdId);
         BTL_SKILL_STATE& state = data.dodivState[s];
         state = BTL_SKILL_STATE{0.0f, cmdId, skillId, slot.maxCharges};
         if (fresh) continue;
@@ -252,7 +267,7 @@ bool CBtlCharaDataTable::BindBtlCharaData(uint32_t id, CharaHandle chara) {
     battle_chara_data_detail::ReleaseSlotResources(m_slots[id]);
     m_slots[id] = BtlCharaData{};
     m_slots[id].number = static_cast<uint16_t>(id);
-    m_slots[id].chara = chara;
+    m_slots[id].statusHandle = chara;
     if (BtlAddStatusTable* statuses = GetBtlAddStatusTable()) m_slots[id].addStatusSlot = statuses->AllocChara(id);
     if (const CharaListEntry* entry = battle_chara_data_detail::EntryOf(m_slots[id]))
         battle_chara_data_detail::RestoreSavedStatuses(m_slots[id], *entry->status);
@@ -299,8 +314,8 @@ bool CBtlCharaDataTable::SetupBtlCharaDataFromParam(uint32_t id) {
     }
     data->maxHp = data->stats[0] > 0 ? static_cast<uint32_t>(data->stats[0]) : 0u;
     data->maxMp = data->stats[1] > 0 ? static_cast<uint32_t>(data->stats[1]) : 0u;
-    data->hp = data->maxHp;
-    data->mp = static_cast<float>(data->maxMp);
+    data->curHp = data->maxHp;
+    data->curMp = static_cast<float>(data->maxMp);
     data->attrFlags = battle_chara_data_detail::AttrFlagsOf(data->paramHash);
     battle_chara_data_detail::SetupPassives(*this, id);
     return true;
@@ -324,8 +339,8 @@ void CBtlCharaDataTable::WriteBackBtlCharaData(uint32_t id) {
     const CharaListEntry* entry = data != nullptr ? battle_chara_data_detail::EntryOf(*data) : nullptr;
     if (entry == nullptr) return;
     // Each within the status's own maximum (its layers' sum, at least 1).
-    entry->status->nowHp = std::min(data->hp, static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 0)));
-    entry->status->nowMp = std::min(data->mp > 0.0f ? varo::TruncToU32(data->mp) : 0u,
+    entry->status->nowHp = std::min(data->curHp, static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 0)));
+    entry->status->nowMp = std::min(data->curMp > 0.0f ? varo::TruncToU32(data->curMp) : 0u,
                                     static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 1)));
     battle_chara_data_detail::SaveStatuses(*data, *entry->status);
 }
@@ -336,8 +351,8 @@ void CBtlCharaDataTable::SetupBtlCharaData(uint32_t id) {
     if (entry == nullptr) return;
     data->maxHp = static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 0));
     data->maxMp = static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 1));
-    data->hp = entry->status->nowHp < data->maxHp ? entry->status->nowHp : data->maxHp;
-    data->mp = static_cast<float>(entry->status->nowMp < data->maxMp ? entry->status->nowMp : data->maxMp);
+    data->curHp = entry->status->nowHp < data->maxHp ? entry->status->nowHp : data->maxHp;
+    data->curMp = static_cast<float>(entry->status->nowMp < data->maxMp ? entry->status->nowMp : data->maxMp);
     data->paramHash = entry->status->param_id_crc.value;
     data->level = static_cast<uint8_t>(entry->status->nowLv & 0xFFu);
     data->curExp = entry->status->nowExp;
@@ -351,7 +366,7 @@ void CBtlCharaDataTable::SetupBtlCharaData(uint32_t id) {
     data->dropReward = 0;
     data->attrFlags = battle_chara_data_detail::AttrFlagsOf(data->paramHash);
     // Skills learnt by now are announced (and fill empty skill slots) before the slots are read.
-    NotifyLearntSkills(data->chara);
+    NotifyLearntSkills(data->statusHandle);
     battle_chara_data_detail::SetupSkillSlots(*data, *entry->status);
     battle_chara_data_detail::SetupDodivSlots(*data, *entry->status, false);
     battle_chara_data_detail::SetupPassives(*this, id);
@@ -369,8 +384,8 @@ void CBtlCharaDataTable::RecalcBtlCharaPassives(uint32_t id) {
 
 bool CBtlCharaDataTable::AddBtlCharaExp(uint32_t id, uint32_t amount) {
     BtlCharaData* data = GetBtlCharaData(id);
-    if (data == nullptr || GetCharaStatus(data->chara) == nullptr) return false;
-    const bool levelled = AddCharaExp(data->chara, amount);
+    if (data == nullptr || GetCharaStatus(data->statusHandle) == nullptr) return false;
+    const bool levelled = AddCharaExp(data->statusHandle, amount);
     if (levelled) {
         // The new level's stats, and a level-up restores the character.
         WriteBackBtlCharaData(id);
@@ -385,8 +400,8 @@ bool CBtlCharaDataTable::AddBtlCharaExp(uint32_t id, uint32_t amount) {
 bool CBtlCharaDataTable::SetBtlCharaLevel(uint32_t id, uint8_t level) {
     BtlCharaData* data = GetBtlCharaData(id);
     GameDataTableSet* container = GetGameDataContainer();
-    if (data == nullptr || container == nullptr || GetCharaStatus(data->chara) == nullptr) return false;
-    const bool changed = container->charaStatus.SetCharaLevel(data->chara, level);
+    if (data == nullptr || container == nullptr || GetCharaStatus(data->statusHandle) == nullptr) return false;
+    const bool changed = container->charaStatus.SetCharaLevel(data->statusHandle, level);
     if (changed) {
         WriteBackBtlCharaData(id);
         SetupBtlCharaData(id);
@@ -398,7 +413,7 @@ bool CBtlCharaDataTable::SetBtlCharaLevel(uint32_t id, uint8_t level) {
 void CBtlCharaDataTable::ApplyStatEnhance(uint32_t id, uint32_t which) {
     BtlCharaData* data = GetBtlCharaData(id);
     GameDataTableSet* container = GetGameDataContainer();
-    if (data == nullptr || container == nullptr || !container->charaStatus.AddCharaEnhance(data->chara, which)) return;
+    if (data == nullptr || container == nullptr || !container->charaStatus.AddCharaEnhance(data->statusHandle, which)) return;
     const CharaListEntry* entry = battle_chara_data_detail::EntryOf(*data);
     if (entry == nullptr) return;
     // Only the maximum HP and stats 2-6 follow an enhancement.
@@ -418,8 +433,8 @@ void CBtlCharaDataTable::SetBtlCharaHp(uint32_t id, uint32_t hp) {
     BtlCharaData* data = GetBtlCharaData(id);
     if (data == nullptr) return;
     const uint32_t value = std::min(hp, data->maxHp);
-    if (value == data->hp) return;
-    data->hp = value;
+    if (value == data->curHp) return;
+    data->curHp = value;
     RecalcBtlCharaPassiveRates(*data);  // conditional passives read HP and MP
 }
 
@@ -427,8 +442,8 @@ void CBtlCharaDataTable::SetMp(uint32_t id, float mp) {
     BtlCharaData* data = GetBtlCharaData(id);
     if (data == nullptr) return;
     const float value = std::min(mp, static_cast<float>(data->maxMp));
-    if (value == data->mp) return;
-    data->mp = value;
+    if (value == data->curMp) return;
+    data->curMp = value;
     RecalcBtlCharaPassiveRates(*data);
 }
 
@@ -436,7 +451,7 @@ uint32_t CBtlCharaDataTable::AddHp(uint32_t id, uint32_t amount, bool noRate, bo
     const BtlCharaData* data = GetBtlCharaData(id);
     if (data == nullptr || amount == 0) return 0;
     if (!noRate && !fixed) amount = std::max(varo::TruncToU32(static_cast<float>(amount) * data->totals.healRate), 1u);
-    SetBtlCharaHp(id, static_cast<uint32_t>(std::min<uint64_t>(uint64_t{data->hp} + amount, UINT32_MAX)));
+    SetBtlCharaHp(id, static_cast<uint32_t>(std::min<uint64_t>(uint64_t{data->curHp} + amount, UINT32_MAX)));
     return amount;
 }
 
@@ -444,7 +459,7 @@ float CBtlCharaDataTable::AddBtlCharaMp(uint32_t id, float amount, bool noRate) 
     const BtlCharaData* data = GetBtlCharaData(id);
     if (data == nullptr || amount == 0.0f) return 0.0f;
     if (!noRate) amount *= data->totals.mpGainRate;
-    SetMp(id, data->mp + amount);
+    SetMp(id, data->curMp + amount);
     return amount;
 }
 
@@ -460,7 +475,7 @@ void CBtlCharaDataTable::DamageHp(uint32_t id, uint32_t amount, bool noMpGain) {
     const BtlCharaData* data = GetBtlCharaData(id);
     if (data == nullptr || amount == 0 || (GetBattleFlagWord() & kBattleFlagNoDamage) != 0) return;
     if (!noMpGain && data->totals.mpOnDamage != 0) AddBtlCharaMp(id, static_cast<float>(data->totals.mpOnDamage), false);
-    SetBtlCharaHp(id, data->hp - std::min(data->hp, amount));
+    SetBtlCharaHp(id, data->curHp - std::min(data->curHp, amount));
 }
 
 void CBtlCharaDataTable::ConsumeMp(uint32_t id, float cost) {
@@ -472,8 +487,8 @@ void CBtlCharaDataTable::ConsumeMpAlways(uint32_t id, float cost) {
     const BtlCharaData* data = GetBtlCharaData(id);
     if (data == nullptr || cost == 0.0f) return;
     // Short of the cost, the whole part goes and a fraction below 1 stays.
-    const float taken = data->mp >= cost ? cost : std::floor(data->mp);
-    SetMp(id, data->mp - taken);
+    const float taken = data->curMp >= cost ? cost : std::floor(data->curMp);
+    SetMp(id, data->curMp - taken);
 }
 
 void CBtlCharaDataTable::FillHp(uint32_t id) {
@@ -599,8 +614,10 @@ bool CBtlCharaDataTable::AddBtlCharaResource(uint32_t id, uint32_t effectId) {
     return true;
 }
 
-uint32_t& GetBattleFlagWord() { return battle_chara_data_detail::g_battleFlagWord; }
-uint32_t& GetScriptFlagWord() { return battle_chara_data_detail::g_scriptFlagWord; }
+uint32_t BattleFlagWord = 0;
+uint32_t ScriptFlagWord = 0;
+uint32_t& GetBattleFlagWord() { return BattleFlagWord; }
+uint32_t& GetScriptFlagWord() { return ScriptFlagWord; }
 BTL_BONUS_RECORD& GetBtlPartyBonusRecord() { return battle_chara_data_detail::g_partyBonusRecord; }
 
 namespace {

@@ -28,6 +28,9 @@ inline constexpr uint32_t kBattleFlagNoWeaponCharge = 0x08;
 inline constexpr uint32_t kBattleFlagNoDamage = 0x10;
 inline constexpr uint32_t kScriptFlagAiPhase = 0x100;
 inline constexpr uint32_t kScriptFlagNoWeaponCharge = 0x1000;
+// The words themselves live for the process (0 at start); the accessors hand them out.
+extern uint32_t BattleFlagWord;
+extern uint32_t ScriptFlagWord;
 uint32_t& GetBattleFlagWord();
 uint32_t& GetScriptFlagWord();
 
@@ -148,8 +151,8 @@ struct BtlCharaData {
     uint16_t number = 0;  // repeats the slot's index while valid
     uint32_t maxHp = 0;
     uint32_t maxMp = 0;
-    uint32_t hp = 0;
-    float mp = 0.0f;
+    uint32_t curHp = 0;  // never below 0, at most maxHp
+    float curMp = 0.0f;  // fractional, at most maxMp
     uint32_t paramHash = 0;
     uint32_t statusSlotId = 0;  // the running status, 0 for none
     uint32_t addStatusSlot = 0;  // its record in the added-status table, 0 for none
@@ -160,7 +163,7 @@ struct BtlCharaData {
     uint32_t dropReward = 0;
     int32_t partyBonus[4] = {};  // what the member adds to party bonus values 0, 3, 4 and 7
     float weaponRecast = 0.0f;  // the weapon-change recast timer
-    CharaHandle chara;  // the character whose status the slot mirrors
+    CharaHandle statusHandle;  // the character whose status the slot mirrors (none: 0)
     uint8_t level = 1;
     float guardRate = 1.0f;  // the character's own factor on the guard's damage rate
     // The base stats (the sums of the status's four layers) and the three layers the battle lays

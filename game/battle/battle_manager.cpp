@@ -9,11 +9,19 @@
 
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/float_convert.h"
+#include "engine/file/class_path_resources.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/model_requests.h"
+#include "engine/render/res_texture.h"
+#include "game/data/data_groups.h"
+#include "game/data/effect_define_config.h"
+#include "engine/render/device_unit.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/data/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_life.h"
+#include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_item_use.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_frame_passes.h"
@@ -27,6 +35,7 @@
 #include "game/data/chara_tables.h"
 #include "game/save/game_data_container.h"
 #include "game/battle/drop_items.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/world/field_party.h"
 #include "game/data/game_system_global_param.h"
 #include "game/world/game_world.h"
@@ -141,21 +150,27 @@ bool IsFieldBattleGroupNamed() {
     return data != nullptr && data->partyStatus.work.battle.encounterId != 0;
 }
 
-// Pass 6, the escape gauge: the range state of the controlled character against the battle area
-// the field took (no battle group: 0; no radius or within it: 2; beyond it: 3).
+// Pass 6, the escape gauge: the enemy generator's range state of the current battle group at
+// the controlled character (0 no active group, 1 a fixed territory, 2 inside or no range, 3
+// outside) fills or drains the gauge; standing outside the group's encounter area fills it at
+// once and allows the escape. (The party record keeps no escape percentage: it counts as 0.)
 void UpdateEscapeGaugePass(CBattleManager& m, float dt) {
     m.gaugeEscaping = 0;
     if (m.escapeDisabled != 0) return;
     CScnGameWorld* world = GetScnGameWorld();
     const MapObject* player = world != nullptr ? FindControlledMember(*world) : nullptr;
     if (player == nullptr) return;
-    uint8_t state = 0;
-    if (IsFieldBattleGroupNamed()) {
-        const float dx = player->position.x - m.areaCentre[0];
-        const float dz = player->position.z - m.areaCentre[2];
-        state = m.areaRadius <= 0.0f || dx * dx + dz * dz <= m.areaRadius * m.areaRadius ? 2 : 3;
-    }
+    const GameDataTableSet* data = GetGameDataContainer();
+    const uint32_t group = data != nullptr ? data->partyStatus.work.battle.encounterId : 0;
+    const float point[3] = {player->position.x, player->position.y, player->position.z};
+    const EnemyGenerateManager* enemies = GetEnemyGenerateManager();
+    const auto state = static_cast<uint8_t>(enemies != nullptr ? enemies->GetTerritoryState(group, point) : 0);
     StepEscapeGauge(m, state, 0.0f, dt);
+    if (enemies != nullptr && enemies->IsOutsideTerritory(group, point)) {
+        m.escapeGauge = GetBattleGlobalParam().encountEscapeCount;
+        m.gaugeEscaping = 1;
+        m.escapeAllowed = 1;
+    }
 }
 
 // Pass 10: the battle timers count down (their fire and end callbacks run) only while enabled.
@@ -234,7 +249,7 @@ CBattleManager::~CBattleManager() {
 
 bool CBattleManager::Init() {
     using namespace battle_manager_detail;
-    for (BtlCharaWork& chara : m_charas) chara = BtlCharaWork{};
+    for (BtlCharaWork& chara : m_charas) ResetBtlCharaWork(chara);
     m_cmdList.Clear();
     m_partyCount = m_enemyCount = 0;
     const CBattleGlobalParam& tuning = GetBattleGlobalParam();
@@ -263,6 +278,57 @@ void CBattleManager::DeleteAllCharas() {
         if (chara.inUse != 0) DeleteChara(chara.inUse);
     }
     m_partyCount = m_enemyCount = 0;
+}
+
+namespace battle_manager_detail {
+
+bool IsEffectTextureHeld(const BTL_EFFECT_TEXTURES& held, const varo::CResTexture* texture) {
+    for (uint32_t i = 0; i < held.count; ++i) {
+        if (held.textures[i] == texture) return true;
+    }
+    return false;
+}
+
+}  // namespace battle_manager_detail
+
+
+uint32_t CBattleManager::PreloadEffectTextures(const GDSEffectConfig* table) {
+    BTL_EFFECT_TEXTURES& held = m_effectTextures;
+    if (table == nullptr || !table->IsLoaded()) return 0;
+    uint32_t added = 0;
+    const TRecordList<EffectTextureRecord>& records = table->m_textures;
+    for (uint32_t i = 0; i < records.GetCount(); ++i) {
+        const char* name = records.Data()[i].name;
+        if (name == nullptr || name[0] == '\0') continue;
+        char path[256];
+        TextTagArgs tags;
+        if (!varo::ExpandPathTemplate(path, sizeof path, name, &InitTextTagArgs(tags))) {
+            varo::ReportBadData({.source = "EffectConfig", .record = "EFF_TEX_DEF_INFO"},
+                                "texture name \"%s\" does not fit a path", name);
+            continue;
+        }
+        varo::CResTexture* texture = varo::RequestTextureLoad(BTL_EFFECT_TEXTURES::kAreaId, path, false);
+        if (texture == nullptr || battle_manager_detail::IsEffectTextureHeld(held, texture)) continue;
+        if (held.count == BTL_EFFECT_TEXTURES::kCapacity) {
+            varo::ReportBadData({.source = "EffectConfig", .record = "EFF_TEX_DEF_INFO"},
+                                "more than %u effect textures; \"%s\" and the rest are not held",
+                                BTL_EFFECT_TEXTURES::kCapacity, name);
+            break;
+        }
+        texture->AddRef();
+        held.textures[held.count++] = texture;
+        ++added;
+    }
+    return added;
+}
+
+void CBattleManager::ReleaseEffectTextures() {
+    BTL_EFFECT_TEXTURES& held = m_effectTextures;
+    for (uint32_t i = 0; i < held.count; ++i) {
+        if (held.textures[i] != nullptr && held.textures[i]->GetRefCount() != 0) held.textures[i]->DecRef();
+        held.textures[i] = nullptr;
+    }
+    held.count = 0;
 }
 
 void CBattleManager::RefreshCameraTargets() {
@@ -309,6 +375,7 @@ void CBattleManager::Reset() {
 }
 
 void CBattleManager::Term() {
+    ReleaseEffectTextures();
     for (BtlCharaWork& chara : m_charas) {
         if (chara.inUse != 0) chara.objectHandle = 0;
     }
@@ -319,6 +386,7 @@ void CBattleManager::Term() {
     if (m_eventList.IsCreated()) m_eventList.Release();
     if (m_colList.IsCreated()) m_colList.Release();
     m_footings.TermFootingManager();
+    m_aiTable.Clear();
     m_hitManager.Term();
     m_colReady = 0;
     // Command effect instances: one table for the program, given back by the published manager
@@ -352,13 +420,13 @@ void CBattleManager::UpdateNaturalRecovery(float dt) {
         BtlCharaData* data = table->GetBtlCharaData(chara.dataHandle);
         if (data == nullptr) continue;
         if (inBattle) {
-            const float mp = data->mp + mpPerSecond * dt;
-            data->mp = mp < static_cast<float>(data->maxMp) ? mp : static_cast<float>(data->maxMp);
+            const float mp = data->curMp + mpPerSecond * dt;
+            data->curMp = mp < static_cast<float>(data->maxMp) ? mp : static_cast<float>(data->maxMp);
             continue;
         }
         const float cap = alertPercent * static_cast<float>(data->maxHp) / 100.0f;
-        const float hp = static_cast<float>(data->hp);
-        if (data->hp == 0 || hp > cap || chara.down != 0 || chara.dead != 0 || chara.dying != 0) {
+        const float hp = static_cast<float>(data->curHp);
+        if (data->curHp == 0 || hp > cap || chara.down != 0 || chara.dead != 0 || chara.dying != 0) {
             chara.hpRecoveryFraction = 0.0f;
             continue;
         }
@@ -369,13 +437,13 @@ void CBattleManager::UpdateNaturalRecovery(float dt) {
         const float missing = cap - hp;
         const float allowed = missing >= 1.0f ? std::floor(missing) : missing > 0.0f ? 1.0f : 0.0f;
         const uint32_t gain = varo::TruncToU32(whole < allowed ? whole : allowed);
-        const uint32_t room = data->maxHp > data->hp ? data->maxHp - data->hp : 0u;
-        data->hp += gain < room ? gain : room;
+        const uint32_t room = data->maxHp > data->curHp ? data->maxHp - data->curHp : 0u;
+        data->curHp += gain < room ? gain : room;
         // The party panel's gauge shows the new share (at least the least share while alive).
         if (data->maxHp != 0) {
-            float rate = static_cast<float>(data->hp) / static_cast<float>(data->maxHp);
+            float rate = static_cast<float>(data->curHp) / static_cast<float>(data->maxHp);
             const float least = GetBattleGlobalParam().hpBarViewMinRate;
-            if (data->hp != 0 && rate < least) rate = least;
+            if (data->curHp != 0 && rate < least) rate = least;
             UpdateHpGauge(rate, rate, chara.inUse);
         }
     }
@@ -526,7 +594,7 @@ void CBattleManager::Update(float dt) {
     UpdateSuperModeCameraPass(*this);  // 1 super-mode camera
     UpdateCharaUpkeepPass(*this, dt);  // 2 character upkeep
     UpdateAutoWeaponSwitchPass(*this, dt);  // 3 automatic weapon switch
-    // 4 footing: not built yet.
+    m_footings.UpdateFootings(dt);  // 4 footings
     UpdateBtlHatePass(*this, dt);  // 5 hate and targets, then the target table the player aims with
     UpdateTargets(dt);
     UpdateEscapeGaugePass(*this, dt);  // 6 escape gauge
@@ -545,8 +613,18 @@ void CBattleManager::Update(float dt) {
     WatchOrbArenaEnd(*this);  // the arena's end, for its orb mission
 }
 
+bool CBattleManager::UpdateOncePerFrame(float dt) {
+    const uint32_t frame = varo::GetFrameCounter();
+    if (m_passFrameSet != 0 && m_passFrame == frame) return false;
+    m_passFrame = frame;
+    m_passFrameSet = 1;
+    Update(dt);
+    return true;
+}
+
 void UpdateBattleFrame(CBattleManager& manager, float dt) {
     manager.battleTime += dt;
+    manager.UpdateOncePerFrame(dt);
 }
 
 void UpdateBattleLate(CBattleManager& manager, float) {
@@ -598,7 +676,7 @@ bool GetBtlRecordHitPoints(const BtlCharaWork& record, uint32_t& maxHp, uint32_t
     const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(record.dataHandle) : nullptr;
     if (data == nullptr) return false;
     maxHp = data->maxHp;
-    hp = data->hp;
+    hp = data->curHp;
     return true;
 }
 
@@ -617,7 +695,7 @@ uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
     const CHARA_PARAM_INFO* param = index < kCharaCount ? GetCharaStatusParam(request.charaHandle) : nullptr;
     if (param == nullptr) return 0;
     BtlCharaWork& chara = m_charas[index];
-    chara = BtlCharaWork{};
+    ResetBtlCharaWork(chara);
     chara.inUse = battle_manager_detail::NextHandle(index);
     chara.charaHandle = request.charaHandle;
     chara.objectHandle = request.objectHandle;
@@ -632,6 +710,11 @@ uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
     chara.cmdStockPeriod = 3.0f;
     const bool allAtOnce = chara.charaId == "para_cp00020"_h || chara.charaId == "para_cp00030"_h;
     chara.cmdStockMode = allAtOnce ? 1 : 2;
+    // A fallen member stays in the world (its model neither fades nor is handed back), it has its
+    // AI record, and joins a battle already running.
+    chara.noDisappear = 1;
+    m_aiTable.CreateRecord(chara.inUse);
+    if (battle_manager_detail::IsFieldBattleGroupNamed()) chara.active = 1;
     ++m_partyCount;
     battle_manager_detail::TellAddStatusSlot(chara.dataHandle, chara.inUse, true);
     return chara.inUse;
@@ -642,7 +725,7 @@ uint32_t CBattleManager::AddEnemyChara(uint32_t objectHandle, uint32_t generateI
     while (index < kCharaCount && m_charas[index].inUse != 0) ++index;
     if (index >= kCharaCount) return 0;
     BtlCharaWork& chara = m_charas[index];
-    chara = BtlCharaWork{};
+    ResetBtlCharaWork(chara);
     chara.inUse = battle_manager_detail::NextHandle(index);
     chara.objectHandle = objectHandle;
     chara.generateId = generateId;
@@ -666,12 +749,13 @@ bool CBattleManager::DeleteChara(uint32_t handle) {
     battle_manager_detail::TellAddStatusSlot(chara->dataHandle, handle, false);
     ReleaseBtlCharaCollision(*this, *chara);
     ResetBattleCmdPallets();  // the palettes may show the character's commands
+    EndCharaCmds(handle, 0);  // its commands end with the next command update (result 0)
     ReleaseBtlCharaBattleData(*this, *chara);  // its AI record and the data slot it owns
     ReleaseTempSummonObject(*chara);  // a temporary summon's map object goes with it
     const uint32_t index = handle & 0xFFFFu;
     actionRunning[index] = 0;
     standRequests[index] = 0;
-    *chara = BtlCharaWork{};
+    ResetBtlCharaWork(*chara);
     return true;
 }
 

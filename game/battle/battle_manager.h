@@ -14,6 +14,7 @@
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_hit_manager.h"
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_targets.h"
@@ -22,6 +23,10 @@
 #include "game/world/map_object_lists.h"
 #include "game/save/play_handles.h"
 #include "game/timer/timer_list.h"
+
+namespace varo {
+class CResTexture;
+}
 
 namespace vesk {
 
@@ -54,6 +59,16 @@ struct BTL_CHARA_ZONE {
 };
 
 struct BTL_MIASMA_PHASE_INFO;
+class GDSEffectConfig;
+
+// The effect textures the manager holds for the field scene's run: one reference to each texture
+// of the effect table, never two to the same texture; a full hold keeps what it has.
+struct BTL_EFFECT_TEXTURES {
+    static constexpr uint32_t kCapacity = 64;
+    static constexpr uint8_t kAreaId = 24;
+    varo::CResTexture* textures[kCapacity] = {};
+    uint32_t count = 0;
+};
 
 // One battle character. Its handle (`inUse`) holds the slot index in the low 16 bits and a
 // generation above; 0 is a free record.
@@ -425,6 +440,13 @@ public:
     void Term();
     // Deletes every battle character (both counts 0 at the end).
     void DeleteAllCharas();
+    // The field scene's set-up and teardown: every texture the effect table lists (name tags
+    // expanded) requested and held once, the number newly held (nothing without a loaded table;
+    // a texture beyond the hold's capacity is reported and not held); and every held one given
+    // back. Term gives them back too.
+    uint32_t PreloadEffectTextures(const GDSEffectConfig* table);
+    void ReleaseEffectTextures();
+    BTL_EFFECT_TEXTURES m_effectTextures;
     // The camera target list brought up to date for the field camera's frame: an entry whose
     // battle character no longer holds its slot (deleted, or its slot taken by another) is freed.
     void RefreshCameraTargets();
@@ -482,6 +504,10 @@ public:
     // advanced and ended), the command objects' motion windows and update, the collision tests of the battle collision list (the command objects'
     // contacts register hit ranges), then the hits.
     void Update(float dt);
+    // The frame as its callers run it: the field's battle step and the battle scene's main state
+    // both ask for it, and the sixteen passes run at most once in a program frame (the device
+    // unit's frame counter), whichever asks first. True when the passes ran now.
+    bool UpdateOncePerFrame(float dt);
 
     // The first free record becomes the member's battle character: side flags 1 (2 for a role-1
     // member, 4 for the controlled one), the party count raised. 0 when every record is in use or
@@ -554,13 +580,16 @@ public:
     uint8_t escapeMode = 0;  // 1: the escape is checked even while the check is off
 
     BtlCharaWork m_charas[kCharaCount] = {};
+    // The battle AI records of the characters (one per slot): the program's one table, which the
+    // manager's AI calls and the battle code read; emptied when the manager is released.
+    BtlAiTable& m_aiTable = GetBtlAiTable();
     CBattleTargetManager m_targetManager;
     // The command list and its records by slot (the same storage).
     BtlCmdInfoList m_cmdList{this};
     BTL_CMD_INFO (&m_cmds)[kCmdCount] = m_cmdList.m_records;
     CBtlCmdObjList m_cmdObjList;
     CColInfoList m_colList;
-    CBtlCharaPartList m_partList;  // the characters' parts
+    CBtlCharaPartList m_partDataList;  // the characters' parts
     BtlHitManager m_hitManager;
     uint8_t m_colReady = 0;  // the collision list was built at set-up
     // The battle timers: built once, counted down by the frame while enabled.
@@ -669,7 +698,10 @@ public:
     uint8_t cmdObjsVisible = 1;  // the battle command objects' models are shown
     float battleTime = 0.0f;  // the battle's frames, in seconds
     uint32_t lateUpdates = 0;
-    uint32_t fieldUpdates = 0;  // the field frames Update ran
+    uint32_t fieldUpdates = 0;  // the frames Update ran
+    // The program frame whose passes ran last (valid once set): the latch of UpdateOncePerFrame.
+    uint32_t m_passFrame = 0;
+    uint8_t m_passFrameSet = 0;
 
     // ---- What the field camera frames: the camera targets the battle lists and the current one
     // (by id), the override (mode 1 frames the override target, mode 2 puts the camera at the
@@ -776,7 +808,9 @@ public:
     BTL_HITABLE_OBJ m_hitables[kBtlHitableCount] = {};
 };
 
-// One frame of the battle (its clock) and its late step.
+// The battle scene's step of the running battle: the battle's clock advances and the manager's
+// frame runs (once a program frame: the field's battle step may have run it already); and its
+// late step.
 void UpdateBattleFrame(CBattleManager& manager, float dt);
 void UpdateBattleLate(CBattleManager& manager, float dt);
 // True when the controlled member stands beyond the battle area's radius + 1, the escape flag is

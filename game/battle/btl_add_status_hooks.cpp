@@ -82,7 +82,7 @@ BtlCharaData* AddStDataOfBattleChara(uint32_t battleHandle) {
 }
 
 void AddStResetGiverMp(const BTL_ADD_STATUS_ENTRY& entry) {
-    if (BtlCharaData* giver = AddStDataOfBattleChara(entry.giver)) giver->mp = 0.0f;
+    if (BtlCharaData* giver = AddStDataOfBattleChara(entry.giver)) giver->curMp = 0.0f;
 }
 
 // Slip damage outside battle: a percent of the maximum HP (in double, as data gives it), never
@@ -91,13 +91,13 @@ void AddStResetGiverMp(const BTL_ADD_STATUS_ENTRY& entry) {
 void DealFieldSlipDamage(const BTL_ADD_STATUS_CHARA& record, const BTL_ADD_STATUS_ENTRY& entry) {
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
     BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(record.charaDataHandle) : nullptr;
-    if (data == nullptr || data->hp <= 1) return;
+    if (data == nullptr || data->curHp <= 1) return;
     const int64_t amount =
         varo::TruncToI64(static_cast<double>(data->maxHp) * static_cast<double>(entry.power) * 0.01);
     if (amount <= 0) return;
-    const uint32_t most = data->hp - 1;
+    const uint32_t most = data->curHp - 1;
     const uint32_t damage = amount >= static_cast<int64_t>(most) ? most : static_cast<uint32_t>(amount);
-    data->hp -= damage;
+    data->curHp -= damage;
 }
 
 // The battle work of a battle-character handle in the running battle; null for 0, a slot past

@@ -82,26 +82,26 @@ BtlCharaQueryFn SetBtlCharaQuery(BtlCharaQueryFn query) {
 }
 
 bool CBattleManager::ResetCharaAiThink(uint32_t handle) {
-    BtlAiChara* record = GetChara(handle) != nullptr ? GetBtlAiTable().GetRecord(handle) : nullptr;
+    BtlAiChara* record = GetChara(handle) != nullptr ? m_aiTable.GetRecord(handle) : nullptr;
     if (record == nullptr) return false;
     record->ResetThink();
     return true;
 }
 
 bool CBattleManager::ReserveCharaAction(uint32_t handle, const BTL_AI_ACTION& action) {
-    BtlAiChara* record = GetChara(handle) != nullptr ? GetBtlAiTable().GetRecord(handle) : nullptr;
+    BtlAiChara* record = GetChara(handle) != nullptr ? m_aiTable.GetRecord(handle) : nullptr;
     return record != nullptr && record->ReserveAction(action);
 }
 
 void CBattleManager::ResetActiveEnemyAi() {
     for (BtlCharaWork& chara : m_charas) {
         if (chara.inUse == 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0 || chara.active == 0) continue;
-        if (BtlAiChara* record = GetBtlAiTable().GetRecord(chara.inUse)) record->ResetState();
+        if (BtlAiChara* record = m_aiTable.GetRecord(chara.inUse)) record->ResetState();
     }
 }
 
 bool CBattleManager::ResetAiAndReserve(uint32_t handle) {
-    BtlAiChara* record = GetChara(handle) != nullptr ? GetBtlAiTable().GetRecord(handle) : nullptr;
+    BtlAiChara* record = GetChara(handle) != nullptr ? m_aiTable.GetRecord(handle) : nullptr;
     if (record == nullptr) return false;
     record->ResetThink();
     // The stored action goes in whatever is pending.

@@ -6,6 +6,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_setup.h"
+#include "game/battle/btl_chara_slots.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/collision/col_info.h"
 #include "game/world/map_object.h"
@@ -16,7 +17,7 @@ CBattleCharaPartData* CBtlCharaPartList::Add(uint32_t owner) {
     if (owner == 0 || m_count >= kCapacity) return nullptr;
     for (uint32_t i = 0; i < kCapacity; ++i) {
         if (m_parts[i].owner != 0) continue;
-        m_parts[i] = CBattleCharaPartData{};
+        ResetPartData(m_parts[i]);
         m_parts[i].owner = owner;
         m_serial[i] = ++m_nextSerial;
         ++m_count;
@@ -55,7 +56,7 @@ CBattleCharaPartData* CBtlCharaPartList::Next(const CBattleCharaPartData* part) 
 void CBtlCharaPartList::RemoveOwner(uint32_t owner) {
     for (uint32_t i = 0; owner != 0 && i < kCapacity; ++i) {
         if (m_parts[i].owner != owner) continue;
-        m_parts[i] = CBattleCharaPartData{};
+        ResetPartData(m_parts[i]);
         m_serial[i] = 0;
         --m_count;
     }
@@ -64,7 +65,7 @@ void CBtlCharaPartList::RemoveOwner(uint32_t owner) {
 void CBtlCharaPartList::Remove(CBattleCharaPartData* part) {
     if (part < m_parts || part >= m_parts + kCapacity || part->owner == 0) return;
     const auto i = static_cast<uint32_t>(part - m_parts);
-    m_parts[i] = CBattleCharaPartData{};
+    ResetPartData(m_parts[i]);
     m_serial[i] = 0;
     --m_count;
 }
@@ -74,8 +75,8 @@ void RegisterBtlCharaPartCollision(CBattleManager& manager, BtlCharaWork& chara,
     BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
     HIT_COL_REGIST_INFO records[kBtlCharaColShapeMax];
     const uint32_t group = GetBtlCharaColGroup(chara.sideFlags);
-    for (CBattleCharaPartData* part = manager.m_partList.First(chara.inUse); part != nullptr;
-         part = manager.m_partList.Next(part)) {
+    for (CBattleCharaPartData* part = manager.m_partDataList.First(chara.inUse); part != nullptr;
+         part = manager.m_partDataList.Next(part)) {
         if (part->colKey != 0) manager.m_colList.Remove(part->colKey);
         part->colKey = 0;
         if (part->targetOnly != 0 || part->partId == 0) continue;
@@ -138,8 +139,8 @@ void UpdateBtlCharaParts(CBattleManager& manager, BtlCharaWork& chara, const Map
     chara.partMeshMask = 0;
     BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
     COL_SHAPE_UPDATE updates[kBtlCharaColShapeMax];
-    for (CBattleCharaPartData* part = manager.m_partList.First(chara.inUse); part != nullptr;
-         part = manager.m_partList.Next(part)) {
+    for (CBattleCharaPartData* part = manager.m_partDataList.First(chara.inUse); part != nullptr;
+         part = manager.m_partDataList.Next(part)) {
         uint8_t active = part->alwaysActive != 0 || part->active != 0 ? 1 : 0;
         part->active = 0;
         if (part->condition != nullptr) {
@@ -169,7 +170,7 @@ void UpdateBtlCharaParts(CBattleManager& manager, BtlCharaWork& chara, const Map
 }
 
 CBattleCharaPartData* CBattleManager::FindCharaPartData(uint32_t chara, uint32_t partId) {
-    for (CBattleCharaPartData* part = m_partList.First(chara); part != nullptr; part = m_partList.Next(part)) {
+    for (CBattleCharaPartData* part = m_partDataList.First(chara); part != nullptr; part = m_partDataList.Next(part)) {
         if (part->partId == partId) return part;
     }
     return nullptr;
@@ -211,12 +212,12 @@ bool ApplyBtlPartDamage(CBattleCharaPartData& part, int32_t partDamage, uint32_t
 }
 
 void ReleaseBtlCharaParts(CBattleManager& manager, uint32_t owner) {
-    for (CBattleCharaPartData* part = manager.m_partList.First(owner); part != nullptr;
-         part = manager.m_partList.Next(part)) {
+    for (CBattleCharaPartData* part = manager.m_partDataList.First(owner); part != nullptr;
+         part = manager.m_partDataList.Next(part)) {
         if (part->colKey != 0 && manager.m_colList.IsCreated()) manager.m_colList.Remove(part->colKey);
         part->colKey = 0;
     }
-    manager.m_partList.RemoveOwner(owner);
+    manager.m_partDataList.RemoveOwner(owner);
 }
 
 }  // namespace vesk

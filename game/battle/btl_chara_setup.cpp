@@ -217,8 +217,8 @@ uint32_t SetupEnemyBattleData(CBattleManager& manager, uint32_t handle, uint32_t
     return id;
 }
 
-void ReleaseBtlCharaBattleData(CBattleManager&, BtlCharaWork& chara) {
-    GetBtlAiTable().ReleaseRecord(chara.inUse);
+void ReleaseBtlCharaBattleData(CBattleManager& manager, BtlCharaWork& chara) {
+    manager.m_aiTable.ReleaseRecord(chara.inUse);
     if (chara.ownsData == 0) return;
     if (CBtlCharaDataTable* table = GetBtlCharaDataTable()) table->DeleteBtlCharaData(chara.dataHandle);
     chara.dataHandle = 0;

@@ -7,6 +7,7 @@
 #include "engine/foundation/float_convert.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_parts.h"
 
 namespace vesk {
 
@@ -33,7 +34,7 @@ uint32_t GetBtlCharaMaxHp(const BtlCharaWork& chara) {
 
 uint32_t GetBtlCharaHp(const BtlCharaWork& chara) {
     const BtlCharaData* data = GetBtlCharaDataOf(chara);
-    return data != nullptr ? data->hp : 0u;
+    return data != nullptr ? data->curHp : 0u;
 }
 
 uint32_t GetBtlCharaMaxMp(const BtlCharaWork& chara) {
@@ -48,12 +49,12 @@ uint8_t GetBtlCharaLevel(const BtlCharaWork& chara) {
 
 float GetBtlCharaHpRate(const BtlCharaWork& chara) {
     const BtlCharaData* data = GetBtlCharaDataOf(chara);
-    return data != nullptr && data->maxHp != 0 ? static_cast<float>(data->hp) / static_cast<float>(data->maxHp) : 0.0f;
+    return data != nullptr && data->maxHp != 0 ? static_cast<float>(data->curHp) / static_cast<float>(data->maxHp) : 0.0f;
 }
 
 float GetBtlCharaMpRate(const BtlCharaWork& chara) {
     const BtlCharaData* data = GetBtlCharaDataOf(chara);
-    return data != nullptr && data->maxMp != 0 ? data->mp / static_cast<float>(data->maxMp) : 0.0f;
+    return data != nullptr && data->maxMp != 0 ? data->curMp / static_cast<float>(data->maxMp) : 0.0f;
 }
 
 float GetBtlCharaExpRate(const BtlCharaWork& chara) {
@@ -161,14 +162,14 @@ void DamageHpOf(const BtlCharaWork& chara, uint32_t amount) {
 void DamageHpRawOf(const BtlCharaWork& chara, uint32_t amount) {
     CBtlCharaDataTable* table = SlotTableOf(chara);
     if (table == nullptr || amount == 0 || (GetBattleFlagWord() & kBattleFlagNoDamage) != 0) return;
-    const uint32_t hp = table->GetBtlCharaData(chara.dataHandle)->hp;
+    const uint32_t hp = table->GetBtlCharaData(chara.dataHandle)->curHp;
     table->SetBtlCharaHp(chara.dataHandle, hp - std::min(hp, amount));
 }
 
 void AddHpRawOf(const BtlCharaWork& chara, uint32_t amount) {
     CBtlCharaDataTable* table = SlotTableOf(chara);
     if (table == nullptr || amount == 0) return;
-    const uint32_t hp = table->GetBtlCharaData(chara.dataHandle)->hp;
+    const uint32_t hp = table->GetBtlCharaData(chara.dataHandle)->curHp;
     table->SetBtlCharaHp(chara.dataHandle, static_cast<uint32_t>(std::min<uint64_t>(uint64_t{hp} + amount, UINT32_MAX)));
 }
 
@@ -178,7 +179,7 @@ uint32_t HealBtlChara(const BtlCharaWork& chara, float amount, bool raw) {
     const BtlCharaData& data = *table->GetBtlCharaData(chara.dataHandle);
     const float scaled = raw ? amount : amount * data.totals.healRate;
     const uint32_t heal = std::max(varo::TruncToU32(scaled), 1u);
-    table->SetBtlCharaHp(chara.dataHandle, static_cast<uint32_t>(std::min<uint64_t>(uint64_t{data.hp} + heal, UINT32_MAX)));
+    table->SetBtlCharaHp(chara.dataHandle, static_cast<uint32_t>(std::min<uint64_t>(uint64_t{data.curHp} + heal, UINT32_MAX)));
     return heal;
 }
 
@@ -192,6 +193,14 @@ void SetBtlCharaMpValue(const BtlCharaWork& chara, float mp) {
 
 void ClearBtlCharaMp(const BtlCharaWork& chara) {
     if (CBtlCharaDataTable* table = SlotTableOf(chara)) table->SetMp(chara.dataHandle, 0.0f);
+}
+
+void ResetBtlCharaWork(BtlCharaWork& chara) {
+    chara = BtlCharaWork{};
+}
+
+void ResetPartData(CBattleCharaPartData& part) {
+    part = CBattleCharaPartData{};
 }
 
 }  // namespace vesk

@@ -7,6 +7,7 @@
 
 namespace vesk {
 
+class CBattleCharaPartData;
 struct BtlCharaData;
 struct BtlCharaWork;
 struct BTL_DODIV_SLOT;
@@ -56,5 +57,11 @@ uint32_t HealBtlChara(const BtlCharaWork& chara, float amount, bool raw);
 void SetBtlCharaHpValue(const BtlCharaWork& chara, uint32_t hp);
 void SetBtlCharaMpValue(const BtlCharaWork& chara, float mp);
 void ClearBtlCharaMp(const BtlCharaWork& chara);
+// The slot back to its defaults (the member defaults of BtlCharaWork: zero, the timer handles
+// invalid, the unknown distances and the HP floor -1): a free slot.
+void ResetBtlCharaWork(BtlCharaWork& chara);
+// A part entry back to its defaults (the member defaults of CBattleCharaPartData: zero, the
+// damage rate 1.0, breakable, no mesh bits): a free entry.
+void ResetPartData(CBattleCharaPartData& part);
 
 }  // namespace vesk

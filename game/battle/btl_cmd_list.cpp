@@ -415,13 +415,13 @@ void BtlCmdInfoList::FinishCmdCosts(BTL_CMD_INFO& cmd) {
     BtlCharaData* data = owner != nullptr ? CmdListCharaData(*owner) : nullptr;
     if (data == nullptr) return;
     if (cmd.refundMp > 0) {
-        const float mp = data->mp + static_cast<float>(cmd.refundMp);
-        data->mp = mp < static_cast<float>(data->maxMp) ? mp : static_cast<float>(data->maxMp);
+        const float mp = data->curMp + static_cast<float>(cmd.refundMp);
+        data->curMp = mp < static_cast<float>(data->maxMp) ? mp : static_cast<float>(data->maxMp);
     }
     if (cmd.refundHp != 0) {
         // Kept within 0 and the maximum: a negative refund never wraps the counter.
-        const int64_t hp = static_cast<int64_t>(data->hp) + cmd.refundHp;
-        data->hp = hp < 0 ? 0u : hp > data->maxHp ? data->maxHp : static_cast<uint32_t>(hp);
+        const int64_t hp = static_cast<int64_t>(data->curHp) + cmd.refundHp;
+        data->curHp = hp < 0 ? 0u : hp > data->maxHp ? data->maxHp : static_cast<uint32_t>(hp);
     }
 }
 

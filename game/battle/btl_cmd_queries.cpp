@@ -154,7 +154,7 @@ bool IsCmdCostApplied(const BTL_CMD_INFO* info) {
 
 uint32_t GetBtlCharaMp(const BtlCharaWork& chara) {
     const BtlCharaData* data = QueryCharaData(chara);
-    return data != nullptr && data->mp > 0.0f ? static_cast<uint32_t>(data->mp) : 0u;
+    return data != nullptr && data->curMp > 0.0f ? static_cast<uint32_t>(data->curMp) : 0u;
 }
 
 uint32_t CalcCmdMpCost(const BtlHitParam& given, const BtlCharaWork* owner) {

@@ -235,8 +235,8 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
         if (costed) {
             CBtlCharaDataTable* table = GetBtlCharaDataTable();
             if (BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(owner->dataHandle) : nullptr) {
-                const float mp = data->mp - static_cast<float>(CalcCmdMpCost(cmd.hitParam, owner));
-                data->mp = mp > 0.0f ? mp : 0.0f;
+                const float mp = data->curMp - static_cast<float>(CalcCmdMpCost(cmd.hitParam, owner));
+                data->curMp = mp > 0.0f ? mp : 0.0f;
             }
         }
         btl_cmd_slot_start_detail::StartCmdSkillSlots(*owner, cmd, costed);

@@ -557,7 +557,7 @@ uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& r, const BT
     if (r.selfDestruct != 0) {
         r.lethal = 1;
         const BtlCharaData* own = c.attackerData;
-        r.hpDamage = own != nullptr ? static_cast<int32_t>(own->hp) : 0;
+        r.hpDamage = own != nullptr ? static_cast<int32_t>(own->curHp) : 0;
     } else if (r.hpComputed == 0) {
         // 8. Reaction only.
         if (target != nullptr && attr != nullptr && attrLevel > 0) {
@@ -641,7 +641,7 @@ uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& r, const BT
                 ApplyDamagePartRules(r, *target, c.targetData, *c.part);
             }
             if (target->invincible == 0 && !(target->hpFloorPercent > -1.0f) && r.hpDamage > 0 && target->dead == 0 &&
-                target->dying == 0 && c.targetData->hp <= static_cast<uint32_t>(r.hpDamage)) {
+                target->dying == 0 && c.targetData->curHp <= static_cast<uint32_t>(r.hpDamage)) {
                 r.lethal = 1;
                 r.guarded = 0;
                 r.addStatusId = 0;

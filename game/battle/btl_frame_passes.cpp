@@ -69,6 +69,10 @@ void UpdateAutoWeaponSwitchPass(CBattleManager& manager, float dt) {
         const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle);
         if (object == nullptr || object == controlled) continue;
         if (chara.weaponSwitchCooldown > 0.0f) chara.weaponSwitchCooldown -= dt;
+        // No switch in the middle of a command (one waiting, running or held); an ending one
+        // lets it happen.
+        const BTL_CMD_INFO* running = manager.m_cmdList.FindCmdOfChara(chara.inUse);
+        if (running != nullptr && running->state != 0 && running->state != kBtlCmdEnding) continue;
         const VS_CHARA_STATUS_P* status = statuses.GetCharaStatus(chara.charaHandle);
         if (status == nullptr) continue;
         const uint32_t current = FindPassPartyEntry(*data, chara.charaHandle) != nullptr

@@ -65,7 +65,7 @@ bool IsPartyWipedOut(CBattleManager& manager) {
         const BtlCharaData* data = HitDataOf(&chara);
         if (data == nullptr) continue;
         any = true;
-        if (data->hp != 0) return false;
+        if (data->curHp != 0) return false;
     }
     return any;
 }
@@ -248,8 +248,8 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         }
         if (gain != 0 && r.critical != 0) gain += 5;
         if (gain > 0) {
-            const float mp = attackerData->mp + static_cast<float>(gain);
-            attackerData->mp = mp < static_cast<float>(attackerData->maxMp) ? mp : static_cast<float>(attackerData->maxMp);
+            const float mp = attackerData->curMp + static_cast<float>(gain);
+            attackerData->curMp = mp < static_cast<float>(attackerData->maxMp) ? mp : static_cast<float>(attackerData->maxMp);
         }
     }
     // 7. A struck command object takes the hit, and the attacker's stop follows.
@@ -353,7 +353,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     }
 
     // 19. HP and MP.
-    const int64_t currentHp = data->hp;
+    const int64_t currentHp = data->curHp;
     int64_t newHp = currentHp - r.hpDamage;
     if (attacker != nullptr) target->lastAttacker = attacker->inUse;
     float gauge = target->reactionGauge + g.defaultReactionHitAddRate + (attr != nullptr ? attr->reactionGaugeAdd : 0.0f);
@@ -373,18 +373,18 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         }
     }
     if (r.hpComputed != 0 && r.mpDamage >= 0) {
-        const float mp = data->mp - static_cast<float>(r.mpDamage);
-        data->mp = mp > 0.0f ? mp : 0.0f;
+        const float mp = data->curMp - static_cast<float>(r.mpDamage);
+        data->curMp = mp > 0.0f ? mp : 0.0f;
     } else if (r.mpDamage < 0 && r.heal != 0) {
-        const float mp = data->mp - static_cast<float>(r.mpDamage);
-        data->mp = mp < static_cast<float>(data->maxMp) ? mp : static_cast<float>(data->maxMp);
+        const float mp = data->curMp - static_cast<float>(r.mpDamage);
+        data->curMp = mp < static_cast<float>(data->maxMp) ? mp : static_cast<float>(data->maxMp);
     }
     int64_t damage = currentHp - newHp;
     if (r.hpComputed == 0 || damage < 0) {
         if (r.heal != 0 && damage <= 0 && !wiped) {
             const int64_t room = int64_t{data->maxHp} - currentHp;
             const int64_t healed = -damage < room ? -damage : (room > 0 ? room : 0);
-            data->hp = static_cast<uint32_t>(currentHp + healed);
+            data->curHp = static_cast<uint32_t>(currentHp + healed);
             shownHp = -static_cast<int32_t>(healed);
         }
     } else {
@@ -392,15 +392,15 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
             damage = currentHp > 0 ? currentHp - 1 : 0;
             r.lethal = 0;
         }
-        data->hp = static_cast<uint32_t>(currentHp - damage > 0 ? currentHp - damage : 0);
+        data->curHp = static_cast<uint32_t>(currentHp - damage > 0 ? currentHp - damage : 0);
         shownHp = static_cast<int32_t>(damage);
         if (r.dodivStage == 2) ++manager.dodivStage2Count;
         if (damage > 0 && partyTarget) manager.recentlyDamaged = 0;
     }
-    if (shownHp != 0) NotifyHpGaugeChange(shownHp, data->hp, data->maxHp, target->inUse);  // the HUD's HP gauge
+    if (shownHp != 0) NotifyHpGaugeChange(shownHp, data->curHp, data->maxHp, target->inUse);  // the HUD's HP gauge
     if (r.heal == 0) WatchOrbHit(manager, data, enemyTarget, block.kinds.attackKind);  // a heal is no blow
     // Death (commands carry no death delay yet, so a self-destruct dies at once too).
-    if ((data->hp == 0 || r.selfDestruct != 0) && target->dead == 0 && target->dying == 0) {
+    if ((data->curHp == 0 || r.selfDestruct != 0) && target->dead == 0 && target->dying == 0) {
         target->dead = 1;
         if (enemyTarget) ++manager.enemiesDefeated;
         WatchOrbDefeat(manager, data, enemyTarget, cmdHash, block.kinds.attackKind);

@@ -194,7 +194,7 @@ bool ApplyItemEffectsToCharaData(uint32_t itemId, uint32_t dataHandle) {
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
     BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(dataHandle) : nullptr;
     // A fallen character outside battle takes nothing, not even a revival.
-    if (data == nullptr || data->hp == 0) return false;
+    if (data == nullptr || data->curHp == 0) return false;
     const BtlHitParam block = MakeItemUseBlock(itemId);
     if (block.steffs == nullptr || block.steffCount == 0) return false;
     BTL_STEFF_CONTEXT context;

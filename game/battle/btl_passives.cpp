@@ -7,11 +7,15 @@
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_orb_watch.h"
 #include "game/data/battle_add_status.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_passive_skill.h"
+#include "game/data/chara_skill_learn.h"
 #include "game/data/loaded_table.h"
+#include "game/save/access/chara_skills.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/passive_effects.h"
 #include "game/save/game_data_container.h"
@@ -146,7 +150,7 @@ bool IsElementKind(uint32_t kind) { return kind >= 18 && kind <= 22; }
 
 // The status of the piece in equipment slot `slot` of the character, or null.
 ITEM_STATUS* EquipStatusOf(const BtlCharaData& data, uint32_t slot) {
-    const CharaListEntry* chara = GetCharaStatus(data.chara);
+    const CharaListEntry* chara = GetCharaStatus(data.statusHandle);
     GameDataTableSet* container = GetGameDataContainer();
     if (chara == nullptr || container == nullptr || !chara->status->equip_hadle[slot]) return nullptr;
     VS_INVINFO_EQUIPMENT_P* piece = container->inventoryStatus.GetEquipmentRecordOfHandle(chara->status->equip_hadle[slot]);
@@ -158,13 +162,27 @@ bool ViewOf(const BtlCharaData* data, PassiveConditionChara& out) {
     if (data == nullptr) return false;
     out.maxHp = data->maxHp;
     out.maxMp = data->maxMp;
-    out.hp = data->hp;
-    out.mp = data->mp;
+    out.hp = data->curHp;
+    out.mp = data->curMp;
     out.paramHash = data->paramHash;
     const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
     const varo::Bits128 set = statuses != nullptr ? statuses->GetStatusSet(data->addStatusSlot) : varo::Bits128{};
     out.statusClassBits = static_cast<uint32_t>(set.word[0]);
     return true;
+}
+
+// The value of a technique the character has learnt (its bit set in its learnt flag); 0 when it
+// has not, or has no such technique.
+float LearntTechniqueValue(CharaHandle chara, uint32_t technique) {
+    const DodivLearnCfgRecord* cfg = GetContentSkillOfChara(chara, technique, false);
+    return cfg != nullptr && std::isfinite(cfg->floats[0]) ? cfg->floats[0] : 0.0f;
+}
+
+// Whether the data is that of the battle character the player controls.
+bool IsControlledCharaData(const BtlCharaData& data) {
+    CBattleManager* manager = GetBattleManager();
+    const BtlCharaWork* controlled = manager != nullptr ? manager->FindCharaBySide(kBtlSideControlled) : nullptr;
+    return controlled != nullptr && data.number != 0 && controlled->dataHandle == data.number;
 }
 
 }  // namespace btl_passives_detail
@@ -178,7 +196,7 @@ void BuildPassiveList(BtlCharaData& data) {
         BTL_PASSIVE_ENTRY& entry = data.passive[i];
         if (entry.source == kBtlPassiveOwn || entry.source == kBtlPassiveEquip) entry = BTL_PASSIVE_ENTRY{};
     }
-    const CharaListEntry* chara = GetCharaStatus(data.chara);
+    const CharaListEntry* chara = GetCharaStatus(data.statusHandle);
     if (chara == nullptr || chara->work == nullptr) return;
     for (const uint32_t id : chara->work->levelSkills) {
         if (id != 0) AppendPassive(data, id, kBtlPassiveOwn);
@@ -305,7 +323,7 @@ void RecalcBtlCharaStatusLayer(CBtlCharaDataTable& table, uint32_t id) {
     }
     data.mealPassiveOn = meal ? 1 : 0;
     if (!meal) {
-        if (const CharaListEntry* chara = GetCharaStatus(data.chara)) chara->status->nowCookId = 0;
+        if (const CharaListEntry* chara = GetCharaStatus(data.statusHandle)) chara->status->nowCookId = 0;
     }
 
     // The support status grants "passive_3000" while it lasts; a change sets the slot up again.
@@ -319,7 +337,7 @@ void RecalcBtlCharaStatusLayer(CBtlCharaDataTable& table, uint32_t id) {
             }
         }
         data.statusPassiveOn = support ? 1 : 0;
-        if (data.chara) {
+        if (data.statusHandle) {
             table.RefreshBtlCharaData(id);
         } else {
             ResumBtlPassives(data);
@@ -436,14 +454,20 @@ int32_t CalcWeaponAttack(BtlCharaData& data, uint32_t cmdId, BTL_WEAPON_ATTACK& 
                                                  static_cast<uint8_t>(data.passiveAdd[8]) +
                                                  static_cast<uint8_t>(data.passiveRate[8]));
     }
-    // A fully charged main weapon multiplies the attack; a kind-2 command spends the charge.
+    // A fully charged main weapon multiplies the attack (more with the learnt charge techniques);
+    // a kind-2 command spends the charge.
     if (ITEM_STATUS* weapon = EquipStatusOf(data, 0)) {
         if (GetRoundedItemPower(*weapon) == weapon->powerRate[0]) {
             out.chargeMultiplier = std::isfinite(weapon->damagePower) ? weapon->damagePower : 1.0f;
             out.charged = 1;
+            const float learnt = btl_passives_detail::LearntTechniqueValue(data.statusHandle, "cls_013"_h) +
+                                 btl_passives_detail::LearntTechniqueValue(data.statusHandle, "cls_015"_h);
+            if (learnt > 0.0f) out.chargeMultiplier *= 1.0f + learnt / 100.0f;
             if (weaponKind == 2) {
                 weapon->powerVal = static_cast<float>(weapon->powerRate[4]);
                 data.weaponChargeUsed = 1;
+                // The battle counts its charged attacks (the orb missions watch the count).
+                if (CBattleManager* manager = GetBattleManager()) CountOrbBattleEvent(*manager);
             }
         }
     }
@@ -456,14 +480,20 @@ int32_t CalcWeaponAttack(BtlCharaData& data, uint32_t cmdId, BTL_WEAPON_ATTACK& 
 
 void ChargeWeapons(const BtlCharaData& data, float amount) {
     if ((GetBattleFlagWord() & kBattleFlagNoWeaponCharge) != 0 || (GetScriptFlagWord() & kScriptFlagNoWeaponCharge) != 0) return;
-    const CharaListEntry* chara = GetCharaStatus(data.chara);
+    const CharaListEntry* chara = GetCharaStatus(data.statusHandle);
     GameDataTableSet* container = GetGameDataContainer();
     if (chara == nullptr || container == nullptr) return;
+    // The controlled character charges faster by the charge techniques it has learnt.
+    float learnt = 0.0f;
+    if (btl_passives_detail::IsControlledCharaData(data)) {
+        learnt = btl_passives_detail::LearntTechniqueValue(data.statusHandle, "cls_010"_h) +
+                 btl_passives_detail::LearntTechniqueValue(data.statusHandle, "cls_012"_h);
+    }
     for (const ItemHandle item : chara->status->wepon_slotHdl_main) {
         VS_INVINFO_EQUIPMENT_P* piece = item ? container->inventoryStatus.GetEquipmentRecordOfHandle(item) : nullptr;
         if (piece == nullptr) continue;
         ITEM_STATUS& weapon = piece->status;
-        const float gain = weapon.powerUpTime * 0.0001f * ((data.totals.weaponChargeBonus + 100.0f) * amount);
+        const float gain = weapon.powerUpTime * 0.0001f * ((data.totals.weaponChargeBonus + 100.0f + learnt) * amount);
         weapon.powerVal = std::min(weapon.powerVal + gain, static_cast<float>(weapon.powerRate[0]));
     }
 }

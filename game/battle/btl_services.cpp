@@ -149,8 +149,8 @@ void RefreshEnemyHpBars(CBattleManager& manager, uint32_t sideMask) {
 
 void RestoreCharaParts(CBattleManager& manager, uint32_t handle) {
     if (manager.GetChara(handle) == nullptr) return;
-    for (CBattleCharaPartData* part = manager.m_partList.First(handle); part != nullptr;
-         part = manager.m_partList.Next(part)) {
+    for (CBattleCharaPartData* part = manager.m_partDataList.First(handle); part != nullptr;
+         part = manager.m_partDataList.Next(part)) {
         if (part->disabled != 0) continue;
         part->hp = part->maxHp;
         part->broken = 0;
@@ -163,11 +163,11 @@ void RemoveCharaParts(CBattleManager& manager, uint32_t handle) {
 
 bool RemoveCharaPart(CBattleManager& manager, uint32_t handle, uint32_t partId) {
     if (manager.GetChara(handle) == nullptr) return false;
-    for (CBattleCharaPartData* part = manager.m_partList.First(handle); part != nullptr;
-         part = manager.m_partList.Next(part)) {
+    for (CBattleCharaPartData* part = manager.m_partDataList.First(handle); part != nullptr;
+         part = manager.m_partDataList.Next(part)) {
         if (part->partId != partId) continue;
         if (part->colKey != 0 && manager.m_colList.IsCreated()) manager.m_colList.Remove(part->colKey);
-        manager.m_partList.Remove(part);
+        manager.m_partDataList.Remove(part);
         return true;
     }
     return false;
@@ -175,8 +175,8 @@ bool RemoveCharaPart(CBattleManager& manager, uint32_t handle, uint32_t partId) 
 
 void ClearCharaPartFlags(CBattleManager& manager, uint32_t handle, uint32_t flags) {
     if (manager.GetChara(handle) == nullptr) return;
-    for (CBattleCharaPartData* part = manager.m_partList.First(handle); part != nullptr;
-         part = manager.m_partList.Next(part)) {
+    for (CBattleCharaPartData* part = manager.m_partDataList.First(handle); part != nullptr;
+         part = manager.m_partDataList.Next(part)) {
         part->partFlags &= ~flags;
     }
 }
@@ -195,16 +195,16 @@ bool CanApplyItemEffect(CBattleManager& manager, uint32_t handle, uint32_t effec
     const BtlCharaWork* chara = manager.GetChara(handle);
     const BtlCharaData* data = chara != nullptr ? btl_services_detail::ServiceCharaData(*chara) : nullptr;
     if (data == nullptr) return false;
-    const bool living = data->hp > 0;
+    const bool living = data->curHp > 0;
     switch (effectId) {
         case 1001:
         case 1005:
         case 1015:
-            return living && data->hp < data->maxHp;
+            return living && data->curHp < data->maxHp;
         case 1011:
         case 1012:
         case 1016:
-            return living && data->mp < static_cast<float>(data->maxMp);
+            return living && data->curMp < static_cast<float>(data->maxMp);
         case 1002:
             return living;
         case 1003: {
@@ -284,7 +284,7 @@ void CBattleManager::DeleteCmd(uint32_t cmdHandle) {
 
 void ClearAiRecord(CBattleManager& manager, uint32_t handle) {
     if (manager.GetChara(handle) == nullptr) return;
-    GetBtlAiTable().ReleaseRecord(handle);
+    manager.m_aiTable.ReleaseRecord(handle);
 }
 
 uint32_t GetColInfoOwner(CBattleManager& manager, uint32_t index) {

@@ -81,8 +81,8 @@ void ActivateCharaPartGroup(CBattleManager& manager, BtlCharaWork& chara, uint8_
     CBattleCharaPartData* reserve[CBtlCharaPartList::kCapacity];
     uint32_t ordinaryCount = 0;
     uint32_t reserveCount = 0;
-    for (CBattleCharaPartData* part = manager.m_partList.First(chara.inUse); part != nullptr;
-         part = manager.m_partList.Next(part)) {
+    for (CBattleCharaPartData* part = manager.m_partDataList.First(chara.inUse); part != nullptr;
+         part = manager.m_partDataList.Next(part)) {
         part->stickyMeshOn = 0;
         if (part->phaseGroup != group || !CheckCharaPartConditions(chara, *part, kBtlPartMeshConditions)) continue;
         if (part->phaseReserve != 0) {
@@ -136,8 +136,8 @@ void UpdateMiasmaPhase(CBattleManager& manager, BtlCharaWork& chara, float dt) {
         chara.miasmaActiveTimer = phase.activeTime;
         chara.miasmaCycleTimer = phase.activeTime + phase.pauseTime;
     } else if (activeOut) {
-        for (CBattleCharaPartData* part = manager.m_partList.First(chara.inUse); part != nullptr;
-             part = manager.m_partList.Next(part)) {
+        for (CBattleCharaPartData* part = manager.m_partDataList.First(chara.inUse); part != nullptr;
+             part = manager.m_partDataList.Next(part)) {
             part->stickyMeshOn = 0;
         }
     }

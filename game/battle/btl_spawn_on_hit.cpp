@@ -177,7 +177,7 @@ SPAWN_CHARA_CHOICE ChooseSpawnChara(uint32_t listId, uint32_t mode, const BtlCha
         // Three weight patterns in steps of 100 / count: at full HP the first entries weigh most,
         // below 70 % the last ones, in between all weigh the same.
         const BtlCharaData* data = SpawnerData(spawner);
-        const float rate = data != nullptr && data->maxHp != 0 ? float(data->hp) / float(data->maxHp) : 1.0f;
+        const float rate = data != nullptr && data->maxHp != 0 ? float(data->curHp) / float(data->maxHp) : 1.0f;
         const uint32_t step = 100 / list->count > 0 ? 100 / list->count : 1;
         uint32_t weights[32] = {};
         const uint32_t n = list->count < 32 ? list->count : 32;

@@ -58,7 +58,7 @@ bool SteffIdIn(int32_t id, std::initializer_list<int32_t> ids) {
 }
 
 bool SteffAlive(const BTL_STEFF_CONTEXT& c) {
-    return c.targetData != nullptr && c.targetData->hp > 0;
+    return c.targetData != nullptr && c.targetData->curHp > 0;
 }
 
 int32_t P(const BTL_STEFF_CONTEXT& c, uint32_t k) {
@@ -312,7 +312,7 @@ int32_t BtlStEffRevive(void* result, const void* context) {
     const float given = PF(c, 1);
     const float value = given > 0.0f ? given : 1.0f;
     const int32_t mode = P(c, 2);
-    const bool dead = c.targetData->hp == 0;
+    const bool dead = c.targetData->curHp == 0;
     if (mode == 0 && !dead) return 1;
     int32_t heal;
     if (mode != 0) {

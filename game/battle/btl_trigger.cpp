@@ -217,7 +217,7 @@ bool CheckTrgEventSteff(void* context, const void* check) {
 bool CheckEventHP(void* context, const void* check) {
     const BtlCharaData* data = TrgDataOf(HitTarget(context));
     if (data == nullptr || data->maxHp == 0) return false;
-    const float rate = static_cast<float>(data->hp) / static_cast<float>(data->maxHp) * 100.0f;
+    const float rate = static_cast<float>(data->curHp) / static_cast<float>(data->maxHp) * 100.0f;
     return rate <= TrgArgFloat(check, 0);
 }
 

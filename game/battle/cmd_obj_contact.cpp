@@ -380,7 +380,7 @@ bool OnCmdObjHitByAttack(uint32_t objectKey, uint32_t attacker, const CMD_OBJ_HI
     if (object->hited != 0) return true;
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
     BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(object->charaData) : nullptr;
-    if (data != nullptr) data->hp = damage >= data->hp ? 0 : data->hp - damage;
+    if (data != nullptr) data->curHp = damage >= data->curHp ? 0 : data->curHp - damage;
     const bool protect = values.protect != 0 || (object->cmdFlags & kCmdObjProtectedAttr) != 0;
     const bool kill = values.kill != 0;
     if (varo::CObject* model = ContactModel(*object)) {
@@ -398,9 +398,9 @@ bool OnCmdObjHitByAttack(uint32_t objectKey, uint32_t attacker, const CMD_OBJ_HI
     const BtlCharaWork* striker = manager->GetChara(attacker);
     if (data != nullptr && owner != nullptr && striker != nullptr && !protect &&
         ((owner->sideFlags & kBtlSidePartyMask) != 0) == ((striker->sideFlags & kBtlSidePartyMask) != 0)) {
-        data->hp = 0;
+        data->curHp = 0;
     }
-    if (data != nullptr && data->hp > 0 && !kill) return true;
+    if (data != nullptr && data->curHp > 0 && !kill) return true;
     object->lastHitOwner = attacker;
     object->lastHitBy = values.value;
     object->hited = 1;

@@ -169,12 +169,12 @@ void SetMemberHpMp(uint32_t slot, uint32_t hp, uint32_t mp) {
     if (table == nullptr) return;
     if (BtlCharaData* data = table->GetBtlCharaData(slot)) {
         const uint32_t newHp = std::min(hp, data->maxHp);
-        const bool hpChanged = newHp != data->hp;
-        data->hp = newHp;
+        const bool hpChanged = newHp != data->curHp;
+        data->curHp = newHp;
         if (hpChanged) table->RecalcBtlCharaPassives(slot);
         const float newMp = std::min(static_cast<float>(mp), static_cast<float>(data->maxMp));
-        const bool mpChanged = newMp != data->mp;
-        data->mp = newMp;
+        const bool mpChanged = newMp != data->curMp;
+        data->curMp = newMp;
         if (mpChanged) table->RecalcBtlCharaPassives(slot);
     }
     table->WriteBackBtlCharaData(slot);
@@ -188,8 +188,8 @@ void HealMemberPercent(CharaHandle handle, int32_t hpPercent, int32_t mpPercent)
     if (data == nullptr) return;
     const int64_t hpAdd = varo::TruncToI32(static_cast<float>(data->maxHp) * static_cast<float>(hpPercent) * 0.01f);
     const int64_t mpAdd = varo::TruncToI32(static_cast<float>(data->maxMp) * static_cast<float>(mpPercent) * 0.01f);
-    const int64_t hp = std::clamp<int64_t>(int64_t{data->hp} + hpAdd, 0, data->maxHp);
-    const int64_t mp = std::clamp<int64_t>(int64_t{varo::TruncToI32(data->mp)} + mpAdd, 0, data->maxMp);
+    const int64_t hp = std::clamp<int64_t>(int64_t{data->curHp} + hpAdd, 0, data->maxHp);
+    const int64_t mp = std::clamp<int64_t>(int64_t{varo::TruncToI32(data->curMp)} + mpAdd, 0, data->maxMp);
     SetMemberHpMp(slot, static_cast<uint32_t>(hp), static_cast<uint32_t>(mp));
 }
 

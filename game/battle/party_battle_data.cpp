@@ -26,7 +26,7 @@ public:
         const CBtlCharaDataTable* table = GetBtlCharaDataTable();
         const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(id) : nullptr;
         if (data == nullptr) return false;
-        out.hp = data->hp;
+        out.hp = data->curHp;
         out.expBonus = data->expBonus;
         for (uint32_t i = 0; i < 4; ++i) out.partyBonus[i] = data->partyBonus[i];
         return true;
@@ -85,8 +85,8 @@ public:
                 const CBtlCharaDataTable* table = GetBtlCharaDataTable();
                 const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(record.dataHandle) : nullptr;
                 if (data == nullptr) break;
-                c->charaStatus.SetCharaHp(member, data->hp);
-                c->charaStatus.SetCharaMp(member, varo::TruncToU32(data->mp));
+                c->charaStatus.SetCharaHp(member, data->curHp);
+                c->charaStatus.SetCharaMp(member, varo::TruncToU32(data->curMp));
                 break;
             }
         }

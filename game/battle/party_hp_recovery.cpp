@@ -33,15 +33,15 @@ uint32_t RecoverAllPartyHp() {
         if (!member.handle) continue;
         BtlCharaData* chara = table->GetBtlCharaData(member.battleDataId);
         if (chara == nullptr) continue;
-        const uint32_t before = chara->hp;
+        const uint32_t before = chara->curHp;
         // The table holds the HP to the maximum; a maximum of 0 still moves the HP by one.
         const uint32_t raise = chara->maxHp != 0 ? chara->maxHp : 1;
         const uint32_t wanted = before > UINT32_MAX - raise ? UINT32_MAX : before + raise;
         table->SetBtlCharaHp(member.battleDataId, wanted);
         ++count;
         const uint32_t fighter = party_hp_recovery_detail::FindBattleCharaOfData(member.battleDataId);
-        if (fighter == 0 || chara->hp == before) continue;
-        NotifyHpGaugeChange(-static_cast<int32_t>(chara->hp - before), chara->hp, chara->maxHp, fighter);
+        if (fighter == 0 || chara->curHp == before) continue;
+        NotifyHpGaugeChange(-static_cast<int32_t>(chara->curHp - before), chara->curHp, chara->maxHp, fighter);
     }
     return count;
 }

@@ -155,8 +155,8 @@ bool OnMotEventCharaPartsHeal(varo::CObject* owner, const varo::ParamValue* args
     const int32_t all = call.Int(2, 0);
     if (all != 0) {
         if (part->broken == 0) return true;
-        for (CBattleCharaPartData* p = battle->m_partList.First(chara->inUse); p != nullptr;
-             p = battle->m_partList.Next(p)) {
+        for (CBattleCharaPartData* p = battle->m_partDataList.First(chara->inUse); p != nullptr;
+             p = battle->m_partDataList.Next(p)) {
             HealMotEventPart(*p);
             ForgetPartBreakShown(chara->inUse, p->partId);
         }

@@ -151,7 +151,7 @@ void RefreshDerivedPartyData(CGDDPartyStatus& party, MemberChange (&changes)[7])
         work->words[kMemberLook] = look.look;
         if (table == nullptr) continue;
         const BtlCharaData* data = table->GetBtlCharaData(work->battleDataId);
-        if (data == nullptr || data->chara != member.charaHdl) work->battleDataId = table->CreateBtlCharaData(member.charaHdl);
+        if (data == nullptr || data->statusHandle != member.charaHdl) work->battleDataId = table->CreateBtlCharaData(member.charaHdl);
     }
 }
 

@@ -20,56 +20,6 @@
 
 namespace vesk {
 
-namespace field_scene_holds_detail {
-
-bool IsEffectTextureHeld(const FieldEffectTextures& held, const varo::CResTexture* texture) {
-    for (uint32_t i = 0; i < held.count; ++i) {
-        if (held.textures[i] == texture) return true;
-    }
-    return false;
-}
-
-}  // namespace field_scene_holds_detail
-
-using namespace field_scene_holds_detail;
-
-uint32_t HoldFieldEffectTextures(FieldEffectTextures& held, const GDSEffectConfig* table) {
-    if (table == nullptr || !table->IsLoaded()) return 0;
-    uint32_t added = 0;
-    const TRecordList<EffectTextureRecord>& records = table->m_textures;
-    for (uint32_t i = 0; i < records.GetCount(); ++i) {
-        const char* name = records.Data()[i].name;
-        if (name == nullptr || name[0] == '\0') continue;
-        char path[256];
-        TextTagArgs tags;
-        if (!varo::ExpandPathTemplate(path, sizeof path, name, &InitTextTagArgs(tags))) {
-            varo::ReportBadData({.source = "EffectConfig", .record = "EFF_TEX_DEF_INFO"},
-                                "texture name \"%s\" does not fit a path", name);
-            continue;
-        }
-        varo::CResTexture* texture = varo::RequestTextureLoad(FieldEffectTextures::kAreaId, path, false);
-        if (texture == nullptr || IsEffectTextureHeld(held, texture)) continue;
-        if (held.count == FieldEffectTextures::kCapacity) {
-            varo::ReportBadData({.source = "EffectConfig", .record = "EFF_TEX_DEF_INFO"},
-                                "more than %u effect textures; \"%s\" and the rest are not held",
-                                FieldEffectTextures::kCapacity, name);
-            break;
-        }
-        texture->AddRef();
-        held.textures[held.count++] = texture;
-        ++added;
-    }
-    return added;
-}
-
-void ReleaseFieldEffectTextures(FieldEffectTextures& held) {
-    for (uint32_t i = 0; i < held.count; ++i) {
-        if (held.textures[i] != nullptr && held.textures[i]->GetRefCount() != 0) held.textures[i]->DecRef();
-        held.textures[i] = nullptr;
-    }
-    held.count = 0;
-}
-
 uint32_t RegisterFieldColShapes(const GDSMapColShapeTypeConfig* table) {
     if (table == nullptr || !table->IsLoaded()) return 0;
     ColShapeList& shapes = GetColShapeList();

@@ -1,34 +1,15 @@
-// What the field scene holds for its whole run beside its action sets, and the field-wide
-// switches its hide and show flip: the effect textures of the game's effect table (one reference
-// each, given back at the end), the primitive collision shapes of the game's shape table, and
-// the display bits of the party's field objects. Holding never takes a second reference to a
-// texture it already holds; a full hold refuses the rest with a bad-data report and keeps what it
-// has. Main thread only.
+// What the field scene holds for its whole run beside its action sets and the effect textures
+// the battle manager keeps for it, and the field-wide switches its hide and show flip: the
+// primitive collision shapes of the game's shape table and the display bits of the party's field
+// objects. Main thread only.
 #pragma once
 
 #include <cstdint>
 
-namespace varo {
-class CResTexture;
-}
-
 namespace vesk {
 
 class CScnGameWorld;
-class GDSEffectConfig;
 class GDSMapColShapeTypeConfig;
-
-struct FieldEffectTextures {
-    static constexpr uint32_t kCapacity = 64;
-    static constexpr uint8_t kAreaId = 24;
-    varo::CResTexture* textures[kCapacity] = {};
-    uint32_t count = 0;
-};
-
-// Requests every texture the table lists (name tags expanded) and holds one reference to each;
-// answers the number newly held. Nothing without a loaded table.
-uint32_t HoldFieldEffectTextures(FieldEffectTextures& held, const GDSEffectConfig* table);
-void ReleaseFieldEffectTextures(FieldEffectTextures& held);
 
 // Registers every {id, name} of the shape table with the process-wide collision shape list
 // (entries without a name, ids already listed and those past a full list are skipped); answers

@@ -144,7 +144,7 @@ void UpdateFieldBattle(float dt) {
     // The pad vibrations that battle commands asked for count down and drive the pads.
     MixPadVibration(dt);
     if (GetArmyBattleManager().IsBattleRunning()) return;
-    if (CBattleManager* battle = GetBattleManager()) battle->Update(dt);
+    if (CBattleManager* battle = GetBattleManager()) battle->UpdateOncePerFrame(dt);
 }
 
 // ---- 12: the drop items: pick-up tests, the particle sync, then their update.

@@ -256,7 +256,7 @@ CSceneRpg::~CSceneRpg() {
         g_pCurrentFieldScene = nullptr;
     }
     ReleaseActionConfigs();
-    ReleaseFieldEffectTextures(m_effectTextures);
+    if (CBattleManager* battle = GetBattleManager()) battle->ReleaseEffectTextures();
 }
 
 void CSceneRpg::ReleaseActionConfigs() {
@@ -278,7 +278,9 @@ void CSceneRpg::OnStart() {
         if (m_actions[i] == nullptr) m_actions[i] = BindActionConfig(kActionPaths[i], kActionAreaId);
     }
     if (CFunyaManager* funya = GetFunyaManager()) funya->LoadFunyaActData();
-    HoldFieldEffectTextures(m_effectTextures, FieldGameTable<GDSEffectConfig>(GameDataSlot::EffectConfig));
+    if (CBattleManager* battle = GetBattleManager()) {
+        battle->PreloadEffectTextures(FieldGameTable<GDSEffectConfig>(GameDataSlot::EffectConfig));
+    }
     if (world != nullptr) StartWorldForField(*world);
     InsertFieldControls();
     EnableMenuControl();
@@ -349,7 +351,7 @@ void CSceneRpg::OnEnd() {
     GetMapDoorManager().currentMapId = 0;
     GetPointLightFadeList().Clear();
     ReleaseActionConfigs();
-    ReleaseFieldEffectTextures(m_effectTextures);
+    if (CBattleManager* battle = GetBattleManager()) battle->ReleaseEffectTextures();
     // The funya manager's easy-action id goes with its act data in the managers' reset below:
     // clearing the id alone would leave the registration behind for the next field to repeat.
     if (CBattleManager* battle = GetBattleManager()) battle->EndFieldBattleState();

@@ -50,7 +50,6 @@ public:
     CActCfg* GetActionConfig(uint32_t which) const {
         return which < kActionConfigCount ? m_actions[which] : nullptr;
     }
-    const FieldEffectTextures& GetEffectTextures() const { return m_effectTextures; }
 
     // The phase 0x1 work: the world map's wrap, then the player's input control.
     static void WrapWorldMapPosition();
@@ -61,7 +60,6 @@ private:
 
     CRpgStateMachine m_machine;
     CActCfg* m_actions[kActionConfigCount] = {};
-    FieldEffectTextures m_effectTextures;
     varo::CComponentType* m_pSteps = nullptr;
     uint8_t m_stepsStarted = 0;
     uint8_t m_sequencesBound = 0;  // the world's trigger sequences bound to the runners

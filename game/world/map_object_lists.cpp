@@ -160,6 +160,18 @@ void CFootingManager::TermFootingManager() {
     m_footings.Release();
 }
 
+void CFootingManager::UpdateFootings(float) {
+    if (!m_footings.IsCreated()) return;
+    for (auto it = m_footings.begin(); it != m_footings.end();) {
+        SETTING_FOOTING_INFO* footing = &*it;
+        ++it;  // the removal below leaves the next element where it is
+        if (footing->deleteRequest == 0) continue;
+        if (varo::CObject* object = varo::FindObjectBySearchHandle(footing->objectHandle)) object->RequestDelete();
+        footing->objectHandle = 0;
+        m_footings.RemoveElement(footing);
+    }
+}
+
 void ReleaseMapGimmickObjects(CFootingManager& footings) {
     CFootingManager::List& list = footings.m_footings;
     while (list.IsCreated() && list.begin() != list.end()) {

@@ -166,6 +166,9 @@ public:
     bool InitFootingManager();
     // Every footing deleted, the fields 0, the list released.
     void TermFootingManager();
+    // The battle frame's footing step: every footing marked for deletion leaves the list, its
+    // effect object (when it still exists) asked to delete itself. Nothing for an empty list.
+    void UpdateFootings(float dt);
     List& GetFootings() { return m_footings; }
 
     uint64_t touchMask[2] = {};

@@ -14,6 +14,8 @@
 #include "game/battle/btl_passives.h"
 #include "game/data/battle_cmd.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/save/flag_queries.h"
+#include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
 #include "game/data/item_config.h"
 #include "game/system/game_system_registry.h"
@@ -57,10 +59,10 @@ TEST_F(BattleCharaDataTest, SlotsMirrorTheStatusBothWays) {
     BtlCharaData& slot = *m_table.GetBtlCharaData(3);
     EXPECT_EQ(slot.maxHp, 300u);
     EXPECT_EQ(slot.maxMp, 40u);
-    EXPECT_EQ(slot.hp, 120u);
+    EXPECT_EQ(slot.curHp, 120u);
     EXPECT_EQ(slot.paramHash, kHero);
-    slot.hp = 7;
-    slot.mp = 12.9f;
+    slot.curHp = 7;
+    slot.curMp = 12.9f;
     m_table.WriteBackBtlCharaData(3);
     EXPECT_EQ(Status().nowHp, 7u);
     EXPECT_EQ(Status().nowMp, 12u);
@@ -93,9 +95,9 @@ TEST_F(BattleCharaDataTest, PartyMembersGetBattleDataAndBattleCharacters) {
     m_table.ReleaseBtlCharaData(first);
     EXPECT_EQ(m_table.GetBtlCharaData(first), nullptr);
     EXPECT_EQ(m_table.CreateBtlCharaData(m_hero), first);  // the freed slot again
-    m_table.GetBtlCharaData(first)->hp = 50;
+    m_table.GetBtlCharaData(first)->curHp = 50;
     m_table.RefreshBtlCharaData(first);  // written back before the refill: the damage stays
-    EXPECT_EQ(m_table.GetBtlCharaData(first)->hp, 50u);
+    EXPECT_EQ(m_table.GetBtlCharaData(first)->curHp, 50u);
 
     auto manager = std::make_unique<CBattleManager>();
     BTL_PARTY_CHARA_REQUEST request;
@@ -110,6 +112,8 @@ TEST_F(BattleCharaDataTest, PartyMembersGetBattleDataAndBattleCharacters) {
     EXPECT_EQ(manager->GetChara(lead)->sideFlags, kBtlSideControlled);
     EXPECT_EQ(manager->GetChara(lead)->charaId, kHero);
     EXPECT_EQ(manager->FindCharaByObject(0x30005), manager->GetChara(lead));
+    EXPECT_EQ(manager->GetChara(lead)->noDisappear, 1);  // a fallen member stays in the world
+    EXPECT_NE(manager->m_aiTable.GetRecord(lead), nullptr);
     request.controlled = 0;
     request.role1 = 1;
     const uint32_t second = manager->AddPartyChara(request);
@@ -117,6 +121,7 @@ TEST_F(BattleCharaDataTest, PartyMembersGetBattleDataAndBattleCharacters) {
     EXPECT_EQ(manager->m_partyCount, 2u);
     EXPECT_TRUE(manager->DeleteChara(lead));
     EXPECT_FALSE(manager->DeleteChara(lead));  // stale now
+    EXPECT_EQ(manager->m_aiTable.GetRecord(lead), nullptr);
     EXPECT_EQ(manager->m_partyCount, 1u);
     const uint32_t again = manager->AddPartyChara(request);
     EXPECT_EQ(again & 0xFFFFu, 0u);  // the freed record, under a new generation
@@ -129,6 +134,7 @@ TEST_F(BattleCharaDataTest, PartyMembersGetBattleDataAndBattleCharacters) {
     request.charaHandle = m_hero;
     for (BtlCharaWork& chara : manager->m_charas) chara.inUse = chara.inUse != 0 ? chara.inUse : 1;
     EXPECT_EQ(manager->AddPartyChara(request), 0u);
+    manager->m_aiTable.Clear();
 }
 
 // Each slot owns a record of the added-status table while it lives; the record knows the slot's
@@ -324,6 +330,54 @@ TEST_F(BattleCharaDataTest, WeaponAttacksReadTheWeaponRecordAndSpendAFullCharge)
     EXPECT_EQ(out.charged, 1);
     EXPECT_FLOAT_EQ(held.powerVal, 20.0f);  // spent, back to its minimum
     EXPECT_EQ(data.weaponChargeUsed, 1);
+
+    // Learnt charge techniques: cls_013 raises the charged multiplier by its percent, cls_010
+    // the controlled character's charging (another character's stays).
+    m_data.SetFlags(GameDataSlot::FlagConfig, kFlagListInt, {{"cls_bits", 0}});
+    std::vector<DodivLearnCfgRecord> cfgs(2);
+    const uint32_t ids[2] = {"cls_013"_h, "cls_010"_h};
+    const float values[2] = {20.0f, 100.0f};
+    std::vector<DodivLearnIndexEntry> learnIndex;
+    for (uint16_t i = 0; i < 2; ++i) {
+        cfgs[i].id = static_cast<int32_t>(ids[i]);
+        cfgs[i].flagId = static_cast<int32_t>("cls_bits"_h);
+        cfgs[i].value3 = i;
+        cfgs[i].floats[0] = values[i];
+        cfgs[i].position = i;
+        learnIndex.push_back({(uint64_t{kHero} << 32) | ids[i], i});
+    }
+    std::vector<DodivLearnInfoRecord> groups{{static_cast<int32_t>(kHero), "dodiv_00_classic"_h, 0, 0, 2}};
+    GDSCharaSkillLearn& learn = *m_data.Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+    learn.m_lists.dodivCfgs.Init(cfgs.data(), 2);
+    learn.m_lists.dodivInfos.Init(groups.data(), 1);
+    learn.m_learnIndex.Init(learnIndex.data(), 2);
+    learn.m_learnIndex.SortOnce();
+    learn.MarkLoaded(nullptr, 0);
+    const uint32_t bits = "cls_bits"_h;
+    SetGlobalIntFlag(&bits, 0x3);
+    held.powerVal = 100.0f;
+    CalcWeaponAttack(data, 603, out);
+    EXPECT_FLOAT_EQ(out.chargeMultiplier, 1.5f * 1.2f);
+    held.powerVal = 20.0f;
+    ChargeWeapons(data, 100.0f);  // 10 x 0.0001 x 100 x 100
+    EXPECT_FLOAT_EQ(held.powerVal, 30.0f);
+    auto battle = std::make_unique<CBattleManager>();
+    battle->m_charas[0].inUse = 1;
+    battle->m_charas[0].sideFlags = kBtlSideControlled;
+    battle->m_charas[0].dataHandle = 4;
+    CBattleManager* previous = SetBattleManager(battle.get());
+    ChargeWeapons(data, 100.0f);  // 10 x 0.0001 x (100 + 100) x 100
+    EXPECT_FLOAT_EQ(held.powerVal, 50.0f);
+    // A charged attack spent in a battle is counted for the battle.
+    held.powerVal = 100.0f;
+    CalcWeaponAttack(data, 603, out);  // kind 3 keeps it: not counted
+    EXPECT_EQ(battle->orbEventCount, 0u);
+    CalcWeaponAttack(data, 601, out);
+    EXPECT_EQ(battle->orbEventCount, 1u);
+    SetBattleManager(previous);
+    SetGlobalIntFlag(&bits, 0);
+    learn.m_lists.ForEachList([](auto& list) { list.Clear(); });
+    learn.m_learnIndex.Clear();
     table.m_commands.Clear();
     table.ClearLoaded();
     items.ClearLists();
@@ -340,8 +394,8 @@ TEST_F(BattleCharaDataTest, ClosingTheBattleSavesThePartysDataIntoTheirStatuses)
     request.dataHandle = id;
     request.controlled = 1;
     ASSERT_NE(manager->AddPartyChara(request), 0u);
-    m_table.GetBtlCharaData(id)->hp = 77;
-    m_table.GetBtlCharaData(id)->mp = 12.5f;
+    m_table.GetBtlCharaData(id)->curHp = 77;
+    m_table.GetBtlCharaData(id)->curMp = 12.5f;
     CloseBattle(*manager);
     EXPECT_EQ(Status().nowHp, 77u);
     EXPECT_EQ(Status().nowMp, 12u);

@@ -113,8 +113,21 @@ TEST_F(BattleManagerTest, TheRecordTableFillsAtItsCapacityAndAFreedIndexComesBac
     }
     EXPECT_EQ(manager->AddEnemyChara(999, 999), 0u);
     EXPECT_EQ(manager->m_enemyCount, kBtlCharaCount);
+    // A deleted character's command is asked to end (result 0); another's runs on.
+    BTL_CMD_INFO& own = manager->m_cmds[0];
+    BTL_CMD_INFO& other = manager->m_cmds[1];
+    own.handle = 0x10000u;
+    own.owner = handles[7];
+    own.endReason = 9;
+    other.handle = 0x10001u;
+    other.owner = handles[8];
     ASSERT_TRUE(manager->DeleteChara(handles[7]));
     EXPECT_FALSE(manager->DeleteChara(handles[7]));
+    EXPECT_EQ(own.endRequested, 1);
+    EXPECT_EQ(own.endReason, 0u);
+    EXPECT_EQ(other.endRequested, 0);
+    own = BTL_CMD_INFO{};
+    other = BTL_CMD_INFO{};
     const uint32_t again = manager->AddEnemyChara(5, 5);
     EXPECT_EQ(again & 0xFFFFu, 7u);
     EXPECT_NE(again, handles[7]);
@@ -355,38 +368,38 @@ protected:
 
 TEST_F(NaturalRecoveryTest, AHurtMemberRecoversToTheAlertShareOutsideBattleOnly) {
     BtlCharaData& data = table.m_slots[1];
-    data.hp = 1;
+    data.curHp = 1;
     Run(1.0f);
-    EXPECT_EQ(data.hp, 5u);  // 20 % of 100 x 0.2 per second
+    EXPECT_EQ(data.curHp, 5u);  // 20 % of 100 x 0.2 per second
     Run(10.0f);
-    EXPECT_EQ(data.hp, 20u);  // stops at the share
+    EXPECT_EQ(data.curHp, 20u);  // stops at the share
     // A dying member, one at 0 HP, or the controlled character: nothing comes back.
-    data.hp = 3;
+    data.curHp = 3;
     manager->m_charas[0].dying = 1;
     Run(2.0f);
-    EXPECT_EQ(data.hp, 3u);
+    EXPECT_EQ(data.curHp, 3u);
     EXPECT_FLOAT_EQ(manager->m_charas[0].hpRecoveryFraction, 0.0f);
     manager->m_charas[0].dying = 0;
-    data.hp = 0;
+    data.curHp = 0;
     Run(2.0f);
-    EXPECT_EQ(data.hp, 0u);
-    data.hp = 3;
+    EXPECT_EQ(data.curHp, 0u);
+    data.curHp = 3;
     manager->m_charas[0].sideFlags = kBtlSideControlled;
     Run(2.0f);
-    EXPECT_EQ(data.hp, 3u);
+    EXPECT_EQ(data.curHp, 3u);
 }
 
 TEST_F(NaturalRecoveryTest, InAFieldBattleMembersRegainMagicPointsAndNoHitPoints) {
     BtlCharaData& data = table.m_slots[1];
-    data.hp = 1;
-    data.mp = 0.0f;
+    data.curHp = 1;
+    data.curMp = 0.0f;
     GetBattleGlobalParam().mpRecoveryAmountAuto = 10.0f;
     root.Data().partyStatus.work.battle.encounterId = 101;
     Run(1.0f);
-    EXPECT_NEAR(data.mp, 10.0f, 1e-3f);
-    EXPECT_EQ(data.hp, 1u);
+    EXPECT_NEAR(data.curMp, 10.0f, 1e-3f);
+    EXPECT_EQ(data.curHp, 1u);
     Run(10.0f);
-    EXPECT_FLOAT_EQ(data.mp, 50.0f);  // not beyond the maximum
+    EXPECT_FLOAT_EQ(data.curMp, 50.0f);  // not beyond the maximum
     root.Data().partyStatus.work.battle.encounterId = 0;
 }
 
@@ -397,11 +410,11 @@ TEST_F(NaturalRecoveryTest, TheRecoveredShareShowsOnTheMembersPartyPanel) {
     GetPlayerStatusMenu()->panels[0].chara = manager->m_charas[0].inUse;
     BtlCharaData& data = table.m_slots[1];
     data.maxHp = 1000;
-    data.hp = 10;  // 1 %: shown as the least share
+    data.curHp = 10;  // 1 %: shown as the least share
     manager->UpdateNaturalRecovery(0.0f);
     EXPECT_FLOAT_EQ(GetPlayerStatusMenu()->panels[0].hp.after, 0.02f);
     Run(1.0f);  // 20 % of 1000 x 0.2 = 40 a second
-    EXPECT_EQ(data.hp, 50u);
+    EXPECT_EQ(data.curHp, 50u);
     EXPECT_FLOAT_EQ(GetPlayerStatusMenu()->panels[0].hp.before, 0.05f);
     EXPECT_FLOAT_EQ(GetPlayerStatusMenu()->panels[0].hp.after, 0.05f);
     SetBattleManager(published);

@@ -102,7 +102,7 @@ protected:
         BtlCharaData& slot = data->m_slots[kDataSlot];
         slot.number = kDataSlot;
         slot.maxHp = 1000;
-        slot.hp = 1000;
+        slot.curHp = 1000;
         slot.addStatusSlot = owner;
     }
     void TearDown() override {
@@ -121,11 +121,11 @@ protected:
         giver.inUse = kGiverBattle;
         giver.dataHandle = kGiverDataSlot;
         data->m_slots[kGiverDataSlot].number = kGiverDataSlot;
-        data->m_slots[kGiverDataSlot].mp = 50.0f;
+        data->m_slots[kGiverDataSlot].curMp = 50.0f;
         previousBattle = SetBattleManager(battle.get());
         table->SetBattleHandle(owner, kOwnerBattle);
     }
-    float& GiverMp() { return data->m_slots[kGiverDataSlot].mp; }
+    float& GiverMp() { return data->m_slots[kGiverDataSlot].curMp; }
     bool Add(uint32_t id, uint32_t giver = 0, float durationOverride = 0.0f, float powerOverride = 0.0f) {
         BTL_ADD_STATUS_REQ request;
         request.addStatusId = id;
@@ -146,7 +146,7 @@ protected:
         }
         return nullptr;
     }
-    uint32_t Hp() const { return data->m_slots[kDataSlot].hp; }
+    uint32_t Hp() const { return data->m_slots[kDataSlot].curHp; }
 
     varo::test::TestAllocator allocator;
     varo::test::AllocatorTableScope areas{&allocator, {kAddStatusTimerArea}};
@@ -288,7 +288,7 @@ TEST_F(BtlAddStatusTableTest, ATimedStatusTicksAtOnceUnlessItsRowWaitsOneInterva
                      .noImmediateTick = 1, .dealHook = "DealSlipDamage"_h}});
     for (uint32_t id : {1u, 2u}) {
         SCOPED_TRACE(id);
-        data->m_slots[kDataSlot].hp = 1000;
+        data->m_slots[kDataSlot].curHp = 1000;
         ASSERT_TRUE(Add(id));
         std::vector<uint32_t> hp;
         for (int i = 0; i < 4; ++i) {
@@ -314,7 +314,7 @@ TEST_F(BtlAddStatusTableTest, SlipDamageOutsideBattleNeverTakesTheLastPoint) {
     records.Add(1, {{.statusId = 1, .interval = 0.0f, .dealHook = "DealSlipDamage"_h}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hp);
-        data->m_slots[kDataSlot].hp = c.hp;
+        data->m_slots[kDataSlot].curHp = c.hp;
         ASSERT_TRUE(Add(1, 0, 0.0f, c.power > 0.0f ? c.power : 0.0f));
         if (c.power < 0.0f) EntryOf(1)->power = c.power;
         table->Update(kDt);
@@ -643,7 +643,7 @@ TEST_F(BtlAddStatusBattleHookTest, TheSuicideGaugeWalksItsSegmentsAndABadCountIs
 }
 
 TEST_F(BtlAddStatusBattleHookTest, TheGhostWallHealShrinksByItsStepToTheMinimumAndEndsWithTheWall) {
-    CBattleCharaPartData* wall = battle->m_partList.Add(kOwnerBattle);
+    CBattleCharaPartData* wall = battle->m_partDataList.Add(kOwnerBattle);
     ASSERT_NE(wall, nullptr);
     wall->partId = "miasma"_h.value;
     wall->maxHp = 100;

@@ -100,7 +100,7 @@ TEST(BtlEnemyBattleData, AnEnemyOwnsItsSlotFromSetUpToDelete) {
     const BtlCharaWork& chara = *manager.GetChara(enemy);
     EXPECT_EQ(chara.dataHandle, id);
     EXPECT_EQ(chara.charaId, 0x7201u);
-    EXPECT_EQ(table.GetBtlCharaData(id)->hp, 590u);
+    EXPECT_EQ(table.GetBtlCharaData(id)->curHp, 590u);
     EXPECT_EQ(table.GetBtlCharaData(id)->attrFlags, 0x18);
     uint32_t maxHp = 0;
     uint32_t hp = 0;

@@ -11,8 +11,10 @@
 #include "game/battle/btl_passives.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
+#include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/inventory_status.h"
 #include "tests/support/passive_table.h"
 #include "tests/support/play_data_root.h"
@@ -70,11 +72,11 @@ TEST_F(BtlCharaDataRulesTest, ParameterSlotsInterpolateTheirRowWithoutAMinimum) 
         const BtlCharaData* data = m_table.GetBtlCharaData(id);
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(data->stats[0], c.hp);
-        EXPECT_EQ(data->hp, static_cast<uint32_t>(c.hp));
+        EXPECT_EQ(data->curHp, static_cast<uint32_t>(c.hp));
         EXPECT_EQ(data->stats[2], c.attack);
         EXPECT_EQ(data->stats[11], c.resist);
         EXPECT_EQ(data->stats[3], 0);  // both ends 0: 0, not 1
-        EXPECT_EQ(data->chara, CharaHandle{});
+        EXPECT_EQ(data->statusHandle, CharaHandle{});
         m_table.DeleteBtlCharaData(id);
         EXPECT_EQ(m_table.GetBtlCharaData(id), nullptr);
     }
@@ -112,42 +114,42 @@ TEST_F(BtlCharaDataRulesTest, HpAndMpFollowTheirRatesAndTheNoDamageFlag) {
     Status().nowMp = 5;
     const uint32_t id = m_table.CreateBtlCharaData(m_hero);
     BtlCharaData& data = *m_table.GetBtlCharaData(id);
-    data.mp = 5.5f;
+    data.curMp = 5.5f;
     m_table.ConsumeMp(id, 10.0f);  // short of the cost: the whole part goes
-    EXPECT_FLOAT_EQ(data.mp, 0.5f);
+    EXPECT_FLOAT_EQ(data.curMp, 0.5f);
     m_table.SetMp(id, 20.0f);
     m_table.ConsumeMpAlways(id, 4.0f);
-    EXPECT_FLOAT_EQ(data.mp, 16.0f);
+    EXPECT_FLOAT_EQ(data.curMp, 16.0f);
 
     data.totals.healRate = 1.5f;
     EXPECT_EQ(m_table.AddHp(id, 11, false, false), 16u);
-    EXPECT_EQ(data.hp, 216u);
+    EXPECT_EQ(data.curHp, 216u);
     EXPECT_EQ(m_table.AddHp(id, 11, false, true), 11u);  // fixed: the rate does not apply
     EXPECT_EQ(m_table.AddHp(id, 0, false, false), 0u);
     data.totals.healRate = 0.0f;
     EXPECT_EQ(m_table.AddHp(id, 11, false, false), 1u);  // at least 1
     m_table.AddHp(id, 1000, true, false);
-    EXPECT_EQ(data.hp, 500u);  // at most the maximum
+    EXPECT_EQ(data.curHp, 500u);  // at most the maximum
 
     data.totals.mpOnDamage = 3;
     data.totals.mpGainRate = 2.0f;
     m_table.DamageHp(id, 100, false);
-    EXPECT_EQ(data.hp, 400u);
-    EXPECT_FLOAT_EQ(data.mp, 22.0f);  // 3 x the gain rate
+    EXPECT_EQ(data.curHp, 400u);
+    EXPECT_FLOAT_EQ(data.curMp, 22.0f);  // 3 x the gain rate
     data.totals.mpRecoverRate[0] = 0.5f;
     m_table.RecoverMp(id, 4.0f, 3);  // 4 x 0.5 x 2
-    EXPECT_FLOAT_EQ(data.mp, 26.0f);
+    EXPECT_FLOAT_EQ(data.curMp, 26.0f);
     m_table.RecoverMp(id, 4.0f, 1);  // kind 1 takes no recovery rate
-    EXPECT_FLOAT_EQ(data.mp, 34.0f);
+    EXPECT_FLOAT_EQ(data.curMp, 34.0f);
 
     GetBattleFlagWord() = kBattleFlagNoDamage;
     m_table.DamageHp(id, 100, false);
     m_table.ConsumeMp(id, 10.0f);
-    EXPECT_EQ(data.hp, 400u);
-    EXPECT_FLOAT_EQ(data.mp, 34.0f);
+    EXPECT_EQ(data.curHp, 400u);
+    EXPECT_FLOAT_EQ(data.curMp, 34.0f);
     GetBattleFlagWord() = 0;
     m_table.DamageHp(id, 1000, true);
-    EXPECT_EQ(data.hp, 0u);
+    EXPECT_EQ(data.curHp, 0u);
 
     // A stale id answers nothing.
     EXPECT_EQ(m_table.AddHp(id + 1, 10, false, false), 0u);
@@ -162,18 +164,18 @@ TEST_F(BtlCharaDataRulesTest, ALevelUpRestoresTheSlotAndSavesStayWithinTheStatus
     BtlCharaData& data = *m_table.GetBtlCharaData(id);
     EXPECT_FALSE(m_table.AddBtlCharaExp(id, 100));
     EXPECT_EQ(data.curExp, 100u);
-    EXPECT_EQ(data.hp, 200u);
+    EXPECT_EQ(data.curHp, 200u);
     EXPECT_TRUE(m_table.AddBtlCharaExp(id, 2200));  // 2201 reaches level 2
     EXPECT_EQ(data.level, 2);
     EXPECT_EQ(data.curExp, 99u);
-    EXPECT_EQ(data.hp, 500u);
-    EXPECT_FLOAT_EQ(data.mp, 50.0f);
+    EXPECT_EQ(data.curHp, 500u);
+    EXPECT_FLOAT_EQ(data.curMp, 50.0f);
     EXPECT_TRUE(m_table.SetBtlCharaLevel(id, 5));
     EXPECT_FALSE(m_table.SetBtlCharaLevel(id, 5));
     EXPECT_EQ(data.level, 5);
     EXPECT_EQ(data.curExp, 0u);
-    data.hp = 9000;
-    data.mp = 70.9f;
+    data.curHp = 9000;
+    data.curMp = 70.9f;
     m_table.SaveBtlCharaDataToStatus(id);
     EXPECT_EQ(Status().nowHp, 500u);
     EXPECT_EQ(Status().nowMp, 50u);
@@ -274,6 +276,47 @@ TEST_F(BtlCharaSlotTimersTest, ADodivShorterThanTheFrameGainsOneChargePerFrame) 
     EXPECT_EQ(m_table.GetDodivCharges(id, 0), 3u);  // at most the maximum
     EXPECT_EQ(m_table.GetDodivCharges(id, 7), 0u);
     EXPECT_FLOAT_EQ(m_table.GetDodivTimer(id, 7), -1.0f);
+}
+
+// The building techniques the character has learnt add their bonus to the charges of the dodiv
+// command they name; a refresh after one is forgotten keeps the charges within the new maximum.
+TEST_F(BtlCharaSlotTimersTest, LearntBuildingTechniquesRaiseTheirDodivsCharges) {
+    m_data.SetFlags(GameDataSlot::FlagConfig, kFlagListInt, {{"bld_bits", 0}});
+    // bld_011 and bld_021 name command 502 (bonus 2 and 1), bld_013 command 501.
+    std::vector<DodivLearnCfgRecord> cfgs(3);
+    const uint32_t ids[3] = {"bld_011"_h, "bld_021"_h, "bld_013"_h};
+    const int32_t commands[3] = {502, 502, 501};
+    const float bonuses[3] = {2.0f, 1.0f, 5.0f};
+    std::vector<DodivLearnIndexEntry> index;
+    for (uint16_t i = 0; i < 3; ++i) {
+        cfgs[i].id = static_cast<int32_t>(ids[i]);
+        cfgs[i].flagId = static_cast<int32_t>("bld_bits"_h);
+        cfgs[i].value3 = i;
+        cfgs[i].values4[1] = commands[i];
+        cfgs[i].floats[0] = bonuses[i];
+        cfgs[i].position = i;
+        index.push_back({(uint64_t{kRulesHero} << 32) | ids[i], i});
+    }
+    std::vector<DodivLearnInfoRecord> groups{{static_cast<int32_t>(kRulesHero), "dodiv_00_classic"_h, 0, 0, 3}};
+    GDSCharaSkillLearn& learn = *m_data.Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+    learn.m_lists.dodivCfgs.Init(cfgs.data(), 3);
+    learn.m_lists.dodivInfos.Init(groups.data(), 1);
+    learn.m_learnIndex.Init(index.data(), 3);
+    learn.m_learnIndex.SortOnce();
+    learn.MarkLoaded(nullptr, 0);
+    const uint32_t bits = "bld_bits"_h;
+    SetGlobalIntFlag(&bits, 0x7);  // all three learnt
+
+    const uint32_t id = m_table.CreateBtlCharaData(m_hero);
+    EXPECT_EQ(m_table.GetDodivSlot(id, 0)->maxCharges, 4);  // 1 + 2 + 1; bld_013 is another's
+    EXPECT_EQ(m_table.GetDodivCharges(id, 0), 4u);
+    SetGlobalIntFlag(&bits, 0x4);  // only bld_013 still learnt
+    m_table.RefreshBtlCharaData(id);
+    EXPECT_EQ(m_table.GetDodivSlot(id, 0)->maxCharges, 1);
+    EXPECT_EQ(m_table.GetDodivCharges(id, 0), 1u);
+    SetGlobalIntFlag(&bits, 0);
+    learn.m_lists.ForEachList([](auto& list) { list.Clear(); });
+    learn.m_learnIndex.Clear();
 }
 
 TEST(BtlCharaEffectiveStats, EachRowSumsItsOwnLayers) {

@@ -213,9 +213,9 @@ bool PartConditionOn(BtlCharaWork&, const void*, int32_t value) { return value !
 
 TEST_F(BtlCharaSetupTest, PartsGetTheirOwnEntriesSwitchedByTheirActiveFlag) {
     const uint32_t chara = Chara(0.0f, kBtlSideBoss);
-    CBattleCharaPartData* arm = manager->m_partList.Add(chara);
-    CBattleCharaPartData* ghost = manager->m_partList.Add(chara);  // no collision set
-    CBattleCharaPartData* marker = manager->m_partList.Add(chara);  // target only
+    CBattleCharaPartData* arm = manager->m_partDataList.Add(chara);
+    CBattleCharaPartData* ghost = manager->m_partDataList.Add(chara);  // no collision set
+    CBattleCharaPartData* marker = manager->m_partDataList.Add(chara);  // target only
     ASSERT_NE(arm, nullptr);
     ASSERT_NE(ghost, nullptr);
     ASSERT_NE(marker, nullptr);
@@ -248,7 +248,7 @@ TEST_F(BtlCharaSetupTest, PartsGetTheirOwnEntriesSwitchedByTheirActiveFlag) {
     const uint32_t key = arm->colKey;
     ASSERT_TRUE(manager->DeleteChara(chara));
     EXPECT_EQ(manager->m_colList.FindEntry(key), nullptr);
-    EXPECT_EQ(manager->m_partList.GetCount(), 0u);
+    EXPECT_EQ(manager->m_partDataList.GetCount(), 0u);
 }
 
 TEST(BtlCharaPartListTest, PartsOfAnOwnerKeepTheirOrderAndTheTableHasAnEnd) {
@@ -367,7 +367,7 @@ namespace {
 
 TEST_F(BtlCharaSetupTest, AHiddenCharactersBodyAndPartsStayRegisteredButSwitchedOff) {
     const uint32_t chara = Chara(0.0f, kBtlSideBoss);
-    CBattleCharaPartData* arm = manager->m_partList.Add(chara);
+    CBattleCharaPartData* arm = manager->m_partDataList.Add(chara);
     ASSERT_NE(arm, nullptr);
     arm->partId = "arm"_h;
     arm->alwaysActive = 1;
@@ -389,7 +389,7 @@ bool MeshConditionFlag(BtlCharaWork&, const void* params, int32_t) { return *sta
 
 TEST_F(BtlCharaSetupTest, PartsShowTheirMeshBitsByTheirConditionsAndForcedSource) {
     const uint32_t chara = Chara(0.0f, kBtlSideBoss);
-    CBattleCharaPartData* part = manager->m_partList.Add(chara);
+    CBattleCharaPartData* part = manager->m_partDataList.Add(chara);
     ASSERT_NE(part, nullptr);
     part->partId = "ghost"_h;  // no collision set: the mesh still follows
     bool passes = true;

@@ -21,9 +21,9 @@ protected:
         BtlCharaData& data = table->m_slots[5];
         data.number = 5;
         data.maxHp = 200;
-        data.hp = 100;
+        data.curHp = 100;
         data.maxMp = 40;
-        data.mp = 10.0f;
+        data.curMp = 10.0f;
         data.level = 7;
         data.curExp = 30;
         data.nextExp = 0;
@@ -72,23 +72,23 @@ TEST_F(BtlCharaSlotsTest, ReadersAnswerTheDataAndZeroForAnInvalidHandle) {
 TEST_F(BtlCharaSlotsTest, HealsAreAtLeastOneAndRawDamageStopsAtZero) {
     Data().totals.healRate = 0.5f;
     EXPECT_EQ(HealBtlChara(chara, 1.0f, false), 1u);
-    EXPECT_EQ(Data().hp, 101u);
+    EXPECT_EQ(Data().curHp, 101u);
     EXPECT_EQ(HealBtlChara(chara, 9.0f, false), 4u);
     EXPECT_EQ(HealBtlChara(chara, 9.9f, true), 9u);
     EXPECT_EQ(HealBtlChara(chara, 0.0f, true), 0u);
-    EXPECT_EQ(Data().hp, 114u);
+    EXPECT_EQ(Data().curHp, 114u);
     AddHpRawOf(chara, 500);
-    EXPECT_EQ(Data().hp, 200u);  // within the maximum
+    EXPECT_EQ(Data().curHp, 200u);  // within the maximum
     GetBattleFlagWord() = kBattleFlagNoDamage;
     DamageHpRawOf(chara, 50);
-    EXPECT_EQ(Data().hp, 200u);
+    EXPECT_EQ(Data().curHp, 200u);
     GetBattleFlagWord() = 0;
     DamageHpRawOf(chara, 500);
-    EXPECT_EQ(Data().hp, 0u);
+    EXPECT_EQ(Data().curHp, 0u);
     ConsumeMpOf(chara, -5.0f);  // a negative amount does nothing
-    EXPECT_EQ(Data().mp, 10.0f);
+    EXPECT_EQ(Data().curMp, 10.0f);
     ClearBtlCharaMp(chara);
-    EXPECT_EQ(Data().mp, 0.0f);
+    EXPECT_EQ(Data().curMp, 0.0f);
 }
 
 }  // namespace

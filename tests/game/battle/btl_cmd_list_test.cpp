@@ -363,9 +363,9 @@ TEST_F(BtlCmdListTest, ExactMpStartsAndPaysAnEndObjectThatCannotBeMadeDoesNotHol
     BtlCharaData& slot = table->m_slots[9];
     slot.number = 9;
     slot.maxHp = 500;
-    slot.hp = 100;
+    slot.curHp = 100;
     slot.maxMp = 50;
-    slot.mp = 5.0f;
+    slot.curMp = 5.0f;
     BTL_HIT_ATTR attr;
     attr.mpCost = 6;
     BtlCmdRecord record{};
@@ -380,7 +380,7 @@ TEST_F(BtlCmdListTest, ExactMpStartsAndPaysAnEndObjectThatCannotBeMadeDoesNotHol
     cmd.hitParam.cmd = &record;
     cmd.hitParam.kinds.attackKind = 2;  // a shot: the start takes its MP
     EXPECT_TRUE(List().StartCmd(cmd));
-    EXPECT_EQ(slot.mp, 0.0f);
+    EXPECT_EQ(slot.curMp, 0.0f);
 
     // With the object list full the targeted end object cannot be made: the command still ends,
     // and its refunds land within the maximum and never below 0.
@@ -395,8 +395,8 @@ TEST_F(BtlCmdListTest, ExactMpStartsAndPaysAnEndObjectThatCannotBeMadeDoesNotHol
     cmd.refundHp = -1000;
     List().Update(1.0f / 60.0f);
     EXPECT_EQ(List().Get(exact), nullptr);
-    EXPECT_EQ(slot.mp, 50.0f);
-    EXPECT_EQ(slot.hp, 0u);
+    EXPECT_EQ(slot.curMp, 50.0f);
+    EXPECT_EQ(slot.curHp, 0u);
     SetBtlCharaDataTable(previousTable);
 }
 

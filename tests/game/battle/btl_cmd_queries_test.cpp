@@ -41,7 +41,7 @@ protected:
         manager->GetChara(owner)->dataHandle = 9;
         data().number = 9;
         data().maxMp = 300;
-        data().mp = 120.0f;
+        data().curMp = 120.0f;
         ClearPadVibrations();
     }
     void TearDown() override {

@@ -40,9 +40,9 @@ protected:
         chara.dataHandle = 9;
         BtlCharaData& data = Data();
         data.number = 9;
-        data.maxHp = data.hp = 100;
+        data.maxHp = data.curHp = 100;
         data.maxMp = 50;
-        data.mp = 50.0f;
+        data.curMp = 50.0f;
         data.skill[1].cmdId = "fire_skill"_h;
         data.skill[1].skillId = "tech_fire"_h;
         data.skill[1].cooldown = 4.0f;
@@ -135,7 +135,7 @@ TEST_F(BtlCmdSkillSlotTest, ACostedPaletteStartRestartsItsCooldownAndAChargedSki
         Data().skillState[1].timer = 0.0f;
         Data().dodivState[2].timer = 0.0f;
         Data().dodivState[2].charges = 2;
-        Data().mp = 50.0f;
+        Data().curMp = 50.0f;
         manager->GetChara(owner)->lastCmd = 0;
         BtlCmdRequest request;
         InitBtlCmdRequest(request);

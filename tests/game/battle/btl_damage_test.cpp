@@ -93,9 +93,9 @@ public:
         data.number = slot;
         data.level = level;
         data.maxHp = 100000;
-        data.hp = 100000;
+        data.curHp = 100000;
         data.maxMp = 200;
-        data.mp = 200.0f;
+        data.curMp = 200.0f;
         return handle;
     }
     BtlCharaData& AttackerData() { return table->m_slots[1]; }
@@ -214,7 +214,7 @@ TEST_F(BtlDamageTest, FiltersAndStaleHandlesDealNothing) {
 }
 
 TEST_F(BtlDamageTest, LethalHitsAreMarkedUnlessAFloorOrInvincibilityHolds) {
-    TargetData().hp = 100;
+    TargetData().curHp = 100;
     BTL_DAMAGE_RESULT lethal;
     Calc(lethal);
     EXPECT_EQ(lethal.lethal, 1);

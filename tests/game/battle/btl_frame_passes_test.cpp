@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/btl_events.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/item_config.h"
@@ -103,7 +104,23 @@ TEST_F(BtlWeaponPassTest, AnEmptyWeaponGivesWayToTheFullestAfterItsCoolDown) {
     UpdateAutoWeaponSwitchPass(Battle(), 1.0f);
     EXPECT_EQ(CurrentSet(mate), 0u);
 
+    // Not while the member runs a command; once it is ending, the switch comes.
+    ai->weaponSwitchCooldown = 0.0f;
+    Charge(swords[1][0], 0.0f);
+    Charge(swords[1][1], 50.0f);
+    BTL_CMD_INFO& cmd = Battle().m_cmds[0];
+    cmd.handle = 0x10000u;
+    cmd.owner = ai->inUse;
+    cmd.state = kBtlCmdRunning;
+    UpdateAutoWeaponSwitchPass(Battle(), 0.1f);
+    EXPECT_EQ(CurrentSet(mate), 0u);
+    cmd.state = kBtlCmdEnding;
+    UpdateAutoWeaponSwitchPass(Battle(), 0.1f);
+    EXPECT_EQ(CurrentSet(mate), 1u);
+    cmd = BTL_CMD_INFO{};
+
     // A charge that rounds up to 1 percent is not empty: no switch.
+    ASSERT_TRUE(root.Data().charaStatus.SelectCharaWeaponSet(mate, 0, 0));
     ai->weaponSwitchCooldown = 0.0f;
     Charge(swords[1][0], 0.2f);
     Charge(swords[1][1], 50.0f);

@@ -91,9 +91,9 @@ public:
         data.number = slot;
         data.level = 1;
         data.maxHp = 1000;
-        data.hp = 1000;
+        data.curHp = 1000;
         data.maxMp = 100;
-        data.mp = 50.0f;
+        data.curMp = 50.0f;
         return handle;
     }
     BtlCharaData& Data(uint16_t slot) { return table->m_slots[slot]; }
@@ -112,7 +112,7 @@ public:
 
 TEST_F(BtlHitApplyTest, AHitLowersHpByTheDamageAndCountsForThePlayer) {
     Apply();
-    EXPECT_EQ(Data(2).hp, 1000u - 299u);
+    EXPECT_EQ(Data(2).curHp, 1000u - 299u);
     EXPECT_EQ(Work(target).lastAttacker, attacker);
     EXPECT_FLOAT_EQ(Work(target).reactionGauge, 10.0f);
     EXPECT_EQ(manager->playerHitCount, 1u);
@@ -121,7 +121,7 @@ TEST_F(BtlHitApplyTest, AHitLowersHpByTheDamageAndCountsForThePlayer) {
     ApplyBtlHitEvent(hit, nullptr);
     hit.targetId = target + 0x10000;
     Apply();
-    EXPECT_EQ(Data(2).hp, 1000u - 299u);
+    EXPECT_EQ(Data(2).curHp, 1000u - 299u);
 }
 
 TEST_F(BtlHitApplyTest, FloorsAndKeepAliveRulesHoldTheLastHp) {
@@ -148,10 +148,10 @@ TEST_F(BtlHitApplyTest, FloorsAndKeepAliveRulesHoldTheLastHp) {
         Work(target).sideFlags = c.side;
         Work(target).hpFloorPercent = c.floorPercent;
         Work(target).mayDie = c.mayDie;
-        Data(2).hp = c.hp;
+        Data(2).curHp = c.hp;
         entry.byteValue = c.side == kBtlSideParty ? 8 : 3;
         Apply();
-        EXPECT_EQ(Data(2).hp, c.hpLeft) << c.name;
+        EXPECT_EQ(Data(2).curHp, c.hpLeft) << c.name;
         EXPECT_EQ(Work(target).dead, c.dead) << c.name;
     }
 }
@@ -159,17 +159,17 @@ TEST_F(BtlHitApplyTest, FloorsAndKeepAliveRulesHoldTheLastHp) {
 TEST_F(BtlHitApplyTest, PoisonTicksOnThePartyNeverTakeTheLastHpAndHealsNeverKill) {
     Work(target).sideFlags = kBtlSideParty;
     Work(target).mayDie = 1;
-    Data(2).hp = 100;
+    Data(2).curHp = 100;
     entry.byteValue = 8;
     hit.cmdId = "poison_slip_damage"_h;
     Apply();
-    EXPECT_EQ(Data(2).hp, 1u);
+    EXPECT_EQ(Data(2).curHp, 1u);
     EXPECT_EQ(Work(target).dead, 0);
 
     entry.steffId = 1500;
     hit.cmdId = 0;
     Apply();
-    EXPECT_EQ(Data(2).hp, 51u);
+    EXPECT_EQ(Data(2).curHp, 51u);
     EXPECT_EQ(Work(target).dead, 0);
     // A heal shows no flinch.
     const BTL_REACTION_QUEUE& queue = manager->m_reactionQueues[target & 0xFFFFu];
@@ -179,7 +179,7 @@ TEST_F(BtlHitApplyTest, PoisonTicksOnThePartyNeverTakeTheLastHpAndHealsNeverKill
     // A dead target takes nothing more.
     Work(target).dead = 1;
     Apply();
-    EXPECT_EQ(Data(2).hp, 51u);
+    EXPECT_EQ(Data(2).curHp, 51u);
 }
 
 TEST_F(BtlHitApplyTest, TheBreakGaugeFallsAndBreaksAtItsThreshold) {
@@ -262,7 +262,7 @@ TEST_F(BtlHitApplyTest, AStruckCommandObjectTakesTheHitAndTheAttackerStops) {
     Apply();
     EXPECT_EQ(wall->hited, 1);
     EXPECT_FLOAT_EQ(Work(attacker).hitStop, 0.062f);
-    EXPECT_EQ(Data(2).hp, 1000u);  // no battle character was struck
+    EXPECT_EQ(Data(2).curHp, 1000u);  // no battle character was struck
     SetBattleManager(previous);
 }
 
@@ -415,7 +415,7 @@ TEST_F(BtlHitApplyTest, FunyaAndHitableTargetsTakeTheirOwnPathAndNoCharacterIsHu
     hit.targetId = 0x98;  // unknown: nothing
     Apply();
     EXPECT_EQ(manager->m_hitables[5].hits, 1u);
-    EXPECT_EQ(Data(2).hp, 1000u);
+    EXPECT_EQ(Data(2).curHp, 1000u);
 }
 
 TEST_F(BtlHitApplyTest, AnUnengagedAiTargetTakesOnlyItsAttackersRunningCommandOrAForcedHit) {
@@ -436,7 +436,7 @@ TEST_F(BtlHitApplyTest, AnUnengagedAiTargetTakesOnlyItsAttackersRunningCommandOr
     manager->m_cmds[1] = BTL_CMD_INFO{1, 0x123, attacker};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Data(2).hp = 1000;
+        Data(2).curHp = 1000;
         BtlCharaWork& t = Work(target);
         GetBtlAiTable().ReleaseRecord(t.inUse);
         if (c.hasAi != 0) {
@@ -448,7 +448,7 @@ TEST_F(BtlHitApplyTest, AnUnengagedAiTargetTakesOnlyItsAttackersRunningCommandOr
         t.mayDie = c.mayDie;
         hit.cmdHandle = c.hitCmd;
         Apply();
-        EXPECT_EQ(Data(2).hp < 1000u, c.hurt);
+        EXPECT_EQ(Data(2).curHp < 1000u, c.hurt);
     }
     GetBtlAiTable().ReleaseRecord(Work(target).inUse);
 }
@@ -468,8 +468,8 @@ const AddStatusRecord* FindMiasmaRecord(uint32_t id) {
 }
 
 TEST_F(BtlHitApplyTest, APartHitWearsThePartDownAndBreaksItAndAMiasmaPhaseTakesItsMiasmaPart) {
-    CBattleCharaPartData* horn = manager->m_partList.Add(target);
-    CBattleCharaPartData* miasma = manager->m_partList.Add(target);
+    CBattleCharaPartData* horn = manager->m_partDataList.Add(target);
+    CBattleCharaPartData* miasma = manager->m_partDataList.Add(target);
     ASSERT_NE(horn, nullptr);
     ASSERT_NE(miasma, nullptr);
     horn->partId = "horn"_h;
@@ -486,7 +486,7 @@ TEST_F(BtlHitApplyTest, APartHitWearsThePartDownAndBreaksItAndAMiasmaPhaseTakesI
     hit.targetSub = "horn"_h;
     Apply();
     EXPECT_EQ(horn->hp, 500 - 299);
-    EXPECT_EQ(Data(2).hp, 1000u);  // a part hit spares the body
+    EXPECT_EQ(Data(2).curHp, 1000u);  // a part hit spares the body
     EXPECT_EQ(horn->broken, 0);
     Apply();
     EXPECT_EQ(horn->hp, 0);
@@ -511,7 +511,7 @@ TEST_F(BtlHitApplyTest, APartHitWearsThePartDownAndBreaksItAndAMiasmaPhaseTakesI
     hit.targetSub = 0;
     Apply();
     EXPECT_EQ(miasma->hp, 1000 - 299);
-    EXPECT_EQ(Data(2).hp, 1000u);
+    EXPECT_EQ(Data(2).curHp, 1000u);
     SetBtlAddStatusTable(previous);
     statuses->Term();
 }
@@ -532,7 +532,7 @@ TEST_F(BtlHitApplyTest, PartFlagsDecideThePartDamageAndTheShareOfTheBodyDamage) 
         {"one at a time", kBtlPartHitsArePartHits | kBtlPartOneAtATime, 0, 499, 1000},
         {"half the body damage through", kBtlPartScalesDamage, 0, 500 - 299, 1000 - 149},
     };
-    CBattleCharaPartData* part = manager->m_partList.Add(target);
+    CBattleCharaPartData* part = manager->m_partDataList.Add(target);
     ASSERT_NE(part, nullptr);
     part->partId = "shell"_h;
     part->alwaysActive = 1;
@@ -544,17 +544,17 @@ TEST_F(BtlHitApplyTest, PartFlagsDecideThePartDamageAndTheShareOfTheBodyDamage) 
         part->partFlags = c.flags;
         part->mainPart = c.mainPart;
         part->hp = 500;
-        Data(2).hp = 1000;
+        Data(2).curHp = 1000;
         Apply();
         EXPECT_EQ(part->hp, c.partHp);
-        EXPECT_EQ(Data(2).hp, c.bodyHp);
+        EXPECT_EQ(Data(2).curHp, c.bodyHp);
     }
 }
 
 
 TEST_F(BtlHitApplyTest, APopupOfAPartHitStandsAtThePartsShape) {
     ASSERT_TRUE(manager->CreateLists(7));
-    CBattleCharaPartData* part = manager->m_partList.Add(target);
+    CBattleCharaPartData* part = manager->m_partDataList.Add(target);
     ASSERT_NE(part, nullptr);
     part->partId = "tail"_h;
     part->alwaysActive = 1;
@@ -618,7 +618,7 @@ TEST_F(BtlHitApplyTest, HitsDefeatsAndStealsReportTheirOrbMissions) {
     ApplyBtlSteal(steal, &Work(attacker), Work(target));
     EXPECT_EQ(achieved(), (std::vector<uint32_t>{18, 34}));
     hit.hitParam.kinds.attackKind = 1;
-    Data(2).hp = 100;
+    Data(2).curHp = 100;
     Apply();
     ASSERT_EQ(Work(target).dead, 1);
     EXPECT_EQ(manager->enemiesDefeated, 1);

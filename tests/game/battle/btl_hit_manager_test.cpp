@@ -361,9 +361,9 @@ TEST_F(BtlHitManagerTest, ALiveRangeKeepsAHigherPriorityPartOverANewlyTouchedOne
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hits().Clear();
-        manager->m_partList.RemoveOwner(0x20001);
-        CBattleCharaPartData* core = manager->m_partList.Add(0x20001);
-        CBattleCharaPartData* tail = manager->m_partList.Add(0x20001);
+        manager->m_partDataList.RemoveOwner(0x20001);
+        CBattleCharaPartData* core = manager->m_partDataList.Add(0x20001);
+        CBattleCharaPartData* tail = manager->m_partDataList.Add(0x20001);
         core->partId = 11;
         core->targetPriority = c.heldPriority;
         tail->partId = 12;

@@ -97,7 +97,7 @@ public:
         BtlCharaData& d = table->m_slots[slot];
         d.number = slot;
         d.maxHp = 1000;
-        d.hp = hp;
+        d.curHp = hp;
         d.totals.healRate = 1.5f;
         return handle;
     }
@@ -130,7 +130,7 @@ TEST_F(BtlItemUseTest, AFixedHealItemIgnoresTheHealRateInAndOutOfBattle) {
         SCOPED_TRACE(c.name);
         const uint32_t chara = AddChara(3, 500);
         EXPECT_TRUE(UseItemOnChara(1, c.item, c.inBattle ? chara : 0, 3));
-        EXPECT_EQ(table->m_slots[3].hp, c.hp);
+        EXPECT_EQ(table->m_slots[3].curHp, c.hp);
         EXPECT_EQ(manager->itemUsed, c.inBattle ? 1 : 0);
         manager->itemUsed = 0;
         manager->DeleteChara(chara);
@@ -142,7 +142,7 @@ TEST_F(BtlItemUseTest, ARevivalActsOnlyOnAFallenCharacterInBattle) {
     const uint32_t alive = AddChara(4, 500);
     manager->GetChara(alive)->objectHandle = 0x10001;
     EXPECT_TRUE(UseItemCmdInBattle(kPhoenix, alive, false));
-    EXPECT_EQ(table->m_slots[4].hp, 650u);
+    EXPECT_EQ(table->m_slots[4].curHp, 650u);
     EXPECT_EQ(manager->m_eventList.GetCount(), 0u);
     // Dead with a field object: the dead flag cleared and the event posted with the item id.
     const uint32_t fallen = AddChara(5, 0);
@@ -169,7 +169,7 @@ TEST_F(BtlItemUseTest, ARevivalActsOnlyOnAFallenCharacterInBattle) {
     table->m_slots[6].number = 6;
     table->m_slots[6].maxHp = 1000;
     EXPECT_TRUE(UseItemOnChara(1, kPhoenix, 0, 6));
-    EXPECT_EQ(table->m_slots[6].hp, 0u);
+    EXPECT_EQ(table->m_slots[6].curHp, 0u);
 }
 
 TEST_F(BtlItemUseTest, APartyItemHealsEveryCurrentMemberFoundInTheMemberRecords) {
@@ -189,9 +189,9 @@ TEST_F(BtlItemUseTest, APartyItemHealsEveryCurrentMemberFoundInTheMemberRecords)
     party.m_Collection.handles[2] = CharaHandle{13u};  // no member record: skipped
     party.m_Collection.count = 3;
     EXPECT_TRUE(UseItemCmdInBattle(kPartyPotion, outsider, false));
-    EXPECT_EQ(table->m_slots[7].hp, 250u);
-    EXPECT_EQ(table->m_slots[8].hp, 250u);
-    EXPECT_EQ(table->m_slots[9].hp, 100u);
+    EXPECT_EQ(table->m_slots[7].curHp, 250u);
+    EXPECT_EQ(table->m_slots[8].curHp, 250u);
+    EXPECT_EQ(table->m_slots[9].curHp, 100u);
 }
 
 TEST_F(BtlItemUseTest, StaleHandlesAndCommandsWithoutEntriesAreRefused) {
@@ -200,7 +200,7 @@ TEST_F(BtlItemUseTest, StaleHandlesAndCommandsWithoutEntriesAreRefused) {
     EXPECT_FALSE(UseItemCmdInBattle(kPotion, chara + 0x10000u, false));
     EXPECT_FALSE(UseItemCmdInBattle(kEmpty, chara, false));
     EXPECT_FALSE(UseItemOnChara(1, 999999, 0, 3));
-    EXPECT_EQ(table->m_slots[3].hp, 500u);
+    EXPECT_EQ(table->m_slots[3].curHp, 500u);
     SetBattleManager(nullptr);
     EXPECT_FALSE(UseItemCmdInBattle(kPotion, chara, false));
 }
@@ -223,7 +223,7 @@ TEST_F(BtlItemUseTest, AnItemIsUsableWhenAnyOfItsEntriesWouldAct) {
         SCOPED_TRACE(c.name);
         const uint32_t chara = AddChara(3, c.hp);
         table->m_slots[3].maxMp = 200;
-        table->m_slots[3].mp = c.mp;
+        table->m_slots[3].curMp = c.mp;
         EXPECT_EQ(CanUseItemOnChara(*manager, kElixir, chara), c.usable);
         manager->DeleteChara(chara);
     }
@@ -256,7 +256,7 @@ TEST_F(BtlItemUseTest, TheFallenAiPartyMembersGetUpWithOneHp) {
         work->objectHandle = 0x10001;
         ReviveFallenParty(*manager);
         EXPECT_EQ(work->dead == 0 && c.dead != 0, c.revived != 0 && c.dead != 0);
-        EXPECT_EQ(table->m_slots[3].hp, c.revived != 0 ? 1u : 0u);
+        EXPECT_EQ(table->m_slots[3].curHp, c.revived != 0 ? 1u : 0u);
         EXPECT_EQ(manager->m_reactionQueues[chara & 0xFFFFu].count, c.revived != 0 ? 1u : 0u);
         manager->m_reactionQueues[chara & 0xFFFFu].count = 0;
         manager->DeleteChara(chara);
@@ -275,9 +275,9 @@ TEST_F(BtlItemUseTest, RecoveringThePartyFillsEveryMemberWithABattleCharacter) {
     party.work.members[1].handle = CharaHandle{22u};
     party.work.members[1].battleCharaHandle = stranger + 0x10000u;  // stale
     RecoverParty(*manager);
-    EXPECT_EQ(table->m_slots[7].hp, 1000u);
-    EXPECT_EQ(table->m_slots[7].mp, 50.0f);
-    EXPECT_EQ(table->m_slots[8].hp, 100u);
+    EXPECT_EQ(table->m_slots[7].curHp, 1000u);
+    EXPECT_EQ(table->m_slots[7].curMp, 50.0f);
+    EXPECT_EQ(table->m_slots[8].curHp, 100u);
 }
 
 TEST(BtlItemHealBonus, TheBonusScalesHpAndMpAndTruncates) {

@@ -45,7 +45,7 @@ TEST_F(BtlPartConditionsTest, TheChecksAnswerFromTheCharacterAndItsRecords) {
     BtlCharaWork& chara = *manager->GetChara(handle);
     table->m_slots[4].number = 4;
     table->m_slots[4].maxHp = 200;
-    table->m_slots[4].hp = 100;
+    table->m_slots[4].curHp = 100;
     chara.dataHandle = 4;
     BtlAiChara* ai = GetBtlAiTable().GetRecord(handle);
     if (ai == nullptr) ai = GetBtlAiTable().CreateRecord(handle);

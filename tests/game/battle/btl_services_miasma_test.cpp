@@ -43,7 +43,7 @@ protected:
         manager->GetChara(handle)->charaId = 5;
         manager->GetChara(handle)->active = 1;
         for (uint8_t i = 0; i < 5; ++i) {
-            parts[i] = manager->m_partList.Add(handle);
+            parts[i] = manager->m_partDataList.Add(handle);
             parts[i]->phaseGroup = i < 2 ? 1 : 2;  // 0-1 group 1; 2 ordinary and 3-4 reserve of group 2
             parts[i]->phaseReserve = i >= 3 ? 1 : 0;
         }

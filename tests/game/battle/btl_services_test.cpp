@@ -108,9 +108,9 @@ TEST_F(BtlServicesTest, ItemEffectsActOnlyWhereTheyWouldChangeSomething) {
         {5, 100, 10, 10.0f, 999, false},
     };
     for (const Case& c : cases) {
-        data.hp = c.hp;
+        data.curHp = c.hp;
         data.maxHp = c.maxHp;
-        data.mp = c.mp;
+        data.curMp = c.mp;
         data.maxMp = c.maxMp;
         EXPECT_EQ(CanApplyItemEffect(*manager, chara, c.effect, 1), c.expected) << c.effect << " hp " << c.hp;
     }
@@ -120,7 +120,7 @@ TEST_F(BtlServicesTest, ItemEffectsActOnlyWhereTheyWouldChangeSomething) {
 
 TEST_F(BtlServicesTest, RestoredPartsGetTheirHpBackAndRemovedPartsAreGone) {
     const uint32_t chara = manager->AddEnemyChara(0, 0);
-    CBattleCharaPartData* part = manager->m_partList.Add(chara);
+    CBattleCharaPartData* part = manager->m_partDataList.Add(chara);
     ASSERT_NE(part, nullptr);
     part->maxHp = 30;
     part->hp = 0;
@@ -129,7 +129,7 @@ TEST_F(BtlServicesTest, RestoredPartsGetTheirHpBackAndRemovedPartsAreGone) {
     EXPECT_EQ(part->hp, 30);
     EXPECT_EQ(part->broken, 0);
     RemoveCharaParts(*manager, chara);
-    EXPECT_FALSE(manager->m_partList.HasParts(chara));
+    EXPECT_FALSE(manager->m_partDataList.HasParts(chara));
     EXPECT_TRUE(IsDodivTargetListed(*manager, 0) == false);
     manager->dodivTargets[0] = 77;
     manager->dodivTargetCount = 1;
@@ -141,10 +141,10 @@ TEST_F(BtlServicesTest, RestoredPartsGetTheirHpBackAndRemovedPartsAreGone) {
 TEST_F(BtlServicesTest, OnePartIsRemovedByItsIdAndPartFlagsClearPerCharacter) {
     const uint32_t chara = manager->AddEnemyChara(0, 0);
     const uint32_t other = manager->AddEnemyChara(0, 0);
-    CBattleCharaPartData* arm = manager->m_partList.Add(chara);
-    CBattleCharaPartData* head = manager->m_partList.Add(chara);
-    CBattleCharaPartData* tail = manager->m_partList.Add(chara);
-    CBattleCharaPartData* foreign = manager->m_partList.Add(other);
+    CBattleCharaPartData* arm = manager->m_partDataList.Add(chara);
+    CBattleCharaPartData* head = manager->m_partDataList.Add(chara);
+    CBattleCharaPartData* tail = manager->m_partDataList.Add(chara);
+    CBattleCharaPartData* foreign = manager->m_partDataList.Add(other);
     arm->partId = 1;
     head->partId = 2;
     tail->partId = 3;
@@ -153,13 +153,13 @@ TEST_F(BtlServicesTest, OnePartIsRemovedByItsIdAndPartFlagsClearPerCharacter) {
     EXPECT_TRUE(RemoveCharaPart(*manager, chara, 2));
     EXPECT_FALSE(RemoveCharaPart(*manager, chara, 2));
     EXPECT_FALSE(RemoveCharaPart(*manager, chara + 0x10000u, 1));
-    EXPECT_EQ(manager->m_partList.GetCount(), 3u);
-    CBattleCharaPartData* first = manager->m_partList.First(chara);
+    EXPECT_EQ(manager->m_partDataList.GetCount(), 3u);
+    CBattleCharaPartData* first = manager->m_partDataList.First(chara);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->partId, 1u);
-    ASSERT_NE(manager->m_partList.Next(first), nullptr);
-    EXPECT_EQ(manager->m_partList.Next(first)->partId, 3u);
-    EXPECT_EQ(manager->m_partList.Next(manager->m_partList.Next(first)), nullptr);
+    ASSERT_NE(manager->m_partDataList.Next(first), nullptr);
+    EXPECT_EQ(manager->m_partDataList.Next(first)->partId, 3u);
+    EXPECT_EQ(manager->m_partDataList.Next(manager->m_partDataList.Next(first)), nullptr);
     EXPECT_EQ(foreign->partId, 2u);
     ClearCharaPartFlags(*manager, chara, 0x10);
     EXPECT_EQ(arm->partFlags, 0x01u);

@@ -77,7 +77,7 @@ protected:
         table->m_slots[20].number = 20;
         table->m_slots[20].level = 10;
         table->m_slots[20].maxHp = 100;
-        table->m_slots[20].hp = 100;
+        table->m_slots[20].curHp = 100;
     }
     void TearDown() override {
         SetBtlSpawnTableSource(previousSource);
@@ -234,7 +234,7 @@ TEST_F(BtlSpawnOnHitTest, AChosenCharaReplacesTheSpawnersPair) {
     // Mode 2 weighs by HP: every entry can come up, and no draw leaves the list.
     bool seen[3] = {};
     for (float hp : {100.0f, 80.0f, 20.0f}) {
-        table->m_slots[20].hp = static_cast<uint32_t>(hp);
+        table->m_slots[20].curHp = static_cast<uint32_t>(hp);
         for (int i = 0; i < 60; ++i) {
             const SPAWN_CHARA_CHOICE choice = ChooseSpawnChara(7, 2, *Spawner());
             ASSERT_TRUE(choice.ok);

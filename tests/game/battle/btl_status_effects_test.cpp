@@ -101,7 +101,7 @@ public:
         d.number = slot;
         d.level = level;
         d.maxHp = 1000;
-        d.hp = 1000;
+        d.curHp = 1000;
         d.maxMp = 100;
         return handle;
     }
@@ -228,7 +228,7 @@ TEST_F(BtlStatusEffectsTest, HealsSkipADeadTargetWhileAReviveRaisesIt) {
     EXPECT_EQ(Run(&BtlStEffMpHealFixVal, five).mpDamage, -500);
     const BtlCmdSteffRecord revive = SteffEntry({0, 0, 0});
     EXPECT_EQ(Run(&BtlStEffRevive, revive).hpDamage, 0);  // alive: mode 0 does nothing
-    TargetData().hp = 0;
+    TargetData().curHp = 0;
     EXPECT_EQ(Run(&BtlStEffMpHeal, five).mpDamage, 0);
     EXPECT_EQ(Run(&BtlStEffHpHealFixVal, five).heal, 0);
     const BTL_DAMAGE_RESULT raised = Run(&BtlStEffRevive, revive);

@@ -212,7 +212,7 @@ TEST_F(CmdObjContactTest, AStruckObjectWithHitPointsLeftSurvivesAndAtZeroGoesAtI
     CBtlCharaDataTable table;
     CBtlCharaDataTable* previousTable = SetBtlCharaDataTable(&table);
     table.m_slots[5].number = 5;
-    table.m_slots[5].hp = 100;
+    table.m_slots[5].curHp = 100;
     table.m_slots[5].maxHp = 100;
     BTL_CMD_OBJ* wall = Swing("wall"_h, 50.0f);
     wall->charaData = 5;
@@ -220,12 +220,12 @@ TEST_F(CmdObjContactTest, AStruckObjectWithHitPointsLeftSurvivesAndAtZeroGoesAtI
     CMD_OBJ_HIT_VALUES values;
     values.value = 42;
     EXPECT_TRUE(OnCmdObjHitByAttack("wall"_h, enemy, values, BtlHitParam{}, BTL_CMD_TARGET{}, 60, at));
-    EXPECT_EQ(table.m_slots[5].hp, 40u);
+    EXPECT_EQ(table.m_slots[5].curHp, 40u);
     EXPECT_EQ(wall->hited, 0);
     UpdateCmdObjs(*manager, 0.016f);
     ASSERT_EQ(FindCmdObjByKey(*manager, "wall"_h), wall);
     EXPECT_TRUE(OnCmdObjHitByAttack("wall"_h, enemy, values, BtlHitParam{}, BTL_CMD_TARGET{}, 60, at));
-    EXPECT_EQ(table.m_slots[5].hp, 0u);
+    EXPECT_EQ(table.m_slots[5].curHp, 0u);
     EXPECT_EQ(wall->hited, 1);
     EXPECT_EQ(wall->lastHitOwner, enemy);
     EXPECT_EQ(wall->lastHitBy, 42u);

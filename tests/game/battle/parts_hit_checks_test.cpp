@@ -23,7 +23,7 @@ TEST(PartsHitChecks, TheHpChecksAtHalfHpAndTheArgumentCount) {
     CBtlCharaDataTable* previous = SetBtlCharaDataTable(table.get());
     table->m_slots[3].number = 3;
     table->m_slots[3].maxHp = 200;
-    table->m_slots[3].hp = 100;
+    table->m_slots[3].curHp = 100;
     BtlCharaWork chara;
     chara.dataHandle = 3;
     BtlCharaWork noData;

@@ -167,7 +167,7 @@ TEST_F(PartyRequestCommands, MpRefillsAndNoFieldOrBattleMeansNothingToDo) {
     ASSERT_GT(data.maxMp, 0u);
     table.SetMp(3, 1.0f);
     EXPECT_EQ(Run("CMND_RECOVERY_ALL_PARTY_MP"), "true");
-    EXPECT_EQ(data.mp, static_cast<float>(data.maxMp));
+    EXPECT_EQ(data.curMp, static_cast<float>(data.maxMp));
     EXPECT_EQ(Run("CMND_RECOVERY_ALL_PARTY_STATUS"), "true") << "no added-status table";
     EXPECT_EQ(Run("CMND_SET_ADD_STATUS", N(m_hero.value) + ",1"), "false") << "no battle character";
     EXPECT_EQ(Run("CMND_DEL_ADD_STATUS", N(m_hero.value) + ",1"), "false");

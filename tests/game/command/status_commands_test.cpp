@@ -54,7 +54,7 @@ protected:
         ASSERT_NE(owner, 0u);
         BtlCharaData& slot = data->m_slots[kStatusCmdData];
         slot.number = kStatusCmdData;
-        slot.maxHp = slot.hp = 100;
+        slot.maxHp = slot.curHp = 100;
         slot.addStatusSlot = owner;
         PartyMemberWork& member = m_data.Data().partyStatus.work.members[0];
         member.handle = CharaHandle::Make(0, 0);

@@ -48,7 +48,7 @@ TEST(PartyHpRecovery, EveryMemberIsFilledAndAFightingMembersGaugeShowsTheHeal) {
         if (m.dataId == 0) continue;
         table->m_slots[m.dataId].number = static_cast<uint16_t>(m.dataId);
         table->m_slots[m.dataId].maxHp = m.maxHp;
-        table->m_slots[m.dataId].hp = m.hp;
+        table->m_slots[m.dataId].curHp = m.hp;
         if (!m.fights) continue;
         fighters[i] = battle->AddEnemyChara(0, 0);
         battle->GetChara(fighters[i])->sideFlags = kBtlSideStandard;
@@ -62,7 +62,7 @@ TEST(PartyHpRecovery, EveryMemberIsFilledAndAFightingMembersGaugeShowsTheHeal) {
     CMenuCharaStatus& panels = *GetCharaStatusMenu();
     for (uint32_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        if (members[i].dataId != 0) { EXPECT_EQ(table->m_slots[members[i].dataId].hp, members[i].wantHp); }
+        if (members[i].dataId != 0) { EXPECT_EQ(table->m_slots[members[i].dataId].curHp, members[i].wantHp); }
     }
     const CMenuCharaStatus::PANEL* healed = panels.FindPanel(fighters[0]);
     ASSERT_NE(healed, nullptr);

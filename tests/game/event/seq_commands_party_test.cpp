@@ -68,14 +68,14 @@ TEST_F(SeqPartyCommandsTest, PartyMpIsRecoveredForMembersWithBattleData) {
     BtlCharaData& chara = table->m_slots[3];
     chara.number = 3;
     chara.maxMp = 10;
-    chara.mp = 2.0f;
+    chara.curMp = 2.0f;
     CBtlCharaDataTable* previous = SetBtlCharaDataTable(table.get());
     PartyMemberWork& member = Data().partyStatus.work.members[0];
     const PartyMemberWork saved = member;
     member.handle = CharaHandle::Make(0, 1);
     member.battleDataId = 3;
     EXPECT_EQ(seq.Run(sc::RecoverPartyMpCmd, {}), 1);
-    EXPECT_FLOAT_EQ(chara.mp, 10.0f);
+    EXPECT_FLOAT_EQ(chara.curMp, 10.0f);
     member = saved;
     SetBtlCharaDataTable(previous);
     EXPECT_EQ(seq.Run(sc::RecoverPartyMpCmd, {}), 1);  // no table: nothing, still 1

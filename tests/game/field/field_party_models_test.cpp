@@ -289,9 +289,9 @@ TEST_F(FieldPartyModelsTest, TheEquipmentModelBitAndTheRefreshMarksFollowTheMemb
     EXPECT_NE(Work(leader).word, 0u);
     // A refresh of the battle records keeps the damage taken.
     BtlCharaData& data = *Data().GetBtlCharaData(Work(leader).battleDataId);
-    data.hp = 40;
+    data.curHp = 40;
     RefreshPartyBattleRecords(*world);
-    EXPECT_EQ(data.hp, 40u);
+    EXPECT_EQ(data.curHp, 40u);
     EXPECT_EQ(data.maxHp, 100u);
 }
 

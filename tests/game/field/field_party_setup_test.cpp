@@ -69,7 +69,7 @@ TEST_F(FieldPartySetupTest, NewMembersGetTheirObjectBattleCharacterAndPlaceBehin
         EXPECT_EQ(chara->objectHandle, ObjectOf(member));
         EXPECT_EQ(chara->sideFlags, member == leader ? kBtlSideControlled : kBtlSideParty);
         ASSERT_NE(Data().GetBtlCharaData(work.battleDataId), nullptr);
-        EXPECT_EQ(Data().GetBtlCharaData(work.battleDataId)->chara, member);
+        EXPECT_EQ(Data().GetBtlCharaData(work.battleDataId)->statusHandle, member);
         EXPECT_EQ(chara->dataHandle, work.battleDataId);
     }
     EXPECT_EQ(Battle().m_partyCount, 3u);

@@ -138,18 +138,18 @@ TEST_F(FieldPartyTest, SwitchingPassesLeadToTheNextMemberWhoCanFight) {
     for (uint32_t i = 0; i < 3; ++i) {
         Party().work.members[i].battleDataId = i + 1;
         battle->m_slots[i + 1].number = static_cast<uint16_t>(i + 1);
-        battle->m_slots[i + 1].hp = i == 2 ? 0 : 10;  // c is down
+        battle->m_slots[i + 1].curHp = i == 2 ? 0 : 10;  // c is down
     }
     EXPECT_TRUE(SwitchControlledMember(*world, true));
     EXPECT_EQ(world->GetPlayerHandle(), a);  // c skipped
     // Everyone but the leader down: the turn comes back round and nothing changes.
-    battle->m_slots[2].hp = 0;
+    battle->m_slots[2].curHp = 0;
     const CharaHandle before = Party().m_Collection.handles[0];
     EXPECT_FALSE(SwitchControlledMember(*world, false));
     EXPECT_EQ(Party().m_Collection.handles[0], before);
     EXPECT_EQ(world->GetPlayerHandle(), a);
     EXPECT_FALSE(IsPartyAllDown(*world));
-    battle->m_slots[1].hp = 0;
+    battle->m_slots[1].curHp = 0;
     EXPECT_TRUE(IsPartyAllDown(*world));
     SetBtlCharaDataTable(previous);
     EXPECT_FALSE(IsPartyAllDown(*world));

@@ -246,9 +246,9 @@ TEST_F(RandomDungeonFloorTest, TheFullRecoveryFillsTheMembersBattleData) {
     CBtlCharaDataTable* previous = SetBtlCharaDataTable(&table);
     table.m_slots[5].number = 5;
     table.m_slots[5].maxHp = 100;
-    table.m_slots[5].hp = 10;
+    table.m_slots[5].curHp = 10;
     table.m_slots[5].maxMp = 50;
-    table.m_slots[5].mp = 5.0f;
+    table.m_slots[5].curMp = 5.0f;
     PartyMemberWork& member = data.Data().partyStatus.work.members[2];
     member.handle = CharaHandle::Make(0, 1);
     member.battleDataId = 5;
@@ -262,8 +262,8 @@ TEST_F(RandomDungeonFloorTest, TheFullRecoveryFillsTheMembersBattleData) {
     battle->GetChara(fighter)->dataHandle = 5;
     Enter("rd"_h);
     ApplyFloorHappening(kHappeningFullRecovery);
-    EXPECT_EQ(table.m_slots[5].hp, 100u);
-    EXPECT_EQ(table.m_slots[5].mp, 50.0f);
+    EXPECT_EQ(table.m_slots[5].curHp, 100u);
+    EXPECT_EQ(table.m_slots[5].curMp, 50.0f);
     const CMenuCharaStatus::PANEL* panel = GetCharaStatusMenu()->FindPanel(fighter);
     EXPECT_NE(panel, nullptr);  // (no early return: the menus and the battle are put back below)
     if (panel != nullptr) {

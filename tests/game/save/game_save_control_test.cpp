@@ -356,8 +356,8 @@ TEST_F(GameSaveFlow, ASaveStoresTheStoryQuestAndThePartysBattleValues) {
     slot.number = 9;
     slot.maxHp = 500;
     slot.maxMp = 40;
-    slot.hp = 321;
-    slot.mp = 90.5f;
+    slot.curHp = 321;
+    slot.curMp = 90.5f;
     CBtlCharaDataTable* const previousTable = SetBtlCharaDataTable(table.get());
     CBattleManager* const previous = SetBattleManager(&battle);
     ASSERT_TRUE(SaveGame(control, 2, 0, false, nullptr));

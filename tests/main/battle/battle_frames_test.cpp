@@ -69,6 +69,7 @@
 #include "game/save/party_status.h"
 #include "game/save/play_data.h"
 #include "game/scene/field_hand_over_states.h"
+#include "game/scene/field_steps.h"
 #include "game/scene/scene_battle.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
@@ -397,7 +398,7 @@ TEST_F(BattleFrames, AnExecutedHitInTheBattleFrameLowersTheTargetsHpByItsDamage)
         data = vesk::BtlCharaData{};
         data.number = slot;
         data.maxHp = 1000;
-        data.hp = 1000;
+        data.curHp = 1000;
         return handle;
     };
     const uint32_t attacker = addFighter(250, vesk::kBtlSideParty);
@@ -417,11 +418,11 @@ TEST_F(BattleFrames, AnExecutedHitInTheBattleFrameLowersTheTargetsHpByItsDamage)
     hit.targetKind = vesk::kHitTargetChara;
     ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
     Frames(3);
-    const uint32_t hp = table->m_slots[251].hp;
+    const uint32_t hp = table->m_slots[251].curHp;
     EXPECT_TRUE(hp == 1000u - 299u || hp == 1000u - 448u) << hp;
     EXPECT_EQ(battle->GetChara(target)->lastAttacker, attacker);
     Frames(2);  // the hit executed once
-    EXPECT_EQ(table->m_slots[251].hp, hp);
+    EXPECT_EQ(table->m_slots[251].curHp, hp);
     table->m_slots[250] = vesk::BtlCharaData{};
     table->m_slots[251] = vesk::BtlCharaData{};
     vesk::SetBattleGlobalParamDefaults();
@@ -515,7 +516,7 @@ TEST_F(BattleFrames, AHitThatDefeatsAnEnemyRunsItsDefeatAndDeathCameraInTheBattl
         data = vesk::BtlCharaData{};
         data.number = slot;
         data.maxHp = 1000;
-        data.hp = hp;
+        data.curHp = hp;
         return handle;
     };
     vesk::BtlCmdSteffRecord entry{};
@@ -543,7 +544,7 @@ TEST_F(BattleFrames, AHitThatDefeatsAnEnemyRunsItsDefeatAndDeathCameraInTheBattl
         Frames(1);
         posted = battle->m_eventList.GetCount() != 0;
     }
-    EXPECT_EQ(table->m_slots[251].hp, 0u);
+    EXPECT_EQ(table->m_slots[251].curHp, 0u);
     EXPECT_EQ(battle->GetChara(boss)->dead, 1);
     EXPECT_TRUE(posted);
     EXPECT_EQ(play->m_Permanent.m_killEnemyNum, kills + 1);
@@ -723,7 +724,7 @@ TEST_F(BattleFrames, AStealingHitInTheBattleFrameTakesAnItemAndLandsItsStatus) {
         data = vesk::BtlCharaData{};
         data.number = slot;
         data.maxHp = 1000;
-        data.hp = 1000;
+        data.curHp = 1000;
         return handle;
     };
     const uint32_t thief = addFighter(250, vesk::kBtlSideParty);
@@ -754,7 +755,7 @@ TEST_F(BattleFrames, AStealingHitInTheBattleFrameTakesAnItemAndLandsItsStatus) {
     EXPECT_EQ(battle->GetChara(thief)->lastStolenItem, 1001u);
     EXPECT_EQ(battle->GetChara(thief)->stealCount, 1u);
     EXPECT_EQ(battle->GetChara(target)->stolenFrom, 1);
-    EXPECT_EQ(table->m_slots[251].hp, 1000u);
+    EXPECT_EQ(table->m_slots[251].curHp, 1000u);
     EXPECT_TRUE(statuses->HasStatus(table->m_slots[251].addStatusSlot, 8));
     // Stolen from once: the next steal draws nothing.
     ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
@@ -805,7 +806,7 @@ TEST_F(BattleFrames, AStealIntoAFullBagLeavesTheTargetToBeStolenFromLater) {
         data = vesk::BtlCharaData{};
         data.number = slot;
         data.maxHp = 1000;
-        data.hp = 1000;
+        data.curHp = 1000;
         return handle;
     };
     vesk::BtlCharaWork* thief = battle->GetChara(addFighter(250, vesk::kBtlSideParty));
@@ -899,7 +900,7 @@ TEST_F(BattleFrames, AnEnemyTheGeneratorBuildsIsStruckThroughItsRegisteredBody) 
         table->m_slots[s] = vesk::BtlCharaData{};
         table->m_slots[s].number = s;
         table->m_slots[s].maxHp = 1000;
-        table->m_slots[s].hp = 1000;
+        table->m_slots[s].curHp = 1000;
     }
     vesk::BtlCmdSteffRecord entry{};
     entry.steffId = 1000;
@@ -926,7 +927,7 @@ TEST_F(BattleFrames, AnEnemyTheGeneratorBuildsIsStruckThroughItsRegisteredBody) 
     vesk::BTL_CMD_OBJ* swing = vesk::SpawnBtlCmdObj(*battle, request);
     ASSERT_NE(swing, nullptr);
     Frames(10);
-    EXPECT_LT(table->m_slots[251].hp, 1000u);
+    EXPECT_LT(table->m_slots[251].curHp, 1000u);
     EXPECT_EQ(battle->GetChara(enemy)->lastAttacker, attacker);
 
     // The swing points at this test's hit property: it goes before the test returns.
@@ -971,7 +972,7 @@ TEST_F(BattleFrames, TheBattleFramesHeadsUpBridgeShowsAHitOnTheAssignedPartyPane
         data = vesk::BtlCharaData{};
         data.number = slot;
         data.maxHp = 1000;
-        data.hp = 1000;
+        data.curHp = 1000;
         return handle;
     };
     const uint32_t member = addFighter(250, vesk::kBtlSideParty);
@@ -997,7 +998,7 @@ TEST_F(BattleFrames, TheBattleFramesHeadsUpBridgeShowsAHitOnTheAssignedPartyPane
     hit.targetKind = vesk::kHitTargetChara;
     ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
     Frames(3);
-    const uint32_t hp = table->m_slots[250].hp;
+    const uint32_t hp = table->m_slots[250].curHp;
     ASSERT_LT(hp, 1000u);
     EXPECT_EQ(panel->hp.changes, 1u);
     EXPECT_FLOAT_EQ(panel->hp.before, 1.0f);
@@ -1043,7 +1044,7 @@ TEST_F(BattleFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     const vesk::BtlCharaData* data = table->GetBtlCharaData(dataId);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->maxHp, 120u);
-    EXPECT_EQ(data->hp, 120u);
+    EXPECT_EQ(data->curHp, 120u);
     // Its set-up gave its AI the parameter's second word (the sample hero's base record).
     const vesk::BtlAiChara* ai = vesk::GetBtlAiTable().GetRecord(enemy);
     ASSERT_NE(ai, nullptr);
@@ -1059,7 +1060,7 @@ TEST_F(BattleFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     table->m_slots[250] = vesk::BtlCharaData{};
     table->m_slots[250].number = 250;
     table->m_slots[250].maxHp = 1000;
-    table->m_slots[250].hp = 1000;
+    table->m_slots[250].curHp = 1000;
     vesk::BtlCmdSteffRecord entry{};
     entry.steffId = 1000;
     entry.params[1].f = 1.0f;
@@ -1084,7 +1085,7 @@ TEST_F(BattleFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     request.shapeCount = 1;
     ASSERT_NE(vesk::SpawnBtlCmdObj(*battle, request), nullptr);
     Frames(10);
-    EXPECT_LT(data->hp, 120u);
+    EXPECT_LT(data->curHp, 120u);
     battle->DeleteCmdObjs("framesDataSwing"_h);
 
     ASSERT_TRUE(generator->RemoveChara("frames_data_foe"_h));
@@ -1139,11 +1140,11 @@ TEST_F(BattleFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
     table->m_slots[251] = vesk::BtlCharaData{};
     table->m_slots[251].number = 251;
     table->m_slots[251].maxHp = 1000;
-    table->m_slots[251].hp = 1000;
+    table->m_slots[251].curHp = 1000;
 
     // Two parts whose collision sets stand at the enemy: the head ranks above the arm.
-    vesk::CBattleCharaPartData* head = battle->m_partList.Add(enemy);
-    vesk::CBattleCharaPartData* arm = battle->m_partList.Add(enemy);
+    vesk::CBattleCharaPartData* head = battle->m_partDataList.Add(enemy);
+    vesk::CBattleCharaPartData* arm = battle->m_partDataList.Add(enemy);
     ASSERT_NE(head, nullptr);
     ASSERT_NE(arm, nullptr);
     vesk::CBattleCharaPartData* parts[2] = {head, arm};
@@ -1173,7 +1174,7 @@ TEST_F(BattleFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
     table->m_slots[250] = vesk::BtlCharaData{};
     table->m_slots[250].number = 250;
     table->m_slots[250].maxHp = 1000;
-    table->m_slots[250].hp = 1000;
+    table->m_slots[250].curHp = 1000;
     vesk::BtlCmdSteffRecord entry{};
     entry.steffId = 1000;
     entry.params[1].f = 1.0f;
@@ -1203,14 +1204,14 @@ TEST_F(BattleFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
     for (int i = 0; i < 10 && head->hp == 800 && arm->hp == 800; ++i) Frames(1);
     EXPECT_LT(head->hp, 800);
     EXPECT_EQ(arm->hp, 800);
-    EXPECT_EQ(table->m_slots[251].hp, 1000u);  // part hits spare the body
+    EXPECT_EQ(table->m_slots[251].curHp, 1000u);  // part hits spare the body
     vesk::SetBtlCharaColSetSource(source);
 
     vesk::ClearCmdObjs(*battle, false);
     battle->m_hitManager.Clear();
     battle->DeleteChara(attacker);
     ASSERT_TRUE(generator->RemoveChara("frames_part_foe"_h));
-    EXPECT_EQ(battle->m_partList.First(enemy), nullptr);
+    EXPECT_EQ(battle->m_partDataList.First(enemy), nullptr);
     table->m_slots[250] = vesk::BtlCharaData{};
     table->m_slots[251] = vesk::BtlCharaData{};
     vesk::SetBattleGlobalParamDefaults();
@@ -1270,7 +1271,7 @@ TEST_F(BattleFrames, AnExecutedHitWhoseDataAsksForItSpawnsCharactersThroughTheGe
         table->m_slots[s] = vesk::BtlCharaData{};
         table->m_slots[s].number = s;
         table->m_slots[s].maxHp = 1000;
-        table->m_slots[s].hp = 1000;
+        table->m_slots[s].curHp = 1000;
         table->m_slots[s].level = 12;
     }
     vesk::BtlCmdSteffRecord entries[2] = {};
@@ -1301,7 +1302,7 @@ TEST_F(BattleFrames, AnExecutedHitWhoseDataAsksForItSpawnsCharactersThroughTheGe
     request.shapeCount = 1;
     ASSERT_NE(vesk::SpawnBtlCmdObj(*battle, request), nullptr);
     Frames(10);
-    EXPECT_LT(table->m_slots[251].hp, 1000u);
+    EXPECT_LT(table->m_slots[251].curHp, 1000u);
     const vesk::GENERATE_CHARA_INFO* spawner = generator->FindChara("frames_spawner"_h);
     ASSERT_NE(spawner, nullptr);
     EXPECT_EQ(spawner->spawnChildren, 2);
@@ -1460,8 +1461,8 @@ TEST_F(BattleFrames, AMiasmaEnemysPhaseChangesOverTheBattleFrames) {
     ASSERT_NE(enemy, 0u);
     battle->GetChara(enemy)->charaId = 0x4321;
     battle->GetChara(enemy)->active = 1;
-    vesk::CBattleCharaPartData* first = battle->m_partList.Add(enemy);
-    vesk::CBattleCharaPartData* second = battle->m_partList.Add(enemy);
+    vesk::CBattleCharaPartData* first = battle->m_partDataList.Add(enemy);
+    vesk::CBattleCharaPartData* second = battle->m_partDataList.Add(enemy);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     first->phaseGroup = 1;
@@ -1677,14 +1678,14 @@ TEST_F(BattleFrames, AnItemUsedInTheBattleFramesHealsAPartyMember) {
     data = vesk::BtlCharaData{};
     data.number = 250;
     data.maxHp = 1000;
-    data.hp = 300;
+    data.curHp = 300;
     data.totals.healRate = 1.5f;
     Frames(1);
     EXPECT_TRUE(vesk::UseItemOnChara(1, kHerb, member, 250));
-    EXPECT_EQ(data.hp, 600u);
+    EXPECT_EQ(data.curHp, 600u);
     EXPECT_EQ(battle->itemUsed, 1);
     Frames(3);
-    EXPECT_EQ(data.hp, 600u);
+    EXPECT_EQ(data.curHp, 600u);
     battle->DeleteChara(member);
     data = vesk::BtlCharaData{};
     vesk::SetBtlSteffLookup(previousLookup);
@@ -2072,6 +2073,98 @@ TEST_F(BattleFrames, ABattleChainsTheBattleCommandsInFrontOfTheMainOnes) {
     enemies.ReleaseEncounter(kEncounter);
     vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
+}
+
+// A running battle scene steps the battle manager's frame once a program frame: the field's
+// battle step and the scene's main state both ask for it, and with the field's steps stopped the
+// scene alone runs it. The frame's footing pass drops a footing marked for deletion.
+TEST_F(BattleFrames, TheBattleSceneRunsTheBattleFrameOnceAProgramFrame) {
+    constexpr uint32_t kEncounter = 0xB0F7;
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(2);
+    vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+    const float centre[3] = {};
+    ASSERT_TRUE(enemies.PlaceEncounter(kEncounter, 0.0f, centre));
+    enemies.FindEncounter(kEncounter)->quota = 1;
+    data->partyStatus.work.battle.encounterId = kEncounter;
+    ChangeFieldState(*field, vesk::kFieldStateBattle);
+    auto battleState = [] {
+        const auto* scene = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
+        return scene != nullptr ? scene->m_machine.GetCurrentNumber() : uint8_t{0};
+    };
+    for (int i = 0; i < 600 && battleState() != vesk::kBattleMain; ++i) Frames(1);
+    ASSERT_EQ(battleState(), vesk::kBattleMain);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+
+    vesk::CFootingManager::SETTING_FOOTING_INFO footing;
+    footing.nameHash = "frames_footing"_h;
+    footing.deleteRequest = 1;
+    vesk::CFootingManager::List& footings = battle->GetFootingManager().GetFootings();
+    ASSERT_NE(footings.CopyInsert(footing), nullptr);
+    uint32_t passes = battle->fieldUpdates;
+    const float clock = battle->battleTime;
+    Frames(5);
+    EXPECT_EQ(battle->fieldUpdates, passes + 5);
+    EXPECT_NEAR(battle->battleTime, clock + 5.0f / 60.0f, 1e-4f);
+    EXPECT_EQ(vesk::CFootingManager::Find(footings, "frames_footing"_h), nullptr);
+
+    vesk::SetFieldStepsActive(false, true);
+    passes = battle->fieldUpdates;
+    Frames(3);
+    vesk::SetFieldStepsActive(true, true);
+    EXPECT_EQ(battle->fieldUpdates, passes + 3);
+
+    enemies.FindEncounter(kEncounter)->quota = 0;  // met: the victory
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    data->partyStatus.work.battle.encounterId = 0;
+    enemies.ReleaseEncounter(kEncounter);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The battle frame's escape gauge over the program's frames: a field battle whose encounter
+// area the controlled character stands outside fills the gauge at once and allows the escape;
+// inside the group's range (and with no encounter area) the gauge drains by the frame time.
+TEST_F(BattleFrames, StandingOutsideTheEncounterAreaFillsTheEscapeGaugeInTheBattleFrame) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(generator, nullptr);
+    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("frames_escape"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(fight, nullptr);
+    fight->alive = 1;
+    fight->quota = 1;
+    vesk::AreaShape far{};
+    far.kind = vesk::AreaShape::kCylinder;
+    far.x = far.z = 5000.0f;
+    far.a = 1.0f;
+    fight->areaB = fight->areaC = far;
+    ASSERT_TRUE(generator->SetGroupActive(fight->id, true));
+    Frames(2);
+    const float full = vesk::GetBattleGlobalParam().encountEscapeCount;
+    EXPECT_EQ(battle->lastRangeState, 3);
+    EXPECT_EQ(battle->escapeAllowed, 1);
+    EXPECT_EQ(battle->gaugeEscaping, 1);
+    EXPECT_FLOAT_EQ(battle->escapeGauge, full);
+
+    fight->areaB.a = fight->areaC.a = 0.0f;  // no range and no encounter area: inside
+    Frames(3);
+    EXPECT_EQ(battle->lastRangeState, 2);
+    EXPECT_EQ(battle->gaugeEscaping, 0);
+    EXPECT_NEAR(battle->escapeGauge, full - 3.0f / 60.0f, 1e-4f);
+
+    ASSERT_TRUE(generator->SetGroupActive("frames_escape"_h, false));
+    Frames(2);
+    generator->Reset();
+    battle->ResetBattleEscape();
 }
 
 }  // namespace

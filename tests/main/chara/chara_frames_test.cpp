@@ -1666,7 +1666,7 @@ TEST_F(CharaFrames, PartEventsChangeABattleCharactersPartsAndShowABreakOnce) {
     ASSERT_NE(battle, nullptr);
     const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
     ASSERT_NE(battleChara, 0u);
-    vesk::CBattleCharaPartData* part = battle->m_partList.Add(battleChara);
+    vesk::CBattleCharaPartData* part = battle->m_partDataList.Add(battleChara);
     ASSERT_NE(part, nullptr);
     part->partId = "horn"_h;
     part->maxHp = 80;
@@ -1728,7 +1728,7 @@ TEST_F(CharaFrames, PartEventsChangeABattleCharactersPartsAndShowABreakOnce) {
     // Breaks shown of parts the battle has healed meanwhile do not keep later breaks from showing.
     std::vector<vesk::CBattleCharaPartData*> shards;
     for (uint32_t i = 0; i < 70; ++i) {
-        vesk::CBattleCharaPartData* shard = battle->m_partList.Add(battleChara);
+        vesk::CBattleCharaPartData* shard = battle->m_partDataList.Add(battleChara);
         ASSERT_NE(shard, nullptr);
         shard->partId = 0x5000u + i;
         shard->broken = 1;

@@ -339,7 +339,7 @@ TEST_F(BattleCommandFrames, ABattleCommandRequestedInTheBattleFramesStartsStrike
     vesk::BtlCharaData& data = table->m_slots[251];
     data = vesk::BtlCharaData{};
     data.number = 251;
-    data.maxHp = data.hp = 1000;
+    data.maxHp = data.curHp = 1000;
 
     vesk::BtlCmdRequest request;
     vesk::InitBtlCmdRequest(request);
@@ -374,10 +374,10 @@ TEST_F(BattleCommandFrames, ABattleCommandRequestedInTheBattleFramesStartsStrike
         if (const vesk::BTL_CMD_INFO* now = battle->GetCmdInfo(handle)) objectHandle = now->objects[0];
     }
     EXPECT_NE(objectHandle, 0u);  // the end object was made
-    for (int i = 0; i < 30 && (battle->GetCmdInfo(handle) != nullptr || table->m_slots[251].hp == 1000u); ++i) Frames(1);
+    for (int i = 0; i < 30 && (battle->GetCmdInfo(handle) != nullptr || table->m_slots[251].curHp == 1000u); ++i) Frames(1);
     EXPECT_EQ(battle->GetCmdInfo(handle), nullptr);
     EXPECT_EQ(vesk::GetCmdObj(*battle, objectHandle), nullptr);
-    EXPECT_LT(table->m_slots[251].hp, 1000u);
+    EXPECT_LT(table->m_slots[251].curHp, 1000u);
     EXPECT_EQ(battle->GetChara(target)->lastAttacker, attacker);
 
     battle->DeleteChara(target);
@@ -1171,7 +1171,7 @@ TEST_F(BattleCommandFrames, ACommandsBulletStrikesATargetThroughItsHitObjectAndG
         vesk::BtlCharaData& data = table->m_slots[slot];
         data = vesk::BtlCharaData{};
         data.number = slot;
-        data.maxHp = data.hp = 1000;
+        data.maxHp = data.curHp = 1000;
         return handle;
     };
     const uint32_t attacker = addFighter(250, vesk::kBtlSideParty);
@@ -1243,8 +1243,8 @@ TEST_F(BattleCommandFrames, ACommandsBulletStrikesATargetThroughItsHitObjectAndG
     ASSERT_NE(hitObject, nullptr);  // the bullet's hit sphere, as the command's hit object
     EXPECT_EQ(hitObject->owner, attacker);
     EXPECT_EQ(hitObject->cmdId, "frames_bullet_cmd"_h);
-    for (int i = 0; i < 30 && table->m_slots[251].hp == 1000u; ++i) Frames(1);
-    const uint32_t hp = table->m_slots[251].hp;
+    for (int i = 0; i < 30 && table->m_slots[251].curHp == 1000u; ++i) Frames(1);
+    const uint32_t hp = table->m_slots[251].curHp;
     EXPECT_TRUE(hp == 1000u - 299u || hp == 1000u - 448u) << hp;
     EXPECT_EQ(battle->GetChara(target)->lastAttacker, attacker);
     Frames(2);
@@ -1298,20 +1298,20 @@ TEST_F(BattleCommandFrames, ASkillUsedInTheBattleFramesStartsItsCooldownAndIsRef
         dataId = 250;
         table->m_slots[250] = vesk::BtlCharaData{};
         table->m_slots[250].number = 250;
-        table->m_slots[250].maxHp = table->m_slots[250].hp = 100;
+        table->m_slots[250].maxHp = table->m_slots[250].curHp = 100;
         battle->GetChara(user)->dataHandle = 250;
     }
     vesk::BtlCharaData& data = *table->GetBtlCharaData(dataId);
     const vesk::BTL_SKILL_SLOT savedSlot = data.skill[1];
     const vesk::BTL_SKILL_STATE savedState = data.skillState[1];
     const uint32_t savedMaxMp = data.maxMp;
-    const float savedMp = data.mp;
+    const float savedMp = data.curMp;
     data.skill[1] = vesk::BTL_SKILL_SLOT{};
     data.skill[1].cmdId = "frames_skill"_h;
     data.skill[1].cooldown = 0.5f;
     data.skillState[1] = vesk::BTL_SKILL_STATE{};
     data.maxMp = 100;
-    data.mp = 100.0f;
+    data.curMp = 100.0f;
 
     vesk::BtlCmdRequest request;
     vesk::InitBtlCmdRequest(request);
@@ -1350,7 +1350,7 @@ TEST_F(BattleCommandFrames, ASkillUsedInTheBattleFramesStartsItsCooldownAndIsRef
     data.skill[1] = savedSlot;
     data.skillState[1] = savedState;
     data.maxMp = savedMaxMp;
-    data.mp = savedMp;
+    data.curMp = savedMp;
     if (dataId == 250) table->m_slots[250] = vesk::BtlCharaData{};
     if (added != 0) {
         battle->DeleteChara(added);

@@ -25,6 +25,7 @@
 #include "engine/render/occlusion.h"
 #include "engine/render/res_texture.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/battle/battle_manager.h"
 #include "game/app/main_component.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_action_player.h"
@@ -416,7 +417,7 @@ TEST_F(EffectFrames, AnAreaLightChangeTakesTheVignetteTheLightNamesFromThePlaces
     test::TexPackWriter writer;
     writer.AddImage("vig_other", 4, 4).AddImage("vig_dark", 4, 4);
     const std::vector<uint8_t> image = writer.Build();
-    constexpr uint8_t kPackArea = vesk::FieldEffectTextures::kAreaId;
+    constexpr uint8_t kPackArea = vesk::BTL_EFFECT_TEXTURES::kAreaId;
     void* bytes = AllocateFromAllocator(image.size(), kPackArea, {16, 0});
     ASSERT_NE(bytes, nullptr);
     std::memcpy(bytes, image.data(), image.size());

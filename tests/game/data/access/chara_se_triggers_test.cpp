@@ -37,7 +37,7 @@ protected:
         data.number = 3;
         data.maxHp = 100;
         data.maxMp = 10;
-        data.hp = 40;
+        data.curHp = 40;
         m_previousData = SetBtlCharaDataTable(&m_battleData);
     }
     void TearDown() override {

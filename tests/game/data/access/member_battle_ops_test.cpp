@@ -181,11 +181,11 @@ TEST_F(MemberBattleOpsTest, HitPointsOfSlotsAndHealingKeepToTheMaxima) {
     EXPECT_EQ(Status().nowHp, 100u);  // written back into the status
     EXPECT_EQ(Status().nowMp, 10u);
     HealMemberPercent(m_hero, 50, 0);
-    EXPECT_EQ(Slot().hp, 200u);
+    EXPECT_EQ(Slot().curHp, 200u);
     SetMemberHpMp(kSlot, 180, 10);
     HealMemberPercent(m_hero, 50, 100);
-    EXPECT_EQ(Slot().hp, 200u);
-    EXPECT_FLOAT_EQ(Slot().mp, 50.0f);
+    EXPECT_EQ(Slot().curHp, 200u);
+    EXPECT_FLOAT_EQ(Slot().curMp, 50.0f);
     SetMemberHpMp(kSlot, 999, 999);
     EXPECT_EQ(Status().nowHp, 200u);
     EXPECT_EQ(Status().nowMp, 50u);
@@ -193,12 +193,12 @@ TEST_F(MemberBattleOpsTest, HitPointsOfSlotsAndHealingKeepToTheMaxima) {
     HealMemberPercent(CharaHandle{}, 50, 50);
     EXPECT_EQ(Status().nowHp, 200u);
 
-    Slot().hp = 40;
+    Slot().curHp = 40;
     WriteBackAllMembers();
     EXPECT_EQ(Status().nowHp, 40u);
     Status().nowHp = 120;
     EXPECT_TRUE(RebuildMemberBattleData(m_hero));
-    EXPECT_EQ(Slot().hp, 120u);
+    EXPECT_EQ(Slot().curHp, 120u);
 }
 
 TEST_F(MemberBattleOpsTest, EquippedItemIdsBySetAndColumn) {

@@ -158,7 +158,7 @@ TEST(PassiveEffectsTest, RecordConditionsReadTheBattleData) {
     CBtlCharaDataTable* previous = SetBtlCharaDataTable(&table);
     BtlCharaData actor;
     actor.maxHp = 100;
-    actor.hp = 25;
+    actor.curHp = 25;
     auto statuses = std::make_unique<BtlAddStatusTable>();
     statuses->SetSource({&FindWeakeningStatus, nullptr});
     BtlAddStatusTable* previousStatuses = SetBtlAddStatusTable(statuses.get());
@@ -167,7 +167,7 @@ TEST(PassiveEffectsTest, RecordConditionsReadTheBattleData) {
     low.value8 = 1;  // at most the threshold's percentage of hit points
     low.picked2 = 30;
     EXPECT_TRUE(IsPassiveConditionMet(low, PassiveBattleContext{&actor}));
-    actor.hp = 31;
+    actor.curHp = 31;
     EXPECT_FALSE(IsPassiveConditionMet(low, PassiveBattleContext{&actor}));
     EXPECT_FALSE(IsPassiveConditionMet(low, PassiveBattleContext{}));
     PassiveEffectRecord weakened{};
