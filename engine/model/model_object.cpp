@@ -58,4 +58,12 @@ bool IsFlaggedUpChain4(const CObject* object) {
     return true;
 }
 
+bool IsFlaggedUpChain2(const CObject* object) {
+    for (const CObject* o = object; o != nullptr; o = o->GetParent()) {
+        if (!o->HasFlag(kObjectEnable2) || o->HasFlag(kObjectPendingDelete)) return false;
+        if (o->HasFlag(kObjectRoot)) return true;
+    }
+    return false;
+}
+
 }  // namespace varo

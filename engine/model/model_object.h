@@ -36,5 +36,9 @@ gmdCObjModel* GetObjectModel(CObject* object);
 
 // True when display flag 0x4 is set on the object and on every ancestor and 0x8 is clear.
 bool IsFlaggedUpChain4(const CObject* object);
+// The twin walk over the second enable (0x2): false when the object lacks it or is pending
+// deletion (0x8); true at an object with the root flag (0x80), else the parent's answer (false
+// past the top).
+bool IsFlaggedUpChain2(const CObject* object);
 
 }  // namespace varo

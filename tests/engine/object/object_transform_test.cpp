@@ -22,6 +22,16 @@ protected:
     }
 };
 
+// The setters' change counters count in their low 15 bits and keep the top bit.
+TEST(ObjectChangeCounter, CountsInFifteenBitsAndKeepsTheTopBit) {
+    const uint16_t cases[][2] = {{0x0000, 0x0001}, {0x7FFF, 0x0000}, {0xFFFF, 0x8000}, {0x8001, 0x8002}};
+    for (const auto& c : cases) {
+        uint16_t counter = c[0];
+        EXPECT_EQ(BumpChangeCounter(counter), c[0]);
+        EXPECT_EQ(counter, c[1]) << c[0];
+    }
+}
+
 TEST_F(ObjectTransformTest, WorldMatrixIsCachedUntilTheTransformChanges) {
     CObject* root = Make("root");
     CObject* o = Make("o", root);
