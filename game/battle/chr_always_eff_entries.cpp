@@ -77,7 +77,6 @@ public:
         out->slot = static_cast<uint8_t>(entry->value3 & 0xFF);
         out->time = entry->value17;
         out->fadeOnEnd = entry->flag18;
-        for (uint32_t i = 0; i < 3; ++i) out->motions[i] = static_cast<uint32_t>(entry->values4to6[i]);
         return true;
     }
     void ReferenceSet(const EffChrAlwaysDefine* set, bool take) const override {

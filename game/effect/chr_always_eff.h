@@ -59,7 +59,6 @@ struct CHR_ALWAYS_EFF_ROW {
     uint8_t slot = 0;
     float time = -1.0f;
     uint8_t fadeOnEnd = 0;
-    uint32_t motions[3] = {};  // tracks 1, 2 and 0; all 0: the effect's own
 };
 
 // The definitions' side of the always-on effects, answered by the battle code (which owns the
