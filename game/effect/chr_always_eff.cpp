@@ -55,6 +55,8 @@ void CChrAlwaysEffComponent::ReleaseSets() {
 }
 
 bool CChrAlwaysEffComponent::Setup(const EffChrAlwaysDefine* first, const EffChrAlwaysDefine* second) {
+    // The effects of the sets held so far go with them.
+    while (m_effects.IsCreated() && m_effects.GetCount() != 0) EndEffect(m_effects.GetHeadNode());
     ReleaseSets();
     if (first == nullptr && second == nullptr) return false;
     const IChrAlwaysEffEntries* entries = Seam<IChrAlwaysEffEntries>::Get();

@@ -114,7 +114,8 @@ public:
     void Detach() override;
 
     // Takes a reference on each set, creates the effect list and evaluates set 1, then set 2;
-    // false when both are null. A second call first gives back the sets it holds.
+    // false when both are null. A second call first ends the listed effects and gives back the
+    // sets it holds.
     bool Setup(const EffChrAlwaysDefine* first, const EffChrAlwaysDefine* second);
     // Starts the effects of the rows whose conditions hold and that are not playing, keeps those
     // that play, and ends the ones whose rows no longer hold (see the file comment).

@@ -378,8 +378,14 @@ TEST_F(CharaComponentsTest, AlwaysEffectsStartAndStopWithTheirRowsConditions) {
 
     varo::CObject::Delete(recorder.GetEffectObject(recorder.handles[2]));
     Step(effects, 0.1f);
+    EXPECT_EQ(effects->GetEffectCount(), 0u);  // its object is gone
+
+    // Set up again: the effects of the set held so far go (the set lives on this test's stack).
+    Step(effects, 0.1f);  // nothing changed: the unconditional row is not set up again
+    ASSERT_TRUE(effects->Setup(&set, nullptr));
+    ASSERT_EQ(effects->GetEffectCount(), 1u);
+    EXPECT_FALSE(effects->Setup(nullptr, nullptr));
     EXPECT_EQ(effects->GetEffectCount(), 0u);
-    effects->Setup(nullptr, nullptr);  // the set lives on this test's stack
     for (uint32_t handle : recorder.handles) {
         if (varo::CObject* object = recorder.GetEffectObject(handle)) varo::CObject::Delete(object);
     }
