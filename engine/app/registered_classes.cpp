@@ -117,7 +117,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CCharaEffectLoadProperty"),
     VARO_GAME_CLASS("CBattleCmdEffParam"),
     VARO_GAME_CLASS("CEffectHitCallbackProperty"),
-    VARO_PENDING_CLASS("CScalingAlongGroundComponent"),
+    VARO_GAME_CLASS("CScalingAlongGroundComponent"),
     VARO_GAME_CLASS("CColorFadeComponent"),
     VARO_GAME_CLASS("CColDynamic"),
     VARO_PENDING_CLASS("CEnemyHihidori"),

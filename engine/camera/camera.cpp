@@ -175,7 +175,7 @@ const TMatrix34& CCamera::GetWorldMatrix() {
         }
         if (!camera_detail::SameBits(q, localRot)) {
             localRot = q;
-            ++m_vecRevision[1];
+            BumpChangeCounter(m_vecRevision[1]);
             MarkTransformChanged();
         }
     }

@@ -51,11 +51,19 @@ gmdCObjModel* GetObjectModel(CObject* object) {
 }
 
 bool IsFlaggedUpChain4(const CObject* object) {
-    if (object == nullptr || object->HasFlag(kObjectPendingDelete)) return false;
     for (const CObject* o = object; o != nullptr; o = o->GetParent()) {
-        if (!o->HasFlag(kObjectDisplay)) return false;
+        if (!o->HasFlag(kObjectDisplay) || o->HasFlag(kObjectPendingDelete)) return false;
+        if (o->HasFlag(kObjectRoot)) return true;
     }
-    return true;
+    return false;
+}
+
+bool IsFlaggedUpChain2(const CObject* object) {
+    for (const CObject* o = object; o != nullptr; o = o->GetParent()) {
+        if (!o->HasFlag(kObjectEnable2) || o->HasFlag(kObjectPendingDelete)) return false;
+        if (o->HasFlag(kObjectRoot)) return true;
+    }
+    return false;
 }
 
 }  // namespace varo

@@ -34,7 +34,11 @@ using CModelObject = TModelObject<gmdCObjModel, CObject>;
 // The model of an object when it is a model object, else null.
 gmdCObjModel* GetObjectModel(CObject* object);
 
-// True when display flag 0x4 is set on the object and on every ancestor and 0x8 is clear.
+// Whether the object is shown: false when it lacks the display flag (0x4) or is pending deletion
+// (0x8); true at an object with the root flag (0x80), else the parent's answer (false past the
+// top, which has no root).
 bool IsFlaggedUpChain4(const CObject* object);
+// The twin walk over the second enable (0x2).
+bool IsFlaggedUpChain2(const CObject* object);
 
 }  // namespace varo

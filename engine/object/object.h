@@ -38,6 +38,14 @@ enum ObjectInheritFlag : uint32_t {
     kInheritOwnerScale = 0x20,
 };
 
+// A change counter: adds 1 to the low 15 bits (wrapping at 32768) and keeps bit 15; the value
+// before the change.
+inline uint16_t BumpChangeCounter(uint16_t& counter) {
+    const uint16_t old = counter;
+    counter = static_cast<uint16_t>((old & 0x8000u) | ((old + 1u) & 0x7FFFu));
+    return old;
+}
+
 class CObject : public ILinkListNode {
 public:
     static constexpr uint32_t kNameCapacity = 32;  // 31 characters and the terminator
@@ -180,7 +188,8 @@ public:
     uint8_t m_resObjectAllocId[2] = {0, 0};
     uint8_t m_transformMode = 0;
     uint32_t m_cameraHandle = 0;
-    // Raised by the setters of scale, rotation, position and offset when the value changed.
+    // Raised by the setters of scale, rotation, position and offset when the value changed
+    // (BumpChangeCounter: the low 15 bits count, bit 15 is kept).
     uint16_t m_vecRevision[4] = {0, 0, 0, 0};
 
 protected:

@@ -59,14 +59,14 @@ void CObject::MarkTransformChanged() {
 void CObject::SetLocalScale(const TVector3& v) {
     if (object_transform_detail::SameVec3(localScale, v)) return;
     localScale = TVector3(v.x, v.y, v.z, localScale.pad);
-    ++m_vecRevision[0];
+    BumpChangeCounter(m_vecRevision[0]);
     MarkTransformChanged();
 }
 
 void CObject::SetLocalRot(const TVector4& r) {
     if (object_transform_detail::SameVec4(localRot, r)) return;
     localRot = r;
-    ++m_vecRevision[1];
+    BumpChangeCounter(m_vecRevision[1]);
     MarkTransformChanged();
 }
 
@@ -77,14 +77,14 @@ void CObject::SetLocalRotXYZ(const TVector3& angles) {
 void CObject::SetLocalPos(const TVector3& v) {
     if (object_transform_detail::SameVec3(localPos, v)) return;
     localPos = TVector3(v.x, v.y, v.z, localPos.pad);
-    ++m_vecRevision[2];
+    BumpChangeCounter(m_vecRevision[2]);
     MarkTransformChanged();
 }
 
 void CObject::SetLocalPosOffset(const TVector3& v) {
     if (object_transform_detail::SameVec3(localPosOffset, v)) return;
     localPosOffset = TVector3(v.x, v.y, v.z, localPosOffset.pad);
-    ++m_vecRevision[3];
+    BumpChangeCounter(m_vecRevision[3]);
     MarkTransformChanged();
 }
 

@@ -263,14 +263,14 @@ BTL_CMD_OBJ* CBtlCmdObjList::Next(const BTL_CMD_OBJ* object) {
     return slot != kNone && m_next[slot] != kNone ? &m_objs[m_next[slot]] : nullptr;
 }
 
-BTL_CMD_OBJ* CBtlCmdObjList::FindByKey(uint32_t key) {
+BTL_CMD_OBJ* CBtlCmdObjList::FindBtlCmdObj(uint32_t key) {
     for (BTL_CMD_OBJ* o = First(); o != nullptr; o = Next(o)) {
         if (o->key == key) return o;
     }
     return nullptr;
 }
 
-BTL_CMD_OBJ* CBtlCmdObjList::NextOfKey(const BTL_CMD_OBJ* object) {
+BTL_CMD_OBJ* CBtlCmdObjList::NextBtlCmdObjSameKey(const BTL_CMD_OBJ* object) {
     if (SlotOf(object) == kNone) return nullptr;
     for (BTL_CMD_OBJ* o = Next(object); o != nullptr; o = Next(o)) {
         if (o->key == object->key) return o;
@@ -516,8 +516,8 @@ void DeleteCmdObj(CBattleManager& manager, BTL_CMD_OBJ* object) {
 
 uint32_t CBattleManager::DeleteCmdObjs(uint32_t key) {
     uint32_t removed = 0;
-    for (BTL_CMD_OBJ* o = m_cmdObjList.FindByKey(key); o != nullptr;) {
-        BTL_CMD_OBJ* next = m_cmdObjList.NextOfKey(o);
+    for (BTL_CMD_OBJ* o = m_cmdObjList.FindBtlCmdObj(key); o != nullptr;) {
+        BTL_CMD_OBJ* next = m_cmdObjList.NextBtlCmdObjSameKey(o);
         DeleteCmdObj(*this, o);
         ++removed;
         o = next;
@@ -559,12 +559,12 @@ void DestroyCmdObjList(CBattleManager& manager) {
 // ---- Queries.
 
 BTL_CMD_OBJ* FindCmdObjByKey(CBattleManager& manager, uint32_t key) {
-    return manager.m_cmdObjList.FindByKey(key);
+    return manager.m_cmdObjList.FindBtlCmdObj(key);
 }
 
 uint32_t CountCmdObjsByKey(CBattleManager& manager, uint32_t key, bool liveOnly) {
     uint32_t count = 0;
-    for (BTL_CMD_OBJ* o = manager.m_cmdObjList.FindByKey(key); o != nullptr; o = manager.m_cmdObjList.NextOfKey(o)) {
+    for (BTL_CMD_OBJ* o = manager.m_cmdObjList.FindBtlCmdObj(key); o != nullptr; o = manager.m_cmdObjList.NextBtlCmdObjSameKey(o)) {
         if (!liveOnly || o->ending == 0) ++count;
     }
     return count;
@@ -586,7 +586,7 @@ bool HasCmdObjOfCmdId(CBattleManager& manager, uint32_t cmdId) {
 }
 
 bool PulseCmdObj(CBattleManager& manager, uint32_t key) {
-    BTL_CMD_OBJ* o = manager.m_cmdObjList.FindByKey(key);
+    BTL_CMD_OBJ* o = manager.m_cmdObjList.FindBtlCmdObj(key);
     if (o == nullptr) return false;
     o->pulse = 1;
     return true;

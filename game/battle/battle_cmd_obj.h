@@ -230,8 +230,8 @@ public:
     BTL_CMD_OBJ* First();
     BTL_CMD_OBJ* Next(const BTL_CMD_OBJ* object);
     // The first object of the key in list order, then the next one of the same key.
-    BTL_CMD_OBJ* FindByKey(uint32_t key);
-    BTL_CMD_OBJ* NextOfKey(const BTL_CMD_OBJ* object);
+    BTL_CMD_OBJ* FindBtlCmdObj(uint32_t key);
+    BTL_CMD_OBJ* NextBtlCmdObjSameKey(const BTL_CMD_OBJ* object);
     // The object of the handle: the slot in the high half holds it with the same 32 bits.
     BTL_CMD_OBJ* Get(uint32_t handle);
     uint32_t GetCount() const { return m_count; }

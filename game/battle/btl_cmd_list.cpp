@@ -114,24 +114,37 @@ uint8_t GetBtlCmdOwnerPhase(const BtlCharaWork& owner) {
 
 // ---- Records.
 
-BTL_CMD_INFO* BtlCmdInfoList::Get(uint32_t handle) {
+BTL_CMD_INFO* BtlCmdInfoList::FindBtlCmdInfo(uint32_t handle) {
     const uint32_t slot = handle & 0xFFFFu;
     if (handle == 0 || slot >= kCapacity || m_records[slot].handle != handle) return nullptr;
     return &m_records[slot];
 }
 
-const BTL_CMD_INFO* BtlCmdInfoList::Get(uint32_t handle) const {
-    return const_cast<BtlCmdInfoList*>(this)->Get(handle);
+const BTL_CMD_INFO* BtlCmdInfoList::FindBtlCmdInfo(uint32_t handle) const {
+    return const_cast<BtlCmdInfoList*>(this)->FindBtlCmdInfo(handle);
+}
+
+BTL_CMD_INFO* BtlCmdInfoList::AddBtlCmdInfo(const BTL_CMD_INFO& record) {
+    uint32_t slot = 0;
+    while (slot < kCapacity && m_records[slot].handle != 0) ++slot;
+    if (slot == kCapacity) return nullptr;
+    BTL_CMD_INFO& cmd = m_records[slot];
+    cmd = record;
+    cmd.handle = static_cast<uint32_t>(m_serial) << 16 | slot;
+    if (++m_serial == 0) m_serial = 1;
+    return &cmd;
+}
+
+void BtlCmdInfoList::RemoveBtlCmdInfo(uint32_t handle) {
+    if (BTL_CMD_INFO* cmd = FindBtlCmdInfo(handle)) InitCmdInfo(*cmd);
 }
 
 uint32_t BtlCmdInfoList::AddCmd(const BTL_CMD_REQ& request) {
-    uint32_t slot = 0;
-    while (slot < kCapacity && m_records[slot].handle != 0) ++slot;
-    if (slot == kCapacity) return 0;
-    BTL_CMD_INFO& cmd = m_records[slot];
-    InitCmdInfo(cmd);
-    cmd.handle = static_cast<uint32_t>(m_serial) << 16 | slot;
-    if (++m_serial == 0) m_serial = 1;
+    BTL_CMD_INFO fresh;
+    InitCmdInfo(fresh);
+    BTL_CMD_INFO* made = AddBtlCmdInfo(fresh);
+    if (made == nullptr) return 0;
+    BTL_CMD_INFO& cmd = *made;
     cmd.cmdId = request.cmdId;
     // The main target first; the further ones fill the slots after it.
     cmd.targets[0] = CmdListTargetOf(request.target);
@@ -185,7 +198,7 @@ uint32_t BtlCmdInfoList::AddCmd(const BTL_CMD_REQ& request) {
     }
     // A continuation releases the owner's charged command.
     if (cmd.noCost != 0 && owner != nullptr) {
-        if (BTL_CMD_INFO* charged = Get(owner->chargeCmd)) charged->released = 1;
+        if (BTL_CMD_INFO* charged = FindBtlCmdInfo(owner->chargeCmd)) charged->released = 1;
     }
     return cmd.handle;
 }
@@ -213,11 +226,11 @@ bool BtlCmdInfoList::CheckCmdPermission(BTL_CMD_INFO& cmd, const BtlCharaWork& o
 }
 
 void BtlCmdInfoList::DeleteCmd(uint32_t handle) {
-    BTL_CMD_INFO* cmd = Get(handle);
+    BTL_CMD_INFO* cmd = FindBtlCmdInfo(handle);
     if (cmd == nullptr) return;
     for (uint32_t& object : cmd->objects) CmdListDeleteObj(*m_manager, object);
     CmdListDeleteObj(*m_manager, cmd->avoidObj);
-    InitCmdInfo(*cmd);
+    RemoveBtlCmdInfo(handle);
 }
 
 void BtlCmdInfoList::Clear() {
@@ -233,7 +246,7 @@ void BtlCmdInfoList::Clear() {
 // ---- End requests and queries.
 
 bool BtlCmdInfoList::EndCmd(uint32_t handle, uint32_t reason) {
-    BTL_CMD_INFO* cmd = Get(handle);
+    BTL_CMD_INFO* cmd = FindBtlCmdInfo(handle);
     if (cmd == nullptr) return false;
     cmd->endRequested = 1;
     cmd->endReason = reason;
@@ -590,7 +603,8 @@ uint32_t SpawnCmdObj(CBattleManager& manager, BTL_CMD_INFO& cmd) {
             const BtlCharaWork& member = manager.m_charas[i];
             if (member.inUse == 0 || (member.sideFlags & kBtlSidePartyMask) == 0) continue;
             if (member.inUse == cmd.targets[0].handle || member.inUse == cmd.owner) continue;
-            BTL_CMD_OBJ_REQ copy = request;
+            BTL_CMD_OBJ_REQ copy;
+            CopyBtlCmdObjRequest(copy, request);
             copy.key = MakeCmdObjKey("cmdObj_%08x_%02u_%02u", cmd.handle, serial, i);
             copy.target = BTL_CMD_TARGET{member.inUse, 0, 1, 0};
             copy.pulsed = 1;

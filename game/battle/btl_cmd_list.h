@@ -182,9 +182,14 @@ public:
     // when every slot is in use or the owner may not use the command (that record is then marked
     // to end and leaves at the next update).
     uint32_t AddCmd(const BTL_CMD_REQ& request);
+    // A free slot takes a copy of the record under a new handle (the record's own handle is not
+    // kept); null when every slot is in use.
+    BTL_CMD_INFO* AddBtlCmdInfo(const BTL_CMD_INFO& record);
     // The record of a live handle (slot below 256 holding the same 32 bits), else null.
-    BTL_CMD_INFO* Get(uint32_t handle);
-    const BTL_CMD_INFO* Get(uint32_t handle) const;
+    BTL_CMD_INFO* FindBtlCmdInfo(uint32_t handle);
+    const BTL_CMD_INFO* FindBtlCmdInfo(uint32_t handle) const;
+    // Frees the record's slot (nothing for a stale handle); its objects stay.
+    void RemoveBtlCmdInfo(uint32_t handle);
     // Deletes the command's objects with their hit history and its avoid object, and frees the
     // slot (nothing for a stale handle).
     void DeleteCmd(uint32_t handle);

@@ -102,7 +102,7 @@ bool RequestDrawnCmd(CBattleManager& manager, uint32_t* outCmd, const BtlCmdRequ
 using namespace btl_cmd_request_detail;
 
 BTL_CMD_INFO* CBattleManager::GetCmdInfo(uint32_t handle) {
-    return m_cmdList.Get(handle);
+    return m_cmdList.FindBtlCmdInfo(handle);
 }
 
 bool CBattleManager::EndCmd(uint32_t cmdHandle, uint32_t result) {

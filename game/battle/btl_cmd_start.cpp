@@ -139,7 +139,7 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
         if (cmd.noCost == 0 && GetBtlCharaMp(*owner) < CalcCmdMpCost(cmd.hitParam, owner)) return drop();
         varo::CObject* model = GetBtlCmdOwnerModel(*owner);
         if (model == nullptr) return false;
-        run = Get(owner->lastCmd);
+        run = FindBtlCmdInfo(owner->lastCmd);
         if (run == &cmd) run = nullptr;
         if (run != nullptr && run->state == kBtlCmdWaiting) return false;
         if (cmd.dodivStart != 0 && !m_manager->IsAvoidCounterActive(*owner)) return drop();

@@ -248,7 +248,7 @@ bool RemoveCharaStatusGroup(CBattleManager& manager, uint32_t handle, uint32_t a
 }
 
 bool MarkCmdObjDeleted(CBattleManager& manager, uint32_t key) {
-    BTL_CMD_OBJ* object = key != 0 ? manager.m_cmdObjList.FindByKey(key) : nullptr;
+    BTL_CMD_OBJ* object = key != 0 ? manager.m_cmdObjList.FindBtlCmdObj(key) : nullptr;
     if (object == nullptr) return false;
     object->deleted = 1;
     return true;

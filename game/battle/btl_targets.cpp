@@ -405,7 +405,7 @@ uint8_t CBattleTargetManager::GetTargetType(uint32_t serial) const {
     return proxy != nullptr ? proxy->GetTargetKind() : kTargetKindNone;
 }
 
-bool CBattleTargetManager::CanRegisterTarget(const CTargetObjectBtlBase& target) const {
+bool CBattleTargetManager::IsBtlTargetCandidate(const CTargetObjectBtlBase& target) const {
     const MapObject* player = controlled != nullptr ? BtlTargetObjectOf(controlled->objectHandle) : nullptr;
     varo::TVector3 cursor;
     target.GetAimPoint(&cursor);
@@ -788,7 +788,7 @@ void CBattleManager::UpdateTargets(float dt) {
     // The command objects' guard shapes come first, under the same range as everything else. (A
     // character's state bit that hides it while such a target is listed is not kept yet.)
     RegisterCmdObjTargets(*this, targets, [](const CTargetManager& registry, const CTargetObjectBtlCmdObj& target) {
-        return static_cast<const CBattleTargetManager&>(registry).CanRegisterTarget(target);
+        return static_cast<const CBattleTargetManager&>(registry).IsBtlTargetCandidate(target);
     });
     for (const BtlCharaWork& chara : m_charas) {
         if (chara.inUse == 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0 || chara.untargetable != 0) continue;
@@ -801,7 +801,7 @@ void CBattleManager::UpdateTargets(float dt) {
         target.battleHandle = chara.inUse;
         target.size = -1.0f;
         target.enabled = chara.active;
-        if (targets.CanRegisterTarget(target)) targets.AddBtlCharaTarget(target);
+        if (targets.IsBtlTargetCandidate(target)) targets.AddBtlCharaTarget(target);
     }
     // The map's hitable props that stand whole (their intact object) can be aimed at by hand.
     CScnGameWorld* world = GetScnGameWorld();
@@ -813,7 +813,7 @@ void CBattleManager::UpdateTargets(float dt) {
             if (prop.active == 0 || prop.broken != 0 || BtlTargetObjectOf(prop.intactHandle) == nullptr) continue;
             CTargetObjectHitableObj target;
             target.objectHandle = prop.intactHandle;
-            if (targets.CanRegisterTarget(target)) targets.AddHitableTarget(target);
+            if (targets.IsBtlTargetCandidate(target)) targets.AddHitableTarget(target);
         }
     }
     targets.Update(dt);

@@ -133,7 +133,7 @@ enum BtlTargetCommand : uint32_t {
 };
 
 // The battle's registry. Each frame the battle clears it, sets the controlled character's slot,
-// registers what passes CanRegisterTarget and runs Update, which picks the automatic, front,
+// registers what passes IsBtlTargetCandidate and runs Update, which picks the automatic, front,
 // near-attack, near-facing and nearest targets and, with a lock, the lock's neighbours on screen.
 // Serials live one frame; the current and the automatic target carry over by identity (id, sub
 // id). The player's commands move the current target among the candidates (SearchBattleTarget).
@@ -157,7 +157,7 @@ public:
     uint32_t AddHitableTarget(const CTargetObjectHitableObj& target) { return Register(target); }
     // Within the range of the player (when there is one) and not hidden from the camera; the
     // current target and see-through targets are never hidden.
-    bool CanRegisterTarget(const CTargetObjectBtlBase& target) const;
+    bool IsBtlTargetCandidate(const CTargetObjectBtlBase& target) const;
     // The frame's choice after registration; nothing without the controlled slot.
     void Update(float dt);
     // Runs a target command for the controlled character; the target action's answer.

@@ -59,6 +59,32 @@ public:
         if (values != nullptr) *values = entry->params;
         return true;
     }
+    uint16_t GetRowCount(const EffChrAlwaysDefine* set) const override {
+        return set != nullptr && set->entries.Data() != nullptr ? static_cast<uint16_t>(set->entries.GetCount() & 0xFFFF)
+                                                                : 0;
+    }
+    bool GetRow(const EffChrAlwaysDefine* set, uint16_t index, CHR_ALWAYS_EFF_ROW* out) const override {
+        EffChrAlwaysEntry* entry = set != nullptr ? set->entries.At(index) : nullptr;
+        if (entry == nullptr || out == nullptr) return false;
+        // The row's status bit is the entry's slot number (the one the set's slot mask records),
+        // its flag bit the tenth value and its effect slot the third (the "Default" set's rows
+        // lie 128 higher, apart from the character's own).
+        *out = CHR_ALWAYS_EFF_ROW{};
+        out->entry = entry;
+        out->effectId = static_cast<uint32_t>(entry->effectId);
+        out->state = entry->slot < 0 ? -1 : entry->slot;
+        out->tag = entry->value10 < 0 ? -1 : entry->value10;
+        out->slot = static_cast<uint8_t>(entry->value3 & 0xFF);
+        out->time = entry->value17;
+        out->fadeOnEnd = entry->flag18;
+        return true;
+    }
+    void ReferenceSet(const EffChrAlwaysDefine* set, bool take) const override {
+        if (take)
+            GDSEffChrAlways::RequestDefineEffects(set);
+        else
+            GDSEffChrAlways::ReleaseDefineEffects(set);
+    }
 };
 
 const CChrAlwaysEffEntries g_entries;

@@ -120,7 +120,7 @@ public:
     void UpdatePhase02() override;
 
     // Called once, last of set-up. The base makes the owner's sphere shapes sweep.
-    virtual bool Setup();
+    virtual bool PrepareColParts();
     // One frame of a bullet without script.
     virtual void Step(float dt);
     virtual void Move(float /*dt*/) {}
@@ -186,6 +186,8 @@ public:
 bool CompleteCmdBulletComponentClass();
 
 // The object's bullet component (any kind), or null.
+// The one component type every bullet class reports ("CCmdBulletComponent", phase 0x2).
+varo::CComponentType* GetCmdBulletComponentType();
 CCmdBulletComponent* FindCmdBulletComponent(varo::CObject* object);
 CCmdBulletComponent* AddCmdBulletComponent(varo::CObject* object);
 CCmdBulletShotComponent* AddCmdBulletShotComponent(varo::CObject* object);

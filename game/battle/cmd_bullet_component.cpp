@@ -8,11 +8,14 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
+#include "engine/model/model_object.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/physics/ray_query.h"
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/cmd_bullet.h"
+
+#include "engine/model/model_object.h"
 #include "game/collision/col_collection.h"
 
 namespace vesk {
@@ -32,15 +35,6 @@ constexpr uint32_t kCmdBulletMapFilter = 0x402;
 constexpr float kCmdBulletFloorCos = 0.90630776f;  // cos 25 degrees
 
 // Live: flag 0x2 set, 0x8 clear, and a root flag 0x80 or a live parent.
-bool CmdBulletOwnerLive(const varo::CObject* object) {
-    for (const varo::CObject* o = object; o != nullptr; o = o->GetParent()) {
-        const uint16_t flags = o->GetFlags();
-        if ((flags & 0x2) == 0 || (flags & 0x8) != 0) return false;
-        if ((flags & 0x80) != 0) return true;
-    }
-    return false;
-}
-
 template <class T>
 varo::CProperty* CreateCmdBulletOf(uint8_t allocatorId, void* memory, varo::CObject*, varo::CResProperty*) {
     void* place = memory;
@@ -76,10 +70,12 @@ bool CompleteCmdBulletComponentClass() {
     return varo::CompleteAndBindClass<CCmdBulletComponent>("CCmdBulletComponent"_h);
 }
 
-varo::CComponentType* CCmdBulletComponent::StaticComponentType() {
+varo::CComponentType* GetCmdBulletComponentType() {
     static varo::CComponentType s_type("CCmdBulletComponent", varo::kPhase02);
     return &s_type;
 }
+
+varo::CComponentType* CCmdBulletComponent::StaticComponentType() { return GetCmdBulletComponentType(); }
 
 CCmdBulletComponent* FindCmdBulletComponent(varo::CObject* object) {
     if (object == nullptr) return nullptr;
@@ -108,7 +104,7 @@ CCmdBulletShotComponent* AddCmdBulletShotComponent(varo::CObject* object) {
 // ---- Base.
 
 void CCmdBulletComponent::UpdatePhase02() {
-    if (!CmdBulletOwnerLive(GetObject())) return;
+    if (!varo::IsFlaggedUpChain2(GetObject())) return;
     // A script-driven bullet is run by its script; the script runner is not part of this build,
     // so such a bullet waits, holding its effect, and does nothing more.
     if (m_hasScript) {
@@ -225,7 +221,7 @@ bool CCmdBulletComponent::OnMessage(uint32_t hash, void* argument, int32_t count
     return false;
 }
 
-bool CCmdBulletComponent::Setup() {
+bool CCmdBulletComponent::PrepareColParts() {
     CColCollection* collection = FindColCollection(GetObject());
     if (collection == nullptr) return true;
     for (uint32_t g = 0; g < collection->m_ColGroupNum && g < kColGroupMax; ++g) {

@@ -321,7 +321,7 @@ bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, 
         bullet->EndByHit();
         bullet->m_lifeTime = 0.0f;
     }
-    bullet->Setup();
+    bullet->PrepareColParts();
     bullet->m_groupId = def->id;
     // The bullet object judges its hits as the firing command's.
     const uint32_t cmdHandle = static_cast<uint32_t>(param.playCmd);

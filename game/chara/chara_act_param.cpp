@@ -6,6 +6,7 @@
 
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/object/property.h"
@@ -244,10 +245,20 @@ CCharaActParam* FindCharaActParam(varo::CObject* object) {
     return dynamic_cast<CCharaActParam*>(object->FindProperty(chara_act_param_detail::kCharaActParamClassHash, false));
 }
 
+CCharaActParam* AddCharaActParam(varo::CObject* object) {
+    if (object == nullptr) return nullptr;
+    varo::CProperty* made = varo::CreateRegisteredObject(object, 0, chara_act_param_detail::kCharaActParamClassHash);
+    if (made == nullptr || made == varo::GetNullLink()) {
+        made = varo::CreateFromClassPool(
+            object, 0, varo::FindClassRegistration(chara_act_param_detail::kCharaActParamClassHash), true, nullptr);
+    }
+    return made != nullptr && made != varo::GetNullLink() ? dynamic_cast<CCharaActParam*>(made) : nullptr;
+}
+
 CCharaActParam* FindOrAddCharaActParam(varo::CObject* object) {
     if (object == nullptr) return nullptr;
     if (CCharaActParam* found = FindCharaActParam(object)) return found;
-    return dynamic_cast<CCharaActParam*>(object->FindProperty(chara_act_param_detail::kCharaActParamClassHash, true));
+    return AddCharaActParam(object);
 }
 
 CCharaActParam* SetupMapObjectActParam(const MapObject& object, varo::CObject* engineObject) {

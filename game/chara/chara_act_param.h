@@ -376,7 +376,10 @@ bool CompleteCharaActParamClass();
 
 // The owner's action parameters, or null.
 CCharaActParam* FindCharaActParam(varo::CObject* object);
-// The owner's action parameters, made by class name when it has none; null when they cannot be.
+// New action parameters on the object through the class registry by class name, else with the
+// class's own creator; it does not look for existing ones. Null without an object or memory.
+CCharaActParam* AddCharaActParam(varo::CObject* object);
+// The owner's action parameters, added when it has none; null when they cannot be.
 CCharaActParam* FindOrAddCharaActParam(varo::CObject* object);
 
 // The builder's part for a built field character: the control action (build flag A bit 0,

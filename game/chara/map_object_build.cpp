@@ -213,7 +213,7 @@ void AddAlwaysEffects(MapObject& object, varo::CObject* engineObject) {
     const GameDataRoot* root = GetGameDataRoot();
     const GDSEffChrAlways* table = root != nullptr ? root->GetTable<GDSEffChrAlways>(GameDataSlot::EffChrAlways) : nullptr;
     const EffChrAlwaysDefine* define = table != nullptr && table->IsLoaded() && key != 0 ? table->FindEffChrAlwaysRecord(key) : nullptr;
-    effects->SetDefinitions(define, nullptr);
+    effects->Setup(define, nullptr);
 }
 
 void StepModel(MapObject& object) {

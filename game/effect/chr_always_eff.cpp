@@ -3,6 +3,8 @@
 #include "game/effect/chr_always_eff.h"
 
 #include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
@@ -21,13 +23,190 @@ varo::CComponentType* CChrAlwaysEffComponent::StaticComponentType() {
 }
 
 void CChrAlwaysEffComponent::UpdatePhase02() {
+    varo::CObject* own = GetObject();
+    if (own == nullptr || !own->HasFlag(varo::kObjectEnable2) || own->HasFlag(varo::kObjectPendingDelete)) return;
     const bool changed = m_requested[0] != m_applied[0] || m_requested[1] != m_applied[1] || m_hold != m_appliedHold;
-    if (changed) m_setUp = 1;
+    if (changed) {
+        Refresh(m_pDefinitionsA);
+        Refresh(m_pDefinitionsB);
+    }
     m_applied[0] = m_requested[0];
     m_applied[1] = m_requested[1];
     m_appliedHold = m_hold;
     m_requested[0] = m_requested[1] = 0;
     m_hold = 0;
+    KeepAlive();
+}
+
+void CChrAlwaysEffComponent::Detach() {
+    // The effects are not ended here: those held only by this component end once nobody holds them.
+    m_effects.Release();
+    ReleaseSets();
+    TAddPropertyCreator::Detach();
+}
+
+void CChrAlwaysEffComponent::ReleaseSets() {
+    const IChrAlwaysEffEntries* entries = Seam<IChrAlwaysEffEntries>::Get();
+    if (entries != nullptr) {
+        if (m_pDefinitionsA != nullptr) entries->ReferenceSet(m_pDefinitionsA, false);
+        if (m_pDefinitionsB != nullptr) entries->ReferenceSet(m_pDefinitionsB, false);
+    }
+    m_pDefinitionsA = m_pDefinitionsB = nullptr;
+}
+
+bool CChrAlwaysEffComponent::Setup(const EffChrAlwaysDefine* first, const EffChrAlwaysDefine* second) {
+    // The effects of the sets held so far go with them.
+    while (m_effects.IsCreated() && m_effects.GetCount() != 0) EndEffect(m_effects.GetHeadNode());
+    ReleaseSets();
+    if (first == nullptr && second == nullptr) return false;
+    const IChrAlwaysEffEntries* entries = Seam<IChrAlwaysEffEntries>::Get();
+    if (entries != nullptr) {
+        if (first != nullptr) entries->ReferenceSet(first, true);
+        if (second != nullptr) entries->ReferenceSet(second, true);
+    }
+    m_pDefinitionsA = first;
+    m_pDefinitionsB = second;
+    if (!m_effects.IsCreated()) m_effects.Create(kEffectListArea, kEffectCapacity, true);
+    Refresh(first);
+    Refresh(second);
+    return true;
+}
+
+CChrAlwaysEffComponent::EFF_INFO* CChrAlwaysEffComponent::AddEffInfo(const EFF_INFO& info) {
+    if (!m_effects.IsCreated()) return nullptr;
+    return m_effects.GetElement(m_effects.CopyInsert(info));
+}
+
+namespace {
+
+bool IsUnconditional(const CHR_ALWAYS_EFF_ROW& row) { return row.state == -1 && row.tag == -1; }
+
+CChrAlwaysEff_CallbackComponent* FindOrAddAlwaysEffCallback(varo::CObject* effect) {
+    if (effect == nullptr) return nullptr;
+    for (varo::CObjectLink* link = effect->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
+        if (auto* found = dynamic_cast<CChrAlwaysEff_CallbackComponent*>(link)) return found;
+    }
+    return dynamic_cast<CChrAlwaysEff_CallbackComponent*>(
+        varo::CreateRegisteredObject(effect, 0, "CChrAlwaysEff_CallbackComponent"_h));
+}
+
+CChrAlwaysEff_CallbackComponent* FindAlwaysEffCallback(varo::CObject* effect) {
+    if (effect == nullptr) return nullptr;
+    for (varo::CObjectLink* link = effect->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
+        if (auto* found = dynamic_cast<CChrAlwaysEff_CallbackComponent*>(link)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void CChrAlwaysEffComponent::EndEffect(varo::ListNode* node) {
+    EFF_INFO* info = m_effects.GetElement(node);
+    if (info == nullptr) return;
+    varo::IEffectController* effects = varo::GetEffectController();
+    if (varo::CObject* object = effects->GetEffectObject(info->effectHandle)) {
+        if (CChrAlwaysEff_CallbackComponent* callback = FindAlwaysEffCallback(object))
+            callback->SendEntryEvent(CChrAlwaysEff_CallbackComponent::kEventStop);
+        if (info->fadeOutOnStop != 0) {
+            if (varo::CEffectObjFadeProperty* fade = varo::AddEffectObjFadeProperty(object)) varo::StartEffectFade(*fade);
+        } else {
+            effects->SetFadeOut(info->effectHandle, 0.0f);
+        }
+    }
+    m_effects.Remove(node);
+}
+
+void CChrAlwaysEffComponent::Refresh(const EffChrAlwaysDefine* set) {
+    const IChrAlwaysEffEntries* entries = Seam<IChrAlwaysEffEntries>::Get();
+    varo::CObject* owner = GetObject();
+    if (set == nullptr || entries == nullptr || owner == nullptr || !m_effects.IsCreated()) return;
+    const uint16_t count = entries->GetRowCount(set);
+    // A conditional row that holds wins its slot over the unconditional rows of that slot.
+    uint64_t conditionalSlots[4] = {0, 0, 0, 0};
+    for (uint16_t i = 0; i < count; ++i) {
+        CHR_ALWAYS_EFF_ROW row;
+        if (entries->GetRow(set, i, &row) && !IsUnconditional(row) && IsStateActive(row.state, row.tag))
+            conditionalSlots[row.slot / 64] |= uint64_t{1} << (row.slot % 64);
+    }
+    const auto slotWon = [&](uint8_t slot) { return ((conditionalSlots[slot / 64] >> (slot % 64)) & 1u) != 0; };
+    varo::IEffectController* effects = varo::GetEffectController();
+    for (uint16_t i = 0; i < count; ++i) {
+        CHR_ALWAYS_EFF_ROW row;
+        if (!entries->GetRow(set, i, &row)) continue;
+        if (IsUnconditional(row) && slotWon(row.slot)) continue;
+        if (!IsStateActive(row.state, row.tag)) continue;
+        // The slot's listed effects: the row's own stays, any other goes.
+        varo::ListNode* slotNodes[kEffectCapacity];
+        uint32_t slotCount = 0;
+        for (varo::ListNode* node = m_effects.Find(row.slot); node != nullptr && slotCount < kEffectCapacity;
+             node = m_effects.FindNextSameKey(node))
+            slotNodes[slotCount++] = node;
+        EFF_INFO* staying = nullptr;
+        for (uint32_t n = 0; n < slotCount; ++n) {
+            EFF_INFO* info = m_effects.GetElement(slotNodes[n]);
+            if (staying == nullptr && info->effectId == row.effectId)
+                staying = info;
+            else
+                EndEffect(slotNodes[n]);
+        }
+        varo::CObject* object = nullptr;
+        bool created = false;
+        if (staying != nullptr) {
+            staying->state = static_cast<uint32_t>(row.state);
+            staying->tag = static_cast<uint32_t>(row.tag);
+            staying->fadeTime = row.time;
+            staying->fadeOutOnStop = row.fadeOnEnd;
+            object = effects->GetEffectObject(staying->effectHandle);
+        } else {
+            object = PlayDefinition(row.entry);
+            if (object == nullptr) continue;
+            if (row.time == 0.0f) effects->SetFadeOut(object->GetSearchHandle(), 0.0f);  // ends at once
+            EFF_INFO info;
+            info.effectId = row.effectId;
+            info.effectHandle = object->GetSearchHandle();
+            info.fadeTime = row.time;
+            info.group = row.slot;
+            info.fadeOutOnStop = row.fadeOnEnd;
+            info.state = static_cast<uint32_t>(row.state);
+            info.tag = static_cast<uint32_t>(row.tag);
+            if (AddEffInfo(info) == nullptr) {
+                effects->SetFadeOut(info.effectHandle, 0.0f);  // the list is full: nothing follows it
+                continue;
+            }
+            created = true;
+        }
+        if (CChrAlwaysEff_CallbackComponent* callback = FindOrAddAlwaysEffCallback(object)) {
+            callback->Bind(owner->GetSearchHandle(), set, i);
+            if (created) callback->SendEntryEvent(CChrAlwaysEff_CallbackComponent::kEventStart);
+        }
+    }
+    // What no longer holds goes.
+    for (varo::ListNode* node = m_effects.GetHeadNode(); node != nullptr;) {
+        const EFF_INFO* info = m_effects.GetElement(node);
+        const int32_t state = static_cast<int32_t>(info->state);
+        const int32_t tag = static_cast<int32_t>(info->tag);
+        const bool unconditional = state == -1 && tag == -1;
+        const bool goes = !IsStateActive(state, tag) || (unconditional && slotWon(info->group));
+        varo::ListNode* next = m_effects.GetNodeAt(node->next);
+        if (goes) EndEffect(node);
+        node = next;
+    }
+}
+
+void CChrAlwaysEffComponent::KeepAlive() {
+    if (!m_effects.IsCreated()) return;
+    varo::IEffectController* effects = varo::GetEffectController();
+    for (varo::ListNode* node = m_effects.GetHeadNode(); node != nullptr;) {
+        varo::ListNode* next = m_effects.GetNodeAt(node->next);
+        const EFF_INFO* info = m_effects.GetElement(node);
+        varo::CEffectObjComponent* effect = varo::FindEffectObjComponent(effects->GetEffectObject(info->effectHandle));
+        if (effect == nullptr) {
+            m_effects.Remove(node);  // gone
+        } else if (info->fadeTime < 0.0f) {
+            effect->SetHold(0.0f);
+        }
+        node = next;
+    }
 }
 
 void CChrAlwaysEffComponent::RaiseCondition(uint32_t bit) {
@@ -55,25 +234,6 @@ bool CChrAlwaysEffComponent::IsStateActive(int32_t state, int32_t tag) const {
 int32_t CChrAlwaysEffComponent::ToggleTag(int32_t tag) {
     m_hold ^= uint64_t{1} << (static_cast<uint32_t>(tag) % 64);
     return tag;
-}
-
-bool CChrAlwaysEffComponent::TrackEffect(const EFF_INFO& info) {
-    if (m_effectCount >= kEffectCapacity) return false;
-    m_effects[m_effectCount++] = info;
-    return true;
-}
-
-void CChrAlwaysEffComponent::PruneFinishedEffects() {
-    varo::IEffectController* effects = varo::GetEffectController();
-    uint32_t kept = 0;
-    for (uint32_t i = 0; i < m_effectCount; ++i) {
-        const EFF_INFO& info = m_effects[i];
-        if (effects->GetEffectObject(info.effectHandle) == nullptr) continue;  // gone: forgotten
-        if (info.fadeTime < 0.0f) effects->SetFadeOut(info.effectHandle, 0.0f);  // ends now
-        m_effects[kept++] = info;
-    }
-    for (uint32_t i = kept; i < m_effectCount; ++i) m_effects[i] = EFF_INFO{};
-    m_effectCount = kept;
 }
 
 varo::CObject* CChrAlwaysEffComponent::PlayDefinition(EffChrAlwaysEntry* entry) {

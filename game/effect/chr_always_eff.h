@@ -2,10 +2,13 @@
 // keyed to conditions that code raises during the frame: 128 state bits in two 64-bit words and
 // 64 tag bits. Each phase 0x2 update compares what was raised with what the effects were last set
 // up for, keeps the raised words as the previous ones and clears them, so a condition lasts only
-// while some caller raises it every frame. The component tests a definition entry's state and
-// tag, plays an entry's effect on the character, and prunes the effects it follows once they are
-// gone. The evaluation of the definition sets that decides which entries play or stop comes with
-// the effect set-up. Main thread only (the type runs without a job).
+// while some caller raises it every frame. When they changed, the component evaluates its one or
+// two definition sets again (Refresh): a row whose conditions hold gets its effect in its slot
+// (one effect per slot; a conditional row that holds wins the slot over the unconditional rows),
+// a listed effect whose row no longer holds goes (faded when its row says so). The effects it has
+// put on the character are EFF_INFO records in a list of 24 keyed by slot; each frame those whose
+// objects are gone leave it and those with a negative time are held. Main thread only (the type
+// runs without a job).
 //
 // CChrAlwaysEff_CallbackComponent sits on a playing always-effect object and forwards its
 // definition entry's events (start, stop, every frame) to the character.
@@ -13,6 +16,9 @@
 
 #include <cstdint>
 
+#include "engine/foundation/list_data.h"
+#include "engine/foundation/list_data_if.h"
+#include "engine/foundation/list_memory.h"
 #include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
@@ -41,6 +47,20 @@ struct CHR_ALWAYS_EFF_PLAY {
     float fadeTime = -1.0f;
 };
 
+// One row of a definition set as the evaluation reads it: the row's conditions (a status bit of
+// the 128, a flag bit of the 64; -1: none), its slot (one effect per slot), its effect, its time
+// (above 0 the effect's life time, 0 it ends at once, below 0 it is held while the row holds) and
+// whether the effect fades out when it goes.
+struct CHR_ALWAYS_EFF_ROW {
+    EffChrAlwaysEntry* entry = nullptr;
+    uint32_t effectId = 0;
+    int32_t state = -1;
+    int32_t tag = -1;
+    uint8_t slot = 0;
+    float time = -1.0f;
+    uint8_t fadeOnEnd = 0;
+};
+
 // The definitions' side of the always-on effects, answered by the battle code (which owns the
 // placement rules); without it nothing plays and no entry event is sent.
 class IChrAlwaysEffEntries {
@@ -51,6 +71,11 @@ public:
     // prepared values; false without the entry.
     virtual bool GetEntryEvent(const EffChrAlwaysDefine* set, uint16_t index, uint32_t which, uint32_t* hash,
                                const varo::ParamValue** values) const = 0;
+    // The set's row count (0 for none) and row `index`; false past the end.
+    virtual uint16_t GetRowCount(const EffChrAlwaysDefine* set) const = 0;
+    virtual bool GetRow(const EffChrAlwaysDefine* set, uint16_t index, CHR_ALWAYS_EFF_ROW* out) const = 0;
+    // Takes (or gives back) one reference on the effect resources of every row of the set.
+    virtual void ReferenceSet(const EffChrAlwaysDefine* set, bool take) const = 0;
 
 protected:
     ~IChrAlwaysEffEntries() = default;
@@ -60,23 +85,46 @@ class CChrAlwaysEffComponent
     : public varo::TAddPropertyCreator<CChrAlwaysEffComponent, varo::TComponent<CChrAlwaysEffComponent>> {
 public:
     static constexpr uint32_t kConditionBits = 128;
-    static constexpr uint32_t kEffectCapacity = 32;
+    static constexpr uint32_t kEffectCapacity = 24;
+    static constexpr uint8_t kEffectListArea = 23;
 
-    // One effect the component follows.
+    // One effect the component has put on the character; a cleared record reads time -1 and no
+    // conditions. The list is keyed by the slot (several records may share one).
     struct EFF_INFO {
-        uint32_t effectId = 0;
+        uint32_t effectId = 0;  // the row's effect
         uint32_t effectHandle = 0;  // the effect object's handle
-        float fadeTime = 0.0f;  // negative: ended at the next prune
-        uint8_t group = 0;
+        float fadeTime = -1.0f;  // the row's time; negative: held while the row holds
+        uint8_t group = 0;  // the slot
         uint8_t fadeOutOnStop = 0;
-        uint32_t state = 0;
-        uint32_t tag = 0;
+        uint32_t state = 0xFFFFFFFFu;
+        uint32_t tag = 0xFFFFFFFFu;
+        static constexpr auto kListKey = &EFF_INFO::group;
     };
+    using EffInfoList = varo::CListData<EFF_INFO, unsigned int, varo::CListDataMemory<1>,
+                                        varo::CListDataRefIF<EFF_INFO, unsigned int, 1>>;
 
     static varo::CComponentType* StaticComponentType();
 
     bool OnMessage(uint32_t, void*, int32_t, const void*) override { return false; }
+    // While the character is active: when the raised words differ from the applied ones, both
+    // definition sets are evaluated again (Refresh); the raised words become the applied ones and
+    // are cleared; then KeepAlive.
     void UpdatePhase02() override;
+    // Releases the effect list and gives back both sets' references.
+    void Detach() override;
+
+    // Takes a reference on each set, creates the effect list and evaluates set 1, then set 2;
+    // false when both are null. A second call first ends the listed effects and gives back the
+    // sets it holds.
+    bool Setup(const EffChrAlwaysDefine* first, const EffChrAlwaysDefine* second);
+    // Starts the effects of the rows whose conditions hold and that are not playing, keeps those
+    // that play, and ends the ones whose rows no longer hold (see the file comment).
+    void Refresh(const EffChrAlwaysDefine* set);
+    // Forgets the effects whose objects are gone; holds (for this frame) the ones whose time is
+    // negative.
+    void KeepAlive();
+    // Lists a record at the tail of the effect list; null when the list is full or not created.
+    EFF_INFO* AddEffInfo(const EFF_INFO& info);
 
     // Raises state `bit` (0-127) for this frame; a bit of 128 or more is none.
     void RaiseCondition(uint32_t bit);
@@ -86,8 +134,6 @@ public:
     // What the effects were set up for at the last update.
     bool IsConditionApplied(uint32_t bit) const;
     bool IsHoldApplied(uint32_t bit) const { return ((m_appliedHold >> (bit % 64)) & 1u) != 0; }
-    // The update found the raised words changed against the applied ones.
-    bool IsSetUp() const { return m_setUp != 0; }
 
     // Whether an entry of state `state` and tag `tag` holds this frame: -1 passes either test;
     // a state is one of the 128 bits (any other value never holds); a tag is taken modulo 64.
@@ -98,33 +144,26 @@ public:
     // kinds give; the effect object, or null (play disabled, no position kind, no character, or the
     // effect cannot be played).
     varo::CObject* PlayDefinition(EffChrAlwaysEntry* entry);
-    // Forgets the effects whose objects are gone; ends the ones whose fade time is negative.
-    void PruneFinishedEffects();
-    // Follows a played effect; false when the component already follows kEffectCapacity.
-    bool TrackEffect(const EFF_INFO& info);
-    uint32_t GetEffectCount() const { return m_effectCount; }
-    const EFF_INFO& GetEffect(uint32_t i) const { return m_effects[i < kEffectCapacity ? i : 0]; }
+    uint32_t GetEffectCount() const { return m_effects.GetCount(); }
+    const EffInfoList& GetEffects() const { return m_effects; }
 
-    // The character's definition sets (the builder hands over the first).
-    void SetDefinitions(const EffChrAlwaysDefine* first, const EffChrAlwaysDefine* second) {
-        m_pDefinitionsA = first;
-        m_pDefinitionsB = second;
-    }
     const EffChrAlwaysDefine* GetDefinitionsA() const { return m_pDefinitionsA; }
     const EffChrAlwaysDefine* GetDefinitionsB() const { return m_pDefinitionsB; }
     bool IsPlayEnabled() const { return m_playEnabled != 0; }
     void SetPlayEnabled(bool enabled) { m_playEnabled = enabled ? 1 : 0; }
 
 private:
+    void ReleaseSets();
+    // Ends a listed effect: its "ended" event, its fade when the record says so; the record goes.
+    void EndEffect(varo::ListNode* node);
+
     const EffChrAlwaysDefine* m_pDefinitionsA = nullptr;
     const EffChrAlwaysDefine* m_pDefinitionsB = nullptr;
-    EFF_INFO m_effects[kEffectCapacity];
-    uint32_t m_effectCount = 0;
+    EffInfoList m_effects;
     uint64_t m_requested[2] = {0, 0};  // the states raised this frame
     uint64_t m_applied[2] = {0, 0};  // the previous frame's states
     uint64_t m_hold = 0;  // the tags raised this frame
     uint64_t m_appliedHold = 0;  // the previous frame's tags
-    uint8_t m_setUp = 0;
     uint8_t m_playEnabled = 1;
 };
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "engine/foundation/math.h"
+#include "engine/model/model_object.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "tests/engine/object/object_fixture.h"
@@ -21,6 +22,49 @@ protected:
         for (CObject* o : objects) o->GetWorldMatrix();
     }
 };
+
+// The setters' change counters count in their low 15 bits and keep the top bit.
+TEST(ObjectChangeCounter, CountsInFifteenBitsAndKeepsTheTopBit) {
+    const uint16_t cases[][2] = {{0x0000, 0x0001}, {0x7FFF, 0x0000}, {0xFFFF, 0x8000}, {0x8001, 0x8002}};
+    for (const auto& c : cases) {
+        uint16_t counter = c[0];
+        EXPECT_EQ(BumpChangeCounter(counter), c[0]);
+        EXPECT_EQ(counter, c[1]) << c[0];
+    }
+}
+
+// The flag walks up to a root: the display (0x4) and second enable (0x2) flags on every object up
+// to the first root, none pending deletion; a chain without a root answers false.
+TEST_F(ObjectTransformTest, TheFlagWalksStopAtTheFirstRoot) {
+    CObject* top = Make("walk_top");
+    CObject* child = Make("walk_child", top);
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(child->GetParent(), top);
+    struct Case {
+        uint16_t childSet, childClear, topSet, topClear;
+        bool chain2, chain4;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, true, true},  // the top is a root
+        {kObjectRoot, 0, 0, kObjectEnable2 | kObjectDisplay, true, true},  // the child's own root ends it
+        {0, 0, 0, kObjectDisplay, true, false},
+        {0, 0, 0, kObjectEnable2, false, true},
+        {0, 0, kObjectPendingDelete, 0, false, false},
+        {kObjectRoot | kObjectPendingDelete, 0, 0, 0, false, false},
+        {0, 0, 0, kObjectRoot, false, false},  // no root up the chain
+    };
+    const uint16_t childFlags = child->GetFlags();
+    const uint16_t topFlags = top->GetFlags();
+    for (const Case& c : cases) {
+        child->SetFlags(static_cast<uint16_t>((childFlags | c.childSet) & ~c.childClear));
+        top->SetFlags(static_cast<uint16_t>((topFlags | c.topSet) & ~c.topClear));
+        EXPECT_EQ(IsFlaggedUpChain2(child), c.chain2) << &c - cases;
+        EXPECT_EQ(IsFlaggedUpChain4(child), c.chain4) << &c - cases;
+    }
+    child->SetFlags(childFlags);
+    top->SetFlags(topFlags);
+    EXPECT_FALSE(IsFlaggedUpChain2(nullptr));
+}
 
 TEST_F(ObjectTransformTest, WorldMatrixIsCachedUntilTheTransformChanges) {
     CObject* root = Make("root");

@@ -60,7 +60,7 @@ protected:
     }
     // A command of the owner that runs (state 2) as its last command.
     BTL_CMD_INFO& Running(uint32_t cmdId) {
-        BTL_CMD_INFO& run = *List().Get(Add(cmdId));
+        BTL_CMD_INFO& run = *List().FindBtlCmdInfo(Add(cmdId));
         run.state = kBtlCmdRunning;
         Owner().lastCmd = run.handle;
         return run;
@@ -77,18 +77,18 @@ TEST_F(BtlCmdListTest, AFullListRefusesAndAFreedHandleGoesStale) {
         handles[i] = Add(100 + i);
         ASSERT_NE(handles[i], 0u) << i;
         EXPECT_EQ(handles[i] & 0xFFFFu, i);
-        EXPECT_EQ(List().Get(handles[i])->state, kBtlCmdWaiting);
+        EXPECT_EQ(List().FindBtlCmdInfo(handles[i])->state, kBtlCmdWaiting);
     }
     EXPECT_EQ(Add(999), 0u);  // the 257th
     List().DeleteCmd(handles[7]);
-    EXPECT_EQ(List().Get(handles[7]), nullptr);
+    EXPECT_EQ(List().FindBtlCmdInfo(handles[7]), nullptr);
     EXPECT_EQ(manager->GetCmdInfo(handles[7]), nullptr);
     const uint32_t again = Add(999);
     EXPECT_EQ(again & 0xFFFFu, 7u);  // the freed slot, under a new serial
     EXPECT_NE(again, handles[7]);
     EXPECT_EQ(manager->GetCmdInfo(again)->cmdId, 999u);
-    EXPECT_EQ(List().Get(0), nullptr);
-    EXPECT_EQ(List().Get((1u << 16) | 300u), nullptr);  // slot past the list
+    EXPECT_EQ(List().FindBtlCmdInfo(0), nullptr);
+    EXPECT_EQ(List().FindBtlCmdInfo((1u << 16) | 300u), nullptr);  // slot past the list
     EXPECT_FALSE(manager->EndCmd(handles[7], 1));
 
     // The serial wraps past 0 back to 1.
@@ -105,9 +105,9 @@ TEST_F(BtlCmdListTest, EndRequestsMarkAndTheNextUpdateEndsButAnEndingCommandWait
     const uint32_t c = Add("kick"_h);
     const uint32_t d = Add("slash"_h, other);
     const uint32_t ending = Add("slash"_h);
-    List().Get(c)->state = kBtlCmdHeld;  // stays until an end request
-    List().Get(ending)->state = kBtlCmdEnding;
-    List().Get(ending)->objSerial = 1;
+    List().FindBtlCmdInfo(c)->state = kBtlCmdHeld;  // stays until an end request
+    List().FindBtlCmdInfo(ending)->state = kBtlCmdEnding;
+    List().FindBtlCmdInfo(ending)->objSerial = 1;
     BTL_CMD_OBJ_REQ live;
     InitBtlCmdObjReq(live);
     live.key = "live_obj"_h;
@@ -115,62 +115,62 @@ TEST_F(BtlCmdListTest, EndRequestsMarkAndTheNextUpdateEndsButAnEndingCommandWait
     ASSERT_NE(SpawnBtlCmdObj(*manager, live), nullptr);
 
     EXPECT_EQ(List().EndCmdsOfCharaExcept(owner, "slash"_h, b), 1u);  // a only: b kept, ending skipped
-    EXPECT_EQ(List().Get(a)->endRequested, 1);
-    EXPECT_EQ(List().Get(b)->endRequested, 0);
-    EXPECT_EQ(List().Get(ending)->endRequested, 0);
+    EXPECT_EQ(List().FindBtlCmdInfo(a)->endRequested, 1);
+    EXPECT_EQ(List().FindBtlCmdInfo(b)->endRequested, 0);
+    EXPECT_EQ(List().FindBtlCmdInfo(ending)->endRequested, 0);
     EXPECT_EQ(List().FindCmdOfChara(other)->handle, d);
     EXPECT_EQ(List().FindCmdOfChara(0), nullptr);
     List().Update(0.0f);
-    EXPECT_EQ(List().Get(a), nullptr);
-    EXPECT_NE(List().Get(ending), nullptr);  // its object is still live
+    EXPECT_EQ(List().FindBtlCmdInfo(a), nullptr);
+    EXPECT_NE(List().FindBtlCmdInfo(ending), nullptr);  // its object is still live
     EXPECT_EQ(List().EndCmdsOfChara(other, 3), 1u);
-    EXPECT_EQ(List().Get(d)->endReason, 3u);
+    EXPECT_EQ(List().FindBtlCmdInfo(d)->endReason, 3u);
     List().Update(0.0f);
-    EXPECT_EQ(List().Get(d), nullptr);
-    EXPECT_NE(List().Get(c), nullptr);
-    EXPECT_NE(List().Get(ending), nullptr);
+    EXPECT_EQ(List().FindBtlCmdInfo(d), nullptr);
+    EXPECT_NE(List().FindBtlCmdInfo(c), nullptr);
+    EXPECT_NE(List().FindBtlCmdInfo(ending), nullptr);
     manager->DeleteCmdObjs("live_obj"_h);
     List().Update(0.0f);
-    EXPECT_EQ(List().Get(ending), nullptr);
+    EXPECT_EQ(List().FindBtlCmdInfo(ending), nullptr);
 }
 
 TEST_F(BtlCmdListTest, ACommandStartsRunsAndEndsAndATargetedOneMakesItsEndObjectFirst) {
     const uint32_t plain = Add("plain"_h);
     List().Update(1.0f / 60.0f);
-    ASSERT_NE(List().Get(plain), nullptr);
-    EXPECT_EQ(List().Get(plain)->state, kBtlCmdRunning);
+    ASSERT_NE(List().FindBtlCmdInfo(plain), nullptr);
+    EXPECT_EQ(List().FindBtlCmdInfo(plain)->state, kBtlCmdRunning);
     EXPECT_EQ(Owner().lastCmd, plain);
     List().Update(1.0f / 60.0f);  // no attack step, no end object: the normal end
-    EXPECT_EQ(List().Get(plain), nullptr);
+    EXPECT_EQ(List().FindBtlCmdInfo(plain), nullptr);
 
     const uint32_t targeted = Add("strike"_h);
-    BTL_CMD_INFO& cmd = *List().Get(targeted);
+    BTL_CMD_INFO& cmd = *List().FindBtlCmdInfo(targeted);
     cmd.hitProperty.targeted = 1;
     cmd.targets[0] = BTL_CMD_TARGET{owner, 0, 1, 0};
     List().Update(1.0f / 60.0f);
     List().Update(1.0f / 60.0f);
-    ASSERT_NE(List().Get(targeted), nullptr);
+    ASSERT_NE(List().FindBtlCmdInfo(targeted), nullptr);
     const BTL_CMD_OBJ* object = GetCmdObj(*manager, cmd.objects[0]);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->cmdHandle, targeted);
     EXPECT_EQ(object->immediate, 1);
     EXPECT_EQ(object->target.handle, owner);
     List().Update(1.0f / 60.0f);
-    EXPECT_EQ(List().Get(targeted), nullptr);
+    EXPECT_EQ(List().FindBtlCmdInfo(targeted), nullptr);
     EXPECT_EQ(manager->m_cmdObjList.GetCount(), 0u);  // deleted with its command
 }
 
 TEST_F(BtlCmdListTest, AStartWaitsWithoutAModelOrForTheRunningCommandAndDropsWithoutMp) {
     const uint32_t modelless = manager->AddEnemyChara(0, 0);
     const uint32_t waiting = Add("slash"_h, modelless);
-    EXPECT_FALSE(List().StartCmd(*List().Get(waiting)));
-    EXPECT_NE(List().Get(waiting), nullptr);
+    EXPECT_FALSE(List().StartCmd(*List().FindBtlCmdInfo(waiting)));
+    EXPECT_NE(List().FindBtlCmdInfo(waiting), nullptr);
 
     const uint32_t first = Add("slash"_h);
     Owner().lastCmd = first;  // not started yet
     const uint32_t second = Add("kick"_h);
-    EXPECT_FALSE(List().StartCmd(*List().Get(second)));
-    EXPECT_NE(List().Get(second), nullptr);
+    EXPECT_FALSE(List().StartCmd(*List().FindBtlCmdInfo(second)));
+    EXPECT_NE(List().FindBtlCmdInfo(second), nullptr);
     List().DeleteCmd(first);
     List().DeleteCmd(second);
 
@@ -178,10 +178,10 @@ TEST_F(BtlCmdListTest, AStartWaitsWithoutAModelOrForTheRunningCommandAndDropsWit
     attr.mpCost = 5;  // the owner has no MP
     for (const uint8_t noCost : {0, 1}) {
         const uint32_t handle = Add("spell"_h);
-        List().Get(handle)->hitParam.attr = &attr;
-        List().Get(handle)->noCost = noCost;
-        EXPECT_EQ(List().StartCmd(*List().Get(handle)), noCost == 1);
-        EXPECT_EQ(List().Get(handle) != nullptr, noCost == 1);
+        List().FindBtlCmdInfo(handle)->hitParam.attr = &attr;
+        List().FindBtlCmdInfo(handle)->noCost = noCost;
+        EXPECT_EQ(List().StartCmd(*List().FindBtlCmdInfo(handle)), noCost == 1);
+        EXPECT_EQ(List().FindBtlCmdInfo(handle) != nullptr, noCost == 1);
         List().DeleteCmd(handle);
     }
 }
@@ -230,7 +230,7 @@ TEST_F(BtlCmdListTest, TheCutInRulesStartWaitOrDropTheNewCommand) {
         run.noCost = c.runNoCost;
         const uint32_t runHandle = run.handle;
         const uint32_t handle = Add(c.newCmd);
-        BTL_CMD_INFO& cmd = *List().Get(handle);
+        BTL_CMD_INFO& cmd = *List().FindBtlCmdInfo(handle);
         cmd.chain = c.chain;
         cmd.comboStep = c.comboStep;
         cmd.guardCancel = c.guardCancel;
@@ -239,9 +239,9 @@ TEST_F(BtlCmdListTest, TheCutInRulesStartWaitOrDropTheNewCommand) {
         cmd.isCutIn = (c.chain | c.comboStep | c.guardCancel | c.noCost) != 0;
         const bool started = List().StartCmd(cmd);
         EXPECT_EQ(started, c.result == kStart) << c.name;
-        EXPECT_EQ(List().Get(handle) != nullptr, c.result != kDrop) << c.name;
+        EXPECT_EQ(List().FindBtlCmdInfo(handle) != nullptr, c.result != kDrop) << c.name;
         if (c.result == kStart) {
-            EXPECT_EQ(List().Get(runHandle)->endRequested, 1) << c.name;
+            EXPECT_EQ(List().FindBtlCmdInfo(runHandle)->endRequested, 1) << c.name;
             EXPECT_EQ(Owner().lastCmd, handle) << c.name;
             EXPECT_EQ(List().m_lastStart.cutIn, 1) << c.name;
         }
@@ -263,14 +263,14 @@ TEST_F(BtlCmdListTest, TheNormalAttackChainAndTheChainCount) {
     BTL_CMD_INFO& run = Running("sword_normal_02"_h);
     run.comboStep = 1;
     run.cmdClass = 1;
-    BTL_CMD_INFO& next = *List().Get(Add("wand_normal_01"_h));
+    BTL_CMD_INFO& next = *List().FindBtlCmdInfo(Add("wand_normal_01"_h));
     next.chain = next.isCutIn = 1;
     ASSERT_TRUE(List().StartCmd(next));
     EXPECT_EQ(List().m_lastStart.outsideNormalChain, 0);
     EXPECT_EQ(List().m_lastStart.chainCount, 1u);
     EXPECT_EQ(Owner().combo.cmd, next.handle);
     next.state = kBtlCmdRunning;
-    BTL_CMD_INFO& guard = *List().Get(Add("normal_guard"_h));
+    BTL_CMD_INFO& guard = *List().FindBtlCmdInfo(Add("normal_guard"_h));
     guard.guardCancel = guard.isCutIn = 1;
     ASSERT_TRUE(List().StartCmd(guard));
     EXPECT_EQ(List().m_lastStart.outsideNormalChain, 1);
@@ -282,7 +282,7 @@ TEST_F(BtlCmdListTest, TheNormalAttackChainAndTheChainCount) {
     List().Clear();
     BTL_HIT_ATTR attr;
     attr.flags = 2;
-    BTL_CMD_INFO& charged = *List().Get(Add("roar"_h));
+    BTL_CMD_INFO& charged = *List().FindBtlCmdInfo(Add("roar"_h));
     charged.hitParam.attr = &attr;
     ASSERT_TRUE(List().StartCmd(charged));
     EXPECT_EQ(List().m_lastStart.chargeTimeRate, 0.5f);
@@ -370,12 +370,12 @@ TEST_F(BtlCmdListTest, ExactMpStartsAndPaysAnEndObjectThatCannotBeMadeDoesNotHol
     attr.mpCost = 6;
     BtlCmdRecord record{};
     const uint32_t dear = Add("spell"_h);
-    List().Get(dear)->hitParam.attr = &attr;
-    EXPECT_FALSE(List().StartCmd(*List().Get(dear)));  // one MP short: dropped
-    EXPECT_EQ(List().Get(dear), nullptr);
+    List().FindBtlCmdInfo(dear)->hitParam.attr = &attr;
+    EXPECT_FALSE(List().StartCmd(*List().FindBtlCmdInfo(dear)));  // one MP short: dropped
+    EXPECT_EQ(List().FindBtlCmdInfo(dear), nullptr);
     attr.mpCost = 5;
     const uint32_t exact = Add("spell"_h);
-    BTL_CMD_INFO& cmd = *List().Get(exact);
+    BTL_CMD_INFO& cmd = *List().FindBtlCmdInfo(exact);
     cmd.hitParam.attr = &attr;
     cmd.hitParam.cmd = &record;
     cmd.hitParam.kinds.attackKind = 2;  // a shot: the start takes its MP
@@ -394,7 +394,7 @@ TEST_F(BtlCmdListTest, ExactMpStartsAndPaysAnEndObjectThatCannotBeMadeDoesNotHol
     cmd.refundMp = 80;
     cmd.refundHp = -1000;
     List().Update(1.0f / 60.0f);
-    EXPECT_EQ(List().Get(exact), nullptr);
+    EXPECT_EQ(List().FindBtlCmdInfo(exact), nullptr);
     EXPECT_EQ(slot.curMp, 50.0f);
     EXPECT_EQ(slot.curHp, 0u);
     SetBtlCharaDataTable(previousTable);
@@ -411,7 +411,7 @@ TEST_F(BtlCmdListTest, TheAvoidObjectIsMadeInItsPhaseAfterItsDelayAtTheOwnersTur
     object->rotation = varo::TVector3(0.0f, 1.5707964f, 0.0f);  // facing +x
     for (const float delay : {0.0f, 0.05f}) {
         const uint32_t handle = Add("avoid_step_front"_h);
-        BTL_CMD_INFO& cmd = *List().Get(handle);
+        BTL_CMD_INFO& cmd = *List().FindBtlCmdInfo(handle);
         // An ending command kept by a live object of its own, so that it stays through the updates.
         cmd.state = kBtlCmdEnding;
         cmd.objSerial = 1;
@@ -439,7 +439,7 @@ TEST_F(BtlCmdListTest, TheAvoidObjectIsMadeInItsPhaseAfterItsDelayAtTheOwnersTur
         EXPECT_EQ(avoid->cmdHandle, handle);
         manager->DeleteCmdObjs("keeper"_h);
         List().Update(1.0f / 60.0f);  // no live object: the command ends and takes its avoid object
-        EXPECT_EQ(List().Get(handle), nullptr);
+        EXPECT_EQ(List().FindBtlCmdInfo(handle), nullptr);
         EXPECT_EQ(manager->m_cmdObjList.GetCount(), 0u);
     }
     SetScnGameWorld(previousWorld);

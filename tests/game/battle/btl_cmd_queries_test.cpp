@@ -190,8 +190,8 @@ TEST_F(BtlCmdQueriesTest, TheOwnersPermissionsRefuseACommandOrDropItsInputKind) 
     data().cmdPermissions.inputKind4 = 0;
     const uint32_t kept = add(31, 4);
     ASSERT_NE(kept, 0u);
-    EXPECT_EQ(list.Get(kept)->inputKind, 0);  // still made, without its input kind
-    EXPECT_EQ(list.Get(add(31, 8))->inputKind, 8);
+    EXPECT_EQ(list.FindBtlCmdInfo(kept)->inputKind, 0);  // still made, without its input kind
+    EXPECT_EQ(list.FindBtlCmdInfo(add(31, 8))->inputKind, 8);
 
     data().cmdPermissions.special = 0;
     EXPECT_EQ(add(31, 0), 0u);
@@ -283,7 +283,7 @@ TEST_F(BtlCmdQueriesTest, AStartReadsTheCommandsAvoidDefinitionUnlessItIsDisable
             InitBtlCmdRequest(request);
             request.actor = owner;
             request.cmdId = cmdId;
-            BTL_CMD_INFO& cmd = *list.Get(list.AddCmd(request));
+            BTL_CMD_INFO& cmd = *list.FindBtlCmdInfo(list.AddCmd(request));
             ASSERT_TRUE(list.StartCmd(cmd));
             manager->GetChara(owner)->lastCmd = 0;
             EXPECT_EQ(cmd.avoidEnable, cmdId == 51 ? 1 : 0);

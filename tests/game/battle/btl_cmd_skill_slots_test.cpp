@@ -144,7 +144,7 @@ TEST_F(BtlCmdSkillSlotTest, ACostedPaletteStartRestartsItsCooldownAndAChargedSki
         request.slot = c.menuSlot;
         request.useSkillCharge = c.useSkillCharge;
         const uint32_t handle = manager->m_cmdList.AddCmd(request);
-        BTL_CMD_INFO& cmd = *manager->m_cmdList.Get(handle);
+        BTL_CMD_INFO& cmd = *manager->m_cmdList.FindBtlCmdInfo(handle);
         cmd.hitParam.attr = &attr;
         cmd.hitParam.cmd = &record;
         cmd.hitParam.kinds.attackKind = c.attackKind;

@@ -227,10 +227,10 @@ TEST_F(BtlTargetsTest, RegistrationNeedsThePlayerWithinTheRange) {
         CTargetObjectBtlChara target;
         target.objectHandle = enemy.objectHandle;
         target.battleHandle = enemy.inUse;
-        EXPECT_EQ(Targets().CanRegisterTarget(target), c.admitted) << c.range << " " << c.z;
+        EXPECT_EQ(Targets().IsBtlTargetCandidate(target), c.admitted) << c.range << " " << c.z;
         // Without the player a range cannot be measured.
         Targets().SetControlledSlot(nullptr);
-        if (c.range >= 0.0f) { EXPECT_FALSE(Targets().CanRegisterTarget(target)); }
+        if (c.range >= 0.0f) { EXPECT_FALSE(Targets().IsBtlTargetCandidate(target)); }
     }
 }
 

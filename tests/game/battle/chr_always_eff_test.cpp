@@ -39,7 +39,6 @@ TEST_F(ChrAlwaysEffTest, ConditionsLastOnlyWhileTheyAreRaisedEachFrame) {
     EXPECT_FALSE(effects->IsConditionApplied(128));  // no such condition
     EXPECT_FALSE(effects->IsConditionApplied(0));
     EXPECT_TRUE(effects->IsHoldApplied(6));
-    EXPECT_TRUE(effects->IsSetUp());
     // The next frame raises only bit 2: the others are gone.
     effects->RaiseCondition(2);
     effects->UpdatePhase02();

@@ -213,6 +213,44 @@ TEST_F(CmdBulletTest, FacingTurnsForwardOntoTheDirectionExceptStraightBack) {
     EXPECT_FALSE(std::isnan(object->GetLocalRot().x));
 }
 
+// A bullet steps only while its object and the chain up to a root object have the second enable
+// and none is pending deletion; both bullet classes report the one bullet component type.
+TEST_F(CmdBulletTest, ABulletStepsOnlyWhileItsChainUpToARootIsLive) {
+    varo::CObject* parent = Make("bullet_chain_parent");
+    ASSERT_NE(parent, nullptr);
+    CCmdBulletShotComponent* shot = MakeShot("bullet_chain");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->GetComponentType(), GetCmdBulletComponentType());
+    varo::CObject* object = shot->GetObject();
+    object->SetParent(parent);
+    ASSERT_EQ(object->GetParent(), parent);
+    object->SetFlag(varo::kObjectRoot, false);  // the walk goes on to the parent
+    shot->m_lifeTime = 0.0f;  // times out on the first step it takes
+    struct Case {
+        uint16_t set, clear;  // on the parent
+        bool steps;
+    };
+    const Case cases[] = {
+        {0, varo::kObjectRoot, false},  // no root above: never live
+        {varo::kObjectRoot | varo::kObjectPendingDelete, 0, false},
+        {varo::kObjectRoot, varo::kObjectEnable2, false},
+        {varo::kObjectRoot, 0, true},  // last: a timed-out bullet lets its object go
+    };
+    for (const Case& c : cases) {
+        g_timeLog = CallbackLog{};
+        shot->m_callbacks[1].fired = 0;
+        parent->SetFlag(static_cast<uint16_t>(varo::kObjectRoot | varo::kObjectPendingDelete | varo::kObjectEnable2),
+                        false);
+        parent->SetFlag(varo::kObjectEnable2, true);
+        if (c.set != 0) parent->SetFlag(c.set, true);
+        if (c.clear != 0) parent->SetFlag(c.clear, false);
+        shot->SetTimes(0.1f, 1.0f);
+        shot->UpdatePhase02();
+        EXPECT_EQ(g_timeLog.calls, c.steps ? 1 : 0) << c.set << " " << c.clear;
+    }
+    object->SetParent(nullptr);
+}
+
 TEST(CmdBulletHelpers, EffectNameVariantsFloorNormalsAndTurns) {
     struct NameCase {
         const char* name;

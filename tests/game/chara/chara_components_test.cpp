@@ -7,6 +7,7 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
@@ -287,7 +288,7 @@ TEST_F(CharaComponentsTest, AlwaysEffectTagsAndStatesAreAssertedEachFrame) {
     EXPECT_FALSE(OnMotEventRegistAlwaysEffState(chara, &list, 1));
 }
 
-TEST_F(CharaComponentsTest, AlwaysEffectsPlayWhileEnabledAndPruneWhatIsGone) {
+TEST_F(CharaComponentsTest, AlwaysEffectsPlayOnlyWhileEnabled) {
     RecordingEffects recorder;
     CChrAlwaysEffComponent* effects = AddChrAlwaysEffComponent(chara);
     ASSERT_NE(effects, nullptr);
@@ -319,18 +320,75 @@ TEST_F(CharaComponentsTest, AlwaysEffectsPlayWhileEnabledAndPruneWhatIsGone) {
     EXPECT_EQ(recorder.plays[0].flagA, 16u | 5u);
     EXPECT_EQ(recorder.plays[0].stages[1].motionHash, "loop"_h);  // the entry's first motion: track 1
 
-    // Followed effects: a gone one is forgotten, one with a negative fade time ends at the prune.
-    ASSERT_TRUE(effects->TrackEffect({0x3301, recorder.handles[0], -1.0f, 0, 0, 0, 0}));
-    ASSERT_TRUE(effects->TrackEffect({0x3302, 0x12345u, 1.0f, 0, 0, 0, 0}));
-    effects->PruneFinishedEffects();
-    ASSERT_EQ(effects->GetEffectCount(), 1u);
-    EXPECT_EQ(effects->GetEffect(0).effectId, 0x3301u);
-    ASSERT_EQ(recorder.fadedOut.size(), 1u);
-    EXPECT_EQ(recorder.fadedOut[0], recorder.handles[0]);
-    effects->SetPlayEnabled(false);  // pruning goes on without play
     varo::CObject::Delete(played);
-    effects->PruneFinishedEffects();
+}
+
+// A set's two rows of slot 3: one unconditional, one on status bit 5. The conditional row wins the
+// slot while its bit is raised every frame; when the bit is not raised again its effect goes and
+// the unconditional one comes back. Effects whose objects are gone leave the list.
+TEST_F(CharaComponentsTest, AlwaysEffectsStartAndStopWithTheirRowsConditions) {
+    RecordingEffects recorder;
+    CChrAlwaysEffComponent* effects = AddChrAlwaysEffComponent(chara);
+    ASSERT_NE(effects, nullptr);
+    CmdEffPosKindItem item{};
+    item.anchorKind = 6;
+    CmdEffPosKindDef position{};
+    position.items.m_pRecords = &item;
+    position.items.m_count = 1;
+    EffChrAlwaysEntry rows[2] = {};
+    for (EffChrAlwaysEntry& row : rows) {
+        row.posKind = &position;
+        row.value3 = 3;  // the slot
+        row.value10 = -1;
+        row.value17 = -1.0f;  // held while the row holds
+    }
+    rows[0].slot = -1;
+    rows[0].effectId = 0x3301;
+    rows[1].slot = 5;
+    rows[1].effectId = 0x3302;
+    rows[1].flag18 = 1;  // fades out when it goes
+    EffChrAlwaysDefine set{};
+    set.entries.Init(rows, 2);
+
+    EXPECT_FALSE(effects->Setup(nullptr, nullptr));
+    ASSERT_TRUE(effects->Setup(&set, nullptr));
+    ASSERT_EQ(recorder.plays.size(), 1u);
+    EXPECT_EQ(recorder.plays[0].effectId, 0x3301u);
+    ASSERT_EQ(effects->GetEffectCount(), 1u);
+
+    effects->RaiseCondition(5);
+    Step(effects, 0.1f);
+    ASSERT_EQ(recorder.plays.size(), 2u);
+    EXPECT_EQ(recorder.plays[1].effectId, 0x3302u);
+    ASSERT_EQ(effects->GetEffectCount(), 1u);
+    EXPECT_EQ(effects->GetEffects().begin()->effectId, 0x3302u);
+    EXPECT_EQ(recorder.fadedOut, std::vector<uint32_t>{recorder.handles[0]});  // cut, no fade flag
+    effects->RaiseCondition(5);
+    Step(effects, 0.1f);  // unchanged: nothing is set up again
+    EXPECT_EQ(recorder.plays.size(), 2u);
+
+    Step(effects, 0.1f);  // bit 5 not raised again
+    ASSERT_EQ(recorder.plays.size(), 3u);
+    EXPECT_EQ(recorder.plays[2].effectId, 0x3301u);
+    ASSERT_EQ(effects->GetEffectCount(), 1u);
+    varo::CObject* faded = recorder.GetEffectObject(recorder.handles[1]);
+    ASSERT_NE(faded, nullptr);
+    ASSERT_NE(test::FindFirstProperty<varo::CEffectObjFadeProperty>(faded), nullptr);
+    EXPECT_TRUE(test::FindFirstProperty<varo::CEffectObjFadeProperty>(faded)->IsStarted());
+
+    varo::CObject::Delete(recorder.GetEffectObject(recorder.handles[2]));
+    Step(effects, 0.1f);
+    EXPECT_EQ(effects->GetEffectCount(), 0u);  // its object is gone
+
+    // Set up again: the effects of the set held so far go (the set lives on this test's stack).
+    Step(effects, 0.1f);  // nothing changed: the unconditional row is not set up again
+    ASSERT_TRUE(effects->Setup(&set, nullptr));
+    ASSERT_EQ(effects->GetEffectCount(), 1u);
+    EXPECT_FALSE(effects->Setup(nullptr, nullptr));
     EXPECT_EQ(effects->GetEffectCount(), 0u);
+    for (uint32_t handle : recorder.handles) {
+        if (varo::CObject* object = recorder.GetEffectObject(handle)) varo::CObject::Delete(object);
+    }
 }
 
 TEST_F(CharaComponentsTest, EffectGroupsPreloadByMaskAndAreGivenBackOnce) {

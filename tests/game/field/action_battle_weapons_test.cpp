@@ -165,14 +165,14 @@ TEST_F(ActionBattleWeaponsTest, ACommandTakesTheWeaponsAndAnAskedChangeEndsIt) {
     Ask(*action, 0, 0);
     action->RequestChange();
     ASSERT_TRUE(action->ChangeAction());
-    EXPECT_EQ(Battle().m_cmdList.Get(command)->endReason, 2u);
-    Battle().m_cmdList.Get(command)->endReason = 0;
+    EXPECT_EQ(Battle().m_cmdList.FindBtlCmdInfo(command)->endReason, 2u);
+    Battle().m_cmdList.FindBtlCmdInfo(command)->endReason = 0;
     Ask(*action, command, "other"_h);
     ASSERT_TRUE(action->ChangeAction());
     Ask(*action, 0, 0);
     action->RequestPart().serial = 1234;
     ASSERT_TRUE(action->ChangeAction());
-    EXPECT_EQ(Battle().m_cmdList.Get(command)->endReason, 0u);
+    EXPECT_EQ(Battle().m_cmdList.FindBtlCmdInfo(command)->endReason, 0u);
     Battle().m_cmdList.DeleteCmd(command);
     GetGameSoundManagerInstance().Stop();
     varo::TermThreadSystem();

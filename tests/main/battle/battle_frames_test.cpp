@@ -10,6 +10,8 @@
 #include "engine/app/time_scale_fade.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/seq_context.h"
@@ -48,10 +50,13 @@
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_cmd_expansion.h"
 #include "game/data/battle_global_param.h"
+#include "game/data/cmd_eff_config.h"
+#include "game/data/eff_chr_always_config.h"
 #include "game/data/event_condition.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
 #include "game/data/map_config.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/event/event_controller.h"
 #include "game/field/field_party_setup.h"
 #include "game/field/world_camera.h"
@@ -95,6 +100,86 @@ class BattleFrames : public test::ProgramFrames {
 protected:
     BattleFrames() : ProgramFrames(test::ProgramRest::kField) {}
 };
+
+// Plays always-on effects as plain objects carrying an effect component and notes fade-outs.
+class AlwaysEffectRecorder final : public IEffectController {
+public:
+    AlwaysEffectRecorder() { m_previous = SetEffectController(this); }
+    ~AlwaysEffectRecorder() override {
+        SetEffectController(m_previous);
+        for (uint32_t handle : handles) {
+            if (CObject* object = FindObjectBySearchHandle(handle)) CObject::Delete(object);
+        }
+    }
+    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
+        CObject* object = CreateObjectInArea<CObject>(19, "frames_always_effect", nullptr, 0);
+        if (object == nullptr) return nullptr;
+        played.push_back(request.effectId);
+        handles.push_back(object->GetSearchHandle());
+        return dynamic_cast<CEffectObjComponent*>(CreateRegisteredObject(object, 19, "CEffectObjComponent"_h));
+    }
+    CObject* GetEffectObject(uint32_t handle) override { return FindObjectBySearchHandle(handle); }
+    void SetFadeOut(uint32_t handle, float) override { cut.push_back(handle); }
+
+    std::vector<uint32_t> played, handles, cut;
+
+private:
+    IEffectController* m_previous = nullptr;
+};
+
+// The field step raises an object flag pulse's condition bit on the object's always-on effects
+// every frame while the pulse runs: the effect of the row on that bit starts with the pulse and
+// is cut once nobody raises the bit any more.
+TEST_F(BattleFrames, AnObjectFlagPulseStartsAndEndsTheAlwaysOnEffectOfItsRow) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    CObject* chara = CreateObjectInArea<CObject>(19, "frames_glowing_chara", nullptr, 0);
+    ASSERT_NE(chara, nullptr);
+    vesk::CChrAlwaysEffComponent* effects = vesk::AddChrAlwaysEffComponent(chara);
+    ASSERT_NE(effects, nullptr);
+    vesk::CmdEffPosKindItem item{};
+    item.anchorKind = 6;  // on the object
+    vesk::CmdEffPosKindDef position{};
+    position.items.m_pRecords = &item;
+    position.items.m_count = 1;
+    vesk::EffChrAlwaysEntry row{};
+    row.posKind = &position;
+    row.slot = 2;  // the pulse's condition bit
+    row.value10 = -1;
+    row.value3 = 1;
+    row.effectId = 0x4401;
+    row.value17 = -1.0f;
+    vesk::EffChrAlwaysDefine set{};
+    set.entries.Init(&row, 1);
+    {
+        AlwaysEffectRecorder recorder;
+        ASSERT_TRUE(effects->Setup(&set, nullptr));
+        Frames(2);
+        EXPECT_TRUE(recorder.played.empty());
+        vesk::CObjectFlagPulseTable& pulses = world->GetObjectFlagPulses();
+        const uint32_t pulse = pulses.Add("frames_glowing_chara"_h);
+        ASSERT_NE(pulse, 0u);
+        ASSERT_TRUE(pulses.Start(pulse));
+        Frames(2);
+        ASSERT_EQ(recorder.played, std::vector<uint32_t>{0x4401u});
+        EXPECT_EQ(effects->GetEffectCount(), 1u);
+        int frames = 0;
+        while (pulses.Find(pulse)->bit != 255 && frames < 120) {
+            Frames(1);
+            ++frames;
+        }
+        Frames(2);
+        EXPECT_EQ(effects->GetEffectCount(), 0u);
+        EXPECT_EQ(recorder.played.size(), 1u);
+        EXPECT_EQ(recorder.cut, std::vector<uint32_t>{recorder.handles[0]});
+        pulses.Remove(pulse);
+        CObject::Delete(chara);
+        Frames(1);
+    }
+    Frames(1);
+    EXPECT_EQ(FindObjectByNameHash("frames_glowing_chara"_h), nullptr);
+}
 
 // The field's battle step runs the published battle manager's frame: a command object with a
 // short life goes within the frames, its shapes with it, while one kept for ever stays.
