@@ -15,6 +15,7 @@
 #include "game/battle/btl_add_status_hooks.h"
 #include "game/battle/btl_passives.h"
 #include "game/data/chara_tables.h"
+#include "game/save/access/kingdom_research.h"
 #include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
 #include "game/world/game_world.h"
@@ -35,6 +36,7 @@ constexpr uint32_t kAddStStartCall = 0;
 constexpr uint32_t kAddStEndCall = 1;
 constexpr uint32_t kAddStDealCall = 2;
 constexpr uint8_t kAddStTimedDuration = 1;
+constexpr int32_t kAddStResearchedStatus = 32;
 
 uint16_t g_addStEntrySerial = 0;
 uint16_t g_addStGeneration = 0;
@@ -115,7 +117,7 @@ uint32_t AddStEnemyGroup() {
 
 void RunAddStEndHook(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, bool timedOut) {
     if (entry.param == nullptr) return;
-    const AddStatusFunction& call = entry.param->functions[kAddStEndCall];
+    const BTL_ADD_STATUS_HOOK& call = entry.param->functions[kAddStEndCall];
     if (AddStatusEndHook hook = FindStatusEndHook(call.nameHash)) hook(owner, entry, timedOut, call.params);
 }
 
@@ -291,7 +293,7 @@ bool BtlAddStatusTable::AddStatus(uint32_t handle, const BTL_ADD_STATUS_REQ& req
         entry->touched = 1;
         if (!any) entry->firstOfRequest = 1;
         any = true;
-        const AddStatusFunction& call = row.functions[kAddStStartCall];
+        const BTL_ADD_STATUS_HOOK& call = row.functions[kAddStStartCall];
         if (AddStatusStartHook hook = FindStatusStartHook(call.nameHash)) hook(handle, *entry, call.params);
     }
     --g_addStNesting;
@@ -362,6 +364,11 @@ BTL_ADD_STATUS_ENTRY* BtlAddStatusTable::AddEntry(BTL_ADD_STATUS_CHARA& record, 
     entry.power = request.powerOverride > 0.0f ? request.powerOverride : row.value5;
     entry.duration = request.durationOverride > 0.0f ? request.durationOverride : row.value4;
     if (request.durationMultiplier != 1.0f) entry.duration *= request.durationMultiplier;
+    // The kingdom's two researched techniques lengthen status 32 by their values.
+    if (statusId == kAddStResearchedStatus) {
+        entry.duration += static_cast<float>(GetResearchedValue(varo::ConstCrc32("ktech3701_01")) +
+                                             GetResearchedValue(varo::ConstCrc32("ktech3701_02")));
+    }
     entry.isNew = 1;
     entry.giver = request.giver;
     entry.extraId = request.extraId;
@@ -435,7 +442,7 @@ void BtlAddStatusTable::Update(float dt) {
             }
             entry.tickCountdown -= dt;
             if (!(entry.tickCountdown > 0.0f) && entry.param != nullptr) {
-                const AddStatusFunction& call = entry.param->functions[kAddStDealCall];
+                const BTL_ADD_STATUS_HOOK& call = entry.param->functions[kAddStDealCall];
                 if (AddStatusDealHook hook = FindStatusDealHook(call.nameHash)) hook(record.handle, entry, call.params);
                 entry.tickCountdown = entry.param->value6;
             }

@@ -1,12 +1,22 @@
 // The battle trigger rules and the check and action functions that read a hit's result.
 #include "game/battle/btl_trigger.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "engine/foundation/random.h"
+#include "engine/runtime/random_channels.h"
+
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_damage.h"
+#include "game/battle/cmd_obj_model.h"
+#include "game/battle/drop_items.h"
 #include "game/data/battle_trigger.h"
 #include "game/save/game_data_container.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 namespace btl_trigger_detail {
@@ -81,6 +91,54 @@ bool AddStatusRecordHasFlag(uint32_t addStatusId, uint32_t flag) {
 BTL_TRIGGER_ACTION* TrgAction(void* context) {
     const BTL_TRIGGER_CONTEXT* c = TrgContext(context);
     return c != nullptr ? c->action : nullptr;
+}
+uint32_t CallArgCount(const void* record) {
+    const auto* call = static_cast<const BtlTriggerCall*>(record);
+    return call != nullptr ? call->argCount : 0;
+}
+// A random integer between the two bounds, both included (random channel 1).
+int32_t TrgRandomBetween(int32_t a, int32_t b) {
+    constexpr uint16_t kTriggerRandomChannel = 1;
+    if (b < a) std::swap(a, b);
+    varo::IRand* random = varo::GetRandomChannel(kTriggerRandomChannel);
+    const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(b) - a + 1);
+    return random != nullptr ? a + static_cast<int32_t>(random->Rand(span)) : a;
+}
+uint32_t TrgRandomPercent() {
+    varo::IRand* random = varo::GetRandomChannel(1);
+    return random != nullptr ? random->Rand(101) : 0;
+}
+// The first funya squad 1-5 in use with at least `count` funya; 0 when none (or no funya).
+int16_t TrgSquadWithCount(int32_t count) {
+    const IFunyaSquadLeaders* funya = Seam<IFunyaSquadLeaders>::Get();
+    if (funya == nullptr) return 0;
+    for (int16_t squad = 1; squad <= 5; ++squad) {
+        int32_t held = 0;
+        if (funya->GetSquadFunyaCount(squad, held) && held >= count) return squad;
+    }
+    return 0;
+}
+
+// Drops `count` items of a kind at the hit character, one at a time; how many dropped.
+int32_t DropAtSubject(void* context, const BtlCharaWork& subject, int32_t count, int32_t kind) {
+    const BTL_TRIGGER_CONTEXT* c = TrgContext(context);
+    int32_t dropped = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (c->manager->DropAtChara(subject.inUse, kind)) ++dropped;
+    }
+    return dropped;
+}
+
+// How many nice balls a rule asks for: argument 1, or with two arguments a draw between them
+// (a draw of 0 drops none); with three, a chance of argument 3 percent. The balls drop one at a
+// time until the count is used up, so a single argument (or none) drops at least one.
+int32_t NiceBallCount(const void* call) {
+    const uint32_t args = CallArgCount(call);
+    if (args < 2) return std::max(args == 1 ? CallArgInt(call, 0) : 1, 1);
+    const int32_t count = TrgRandomBetween(CallArgInt(call, 0), CallArgInt(call, 1));
+    if (count <= 0) return 0;
+    if (args >= 3 && static_cast<int64_t>(TrgRandomPercent()) >= CallArgInt(call, 2)) return 0;
+    return count;
 }
 
 }  // namespace btl_trigger_detail
@@ -207,6 +265,10 @@ bool CheckEventAttachFunyaNum(void* context, const void* check) {
     return e != nullptr && IsLive(TrgChara(context, e->owner)) && TrgArgInt(check, 0) == 0;
 }
 
+bool CheckEventFunyaNum(void*, const void* check) {
+    return TrgSquadWithCount(TrgArgInt(check, 0)) != 0;
+}
+
 bool CheckTrgEventSteff(void* context, const void* check) {
     const BtlCharaData* data = TrgDataOf(EventChara(context));
     const BtlAddStatusTable* table = GetBtlAddStatusTable();
@@ -307,6 +369,59 @@ bool AddStatusAction(void* context, const void* call) {
     request.addStatusId = static_cast<uint32_t>(CallArgInt(call, 0));
     request.giver = e->owner;
     return table->AddStatus(data->addStatusSlot, request, true);
+}
+
+bool PlayDummy(void*, const void*) {
+    return false;
+}
+
+bool PlayNiceEvent(void* context, const void* call) {
+    const BTL_TRIGGER_EVENT* e = HitEvent(context);
+    const BtlCharaWork* subject = HitTarget(context);
+    if (e == nullptr || subject == nullptr) return false;
+    const int32_t count = NiceBallCount(call);
+    if (count == 0) return true;
+    // With a fourth argument the balls come once per attacking command.
+    BTL_CMD_INFO* command = CallArgCount(call) >= 4 ? TrgContext(context)->manager->GetCmdInfo(e->cmdHandle) : nullptr;
+    if (command != nullptr) {
+        if (command->niceEventDone != 0) return true;
+        command->niceEventDone = 1;
+    }
+    DropAtSubject(context, *subject, count, DROP_KIND_NICE_BALL);
+    TrgContext(context)->manager->ShowCharaPopup(subject->inUse, 0);
+    return true;
+}
+
+bool FunyaBallDrop(void* context, const void* call) {
+    const BtlCharaWork* subject = HitTarget(context);
+    if (subject == nullptr) return false;
+    DropAtSubject(context, *subject, NiceBallCount(call), DROP_KIND_NICE_BALL);
+    return true;
+}
+
+bool PlayMomoEvent(void* context, const void* call) {
+    const BtlCharaWork* subject = HitTarget(context);
+    if (subject == nullptr) return false;
+    const auto atLeastOne = [](int32_t n) { return n == 0 ? 1 : n; };
+    const uint32_t args = CallArgCount(call);
+    int32_t count = args >= 1 ? atLeastOne(CallArgInt(call, 0)) : 1;
+    if (args >= 2) count = TrgRandomBetween(count, atLeastOne(CallArgInt(call, 1)));
+    DropAtSubject(context, *subject, count, DROP_KIND_PINK_SOUL);
+    return true;
+}
+
+bool PlayFunyaSpecial(void* context, const void* call) {
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    BTL_TRIGGER_ACTION* action = TrgAction(context);
+    if (e == nullptr || action == nullptr) return true;
+    if (e->kind == kBtlTriggerEventCommand) {
+        action->funyaSquad = TrgSquadWithCount(CallArgInt(call, 0));
+    } else if (e->kind == kBtlTriggerEventOther) {
+        const uint32_t args = CallArgCount(call);
+        if (args >= 1) action->funyaValues[0] = CallArgInt(call, 0);
+        if (args >= 2) action->funyaValues[1] = CallArgInt(call, 1);
+    }
+    return true;
 }
 
 bool DamageLvSetting(void* context, const void* call) {

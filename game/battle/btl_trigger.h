@@ -31,6 +31,7 @@ struct BTL_TRIGGER_EVENT {
     uint32_t targetKind = 0;
     uint32_t partId = 0;
     int16_t funyaSquad = 0;  // the hit came from this Funya squad (0 none)
+    uint32_t cmdHandle = 0;  // the attacking command of a hit (0 none)
     const BTL_DAMAGE_RESULT* result = nullptr;
 };
 
@@ -70,6 +71,7 @@ bool CheckEventSteff(void* context, const void* check);
 bool CheckEventAddStatusForNice(void* context, const void* check);
 bool CheckEventDelStatusForNice(void* context, const void* check);
 bool CheckEventAttachFunyaNum(void* context, const void* check);
+bool CheckEventFunyaNum(void* context, const void* check);
 
 // Actions: (context, call record) -> result.
 bool PlayCounterCmd(void* context, const void* call);
@@ -81,5 +83,10 @@ bool PlayForceCmd(void* context, const void* call);
 bool DelAddStatusAction(void* context, const void* call);
 bool AddStatusAction(void* context, const void* call);
 bool DamageLvSetting(void* context, const void* call);
+bool PlayDummy(void* context, const void* call);  // the placeholder action: does nothing, false
+bool PlayNiceEvent(void* context, const void* call);
+bool FunyaBallDrop(void* context, const void* call);
+bool PlayMomoEvent(void* context, const void* call);
+bool PlayFunyaSpecial(void* context, const void* call);
 
 }  // namespace vesk

@@ -17,7 +17,16 @@
 #include "game/battle/btl_add_status_hooks.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_water_wet.h"
+#include "game/save/flag_queries.h"
+#include "game/world/funya_request_queue.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/object.h"
+#include "engine/object/object_inline.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/kingdom_tables.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
@@ -670,6 +679,130 @@ TEST_F(BtlAddStatusBattleHookTest, TheGhostWallHealShrinksByItsStepToTheMinimumA
     table->Update(kDt);
     EXPECT_EQ(Hits().size(), before);
     EXPECT_FALSE(table->HasStatus(owner, 64));
+}
+
+TEST_F(BtlAddStatusBattleHookTest, AFunyaHoldTellsTheFunyaOnlyWhenItRunsOut) {
+    GetFunyaRequestQueue().Clear();
+    const BtlCharaWork& work = battle->m_charas[kOwnerBattle & 0xFFFF];
+    records.Add(1, {{.statusId = 20, .durationKind = 1, .duration = 2.0f, .power = 6.0f, .startHook = "StartFunyaHold"_h,
+                     .endHook = "EndFunyaHold"_h}});
+    for (const bool runsOut : {false, true}) {
+        SCOPED_TRACE(runsOut);
+        ASSERT_TRUE(Add(1, kOwnerBattle));
+        EXPECT_EQ(work.funyaHold, 1);
+        EXPECT_EQ(work.funyaHoldValue, 6.0f);
+        EXPECT_EQ(work.funyaHoldTime, 5.0f);
+        table->Update(kDt);
+        if (!runsOut) table->RemoveStatusId(Owner(), 20, false);
+        for (int i = 0; i < 3; ++i) table->Update(kDt);
+        EXPECT_FALSE(table->HasStatus(owner, 20));
+        EXPECT_EQ(work.funyaHold, 0);
+        // The end hook runs twice for a timed-out hold, but posts once.
+        EXPECT_EQ(GetFunyaRequestQueue().GetCount(), runsOut ? 1u : 0u);
+    }
+    FUNYA_REQUEST posted;
+    ASSERT_TRUE(GetFunyaRequestQueue().Pop(&posted));
+    EXPECT_EQ(posted.otherId, kOwnerBattle);
+    EXPECT_EQ(posted.count, 3u);
+    EXPECT_EQ(posted.kind, 14u);
+}
+
+TEST_F(BtlAddStatusTableTest, TheKingdomsResearchLengthensStatus32) {
+    test::PlayDataRootFixture game;
+    test::KingdomTables kingdom{game};
+    game.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"learn_a", 1}, {"learn_b", 2}});
+    kingdom.AddAbility("ktech3701_01", nullptr, "learn_a", 5);
+    kingdom.AddAbility("ktech3701_02", nullptr, "learn_b", 7);
+    kingdom.Install();
+    records.Add(1, {{.statusId = 32, .durationKind = 1, .duration = 10.0f}});
+    records.Add(2, {{.statusId = 33, .durationKind = 1, .duration = 10.0f}});
+    const uint32_t learnA = "learn_a"_h;
+    const uint32_t learnB = "learn_b"_h;
+    struct Case {
+        uint32_t a, b;
+        float duration;
+    };
+    for (const Case& c : {Case{0, 0, 10.0f}, Case{1, 0, 15.0f}, Case{1, 1, 22.0f}}) {
+        SCOPED_TRACE(c.duration);
+        SetGlobalBitFlag(&learnA, c.a);
+        SetGlobalBitFlag(&learnB, c.b);
+        ASSERT_TRUE(Add(1));
+        ASSERT_TRUE(Add(2));
+        EXPECT_EQ(EntryOf(32)->duration, c.duration);
+        EXPECT_EQ(EntryOf(33)->duration, 10.0f);  // other statuses keep their time
+        table->RemoveAll(owner, true);
+    }
+}
+
+// Hooks that reach the holder's model: its action parameters, wetness component and events.
+varo::CObject* g_addStHookModel = nullptr;
+varo::CObject* AddStHookModel(const BtlCharaWork& chara) {
+    return chara.inUse == kOwnerBattle ? g_addStHookModel : nullptr;
+}
+
+class BtlAddStatusModelHookTest : public BtlAddStatusBattleHookTest {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+        ASSERT_TRUE(varo::InitObjectSystem(64, 16, 16));
+        BtlAddStatusBattleHookTest::SetUp();
+        g_addStHookModel = varo::CreateObjectInArea<varo::CObject>(kAddStatusTimerArea, "holder", nullptr, 0);
+        ASSERT_NE(g_addStHookModel, nullptr);
+        act = FindOrAddCharaActParam(g_addStHookModel);
+        wet = FindOrAddCharaWaterWetComponent(g_addStHookModel);
+        ASSERT_NE(act, nullptr);
+        ASSERT_NE(wet, nullptr);
+        previousModel = SetBtlCmdOwnerModelSource(&AddStHookModel);
+    }
+    void TearDown() override {
+        SetBtlCmdOwnerModelSource(previousModel);
+        BtlAddStatusBattleHookTest::TearDown();
+        g_addStHookModel = nullptr;
+        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+        varo::FlushPendingDeletes();
+        varo::TermObjectSystem();
+        varo::ResetObjectRoots();
+    }
+    CCharaActParam* act = nullptr;
+    CCharaWaterWetComponent* wet = nullptr;
+    BtlCmdOwnerModelFn previousModel = nullptr;
+};
+
+TEST_F(BtlAddStatusModelHookTest, TheSuicideGaugeShowsOnTheHoldersAction) {
+    act->m_suicideGaugeSegment = 7;
+    act->m_suicideGaugeFraction = 0.5f;
+    records.Add(1, {{.statusId = 3, .durationKind = 1, .duration = 30.0f, .interval = 1.0f, .startHook = "SetSuicideTimer"_h,
+                     .dealHook = "DealSuicideTimerCalc"_h, .startArgs = {3, 20, 10}}});
+    ASSERT_TRUE(Add(1, kOwnerBattle));
+    EXPECT_EQ(act->m_suicideGaugeSegment, 0);
+    EXPECT_EQ(act->m_suicideGaugeFraction, 0.0f);
+    const BtlCharaWork& work = battle->m_charas[kOwnerBattle & 0xFFFF];
+    for (int second = 0; second < 15; ++second) table->Update(kDt);
+    EXPECT_EQ(work.suicideSegment, 1);
+    EXPECT_EQ(act->m_suicideGaugeSegment, work.suicideSegment);
+    EXPECT_EQ(act->m_suicideGaugeFraction, work.suicideFraction);
+}
+
+TEST_F(BtlAddStatusModelHookTest, AVacuumLetsGoOnlyWhenItRunsOutAndFreezingReachesTheModel) {
+    records.Add(1, {{.statusId = 21, .durationKind = 1, .duration = 2.0f, .endHook = "EndVacuum"_h}});
+    for (const bool runsOut : {false, true}) {
+        SCOPED_TRACE(runsOut);
+        act->m_vacuumOn = 1;
+        act->m_vacuumPoint = varo::TVector3(1.0f, 2.0f, 3.0f);
+        ASSERT_TRUE(Add(1));
+        table->Update(kDt);
+        if (!runsOut) table->RemoveStatusId(Owner(), 21, false);
+        for (int i = 0; i < 3; ++i) table->Update(kDt);
+        ASSERT_FALSE(table->HasStatus(owner, 21));
+        EXPECT_EQ(act->m_vacuumOn, runsOut ? 0 : 1);
+        EXPECT_EQ(act->m_vacuumPoint.x, runsOut ? 0.0f : 1.0f);
+    }
+
+    records.Add(2, {{.statusId = 22, .interval = 0.0f, .dealHook = "DealFreezeCmd"_h}});
+    EXPECT_FALSE(wet->IsFrozen());
+    ASSERT_TRUE(Add(2));
+    table->Update(kDt);
+    EXPECT_TRUE(wet->IsFrozen());
 }
 
 TEST(BtlAddStatusHooks, TheThreeTablesHoldTheirNamesOnly) {
