@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/foundation/hash.h"
 #include "engine/foundation/random.h"
 #include "engine/runtime/random_channels.h"
 
@@ -14,6 +15,8 @@
 #include "game/battle/btl_damage.h"
 #include "game/battle/cmd_obj_model.h"
 #include "game/battle/drop_items.h"
+#include "game/chara/chara_act_param.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/data/battle_trigger.h"
 #include "game/save/game_data_container.h"
 #include "game/system/seam.h"
@@ -119,6 +122,29 @@ int16_t TrgSquadWithCount(int32_t count) {
     return 0;
 }
 
+// A live battle character with a field object, or null.
+BtlCharaWork* WithFieldObject(BtlCharaWork* chara) {
+    return IsLive(chara) && chara->objectHandle != 0 ? chara : nullptr;
+}
+// The character's running command (its last started one while it runs), or null.
+const BTL_CMD_INFO* RunningCmd(void* context, const BtlCharaWork* chara) {
+    const BTL_TRIGGER_CONTEXT* c = TrgContext(context);
+    if (!IsLive(chara) || chara->lastCmd == 0 || c->manager == nullptr) return nullptr;
+    const BTL_CMD_INFO* cmd = c->manager->GetCmdInfo(chara->lastCmd);
+    return cmd != nullptr && cmd->state == kBtlCmdRunning ? cmd : nullptr;
+}
+// The command's id is argument 1 and, with two arguments or more, its step argument 2.
+bool ExecCmdMatches(const BTL_CMD_INFO* cmd, const void* check) {
+    if (cmd == nullptr || cmd->cmdId != static_cast<uint32_t>(TrgArgInt(check, 0))) return false;
+    return TrgArgCount(check) < 2 || cmd->comboStep == TrgArgInt(check, 1);
+}
+// The movement mode the character's action is in (0 without an action).
+uint32_t ActionMode(const BtlCharaWork* chara) {
+    varo::CObject* model = chara != nullptr ? GetBtlCmdOwnerModel(*chara) : nullptr;
+    const CCharaActParam* param = model != nullptr ? FindCharaActParam(model) : nullptr;
+    return param != nullptr ? param->m_fpMode : 0;
+}
+
 // Drops `count` items of a kind at the hit character, one at a time; how many dropped.
 int32_t DropAtSubject(void* context, const BtlCharaWork& subject, int32_t count, int32_t kind) {
     const BTL_TRIGGER_CONTEXT* c = TrgContext(context);
@@ -206,7 +232,11 @@ bool CheckEventClearSteff(void* context, const void* check) {
            HitEvent(context)->result->delStatusId == static_cast<uint32_t>(TrgArgInt(check, 0));
 }
 
-bool CheckNever(void*, const void*) {
+// The data names these two, but no battle event answers them: they never hold.
+bool CheckEventJustAvoid(void*, const void*) {
+    return false;
+}
+bool CheckChargeWait(void*, const void*) {
     return false;
 }
 
@@ -263,6 +293,34 @@ bool CheckEventDelStatusForNice(void* context, const void*) {
 bool CheckEventAttachFunyaNum(void* context, const void* check) {
     const BTL_TRIGGER_EVENT* e = TrgEvent(context);
     return e != nullptr && IsLive(TrgChara(context, e->owner)) && TrgArgInt(check, 0) == 0;
+}
+
+bool CheckEventTrgExecCmd(void* context, const void* check) {
+    return ExecCmdMatches(RunningCmd(context, EventChara(context)), check);
+}
+
+bool CheckEventOwnExecCmd(void* context, const void* check) {
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    return e != nullptr && ExecCmdMatches(RunningCmd(context, TrgChara(context, e->owner)), check);
+}
+
+bool CheckNowFpMode(void* context, const void* check) {
+    const BtlCharaWork* subject = WithFieldObject(HitTarget(context));
+    return subject != nullptr && subject->fpMode == static_cast<uint32_t>(TrgArgInt(check, 0));
+}
+
+bool CheckOwnFpMode(void* context, const void* check) {
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    const BtlCharaWork* owner = e != nullptr ? WithFieldObject(TrgChara(context, e->owner)) : nullptr;
+    const auto mode = static_cast<uint32_t>(TrgArgInt(check, 0));
+    return owner != nullptr && (owner->fpMode == mode || ActionMode(owner) == mode);
+}
+
+bool CheckFlyModeReaction(void* context, const void*) {
+    const BTL_TRIGGER_EVENT* e = HitEvent(context);
+    const BtlCharaWork* subject = WithFieldObject(HitTarget(context));
+    if (e == nullptr || subject == nullptr || e->cmdId == 0) return false;
+    return ActionMode(subject) == varo::ConstCrc32("FLY_MODE") && e->result->reactionLevel != 0;
 }
 
 bool CheckEventFunyaNum(void*, const void* check) {
@@ -389,6 +447,16 @@ bool PlayNiceEvent(void* context, const void* call) {
     }
     DropAtSubject(context, *subject, count, DROP_KIND_NICE_BALL);
     TrgContext(context)->manager->ShowCharaPopup(subject->inUse, 0);
+    return true;
+}
+
+bool PlayTriggerAlwaysCheEff(void* context, const void*) {
+    constexpr uint32_t kTriggeredTag = 9;  // 0x200 of the component's tag word
+    const BtlCharaWork* subject = HitEvent(context) != nullptr ? WithFieldObject(HitTarget(context)) : nullptr;
+    varo::CObject* model = subject != nullptr ? GetBtlCmdOwnerModel(*subject) : nullptr;
+    CChrAlwaysEffComponent* effects = model != nullptr ? FindChrAlwaysEffComponent(model) : nullptr;
+    if (effects == nullptr) return false;
+    effects->RaiseHold(kTriggeredTag);
     return true;
 }
 

@@ -55,7 +55,8 @@ bool CheckEventJustGuard(void* context, const void* check);
 bool CheckEventGuardBreak(void* context, const void* check);
 bool CheckEventDamageLevel(void* context, const void* check);
 bool CheckEventClearSteff(void* context, const void* check);
-bool CheckNever(void* context, const void* check);  // "CheckEventJustAvoid", "CheckChargeWait"
+bool CheckEventJustAvoid(void* context, const void* check);
+bool CheckChargeWait(void* context, const void* check);
 bool CheckCharaId(void* context, const void* check);
 bool CheckEventHitCmd(void* context, const void* check);
 bool CheckEventPartsBreak(void* context, const void* check);
@@ -72,6 +73,11 @@ bool CheckEventAddStatusForNice(void* context, const void* check);
 bool CheckEventDelStatusForNice(void* context, const void* check);
 bool CheckEventAttachFunyaNum(void* context, const void* check);
 bool CheckEventFunyaNum(void* context, const void* check);
+bool CheckEventTrgExecCmd(void* context, const void* check);
+bool CheckEventOwnExecCmd(void* context, const void* check);
+bool CheckNowFpMode(void* context, const void* check);
+bool CheckOwnFpMode(void* context, const void* check);
+bool CheckFlyModeReaction(void* context, const void* check);
 
 // Actions: (context, call record) -> result.
 bool PlayCounterCmd(void* context, const void* call);
@@ -88,5 +94,6 @@ bool PlayNiceEvent(void* context, const void* call);
 bool FunyaBallDrop(void* context, const void* call);
 bool PlayMomoEvent(void* context, const void* call);
 bool PlayFunyaSpecial(void* context, const void* call);
+bool PlayTriggerAlwaysCheEff(void* context, const void* call);
 
 }  // namespace vesk
