@@ -19,6 +19,8 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_hit_info.h"
+#include "game/battle/hit_cmd_objs.h"
+#include "game/battle/battle_cmd_obj.h"
 #include "game/battle/named_hook_table.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_water_wet.h"
@@ -195,6 +197,24 @@ void MirrorSuicideGauge(const BtlCharaWork& work) {
     }
 }
 
+// A slip-damage hit volume on the source: an object keyed by the name formed with the source's
+// handle, hitting with battle command `hitName` through the shapes of the model's collision set
+// `colSet`. Its key goes into the entry so the end hook can take it away again.
+bool SpawnSlipVolume(BTL_ADD_STATUS_ENTRY& entry, const char* keyFormat, uint32_t hitName, uint32_t colSet) {
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* source = AddStBattleWork(entry.giver);
+    varo::CObject* model = AddStHolderModel(source);
+    if (battle == nullptr || source == nullptr || source->objectHandle == 0 || model == nullptr) return false;
+    BtlHitParam block;
+    block.shooterId = entry.giver;
+    BuildBtlHitParam(hitName, block, block);
+    const uint32_t key = MakeCmdObjKey(keyFormat, entry.giver);
+    const BTL_CMD_OBJ* object = key != 0 ? SpawnCmdObjForChara(*battle, key, entry.giver, block, model, colSet) : nullptr;
+    if (object == nullptr) return false;
+    entry.cmdObjId = object->key;
+    return true;
+}
+
 }  // namespace add_status_hooks_detail
 
 AddStatusStartHook FindStatusStartHook(uint32_t nameHash) {
@@ -243,6 +263,18 @@ bool SetSuicideTimer(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatu
     }
     add_status_hooks_detail::MirrorSuicideGauge(*work);
     return true;
+}
+
+bool SetSlipDamageCmdObj(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs&) {
+    if (AddStOwnerRecord(owner) == nullptr) return false;
+    return add_status_hooks_detail::SpawnSlipVolume(entry, "cmdObjSlipDamage_%u", varo::ConstCrc32("slip_damage_area"),
+                                                    varo::ConstCrc32("slip_hit_col"));
+}
+
+bool SetSlipCmdObj(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs& args) {
+    if (AddStOwnerRecord(owner) == nullptr) return false;
+    return add_status_hooks_detail::SpawnSlipVolume(entry, "SetSlipCmdObj%u", static_cast<uint32_t>(args[0].GetInt()),
+                                                    static_cast<uint32_t>(args[1].GetInt()));
 }
 
 bool StartFunyaHold(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs&) {
@@ -317,6 +349,11 @@ bool StartBindAddStatus(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHo
     constexpr int32_t kBoundStatus = 29;
     BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
     if (record == nullptr) return false;
+    // A bind brings a flyer down: its action leaves the flying mode.
+    if (CCharaActParam* param =
+            add_status_hooks_detail::AddStHolderActParam(add_status_hooks_detail::AddStBattleWork(record->battleHandle));
+        param != nullptr && param->m_fpMode == varo::ConstCrc32("FLY_MODE"))
+        param->m_fpMode = 0;
     if (BtlAddStatusTable::HasStatusId(*record, kBoundStatus))
         GetBtlAddStatusTable()->RemoveStatusId(*record, kBoundStatus, false);
     return true;

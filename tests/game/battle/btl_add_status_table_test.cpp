@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -20,6 +21,8 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_water_wet.h"
+#include "game/collision/col_collection.h"
+#include "game/data/battle_cmd.h"
 #include "game/save/flag_queries.h"
 #include "game/world/funya_request_queue.h"
 #include "engine/foundation/registration.h"
@@ -803,6 +806,45 @@ TEST_F(BtlAddStatusModelHookTest, AVacuumLetsGoOnlyWhenItRunsOutAndFreezingReach
     ASSERT_TRUE(Add(2));
     table->Update(kDt);
     EXPECT_TRUE(wet->IsFrozen());
+}
+
+TEST_F(BtlAddStatusModelHookTest, ASlipVolumeStandsOnTheSourceUntilItsStatusEnds) {
+    auto* collection = dynamic_cast<CColCollection*>(g_addStHookModel->FindProperty("CColCollection"_h, true));
+    ASSERT_NE(collection, nullptr);
+    COL_GROUP_INFO& set = collection->m_aColGroup[0];
+    set.groupNameCrc = varo::hash32("slip_hit_col"_h.value);
+    collection->m_ColPartInfo[0].partNameCrc = varo::hash32("body"_h.value);
+    collection->m_ColPartInfo[0].shapeType = kColSphere;
+    collection->m_ColPartInfo[0].params[0] = 1.0f;
+    set.partNameCrc[0] = {varo::hash32("body"_h.value), 0};
+    collection->SetUp();
+    // The data root comes after the model's parts: it takes their memory area over for its life.
+    test::PlayDataRootFixture game;
+    std::vector<BtlCmdRecord> commands(1);
+    commands[0].cmdId = static_cast<int32_t>("slip_damage_area"_h.value);
+    GDSBattleCmd& cmdTable = *game.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    uint16_t index[1];
+    cmdTable.m_commands.Init(commands.data(), 1);
+    cmdTable.m_commands.AttachBlock(index, 1);
+    cmdTable.m_commands.SortIndexBlock();
+    cmdTable.MarkLoaded(nullptr, 0);
+
+    records.Add(1, {{.statusId = 23, .startHook = "SetSlipDamageCmdObj"_h, .endHook = "DelSlipDamageCmdObj"_h}});
+    ASSERT_TRUE(Add(1, kOwnerBattle));
+    EXPECT_EQ(battle->m_cmdObjList.GetCount(), 0u);  // the source has no field object: nothing stands
+    table->RemoveAll(owner, true);
+    battle->m_charas[kOwnerBattle & 0xFFFF].objectHandle = 0x55;
+    ASSERT_TRUE(Add(1, kOwnerBattle));
+    char name[48];
+    std::snprintf(name, sizeof(name), "cmdObjSlipDamage_%u", kOwnerBattle);
+    const uint32_t key = varo::HashName(name);
+    ASSERT_NE(EntryOf(23), nullptr);
+    EXPECT_EQ(EntryOf(23)->cmdObjId, key);
+    ASSERT_EQ(battle->m_cmdObjList.GetCount(), 1u);
+    table->RemoveAll(owner, true);  // the end hook takes the volume away
+    const BTL_CMD_OBJ* left = battle->m_cmdObjList.FindByKey(key);
+    EXPECT_TRUE(left == nullptr || left->deleted != 0);
+    cmdTable.ClearLists();
 }
 
 TEST(BtlAddStatusHooks, TheThreeTablesHoldTheirNamesOnly) {
