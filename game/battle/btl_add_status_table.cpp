@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "engine/foundation/hash.h"
@@ -132,6 +133,53 @@ const AddStatusDisplayRecord* FindAddStDataDisplay(uint32_t id) {
     return table != nullptr ? table->FindAddStatusDisplay(id) : nullptr;
 }
 
+// The derived data of one record gathered from its entries: the sums per status id (in entry
+// order, as the sums have always been added), the set and the three flags. The gathered set says
+// which sums are valid, so nothing is cleared first; storing clears only the sums of the record's
+// old set (a sum is only ever non-zero for an id in the set) and never walks all 75.
+struct AddStDerived {
+    float sums[kAddStatusIdCount];  // valid for the ids in `set` only
+    varo::Bits128 set;
+    uint8_t flagA = 0, flagB = 0, flagC = 0;
+
+    template <class Fn>
+    static void ForEachId(const varo::Bits128& ids, Fn fn) {
+        for (uint32_t w = 0; w < 2; ++w) {
+            for (uint64_t bits = ids.word[w]; bits != 0; bits &= bits - 1) {
+                const uint32_t id = w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
+                if (id < static_cast<uint32_t>(kAddStatusIdCount)) fn(id);
+            }
+        }
+    }
+    void Take(const BTL_ADD_STATUS_ENTRY& entry, bool live) {
+        const uint32_t flags = entry.group != nullptr ? entry.group->flags : 0u;
+        flagA |= (flags & kAddStatusGroupFlagA) != 0 ? 1 : 0;
+        flagB |= (flags & kAddStatusGroupFlagB) != 0 ? 1 : 0;
+        flagC |= (flags & kAddStatusGroupFlagC) != 0 ? 1 : 0;
+        if (!live || !IsAddStatusBit(entry.statusId)) return;
+        uint64_t& word = set.word[entry.statusId >> 6];
+        const uint64_t bit = uint64_t{1} << (entry.statusId & 63);
+        if ((word & bit) == 0) {
+            word |= bit;
+            sums[entry.statusId] = 0.0f;
+        }
+        sums[entry.statusId] += entry.power;
+    }
+    // True when the set or a sum changed.
+    bool StoreInto(BTL_ADD_STATUS_CHARA& record) const {
+        record.flagA = flagA;
+        record.flagB = flagB;
+        record.flagC = flagC;
+        bool changed = set.word[0] != record.statusSet.word[0] || set.word[1] != record.statusSet.word[1];
+        if (!changed) ForEachId(set, [&](uint32_t id) { changed = changed || record.powerSums[id] != sums[id]; });
+        if (!changed) return false;
+        ForEachId(record.statusSet, [&](uint32_t id) { record.powerSums[id] = 0.0f; });
+        ForEachId(set, [&](uint32_t id) { record.powerSums[id] = sums[id]; });
+        record.statusSet = set;
+        return true;
+    }
+};
+
 // ---- The world service
 
 BtlAddStatusTable g_addStTable;
@@ -248,21 +296,16 @@ void BtlAddStatusTable::TakeIntoDerived(BTL_ADD_STATUS_CHARA& record, const BTL_
 }
 
 void BtlAddStatusTable::RebuildDerived(BTL_ADD_STATUS_CHARA& record, bool flagsOfEnding) {
-    const varo::Bits128 set = record.statusSet;
-    float sums[kAddStatusIdCount];
-    std::copy(std::begin(record.powerSums), std::end(record.powerSums), sums);
-    ClearDerived(record);
+    AddStDerived derived;
     for (const BTL_ADD_STATUS_ENTRY& entry : record.entries) {
         if (IsAddStEntryLive(entry)) {
-            TakeIntoDerived(record, entry, true);
+            derived.Take(entry, true);
         } else if (flagsOfEnding && IsAddStEntryUsed(entry)) {
-            TakeIntoDerived(record, entry, false);
+            derived.Take(entry, false);
         }
     }
     // The character's status layer follows a change of the set or the sums.
-    const bool changed = set.word[0] != record.statusSet.word[0] || set.word[1] != record.statusSet.word[1] ||
-                         !std::equal(std::begin(sums), std::end(sums), std::begin(record.powerSums));
-    if (changed) RecalcBtlCharaStatusLayer(record.charaDataHandle);
+    if (derived.StoreInto(record)) RecalcBtlCharaStatusLayer(record.charaDataHandle);
 }
 
 void BtlAddStatusTable::ReleaseEntry(uint32_t battleHandle, BTL_ADD_STATUS_ENTRY& entry) {
@@ -432,29 +475,41 @@ void BtlAddStatusTable::Update(float dt) {
     for (BTL_ADD_STATUS_CHARA& record : m_records) {
         if (record.handle == 0) continue;
         bool started = false;
+        bool hooked = false;  // a hook or start work ran and may have changed other entries
+        AddStDerived derived;
         for (BTL_ADD_STATUS_ENTRY& entry : record.entries) {
             if (!IsAddStEntryUsed(entry)) continue;
             if (entry.ending != 0) {
                 RunAddStEndHook(record.handle, entry, false);
                 ResetAddStStepScale(AddStBattleSlot(record), entry.statusId);
                 FreeEntry(entry);
+                hooked = true;
                 continue;
             }
             entry.tickCountdown -= dt;
             if (!(entry.tickCountdown > 0.0f) && entry.param != nullptr) {
                 const BTL_ADD_STATUS_HOOK& call = entry.param->functions[kAddStDealCall];
-                if (AddStatusDealHook hook = FindStatusDealHook(call.nameHash)) hook(record.handle, entry, call.params);
+                if (AddStatusDealHook hook = FindStatusDealHook(call.nameHash)) {
+                    hook(record.handle, entry, call.params);
+                    hooked = true;
+                }
                 entry.tickCountdown = entry.param->value6;
             }
             if (entry.touched != 0 && IsAddStEntryUsed(entry)) {
                 StartTouched(record, entry);
                 entry.touched = entry.isNew = entry.firstOfId = 0;
                 started = true;
+                hooked = true;
             }
+            if (IsAddStEntryLive(entry)) derived.Take(entry, true);
         }
-        // Hooks and start work may remove entries of the record: the derived data is taken from
-        // what is left.
-        RebuildDerived(record, false);
+        // Hooks and start work may remove entries of the record: then the derived data is taken
+        // afresh from what is left.
+        if (hooked) {
+            RebuildDerived(record, false);
+        } else if (derived.StoreInto(record)) {
+            RecalcBtlCharaStatusLayer(record.charaDataHandle);
+        }
         if (started) RecalcBtlCharaStatusLayer(record.charaDataHandle);
     }
 }
