@@ -14,7 +14,9 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_hooks.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_passives.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/data/chara_tables.h"
 #include "game/save/access/kingdom_research.h"
 #include "game/save/game_data_container.h"
@@ -98,11 +100,7 @@ uint32_t AddStCharaCode(const BTL_ADD_STATUS_CHARA& record) {
 
 // The model object of a battle character's field object, or null.
 varo::CObject* AddStSlotModel(const BtlCharaWork* slot) {
-    CScnGameWorld* world = GetScnGameWorld();
-    const MapObject* object = slot != nullptr && world != nullptr && slot->objectHandle != 0
-                                  ? world->GetMapObjects().FindMapObjectByHandle(slot->objectHandle)
-                                  : nullptr;
-    return object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr;
+    return slot != nullptr ? GetBtlCmdOwnerModel(*slot) : nullptr;
 }
 
 // Statuses 10 and 56 change the model's step scale while they last: their end puts it back.
@@ -511,6 +509,11 @@ void BtlAddStatusTable::Update(float dt) {
             RecalcBtlCharaStatusLayer(record.charaDataHandle);
         }
         if (started) RecalcBtlCharaStatusLayer(record.charaDataHandle);
+        // The character's always-on effects see the statuses it holds this frame.
+        if (record.battleHandle != 0) {
+            if (CChrAlwaysEffComponent* effects = FindChrAlwaysEffComponent(AddStSlotModel(AddStBattleSlot(record))))
+                AddStDerived::ForEachId(record.statusSet, [effects](uint32_t id) { effects->RaiseCondition(id); });
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_water_wet.h"
 #include "game/collision/col_collection.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/data/battle_cmd.h"
 #include "game/save/flag_queries.h"
 #include "game/world/funya_request_queue.h"
@@ -806,6 +807,17 @@ TEST_F(BtlAddStatusModelHookTest, AVacuumLetsGoOnlyWhenItRunsOutAndFreezingReach
     ASSERT_TRUE(Add(2));
     table->Update(kDt);
     EXPECT_TRUE(wet->IsFrozen());
+}
+
+TEST_F(BtlAddStatusModelHookTest, TheHoldersAlwaysOnEffectsSeeItsStatusesEachFrame) {
+    CChrAlwaysEffComponent* effects = AddChrAlwaysEffComponent(g_addStHookModel);
+    ASSERT_NE(effects, nullptr);
+    records.Add(1, {{.statusId = 5}, {.statusId = 70}});
+    ASSERT_TRUE(Add(1));
+    table->Update(kDt);
+    EXPECT_TRUE(effects->IsConditionRaised(5));
+    EXPECT_TRUE(effects->IsConditionRaised(70));
+    EXPECT_FALSE(effects->IsConditionRaised(6));
 }
 
 TEST_F(BtlAddStatusModelHookTest, ASlipVolumeStandsOnTheSourceUntilItsStatusEnds) {
