@@ -19,6 +19,7 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_hit_info.h"
+#include "game/battle/cmd_effect_seq.h"
 #include "game/battle/hit_cmd_objs.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/named_hook_table.h"
@@ -597,6 +598,23 @@ bool DealWaterWetCmd(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHookA
     if (CCharaWaterWetComponent* wet = model != nullptr ? FindCharaWaterWetComponent(model) : nullptr)
         wet->SetWet(args[0].GetFloat(), args[1].GetFloat());
     return true;
+}
+
+bool DealCmdEffExecution(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHookArgs& args) {
+    constexpr uint32_t kOnTheHolder = 4;
+    const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr) return false;
+    const BtlCharaWork* holder = add_status_hooks_detail::AddStBattleWork(record->battleHandle);
+    const auto id = static_cast<uint32_t>(args[0].GetInt());
+    if (holder == nullptr || id == 0) return true;
+    // The effect plays on the holder; the hit block its second argument asks for has no place on
+    // a queued start yet, so the effect plays without one.
+    CMD_EFFECT_START start;
+    InitCmdBulletParam(&start);
+    start.effect = FindCmdEffectData(id);
+    start.owner = holder->objectHandle;
+    start.attachMode = kOnTheHolder;
+    return start.effect != nullptr && StartNextCmdEffect(start);
 }
 
 bool DealFreezeCmd(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHookArgs&) {

@@ -19,6 +19,9 @@
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/cmd_effect_seq.h"
+#include "game/data/battle_config.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_water_wet.h"
 #include "game/collision/col_collection.h"
@@ -818,6 +821,31 @@ TEST_F(BtlAddStatusModelHookTest, TheHoldersAlwaysOnEffectsSeeItsStatusesEachFra
     EXPECT_TRUE(effects->IsConditionRaised(5));
     EXPECT_TRUE(effects->IsConditionRaised(70));
     EXPECT_FALSE(effects->IsConditionRaised(6));
+}
+
+TEST_F(BtlAddStatusBattleHookTest, ACommandEffectStatusQueuesItsEffectOnTheHolder) {
+    test::PlayDataRootFixture game;
+    std::vector<CmdEffDefineInfo> defines(1);
+    defines[0].id = "eff_burn"_h;
+    auto* effects = game.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    effects->m_effectDefines.Init(defines.data(), 1);
+    effects->MarkLoaded(nullptr, 0);
+    ClearPendingCmdEffects();
+    battle->m_charas[kOwnerBattle & 0xFFFF].objectHandle = 0x66;
+    records.Add(1, {{.statusId = 24, .interval = 0.0f, .dealHook = "DealCmdEffExecution"_h,
+                     .dealArgs = {static_cast<int32_t>("eff_burn"_h.value), 1}}});
+    records.Add(2, {{.statusId = 25, .interval = 0.0f, .dealHook = "DealCmdEffExecution"_h, .dealArgs = {0}}});
+    ASSERT_TRUE(Add(1));
+    ASSERT_TRUE(Add(2));
+    table->Update(kDt);
+    uint32_t count = 0;
+    const CMD_EFFECT_START* pending = GetPendingCmdEffects(&count);
+    ASSERT_EQ(count, 1u);  // effect id 0 plays nothing
+    EXPECT_EQ(pending[0].effect, &defines[0]);
+    EXPECT_EQ(pending[0].owner, 0x66u);
+    EXPECT_EQ(pending[0].attachMode, 4u);
+    ClearPendingCmdEffects();
+    effects->ClearLists();
 }
 
 TEST_F(BtlAddStatusModelHookTest, ASlipVolumeStandsOnTheSourceUntilItsStatusEnds) {
