@@ -6,75 +6,15 @@
 // areas and from the C++ heap.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "bench/support/alloc_counting.h"
 #include "game/battle/btl_add_status_table.h"
 
 namespace {
 
-std::atomic<uint64_t> g_addStBenchAreaAllocs{0};
-std::atomic<uint64_t> g_addStBenchHeapAllocs{0};
-std::atomic<bool> g_addStBenchCountHeap{false};
-
-}  // namespace
-
-// The heap is counted by replacing the global operator new, which the address sanitizer's own
-// replacement does not allow: a sanitized build reports -1 heap allocations.
-#if defined(VARO_SANITIZER_HEAP)
-constexpr bool kAddStBenchHeapCounted = false;
-#else
-constexpr bool kAddStBenchHeapCounted = true;
-void* operator new(std::size_t size) {
-    if (g_addStBenchCountHeap.load(std::memory_order_relaxed)) ++g_addStBenchHeapAllocs;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    std::abort();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
-
-namespace {
-
-class AddStBenchAllocator : public varo::IAllocator {
-public:
-    void* Allocate(varo::ALLOC_REQUEST& r) override {
-        ++g_addStBenchAreaAllocs;
-        return std::aligned_alloc(16, (r.size + 15) & ~uint64_t{15});
-    }
-    uint32_t Free(void* p) override {
-        std::free(p);
-        return 1;
-    }
-    const char* GetName() const override { return "BENCH"; }
-    uintptr_t GetBase() const override { return 0; }
-    uint32_t GetSize() const override { return 0xFFFFFFFFu; }
-    uint32_t GetUsedSize() const override { return 0; }
-    uint32_t GetBlockCount() const override { return 0; }
-    uint32_t GetLargestFree(uint32_t) const override { return 0xFFFFFFFFu; }
-    uint32_t GetReserved1() const override { return 0; }
-    uint32_t GetReserved2() const override { return 0; }
-};
-
-AddStBenchAllocator g_addStBenchAllocator;
 constexpr float kAddStBenchDt = 1.0f / 60.0f;
 constexpr uint32_t kAddStBenchStatusId = 1;
 
@@ -101,14 +41,8 @@ const vesk::AddStatusRecord* FindAddStBenchRecord(uint32_t id) {
     return id == kAddStBenchStatusId ? &g_addStBenchRecords->record : nullptr;
 }
 
-void InstallAddStBenchAllocators() {
-    varo::IAllocator* entries[varo::kAreaCount] = {};
-    for (varo::IAllocator*& e : entries) e = &g_addStBenchAllocator;
-    varo::InstallAllocatorTable(entries);
-}
-
 void BM_AddStatusTableUpdate(benchmark::State& state) {
-    InstallAddStBenchAllocators();
+    bench_alloc::InstallCountingAllocators();
     auto records = std::make_unique<AddStBenchRecords>();
     g_addStBenchRecords = records.get();
     auto table = std::make_unique<vesk::BtlAddStatusTable>();
@@ -132,18 +66,18 @@ void BM_AddStatusTableUpdate(benchmark::State& state) {
         state.SkipWithError("not every entry has its timer");
         return;
     }
-    const uint64_t areaBefore = g_addStBenchAreaAllocs.load();
-    g_addStBenchHeapAllocs = 0;
-    g_addStBenchCountHeap = true;
+    const uint64_t areaBefore = bench_alloc::g_areaAllocations.load();
+    bench_alloc::g_heapAllocations = 0;
+    bench_alloc::g_countHeap = true;
     for (auto _ : state) {
         table->Update(kAddStBenchDt);
         benchmark::DoNotOptimize(table->m_records[0].powerSums[0]);
     }
-    g_addStBenchCountHeap = false;
+    bench_alloc::g_countHeap = false;
     const double frames = static_cast<double>(state.iterations());
-    state.counters["area_allocations_per_frame"] = static_cast<double>(g_addStBenchAreaAllocs.load() - areaBefore) / frames;
+    state.counters["area_allocations_per_frame"] = static_cast<double>(bench_alloc::g_areaAllocations.load() - areaBefore) / frames;
     state.counters["heap_allocations_per_frame"] =
-        kAddStBenchHeapCounted ? static_cast<double>(g_addStBenchHeapAllocs.load()) / frames : -1.0;
+        bench_alloc::kHeapCounted ? static_cast<double>(bench_alloc::g_heapAllocations.load()) / frames : -1.0;
     table->Term();
     table.reset();
     g_addStBenchRecords = nullptr;
