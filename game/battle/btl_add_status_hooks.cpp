@@ -609,12 +609,7 @@ bool DealCmdEffExecution(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusH
     if (holder == nullptr || id == 0) return true;
     // The effect plays on the holder; the hit block its second argument asks for has no place on
     // a queued start yet, so the effect plays without one.
-    CMD_EFFECT_START start;
-    InitCmdBulletParam(&start);
-    start.effect = FindCmdEffectData(id);
-    start.owner = holder->objectHandle;
-    start.attachMode = kOnTheHolder;
-    return start.effect != nullptr && StartNextCmdEffect(start);
+    return StartCmdEffectById(id, holder->objectHandle, kOnTheHolder);
 }
 
 bool DealFreezeCmd(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHookArgs&) {

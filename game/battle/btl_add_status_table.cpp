@@ -16,6 +16,7 @@
 #include "game/battle/btl_add_status_hooks.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_passives.h"
+#include "game/battle/cmd_effect_seq.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/data/chara_tables.h"
 #include "game/save/access/kingdom_research.h"
@@ -450,6 +451,9 @@ void BtlAddStatusTable::StartTouched(BTL_ADD_STATUS_CHARA& record, BTL_ADD_STATU
         entry.timer = m_timers.Set(timer, false);
         m_timers.Start(entry.timer);
     }
+    // A new status shows its start effect on a live battle character.
+    if (entry.isNew != 0 && entry.startEffectId != 0 && slot != nullptr && slot->dead == 0 && slot->dying == 0)
+        StartCmdEffectById(entry.startEffectId, slot->objectHandle, 0);
     // Character "ce22001" lets go of its hold statuses when it takes status 10 or 56.
     if ((entry.statusId == 10 || entry.statusId == 56) && AddStCharaCode(record) == varo::ConstCrc32("ce22001")) {
         for (int32_t held : {15, 19, 24, 25, 26, 27, 28}) RemoveStatusId(record, held, true);

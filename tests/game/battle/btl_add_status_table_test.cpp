@@ -823,7 +823,7 @@ TEST_F(BtlAddStatusModelHookTest, TheHoldersAlwaysOnEffectsSeeItsStatusesEachFra
     EXPECT_FALSE(effects->IsConditionRaised(6));
 }
 
-TEST_F(BtlAddStatusBattleHookTest, ACommandEffectStatusQueuesItsEffectOnTheHolder) {
+TEST_F(BtlAddStatusBattleHookTest, CommandEffectsOfAStatusQueueOnTheHolder) {
     test::PlayDataRootFixture game;
     std::vector<CmdEffDefineInfo> defines(1);
     defines[0].id = "eff_burn"_h;
@@ -845,6 +845,24 @@ TEST_F(BtlAddStatusBattleHookTest, ACommandEffectStatusQueuesItsEffectOnTheHolde
     EXPECT_EQ(pending[0].owner, 0x66u);
     EXPECT_EQ(pending[0].attachMode, 4u);
     ClearPendingCmdEffects();
+
+    // A row's start effect plays once, when its status is new, on a live holder only.
+    AddStatusParam& row = records.rows[2][0];
+    row.value9 = "eff_burn"_h;
+    row.functions[2].nameHash = 0;
+    table->RemoveAll(owner, true);
+    ASSERT_TRUE(Add(2));
+    table->Update(kDt);
+    table->Update(kDt);
+    GetPendingCmdEffects(&count);
+    EXPECT_EQ(count, 1u);
+    ClearPendingCmdEffects();
+    table->RemoveAll(owner, true);
+    battle->m_charas[kOwnerBattle & 0xFFFF].dead = 1;
+    ASSERT_TRUE(Add(2));
+    table->Update(kDt);
+    GetPendingCmdEffects(&count);
+    EXPECT_EQ(count, 0u);
     effects->ClearLists();
 }
 
