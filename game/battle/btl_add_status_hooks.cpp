@@ -69,6 +69,8 @@ constexpr NamedHookTable<AddStatusDealHook, kAddStatusDealHookCount> kDealHooks(
 #undef DEAL_HOOK
     }});
 
+static_assert(kStartHooks.GetCount() == 12 && kEndHooks.GetCount() == 8 && kDealHooks.GetCount() == 12);
+
 // A hash of 0 is "no hook" in the data: never looked up.
 template <class Table>
 auto FindAddStHookRow(const Table& table, uint32_t nameHash) -> std::remove_cvref_t<decltype(table.GetDefault())> {

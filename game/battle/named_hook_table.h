@@ -38,10 +38,6 @@ public:
             m_rows.data(), static_cast<uint32_t>(N), nameHash);
         return row != nullptr ? row->handler : m_default;
     }
-    constexpr bool Contains(uint32_t nameHash) const {
-        return varo::FindDispatchRow<varo::DispatchKeyOrder::kUnsigned>(m_rows.data(), static_cast<uint32_t>(N),
-                                                                          nameHash) != nullptr;
-    }
 
     constexpr const NamedHookRow<Handler>* GetRows() const { return m_rows.data(); }
     static constexpr uint16_t GetCount() { return static_cast<uint16_t>(N); }

@@ -28,7 +28,10 @@
 #include "game/effect/chr_always_eff.h"
 #include "game/data/battle_cmd.h"
 #include "game/save/flag_queries.h"
+#include "game/field/world_hud.h"
 #include "game/world/funya_request_queue.h"
+#include "game/world/game_world.h"
+#include "game/world/info_queue.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
@@ -712,6 +715,36 @@ TEST_F(BtlAddStatusBattleHookTest, AFunyaHoldTellsTheFunyaOnlyWhenItRunsOut) {
     EXPECT_EQ(posted.otherId, kOwnerBattle);
     EXPECT_EQ(posted.count, 3u);
     EXPECT_EQ(posted.kind, 14u);
+}
+
+TEST_F(BtlAddStatusTableTest, TheEndOfAMealIsAnnouncedOnlyWhenItRunsOut) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = GetScnGameWorld();
+    SetScnGameWorld(world.get());
+    InitInfoQueues(*world);
+    data->m_slots[kDataSlot].paramHash = "para_cook"_h;
+    records.Add(1, {{.statusId = 12, .durationKind = 1, .duration = 2.0f, .endHook = "EndCookEffect"_h}});
+    const auto announced = [&world] {
+        uint32_t count = 0;
+        for (const INFO_QUEUE_ENTRY* e = world->GetInfoQueue(kInfoQueueAnnounceLog).pending; e != nullptr; e = e->next) {
+            const auto* m = static_cast<const ANNOUNCE_LOG_MESSAGE*>(e->data);
+            count += e->kind == 0 && m != nullptr && m->values[0] == "sysmes_announce_log_food_off"_h.value &&
+                             m->values[1] == "para_cook"_h.value
+                         ? 1
+                         : 0;
+        }
+        return count;
+    };
+    for (const bool runsOut : {false, true}) {
+        SCOPED_TRACE(runsOut);
+        ASSERT_TRUE(Add(1));
+        table->Update(kDt);
+        if (!runsOut) table->RemoveStatusId(Owner(), 12, false);
+        for (int i = 0; i < 3; ++i) table->Update(kDt);
+        EXPECT_FALSE(table->HasStatus(owner, 12));
+        EXPECT_EQ(announced(), runsOut ? 1u : 0u);  // once, though the end hook runs twice
+    }
+    SetScnGameWorld(previousWorld);
 }
 
 TEST_F(BtlAddStatusTableTest, TheKingdomsResearchLengthensStatus32) {

@@ -36,7 +36,6 @@ TEST(NamedHookTable, RowsSortUnsignedAndEveryNameIsFoundAndOthersGiveTheDefault)
     EXPECT_EQ(kNamedHookTestTable.Find(0x2u)(), 4);
     for (uint32_t missing : {0u, 1u, 3u, 0x7FFFFFFFu, 0xFFFFFFFEu}) {
         EXPECT_EQ(kNamedHookTestTable.Find(missing), nullptr) << missing;
-        EXPECT_FALSE(kNamedHookTestTable.Contains(missing));
     }
 
     // A table of values names its own default.
