@@ -68,7 +68,7 @@ constexpr auto kTriggerChecks = Named(std::to_array<NamedHookRow<BtlTriggerCheck
     {varo::ConstCrc32("CheckOwnAttackHitGuard"), &CheckOwnAttackHitGuard},
     {varo::ConstCrc32("CheckOwnCharaId"), &CheckOwnCharaId},
     {varo::ConstCrc32("CheckEventOwnExecCmd"), &CheckEventOwnExecCmd},
-    {varo::ConstCrc32("CheckTechnicType"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckTechnicType"), &CheckTechnicType},
     {varo::ConstCrc32("CheckEventBreak"), &CheckEventBreak},
     {varo::ConstCrc32("CheckOwnFpMode"), &CheckOwnFpMode},
     {varo::ConstCrc32("CheckFunyaAttack"), &CheckFunyaAttack},

@@ -323,6 +323,18 @@ bool CheckFlyModeReaction(void* context, const void*) {
     return ActionMode(subject) == varo::ConstCrc32("FLY_MODE") && e->result->reactionLevel != 0;
 }
 
+bool CheckTechnicType(void* context, const void* check) {
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    if (e == nullptr || TrgArgCount(check) < 1 || e->cmdId == 0 || e->targetKind != kHitTargetChara) return false;
+    const int32_t pair = TrgArgInt(check, 0);
+    const bool inverted = TrgArgInt(check, 1) == 1;
+    // Pairs 0-3 compare the two kind bytes of the attacking command's technique, which the
+    // technique records do not name yet: those never match. Any other pair asks only whether the
+    // answer is inverted.
+    if (pair >= 0 && pair <= 3) return false;
+    return inverted;
+}
+
 bool CheckEventFunyaNum(void*, const void* check) {
     return TrgSquadWithCount(TrgArgInt(check, 0)) != 0;
 }

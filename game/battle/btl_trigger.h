@@ -78,6 +78,7 @@ bool CheckEventOwnExecCmd(void* context, const void* check);
 bool CheckNowFpMode(void* context, const void* check);
 bool CheckOwnFpMode(void* context, const void* check);
 bool CheckFlyModeReaction(void* context, const void* check);
+bool CheckTechnicType(void* context, const void* check);
 
 // Actions: (context, call record) -> result.
 bool PlayCounterCmd(void* context, const void* call);

@@ -212,6 +212,14 @@ TEST_F(BtlTriggerStatusCheckTest, CommandAndModeChecksReadTheRunningCommandAndTh
     EXPECT_FALSE(Check(&CheckNowFpMode, {0}));
     event.result = nullptr;  // not a hit with a result
     EXPECT_FALSE(Check(&CheckNowFpMode, {static_cast<int32_t>("SPARK"_h.value)}));
+
+    // A technique pair outside 0-3 answers the inversion argument, whatever the attack.
+    event.cmdId = 321;
+    EXPECT_TRUE(Check(&CheckTechnicType, {5, 1}));
+    EXPECT_FALSE(Check(&CheckTechnicType, {5, 0}));
+    EXPECT_FALSE(Check(&CheckTechnicType, {}));
+    event.cmdId = 0;  // no attacking command
+    EXPECT_FALSE(Check(&CheckTechnicType, {5, 1}));
 }
 
 TEST_F(BtlTriggerStatusCheckTest, TheFunyaSpecialTakesItsValuesFromAnOtherEventAndTheDummyDoesNothing) {
