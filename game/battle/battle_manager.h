@@ -210,6 +210,11 @@ struct BtlCharaWork {
     // The ghost wall's heal: how much the heal has shrunk so far, and the last heal given.
     float ghostWallDecrement = 0.0f;
     float ghostWallLastHeal = 0.0f;
+    // A funya hold put on the character by a status: on, the strength it holds at, and the
+    // seconds it lasts.
+    uint8_t funyaHold = 0;
+    float funyaHoldValue = 0.0f;
+    float funyaHoldTime = 0.0f;
 
     // ---- Hate and targets: the character it aims at (an AI character's is chosen each frame
     // from its hate), the frame it first spotted the party, engaged, tracking, the bytes that keep

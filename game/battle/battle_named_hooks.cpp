@@ -3,13 +3,13 @@
 // the not-built handler under their names, so data that names them resolves the same way.
 #include "game/battle/battle_named_hooks.h"
 
-#include <algorithm>
 #include <array>
 
 #include "engine/foundation/hash.h"
 #include "game/battle/btl_part_conditions.h"
 #include "game/battle/btl_summons.h"
 #include "game/battle/btl_trigger.h"
+#include "game/battle/named_hook_table.h"
 #include "game/battle/parts_hit_checks.h"
 #include "game/battle/status_effect_hooks.h"
 #include "game/system/seam.h"
@@ -17,28 +17,12 @@
 namespace vesk {
 namespace {
 
-template <class Value>
-struct NamedRow {
-    uint32_t nameHash;
-    Value value;
-};
-
+// Builds a table from its rows (the count is the rows'), with the given default.
 template <class Value, size_t N>
-consteval std::array<NamedRow<Value>, N> Sorted(std::array<NamedRow<Value>, N> rows) {
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.nameHash < b.nameHash; });
-    return rows;
+consteval NamedHookTable<Value, N> Named(std::array<NamedHookRow<Value>, N> rows, Value fallback = Value{}) {
+    return NamedHookTable<Value, N>(rows, fallback);
 }
 
-template <class Value, size_t N>
-const Value& FindOr(const std::array<NamedRow<Value>, N>& rows, uint32_t hash, const Value& fallback) {
-    const auto it = std::lower_bound(rows.begin(), rows.end(), hash,
-                                     [](const NamedRow<Value>& row, uint32_t h) { return row.nameHash < h; });
-    return it != rows.end() && it->nameHash == hash ? it->value : fallback;
-}
-
-bool DefaultCheck(void*, const void*) {
-    return false;
-}
 bool DefaultPartsCheck(void*, const void*) {
     return false;
 }
@@ -50,7 +34,7 @@ constexpr BtlTriggerCheckFn kCheckNotBuilt = varo::kNotBuiltHandler<BtlTriggerCh
 constexpr BtlTriggerCallFn kCallNotBuilt = varo::kNotBuiltHandler<BtlTriggerCallFn>;
 constexpr BtlPartsCheckFn kPartsNotBuilt = varo::kNotBuiltHandler<BtlPartsCheckFn>;
 
-constexpr auto kTriggerChecks = Sorted(std::to_array<NamedRow<BtlTriggerCheckFn>>({
+constexpr auto kTriggerChecks = Named(std::to_array<NamedHookRow<BtlTriggerCheckFn>>({
     {varo::ConstCrc32("CheckEventInputCmd"), &CheckEventInputCmd},
     {varo::ConstCrc32("CheckEventJustGuard"), &CheckEventJustGuard},
     {varo::ConstCrc32("CheckEventGuardBreak"), &CheckEventGuardBreak},
@@ -58,12 +42,12 @@ constexpr auto kTriggerChecks = Sorted(std::to_array<NamedRow<BtlTriggerCheckFn>
     {varo::ConstCrc32("CheckEventDamageLevel"), &CheckEventDamageLevel},
     {varo::ConstCrc32("CheckEventChargeBreak"), kCheckNotBuilt},
     {varo::ConstCrc32("CheckEventClearSteff"), &CheckEventClearSteff},
-    {varo::ConstCrc32("CheckEventJustAvoid"), &CheckNever},
+    {varo::ConstCrc32("CheckEventJustAvoid"), &CheckEventJustAvoid},
     {varo::ConstCrc32("CheckCharaId"), &CheckCharaId},
-    {varo::ConstCrc32("CheckChargeWait"), &CheckNever},
+    {varo::ConstCrc32("CheckChargeWait"), &CheckChargeWait},
     {varo::ConstCrc32("CheckEventHitCmd"), &CheckEventHitCmd},
-    {varo::ConstCrc32("CheckEventTrgExecCmd"), kCheckNotBuilt},
-    {varo::ConstCrc32("CheckEventFunyaNum"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventTrgExecCmd"), &CheckEventTrgExecCmd},
+    {varo::ConstCrc32("CheckEventFunyaNum"), &CheckEventFunyaNum},
     {varo::ConstCrc32("CheckEventAddStatusForNice"), &CheckEventAddStatusForNice},
     {varo::ConstCrc32("CheckEventDelStatusForNice"), &CheckEventDelStatusForNice},
     {varo::ConstCrc32("CheckEventAttachFunyaNum"), &CheckEventAttachFunyaNum},
@@ -79,25 +63,25 @@ constexpr auto kTriggerChecks = Sorted(std::to_array<NamedRow<BtlTriggerCheckFn>
     {varo::ConstCrc32("CheckEventTrgWaitFunyaTrim"), kCheckNotBuilt},
     {varo::ConstCrc32("CheckEventShockWaveAttack"), kCheckNotBuilt},
     {varo::ConstCrc32("CheckEventHP"), &CheckEventHP},
-    {varo::ConstCrc32("CheckNowFpMode"), kCheckNotBuilt},
-    {varo::ConstCrc32("CheckFlyModeReaction"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckNowFpMode"), &CheckNowFpMode},
+    {varo::ConstCrc32("CheckFlyModeReaction"), &CheckFlyModeReaction},
     {varo::ConstCrc32("CheckOwnAttackHitGuard"), &CheckOwnAttackHitGuard},
     {varo::ConstCrc32("CheckOwnCharaId"), &CheckOwnCharaId},
-    {varo::ConstCrc32("CheckEventOwnExecCmd"), kCheckNotBuilt},
-    {varo::ConstCrc32("CheckTechnicType"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventOwnExecCmd"), &CheckEventOwnExecCmd},
+    {varo::ConstCrc32("CheckTechnicType"), &CheckTechnicType},
     {varo::ConstCrc32("CheckEventBreak"), &CheckEventBreak},
-    {varo::ConstCrc32("CheckOwnFpMode"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckOwnFpMode"), &CheckOwnFpMode},
     {varo::ConstCrc32("CheckFunyaAttack"), &CheckFunyaAttack},
 }));
 // Each call with its exclusion group; "PlayDummy" has the refused group, so data naming it is
 // rejected like an unknown name.
-constexpr auto kTriggerCalls = Sorted(std::to_array<NamedRow<BtlTriggerCallDesc>>({
-    {varo::ConstCrc32("PlayDummy"), {13, kCallNotBuilt}},
+constexpr auto kTriggerCalls = Named(std::to_array<NamedHookRow<BtlTriggerCallDesc>>({
+    {varo::ConstCrc32("PlayDummy"), {13, &PlayDummy}},
     {varo::ConstCrc32("PlayCounterCmd"), {3, &PlayCounterCmd}},
-    {varo::ConstCrc32("PlayNiceEvent"), {1, kCallNotBuilt}},
+    {varo::ConstCrc32("PlayNiceEvent"), {1, &PlayNiceEvent}},
     {varo::ConstCrc32("PlayChanceTimeEvent"), {2, &PlayChanceTimeEvent}},
     {varo::ConstCrc32("PlayBreakEvent"), {4, &PlayBreakEvent}},
-    {varo::ConstCrc32("PlayFunyaSpecial"), {5, kCallNotBuilt}},
+    {varo::ConstCrc32("PlayFunyaSpecial"), {5, &PlayFunyaSpecial}},
     {varo::ConstCrc32("PlayChangeCmd"), {3, &PlayChangeCmd}},
     {varo::ConstCrc32("PlayBlowOff"), {6, &PlayBlowOff}},
     {varo::ConstCrc32("PlayForceCmd"), {3, &PlayForceCmd}},
@@ -106,15 +90,15 @@ constexpr auto kTriggerCalls = Sorted(std::to_array<NamedRow<BtlTriggerCallDesc>
     {varo::ConstCrc32("DropTranceModeItem"), {1, kCallNotBuilt}},
     {varo::ConstCrc32("PlayOwnBlowOff"), {6, kCallNotBuilt}},
     {varo::ConstCrc32("FunyaRelease"), {8, kCallNotBuilt}},
-    {varo::ConstCrc32("PlayTriggerAlwaysCheEff"), {9, kCallNotBuilt}},
+    {varo::ConstCrc32("PlayTriggerAlwaysCheEff"), {9, &PlayTriggerAlwaysCheEff}},
     {varo::ConstCrc32("AddStatus"), {10, &AddStatusAction}},
-    {varo::ConstCrc32("FunyaBallDrop"), {11, kCallNotBuilt}},
+    {varo::ConstCrc32("FunyaBallDrop"), {11, &FunyaBallDrop}},
     {varo::ConstCrc32("DamageLvSetting"), {12, &DamageLvSetting}},
-    {varo::ConstCrc32("PlayMomoEvent"), {1, kCallNotBuilt}},
-}));
+    {varo::ConstCrc32("PlayMomoEvent"), {1, &PlayMomoEvent}},
+}), BtlTriggerCallDesc{kBtlTriggerCallRefused, nullptr});
 // The summon routines the summon data names; an unknown name has none.
 constexpr SummonHookFn kSummonNotBuilt = varo::kNotBuiltHandler<SummonHookFn>;
-constexpr auto kSummonRoutines = Sorted(std::to_array<NamedRow<SummonHookFn>>({
+constexpr auto kSummonRoutines = Named(std::to_array<NamedHookRow<SummonHookFn>>({
     {varo::ConstCrc32("ce00200_boss_spawn_first"), &SummonCe00200BossFirst},
     {varo::ConstCrc32("ce00200_boss_spawn"), &SummonCe00200Boss},
     {varo::ConstCrc32("guest_spawn"), &SummonGuestSpawn},
@@ -129,11 +113,11 @@ constexpr auto kSummonRoutines = Sorted(std::to_array<NamedRow<SummonHookFn>>({
 }));
 // The parts checks btl_part_conditions does not build yet (they read the mode and action
 // controllers).
-constexpr auto kPartsChecks = Sorted(std::to_array<NamedRow<BtlPartsCheckFn>>({
+constexpr auto kPartsChecks = Named(std::to_array<NamedHookRow<BtlPartsCheckFn>>({
     {varo::ConstCrc32("CheckIsDown"), kPartsNotBuilt},
     {varo::ConstCrc32("CheckMotName"), kPartsNotBuilt},
     {varo::ConstCrc32("CheckActId"), kPartsNotBuilt},
-}));
+}), &DefaultPartsCheck);
 
 }  // namespace
 
@@ -143,18 +127,16 @@ BattleHookFn FindBattleHook(uint32_t) {
 }
 
 SummonHookFn FindSummonHook(uint32_t nameHash) {
-    static constexpr SummonHookFn kNone = nullptr;
-    return FindOr(kSummonRoutines, nameHash, kNone);
+    return kSummonRoutines.Find(nameHash);
 }
 
+// A name the table lacks gives no check: a rule naming it never holds.
 BtlTriggerCheckFn FindBtlTriggerCheck(const uint32_t* nameHash) {
-    static constexpr BtlTriggerCheckFn kDefault = &DefaultCheck;
-    return nameHash != nullptr ? FindOr(kTriggerChecks, *nameHash, kDefault) : kDefault;
+    return nameHash != nullptr ? kTriggerChecks.Find(*nameHash) : nullptr;
 }
 
 bool FindBtlTriggerCall(const uint32_t* nameHash, BtlTriggerCallDesc* out) {
-    static constexpr BtlTriggerCallDesc kDefault = {kBtlTriggerCallRefused, nullptr};
-    const BtlTriggerCallDesc& desc = nameHash != nullptr ? FindOr(kTriggerCalls, *nameHash, kDefault) : kDefault;
+    const BtlTriggerCallDesc& desc = nameHash != nullptr ? kTriggerCalls.Find(*nameHash) : kTriggerCalls.GetDefault();
     if (out != nullptr) *out = desc;
     return desc.kind != kBtlTriggerCallRefused;
 }
@@ -163,7 +145,7 @@ BtlPartsCheckFn FindBtlPartsCheck(const uint32_t* nameHash) {
     static constexpr BtlPartsCheckFn kDefault = &DefaultPartsCheck;
     if (nameHash == nullptr) return kDefault;
     if (const BtlPartsCheckFn built = FindPartParamCheck(*nameHash)) return built;
-    return FindOr(kPartsChecks, *nameHash, kDefault);
+    return kPartsChecks.Find(*nameHash);
 }
 
 namespace {

@@ -1,7 +1,7 @@
 // The named functions that battle configuration records bind by hash while they are read: battle
 // hooks of command combos, summon hooks, trigger checks and calls, and parts checks. Each table is
 // constant, sorted by name hash at compile time and bisected, so lookups need no start-up step.
-// A hash that a table does not hold gives that table's default entry (a check that fails, a hook
+// A hash that a table does not hold gives that table's default entry (no check, a hook
 // that does nothing, a call descriptor of the refused kind; no summon routine). Functions whose battle code is not
 // written yet are the shared not-built handler: they answer 0 and touch nothing.
 #pragma once

@@ -6,28 +6,39 @@
 
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
-#include "engine/object/dispatch_sort.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_hit_info.h"
+#include "game/battle/cmd_effect_seq.h"
+#include "game/battle/hit_cmd_objs.h"
+#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/named_hook_table.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_water_wet.h"
 #include "game/data/battle_global_param.h"
+#include "game/data/chara_skill_learn.h"
+#include "game/save/access/chara_skills.h"
+#include "game/world/funya_request_queue.h"
+#include "game/world/game_world.h"
+#include "engine/object/object.h"
 
 namespace vesk {
 namespace add_status_hooks_detail {
 
-using varo::DispatchKeyOrder;
 template <class Fn>
-using Row = varo::DispatchRow<Fn>;
+using Row = NamedHookRow<Fn>;
 
-constexpr auto kStartHooks = varo::MakeSortedDispatchRows<DispatchKeyOrder::kUnsigned>(
+constexpr NamedHookTable<AddStatusStartHook, kAddStatusStartHookCount> kStartHooks(
     std::array<Row<AddStatusStartHook>, kAddStatusStartHookCount>{{
 #define START_HOOK(name, state) {varo::ConstCrc32(#name), add_status_hook::name},
 #define END_HOOK(name, state)
@@ -37,7 +48,7 @@ constexpr auto kStartHooks = varo::MakeSortedDispatchRows<DispatchKeyOrder::kUns
 #undef END_HOOK
 #undef DEAL_HOOK
     }});
-constexpr auto kEndHooks = varo::MakeSortedDispatchRows<DispatchKeyOrder::kUnsigned>(
+constexpr NamedHookTable<AddStatusEndHook, kAddStatusEndHookCount> kEndHooks(
     std::array<Row<AddStatusEndHook>, kAddStatusEndHookCount>{{
 #define START_HOOK(name, state)
 #define END_HOOK(name, state) {varo::ConstCrc32(#name), add_status_hook::name},
@@ -47,7 +58,7 @@ constexpr auto kEndHooks = varo::MakeSortedDispatchRows<DispatchKeyOrder::kUnsig
 #undef END_HOOK
 #undef DEAL_HOOK
     }});
-constexpr auto kDealHooks = varo::MakeSortedDispatchRows<DispatchKeyOrder::kUnsigned>(
+constexpr NamedHookTable<AddStatusDealHook, kAddStatusDealHookCount> kDealHooks(
     std::array<Row<AddStatusDealHook>, kAddStatusDealHookCount>{{
 #define START_HOOK(name, state)
 #define END_HOOK(name, state)
@@ -58,14 +69,12 @@ constexpr auto kDealHooks = varo::MakeSortedDispatchRows<DispatchKeyOrder::kUnsi
 #undef DEAL_HOOK
     }});
 
-// Every list line filled its table's rows (an empty row would have key 0 and sort first).
-static_assert(kStartHooks[0].key != 0 && kEndHooks[0].key != 0 && kDealHooks[0].key != 0);
+static_assert(kStartHooks.GetCount() == 12 && kEndHooks.GetCount() == 8 && kDealHooks.GetCount() == 12);
 
-template <class Fn, size_t N>
-Fn FindAddStHookRow(const std::array<Row<Fn>, N>& rows, uint32_t nameHash) {
-    if (nameHash == 0) return nullptr;
-    const Row<Fn>* row = varo::FindDispatchRow<DispatchKeyOrder::kUnsigned>(rows.data(), N, nameHash);
-    return row != nullptr ? row->handler : nullptr;
+// A hash of 0 is "no hook" in the data: never looked up.
+template <class Table>
+auto FindAddStHookRow(const Table& table, uint32_t nameHash) -> std::remove_cvref_t<decltype(table.GetDefault())> {
+    return nameHash != 0 ? table.Find(nameHash) : nullptr;
 }
 
 BTL_ADD_STATUS_CHARA* AddStOwnerRecord(uint32_t owner) {
@@ -174,6 +183,41 @@ float SuicideSegmentFraction(const BtlCharaWork& work, uint8_t c, float remainin
     return fraction;
 }
 
+// The model object of a battle character (its field object's model), or null.
+varo::CObject* AddStHolderModel(const BtlCharaWork* work) {
+    return work != nullptr ? GetBtlCmdOwnerModel(*work) : nullptr;
+}
+CCharaActParam* AddStHolderActParam(const BtlCharaWork* work) {
+    varo::CObject* model = AddStHolderModel(work);
+    return model != nullptr ? FindCharaActParam(model) : nullptr;
+}
+
+// The suicide gauge as the character's action shows it.
+void MirrorSuicideGauge(const BtlCharaWork& work) {
+    if (CCharaActParam* param = AddStHolderActParam(&work)) {
+        param->m_suicideGaugeSegment = work.suicideSegment;
+        param->m_suicideGaugeFraction = work.suicideFraction;
+    }
+}
+
+// A slip-damage hit volume on the source: an object keyed by the name formed with the source's
+// handle, hitting with battle command `hitName` through the shapes of the model's collision set
+// `colSet`. Its key goes into the entry so the end hook can take it away again.
+bool SpawnSlipVolume(BTL_ADD_STATUS_ENTRY& entry, const char* keyFormat, uint32_t hitName, uint32_t colSet) {
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* source = AddStBattleWork(entry.giver);
+    varo::CObject* model = AddStHolderModel(source);
+    if (battle == nullptr || source == nullptr || source->objectHandle == 0 || model == nullptr) return false;
+    BtlHitParam block;
+    block.shooterId = entry.giver;
+    BuildBtlHitParam(hitName, block, block);
+    const uint32_t key = MakeCmdObjKey(keyFormat, entry.giver);
+    const BTL_CMD_OBJ* object = key != 0 ? SpawnCmdObjForChara(*battle, key, entry.giver, block, model, colSet) : nullptr;
+    if (object == nullptr) return false;
+    entry.cmdObjId = object->key;
+    return true;
+}
+
 }  // namespace add_status_hooks_detail
 
 AddStatusStartHook FindStatusStartHook(uint32_t nameHash) {
@@ -220,6 +264,41 @@ bool SetSuicideTimer(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatu
     for (uint32_t i = 0; i < 3; ++i) {
         work->suicideThresholds[i] = i + 1 < segments ? args[i + 1].GetFloat() : 0.0f;
     }
+    add_status_hooks_detail::MirrorSuicideGauge(*work);
+    return true;
+}
+
+bool SetSlipDamageCmdObj(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs&) {
+    if (AddStOwnerRecord(owner) == nullptr) return false;
+    return add_status_hooks_detail::SpawnSlipVolume(entry, "cmdObjSlipDamage_%u", varo::ConstCrc32("slip_damage_area"),
+                                                    varo::ConstCrc32("slip_hit_col"));
+}
+
+bool SetSlipCmdObj(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs& args) {
+    if (AddStOwnerRecord(owner) == nullptr) return false;
+    return add_status_hooks_detail::SpawnSlipVolume(entry, "SetSlipCmdObj%u", static_cast<uint32_t>(args[0].GetInt()),
+                                                    static_cast<uint32_t>(args[1].GetInt()));
+}
+
+bool StartFunyaHold(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs&) {
+    if (AddStOwnerRecord(owner) == nullptr) return false;
+    constexpr float kFunyaHoldSeconds = 5.0f;
+    BtlCharaWork* giver = add_status_hooks_detail::AddStBattleWork(entry.giver);
+    if (giver == nullptr) return true;
+    giver->funyaHold = 1;
+    giver->funyaHoldValue = entry.power;
+    giver->funyaHoldTime = kFunyaHoldSeconds;
+    return true;
+}
+
+bool StartTranceStatus(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const AddStatusHookArgs&) {
+    const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr) return false;
+    const BtlCharaWork* holder = add_status_hooks_detail::AddStBattleWork(record->battleHandle);
+    if (holder == nullptr || (holder->sideFlags & kBtlSideControlled) == 0) return true;
+    // The controlled member's trance lasts longer by its content skill's value.
+    if (const DodivLearnCfgRecord* skill = GetContentSkillOfChara(holder->charaHandle, varo::ConstCrc32("cls_020"), false))
+        entry.duration += skill->floats[0];
     return true;
 }
 
@@ -273,6 +352,11 @@ bool StartBindAddStatus(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHo
     constexpr int32_t kBoundStatus = 29;
     BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
     if (record == nullptr) return false;
+    // A bind brings a flyer down: its action leaves the flying mode.
+    if (CCharaActParam* param =
+            add_status_hooks_detail::AddStHolderActParam(add_status_hooks_detail::AddStBattleWork(record->battleHandle));
+        param != nullptr && param->m_fpMode == varo::ConstCrc32("FLY_MODE"))
+        param->m_fpMode = 0;
     if (BtlAddStatusTable::HasStatusId(*record, kBoundStatus))
         GetBtlAddStatusTable()->RemoveStatusId(*record, kBoundStatus, false);
     return true;
@@ -318,6 +402,47 @@ bool DelSlipDamageCmdObjandMpReset(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, 
 bool DelMpReset(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, bool, const AddStatusHookArgs&) {
     if (AddStOwnerRecord(owner) == nullptr) return false;
     add_status_hooks_detail::AddStResetGiverMp(entry);
+    return true;
+}
+
+bool EndFunyaHold(uint32_t owner, BTL_ADD_STATUS_ENTRY&, bool timedOut, const AddStatusHookArgs&) {
+    constexpr uint32_t kFunyaSenderBattle = 3;
+    constexpr uint32_t kFunyaHoldEnded = 14;
+    const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr) return false;
+    BtlCharaWork* holder = add_status_hooks_detail::AddStBattleWork(record->battleHandle);
+    if (holder == nullptr) return true;
+    holder->funyaHold = 0;
+    // The funya are told once, when the hold ran its time (a full queue drops it).
+    if (timedOut) {
+        FUNYA_REQUEST request;
+        request.otherId = record->battleHandle;
+        request.count = kFunyaSenderBattle;
+        request.kind = kFunyaHoldEnded;
+        GetFunyaRequestQueue().Push(request);
+    }
+    return true;
+}
+
+bool EndVacuum(uint32_t owner, BTL_ADD_STATUS_ENTRY&, bool timedOut, const AddStatusHookArgs&) {
+    const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr) return false;
+    if (!timedOut) return true;
+    if (CCharaActParam* param =
+            add_status_hooks_detail::AddStHolderActParam(add_status_hooks_detail::AddStBattleWork(record->battleHandle))) {
+        param->m_vacuumPoint = varo::TVector3(0.0f, 0.0f, 0.0f);
+        param->m_vacuumOn = 0;
+    }
+    return true;
+}
+
+bool EndCookEffect(uint32_t owner, BTL_ADD_STATUS_ENTRY&, bool timedOut, const AddStatusHookArgs&) {
+    const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr) return false;
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(record->charaDataHandle) : nullptr;
+    if (timedOut && data != nullptr)
+        PushWorldInfoMessage(0, varo::ConstCrc32("sysmes_announce_log_food_off"), data->paramHash);
     return true;
 }
 
@@ -463,6 +588,40 @@ bool DealSuicideTimerCalc(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, const Add
     }
     work->suicideSegment = c;
     work->suicideFraction = fraction;
+    add_status_hooks_detail::MirrorSuicideGauge(*work);
+    return true;
+}
+
+bool DealWaterWetCmd(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHookArgs& args) {
+    const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr) return false;
+    varo::CObject* model =
+        add_status_hooks_detail::AddStHolderModel(add_status_hooks_detail::AddStBattleWork(record->battleHandle));
+    if (CCharaWaterWetComponent* wet = model != nullptr ? FindCharaWaterWetComponent(model) : nullptr)
+        wet->SetWet(args[0].GetFloat(), args[1].GetFloat());
+    return true;
+}
+
+bool DealCmdEffExecution(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHookArgs& args) {
+    constexpr uint32_t kOnTheHolder = 4;
+    const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr) return false;
+    const BtlCharaWork* holder = add_status_hooks_detail::AddStBattleWork(record->battleHandle);
+    const auto id = static_cast<uint32_t>(args[0].GetInt());
+    if (holder == nullptr || id == 0) return true;
+    // The effect plays on the holder; the hit block its second argument asks for has no place on
+    // a queued start yet, so the effect plays without one.
+    return StartCmdEffectById(id, holder->objectHandle, kOnTheHolder);
+}
+
+bool DealFreezeCmd(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHookArgs&) {
+    const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr) return false;
+    constexpr uint32_t kFreeze = varo::ConstCrc32("CharaStateFreeze");
+    if (varo::CObject* root = varo::GetRootObject()) root->SendEvent(kFreeze);
+    if (varo::CObject* model =
+            add_status_hooks_detail::AddStHolderModel(add_status_hooks_detail::AddStBattleWork(record->battleHandle)))
+        model->SendEvent(kFreeze);
     return true;
 }
 

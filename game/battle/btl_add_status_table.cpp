@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "engine/foundation/hash.h"
@@ -13,8 +14,12 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_hooks.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_passives.h"
+#include "game/battle/cmd_effect_seq.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/data/chara_tables.h"
+#include "game/save/access/kingdom_research.h"
 #include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
 #include "game/world/game_world.h"
@@ -35,6 +40,7 @@ constexpr uint32_t kAddStStartCall = 0;
 constexpr uint32_t kAddStEndCall = 1;
 constexpr uint32_t kAddStDealCall = 2;
 constexpr uint8_t kAddStTimedDuration = 1;
+constexpr int32_t kAddStResearchedStatus = 32;
 
 uint16_t g_addStEntrySerial = 0;
 uint16_t g_addStGeneration = 0;
@@ -95,11 +101,7 @@ uint32_t AddStCharaCode(const BTL_ADD_STATUS_CHARA& record) {
 
 // The model object of a battle character's field object, or null.
 varo::CObject* AddStSlotModel(const BtlCharaWork* slot) {
-    CScnGameWorld* world = GetScnGameWorld();
-    const MapObject* object = slot != nullptr && world != nullptr && slot->objectHandle != 0
-                                  ? world->GetMapObjects().FindMapObjectByHandle(slot->objectHandle)
-                                  : nullptr;
-    return object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr;
+    return slot != nullptr ? GetBtlCmdOwnerModel(*slot) : nullptr;
 }
 
 // Statuses 10 and 56 change the model's step scale while they last: their end puts it back.
@@ -115,7 +117,7 @@ uint32_t AddStEnemyGroup() {
 
 void RunAddStEndHook(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, bool timedOut) {
     if (entry.param == nullptr) return;
-    const AddStatusFunction& call = entry.param->functions[kAddStEndCall];
+    const BTL_ADD_STATUS_HOOK& call = entry.param->functions[kAddStEndCall];
     if (AddStatusEndHook hook = FindStatusEndHook(call.nameHash)) hook(owner, entry, timedOut, call.params);
 }
 
@@ -129,6 +131,53 @@ const AddStatusDisplayRecord* FindAddStDataDisplay(uint32_t id) {
     const GDSBattleAddStatus* table = root != nullptr ? root->GetTable<GDSBattleAddStatus>(GameDataSlot::BattleAddStatus) : nullptr;
     return table != nullptr ? table->FindAddStatusDisplay(id) : nullptr;
 }
+
+// The derived data of one record gathered from its entries: the sums per status id (in entry
+// order, as the sums have always been added), the set and the three flags. The gathered set says
+// which sums are valid, so nothing is cleared first; storing clears only the sums of the record's
+// old set (a sum is only ever non-zero for an id in the set) and never walks all 75.
+struct AddStDerived {
+    float sums[kAddStatusIdCount];  // valid for the ids in `set` only
+    varo::Bits128 set;
+    uint8_t flagA = 0, flagB = 0, flagC = 0;
+
+    template <class Fn>
+    static void ForEachId(const varo::Bits128& ids, Fn fn) {
+        for (uint32_t w = 0; w < 2; ++w) {
+            for (uint64_t bits = ids.word[w]; bits != 0; bits &= bits - 1) {
+                const uint32_t id = w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
+                if (id < static_cast<uint32_t>(kAddStatusIdCount)) fn(id);
+            }
+        }
+    }
+    void Take(const BTL_ADD_STATUS_ENTRY& entry, bool live) {
+        const uint32_t flags = entry.group != nullptr ? entry.group->flags : 0u;
+        flagA |= (flags & kAddStatusGroupFlagA) != 0 ? 1 : 0;
+        flagB |= (flags & kAddStatusGroupFlagB) != 0 ? 1 : 0;
+        flagC |= (flags & kAddStatusGroupFlagC) != 0 ? 1 : 0;
+        if (!live || !IsAddStatusBit(entry.statusId)) return;
+        uint64_t& word = set.word[entry.statusId >> 6];
+        const uint64_t bit = uint64_t{1} << (entry.statusId & 63);
+        if ((word & bit) == 0) {
+            word |= bit;
+            sums[entry.statusId] = 0.0f;
+        }
+        sums[entry.statusId] += entry.power;
+    }
+    // True when the set or a sum changed.
+    bool StoreInto(BTL_ADD_STATUS_CHARA& record) const {
+        record.flagA = flagA;
+        record.flagB = flagB;
+        record.flagC = flagC;
+        bool changed = set.word[0] != record.statusSet.word[0] || set.word[1] != record.statusSet.word[1];
+        if (!changed) ForEachId(set, [&](uint32_t id) { changed = changed || record.powerSums[id] != sums[id]; });
+        if (!changed) return false;
+        ForEachId(record.statusSet, [&](uint32_t id) { record.powerSums[id] = 0.0f; });
+        ForEachId(set, [&](uint32_t id) { record.powerSums[id] = sums[id]; });
+        record.statusSet = set;
+        return true;
+    }
+};
 
 // ---- The world service
 
@@ -246,21 +295,16 @@ void BtlAddStatusTable::TakeIntoDerived(BTL_ADD_STATUS_CHARA& record, const BTL_
 }
 
 void BtlAddStatusTable::RebuildDerived(BTL_ADD_STATUS_CHARA& record, bool flagsOfEnding) {
-    const varo::Bits128 set = record.statusSet;
-    float sums[kAddStatusIdCount];
-    std::copy(std::begin(record.powerSums), std::end(record.powerSums), sums);
-    ClearDerived(record);
+    AddStDerived derived;
     for (const BTL_ADD_STATUS_ENTRY& entry : record.entries) {
         if (IsAddStEntryLive(entry)) {
-            TakeIntoDerived(record, entry, true);
+            derived.Take(entry, true);
         } else if (flagsOfEnding && IsAddStEntryUsed(entry)) {
-            TakeIntoDerived(record, entry, false);
+            derived.Take(entry, false);
         }
     }
     // The character's status layer follows a change of the set or the sums.
-    const bool changed = set.word[0] != record.statusSet.word[0] || set.word[1] != record.statusSet.word[1] ||
-                         !std::equal(std::begin(sums), std::end(sums), std::begin(record.powerSums));
-    if (changed) RecalcBtlCharaStatusLayer(record.charaDataHandle);
+    if (derived.StoreInto(record)) RecalcBtlCharaStatusLayer(record.charaDataHandle);
 }
 
 void BtlAddStatusTable::ReleaseEntry(uint32_t battleHandle, BTL_ADD_STATUS_ENTRY& entry) {
@@ -291,7 +335,7 @@ bool BtlAddStatusTable::AddStatus(uint32_t handle, const BTL_ADD_STATUS_REQ& req
         entry->touched = 1;
         if (!any) entry->firstOfRequest = 1;
         any = true;
-        const AddStatusFunction& call = row.functions[kAddStStartCall];
+        const BTL_ADD_STATUS_HOOK& call = row.functions[kAddStStartCall];
         if (AddStatusStartHook hook = FindStatusStartHook(call.nameHash)) hook(handle, *entry, call.params);
     }
     --g_addStNesting;
@@ -362,6 +406,11 @@ BTL_ADD_STATUS_ENTRY* BtlAddStatusTable::AddEntry(BTL_ADD_STATUS_CHARA& record, 
     entry.power = request.powerOverride > 0.0f ? request.powerOverride : row.value5;
     entry.duration = request.durationOverride > 0.0f ? request.durationOverride : row.value4;
     if (request.durationMultiplier != 1.0f) entry.duration *= request.durationMultiplier;
+    // The kingdom's two researched techniques lengthen status 32 by their values.
+    if (statusId == kAddStResearchedStatus) {
+        entry.duration += static_cast<float>(GetResearchedValue(varo::ConstCrc32("ktech3701_01")) +
+                                             GetResearchedValue(varo::ConstCrc32("ktech3701_02")));
+    }
     entry.isNew = 1;
     entry.giver = request.giver;
     entry.extraId = request.extraId;
@@ -402,6 +451,9 @@ void BtlAddStatusTable::StartTouched(BTL_ADD_STATUS_CHARA& record, BTL_ADD_STATU
         entry.timer = m_timers.Set(timer, false);
         m_timers.Start(entry.timer);
     }
+    // A new status shows its start effect on a live battle character.
+    if (entry.isNew != 0 && entry.startEffectId != 0 && slot != nullptr && slot->dead == 0 && slot->dying == 0)
+        StartCmdEffectById(entry.startEffectId, slot->objectHandle, 0);
     // Character "ce22001" lets go of its hold statuses when it takes status 10 or 56.
     if ((entry.statusId == 10 || entry.statusId == 56) && AddStCharaCode(record) == varo::ConstCrc32("ce22001")) {
         for (int32_t held : {15, 19, 24, 25, 26, 27, 28}) RemoveStatusId(record, held, true);
@@ -425,30 +477,47 @@ void BtlAddStatusTable::Update(float dt) {
     for (BTL_ADD_STATUS_CHARA& record : m_records) {
         if (record.handle == 0) continue;
         bool started = false;
+        bool hooked = false;  // a hook or start work ran and may have changed other entries
+        AddStDerived derived;
         for (BTL_ADD_STATUS_ENTRY& entry : record.entries) {
             if (!IsAddStEntryUsed(entry)) continue;
             if (entry.ending != 0) {
                 RunAddStEndHook(record.handle, entry, false);
                 ResetAddStStepScale(AddStBattleSlot(record), entry.statusId);
                 FreeEntry(entry);
+                hooked = true;
                 continue;
             }
             entry.tickCountdown -= dt;
             if (!(entry.tickCountdown > 0.0f) && entry.param != nullptr) {
-                const AddStatusFunction& call = entry.param->functions[kAddStDealCall];
-                if (AddStatusDealHook hook = FindStatusDealHook(call.nameHash)) hook(record.handle, entry, call.params);
+                const BTL_ADD_STATUS_HOOK& call = entry.param->functions[kAddStDealCall];
+                if (AddStatusDealHook hook = FindStatusDealHook(call.nameHash)) {
+                    hook(record.handle, entry, call.params);
+                    hooked = true;
+                }
                 entry.tickCountdown = entry.param->value6;
             }
             if (entry.touched != 0 && IsAddStEntryUsed(entry)) {
                 StartTouched(record, entry);
                 entry.touched = entry.isNew = entry.firstOfId = 0;
                 started = true;
+                hooked = true;
             }
+            if (IsAddStEntryLive(entry)) derived.Take(entry, true);
         }
-        // Hooks and start work may remove entries of the record: the derived data is taken from
-        // what is left.
-        RebuildDerived(record, false);
+        // Hooks and start work may remove entries of the record: then the derived data is taken
+        // afresh from what is left.
+        if (hooked) {
+            RebuildDerived(record, false);
+        } else if (derived.StoreInto(record)) {
+            RecalcBtlCharaStatusLayer(record.charaDataHandle);
+        }
         if (started) RecalcBtlCharaStatusLayer(record.charaDataHandle);
+        // The character's always-on effects see the statuses it holds this frame.
+        if (record.battleHandle != 0) {
+            if (CChrAlwaysEffComponent* effects = FindChrAlwaysEffComponent(AddStSlotModel(AddStBattleSlot(record))))
+                AddStDerived::ForEachId(record.statusSet, [effects](uint32_t id) { effects->RaiseCondition(id); });
+        }
     }
 }
 

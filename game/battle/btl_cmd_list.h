@@ -77,6 +77,7 @@ struct BTL_CMD_INFO {
     uint32_t hitObjectCount = 0;
     uint32_t eventObjCount = 0;  // the event objects made for it, which number their names
     uint8_t triggerFired = 0;
+    uint8_t niceEventDone = 0;  // a once-per-command nice-ball rule has dropped its balls
     int32_t hpTotal = 0;
     int32_t mpTotal = 0;
 

@@ -429,6 +429,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     event.targetKind = hit.targetKind;
     event.partId = hit.targetSub;
     event.funyaSquad = hit.funyaSquad;
+    event.cmdHandle = hit.cmdHandle;
     event.result = &r;
     BTL_TRIGGER_ACTION actions;
     if (ExecBtlTriggerRules(&manager, event, &actions)) {

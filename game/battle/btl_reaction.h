@@ -55,6 +55,9 @@ struct BTL_TRIGGER_ACTION {
     uint8_t callCmd = 0;
     uint32_t reactionLevelOverride = 0;  // 0 none
     uint8_t chanceTime = 0;
+    // A funya special: the squad it takes (0 none) and the two values a later event gives it.
+    int16_t funyaSquad = 0;
+    int32_t funyaValues[2] = {};
 };
 
 struct BTL_REACTION_QUEUE {

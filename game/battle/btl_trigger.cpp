@@ -1,12 +1,25 @@
 // The battle trigger rules and the check and action functions that read a hit's result.
 #include "game/battle/btl_trigger.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/random.h"
+#include "engine/runtime/random_channels.h"
+
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_damage.h"
+#include "game/battle/cmd_obj_model.h"
+#include "game/battle/drop_items.h"
+#include "game/chara/chara_act_param.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/data/battle_trigger.h"
 #include "game/save/game_data_container.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 namespace btl_trigger_detail {
@@ -82,6 +95,77 @@ BTL_TRIGGER_ACTION* TrgAction(void* context) {
     const BTL_TRIGGER_CONTEXT* c = TrgContext(context);
     return c != nullptr ? c->action : nullptr;
 }
+uint32_t CallArgCount(const void* record) {
+    const auto* call = static_cast<const BtlTriggerCall*>(record);
+    return call != nullptr ? call->argCount : 0;
+}
+// A random integer between the two bounds, both included (random channel 1).
+int32_t TrgRandomBetween(int32_t a, int32_t b) {
+    constexpr uint16_t kTriggerRandomChannel = 1;
+    if (b < a) std::swap(a, b);
+    varo::IRand* random = varo::GetRandomChannel(kTriggerRandomChannel);
+    const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(b) - a + 1);
+    return random != nullptr ? a + static_cast<int32_t>(random->Rand(span)) : a;
+}
+uint32_t TrgRandomPercent() {
+    varo::IRand* random = varo::GetRandomChannel(1);
+    return random != nullptr ? random->Rand(101) : 0;
+}
+// The first funya squad 1-5 in use with at least `count` funya; 0 when none (or no funya).
+int16_t TrgSquadWithCount(int32_t count) {
+    const IFunyaSquadLeaders* funya = Seam<IFunyaSquadLeaders>::Get();
+    if (funya == nullptr) return 0;
+    for (int16_t squad = 1; squad <= 5; ++squad) {
+        int32_t held = 0;
+        if (funya->GetSquadFunyaCount(squad, held) && held >= count) return squad;
+    }
+    return 0;
+}
+
+// A live battle character with a field object, or null.
+BtlCharaWork* WithFieldObject(BtlCharaWork* chara) {
+    return IsLive(chara) && chara->objectHandle != 0 ? chara : nullptr;
+}
+// The character's running command (its last started one while it runs), or null.
+const BTL_CMD_INFO* RunningCmd(void* context, const BtlCharaWork* chara) {
+    const BTL_TRIGGER_CONTEXT* c = TrgContext(context);
+    if (!IsLive(chara) || chara->lastCmd == 0 || c->manager == nullptr) return nullptr;
+    const BTL_CMD_INFO* cmd = c->manager->GetCmdInfo(chara->lastCmd);
+    return cmd != nullptr && cmd->state == kBtlCmdRunning ? cmd : nullptr;
+}
+// The command's id is argument 1 and, with two arguments or more, its step argument 2.
+bool ExecCmdMatches(const BTL_CMD_INFO* cmd, const void* check) {
+    if (cmd == nullptr || cmd->cmdId != static_cast<uint32_t>(TrgArgInt(check, 0))) return false;
+    return TrgArgCount(check) < 2 || cmd->comboStep == TrgArgInt(check, 1);
+}
+// The movement mode the character's action is in (0 without an action).
+uint32_t ActionMode(const BtlCharaWork* chara) {
+    varo::CObject* model = chara != nullptr ? GetBtlCmdOwnerModel(*chara) : nullptr;
+    const CCharaActParam* param = model != nullptr ? FindCharaActParam(model) : nullptr;
+    return param != nullptr ? param->m_fpMode : 0;
+}
+
+// Drops `count` items of a kind at the hit character, one at a time; how many dropped.
+int32_t DropAtSubject(void* context, const BtlCharaWork& subject, int32_t count, int32_t kind) {
+    const BTL_TRIGGER_CONTEXT* c = TrgContext(context);
+    int32_t dropped = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (c->manager->DropAtChara(subject.inUse, kind)) ++dropped;
+    }
+    return dropped;
+}
+
+// How many nice balls a rule asks for: argument 1, or with two arguments a draw between them
+// (a draw of 0 drops none); with three, a chance of argument 3 percent. The balls drop one at a
+// time until the count is used up, so a single argument (or none) drops at least one.
+int32_t NiceBallCount(const void* call) {
+    const uint32_t args = CallArgCount(call);
+    if (args < 2) return std::max(args == 1 ? CallArgInt(call, 0) : 1, 1);
+    const int32_t count = TrgRandomBetween(CallArgInt(call, 0), CallArgInt(call, 1));
+    if (count <= 0) return 0;
+    if (args >= 3 && static_cast<int64_t>(TrgRandomPercent()) >= CallArgInt(call, 2)) return 0;
+    return count;
+}
 
 }  // namespace btl_trigger_detail
 
@@ -148,7 +232,11 @@ bool CheckEventClearSteff(void* context, const void* check) {
            HitEvent(context)->result->delStatusId == static_cast<uint32_t>(TrgArgInt(check, 0));
 }
 
-bool CheckNever(void*, const void*) {
+// The data names these two, but no battle event answers them: they never hold.
+bool CheckEventJustAvoid(void*, const void*) {
+    return false;
+}
+bool CheckChargeWait(void*, const void*) {
     return false;
 }
 
@@ -205,6 +293,50 @@ bool CheckEventDelStatusForNice(void* context, const void*) {
 bool CheckEventAttachFunyaNum(void* context, const void* check) {
     const BTL_TRIGGER_EVENT* e = TrgEvent(context);
     return e != nullptr && IsLive(TrgChara(context, e->owner)) && TrgArgInt(check, 0) == 0;
+}
+
+bool CheckEventTrgExecCmd(void* context, const void* check) {
+    return ExecCmdMatches(RunningCmd(context, EventChara(context)), check);
+}
+
+bool CheckEventOwnExecCmd(void* context, const void* check) {
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    return e != nullptr && ExecCmdMatches(RunningCmd(context, TrgChara(context, e->owner)), check);
+}
+
+bool CheckNowFpMode(void* context, const void* check) {
+    const BtlCharaWork* subject = WithFieldObject(HitTarget(context));
+    return subject != nullptr && subject->fpMode == static_cast<uint32_t>(TrgArgInt(check, 0));
+}
+
+bool CheckOwnFpMode(void* context, const void* check) {
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    const BtlCharaWork* owner = e != nullptr ? WithFieldObject(TrgChara(context, e->owner)) : nullptr;
+    const auto mode = static_cast<uint32_t>(TrgArgInt(check, 0));
+    return owner != nullptr && (owner->fpMode == mode || ActionMode(owner) == mode);
+}
+
+bool CheckFlyModeReaction(void* context, const void*) {
+    const BTL_TRIGGER_EVENT* e = HitEvent(context);
+    const BtlCharaWork* subject = WithFieldObject(HitTarget(context));
+    if (e == nullptr || subject == nullptr || e->cmdId == 0) return false;
+    return ActionMode(subject) == varo::ConstCrc32("FLY_MODE") && e->result->reactionLevel != 0;
+}
+
+bool CheckTechnicType(void* context, const void* check) {
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    if (e == nullptr || TrgArgCount(check) < 1 || e->cmdId == 0 || e->targetKind != kHitTargetChara) return false;
+    const int32_t pair = TrgArgInt(check, 0);
+    const bool inverted = TrgArgInt(check, 1) == 1;
+    // Pairs 0-3 compare the two kind bytes of the attacking command's technique, which the
+    // technique records do not name yet: those never match. Any other pair asks only whether the
+    // answer is inverted.
+    if (pair >= 0 && pair <= 3) return false;
+    return inverted;
+}
+
+bool CheckEventFunyaNum(void*, const void* check) {
+    return TrgSquadWithCount(TrgArgInt(check, 0)) != 0;
 }
 
 bool CheckTrgEventSteff(void* context, const void* check) {
@@ -307,6 +439,69 @@ bool AddStatusAction(void* context, const void* call) {
     request.addStatusId = static_cast<uint32_t>(CallArgInt(call, 0));
     request.giver = e->owner;
     return table->AddStatus(data->addStatusSlot, request, true);
+}
+
+bool PlayDummy(void*, const void*) {
+    return false;
+}
+
+bool PlayNiceEvent(void* context, const void* call) {
+    const BTL_TRIGGER_EVENT* e = HitEvent(context);
+    const BtlCharaWork* subject = HitTarget(context);
+    if (e == nullptr || subject == nullptr) return false;
+    const int32_t count = NiceBallCount(call);
+    if (count == 0) return true;
+    // With a fourth argument the balls come once per attacking command.
+    BTL_CMD_INFO* command = CallArgCount(call) >= 4 ? TrgContext(context)->manager->GetCmdInfo(e->cmdHandle) : nullptr;
+    if (command != nullptr) {
+        if (command->niceEventDone != 0) return true;
+        command->niceEventDone = 1;
+    }
+    DropAtSubject(context, *subject, count, DROP_KIND_NICE_BALL);
+    TrgContext(context)->manager->ShowCharaPopup(subject->inUse, 0);
+    return true;
+}
+
+bool PlayTriggerAlwaysCheEff(void* context, const void*) {
+    constexpr uint32_t kTriggeredTag = 9;  // 0x200 of the component's tag word
+    const BtlCharaWork* subject = HitEvent(context) != nullptr ? WithFieldObject(HitTarget(context)) : nullptr;
+    varo::CObject* model = subject != nullptr ? GetBtlCmdOwnerModel(*subject) : nullptr;
+    CChrAlwaysEffComponent* effects = model != nullptr ? FindChrAlwaysEffComponent(model) : nullptr;
+    if (effects == nullptr) return false;
+    effects->RaiseHold(kTriggeredTag);
+    return true;
+}
+
+bool FunyaBallDrop(void* context, const void* call) {
+    const BtlCharaWork* subject = HitTarget(context);
+    if (subject == nullptr) return false;
+    DropAtSubject(context, *subject, NiceBallCount(call), DROP_KIND_NICE_BALL);
+    return true;
+}
+
+bool PlayMomoEvent(void* context, const void* call) {
+    const BtlCharaWork* subject = HitTarget(context);
+    if (subject == nullptr) return false;
+    const auto atLeastOne = [](int32_t n) { return n == 0 ? 1 : n; };
+    const uint32_t args = CallArgCount(call);
+    int32_t count = args >= 1 ? atLeastOne(CallArgInt(call, 0)) : 1;
+    if (args >= 2) count = TrgRandomBetween(count, atLeastOne(CallArgInt(call, 1)));
+    DropAtSubject(context, *subject, count, DROP_KIND_PINK_SOUL);
+    return true;
+}
+
+bool PlayFunyaSpecial(void* context, const void* call) {
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    BTL_TRIGGER_ACTION* action = TrgAction(context);
+    if (e == nullptr || action == nullptr) return true;
+    if (e->kind == kBtlTriggerEventCommand) {
+        action->funyaSquad = TrgSquadWithCount(CallArgInt(call, 0));
+    } else if (e->kind == kBtlTriggerEventOther) {
+        const uint32_t args = CallArgCount(call);
+        if (args >= 1) action->funyaValues[0] = CallArgInt(call, 0);
+        if (args >= 2) action->funyaValues[1] = CallArgInt(call, 1);
+    }
+    return true;
 }
 
 bool DamageLvSetting(void* context, const void* call) {

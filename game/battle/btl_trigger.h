@@ -31,6 +31,7 @@ struct BTL_TRIGGER_EVENT {
     uint32_t targetKind = 0;
     uint32_t partId = 0;
     int16_t funyaSquad = 0;  // the hit came from this Funya squad (0 none)
+    uint32_t cmdHandle = 0;  // the attacking command of a hit (0 none)
     const BTL_DAMAGE_RESULT* result = nullptr;
 };
 
@@ -54,7 +55,8 @@ bool CheckEventJustGuard(void* context, const void* check);
 bool CheckEventGuardBreak(void* context, const void* check);
 bool CheckEventDamageLevel(void* context, const void* check);
 bool CheckEventClearSteff(void* context, const void* check);
-bool CheckNever(void* context, const void* check);  // "CheckEventJustAvoid", "CheckChargeWait"
+bool CheckEventJustAvoid(void* context, const void* check);
+bool CheckChargeWait(void* context, const void* check);
 bool CheckCharaId(void* context, const void* check);
 bool CheckEventHitCmd(void* context, const void* check);
 bool CheckEventPartsBreak(void* context, const void* check);
@@ -70,6 +72,13 @@ bool CheckEventSteff(void* context, const void* check);
 bool CheckEventAddStatusForNice(void* context, const void* check);
 bool CheckEventDelStatusForNice(void* context, const void* check);
 bool CheckEventAttachFunyaNum(void* context, const void* check);
+bool CheckEventFunyaNum(void* context, const void* check);
+bool CheckEventTrgExecCmd(void* context, const void* check);
+bool CheckEventOwnExecCmd(void* context, const void* check);
+bool CheckNowFpMode(void* context, const void* check);
+bool CheckOwnFpMode(void* context, const void* check);
+bool CheckFlyModeReaction(void* context, const void* check);
+bool CheckTechnicType(void* context, const void* check);
 
 // Actions: (context, call record) -> result.
 bool PlayCounterCmd(void* context, const void* call);
@@ -81,5 +90,11 @@ bool PlayForceCmd(void* context, const void* call);
 bool DelAddStatusAction(void* context, const void* call);
 bool AddStatusAction(void* context, const void* call);
 bool DamageLvSetting(void* context, const void* call);
+bool PlayDummy(void* context, const void* call);  // the placeholder action: does nothing, false
+bool PlayNiceEvent(void* context, const void* call);
+bool FunyaBallDrop(void* context, const void* call);
+bool PlayMomoEvent(void* context, const void* call);
+bool PlayFunyaSpecial(void* context, const void* call);
+bool PlayTriggerAlwaysCheEff(void* context, const void* call);
 
 }  // namespace vesk

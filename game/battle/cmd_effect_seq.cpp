@@ -112,6 +112,15 @@ bool StartNextCmdEffect(const CMD_EFFECT_START& start) {
     return true;
 }
 
+bool StartCmdEffectById(uint32_t effectId, uint32_t ownerObject, uint32_t attachMode) {
+    CMD_EFFECT_START start;
+    InitCmdBulletParam(&start);
+    start.effect = FindCmdEffectData(effectId);
+    start.owner = ownerObject;
+    start.attachMode = attachMode;
+    return StartNextCmdEffect(start);
+}
+
 const CMD_EFFECT_START* GetPendingCmdEffects(uint32_t* count) {
     if (count != nullptr) *count = cmd_effect_seq_detail::g_count;
     return cmd_effect_seq_detail::g_pending;

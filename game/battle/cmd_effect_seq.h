@@ -32,6 +32,8 @@ const CmdEffDefineInfo* FindCmdEffectData(uint32_t id);
 void InitCmdBulletParam(CMD_EFFECT_START* start);
 // False for a request without a record or a full queue.
 bool StartNextCmdEffect(const CMD_EFFECT_START& start);
+// The same for the record of an effect id on an object (slot handle); false for an unknown id.
+bool StartCmdEffectById(uint32_t effectId, uint32_t ownerObject, uint32_t attachMode);
 // The waiting starts (oldest first) and their count; Clear empties the queue.
 const CMD_EFFECT_START* GetPendingCmdEffects(uint32_t* count);
 void ClearPendingCmdEffects();

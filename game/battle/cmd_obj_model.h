@@ -31,6 +31,8 @@ class IFunyaSquadLeaders {
 public:
     // False for another squad, an empty squad, or a leader without a character.
     virtual bool GetLeaderObject(int16_t squad, uint32_t& objectHandle) const = 0;
+    // The funya count of squad 1-5; false for another squad or one not in use.
+    virtual bool GetSquadFunyaCount(int16_t squad, int32_t& count) const = 0;
 
 protected:
     ~IFunyaSquadLeaders() = default;

@@ -370,6 +370,13 @@ public:
     uint8_t m_aimFrozen = 0;
     // The layers of the set's permanent extra motion beyond its first (0 without them).
     uint8_t m_extMotionLayers = 0;
+
+    // What battle statuses leave for the action: the point a vacuum pulls the character to (with
+    // its flag), and the segment and share of it shown by a suicide timer's gauge.
+    varo::TVector3 m_vacuumPoint;
+    uint8_t m_vacuumOn = 0;
+    uint8_t m_suicideGaugeSegment = 0;
+    float m_suicideGaugeFraction = 0.0f;
 };
 
 bool CompleteCharaActParamClass();

@@ -46,7 +46,7 @@ int32_t AddStatusClose(varo::CParamCursor& cursor, TRecordList<T> GDSBattleAddSt
 
 // Fills a function block from the entry: a name, then up to four typed values when the name is
 // set, or four values skipped when it is not.
-void ReadFunction(varo::CParamCursor& cursor, AddStatusFunction& function) {
+void ReadFunction(varo::CParamCursor& cursor, BTL_ADD_STATUS_HOOK& function) {
     function.nameHash = cursor.GetHash();
     if (function.nameHash == 0) {
         cursor.Skip(4);
@@ -145,7 +145,7 @@ int32_t ReadBattleAddStatus_BTL_ADD_STATUS_INFO_PARAM(varo::CParamCursor& cursor
     param.value8 = static_cast<uint32_t>(cursor.GetInt());
     if (cursor.HasValue()) param.value9 = static_cast<uint32_t>(cursor.GetInt());
     if (cursor.HasValue()) param.flag10 = cursor.GetInt() > 0 ? 1 : 0;
-    for (AddStatusFunction& function : param.functions) {
+    for (BTL_ADD_STATUS_HOOK& function : param.functions) {
         if (!cursor.HasValue()) break;
         ReadFunction(cursor, function);
     }

@@ -34,9 +34,10 @@ enum AddStatusFlag : uint32_t {
     kAddStatusFlag13 = 0x800,
 };
 
-// A named function of a status parameter with up to four typed parameters (integers as type 0,
-// floats as type 2, element count 1 when filled; empty slots are all zero).
-struct AddStatusFunction {
+// A hook call of a status parameter row: the name hash of the hook (0: no hook) and up to four
+// typed arguments (integers as type 0, floats as type 2, element count 1 when filled; empty slots
+// are all zero). Handlers read them with GetInt or GetFloat, so either type reads either way.
+struct BTL_ADD_STATUS_HOOK {
     uint32_t nameHash;
     uint8_t paramCount;
     varo::ParamValue params[4];
@@ -55,7 +56,7 @@ struct AddStatusParam {
     uint32_t value9;
     uint8_t flag10;  // 1 when the value is above 0
     uint8_t last;
-    AddStatusFunction functions[3];
+    BTL_ADD_STATUS_HOOK functions[3];
 };
 
 // "BTL_ADD_STATUS_INFO".

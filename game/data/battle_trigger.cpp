@@ -97,6 +97,12 @@ int32_t ReadBattleTrigger_TRIGGER_CALL(varo::CParamCursor& cursor) {
     const auto name = static_cast<uint32_t>(cursor.GetInt());
     BtlTriggerCallDesc desc{};
     if (!BindBtlTriggerCall(&name, &desc)) {
+        // "PlayDummy" is refused quietly; a name no action has (a misspelling in the data) is
+        // refused the same way, never run as another action, and reported.
+        if (desc.handler == nullptr) {
+            varo::ReportBadEntry(cursor, "unknown action 0x%08x (call record %d) rejected", name,
+                                 static_cast<int32_t>(image->current) - 1);
+        }
         call->kindMask = 0;
         call->handler = nullptr;
         return 0;

@@ -234,7 +234,8 @@ FUNYA_SQUAD* CFunyaManager::GetSquad(uint32_t slot) {
 
 namespace funya_squad_leaders_detail {
 
-// A command object following a squad finds the field object of the squad's leading unit.
+// A command object following a squad finds the field object of the squad's leading unit; the
+// battle's trigger rules ask how many funya a squad holds.
 class CFunyaSquadLeaders final : public IFunyaSquadLeaders {
 public:
     bool GetLeaderObject(int16_t squad, uint32_t& objectHandle) const override {
@@ -245,6 +246,13 @@ public:
         const FUNYA_CHARA* chara = unit != nullptr ? funya->GetCharaManager().GetChara(unit->charaHandle) : nullptr;
         if (chara == nullptr) return false;
         objectHandle = chara->m_charaHandle;
+        return true;
+    }
+    bool GetSquadFunyaCount(int16_t squad, int32_t& count) const override {
+        CFunyaManager* funya = squad >= 1 && squad <= 5 ? GetFunyaManager() : nullptr;
+        const FUNYA_SQUAD* record = funya != nullptr ? funya->GetSquad(static_cast<uint32_t>(squad)) : nullptr;
+        if (record == nullptr || record->slot == 0) return false;
+        count = record->count;
         return true;
     }
 };

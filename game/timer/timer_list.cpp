@@ -324,7 +324,7 @@ void TimerList::UpdateTimers(const float& dt) {
         m_walkSlot = slot;
         TIMER_INFO* timer = m_list.GetElementAt(slot);
         HandleTimer(timer, step);
-        if (m_list.IsUsedNode(m_list.GetNodeAt(slot)) && (timer->flags & kTimerDropped)) RemoveTimer(timer);
+        if ((timer->flags & kTimerDropped) && m_list.IsUsedNode(m_list.GetNodeAt(slot))) RemoveTimer(timer);
         slot = next;
     }
     m_walkSlot = varo::kListNone;

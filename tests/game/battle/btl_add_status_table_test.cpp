@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -17,7 +18,25 @@
 #include "game/battle/btl_add_status_hooks.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/cmd_effect_seq.h"
+#include "game/data/battle_config.h"
+#include "game/data/cmd_eff_config.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_water_wet.h"
+#include "game/collision/col_collection.h"
+#include "game/effect/chr_always_eff.h"
+#include "game/data/battle_cmd.h"
+#include "game/save/flag_queries.h"
+#include "game/field/world_hud.h"
+#include "game/world/funya_request_queue.h"
+#include "game/world/game_world.h"
+#include "game/world/info_queue.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/object.h"
+#include "engine/object/object_inline.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/kingdom_tables.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
@@ -670,6 +689,253 @@ TEST_F(BtlAddStatusBattleHookTest, TheGhostWallHealShrinksByItsStepToTheMinimumA
     table->Update(kDt);
     EXPECT_EQ(Hits().size(), before);
     EXPECT_FALSE(table->HasStatus(owner, 64));
+}
+
+TEST_F(BtlAddStatusBattleHookTest, AFunyaHoldTellsTheFunyaOnlyWhenItRunsOut) {
+    GetFunyaRequestQueue().Clear();
+    const BtlCharaWork& work = battle->m_charas[kOwnerBattle & 0xFFFF];
+    records.Add(1, {{.statusId = 20, .durationKind = 1, .duration = 2.0f, .power = 6.0f, .startHook = "StartFunyaHold"_h,
+                     .endHook = "EndFunyaHold"_h}});
+    for (const bool runsOut : {false, true}) {
+        SCOPED_TRACE(runsOut);
+        ASSERT_TRUE(Add(1, kOwnerBattle));
+        EXPECT_EQ(work.funyaHold, 1);
+        EXPECT_EQ(work.funyaHoldValue, 6.0f);
+        EXPECT_EQ(work.funyaHoldTime, 5.0f);
+        table->Update(kDt);
+        if (!runsOut) table->RemoveStatusId(Owner(), 20, false);
+        for (int i = 0; i < 3; ++i) table->Update(kDt);
+        EXPECT_FALSE(table->HasStatus(owner, 20));
+        EXPECT_EQ(work.funyaHold, 0);
+        // The end hook runs twice for a timed-out hold, but posts once.
+        EXPECT_EQ(GetFunyaRequestQueue().GetCount(), runsOut ? 1u : 0u);
+    }
+    FUNYA_REQUEST posted;
+    ASSERT_TRUE(GetFunyaRequestQueue().Pop(&posted));
+    EXPECT_EQ(posted.otherId, kOwnerBattle);
+    EXPECT_EQ(posted.count, 3u);
+    EXPECT_EQ(posted.kind, 14u);
+}
+
+TEST_F(BtlAddStatusTableTest, TheEndOfAMealIsAnnouncedOnlyWhenItRunsOut) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = GetScnGameWorld();
+    SetScnGameWorld(world.get());
+    InitInfoQueues(*world);
+    data->m_slots[kDataSlot].paramHash = "para_cook"_h;
+    records.Add(1, {{.statusId = 12, .durationKind = 1, .duration = 2.0f, .endHook = "EndCookEffect"_h}});
+    const auto announced = [&world] {
+        uint32_t count = 0;
+        for (const INFO_QUEUE_ENTRY* e = world->GetInfoQueue(kInfoQueueAnnounceLog).pending; e != nullptr; e = e->next) {
+            const auto* m = static_cast<const ANNOUNCE_LOG_MESSAGE*>(e->data);
+            count += e->kind == 0 && m != nullptr && m->values[0] == "sysmes_announce_log_food_off"_h.value &&
+                             m->values[1] == "para_cook"_h.value
+                         ? 1
+                         : 0;
+        }
+        return count;
+    };
+    for (const bool runsOut : {false, true}) {
+        SCOPED_TRACE(runsOut);
+        ASSERT_TRUE(Add(1));
+        table->Update(kDt);
+        if (!runsOut) table->RemoveStatusId(Owner(), 12, false);
+        for (int i = 0; i < 3; ++i) table->Update(kDt);
+        EXPECT_FALSE(table->HasStatus(owner, 12));
+        EXPECT_EQ(announced(), runsOut ? 1u : 0u);  // once, though the end hook runs twice
+    }
+    SetScnGameWorld(previousWorld);
+}
+
+TEST_F(BtlAddStatusTableTest, TheKingdomsResearchLengthensStatus32) {
+    test::PlayDataRootFixture game;
+    test::KingdomTables kingdom{game};
+    game.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"learn_a", 1}, {"learn_b", 2}});
+    kingdom.AddAbility("ktech3701_01", nullptr, "learn_a", 5);
+    kingdom.AddAbility("ktech3701_02", nullptr, "learn_b", 7);
+    kingdom.Install();
+    records.Add(1, {{.statusId = 32, .durationKind = 1, .duration = 10.0f}});
+    records.Add(2, {{.statusId = 33, .durationKind = 1, .duration = 10.0f}});
+    const uint32_t learnA = "learn_a"_h;
+    const uint32_t learnB = "learn_b"_h;
+    struct Case {
+        uint32_t a, b;
+        float duration;
+    };
+    for (const Case& c : {Case{0, 0, 10.0f}, Case{1, 0, 15.0f}, Case{1, 1, 22.0f}}) {
+        SCOPED_TRACE(c.duration);
+        SetGlobalBitFlag(&learnA, c.a);
+        SetGlobalBitFlag(&learnB, c.b);
+        ASSERT_TRUE(Add(1));
+        ASSERT_TRUE(Add(2));
+        EXPECT_EQ(EntryOf(32)->duration, c.duration);
+        EXPECT_EQ(EntryOf(33)->duration, 10.0f);  // other statuses keep their time
+        table->RemoveAll(owner, true);
+    }
+}
+
+// Hooks that reach the holder's model: its action parameters, wetness component and events.
+varo::CObject* g_addStHookModel = nullptr;
+varo::CObject* AddStHookModel(const BtlCharaWork& chara) {
+    return chara.inUse == kOwnerBattle ? g_addStHookModel : nullptr;
+}
+
+class BtlAddStatusModelHookTest : public BtlAddStatusBattleHookTest {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+        ASSERT_TRUE(varo::InitObjectSystem(64, 16, 16));
+        BtlAddStatusBattleHookTest::SetUp();
+        g_addStHookModel = varo::CreateObjectInArea<varo::CObject>(kAddStatusTimerArea, "holder", nullptr, 0);
+        ASSERT_NE(g_addStHookModel, nullptr);
+        act = FindOrAddCharaActParam(g_addStHookModel);
+        wet = FindOrAddCharaWaterWetComponent(g_addStHookModel);
+        ASSERT_NE(act, nullptr);
+        ASSERT_NE(wet, nullptr);
+        previousModel = SetBtlCmdOwnerModelSource(&AddStHookModel);
+    }
+    void TearDown() override {
+        SetBtlCmdOwnerModelSource(previousModel);
+        BtlAddStatusBattleHookTest::TearDown();
+        g_addStHookModel = nullptr;
+        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+        varo::FlushPendingDeletes();
+        varo::TermObjectSystem();
+        varo::ResetObjectRoots();
+    }
+    CCharaActParam* act = nullptr;
+    CCharaWaterWetComponent* wet = nullptr;
+    BtlCmdOwnerModelFn previousModel = nullptr;
+};
+
+TEST_F(BtlAddStatusModelHookTest, TheSuicideGaugeShowsOnTheHoldersAction) {
+    act->m_suicideGaugeSegment = 7;
+    act->m_suicideGaugeFraction = 0.5f;
+    records.Add(1, {{.statusId = 3, .durationKind = 1, .duration = 30.0f, .interval = 1.0f, .startHook = "SetSuicideTimer"_h,
+                     .dealHook = "DealSuicideTimerCalc"_h, .startArgs = {3, 20, 10}}});
+    ASSERT_TRUE(Add(1, kOwnerBattle));
+    EXPECT_EQ(act->m_suicideGaugeSegment, 0);
+    EXPECT_EQ(act->m_suicideGaugeFraction, 0.0f);
+    const BtlCharaWork& work = battle->m_charas[kOwnerBattle & 0xFFFF];
+    for (int second = 0; second < 15; ++second) table->Update(kDt);
+    EXPECT_EQ(work.suicideSegment, 1);
+    EXPECT_EQ(act->m_suicideGaugeSegment, work.suicideSegment);
+    EXPECT_EQ(act->m_suicideGaugeFraction, work.suicideFraction);
+}
+
+TEST_F(BtlAddStatusModelHookTest, AVacuumLetsGoOnlyWhenItRunsOutAndFreezingReachesTheModel) {
+    records.Add(1, {{.statusId = 21, .durationKind = 1, .duration = 2.0f, .endHook = "EndVacuum"_h}});
+    for (const bool runsOut : {false, true}) {
+        SCOPED_TRACE(runsOut);
+        act->m_vacuumOn = 1;
+        act->m_vacuumPoint = varo::TVector3(1.0f, 2.0f, 3.0f);
+        ASSERT_TRUE(Add(1));
+        table->Update(kDt);
+        if (!runsOut) table->RemoveStatusId(Owner(), 21, false);
+        for (int i = 0; i < 3; ++i) table->Update(kDt);
+        ASSERT_FALSE(table->HasStatus(owner, 21));
+        EXPECT_EQ(act->m_vacuumOn, runsOut ? 0 : 1);
+        EXPECT_EQ(act->m_vacuumPoint.x, runsOut ? 0.0f : 1.0f);
+    }
+
+    records.Add(2, {{.statusId = 22, .interval = 0.0f, .dealHook = "DealFreezeCmd"_h}});
+    EXPECT_FALSE(wet->IsFrozen());
+    ASSERT_TRUE(Add(2));
+    table->Update(kDt);
+    EXPECT_TRUE(wet->IsFrozen());
+}
+
+TEST_F(BtlAddStatusModelHookTest, TheHoldersAlwaysOnEffectsSeeItsStatusesEachFrame) {
+    CChrAlwaysEffComponent* effects = AddChrAlwaysEffComponent(g_addStHookModel);
+    ASSERT_NE(effects, nullptr);
+    records.Add(1, {{.statusId = 5}, {.statusId = 70}});
+    ASSERT_TRUE(Add(1));
+    table->Update(kDt);
+    EXPECT_TRUE(effects->IsConditionRaised(5));
+    EXPECT_TRUE(effects->IsConditionRaised(70));
+    EXPECT_FALSE(effects->IsConditionRaised(6));
+}
+
+TEST_F(BtlAddStatusBattleHookTest, CommandEffectsOfAStatusQueueOnTheHolder) {
+    test::PlayDataRootFixture game;
+    std::vector<CmdEffDefineInfo> defines(1);
+    defines[0].id = "eff_burn"_h;
+    auto* effects = game.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    effects->m_effectDefines.Init(defines.data(), 1);
+    effects->MarkLoaded(nullptr, 0);
+    ClearPendingCmdEffects();
+    battle->m_charas[kOwnerBattle & 0xFFFF].objectHandle = 0x66;
+    records.Add(1, {{.statusId = 24, .interval = 0.0f, .dealHook = "DealCmdEffExecution"_h,
+                     .dealArgs = {static_cast<int32_t>("eff_burn"_h.value), 1}}});
+    records.Add(2, {{.statusId = 25, .interval = 0.0f, .dealHook = "DealCmdEffExecution"_h, .dealArgs = {0}}});
+    ASSERT_TRUE(Add(1));
+    ASSERT_TRUE(Add(2));
+    table->Update(kDt);
+    uint32_t count = 0;
+    const CMD_EFFECT_START* pending = GetPendingCmdEffects(&count);
+    ASSERT_EQ(count, 1u);  // effect id 0 plays nothing
+    EXPECT_EQ(pending[0].effect, &defines[0]);
+    EXPECT_EQ(pending[0].owner, 0x66u);
+    EXPECT_EQ(pending[0].attachMode, 4u);
+    ClearPendingCmdEffects();
+
+    // A row's start effect plays once, when its status is new, on a live holder only.
+    AddStatusParam& row = records.rows[2][0];
+    row.value9 = "eff_burn"_h;
+    row.functions[2].nameHash = 0;
+    table->RemoveAll(owner, true);
+    ASSERT_TRUE(Add(2));
+    table->Update(kDt);
+    table->Update(kDt);
+    GetPendingCmdEffects(&count);
+    EXPECT_EQ(count, 1u);
+    ClearPendingCmdEffects();
+    table->RemoveAll(owner, true);
+    battle->m_charas[kOwnerBattle & 0xFFFF].dead = 1;
+    ASSERT_TRUE(Add(2));
+    table->Update(kDt);
+    GetPendingCmdEffects(&count);
+    EXPECT_EQ(count, 0u);
+    effects->ClearLists();
+}
+
+TEST_F(BtlAddStatusModelHookTest, ASlipVolumeStandsOnTheSourceUntilItsStatusEnds) {
+    auto* collection = dynamic_cast<CColCollection*>(g_addStHookModel->FindProperty("CColCollection"_h, true));
+    ASSERT_NE(collection, nullptr);
+    COL_GROUP_INFO& set = collection->m_aColGroup[0];
+    set.groupNameCrc = varo::hash32("slip_hit_col"_h.value);
+    collection->m_ColPartInfo[0].partNameCrc = varo::hash32("body"_h.value);
+    collection->m_ColPartInfo[0].shapeType = kColSphere;
+    collection->m_ColPartInfo[0].params[0] = 1.0f;
+    set.partNameCrc[0] = {varo::hash32("body"_h.value), 0};
+    collection->SetUp();
+    // The data root comes after the model's parts: it takes their memory area over for its life.
+    test::PlayDataRootFixture game;
+    std::vector<BtlCmdRecord> commands(1);
+    commands[0].cmdId = static_cast<int32_t>("slip_damage_area"_h.value);
+    GDSBattleCmd& cmdTable = *game.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    uint16_t index[1];
+    cmdTable.m_commands.Init(commands.data(), 1);
+    cmdTable.m_commands.AttachBlock(index, 1);
+    cmdTable.m_commands.SortIndexBlock();
+    cmdTable.MarkLoaded(nullptr, 0);
+
+    records.Add(1, {{.statusId = 23, .startHook = "SetSlipDamageCmdObj"_h, .endHook = "DelSlipDamageCmdObj"_h}});
+    ASSERT_TRUE(Add(1, kOwnerBattle));
+    EXPECT_EQ(battle->m_cmdObjList.GetCount(), 0u);  // the source has no field object: nothing stands
+    table->RemoveAll(owner, true);
+    battle->m_charas[kOwnerBattle & 0xFFFF].objectHandle = 0x55;
+    ASSERT_TRUE(Add(1, kOwnerBattle));
+    char name[48];
+    std::snprintf(name, sizeof(name), "cmdObjSlipDamage_%u", kOwnerBattle);
+    const uint32_t key = varo::HashName(name);
+    ASSERT_NE(EntryOf(23), nullptr);
+    EXPECT_EQ(EntryOf(23)->cmdObjId, key);
+    ASSERT_EQ(battle->m_cmdObjList.GetCount(), 1u);
+    table->RemoveAll(owner, true);  // the end hook takes the volume away
+    const BTL_CMD_OBJ* left = battle->m_cmdObjList.FindByKey(key);
+    EXPECT_TRUE(left == nullptr || left->deleted != 0);
+    cmdTable.ClearLists();
 }
 
 TEST(BtlAddStatusHooks, TheThreeTablesHoldTheirNamesOnly) {

@@ -7,14 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/managed_heap.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_named_hooks.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_damage.h"
 #include "game/data/battle_trigger.h"
 #include "tests/support/test_allocator.h"
@@ -23,6 +26,7 @@
 namespace vesk {
 namespace {
 
+using varo::operator""_h;
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
 constexpr uint8_t kTriggerArea = 12;
 
@@ -183,6 +187,89 @@ TEST_F(BtlTriggerStatusCheckTest, CharaTypeTakesThePartyMaskForAnUnknownKind) {
     EXPECT_FALSE(Check(&CheckEventAttachFunyaNum, {2}));
     owner.dead = 1;
     EXPECT_FALSE(Check(&CheckEventAttachFunyaNum, {0}));
+}
+
+TEST_F(BtlTriggerStatusCheckTest, CommandAndModeChecksReadTheRunningCommandAndTheFpMode) {
+    BtlCharaWork& enemy = battle->m_charas[kEnemy & 0xFFFF];
+    BTL_CMD_INFO& cmd = battle->m_cmds[3];
+    cmd.handle = 0x20003;
+    cmd.cmdId = 500;
+    cmd.comboStep = 2;
+    cmd.state = kBtlCmdRunning;
+    enemy.lastCmd = cmd.handle;
+    EXPECT_TRUE(Check(&CheckEventTrgExecCmd, {500}));
+    EXPECT_TRUE(Check(&CheckEventTrgExecCmd, {500, 2}));
+    EXPECT_FALSE(Check(&CheckEventTrgExecCmd, {500, 1}));
+    EXPECT_FALSE(Check(&CheckEventTrgExecCmd, {501}));
+    EXPECT_FALSE(Check(&CheckEventOwnExecCmd, {500}));  // the owner runs nothing
+    cmd.state = kBtlCmdRunning + 1;  // no longer running
+    EXPECT_FALSE(Check(&CheckEventTrgExecCmd, {500}));
+
+    enemy.fpMode = "SPARK"_h;
+    EXPECT_FALSE(Check(&CheckNowFpMode, {static_cast<int32_t>("SPARK"_h.value)}));  // no field object
+    enemy.objectHandle = 0x77;
+    EXPECT_TRUE(Check(&CheckNowFpMode, {static_cast<int32_t>("SPARK"_h.value)}));
+    EXPECT_FALSE(Check(&CheckNowFpMode, {0}));
+    event.result = nullptr;  // not a hit with a result
+    EXPECT_FALSE(Check(&CheckNowFpMode, {static_cast<int32_t>("SPARK"_h.value)}));
+
+    // A technique pair outside 0-3 answers the inversion argument, whatever the attack.
+    event.cmdId = 321;
+    EXPECT_TRUE(Check(&CheckTechnicType, {5, 1}));
+    EXPECT_FALSE(Check(&CheckTechnicType, {5, 0}));
+    EXPECT_FALSE(Check(&CheckTechnicType, {}));
+    event.cmdId = 0;  // no attacking command
+    EXPECT_FALSE(Check(&CheckTechnicType, {5, 1}));
+}
+
+TEST_F(BtlTriggerStatusCheckTest, TheFunyaSpecialTakesItsValuesFromAnOtherEventAndTheDummyDoesNothing) {
+    BTL_TRIGGER_ACTION action;
+    context.action = &action;
+    const auto call = [this](BtlTriggerCallFn fn, std::vector<int32_t> args) {
+        BtlTriggerCall record{};
+        for (size_t i = 0; i < args.size(); ++i) record.args[i] = varo::ParamValue::Int(args[i]);
+        record.argCount = static_cast<uint8_t>(args.size());
+        return fn(&context, &record);
+    };
+    event.kind = kBtlTriggerEventOther;
+    EXPECT_TRUE(call(&PlayFunyaSpecial, {4}));
+    EXPECT_EQ(action.funyaValues[0], 4);
+    EXPECT_EQ(action.funyaValues[1], 0);  // not given: left as it was
+    EXPECT_TRUE(call(&PlayFunyaSpecial, {6, 9}));
+    EXPECT_EQ(action.funyaValues[0], 6);
+    EXPECT_EQ(action.funyaValues[1], 9);
+    event.kind = kBtlTriggerEventCommand;  // no funya squads in use: none taken
+    EXPECT_TRUE(call(&PlayFunyaSpecial, {1}));
+    EXPECT_EQ(action.funyaSquad, 0);
+    EXPECT_FALSE(call(&PlayDummy, {}));
+    EXPECT_FALSE(call(&PlayTriggerAlwaysCheEff, {}));  // the struck enemy has no model
+}
+
+TEST(BtlTriggerReader, AnUnknownActionIsRejectedAndReportedWhileTheDummyIsQuiet) {
+    ManagedHeap alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {kTriggerArea}};
+    cfgw::Writer w;
+    w.Entry("TRIGGER_CALL_LIST_BEG").Int(3);
+    w.Entry("TRIGGER_CALL").Int(TriggerName("PlayDummy"));
+    w.Entry("TRIGGER_CALL").Int(TriggerName("PlayBlowOf"));  // misspelt
+    w.Entry("TRIGGER_CALL").Int(TriggerName("PlayBlowOff"));
+    w.Entry("TRIGGER_CALL_LIST_END");
+    std::vector<uint8_t> image = w.Build({});
+    GDSBattleTrigger table;
+    const uint32_t reportsBefore = varo::GetBadDataReportCount();
+    ASSERT_TRUE(GDSBattleTrigger::GetLoadCallback()(kTriggerArea, &table, image.data(),
+                                                     static_cast<uint32_t>(image.size())));
+    EXPECT_EQ(varo::GetBadDataReportCount(), reportsBefore + 1);
+    char text[256] = {};
+    varo::CopyLastBadDataReport(text, sizeof(text));
+    EXPECT_NE(std::string(text).find("unknown action"), std::string::npos) << text;
+    for (uint32_t i : {0u, 1u}) {
+        ASSERT_NE(table.m_calls.At(i), nullptr);
+        EXPECT_EQ(table.m_calls.At(i)->handler, nullptr) << i;  // never run as another action
+        EXPECT_EQ(table.m_calls.At(i)->kindMask, 0u) << i;
+    }
+    EXPECT_EQ(table.m_calls.At(2)->handler, &PlayBlowOff);
+    table.Release();
 }
 
 TEST(BtlTriggerNames, EveryCheckAndActionNameResolves) {

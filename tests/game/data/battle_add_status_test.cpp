@@ -87,7 +87,7 @@ TEST_F(AddStatusFile, StatusesParametersAndListsReadBack) {
     EXPECT_EQ(p.value9, 9u);
     EXPECT_EQ(p.flag10, 1);
     EXPECT_EQ(p.last, 0);
-    const AddStatusFunction& fa = p.functions[0];
+    const BTL_ADD_STATUS_HOOK& fa = p.functions[0];
     EXPECT_EQ(fa.nameHash, H("FUNC_A"));
     ASSERT_EQ(fa.paramCount, 4);
     EXPECT_EQ(fa.params[0].m_type, varo::kParamInt);
@@ -173,7 +173,7 @@ TEST_F(AddStatusFile, TheTextFormReadsTheSame) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->flags, 0x1u | 0x4u | 0x100u | 0x200u | 0x800u);
     ASSERT_EQ(a->paramCount, 2);
-    const AddStatusFunction& fa = a->params[0].functions[0];
+    const BTL_ADD_STATUS_HOOK& fa = a->params[0].functions[0];
     EXPECT_EQ(fa.nameHash, H("FUNC_A"));
     EXPECT_EQ(fa.params[0].m_type, varo::kParamInt);
     EXPECT_EQ(fa.params[1].m_type, varo::kParamFloat);

@@ -87,7 +87,7 @@ TEST_F(BattleTriggerFile, ChecksCallsAndKindRangesReadBack) {
     EXPECT_EQ(checks[1].argCount, 2);
     EXPECT_EQ(checks[1].args[0].m_count, 0u);
     EXPECT_EQ(checks[1].args[1].m_count, 0u);
-    EXPECT_NE(checks[1].check, nullptr);  // the table's default check
+    EXPECT_EQ(checks[1].check, nullptr);  // a name no check has: rules naming it never hold
     EXPECT_EQ(checks[2].argCount, 4);  // six arguments, four slots
     EXPECT_EQ(static_cast<int32_t>(checks[2].args[3].m_data), 4);
     EXPECT_EQ(checks[3].argCount, 0);
