@@ -31,7 +31,6 @@
 
 namespace {
 
-std::atomic<uint64_t> g_actionAreaAllocations{0};
 
 }  // namespace
 
@@ -39,27 +38,6 @@ namespace {
 
 using varo::operator""_h;
 
-class ActionBenchAllocator : public varo::IAllocator {
-public:
-    void* Allocate(varo::ALLOC_REQUEST& r) override {
-        ++g_actionAreaAllocations;
-        return std::aligned_alloc(16, (r.size + 15) & ~uint64_t{15});
-    }
-    uint32_t Free(void* p) override {
-        std::free(p);
-        return 1;
-    }
-    const char* GetName() const override { return "BENCH"; }
-    uintptr_t GetBase() const override { return 0; }
-    uint32_t GetSize() const override { return 0xFFFFFFFFu; }
-    uint32_t GetUsedSize() const override { return 0; }
-    uint32_t GetBlockCount() const override { return 0; }
-    uint32_t GetLargestFree(uint32_t) const override { return 0xFFFFFFFFu; }
-    uint32_t GetReserved1() const override { return 0; }
-    uint32_t GetReserved2() const override { return 0; }
-};
-
-ActionBenchAllocator g_actionAllocator;
 constexpr uint32_t kActionCharas = 512;
 constexpr uint8_t kActionArea = 7;
 constexpr float kActionDt = 1.0f / 60.0f;
@@ -122,9 +100,7 @@ bool ActionFrame(vesk::CCharaAction& action, uint32_t index, uint32_t frame) {
 }
 
 void RunActionFrames(benchmark::State& state) {
-    varo::IAllocator* entries[varo::kAreaCount] = {};
-    for (varo::IAllocator*& e : entries) e = &g_actionAllocator;
-    varo::InstallAllocatorTable(entries);
+    varo::bench::InstallCountingAllocators();
     if (varo::RunStartupRegistration().status != varo::StartupStatus::kOk ||
         !varo::InitObjectSystem(4096, 64, 64)) {
         state.SkipWithError("no object system");
@@ -157,7 +133,7 @@ void RunActionFrames(benchmark::State& state) {
         uint32_t frame = 0;
         for (int i = 0; i < 8; ++i, ++frame)
             for (uint32_t c = 0; c < kActionCharas; ++c) ActionFrame(*actions[c], c, frame);
-        const uint64_t areaBefore = g_actionAreaAllocations.load();
+        const uint64_t areaBefore = varo::bench::g_areaAllocations.load();
         uint64_t changes = 0;
         varo::bench::HeapCountScope heap;
         for (auto _ : state) {
@@ -168,7 +144,7 @@ void RunActionFrames(benchmark::State& state) {
         const double frames = static_cast<double>(state.iterations());
         state.counters["changes_per_frame"] = static_cast<double>(changes) / frames;
         state.counters["area_allocations_per_frame"] =
-            static_cast<double>(g_actionAreaAllocations.load() - areaBefore) / frames;
+            static_cast<double>(varo::bench::g_areaAllocations.load() - areaBefore) / frames;
         state.counters["heap_allocations_per_frame"] =
             varo::bench::HeapPer(heapMade, frames);
     }

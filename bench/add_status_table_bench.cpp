@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/support/alloc_counting.h"
+#include "bench/support/heap_count.h"
 #include "game/battle/btl_add_status_table.h"
 
 namespace {
@@ -42,7 +42,7 @@ const vesk::AddStatusRecord* FindAddStBenchRecord(uint32_t id) {
 }
 
 void BM_AddStatusTableUpdate(benchmark::State& state) {
-    bench_alloc::InstallCountingAllocators();
+    varo::bench::InstallCountingAllocators();
     auto records = std::make_unique<AddStBenchRecords>();
     g_addStBenchRecords = records.get();
     auto table = std::make_unique<vesk::BtlAddStatusTable>();
@@ -66,18 +66,16 @@ void BM_AddStatusTableUpdate(benchmark::State& state) {
         state.SkipWithError("not every entry has its timer");
         return;
     }
-    const uint64_t areaBefore = bench_alloc::g_areaAllocations.load();
-    bench_alloc::g_heapAllocations = 0;
-    bench_alloc::g_countHeap = true;
+    const uint64_t areaBefore = varo::bench::g_areaAllocations.load();
+    varo::bench::HeapCountScope heap;
     for (auto _ : state) {
         table->Update(kAddStBenchDt);
         benchmark::DoNotOptimize(table->m_records[0].powerSums[0]);
     }
-    bench_alloc::g_countHeap = false;
+    const uint64_t heapMade = heap.Stop();
     const double frames = static_cast<double>(state.iterations());
-    state.counters["area_allocations_per_frame"] = static_cast<double>(bench_alloc::g_areaAllocations.load() - areaBefore) / frames;
-    state.counters["heap_allocations_per_frame"] =
-        bench_alloc::kHeapCounted ? static_cast<double>(bench_alloc::g_heapAllocations.load()) / frames : -1.0;
+    state.counters["area_allocations_per_frame"] = static_cast<double>(varo::bench::g_areaAllocations.load() - areaBefore) / frames;
+    state.counters["heap_allocations_per_frame"] = varo::bench::HeapPer(heapMade, frames);
     table->Term();
     table.reset();
     g_addStBenchRecords = nullptr;

@@ -34,7 +34,6 @@
 
 namespace {
 
-std::atomic<uint64_t> g_areaAllocations{0};
 
 }  // namespace
 
@@ -42,27 +41,6 @@ namespace {
 
 using varo::operator""_h;
 
-class BenchAllocator : public varo::IAllocator {
-public:
-    void* Allocate(varo::ALLOC_REQUEST& r) override {
-        ++g_areaAllocations;
-        return std::aligned_alloc(16, (r.size + 15) & ~uint64_t{15});
-    }
-    uint32_t Free(void* p) override {
-        std::free(p);
-        return 1;
-    }
-    const char* GetName() const override { return "BENCH"; }
-    uintptr_t GetBase() const override { return 0; }
-    uint32_t GetSize() const override { return 0xFFFFFFFFu; }
-    uint32_t GetUsedSize() const override { return 0; }
-    uint32_t GetBlockCount() const override { return 0; }
-    uint32_t GetLargestFree(uint32_t) const override { return 0xFFFFFFFFu; }
-    uint32_t GetReserved1() const override { return 0; }
-    uint32_t GetReserved2() const override { return 0; }
-};
-
-BenchAllocator g_allocator;
 constexpr uint32_t kCharas = 512;
 constexpr uint8_t kArea = 7;
 constexpr float kDt = 1.0f / 60.0f;
@@ -120,9 +98,7 @@ void CharaFrame(std::vector<Chara>& charas, uint32_t frame) {
 }
 
 void RunCharaFrames(benchmark::State& state, bool withPhysics) {
-    varo::IAllocator* entries[varo::kAreaCount] = {};
-    for (varo::IAllocator*& e : entries) e = &g_allocator;
-    varo::InstallAllocatorTable(entries);
+    varo::bench::InstallCountingAllocators();
     if (varo::RunStartupRegistration().status != varo::StartupStatus::kOk ||
         !varo::InitObjectSystem(4096, 64, 64)) {
         state.SkipWithError("no object system");
@@ -151,12 +127,12 @@ void RunCharaFrames(benchmark::State& state, bool withPhysics) {
     } else {
         uint32_t frame = 0;
         for (int i = 0; i < 8; ++i) CharaFrame(charas, frame++);  // settled on the floor
-        const uint64_t areaBefore = g_areaAllocations.load();
+        const uint64_t areaBefore = varo::bench::g_areaAllocations.load();
         varo::bench::HeapCountScope heap;
         for (auto _ : state) CharaFrame(charas, frame++);
         const uint64_t heapMade = heap.Stop();
         const double frames = static_cast<double>(state.iterations());
-        state.counters["area_allocations_per_frame"] = static_cast<double>(g_areaAllocations.load() - areaBefore) / frames;
+        state.counters["area_allocations_per_frame"] = static_cast<double>(varo::bench::g_areaAllocations.load() - areaBefore) / frames;
         state.counters["heap_allocations_per_frame"] =
             varo::bench::HeapPer(heapMade, frames);
     }

@@ -1,6 +1,7 @@
-// Counts the heap allocations a benchmark makes, by replacing the global operator new. Include it
-// in exactly one file of a benchmark program (each program is one file): the replacement is a
-// definition, and a program holds one.
+// Counts the allocations a benchmark makes: the heap's, by replacing the global operator new, and
+// the memory areas', through a counting allocator over the C heap that every area can be put on.
+// Include it in exactly one file of a benchmark program (each program is one file): the
+// replacement is a definition, and a program holds one.
 //
 // The address sanitizer replaces operator new itself and does not let a program do it again, so a
 // sanitized build (VARO_SANITIZER_HEAP) keeps the sanitizer's and counts nothing: kHeapCounted is
@@ -11,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+#include "engine/foundation/allocator.h"
 
 namespace varo::bench {
 
@@ -48,6 +51,37 @@ private:
     uint64_t m_made = 0;
     bool m_stopped = false;
 };
+
+// Every block a memory area hands out on the counting allocator.
+inline std::atomic<uint64_t> g_areaAllocations{0};
+
+class CountingAreaAllocator : public IAllocator {
+public:
+    void* Allocate(ALLOC_REQUEST& r) override {
+        g_areaAllocations.fetch_add(1, std::memory_order_relaxed);
+        return std::aligned_alloc(16, (r.size + 15) & ~uint64_t{15});
+    }
+    uint32_t Free(void* p) override {
+        std::free(p);
+        return 1;
+    }
+    const char* GetName() const override { return "BENCH"; }
+    uintptr_t GetBase() const override { return 0; }
+    uint32_t GetSize() const override { return 0xFFFFFFFFu; }
+    uint32_t GetUsedSize() const override { return 0; }
+    uint32_t GetBlockCount() const override { return 0; }
+    uint32_t GetLargestFree(uint32_t) const override { return 0xFFFFFFFFu; }
+    uint32_t GetReserved1() const override { return 0; }
+    uint32_t GetReserved2() const override { return 0; }
+};
+
+// Puts every memory area on the counting allocator.
+inline void InstallCountingAllocators() {
+    static CountingAreaAllocator allocator;
+    IAllocator* entries[kAreaCount] = {};
+    for (IAllocator*& e : entries) e = &allocator;
+    InstallAllocatorTable(entries);
+}
 
 // The figure a benchmark reports: allocations per unit of work, or -1 where nothing is counted.
 inline double HeapPer(uint64_t allocations, double units) {

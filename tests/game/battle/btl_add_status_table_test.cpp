@@ -933,7 +933,7 @@ TEST_F(BtlAddStatusModelHookTest, ASlipVolumeStandsOnTheSourceUntilItsStatusEnds
     EXPECT_EQ(EntryOf(23)->cmdObjId, key);
     ASSERT_EQ(battle->m_cmdObjList.GetCount(), 1u);
     table->RemoveAll(owner, true);  // the end hook takes the volume away
-    const BTL_CMD_OBJ* left = battle->m_cmdObjList.FindByKey(key);
+    const BTL_CMD_OBJ* left = battle->m_cmdObjList.FindBtlCmdObj(key);
     EXPECT_TRUE(left == nullptr || left->deleted != 0);
     cmdTable.ClearLists();
 }
