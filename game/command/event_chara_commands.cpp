@@ -4,6 +4,7 @@
 // and the eye offsets turned at once or over seconds. A name or handle that is no live character
 // finishes with 0 (or false) and changes nothing.
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/foundation/hash.h"
 #include "engine/model/animation.h"
@@ -22,6 +23,7 @@
 #include "game/event/event_player.h"
 #include "game/event/event_talk_chara.h"
 #include "game/event/event_track.h"
+#include "game/data/text_queries.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 
@@ -37,6 +39,23 @@ constexpr float kDefaultBlend = 0.3f;
 void SwitchAction(MapObject& object, bool on) {
     if (object.components.action != nullptr) object.components.action->SetEnable(on);
     ResetCharaActionState(object);
+}
+
+varo::gmdCAnimation* AnimationOf(varo::CObject* model) {
+    return model != nullptr ? dynamic_cast<varo::gmdCAnimation*>(model->FindProperty("gmdCAnimation"_h, false)) : nullptr;
+}
+
+// A motion named by text (its CRC-32) or by number.
+uint32_t MotionArgument(const EventCommand& command, uint32_t k) {
+    if (GetEventString(command, k) != nullptr) return GetEventNameHash(command, k);
+    return static_cast<uint32_t>(GetEventInt(command, k));
+}
+
+// The English-voice form of a motion name ("<name>_en"); 0 when it does not fit.
+uint32_t LocalisedMotion(const char* name) {
+    char text[80];
+    const int n = std::snprintf(text, sizeof(text), "%s_en", name);
+    return n > 0 && static_cast<uint32_t>(n) < sizeof(text) ? varo::CalcNameHash(text) : 0;
 }
 
 }  // namespace event_chara_cmd_detail
@@ -56,6 +75,75 @@ uint8_t CMND_EV_RESET_FACIAL_MOTION(const varo::EventCommandRecord* record, varo
     EventChara chara;
     if (!ResolveEventChara(AsEventCommand(record), context, chara)) return kEventResultRefused;
     if (IEventHost* host = GetEventHost()) host->ResetFacialMotion(*chara.object, kDefaultBlend);
+    return kEventResultDone;
+}
+
+// (object, motion, flags = 0, blend = 0.3, track = 0, lip, action, free): the motion played on the
+// character's model, its own action control let go unless `free` is 0, when the action plays the
+// motion instead. With English voices a motion "<name>_en" is played first where the model has one.
+uint8_t CMND_EV_SET_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    const uint32_t count = command.argumentCount;
+    varo::CObject* model = GetEventCharaModel(*chara.object);
+    if (model != nullptr) model->SendEvent("ImmediateInitPose"_h);
+    const bool free = count > 7 ? GetEventBool(command, 8) : true;
+    const char* name = GetEventString(command, 2);
+    const uint32_t motion = GetEventNameHash(command, 2);
+    const uint32_t flags = count > 2 ? static_cast<uint32_t>(GetEventInt(command, 3)) : 0;
+    const float blend = count > 3 ? GetEventFloat(command, 4) : kDefaultBlend;
+    const uint8_t track = count > 4 ? static_cast<uint8_t>(GetEventInt(command, 5)) : 0;
+    if (!free) {
+        // The character's action plays it (as a motion of its explicit-motion state).
+        chara.object->drive.motionHash = motion;
+        chara.object->drive.motionPending = 1;
+        return kEventResultDone;
+    }
+    SwitchAction(*chara.object, false);
+    varo::gmdCAnimation* animation = AnimationOf(model);
+    if (animation == nullptr || motion == 0) return kEventResultDone;
+    uint32_t candidates[2] = {0, motion};
+    if (name != nullptr && !IsVoiceJapanese()) candidates[0] = LocalisedMotion(name);
+    for (const uint32_t candidate : candidates) {
+        if (candidate == 0) continue;
+        uint32_t entry = 0;
+        if (animation->PlayAnime(&entry, candidate, flags, track, 0, 0) == 0) continue;
+        if (blend > 0.0f) animation->SetBlend(blend, 0);
+        break;
+    }
+    return kEventResultDone;
+}
+
+// (object, motion, flags = 0, blend = 0.3, track = 0, lip, start, speed): the motion played from a
+// fraction of its length at a speed; the reservation of that track ends.
+uint8_t CMND_EV_SET_MOTION_DETAIL(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    const uint32_t count = command.argumentCount;
+    varo::CObject* model = GetEventCharaModel(*chara.object);
+    if (model != nullptr) model->SendEvent("ImmediateInitPose"_h);
+    SwitchAction(*chara.object, false);
+    const uint32_t motion = MotionArgument(command, 2);
+    const uint32_t flags = count >= 3 ? static_cast<uint32_t>(GetEventInt(command, 3)) : 0;
+    const float blend = count >= 4 ? GetEventFloat(command, 4) : kDefaultBlend;
+    const uint8_t track = count > 4 ? static_cast<uint8_t>(GetEventInt(command, 5)) : 0;
+    const float start = count >= 7 ? GetEventFloat(command, 7) : 0.0f;
+    const float speed = count >= 8 ? GetEventFloat(command, 8) : 1.0f;
+    varo::gmdCAnimation* animation = AnimationOf(model);
+    uint32_t entryHandle = 0;
+    if (animation != nullptr && motion != 0 && animation->PlayAnime(&entryHandle, motion, flags, track, 0, 0) != 0) {
+        animation->SetBlend(blend, (flags & 0x2u) != 0 ? 1 : 0);
+        varo::gmdCObjPlayAnime* player = animation->GetPlayer();
+        varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry = player != nullptr ? player->GetEntry(entryHandle) : nullptr;
+        if (entry != nullptr && entry->m_endFrame > entry->m_startFrame) {
+            const float first = entry->m_startFrame;
+            entry->m_frame = first + (static_cast<float>(entry->m_endFrame) - first) * start;
+            entry->m_speed = speed;
+        }
+    }
+    EventMotions::RemoveReservation(*chara.player, chara.info->handle, track);
     return kEventResultDone;
 }
 
