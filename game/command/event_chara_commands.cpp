@@ -147,6 +147,61 @@ uint8_t CMND_EV_SET_MOTION_DETAIL(const varo::EventCommandRecord* record, varo::
     return kEventResultDone;
 }
 
+// (character, face, weight = 1, blend = 0.3, rate a = weight, rate b = weight): the facial
+// expression the character's face plays.
+uint8_t CMND_EV_SET_FACIAL_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    const uint32_t count = command.argumentCount;
+    const float weight = count >= 3 ? GetEventFloat(command, 3) : 1.0f;
+    FACIAL_STATE& facial = chara.object->facial;
+    facial.expression = GetEventNameHash(command, 2);
+    facial.weight = weight;
+    facial.blendTime = count >= 4 ? GetEventFloat(command, 4) : kDefaultBlend;
+    facial.values[0] = count >= 5 ? GetEventFloat(command, 5) : weight;
+    facial.values[1] = count >= 6 ? GetEventFloat(command, 6) : weight;
+    facial.active = 1;
+    return kEventResultDone;
+}
+
+// (character, mode 0 off / 1 at a character / 2 at a point, ...): the look-at request the field
+// hands to the character's look-at each frame, kept as well while the character is still built.
+uint8_t CMND_EV_SET_LOOKAT(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    MapObject& object = *chara.object;
+    // A built character without a look-at cannot look; one not built yet takes it when it is.
+    if (object.loadState == kMapObjectLoadReady && object.components.lookAt == nullptr) return kEventResultRefused;
+    const uint32_t count = command.argumentCount;
+    const int32_t mode = GetEventInt(command, 2);
+    MAP_OBJECT_LOOK_AT_REQUEST request;
+    switch (mode) {
+        case 0:
+            request.wait = count >= 3 ? GetEventFloat(command, 3) : -1.0f;
+            break;
+        case 1: {
+            const EvObjInfo* target = GetEventObject(*chara.player, ResolveEventObject(*chara.player, command.arguments[2]));
+            if (count < 3 || target == nullptr || target->kind != kEventObjectChara) return kEventResultDone;
+            request.object = target->target;
+            request.point = count >= 4 ? GetEventNameHash(command, 4) : "HEAD"_h;
+            request.wait = count >= 5 ? GetEventFloat(command, 5) : -1.0f;
+            break;
+        }
+        case 2:
+            request.position = varo::TVector3(GetEventFloat(command, 3), GetEventFloat(command, 4), GetEventFloat(command, 5));
+            request.wait = count >= 6 ? GetEventFloat(command, 6) : -1.0f;
+            break;
+        default:
+            return kEventResultDone;
+    }
+    request.mode = mode;
+    object.lookAt = request;
+    object.lookAtEnabled = mode != 0 ? 1 : 0;
+    return kEventResultDone;
+}
+
 // (character, track = 0): the character's motion on the track reset and stopped.
 uint8_t CMND_EV_STOP_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);

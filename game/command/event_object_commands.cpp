@@ -10,6 +10,9 @@
 #include "engine/foundation/math.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
+#include "engine/camera/camera_list.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
 #include "game/command/event_chara_access.h"
 #include "game/command/event_command_handlers.h"
 #include "game/event/event_command.h"
@@ -314,6 +317,42 @@ uint8_t CMND_EV_SET_DRAW_WEAPON(const varo::EventCommandRecord* record, varo::Ev
 }
 
 // ---- Attachment, cloth, physics, wind ------------------------------------------------------------
+
+// (character, parent, bone, x, y, z): hung on a camera controller's camera (turned to face it), or
+// on another cutscene character at the bone; a parent that is neither refuses.
+uint8_t CMND_EV_ATTACH_CHARA(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    MapObject& object = *chara.object;
+    const uint32_t count = command.argumentCount;
+    uint32_t bone = 0;
+    if (count >= 3) bone = GetEventString(command, 3) != nullptr ? GetEventNameHash(command, 3) : static_cast<uint32_t>(GetEventInt(command, 3));
+    const uint32_t parentName = GetEventNameHash(command, 2);
+    varo::CComponent* camera = parentName != 0 ? varo::FindCameraComponent(parentName) : nullptr;
+    if (camera != nullptr && camera->GetObject() != nullptr) {
+        if (varo::CObject* model = GetEventCharaModel(object)) {
+            model->SetAttach(camera->GetObject(), true, 0, false);
+            model->SetLocalRot(varo::TVector4(0.0f, 3.14159265f, 0.0f, varo::CObject::kEulerMarker));
+        }
+        return kEventResultDone;
+    }
+    const EvObjInfo* parent = GetEventObject(*chara.player, ResolveEventObject(*chara.player, command.arguments[1]));
+    if (parent == nullptr || parent->kind != kEventObjectChara) return kEventResultRefused;
+    if (CMapObjectManager* manager = GetMapObjectManager()) manager->AttachMapObject(object.handle, parent->target, bone);
+    if (count > 5) WritePose(object, GetEventFloat(command, 4), GetEventFloat(command, 5), GetEventFloat(command, 6), object.rotation.y);
+    return kEventResultDone;
+}
+
+// (character, mesh, visible): the mesh of the character's model shown or hidden.
+uint8_t CMND_EV_SET_MESH_VISIBLE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    if (varo::gmdCObjModel* model = varo::GetObjectModel(GetEventCharaModel(*chara.object)))
+        model->SetMeshVisible(GetEventNameHash(command, 2), GetEventBool(command, 3));
+    return kEventResultDone;
+}
 
 uint8_t CMND_EV_DETACH_CHARA(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     EventChara chara;

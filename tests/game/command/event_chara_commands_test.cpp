@@ -123,5 +123,34 @@ TEST_F(EventCharaCmds, AMotionNotFreedFromTheActionGoesToTheActionsRequest) {
     EXPECT_EQ(Run(Cmd("CMND_EV_SET_MOTION"_h, {T("nobody"), T("wave")})), kEventResultRefused);
 }
 
+TEST_F(EventCharaCmds, FaceAndLookAtRequestsTakeTheirDefaults) {
+    MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(hero);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_FACIAL_MOTION"_h, {T("hero"), T("smile"), F(0.5f)})), kEventResultDone);
+    EXPECT_EQ(object.facial.expression, "smile"_h);
+    EXPECT_FLOAT_EQ(object.facial.blendTime, 0.3f);
+    EXPECT_FLOAT_EQ(object.facial.values[1], 0.5f);  // the rates follow the weight
+    EXPECT_EQ(object.facial.active, 1u);
+
+    // Not built yet: the request waits in the record; a target that is no character sets nothing.
+    MAP_OBJECT_DESC desc;
+    desc.name = "friend";
+    const uint32_t other = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(RegisterEventObject(player, "friend", kEventObjectChara, other, 0), 0u);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("hero"), I(1), T("nobody")})), kEventResultDone);
+    EXPECT_EQ(object.lookAt.mode, 0);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("hero"), I(1), T("friend")})), kEventResultDone);
+    EXPECT_EQ(object.lookAt.mode, 1);
+    EXPECT_EQ(object.lookAt.object, other);
+    EXPECT_EQ(object.lookAt.point, "HEAD"_h);
+    EXPECT_FLOAT_EQ(object.lookAt.wait, -1.0f);
+    EXPECT_EQ(object.lookAtEnabled, 1);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("hero"), I(2), F(1), F(2), F(3), F(0.5f)})), kEventResultDone);
+    EXPECT_FLOAT_EQ(object.lookAt.position.z, 3.0f);
+    EXPECT_FLOAT_EQ(object.lookAt.wait, 0.5f);
+    // Built without a look-at: refused.
+    object.loadState = kMapObjectLoadReady;
+    EXPECT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("hero"), I(0)})), kEventResultRefused);
+}
+
 }  // namespace
 }  // namespace vesk
