@@ -10,6 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/command/lua_command_general_handlers.h"
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
@@ -253,6 +254,104 @@ bool CMND_SCN_PLAY_FACAIL_MOTION(varo::LuaCommandContext* context, uint32_t argu
     facial.values[1] = b;
     facial.active = 1;
     return true;
+}
+
+// (handle): true while the record's model, any of its part files or any of its extra files still
+// loads (states 1 to 3).
+bool CMND_SCN_CHARA_IS_BUILD(varo::LuaCommandContext* context, uint32_t) {
+    CMapObjectManager* table = Table();
+    if (table == nullptr) return false;
+    const MapObject* object = SceneChara(*table, context->GetNumber(0));
+    if (object == nullptr) return context->PushBool(false);
+    auto loading = [](int64_t state) { return state >= 1 && state <= 3; };
+    bool busy = loading(object->loadState);
+    for (uint32_t i = 0; i < MapObject::kPartSlots && !busy; ++i) busy = loading(object->parts.At(i).loadState);
+    for (uint32_t i = 0; i < MapObject::kResourceSlots && !busy; ++i) busy = loading(object->resources.At(i).loadState);
+    return context->PushBool(busy);
+}
+
+// (motion hash): the controlled character asked to play the motion.
+bool CMND_PLAY_MOTION_TO_CTRL_CHARA(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMapObjectManager* table = Table();
+    MapObject* object = table != nullptr && argumentCount >= 1 ? SceneChara(*table, ControlledHandle()) : nullptr;
+    if (object == nullptr) return context->PushBool(false);
+    object->drive.motionHash = context->GetNumber(0);
+    object->drive.motionPending = 1;
+    return context->PushBool(true);
+}
+
+// (handle) -> true and the search handle of the record's model object; false without a live model.
+bool CMND_GET_OBJ_HDL_FROM_SCN_CHARA_HDL(varo::LuaCommandContext* context, uint32_t) {
+    CMapObjectManager* table = Table();
+    if (table == nullptr) return false;
+    const MapObject* object = SceneChara(*table, context->GetNumber(0));
+    const varo::CObject* engine = object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr;
+    if (engine == nullptr || engine->GetSearchHandle() == 0) return context->PushBool(false);
+    context->ReserveResults(2);
+    context->PushBool(true);
+    return context->PushUnsigned(engine->GetSearchHandle());
+}
+
+// (object handle) -> true and the object's local scale.
+bool CMND_GET_OBJ_LOCAL_SCL(varo::LuaCommandContext* context, uint32_t) {
+    const varo::CObject* engine = varo::FindObjectBySearchHandle(context->GetNumber(0));
+    if (engine == nullptr) return false;
+    return PushTrueAndVector(context, engine->GetLocalScale());
+}
+
+// (handle) -> the point the record looks at (zero for an invalid handle).
+bool CMND_GET_SCN_CHARA_LOOK_AT(varo::LuaCommandContext* context, uint32_t) {
+    CMapObjectManager* table = Table();
+    if (table == nullptr) return false;
+    const MapObject* object = SceneChara(*table, context->GetNumber(0));
+    return PushVector(context, object != nullptr ? object->lookAt.position : varo::TVector3(0.0f, 0.0f, 0.0f));
+}
+
+// (handle, target handle): the character looks at the target's head; the script gets false.
+bool CMND_SCN_SET_LOOK_AT_SCN(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMapObjectManager* table = Table();
+    MapObject* object = table != nullptr && argumentCount >= 2 ? SceneChara(*table, context->GetNumber(0)) : nullptr;
+    if (object != nullptr) {
+        object->lookAt = MAP_OBJECT_LOOK_AT_REQUEST{};
+        object->lookAt.mode = 1;
+        object->lookAt.object = context->GetNumber(1);
+        object->lookAt.point = varo::ConstCrc32("c_head");
+        object->lookAtEnabled = 1;
+    }
+    return false;
+}
+
+namespace lua_scene_chara_detail {
+varo::TVector3 FlatUnit(const varo::TVector3& v) {
+    const float length = std::sqrt(v.x * v.x + v.z * v.z);
+    return length > 0.0f ? varo::TVector3(v.x / length, 0.0f, v.z / length) : varo::TVector3(0.0f, 0.0f, 0.0f);
+}
+}  // namespace lua_scene_chara_detail
+
+// (handle, rate, time, x, y, z, done angle): one step of the character's turn toward the point
+// (a fraction rate x time of the way); true once what is left is below the done angle.
+bool CMND_SCN_SET_CHARA_ROT_Y_TO_POS(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMapObjectManager* table = Table();
+    if (table == nullptr) return false;
+    if (argumentCount < 7) return context->PushBool(false);
+    MapObject* object = SceneChara(*table, context->GetNumber(0));
+    if (object == nullptr) return context->PushBool(true);
+    const varo::TVector3 f = FlatUnit(RotatedAxis(*object, varo::TVector3(0.0f, 0.0f, 1.0f)));
+    const varo::TVector3 t = FlatUnit(varo::TVector3(context->GetFloat(3) - object->position.x, 0.0f,
+                                                     context->GetFloat(5) - object->position.z));
+    const float k = context->GetFloat(1) * context->GetFloat(2);
+    const varo::TVector3 n = FlatUnit(varo::TVector3(f.x + (t.x - f.x) * k, 0.0f, f.z + (t.z - f.z) * k));
+    float dot = n.x * t.x + n.z * t.z;
+    dot = dot > 1.0f ? 1.0f : dot < -1.0f ? -1.0f : dot;
+    const float remaining = std::acos(dot);
+    varo::CObject* engine = object->HasModel() ? GetModelObject(object->model) : nullptr;
+    if ((n.x == 0.0f && n.z == 0.0f) || engine == nullptr) return context->PushBool(true);
+    const float yaw = EngineYaw(*object);
+    const float turned = varo::WrapAnglePi(varo::WrapAnglePi(std::atan2(n.x, n.z) - yaw) + yaw);
+    const varo::TVector4 wanted(0.0f, turned, 0.0f, varo::CObject::kEulerMarker);
+    const varo::TVector4& now = engine->GetLocalRot();
+    if (now.x != wanted.x || now.y != wanted.y || now.z != wanted.z || now.w != wanted.w) engine->SetLocalRot(wanted);
+    return context->PushBool(remaining < context->GetFloat(6));
 }
 
 }  // namespace vesk::cmd_general

@@ -126,5 +126,41 @@ TEST_F(SceneCharaCommands, TheShownBitAndTheFacialRequestAreWritten) {
     EXPECT_FALSE(Bool(1));
 }
 
+TEST_F(SceneCharaCommands, RequestsGoToTheRecordAndTheControlledCharacter) {
+    ASSERT_EQ(Run("CMND_CREATE_SCN_CHARA", ", 3, 0"), 1);
+    const uint32_t handle = static_cast<uint32_t>(Num(1));
+    ASSERT_EQ(Run("CMND_SCN_CHARA_IS_BUILD", Arg(handle)), 1);
+    EXPECT_TRUE(Bool(1));  // load requested: still building
+    Object(handle).loadState = kMapObjectLoadReady;
+    Object(handle).resources.At(7).loadState = 2;
+    Run("CMND_SCN_CHARA_IS_BUILD", Arg(handle));
+    EXPECT_TRUE(Bool(1));  // an extra file still loads
+    Object(handle).resources.At(7).loadState = 4;
+    Run("CMND_SCN_CHARA_IS_BUILD", Arg(handle));
+    EXPECT_FALSE(Bool(1));
+
+    // The look-at request is set, and the script still gets false.
+    ASSERT_EQ(Run("CMND_SCN_SET_LOOK_AT_SCN", Arg(handle) + Arg(handle)), 1);
+    EXPECT_FALSE(Bool(1));
+    EXPECT_EQ(Object(handle).lookAt.mode, 1);
+    EXPECT_EQ(Object(handle).lookAt.point, varo::CalcNameHash("c_head"));
+
+    Run("CMND_PLAY_MOTION_TO_CTRL_CHARA", ", 99");
+    EXPECT_FALSE(Bool(1));  // nobody is controlled
+    world->GetControlledPartySlot().objectHandle = handle;
+    ASSERT_EQ(Run("CMND_PLAY_MOTION_TO_CTRL_CHARA", ", 99"), 1);
+    EXPECT_TRUE(Bool(1));
+    EXPECT_EQ(Object(handle).drive.motionHash, 99u);
+    EXPECT_EQ(Object(handle).drive.motionPending, 1);
+    ASSERT_EQ(Run("CMND_GET_SCN_CHARA_HDL_FROM_CTRL_CHARA"), 1);
+    EXPECT_EQ(static_cast<uint32_t>(Num(1)), handle);
+
+    // A turning step: too few arguments give false; without a model object nothing turns (true).
+    Run("CMND_SCN_SET_CHARA_ROT_Y_TO_POS", Arg(handle) + ", 1, 1, 0, 0");
+    EXPECT_FALSE(Bool(1));
+    Run("CMND_SCN_SET_CHARA_ROT_Y_TO_POS", Arg(handle) + ", 1, 1, 0, 0, 5, 0.1");
+    EXPECT_TRUE(Bool(1));
+}
+
 }  // namespace
 }  // namespace vesk
