@@ -25,7 +25,9 @@
 #include "game/event/event_track.h"
 #include "game/data/text_queries.h"
 #include "game/world/map_object.h"
+#include "game/world/game_world.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 
 namespace vesk::cmd_event {
 
@@ -61,6 +63,62 @@ uint32_t LocalisedMotion(const char* name) {
 }  // namespace event_chara_cmd_detail
 
 using namespace event_chara_cmd_detail;
+
+// (name, target, source = 0, keep, a, b): a character already in the field taken over as the
+// part's character of that name, its state kept for the part's end: "操作キャラ" is the party
+// leader; else source 0 the first field object of the target's name, 4 party member a. Refused in
+// parts without an environment or of kinds 5 and 6, for other sources and when nothing is found.
+uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (player == nullptr || world == nullptr) return kEventResultRefused;
+    const EVENT_PART& part = player->GetCurrentPart();
+    if (part.environment == nullptr || part.env.kind == 5 || part.env.kind == 6) return kEventResultRefused;
+    CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t targetName = GetEventNameHash(command, 2);
+    uint32_t target = 0;
+    if (targetName == "操作キャラ"_h) {
+        target = world->GetControlledPartySlot().objectHandle;
+    } else {
+        switch (command.argumentCount >= 3 ? GetEventInt(command, 3) : 0) {
+            case 0:
+                if (MapObjectTables* tables = targetName != 0 ? objects.GetTables() : nullptr) {
+                    for (uint32_t slot = 0; slot < CMapObjectManager::kObjectCount && target == 0; ++slot) {
+                        const MapObject& candidate = tables->objects.At(slot);
+                        if (candidate.handle != 0 && candidate.nameHash == targetName &&
+                            objects.FindMapObjectByHandle(candidate.handle) == &candidate)
+                            target = candidate.handle;
+                    }
+                }
+                break;
+            case 4: {
+                const int32_t member = GetEventInt(command, 5);
+                if (member >= 0 && member <= 3) target = world->GetFieldPartySlot(static_cast<uint32_t>(member)).objectHandle;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    MapObject* object = objects.FindMapObjectByHandle(target);
+    if (object == nullptr) return kEventResultRefused;
+    const uint32_t handle = RegisterEventObject(*player, GetEventString(command, 1), kEventObjectChara, target, 1);
+    EvObjInfo* info = GetEventObject(*player, handle);
+    if (info == nullptr) return kEventResultRefused;
+    ResetCharaActionState(*object);  // its field behaviour stops where it stands
+    EV_OBJ_SAVED_CHARA& saved = info->saved;
+    saved.position[0] = object->position.x;
+    saved.position[1] = object->position.y;
+    saved.position[2] = object->position.z;
+    saved.yaw = object->rotation.y;
+    saved.scale[0] = object->scale.x;
+    saved.scale[1] = object->scale.y;
+    saved.scale[2] = object->scale.z;
+    saved.alpha = object->fade.alpha;
+    saved.positionSaved = 1;
+    return kEventResultDone;
+}
 
 // (character): its model released and its slot freed; the event object entry stays.
 uint8_t CMND_EV_DELETE_CHARA(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
+#include "game/data/event_data_config.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_moves.h"
 #include "game/event/event_objects.h"
@@ -150,6 +151,36 @@ TEST_F(EventCharaCmds, FaceAndLookAtRequestsTakeTheirDefaults) {
     // Built without a look-at: refused.
     object.loadState = kMapObjectLoadReady;
     EXPECT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("hero"), I(0)})), kEventResultRefused);
+}
+
+TEST_F(EventCharaCmds, AFieldCharacterTakenOverKeepsItsStateForThePartsEnd) {
+    const EventCommand take = Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("lead"), T("操作キャラ"), I(3)});
+    EXPECT_EQ(Run(take), kEventResultRefused);  // the part has no environment
+    EventEnvRecord environment{};
+    player.GetCurrentPart().environment = &environment;
+    player.GetCurrentPart().env.kind = 5;
+    EXPECT_EQ(Run(take), kEventResultRefused);
+    player.GetCurrentPart().env.kind = 0;
+    EXPECT_EQ(Run(take), kEventResultRefused);  // no leader yet
+
+    MapObject& leader = *world->GetMapObjects().FindMapObjectByHandle(hero);
+    leader.position = varo::TVector3(4.0f, 0.0f, 2.0f);
+    leader.rotation.y = 1.0f;
+    world->GetControlledPartySlot().objectHandle = hero;
+    // The leader whatever the source.
+    ASSERT_EQ(Run(take), kEventResultDone);
+    const EvObjInfo* info = FindEventObjectByKey(player, "lead"_h);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->target, hero);
+    EXPECT_EQ(info->assigned, 1);
+    EXPECT_EQ(info->saved.positionSaved, 1);
+    EXPECT_FLOAT_EQ(info->saved.position[0], 4.0f);
+    EXPECT_FLOAT_EQ(info->saved.yaw, 1.0f);
+    // By name among the field objects; a source this build does not take refuses.
+    EXPECT_EQ(Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("same"), T("hero")})), kEventResultDone);
+    EXPECT_EQ(FindEventObjectByKey(player, "same"_h)->target, hero);
+    EXPECT_EQ(Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("npc"), T("hero"), I(1)})), kEventResultRefused);
+    player.GetCurrentPart().environment = nullptr;
 }
 
 }  // namespace
