@@ -22,6 +22,7 @@
 #include "game/command/event_command_handlers.h"
 #include "game/data/event_camera_preset_config.h"
 #include "game/data/game_data_root.h"
+#include "game/data/vector_key_track.h"
 #include "game/event/event_command.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_moves.h"
@@ -191,6 +192,50 @@ varo::TVector3 RotateY(const varo::TVector3& v, float a) {
     const float s = std::sin(a);
     return varo::TVector3(v.x * c + v.z * s, v.y, -v.x * s + v.z * c);
 }
+
+// The path of a preset animation's channel: the key track of the preset table's curve record of
+// that id, found again at each evaluation (so a table read anew is never read through a stale
+// pointer), linear between keys and held past the ends. One per camera channel: a channel has one
+// move at a time.
+class PresetCurve final : public IEventMoveCurve {
+public:
+    void Bind(uint32_t id) { m_id = id; }
+    bool HasPoints() const override {
+        const VectorKeyTrack* track = Track();
+        return track != nullptr && track->keyCount != 0;
+    }
+    void Evaluate(float parameter, float out[3]) const override {
+        const VectorKeyTrack* track = Track();
+        out[0] = out[1] = out[2] = 0.0f;
+        if (track == nullptr || track->keyCount == 0) return;
+        const float (*keys)[4] = track->GetKeys();
+        const float* times = track->GetTimes();
+        const uint32_t last = track->keyCount - 1;
+        uint32_t i = 0;
+        while (i < last && parameter >= times[i + 1]) ++i;
+        float t = 0.0f;
+        if (i < last && times[i + 1] > times[i]) t = (parameter - times[i]) / (times[i + 1] - times[i]);
+        t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+        const uint32_t j = i < last ? i + 1 : i;
+        for (int c = 0; c < 3; ++c) out[c] = keys[i][c] + (keys[j][c] - keys[i][c]) * t;
+    }
+    void GetConstant(float out[3]) const override {
+        const VectorKeyTrack* track = Track();
+        out[0] = out[1] = out[2] = 0.0f;
+        if (track == nullptr || track->keyCount == 0) return;
+        for (int c = 0; c < 3; ++c) out[c] = track->GetKeys()[0][c];
+    }
+
+private:
+    const VectorKeyTrack* Track() const {
+        const GDSEventCameraPresetConfig* table = PresetTable();
+        const EventOffsetAnimDef* def = table != nullptr ? table->FindOffsetAnim(m_id) : nullptr;
+        return def != nullptr ? &def->track : nullptr;
+    }
+    uint32_t m_id = 0;
+};
+
+PresetCurve g_presetCurves[4];  // camera move kinds 3 to 6
 
 }  // namespace event_camera_cmd_detail
 
@@ -449,6 +494,48 @@ uint8_t CMND_EV_CMR_PRESET_SET_ID(const varo::EventCommandRecord* record, varo::
         placement.mirror = mirror ? 1 : 0;
         placement.correction = static_cast<uint8_t>(correction);
     }
+    return kEventResultDone;
+}
+
+// (animation, seconds): the preset animation's channel moves queued along their curves, in the
+// frame of the part's placement; a missing curve record stops the queueing there.
+uint8_t CMND_EV_CMR_PRESET_SET_ANIM(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    CCameraCtrlEvent* camera = EventCamera();
+    const GDSEventCameraPresetConfig* table = PresetTable();
+    if (player == nullptr || camera == nullptr || table == nullptr) return kEventResultRefused;
+    const EVENT_CAMERA_PLACEMENT& placement = player->GetCurrentPart().cameraPlacement;
+    if (FindPreset(placement.presetKey) == nullptr) return kEventResultRefused;
+    const uint32_t animKey = GetEventNameHash(command, 1);
+    const EventCameraAnimPreset* anim = animKey != 0 ? table->FindPresetAnim(animKey) : nullptr;
+    if (anim == nullptr) return kEventResultRefused;
+    const float seconds = context->skip != 0 ? 0.0f : GetEventFloat(command, 2);
+    const float c = std::cos(placement.angle);
+    const float s = std::sin(placement.angle);
+    for (uint32_t i = 0; i < anim->stepCount && anim->steps != nullptr; ++i) {
+        const EventCameraAnimStep& step = anim->steps[i];
+        if (table->FindOffsetAnim(step.nameHash) == nullptr) return kEventResultRefused;
+        const uint32_t kind = step.value3;
+        if (kind < kEventMoveCameraPosition || kind > kEventMoveCameraRoll) continue;
+        const float start[3] = {step.value1, step.value1, step.value1};
+        const float end[3] = {step.value2, step.value2, step.value2};
+        EV_MOVE_INFO move = MakeCameraMove(kind, start, end, seconds, step.value4);
+        move.pathMode = 1;
+        PresetCurve& curve = g_presetCurves[kind - kEventMoveCameraPosition];
+        curve.Bind(step.nameHash);
+        move.curve = &curve;
+        float offset[3];
+        ChannelValue(*camera, kind, offset);
+        if (kind == kEventMoveCameraPosition || kind == kEventMoveCameraRef) {
+            const float rows[3][3] = {{c, 0.0f, s}, {0.0f, 1.0f, 0.0f}, {-s, 0.0f, c}};
+            for (int r = 0; r < 3; ++r)
+                for (int k = 0; k < 3; ++k) move.transform[r][k] = rows[r][k];
+        }
+        for (int r = 0; r < 3; ++r) move.transform[r][3] = offset[r];
+        QueueCameraMove(context, move);
+    }
+    if (!(seconds > 0.0f)) varo::SetCameraCutFlag();
     return kEventResultDone;
 }
 

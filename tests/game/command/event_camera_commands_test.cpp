@@ -18,6 +18,7 @@
 #include "game/camera/camera_ctrl_shake.h"
 #include "game/data/event_camera_preset_config.h"
 #include "game/data/game_data_root.h"
+#include "game/data/vector_key_track.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_moves.h"
 #include "game/event/event_objects.h"
@@ -53,6 +54,8 @@ protected:
         player.Term();
         SetEventPlayer(previousPlayer);
         presets.m_presets.Reset();
+        presets.m_animPresets.Reset();
+        presets.m_offsets.Reset();
         SetGameDataRoot(previousRoot);
         root.reset();
         SetScnGameWorld(nullptr);
@@ -225,6 +228,40 @@ TEST_F(EventCameraCmds, APresetPositionPlacesACharacterAndKeepsSixteenHandles) {
     ASSERT_EQ(Run(Cmd("CMND_EV_CMR_PRESET_SET_CHARA"_h, {I(20), T("hero")})), kEventResultDone);
     EXPECT_NEAR(object.position.z, 3.0f, 1e-4f);
     for (uint32_t i = 1; i < kEventPresetCharaCount; ++i) EXPECT_EQ(placement.characters[i], 0u) << i;
+}
+
+TEST_F(EventCameraCmds, APresetAnimationGlidesAlongItsCurveFromWhereTheCameraStands) {
+    AddCameras();
+    const float offset[3] = {};
+    SetPreset(0.0f, 10.0f, 0.5f, 0.0f, offset);
+    EventCameraAnimStep steps[2] = {{0.5f, 1.0f, 5u, static_cast<uint8_t>(kEventMoveCameraPosition), 0},
+                                    {0.0f, 1.0f, 6u, static_cast<uint8_t>(kEventMoveCameraFov), 0}};
+    EventCameraAnimPreset anim{"ANIM_A"_h, 2, steps};
+    EventOffsetAnimDef curve{};
+    curve.id = 5;
+    const float keys[2][4] = {{1.0f, 2.0f, 3.0f, 0.0f}, {3.0f, 2.0f, 1.0f, 0.0f}};
+    const float times[2] = {0.0f, 1.0f};
+    BuildVectorKeyTrack(&curve.track, 0, keys, times, 2);
+    presets.m_animPresets.Init(&anim, 1);
+    presets.m_offsets.Init(&curve, 1);
+    const EventCommand play = Cmd("CMND_EV_CMR_PRESET_SET_ANIM"_h, {T("ANIM_A"), F(2.0f)});
+    EXPECT_EQ(Run(play), kEventResultRefused);  // no preset placed in the part yet
+    ASSERT_EQ(Run(Cmd("CMND_EV_CMR_PRESET_SET_ID"_h, {T("PRESET_A"), F(0), F(0), F(0), F(0)})), kEventResultDone);
+    RemoveEventMoves(player, "CCameraCtrlEvent"_h, kEventMoveCameraPosition);
+    event->SetEye(varo::TVector3(10.0f, 0.0f, 0.0f), 1.0f);
+    varo::TakeCameraCutFlag();
+    // The second step's curve record is missing: the first is queued, then the command refuses.
+    EXPECT_EQ(Run(play), kEventResultRefused);
+    const EV_MOVE_INFO* move = Move(kEventMoveCameraPosition);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->pathMode, 1u);
+    EXPECT_FLOAT_EQ(move->interp.duration, 2.0f);
+    float at[3];
+    EvaluateEventMove(*move, at);  // curve at 0.5 = (2, 2, 2), plus where the camera stood
+    EXPECT_NEAR(at[0], 12.0f, 1e-4f);
+    EXPECT_NEAR(at[2], 2.0f, 1e-4f);
+    EXPECT_EQ(Move(kEventMoveCameraFov), nullptr);
+    EXPECT_FALSE(varo::TakeCameraCutFlag());
 }
 
 TEST_F(EventCameraCmds, TheFixedChaseAndShakeControllersTakeTheirValues) {
