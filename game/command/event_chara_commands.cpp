@@ -5,14 +5,17 @@
 // finishes with 0 (or false) and changes nothing.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/text_format.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_action_state.h"
+#include "game/chara/map_object_build.h"
 #include "game/command/event_chara_access.h"
 #include "game/command/event_command_handlers.h"
 #include "game/event/event_command.h"
@@ -58,6 +61,31 @@ uint32_t LocalisedMotion(const char* name) {
     char text[80];
     const int n = std::snprintf(text, sizeof(text), "%s_en", name);
     return n > 0 && static_cast<uint32_t>(n) < sizeof(text) ? varo::CalcNameHash(text) : 0;
+}
+
+// The tag of the extra files the event loads for its characters: no bit in common with the
+// builder's own tags, so releasing those never takes the event's.
+constexpr uint32_t kEventMotionFileTag = 0x40;
+constexpr uint32_t kMotionPathSize = 256;
+
+// `name` with "_<code>" put before its last extension ("a/b.bin", "en" -> "a/b_en.bin"); a name
+// of fewer than two characters, without a dot in its file name or ending in a dot is copied as it
+// is. False when the result does not fit.
+bool LocaliseFileName(const char* name, const char* code, char* out, uint32_t size) {
+    const size_t length = std::strlen(name);
+    const char* slash = std::strrchr(name, '/');
+    const char* dot = std::strrchr(name, '.');
+    if (length < 2 || dot == nullptr || (slash != nullptr && dot < slash) || dot[1] == '\0') {
+        const int n = std::snprintf(out, size, "%s", name);
+        return n >= 0 && static_cast<uint32_t>(n) < size;
+    }
+    const int n = std::snprintf(out, size, "%.*s_%s%s", static_cast<int>(dot - name), name, code, dot);
+    return n >= 0 && static_cast<uint32_t>(n) < size;
+}
+
+// A path from event data: no way out of the data folders.
+bool IsSafeDataPath(const char* path) {
+    return path[0] != '\0' && path[0] != '/' && std::strstr(path, "..") == nullptr && std::strchr(path, '\\') == nullptr;
 }
 
 }  // namespace event_chara_cmd_detail
@@ -202,6 +230,48 @@ uint8_t CMND_EV_SET_MOTION_DETAIL(const varo::EventCommandRecord* record, varo::
         }
     }
     EventMotions::RemoveReservation(*chara.player, chara.info->handle, track);
+    return kEventResultDone;
+}
+
+// (character, path, resource id, cut): a motion file added to the character's extra files under
+// the id (text: its CRC-32), with "<CHARA>" and "<CUT>" in the path filled from the character's
+// and the cut's names when the cut is given; with English voices its "_en" form goes first.
+uint8_t CMND_EV_LOAD_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    const char* source = GetEventString(command, 2);
+    // The character's own motion files (source 1 or 2) come from its motion set, not kept here.
+    if (source == nullptr) return kEventResultRefused;
+    char path[kMotionPathSize];
+    bool fits;
+    if (command.argumentCount >= 4) {
+        const char* name = GetEventString(command, 1);
+        const char* cut = GetEventString(command, 4);
+        const varo::NamedTagEntry entries[2] = {{"CHARA"_h, name != nullptr ? name : ""}, {"CUT"_h, cut != nullptr ? cut : ""}};
+        varo::NamedTagTable tags{entries, 2};
+        fits = varo::ReplaceDelimitedText(path, sizeof(path), source, varo::kNamedTagDesc, &tags);
+    } else {
+        const int n = std::snprintf(path, sizeof(path), "%s", source);
+        fits = n >= 0 && static_cast<uint32_t>(n) < sizeof(path);
+    }
+    if (!fits || !IsSafeDataPath(path)) return kEventResultRefused;
+    const uint32_t id = MotionArgument(command, 3);
+    if (!IsVoiceJapanese()) {
+        char localised[kMotionPathSize];
+        if (LocaliseFileName(path, GetVoiceLanguageCode(), localised, sizeof(localised)))
+            AddMapObjectResource(*chara.object, MAP_OBJECT_RESOURCE{id, kEventMotionFileTag, localised});
+    }
+    AddMapObjectResource(*chara.object, MAP_OBJECT_RESOURCE{id, kEventMotionFileTag, path});
+    return kEventResultDone;
+}
+
+// (character, resource id): the character's extra files of that id released.
+uint8_t CMND_EV_DELETE_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (command.argumentCount < 2 || !ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    ReleaseMapObjectExtra(*chara.object, MotionArgument(command, 2));
     return kEventResultDone;
 }
 

@@ -4,9 +4,11 @@
 // handed to the character's action when it is not freed from it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "engine/foundation/hash.h"
+#include "game/chara/map_object_build.h"
 #include "game/data/event_data_config.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_moves.h"
@@ -151,6 +153,33 @@ TEST_F(EventCharaCmds, FaceAndLookAtRequestsTakeTheirDefaults) {
     // Built without a look-at: refused.
     object.loadState = kMapObjectLoadReady;
     EXPECT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("hero"), I(0)})), kEventResultRefused);
+}
+
+TEST_F(EventCharaCmds, AMotionFileIsAddedUnderItsIdWithTheNamesFilledInAndReleasedByIt) {
+    MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(hero);
+    auto slotNamed = [&object](const char* path) -> const MAP_OBJECT_RES_SLOT* {
+        for (const MAP_OBJECT_RES_SLOT& slot : object.resources.records)
+            if (slot.word != 0 && std::strcmp(slot.name, path) == 0) return &slot;
+        return nullptr;
+    };
+    ASSERT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), T("ev/<CHARA>/<CUT>.q7pk"), T("m1"), T("c01")})),
+              kEventResultDone);
+    const MAP_OBJECT_RES_SLOT* slot = slotNamed("ev/hero/c01.q7pk");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->pathId, "m1"_h);
+    ASSERT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), T("ev/plain.q7pk"), I(77)})), kEventResultDone);
+    ASSERT_NE(slotNamed("ev/plain.q7pk"), nullptr);
+    EXPECT_EQ(slotNamed("ev/plain.q7pk")->pathId, 77u);
+    // Paths out of the data folders, and the character's own files, are refused.
+    EXPECT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), T("../x.q7pk"), I(1)})), kEventResultRefused);
+    EXPECT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), T("ev/<CUT>.q7pk"), I(1), T("../../x")})),
+              kEventResultRefused);
+    EXPECT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), I(1)})), kEventResultRefused);
+
+    EXPECT_EQ(Run(Cmd("CMND_EV_DELETE_MOTION"_h, {T("hero")})), kEventResultRefused);
+    ASSERT_EQ(Run(Cmd("CMND_EV_DELETE_MOTION"_h, {T("hero"), T("m1")})), kEventResultDone);
+    EXPECT_EQ(slotNamed("ev/hero/c01.q7pk"), nullptr);
+    EXPECT_NE(slotNamed("ev/plain.q7pk"), nullptr);
 }
 
 TEST_F(EventCharaCmds, AFieldCharacterTakenOverKeepsItsStateForThePartsEnd) {
