@@ -11,6 +11,8 @@
 #include "engine/foundation/math.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "game/chara/chara_param.h"
+#include "game/collision/col_collection.h"
 #include "game/command/lua_command_general_handlers.h"
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
@@ -352,6 +354,25 @@ bool CMND_SCN_SET_CHARA_ROT_Y_TO_POS(varo::LuaCommandContext* context, uint32_t 
     const varo::TVector4& now = engine->GetLocalRot();
     if (now.x != wanted.x || now.y != wanted.y || now.z != wanted.z || now.w != wanted.w) engine->SetLocalRot(wanted);
     return context->PushBool(remaining < context->GetFloat(6));
+}
+
+// (handle) -> the height of the character's parameter component; false without one.
+bool CMND_GET_SCN_CHARA_HIGHT(varo::LuaCommandContext* context, uint32_t) {
+    CMapObjectManager* table = Table();
+    const MapObject* object = table != nullptr ? SceneChara(*table, context->GetNumber(0)) : nullptr;
+    if (object == nullptr || object->components.param == nullptr) return false;
+    return context->PushFloat(object->components.param->m_height);
+}
+
+// (handle, on): the character's collision collection switched (when it has one).
+bool CMND_SET_SCN_CHARA_COL_COLLECTION(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMapObjectManager* table = Table();
+    if (table == nullptr || argumentCount < 2) return false;
+    MapObject* object = SceneChara(*table, context->GetNumber());
+    const bool on = context->GetBool();
+    if (object == nullptr) return context->PushBool(false);
+    if (object->components.colCollection != nullptr) object->components.colCollection->SetEnable(on);
+    return context->PushBool(true);
 }
 
 }  // namespace vesk::cmd_general

@@ -121,6 +121,12 @@ TEST_F(SceneCharaCommands, TheShownBitAndTheFacialRequestAreWritten) {
     EXPECT_FLOAT_EQ(facial.blendTime, 0.2f);
     EXPECT_EQ(facial.active, 1u);
 
+    // Not built: no parameter component to read a height from, no collection to switch.
+    ASSERT_EQ(Run("CMND_GET_SCN_CHARA_HIGHT", Arg(handle)), 1);
+    EXPECT_FALSE(Bool(1));
+    ASSERT_EQ(Run("CMND_SET_SCN_CHARA_COL_COLLECTION", Arg(handle) + ", true"), 1);
+    EXPECT_TRUE(Bool(1));
+
     SetScnGameWorld(nullptr);
     ASSERT_EQ(Run("CMND_GET_SCN_CHARA_POS", Arg(handle)), 1);  // no table: false, nothing pushed
     EXPECT_FALSE(Bool(1));
