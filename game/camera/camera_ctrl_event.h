@@ -53,8 +53,6 @@ public:
     float GetNearTarget() const { return m_near; }
     float GetFarTarget() const { return m_far; }
     uint32_t GetFramingMode() const { return m_framingMode; }
-    float GetProbeDistance() const { return m_probeDistance; }
-    uint32_t GetProbePoint() const { return m_probePoint; }
 
     // The heads of the event group in world space (bone "c_head", else the model's own place);
     // returns the count.

@@ -58,7 +58,6 @@ public:
         m_refMaxRotY = maximum;
     }
     float GetRotMinX() const { return m_refMinRotX; }
-    float GetRotMaxY() const { return m_refMaxRotY; }
 
 private:
     float m_refRotX = 0.0f;

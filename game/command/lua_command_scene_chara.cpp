@@ -11,6 +11,7 @@
 #include "engine/foundation/math.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
 #include "game/command/lua_command_general_handlers.h"
@@ -373,6 +374,19 @@ bool CMND_SET_SCN_CHARA_COL_COLLECTION(varo::LuaCommandContext* context, uint32_
     if (object == nullptr) return context->PushBool(false);
     if (object->components.colCollection != nullptr) object->components.colCollection->SetEnable(on);
     return context->PushBool(true);
+}
+
+// (handle, on): the character falls (its collision movement's gravity) or not; a stale handle
+// changes nothing (true), a character without that movement gives false.
+bool CMND_SET_GRAVITY_ENABLE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMapObjectManager* table = Table();
+    if (table == nullptr || argumentCount < 2) return false;
+    MapObject* object = SceneChara(*table, context->GetNumber());
+    const bool on = context->GetBool();
+    if (object == nullptr) return true;
+    if (object->components.collision == nullptr) return false;
+    object->components.collision->SetGravityOn(on);
+    return true;
 }
 
 }  // namespace vesk::cmd_general

@@ -126,6 +126,10 @@ TEST_F(SceneCharaCommands, TheShownBitAndTheFacialRequestAreWritten) {
     EXPECT_FALSE(Bool(1));
     ASSERT_EQ(Run("CMND_SET_SCN_CHARA_COL_COLLECTION", Arg(handle) + ", true"), 1);
     EXPECT_TRUE(Bool(1));
+    ASSERT_EQ(Run("CMND_SET_GRAVITY_ENABLE", Arg(handle) + ", false"), 1);
+    EXPECT_FALSE(Bool(1));  // no collision movement to switch
+    ASSERT_EQ(Run("CMND_SET_GRAVITY_ENABLE", Arg(handle + 0x10000u) + ", false"), 1);
+    EXPECT_TRUE(Bool(1));  // a stale handle: nothing done
 
     SetScnGameWorld(nullptr);
     ASSERT_EQ(Run("CMND_GET_SCN_CHARA_POS", Arg(handle)), 1);  // no table: false, nothing pushed
