@@ -81,6 +81,10 @@ void CCameraCtrlEvent::SetFov(float fov, float rate) {
     m_active |= kBitFov;
 }
 
+float CCameraCtrlEvent::GetFovTarget(const CCamera& camera) const {
+    return m_fovKnown ? m_fov : camera.GetFov();
+}
+
 void CCameraCtrlEvent::SetNear(float nearZ) {
     m_near = nearZ;
     m_nearRate = 1.0f;

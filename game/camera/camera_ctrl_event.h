@@ -47,6 +47,12 @@ public:
     const varo::TVector3& GetEyeTarget() const { return m_eye; }
     const varo::TVector3& GetRefTarget() const { return m_ref; }
     float GetEyeRate() const { return m_eyeRate; }
+    float GetRollTarget() const { return m_roll; }
+    // The field-of-view target; the camera's own before one was set.
+    float GetFovTarget(const varo::CCamera& camera) const;
+    float GetNearTarget() const { return m_near; }
+    float GetFarTarget() const { return m_far; }
+    uint32_t GetFramingMode() const { return m_framingMode; }
 
     // The heads of the event group in world space (bone "c_head", else the model's own place);
     // returns the count.

@@ -40,6 +40,24 @@ public:
     float GetBaseRotY() const { return m_refBaseRotY; }
     bool IsBackCenter() const { return m_isBackCenter; }
     void SetUserControl(bool on) { m_isControll = on; }
+    bool IsUserControl() const { return m_isControll; }
+    void SetRotSpeed(float speed) {
+        m_fCameraRotSpeedX = speed;
+        m_fCameraRotSpeedY = speed;
+    }
+    float GetRotSpeedX() const { return m_fCameraRotSpeedX; }
+    void SetBackAuto(bool on) { m_isBackAuto = on; }
+    bool IsBackAuto() const { return m_isBackAuto; }
+    // Limits of the player's turn (radians, kept as given).
+    void SetRotRangeX(float minimum, float maximum) {
+        m_refMinRotX = minimum;
+        m_refMaxRotX = maximum;
+    }
+    void SetRotRangeY(float minimum, float maximum) {
+        m_refMinRotY = minimum;
+        m_refMaxRotY = maximum;
+    }
+    float GetRotMinX() const { return m_refMinRotX; }
 
 private:
     float m_refRotX = 0.0f;

@@ -7,6 +7,7 @@
 #include "game/command/lua_command_general_handlers.h"
 #include "game/data/event_data_config.h"
 #include "game/event/event_player.h"
+#include "game/event/event_talk_chara.h"
 #include "game/event/world_events.h"
 #include "game/menu/draw_letter_box.h"
 #include "game/menu/menu_access.h"
@@ -42,6 +43,23 @@ bool CMND_REGISTER_EV_TALKER(varo::LuaCommandContext* context, uint32_t argument
     CEventPlayer* player = GetEventPlayer();
     const uint32_t talker = context->GetNumber(0);
     return context->PushUnsigned(player != nullptr && player->IsRunning() ? player->RegisterTalker(talker) : 0);
+}
+
+// (talker id, on): the talk motion of the talker's character started (its body layer, then its
+// face layers) or stopped (all four layers); an unregistered talker stands for no character.
+bool CMND_SET_EV_TALKER_MOT(varo::LuaCommandContext* context, uint32_t) {
+    CEventPlayer* player = GetEventPlayer();
+    if (player == nullptr || !player->IsRunning()) return true;
+    const EVENT_TALKER* talker = player->FindTalker(context->GetNumber(0));
+    const uint32_t handle = talker != nullptr ? talker->objectHandle : 0;
+    if (handle == 0) return true;
+    if (context->GetBool(1)) {
+        TalkChara::StartBase(*player, handle);
+        TalkChara::StartFace(*player, handle);
+    } else {
+        TalkChara::StopLayer(*player, handle, kTalkCharaLayerCount);
+    }
+    return true;
 }
 
 // (event id) → the reservation handle (0 when the queue refused it) and whether the event's

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/camera/camera_list.h"
+#include "engine/file/res_base.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/component.h"
 #include "engine/pipeline/render_pipeline.h"
@@ -72,7 +73,7 @@ void CEventPlayer::SwitchEventCamera(uint32_t controllerHash, uint32_t value, bo
         m_eventCameraInUse = 1;
         switched = true;
     } else if (controllerHash == kChaseCamera) {
-        Enable(kChaseCamera, true);
+        Enable(kChaseCamera, value != 0);
         Enable(kEventCamera, false);
         Enable(kAnimeCamera, false);
         m_eventCameraInUse = 0;
@@ -81,7 +82,14 @@ void CEventPlayer::SwitchEventCamera(uint32_t controllerHash, uint32_t value, bo
     if (setRenderFlag) EventRenderFlags() |= kEventRenderCameraBit;
 }
 
+void CEventPlayer::SetCameraAnime(varo::CResBase* anime) {
+    if (anime != nullptr) anime->AddRef();
+    if (m_cameraAnime != nullptr) m_cameraAnime->DecRef();
+    m_cameraAnime = anime;
+}
+
 void CEventPlayer::ReleaseCameras() {
+    SetCameraAnime(nullptr);
     for (uint32_t hash : {kEventCamera, kFixCamera, kAnimeCamera}) Enable(hash, false);
     IEventHost* host = GetEventHost();
     if (host != nullptr) host->RestoreFieldCamera();

@@ -159,6 +159,7 @@ void CEventPlayer::Term() {
     }
     m_moves.Release();
     m_talkCharas.Release();
+    SetCameraAnime(nullptr);
     m_listsMade = 0;
     if (m_scriptSet.IsSetUp()) m_scriptSet.Term();
 }
@@ -464,6 +465,7 @@ void CEventPlayer::ReleasePart(uint32_t index) {
     part.bankHash = 0;
     EventCuts::Release(*this, index);
     part.lights.Release();
+    part.cameraPlacement = EVENT_CAMERA_PLACEMENT{};
     EventObjects::ClearPart(*this, index);
     for (uint32_t& effect : part.trackedEffects) effect = 0;
 }
@@ -626,6 +628,7 @@ void CEventPlayer::End() {
     }
     m_moves.Release();
     m_talkCharas.Release();
+    SetCameraAnime(nullptr);
     m_listsMade = 0;
 }
 

@@ -19,6 +19,10 @@
 #include "game/event/event_talk_chara.h"
 #include "game/event/event_track.h"
 
+namespace varo {
+class CResBase;
+}
+
 namespace vesk {
 
 struct EventEnvRecord;
@@ -69,6 +73,18 @@ struct EVENT_PLAY_ENV {
 };
 EVENT_PLAY_ENV ReadEventPlayEnv(const EventEnvRecord* record);
 
+// Where the part's camera preset stands: written when a preset is placed, read by the preset
+// animation and by the characters placed at the preset's positions.
+inline constexpr uint32_t kEventPresetCharaCount = 16;
+struct EVENT_CAMERA_PLACEMENT {
+    uint32_t presetKey = 0;  // 0: no preset placed
+    float base[3] = {};
+    float angle = 0.0f;  // radians about the vertical axis, wrapped
+    uint8_t mirror = 0;
+    uint8_t correction = 0;
+    uint32_t characters[kEventPresetCharaCount] = {};  // event object handles
+};
+
 // One part of the event.
 struct EVENT_PART {
     uint32_t eventId = 0;
@@ -86,6 +102,7 @@ struct EVENT_PART {
     EventCutTable cuts;
     uint8_t lightDataMade = 0;
     EventLightSet lights;
+    EVENT_CAMERA_PLACEMENT cameraPlacement;
 };
 
 class CEventPlayer {
@@ -200,7 +217,9 @@ public:
     uint32_t GetFacialSyncCount() const { return m_facialSyncCount; }
 
     // ---- Cameras (the player's part of them) ----
-    // The event switches to a camera controller by name (only once the first cut has begun).
+    // The event switches to a camera controller by name (only once the first cut has begun); the
+    // chase camera takes `value` as its own enable (the fixed camera's player control is its
+    // caller's to set, the camera classes being above the event code).
     void SwitchEventCamera(uint32_t controllerHash, uint32_t value, bool setRenderFlag);
     void ReleaseCameras();
     void RequestLeaderRestore(const float (&position)[4], bool warp);
@@ -210,6 +229,9 @@ public:
     // The cut start waits while a party member still finishes its action (1.5 s at most).
     bool WaitPartyActions();
     bool IsEventCameraInUse() const { return m_eventCameraInUse != 0; }
+    // The camera animation the event loaded (one reference held; null gives it back).
+    void SetCameraAnime(varo::CResBase* anime);
+    varo::CResBase* GetCameraAnime() const { return m_cameraAnime; }
 
     // The event script set (its entries run with the general commands).
     varo::LuaScriptSet& GetScriptSet() { return m_scriptSet; }
@@ -259,6 +281,7 @@ private:
     float m_leaderRestore[4] = {};
     uint8_t m_leaderRestoreWarp = 0;
     uint8_t m_leaderRestoreSet = 0;
+    varo::CResBase* m_cameraAnime = nullptr;
 
     varo::LuaScriptSet m_scriptSet;
 };

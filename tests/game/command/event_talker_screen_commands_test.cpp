@@ -59,6 +59,7 @@ TEST_F(EventTalkerScreenCommands, ATalkerWithoutARunningEventIsNoCharacter) {
     EXPECT_EQ(First(), 0.0);
     Run("CMND_REGISTER_EV_TALKER");  // no talker: 0 as well
     EXPECT_EQ(First(), 0.0);
+    EXPECT_TRUE(Run("CMND_SET_EV_TALKER_MOT", ", 77, true"));  // no event: nothing to start
     CEventPlayer idle;
     SetEventPlayer(&idle);
     Run("CMND_REGISTER_EV_TALKER", ", 77");

@@ -1638,6 +1638,65 @@ TEST_F(EventCommandFrames, AnEventsWaitsAndJumpsRunInTheProgramsFrames) {
     SettleField(*field);
 }
 
+// A cutscene character moved by the event's commands in the program's frames: the timed move is
+// listed, stepped by the event player each frame and waited for by the track, which moves on once
+// the character stands at the end point.
+TEST_F(EventCommandFrames, AnEventsTimedMoveCarriesTheCharacterAndTheTrackWaitsForIt) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint32_t leaderHandle = world->GetControlledPartySlot().objectHandle;
+    vesk::MapObject* leader = world->GetMapObjects().FindMapObjectByHandle(leaderHandle);
+    ASSERT_NE(leader, nullptr);
+    const varo::TVector3 home = leader->position;
+    const float homeYaw = leader->rotation.y;
+    vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
+    ChangeFieldState(*field, vesk::kFieldStateEvent);
+    for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
+    vesk::CEventPlayer* player = vesk::GetEventPlayer();
+    ASSERT_NE(player, nullptr);
+    for (int i = 0; i < 20 && player->GetState() <= vesk::kEventPlayerLoading; ++i) Frames(1);
+    ASSERT_TRUE(player->GetState() == vesk::kEventPlayerHeld || player->GetState() == vesk::kEventPlayerPlaying);
+    ASSERT_NE(vesk::RegisterEventObject(*player, "hero", vesk::kEventObjectChara, leaderHandle, 1), 0u);
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    auto cmd = [](const char* name, std::initializer_list<ParamValue> args) {
+        vesk::EventCommand command = vesk::EventCommand::Make(CalcNameHash(name), 0.0f);
+        for (const ParamValue& a : args) command.Add(a);
+        return command;
+    };
+    const varo::TVector3 goal(home.x + 2.0f, home.y, home.z - 1.0f);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 3));
+    for (const vesk::EventCommand& c :
+         {cmd("CMND_EV_MOVE_POS", {ParamValue::Text("hero"), ParamValue::Float(goal.x), ParamValue::Float(goal.y),
+                                   ParamValue::Float(goal.z), ParamValue::Float(20.0f)}),
+          cmd("CMND_EV_WAIT_MOVE_OBJ", {ParamValue::Text("hero")}),
+          cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(1.0e9f)})})
+        ASSERT_TRUE(part.trackStorage.AddCommand(c));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    Frames(2);
+    EXPECT_EQ(part.trackStorage.GetIndex(), 1u);  // waiting for the move
+    EXPECT_NE(player->GetMoves().GetCount(), 0u);
+    for (int i = 0; i < 120 && part.trackStorage.GetIndex() < 2; ++i) Frames(1);
+    EXPECT_EQ(part.trackStorage.GetIndex(), 2u);
+    EXPECT_EQ(player->GetMoves().GetCount(), 0u);
+    EXPECT_NEAR(leader->position.x, goal.x, 1e-3f);
+    EXPECT_NEAR(leader->position.z, goal.z, 1e-3f);
+
+    vesk::GetEventController().End();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    leader->position = home;
+    leader->rotation.y = homeYaw;
+    leader->placed = 1;
+    leader->placedPosition = home;
+    leader->placedYaw = homeYaw;
+    SettleField(*field);
+}
+
 // An event's lights loaded through the program's frames: the light command starts reading the
 // part's light list and sets the world's event-light request; the field frames read the list and
 // the point-light file it names, and the request is served until nothing of it still loads.

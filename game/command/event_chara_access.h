@@ -1,0 +1,35 @@
+// How the cutscene's character commands reach their character: the first argument resolved to an
+// event object of the current part, which must be a character whose field object slot still holds
+// exactly its target handle (a deleted or reused slot is no character). Main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/script/command_table.h"
+#include "game/event/event_command.h"
+
+namespace varo {
+class CObject;
+}
+
+namespace vesk {
+
+class CEventPlayer;
+struct EvObjInfo;
+struct MapObject;
+
+struct EventChara {
+    CEventPlayer* player = nullptr;
+    EvObjInfo* info = nullptr;
+    MapObject* object = nullptr;
+};
+
+// The character of the command's first argument; false without a player, an argument, a
+// character entry or a live field object.
+bool ResolveEventChara(const EventCommand& command, varo::EventCommandContext* context, EventChara& out);
+// The character's model object, or null while it has none.
+varo::CObject* GetEventCharaModel(const MapObject& object);
+// The handle of the party member the player controls (0 without a field world).
+uint32_t GetEventPartyLeader();
+
+}  // namespace vesk

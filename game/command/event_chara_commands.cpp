@@ -1,0 +1,481 @@
+// The event commands that act on a cutscene character's own behaviour: its field object given up,
+// its face reset, its action control switched and waited for, its talk motion layers, the
+// characters whose faces follow the talk, the next motion reserved for when the current one ends,
+// and the eye offsets turned at once or over seconds. A name or handle that is no live character
+// finishes with 0 (or false) and changes nothing.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/text_format.h"
+#include "engine/model/animation.h"
+#include "engine/model/play_anime.h"
+#include "engine/object/object.h"
+#include "engine/physbody/bone_offset_manager.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_action_state.h"
+#include "game/chara/map_object_build.h"
+#include "game/command/event_chara_access.h"
+#include "game/command/event_command_handlers.h"
+#include "game/event/event_command.h"
+#include "game/event/event_command_protocol.h"
+#include "game/event/event_host.h"
+#include "game/event/event_moves.h"
+#include "game/event/event_objects.h"
+#include "game/event/event_player.h"
+#include "game/event/event_talk_chara.h"
+#include "game/event/event_track.h"
+#include "game/data/text_queries.h"
+#include "game/world/map_object.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
+
+namespace vesk::cmd_event {
+
+using varo::operator""_h;
+
+namespace event_chara_cmd_detail {
+
+constexpr float kActionWaitLimit = 3.0f;  // seconds a wait for the action control gives it
+constexpr float kDefaultBlend = 0.3f;
+
+void SwitchAction(MapObject& object, bool on) {
+    if (object.components.action != nullptr) object.components.action->SetEnable(on);
+    ResetCharaActionState(object);
+}
+
+varo::gmdCAnimation* AnimationOf(varo::CObject* model) {
+    return model != nullptr ? dynamic_cast<varo::gmdCAnimation*>(model->FindProperty("gmdCAnimation"_h, false)) : nullptr;
+}
+
+// A motion named by text (its CRC-32) or by number.
+uint32_t MotionArgument(const EventCommand& command, uint32_t k) {
+    if (GetEventString(command, k) != nullptr) return GetEventNameHash(command, k);
+    return static_cast<uint32_t>(GetEventInt(command, k));
+}
+
+// The English-voice form of a motion name ("<name>_en"); 0 when it does not fit.
+uint32_t LocalisedMotion(const char* name) {
+    char text[80];
+    const int n = std::snprintf(text, sizeof(text), "%s_en", name);
+    return n > 0 && static_cast<uint32_t>(n) < sizeof(text) ? varo::CalcNameHash(text) : 0;
+}
+
+// The tag of the extra files the event loads for its characters: no bit in common with the
+// builder's own tags, so releasing those never takes the event's.
+constexpr uint32_t kEventMotionFileTag = 0x40;
+constexpr uint32_t kMotionPathSize = 256;
+
+// `name` with "_<code>" put before its last extension ("a/b.bin", "en" -> "a/b_en.bin"); a name
+// of fewer than two characters, without a dot in its file name or ending in a dot is copied as it
+// is. False when the result does not fit.
+bool LocaliseFileName(const char* name, const char* code, char* out, uint32_t size) {
+    const size_t length = std::strlen(name);
+    const char* slash = std::strrchr(name, '/');
+    const char* dot = std::strrchr(name, '.');
+    if (length < 2 || dot == nullptr || (slash != nullptr && dot < slash) || dot[1] == '\0') {
+        const int n = std::snprintf(out, size, "%s", name);
+        return n >= 0 && static_cast<uint32_t>(n) < size;
+    }
+    const int n = std::snprintf(out, size, "%.*s_%s%s", static_cast<int>(dot - name), name, code, dot);
+    return n >= 0 && static_cast<uint32_t>(n) < size;
+}
+
+// A path from event data: no way out of the data folders.
+bool IsSafeDataPath(const char* path) {
+    return path[0] != '\0' && path[0] != '/' && std::strstr(path, "..") == nullptr && std::strchr(path, '\\') == nullptr;
+}
+
+}  // namespace event_chara_cmd_detail
+
+using namespace event_chara_cmd_detail;
+
+// (name, target, source = 0, keep, a, b): a character already in the field taken over as the
+// part's character of that name, its state kept for the part's end: "操作キャラ" is the party
+// leader; else source 0 the first field object of the target's name, 4 party member a. Refused in
+// parts without an environment or of kinds 5 and 6, for other sources and when nothing is found.
+uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (player == nullptr || world == nullptr) return kEventResultRefused;
+    const EVENT_PART& part = player->GetCurrentPart();
+    if (part.environment == nullptr || part.env.kind == 5 || part.env.kind == 6) return kEventResultRefused;
+    CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t targetName = GetEventNameHash(command, 2);
+    uint32_t target = 0;
+    if (targetName == "操作キャラ"_h) {
+        target = world->GetControlledPartySlot().objectHandle;
+    } else {
+        switch (command.argumentCount >= 3 ? GetEventInt(command, 3) : 0) {
+            case 0:
+                if (MapObjectTables* tables = targetName != 0 ? objects.GetTables() : nullptr) {
+                    for (uint32_t slot = 0; slot < CMapObjectManager::kObjectCount && target == 0; ++slot) {
+                        const MapObject& candidate = tables->objects.At(slot);
+                        if (candidate.handle != 0 && candidate.nameHash == targetName &&
+                            objects.FindMapObjectByHandle(candidate.handle) == &candidate)
+                            target = candidate.handle;
+                    }
+                }
+                break;
+            case 4: {
+                const int32_t member = GetEventInt(command, 5);
+                if (member >= 0 && member <= 3) target = world->GetFieldPartySlot(static_cast<uint32_t>(member)).objectHandle;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    MapObject* object = objects.FindMapObjectByHandle(target);
+    if (object == nullptr) return kEventResultRefused;
+    const uint32_t handle = RegisterEventObject(*player, GetEventString(command, 1), kEventObjectChara, target, 1);
+    EvObjInfo* info = GetEventObject(*player, handle);
+    if (info == nullptr) return kEventResultRefused;
+    ResetCharaActionState(*object);  // its field behaviour stops where it stands
+    EV_OBJ_SAVED_CHARA& saved = info->saved;
+    saved.position[0] = object->position.x;
+    saved.position[1] = object->position.y;
+    saved.position[2] = object->position.z;
+    saved.yaw = object->rotation.y;
+    saved.scale[0] = object->scale.x;
+    saved.scale[1] = object->scale.y;
+    saved.scale[2] = object->scale.z;
+    saved.alpha = object->fade.alpha;
+    saved.positionSaved = 1;
+    return kEventResultDone;
+}
+
+// (character): its model released and its slot freed; the event object entry stays.
+uint8_t CMND_EV_DELETE_CHARA(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    EventChara chara;
+    if (!ResolveEventChara(AsEventCommand(record), context, chara)) return kEventResultRefused;
+    // Through the table, so the slot is counted out of its use as well.
+    if (CMapObjectManager* manager = GetMapObjectManager()) manager->DeleteMapObject(chara.object->handle);
+    return kEventResultDone;
+}
+
+uint8_t CMND_EV_RESET_FACIAL_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    EventChara chara;
+    if (!ResolveEventChara(AsEventCommand(record), context, chara)) return kEventResultRefused;
+    if (IEventHost* host = GetEventHost()) host->ResetFacialMotion(*chara.object, kDefaultBlend);
+    return kEventResultDone;
+}
+
+// (object, motion, flags = 0, blend = 0.3, track = 0, lip, action, free): the motion played on the
+// character's model, its own action control let go unless `free` is 0, when the action plays the
+// motion instead. With English voices a motion "<name>_en" is played first where the model has one.
+uint8_t CMND_EV_SET_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    const uint32_t count = command.argumentCount;
+    varo::CObject* model = GetEventCharaModel(*chara.object);
+    if (model != nullptr) model->SendEvent("ImmediateInitPose"_h);
+    const bool free = count > 7 ? GetEventBool(command, 8) : true;
+    const char* name = GetEventString(command, 2);
+    const uint32_t motion = GetEventNameHash(command, 2);
+    const uint32_t flags = count > 2 ? static_cast<uint32_t>(GetEventInt(command, 3)) : 0;
+    const float blend = count > 3 ? GetEventFloat(command, 4) : kDefaultBlend;
+    const uint8_t track = count > 4 ? static_cast<uint8_t>(GetEventInt(command, 5)) : 0;
+    if (!free) {
+        // The character's action plays it (as a motion of its explicit-motion state).
+        chara.object->drive.motionHash = motion;
+        chara.object->drive.motionPending = 1;
+        return kEventResultDone;
+    }
+    SwitchAction(*chara.object, false);
+    varo::gmdCAnimation* animation = AnimationOf(model);
+    if (animation == nullptr || motion == 0) return kEventResultDone;
+    uint32_t candidates[2] = {0, motion};
+    if (name != nullptr && !IsVoiceJapanese()) candidates[0] = LocalisedMotion(name);
+    for (const uint32_t candidate : candidates) {
+        if (candidate == 0) continue;
+        uint32_t entry = 0;
+        if (animation->PlayAnime(&entry, candidate, flags, track, 0, 0) == 0) continue;
+        if (blend > 0.0f) animation->SetBlend(blend, 0);
+        break;
+    }
+    return kEventResultDone;
+}
+
+// (object, motion, flags = 0, blend = 0.3, track = 0, lip, start, speed): the motion played from a
+// fraction of its length at a speed; the reservation of that track ends.
+uint8_t CMND_EV_SET_MOTION_DETAIL(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    const uint32_t count = command.argumentCount;
+    varo::CObject* model = GetEventCharaModel(*chara.object);
+    if (model != nullptr) model->SendEvent("ImmediateInitPose"_h);
+    SwitchAction(*chara.object, false);
+    const uint32_t motion = MotionArgument(command, 2);
+    const uint32_t flags = count >= 3 ? static_cast<uint32_t>(GetEventInt(command, 3)) : 0;
+    const float blend = count >= 4 ? GetEventFloat(command, 4) : kDefaultBlend;
+    const uint8_t track = count > 4 ? static_cast<uint8_t>(GetEventInt(command, 5)) : 0;
+    const float start = count >= 7 ? GetEventFloat(command, 7) : 0.0f;
+    const float speed = count >= 8 ? GetEventFloat(command, 8) : 1.0f;
+    varo::gmdCAnimation* animation = AnimationOf(model);
+    uint32_t entryHandle = 0;
+    if (animation != nullptr && motion != 0 && animation->PlayAnime(&entryHandle, motion, flags, track, 0, 0) != 0) {
+        animation->SetBlend(blend, (flags & 0x2u) != 0 ? 1 : 0);
+        varo::gmdCObjPlayAnime* player = animation->GetPlayer();
+        varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry = player != nullptr ? player->GetEntry(entryHandle) : nullptr;
+        if (entry != nullptr && entry->m_endFrame > entry->m_startFrame) {
+            const float first = entry->m_startFrame;
+            entry->m_frame = first + (static_cast<float>(entry->m_endFrame) - first) * start;
+            entry->m_speed = speed;
+        }
+    }
+    EventMotions::RemoveReservation(*chara.player, chara.info->handle, track);
+    return kEventResultDone;
+}
+
+// (character, path, resource id, cut): a motion file added to the character's extra files under
+// the id (text: its CRC-32), with "<CHARA>" and "<CUT>" in the path filled from the character's
+// and the cut's names when the cut is given; with English voices its "_en" form goes first.
+uint8_t CMND_EV_LOAD_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    const char* source = GetEventString(command, 2);
+    // The character's own motion files (source 1 or 2) come from its motion set, not kept here.
+    if (source == nullptr) return kEventResultRefused;
+    char path[kMotionPathSize];
+    bool fits;
+    if (command.argumentCount >= 4) {
+        const char* name = GetEventString(command, 1);
+        const char* cut = GetEventString(command, 4);
+        const varo::NamedTagEntry entries[2] = {{"CHARA"_h, name != nullptr ? name : ""}, {"CUT"_h, cut != nullptr ? cut : ""}};
+        varo::NamedTagTable tags{entries, 2};
+        fits = varo::ReplaceDelimitedText(path, sizeof(path), source, varo::kNamedTagDesc, &tags);
+    } else {
+        const int n = std::snprintf(path, sizeof(path), "%s", source);
+        fits = n >= 0 && static_cast<uint32_t>(n) < sizeof(path);
+    }
+    if (!fits || !IsSafeDataPath(path)) return kEventResultRefused;
+    const uint32_t id = MotionArgument(command, 3);
+    if (!IsVoiceJapanese()) {
+        char localised[kMotionPathSize];
+        if (LocaliseFileName(path, GetVoiceLanguageCode(), localised, sizeof(localised)))
+            AddMapObjectResource(*chara.object, MAP_OBJECT_RESOURCE{id, kEventMotionFileTag, localised});
+    }
+    AddMapObjectResource(*chara.object, MAP_OBJECT_RESOURCE{id, kEventMotionFileTag, path});
+    return kEventResultDone;
+}
+
+// (character, resource id): the character's extra files of that id released.
+uint8_t CMND_EV_DELETE_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (command.argumentCount < 2 || !ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    ReleaseMapObjectExtra(*chara.object, MotionArgument(command, 2));
+    return kEventResultDone;
+}
+
+// (character, face, weight = 1, blend = 0.3, rate a = weight, rate b = weight): the facial
+// expression the character's face plays.
+uint8_t CMND_EV_SET_FACIAL_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    const uint32_t count = command.argumentCount;
+    const float weight = count >= 3 ? GetEventFloat(command, 3) : 1.0f;
+    FACIAL_STATE& facial = chara.object->facial;
+    facial.expression = GetEventNameHash(command, 2);
+    facial.weight = weight;
+    facial.blendTime = count >= 4 ? GetEventFloat(command, 4) : kDefaultBlend;
+    facial.values[0] = count >= 5 ? GetEventFloat(command, 5) : weight;
+    facial.values[1] = count >= 6 ? GetEventFloat(command, 6) : weight;
+    facial.active = 1;
+    return kEventResultDone;
+}
+
+// (character, mode 0 off / 1 at a character / 2 at a point, ...): the look-at request the field
+// hands to the character's look-at each frame, kept as well while the character is still built.
+uint8_t CMND_EV_SET_LOOKAT(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    MapObject& object = *chara.object;
+    // A built character without a look-at cannot look; one not built yet takes it when it is.
+    if (object.loadState == kMapObjectLoadReady && object.components.lookAt == nullptr) return kEventResultRefused;
+    const uint32_t count = command.argumentCount;
+    const int32_t mode = GetEventInt(command, 2);
+    MAP_OBJECT_LOOK_AT_REQUEST request;
+    switch (mode) {
+        case 0:
+            request.wait = count >= 3 ? GetEventFloat(command, 3) : -1.0f;
+            break;
+        case 1: {
+            const EvObjInfo* target = GetEventObject(*chara.player, ResolveEventObject(*chara.player, command.arguments[2]));
+            if (count < 3 || target == nullptr || target->kind != kEventObjectChara) return kEventResultDone;
+            request.object = target->target;
+            request.point = count >= 4 ? GetEventNameHash(command, 4) : "HEAD"_h;
+            request.wait = count >= 5 ? GetEventFloat(command, 5) : -1.0f;
+            break;
+        }
+        case 2:
+            request.position = varo::TVector3(GetEventFloat(command, 3), GetEventFloat(command, 4), GetEventFloat(command, 5));
+            request.wait = count >= 6 ? GetEventFloat(command, 6) : -1.0f;
+            break;
+        default:
+            return kEventResultDone;
+    }
+    request.mode = mode;
+    object.lookAt = request;
+    object.lookAtEnabled = mode != 0 ? 1 : 0;
+    return kEventResultDone;
+}
+
+// (character, track = 0): the character's motion on the track reset and stopped.
+uint8_t CMND_EV_STOP_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    varo::CObject* model = GetEventCharaModel(*chara.object);
+    auto* animation =
+        model != nullptr ? dynamic_cast<varo::gmdCAnimation*>(model->FindProperty("gmdCAnimation"_h, false)) : nullptr;
+    varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    if (player == nullptr) return kEventResultRefused;
+    const uint8_t track = command.argumentCount >= 2 ? static_cast<uint8_t>(GetEventInt(command, 2)) : 0;
+    uint32_t entryHandle = 0;
+    // Stopping without removing resets the entry and marks it changed.
+    if (varo::FindMotionPlayEntry(player, &entryHandle, track, 0) != 0) player->Stop(entryHandle, false);
+    return kEventResultDone;
+}
+
+// (character, on): the character's own action control on or off, stopped where it stands.
+uint8_t CMND_EV_SET_CHARA_ACT_ENABLE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    SwitchAction(*chara.object, GetEventBool(command, 2));
+    return kEventResultDone;
+}
+
+// (character): 2 while its action is busy (the clock held), at most three seconds; then 1.
+uint8_t CMND_EV_WAIT_CHARA_ACT_FREE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    EventChara chara;
+    if (!ResolveEventChara(AsEventCommand(record), context, chara)) return kEventResultRefused;
+    EventTrack* track = GetContextTrack(context);
+    const float waited = track != nullptr ? track->GetRawCommandTime() : 0.0f;
+    IEventHost* host = GetEventHost();
+    const bool busy = context->skip == 0 && host != nullptr && host->IsCharaActionBusy(*chara.object) &&
+                      waited <= kActionWaitLimit;
+    if (track != nullptr) track->SetHold(busy);
+    return busy ? kEventResultWait : kEventResultDone;
+}
+
+// (character, slot 0-3, motion, flags = 0, blend = 0.3, next, start = 0, speed = 1.0).
+uint8_t CMND_EV_SET_TALK_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    const uint32_t count = command.argumentCount;
+    const int32_t slot = GetEventInt(command, 2);
+    if (slot < 0 || slot >= static_cast<int32_t>(kTalkCharaLayerCount)) return kEventResultDone;
+    EV_TALK_MOTION_REQUEST request;
+    request.motionId = GetEventNameHash(command, 3);
+    request.flags = count >= 4 ? static_cast<uint32_t>(GetEventInt(command, 4)) : 0;
+    request.blendTime = count >= 5 ? GetEventFloat(command, 5) : kDefaultBlend;
+    request.startPosition = count >= 7 ? GetEventFloat(command, 7) : 0.0f;
+    request.speed = count >= 8 ? GetEventFloat(command, 8) : 1.0f;
+    TalkChara::SetLayer(*chara.player, chara.object->handle, static_cast<uint32_t>(slot), request);
+    return kEventResultDone;
+}
+
+// (character, slot): the slot's motion stopped and cleared; a slot above 3 clears all four.
+uint8_t CMND_EV_RESET_TALK_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    const int32_t slot = GetEventInt(command, 2);
+    TalkChara::StopLayer(*chara.player, chara.object->handle, slot < 0 ? kTalkCharaLayerCount : static_cast<uint32_t>(slot));
+    return kEventResultDone;
+}
+
+uint8_t CMND_EV_ADD_SYNC_TALKER(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    EventChara chara;
+    if (!ResolveEventChara(AsEventCommand(record), context, chara)) return kEventResultRefused;
+    chara.player->AddFacialSync(chara.object->handle);  // none taken when all sixteen are
+    return kEventResultDone;
+}
+
+uint8_t CMND_EV_RESET_SYNC_TALKER(const varo::EventCommandRecord*, varo::EventCommandContext* context) {
+    if (CEventPlayer* player = GetContextPlayer(context)) player->ClearFacialSync();
+    return kEventResultDone;
+}
+
+// The arguments of the detailed motion command, kept to run when the character's current motion
+// on the track (argument 5) ends; a reservation of the same track and character is replaced.
+uint8_t CMND_EV_SET_NEXT_MOTION_DETAIL(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    // Only a track's own record outlives this call; a command run once from elsewhere is not kept.
+    if (player == nullptr || GetContextTrack(context) == nullptr || command.argumentCount < 1) return kEventResultDone;
+    const uint32_t object = ResolveEventObject(*player, command.arguments[0]);
+    const uint8_t track = command.argumentCount >= 5 ? static_cast<uint8_t>(GetEventInt(command, 5)) : 0;
+    EV_MOT_RESERVE reservation;
+    reservation.key = (uint64_t{track} << 32) | object;
+    reservation.object = object;
+    reservation.command = &command;  // the record lives in the part's track
+    reservation.track = track;
+    EventMotions::StoreReservation(*player, reservation);
+    return kEventResultDone;
+}
+
+// (character, mask 1 left / 2 right, x degrees, y degrees, seconds, curve): each eye's offset
+// turned, at once or as a move of the eye's kind.
+uint8_t CMND_EV_SET_EYE_ROT_OFS(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    varo::CBoneOffsetManager& offsets = varo::GetBoneOffsetManager();
+    varo::CObject* model = GetEventCharaModel(*chara.object);
+    const uint32_t mask = static_cast<uint32_t>(GetEventInt(command, 2));
+    const float x = GetEventFloat(command, 3) * kEventDegToRad;
+    const float y = GetEventFloat(command, 4) * kEventDegToRad;
+    const float seconds = command.argumentCount >= 5 ? GetEventFloat(command, 5) : 0.0f;
+    const int32_t curve = command.argumentCount >= 6 ? GetEventInt(command, 6) : 0;
+    const struct {
+        uint32_t bit;
+        uint32_t bone;
+        uint32_t kind;
+    } eyes[2] = {{0x1u, "l_eye10"_h, kEventMoveLeftEye}, {0x2u, "r_eye10"_h, kEventMoveRightEye}};
+    for (uint32_t i = 0; i < 2; ++i) {
+        if ((mask & eyes[i].bit) == 0) continue;
+        uint32_t& handle = chara.info->eyeOffsets[i];
+        if (handle == 0 && offsets.IsCreated() && model != nullptr) {
+            handle = offsets.AddBoneOffset(model, eyes[i].bone, false);
+            const float rest[4] = {0.0f, 0.0f, 0.0f, 10.0f};
+            if (handle != 0) offsets.SetRotation(handle, rest);
+        }
+        if (handle == 0 || offsets.GetBoneOffset(handle) == nullptr) continue;
+        offsets.Activate(handle);
+        if (context->skip == 0 && seconds > 0.0f) {
+            const float* now = offsets.GetBoneOffset(handle)->rotation;
+            EV_MOVE_INFO move;
+            InitEventMove(move);
+            move.kind = eyes[i].kind;
+            move.target = handle;
+            move.key = EV_MOVE_INFO::MakeKey(move.kind, handle);
+            move.start[0] = now[0];
+            move.start[1] = now[1];
+            move.start[2] = now[2];
+            move.end[0] = x;
+            move.end[1] = y;
+            move.interp.Init(static_cast<uint16_t>(curve), seconds, 0.0f);
+            AddEventMove(*chara.player, move);
+        } else {
+            RemoveEventMoves(*chara.player, handle, eyes[i].kind);
+            const float rotation[4] = {x, y, 0.0f, 10.0f};
+            offsets.SetRotation(handle, rotation);
+        }
+    }
+    return kEventResultDone;
+}
+
+}  // namespace vesk::cmd_event

@@ -1,0 +1,216 @@
+// The event commands over a cutscene character's own behaviour, through the event command tables:
+// its slot given up while its event entry stays, the talk layers with their defaults, the facial
+// sync slots, the next motion kept only from a track and ended by the detailed motion, and a motion
+// handed to the character's action when it is not freed from it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "engine/foundation/hash.h"
+#include "game/chara/map_object_build.h"
+#include "game/data/event_data_config.h"
+#include "game/event/event_command_protocol.h"
+#include "game/event/event_moves.h"
+#include "game/event/event_objects.h"
+#include "game/event/event_player.h"
+#include "game/event/event_talk_chara.h"
+#include "game/event/event_track.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "tests/support/test_allocator.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class EventCharaCmds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousPlayer = GetEventPlayer();
+        SetEventPlayer(&player);
+        ASSERT_TRUE(player.Init());
+        world = std::make_unique<CScnGameWorld>();
+        previousWorld = SetScnGameWorld(world.get());
+        MAP_OBJECT_DESC desc;
+        desc.name = "hero";
+        hero = world->GetMapObjects().CreateMapObject(desc);
+        heroEntry = RegisterEventObject(player, "hero", kEventObjectChara, hero, 0);
+        ASSERT_NE(heroEntry, 0u);
+        ASSERT_TRUE(track.Init(35, 4));
+    }
+    void TearDown() override {
+        track.Free();
+        player.Term();
+        SetEventPlayer(previousPlayer);
+        SetScnGameWorld(previousWorld);
+        world.reset();
+    }
+    static EventCommand Cmd(uint32_t hash, std::initializer_list<varo::ParamValue> args) {
+        EventCommand command = EventCommand::Make(hash, 0.0f);
+        for (const varo::ParamValue& a : args) command.Add(a);
+        return command;
+    }
+    static uint8_t Run(const EventCommand& command, EventTrack* on = nullptr) {
+        return DispatchEventCommands(command, on, 0);
+    }
+    static varo::ParamValue I(int32_t v) { return varo::ParamValue::Int(v); }
+    static varo::ParamValue F(float v) { return varo::ParamValue::Float(v); }
+    static varo::ParamValue T(const char* v) { return varo::ParamValue::Text(v); }
+
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope areas{&alloc, {7, 35}};
+    CEventPlayer player;
+    CEventPlayer* previousPlayer = nullptr;
+    std::unique_ptr<CScnGameWorld> world;
+    CScnGameWorld* previousWorld = nullptr;
+    EventTrack track;
+    uint32_t hero = 0;
+    uint32_t heroEntry = 0;
+};
+
+TEST_F(EventCharaCmds, ADeletedCharacterLeavesItsEntryButIsNoCharacterAnyMore) {
+    const EventCommand remove = Cmd("CMND_EV_DELETE_CHARA"_h, {T("hero")});
+    ASSERT_EQ(Run(remove), kEventResultDone);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(hero), nullptr);
+    EXPECT_NE(GetEventObject(player, heroEntry), nullptr);
+    EXPECT_EQ(Run(remove), kEventResultRefused);
+    EXPECT_EQ(Run(Cmd("CMND_EV_ADD_SYNC_TALKER"_h, {T("hero")})), kEventResultRefused);
+}
+
+TEST_F(EventCharaCmds, TalkLayersTakeTheirDefaultsAndTheSyncSlotsClear) {
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_TALK_MOTION"_h, {T("hero"), I(2), T("talk_a"), I(16)})), kEventResultDone);
+    const EV_TALK_CHARA_INFO* talk = player.GetTalkCharas().FindByKey(hero);
+    ASSERT_NE(talk, nullptr);
+    EXPECT_EQ(talk->layers[2].request.motionId, "talk_a"_h);
+    EXPECT_EQ(talk->layers[2].request.flags, 16u);
+    EXPECT_FLOAT_EQ(talk->layers[2].request.blendTime, 0.3f);  // four arguments keep the default
+    EXPECT_FLOAT_EQ(talk->layers[2].request.speed, 1.0f);
+    EXPECT_EQ(Run(Cmd("CMND_EV_SET_TALK_MOTION"_h, {T("hero"), I(4), T("talk_b")})), kEventResultDone);
+    EXPECT_EQ(talk->layers[3].request.motionId, 0u);  // a slot above 3 does nothing
+    ASSERT_EQ(Run(Cmd("CMND_EV_RESET_TALK_MOTION"_h, {T("hero"), I(9)})), kEventResultDone);
+    EXPECT_EQ(talk->layers[2].request.motionId, 0u);
+
+    EXPECT_EQ(Run(Cmd("CMND_EV_ADD_SYNC_TALKER"_h, {T("hero")})), kEventResultDone);
+    EXPECT_EQ(player.GetFacialSyncCount(), 1u);
+    EXPECT_EQ(Run(Cmd("CMND_EV_RESET_SYNC_TALKER"_h, {})), kEventResultDone);
+    EXPECT_EQ(player.GetFacialSyncCount(), 0u);
+}
+
+TEST_F(EventCharaCmds, TheNextMotionIsKeptFromATrackAndEndedByTheDetailedMotion) {
+    ASSERT_TRUE(track.AddCommand(Cmd("CMND_EV_SET_NEXT_MOTION_DETAIL"_h, {T("hero"), T("walk"), I(0), F(0.3f), I(1)})));
+    const EventCommand& stored = *track.GetCommand(0);
+    const uint64_t key = (uint64_t{1} << 32) | heroEntry;
+    EventMotionList& reservations = player.GetCurrentPart().reservations;
+    // Run once outside a track the record would not outlive the call: nothing is kept.
+    EXPECT_EQ(Run(stored), kEventResultDone);
+    EXPECT_EQ(reservations.FindByKey(key), nullptr);
+    EXPECT_EQ(Run(stored, &track), kEventResultDone);
+    const EV_MOT_RESERVE* kept = reservations.FindByKey(key);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->command, &stored);
+    EXPECT_EQ(kept->track, 1);
+    // The detailed motion on that track ends the reservation (without a model it plays nothing).
+    EXPECT_EQ(Run(Cmd("CMND_EV_SET_MOTION_DETAIL"_h, {T("hero"), T("walk"), I(0), F(0.3f), I(1)})), kEventResultDone);
+    EXPECT_EQ(reservations.FindByKey(key), nullptr);
+}
+
+TEST_F(EventCharaCmds, AMotionNotFreedFromTheActionGoesToTheActionsRequest) {
+    MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(hero);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_MOTION"_h, {T("hero"), T("wave"), I(0), F(0.3f), I(0), T("NONE"), T(""), I(0)})),
+              kEventResultDone);
+    EXPECT_EQ(object.drive.motionHash, "wave"_h);
+    EXPECT_EQ(object.drive.motionPending, 1);
+    EXPECT_EQ(Run(Cmd("CMND_EV_SET_MOTION"_h, {T("nobody"), T("wave")})), kEventResultRefused);
+}
+
+TEST_F(EventCharaCmds, FaceAndLookAtRequestsTakeTheirDefaults) {
+    MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(hero);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_FACIAL_MOTION"_h, {T("hero"), T("smile"), F(0.5f)})), kEventResultDone);
+    EXPECT_EQ(object.facial.expression, "smile"_h);
+    EXPECT_FLOAT_EQ(object.facial.blendTime, 0.3f);
+    EXPECT_FLOAT_EQ(object.facial.values[1], 0.5f);  // the rates follow the weight
+    EXPECT_EQ(object.facial.active, 1u);
+
+    // Not built yet: the request waits in the record; a target that is no character sets nothing.
+    MAP_OBJECT_DESC desc;
+    desc.name = "friend";
+    const uint32_t other = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(RegisterEventObject(player, "friend", kEventObjectChara, other, 0), 0u);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("hero"), I(1), T("nobody")})), kEventResultDone);
+    EXPECT_EQ(object.lookAt.mode, 0);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("hero"), I(1), T("friend")})), kEventResultDone);
+    EXPECT_EQ(object.lookAt.mode, 1);
+    EXPECT_EQ(object.lookAt.object, other);
+    EXPECT_EQ(object.lookAt.point, "HEAD"_h);
+    EXPECT_FLOAT_EQ(object.lookAt.wait, -1.0f);
+    EXPECT_EQ(object.lookAtEnabled, 1);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("hero"), I(2), F(1), F(2), F(3), F(0.5f)})), kEventResultDone);
+    EXPECT_FLOAT_EQ(object.lookAt.position.z, 3.0f);
+    EXPECT_FLOAT_EQ(object.lookAt.wait, 0.5f);
+    // Built without a look-at: refused.
+    object.loadState = kMapObjectLoadReady;
+    EXPECT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("hero"), I(0)})), kEventResultRefused);
+}
+
+TEST_F(EventCharaCmds, AMotionFileIsAddedUnderItsIdWithTheNamesFilledInAndReleasedByIt) {
+    MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(hero);
+    auto slotNamed = [&object](const char* path) -> const MAP_OBJECT_RES_SLOT* {
+        for (const MAP_OBJECT_RES_SLOT& slot : object.resources.records)
+            if (slot.word != 0 && std::strcmp(slot.name, path) == 0) return &slot;
+        return nullptr;
+    };
+    ASSERT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), T("ev/<CHARA>/<CUT>.q7pk"), T("m1"), T("c01")})),
+              kEventResultDone);
+    const MAP_OBJECT_RES_SLOT* slot = slotNamed("ev/hero/c01.q7pk");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->pathId, "m1"_h);
+    ASSERT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), T("ev/plain.q7pk"), I(77)})), kEventResultDone);
+    ASSERT_NE(slotNamed("ev/plain.q7pk"), nullptr);
+    EXPECT_EQ(slotNamed("ev/plain.q7pk")->pathId, 77u);
+    // Paths out of the data folders, and the character's own files, are refused.
+    EXPECT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), T("../x.q7pk"), I(1)})), kEventResultRefused);
+    EXPECT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), T("ev/<CUT>.q7pk"), I(1), T("../../x")})),
+              kEventResultRefused);
+    EXPECT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), I(1)})), kEventResultRefused);
+
+    EXPECT_EQ(Run(Cmd("CMND_EV_DELETE_MOTION"_h, {T("hero")})), kEventResultRefused);
+    ASSERT_EQ(Run(Cmd("CMND_EV_DELETE_MOTION"_h, {T("hero"), T("m1")})), kEventResultDone);
+    EXPECT_EQ(slotNamed("ev/hero/c01.q7pk"), nullptr);
+    EXPECT_NE(slotNamed("ev/plain.q7pk"), nullptr);
+}
+
+TEST_F(EventCharaCmds, AFieldCharacterTakenOverKeepsItsStateForThePartsEnd) {
+    const EventCommand take = Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("lead"), T("操作キャラ"), I(3)});
+    EXPECT_EQ(Run(take), kEventResultRefused);  // the part has no environment
+    EventEnvRecord environment{};
+    player.GetCurrentPart().environment = &environment;
+    player.GetCurrentPart().env.kind = 5;
+    EXPECT_EQ(Run(take), kEventResultRefused);
+    player.GetCurrentPart().env.kind = 0;
+    EXPECT_EQ(Run(take), kEventResultRefused);  // no leader yet
+
+    MapObject& leader = *world->GetMapObjects().FindMapObjectByHandle(hero);
+    leader.position = varo::TVector3(4.0f, 0.0f, 2.0f);
+    leader.rotation.y = 1.0f;
+    world->GetControlledPartySlot().objectHandle = hero;
+    // The leader whatever the source.
+    ASSERT_EQ(Run(take), kEventResultDone);
+    const EvObjInfo* info = FindEventObjectByKey(player, "lead"_h);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->target, hero);
+    EXPECT_EQ(info->assigned, 1);
+    EXPECT_EQ(info->saved.positionSaved, 1);
+    EXPECT_FLOAT_EQ(info->saved.position[0], 4.0f);
+    EXPECT_FLOAT_EQ(info->saved.yaw, 1.0f);
+    // By name among the field objects; a source this build does not take refuses.
+    EXPECT_EQ(Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("same"), T("hero")})), kEventResultDone);
+    EXPECT_EQ(FindEventObjectByKey(player, "same"_h)->target, hero);
+    EXPECT_EQ(Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("npc"), T("hero"), I(1)})), kEventResultRefused);
+    player.GetCurrentPart().environment = nullptr;
+}
+
+}  // namespace
+}  // namespace vesk
