@@ -11,32 +11,12 @@
 
 #include "engine/foundation/allocator.h"
 #include "game/field/behavior_world.h"
+#include "bench/support/heap_count.h"
 
 namespace {
 
-std::atomic<uint64_t> g_allocations{0};
 
-class BenchAllocator : public varo::IAllocator {
-public:
-    void* Allocate(varo::ALLOC_REQUEST& r) override {
-        ++g_allocations;
-        return std::aligned_alloc(16, (r.size + 15) & ~uint64_t{15});
-    }
-    uint32_t Free(void* p) override {
-        std::free(p);
-        return 1;
-    }
-    const char* GetName() const override { return "BENCH"; }
-    uintptr_t GetBase() const override { return 0; }
-    uint32_t GetSize() const override { return 0xFFFFFFFFu; }
-    uint32_t GetUsedSize() const override { return 0; }
-    uint32_t GetBlockCount() const override { return 0; }
-    uint32_t GetLargestFree(uint32_t) const override { return 0xFFFFFFFFu; }
-    uint32_t GetReserved1() const override { return 0; }
-    uint32_t GetReserved2() const override { return 0; }
-};
-
-BenchAllocator g_allocator;
+varo::bench::CountingAreaAllocator g_allocator;
 constexpr uint32_t kWalkers = 256;
 
 void BM_BehaviorWorldUpdate(benchmark::State& state) {
@@ -68,13 +48,13 @@ void BM_BehaviorWorldUpdate(benchmark::State& state) {
         world.GetOrAdd<vesk::BEHAVIOR_HOME>(h, vesk::kBehaviorHome);
         world.GetOrAdd<vesk::BEHAVIOR_VISIT>(h, vesk::kBehaviorVisit);
     }
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = varo::bench::g_areaAllocations.load();
     for (auto _ : state) {
         world.Update(1.0f / 60.0f);
         world.DispatchCommands();
     }
     state.counters["allocations_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(varo::bench::g_areaAllocations.load() - before) / static_cast<double>(state.iterations());
     vesk::SetBehaviorWorld(previous);
     world.Release();
     varo::ResetAllAllocators();

@@ -8,6 +8,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
+#include "bench/support/heap_count.h"
 
 namespace {
 
@@ -15,26 +16,7 @@ constexpr int kCount = 10000;
 constexpr uint8_t kArea = 15;
 
 // A malloc-backed area for the benchmark.
-class BenchAllocator : public varo::IAllocator {
-public:
-    void* Allocate(varo::ALLOC_REQUEST& r) override {
-        return std::aligned_alloc(16, (r.size + 15) & ~uint64_t{15});
-    }
-    uint32_t Free(void* p) override {
-        std::free(p);
-        return 1;
-    }
-    const char* GetName() const override { return "BENCH"; }
-    uintptr_t GetBase() const override { return 0; }
-    uint32_t GetSize() const override { return 0xFFFFFFFFu; }
-    uint32_t GetUsedSize() const override { return 0; }
-    uint32_t GetBlockCount() const override { return 0; }
-    uint32_t GetLargestFree(uint32_t) const override { return 0xFFFFFFFFu; }
-    uint32_t GetReserved1() const override { return 0; }
-    uint32_t GetReserved2() const override { return 0; }
-};
-
-BenchAllocator g_allocator;
+varo::bench::CountingAreaAllocator g_allocator;
 
 struct AreaScope {
     AreaScope() {

@@ -15,32 +15,12 @@
 #include "engine/foundation/hash.h"
 #include "engine/script/global_property_list.h"
 #include "game/object/property_values.h"
+#include "bench/support/heap_count.h"
 
 namespace {
 
-std::atomic<uint64_t> g_allocations{0};
 
-class BenchAllocator : public varo::IAllocator {
-public:
-    void* Allocate(varo::ALLOC_REQUEST& r) override {
-        ++g_allocations;
-        return std::aligned_alloc(16, (r.size + 15) & ~uint64_t{15});
-    }
-    uint32_t Free(void* p) override {
-        std::free(p);
-        return 1;
-    }
-    const char* GetName() const override { return "BENCH"; }
-    uintptr_t GetBase() const override { return 0; }
-    uint32_t GetSize() const override { return 0xFFFFFFFFu; }
-    uint32_t GetUsedSize() const override { return 0; }
-    uint32_t GetBlockCount() const override { return 0; }
-    uint32_t GetLargestFree(uint32_t) const override { return 0xFFFFFFFFu; }
-    uint32_t GetReserved1() const override { return 0; }
-    uint32_t GetReserved2() const override { return 0; }
-};
-
-BenchAllocator g_allocator;
+varo::bench::CountingAreaAllocator g_allocator;
 constexpr uint32_t kValues = 64;
 
 // 64 name hashes, and the order the benchmarks visit them in.
@@ -119,12 +99,12 @@ void BM_GlobalPropertyFind(benchmark::State& state) {
         return;
     }
     const varo::GlobalPropertyList& list = *varo::GetGlobalPropertyList();
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = varo::bench::g_areaAllocations.load();
     for (auto _ : state) {
         for (uint32_t name : visits) benchmark::DoNotOptimize(list.Get(name));
     }
     const auto finds = static_cast<double>(state.iterations()) * kValues;
-    state.counters["allocations_per_find"] = static_cast<double>(g_allocations.load() - before) / finds;
+    state.counters["allocations_per_find"] = static_cast<double>(varo::bench::g_areaAllocations.load() - before) / finds;
     state.SetItemsProcessed(state.iterations() * kValues);
     varo::ReleaseGlobalPropertyList();
 }

@@ -24,32 +24,12 @@
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
 #include "game/model/model_controller.h"
+#include "bench/support/heap_count.h"
 
 namespace {
 
-std::atomic<uint64_t> g_allocations{0};
 
-class BenchAllocator : public varo::IAllocator {
-public:
-    void* Allocate(varo::ALLOC_REQUEST& r) override {
-        ++g_allocations;
-        return std::aligned_alloc(16, (r.size + 15) & ~uint64_t{15});
-    }
-    uint32_t Free(void* p) override {
-        std::free(p);
-        return 1;
-    }
-    const char* GetName() const override { return "BENCH"; }
-    uintptr_t GetBase() const override { return 0; }
-    uint32_t GetSize() const override { return 0xFFFFFFFFu; }
-    uint32_t GetUsedSize() const override { return 0; }
-    uint32_t GetBlockCount() const override { return 0; }
-    uint32_t GetLargestFree(uint32_t) const override { return 0xFFFFFFFFu; }
-    uint32_t GetReserved1() const override { return 0; }
-    uint32_t GetReserved2() const override { return 0; }
-};
-
-BenchAllocator g_allocator;
+varo::bench::CountingAreaAllocator g_allocator;
 constexpr uint32_t kRecords = 512;
 
 // 512 built records of a world: each a model object of the world's model controller with its
@@ -129,13 +109,13 @@ void BM_MapObjectUpdate512(benchmark::State& state) {
     vesk::CMapObjectManager& objects = field.world->GetMapObjects();
     vesk::MapTables& maps = field.world->GetMapTables();
     vesk::UpdateFieldCharacters(objects, maps, frame);  // the first frame settles the flags
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = varo::bench::g_areaAllocations.load();
     for (auto _ : state) {
         vesk::UpdateFieldCharacters(objects, maps, frame);
         benchmark::ClobberMemory();
     }
     state.counters["allocations_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(varo::bench::g_areaAllocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MapObjectUpdate512);
 

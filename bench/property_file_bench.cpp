@@ -10,29 +10,11 @@
 #include "engine/foundation/allocator.h"
 #include "engine/object/property_file.h"
 #include "tools/cfgwriter/writer.h"
+#include "bench/support/heap_count.h"
 
 namespace {
 
 using namespace varo;
-
-class BenchAllocator : public IAllocator {
-public:
-    void* Allocate(ALLOC_REQUEST& request) override {
-        return std::aligned_alloc(16, (request.size + 15) / 16 * 16);
-    }
-    uint32_t Free(void* pointer) override {
-        std::free(pointer);
-        return 1;
-    }
-    const char* GetName() const override { return "BENCH"; }
-    uintptr_t GetBase() const override { return 0; }
-    uint32_t GetSize() const override { return 0xFFFFFFFFu; }
-    uint32_t GetUsedSize() const override { return 0; }
-    uint32_t GetBlockCount() const override { return 0; }
-    uint32_t GetLargestFree(uint32_t) const override { return 0xFFFFFFFFu; }
-    uint32_t GetReserved1() const override { return 0; }
-    uint32_t GetReserved2() const override { return 0; }
-};
 
 constexpr uint8_t kArea = 37;
 
@@ -53,7 +35,7 @@ std::vector<uint8_t> GroupFile(uint32_t groups, bool nested) {
 }
 
 void LoadGroups(benchmark::State& state, bool nested) {
-    BenchAllocator alloc;
+    varo::bench::CountingAreaAllocator alloc;
     IAllocator* entries[kAreaCount] = {};
     entries[kArea] = &alloc;
     InstallAllocatorTable(entries);

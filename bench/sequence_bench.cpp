@@ -11,31 +11,13 @@
 #include "engine/foundation/hash.h"
 #include "engine/script/sequence_runner.h"
 #include "tests/engine/script/sequence_asm.h"
+#include "bench/support/heap_count.h"
 
 namespace {
 
 using namespace varo;
 
 // A plain malloc area for the frames.
-class BenchAllocator : public IAllocator {
-public:
-    void* Allocate(ALLOC_REQUEST& request) override {
-        return std::aligned_alloc(16, (request.size + 15) / 16 * 16);
-    }
-    uint32_t Free(void* pointer) override {
-        std::free(pointer);
-        return 1;
-    }
-    const char* GetName() const override { return "BENCH"; }
-    uintptr_t GetBase() const override { return 0; }
-    uint32_t GetSize() const override { return 0xFFFFFFFFu; }
-    uint32_t GetUsedSize() const override { return 0; }
-    uint32_t GetBlockCount() const override { return 0; }
-    uint32_t GetLargestFree(uint32_t) const override { return 0xFFFFFFFFu; }
-    uint32_t GetReserved1() const override { return 0; }
-    uint32_t GetReserved2() const override { return 0; }
-};
-
 using test::AFlt;
 using test::AInt;
 using test::ARef;
@@ -44,7 +26,7 @@ constexpr int kIterations = 250;  // 4 commands each, plus 2 set-up steps and th
 constexpr int kSteps = kIterations * 4 + 3;
 
 void BM_SequenceThousandSteps(benchmark::State& state) {
-    BenchAllocator alloc;
+    varo::bench::CountingAreaAllocator alloc;
     IAllocator* entries[kAreaCount] = {};
     entries[kAreaConstant] = &alloc;
     entries[kAreaTemporary] = &alloc;

@@ -59,7 +59,8 @@ class CountingAreaAllocator : public IAllocator {
 public:
     void* Allocate(ALLOC_REQUEST& r) override {
         g_areaAllocations.fetch_add(1, std::memory_order_relaxed);
-        return std::aligned_alloc(16, (r.size + 15) & ~uint64_t{15});
+        const uint64_t alignment = r.alignment > 16 ? r.alignment : 16;
+        return std::aligned_alloc(alignment, (r.size + alignment - 1) & ~(alignment - 1));
     }
     uint32_t Free(void* p) override {
         std::free(p);
