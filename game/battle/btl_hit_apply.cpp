@@ -401,6 +401,8 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     // Death (commands carry no death delay yet, so a self-destruct dies at once too).
     if ((data->hp == 0 || r.selfDestruct != 0) && target->dead == 0 && target->dying == 0) {
         target->dead = 1;
+        // The announce log names a fallen party member.
+        if (partyTarget) PushWorldInfoMessage(0, "sysmes_announce_log_death"_h, target->charaId);
         if (enemyTarget) ++manager.enemiesDefeated;
         WatchOrbDefeat(manager, data, enemyTarget, cmdHash, block.kinds.attackKind);
         HandleBtlCharaDeath(manager, *target, attacker, r, hit.cmdHandle);
