@@ -340,4 +340,22 @@ TEST_F(BtlStatusEffectsTest, TheStatus64StepDoublesPartDamageOnItsTargetAndRepor
 }
 
 }  // namespace
+TEST_F(BtlStatusEffectsTest, DodivStagesMarkTheirStageAndLeaveDamageWithoutTechniques) {
+    struct Case {
+        int32_t stage;
+        uint8_t marked;
+    };
+    for (const Case c : {Case{1, 1}, Case{99, 1}, Case{100, 2}, Case{200, 0}, Case{150, 0}, Case{0, 0}}) {
+        BtlCmdSteffRecord entry = SteffEntry({c.stage});
+        BTL_DAMAGE_RESULT r;
+        r.hpDamage = 300;
+        context.entry = &entry;
+        BtlStDodiv01Attack(&r, &context);
+        EXPECT_EQ(r.dodivStage, c.marked) << c.stage;  // stage 3 needs a running dodiv finish
+        EXPECT_EQ(r.hpDamage, 300) << c.stage;
+        EXPECT_EQ(r.critical, 0) << c.stage;
+    }
+    EXPECT_NE(FindBattleSteffHandler(varo::ConstCrc32("BtlStDodiv01Attack")), nullptr);
+}
+
 }  // namespace vesk
