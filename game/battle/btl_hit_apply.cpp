@@ -11,6 +11,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_avoid_counter.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_defeat.h"
 #include "game/battle/btl_orb_watch.h"
@@ -450,6 +451,10 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     reaction.targetData = data;
     reaction.attr = attr;
     reaction.cmdHash = cmdHash;
+    // A summoner broken in its charge shows the summon's own break effect.
+    if (const BTL_CMD_INFO* running = manager.GetCmdInfo(GetBtlCharaRunningCmd(manager, target->inUse))) {
+        reaction.targetCmdHash = running->cmdId;
+    }
     reaction.actions = &actions;
     for (int i = 0; i < 3; ++i) reaction.contact[i] = contact[i];
     reaction.partyWiped = wiped ? 1 : 0;
@@ -487,7 +492,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         target->breakGauge = left > 0.0f ? left : 0.0f;
     }
     // 36. Absorbs go to the attacker's running command.
-    ApplyBtlAbsorb(manager, r, attacker, hit.cmdHandle);
+    ApplyBtlAbsorb(manager, r, attacker, target, hit.cmdHandle);
 }
 
 }  // namespace vesk

@@ -378,8 +378,11 @@ TEST(BtlHitApplyRules, HpFloorAndAFullReactionQueue) {
     for (uint32_t i = 0; i < BTL_REACTION_QUEUE::kCapacity; ++i) EXPECT_TRUE(QueueBtlReactionRequest(queue, {}));
     EXPECT_FALSE(QueueBtlReactionRequest(queue, {}));
     EXPECT_EQ(queue.count, BTL_REACTION_QUEUE::kCapacity);
-    EXPECT_TRUE(IsSummonChargeCmd("ce2xxxx_samon_charge_B7"_h));
-    EXPECT_FALSE(IsSummonChargeCmd("ce2xxxx_samon_charge_D1"_h));
+    for (uint32_t hash : {"ce2xxxx_samon_start"_h, "ce2xxxx_samon_charge_A1"_h, "ce2xxxx_samon_charge_B7"_h,
+                          "ce2xxxx_samon_charge_C8"_h}) {
+        EXPECT_TRUE(IsSummonChargeCmd(hash)) << hash;
+    }
+    for (uint32_t hash : {"ce2xxxx_samon_charge_D1"_h, "ce2xxxx_samon_charge_C9"_h, 0u}) EXPECT_FALSE(IsSummonChargeCmd(hash));
 }
 
 }  // namespace

@@ -303,13 +303,13 @@ TEST_F(BtlStatusEffectsTest, AbsorbsGoToTheRunningCommandAndMpOnlyForEnemies) {
     r.hpAbsorbRate = 40;
     r.mpAbsorbRate = 7;
     BtlCharaWork& enemy = *manager->GetChara(attacker);
-    ApplyBtlAbsorb(*manager, r, &enemy, cmd.handle);
+    ApplyBtlAbsorb(*manager, r, &enemy, &Target(), cmd.handle);
     EXPECT_EQ(cmd.hpTotal, 40);
     EXPECT_EQ(cmd.mpTotal, 7);
-    ApplyBtlAbsorb(*manager, r, &Target(), cmd.handle);  // a party attacker
+    ApplyBtlAbsorb(*manager, r, &Target(), &enemy, cmd.handle);  // a party attacker
     EXPECT_EQ(cmd.hpTotal, 80);
     EXPECT_EQ(cmd.mpTotal, 7);
-    ApplyBtlAbsorb(*manager, r, &enemy, 0x20003);  // a stale command: nothing
+    ApplyBtlAbsorb(*manager, r, &enemy, &Target(), 0x20003);  // a stale command: nothing
     EXPECT_EQ(cmd.hpTotal, 80);
     // The absorb handlers only mark the rates.
     const BtlCmdSteffRecord entry = SteffEntry({25, 2});
