@@ -382,7 +382,9 @@ TEST(BtlHitApplyRules, HpFloorAndAFullReactionQueue) {
                           "ce2xxxx_samon_charge_C8"_h}) {
         EXPECT_TRUE(IsSummonChargeCmd(hash)) << hash;
     }
-    for (uint32_t hash : {"ce2xxxx_samon_charge_D1"_h, "ce2xxxx_samon_charge_C9"_h, 0u}) EXPECT_FALSE(IsSummonChargeCmd(hash));
+    for (uint32_t hash : {"ce2xxxx_samon_charge_D1"_h.value, "ce2xxxx_samon_charge_C9"_h.value, 0u}) {
+        EXPECT_FALSE(IsSummonChargeCmd(hash));
+    }
 }
 
 }  // namespace
