@@ -10,6 +10,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_orb_watch.h"
 #include "game/data/battle_add_status.h"
@@ -210,6 +211,7 @@ int32_t BtlStEffHpDamageRate(void* result, const void* context) {
     if (c.targetData == nullptr || c.block == nullptr) return 1;
     const float rate = c.block->damageRateOverride > 0.0f ? c.block->damageRateOverride : static_cast<float>(P(c, 1));
     r.hpDamage += TruncDamage(static_cast<float>(c.targetData->maxHp) * rate * 0.01f);
+    if (c.partFlag != 0 && c.part != nullptr) r.partDamage += TruncDamage(static_cast<float>(c.part->maxHp) * rate * 0.01f);
     r.element = SteffElement(*c.block);
     r.hpComputed = 1;
     return 1;
@@ -228,7 +230,11 @@ int32_t BtlStEffHpHealRate(void* result, const void* context) {
     if (!SteffAlive(c)) return 1;
     const float override = c.block != nullptr ? c.block->healRateOverride : 0.0f;
     const float rate = (override > 0.0f ? override : static_cast<float>(P(c, 1))) * 0.01f;
-    if (c.partFlag == 0) r.hpDamage -= TruncDamage(static_cast<float>(c.targetData->maxHp) * rate * SteffFunyaHealRate(c));
+    if (c.partFlag != 0) {
+        if (c.part != nullptr) r.partDamage -= TruncDamage(static_cast<float>(c.part->maxHp) * rate);
+    } else {
+        r.hpDamage -= TruncDamage(static_cast<float>(c.targetData->maxHp) * rate * SteffFunyaHealRate(c));
+    }
     r.heal = 1;
     return 1;
 }

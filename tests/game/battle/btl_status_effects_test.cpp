@@ -13,6 +13,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_steal.h"
 #include "game/data/battle_add_status.h"
@@ -356,6 +357,23 @@ TEST_F(BtlStatusEffectsTest, DodivStagesMarkTheirStageAndLeaveDamageWithoutTechn
         EXPECT_EQ(r.critical, 0) << c.stage;
     }
     EXPECT_NE(FindBattleSteffHandler(varo::ConstCrc32("BtlStDodiv01Attack")), nullptr);
+}
+
+TEST_F(BtlStatusEffectsTest, RateHandlersOnAPartTakeThePartsShare) {
+    CBattleCharaPartData part;
+    part.maxHp = 500;
+    context.part = &part;
+    context.partFlag = 1;
+    const BtlCmdSteffRecord entry = SteffEntry({0, 10});
+    const BTL_DAMAGE_RESULT hurt = Run(&BtlStEffHpDamageRate, entry);
+    EXPECT_EQ(hurt.hpDamage, 100);  // 10 % of the body's 1000 as well
+    EXPECT_EQ(hurt.partDamage, 50);
+    const BTL_DAMAGE_RESULT healed = Run(&BtlStEffHpHealRate, entry);
+    EXPECT_EQ(healed.hpDamage, 0);  // a part heal leaves the body alone
+    // The rate is taken as a fraction first: 10 x 0.01f lies just below 0.1 in single precision,
+    // so 500 x it truncates to 49.
+    EXPECT_EQ(healed.partDamage, -49);
+    EXPECT_EQ(healed.heal, 1);
 }
 
 }  // namespace vesk
