@@ -74,6 +74,9 @@ public:
     uint8_t mainPart = 0;
     uint8_t breakable = 1;
     float damageRate = 1.0f;
+    // What kind of part it is within its group (1 carries the character in the air, 4 stands on
+    // the ground, 0 holds it down); a boss falls the way its last broken kind lets it.
+    uint8_t category = 0;
     // Its resistance in percent to elements 0-5 (100 and above: immune to that element).
     uint8_t elementResist[6] = {};
 };

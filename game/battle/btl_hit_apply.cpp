@@ -11,6 +11,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_avoid_counter.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_defeat.h"
@@ -129,6 +130,26 @@ void CompleteHitReaction(BTL_REACTION_REQUEST& q, const BTL_DAMAGE_RESULT& r, co
         q.level = 4;
         q.deathKnockUp = 1;
     }
+}
+
+// The fall of a boss whose part broke: once every part of one kind in the broken part's group is
+// broken it drops as that kind says (air parts first, then ground, then down parts); 0 while
+// each kind keeps a whole part.
+uint32_t BrokenPartGroupFall(CBattleManager& manager, uint32_t owner, const CBattleCharaPartData& broken) {
+    static constexpr struct {
+        uint8_t category;
+        uint32_t name;
+    } kFalls[] = {{1, "all_air_parts"_h}, {4, "all_ground_parts"_h}, {0, "all_down_parts"_h}};
+    for (const auto& fall : kFalls) {
+        uint32_t parts = 0, whole = 0;
+        for (CBattleCharaPartData* p = manager.m_partList.First(owner); p != nullptr; p = manager.m_partList.Next(p)) {
+            if (p->phaseGroup != broken.phaseGroup || p->category != fall.category) continue;
+            ++parts;
+            if (p->broken == 0) ++whole;
+        }
+        if (parts != 0 && whole == 0) return fall.name;
+    }
+    return 0;
 }
 
 // A blow on a Funya goes to the Funya event queue (kind 3) when it carries a power or an element.
@@ -462,6 +483,16 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     request.partId = hit.targetSub;
     BuildBtlReactionRequest(r, reaction, request, target);
     CompleteHitReaction(request, r, hit, attacker, *target);
+    if (r.specialTarget != 0 && r.partBroken != 0) {
+        uint8_t brokenFlag = 0;
+        if (const CBattleCharaPartData* broken = FindBtlHitPart(manager, *target, hit.targetSub, &brokenFlag)) {
+            if (const uint32_t fall = BrokenPartGroupFall(manager, target->inUse, *broken)) {
+                request.partCategory = fall;
+                request.level = 4;
+                request.directionKind = 1;
+            }
+        }
+    }
     QueueBtlReactionRequest(queue, request);
     // 28. On the harder difficulties a heavy reaction leaves the down bonus status.
     const CGDDPlayData* play = GetPlayData();

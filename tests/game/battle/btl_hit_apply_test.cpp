@@ -522,6 +522,32 @@ TEST_F(BtlHitApplyTest, APartHitWearsThePartDownAndBreaksItAndAMiasmaPhaseTakesI
 }
 
 
+TEST_F(BtlHitApplyTest, TheArmouredBossFallsTheWayItsLastBrokenKindOfPartLetsIt) {
+    Data(2).paramHash = "para_cb00320"_h;
+    auto part = [&](uint32_t id, uint8_t category, int32_t hp) {
+        CBattleCharaPartData* p = manager->m_partList.Add(target);
+        p->partId = id;
+        p->partFlags = kBtlPartHitsArePartHits;
+        p->alwaysActive = 1;
+        p->category = category;
+        p->hp = p->maxHp = hp;
+        return p;
+    };
+    part("wing_l"_h, 1, 100)->broken = 1;
+    part("wing_r"_h, 1, 100);
+    part("leg"_h, 4, 5000);
+    const BTL_REACTION_QUEUE& queue = manager->m_reactionQueues[target & 0xFFFFu];
+    hit.targetSub = "leg"_h;
+    Apply();  // a whole leg: no fall
+    ASSERT_GT(queue.count, 0u);
+    EXPECT_EQ(queue.requests[queue.count - 1].partCategory, 0u);
+    hit.targetSub = "wing_r"_h;
+    Apply();  // the last wing breaks
+    ASSERT_GT(queue.count, 0u);
+    EXPECT_EQ(queue.requests[queue.count - 1].partCategory, static_cast<uint32_t>("all_air_parts"_h));
+    EXPECT_EQ(queue.requests[queue.count - 1].level, 4);
+}
+
 TEST_F(BtlHitApplyTest, PartFlagsDecideThePartDamageAndTheShareOfTheBodyDamage) {
     struct Case {
         const char* name;
