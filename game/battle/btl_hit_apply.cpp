@@ -2,6 +2,8 @@
 #include "game/battle/btl_hit_apply.h"
 
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
@@ -99,6 +101,13 @@ const MapObject* FindHitChara(const BtlCharaWork* chara) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr || chara == nullptr || chara->objectHandle == 0) return nullptr;
     return world->GetMapObjects().FindMapObjectByHandle(chara->objectHandle);
+}
+
+// Whether the character's field object shows the model of the name (by its model id or file).
+bool IsHitCharaModel(const BtlCharaWork* chara, uint32_t modelHash) {
+    const MapObject* object = FindHitChara(chara);
+    if (object == nullptr) return false;
+    return object->modelId == modelHash || (object->modelFile[0] != '\0' && varo::HashName(std::string_view(object->modelFile, strnlen(object->modelFile, MapObject::kModelFileSize))) == modelHash);
 }
 
 // The direction, knock-up and break rules the hit application adds to a built request.
@@ -386,7 +395,9 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     if (newHp < 2 && r.hpDamage > 0) {
         const bool bossTick = (target->sideFlags & (kBtlSideBoss | kBtlSideMidRank)) != 0 &&
                               (IsPoisonTick(cmdHash) || cmdHash == "slip_damage_fire"_h);
-        const bool keep = target->cannotDie != 0 || bossTick || (target->playerOnlyKill != 0 && !controlledAttacker) ||
+        // The core guardian falls only to a blow on its core.
+        const bool coreGuard = IsHitCharaModel(attacker, "cb00010"_h) && hit.targetSub != "hit_core"_h;
+        const bool keep = target->cannotDie != 0 || coreGuard || bossTick || (target->playerOnlyKill != 0 && !controlledAttacker) ||
                           ((target->sideFlags & 0x0Bu) != 0 && target->mayDie == 0);
         if (keep) {
             newHp = 1;
