@@ -317,6 +317,13 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     effect.target = target;
     effect.targetData = data;
     effect.attr = attr;
+    // A target hard against the blow: braced against contact blows (status 22), or curled into a
+    // sphere against a shot.
+    effect.hardHit = computed != 0 && ((HitTargetHas(data, 22) && GetAttackKind(block.steffs) == 1) ||
+                                       (block.kinds.attackKind == 2 && block.kinds.secondKind == 1 &&
+                                        target->fpMode == "SPHERE_MODE"_h))
+                         ? 1
+                         : 0;
     for (int i = 0; i < 3; ++i) {
         effect.contact[i] = contact[i];
         effect.second[i] = hit.hitPos[i];

@@ -548,6 +548,16 @@ TEST_F(BtlHitApplyTest, TheArmouredBossFallsTheWayItsLastBrokenKindOfPartLetsIt)
     EXPECT_EQ(queue.requests[queue.count - 1].level, 4);
 }
 
+TEST_F(BtlHitApplyTest, AShotOnASphereShowsTheHardHitAndHurtsNothing) {
+    Work(target).fpMode = "SPHERE_MODE"_h;
+    hit.hitParam.kinds.attackKind = 2;
+    hit.hitParam.kinds.secondKind = 1;
+    GetBtlEffectLog() = BTL_EFFECT_LOG{};
+    Apply();
+    EXPECT_TRUE(BtlEffectLogHas("default_status_hard_hit"_h));
+    EXPECT_EQ(Data(2).hp, 1000u);
+}
+
 TEST_F(BtlHitApplyTest, PartFlagsDecideThePartDamageAndTheShareOfTheBodyDamage) {
     struct Case {
         const char* name;
