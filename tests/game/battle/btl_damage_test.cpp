@@ -165,6 +165,15 @@ TEST_F(BtlDamageTest, TheFormulaAndTheModifierChainTruncateInTheirOrder) {
              t.AttackerData().stats[5] = 50;
          },
          2076, 0, 0},
+        // trunc(trunc(2967 x 0.7) x 1.5) = 3114, where one truncation at the end would give 3115.
+        {"a critical on a party member truncates after each rate",
+         [](BtlDamageTest& t) {
+             std::swap(t.hit.attacker, t.hit.targetId);
+             t.entry.byteValue = 3;
+             t.AttackerData().stats[5] = 50;
+             t.block.forcedCritical = 1;
+         },
+         3114, 1, 0},
         {"scaled by 0.5", [](BtlDamageTest& t) {
              t.block.scaleEnabled = 1;
              t.block.scale = 0.5f;
