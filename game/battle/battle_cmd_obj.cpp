@@ -3,6 +3,7 @@
 // search handle, so a model that went away reads as missing, never as a dangling pointer.
 #include "game/battle/battle_cmd_obj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -22,6 +23,9 @@
 #include "game/battle/cmd_obj_contact.h"
 #include "game/battle/cmd_obj_model.h"
 #include "game/collision/col_collection.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/loaded_table.h"
+#include "game/map/map_wind_manager.h"
 
 namespace vesk {
 namespace battle_cmd_obj_detail {
@@ -464,6 +468,44 @@ void UpdateAllCmdObjHitWindows(CBattleManager& manager) {
     }
 }
 
+bool UpdateCmdObjWind(CBattleManager& manager, const BTL_CMD_OBJ& object) {
+    if (object.active == 0 || object.hitColKey == 0) return false;
+    const GDSBattleCmd* commands = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    const uint32_t cmdId = object.cmdId;
+    const BtlCmdRecord* cmd = commands != nullptr ? commands->FindBattleCmdRecord(cmdId) : nullptr;
+    const float strength = cmd != nullptr ? cmd->value11 : 0.0f;
+    if (!(strength > 0.0f)) return false;
+    const COL_INFO* shape = manager.m_colList.FindEntry(object.hitColKey);
+    if (shape == nullptr) return false;
+    const float* p = shape->params;
+    float size = 0.0f, height = 0.0f;
+    switch (shape->shapeKind) {
+    case 1: size = height = p[0]; break;
+    case 3: case 4: case 8: size = std::max(p[0], p[1]); height = p[1]; break;
+    case 6: size = p[0]; height = p[3]; break;
+    case 2: case 5: case 7: size = p[0]; height = p[2]; break;
+    default: return false;
+    }
+    if (size == 0.0f) return false;
+    const float falloff = cmd->value12 == -1.0f ? 0.4f : cmd->value12;
+    const uint32_t key = MakeCmdObjKey("wind_%08x", object.key);
+    const varo::TVector3 position(shape->transform.m[0][3], shape->transform.m[1][3], shape->transform.m[2][3]);
+    // A moving source is refreshed in place (which also restarts its short life); a new one lives
+    // half a second unless the object keeps it up.
+    if (CMapWindManager::SETTING_WIND_INFO* wind = CMapWindManager::FindWind(key)) {
+        CMapWindManager::UpdateWind(key, position, falloff);
+        wind->strength = strength;
+        return true;
+    }
+    CMapWindManager::WIND_SETTING setting;
+    setting.extent[0] = setting.extent[2] = 1.5f * size;
+    setting.extent[1] = 1.5f * height;
+    setting.strength = strength;
+    setting.kind = 1;
+    setting.flags = kCmdObjWindFlags;
+    return CMapWindManager::AddWind(setting, key, position, falloff, 0.5f);
+}
+
 void UpdateCmdObjs(CBattleManager& manager, float dt) {
     CBtlCmdObjList& list = manager.m_cmdObjList;
     for (BTL_CMD_OBJ* o = list.First(); o != nullptr;) {
@@ -499,6 +541,7 @@ void UpdateCmdObjs(CBattleManager& manager, float dt) {
             while (next != nullptr && next->key == key) next = list.Next(next);
             manager.DeleteCmdObjsAndHits(key);
         } else {
+            UpdateCmdObjWind(manager, *o);
             UpdateCmdObjCollision(manager, *o);
         }
         o = next;

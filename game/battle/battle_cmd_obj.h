@@ -260,6 +260,12 @@ BTL_CMD_OBJ* SpawnBtlCmdObj(CBattleManager& manager, const BTL_CMD_OBJ_REQ& requ
 
 // The per-frame update of every object (the battle frame's command-object pass).
 void UpdateCmdObjs(CBattleManager& manager, float dt);
+// The wind an active object blows around its first hit shape while its command record has a
+// positive wind strength (value 11; value 12 the falloff, -1 for 0.4): the source "wind_%08x" of
+// the object's key is made or moved, sized 1.5 times the shape, and fades half a second after the
+// object stops keeping it up. False when no wind was made or moved.
+inline constexpr uint8_t kCmdObjWindFlags = 1;
+bool UpdateCmdObjWind(CBattleManager& manager, const BTL_CMD_OBJ& object);
 // The motion hit windows of one object and of every object.
 void UpdateCmdObjHitWindows(CBattleManager& manager, BTL_CMD_OBJ& object);
 void UpdateAllCmdObjHitWindows(CBattleManager& manager);

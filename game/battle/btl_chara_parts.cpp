@@ -1,6 +1,8 @@
 // Battle character parts and their collision entries.
 #include "game/battle/btl_chara_parts.h"
 
+#include <algorithm>
+
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
@@ -12,6 +14,15 @@
 #include "game/world/map_object.h"
 
 namespace vesk {
+
+uint32_t GetPartElementResist(const CBattleCharaPartData& part, uint8_t element) {
+    return element < 6 ? std::min<uint32_t>(part.elementResist[element], 100u) : 0u;
+}
+
+float GetPartElementDamageRate(const CBattleCharaPartData& part, uint8_t element) {
+    if (element >= 6) return 1.0f;
+    return static_cast<float>(100u - GetPartElementResist(part, element)) * 0.01f;
+}
 
 CBattleCharaPartData* CBtlCharaPartList::Add(uint32_t owner) {
     if (owner == 0 || m_count >= kCapacity) return nullptr;

@@ -74,7 +74,18 @@ public:
     uint8_t mainPart = 0;
     uint8_t breakable = 1;
     float damageRate = 1.0f;
+    // What kind of part it is within its group (1 carries the character in the air, 4 stands on
+    // the ground, 0 holds it down); a boss falls the way its last broken kind lets it.
+    uint8_t category = 0;
+    // Its resistance in percent to elements 0-5 (100 and above: immune to that element).
+    uint8_t elementResist[6] = {};
 };
+
+// The share of part damage an element deals to the part: (100 - resist) percent for elements
+// 0-5, in full for any other element.
+float GetPartElementDamageRate(const CBattleCharaPartData& part, uint8_t element);
+// The part's resistance to an element, at most 100; 0 for an element outside 0-5.
+uint32_t GetPartElementResist(const CBattleCharaPartData& part, uint8_t element);
 
 // Part flags: damage never breaks it by its HP alone, breaks again, every hit takes 1 part HP,
 // hits on it are part hits, a part other than a main one takes no part damage, the body damage

@@ -13,6 +13,7 @@
 #include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_passives.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_status_effects.h"
@@ -80,11 +81,6 @@ uint8_t AttackKind(const BtlHitParam& block) {
     return block.kinds.attackKind;
 }
 
-// The effect entry's attack kind: the first parameter's low byte for entries 1000 and 1022.
-uint8_t GetSteffAttackKind(const BtlCmdSteffRecord* entry) {
-    if (entry == nullptr || (entry->steffId != 1000 && entry->steffId != 1022)) return 0;
-    return static_cast<uint8_t>(ReadSteffParamInt(*entry, 0) & 0xFF);
-}
 
 // What a struck part does to the numbers: armour parts take no part damage and never break,
 // scaling parts let a share of the body damage through, and a hit that would empty the part
@@ -100,6 +96,7 @@ void ApplyDamagePartRules(BTL_DAMAGE_RESULT& r, BtlCharaWork& target, const BtlC
         r.hpDamage = TruncDamage(static_cast<float>(r.hpDamage) * part.damageRate);
     }
     if (r.hpDamage < 1) r.hpDamage = 1;
+    r.partDamage = TruncDamage(static_cast<float>(r.partDamage) * GetPartElementDamageRate(part, r.element));
     mayBreak = mayBreak && part.breakable != 0 && (part.broken == 0 || (part.partFlags & kBtlPartRebreaks) != 0);
     if ((part.partFlags & kBtlPartOneAtATime) != 0) r.partDamage = 1;
     if (target.dead != 0 || target.dying != 0 || !mayBreak || r.partDamage < part.hp ||
@@ -113,9 +110,59 @@ void ApplyDamagePartRules(BTL_DAMAGE_RESULT& r, BtlCharaWork& target, const BtlC
     }
 }
 
+// The armoured boss of "para_cb00320": while it holds status 59 only its special shots get
+// through, and a special shot on its main part (or in that state) lands as a weak-point hit.
+void ApplySpecialShotRule(BTL_DAMAGE_RESULT& r, const BTL_HIT_SUBJECT& hit, const BTL_STEFF_CONTEXT& c,
+                          const BTL_HIT_ATTR* attr) {
+    if (c.targetData == nullptr) return;
+    const uint32_t param = c.targetData->paramHash;
+    if (param != "para_cb00320"_h && param != "para_cb00320_boss"_h) return;
+    r.specialTarget = 1;
+    const bool specialShot = hit.cmdHash == "sp_fac_cb00320_01"_h || hit.cmdHash == "co00040_shot01"_h;
+    const bool mainPartHit =
+        c.part != nullptr && (c.part->active != 0 || c.part->alwaysActive != 0) && c.part->mainPart != 0;
+    if (TargetHasStatus(c.targetData, 59)) {
+        r.specialState = 1;
+        if (!specialShot) {
+            r.hpDamage = 0;
+            r.mpDamage = 0;
+            r.partDamage = 0;
+            r.reactValue = 0;
+            for (uint8_t& margin : r.reactionMargin) margin = 0;
+            r.reactionLevel = 0;
+            r.addStatusId = 0;
+            r.delStatusId = 0;
+            r.knockdown = 0;
+            r.critical = 0;
+            r.lethal = 0;
+            r.guarded = 1;
+            r.noReaction = 1;
+        }
+    }
+    if (specialShot && (mainPartHit || r.specialState != 0)) {
+        const float multiplier = attr != nullptr ? static_cast<float>(attr->damageMultiplier) : 0.0f;
+        r.hpDamage = TruncDamage(static_cast<float>(r.hpDamage) * multiplier);
+        r.partDamage = TruncDamage(static_cast<float>(r.partDamage) * multiplier);
+        r.critical = 1;
+        r.specialHit = 1;
+        r.elementWeak = 1;
+        const BtlAddStatusTable* table = GetBtlAddStatusTable();
+        if (table != nullptr && c.targetData->addStatusSlot != 0 &&
+            table->HasStatusEntry(c.targetData->addStatusSlot, "status_cb0320_ground"_h)) {
+            r.critical = 0;
+        }
+    }
+    if (r.partBroken != 0 && mainPartHit) r.byteFlagIndex = c.part->phaseGroup;
+}
+
 }  // namespace btl_damage_detail
 
 using namespace btl_damage_detail;
+
+uint8_t GetAttackKind(const BTL_STEFF_ENTRY* entry) {
+    if (entry == nullptr || (entry->steffId != 1000 && entry->steffId != 1022)) return 0;
+    return static_cast<uint8_t>(ReadSteffParamInt(*entry, 0) & 0xFF);
+}
 
 BtlSteffLookupFn SetBtlSteffLookup(BtlSteffLookupFn lookup) {
     BtlSteffLookupFn previous = g_steffLookup;
@@ -675,7 +722,7 @@ uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& r, const BT
                 }
                 r.reactionClass = 1;
             }
-            if (TargetHasStatus(c.targetData, 22) && GetSteffAttackKind(block.steffs) == 1) ClearHitDamage(r, false);
+            if (TargetHasStatus(c.targetData, 22) && GetAttackKind(block.steffs) == 1) ClearHitDamage(r, false);
             if (TargetHasStatus(c.targetData, 35)) {
                 ClearHitDamage(r, true);
                 r.addStatusId = 0;
@@ -693,6 +740,7 @@ uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& r, const BT
                 r.forceHitEffect = 1;
                 if (IsEnemy(attacker)) r.reactValue = 0;
             }
+            ApplySpecialShotRule(r, hit, c, attr);
             if (c.partFlag != 0) {
                 r.hpDamage = 0;
                 r.lethal = 0;
@@ -703,6 +751,9 @@ uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& r, const BT
             }
             if (attacker != nullptr && attacker->markHit != 0) r.forceHitEffect = 1;
             if (target->capReactionAt3 != 0 && r.reactionLevel > 0 && attrLevel > 3) r.reactionLevel = 3;
+            // A fighter curled into a sphere shrugs off shots and contact blows alike.
+            const uint8_t cmdKind = AttackKind(block);
+            if ((cmdKind == 2 || cmdKind == 1) && target->fpMode == "SPHERE_MODE"_h) ClearHitDamage(r, true);
         } while (false);
     }
 

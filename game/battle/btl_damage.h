@@ -126,6 +126,12 @@ struct BTL_STEFF_CONTEXT {
     uint8_t difficulty = 0;  // the difficulty option, 0-2
 };
 
+// An effect entry of a command record.
+using BTL_STEFF_ENTRY = BtlCmdSteffRecord;
+// The attack kind an effect entry carries: the first parameter's low byte for entries 1000 and
+// 1022 (a float truncated), 0 for any other entry or none.
+uint8_t GetAttackKind(const BTL_STEFF_ENTRY* entry);
+
 // A typed entry parameter: signed (type 0), unsigned (1), float (2); any other type reads 0.
 float ReadSteffParamFloat(const BtlCmdSteffRecord& entry, uint32_t index);
 int32_t ReadSteffParamInt(const BtlCmdSteffRecord& entry, uint32_t index);

@@ -2,6 +2,8 @@
 #include "game/battle/btl_hit_apply.h"
 
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
@@ -11,6 +13,8 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_avoid_counter.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_defeat.h"
 #include "game/battle/btl_orb_watch.h"
@@ -100,6 +104,13 @@ const MapObject* FindHitChara(const BtlCharaWork* chara) {
     return world->GetMapObjects().FindMapObjectByHandle(chara->objectHandle);
 }
 
+// Whether the character's field object shows the model of the name (by its model id or file).
+bool IsHitCharaModel(const BtlCharaWork* chara, uint32_t modelHash) {
+    const MapObject* object = FindHitChara(chara);
+    if (object == nullptr) return false;
+    return object->modelId == modelHash || (object->modelFile[0] != '\0' && varo::HashName(std::string_view(object->modelFile, strnlen(object->modelFile, MapObject::kModelFileSize))) == modelHash);
+}
+
 // The direction, knock-up and break rules the hit application adds to a built request.
 void CompleteHitReaction(BTL_REACTION_REQUEST& q, const BTL_DAMAGE_RESULT& r, const BTL_HIT_INFO_EXE& hit,
                          const BtlCharaWork* attacker, const BtlCharaWork& target) {
@@ -129,6 +140,26 @@ void CompleteHitReaction(BTL_REACTION_REQUEST& q, const BTL_DAMAGE_RESULT& r, co
         q.level = 4;
         q.deathKnockUp = 1;
     }
+}
+
+// The fall of a boss whose part broke: once every part of one kind in the broken part's group is
+// broken it drops as that kind says (air parts first, then ground, then down parts); 0 while
+// each kind keeps a whole part.
+uint32_t BrokenPartGroupFall(CBattleManager& manager, uint32_t owner, const CBattleCharaPartData& broken) {
+    static constexpr struct {
+        uint8_t category;
+        uint32_t name;
+    } kFalls[] = {{1, "all_air_parts"_h}, {4, "all_ground_parts"_h}, {0, "all_down_parts"_h}};
+    for (const auto& fall : kFalls) {
+        uint32_t parts = 0, whole = 0;
+        for (CBattleCharaPartData* p = manager.m_partDataList.First(owner); p != nullptr; p = manager.m_partDataList.Next(p)) {
+            if (p->phaseGroup != broken.phaseGroup || p->category != fall.category) continue;
+            ++parts;
+            if (p->broken == 0) ++whole;
+        }
+        if (parts != 0 && whole == 0) return fall.name;
+    }
+    return 0;
 }
 
 // A blow on a Funya goes to the Funya event queue (kind 3) when it carries a power or an element.
@@ -287,6 +318,13 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     effect.target = target;
     effect.targetData = data;
     effect.attr = attr;
+    // A target hard against the blow: braced against contact blows (status 22), or curled into a
+    // sphere against a shot.
+    effect.hardHit = computed != 0 && ((HitTargetHas(data, 22) && GetAttackKind(block.steffs) == 1) ||
+                                       (block.kinds.attackKind == 2 && block.kinds.secondKind == 1 &&
+                                        target->fpMode == "SPHERE_MODE"_h))
+                         ? 1
+                         : 0;
     for (int i = 0; i < 3; ++i) {
         effect.contact[i] = contact[i];
         effect.second[i] = hit.hitPos[i];
@@ -365,7 +403,9 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     if (newHp < 2 && r.hpDamage > 0) {
         const bool bossTick = (target->sideFlags & (kBtlSideBoss | kBtlSideMidRank)) != 0 &&
                               (IsPoisonTick(cmdHash) || cmdHash == "slip_damage_fire"_h);
-        const bool keep = target->cannotDie != 0 || bossTick || (target->playerOnlyKill != 0 && !controlledAttacker) ||
+        // The core guardian falls only to a blow on its core.
+        const bool coreGuard = IsHitCharaModel(attacker, "cb00010"_h) && hit.targetSub != "hit_core"_h;
+        const bool keep = target->cannotDie != 0 || coreGuard || bossTick || (target->playerOnlyKill != 0 && !controlledAttacker) ||
                           ((target->sideFlags & 0x0Bu) != 0 && target->mayDie == 0);
         if (keep) {
             newHp = 1;
@@ -402,6 +442,8 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     // Death (commands carry no death delay yet, so a self-destruct dies at once too).
     if ((data->curHp == 0 || r.selfDestruct != 0) && target->dead == 0 && target->dying == 0) {
         target->dead = 1;
+        // The announce log names a fallen party member.
+        if (partyTarget) PushWorldInfoMessage(0, "sysmes_announce_log_death"_h, target->charaId);
         if (enemyTarget) ++manager.enemiesDefeated;
         WatchOrbDefeat(manager, data, enemyTarget, cmdHash, block.kinds.attackKind);
         HandleBtlCharaDeath(manager, *target, attacker, r, hit.cmdHandle);
@@ -450,6 +492,10 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     reaction.targetData = data;
     reaction.attr = attr;
     reaction.cmdHash = cmdHash;
+    // A summoner broken in its charge shows the summon's own break effect.
+    if (const BTL_CMD_INFO* running = manager.GetCmdInfo(GetBtlCharaRunningCmd(manager, target->inUse))) {
+        reaction.targetCmdHash = running->cmdId;
+    }
     reaction.actions = &actions;
     for (int i = 0; i < 3; ++i) reaction.contact[i] = contact[i];
     reaction.partyWiped = wiped ? 1 : 0;
@@ -457,6 +503,16 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     request.partId = hit.targetSub;
     BuildBtlReactionRequest(r, reaction, request, target);
     CompleteHitReaction(request, r, hit, attacker, *target);
+    if (r.specialTarget != 0 && r.partBroken != 0) {
+        uint8_t brokenFlag = 0;
+        if (const CBattleCharaPartData* broken = FindBtlHitPart(manager, *target, hit.targetSub, &brokenFlag)) {
+            if (const uint32_t fall = BrokenPartGroupFall(manager, target->inUse, *broken)) {
+                request.partCategory = fall;
+                request.level = 4;
+                request.directionKind = 1;
+            }
+        }
+    }
     QueueBtlReactionRequest(queue, request);
     // 28. On the harder difficulties a heavy reaction leaves the down bonus status.
     const CGDDPlayData* play = GetPlayData();
@@ -487,7 +543,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         target->breakGauge = left > 0.0f ? left : 0.0f;
     }
     // 36. Absorbs go to the attacker's running command.
-    ApplyBtlAbsorb(manager, r, attacker, hit.cmdHandle);
+    ApplyBtlAbsorb(manager, r, attacker, target, hit.cmdHandle);
     // 37. The command's camera shake at the target, for hits by or on the controlled character.
     if (const MapObject* at = FindHitChara(target)) {
         const float position[3] = {at->position.x, at->position.y, at->position.z};

@@ -89,7 +89,7 @@ void PlayBtlHitEffect(const BTL_HIT_EFFECT_CONTEXT& c, uint32_t* effectId) {
         return;
     }
     // 3. Shown or not.
-    const bool hard = c.hardHit != 0 && r.hpComputed != 0;
+    const bool hard = c.hardHit != 0;  // the caller sets it only when a damage handler ran
     const bool keeps = target != nullptr && target->immuneKeepsResult != 0 && r.hpComputed != 0;
     bool shown = ((r.hpDamage != 0 || r.partDamage != 0 || keeps) && r.guarded == 0 && !hard) || c.forceShown != 0;
     const bool alive = target == nullptr || (target->dead == 0 && target->dying == 0);

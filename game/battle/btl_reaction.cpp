@@ -1,8 +1,6 @@
 // Building a hit's reaction request and queueing it.
 #include "game/battle/btl_reaction.h"
 
-#include <cstdio>
-
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
@@ -44,13 +42,21 @@ void StunPopup(const BtlCharaWork& target) {
 using namespace btl_reaction_detail;
 
 bool IsSummonChargeCmd(uint32_t cmdHash) {
-    if (cmdHash == "ce2xxxx_samon_start"_h || cmdHash == "ce2xxxx_samon_charge_start"_h) return true;
-    char name[40];
-    for (char group = 'A'; group <= 'C'; ++group) {
-        for (int i = 1; i <= 8; ++i) {
-            std::snprintf(name, sizeof(name), "ce2xxxx_samon_charge_%c%d", group, i);
-            if (varo::ConstCrc32(name) == cmdHash) return true;
-        }
+    // A summoner's build-up: its start and its three charge chains of eight stages each.
+    static constexpr uint32_t kSummonChargeCmds[] = {
+        "ce2xxxx_samon_start"_h,        "ce2xxxx_samon_charge_start"_h,
+        "ce2xxxx_samon_charge_A1"_h,    "ce2xxxx_samon_charge_A2"_h,    "ce2xxxx_samon_charge_A3"_h,
+        "ce2xxxx_samon_charge_A4"_h,    "ce2xxxx_samon_charge_A5"_h,    "ce2xxxx_samon_charge_A6"_h,
+        "ce2xxxx_samon_charge_A7"_h,    "ce2xxxx_samon_charge_A8"_h,    "ce2xxxx_samon_charge_B1"_h,
+        "ce2xxxx_samon_charge_B2"_h,    "ce2xxxx_samon_charge_B3"_h,    "ce2xxxx_samon_charge_B4"_h,
+        "ce2xxxx_samon_charge_B5"_h,    "ce2xxxx_samon_charge_B6"_h,    "ce2xxxx_samon_charge_B7"_h,
+        "ce2xxxx_samon_charge_B8"_h,    "ce2xxxx_samon_charge_C1"_h,    "ce2xxxx_samon_charge_C2"_h,
+        "ce2xxxx_samon_charge_C3"_h,    "ce2xxxx_samon_charge_C4"_h,    "ce2xxxx_samon_charge_C5"_h,
+        "ce2xxxx_samon_charge_C6"_h,    "ce2xxxx_samon_charge_C7"_h,    "ce2xxxx_samon_charge_C8"_h,
+    };
+    if (cmdHash == 0) return false;
+    for (uint32_t hash : kSummonChargeCmds) {
+        if (hash == cmdHash) return true;
     }
     return false;
 }

@@ -10,12 +10,19 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_orb_watch.h"
 #include "game/data/battle_add_status.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_global_param.h"
+#include "game/chara/chara_action.h"
+#include "game/data/chara_skill_learn.h"
+#include "game/save/access/chara_skills.h"
 #include "game/save/game_data_container.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 namespace btl_steff_marks_detail {
@@ -92,6 +99,24 @@ int32_t SteffHealAmount(const BTL_STEFF_CONTEXT& c, float base) {
     return TruncDamage((base + attackAdd) * stat * (level * 0.01f / coeff5 + 1.0f) * spread * g.damageCoeff4);
 }
 
+// A character getting up, or reeling in a hit, cannot be frozen in place or bound.
+bool SteffTargetProtected(const BtlCharaWork* target) {
+    const MapObject* object = target != nullptr ? GetBtlCharaMapObject(*target) : nullptr;
+    const CCharaAction* action = object != nullptr ? object->components.action : nullptr;
+    if (action == nullptr) return false;
+    const ActionPart& part = action->GetCurrentPart();
+    return part.actionId == kActIdDownOut || (part.actionId == kActIdDamage && part.category == kActCategoryHit);
+}
+
+// The first value of a dodiv technique the character has learnt; 0 without it.
+float SteffSkillValue(const BtlCharaWork& chara, uint32_t techniqueId) {
+    const DodivLearnCfgRecord* skill = GetContentSkillOfChara(chara.charaHandle, techniqueId, false);
+    return skill != nullptr ? skill->floats[0] : 0.0f;
+}
+bool SteffHasSkill(const BtlCharaWork& chara, uint32_t techniqueId) {
+    return GetContentSkillOfChara(chara.charaHandle, techniqueId, false) != nullptr;
+}
+
 BtlStatusSlotSourceFn g_statusSlotSource = nullptr;
 
 }  // namespace btl_steff_marks_detail
@@ -114,6 +139,7 @@ bool TryLandAddStatus(uint32_t key, const BTL_STEFF_CONTEXT& c, uint32_t chance,
     }
     if (c.target != nullptr && (c.target->sideFlags & kBtlSideControlled) != 0) return false;
     if (SteffRandBelow(100) >= chance) return false;
+    const bool targetProtected = SteffTargetProtected(c.target);
     if (c.targetData == nullptr || !hasRows) return false;
     for (uint8_t i = 0; i < record->paramCount; ++i) {
         const int32_t s = static_cast<int32_t>(record->params[i].value1);
@@ -125,7 +151,7 @@ bool TryLandAddStatus(uint32_t key, const BTL_STEFF_CONTEXT& c, uint32_t chance,
         if (SteffTargetHas(c.targetData, 58) && SteffIdIn(s, {14, 16, 18, 20, 55})) return false;
         if (c.target != nullptr) {
             if (c.target->ailmentGuard != 0 && SteffIdIn(s, {8, 9, 10, 5, 1, 0, 56, 6})) return false;
-            if (c.target->controlGuard != 0 && SteffIdIn(s, {9, 10, 5, 0, 56})) return false;
+            if ((c.target->controlGuard != 0 || targetProtected) && SteffIdIn(s, {9, 10, 5, 0, 56})) return false;
         }
         if ((s == 38 || s == 66) &&
             ((c.target != nullptr && c.target->bindGuard != 0) || SteffTargetHas(c.targetData, 35)))
@@ -180,6 +206,7 @@ int32_t BtlStEffHpDamageRate(void* result, const void* context) {
     if (c.targetData == nullptr || c.block == nullptr) return 1;
     const float rate = c.block->damageRateOverride > 0.0f ? c.block->damageRateOverride : static_cast<float>(P(c, 1));
     r.hpDamage += TruncDamage(static_cast<float>(c.targetData->maxHp) * rate * 0.01f);
+    if (c.partFlag != 0 && c.part != nullptr) r.partDamage += TruncDamage(static_cast<float>(c.part->maxHp) * rate * 0.01f);
     r.element = SteffElement(*c.block);
     r.hpComputed = 1;
     return 1;
@@ -198,7 +225,11 @@ int32_t BtlStEffHpHealRate(void* result, const void* context) {
     if (!SteffAlive(c)) return 1;
     const float override = c.block != nullptr ? c.block->healRateOverride : 0.0f;
     const float rate = (override > 0.0f ? override : static_cast<float>(P(c, 1))) * 0.01f;
-    if (c.partFlag == 0) r.hpDamage -= TruncDamage(static_cast<float>(c.targetData->maxHp) * rate * SteffFunyaHealRate(c));
+    if (c.partFlag != 0) {
+        if (c.part != nullptr) r.partDamage -= TruncDamage(static_cast<float>(c.part->maxHp) * rate);
+    } else {
+        r.hpDamage -= TruncDamage(static_cast<float>(c.targetData->maxHp) * rate * SteffFunyaHealRate(c));
+    }
     r.heal = 1;
     return 1;
 }
@@ -378,6 +409,57 @@ int32_t BtlStGhostWallSlayer(void* result, const void* context) {
     WatchOrbStatusDamage();
     const float given = PF(c, 0);
     r.partDamage = TruncDamage(static_cast<float>(r.partDamage) * (given > 0.0f ? given : 2.0f));
+    return 1;
+}
+
+int32_t BtlStDodiv01Attack(void* result, const void* context) {
+    VESK_STEFF_ARGS;
+    if (c.attacker == nullptr) return 1;
+    using varo::operator""_h;
+    const BtlCharaWork& a = *c.attacker;
+    const int32_t stage = P(c, 0);
+    float d = 0.0f;
+    if (stage >= 1 && stage <= 99) {
+        r.dodivStage = 1;
+        d = SteffSkillValue(a, "hkh_010"_h) + SteffSkillValue(a, "hkh_012"_h);
+        if (SteffHasSkill(a, "hkh_014"_h)) {
+            CBattleManager* manager = GetBattleManager();
+            uint32_t n = 0;
+            if (manager != nullptr) {
+                n = std::min<uint32_t>(manager->dodivTargetCount, CBattleManager::kDodivTargetCount);
+                bool listed = false;
+                for (uint32_t i = 0; i < n; ++i) listed = listed || (c.target != nullptr && manager->dodivTargets[i] == c.target->inUse);
+                if (c.target != nullptr && n < CBattleManager::kDodivTargetCount && !listed) ++n;
+            } else if (c.target != nullptr) {
+                n = 1;
+            }
+            d += static_cast<float>(n) * SteffSkillValue(a, "hkh_014"_h);
+        }
+    } else if (stage == 100) {
+        r.dodivStage = 2;
+        d = SteffSkillValue(a, "hkh_020"_h) + SteffSkillValue(a, "hkh_022"_h);
+        if (SteffHasSkill(a, "hkh_023"_h)) {
+            const CBattleManager* manager = GetBattleManager();
+            const int16_t hits = manager != nullptr ? manager->dodivHitCount : 0;
+            d += static_cast<float>(hits) * SteffSkillValue(a, "hkh_023"_h);
+        }
+        d += SteffSkillValue(a, "hkh_024"_h);
+    } else if (stage == 200) {
+        // The finishing stage acts only in a command started as a dodiv finish.
+        CBattleManager* manager = GetBattleManager();
+        const BTL_CMD_INFO* cmd = manager != nullptr ? manager->GetCmdInfo(a.lastCmd) : nullptr;
+        if (cmd == nullptr || cmd->dodivStart == 0) return 1;
+        r.dodivStage = 3;
+        d = SteffSkillValue(a, "hkh_030"_h);
+        if (SteffHasSkill(a, "hkh_032"_h)) r.critical = 1;
+    } else {
+        return 1;
+    }
+    if (d > 0.0f) {
+        const float f = d * 0.01f + 1.0f;
+        if (r.hpDamage > 0) r.hpDamage = TruncDamage(static_cast<float>(r.hpDamage) * f);
+        if (r.partDamage > 0) r.partDamage = TruncDamage(static_cast<float>(r.partDamage) * f);
+    }
     return 1;
 }
 

@@ -10,6 +10,8 @@
 
 namespace vesk {
 
+struct MapObject;
+
 // Whether a status of the "BattleAddStatus" record `key` lands on the context's target with a
 // chance in percent (above 100 counts as 100, 0 never lands); `forced` passes every resistance
 // test that leaves any chance. Never lands on the character the player controls.
@@ -61,6 +63,7 @@ int32_t BtlStEffErase(void* result, const void* context);
 int32_t BtlStEffSetBtlByteFlag(void* result, const void* context);
 int32_t BtlStEffDown(void* result, const void* context);
 int32_t BtlStGhostWallSlayer(void* result, const void* context);
+int32_t BtlStDodiv01Attack(void* result, const void* context);
 int32_t BtlStDodiv02Attack(void* result, const void* context);
 
 }  // namespace vesk

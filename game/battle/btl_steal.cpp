@@ -5,7 +5,11 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_damage.h"
+#include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_orb_watch.h"
+#include "game/battle/cmd_bullet.h"
+#include "game/data/battle_config.h"
+#include "game/data/loaded_table.h"
 #include "game/save/access/item_draws.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/item_queries.h"
@@ -28,6 +32,22 @@ uint32_t DrawStealItem(uint32_t table, bool rare) {
     request.rankBoost = rare ? 1 : 0;
     ITEM_DRAW_RESULT out;
     return DrawFromItemTables(request, out) ? out.itemId : 0;
+}
+
+// The absorb effect flies from the attacker's model to the target's as a command bullet; a
+// missing effect record or model makes nothing.
+void SendAbsorbBullet(uint32_t effectName, const BtlCharaWork* attacker, const BtlCharaWork* target, uint32_t value) {
+    const GDSCmdEffConfig* config = LoadedGameTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    const CmdEffBulletInfo* def = config != nullptr ? config->FindCmdEffBulletInfo(effectName) : nullptr;
+    if (def == nullptr || attacker == nullptr || target == nullptr) return;
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    param.ownChara = attacker->objectHandle;
+    param.targetChara = target->objectHandle;
+    param.bulletDef = def;
+    param.phase = 4;
+    param.effParamA = value;
+    CreateCmdBullet(param);
 }
 
 }  // namespace btl_steal_detail
@@ -58,6 +78,7 @@ BtlStealOutcome ApplyBtlSteal(BTL_DAMAGE_RESULT& r, BtlCharaWork* attacker, BtlC
                 attacker->lastStolenItem = item;
                 ++attacker->stealCount;
             }
+            SendAbsorbBullet("steal_absorb"_h, attacker, &target, item);
             target.lastStolenItem = 0;
             target.stolenFrom = 1;
             outcome = BtlStealOutcome::Stolen;
@@ -86,12 +107,25 @@ BtlStealOutcome ApplyBtlSteal(BTL_DAMAGE_RESULT& r, BtlCharaWork* attacker, BtlC
     return outcome;
 }
 
-void ApplyBtlAbsorb(CBattleManager& manager, const BTL_DAMAGE_RESULT& r, const BtlCharaWork* attacker, uint32_t cmdHandle) {
+void ApplyBtlAbsorb(CBattleManager& manager, const BTL_DAMAGE_RESULT& r, const BtlCharaWork* attacker,
+                    const BtlCharaWork* target, uint32_t cmdHandle) {
     if (attacker == nullptr || (r.mpAbsorbRate == 0 && r.hpAbsorbRate == 0)) return;
     BTL_CMD_INFO* cmd = manager.GetCmdInfo(cmdHandle);
-    if (cmd == nullptr) return;
-    if (r.mpAbsorbRate != 0 && (attacker->sideFlags & kBtlSideEnemyMask) != 0) cmd->mpTotal += r.mpAbsorbRate;
-    if (r.hpAbsorbRate != 0) cmd->hpTotal += r.hpAbsorbRate;
+    if (r.mpAbsorbRate != 0 && (attacker->sideFlags & kBtlSideEnemyMask) != 0) {
+        if (cmd != nullptr) cmd->mpTotal += r.mpAbsorbRate;
+        static constexpr uint32_t kMpAbsorbEffects[3] = {"mp_absorb"_h, "mp_absorb_party"_h, "mp_absorb_party_02"_h};
+        if (r.mpAbsorbRate2 >= 0 && r.mpAbsorbRate2 < 3) {
+            SendAbsorbBullet(kMpAbsorbEffects[r.mpAbsorbRate2], attacker, target, 0);
+        }
+    }
+    if (r.hpAbsorbRate != 0) {
+        if (cmd != nullptr) cmd->hpTotal += r.hpAbsorbRate;
+        SendAbsorbBullet("hp_absorb"_h, attacker, target, 0);
+        CBtlCharaDataTable* table = GetBtlCharaDataTable();
+        if (const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(attacker->dataHandle) : nullptr) {
+            NotifyHpGaugeChange(-r.hpAbsorbRate, data->curHp, data->maxHp, attacker->inUse);
+        }
+    }
 }
 
 }  // namespace vesk

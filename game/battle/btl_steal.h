@@ -25,8 +25,9 @@ BtlStealOutcome ApplyBtlSteal(BTL_DAMAGE_RESULT& result, BtlCharaWork* attacker,
                               uint32_t* stolenItem = nullptr);
 
 // The absorbs of a hit after its HP is applied: HP (any side) and MP (enemy attackers only) go
-// to the totals of the attacker's running command `cmdHandle`; a missing command skips it.
+// to the totals of the attacker's running command `cmdHandle` (a missing command skips only
+// that), each with its absorb effect flying from the attacker to the target.
 void ApplyBtlAbsorb(CBattleManager& manager, const BTL_DAMAGE_RESULT& result, const BtlCharaWork* attacker,
-                    uint32_t cmdHandle);
+                    const BtlCharaWork* target, uint32_t cmdHandle);
 
 }  // namespace vesk

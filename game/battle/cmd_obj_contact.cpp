@@ -41,13 +41,18 @@ bool IsCmdObjShapeKind(uint32_t kind) {
     return kind == kBtlColCmdObj || kind == kBtlColCmdObj2;
 }
 
+// The two dodiv strikes that break through a protected command object.
+bool BreaksCmdObjProtection(uint32_t cmdId) {
+    return cmdId == "dodiv02_060"_h || cmdId == "dodiv02_061"_h;
+}
+
 // Another command object the attacking one may not strike: itself, a deleted one, one of the same
-// command, or a protected one.
+// command, or a protected one (unless the attacker breaks protection).
 bool IsCmdObjOutOfReach(const BTL_CMD_OBJ& attacking, const BTL_CMD_OBJ* touched) {
     if (touched == nullptr) return true;
     return touched == &attacking || touched->deleted != 0 ||
            (touched->cmdHandle != 0 && touched->cmdHandle == attacking.cmdHandle) ||
-           (touched->cmdFlags & kCmdObjProtectedAttr) != 0;
+           ((touched->cmdFlags & kCmdObjProtectedAttr) != 0 && !BreaksCmdObjProtection(attacking.cmdId));
 }
 
 varo::CObject* ContactModel(const BTL_CMD_OBJ& object) {

@@ -16,8 +16,6 @@ struct HookRow {
     StatusEffectHook hook;
 };
 
-constexpr StatusEffectHook kNotBuilt = varo::kNotBuiltHandler<StatusEffectHook>;
-
 consteval std::array<HookRow, 27> MakeHookTable() {
     std::array<HookRow, 27> rows = {{
         {varo::ConstCrc32("BtlStEffHpDamage"), &BtlStEffHpDamage},
@@ -46,7 +44,7 @@ consteval std::array<HookRow, 27> MakeHookTable() {
         {varo::ConstCrc32("BtlStEffDown"), &BtlStEffDown},
         {varo::ConstCrc32("BtlStGhostWallSlayer"), &BtlStGhostWallSlayer},
         {varo::ConstCrc32("BtlStDodiv02Attack"), &BtlStDodiv02Attack},
-        {varo::ConstCrc32("BtlStDodiv01Attack"), kNotBuilt},
+        {varo::ConstCrc32("BtlStDodiv01Attack"), &BtlStDodiv01Attack},
     }};
     std::sort(rows.begin(), rows.end(), [](const HookRow& a, const HookRow& b) { return a.nameHash < b.nameHash; });
     return rows;

@@ -18,6 +18,9 @@
 #include "game/data/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/collision/col_collection.h"
+#include "game/data/battle_cmd.h"
+#include "game/map/map_wind_manager.h"
+#include "tests/support/play_data_root.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {
@@ -420,6 +423,68 @@ TEST(CmdObjNames, AKeyIsTheHashOfTheFormattedNameAndACutNameHasNone) {
     const uint32_t reports = varo::GetBadDataReportCount();
     EXPECT_EQ(MakeCmdObjKey("%0100u", 1u), 0u);
     EXPECT_EQ(varo::GetBadDataReportCount() - reports, 1u);
+}
+
+TEST(BattleCmdObjWindTest, AWindyCommandBlowsAroundItsActiveObjectAndACalmOneDoesNot) {
+    test::PlayDataRootFixture data;
+    auto manager = std::make_unique<CBattleManager>();
+    ASSERT_TRUE(manager->CreateLists(7));
+    ASSERT_TRUE(CMapWindManager::InitWindList());
+    const auto Sphere = [](uint32_t key, float x = 0.0f) {
+        BTL_CMD_OBJ_REQ r;
+        InitBtlCmdObjReq(r);
+        r.key = key;
+        r.mask = kCmdObjMaskEnemySide;
+        r.active = 1;
+        r.shapes[0].x = x;
+        r.shapes[0].kind = kColSphere;
+        r.shapes[0].size[0] = 1.0f;
+        r.shapeCount = 1;
+        return r;
+    };
+    std::vector<BtlCmdRecord> commands(2);
+    commands[0].cmdId = 77;
+    commands[0].value11 = 3.0f;  // wind strength
+    commands[0].value12 = -1.0f;  // the default falloff
+    commands[1].cmdId = 78;
+    GDSBattleCmd& table = *data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    uint16_t index[2];
+    table.m_commands.Init(commands.data(), 2);
+    table.m_commands.AttachBlock(index, 1);
+    table.m_commands.SortIndexBlock();
+    table.MarkLoaded(nullptr, 0);
+
+    BTL_CMD_OBJ_REQ windy = Sphere("windy"_h, 4.0f);
+    windy.cmdId = 77;
+    BTL_CMD_OBJ_REQ calm = Sphere("calm"_h);
+    calm.cmdId = 78;
+    BTL_CMD_OBJ_REQ idle = Sphere("idle"_h);
+    idle.cmdId = 77;
+    idle.active = 0;
+    SpawnBtlCmdObj(*manager, windy);
+    SpawnBtlCmdObj(*manager, calm);
+    SpawnBtlCmdObj(*manager, idle);
+    UpdateCmdObjs(*manager, 0.016f);
+    const CMapWindManager::SETTING_WIND_INFO* wind =
+        CMapWindManager::FindWind(MakeCmdObjKey("wind_%08x", static_cast<uint32_t>("windy"_h)));
+    ASSERT_NE(wind, nullptr);
+    EXPECT_FLOAT_EQ(wind->strength, 3.0f);
+    EXPECT_FLOAT_EQ(wind->position[0], 4.0f);
+    EXPECT_FLOAT_EQ(wind->position[3], 0.4f);
+    EXPECT_FLOAT_EQ(wind->extent[1], 1.5f);  // 1.5 x the sphere's radius
+    EXPECT_EQ(CMapWindManager::FindWind(MakeCmdObjKey("wind_%08x", static_cast<uint32_t>("calm"_h))), nullptr);
+    EXPECT_EQ(CMapWindManager::FindWind(MakeCmdObjKey("wind_%08x", static_cast<uint32_t>("idle"_h))), nullptr);
+    auto winds = [] {
+        uint32_t n = 0;
+        CMapWindManager::WindList& list = CMapWindManager::GetList();
+        for (varo::ListNode* node = list.GetHeadNode(); node != nullptr; node = list.GetNextNode(node)) ++n;
+        return n;
+    };
+    EXPECT_EQ(winds(), 1u);
+    UpdateCmdObjs(*manager, 0.016f);  // moved, not added again
+    EXPECT_EQ(winds(), 1u);
+    CMapWindManager::ReleaseWinds();
+    manager.reset();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_global_param.h"
@@ -164,6 +165,15 @@ TEST_F(BtlDamageTest, TheFormulaAndTheModifierChainTruncateInTheirOrder) {
              t.AttackerData().stats[5] = 50;
          },
          2076, 0, 0},
+        // trunc(trunc(2967 x 0.7) x 1.5) = 3114, where one truncation at the end would give 3115.
+        {"a critical on a party member truncates after each rate",
+         [](BtlDamageTest& t) {
+             std::swap(t.hit.attacker, t.hit.targetId);
+             t.entry.byteValue = 3;
+             t.AttackerData().stats[5] = 50;
+             t.block.forcedCritical = 1;
+         },
+         3114, 1, 0},
         {"scaled by 0.5", [](BtlDamageTest& t) {
              t.block.scaleEnabled = 1;
              t.block.scale = 0.5f;
@@ -413,4 +423,44 @@ TEST(BtlDamageRates, EffectiveStatsMultiplyTheirLayersWithoutOverflow) {
 }
 
 }  // namespace
+TEST_F(BtlDamageTest, ShotsGlanceOffASphereAndTheArmouredBossIsMarked) {
+    block.kinds.attackKind = 2;
+    Target().fpMode = "SPHERE_MODE"_h;
+    BTL_DAMAGE_RESULT shot;
+    Calc(shot);
+    EXPECT_EQ(shot.hpDamage, 0);
+    EXPECT_EQ(shot.hpComputed, 0);
+    block.kinds.attackKind = 4;  // an area blow still lands
+    BTL_DAMAGE_RESULT area;
+    Calc(area);
+    EXPECT_EQ(area.hpDamage, 2967);
+
+    Reset();
+    TargetData().paramHash = "para_cb00320"_h;
+    BTL_DAMAGE_RESULT boss;
+    Calc(boss);
+    EXPECT_EQ(boss.specialTarget, 1);
+    EXPECT_EQ(boss.specialHit, 0);
+    EXPECT_EQ(boss.hpDamage, 2967);  // without status 59 an ordinary hit gets through
+}
+
+TEST(BtlDamageEntryTest, AttackKindAndPartElementRates) {
+    BtlCmdSteffRecord entry = MakeEntry(1022, 3, 0, 1.0f, 0);
+    entry.params[0].f = 257.9f;
+    entry.params[0].type = 2;
+    EXPECT_EQ(GetAttackKind(&entry), 1);  // truncated, low byte
+    entry.steffId = 1001;
+    EXPECT_EQ(GetAttackKind(&entry), 0);
+    EXPECT_EQ(GetAttackKind(nullptr), 0);
+
+    CBattleCharaPartData part;
+    part.elementResist[1] = 25;
+    part.elementResist[2] = 200;
+    EXPECT_FLOAT_EQ(GetPartElementDamageRate(part, 1), 0.75f);
+    EXPECT_FLOAT_EQ(GetPartElementDamageRate(part, 2), 0.0f);  // at most 100 percent resisted
+    EXPECT_FLOAT_EQ(GetPartElementDamageRate(part, 6), 1.0f);
+    EXPECT_EQ(GetPartElementResist(part, 2), 100u);
+    EXPECT_EQ(GetPartElementResist(part, 9), 0u);
+}
+
 }  // namespace vesk

@@ -378,8 +378,13 @@ TEST(BtlHitApplyRules, HpFloorAndAFullReactionQueue) {
     for (uint32_t i = 0; i < BTL_REACTION_QUEUE::kCapacity; ++i) EXPECT_TRUE(QueueBtlReactionRequest(queue, {}));
     EXPECT_FALSE(QueueBtlReactionRequest(queue, {}));
     EXPECT_EQ(queue.count, BTL_REACTION_QUEUE::kCapacity);
-    EXPECT_TRUE(IsSummonChargeCmd("ce2xxxx_samon_charge_B7"_h));
-    EXPECT_FALSE(IsSummonChargeCmd("ce2xxxx_samon_charge_D1"_h));
+    for (uint32_t hash : {"ce2xxxx_samon_start"_h, "ce2xxxx_samon_charge_A1"_h, "ce2xxxx_samon_charge_B7"_h,
+                          "ce2xxxx_samon_charge_C8"_h}) {
+        EXPECT_TRUE(IsSummonChargeCmd(hash)) << hash;
+    }
+    for (uint32_t hash : {"ce2xxxx_samon_charge_D1"_h.value, "ce2xxxx_samon_charge_C9"_h.value, 0u}) {
+        EXPECT_FALSE(IsSummonChargeCmd(hash));
+    }
 }
 
 }  // namespace
@@ -516,6 +521,42 @@ TEST_F(BtlHitApplyTest, APartHitWearsThePartDownAndBreaksItAndAMiasmaPhaseTakesI
     statuses->Term();
 }
 
+
+TEST_F(BtlHitApplyTest, TheArmouredBossFallsTheWayItsLastBrokenKindOfPartLetsIt) {
+    Data(2).paramHash = "para_cb00320"_h;
+    auto part = [&](uint32_t id, uint8_t category, int32_t hp) {
+        CBattleCharaPartData* p = manager->m_partDataList.Add(target);
+        p->partId = id;
+        p->partFlags = kBtlPartHitsArePartHits;
+        p->alwaysActive = 1;
+        p->category = category;
+        p->hp = p->maxHp = hp;
+        return p;
+    };
+    part("wing_l"_h, 1, 100)->broken = 1;
+    part("wing_r"_h, 1, 100);
+    part("leg"_h, 4, 5000);
+    const BTL_REACTION_QUEUE& queue = manager->m_reactionQueues[target & 0xFFFFu];
+    hit.targetSub = "leg"_h;
+    Apply();  // a whole leg: no fall
+    ASSERT_GT(queue.count, 0u);
+    EXPECT_EQ(queue.requests[queue.count - 1].partCategory, 0u);
+    hit.targetSub = "wing_r"_h;
+    Apply();  // the last wing breaks
+    ASSERT_GT(queue.count, 0u);
+    EXPECT_EQ(queue.requests[queue.count - 1].partCategory, static_cast<uint32_t>("all_air_parts"_h));
+    EXPECT_EQ(queue.requests[queue.count - 1].level, 4);
+}
+
+TEST_F(BtlHitApplyTest, AShotOnASphereShowsTheHardHitAndHurtsNothing) {
+    Work(target).fpMode = "SPHERE_MODE"_h;
+    hit.hitParam.kinds.attackKind = 2;
+    hit.hitParam.kinds.secondKind = 1;
+    GetBtlEffectLog() = BTL_EFFECT_LOG{};
+    Apply();
+    EXPECT_TRUE(BtlEffectLogHas("default_status_hard_hit"_h));
+    EXPECT_EQ(Data(2).curHp, 1000u);
+}
 
 TEST_F(BtlHitApplyTest, PartFlagsDecideThePartDamageAndTheShareOfTheBodyDamage) {
     struct Case {

@@ -13,6 +13,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_steal.h"
 #include "game/data/battle_add_status.h"
@@ -303,13 +304,13 @@ TEST_F(BtlStatusEffectsTest, AbsorbsGoToTheRunningCommandAndMpOnlyForEnemies) {
     r.hpAbsorbRate = 40;
     r.mpAbsorbRate = 7;
     BtlCharaWork& enemy = *manager->GetChara(attacker);
-    ApplyBtlAbsorb(*manager, r, &enemy, cmd.handle);
+    ApplyBtlAbsorb(*manager, r, &enemy, &Target(), cmd.handle);
     EXPECT_EQ(cmd.hpTotal, 40);
     EXPECT_EQ(cmd.mpTotal, 7);
-    ApplyBtlAbsorb(*manager, r, &Target(), cmd.handle);  // a party attacker
+    ApplyBtlAbsorb(*manager, r, &Target(), &enemy, cmd.handle);  // a party attacker
     EXPECT_EQ(cmd.hpTotal, 80);
     EXPECT_EQ(cmd.mpTotal, 7);
-    ApplyBtlAbsorb(*manager, r, &enemy, 0x20003);  // a stale command: nothing
+    ApplyBtlAbsorb(*manager, r, &enemy, &Target(), 0x20003);  // a stale command: nothing
     EXPECT_EQ(cmd.hpTotal, 80);
     // The absorb handlers only mark the rates.
     const BtlCmdSteffRecord entry = SteffEntry({25, 2});
@@ -340,4 +341,39 @@ TEST_F(BtlStatusEffectsTest, TheStatus64StepDoublesPartDamageOnItsTargetAndRepor
 }
 
 }  // namespace
+TEST_F(BtlStatusEffectsTest, DodivStagesMarkTheirStageAndLeaveDamageWithoutTechniques) {
+    struct Case {
+        int32_t stage;
+        uint8_t marked;
+    };
+    for (const Case c : {Case{1, 1}, Case{99, 1}, Case{100, 2}, Case{200, 0}, Case{150, 0}, Case{0, 0}}) {
+        BtlCmdSteffRecord entry = SteffEntry({c.stage});
+        BTL_DAMAGE_RESULT r;
+        r.hpDamage = 300;
+        context.entry = &entry;
+        BtlStDodiv01Attack(&r, &context);
+        EXPECT_EQ(r.dodivStage, c.marked) << c.stage;  // stage 3 needs a running dodiv finish
+        EXPECT_EQ(r.hpDamage, 300) << c.stage;
+        EXPECT_EQ(r.critical, 0) << c.stage;
+    }
+    EXPECT_NE(FindBattleSteffHandler(varo::ConstCrc32("BtlStDodiv01Attack")), nullptr);
+}
+
+TEST_F(BtlStatusEffectsTest, RateHandlersOnAPartTakeThePartsShare) {
+    CBattleCharaPartData part;
+    part.maxHp = 500;
+    context.part = &part;
+    context.partFlag = 1;
+    const BtlCmdSteffRecord entry = SteffEntry({0, 10});
+    const BTL_DAMAGE_RESULT hurt = Run(&BtlStEffHpDamageRate, entry);
+    EXPECT_EQ(hurt.hpDamage, 100);  // 10 % of the body's 1000 as well
+    EXPECT_EQ(hurt.partDamage, 50);
+    const BTL_DAMAGE_RESULT healed = Run(&BtlStEffHpHealRate, entry);
+    EXPECT_EQ(healed.hpDamage, 0);  // a part heal leaves the body alone
+    // The rate is taken as a fraction first: 10 x 0.01f lies just below 0.1 in single precision,
+    // so 500 x it truncates to 49.
+    EXPECT_EQ(healed.partDamage, -49);
+    EXPECT_EQ(healed.heal, 1);
+}
+
 }  // namespace vesk

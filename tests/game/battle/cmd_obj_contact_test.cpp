@@ -151,11 +151,15 @@ TEST_F(CmdObjContactTest, AShapeStrikesAnotherCommandsObjectButNeverOneOfItsOwnC
         uint32_t guardCmd;
         uint32_t guardFlags;
         uint32_t ranges;
+        uint32_t swingCmd = 1200;
     };
     const Case cases[] = {
         {"another command's object", 8, 0, 1},
         {"an object of the same command", 3, 0, 0},
         {"a protected object", 8, 0x20000, 0},
+        {"a protected object struck by a breaking dodiv", 8, 0x20000, 1, "dodiv02_060"_h},
+        {"a protected object struck by the other breaking dodiv", 8, 0x20000, 1, "dodiv02_061"_h},
+        {"a breaking dodiv still spares its own command", 3, 0x20000, 0, "dodiv02_061"_h},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +167,7 @@ TEST_F(CmdObjContactTest, AShapeStrikesAnotherCommandsObjectButNeverOneOfItsOwnC
         ClearCmdObjs(*manager, false);
         BTL_CMD_OBJ* shield = guard("shield"_h, c.guardCmd);
         shield->cmdFlags = c.guardFlags;
-        Swing("swing"_h, 1.5f);
+        Swing("swing"_h, 1.5f)->cmdId = c.swingCmd;
         manager->m_colList.UpdateHits(1.0f / 60);
         ASSERT_EQ(manager->m_hitManager.m_rangeList.GetCount(), c.ranges);
         if (c.ranges == 0) continue;
