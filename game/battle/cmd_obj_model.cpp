@@ -815,10 +815,10 @@ BTL_CMD_OBJ* SpawnCmdObjModel(CBattleManager& manager, const CMD_OBJ_MODEL_SPAWN
     return SpawnBtlCmdObj(manager, request);
 }
 
-void SetCmdObjsVisible(CBattleManager& manager, bool visible) {
-    manager.cmdObjsVisible = visible ? 1 : 0;
+void SetCmdObjModelsHidden(CBattleManager& manager, bool hidden) {
+    manager.cmdObjsVisible = hidden ? 0 : 1;
     for (BTL_CMD_OBJ* o = manager.m_cmdObjList.First(); o != nullptr; o = manager.m_cmdObjList.Next(o)) {
-        if (MapObject* object = CmoFieldObjectOf(o->modelObj.mapObject)) object->modelHidden = visible ? 0 : 1;
+        if (MapObject* object = CmoFieldObjectOf(o->modelObj.mapObject)) object->modelHidden = hidden ? 1 : 0;
     }
 }
 

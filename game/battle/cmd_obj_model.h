@@ -158,9 +158,9 @@ struct CMD_OBJ_MODEL_SPAWN {
 // no definition in the command object table or the model does not start.
 BTL_CMD_OBJ* SpawnCmdObjModel(CBattleManager& manager, const CMD_OBJ_MODEL_SPAWN& spawn);
 
-// Shows or hides the models of every model command object (a screen over the battle hides them);
+// Hides or shows the models of every model command object (a screen over the battle hides them);
 // the manager keeps the choice in cmdObjsVisible.
-void SetCmdObjsVisible(CBattleManager& manager, bool visible);
+void SetCmdObjModelsHidden(CBattleManager& manager, bool hidden);
 
 // AlignToNormal: a quaternion that stands a model on a surface of normal `normal` facing the
 // horizontal direction `direction`, its tilt kept to 30 degrees; the identity for a zero normal.

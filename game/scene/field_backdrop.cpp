@@ -19,7 +19,7 @@ void RefreshFieldInfoWindow() {
     // The info window names the area the controlled member stands in (the world's current zone).
     if (const CScnGameWorld* world = GetScnGameWorld()) SetRpgInfoAreaName(GetCurrentZoneAreaId(*world));
     SetSceneHiddenByName("SceneRpg"_h, true);
-    if (CBattleManager* battle = GetBattleManager()) SetCmdObjsVisible(*battle, false);
+    if (CBattleManager* battle = GetBattleManager()) SetCmdObjModelsHidden(*battle, true);
     if (CFunyaManager* funya = GetFunyaManager()) funya->SetListObjectsActive(false);
     SetGlobalEffectLock(true);
     varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
@@ -29,7 +29,7 @@ void RefreshFieldInfoWindow() {
 void RestoreFieldAfterMenu() {
     if (CFunyaManager* funya = GetFunyaManager()) funya->SetListObjectsActive(true);
     SetGlobalEffectLock(false);
-    if (CBattleManager* battle = GetBattleManager()) SetCmdObjsVisible(*battle, true);
+    if (CBattleManager* battle = GetBattleManager()) SetCmdObjModelsHidden(*battle, false);
     SetSceneHiddenByName("SceneRpg"_h, false);
 }
 

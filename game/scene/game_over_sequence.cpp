@@ -98,7 +98,7 @@ void HideFieldForGameOver() {
     GetEffectManager().SetFlag(0);
     if (CFunyaManager* funya = GetFunyaManager()) funya->SetListObjectsActive(false);
     SetGlobalEffectLock(true);
-    if (CBattleManager* battle = GetBattleManager()) SetCmdObjsVisible(*battle, false);
+    if (CBattleManager* battle = GetBattleManager()) SetCmdObjModelsHidden(*battle, true);
 }
 
 void GameOverSequence::Enter() {

@@ -323,11 +323,11 @@ TEST_F(BattleManagerTest, TheCommandObjectsModelsAreHiddenAndShownTogether) {
     first->modelObj.mapObject = a;
     gone->modelObj.mapObject = 0xDEAD0001u;
     second->modelObj.mapObject = b;
-    SetCmdObjsVisible(*manager, false);
+    SetCmdObjModelsHidden(*manager, true);
     EXPECT_EQ(manager->cmdObjsVisible, 0);
     EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(a)->modelHidden, 1);
     EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(b)->modelHidden, 1);
-    SetCmdObjsVisible(*manager, true);
+    SetCmdObjModelsHidden(*manager, false);
     EXPECT_EQ(manager->cmdObjsVisible, 1);
     EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(a)->modelHidden, 0);
     EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(b)->modelHidden, 0);
