@@ -132,7 +132,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CPutGroundComponent"),
     VARO_PENDING_CLASS("CPutGroundPoseComponent"),
     VARO_PENDING_CLASS("CEnemyUruderacon"),
-    VARO_PENDING_CLASS("CBattleTargetProperty"),
+    VARO_GAME_CLASS("CBattleTargetProperty"),
     VARO_GAME_CLASS("CCameraCtrlEvent"),
     VARO_GAME_CLASS("CCameraCtrlShake"),
     VARO_GAME_CLASS("CCameraCtrlFixPos"),

@@ -6,7 +6,11 @@
 #include "engine/foundation/hash.h"
 #include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_pickup_camera.h"
+#include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_services.h"
 #include "game/battle/enemy_generate_manager.h"
@@ -60,6 +64,23 @@ bool IsLifeCharaGone(CBattleManager& manager, uint32_t handle) {
     return tracked == nullptr || tracked->dead != 0 || tracked->dying != 0;
 }
 
+// A delayed command request counts its delay down on its character and is then issued as if
+// asked for now; the waiting status (23) that held the character ends with it.
+void IssueReservedRequest(CBattleManager& manager, BtlCharaWork& work, float dt) {
+    if (work.reservedPending == 0) return;
+    work.reservedRequest.delay -= dt;
+    if (work.reservedRequest.delay > 0.0f) return;
+    BtlCmdRequest request = work.reservedRequest;
+    request.delay = 0.0f;
+    work.reservedPending = 0;
+    InitBtlCmdRequest(work.reservedRequest);
+    manager.CheckCmdRequest(nullptr, request);
+    const BtlCharaData* data = GetBtlCharaDataOf(work);
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (data != nullptr && statuses != nullptr && data->addStatusSlot != 0)
+        statuses->RemoveStatusIdByHandle(data->addStatusSlot, 23, false);
+}
+
 void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
     if (work.perSecondCounter > 0.0f) {
         work.perSecondAccum += dt;
@@ -84,6 +105,7 @@ void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
         manager.tranceCharge = 0.0f;
         manager.goldenBallHolder = 0;
     }
+    IssueReservedRequest(manager, work, dt);
 }
 
 }  // namespace btl_chara_life_detail

@@ -29,8 +29,8 @@ public:
     // The asking position within 2 units of the target's height.
     bool CheckTargetHeight(const varo::TVector3& playerPosition) const override;
     varo::TVector3* GetAimPoint(varo::TVector3* out) const override;
-    bool IsBattleTargetFlagged() const override { return false; }
-    uint8_t GetBattleTargetByte() const override { return 0; }
+    bool IsSeeThrough() const override { return false; }
+    bool IsAutoExcluded() const override { return false; }
     uint32_t* GetTargetSubId(uint32_t* out) const override;
 
     uint32_t objectHandle = 0;  // the command object's model object (search handle), 0 none

@@ -100,7 +100,7 @@ varo::TVector3* CTargetObjectHitableObj::GetAimPoint(varo::TVector3* out) const 
 namespace btl_targets_detail {
 
 constexpr float kBtlTgtDegree = varo::kPi / 180.0f;
-constexpr float kBtlTgtCandidateRangeSq = 10000.0f;  // candidates stand within 100 of the player
+constexpr float kBTL_TARGET_CANDIDATERangeSq = 10000.0f;  // candidates stand within 100 of the player
 constexpr float kBtlTgtNoDistance = 9999.0f;
 constexpr float kBtlTgtMaxHeight = 200.0f;
 constexpr float kBtlTgtMultiLockCosine = 0.76604444f;  // 40 degrees off the main target's direction
@@ -192,7 +192,7 @@ uint32_t BtlTgtSubIdOf(const CTargetProxy& proxy) {
 }
 
 // The working record of the choice; a fresh one is the best nothing beats by distance or angle.
-struct BtlTgtCandidate {
+struct BTL_TARGET_CANDIDATE {
     float distanceSq = kBtlTgtNoDistance;
     const CTargetProxy* proxy = nullptr;
     uint8_t onScreen = 0;
@@ -208,12 +208,12 @@ struct BtlTgtCandidate {
     float bestFrontDistance = kBtlTgtNoDistance;
 };
 
-bool BtlTgtIsHitable(const BtlTgtCandidate& c) {
+bool BtlTgtIsHitable(const BTL_TARGET_CANDIDATE& c) {
     return c.proxy != nullptr && c.proxy->GetTargetKind() == kBtlTargetHitable;
 }
 
 // Copies the candidate's own values into a kept best, leaving the best's marks alone.
-void BtlTgtTake(BtlTgtCandidate& best, const BtlTgtCandidate& c) {
+void BtlTgtTake(BTL_TARGET_CANDIDATE& best, const BTL_TARGET_CANDIDATE& c) {
     best.distanceSq = c.distanceSq;
     best.proxy = c.proxy;
     best.onScreen = c.onScreen;
@@ -226,7 +226,7 @@ void BtlTgtTake(BtlTgtCandidate& best, const BtlTgtCandidate& c) {
 
 // The automatic candidate: close in front of the player first, then on screen, then by camera
 // angle and distance.
-void BtlTgtRuleAuto(BtlTgtCandidate& best, const BtlTgtCandidate& c) {
+void BtlTgtRuleAuto(BTL_TARGET_CANDIDATE& best, const BTL_TARGET_CANDIDATE& c) {
     if (c.facingAngle < 50.0f * kBtlTgtDegree && c.distanceSq <= 64.0f) {
         if ((c.facingAngle < 30.0f * kBtlTgtDegree && c.distanceSq < best.distanceSq) ||
             c.facingAngle < best.facingAngle) {
@@ -252,7 +252,7 @@ void BtlTgtRuleAuto(BtlTgtCandidate& best, const BtlTgtCandidate& c) {
     best.wideAngle = 0;
 }
 
-void BtlTgtRuleFront(BtlTgtCandidate& best, const BtlTgtCandidate& c, bool previous, float autoTimer) {
+void BtlTgtRuleFront(BTL_TARGET_CANDIDATE& best, const BTL_TARGET_CANDIDATE& c, bool previous, float autoTimer) {
     if (c.onScreen == 0 || c.excluded != 0 || BtlTgtIsHitable(c) || best.sticky != 0) return;
     if (previous && autoTimer > 0.0f) {
         BtlTgtTake(best, c);
@@ -265,7 +265,7 @@ void BtlTgtRuleFront(BtlTgtCandidate& best, const BtlTgtCandidate& c, bool previ
     if (wins) BtlTgtTake(best, c);
 }
 
-void BtlTgtRuleNearAttack(BtlTgtCandidate& best, const BtlTgtCandidate& c, bool prefer, const CBattleGlobalParam& g) {
+void BtlTgtRuleNearAttack(BTL_TARGET_CANDIDATE& best, const BTL_TARGET_CANDIDATE& c, bool prefer, const CBattleGlobalParam& g) {
     if (c.excluded != 0 || (c.onScreen == 0 && c.inputPresent == 0) || best.sticky != 0) return;
     const bool hitable = BtlTgtIsHitable(c);
     const bool bestHitable = BtlTgtIsHitable(best);
@@ -308,7 +308,7 @@ void BtlTgtRuleNearAttack(BtlTgtCandidate& best, const BtlTgtCandidate& c, bool 
     if (c.distanceSq <= best.distanceSq || favoured) BtlTgtTake(best, c);
 }
 
-void BtlTgtRuleNearFacing(BtlTgtCandidate& best, const BtlTgtCandidate& c, const CBattleGlobalParam& g) {
+void BtlTgtRuleNearFacing(BTL_TARGET_CANDIDATE& best, const BTL_TARGET_CANDIDATE& c, const CBattleGlobalParam& g) {
     if (c.excluded != 0 || c.distanceSq > g.nearAutoAtkRange * g.nearAutoAtkRange) return;
     if (BtlTgtIsHitable(c) && !(c.facingAngle < 70.0f * kBtlTgtDegree)) return;
     const float wide = 30.0f * kBtlTgtDegree;
@@ -317,7 +317,7 @@ void BtlTgtRuleNearFacing(BtlTgtCandidate& best, const BtlTgtCandidate& c, const
     if (wins) BtlTgtTake(best, c);
 }
 
-uint32_t BtlTgtSerialOf(const BtlTgtCandidate& best) {
+uint32_t BtlTgtSerialOf(const BTL_TARGET_CANDIDATE& best) {
     return best.proxy != nullptr ? best.proxy->GetId() : 0;
 }
 
@@ -417,7 +417,7 @@ bool CBattleTargetManager::IsBtlTargetCandidate(const CTargetObjectBtlBase& targ
     uint32_t sub = 0;
     target.GetTargetSubId(&sub);
     if (currentId != 0 && target.GetTargetHandle() == currentId && sub == currentSubId) return true;
-    if (target.IsBattleTargetFlagged()) return true;
+    if (target.IsSeeThrough()) return true;
     // Hidden from the camera: anything on the way from the eye to just above the cursor.
     const BtlTgtView view = BtlTgtCameraView(player);
     if (view.camera == nullptr) return true;
@@ -493,7 +493,7 @@ void CBattleTargetManager::SelectAutoTargets(uint32_t previousId, uint32_t previ
                                              uint32_t idFilter) {
     const CBattleGlobalParam& g = GetBattleGlobalParam();
     const MapObject* player = controlled != nullptr ? BtlTargetObjectOf(controlled->objectHandle) : nullptr;
-    BtlTgtCandidate bestAuto, bestFront, bestNearAtk, bestNearFacing, bestNearest;
+    BTL_TARGET_CANDIDATE bestAuto, bestFront, bestNearAtk, bestNearFacing, bestNearest;
     if (player != nullptr) {
         const BtlTgtView view = BtlTgtCameraView(player);
         const float playerYaw = player->GetYaw();
@@ -513,10 +513,10 @@ void CBattleTargetManager::SelectAutoTargets(uint32_t previousId, uint32_t previ
             const bool previous = previousId != 0 && id == previousId && (previousSubId == 0 || previousSubId == sub);
             if (enabledOnly && !proxy.IsTargetEnabled()) continue;
             if (idFilter != 0 && id != idFilter) continue;
-            BtlTgtCandidate c;
+            BTL_TARGET_CANDIDATE c;
             c.proxy = &proxy;
             c.distanceSq = BtlTargetGroundDistanceSq(*at, player->position);
-            if (!(c.distanceSq < kBtlTgtCandidateRangeSq)) continue;
+            if (!(c.distanceSq < kBTL_TARGET_CANDIDATERangeSq)) continue;
             c.cameraAngle = BtlTgtAngleBetween(BtlTgtHeading(at->x - view.eye.x, at->z - view.eye.z), view.heading);
             float sx = 0.0f;
             float sy = 0.0f;
@@ -530,7 +530,7 @@ void CBattleTargetManager::SelectAutoTargets(uint32_t previousId, uint32_t previ
                 c.inputPresent = 1;
                 c.inputAngle = BtlTgtAngleBetween(inputHeading, toTarget);
             }
-            c.excluded = target->GetBattleTargetByte() != 0 ? 1 : 0;
+            c.excluded = target->IsAutoExcluded() ? 1 : 0;
 
             BtlTgtRuleAuto(bestAuto, c);
             BtlTgtRuleFront(bestFront, c, previous, autoTargetTimer);
@@ -570,7 +570,7 @@ void CBattleTargetManager::FindScreenNeighbours(uint32_t mainSerial) {
         const varo::TVector3* at = proxy.GetTargetPosition();
         if (proxy.GetTarget() == nullptr || at == nullptr) continue;
         if (proxy.GetTargetHandle() == mainId && BtlTgtSubIdOf(proxy) == mainSub) continue;
-        if (!(BtlTargetGroundDistanceSq(*at, player->position) < kBtlTgtCandidateRangeSq)) continue;
+        if (!(BtlTargetGroundDistanceSq(*at, player->position) < kBTL_TARGET_CANDIDATERangeSq)) continue;
         if (!BtlTgtInFrontOfCamera(view, *at)) continue;
         float x = 0.0f;
         float y = 0.0f;
@@ -614,7 +614,7 @@ void CBattleTargetManager::BuildMultiLockList(uint32_t mainSerial) {
         const uint32_t sub = BtlTgtSubIdOf(proxy);
         if (id == list[0].id && sub == list[0].subId) continue;
         const float distanceSq = BtlTargetGroundDistanceSq(*at, player->position);
-        if (!(distanceSq < kBtlTgtCandidateRangeSq) || !BtlTgtInFrontOfCamera(view, *at)) continue;
+        if (!(distanceSq < kBTL_TARGET_CANDIDATERangeSq) || !BtlTgtInFrontOfCamera(view, *at)) continue;
         const float length = std::sqrt(distanceSq);
         const float cosine =
             length > 1e-6f ? ((at->x - player->position.x) * mainDir.x + (at->z - player->position.z) * mainDir.z) / length

@@ -44,8 +44,8 @@ public:
     float GetTargetRange() const override { return size > 0.0f ? size * 0.5f + 1.5f : kTargetDefaultRange; }
     bool CheckTargetHeight(const varo::TVector3& playerPosition) const override;
     varo::TVector3* GetAimPoint(varo::TVector3* out) const override;
-    bool IsBattleTargetFlagged() const override { return enabled != 0 && seeThrough != 0; }
-    uint8_t GetBattleTargetByte() const override { return exclude; }
+    bool IsSeeThrough() const override { return enabled != 0 && seeThrough != 0; }
+    bool IsAutoExcluded() const override { return exclude != 0; }
     uint32_t* GetTargetSubId(uint32_t* out) const override {
         *out = partId;
         return out;
@@ -82,8 +82,8 @@ public:
     bool IsTargetEnabled() const override { return false; }
     float GetTargetRange() const override { return size > 0.0f ? size * 0.5f + 1.5f : kTargetDefaultRange; }
     varo::TVector3* GetAimPoint(varo::TVector3* out) const override;
-    bool IsBattleTargetFlagged() const override { return false; }
-    uint8_t GetBattleTargetByte() const override { return 0; }
+    bool IsSeeThrough() const override { return false; }
+    bool IsAutoExcluded() const override { return false; }
     uint32_t* GetTargetSubId(uint32_t* out) const override {
         *out = 0;
         return out;

@@ -62,8 +62,10 @@ class CTargetObjectBtlBase : public ITargetObject {
 public:
     // Fills `out` with the aim point (a joint or the body centre) and answers it.
     virtual varo::TVector3* GetAimPoint(varo::TVector3* out) const = 0;
-    virtual bool IsBattleTargetFlagged() const = 0;
-    virtual uint8_t GetBattleTargetByte() const = 0;
+    // Never hidden from the camera by the ray test.
+    virtual bool IsSeeThrough() const = 0;
+    // Left out of the automatic choices (it can still be locked by hand).
+    virtual bool IsAutoExcluded() const = 0;
     // Writes the target's own 32-bit sub-identifier into `out` and answers `out`.
     virtual uint32_t* GetTargetSubId(uint32_t* out) const = 0;
 };

@@ -10,6 +10,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_events.h"
 #include "game/data/battle_global_param.h"
 #include "game/world/game_world.h"
@@ -116,6 +117,25 @@ TEST_F(BtlCharaLifeTest, LivingCharactersCountDownAndABoundOneDiesWithItsTracked
     EXPECT_EQ(b.dead, 1);
     Run(2.0f);
     EXPECT_FLOAT_EQ(a.perSecondCounter, 0.0f);
+}
+
+TEST_F(BtlCharaLifeTest, ADelayedRequestCountsDownAndIsIssuedOnce) {
+    BtlCharaWork& enemy = Chara(kBtlSideStandard, "waiter");
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = enemy.inUse;
+    request.cmdId = "normal_guard"_h;
+    request.forced = 1;
+    request.delay = 0.35f;
+    enemy.reservedRequest = request;
+    enemy.reservedPending = 1;
+    Run(0.3f);
+    EXPECT_EQ(enemy.reservedPending, 1);
+    EXPECT_EQ(FindBtlCmdOfCharaById(*manager, enemy.inUse, "normal_guard"_h, false), nullptr);
+    Run(0.1f);
+    EXPECT_EQ(enemy.reservedPending, 0);
+    EXPECT_EQ(enemy.reservedRequest.cmdId, 0u);
+    EXPECT_NE(FindBtlCmdOfCharaById(*manager, enemy.inUse, "normal_guard"_h, false), nullptr);
 }
 
 TEST_F(BtlCharaLifeTest, AFullTranceChargePaysOutTheGoldenBallAtExactlyTheChargeTime) {
