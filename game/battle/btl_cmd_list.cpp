@@ -152,6 +152,8 @@ uint32_t BtlCmdInfoList::AddCmd(const BTL_CMD_REQ& request) {
     for (uint32_t i = 0; i < further; ++i) cmd.targets[1 + i] = CmdListTargetOf(request.targets[i]);
     cmd.targetCount = 1 + further;
     cmd.funyaSquad = request.funyaSquad;
+    // A squad command the player picked from the palette is an order; any other is a support.
+    cmd.ordered = (request.flags & kBtlCmdRequestPalette) != 0 ? 1 : 0;
     cmd.comboStep = request.comboStep;
     cmd.chain = request.chain;
     cmd.needsFreeAction = request.needsFreeAction;

@@ -149,6 +149,8 @@ struct BTL_CMD_INFO {
     // The bullet its effect definition names: fired once, on the first running frame.
     uint32_t bulletObj = 0;  // the bullet's effect object (search handle), 0 none
     uint8_t bulletFired = 0;
+    uint8_t tensionAdded = 0;  // its hits have earned the squad's tension points once
+    uint8_t ordered = 0;  // picked by the player from the command palette (an order skill)
 };
 
 // A record zeroed, with no menu slot (-1) and the hit parameter block's defaults.

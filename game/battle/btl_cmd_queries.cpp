@@ -13,7 +13,9 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_hit_param.h"
+#include "game/save/access/money_queries.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/loaded_table.h"
@@ -285,6 +287,45 @@ void ClearPadVibrations() {
     const bool moving = list.motors[0] != 0.0f || list.motors[1] != 0.0f;
     list = PAD_VIBRATION_LIST{};
     if (moving) varo::PadArrayCall9(list.motors);
+}
+
+// ---- Tension points and binds a command's hits settle
+
+namespace {
+// Funya squads carry no tension rate of their own yet: every squad earns the plain points.
+float CmdSquadTensionRate(int16_t squad) {
+    (void)squad;
+    return 1.0f;
+}
+constexpr uint32_t kHitAttrEndsBind = 0x10;
+constexpr int32_t kBindStatusId = 29;
+}  // namespace
+
+void AddCmdTensionPoints(BTL_CMD_INFO& cmd) {
+    if (cmd.tensionAdded != 0) return;
+    cmd.tensionAdded = 1;
+    if (cmd.funyaSquad < 1 || cmd.funyaSquad > 5) return;
+    AddTensionPointsOfKind(cmd.ordered != 0 ? 0u : 1u, CmdSquadTensionRate(cmd.funyaSquad));
+}
+
+bool EndBindOnCmd(const BTL_CMD_INFO& cmd) {
+    const uint32_t flags = cmd.hitParam.attr != nullptr ? cmd.hitParam.attr->flags : cmd.hitParam.attrFlags;
+    if ((flags & kHitAttrEndsBind) == 0) return false;
+    CBattleManager* manager = GetBattleManager();
+    const BtlCharaWork* owner = manager != nullptr ? manager->GetChara(cmd.owner) : nullptr;
+    CBtlCharaDataTable* charas = GetBtlCharaDataTable();
+    const BtlCharaData* data = owner != nullptr && charas != nullptr ? charas->GetBtlCharaData(owner->dataHandle) : nullptr;
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    BTL_ADD_STATUS_CHARA* record = data != nullptr && statuses != nullptr ? statuses->GetChara(data->addStatusSlot) : nullptr;
+    if (record == nullptr) return false;
+    bool ended = false;
+    for (BTL_ADD_STATUS_ENTRY& entry : record->entries) {
+        if (entry.handle == 0 || entry.ending != 0 || entry.statusId != kBindStatusId) continue;
+        if (statuses->GetTimers().Get(entry.timer) == nullptr) continue;  // an untimed status stays
+        statuses->GetTimers().End(entry.timer, true);
+        ended = true;
+    }
+    return ended;
 }
 
 }  // namespace vesk

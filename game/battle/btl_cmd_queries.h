@@ -94,6 +94,14 @@ struct PAD_VIBRATION_LIST {
     uint16_t generation = 1;
     float motors[2] = {};
 };
+// Once per command: a funya squad's command (squad 1-5) earns tension points, those of an order
+// skill when the player ordered it, else those of an automatic support, scaled by the squad's
+// tension rate. Every other command earns none.
+void AddCmdTensionPoints(BTL_CMD_INFO& cmd);
+// A command whose hit attribute lets go of binds ends every bind status (29) of its owner through
+// that status's timer, end callback included; true when one was ended.
+bool EndBindOnCmd(const BTL_CMD_INFO& cmd);
+
 PAD_VIBRATION_LIST& GetPadVibrationList();
 // Every entry freed and the motors stopped (when the field, whose battle step mixes them, ends).
 void ClearPadVibrations();

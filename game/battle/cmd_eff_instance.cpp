@@ -3,6 +3,7 @@
 // starts, so a record released during the walk never hides a later one that frame.
 #include "game/battle/cmd_eff_instance.h"
 
+#include <cmath>
 #include <cstdio>
 #include <new>
 
@@ -196,6 +197,65 @@ bool CmdEffEffectExists(uint32_t handle) {
     return handle != 0 && varo::GetEffectController()->GetEffectObject(handle) != nullptr;
 }
 
+// A charge instance lives until its fired effect is released or gone; a cancelled one until
+// none of its three effects exists any more.
+void StepChargeInstance(CMD_EFF_INSTANCE& r) {
+    if (r.cancelled == 0) {
+        if (r.released[2] != 0 || (r.effects[2] != 0 && !CmdEffEffectExists(r.effects[2]))) r.step = kCmdEffInstanceDone;
+    } else if (!CmdEffEffectExists(r.effects[0]) && !CmdEffEffectExists(r.effects[1]) &&
+               !CmdEffEffectExists(r.effects[2])) {
+        r.step = kCmdEffInstanceDone;
+    }
+}
+
+// A held effect is kept for this frame while its command runs, so an auto-ending effect goes on.
+void StepHeldEffectInstance(CMD_EFF_INSTANCE& r) {
+    if (!CmdEffCommandExists(r.playCmd)) {
+        r.step = kCmdEffInstanceDone;
+    } else if (varo::CEffectObjComponent* effect = varo::GetEffectController()->GetEffectComponent(r.heldEffect)) {
+        effect->SetHold(0.0f);
+    }
+}
+
+// The aim follows how far the bullet's start placement has moved since the first update.
+void StepAimInstance(CMD_EFF_INSTANCE& r) {
+    if (!CmdEffCommandExists(r.playCmd)) {
+        r.step = kCmdEffInstanceDone;
+        return;
+    }
+    if (r.aimLocal != 0) return;
+    const CmdEffBulletInfo* bullet = r.cmdEffDef != nullptr ? r.cmdEffDef->bullet : nullptr;
+    CMD_EFF_PLACE_REQ request;
+    request.objectA = GetMapObjectEngineObject(r.ownChara);
+    request.objectB = GetMapObjectEngineObject(r.targetChara);
+    if (bullet != nullptr) {
+        request.posDef = bullet->startPosKind;
+        request.baseSelector = bullet->value31;
+    }
+    CMD_EFF_PLACE_RESULT placed;
+    if (bullet == nullptr || ResolveCmdEffectPlacement(&placed, request) == nullptr) {
+        r.step = kCmdEffInstanceDone;
+        return;
+    }
+    if (r.placed == 0) {
+        r.placed = 1;
+        r.firstPlace = placed.position;
+        return;
+    }
+    varo::TVector3 aim(r.aim.x + placed.position.x - r.firstPlace.x, r.aim.y + placed.position.y - r.firstPlace.y,
+                       r.aim.z + placed.position.z - r.firstPlace.z);
+    const float length = std::sqrt(aim.x * aim.x + aim.y * aim.y + aim.z * aim.z);
+    if (length > 0.0f) aim = varo::TVector3(aim.x / length, aim.y / length, aim.z / length);
+    r.aim = aim;
+}
+
+// Reading the aim ends the instance; a world aim is scaled by its two factors.
+varo::TVector3 ReadAimInstance(CMD_EFF_INSTANCE& r) {
+    r.step = kCmdEffInstanceDone;
+    if (r.aimLocal != 0) return r.aim;
+    return varo::TVector3{r.aim.x * r.aimScaleXZ, r.aim.y * r.aimScaleY, r.aim.z * r.aimScaleXZ};
+}
+
 void StepCmdEffRecord(CMD_EFF_INSTANCE& r, float frameTime) {
     switch (r.kind) {
         case kCmdEffInstLua: StepCmdEffScript(r); break;
@@ -204,28 +264,9 @@ void StepCmdEffRecord(CMD_EFF_INSTANCE& r, float frameTime) {
             if (r.program == nullptr || !r.program->Step(time)) r.step = kCmdEffInstanceDone;
             break;
         }
-        case kCmdEffInstCharge:
-            if (r.cancelled == 0) {
-                if (r.released[2] != 0 || (r.effects[2] != 0 && !CmdEffEffectExists(r.effects[2]))) {
-                    r.step = kCmdEffInstanceDone;
-                }
-            } else if (!CmdEffEffectExists(r.effects[0]) && !CmdEffEffectExists(r.effects[1]) &&
-                       !CmdEffEffectExists(r.effects[2])) {
-                r.step = kCmdEffInstanceDone;
-            }
-            break;
-        case kCmdEffInstHeld:
-            if (!CmdEffCommandExists(r.playCmd)) {
-                r.step = kCmdEffInstanceDone;
-            } else if (varo::CEffectObjComponent* effect =
-                           varo::GetEffectController()->GetEffectComponent(r.heldEffect)) {
-                effect->SetHold(0.0f);  // held for this frame
-            }
-            break;
-        case kCmdEffInstAim:
-            // The placement follow of the aim waits for the bullet start placement; the aim holds.
-            if (!CmdEffCommandExists(r.playCmd)) r.step = kCmdEffInstanceDone;
-            break;
+        case kCmdEffInstCharge: StepChargeInstance(r); break;
+        case kCmdEffInstHeld: StepHeldEffectInstance(r); break;
+        case kCmdEffInstAim: StepAimInstance(r); break;
         default: r.step = kCmdEffInstanceDone; break;
     }
 }
@@ -407,10 +448,7 @@ void GetCmdEffectAimOffset(varo::TVector3* out, uint32_t ownerHandle, uint8_t* o
             continue;
         }
         if (outLocal != nullptr) *outLocal = r.aimLocal;
-        // Reading the aim ends the instance.
-        r.step = kCmdEffInstanceDone;
-        *out = r.aimLocal != 0 ? r.aim
-                               : varo::TVector3{r.aim.x * r.aimScaleXZ, r.aim.y * r.aimScaleY, r.aim.z * r.aimScaleXZ};
+        *out = ReadAimInstance(r);
         return;
     }
 }

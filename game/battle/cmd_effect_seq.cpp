@@ -8,6 +8,7 @@
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/cmd_bullet.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/hit_cmd_objs.h"
@@ -132,11 +133,19 @@ void ClearPendingCmdEffects() {
 
 namespace cmd_effect_seq_detail {
 // The command's hit data on the effect object, then its event hit objects; the number made.
-uint32_t AttachCmdHitData(CBattleManager& manager, BTL_CMD_INFO& cmd, varo::CObject* object) {
+// With settle, binds end and tension points are earned (a phase effect; a sequence step's default
+// hit part names no hit shape of its own and settles neither).
+uint32_t AttachCmdHitData(CBattleManager& manager, BTL_CMD_INFO& cmd, varo::CObject* object, bool settle) {
     CBattleCmdEffParam* param = FindOrAddCmdEffParam(object);
     if (param == nullptr) return 0;
     FillCmdEffParamOfCmd(*param, cmd);
-    return OnCmdEventHit(manager, &cmd, param, object);
+    if (param->m_hitPart == 0) return 0;
+    // A hit that lets go of binds frees the owner before its objects strike.
+    if (settle) EndBindOnCmd(cmd);
+    const uint32_t handle = cmd.handle;
+    const uint32_t made = OnCmdEventHit(manager, &cmd, param, object);
+    if (BTL_CMD_INFO* now = settle && made != 0 ? manager.GetCmdInfo(handle) : nullptr) AddCmdTensionPoints(*now);
+    return made;
 }
 }  // namespace cmd_effect_seq_detail
 
@@ -219,7 +228,7 @@ bool StartCmdPhaseEffect(CBattleManager& manager, BTL_CMD_INFO& cmd, uint8_t pha
     }
     if (phase == 4 && object != nullptr) {
         const uint32_t handle = cmd.handle;
-        AttachCmdHitData(manager, cmd, object);
+        AttachCmdHitData(manager, cmd, object, true);
         if (manager.GetCmdInfo(handle) == nullptr) return true;
     }
     if (outEffect != nullptr && *outEffect == 0) *outEffect = cmd.phaseEffect[phase];
@@ -261,7 +270,7 @@ bool StartCmdEffectSeqStep(CBattleManager& manager, uint32_t defineId, BTL_CMD_I
     varo::CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
     if (object == nullptr) return false;
     cmd.phaseEffect[4] = object->GetSearchHandle();
-    AttachCmdHitData(manager, cmd, object);
+    AttachCmdHitData(manager, cmd, object, false);
     return true;
 }
 
@@ -278,9 +287,16 @@ bool ShootCmdPhaseBullet(CBattleManager& manager, BTL_CMD_INFO& cmd, uint8_t pha
     if (position != nullptr) param.offset = *position;
     param.params[0] = varo::ParamValue::Float(value);
     param.drainFlag = cmd.byteValue;
+    // The bullet's set-up attaches the command's hit data and makes its event objects.
+    const uint32_t handle = cmd.handle;
+    const uint32_t madeBefore = cmd.eventObjCount;
     CCmdBulletComponent* bullet = CreateCmdBullet(param);
     varo::CObject* object = bullet != nullptr ? bullet->GetObject() : nullptr;
     if (object != nullptr && outBullet != nullptr && *outBullet == 0) *outBullet = object->GetSearchHandle();
+    if (BTL_CMD_INFO* now = manager.GetCmdInfo(handle)) {
+        if (now->eventObjCount > madeBefore) AddCmdTensionPoints(*now);
+        EndBindOnCmd(*now);
+    }
     return true;
 }
 

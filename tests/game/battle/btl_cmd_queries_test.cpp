@@ -1,11 +1,12 @@
 // Battle command queries over a small loaded command table: what a command costs (the unison
 // gauge's floor and cap, a charged command costing its first stage), runs that leave the loaded
 // lists reading as none, the permission check of a new command, the camera shake's vibration
-// presets and the pad vibration list.
+// presets, the pad vibration list, a squad command's tension points and the bind a hit lets go of.
 #include "game/battle/btl_cmd_queries.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -16,15 +17,19 @@
 #include "engine/object/search_list.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_cmd_expansion.h"
 #include "game/data/battle_global_param.h"
+#include "game/save/game_data_container.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
+
+using varo::operator""_h;
 
 varo::CObject* g_queriesOwnerModel = nullptr;
 varo::CObject* QueriesOwnerModel(const BtlCharaWork&) {
@@ -309,6 +314,70 @@ TEST_F(BtlCmdQueriesTest, AStartReadsTheCommandsAvoidDefinitionUnlessItIsDisable
     varo::FlushPendingDeletes();
     varo::TermObjectSystem();
     varo::ResetObjectRoots();
+}
+
+TEST_F(BtlCmdQueriesTest, OnlyASquadsCommandEarnsTensionAndOnlyOnce) {
+    CBattleGlobalParam& battle = GetBattleGlobalParam();
+    battle.tensionPointPerLv = 1000;
+    battle.tension_point_orde_skill = 30;
+    battle.tension_point_auto_support = 7;
+    int32_t& points = root.Data().playData.m_Permanent.m_tension_point;
+    struct Case {
+        int16_t squad;
+        uint8_t ordered;
+        int32_t gained;
+    } cases[] = {{0, 1, 0}, {6, 0, 0}, {2, 1, 30}, {5, 0, 7}};
+    for (const Case& c : cases) {
+        points = 0;
+        BTL_CMD_INFO cmd;
+        cmd.funyaSquad = c.squad;
+        cmd.ordered = c.ordered;
+        AddCmdTensionPoints(cmd);
+        AddCmdTensionPoints(cmd);
+        EXPECT_EQ(points, c.gained) << c.squad;
+    }
+}
+
+const AddStatusRecord* FindBindRecord(uint32_t id) {
+    static AddStatusParam row = [] {
+        AddStatusParam r;
+        std::memset(static_cast<void*>(&r), 0, sizeof(r));
+        r.value1 = 29;
+        r.value2 = kAddStatusStackSeparate;
+        r.value3 = 1;  // timed by its duration
+        r.value4 = 30.0f;  // seconds
+        return r;
+    }();
+    static const AddStatusRecord record{"bind"_h, 0, &row, 1};
+    return id == record.id ? &record : nullptr;
+}
+
+TEST_F(BtlCmdQueriesTest, AHitThatLetsGoOfBindsEndsTheOwnersBindThroughItsTimer) {
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    statuses->SetSource({&FindBindRecord, nullptr});
+    statuses->Init();
+    BtlAddStatusTable* previousStatuses = SetBtlAddStatusTable(statuses.get());
+    CBattleManager* previousManager = SetBattleManager(manager.get());
+    data().addStatusSlot = statuses->AllocChara(9);
+    BTL_ADD_STATUS_REQ bind;
+    bind.addStatusId = "bind"_h;
+    ASSERT_TRUE(statuses->AddStatus(data().addStatusSlot, bind, true));
+    BTL_CMD_INFO cmd;
+    cmd.owner = owner;
+    EXPECT_FALSE(EndBindOnCmd(cmd));  // an attribute that keeps binds
+    statuses->Update(0.0f);
+    EXPECT_TRUE(statuses->HasStatus(data().addStatusSlot, 29));
+    BTL_HIT_ATTR attr;
+    attr.flags = 0x10;
+    cmd.hitParam.attr = &attr;
+    EXPECT_TRUE(EndBindOnCmd(cmd));
+    statuses->Update(0.0f);
+    statuses->Update(0.0f);
+    EXPECT_FALSE(statuses->HasStatus(data().addStatusSlot, 29));
+    EXPECT_FALSE(EndBindOnCmd(cmd));  // nothing left to end
+    SetBattleManager(previousManager);
+    SetBtlAddStatusTable(previousStatuses);
+    statuses->Term();
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
 // Command effect script instances: a phase's script runs its chunk, receives its globals and ends
 // at once without a "Step"; a yielding "Step" keeps its instance; the built-in "Test" program waits
 // its first parameter; an unknown program ends; a phase with a script and an effect starts only
-// the script.
+// the script; an aim ends with its command or its placement and is read once.
 #include "game/battle/cmd_eff_instance.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -158,6 +161,39 @@ TEST_F(CmdEffInstanceTest, APhaseWithAScriptAndAnEffectStartsOnlyTheScript) {
     EXPECT_EQ(PlayCmdEffectPhase(record), nullptr);
     EXPECT_EQ(GetCmdEffectInstanceManager().m_inUse, 1u);
     EXPECT_EQ(Record(0).kind, kCmdEffInstProgram);
+}
+
+TEST_F(CmdEffInstanceTest, AnAimEndsWithItsCommandOrItsPlacementAndIsReadOnce) {
+    auto manager = std::make_unique<CBattleManager>();
+    ASSERT_TRUE(manager->CreateLists(7));
+    CBattleManager* previous = SetBattleManager(manager.get());
+    BTL_CMD_INFO fresh;
+    InitCmdInfo(fresh);
+    const BTL_CMD_INFO* cmd = manager->m_cmdList.AddBtlCmdInfo(fresh);
+    ASSERT_NE(cmd, nullptr);
+    CMD_EFF_INSTANCE_START start;
+    start.cmdEffDef = &define;
+    start.ownChara = 0x20003;
+    start.playCmd = cmd->handle;
+    // A local aim waits for its reader; a world aim without a start placement ends.
+    ASSERT_NE(StartAimInstance(start, varo::TVector3(0.0f, 2.0f, 0.0f), true), 0u);
+    ASSERT_NE(StartAimInstance(start, varo::TVector3(1.0f, 0.0f, 0.0f), false), 0u);
+    UpdateCmdEffectInstances(0.016f);
+    EXPECT_EQ(Record(0).inUse, 1);
+    EXPECT_EQ(Record(1).inUse, 0);
+    varo::TVector3 aim;
+    uint8_t local = 0;
+    GetCmdEffectAimOffset(&aim, 0x20003, &local);
+    EXPECT_EQ(local, 1);
+    EXPECT_FLOAT_EQ(aim.y, 2.0f);
+    GetCmdEffectAimOffset(&aim, 0x20003, &local);  // read once: nothing more
+    EXPECT_FLOAT_EQ(aim.y, 0.0f);
+    // An aim whose command is gone ends.
+    start.playCmd = cmd->handle + 0x10000u;
+    ASSERT_NE(StartAimInstance(start, varo::TVector3(0.0f, 1.0f, 0.0f), true), 0u);
+    UpdateCmdEffectInstances(0.016f);
+    EXPECT_EQ(GetCmdEffectInstanceManager().m_inUse, 0u);
+    SetBattleManager(previous);
 }
 
 }  // namespace
