@@ -587,7 +587,7 @@ public:
     BtlCharaWork m_charas[kCharaCount] = {};
     // The battle AI records of the characters (one per slot): the program's one table, which the
     // manager's AI calls and the battle code read; emptied when the manager is released.
-    BtlAiTable& m_aiTable = GetBtlAiTable();
+    BtlAiManager& m_aiTable = GetBtlAiManager();
     CBattleTargetManager m_targetManager;
     // The command list and its records by slot (the same storage).
     BtlCmdInfoList m_cmdList{this};

@@ -113,6 +113,18 @@ bool BtlAiConfigList::LoadByName(const char* name) {
     return true;
 }
 
+uint32_t BtlAiConfigList::Acquire(const CHARA_PARAM_INFO* param) {
+    return AcquireByName(GetAiNameOfParam(param));
+}
+
+uint32_t BtlAiConfigList::AcquireByName(const char* name) {
+    // A full list answers true without a reference: giving back a key that was never taken
+    // would drop another character's table.
+    if (!LoadByName(name)) return 0;
+    const uint32_t key = varo::CalcNameHash(name);
+    return Contains(key) ? key : 0;
+}
+
 bool BtlAiConfigList::LoadAll(const uint32_t* paramIds, uint32_t count) {
     for (uint32_t i = 0; paramIds != nullptr && i < count; ++i) {
         if (const CHARA_PARAM_INFO* param = GetCharaParam(paramIds[i])) Load(param);

@@ -48,6 +48,10 @@ public:
     bool Load(const CHARA_PARAM_INFO* param);
     // The same for an AI name (null or empty: false).
     bool LoadByName(const char* name);
+    // Load for a character that gives its reference back itself (an enemy at its removal): the
+    // key it now holds a reference to, 0 when it holds none (no file, or a full list).
+    uint32_t Acquire(const CHARA_PARAM_INFO* param);
+    uint32_t AcquireByName(const char* name);
     // Load for each parameter id whose record exists; always true.
     bool LoadAll(const uint32_t* paramIds, uint32_t count);
     // Every listed table has been read (tables whose read failed count as read).

@@ -2,14 +2,24 @@
 #include "game/battle/btl_ai_records.h"
 
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_ai_config_list.h"
+#include "game/data/chara_tables.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 
 namespace vesk {
 namespace btl_ai_records_detail {
 
-BtlAiTable g_aiTable;
+BtlAiManager g_aiTable;
 BtlCharaQueryFn g_charaQuery = nullptr;
+
+// The record emptied, giving back the AI settings reference it held.
+void ClearRecord(BtlAiChara& record) {
+    if (record.aiConfigKey != 0) {
+        if (BtlAiConfigList* list = GetBtlAiConfigList()) list->Release(record.aiConfigKey);
+    }
+    record = BtlAiChara{};
+}
 
 }  // namespace btl_ai_records_detail
 
@@ -44,35 +54,41 @@ void NoteAiHitBy(BtlAiChara& record, uint32_t attacker) {
     record.lastAttacker = attacker;
 }
 
-BtlAiChara* BtlAiTable::CreateRecord(uint32_t battleHandle) {
+BtlAiChara* BtlAiManager::CreateRecord(uint32_t battleHandle) {
     const uint32_t index = battleHandle & 0xFFFFu;
     if (battleHandle == 0 || index >= kRecordCount) return nullptr;
-    m_records[index] = BtlAiChara{};
+    btl_ai_records_detail::ClearRecord(m_records[index]);
     m_records[index].handle = battleHandle;
     return &m_records[index];
 }
 
-void BtlAiTable::ReleaseRecord(uint32_t battleHandle) {
-    if (BtlAiChara* record = GetRecord(battleHandle)) *record = BtlAiChara{};
+void BtlAiManager::ReleaseRecord(uint32_t battleHandle) {
+    if (BtlAiChara* record = GetRecord(battleHandle)) btl_ai_records_detail::ClearRecord(*record);
 }
 
-BtlAiChara* BtlAiTable::GetRecord(uint32_t battleHandle) {
+BtlAiChara* BtlAiManager::GetRecord(uint32_t battleHandle) {
     const uint32_t index = battleHandle & 0xFFFFu;
     if (battleHandle == 0 || index >= kRecordCount || m_records[index].handle != battleHandle) return nullptr;
     return &m_records[index];
 }
 
-void BtlAiTable::Clear() {
-    for (BtlAiChara& record : m_records) record = BtlAiChara{};
+void BtlAiManager::Clear() {
+    for (BtlAiChara& record : m_records) btl_ai_records_detail::ClearRecord(record);
 }
 
-BtlAiTable& GetBtlAiTable() { return btl_ai_records_detail::g_aiTable; }
+BtlAiManager& GetBtlAiManager() { return btl_ai_records_detail::g_aiTable; }
 
-void SetupEnemyAi(uint32_t battleHandle, uint32_t paramWord) {
-    BtlAiTable& table = GetBtlAiTable();
+void SetupEnemyAi(uint32_t battleHandle, const CHARA_PARAM_INFO& param) {
+    BtlAiManager& table = GetBtlAiManager();
     BtlAiChara* record = table.GetRecord(battleHandle);
     if (record == nullptr) record = table.CreateRecord(battleHandle);
-    if (record != nullptr) record->paramWord = paramWord;
+    if (record == nullptr) return;
+    record->paramWord = param.charaBaseId;
+    // Until its read has ended the lookups find nothing in it and use the common table.
+    BtlAiConfigList* list = GetBtlAiConfigList();
+    if (record->aiConfigTried != 0 || list == nullptr) return;
+    record->aiConfigTried = 1;
+    record->aiConfigKey = list->Acquire(&param);
 }
 
 BtlCharaQueryFn SetBtlCharaQuery(BtlCharaQueryFn query) {

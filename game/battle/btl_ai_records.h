@@ -26,6 +26,10 @@ struct BTL_AI_ACTION {
 struct BtlAiChara {
     uint32_t handle = 0;  // the battle character's handle; 0 free
     uint32_t paramWord = 0;  // what the enemy AI set-up was given
+    // The enemy's own AI settings: the configuration list key it holds a reference to (0 none),
+    // given back with the record; tried keeps a missing file from being asked for again.
+    uint32_t aiConfigKey = 0;
+    uint8_t aiConfigTried = 0;
     // The decision state.
     uint32_t selectedCmd = 0;
     uint32_t thinkState = 0;
@@ -55,22 +59,24 @@ struct BtlAiChara {
 // Counts repeated hits by one attacker; another attacker starts the count again at 1.
 void NoteAiHitBy(BtlAiChara& record, uint32_t attacker);
 
-class BtlAiTable {
+class BtlAiManager {
 public:
     static constexpr uint32_t kRecordCount = 195;
     // The record of a battle character handle, made afresh; null for handle 0 or a slot beyond
     // the table.
     BtlAiChara* CreateRecord(uint32_t battleHandle);
+    // The record cleared; the AI settings reference it held goes back to the list.
     void ReleaseRecord(uint32_t battleHandle);
     BtlAiChara* GetRecord(uint32_t battleHandle);
     void Clear();
     BtlAiChara m_records[kRecordCount];
 };
-BtlAiTable& GetBtlAiTable();
+BtlAiManager& GetBtlAiManager();
 
+struct CHARA_PARAM_INFO;
 // The model-bound AI set-up of an enemy whose model is ready: its record (made when missing)
-// keeps the parameter word.
-void SetupEnemyAi(uint32_t battleHandle, uint32_t paramWord);
+// keeps the parameter's second word and, once, loads the enemy's own AI settings file.
+void SetupEnemyAi(uint32_t battleHandle, const CHARA_PARAM_INFO& param);
 
 struct BtlCharaWork;
 struct MapObject;

@@ -99,7 +99,7 @@ int32_t SetupBtlCharaCollision(CBattleManager& manager, uint32_t handle) {
     // An enemy's model-bound AI takes its parameter's second word.
     if ((chara->sideFlags & (kBtlSideEnemyMask | kBtlSideTemp)) != 0) {
         if (const CHARA_PARAM_INFO* param = chara->charaId != 0 ? GetCharaParam(chara->charaId) : nullptr) {
-            SetupEnemyAi(handle, param->charaBaseId);
+            SetupEnemyAi(handle, *param);
         }
     }
     if (chara->bodyColKey != 0) return 1;

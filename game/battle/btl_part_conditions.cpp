@@ -96,7 +96,7 @@ bool PartCondPlayCmd(void* chara, const void* function) {
 bool PartCondAiPhaseNo(void* chara, const void* function) {
     PartCondArgs a;
     if (!PartCondArgsOf(chara, function, a)) return false;
-    const BtlAiChara* record = GetBtlAiTable().GetRecord(a.chara->inUse);
+    const BtlAiChara* record = GetBtlAiManager().GetRecord(a.chara->inUse);
     if (record == nullptr) return false;
     return (record->phase == a.Int(0)) == (a.Int(1) != 0);
 }
@@ -104,7 +104,7 @@ bool PartCondAiPhaseNo(void* chara, const void* function) {
 bool PartCondAiMoveVec(void* chara, const void* function) {
     PartCondArgs a;
     if (!PartCondArgsOf(chara, function, a)) return false;
-    const BtlAiChara* record = GetBtlAiTable().GetRecord(a.chara->inUse);
+    const BtlAiChara* record = GetBtlAiManager().GetRecord(a.chara->inUse);
     if (record == nullptr) return false;
     return (record->moveValue > 0.0f && a.Int(0) == 0) || (record->moveValue < 0.0f && a.Int(0) == 1);
 }

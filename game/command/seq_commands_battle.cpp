@@ -139,7 +139,7 @@ int32_t SetCharaModelFlagCmd(varo::ExprValue* result, varo::ExprContext& frame, 
 int32_t ReserveAiActionCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
                            uint32_t count) {
     BtlCharaWork* chara = ArgBattleChara(args, count, frame, nullptr);
-    BtlAiChara* ai = chara != nullptr ? GetBtlAiTable().GetRecord(ArgUInt(args, count, 0, frame)) : nullptr;
+    BtlAiChara* ai = chara != nullptr ? GetBtlAiManager().GetRecord(ArgUInt(args, count, 0, frame)) : nullptr;
     if (ai == nullptr) return ResultInt(result, 0);
     BTL_AI_ACTION action;
     action.actionId = static_cast<uint32_t>(ArgInt(args, count, 2, frame));
@@ -159,7 +159,7 @@ int32_t ReserveAiActionCmd(varo::ExprValue* result, varo::ExprContext& frame, co
 int32_t IsAiActionReservedCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
                               uint32_t count) {
     BtlCharaWork* chara = ArgBattleChara(args, count, frame, nullptr);
-    const BtlAiChara* ai = chara != nullptr ? GetBtlAiTable().GetRecord(ArgUInt(args, count, 0, frame)) : nullptr;
+    const BtlAiChara* ai = chara != nullptr ? GetBtlAiManager().GetRecord(ArgUInt(args, count, 0, frame)) : nullptr;
     if (ai == nullptr) return ResultInt(result, 0);
     const uint8_t kind = (ArgInt(args, count, 1, frame) & 0xFF) != 0 ? 1 : 0;
     const bool reserved = ai->reserved.actionId != 0 && ai->reserved.mode == kind;

@@ -606,13 +606,13 @@ TEST_F(BtlAddStatusBattleHookTest, AnEnemysPoisonDealsTheSourcesStatsTimesTheEne
 }
 
 TEST_F(BtlAddStatusBattleHookTest, HooksReserveAiActionsAndOnlyForcedOnesReplaceAPendingOne) {
-    ASSERT_NE(GetBtlAiTable().CreateRecord(kOwnerBattle), nullptr);
+    ASSERT_NE(GetBtlAiManager().CreateRecord(kOwnerBattle), nullptr);
     records.Add(1, {{.statusId = 3, .interval = 0.0f, .dealHook = "DealConfusionCmd"_h}});
     records.Add(2, {{.statusId = 4, .startHook = "StartPlayCmd"_h, .startArgs = {777, 0}}});
     records.Add(3, {{.statusId = 5, .startHook = "StartPlayCmd"_h, .startArgs = {static_cast<int32_t>("act"_h.value), 1}}});
     ASSERT_TRUE(Add(1));
     table->Update(kDt);
-    BtlAiChara& ai = *GetBtlAiTable().GetRecord(kOwnerBattle);
+    BtlAiChara& ai = *GetBtlAiManager().GetRecord(kOwnerBattle);
     EXPECT_EQ(ai.reserved.actionId, "ai_cmd_confusion_idling"_h.value);
     EXPECT_EQ(ai.reserved.mode, 0);
     EXPECT_EQ(ai.reserved.index, -1);
@@ -624,7 +624,7 @@ TEST_F(BtlAddStatusBattleHookTest, HooksReserveAiActionsAndOnlyForcedOnesReplace
     ASSERT_TRUE(Add(3));
     EXPECT_EQ(ai.reserved.actionId, "act"_h.value);
     EXPECT_EQ(ai.reserved.mode, 0);
-    GetBtlAiTable().ReleaseRecord(kOwnerBattle);
+    GetBtlAiManager().ReleaseRecord(kOwnerBattle);
 }
 
 TEST_F(BtlAddStatusBattleHookTest, TheSuicideGaugeWalksItsSegmentsAndABadCountIsClamped) {

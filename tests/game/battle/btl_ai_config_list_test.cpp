@@ -136,6 +136,23 @@ TEST_F(BtlAiConfigListTest, AFullListTakesNoNewNameButStillAnswersTrue) {
     EXPECT_TRUE(m_list.LoadByName("hero"));
     EXPECT_FALSE(m_list.Contains(varo::CalcNameHash("hero")));
     EXPECT_EQ(m_list.GetCount(), BtlAiConfigList::kCapacity);
+    // A character that gives its reference back itself holds none here.
+    EXPECT_EQ(m_list.AcquireByName("hero"), 0u);
+}
+
+// The key a character holds is the one it gives back: a shared name, a missing file.
+TEST_F(BtlAiConfigListTest, AcquireAnswersTheKeyHeldOrNone) {
+    const uint32_t wolf = varo::CalcNameHash("wolf");
+    EXPECT_EQ(m_list.AcquireByName("wolf"), wolf);
+    EXPECT_EQ(m_list.AcquireByName("wolf"), wolf);
+    EXPECT_EQ(m_list.AcquireByName("ghost"), 0u);
+    EXPECT_EQ(m_list.AcquireByName(nullptr), 0u);
+    EXPECT_EQ(m_list.Acquire(nullptr), 0u);
+    Finish();
+    m_list.Release(wolf);
+    EXPECT_TRUE(m_list.Contains(wolf));
+    m_list.Release(wolf);
+    EXPECT_FALSE(m_list.Contains(wolf));
 }
 
 // The AI name of a parameter record: its enemy record's entry wins over its battle parameters'.

@@ -18,13 +18,13 @@ namespace {
 class BtlAiRecordsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GetBtlAiTable().Clear();
+        GetBtlAiManager().Clear();
         m_manager = std::make_unique<CBattleManager>();
         m_enemy = m_manager->AddEnemyChara(0, 0);
-        ASSERT_NE(GetBtlAiTable().CreateRecord(m_enemy), nullptr);
+        ASSERT_NE(GetBtlAiManager().CreateRecord(m_enemy), nullptr);
     }
-    void TearDown() override { GetBtlAiTable().Clear(); }
-    BtlAiChara& Record() { return *GetBtlAiTable().GetRecord(m_enemy); }
+    void TearDown() override { GetBtlAiManager().Clear(); }
+    BtlAiChara& Record() { return *GetBtlAiManager().GetRecord(m_enemy); }
 
     std::unique_ptr<CBattleManager> m_manager;
     uint32_t m_enemy = 0;
@@ -56,20 +56,20 @@ TEST_F(BtlAiRecordsTest, APendingReservationGivesWayOnlyToAForcedOne) {
 
 TEST_F(BtlAiRecordsTest, OnlyActiveEnemiesHaveTheirAiResetAndTheDeleteReleasesTheRecord) {
     const uint32_t idle = m_manager->AddEnemyChara(0, 0);
-    ASSERT_NE(GetBtlAiTable().CreateRecord(idle), nullptr);
+    ASSERT_NE(GetBtlAiManager().CreateRecord(idle), nullptr);
     m_manager->GetChara(m_enemy)->active = 1;
     Record().reservedPending = 1;
-    GetBtlAiTable().GetRecord(idle)->reservedPending = 1;
+    GetBtlAiManager().GetRecord(idle)->reservedPending = 1;
     m_manager->ResetActiveEnemyAi();
     EXPECT_EQ(Record().reservedPending, 0);
-    EXPECT_EQ(GetBtlAiTable().GetRecord(idle)->reservedPending, 1);
+    EXPECT_EQ(GetBtlAiManager().GetRecord(idle)->reservedPending, 1);
     NoteAiHitBy(Record(), 5);
     NoteAiHitBy(Record(), 5);
     EXPECT_EQ(Record().hitCount, 2u);
     NoteAiHitBy(Record(), 6);
     EXPECT_EQ(Record().hitCount, 1u);
     EXPECT_TRUE(m_manager->DeleteChara(m_enemy));
-    EXPECT_EQ(GetBtlAiTable().GetRecord(m_enemy), nullptr);
+    EXPECT_EQ(GetBtlAiManager().GetRecord(m_enemy), nullptr);
 }
 
 uint32_t DoubleIt(BtlCharaWork&, const MapObject*, uint32_t value) { return value * 2; }

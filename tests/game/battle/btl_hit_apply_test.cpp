@@ -443,9 +443,9 @@ TEST_F(BtlHitApplyTest, AnUnengagedAiTargetTakesOnlyItsAttackersRunningCommandOr
         SCOPED_TRACE(c.name);
         Data(2).curHp = 1000;
         BtlCharaWork& t = Work(target);
-        GetBtlAiTable().ReleaseRecord(t.inUse);
+        GetBtlAiManager().ReleaseRecord(t.inUse);
         if (c.hasAi != 0) {
-            BtlAiChara* ai = GetBtlAiTable().CreateRecord(t.inUse);
+            BtlAiChara* ai = GetBtlAiManager().CreateRecord(t.inUse);
             ASSERT_NE(ai, nullptr);
             ai->engaged = c.engaged;
             ai->forced = c.forced;
@@ -455,7 +455,7 @@ TEST_F(BtlHitApplyTest, AnUnengagedAiTargetTakesOnlyItsAttackersRunningCommandOr
         Apply();
         EXPECT_EQ(Data(2).curHp < 1000u, c.hurt);
     }
-    GetBtlAiTable().ReleaseRecord(Work(target).inUse);
+    GetBtlAiManager().ReleaseRecord(Work(target).inUse);
 }
 
 const AddStatusRecord* FindMiasmaRecord(uint32_t id) {

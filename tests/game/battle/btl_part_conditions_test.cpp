@@ -47,8 +47,8 @@ TEST_F(BtlPartConditionsTest, TheChecksAnswerFromTheCharacterAndItsRecords) {
     table->m_slots[4].maxHp = 200;
     table->m_slots[4].curHp = 100;
     chara.dataHandle = 4;
-    BtlAiChara* ai = GetBtlAiTable().GetRecord(handle);
-    if (ai == nullptr) ai = GetBtlAiTable().CreateRecord(handle);
+    BtlAiChara* ai = GetBtlAiManager().GetRecord(handle);
+    if (ai == nullptr) ai = GetBtlAiManager().CreateRecord(handle);
 
     struct Case {
         const char* name;
@@ -90,7 +90,7 @@ TEST_F(BtlPartConditionsTest, TheChecksAnswerFromTheCharacterAndItsRecords) {
     EXPECT_FALSE(RunPartCond("CheckAiPhaseNo"_h, &stranger, Func({0, 0})));
     EXPECT_EQ(FindPartParamCheck("CheckHPUnder"_h), nullptr);  // of the hit vocabulary
 
-    GetBtlAiTable().ReleaseRecord(handle);
+    GetBtlAiManager().ReleaseRecord(handle);
     SetBattleManager(previousManager);
     manager.reset();
     SetBtlCharaDataTable(previousTable);

@@ -39,10 +39,10 @@ protected:
         battle = std::make_unique<CBattleManager>();
         battle->m_charas[7].inUse = kChara;
         previousBattle = SetBattleManager(battle.get());
-        ASSERT_NE(GetBtlAiTable().CreateRecord(kChara), nullptr);
+        ASSERT_NE(GetBtlAiManager().CreateRecord(kChara), nullptr);
     }
     void TearDown() override {
-        GetBtlAiTable().ReleaseRecord(kChara);
+        GetBtlAiManager().ReleaseRecord(kChara);
         SetBattleManager(previousBattle);
         battle.reset();
         GetMainSeqCommands() = savedMain;
@@ -82,7 +82,7 @@ TEST_F(SeqBattleCommandsTest, TheChainReachesBothTablesAndStaleCharactersGiveZer
 }
 
 TEST_F(SeqBattleCommandsTest, AiReservationsAreForcedAndComparedByKind) {
-    const BtlAiChara& ai = *GetBtlAiTable().GetRecord(kChara);
+    const BtlAiChara& ai = *GetBtlAiManager().GetRecord(kChara);
     EXPECT_EQ(seq.Run(Bound(30200), {SeqUInt(kChara), SeqInt(1), SeqInt(5)}), 1);
     EXPECT_EQ(ai.reserved.actionId, 5u);
     EXPECT_EQ(ai.reserved.index, -1);
@@ -96,8 +96,8 @@ TEST_F(SeqBattleCommandsTest, AiReservationsAreForcedAndComparedByKind) {
     EXPECT_EQ(seq.Run(Bound(30201), {SeqUInt(kChara), SeqInt(0), SeqInt(123)}), 1);  // any action id
     EXPECT_EQ(seq.Run(Bound(30201), {SeqUInt(kChara), SeqInt(2)}), 0);
     // The current action counts only when asked for.
-    GetBtlAiTable().GetRecord(kChara)->current.actionId = 4;
-    GetBtlAiTable().GetRecord(kChara)->current.mode = 1;
+    GetBtlAiManager().GetRecord(kChara)->current.actionId = 4;
+    GetBtlAiManager().GetRecord(kChara)->current.mode = 1;
     EXPECT_EQ(seq.Run(Bound(30201), {SeqUInt(kChara), SeqInt(1), SeqInt(0)}), 0);
     EXPECT_EQ(seq.Run(Bound(30201), {SeqUInt(kChara), SeqInt(1), SeqInt(0), SeqInt(1)}), 1);
 }

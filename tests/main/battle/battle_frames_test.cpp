@@ -1131,7 +1131,7 @@ TEST_F(BattleFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     EXPECT_EQ(data->maxHp, 120u);
     EXPECT_EQ(data->curHp, 120u);
     // Its set-up gave its AI the parameter's second word (the sample hero's base record).
-    const vesk::BtlAiChara* ai = vesk::GetBtlAiTable().GetRecord(enemy);
+    const vesk::BtlAiChara* ai = vesk::GetBtlAiManager().GetRecord(enemy);
     ASSERT_NE(ai, nullptr);
     EXPECT_EQ(ai->paramWord, 101u);
     Frames(2);  // the shape pass keeps its body
@@ -1176,7 +1176,7 @@ TEST_F(BattleFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     ASSERT_TRUE(generator->RemoveChara("frames_data_foe"_h));
     EXPECT_EQ(battle->GetChara(enemy), nullptr);
     EXPECT_EQ(table->GetBtlCharaData(dataId), nullptr);  // its slot went with it
-    EXPECT_EQ(vesk::GetBtlAiTable().GetRecord(enemy), nullptr);
+    EXPECT_EQ(vesk::GetBtlAiManager().GetRecord(enemy), nullptr);
     battle->DeleteChara(attacker);
     table->m_slots[250] = vesk::BtlCharaData{};
     vesk::SetBattleGlobalParamDefaults();
