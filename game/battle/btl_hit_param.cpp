@@ -29,6 +29,8 @@ uint32_t GetCmdObjCollisionMask(const BtlHitParam& block, uint32_t sideFlags) {
 
 void SetBtlHitParamCommand(BtlHitParam& block, uint32_t cmdId) {
     block.cmd = nullptr;
+    block.attr = nullptr;
+    block.attrFlags = 0;
     block.steffs = nullptr;
     block.steffCount = 0;
     const GameDataRoot* root = GetGameDataRoot();
@@ -38,6 +40,8 @@ void SetBtlHitParamCommand(BtlHitParam& block, uint32_t cmdId) {
     if (cmd == nullptr) return;
     block.cmd = cmd;
     ReadBtlCmdKinds(*cmd, block.kinds);
+    block.attr = table->GetHitAttr(*cmd);
+    block.attrFlags = block.attr != nullptr ? block.attr->flags : 0u;
     // A run that does not lie wholly in the loaded list reads as none (and is reported).
     block.steffCount = static_cast<uint8_t>(GetBtlCmdSteffRun(*table, *cmd, &block.steffs));
 }

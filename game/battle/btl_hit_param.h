@@ -7,11 +7,9 @@
 
 #include <cstdint>
 
-namespace vesk {
+#include "game/data/battle_cmd.h"
 
-struct BtlCmdHitRecord;
-struct BtlCmdRecord;
-struct BtlCmdSteffRecord;
+namespace vesk {
 
 // What a command aims at: a handle, a part or sub id, and the kind of the handle (1 a battle
 // character, 3 and 5 other targets; 0 none).
@@ -50,32 +48,6 @@ struct BTL_HIT_SHARE {
     uint8_t lastHit = 0;
     uint8_t lastHitRate = 0;
     uint8_t multiHit = 0;
-};
-
-// The hit attribute record of a command: what its hits do beyond the damage numbers.
-enum BtlHitAttrFlag : uint32_t {
-    kHitAttrNullify = 0x20,
-    kHitAttrNoReaction = 0x40,
-    kHitAttrAltEffect = 0x80,
-    kHitAttrNoGuardCrush = 0x100,  // also kept out of the guard-from-behind test
-    kHitAttrAerial = 0x400,
-    kHitAttrForceReaction = 0x10000,
-};
-struct BTL_HIT_ATTR {
-    int32_t damageMultiplier = 0;  // one boss rule's multiplier
-    uint16_t reactionPowerBonus = 0;
-    uint16_t reactionValue = 0;  // taken off the break gauge; 0 = the default 30
-    uint32_t flags = 0;  // BtlHitAttrFlag
-    uint8_t element = 6;  // 6 keeps the block's
-    uint8_t elementSub = 0;
-    uint8_t gaugeGain = 0;  // MP the attacker gains on a hit
-    uint8_t unguardable = 0;
-    uint8_t reactionLevel = 0;  // 0-7
-    uint8_t hitStopLevel = 0;  // 0: by the reaction level
-    float reactionGaugeAdd = 0.0f;
-    uint8_t reactionClass = 0;  // 0 none
-    uint16_t mpCost = 0;  // MP a command with this attribute costs
-    uint8_t costType = 0;  // 1: capped at the owner's MP
 };
 
 // The command record's kinds a hit is judged by: the attack kind (1 contact, 2 shot, 4 area, 26
@@ -162,11 +134,12 @@ uint8_t GetBtlHitFirstFilter(const BtlHitParam& block);
 // other nothing. A side in 0x0B counts as the party's.
 uint32_t GetCmdObjCollisionMask(const BtlHitParam& block, uint32_t sideFlags);
 // The block's battle command record, the kinds it carries and its status-effect run, from the
-// loaded battle command table (a run outside the loaded list reads as none); the record and run
-// are left empty for an unknown id or without a table.
+// loaded battle command table (a run outside the loaded list reads as none), with its hit attribute
+// and that attribute's flags; the record, attribute and run are left empty for an unknown id or
+// without a table.
 void SetBtlHitParamCommand(BtlHitParam& block, uint32_t cmdId);
 // The block of a command from a template: the template's values (attacker values, rates, element,
-// kinds, attribute, scale) copied, then the command's record and status-effect run set from the
+// kinds, scale) copied, then the command's record, hit attribute and status-effect run set from the
 // loaded table (none for id 0 or an unknown id). Returns `out`.
 BtlHitParam* BuildBtlHitParam(uint32_t cmdId, const BtlHitParam& templateBlock, BtlHitParam& out);
 // The attacker's values of a hit: its effective stats 2, 4 and 3 as physical, magic and third

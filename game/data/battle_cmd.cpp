@@ -225,6 +225,7 @@ int32_t ReadBattleCmd_BTL_CMD_DATA_LIST_BEG(varo::CParamCursor& cursor) {
     if (OpenList(c, cursor, t.table->m_commands, kOpenNoIndexReset | kOpenRefusingCount) == 0) return 0;
     OpenIndexBlock(c, cursor, t.table->m_commands);
     CmdOpenFixed(*t.table, t.table->m_bases, count);
+    CmdOpenFixed(*t.table, t.table->m_hitAttrs, count);
     CmdOpenFixed(*t.table, t.table->m_hits, count);
     const int64_t declared = count + std::max(c.declaredSteffs, 0);
     CmdOpenFixed(*t.table, t.table->m_steffs, std::max<int64_t>(declared, t.table->m_steffEntriesInFile));
@@ -266,7 +267,8 @@ int32_t ReadBattleCmd_BTL_CMD_DATA_BASE(varo::CParamCursor& cursor) {
     BtlCmdRecord* cmd = LastRecord(c.command, t.table->m_commands);
     BtlCmdBaseRecord* base = t.table->m_bases.At(c.base);
     BtlCmdSteffRecord* steff = t.table->m_steffs.At(c.steff);
-    if (cmd == nullptr || base == nullptr || steff == nullptr) return 0;
+    BTL_HIT_ATTR* attr = t.table->m_hitAttrs.At(c.base);
+    if (cmd == nullptr || base == nullptr || steff == nullptr || attr == nullptr) return 0;
     *base = {};
     *steff = {};
     steff->steffId = cursor.GetInt();
@@ -289,6 +291,7 @@ int32_t ReadBattleCmd_BTL_CMD_DATA_BASE(varo::CParamCursor& cursor) {
         if (!cursor.HasValue()) break;
         CmdReadBaseStep(cursor, *base, step);
     }
+    ReadBtlHitAttr(*base, *cmd, *attr);
     cmd->baseIndex = static_cast<int16_t>(c.base);
     if (steff->steffId != 0) {
         cmd->firstSteffIndex = static_cast<int16_t>(c.steff);
@@ -571,11 +574,31 @@ int32_t ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_LIST_END(varo::CParamCursor& cursor
     return t ? CloseUnguarded(t.table->m_levelEffects) : 0;
 }
 
+void ReadBtlHitAttr(const BtlCmdBaseRecord& base, const BtlCmdRecord& cmd, BTL_HIT_ATTR& out) {
+    out = BTL_HIT_ATTR{};
+    out.damageMultiplier = base.intA;
+    out.reactionPowerBonus = base.value9;
+    out.reactionValue = base.value15;
+    out.flags = base.flags;
+    out.mpCost = base.value11;
+    out.element = base.cappedByte;  // already at most 6
+    out.elementSub = base.byteD;
+    out.gaugeGain = base.byteC;
+    out.unguardable = base.value8 ? 1 : 0;
+    // The reaction code indexes its margins by level; levels past the heaviest read as it.
+    out.reactionLevel = base.value6 > 7 ? 7 : base.value6;
+    out.hitStopLevel = base.value13;
+    out.reactionGaugeAdd = base.floatG;
+    out.reactionClass = base.byteI;
+    out.costType = cmd.value4;
+}
+
 // ---- Table ----------------------------------------------------------------------------------------
 
 void GDSBattleCmd::ClearLists() {
     m_commands.Clear();
     m_bases.Clear();
+    m_hitAttrs.Clear();
     m_steffs.Clear();
     m_hits.Clear();
     m_combos.Clear();

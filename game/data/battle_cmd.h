@@ -108,6 +108,34 @@ struct BtlCmdBaseRecord {
     uint8_t byteJ;
 };
 
+// The hit attribute record of a command, the battle's reading of its base record (one per base
+// record, filled as the base entry is read): what its hits do beyond the damage numbers and what
+// the command costs.
+enum BtlHitAttrFlag : uint32_t {
+    kHitAttrNullify = 0x20,
+    kHitAttrNoReaction = 0x40,
+    kHitAttrAltEffect = 0x80,
+    kHitAttrNoGuardCrush = 0x100,  // also kept out of the guard-from-behind test
+    kHitAttrAerial = 0x400,
+    kHitAttrForceReaction = 0x10000,
+};
+struct BTL_HIT_ATTR {
+    int32_t damageMultiplier = 0;  // one boss rule's multiplier
+    uint16_t reactionPowerBonus = 0;
+    uint16_t reactionValue = 0;  // taken off the break gauge; 0 = the default 30
+    uint32_t flags = 0;  // BtlHitAttrFlag
+    uint8_t element = 6;  // 6 keeps the block's
+    uint8_t elementSub = 0;
+    uint8_t gaugeGain = 0;  // MP the attacker gains on a hit
+    uint8_t unguardable = 0;
+    uint8_t reactionLevel = 0;  // 0-7
+    uint8_t hitStopLevel = 0;  // 0: by the reaction level
+    float reactionGaugeAdd = 0.0f;
+    uint8_t reactionClass = 0;  // 0 none
+    uint16_t mpCost = 0;  // MP a command with this attribute costs
+    uint8_t costType = 0;  // 1: capped at the owner's MP
+};
+
 inline constexpr uint32_t kBtlSteffParamSlots = 4;
 inline constexpr uint32_t kBtlHitKindSlots = 3;
 inline constexpr uint32_t kBtlComboHookParamSlots = 3;
@@ -239,6 +267,8 @@ public:
 
     // Records a command names, by its stored positions; null for none or outside the list.
     const BtlCmdBaseRecord* GetBase(const BtlCmdRecord& cmd) const { return m_bases.At(cmd.baseIndex); }
+    // The hit attribute read from the command's base record; null when it has none.
+    const BTL_HIT_ATTR* GetHitAttr(const BtlCmdRecord& cmd) const { return m_hitAttrs.At(cmd.baseIndex); }
     const BtlCmdSteffRecord* GetSteff(const BtlCmdRecord& cmd, uint32_t n) const;
     const BtlCmdHitRecord* GetHit(const BtlCmdRecord& cmd) const { return m_hits.At(cmd.hitIndex); }
     const BtlTranceValue* GetTrance(const BtlCmdRecord& cmd) const { return m_tranceValues.At(cmd.tranceIndex); }
@@ -248,6 +278,7 @@ public:
 
     TRecordList<BtlCmdRecord> m_commands;  // with its index block
     TRecordList<BtlCmdBaseRecord> m_bases;
+    TRecordList<BTL_HIT_ATTR> m_hitAttrs;  // one per base record, at the same position
     TRecordList<BtlCmdSteffRecord> m_steffs;
     TRecordList<BtlCmdHitRecord> m_hits;
     TRecordList<BtlComboRecord> m_combos;
@@ -265,6 +296,10 @@ public:
     // the STEFF list can hold every one of them.
     uint32_t m_steffEntriesInFile = 0;
 };
+
+// The hit attribute a base record of `cmd` gives: its multiplier, reaction numbers, flags, element,
+// gauge gain and MP cost; the cost type is the command record's own.
+void ReadBtlHitAttr(const BtlCmdBaseRecord& base, const BtlCmdRecord& cmd, BTL_HIT_ATTR& out);
 
 bool LoadBattleCmd(GDSBattleCmd* table, uint8_t areaId, const void* data, uint32_t size);
 

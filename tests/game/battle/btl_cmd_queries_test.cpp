@@ -24,7 +24,9 @@
 #include "game/data/battle_cmd_expansion.h"
 #include "game/data/battle_global_param.h"
 #include "game/save/game_data_container.h"
+#include "game/data/sort_index_stack.h"
 #include "tests/support/play_data_root.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -378,6 +380,70 @@ TEST_F(BtlCmdQueriesTest, AHitThatLetsGoOfBindsEndsTheOwnersBindThroughItsTimer)
     SetBattleManager(previousManager);
     SetBtlAddStatusTable(previousStatuses);
     statuses->Term();
+
+// A command table read from its file: the base record of each command becomes the hit attribute
+// its block points to, so a new command carries its cost, cost type and flags into the cost rule.
+TEST_F(BtlCmdQueriesTest, ACommandReadFromItsFileCarriesItsBaseRecordsCostTypeAndFlags) {
+    cfgw::Writer w;
+    w.Entry("BTL_CMD_DATA_LIST_BEG").Int(3).Int(1);
+    for (int32_t position : {0, 1, 2}) w.Entry("__SORT_INDEX").Int(position);
+    w.Entry("BTL_CMD_DATA").Int(51).Int(2).Int(0).Int(1).Int(0);  // a shot costing MP
+    // Reaction level 9, unguardable, power bonus 12, cost 150, reaction value 20; then flag bits
+    // 0 and 1, multiplier 3, bits 2-5 (5 set), element 2, bits 6-8 (8 set).
+    w.Entry("BTL_CMD_DATA_BASE").Int(0).Int(0).Int(0).Int(0).Int(0).Int(9).Int(0).Int(1).Int(12).Int(0).Int(150)
+        .Float(0.0f).Int(0).Int(0).Int(20).Int(0).Int(0).Int(3).Int(0).Int(0).Int(0).Int(0).Int(1).Int(2).Int(0).Int(0)
+        .Int(1);
+    w.Entry("BTL_CMD_DATA").Int(52).Int(1).Int(0).Int(2).Int(0).Int(0).Int(3);  // unison gauge, kind 3
+    w.Entry("BTL_CMD_DATA_BASE").Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(100)
+        .Float(0.0f).Int(0).Int(0).Int(0).Int(0).Int(0);
+    w.Entry("BTL_CMD_DATA").Int(53).Int(1).Int(0).Int(1).Int(0);  // no base record
+    w.Entry("BTL_CMD_DATA_LIST_END");
+    std::vector<uint8_t> image = w.Build({});
+    GDSBattleCmd& cmds = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    InitSortIndexRecords();  // the file's index entries have somewhere to go
+    const bool loaded = GDSBattleCmd::GetLoadCallback()(10, &cmds, image.data(), static_cast<uint32_t>(image.size()));
+    ResetSortIndexRecords();
+    ASSERT_TRUE(loaded);
+
+    BtlCmdInfoList& list = manager->m_cmdList;
+    const auto add = [&](uint32_t cmdId) -> BTL_CMD_INFO& {
+        BtlCmdRequest request;
+        InitBtlCmdRequest(request);
+        request.actor = owner;
+        request.cmdId = cmdId;
+        return *list.FindBtlCmdInfo(list.AddCmd(request));
+    };
+    const BTL_CMD_INFO& shot = add(51);
+    ASSERT_NE(shot.hitParam.attr, nullptr);
+    const BTL_HIT_ATTR& attr = *shot.hitParam.attr;
+    EXPECT_EQ(attr.mpCost, 150);
+    EXPECT_EQ(attr.costType, 1);
+    EXPECT_EQ(attr.flags, kHitAttrNullify | kHitAttrNoGuardCrush);
+    EXPECT_EQ(shot.hitParam.attrFlags, attr.flags);
+    EXPECT_EQ(attr.damageMultiplier, 3);
+    EXPECT_EQ(attr.reactionPowerBonus, 12);
+    EXPECT_EQ(attr.reactionValue, 20);
+    EXPECT_EQ(attr.element, 2);
+    EXPECT_EQ(attr.unguardable, 1);
+    EXPECT_EQ(attr.reactionLevel, 7);  // past the heaviest level: read as it
+    EXPECT_EQ(CalcCmdMpCost(shot.hitParam, Owner()), 120u);  // capped at the owner's 120 MP
+    EXPECT_EQ(CalcCmdMpCost(shot.hitParam, nullptr), 150u);
+
+    GetBattleGlobalParam().unisonGuagePerPoint = 2;
+    data().totals.kind4[0] = 20;
+    const BTL_CMD_INFO& unison = add(52);
+    ASSERT_NE(unison.hitParam.attr, nullptr);
+    EXPECT_EQ(unison.hitParam.attr->costType, 2);
+    EXPECT_EQ(unison.hitParam.attr->element, 0);  // an element the file leaves out reads as 0
+    EXPECT_EQ(CalcCmdMpCost(unison.hitParam, Owner()), 140u);  // 100 + 2 x 20
+
+    const BTL_CMD_INFO& bare = add(53);
+    EXPECT_NE(bare.hitParam.cmd, nullptr);
+    EXPECT_EQ(bare.hitParam.attr, nullptr);
+    EXPECT_EQ(bare.hitParam.attrFlags, 0u);
+    EXPECT_EQ(CalcCmdMpCost(bare.hitParam, Owner()), 0u);
+    list.Clear();
+    cmds.Release();
 }
 
 }  // namespace
