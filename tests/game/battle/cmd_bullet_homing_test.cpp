@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/battle/battle_manager.h"
 #include "game/data/cmd_eff_config.h"
 #include "tests/engine/object/object_fixture.h"
 
@@ -124,6 +126,43 @@ TEST_F(CmdBulletSeekerTest, AHomingShotWithoutTargetFliesAlongItsLaunchDirection
     homing->Step(1.0f);
     EXPECT_NEAR(homing->GetObject()->GetLocalPos().x, 2.0f, 1e-5f);
     EXPECT_NEAR(homing->m_dir.z, 0.0f, 1e-5f);
+}
+
+// The shooter-watching shot times out on the step after its shooter is dying, dead or gone; with
+// the shooter alive (or no battle at all) its time runs as usual.
+TEST_F(CmdBulletSeekerTest, AShooterWatchingShotTimesOutWhenItsShooterFalls) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previous = SetBattleManager(battle.get());
+    constexpr uint32_t kShooter = 0x00020003u;  // slot 3
+    struct Case {
+        uint32_t slotHandle;
+        uint8_t dead, dying;
+        bool installed;
+        bool endsNow;
+    };
+    const Case cases[] = {
+        {kShooter, 0, 0, true, false}, {kShooter, 1, 0, true, true}, {kShooter, 0, 1, true, true},
+        {kShooter + 0x10000u, 0, 0, true, true},  // the slot holds someone else now
+        {0, 0, 0, false, false},  // no battle: the watch does nothing
+    };
+    for (const Case& c : cases) {
+        battle->m_charas[3] = BtlCharaWork{};
+        battle->m_charas[3].inUse = c.slotHandle;
+        battle->m_charas[3].dead = c.dead;
+        battle->m_charas[3].dying = c.dying;
+        SetBattleManager(c.installed ? battle.get() : nullptr);
+        CCmdBulletHomingMonitoringOwnDeth* shot = AddCmdBulletHomingMonitoringOwnDeth(Make("watching"));
+        ASSERT_NE(shot, nullptr);
+        shot->m_ownBtlHandle = kShooter;
+        shot->m_lifeTime = 5.0f;
+        shot->m_callbacks[1].handler = &CountSeekerHit;
+        g_seekerHits = 0;
+        shot->Step(0.5f);
+        EXPECT_FLOAT_EQ(shot->m_elapsed, c.endsNow ? 5.0f : 0.5f) << c.slotHandle << int(c.dead) << int(c.dying);
+        shot->Step(0.5f);
+        EXPECT_EQ(g_seekerHits, c.endsNow ? 1 : 0);  // the time-out callback
+    }
+    SetBattleManager(previous);
 }
 
 // The curve runs from its start onto the target with the tangent directions at both ends; at its
