@@ -8,6 +8,8 @@
 #include "engine/foundation/math.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
+#include "engine/runtime/random_channels.h"
+#include "game/chara/chara_param.h"
 
 namespace vesk {
 
@@ -64,6 +66,88 @@ CWaterBallFallComponent* AddCmdWaterBallFallComponent(varo::CObject* object) {
 }
 CCmdBulletArmyStandComponent* AddCmdBulletArmyStandComponent(varo::CObject* object) {
     return AddCmdArcBullet<CCmdBulletArmyStandComponent>(object, "CCmdBulletArmyStandComponent");
+}
+CCmdBulletDragonBreathComponent* AddCmdBulletDragonBreathComponent(varo::CObject* object) {
+    return AddCmdArcBullet<CCmdBulletDragonBreathComponent>(object, "CCmdBulletDragonBreathComponent");
+}
+CTornadoComponent* AddCmdTornadoComponent(varo::CObject* object) {
+    return AddCmdArcBullet<CTornadoComponent>(object, "CTornadoComponent");
+}
+
+// ---- Fire breath.
+
+bool CCmdBulletDragonBreathComponent::PrepareColParts() {
+    m_lifeTime = m_extParams[0];
+    m_speed = m_scale * m_extParams[1];
+    m_accel = m_scale * m_extParams[2];
+    m_maxSpeed = m_scale * m_extParams[3];
+    m_gravity = m_scale * m_extParams[4];
+    m_useGravity = m_gravity != 0.0f;
+    const float flat = m_extParams[5];
+    m_delay = m_extParams[6];
+    const varo::TVector3 forward(0.0f, 0.0f, 1.0f);
+    if (varo::CObject* shooter = FindCmdBulletEndPointObject(m_ownPoint)) {
+        const varo::TVector3 f = varo::RotateVectorByMatrix(varo::RotationToMatrix34(shooter->GetLocalRot()), forward);
+        SetDirection(varo::TVector4(f.x, f.y, f.z, 0.0f));
+    }
+    varo::CObject* owner = GetObject();
+    varo::CObject* target = FindCmdBulletEndPointObject(m_targetPoint);
+    if (owner == nullptr || target == nullptr) return true;
+    const varo::TVector3 from = ArcWorldPos(owner);
+    const varo::TVector3 to = ArcWorldPos(target);
+    const CCharaParam* size = FindCharaParam(target);
+    const float raise = size != nullptr ? size->m_height * 0.5f : 0.7f;
+    varo::TVector3 aim(to.x - from.x, flat > 0.0f ? 0.0f : to.y + raise - from.y, to.z - from.z);
+    const float length = std::sqrt(aim.x * aim.x + aim.y * aim.y + aim.z * aim.z);
+    if (!(length > 0.0f)) return true;
+    aim = varo::TVector3(aim.x / length, aim.y / length, aim.z / length);
+    // A target behind is not aimed at: the breath keeps the shooter's facing.
+    if (!(aim.x * m_dir.x + aim.y * m_dir.y + aim.z * m_dir.z > 0.0f)) return true;
+    const float u = static_cast<float>(static_cast<double>(varo::NextInt(2, 0)) * (1.0 / 4294967296.0));
+    const float yaw = (2.0f * u - 1.0f) * 0.017453292f;
+    const float c = std::cos(yaw);
+    const float s = std::sin(yaw);
+    SetDirection(varo::TVector4(aim.x * c + aim.z * s, aim.y, -aim.x * s + aim.z * c, 0.0f));
+    return true;
+}
+
+// ---- Whirlwind.
+
+bool CTornadoComponent::PrepareColParts() {
+    m_lifeTime = m_extParams[0];
+    m_delay = m_extParams[1];
+    m_accel = m_extParams[2];
+    m_maxSpeed = m_extParams[3];
+    m_yawAccel = m_extParams[4];
+    m_yawMax = m_extParams[5];
+    m_wanderLimit = 0.5f - 0.5f * std::cos(m_extParams[6] * 0.017453292f);
+    m_initDir = m_dir;
+    return true;
+}
+
+void CTornadoComponent::Move(float dt) {
+    m_stepDt = dt;
+    CCmdBulletShotComponent::Move(dt);
+}
+
+void CTornadoComponent::FaceMoveDir() {
+    if (m_delay > 0.0f) return;
+    const float dt = m_stepDt;
+    const float a = m_yawSpeed;
+    float turn = a;
+    if (a < m_yawMax) {
+        turn = a + 0.5f * m_yawAccel * dt;
+        const float next = a + m_yawAccel * dt;
+        m_yawSpeed = next < m_yawMax ? next : m_yawMax;
+    }
+    m_faceDir = m_dir;
+    const float angle = turn * dt * 0.017453292f;
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    const varo::TVector4 turned(m_dir.x * c + m_dir.z * s, m_dir.y, -m_dir.x * s + m_dir.z * c, 0.0f);
+    const float dot = turned.x * m_initDir.x + turned.y * m_initDir.y + turned.z * m_initDir.z;
+    if (0.5f - 0.5f * dot > m_wanderLimit) return;
+    m_dir = turned;
 }
 
 // ---- Parabola to a fixed height.

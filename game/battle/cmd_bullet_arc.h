@@ -35,6 +35,31 @@ public:
     void Move(float dt) override;
 };
 
+// Fire breath: a shot aimed once at launch along the shooter's facing, then at the target (with a
+// degree of scatter) when the target stands in front.
+class CCmdBulletDragonBreathComponent : public CCmdBulletShotComponent {
+public:
+    bool PrepareColParts() override;
+};
+
+// A whirlwind: a shot whose course wanders sideways, turning ever faster up to its yaw limit, but
+// never further than its wander angle from where it set out. The object itself is not turned.
+class CTornadoComponent : public CCmdBulletShotComponent {
+public:
+    bool PrepareColParts() override;
+    void Move(float dt) override;
+    void FaceMoveDir() override;
+
+    varo::TVector4 m_initDir{0.0f, 0.0f, 1.0f, 0.0f};
+    float m_yawSpeed = 0.0f;  // degrees per second
+    float m_yawAccel = 0.0f;
+    float m_yawMax = 0.0f;
+    float m_wanderLimit = 0.0f;  // (1 - cos of the wander angle) / 2
+
+private:
+    float m_stepDt = 0.0f;  // the frame time of the step, for the wander that follows the move
+};
+
 // A stand effect: a bullet that only lives out its time.
 class CCmdBulletArmyStandComponent : public CCmdBulletComponent {};
 
@@ -42,5 +67,7 @@ CCmdBulletParabolaFixedHeight* AddCmdBulletParabolaFixedHeight(varo::CObject* ob
 CCmdBulletParaboraHeightCalcComponent* AddCmdBulletParaboraHeightCalcComponent(varo::CObject* object);
 CWaterBallFallComponent* AddCmdWaterBallFallComponent(varo::CObject* object);
 CCmdBulletArmyStandComponent* AddCmdBulletArmyStandComponent(varo::CObject* object);
+CCmdBulletDragonBreathComponent* AddCmdBulletDragonBreathComponent(varo::CObject* object);
+CTornadoComponent* AddCmdTornadoComponent(varo::CObject* object);
 
 }  // namespace vesk

@@ -180,6 +180,8 @@ enum CmdBulletKindCode : uint32_t {
     kCmdBulletKindParabolaHeightCalc,
     kCmdBulletKindWaterBallFall,
     kCmdBulletKindArmyStand,
+    kCmdBulletKindDragonBreath,
+    kCmdBulletKindTornado,
 };
 
 CmdBulletKindCode CmdBulletKindCodeOf(uint32_t kind) {
@@ -200,6 +202,8 @@ CmdBulletKindCode CmdBulletKindCodeOf(uint32_t kind) {
         {"ParabolaHeightCalc", kCmdBulletKindParabolaHeightCalc},
         {"WaterBallFall", kCmdBulletKindWaterBallFall},
         {"ArmyStandEff", kCmdBulletKindArmyStand},
+        {"DragonBreath", kCmdBulletKindDragonBreath},
+        {"Tornado", kCmdBulletKindTornado},
     };
     static const auto s_hashes = [] {
         struct {
@@ -363,13 +367,15 @@ void SetCmdBulletOwnPoint(CCmdBulletComponent& bullet, const CMD_BULLET_PARAM& p
 // The kinds whose Setup reads the copied kind parameters: the parabolas keep the shooter's
 // search list object as their own end point, the others fly from the bullet object's rotation.
 CCmdBulletComponent* CreateCmdBulletCourse(CmdBulletKindCode kind, const CMD_BULLET_PARAM& param,
-                                           const CmdEffBulletInfo& def, varo::CObject* object, float m,
-                                           bool blocked) {
+                                           const CmdEffBulletInfo& def, varo::CObject* object,
+                                           const varo::TVector3& fwd, float m, bool blocked) {
     CCmdBulletComponent* bullet = nullptr;
     switch (kind) {
         case kCmdBulletKindParabolaFixedHeight: bullet = AddCmdBulletParabolaFixedHeight(object); break;
         case kCmdBulletKindParabolaHeightCalc: bullet = AddCmdBulletParaboraHeightCalcComponent(object); break;
         case kCmdBulletKindWaterBallFall: bullet = AddCmdWaterBallFallComponent(object); break;
+        case kCmdBulletKindDragonBreath: bullet = AddCmdBulletDragonBreathComponent(object); break;
+        case kCmdBulletKindTornado: bullet = AddCmdTornadoComponent(object); break;
         default: bullet = AddCmdBulletArmyStandComponent(object); break;
     }
     if (bullet == nullptr) return nullptr;
@@ -380,6 +386,11 @@ CCmdBulletComponent* CreateCmdBulletCourse(CmdBulletKindCode kind, const CMD_BUL
         bullet->m_ownPoint.searchHandle = param.ownObject;
     }
     MakeCmdBulletTargetEndPoint(bullet->m_targetPoint, param, &def, false);
+    if (kind == kCmdBulletKindTornado) {
+        // The whirlwind sets out level along the start facing.
+        const varo::TVector3 level = CmdBulletUnit(varo::TVector3(fwd.x, 0.0f, fwd.z));
+        if (level.x != 0.0f || level.z != 0.0f) bullet->m_dir = varo::TVector4(level.x, 0.0f, level.z, 0.0f);
+    }
     SetupCmdBullet(param, bullet, &def, blocked);
     return bullet;
 }
@@ -651,7 +662,7 @@ CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param) {
         return bomb;
     }
     if (kind >= kCmdBulletKindParabolaFixedHeight) {
-        return CreateCmdBulletCourse(kind, param, *def, object, speedScale, blocked);
+        return CreateCmdBulletCourse(kind, param, *def, object, fwd, speedScale, blocked);
     }
     if (kind >= kCmdBulletKindHoming) {
         return CreateCmdBulletSeeker(kind, param, *def, object, ownObj, targetObj, start, fwd, rot, speedScale,

@@ -107,5 +107,51 @@ TEST_F(CmdBulletArcTest, AWaterBallFallsNoFasterThanItsLimit) {
     EXPECT_NEAR(ball->GetObject()->GetLocalPos().y, y - 0.3f, 1e-5f);
 }
 
+// The whirlwind turns ever faster but never more than its wander angle (30 degrees) from where
+// it set out; its delay holds the wander back.
+TEST_F(CmdBulletArcTest, AWhirlwindWandersNoFurtherThanItsWanderAngle) {
+    CTornadoComponent* wind = AddCmdTornadoComponent(Make("wind"));
+    ASSERT_NE(wind, nullptr);
+    Params(*wind, {100.0f, 0.5f, 1.0f, 2.0f, 90.0f, 45.0f, 30.0f});
+    ASSERT_TRUE(wind->PrepareColParts());
+    for (int i = 0; i < 5; ++i) wind->Step(0.1f);
+    EXPECT_FLOAT_EQ(wind->m_dir.z, 1.0f);  // still waiting out its delay
+    float widest = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        wind->Step(0.1f);
+        widest = std::fmax(widest, std::acos(std::fmin(1.0f, wind->m_dir.z)) / 0.017453292f);
+    }
+    EXPECT_FLOAT_EQ(wind->m_yawSpeed, 45.0f);
+    EXPECT_GT(widest, 25.0f);
+    EXPECT_LE(widest, 30.0f + 1e-3f);
+    EXPECT_NEAR(wind->m_dir.y, 0.0f, 1e-6f);
+}
+
+// The breath sets out along the shooter's facing (+X here) and turns onto a target in front,
+// within a degree of scatter; a target behind does not turn it.
+TEST_F(CmdBulletArcTest, FireBreathAimsAtATargetInFrontOnly) {
+    varo::CObject* shooter = Make("breath_shooter");
+    shooter->SetLocalRot(varo::TVector4(0.0f, std::sqrt(0.5f), 0.0f, std::sqrt(0.5f)));  // facing +X
+    varo::CObject* target = Make("breath_target");
+    for (const float targetX : {10.0f, -10.0f}) {
+        target->SetLocalPos(varo::TVector3(targetX, 0.0f, 10.0f));
+        CCmdBulletDragonBreathComponent* breath = AddCmdBulletDragonBreathComponent(Make("breath"));
+        ASSERT_NE(breath, nullptr);
+        breath->m_ownPoint.searchHandle = shooter->GetSearchHandle();
+        breath->m_targetPoint.searchHandle = target->GetSearchHandle();
+        breath->m_targetPoint.mode = kCmdBulletPointObject;
+        Params(*breath, {5.0f, 3.0f, 0.0f, 3.0f, 0.0f, 1.0f});  // flat
+        ASSERT_TRUE(breath->PrepareColParts());
+        const float r = std::sqrt(0.5f);
+        if (targetX > 0.0f) {
+            const float off = std::acos(std::fmin(1.0f, breath->m_dir.x * r + breath->m_dir.z * r));
+            EXPECT_LE(off, 0.0175f);
+        } else {
+            EXPECT_NEAR(breath->m_dir.x, 1.0f, 1e-5f);
+        }
+        EXPECT_NEAR(breath->m_dir.y, 0.0f, 1e-6f);
+    }
+}
+
 }  // namespace
 }  // namespace vesk
