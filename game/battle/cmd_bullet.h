@@ -214,6 +214,9 @@ uint32_t FireBtlCmdBullet(CBattleManager& manager, BTL_CMD_INFO& cmd);
 uint32_t GetCmdBulletEffectName(uint32_t name, uint8_t variant);
 void MakeCmdBulletTargetEndPoint(CMD_BULLET_END_POINT& out, const CMD_BULLET_PARAM& param,
                                  const CmdEffBulletInfo* def, bool useStart);
+// The engine object of an end point: the search list object when its handle is set, else the
+// model of its map object; null when the handle is stale or empty.
+varo::CObject* FindCmdBulletEndPointObject(const CMD_BULLET_END_POINT& point);
 // The world position of an end point (mode 3: its fixed point); false when its object is gone.
 bool GetCmdBulletEndPointPos(varo::TVector3& out, const CMD_BULLET_END_POINT& point);
 varo::TVector3 RotateDirTowards(const varo::TVector3& dir, const varo::TVector3& towards, float angle);

@@ -16,6 +16,9 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hit_info.h"
 #include "game/battle/cmd_bullet.h"
+#include "game/battle/cmd_bullet_arc.h"
+#include "game/battle/cmd_bullet_homing.h"
+#include "game/battle/cmd_eff_instance.h"
 #include "game/battle/cmd_obj_hited_property.h"
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
@@ -163,13 +166,155 @@ float CmdBulletHitRadius(varo::CObject* object, uint32_t setName) {
     return part != nullptr && part->shapeType == 1 ? part->params[0] : 0.0f;
 }
 
-enum CmdBulletKindCode : uint32_t { kCmdBulletKindNone, kCmdBulletKindShot, kCmdBulletKindBomb };
+enum CmdBulletKindCode : uint32_t {
+    kCmdBulletKindNone,
+    kCmdBulletKindShot,
+    kCmdBulletKindBomb,
+    kCmdBulletKindHoming,
+    kCmdBulletKindGungnir,
+    kCmdBulletKindHomingTimeLenRate,
+    kCmdBulletKindHomingOwnWatch,
+    kCmdBulletKindHomingHermite,
+    kCmdBulletKindDrain,
+    kCmdBulletKindParabolaFixedHeight,
+    kCmdBulletKindParabolaHeightCalc,
+    kCmdBulletKindWaterBallFall,
+    kCmdBulletKindArmyStand,
+    kCmdBulletKindDragonBreath,
+    kCmdBulletKindTornado,
+};
 
 CmdBulletKindCode CmdBulletKindCodeOf(uint32_t kind) {
-    static const uint32_t s_shot = varo::CalcNameHash("Shot");
-    static const uint32_t s_bomb = varo::CalcNameHash("Bomb");
-    if (kind == s_shot) return kCmdBulletKindShot;
-    return kind == s_bomb ? kCmdBulletKindBomb : kCmdBulletKindNone;
+    struct KindName {
+        const char* name;
+        CmdBulletKindCode code;
+    };
+    static const KindName kKinds[] = {
+        {"Shot", kCmdBulletKindShot},
+        {"Bomb", kCmdBulletKindBomb},
+        {"Homing", kCmdBulletKindHoming},
+        {"Gungnir", kCmdBulletKindGungnir},
+        {"HomingTimeLenRate", kCmdBulletKindHomingTimeLenRate},
+        {"HomingOwnMonitoringDeth", kCmdBulletKindHomingOwnWatch},
+        {"HomingHermite", kCmdBulletKindHomingHermite},
+        {"Drain", kCmdBulletKindDrain},
+        {"ParabolaFixedHeight", kCmdBulletKindParabolaFixedHeight},
+        {"ParabolaHeightCalc", kCmdBulletKindParabolaHeightCalc},
+        {"WaterBallFall", kCmdBulletKindWaterBallFall},
+        {"ArmyStandEff", kCmdBulletKindArmyStand},
+        {"DragonBreath", kCmdBulletKindDragonBreath},
+        {"Tornado", kCmdBulletKindTornado},
+    };
+    static const auto s_hashes = [] {
+        struct {
+            uint32_t hash[sizeof(kKinds) / sizeof(kKinds[0])];
+        } hashes{};
+        for (size_t i = 0; i < sizeof(kKinds) / sizeof(kKinds[0]); ++i) hashes.hash[i] = varo::CalcNameHash(kKinds[i].name);
+        return hashes;
+    }();
+    for (size_t i = 0; i < sizeof(kKinds) / sizeof(kKinds[0]); ++i) {
+        if (s_hashes.hash[i] == kind) return kKinds[i].code;
+    }
+    return kCmdBulletKindNone;
+}
+
+// The launch direction of a homing kind from the shooter's aim instance (which reading ends): a
+// local offset o gives unit((0, 0, 1) + o) turned by rot, a world-frame one unit(fwd + o); no
+// instance or a zero sum gives fwd.
+varo::TVector3 CmdBulletAimDir(uint32_t ownChara, const varo::TVector3& fwd, const varo::TVector4& rot) {
+    varo::TVector3 o(0.0f, 0.0f, 0.0f);
+    uint8_t local = 0;
+    GetCmdEffectAimOffset(&o, ownChara, &local);
+    if (local != 0) {
+        const varo::TVector3 d = CmdBulletUnit(varo::TVector3(o.x, o.y, 1.0f + o.z));
+        if (d.x == 0.0f && d.y == 0.0f && d.z == 0.0f) return fwd;
+        return varo::RotateVectorByMatrix(varo::RotationToMatrix34(rot), d);
+    }
+    const varo::TVector3 d = CmdBulletUnit(varo::TVector3(fwd.x + o.x, fwd.y + o.y, fwd.z + o.z));
+    return d.x == 0.0f && d.y == 0.0f && d.z == 0.0f ? fwd : d;
+}
+
+// The common fields of the homing kinds: lifetime, speeds, and the lost-target flight along the
+// shooter's facing.
+void SetUpCmdBulletHoming(CCmdBulletHomingComponent& homing, const CmdEffBulletInfo& def, float m,
+                          varo::CObject* ownObj) {
+    homing.m_lifeTime = CmdBulletParamOf(def, 0);
+    homing.m_speed = m * CmdBulletParamOf(def, 1);
+    homing.m_accel = m * CmdBulletParamOf(def, 2);
+    homing.m_maxSpeed = m * CmdBulletParamOf(def, 3);
+    if (ownObj != nullptr) {
+        homing.m_lostDist = m * CmdBulletParamOf(def, 3) * CmdBulletParamOf(def, 0);
+        const varo::TVector3 facing = CmdBulletForward(ownObj->GetLocalRot());
+        homing.m_launchDir = varo::TVector4(facing.x, facing.y, facing.z, 0.0f);
+    }
+}
+
+// The steering of "Homing", "Gungnir" and the shooter-watching kind: turn rates P4, P5 in
+// degrees, flat P7, overshoot mode P9.
+void SetUpCmdBulletHomingTurn(CCmdBulletHomingComponent& homing, const CmdEffBulletInfo& def,
+                              const varo::TVector3& dir) {
+    constexpr float kDegToRad = 0.017453292f;
+    homing.m_baseTurnRate = homing.m_turnRate = CmdBulletParamOf(def, 4) * kDegToRad;
+    homing.m_turnAccel = CmdBulletParamOf(def, 5) * kDegToRad;
+    homing.m_flatten = CmdBulletParamOf(def, 7) > 0.0f;
+    homing.m_overshootMode = CmdBulletParamOf(def, 9) != 0.0f;
+    homing.SetDirection(varo::TVector4(dir.x, dir.y, dir.z, 0.0f));
+    homing.m_refDir = homing.m_dir;
+}
+
+// "HomingTimeLenRate": the turn rate and the launch direction blend by where the target's
+// distance lies between the near (P6) and far (P7) distances.
+void SetUpCmdBulletHomingTimeLenRate(CCmdBulletHomingComponent& homing, const CmdEffBulletInfo& def, float m,
+                                     uint32_t ownChara, varo::CObject* ownObj, varo::CObject* targetObj,
+                                     const varo::TVector3& start,
+                                     const varo::TVector3& fwd, const varo::TVector4& rot) {
+    const float decay = m * CmdBulletParamOf(def, 10);
+    homing.m_decayTime = decay > 0.0f ? decay : 0.3f;
+    const float dn = m * CmdBulletParamOf(def, 6);
+    const float df = m * CmdBulletParamOf(def, 7);
+    if (ownObj != nullptr) homing.m_lostDist = df;
+    varo::TVector3 to;
+    const varo::TVector3 launch(homing.m_launchDir.x, homing.m_launchDir.y, homing.m_launchDir.z);
+    if (targetObj == nullptr || !GetCmdBulletEndPointPos(to, homing.m_targetPoint)) {
+        to = varo::TVector3(start.x + launch.x * df, start.y + launch.y * df, start.z + launch.z * df);
+    }
+    const varo::TVector3 gap(to.x - start.x, to.y - start.y, to.z - start.z);
+    const float length = std::sqrt(CmdBulletDot(gap, gap));
+    // Meeting near and far distances leave nothing to blend: the far end counts.
+    float t = 1.0f;
+    if (df > dn) {
+        const float clamped = length < dn ? dn : (length > df ? df : length);
+        t = (clamped - dn) / (df - dn);
+    }
+    varo::TVector3 o(0.0f, 0.0f, 0.0f);
+    uint8_t local = 0;
+    GetCmdEffectAimOffset(&o, ownChara, &local);
+    varo::TVector3 dir;
+    if (local == 0) {
+        dir = CmdBulletUnit(varo::TVector3(fwd.x + o.x, fwd.y + o.y, fwd.z + o.z));
+        if (dir.x == 0.0f && dir.y == 0.0f && dir.z == 0.0f) dir = fwd;
+    } else {
+        const varo::TVector3 v = varo::RotateVectorByMatrix(varo::RotationToMatrix34(rot), o);
+        const varo::TVector3 u = CmdBulletUnit(gap);
+        dir = CmdBulletParamOf(def, 11) <= 0.0f
+                  ? v
+                  : CmdBulletUnit(varo::TVector3(u.x + (v.x - u.x) * t, u.y + (v.y - u.y) * t, u.z + (v.z - u.z) * t));
+    }
+    homing.SetDirection(varo::TVector4(dir.x, dir.y, dir.z, 0.0f));
+    homing.m_refDir = homing.m_dir;
+    if (length > 0.0f) {
+        const varo::TVector3 u = CmdBulletUnit(gap);
+        float c = CmdBulletDot(varo::TVector3(homing.m_dir.x, homing.m_dir.y, homing.m_dir.z), u);
+        c = c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c);
+        const float a = std::acos(c);
+        const float slow = m * CmdBulletParamOf(def, 4);
+        const float quick = m * CmdBulletParamOf(def, 5);
+        // A time of 0 or less gives no turn of its own.
+        const float rateFar = slow > 0.0f ? a / slow : 0.0f;
+        const float rateNear = quick > 0.0f ? a / quick : 0.0f;
+        homing.m_baseTurnRate = homing.m_turnRate = rateFar + (rateNear - rateFar) * t;
+        homing.m_turnAccel = 0.0f;
+    }
 }
 
 // A bomb: its lifetime (P0, or P5 when a roll of 0-100 is within P4) and where it lies: the given
@@ -209,6 +354,126 @@ void SetUpCmdBulletBomb(CCmdBulletComponent& bomb, const CmdEffBulletInfo& def, 
         object->SetLocalRot(rot);
     }
     if (CmdBulletParamOf(def, 3) > 0.0f && targetObj != nullptr) object->SetAttachKey(targetObj->GetNameCrc(), 0);
+}
+
+// The own end point every kind but the drain orb keeps.
+void SetCmdBulletOwnPoint(CCmdBulletComponent& bullet, const CMD_BULLET_PARAM& param, const CmdEffBulletInfo& def) {
+    bullet.m_ownPoint = CMD_BULLET_END_POINT{};
+    bullet.m_ownPoint.charaHandle = param.ownChara;
+    bullet.m_ownPoint.placement = def.startPosKind;
+    bullet.m_ownPoint.placementBase = def.value31;
+}
+
+// The kinds whose Setup reads the copied kind parameters: the parabolas keep the shooter's
+// search list object as their own end point, the others fly from the bullet object's rotation.
+CCmdBulletComponent* CreateCmdBulletCourse(CmdBulletKindCode kind, const CMD_BULLET_PARAM& param,
+                                           const CmdEffBulletInfo& def, varo::CObject* object,
+                                           const varo::TVector3& fwd, float m, bool blocked) {
+    CCmdBulletComponent* bullet = nullptr;
+    switch (kind) {
+        case kCmdBulletKindParabolaFixedHeight: bullet = AddCmdBulletParabolaFixedHeight(object); break;
+        case kCmdBulletKindParabolaHeightCalc: bullet = AddCmdBulletParaboraHeightCalcComponent(object); break;
+        case kCmdBulletKindWaterBallFall: bullet = AddCmdWaterBallFallComponent(object); break;
+        case kCmdBulletKindDragonBreath: bullet = AddCmdBulletDragonBreathComponent(object); break;
+        case kCmdBulletKindTornado: bullet = AddCmdTornadoComponent(object); break;
+        default: bullet = AddCmdBulletArmyStandComponent(object); break;
+    }
+    if (bullet == nullptr) return nullptr;
+    for (uint32_t i = 0; i < 12; ++i) bullet->m_extParams[i] = CmdBulletParamOf(def, i);
+    bullet->m_scale = m;
+    SetCmdBulletOwnPoint(*bullet, param, def);
+    if (kind == kCmdBulletKindParabolaFixedHeight || kind == kCmdBulletKindParabolaHeightCalc) {
+        bullet->m_ownPoint.searchHandle = param.ownObject;
+    }
+    MakeCmdBulletTargetEndPoint(bullet->m_targetPoint, param, &def, false);
+    if (kind == kCmdBulletKindTornado) {
+        // The whirlwind sets out level along the start facing.
+        const varo::TVector3 level = CmdBulletUnit(varo::TVector3(fwd.x, 0.0f, fwd.z));
+        if (level.x != 0.0f || level.z != 0.0f) bullet->m_dir = varo::TVector4(level.x, 0.0f, level.z, 0.0f);
+    }
+    SetupCmdBullet(param, bullet, &def, blocked);
+    return bullet;
+}
+
+// The target-seeking kinds: the component of the kind on the bullet object, its fields from the
+// definition, the end points and the common set-up.
+CCmdBulletComponent* CreateCmdBulletSeeker(CmdBulletKindCode kind, const CMD_BULLET_PARAM& param,
+                                           const CmdEffBulletInfo& def, varo::CObject* object, varo::CObject* ownObj,
+                                           varo::CObject* targetObj, const varo::TVector3& start,
+                                           const varo::TVector3& fwd, const varo::TVector4& rot, float m,
+                                           bool blocked) {
+    if (kind == kCmdBulletKindDrain) {
+        CCmdBulletDrainComponent* drain = AddCmdBulletDrainComponent(object);
+        if (drain == nullptr) return nullptr;
+        drain->m_lifeTime = CmdBulletParamOf(def, 0);
+        drain->m_tanLen = m * CmdBulletParamOf(def, 1);
+        drain->m_riseHeight = m * CmdBulletParamOf(def, 2);
+        drain->m_riseTime = CmdBulletParamOf(def, 3);
+        drain->m_hoverEnd = CmdBulletParamOf(def, 4);
+        drain->m_drainFlag = param.drainFlag != 0;
+        drain->m_flightSpeed0 = CmdBulletParamOf(def, 5);
+        drain->m_flightAccel0 = CmdBulletParamOf(def, 6);
+        drain->m_flightMaxSpeed0 = CmdBulletParamOf(def, 7);
+        // The orb starts at the victim and returns to the shooter: the placements swap.
+        drain->m_ownPoint = CMD_BULLET_END_POINT{};
+        drain->m_ownPoint.charaHandle = param.ownChara;
+        drain->m_ownPoint.placement = def.secondPosKind;
+        drain->m_ownPoint.placementBase = def.value34;
+        MakeCmdBulletTargetEndPoint(drain->m_targetPoint, param, &def, true);
+        varo::TVector3 at;
+        if (GetCmdBulletEndPointPos(at, drain->m_targetPoint)) object->SetLocalPos(at);
+        SetupCmdBullet(param, drain, &def, blocked);
+        return drain;
+    }
+    if (kind == kCmdBulletKindHomingHermite) {
+        CCmdBulletHomingHermiteComponent* hermite = AddCmdBulletHomingHermiteComponent(object);
+        if (hermite == nullptr) return nullptr;
+        hermite->m_lifeTime = CmdBulletParamOf(def, 0);
+        hermite->m_speed = m * CmdBulletParamOf(def, 3);
+        hermite->m_accel = m * CmdBulletParamOf(def, 4);
+        hermite->m_maxSpeed = m * CmdBulletParamOf(def, 5);
+        const varo::TVector3 tangent = CmdBulletUnit(fwd);
+        hermite->m_startTan = varo::TVector4(tangent.x, tangent.y, tangent.z, 0.0f);
+        const varo::TVector3 pos = object->GetLocalPos();
+        hermite->m_curveStart = varo::TVector4(pos.x, pos.y, pos.z, 0.0f);
+        SetCmdBulletOwnPoint(*hermite, param, def);
+        MakeCmdBulletTargetEndPoint(hermite->m_targetPoint, param, &def, false);
+        hermite->m_tanScale = m * CmdBulletParamOf(def, 1);
+        varo::TVector3 to;
+        const float nearLen = m * CmdBulletParamOf(def, 2);
+        if (GetCmdBulletEndPointPos(to, hermite->m_targetPoint)) {
+            const varo::TVector3 gap(to.x - start.x, to.y - start.y, to.z - start.z);
+            const float length = std::sqrt(CmdBulletDot(gap, gap));
+            // A near target gets short tangents (not divided by a length of 0 or less).
+            if (nearLen > 0.0f && length < nearLen) hermite->m_tanScale = hermite->m_tanScale * length / nearLen;
+        }
+        SetupCmdBullet(param, hermite, &def, blocked);
+        return hermite;
+    }
+    CCmdBulletHomingComponent* homing = nullptr;
+    CCmdBulletHomingMonitoringOwnDeth* watching = nullptr;
+    if (kind == kCmdBulletKindHomingOwnWatch) {
+        watching = AddCmdBulletHomingMonitoringOwnDeth(object);
+        homing = watching;
+    } else {
+        homing = AddCmdBulletHomingComponent(object);
+    }
+    if (homing == nullptr) return nullptr;
+    SetCmdBulletOwnPoint(*homing, param, def);
+    MakeCmdBulletTargetEndPoint(homing->m_targetPoint, param, &def, false);
+    SetUpCmdBulletHoming(*homing, def, m, ownObj);
+    if (kind == kCmdBulletKindHomingTimeLenRate) {
+        SetUpCmdBulletHomingTimeLenRate(*homing, def, m, param.ownChara, ownObj, targetObj, start, fwd, rot);
+    } else {
+        SetUpCmdBulletHomingTurn(*homing, def, CmdBulletAimDir(param.ownChara, fwd, rot));
+    }
+    SetupCmdBullet(param, homing, &def, blocked);
+    if (watching != nullptr) {
+        CBattleManager* battle = GetBattleManager();
+        const BtlCharaWork* shooter = battle != nullptr ? battle->FindCharaByObject(param.ownChara) : nullptr;
+        watching->m_ownBtlHandle = shooter != nullptr ? shooter->inUse : 0;  // its battle handle
+    }
+    return homing;
 }
 
 }  // namespace cmd_bullet_create_detail
@@ -265,13 +530,17 @@ void MakeCmdBulletTargetEndPoint(CMD_BULLET_END_POINT& out, const CMD_BULLET_PAR
     }
 }
 
+varo::CObject* FindCmdBulletEndPointObject(const CMD_BULLET_END_POINT& point) {
+    return point.searchHandle != 0 ? varo::FindObjectBySearchHandle(point.searchHandle)
+                                   : CmdBulletMapObjectModel(point.charaHandle);
+}
+
 bool GetCmdBulletEndPointPos(varo::TVector3& out, const CMD_BULLET_END_POINT& point) {
     if (point.mode == kCmdBulletPointFixed) {
         out = point.fixedPos;
         return true;
     }
-    varo::CObject* object = point.searchHandle != 0 ? varo::FindObjectBySearchHandle(point.searchHandle)
-                                                    : CmdBulletMapObjectModel(point.charaHandle);
+    varo::CObject* object = FindCmdBulletEndPointObject(point);
     if (object == nullptr) return false;
     out = CmdBulletWorldPos(object);
     return true;
@@ -391,6 +660,13 @@ CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param) {
         SetUpCmdBulletBomb(*bomb, *def, param, ownObj, targetObj, rot);
         SetupCmdBullet(param, bomb, def, blocked);
         return bomb;
+    }
+    if (kind >= kCmdBulletKindParabolaFixedHeight) {
+        return CreateCmdBulletCourse(kind, param, *def, object, fwd, speedScale, blocked);
+    }
+    if (kind >= kCmdBulletKindHoming) {
+        return CreateCmdBulletSeeker(kind, param, *def, object, ownObj, targetObj, start, fwd, rot, speedScale,
+                                     blocked);
     }
     CCmdBulletShotComponent* shot = AddCmdBulletShotComponent(object);
     if (shot == nullptr) return nullptr;

@@ -1,0 +1,300 @@
+// The launch-time courses: parabolas, the falling water ball and the still stand effect.
+#include "game/battle/cmd_bullet_arc.h"
+
+#include <cmath>
+#include <new>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "engine/runtime/random_channels.h"
+#include "game/chara/chara_param.h"
+
+namespace vesk {
+
+namespace cmd_bullet_arc_detail {
+
+template <class T>
+varo::CProperty* CreateCmdArcBulletOf(uint8_t allocatorId, void* memory, varo::CObject*, varo::CResProperty*) {
+    void* place = memory;
+    if (place == nullptr) {
+        place = varo::AllocateFromAllocator(sizeof(T), allocatorId & varo::kAreaIdMask, {16, 0});
+        if (place == nullptr) return nullptr;
+    }
+    T* made = ::new (place) T();
+    made->SetMemHandle(allocatorId);
+    return made;
+}
+
+template <class T>
+T* AddCmdArcBullet(varo::CObject* object, const char* name) {
+    static varo::ClassRegistration s_registration;
+    if (s_registration.m_creator == nullptr) {
+        s_registration.m_pName = name;
+        s_registration.m_creator = &CreateCmdArcBulletOf<T>;
+        s_registration.m_nameHash = varo::CalcNameHash(name);
+    }
+    if (object == nullptr) return nullptr;
+    varo::CProperty* made = varo::CreateFromClassPool(object, 0, &s_registration, true, nullptr);
+    return made != nullptr && made != varo::GetNullLink() ? dynamic_cast<T*>(made) : nullptr;
+}
+
+varo::TVector3 ArcWorldPos(varo::CObject* object) {
+    const varo::TMatrix34& m = object->GetWorldMatrix();
+    return varo::TVector3(m.m[0][3], m.m[1][3], m.m[2][3]);
+}
+
+// The point a bullet aims at, when its target object is there (mode 3: the fixed point).
+bool ArcTargetPoint(varo::TVector3& out, const CMD_BULLET_END_POINT& point) {
+    if (point.mode != kCmdBulletPointFixed && FindCmdBulletEndPointObject(point) == nullptr) return false;
+    return GetCmdBulletEndPointPos(out, point);
+}
+
+}  // namespace cmd_bullet_arc_detail
+
+using namespace cmd_bullet_arc_detail;
+
+CCmdBulletParabolaFixedHeight* AddCmdBulletParabolaFixedHeight(varo::CObject* object) {
+    return AddCmdArcBullet<CCmdBulletParabolaFixedHeight>(object, "CCmdBulletParabolaFixedHeight");
+}
+CCmdBulletParaboraHeightCalcComponent* AddCmdBulletParaboraHeightCalcComponent(varo::CObject* object) {
+    return AddCmdArcBullet<CCmdBulletParaboraHeightCalcComponent>(object, "CCmdBulletParaboraHeightCalcComponent");
+}
+CWaterBallFallComponent* AddCmdWaterBallFallComponent(varo::CObject* object) {
+    return AddCmdArcBullet<CWaterBallFallComponent>(object, "CWaterBallFallComponent");
+}
+CCmdBulletArmyStandComponent* AddCmdBulletArmyStandComponent(varo::CObject* object) {
+    return AddCmdArcBullet<CCmdBulletArmyStandComponent>(object, "CCmdBulletArmyStandComponent");
+}
+CCmdBulletDragonBreathComponent* AddCmdBulletDragonBreathComponent(varo::CObject* object) {
+    return AddCmdArcBullet<CCmdBulletDragonBreathComponent>(object, "CCmdBulletDragonBreathComponent");
+}
+CTornadoComponent* AddCmdTornadoComponent(varo::CObject* object) {
+    return AddCmdArcBullet<CTornadoComponent>(object, "CTornadoComponent");
+}
+
+// ---- Fire breath.
+
+bool CCmdBulletDragonBreathComponent::PrepareColParts() {
+    m_lifeTime = m_extParams[0];
+    m_speed = m_scale * m_extParams[1];
+    m_accel = m_scale * m_extParams[2];
+    m_maxSpeed = m_scale * m_extParams[3];
+    m_gravity = m_scale * m_extParams[4];
+    m_useGravity = m_gravity != 0.0f;
+    const float flat = m_extParams[5];
+    m_delay = m_extParams[6];
+    const varo::TVector3 forward(0.0f, 0.0f, 1.0f);
+    if (varo::CObject* shooter = FindCmdBulletEndPointObject(m_ownPoint)) {
+        const varo::TVector3 f = varo::RotateVectorByMatrix(varo::RotationToMatrix34(shooter->GetLocalRot()), forward);
+        SetDirection(varo::TVector4(f.x, f.y, f.z, 0.0f));
+    }
+    varo::CObject* owner = GetObject();
+    varo::CObject* target = FindCmdBulletEndPointObject(m_targetPoint);
+    if (owner == nullptr || target == nullptr) return true;
+    const varo::TVector3 from = ArcWorldPos(owner);
+    const varo::TVector3 to = ArcWorldPos(target);
+    const CCharaParam* size = FindCharaParam(target);
+    const float raise = size != nullptr ? size->m_height * 0.5f : 0.7f;
+    varo::TVector3 aim(to.x - from.x, flat > 0.0f ? 0.0f : to.y + raise - from.y, to.z - from.z);
+    const float length = std::sqrt(aim.x * aim.x + aim.y * aim.y + aim.z * aim.z);
+    if (!(length > 0.0f)) return true;
+    aim = varo::TVector3(aim.x / length, aim.y / length, aim.z / length);
+    // A target behind is not aimed at: the breath keeps the shooter's facing.
+    if (!(aim.x * m_dir.x + aim.y * m_dir.y + aim.z * m_dir.z > 0.0f)) return true;
+    const float u = static_cast<float>(static_cast<double>(varo::NextInt(2, 0)) * (1.0 / 4294967296.0));
+    const float yaw = (2.0f * u - 1.0f) * 0.017453292f;
+    const float c = std::cos(yaw);
+    const float s = std::sin(yaw);
+    SetDirection(varo::TVector4(aim.x * c + aim.z * s, aim.y, -aim.x * s + aim.z * c, 0.0f));
+    return true;
+}
+
+// ---- Whirlwind.
+
+bool CTornadoComponent::PrepareColParts() {
+    m_lifeTime = m_extParams[0];
+    m_delay = m_extParams[1];
+    m_accel = m_extParams[2];
+    m_maxSpeed = m_extParams[3];
+    m_yawAccel = m_extParams[4];
+    m_yawMax = m_extParams[5];
+    m_wanderLimit = 0.5f - 0.5f * std::cos(m_extParams[6] * 0.017453292f);
+    m_initDir = m_dir;
+    return true;
+}
+
+void CTornadoComponent::Move(float dt) {
+    m_stepDt = dt;
+    CCmdBulletShotComponent::Move(dt);
+}
+
+void CTornadoComponent::FaceMoveDir() {
+    if (m_delay > 0.0f) return;
+    const float dt = m_stepDt;
+    const float a = m_yawSpeed;
+    float turn = a;
+    if (a < m_yawMax) {
+        turn = a + 0.5f * m_yawAccel * dt;
+        const float next = a + m_yawAccel * dt;
+        m_yawSpeed = next < m_yawMax ? next : m_yawMax;
+    }
+    m_faceDir = m_dir;
+    const float angle = turn * dt * 0.017453292f;
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    const varo::TVector4 turned(m_dir.x * c + m_dir.z * s, m_dir.y, -m_dir.x * s + m_dir.z * c, 0.0f);
+    const float dot = turned.x * m_initDir.x + turned.y * m_initDir.y + turned.z * m_initDir.z;
+    if (0.5f - 0.5f * dot > m_wanderLimit) return;
+    m_dir = turned;
+}
+
+// ---- Parabola to a fixed height.
+
+bool CCmdBulletParabolaFixedHeight::PrepareColParts() {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return false;
+    m_lifeTime = m_extParams[0];
+    const float height = m_extParams[1];
+    m_gravity = m_extParams[2];
+    const float dMin = m_extParams[3];
+    const float dMax = m_extParams[4];
+    // Without a rise and a downward pull there is no arc to fly.
+    if (!(height > 0.0f) || !(m_gravity < 0.0f)) {
+        m_lifeTime = 0.0f;
+        return false;
+    }
+    const varo::TVector3 pos = ArcWorldPos(owner);
+    varo::TVector3 land;
+    if (!ArcTargetPoint(land, m_targetPoint)) {
+        const float ahead = (dMin + dMax) * 0.5f;
+        varo::TVector3 from = pos;
+        varo::TVector3 facing(0.0f, 0.0f, 1.0f);
+        if (varo::CObject* shooter = FindCmdBulletEndPointObject(m_ownPoint)) {
+            from = ArcWorldPos(shooter);
+            const varo::TVector3 f =
+                varo::RotateVectorByMatrix(varo::RotationToMatrix34(shooter->GetLocalRot()), facing);
+            const float h = std::sqrt(f.x * f.x + f.z * f.z);
+            if (h > 0.0f) facing = varo::TVector3(f.x / h, 0.0f, f.z / h);
+        }
+        land = varo::TVector3(from.x + facing.x * ahead, from.y, from.z + facing.z * ahead);
+    }
+    float hx = land.x - pos.x;
+    float hz = land.z - pos.z;
+    const float length = std::sqrt(hx * hx + hz * hz);
+    if (length > dMax && length > 0.0f) {
+        hx *= dMax / length;
+        hz *= dMax / length;
+    } else if (length < dMin) {
+        if (length > 0.0f) {
+            hx *= dMin / length;
+            hz *= dMin / length;
+        } else {
+            hx = 0.0f;
+            hz = dMin;
+        }
+    }
+    const float vUp = std::sqrt(-2.0f * m_gravity * height);
+    m_speed = m_maxSpeed = vUp;
+    const float flight = 2.0f * std::sqrt(-2.0f * height / m_gravity);
+    m_dir = varo::TVector4(hx / flight, vUp, hz / flight, 0.0f);  // a velocity
+    m_vSpeed = vUp;
+    m_useGravity = true;
+    return true;
+}
+
+void CCmdBulletParabolaFixedHeight::Move(float dt) {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    const varo::TVector3 pos = owner->GetLocalPos();
+    m_prevPos = varo::TVector4(pos.x, pos.y, pos.z, 0.0f);
+    varo::TVector3 next(pos.x + dt * m_dir.x, pos.y + dt * m_dir.y, pos.z + dt * m_dir.z);
+    m_dir.y += dt * m_gravity;
+    CheckMapHit(next, pos);
+    owner->SetLocalPos(next);
+}
+
+// ---- Parabola from a horizontal speed.
+
+bool CCmdBulletParaboraHeightCalcComponent::PrepareColParts() {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return false;
+    m_lifeTime = m_extParams[0];
+    m_speed = m_maxSpeed = m_extParams[1];
+    m_gravity = m_extParams[2];
+    const float vMax = m_extParams[3];
+    // A course needs a forward speed and a downward pull (the flight time divides by the speed).
+    if (!(m_speed > 0.0f) || !(m_gravity < 0.0f)) {
+        m_lifeTime = 0.0f;
+        return false;
+    }
+    const varo::TVector3 pos = ArcWorldPos(owner);
+    varo::TVector3 land = pos;
+    GetCmdBulletEndPointPos(land, m_targetPoint);
+    const float dx = land.x - pos.x;
+    const float dz = land.z - pos.z;
+    const float d = dx * dx + dz * dz;
+    float vy = 1.0f;
+    bool flown = false;
+    if (d > 0.0f) {
+        const float root = std::sqrt(d);
+        const float t = root / m_speed;
+        vy = (land.y - pos.y) / t - 0.5f * m_gravity * t;
+        if (vy > vMax) vy = vMax;
+        m_dir = varo::TVector4(dx / root, 0.0f, dz / root, 0.0f);
+        flown = true;
+    } else {
+        m_dir = varo::TVector4(0.0f, 0.0f, 1.0f, 0.0f);
+    }
+    m_hSpeed = m_speed;
+    m_hMaxSpeed = m_maxSpeed;
+    m_hAccel = 0.0f;
+    m_hCapFromBelow = m_hMaxSpeed < m_hSpeed;
+    m_faceDir = m_dir;
+    m_vSpeed = vy;
+    m_useGravity = true;
+    return flown;
+}
+
+void CCmdBulletParaboraHeightCalcComponent::Move(float dt) {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    const varo::TVector3 pos = owner->GetLocalPos();
+    m_prevPos = varo::TVector4(pos.x, pos.y, pos.z, 0.0f);
+    const float s = m_hSpeed;
+    m_hSpeed += m_hAccel * dt;
+    if (!m_hCapFromBelow && m_hSpeed > m_hMaxSpeed) m_hSpeed = m_hMaxSpeed;
+    if (m_hCapFromBelow && m_hSpeed < m_hMaxSpeed) m_hSpeed = m_hMaxSpeed;
+    const float d = s * dt + 0.5f * m_hAccel * dt * dt;
+    varo::TVector3 next(pos.x + d * m_dir.x, pos.y + d * m_dir.y + (0.5f * m_gravity * dt + m_vSpeed) * dt,
+                        pos.z + d * m_dir.z);
+    m_vSpeed += m_gravity * dt;
+    m_speed += m_accel * dt;
+    m_speed = m_speed < 0.0f ? 0.0f : (m_speed > m_maxSpeed ? m_maxSpeed : m_speed);
+    CheckMapHit(next, pos);
+    owner->SetLocalPos(next);
+}
+
+// ---- Falling water ball.
+
+bool CWaterBallFallComponent::PrepareColParts() {
+    m_lifeTime = m_extParams[0];
+    m_maxSpeed = m_extParams[1];
+    m_gravity = m_extParams[2];
+    return true;
+}
+
+void CWaterBallFallComponent::Move(float dt) {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    const varo::TVector3 pos = owner->GetLocalPos();
+    m_prevPos = varo::TVector4(pos.x, pos.y, pos.z, 0.0f);
+    varo::TVector3 next(pos.x, pos.y + m_vSpeed * dt, pos.z);
+    m_vSpeed += m_gravity * dt;
+    if (m_vSpeed < -m_maxSpeed) m_vSpeed = -m_maxSpeed;
+    CheckMapHit(next, pos);
+    owner->SetLocalPos(next);
+}
+
+}  // namespace vesk

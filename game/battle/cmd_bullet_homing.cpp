@@ -1,0 +1,312 @@
+// The target-seeking bullet kinds: steering, arrival, the turn-rate decay once the target is
+// passed, the Hermite approach and the drain orb's rise, hover and return. Zero-length vectors are
+// never normalised: the previous value is kept.
+#include "game/battle/cmd_bullet_homing.h"
+
+#include <cmath>
+#include <new>
+
+#include "engine/foundation/curve.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "engine/runtime/frame_clock.h"
+#include "game/battle/battle_manager.h"
+
+namespace vesk {
+
+namespace cmd_bullet_homing_detail {
+
+template <class T>
+varo::CProperty* CreateCmdHomingBulletOf(uint8_t allocatorId, void* memory, varo::CObject*, varo::CResProperty*) {
+    void* place = memory;
+    if (place == nullptr) {
+        place = varo::AllocateFromAllocator(sizeof(T), allocatorId & varo::kAreaIdMask, {16, 0});
+        if (place == nullptr) return nullptr;
+    }
+    T* made = ::new (place) T();
+    made->SetMemHandle(allocatorId);
+    return made;
+}
+
+// These classes are made by their own creators, not through the class registry.
+template <class T>
+varo::ClassRegistration& CmdHomingBulletRegistration(const char* name) {
+    static varo::ClassRegistration s_registration;
+    if (s_registration.m_creator == nullptr) {
+        s_registration.m_pName = name;
+        s_registration.m_creator = &CreateCmdHomingBulletOf<T>;
+        s_registration.m_nameHash = varo::CalcNameHash(name);
+    }
+    return s_registration;
+}
+
+template <class T>
+T* AddCmdHomingBullet(varo::CObject* object, const char* name) {
+    if (object == nullptr) return nullptr;
+    varo::CProperty* made = varo::CreateFromClassPool(object, 0, &CmdHomingBulletRegistration<T>(name), true, nullptr);
+    return made != nullptr && made != varo::GetNullLink() ? dynamic_cast<T*>(made) : nullptr;
+}
+
+varo::TVector3 HomingVec3(const varo::TVector4& v) { return varo::TVector3(v.x, v.y, v.z); }
+varo::TVector4 HomingVec4(const varo::TVector3& v) { return varo::TVector4(v.x, v.y, v.z, 0.0f); }
+float HomingDot(const varo::TVector3& a, const varo::TVector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float HomingLength(const varo::TVector3& v) { return std::sqrt(HomingDot(v, v)); }
+varo::TVector3 HomingSub(const varo::TVector3& a, const varo::TVector3& b) {
+    return varo::TVector3(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+varo::TVector3 HomingAdd(const varo::TVector3& a, const varo::TVector3& b) {
+    return varo::TVector3(a.x + b.x, a.y + b.y, a.z + b.z);
+}
+varo::TVector3 HomingScale(const varo::TVector3& a, float s) { return varo::TVector3(a.x * s, a.y * s, a.z * s); }
+
+// The shot speed rule: accelerate, cap at the maximum, and the distance of this step.
+float AdvanceHomingSpeed(float& speed, float accel, float maxSpeed, float dt) {
+    const float s = speed;
+    speed = s + accel * dt;
+    if (speed > maxSpeed) {
+        speed = maxSpeed;
+        return maxSpeed * dt;
+    }
+    return s * dt + 0.5f * accel * dt * dt;
+}
+
+}  // namespace cmd_bullet_homing_detail
+
+using namespace cmd_bullet_homing_detail;
+
+CCmdBulletHomingComponent* AddCmdBulletHomingComponent(varo::CObject* object) {
+    return AddCmdHomingBullet<CCmdBulletHomingComponent>(object, "CCmdBulletHomingComponent");
+}
+CCmdBulletHomingMonitoringOwnDeth* AddCmdBulletHomingMonitoringOwnDeth(varo::CObject* object) {
+    return AddCmdHomingBullet<CCmdBulletHomingMonitoringOwnDeth>(object, "CCmdBulletHomingMonitoringOwnDeth");
+}
+CCmdBulletHomingHermiteComponent* AddCmdBulletHomingHermiteComponent(varo::CObject* object) {
+    return AddCmdHomingBullet<CCmdBulletHomingHermiteComponent>(object, "CCmdBulletHomingHermiteComponent");
+}
+CCmdBulletDrainComponent* AddCmdBulletDrainComponent(varo::CObject* object) {
+    return AddCmdHomingBullet<CCmdBulletDrainComponent>(object, "CCmdBulletDrainComponent");
+}
+
+// ---- Homing.
+
+void CCmdBulletHomingComponent::Move(float dt) { HomingMove(dt, nullptr); }
+
+void CCmdBulletHomingComponent::HomingMove(float dt, const varo::TVector3* aimOffset) {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    const varo::TVector3 pos = owner->GetLocalPos();
+    m_prevPos = HomingVec4(pos);
+    varo::TVector3 aim;
+    const bool fixed = m_targetPoint.mode == kCmdBulletPointFixed;
+    if (FindCmdBulletEndPointObject(m_targetPoint) != nullptr && GetCmdBulletEndPointPos(aim, m_targetPoint)) {
+        if (aimOffset != nullptr && !fixed) aim = HomingAdd(aim, *aimOffset);
+    } else if (fixed) {
+        aim = m_targetPoint.fixedPos;
+    } else {
+        aim = HomingAdd(pos, HomingScale(HomingVec3(m_launchDir), m_lostDist));
+    }
+
+    m_speed += m_accel * dt;
+    if (m_speed > m_maxSpeed) m_speed = m_maxSpeed;
+    m_turnRate += m_turnAccel * dt;
+    if (m_turnRate < 0.0f) m_turnRate = 0.0f;
+
+    const varo::TVector3 gap = HomingSub(aim, pos);
+    const float dist = HomingLength(gap);
+    if (dist <= m_arriveDist || !(dist > 0.0f)) {
+        owner->SetLocalPos(aim);
+        return;
+    }
+    const varo::TVector3 t = HomingScale(gap, 1.0f / dist);
+    varo::TVector3 dir = HomingVec3(m_dir);
+    if (m_overshootMode) {
+        const float ahead = HomingDot(t, dir);
+        if (ahead > 0.0f) {
+            m_approaching = true;
+            m_overshot = false;
+        } else if (ahead < 0.0f) {
+            m_overshot = true;
+        }
+    } else if (HomingDot(t, HomingVec3(m_refDir)) < -0.8f) {
+        m_passedBehind = true;
+    }
+    // A decay time of 0 or less means no decay (it would divide by it).
+    if ((m_passedBehind && m_decayTime > 0.0f) || (m_approaching && m_overshot && m_decayTime > 0.0f)) {
+        m_turnRate -= m_baseTurnRate * dt / m_decayTime;
+        if (m_turnRate < 0.0f) m_turnRate = 0.0f;
+    }
+
+    const float dirLength = HomingLength(dir);
+    if (dirLength > 0.0f) dir = HomingScale(dir, 1.0f / dirLength);
+    float c = HomingDot(t, dir);
+    c = c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c);
+    const float r = std::acos(c) - m_turnRate * dt;
+    if (r > 0.0f) {
+        // t turned back towards the old direction by what the turn rate does not cover; a target
+        // straight ahead or straight behind gives no axis, and the direction stays.
+        const varo::TVector3 axis(t.y * dir.z - t.z * dir.y, t.z * dir.x - t.x * dir.z, t.x * dir.y - t.y * dir.x);
+        if (HomingLength(axis) > 0.0f) {
+            const varo::TVector3 turned = RotateDirTowards(t, dir, r);
+            const float length = HomingLength(turned);
+            if (length > 0.0f) dir = HomingScale(turned, 1.0f / length);
+        }
+    } else {
+        dir = t;
+    }
+    if (m_flatten) {
+        // A vertical direction has nothing to flatten: the previous one is kept.
+        const float h = std::sqrt(dir.x * dir.x + dir.z * dir.z);
+        dir = h > 0.0f ? varo::TVector3(dir.x / h, 0.0f, dir.z / h) : HomingVec3(m_dir);
+    }
+    m_dir = HomingVec4(dir);
+
+    varo::TVector3 next = HomingAdd(pos, HomingScale(dir, m_speed * dt));
+    CheckMapHit(next, pos);
+    owner->SetLocalPos(next);
+}
+
+void CCmdBulletHomingMonitoringOwnDeth::AdvanceTime(float dt) {
+    if (CBattleManager* battle = GetBattleManager()) {
+        const BtlCharaWork* shooter = m_ownBtlHandle != 0 ? battle->GetChara(m_ownBtlHandle) : nullptr;
+        if (shooter == nullptr || shooter->dead != 0 || shooter->dying != 0) {
+            m_elapsed = m_lifeTime;
+            return;
+        }
+    }
+    CCmdBulletHomingComponent::AdvanceTime(dt);
+}
+
+// ---- Hermite.
+
+bool CCmdBulletHomingHermiteComponent::PrepareColParts() {
+    varo::TVector3 to;
+    if (!GetCmdBulletEndPointPos(to, m_targetPoint)) return true;
+    const varo::TVector3 start = HomingVec3(m_curveStart);
+    varo::TVector3 from = start;
+    if (varo::CObject* owner = GetObject()) from = owner->GetLocalPos();
+    const float length = HomingLength(HomingSub(to, from));
+    if (length > 0.0f) m_curveLen = length;
+    m_dir = m_startTan;
+    const varo::TVector3 d = HomingSub(to, start);
+    const float dl = HomingLength(d);
+    m_endTan = dl > 0.0f ? HomingVec4(HomingScale(d, 1.0f / dl)) : m_startTan;
+    return true;
+}
+
+void CCmdBulletHomingHermiteComponent::Move(float dt) {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    if (!m_curveFinished) {
+        varo::TVector3 to;
+        const bool haveTarget = m_targetPoint.mode == kCmdBulletPointFixed
+                                    ? GetCmdBulletEndPointPos(to, m_targetPoint)
+                                    : FindCmdBulletEndPointObject(m_targetPoint) != nullptr &&
+                                          GetCmdBulletEndPointPos(to, m_targetPoint);
+        if (!haveTarget) {
+            // The target is gone: fly on straight.
+            m_curveFinished = true;
+            const float length = HomingLength(HomingVec3(m_dir));
+            if (length > 0.0f) m_dir = HomingVec4(HomingScale(HomingVec3(m_dir), 1.0f / length));
+            CCmdBulletShotComponent::Move(dt);
+            return;
+        }
+        const varo::TVector3 pos = owner->GetLocalPos();
+        m_prevPos = HomingVec4(pos);
+        m_speed += m_accel * dt;
+        if (m_speed > m_maxSpeed) m_speed = m_maxSpeed;
+        m_curveDone += m_speed * dt;
+        if (m_curveDone > m_curveLen) m_curveDone = m_curveLen;
+        const float t = m_curveLen > 0.0f ? m_curveDone / m_curveLen : 1.0f;
+        varo::TVector3 next = varo::CalcHermite(HomingVec3(m_curveStart), to,
+                                                HomingScale(HomingVec3(m_startTan), m_tanScale),
+                                                HomingScale(HomingVec3(m_endTan), m_tanScale), t);
+        const varo::TVector3 step = HomingSub(next, pos);
+        if (HomingLength(step) > 0.0f) m_dir = HomingVec4(step);
+        if (!(m_curveDone < m_curveLen)) {
+            m_curveFinished = true;
+            m_dir = m_endTan;
+        }
+        CheckMapHit(next, pos);
+        owner->SetLocalPos(next);
+        return;
+    }
+    CCmdBulletShotComponent::Move(dt);
+}
+
+// ---- Drain.
+
+bool CCmdBulletDrainComponent::PrepareColParts() {
+    if (m_riseTime > 0.0f) m_riseSpeed = m_riseMaxSpeed = m_riseHeight / m_riseTime;
+    return true;
+}
+
+void CCmdBulletDrainComponent::Move(float dt) {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr || m_drainPhase >= 3) return;
+    const varo::TVector3 pos = owner->GetLocalPos();
+    // The follow point trails the victim: each 1/60 s the orb keeps kCmdBulletDrainFollowKeep of
+    // the gap and closes the rest.
+    auto follow = [&]() {
+        varo::TVector3 victim = pos;
+        GetCmdBulletEndPointPos(victim, m_targetPoint);
+        const varo::TVector3 goal = HomingAdd(victim, HomingVec3(m_riseOffset));
+        const float keep = std::pow(kCmdBulletDrainFollowKeep, 60.0f * varo::GetFrameTime());
+        return HomingAdd(pos, HomingScale(HomingSub(goal, pos), 1.0f - keep));
+    };
+    if (m_drainPhase == 0) {
+        const float over = m_elapsed + dt - m_riseTime;
+        const float h = over > 0.0f ? (dt - over > 0.0f ? dt - over : 0.0f) : dt;
+        const float s = m_riseSpeed;
+        m_riseSpeed += m_riseAccel * h;
+        if (!m_riseDecel && m_riseSpeed > m_riseMaxSpeed) m_riseSpeed = m_riseMaxSpeed;
+        if (m_riseDecel && m_riseSpeed < m_riseMaxSpeed) m_riseSpeed = m_riseMaxSpeed;
+        m_riseOffset.y += s * h + 0.5f * m_riseAccel * h * h;
+        owner->SetLocalPos(follow());
+        if (!(m_elapsed + dt < m_riseTime)) {
+            m_drainPhase = 1;
+            m_swayAmp = m_riseHeight * 0.25f;
+        }
+        return;
+    }
+    if (m_drainPhase == 1) {
+        m_swayTime += dt;
+        constexpr float kTwoPi = 6.2831855f;
+        const float y = m_swayPeriod > 0.0f ? std::sin(kTwoPi * m_swayTime / m_swayPeriod) : 0.0f;
+        varo::TVector3 at = follow();
+        at.y += y * m_swayAmp;
+        owner->SetLocalPos(at);
+        if (m_elapsed + dt < m_hoverEnd) return;
+        m_tan0 = varo::TVector4(0.0f, m_tanLen, 0.0f, 0.0f);
+        m_tan1 = varo::TVector4(0.0f, -m_tanLen, 0.0f, 0.0f);
+        m_flightStart = HomingVec4(at);
+        varo::TVector3 end = at;
+        GetCmdBulletEndPointPos(end, m_ownPoint);
+        m_flightLen = HomingLength(HomingSub(end, at));
+        m_flightSpeed = m_flightSpeed0;
+        m_flightMaxSpeed = m_flightMaxSpeed0;
+        m_flightAccel = m_flightAccel0;
+        m_drainPhase = 2;
+        return;
+    }
+    // Flight back to the shooter's end point as it stands this frame (where the orb is when the
+    // shooter is gone).
+    varo::TVector3 end = pos;
+    GetCmdBulletEndPointPos(end, m_ownPoint);
+    if (m_flightLen > 0.0f) {
+        m_flightDone += AdvanceHomingSpeed(m_flightSpeed, m_flightAccel, m_flightMaxSpeed, dt);
+        m_flightT = m_flightDone / m_flightLen;
+        if (m_flightT > 1.0f) m_flightT = 1.0f;
+        owner->SetLocalPos(varo::CalcHermite(HomingVec3(m_flightStart), end, HomingVec3(m_tan0), HomingVec3(m_tan1),
+                                             m_flightT));
+    } else {
+        owner->SetLocalPos(end);
+    }
+    if (m_flightLen > 0.0f && m_flightT < 1.0f) return;
+    m_hitTarget = true;
+    EndByHit();
+    m_elapsed = m_lifeTime;
+    m_drainPhase = 3;
+}
+
+}  // namespace vesk

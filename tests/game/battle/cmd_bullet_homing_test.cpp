@@ -1,0 +1,294 @@
+// The target-seeking bullet kinds: steering and arrival, the turn-rate decay once the target is
+// passed, the Hermite curve, the drain orb's return, and their creation by kind name.
+#include "game/battle/cmd_bullet_homing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/effect/effect_manager.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/runtime/frame_clock.h"
+#include "game/battle/battle_manager.h"
+#include "game/data/cmd_eff_config.h"
+#include "tests/engine/object/object_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+int g_seekerHits = 0;
+bool CountSeekerHit(varo::CObject*, varo::ParamValue**, uint32_t) {
+    ++g_seekerHits;
+    return true;
+}
+
+class CmdBulletSeekerTest : public varo::test::ObjectSystemTest {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+        ObjectSystemTest::SetUp();
+        g_seekerHits = 0;
+    }
+    // A target object at a point, named as the bullet's target end point by its search handle.
+    varo::CObject* Target(CCmdBulletComponent& bullet, const varo::TVector3& at) {
+        varo::CObject* target = Make("seeker_target");
+        target->SetLocalPos(at);
+        bullet.m_targetPoint.searchHandle = target->GetSearchHandle();
+        bullet.m_targetPoint.mode = kCmdBulletPointObject;
+        return target;
+    }
+    CCmdBulletHomingComponent* Homing(float speed) {
+        CCmdBulletHomingComponent* homing = AddCmdBulletHomingComponent(Make("homing"));
+        EXPECT_NE(homing, nullptr);
+        if (homing == nullptr) return nullptr;
+        homing->m_speed = homing->m_maxSpeed = speed;
+        homing->m_lifeTime = 100.0f;
+        homing->m_callbacks[0].handler = &CountSeekerHit;
+        return homing;
+    }
+};
+
+TEST_F(CmdBulletSeekerTest, AHomingShotFliesStraightAtAStillTargetAndSnapsOntoIt) {
+    CCmdBulletHomingComponent* homing = Homing(3.0f);
+    ASSERT_NE(homing, nullptr);
+    Target(*homing, varo::TVector3(0.0f, 0.0f, 10.0f));
+    homing->m_turnRate = homing->m_baseTurnRate = 1.0f;
+    homing->m_arriveDist = 1.5f;
+    const float want[] = {3.0f, 6.0f, 9.0f, 10.0f};  // the last step is within reach: snapped
+    for (const float z : want) {
+        homing->Step(1.0f);
+        EXPECT_FLOAT_EQ(homing->GetObject()->GetLocalPos().z, z);
+        EXPECT_FLOAT_EQ(homing->GetObject()->GetLocalPos().x, 0.0f);
+    }
+    EXPECT_FALSE(homing->m_ended);
+}
+
+// A target behind the reference direction starts the decay: 3 rad/s over 0.3 s is gone after
+// three 0.1 s steps and the bullet flies straight on; a decay time of 0 means no decay at all.
+TEST_F(CmdBulletSeekerTest, PassingTheTargetDecaysTheTurnRateUnlessTheDecayTimeIsZero) {
+    for (const float decay : {0.3f, 0.0f}) {
+        CCmdBulletHomingComponent* homing = Homing(1.0f);
+        ASSERT_NE(homing, nullptr);
+        Target(*homing, varo::TVector3(0.5f, 0.0f, -10.0f));
+        homing->m_turnRate = homing->m_baseTurnRate = 3.0f;
+        homing->m_decayTime = decay;
+        for (int i = 0; i < 3; ++i) homing->Step(0.1f);
+        EXPECT_TRUE(homing->m_passedBehind);
+        if (decay > 0.0f) {
+            EXPECT_NEAR(homing->m_turnRate, 0.0f, 1e-5f);
+            const varo::TVector4 dir = homing->m_dir;
+            homing->Step(0.1f);
+            EXPECT_NEAR(homing->m_dir.x, dir.x, 1e-5f);
+            EXPECT_NEAR(homing->m_dir.z, dir.z, 1e-5f);
+            EXPECT_NEAR(std::acos(dir.z), 0.3f, 1e-4f);  // turned by 0.2 + 0.1 + 0
+        } else {
+            EXPECT_FLOAT_EQ(homing->m_turnRate, 3.0f);
+        }
+    }
+}
+
+// In overshoot mode the decay runs only while the target is behind after having been ahead.
+TEST_F(CmdBulletSeekerTest, OvershootModeDecaysOnlyWhileTheTargetIsBehindAfterBeingAhead) {
+    CCmdBulletHomingComponent* homing = Homing(1.0f);
+    ASSERT_NE(homing, nullptr);
+    homing->m_overshootMode = true;
+    homing->m_turnRate = homing->m_baseTurnRate = 0.1f;
+    homing->m_decayTime = 1.0f;
+    varo::CObject* target = Target(*homing, varo::TVector3(0.0f, 0.0f, -10.0f));
+    homing->Step(0.1f);  // behind but never ahead: no decay
+    EXPECT_TRUE(homing->m_overshot);
+    EXPECT_FALSE(homing->m_approaching);
+    EXPECT_FLOAT_EQ(homing->m_turnRate, 0.1f);
+    target->SetLocalPos(varo::TVector3(0.0f, 0.0f, 10.0f));
+    homing->Step(0.1f);
+    EXPECT_TRUE(homing->m_approaching);
+    EXPECT_FALSE(homing->m_overshot);
+    target->SetLocalPos(varo::TVector3(0.0f, 0.0f, -10.0f));
+    homing->Step(0.1f);
+    EXPECT_NEAR(homing->m_turnRate, 0.09f, 1e-6f);
+    target->SetLocalPos(varo::TVector3(0.0f, 0.0f, 10.0f));
+    homing->Step(0.1f);
+    EXPECT_NEAR(homing->m_turnRate, 0.09f, 1e-6f);  // ahead again: the decay stops
+}
+
+// A lost target: the shot flies its lost distance along the launch direction.
+TEST_F(CmdBulletSeekerTest, AHomingShotWithoutTargetFliesAlongItsLaunchDirection) {
+    CCmdBulletHomingComponent* homing = Homing(2.0f);
+    ASSERT_NE(homing, nullptr);
+    homing->m_targetPoint.searchHandle = 0xDEAD0001u;  // stale
+    homing->m_launchDir = varo::TVector4(1.0f, 0.0f, 0.0f, 0.0f);
+    homing->m_lostDist = 50.0f;
+    homing->m_turnRate = 100.0f;
+    homing->Step(1.0f);
+    EXPECT_NEAR(homing->GetObject()->GetLocalPos().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(homing->m_dir.z, 0.0f, 1e-5f);
+}
+
+// The shooter-watching shot times out on the step after its shooter is dying, dead or gone; with
+// the shooter alive (or no battle at all) its time runs as usual.
+TEST_F(CmdBulletSeekerTest, AShooterWatchingShotTimesOutWhenItsShooterFalls) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previous = SetBattleManager(battle.get());
+    constexpr uint32_t kShooter = 0x00020003u;  // slot 3
+    struct Case {
+        uint32_t slotHandle;
+        uint8_t dead, dying;
+        bool installed;
+        bool endsNow;
+    };
+    const Case cases[] = {
+        {kShooter, 0, 0, true, false}, {kShooter, 1, 0, true, true}, {kShooter, 0, 1, true, true},
+        {kShooter + 0x10000u, 0, 0, true, true},  // the slot holds someone else now
+        {0, 0, 0, false, false},  // no battle: the watch does nothing
+    };
+    for (const Case& c : cases) {
+        battle->m_charas[3] = BtlCharaWork{};
+        battle->m_charas[3].inUse = c.slotHandle;
+        battle->m_charas[3].dead = c.dead;
+        battle->m_charas[3].dying = c.dying;
+        SetBattleManager(c.installed ? battle.get() : nullptr);
+        CCmdBulletHomingMonitoringOwnDeth* shot = AddCmdBulletHomingMonitoringOwnDeth(Make("watching"));
+        ASSERT_NE(shot, nullptr);
+        shot->m_ownBtlHandle = kShooter;
+        shot->m_lifeTime = 5.0f;
+        shot->m_callbacks[1].handler = &CountSeekerHit;
+        g_seekerHits = 0;
+        shot->Step(0.5f);
+        EXPECT_FLOAT_EQ(shot->m_elapsed, c.endsNow ? 5.0f : 0.5f) << c.slotHandle << int(c.dead) << int(c.dying);
+        shot->Step(0.5f);
+        EXPECT_EQ(g_seekerHits, c.endsNow ? 1 : 0);  // the time-out callback
+    }
+    SetBattleManager(previous);
+}
+
+// The curve runs from its start onto the target with the tangent directions at both ends; at its
+// end the shot goes straight on along the end tangent.
+TEST_F(CmdBulletSeekerTest, AHermiteShotFollowsItsCurveOntoTheTargetThenFliesStraight) {
+    CCmdBulletHomingHermiteComponent* hermite = AddCmdBulletHomingHermiteComponent(Make("hermite"));
+    ASSERT_NE(hermite, nullptr);
+    Target(*hermite, varo::TVector3(10.0f, 0.0f, 0.0f));
+    hermite->m_lifeTime = 100.0f;
+    hermite->m_speed = hermite->m_maxSpeed = 2.5f;
+    hermite->m_startTan = varo::TVector4(0.0f, 0.0f, 1.0f, 0.0f);
+    hermite->m_tanScale = 5.0f;
+    ASSERT_TRUE(hermite->PrepareColParts());
+    EXPECT_FLOAT_EQ(hermite->m_curveLen, 10.0f);
+    EXPECT_FLOAT_EQ(hermite->m_endTan.x, 1.0f);
+    hermite->Step(2.0f);  // half way along the curve
+    const varo::TVector3 half = hermite->GetObject()->GetLocalPos();
+    EXPECT_NEAR(half.x, 5.0f - 0.625f, 1e-4f);  // 0.5 p1 + 0.125 (m0 - m1)
+    EXPECT_NEAR(half.z, 0.625f, 1e-4f);
+    hermite->Step(2.0f);
+    EXPECT_TRUE(hermite->m_curveFinished);
+    EXPECT_NEAR(hermite->GetObject()->GetLocalPos().x, 10.0f, 1e-4f);
+    hermite->Step(1.0f);
+    EXPECT_NEAR(hermite->GetObject()->GetLocalPos().x, 12.5f, 1e-4f);
+    EXPECT_NEAR(hermite->GetObject()->GetLocalPos().z, 0.0f, 1e-4f);
+}
+
+// The orb rises from its victim, hovers, then arcs back to the shooter and reports one hit; a
+// shooter standing on the victim gives a flight of length 0, which arrives at once.
+TEST_F(CmdBulletSeekerTest, ADrainOrbRisesHoversAndReturnsToItsShooterWithOneHit) {
+    varo::SetFrameTime(1.0f / 60.0f);
+    for (const float shooterX : {4.0f, 0.0f}) {
+        g_seekerHits = 0;
+        CCmdBulletDrainComponent* drain = AddCmdBulletDrainComponent(Make("drain"));
+        ASSERT_NE(drain, nullptr);
+        Target(*drain, varo::TVector3(0.0f, 0.0f, 0.0f));
+        varo::CObject* shooter = Make("drain_shooter");
+        shooter->SetLocalPos(varo::TVector3(shooterX, 0.0f, 0.0f));
+        drain->m_ownPoint.searchHandle = shooter->GetSearchHandle();
+        drain->m_callbacks[0].handler = &CountSeekerHit;
+        drain->m_lifeTime = 10.0f;
+        drain->m_riseTime = shooterX > 0.0f ? 0.5f : 0.0f;
+        drain->m_riseHeight = shooterX > 0.0f ? 1.0f : 0.0f;
+        drain->m_hoverEnd = drain->m_riseTime + 0.5f;
+        drain->m_tanLen = 1.0f;
+        drain->m_flightSpeed0 = drain->m_flightMaxSpeed0 = 8.0f;
+        ASSERT_TRUE(drain->PrepareColParts());
+        float highest = 0.0f;
+        for (int i = 0; i < 200 && drain->m_drainPhase < 3; ++i) {
+            drain->Step(1.0f / 60.0f);
+            highest = std::fmax(highest, drain->GetObject()->GetLocalPos().y);
+            if (drain->m_drainPhase < 2) EXPECT_NEAR(drain->GetObject()->GetLocalPos().x, 0.0f, 1e-5f);
+        }
+        ASSERT_EQ(drain->m_drainPhase, 3u) << shooterX;
+        EXPECT_NEAR(drain->GetObject()->GetLocalPos().x, shooterX, 1e-4f);
+        EXPECT_NEAR(drain->GetObject()->GetLocalPos().y, 0.0f, 1e-4f);
+        if (shooterX > 0.0f) EXPECT_GT(highest, 0.3f);
+        EXPECT_FLOAT_EQ(drain->m_elapsed, drain->m_lifeTime);
+        EXPECT_EQ(g_seekerHits, 1);
+        drain->Step(1.0f / 60.0f);
+        EXPECT_EQ(g_seekerHits, 1);
+    }
+}
+
+// An effect controller that gives every request a fresh object.
+class SeekerEffects final : public varo::IEffectController {
+public:
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "seeker_eff", nullptr, 0);
+        if (object == nullptr) return nullptr;
+        object->SetLocalPos(request.position);
+        return static_cast<varo::CEffectObjComponent*>(object->FindProperty("CEffectObjComponent"_h, true));
+    }
+};
+
+TEST_F(CmdBulletSeekerTest, CreationMakesEachSeekingKindWithItsFields) {
+    SeekerEffects effects;
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    varo::CObject* target = Make("seeker_creation_target");
+    target->SetLocalPos(varo::TVector3(10.0f, 0.0f, 0.0f));
+    CmdEffBulletInfo def{};
+    def.value3 = static_cast<int32_t>("seeker_eff"_h);
+    for (uint32_t i = 0; i < 8; ++i) def.floats9to16[i] = static_cast<float>(i + 1);
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    param.bulletDef = &def;
+    param.targetObject = target->GetSearchHandle();
+
+    def.value8 = static_cast<int32_t>("Homing"_h);
+    auto* homing = dynamic_cast<CCmdBulletHomingComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(homing, nullptr);
+    EXPECT_FLOAT_EQ(homing->m_lifeTime, 1.0f);
+    EXPECT_FLOAT_EQ(homing->m_maxSpeed, 4.0f);
+    EXPECT_NEAR(homing->m_turnRate, 5.0f * 0.017453292f, 1e-6f);
+    EXPECT_TRUE(homing->m_flatten);
+    EXPECT_FLOAT_EQ(homing->m_refDir.z, 1.0f);  // no aim: the start facing
+    EXPECT_EQ(homing->m_targetPoint.searchHandle, target->GetSearchHandle());
+
+    def.value8 = static_cast<int32_t>("HomingOwnMonitoringDeth"_h);
+    EXPECT_NE(dynamic_cast<CCmdBulletHomingMonitoringOwnDeth*>(CreateCmdBullet(param)), nullptr);
+    def.value8 = static_cast<int32_t>("HomingHermite"_h);
+    def.floats9to16[2] = 20.0f;
+    auto* hermite = dynamic_cast<CCmdBulletHomingHermiteComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(hermite, nullptr);
+    EXPECT_FLOAT_EQ(hermite->m_curveLen, 10.0f);
+    EXPECT_FLOAT_EQ(hermite->m_tanScale, 2.0f * 10.0f / 20.0f);  // nearer than P2 shortens the tangents
+    def.floats9to16[2] = 3.0f;
+    def.value8 = static_cast<int32_t>("Drain"_h);
+    auto* drain = dynamic_cast<CCmdBulletDrainComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(drain, nullptr);
+    EXPECT_FLOAT_EQ(drain->GetObject()->GetLocalPos().x, 10.0f);  // it starts at the victim
+    EXPECT_FLOAT_EQ(drain->m_riseSpeed, 3.0f / 4.0f);
+
+    // The blend of the turn rate: a quarter turn to a target half way between near (0) and far
+    // (P7 = 20) distances, turned in P4 = 1 s far and P5 = 0.5 s near.
+    def.value8 = static_cast<int32_t>("HomingTimeLenRate"_h);
+    def.floats9to16[4] = 1.0f;
+    def.floats9to16[5] = 0.5f;
+    def.floats9to16[6] = 0.0f;
+    def.floats9to16[7] = 20.0f;
+    auto* blended = dynamic_cast<CCmdBulletHomingComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(blended, nullptr);
+    EXPECT_FLOAT_EQ(blended->m_decayTime, 0.3f);
+    EXPECT_NEAR(blended->m_turnRate, 0.75f * 3.14159265f, 1e-5f);
+    varo::SetEffectController(previous);
+}
+
+}  // namespace
+}  // namespace vesk
