@@ -108,7 +108,7 @@ TEST_F(ShakeComponentTest, ZeroPeriodOrFadeTimeStaysFinite) {
     RunFrame(kDt);
     const float phase = shake->m_nowRadian;
     ASSERT_GT(phase, 0.0f);
-    shake->m_rotTime = 1e-38f;
+    shake->m_rotTime = 1e-44f;
     RunFrame(kDt);
     EXPECT_EQ(shake->m_nowRadian, phase);
 }

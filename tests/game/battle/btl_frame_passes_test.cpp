@@ -216,6 +216,7 @@ TEST_F(BtlWeaponPassTest, AnItemEffectEventAppliesTheItemsCommandToItsCharacter)
 // A golden ball waits while its character's object has no action to break into, and a dead
 // character's ball goes without effect; the tension points and trance charge stay untouched.
 TEST_F(BtlWeaponPassTest, AGoldenBallWaitsForAnActionAndIsDroppedForTheDead) {
+    ASSERT_TRUE(Battle().m_eventList.Create(7, 4, false));
     BtlCharaWork* ai = BattleChara(mate);
     ASSERT_NE(ai, nullptr);
     Battle().tranceCharge = 5.0f;
