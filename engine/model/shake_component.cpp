@@ -52,8 +52,11 @@ void CShakeComponent::UpdatePhase04() {
     // A fade time edited to 0 (or less) mid-shake leaves no amplitude rather than dividing by it.
     const float spent = m_fadeTime > 0.0f ? 1.0f - m_remainingTime / m_fadeTime : 1.0f;
     const float envelope = 1.0f - spent * spent;
-    if (m_rotTime > 0.0f) {
-        m_nowRadian += dt * kTwoPi / m_rotTime;
+    // A step that is not a positive finite angle (a reversed or broken frame time, a period so
+    // small the division overflows) leaves the phase where it is.
+    const float step = m_rotTime > 0.0f ? dt * kTwoPi / m_rotTime : 0.0f;
+    if (step > 0.0f && std::isfinite(step)) {
+        m_nowRadian += step;
         // One wrap is a plain subtraction; a huge step (tiny period) takes the remainder at once.
         if (m_nowRadian >= kTwoPi) m_nowRadian -= kTwoPi;
         if (m_nowRadian >= kTwoPi) m_nowRadian = std::fmod(m_nowRadian, kTwoPi);

@@ -32,7 +32,6 @@ int32_t DefaultHook(void*, void*, const void*) {
 
 constexpr BtlTriggerCheckFn kCheckNotBuilt = varo::kNotBuiltHandler<BtlTriggerCheckFn>;
 constexpr BtlTriggerCallFn kCallNotBuilt = varo::kNotBuiltHandler<BtlTriggerCallFn>;
-constexpr BtlPartsCheckFn kPartsNotBuilt = varo::kNotBuiltHandler<BtlPartsCheckFn>;
 
 constexpr auto kTriggerChecks = Named(std::to_array<NamedHookRow<BtlTriggerCheckFn>>({
     {varo::ConstCrc32("CheckEventInputCmd"), &CheckEventInputCmd},
@@ -111,13 +110,6 @@ constexpr auto kSummonRoutines = Named(std::to_array<NamedHookRow<SummonHookFn>>
     {varo::ConstCrc32("dodiv02_030_turret_summon_lv2"), &SummonDodiv030TurretLv2},
     {varo::ConstCrc32("dodiv02_040_turret_summon"), &SummonDodiv040Turret},
 }));
-// The parts checks btl_part_conditions does not build yet (they read the mode and action
-// controllers).
-constexpr auto kPartsChecks = Named(std::to_array<NamedHookRow<BtlPartsCheckFn>>({
-    {varo::ConstCrc32("CheckIsDown"), kPartsNotBuilt},
-    {varo::ConstCrc32("CheckMotName"), kPartsNotBuilt},
-    {varo::ConstCrc32("CheckActId"), kPartsNotBuilt},
-}), &DefaultPartsCheck);
 
 }  // namespace
 
@@ -145,7 +137,7 @@ BtlPartsCheckFn FindBtlPartsCheck(const uint32_t* nameHash) {
     static constexpr BtlPartsCheckFn kDefault = &DefaultPartsCheck;
     if (nameHash == nullptr) return kDefault;
     if (const BtlPartsCheckFn built = FindPartParamCheck(*nameHash)) return built;
-    return kPartsChecks.Find(*nameHash);
+    return kDefault;
 }
 
 namespace {

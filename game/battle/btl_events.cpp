@@ -13,9 +13,16 @@
 #include "game/battle/cmd_effect_seq.h"
 #include "game/data/battle_cmd.h"
 #include "game/menu/battle_popups.h"
+#include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_cmd_queries.h"
+#include "game/chara/chara_action.h"
+#include "game/data/battle_global_param.h"
 #include "game/save/access/item_grants.h"
+#include "game/save/access/money_queries.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 namespace btl_events_detail {
@@ -82,9 +89,99 @@ void HandleCmdEffectEvent(CBattleManager& manager, const BtlEventData& event) {
     PlayCmdEffectPhase(record);
 }
 
+// The character's field object can take a new command now: its object and action exist and its
+// action lets control break in. False keeps a pick-up event waiting.
+bool CanActOnPickUp(const BtlCharaWork& chara) {
+    const MapObject* object = GetBtlCharaMapObject(chara);
+    const CCharaAction* action = object != nullptr ? object->components.action : nullptr;
+    return action != nullptr && action->CanControlInterrupt();
+}
+
+// A command request of the character on itself, through the command list's door.
+void RequestSelfCmd(CBattleManager& manager, uint32_t chara, uint32_t cmdId) {
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = chara;
+    request.cmdId = cmdId;
+    request.target = BtlCmdTarget{kHitTargetChara, chara, 0, 0};
+    uint32_t handle = 0;
+    manager.CheckCmdRequest(&handle, request);
+}
+
+// An item picked up with a battle command (type 5) or a golden ball (type 6): one per pass, by a
+// living character free of command flags, never while the battle ends by escape; it waits while
+// the character cannot be interrupted.
+bool HandlePickUpCmdEvent(CBattleManager& manager, const BtlEventData& event, bool& actedOn) {
+    BtlCharaWork* chara = manager.GetChara(event.chara);
+    if (chara == nullptr || chara->dead != 0 || chara->dying != 0 || chara->cmdFlags != 0 || actedOn ||
+        manager.escaping != 0)
+        return true;
+    if (!CanActOnPickUp(*chara)) return false;
+    if (BtlAddStatusTable* statuses = GetBtlAddStatusTable()) {
+        statuses->RemoveStatusIdByHandle(event.chara, 10, false);
+        statuses->RemoveStatusIdByHandle(event.chara, 6, false);
+    }
+    uint32_t cmdId = 0;
+    if (event.type == kBtlEventGoldenBall) {
+        cmdId = static_cast<uint32_t>(ReadBtlEventInt(event.values[0]));
+    } else if (const BtlCmdRecord* command = FindBattleCmdForItem(static_cast<uint32_t>(ReadBtlEventInt(event.values[0])))) {
+        cmdId = static_cast<uint32_t>(command->cmdId);
+    }
+    if (cmdId == 0) return true;
+    RequestSelfCmd(manager, event.chara, cmdId);
+    AddTensionPoints(-GetBattleGlobalParam().tensionPointPerLv);
+    actedOn = true;
+    manager.tranceCharge = 0.0f;
+    return true;
+}
+
+// An item command of the controlled character on the event's character: at once as an item hit
+// while the controlled character's add-status flag byte is set, else as its command request. It
+// waits while the controlled character cannot be interrupted.
+bool HandlePlayerItemCmdEvent(CBattleManager& manager, const BtlEventData& event) {
+    BtlCharaWork* controlled = nullptr;
+    for (BtlCharaWork& slot : manager.m_charas) {
+        if (slot.inUse != 0 && (slot.sideFlags & kBtlSideControlled) != 0) {
+            controlled = &slot;
+            break;
+        }
+    }
+    if (controlled == nullptr) return true;
+    if (!CanActOnPickUp(*controlled)) return false;
+    const BtlCmdRecord* command = FindBattleCmdForItem(static_cast<uint32_t>(ReadBtlEventInt(event.values[0])));
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (command == nullptr || statuses == nullptr) return true;
+    const uint32_t cmdId = static_cast<uint32_t>(command->cmdId);
+    if (statuses->GetFlagByte(controlled->inUse) != 0) {
+        BtlHitRequest hit;
+        InitBtlHitReq(hit);
+        hit.cmdId = cmdId;
+        SetBtlHitParamCommand(hit.hitParam, cmdId);
+        CalcAttackerParams(cmdId, controlled->inUse, hit.hitParam);
+        hit.attacker = controlled->inUse;
+        hit.targetId = event.chara;
+        hit.targetKind = kHitTargetChara;
+        manager.m_hitManager.RegisterBtlHit(hit);
+        return true;
+    }
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = controlled->inUse;
+    request.cmdId = cmdId;
+    request.target = BtlCmdTarget{kHitTargetChara, event.chara, 0, 0};
+    uint32_t handle = 0;
+    manager.CheckCmdRequest(&handle, request);
+    return true;
+}
+
 // True when the event is done with (removed); false keeps it for a later frame.
-bool HandleBtlEvent(CBattleManager& manager, const BtlEventData& event) {
+bool HandleBtlEvent(CBattleManager& manager, const BtlEventData& event, bool& actedOn) {
     switch (event.type) {
+        case kBtlEventItemDrop:
+        case kBtlEventGoldenBall:
+            return HandlePickUpCmdEvent(manager, event, actedOn);
+        case kBtlEventPlayerItemCmd:
+            return HandlePlayerItemCmdEvent(manager, event);
         case kBtlEventExp:
             HandleExpEvent(manager, event);
             return true;
@@ -152,11 +249,12 @@ int32_t ReadBtlEventInt(const BTL_EVENT_VALUE& value) {
 void UpdateBtlEventPass(CBattleManager& manager, float dt) {
     CBattleManager::EventList& list = manager.m_eventList;
     if (list.IsCreated()) {
+        bool actedOn = false;  // a pick-up command was issued this pass
         varo::ListNode* node = list.GetHeadNode();
         while (node != nullptr) {
             varo::ListNode* next = list.GetNextNode(node);
             const BtlEventData* event = list.GetElement(node);
-            if (event == nullptr || HandleBtlEvent(manager, *event)) list.Remove(node);
+            if (event == nullptr || HandleBtlEvent(manager, *event, actedOn)) list.Remove(node);
             node = next;
         }
     }

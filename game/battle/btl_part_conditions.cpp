@@ -16,6 +16,7 @@
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
 #include "game/data/chara_parts_param.h"
 #include "game/save/flag_queries.h"
 #include "game/world/game_world.h"
@@ -74,6 +75,47 @@ bool PartCondFpMode(void* chara, const void* function) {
     return (param->m_fpMode == static_cast<uint32_t>(a.Int(0))) == (a.Int(1) != 0);
 }
 
+// The character's field object, or null.
+const MapObject* PartCondObject(const BtlCharaWork& chara) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || chara.objectHandle == 0) return nullptr;
+    return world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle);
+}
+
+const CCharaAction* PartCondAction(const BtlCharaWork& chara) {
+    const MapObject* object = PartCondObject(chara);
+    return object != nullptr ? object->components.action : nullptr;
+}
+
+bool PartCondIsDown(void* chara, const void* function) {
+    PartCondArgs a;
+    if (!PartCondArgsOf(chara, function, a) || a.count < 1) return false;
+    const MapObject* object = PartCondObject(*a.chara);
+    const CCharaActParam* param = object != nullptr ? FindMapObjectActParam(*object) : nullptr;
+    if (param == nullptr) return false;
+    return (param->m_downFlag != 0) == (a.Int(0) != 0);
+}
+
+// The motion is named by its hash or by its text (hashed as the data's names are).
+bool PartCondMotName(void* chara, const void* function) {
+    PartCondArgs a;
+    if (!PartCondArgsOf(chara, function, a) || a.count < 2) return false;
+    const CCharaAction* action = PartCondAction(*a.chara);
+    if (action == nullptr) return false;
+    const varo::ParamValue& name = a.function->args[0];
+    const char* text = name.GetText();
+    const uint32_t hash = text != nullptr ? varo::CalcNameHash(text) : static_cast<uint32_t>(name.GetInt());
+    return (action->GetCurrentPart().playingMotion == hash) == (a.Int(1) != 0);
+}
+
+bool PartCondActId(void* chara, const void* function) {
+    PartCondArgs a;
+    if (!PartCondArgsOf(chara, function, a) || a.count < 2) return false;
+    const CCharaAction* action = PartCondAction(*a.chara);
+    if (action == nullptr) return false;
+    return (action->GetCurrentPart().actionId == static_cast<uint8_t>(a.Int(0))) == (a.Int(1) != 0);
+}
+
 bool PartCondEnableAnotherPart(void* chara, const void* function) {
     PartCondArgs a;
     CBattleManager* manager = GetBattleManager();
@@ -121,8 +163,8 @@ struct PartCondRow {
     BtlPartsCheckFn check;
 };
 
-consteval std::array<PartCondRow, 12> SortedPartConds() {
-    std::array<PartCondRow, 12> rows = {{
+consteval std::array<PartCondRow, 15> SortedPartConds() {
+    std::array<PartCondRow, 15> rows = {{
         {varo::ConstCrc32("CheckHPRate"), &PartCondHpRate},
         {varo::ConstCrc32("CheckHitAttr"), &PartCondNever},
         {varo::ConstCrc32("CheckWeaponType"), &PartCondNever},
@@ -136,12 +178,15 @@ consteval std::array<PartCondRow, 12> SortedPartConds() {
         {varo::ConstCrc32("CheckAiPhaseNo"), &PartCondAiPhaseNo},
         {varo::ConstCrc32("CheckAiMoveVec"), &PartCondAiMoveVec},
         {varo::ConstCrc32("CheckTempBitFlag"), &PartCondTempBitFlag},
+        {varo::ConstCrc32("CheckIsDown"), &PartCondIsDown},
+        {varo::ConstCrc32("CheckMotName"), &PartCondMotName},
+        {varo::ConstCrc32("CheckActId"), &PartCondActId},
     }};
     std::sort(rows.begin(), rows.end(), [](const PartCondRow& a, const PartCondRow& b) { return a.hash < b.hash; });
     return rows;
 }
 
-constexpr std::array<PartCondRow, 12> kPartConds = SortedPartConds();
+constexpr std::array<PartCondRow, 15> kPartConds = SortedPartConds();
 
 }  // namespace btl_part_conditions_detail
 

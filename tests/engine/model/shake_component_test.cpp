@@ -101,6 +101,16 @@ TEST_F(ShakeComponentTest, ZeroPeriodOrFadeTimeStaysFinite) {
     EXPECT_EQ(obj->GetLocalPosOffset().y, 0.0f);
     EXPECT_EQ(shake->m_nowRadian, 0.0f);
     EXPECT_FALSE(shake->GetEnable());  // no fade time: it disables itself
+
+    // A period so small that the step overflows holds the phase where it was.
+    shake->m_rotTime = 0.1f;
+    ASSERT_TRUE(obj->SendEvent("Shake"_h));
+    RunFrame(kDt);
+    const float phase = shake->m_nowRadian;
+    ASSERT_GT(phase, 0.0f);
+    shake->m_rotTime = 1e-44f;
+    RunFrame(kDt);
+    EXPECT_EQ(shake->m_nowRadian, phase);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // member whose weapon has run empty (the fullest held weapon, a 6 s cool-down, slot 0 when all
 // are empty, never the controlled member's, nothing while weapons take no charge), and the
 // full-force visual on the object of a member's fully charged current weapon; and the experience
-// event's level-up and an item-effect event on the same party.
+// event's level-up, an item-effect event and a waiting golden ball on the same party.
 #include "game/battle/btl_frame_passes.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/menu_access.h"
+#include "game/save/access/play_counters.h"
 #include "tests/game/field/field_party_fixture.h"
 
 namespace vesk {
@@ -210,6 +211,28 @@ TEST_F(BtlWeaponPassTest, AnItemEffectEventAppliesTheItemsCommandToItsCharacter)
     Battle().m_hitManager.Term();
     items.m_lists.consume.Clear();
     table.ClearLists();
+}
+
+// A golden ball waits while its character's object has no action to break into, and a dead
+// character's ball goes without effect; the tension points and trance charge stay untouched.
+TEST_F(BtlWeaponPassTest, AGoldenBallWaitsForAnActionAndIsDroppedForTheDead) {
+    ASSERT_TRUE(Battle().m_eventList.Create(7, 4, false));
+    BtlCharaWork* ai = BattleChara(mate);
+    ASSERT_NE(ai, nullptr);
+    Battle().tranceCharge = 5.0f;
+    const int32_t tension = GetTensionPoints();
+    const BTL_EVENT_VALUE ball{"golden_ball"_h, varo::kParamInt, 1};
+    ASSERT_TRUE(PostBtlEvent(Battle(), kBtlEventGoldenBall, ai->inUse, 0, ball));
+    UpdateBtlEventPass(Battle(), 0.0f);
+    UpdateBtlEventPass(Battle(), 0.0f);
+    EXPECT_EQ(Battle().m_eventList.GetCount(), 1u);  // kept, frame after frame
+
+    ai->dead = 1;
+    UpdateBtlEventPass(Battle(), 0.0f);
+    EXPECT_EQ(Battle().m_eventList.GetCount(), 0u);
+    EXPECT_EQ(Battle().tranceCharge, 5.0f);
+    EXPECT_EQ(GetTensionPoints(), tension);
+    ai->dead = 0;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The parts-parameter checks found by name: the HP rate at exactly half, the checks that never
 // hold, the running-command check with no command, the AI record checks, and false for a missing
-// character or record.
+// character, record, controller or argument.
 #include "game/battle/btl_part_conditions.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +68,10 @@ TEST_F(BtlPartConditionsTest, TheChecksAnswerFromTheCharacterAndItsRecords) {
         {"no command, expected one", "CheckPlayCmd"_h, Func({"slash"_h, 1}), false},
         {"a part that does not exist", "CheckEnableAnotherPart"_h, Func({3, 1}), false},
         {"no map object for the FP mode", "CheckFPMode"_h, Func({"FLY_MODE"_h, 0}), false},
+        {"no mode controller, expected not down", "CheckIsDown"_h, Func({0}), false},
+        {"no action controller for the motion", "CheckMotName"_h, Func({"stand"_h, 0}), false},
+        {"motion without its expected argument", "CheckMotName"_h, Func({"stand"_h}), false},
+        {"no action controller for the action id", "CheckActId"_h, Func({3, 0}), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
