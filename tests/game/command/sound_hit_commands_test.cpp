@@ -23,7 +23,7 @@ protected:
         funcLuaCommand(L);
     }
     void TearDown() override { lua_close(L); }
-    // The results as numbers, booleans as 0 and 1; the last is the command's own answer.
+    // The results as numbers, booleans as 0 and 1 (a command that pushes nothing gives its answer).
     std::vector<double> Call(const char* command, const std::string& args) {
         const std::string code = "return funcLuaCommand(" + std::to_string(varo::CalcNameHash(command)) + args + ")";
         lua_settop(L, 0);
@@ -47,35 +47,35 @@ TEST_F(SoundHitCommands, SpheresHitOnlyWhenTheyOverlap) {
         {", 1,2,3, 0.5, 1,2,3, 0", 1.0},  // same centre
         {", 0,0,0, 1, 0,3,0, 1", 0.0},
     };
-    for (const Case& c : cases) EXPECT_EQ(Call("CMND_IS_HIT_CHECK_SPHERE", c.args), std::vector<double>({c.hit, 1.0})) << c.args;
+    for (const Case& c : cases) EXPECT_EQ(Call("CMND_IS_HIT_CHECK_SPHERE", c.args), std::vector<double>({c.hit})) << c.args;
     // Too few arguments: the command answers false alone.
     EXPECT_EQ(Call("CMND_IS_HIT_CHECK_SPHERE", ", 0,0,0, 1, 2,0,0"), std::vector<double>({0.0}));
 }
 
 TEST_F(SoundHitCommands, ARayWithoutLengthOrWorldAnswersWhereItEnds) {
-    EXPECT_EQ(Call("CMND_GET_RAYCAST_HIT_POS", ", 1,2,3, 0,0,0, 1"), std::vector<double>({0.0, 1.0, 2.0, 3.0, 1.0}));
+    EXPECT_EQ(Call("CMND_GET_RAYCAST_HIT_POS", ", 1,2,3, 0,0,0, 1"), std::vector<double>({0.0, 1.0, 2.0, 3.0}));
     // No physics scene: nothing is hit and the end point comes back.
-    EXPECT_EQ(Call("CMND_GET_RAYCAST_HIT_POS", ", 1,2,3, 0,-4,0, 1"), std::vector<double>({0.0, 1.0, -2.0, 3.0, 1.0}));
+    EXPECT_EQ(Call("CMND_GET_RAYCAST_HIT_POS", ", 1,2,3, 0,-4,0, 1"), std::vector<double>({0.0, 1.0, -2.0, 3.0}));
     EXPECT_EQ(Call("CMND_GET_RAYCAST_HIT_POS", ", 1,2,3, 0,-4"), std::vector<double>({0.0}));
 }
 
 TEST_F(SoundHitCommands, PlayHandlesThroughTheSoundManager) {
     // Without a sound manager nothing plays, and handle 0 is refused.
-    EXPECT_EQ(Call("CMND_SND_PLAY", ", 5"), std::vector<double>({0.0, 1.0}));
-    EXPECT_EQ(Call("CMND_SND_STOP", ", 0"), std::vector<double>({0.0, 1.0}));
-    EXPECT_EQ(Call("CMND_SND_PAUSE", ", 0"), std::vector<double>({0.0, 1.0}));
+    EXPECT_EQ(Call("CMND_SND_PLAY", ", 5"), std::vector<double>({0.0}));
+    EXPECT_EQ(Call("CMND_SND_STOP", ", 0"), std::vector<double>({0.0}));
+    EXPECT_EQ(Call("CMND_SND_PAUSE", ", 0"), std::vector<double>({0.0}));
 
     ASSERT_TRUE(varo::InitThreadSystem());
     CGameSoundManager& sound = GetGameSoundManagerInstance();
     ASSERT_TRUE(sound.Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2}));
     const std::vector<double> plain = Call("CMND_SND_PLAY", ", 5");
-    ASSERT_EQ(plain.size(), 2u);
+    ASSERT_EQ(plain.size(), 1u);
     EXPECT_NE(plain[0], 0.0);
     EXPECT_EQ(sound.GetLastPlay().soundId, 5u);
     EXPECT_EQ(sound.GetLastPlay().params.scale[0], 1.0f);
     // Two arguments: the cue plays as one source at (x, 0, 0).
     const std::vector<double> placed = Call("CMND_SND_PLAY", ", 6, 7");
-    ASSERT_EQ(placed.size(), 2u);
+    ASSERT_EQ(placed.size(), 1u);
     EXPECT_NE(placed[0], 0.0);
     EXPECT_EQ(sound.GetLastPointsPlay().soundId, 6u);
     EXPECT_EQ(sound.GetLastPoint(0).position[0], 7.0f);
@@ -83,8 +83,8 @@ TEST_F(SoundHitCommands, PlayHandlesThroughTheSoundManager) {
     EXPECT_EQ(sound.GetLastPoint(0).position[2], 0.0f);
     // A handle the sound manager no longer knows: pause, resume and stop still answer true.
     for (const char* command : {"CMND_SND_PAUSE", "CMND_SND_RESUME", "CMND_SND_STOP"})
-        EXPECT_EQ(Call(command, ", 999"), std::vector<double>({1.0, 1.0})) << command;
-    EXPECT_EQ(Call("CMND_SND_IS_PLAYING", ", 999"), std::vector<double>({0.0, 1.0}));
+        EXPECT_EQ(Call(command, ", 999"), std::vector<double>({1.0})) << command;
+    EXPECT_EQ(Call("CMND_SND_IS_PLAYING", ", 999"), std::vector<double>({0.0}));
     EXPECT_EQ(sound.GetLastStopped(), 999u);
     const uint32_t updates = sound.GetBgmUpdateCount();
     EXPECT_EQ(Call("CMND_SND_BGM_UPDATE", ""), std::vector<double>({1.0}));
