@@ -1,12 +1,14 @@
 // The "funcLuaBattleCommand" commands that switch how the battle core treats one battle character
 // (its death, its disappearing, whether it can be aimed at, NPC attacks on it) and that put on,
-// take off and ask about its added statuses. They only set and read values of the running battle.
+// take off and ask about its added statuses, and the one battle-wide switch scripts reach (whether
+// the battle camera runs). They only set and read values.
 #include <cstdint>
 
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/command/lua_command_battle_handlers.h"
+#include "game/data/battle_global_param.h"
 
 namespace vesk::cmd_battle {
 
@@ -97,6 +99,22 @@ bool CMND_CHECK_BTL_CHARA_ADD_STATUS(varo::LuaCommandContext* context, uint32_t 
     if (entryId != 0) return context->PushBool(statuses->HasStatusEntry(target.slot, entryId));
     if (argumentCount < 3) return context->PushBool(false);
     return context->PushBool(statuses->HasStatus(target.slot, context->GetInt(2)));
+}
+
+}  // namespace vesk::cmd_battle
+
+namespace vesk::cmd_battle {
+
+// (parameter id, bool): id 0 is whether the battle camera runs; any other id is refused.
+bool CMND_SET_BTL_GLOBAL_PARAM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2 || context->GetInt(0) != 0) return false;
+    GetBattleGlobalParam().isBattleCameraEnable = context->GetBool(1);
+    return context->PushBool(true);
+}
+
+bool CMND_GET_BTL_GLOBAL_PARAM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1 || context->GetInt(0) != 0) return false;
+    return context->PushBool(GetBattleGlobalParam().isBattleCameraEnable);
 }
 
 }  // namespace vesk::cmd_battle

@@ -14,6 +14,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/command/lua_command_battle.h"
 #include "game/data/battle_add_status.h"
+#include "game/data/battle_global_param.h"
 
 namespace vesk {
 namespace {
@@ -140,6 +141,20 @@ TEST_F(BattleFlagCommands, AStatusGoesOnIsFoundAndComesOff) {
     table->Update(1.0f);
     EXPECT_EQ(Run("CMND_CHECK_BTL_CHARA_ADD_STATUS", chara + ", 0, 9"), "false");
     EXPECT_EQ(Run("CMND_BTL_CHARA_DEL_ADD_STATUS", chara + ", 12345"), "false") << "no such group";
+}
+
+TEST_F(BattleFlagCommands, OnlyTheBattleCameraSwitchIsAGlobalParameter) {
+    CBattleGlobalParam& global = GetBattleGlobalParam();
+    const bool saved = global.isBattleCameraEnable;
+    EXPECT_EQ(Run("CMND_SET_BTL_GLOBAL_PARAM", ", 0, false"), "true");
+    EXPECT_FALSE(global.isBattleCameraEnable);
+    EXPECT_EQ(Run("CMND_GET_BTL_GLOBAL_PARAM", ", 0"), "false");
+    EXPECT_EQ(Run("CMND_SET_BTL_GLOBAL_PARAM", ", 0, true"), "true");
+    EXPECT_EQ(Run("CMND_GET_BTL_GLOBAL_PARAM", ", 0"), "true");
+    EXPECT_EQ(Run("CMND_SET_BTL_GLOBAL_PARAM", ", 1, false"), "false") << "unknown parameter";
+    EXPECT_EQ(Run("CMND_GET_BTL_GLOBAL_PARAM", ", 1"), "false") << "unknown parameter";
+    EXPECT_TRUE(global.isBattleCameraEnable);
+    global.isBattleCameraEnable = saved;
 }
 
 }  // namespace
