@@ -1,6 +1,7 @@
 // The battle category's character switches and added-status commands through the script
 // dispatch: each switch on a running battle's character, too few arguments, no battle, a handle
-// that names no character; a status put on, asked about by entry and by status id, and taken off.
+// that names no character; a status put on, asked about by entry and by status id, and taken off;
+// the queries that find a character's HP, field character, type bits and death.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -79,6 +80,18 @@ protected:
         data->m_slots[kFlagCmdData].addStatusSlot = slot;
         table->SetBattleHandle(slot, kFlagCmdBattle);
     }
+    // Every result as text, joined by spaces.
+    std::string Results(const char* command, const std::string& args) {
+        const std::string code = "return funcLuaBattleCommand(" + std::to_string(varo::CalcNameHash(command)) + args + ")";
+        lua_settop(L, 0);
+        if (luaL_dostring(L, code.c_str()) != 0) return std::string("error: ") + lua_tostring(L, -1);
+        std::string out;
+        for (int i = 1; i <= lua_gettop(L); ++i) {
+            if (!out.empty()) out += " ";
+            out += lua_isboolean(L, i) ? (lua_toboolean(L, i) ? "true" : "false") : lua_tostring(L, i);
+        }
+        return out;
+    }
     // The first result as text ("true", "false", or "?" for anything else).
     std::string Run(const char* command, const std::string& args) {
         const std::string code = "return funcLuaBattleCommand(" + std::to_string(varo::CalcNameHash(command)) + args + ")";
@@ -155,6 +168,37 @@ TEST_F(BattleFlagCommands, OnlyTheBattleCameraSwitchIsAGlobalParameter) {
     EXPECT_EQ(Run("CMND_GET_BTL_GLOBAL_PARAM", ", 1"), "false") << "unknown parameter";
     EXPECT_TRUE(global.isBattleCameraEnable);
     global.isBattleCameraEnable = saved;
+}
+
+TEST_F(BattleFlagCommands, QueriesFindTheCharacterItsFieldCharacterAndItsFall) {
+    const std::string chara = "," + std::to_string(kFlagCmdBattle);
+    EXPECT_EQ(Results("CMND_BTL_GET_HP", chara), "false") << "no battle";
+    EXPECT_EQ(Results("CMND_CHECK_BTL_CHARA_DEATH", chara), "true") << "no battle: nobody stands";
+    EnterBattle();
+    PrepareStatuses();
+    data->m_slots[kFlagCmdData].curHp = 40;
+    Chara().objectHandle = 0x30007;
+    Chara().sideFlags = kBtlSideBoss;
+    EXPECT_EQ(Results("CMND_BTL_GET_HP", chara), "40 100");
+    EXPECT_EQ(Results("CMND_BTL_GET_HP_RATE", chara), "0.40000000596046");
+    EXPECT_EQ(Results("CMND_BTL_GET_HP", ", 99"), "false");
+    data->m_slots[kFlagCmdData].maxHp = 0;
+    EXPECT_EQ(Results("CMND_BTL_GET_HP_RATE", chara), "false") << "no maximum";
+    EXPECT_EQ(Results("CMND_SEARCH_BTL_HDL_FROM_SCN_CHARA", ", " + std::to_string(0x30007)), "true " + std::to_string(kFlagCmdBattle));
+    EXPECT_EQ(Results("CMND_SEARCH_BTL_HDL_FROM_SCN_CHARA", ", 5"), "false 0");
+    EXPECT_EQ(Results("CMND_GET_SCN_CHARA_HDL_BY_BTL_HDL", chara), "true " + std::to_string(0x30007));
+    EXPECT_EQ(Results("CMND_GET_BTL_CHARA_TYPE", chara), "true 16");
+    EXPECT_EQ(Results("CMND_GET_BTL_CHARA_TYPE", ", 99"), "false");
+    EXPECT_EQ(Results("CMND_BTL_GET_BTL_HDL_BY_CHARA_TYPE", ", 48"), std::to_string(kFlagCmdBattle));
+    EXPECT_EQ(Results("CMND_BTL_GET_BTL_HDL_BY_CHARA_TYPE", ", 1"), "false");
+    struct DeathCase {
+        std::string args;
+        const char* fallen;
+    };
+    const DeathCase deaths[] = {{chara, "false"}, {", 0", "false"}, {", 196", "true"}, {", " + std::to_string(kFlagCmdBattle + 0x10000), "true"}};
+    for (const DeathCase& c : deaths) EXPECT_EQ(Results("CMND_CHECK_BTL_CHARA_DEATH", c.args), c.fallen) << c.args;
+    Chara().dead = 1;
+    EXPECT_EQ(Results("CMND_CHECK_BTL_CHARA_DEATH", chara), "true");
 }
 
 }  // namespace
