@@ -11,6 +11,7 @@
 #include "engine/runtime/thread_utility.h"
 #include "game/command/lua_command_general.h"
 #include "game/sound/game_sound_manager.h"
+#include "tests/support/test_allocator.h"
 
 namespace vesk {
 namespace {
@@ -65,6 +66,8 @@ TEST_F(SoundHitCommands, PlayHandlesThroughTheSoundManager) {
     EXPECT_EQ(Call("CMND_SND_STOP", ", 0"), std::vector<double>({0.0}));
     EXPECT_EQ(Call("CMND_SND_PAUSE", ", 0"), std::vector<double>({0.0}));
 
+    varo::test::TestAllocator allocator;
+    varo::test::AllocatorTableScope areas(&allocator, {varo::kAreaConstant});
     ASSERT_TRUE(varo::InitThreadSystem());
     CGameSoundManager& sound = GetGameSoundManagerInstance();
     ASSERT_TRUE(sound.Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2}));
