@@ -82,10 +82,8 @@ public:
     bool OnMessage(uint32_t, void*, int32_t, const void*) override { return false; }
 
 private:
-    uint32_t m_leading = 0;
     CScalingAlongGround m_boneInfo;
     CPutEffectEqualInterval m_effectInfo;
-    uint8_t m_reserved = 0;
     THROUGH_TYPE m_throughType = kThroughDefault;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/model/model_requests.h"
+#include "engine/model/res_anime.h"
 #include "engine/pipeline/camera_cut.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_event.h"

@@ -380,6 +380,7 @@ TEST_F(BtlCmdQueriesTest, AHitThatLetsGoOfBindsEndsTheOwnersBindThroughItsTimer)
     SetBattleManager(previousManager);
     SetBtlAddStatusTable(previousStatuses);
     statuses->Term();
+}
 
 // A command table read from its file: the base record of each command becomes the hit attribute
 // its block points to, so a new command carries its cost, cost type and flags into the cost rule.
