@@ -9,6 +9,7 @@
 #include <new>
 
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
 #include "engine/foundation/list_memory.h"
 #include "engine/object/object_link.h"
 
@@ -127,6 +128,36 @@ CResProperty* AskCreateOverride(uint32_t classHash, uint8_t allocatorId);
 void ReleaseAllClassPools();
 void ReleaseAllClassPools(ClassRegistryList& list);
 
+// The creator of a property class T: made in the given memory, or in the allocator's area, which
+// it keeps for its release.
+template <class T>
+CProperty* CreatePropertyOf(uint8_t allocatorId, void* memory, CObject*, CResProperty*) {
+    void* place = memory;
+    if (place == nullptr) {
+        place = AllocateFromAllocator(sizeof(T), allocatorId & kAreaIdMask, {alignof(T) > 16 ? alignof(T) : 16, 0});
+        if (place == nullptr) return nullptr;
+    }
+    T* object = ::new (place) T();
+    object->SetMemHandle(allocatorId);
+    return object;
+}
+
+// Adds a T to the object for a class that is made by its own maker, not through the class
+// registry's lines: its registration is its own, bound by name at the first call. Null without an
+// object or when nothing could be made.
+template <class T>
+T* AddUnlistedProperty(CObject* object, const char* name) {
+    static ClassRegistration s_registration;
+    if (s_registration.m_creator == nullptr) {
+        s_registration.m_pName = name;
+        s_registration.m_creator = &CreatePropertyOf<T>;
+        s_registration.m_nameHash = CalcNameHash(name);
+    }
+    if (object == nullptr) return nullptr;
+    CProperty* made = CreateFromClassPool(object, 0, &s_registration, true, nullptr);
+    return made != nullptr && made != GetNullLink() ? dynamic_cast<T*>(made) : nullptr;
+}
+
 // The binding of a concrete class T over Base (CProperty or a class derived from it): the class's
 // creator, and the live count of its registration kept by every constructor and destructor. The
 // registration is bound when the class's table line is registered (BindRegistration).
@@ -140,16 +171,8 @@ public:
         if (s_pRegistration != nullptr) --s_pRegistration->m_liveCount;
     }
 
-    static CProperty* Create(uint8_t allocatorId, void* memory, CObject*, CResProperty*) {
-        void* place = memory;
-        if (place == nullptr) {
-            place = AllocateFromAllocator(sizeof(T), allocatorId & kAreaIdMask,
-                                          {alignof(T) > 16 ? alignof(T) : 16, 0});
-            if (place == nullptr) return nullptr;
-        }
-        T* object = ::new (place) T();
-        object->SetMemHandle(allocatorId);
-        return object;
+    static CProperty* Create(uint8_t allocatorId, void* memory, CObject* owner, CResProperty* resource) {
+        return CreatePropertyOf<T>(allocatorId, memory, owner, resource);
     }
     static void BindRegistration(ClassRegistration* registration) { s_pRegistration = registration; }
     static ClassRegistration* GetRegistration() { return s_pRegistration; }

@@ -15,31 +15,6 @@ namespace vesk {
 
 namespace cmd_bullet_arc_detail {
 
-template <class T>
-varo::CProperty* CreateCmdArcBulletOf(uint8_t allocatorId, void* memory, varo::CObject*, varo::CResProperty*) {
-    void* place = memory;
-    if (place == nullptr) {
-        place = varo::AllocateFromAllocator(sizeof(T), allocatorId & varo::kAreaIdMask, {16, 0});
-        if (place == nullptr) return nullptr;
-    }
-    T* made = ::new (place) T();
-    made->SetMemHandle(allocatorId);
-    return made;
-}
-
-template <class T>
-T* AddCmdArcBullet(varo::CObject* object, const char* name) {
-    static varo::ClassRegistration s_registration;
-    if (s_registration.m_creator == nullptr) {
-        s_registration.m_pName = name;
-        s_registration.m_creator = &CreateCmdArcBulletOf<T>;
-        s_registration.m_nameHash = varo::CalcNameHash(name);
-    }
-    if (object == nullptr) return nullptr;
-    varo::CProperty* made = varo::CreateFromClassPool(object, 0, &s_registration, true, nullptr);
-    return made != nullptr && made != varo::GetNullLink() ? dynamic_cast<T*>(made) : nullptr;
-}
-
 varo::TVector3 ArcWorldPos(varo::CObject* object) {
     const varo::TMatrix34& m = object->GetWorldMatrix();
     return varo::TVector3(m.m[0][3], m.m[1][3], m.m[2][3]);
@@ -56,22 +31,22 @@ bool ArcTargetPoint(varo::TVector3& out, const CMD_BULLET_END_POINT& point) {
 using namespace cmd_bullet_arc_detail;
 
 CCmdBulletParabolaFixedHeight* AddCmdBulletParabolaFixedHeight(varo::CObject* object) {
-    return AddCmdArcBullet<CCmdBulletParabolaFixedHeight>(object, "CCmdBulletParabolaFixedHeight");
+    return varo::AddUnlistedProperty<CCmdBulletParabolaFixedHeight>(object, "CCmdBulletParabolaFixedHeight");
 }
 CCmdBulletParaboraHeightCalcComponent* AddCmdBulletParaboraHeightCalcComponent(varo::CObject* object) {
-    return AddCmdArcBullet<CCmdBulletParaboraHeightCalcComponent>(object, "CCmdBulletParaboraHeightCalcComponent");
+    return varo::AddUnlistedProperty<CCmdBulletParaboraHeightCalcComponent>(object, "CCmdBulletParaboraHeightCalcComponent");
 }
 CWaterBallFallComponent* AddCmdWaterBallFallComponent(varo::CObject* object) {
-    return AddCmdArcBullet<CWaterBallFallComponent>(object, "CWaterBallFallComponent");
+    return varo::AddUnlistedProperty<CWaterBallFallComponent>(object, "CWaterBallFallComponent");
 }
 CCmdBulletArmyStandComponent* AddCmdBulletArmyStandComponent(varo::CObject* object) {
-    return AddCmdArcBullet<CCmdBulletArmyStandComponent>(object, "CCmdBulletArmyStandComponent");
+    return varo::AddUnlistedProperty<CCmdBulletArmyStandComponent>(object, "CCmdBulletArmyStandComponent");
 }
 CCmdBulletDragonBreathComponent* AddCmdBulletDragonBreathComponent(varo::CObject* object) {
-    return AddCmdArcBullet<CCmdBulletDragonBreathComponent>(object, "CCmdBulletDragonBreathComponent");
+    return varo::AddUnlistedProperty<CCmdBulletDragonBreathComponent>(object, "CCmdBulletDragonBreathComponent");
 }
 CTornadoComponent* AddCmdTornadoComponent(varo::CObject* object) {
-    return AddCmdArcBullet<CTornadoComponent>(object, "CTornadoComponent");
+    return varo::AddUnlistedProperty<CTornadoComponent>(object, "CTornadoComponent");
 }
 
 // ---- Fire breath.

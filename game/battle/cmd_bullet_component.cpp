@@ -34,30 +34,6 @@ VARO_STARTUP_RECORD(kCmdBulletComponentRecord, varo::StartupKind::kClassRegistra
 constexpr uint32_t kCmdBulletMapFilter = 0x402;
 constexpr float kCmdBulletFloorCos = 0.90630776f;  // cos 25 degrees
 
-// Live: flag 0x2 set, 0x8 clear, and a root flag 0x80 or a live parent.
-template <class T>
-varo::CProperty* CreateCmdBulletOf(uint8_t allocatorId, void* memory, varo::CObject*, varo::CResProperty*) {
-    void* place = memory;
-    if (place == nullptr) {
-        place = varo::AllocateFromAllocator(sizeof(T), allocatorId & varo::kAreaIdMask, {16, 0});
-        if (place == nullptr) return nullptr;
-    }
-    T* made = ::new (place) T();
-    made->SetMemHandle(allocatorId);
-    return made;
-}
-
-// The shot class is not in the class registry: it is made by its own creator.
-varo::ClassRegistration& CmdBulletShotRegistration() {
-    static varo::ClassRegistration s_registration;
-    if (s_registration.m_creator == nullptr) {
-        s_registration.m_pName = "CCmdBulletShotComponent";
-        s_registration.m_creator = &CreateCmdBulletOf<CCmdBulletShotComponent>;
-        s_registration.m_nameHash = varo::CalcNameHash("CCmdBulletShotComponent");
-    }
-    return s_registration;
-}
-
 bool SameCmdBulletVec3(const varo::TVector3& a, const varo::TVector3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
@@ -95,10 +71,9 @@ CCmdBulletComponent* AddCmdBulletComponent(varo::CObject* object) {
     return made != nullptr && made != varo::GetNullLink() ? dynamic_cast<CCmdBulletComponent*>(made) : nullptr;
 }
 
+// The shot class is not in the class registry: it is made by its own maker.
 CCmdBulletShotComponent* AddCmdBulletShotComponent(varo::CObject* object) {
-    if (object == nullptr) return nullptr;
-    varo::CProperty* made = varo::CreateFromClassPool(object, 0, &CmdBulletShotRegistration(), true, nullptr);
-    return made != nullptr && made != varo::GetNullLink() ? dynamic_cast<CCmdBulletShotComponent*>(made) : nullptr;
+    return varo::AddUnlistedProperty<CCmdBulletShotComponent>(object, "CCmdBulletShotComponent");
 }
 
 // ---- Base.

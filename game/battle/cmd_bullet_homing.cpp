@@ -17,37 +17,6 @@ namespace vesk {
 
 namespace cmd_bullet_homing_detail {
 
-template <class T>
-varo::CProperty* CreateCmdHomingBulletOf(uint8_t allocatorId, void* memory, varo::CObject*, varo::CResProperty*) {
-    void* place = memory;
-    if (place == nullptr) {
-        place = varo::AllocateFromAllocator(sizeof(T), allocatorId & varo::kAreaIdMask, {16, 0});
-        if (place == nullptr) return nullptr;
-    }
-    T* made = ::new (place) T();
-    made->SetMemHandle(allocatorId);
-    return made;
-}
-
-// These classes are made by their own creators, not through the class registry.
-template <class T>
-varo::ClassRegistration& CmdHomingBulletRegistration(const char* name) {
-    static varo::ClassRegistration s_registration;
-    if (s_registration.m_creator == nullptr) {
-        s_registration.m_pName = name;
-        s_registration.m_creator = &CreateCmdHomingBulletOf<T>;
-        s_registration.m_nameHash = varo::CalcNameHash(name);
-    }
-    return s_registration;
-}
-
-template <class T>
-T* AddCmdHomingBullet(varo::CObject* object, const char* name) {
-    if (object == nullptr) return nullptr;
-    varo::CProperty* made = varo::CreateFromClassPool(object, 0, &CmdHomingBulletRegistration<T>(name), true, nullptr);
-    return made != nullptr && made != varo::GetNullLink() ? dynamic_cast<T*>(made) : nullptr;
-}
-
 varo::TVector3 HomingVec3(const varo::TVector4& v) { return varo::TVector3(v.x, v.y, v.z); }
 varo::TVector4 HomingVec4(const varo::TVector3& v) { return varo::TVector4(v.x, v.y, v.z, 0.0f); }
 float HomingDot(const varo::TVector3& a, const varo::TVector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -76,16 +45,16 @@ float AdvanceHomingSpeed(float& speed, float accel, float maxSpeed, float dt) {
 using namespace cmd_bullet_homing_detail;
 
 CCmdBulletHomingComponent* AddCmdBulletHomingComponent(varo::CObject* object) {
-    return AddCmdHomingBullet<CCmdBulletHomingComponent>(object, "CCmdBulletHomingComponent");
+    return varo::AddUnlistedProperty<CCmdBulletHomingComponent>(object, "CCmdBulletHomingComponent");
 }
 CCmdBulletHomingMonitoringOwnDeth* AddCmdBulletHomingMonitoringOwnDeth(varo::CObject* object) {
-    return AddCmdHomingBullet<CCmdBulletHomingMonitoringOwnDeth>(object, "CCmdBulletHomingMonitoringOwnDeth");
+    return varo::AddUnlistedProperty<CCmdBulletHomingMonitoringOwnDeth>(object, "CCmdBulletHomingMonitoringOwnDeth");
 }
 CCmdBulletHomingHermiteComponent* AddCmdBulletHomingHermiteComponent(varo::CObject* object) {
-    return AddCmdHomingBullet<CCmdBulletHomingHermiteComponent>(object, "CCmdBulletHomingHermiteComponent");
+    return varo::AddUnlistedProperty<CCmdBulletHomingHermiteComponent>(object, "CCmdBulletHomingHermiteComponent");
 }
 CCmdBulletDrainComponent* AddCmdBulletDrainComponent(varo::CObject* object) {
-    return AddCmdHomingBullet<CCmdBulletDrainComponent>(object, "CCmdBulletDrainComponent");
+    return varo::AddUnlistedProperty<CCmdBulletDrainComponent>(object, "CCmdBulletDrainComponent");
 }
 
 // ---- Homing.
