@@ -7,6 +7,7 @@
 #include "engine/app/time_scale_fade.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_cmd_obj.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_defeat.h"
@@ -30,12 +31,6 @@ using varo::operator""_h;
 constexpr uint32_t kAvoidCounterTimerId = "AvoidCounterTimer"_h;
 constexpr uint8_t kTriggerKindBtl0008 = 169;
 constexpr float kLargeModelSize = 3.0f;
-
-const MapObject* AvoidMapObject(const BtlCharaWork& chara) {
-    CScnGameWorld* world = GetScnGameWorld();
-    return world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
-                                                       : nullptr;
-}
 
 int32_t FireAvoidCounterTimer(uint32_t*, uintptr_t chara) {
     CBattleManager* manager = GetBattleManager();
@@ -103,7 +98,7 @@ bool CBattleManager::StartAvoidCounter(uint32_t charaHandle, uint32_t target) {
 
     // The world runs at w, the counter's own character at p: its model and effect play p / w.
     const float speed = w > 0.0f ? p / w : 1.0f;
-    if (const MapObject* object = AvoidMapObject(*chara)) {
+    if (const MapObject* object = GetBtlCharaMapObject(*chara)) {
         state.modelSpeed = speed;
         state.otherSoundVolume = g.dodiv01_SeOtherVolume;
         slowModeWord = 1;
@@ -139,7 +134,7 @@ bool ApplyBtlCounterStance(CBattleManager& manager, BtlCharaWork& target, const 
     }
     const uint32_t running = GetBtlCharaRunningCmd(manager, target.inUse);
     const BTL_CMD_INFO* cmd = running != 0 ? manager.GetCmdInfo(running) : nullptr;
-    const bool reachable = AvoidMapObject(target) != nullptr && AvoidMapObject(*attacker) != nullptr &&
+    const bool reachable = GetBtlCharaMapObject(target) != nullptr && GetBtlCharaMapObject(*attacker) != nullptr &&
                            !CheckCharaReach(manager, target, *attacker, target.counterDistance);
     if (cmd != nullptr && target.counterCmdId != 0 && cmd->cmdId == target.counterCmdId &&
         target.counteredCmd != attacking.cmdHandle && !manager.IsAvoidCounterActive(target) && reachable &&
@@ -150,7 +145,7 @@ bool ApplyBtlCounterStance(CBattleManager& manager, BtlCharaWork& target, const 
         return true;
     }
     if (target.counterReady != 0 && cmd != nullptr) {
-        if (const MapObject* object = AvoidMapObject(*attacker)) {
+        if (const MapObject* object = GetBtlCharaMapObject(*attacker)) {
             const float at[3] = {object->position.x, object->position.y, object->position.z};
             PlayBtlEffect("eb02500"_h, at);
             WatchOrbCounterSpark();
@@ -161,7 +156,7 @@ bool ApplyBtlCounterStance(CBattleManager& manager, BtlCharaWork& target, const 
 
 bool CBattleManager::ShowCharaPopup(uint32_t handle, int32_t value) {
     const BtlCharaWork* chara = GetChara(handle);
-    const MapObject* object = chara != nullptr ? AvoidMapObject(*chara) : nullptr;
+    const MapObject* object = chara != nullptr ? GetBtlCharaMapObject(*chara) : nullptr;
     if (object == nullptr) return false;
     BattlePopupRequest request;
     request.target = object->handle;
@@ -176,7 +171,7 @@ bool CBattleManager::ShowCharaPopup(uint32_t handle, int32_t value) {
 
 bool CBattleManager::DropBtl0008(uint32_t handle, const float (&position)[3], int32_t value, const float (&goal)[3]) {
     const BtlCharaWork* chara = GetChara(handle);
-    const MapObject* object = chara != nullptr ? AvoidMapObject(*chara) : nullptr;
+    const MapObject* object = chara != nullptr ? GetBtlCharaMapObject(*chara) : nullptr;
     CScnGameWorld* world = GetScnGameWorld();
     CDropItemManager* drops = GetDropItemManager();
     if (object == nullptr || world == nullptr) return false;

@@ -8,6 +8,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/map_object_collision.h"
@@ -39,12 +40,6 @@ uint32_t DefaultBtlCharaColSet(const MapObject& object, uint32_t setId, BTL_CHAR
 }
 
 BtlCharaColSetFn gColSetSource = &DefaultBtlCharaColSet;
-
-const MapObject* BtlSetupMapObject(const BtlCharaWork& chara) {
-    CScnGameWorld* world = GetScnGameWorld();
-    return world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
-                                                       : nullptr;
-}
 
 // A party member's dodiv sensor shapes, registered switched off (the sensor switches them on).
 void RegisterBtlCharaSensors(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object) {
@@ -103,7 +98,7 @@ int32_t SetupBtlCharaCollision(CBattleManager& manager, uint32_t handle) {
         }
     }
     if (chara->bodyColKey != 0) return 1;
-    const MapObject* object = btl_chara_setup_detail::BtlSetupMapObject(*chara);
+    const MapObject* object = GetBtlCharaMapObject(*chara);
     if (object == nullptr || !manager.m_colList.IsCreated()) return 0;
     BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
     const uint32_t count = GetBtlCharaColSet(*object, 0, shapes, kBtlCharaColShapeMax);
@@ -153,7 +148,7 @@ void UpdateBtlCharaShapes(CBattleManager& manager) {
             SetupBtlCharaCollision(manager, chara.inUse);  // its model may be ready now
             continue;
         }
-        const MapObject* object = btl_chara_setup_detail::BtlSetupMapObject(chara);
+        const MapObject* object = GetBtlCharaMapObject(chara);
         if (object == nullptr) continue;
         const uint32_t count = GetBtlCharaColSet(*object, 0, shapes, kBtlCharaColShapeMax);
         const COL_INFO* first = manager.m_colList.FindEntry(chara.bodyColKey);

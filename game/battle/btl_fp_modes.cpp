@@ -1,5 +1,6 @@
 // FP modes over the "CharaFpMode" rows. A mode hash outside the slot's set changes nothing after
 // the action-parameter and "SPARK" steps; rows past the row list's end are not read.
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_fp_modes.h"
 
 #include <algorithm>
@@ -18,12 +19,6 @@ namespace vesk {
 namespace btl_fp_modes_detail {
 
 using varo::operator""_h;
-
-MapObject* FpModeMapObject(const BtlCharaWork& chara) {
-    CScnGameWorld* world = GetScnGameWorld();
-    return world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
-                                                       : nullptr;
-}
 
 void FpModeRowBits(BtlCharaWork& chara, const FpModeData& row) {
     if (row.value2) chara.stateBits |= kBtlStateBitA;
@@ -68,7 +63,7 @@ void ChangeFpMode(CBattleManager& manager, BtlCharaWork& chara, uint32_t modeHas
 void ChangeFpModeOverRows(CBattleManager& manager, BtlCharaWork& chara, const FpModeData* rows, uint32_t rowCount,
                           uint32_t modeHash) {
     if (chara.fpModeCount == 0) return;
-    MapObject* object = FpModeMapObject(chara);
+    MapObject* object = GetBtlCharaMapObject(chara);
     if (object != nullptr) {
         if (CCharaActParam* param = FindMapObjectActParam(*object)) param->m_fpMode = modeHash;
     }

@@ -1,6 +1,7 @@
 // The parts-parameter checks. A missing character, record or map object and fewer arguments than
 // a check's count test answer false; an absent argument reads as 0, so a missing "expected"
 // argument means "expected false".
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_part_conditions.h"
 
 #include <algorithm>
@@ -75,22 +76,15 @@ bool PartCondFpMode(void* chara, const void* function) {
     return (param->m_fpMode == static_cast<uint32_t>(a.Int(0))) == (a.Int(1) != 0);
 }
 
-// The character's field object, or null.
-const MapObject* PartCondObject(const BtlCharaWork& chara) {
-    CScnGameWorld* world = GetScnGameWorld();
-    if (world == nullptr || chara.objectHandle == 0) return nullptr;
-    return world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle);
-}
-
 const CCharaAction* PartCondAction(const BtlCharaWork& chara) {
-    const MapObject* object = PartCondObject(chara);
+    const MapObject* object = GetBtlCharaMapObject(chara);
     return object != nullptr ? object->components.action : nullptr;
 }
 
 bool PartCondIsDown(void* chara, const void* function) {
     PartCondArgs a;
     if (!PartCondArgsOf(chara, function, a) || a.count < 1) return false;
-    const MapObject* object = PartCondObject(*a.chara);
+    const MapObject* object = GetBtlCharaMapObject(*a.chara);
     const CCharaActParam* param = object != nullptr ? FindMapObjectActParam(*object) : nullptr;
     if (param == nullptr) return false;
     return (param->m_downFlag != 0) == (a.Int(0) != 0);

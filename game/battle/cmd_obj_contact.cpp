@@ -1,6 +1,7 @@
 // The contacts of command object shapes and the hits they take. A contact names its target by
 // the touched entry, builds one hit record and hands it to the hit manager (a beam collects its
 // contacts first); a rule that refuses the contact leaves the lists untouched.
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/cmd_obj_contact.h"
 
 #include <cmath>
@@ -123,12 +124,6 @@ bool FillContactTarget(CBattleManager& manager, const BTL_CMD_OBJ& attacking, co
         }
     }
     return false;
-}
-
-const MapObject* ContactMapObject(const BtlCharaWork& chara) {
-    CScnGameWorld* world = GetScnGameWorld();
-    return world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
-                                                       : nullptr;
 }
 
 // The horizontal push that takes a probe circle (centre x, z, radius r) out of a wall entry's
@@ -416,7 +411,7 @@ bool PushOutOfCmdObjWalls(CBattleManager& manager, const BtlCharaWork& chara, co
                           const float (&movement)[3], CMD_OBJ_PUSH& out) {
     using namespace cmd_obj_contact_detail;
     out = CMD_OBJ_PUSH{};
-    const MapObject* self = ContactMapObject(chara);
+    const MapObject* self = GetBtlCharaMapObject(chara);
     if (self == nullptr || manager.m_cmdObjList.GetCount() == 0) return false;
     const float radius = (self->charaSize.valid != 0 ? self->charaSize.radius : 0.0f) + 1.0f;
     const float x = start[0] + movement[0], z = start[2] + movement[2];
@@ -441,8 +436,8 @@ bool PushOutOfCmdObjWalls(CBattleManager& manager, const BtlCharaWork& chara, co
 
 bool CheckCharaReach(CBattleManager& manager, const BtlCharaWork& a, const BtlCharaWork& b, float distance) {
     using namespace cmd_obj_contact_detail;
-    const MapObject* pa = ContactMapObject(a);
-    const MapObject* pb = ContactMapObject(b);
+    const MapObject* pa = GetBtlCharaMapObject(a);
+    const MapObject* pb = GetBtlCharaMapObject(b);
     if (distance < 0.0f || pa == nullptr || pb == nullptr) return false;
     const float dx = pa->position.x - pb->position.x, dy = pa->position.y - pb->position.y,
                 dz = pa->position.z - pb->position.z;

@@ -1,6 +1,7 @@
 // The parts hit check table: sorted by the compiler, bisected by hash. Each check takes the
 // battle character slot it is asked about; a missing character, map object, controller or record,
 // and fewer arguments than a check reads, answer false.
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/parts_hit_checks.h"
 
 #include <algorithm>
@@ -33,16 +34,10 @@ float HitCheckFloat(const varo::ParamValue* params, uint32_t count, uint32_t ind
     return params != nullptr && index < count ? params[index].GetFloat() : 0.0f;
 }
 
-MapObject* HitCheckMapObject(const BtlCharaWork& chara) {
-    CScnGameWorld* world = GetScnGameWorld();
-    return world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
-                                                       : nullptr;
-}
-
 bool PartHitCheckHitFpMode(const void* battleChara, const varo::ParamValue* params, uint32_t count) {
     const BtlCharaWork* chara = HitCheckChara(battleChara);
     if (chara == nullptr || count < 1) return false;
-    const MapObject* object = HitCheckMapObject(*chara);
+    const MapObject* object = GetBtlCharaMapObject(*chara);
     const CCharaActParam* param = object != nullptr ? FindMapObjectActParam(*object) : nullptr;
     if (param == nullptr) return false;
     const bool expected = count < 2 || HitCheckInt(params, count, 1) != 0;
@@ -86,8 +81,8 @@ bool PartHitCheckIsControlCharaLength(const void* battleChara, const varo::Param
     CBattleManager* manager = GetBattleManager();
     if (chara == nullptr || manager == nullptr || count < 2) return false;
     const BtlCharaWork* controlled = manager->FindCharaBySide(kBtlSideControlled);
-    const MapObject* own = HitCheckMapObject(*chara);
-    const MapObject* other = controlled != nullptr ? HitCheckMapObject(*controlled) : nullptr;
+    const MapObject* own = GetBtlCharaMapObject(*chara);
+    const MapObject* other = controlled != nullptr ? GetBtlCharaMapObject(*controlled) : nullptr;
     if (own == nullptr || other == nullptr) return false;
     const float dx = own->position.x - other->position.x;
     const float dy = own->position.y - other->position.y;

@@ -6,6 +6,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/command/seq_command_args.h"
 #include "game/command/seq_command_handlers.h"
 #include "game/world/game_world.h"
@@ -24,13 +25,6 @@ BtlCharaWork* ArgBattleChara(const varo::ExprValue* args, uint32_t count, const 
     if (outManager != nullptr) *outManager = manager;
     if (manager == nullptr || count == 0) return nullptr;
     return manager->GetChara(ArgUInt(args, count, 0, frame));
-}
-
-// The field object of a battle character; null when it has none live.
-MapObject* BattleCharaObject(const BtlCharaWork& chara) {
-    CScnGameWorld* world = GetScnGameWorld();
-    return world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
-                                                       : nullptr;
 }
 
 // How many shape floats a shape kind takes (kind 2 takes one and a 0).
@@ -117,7 +111,7 @@ int32_t UnloadCharaModelCmd(varo::ExprValue* result, varo::ExprContext& frame, c
 int32_t IsCharaModelLoadingCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
                                uint32_t count) {
     BtlCharaWork* chara = ArgBattleChara(args, count, frame, nullptr);
-    const MapObject* object = chara != nullptr ? BattleCharaObject(*chara) : nullptr;
+    const MapObject* object = chara != nullptr ? GetBtlCharaMapObject(*chara) : nullptr;
     return ResultInt(result, object != nullptr && IsMapObjectLoading(*object) ? 1 : 0);
 }
 
@@ -125,7 +119,7 @@ int32_t IsCharaModelLoadingCmd(varo::ExprValue* result, varo::ExprContext& frame
 int32_t SetCharaModelFlagCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
                              uint32_t count) {
     BtlCharaWork* chara = ArgBattleChara(args, count, frame, nullptr);
-    MapObject* object = chara != nullptr ? BattleCharaObject(*chara) : nullptr;
+    MapObject* object = chara != nullptr ? GetBtlCharaMapObject(*chara) : nullptr;
     if (object == nullptr) return ResultInt(result, 0);
     if (ArgBool(args, count, 1, frame))
         object->flags0 = static_cast<uint8_t>(object->flags0 | kMapObjectShown);
