@@ -49,6 +49,10 @@ struct BTL_CMD_PERMISSIONS {
 // The field object of a battle character: null without one, without a field world, or for a handle
 // that no longer names it.
 MapObject* GetBtlCharaMapObject(const BtlCharaWork& chara);
+// The same for a character that may be absent: null for none.
+inline MapObject* GetBtlCharaMapObject(const BtlCharaWork* chara) {
+    return chara != nullptr ? GetBtlCharaMapObject(*chara) : nullptr;
+}
 
 // The command's attack kind is a shot or an area (2 or 4); false without a record.
 bool IsShotOrAreaCmd(uint32_t cmdId);

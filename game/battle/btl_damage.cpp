@@ -1,6 +1,7 @@
 // The damage calculation of an executed hit: the damage handlers, the difficulty rates, the
 // guard tests and the modifier chain of CalcBtlHitResult. Every multiplication on a damage
 // number is single precision and truncated (saturating) right after, in the chain's order.
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_damage.h"
 
 #include <algorithm>
@@ -44,12 +45,6 @@ bool TargetHasStatus(const BtlCharaData* data, int32_t statusId) {
     const BtlAddStatusTable* table = GetBtlAddStatusTable();
     return data != nullptr && table != nullptr && data->addStatusSlot != 0 &&
            table->HasStatus(data->addStatusSlot, statusId);
-}
-
-const MapObject* FindBattleObject(const BtlCharaWork* chara) {
-    CScnGameWorld* world = GetScnGameWorld();
-    if (world == nullptr || chara == nullptr || chara->objectHandle == 0) return nullptr;
-    return world->GetMapObjects().FindMapObjectByHandle(chara->objectHandle);
 }
 
 uint8_t CurrentDifficulty() {
@@ -287,8 +282,8 @@ bool IsBehindTarget(const varo::TVector3& targetPos, float targetYaw, const varo
 
 bool IsGuardSuccess(const BTL_STEFF_CONTEXT& c) {
     if (c.target == nullptr || (c.target->guarding == 0 && c.target->guardStance == 0)) return false;
-    const MapObject* target = FindBattleObject(c.target);
-    const MapObject* attacker = FindBattleObject(c.attacker);
+    const MapObject* target = GetBtlCharaMapObject(c.target);
+    const MapObject* attacker = GetBtlCharaMapObject(c.attacker);
     if (target == nullptr || attacker == nullptr) return false;
     return IsGuardFacing(target->position, target->rotation.y, attacker->position);
 }
@@ -298,8 +293,8 @@ bool IsBackAttackOnGuard(const BTL_STEFF_CONTEXT& c) {
     const BTL_HIT_ATTR* attr = c.block->attr;
     if (c.block->kinds.secondKind == 2 || (attr != nullptr && attr->unguardable != 0)) return false;
     if (AttackKind(*c.block) == 1 && attr != nullptr && (attr->flags & kHitAttrNoGuardCrush) != 0) return false;
-    const MapObject* target = FindBattleObject(c.target);
-    const MapObject* attacker = FindBattleObject(c.attacker);
+    const MapObject* target = GetBtlCharaMapObject(c.target);
+    const MapObject* attacker = GetBtlCharaMapObject(c.attacker);
     if (target == nullptr || attacker == nullptr) return false;
     return IsBehindTarget(target->position, target->rotation.y, attacker->position);
 }
@@ -633,7 +628,7 @@ uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& r, const BT
                 r.guarded = IsGuardSuccess(c) ? 1 : 0;
                 if (r.guarded != 0) {
                     if (target != nullptr && target->guarding != 0 && target->guardTime <= g.justGuardTime &&
-                        FindBattleObject(target) != nullptr) {
+                        GetBtlCharaMapObject(target) != nullptr) {
                         r.justGuarded = 1;
                         rate = g.justGuardRate;
                     }

@@ -98,15 +98,9 @@ void RequestHitRumble(CBattleManager& manager, uint8_t level) {
     ++manager.lastRumble.count;
 }
 
-const MapObject* FindHitChara(const BtlCharaWork* chara) {
-    CScnGameWorld* world = GetScnGameWorld();
-    if (world == nullptr || chara == nullptr || chara->objectHandle == 0) return nullptr;
-    return world->GetMapObjects().FindMapObjectByHandle(chara->objectHandle);
-}
-
 // Whether the character's field object shows the model of the name (by its model id or file).
 bool IsHitCharaModel(const BtlCharaWork* chara, uint32_t modelHash) {
-    const MapObject* object = FindHitChara(chara);
+    const MapObject* object = GetBtlCharaMapObject(chara);
     if (object == nullptr) return false;
     return object->modelId == modelHash || (object->modelFile[0] != '\0' && varo::HashName(std::string_view(object->modelFile, strnlen(object->modelFile, MapObject::kModelFileSize))) == modelHash);
 }
@@ -114,9 +108,9 @@ bool IsHitCharaModel(const BtlCharaWork* chara, uint32_t modelHash) {
 // The direction, knock-up and break rules the hit application adds to a built request.
 void CompleteHitReaction(BTL_REACTION_REQUEST& q, const BTL_DAMAGE_RESULT& r, const BTL_HIT_INFO_EXE& hit,
                          const BtlCharaWork* attacker, const BtlCharaWork& target) {
-    const MapObject* own = FindHitChara(&target);
+    const MapObject* own = GetBtlCharaMapObject(&target);
     if (hit.cmdId == "ce02600_blast_pressure"_h) {
-        const MapObject* from = FindHitChara(attacker);
+        const MapObject* from = GetBtlCharaMapObject(attacker);
         q.directionKind = 2;
         q.level = 4;
         if (from != nullptr) {
@@ -545,7 +539,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     // 36. Absorbs go to the attacker's running command.
     ApplyBtlAbsorb(manager, r, attacker, target, hit.cmdHandle);
     // 37. The command's camera shake at the target, for hits by or on the controlled character.
-    if (const MapObject* at = FindHitChara(target)) {
+    if (const MapObject* at = GetBtlCharaMapObject(target)) {
         const float position[3] = {at->position.x, at->position.y, at->position.z};
         StartCmdCameraShake(hit.cmdId, 1, controlledAttacker, (target->sideFlags & kBtlSideControlled) != 0, position,
                             false);
