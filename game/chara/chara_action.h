@@ -555,10 +555,9 @@ public:
     uint32_t GetMotionId() const { return m_motionId; }
     bool IsMotionStarted() const { return m_motionStarted != 0; }
     bool IsSameMotion() const { return m_sameMotion != 0; }
-    // The battle command weapons: the kind the last command took, the party weapon objects its
-    // motions play on (engine search handles, 0 none), whether a command drew the weapon and how
-    // many commands in a row have since, and whether the weapon plays its bow draw motions.
-    uint8_t GetBattleWeaponKind() const { return m_battleWeaponKind; }
+    // The battle command weapons: the party weapon objects a command's motions play on (engine
+    // search handles, 0 none), whether a command drew the weapon and how many commands in a row
+    // have since, and whether the weapon plays its bow draw motions.
     uint32_t GetWeaponObject(uint32_t slot) const { return slot < 2 ? m_weaponObjects[slot] : 0; }
     bool IsWeaponDrawn() const { return m_weaponDrawn != 0; }
     uint8_t GetWeaponDrawnCount() const { return m_weaponDrawnCount; }

@@ -231,7 +231,6 @@ public:
     bool IsEventCameraInUse() const { return m_eventCameraInUse != 0; }
     // The camera animation the event loaded (one reference held; null gives it back).
     void SetCameraAnime(varo::CResBase* anime);
-    varo::CResBase* GetCameraAnime() const { return m_cameraAnime; }
 
     // The event script set (its entries run with the general commands).
     varo::LuaScriptSet& GetScriptSet() { return m_scriptSet; }
