@@ -1,0 +1,173 @@
+// An enemy's components: which ones its model gets, and the script component running a Lua
+// script that defines some of the hooks "Setup", "Update", "PostStep" and "End".
+#include "game/battle/enemy_components.h"
+
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/object.h"
+#include "engine/object/object_inline.h"
+#include "game/battle/enemy_special_components.h"
+#include "game/effect/put_ground_component.h"
+#include "tests/engine/script/obj_lua_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+int g_enemyEndCalls = 0;
+int CountEnemyEnd(lua_State*) {
+    ++g_enemyEndCalls;
+    return 0;
+}
+
+class EnemyComponentsTest : public varo::test::ObjLuaFixture {
+protected:
+    void SetUp() override {
+        ObjLuaFixture::SetUp();
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+        ASSERT_TRUE(varo::InitObjectSystem(64, 64, 64));
+        varo::CreateObjectInArea<varo::CObject>(kListArea, "world", nullptr, 0);
+        enemy = varo::CreateObjectInArea<varo::CObject>(kListArea, "enemy", nullptr, 0);
+        ASSERT_NE(enemy, nullptr);
+    }
+    void TearDown() override {
+        if (varo::CObject* r = varo::GetRootObject()) varo::CObject::Delete(r);
+        varo::FlushPendingDeletes();
+        varo::TermObjectSystem();
+        varo::ResetObjectRoots();
+        ObjLuaFixture::TearDown();
+    }
+    template <class T>
+    T* Find(const char* name) {
+        return dynamic_cast<T*>(enemy->FindProperty(varo::CalcNameHash(name), false));
+    }
+    // A script component on `object` running `text` from a chunk under `path`.
+    CEnemyScriptComponent* Run(varo::CObject* object, const char* path, const char* text, bool* hooks = nullptr) {
+        AddChunk(path, text);
+        CEnemyScriptComponent* script = FindOrAddEnemyScriptComponent(object);
+        if (script == nullptr) return nullptr;
+        const bool result = script->Setup(ENEMY_COMPONENT_IDENTITY{"mdl_e1"_h, 0x10005u, 0x20003u}, path);
+        if (hooks != nullptr) *hooks = result;
+        return script;
+    }
+    double Number(CEnemyScriptComponent& script, const char* name) {
+        lua_State* L = script.GetScript().GetState();
+        lua_getglobal(L, name);
+        const double value = lua_tonumber(L, -1);
+        lua_pop(L, 1);
+        return value;
+    }
+
+    varo::CObject* enemy = nullptr;
+};
+
+// The model names pick the special components; only models without one (and the stomping
+// boss) get a script, and only with a character base id whose action path resolves.
+TEST_F(EnemyComponentsTest, ModelsPickTheirComponents) {
+    const ENEMY_COMPONENT_REQUEST withBase{0x30001u, 77};
+    AttachEnemyComponentsByModel(withBase, 5, "mdl_e30017020"_h, enemy);
+    EXPECT_EQ(Find<CEnemyScriptComponent>("CEnemyScriptComponent"), nullptr);
+    EXPECT_EQ(Find<CEnemyMandla>("CEnemyMandla"), nullptr);
+
+    AttachEnemyComponentsByModel(withBase, 5, "mdl_e30008010"_h, enemy);
+    CEnemyHihidori* hihidori = Find<CEnemyHihidori>("CEnemyHihidori");
+    ASSERT_NE(hihidori, nullptr);
+    EXPECT_EQ(hihidori->GetIdentity().modelNameHash, "mdl_e30008010"_h);
+    EXPECT_EQ(hihidori->GetIdentity().fieldObject, 5u);
+    EXPECT_EQ(hihidori->GetIdentity().battleChara, 0x30001u);
+
+    AttachEnemyComponentsByModel(ENEMY_COMPONENT_REQUEST{0x30001u, 0}, 5, "mdl_x30500000"_h, enemy);
+    CEnemyUruderacon* boss = Find<CEnemyUruderacon>("CEnemyUruderacon");
+    ASSERT_NE(boss, nullptr);
+    // Attaching again reuses what is there.
+    AttachEnemyComponentsByModel(ENEMY_COMPONENT_REQUEST{0x30001u, 0}, 6, "mdl_x30500000"_h, enemy);
+    EXPECT_EQ(Find<CEnemyUruderacon>("CEnemyUruderacon"), boss);
+    EXPECT_EQ(boss->GetIdentity().fieldObject, 6u);
+    // Without the character tables the action path cannot be composed: no script.
+    AttachEnemyComponentsByModel(withBase, 5, "mdl_other"_h, enemy);
+    EXPECT_EQ(Find<CEnemyScriptComponent>("CEnemyScriptComponent"), nullptr);
+
+    AttachEnemyComponentsByModel(withBase, 5, "mdl_e30017030"_h, enemy);
+    ASSERT_NE(Find<CEnemyMandla>("CEnemyMandla"), nullptr);
+    EXPECT_EQ(Find<CEnemyMandla>("CEnemyMandla")->GetPositionDef(0), nullptr);  // no effect table
+}
+
+// The hooks a script defines are the ones called: "Update" in phase 0x2, "PostStep" in 0x4;
+// "Setup" runs once with the four globals set; a script that does not start disables the
+// component.
+TEST_F(EnemyComponentsTest, TheScriptRunsTheHooksItDefines) {
+    struct Case {
+        const char* text;
+        uint32_t flags;
+    };
+    const Case cases[] = {
+        {"updates = 0\nfunction Update() updates = updates + 1 end\n", CEnemyScriptComponent::kHookUpdate},
+        {"posts = 0\nfunction PostStep() posts = posts + 1 end\n", CEnemyScriptComponent::kHookPostStep},
+        {"function Update() end\nfunction PostStep() end\n", CEnemyScriptComponent::kHookUpdate | CEnemyScriptComponent::kHookPostStep},
+        {"x = 1\n", 0},
+    };
+    const char* const paths[] = {"enemy/a.lua", "enemy/b.lua", "enemy/c.lua", "enemy/d.lua"};
+    for (uint32_t i = 0; i < 4; ++i) {
+        const Case& c = cases[i];
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(kListArea, "scripted", nullptr, 0);
+        bool hooks = false;
+        CEnemyScriptComponent* script = Run(object, paths[i], c.text, &hooks);
+        ASSERT_NE(script, nullptr);
+        EXPECT_EQ(script->GetHookFlags(), c.flags) << c.text;
+        EXPECT_EQ(hooks, c.flags != 0) << c.text;
+        script->UpdatePhase02();
+        script->UpdatePhase04();
+        script->UpdatePhase02();
+        if (c.flags == CEnemyScriptComponent::kHookUpdate) EXPECT_EQ(Number(*script, "updates"), 2.0);
+        if (c.flags == CEnemyScriptComponent::kHookPostStep) EXPECT_EQ(Number(*script, "posts"), 1.0);
+        EXPECT_TRUE(script->GetEnable());
+    }
+
+    // "Setup" sees the globals; "End" runs at detach.
+    CEnemyScriptComponent* script =
+        Run(enemy, "enemy/e.lua", "function Setup() seen = g_enemy_btl_hdl + g_enemy_scn_chara_hdl end\n"
+            "function End() Ended() end\n");
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(Number(*script, "seen"), double{0x20003u} + double{0x10005u});
+    EXPECT_EQ(Number(*script, "g_enemy_chara_id"), double{"mdl_e1"_h});
+    EXPECT_EQ(Number(*script, "g_enemy_obj_hdl"), static_cast<double>(enemy->GetSearchHandle()));
+    script->GetScript().RegisterFunction("Ended", &CountEnemyEnd);
+    g_enemyEndCalls = 0;
+    varo::CObject::Delete(enemy);  // its components are detached with it
+    varo::FlushPendingDeletes();
+    enemy = nullptr;
+    EXPECT_EQ(g_enemyEndCalls, 1);
+}
+
+TEST_F(EnemyComponentsTest, AScriptThatDoesNotStartDisablesTheComponent) {
+    bool hooks = true;
+    CEnemyScriptComponent* script = Run(enemy, "enemy/bad.lua", "function Update( end\n", &hooks);
+    ASSERT_NE(script, nullptr);
+    EXPECT_FALSE(hooks);
+    EXPECT_FALSE(script->GetEnable());
+    EXPECT_EQ(script->GetHookFlags(), 0u);
+}
+
+// Ground placement is find-or-add: a second call finds the first component; the pose
+// component starts with its defaults.
+TEST_F(EnemyComponentsTest, GroundPlacementIsFindOrAdd) {
+    CPutGroundComponent* ground = FindOrAddPutGroundComponent(enemy);
+    ASSERT_NE(ground, nullptr);
+    EXPECT_FLOAT_EQ(ground->m_rayUpMax, 1.5f);
+    EXPECT_FLOAT_EQ(ground->m_rayMax, 10.0f);
+    EXPECT_EQ(FindOrAddPutGroundComponent(enemy), ground);
+    auto* pose = dynamic_cast<CPutGroundPoseComponent*>(varo::CreateRegisteredObject(enemy, 0, "CPutGroundPoseComponent"_h));
+    ASSERT_NE(pose, nullptr);
+    EXPECT_FLOAT_EQ(pose->m_rayUpMax, 1.5f);
+    EXPECT_FLOAT_EQ(pose->m_rayMax, 10.0f);
+    EXPECT_EQ(pose->placed, 0);
+    EXPECT_EQ(FindOrAddPutGroundComponent(nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace vesk
