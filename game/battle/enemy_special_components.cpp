@@ -5,16 +5,19 @@
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/model/bone_pose.h"
+#include "engine/model/model.h"
+#include "engine/model/model_component.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_slots.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/data/battle_config.h"
 #include "game/data/loaded_table.h"
-#include "game/effect/game_effect_manager.h"
 #include "game/effect/put_ground_component.h"
 #include "game/world/map_object.h"
 
@@ -31,6 +34,8 @@ constexpr uint32_t kMandlaPositions[CEnemyMandla::kFireCount] = {
 constexpr uint32_t kMandlaScales[CEnemyMandla::kFireCount] = {
     0, 0, 0, 0, "mandla_drum_fire_scale"_h, "mandla_drum_fire_scale"_h, 0, 0, 0, 0,
 };
+// The hit attribute flag of a command that lets go of binds.
+constexpr uint32_t kAuraEndingCmdFlag = 0x10;
 // The play mode word of the enemies' effects.
 constexpr uint8_t kEnemyEffectMode = 5;
 
@@ -86,6 +91,14 @@ void CEnemyHihidori::UpdatePhase02() {
         m_aura = 0;  // not kept: the aura lapses
         return;
     }
+    // A command of the character that lets go of binds ends the aura as well.
+    if (const BTL_CMD_INFO* cmd = battle->m_cmdList.FindCmdOfChara(chara->inUse)) {
+        const uint32_t flags = cmd->hitParam.attr != nullptr ? cmd->hitParam.attr->flags : cmd->hitParam.attrFlags;
+        if ((flags & kAuraEndingCmdFlag) != 0) {
+            m_aura = 0;
+            return;
+        }
+    }
     const MapObject* object = GetBtlCharaMapObject(*chara);
     if (m_aura == 0) {
         varo::EFFECT_PLAY_PARAM play;
@@ -97,7 +110,7 @@ void CEnemyHihidori::UpdatePhase02() {
         play.stages[1].motionHash = "loop"_h;
         play.stages[2].motionHash = "out"_h;
         play.flagA = kEnemyEffectMode;
-        varo::CEffectObjComponent* effect = GetEffectManager().CreateEffect(play);
+        varo::CEffectObjComponent* effect = varo::GetEffectController()->CreateEffect(play);
         varo::CObject* aura = effect != nullptr ? effect->GetObject() : nullptr;
         if (aura != nullptr) {
             if (CPutGroundComponent* ground = FindOrAddPutGroundComponent(aura)) ground->m_rayUpMax = kAuraRayUp;
@@ -116,6 +129,22 @@ varo::CComponentType* CEnemyUruderacon::StaticComponentType() {
 
 void CEnemyUruderacon::Setup(const ENEMY_COMPONENT_IDENTITY& identity) {
     m_identity = identity;
+    // The eruption points stand at three bones of the arena's model, as posed.
+    static constexpr uint32_t kBones[kEruptionCount] = {"eff_c_01"_h, "eff_c_02"_h, "eff_c_04"_h};
+    varo::CObject* arena = varo::FindObjectByNameHash("b50g001_bk00_b50"_h);
+    auto* component = arena != nullptr
+                          ? dynamic_cast<varo::gmdCObjModelComponent*>(arena->FindProperty("gmdCObjModelComponent"_h))
+                          : nullptr;
+    varo::gmdCObjModel* model = component != nullptr ? component->GetModel() : nullptr;
+    const varo::BONE_POSE* poses = model != nullptr ? model->GetLocalPose() : nullptr;
+    if (poses == nullptr) return;
+    for (uint32_t i = 0; i < kEruptionCount; ++i) {
+        const uint16_t bone = model->FindBoneIndex(kBones[i]);
+        if (bone == 0xFFFF) continue;
+        m_eruptions[i].position[0] = poses[bone].translation.x;
+        m_eruptions[i].position[1] = poses[bone].translation.y;
+        m_eruptions[i].position[2] = poses[bone].translation.z;
+    }
 }
 
 // ---- CEnemyBalemodeen

@@ -71,7 +71,8 @@ public:
     };
     static varo::CComponentType* StaticComponentType();
 
-    // Stores the identity; the eruption points stay at position zero.
+    // Stores the identity and places the eruption points at their bones of the arena's model
+    // ("b50g001_bk00_b50"); without it they stay at position zero.
     void Setup(const ENEMY_COMPONENT_IDENTITY& identity);
     void Detach() override { varo::TComponent<CEnemyUruderacon>::Detach(); }
     const ENEMY_COMPONENT_IDENTITY& GetIdentity() const { return m_identity; }

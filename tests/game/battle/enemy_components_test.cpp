@@ -6,10 +6,19 @@
 
 #include <lua.hpp>
 
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/enemy_special_components.h"
 #include "game/effect/put_ground_component.h"
 #include "tests/engine/script/obj_lua_fixture.h"
@@ -84,6 +93,7 @@ TEST_F(EnemyComponentsTest, ModelsPickTheirComponents) {
     AttachEnemyComponentsByModel(ENEMY_COMPONENT_REQUEST{0x30001u, 0}, 5, "mdl_x30500000"_h, enemy);
     CEnemyUruderacon* boss = Find<CEnemyUruderacon>("CEnemyUruderacon");
     ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->GetEruption(2).position[0], 0.0f);  // no arena object
     // Attaching again reuses what is there.
     AttachEnemyComponentsByModel(ENEMY_COMPONENT_REQUEST{0x30001u, 0}, 6, "mdl_x30500000"_h, enemy);
     EXPECT_EQ(Find<CEnemyUruderacon>("CEnemyUruderacon"), boss);
@@ -167,6 +177,95 @@ TEST_F(EnemyComponentsTest, GroundPlacementIsFindOrAdd) {
     EXPECT_FLOAT_EQ(pose->m_rayMax, 10.0f);
     EXPECT_EQ(pose->placed, 0);
     EXPECT_EQ(FindOrAddPutGroundComponent(nullptr), nullptr);
+}
+
+// Plays make plain objects carrying an effect component, found again by their handles.
+class EnemyAuraEffects final : public varo::IEffectController {
+public:
+    EnemyAuraEffects() { m_previous = varo::SetEffectController(this); }
+    ~EnemyAuraEffects() override { varo::SetEffectController(m_previous); }
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        plays.push_back(request);
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "aura", nullptr, 0);
+        if (object == nullptr) return nullptr;
+        return dynamic_cast<varo::CEffectObjComponent*>(varo::CreateRegisteredObject(object, 7, "CEffectObjComponent"_h));
+    }
+    varo::CEffectObjComponent* GetEffectComponent(uint32_t handle) override {
+        varo::CObject* object = varo::FindObjectBySearchHandle(handle);
+        return object != nullptr ? dynamic_cast<varo::CEffectObjComponent*>(object->FindProperty("CEffectObjComponent"_h))
+                                 : nullptr;
+    }
+
+    std::vector<varo::EFFECT_PLAY_PARAM> plays;
+
+private:
+    varo::IEffectController* m_previous = nullptr;
+};
+
+const AddStatusRecord* FindAuraStatusRecord(uint32_t id) {
+    static AddStatusParam row = [] {
+        AddStatusParam r;
+        std::memset(static_cast<void*>(&r), 0, sizeof(r));
+        r.value1 = CEnemyHihidori::kAuraStatus;
+        r.value2 = kAddStatusStackSeparate;
+        r.value3 = 1;  // timed by its duration
+        r.value4 = 30.0f;
+        return r;
+    }();
+    static const AddStatusRecord record{"aura_status"_h, 0, &row, 1};
+    return id == record.id ? &record : nullptr;
+}
+
+// The aura shows while the enemy carries status 29, grounded with a ray reaching 4 up; it lapses
+// without the status and a new one is played when the status returns.
+TEST_F(EnemyComponentsTest, TheAuraFollowsItsStatus) {
+    EnemyAuraEffects effects;
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previousBattle = SetBattleManager(battle.get());
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* previousTable = SetBtlCharaDataTable(&table);
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    statuses->SetSource({&FindAuraStatusRecord, nullptr});
+    statuses->Init();
+    BtlAddStatusTable* previousStatuses = SetBtlAddStatusTable(statuses.get());
+    const uint32_t handle = battle->AddEnemyChara(0, 0);
+    battle->GetChara(handle)->dataHandle = 9;
+    table.m_slots[9].number = 9;
+    const uint32_t slot = statuses->AllocChara(9);
+    table.m_slots[9].addStatusSlot = slot;
+
+    CEnemyHihidori* hihidori = FindOrAddEnemyHihidori(enemy);
+    ASSERT_NE(hihidori, nullptr);
+    hihidori->SetIdentity(ENEMY_COMPONENT_IDENTITY{"mdl_e30008000"_h, 0, handle});
+    hihidori->UpdatePhase02();
+    EXPECT_TRUE(effects.plays.empty());
+    EXPECT_EQ(hihidori->GetAura(), 0u);
+
+    BTL_ADD_STATUS_REQ request;
+    request.addStatusId = "aura_status"_h;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(statuses->AddStatus(slot, request, true));
+        statuses->Update(0.0f);
+        ASSERT_TRUE(statuses->HasStatus(slot, CEnemyHihidori::kAuraStatus));
+        hihidori->UpdatePhase02();
+        hihidori->UpdatePhase02();  // kept, not played again
+        ASSERT_EQ(effects.plays.size(), static_cast<size_t>(round + 1));
+        EXPECT_EQ(effects.plays.back().effectId, "e3000800021"_h);
+        EXPECT_EQ(effects.plays.back().attachBone, "c_gbl"_h);
+        varo::CObject* aura = varo::FindObjectBySearchHandle(hihidori->GetAura());
+        ASSERT_NE(aura, nullptr);
+        auto* ground = dynamic_cast<CPutGroundComponent*>(aura->FindProperty("CPutGroundComponent"_h));
+        ASSERT_NE(ground, nullptr);
+        EXPECT_FLOAT_EQ(ground->m_rayUpMax, 4.0f);
+        statuses->RemoveStatusIdByHandle(slot, CEnemyHihidori::kAuraStatus, true);
+        statuses->Update(0.0f);
+        hihidori->UpdatePhase02();
+        EXPECT_EQ(hihidori->GetAura(), 0u);
+    }
+    SetBtlAddStatusTable(previousStatuses);
+    statuses->Term();
+    SetBtlCharaDataTable(previousTable);
+    SetBattleManager(previousBattle);
 }
 
 }  // namespace
