@@ -1,15 +1,22 @@
 // The special enemy components (see enemy_special_components.h).
 #include "game/battle/enemy_special_components.h"
 
+#include <cmath>
+
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/random.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/bone_pose.h"
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
+#include "engine/model/model_object.h"
+#include "engine/object/matrix_cache.h"
+#include "engine/physics/ray_query.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
+#include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
@@ -145,6 +152,126 @@ void CEnemyUruderacon::Setup(const ENEMY_COMPONENT_IDENTITY& identity) {
         m_eruptions[i].position[1] = poses[bone].translation.y;
         m_eruptions[i].position[2] = poses[bone].translation.z;
     }
+}
+
+namespace enemy_special_components_detail {
+
+constexpr uint32_t kFootBones[CEnemyUruderacon::kFootCount] = {"l_a4"_h, "r_a4"_h, "l_l4"_h, "r_l4"_h};
+constexpr uint32_t kFootEffect = "x30500000a0"_h;
+constexpr uint32_t kFootRayFilter = 0x40;
+constexpr uint32_t kFootRayFlags = 2;
+constexpr float kFootRayTop = 500.0f;
+constexpr float kFootRayLength = 1000.0f;
+constexpr uint16_t kEnemyRandomChannel = 3;
+constexpr float kPi = 3.14159265f;
+
+varo::IRand* g_uruderaconRandom = nullptr;
+
+float UruderaconRandom() {
+    varo::IRand* random = g_uruderaconRandom != nullptr ? g_uruderaconRandom : varo::GetRandomChannel(kEnemyRandomChannel);
+    return random != nullptr ? random->RandFloat() : 0.0f;
+}
+
+}  // namespace enemy_special_components_detail
+
+varo::IRand* CEnemyUruderacon::SetRandom(varo::IRand* random) {
+    varo::IRand* previous = g_uruderaconRandom;
+    g_uruderaconRandom = random;
+    return previous;
+}
+
+void CEnemyUruderacon::PlayEffectAtPoint(uint32_t& slot, const float (&point)[3], float scale) {
+    if (KeepEnemyEffect(slot)) return;
+    varo::EFFECT_PLAY_PARAM play;
+    varo::InitEffectPlayParam(&play);
+    play.effectId = kFootEffect;
+    play.position = varo::TVector3(point[0], point[1], point[2]);
+    play.scale = varo::TVector3(scale, scale, scale);
+    const float yaw = kPi * UruderaconRandom();
+    play.rotation = varo::TVector4(0.0f, std::sin(yaw), 0.0f, std::cos(yaw));
+    play.flagA = 1;
+    play.flagB = 2;
+    varo::CEffectObjComponent* effect = varo::GetEffectController()->CreateEffect(play);
+    varo::CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
+    slot = object != nullptr ? object->GetSearchHandle() : 0;
+}
+
+void CEnemyUruderacon::SampleFoot(uint32_t i, FOOT_SAMPLE& out) {
+    out = FOOT_SAMPLE{};
+    varo::CObject* owner = GetObject();
+    varo::gmdCObjModel* model = owner != nullptr ? varo::GetObjectModel(owner) : nullptr;
+    if (model == nullptr || model->FindBoneIndex(kFootBones[i]) == 0xFFFF) return;
+    const varo::TMatrix34* bone = owner->GetNodeWorldMatrix(&m_feet[i].matrixCell, kFootBones[i]);
+    if (bone == nullptr) return;
+    for (uint32_t a = 0; a < 3; ++a) out.bone[a] = bone->m[a][3];
+    const uint32_t filter[4] = {kFootRayFilter, 0, 0, 0};
+    varo::RAY_QUERY_INFO query;
+    varo::InitRaycastQuery(query, varo::TVector4(out.bone[0], kFootRayTop, out.bone[2], 1.0f),
+                           varo::TVector4(0.0f, -1.0f, 0.0f, 0.0f), kFootRayLength, filter, kFootRayFlags, 0.0f);
+    varo::RAY_HIT_RESULT hit;
+    varo::ClearHitResult(hit);
+    if (varo::RaycastQuery(query, &hit, 1) == 0) return;
+    out.ground[0] = hit.position.x;
+    out.ground[1] = hit.position.y;
+    out.ground[2] = hit.position.z;
+    out.found = 1;
+}
+
+void CEnemyUruderacon::StepFeet(const FOOT_SAMPLE (&samples)[kFootCount]) {
+    varo::CObject* owner = GetObject();
+    const float ownerX = owner != nullptr ? owner->GetWorldMatrix().m[0][3] : 0.0f;
+    const float ownerZ = owner != nullptr ? owner->GetWorldMatrix().m[2][3] : 0.0f;
+    uint32_t standing = 0;
+    for (uint32_t i = 0; i < kFootCount; ++i) {
+        const FOOT_SAMPLE& sample = samples[i];
+        if (sample.found == 0) continue;
+        FOOT& foot = m_feet[i];
+        const bool grounded = sample.bone[1] <= sample.ground[1];
+        if (grounded != (foot.grounded != 0)) {
+            if (!grounded) {
+                PlayEffectAtPoint(foot.lift, sample.ground, 1.0f);
+            } else if (m_stompArmed != 0) {
+                // Debris thrown outwards from the body, each turned by up to 135 degrees.
+                float dx = sample.bone[0] - ownerX;
+                float dz = sample.bone[2] - ownerZ;
+                const float length = std::sqrt(dx * dx + dz * dz);
+                if (length > 0.0f) {
+                    dx /= length;
+                    dz /= length;
+                } else {
+                    dx = 0.0f;
+                    dz = 1.0f;
+                }
+                for (uint32_t& debris : foot.debris) {
+                    const float reach = 1.5f + 0.5f * UruderaconRandom();
+                    const float half = (UruderaconRandom() * 2.0f - 1.0f) * 0.75f * kPi;
+                    const float scale = 1.2f + 0.2f * UruderaconRandom();
+                    const float c = std::cos(2.0f * half);
+                    const float sn = std::sin(2.0f * half);
+                    const float ox = dx * reach;
+                    const float oz = dz * reach;
+                    const float at[3] = {sample.ground[0] + ox * c + oz * sn, sample.ground[1],
+                                         sample.ground[2] - ox * sn + oz * c};
+                    PlayEffectAtPoint(debris, at, scale);
+                }
+            } else {
+                PlayEffectAtPoint(foot.landing, sample.ground, 1.0f);
+            }
+        }
+        foot.grounded = grounded ? 1 : 0;
+        if (grounded) ++standing;
+    }
+    if (standing > kFootCount - 1) {
+        m_stompArmed = 0;
+    } else if (standing == 0) {
+        m_stompArmed = 1;
+    }
+}
+
+void CEnemyUruderacon::UpdatePhase02() {
+    FOOT_SAMPLE samples[kFootCount];
+    for (uint32_t i = 0; i < kFootCount; ++i) SampleFoot(i, samples[i]);
+    StepFeet(samples);
 }
 
 // ---- CEnemyBalemodeen

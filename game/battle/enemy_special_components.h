@@ -14,6 +14,7 @@
 
 namespace varo {
 class CObject;
+class IRand;
 }
 
 namespace vesk {
@@ -56,10 +57,31 @@ private:
     uint32_t m_aura = 0;  // effect object handle, 0 none
 };
 
-// The stomping boss of the eruption arena and its three eruption points.
+// The stomping boss of the eruption arena: its feet's lift and landing effects, debris while
+// its stomp is armed (armed once all four feet were off the ground together, disarmed once all
+// four stand), and its three eruption points. The debris draws come from an injectable random
+// generator (channel 3 unless one is given).
 class CEnemyUruderacon : public varo::TAddPropertyCreator<CEnemyUruderacon, varo::TComponent<CEnemyUruderacon>> {
 public:
+    static constexpr uint32_t kFootCount = 4;
+    static constexpr uint32_t kDebrisCount = 4;
     static constexpr uint32_t kEruptionCount = 3;
+    struct FOOT {
+        uint32_t landing = 0;
+        uint32_t lift = 0;
+        uint32_t debris[kDebrisCount] = {};
+        uint8_t grounded = 0;
+        // The bone's node entry in the matrix cache, kept from frame to frame so that each foot
+        // holds one entry.
+        uint32_t matrixCell = 0;
+    };
+    // What the feet pass sees of one foot this frame: its bone's world position and the ground
+    // below it, when both were found.
+    struct FOOT_SAMPLE {
+        uint8_t found = 0;
+        float bone[3] = {};
+        float ground[3] = {};
+    };
     struct ERUPTION {
         uint32_t eruption = 0;
         uint32_t warning = 0;
@@ -75,11 +97,27 @@ public:
     // ("b50g001_bk00_b50"); without it they stay at position zero.
     void Setup(const ENEMY_COMPONENT_IDENTITY& identity);
     void Detach() override { varo::TComponent<CEnemyUruderacon>::Detach(); }
+    // The feet, sampled from the bones and the ground below them.
+    void UpdatePhase02() override;
+    // One frame of the feet from their samples: effects where a foot lifts or lands, then the
+    // stomp armed or disarmed by the feet standing now.
+    void StepFeet(const FOOT_SAMPLE (&samples)[kFootCount]);
     const ENEMY_COMPONENT_IDENTITY& GetIdentity() const { return m_identity; }
     const ERUPTION& GetEruption(uint32_t i) const { return m_eruptions[i < kEruptionCount ? i : 0]; }
+    const FOOT& GetFoot(uint32_t i) const { return m_feet[i < kFootCount ? i : 0]; }
+    bool IsStompArmed() const { return m_stompArmed != 0; }
+    // The generator the debris draws from (null: channel 3); the previous one.
+    static varo::IRand* SetRandom(varo::IRand* random);
 
 private:
+    // Keeps the slot's effect alive, or plays `effect` at the point with a random yaw; the slot
+    // gets the new handle (0 when the play failed).
+    void PlayEffectAtPoint(uint32_t& slot, const float (&point)[3], float scale);
+    void SampleFoot(uint32_t i, FOOT_SAMPLE& out);
+
     ENEMY_COMPONENT_IDENTITY m_identity;
+    FOOT m_feet[kFootCount];
+    uint8_t m_stompArmed = 0;
     ERUPTION m_eruptions[kEruptionCount];
 };
 

@@ -13,6 +13,7 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/random.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
@@ -266,6 +267,62 @@ TEST_F(EnemyComponentsTest, TheAuraFollowsItsStatus) {
     statuses->Term();
     SetBtlCharaDataTable(previousTable);
     SetBattleManager(previousBattle);
+}
+
+// Every draw answers the middle of its range.
+class EnemyHalfRandom final : public varo::IRand {
+public:
+    uint32_t Rand(uint32_t n) override { return n / 2; }
+    float RandFloat() override {
+        ++draws;
+        return 0.5f;
+    }
+    uint32_t GetDrawCount() const override { return draws; }
+    uint32_t draws = 0;
+};
+
+// Feet with three standing and one lifted leave the stomp as it was; once all four were off the
+// ground, every landing throws four debris effects until all four stand again.
+TEST_F(EnemyComponentsTest, TheStompIsArmedOnceAllFourFeetWereLifted) {
+    EnemyAuraEffects effects;
+    EnemyHalfRandom random;
+    varo::IRand* previous = CEnemyUruderacon::SetRandom(&random);
+    CEnemyUruderacon* boss = FindOrAddEnemyUruderacon(enemy);
+    ASSERT_NE(boss, nullptr);
+    using Sample = CEnemyUruderacon::FOOT_SAMPLE;
+    // Foot i stands at x = i + 1 on ground at height 0; a lifted foot is 1 above it.
+    auto frame = [&](bool l0, bool l1, bool l2, bool l3) {
+        const bool lifted[4] = {l0, l1, l2, l3};
+        Sample samples[CEnemyUruderacon::kFootCount];
+        for (uint32_t i = 0; i < 4; ++i) {
+            samples[i].found = 1;
+            samples[i].bone[0] = samples[i].ground[0] = static_cast<float>(i + 1);
+            samples[i].bone[1] = lifted[i] ? 1.0f : 0.0f;
+        }
+        const size_t before = effects.plays.size();
+        boss->StepFeet(samples);
+        return effects.plays.size() - before;
+    };
+    EXPECT_EQ(frame(false, false, false, false), 4u);  // four landings
+    EXPECT_FALSE(boss->IsStompArmed());
+    EXPECT_EQ(frame(false, false, false, true), 1u);  // one lift
+    EXPECT_FALSE(boss->IsStompArmed());
+    EXPECT_EQ(frame(true, true, true, true), 3u);  // the fourth foot's lift effect is kept
+    EXPECT_TRUE(boss->IsStompArmed());
+    EXPECT_EQ(frame(false, true, true, true), 4u);  // debris
+    const varo::EFFECT_PLAY_PARAM& debris = effects.plays.back();
+    EXPECT_EQ(debris.effectId, "x30500000a0"_h);
+    EXPECT_FLOAT_EQ(debris.scale.x, 1.3f);
+    EXPECT_FLOAT_EQ(debris.position.x, 1.0f + 1.75f);  // thrown outwards, not turned
+    EXPECT_EQ(frame(false, false, true, true), 4u);
+    EXPECT_TRUE(boss->IsStompArmed());
+    EXPECT_EQ(frame(false, false, false, false), 8u);  // both land armed, then it is disarmed
+    EXPECT_FALSE(boss->IsStompArmed());
+    // A foot without bone or ground is skipped and counts as not standing.
+    Sample none[CEnemyUruderacon::kFootCount];
+    boss->StepFeet(none);
+    EXPECT_TRUE(boss->IsStompArmed());
+    CEnemyUruderacon::SetRandom(previous);
 }
 
 }  // namespace
