@@ -107,8 +107,8 @@ constexpr auto kSummonRoutines = Named(std::to_array<NamedHookRow<SummonHookFn>>
     {varo::ConstCrc32("cp00050_turret_summon"), &SummonCp00050Turret},
     {varo::ConstCrc32("cp00050_repair_kit_summon"), &SummonCp00050RepairKit},
     {varo::ConstCrc32("dodiv02_030_turret_summon"), &SummonDodiv030Turret},
-    {varo::ConstCrc32("dodiv02_030_turret_summon_lv2"), &SummonDodiv030TurretLv2},
-    {varo::ConstCrc32("dodiv02_040_turret_summon"), &SummonDodiv040Turret},
+    {varo::ConstCrc32("dodiv02_030_turret_summon_lv2"), &TurretSummonLv2Hook},
+    {varo::ConstCrc32("dodiv02_040_turret_summon"), &TimedTurretSummonHook},
 }));
 
 }  // namespace

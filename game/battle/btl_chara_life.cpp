@@ -41,6 +41,13 @@ void HandBackLifeChara(CBattleManager& manager, BtlCharaWork& work) {
     work.objectHandle = 0;
 }
 
+// An enemy's death reaches its generator once, when its death sequence has run: the death
+// triggers fire now and after the enemy's delay.
+void ReportLifeDeath(const BtlCharaWork& work) {
+    if ((work.sideFlags & (kBtlSideEnemyMask | kBtlSideTemp)) == 0) return;
+    if (EnemyGenerateManager* generator = GetEnemyGenerateManager()) generator->StartCharaDeathDelay(work.generateId, work.charaId);
+}
+
 // The end of a death: the pick-up shot let go, the hate cleared, an enemy handed back unless it
 // stays in the world.
 void EndLifeDeath(CBattleManager& manager, BtlCharaWork& work) {
@@ -51,6 +58,7 @@ void EndLifeDeath(CBattleManager& manager, BtlCharaWork& work) {
     }
     for (float& hate : work.hate) hate = 0.0f;
     work.deathHandled = 1;
+    ReportLifeDeath(work);
     if ((work.sideFlags & kBtlSideEnemyMask) != 0 && work.noDisappear == 0) HandBackLifeChara(manager, work);
 }
 
@@ -164,6 +172,7 @@ void UpdateBtlCharaLifePass(CBattleManager& manager, float dt) {
             if (!StepBtlDeathSequence(manager, work, dt)) continue;
             if (work.deleteAtDeathEnd != 0 || work.sideFlags == kBtlSideTemp) {
                 work.deathHandled = 1;
+                ReportLifeDeath(work);
                 HandBackLifeChara(manager, work);
                 continue;
             }

@@ -10,6 +10,7 @@
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/cmd_obj_contact.h"
+#include "game/battle/enemy_components.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/map_object_collision.h"
 #include "game/collision/col_info.h"
@@ -94,7 +95,11 @@ int32_t SetupBtlCharaCollision(CBattleManager& manager, uint32_t handle) {
     // An enemy's model-bound AI takes its parameter's second word.
     if ((chara->sideFlags & (kBtlSideEnemyMask | kBtlSideTemp)) != 0) {
         if (const CHARA_PARAM_INFO* param = chara->charaId != 0 ? GetCharaParam(chara->charaId) : nullptr) {
+            // The first set-up (the one that makes its AI record) also gives its object the
+            // components its model needs.
+            const bool first = manager.m_aiTable.GetRecord(handle) == nullptr;
             SetupEnemyAi(handle, *param);
+            if (first) AttachEnemyComponents(ENEMY_COMPONENT_REQUEST{handle, param->charaBaseId});
         }
     }
     if (chara->bodyColKey != 0) return 1;

@@ -320,7 +320,7 @@ bool SummonDodiv030Turret(const SummonInfoRecord* record, BtlCharaWork* summoner
     return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 0, false);
 }
 
-bool SummonDodiv030TurretLv2(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+bool TurretSummonLv2Hook(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
                              const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
     return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 1, false);
 }
@@ -362,7 +362,7 @@ void ReleaseTempSummonObject(BtlCharaWork& chara) {
     chara.objectHandle = 0;
 }
 
-bool SummonDodiv040Turret(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+bool TimedTurretSummonHook(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
                           const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
     return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 0, true);
 }

@@ -57,7 +57,7 @@ bool SummonCp00050RepairKit(const SummonInfoRecord*, BtlCharaWork*, MapObject*, 
                             uint32_t, uint32_t);
 bool SummonDodiv030Turret(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
                           uint32_t, uint32_t);
-bool SummonDodiv030TurretLv2(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
+bool TurretSummonLv2Hook(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
                              uint32_t, uint32_t);
 // A boss calls a wave: the generate group values[0] (ce00200 first wave) or one of the values at
 // random, a free one preferred (ce00200), joins the summoner's group and engages. False without
@@ -67,7 +67,7 @@ bool SummonCe00200BossFirst(const SummonInfoRecord*, BtlCharaWork*, MapObject*, 
 bool SummonCe00200Boss(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
                        uint32_t, uint32_t);
 // The turret of the second dodiv queue: as the first dodiv turret, level byte 0.
-bool SummonDodiv040Turret(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
+bool TimedTurretSummonHook(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
                           uint32_t, uint32_t);
 // The routine of one of the summon data's routine names (the hook table's entry); null for any
 // other name.

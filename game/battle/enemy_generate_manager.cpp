@@ -12,6 +12,7 @@
 #include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_setup.h"
+#include "game/battle/enemy_generate_internal.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/game_data_container.h"
 #include "game/effect/game_effect_manager.h"
@@ -58,6 +59,8 @@ constexpr int32_t kEngageLevelMargin = -4;
 constexpr uint32_t kPreloadCategory = 2;
 constexpr uint8_t kGroupDefeatedTrigger = 151;
 constexpr uint8_t kGroupClearedTrigger = 152;
+// The group's cleared trigger repeats this long after the first.
+constexpr float kDeadDelayTime = 3.0f;
 // A finished slot whose enemy the update removed: freed once the update is through with it.
 constexpr uint8_t kFinishedRemoved = 2;
 
@@ -100,11 +103,11 @@ uint32_t BoundaryEffectName(uint8_t sizeClass) {
     }
 }
 
-void FireGenerateTrigger(uint8_t kind, uint32_t id) {
+bool FireGenerateTrigger(uint8_t kind, uint32_t id) {
     CScnGameWorld* world = GetScnGameWorld();
     const GameDataTableSet* data = GetGameDataContainer();
-    if (world == nullptr) return;
-    QueueTriggerCommand(*world, kind, id, data != nullptr ? data->playData.m_Permanent.m_map_id.value : 0);
+    if (world == nullptr) return false;
+    return QueueTriggerCommand(*world, kind, id, data != nullptr ? data->playData.m_Permanent.m_map_id.value : 0);
 }
 
 // Lowers a count booked by a spawn; a count already at 0 stays there (a booking that does not
@@ -163,7 +166,6 @@ void EnemyGenerateManager::Reset() {
     lastActiveGroup = 0;
     nearEnemies.Clear();
     ClearMarkers();
-    m_marked = 0;
     for (uint32_t i = 0; i < m_groupCount; ++i) m_groups[i] = ENEMY_GROUP_INFO{};
     m_groupCount = 0;
     for (uint32_t i = 0; i < m_enemyCount; ++i) m_enemies[i] = ENEMY_GENERATE_INFO{};
@@ -331,17 +333,6 @@ bool EnemyGenerateManager::PlaceEncounter(uint32_t encounterId, float yaw, const
 bool EnemyGenerateManager::IsQuotaMet(uint32_t encounterId) const {
     const GENERATE_GROUP_INFO* group = FindEncounter(encounterId);
     return group == nullptr || group->defeated >= group->quota + group->extraSpawned;
-}
-
-void EnemyGenerateManager::ReleaseEncounter(uint32_t encounterId) {
-    if (FindEncounter(encounterId) == nullptr) return;
-    for (uint32_t i = 0; i < m_charaListCount; ++i) {
-        GENERATE_CHARA_INFO& slot = m_charaList[i];
-        if (slot.groupId != encounterId) continue;
-        slot.finished = 1;
-        slot.group = nullptr;
-    }
-    FreeGenerateGroup(encounterId);
 }
 
 bool EnemyGenerateManager::GetGroupPos(uint32_t encounterId, float (&centre)[3], float& radius) const {
@@ -838,6 +829,7 @@ void EnemyGenerateManager::OnCharaDefeated(uint32_t slotId) {
         if (generationEnabled != 0 && group->alive == 0) FireGenerateTrigger(kGroupDefeatedTrigger, group->placementId);
         if (group->quota > 0 && group->quota + group->extraSpawned <= group->defeated) {
             FireGenerateTrigger(kGroupClearedTrigger, group->placementId);
+            StartDeadDelayTimer(kDeadDelayTime, &EnemyGenerateManager::OnGroupDelayTimer, group->placementId, 0);
         }
     }
     ResetSpawnData(*slot);

@@ -8,6 +8,7 @@
 // scene ends) and published only while it exists. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <memory>
@@ -223,10 +224,6 @@ public:
     bool IsQuotaMet(uint32_t encounterId) const;
     uint32_t CountActiveEntries(uint32_t encounterId) const { return CountReadyCharas(encounterId); }
     bool IsEncounterBusy(uint32_t encounterId) const { return encounterId != 0 && HasPendingWork(encounterId); }
-    // Frees the group and finishes its slots.
-    void ReleaseEncounter(uint32_t encounterId);
-    // Releases the enemies marked for release (none are kept marked here).
-    void ReleaseMarkedEnemies() { m_marked = 0; }
     bool IsBusy() const { return HasPendingWork(0); }
     // Area B of the group: its centre and radius (0.5 larger when positive); false (all zero)
     // without the group.
@@ -266,6 +263,23 @@ public:
     // Spawned enemies around an arrival point go back to waiting and hold their respawn.
     void ClearNearPoint(const float (&point)[3], bool includeFieldGroups);
     bool RequestCharaRemove(uint32_t slotId);
+
+    // ---- Defeats reported by the battle core, delayed triggers, removals after a battle
+    // The battle core's report of an enemy's death: trigger 154 now (for the slot id, else the
+    // parameter id), 155 after the slot's death trigger delay (3 s when none is set).
+    void StartCharaDeathDelay(uint32_t slotId, uint32_t charaParamId);
+    // Timer callbacks ({placement id} and {slot id, parameter id}); each answers 0 (remove).
+    static int32_t OnGroupDelayTimer(uint32_t* args, uintptr_t userData);
+    static int32_t OnCharaDelayTimer(uint32_t* args, uintptr_t userData);
+    // The slot's live battle character hits itself with "common_suicide"; nothing for a symbol
+    // or a character already dead or dying.
+    void Suicide(uint32_t slotId);
+    // With `wholePlacement` every slot of the enemy placement record `id`, else the slot `id`.
+    void SuicidePlacement(uint32_t id, bool wholePlacement);
+    // The battle scene's end: enemies whose NPC entry asks for it, and every enemy of the group
+    // that fought, are handed back (state 4) and their battle characters forget their objects.
+    void RemoveDefeatedAfterBattle();
+    void RemoveGroupAfterBattle(uint32_t groupId);
 
     // ---- Marker lists of the field HUD (group ids, slot ids, character parameter ids)
     void AddMarker(uint32_t list, uint32_t id);
@@ -312,7 +326,6 @@ private:
     uint32_t m_groupListCount = 0;
     std::unique_ptr<GENERATE_CHARA_INFO[]> m_charaList;
     uint32_t m_charaListCount = 0;
-    uint32_t m_marked = 0;
     ENEMY_GROUP_INFO m_groups[kGroupCapacity];
     uint32_t m_groupCount = 0;
     ENEMY_GENERATE_INFO m_enemies[kEnemyCapacity];

@@ -251,6 +251,9 @@ public:
     uint32_t flags2 = 0;
     uint8_t stateByte = kNpcEnabled;
     uint8_t routeType = 0;  // 0 loop, 1 stop at the last, 2 turn back, 3 warp to the first
+    // An enemy's entry: its enemy is handed back to its generator when a battle scene ends. Kept
+    // apart from the flags word, whose bit 0x40 binds the motions here.
+    uint8_t removeAfterBattle = 0;
     // 5. Kind word: current 0-5, previous 6-11, base 12-19.
     uint32_t kindWord = 1u << 12;
     // 6. Motion.

@@ -406,8 +406,8 @@ bool EndState::Update(Context& c) {
     if (c.scene->m_result == kBattleWon) {
         if (CDropItemManager* drops = GetDropItemManager()) drops->StashDropItems();
     }
-    enemies.ReleaseEncounter(encounter);
-    enemies.ReleaseMarkedEnemies();
+    enemies.RemoveGroupAfterBattle(encounter);
+    enemies.RemoveDefeatedAfterBattle();
     SetAnnounceLogPriority(false);
     // The scene ends itself by its own reference, so a scene started on top in the same frame
     // is not the one removed.

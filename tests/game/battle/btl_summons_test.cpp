@@ -136,7 +136,7 @@ TEST_F(BtlSummonsTest, AFourthTurretEndsTheOldestAndASecondRepairKitTheFirst) {
 }
 
 TEST_F(BtlSummonsTest, TurretsArePlacedAheadOfTheSummonerAndDodivTurretsKeepTheirLevel) {
-    ASSERT_TRUE(Run(&SummonDodiv030TurretLv2,
+    ASSERT_TRUE(Run(&TurretSummonLv2Hook,
                     {ParamValue::Int(11), ParamValue::Float(2.0f), ParamValue::Float(5.0f), ParamValue::Int(0)}));
     BtlCharaWork* turret = LastTemp();
     ASSERT_NE(turret, nullptr);
@@ -147,6 +147,17 @@ TEST_F(BtlSummonsTest, TurretsArePlacedAheadOfTheSummonerAndDodivTurretsKeepThei
     EXPECT_FLOAT_EQ(timer->duration, 5.0f);
     RemoveDodivTurret030(*manager, turret->inUse);
     EXPECT_EQ(manager->m_summonQueues[0].handles[0], 0u);
+}
+
+// The timed turret with only its parameter id and distance lives for 10 s.
+TEST_F(BtlSummonsTest, ATimedTurretWithoutALifetimeLivesTenSeconds) {
+    ASSERT_TRUE(Run(&TimedTurretSummonHook, {ParamValue::Int(11), ParamValue::Float(2.0f)}));
+    ASSERT_NE(LastTemp(), nullptr);
+    TIMER_INFO* timer = manager->GetTimers().FindFirst("SummonTemporaryTimer"_h);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FLOAT_EQ(timer->duration, 10.0f);
+    EXPECT_NE(timer->flags & kTimerRunning, 0);
+    EXPECT_FALSE(Run(&TimedTurretSummonHook, {ParamValue::Int(11)}));
 }
 
 TEST_F(BtlSummonsTest, AFullCharacterTableSetsNoTimerAndLeavesTheRegistry) {
@@ -163,7 +174,7 @@ TEST_F(BtlSummonsTest, AFullCharacterTableSetsNoTimerAndLeavesTheRegistry) {
 // typed parameters: the integer param id, the float distance and duration.
 TEST_F(BtlSummonsTest, ARecordsNamedRoutineRunsWithTheRecordsParameters) {
     EXPECT_EQ(FindSummonHook("guest_spawn"_h), &SummonGuestSpawn);
-    EXPECT_EQ(FindSummonHook("dodiv02_040_turret_summon"_h), &SummonDodiv040Turret);
+    EXPECT_EQ(FindSummonHook("dodiv02_040_turret_summon"_h), &TimedTurretSummonHook);
     EXPECT_EQ(FindSummonHook("no_such_summon"_h), nullptr);
     EXPECT_FALSE(RunSummonInfo(record, manager->GetChara(summoner), object.get(), 0, 1));  // names none
 

@@ -80,6 +80,7 @@
 #include "game/scene/scene_rpg.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/game_system_registry.h"
+#include "game/timer/timer_list.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_entry_table.h"
@@ -100,6 +101,15 @@ class BattleFrames : public test::ProgramFrames {
 protected:
     BattleFrames() : ProgramFrames(test::ProgramRest::kField) {}
 };
+
+// A test's encounter group goes: its slots finish (their enemies go at the next update) and the
+// group is freed.
+void DropTestEncounterGroup(vesk::EnemyGenerateManager& enemies, uint32_t groupId) {
+    for (uint32_t i = 0; i < enemies.GetGenerateCharaCount(); ++i) {
+        if (enemies.GetGenerateChara(i).groupId == groupId) enemies.GetGenerateChara(i).finished = 1;
+    }
+    enemies.FreeGenerateGroup(groupId);
+}
 
 // Plays always-on effects as plain objects carrying an effect component and notes fade-outs.
 class AlwaysEffectRecorder final : public IEffectController {
@@ -692,6 +702,34 @@ TEST_F(BattleFrames, TheLifeCyclePassFadesAndHandsBackADyingEnemyInTheBattleFram
     const vesk::MapObject* record = world->GetMapObjects().FindMapObjectByHandle(object);
     ASSERT_NE(record, nullptr);
     EXPECT_FLOAT_EQ(record->fade.targetAlpha, 0.0f);
+    battle->DeleteChara(handle);
+    world->GetMapObjects().DeleteMapObject(object);
+    Frames(1);
+}
+
+// An enemy whose death sequence has run in the battle frame reports its death: the delayed
+// trigger's timer runs on the battle timers and is gone once it has fired.
+TEST_F(BattleFrames, AnEnemysDeathInTheBattleFrameStartsItsDelayedTrigger) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_reported_enemy";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+    ASSERT_NE(object, 0u);
+    const uint32_t handle = battle->AddEnemyChara(object, 0);
+    vesk::BtlCharaWork* enemy = battle->GetChara(handle);
+    ASSERT_NE(enemy, nullptr);
+    const vesk::TimerList& timers = battle->GetTimers();
+    const uint32_t before = timers.CountById("EnemyDeadDelayTriggerTimer"_h);
+    enemy->dying = 1;
+    for (int i = 0; i < 5 && enemy->deathHandled == 0; ++i) Frames(1);
+    ASSERT_EQ(enemy->deathHandled, 1);
+    EXPECT_EQ(timers.CountById("EnemyDeadDelayTriggerTimer"_h), before + 1);
+    for (int i = 0; i < 600 && timers.CountById("EnemyDeadDelayTriggerTimer"_h) > before; ++i) Frames(1);
+    EXPECT_EQ(timers.CountById("EnemyDeadDelayTriggerTimer"_h), before);
     battle->DeleteChara(handle);
     world->GetMapObjects().DeleteMapObject(object);
     Frames(1);
@@ -1869,7 +1907,7 @@ TEST_F(BattleFrames, ALostBattlesGameOverPlaysItsMusicUnlessAnEventMusicIsSetAnd
         EXPECT_NE(vesk::FindScene("SceneTitle"_h), nullptr) << eventMusic;
         data->playRun.eventMusic = 0;
         data->partyStatus.work.battle.encounterId = 0;
-        enemies.ReleaseEncounter(kEncounter);
+        DropTestEncounterGroup(enemies, kEncounter);
         LeaveField();
     }
 }
@@ -2155,7 +2193,7 @@ TEST_F(BattleFrames, ABattleChainsTheBattleCommandsInFrontOfTheMainOnes) {
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     EXPECT_EQ(vesk::FindScene("SceneBattle"_h), nullptr);
     data->partyStatus.work.battle.encounterId = 0;
-    enemies.ReleaseEncounter(kEncounter);
+    DropTestEncounterGroup(enemies, kEncounter);
     vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
 }
@@ -2209,7 +2247,7 @@ TEST_F(BattleFrames, TheBattleSceneRunsTheBattleFrameOnceAProgramFrame) {
     for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     data->partyStatus.work.battle.encounterId = 0;
-    enemies.ReleaseEncounter(kEncounter);
+    DropTestEncounterGroup(enemies, kEncounter);
     vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
 }

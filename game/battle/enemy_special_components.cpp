@@ -1,0 +1,309 @@
+// The special enemy components (see enemy_special_components.h).
+#include "game/battle/enemy_special_components.h"
+
+#include <cmath>
+
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/random.h"
+#include "engine/foundation/registration.h"
+#include "engine/model/bone_pose.h"
+#include "engine/model/model.h"
+#include "engine/model/model_component.h"
+#include "engine/model/model_object.h"
+#include "engine/object/matrix_cache.h"
+#include "engine/physics/ray_query.h"
+#include "engine/object/component_type.h"
+#include "engine/object/object.h"
+#include "engine/runtime/random_channels.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_slots.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_cmd_queries.h"
+#include "game/data/battle_config.h"
+#include "game/data/loaded_table.h"
+#include "game/effect/put_ground_component.h"
+#include "game/world/map_object.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace enemy_special_components_detail {
+
+// The drum fires' position and scale definitions, by fire index.
+constexpr uint32_t kMandlaPositions[CEnemyMandla::kFireCount] = {
+    "r_hir60"_h, "l_hir60"_h, "r_hir50"_h, "l_hir50"_h, "r_hir40"_h,
+    "l_hir40"_h, "c_hir20"_h, "l_a4"_h,    "r_a4"_h,    "c_crs20"_h,
+};
+constexpr uint32_t kMandlaScales[CEnemyMandla::kFireCount] = {
+    0, 0, 0, 0, "mandla_drum_fire_scale"_h, "mandla_drum_fire_scale"_h, 0, 0, 0, 0,
+};
+// The hit attribute flag of a command that lets go of binds.
+constexpr uint32_t kAuraEndingCmdFlag = 0x10;
+// The play mode word of the enemies' effects.
+constexpr uint8_t kEnemyEffectMode = 5;
+
+template <class T>
+T* FindOrAddEnemyComponent(varo::CObject* object, uint32_t classHash) {
+    if (object == nullptr) return nullptr;
+    if (auto* found = dynamic_cast<T*>(object->FindProperty(classHash, false))) return found;
+    return dynamic_cast<T*>(varo::CreateRegisteredObject(object, 0, classHash));
+}
+
+// Keeps the effect of the handle alive this frame; false when it is gone.
+bool KeepEnemyEffect(uint32_t handle) {
+    varo::CEffectObjComponent* effect = handle != 0 ? varo::GetEffectComponent(handle) : nullptr;
+    if (effect == nullptr) return false;
+    effect->SetHold(0.0f);
+    return true;
+}
+
+}  // namespace enemy_special_components_detail
+
+using namespace enemy_special_components_detail;
+
+// ---- CEnemyMandla
+
+varo::CComponentType* CEnemyMandla::StaticComponentType() {
+    static varo::CComponentType s_type("CEnemyMandla", varo::kPhase02);
+    return &s_type;
+}
+
+void CEnemyMandla::Setup(const ENEMY_COMPONENT_IDENTITY& identity) {
+    m_identity = identity;
+    const auto* effects = LoadedGameTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    for (uint32_t i = 0; i < kFireCount; ++i) {
+        m_positions[i] = effects != nullptr ? effects->FindPosKind(kMandlaPositions[i]) : nullptr;
+        m_scales[i] = effects != nullptr && kMandlaScales[i] != 0 ? effects->FindScaleKind(kMandlaScales[i]) : nullptr;
+    }
+}
+
+// ---- CEnemyHihidori
+
+varo::CComponentType* CEnemyHihidori::StaticComponentType() {
+    static varo::CComponentType s_type("CEnemyHihidori", varo::kPhase02);
+    return &s_type;
+}
+
+void CEnemyHihidori::UpdatePhase02() {
+    CBattleManager* battle = GetBattleManager();
+    BtlCharaWork* chara = battle != nullptr ? battle->GetChara(m_identity.battleChara) : nullptr;
+    const BtlCharaData* data = chara != nullptr ? GetBtlCharaDataOf(*chara) : nullptr;
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (data == nullptr || statuses == nullptr || data->addStatusSlot == 0 ||
+        !statuses->HasStatus(data->addStatusSlot, kAuraStatus)) {
+        m_aura = 0;  // not kept: the aura lapses
+        return;
+    }
+    // A command of the character that lets go of binds ends the aura as well.
+    if (const BTL_CMD_INFO* cmd = battle->m_cmdList.FindCmdOfChara(chara->inUse)) {
+        const uint32_t flags = cmd->hitParam.attr != nullptr ? cmd->hitParam.attr->flags : cmd->hitParam.attrFlags;
+        if ((flags & kAuraEndingCmdFlag) != 0) {
+            m_aura = 0;
+            return;
+        }
+    }
+    const MapObject* object = GetBtlCharaMapObject(*chara);
+    if (m_aura == 0) {
+        varo::EFFECT_PLAY_PARAM play;
+        varo::InitEffectPlayParam(&play);
+        play.effectId = "e3000800021"_h;
+        play.attachTarget = object != nullptr ? object->nameHash : 0;
+        play.attachBone = "c_gbl"_h;
+        play.stages[0].motionHash = "in"_h;
+        play.stages[1].motionHash = "loop"_h;
+        play.stages[2].motionHash = "out"_h;
+        play.flagA = kEnemyEffectMode;
+        varo::CEffectObjComponent* effect = varo::GetEffectController()->CreateEffect(play);
+        varo::CObject* aura = effect != nullptr ? effect->GetObject() : nullptr;
+        if (aura != nullptr) {
+            if (CPutGroundComponent* ground = FindOrAddPutGroundComponent(aura)) ground->m_rayUpMax = kAuraRayUp;
+            m_aura = aura->GetSearchHandle();
+        }
+    }
+    if (m_aura != 0 && object != nullptr) KeepEnemyEffect(m_aura);
+}
+
+// ---- CEnemyUruderacon
+
+varo::CComponentType* CEnemyUruderacon::StaticComponentType() {
+    static varo::CComponentType s_type("CEnemyUruderacon", varo::kPhase02);
+    return &s_type;
+}
+
+void CEnemyUruderacon::Setup(const ENEMY_COMPONENT_IDENTITY& identity) {
+    m_identity = identity;
+    // The eruption points stand at three bones of the arena's model, as posed.
+    static constexpr uint32_t kBones[kEruptionCount] = {"eff_c_01"_h, "eff_c_02"_h, "eff_c_04"_h};
+    varo::CObject* arena = varo::FindObjectByNameHash("b50g001_bk00_b50"_h);
+    auto* component = arena != nullptr
+                          ? dynamic_cast<varo::gmdCObjModelComponent*>(arena->FindProperty("gmdCObjModelComponent"_h))
+                          : nullptr;
+    varo::gmdCObjModel* model = component != nullptr ? component->GetModel() : nullptr;
+    const varo::BONE_POSE* poses = model != nullptr ? model->GetLocalPose() : nullptr;
+    if (poses == nullptr) return;
+    for (uint32_t i = 0; i < kEruptionCount; ++i) {
+        const uint16_t bone = model->FindBoneIndex(kBones[i]);
+        if (bone == 0xFFFF) continue;
+        m_eruptions[i].position[0] = poses[bone].translation.x;
+        m_eruptions[i].position[1] = poses[bone].translation.y;
+        m_eruptions[i].position[2] = poses[bone].translation.z;
+    }
+}
+
+namespace enemy_special_components_detail {
+
+constexpr uint32_t kFootBones[CEnemyUruderacon::kFootCount] = {"l_a4"_h, "r_a4"_h, "l_l4"_h, "r_l4"_h};
+constexpr uint32_t kFootEffect = "x30500000a0"_h;
+constexpr uint32_t kFootRayFilter = 0x40;
+constexpr uint32_t kFootRayFlags = 2;
+constexpr float kFootRayTop = 500.0f;
+constexpr float kFootRayLength = 1000.0f;
+constexpr uint16_t kEnemyRandomChannel = 3;
+constexpr float kPi = 3.14159265f;
+
+varo::IRand* g_uruderaconRandom = nullptr;
+
+float UruderaconRandom() {
+    varo::IRand* random = g_uruderaconRandom != nullptr ? g_uruderaconRandom : varo::GetRandomChannel(kEnemyRandomChannel);
+    return random != nullptr ? random->RandFloat() : 0.0f;
+}
+
+}  // namespace enemy_special_components_detail
+
+varo::IRand* CEnemyUruderacon::SetRandom(varo::IRand* random) {
+    varo::IRand* previous = g_uruderaconRandom;
+    g_uruderaconRandom = random;
+    return previous;
+}
+
+void CEnemyUruderacon::PlayEffectAtPoint(uint32_t& slot, const float (&point)[3], float scale) {
+    if (KeepEnemyEffect(slot)) return;
+    varo::EFFECT_PLAY_PARAM play;
+    varo::InitEffectPlayParam(&play);
+    play.effectId = kFootEffect;
+    play.position = varo::TVector3(point[0], point[1], point[2]);
+    play.scale = varo::TVector3(scale, scale, scale);
+    const float yaw = kPi * UruderaconRandom();
+    play.rotation = varo::TVector4(0.0f, std::sin(yaw), 0.0f, std::cos(yaw));
+    play.flagA = 1;
+    play.flagB = 2;
+    varo::CEffectObjComponent* effect = varo::GetEffectController()->CreateEffect(play);
+    varo::CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
+    slot = object != nullptr ? object->GetSearchHandle() : 0;
+}
+
+void CEnemyUruderacon::SampleFoot(uint32_t i, FOOT_SAMPLE& out) {
+    out = FOOT_SAMPLE{};
+    varo::CObject* owner = GetObject();
+    varo::gmdCObjModel* model = owner != nullptr ? varo::GetObjectModel(owner) : nullptr;
+    if (model == nullptr || model->FindBoneIndex(kFootBones[i]) == 0xFFFF) return;
+    const varo::TMatrix34* bone = owner->GetNodeWorldMatrix(&m_feet[i].matrixCell, kFootBones[i]);
+    if (bone == nullptr) return;
+    for (uint32_t a = 0; a < 3; ++a) out.bone[a] = bone->m[a][3];
+    const uint32_t filter[4] = {kFootRayFilter, 0, 0, 0};
+    varo::RAY_QUERY_INFO query;
+    varo::InitRaycastQuery(query, varo::TVector4(out.bone[0], kFootRayTop, out.bone[2], 1.0f),
+                           varo::TVector4(0.0f, -1.0f, 0.0f, 0.0f), kFootRayLength, filter, kFootRayFlags, 0.0f);
+    varo::RAY_HIT_RESULT hit;
+    varo::ClearHitResult(hit);
+    if (varo::RaycastQuery(query, &hit, 1) == 0) return;
+    out.ground[0] = hit.position.x;
+    out.ground[1] = hit.position.y;
+    out.ground[2] = hit.position.z;
+    out.found = 1;
+}
+
+void CEnemyUruderacon::StepFeet(const FOOT_SAMPLE (&samples)[kFootCount]) {
+    varo::CObject* owner = GetObject();
+    const float ownerX = owner != nullptr ? owner->GetWorldMatrix().m[0][3] : 0.0f;
+    const float ownerZ = owner != nullptr ? owner->GetWorldMatrix().m[2][3] : 0.0f;
+    uint32_t standing = 0;
+    for (uint32_t i = 0; i < kFootCount; ++i) {
+        const FOOT_SAMPLE& sample = samples[i];
+        if (sample.found == 0) continue;
+        FOOT& foot = m_feet[i];
+        const bool grounded = sample.bone[1] <= sample.ground[1];
+        if (grounded != (foot.grounded != 0)) {
+            if (!grounded) {
+                PlayEffectAtPoint(foot.lift, sample.ground, 1.0f);
+            } else if (m_stompArmed != 0) {
+                // Debris thrown outwards from the body, each turned by up to 135 degrees.
+                float dx = sample.bone[0] - ownerX;
+                float dz = sample.bone[2] - ownerZ;
+                const float length = std::sqrt(dx * dx + dz * dz);
+                if (length > 0.0f) {
+                    dx /= length;
+                    dz /= length;
+                } else {
+                    dx = 0.0f;
+                    dz = 1.0f;
+                }
+                for (uint32_t& debris : foot.debris) {
+                    const float reach = 1.5f + 0.5f * UruderaconRandom();
+                    const float half = (UruderaconRandom() * 2.0f - 1.0f) * 0.75f * kPi;
+                    const float scale = 1.2f + 0.2f * UruderaconRandom();
+                    const float c = std::cos(2.0f * half);
+                    const float sn = std::sin(2.0f * half);
+                    const float ox = dx * reach;
+                    const float oz = dz * reach;
+                    const float at[3] = {sample.ground[0] + ox * c + oz * sn, sample.ground[1],
+                                         sample.ground[2] - ox * sn + oz * c};
+                    PlayEffectAtPoint(debris, at, scale);
+                }
+            } else {
+                PlayEffectAtPoint(foot.landing, sample.ground, 1.0f);
+            }
+        }
+        foot.grounded = grounded ? 1 : 0;
+        if (grounded) ++standing;
+    }
+    if (standing > kFootCount - 1) {
+        m_stompArmed = 0;
+    } else if (standing == 0) {
+        m_stompArmed = 1;
+    }
+}
+
+void CEnemyUruderacon::UpdatePhase02() {
+    FOOT_SAMPLE samples[kFootCount];
+    for (uint32_t i = 0; i < kFootCount; ++i) SampleFoot(i, samples[i]);
+    StepFeet(samples);
+}
+
+// ---- CEnemyBalemodeen
+
+// clang-format off
+VARO_PROPERTY_TABLE(CEnemyBalemodeen, varo::CProperty::PropertyTable()){
+    VARO_PROP(m_prevIdx),
+    VARO_PROP(m_nowIdx),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+
+CEnemyMandla* FindOrAddEnemyMandla(varo::CObject* object) {
+    return FindOrAddEnemyComponent<CEnemyMandla>(object, "CEnemyMandla"_h);
+}
+
+CEnemyHihidori* FindOrAddEnemyHihidori(varo::CObject* object) {
+    return FindOrAddEnemyComponent<CEnemyHihidori>(object, "CEnemyHihidori"_h);
+}
+
+CEnemyUruderacon* FindOrAddEnemyUruderacon(varo::CObject* object) {
+    return FindOrAddEnemyComponent<CEnemyUruderacon>(object, "CEnemyUruderacon"_h);
+}
+
+namespace enemy_special_components_detail {
+void CompleteAtStartup() {
+    varo::CompleteAndBindClass<CEnemyMandla>("CEnemyMandla"_h);
+    varo::CompleteAndBindClass<CEnemyHihidori>("CEnemyHihidori"_h);
+    varo::CompleteAndBindClass<CEnemyUruderacon>("CEnemyUruderacon"_h);
+    varo::CompleteAndBindClass<CEnemyBalemodeen>("CEnemyBalemodeen"_h);
+}
+VARO_STARTUP_RECORD(kEnemySpecialComponentsRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
+                    &CompleteAtStartup, nullptr, nullptr);
+}  // namespace enemy_special_components_detail
+
+}  // namespace vesk
