@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bisect.h"
 
 namespace varo {
 
@@ -228,19 +229,10 @@ T* FindRecordById(const TRecordList<T>& list, uint64_t key, bool sorted) {
         return nullptr;
     }
     if (list.m_count == 0 || list.m_count > 0x7FFFFFFFu) return nullptr;
-    int32_t lo = 0;
-    int32_t hi = static_cast<int32_t>(list.m_count) - 1;
-    while (lo <= hi) {
-        const int32_t mid = lo + (hi - lo + 1) / 2;
-        const uint64_t k = GetRecordKey(records[mid]);
-        if (k == key) return records + mid;
-        if (key < k) {
-            hi = mid - 1;
-        } else {
-            lo = mid + 1;
-        }
-    }
-    return nullptr;
+    const int32_t at = Bisect(
+        static_cast<int32_t>(list.m_count), key, [records](int32_t i) { return GetRecordKey(records[i]); },
+        [](uint64_t a, uint64_t b) { return a < b; }, BisectRounding::kUp);
+    return at >= 0 ? records + at : nullptr;
 }
 
 template <class T>

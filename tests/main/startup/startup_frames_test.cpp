@@ -29,6 +29,7 @@
 #include "engine/foundation/math.h"
 #include "engine/foundation/seq_context.h"
 #include "engine/input/input_ctrl_list.h"
+#include "engine/input/input_host.h"
 #include "engine/input/res_input_ctrl.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_frame_services.h"
@@ -142,6 +143,16 @@ void MakeEnterMapping(CResInputCtrl* mapping, uint8_t bit) {
     command.flags = INPUT_CMD_HAS_KEYBOARD;
     command.keyPressed.Set(kKeyReturn);
     ASSERT_TRUE(mapping->SetData({"TEST_MAP"_h, 0x1, 10, 1, &command}));
+}
+
+TEST_F(StartupFrames, TheInputHostMeasuresTheImageAspectAgainstTheDisplay) {
+    const IInputHost& host = GetInputHost();
+    // {display width, height, target width, height, layout mode}
+    EXPECT_FLOAT_EQ(host.CalcImageAspect({1920, 1080, 1920, 1080, 0}), 1.0f);
+    EXPECT_FLOAT_EQ(host.CalcImageAspect({1440, 1080, 1920, 1080, 0}), 4.0f / 3.0f);
+    EXPECT_FLOAT_EQ(host.CalcImageAspect({1920, 1080, 1920, 1080, 1}), 2.0f);
+    EXPECT_FLOAT_EQ(host.CalcImageAspect({1920, 1080, 1920, 1080, 2}), 1.0f);
+    EXPECT_FLOAT_EQ(host.CalcImageAspect({0, 0, 0, 0, 0}), 1.0f);  // no size: no fit
 }
 
 TEST_F(StartupFrames, AKeyPressReachesTheInputControlList) {
