@@ -1,8 +1,10 @@
 // The menu renderer component: its type, class registration, set-up and render list.
 #include "engine/menu/menu_render.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "engine/camera/camera.h"
 #include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
@@ -144,25 +146,31 @@ bool CMenuRender::Append(const RENDER_INIT_INFO& info) {
 uint32_t CMenuRender::DrawPass(uint32_t pass, bool depthEntries) {
     uint16_t order[kEntryCount];
     uint32_t count = 0;
+    const CCamera* camera = nullptr;
+    bool cameraLooked = false;
     for (uint32_t i = 0; i < m_entryCount; ++i) {
-        const RENDER_INIT_INFO& entry = m_entries[i];
+        RENDER_INIT_INFO& entry = m_entries[i];
         if (entry.m_skip != 0 || entry.m_pass != pass || ((entry.m_depthEntry & 1u) != 0) != depthEntries) continue;
-        const uint32_t value = entry.m_sortValue;
-        uint32_t at = count;  // the tail unless a place is found
-        if (count == 0 || value <= m_entries[order[0]].m_sortValue) {
-            at = 0;
-        } else {
-            for (uint32_t k = 0; k + 1 < count; ++k) {
-                if (m_entries[order[k]].m_sortValue <= value && value <= m_entries[order[k + 1]].m_sortValue) {
-                    at = k + 1;
-                    break;
-                }
+        if (entry.m_pModel != nullptr) {
+            // In front of the current camera: minus the view-space z of the model's translation.
+            if (!cameraLooked) camera = GetCurrentCamera(), cameraLooked = true;
+            if (camera != nullptr) {
+                const TMatrix44 view = camera->GetView();
+                const TMatrix34& world = entry.m_pModel->GetWorldMatrix();
+                entry.m_depth = -(view.m[2][0] * world.m[0][3] + view.m[2][1] * world.m[1][3] +
+                                  view.m[2][2] * world.m[2][3] + view.m[2][3]);
             }
         }
-        for (uint32_t k = count; k > at; --k) order[k] = order[k - 1];
-        order[at] = static_cast<uint16_t>(i);
-        ++count;
+        entry.m_skip = 0;
+        order[count++] = static_cast<uint16_t>(i);
     }
+    // Each entry in list order goes before the first one whose sort value is not below its own,
+    // so the pass reads ascending by sort value with equal values in reverse list order: one
+    // sort on (value, later first) gives that order without allocating.
+    std::sort(order, order + count, [this](uint16_t a, uint16_t b) {
+        const uint32_t va = m_entries[a].m_sortValue, vb = m_entries[b].m_sortValue;
+        return va != vb ? va < vb : a > b;
+    });
     if (depthEntries) {
         // Within each run of one sort value, deepest first.
         for (uint32_t k = 0; k < count; ++k) {

@@ -52,8 +52,9 @@ public:
     bool Append(const RENDER_INIT_INFO& info);
     // Draws the entries of one pass whose depth bit matches: by sort value ascending (an entry
     // goes before the first entry whose value is not below its own, so equal values draw in
-    // reverse list order), world-placed runs of equal value deepest first. An entry with a
-    // component is drawn by that component's phase 0x80 operation. The number drawn.
+    // reverse list order), world-placed runs of equal value deepest first. An entry with a model
+    // first takes its depth in front of the current camera. An entry with a component is drawn
+    // by that component's phase 0x80 operation. Nothing is allocated. The number drawn.
     uint32_t DrawPass(uint32_t pass, bool depthEntries);
     // Pass 2: the world-placed entries, then the others.
     void UpdatePhase80() override;
