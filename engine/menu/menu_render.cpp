@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/camera/camera.h"
+#include "engine/camera/camera_setting.h"
 #include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
@@ -14,6 +15,8 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/param_value.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/screen_layout.h"
 
 namespace varo {
 namespace menu_render_detail {
@@ -184,9 +187,27 @@ uint32_t CMenuRender::DrawPass(uint32_t pass, bool depthEntries) {
         }
     }
     for (uint32_t k = 0; k < count; ++k) {
-        if (CComponent* component = m_entries[order[k]].m_pComponent) component->UpdatePhase80();
+        const RENDER_INIT_INFO& entry = m_entries[order[k]];
+        if (entry.m_pModel != nullptr && entry.m_pCameraSetting != nullptr) PlaceScreenModel(entry);
+        if (CComponent* component = entry.m_pComponent) component->UpdatePhase80();
     }
     return count;
+}
+
+void CMenuRender::PlaceScreenModel(const RENDER_INIT_INFO& entry) const {
+    const auto* setting = static_cast<const CAMERA_SETTING*>(entry.m_pCameraSetting);
+    if (setting->kindHash != "2d"_h) return;
+    auto* placement = dynamic_cast<CMenuRenderComponent*>(entry.m_pModel->FindProperty("CMenuRenderComponent"_h));
+    if (placement == nullptr || !placement->IsRateSet()) return;
+    const float fx = placement->m_safeAreaRateH, fy = placement->m_safeAreaRateV;
+    if (!(fx <= 2.0f && fy <= 2.0f)) return;
+    CDeviceUnit* unit = GetCurrentDeviceUnit();
+    const RenderTarget* target = unit != nullptr ? unit->GetDisplayTarget(0) : nullptr;
+    if (target == nullptr) return;
+    float x = 0.0f, y = 0.0f;
+    CalcAlignOffset(target, &x, &y, m_renderScale, placement->GetScreenAlign(), fx, fy);
+    const TVector3& at = entry.m_pModel->GetLocalPos();
+    if (at.x != x || at.y != y || at.z != 0.0f) entry.m_pModel->SetLocalPos(TVector3(x, y, 0.0f));
 }
 
 void CMenuRender::UpdatePhase80() {

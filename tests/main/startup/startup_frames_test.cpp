@@ -17,6 +17,7 @@
 #include "engine/app/time_scale_fade.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
+#include "engine/camera/camera_setting.h"
 #include "engine/config/tag_dispatch.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
@@ -33,6 +34,7 @@
 #include "engine/input/res_input_ctrl.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_frame_services.h"
+#include "engine/menu/menu_render.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/resource_group.h"
 #include "engine/model/animation.h"
@@ -830,6 +832,32 @@ TEST_F(StartupFrames, TheBoneOffsetUpdateRunsAsATypeJob) {
     EXPECT_NE(type->GetJobPhaseMask() & varo::kPhase04, 0u);
     Frames(3);
     EXPECT_TRUE(varo::GetBoneOffsetManager().IsCreated());
+}
+
+// A layer model that a "2d" menu camera sees, with its safe-area rates set, is placed at its
+// alignment offset when the render list draws it: at the render scale of 1 that is the origin.
+TEST_F(StartupFrames, TheMenuRenderListPlacesA2dLayerModelAtItsAlignmentOffset) {
+    CMenuRender* render = GetCurrentMenuRender();
+    ASSERT_NE(render, nullptr);
+    CObject* layer = CreateObjectInArea<CObject>(7, "align_offset_layer", nullptr, 0);
+    ASSERT_NE(layer, nullptr);
+    auto* placement = static_cast<CMenuRenderComponent*>(CreateRegisteredObject(layer, 7, "CMenuRenderComponent"_h));
+    ASSERT_NE(placement, nullptr);
+    placement->ApplyLayerPlacement(CMenuRenderComponent::kAlignLeft, CMenuRenderComponent::kAlignTop, 1.0f, 1.0f);
+    layer->SetLocalPos(TVector3(30.0f, 40.0f, 5.0f));
+    CAMERA_SETTING camera{};
+    camera.kindHash = "2d"_h;
+    CMenuRender::RENDER_INIT_INFO info;
+    info.m_pModel = layer;
+    info.m_pCameraSetting = &camera;
+    info.m_sortValue = 99;
+    ASSERT_TRUE(render->Append(info));
+    Frames(1);
+    EXPECT_EQ(layer->GetLocalPos().x, 0.0f);
+    EXPECT_EQ(layer->GetLocalPos().y, 0.0f);
+    EXPECT_EQ(layer->GetLocalPos().z, 0.0f);
+    CObject::Delete(layer);
+    Frames(2);
 }
 
 // An object the last frame's draw may still read (a render event walks the links of every drawn
