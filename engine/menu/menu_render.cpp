@@ -147,7 +147,10 @@ bool CMenuRender::Append(const RENDER_INIT_INFO& info) {
 }
 
 uint32_t CMenuRender::DrawPass(uint32_t pass, bool depthEntries) {
-    uint16_t order[kEntryCount];
+    // Each entry in list order goes before the first one whose sort value is not below its own,
+    // so the pass reads ascending by sort value with equal values in reverse list order. One
+    // sort of (value, reversed index) keys gives that order without allocating.
+    uint64_t keys[kEntryCount];
     uint32_t count = 0;
     const CCamera* camera = nullptr;
     bool cameraLooked = false;
@@ -165,15 +168,11 @@ uint32_t CMenuRender::DrawPass(uint32_t pass, bool depthEntries) {
             }
         }
         entry.m_skip = 0;
-        order[count++] = static_cast<uint16_t>(i);
+        keys[count++] = (uint64_t{entry.m_sortValue} << 16) | (0xFFFFu - i);
     }
-    // Each entry in list order goes before the first one whose sort value is not below its own,
-    // so the pass reads ascending by sort value with equal values in reverse list order: one
-    // sort on (value, later first) gives that order without allocating.
-    std::sort(order, order + count, [this](uint16_t a, uint16_t b) {
-        const uint32_t va = m_entries[a].m_sortValue, vb = m_entries[b].m_sortValue;
-        return va != vb ? va < vb : a > b;
-    });
+    std::sort(keys, keys + count);
+    uint16_t order[kEntryCount];
+    for (uint32_t k = 0; k < count; ++k) order[k] = static_cast<uint16_t>(0xFFFFu - (keys[k] & 0xFFFFu));
     if (depthEntries) {
         // Within each run of one sort value, deepest first.
         for (uint32_t k = 0; k < count; ++k) {
