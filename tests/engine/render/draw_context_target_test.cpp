@@ -184,6 +184,13 @@ TEST(ScreenLayout, AspectFitAndLayoutTransforms) {
     EXPECT_FLOAT_EQ(CalcScreenAspect(wide), 2560.0f / 1920.0f);
     EXPECT_FLOAT_EQ(CalcScreenAspect(ScreenLayoutTarget{960, 1080, 1920, 1080, 1}), 1.0f);
     EXPECT_FLOAT_EQ(CalcScreenAspect(ScreenLayoutTarget{0, 0, 0, 0, 0}), 1.0f);  // no size: no division
+    for (const ScreenLayoutTarget& empty : {ScreenLayoutTarget{0, 1080, 0, 0, 0}, ScreenLayoutTarget{1920, 0, 0, 0, 0}}) {
+        const ScreenFit identity = CalcScreenFit(empty, 0x0A, 5);
+        EXPECT_EQ(identity.scaleX, 1.0f);
+        EXPECT_EQ(identity.scaleY, 1.0f);
+        EXPECT_EQ(identity.offsetX, 0.0f);
+        EXPECT_EQ(identity.offsetY, 0.0f);
+    }
 
     ScreenFit fit = CalcScreenFit(wide, 0x0A, 1);  // mode 1 on a wide target: by height (3)
     EXPECT_FLOAT_EQ(fit.scaleX, 2560.0f / 1920.0f);
