@@ -10,7 +10,6 @@
 #include "engine/config/param_cursor.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/allocator.h"
-#include "engine/foundation/bisect.h"
 #include "engine/foundation/hash.h"
 
 namespace varo {
@@ -133,30 +132,14 @@ bool LoadTextTableCallback(uint8_t areaId, CResData* resource, void* data, uint3
     return LoadTextTable(resource, areaId, data, size);
 }
 
-template <class T>
-const T* FindTableEntry(const T* entries, uint32_t count, uint64_t key, bool sorted) {
-    if (entries == nullptr || count == 0) return nullptr;
-    if (!sorted) {
-        for (uint32_t i = 0; i < count; ++i) {
-            if (T::GetKey(entries[i]) == key) return &entries[i];
-        }
-        return nullptr;
-    }
-    if (count > 0x7FFFFFFFu) return nullptr;
-    const int32_t at = Bisect(
-        static_cast<int32_t>(count), key, [entries](int32_t i) { return T::GetKey(entries[i]); },
-        [](uint64_t a, uint64_t b) { return a < b; }, BisectRounding::kUp);
-    return at >= 0 ? &entries[at] : nullptr;
-}
-
 }  // namespace res_text_detail
 
 const TextInfoRecord* FindTextEntry(const TextInfoRecord* entries, uint32_t count, uint64_t key, bool sorted) {
-    return res_text_detail::FindTableEntry(entries, count, key, sorted);
+    return FindRecordInArray(entries, count, key, sorted);
 }
 
 const NounInfoRecord* FindWordEntry(const NounInfoRecord* entries, uint32_t count, uint64_t key, bool sorted) {
-    return res_text_detail::FindTableEntry(entries, count, key, sorted);
+    return FindRecordInArray(entries, count, key, sorted);
 }
 
 CResText::~CResText() {
