@@ -41,7 +41,7 @@ VARO_FUZZ_TARGET(data_tables) {
             for (uint32_t i = 0; i < texts.m_nouns.GetCount(); ++i) {
                 const NounInfoRecord& r = texts.m_nouns.Data()[i];
                 for (const char* form : r.forms) ReadText(form);
-                (void)texts.FindNoun(r.idHash, r.variant);
+                (void)texts.FindWord(r.idHash, r.variant);
             }
         }
         ReleaseTextTable(kArea, &texts);

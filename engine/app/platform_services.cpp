@@ -19,6 +19,7 @@
 #include "engine/render/draw_context.h"
 #include "engine/render/draw_worker.h"
 #include "engine/render/render_target.h"
+#include "engine/render/screen_layout.h"
 #include "engine/render/uniform_block_builder.h"
 #include "engine/render/window_unit.h"
 #include "engine/runtime/error_code.h"
@@ -129,9 +130,16 @@ public:
     bool IsApplicationWindow(uint64_t window) const override {
         return window != 0 && (window == varo::GetGameWindow() || varo::FindOutputByWindow(window) != nullptr);
     }
-    // Layout mode 1 doubles the image's width, mode 2 both sides.
+    // The target's effective aspect against its display aspect (layout mode 1 doubles the
+    // image's width, mode 2 both sides); 1 for an output without size.
     float CalcImageAspect(const InputDisplayOutput& output) const override {
-        return output.layoutMode == 1 ? 2.0f : 1.0f;
+        ScreenLayoutTarget layout;
+        layout.width = output.outputWidth;
+        layout.height = output.outputHeight;
+        layout.referenceWidth = output.logicalWidth;
+        layout.referenceHeight = output.logicalHeight;
+        layout.scaleMode = output.layoutMode;
+        return CalcScreenAspect(layout);
     }
     bool GetOutputFillFlag() const override { return false; }
     int32_t GetWheelCount() const override { return GetMouseWheelNotches(); }

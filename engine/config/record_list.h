@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bisect.h"
 
 namespace varo {
 
@@ -214,33 +215,29 @@ void MoveRecordList(TRecordList<T>& destination, TRecordList<T>& source) {
     source.m_ownerId = 0;
 }
 
-// The record whose key equals `key`, or null. A sorted list is bisected (lo 0, hi count - 1,
-// middle lo + (hi - lo + 1) / 2, keys compared unsigned); an unsorted one is scanned from the
-// first record, the lowest position winning. Key 0 is a key like any other.
+// The record of `count` at `records` whose key equals `key`, or null. Sorted records are bisected
+// (lo 0, hi count - 1, middle lo + (hi - lo + 1) / 2, keys compared unsigned); unsorted ones are
+// scanned from the first, the lowest position winning. Key 0 is a key like any other.
 template <class T>
-T* FindRecordById(const TRecordList<T>& list, uint64_t key, bool sorted) {
-    T* const records = list.m_pRecords;
-    if (records == nullptr) return nullptr;
+T* FindRecordInArray(T* records, uint32_t count, uint64_t key, bool sorted) {
+    if (records == nullptr || count == 0) return nullptr;
     if (!sorted) {
-        for (uint32_t i = 0; i < list.m_count; ++i) {
+        for (uint32_t i = 0; i < count; ++i) {
             if (GetRecordKey(records[i]) == key) return records + i;
         }
         return nullptr;
     }
-    if (list.m_count == 0 || list.m_count > 0x7FFFFFFFu) return nullptr;
-    int32_t lo = 0;
-    int32_t hi = static_cast<int32_t>(list.m_count) - 1;
-    while (lo <= hi) {
-        const int32_t mid = lo + (hi - lo + 1) / 2;
-        const uint64_t k = GetRecordKey(records[mid]);
-        if (k == key) return records + mid;
-        if (key < k) {
-            hi = mid - 1;
-        } else {
-            lo = mid + 1;
-        }
-    }
-    return nullptr;
+    if (count > 0x7FFFFFFFu) return nullptr;
+    const int32_t at = Bisect(
+        static_cast<int32_t>(count), key, [records](int32_t i) { return GetRecordKey(records[i]); },
+        [](uint64_t a, uint64_t b) { return a < b; }, BisectRounding::kUp);
+    return at >= 0 ? records + at : nullptr;
+}
+
+// The same over a record list.
+template <class T>
+T* FindRecordById(const TRecordList<T>& list, uint64_t key, bool sorted) {
+    return FindRecordInArray(list.m_pRecords, list.m_count, key, sorted);
 }
 
 template <class T>

@@ -134,6 +134,14 @@ bool LoadTextTableCallback(uint8_t areaId, CResData* resource, void* data, uint3
 
 }  // namespace res_text_detail
 
+const TextInfoRecord* FindTextEntry(const TextInfoRecord* entries, uint32_t count, uint64_t key, bool sorted) {
+    return FindRecordInArray(entries, count, key, sorted);
+}
+
+const NounInfoRecord* FindWordEntry(const NounInfoRecord* entries, uint32_t count, uint64_t key, bool sorted) {
+    return FindRecordInArray(entries, count, key, sorted);
+}
+
 CResText::~CResText() {
     Release();
     ClearLists();
@@ -141,13 +149,14 @@ CResText::~CResText() {
 
 const char* const* CResText::Find(uint32_t idHash, uint32_t variant) const {
     if (idHash == 0 || !IsLoaded()) return nullptr;
-    const TextInfoRecord* record = FindRecordById(m_texts, MakePlainTextKey(idHash, variant));
+    const TextInfoRecord* record =
+        FindTextEntry(m_texts.m_pRecords, m_texts.m_count, MakePlainTextKey(idHash, variant), m_texts.IsSorted());
     return record != nullptr ? &record->text : nullptr;
 }
 
-const NounInfoRecord* CResText::FindNoun(uint32_t idHash, uint8_t variant) const {
+const NounInfoRecord* CResText::FindWord(uint32_t idHash, uint8_t variant) const {
     if (idHash == 0 || !IsLoaded()) return nullptr;
-    return FindRecordById(m_nouns, MakeNounTextKey(idHash, variant));
+    return FindWordEntry(m_nouns.m_pRecords, m_nouns.m_count, MakeNounTextKey(idHash, variant), m_nouns.IsSorted());
 }
 
 void CResText::ClearLists() {
@@ -198,7 +207,7 @@ bool LoadTextTable(CResData* resource, uint8_t areaId, const void* image, uint32
     table->m_stringBytes = stage.strings != nullptr ? stringBytes : 0;
     table->SetAllocatorId(areaId);
     table->MarkLoaded(&ReleaseTextTable, stage.totalBytes);
-    FinishNounRecords(*table);
+    PrepareWordTable(*table);
     return true;
 }
 
@@ -257,7 +266,7 @@ void SplitWordForms(NounInfoRecord& record, char* writable, uint32_t size) {
     }
 }
 
-void FinishNounRecords(CResText& table) {
+void PrepareWordTable(CResText& table) {
     using namespace res_text_detail;
     NounInfoRecord* nouns = table.m_nouns.m_pRecords;
     const uint32_t count = table.m_nouns.m_count;

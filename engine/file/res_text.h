@@ -44,6 +44,11 @@ struct NounInfoRecord {
     static uint64_t GetKey(const NounInfoRecord& r) { return MakeNounTextKey(r.idHash, r.variant); }
 };
 
+// The entry of exactly that key, or null (no entries, or no match): a sorted table is bisected
+// with the middle rounded up, an unsorted one scanned from its first entry. No allocation.
+const TextInfoRecord* FindTextEntry(const TextInfoRecord* entries, uint32_t count, uint64_t key, bool sorted);
+const NounInfoRecord* FindWordEntry(const NounInfoRecord* entries, uint32_t count, uint64_t key, bool sorted);
+
 class CResText : public CResData {
 public:
     CResText() = default;
@@ -57,8 +62,8 @@ public:
         const char* const* text = Find(idHash, variant);
         return text != nullptr ? *text : nullptr;
     }
-    // The noun record of (id, variant), or null.
-    const NounInfoRecord* FindNoun(uint32_t idHash, uint8_t variant) const;
+    // The word entry of (id, variant), or null (id 0, not loaded, or not held).
+    const NounInfoRecord* FindWord(uint32_t idHash, uint8_t variant) const;
 
     // Forgets both lists (freeing what they own) and the string block.
     void ClearLists() override;
@@ -79,10 +84,10 @@ bool LoadTextTable(CResData* resource, uint8_t areaId, const void* image, uint32
 // The release callback: gives the two lists and the strings back (unless bit 7), clears the
 // loaded state and the contents.
 void ReleaseTextTable(uint8_t areaId, CResData* resource);
-// Prepares the noun records once after loading: a record whose form 0 is the same string as an
+// Prepares the word entries once after loading (the loader calls it): a record whose form 0 is the same string as an
 // earlier record's takes that record's twenty forms and derived flags (the string is split once,
 // since splitting edits it); every other record's form 0 is split into its case forms.
-void FinishNounRecords(CResText& table);
+void PrepareWordTable(CResText& table);
 // Clears forms 8-19 and the derived flags, then splits form 0 in place (tags cut out by
 // terminators). `writable`..`writable + size` is the memory the split may edit: a form 0 outside
 // it is kept whole as form 8.

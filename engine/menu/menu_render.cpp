@@ -1,8 +1,11 @@
 // The menu renderer component: its type, class registration, set-up and render list.
 #include "engine/menu/menu_render.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_setting.h"
 #include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
@@ -12,6 +15,8 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/param_value.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/screen_layout.h"
 
 namespace varo {
 namespace menu_render_detail {
@@ -142,27 +147,32 @@ bool CMenuRender::Append(const RENDER_INIT_INFO& info) {
 }
 
 uint32_t CMenuRender::DrawPass(uint32_t pass, bool depthEntries) {
-    uint16_t order[kEntryCount];
+    // Each entry in list order goes before the first one whose sort value is not below its own,
+    // so the pass reads ascending by sort value with equal values in reverse list order. One
+    // sort of (value, reversed index) keys gives that order without allocating.
+    uint64_t keys[kEntryCount];
     uint32_t count = 0;
+    const CCamera* camera = nullptr;
+    bool cameraLooked = false;
     for (uint32_t i = 0; i < m_entryCount; ++i) {
-        const RENDER_INIT_INFO& entry = m_entries[i];
+        RENDER_INIT_INFO& entry = m_entries[i];
         if (entry.m_skip != 0 || entry.m_pass != pass || ((entry.m_depthEntry & 1u) != 0) != depthEntries) continue;
-        const uint32_t value = entry.m_sortValue;
-        uint32_t at = count;  // the tail unless a place is found
-        if (count == 0 || value <= m_entries[order[0]].m_sortValue) {
-            at = 0;
-        } else {
-            for (uint32_t k = 0; k + 1 < count; ++k) {
-                if (m_entries[order[k]].m_sortValue <= value && value <= m_entries[order[k + 1]].m_sortValue) {
-                    at = k + 1;
-                    break;
-                }
+        if (entry.m_pModel != nullptr) {
+            // In front of the current camera: minus the view-space z of the model's translation.
+            if (!cameraLooked) camera = GetCurrentCamera(), cameraLooked = true;
+            if (camera != nullptr) {
+                const TMatrix44 view = camera->GetView();
+                const TMatrix34& world = entry.m_pModel->GetWorldMatrix();
+                entry.m_depth = -(view.m[2][0] * world.m[0][3] + view.m[2][1] * world.m[1][3] +
+                                  view.m[2][2] * world.m[2][3] + view.m[2][3]);
             }
         }
-        for (uint32_t k = count; k > at; --k) order[k] = order[k - 1];
-        order[at] = static_cast<uint16_t>(i);
-        ++count;
+        entry.m_skip = 0;
+        keys[count++] = (uint64_t{entry.m_sortValue} << 16) | (0xFFFFu - i);
     }
+    std::sort(keys, keys + count);
+    uint16_t order[kEntryCount];
+    for (uint32_t k = 0; k < count; ++k) order[k] = static_cast<uint16_t>(0xFFFFu - (keys[k] & 0xFFFFu));
     if (depthEntries) {
         // Within each run of one sort value, deepest first.
         for (uint32_t k = 0; k < count; ++k) {
@@ -176,9 +186,27 @@ uint32_t CMenuRender::DrawPass(uint32_t pass, bool depthEntries) {
         }
     }
     for (uint32_t k = 0; k < count; ++k) {
-        if (CComponent* component = m_entries[order[k]].m_pComponent) component->UpdatePhase80();
+        const RENDER_INIT_INFO& entry = m_entries[order[k]];
+        if (entry.m_pModel != nullptr && entry.m_pCameraSetting != nullptr) PlaceScreenModel(entry);
+        if (CComponent* component = entry.m_pComponent) component->UpdatePhase80();
     }
     return count;
+}
+
+void CMenuRender::PlaceScreenModel(const RENDER_INIT_INFO& entry) const {
+    const auto* setting = static_cast<const CAMERA_SETTING*>(entry.m_pCameraSetting);
+    if (setting->kindHash != "2d"_h) return;
+    auto* placement = dynamic_cast<CMenuRenderComponent*>(entry.m_pModel->FindProperty("CMenuRenderComponent"_h));
+    if (placement == nullptr || !placement->IsRateSet()) return;
+    const float fx = placement->m_safeAreaRateH, fy = placement->m_safeAreaRateV;
+    if (!(fx <= 2.0f && fy <= 2.0f)) return;
+    CDeviceUnit* unit = GetCurrentDeviceUnit();
+    const RenderTarget* target = unit != nullptr ? unit->GetDisplayTarget(0) : nullptr;
+    if (target == nullptr) return;
+    float x = 0.0f, y = 0.0f;
+    CalcAlignOffset(target, &x, &y, m_renderScale, placement->GetScreenAlign(), fx, fy);
+    const TVector3& at = entry.m_pModel->GetLocalPos();
+    if (at.x != x || at.y != y || at.z != 0.0f) entry.m_pModel->SetLocalPos(TVector3(x, y, 0.0f));
 }
 
 void CMenuRender::UpdatePhase80() {

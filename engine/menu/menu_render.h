@@ -52,8 +52,10 @@ public:
     bool Append(const RENDER_INIT_INFO& info);
     // Draws the entries of one pass whose depth bit matches: by sort value ascending (an entry
     // goes before the first entry whose value is not below its own, so equal values draw in
-    // reverse list order), world-placed runs of equal value deepest first. An entry with a
-    // component is drawn by that component's phase 0x80 operation. The number drawn.
+    // reverse list order), world-placed runs of equal value deepest first. An entry with a model
+    // first takes its depth in front of the current camera; one a "2d" menu camera sees keeps to
+    // its screen edge (PlaceScreenModel). An entry with a component is drawn
+    // by that component's phase 0x80 operation. Nothing is allocated. The number drawn.
     uint32_t DrawPass(uint32_t pass, bool depthEntries);
     // Pass 2: the world-placed entries, then the others.
     void UpdatePhase80() override;
@@ -71,6 +73,10 @@ public:
     uint32_t IsActive() const { return m_active; }
 
 private:
+    // A layer model seen by a "2d" menu camera, with safe-area rates of at most 2, keeps to the
+    // edge of the main render target its alignment names at the render scale.
+    void PlaceScreenModel(const RENDER_INIT_INFO& entry) const;
+
     uint32_t m_active = 0;
     RENDER_INIT_INFO m_entries[kEntryCount];
     uint32_t m_shaderHashes[kShaderCount] = {};

@@ -1,30 +1,10 @@
-// Text and word entry lookups and the noun phrase of a word.
+// The noun phrase of a word.
 #include "engine/menu/menu_word_table.h"
 
 #include <cstring>
 
 namespace varo {
 namespace menu_word_table_detail {
-
-template <class T>
-const T* FindWordTableEntry(const T* entries, uint32_t count, uint64_t key, bool sorted) {
-    if (entries == nullptr || count == 0) return nullptr;
-    if (!sorted) {
-        for (uint32_t i = 0; i < count; ++i) {
-            if (T::GetKey(entries[i]) == key) return &entries[i];
-        }
-        return nullptr;
-    }
-    // Bisection with the middle rounded up.
-    uint32_t lo = 0;
-    uint32_t hi = count - 1;
-    while (lo < hi) {
-        const uint32_t mid = lo + (hi - lo + 1) / 2;
-        if (T::GetKey(entries[mid]) > key) hi = mid - 1;
-        else lo = mid;
-    }
-    return T::GetKey(entries[lo]) == key ? &entries[lo] : nullptr;
-}
 
 bool IsWordTextEmpty(const char* text) {
     return text == nullptr || text[0] == '\0';
@@ -46,14 +26,6 @@ void AppendWordText(char* out, uint32_t size, uint32_t& used, const char* text) 
 }  // namespace menu_word_table_detail
 
 using namespace menu_word_table_detail;
-
-const TextInfoRecord* FindTextEntry(const TextInfoRecord* entries, uint32_t count, uint64_t key, bool sorted) {
-    return FindWordTableEntry(entries, count, key, sorted);
-}
-
-const NounInfoRecord* FindWordEntry(const NounInfoRecord* entries, uint32_t count, uint64_t key, bool sorted) {
-    return FindWordTableEntry(entries, count, key, sorted);
-}
 
 char* ComposeNoun(const NounInfoRecord& entry, char* out, uint32_t size, uint32_t number, uint32_t articleKind,
                   uint32_t form, bool withExtra, const char* prefix) {

@@ -23,10 +23,19 @@ void DropHeldTexture(CResTexture*& texture) {
     texture = nullptr;
 }
 
-uint32_t DefaultFontColour(uint8_t colour) {
+uint32_t DefaultColorCode(uint8_t colour) {
     static constexpr uint32_t kColours[12] = {0,        0xFFFFFF, 0xC01111, 0xC29F13, 0x348028, 0x2351B9,
                                               0xD7AF5F, 0xE08000, 0xA06040, 0x8A2BE2, 0xFF69B4, 0xFFFF99};
     return colour < 12 ? kColours[colour] : 0;
+}
+
+int32_t ClassifyTag(const char* tag, int32_t length) {
+    if (tag == nullptr || length <= 0) return -1;
+    if ((tag[0] == '#' && (length == 1 || length == 7)) || (tag[0] == 'C' && (length == 1 || length == 2))) return 0;
+    if (length == 3 && std::strncmp(tag, "WBR", 3) == 0) return 1;
+    if (length == 3 && std::strncmp(tag, "TAB", 3) == 0) return 2;
+    if (length == 1 && tag[0] == '-') return 3;
+    return -1;
 }
 
 uint8_t FontColourLetterNumber(char letter) {
@@ -110,11 +119,9 @@ FontLineWalk WalkFontLine(const char* text, int32_t encoding) {
             const int32_t length = FontTagLength(p + at, encoding, &inner);
             if (length >= 0) {
                 const char* tag = reinterpret_cast<const char*>(p + at + 1);
-                const bool colour = (tag[0] == '#' && (length == 1 || length == 7)) ||
-                                    (tag[0] == 'C' && (length == 1 || length == 2));
-                const bool wbr = length == 3 && std::strncmp(tag, "WBR", 3) == 0;
-                const bool tab = length == 3 && std::strncmp(tag, "TAB", 3) == 0;
-                if (colour || wbr || tab || tag[0] == '$') {
+                const int32_t kind = ClassifyTag(tag, length);
+                const bool tab = kind == 2;
+                if (kind == 0 || kind == 1 || tab || tag[0] == '$') {
                     walk.count += tab || tag[0] == '$' ? 1 : 0;
                     at += inner + 2;
                     continue;
@@ -202,7 +209,7 @@ CSystemFont::DATA* MutableFontString(const CSystemFont* font, uint32_t handle) {
 }
 }  // namespace system_font_detail
 
-uint32_t CSystemFont::CreateString(float x, float y, const char* text, bool convert) {
+uint32_t CSystemFont::CreateStringEx(float x, float y, float weight, const char* text, bool convert) {
     (void)convert;  // no text converter is installed in this build
     DATA* entry = AcquireFontString(text);
     if (entry == nullptr) return 0;
@@ -211,7 +218,7 @@ uint32_t CSystemFont::CreateString(float x, float y, const char* text, bool conv
     for (uint32_t i = 0; i < 16; ++i) entry->matrix[i] = i % 5 == 0 ? 1.0f : 0.0f;
     entry->posX = x;
     entry->posY = y;
-    entry->posWeight = 0.0f;
+    entry->posWeight = weight;
     entry->showCount = -1;
     entry->glyphInfo = m_glyphInfo;
     return entry->handle;

@@ -23,7 +23,11 @@ void DropHeldTexture(CResTexture*& texture);
 using FontColorFn = uint32_t (*)(uint8_t colour);
 
 // The built-in colours: 1 white, 2 red, 3 yellow, ... 11 light yellow; any other number 0.
-uint32_t DefaultFontColour(uint8_t colour);
+uint32_t DefaultColorCode(uint8_t colour);
+// What a bracketed tag of message text is, from the text after the opening bracket and its
+// length in characters: 0 a colour tag ("#" of length 1 or 7, "C" of length 1 or 2), 1 "WBR",
+// 2 "TAB", 3 a single minus sign, -1 anything else (also a null tag).
+int32_t ClassifyTag(const char* tag, int32_t length);
 // The colour number of a "C" colour tag's letter (W 1, R 2, Y 3, G 4, N 5, S 6, O 7, T 8, V 9,
 // P 10, L 11), 0 for any other letter.
 uint8_t FontColourLetterNumber(char letter);
@@ -49,7 +53,7 @@ public:
     CFont& operator=(const CFont&) = delete;
 
     void SetColorCallback(FontColorFn callback) {
-        m_colorCallback = callback != nullptr ? callback : &DefaultFontColour;
+        m_colorCallback = callback != nullptr ? callback : &DefaultColorCode;
     }
     FontColorFn GetColorCallback() const { return m_colorCallback; }
     uint32_t LookupColour(uint8_t colour) const { return m_colorCallback(colour); }
@@ -58,7 +62,12 @@ public:
     virtual int32_t CountCharacters(const char* text) const = 0;
     // A new entry with the current setting, show count -1 and a copy of the text; 0 when the
     // entry list is full or the text cannot be stored.
-    virtual uint32_t CreateString(float x, float y, const char* text, bool convert) = 0;
+    // `weight` places it: 1 on the screen, 0 with its transform.
+    virtual uint32_t CreateStringEx(float x, float y, float weight, const char* text, bool convert) = 0;
+    // CreateStringEx with weight 0.
+    virtual uint32_t CreateString(float x, float y, const char* text, bool convert) {
+        return CreateStringEx(x, y, 0.0f, text, convert);
+    }
     virtual bool ReleaseString(uint32_t handle) = 0;
     // The entry's own copy of its text, null when none.
     virtual const char* GetString(uint32_t handle) const { (void)handle; return nullptr; }
@@ -107,7 +116,7 @@ protected:
     TextDrawSetting m_defaultSetting{};
 
 private:
-    FontColorFn m_colorCallback = &DefaultFontColour;
+    FontColorFn m_colorCallback = &DefaultColorCode;
 };
 
 // The number of characters of the first line of `text` (at least 1); `bytes` receives the bytes
@@ -183,7 +192,7 @@ public:
     bool RegisterTextTag(const char* open, const char* close);
 
     int32_t CountCharacters(const char* text) const override;
-    uint32_t CreateString(float x, float y, const char* text, bool convert) override;
+    uint32_t CreateStringEx(float x, float y, float weight, const char* text, bool convert) override;
     bool ReleaseString(uint32_t handle) override;
     const char* GetString(uint32_t handle) const override;
     bool SetStringDrawArea(uint32_t handle, float width, float height) override;

@@ -10,6 +10,7 @@
 #include "engine/file/res_request.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/bad_data.h"
+#include "engine/foundation/bisect.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/path_text.h"
 #include "engine/model/anime_context.h"
@@ -146,6 +147,57 @@ void SplitPack(CResPack* pack, uint8_t area) {
 }  // namespace model_requests_detail
 
 using namespace model_requests_detail;
+
+namespace model_requests_detail {
+
+struct AnimeExtensionRow {
+    uint32_t tag;  // the four characters, first character lowest
+    uint32_t slot;
+};
+
+constexpr uint32_t AnimeExtensionTag(const char* text) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(text[0])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(text[1])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(text[2])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(text[3])) << 24;
+}
+
+// Sorted by tag when the program is built, so every lookup (from any thread) only reads it.
+struct AnimeExtensionTable {
+    AnimeExtensionRow rows[5];
+};
+constexpr AnimeExtensionTable MakeAnimeExtensionTable() {
+    AnimeExtensionTable t{{{AnimeExtensionTag("q7mt"), 0},
+                           {AnimeExtensionTag("q7ma"), 1},
+                           {AnimeExtensionTag("q7tp"), 2},
+                           {AnimeExtensionTag("q7vs"), 3},
+                           {AnimeExtensionTag("q7cm"), 4}}};
+    for (uint32_t i = 0; i < 5; ++i) {
+        for (uint32_t j = i + 1; j < 5; ++j) {
+            if (t.rows[j].tag < t.rows[i].tag) {
+                const AnimeExtensionRow held = t.rows[i];
+                t.rows[i] = t.rows[j];
+                t.rows[j] = held;
+            }
+        }
+    }
+    return t;
+}
+constexpr AnimeExtensionTable kAnimeExtensions = MakeAnimeExtensionTable();
+
+}  // namespace model_requests_detail
+
+uint32_t AnimeExtensionSlot(const char* extension) {
+    using namespace model_requests_detail;
+    if (extension == nullptr) return kNoAnimeExtensionSlot;
+    for (uint32_t i = 0; i < 4; ++i) {
+        if (extension[i] == '\0') return kNoAnimeExtensionSlot;
+    }
+    const int32_t at = Bisect(
+        5, AnimeExtensionTag(extension), [](int32_t i) { return kAnimeExtensions.rows[i].tag; },
+        [](uint32_t a, uint32_t b) { return a < b; }, BisectRounding::kDown);
+    return at >= 0 ? kAnimeExtensions.rows[at].slot : kNoAnimeExtensionSlot;
+}
 
 uint32_t FileNameKey(const char* path) {
     return path != nullptr ? CalcNameHash(FindFileName(path)) : 0;

@@ -24,6 +24,12 @@ class CResTexture;
 template <class T>
 class TResList;
 
+// The animation slot of an animation file's extension (the characters after its last dot): its
+// first four characters "q7mt" 0, "q7ma" 1, "q7tp" 2, "q7vs" 3, "q7cm" 4; any other extension,
+// fewer than four characters, or null 5.
+inline constexpr uint32_t kNoAnimeExtensionSlot = 5;
+uint32_t AnimeExtensionSlot(const char* extension);
+
 // The key of a path: the name hash of its file name part.
 uint32_t FileNameKey(const char* path);
 // The companion file name of a path (extension letters 3 and 4 made "mg", cut there) into `out`

@@ -101,29 +101,6 @@ bool MeshNameIsRelative(const char* name) {
     return true;
 }
 
-// Animation kinds by extension, sorted for bisection.
-struct AnimeKindRow {
-    const char* extension;
-    uint32_t kind;
-};
-constexpr AnimeKindRow kAnimeKinds[] = {{"q7cm", 4}, {"q7ma", 1}, {"q7mt", 0}, {"q7tp", 2}, {"q7vs", 3}};
-
-int32_t FindAnimeKind(const char* extension) {
-    uint32_t lo = 0;
-    uint32_t hi = sizeof kAnimeKinds / sizeof kAnimeKinds[0];
-    while (lo < hi) {
-        const uint32_t mid = (lo + hi) / 2;
-        const int c = std::strcmp(extension, kAnimeKinds[mid].extension);
-        if (c == 0) return static_cast<int32_t>(kAnimeKinds[mid].kind);
-        if (c < 0) {
-            hi = mid;
-        } else {
-            lo = mid + 1;
-        }
-    }
-    return -1;
-}
-
 bool IsPackExtension(const char* extension) {
     return extension != nullptr && std::strncmp(extension, "q7pk", 4) == 0;
 }
@@ -234,11 +211,11 @@ bool SetupModelFromEntries(CObject* object, const ResObjectPropertyList* list) {
                 if (animePack != nullptr && g_animationSetup != nullptr) g_animationSetup->AddPack(object, animePack);
                 continue;
             }
-            const int32_t kind = FindAnimeKind(extension);
-            if (kind < 0 || kind > 3) continue;
+            const uint32_t kind = AnimeExtensionSlot(extension);
+            if (kind > 3) continue;
             CResAnime* anime = RequestAnimeLoad(loadArea, names.Resolve(text), true);
             if (anime != nullptr && g_animationSetup != nullptr) {
-                g_animationSetup->AddAnime(object, anime, static_cast<uint32_t>(kind));
+                g_animationSetup->AddAnime(object, anime, kind);
             }
         } else if (key == kMotEvent) {
             bindSkeleton();

@@ -51,6 +51,11 @@ ScreenFit CalcScreenFit(const RenderTarget* target, uint8_t alignment, uint8_t m
     return CalcScreenFit(GetScreenLayoutTarget(target), alignment, mode);
 }
 
+void CalcAlignOffset(const RenderTarget* target, float* outX, float* outY, float scale, uint8_t alignment,
+                     float factorX, float factorY) {
+    CalcAlignOffset(GetScreenLayoutTarget(target), outX, outY, scale, alignment, factorX, factorY);
+}
+
 void AdjustLayoutTransform(TMatrix24* transform, uint8_t alignment, uint8_t mode,
                            const RenderTarget* target) {
     AdjustLayoutTransform(transform, alignment, mode, GetScreenLayoutTarget(target));

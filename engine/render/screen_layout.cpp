@@ -97,6 +97,29 @@ ScreenFit CalcScreenFit(const ScreenLayoutTarget& target, uint8_t alignment, uin
     return fit;
 }
 
+void CalcAlignOffset(const ScreenLayoutTarget& target, float* outX, float* outY, float scale, uint8_t alignment,
+                     float factorX, float factorY) {
+    float x = 0.0f, y = 0.0f;
+    if (LayoutHasSize(target)) {
+        const LayoutSizes s = LayoutEffectiveSizes(target);
+        const float gx = s.rw * (1.0f - scale) * 0.5f * factorX;
+        const float gy = s.rh * (1.0f - scale) * 0.5f * factorY;
+        switch (alignment != 0 ? alignment : GetDefaultScreenAlignment()) {
+            case 5: x = gx, y = -gy; break;
+            case 6: y = -gy; break;
+            case 7: x = -gx, y = -gy; break;
+            case 9: x = gx; break;
+            case 11: x = -gx; break;
+            case 13: x = gx, y = gy; break;
+            case 14: y = gy; break;
+            case 15: x = -gx, y = gy; break;
+            default: break;
+        }
+    }
+    if (outX != nullptr) *outX = x;
+    if (outY != nullptr) *outY = y;
+}
+
 void AdjustLayoutTransform(TMatrix24* transform, uint8_t alignment, uint8_t mode,
                            const ScreenLayoutTarget& target) {
     if (transform == nullptr || GetScreenFitSwitch() || !LayoutHasSize(target)) return;

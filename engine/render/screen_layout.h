@@ -50,6 +50,16 @@ struct ScreenFit {
 ScreenFit CalcScreenFit(const ScreenLayoutTarget& target, uint8_t alignment, uint8_t mode);
 ScreenFit CalcScreenFit(const RenderTarget* target, uint8_t alignment, uint8_t mode);
 
+// Where a layout drawn at `scale` (1: full size) sits so that it keeps to the edge its alignment
+// names (0 takes the default): with gx = Wd (1 - scale) / 2 fx and gy = Hd (1 - scale) / 2 fy
+// (Wd, Hd the reference size), codes 5 (gx, -gy), 6 (0, -gy), 7 (-gx, -gy), 9 (gx, 0),
+// 11 (-gx, 0), 13 (gx, gy), 14 (0, gy), 15 (-gx, gy); every other code, and a target without size,
+// (0, 0).
+void CalcAlignOffset(const ScreenLayoutTarget& target, float* outX, float* outY, float scale, uint8_t alignment,
+                     float factorX, float factorY);
+void CalcAlignOffset(const RenderTarget* target, float* outX, float* outY, float scale, uint8_t alignment,
+                     float factorX, float factorY);
+
 // Fits a 2D layout transform (x scale m[0][0], x offset m[0][3], y scale m[1][1], y offset
 // m[1][3]) to the target for the alignment and fit mode (0 take the defaults). Unchanged while the
 // screen-fit switch is on, for a target without size, and for modes other than 2, 3 and 5.

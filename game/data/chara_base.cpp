@@ -110,7 +110,7 @@ int32_t ReadCharaBase_CHARA_BASE_INFO(varo::CParamCursor& cursor) {
     if (cursor.HasValue()) record->voiceNames[1] = cursor.GetString();
     if (record->voiceNames[1] == nullptr) record->voiceNames[1] = record->voiceNames[0];
     if (const varo::CResText* text = LoadedCharaText(); text != nullptr && record->nameTextId != 0) {
-        record->nameText = text->FindNoun(record->nameTextId, 0);
+        record->nameText = text->FindWord(record->nameTextId, 0);
     }
     if (cursor.HasValue()) record->scales[0] = cursor.GetFloat();
     if (cursor.HasValue()) record->scales[1] = cursor.GetFloat();
@@ -213,7 +213,7 @@ const RaceTypeTextRecord* GDSCharaBase::FindRaceTypeText(uint8_t raceType) const
 const varo::NounInfoRecord* GDSCharaBase::GetName(const CHARA_BASE_INFO& record) {
     if (record.nameText != nullptr || record.nameTextId == 0) return record.nameText;
     const varo::CResText* text = LoadedCharaText();
-    return text != nullptr ? text->FindNoun(record.nameTextId, 0) : nullptr;
+    return text != nullptr ? text->FindWord(record.nameTextId, 0) : nullptr;
 }
 
 uint8_t GDSCharaBase::SelectVoiceChoice(const uint8_t* voiceSetting, int32_t language) {

@@ -84,7 +84,7 @@ const varo::CResText* LoadedItemText() {
 void ResolveTexts(ItemHeader& head) {
     const varo::CResText* text = LoadedItemText();
     if (text == nullptr) return;
-    head.nameText = head.nameTextId != 0 ? text->FindNoun(head.nameTextId, 0) : nullptr;
+    head.nameText = head.nameTextId != 0 ? text->FindWord(head.nameTextId, 0) : nullptr;
     head.descText = head.descTextId != 0 ? text->Find(head.descTextId, 0) : nullptr;
 }
 
@@ -371,7 +371,7 @@ varo::ResDataLoadFn GDSItemConfig::GetLoadCallback() {
 const varo::NounInfoRecord* GDSItemConfig::GetItemName(const ItemHeader& item) {
     if (item.nameText != nullptr || item.nameTextId == 0 || item.kind == kItemBattle) return item.nameText;
     const varo::CResText* text = LoadedItemText();
-    return text != nullptr ? text->FindNoun(item.nameTextId, 0) : nullptr;
+    return text != nullptr ? text->FindWord(item.nameTextId, 0) : nullptr;
 }
 
 const char* const* GDSItemConfig::GetItemDescription(const ItemHeader& item) {

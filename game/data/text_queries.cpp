@@ -33,7 +33,7 @@ TextEntry Text(const varo::CResText* table, uint32_t id, uint8_t variant) {
 
 WordEntry Word(const varo::CResText* table, uint32_t id, uint8_t variant) {
     if (table == nullptr || !table->IsLoaded() || id == 0) return nullptr;
-    return table->FindNoun(id, variant);
+    return table->FindWord(id, variant);
 }
 
 TextEntry Text(GameDataSlot slot, uint32_t id, uint8_t variant) {

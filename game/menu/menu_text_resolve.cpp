@@ -61,7 +61,7 @@ void ResolveMenuTextFrom(const varo::CResText* own, varo::MenuTextHandle text) {
     static char s_resolved[kResolvedMenuTextSize];
     s_resolved[0] = '\0';
     bool hit = false;
-    if (const varo::NounInfoRecord* word = own != nullptr ? own->FindNoun(id, 0) : nullptr) {
+    if (const varo::NounInfoRecord* word = own != nullptr ? own->FindWord(id, 0) : nullptr) {
         hit = varo::FormatNameByGrammar(s_resolved, kResolvedMenuTextSize, word, nullptr);
     } else if (const char* const* entry = own != nullptr ? own->Find(id, 0) : nullptr) {
         hit = ExpandResolvedText(s_resolved, *entry);

@@ -81,16 +81,6 @@ varo::gmdCAnimation* AddAnimation(varo::CObject* object, uint8_t allocatorId) {
     return dynamic_cast<varo::gmdCAnimation*>(varo::CreateRegisteredObject(object, allocatorId, "gmdCAnimation"_h));
 }
 
-// List slot of an animation file extension: "q7mt" 0, "q7ma" 1, "q7tp" 2, "q7vs" 3, "q7cm" 4;
-// -1 for any other.
-int32_t AnimeSlotOfExtension(const char* ext) {
-    static constexpr const char* kKinds[5] = {"q7mt", "q7ma", "q7tp", "q7vs", "q7cm"};
-    for (int32_t i = 0; i < 5; ++i) {
-        if (ExtensionIs(ext, kKinds[i])) return i;
-    }
-    return -1;
-}
-
 bool FillPlayState(MDL_PLAY_STATE* out, const varo::gmdCObjPlayAnime* player, uint32_t playHandle) {
     if (player == nullptr || playHandle == 0 || (playHandle & 0xFFFFu) == 0) return false;
     const varo::PLAY_MANAGE_INFO* entry = player->GetEntry(playHandle);
@@ -599,8 +589,8 @@ bool CModelController::RunRequest(ModelRequest& request, MDL_OBJECT& entry) {
         }
         case kMdlRequestLoadAnime: {
             if (!SplitModelPath(p.path, &name, &ext)) return false;
-            const int32_t slot = AnimeSlotOfExtension(ext);
-            if (slot >= 0) {
+            const uint32_t slot = varo::AnimeExtensionSlot(ext);
+            if (slot != varo::kNoAnimeExtensionSlot) {
                 varo::CResAnime* anime = varo::RequestAnimeLoad(heaps[1], p.path, p.flag != 0);
                 varo::gmdCAnimation* animation = anime != nullptr ? AddAnimation(object, heaps[0]) : nullptr;
                 // Slot 4 is the object's own list, which holds whole files (a camera motion is no
@@ -608,7 +598,7 @@ bool CModelController::RunRequest(ModelRequest& request, MDL_OBJECT& entry) {
                 if (animation != nullptr && slot == varo::gmdCAnimation::kOwnSlot) {
                     animation->AddAnimationResource(anime, anime->GetNameHash());
                 } else if (animation != nullptr) {
-                    animation->RegisterAnimeResource(static_cast<uint32_t>(slot), anime, 0, anime->GetNameHash());
+                    animation->RegisterAnimeResource(slot, anime, 0, anime->GetNameHash());
                 }
             } else if (ExtensionIs(ext, "q7pk")) {
                 varo::CResPack* pack = varo::RequestPackLoad(heaps[1], p.path, 0, nullptr, p.flag != 0);

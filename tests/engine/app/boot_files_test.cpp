@@ -202,6 +202,10 @@ TEST_F(BootFonts, StylesLoadTheirFontsWithTheJapaneseAndDefaultFallbacks) {
     EXPECT_TRUE(Font("f_en")->IsValid());
 
     ASSERT_EQ(GetSystemFontCount(), 3u);
+    EXPECT_EQ(GetSystemFont(3), nullptr);  // past the table
+    EXPECT_EQ(FindFont("nostyle"_h), nullptr);
+    EXPECT_EQ(FindSystemGaiji("nogaiji"_h), nullptr);
+    EXPECT_FALSE(EnableGaijiByName("nogaiji"_h, true));
     CSystemFont* first = FindFont("style0"_h);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->IsSetUp());

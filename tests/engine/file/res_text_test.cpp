@@ -64,17 +64,17 @@ TEST_F(ResTextTest, PlainAndNounKeysAreSeparateAndSorted) {
     EXPECT_EQ(table.Find(0, 0), nullptr);
 
     // Same id and variant 1 in both lists: each find sees only its own key form.
-    const NounInfoRecord* noun = table.FindNoun("Hello"_h, 1);
+    const NounInfoRecord* noun = table.FindWord("Hello"_h, 1);
     ASSERT_NE(noun, nullptr);
     EXPECT_EQ(NounInfoRecord::GetKey(*noun), (uint64_t{"Hello"_h} << 32) | (1u << 24));
     EXPECT_EQ(MakePlainTextKey("Hello"_h, 1), (uint64_t{"Hello"_h} << 32) | 1u);
     EXPECT_EQ(FindRecordById(table.m_nouns, MakePlainTextKey("Hello"_h, 1)), nullptr);
-    EXPECT_EQ(table.FindNoun("Zeta"_h, 0), nullptr);
+    EXPECT_EQ(table.FindWord("Zeta"_h, 0), nullptr);
     const char* const expectedForms[8] = {"noun", "f1", "f2", "f3", "f4", "f5", "f6", "f7"};
     for (int i = 0; i < 8; ++i) EXPECT_STREQ(noun->forms[i], expectedForms[i]) << i;
     EXPECT_EQ(noun->number, 500);
     EXPECT_EQ(noun->grammarFlags, 3 | (1 << 2));  // no fifth number: bit 4 clear
-    EXPECT_EQ(table.FindNoun("Sword"_h, 0)->grammarFlags, 3 | (1 << 2) | (1 << 4));
+    EXPECT_EQ(table.FindWord("Sword"_h, 0)->grammarFlags, 3 | (1 << 2) | (1 << 4));
 
     // Three blocks: the two lists and the strings; the release gives all of them back.
     EXPECT_EQ(alloc.LiveBlocks(), 3u);
@@ -113,11 +113,11 @@ TEST_F(ResTextTest, NounsWithTheSameFormZeroShareTheirForms) {
     w.Entry("NOUN_INFO").Hash("Third").Int(0).Str("x2").Str("x3").Str("x4").Str("shared").Str("x5").Str("x6")
         .Str("x7").Str("x1").Int(0).Int(0).Int(0).Int(1);
     ASSERT_TRUE(Load(w));
-    const NounInfoRecord* first = table.FindNoun("First"_h, 0);
-    const NounInfoRecord* third = table.FindNoun("Third"_h, 0);
+    const NounInfoRecord* first = table.FindWord("First"_h, 0);
+    const NounInfoRecord* third = table.FindWord("Third"_h, 0);
     ASSERT_NE(third, nullptr);
     for (uint32_t i = 0; i < NounInfoRecord::kFormCount; ++i) EXPECT_EQ(third->forms[i], first->forms[i]);
-    EXPECT_STREQ(table.FindNoun("Second"_h, 0)->forms[1], "f1");
+    EXPECT_STREQ(table.FindWord("Second"_h, 0)->forms[1], "f1");
 }
 
 TEST_F(ResTextTest, CaseFormsAreCutOutOfFormZeroOnceForSharedStrings) {
@@ -128,8 +128,8 @@ TEST_F(ResTextTest, CaseFormsAreCutOutOfFormZeroOnceForSharedStrings) {
     Noun(w, "Again", 0, "<RUSN>dom<RUSG>doma<RUBA><RUPN>doma", false);  // the same string
     Noun(w, "Short", 0, "<RUS", false);
     ASSERT_TRUE(Load(w));
-    const NounInfoRecord* tagged = table.FindNoun("Tagged"_h, 0);
-    const NounInfoRecord* again = table.FindNoun("Again"_h, 0);
+    const NounInfoRecord* tagged = table.FindWord("Tagged"_h, 0);
+    const NounInfoRecord* again = table.FindWord("Again"_h, 0);
     ASSERT_NE(tagged, nullptr);
     ASSERT_NE(again, nullptr);
     EXPECT_STREQ(tagged->forms[0], "dom");
@@ -141,11 +141,11 @@ TEST_F(ResTextTest, CaseFormsAreCutOutOfFormZeroOnceForSharedStrings) {
     EXPECT_EQ(tagged->derivedFlags, 0x1);
     for (uint32_t i = 0; i < NounInfoRecord::kFormCount; ++i) EXPECT_EQ(again->forms[i], tagged->forms[i]) << i;
     EXPECT_EQ(again->derivedFlags, tagged->derivedFlags);
-    const NounInfoRecord* plain = table.FindNoun("Plain"_h, 0);
+    const NounInfoRecord* plain = table.FindWord("Plain"_h, 0);
     EXPECT_STREQ(plain->forms[0], "house");
     EXPECT_EQ(plain->forms[8], plain->forms[0]);
     EXPECT_STREQ(plain->forms[1], "f1");
-    EXPECT_STREQ(table.FindNoun("Short"_h, 0)->forms[8], "<RUS");
+    EXPECT_STREQ(table.FindWord("Short"_h, 0)->forms[8], "<RUS");
     EXPECT_EQ(alloc.LiveBlocks(), 2u);  // the nouns and the strings: the scratch went back
 }
 

@@ -243,6 +243,32 @@ TEST_F(FontTest, MenuFontColoursComeFromTheParameterSet) {
     EXPECT_EQ(FontColourLetterNumber('Q'), 0);
 }
 
+TEST_F(FontTest, TagsAreClassifiedByTheirTextAndLength) {
+    struct Case {
+        const char* tag;
+        int32_t length;
+        int32_t kind;
+    } cases[] = {{"#", 1, 0},   {"#1a2B3c", 7, 0}, {"#12", 3, -1}, {"C", 1, 0},  {"CR", 2, 0},
+                 {"CRR", 3, -1}, {"WBR", 3, 1},    {"TAB", 3, 2},  {"-", 1, 3},  {"--", 2, -1},
+                 {"Cap", 3, -1}, {"", 0, -1},      {nullptr, 1, -1}};
+    for (const Case& c : cases) EXPECT_EQ(ClassifyTag(c.tag, c.length), c.kind) << (c.tag ? c.tag : "null");
+}
+
+TEST_F(FontTest, NewStringsTakeTheirPlacementWeight) {
+    ASSERT_TRUE(CreateGlyphCache(2, 7));
+    CSystemFont font;
+    ASSERT_TRUE(font.Setup(SystemGaijiTable{}, nullptr));
+    const uint32_t placed = font.CreateStringEx(4.0f, 5.0f, 1.0f, "ab", false);
+    const uint32_t plain = font.CreateString(0.0f, 0.0f, "c", false);
+    ASSERT_NE(font.FindString(placed), nullptr);
+    ASSERT_NE(font.FindString(plain), nullptr);
+    EXPECT_EQ(font.FindString(placed)->posWeight, 1.0f);
+    EXPECT_EQ(font.FindString(placed)->showCount, -1);
+    EXPECT_EQ(font.FindString(plain)->posWeight, 0.0f);
+    EXPECT_EQ(font.CreateStringEx(0.0f, 0.0f, 1.0f, "full", false), 0u);  // the list is full
+    ReleaseGlyphCache();
+}
+
 TEST_F(FontTest, SystemFontSetUpNeedsTheStylesFont) {
     CSystemFont font;
     FontStyleRecord style{};

@@ -3,6 +3,9 @@
 // info's placement taken only while unset, the draw type property's 0, and the request built.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/camera/camera.h"
 #include "engine/file/res_object.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
@@ -116,6 +119,55 @@ TEST_F(MenuRenderComponentTest, LayerPlacementFillsOnlyWhatIsUnsetAndDrawTypeZer
     ASSERT_TRUE(render.Setup(&GetMenuRenderStartupSetup()));
     component->UpdatePhase08();
     EXPECT_EQ(render.GetEntryCount(), 0u);
+}
+
+// A model object placed by hand, and a part that logs when the list draws it.
+class PlacedModelObject : public CObject {
+public:
+    using CObject::CObject;
+    const TMatrix34& GetWorldMatrix() override { return world; }
+    TMatrix34 world = GetIdentityMatrix34();
+};
+class DepthLoggedPart : public CComponent {
+public:
+    DepthLoggedPart(std::string* log, char name) : m_log(log), m_name(name) {}
+    void UpdatePhase80() override { m_log->push_back(m_name); }
+    CComponentType* GetComponentType() override { return nullptr; }
+
+private:
+    std::string* m_log;
+    char m_name;
+};
+
+TEST_F(MenuRenderComponentTest, ModelEntriesTakeTheirDepthFromTheCurrentCameraBeforeTheirRunIsOrdered) {
+    auto* near = CreateObjectInArea<PlacedModelObject>(7, "near", nullptr, 0);
+    auto* far = CreateObjectInArea<PlacedModelObject>(7, "far", nullptr, 0);
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    near->world.m[2][3] = -3.0f;
+    far->world.m[2][3] = -10.0f;
+    CCamera camera;  // a fresh camera's view is the identity
+    CCamera* previous = SetCurrentCamera(&camera);
+    CMenuRender render;
+    ASSERT_TRUE(render.Setup(&GetMenuRenderStartupSetup()));
+    std::string log;
+    DepthLoggedPart n(&log, 'N'), f(&log, 'F');
+    for (auto [object, part] : {std::pair<CObject*, CComponent*>{near, &n}, {far, &f}}) {
+        CMenuRender::RENDER_INIT_INFO info;
+        info.m_pModel = object;
+        info.m_pComponent = part;
+        info.m_sortValue = 4;
+        info.m_depthEntry = 1;
+        info.m_depth = object == near ? 50.0f : 0.0f;  // stale depths the pass replaces
+        ASSERT_TRUE(render.Append(info));
+    }
+    EXPECT_EQ(render.DrawPass(2, true), 2u);
+    EXPECT_EQ(log, "FN");  // deepest first
+    EXPECT_FLOAT_EQ(render.GetEntry(0).m_depth, 3.0f);
+    EXPECT_FLOAT_EQ(render.GetEntry(1).m_depth, 10.0f);
+    SetCurrentCamera(previous);
+    CObject::Delete(near);
+    CObject::Delete(far);
 }
 
 }  // namespace

@@ -131,6 +131,15 @@ protected:
     CResLoadManager* m_previousManager = nullptr;
 };
 
+TEST(AnimeExtensionSlotTest, FourCharacterExtensionsNameTheirSlotAndAnythingElseFive) {
+    struct Case {
+        const char* extension;
+        uint32_t slot;
+    } cases[] = {{"q7mt", 0}, {"q7ma", 1}, {"q7tp", 2}, {"q7vs", 3}, {"q7cm", 4}, {"q7mtx", 0},
+                 {"q7pk", 5}, {"Q7MT", 5}, {"q7m", 5}, {"", 5}, {nullptr, 5}};
+    for (const Case& c : cases) EXPECT_EQ(AnimeExtensionSlot(c.extension), c.slot) << (c.extension ? c.extension : "null");
+}
+
 TEST(CompanionPathTest, ExtensionLettersThreeAndFourBecomeMg) {
     struct Case {
         const char* path;

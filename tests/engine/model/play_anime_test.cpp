@@ -3,6 +3,8 @@
 // group leaders), track moves, and resolution of an entry's motion in a shared list.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/foundation/hash.h"
 #include "engine/model/play_anime.h"
 #include "engine/model/res_anime.h"
@@ -131,6 +133,11 @@ TEST_F(PlayAnimeTest, LoopsWrapOncePerPassAndPlayOnceStopsOnTheEnd) {
     // Many lengths in one step still land inside the range.
     m_player->Advance(1000.5f, 0.0f, 0xFFFF);
     EXPECT_FLOAT_EQ(loop->m_frame, 10.5f);
+    // A frame that is no number starts over.
+    loop->m_frame = std::numeric_limits<float>::quiet_NaN();
+    m_player->Advance(0.0f, 0.0f, 0xFFFF);
+    EXPECT_EQ(loop->m_frame, 10.0f);
+    loop->m_frame = 10.5f;
     // 0x100 skips the first advance once; 0x400 takes the raw step.
     loop->m_playFlags = 0x100 | 0x400;
     m_player->Advance(1.0f, 3.0f, 0xFFFF);

@@ -184,6 +184,13 @@ TEST(ScreenLayout, AspectFitAndLayoutTransforms) {
     EXPECT_FLOAT_EQ(CalcScreenAspect(wide), 2560.0f / 1920.0f);
     EXPECT_FLOAT_EQ(CalcScreenAspect(ScreenLayoutTarget{960, 1080, 1920, 1080, 1}), 1.0f);
     EXPECT_FLOAT_EQ(CalcScreenAspect(ScreenLayoutTarget{0, 0, 0, 0, 0}), 1.0f);  // no size: no division
+    for (const ScreenLayoutTarget& empty : {ScreenLayoutTarget{0, 1080, 0, 0, 0}, ScreenLayoutTarget{1920, 0, 0, 0, 0}}) {
+        const ScreenFit identity = CalcScreenFit(empty, 0x0A, 5);
+        EXPECT_EQ(identity.scaleX, 1.0f);
+        EXPECT_EQ(identity.scaleY, 1.0f);
+        EXPECT_EQ(identity.offsetX, 0.0f);
+        EXPECT_EQ(identity.offsetY, 0.0f);
+    }
 
     ScreenFit fit = CalcScreenFit(wide, 0x0A, 1);  // mode 1 on a wide target: by height (3)
     EXPECT_FLOAT_EQ(fit.scaleX, 2560.0f / 1920.0f);
@@ -209,6 +216,29 @@ TEST(ScreenLayout, AspectFitAndLayoutTransforms) {
     EXPECT_FLOAT_EQ(untouched.m[0][0], 1.0f);
     EXPECT_FLOAT_EQ(CalcScreenFit(wide, 0x0A, 3).scaleX, 1.0f);
     SetScreenFitSwitch(false);
+}
+
+TEST(ScreenLayout, AlignOffsetsKeepAScaledLayoutToItsEdge) {
+    const ScreenLayoutTarget target{1920, 1080, 0, 0, 0};
+    // Scale 0.5 with factors 1 and 0.5: gx = 1920 x 0.5 x 0.5 = 480, gy = 1080 x 0.5 x 0.5 x 0.5 = 135.
+    struct Case {
+        uint8_t code;
+        float x, y;
+    } cases[] = {{5, 480, -135}, {6, 0, -135}, {7, -480, -135}, {9, 480, 0},   {10, 0, 0}, {11, -480, 0},
+                 {13, 480, 135}, {14, 0, 135}, {15, -480, 135}, {0, 0, 0},     {4, 0, 0}};
+    for (const Case& c : cases) {
+        float x = -1.0f, y = -1.0f;
+        CalcAlignOffset(target, &x, &y, 0.5f, c.code, 1.0f, 0.5f);
+        EXPECT_FLOAT_EQ(x, c.x) << int{c.code};
+        EXPECT_FLOAT_EQ(y, c.y) << int{c.code};
+    }
+    float x = -1.0f, y = -1.0f;
+    CalcAlignOffset(ScreenLayoutTarget{0, 0, 0, 0, 0}, &x, &y, 0.5f, 5, 1.0f, 1.0f);  // no size
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(y, 0.0f);
+    CalcAlignOffset(ScreenLayoutTarget{1920, 1080, 1440, 1080, 0}, &x, &y, 0.0f, 13, 1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(x, 720.0f);  // the display width, not the target's
+    EXPECT_FLOAT_EQ(y, 540.0f);
 }
 
 }  // namespace

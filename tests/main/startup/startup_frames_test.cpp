@@ -17,6 +17,7 @@
 #include "engine/app/time_scale_fade.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
+#include "engine/camera/camera_setting.h"
 #include "engine/config/tag_dispatch.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
@@ -29,9 +30,11 @@
 #include "engine/foundation/math.h"
 #include "engine/foundation/seq_context.h"
 #include "engine/input/input_ctrl_list.h"
+#include "engine/input/input_host.h"
 #include "engine/input/res_input_ctrl.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_frame_services.h"
+#include "engine/menu/menu_render.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/resource_group.h"
 #include "engine/model/animation.h"
@@ -142,6 +145,16 @@ void MakeEnterMapping(CResInputCtrl* mapping, uint8_t bit) {
     command.flags = INPUT_CMD_HAS_KEYBOARD;
     command.keyPressed.Set(kKeyReturn);
     ASSERT_TRUE(mapping->SetData({"TEST_MAP"_h, 0x1, 10, 1, &command}));
+}
+
+TEST_F(StartupFrames, TheInputHostMeasuresTheImageAspectAgainstTheDisplay) {
+    const IInputHost& host = GetInputHost();
+    // {display width, height, target width, height, layout mode}
+    EXPECT_FLOAT_EQ(host.CalcImageAspect({1920, 1080, 1920, 1080, 0}), 1.0f);
+    EXPECT_FLOAT_EQ(host.CalcImageAspect({1440, 1080, 1920, 1080, 0}), 4.0f / 3.0f);
+    EXPECT_FLOAT_EQ(host.CalcImageAspect({1920, 1080, 1920, 1080, 1}), 2.0f);
+    EXPECT_FLOAT_EQ(host.CalcImageAspect({1920, 1080, 1920, 1080, 2}), 1.0f);
+    EXPECT_FLOAT_EQ(host.CalcImageAspect({0, 0, 0, 0, 0}), 1.0f);  // no size: no fit
 }
 
 TEST_F(StartupFrames, AKeyPressReachesTheInputControlList) {
@@ -819,6 +832,32 @@ TEST_F(StartupFrames, TheBoneOffsetUpdateRunsAsATypeJob) {
     EXPECT_NE(type->GetJobPhaseMask() & varo::kPhase04, 0u);
     Frames(3);
     EXPECT_TRUE(varo::GetBoneOffsetManager().IsCreated());
+}
+
+// A layer model that a "2d" menu camera sees, with its safe-area rates set, is placed at its
+// alignment offset when the render list draws it: at the render scale of 1 that is the origin.
+TEST_F(StartupFrames, TheMenuRenderListPlacesA2dLayerModelAtItsAlignmentOffset) {
+    CMenuRender* render = GetCurrentMenuRender();
+    ASSERT_NE(render, nullptr);
+    CObject* layer = CreateObjectInArea<CObject>(7, "align_offset_layer", nullptr, 0);
+    ASSERT_NE(layer, nullptr);
+    auto* placement = static_cast<CMenuRenderComponent*>(CreateRegisteredObject(layer, 7, "CMenuRenderComponent"_h));
+    ASSERT_NE(placement, nullptr);
+    placement->ApplyLayerPlacement(CMenuRenderComponent::kAlignLeft, CMenuRenderComponent::kAlignTop, 1.0f, 1.0f);
+    layer->SetLocalPos(TVector3(30.0f, 40.0f, 5.0f));
+    CAMERA_SETTING camera{};
+    camera.kindHash = "2d"_h;
+    CMenuRender::RENDER_INIT_INFO info;
+    info.m_pModel = layer;
+    info.m_pCameraSetting = &camera;
+    info.m_sortValue = 99;
+    ASSERT_TRUE(render->Append(info));
+    Frames(1);
+    EXPECT_EQ(layer->GetLocalPos().x, 0.0f);
+    EXPECT_EQ(layer->GetLocalPos().y, 0.0f);
+    EXPECT_EQ(layer->GetLocalPos().z, 0.0f);
+    CObject::Delete(layer);
+    Frames(2);
 }
 
 // An object the last frame's draw may still read (a render event walks the links of every drawn
