@@ -3,8 +3,10 @@
 
 #include <cmath>
 
-#include "game/save/game_data_container.h"
+#include "engine/light/chara_light_params.h"
+#include "game/data/map_config.h"
 #include "game/data/map_wind_config.h"
+#include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 
 namespace vesk {
@@ -119,6 +121,72 @@ CMapWindManager::SETTING_WIND_INFO* CMapWindManager::FindWind(uint32_t key) {
     return list.IsCreated() ? list.FindByKey(varo::hash32(key)) : nullptr;
 }
 
+namespace map_wind_detail {
+
+// Several sources together blow harder than their average.
+constexpr float kSeveralSourcesScale = 1.5384616f;
+
+bool InArea(const CMapWindManager::SETTING_WIND_INFO& wind, const varo::TVector3& point) {
+    AreaShape shape{};
+    shape.kind = wind.kind;
+    shape.a = wind.extent[0];
+    shape.b = wind.extent[1];
+    shape.c = wind.extent[2];
+    const varo::TVector3 centre(wind.position[0], wind.position[1], wind.position[2]);
+    return AreaShape::Contains(shape, centre, wind.position[3], point, 0.0f);
+}
+
+varo::TVector3 DirectionAt(const CMapWindManager::SETTING_WIND_INFO& wind, float dx, float dz, float r) {
+    const float ux = r > 0.0f ? dx / r : 0.0f;
+    const float uz = r > 0.0f ? dz / r : 0.0f;
+    switch (wind.flags) {
+        case 1: return varo::TVector3(wind.direction[0], wind.direction[1], wind.direction[2]);
+        case 3: return varo::TVector3(ux, 0.0f, uz);
+        case 4: return varo::TVector3(-ux, 0.0f, -uz);
+        case 6: return varo::TVector3(uz, 0.0f, -ux);
+        case 7: return varo::TVector3(-uz, 0.0f, ux);
+        default: return varo::TVector3(0.0f, 0.0f, 0.0f);
+    }
+}
+
+}  // namespace map_wind_detail
+
+varo::TVector3& CMapWindManager::CalcWindAt(varo::TVector3& out, const varo::TVector3& point,
+                                            const varo::CHARA_LIGHT_PARAM* charaLight) {
+    out = varo::TVector3(0.0f, 0.0f, 0.0f);
+    if (charaLight != nullptr) {
+        const float power = charaLight->charaWindPower;
+        out = varo::TVector3(-charaLight->charaWindDir.x * power, -charaLight->charaWindDir.y * power,
+                             -charaLight->charaWindDir.z * power);
+    }
+    WindList& list = GetList();
+    if (!list.IsCreated()) return out;
+    float sum = 0.0f;
+    uint32_t n = 0;
+    for (varo::ListNode* node = list.GetHeadNode(); node != nullptr; node = list.GetNextNode(node)) {
+        const SETTING_WIND_INFO& wind = *list.GetElement(node);
+        const float dx = wind.position[0] - point.x;
+        const float dz = wind.position[2] - point.z;
+        const float r = std::sqrt(dx * dx + dz * dz);
+        if (!map_wind_detail::InArea(wind, point)) continue;
+        const varo::TVector3 direction = map_wind_detail::DirectionAt(wind, dx, dz, r);
+        float s = wind.currentStrength;
+        if (r > wind.rangeMeasure && wind.margin != 0.0f) s *= 1.0f - (r - wind.rangeMeasure) / wind.margin;
+        if (n == 0) {
+            out = direction;
+        } else {
+            out = varo::TVector3(out.x * direction.x, out.y * direction.y, out.z * direction.z);
+        }
+        sum += s;
+        ++n;
+    }
+    if (n > 0) {
+        if (n != 1) sum *= map_wind_detail::kSeveralSourcesScale / static_cast<float>(n);
+        out = varo::TVector3(out.x * sum, out.y * sum, out.z * sum);
+    }
+    return out;
+}
+
 bool CMapWindManager::UpdateWind(uint32_t key, const varo::TVector3& position, float value) {
     if (!GetList().IsCreated()) return false;
     SETTING_WIND_INFO* wind = FindWind(key);
@@ -142,9 +210,10 @@ void CMapWindManager::UpdateGusts(float dt) {
         wind.currentStrength = (std::sin(wind.gustPhase) * wind.gustAmplitude + wind.gustBase) * wind.strength;
         if (wind.gustPhase > 12.5f) wind.gustPhase = 0.0f;
         if (!(wind.life < 0.0f)) {
-            wind.currentStrength *= 1.0f - (wind.life > 0.0f ? wind.age / wind.life : 1.0f);
+            wind.currentStrength *= wind.life > 0.0f ? 1.0f - wind.age / wind.life : 0.0f;
             wind.age += dt;
-            if (wind.age > wind.life) list.Remove(node);
+            // A life of 0 would divide by zero; such a source goes in its first step.
+            if (wind.age > wind.life || wind.life == 0.0f) list.Remove(node);
         }
         node = next;
     }
