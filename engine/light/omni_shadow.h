@@ -118,7 +118,7 @@ public:
     void Register() override;
     // Leaves the list, forgets the owner.
     void Detach() override;
-    // "uniBlockPropUpdate": the mask latched while enabled; "gmdCObjectOnRender": the depth pass.
+    // "uniBlockPropUpdate": the mask latched while enabled; every other event declined.
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
 
     // The caster's world box (model box through the model's world matrix); false for an owner
