@@ -165,10 +165,10 @@ varo::TVector3& CMapWindManager::CalcWindAt(varo::TVector3& out, const varo::TVe
     uint32_t n = 0;
     for (varo::ListNode* node = list.GetHeadNode(); node != nullptr; node = list.GetNextNode(node)) {
         const SETTING_WIND_INFO& wind = *list.GetElement(node);
+        if (!map_wind_detail::InArea(wind, point)) continue;
         const float dx = wind.position[0] - point.x;
         const float dz = wind.position[2] - point.z;
         const float r = std::sqrt(dx * dx + dz * dz);
-        if (!map_wind_detail::InArea(wind, point)) continue;
         const varo::TVector3 direction = map_wind_detail::DirectionAt(wind, dx, dz, r);
         float s = wind.currentStrength;
         if (r > wind.rangeMeasure && wind.margin != 0.0f) s *= 1.0f - (r - wind.rangeMeasure) / wind.margin;
