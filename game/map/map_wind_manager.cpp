@@ -12,6 +12,23 @@
 namespace vesk {
 namespace map_wind_detail {
 CMapWindManager::WindList g_windList;
+
+// The live sources' area tests laid out flat, in list order, for the per-point queries (many
+// thousand a frame). Rebuilt on the first query after anything may have changed a source's
+// place or the list itself (an add, a move, a removal, or a record handed out for writing).
+struct AreaCache {
+    uint32_t count = 0;
+    bool dirty = true;
+    const CMapWindManager::SETTING_WIND_INFO* winds[CMapWindManager::kCapacity] = {};
+    AreaShape shapes[CMapWindManager::kCapacity] = {};
+    varo::TVector3 centres[CMapWindManager::kCapacity];
+    float yaws[CMapWindManager::kCapacity] = {};
+};
+AreaCache g_areas;
+
+void MarkAreasChanged() {
+    g_areas.dirty = true;
+}
 }  // namespace map_wind_detail
 
 CMapWindManager::WindList& CMapWindManager::GetList() {
@@ -26,12 +43,14 @@ bool CMapWindManager::InitWindList() {
 
 void CMapWindManager::ReleaseWinds() {
     GetList().Release();
+    map_wind_detail::MarkAreasChanged();
 }
 
 bool CMapWindManager::AddWind(const WIND_SETTING& setting, uint32_t key, const varo::TVector3& position,
                               float shapeValue, float life) {
     WindList& list = GetList();
     if (!list.IsCreated()) return false;
+    map_wind_detail::MarkAreasChanged();
     varo::ListNode* node = list.InsertKey(varo::hash32(key));
     SETTING_WIND_INFO* wind = list.GetElement(node);
     if (wind == nullptr) return false;  // full
@@ -107,6 +126,7 @@ uint32_t CMapWindManager::AddWindsOfMap(uint32_t mapId) {
 void CMapWindManager::ClearWinds() {
     WindList& list = GetList();
     if (list.IsCreated()) list.Clear();
+    map_wind_detail::MarkAreasChanged();
 }
 
 void CMapWindManager::SetupMapWinds() {
@@ -118,6 +138,7 @@ void CMapWindManager::SetupMapWinds() {
 
 CMapWindManager::SETTING_WIND_INFO* CMapWindManager::FindWind(uint32_t key) {
     WindList& list = GetList();
+    map_wind_detail::MarkAreasChanged();  // the caller may write the record
     return list.IsCreated() ? list.FindByKey(varo::hash32(key)) : nullptr;
 }
 
@@ -126,14 +147,24 @@ namespace map_wind_detail {
 // Several sources together blow harder than their average.
 constexpr float kSeveralSourcesScale = 1.5384616f;
 
-bool InArea(const CMapWindManager::SETTING_WIND_INFO& wind, const varo::TVector3& point) {
-    AreaShape shape{};
-    shape.kind = wind.kind;
-    shape.a = wind.extent[0];
-    shape.b = wind.extent[1];
-    shape.c = wind.extent[2];
-    const varo::TVector3 centre(wind.position[0], wind.position[1], wind.position[2]);
-    return AreaShape::Contains(shape, centre, wind.position[3], point, 0.0f);
+void RebuildAreas(CMapWindManager::WindList& list) {
+    AreaCache& c = g_areas;
+    c.count = 0;
+    for (varo::ListNode* node = list.GetHeadNode(); node != nullptr && c.count < CMapWindManager::kCapacity;
+         node = list.GetNextNode(node)) {
+        const CMapWindManager::SETTING_WIND_INFO& wind = *list.GetElement(node);
+        AreaShape& shape = c.shapes[c.count];
+        shape = AreaShape{};
+        shape.kind = wind.kind;
+        shape.a = wind.extent[0];
+        shape.b = wind.extent[1];
+        shape.c = wind.extent[2];
+        c.centres[c.count] = varo::TVector3(wind.position[0], wind.position[1], wind.position[2]);
+        c.yaws[c.count] = wind.position[3];
+        c.winds[c.count] = &wind;
+        ++c.count;
+    }
+    c.dirty = false;
 }
 
 varo::TVector3 DirectionAt(const CMapWindManager::SETTING_WIND_INFO& wind, float dx, float dz, float r) {
@@ -161,11 +192,13 @@ varo::TVector3& CMapWindManager::CalcWindAt(varo::TVector3& out, const varo::TVe
     }
     WindList& list = GetList();
     if (!list.IsCreated()) return out;
+    map_wind_detail::AreaCache& areas = map_wind_detail::g_areas;
+    if (areas.dirty) map_wind_detail::RebuildAreas(list);
     float sum = 0.0f;
     uint32_t n = 0;
-    for (varo::ListNode* node = list.GetHeadNode(); node != nullptr; node = list.GetNextNode(node)) {
-        const SETTING_WIND_INFO& wind = *list.GetElement(node);
-        if (!map_wind_detail::InArea(wind, point)) continue;
+    for (uint32_t k = 0; k < areas.count; ++k) {
+        if (!AreaShape::Contains(areas.shapes[k], areas.centres[k], areas.yaws[k], point, 0.0f)) continue;
+        const SETTING_WIND_INFO& wind = *areas.winds[k];
         const float dx = wind.position[0] - point.x;
         const float dz = wind.position[2] - point.z;
         const float r = std::sqrt(dx * dx + dz * dz);
@@ -213,7 +246,10 @@ void CMapWindManager::UpdateGusts(float dt) {
             wind.currentStrength *= wind.life > 0.0f ? 1.0f - wind.age / wind.life : 0.0f;
             wind.age += dt;
             // A life of 0 would divide by zero; such a source goes in its first step.
-            if (wind.age > wind.life || wind.life == 0.0f) list.Remove(node);
+            if (wind.age > wind.life || wind.life == 0.0f) {
+                list.Remove(node);
+                map_wind_detail::MarkAreasChanged();
+            }
         }
         node = next;
     }

@@ -85,6 +85,8 @@ public:
     // Moves the source of `key`. Answers false when the list was not created, true when the key
     // is absent, and false after a move (the answer says "absent", not "moved").
     static bool UpdateWind(uint32_t key, const varo::TVector3& position, float value);
+    // The record of `key` (null when absent), for reading or writing: the point queries see a
+    // change made through it from the next query on.
     static SETTING_WIND_INFO* FindWind(uint32_t key);
     // The wind a character at `point` feels: the character light's own wind (negated direction
     // times power; zero without one), replaced by the component-wise product of the directions of
