@@ -32,6 +32,7 @@
 #include "engine/input/input_device_set.h"
 #include "engine/input/pad.h"
 #include "engine/light/light_manager.h"
+#include "engine/light/omni_shadow.h"
 #include "engine/light/point_light.h"
 #include "engine/light/point_light_classes.h"
 #include "engine/menu/menu_camera_data.h"
@@ -258,6 +259,8 @@ bool ResourceLists() {
 bool PointLights() {
     const bool made = InitPointLightPool();
     GetManagerComponentType(ManagerType::kOmnidirectionalShadowManager, 0xA);
+    // Without its record arrays the shadow manager stays idle; the program goes on without it.
+    if (!InitOmnidirectionalShadow()) std::fprintf(stderr, "start-up: the omnidirectional shadow was not created\n");
     return made;
 }
 

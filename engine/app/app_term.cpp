@@ -15,6 +15,7 @@
 #include "engine/input/input_ctrl_list.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_instances.h"
+#include "engine/light/omni_shadow.h"
 #include "engine/light/point_light.h"
 #include "engine/menu/menu_camera_data.h"
 #include "engine/model/model_object_pool.h"
@@ -108,6 +109,7 @@ void ResourceLists() {
 }
 
 void Lights() {
+    TermOmnidirectionalShadow();
     TermPointLightPool();
 }
 

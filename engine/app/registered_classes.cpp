@@ -14,6 +14,7 @@
 #include "engine/file/res_object_setup.h"
 #include "engine/foundation/registration.h"
 #include "engine/light/light_data.h"
+#include "engine/light/omni_shadow.h"
 #include "engine/model/animation.h"
 #include "engine/model/custom_mesh_visible.h"
 #include "engine/model/custom_param_material.h"
@@ -243,7 +244,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CCameraAnimeCtrl"),
     VARO_PENDING_CLASS("CMovieModelComponent"),
     VARO_PENDING_CLASS("CMovieObjectComponent"),
-    VARO_PENDING_CLASS("COmnidirectionalShadow"),
+    VARO_BUILT_CLASS("COmnidirectionalShadow", COmnidirectionalShadow),
     VARO_GAME_CLASS("CFadeMapPointLight"),
     VARO_BUILT_CLASS("CDynamicAnimeComponent", CDynamicAnimeComponent),
     VARO_GAME_CLASS("CMenuAnimation"),
@@ -260,8 +261,8 @@ constexpr ClassLine kClassLines[] = {
     VARO_BUILT_CLASS("CObjEnableSwitchMonitor", CObjEnableSwitchMonitor),
     VARO_GAME_CLASS("CMenuRefMaterialSync"),
     VARO_GAME_CLASS("CMenuSimpleAnimation"),
-    VARO_PENDING_CLASS("CCustomLightData"),
-    VARO_PENDING_CLASS("CCustomPointLight"),
+    VARO_GAME_CLASS("CCustomLightData"),
+    VARO_GAME_CLASS("CCustomPointLight"),
     VARO_GAME_CLASS("CPointLightCtrlChr"),
     VARO_GAME_CLASS("CPointLightNearSearch"),
     VARO_BUILT_CLASS("CPxMapMeshCollider", CPxMapMeshCollider),

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/light/light_data.h"
+#include "engine/light/omni_shadow.h"
 #include "engine/runtime/frame_clock.h"
 
 namespace varo {
@@ -18,7 +19,9 @@ void ReflectionProbeViewsReady() {}
 
 void ReleaseReflectionProbe() {}
 
-void RequestOmnidirectionalShadowUpdate() {}
+void RequestOmnidirectionalShadowUpdate() {
+    GetOmnidirectionalShadow().SetResetFlag();
+}
 
 void WriteLightFrameUniformPart(const CLightData* light, uint8_t* dest, uint32_t capacity) {
     float rows[kLightFogRowFloats];

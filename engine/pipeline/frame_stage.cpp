@@ -22,6 +22,7 @@
 #include "engine/pipeline/main_stage.h"
 #include "engine/pipeline/model_draw_list.h"
 #include "engine/pipeline/movie_layer.h"
+#include "engine/pipeline/omni_shadow_pass.h"
 #include "engine/pipeline/pass_callbacks.h"
 #include "engine/pipeline/post_effect_settings.h"
 #include "engine/pipeline/render_pipeline.h"
@@ -206,6 +207,7 @@ void StageCharaBeforeEdge(CRenderPipeline& block, uint32_t phase) {
 void StageMapAfter(CRenderPipeline& block) {
     const PipelineFrameValues& v = GetFrameValuesForNodes(block);
     StageAmbientOcclusion(block);
+    AppendOmniShadowPassNodes(block);
     Node<&BindWorkDepthCb>(&block);
     Colour(kMapAfterFirst, &DepthReadHook);
     bool secondPass = false;
@@ -418,7 +420,7 @@ void RunPipelineMainPhase(CRenderPipeline& block, uint32_t phase) {
             Replay(block, kPassCulling);
             Add(&ComputeHookEndCb);
             Add(&ClearCullCameraCb);
-            // The omnidirectional-shadow node of the light module stands here.
+            AppendOmniShadowClearNode();
             StagePreDepthTargets(block);
             Objects(kSceneObjects, RangePassKind::kDepthPrePass, 1, nullptr,
                     MaskWithout(kNoPrePassChara) & MaskWithout(kNoPrePassMapAfter));

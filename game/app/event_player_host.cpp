@@ -15,6 +15,8 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/field/npc_controller.h"
+#include "game/light/chara_light_data.h"
+#include "game/map/map_wind_manager.h"
 #include "game/scene/field_backdrop.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_talk_win.h"
@@ -68,7 +70,13 @@ public:
     bool ApplyCharaWind(MapObject& object, bool) override {
         varo::CObject* model = ModelOf(object);
         if (model == nullptr) return false;
-        float wind[3] = {0.0f, 0.0f, 0.0f};
+        // The wind of the map's wind areas at the character, on top of its own light's wind.
+        auto* light = dynamic_cast<CCharaLightData*>(model->FindProperty("CCharaLightData"_h));
+        const varo::TMatrix34& m = model->GetWorldMatrix();
+        varo::TVector3 v;
+        CMapWindManager::CalcWindAt(v, varo::TVector3(m.m[0][3], m.m[1][3], m.m[2][3]),
+                                    light != nullptr ? &light->m_params : nullptr);
+        float wind[3] = {v.x, v.y, v.z};
         model->SendEvent("SetWind"_h, wind, 3);
         return true;
     }

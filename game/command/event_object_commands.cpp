@@ -8,6 +8,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/light/omni_shadow.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/camera/camera_list.h"
@@ -382,6 +383,22 @@ uint8_t CMND_EV_DISABLE_RAGDOLL_IMMEDIATELY(const varo::EventCommandRecord* reco
     EventChara chara;
     if (!ResolveEventChara(AsEventCommand(record), context, chara)) return kEventResultRefused;
     SendToModel(*chara.object, "removePhsxSceneForce"_h);
+    return kEventResultDone;
+}
+
+// (character, on): the model's point-light shadow caster switched on or off; a model without one
+// is given one first (and the character's entry remembers that the event added it).
+uint8_t CMND_EV_SET_ENABLE_OMNIDIC_SHADOW(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    varo::CObject* model = GetEventCharaModel(*chara.object);
+    if (model == nullptr) return kEventResultDone;
+    const bool had = model->FindProperty("COmnidirectionalShadow"_h, false) != nullptr;
+    auto* caster = dynamic_cast<varo::COmnidirectionalShadow*>(model->FindProperty("COmnidirectionalShadow"_h, true));
+    if (caster == nullptr) return kEventResultDone;
+    if (!had && chara.info != nullptr) chara.info->omniShadowAdded = 1;
+    caster->m_isEnable = GetEventBool(command, 2);
     return kEventResultDone;
 }
 

@@ -6,8 +6,18 @@
 
 namespace vesk {
 
+EventCommand& InitEventCommandRecord(EventCommand& record) {
+    record.head.nameHash = 0;
+    record.startTime = 0.0f;
+    record.argumentCount = 0;
+    record.reserved = 0;
+    for (varo::ParamValue& argument : record.arguments) argument = varo::ParamValue{0, varo::kParamNone, 1};
+    return record;
+}
+
 EventCommand EventCommand::Make(uint32_t nameHash, float time) {
     EventCommand command;
+    InitEventCommandRecord(command);
     command.head.nameHash = nameHash;
     command.startTime = time;
     return command;

@@ -34,6 +34,10 @@ struct EventCommand {
 static_assert(sizeof(EventCommand) == 272, "an event command is a 272-byte record");
 static_assert(offsetof(EventCommand, arguments) == 16);
 
+// A record made ready to be filled: hash, time and count 0, every argument "none" (type 6) with
+// count 1 and value 0. Returns the record.
+EventCommand& InitEventCommandRecord(EventCommand& record);
+
 // The command of an event data record: its count clamped to 0..16, the values past it "none", a
 // text argument without its text and a type the data cannot hold read as "none" too, so a record
 // that claims more than it holds never makes a handler read past it.

@@ -173,7 +173,15 @@ EV_PT_LIGHT::~EV_PT_LIGHT() {
 }
 
 EV_PT_LIGHT_ANM::~EV_PT_LIGHT_ANM() {
-    if (modelHandle.serial != 0) EventLights::ReleaseModel(modelHandle);
+    if (modelHandle.serial != 0) {
+        // Its custom point lights go dark at once, even while the release itself waits.
+        if (varo::CObject* model = GetModelObject(modelHandle)) {
+            using varo::operator""_h;
+            uint8_t visible = 0;
+            model->SendEvent("customPointLightVisible"_h, &visible, 1);
+        }
+        EventLights::ReleaseModel(modelHandle);
+    }
     id = 0;
     modelHandle = MDL_HANDLE{};
 }

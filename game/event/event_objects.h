@@ -61,6 +61,7 @@ struct EvObjInfo {
     uint8_t motionSoundDone = 0;
     uint32_t lightId = 0;  // the event character light applied to it (its entry's key)
     uint8_t lightApplied = 0;
+    uint8_t omniShadowAdded = 0;  // the event gave its model a point-light shadow caster
     EV_OBJ_SAVED_CHARA saved;
     // Maps and map objects.
     uint8_t registered = 0;  // registered from the field (0: loaded for the event)

@@ -3,13 +3,32 @@
 
 #include <cmath>
 
-#include "game/save/game_data_container.h"
+#include "engine/light/chara_light_params.h"
+#include "game/data/map_config.h"
 #include "game/data/map_wind_config.h"
+#include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 
 namespace vesk {
 namespace map_wind_detail {
 CMapWindManager::WindList g_windList;
+
+// The live sources' area tests laid out flat, in list order, for the per-point queries (many
+// thousand a frame). Rebuilt on the first query after anything may have changed a source's
+// place or the list itself (an add, a move, a removal, or a record handed out for writing).
+struct AreaCache {
+    uint32_t count = 0;
+    bool dirty = true;
+    const CMapWindManager::SETTING_WIND_INFO* winds[CMapWindManager::kCapacity] = {};
+    AreaShape shapes[CMapWindManager::kCapacity] = {};
+    varo::TVector3 centres[CMapWindManager::kCapacity];
+    float yaws[CMapWindManager::kCapacity] = {};
+};
+AreaCache g_areas;
+
+void MarkAreasChanged() {
+    g_areas.dirty = true;
+}
 }  // namespace map_wind_detail
 
 CMapWindManager::WindList& CMapWindManager::GetList() {
@@ -24,12 +43,14 @@ bool CMapWindManager::InitWindList() {
 
 void CMapWindManager::ReleaseWinds() {
     GetList().Release();
+    map_wind_detail::MarkAreasChanged();
 }
 
 bool CMapWindManager::AddWind(const WIND_SETTING& setting, uint32_t key, const varo::TVector3& position,
                               float shapeValue, float life) {
     WindList& list = GetList();
     if (!list.IsCreated()) return false;
+    map_wind_detail::MarkAreasChanged();
     varo::ListNode* node = list.InsertKey(varo::hash32(key));
     SETTING_WIND_INFO* wind = list.GetElement(node);
     if (wind == nullptr) return false;  // full
@@ -105,6 +126,7 @@ uint32_t CMapWindManager::AddWindsOfMap(uint32_t mapId) {
 void CMapWindManager::ClearWinds() {
     WindList& list = GetList();
     if (list.IsCreated()) list.Clear();
+    map_wind_detail::MarkAreasChanged();
 }
 
 void CMapWindManager::SetupMapWinds() {
@@ -116,7 +138,86 @@ void CMapWindManager::SetupMapWinds() {
 
 CMapWindManager::SETTING_WIND_INFO* CMapWindManager::FindWind(uint32_t key) {
     WindList& list = GetList();
+    map_wind_detail::MarkAreasChanged();  // the caller may write the record
     return list.IsCreated() ? list.FindByKey(varo::hash32(key)) : nullptr;
+}
+
+namespace map_wind_detail {
+
+// Several sources together blow harder than their average.
+constexpr float kSeveralSourcesScale = 1.5384616f;
+
+void RebuildAreas(CMapWindManager::WindList& list) {
+    AreaCache& c = g_areas;
+    c.count = 0;
+    for (varo::ListNode* node = list.GetHeadNode(); node != nullptr && c.count < CMapWindManager::kCapacity;
+         node = list.GetNextNode(node)) {
+        const CMapWindManager::SETTING_WIND_INFO& wind = *list.GetElement(node);
+        AreaShape& shape = c.shapes[c.count];
+        shape = AreaShape{};
+        shape.kind = wind.kind;
+        shape.a = wind.extent[0];
+        shape.b = wind.extent[1];
+        shape.c = wind.extent[2];
+        c.centres[c.count] = varo::TVector3(wind.position[0], wind.position[1], wind.position[2]);
+        c.yaws[c.count] = wind.position[3];
+        c.winds[c.count] = &wind;
+        ++c.count;
+    }
+    c.dirty = false;
+}
+
+varo::TVector3 DirectionAt(const CMapWindManager::SETTING_WIND_INFO& wind, float dx, float dz, float r) {
+    const float ux = r > 0.0f ? dx / r : 0.0f;
+    const float uz = r > 0.0f ? dz / r : 0.0f;
+    switch (wind.flags) {
+        case 1: return varo::TVector3(wind.direction[0], wind.direction[1], wind.direction[2]);
+        case 3: return varo::TVector3(ux, 0.0f, uz);
+        case 4: return varo::TVector3(-ux, 0.0f, -uz);
+        case 6: return varo::TVector3(uz, 0.0f, -ux);
+        case 7: return varo::TVector3(-uz, 0.0f, ux);
+        default: return varo::TVector3(0.0f, 0.0f, 0.0f);
+    }
+}
+
+}  // namespace map_wind_detail
+
+varo::TVector3& CMapWindManager::CalcWindAt(varo::TVector3& out, const varo::TVector3& point,
+                                            const varo::CHARA_LIGHT_PARAM* charaLight) {
+    out = varo::TVector3(0.0f, 0.0f, 0.0f);
+    if (charaLight != nullptr) {
+        const float power = charaLight->charaWindPower;
+        out = varo::TVector3(-charaLight->charaWindDir.x * power, -charaLight->charaWindDir.y * power,
+                             -charaLight->charaWindDir.z * power);
+    }
+    WindList& list = GetList();
+    if (!list.IsCreated()) return out;
+    map_wind_detail::AreaCache& areas = map_wind_detail::g_areas;
+    if (areas.dirty) map_wind_detail::RebuildAreas(list);
+    float sum = 0.0f;
+    uint32_t n = 0;
+    for (uint32_t k = 0; k < areas.count; ++k) {
+        if (!AreaShape::Contains(areas.shapes[k], areas.centres[k], areas.yaws[k], point, 0.0f)) continue;
+        const SETTING_WIND_INFO& wind = *areas.winds[k];
+        const float dx = wind.position[0] - point.x;
+        const float dz = wind.position[2] - point.z;
+        const float r = std::sqrt(dx * dx + dz * dz);
+        const varo::TVector3 direction = map_wind_detail::DirectionAt(wind, dx, dz, r);
+        float s = wind.currentStrength;
+        if (r > wind.rangeMeasure && wind.margin != 0.0f) s *= 1.0f - (r - wind.rangeMeasure) / wind.margin;
+        if (n == 0) {
+            out = direction;
+        } else {
+            out = varo::TVector3(out.x * direction.x, out.y * direction.y, out.z * direction.z);
+        }
+        sum += s;
+        ++n;
+    }
+    if (n > 0) {
+        if (n != 1) sum *= map_wind_detail::kSeveralSourcesScale / static_cast<float>(n);
+        out = varo::TVector3(out.x * sum, out.y * sum, out.z * sum);
+    }
+    return out;
 }
 
 bool CMapWindManager::UpdateWind(uint32_t key, const varo::TVector3& position, float value) {
@@ -142,9 +243,13 @@ void CMapWindManager::UpdateGusts(float dt) {
         wind.currentStrength = (std::sin(wind.gustPhase) * wind.gustAmplitude + wind.gustBase) * wind.strength;
         if (wind.gustPhase > 12.5f) wind.gustPhase = 0.0f;
         if (!(wind.life < 0.0f)) {
-            wind.currentStrength *= 1.0f - (wind.life > 0.0f ? wind.age / wind.life : 1.0f);
+            wind.currentStrength *= wind.life > 0.0f ? 1.0f - wind.age / wind.life : 0.0f;
             wind.age += dt;
-            if (wind.age > wind.life) list.Remove(node);
+            // A life of 0 would divide by zero; such a source goes in its first step.
+            if (wind.age > wind.life || wind.life == 0.0f) {
+                list.Remove(node);
+                map_wind_detail::MarkAreasChanged();
+            }
         }
         node = next;
     }

@@ -13,6 +13,10 @@
 #include "engine/foundation/list_memory.h"
 #include "engine/foundation/math_types.h"
 
+namespace varo {
+struct CHARA_LIGHT_PARAM;
+}
+
 namespace vesk {
 
 class CMapWindManager {
@@ -38,6 +42,8 @@ public:
         float life = -1.0f;  // negative: endless
         float rangeMeasure = 0.0f;
         float margin = 0.0f;
+        // Direction kind: 1 fixed, 3 toward the centre, 4 away from it, 6 and 7 swirl either way;
+        // any other value blows nowhere.
         uint8_t flags = 0;
 
         static constexpr auto kListKey = &SETTING_WIND_INFO::key;
@@ -79,10 +85,18 @@ public:
     // Moves the source of `key`. Answers false when the list was not created, true when the key
     // is absent, and false after a move (the answer says "absent", not "moved").
     static bool UpdateWind(uint32_t key, const varo::TVector3& position, float value);
+    // The record of `key` (null when absent), for reading or writing: the point queries see a
+    // change made through it from the next query on.
     static SETTING_WIND_INFO* FindWind(uint32_t key);
+    // The wind a character at `point` feels: the character light's own wind (negated direction
+    // times power; zero without one), replaced by the component-wise product of the directions of
+    // every source whose area holds the point, scaled by their summed strengths (the sum times
+    // 1.5384616 / n when several act). Returns `out`.
+    static varo::TVector3& CalcWindAt(varo::TVector3& out, const varo::TVector3& point,
+                                      const varo::CHARA_LIGHT_PARAM* charaLight);
     // The frame's gust of every source: its phase advances, its current strength swings between
     // (1 - variation) and 1 times its strength; a source with a life fades with its age and is
-    // removed once its age passes the life.
+    // removed once its age passes the life (a life of 0 goes in its first step).
     static void UpdateGusts(float dt);
 };
 

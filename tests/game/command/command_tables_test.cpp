@@ -293,5 +293,36 @@ TEST(EventCommandTables, RecordsFallThroughToTheSecondTable) {
     }
 }
 
+uint8_t EventLookupHandlerA(const varo::EventCommandRecord*, varo::EventCommandContext*) { return 1; }
+uint8_t EventLookupHandlerB(const varo::EventCommandRecord*, varo::EventCommandContext*) { return 2; }
+
+// Hashes are ordered and compared unsigned: one at or above 2^31 sits last and is found; a hash
+// between entries or past either end is not; an empty table gives its default.
+TEST(EventCommandTables, LookupBisectsUnsignedHashes) {
+    const varo::EventCommandEntry entries[] = {{0x10u, &EventLookupHandlerA}, {0x7FFFFFFFu, &EventLookupHandlerA},
+                                               {0x80000001u, &EventLookupHandlerB}, {0xFFFFFFF0u, &EventLookupHandlerB}};
+    const varo::EventCommandTable table{entries, 4, nullptr};
+    EXPECT_EQ(FindEventCommandHandler(0x80000001u, table), &EventLookupHandlerB);
+    EXPECT_EQ(FindEventCommandHandler(0xFFFFFFF0u, table), &EventLookupHandlerB);
+    EXPECT_EQ(FindEventCommandHandler(0x10u, table), &EventLookupHandlerA);
+    for (uint32_t miss : {0x0u, 0x80000000u, 0xFFFFFFFFu}) EXPECT_EQ(FindEventCommandHandler(miss, table), nullptr);
+    const varo::EventCommandTable empty{entries, 0, &EventLookupHandlerA};
+    EXPECT_EQ(FindEventCommandHandler(0x10u, empty), &EventLookupHandlerA);
+}
+
+TEST(EventCommandTables, AnInitialisedRecordHoldsSixteenNoneArguments) {
+    EventCommand record = EventCommand::Make("CMND_EV_PLAY_EFFECT"_h, 2.0f);
+    record.Add(varo::ParamValue::Int(5));
+    EXPECT_EQ(&InitEventCommandRecord(record), &record);
+    EXPECT_EQ(record.NameHash(), 0u);
+    EXPECT_EQ(record.startTime, 0.0f);
+    EXPECT_EQ(record.argumentCount, 0u);
+    for (const varo::ParamValue& argument : record.arguments) {
+        EXPECT_EQ(argument.m_data, 0u);
+        EXPECT_EQ(argument.m_type, varo::kParamNone);
+        EXPECT_EQ(argument.m_count, 1u);
+    }
+}
+
 }  // namespace
 }  // namespace vesk

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/light/chara_light_params.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -110,6 +111,81 @@ TEST_F(MapWindTest, MapWindsAreAddedOnceAndMovesAnswerAbsence) {
     EXPECT_FALSE(CMapWindManager::AddWind(settings[0], 1, varo::TVector3(), 0.0f, 1.0f));
     EXPECT_FALSE(CMapWindManager::UpdateWind(0, varo::TVector3(), 0.0f));
     EXPECT_EQ(CMapWindManager::FindWind(0), nullptr);
+}
+
+// A life of 0 ends the source in its first step, even a step of no time.
+TEST_F(MapWindTest, ASourceWithNoLifeGoesAtOnce) {
+    ASSERT_TRUE(CMapWindManager::AddWind(Setting(0, 10.0f), 3, varo::TVector3(), 0.0f, 0.0f));
+    CMapWindManager::UpdateGusts(0.0f);
+    EXPECT_EQ(CMapWindManager::FindWind(3), nullptr);
+}
+
+// Wind at a point: sources whose area holds it multiply their directions component by component
+// and add their strengths (times 1.5384616 / n for several); the falloff past the range measure;
+// outside every area the character light's own wind stays, unscaled.
+TEST_F(MapWindTest, WindAtAPointCombinesTheSourcesThatHoldIt) {
+    auto cylinder = [](float dx, float dz, uint8_t directionKind, float strength) {
+        CMapWindManager::WIND_SETTING s;
+        s.direction[0] = dx;
+        s.direction[2] = dz;
+        s.extent[0] = 10.0f;  // radius
+        s.strength = strength;
+        s.kind = 1;
+        s.flags = directionKind;
+        s.noMargin = 1;
+        return s;
+    };
+    ASSERT_TRUE(CMapWindManager::AddWind(cylinder(1, 0, 1, 2.0f), 1, varo::TVector3(0, 0, 0), 0.0f, -1.0f));
+    CMapWindManager::FindWind(1)->currentStrength = 2.0f;
+    varo::TVector3 out;
+    CMapWindManager::CalcWindAt(out, varo::TVector3(1, 0, 1), nullptr);
+    EXPECT_FLOAT_EQ(out.x, 2.0f);  // one source: direction x strength
+    EXPECT_FLOAT_EQ(out.z, 0.0f);
+
+    ASSERT_TRUE(CMapWindManager::AddWind(cylinder(0, 1, 1, 4.0f), 2, varo::TVector3(1, 0, 0), 0.0f, -1.0f));
+    CMapWindManager::FindWind(2)->currentStrength = 4.0f;
+    CMapWindManager::CalcWindAt(out, varo::TVector3(1, 0, 1), nullptr);
+    EXPECT_FLOAT_EQ(out.x, 0.0f);  // (1, 0, 0) x (0, 0, 1)
+    EXPECT_FLOAT_EQ(out.z, 0.0f);
+
+    // Toward and away from the centre, swirls; a falloff of width 2 past range 10 at r = 11.
+    CMapWindManager::ClearWinds();
+    struct Case {
+        uint8_t kind;
+        float x, z;
+    };
+    const Case cases[] = {{3, -1, 0}, {4, 1, 0}, {6, 0, 1}, {7, 0, -1}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        CMapWindManager::ClearWinds();
+        CMapWindManager::WIND_SETTING s = cylinder(0, 0, c.kind, 1.0f);
+        s.extent[0] = 10.0f;
+        s.noMargin = 0;
+        ASSERT_TRUE(CMapWindManager::AddWind(s, 5, varo::TVector3(0, 0, 0), 0.0f, -1.0f));
+        CMapWindManager::SETTING_WIND_INFO* w = CMapWindManager::FindWind(5);
+        w->currentStrength = 1.0f;
+        w->extent[0] = 12.0f;
+        w->margin = 2.0f;
+        CMapWindManager::CalcWindAt(out, varo::TVector3(11, 0, 0), nullptr);
+        EXPECT_FLOAT_EQ(out.x, c.x * 0.5f) << int(c.kind);  // 1 - (11 - 10) / 2
+        EXPECT_FLOAT_EQ(out.z, c.z * 0.5f) << int(c.kind);
+    }
+
+    // Two sources of the same direction: (2 + 4) x 1.5384616 / 2.
+    CMapWindManager::ClearWinds();
+    ASSERT_TRUE(CMapWindManager::AddWind(cylinder(1, 0, 1, 2.0f), 1, varo::TVector3(0, 0, 0), 0.0f, -1.0f));
+    ASSERT_TRUE(CMapWindManager::AddWind(cylinder(1, 0, 1, 4.0f), 2, varo::TVector3(0, 0, 0), 0.0f, -1.0f));
+    CMapWindManager::FindWind(1)->currentStrength = 2.0f;
+    CMapWindManager::FindWind(2)->currentStrength = 4.0f;
+    CMapWindManager::CalcWindAt(out, varo::TVector3(0, 0, 0), nullptr);
+    EXPECT_FLOAT_EQ(out.x, 6.0f * 1.5384616f / 2.0f);
+
+    varo::CHARA_LIGHT_PARAM light;
+    light.charaWindDir = varo::TVector3(0, 0, 1);
+    light.charaWindPower = 3.0f;
+    CMapWindManager::CalcWindAt(out, varo::TVector3(50, 0, 50), &light);
+    EXPECT_FLOAT_EQ(out.z, -3.0f);
+    CMapWindManager::CalcWindAt(out, varo::TVector3(50, 0, 50), nullptr);
+    EXPECT_FLOAT_EQ(out.z, 0.0f);
 }
 
 }  // namespace

@@ -16,9 +16,12 @@
 #include "engine/foundation/hash.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
+#include "engine/light/omni_shadow.h"
+#include "engine/light/point_light.h"
 #include "engine/model/model_object.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/object_inline.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_effect.h"
@@ -684,6 +687,49 @@ TEST_F(EffectFrames, FreeMovementAndTheAirshipFlightStepThePlayersEffectsInTheir
     Frames(2);
     trigger.ResetSceneRequests();
     SettleField(*field);
+}
+
+// A shadow-casting point light at the camera's focus with a caster beside it: the start-up made
+// the shadow manager, the frames choose the light (update in phase 0x2, snapshot in 0x8) and mark
+// the caster; with the light gone the next frames choose none.
+TEST_F(EffectFrames, TheFramesChooseAPointLightShadowAroundTheCameraFocus) {
+    ASSERT_NE(EnterField(), nullptr);
+    COmnidirectionalShadowManager& shadows = GetOmnidirectionalShadow();
+    ASSERT_TRUE(shadows.IsCreated());
+    const CCamera* camera = GetCurrentCamera();
+    PointLightPool* pool = GetPointLightPool();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(pool, nullptr);
+    const TVector3 focus = camera->GetRef();
+    POINT_LIGHT_DESC desc;
+    desc.position[0] = focus.x;
+    desc.position[1] = focus.y;
+    desc.position[2] = focus.z;
+    desc.radius = 6.0f;
+    desc.intensity = 1.0f;
+    desc.nameHash = "frames_shadow_light"_h;
+    desc.kindMask = kPointLightShadow;
+    const POINT_LIGHT_HDL light = pool->Alloc(desc);
+    ASSERT_FALSE(light.IsNone());
+    CModelObject* model = CreateObjectInArea<CModelObject>(kAreaConstant, "frames_shadow_caster", nullptr, 0);
+    ASSERT_NE(model, nullptr);
+    TMatrix44& world = model->GetModel().m_worldMatrix;
+    world.m[0][3] = focus.x;
+    world.m[1][3] = focus.y;
+    world.m[2][3] = focus.z;
+    auto* caster = dynamic_cast<COmnidirectionalShadow*>(CreateRegisteredObject(model, 0, "COmnidirectionalShadow"_h));
+    ASSERT_NE(caster, nullptr);
+    Frames(2);
+    EXPECT_EQ(shadows.now_light_num, 1u);
+    EXPECT_EQ(shadows.GetRenderCount(), 1);
+    EXPECT_EQ(shadows.GetRenderLights()[0].handle, light);
+    EXPECT_EQ(caster->m_lightMask & 0x10001u, 0x10001u);  // the light stands in its box
+    pool->Free(light);
+    Frames(2);
+    EXPECT_EQ(shadows.now_light_num, 0u);
+    EXPECT_EQ(shadows.GetRenderCount(), 0);
+    CObject::Delete(model);
+    Frames(1);
 }
 
 }  // namespace
