@@ -12,6 +12,7 @@
 #include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_setup.h"
+#include "game/battle/enemy_generate_data.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/game_data_container.h"
 #include "game/effect/game_effect_manager.h"
@@ -473,11 +474,6 @@ bool EnemyGenerateManager::IsOutsideTerritory(uint32_t groupId, const float (&po
 
 // ---- The frame
 
-void EnemyGenerateManager::SetupMapGroups(uint32_t kind, bool) {
-    generationEnabled = 1;
-    mapKind = kind;
-}
-
 void EnemyGenerateManager::ShowBoundaryEffect(const float (&point)[3], uint8_t sizeClass) {
     if (boundaryEffect != 0 && varo::GetEffectComponent(boundaryEffect) == nullptr) boundaryEffect = 0;
     if (boundaryEffect == 0) {
@@ -585,6 +581,8 @@ void EnemyGenerateManager::UpdateSlot(GENERATE_CHARA_INFO& slot, const float* le
                 slot.state = kGenerateWaiting;
                 return;
             }
+            // Each spawn chooses anew; without the records the previous choice stays.
+            ChooseEnemy(slot.id);
             if (group != nullptr && group->appearByDistance != 0 && leader != nullptr) {
                 MarkCharaSpawned(slot.id, 0);
                 return;
@@ -757,6 +755,7 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
         slot->battleChara = chara;
         SetupEnemyBattleData(*battle, chara, slot->charaParamId, slot->level);  // its stats and HP
         SetupBtlCharaCollision(*battle, chara);  // its body joins the battle collision list
+        enemy_data::CopyGenerateOptions(*slot, group, *work);
     }
     return handle;
 }
