@@ -985,6 +985,11 @@ public:
     bool HasEnemies() const override { return GetEnemyGenerateManager() != nullptr; }
     bool IsGroupDefeated(uint32_t nameHash) const override {
         EnemyGenerateManager* enemies = GetEnemyGenerateManager();
+        // A floor's enemy group is a generate group named after its room and entry: defeated once
+        // its defeats reach its spawn quota and its extra spawns (never without a quota).
+        if (const GENERATE_GROUP_INFO* placed = enemies != nullptr ? enemies->FindEncounter(nameHash) : nullptr) {
+            return placed->quota >= 1 && placed->defeated >= placed->quota + placed->extraSpawned;
+        }
         const ENEMY_GROUP_INFO* group = enemies != nullptr ? enemies->FindGroup(nameHash) : nullptr;
         if (group == nullptr) return true;
         return !(group->total < 1 || group->defeated < group->total + group->secondCount);

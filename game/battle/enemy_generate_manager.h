@@ -299,9 +299,6 @@ public:
     GENERATE_CHARA_INFO* FindCharaEntry(uint32_t slotId) { return FindChara(slotId); }
     uint32_t GetCharaGroupId(uint32_t slotId) const;
     uint32_t GetCharaGroupKind(uint32_t slotId) const;
-    // Area B of the group as the caller's shape: a positive radius 0.5 larger; all zero
-    // (false) without the group.
-    bool GetGroupArea(uint32_t groupId, AreaShape& out) const;
 
     // ---- Setters on one slot; nothing for an absent slot. The mirrored ones also write the live
     // battle character, and a spawn copies them to the next one.

@@ -92,13 +92,6 @@ uint32_t EnemyGenerateManager::GetCharaGroupKind(uint32_t slotId) const {
     return group != nullptr ? group->kind : 0;
 }
 
-bool EnemyGenerateManager::GetGroupArea(uint32_t groupId, AreaShape& out) const {
-    const GENERATE_GROUP_INFO* group = FindEncounter(groupId);
-    out = group != nullptr ? group->areaB : AreaShape{};
-    if (out.a > 0.0f) out.a += 0.5f;
-    return group != nullptr;
-}
-
 void EnemyGenerateManager::SetCharaNoDeath(uint32_t slotId, bool value) {
     GENERATE_CHARA_INFO* slot = FindChara(slotId);
     if (slot == nullptr) return;

@@ -15,6 +15,8 @@
 #include "game/data/encount_config.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
+#include "game/map/random_dungeon_state.h"
+#include "game/system/seam.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -300,6 +302,27 @@ TEST_F(EnemyGenerateSetupTest, RandomDungeonEntriesOfOneRoomAndIndexShareAGroup)
     }
 }
 
+// A floor asks whether its placed groups are defeated: the random dungeon group answers by its
+// quota and extra spawns.
+TEST_F(EnemyGenerateSetupTest, AFloorGroupIsDefeatedAtItsQuotaAndExtras) {
+    const EnemyPlacementRecord& a = Placement(1, 0, 1, 100);
+    const EnemyPlacementRecord& b = Placement(2, 0, 1, 200);
+    FloorObjectEntry entry{};
+    entry.roomBlockId = 4;
+    manager.CreateRandomDungeonGroup(a, kGenerateGroupField, 0, &entry);
+    manager.CreateRandomDungeonGroup(b, kGenerateGroupField, 0, &entry);
+    const uint32_t id = EnemyGenerateManager::MakeRandomDungeonGroupId(entry);
+    const IDungeonEnemies* dungeon = Seam<IDungeonEnemies>::Get();
+    ASSERT_NE(dungeon, nullptr);
+    GENERATE_GROUP_INFO* group = manager.FindEncounter(id);
+    group->defeated = 1;
+    EXPECT_FALSE(dungeon->IsGroupDefeated(id));
+    group->defeated = 2;
+    EXPECT_TRUE(dungeon->IsGroupDefeated(id));
+    group->extraSpawned = 1;
+    EXPECT_FALSE(dungeon->IsGroupDefeated(id));
+}
+
 TEST_F(EnemyGenerateSetupTest, AddedMonstersAreNamedBySerialWhichWrapsTo1) {
     manager.AddGenerateGroup(5, kGenerateGroupField);
     GENERATE_CHARA_INFO spawn;
@@ -320,6 +343,34 @@ TEST_F(EnemyGenerateSetupTest, AddedMonstersAreNamedBySerialWhichWrapsTo1) {
     EXPECT_EQ(id, varo::CalcNameHash("add_monster_65535"));
     EXPECT_EQ(manager.monsterSerial, 1);
     EXPECT_FALSE(manager.AddMonster(5, spawn, &id));  // "add_monster_1" is taken
+}
+
+TEST_F(EnemyGenerateSetupTest, ScriptsPrepareIdleSlotsAndLinkAChildGroup) {
+    Placement(1, 0, 1, 100);
+    Placement(2, 0, 3, 200);
+    LoadPlacements();
+    ASSERT_NE(manager.CreateGroupFromPlacement(*EnemyGenerateManager::FindPlacementRecord(1), kGenerateGroupField, 0),
+              nullptr);
+    ASSERT_NE(manager.CreateGroupFromPlacement(*EnemyGenerateManager::FindPlacementRecord(2), kGenerateGroupField, 0),
+              nullptr);
+    GENERATE_CHARA_INFO spawn;
+    spawn.encountId = 4;
+    spawn.level = 9;
+    manager.FindChara(100)->level = 3;
+    EXPECT_TRUE(manager.PrepareChara(100, &spawn));
+    EXPECT_EQ(manager.FindChara(100)->state, kGenerateReady);
+    EXPECT_EQ(manager.FindChara(100)->level, 9);
+    EXPECT_FALSE(manager.PrepareChara(100, &spawn));  // already ready
+    spawn.encountId = 0;  // no encounter: the spawn data stay cleared
+    EXPECT_TRUE(manager.PrepareChara(200, &spawn));
+    EXPECT_EQ(manager.FindChara(200)->level, 0);
+
+    EXPECT_TRUE(manager.LinkChildPlacement(2, 1));
+    EXPECT_EQ(manager.FindEncounter(2)->parentGroupId, 1u);
+    EXPECT_EQ(manager.FindEncounter(1)->extraSpawned, 3);
+    EXPECT_EQ(manager.FindEncounter(1)->extraAlive, 3);
+    EXPECT_FALSE(manager.LinkChildPlacement(2, 99));
+    EXPECT_FALSE(manager.LinkChildPlacement(3, 1));
 }
 
 TEST_F(EnemyGenerateSetupTest, AChoiceDrawsEncounterCharacterLevelAndAFreeSpawnPoint) {
