@@ -262,6 +262,14 @@ bool EnemyGenerateManager::ChooseEnemy(uint32_t slotId) {
     return true;
 }
 
+uint32_t EnemyGenerateManager::GetSpawnModelId(const GENERATE_GROUP_INFO* group, const GENERATE_CHARA_INFO& slot,
+                                               bool* sea) {
+    const bool seaSymbol = group != nullptr && group->kind == kGenerateGroupSymbol && group->seaGroup != 0;
+    if (sea != nullptr) *sea = seaSymbol;
+    static const uint32_t kSeaSymbolModel = varo::CalcNameHash("ce01450");
+    return seaSymbol ? kSeaSymbolModel : slot.charaBaseId;
+}
+
 // ---- Formation
 
 bool EnemyGenerateManager::SpawnGroupInFormation(uint32_t groupId, const float (&base)[4]) {

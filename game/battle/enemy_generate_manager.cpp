@@ -724,7 +724,7 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
     if (slot->fieldObject != 0) {
         MapObject* object = objects->FindMapObjectByHandle(slot->fieldObject);
         if (object == nullptr) return 0;
-        if (object->charaId == slot->charaBaseId) return slot->fieldObject;
+        if (object->charaId == GetSpawnModelId(group, *slot, nullptr)) return slot->fieldObject;
         RemoveChara(slotId);
         slot->fieldObject = 0;
         slot->battleChara = 0;
@@ -733,7 +733,7 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
     std::snprintf(name, sizeof name, "en_%08x_%u", slotId, group != nullptr ? static_cast<unsigned>(group->spawned) : 0u);
     MAP_OBJECT_DESC desc;
     desc.name = name;
-    desc.charaId = slot->charaBaseId;
+    desc.charaId = GetSpawnModelId(group, *slot, nullptr);
     desc.kind = 11;
     const uint32_t handle = objects->CreateMapObject(desc);
     MapObject* object = objects->FindMapObjectByHandle(handle);

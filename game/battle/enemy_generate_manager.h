@@ -367,6 +367,9 @@ public:
     // Places the group's slots in a formation around the base; false when it fell back to one
     // enemy or failed.
     bool SpawnGroupInFormation(uint32_t groupId, const float (&base)[4]);
+    // The model a spawn makes: a sea symbol group's own sea model (and `sea` set), else the chosen
+    // character's base id.
+    static uint32_t GetSpawnModelId(const GENERATE_GROUP_INFO* group, const GENERATE_CHARA_INFO& slot, bool* sea);
     using LevelFunction = int32_t (*)(int32_t level, float x);
     void ApplyLevelToSpawned(LevelFunction f, float x);
     void AddLevelToSpawned(float n);

@@ -536,5 +536,19 @@ TEST_F(EnemyGenerateSetupTest, SlotAndGroupSettersReachTheirSlots) {
     EXPECT_EQ(FindEnemyGroup(2), nullptr);
 }
 
+TEST_F(EnemyGenerateSetupTest, ASeaSymbolGroupSpawnsTheSeaModel) {
+    GENERATE_GROUP_INFO group;
+    GENERATE_CHARA_INFO slot;
+    slot.charaBaseId = 0xB1;
+    bool sea = true;
+    EXPECT_EQ(EnemyGenerateManager::GetSpawnModelId(&group, slot, &sea), 0xB1u);
+    EXPECT_FALSE(sea);
+    group.seaGroup = 1;
+    EXPECT_EQ(EnemyGenerateManager::GetSpawnModelId(&group, slot, &sea), 0xB1u);  // a field battle group
+    group.kind = kGenerateGroupSymbol;
+    EXPECT_EQ(EnemyGenerateManager::GetSpawnModelId(&group, slot, &sea), varo::CalcNameHash("ce01450"));
+    EXPECT_TRUE(sea);
+}
+
 }  // namespace
 }  // namespace vesk
