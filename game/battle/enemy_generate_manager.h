@@ -12,13 +12,17 @@
 
 #include <memory>
 
-#include "game/data/encount_config.h"
 #include "game/data/map_config.h"
-#include "game/map/random_dungeon_state.h"
-#include "engine/foundation/random.h"
+
+namespace varo {
+class IRand;
+}
 
 namespace vesk {
 
+struct EncountRecord;
+struct EnemyPlacementRecord;
+struct FloorObjectEntry;
 struct GENERATE_GROUP_INFO;
 
 // Group kinds.

@@ -9,6 +9,7 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/random.h"
 #include "game/battle/enemy_generate.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/chara_tables.h"
