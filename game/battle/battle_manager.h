@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/foundation/list_data.h"
+#include "game/battle/btl_generate_options.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_hud_bridge.h"
@@ -95,6 +96,7 @@ struct BtlCharaWork {
     uint8_t active = 0;
     uint8_t activeSync = 0;
     uint8_t questTarget = 0;
+    BTL_GENERATE_OPTIONS generateOptions;  // what its generate slot set
     // The command objects the character keeps alive frame by frame (handles; 0 empty).
     uint32_t cmdObjSlots[6] = {};
     float hate[kBtlCharaCount] = {};  // how much this character hates each slot's character

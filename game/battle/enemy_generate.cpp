@@ -38,21 +38,16 @@ void ClearEnemyQuestLists() {
 }
 
 const ENEMY_GROUP_ENTRY* FindEnemyGroup(uint32_t id) {
-    if (id == 0) return nullptr;
-    // A group of the published generate manager: its territory's centre, standing while one of
-    // its enemies has a field object, which leads it.
-    const EnemyGenerateManager* manager = GetEnemyGenerateManager();
-    if (const GENERATE_GROUP_INFO* group = manager != nullptr ? manager->FindEncounter(id) : nullptr) {
-        static ENEMY_GROUP_ENTRY s_entry;
-        const GENERATE_CHARA_INFO* spawned = manager->FindSpawnedCharaOfGroup(id);
-        s_entry = ENEMY_GROUP_ENTRY{id, varo::TVector4(group->areaB.x, group->areaB.y, group->areaB.z, 0.0f),
-                                    spawned != nullptr ? 2 : 1, spawned != nullptr ? spawned->fieldObject : 0u};
-        return &s_entry;
-    }
-    for (const ENEMY_GROUP_ENTRY& group : GetEnemyGenerateState().groups) {
-        if (group.id == id) return &group;
-    }
-    return nullptr;
+    // The group record of the published generate manager: its territory's centre, standing while
+    // one of its enemies has a field object, which leads it.
+    const EnemyGenerateManager* manager = id != 0 ? GetEnemyGenerateManager() : nullptr;
+    const GENERATE_GROUP_INFO* group = manager != nullptr ? manager->FindEncounter(id) : nullptr;
+    if (group == nullptr) return nullptr;
+    static ENEMY_GROUP_ENTRY s_entry;
+    const GENERATE_CHARA_INFO* spawned = manager->FindSpawnedCharaOfGroup(id);
+    s_entry = ENEMY_GROUP_ENTRY{id, varo::TVector4(group->areaB.x, group->areaB.y, group->areaB.z, 0.0f),
+                                spawned != nullptr ? 2 : 1, spawned != nullptr ? spawned->fieldObject : 0u};
+    return &s_entry;
 }
 
 }  // namespace vesk

@@ -20,8 +20,6 @@ struct ENEMY_GROUP_ENTRY {
 
 struct EnemyGenerateState {
     static constexpr uint32_t kQuestListCapacity = 8;
-    static constexpr uint32_t kGroupCapacity = 64;
-    ENEMY_GROUP_ENTRY groups[kGroupCapacity];
     uint8_t mode = 1;
     uint8_t keep = 0;
     uint8_t questFlag = 0;
@@ -38,8 +36,8 @@ void AddEnemyQuestNpc(uint32_t id);
 void AddEnemyQuestTarget(uint32_t id);
 // Both lists emptied and the flag cleared.
 void ClearEnemyQuestLists();
-// The group of an id, or null (also for 0): a group of the published generate manager (the
-// entry is rebuilt by each call), else one of the groups listed here.
+// The group of an id as the quest marks read it, or null (also for 0 and without a published
+// generate manager): rebuilt from the manager's group record by each call.
 const ENEMY_GROUP_ENTRY* FindEnemyGroup(uint32_t id);
 
 }  // namespace vesk

@@ -12,6 +12,7 @@
 #include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_setup.h"
+#include "game/battle/enemy_generate_data.h"
 #include "game/battle/enemy_generate_internal.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/game_data_container.h"
@@ -464,11 +465,6 @@ bool EnemyGenerateManager::IsOutsideTerritory(uint32_t groupId, const float (&po
 
 // ---- The frame
 
-void EnemyGenerateManager::SetupMapGroups(uint32_t kind, bool) {
-    generationEnabled = 1;
-    mapKind = kind;
-}
-
 void EnemyGenerateManager::ShowBoundaryEffect(const float (&point)[3], uint8_t sizeClass) {
     if (boundaryEffect != 0 && varo::GetEffectComponent(boundaryEffect) == nullptr) boundaryEffect = 0;
     if (boundaryEffect == 0) {
@@ -576,6 +572,8 @@ void EnemyGenerateManager::UpdateSlot(GENERATE_CHARA_INFO& slot, const float* le
                 slot.state = kGenerateWaiting;
                 return;
             }
+            // Each spawn chooses anew; without the records the previous choice stays.
+            ChooseEnemy(slot.id);
             if (group != nullptr && group->appearByDistance != 0 && leader != nullptr) {
                 MarkCharaSpawned(slot.id, 0);
                 return;
@@ -717,7 +715,7 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
     if (slot->fieldObject != 0) {
         MapObject* object = objects->FindMapObjectByHandle(slot->fieldObject);
         if (object == nullptr) return 0;
-        if (object->charaId == slot->charaBaseId) return slot->fieldObject;
+        if (object->charaId == GetSpawnModelId(group, *slot, nullptr)) return slot->fieldObject;
         RemoveChara(slotId);
         slot->fieldObject = 0;
         slot->battleChara = 0;
@@ -726,7 +724,7 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
     std::snprintf(name, sizeof name, "en_%08x_%u", slotId, group != nullptr ? static_cast<unsigned>(group->spawned) : 0u);
     MAP_OBJECT_DESC desc;
     desc.name = name;
-    desc.charaId = slot->charaBaseId;
+    desc.charaId = GetSpawnModelId(group, *slot, nullptr);
     desc.kind = 11;
     const uint32_t handle = objects->CreateMapObject(desc);
     MapObject* object = objects->FindMapObjectByHandle(handle);
@@ -748,6 +746,7 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
         slot->battleChara = chara;
         SetupEnemyBattleData(*battle, chara, slot->charaParamId, slot->level);  // its stats and HP
         SetupBtlCharaCollision(*battle, chara);  // its body joins the battle collision list
+        enemy_data::CopyGenerateOptions(*slot, group, *work);
     }
     return handle;
 }
@@ -978,6 +977,11 @@ public:
     bool HasEnemies() const override { return GetEnemyGenerateManager() != nullptr; }
     bool IsGroupDefeated(uint32_t nameHash) const override {
         EnemyGenerateManager* enemies = GetEnemyGenerateManager();
+        // A floor's enemy group is a generate group named after its room and entry: defeated once
+        // its defeats reach its spawn quota and its extra spawns (never without a quota).
+        if (const GENERATE_GROUP_INFO* placed = enemies != nullptr ? enemies->FindEncounter(nameHash) : nullptr) {
+            return placed->quota >= 1 && placed->defeated >= placed->quota + placed->extraSpawned;
+        }
         const ENEMY_GROUP_INFO* group = enemies != nullptr ? enemies->FindGroup(nameHash) : nullptr;
         if (group == nullptr) return true;
         return !(group->total < 1 || group->defeated < group->total + group->secondCount);

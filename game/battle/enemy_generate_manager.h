@@ -15,8 +15,15 @@
 
 #include "game/data/map_config.h"
 
+namespace varo {
+class IRand;
+}
+
 namespace vesk {
 
+struct EncountRecord;
+struct EnemyPlacementRecord;
+struct FloorObjectEntry;
 struct GENERATE_GROUP_INFO;
 
 // Group kinds.
@@ -299,6 +306,92 @@ public:
     uint32_t markerCounts[3] = {};
     NearEnemyList nearEnemies;
     uint32_t lastActiveGroup = 0;  // the last answer of SyncActiveFlags
+
+    // ==== Slot and group options, groups from placement data, enemy choice ====
+    // The generator the choices draw from; null: random channel kEnemyRandomChannel.
+    varo::IRand* random = nullptr;
+    static constexpr uint16_t kEnemyRandomChannel = 4;
+    uint16_t monsterSerial = 1;  // the number of the next added monster's name (never 0)
+
+    // ---- Slot queries
+    GENERATE_CHARA_INFO* FindCharaEntry(uint32_t slotId) { return FindChara(slotId); }
+    uint32_t GetCharaGroupId(uint32_t slotId) const;
+    uint32_t GetCharaGroupKind(uint32_t slotId) const;
+
+    // ---- Setters on one slot; nothing for an absent slot. The mirrored ones also write the live
+    // battle character, and a spawn copies them to the next one.
+    void SetCharaNoDeath(uint32_t slotId, bool value);
+    void SetCharaValue(uint32_t slotId, bool noDisappearOnDeath);
+    void SetCharaNoDeathMotion(uint32_t slotId, bool value);  // the battle character only
+    void SetCharaNoHpBar(uint32_t slotId, bool value);
+    void SetCharaSummonCmdOut(uint32_t slotId, uint8_t value);
+    void SetCharaSummonByte3(uint32_t slotId, uint8_t value);
+    void SetCharaSummonValue(uint32_t slotId, uint32_t value, uint8_t byte1);
+    void SetSummonFlag(uint32_t slotId);
+    void SetCharaSummonParams(uint32_t slotId, uint8_t byte4, uint32_t value2);
+    void SetCharaBattleFloat(uint32_t slotId, float value);
+    void SetCharaOptionsDE(uint32_t slotId, uint8_t e, uint8_t d);
+    void SetCharaDeathTriggerDelay(uint32_t slotId, float seconds);  // the slot only
+    void SetCharaOptionB(uint32_t slotId);  // the slot only; read at registration
+    void SetCharaOptionC(uint32_t slotId);
+    // Unless spawned: ready, with the respawn byte; true when set.
+    bool SetCharaReady(uint32_t slotId, bool respawn);
+
+    // ---- Setters on the slots of a group (only the one slot when `slotId` is not 0)
+    void SetGroupCharaFlag(uint32_t groupId, bool noTarget, uint32_t slotId);
+    void SetGroupCharaNoDamage(uint32_t groupId, bool noDamage, uint32_t slotId, bool hitEffect);
+    void SetGroupOptionA(uint32_t groupId, bool value);
+    void SetGroupSpawnEngaged(uint32_t groupId);  // its ready slots
+    void SetGroupIgnoreActive(uint32_t groupId);  // its ready slots
+    // Every slot not spawned: ready, the respawn byte, not extra, the field option; true.
+    bool ResetGroupCharasReady(uint32_t groupId, bool respawn, uint8_t fieldOption);
+
+    // ---- Groups from placement data
+    // The EnemyPlacementConfig record, else the EnemyPlacementConfigCommon one, else null.
+    static const EnemyPlacementRecord* FindPlacementRecord(uint32_t placementId);
+    // Flags: byte 0 force ready, byte 1 keep on refresh, byte 2 stationary (random dungeons).
+    GENERATE_GROUP_INFO* CreateGroupFromPlacement(const EnemyPlacementRecord& record, uint32_t kind, uint32_t flags);
+    GENERATE_GROUP_INFO* CreateRandomDungeonGroup(const EnemyPlacementRecord& record, uint32_t kind, uint32_t flags,
+                                                  const FloorObjectEntry* entry);
+    static uint32_t MakeRandomDungeonGroupId(const FloorObjectEntry& entry);
+    void LoadGroupArea(GENERATE_GROUP_INFO& group, uint32_t areaId);
+    static void SetGroupSizeClass(AreaShape& areaB, AreaShape& areaA, uint8_t sizeClass);
+    // Creates the group (kind 1) when missing, then makes its slots ready; false without a record
+    // or room.
+    bool EnsureGroupReady(uint32_t placementId, uint32_t flags);
+    // A monster added to the group under the next "add_monster_%u" name; false when that slot
+    // exists or the list is full.
+    bool AddMonster(uint32_t groupId, const GENERATE_CHARA_INFO& spawn, uint32_t* outId);
+    // A slot in state 0 or 1 made ready with the spawn data (cleared, then filled when the spawn
+    // record names an encounter); true when its state changed.
+    bool PrepareChara(uint32_t slotId, const GENERATE_CHARA_INFO* spawn);
+    // The child group's defeats count to the parent; true when both groups and the child's record
+    // exist.
+    bool LinkChildPlacement(uint32_t childPlacementId, uint32_t parentGroupId);
+    // Marks the group's slots finished and frees the group.
+    void DropGroup(uint32_t groupId);
+
+    // ---- Enemy choice and spawning
+    // Fills the slot's encounter, character, level and spawn place; false (slot unchanged) when a
+    // record on the way is missing.
+    bool ChooseEnemy(uint32_t slotId);
+    // An encounter id among the records of the key (0 when none); an entry index by weight (the
+    // entry count when none can be drawn).
+    uint32_t PickEncountId(uint32_t key);
+    uint32_t PickWeightedEntry(const EncountRecord& record);
+    uint8_t RollEnemyLevel(int32_t base, int32_t range);
+    // A free spawn point of the group's area, 0 when none.
+    uint32_t PickSpawnPoint(const GENERATE_GROUP_INFO& group);
+    // Places the group's slots in a formation around the base; false when it fell back to one
+    // enemy or failed.
+    bool SpawnGroupInFormation(uint32_t groupId, const float (&base)[4]);
+    // The model a spawn makes: a sea symbol group's own sea model (and `sea` set), else the chosen
+    // character's base id.
+    static uint32_t GetSpawnModelId(const GENERATE_GROUP_INFO* group, const GENERATE_CHARA_INFO& slot, bool* sea);
+    using LevelFunction = int32_t (*)(int32_t level, float x);
+    void ApplyLevelToSpawned(LevelFunction f, float x);
+    void AddLevelToSpawned(float n);
+    void ScaleLevelOfSpawned(float factor);
 
     // ---- Groups and generated enemies of the labyrinth
     // The group of a name hash; null for 0 or an unknown group.

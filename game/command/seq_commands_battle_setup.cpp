@@ -6,10 +6,13 @@
 #include "engine/runtime/frame_clock.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_pickup_camera.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/command/seq_command_args.h"
 #include "game/command/seq_command_handlers.h"
+#include "game/field/field_party_dress.h"
 #include "game/funya/funya_manager.h"
 #include "game/save/game_data_container.h"
+#include "game/world/game_world.h"
 
 namespace vesk::seq_cmd {
 
@@ -58,6 +61,177 @@ int32_t HoldVictoryWaitCmd(varo::ExprValue* result, varo::ExprContext& frame, co
     }
     result->SetInt(1);
     return kSeqCommandDone;
+}
+
+// ---- Enemy generation. Groups and generate characters are named by hash; every command changes
+// nothing without the enemy generate manager and answers as its line says.
+
+namespace {
+
+bool ArgBoolOr(const varo::ExprValue* args, uint32_t count, uint32_t i, const varo::ExprContext& frame, bool fallback) {
+    return i < count ? ArgBool(args, count, i, frame) : fallback;
+}
+
+}  // namespace
+
+// 4000 (group, no damage = true, sub id = 0 all, hit effect = false).
+int32_t SetGenerateNoDamageCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                               uint32_t count) {
+    if (count == 0) return ResultInt(result, 0);
+    if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) {
+        enemies->SetGroupCharaNoDamage(ArgHash(args, count, 0, frame), ArgBoolOr(args, count, 1, frame, true),
+                                       count > 2 ? ArgHash(args, count, 2, frame) : 0,
+                                       count > 3 && ArgUInt(args, count, 3, frame) != 0);
+    }
+    return ResultInt(result, 1);
+}
+
+// 4001 (group, no target = true, sub id = 0 all).
+int32_t SetGenerateNoTargetCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                               uint32_t count) {
+    if (count == 0) return ResultInt(result, 0);
+    if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) {
+        enemies->SetGroupCharaFlag(ArgHash(args, count, 0, frame), ArgBoolOr(args, count, 1, frame, true),
+                                   count > 2 ? ArgHash(args, count, 2, frame) : 0);
+    }
+    return ResultInt(result, 1);
+}
+
+// 4002 (active = false, group = 0 every group, mode = 0, spare byte = false): a group unlocked and
+// taken into battle: its ready enemies stay while it is engaged (and with a mode above 1 spawn
+// engaged, the party in battle mode), battle option A = (mode not 0) on all of them.
+int32_t SetGenerateGroupActiveCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                  uint32_t count) {
+    if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) {
+        const bool active = ArgBoolOr(args, count, 0, frame, false);
+        const uint32_t groupId = count > 1 ? ArgHash(args, count, 1, frame) : 0;
+        const uint8_t mode = count > 2 ? static_cast<uint8_t>(ArgInt(args, count, 2, frame)) : 0;
+        GENERATE_GROUP_INFO* group = enemies->FindEncounter(groupId);
+        if (group != nullptr) group->locked = 0;
+        enemies->SetGroupIgnoreActive(groupId);
+        if (mode > 1) enemies->SetGroupSpawnEngaged(groupId);
+        enemies->SetGroupOptionA(groupId, mode != 0);
+        if (group != nullptr) group->noStartTelop = ArgBoolOr(args, count, 3, frame, false) ? 1 : 0;
+        if (mode > 1) {
+            if (CScnGameWorld* world = GetScnGameWorld()) SetPartyBattleMode(*world, true, true, 1, 0);
+        }
+        if (groupId == 0) {
+            enemies->SetAllGroupsActive(active);
+        } else {
+            enemies->SetGroupActive(groupId, active);
+        }
+    }
+    return ResultInt(result, 1);
+}
+
+// 4003 (generate character, float): its battle float, mirrored.
+int32_t SetGenerateCharaValueCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                 uint32_t count) {
+    if (count < 2) return ResultInt(result, 0);
+    if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) {
+        enemies->SetCharaBattleFloat(ArgHash(args, count, 0, frame), ArgFloat(args, count, 1, frame));
+    }
+    return ResultInt(result, 1);
+}
+
+// 4004 (generate character, no death = true).
+int32_t SetGenerateNoDeathCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                              uint32_t count) {
+    if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) {
+        enemies->SetCharaNoDeath(ArgHash(args, count, 0, frame), ArgBoolOr(args, count, 1, frame, true));
+    }
+    return ResultInt(result, 1);
+}
+
+// 4005 (generate character, respawn = false): made ready unless spawned.
+int32_t RequestGenerateCharaCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                uint32_t count) {
+    if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) {
+        enemies->SetCharaReady(ArgHash(args, count, 0, frame), ArgBoolOr(args, count, 1, frame, false));
+    }
+    return ResultInt(result, 1);
+}
+
+// 4006 (generate character, no disappearing on death = true).
+int32_t SetGenerateNoDisappearDeathCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                       uint32_t count) {
+    if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) {
+        enemies->SetCharaValue(ArgHash(args, count, 0, frame), ArgBoolOr(args, count, 1, frame, true));
+    }
+    return ResultInt(result, 1);
+}
+
+// 4009 (group, respawn = false): every enemy of the group not spawned made ready.
+int32_t RequestGenerateGroupCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                uint32_t count) {
+    if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) {
+        enemies->ResetGroupCharasReady(ArgHash(args, count, 0, frame), ArgBoolOr(args, count, 1, frame, false), 0);
+    }
+    return ResultInt(result, 1);
+}
+
+// 4011 (generate character, flag): on its live battle character only.
+int32_t SetGenerateNoDeathMotionCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                    uint32_t count) {
+    if (result == nullptr) return kSeqCommandNotHandled;
+    if (count < 2) {
+        result->Clear();
+        result->SetBool(false);
+        return kSeqCommandDone;
+    }
+    if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) {
+        enemies->SetCharaNoDeathMotion(ArgHash(args, count, 0, frame), ArgBool(args, count, 1, frame));
+    }
+    return ResultInt(result, 1);
+}
+
+// 4012 (lock, group): the group's activation lock.
+int32_t LockGenerateGroupCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                             uint32_t count) {
+    if (result == nullptr) return kSeqCommandNotHandled;
+    if (count < 2) {
+        result->Clear();
+        result->SetBool(false);
+        return kSeqCommandDone;
+    }
+    EnemyGenerateManager* enemies = GetEnemyGenerateManager();
+    if (GENERATE_GROUP_INFO* group = enemies != nullptr ? enemies->FindEncounter(ArgHash(args, count, 1, frame)) : nullptr) {
+        group->locked = ArgBool(args, count, 0, frame) ? 1 : 0;
+    }
+    return ResultInt(result, 1);
+}
+
+// 4015 (group): the group made from its placement record when missing (ready, kept on refresh),
+// then every enemy of it not spawned made ready; 0 without a record or room.
+int32_t PrepareGenerateGroupCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                uint32_t count) {
+    EnemyGenerateManager* enemies = GetEnemyGenerateManager();
+    if (enemies == nullptr) return ResultInt(result, 0);
+    constexpr uint32_t kForceReadyKeep = 0x101;
+    return ResultInt(result, enemies->EnsureGroupReady(ArgHash(args, count, 0, frame), kForceReadyKeep) ? 1 : 0);
+}
+
+// 4021 (generate character, seconds): the delay of its death's delayed trigger.
+int32_t SetGenerateCharaValue2Cmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                  uint32_t count) {
+    if (count < 2) return ResultInt(result, 0);
+    if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) {
+        enemies->SetCharaDeathTriggerDelay(ArgHash(args, count, 0, frame), ArgFloat(args, count, 1, frame));
+    }
+    return ResultInt(result, 1);
+}
+
+// 4022 (generate character, no disappearing on death, option E flag, option D byte = 0).
+int32_t SetGenerateCharaFlagsCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                 uint32_t count) {
+    if (count < 3) return ResultInt(result, 0);
+    if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) {
+        const uint32_t id = ArgHash(args, count, 0, frame);
+        enemies->SetCharaValue(id, ArgBool(args, count, 1, frame));
+        enemies->SetCharaOptionsDE(id, ArgBool(args, count, 2, frame) ? 1 : 0,
+                                   count > 3 ? static_cast<uint8_t>(ArgUInt(args, count, 3, frame)) : 0);
+    }
+    return ResultInt(result, 1);
 }
 
 }  // namespace vesk::seq_cmd

@@ -218,6 +218,11 @@ void InitState::Enter(Context&) {
     float enemyYaw = std::atan2(m_battleCentre.x, m_battleCentre.z);
     enemyYaw = enemyYaw >= 0.0f ? enemyYaw - kPi : enemyYaw + kPi;
     const float centre[3] = {m_battleCentre.x, m_battleCentre.y, m_battleCentre.z};
+    // The encounter's enemies stand in formation around the battle centre, facing the party.
+    if (encounter != 0) {
+        const float base[4] = {centre[0], centre[1], centre[2], enemyYaw};
+        enemies.SpawnGroupInFormation(encounter, base);
+    }
     enemies.PlaceEncounter(encounter, enemyYaw, centre);
     if (encounter != 0) {
         enemies.SetGroupActive(encounter, true);

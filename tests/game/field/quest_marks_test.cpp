@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/foundation/hash.h"
 #include "game/battle/enemy_generate.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/talk_icon_menu.h"
@@ -83,12 +86,18 @@ TEST_F(QuestMarksTest, ATargetsNewMarkReplacesItsOldOne) {
 }
 
 TEST_F(QuestMarksTest, EnemyGroupsAreHighlightedUpToEight) {
-    EnemyGenerateState& enemies = GetEnemyGenerateState();
+    // The groups of the published generate manager; group 0x20 stands with its leader spawned.
+    auto enemies = std::make_unique<EnemyGenerateManager>();
+    struct Published {
+        EnemyGenerateManager* previous;
+        ~Published() { SetEnemyGenerateManager(previous); }
+    } published{SetEnemyGenerateManager(enemies.get())};
     MAP_OBJECT_DESC desc;
     desc.name = "boss";
     const uint32_t leader = world.GetMapObjects().CreateMapObject(desc);
-    for (uint32_t i = 0; i < 9; ++i) enemies.groups[i] = ENEMY_GROUP_ENTRY{0x100 + i, varo::TVector4(), 1, 0};
-    enemies.groups[0] = ENEMY_GROUP_ENTRY{0x20, varo::TVector4(5.0f, 0.0f, 0.0f, 0.0f), 2, leader};
+    for (uint32_t i = 1; i < 9; ++i) enemies->AddGenerateGroup(0x100 + i, kGenerateGroupField);
+    enemies->AddGenerateGroup(0x20, kGenerateGroupField)->areaB.x = 5.0f;
+    enemies->AddGenerateChara(0x21, 0x20)->fieldObject = leader;
     MINIMAP_MARK mark;
     uint32_t id = 0x20;
     ASSERT_TRUE(PlaceMarkAtEnemyGroup(world, context, mark, &id, &icon, &arrow, 16));

@@ -1,0 +1,66 @@
+// The enemy generate manager in the running program: a battle scene's start stands the
+// encounter's enemies around the battle centre as a formation group with its territory.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "game/save/game_data_container.h"
+#include "game/scene/field_state_machine.h"
+#include "game/scene/scene_battle.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_rpg.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class EnemiesFrames : public test::ProgramFrames {
+protected:
+    EnemiesFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+TEST_F(EnemiesFrames, ABattleStartStandsTheEncountersEnemyAtTheBattleCentre) {
+    constexpr uint32_t kEncounter = 0x5ECA;
+    constexpr uint32_t kSlot = 0x5ECA01;
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(2);
+    vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+    vesk::GENERATE_GROUP_INFO* group = enemies.AddGenerateGroup(kEncounter, vesk::kGenerateGroupField);
+    ASSERT_NE(group, nullptr);
+    group->maxAlive = 2;
+    vesk::GENERATE_CHARA_INFO* slot = enemies.AddGenerateChara(kSlot, kEncounter);
+    ASSERT_NE(slot, nullptr);
+    slot->state = vesk::kGenerateReady;
+    slot->encountId = 1;  // chosen already
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    data->partyStatus.work.battle.encounterId = kEncounter;
+    ChangeFieldState(*field, vesk::kFieldStateBattle);
+    auto battle = [] { return static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h)); };
+    for (int i = 0; i < 600 && (battle() == nullptr || battle()->m_machine.GetCurrentNumber() != vesk::kBattleMain);
+         ++i) {
+        Frames(1);
+    }
+    ASSERT_NE(battle(), nullptr);
+    slot = enemies.FindChara(kSlot);
+    group = enemies.FindEncounter(kEncounter);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->kind, vesk::kGenerateGroupFormation);
+    EXPECT_FLOAT_EQ(group->areaB.a, 24.0f);  // a land formation's territory
+    EXPECT_NE(slot->state, vesk::kGenerateReady);  // it was spawned
+    // Around the battle centre, where the encounter's territory stands.
+    EXPECT_LT(std::hypot(slot->position[0] - group->areaB.x, slot->position[2] - group->areaB.z), 50.0f);
+    data->partyStatus.work.battle.encounterId = 0;
+    enemies.ReleaseEncounter(kEncounter);
+    LeaveField();
+}
+
+}  // namespace
+}  // namespace varo
