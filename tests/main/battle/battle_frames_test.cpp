@@ -102,15 +102,6 @@ protected:
     BattleFrames() : ProgramFrames(test::ProgramRest::kField) {}
 };
 
-// A test's encounter group goes: its slots finish (their enemies go at the next update) and the
-// group is freed.
-void DropTestEncounterGroup(vesk::EnemyGenerateManager& enemies, uint32_t groupId) {
-    for (uint32_t i = 0; i < enemies.GetGenerateCharaCount(); ++i) {
-        if (enemies.GetGenerateChara(i).groupId == groupId) enemies.GetGenerateChara(i).finished = 1;
-    }
-    enemies.FreeGenerateGroup(groupId);
-}
-
 // Plays always-on effects as plain objects carrying an effect component and notes fade-outs.
 class AlwaysEffectRecorder final : public IEffectController {
 public:
@@ -1907,7 +1898,7 @@ TEST_F(BattleFrames, ALostBattlesGameOverPlaysItsMusicUnlessAnEventMusicIsSetAnd
         EXPECT_NE(vesk::FindScene("SceneTitle"_h), nullptr) << eventMusic;
         data->playRun.eventMusic = 0;
         data->partyStatus.work.battle.encounterId = 0;
-        DropTestEncounterGroup(enemies, kEncounter);
+        enemies.DropGroup(kEncounter);
         LeaveField();
     }
 }
@@ -2193,7 +2184,7 @@ TEST_F(BattleFrames, ABattleChainsTheBattleCommandsInFrontOfTheMainOnes) {
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     EXPECT_EQ(vesk::FindScene("SceneBattle"_h), nullptr);
     data->partyStatus.work.battle.encounterId = 0;
-    DropTestEncounterGroup(enemies, kEncounter);
+    enemies.DropGroup(kEncounter);
     vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
 }
@@ -2247,7 +2238,7 @@ TEST_F(BattleFrames, TheBattleSceneRunsTheBattleFrameOnceAProgramFrame) {
     for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     data->partyStatus.work.battle.encounterId = 0;
-    DropTestEncounterGroup(enemies, kEncounter);
+    enemies.DropGroup(kEncounter);
     vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
 }

@@ -58,7 +58,7 @@ TEST_F(EnemiesFrames, ABattleStartStandsTheEncountersEnemyAtTheBattleCentre) {
     // Around the battle centre, where the encounter's territory stands.
     EXPECT_LT(std::hypot(slot->position[0] - group->areaB.x, slot->position[2] - group->areaB.z), 50.0f);
     data->partyStatus.work.battle.encounterId = 0;
-    enemies.ReleaseEncounter(kEncounter);
+    enemies.DropGroup(kEncounter);
     LeaveField();
 }
 
