@@ -144,6 +144,26 @@ public:
     // left as they were.
     void ForceSoundUpdate();
 
+    // Music and ambient sound chosen outright (an event's sound script): the cue and the engine
+    // play that now are the music or the ambient sound (0, 0: none), with its hold set so the
+    // area update leaves it alone.
+    void TakeOverBgm(uint32_t cueHash, uint32_t handle) {
+        m_bgmCue = cueHash;
+        m_bgmHandle = handle;
+        m_bgmHold = 1;
+    }
+    void TakeOverAmbient(uint32_t cueHash, uint32_t handle) {
+        m_ambientCue = cueHash;
+        m_ambientHandle = handle;
+        m_ambientHold = 1;
+    }
+    uint8_t m_bgmHold = 0;
+    uint8_t m_ambientHold = 0;
+    // The override ids of the music and the ambient sound (0: none); while the ambient one is set
+    // an event's script leaves the ambient sound alone.
+    uint32_t m_bgmOverrideId = 0;
+    uint32_t m_ambientOverrideId = 0;
+
     // The ambient sound, kept as the music is: the cue asked for, its handle and its stop fade.
     uint32_t PlayAmbient(uint32_t cueHash, float fade, bool force);
     void StopAmbient(float fade);

@@ -17,10 +17,11 @@ public:
     bool IsCueSheetLoading(const SOUND_CUE_SHEET*) override { return false; }
     bool IsCueSheetLoaded(const SOUND_CUE_SHEET*) override { return true; }
     bool HasCue(uint32_t cueKey, const SOUND_CUE_SHEET*) override { return cueKey != 0; }
-    SOUND_VOICE* Play(uint32_t, SOUND_CUE_SHEET*, const SOUND_PLAY_PARAM&) override {
+    SOUND_VOICE* Play(uint32_t, SOUND_CUE_SHEET*, const SOUND_PLAY_PARAM& params) override {
         SOUND_VOICE* voice = reinterpret_cast<SOUND_VOICE*>(&m_voices[m_next++ % 64]);
         m_ended.erase(voice);
         m_paused.erase(voice);
+        if (params.startPaused) m_paused.insert(voice);
         return voice;
     }
     void Stop(SOUND_VOICE* voice, const SOUND_STOP_PARAM*) override { m_ended.insert(voice); }
