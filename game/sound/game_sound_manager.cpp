@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
@@ -57,6 +58,15 @@ bool CGameSoundManager::Start(const GAME_SOUND_INIT& init) {
         controller.Term();
         plat::audio::End();
         return false;
+    }
+    // Music (1), ambient sound (2) and groups 3 and 4 (motion sounds) under the two volume
+    // categories; then the project's categories that take the area's send level.
+    if (managerInit.volumeCategories >= 1 && managerInit.soundGroups > 1) sound.SetGroupCategory(1, 0);
+    if (managerInit.volumeCategories > 1)
+        for (uint32_t group = 2; group <= 4 && group < managerInit.soundGroups; ++group) sound.SetGroupCategory(group, 1);
+    for (const char* name : {"BTL", "SKL", "VCP", "VCM", "FOTM", "FOTP", "EVSE", "VCEV", "UPBDY", "LOBDY", "OB"}) {
+        const uint32_t hash = varo::CalcNameHash(name);
+        controller.SetCategorySend(&hash, true);
     }
     m_pSoundManager = &sound;
     m_init = init;

@@ -23,8 +23,13 @@ using varo::operator""_h;
 // ---- common/sound/event/<EVENT>.cfg.bin ----
 
 namespace sound_event_tags_detail {
+// The load context marks the object as a sound script; anything else is not read into.
+constexpr uint32_t kScriptContextFlags = "EventSoundScript"_h;
+
 EventSoundScript* ScriptOf(varo::CParamCursor& cursor) {
-    return static_cast<EventSoundScript*>(cursor.GetUserData());
+    const varo::CfgLoadContext* context = cursor.GetLoadContext();
+    if (context == nullptr || context->flags != kScriptContextFlags) return nullptr;
+    return static_cast<EventSoundScript*>(context->object);
 }
 
 int32_t BeginTimeline(varo::CParamCursor& cursor, uint32_t timeline) {
@@ -141,7 +146,8 @@ void EventSoundScript::Load(const void* data, uint32_t size) {
     if (data == nullptr || size == 0) return;
     varo::CfgBinReader reader;
     reader.SetTagTable(GetSoundEventFileTagTable());
-    reader.SetUserData(this);
+    varo::CfgLoadContext context{this, m_areaId, {}, sound_event_tags_detail::kScriptContextFlags};
+    reader.SetLoadContext(&context);
     reader.SetSuppressDefault(true);
     reader.Open(data, size);
     if (!reader.IsBinary()) return;

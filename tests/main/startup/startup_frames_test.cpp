@@ -451,6 +451,9 @@ TEST_F(StartupFrames, LosingTheFocusPausesMoviesAndSoundsUntilItComesBack) {
     ASSERT_NE(decoder, nullptr);
     const MovieHandle movie = decoder->Play({16, 16, 60.0, 600});
     CSoundManager& sound = GetSoundManager();
+    // Start-up set the sound manager up with its cue-sheet thread.
+    EXPECT_TRUE(sound.IsInitialized());
+    EXPECT_TRUE(sound.IsThreadStarted());
     // A sound that plays on until stopped, on the program's own sound manager (set up again as
     // the game had it once the test is over).
     const vesk::GAME_SOUND_INIT init = vesk::GetGameSoundManagerInstance().GetInit();
