@@ -95,17 +95,16 @@ void CEngineFrameServices::OnFocusChanged(bool focused) {
     } else {
         PauseAllVideos();
     }
-    // No object handle: the request is for every sound (nothing is queued before the sound
-    // manager's lists exist).
-    CSoundManager::CueData request;
-    request.kind = focused ? kSoundRequestResume : kSoundRequestPause;
-    GetSoundManager().PushRequest(request);
+    // One request for every sound (nothing is queued before the sound manager is set up).
+    if (focused) {
+        GetSoundManager().ResumeAll();
+    } else {
+        GetSoundManager().PauseAll();
+    }
 }
 
 void CEngineFrameServices::UpdateSound(float clampedFrameTime) {
-    (void)clampedFrameTime;  // the sound thread measures its own time
-    CSoundManager& sound = GetSoundManager();
-    if (sound.IsThreadStarted()) sound.Kick();
+    GetSoundManager().Update(clampedFrameTime);
 }
 
 void FinishAndPresentFrame(bool limiting) {

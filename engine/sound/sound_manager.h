@@ -1,10 +1,14 @@
-// CSoundManager: queues sound requests and, once per update on the sound thread, hands each to
-// the handler of its kind; a handler's false keeps the request queued for the next update. It
-// holds the sound resources (banks by name hash), the play objects (by handle), the category
-// table and master levels the handlers read. All lists are fixed-capacity and refuse when full.
-// The manager's one lock guards the lists (requests, play objects, resources), so the main thread
-// queues, adds and looks up while the sound thread (woken by Kick) updates; the process-wide
-// manager is GetSoundManager().
+// CSoundManager: the engine's one sound manager. A play hands back a PlayHandle at once (the play
+// object's slot << 16 | a serial 1..65534); everything done to a sound afterwards is a request
+// record run in the next Update, in the order queued. Mixing is layered: play volume x sound
+// group volume x the group's volume category x master volume. Banks are cue sheets of the
+// controller, reference counted and found by the CRC-32 of their names.
+//
+// Threads: every operation, Update included, runs on the main thread. The one worker thread
+// ("CSoundManagerAsync") only finishes cue sheets whose files were read in the background: the
+// main thread hands it records through a small locked queue, the thread completes them and sets
+// their stage with release order, and shares nothing else. Without the thread (the run flag was
+// clear, or it could not start) Update completes them itself, so background loads always end.
 #pragma once
 
 #include <atomic>
@@ -12,166 +16,223 @@
 #include <mutex>
 
 #include "engine/runtime/thread_utility.h"
-
-#include "engine/foundation/list_data.h"
 #include "engine/sound/sound_controller.h"
 
 namespace varo {
 
-// A loaded sound resource: a bank of the controller, found by name hash.
+using PlayHandle = uint32_t;
+
+// A bank: one cue sheet of the controller.
 struct CResSound {
     uint32_t nameHash = 0;
-    uint64_t bank = 0;
-    static constexpr auto kListKey = &CResSound::nameHash;
+    uint32_t references = 0;
+    SOUND_CUE_SHEET* sheet = nullptr;
+    uint8_t used = 0;
+    uint8_t posted = 0;  // in the thread's hand-over until it has finished all it was handed
 };
 
-struct SOUND_CATEGORY {
-    float volume;
-    float secondScale;
-    uint32_t extraIndex;  // into the extra volume factor table
-    float baseSendLevel;
-};
-
-// A play object handle: a serial that never repeats while the manager lives; 0 is none.
-struct SoundObjectHandle {
-    uint32_t value = 0;
-    bool IsNone() const { return value == 0; }
+struct SOUND_MANAGER_INIT {
+    uint32_t playObjects = 128;
+    uint32_t requests = 64;
+    uint8_t allocatorId = 0;
+    uint32_t banks = 64;
+    uint32_t soundGroups = 8;
+    uint32_t volumeCategories = 8;
 };
 
 class CSoundManager {
 public:
-    struct PlayObject {
-        uint32_t handle = 0;
-        uint64_t playback = 0;
-        uint32_t cueId = 0;
-        uint32_t resourceHash = 0;
+    struct PlayParam {
+        uint32_t group = 0;
+        SOUND_3D_SETTINGS settings;
+        const SOUND_POINT* points = nullptr;
+        uint32_t pointCount = 0;
         float volume = 1.0f;
-        float sendLevelOffset = 0.0f;
-        uint32_t category = 0;
-        uint8_t state = 0;  // 2: playing
-        uint8_t done = 0;  // requests for a done object are dropped unhandled
-        uint8_t paused = 0;
-        // The owner's keep-alive: with autoStop set the sound stops once autoStopTimer runs out,
-        // unless the owner renews it.
-        uint8_t autoStop = 0;
-        float autoStopTimer = 0.0f;
-        float maxDistance = 0.0f;  // the prepared cue's reach; 0 until known
-        static constexpr auto kListKey = &PlayObject::handle;
+        float pitch = 1.0f;
+        float stopTime = 0.0f;
+        float startTime = 0.0f;
+        float sendLevel = 0.0f;
+        uint8_t overrideFlags = 0;
+        uint8_t timedStop = 0;
+        uint8_t startPaused = 0;
+        uint8_t useDirection = 0;
     };
-    static constexpr uint8_t kObjectPlaying = 2;
-    static constexpr uint32_t kAllCategories = 0xFFFFFFFFu;
 
-    union RequestParams {
-        SOUND_PLAY_PARAM play;  // kind 1
+    struct PlayObject {
+        SOUND_VOICE* voice = nullptr;
+        PlayHandle handle = 0;
+        uint32_t cueKey = 0;
+        uint32_t bankKey = 0;
+        float stopTimer = 0.0f;
+        float volume = 0.0f;
+        float sendLevel = 0.0f;
+        uint32_t group = 0;
+        uint8_t state = 0;  // 1 requested, 2 started, 0 free
+        uint8_t cancelled = 0;
+        uint8_t paused = 0;
+        uint8_t timedStop = 0;
+    };
+    static constexpr uint8_t kObjectRequested = 1;
+    static constexpr uint8_t kObjectPlaying = 2;
+
+    struct GroupData {
+        float volume = 1.0f;
+        float pitch = 1.0f;
+        int32_t category = -1;
+        float sendBase = 0.0f;
+    };
+
+    struct LevelPayload {
+        float value;  // < 0: keep the play's own
+        float fadeTime;
+    };
+    struct PointPayload {
+        SOUND_POINT point;
+        uint32_t index;
+    };
+    struct ListenerPayload {
+        float position[3];
+        float front[3];
+    };
+    union RequestPayload {
+        SOUND_PLAY_PARAM play;  // kind 1: its point array is the request's own copy
         SOUND_STOP_PARAM stop;  // kind 2
-        SOUND_LISTENER_PARAM listener;  // kind 5
-        SOUND_LEVEL_PARAM level;  // kinds 6 and 7
-        SOUND_SOURCE_PARAM source;  // kind 8
+        ListenerPayload listener;  // kind 5
+        LevelPayload level;  // kinds 6 (volume) and 7 (send)
+        PointPayload point;  // kind 8
     };
     struct CueData {
-        uint32_t categoryFilter = kAllCategories;
-        uint32_t objectHandle = 0;
+        int32_t groupFilter = -1;
+        PlayHandle handle = 0;  // 0: every play object
         uint32_t kind = 0;
-        RequestParams params{};
-        static constexpr auto kListKey = &CueData::objectHandle;
+        RequestPayload payload{};
     };
 
-    using ResourceList =
-        CListData<CResSound, uint32_t, CListDataMemory<1>, CListDataDataIF<CResSound, uint32_t>>;
-    using ObjectList =
-        CListData<PlayObject, uint32_t, CListDataMemory<1>, CListDataDataIF<PlayObject, uint32_t>>;
-    using RequestList = CListData<CueData, uint32_t, CListDataMemory<1>, CListDataDataIF<CueData, uint32_t>>;
+    // Builds the lists and tables (a count of 0 is taken as 1), the wake event and, while the
+    // run flag is set, the thread. False (nothing kept) when a table cannot be allocated.
+    bool Init(const SOUND_MANAGER_INIT& init, ISoundController* controller);
+    void Term();
+    bool IsInitialized() const { return m_plays != nullptr; }
+    void Update(float elapsed);
 
-    // Creates the lists from the memory area `allocatorId`, which also owns the source entries
-    // of play requests. False (and nothing kept) when a list cannot be created.
-    bool Create(uint8_t allocatorId, uint16_t resources, uint16_t objects, uint16_t requests);
-    // Drops every queued request (freeing owned source entries) and releases the lists.
-    void Release();
+    // Banks.
+    uint32_t LoadBank(const SOUND_BANK_REQUEST& request);
+    void ReleaseBank(uint32_t bankKey, bool releaseAll);
+    bool IsBankLoading(uint32_t bankKey) const;
+    bool IsAnyBankLoading() const;
+    bool HasBank(uint32_t bankKey) const;
+    uint32_t GetBankReferences(uint32_t bankKey) const;
 
-    void SetController(ISoundController* controller) { m_controller = controller; }
-    ISoundController* GetController() const { return m_controller; }
-    uint8_t GetAllocatorId() const { return m_allocatorId; }
+    // Plays.
+    PlayHandle Play(uint32_t cueKey, uint32_t bankKey, const PlayParam& params);
+    PlayHandle Play(uint32_t cueKey, uint32_t bankKey) { return Play(cueKey, bankKey, PlayParam{}); }
+    void Stop(PlayHandle handle, const SOUND_STOP_PARAM& stop);
+    void Stop(PlayHandle handle) { Stop(handle, SOUND_STOP_PARAM{}); }
+    void StopGroup(uint32_t group, const SOUND_STOP_PARAM& stop);
+    void StopAll(const SOUND_STOP_PARAM& stop);
+    void Pause(PlayHandle handle);
+    void Resume(PlayHandle handle);
+    void PauseGroup(uint32_t group);
+    void ResumeGroup(uint32_t group);
+    void PauseAll();
+    void ResumeAll();
+    bool IsPlaying(PlayHandle handle) const;
+    bool IsPaused(PlayHandle handle) const;
+    void SetStopTimer(PlayHandle handle, float seconds);
+    uint32_t GetCueKey(PlayHandle handle) const;
+    bool GetPlayInfo(PlayHandle handle, SOUND_VOICE_INFO* info) const;
+    void SetVolume(PlayHandle handle, float volume, float fadeTime);
+    void SetGroupPlayVolume(uint32_t group, float volume, float fadeTime);
+    void SetAllPlayVolume(float volume, float fadeTime);
+    void SetSendLevel(PlayHandle handle, float level);
+    void SetListener(const float (&position)[3], const float (&front)[3]);
+    void SetPlayPoint(PlayHandle handle, const SOUND_POINT& point);
+    void SetPlayPoints(PlayHandle handle, const SOUND_POINT* points, uint32_t count);
+    void SetPlay3dSettings(PlayHandle handle, const SOUND_3D_SETTINGS& settings, uint8_t flags);
 
-    // The adds and finds take the manager's lock. A found element stays valid only while its
-    // list is not changed: the handlers use it inside Update, which holds the lock.
-    bool AddResource(uint32_t nameHash, uint64_t bank);
-    const CResSound* FindResource(uint32_t nameHash) const;
-    SoundObjectHandle AddPlayObject(uint32_t cueId, uint32_t resourceHash, uint32_t category);
-    PlayObject* FindPlayObject(uint32_t handle) const;
-    // A copy of the play object taken under the lock: what the main thread reads of an object
-    // the sound thread changes (its state, its done mark) is one consistent snapshot. False when
-    // the handle names no object.
-    bool CopyPlayObject(uint32_t handle, PlayObject* out) const;
-    // The whole list, for the handlers (they run inside Update, under the manager's lock).
-    ObjectList& GetPlayObjects() { return m_objects; }
-
-    // Queues a request; false when the queue is full (the request's source entries stay the
-    // caller's then).
-    bool PushRequest(const CueData& request);
-    uint32_t GetQueuedCount() const;
-    // Hands every queued request to its handler, in queue order.
-    void Update();
-
-    // The sound thread: each Kick wakes it for one Update (kicks that come while it works may
-    // merge into one more Update). False when the thread layer refuses a thread; true at once
-    // when the thread already runs.
-    bool StartThread();
-    void Kick();
-    // Drops every queued request, then lets the thread finish its Update and joins it. Safe when
-    // no thread was started, and twice.
-    void StopRequestsAndThread();
-    bool IsThreadStarted() const { return m_threadStarted; }
-    uint32_t GetThreadUpdateCount() const { return m_threadUpdates.load(std::memory_order_acquire); }
-
-    // Categories and master levels.
-    void SetCategories(const SOUND_CATEGORY* categories, uint32_t count) {
-        m_categories = categories;
-        m_categoryCount = categories ? count : 0;
-    }
-    const SOUND_CATEGORY* GetCategory(uint32_t category) const {
-        return category < m_categoryCount ? &m_categories[category] : nullptr;
-    }
-    void SetExtraVolumeFactors(const float* factors, uint32_t count) {
-        m_extraFactors = factors;
-        m_extraFactorCount = factors ? count : 0;
-    }
-    float GetExtraVolumeFactor(uint32_t index) const {
-        return index < m_extraFactorCount ? m_extraFactors[index] : 1.0f;
-    }
-    void SetMasterVolume(float volume) { m_masterVolume = volume; }
+    // Mixing.
+    void SetMasterVolume(float volume);
     float GetMasterVolume() const { return m_masterVolume; }
-    void SetMasterSecondScale(float scale) { m_masterSecondScale = scale; }
-    float GetMasterSecondScale() const { return m_masterSecondScale; }
+    void SetCategoryVolume(uint32_t category, float volume);
+    float GetCategoryVolume(uint32_t category) const;
+    void SetGroupVolume(uint32_t group, float volume);
+    float GetGroupVolume(uint32_t group) const;
+    void SetGroupCategory(uint32_t group, uint32_t category);
+    void SetGroupSendBase(int32_t group, float level);
+    float GetGroupSendBase(uint32_t group) const;
+    void SetPitchFactor(float factor);
+    float GetPitchFactor() const { return m_pitchFactor; }
+    void SetGroupPitch(uint32_t group, float factor);
+    float GetGroupPitch(uint32_t group) const;
+    void SetAcfCategoryVolume(const char* name, float volume);
+    float GetAcfCategoryVolume(const char* name) const;
+
+    // Queue primitives: the live play object of a handle (null when stale), and a request record
+    // linked at the tail (a copy of `copy` when given), null when the list is full.
+    PlayObject* FindPlayObject(PlayHandle handle) const;
+    CueData* AddCueRequest(const CueData* copy = nullptr);
+
+    ISoundController* GetController() const { return m_controller; }
+    uint32_t GetQueuedCount() const { return m_requestCount; }
+    uint32_t GetPlayCount() const;
+    bool IsThreadStarted() const { return m_thread.handle != kNoThread && m_thread.handle != 0; }
+    uint32_t GetThreadCompletions() const { return m_threadCompletions.load(std::memory_order_acquire); }
+
+    // The volume a play's voice gets from the layers above it.
+    float GroupFactor(uint32_t group) const;
 
 private:
-    void DropRequest(ListNode* node);
-    void DropAllRequests();
-    static void SoundThreadMain(void* manager);
-
-    // Guards every list; recursive because a handler, inside Update, may queue a follow-up
-    // request or look objects up.
-    mutable std::recursive_mutex m_lock;
-    THREAD_INFO m_thread{kNoThread, {}};
-    EventHandle m_wake;
-    std::atomic<bool> m_stopThread{false};
-    std::atomic<uint32_t> m_threadUpdates{0};
-    bool m_threadStarted = false;
+    struct RequestSlot {
+        CueData data;
+        int32_t next;
+    };
+    CResSound* FindBank(uint32_t bankKey) const;
+    void RemoveRequest(int32_t slot, int32_t previous);
+    void FreeRequestPoints(CueData& request);
+    bool RunRequest(CueData& request);  // true: done
+    bool RunForPlay(CueData& request, PlayObject& play);
+    void ApplyVolume(PlayObject& play, const CueData& request);
+    void ApplySend(PlayObject& play, const CueData& request);
+    void StartPlay(PlayObject& play, CueData& request);
+    void QueueForPlays(uint32_t kind, int32_t group, bool liveOnly);
+    void QueueKind(uint32_t kind, PlayHandle handle, int32_t group, float value, float fade);
+    void DropBank(CResSound& bank);
+    bool PostToThread(CResSound& bank);
+    static void ThreadMain(void* manager);
 
     ISoundController* m_controller = nullptr;
-    ResourceList m_resources;
-    ObjectList m_objects;
-    RequestList m_requests;
     uint8_t m_allocatorId = 0;
-    uint32_t m_nextHandle = 1;
-    const SOUND_CATEGORY* m_categories = nullptr;
+    PlayObject* m_plays = nullptr;
+    uint32_t m_playCapacity = 0;
+    uint16_t m_serial = 0;
+    RequestSlot* m_requests = nullptr;
+    uint32_t m_requestCapacity = 0;
+    int32_t m_requestHead = -1;
+    int32_t m_requestTail = -1;
+    int32_t m_requestFree = -1;
+    uint32_t m_requestCount = 0;
+    uint32_t m_requestsTaken = 0;
+    CResSound* m_banks = nullptr;
+    uint32_t m_bankCapacity = 0;
+    GroupData* m_groups = nullptr;
+    uint32_t m_groupCount = 0;
+    float* m_categories = nullptr;
     uint32_t m_categoryCount = 0;
-    const float* m_extraFactors = nullptr;
-    uint32_t m_extraFactorCount = 0;
     float m_masterVolume = 1.0f;
-    float m_masterSecondScale = 1.0f;
+    float m_pitchFactor = 1.0f;
+
+    // The hand-over to the sound thread: records in stage 1, taken in order.
+    std::mutex m_handOverLock;
+    SOUND_CUE_SHEET** m_handOver = nullptr;
+    uint32_t m_handOverCount = 0;
+    THREAD_INFO m_thread{kNoThread, {}};
+    EventHandle m_wake;
+    std::atomic<bool> m_running{false};
+    std::atomic<uint32_t> m_threadCompletions{0};
+    std::atomic<uint32_t> m_pending{0};  // handed over, not yet completed
 };
 
-// The process-wide sound manager (empty lists until the game's sound start creates them).
+// The process-wide sound manager.
 CSoundManager& GetSoundManager();
 
 }  // namespace varo

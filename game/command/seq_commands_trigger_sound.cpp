@@ -268,10 +268,7 @@ int32_t HoldSoundCmd(varo::ExprValue* result, varo::ExprContext& frame, const va
                      uint32_t count) {
     const uint32_t handle = ArgUInt(args, count, 0, frame);
     if (handle == 0) return ResultInt(result, 0);
-    if (varo::CSoundManager::PlayObject* object = varo::GetSoundManager().FindPlayObject(handle)) {
-        object->autoStopTimer = ArgFloat(args, count, 1, frame);
-        object->autoStop = 1;
-    }
+    varo::GetSoundManager().SetStopTimer(handle, ArgFloat(args, count, 1, frame));
     return ResultInt(result, 1);
 }
 

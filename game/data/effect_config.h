@@ -11,6 +11,7 @@
 #include "game/data/chara_config.h"
 #include "game/data/config_table.h"
 #include "game/data/table_query.h"
+#include "game/sound/motion_sound_set.h"
 
 namespace varo {
 class CParamCursor;
@@ -26,32 +27,8 @@ namespace vesk {
 
 // ---- Sound tables -------------------------------------------------------------------------------
 
-// "*_SOUND": one sound of a motion.
-struct MotionSoundEntry {
-    int32_t value1;
-    int32_t value2;
-    uint8_t flag;
-};
-
-// "*_MOTION": a motion with its run of sounds (null with count 0 when the run lies outside).
-struct MotionSoundMotion {
-    int32_t value1;
-    int32_t value2;
-    int32_t value3;
-    MotionSoundEntry* firstSound;
-    int32_t soundCount;
-};
-
-// "*_MODEL": a model, keyed by the CRC-32 of its name, with its run of motions.
-struct MotionSoundModel {
-    const char* basePath;  // the table's base path when the model was read
-    const char* name;
-    uint32_t nameHash;  // 0 for an empty name
-    uint32_t alias;  // characters: the model whose record stands for this one
-    MotionSoundMotion* firstMotion;
-    int32_t motionCount;
-    static uint64_t GetKey(const MotionSoundModel& r) { return r.nameHash; }
-};
+// The motion sound records ("*_SOUND", "*_MOTION", "*_MODEL") are the sound layer's
+// (game/sound/motion_sound_set.h), which plays them.
 
 // One table class for the four motion sound files (characters, effects, menus, status effects);
 // each root slot holds its own instance. The sound and motion lists keep file order (the runs

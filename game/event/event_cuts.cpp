@@ -140,8 +140,10 @@ void OnLoaded(CEventPlayer& player, uint32_t loadIndex, const void* data, uint32
         if (loadIndex == 0 || sound.loadIndex != loadIndex) continue;
         sound.loadIndex = 0;
         sound.configSize = data != nullptr ? size : 0;
+        sound.script.Release();
+        sound.script.Load(data, data != nullptr ? size : 0);
+        sound.script.m_loaded = 1;
         sound.ready = data != nullptr ? 1 : 0;
-        sound.Reset();
     }
 }
 
@@ -151,7 +153,7 @@ void Release(CEventPlayer& player, uint32_t part) {
         varo::FileLoadManager& files = varo::CResLoadManager::GetFiles();
         if (files.IsInitialized()) files.Cancel(sound.loadIndex);
     }
-    sound = EventSoundPlayer{};
+    sound.Clear();
 }
 
 }  // namespace EventSound

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+#include "game/event/event_records.h"
+#include "game/sound/event_sound_script.h"
+
 namespace vesk {
 
 class CEventPlayer;
@@ -40,22 +43,30 @@ bool Select(CEventPlayer& player, uint32_t nameHash);
 const EVENT_CUT_RECORD* Current(CEventPlayer& player);
 }  // namespace EventCuts
 
-// The part's event sound: the configuration's load and the player that follows the track.
+// The part's event sound: the load of its sound script and the script, which follows the
+// track's two clocks once it has arrived.
 struct EventSoundPlayer {
     uint8_t created = 0;
-    uint8_t ready = 0;  // the configuration arrived and was read
+    uint8_t ready = 0;  // the script arrived and was read
     uint32_t configSize = 0;
     float channels[2] = {};
-    uint32_t cues[2] = {};  // play handles of its two cues (0: none)
-    uint32_t loadIndex = 0;  // the file loader's index of its configuration (0: none)
+    uint32_t loadIndex = 0;  // the file loader's index of its script (0: none)
+    EventSoundScript script{kEventAreaId};
 
-    void Reset() {
-        channels[0] = channels[1] = 0.0f;
-        cues[0] = cues[1] = 0;
-    }
+    // The play handles of the script's event stream and voice (0: none).
+    uint32_t Cue(uint32_t i) const { return i == 0 ? script.m_eventStream : i == 1 ? script.m_voice : 0; }
     void Advance(float channel0, float channel1) {
         channels[0] = channel0;
         channels[1] = channel1;
+        if (ready) script.Update(channel0, channel1);
+    }
+    // Everything forgotten; the script's event stream and voice fade out.
+    void Clear() {
+        script.Release();
+        created = ready = 0;
+        configSize = 0;
+        channels[0] = channels[1] = 0.0f;
+        loadIndex = 0;
     }
 };
 

@@ -152,8 +152,8 @@ bool IsBuilding(CEventPlayer& player) {
     }
     // The sounds still starting: the music's and the ambient sound's, and the part's two cues.
     const EventSoundPlayer& sound = player.GetCurrentPart().sound;
-    for (uint32_t cue : sound.cues) {
-        if (cue != 0 && IsGameSoundStarting(cue)) return true;
+    for (uint32_t i = 0; i < 2; ++i) {
+        if (sound.Cue(i) != 0 && IsGameSoundStarting(sound.Cue(i))) return true;
     }
     if (const CGameSoundManager* manager = GetGameSoundManager()) {
         if (IsGameSoundStarting(manager->GetBgmHandle()) || IsGameSoundStarting(manager->GetAmbientHandle())) return true;

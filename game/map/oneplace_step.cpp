@@ -284,8 +284,11 @@ bool SoundAreaRange(const SoundAreaInfo& area, float* range, bool* keep) {
     }
     // Only a prepared cue knows its reach.
     const varo::CSoundManager::PlayObject* object = varo::GetSoundManager().FindPlayObject(area.playHandle);
-    if (object == nullptr || object->state != varo::CSoundManager::kObjectPlaying) return false;
-    *range = object->maxDistance;
+    varo::SOUND_VOICE_INFO info{};
+    if (object == nullptr || object->state != varo::CSoundManager::kObjectPlaying ||
+        !varo::GetSoundManager().GetPlayInfo(area.playHandle, &info))
+        return false;
+    *range = info.settings.maxDistance;
     return *range > 0.0f;
 }
 
@@ -395,10 +398,7 @@ void UpdateSoundAreas(CScnGameWorld& world, bool kingdomMenu) {
         if (area.playHandle == 0 && area.pointCount != 0) StartSoundArea(area, area.pointCount);
         if (area.playHandle == 0) continue;
         ++kept;
-        if (varo::CSoundManager::PlayObject* object = varo::GetSoundManager().FindPlayObject(area.playHandle)) {
-            object->autoStop = 1;
-            object->autoStopTimer = oneplace_sound_detail::kSoundKeepAlive;
-        }
+        varo::GetSoundManager().SetStopTimer(area.playHandle, oneplace_sound_detail::kSoundKeepAlive);
     }
 }
 

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/file/file_access.h"
+#include "engine/sound/cri_sound_controller.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_request.h"
 #include "game/system/game_system_registry.h"
@@ -14,7 +17,16 @@
 
 namespace vesk {
 
+namespace game_sound_detail {
+// The sound memory areas (objects, resources, streaming), or the constant area where a set-up
+// has none of them.
+uint8_t SoundArea(uint8_t area) {
+    return varo::GetAllocator(area) != nullptr ? area : varo::kAreaConstant;
+}
+}  // namespace game_sound_detail
+
 bool CGameSoundManager::Start(const GAME_SOUND_INIT& init) {
+    using game_sound_detail::SoundArea;
     Stop();
     plat::audio::MixerDesc mixer;
     mixer.voiceCount = init.voiceNum;
@@ -23,18 +35,38 @@ bool CGameSoundManager::Start(const GAME_SOUND_INIT& init) {
     mixer.busCount = init.busNum;
     if (!plat::audio::Start(mixer)) return false;
 
+    varo::SOUND_CONTROLLER_INIT controllerInit;
+    controllerInit.areaA = SoundArea(32);
+    controllerInit.areaB = SoundArea(33);
+    controllerInit.areaC = SoundArea(34);
+    char project[varo::kDataPathCapacity];
+    controllerInit.projectName = varo::ExpandDataPath("#/sound/vsk", project, 0, true) ? project : nullptr;
+    controllerInit.standardVoices = static_cast<int32_t>(init.voiceNum > 8 ? init.voiceNum - 8 : init.voiceNum);
+    controllerInit.hcaMxVoices = init.voiceNum > 8 ? 8 : 0;
+    varo::CCriSoundController& controller = varo::GetCriSoundController();
+    controller.Init(controllerInit);
+
+    varo::SOUND_MANAGER_INIT managerInit;
+    managerInit.playObjects = init.playNum;
+    managerInit.requests = init.playNum * 2;
+    managerInit.allocatorId = SoundArea(32);
+    managerInit.banks = init.resourceNum;
+    managerInit.soundGroups = 8;
+    managerInit.volumeCategories = init.categoryNum;
     varo::CSoundManager& sound = varo::GetSoundManager();
-    // The list capacities are 16-bit; larger settings are clamped by the lists themselves.
-    auto capacity = [](uint32_t value) { return static_cast<uint16_t>(value > 0xFFFFu ? 0xFFFFu : value); };
-    if (!sound.Create(varo::kAreaConstant, capacity(init.resourceNum), capacity(init.playNum),
-                      capacity(init.playNum))) {
+    if (!sound.Init(managerInit, &controller)) {
+        controller.Term();
         plat::audio::End();
         return false;
     }
-    if (!sound.StartThread()) {
-        sound.Release();
-        plat::audio::End();
-        return false;
+    // Music (1), ambient sound (2) and groups 3 and 4 (motion sounds) under the two volume
+    // categories; then the project's categories that take the area's send level.
+    if (managerInit.volumeCategories >= 1 && managerInit.soundGroups > 1) sound.SetGroupCategory(1, 0);
+    if (managerInit.volumeCategories > 1)
+        for (uint32_t group = 2; group <= 4 && group < managerInit.soundGroups; ++group) sound.SetGroupCategory(group, 1);
+    for (const char* name : {"BTL", "SKL", "VCP", "VCM", "FOTM", "FOTP", "EVSE", "VCEV", "UPBDY", "LOBDY", "OB"}) {
+        const uint32_t hash = varo::CalcNameHash(name);
+        controller.SetCategorySend(&hash, true);
     }
     m_pSoundManager = &sound;
     m_init = init;
@@ -45,8 +77,8 @@ bool CGameSoundManager::Start(const GAME_SOUND_INIT& init) {
 
 void CGameSoundManager::Stop() {
     if (m_pSoundManager != nullptr) {
-        m_pSoundManager->StopRequestsAndThread();
-        m_pSoundManager->Release();
+        m_pSoundManager->Term();
+        varo::GetCriSoundController().Term();
         m_pSoundManager = nullptr;
         plat::audio::End();
     }
@@ -252,20 +284,14 @@ void CGameSoundManager::SetListener(const float (&from)[3], const float (&to)[3]
 }
 
 namespace game_sound_detail {
-// The play object of a handle while it plays; null otherwise.
+// True while the handle names a play object that has started.
 bool IsPlaying(varo::CSoundManager& sound, uint32_t handle) {
-    const varo::CSoundManager::PlayObject* object = handle != 0 ? sound.FindPlayObject(handle) : nullptr;
-    return object != nullptr && object->state == varo::CSoundManager::kObjectPlaying && object->done == 0;
+    const varo::CSoundManager::PlayObject* object = sound.FindPlayObject(handle);
+    return object != nullptr && object->state == varo::CSoundManager::kObjectPlaying && object->cancelled == 0;
 }
 
 void StopPlayObject(uint32_t handle, float fade) {
-    varo::CSoundManager& sound = varo::GetSoundManager();
-    if (!IsPlaying(sound, handle)) return;
-    varo::CSoundManager::CueData request;
-    request.objectHandle = handle;
-    request.kind = varo::kSoundRequestStop;
-    request.params.stop = varo::SOUND_STOP_PARAM{fade, static_cast<uint8_t>(fade > 0.0f ? 0 : 1)};
-    sound.PushRequest(request);
+    varo::GetSoundManager().Stop(handle, varo::SOUND_STOP_PARAM{fade, static_cast<uint8_t>(fade > 0.0f ? 0 : 1)});
 }
 }  // namespace game_sound_detail
 
@@ -283,24 +309,21 @@ bool IsGameSoundPlaying(uint32_t handle) {
 }
 
 bool DoesGameSoundExist(uint32_t handle) {
-    varo::CSoundManager::PlayObject object;
-    return varo::GetSoundManager().CopyPlayObject(handle, &object) && object.done == 0;
+    const varo::CSoundManager::PlayObject* object = varo::GetSoundManager().FindPlayObject(handle);
+    return object != nullptr && object->cancelled == 0;
 }
 
 bool IsGameSoundStarting(uint32_t handle) {
-    varo::CSoundManager::PlayObject object;
-    return varo::GetSoundManager().CopyPlayObject(handle, &object) && object.done == 0 &&
-           object.state < varo::CSoundManager::kObjectPlaying;
+    const varo::CSoundManager::PlayObject* object = varo::GetSoundManager().FindPlayObject(handle);
+    return object != nullptr && object->cancelled == 0 && object->state < varo::CSoundManager::kObjectPlaying;
 }
 
 bool RequestGameSoundVolume(uint32_t handle, float volume, float time) {
     varo::CSoundManager& sound = varo::GetSoundManager();
     if (!game_sound_detail::IsPlaying(sound, handle)) return false;
-    varo::CSoundManager::CueData request;
-    request.objectHandle = handle;
-    request.kind = varo::kSoundRequestVolume;
-    request.params.level = varo::SOUND_LEVEL_PARAM{volume, time};
-    return sound.PushRequest(request);
+    const uint32_t queued = sound.GetQueuedCount();
+    sound.SetVolume(handle, volume, time);
+    return sound.GetQueuedCount() > queued;
 }
 
 uint32_t PlayGameVoice(uint32_t cueHash) {
@@ -309,29 +332,29 @@ uint32_t PlayGameVoice(uint32_t cueHash) {
 }
 
 namespace game_sound_detail {
-// Queues a request of `kind` for a play the sound manager still knows.
-bool RequestForKnownPlay(uint32_t handle, uint32_t kind, const varo::CSoundManager::RequestParams& params) {
+// Runs `queue` for a play the sound manager still knows; true when it queued a request.
+template <class Fn>
+bool RequestForKnownPlay(uint32_t handle, Fn&& queue) {
     if (handle == 0 || !DoesGameSoundExist(handle)) return false;
-    varo::CSoundManager::CueData request;
-    request.objectHandle = handle;
-    request.kind = kind;
-    request.params = params;
-    return varo::GetSoundManager().PushRequest(request);
+    varo::CSoundManager& sound = varo::GetSoundManager();
+    const uint32_t queued = sound.GetQueuedCount();
+    queue(sound);
+    return sound.GetQueuedCount() > queued;
 }
 }  // namespace game_sound_detail
 
 bool RequestGameSoundPause(uint32_t handle) {
-    return game_sound_detail::RequestForKnownPlay(handle, varo::kSoundRequestPause, {});
+    return game_sound_detail::RequestForKnownPlay(handle, [&](varo::CSoundManager& s) { s.Pause(handle); });
 }
 
 bool RequestGameSoundResume(uint32_t handle) {
-    return game_sound_detail::RequestForKnownPlay(handle, varo::kSoundRequestResume, {});
+    return game_sound_detail::RequestForKnownPlay(handle, [&](varo::CSoundManager& s) { s.Resume(handle); });
 }
 
 bool RequestGameSoundPosition(uint32_t handle, const float (&position)[3]) {
-    varo::CSoundManager::RequestParams params{};
-    params.source = varo::SOUND_SOURCE_PARAM{0, {{position[0], position[1], position[2], 0.0f}}};
-    return game_sound_detail::RequestForKnownPlay(handle, varo::kSoundRequestSourceParam, params);
+    varo::SOUND_POINT point{};
+    point.position = varo::TVector4(position[0], position[1], position[2], 0.0f);
+    return game_sound_detail::RequestForKnownPlay(handle, [&](varo::CSoundManager& s) { s.SetPlayPoint(handle, point); });
 }
 
 void SetSoundListener(const float (&from)[3], const float (&to)[3], float factor) {

@@ -144,6 +144,41 @@ public:
     // left as they were.
     void ForceSoundUpdate();
 
+    // Music and ambient sound chosen outright (an event's sound script): the cue and the engine
+    // play that now are the music or the ambient sound (0, 0: none), with its hold set so the
+    // area update leaves it alone.
+    void TakeOverBgm(uint32_t cueHash, uint32_t handle) {
+        m_bgmCue = cueHash;
+        m_bgmHandle = handle;
+        m_bgmHold = 1;
+    }
+    void TakeOverAmbient(uint32_t cueHash, uint32_t handle) {
+        m_ambientCue = cueHash;
+        m_ambientHandle = handle;
+        m_ambientHold = 1;
+    }
+    uint8_t m_bgmHold = 0;
+    uint8_t m_ambientHold = 0;
+    // The listener focus: while active, motion sounds of objects other than the focus object
+    // (a model handle) play at the focus volume (0.6 until set).
+    void SetSoundFocus(uint32_t object, float volume) {
+        m_focusActive = 1;
+        m_focusObject = object;
+        m_focusVolume = volume;
+    }
+    void ClearSoundFocus() {
+        m_focusActive = 0;
+        m_focusObject = 0;
+    }
+    bool IsSoundFocusActive() const { return m_focusActive != 0; }
+    uint32_t GetSoundFocusObject() const { return m_focusObject; }
+    float GetSoundFocusVolume() const { return m_focusVolume; }
+
+    // The override ids of the music and the ambient sound (0: none); while the ambient one is set
+    // an event's script leaves the ambient sound alone.
+    uint32_t m_bgmOverrideId = 0;
+    uint32_t m_ambientOverrideId = 0;
+
     // The ambient sound, kept as the music is: the cue asked for, its handle and its stop fade.
     uint32_t PlayAmbient(uint32_t cueHash, float fade, bool force);
     void StopAmbient(float fade);
@@ -223,6 +258,9 @@ private:
     Listener m_listener{};
     uint32_t m_listenerCount = 0;
 
+    uint8_t m_focusActive = 0;
+    uint32_t m_focusObject = 0;
+    float m_focusVolume = 0.6f;
     uint32_t m_stopCount = 0;
     uint32_t m_lastStopped = 0;
     uint32_t m_playCount = 0;

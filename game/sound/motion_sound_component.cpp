@@ -3,12 +3,16 @@
 #include "game/sound/motion_sound_component.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/component_type.h"
+#include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
+#include "engine/sound/sound_manager.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/sound/motion_sound_set.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -23,6 +27,9 @@ CMotionSoundComponent::CMotionSoundComponent() {
 }
 
 void CMotionSoundComponent::Detach() {
+    // The slots forget their sounds, which end by their timers.
+    for (SOUND_SLOT& slot : m_slots) slot = SOUND_SLOT{0, 0, 0, 0, 0, slot.nodeCache & varo::MatrixCacheWord::kFlag};
+    m_layerCount = 0;
     ReleaseBank();
     m_pSoundSet = nullptr;
     TAddPropertyCreator::Detach();
@@ -43,6 +50,202 @@ bool CMotionSoundComponent::BindSoundSet(const MotionSoundModel* set, const char
     if (sound == nullptr || !sound->LoadSoundBank(bankPath)) return false;
     std::memcpy(m_heldBank, bankPath, std::strlen(bankPath) + 1);
     return true;
+}
+
+namespace motion_sound_detail {
+constexpr uint32_t kMotionSoundGroup = 4;
+constexpr float kStartStopTime = 0.04f;  // a fresh sound lives this long unless renewed
+constexpr float kRenewStopTime = 0.06f;
+constexpr float kDisableFade = 0.3f;
+
+template <class T>
+T ArgumentAt(void* argument, int32_t count, int32_t index, T fallback) {
+    if (argument == nullptr || index >= count) return fallback;
+    void* value = static_cast<void**>(argument)[index];
+    if (value == nullptr) return fallback;
+    T out{};
+    std::memcpy(&out, value, sizeof out);
+    return out;
+}
+
+// The bone's place as a sound point (direction zero); false without a matrix.
+bool BonePoint(varo::CObject* owner, CMotionSoundComponent::SOUND_SLOT& slot, varo::SOUND_POINT* point) {
+    if (owner == nullptr) return false;
+    uint32_t cell = slot.nodeCache;
+    const varo::TMatrix34* matrix = owner->GetNodeWorldMatrix(&cell, slot.nodeNameCrc);
+    slot.nodeCache = (cell & ~varo::MatrixCacheWord::kFlag) | (slot.nodeCache & varo::MatrixCacheWord::kFlag);
+    if (matrix == nullptr) return false;
+    *point = varo::SOUND_POINT{};
+    point->position = varo::TVector4(matrix->m[0][3], matrix->m[1][3], matrix->m[2][3], 0.0f);
+    return true;
+}
+
+uint32_t OwnerKey(const varo::CObject* owner) {
+    return owner != nullptr ? owner->GetSearchHandle() : 0;
+}
+}  // namespace motion_sound_detail
+
+bool CMotionSoundComponent::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {
+    using namespace motion_sound_detail;
+    if (hash == "gmdCObjectOnMotion"_h) {
+        if (count < 4) return true;
+        const uint32_t motion = ArgumentAt<uint32_t>(argument, count, 0, 0);
+        const int16_t layer = static_cast<int16_t>(ArgumentAt<uint16_t>(argument, count, 1, 0));
+        const float start = ArgumentAt<float>(argument, count, 2, 0.0f);
+        const uint8_t guard = ArgumentAt<uint8_t>(argument, count, 3, 0);
+        const int32_t a = count >= 6 ? ArgumentAt<int32_t>(argument, count, 4, 0) : 0;
+        const int32_t b = count >= 6 ? ArgumentAt<int32_t>(argument, count, 5, 0) : 0;
+        uint32_t i = 0;
+        while (i < m_layerCount && m_layers[i].layer != layer) ++i;
+        if (i < m_layerCount) {
+            m_layers[i].motion = motion;
+        } else if (m_layerCount < kLayerCount) {  // a full table does not record the motion
+            m_layers[m_layerCount++] = LayerMotion{layer, motion};
+        }
+        PlayMotionSounds(motion, start, guard != 0, a, b);
+        return true;
+    }
+    if (hash == "gmdCObjectExitMotion"_h) {
+        const int16_t layer = static_cast<int16_t>(ArgumentAt<uint16_t>(argument, count, 0, 0));
+        for (uint32_t i = 0; i < m_layerCount; ++i)
+            if (m_layers[i].layer == layer) m_layers[i].motion = 0;
+    }
+    return false;
+}
+
+uint32_t CMotionSoundComponent::GetLayerMotion(int16_t layer) const {
+    for (uint32_t i = 0; i < m_layerCount; ++i)
+        if (m_layers[i].layer == layer) return m_layers[i].motion;
+    return 0;
+}
+
+bool CMotionSoundComponent::IsMotionCurrent(uint32_t motionHash) const {
+    for (uint32_t i = 0; i < m_layerCount; ++i)
+        if (motionHash != 0 && m_layers[i].motion == motionHash) return true;
+    return false;
+}
+
+const MotionSoundMotion* CMotionSoundComponent::FindMotionSoundEntry(uint32_t motionHash, int32_t selectorA,
+                                                                     int32_t selectorB) const {
+    if (m_pSoundSet == nullptr || m_pSoundSet->firstMotion == nullptr) return nullptr;
+    for (int32_t i = 0; i < m_pSoundSet->motionCount; ++i) {
+        const MotionSoundMotion& entry = m_pSoundSet->firstMotion[i];
+        if (static_cast<uint32_t>(entry.value1) == motionHash && entry.value2 == selectorA && entry.value3 == selectorB)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void CMotionSoundComponent::PlayMotionSounds(uint32_t motionHash, float startTime, bool guard, int32_t selectorA,
+                                             int32_t selectorB) {
+    using namespace motion_sound_detail;
+    varo::CObject* owner = GetObject();
+    if (m_pSoundSet == nullptr || !GetEnable() || owner == nullptr || !owner->IsActiveInHierarchy()) return;
+    const MotionSoundMotion* entry = FindMotionSoundEntry(motionHash, selectorA, selectorB);
+    if (entry == nullptr || entry->firstSound == nullptr) return;
+    varo::CSoundManager& sound = varo::GetSoundManager();
+    const CGameSoundManager* game = GetGameSoundManager();
+    for (int32_t s = 0; s < entry->soundCount; ++s) {
+        const MotionSoundEntry& cue = entry->firstSound[s];
+        SOUND_SLOT* chosen = nullptr;
+        bool playing = false;
+        for (SOUND_SLOT& slot : m_slots) {
+            if (slot.playHandle == 0) {
+                chosen = &slot;
+            } else if (guard && cue.flag != 0 && slot.motionKey == motionHash &&
+                       slot.cueId == static_cast<uint32_t>(cue.value1)) {
+                playing = true;
+            }
+        }
+        if (playing || chosen == nullptr) continue;
+        chosen->cueId = static_cast<uint32_t>(cue.value1);
+        chosen->motionKey = motionHash;
+        chosen->nodeNameCrc = static_cast<uint32_t>(cue.value2);
+        chosen->boundToMotion = cue.flag;
+        varo::SOUND_POINT point;
+        if (!BonePoint(owner, *chosen, &point)) {
+            chosen->playHandle = 0;
+            continue;
+        }
+        varo::CSoundManager::PlayParam params;
+        params.group = kMotionSoundGroup;
+        params.volume = game != nullptr && game->IsSoundFocusActive() && game->GetSoundFocusObject() != OwnerKey(owner)
+                            ? game->GetSoundFocusVolume()
+                            : 1.0f;
+        params.stopTime = kStartStopTime;
+        params.timedStop = 1;
+        params.points = &point;
+        params.pointCount = 1;
+        params.startTime = startTime;
+        chosen->playHandle = sound.Play(chosen->cueId, 0, params);
+    }
+}
+
+void CMotionSoundComponent::UpdatePhase02() {
+    using namespace motion_sound_detail;
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr || !owner->IsActiveInHierarchy()) return;
+    varo::CSoundManager& sound = varo::GetSoundManager();
+    const CGameSoundManager* game = GetGameSoundManager();
+    const bool focus = game != nullptr && game->IsSoundFocusActive();
+    bool focusChanged = false;
+    if ((focus ? 1 : 0) != m_focusState && (!focus || game->GetSoundFocusObject() != OwnerKey(owner))) {
+        m_focusState = focus ? 1 : 0;
+        focusChanged = true;
+    }
+    for (SOUND_SLOT& slot : m_slots) {
+        if (slot.playHandle == 0) continue;
+        const bool stale = sound.GetCueKey(slot.playHandle) == 0;
+        if (stale || (slot.boundToMotion != 0 && !IsMotionCurrent(slot.motionKey))) {
+            slot = SOUND_SLOT{0, 0, 0, 0, 0, slot.nodeCache & varo::MatrixCacheWord::kFlag};
+            continue;
+        }
+        if (focusChanged && game != nullptr && game->GetSoundFocusVolume() > 0.0f) {
+            const varo::CSoundManager::PlayObject* play = sound.FindPlayObject(slot.playHandle);
+            const float volume = play != nullptr ? play->volume : 1.0f;
+            sound.SetVolume(slot.playHandle,
+                            m_focusState ? volume * game->GetSoundFocusVolume() : volume / game->GetSoundFocusVolume(),
+                            0.0f);
+        }
+        varo::SOUND_POINT point;
+        if (BonePoint(owner, slot, &point)) sound.SetPlayPoint(slot.playHandle, point);
+        sound.SetStopTimer(slot.playHandle, kRenewStopTime);
+    }
+}
+
+void CMotionSoundComponent::OnEnableChanged(bool active) {
+    if (active) {
+        ResumeSounds();
+    } else if (m_fadeOnDisable != 0) {
+        StopOwnedSounds(this, motion_sound_detail::kDisableFade);
+    } else {
+        PauseSounds();
+    }
+    m_fadeOnDisable = 0;
+}
+
+bool CMotionSoundComponent::IsMotionSoundPlaying(uint32_t cueId) const {
+    for (const SOUND_SLOT& slot : m_slots)
+        if (slot.playHandle != 0 && slot.cueId == cueId && varo::GetSoundManager().IsPlaying(slot.playHandle))
+            return true;
+    return false;
+}
+
+void CMotionSoundComponent::PauseSounds() {
+    for (const SOUND_SLOT& slot : m_slots)
+        if (slot.playHandle != 0) varo::GetSoundManager().Pause(slot.playHandle);
+}
+
+void CMotionSoundComponent::ResumeSounds() {
+    for (const SOUND_SLOT& slot : m_slots)
+        if (slot.playHandle != 0) varo::GetSoundManager().Resume(slot.playHandle);
+}
+
+void StopOwnedSounds(CMotionSoundComponent* component, float fadeTime) {
+    if (component == nullptr) return;
+    for (uint32_t i = 0; i < CMotionSoundComponent::kSlotCount; ++i)
+        if (component->GetSlot(i).playHandle != 0)
+            varo::GetSoundManager().Stop(component->GetSlot(i).playHandle, varo::SOUND_STOP_PARAM{fadeTime, 0});
 }
 
 CMotionSoundComponent* FindMotionSoundComponent(varo::CObject* object) {

@@ -19,6 +19,7 @@ class CObject;
 namespace vesk {
 
 struct MotionSoundModel;
+struct MotionSoundMotion;
 
 class CMotionSoundComponent
     : public varo::TAddPropertyCreator<CMotionSoundComponent, varo::TComponent<CMotionSoundComponent>> {
@@ -32,6 +33,7 @@ public:
     // node lookup word survives a reset of the slot.
     struct SOUND_SLOT {
         uint32_t playHandle = 0;
+        uint32_t cueId = 0;
         uint32_t motionKey = 0;
         uint32_t nodeNameCrc = 0;
         uint8_t boundToMotion = 0;
@@ -43,7 +45,26 @@ public:
     CMotionSoundComponent();
     // Gives back the bank reference of the bound set, then the component's detach.
     void Detach() override;
-    bool OnMessage(uint32_t, void*, int32_t, const void*) override { return false; }
+    // "gmdCObjectOnMotion" (motion hash, layer, start time, restart guard[, selector A, B]) plays
+    // the motion's sounds; "gmdCObjectExitMotion" (layer) ends the layer's motion.
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+    // Each frame: sounds follow their bones, follow sounds of ended motions are dropped, and
+    // every live sound's short stop timer is renewed (a dropped sound ends within 0.06 s).
+    void UpdatePhase02() override;
+    // Enabled: the sounds resume; disabled: they pause, or stop (0.3 s) with m_fadeOnDisable.
+    void OnEnableChanged(bool active) override;
+
+    // Plays the sounds of the set's entry for (motion, selector A, selector B), each in a free
+    // slot; with the guard, a follow sound of the same motion already playing is not restarted.
+    void PlayMotionSounds(uint32_t motionHash, float startTime, bool guard, int32_t selectorA, int32_t selectorB);
+    const MotionSoundMotion* FindMotionSoundEntry(uint32_t motionHash, int32_t selectorA,
+                                                         int32_t selectorB) const;
+    bool IsMotionSoundPlaying(uint32_t cueId) const;
+    void PauseSounds();
+    void ResumeSounds();
+    // The current motion of a layer (0: none).
+    uint32_t GetLayerMotion(int16_t layer) const;
+    static constexpr uint32_t kLayerCount = 8;
 
     // Binds the character's motion sound set: the component keeps the record and holds one
     // reference of the set's sound bank (`bankPath`, the set's "<base path><model name>"); a set
@@ -62,6 +83,15 @@ public:
 
 private:
     void ReleaseBank();
+    bool IsMotionCurrent(uint32_t motionHash) const;
+
+    struct LayerMotion {
+        int16_t layer;
+        uint32_t motion;
+    };
+    LayerMotion m_layers[kLayerCount] = {};
+    uint32_t m_layerCount = 0;
+    uint8_t m_focusState = 0;
 
     const MotionSoundModel* m_pSoundSet = nullptr;
     SOUND_SLOT m_slots[kSlotCount];
@@ -76,6 +106,8 @@ CMotionSoundComponent* FindMotionSoundComponent(varo::CObject* object);
 CMotionSoundComponent* FindOrAddMotionSoundComponent(varo::CObject* object, uint8_t areaId);
 // Mutes the object's component and the component of each of its children (nothing without).
 void MuteMotionSounds(varo::CObject* object);
+// Stops each of the component's slot sounds with the fade (the slots keep their handles).
+void StopOwnedSounds(CMotionSoundComponent* component, float fadeTime);
 // Gives the class its creator (start-up; tests may call it).
 bool CompleteMotionSoundComponentClass();
 

@@ -234,6 +234,7 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSFunyaTunnelConfig",
         "vesk::GDSGeneralTalkTrigger",
         "vesk::GDSHitableObject",
+        "common/sound/event/<EVENT>.cfg.bin",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;

@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <iterator>
 
+#include "engine/config/cfg_reader.h"
+#include "engine/config/param_cursor.h"
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
+#include "game/sound/event_sound_script.h"
 
 namespace vesk {
 
@@ -19,20 +22,92 @@ using varo::operator""_h;
 
 // ---- common/sound/event/<EVENT>.cfg.bin ----
 
-VARO_PENDING_TAG_READER(ReadSoundEventFile_SOUND_EVENT_, "common/sound/event/<EVENT>.cfg.bin", "SOUND_EVENT_")
-VARO_PENDING_TAG_READER(ReadSoundEventFile_EVENT, "common/sound/event/<EVENT>.cfg.bin", "EVENT")
-VARO_PENDING_TAG_READER(ReadSoundEventFile_Tail_SOUND_EVENT, "common/sound/event/<EVENT>.cfg.bin",
-                        "_SOUND_EVENT")
-VARO_PENDING_TAG_READER(ReadSoundEventFile_SOUND_EVENT_PAGE_, "common/sound/event/<EVENT>.cfg.bin",
-                        "SOUND_EVENT_PAGE_")
-VARO_PENDING_TAG_READER(ReadSoundEventFile_EVENT_PAGE, "common/sound/event/<EVENT>.cfg.bin", "EVENT_PAGE")
-VARO_PENDING_TAG_READER(ReadSoundEventFile_Tail_SOUND_EVENT_PAGE, "common/sound/event/<EVENT>.cfg.bin",
-                        "_SOUND_EVENT_PAGE")
-VARO_PENDING_TAG_READER(ReadSoundEventFile_SOUND_EVENT_PARAM_, "common/sound/event/<EVENT>.cfg.bin",
-                        "SOUND_EVENT_PARAM_")
-VARO_PENDING_TAG_READER(ReadSoundEventFile_PARAM, "common/sound/event/<EVENT>.cfg.bin", "PARAM")
-VARO_PENDING_TAG_READER(ReadSoundEventFile_Tail_SOUND_EVENT_PARAM, "common/sound/event/<EVENT>.cfg.bin",
-                        "_SOUND_EVENT_PARAM")
+namespace sound_event_tags_detail {
+// The load context marks the object as a sound script; anything else is not read into.
+constexpr uint32_t kScriptContextFlags = "EventSoundScript"_h;
+
+EventSoundScript* ScriptOf(varo::CParamCursor& cursor) {
+    const varo::CfgLoadContext* context = cursor.GetLoadContext();
+    if (context == nullptr || context->flags != kScriptContextFlags) return nullptr;
+    return static_cast<EventSoundScript*>(context->object);
+}
+
+int32_t BeginTimeline(varo::CParamCursor& cursor, uint32_t timeline) {
+    EventSoundScript* script = ScriptOf(cursor);
+    if (script == nullptr || cursor.GetRemaining() < 1) return 0;
+    script->BeginTimeline(timeline, cursor.GetInt());
+    return 1;
+}
+
+int32_t AddCommand(varo::CParamCursor& cursor, uint32_t timeline) {
+    EventSoundScript* script = ScriptOf(cursor);
+    if (script == nullptr || cursor.GetRemaining() < 4) return 0;
+    EventSoundScript::Command command;
+    command.time = cursor.GetFloat();
+    command.nameHash = cursor.GetHash().value;
+    command.firstArgument = static_cast<uint32_t>(cursor.GetInt());
+    command.argumentCount = static_cast<uint32_t>(cursor.GetInt());
+    script->AddCommand(timeline, command);
+    return 1;
+}
+}  // namespace sound_event_tags_detail
+
+int32_t ReadSoundEventFile_SOUND_EVENT_(varo::CParamCursor& cursor) {
+    return sound_event_tags_detail::BeginTimeline(cursor, 0);
+}
+
+int32_t ReadSoundEventFile_EVENT(varo::CParamCursor& cursor) {
+    return sound_event_tags_detail::AddCommand(cursor, 0);
+}
+
+int32_t ReadSoundEventFile_Tail_SOUND_EVENT(varo::CParamCursor&) {
+    return 1;
+}
+
+int32_t ReadSoundEventFile_SOUND_EVENT_PAGE_(varo::CParamCursor& cursor) {
+    return sound_event_tags_detail::BeginTimeline(cursor, 1);
+}
+
+int32_t ReadSoundEventFile_EVENT_PAGE(varo::CParamCursor& cursor) {
+    return sound_event_tags_detail::AddCommand(cursor, 1);
+}
+
+int32_t ReadSoundEventFile_Tail_SOUND_EVENT_PAGE(varo::CParamCursor&) {
+    return 1;
+}
+
+int32_t ReadSoundEventFile_SOUND_EVENT_PARAM_(varo::CParamCursor& cursor) {
+    EventSoundScript* script = sound_event_tags_detail::ScriptOf(cursor);
+    if (script == nullptr || cursor.GetRemaining() < 1) return 0;
+    script->BeginArguments(cursor.GetInt());
+    return 1;
+}
+
+int32_t ReadSoundEventFile_PARAM(varo::CParamCursor& cursor) {
+    EventSoundScript* script = sound_event_tags_detail::ScriptOf(cursor);
+    if (script == nullptr) return 0;
+    while (cursor.GetRemaining() > 0) {
+        EventSoundScript::StoredArgument argument{};
+        const int32_t type = cursor.PeekType();
+        if (type == varo::kCfgFloat) {
+            argument.kind = EventSoundScript::kStoredFloat;
+            argument.number = cursor.GetFloat();
+        } else if (type == varo::kCfgInt) {
+            argument.kind = EventSoundScript::kStoredInt;
+            argument.integer = cursor.GetInt();
+        } else {
+            // Texts (of either string kind) point into the script's copy of the string table.
+            argument.kind = EventSoundScript::kStoredText;
+            argument.text = cursor.GetStringOrEmpty();
+        }
+        script->AddArgument(argument);
+    }
+    return 1;
+}
+
+int32_t ReadSoundEventFile_Tail_SOUND_EVENT_PARAM(varo::CParamCursor&) {
+    return 1;
+}
 
 namespace {
 
@@ -64,6 +139,23 @@ const varo::TagCatalogueRegistrar kSoundEventFileRegistrar(g_soundEventFileCatal
 
 varo::TagDispatchTable& GetSoundEventFileTagTable() {
     return g_soundEventFileTable;
+}
+
+// The script's load lives with the tag readers it walks the file with.
+void EventSoundScript::Load(const void* data, uint32_t size) {
+    if (data == nullptr || size == 0) return;
+    varo::CfgBinReader reader;
+    reader.SetTagTable(GetSoundEventFileTagTable());
+    varo::CfgLoadContext context{this, m_areaId, {}, sound_event_tags_detail::kScriptContextFlags};
+    reader.SetLoadContext(&context);
+    reader.SetSuppressDefault(true);
+    reader.Open(data, size);
+    if (!reader.IsBinary()) return;
+    const uint32_t strings = reader.GetStringTableSize();
+    if (strings > 0) {
+        if (char* copy = AllocateStrings(strings)) reader.CopyStringTable(copy, strings, nullptr);
+    }
+    reader.Walk();
 }
 
 }  // namespace vesk

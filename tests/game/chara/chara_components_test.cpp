@@ -13,6 +13,7 @@
 #include "engine/model/model_object.h"
 #include "engine/foundation/allocator.h"
 #include "engine/object/class_registry.h"
+#include "engine/sound/sound_manager.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/param_value.h"
@@ -33,6 +34,7 @@
 #include "game/sound/motion_sound_component.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/find_property.h"
+#include "tests/support/sound_stub.h"
 
 namespace vesk {
 namespace {
@@ -445,6 +447,51 @@ TEST_F(CharaComponentsTest, MotionSoundsBindTheirSetsBankAndMute) {
     MuteMotionSounds(chara);
     EXPECT_TRUE(sounds->IsMuted());
     EXPECT_TRUE(child->IsMuted());
+}
+
+// A motion's sounds start at their bone; a follow sound is not restarted under the guard and
+// ends soon after its motion, while a sound that does not follow plays on.
+TEST_F(CharaComponentsTest, MotionSoundsFollowTheirMotionAndEndSoonAfterIt) {
+    varo::test::PlayingSound sound(7);
+    ASSERT_TRUE(sound.ok);
+    varo::CSoundManager& manager = varo::GetSoundManager();
+    manager.Stop(sound.handle);
+    manager.Update(0.0f);
+    varo::CObject* prop = varo::CreateObjectInArea<varo::CObject>(7, "prop_c", nullptr, 0);
+    CMotionSoundComponent* sounds = FindOrAddMotionSoundComponent(prop, 7);
+    ASSERT_NE(sounds, nullptr);
+    MotionSoundEntry cues[2] = {{static_cast<int32_t>("se_follow"_h), 0, 1}, {static_cast<int32_t>("se_once"_h), 0, 0}};
+    MotionSoundMotion motions[1] = {{static_cast<int32_t>("walk"_h), 0, 0, cues, 2}};
+    MotionSoundModel set{"#/sound/", "prop", "prop"_h, 0, motions, 1};
+    sounds->BindSoundSet(&set, "#/sound/prop");
+    uint32_t motion = "walk"_h;
+    uint16_t layer = 0;
+    float start = 0.0f;
+    uint8_t guard = 1;
+    void* args[4] = {&motion, &layer, &start, &guard};
+    EXPECT_TRUE(sounds->OnMessage("gmdCObjectOnMotion"_h, args, 4, nullptr));
+    EXPECT_EQ(test::CountPlayingSoundSlots(*sounds), 2u);
+    sounds->OnMessage("gmdCObjectOnMotion"_h, args, 4, nullptr);
+    EXPECT_EQ(test::CountPlayingSoundSlots(*sounds), 3u);  // only the sound that does not follow again
+    manager.Update(0.0f);
+    EXPECT_TRUE(sounds->IsMotionSoundPlaying("se_follow"_h));
+
+    void* exit[1] = {&layer};
+    sounds->OnMessage("gmdCObjectExitMotion"_h, exit, 1, nullptr);
+    const float frame = 1.0f / 60.0f;
+    Step(sounds, frame);
+    EXPECT_EQ(test::CountPlayingSoundSlots(*sounds), 2u);  // the follow sound's slot is free
+    for (int i = 0; i < 8; ++i) {  // well past 0.06 s
+        manager.Update(frame);
+        Step(sounds, frame);
+    }
+    EXPECT_FALSE(sounds->IsMotionSoundPlaying("se_follow"_h));
+    EXPECT_TRUE(sounds->IsMotionSoundPlaying("se_once"_h));  // its timer is renewed each frame
+    StopOwnedSounds(sounds, 0.0f);
+    manager.Update(frame);
+    manager.Update(frame);
+    EXPECT_FALSE(sounds->IsMotionSoundPlaying("se_once"_h));
+    varo::CObject::Delete(prop);
 }
 
 TEST_F(CharaComponentsTest, CharacterParametersAreMadeByTheRegistryOrTheirOwnCreator) {

@@ -216,7 +216,7 @@ TEST_F(CharaVoiceTest, ASecondPreparedLineStopsTheFirstOnesPausedPlay) {
 TEST_F(CharaVoiceTest, SoundRequestsGoOnlyToPlaysTheSoundManagerKnows) {
     StartSound();
     CSoundManager& manager = GetSoundManager();
-    const uint32_t handle = manager.AddPlayObject("v020"_h, 0, 0).value;
+    const uint32_t handle = manager.Play("v020"_h, 1);  // requested: known until the next update
     ASSERT_NE(handle, 0u);
     const uint32_t queued = manager.GetQueuedCount();
     const float position[3] = {1.0f, 2.0f, 3.0f};

@@ -61,6 +61,8 @@ TEST(ActionTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
         if (std::string_view(e.name) == "common script module list") continue;
         // The NPC file binds the NPC controller's readers (npc_config_test).
         if (std::string_view(e.name) == "common/res/map/common/npc_common.cfg.bin") continue;
+        // The sound event file binds the event sound script's readers (event_sound_script_test).
+        if (std::string_view(e.name) == "common/sound/event/<EVENT>.cfg.bin") continue;
         varo::tagtest::ExpectEveryTagReachesItsTable(e);
     }
 }

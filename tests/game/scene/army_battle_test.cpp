@@ -4,6 +4,8 @@
 // "w01" without a return map, the victory counter's cap and the 32 mission records.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/file/preload_manager.h"
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
@@ -25,6 +27,7 @@
 #include "game/scene/scene_army_battle.h"
 #include "tests/engine/script/sequence_asm.h"
 #include "tests/game/scene/hand_over_fixture.h"
+#include "tests/support/sound_stub.h"
 
 namespace vesk {
 namespace {
@@ -116,18 +119,16 @@ TEST_F(ArmyBattleTest, ALostMissionWaitsForItsFanfareAndKeepsTheRecordsAsTheySta
     FileArmyJump("t02"_h);
     Enter(kFieldStateArmyBattle);
     RunToMain();
-    varo::CSoundManager& sound = varo::GetSoundManager();
-    ASSERT_TRUE(sound.Create(36, 4, 4, 4));
+    auto fanfare = std::make_unique<varo::test::PlayingSound>(36);
+    ASSERT_TRUE(fanfare->ok);
     CArmyBattleData* data = GetArmyBattleManager().m_pData;
-    data->fanfareHandle = sound.AddPlayObject(1, 0, 0).value;
-    sound.FindPlayObject(data->fanfareHandle)->state = varo::CSoundManager::kObjectPlaying;
+    data->fanfareHandle = fanfare->handle;
     data->currentState = kArmyStateNone;
     for (int i = 0; i < 40; ++i) Frame();
     EXPECT_EQ(GetArmyBattleManager().m_won, 0);
     EXPECT_EQ(data->charactersReleased, 0);  // the fanfare plays
-    sound.FindPlayObject(data->fanfareHandle)->done = 1;
+    fanfare.reset();  // the fanfare's play goes with the manager
     EXPECT_LT(RunUntilResumed(), 4);
-    sound.Release();
     EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(91, "mi0100"_h, 0)});
     EXPECT_EQ(game.armyMissionFlagStatus.FindArmyIntervalMission("mi0100"_h), nullptr);
     EXPECT_EQ(GetScnStateTrg().m_mapJump.destinationMap, static_cast<uint32_t>("t02"_h));

@@ -45,6 +45,7 @@
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/game/scene/hand_over_fixture.h"
 #include "tests/support/test_allocator.h"
+#include "tests/support/sound_stub.h"
 
 namespace vesk {
 namespace {
@@ -140,10 +141,9 @@ TEST_F(BattleSceneTest, ABattleFromADungeonFloorJumpsBackToTheSnapshotsFloor) {
 
 // A fanfare that plays on is waited for only until 15 s after the caption phase began.
 TEST_F(BattleSceneTest, TheFanfareWaitEndsFifteenSecondsAfterTheCaptionPhaseBegan) {
-    varo::CSoundManager& sound = varo::GetSoundManager();
-    ASSERT_TRUE(sound.Create(36, 4, 4, 4));
-    const uint32_t handle = sound.AddPlayObject(1, 0, 0).value;
-    sound.FindPlayObject(handle)->state = varo::CSoundManager::kObjectPlaying;
+    varo::test::PlayingSound music(36);
+    ASSERT_TRUE(music.ok);
+    const uint32_t handle = music.handle;
     FileBattleJump(0);
     Enter(kFieldStateBattle);
     RunUntilBattleState(kBattleEndEvent);
@@ -153,7 +153,6 @@ TEST_F(BattleSceneTest, TheFanfareWaitEndsFifteenSecondsAfterTheCaptionPhaseBega
     EXPECT_NEAR((frames + 30) * kFrame, 15.6f, 0.2f);
     EXPECT_EQ(GetGameDataContainer()->battleOutcome.musicHandle, 0u);
     RunUntilResumed();
-    sound.Release();
 }
 
 // At the end of the caption phase the victory caption is closed, unless the caption screen still

@@ -4,6 +4,8 @@
 // lights, movies, sound, cameras and the heap over the frames.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -96,12 +98,14 @@
 #include "game/world/navi_mesh_manager.h"
 #include "game/world/scene_state_trg.h"
 #include "platform/gfx/gfx.h"
+#include "game/sound/game_sound_manager.h"
 #include "platform/input/input_devices.h"
 #include "platform/os/message_queue.h"
 #include "tests/support/condition_assembler.h"
 #include "tests/support/error_capture.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_data.h"
+#include "tests/support/sound_stub.h"
 
 namespace varo {
 namespace {
@@ -460,13 +464,20 @@ TEST_F(StartupFrames, LosingTheFocusPausesMoviesAndSoundsUntilItComesBack) {
     ASSERT_NE(decoder, nullptr);
     const MovieHandle movie = decoder->Play({16, 16, 60.0, 600});
     CSoundManager& sound = GetSoundManager();
-    const SoundObjectHandle object = sound.AddPlayObject(0x51, 0, 0);
-    ASSERT_FALSE(object.IsNone());
+    // Start-up set the sound manager up with its cue-sheet thread.
+    EXPECT_TRUE(sound.IsInitialized());
+    EXPECT_TRUE(sound.IsThreadStarted());
+    // A sound that plays on until stopped, on the program's own sound manager (set up again as
+    // the game had it once the test is over).
+    const vesk::GAME_SOUND_INIT init = vesk::GetGameSoundManagerInstance().GetInit();
+    auto playing = std::make_unique<test::PlayingSound>(GetAllocator(32) ? 32 : kAreaConstant, 0x51);
+    ASSERT_TRUE(playing->ok);
+    const PlayHandle object = playing->handle;
     Frames(2);
     ASSERT_TRUE(IsVideoPlaying(movie));
     auto paused = [&] {
-        const CSoundManager::PlayObject* played = sound.FindPlayObject(object.value);
-        return played != nullptr && played->paused != 0;
+        const CSoundManager::PlayObject* played = sound.FindPlayObject(object);
+        return played != nullptr && played->paused != 0 && playing->controller.IsPaused(played->voice);
     };
     // In a window: an exclusive full screen gives itself up (minimised) once it loses the focus.
     ScreenState& screen = GetScreenState();
@@ -483,14 +494,16 @@ TEST_F(StartupFrames, LosingTheFocusPausesMoviesAndSoundsUntilItComesBack) {
     plat::os::SetWindowState(window);
     Frames(1);
     EXPECT_EQ(GetVideoState(movie), kVideoPaused);
-    for (int i = 0; i < 200 && !paused(); ++i) Frames(1);  // the sound thread takes the request
-    EXPECT_TRUE(paused());
+    EXPECT_TRUE(paused());  // the frame's sound update ran the request
     window.foreground = true;
     plat::os::SetWindowState(window);
     Frames(1);
     EXPECT_TRUE(IsVideoPlaying(movie));
-    for (int i = 0; i < 200 && paused(); ++i) Frames(1);
+    Frames(1);
     EXPECT_FALSE(paused());
+    EXPECT_TRUE(sound.IsPlaying(object));
+    playing.reset();
+    ASSERT_TRUE(vesk::GetGameSoundManagerInstance().Start(init));
     ReleaseVideo(movie);
     if (mode == 2) {
         screen.requestedMode = 2;
