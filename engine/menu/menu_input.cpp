@@ -17,6 +17,7 @@
 #include "engine/file/res_list.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/res_menu_data.h"
+#include "engine/object/object.h"
 
 namespace varo {
 
@@ -327,7 +328,8 @@ bool CMenuInput::IsCommandRepeat(uint32_t commandHash) const {
 }
 
 uint32_t CMenuInput::GetLayerMouseCommand(const CMenuLayerObject& layer) {
-    if (layer.m_collisionCount == 0 || layer.m_pointerEnabled == 0 || layer.m_pointerOver == 0) return 0;
+    if (!layer.HasCollisionAreas() || layer.m_pointerEnabled == 0) return 0;
+    if (layer.m_model == nullptr || !layer.m_model->IsActiveInHierarchy() || !layer.IsPointerOver()) return 0;
     const CMouse* mouse = GetMouse();
     if (mouse == nullptr) return 0;
     if ((mouse->GetPressedButtons() & MOUSE_LEFT) != 0) return kCmdMouseLDown;
@@ -366,7 +368,7 @@ void CMenuInput::TranslateScreen(CMenuEventQueue& queue, CMenuObject& screen, ui
         for (uint32_t i = 0; i < screen.GetLayerInstanceCount(layerHash); ++i) {
             const CMenuLayerObject* layer = screen.FindLayerInstance(layerHash, i);
             if (layer == nullptr || !Qualifies(screen, *layer)) continue;
-            if (layer->m_collisionCount != 0) m_backByClick = 1;
+            if (layer->HasCollisionAreas()) m_backByClick = 1;
             break;
         }
     }
@@ -455,7 +457,7 @@ void CMenuInput::Translate(CMenuEventQueue& queue, bool pointerOverLayer) {
             Unregister(menus[i]);
             continue;
         }
-        if (screen->GetCurrentGroupHash() == 0 && !screen->HasCurrentGroup()) continue;
+        if (screen->GetTopGroup() == 0 && !screen->HasCurrentGroup()) continue;
         TranslateScreen(queue, *screen, menus[i], pointerOverLayer);
         OrInto(m_used.keys, m_current.keys);
         m_used.pad |= m_current.pad;

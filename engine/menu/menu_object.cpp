@@ -101,6 +101,28 @@ bool CMenuLayerObject::SetupCheck() {
     return true;
 }
 
+void CMenuLayerObject::ApplyDrawType() {
+    auto* render = m_model != nullptr && m_loading == 0
+                       ? static_cast<CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h))
+                       : nullptr;
+    if (render == nullptr) return;
+    if (m_pendingDrawType != 0) {
+        render->m_drawType = static_cast<uint32_t>(m_pendingDrawType);
+        m_pendingDrawType = 0;
+    }
+    if (m_resetDrawType != 0) {
+        render->m_drawType = m_defaultDrawType;
+        m_resetDrawType = 0;
+    }
+}
+
+uint32_t CMenuLayerObject::GetDrawPriority() const {
+    const auto* render = m_model != nullptr
+                             ? static_cast<const CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h))
+                             : nullptr;
+    return render != nullptr ? render->m_drawPriority : 0;
+}
+
 void CMenuLayerObject::SetupRenderComponent() {
     auto* render = m_model != nullptr ? static_cast<CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h))
                                       : nullptr;
@@ -109,9 +131,12 @@ void CMenuLayerObject::SetupRenderComponent() {
     const MENU_LAYER_INFO* info = data != nullptr ? data->FindLayerInfo(m_nameHash) : nullptr;
     if (info != nullptr) render->ApplyLayerPlacement(info->screenAlignH, info->screenAlignV, info->safeRateH, info->safeRateV);
     render->SetupFromModel();
+    m_defaultDrawType = render->m_drawType;
 }
 
 void CMenuLayerObject::Release() {
+    // The pointer's list must not keep an object that is reused for another layer.
+    if (IMenuController* controller = menu_object_detail::g_controller) controller->GetMenuCollision().RemoveLayer(this);
     ReleaseMenuLayerParts(*this);
     ReleaseMenuLayerTexts(*this);
     if (m_model != nullptr) CObject::Delete(m_model);
@@ -610,8 +635,7 @@ bool CMenuObject::IsGroupLoading() const {
 }
 
 void CMenuObject::ResetLayerGroups() {
-    for (uint32_t& entry : m_groupStack) entry = 0;
-    m_groupStackCount = 0;
+    ClearGroupStack();
     m_groupLayerCount = 0;
     for (uint32_t i = 0; i < m_ctrlEntryCount; ++i) {
         m_ctrlEntries[i].takesInput = 0;
@@ -826,10 +850,10 @@ void CMenuObject::InitFromMenuData() {
     for (uint32_t i = 0; i < openedCount; ++i) OpenLayerCopies(opened[i]);
 }
 
-bool CMenuObject::OpenLayerCopies(uint32_t layerHash) {
+bool CMenuObject::CreateLayerCopies(uint32_t layerHash) {
     const uint32_t copies = GetLayerInstanceCount(layerHash);
     const MENU_FOCUS_GROUP* focus = IsMenuDataLoaded() ? m_pMenuData->FindFocusGroup(layerHash) : nullptr;
-    bool opened = false;
+    bool made = false;
     for (uint32_t i = 0; i < copies; ++i) {
         CMenuLayerObject* layer = FindLayerInstance(layerHash, i);
         if (layer == nullptr) layer = AddLayerObject(layerHash);
@@ -837,12 +861,20 @@ bool CMenuObject::OpenLayerCopies(uint32_t layerHash) {
         layer->m_instance = static_cast<uint16_t>(i);
         layer->m_focusGroup = focus != nullptr ? layerHash : 0;
         layer->m_focusCount = focus != nullptr ? static_cast<int16_t>(focus->entryCount) : 0;
-        layer->m_open = 1;
-        layer->m_closing = 0;
         LoadLayerModel(*layer);
-        opened = true;
+        made = true;
     }
-    return opened;
+    return made;
+}
+
+bool CMenuObject::OpenLayerCopies(uint32_t layerHash) {
+    if (!CreateLayerCopies(layerHash)) return false;
+    for (CMenuLayerObject& layer : m_layers) {
+        if (layer.m_nameHash != layerHash) continue;
+        layer.m_open = 1;
+        layer.m_closing = 0;
+    }
+    return true;
 }
 
 // The base of a layer in the current group or in "common", or null.
@@ -888,19 +920,14 @@ void CMenuObject::ActivateLayer(CMenuLayerObject& layer) {
 }
 
 const MENU_LAYER_GROUP* CMenuObject::GetCurrentGroupEntry() const {
-    return IsMenuDataLoaded() ? m_pMenuData->FindLayerGroup(GetCurrentGroupHash()) : nullptr;
+    return IsMenuDataLoaded() ? m_pMenuData->FindLayerGroup(GetTopGroup()) : nullptr;
 }
 
 bool CMenuObject::OpenGroup(uint32_t groupHash) {
     const MENU_LAYER_GROUP* group = IsMenuDataLoaded() ? m_pMenuData->FindLayerGroup(groupHash) : nullptr;
     if (group == nullptr) return false;
-    if (GetCurrentGroupHash() != groupHash) {
-        if (m_groupStackCount == kGroupStackCapacity) {
-            for (uint32_t i = 1; i < kGroupStackCapacity; ++i) m_groupStack[i - 1] = m_groupStack[i];
-            --m_groupStackCount;
-        }
-        m_groupStack[m_groupStackCount++] = groupHash;
-    }
+    // Re-opening the current group keeps the stack as it is; a full stack refuses the group.
+    if (GetTopGroup() != groupHash && !PushGroup(groupHash)) return false;
     m_groupLayerCount = 0;
     for (uint32_t i = 0; i < group->baseCount && m_groupLayerCount < kGroupCapacity; ++i) {
         const MENU_LAYER_GROUP_BASE* base = m_pMenuData->GetLayerGroupBase(group->firstBase + static_cast<int32_t>(i));
@@ -926,6 +953,118 @@ void CMenuObject::OnSetupMenu() {
 void CMenuObject::OnCloseMenu() {
     for (CMenuLayerObject& layer : m_layers) {
         if (layer.IsInUse()) layer.m_closing = 1;
+    }
+    ClearGroupStack();
+}
+
+void CMenuObject::CloseAll() {
+    for (CMenuLayerObject& layer : m_layers) {
+        if (!layer.IsInUse()) continue;
+        const uint32_t name = layer.m_nameHash;
+        const uint16_t instance = layer.m_instance;
+        const bool opened = layer.m_activated != 0;
+        layer.ForceClose();
+        layer.Release();
+        layer = CMenuLayerObject{};
+        if (instance == 0 && FindCtrlEntry(name) != nullptr) SetCtrlLayerEnable(name, false);
+        if (opened) OnCloseEndLayer(name, instance);
+    }
+    ClearGroupStack();
+    for (const CMenuLayerObject& layer : m_layers) {
+        if (layer.IsInUse()) return;  // a close end opened another layer
+    }
+    if (m_keepWhenEmpty != 0 || m_ended != 0 || !IsMenuDataLoaded()) return;
+    m_ended = 1;
+    NotifyEvent(kMevEndMenu, 0, 0, 0);
+}
+
+bool CMenuObject::PushGroup(uint32_t groupHash) {
+    if (m_groupStackCount >= kGroupStackCapacity) return false;
+    TrimGroupStack(groupHash);
+    m_groupStack[m_groupStackCount++] = groupHash;
+    return true;
+}
+
+void CMenuObject::ClearGroupStack() {
+    if (m_groupStackCount == 0) return;
+    for (uint32_t& entry : m_groupStack) entry = 0;
+    m_groupStackCount = 0;
+}
+
+namespace menu_object_detail {
+bool GroupHoldsLayer(const CResMenuData& data, uint32_t groupHash, uint32_t layerHash) {
+    return groupHash != 0 && FindGroupBase(data, data.FindLayerGroup(groupHash), layerHash) != nullptr;
+}
+}  // namespace menu_object_detail
+
+void CMenuObject::TrimGroupStack(uint32_t newGroup) {
+    using menu_object_detail::GroupHoldsLayer;
+    if (m_groupStackCount >= kGroupStackCapacity) return;
+    const uint32_t popped = m_groupStack[m_groupStackCount];
+    if (popped == 0 || popped == newGroup) return;
+    uint32_t doomed[kLayerCapacity];
+    uint32_t doomedCount = 0;
+    if (IsMenuDataLoaded()) {
+        for (uint32_t g = m_groupStackCount; g < kGroupStackCapacity && m_groupStack[g] != 0; ++g) {
+            const MENU_LAYER_GROUP* group = m_pMenuData->FindLayerGroup(m_groupStack[g]);
+            for (uint32_t i = 0; group != nullptr && i < group->baseCount; ++i) {
+                const MENU_LAYER_GROUP_BASE* base =
+                    m_pMenuData->GetLayerGroupBase(group->firstBase + static_cast<int32_t>(i));
+                if (base == nullptr || base->layerHash == 0) continue;
+                bool kept = GroupHoldsLayer(*m_pMenuData, newGroup, base->layerHash);
+                for (uint32_t k = 0; !kept && k < m_groupStackCount; ++k)
+                    kept = GroupHoldsLayer(*m_pMenuData, m_groupStack[k], base->layerHash);
+                for (uint32_t k = 0; !kept && k < doomedCount; ++k) kept = doomed[k] == base->layerHash;
+                // A layer has one object at least, so more names than objects have none to destroy.
+                if (!kept && doomedCount < kLayerCapacity) doomed[doomedCount++] = base->layerHash;
+            }
+        }
+    }
+    for (uint32_t g = m_groupStackCount; g < kGroupStackCapacity; ++g) m_groupStack[g] = 0;
+    for (uint32_t i = 0; i < doomedCount; ++i) DestroyLayers(doomed[i]);
+}
+
+void CMenuObject::DestroyLayers(uint32_t layerHash) {
+    if (layerHash == 0) return;
+    bool removed = false;
+    for (CMenuLayerObject& layer : m_layers) {
+        if (layer.m_nameHash != layerHash) continue;
+        layer.Release();
+        layer = CMenuLayerObject{};
+        removed = true;
+    }
+    if (!removed) return;
+    for (const CMenuLayerObject& layer : m_layers) {
+        if (layer.IsInUse()) return;
+    }
+    if (m_keepWhenEmpty != 0 || m_ended != 0 || !IsMenuDataLoaded()) return;
+    m_ended = 1;
+    NotifyEvent(kMevEndMenu, 0, 0, 0);
+}
+
+void CMenuObject::SetStartGroup(uint32_t groupHash) {
+    m_startGroup = groupHash;
+    const uint32_t top = GetTopGroup();
+    if (top != 0 && top != groupHash) ClearGroupStack();
+}
+
+bool CMenuObject::CheckCtrlPriority() {
+    IMenuController* controller = menu_object_detail::g_controller;
+    const CMenuInput* input = controller != nullptr ? controller->GetMenuInput() : nullptr;
+    return CheckCtrlPriority(input != nullptr ? input->GetTopPriority() : 0);
+}
+
+bool CMenuObject::CheckCtrlPriority(uint16_t topPriority) {
+    if (topPriority == 0 || m_ctrlPriority >= topPriority) return true;
+    m_cmdInputReady = 0;
+    m_focusInputReady = 0;
+    return false;
+}
+
+void CMenuObject::UpdateLayers() {
+    if (!IsRunning()) return;
+    for (CMenuLayerObject& layer : m_layers) {
+        if (layer.IsInUse()) layer.ApplyDrawType();
     }
 }
 
@@ -963,32 +1102,88 @@ void CMenuObject::UpdateCtrlLayers() {
     }
 }
 
-namespace menu_object_detail {
-// Position p moved to `to` within [0, count): with wrap the ends meet, without it they hold.
-uint32_t StepFocus(int32_t to, int32_t count, bool wrap) {
-    if (to >= count) return static_cast<uint32_t>(wrap ? 0 : count - 1);
-    if (to < 0) return static_cast<uint32_t>(wrap ? count - 1 : 0);
-    return static_cast<uint32_t>(to);
-}
-}  // namespace menu_object_detail
-
 bool CMenuObject::MoveFocusInc(uint32_t layerHash, bool wrap) {
     CMenuLayerObject* layer = FindLayerInstance(layerHash, 0);
-    if (layer == nullptr || layer->m_focusCount < 1) return false;
-    const uint32_t to = menu_object_detail::StepFocus(static_cast<int32_t>(layer->m_cursor) + 1, layer->m_focusCount, wrap);
-    if (to == layer->m_cursor) return false;
-    layer->m_cursor = to;
-    NotifyEvent(kMevPreloadFocus, layerHash, layerHash, 0);
+    // A decide in progress holds the focus; the move's "MEV_SYS_PRELOAD_FOCUS" follows at the
+    // layer's step.
+    if (layer == nullptr || !layer->MoveFocusBy(1, wrap)) return false;
+    ChangeFocus(layerHash);
     return true;
 }
 
 bool CMenuObject::MoveFocusDec(uint32_t layerHash, bool wrap) {
     CMenuLayerObject* layer = FindLayerInstance(layerHash, 0);
-    if (layer == nullptr || layer->m_focusCount < 1) return false;
-    const uint32_t to = menu_object_detail::StepFocus(static_cast<int32_t>(layer->m_cursor) - 1, layer->m_focusCount, wrap);
-    if (to == layer->m_cursor) return false;
-    layer->m_cursor = to;
-    NotifyEvent(kMevPreloadFocus, layerHash, layerHash, 0);
+    if (layer == nullptr || !layer->MoveFocusBy(-1, wrap)) return false;
+    ChangeFocus(layerHash);
+    return true;
+}
+
+bool CMenuObject::IsCtrlEnabled(uint32_t nameHash) const {
+    const MENU_CTRL_ENTRY* entry = FindCtrlEntry(nameHash);
+    return entry != nullptr && entry->enabled != 0;
+}
+
+void CMenuObject::OnChangeCtrlFocus(uint32_t nameHash) {
+    auto* entry = const_cast<MENU_CTRL_ENTRY*>(FindCtrlEntry(nameHash));
+    if (entry == nullptr) return;
+    entry->takesInput = entry->enabled = entry->enabled != 0 ? 0 : 1;
+    UpdateCtrlLayers();
+}
+
+void CMenuObject::ChangeFocus(uint32_t layerHash) {
+    CMenuLayerObject* first = FindLayerInstance(layerHash, 0);
+    if (first == nullptr || !IsMenuDataLoaded()) return;
+    const uint32_t copies = GetLayerInstanceCount(layerHash);
+    if (copies < 2) {
+        const MENU_FOCUS_BASE_INFO* entry =
+            m_pMenuData->GetFocusEntry(first->m_focusGroup, static_cast<int32_t>(first->m_cursor));
+        // SetStateAnimation tells the change (layer hash, instance) once the set plays.
+        if (entry != nullptr && entry->focusAnime != 0) first->SetStateAnimation(entry->focusAnime);
+        return;
+    }
+    const uint32_t focused = first->m_cursor;
+    const uint32_t set = first->m_stateSet;
+    for (uint32_t i = 0; i < copies; ++i) {
+        CMenuLayerObject* copy = FindLayerInstance(layerHash, i);
+        if (copy == nullptr || copy->GetMenuAnimation() == nullptr) continue;
+        if (i == focused) {
+            copy->PlayAnimationByIndex(2, 0, set);
+        } else if (!copy->IsAnimationEnd(2, 1, set) || !copy->IsAnimationEnd(2, 0, set)) {
+            copy->PlayAnimationByIndex(2, 2, set);  // the item left lets go
+        }
+    }
+    const MENU_FOCUS_BASE_INFO* entry = m_pMenuData->GetFocusEntry(first->m_focusGroup, static_cast<int32_t>(focused));
+    if (CMenuLayerObject* copy = FindLayerInstance(layerHash, focused); copy != nullptr && entry != nullptr)
+        copy->m_stateSet = entry->focusAnime;
+    NotifyEvent(kMevChangeFocus, layerHash, 0, 0);
+}
+
+void CMenuObject::MoveFocus(int32_t position, uint32_t layerHash, uint32_t instance) {
+    CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
+    // Wrapped: at or past the count 0, below 0 the last position.
+    if (layer == nullptr || !layer->SetFocusPos(position, true)) return;
+    const MENU_FOCUS_BASE_INFO* entry =
+        IsMenuDataLoaded() ? m_pMenuData->GetFocusEntry(layer->m_focusGroup, static_cast<int32_t>(layer->m_cursor)) : nullptr;
+    if (entry != nullptr) layer->SetStateAnimation(entry->focusAnime);
+}
+
+void CMenuObject::OnChangeFocus(uint32_t layerHash, uint32_t) {
+    const CMenuLayerObject* first = FindLayerInstance(layerHash, 0);
+    if (first == nullptr || !IsMenuDataLoaded()) return;
+    const MENU_FOCUS_BASE_INFO* entry =
+        m_pMenuData->GetFocusEntry(first->m_focusGroup, static_cast<int32_t>(first->m_cursor));
+    if (entry != nullptr && (entry->kind & 0xFFFF) == 1) PrepareGroup(entry->target);
+}
+
+bool CMenuObject::PrepareGroup(uint32_t groupHash) {
+    const MENU_LAYER_GROUP* group = IsMenuDataLoaded() && groupHash != 0 ? m_pMenuData->FindLayerGroup(groupHash) : nullptr;
+    if (group == nullptr) return false;
+    for (const MENU_LAYER_GROUP* prepared : {group, m_pMenuData->GetCommonGroup()}) {
+        for (uint32_t i = 0; prepared != nullptr && i < prepared->baseCount; ++i) {
+            const MENU_LAYER_GROUP_BASE* base = m_pMenuData->GetLayerGroupBase(prepared->firstBase + static_cast<int32_t>(i));
+            if (base != nullptr && FindLayerInstance(base->layerHash, 0) == nullptr) CreateLayerCopies(base->layerHash);
+        }
+    }
     return true;
 }
 
@@ -1013,14 +1208,16 @@ void CMenuObject::OnDecideFocus(uint32_t layerHash, uint32_t instance) {
 
 void CMenuObject::OnBack(uint32_t layerHash) {
     if (FindLayerInstance(layerHash, 0) == nullptr) return;
-    if (m_groupStackCount > 1 && m_groupStack[m_groupStackCount - 2] != 0) {
-        const uint32_t below = m_groupStack[m_groupStackCount - 2];
+    if (const uint32_t below = GetPrevGroup()) {
+        // Both groups stay above the count as popped groups: the one below is pushed again by
+        // the group change, the one left keeps its layers until another group is entered.
         m_groupStackCount = static_cast<uint16_t>(m_groupStackCount - 2);
         NotifyEvent(kMevChangeLayerGroup, layerHash, below, 0);
         m_enteredByDecide = 0;
         return;
     }
-    if (m_groupStackCount > 0) --m_groupStackCount;
+    TrimGroupStack(0);
+    PopGroup();
     OnCloseMenu();
 }
 
@@ -1062,10 +1259,7 @@ void CMenuObject::UpdateInputReadiness() {
     m_inputHandled = 0;
     m_cmdInputReady = 0;
     m_focusInputReady = 0;
-    IMenuController* controller = menu_object_detail::g_controller;
-    const CMenuInput* input = controller != nullptr ? controller->GetMenuInput() : nullptr;
-    const uint16_t top = input != nullptr ? input->GetTopPriority() : 0;
-    if ((top != 0 && m_ctrlPriority < top) || GetCurrentGroupHash() == 0 || m_suspended != 0) return;
+    if (!CheckCtrlPriority() || GetTopGroup() == 0 || m_suspended != 0) return;
     for (uint32_t i = 0; i < m_ctrlEntryCount; ++i) {
         const MENU_CTRL_ENTRY& entry = m_ctrlEntries[i];
         if (entry.enabled == 0 || entry.takesInput == 0) continue;
@@ -1114,6 +1308,7 @@ void ForEachMenuOfCategory(IMenuController& controller, uint16_t category, bool 
             // record would tell it) or a resume could never reach it.
             const uint8_t instant = direct ? 1 : 0;
             if (eventId == kMevResumeMenu) menu->OnResumeMenu(instant);
+            else if (eventId == kMevCloseMenu) menu->CloseAll();
             else menu->OnSuspendMenu(instant);
         } else if (menu->IsMenuDataLoaded() && menu->m_eventCallback != nullptr) {
             menu->m_eventCallback(eventId, menu, 0, 0, 0);
@@ -1128,6 +1323,17 @@ void IMenuController::ResumeMenus(uint16_t category, bool direct) {
 
 void IMenuController::SuspendMenus(uint16_t category, bool direct) {
     menu_object_detail::ForEachMenuOfCategory(*this, category, direct, kMevSuspendMenu);
+}
+
+void IMenuController::CloseMenus(uint16_t category, bool direct) {
+    menu_object_detail::ForEachMenuOfCategory(*this, category, direct, kMevCloseMenu);
+}
+
+void IMenuController::CloseAllMenuLayers() {
+    // A closed screen may leave the controller's order meanwhile: the count is read each time.
+    for (uint32_t i = 0; i < GetMenuCount(); ++i) {
+        if (CMenuObject* menu = GetMenuAt(i)) menu->CloseAll();
+    }
 }
 
 IMenuController* GetCurrentMenuController() {
