@@ -345,9 +345,6 @@ public:
     virtual void OnSetupMenu();
     // Closes every layer; the screen ends once they have left (unless kept when empty).
     virtual void OnCloseMenu();
-    // Every layer closed at once: a layer that had opened is told its close end, and a screen
-    // of menu data left without layers ends (unless kept when empty).
-    virtual void CloseAll();
     const MENU_CTRL_ENTRY* FindCtrlEntry(uint32_t nameHash) const;
     bool IsCtrlTakingInput(uint32_t nameHash) const;
     bool IsCtrlEnabled(uint32_t nameHash) const;
@@ -600,10 +597,6 @@ public:
     // events, is told at once with the flag 0.
     void ResumeMenus(uint16_t category, bool direct);
     void SuspendMenus(uint16_t category, bool direct);
-    // The same with CloseAll at once, or "MEV_SYS_CLOSE_MENU" through the queue.
-    void CloseMenus(uint16_t category, bool direct);
-    // CloseAll on every screen, whatever its category.
-    void CloseAllMenuLayers();
 
 protected:
     CMenuCache m_menuCache;

@@ -214,15 +214,6 @@ void CMenuController::LateUpdateAllMenus() {
     WalkScreens([](CLuaMenuObject& screen) { screen.LateUpdate(); });
 }
 
-void CMenuController::ForEachMenuLayerObject(LayerObjectFunction function, void* user) {
-    if (function == nullptr) return;
-    WalkScreens([function, user](CLuaMenuObject& screen) {
-        for (uint32_t i = 0; i < varo::CMenuObject::kLayerCapacity; ++i) {
-            if (screen.m_layers[i].IsInUse()) function(screen.m_layers[i], i, user);
-        }
-    });
-}
-
 bool CMenuController::RemoveMenu(uint32_t menuId) {
     return CloseScreen(menuId);
 }

@@ -65,10 +65,6 @@ public:
     void PostStepAllMenus();
     void UpdateAllMenuLayers();
     void LateUpdateAllMenus();
-    // Calls `function` with every layer object in use of every screen and its place in its
-    // screen's layer table.
-    using LayerObjectFunction = void (*)(varo::CMenuLayerObject& layer, uint32_t index, void* user);
-    void ForEachMenuLayerObject(LayerObjectFunction function, void* user);
     // The screen of the id closed and its object retired; false when none is open.
     bool RemoveMenu(uint32_t menuId);
     // What a screen's end undoes: the cache entries opened on its behalf closed, the screen
