@@ -165,6 +165,8 @@ bool CMenuInput::Init(uint8_t heapId, uint32_t capacity) {
 
 void CMenuInput::Term() {
     ReleaseInputCtrl();
+    // The registrations' controls live in the global control list: they leave with them.
+    UnregisterAll();
     if (m_pRegistrations != nullptr && (m_heapId & kAreaNotOwned) == 0) FreeToAllocator(m_pRegistrations, m_heapId);
     m_pRegistrations = nullptr;
     m_capacity = m_count = 0;

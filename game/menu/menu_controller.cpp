@@ -222,7 +222,8 @@ void CMenuController::DestroyMenu(uint32_t menuId) {
     if (!IsInitialized() || menuId == 0) return;
     m_menuCache.CloseCachedMenusOf(*this, menuId);
     RemoveMenu(menuId);
-    if (m_input.IsRegistered(menuId)) m_input.Unregister(menuId);
+    // Also for an id without a registration: a control kept under the id goes.
+    m_input.Unregister(menuId);
     m_collision.RemoveMenu(menuId);
 }
 
