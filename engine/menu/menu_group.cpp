@@ -102,11 +102,6 @@ void CMenuObject::UpdateLayers() {
     }
 }
 
-bool CMenuObject::IsCtrlEnabled(uint32_t nameHash) const {
-    const MENU_CTRL_ENTRY* entry = FindCtrlEntry(nameHash);
-    return entry != nullptr && entry->enabled != 0;
-}
-
 void CMenuObject::OnChangeCtrlFocus(uint32_t nameHash) {
     auto* entry = const_cast<MENU_CTRL_ENTRY*>(FindCtrlEntry(nameHash));
     if (entry == nullptr) return;

@@ -119,13 +119,6 @@ void CMenuLayerObject::ApplyDrawType() {
     }
 }
 
-uint32_t CMenuLayerObject::GetDrawPriority() const {
-    const auto* render = m_model != nullptr
-                             ? static_cast<const CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h))
-                             : nullptr;
-    return render != nullptr ? render->m_drawPriority : 0;
-}
-
 void CMenuLayerObject::SetupRenderComponent() {
     auto* render = m_model != nullptr ? static_cast<CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h))
                                       : nullptr;

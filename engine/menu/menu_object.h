@@ -205,8 +205,6 @@ public:
     // The screen's pending draw type (m_pendingDrawType, m_resetDrawType) given to the render
     // component; nothing while loading or without a model or render component.
     void ApplyDrawType();
-    // The render component's draw priority, 0 without one.
-    uint32_t GetDrawPriority() const;
     // The event through the screen: args {layer hash}, a (the layer hash when 0), b the instance.
     void NotifyLayerEvent(uint32_t eventId, uint32_t a = 0);
 
@@ -347,7 +345,6 @@ public:
     virtual void OnCloseMenu();
     const MENU_CTRL_ENTRY* FindCtrlEntry(uint32_t nameHash) const;
     bool IsCtrlTakingInput(uint32_t nameHash) const;
-    bool IsCtrlEnabled(uint32_t nameHash) const;
     // Toggles the entry's enabled flag (takes-input follows it), then UpdateCtrlLayers.
     virtual void OnChangeCtrlFocus(uint32_t nameHash);
     // Takes-input = enabled = on, then the entries of the highest enabled priority take input.

@@ -245,7 +245,7 @@ void CMenuController::DispatchEvents() {
 
 void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVENT_DATA& record) {
     using namespace varo;
-    if (screen.m_screenState == CMenuObject::kWaitingData) return;
+    if (screen.IsWaitingForData()) return;
     screen.CheckCtrlPriority(m_input.GetTopPriority());
     if (record.event == kMevInputCmnd) {
         const bool accepted = screen.CanAcceptCommand() ||

@@ -262,6 +262,13 @@ std::vector<uint8_t> GroupStackImage() {
         w.Entry("MENU_LAYER_GROUP").Hash(groups[g]).Str(groups[g]).Int(0);
         w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(g).Int(1);
     }
+    // The list's second entry prepares "sub" while it is focused (mode 1).
+    w.Entry("MENU_FOCUS_BASE_INFO_LIST_BEG").Int(2);
+    w.Entry("MENU_FOCUS_BASE_INFO").Int(0).Int(0).Int(0);
+    w.Entry("MENU_FOCUS_BASE_INFO").Int(0).Hash("sub").Int(1);
+    w.Entry("MENU_FOCUS_GROUP_LIST_BEG").Int(1);
+    w.Entry("MENU_FOCUS_GROUP").Hash("list").Int(1);
+    w.Entry("MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO").Int(0).Int(2);
     return w.Build();
 }
 
@@ -273,7 +280,15 @@ TEST_F(MenuInputTest, TheGroupStackTrimsThePoppedGroupsLayersAndRefusesAPushWhen
     Frame();
     screen.OnSetupMenu();
     ASSERT_EQ(screen.GetTopGroup(), "top"_h);
+    // Focusing the entry of mode 1 makes the target group's layer, not opened.
+    ASSERT_TRUE(screen.MoveFocusInc("list"_h, false));
+    screen.OnChangeFocus("list"_h, 0);
+    const CMenuLayerObject* prepared = screen.FindLayerInstance("a"_h, 0);
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(prepared->m_open, 0);
     screen.ChangeLayerGroup("sub"_h);
+    EXPECT_EQ(screen.FindLayerInstance("a"_h, 0), prepared);
+    EXPECT_EQ(prepared->m_open, 1);
     EXPECT_EQ(screen.GetTopGroup(), "sub"_h);
     EXPECT_EQ(screen.GetPrevGroup(), "top"_h);
     ASSERT_NE(screen.FindLayerInstance("a"_h, 0), nullptr);
