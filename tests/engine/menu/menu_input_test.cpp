@@ -55,6 +55,19 @@ TEST(MenuEventQueue, AScreenGetsOneEnterAndOneBackAndNoCopyPerDrain) {
     EXPECT_FALSE(queue.Add({1, 9, kMevFunction, 0, 0, 0, 0}));
     EXPECT_EQ(queue.At(7)->target, 7u);
     EXPECT_EQ(queue.At(8), nullptr);
+    // Across the ring's end the lookups follow the records: a popped one is new again, a queued
+    // one is not, and a screen's enter counts only while it is queued.
+    queue.PopFront();
+    queue.PopFront();
+    EXPECT_TRUE(queue.IsNew({1, 0, kMevFunction, 0, 0, 0, 0}));
+    EXPECT_FALSE(queue.IsNew({1, 2, kMevFunction, 0, 0, 0, 0}));
+    EXPECT_TRUE(queue.Add({1, 10, kMevInputCmnd, kCmdEnter, 0, 0, 0}));
+    EXPECT_FALSE(queue.IsNew({1, 11, kMevInputCmnd, kCmdEnter, 0, 0, 0}));
+    ASSERT_EQ(queue.GetCount(), 7u);
+    EXPECT_EQ(queue.At(6)->target, 10u);
+    while (queue.GetCount() != 0) queue.PopFront();
+    EXPECT_TRUE(queue.IsNew({1, 11, kMevInputCmnd, kCmdEnter, 0, 0, 0}));
+    EXPECT_TRUE(queue.AddIfNew({2, 11, kMevDecideFocus, kCmdEnter, 0, 0, 0}));
     // The focus commands become focus records, the others command records.
     queue.Clear();
     EXPECT_TRUE(QueueInputEvent(queue, 3, 1, kCmdFcsBack, 0, 0, 0));
