@@ -143,13 +143,11 @@ public:
     // The frame's hit test at the pointer `point` (screen pixels): both hit results refreshed
     // from the enabled areas under the point. True when any area holds the point.
     bool HitTest(const float point[2]);
-    bool IsPointInside(const float point[2]);
     // A hit result has a focus position or its further flag, or the pressed area has a focus
     // position.
     bool IsPointerOver() const;
     // The pressed area's focus position: -2 without a pressed area or when it has none.
     int32_t GetPressedFocusPos() const;
-    uint32_t GetPressedDragNode() const;
     bool HasCollisionAreas() const { return m_areas != nullptr && m_areaCount != 0; }
 
     // ---- Model access ----

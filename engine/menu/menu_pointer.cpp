@@ -53,13 +53,6 @@ bool CMenuLayerObject::HitTest(const float point[2]) {
     return any;
 }
 
-bool CMenuLayerObject::IsPointInside(const float point[2]) {
-    for (uint32_t i = 0; m_areas != nullptr && i < m_areaCount; ++i) {
-        if (menu_pointer_detail::AreaHolds(*this, m_areas[i], point)) return true;
-    }
-    return false;
-}
-
 bool CMenuLayerObject::IsPointerOver() const {
     for (const MENU_HIT_RESULT& hit : m_hits) {
         if (hit.focusPos != -1 || hit.further != 0) return true;
@@ -72,11 +65,6 @@ int32_t CMenuLayerObject::GetPressedFocusPos() const {
     if (m_areas == nullptr || m_pressedArea < 0 || static_cast<uint32_t>(m_pressedArea) >= m_areaCount) return -2;
     const int32_t position = m_areas[m_pressedArea].focusPos;
     return position >= 0 ? position : -2;
-}
-
-uint32_t CMenuLayerObject::GetPressedDragNode() const {
-    if (m_areas == nullptr || m_pressedArea < 0 || static_cast<uint32_t>(m_pressedArea) >= m_areaCount) return 0;
-    return m_areas[m_pressedArea].dragNode;
 }
 
 }  // namespace varo

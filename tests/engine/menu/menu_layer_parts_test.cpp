@@ -271,7 +271,7 @@ TEST_F(MenuLayerBuild, ThePointerHitsTheAreaOfTheHighestPriorityAndAReleaseOnThe
     EXPECT_EQ(layer->m_hits[0].value1, 11u);  // x outranks y where both hold the point
     EXPECT_FALSE(layer->m_hits[0].IsCommand());
     SetMenuAllAreasEnable(*layer, 0);
-    EXPECT_FALSE(layer->IsPointInside(centre));
+    EXPECT_FALSE(layer->HitTest(centre));
     SetMenuAllAreasEnable(*layer, 1);
 
     // The list registers a layer once and refreshes its hits; a menu's removal takes its entries.
