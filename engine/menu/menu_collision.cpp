@@ -57,11 +57,4 @@ void CMenuCollision::RemoveLayer(const CMenuLayerObject* layer) {
     }
 }
 
-bool CMenuCollision::IsListed(const CMenuLayerObject* layer) const {
-    for (const MENU_LAYER_COL_INFO& entry : m_list) {
-        if (entry.layer == layer) return true;
-    }
-    return false;
-}
-
 }  // namespace varo

@@ -26,7 +26,6 @@ public:
 
     bool Create(uint8_t areaId, uint32_t capacity) { return m_list.Create(areaId, capacity, false); }
     void Release() { m_list.Release(); }
-    void Clear() { m_list.Clear(); }
     uint32_t GetCount() const { return m_list.GetCount(); }
 
     // Nothing for a null layer or one whose name and instance are listed already.
@@ -38,7 +37,6 @@ public:
     void RemoveMenu(uint32_t menuId);
     // The entry of that layer object (its release).
     void RemoveLayer(const CMenuLayerObject* layer);
-    bool IsListed(const CMenuLayerObject* layer) const;
 
 private:
     using List = CListData<MENU_LAYER_COL_INFO, uint32_t, CListDataMemory<1>,

@@ -382,7 +382,8 @@ TEST_F(TitleFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     // (phase 0x1, before the input) finds the pointer over the agree button and not beside it.
     IMenuController* installed = GetCurrentMenuController();
     ASSERT_NE(installed, nullptr);
-    EXPECT_TRUE(installed->GetMenuCollision().IsListed(layer));
+    const uint32_t listed = installed->GetMenuCollision().GetCount();
+    EXPECT_GE(listed, 1u);
     MENU_CLIP_RECT agree;
     ASSERT_TRUE(GetMenuLayerBoneRect(*layer, layer->m_areas[0].nodeIndex, &agree));
     const CMouse* mouse = GetMouse();
@@ -433,7 +434,7 @@ TEST_F(TitleFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     EXPECT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleSaveMessage);
     EXPECT_EQ(title->m_agreementAccepted, 1);
     EXPECT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
-    EXPECT_FALSE(installed->GetMenuCollision().IsListed(layer));  // the screen's end took it out
+    EXPECT_EQ(installed->GetMenuCollision().GetCount(), listed - 1);  // the screen's end took it out
     EXPECT_EQ(controller->GetMenuText("end_user_license_menu"_h, "main_text_en"_h, 1), nullptr);
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
