@@ -37,4 +37,18 @@ void CMenuCache::CloseRegisteredMenus(IMenuController& controller) {
     m_list.Clear();
 }
 
+void CMenuCache::CloseCachedMenusOf(IMenuController& controller, uint32_t owner) {
+    if (owner == 0) return;
+    // Each pass takes one entry out before closing it, as a close may change the cache.
+    for (uint32_t left = m_list.GetCount(); left != 0; --left) {
+        auto it = m_list.begin();
+        while (it != m_list.end() && it->owner != owner) ++it;
+        if (it == m_list.end()) return;
+        const MENU_CACHE_DATA entry = *it;
+        m_list.Remove(m_list.GetNode(&*it));
+        CloseMenuRef(controller, entry.first);
+        CloseMenuRef(controller, entry.second);
+    }
+}
+
 }  // namespace varo

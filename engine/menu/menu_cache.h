@@ -44,6 +44,8 @@ public:
     // Closes both references of every entry in list order through the controller (a layer
     // through its menu, a whole menu through the controller's close), then empties the cache.
     void CloseRegisteredMenus(IMenuController& controller);
+    // The same for the entries opened on behalf of `owner` only; the others stay.
+    void CloseCachedMenusOf(IMenuController& controller, uint32_t owner);
 
 private:
     using List = CListData<MENU_CACHE_DATA, uint32_t, CListDataMemory<1>,

@@ -15,8 +15,10 @@
 #include "engine/input/pad.h"
 #include "engine/input/res_input_ctrl.h"
 #include "engine/file/res_list.h"
+#include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/res_menu_data.h"
+#include "engine/object/object.h"
 
 namespace varo {
 
@@ -89,49 +91,163 @@ uint32_t FindMenuEventId(uint32_t nameHash) {
 
 bool CMenuEventQueue::Init(uint8_t heapId, uint32_t capacity) {
     Term();
-    if (capacity == 0) return false;
-    void* ring = AllocateFromAllocator(uint64_t{capacity} * sizeof(MENU_EVENT_DATA), heapId, {16, 0});
-    if (ring == nullptr) return false;
-    m_pRing = static_cast<MENU_EVENT_DATA*>(ring);
+    if (capacity == 0 || capacity > 0x7FFFFFFFu / 4) return false;
+    uint32_t buckets = 16;
+    while (buckets < capacity * 2) buckets *= 2;
+    const uint64_t ringBytes = uint64_t{capacity} * sizeof(MENU_EVENT_DATA);
+    const uint64_t indexBytes = uint64_t{buckets} * sizeof(int32_t) * 2 + uint64_t{capacity} * sizeof(int32_t) * 3;
+    const uint64_t countOffset = (ringBytes + indexBytes + 15) & ~uint64_t{15};
+    void* block = AllocateFromAllocator(countOffset + uint64_t{capacity} * sizeof(MENU_COUNT), heapId, {16, 0});
+    if (block == nullptr) return false;
+    auto* bytes = static_cast<uint8_t*>(block);
+    m_pRing = static_cast<MENU_EVENT_DATA*>(block);
+    m_pRecordHead = reinterpret_cast<int32_t*>(bytes + ringBytes);
+    m_pCountHead = m_pRecordHead + buckets;
+    m_pRecordNext = m_pCountHead + buckets;
+    m_pSlotBucket = reinterpret_cast<uint32_t*>(m_pRecordNext + capacity);
+    m_pSlotCount = reinterpret_cast<int32_t*>(m_pSlotBucket + capacity);
+    m_pCounts = reinterpret_cast<MENU_COUNT*>(bytes + countOffset);
+    m_bucketMask = buckets - 1;
     m_capacity = capacity;
     m_heapId = heapId;
-    m_head = m_count = 0;
+    Clear();
     return true;
 }
 
 void CMenuEventQueue::Term() {
     if (m_pRing != nullptr && (m_heapId & kAreaNotOwned) == 0) FreeToAllocator(m_pRing, m_heapId);
     m_pRing = nullptr;
+    m_pRecordHead = m_pRecordNext = m_pCountHead = m_pSlotCount = nullptr;
+    m_pSlotBucket = nullptr;
+    m_pCounts = nullptr;
+    m_freeCount = -1;
+    m_bucketMask = 0;
     m_capacity = m_head = m_count = 0;
 }
 
-const MENU_EVENT_DATA* CMenuEventQueue::At(uint32_t i) const {
-    return i < m_count ? &m_pRing[(m_head + i) % m_capacity] : nullptr;
+void CMenuEventQueue::Clear() {
+    m_head = m_count = 0;
+    ResetIndex();
 }
 
-bool CMenuEventQueue::IsNew(const MENU_EVENT_DATA& n) const {
-    for (uint32_t i = 0; i < m_count; ++i) {
-        const MENU_EVENT_DATA& q = *At(i);
-        if (q.menu != n.menu) continue;
-        if (n.command == q.command && (n.command == kCmdEnter || n.command == kCmdBack)) return false;
+void CMenuEventQueue::ResetIndex() {
+    if (m_pRing == nullptr) return;
+    for (uint32_t b = 0; b <= m_bucketMask; ++b) m_pRecordHead[b] = m_pCountHead[b] = -1;
+    for (uint32_t i = 0; i < m_capacity; ++i) m_pCounts[i].next = i + 1 < m_capacity ? static_cast<int32_t>(i + 1) : -1;
+    m_freeCount = 0;
+}
+
+uint32_t CMenuEventQueue::RecordBucket(const MENU_EVENT_DATA& r) const {
+    // The fields a copy is compared on (not the flag).
+    // Independent products, so the mix costs about one multiplication's latency.
+    uint32_t h = (r.menu * 0x9E3779B1u) ^ (r.target * 0x85EBCA77u) ^ (r.value1 * 0xC2B2AE3Du) ^
+                 (r.value2 * 0x27D4EB2Fu) ^ r.event ^ (r.command * 0x165667B1u);
+    h ^= h >> 16;
+    return (h ^ (h >> 8)) & m_bucketMask;
+}
+
+uint32_t CMenuEventQueue::MenuBucket(uint32_t menu) const {
+    const uint32_t h = menu * 0x9E3779B1u;
+    return (h ^ (h >> 15)) & m_bucketMask;
+}
+
+CMenuEventQueue::MENU_COUNT* CMenuEventQueue::FindCount(uint32_t menu) const {
+    if (m_pRing == nullptr) return nullptr;
+    for (int32_t i = m_pCountHead[MenuBucket(menu)]; i >= 0; i = m_pCounts[i].next) {
+        if (m_pCounts[i].menu == menu) return &m_pCounts[i];
+    }
+    return nullptr;
+}
+
+void CMenuEventQueue::Insert(const MENU_EVENT_DATA& r, uint32_t bucket, MENU_COUNT* count) {
+    uint32_t slot = m_head + m_count;
+    if (slot >= m_capacity) slot -= m_capacity;
+    m_pRing[slot] = r;
+    m_pRecordNext[slot] = m_pRecordHead[bucket];
+    m_pRecordHead[bucket] = static_cast<int32_t>(slot);
+    m_pSlotBucket[slot] = bucket;
+    if (count == nullptr) {
+        // A free count is always there: no more screens than records.
+        const int32_t i = m_freeCount;
+        m_freeCount = m_pCounts[i].next;
+        count = &m_pCounts[i];
+        const uint32_t mb = MenuBucket(r.menu);
+        *count = {r.menu, 0, 0, 0, m_pCountHead[mb]};
+        m_pCountHead[mb] = i;
+    }
+    m_pSlotCount[slot] = static_cast<int32_t>(count - m_pCounts);
+    ++count->records;
+    if (r.command == kCmdEnter) ++count->enters;
+    if (r.command == kCmdBack) ++count->backs;
+    ++m_count;
+}
+
+void CMenuEventQueue::Unindex(uint32_t slot) {
+    const MENU_EVENT_DATA& r = m_pRing[slot];
+    for (int32_t* link = &m_pRecordHead[m_pSlotBucket[slot]]; *link >= 0; link = &m_pRecordNext[*link]) {
+        if (*link != static_cast<int32_t>(slot)) continue;
+        *link = m_pRecordNext[slot];
+        break;
+    }
+    MENU_COUNT& count = m_pCounts[m_pSlotCount[slot]];
+    --count.records;
+    if (r.command == kCmdEnter) --count.enters;
+    if (r.command == kCmdBack) --count.backs;
+    if (count.records != 0) return;
+    for (int32_t* link = &m_pCountHead[MenuBucket(r.menu)]; *link >= 0; link = &m_pCounts[*link].next) {
+        if (*link != m_pSlotCount[slot]) continue;
+        *link = count.next;
+        count.next = m_freeCount;
+        m_freeCount = m_pSlotCount[slot];
+        return;
+    }
+}
+
+const MENU_EVENT_DATA* CMenuEventQueue::At(uint32_t i) const {
+    if (i >= m_count) return nullptr;
+    const uint32_t slot = m_head + i;
+    return &m_pRing[slot >= m_capacity ? slot - m_capacity : slot];
+}
+
+bool CMenuEventQueue::IsNewIn(const MENU_EVENT_DATA& n, uint32_t bucket, const MENU_COUNT* count) const {
+    if (count != nullptr) {
+        if (n.command == kCmdEnter && count->enters != 0) return false;
+        if (n.command == kCmdBack && count->backs != 0) return false;
         if (n.command == kCmdEnter && (n.event == kMevDecideFocus || n.event == kMevChangeLayerGroup)) return false;
-        if (n.command == q.command && n.event == q.event && n.target == q.target && n.value1 == q.value1 &&
-            n.value2 == q.value2)
+    }
+    for (int32_t s = m_pRecordHead[bucket]; s >= 0; s = m_pRecordNext[s]) {
+        const MENU_EVENT_DATA& q = m_pRing[s];
+        if (q.menu == n.menu && q.command == n.command && q.event == n.event && q.target == n.target &&
+            q.value1 == n.value1 && q.value2 == n.value2)
             return false;
     }
     return true;
 }
 
+bool CMenuEventQueue::IsNew(const MENU_EVENT_DATA& n) const {
+    return m_pRing == nullptr || IsNewIn(n, RecordBucket(n), FindCount(n.menu));
+}
+
 bool CMenuEventQueue::Add(const MENU_EVENT_DATA& record) {
     if (m_pRing == nullptr || m_count >= m_capacity) return false;
-    m_pRing[(m_head + m_count) % m_capacity] = record;
-    ++m_count;
+    Insert(record, RecordBucket(record), FindCount(record.menu));
+    return true;
+}
+
+bool CMenuEventQueue::AddIfNew(const MENU_EVENT_DATA& record) {
+    if (m_pRing == nullptr) return false;
+    // One lookup serves the test and the add.
+    const uint32_t bucket = RecordBucket(record);
+    MENU_COUNT* count = FindCount(record.menu);
+    if (!IsNewIn(record, bucket, count) || m_count >= m_capacity) return false;
+    Insert(record, bucket, count);
     return true;
 }
 
 void CMenuEventQueue::PopFront() {
     if (m_count == 0) return;
-    m_head = (m_head + 1) % m_capacity;
+    Unindex(m_head);
+    m_head = m_head + 1 == m_capacity ? 0 : m_head + 1;
     --m_count;
 }
 
@@ -164,6 +280,8 @@ bool CMenuInput::Init(uint8_t heapId, uint32_t capacity) {
 
 void CMenuInput::Term() {
     ReleaseInputCtrl();
+    // The registrations' controls live in the global control list: they leave with them.
+    UnregisterAll();
     if (m_pRegistrations != nullptr && (m_heapId & kAreaNotOwned) == 0) FreeToAllocator(m_pRegistrations, m_heapId);
     m_pRegistrations = nullptr;
     m_capacity = m_count = 0;
@@ -327,7 +445,8 @@ bool CMenuInput::IsCommandRepeat(uint32_t commandHash) const {
 }
 
 uint32_t CMenuInput::GetLayerMouseCommand(const CMenuLayerObject& layer) {
-    if (layer.m_collisionCount == 0 || layer.m_pointerEnabled == 0 || layer.m_pointerOver == 0) return 0;
+    if (!layer.HasCollisionAreas() || layer.m_pointerEnabled == 0) return 0;
+    if (layer.m_model == nullptr || !layer.m_model->IsActiveInHierarchy() || !layer.IsPointerOver()) return 0;
     const CMouse* mouse = GetMouse();
     if (mouse == nullptr) return 0;
     if ((mouse->GetPressedButtons() & MOUSE_LEFT) != 0) return kCmdMouseLDown;
@@ -353,6 +472,12 @@ bool Qualifies(const CMenuObject& screen, const CMenuLayerObject& layer) {
     return link != nullptr && screen.IsCtrlTakingInput(link->m_focusGroup);
 }
 
+// Copy `slot` of the item layer of the layer's list view, or null.
+const CMenuLayerObject* ListItem(const CMenuObject& screen, const CMenuLayerObject& layer, int32_t slot) {
+    if (layer.m_listView == nullptr || layer.m_listView->m_listItemName == 0) return nullptr;
+    return screen.FindLayerInstance(layer.m_listView->m_listItemName, static_cast<uint32_t>(slot));
+}
+
 }  // namespace menu_input_detail
 
 void CMenuInput::TranslateScreen(CMenuEventQueue& queue, CMenuObject& screen, uint32_t menuId, bool pointerOverLayer) {
@@ -366,7 +491,8 @@ void CMenuInput::TranslateScreen(CMenuEventQueue& queue, CMenuObject& screen, ui
         for (uint32_t i = 0; i < screen.GetLayerInstanceCount(layerHash); ++i) {
             const CMenuLayerObject* layer = screen.FindLayerInstance(layerHash, i);
             if (layer == nullptr || !Qualifies(screen, *layer)) continue;
-            if (layer->m_collisionCount != 0) m_backByClick = 1;
+            const CMenuLayerObject* item = ListItem(screen, *layer, 0);
+            if (layer->HasCollisionAreas() || (item != nullptr && item->HasCollisionAreas())) m_backByClick = 1;
             break;
         }
     }
@@ -378,6 +504,14 @@ void CMenuInput::TranslateScreen(CMenuEventQueue& queue, CMenuObject& screen, ui
                 if (layer == nullptr || !Qualifies(screen, *layer)) continue;
                 if (const uint32_t command = GetLayerMouseCommand(*layer))
                     QueueInputEvent(queue, layerHash, menuId, command, layerHash, layer->m_instance, 0);
+                // A list's item copies take the pointer for it (they are not asked about focus).
+                if (layer->m_listView == nullptr) continue;
+                for (int32_t slot = 0; slot < layer->m_listView->GetScroll().locatorNum; ++slot) {
+                    const CMenuLayerObject* item = ListItem(screen, *layer, slot);
+                    if (item == nullptr) continue;
+                    if (const uint32_t command = GetLayerMouseCommand(*item))
+                        QueueInputEvent(queue, item->m_nameHash, menuId, command, item->m_nameHash, item->m_instance, 0);
+                }
             }
         }
     }
@@ -455,7 +589,7 @@ void CMenuInput::Translate(CMenuEventQueue& queue, bool pointerOverLayer) {
             Unregister(menus[i]);
             continue;
         }
-        if (screen->GetCurrentGroupHash() == 0 && !screen->HasCurrentGroup()) continue;
+        if (screen->GetTopGroup() == 0 && !screen->HasCurrentGroup()) continue;
         TranslateScreen(queue, *screen, menus[i], pointerOverLayer);
         OrInto(m_used.keys, m_current.keys);
         m_used.pad |= m_current.pad;

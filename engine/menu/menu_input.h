@@ -104,16 +104,41 @@ public:
     // Appends a copy; false when the queue is full (or not made).
     bool Add(const MENU_EVENT_DATA& record);
     // Add when IsNew accepts it.
-    bool AddIfNew(const MENU_EVENT_DATA& record) { return IsNew(record) && Add(record); }
+    bool AddIfNew(const MENU_EVENT_DATA& record);
     uint32_t GetCount() const { return m_count; }
     uint32_t GetCapacity() const { return m_capacity; }
     // The record at position i from the head; null at or past the count.
     const MENU_EVENT_DATA* At(uint32_t i) const;
     void PopFront();
-    void Clear() { m_head = m_count = 0; }
+    void Clear();
 
 private:
-    MENU_EVENT_DATA* m_pRing = nullptr;
+    // What IsNew asks of the queued records of one screen, kept as they come and go, so a test
+    // never walks the whole queue.
+    struct MENU_COUNT {
+        uint32_t menu;
+        uint32_t records;
+        uint32_t enters;
+        uint32_t backs;
+        int32_t next;  // the next count of its bucket, or of the free chain
+    };
+    uint32_t RecordBucket(const MENU_EVENT_DATA& record) const;
+    uint32_t MenuBucket(uint32_t menu) const;
+    MENU_COUNT* FindCount(uint32_t menu) const;
+    bool IsNewIn(const MENU_EVENT_DATA& record, uint32_t bucket, const MENU_COUNT* count) const;
+    void Insert(const MENU_EVENT_DATA& record, uint32_t bucket, MENU_COUNT* count);
+    void Unindex(uint32_t slot);
+    void ResetIndex();
+
+    MENU_EVENT_DATA* m_pRing = nullptr;  // the one block; the index arrays follow the ring
+    int32_t* m_pRecordHead = nullptr;  // per bucket: the last queued slot of equal key hash
+    int32_t* m_pRecordNext = nullptr;  // per slot: the next slot of its bucket
+    uint32_t* m_pSlotBucket = nullptr;  // per slot: its record's bucket
+    int32_t* m_pSlotCount = nullptr;  // per slot: its screen's count
+    int32_t* m_pCountHead = nullptr;  // per bucket: a screen's count
+    MENU_COUNT* m_pCounts = nullptr;  // as many as slots (a screen has a record at least)
+    int32_t m_freeCount = -1;
+    uint32_t m_bucketMask = 0;
     uint32_t m_capacity = 0;
     uint32_t m_head = 0;
     uint32_t m_count = 0;

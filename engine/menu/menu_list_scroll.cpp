@@ -10,6 +10,12 @@ int32_t ListNonNegativeMod(int32_t value, int32_t modulus) {
     return r < 0 ? r + modulus : r;
 }
 
+// The items of a row: the property may be written after the set-up raised it to 1, so every
+// division reads it through here.
+int32_t ListLine(const MENU_LIST_SCROLL& s) {
+    return s.lineNum < 1 ? 1 : s.lineNum;
+}
+
 struct ListMoveProbe {
     int32_t row, scroll, slot;
     explicit ListMoveProbe(const MENU_LIST_SCROLL& s) : row(s.cursorRow), scroll(s.scrollRow), slot(s.cursorSlot) {}
@@ -31,7 +37,7 @@ using namespace menu_list_scroll_detail;
 
 void ListScrollSetup(MENU_LIST_SCROLL& s) {
     if (s.lineNum < 1) s.lineNum = 1;
-    s.slotRows = s.locatorNum / s.lineNum;
+    s.slotRows = s.locatorNum / ListLine(s);
 }
 
 int32_t ListRowsInColumn(const MENU_LIST_SCROLL& s, int32_t column) {
@@ -207,10 +213,11 @@ MENU_LIST_MOVE ListMoveColumn(MENU_LIST_SCROLL& s, bool forward) {
 }
 
 void ListSetSelectIndex(MENU_LIST_SCROLL& s, int32_t n) {
+    if (s.itemCount <= 0) return;  // nothing to select
     if (n > s.itemCount - 1) n = s.itemCount - 1;
     if (n < 0) n = 0;
-    s.cursorRow = n / s.lineNum;
-    s.cursorColumn = n % s.lineNum;
+    s.cursorRow = n / ListLine(s);
+    s.cursorColumn = n % ListLine(s);
     if (s.cursorRow < s.scrollRow + s.viewStart) s.scrollRow = s.cursorRow - s.viewStart;
     if (s.cursorRow >= s.scrollRow + s.viewStart + s.viewNum) s.scrollRow = s.cursorRow - s.viewNum - s.viewStart + 1;
     ListFocusItem(s, s.cursorRow, s.cursorColumn, true);
@@ -234,8 +241,8 @@ void ListRefresh(MENU_LIST_SCROLL& s, int32_t count) {
     s.itemCount = count < 0 ? 0 : count;
     if (ListCursorIndex(s) >= s.itemCount) {
         const int32_t last = s.itemCount > 0 ? s.itemCount - 1 : 0;
-        s.cursorRow = last / s.lineNum;
-        s.cursorColumn = last % s.lineNum;
+        s.cursorRow = last / ListLine(s);
+        s.cursorColumn = last % ListLine(s);
     }
     const int32_t rows = ListRowsInColumn(s, s.cursorColumn);
     if (s.viewNum < rows) {
@@ -256,8 +263,8 @@ bool ListSetCursorBySlot(MENU_LIST_SCROLL& s, int32_t slot) {
     if (n < s.scrollRow + s.viewStart || n > s.scrollRow + s.lineNum * s.viewNum) return false;
     // A slot past the last item has nothing to focus.
     if (n >= s.itemCount) return false;
-    s.cursorRow = n / s.lineNum;
-    s.cursorColumn = n % s.lineNum;
+    s.cursorRow = n / ListLine(s);
+    s.cursorColumn = n % ListLine(s);
     ListFocusItem(s, s.cursorRow, s.cursorColumn, true);
     return true;
 }
@@ -293,7 +300,7 @@ float ListGetScrollRatio(const MENU_LIST_SCROLL& s) {
 }
 
 bool ListSetScrollRatio(MENU_LIST_SCROLL& s, float ratio) {
-    const int32_t rows = s.itemCount / s.lineNum - s.viewNum;
+    const int32_t rows = s.itemCount / ListLine(s) - s.viewNum;
     if (rows <= 0) return false;
     const float r = ratio < 0.0f ? 0.0f : (ratio > 1.0f ? 1.0f : ratio);
     const int32_t top = static_cast<int32_t>(static_cast<float>(rows) * r);
@@ -326,7 +333,7 @@ float ListKnobRatio(const MENU_LIST_SCROLL& s) {
 bool ListIsSlotVisible(const MENU_LIST_SCROLL& s, int32_t slot) {
     if (s.lineNum <= 0 || s.slotRows <= 0) return false;
     const int32_t k = s.slotRows;
-    const int32_t shown = ListNonNegativeMod(slot / s.lineNum + k - ListNonNegativeMod(s.scrollRow + 1, k), k);
+    const int32_t shown = ListNonNegativeMod(slot / ListLine(s) + k - ListNonNegativeMod(s.scrollRow + 1, k), k);
     return shown >= 0 && shown < s.viewNum;
 }
 

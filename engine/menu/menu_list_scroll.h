@@ -50,7 +50,7 @@ struct MENU_LIST_MOVE {
 void ListScrollSetup(MENU_LIST_SCROLL& s);
 // Item index under the cursor.
 inline int32_t ListCursorIndex(const MENU_LIST_SCROLL& s) {
-    return s.cursorRow * s.lineNum + s.cursorColumn;
+    return s.cursorRow * (s.lineNum < 1 ? 1 : s.lineNum) + s.cursorColumn;
 }
 // Rows holding an item in that column.
 int32_t ListRowsInColumn(const MENU_LIST_SCROLL& s, int32_t column);

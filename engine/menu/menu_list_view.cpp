@@ -255,6 +255,8 @@ void CMenuListView::Update(float frameTime) {
     CMenuLayerObject* list = GetListLayerObject();
     if (list == nullptr || !IsListLayerReady(*list)) return;
     if (m_setUp == 0) {
+        // A view without item slots has nothing to lay out and never completes its set-up.
+        if (m_scroll.locatorNum < 1) return;
         if (m_scissorActive != 0) UpdateScissorRect();
         if (m_csrMeshName != 0 && list->m_model != nullptr && GetCursorCtrl() == nullptr) {
             // The list's cursor control lives on the list layer's model and follows the items.
@@ -400,7 +402,7 @@ void CMenuListView::NotifyMove(const MENU_LIST_MOVE& move, bool forward) {
 void CMenuListView::AutoOffNewIcons(const MENU_LIST_MOVE& move) {
     const int32_t lastSlot = ListSlotOf(m_scroll, m_scroll.lastIndex);
     if (m_scroll.lastIndex < 0 || lastSlot == m_scroll.cursorSlot) return;
-    if (move.wrapped && m_scroll.itemCount / m_scroll.lineNum >= m_scroll.viewNum) return;
+    if (move.wrapped && m_scroll.itemCount / (m_scroll.lineNum < 1 ? 1 : m_scroll.lineNum) >= m_scroll.viewNum) return;
     for (uint32_t kind = 0; kind < kNewIconKinds; ++kind) {
         if (m_isAutoOffNewIcon[kind] != 0) m_pendingMarkOff[kind] = lastSlot;
     }

@@ -1,7 +1,10 @@
 // The menu screen and layer objects and the installed menu controller (see menu_object.h).
 #include "engine/menu/menu_object.h"
 
+#include <cstdio>
+
 #include "engine/file/file_access.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_anime.h"
@@ -101,6 +104,21 @@ bool CMenuLayerObject::SetupCheck() {
     return true;
 }
 
+void CMenuLayerObject::ApplyDrawType() {
+    auto* render = m_model != nullptr && m_loading == 0
+                       ? static_cast<CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h))
+                       : nullptr;
+    if (render == nullptr) return;
+    if (m_pendingDrawType != 0) {
+        render->m_drawType = static_cast<uint32_t>(m_pendingDrawType);
+        m_pendingDrawType = 0;
+    }
+    if (m_resetDrawType != 0) {
+        render->m_drawType = m_defaultDrawType;
+        m_resetDrawType = 0;
+    }
+}
+
 void CMenuLayerObject::SetupRenderComponent() {
     auto* render = m_model != nullptr ? static_cast<CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h))
                                       : nullptr;
@@ -109,9 +127,12 @@ void CMenuLayerObject::SetupRenderComponent() {
     const MENU_LAYER_INFO* info = data != nullptr ? data->FindLayerInfo(m_nameHash) : nullptr;
     if (info != nullptr) render->ApplyLayerPlacement(info->screenAlignH, info->screenAlignV, info->safeRateH, info->safeRateV);
     render->SetupFromModel();
+    m_defaultDrawType = render->m_drawType;
 }
 
 void CMenuLayerObject::Release() {
+    // The pointer's list must not keep an object that is reused for another layer.
+    if (IMenuController* controller = menu_object_detail::g_controller) controller->GetMenuCollision().RemoveLayer(this);
     ReleaseMenuLayerParts(*this);
     ReleaseMenuLayerTexts(*this);
     if (m_model != nullptr) CObject::Delete(m_model);
@@ -610,8 +631,7 @@ bool CMenuObject::IsGroupLoading() const {
 }
 
 void CMenuObject::ResetLayerGroups() {
-    for (uint32_t& entry : m_groupStack) entry = 0;
-    m_groupStackCount = 0;
+    ClearGroupStack();
     m_groupLayerCount = 0;
     for (uint32_t i = 0; i < m_ctrlEntryCount; ++i) {
         m_ctrlEntries[i].takesInput = 0;
@@ -826,10 +846,10 @@ void CMenuObject::InitFromMenuData() {
     for (uint32_t i = 0; i < openedCount; ++i) OpenLayerCopies(opened[i]);
 }
 
-bool CMenuObject::OpenLayerCopies(uint32_t layerHash) {
+bool CMenuObject::CreateLayerCopies(uint32_t layerHash) {
     const uint32_t copies = GetLayerInstanceCount(layerHash);
     const MENU_FOCUS_GROUP* focus = IsMenuDataLoaded() ? m_pMenuData->FindFocusGroup(layerHash) : nullptr;
-    bool opened = false;
+    bool made = false;
     for (uint32_t i = 0; i < copies; ++i) {
         CMenuLayerObject* layer = FindLayerInstance(layerHash, i);
         if (layer == nullptr) layer = AddLayerObject(layerHash);
@@ -837,12 +857,20 @@ bool CMenuObject::OpenLayerCopies(uint32_t layerHash) {
         layer->m_instance = static_cast<uint16_t>(i);
         layer->m_focusGroup = focus != nullptr ? layerHash : 0;
         layer->m_focusCount = focus != nullptr ? static_cast<int16_t>(focus->entryCount) : 0;
-        layer->m_open = 1;
-        layer->m_closing = 0;
         LoadLayerModel(*layer);
-        opened = true;
+        made = true;
     }
-    return opened;
+    return made;
+}
+
+bool CMenuObject::OpenLayerCopies(uint32_t layerHash) {
+    if (!CreateLayerCopies(layerHash)) return false;
+    for (CMenuLayerObject& layer : m_layers) {
+        if (layer.m_nameHash != layerHash) continue;
+        layer.m_open = 1;
+        layer.m_closing = 0;
+    }
+    return true;
 }
 
 // The base of a layer in the current group or in "common", or null.
@@ -861,7 +889,18 @@ void CMenuObject::LoadLayerModel(CMenuLayerObject& layer) {
     if (layer.m_model != nullptr || !IsMenuDataLoaded()) return;
     const MENU_LAYER_INFO* info = m_pMenuData->FindLayerInfo(layer.m_nameHash);
     if (info == nullptr) return;
-    layer.Load(m_layerHeapId, m_layerModelHeapId, m_layerModelHeapId, info->objectName, info->resourcePath);
+    // Every copy of every screen gets its own object name: the layer's name, the copy's number
+    // (after the first) and the menu id. A name past the bound is cut and reported.
+    char name[256];
+    const char* base = info->objectName != nullptr ? info->objectName : "";
+    const int length = layer.m_instance == 0
+                           ? std::snprintf(name, sizeof name, "%s_%08x", base, m_menuId)
+                           : std::snprintf(name, sizeof name, "%s_%u_%08x", base, layer.m_instance, m_menuId);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof name) {
+        ReportBadData({.source = "menu data", .record = "MENU_LAYER_INFO", .tag = layer.m_nameHash},
+                      "layer object name of %d characters cut to %zu", length, sizeof name - 1);
+    }
+    layer.Load(m_layerHeapId, m_layerModelHeapId, m_layerModelHeapId, name, info->resourcePath);
 }
 
 void CMenuObject::ActivateLayer(CMenuLayerObject& layer) {
@@ -888,19 +927,14 @@ void CMenuObject::ActivateLayer(CMenuLayerObject& layer) {
 }
 
 const MENU_LAYER_GROUP* CMenuObject::GetCurrentGroupEntry() const {
-    return IsMenuDataLoaded() ? m_pMenuData->FindLayerGroup(GetCurrentGroupHash()) : nullptr;
+    return IsMenuDataLoaded() ? m_pMenuData->FindLayerGroup(GetTopGroup()) : nullptr;
 }
 
 bool CMenuObject::OpenGroup(uint32_t groupHash) {
     const MENU_LAYER_GROUP* group = IsMenuDataLoaded() ? m_pMenuData->FindLayerGroup(groupHash) : nullptr;
     if (group == nullptr) return false;
-    if (GetCurrentGroupHash() != groupHash) {
-        if (m_groupStackCount == kGroupStackCapacity) {
-            for (uint32_t i = 1; i < kGroupStackCapacity; ++i) m_groupStack[i - 1] = m_groupStack[i];
-            --m_groupStackCount;
-        }
-        m_groupStack[m_groupStackCount++] = groupHash;
-    }
+    // Re-opening the current group keeps the stack as it is; a full stack refuses the group.
+    if (GetTopGroup() != groupHash && !PushGroup(groupHash)) return false;
     m_groupLayerCount = 0;
     for (uint32_t i = 0; i < group->baseCount && m_groupLayerCount < kGroupCapacity; ++i) {
         const MENU_LAYER_GROUP_BASE* base = m_pMenuData->GetLayerGroupBase(group->firstBase + static_cast<int32_t>(i));
@@ -927,6 +961,7 @@ void CMenuObject::OnCloseMenu() {
     for (CMenuLayerObject& layer : m_layers) {
         if (layer.IsInUse()) layer.m_closing = 1;
     }
+    ClearGroupStack();
 }
 
 const MENU_CTRL_ENTRY* CMenuObject::FindCtrlEntry(uint32_t nameHash) const {
@@ -963,32 +998,19 @@ void CMenuObject::UpdateCtrlLayers() {
     }
 }
 
-namespace menu_object_detail {
-// Position p moved to `to` within [0, count): with wrap the ends meet, without it they hold.
-uint32_t StepFocus(int32_t to, int32_t count, bool wrap) {
-    if (to >= count) return static_cast<uint32_t>(wrap ? 0 : count - 1);
-    if (to < 0) return static_cast<uint32_t>(wrap ? count - 1 : 0);
-    return static_cast<uint32_t>(to);
-}
-}  // namespace menu_object_detail
-
 bool CMenuObject::MoveFocusInc(uint32_t layerHash, bool wrap) {
     CMenuLayerObject* layer = FindLayerInstance(layerHash, 0);
-    if (layer == nullptr || layer->m_focusCount < 1) return false;
-    const uint32_t to = menu_object_detail::StepFocus(static_cast<int32_t>(layer->m_cursor) + 1, layer->m_focusCount, wrap);
-    if (to == layer->m_cursor) return false;
-    layer->m_cursor = to;
-    NotifyEvent(kMevPreloadFocus, layerHash, layerHash, 0);
+    // A decide in progress holds the focus; the move's "MEV_SYS_PRELOAD_FOCUS" follows at the
+    // layer's step.
+    if (layer == nullptr || !layer->MoveFocusBy(1, wrap)) return false;
+    ChangeFocus(layerHash);
     return true;
 }
 
 bool CMenuObject::MoveFocusDec(uint32_t layerHash, bool wrap) {
     CMenuLayerObject* layer = FindLayerInstance(layerHash, 0);
-    if (layer == nullptr || layer->m_focusCount < 1) return false;
-    const uint32_t to = menu_object_detail::StepFocus(static_cast<int32_t>(layer->m_cursor) - 1, layer->m_focusCount, wrap);
-    if (to == layer->m_cursor) return false;
-    layer->m_cursor = to;
-    NotifyEvent(kMevPreloadFocus, layerHash, layerHash, 0);
+    if (layer == nullptr || !layer->MoveFocusBy(-1, wrap)) return false;
+    ChangeFocus(layerHash);
     return true;
 }
 
@@ -1013,14 +1035,16 @@ void CMenuObject::OnDecideFocus(uint32_t layerHash, uint32_t instance) {
 
 void CMenuObject::OnBack(uint32_t layerHash) {
     if (FindLayerInstance(layerHash, 0) == nullptr) return;
-    if (m_groupStackCount > 1 && m_groupStack[m_groupStackCount - 2] != 0) {
-        const uint32_t below = m_groupStack[m_groupStackCount - 2];
+    if (const uint32_t below = GetPrevGroup()) {
+        // Both groups stay above the count as popped groups: the one below is pushed again by
+        // the group change, the one left keeps its layers until another group is entered.
         m_groupStackCount = static_cast<uint16_t>(m_groupStackCount - 2);
         NotifyEvent(kMevChangeLayerGroup, layerHash, below, 0);
         m_enteredByDecide = 0;
         return;
     }
-    if (m_groupStackCount > 0) --m_groupStackCount;
+    TrimGroupStack(0);
+    PopGroup();
     OnCloseMenu();
 }
 
@@ -1062,10 +1086,7 @@ void CMenuObject::UpdateInputReadiness() {
     m_inputHandled = 0;
     m_cmdInputReady = 0;
     m_focusInputReady = 0;
-    IMenuController* controller = menu_object_detail::g_controller;
-    const CMenuInput* input = controller != nullptr ? controller->GetMenuInput() : nullptr;
-    const uint16_t top = input != nullptr ? input->GetTopPriority() : 0;
-    if ((top != 0 && m_ctrlPriority < top) || GetCurrentGroupHash() == 0 || m_suspended != 0) return;
+    if (!CheckCtrlPriority() || GetTopGroup() == 0 || m_suspended != 0) return;
     for (uint32_t i = 0; i < m_ctrlEntryCount; ++i) {
         const MENU_CTRL_ENTRY& entry = m_ctrlEntries[i];
         if (entry.enabled == 0 || entry.takesInput == 0) continue;

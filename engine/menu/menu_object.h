@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "engine/menu/menu_cache.h"
+#include "engine/menu/menu_collision.h"
 #include "engine/menu/menu_layer_parts.h"
 
 namespace varo {
@@ -44,6 +45,20 @@ struct MENU_LAYER_TRACK {
     uint8_t state = kIdle;
     uint8_t request = 0;  // starts the in part from idle
     uint8_t playOut = 0;  // starts the out part from held
+};
+
+// What the pointer hits on a layer: the area of the highest priority under the point (two
+// results: ordinary areas and those marked secondary).
+struct MENU_HIT_RESULT {
+    int32_t area = -1;  // the area's index, -1 none
+    int32_t focusPos = -1;  // its focus position, -1 none
+    uint32_t dragNode = 0;
+    uint32_t value1 = 0;  // its command values
+    uint32_t value2 = 0;
+    uint8_t flags[5] = {};  // the area's node flag, command, secondary and enable flags
+    uint8_t further = 0;
+    bool IsCommand() const { return flags[1] != 0; }
+    bool HasCommandValue() const { return value1 != 0 || value2 != 0; }
 };
 
 // One layer object of a screen. A layer whose menu data names a layout model file asks for the
@@ -124,6 +139,17 @@ public:
     // "MEV_SYS_CHANGE_FOCUS" follows. Nothing for 0 or without a menu animation.
     void SetStateAnimation(uint32_t setHash);
 
+    // ---- Pointer ----
+    // The frame's hit test at the pointer `point` (screen pixels): both hit results refreshed
+    // from the enabled areas under the point. True when any area holds the point.
+    bool HitTest(const float point[2]);
+    // A hit result has a focus position or its further flag, or the pressed area has a focus
+    // position.
+    bool IsPointerOver() const;
+    // The pressed area's focus position: -2 without a pressed area or when it has none.
+    int32_t GetPressedFocusPos() const;
+    bool HasCollisionAreas() const { return m_areas != nullptr && m_areaCount != 0; }
+
     // ---- Model access ----
     CObject* GetModelObject() const { return m_model; }
     // Clears (on) or sets the model object's flag 0x40.
@@ -174,6 +200,9 @@ public:
     const MENU_TEXTURE_SLOT* FindTextureSlot(uint32_t materialHash) const;
     uint32_t GetMenuId() const;
     bool IsCursorMoving() const { return false; }
+    // The screen's pending draw type (m_pendingDrawType, m_resetDrawType) given to the render
+    // component; nothing while loading or without a model or render component.
+    void ApplyDrawType();
     // The event through the screen: args {layer hash}, a (the layer hash when 0), b the instance.
     void NotifyLayerEvent(uint32_t eventId, uint32_t a = 0);
 
@@ -195,9 +224,12 @@ public:
     uint32_t m_focusGroup = 0;  // its focus table (the focus group of its name), 0 when none
     uint32_t m_linkLayer = 0;  // the layer whose focus this layer's areas drive, 0 when none
     uint32_t m_linkInstance = 0;
-    uint8_t m_collisionCount = 0;  // pointer areas the pointer hit test walks
     uint8_t m_pointerEnabled = 1;
-    uint8_t m_pointerOver = 0;  // the pointer hit one of its areas this frame
+    MENU_HIT_RESULT m_hits[2];  // [0] ordinary areas, [1] secondary ones
+    float m_pointer[2] = {};  // the pointer at the last hit test, and at the one before
+    float m_prevPointer[2] = {};
+    float m_pointerMoved = 0.0f;  // squared distance between the two
+    float m_pressPos[2] = {};
     uint8_t m_activated = 0;  // its set-up ended while open: told to the screen once
     gmdCObjModel* m_pModel = nullptr;  // the model of m_model once set up (null while none)
     MENU_LAYER_VIEW m_view;  // model to screen coordinates
@@ -219,6 +251,7 @@ public:
     int32_t m_pressedArea = -1;
     int32_t m_pendingDrawType = 0;
     int32_t m_resetDrawType = 0;
+    uint32_t m_defaultDrawType = 0;  // the render setting's draw type, kept for a reset
     uint8_t m_heapId = 0;  // where the parts' memory comes from (the model's heap)
     uint8_t m_hold = 0;
     uint8_t m_loading = 0;  // model asked for and not set up yet
@@ -271,7 +304,7 @@ public:
     static constexpr uint32_t kLayerCapacity = 16;
     static constexpr uint32_t kGroupCapacity = 16;
     static constexpr uint32_t kCtrlEntryCapacity = 8;
-    static constexpr uint32_t kGroupStackCapacity = 8;
+    static constexpr uint32_t kGroupStackCapacity = 20;
     enum ScreenState : uint8_t {
         kWaitingData = 0,
         kInitialising = 1,
@@ -310,6 +343,8 @@ public:
     virtual void OnCloseMenu();
     const MENU_CTRL_ENTRY* FindCtrlEntry(uint32_t nameHash) const;
     bool IsCtrlTakingInput(uint32_t nameHash) const;
+    // Toggles the entry's enabled flag (takes-input follows it), then UpdateCtrlLayers.
+    virtual void OnChangeCtrlFocus(uint32_t nameHash);
     // Takes-input = enabled = on, then the entries of the highest enabled priority take input.
     void SetCtrlLayerEnable(uint32_t nameHash, bool on);
     void UpdateCtrlLayers();
@@ -318,6 +353,24 @@ public:
     // Focus moves by one on the layer (copy 0), with or without wrapping; true when it moved.
     virtual bool MoveFocusInc(uint32_t layerHash, bool wrap);
     virtual bool MoveFocusDec(uint32_t layerHash, bool wrap);
+    // The focus state animation follows the layer's focus position: a layer of one copy plays
+    // its focus entry's state set (SetStateAnimation); for a layer of one copy per position the
+    // focused copy plays the focus-in part and the others let go, then "MEV_SYS_CHANGE_FOCUS"
+    // (a = b = 0).
+    void ChangeFocus(uint32_t layerHash);
+    // The copy's focus position set (wrapped); a change plays its entry's state set.
+    virtual void MoveFocus(int32_t position, uint32_t layerHash, uint32_t instance);
+    // A focused entry of mode 1 prepares its target group: its layers are made and load, unopened.
+    virtual void OnChangeFocus(uint32_t layerHash, uint32_t a);
+    // The group's member layers (and those of "common") made with every copy, not opened; false
+    // for hash 0 or a group the menu data lacks.
+    bool PrepareGroup(uint32_t groupHash);
+
+    // ---- Pointer commands (the layer copy's hit results of the frame) ----
+    virtual void OnMouseMove(uint32_t layerHash, uint32_t instance);
+    virtual void OnMouseLDown(uint32_t layerHash, uint32_t instance);
+    virtual void OnMouseLOn(uint32_t layerHash, uint32_t instance);
+    virtual void OnMouseLUp(uint32_t layerHash, uint32_t instance);
     // Decides the focused item: "MEV_SYS_DECIDE_FOCUS" for the copy that holds it.
     virtual void OnEnter(uint32_t layerHash);
     // A decided item whose focus entry names a group changes to that group.
@@ -334,10 +387,42 @@ public:
     virtual void ChangeLayerGroup(uint32_t groupHash);
     // The current group's record in the menu data, or null.
     const MENU_LAYER_GROUP* GetCurrentGroupEntry() const;
-    uint32_t GetCurrentGroupHash() const { return m_groupStackCount != 0 ? m_groupStack[m_groupStackCount - 1] : 0; }
+
+    // ---- The group stack ----
+    // The groups the screen entered, the current one on top. Entries above the count keep the
+    // groups popped last (until a push of another group trims them), so a Back re-enters a group
+    // whose layers are still there.
+    // Trims the popped groups (TrimGroupStack) and pushes the hash; refused (false, nothing
+    // changed) when the stack is full.
+    bool PushGroup(uint32_t groupHash);
+    void PopGroup() {
+        if (m_groupStackCount != 0) --m_groupStackCount;
+    }
+    void ClearGroupStack();
+    // The entry below the count, the one two below, and the one at the count (the group popped
+    // last); 0 when there is none.
+    uint32_t GetTopGroup() const { return m_groupStackCount != 0 ? m_groupStack[m_groupStackCount - 1] : 0; }
+    uint32_t GetPrevGroup() const { return m_groupStackCount >= 2 ? m_groupStack[m_groupStackCount - 2] : 0; }
+    uint32_t GetPoppedGroup() const { return m_groupStackCount < kGroupStackCapacity ? m_groupStack[m_groupStackCount] : 0; }
+    // Before `newGroup` is pushed: the layers of the popped groups that no group left on the
+    // stack and not `newGroup` holds are destroyed, and the popped entries forgotten. Nothing at
+    // capacity, without a popped group, or when the group popped last is `newGroup` (0 drops
+    // every popped group).
+    void TrimGroupStack(uint32_t newGroup);
+    // Every layer object of the hash removed; a screen left without layers ends (unless kept
+    // when empty).
+    void DestroyLayers(uint32_t layerHash);
+    // The group to open first (0: the menu data's start group); a stack whose top is another
+    // group is cleared, so the next set-up starts from it.
+    void SetStartGroup(uint32_t groupHash);
     // Input readiness of this frame (kept by the screen's step): command and focus input.
     bool CanAcceptCommand() const { return m_cmdInputReady != 0 && m_inputEnable != 0 && m_inputHandled == 0; }
     bool CanAcceptFocus() const { return m_focusInputReady != 0 && m_inputEnable != 0 && m_inputHandled == 0; }
+    // A screen below the menu input's top priority takes no input this frame: both readiness
+    // flags cleared, false. True otherwise (also without a controller or input).
+    bool CheckCtrlPriority();
+    bool CheckCtrlPriority(uint16_t topPriority);
+    bool IsWaitingForData() const { return m_screenState == kWaitingData; }
     // Tells the owner (when the screen has menu data) through the event callback.
     void NotifyEvent(uint32_t eventId, uint32_t arg0, uint32_t a, uint32_t b);
     bool IsInUse() const { return m_menuId != 0; }
@@ -407,6 +492,10 @@ public:
     void PostStep();
     // The screen's own work of the frame before its layers are stepped (scripts); nothing here.
     virtual void Step() {}
+    // Phase 0x8, while running: every layer in use applies its pending draw type.
+    virtual void UpdateLayers();
+    // Phase 0x40: nothing in the base screen.
+    virtual void LateUpdate() {}
     // Called every step in state 1 until it answers true (a screen's scripts load there).
     virtual bool OnInit() { return true; }
     // The screen leaves (Reset to 0 or destruction): what a screen holds of its own goes.
@@ -453,6 +542,10 @@ private:
     // The layer's layout model asked for, when the menu data names a model file for it.
     void LoadLayerModel(CMenuLayerObject& layer);
     void UpdateInputReadiness();
+    // The pointer's focus position p on the copy: its own focus, or that of its link layer.
+    void PointerFocus(CMenuLayerObject& layer, int32_t position);
+    // The layer's copies made (all of them, from the menu data), not opened.
+    bool CreateLayerCopies(uint32_t layerHash);
     void UpdateRegistration();
     // The layer's copies made (all of them, from the menu data) and opened.
     bool OpenLayerCopies(uint32_t layerHash);
@@ -471,6 +564,8 @@ public:
         return false;
     }
     CMenuCache& GetMenuCache() { return m_menuCache; }
+    // The layers the pointer can hit (made and released by the game's controller).
+    CMenuCollision& GetMenuCollision() { return m_collision; }
     // The caches back to empty: what the menu cache references is closed and its entries go.
     void ResetMenuCaches() { m_menuCache.CloseRegisteredMenus(*this); }
     // A model object made for a menu has been set up from its setup record.
@@ -500,6 +595,7 @@ public:
 
 protected:
     CMenuCache m_menuCache;
+    CMenuCollision m_collision;
 };
 
 // The installed controller (null before the game installs one and after it leaves).

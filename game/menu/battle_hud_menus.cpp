@@ -4,6 +4,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_input.h"
 #include "game/menu/battle_hud_link.h"
+#include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/system/seam.h"
 
@@ -195,9 +196,7 @@ CMenuCharaStatus* GetCharaStatusMenu() {
 }
 
 bool IsMenuLayerSettled(uint32_t menuId, uint32_t layerHash) {
-    const varo::CMenuObject* menu = varo::GetMenuObject(menuId);
-    if (menu == nullptr) return false;
-    const varo::CMenuLayerObject* layer = menu->FindLayerObject(layerHash, 0);
+    const varo::CMenuLayerObject* layer = FindMenuLayerObject(menuId, layerHash, 0);
     if (layer == nullptr) return false;
     // Still opening: set-up pending, an open request not taken, or the in part playing.
     const bool opening = layer->IsSetupPending() || layer->m_tracks[0].request != 0 ||

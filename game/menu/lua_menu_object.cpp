@@ -126,7 +126,7 @@ const char* CLuaMenuObject::FindMenuText(uint32_t textId, uint32_t index) const 
 void CLuaMenuObject::Step() {
     if (m_layerScript.GetScript() != nullptr && m_layerScript.HasFunction("Step"))
         m_layerScript.Call("Step", nullptr, 0, nullptr, 0);
-    const uint32_t current = GetCurrentGroupHash();
+    const uint32_t current = GetTopGroup();
     for (uint32_t i = 0; i < m_groupScriptCount; ++i) {
         GroupScript& group = m_groupScripts[i];
         if (group.started == 0) continue;
@@ -229,7 +229,7 @@ varo::CObjLua* CLuaMenuObject::CurrentScript() {
 }
 
 const varo::CObjLua* CLuaMenuObject::CurrentScript() const {
-    const uint32_t current = GetCurrentGroupHash();
+    const uint32_t current = GetTopGroup();
     for (uint32_t i = 0; i < m_groupScriptCount; ++i) {
         if (m_groupScripts[i].groupHash == current && m_groupScripts[i].started != 0) return &m_groupScripts[i].script;
     }

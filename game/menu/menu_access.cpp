@@ -141,9 +141,13 @@ void SetMenusHidden(bool hidden) {
 }
 
 bool IsMenuLayerShown(uint32_t menuId, uint32_t layerHash) {
-    const varo::CMenuObject* menu = varo::GetMenuObject(menuId);
-    const varo::CMenuLayerObject* layer = menu != nullptr ? menu->FindLayerObject(layerHash, 0) : nullptr;
+    const varo::CMenuLayerObject* layer = FindMenuLayerObject(menuId, layerHash, 0);
     return layer != nullptr && layer->m_open != 0 && layer->m_closing == 0;
+}
+
+varo::CMenuLayerObject* FindMenuLayerObject(uint32_t menuId, uint32_t layerHash, uint32_t n) {
+    varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    return menu != nullptr ? menu->FindLayerObject(layerHash, n) : nullptr;
 }
 
 bool PostMenuBack(uint32_t menuId) {

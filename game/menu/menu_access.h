@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace varo {
+class CMenuLayerObject;
+}
+
 namespace vesk {
 
 inline constexpr uint32_t kMenuOpenCapacity = 16;
@@ -78,6 +82,9 @@ void HideAllMenus(bool hide);
 void SetMenusHidden(bool hidden);
 // Whether the layer exists and is shown (opened and not asked to close).
 bool IsMenuLayerShown(uint32_t menuId, uint32_t layerHash);
+// The screen's layer object `n` places after the first of the name (CMenuObject::FindLayerObject),
+// or null without the screen or the layer.
+varo::CMenuLayerObject* FindMenuLayerObject(uint32_t menuId, uint32_t layerHash, uint32_t n);
 // Queues "CMD_BACK" for the menu (with no target) unless the same record waits already; false
 // without the menu or when nothing was queued.
 bool PostMenuBack(uint32_t menuId);

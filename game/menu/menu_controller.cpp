@@ -100,11 +100,12 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
         retired != nullptr ? AllocMenuArray<MENU_CTRL_EVENT>(eventCount, workAreaId) : nullptr;
     const bool queues = events != nullptr && m_input.Init(workAreaId, controllerCount) &&
                         m_queue.Init(workAreaId, eventCount) &&
-                        m_menuCache.Create(workAreaId, controllerCount);
+                        m_menuCache.Create(workAreaId, controllerCount) && m_collision.Create(workAreaId, eventCount);
     if (!queues) {
         m_input.Term();
         m_queue.Term();
         m_menuCache.Release();
+        m_collision.Release();
         if (events != nullptr) varo::FreeToAllocator(events, workAreaId);
         if (retired != nullptr) varo::FreeToAllocator(retired, workAreaId);
         if (menus != nullptr) varo::FreeToAllocator(menus, workAreaId);
@@ -130,6 +131,7 @@ void CMenuController::Shutdown() {
     RemoveAllMenus();
     m_menuCache.CloseRegisteredMenus(*this);
     m_menuCache.Release();
+    m_collision.Release();
     m_queue.Term();
     m_input.Term();
     if (m_pSlots != nullptr) varo::FreeToAllocator(m_pSlots, m_workAreaId);
@@ -164,32 +166,65 @@ bool CMenuController::UpdatePhase(uint32_t phase, float stepTime) {
         }
         for (uint32_t i = count; i < m_eventCount; ++i) m_pEvents[i - count] = m_pEvents[i];
         m_eventCount -= count;
-        for (uint32_t i = 0; i < m_controllerCount; ++i) {
-            CLuaMenuObject* screen = m_pMenus[i];
-            if (screen == nullptr || !screen->IsInUse()) continue;
-            m_pRunning = screen;
-            screen->Update();
-            m_pRunning = nullptr;
-        }
-        // The input of the frame, after the screens worked out whether they take it.
-        m_input.Translate(m_queue, false);
+        // The input of the frame, as the screens' last step left their readiness; the pointer's
+        // hit test first, so the layers' hit results are this frame's.
+        const bool pointerOver = m_collision.HitTest();
+        m_input.Translate(m_queue, pointerOver);
     }
     if ((phase & 0x2) != 0) {
         // A screen waiting for its timer learns that it fired before its records come.
         if (m_timersRunning) m_timers.UpdateTimers(stepTime);
         DispatchEvents();
+        StepAllMenus();
     }
-    if ((phase & 0x4) != 0) {
-        // The layers' frame: their set-up checks, tracks and pending events.
-        for (uint32_t i = 0; i < m_controllerCount; ++i) {
-            CLuaMenuObject* screen = m_pMenus[i];
-            if (screen == nullptr || !screen->IsInUse()) continue;
-            m_pRunning = screen;
-            screen->PostStep();
-            m_pRunning = nullptr;
-        }
-    }
+    if ((phase & 0x4) != 0) PostStepAllMenus();
+    if ((phase & 0x8) != 0) UpdateAllMenuLayers();
+    if ((phase & 0x40) != 0) LateUpdateAllMenus();
     return true;
+}
+
+template <class Call>
+void CMenuController::WalkScreens(Call call) {
+    // A screen closed by a call is only retired (never destroyed while it runs), and its place
+    // is read again for each step, so a walk never reaches a freed screen.
+    for (uint32_t i = 0; m_pMenus != nullptr && i < m_controllerCount; ++i) {
+        CLuaMenuObject* screen = m_pMenus[i];
+        if (screen == nullptr || !screen->IsInUse()) continue;
+        CLuaMenuObject* outer = m_pRunning;
+        m_pRunning = screen;
+        call(*screen);
+        m_pRunning = outer;
+    }
+}
+
+void CMenuController::StepAllMenus() {
+    WalkScreens([](CLuaMenuObject& screen) { screen.Update(); });
+}
+
+void CMenuController::PostStepAllMenus() {
+    // The layers' frame: their set-up checks, tracks and pending events.
+    WalkScreens([](CLuaMenuObject& screen) { screen.PostStep(); });
+}
+
+void CMenuController::UpdateAllMenuLayers() {
+    WalkScreens([](CLuaMenuObject& screen) { screen.UpdateLayers(); });
+}
+
+void CMenuController::LateUpdateAllMenus() {
+    WalkScreens([](CLuaMenuObject& screen) { screen.LateUpdate(); });
+}
+
+bool CMenuController::RemoveMenu(uint32_t menuId) {
+    return CloseScreen(menuId);
+}
+
+void CMenuController::DestroyMenu(uint32_t menuId) {
+    if (!IsInitialized() || menuId == 0) return;
+    m_menuCache.CloseCachedMenusOf(*this, menuId);
+    RemoveMenu(menuId);
+    // Also for an id without a registration: a control kept under the id goes.
+    m_input.Unregister(menuId);
+    m_collision.RemoveMenu(menuId);
 }
 
 void CMenuController::DispatchEvents() {
@@ -210,12 +245,8 @@ void CMenuController::DispatchEvents() {
 
 void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVENT_DATA& record) {
     using namespace varo;
-    if (screen.m_screenState == CMenuObject::kWaitingData) return;
-    const uint16_t top = m_input.GetTopPriority();
-    if (top != 0 && screen.m_ctrlPriority < top) {
-        screen.m_cmdInputReady = 0;
-        screen.m_focusInputReady = 0;
-    }
+    if (screen.IsWaitingForData()) return;
+    screen.CheckCtrlPriority(m_input.GetTopPriority());
     if (record.event == kMevInputCmnd) {
         const bool accepted = screen.CanAcceptCommand() ||
                               (record.command == kCmdFunction && record.flag != 0 && screen.CanAcceptFocus());
@@ -240,6 +271,17 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
             } else if (record.command == kCmdFunction) {
                 screen.m_inputHandled = 1;
                 screen.OnFunction(record.target, record.value1, record.value2);
+            } else if (record.command == kCmdMouseMove) {
+                // The pointer commands address one layer copy (value1, value2); a move sets the
+                // handled flag itself when it changed the focus.
+                screen.OnMouseMove(record.value1, record.value2);
+            } else if (record.command == kCmdMouseLDown) {
+                screen.OnMouseLDown(record.value1, record.value2);
+            } else if (record.command == kCmdMouseLOn) {
+                screen.OnMouseLOn(record.value1, record.value2);
+            } else if (record.command == kCmdMouseLUp) {
+                screen.m_inputHandled = 1;
+                screen.OnMouseLUp(record.value1, record.value2);
             }
             return;
         case kMevInputFocus: {
@@ -257,9 +299,14 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
             screen.m_inputHandled = 1;
             screen.OnDecideFocus(record.value1, record.value2);
             return;
-        case kMevChangeLayerGroup: screen.ChangeLayerGroup(record.value1); return;
+        case kMevChangeLayerGroup:
+            screen.OnChangeFocus(record.target, record.value1);
+            screen.ChangeLayerGroup(record.value1);
+            return;
+        case kMevChangeFocus: screen.OnChangeFocus(record.target, record.value1); return;
+        case kMevChangeCtrlFocus: screen.OnChangeCtrlFocus(record.value1); return;
         case kMevSetupLayer: screen.OnSetupLayer(); return;
-        case kMevEndMenu: CloseScreen(record.menu); return;
+        case kMevEndMenu: DestroyMenu(record.menu); return;
         default: return;
     }
 }
@@ -267,6 +314,11 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
 void CMenuController::OnMenuEvent(uint32_t eventId, varo::CMenuObject* owner, uint32_t arg0, uint32_t a, uint32_t b) {
     CMenuController* controller = GetMenuController();
     if (controller == nullptr || owner == nullptr) return;
+    // A layer set up with pointer areas joins the pointer's list.
+    if (eventId == varo::kMevSetupLayer) {
+        varo::CMenuLayerObject* layer = owner->FindLayerInstance(a, b);
+        if (layer != nullptr && layer->HasCollisionAreas()) controller->m_collision.Add(layer, owner->m_menuId);
+    }
     controller->m_queue.AddIfNew({owner->m_menuId, arg0, eventId, 0, a, b, 0});
 }
 

@@ -54,10 +54,22 @@ public:
     void Shutdown();
     bool IsInitialized() const { return m_pSlots != nullptr; }
 
-    // The per-phase step: phase 0x1 applies the posted requests in their order, steps the screens
-    // and translates the input; phase 0x2 dispatches the queued records; phase 0x4 steps the
-    // screens' layers (PostStep).
+    // The per-phase step: phase 0x1 applies the posted requests in their order and translates
+    // the input into records; phase 0x2 counts the timers down, dispatches the queued records
+    // and steps the screens; phase 0x4 steps the screens' layers (PostStep), 0x8 updates them
+    // (UpdateLayers) and 0x40 runs the screens' late update.
     bool UpdatePhase(uint32_t phase, float stepTime);
+    // The screen walks of those phases, in the controller's order. A screen closed by a call is
+    // not destroyed before the walk ends; one opened meanwhile is reached when its place comes.
+    void StepAllMenus();
+    void PostStepAllMenus();
+    void UpdateAllMenuLayers();
+    void LateUpdateAllMenus();
+    // The screen of the id closed and its object retired; false when none is open.
+    bool RemoveMenu(uint32_t menuId);
+    // What a screen's end undoes: the cache entries opened on its behalf closed, the screen
+    // removed, and its input registration dropped (also for an id without a screen).
+    void DestroyMenu(uint32_t menuId);
     // Hands the queued records to their screens, first in first out; records queued meanwhile
     // are handled in the same drain, at most a queue's capacity more of them.
     void DispatchEvents();
@@ -136,6 +148,8 @@ private:
     // A closed screen's object waits here until no call into it can still be running.
     void RetireMenuObject(CLuaMenuObject* screen);
     void DestroyRetiredMenuObjects();
+    template <class Call>
+    void WalkScreens(Call call);
 
     // The controller slots; the first m_openCount are the open screens in opening order.
     MENU_OPEN_REQUEST* m_pSlots = nullptr;

@@ -2,6 +2,7 @@
 #include "game/menu/menu_loading.h"
 
 #include "engine/menu/menu_object.h"
+#include "game/menu/menu_access.h"
 
 namespace vesk {
 
@@ -25,8 +26,7 @@ bool IsMenuGroupLoading(uint32_t menuId) {
 }
 
 bool IsMenuLayerNotDeactivated(uint32_t menuId, uint32_t layerHash) {
-    const varo::CMenuObject* menu = varo::GetMenuObject(menuId);
-    const varo::CMenuLayerObject* layer = menu != nullptr ? menu->FindLayerObject(layerHash, 0) : nullptr;
+    const varo::CMenuLayerObject* layer = FindMenuLayerObject(menuId, layerHash, 0);
     if (layer == nullptr) return false;
     if (layer->m_reactivateRequest != 0) return true;
     return layer->m_activeState != varo::CMenuLayerObject::kDeactivated;

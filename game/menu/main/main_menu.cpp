@@ -117,7 +117,7 @@ bool CMainMenu::OnInit() {
 }
 
 void CMainMenu::OnSetupMenu() {
-    if (m_startGroup == 0) m_startGroup = m_currentScreen;
+    if (m_startGroup == 0) SetStartGroup(m_currentScreen);
     CLuaMenuObject::OnSetupMenu();
 }
 

@@ -55,6 +55,19 @@ TEST(MenuEventQueue, AScreenGetsOneEnterAndOneBackAndNoCopyPerDrain) {
     EXPECT_FALSE(queue.Add({1, 9, kMevFunction, 0, 0, 0, 0}));
     EXPECT_EQ(queue.At(7)->target, 7u);
     EXPECT_EQ(queue.At(8), nullptr);
+    // Across the ring's end the lookups follow the records: a popped one is new again, a queued
+    // one is not, and a screen's enter counts only while it is queued.
+    queue.PopFront();
+    queue.PopFront();
+    EXPECT_TRUE(queue.IsNew({1, 0, kMevFunction, 0, 0, 0, 0}));
+    EXPECT_FALSE(queue.IsNew({1, 2, kMevFunction, 0, 0, 0, 0}));
+    EXPECT_TRUE(queue.Add({1, 10, kMevInputCmnd, kCmdEnter, 0, 0, 0}));
+    EXPECT_FALSE(queue.IsNew({1, 11, kMevInputCmnd, kCmdEnter, 0, 0, 0}));
+    ASSERT_EQ(queue.GetCount(), 7u);
+    EXPECT_EQ(queue.At(6)->target, 10u);
+    while (queue.GetCount() != 0) queue.PopFront();
+    EXPECT_TRUE(queue.IsNew({1, 11, kMevInputCmnd, kCmdEnter, 0, 0, 0}));
+    EXPECT_TRUE(queue.AddIfNew({2, 11, kMevDecideFocus, kCmdEnter, 0, 0, 0}));
     // The focus commands become focus records, the others command records.
     queue.Clear();
     EXPECT_TRUE(QueueInputEvent(queue, 3, 1, kCmdFcsBack, 0, 0, 0));
@@ -209,7 +222,7 @@ TEST_F(MenuInputTest, AScreenOpensItsStartGroupMovesItsFocusDecidesAndGoesBack) 
     ASSERT_EQ(g_events.size(), 1u);
     EXPECT_EQ(g_events[0].event, kMevSetupMenu);
     screen.OnSetupMenu();  // as the owner's dispatch of the event does
-    EXPECT_EQ(screen.GetCurrentGroupHash(), "top"_h);
+    EXPECT_EQ(screen.GetTopGroup(), "top"_h);
     ASSERT_NE(screen.FindLayerInstance("list"_h, 2), nullptr);  // every copy
     EXPECT_NE(screen.FindLayerInstance("side"_h, 0), nullptr);  // opened with "common"
     EXPECT_FALSE(screen.IsCtrlTakingInput("list"_h));
@@ -245,6 +258,73 @@ TEST_F(MenuInputTest, AScreenOpensItsStartGroupMovesItsFocusDecidesAndGoesBack) 
     EXPECT_EQ(screen.FindLayerInstance("list"_h, 0), nullptr);
     ASSERT_FALSE(g_events.empty());
     EXPECT_EQ(g_events.back().event, kMevEndMenu);
+}
+
+// Layers "list" (group "top"), "a" ("sub") and "b" ("other"), and "side" in "common".
+std::vector<uint8_t> GroupStackImage() {
+    cfgw::Writer w;
+    const char* const layers[] = {"list", "side", "a", "b"};
+    w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(4);
+    for (const char* name : layers) w.Entry("MENU_LAYER_INFO").Hash(name).Str(name).Str("none.objb").Int(1);
+    w.Entry("MENU_LAYER_INFO_LIST_END");
+    w.Entry("MENU_LAYER_GROUP_BASE_LIST_BEG").Int(4);
+    for (const char* name : layers) w.Entry("MENU_LAYER_GROUP_BASE").Hash(name).Int(0).Int(1).Int(0);
+    w.Entry("MENU_LAYER_GROUP_LIST_BEG").Int(4);
+    const char* const groups[] = {"top", "common", "sub", "other"};
+    for (int32_t g = 0; g < 4; ++g) {
+        w.Entry("MENU_LAYER_GROUP").Hash(groups[g]).Str(groups[g]).Int(0);
+        w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(g).Int(1);
+    }
+    // The list's second entry prepares "sub" while it is focused (mode 1).
+    w.Entry("MENU_FOCUS_BASE_INFO_LIST_BEG").Int(2);
+    w.Entry("MENU_FOCUS_BASE_INFO").Int(0).Int(0).Int(0);
+    w.Entry("MENU_FOCUS_BASE_INFO").Int(0).Hash("sub").Int(1);
+    w.Entry("MENU_FOCUS_GROUP_LIST_BEG").Int(1);
+    w.Entry("MENU_FOCUS_GROUP").Hash("list").Int(1);
+    w.Entry("MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO").Int(0).Int(2);
+    return w.Build();
+}
+
+// Entering a group keeps the one left as a popped group until another is entered: Back
+// re-enters the group below, and entering a third group destroys the layers only the popped
+// group held. A full stack refuses a push.
+TEST_F(MenuInputTest, TheGroupStackTrimsThePoppedGroupsLayersAndRefusesAPushWhenFull) {
+    CMenuObject& screen = Screen(0, "menu"_h, 0, 0, GroupStackImage());
+    Frame();
+    screen.OnSetupMenu();
+    ASSERT_EQ(screen.GetTopGroup(), "top"_h);
+    // Focusing the entry of mode 1 makes the target group's layer, not opened.
+    ASSERT_TRUE(screen.MoveFocusInc("list"_h, false));
+    screen.OnChangeFocus("list"_h, 0);
+    const CMenuLayerObject* prepared = screen.FindLayerInstance("a"_h, 0);
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(prepared->m_open, 0);
+    screen.ChangeLayerGroup("sub"_h);
+    EXPECT_EQ(screen.FindLayerInstance("a"_h, 0), prepared);
+    EXPECT_EQ(prepared->m_open, 1);
+    EXPECT_EQ(screen.GetTopGroup(), "sub"_h);
+    EXPECT_EQ(screen.GetPrevGroup(), "top"_h);
+    ASSERT_NE(screen.FindLayerInstance("a"_h, 0), nullptr);
+    // Back: both entries drop below the count, the group below is asked for (no owner here, so
+    // the screen changes group at once).
+    screen.OnBack("a"_h);
+    EXPECT_EQ(screen.GetTopGroup(), "top"_h);
+    EXPECT_EQ(screen.GetPoppedGroup(), "sub"_h);
+    EXPECT_NE(screen.FindLayerInstance("a"_h, 0), nullptr);  // closing, still there
+    screen.ChangeLayerGroup("other"_h);
+    EXPECT_EQ(screen.FindLayerInstance("a"_h, 0), nullptr);  // only "sub" held it
+    EXPECT_NE(screen.FindLayerInstance("side"_h, 0), nullptr);
+    EXPECT_EQ(screen.GetTopGroup(), "other"_h);
+    EXPECT_EQ(screen.GetPoppedGroup(), 0u);
+
+    while (screen.m_groupStackCount < CMenuObject::kGroupStackCapacity)
+        ASSERT_TRUE(screen.PushGroup(screen.m_groupStackCount + 1u));
+    const uint32_t top = screen.GetTopGroup();
+    EXPECT_FALSE(screen.PushGroup("sub"_h));
+    EXPECT_FALSE(screen.OpenGroup("sub"_h));
+    EXPECT_EQ(screen.GetTopGroup(), top);
+    screen.SetStartGroup("top"_h);  // another group on top: the stack starts again
+    EXPECT_EQ(screen.m_groupStackCount, 0u);
 }
 
 TEST_F(MenuInputTest, ALayerOpenedBeforeTheDataArrivedTakesItsCopiesAndFocusTable) {

@@ -12,6 +12,7 @@
 #include "engine/file/res_object.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_collision.h"
 #include "engine/menu/menu_object.h"
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
@@ -104,11 +105,11 @@ protected:
         assetwriter::SkeletonSpec spec;
         spec.bones = {{.name = "root"},
                       {.name = "_text_b", .parent = 0, .scale = {50, 20, 1}, .translation = {1, 2, 0}},
-                      {.name = "_col_x", .parent = 0},
+                      {.name = "_col_x", .parent = 0, .scale = {40, 20, 1}, .translation = {100, 50, 0}},
                       {.name = "group", .parent = 0},
                       {.name = "_text_c", .parent = 3},
                       {.name = "_text_a", .parent = 0},
-                      {.name = "_col_y", .parent = 0}};
+                      {.name = "_col_y", .parent = 0, .scale = {10, 10, 1}, .translation = {100, 50, 0}}};
         spec.withNames = true;
         image = assetwriter::WriteSkeleton(spec).Emit(false);
         ASSERT_TRUE(skeleton.Setup(kAreaNotOwned, image.data(), static_cast<uint32_t>(image.size())));
@@ -243,6 +244,86 @@ TEST_F(MenuLayerBuild, TheFirstListOfANodeConfiguresItsAreaAndTheLayerListsApply
     EXPECT_EQ(FindMenuCollisionArea(*layer, "_col_y"_h)->command2, 5u);
     EXPECT_FALSE(SetMenuAreaEnable(*layer, "missing"_h, 1));
     EXPECT_FALSE(SetMenuLayerTextFont(*layer, "_text_a"_h, 0));
+}
+
+// The pointer over the two areas (x: 80..120 by 40..60, focus 2, priority 3, command values;
+// y: 95..105 by 45..55, no focus, priority 0), the collision list's hit test and the screen's
+// pointer commands: a press and a release on one area move the focus, a release elsewhere does
+// nothing, a disabled area is never hit.
+TEST_F(MenuLayerBuild, ThePointerHitsTheAreaOfTheHighestPriorityAndAReleaseOnThePressedAreaActs) {
+    Use(entries, 2);
+    BuildMenuLayerParts(*layer);
+    ASSERT_TRUE(model.ResetPose());
+    ASSERT_EQ(layer->m_areaCount, 2u);
+    struct Case {
+        float x, y;
+        bool hit;
+        int32_t focus;
+    } cases[] = {{100, 50, true, 2}, {82, 58, true, 2}, {79, 50, false, -1}, {100, 61, false, -1}};
+    for (const Case& c : cases) {
+        const float point[2] = {c.x, c.y};
+        EXPECT_EQ(layer->HitTest(point), c.hit) << c.x << "," << c.y;
+        EXPECT_EQ(layer->m_hits[0].focusPos, c.focus) << c.x << "," << c.y;
+        EXPECT_EQ(layer->IsPointerOver(), c.focus >= 0);
+    }
+    const float centre[2] = {100, 50};
+    ASSERT_TRUE(layer->HitTest(centre));
+    EXPECT_EQ(layer->m_hits[0].value1, 11u);  // x outranks y where both hold the point
+    EXPECT_FALSE(layer->m_hits[0].IsCommand());
+    SetMenuAllAreasEnable(*layer, 0);
+    EXPECT_FALSE(layer->HitTest(centre));
+    SetMenuAllAreasEnable(*layer, 1);
+
+    // The list registers a layer once and refreshes its hits; a menu's removal takes its entries.
+    CMenuCollision list;
+    ASSERT_TRUE(list.Create(kModelArea, 4));
+    list.Add(layer, "menu"_h);
+    list.Add(layer, "other_menu"_h);
+    list.Add(nullptr, "menu"_h);
+    EXPECT_EQ(list.GetCount(), 1u);
+    EXPECT_FALSE(list.HitTest(10, 10));
+    EXPECT_EQ(layer->m_hits[0].area, -1);
+    EXPECT_TRUE(list.HitTest(100, 50));
+    layer->m_pointerEnabled = 0;
+    EXPECT_FALSE(list.HitTest(100, 50));
+    layer->m_pointerEnabled = 1;
+    list.RemoveMenu("other_menu"_h);
+    EXPECT_EQ(list.GetCount(), 1u);
+    list.RemoveMenu("menu"_h);
+    EXPECT_EQ(list.GetCount(), 0u);
+    list.Release();
+
+    // The screen's commands on the layer's own focus (no link layer).
+    layer->m_linkLayer = 0;
+    layer->m_focusGroup = "layer"_h;
+    layer->m_focusCount = 4;
+    ASSERT_TRUE(layer->HitTest(centre));
+    menu.OnMouseLDown("layer"_h, 0);
+    EXPECT_EQ(layer->m_cursor, 2u);
+    EXPECT_EQ(layer->GetPressedFocusPos(), 2);
+    layer->m_cursor = 0;
+    const float outside[2] = {10, 10};
+    layer->HitTest(outside);
+    menu.OnMouseLUp("layer"_h, 0);  // released elsewhere: nothing but the press let go
+    EXPECT_EQ(layer->m_cursor, 0u);
+    EXPECT_EQ(layer->GetPressedFocusPos(), -2);
+    layer->HitTest(centre);
+    menu.OnMouseLDown("layer"_h, 0);
+    layer->m_cursor = 0;
+    menu.OnMouseLUp("layer"_h, 0);
+    EXPECT_EQ(layer->m_cursor, 2u);
+    // A move over an area focuses it only once the pointer moved, and only where the layer lets it.
+    layer->m_cursor = 0;
+    layer->HitTest(centre);
+    menu.OnMouseMove("layer"_h, 0);
+    EXPECT_EQ(layer->m_cursor, 0u);  // the pointer stood still
+    layer->HitTest(outside);
+    const float near[2] = {101, 50};
+    layer->HitTest(near);
+    layer->m_mouseChangesFocus = 1;
+    menu.OnMouseMove("layer"_h, 0);
+    EXPECT_EQ(layer->m_cursor, 2u);
+    model.Release();  // the pose the test made
 }
 
 // A layout model that can never come (its file did not load, or its set-up made no model) is

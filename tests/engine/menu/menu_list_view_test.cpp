@@ -157,3 +157,28 @@ TEST_F(MenuListViewTest, CountTextsShowTheCountUpToTheTotal) {
 
 }  // namespace
 }  // namespace varo
+
+namespace varo {
+namespace {
+
+// A row width written as 0 after the set-up, and an empty list: the cursor arithmetic neither
+// divides by zero nor moves a cursor that has nothing to select.
+TEST(MenuListScroll, AZeroRowWidthAndAnEmptyListAreSafe) {
+    MENU_LIST_SCROLL s;
+    s.viewNum = 3;
+    s.locatorNum = 4;
+    ListScrollSetup(s);
+    ListReset(s, 0);
+    s.cursorRow = 2;
+    ListSetSelectIndex(s, 5);
+    EXPECT_EQ(s.cursorRow, 2);  // ignored
+    s.lineNum = 0;
+    ListRefresh(s, 5);
+    ListSetSelectIndex(s, 4);
+    EXPECT_EQ(s.cursorRow, 4);
+    EXPECT_EQ(s.cursorColumn, 0);
+    EXPECT_EQ(ListCursorIndex(s), 4);
+}
+
+}  // namespace
+}  // namespace varo

@@ -47,8 +47,8 @@ TEST_F(MenuStartup, DefaultsMakeTheControllerInItsAreaWithItsType) {
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(objectArea.LiveBlocks(), 2u);  // the controller and its timer list
     // The slots, the screens' places, the closed screens' places, the requests, the input
-    // registrations, the records, the menu cache.
-    EXPECT_EQ(workArea.LiveBlocks(), 7u);
+    // registrations, the records, the menu cache, the pointer's layer list.
+    EXPECT_EQ(workArea.LiveBlocks(), 8u);
     EXPECT_EQ(controller->GetAreaId(), 27);
     EXPECT_EQ(controller->GetWorkAreaId(), 29);
     EXPECT_EQ(controller->GetControllerCount(), 64u);

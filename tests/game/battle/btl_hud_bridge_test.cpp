@@ -43,7 +43,7 @@ protected:
     // One menu frame: the requests applied and the screens stepped, records handed out, layers.
     void MenuFrame() {
         CMenuController& menus = *GetMenuController();
-        menus.UpdatePhase(0x1, 1.0f / 60.0f);
+        menus.UpdatePhase(0x3, 1.0f / 60.0f);
         menus.UpdatePhase(0x2, 1.0f / 60.0f);
         menus.UpdatePhase(0x4, 1.0f / 60.0f);
     }

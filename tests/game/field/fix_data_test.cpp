@@ -43,13 +43,13 @@ TEST(FixData, ResidentMenusAreMadeAndWaitedForOnceTheirTableHasLoaded) {
     EXPECT_TRUE(IsMenuScreenOpen("rpg_info_window"_h));
     EXPECT_FALSE(IsMenuScreenOpen("shop_menu"_h));
     EXPECT_TRUE(IsFixDataLoading());  // the resident menu still waits for its data
-    menus.UpdatePhase(0x1, 0.0f);
+    menus.UpdatePhase(0x3, 0.0f);
     EXPECT_FALSE(IsFixDataLoading());
     ASSERT_TRUE(menus.PostEvent("shop_menu"_h, MenuEventKind::kOpen, 1));
     ReleaseFixData();
     EXPECT_FALSE(IsMenuScreenOpen("rpg_info_window"_h));
     EXPECT_EQ(menus.GetEventCount(), 0u);  // a request not applied yet does not open it later
-    menus.UpdatePhase(0x1, 0.0f);
+    menus.UpdatePhase(0x3, 0.0f);
     EXPECT_FALSE(IsMenuScreenOpen("shop_menu"_h));
     SetScnGameWorld(previous);
     SetMenuController(nullptr);

@@ -43,8 +43,8 @@ TEST_F(MenuController, InitTakesItsArraysFromTheWorkAreaAndShutdownReturnsThem) 
     ASSERT_TRUE(controller.Init(27, 29, 64, 512));
     EXPECT_FALSE(controller.Init(27, 29, 64, 512));  // once
     // The slots, the screens' places, the closed screens' places, the requests, the input
-    // registrations, the records, the menu cache.
-    EXPECT_EQ(workArea.LiveBlocks(), 7u);
+    // registrations, the records, the menu cache, the pointer's layer list.
+    EXPECT_EQ(workArea.LiveBlocks(), 8u);
     const uint32_t timerBlocks = objectArea.LiveBlocks();  // the timer list, in the controller's own area
     EXPECT_GT(timerBlocks, 0u);
     EXPECT_TRUE(controller.OpenScreen(7, 1));
@@ -307,13 +307,11 @@ TEST_F(MenuController, RecordsReachTheirScreenOneInputAFrame) {
     ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdFcsBack));
     menus.UpdatePhase(0x2, 0.0f);
     EXPECT_EQ(list->m_cursor, 1u);  // the second move came in the same frame: dropped
-    menus.UpdatePhase(0x1, 0.0f);  // the screen's step: ready again
     ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdFcsBack));
     menus.UpdatePhase(0x2, 0.0f);
     EXPECT_EQ(list->m_cursor, 0u);
 
     // Back with one group closes the screen; once its layer left it ends and leaves the table.
-    menus.UpdatePhase(0x1, 0.0f);
     ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdBack));
     for (int i = 0; i < 3; ++i) menus.UpdatePhase(0x1 | 0x2, 0.0f);
     EXPECT_FALSE(menus.IsScreenOpen("menu"_h));

@@ -36,11 +36,11 @@ TEST(MenuLoadingQueries, AnUnregisteredMenuIsNeverLoadingAndARegisteredOneWaitsF
     ASSERT_TRUE(menu->SetLayerOpen("title_menu"_h, 0, true));
     const uint32_t group[] = {"title_menu"_h, "no_such_layer"_h};
     menu->SetCurrentGroup(group, 2);
-    controller.UpdatePhase(0x1, 0.0f);
+    controller.UpdatePhase(0x3, 0.0f);
     EXPECT_TRUE(IsMenuLayerLoading("title_menu_win"_h, "title_menu"_h));
     EXPECT_TRUE(IsMenuLoading("title_menu_win"_h));
     EXPECT_TRUE(IsMenuGroupLoading("title_menu_win"_h));
-    controller.UpdatePhase(0x1, 0.0f);
+    controller.UpdatePhase(0x3, 0.0f);
     EXPECT_FALSE(IsMenuLayerLoading("title_menu_win"_h, "title_menu"_h));
     EXPECT_FALSE(IsMenuLoading("title_menu_win"_h));
     EXPECT_FALSE(IsMenuGroupLoading("title_menu_win"_h));
@@ -59,8 +59,8 @@ TEST(MenuLoadingQueries, AnUnregisteredMenuIsNeverLoadingAndARegisteredOneWaitsF
     // A menu its data names a first layer for asks for it when it opens; closing drops the menu.
     ASSERT_TRUE(OpenMenuScreen("option_menu"_h, 1));
     EXPECT_TRUE(IsMenuLayerLoading("option_menu"_h, "option_menu_list"_h));
-    controller.UpdatePhase(0x1, 0.0f);
-    controller.UpdatePhase(0x1, 0.0f);
+    controller.UpdatePhase(0x3, 0.0f);
+    controller.UpdatePhase(0x3, 0.0f);
     EXPECT_FALSE(IsMenuLayerLoading("option_menu"_h, "option_menu_list"_h));
     ASSERT_TRUE(CloseMenuScreen("option_menu"_h));
     EXPECT_EQ(varo::GetMenuObject("option_menu"_h), nullptr);

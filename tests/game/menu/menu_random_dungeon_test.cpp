@@ -161,7 +161,7 @@ TEST_F(MenuRandomDungeonTest, TheControllersFramesStepTheScreen) {
     EXPECT_EQ(controller->FindScreen(kRandomDungeonMenuName), menu);
     menu->OnSetupLayer();
     RequestHoldCompassGuide();
-    for (int i = 0; i < 4; ++i) controller->UpdatePhase(0x1, 1.0f / 60.0f);
+    for (int i = 0; i < 4; ++i) controller->UpdatePhase(0x3, 1.0f / 60.0f);
     EXPECT_EQ(Calls("hold"), 1);
 }
 

@@ -462,7 +462,7 @@ TEST_F(FreeMovementTest, LeavingForAMapJumpDropsTheQueuedMovePoints) {
 // kingdom's screen closed it), closed on any other map.
 TEST_F(FreeMovementTest, ItsEndRefreshesTheKingdomGuideForTheMapsKind) {
     const auto menuFrames = [this] {
-        for (int i = 0; i < 4; ++i) menus.UpdatePhase(0x1, kFrame);
+        for (int i = 0; i < 4; ++i) menus.UpdatePhase(0x3, kFrame);
     };
     ASSERT_TRUE(OpenMenuScreen("rpg_info_window"_h, 1));
     menuFrames();

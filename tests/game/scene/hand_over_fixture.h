@@ -107,7 +107,7 @@ protected:
     // One frame: the menus, the scene requests, the scenes and the loading event, the field state's
     // step and change, the later scene phases.
     void Frame(float dt = kFrame) {
-        menus.UpdatePhase(0x1, dt);
+        menus.UpdatePhase(0x3, dt);
         manager->ProcessSceneRequests();
         UpdateMovePoints(dt);  // the field's move-point step
         manager->StepScenesForPhase(0x2, dt);

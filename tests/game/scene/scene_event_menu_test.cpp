@@ -62,7 +62,7 @@ protected:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             manager->ProcessSceneRequests();
-            menus.UpdatePhase(0x1, 1.0f / 30.0f);
+            menus.UpdatePhase(0x3, 1.0f / 30.0f);
             manager->StepScenesForPhase(0x2, 1.0f / 30.0f);
             GetEventController().Update(1.0f / 30.0f, 60.0f);  // as the main scene steps it
         }
@@ -460,7 +460,7 @@ TEST_F(SceneFlowTest, AMapMenuSceneEndedUnderItsMenuResetsTheMenusLayerGroups) {
     Frames(2);
     EXPECT_EQ(FindScene("SceneMenu"_h), nullptr);
     EXPECT_FALSE(menu->HasCurrentGroup());
-    EXPECT_EQ(menu->GetCurrentGroupHash(), 0u);
+    EXPECT_EQ(menu->GetTopGroup(), 0u);
     EXPECT_EQ(menu->FindLayerObject("map_cursor"_h, 0)->m_cursor, 0u);
     EXPECT_EQ(GetMenuModelKeeper().keep, 0);
     CloseMenuScreen("map_menu"_h);

@@ -206,7 +206,7 @@ TEST_F(MenuFrames, TheMenuKeyOpensTheMainMenuAndItsCloseStepsBringTheFieldBack) 
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMenu);
     EXPECT_TRUE(menu->IsRunning());
-    EXPECT_EQ(menu->GetCurrentGroupHash(), "main_top"_h);
+    EXPECT_EQ(menu->GetTopGroup(), "main_top"_h);
     EXPECT_TRUE(vesk::IsMenuLayerShown(vesk::kMainMenuName, "main_bg"_h));
     const auto* scene = static_cast<const vesk::CSceneMenu*>(vesk::FindScene("SceneMenu"_h));
     ASSERT_NE(scene, nullptr);

@@ -492,7 +492,7 @@ TEST_F(RideFrames, AirshipFlightStepsTheLightAnimationsAndOpensTheMainMenuAtItsT
         menu = vesk::FindMainMenu();
     }
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->GetCurrentGroupHash(), "main_top"_h);
+    EXPECT_EQ(menu->GetTopGroup(), "main_top"_h);
     ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
     for (int i = 0; i < 180 && machine.GetCurrentNumber() == vesk::kFieldStateMenu; ++i) Frames(1);
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateAirShip);

@@ -3,6 +3,7 @@
 // itself.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,13 @@
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl_list.h"
+#include "engine/input/input_device_set.h"
+#include "engine/input/mouse.h"
 #include "engine/input/res_input_ctrl.h"
 #include "engine/menu/font_utility.h"
 #include "engine/menu/menu_anime.h"
 #include "engine/menu/menu_cursor.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_ref_model_text.h"
 #include "engine/menu/menu_render.h"
@@ -65,6 +69,7 @@
 #include "game/world/scene_state_trg.h"
 #include "platform/input/input_devices.h"
 #include "platform/store/store.h"
+#include "platform/input/keyboard_mouse.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -373,6 +378,39 @@ TEST_F(TitleFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     EXPECT_EQ(layer->m_areas[0].priority, 1);
     EXPECT_EQ(layer->m_areas[0].isCommand, 1);
 
+    // Set up with an area, the layer joined the controller's pointer list; the frame's hit test
+    // (phase 0x1, before the input) finds the pointer over the agree button and not beside it.
+    IMenuController* installed = GetCurrentMenuController();
+    ASSERT_NE(installed, nullptr);
+    const uint32_t listed = installed->GetMenuCollision().GetCount();
+    EXPECT_GE(listed, 1u);
+    MENU_CLIP_RECT agree;
+    ASSERT_TRUE(GetMenuLayerBoneRect(*layer, layer->m_areas[0].nodeIndex, &agree));
+    const CMouse* mouse = GetMouse();
+    ASSERT_NE(mouse, nullptr);
+    // The window maps screen pixels linearly onto the mouse's coordinates: two probes give it.
+    int32_t restoreX = 0, restoreY = 0;
+    const bool hadCursor = plat::input::GetCursorPos(&restoreX, &restoreY);
+    auto probe = [&](int32_t x, int32_t y) {
+        plat::input::SetCursorScreenPos(x, y);
+        Frames(1);
+        return *mouse->GetCursorPosition();
+    };
+    const MouseCursorPos p0 = probe(100, 100);
+    const MouseCursorPos p1 = probe(300, 300);
+    ASSERT_NE(p1.x, p0.x);
+    ASSERT_NE(p1.y, p0.y);
+    const float sx = (p1.x - p0.x) / 200.0f, sy = (p1.y - p0.y) / 200.0f;
+    const int32_t ax = 100 + static_cast<int32_t>(std::lround((agree.x - p0.x) / sx));
+    const int32_t ay = 100 + static_cast<int32_t>(std::lround((agree.y - p0.y) / sy));
+    probe(ax, ay);
+    EXPECT_EQ(layer->m_hits[0].area, 0) << mouse->GetCursorPosition()->x << "," << mouse->GetCursorPosition()->y;
+    EXPECT_TRUE(layer->IsPointerOver());
+    probe(ax, ay + static_cast<int32_t>(std::lround(agree.h / sy)));
+    EXPECT_EQ(layer->m_hits[0].area, -1);
+    EXPECT_FALSE(layer->IsPointerOver());
+    if (hadCursor) plat::input::SetCursorScreenPos(restoreX, restoreY);
+
     // The agreement's lines come from the menu's text file in the current language, read with the
     // screen: the entries joined, one line per "\n" pair, a line running on across entries.
     IMenuController* controller = GetCurrentMenuController();
@@ -396,6 +434,7 @@ TEST_F(TitleFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     EXPECT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleSaveMessage);
     EXPECT_EQ(title->m_agreementAccepted, 1);
     EXPECT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
+    EXPECT_EQ(installed->GetMenuCollision().GetCount(), listed - 1);  // the screen's end took it out
     EXPECT_EQ(controller->GetMenuText("end_user_license_menu"_h, "main_text_en"_h, 1), nullptr);
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
