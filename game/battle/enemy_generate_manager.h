@@ -325,6 +325,9 @@ public:
     void SetCharaNoDeathMotion(uint32_t slotId, bool value);  // the battle character only
     void SetCharaNoHpBar(uint32_t slotId, bool value);
     void SetCharaSummonCmdOut(uint32_t slotId, uint8_t value);
+    // A summoned enemy's bond to whom it belongs: its parent's battle handle with the parent-link
+    // byte (summon value, summon byte 1), the linked byte (summon byte 2) and the summon option
+    // (summon byte 3).
     void SetCharaSummonByte3(uint32_t slotId, uint8_t value);
     void SetCharaSummonValue(uint32_t slotId, uint32_t value, uint8_t byte1);
     void SetSummonFlag(uint32_t slotId);
