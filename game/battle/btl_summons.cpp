@@ -155,29 +155,21 @@ bool IsFreeBossSpawnGroup(EnemyGenerateManager& generator, uint32_t groupId) {
     return group != nullptr && group->parentGroupId == 0;
 }
 
-// Brings the group `childId` into the battle as a wave of `parent`: the child names the parent,
-// whose extra counts grow by the child's members (their defeats count there), and the child is
-// released, engaged and its members enter engaged and targetable. False without either group.
+// Brings the group `childId` into the battle as a wave of `parent`: the generator links the child
+// to the parent (the parent's extra counts grow by the child's members, whose defeats count
+// there), then the child is unlocked and engaged and its members enter engaged, targetable and
+// damageable. False without either group or the child's placement record.
 bool ActivateBossSpawnGroup(EnemyGenerateManager& generator, GENERATE_GROUP_INFO& parent, uint32_t childId) {
-    GENERATE_GROUP_INFO* child = childId != 0 ? generator.FindEncounter(childId) : nullptr;
-    if (child == nullptr || child == &parent) return false;
-    uint32_t members = 0;
-    for (uint32_t i = 0; i < generator.GetGenerateCharaCount(); ++i) {
-        members += generator.GetGenerateChara(i).groupId == childId ? 1 : 0;
-    }
-    child->parentGroupId = parent.id;
-    const uint32_t spawned = parent.extraSpawned + members;
-    const uint32_t alive = parent.extraAlive + members;
-    parent.extraSpawned = static_cast<uint8_t>(spawned < 255 ? spawned : 255);
-    parent.extraAlive = static_cast<uint8_t>(alive < 255 ? alive : 255);
-    child->suppressed = 0;
+    const uint32_t parentId = parent.id;
+    if (childId == 0 || childId == parentId || !generator.LinkChildPlacement(childId, parentId)) return false;
+    GENERATE_GROUP_INFO* child = generator.FindEncounter(childId);
+    child->locked = 0;  // a locked group refuses activation
     generator.SetGroupActive(childId, true);
+    generator.SetGroupCharaNoDamage(childId, false, 0, false);
+    generator.SetGroupCharaFlag(childId, false, 0);
     for (uint32_t i = 0; i < generator.GetGenerateCharaCount(); ++i) {
         GENERATE_CHARA_INFO& slot = generator.GetGenerateChara(i);
-        if (slot.groupId != childId) continue;
-        slot.noTarget = 0;
-        slot.noDamage = 0;
-        slot.spawnEngaged = 1;
+        if (slot.groupId == childId) slot.spawnEngaged = 1;
     }
     return true;
 }

@@ -14,6 +14,9 @@
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/enemy_generate_data.h"
 #include "game/battle/enemy_generate_internal.h"
+#include "game/data/chara_tables.h"
+#include "game/data/game_data_slots.h"
+#include "game/data/loaded_table.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/game_data_container.h"
 #include "game/effect/game_effect_manager.h"
@@ -707,6 +710,30 @@ void EnemyGenerateManager::PreloadSpawnedResources() {
 
 // ---- Slots' enemies
 
+namespace {
+
+// The field object an enemy is made as: its set masks (the second by how the enemy moves), its
+// create flags (a large body, a slot asking for it and extras or the field option change them)
+// and whether it is a symbol.
+void FillSpawnCreateInfo(MAP_OBJECT_DESC& desc, const GENERATE_CHARA_INFO& slot, bool symbol) {
+    const auto* bases = LoadedGameTable<GDSCharaBase>(GameDataSlot::CharaBase);
+    const CHARA_BASE_INFO* base = bases != nullptr ? bases->FindById(desc.charaId) : nullptr;
+    const uint8_t movement = base != nullptr ? enemy_data::MovementKind(*base) : 0;
+    const bool large = base != nullptr && enemy_data::CollisionClass(*base) == 3;
+    desc.words[0] = 896;
+    desc.words[1] = movement == 0 || movement == 2 ? 512u : movement == 1 ? 897u : 0u;
+    desc.words[2] = symbol ? 1u : 0u;
+    desc.words[4] = 2;
+    desc.kind = 11;
+    desc.flags0 = large ? 155 : 159;
+    if (slot.spawnBytes[0] != 0) desc.flags0 = static_cast<uint8_t>(desc.flags0 & ~4u);
+    desc.flags1 = movement <= 1 ? 114 : movement == 4 ? 18 : 50;
+    desc.byteValue = slot.extra != 0 || slot.fieldOption != 0 ? 32 : 0;
+    desc.values[1] = 1.0f;
+}
+
+}  // namespace
+
 uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
     GENERATE_CHARA_INFO* slot = FindChara(slotId);
     CMapObjectManager* objects = GenerateObjects();
@@ -722,26 +749,30 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
     }
     char name[32];
     std::snprintf(name, sizeof name, "en_%08x_%u", slotId, group != nullptr ? static_cast<unsigned>(group->spawned) : 0u);
+    const bool symbol = group != nullptr && group->kind == kGenerateGroupSymbol;
     MAP_OBJECT_DESC desc;
     desc.name = name;
     desc.charaId = GetSpawnModelId(group, *slot, nullptr);
-    desc.kind = 11;
+    FillSpawnCreateInfo(desc, *slot, symbol);
     const uint32_t handle = objects->CreateMapObject(desc);
     MapObject* object = objects->FindMapObjectByHandle(handle);
     if (object == nullptr) return 0;
     object->position = varo::TVector3(slot->position[0], slot->position[1], slot->position[2]);
     object->rotation.y = slot->position[3];
     // A symbol stands on the field without a battle character; the others fight while a battle
-    // manager runs.
+    // manager runs. A slot whose battle character still lives keeps it as it is.
     CBattleManager* battle = GetBattleManager();
-    if (battle != nullptr && (group == nullptr || group->kind != kGenerateGroupSymbol)) {
+    if (battle != nullptr && !symbol && enemy_data::LiveBattleChara(*slot) == nullptr) {
         const uint32_t chara = battle->AddEnemyChara(handle, slotId);
         if (chara == 0) {
             objects->DeleteMapObject(handle);
             return 0;
         }
         BtlCharaWork* work = battle->GetChara(chara);
-        work->active = slot->active != 0 || slot->spawnEngaged != 0 ? 1 : 0;
+        // A formation that fights regardless of its active state brings its own members in engaged.
+        const bool formationEngaged = group != nullptr && group->kind == kGenerateGroupFormation && slot->extra == 0 &&
+                                      group->groupActive != 0 && group->ignoreActive != 0 && slot->ignoreActive != 0;
+        work->active = slot->active != 0 || slot->spawnEngaged != 0 || formationEngaged ? 1 : 0;
         slot->spawnEngaged = 0;
         slot->battleChara = chara;
         SetupEnemyBattleData(*battle, chara, slot->charaParamId, slot->level);  // its stats and HP

@@ -325,15 +325,15 @@ public:
     void SetCharaNoDeathMotion(uint32_t slotId, bool value);  // the battle character only
     void SetCharaNoHpBar(uint32_t slotId, bool value);
     void SetCharaSummonCmdOut(uint32_t slotId, uint8_t value);
+    // A summoned enemy's bond to whom it belongs: its parent's battle handle with the parent-link
+    // byte (summon value, summon byte 1), the linked byte (summon byte 2) and the summon option
+    // (summon byte 3).
     void SetCharaSummonByte3(uint32_t slotId, uint8_t value);
     void SetCharaSummonValue(uint32_t slotId, uint32_t value, uint8_t byte1);
     void SetSummonFlag(uint32_t slotId);
-    void SetCharaSummonParams(uint32_t slotId, uint8_t byte4, uint32_t value2);
     void SetCharaBattleFloat(uint32_t slotId, float value);
     void SetCharaOptionsDE(uint32_t slotId, uint8_t e, uint8_t d);
     void SetCharaDeathTriggerDelay(uint32_t slotId, float seconds);  // the slot only
-    void SetCharaOptionB(uint32_t slotId);  // the slot only; read at registration
-    void SetCharaOptionC(uint32_t slotId);
     // Unless spawned: ready, with the respawn byte; true when set.
     bool SetCharaReady(uint32_t slotId, bool respawn);
 
@@ -362,9 +362,6 @@ public:
     // A monster added to the group under the next "add_monster_%u" name; false when that slot
     // exists or the list is full.
     bool AddMonster(uint32_t groupId, const GENERATE_CHARA_INFO& spawn, uint32_t* outId);
-    // A slot in state 0 or 1 made ready with the spawn data (cleared, then filled when the spawn
-    // record names an encounter); true when its state changed.
-    bool PrepareChara(uint32_t slotId, const GENERATE_CHARA_INFO* spawn);
     // The child group's defeats count to the parent; true when both groups and the child's record
     // exist.
     bool LinkChildPlacement(uint32_t childPlacementId, uint32_t parentGroupId);

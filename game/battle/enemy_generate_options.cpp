@@ -152,17 +152,6 @@ void EnemyGenerateManager::SetSummonFlag(uint32_t slotId) {
     if (BtlCharaWork* chara = LiveBattleChara(*slot)) chara->generateOptions.summonBytes[1] = 1;
 }
 
-void EnemyGenerateManager::SetCharaSummonParams(uint32_t slotId, uint8_t byte4, uint32_t value2) {
-    GENERATE_CHARA_INFO* slot = FindChara(slotId);
-    if (slot == nullptr) return;
-    slot->summonBytes[3] = byte4;
-    slot->summonValue2 = value2;
-    if (BtlCharaWork* chara = LiveBattleChara(*slot)) {
-        chara->generateOptions.summonBytes[3] = byte4;
-        chara->generateOptions.summonValue2 = value2;
-    }
-}
-
 void EnemyGenerateManager::SetCharaBattleFloat(uint32_t slotId, float value) {
     GENERATE_CHARA_INFO* slot = FindChara(slotId);
     if (slot == nullptr) return;
@@ -183,17 +172,6 @@ void EnemyGenerateManager::SetCharaOptionsDE(uint32_t slotId, uint8_t e, uint8_t
 
 void EnemyGenerateManager::SetCharaDeathTriggerDelay(uint32_t slotId, float seconds) {
     if (GENERATE_CHARA_INFO* slot = FindChara(slotId)) slot->deathTriggerDelay = seconds;
-}
-
-void EnemyGenerateManager::SetCharaOptionB(uint32_t slotId) {
-    if (GENERATE_CHARA_INFO* slot = FindChara(slotId)) slot->optionB = 1;
-}
-
-void EnemyGenerateManager::SetCharaOptionC(uint32_t slotId) {
-    GENERATE_CHARA_INFO* slot = FindChara(slotId);
-    if (slot == nullptr) return;
-    slot->optionC = 1;
-    if (BtlCharaWork* chara = LiveBattleChara(*slot)) chara->generateOptions.optionC = 1;
 }
 
 bool EnemyGenerateManager::SetCharaReady(uint32_t slotId, bool respawn) {

@@ -275,10 +275,6 @@ void CopySpawnData(GENERATE_CHARA_INFO& slot, const GENERATE_CHARA_INFO& spawn) 
     slot.entryValue = spawn.entryValue;
 }
 
-void ClearSpawnData(GENERATE_CHARA_INFO& slot) {
-    CopySpawnData(slot, GENERATE_CHARA_INFO{});
-}
-
 }  // namespace
 
 bool EnemyGenerateManager::AddMonster(uint32_t groupId, const GENERATE_CHARA_INFO& spawn, uint32_t* outId) {
@@ -297,18 +293,6 @@ bool EnemyGenerateManager::AddMonster(uint32_t groupId, const GENERATE_CHARA_INF
     slot->respawn = 0;
     CopySpawnData(*slot, spawn);
     if (outId != nullptr) *outId = slotId;
-    return true;
-}
-
-bool EnemyGenerateManager::PrepareChara(uint32_t slotId, const GENERATE_CHARA_INFO* spawn) {
-    GENERATE_CHARA_INFO* slot = FindChara(slotId);
-    if (slot == nullptr || (slot->state != kGenerateIdle && slot->state != kGenerateWaiting)) return false;
-    slot->state = kGenerateReady;
-    slot->fieldObject = 0;
-    slot->respawn = 0;
-    slot->respawnTimer = 0.0f;
-    ClearSpawnData(*slot);
-    if (spawn != nullptr && spawn->encountId != 0) CopySpawnData(*slot, *spawn);
     return true;
 }
 

@@ -198,39 +198,5 @@ TEST_F(BtlSummonsTest, ARecordsNamedRoutineRunsWithTheRecordsParameters) {
     EXPECT_EQ(CountTemps(), 1u);
 }
 
-// A boss's waves: the called group joins the summoner's group (its members counted as the
-// parent's extras) and engages; a group already called is passed over, and with every group
-// taken the call fails.
-TEST_F(BtlSummonsTest, ABossCallsFreeGroupsAsWavesOfItsOwnGroup) {
-    EnemyGenerateManager generator;
-    EnemyGenerateManager* previousGenerator = SetEnemyGenerateManager(&generator);
-    ASSERT_NE(generator.AddGenerateGroup(1, kGenerateGroupField), nullptr);
-    ASSERT_NE(generator.AddGenerateChara(11, 1), nullptr);
-    for (uint32_t group : {2u, 3u}) {
-        ASSERT_NE(generator.AddGenerateGroup(group, kGenerateGroupField), nullptr);
-        ASSERT_NE(generator.AddGenerateChara(group * 10 + 1, group), nullptr);
-        ASSERT_NE(generator.AddGenerateChara(group * 10 + 2, group), nullptr);
-    }
-    EXPECT_FALSE(Run(&SummonCe00200BossFirst, {ParamValue::Int(2)}));  // the summoner has no group
-    manager->GetChara(summoner)->generateId = 11;
-
-    EXPECT_FALSE(Run(&SummonCe00200BossFirst, {ParamValue::Int(9)}));
-    ASSERT_TRUE(Run(&SummonCe00200BossFirst, {ParamValue::Int(2)}));
-    EXPECT_EQ(generator.FindEncounter(2)->parentGroupId, 1u);
-    EXPECT_NE(generator.FindEncounter(2)->groupActive, 0);
-    EXPECT_EQ(generator.FindEncounter(1)->extraSpawned, 2);
-    EXPECT_EQ(generator.FindEncounter(1)->extraAlive, 2);
-    EXPECT_EQ(generator.FindChara(22)->spawnEngaged, 1);
-    EXPECT_EQ(generator.FindChara(11)->spawnEngaged, 0);
-
-    // Whatever the draw, the taken group 2 is passed over for the free group 3.
-    ASSERT_TRUE(Run(&SummonCe00200Boss, {ParamValue::Int(2), ParamValue::Int(3)}));
-    EXPECT_EQ(generator.FindEncounter(3)->parentGroupId, 1u);
-    EXPECT_EQ(generator.FindEncounter(1)->extraSpawned, 4);
-    EXPECT_FALSE(Run(&SummonCe00200Boss, {ParamValue::Int(2), ParamValue::Int(3), ParamValue::Int(8)}));
-    EXPECT_EQ(generator.FindEncounter(1)->extraSpawned, 4);
-    SetEnemyGenerateManager(previousGenerator);
-}
-
 }  // namespace
 }  // namespace vesk

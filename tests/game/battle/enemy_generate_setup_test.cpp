@@ -10,13 +10,18 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/random.h"
+#include "engine/object/param_value.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_summons.h"
 #include "game/battle/enemy_generate.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/data/battle_cmd_expansion.h"
 #include "game/data/chara_tables.h"
 #include "game/data/encount_config.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/world/map_object.h"
 #include "game/system/seam.h"
 #include "tests/support/play_data_root.h"
 
@@ -346,7 +351,7 @@ TEST_F(EnemyGenerateSetupTest, AddedMonstersAreNamedBySerialWhichWrapsTo1) {
     EXPECT_FALSE(manager.AddMonster(5, spawn, &id));  // "add_monster_1" is taken
 }
 
-TEST_F(EnemyGenerateSetupTest, ScriptsPrepareIdleSlotsAndLinkAChildGroup) {
+TEST_F(EnemyGenerateSetupTest, AChildGroupIsLinkedToItsParent) {
     Placement(1, 0, 1, 100);
     Placement(2, 0, 3, 200);
     LoadPlacements();
@@ -354,24 +359,56 @@ TEST_F(EnemyGenerateSetupTest, ScriptsPrepareIdleSlotsAndLinkAChildGroup) {
               nullptr);
     ASSERT_NE(manager.CreateGroupFromPlacement(*EnemyGenerateManager::FindPlacementRecord(2), kGenerateGroupField, 0),
               nullptr);
-    GENERATE_CHARA_INFO spawn;
-    spawn.encountId = 4;
-    spawn.level = 9;
-    manager.FindChara(100)->level = 3;
-    EXPECT_TRUE(manager.PrepareChara(100, &spawn));
-    EXPECT_EQ(manager.FindChara(100)->state, kGenerateReady);
-    EXPECT_EQ(manager.FindChara(100)->level, 9);
-    EXPECT_FALSE(manager.PrepareChara(100, &spawn));  // already ready
-    spawn.encountId = 0;  // no encounter: the spawn data stay cleared
-    EXPECT_TRUE(manager.PrepareChara(200, &spawn));
-    EXPECT_EQ(manager.FindChara(200)->level, 0);
-
     EXPECT_TRUE(manager.LinkChildPlacement(2, 1));
     EXPECT_EQ(manager.FindEncounter(2)->parentGroupId, 1u);
     EXPECT_EQ(manager.FindEncounter(1)->extraSpawned, 3);
     EXPECT_EQ(manager.FindEncounter(1)->extraAlive, 3);
     EXPECT_FALSE(manager.LinkChildPlacement(2, 99));
     EXPECT_FALSE(manager.LinkChildPlacement(3, 1));
+}
+
+// A boss's waves: the called group is linked to the summoner's group (its record's members counted
+// as the parent's extras), unlocked and engaged, its members targetable; a group already called
+// is passed over, and with every group taken the call fails.
+TEST_F(EnemyGenerateSetupTest, ABossCallsFreeGroupsAsWavesOfItsOwnGroup) {
+    Placement(1, 0, 1, 11);
+    Placement(2, 0, 2, 21);
+    Placement(3, 0, 2, 31);
+    LoadPlacements();
+    for (uint32_t id : {1u, 2u, 3u}) {
+        ASSERT_NE(manager.CreateGroupFromPlacement(*EnemyGenerateManager::FindPlacementRecord(id), kGenerateGroupField, 0),
+                  nullptr);
+    }
+    CBattleManager battle;
+    CBattleManager* previousBattle = SetBattleManager(&battle);
+    BtlCharaWork summoner{};
+    MapObject object;
+    SummonInfoRecord record{};
+    auto run = [&](BtlTempSummonFn routine, std::initializer_list<varo::ParamValue> values) {
+        return routine(&record, &summoner, &object, values.begin(), static_cast<uint32_t>(values.size()), 0, 1);
+    };
+    EXPECT_FALSE(run(&SummonCe00200BossFirst, {varo::ParamValue::Int(2)}));  // the summoner has no group
+    summoner.generateId = 11;
+    EXPECT_FALSE(run(&SummonCe00200BossFirst, {varo::ParamValue::Int(9)}));
+    manager.FindEncounter(2)->locked = 1;
+    manager.FindChara(21)->noTarget = 1;
+    ASSERT_TRUE(run(&SummonCe00200BossFirst, {varo::ParamValue::Int(2)}));
+    EXPECT_EQ(manager.FindEncounter(2)->parentGroupId, 1u);
+    EXPECT_NE(manager.FindEncounter(2)->groupActive, 0);
+    EXPECT_EQ(manager.FindEncounter(1)->extraSpawned, 2);
+    EXPECT_EQ(manager.FindEncounter(1)->extraAlive, 2);
+    EXPECT_EQ(manager.FindChara(21)->noTarget, 0);
+    EXPECT_EQ(manager.FindChara(22)->spawnEngaged, 1);
+    EXPECT_EQ(manager.FindChara(11)->spawnEngaged, 0);
+
+    // Whatever the draw, the taken group 2 is passed over for the free group 3.
+    ASSERT_TRUE(run(&SummonCe00200Boss, {varo::ParamValue::Int(2), varo::ParamValue::Int(3)}));
+    EXPECT_EQ(manager.FindEncounter(3)->parentGroupId, 1u);
+    EXPECT_EQ(manager.FindEncounter(1)->extraSpawned, 4);
+    EXPECT_FALSE(run(&SummonCe00200Boss,
+                     {varo::ParamValue::Int(2), varo::ParamValue::Int(3), varo::ParamValue::Int(8)}));
+    EXPECT_EQ(manager.FindEncounter(1)->extraSpawned, 4);
+    SetBattleManager(previousBattle);
 }
 
 TEST_F(EnemyGenerateSetupTest, AChoiceDrawsEncounterCharacterLevelAndAFreeSpawnPoint) {
