@@ -445,7 +445,7 @@ TEST_F(BtlHitApplyTest, AnUnengagedAiTargetTakesOnlyItsAttackersRunningCommandOr
         BtlCharaWork& t = Work(target);
         GetBtlAiManager().ReleaseRecord(t.inUse);
         if (c.hasAi != 0) {
-            BtlAiChara* ai = GetBtlAiManager().CreateRecord(t.inUse);
+            BtlAiChara* ai = GetBtlAiManager().Get(GetBtlAiManager().Create(BtlAiCreateRequest{0, t.inUse, 0, 0}));
             ASSERT_NE(ai, nullptr);
             ai->engaged = c.engaged;
             ai->forced = c.forced;
