@@ -546,7 +546,9 @@ namespace btl_ai_records_detail {
 
 // The variant the ordered-attack rule draws by the squared horizontal distance: 0 keeps the
 // command, else the alternate command's variant.
-uint8_t AiDrawOrderedVariant(float d2, bool* keep) {
+}  // namespace btl_ai_records_detail
+
+uint8_t DrawOrderedAttackVariant(float d2, bool* keep) {
     static constexpr int32_t kFar[5] = {1, 0, 0, 1, 1};
     static constexpr int32_t kMid[5] = {2, 0, 1, 1, 1};
     static constexpr int32_t kNear[5] = {2, 0, 4, 1, 1};
@@ -566,6 +568,8 @@ uint8_t AiDrawOrderedVariant(float d2, bool* keep) {
     *keep = true;
     return 0;
 }
+
+namespace btl_ai_records_detail {
 
 // The point-move entry of the current step, when the current action's record names a set: base
 // kind 0, or a destination the movement code cannot compute, issues nothing (false).
@@ -663,7 +667,7 @@ int32_t BtlAiChara::ExecuteStep(bool busy, bool force) {
         const float dx = target->position.x - self->position.x;
         const float dz = target->position.z - self->position.z;
         bool keep = true;
-        variant = AiDrawOrderedVariant(dx * dx + dz * dz, &keep);
+        variant = DrawOrderedAttackVariant(dx * dx + dz * dz, &keep);
         if (keep) {
             think.attackKept = 1;
         } else {

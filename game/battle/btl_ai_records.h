@@ -172,6 +172,11 @@ struct CHARA_PARAM_INFO;
 // once, then its record is made (when missing) and keeps the parameter's second word.
 void SetupEnemyAi(uint32_t battleHandle, const CHARA_PARAM_INFO& param);
 
+// The ordered-attack variant drawn on random channel 3 by the squared horizontal distance to the
+// target (bands above 49, above 20, else): 0 with `keep` set keeps the command, else the
+// alternate command's variant 4, 8, 1 or 2.
+uint8_t DrawOrderedAttackVariant(float d2, bool* keep);
+
 class CBattleManager;
 // The battle frame's AI pass: the think cycle of every battle character whose AI is not off.
 void UpdateBtlAiPass(CBattleManager& battle, float dt);
