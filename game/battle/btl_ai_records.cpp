@@ -741,6 +741,7 @@ BtlAiManager::~BtlAiManager() { Clear(); }
 
 bool BtlAiManager::Init() {
     if (m_records != nullptr) return true;
+    if (this == &AiEmptyManager()) return false;  // the stand-in without a battle keeps no records
     void* memory = varo::AllocateZeroedFromAllocator(sizeof(BtlAiChara) * kRecordCount, kAreaId, {alignof(BtlAiChara), 0});
     if (memory == nullptr) return false;
     m_records = static_cast<BtlAiChara*>(memory);
