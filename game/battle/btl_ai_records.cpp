@@ -15,6 +15,8 @@
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_hit_param.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "game/data/map_config.h"
 #include "game/data/battle_ai_table.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/chara_tables.h"
@@ -299,10 +301,22 @@ void BtlAiChara::Setup(const BtlAiCreateRequest& request) {
     move.charaHandle = charaHandle;
     move.Setup(*this, request.paramId);
     guardLevel = 0;
-    // The home circle comes with the enemy generator's slot; none is published yet for a
-    // character that did not come from it.
+    // The home circle: the enemy generator's slot, or its group's home area.
     homeCentre[0] = homeCentre[1] = homeCentre[2] = 0.0f;
     homeRadius = 0.0f;
+    EnemyGenerateManager* generator = request.generateId != 0 ? GetEnemyGenerateManager() : nullptr;
+    if (const GENERATE_CHARA_INFO* slot = generator != nullptr ? generator->FindChara(request.generateId) : nullptr) {
+        const GENERATE_GROUP_INFO* group = generator->FindEncounter(slot->groupId);
+        if (group != nullptr) {
+            const AreaShape& home = group->areaA;
+            homeCentre[0] = home.x;
+            homeCentre[1] = home.y;
+            homeCentre[2] = home.z;
+            homeRadius = home.kind == AreaShape::kBox ? std::sqrt(home.a * home.a + home.b * home.b) : home.a;
+        } else {
+            for (int i = 0; i < 3; ++i) homeCentre[i] = slot->position[i];
+        }
+    }
     for (int i = 0; i < 3; ++i) move.homeCentre[i] = homeCentre[i];
     move.homeRadius = homeRadius;
     move.noHomeLimit = 0;
@@ -675,27 +689,28 @@ int32_t BtlAiChara::ExecuteStep(bool busy, bool force) {
         }
     }
     // d-e. Replacement and approach. No replacement rule is published by the battle core yet, so
-    // the command goes out as chosen.
+    // the command goes out as chosen; a busy character issues nothing this frame and tries the
+    // same step again in the next.
     bool approach = false;
-    bool issue = !(busy && !force);
-    if (think.chainReached == 0 && current.noReplacement == 0 && self != nullptr && target != nullptr) {
-        const float dx = target->position.x - self->position.x;
-        const float dy = target->position.y - self->position.y;
-        const float dz = target->position.z - self->position.z;
-        const float d2 = dx * dx + dy * dy + dz * dz;
-        if (!(partySide && chara != nullptr && stepId == chara->aiOrderedAttackCmd && d2 > 12.25f)) {
-            if (isCmd && facts.attackDistance != -1.0f && d2 > facts.attackDistance * facts.attackDistance) {
+    if (think.chainReached == 0 && current.noReplacement == 0) {
+        if (busy && !force) return 1;
+        if (self != nullptr && target != nullptr) {
+            const float dx = target->position.x - self->position.x;
+            const float dy = target->position.y - self->position.y;
+            const float dz = target->position.z - self->position.z;
+            const float d2 = dx * dx + dy * dy + dz * dz;
+            if (partySide && chara != nullptr && stepId == chara->aiOrderedAttackCmd && d2 > 12.25f) {
+                variant = 4;
+            } else if (isCmd && facts.attackDistance != -1.0f && d2 > facts.attackDistance * facts.attackDistance) {
                 approach = true;
                 move.RequestApproach(facts.approachMoveId != 0 ? facts.approachMoveId : "move_attack_distance_run_near"_h,
                                      facts.attackDistance);
             }
         }
-    } else {
-        issue = true;
     }
     // f. Issue.
     uint32_t issued = 0;
-    if (issue && issueCmd != nullptr) {
+    if (issueCmd != nullptr) {
         BtlAiCmdRequestBlock block;
         block.charaHandle = charaHandle;
         block.cmdId = cmdId;
