@@ -17,6 +17,8 @@
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/data/battle_ai_table.h"
+#include "game/data/chara_tables.h"
+#include "game/data/record_lookups.h"
 #include "game/data/event_condition.h"
 #include "game/data/game_data_root.h"
 #include "game/world/map_object.h"
@@ -170,10 +172,65 @@ void BtlAiThink::LoadThinkSet(uint32_t thinkSetId, bool withTimers, uint8_t grou
     }
 }
 
+namespace btl_ai_choice_detail {
+
+// Whether a command's type and category fit a think-set category (1-9).
+bool AiCategoryFits(uint32_t category, const BtlAiCmdFacts& facts) {
+    const bool technic = facts.type == 2;
+    switch (category) {
+        case 1: return !technic && facts.category == 1;
+        case 2: return !technic && facts.category == 2;
+        case 3: return technic && facts.category == 1;
+        case 4: return technic && facts.category == 2;
+        case 5: return technic && facts.category == 5;
+        case 6: return technic && facts.category >= 9 && facts.category <= 21;
+        case 7: return technic && facts.category == 8;
+        case 8: return !technic && facts.category == 23;
+        case 9: return !technic && facts.category == 24;
+        default: return false;
+    }
+}
+
+// The nine commands of the character's command set (its enemy record's preset first); null
+// without one.
+const AiPresetRecord* AiCommandSetOf(uint32_t charaHandle) {
+    const BtlCharaWork* chara = AiChoiceCharaOf(charaHandle);
+    const CHARA_PARAM_INFO* param = chara != nullptr && chara->charaId != 0 ? GetCharaParam(chara->charaId) : nullptr;
+    GameDataRoot* root = GetGameDataRoot();
+    const GDSCharaParam* table = root != nullptr ? root->GetTable<GDSCharaParam>(GameDataSlot::CharaParam) : nullptr;
+    if (param == nullptr || table == nullptr || !table->IsLoaded()) return nullptr;
+    if (param->enemyParams != nullptr && param->enemyParams->aiPresetIndex >= 0)
+        return table->GetAiPreset(GDSCharaParam::kEnemyAi, param->enemyParams->aiPresetIndex);
+    if (param->battleParams != nullptr && param->battleParams->aiPresetIndex >= 0)
+        return table->GetAiPreset(GDSCharaParam::kExtAi, param->battleParams->aiPresetIndex);
+    return nullptr;
+}
+
+}  // namespace btl_ai_choice_detail
+
 uint32_t BtlAiThink::ResolveCategoryCommand(uint32_t category) const {
-    // The command set of a character (its nine commands, its technics) is not published by the
-    // battle data yet: an entry that names a command category finds nothing and is skipped.
-    (void)category;
+    // The character's command set in order; a command already loaded is passed over, and a
+    // technic counts only at positions 5-8. An id that is no command is a BattleAI action that
+    // fits when one of its command steps does. The default attack, second command and equipped
+    // technics that the text falls back to are not published by the battle data yet.
+    const AiPresetRecord* set = AiCommandSetOf(charaHandle);
+    if (set == nullptr) return 0;
+    BtlAiManager& manager = GetBtlAiManager();
+    for (uint32_t position = 0; position < 9; ++position) {
+        const uint32_t id = set->commands[position];
+        if (id == 0 || IsActionLoaded(id)) continue;
+        BtlAiCmdFacts facts;
+        if (manager.LookUpCmd(id, &facts)) {
+            if (facts.type == 2 && position < 5) continue;
+            if (AiCategoryFits(category, facts)) return id;
+            continue;
+        }
+        const BattleAiCmdSet* record = AiFindActionOwnFirst(configHandle, id);
+        for (uint32_t i = 0; record != nullptr && record->cmdIds != nullptr && i < record->cmdIdCount; ++i) {
+            if (record->cmdIds[i].kind == 1 && manager.LookUpCmd(record->cmdIds[i].id, &facts) && AiCategoryFits(category, facts))
+                return id;
+        }
+    }
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "game/battle/btl_ai_records.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "engine/foundation/allocator.h"
@@ -20,6 +21,7 @@
 #include "game/data/battle_ai_table.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/chara_tables.h"
+#include "game/data/record_lookups.h"
 #include "game/data/event_condition.h"
 #include "game/data/game_data_root.h"
 #include "game/save/access/play_counters.h"
@@ -719,7 +721,7 @@ int32_t BtlAiChara::ExecuteStep(bool busy, bool force) {
         block.targetKind = current.targetKind;
         block.targetFlag = current.targetFlag;
         static_assert(sizeof(float) == sizeof(uint32_t));
-        __builtin_memcpy(&block.param, &current.param, sizeof(float));
+        std::memcpy(&block.param, &current.param, sizeof(float));
         block.variant = variant;
         block.chainReached = think.chainReached;
         block.noReplacement = current.noReplacement;

@@ -96,6 +96,32 @@ TEST_F(BtlAiChoiceTest, SequencesRunInStepOrderAndRatesHoldAndCoolDownsWait) {
     EXPECT_FLOAT_EQ(ai.think.slots[2].timer->interval, 1.5f);
 }
 
+TEST_F(BtlAiChoiceTest, ACategoryEntryTakesTheFirstFittingCommandOfTheCommandSet) {
+    AddCmd(0xA1, 1);  // an ordinary attack
+    AddCmd(0xA2, 1);
+    AiFakes::cmds.back().second.type = 2;  // a technic attack at position 2: not counted there
+    AddCmd(0xA3, 1);
+    AiFakes::cmds.back().second.type = 2;  // the same at position 6
+    AiPresetRecord preset{{0, 0xA2, 0xA2, 0, 0xA1, 0, 0xA3, 0, 0}};
+    GDSCharaParam* params = root.Root().GetTable<GDSCharaParam>(GameDataSlot::CharaParam);
+    params->m_aiPresets[GDSCharaParam::kEnemyAi].Init(&preset, 1);
+    EnemyParamRecord enemyRow{};
+    enemyRow.aiPresetIndex = 0;
+    root.SetCharaParams({{0x5501, 0, nullptr, nullptr, &enemyRow}});
+    BattleAiCmdData entries[] = {Entry(3, 1), Entry(1, 1), Entry(1, 1), Entry(4, 1)};
+    AddThinkSet(1, entries, 4);
+    Publish();
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    battle->GetChara(enemy)->charaId = 0x5501;
+    Ai(enemy).think.LoadThinkSet(1, true, 0);
+    // Category 3 finds the technic at 6; category 1 the attack, and a second time nothing (it is
+    // loaded); category 4 nothing.
+    ASSERT_EQ(Ai(enemy).think.slotCount, 2u);
+    EXPECT_EQ(Ai(enemy).think.slots[0].id, 0xA3u);
+    EXPECT_EQ(Ai(enemy).think.slots[1].id, 0xA1u);
+    params->m_aiPresets[GDSCharaParam::kEnemyAi].Init(nullptr, 0);
+}
+
 TEST_F(BtlAiChoiceTest, AGroupEntryLoadsItsGroupAndTheReturnGoesBack) {
     AddCmd(0x21);
     AddCmd(0x22);
