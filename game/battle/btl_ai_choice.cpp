@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
@@ -206,6 +207,78 @@ const AiPresetRecord* AiCommandSetOf(uint32_t charaHandle) {
     return nullptr;
 }
 
+// The battle characters one choice may aim at, read once per choice: the scan of every slot
+// then reads positions and flags from here instead of looking each field object up again.
+struct AiTargetEntry {
+    uint32_t handle;
+    uint32_t side;
+    float x, y, z, yaw;
+    const BtlCharaWork* chara;
+};
+// The answer of one target query (everything a scan depends on besides the choice's own
+// constants): slots with the same condition limits share one scan and draw from its list.
+struct AiTargetQuery {
+    uint32_t mask;
+    uint32_t excludedStatus;
+    float minD, maxD, minA, maxA, threshold;
+    uint8_t type, excludeSelf, angleFromTarget, spare;
+};
+static_assert(sizeof(AiTargetQuery) == 32);
+struct AiTargetMemo {
+    AiTargetQuery key;
+    uint32_t n = 0;
+    uint32_t bestHandle = 0;
+    float best = 0.0f;
+    float bestDistance = 0.0f;
+    uint32_t list[kBtlCharaCount];
+};
+struct AiTargetSnapshot {
+    static constexpr uint32_t kMemoCount = 8;
+    AiTargetEntry entries[kBtlCharaCount];
+    uint32_t count = 0;
+    bool built = false;
+    AiTargetMemo memo[kMemoCount];
+    uint32_t memoCount = 0;
+    uint32_t memoNext = 0;
+};
+
+AiTargetMemo* AiFindMemo(AiTargetSnapshot& snap, const AiTargetQuery& key) {
+    for (uint32_t i = 0; i < snap.memoCount; ++i) {
+        if (std::memcmp(&snap.memo[i].key, &key, sizeof key) == 0) return &snap.memo[i];
+    }
+    return nullptr;
+}
+
+AiTargetMemo& AiNewMemo(AiTargetSnapshot& snap, const AiTargetQuery& key) {
+    AiTargetMemo& m = snap.memo[snap.memoNext];
+    snap.memoNext = (snap.memoNext + 1) % AiTargetSnapshot::kMemoCount;
+    if (snap.memoCount < AiTargetSnapshot::kMemoCount) ++snap.memoCount;
+    m.key = key;
+    m.n = 0;
+    m.bestHandle = 0;
+    m.best = 0.0f;
+    m.bestDistance = 0.0f;
+    return m;
+}
+
+void AiBuildSnapshot(AiTargetSnapshot& snap) {
+    snap.count = 0;
+    snap.built = true;
+    CBattleManager* battle = GetBattleManager();
+    if (battle == nullptr) return;
+    for (const BtlCharaWork& cand : battle->m_charas) {
+        if (cand.inUse == 0 || cand.untargetable != 0 || cand.hidden != 0 || cand.erased != 0) continue;
+        if ((cand.dead != 0 || cand.dying != 0) && cand.targetableDown == 0) continue;
+        const MapObject* object = GetBtlCharaMapObject(cand);
+        if (object == nullptr) continue;
+        snap.entries[snap.count++] =
+            AiTargetEntry{cand.inUse, cand.sideFlags, object->position.x, object->position.y, object->position.z, object->GetYaw(), &cand};
+    }
+}
+
+bool AiSelectTarget(BtlAiTarget* out, uint32_t actionId, const BattleAiCondition* condition,
+                    const BtlAiThinkContext& context, AiTargetSnapshot& snap);
+
 }  // namespace btl_ai_choice_detail
 
 uint32_t BtlAiThink::ResolveCategoryCommand(uint32_t category) const {
@@ -383,6 +456,7 @@ bool BtlAiChara::ChooseAction(BtlAiAction* out, uint32_t previousChoice, uint8_t
     const bool sequence = list == 0 && slotList[0].sequenceStep != 0;
     BtlAiCandidate candidates[kBtlAiThinkSlotCount];
     uint32_t candidateCount = 0;
+    AiTargetSnapshot snapshot;
     int64_t total = 0;
     int64_t priorityTotal = 0;
     bool anyPriority = false;
@@ -394,7 +468,7 @@ bool BtlAiChara::ChooseAction(BtlAiAction* out, uint32_t previousChoice, uint8_t
         context.onCooldown = slot.timer != nullptr && slot.timer->elapsed < slot.timer->interval ? 1 : 0;
         if (slot.weight <= 0) continue;
         BtlAiTarget target;
-        SelectAiTarget(&target, slot.id, slot.condition, context);
+        AiSelectTarget(&target, slot.id, slot.condition, context, snapshot);
         if (!CheckAiActionCondition(slot.id, slot.condition, context, target) || target.kind == 0) continue;
         candidates[candidateCount++] =
             BtlAiCandidate{static_cast<uint16_t>(i), slot.id, slot.weight, slot.priority, slot.noReplacement, target};
@@ -522,6 +596,12 @@ uint32_t PickTargetByHate(const BtlCharaWork& actor, const uint32_t* candidates,
 
 bool SelectAiTarget(BtlAiTarget* out, uint32_t actionId, const BattleAiCondition* condition,
                     const BtlAiThinkContext& context) {
+    AiTargetSnapshot snapshot;
+    return AiSelectTarget(out, actionId, condition, context, snapshot);
+}
+
+bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, uint32_t actionId, const BattleAiCondition* condition,
+                                          const BtlAiThinkContext& context, AiTargetSnapshot& snap) {
     *out = BtlAiTarget{};
     CBattleManager* battle = GetBattleManager();
     const BtlCharaWork* actor = AiChoiceCharaOf(context.charaHandle);
@@ -581,35 +661,50 @@ bool SelectAiTarget(BtlAiTarget* out, uint32_t actionId, const BattleAiCondition
     const float maxD = c.MaxDistance();
     const float minA = c.MinAngle() >= 0.0f ? c.MinAngle() * kAiPi / 180.0f : -1.0f;
     const float maxA = c.MaxAngle() >= 0.0f ? c.MaxAngle() * kAiPi / 180.0f : -1.0f;
-    uint32_t list[kBtlCharaCount];
-    uint32_t n = 0;
-    float best = 0.0f;
-    uint32_t bestHandle = 0;
-    float bestDistance = 0.0f;
     const float yaw = actorObject->GetYaw();
-    for (const BtlCharaWork& cand : battle->m_charas) {
-        if (cand.inUse == 0 || cand.untargetable != 0 || cand.hidden != 0 || cand.erased != 0) continue;
-        if ((cand.dead != 0 || cand.dying != 0) && cand.targetableDown == 0) continue;
-        if ((cand.sideFlags & mask) == 0) continue;
-        if (excludeSelf && cand.inUse == actor->inUse) continue;
-        if (c.ExcludedStatus() != 0 && AiHasStatus(cand, c.ExcludedStatus())) continue;
-        if (type == 25 && !AiIsLeader(cand)) continue;
-        const MapObject* object = GetBtlCharaMapObject(cand);
-        if (object == nullptr) continue;
-        const float dx = object->position.x - actorObject->position.x;
-        const float dy = actorParty ? object->position.y - actorObject->position.y : 0.0f;
-        const float dz = object->position.z - actorObject->position.z;
+    if (!snap.built) AiBuildSnapshot(snap);
+    AiTargetQuery key;
+    std::memset(&key, 0, sizeof key);
+    key.mask = mask;
+    key.excludedStatus = c.ExcludedStatus();
+    key.minD = minD;
+    key.maxD = maxD;
+    key.minA = minA;
+    key.maxA = maxA;
+    key.threshold = c.HpThreshold();
+    key.type = type;
+    key.excludeSelf = excludeSelf ? 1 : 0;
+    key.angleFromTarget = c.AngleFromTarget() ? 1 : 0;
+    AiTargetMemo* hit = fixedMode ? nullptr : AiFindMemo(snap, key);
+    AiTargetMemo scratch;  // the fixed type answers from its first passing candidate: no memo
+    AiTargetMemo& m = hit != nullptr ? *hit : fixedMode ? scratch : AiNewMemo(snap, key);
+    const bool angles = minA >= 0.0f || maxA >= 0.0f || (type >= 15 && type <= 18);
+    const float minD2 = minD >= 0.0f ? minD * minD : -1.0f;
+    const float maxD2 = maxD >= 0.0f ? maxD * maxD : -1.0f;
+    for (uint32_t e = 0; hit == nullptr && e < snap.count; ++e) {
+        const AiTargetEntry& entry = snap.entries[e];
+        if ((entry.side & mask) == 0) continue;
+        if (excludeSelf && entry.handle == actor->inUse) continue;
+        if (type == 25 && (entry.side & kBtlSideControlled) == 0) continue;
+        const float dx = entry.x - actorObject->position.x;
+        const float dy = actorParty ? entry.y - actorObject->position.y : 0.0f;
+        const float dz = entry.z - actorObject->position.z;
         const float d2 = dx * dx + dy * dy + dz * dz;
         if (type != 13 && type != 14) {
-            if (minD >= 0.0f && d2 < minD * minD) continue;
-            if (maxD >= 0.0f && d2 > maxD * maxD) continue;
+            if (minD2 >= 0.0f && d2 < minD2) continue;
+            if (maxD2 >= 0.0f && d2 > maxD2) continue;
         }
-        const float a = AiWrapPi(std::atan2(dx, dz) - yaw);
-        const float b = AiWrapPi(std::atan2(-dx, -dz) - object->GetYaw());
-        const float tested = std::fabs(c.AngleFromTarget() ? b : a);
-        if (minA >= 0.0f && tested < minA) continue;
-        if (maxA >= 0.0f && tested > maxA) continue;
-        const uint32_t sector = (a > 0.0f ? 1u : 2u) | (std::fabs(a) <= kAiPi * 0.5f ? 4u : 8u);
+        uint32_t sector = 0;
+        if (angles) {
+            const float a = AiWrapPi(std::atan2(dx, dz) - yaw);
+            const float b = AiWrapPi(std::atan2(-dx, -dz) - entry.yaw);
+            const float tested = std::fabs(c.AngleFromTarget() ? b : a);
+            if (minA >= 0.0f && tested < minA) continue;
+            if (maxA >= 0.0f && tested > maxA) continue;
+            sector = (a > 0.0f ? 1u : 2u) | (std::fabs(a) <= kAiPi * 0.5f ? 4u : 8u);
+        }
+        const BtlCharaWork& cand = *entry.chara;
+        if (c.ExcludedStatus() != 0 && AiHasStatus(cand, c.ExcludedStatus())) continue;
         if (fixedMode) {
             // The fixed target as soon as one candidate passes the filters.
             *out = context.fixedTarget;
@@ -617,10 +712,12 @@ bool SelectAiTarget(BtlAiTarget* out, uint32_t actionId, const BattleAiCondition
         }
         uint32_t maxHp = 0;
         uint32_t hp = 0;
-        GetBtlRecordHitPoints(cand, maxHp, hp);
+        const bool hpType = type >= 5 && type <= 12;
+        if (hpType) GetBtlRecordHitPoints(cand, maxHp, hp);
         const bool alive = hp != 0;
-        const float rate = GetBtlCharaHpRate(cand);
-        const float hate = actor->hate[cand.inUse & 0xFFFFu];
+        const float rate = hpType ? GetBtlCharaHpRate(cand) : 0.0f;
+        const bool hateType = type == 3 || type == 4;
+        const float hate = hateType ? actor->hate[cand.inUse & 0xFFFFu] : 0.0f;
         bool take = false;
         float value = 0.0f;
         bool tracked = false;  // a best value decides
@@ -647,22 +744,24 @@ bool SelectAiTarget(BtlAiTarget* out, uint32_t actionId, const BattleAiCondition
         if (!take) continue;
         if (tracked) {
             // Ties go to the later candidate.
-            if (bestHandle == 0 || (lower ? value <= best : value >= best)) {
-                best = value;
-                bestHandle = cand.inUse;
-                bestDistance = d2;
+            if (m.bestHandle == 0 || (lower ? value <= m.best : value >= m.best)) {
+                m.best = value;
+                m.bestHandle = cand.inUse;
+                m.bestDistance = d2;
             }
             continue;
         }
-        list[n++] = cand.inUse;
+        m.list[m.n++] = cand.inUse;
     }
     uint32_t result = 0;
-    if (bestHandle != 0) {
+    const uint32_t* list = m.list;
+    const uint32_t n = m.n;
+    if (m.bestHandle != 0) {
         if (type == 13 || type == 14) {
-            if (minD >= 0.0f && bestDistance < minD * minD) return false;
-            if (maxD >= 0.0f && bestDistance > maxD * maxD) return false;
+            if (minD >= 0.0f && m.bestDistance < minD * minD) return false;
+            if (maxD >= 0.0f && m.bestDistance > maxD * maxD) return false;
         }
-        result = bestHandle;
+        result = m.bestHandle;
     } else if (n == 1) {
         result = list[0];
     } else if (n > 1) {

@@ -27,6 +27,7 @@
 #include "game/save/access/play_counters.h"
 #include "game/save/game_data_container.h"
 #include "game/save/play_data.h"
+#include "game/world/behavior_geometry.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 
@@ -664,7 +665,18 @@ int32_t BtlAiChara::ExecuteStep(bool busy, bool force) {
             if (kind == 1 && manager.LookUpCmd(id, &f) && f.category >= 1 && f.category <= 4) category = f.category;
         }
         bool reached = true;
-        if (category == 1 || category == 3) {
+        if ((category == 2 || category == 4) && targetChara != nullptr && (targetChara->sideFlags & kBtlSideBoss) == 0) {
+            // A clear line from centre to centre.
+            const float ownHalf = self->charaSize.valid != 0 ? self->charaSize.height * 0.5f : 0.5f;
+            const float targetHalf = target->charaSize.valid != 0 ? target->charaSize.height * 0.5f : 0.5f;
+            const varo::TVector3 from(self->position.x, self->position.y + ownHalf, self->position.z);
+            const varo::TVector3 to(target->position.x, target->position.y + targetHalf, target->position.z);
+            const varo::TVector3 d(to.x - from.x, to.y - from.y, to.z - from.z);
+            const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+            if (length > 0.0f) {
+                reached = !CastBehaviorRay(from, varo::TVector3(d.x / length, d.y / length, d.z / length), length);
+            }
+        } else if (category == 1 || category == 3) {
             const float dy = std::fabs(target->position.y - self->position.y);
             const float dx = target->position.x - self->position.x;
             const float dz = target->position.z - self->position.z;
