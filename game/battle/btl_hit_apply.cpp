@@ -328,7 +328,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     // 11. The AI gate: a target whose AI is not engaged takes nothing more from a hit that is not
     // its attacker's running command (unless the AI is forced) or has no attacker, while it may
     // not die.
-    const BtlAiChara* ai = GetBtlAiManager().GetRecord(target->inUse);
+    const BtlAiChara* ai = manager.m_aiTable.GetRecord(target->inUse);
     if (ai != nullptr && ai->engaged == 0 && target->mayDie == 0 &&
         (attacker == nullptr || (GetBtlCharaRunningCmd(manager, attacker->inUse) != hit.cmdHandle && ai->forced == 0))) {
         return;

@@ -443,9 +443,9 @@ TEST_F(BtlHitApplyTest, AnUnengagedAiTargetTakesOnlyItsAttackersRunningCommandOr
         SCOPED_TRACE(c.name);
         Data(2).curHp = 1000;
         BtlCharaWork& t = Work(target);
-        GetBtlAiManager().ReleaseRecord(t.inUse);
+        manager->m_aiTable.ReleaseRecord(t.inUse);
         if (c.hasAi != 0) {
-            BtlAiChara* ai = GetBtlAiManager().CreateRecord(t.inUse);
+            BtlAiChara* ai = manager->m_aiTable.Get(manager->m_aiTable.Create(BtlAiCreateRequest{0, t.inUse, 0, 0}));
             ASSERT_NE(ai, nullptr);
             ai->engaged = c.engaged;
             ai->forced = c.forced;
@@ -455,7 +455,7 @@ TEST_F(BtlHitApplyTest, AnUnengagedAiTargetTakesOnlyItsAttackersRunningCommandOr
         Apply();
         EXPECT_EQ(Data(2).curHp < 1000u, c.hurt);
     }
-    GetBtlAiManager().ReleaseRecord(Work(target).inUse);
+    manager->m_aiTable.Clear();  // the records go back to their area before its check
 }
 
 const AddStatusRecord* FindMiasmaRecord(uint32_t id) {
