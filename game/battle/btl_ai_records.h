@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "game/battle/btl_ai_move.h"
+
 namespace vesk {
 
 class CBattleManager;
@@ -21,6 +23,9 @@ struct BTL_AI_ACTION {
     int16_t index = 0;
     uint8_t option = 0;
     uint8_t force = 0;
+    // An avoid step: while one is reserved or running every hit that reaches the avoid check
+    // misses.
+    uint8_t evading = 0;
 };
 
 struct BtlAiChara {
@@ -49,6 +54,23 @@ struct BtlAiChara {
     uint32_t lastAttacker = 0;
     uint32_t hitCount = 0;
 
+    // ---- Movement, attack tokens and reactions (btl_ai_move.h): the move unit; as a target,
+    // the token's remaining time and its holder (a record handle); as an attacker, the engaged
+    // target's record, the wait priority with its cap (-1 none), waiting, holding and whether
+    // it takes part in the tokens at all; the guard level of its reactions (0 none) and the
+    // avoid step's recast time.
+    BtlAiMove move;
+    float tokenTimer = 0.0f;
+    uint32_t tokenHolder = 0;
+    uint32_t engagedTarget = 0;
+    float waitPriority = 0.0f;
+    float priorityCap = -1.0f;
+    uint8_t waiting = 0;
+    uint8_t holding = 0;
+    uint8_t usesTokens = 0;
+    uint8_t guardLevel = 0;
+    float avoidRecast = 0.0f;
+
     // Stores the action unless one is pending and the new one is not forced; true when stored.
     bool ReserveAction(const BTL_AI_ACTION& action);
     // The decision state back to its start (the reservation stays).
@@ -69,6 +91,17 @@ public:
     void ReleaseRecord(uint32_t battleHandle);
     BtlAiChara* GetRecord(uint32_t battleHandle);
     void Clear();
+
+    // ---- Attack tokens (btl_ai_move.cpp). True when the attacker must wait for the target's
+    // token; a target without a record never makes anyone wait.
+    bool RequestAttackToken(BtlAiChara& attacker, uint32_t targetBattleHandle);
+    // Once a frame before the battle characters are updated: tokens run down and pass to the
+    // waiter with the highest wait priority; the avoid recast times run down.
+    void UpdateTokens(float dt);
+    void OnAttackLanded(uint32_t attacker, uint32_t target);
+    void SetUsesTokens(uint32_t handle, bool flag);
+    void SetReachTarget(uint32_t handle, BtlCharaWork* reference);
+
     BtlAiChara m_records[kRecordCount];
 };
 BtlAiManager& GetBtlAiManager();

@@ -12,6 +12,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_ai_move.h"
 #include "game/battle/btl_avoid_counter.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_list.h"
@@ -244,6 +245,16 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     if (hit.targetKind == kHitTargetHitable) {
         StrikeHitableObject(manager, hit.targetId, contact);
         return;
+    }
+    // A party member the AI drives may step out of the blow before it lands.
+    if (hit.targetKind == kHitTargetChara) {
+        BtlCharaWork* defender = manager.GetChara(hit.targetId);
+        BtlAiChara* defenderAi = defender != nullptr && (defender->sideFlags & kBtlSideParty) != 0
+                                     ? GetBtlAiManager().GetRecord(defender->inUse)
+                                     : nullptr;
+        if (defenderAi != nullptr &&
+            TryAvoid(*defenderAi, *defender, attacker, varo::TVector3(contact[0], contact[1], contact[2])))
+            return;
     }
     const uint8_t computed = CalcBtlHitResult(manager, r, hit, block);
 

@@ -1,0 +1,464 @@
+// The AI's move unit, the attack tokens, the reactions against incoming attacks and the party
+// members' avoid step.
+#include "game/battle/btl_ai_move.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/foundation/float_convert.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/physics/ray_query.h"
+#include "engine/runtime/random_channels.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_ai_config_list.h"
+#include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_ai_routines.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_cmd_queries.h"
+#include "game/chara/chara_action.h"
+#include "game/data/battle_ai_table.h"
+#include "game/data/battle_global_param.h"
+#include "game/data/loaded_table.h"
+#include "game/world/behavior_geometry.h"
+#include "game/world/map_object.h"
+
+namespace vesk {
+
+namespace btl_ai_move_detail {
+
+using varo::operator""_h;
+
+constexpr float kTokenTime = 3.5f;
+constexpr float kTokenCap = 2.0f;
+constexpr float kLoserGain = 1.75f;
+constexpr float kLandedGain = 4.0f;
+constexpr float kReachAngle = 2.0943952f;  // 120 degrees
+constexpr float kReactionAngle = 1.3962634f;  // 80 degrees
+constexpr float kReactionDistance = 5.0f;
+constexpr uint32_t kProbeFilter = 0x101;
+
+// A horizontal probe of the AI with its own filter; true when something blocks it.
+bool ProbeAiRay(const varo::TVector3& origin, const varo::TVector3& direction, float length) {
+    if (!(length > 0.0f)) return false;
+    const uint32_t words[4] = {kProbeFilter, 0, 0, 0};
+    varo::RAY_QUERY_INFO query;
+    varo::InitRaycastQuery(query, varo::TVector4(origin.x, origin.y, origin.z, 1.0f),
+                           varo::TVector4(direction.x, direction.y, direction.z, 0.0f), length, words,
+                           varo::kRayOutDistance, 0.0f);
+    varo::RAY_HIT_RESULT result;
+    varo::InitHitResult(result);
+    return varo::RaycastAny(query, result);
+}
+
+float RadiusOf(const MapObject& object, float fallback) {
+    return object.charaSize.valid != 0 ? object.charaSize.radius : fallback;
+}
+
+BtlAiChara* RecordOf(uint32_t handle) {
+    return handle != 0 ? GetBtlAiManager().GetRecord(handle) : nullptr;
+}
+
+// The engaged target is still there to wait for: present, neither removed nor excluded.
+bool IsTokenTargetPresent(uint32_t handle) {
+    CBattleManager* manager = GetBattleManager();
+    const BtlCharaWork* chara = manager != nullptr ? manager->GetChara(handle) : nullptr;
+    return chara != nullptr && chara->deleteRequest == 0 && chara->erased == 0 && chara->dead == 0;
+}
+
+void StopWaiting(BtlAiChara& record) {
+    record.engagedTarget = 0;
+    record.waitPriority = 0.0f;
+    record.waiting = 0;
+    record.priorityCap = -1.0f;
+}
+
+const GDSBattleAI* OwnAiTable(uint32_t charaHandle) {
+    const BtlAiChara* record = RecordOf(charaHandle);
+    const BtlAiConfigList* list = GetBtlAiConfigList();
+    if (record == nullptr || record->aiConfigKey == 0 || list == nullptr) return nullptr;
+    const VS_BTL_AI_DATA* data = list->Find(record->aiConfigKey);
+    return data != nullptr && data->table != nullptr && data->table->IsLoaded() ? data->table : nullptr;
+}
+
+}  // namespace btl_ai_move_detail
+
+using namespace btl_ai_move_detail;
+
+// ---- Requests ---------------------------------------------------------------------------------
+
+void BtlAiMove::SetPending(uint32_t id, bool forced, const BtlAiMoveTarget& target, int16_t slot) {
+    if (pending.id != 0 && pending.forced != 0) return;
+    pending.id = id;
+    pending.targetHandle = target.handle;
+    pending.targetPart = target.part;
+    pending.targetKind = target.kind;
+    pending.param = target.param;
+    pending.forced = forced ? 1 : 0;
+    pending.slot = slot;
+}
+
+void BtlAiMove::RequestMove(uint32_t id, const BtlAiMoveTarget& target) {
+    running = id != 0 ? 1 : 0;
+    SetPending(id, id != 0, target, -1);
+    EndMove();
+}
+
+void BtlAiMove::RequestApproach(uint32_t id, float distance, const BtlAiMoveTarget& target) {
+    const bool forced = id != 0;
+    attackDistance = forced ? distance : -1.0f;
+    approachRequest = forced ? 1 : 0;
+    running = forced ? 1 : 0;
+    SetPending(id, forced, target, -1);
+    EndMove();
+}
+
+void BtlAiMove::EndMove() {
+    if (current.id != 0) previous = current;
+    current = BtlAiMoveEntry{};
+}
+
+bool BtlAiMove::StartPending() {
+    if (current.id != 0) return false;
+    if (pending.id == 0) {
+        pending = BtlAiMoveEntry{};
+        pending.id = "move_turn"_h;
+        pending.targetHandle = previous.targetHandle;
+        pending.targetPart = previous.targetPart;
+        pending.targetKind = previous.targetKind;
+        pending.param = previous.param;
+    }
+    current = pending;
+    pending = BtlAiMoveEntry{};
+    moveTimer = -1.0f;
+    return true;
+}
+
+void BtlAiMove::Reset() {
+    running = 0;
+    EndMove();
+    moveTimer = -1.0f;
+    timerStart = -1.0f;
+}
+
+void BtlAiMove::ClearRoutineStart() {
+    steerHold = 0.0f;
+    steerReset = 0;
+    hasFallback = 0;
+    startWords[0] = startWords[1] = 0;
+    startLongs[0] = startLongs[1] = 0;
+    startVector = varo::TVector3();
+    startWord = 0;
+    deflected = 0;
+    blocked = 0;
+    deflectDir = varo::TVector3();
+}
+
+const BattleAiMoveDef* BtlAiMove::FindMoveRecord() const {
+    if (current.id == 0) return nullptr;
+    if (const GDSBattleAI* own = OwnAiTable(charaHandle)) {
+        if (const BattleAiMoveDef* found = own->FindAiMoveDef(current.id)) return found;
+    }
+    const GDSBattleAI* common = LoadedGameTable<GDSBattleAI>(GameDataSlot::BattleAI);
+    return common != nullptr ? common->FindAiMoveDef(current.id) : nullptr;
+}
+
+// ---- The step --------------------------------------------------------------------------------
+
+bool BtlAiMove::Step(float dt, bool waiting) {
+    const bool started = StartPending();
+    if (started) {
+        BtlAiChara* record = RecordOf(charaHandle);
+        bool wait = false;
+        if (record != nullptr && !waiting && record->waiting == 0) {
+            const BattleAiMoveDef* definition = FindMoveRecord();
+            const uint32_t type = definition != nullptr ? definition->value2 : 0;
+            if (type == AI_MOVE_APPROACH || type == AI_MOVE_CURVE_APPROACH) {
+                const uint32_t target = current.targetKind == 1 ? current.targetHandle : 0;
+                wait = GetBtlAiManager().RequestAttackToken(*record, target);
+            }
+        } else if (record != nullptr) {
+            wait = true;
+        }
+        if (wait && record != nullptr) {
+            // The wait move: turn towards the engaged target's battle character.
+            const BtlAiChara* engaged = RecordOf(record->engagedTarget);
+            current = BtlAiMoveEntry{};
+            current.id = "move_wait_turn_01"_h;
+            current.targetHandle = engaged != nullptr ? engaged->handle : 0;
+            current.targetKind = 1;
+        }
+        ClearRoutineStart();
+    }
+    if (moveTimer > 0.0f) moveTimer -= dt;
+    if (steerHold > 0.0f) steerHold -= dt;
+
+    const BattleAiMoveDef* definition = FindMoveRecord();
+    const AiMoveRoutine routine = definition != nullptr ? FindAiMoveRoutine(definition->value2) : nullptr;
+    int32_t result = kAiMoveFinished;
+    if (routine != nullptr) {
+        if (homeRadius <= 0.0f) noHomeLimit = 1;
+        BtlAiRoutineContext context{this, charaHandle, dt, static_cast<uint8_t>(started ? 1 : 0)};
+        result = routine(&context, const_cast<varo::ParamValue*>(definition->params));
+        if (result != kAiMoveFailed && result != kAiMoveFinished) return true;
+    }
+    running = 0;
+    EndMove();
+    return result != kAiMoveFailed;
+}
+
+// ---- Shared tests ------------------------------------------------------------------------------
+
+bool BtlAiMove::IsInReach(const varo::TVector3& position, float extra, const varo::TVector3& facing,
+                          const BtlCharaWork* reference, uint32_t partId, float margin) const {
+    const MapObject* object = GetBtlCharaMapObject(reference);
+    if (object == nullptr) return false;
+    varo::TVector3 target = object->position;
+    const float toAngle = AngleOf(Sub3(target, position));
+    const float offAngle = varo::WrapAnglePi(toAngle - AngleOf(facing));
+    if (std::fabs(offAngle) > kReachAngle) return false;
+    float radius = object->charaSize.valid != 0 ? object->charaSize.radius * object->scale.x : 0.5f;
+    if (partId != 0) {
+        CBattleManager* manager = GetBattleManager();
+        const CBattleCharaPartData* part =
+            manager != nullptr ? manager->FindCharaPartData(reference->inUse, partId) : nullptr;
+        (void)part;  // part positions are not kept by the part records yet: the body stands in
+    }
+    return radius + extra + margin >= DistXZ(position, target);
+}
+
+bool BtlAiMove::LeavesHome(const varo::TVector3& position, const varo::TVector3& direction, float distance,
+                           bool useLeaderArea) const {
+    // The leader's area is not published by the enemy generator yet: no limit.
+    if (useLeaderArea) return false;
+    if (noHomeLimit != 0 || homeRadius <= 0.0f) return false;
+    const varo::TVector3 point = Add3(position, Scale3(UnitXZ(direction), distance + 1.0f));
+    return DistXZ(point, homeCentre) > homeRadius;
+}
+
+bool BtlAiMove::IsStuck(const MapObject& object, uint32_t actionState, float dt) {
+    bool stuck = false;
+    if (actionState == 4 || actionState == 7) {
+        const varo::TVector3 moved = Sub3(object.position, lastPos);
+        const float turned = std::fabs(varo::WrapAnglePi(object.GetYaw() - lastFacing));
+        if (LengthSq3(moved) < 1e-4f && turned < 0.0034906585f) {
+            stillTime += dt;
+        } else {
+            stillTime = 0.0f;
+        }
+        if (stillTime > 0.25f) {
+            stillTime = 0.0f;
+            stuck = true;
+        }
+    } else {
+        stillTime = 0.0f;
+    }
+    lastPos = object.position;
+    lastFacing = object.GetYaw();
+    return stuck;
+}
+
+void BtlAiMove::ReleasePath() {
+    if (pathRequest == 0) {
+        followingPath = 0;
+        return;
+    }
+    pathRequest = 0;
+    steerReset = 1;
+}
+
+// ---- Attack tokens -----------------------------------------------------------------------------
+
+bool BtlAiManager::RequestAttackToken(BtlAiChara& attacker, uint32_t targetBattleHandle) {
+    BtlAiChara* target = RecordOf(targetBattleHandle);
+    if (target == nullptr) return false;
+    if (attacker.holding != 0) {
+        if (attacker.engagedTarget == target->handle) return false;
+        attacker.holding = 0;
+    }
+    attacker.engagedTarget = target->handle;
+    if (target->tokenTimer <= 0.0f) {
+        attacker.holding = 1;
+        attacker.waitPriority = 0.0f;
+        attacker.priorityCap = kTokenCap;
+        target->tokenTimer = kTokenTime;
+        target->tokenHolder = attacker.handle;
+        return false;
+    }
+    if (attacker.usesTokens != 0) {
+        const bool wasHolding = attacker.holding != 0;
+        attacker.waiting = 1;
+        attacker.waitPriority += target->tokenTimer;
+        attacker.priorityCap = -1.0f;
+        return !wasHolding;
+    }
+    attacker.holding = 1;
+    return false;
+}
+
+void BtlAiManager::UpdateTokens(float dt) {
+    for (BtlAiChara& record : m_records) {
+        if (record.handle == 0) continue;
+        if (record.avoidRecast > 0.0f) record.avoidRecast = std::max(record.avoidRecast - dt, 0.0f);
+        if (record.waiting != 0) {
+            const BtlAiChara* engaged = RecordOf(record.engagedTarget);
+            if (engaged == nullptr || !IsTokenTargetPresent(engaged->handle)) StopWaiting(record);
+        }
+        if (record.tokenTimer <= 0.0f) continue;
+        record.tokenTimer -= dt;
+        if (record.tokenTimer > 0.0f) continue;
+        const uint32_t previousHolder = record.tokenHolder;
+        if (BtlAiChara* holder = RecordOf(previousHolder)) {
+            if (holder->holding != 0 && holder->engagedTarget == record.handle) {
+                holder->holding = 0;
+                holder->priorityCap = std::max(holder->priorityCap - 1.0f, 0.0f);
+            }
+        }
+        record.tokenTimer = 0.0f;
+        record.tokenHolder = 0;
+        BtlAiChara* best = nullptr;
+        float bestPriority = -1.0f;
+        for (BtlAiChara& other : m_records) {
+            if (other.handle == 0 || other.usesTokens == 0 || other.engagedTarget != record.handle) continue;
+            if (other.waitPriority > bestPriority) {
+                if (best != nullptr) best->waitPriority += kLoserGain;
+                best = &other;
+                bestPriority = other.waitPriority;
+            } else {
+                other.waitPriority += kLoserGain;
+            }
+        }
+        if (best == nullptr) continue;
+        best->waiting = 0;
+        best->holding = 1;
+        best->waitPriority = 0.0f;
+        if (best->handle != previousHolder) best->priorityCap = kTokenCap;
+        record.tokenTimer = kTokenTime;
+        record.tokenHolder = best->handle;
+    }
+}
+
+void BtlAiManager::OnAttackLanded(uint32_t attacker, uint32_t target) {
+    BtlAiChara* record = RecordOf(attacker);
+    if (record == nullptr || record->usesTokens == 0) return;
+    if (target != 0 && record->engagedTarget == target) {
+        record->waitPriority += kLandedGain;
+        if (record->priorityCap >= 0.0f) record->waitPriority = std::min(record->waitPriority, record->priorityCap);
+        return;
+    }
+    StopWaiting(*record);
+}
+
+void BtlAiManager::SetUsesTokens(uint32_t handle, bool flag) {
+    if (BtlAiChara* record = RecordOf(handle)) record->usesTokens = flag ? 1 : 0;
+}
+
+void BtlAiManager::SetReachTarget(uint32_t handle, BtlCharaWork* reference) {
+    if (BtlAiChara* record = RecordOf(handle)) record->move.reachRef = reference;
+}
+
+// ---- Reactions ---------------------------------------------------------------------------------
+
+BtlAiReactionAbility GetBtlAiReactionAbility(const BtlCharaWork& chara) {
+    BtlAiReactionAbility ability;
+    varo::CObject* model = GetBtlCmdOwnerModel(chara);
+    const CCharaAction* action = model != nullptr ? FindCharaAction(model) : nullptr;
+    if (action == nullptr) return ability;
+    ability.present = 1;
+    ability.canGuard = action->IsEnableGuard() ? 1 : 0;
+    ability.canBackStep = action->IsEnableBackStep() ? 1 : 0;
+    return ability;
+}
+
+BtlAiGuardLevel GetBtlAiGuardLevel(uint8_t level) {
+    constexpr BtlAiGuardLevel kLevels[7] = {{0, 0}, {5, 0}, {10, 0}, {20, 50}, {30, 60}, {40, 80}, {50, 90}};
+    return level < 7 ? kLevels[level] : BtlAiGuardLevel{};
+}
+
+bool DecideGuard(const BtlAiChara& record, const BtlCharaWork& self, const BtlCharaWork& attacker,
+                 const BtlAiReactionBlock& block, bool noReaction, BtlAiReaction* out) {
+    if (noReaction) return false;
+    const BtlAiGuardLevel level = GetBtlAiGuardLevel(record.guardLevel);
+    const int32_t chance =
+        std::min(varo::TruncToI32((block.bonus * 0.01f + 1.0f) * static_cast<float>(level.chance)), 100);
+    varo::IRand* random = varo::GetRandomChannel(1);
+    if (random == nullptr || chance <= 0) return false;
+    if (static_cast<int32_t>(random->Rand(100)) >= chance) return false;
+    const BtlAiReactionAbility ability = GetBtlAiReactionAbility(self);
+    if (ability.present == 0) return false;
+    bool guard = false;
+    if (ability.canGuard != 0 && ability.canBackStep != 0 && level.preference > 0) {
+        const bool preferred = static_cast<int32_t>(random->Rand(100)) < level.preference;
+        // The preferred reaction is the back step against an unguardable attack, the guard otherwise.
+        guard = preferred ? block.unguardable == 0 : block.unguardable != 0;
+    } else if (ability.canGuard != 0) {
+        guard = true;
+    } else if (ability.canBackStep == 0) {
+        return false;
+    }
+    const MapObject* own = GetBtlCharaMapObject(self);
+    const MapObject* other = GetBtlCharaMapObject(attacker);
+    if (own == nullptr || other == nullptr) return false;
+    if (DistXZ(own->position, other->position) > kReactionDistance) return false;
+    const float off = varo::WrapAnglePi(AngleOf(Sub3(other->position, own->position)) - own->GetYaw());
+    if (std::fabs(off) > kReactionAngle) return false;
+    if (out != nullptr) {
+        out->actionId = guard ? "ai_cmd_guard_enemy"_h : "common_back_step"_h;
+        out->kind = guard ? 0 : 1;
+    }
+    return true;
+}
+
+// ---- The avoid step -----------------------------------------------------------------------------
+
+bool TryAvoid(BtlAiChara& record, const BtlCharaWork& defender, const BtlCharaWork* attacker,
+              const varo::TVector3& hitPoint) {
+    if ((record.reservedPending != 0 && record.reserved.evading != 0) || record.current.evading != 0) return true;
+    if (record.avoidRecast > 0.0f || IsBtlCharaIncapacitated(defender)) return false;
+    const CBattleGlobalParam& tuning = GetBattleGlobalParam();
+    const CBtlCharaDataTable* data = GetBtlCharaDataTable();
+    const BtlCharaData* defenderData = data != nullptr ? data->GetBtlCharaData(defender.dataHandle) : nullptr;
+    const float level = defenderData != nullptr ? static_cast<float>(defenderData->level) : 0.0f;
+    const float chance = std::min(level * tuning.partyDamageAvoidRateLvFactor + tuning.partyDamageAvoidRateBase, 100.0f);
+    varo::IRand* random = varo::GetRandomChannel(3);
+    if (random == nullptr) return false;
+    const float threshold = random->RandFloat() * 99.0f + 1.0f;
+    if (!(chance >= threshold)) return false;
+
+    float angle = 0.0f;
+    const MapObject* own = GetBtlCharaMapObject(defender);
+    const MapObject* other = GetBtlCharaMapObject(attacker);
+    if (own != nullptr && other != nullptr) {
+        const varo::TVector3 away = UnitXZ(Sub3(own->position, hitPoint));
+        const varo::TVector3 toward = UnitXZ(Sub3(other->position, own->position));
+        const varo::TVector3 mid = UnitXZ(Scale3(Add3(away, toward), 0.5f));
+        const varo::TVector3 origin(own->position.x, own->position.y + 2.0f, own->position.z);
+        const float length = RadiusOf(*own, 0.0f) + 3.0f;
+        varo::TVector3 chosen = mid;
+        if (ProbeAiRay(origin, mid, length)) {
+            const varo::TVector3 back = Scale3(toward, -1.0f);
+            if (!ProbeAiRay(origin, away, length)) {
+                chosen = away;
+            } else if (!ProbeAiRay(origin, back, length)) {
+                chosen = back;
+            }
+        }
+        angle = varo::WrapAnglePi(AngleOf(chosen) - own->GetYaw());
+    }
+    BTL_AI_ACTION step;
+    step.actionId = "avoid_step_front"_h;
+    step.mode = 1;
+    step.params[0] = attacker != nullptr ? attacker->inUse : 0;
+    std::memcpy(&step.params[1], &angle, sizeof angle);
+    step.index = -1;
+    step.force = 1;
+    step.evading = 1;
+    record.ReserveAction(step);
+    record.avoidRecast = tuning.partyDamageAvoidRecast;
+    record.ResetThink();
+    return true;
+}
+
+}  // namespace vesk
