@@ -15,8 +15,11 @@
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/data/battle_config.h"
 #include "game/data/loaded_table.h"
+#include "game/data/map_config.h"
+#include "game/data/oneplace_config.h"
 #include "game/world/behavior_geometry.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -89,6 +92,31 @@ void SetTruncated(ConditionValue* result, float value) {
     result->SetResult(varo::TruncToI32(value));
 }
 
+// Whether the character stands in one of the layout group's areas (widened by its capsule
+// radius): mode 0 answers 1 inside, mode 1 answers 1 outside every area, any other mode 0. A
+// group id of 0, an unknown group or a run outside the point list answers 0.
+void AnswerLayoutArea(ConditionValue* result, const BtlCharaWork* chara, uint32_t groupId, uint8_t mode) {
+    result->SetResult(0);
+    const MapObject* object = GetBtlCharaMapObject(chara);
+    if (object == nullptr || groupId == 0) return;
+    const GDSOneplaceConfig* groups = LoadedGameTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+    const GDSLayoutConfig* areas = LoadedGameTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
+    const LayoutGroupInfo* info = groups != nullptr ? groups->FindLayoutDataRecord(groupId) : nullptr;
+    if (info == nullptr || info->first >= groups->m_groupPoints.GetCount()) return;
+    const float margin = object->charaSize.valid != 0 ? object->charaSize.radius : 0.0f;
+    for (uint32_t i = 0; i < info->count; ++i) {
+        const LayoutGroupPoint* point = groups->m_groupPoints.At(static_cast<int32_t>(info->first + i));
+        if (point == nullptr) break;
+        if (point->id == 0 || areas == nullptr) continue;
+        const AreaShape* shape = areas->FindLayoutPosRecord(point->id);
+        if (shape != nullptr && AreaShape::ContainsPoint(*shape, object->position, margin)) {
+            result->SetResult(mode == 0);
+            return;
+        }
+    }
+    result->SetResult(mode == 1);
+}
+
 }  // namespace btl_ai_conditions_detail
 
 using namespace btl_ai_conditions_detail;
@@ -136,8 +164,15 @@ BTL_AI_CONDITION(GetAttachFunyaNum) {
     (void)result, (void)count, (void)args;
 }
 BTL_AI_CONDITION(GetSummonMonsterNum) {
-    (void)result, (void)count, (void)args;
-    // The generator's group counts are not reachable from here yet: 0.
+    (void)count, (void)args;
+    BtlCharaWork* actor = Actor();
+    EnemyGenerateManager* generator = GetEnemyGenerateManager();
+    if (actor == nullptr || generator == nullptr) return;
+    const GENERATE_CHARA_INFO* slot = generator->FindChara(actor->generateId);
+    const GENERATE_GROUP_INFO* group = slot != nullptr ? generator->FindEncounter(slot->groupId) : nullptr;
+    // The running summon effects are not counted by the status side yet; the group's extra
+    // enemies alone make the answer.
+    if (group != nullptr) result->SetResult(uint32_t{group->extraAlive});
 }
 BTL_AI_CONDITION(IsSummonMonster) {
     (void)count, (void)args;
@@ -307,8 +342,10 @@ BTL_AI_CONDITION(GetReactionHitRate) {
     if (BtlCharaWork* actor = Actor()) SetTruncated(result, actor->reactionGauge);
 }
 BTL_AI_CONDITION(IsTrgMapLayoutHit) {
-    (void)result, (void)count, (void)args;
-    // Layout groups are not reachable from the battle side yet: 0.
+    if (count < 1) return;
+    BtlCharaWork* target = CurrentTargetOf(Actor());
+    if (target == nullptr) return;
+    AnswerLayoutArea(result, target, ArgUInt(count, args, 0), ArgByte(count, args, 1, 0));
 }
 BTL_AI_CONDITION(GetBtlByteFlag) {
     (void)count, (void)args;
@@ -326,7 +363,9 @@ BTL_AI_CONDITION(GetCharaLevel) {
     if (const BtlCharaData* data = DataOf(Actor())) result->SetResult(uint32_t{data->level});
 }
 BTL_AI_CONDITION(IsInMapLayoutArea) {
-    (void)result, (void)count, (void)args;
+    if (count < 1) return;
+    BtlCharaWork* actor = Actor();
+    if (actor != nullptr) AnswerLayoutArea(result, actor, ArgUInt(count, args, 0), ArgByte(count, args, 1, 0));
 }
 BTL_AI_CONDITION(CheckOwnGlobalPosY) {
     if (count < 1) return;
@@ -341,7 +380,11 @@ BTL_AI_CONDITION(CheckOwnGlobalPosY) {
     }
 }
 BTL_AI_CONDITION(CheckElementsRegist) {
-    (void)result, (void)count, (void)args;
+    if (count < 1 || Controlled() == nullptr) return;
+    const BtlCharaData* data = DataOf(Target());
+    if (data == nullptr) return;
+    const uint8_t element = ArgByte(count, args, 0, 0);
+    result->SetResult(element < 6 ? CalcBtlCharaElementResist(*data, element) : 0);
 }
 BTL_AI_CONDITION(CheckBattleElapsedTime) {
     if (count < 1) return;

@@ -23,7 +23,10 @@
 #include "game/data/battle_global_param.h"
 #include "game/data/loaded_table.h"
 #include "game/world/behavior_geometry.h"
+#include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/navi_mesh_manager.h"
 
 namespace vesk {
 
@@ -265,8 +268,131 @@ void BtlAiMove::ReleasePath() {
         followingPath = 0;
         return;
     }
+    GetNaviMeshManager().ReleaseNaviRequest(pathRequest);
     pathRequest = 0;
     steerReset = 1;
+}
+
+void BtlAiMove::Steer(uint32_t objectHandle, const varo::TVector3& goal, const varo::TVector3& wanted, bool reset,
+                      bool raisedRay, bool towardsGoal) {
+    CMapNaviMeshManager& navi = GetNaviMeshManager();
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* object =
+        world != nullptr && objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(objectHandle) : nullptr;
+    if (!navi.IsCreated() || object == nullptr) {
+        steerDir = wanted;
+        return;
+    }
+    const varo::TVector3 d = UnitXZ(wanted);
+    if (IsZero3(d)) {
+        steerDir = varo::TVector3();
+        fallbackDir = varo::TVector3();
+        hasFallback = 0;
+        return;
+    }
+    if (reset) {
+        fallbackDir = d;
+        steerReset = 0;
+        hasFallback = 0;
+    }
+    steerDir = d;
+    followingPath = 0;
+
+    const float radius = RadiusOf(*object, 0.5f);
+    const bool held = steerHold > 0.0f;
+    bool blocked = false;
+    if (!held) {
+        const float height = object->charaSize.valid != 0 ? object->charaSize.height : 1.0f;
+        const varo::TVector3 origin(object->position.x, object->position.y + (raisedRay ? 0.4f : height * 0.5f),
+                                    object->position.z);
+        const varo::TVector3 direction = towardsGoal ? UnitXZ(Sub3(goal, object->position)) : d;
+        const float length = towardsGoal ? DistXZ(object->position, goal) : radius + 2.0f;
+        if (ProbeAiRay(origin, direction, length)) {
+            blocked = true;
+            if (raisedRay) steerHold = 1.5f;
+        }
+    }
+    if (blocked || held) SteerAlongPath(*object, goal, radius);
+
+    if (followingPath == 0) return;
+    followingPath = 0;
+    const NaviRouteRequest* request = pathRequest != 0 ? navi.GetNaviRequest(pathRequest) : nullptr;
+    if (request == nullptr) return;
+    if (request->state.load() == kNaviRequestFinished) {
+        if (request->waypointCount <= 2) return;
+        const int32_t k = int32_t{request->currentWaypoint} - int32_t{request->reentryPending};
+        if (k < 0 || k >= int32_t{request->waypointCount}) return;
+        const varo::TVector4& p = request->waypoints[k].position;
+        steerDir = UnitXZ(Sub3(varo::TVector3(p.x, p.y, p.z), object->position));
+        followingPath = 1;
+        return;
+    }
+    followingPath = 1;
+    if (hasFallback != 0) steerDir = fallbackDir;
+}
+
+void BtlAiMove::SteerAlongPath(const MapObject& object, const varo::TVector3& goal, float radius) {
+    CMapNaviMeshManager& navi = GetNaviMeshManager();
+    const varo::TVector3& position = object.position;
+    auto waypoint = [](const NaviRouteRequest& request, int32_t i) {
+        const varo::TVector4& p = request.waypoints[i].position;
+        return varo::TVector3(p.x, p.y, p.z);
+    };
+    bool restart = false;
+    if (pathRequest == 0) {
+        pathRequest = navi.CreateNaviRequest();
+        restart = true;
+    } else {
+        NaviRouteRequest* request = navi.GetNaviRequest(pathRequest);
+        if (request == nullptr || request->state.load() != kNaviRequestFinished) {
+            // Searching (or gone): the start point follows the character.
+            if (request != nullptr && request->reentryPending != 1) {
+                navi.UpdateNaviRequestGoal(pathRequest, position, NAVI_MESH_NODE_HDL{});
+                if (request->reentryPending == 1) followingPath = 1;
+            }
+            return;
+        }
+        const int32_t count = request->waypointCount;
+        const int32_t k = int32_t{request->currentWaypoint} - int32_t{request->reentryPending};
+        if (count <= 2) {
+            hasFallback = 0;
+        } else if (k <= 1 && k >= 0) {
+            const varo::TVector3 p = waypoint(*request, k);
+            const varo::TVector3 u = UnitXZ(Sub3(p, position));
+            const bool ahead =
+                k == 0 || DotXZ(u, UnitXZ(Sub3(waypoint(*request, 1), waypoint(*request, 0)))) > 0.0f;
+            if (DistXZ(position, p) > radius && !ahead) {
+                steerDir = u;
+                return;
+            }
+            if (request->reentryPending != 0) {
+                request->reentryPending = 0;
+            } else {
+                ++request->currentWaypoint;
+            }
+            hasFallback = 0;
+            if (count > 3) {
+                hasFallback = 1;
+                fallbackDir = UnitXZ(Sub3(waypoint(*request, 2), position));
+            }
+        }
+        // Re-armed: a finished request becomes idle again.
+        restart = navi.TakeNaviRequestResult(pathRequest) != nullptr;
+    }
+    if (pathRequest == 0 || !restart) return;
+    NaviRouteRequest* request = navi.GetNaviRequest(pathRequest);
+    if (request == nullptr) return;
+    if (request->state.load() == kNaviRequestIdle) {
+        request->agentPosition = varo::TVector4(position.x, position.y, position.z, 1.0f);
+        request->searchRadius = 2.0f;
+        request->arrivalDistance = std::max(radius, 2.0f);
+        request->targetPosition = varo::TVector4(goal.x, goal.y, goal.z, 1.0f);
+        request->start = navi.SearchNaviPoint(position, 2.0f, NAVI_MESH_NODE_HDL{}, NAVI_MESH_NODE_HDL{}, false, 0);
+        request->reentryPending = 0;
+        request->exLineCrossed = 0;
+        NaviPathSearchQueue::Queue(*request);
+        followingPath = 1;
+    }
 }
 
 // ---- Attack tokens -----------------------------------------------------------------------------

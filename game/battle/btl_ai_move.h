@@ -132,9 +132,17 @@ struct BtlAiMove {
     bool IsStuck(const MapObject& object, uint32_t actionState, float dt);
     // The path request goes (steering reset set); without one only following path is cleared.
     void ReleasePath();
+    // The steering direction towards `wanted`: straight while a ray probe finds the way free,
+    // else along a navigation path to the goal (a fallback direction while it is searched).
+    // Without the navigation system or the object the wanted direction stands.
+    void Steer(uint32_t objectHandle, const varo::TVector3& goal, const varo::TVector3& wanted, bool reset,
+               bool raisedRay, bool towardsGoal);
 
 private:
     void ClearRoutineStart();
+    // Steps of Steer once the way is blocked or held: false when the route gave the direction
+    // and the path stays as it is.
+    void SteerAlongPath(const MapObject& object, const varo::TVector3& goal, float radius);
 };
 
 // The reaction block of DecideGuard and its answer.

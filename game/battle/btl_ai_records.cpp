@@ -18,6 +18,7 @@ void ClearRecord(BtlAiChara& record) {
     if (record.aiConfigKey != 0) {
         if (BtlAiConfigList* list = GetBtlAiConfigList()) list->Release(record.aiConfigKey);
     }
+    record.move.ReleasePath();  // the navigation request slot goes back too
     record = BtlAiChara{};
 }
 
