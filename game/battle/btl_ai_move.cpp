@@ -18,10 +18,13 @@
 #include "game/battle/btl_ai_routines.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/chara/chara_action.h"
 #include "game/data/battle_ai_table.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/loaded_table.h"
+#include "game/data/map_config.h"
+#include "game/data/oneplace_config.h"
 #include "game/world/behavior_geometry.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -44,7 +47,8 @@ constexpr float kReactionDistance = 5.0f;
 constexpr uint32_t kProbeFilter = 0x101;
 
 // A horizontal probe of the AI with its own filter; true when something blocks it.
-bool ProbeAiRay(const varo::TVector3& origin, const varo::TVector3& direction, float length) {
+bool ProbeAiRay(const varo::TVector3& origin, const varo::TVector3& direction, float length,
+                float* distance = nullptr) {
     if (!(length > 0.0f)) return false;
     const uint32_t words[4] = {kProbeFilter, 0, 0, 0};
     varo::RAY_QUERY_INFO query;
@@ -53,7 +57,62 @@ bool ProbeAiRay(const varo::TVector3& origin, const varo::TVector3& direction, f
                            varo::kRayOutDistance, 0.0f);
     varo::RAY_HIT_RESULT result;
     varo::InitHitResult(result);
-    return varo::RaycastAny(query, result);
+    if (!varo::RaycastAny(query, result)) return false;
+    if (distance != nullptr) *distance = result.distance;
+    return true;
+}
+
+// The generate group's home area: its centre, radius (a box's half diagonal) and yaw.
+struct GroupHome {
+    varo::TVector3 centre;
+    float radius = 0.0f;
+    float yaw = 0.0f;
+};
+GroupHome HomeOf(const GENERATE_GROUP_INFO& group) {
+    GroupHome home;
+    const AreaShape& area = group.areaA;
+    home.centre = varo::TVector3(area.x, area.y, area.z);
+    home.radius = area.kind == AreaShape::kBox ? std::sqrt(area.a * area.a + area.c * area.c) : area.a;
+    home.yaw = area.yaw;
+    return home;
+}
+const GENERATE_GROUP_INFO* GroupOf(uint32_t groupId) {
+    const EnemyGenerateManager* generator = GetEnemyGenerateManager();
+    return generator != nullptr && groupId != 0 ? generator->FindEncounter(groupId) : nullptr;
+}
+// The group the party leader stands in: the one whose home area holds the leader.
+const GENERATE_GROUP_INFO* LeaderGroup() {
+    EnemyGenerateManager* generator = GetEnemyGenerateManager();
+    if (generator == nullptr) return nullptr;
+    for (uint32_t i = 0; i < generator->GetGenerateGroupCount(); ++i) {
+        const GENERATE_GROUP_INFO& group = generator->GetGenerateGroup(i);
+        if (group.id != 0 && group.leaderInRange != 0) return &group;
+    }
+    return nullptr;
+}
+
+// The ground under a point: a downward probe from 5.0 above with reach 10.0 snaps the height,
+// then the destination needs ground within 3.0 below a point 0.5 above it.
+bool SnapToGround(varo::TVector3* position, bool snap) {
+    const varo::TVector3 down(0.0f, -1.0f, 0.0f);
+    if (snap) {
+        const varo::TVector3 from(position->x, position->y + 5.0f, position->z);
+        float distance = 0.0f;
+        if (!ProbeAiRay(from, down, 10.0f, &distance)) return false;
+        position->y = from.y - distance;
+    }
+    return true;
+}
+bool HasGroundAt(const varo::TVector3& position) {
+    return ProbeAiRay(varo::TVector3(position.x, position.y + 0.5f, position.z), varo::TVector3(0.0f, -1.0f, 0.0f),
+                      3.0f);
+}
+float FacingTowards(const varo::TVector3& from, const varo::TVector3& to) {
+    return std::atan2(to.x - from.x, to.z - from.z);
+}
+// (x, z) turned about the vertical axis by a.
+varo::TVector3 TurnY(float x, float y, float z, float a) {
+    return varo::TVector3(x * std::cos(a) + z * std::sin(a), y, z * std::cos(a) - x * std::sin(a));
 }
 
 float RadiusOf(const MapObject& object, float fallback) {
@@ -234,11 +293,20 @@ bool BtlAiMove::IsInReach(const varo::TVector3& position, float extra, const var
 
 bool BtlAiMove::LeavesHome(const varo::TVector3& position, const varo::TVector3& direction, float distance,
                            bool useLeaderArea) const {
-    // The leader's area is not published by the enemy generator yet: no limit.
-    if (useLeaderArea) return false;
-    if (noHomeLimit != 0 || homeRadius <= 0.0f) return false;
+    varo::TVector3 centre = homeCentre;
+    float radius = homeRadius;
+    if (useLeaderArea) {
+        const GENERATE_GROUP_INFO* group = LeaderGroup();
+        if (group == nullptr) return false;
+        const GroupHome home = HomeOf(*group);
+        centre = home.centre;
+        radius = home.radius;
+        if (radius <= 0.0f) return false;
+    } else if (noHomeLimit != 0 || homeRadius <= 0.0f) {
+        return false;
+    }
     const varo::TVector3 point = Add3(position, Scale3(UnitXZ(direction), distance + 1.0f));
-    return DistXZ(point, homeCentre) > homeRadius;
+    return DistXZ(point, centre) > radius;
 }
 
 bool BtlAiMove::IsStuck(const MapObject& object, uint32_t actionState, float dt) {
@@ -534,6 +602,145 @@ bool DecideGuard(const BtlAiChara& record, const BtlCharaWork& self, const BtlCh
         out->actionId = guard ? "ai_cmd_guard_enemy"_h : "common_back_step"_h;
         out->kind = guard ? 0 : 1;
     }
+    return true;
+}
+
+// ---- Point-move destinations ------------------------------------------------------------------
+
+bool ComputePointMoveGoal(uint32_t generateGroupId, const BattleAiPointMoveSet& entry, BtlAiPointMoveGoal* out,
+                          const BtlAiPointMoveContext& context) {
+    BtlAiPointMoveGoal goal;
+    const uint32_t n = entry.paramCount < 4 ? entry.paramCount : 4;
+    auto real = [&](uint32_t i) { return i < n ? entry.params[i].GetFloat(0) : 0.0f; };
+    auto whole = [&](uint32_t i) { return i < n ? entry.params[i].GetInt(0) : 0; };
+    const bool snap = entry.value3 != 4 && entry.value3 != 5;
+    const uint32_t kind = entry.value2;
+    bool ok = false;
+    switch (kind) {
+        case 1:
+        case 2:
+        case 3:
+        case 5: {
+            if (n < 3) break;
+            const GENERATE_GROUP_INFO* group = kind == 1 ? GroupOf(generateGroupId) : nullptr;
+            if (kind == 1 && group == nullptr) break;
+            if (kind == 1) {
+                const GroupHome home = HomeOf(*group);
+                goal.position = Add3(home.centre, varo::TVector3(real(0), real(1), real(2)));
+            } else if (kind == 3) {
+                goal.position = Add3(context.targetPosition, TurnY(real(0), real(1), real(2), context.targetFacing));
+            } else {
+                goal.position = varo::TVector3(real(0), real(1), real(2));
+            }
+            if (!SnapToGround(&goal.position, snap)) break;
+            const float towards = FacingTowards(goal.position, context.targetPosition);
+            goal.facing = towards;
+            if (kind == 1 && n >= 4 && real(3) != 0.0f) goal.facing = real(3) + HomeOf(*group).yaw;
+            if ((kind == 2 || kind == 5) && n >= 4) goal.facing = real(3);
+            if (kind == 3 && n >= 4 && real(3) != 0.0f) goal.facing = towards + real(3);
+            ok = kind == 5 || HasGroundAt(goal.position);
+            break;
+        }
+        case 4: {
+            if (n < 1) break;
+            const uint32_t groupId = static_cast<uint32_t>(whole(0));
+            const int32_t selection = whole(1);
+            const int32_t placement = n >= 3 ? whole(2) : 0;
+            const float minimum = n >= 4 ? real(3) : 0.0f;
+            if (selection == 1) {
+                goal.extra = groupId;
+                if (placement == 1) {
+                    goal.position = context.actorPosition;
+                    goal.facing = context.actorFacing;
+                }
+                ok = true;
+                break;
+            }
+            const GDSOneplaceConfig* groups = LoadedGameTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+            const GDSLayoutConfig* points = LoadedGameTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
+            const LayoutGroupInfo* info =
+                groups != nullptr && groupId != 0 ? groups->FindLayoutDataRecord(groupId) : nullptr;
+            if (info == nullptr || uint64_t{info->first} + info->count > groups->m_groupPoints.GetCount()) break;
+            const varo::TVector3& reference =
+                selection == 2 || selection == 3 ? context.actorPosition : context.targetPosition;
+            const bool nearest = selection == 2 || selection == 4;
+            const bool keeps = nearest || selection == 3 || selection == 5;
+            varo::IRand* random = varo::GetRandomChannel(1);
+            bool passed = false;
+            bool haveBest = false;
+            bool haveFar = false;
+            bool taken = false;
+            BtlAiPointMoveGoal best;
+            BtlAiPointMoveGoal far;
+            float bestDistance = 0.0f;
+            float farDistance = 0.0f;
+            for (uint32_t i = 0; i < info->count && !taken; ++i) {
+                uint32_t index = i;
+                if (selection == 0) index = random != nullptr ? random->Rand(info->count) : 0;
+                const LayoutGroupPoint* id = groups->m_groupPoints.At(static_cast<int32_t>(info->first + index));
+                const LayoutPoint* point = id != nullptr && id->id != 0 && points != nullptr
+                                               ? points->FindLayoutRecord(id->id)
+                                               : nullptr;
+                if (point == nullptr) continue;
+                BtlAiPointMoveGoal candidate;
+                candidate.facing = point->yaw;
+                if (placement == 1) {
+                    candidate.position = Add3(context.actorPosition, TurnY(point->x, 0.0f, point->z, point->yaw));
+                    candidate.position.y = context.actorPosition.y;
+                } else if (placement == 3) {
+                    const GENERATE_GROUP_INFO* group = GroupOf(generateGroupId);
+                    if (group == nullptr) continue;
+                    candidate.position = Add3(varo::TVector3(point->x, point->y, point->z), HomeOf(*group).centre);
+                } else {
+                    candidate.position = varo::TVector3(point->x, point->y, point->z);
+                }
+                if (!SnapToGround(&candidate.position, snap) || !HasGroundAt(candidate.position)) continue;
+                passed = true;
+                const float fromActor = DistXZ(candidate.position, context.actorPosition);
+                if (selection == 0) {
+                    if (minimum <= 0.0f || fromActor >= minimum) {
+                        best = candidate;
+                        haveBest = true;
+                        taken = true;
+                    } else {
+                        best = candidate;  // remembered, the draws go on
+                        haveBest = true;
+                    }
+                    continue;
+                }
+                if (!keeps) continue;
+                const float d = DistXZ(candidate.position, reference);
+                auto better = [nearest](float value, float than) { return nearest ? value < than : value > than; };
+                if (!haveBest || better(d, bestDistance)) {
+                    best = candidate;
+                    bestDistance = d;
+                    haveBest = true;
+                }
+                if (minimum > 0.0f && fromActor > minimum && (!haveFar || better(d, farDistance))) {
+                    far = candidate;
+                    farDistance = d;
+                    haveFar = true;
+                }
+            }
+            if (!passed) break;
+            if (haveFar) {
+                goal = far;
+            } else if (haveBest) {
+                goal = best;
+            }
+            if (haveBest || haveFar) {
+                if (placement != 2) goal.facing = FacingTowards(goal.position, context.targetPosition);
+            } else {
+                goal = BtlAiPointMoveGoal{};
+            }
+            ok = true;
+            break;
+        }
+        default:
+            break;
+    }
+    if (!ok) return false;
+    if (out != nullptr) *out = goal;
     return true;
 }
 

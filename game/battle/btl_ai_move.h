@@ -19,6 +19,7 @@ struct BtlAiChara;
 struct BtlCharaWork;
 struct MapObject;
 struct BattleAiMoveDef;
+struct BattleAiPointMoveSet;
 
 // A move as the unit keeps it: the definition id (0 none), its target, parameter, whether it was
 // started as forced and the move slot it came from (-1 none).
@@ -175,6 +176,24 @@ BtlAiGuardLevel GetBtlAiGuardLevel(uint8_t level);
 // is either of the command's two no-reaction bytes.
 bool DecideGuard(const BtlAiChara& record, const BtlCharaWork& self, const BtlCharaWork& attacker,
                  const BtlAiReactionBlock& block, bool noReaction, BtlAiReaction* out);
+
+// Where a point-move command sends its character: the context carries the target's and the
+// acting character's places and facings; the answer is a position, a facing and an extra word
+// (the point group of selection mode 1). False when the entry names no usable place (a missing
+// group, no passing point, no ground): the command is then not issued.
+struct BtlAiPointMoveContext {
+    varo::TVector3 targetPosition;
+    float targetFacing = 0.0f;
+    varo::TVector3 actorPosition;
+    float actorFacing = 0.0f;
+};
+struct BtlAiPointMoveGoal {
+    varo::TVector3 position;
+    float facing = 0.0f;
+    uint32_t extra = 0;
+};
+bool ComputePointMoveGoal(uint32_t generateGroupId, const BattleAiPointMoveSet& entry, BtlAiPointMoveGoal* out,
+                          const BtlAiPointMoveContext& context);
 
 // The avoid step of a party member about to be hit: true when the hit is avoided (an avoid step
 // already reserved or running, or a draw on channel 3 by level); the step is reserved as a forced
