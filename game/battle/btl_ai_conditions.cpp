@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/battle_cmd_obj.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_bridge.h"
 #include "game/battle/btl_ai_records.h"
@@ -20,6 +21,8 @@
 #include "game/data/loaded_table.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
 #include "game/world/behavior_geometry.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -87,6 +90,11 @@ bool DistanceBetween(const BtlCharaWork* a, const BtlCharaWork* b, float* out) {
     if (oa == nullptr || ob == nullptr) return false;
     *out = DistXZ(oa->position, ob->position);
     return true;
+}
+// The battle command the character started last, while the command list still has it.
+const BTL_CMD_INFO* CurrentCommandOf(const BtlCharaWork* chara) {
+    CBattleManager* manager = GetBattleManager();
+    return chara != nullptr && manager != nullptr && chara->lastCmd != 0 ? manager->GetCmdInfo(chara->lastCmd) : nullptr;
 }
 void SetTruncated(ConditionValue* result, float value) {
     result->SetResult(varo::TruncToI32(value));
@@ -352,7 +360,12 @@ BTL_AI_CONDITION(GetBtlByteFlag) {
     if (BtlCharaWork* actor = Actor()) result->SetResult(uint32_t{actor->byteFlag});
 }
 BTL_AI_CONDITION(GetNowAssistType) {
-    (void)result, (void)count, (void)args;
+    (void)count, (void)args;
+    BtlCharaWork* actor = Actor();
+    GameDataTableSet* data = GetGameDataContainer();
+    if (actor == nullptr || data == nullptr) return;
+    if (const PARTY_CHARA_INFO_P* entry = data->partyStatus.FindPartyMember(actor->charaHandle))
+        result->SetResult(uint32_t{entry->assistType});
 }
 BTL_AI_CONDITION(IsTargetAddStatusId) {
     if (count < 1) return;
@@ -410,8 +423,8 @@ BTL_AI_CONDITION(CheckBattlePartyDeath) {
 }
 BTL_AI_CONDITION(CheckBattleTargetCharge) {
     (void)count, (void)args;
-    BtlCharaWork* target = Target();
-    if (target != nullptr) result->SetResult(target->chargeCmd != 0 && target->chargeFlag != 0);
+    const BTL_CMD_INFO* command = CurrentCommandOf(Target());
+    if (command != nullptr) result->SetResult(command->state == kBtlCmdRunning);
 }
 BTL_AI_CONDITION(CheckBattleTargetAir) {
     (void)result, (void)count, (void)args;
@@ -449,14 +462,24 @@ BTL_AI_CONDITION(CheckTrgAiConditionCheck) {
         switch (item.value) {
             case 0: holds = CarriesStatusKey(target, item.nameHash); break;
             case 1: holds = target->fpMode == item.nameHash; break;
-            case 2: holds = target->lastCmd != 0 && target->lastCmd == item.nameHash; break;
+            case 2: {
+                const BTL_CMD_INFO* command = CurrentCommandOf(target);
+                holds = command != nullptr && command->cmdId == item.nameHash;
+                break;
+            }
             default: break;  // the airborne state is not kept yet
         }
     }
     result->SetResult(holds);
 }
 BTL_AI_CONDITION(CheckHealAreaExist) {
-    (void)result, (void)count, (void)args;
+    if (count < 1) return;
+    CBattleManager* manager = GetBattleManager();
+    BtlCharaWork* actor = Actor();
+    if (manager == nullptr || actor == nullptr) return;
+    const bool partySide = (actor->sideFlags & kBtlSidePartyAiMask) != 0;
+    CMD_OBJ_AREA area;
+    result->SetResult(FindCmdObjArea(*manager, partySide, 0, area, ArgUInt(count, args, 0)));
 }
 
 #undef BTL_AI_CONDITION
