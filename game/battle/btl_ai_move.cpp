@@ -780,6 +780,8 @@ bool TryAvoid(BtlAiChara& record, const BtlCharaWork& defender, const BtlCharaWo
         }
         angle = varo::WrapAnglePi(AngleOf(chosen) - own->GetYaw());
     }
+    // One battle command (mode 1) aimed at the attacker (parameter word 0), its angle from the
+    // facing in word 1, forced past any pending reservation and marked as evading.
     BTL_AI_ACTION step;
     step.actionId = "avoid_step_front"_h;
     step.mode = 1;

@@ -681,5 +681,24 @@ TEST_F(BtlHitApplyTest, HitsDefeatsAndStealsReportTheirOrbMissions) {
     orbs = kept;
 }
 
+TEST_F(BtlHitApplyTest, APartyMemberTheAiDrivesMayStepOutOfTheBlow) {
+    Work(target).sideFlags = kBtlSideParty;
+    Work(attacker).sideFlags = kBtlSideStandard;
+    BtlAiChara* ai = GetBtlAiManager().CreateRecord(target);
+    ASSERT_NE(ai, nullptr);
+    // A sure avoid: the hit misses, the avoid step is reserved.
+    GetBattleGlobalParam().partyDamageAvoidRateBase = 100.0f;
+    Apply();
+    EXPECT_EQ(Data(2).curHp, 1000u);
+    EXPECT_EQ(ai->reserved.actionId, "avoid_step_front"_h);
+    // Once the step is gone and the recast holds, the next hit lands (on an engaged AI).
+    ai->engaged = 1;
+    ai->reservedPending = 0;
+    ai->reserved = BTL_AI_ACTION{};
+    Apply();
+    EXPECT_LT(Data(2).curHp, 1000u);
+    GetBtlAiManager().ReleaseRecord(target);
+}
+
 }  // namespace
 }  // namespace vesk
