@@ -427,7 +427,8 @@ BTL_AI_CONDITION(CheckBattleTargetCharge) {
     if (command != nullptr) result->SetResult(command->state == kBtlCmdRunning);
 }
 BTL_AI_CONDITION(CheckBattleTargetAir) {
-    (void)result, (void)count, (void)args;
+    (void)count, (void)args;
+    if (const MapObject* object = GetBtlCharaMapObject(Target())) result->SetResult(object->drive.airborne != 0);
 }
 BTL_AI_CONDITION(CheckBattleTargetNoDamege) {
     (void)count, (void)args;
@@ -467,7 +468,12 @@ BTL_AI_CONDITION(CheckTrgAiConditionCheck) {
                 holds = command != nullptr && command->cmdId == item.nameHash;
                 break;
             }
-            default: break;  // the airborne state is not kept yet
+            case 3: {
+                const MapObject* object = GetBtlCharaMapObject(target);
+                holds = object != nullptr && object->drive.airborne != 0;
+                break;
+            }
+            default: break;
         }
     }
     result->SetResult(holds);

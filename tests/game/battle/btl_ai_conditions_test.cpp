@@ -11,6 +11,10 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_tables.h"
+#include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {
 namespace {
@@ -124,6 +128,66 @@ TEST_F(BtlAiConditionsTest, PartyDeathTakesAFractionAndCountsOnlyPartyMembers) {
     m_manager->GetChara(member)->dead = 1;
     EXPECT_EQ(CallAiCondition("CheckBattlePartyDeath", {RealArg(0.0f)}), 1);
     EXPECT_EQ(CallAiCondition("CheckBattlePartyDeath", {RealArg(0.3f)}), 0);
+}
+
+class BtlAiConditionsWorldTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        BindConditionRegistries();
+        world = std::make_unique<CScnGameWorld>();
+        previousWorld = SetScnGameWorld(world.get());
+        manager = std::make_unique<CBattleManager>();
+        previousManager = SetBattleManager(manager.get());
+    }
+    void TearDown() override {
+        SetBtlAiConditionContext(nullptr, nullptr, 0, 0, nullptr);
+        SetBattleManager(previousManager);
+        manager.reset();
+        SetScnGameWorld(previousWorld);
+        world.reset();
+        ObjectPhysicsFixture::TearDown();
+    }
+    BtlCharaWork& Add(float x, float z, uint32_t side) {
+        MAP_OBJECT_DESC info;
+        info.name = "ai_cond_chara";
+        const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+        world->GetMapObjects().FindMapObjectByHandle(object)->position = varo::TVector3(x, 0.0f, z);
+        BtlCharaWork& chara = *manager->GetChara(manager->AddEnemyChara(object, 0));
+        chara.sideFlags = side;
+        return chara;
+    }
+    MapObject& ObjectOf(const BtlCharaWork& chara) {
+        return *world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle);
+    }
+    std::unique_ptr<CScnGameWorld> world;
+    CScnGameWorld* previousWorld = nullptr;
+    std::unique_ptr<CBattleManager> manager;
+    CBattleManager* previousManager = nullptr;
+};
+
+TEST_F(BtlAiConditionsWorldTest, ControlledMemberAndTargetQuestionsMeasureOnTheGround) {
+    BtlCharaWork& actor = Add(0.0f, 0.0f, kBtlSideStandard);
+    BtlCharaWork& player = Add(5.0f, 0.0f, kBtlSideControlled);
+    BtlCharaWork& foe = Add(0.0f, 2.9f, kBtlSideMidRank);
+    SetBtlAiConditionContext(nullptr, &actor.inUse, 0, 0, &foe.inUse);
+    EXPECT_EQ(CallAiCondition("IsCtrlCharaTarget", {}), 1);  // the player aims at nothing
+    EXPECT_EQ(CallAiCondition("GetDistanceCtrlCharaTarget", {}), 0);
+    EXPECT_EQ(CallAiCondition("GetDistanceForCtrlChara", {}), 5);
+    player.target.handle = foe.inUse;
+    player.target.kind = kBtlTargetChara;
+    EXPECT_EQ(CallAiCondition("IsCtrlCharaTarget", {}), 0);
+    EXPECT_EQ(CallAiCondition("GetDistanceCtrlCharaTarget", {}), 2);  // 2.9 truncated
+    EXPECT_EQ(CallAiCondition("GetDistanceCtrlCharaToTarget", {}), 5);  // sqrt(25 + 8.41)
+    EXPECT_EQ(CallAiCondition("CompareCtrlCharaTargetSize", {IntArg(2)}), 1);
+    EXPECT_EQ(CallAiCondition("CompareCtrlCharaTargetSize", {IntArg(3)}), 0);
+    EXPECT_EQ(CallAiCondition("CompareCtrlCharaTargetSize", {IntArg(4)}), 0);
+    EXPECT_EQ(CallAiCondition("CheckBattleTargetAir", {}), 0);
+    ObjectOf(foe).drive.airborne = 1;
+    EXPECT_EQ(CallAiCondition("CheckBattleTargetAir", {}), 1);
+    // The same question in a phase run, which carries no target, answers 0.
+    SetBtlAiConditionContext(nullptr, &actor.inUse, 0, 0, nullptr);
+    EXPECT_EQ(CallAiCondition("CheckBattleTargetAir", {}), 0);
 }
 
 }  // namespace
