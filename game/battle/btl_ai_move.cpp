@@ -149,6 +149,13 @@ const GDSBattleAI* OwnAiTable(uint32_t charaHandle) {
 
 using namespace btl_ai_move_detail;
 
+void BtlAiMove::Setup(uint32_t ai, uint32_t chara) {
+    ReleasePath();
+    *this = BtlAiMove{};
+    aiHandle = ai;
+    charaHandle = chara;
+}
+
 // ---- Requests ---------------------------------------------------------------------------------
 
 void BtlAiMove::SetPending(uint32_t id, bool forced, const BtlAiMoveTarget& target, int16_t slot) {
@@ -277,17 +284,13 @@ bool BtlAiMove::IsInReach(const varo::TVector3& position, float extra, const var
                           const BtlCharaWork* reference, uint32_t partId, float margin) const {
     const MapObject* object = GetBtlCharaMapObject(reference);
     if (object == nullptr) return false;
-    varo::TVector3 target = object->position;
+    const varo::TVector3 target = object->position;
     const float toAngle = AngleOf(Sub3(target, position));
     const float offAngle = varo::WrapAnglePi(toAngle - AngleOf(facing));
     if (std::fabs(offAngle) > kReachAngle) return false;
-    float radius = object->charaSize.valid != 0 ? object->charaSize.radius * object->scale.x : 0.5f;
-    if (partId != 0) {
-        CBattleManager* manager = GetBattleManager();
-        const CBattleCharaPartData* part =
-            manager != nullptr ? manager->FindCharaPartData(reference->inUse, partId) : nullptr;
-        (void)part;  // part positions are not kept by the part records yet: the body stands in
-    }
+    // The part records keep no place or size of their shapes, so a part is reached at the body.
+    (void)partId;
+    const float radius = object->charaSize.valid != 0 ? object->charaSize.radius * object->scale.x : 0.5f;
     return radius + extra + margin >= DistXZ(position, target);
 }
 

@@ -98,6 +98,10 @@ struct BtlAiMove {
     uint8_t approachRequest = 0;
     float attackDistance = -1.0f;
 
+    // The unit cleared for a new record, with its handles. (Its move slots are filled by the
+    // action choice from the character's move-definition set.)
+    void Setup(uint32_t ai, uint32_t chara);
+
     // ---- Requests.
     // Stores the pending move unless a forced one already waits.
     void SetPending(uint32_t id, bool forced, const BtlAiMoveTarget& target, int16_t slot);

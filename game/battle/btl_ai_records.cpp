@@ -60,6 +60,7 @@ BtlAiChara* BtlAiManager::CreateRecord(uint32_t battleHandle) {
     if (battleHandle == 0 || index >= kRecordCount) return nullptr;
     btl_ai_records_detail::ClearRecord(m_records[index]);
     m_records[index].handle = battleHandle;
+    m_records[index].move.Setup(battleHandle, battleHandle);
     return &m_records[index];
 }
 

@@ -143,6 +143,7 @@ protected:
 
 TEST_F(BtlAiTokensTest, OneAttackerHoldsTheTokenAndItPassesToTheLongestWaiter) {
     BtlAiManager& ai = GetBtlAiManager();
+    EXPECT_EQ(Record(1).move.charaHandle, m_handles[1]);  // a new record's move unit knows its character
     EXPECT_FALSE(ai.RequestAttackToken(Record(1), m_handles[0]));
     EXPECT_EQ(Record(1).holding, 1);
     EXPECT_FLOAT_EQ(Record(0).tokenTimer, 3.5f);
