@@ -246,8 +246,10 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         StrikeHitableObject(manager, hit.targetId, contact);
         return;
     }
-    // A party member the AI drives may step out of the blow before it lands.
-    if (hit.targetKind == kHitTargetChara) {
+    // A party member the AI drives may step out of the blow before it lands; a hit from its own
+    // side (a heal, a support) is never stepped out of.
+    const bool friendlyHit = attacker != nullptr && (attacker->sideFlags & kBtlSidePartyMask) != 0;
+    if (hit.targetKind == kHitTargetChara && !friendlyHit) {
         BtlCharaWork* defender = manager.GetChara(hit.targetId);
         BtlAiChara* defenderAi = defender != nullptr && (defender->sideFlags & kBtlSideParty) != 0
                                      ? GetBtlAiManager().GetRecord(defender->inUse)

@@ -683,11 +683,15 @@ TEST_F(BtlHitApplyTest, HitsDefeatsAndStealsReportTheirOrbMissions) {
 
 TEST_F(BtlHitApplyTest, APartyMemberTheAiDrivesMayStepOutOfTheBlow) {
     Work(target).sideFlags = kBtlSideParty;
-    Work(attacker).sideFlags = kBtlSideStandard;
     BtlAiChara* ai = GetBtlAiManager().CreateRecord(target);
     ASSERT_NE(ai, nullptr);
-    // A sure avoid: the hit misses, the avoid step is reserved.
     GetBattleGlobalParam().partyDamageAvoidRateBase = 100.0f;
+    // A hit from its own side is never avoided.
+    Apply();
+    EXPECT_EQ(ai->reservedPending, 0);
+    Data(2).curHp = 1000;
+    // An enemy's hit with a sure avoid misses, the avoid step is reserved.
+    Work(attacker).sideFlags = kBtlSideStandard;
     Apply();
     EXPECT_EQ(Data(2).curHp, 1000u);
     EXPECT_EQ(ai->reserved.actionId, "avoid_step_front"_h);
