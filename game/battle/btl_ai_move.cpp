@@ -80,7 +80,8 @@ const GENERATE_GROUP_INFO* GroupOf(uint32_t groupId) {
     const EnemyGenerateManager* generator = GetEnemyGenerateManager();
     return generator != nullptr && groupId != 0 ? generator->FindEncounter(groupId) : nullptr;
 }
-// The group the party leader stands in: the one whose home area holds the leader.
+// The group the party leader stands in: the one the generator marks with the leader inside its
+// home area (area A).
 const GENERATE_GROUP_INFO* LeaderGroup() {
     EnemyGenerateManager* generator = GetEnemyGenerateManager();
     if (generator == nullptr) return nullptr;
