@@ -1,6 +1,6 @@
-// The battle AI's records, light enough for the battle manager to embed: the action copies, the
-// think and move slots with their timers, the think unit, the data of the move unit, the per-
-// character record and the 195-slot manager. An AI handle is slot | serial << 16 with one
+// The battle AI's plain records: the action copies, the think and move slots with their timers,
+// the command facts and request block and the think unit. The move unit is btl_ai_move.h, the
+// per-character record and the 195-slot manager btl_ai_records.h. An AI handle is slot | serial << 16 with one
 // serial shared by every record that skips 0, so a handle is never 0 and a stale one finds
 // nothing. The operations live in btl_ai_records.cpp (record, think cycle), btl_ai_choice.cpp
 // (slots, choice, targets) and the move unit's files. Main thread only.
@@ -119,16 +119,6 @@ struct BtlAiCandidate {
     BtlAiTarget target;
 };
 
-// The five values the AI condition functions read while one condition runs.
-struct BtlAiConditionContext {
-    uint32_t aiHandle = 0;
-    uint32_t charaHandle = 0;
-    uint32_t targetHandle = 0;
-    uint32_t lastStepId = 0;
-    uint8_t phase = 0;
-};
-BtlAiConditionContext& GetBtlAiConditionContext();
-
 // What the execution step hands to the issue-command callback.
 struct BtlAiCmdRequestBlock {
     uint32_t charaHandle = 0;
@@ -172,38 +162,6 @@ inline constexpr uint32_t kBtlAiCmdGuard = 0x1;
 using BtlAiCanActFn = bool (*)(uint32_t charaHandle);
 using BtlAiIssueCmdFn = uint32_t (*)(const BtlAiCmdRequestBlock* block);
 using BtlAiCmdLookupFn = bool (*)(uint32_t cmdId, BtlAiCmdFacts* out);
-
-// The data of the move unit: its slots, the previous/current/pending move, the running flag,
-// the approach request and a copy of the home circle. The movement code owns its operations.
-struct BtlAiMove {
-    uint32_t aiHandle = 0;
-    uint32_t charaHandle = 0;
-    BtlAiSlot slots[kBtlAiMoveSlotCount];
-    uint16_t slotCount = 0;
-    BtlAiAction previousMove;
-    BtlAiAction currentMove;
-    BtlAiAction pendingMove;
-    uint8_t pendingForced = 0;
-    uint8_t currentForced = 0;
-    uint8_t running = 0;  // the AI move running flag
-    uint8_t started = 0;
-    uint8_t approachRequest = 0;
-    float attackDistance = -1.0f;
-    uint32_t approachMoveId = 0;
-    uint8_t attackFlag = 0;
-    float timers[2] = {-1.0f, -1.0f};
-    float homeCentre[3] = {};
-    float homeRadius = 0.0f;
-    uint8_t noHomeLimit = 0;
-    uint32_t naviHandle = 0;
-
-    void Setup(BtlAiChara& owner, uint32_t paramId);
-    // 1 while the move runs, 2 when it finished, 0 when it failed.
-    int32_t Step(BtlAiChara& owner, float dt);
-    void RequestMove(uint32_t moveId, const BtlAiTarget& target, int16_t slotIndex, bool forced);
-    void RequestApproach(uint32_t moveId, float attackDistance);
-    void EndCurrent();
-};
 
 struct BtlAiThink {
     uint32_t aiHandle = 0;
@@ -268,7 +226,7 @@ struct BtlAiThink {
     bool HasActionOfKind(uint32_t kind, bool includeCurrent) const;
     void ClearStepAndHold();
     void ArmChain(const BtlAiCmdFacts& issued);
-    // ---- The guard hold (the movement code).
+    // ---- The guard hold (btl_ai_move.cpp).
     void UpdateGuardHold(float dt);
     // True when the hold ends the frame at once.
     bool CheckGuardEnd();

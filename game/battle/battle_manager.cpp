@@ -596,6 +596,7 @@ void CBattleManager::Update(float dt) {
     // The sixteen passes in their fixed order; later passes see what earlier ones wrote this
     // frame. Passes whose owners are not built yet hold their place as comments.
     UpdateSuperModeCameraPass(*this);  // 1 super-mode camera
+    m_aiTable.UpdateTokens(dt);  // the attack tokens pass on before the characters move
     UpdateCharaUpkeepPass(*this, dt);  // 2 character upkeep, then the AI of every character
     UpdateBtlAiPass(*this, dt);
     UpdateAutoWeaponSwitchPass(*this, dt);  // 3 automatic weapon switch

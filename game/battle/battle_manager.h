@@ -300,6 +300,12 @@ struct BtlCharaWork {
     uint32_t aiAlternateCmd = 0;
     uint32_t aiReactionActionId = 0;
     uint8_t aiReactionBlocks = 0;
+    // The reaction check's recast time (seconds), its attack-seen and reaction-running bytes and
+    // the reaction bonus (percent) an attacker's guard-or-evade chance is raised by.
+    float aiReactionRecast = 0.0f;
+    uint8_t aiReactionSeen = 0;
+    uint8_t aiReactionRunning = 0;
+    float aiReactionBonus = 0.0f;
     uint8_t aiMarker = 0;  // bit 0: a target of target type 23
 };
 

@@ -13,6 +13,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_ai_conditions.h"
 #include "game/battle/btl_ai_config_list.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_slots.h"
@@ -446,9 +447,12 @@ bool BtlAiChara::ChooseAction(BtlAiAction* out, uint32_t previousChoice, uint8_t
     const BtlAiChara* engagedRecord = engagedTarget != 0 ? GetBtlAiManager().Get(engagedTarget) : nullptr;
     if (list == 1 && group != 0 && engagedRecord != nullptr) {
         context.fixedTarget = BtlAiTarget{engagedRecord->charaHandle, 0, kBtlAiTargetChara, 0};
-    } else {
-        const BtlAiAction& source = list == 0 ? think.current : move.previousMove;
+    } else if (list == 0) {
+        const BtlAiAction& source = think.current;
         context.fixedTarget = BtlAiTarget{source.targetHandle, source.targetPart, source.targetKind, source.targetFlag};
+    } else {
+        const BtlAiMoveEntry& source = move.previous;
+        context.fixedTarget = BtlAiTarget{source.targetHandle, source.targetPart, source.targetKind, 0};
     }
     BtlAiSlot* slotList = list == 0 ? think.slots : move.slots;
     const uint32_t count = list == 0 ? think.slotCount : move.slotCount;
@@ -540,13 +544,13 @@ bool CheckAiActionCondition(uint32_t actionId, const BattleAiCondition* conditio
     if (c.MaxHp() >= 0.0f && context.hpPercent > c.MaxHp()) return false;
     if (c.MinGauge() >= 0.0f && context.gauge < c.MinGauge()) return false;
     if (condition->condition == nullptr) return true;
-    GetBtlAiConditionContext() = BtlAiConditionContext{context.aiHandle, context.charaHandle,
-                                                       target.kind == kBtlAiTargetChara ? target.handle : 0,
-                                                       context.lastStepId, context.phase};
+    const uint32_t conditionTarget = target.kind == kBtlAiTargetChara ? target.handle : 0;
+    SetBtlAiConditionContext(&context.aiHandle, &context.charaHandle, static_cast<int32_t>(context.lastStepId),
+                             context.phase, &conditionTarget);
     if (condition->condition->kind != 0) return false;
     ConditionStack stack;
     ResetConditionStack(stack);
-    if (!RunConditionBuffer(stack, condition->condition, &GetAiConditionRegistry())) return false;
+    if (!RunConditionBuffer(stack, condition->condition, &GetBtlAiConditionFuncSet())) return false;
     return ConditionStackTopToBool(stack);
 }
 

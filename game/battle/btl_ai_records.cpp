@@ -12,6 +12,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_ai_conditions.h"
 #include "game/battle/btl_ai_config_list.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_queries.h"
@@ -36,7 +37,6 @@ namespace btl_ai_records_detail {
 using varo::operator""_h;
 
 BtlCharaQueryFn g_aiCharaQuery = nullptr;
-BtlAiConditionContext g_aiConditionContext;
 constexpr uint16_t kAiVariantChannel = 3;
 
 uint8_t AiCurrentDifficulty() {
@@ -71,7 +71,7 @@ bool AiRunCondition(const ConditionBuffer* code) {
     if (code == nullptr || code->kind != 0) return false;
     ConditionStack stack;
     ResetConditionStack(stack);
-    if (!RunConditionBuffer(stack, code, &GetAiConditionRegistry())) return false;
+    if (!RunConditionBuffer(stack, code, &GetBtlAiConditionFuncSet())) return false;
     return ConditionStackTopToBool(stack);
 }
 
@@ -91,7 +91,6 @@ BtlAiManager& AiEmptyManager() {
 }  // namespace btl_ai_records_detail
 using namespace btl_ai_records_detail;
 
-BtlAiConditionContext& GetBtlAiConditionContext() { return g_aiConditionContext; }
 
 // ---- The think unit's action pipeline -----------------------------------------------------------
 
@@ -232,6 +231,7 @@ void BtlAiChara::Clear() {
     if (aiConfigKey != 0) {
         if (BtlAiConfigList* list = GetBtlAiConfigList()) list->Release(aiConfigKey);
     }
+    move.ReleasePath();  // the navigation request slot goes back too
     this->~BtlAiChara();
     new (this) BtlAiChara();
 }
@@ -300,9 +300,7 @@ void BtlAiChara::Setup(const BtlAiCreateRequest& request) {
     if (const BtlAiConfigList* list = GetBtlAiConfigList()) configHandle = list->HandleOf(request.paramId);
     SelectThinkSet();
     move = BtlAiMove{};
-    move.aiHandle = handle;
-    move.charaHandle = charaHandle;
-    move.Setup(*this, request.paramId);
+    move.Setup(handle, charaHandle, configHandle);
     guardLevel = 0;
     // The home circle: the enemy generator's slot, or its group's home area.
     homeCentre[0] = homeCentre[1] = homeCentre[2] = 0.0f;
@@ -320,7 +318,7 @@ void BtlAiChara::Setup(const BtlAiCreateRequest& request) {
             for (int i = 0; i < 3; ++i) homeCentre[i] = slot->position[i];
         }
     }
-    for (int i = 0; i < 3; ++i) move.homeCentre[i] = homeCentre[i];
+    move.homeCentre = varo::TVector3(homeCentre[0], homeCentre[1], homeCentre[2]);
     move.homeRadius = homeRadius;
     move.noHomeLimit = 0;
 }
@@ -334,7 +332,7 @@ bool BtlAiChara::ReserveAction(const BtlAiActionRequest& request) {
 
 void BtlAiChara::ResetThink() {
     move.running = 0;
-    move.EndCurrent();
+    move.EndMove();
     if (think.guardHold != 0) think.EndGuardHold();
     think.current = BtlAiAction{};
     think.stepCounter = 0;
@@ -344,8 +342,8 @@ void BtlAiChara::ResetThink() {
         move.approachRequest = 0;
         move.attackDistance = -1.0f;
         move.running = 0;
-        if (move.pendingForced == 0) move.pendingMove = BtlAiAction{};
-        move.EndCurrent();
+        if (move.pending.forced == 0) move.pending = BtlAiMoveEntry{};
+        move.EndMove();
         chara->aiDeferredCmd = 0;
     }
 }
@@ -354,8 +352,8 @@ void BtlAiChara::StopMove() {
     think.ClearStepAndHold();
     think.attackKept = 0;
     move.running = 0;
-    move.EndCurrent();
-    move.timers[0] = move.timers[1] = -1.0f;
+    move.EndMove();
+    move.moveTimer = move.timerStart = -1.0f;
 }
 
 void BtlAiChara::RestartPhase() {
@@ -389,8 +387,7 @@ void BtlAiChara::UpdatePhase(float dt) {
     for (uint32_t i = 0; i < phaseList->setCount; ++i) {
         const BattleAiPhaseSet& entry = phaseList->sets[i];
         if (entry.value1 != phase || entry.condition == nullptr) continue;
-        BtlAiConditionContext& context = GetBtlAiConditionContext();
-        context = BtlAiConditionContext{handle, charaHandle, 0, lastStepId, phase};
+        SetBtlAiConditionContext(&handle, &charaHandle, static_cast<int32_t>(lastStepId), phase, nullptr);
         if (!AiRunCondition(entry.condition)) continue;
         const uint8_t nextPhase = entry.value3;
         if (nextPhase >= phaseList->setCount) return;
@@ -443,6 +440,9 @@ void BtlAiChara::Think(float dt, const BtlAiThinkFlags& flags) {
     // 4-5. Timers.
     avoidTimer = avoidTimer - dt > 0.0f ? avoidTimer - dt : 0.0f;
     BtlCharaWork* chara = GetBattleChara();
+    if (chara != nullptr && chara->aiReactionRecast > 0.0f) {
+        chara->aiReactionRecast = chara->aiReactionRecast - dt > 0.0f ? chara->aiReactionRecast - dt : 0.0f;
+    }
     BTL_CMD_INFO* running = chara != nullptr ? AiCmdOf(chara->lastCmd) : nullptr;
     if (think.chainArmed != 0 && running != nullptr) {
         BtlAiCmdFacts facts;
@@ -475,18 +475,19 @@ void BtlAiChara::Think(float dt, const BtlAiThinkFlags& flags) {
     BtlAiAction decision;
     bool reacted = flags.aiActive != 0 && DecideReaction(&decision);
     // 15-19.
-    const bool moveForced = move.currentMove.id != 0 && move.currentForced != 0;
+    const bool moveForced = move.IsCurrentForced();
     if (!moveForced && (mayStart || reacted || force)) {
         if (!reacted) decision = reserved;
         bool decided = decision.id != 0;
         const bool noFurtherStep = think.IsCurrentDone();
         if (flags.movesSuspended == 0 && active != 0 && noFurtherStep && decision.id == 0 &&
-            (think.guardHold == 0 || think.holdEndedB != 0) && !busy && waiting == 0 && move.currentMove.id == 0) {
+            (think.guardHold == 0 || think.holdEndedB != 0) && !busy && waiting == 0 && move.current.id == 0) {
             move.running = 1;
             BtlAiAction chosen;
-            if (ChooseAction(&chosen, move.previousMove.id, 1, 0)) {
-                move.RequestMove(chosen.id, BtlAiTarget{chosen.targetHandle, chosen.targetPart, chosen.targetKind, chosen.targetFlag},
-                                 chosen.slotIndex, false);
+            if (ChooseAction(&chosen, move.previous.id, 1, 0)) {
+                move.SetPending(chosen.id, false,
+                                BtlAiMoveTarget{chosen.targetHandle, chosen.targetPart, chosen.targetKind, chosen.param},
+                                chosen.slotIndex);
                 decided = true;
             }
         }
@@ -516,7 +517,7 @@ void BtlAiChara::Think(float dt, const BtlAiThinkFlags& flags) {
                 queued = true;
             } else if (decision.id != 0 && think.IsAttackDecision(decision)) {
                 const uint32_t target = think.current.targetKind == kBtlAiTargetChara ? think.current.targetHandle : 0;
-                if (RequestAttackToken(target)) {
+                if (!GetBtlAiManager().RequestAttackToken(*this, target)) {
                     think.QueueAction(decision);
                     queued = true;
                 }
@@ -545,7 +546,7 @@ void BtlAiChara::Think(float dt, const BtlAiThinkFlags& flags) {
     }
     // 20. The move step.
     if (move.running != 0 && active != 0) {
-        if (move.Step(*this, dt) == 0) think.ClearCurrent(true, false);
+        if (!move.Step(dt, waiting != 0)) think.ClearCurrent(true, false);
     }
     // 21. The approach ends: the deferred command starts.
     if (move.approachRequest != 0 && move.running == 0 && chara != nullptr && chara->aiDeferredCmd != 0) {
@@ -553,8 +554,8 @@ void BtlAiChara::Think(float dt, const BtlAiThinkFlags& flags) {
         move.approachRequest = 0;
         move.attackDistance = -1.0f;
         move.running = 0;
-        if (move.pendingForced == 0) move.pendingMove = BtlAiAction{};
-        move.EndCurrent();
+        if (move.pending.forced == 0) move.pending = BtlAiMoveEntry{};
+        move.EndMove();
         chara->aiDeferredCmd = 0;
     }
 }
@@ -604,7 +605,7 @@ bool AiFillPointMove(BtlAiChara& self, BtlAiCmdRequestBlock& block) {
             const BattleAiPointMoveSet& entry = set->sets[i];
             if (entry.value1 != self.think.stepCounter) continue;
             if (entry.value2 == 0) return false;
-            return self.ComputePointMoveGoal(entry, block);
+            return self.FillPointMoveGoal(entry, block);
         }
         return true;
     }
@@ -637,10 +638,10 @@ int32_t BtlAiChara::ExecuteStep(bool busy, bool force) {
         uint32_t moveId = stepId;
         if (moveId == "move_ai_look"_h) {
             BtlAiAction chosen;
-            moveId = ChooseAction(&chosen, move.previousMove.id, 1, 0) && chosen.kind != 1 ? chosen.id : 0;
+            moveId = ChooseAction(&chosen, move.previous.id, 1, 0) && chosen.kind != 1 ? chosen.id : 0;
         }
         const BtlAiAction& c = think.current;
-        move.RequestMove(moveId, BtlAiTarget{c.targetHandle, c.targetPart, c.targetKind, c.targetFlag}, c.slotIndex, false);
+        move.RequestMove(moveId, BtlAiMoveTarget{c.targetHandle, c.targetPart, c.targetKind, c.param});
         return 2;
     }
     // 5. A command step.
@@ -718,7 +719,8 @@ int32_t BtlAiChara::ExecuteStep(bool busy, bool force) {
             } else if (isCmd && facts.attackDistance != -1.0f && d2 > facts.attackDistance * facts.attackDistance) {
                 approach = true;
                 move.RequestApproach(facts.approachMoveId != 0 ? facts.approachMoveId : "move_attack_distance_run_near"_h,
-                                     facts.attackDistance);
+                                     facts.attackDistance,
+                                     BtlAiMoveTarget{current.targetHandle, current.targetPart, current.targetKind, current.param});
             }
         }
     }
@@ -757,8 +759,8 @@ int32_t BtlAiChara::ExecuteStep(bool busy, bool force) {
     think.AdvanceStep();
     if (!approach) {
         move.running = 0;
-        if (move.pendingForced == 0) move.pendingMove = BtlAiAction{};
-        move.EndCurrent();
+        if (move.pending.forced == 0) move.pending = BtlAiMoveEntry{};
+        move.EndMove();
     }
     if (current.keepRates == 0) move.attackFlag = 0;
     return 1;

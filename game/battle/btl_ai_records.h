@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "game/battle/battle_ai_types.h"
+#include "game/battle/btl_ai_move.h"
 
 namespace vesk {
 
@@ -41,10 +42,11 @@ public:
     const GDSBattleAI* GetConfig() const;
     uint32_t GetCharaParamId() const;
     BtlCharaWork* GetBattleChara() const;
-    // ---- The movement code's side (the move unit, attack tokens, reactions, point moves).
-    bool RequestAttackToken(uint32_t targetCharaHandle);
+    // ---- The movement code's side (btl_ai_move.cpp): the reaction against an incoming attack
+    // (guard or back step; party members take none) and the destination of a point-move entry
+    // written into the request block (false: the command is not issued).
     bool DecideReaction(BtlAiAction* out);
-    bool ComputePointMoveGoal(const BattleAiPointMoveSet& entry, BtlAiCmdRequestBlock& block);
+    bool FillPointMoveGoal(const BattleAiPointMoveSet& entry, BtlAiCmdRequestBlock& block);
 
     uint32_t handle = 0;
     uint32_t objectHandle = 0;
@@ -64,7 +66,7 @@ public:
     uint32_t lastCommand = 0;
     uint32_t currentThinkSet = 0;
     uint32_t nextThinkSet = 0;
-    float avoidTimer = 0.0f;
+    float avoidTimer = 0.0f;  // the avoid step's recast time
     const BattleAiPhase* phaseList = nullptr;
     float timeInPhase = 0.0f;
     uint8_t phase = 0;
@@ -72,6 +74,9 @@ public:
     uint8_t active = 0;
     uint8_t thinkSetChangePending = 0;
     uint8_t forcePhaseCheck = 0;
+    // Attack tokens (btl_ai_move.cpp): as a target, the token's remaining time and its holder (an
+    // AI handle); as an attacker, the engaged target's AI handle, the wait priority with its cap
+    // (-1 none), waiting, holding and whether it takes part in the tokens at all.
     float tokenTimer = 0.0f;
     uint32_t tokenHolder = 0;
     uint32_t engagedTarget = 0;
@@ -80,7 +85,7 @@ public:
     uint8_t waiting = 0;
     uint8_t holding = 0;
     uint8_t usesTokens = 0;
-    uint32_t guardLevel = 0;
+    uint32_t guardLevel = 0;  // 0-6: how readily it guards or steps back (0 never)
 
     // ---- What the battle core keeps with the record: the parameter word the enemy set-up gave,
     // the configuration key it holds a reference to (0 none; tried keeps a missing file from
@@ -140,6 +145,17 @@ public:
     bool ReloadThinkSet(uint32_t aiHandle);
     bool RestartPhase(uint32_t aiHandle);
     bool HasActionOfKind(uint32_t aiHandle, uint32_t kind, bool includeCurrent);
+
+    // ---- Attack tokens (btl_ai_move.cpp), records named by AI handle. True when the attacker
+    // must wait for the token of the target (a battle character); a target without a record
+    // never makes anyone wait.
+    bool RequestAttackToken(BtlAiChara& attacker, uint32_t targetBattleHandle);
+    // Once a frame before the battle characters are updated: tokens run down and pass to the
+    // waiter with the highest wait priority.
+    void UpdateTokens(float dt);
+    void OnAttackLanded(uint32_t attacker, uint32_t target);
+    void SetUsesTokens(uint32_t handle, bool flag);
+    void SetReachTarget(uint32_t handle, BtlCharaWork* reference);
 
     // Both suspend bytes, set and cleared together by the scene and event code.
     void SetSuspended(bool suspended) { m_actionsSuspended = m_movesSuspended = suspended ? 1 : 0; }

@@ -12,6 +12,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_ai_move.h"
 #include "game/battle/btl_avoid_counter.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_list.h"
@@ -244,6 +245,20 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     if (hit.targetKind == kHitTargetHitable) {
         StrikeHitableObject(manager, hit.targetId, contact);
         return;
+    }
+    // A party member the AI drives may step out of the blow before it lands; a hit from its own
+    // side (a heal, a support) is never stepped out of.
+    const bool friendlyHit = attacker != nullptr && (attacker->sideFlags & kBtlSidePartyMask) != 0;
+    if (hit.targetKind == kHitTargetChara && !friendlyHit) {
+        BtlCharaWork* defender = manager.GetChara(hit.targetId);
+        BtlAiManager& ai = GetBtlAiManager();
+        const bool aiSuspended = ai.m_actionsSuspended != 0 || ai.m_movesSuspended != 0;
+        BtlAiChara* defenderAi = defender != nullptr && (defender->sideFlags & kBtlSideParty) != 0 && !aiSuspended
+                                     ? ai.GetRecord(defender->inUse)
+                                     : nullptr;
+        if (defenderAi != nullptr &&
+            TryAvoid(*defenderAi, *defender, attacker, varo::TVector3(contact[0], contact[1], contact[2])))
+            return;
     }
     const uint8_t computed = CalcBtlHitResult(manager, r, hit, block);
 

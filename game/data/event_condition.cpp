@@ -459,7 +459,7 @@ void CallConditionPredicate(ConditionStack& stack, uint32_t hash, int32_t count)
 ConditionRegistry& GetEventConditionRegistry() {
     return g_eventRegistry;
 }
-ConditionRegistry& GetAiConditionRegistry() {
+ConditionRegistry& GetBtlAiConditionFuncSet() {
     return g_aiRegistry;
 }
 void BindConditionRegistries() {

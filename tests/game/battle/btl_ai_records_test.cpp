@@ -139,7 +139,7 @@ TEST_F(BtlAiRecordsTest, StepsIssueInOrderAndAMoveStepWaitsWhileBusy) {
     EXPECT_EQ(ai.ExecuteStep(true, false), 1);
     EXPECT_EQ(ai.think.stepCounter, 1u);
     EXPECT_EQ(ai.ExecuteStep(false, false), 2);
-    EXPECT_EQ(ai.move.pendingMove.id, "move_step"_h.value);
+    EXPECT_EQ(ai.move.pending.id, "move_step"_h.value);
     EXPECT_EQ(ai.ExecuteStep(false, false), 1);
     ASSERT_EQ(AiFakes::issued.size(), 2u);
     EXPECT_EQ(AiFakes::issued[1].cmdId, "cmd_ordered"_h.value);  // the ordered-attack command

@@ -681,5 +681,29 @@ TEST_F(BtlHitApplyTest, HitsDefeatsAndStealsReportTheirOrbMissions) {
     orbs = kept;
 }
 
+TEST_F(BtlHitApplyTest, APartyMemberTheAiDrivesMayStepOutOfTheBlow) {
+    Work(target).sideFlags = kBtlSideParty;
+    BtlAiChara* ai = GetBtlAiManager().Get(GetBtlAiManager().Create(BtlAiCreateRequest{0, target, 0, 0}));
+    ASSERT_NE(ai, nullptr);
+    ai->active = 1;
+    ai->canAct = [](uint32_t) { return true; };
+    GetBattleGlobalParam().partyDamageAvoidRateBase = 100.0f;
+    // A hit from its own side is never avoided.
+    Apply();
+    EXPECT_EQ(ai->think.reserved.id, 0u);
+    Data(2).curHp = 1000;
+    // An enemy's hit with a sure avoid misses, the avoid step is reserved.
+    Work(attacker).sideFlags = kBtlSideStandard;
+    Apply();
+    EXPECT_EQ(Data(2).curHp, 1000u);
+    EXPECT_EQ(ai->think.reserved.id, "avoid_step_front"_h);
+    // Once the step is gone and the recast holds, the next hit lands (on an engaged AI).
+    ai->engaged = 1;
+    ai->think.reserved = BtlAiAction{};
+    Apply();
+    EXPECT_LT(Data(2).curHp, 1000u);
+    GetBtlAiManager().ReleaseRecord(target);
+}
+
 }  // namespace
 }  // namespace vesk
