@@ -143,6 +143,7 @@ bool BtlAiThink::IsAttackDecision(const BtlAiAction& decision) const {
 bool BtlAiThink::GetStep(uint32_t* id, uint32_t* kind) const {
     if (current.id == 0) return false;
     if (current.kind == 1) {
+        if (stepCounter >= 1) return false;  // a single command is its own only step
         *id = current.id;
         *kind = 1;
         return true;

@@ -14,6 +14,7 @@
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_ai_routines.h"
 #include "game/world/map_object.h"
+#include "tests/support/test_allocator.h"
 
 namespace vesk {
 namespace {
@@ -136,6 +137,9 @@ protected:
     }
     BtlAiChara& Record(int i) { return *GetBtlAiManager().GetRecord(m_handles[i]); }
 
+    // The AI records come from memory area 7.
+    varo::test::TestAllocator m_alloc;
+    varo::test::AllocatorTableScope m_area{&m_alloc, {BtlAiManager::kAreaId}};
     std::unique_ptr<CBattleManager> m_manager;
     CBattleManager* m_previous = nullptr;
     uint32_t m_handles[4] = {};  // 0 the target, 1-3 attackers

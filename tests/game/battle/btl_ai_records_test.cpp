@@ -177,6 +177,63 @@ TEST_F(BtlAiRecordsTest, AChosenActionWaitsForTheCurrentOneButAReservationInterr
     EXPECT_EQ(AiFakes::issued.size(), 2u);
 }
 
+TEST_F(BtlAiRecordsTest, AGuardCommandHoldsTheMemberUntilTheHoldOpens) {
+    AddCmd(0x91, 0, kBtlAiCmdGuard);
+    AddCmd(0x92);
+    Publish();
+    const uint32_t member = AddAiChara(kBtlSideParty, {0, 0, 0});
+    BtlAiChara& ai = Ai(member);
+    BtlAiActionRequest request;
+    request.action.id = 0x91;
+    request.action.kind = 1;
+    ASSERT_TRUE(ai.ReserveAction(request));
+    Think(member);
+    ASSERT_EQ(AiFakes::issued.size(), 1u);
+    ASSERT_EQ(ai.think.guardHold, 1);
+    // Nothing starts during the hold; without a target it opens from 0.8 s on.
+    request.action.id = 0x92;
+    ASSERT_TRUE(ai.ReserveAction(request));
+    Think(member, 0.5f);
+    Think(member, 0.5f);
+    EXPECT_EQ(AiFakes::issued.size(), 1u);
+    Think(member, 0.5f);
+    ASSERT_EQ(AiFakes::issued.size(), 2u);
+    EXPECT_EQ(AiFakes::issued[1].cmdId, 0x92u);
+    EXPECT_EQ(ai.think.guardHold, 0);  // a decision that does not guard ends the hold
+}
+
+TEST_F(BtlAiRecordsTest, AnAttackWaitsWhileAnotherAttackerHoldsTheTargetsToken) {
+    AddCmd(0xA1, 1);
+    Publish();
+    const uint32_t target = AddAiChara(kBtlSideParty, {0, 0, 2});
+    const uint32_t holder = AddAiChara(kBtlSideStandard, {1, 0, 0});
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    BtlAiManager& manager = battle->m_aiTable;
+    ASSERT_FALSE(manager.RequestAttackToken(Ai(holder), target));
+    BtlAiChara& ai = Ai(enemy);
+    ai.usesTokens = 1;
+    // The action being replaced names the target whose token is asked for.
+    ai.think.current.id = 0xA1;
+    ai.think.current.kind = 1;
+    ai.think.current.targetHandle = target;
+    ai.think.current.targetKind = kBtlAiTargetChara;
+    ai.think.stepCounter = 1;
+    BtlAiActionRequest request;
+    request.action.id = 0xA1;
+    request.action.kind = 1;
+    ASSERT_TRUE(ai.ReserveAction(request));
+    Think(enemy);
+    EXPECT_TRUE(AiFakes::issued.empty());  // neither the new attack nor the finished one again
+    EXPECT_EQ(ai.waiting, 1);
+    EXPECT_EQ(ai.think.reserved.id, 0xA1u);
+    // The holder's time runs out and the token passes to the waiter, whose attack then goes out.
+    manager.UpdateTokens(3.5f);
+    EXPECT_EQ(ai.holding, 1);
+    Think(enemy);
+    ASSERT_EQ(AiFakes::issued.size(), 1u);
+    EXPECT_EQ(AiFakes::issued[0].cmdId, 0xA1u);
+}
+
 TEST(BtlAiOrderedAttack, TheVariantBandsAreStrictAtTheirEdges) {
     varo::SeedRandomChannels(3);
     struct Band {

@@ -683,6 +683,7 @@ TEST_F(BtlHitApplyTest, HitsDefeatsAndStealsReportTheirOrbMissions) {
 
 TEST_F(BtlHitApplyTest, APartyMemberTheAiDrivesMayStepOutOfTheBlow) {
     Work(target).sideFlags = kBtlSideParty;
+    CBattleManager* previousBattle = SetBattleManager(manager.get());  // the AI records are the running battle's
     BtlAiChara* ai = GetBtlAiManager().Get(GetBtlAiManager().Create(BtlAiCreateRequest{0, target, 0, 0}));
     ASSERT_NE(ai, nullptr);
     ai->active = 1;
@@ -703,6 +704,8 @@ TEST_F(BtlHitApplyTest, APartyMemberTheAiDrivesMayStepOutOfTheBlow) {
     Apply();
     EXPECT_LT(Data(2).curHp, 1000u);
     GetBtlAiManager().ReleaseRecord(target);
+    GetBtlAiManager().Clear();
+    SetBattleManager(previousBattle);
 }
 
 }  // namespace
