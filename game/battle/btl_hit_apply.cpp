@@ -313,6 +313,9 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     const bool partyTarget = (target->sideFlags & kBtlSidePartyMask) != 0;
     const bool enemyTarget = (target->sideFlags & kBtlSideEnemyMask) != 0;
     const bool controlledAttacker = attacker != nullptr && (attacker->sideFlags & kBtlSideControlled) != 0;
+    // The attacker's attack landed: its claim on the target's attack token grows (or lapses when
+    // it struck someone else).
+    if (attacker != nullptr && attacker->aiHandle != 0) GetBtlAiManager().OnAttackLanded(attacker->aiHandle, target->aiHandle);
     // 9. A steal takes an item instead of HP.
     ApplyBtlSteal(r, attacker, *target);
 
