@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "engine/object/param_value.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_setup.h"
@@ -232,6 +233,41 @@ TEST_F(BtlAiRecordsTest, AnAttackWaitsWhileAnotherAttackerHoldsTheTargetsToken) 
     Think(enemy);
     ASSERT_EQ(AiFakes::issued.size(), 1u);
     EXPECT_EQ(AiFakes::issued[0].cmdId, 0xA1u);
+}
+
+TEST_F(BtlAiRecordsTest, APointMoveStepCarriesItsDestinationOrIsNotIssued) {
+    AddCmd(0xB1);
+    BattleAiCmdId steps[] = {{0xB1, 1}, {0xB1, 1}};
+    actions.push_back(BattleAiCmdSet{"act_point"_h, steps, 2, 0, 0});
+    // Step 0: a point group handed over as the extra word; step 1: an absolute place with no
+    // ground under it.
+    BattleAiPointMoveSet sets[2] = {};
+    sets[0].value1 = 0;
+    sets[0].value2 = 4;
+    sets[0].value3 = 4;
+    sets[0].params[0] = varo::ParamValue::Int(77);
+    sets[0].params[1] = varo::ParamValue::Int(1);
+    sets[0].paramCount = 2;
+    sets[1].value1 = 1;
+    sets[1].value2 = 2;
+    for (uint32_t i = 0; i < 3; ++i) sets[1].params[i] = varo::ParamValue::Float(1.0f);
+    sets[1].paramCount = 3;
+    BattleAiPointMove pointMove{"act_point"_h, 2, sets};
+    Publish();
+    Common().m_pointMoves.Init(&pointMove, 1);
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    BtlAiActionRequest request;
+    request.action.id = "act_point"_h;
+    ASSERT_TRUE(Ai(enemy).ReserveAction(request));
+    Think(enemy);
+    ASSERT_EQ(AiFakes::issued.size(), 1u);
+    EXPECT_EQ(AiFakes::issued[0].pointFound, 1);
+    EXPECT_EQ(AiFakes::issued[0].pointExtra, 77u);
+    EXPECT_EQ(AiFakes::issued[0].pointWord, 4u);
+    Think(enemy);
+    EXPECT_EQ(AiFakes::issued.size(), 1u);
+    EXPECT_EQ(Ai(enemy).think.stepCounter, 2u);  // the step still counts
+    Common().m_pointMoves.Init(nullptr, 0);
 }
 
 TEST(BtlAiOrderedAttack, TheVariantBandsAreStrictAtTheirEdges) {
