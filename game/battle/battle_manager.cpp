@@ -268,6 +268,10 @@ bool CBattleManager::Init() {
     m_eventSerial = 0;
     ClearSceneWords(*this);
     targetRange = tuning.targetEnableRange;
+    // The AI records and what they call back.
+    sound = m_aiTable.Init() && sound;
+    m_aiTable.SetCallbacks(&CanCharaAct, &IssueAiCommand);
+    m_aiTable.SetCmdLookup(&LookUpBtlAiCmdInTable);
     // Command effect instances: their table lives from the battle's set-up to its teardown.
     if (GetCmdEffectInstanceManager().m_capacity == 0) sound = GetCmdEffectInstanceManager().Init(7, 24, 23, 256) && sound;
     return sound;
@@ -592,7 +596,9 @@ void CBattleManager::Update(float dt) {
     // The sixteen passes in their fixed order; later passes see what earlier ones wrote this
     // frame. Passes whose owners are not built yet hold their place as comments.
     UpdateSuperModeCameraPass(*this);  // 1 super-mode camera
-    UpdateCharaUpkeepPass(*this, dt);  // 2 character upkeep
+    m_aiTable.UpdateTokens(dt);  // the attack tokens pass on before the characters move
+    UpdateCharaUpkeepPass(*this, dt);  // 2 character upkeep, then the AI of every character
+    UpdateBtlAiPass(*this, dt);
     UpdateAutoWeaponSwitchPass(*this, dt);  // 3 automatic weapon switch
     m_footings.UpdateFootings(dt);  // 4 footings
     UpdateBtlHatePass(*this, dt);  // 5 hate and targets, then the target table the player aims with
@@ -713,7 +719,7 @@ uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
     // A fallen member stays in the world (its model neither fades nor is handed back), it has its
     // AI record, and joins a battle already running.
     chara.noDisappear = 1;
-    m_aiTable.CreateRecord(chara.inUse);
+    chara.aiHandle = m_aiTable.Create(BtlAiCreateRequest{chara.objectHandle, chara.inUse, chara.charaId, 0});
     if (battle_manager_detail::IsFieldBattleGroupNamed()) chara.active = 1;
     ++m_partyCount;
     battle_manager_detail::TellAddStatusSlot(chara.dataHandle, chara.inUse, true);

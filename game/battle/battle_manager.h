@@ -290,6 +290,25 @@ struct BtlCharaWork {
     float miasmaActiveTimer = 0.0f;
     float miasmaCycleTimer = 0.0f;
     uint8_t miasmaEntered = 0;
+    // ---- Its battle AI: the record driving it (0 none) and the AI-off byte; the gauge value the
+    // AI compares; the command it holds back until an approach ends (0 none); its ordered-attack,
+    // variant and alternate commands; what the reaction check remembered (action and blocking).
+    uint32_t aiHandle = 0;
+    uint8_t aiOff = 0;
+    float aiGauge = 0.0f;
+    uint32_t aiDeferredCmd = 0;
+    uint32_t aiOrderedAttackCmd = 0;
+    uint32_t aiVariantCmd = 0;
+    uint32_t aiAlternateCmd = 0;
+    uint32_t aiReactionActionId = 0;
+    uint8_t aiReactionBlocks = 0;
+    // The reaction check's recast time (seconds), its attack-seen and reaction-running bytes and
+    // the reaction bonus (percent) an attacker's guard-or-evade chance is raised by.
+    float aiReactionRecast = 0.0f;
+    uint8_t aiReactionSeen = 0;
+    uint8_t aiReactionRunning = 0;
+    float aiReactionBonus = 0.0f;
+    uint8_t aiMarker = 0;  // bit 0: a target of target type 23
 };
 
 // A temporary character a summon brings into the battle: level, parameter id, whether it enters
@@ -329,7 +348,6 @@ struct BTL_DROP_REQUEST {
 
 struct BtlCmdHitRecord;
 struct BtlCmdRequest;
-struct BTL_AI_ACTION;
 
 // What a running avoid counter asked of the world, undone when it ends: the seconds since it
 // started, the sound it plays, the enemy the camera attends to with its seconds, the "battle_menu"
@@ -563,9 +581,14 @@ public:
     // the decision state; reserve an action; reset every active enemy's AI; reset and reserve
     // the record's stored action again; the battle core's per-character query.
     bool ResetCharaAiThink(uint32_t handle);
-    bool ReserveCharaAction(uint32_t handle, const BTL_AI_ACTION& action);
+    bool ReserveCharaAction(uint32_t handle, const BtlAiActionRequest& request);
     void ResetActiveEnemyAi();
     bool ResetAiAndReserve(uint32_t handle);
+    // The AI's callbacks on the running manager: the character may start a new action (it is
+    // live, not held, has its field object and no running command); a command request built
+    // from the AI's block goes through the request door (the new command, 0 when refused).
+    static bool CanCharaAct(uint32_t handle);
+    static uint32_t IssueAiCommand(const BtlAiCmdRequestBlock* block);
     uint32_t QueryCharaValue(uint32_t handle, uint32_t value);
     // Marks a command to end with its reason (the command list's next update ends it); false
     // for a stale handle.
@@ -589,7 +612,9 @@ public:
     BtlCharaWork m_charas[kCharaCount] = {};
     // The battle AI records of the characters (one per slot): the program's one table, which the
     // manager's AI calls and the battle code read; emptied when the manager is released.
-    BtlAiManager& m_aiTable = GetBtlAiManager();
+    BtlAiManager m_aiTable;
+    // While set, no AI record is active nor may choose (the battle's AI hold).
+    uint8_t aiHold = 0;
     CBattleTargetManager m_targetManager;
     // The command list and its records by slot (the same storage).
     BtlCmdInfoList m_cmdList{this};

@@ -151,16 +151,15 @@ bool AddStRegisterHit(uint32_t hitName, uint32_t source, uint32_t target, const 
 void AddStReserve(const BtlCharaWork& holder, uint32_t id, uint8_t kind, bool force) {
     CBattleManager* battle = GetBattleManager();
     if (battle == nullptr) return;
-    BTL_AI_ACTION action;
-    action.actionId = id;
-    action.mode = kind;
-    action.params[0] = holder.target.handle;
-    action.params[1] = holder.target.part;
-    action.params[2] = holder.target.kind;
-    action.index = -1;
-    action.option = 1;
-    action.force = force ? 1 : 0;
-    battle->ReserveCharaAction(holder.inUse, action);
+    BtlAiActionRequest request;
+    request.action.id = id;
+    request.action.kind = kind;
+    request.action.targetHandle = holder.target.handle;
+    request.action.targetPart = holder.target.part;
+    request.action.targetKind = holder.target.handle != 0 ? kBtlAiTargetChara : kBtlAiTargetNone;
+    request.action.slotIndex = -1;
+    request.forced = force ? 1 : 0;
+    battle->ReserveCharaAction(holder.inUse, request);
 }
 
 // The remaining seconds of the entry's duration timer; false when the timer is gone.

@@ -12,6 +12,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_ai_move.h"
 #include "game/battle/btl_avoid_counter.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_list.h"
@@ -245,6 +246,20 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         StrikeHitableObject(manager, hit.targetId, contact);
         return;
     }
+    // A party member the AI drives may step out of the blow before it lands; a hit from its own
+    // side (a heal, a support) is never stepped out of.
+    const bool friendlyHit = attacker != nullptr && (attacker->sideFlags & kBtlSidePartyMask) != 0;
+    if (hit.targetKind == kHitTargetChara && !friendlyHit) {
+        BtlCharaWork* defender = manager.GetChara(hit.targetId);
+        BtlAiManager& ai = GetBtlAiManager();
+        const bool aiSuspended = ai.m_actionsSuspended != 0 || ai.m_movesSuspended != 0;
+        BtlAiChara* defenderAi = defender != nullptr && (defender->sideFlags & kBtlSideParty) != 0 && !aiSuspended
+                                     ? ai.GetRecord(defender->inUse)
+                                     : nullptr;
+        if (defenderAi != nullptr &&
+            TryAvoid(*defenderAi, *defender, attacker, varo::TVector3(contact[0], contact[1], contact[2])))
+            return;
+    }
     const uint8_t computed = CalcBtlHitResult(manager, r, hit, block);
 
     // 5. Stage-1 dodiv hits.
@@ -298,6 +313,9 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     const bool partyTarget = (target->sideFlags & kBtlSidePartyMask) != 0;
     const bool enemyTarget = (target->sideFlags & kBtlSideEnemyMask) != 0;
     const bool controlledAttacker = attacker != nullptr && (attacker->sideFlags & kBtlSideControlled) != 0;
+    // The attacker's attack landed: its claim on the target's attack token grows (or lapses when
+    // it struck someone else).
+    if (attacker != nullptr && attacker->aiHandle != 0) GetBtlAiManager().OnAttackLanded(attacker->aiHandle, target->aiHandle);
     // 9. A steal takes an item instead of HP.
     ApplyBtlSteal(r, attacker, *target);
 
@@ -328,7 +346,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     // 11. The AI gate: a target whose AI is not engaged takes nothing more from a hit that is not
     // its attacker's running command (unless the AI is forced) or has no attacker, while it may
     // not die.
-    const BtlAiChara* ai = GetBtlAiManager().GetRecord(target->inUse);
+    const BtlAiChara* ai = manager.m_aiTable.GetRecord(target->inUse);
     if (ai != nullptr && ai->engaged == 0 && target->mayDie == 0 &&
         (attacker == nullptr || (GetBtlCharaRunningCmd(manager, attacker->inUse) != hit.cmdHandle && ai->forced == 0))) {
         return;

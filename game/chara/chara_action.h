@@ -465,6 +465,9 @@ public:
     bool IsInLoopPhase() const;
     bool IsInAttackStart() const;
     uint8_t GetAttackPhaseClass() const;
+    // What the character's settings let it do against an incoming attack.
+    bool IsEnableGuard() const { return m_isEnableGuard; }
+    bool IsEnableBackStep() const { return m_isEnableBackStep; }
     bool IsDown() const;
     float GetTurnLimit() const;
 

@@ -3,6 +3,7 @@
 // predicates: each passes the flag's name hash to the flag service of its name.
 #include "game/command/event_predicates.h"
 
+#include "game/battle/btl_ai_conditions.h"
 #include "game/save/flag_queries.h"
 
 namespace vesk::cond {
@@ -16,17 +17,16 @@ ConditionPredicateEntry g_table[] = {
 };
 #undef EVENT_PREDICATE
 
-// The battle AI registry ends with four rows that reuse handlers of this registry.
-ConditionPredicateEntry g_aiShared[] = {
-    {"RandomDangeonGetHappeningFloorType", 0, &RandomDangeonGetHappeningFloorType},
-    {"RandomDangeonIsHappeningFloor", 0, &RandomDangeonIsHappeningFloor},
-    {"GetTempBitFlag", 0, &GetTempBitFlag},
-    {"GetTempByteFlag", 0, &GetTempByteFlag},
-    {nullptr, 0, nullptr},
+// The battle AI's set ends with four rows that reuse handlers of this registry.
+struct AiGeneralRowsLink {
+    AiGeneralRowsLink() {
+        LinkBtlAiGeneralConditions(&RandomDangeonGetHappeningFloorType, &RandomDangeonIsHappeningFloor,
+                                   &GetTempBitFlag, &GetTempByteFlag);
+    }
 };
 
 const ConditionTableLink g_eventLink(GetEventConditionRegistry(), g_table);
-const ConditionTableLink g_aiLink(GetAiConditionRegistry(), g_aiShared);
+const AiGeneralRowsLink g_aiLink;
 
 }  // namespace event_predicates_detail
 

@@ -135,17 +135,18 @@ int32_t ReserveAiActionCmd(varo::ExprValue* result, varo::ExprContext& frame, co
     BtlCharaWork* chara = ArgBattleChara(args, count, frame, nullptr);
     BtlAiChara* ai = chara != nullptr ? GetBtlAiManager().GetRecord(ArgUInt(args, count, 0, frame)) : nullptr;
     if (ai == nullptr) return ResultInt(result, 0);
-    BTL_AI_ACTION action;
-    action.actionId = static_cast<uint32_t>(ArgInt(args, count, 2, frame));
-    action.mode = (ArgInt(args, count, 1, frame) & 0xFF) != 0 ? 1 : 0;
+    BtlAiActionRequest request;
+    request.action.id = static_cast<uint32_t>(ArgInt(args, count, 2, frame));
+    request.action.kind = (ArgInt(args, count, 1, frame) & 0xFF) != 0 ? 1 : 0;
     if (count > 3) {
-        action.params[0] = ArgUInt(args, count, 3, frame);
-        action.params[1] = 0;
-        action.params[2] = 1;
+        // The parameter is a target: a battle character.
+        request.action.targetHandle = ArgUInt(args, count, 3, frame);
+        request.action.targetPart = 0;
+        request.action.targetKind = kBtlAiTargetChara;
     }
-    action.index = -1;
-    action.force = 1;
-    return ResultInt(result, ai->ReserveAction(action) ? 1 : 0);
+    request.action.slotIndex = -1;
+    request.forced = 1;
+    return ResultInt(result, ai->ReserveAction(request) ? 1 : 0);
 }
 
 // 30201 (character, kind, -, also current): 1 when a reserved (or, when asked, the current)
@@ -156,9 +157,7 @@ int32_t IsAiActionReservedCmd(varo::ExprValue* result, varo::ExprContext& frame,
     const BtlAiChara* ai = chara != nullptr ? GetBtlAiManager().GetRecord(ArgUInt(args, count, 0, frame)) : nullptr;
     if (ai == nullptr) return ResultInt(result, 0);
     const uint8_t kind = (ArgInt(args, count, 1, frame) & 0xFF) != 0 ? 1 : 0;
-    const bool reserved = ai->reserved.actionId != 0 && ai->reserved.mode == kind;
-    const bool current = ArgBool(args, count, 3, frame) && ai->current.actionId != 0 && ai->current.mode == kind;
-    return ResultInt(result, reserved || current ? 1 : 0);
+    return ResultInt(result, ai->HasActionOfKind(kind, ArgBool(args, count, 3, frame)) ? 1 : 0);
 }
 
 }  // namespace vesk::seq_cmd

@@ -393,7 +393,13 @@ ConditionValue* ConditionStack::At(int32_t index) {
 }
 
 void ResetConditionStack(ConditionStack& stack) {
-    for (ConditionValue& slot : stack.slots) slot = ConditionValue::Make(kCondS32, 0);
+    // One cleared set of slots copied whole: the AI clears a stack for every slot it checks.
+    static const ConditionStack kCleared = [] {
+        ConditionStack cleared;
+        for (ConditionValue& slot : cleared.slots) slot = ConditionValue::Make(kCondS32, 0);
+        return cleared;
+    }();
+    std::memcpy(static_cast<void*>(stack.slots), kCleared.slots, sizeof stack.slots);
     stack.count = 0;
     stack.registry = nullptr;
     stack.broken = 0;
@@ -453,7 +459,7 @@ void CallConditionPredicate(ConditionStack& stack, uint32_t hash, int32_t count)
 ConditionRegistry& GetEventConditionRegistry() {
     return g_eventRegistry;
 }
-ConditionRegistry& GetAiConditionRegistry() {
+ConditionRegistry& GetBtlAiConditionFuncSet() {
     return g_aiRegistry;
 }
 void BindConditionRegistries() {

@@ -145,7 +145,7 @@ void CallConditionPredicate(ConditionStack& stack, uint32_t hash, int32_t count)
 
 // The registries: field, event, quest, kingdom and dungeon predicates; the battle AI's.
 ConditionRegistry& GetEventConditionRegistry();
-ConditionRegistry& GetAiConditionRegistry();
+ConditionRegistry& GetBtlAiConditionFuncSet();
 // The predicates read the game's state above the tables, so the modules that define them link
 // their table to a registry: one static link object each, constructed before the main code runs
 // (every program links the game whole). A registry without a linked table has an empty one, so

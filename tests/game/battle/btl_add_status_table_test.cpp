@@ -606,24 +606,23 @@ TEST_F(BtlAddStatusBattleHookTest, AnEnemysPoisonDealsTheSourcesStatsTimesTheEne
 }
 
 TEST_F(BtlAddStatusBattleHookTest, HooksReserveAiActionsAndOnlyForcedOnesReplaceAPendingOne) {
-    ASSERT_NE(GetBtlAiManager().CreateRecord(kOwnerBattle), nullptr);
+    ASSERT_NE(GetBtlAiManager().Get(GetBtlAiManager().Create(BtlAiCreateRequest{0, kOwnerBattle, 0, 0})), nullptr);
     records.Add(1, {{.statusId = 3, .interval = 0.0f, .dealHook = "DealConfusionCmd"_h}});
     records.Add(2, {{.statusId = 4, .startHook = "StartPlayCmd"_h, .startArgs = {777, 0}}});
     records.Add(3, {{.statusId = 5, .startHook = "StartPlayCmd"_h, .startArgs = {static_cast<int32_t>("act"_h.value), 1}}});
     ASSERT_TRUE(Add(1));
     table->Update(kDt);
     BtlAiChara& ai = *GetBtlAiManager().GetRecord(kOwnerBattle);
-    EXPECT_EQ(ai.reserved.actionId, "ai_cmd_confusion_idling"_h.value);
-    EXPECT_EQ(ai.reserved.mode, 0);
-    EXPECT_EQ(ai.reserved.index, -1);
-    EXPECT_EQ(ai.reserved.force, 0);
+    EXPECT_EQ(ai.think.reserved.id, "ai_cmd_confusion_idling"_h.value);
+    EXPECT_EQ(ai.think.reserved.kind, 0u);
+    EXPECT_EQ(ai.think.reserved.slotIndex, -1);
+    EXPECT_EQ(ai.think.reserved.interrupt, 1);
     ASSERT_TRUE(Add(2));  // forced: a command id replaces the pending reservation
-    EXPECT_EQ(ai.reserved.actionId, 777u);
-    EXPECT_EQ(ai.reserved.mode, 1);
-    EXPECT_EQ(ai.reserved.force, 1);
+    EXPECT_EQ(ai.think.reserved.id, 777u);
+    EXPECT_EQ(ai.think.reserved.kind, 1u);
     ASSERT_TRUE(Add(3));
-    EXPECT_EQ(ai.reserved.actionId, "act"_h.value);
-    EXPECT_EQ(ai.reserved.mode, 0);
+    EXPECT_EQ(ai.think.reserved.id, "act"_h.value);
+    EXPECT_EQ(ai.think.reserved.kind, 0u);
     GetBtlAiManager().ReleaseRecord(kOwnerBattle);
 }
 

@@ -1,84 +1,348 @@
-// The battle AI records behind the battle manager's AI services, and the battle data an enemy
-// owns from its set-up to its delete.
+// The battle AI records: handles by slot and shared serial, reservations and their delays,
+// think-set choice by difficulty and phases, the execution step (commands, moves, the ordered
+// attack) and the battle manager's AI services and battle data around them.
 #include "game/battle/btl_ai_records.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "engine/object/param_value.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/data/chara_tables.h"
+#include "game/save/access/play_counters.h"
+#include "tests/game/battle/btl_ai_think_fixture.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
+using test::AiFakes;
+using varo::operator""_h;
 
-class BtlAiRecordsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        GetBtlAiManager().Clear();
-        m_manager = std::make_unique<CBattleManager>();
-        m_enemy = m_manager->AddEnemyChara(0, 0);
-        ASSERT_NE(GetBtlAiManager().CreateRecord(m_enemy), nullptr);
-    }
-    void TearDown() override { GetBtlAiManager().Clear(); }
-    BtlAiChara& Record() { return *GetBtlAiManager().GetRecord(m_enemy); }
+class BtlAiRecordsTest : public test::BtlAiThinkFixture {};
 
-    std::unique_ptr<CBattleManager> m_manager;
-    uint32_t m_enemy = 0;
-};
+TEST_F(BtlAiRecordsTest, HandlesCarryTheSharedSerialWhichSkipsZeroAndAFullTableRefuses) {
+    BtlAiManager& ai = battle->m_aiTable;
+    ai.SetSerial(0xFFFE);
+    const uint32_t a = ai.Create(BtlAiCreateRequest{0, 11, 0, 0});
+    const uint32_t b = ai.Create(BtlAiCreateRequest{0, 12, 0, 0});
+    EXPECT_EQ(a, 0u | (0xFFFFu << 16));
+    EXPECT_EQ(b, 1u | (1u << 16));  // after 0xFFFF comes 1
+    EXPECT_EQ(ai.GetRecord(12), ai.Get(b));
+    ai.Delete(a);
+    EXPECT_EQ(ai.Get(a), nullptr);  // stale
+    EXPECT_FALSE(ai.ResetThink(a));
+    const uint32_t c = ai.Create(BtlAiCreateRequest{0, 13, 0, 0});
+    EXPECT_EQ(c & 0xFFFFu, 0u);  // the freed slot again, with a new serial
+    EXPECT_EQ(ai.Get(a), nullptr);
+    for (uint32_t i = 2; i < BtlAiManager::kRecordCount; ++i) ASSERT_NE(ai.Create(BtlAiCreateRequest{0, 100 + i, 0, 0}), 0u);
+    EXPECT_EQ(ai.Create(BtlAiCreateRequest{0, 999, 0, 0}), 0u);
+}
 
-TEST_F(BtlAiRecordsTest, APendingReservationGivesWayOnlyToAForcedOne) {
-    BTL_AI_ACTION first;
-    first.actionId = 11;
-    BTL_AI_ACTION second;
-    second.actionId = 12;
-    EXPECT_TRUE(m_manager->ReserveCharaAction(m_enemy, first));
-    EXPECT_FALSE(m_manager->ReserveCharaAction(m_enemy, second));
-    EXPECT_EQ(Record().reserved.actionId, 11u);
-    second.force = 1;
-    EXPECT_TRUE(m_manager->ReserveCharaAction(m_enemy, second));
-    EXPECT_EQ(Record().reserved.actionId, 12u);
-    // The stored action is reserved again over the pending one, the decision state reset.
-    Record().stored.actionId = 13;
-    Record().selectedCmd = 99;
-    EXPECT_TRUE(m_manager->ResetAiAndReserve(m_enemy));
-    EXPECT_EQ(Record().reserved.actionId, 13u);
-    EXPECT_EQ(Record().selectedCmd, 0u);
+TEST_F(BtlAiRecordsTest, APendingReservationGivesWayOnlyToAForcedOneAndItsDelayHoldsTheStart) {
+    AddCmd(0x51);
+    AddCmd(0x52);
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    BtlAiActionRequest first;
+    first.action.id = 0x51;
+    first.action.kind = 1;
+    first.action.delay = 0.25f;
+    BtlAiActionRequest second = first;
+    second.action.id = 0x52;
+    EXPECT_TRUE(battle->ReserveCharaAction(enemy, first));
+    EXPECT_FALSE(battle->ReserveCharaAction(enemy, second));
+    EXPECT_EQ(Ai(enemy).think.reserved.id, 0x51u);
+    EXPECT_EQ(Ai(enemy).think.reserved.interrupt, 1);
+    second.forced = 1;
+    EXPECT_TRUE(battle->ReserveCharaAction(enemy, second));
+    EXPECT_EQ(Ai(enemy).think.reserved.id, 0x52u);
+    // The delay runs down in the think unit's update; until then nothing starts.
+    Think(enemy, 0.1f);
+    Think(enemy, 0.1f);
+    EXPECT_TRUE(AiFakes::issued.empty());
+    Think(enemy, 0.1f);
+    ASSERT_EQ(AiFakes::issued.size(), 1u);
+    EXPECT_EQ(AiFakes::issued[0].cmdId, 0x52u);
+    EXPECT_EQ(AiFakes::issued[0].charaHandle, enemy);
+    EXPECT_EQ(Ai(enemy).think.reserved.id, 0u);
     // A stale handle or a character without a record answers false.
-    EXPECT_FALSE(m_manager->ReserveCharaAction(m_enemy + 0x10000, first));
-    const uint32_t bare = m_manager->AddEnemyChara(0, 0);
-    EXPECT_FALSE(m_manager->ResetCharaAiThink(bare));
-    EXPECT_TRUE(m_manager->ResetCharaAiThink(m_enemy));
+    EXPECT_FALSE(battle->ReserveCharaAction(enemy + 0x10000, first));
+    const uint32_t bare = battle->AddEnemyChara(0, 0);
+    EXPECT_FALSE(battle->ResetCharaAiThink(bare));
+    EXPECT_TRUE(battle->ResetCharaAiThink(enemy));
+}
+
+TEST_F(BtlAiRecordsTest, TheThinkSetStepsDownTheDifficultiesAndPhasesChangeOnlyOnceSettled) {
+    AddCmd(0x61);
+    AddCmd(0x62);
+    BattleAiCmdData first[] = {Entry(0x61, 1)};
+    BattleAiCmdData second[] = {Entry(0x62, 1)};
+    AddThinkSet(5, first, 1);
+    AddThinkSet(6, second, 1);
+    const test::CondBytes yes = test::CondCode(2, test::CondInt(1));
+    BattleAiPhaseSet sets[] = {{0, 1, 5, Code(yes)}, {1, 0, 6, nullptr}};
+    phases.push_back(BattleAiPhase{7, 2, sets});
+    Publish();
+    GetPlayData()->m_Permanent.m_GameDifficulty = 2;
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    BtlAiChara& ai = Ai(enemy);
+    ai.thinkSetIds[0] = 5;
+    ai.SelectThinkSet();
+    EXPECT_EQ(ai.currentThinkSet, 5u);  // {5, 0, 0} at difficulty 2
+    EXPECT_EQ(ai.difficultyUsed, 2);
+    // Through the phase set: its first entry's think set.
+    ai.thinkSetIds[0] = 7;
+    ai.SelectThinkSet();
+    EXPECT_EQ(ai.phaseList, &phases[0]);
+    EXPECT_EQ(ai.currentThinkSet, 5u);
+    // The transition holds at once, but the phase is not settled until it issued a command.
+    ai.previousPhase = 1;
+    AiFakes::canAct = false;
+    Think(enemy);
+    EXPECT_EQ(ai.phase, 0);
+    ai.forcePhaseCheck = 1;
+    Think(enemy);
+    EXPECT_EQ(ai.phase, 1);
+    EXPECT_EQ(ai.nextThinkSet, 6u);
+    EXPECT_EQ(ai.think.slots[0].id, 0x62u);
+    AiFakes::canAct = true;
+    Think(enemy);  // the next queued decision makes the next think set current
+    EXPECT_EQ(ai.currentThinkSet, 6u);
+    ASSERT_FALSE(AiFakes::issued.empty());
+    EXPECT_EQ(AiFakes::issued.back().cmdId, 0x62u);
+    ai.RestartPhase();
+    EXPECT_EQ(ai.phase, 0);
+    EXPECT_EQ(ai.nextThinkSet, 5u);
+    GetPlayData()->m_Permanent.m_GameDifficulty = 0;
+}
+
+TEST_F(BtlAiRecordsTest, StepsIssueInOrderAndAMoveStepWaitsWhileBusy) {
+    AddCmd(0x71);
+    AddCmd("cmd_ordered"_h);
+    BattleAiCmdId steps[] = {{0x71, 1}, {"move_step"_h, 2}, {"attack_order_dummy"_h, 1}};
+    actions.push_back(BattleAiCmdSet{"act_three"_h, steps, 3, 0, -1});
+    Publish();
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    battle->GetChara(enemy)->aiOrderedAttackCmd = "cmd_ordered"_h;
+    BtlAiActionRequest request;
+    request.action.id = "act_three"_h;
+    request.action.kind = 0;
+    ASSERT_TRUE(battle->ReserveCharaAction(enemy, request));
+    BtlAiChara& ai = Ai(enemy);
+    EXPECT_EQ(ai.ExecuteStep(false, false), 0);  // nothing queued yet
+    Think(enemy);
+    ASSERT_EQ(AiFakes::issued.size(), 1u);
+    EXPECT_EQ(AiFakes::issued[0].cmdId, 0x71u);
+    EXPECT_EQ(ai.think.stepCounter, 1u);
+    // The move step while busy and not forced: answered 1, the step counter unchanged.
+    EXPECT_EQ(ai.ExecuteStep(true, false), 1);
+    EXPECT_EQ(ai.think.stepCounter, 1u);
+    EXPECT_EQ(ai.ExecuteStep(false, false), 2);
+    EXPECT_EQ(ai.move.pending.id, "move_step"_h.value);
+    EXPECT_EQ(ai.ExecuteStep(false, false), 1);
+    ASSERT_EQ(AiFakes::issued.size(), 2u);
+    EXPECT_EQ(AiFakes::issued[1].cmdId, "cmd_ordered"_h.value);  // the ordered-attack command
+    EXPECT_EQ(ai.lastStepId, "cmd_ordered"_h.value);
+    EXPECT_TRUE(ai.think.IsCurrentDone());
+}
+
+TEST_F(BtlAiRecordsTest, AChosenActionWaitsForTheCurrentOneButAReservationInterruptsIt) {
+    AddCmd(0x81);
+    AddCmd(0x82);
+    BattleAiCmdId steps[] = {{0x81, 1}, {0x81, 1}, {0x81, 1}};
+    actions.push_back(BattleAiCmdSet{"act_long"_h, steps, 3, 0, -1});
+    BattleAiCmdData entries[] = {Entry(0x82, 1)};
+    AddThinkSet(9, entries, 1);
+    Publish();
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0}, 9);
+    BtlAiChara& ai = Ai(enemy);
+    ai.think.current.id = "act_long"_h;
+    ai.think.current.kind = 0;
+    ai.think.stepCounter = 1;
+    Think(enemy);  // the choice waits: the current action still has steps
+    ASSERT_EQ(AiFakes::issued.size(), 1u);
+    EXPECT_EQ(AiFakes::issued[0].cmdId, 0x81u);
+    BtlAiActionRequest request;
+    request.action.id = 0x82;
+    request.action.kind = 1;
+    ASSERT_TRUE(ai.ReserveAction(request));
+    Think(enemy);
+    ASSERT_EQ(AiFakes::issued.size(), 2u);
+    EXPECT_EQ(AiFakes::issued[1].cmdId, 0x82u);
+    EXPECT_EQ(ai.think.previous.id, "act_long"_h.value);
+    // A frame in which the character may not start runs neither decision nor step.
+    AiFakes::canAct = false;
+    Think(enemy);
+    EXPECT_EQ(AiFakes::issued.size(), 2u);
+}
+
+TEST_F(BtlAiRecordsTest, AGuardCommandHoldsTheMemberUntilTheHoldOpens) {
+    AddCmd(0x91, 0, kBtlAiCmdGuard);
+    AddCmd(0x92);
+    Publish();
+    const uint32_t member = AddAiChara(kBtlSideParty, {0, 0, 0});
+    BtlAiChara& ai = Ai(member);
+    BtlAiActionRequest request;
+    request.action.id = 0x91;
+    request.action.kind = 1;
+    ASSERT_TRUE(ai.ReserveAction(request));
+    Think(member);
+    ASSERT_EQ(AiFakes::issued.size(), 1u);
+    ASSERT_EQ(ai.think.guardHold, 1);
+    // Nothing starts during the hold; without a target it opens from 0.8 s on.
+    request.action.id = 0x92;
+    ASSERT_TRUE(ai.ReserveAction(request));
+    Think(member, 0.5f);
+    Think(member, 0.5f);
+    EXPECT_EQ(AiFakes::issued.size(), 1u);
+    Think(member, 0.5f);
+    ASSERT_EQ(AiFakes::issued.size(), 2u);
+    EXPECT_EQ(AiFakes::issued[1].cmdId, 0x92u);
+    EXPECT_EQ(ai.think.guardHold, 0);  // a decision that does not guard ends the hold
+}
+
+TEST_F(BtlAiRecordsTest, AnAttackWaitsWhileAnotherAttackerHoldsTheTargetsToken) {
+    AddCmd(0xA1, 1);
+    Publish();
+    const uint32_t target = AddAiChara(kBtlSideParty, {0, 0, 2});
+    const uint32_t holder = AddAiChara(kBtlSideStandard, {1, 0, 0});
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    BtlAiManager& manager = battle->m_aiTable;
+    ASSERT_FALSE(manager.RequestAttackToken(Ai(holder), target));
+    BtlAiChara& ai = Ai(enemy);
+    ai.usesTokens = 1;
+    // The action being replaced names the target whose token is asked for.
+    ai.think.current.id = 0xA1;
+    ai.think.current.kind = 1;
+    ai.think.current.targetHandle = target;
+    ai.think.current.targetKind = kBtlAiTargetChara;
+    ai.think.stepCounter = 1;
+    BtlAiActionRequest request;
+    request.action.id = 0xA1;
+    request.action.kind = 1;
+    ASSERT_TRUE(ai.ReserveAction(request));
+    Think(enemy);
+    EXPECT_TRUE(AiFakes::issued.empty());  // neither the new attack nor the finished one again
+    EXPECT_EQ(ai.waiting, 1);
+    EXPECT_EQ(ai.think.reserved.id, 0xA1u);
+    // The holder's time runs out and the token passes to the waiter, whose attack then goes out.
+    manager.UpdateTokens(3.5f);
+    EXPECT_EQ(ai.holding, 1);
+    Think(enemy);
+    ASSERT_EQ(AiFakes::issued.size(), 1u);
+    EXPECT_EQ(AiFakes::issued[0].cmdId, 0xA1u);
+}
+
+TEST_F(BtlAiRecordsTest, APointMoveStepCarriesItsDestinationOrIsNotIssued) {
+    AddCmd(0xB1);
+    BattleAiCmdId steps[] = {{0xB1, 1}, {0xB1, 1}};
+    actions.push_back(BattleAiCmdSet{"act_point"_h, steps, 2, 0, 0});
+    // Step 0: a point group handed over as the extra word; step 1: an absolute place with no
+    // ground under it.
+    BattleAiPointMoveSet sets[2] = {};
+    sets[0].value1 = 0;
+    sets[0].value2 = 4;
+    sets[0].value3 = 4;
+    sets[0].params[0] = varo::ParamValue::Int(77);
+    sets[0].params[1] = varo::ParamValue::Int(1);
+    sets[0].paramCount = 2;
+    sets[1].value1 = 1;
+    sets[1].value2 = 2;
+    for (uint32_t i = 0; i < 3; ++i) sets[1].params[i] = varo::ParamValue::Float(1.0f);
+    sets[1].paramCount = 3;
+    BattleAiPointMove pointMove{"act_point"_h, 2, sets};
+    Publish();
+    Common().m_pointMoves.Init(&pointMove, 1);
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    BtlAiActionRequest request;
+    request.action.id = "act_point"_h;
+    ASSERT_TRUE(Ai(enemy).ReserveAction(request));
+    Think(enemy);
+    ASSERT_EQ(AiFakes::issued.size(), 1u);
+    EXPECT_EQ(AiFakes::issued[0].pointFound, 1);
+    EXPECT_EQ(AiFakes::issued[0].pointExtra, 77u);
+    EXPECT_EQ(AiFakes::issued[0].pointWord, 4u);
+    Think(enemy);
+    EXPECT_EQ(AiFakes::issued.size(), 1u);
+    EXPECT_EQ(Ai(enemy).think.stepCounter, 2u);  // the step still counts
+    Common().m_pointMoves.Init(nullptr, 0);
+}
+
+TEST(BtlAiOrderedAttack, TheVariantBandsAreStrictAtTheirEdges) {
+    varo::SeedRandomChannels(3);
+    struct Band {
+        float d2;
+        int expectEights;  // out of 800 draws: weight 4 of 8 at 20.0, 1 of 5 above it, none far
+    } bands[] = {{20.0f, 400}, {20.01f, 160}, {49.0f, 160}, {49.01f, 0}};
+    for (const Band& band : bands) {
+        int eights = 0;
+        int fours = 0;
+        for (int i = 0; i < 800; ++i) {
+            bool keep = false;
+            const uint8_t v = DrawOrderedAttackVariant(band.d2, &keep);
+            eights += v == 8 ? 1 : 0;
+            fours += v == 4 ? 1 : 0;
+            EXPECT_EQ(keep, v == 0);
+        }
+        EXPECT_EQ(fours, 0) << band.d2;  // weight 0 at every band
+        EXPECT_NEAR(eights, band.expectEights, 60) << band.d2;
+    }
 }
 
 TEST_F(BtlAiRecordsTest, OnlyActiveEnemiesHaveTheirAiResetAndTheDeleteReleasesTheRecord) {
-    const uint32_t idle = m_manager->AddEnemyChara(0, 0);
-    ASSERT_NE(GetBtlAiManager().CreateRecord(idle), nullptr);
-    m_manager->GetChara(m_enemy)->active = 1;
-    Record().reservedPending = 1;
-    GetBtlAiManager().GetRecord(idle)->reservedPending = 1;
-    m_manager->ResetActiveEnemyAi();
-    EXPECT_EQ(Record().reservedPending, 0);
-    EXPECT_EQ(GetBtlAiManager().GetRecord(idle)->reservedPending, 1);
-    NoteAiHitBy(Record(), 5);
-    NoteAiHitBy(Record(), 5);
-    EXPECT_EQ(Record().hitCount, 2u);
-    NoteAiHitBy(Record(), 6);
-    EXPECT_EQ(Record().hitCount, 1u);
-    EXPECT_TRUE(m_manager->DeleteChara(m_enemy));
-    EXPECT_EQ(GetBtlAiManager().GetRecord(m_enemy), nullptr);
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    const uint32_t idle = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    battle->GetChara(enemy)->active = 1;
+    Ai(enemy).think.reserved.id = 3;
+    Ai(idle).think.reserved.id = 3;
+    battle->ResetActiveEnemyAi();
+    EXPECT_EQ(Ai(enemy).think.reserved.id, 0u);
+    EXPECT_EQ(Ai(idle).think.reserved.id, 3u);
+    NoteAiHitBy(Ai(enemy), 5);
+    NoteAiHitBy(Ai(enemy), 5);
+    EXPECT_EQ(Ai(enemy).hitCount, 2u);
+    NoteAiHitBy(Ai(enemy), 6);
+    EXPECT_EQ(Ai(enemy).hitCount, 1u);
+    // The stored action is reserved again over the pending one.
+    Ai(enemy).stored.id = 13;
+    Ai(enemy).think.reserved.id = 12;
+    EXPECT_TRUE(battle->ResetAiAndReserve(enemy));
+    EXPECT_EQ(Ai(enemy).think.reserved.id, 13u);
+    EXPECT_TRUE(battle->DeleteChara(enemy));
+    EXPECT_EQ(battle->m_aiTable.GetRecord(enemy), nullptr);
+}
+
+TEST_F(BtlAiRecordsTest, TheBattleFrameRunsTheThinkCycleOfEveryCharacterWhoseAiIsOn) {
+    AddCmd(0x91);
+    BattleAiCmdData entries[] = {Entry(0x91, 1)};
+    AddThinkSet(4, entries, 1);
+    Publish();
+    const uint32_t on = AddAiChara(kBtlSideStandard, {0, 0, 0}, 4);
+    const uint32_t off = AddAiChara(kBtlSideStandard, {3, 0, 0}, 4);
+    battle->GetChara(on)->active = 1;
+    battle->GetChara(off)->active = 1;
+    battle->GetChara(off)->aiOff = 1;
+    battle->Update(1.0f / 30.0f);
+    ASSERT_EQ(AiFakes::issued.size(), 1u);
+    EXPECT_EQ(AiFakes::issued[0].charaHandle, on);
+    // The battle's AI hold keeps everyone from choosing.
+    battle->aiHold = 1;
+    battle->GetChara(off)->aiOff = 0;
+    battle->Update(1.0f / 30.0f);
+    EXPECT_EQ(AiFakes::issued.size(), 1u);
 }
 
 uint32_t DoubleIt(BtlCharaWork&, const MapObject*, uint32_t value) { return value * 2; }
 
-TEST_F(BtlAiRecordsTest, TheCharacterQueryAnswersTheValueUnchangedWithoutAQuery) {
-    EXPECT_EQ(m_manager->QueryCharaValue(m_enemy, 21), 21u);
+TEST(BtlAiCharaQuery, TheCharacterQueryAnswersTheValueUnchangedWithoutAQuery) {
+    CBattleManager manager;
+    const uint32_t enemy = manager.AddEnemyChara(0, 0);
+    EXPECT_EQ(manager.QueryCharaValue(enemy, 21), 21u);
     const BtlCharaQueryFn previous = SetBtlCharaQuery(&DoubleIt);
-    EXPECT_EQ(m_manager->QueryCharaValue(m_enemy, 21), 42u);
-    EXPECT_EQ(m_manager->QueryCharaValue(0, 21), 21u);
+    EXPECT_EQ(manager.QueryCharaValue(enemy, 21), 42u);
+    EXPECT_EQ(manager.QueryCharaValue(0, 21), 21u);
     SetBtlCharaQuery(previous);
 }
 

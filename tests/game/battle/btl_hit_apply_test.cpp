@@ -443,9 +443,9 @@ TEST_F(BtlHitApplyTest, AnUnengagedAiTargetTakesOnlyItsAttackersRunningCommandOr
         SCOPED_TRACE(c.name);
         Data(2).curHp = 1000;
         BtlCharaWork& t = Work(target);
-        GetBtlAiManager().ReleaseRecord(t.inUse);
+        manager->m_aiTable.ReleaseRecord(t.inUse);
         if (c.hasAi != 0) {
-            BtlAiChara* ai = GetBtlAiManager().CreateRecord(t.inUse);
+            BtlAiChara* ai = manager->m_aiTable.Get(manager->m_aiTable.Create(BtlAiCreateRequest{0, t.inUse, 0, 0}));
             ASSERT_NE(ai, nullptr);
             ai->engaged = c.engaged;
             ai->forced = c.forced;
@@ -455,7 +455,7 @@ TEST_F(BtlHitApplyTest, AnUnengagedAiTargetTakesOnlyItsAttackersRunningCommandOr
         Apply();
         EXPECT_EQ(Data(2).curHp < 1000u, c.hurt);
     }
-    GetBtlAiManager().ReleaseRecord(Work(target).inUse);
+    manager->m_aiTable.Clear();  // the records go back to their area before its check
 }
 
 const AddStatusRecord* FindMiasmaRecord(uint32_t id) {
@@ -679,6 +679,33 @@ TEST_F(BtlHitApplyTest, HitsDefeatsAndStealsReportTheirOrbMissions) {
     EndOrbMissionBattle(*manager);
     EXPECT_TRUE(achieved().empty());
     orbs = kept;
+}
+
+TEST_F(BtlHitApplyTest, APartyMemberTheAiDrivesMayStepOutOfTheBlow) {
+    Work(target).sideFlags = kBtlSideParty;
+    CBattleManager* previousBattle = SetBattleManager(manager.get());  // the AI records are the running battle's
+    BtlAiChara* ai = GetBtlAiManager().Get(GetBtlAiManager().Create(BtlAiCreateRequest{0, target, 0, 0}));
+    ASSERT_NE(ai, nullptr);
+    ai->active = 1;
+    ai->canAct = [](uint32_t) { return true; };
+    GetBattleGlobalParam().partyDamageAvoidRateBase = 100.0f;
+    // A hit from its own side is never avoided.
+    Apply();
+    EXPECT_EQ(ai->think.reserved.id, 0u);
+    Data(2).curHp = 1000;
+    // An enemy's hit with a sure avoid misses, the avoid step is reserved.
+    Work(attacker).sideFlags = kBtlSideStandard;
+    Apply();
+    EXPECT_EQ(Data(2).curHp, 1000u);
+    EXPECT_EQ(ai->think.reserved.id, "avoid_step_front"_h);
+    // Once the step is gone and the recast holds, the next hit lands (on an engaged AI).
+    ai->engaged = 1;
+    ai->think.reserved = BtlAiAction{};
+    Apply();
+    EXPECT_LT(Data(2).curHp, 1000u);
+    GetBtlAiManager().ReleaseRecord(target);
+    GetBtlAiManager().Clear();
+    SetBattleManager(previousBattle);
 }
 
 }  // namespace

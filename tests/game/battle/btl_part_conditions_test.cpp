@@ -48,7 +48,7 @@ TEST_F(BtlPartConditionsTest, TheChecksAnswerFromTheCharacterAndItsRecords) {
     table->m_slots[4].curHp = 100;
     chara.dataHandle = 4;
     BtlAiChara* ai = GetBtlAiManager().GetRecord(handle);
-    if (ai == nullptr) ai = GetBtlAiManager().CreateRecord(handle);
+    if (ai == nullptr) ai = GetBtlAiManager().Get(GetBtlAiManager().Create(BtlAiCreateRequest{0, handle, 0, 0}));
 
     struct Case {
         const char* name;

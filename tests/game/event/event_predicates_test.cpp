@@ -85,9 +85,9 @@ TEST_F(EventPredicatesTest, TheRegistryBindsEveryRowUnderItsExactName) {
                              "KingdomGetMinistyRank", "RandomDungeonIsNextFloorLast"}) {
         EXPECT_EQ(hashes.count(varo::CalcNameHash(name)), 1u) << name;
     }
-    // The battle AI registry reuses four handlers under the same names.
-    ConditionRegistry& ai = GetAiConditionRegistry();
-    EXPECT_EQ(ai.boundCount, 4);
+    // The battle AI's set ends with four of these handlers under the same names.
+    ConditionRegistry& ai = GetBtlAiConditionFuncSet();
+    EXPECT_EQ(ai.boundCount, 55);
     ConditionStack stack;
     ResetConditionStack(stack);
     const uint32_t flag = "t_byte"_h;

@@ -39,7 +39,7 @@ protected:
         battle = std::make_unique<CBattleManager>();
         battle->m_charas[7].inUse = kChara;
         previousBattle = SetBattleManager(battle.get());
-        ASSERT_NE(GetBtlAiManager().CreateRecord(kChara), nullptr);
+        ASSERT_NE(GetBtlAiManager().Get(GetBtlAiManager().Create(BtlAiCreateRequest{0, kChara, 0, 0})), nullptr);
     }
     void TearDown() override {
         GetBtlAiManager().ReleaseRecord(kChara);
@@ -84,20 +84,20 @@ TEST_F(SeqBattleCommandsTest, TheChainReachesBothTablesAndStaleCharactersGiveZer
 TEST_F(SeqBattleCommandsTest, AiReservationsAreForcedAndComparedByKind) {
     const BtlAiChara& ai = *GetBtlAiManager().GetRecord(kChara);
     EXPECT_EQ(seq.Run(Bound(30200), {SeqUInt(kChara), SeqInt(1), SeqInt(5)}), 1);
-    EXPECT_EQ(ai.reserved.actionId, 5u);
-    EXPECT_EQ(ai.reserved.index, -1);
-    EXPECT_EQ(ai.reserved.params[2], 0u);
+    EXPECT_EQ(ai.think.reserved.id, 5u);
+    EXPECT_EQ(ai.think.reserved.slotIndex, -1);
+    EXPECT_EQ(ai.think.reserved.targetKind, 0u);
     // The second replaces the pending first: it is forced.
     EXPECT_EQ(seq.Run(Bound(30200), {SeqUInt(kChara), SeqInt(0x100), SeqInt(6), SeqUInt(9)}), 1);
-    EXPECT_EQ(ai.reserved.actionId, 6u);
-    EXPECT_EQ(ai.reserved.mode, 0);  // 0x100: the low 8 bits are 0
-    EXPECT_EQ(ai.reserved.params[0], 9u);
-    EXPECT_EQ(ai.reserved.params[2], 1u);
+    EXPECT_EQ(ai.think.reserved.id, 6u);
+    EXPECT_EQ(ai.think.reserved.kind, 0u);  // 0x100: the low 8 bits are 0
+    EXPECT_EQ(ai.think.reserved.targetHandle, 9u);
+    EXPECT_EQ(ai.think.reserved.targetKind, 1u);
     EXPECT_EQ(seq.Run(Bound(30201), {SeqUInt(kChara), SeqInt(0), SeqInt(123)}), 1);  // any action id
     EXPECT_EQ(seq.Run(Bound(30201), {SeqUInt(kChara), SeqInt(2)}), 0);
     // The current action counts only when asked for.
-    GetBtlAiManager().GetRecord(kChara)->current.actionId = 4;
-    GetBtlAiManager().GetRecord(kChara)->current.mode = 1;
+    GetBtlAiManager().GetRecord(kChara)->think.current.id = 4;
+    GetBtlAiManager().GetRecord(kChara)->think.current.kind = 1;
     EXPECT_EQ(seq.Run(Bound(30201), {SeqUInt(kChara), SeqInt(1), SeqInt(0)}), 0);
     EXPECT_EQ(seq.Run(Bound(30201), {SeqUInt(kChara), SeqInt(1), SeqInt(0), SeqInt(1)}), 1);
 }

@@ -1160,10 +1160,14 @@ TEST_F(BattleFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     EXPECT_EQ(data->maxHp, 120u);
     EXPECT_EQ(data->curHp, 120u);
     // Its set-up gave its AI the parameter's second word (the sample hero's base record).
-    const vesk::BtlAiChara* ai = vesk::GetBtlAiManager().GetRecord(enemy);
+    vesk::BtlAiChara* ai = vesk::GetBtlAiManager().GetRecord(enemy);
     ASSERT_NE(ai, nullptr);
     EXPECT_EQ(ai->paramWord, 101u);
+    EXPECT_EQ(battle->GetChara(enemy)->aiHandle, ai->handle);
+    // The battle frame runs its think cycle: the avoid recast timer runs down.
+    ai->avoidTimer = 1.0f;
     Frames(2);  // the shape pass keeps its body
+    EXPECT_LT(ai->avoidTimer, 1.0f);
 
     const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
     vesk::GetBattleGlobalParam().damageRandomPercent = 0;

@@ -1038,7 +1038,7 @@ bool ConditionTextHolds(const vesk::test::CondBytes& code, int units) {
 // the system configuration's size; the main scene's chain binds the main table alone.
 TEST_F(StartupFrames, TheStartUpBindsThePredicatesAndMakesTheGlobalValues) {
     EXPECT_EQ(vesk::GetEventConditionRegistry().boundCount, 106);
-    EXPECT_EQ(vesk::GetAiConditionRegistry().boundCount, 4);
+    EXPECT_EQ(vesk::GetBtlAiConditionFuncSet().boundCount, 55);
     EXPECT_NE(vesk::GetConditionBattleQuery(), nullptr);
     EXPECT_NE(vesk::GetConditionArmyQuery(), nullptr);
     EXPECT_NE(vesk::GetSeqSceneServices().returnToTitle, nullptr);

@@ -1,0 +1,786 @@
+// Think slots and move slots, their timers, rates and groups, the slot check, the target types
+// and the weighted draw. A choice keeps its candidates in a fixed buffer of 96 (as many as there
+// are think slots), so it allocates nothing.
+#include "game/battle/btl_ai_choice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/foundation/float_convert.h"
+#include "engine/foundation/hash.h"
+#include "engine/runtime/random_channels.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_ai_conditions.h"
+#include "game/battle/btl_ai_config_list.h"
+#include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_chara_slots.h"
+#include "game/battle/btl_cmd_queries.h"
+#include "game/data/battle_ai_table.h"
+#include "game/data/chara_tables.h"
+#include "game/data/record_lookups.h"
+#include "game/data/event_condition.h"
+#include "game/data/game_data_root.h"
+#include "game/world/map_object.h"
+
+namespace vesk {
+namespace btl_ai_choice_detail {
+
+constexpr uint16_t kAiChoiceChannel = 3;
+constexpr float kAiPi = 3.14159265f;
+
+const GDSBattleAI* AiChoiceCommon() {
+    GameDataRoot* root = GetGameDataRoot();
+    const GDSBattleAI* table = root != nullptr ? root->GetTable<GDSBattleAI>(GameDataSlot::BattleAI) : nullptr;
+    return table != nullptr && table->IsLoaded() ? table : nullptr;
+}
+
+const GDSBattleAI* AiChoiceOwn(uint64_t configHandle) {
+    const BtlAiConfigList* list = configHandle != 0 ? GetBtlAiConfigList() : nullptr;
+    const VS_BTL_AI_DATA* entry = list != nullptr ? list->Get(configHandle) : nullptr;
+    return entry != nullptr && entry->table != nullptr && entry->table->IsLoaded() ? entry->table : nullptr;
+}
+
+// The think set: the character's own table first.
+const BattleAiCmdInfo* AiFindThinkSet(uint64_t configHandle, uint32_t id) {
+    if (id == 0) return nullptr;
+    const GDSBattleAI* own = AiChoiceOwn(configHandle);
+    const BattleAiCmdInfo* found = own != nullptr ? own->FindAiCmdInfo(id) : nullptr;
+    if (found != nullptr) return found;
+    const GDSBattleAI* common = AiChoiceCommon();
+    return common != nullptr ? common->FindAiCmdInfo(id) : nullptr;
+}
+
+const BattleAiCmdSet* AiFindActionOwnFirst(uint64_t configHandle, uint32_t id) {
+    if (id == 0) return nullptr;
+    const GDSBattleAI* own = AiChoiceOwn(configHandle);
+    const BattleAiCmdSet* found = own != nullptr ? own->FindAiCmdSet(id) : nullptr;
+    if (found != nullptr) return found;
+    const GDSBattleAI* common = AiChoiceCommon();
+    return common != nullptr ? common->FindAiCmdSet(id) : nullptr;
+}
+
+// The first command step of an action (the command itself for a command).
+uint32_t AiFirstCommandOf(uint64_t configHandle, uint32_t actionId, bool* isCommand) {
+    BtlAiCmdFacts facts;
+    *isCommand = GetBtlAiManager().LookUpCmd(actionId, &facts);
+    if (*isCommand) return actionId;
+    const BattleAiCmdSet* record = AiFindActionOwnFirst(configHandle, actionId);
+    if (record == nullptr || record->cmdIds == nullptr) return 0;
+    for (uint32_t i = 0; i < record->cmdIdCount; ++i) {
+        if (record->cmdIds[i].kind == 1) return record->cmdIds[i].id;
+    }
+    return 0;
+}
+
+int32_t AiBaseWeightOf(const BtlAiSlot& slot) { return slot.rate.rates != nullptr || slot.rate.count != 0 || slot.rate.baseWeight != 0 ? slot.rate.baseWeight : 1; }
+
+float AiWrapPi(float a) {
+    while (a > kAiPi) a -= 2.0f * kAiPi;
+    while (a < -kAiPi) a += 2.0f * kAiPi;
+    return a;
+}
+
+BtlCharaWork* AiChoiceCharaOf(uint32_t handle) {
+    CBattleManager* battle = GetBattleManager();
+    return battle != nullptr ? battle->GetChara(handle) : nullptr;
+}
+
+bool AiHasStatus(const BtlCharaWork& chara, uint32_t status) {
+    const BtlCharaData* data = GetBtlCharaDataOf(chara);
+    const BtlAddStatusTable* table = GetBtlAddStatusTable();
+    return data != nullptr && table != nullptr && data->addStatusSlot != 0 &&
+           table->HasStatus(data->addStatusSlot, static_cast<int32_t>(status));
+}
+
+bool AiIsLeader(const BtlCharaWork& chara) { return (chara.sideFlags & kBtlSideControlled) != 0; }
+
+}  // namespace btl_ai_choice_detail
+using namespace btl_ai_choice_detail;
+
+// ---- Condition record fields --------------------------------------------------------------------
+
+float BtlAiCondView::MinHp() const { return r.floats[0]; }
+float BtlAiCondView::MaxHp() const { return r.floats[1]; }
+float BtlAiCondView::MinGauge() const { return r.floats[2]; }
+float BtlAiCondView::MinDistance() const { return r.floats[3]; }
+float BtlAiCondView::MaxDistance() const { return r.floats[4]; }
+float BtlAiCondView::MinAngle() const { return r.floats[5]; }
+float BtlAiCondView::MaxAngle() const { return r.floats[6]; }
+bool BtlAiCondView::AngleFromTarget() const { return r.flag12 != 0; }
+bool BtlAiCondView::IgnoreCooldown() const { return r.flag9 != 0; }
+bool BtlAiCondView::AllowRepeat() const { return r.flag10 != 0; }
+bool BtlAiCondView::EnemySideOnly() const { return r.flag11 != 0; }
+bool BtlAiCondView::PickAtOnce() const { return r.flag18 != 0; }
+uint8_t BtlAiCondView::Group() const { return r.flag20; }
+uint8_t BtlAiCondView::TargetType() const { return r.value14; }
+float BtlAiCondView::HpThreshold() const { return r.value15; }
+uint32_t BtlAiCondView::ExcludedStatus() const { return r.value16; }
+
+// ---- Loading, timers, rates, groups -------------------------------------------------------------
+
+void BtlAiThink::Init(uint32_t ai, uint32_t object, uint32_t chara, uint64_t config, uint32_t thinkSetId) {
+    aiHandle = ai;
+    objectHandle = object;
+    charaHandle = chara;
+    configHandle = config;
+    LoadSlotTimers(thinkSetId);
+    LoadThinkSet(thinkSetId, false, 0);
+}
+
+void BtlAiThink::LoadSlotTimers(uint32_t thinkSetId) {
+    const BattleAiCmdInfo* set = AiFindThinkSet(configHandle, thinkSetId);
+    const uint32_t count = set != nullptr && set->data != nullptr ? set->dataCount : 0;
+    for (uint32_t j = 0; j < kBtlAiThinkSlotCount; ++j) {
+        BtlAiSlotTimer& t = timers[j];
+        t = BtlAiSlotTimer{};
+        if (j >= count) continue;
+        const BattleAiCmdData& entry = set->data[j];
+        t.interval = t.elapsed = t.baseInterval = entry.value3;
+        t.restartOnActivation = entry.flag6;
+        t.perSlotRestart = entry.flag10;
+    }
+}
+
+void BtlAiThink::LoadThinkSet(uint32_t thinkSetId, bool withTimers, uint8_t group) {
+    if (withTimers) LoadSlotTimers(thinkSetId);
+    for (BtlAiSlot& slot : slots) slot = BtlAiSlot{};
+    slotCount = 0;
+    loadedGroup = group;
+    sequenceCounter = 0;
+    sequenceMax = 0;
+    switchSlot = -1;
+    switchPending = 0;
+    const BattleAiCmdInfo* set = AiFindThinkSet(configHandle, thinkSetId);
+    const uint32_t count = set != nullptr && set->data != nullptr ? std::min<uint32_t>(set->dataCount, kBtlAiThinkSlotCount) : 0;
+    for (uint32_t j = 0; j < count; ++j) {
+        const BattleAiCmdData& entry = set->data[j];
+        if (entry.value8 != group) continue;
+        uint32_t id = entry.value1;
+        if (id >= 1 && id <= 9) id = ResolveCategoryCommand(id);
+        if (id == 0) continue;
+        BtlAiSlot& slot = slots[slotCount++];
+        slot.id = id;
+        slot.condition = entry.condition;
+        slot.rate = BtlAiRatePart{entry.value4, entry.value5, entry.rateCount, entry.rates};
+        slot.timer = &timers[j];
+        slot.weight = entry.value5;
+        slot.sequenceStep = entry.value9;
+        slot.noReplacement = entry.flag11;
+        if (withTimers && entry.flag7 != 0) timers[j].elapsed = 0.0f;
+        sequenceMax = std::max(sequenceMax, entry.value9);
+    }
+}
+
+namespace btl_ai_choice_detail {
+
+// Whether a command's type and category fit a think-set category (1-9).
+bool AiCategoryFits(uint32_t category, const BtlAiCmdFacts& facts) {
+    const bool technic = facts.type == 2;
+    switch (category) {
+        case 1: return !technic && facts.category == 1;
+        case 2: return !technic && facts.category == 2;
+        case 3: return technic && facts.category == 1;
+        case 4: return technic && facts.category == 2;
+        case 5: return technic && facts.category == 5;
+        case 6: return technic && facts.category >= 9 && facts.category <= 21;
+        case 7: return technic && facts.category == 8;
+        case 8: return !technic && facts.category == 23;
+        case 9: return !technic && facts.category == 24;
+        default: return false;
+    }
+}
+
+// The nine commands of the character's command set (its enemy record's preset first); null
+// without one.
+const AiPresetRecord* AiCommandSetOf(uint32_t charaHandle) {
+    const BtlCharaWork* chara = AiChoiceCharaOf(charaHandle);
+    const CHARA_PARAM_INFO* param = chara != nullptr && chara->charaId != 0 ? GetCharaParam(chara->charaId) : nullptr;
+    GameDataRoot* root = GetGameDataRoot();
+    const GDSCharaParam* table = root != nullptr ? root->GetTable<GDSCharaParam>(GameDataSlot::CharaParam) : nullptr;
+    if (param == nullptr || table == nullptr || !table->IsLoaded()) return nullptr;
+    if (param->enemyParams != nullptr && param->enemyParams->aiPresetIndex >= 0)
+        return table->GetAiPreset(GDSCharaParam::kEnemyAi, param->enemyParams->aiPresetIndex);
+    if (param->battleParams != nullptr && param->battleParams->aiPresetIndex >= 0)
+        return table->GetAiPreset(GDSCharaParam::kExtAi, param->battleParams->aiPresetIndex);
+    return nullptr;
+}
+
+// The battle characters one choice may aim at, read once per choice: the scan of every slot
+// then reads positions and flags from here instead of looking each field object up again.
+struct AiTargetEntry {
+    uint32_t handle;
+    uint32_t side;
+    float x, y, z, yaw;
+    const BtlCharaWork* chara;
+};
+// The answer of one target query (everything a scan depends on besides the choice's own
+// constants): slots with the same condition limits share one scan and draw from its list.
+struct AiTargetQuery {
+    uint32_t mask;
+    uint32_t excludedStatus;
+    float minD, maxD, minA, maxA, threshold;
+    uint8_t type, excludeSelf, angleFromTarget, spare;
+};
+static_assert(sizeof(AiTargetQuery) == 32);
+struct AiTargetMemo {
+    AiTargetQuery key;
+    uint32_t n = 0;
+    uint32_t bestHandle = 0;
+    float best = 0.0f;
+    float bestDistance = 0.0f;
+    uint32_t list[kBtlCharaCount];
+};
+struct AiTargetSnapshot {
+    static constexpr uint32_t kMemoCount = 8;
+    AiTargetEntry entries[kBtlCharaCount];
+    uint32_t count = 0;
+    bool built = false;
+    AiTargetMemo memo[kMemoCount];
+    uint32_t memoCount = 0;
+    uint32_t memoNext = 0;
+};
+
+AiTargetMemo* AiFindMemo(AiTargetSnapshot& snap, const AiTargetQuery& key) {
+    for (uint32_t i = 0; i < snap.memoCount; ++i) {
+        if (std::memcmp(&snap.memo[i].key, &key, sizeof key) == 0) return &snap.memo[i];
+    }
+    return nullptr;
+}
+
+AiTargetMemo& AiNewMemo(AiTargetSnapshot& snap, const AiTargetQuery& key) {
+    AiTargetMemo& m = snap.memo[snap.memoNext];
+    snap.memoNext = (snap.memoNext + 1) % AiTargetSnapshot::kMemoCount;
+    if (snap.memoCount < AiTargetSnapshot::kMemoCount) ++snap.memoCount;
+    m.key = key;
+    m.n = 0;
+    m.bestHandle = 0;
+    m.best = 0.0f;
+    m.bestDistance = 0.0f;
+    return m;
+}
+
+void AiBuildSnapshot(AiTargetSnapshot& snap) {
+    snap.count = 0;
+    snap.built = true;
+    CBattleManager* battle = GetBattleManager();
+    if (battle == nullptr) return;
+    for (const BtlCharaWork& cand : battle->m_charas) {
+        if (cand.inUse == 0 || cand.untargetable != 0 || cand.hidden != 0 || cand.erased != 0) continue;
+        if ((cand.dead != 0 || cand.dying != 0) && cand.targetableDown == 0) continue;
+        const MapObject* object = GetBtlCharaMapObject(cand);
+        if (object == nullptr) continue;
+        snap.entries[snap.count++] =
+            AiTargetEntry{cand.inUse, cand.sideFlags, object->position.x, object->position.y, object->position.z, object->GetYaw(), &cand};
+    }
+}
+
+bool AiSelectTarget(BtlAiTarget* out, uint32_t actionId, const BattleAiCondition* condition,
+                    const BtlAiThinkContext& context, AiTargetSnapshot& snap);
+
+}  // namespace btl_ai_choice_detail
+
+uint32_t BtlAiThink::ResolveCategoryCommand(uint32_t category) const {
+    // The character's command set in order; a command already loaded is passed over, and a
+    // technic counts only at positions 5-8. An id that is no command is a BattleAI action that
+    // fits when one of its command steps does. The default attack, second command and equipped
+    // technics that the text falls back to are not published by the battle data yet.
+    const AiPresetRecord* set = AiCommandSetOf(charaHandle);
+    if (set == nullptr) return 0;
+    BtlAiManager& manager = GetBtlAiManager();
+    for (uint32_t position = 0; position < 9; ++position) {
+        const uint32_t id = set->commands[position];
+        if (id == 0 || IsActionLoaded(id)) continue;
+        BtlAiCmdFacts facts;
+        if (manager.LookUpCmd(id, &facts)) {
+            if (facts.type == 2 && position < 5) continue;
+            if (AiCategoryFits(category, facts)) return id;
+            continue;
+        }
+        const BattleAiCmdSet* record = AiFindActionOwnFirst(configHandle, id);
+        for (uint32_t i = 0; record != nullptr && record->cmdIds != nullptr && i < record->cmdIdCount; ++i) {
+            if (record->cmdIds[i].kind == 1 && manager.LookUpCmd(record->cmdIds[i].id, &facts) && AiCategoryFits(category, facts))
+                return id;
+        }
+    }
+    return 0;
+}
+
+void BtlAiThink::ApplyRateChanges(BtlAiSlot* list, uint32_t count, int32_t chosen, bool countDownAll) {
+    for (uint32_t i = 0; i < count; ++i) {
+        BtlAiSlot& slot = list[i];
+        if (slot.id == 0 || slot.holdCount == 0 || (slot.countdown == 0 && !countDownAll)) continue;
+        if (--slot.holdCount == 0) {
+            slot.weight = AiBaseWeightOf(slot);
+            slot.priority = 0;
+            slot.countdown = 0;
+        }
+    }
+    if (chosen < 0 || static_cast<uint32_t>(chosen) >= count) return;
+    const BtlAiRatePart rate = list[chosen].rate;
+    if (rate.rates == nullptr) return;
+    for (uint32_t e = 0; e < rate.count; ++e) {
+        const BattleAiRate& entry = rate.rates[e];
+        if (entry.value1 == 2) continue;  // a group entry
+        for (uint32_t i = 0; i < count; ++i) {
+            BtlAiSlot& slot = list[i];
+            if (slot.id == 0) continue;
+            const bool match = entry.value1 == 0 ? entry.value2 == slot.rate.tag : entry.value1 == 1 && entry.value2 == slot.id;
+            if (!match) continue;
+            slot.holdCount = entry.value5;
+            slot.priority = entry.flag6;
+            slot.countdown = entry.value7;
+            const int32_t value = varo::TruncToI32(entry.value4);
+            if (entry.value3 == 0) slot.weight = value;
+            else if (entry.value3 == 1) slot.weight += value;
+            else if (entry.value3 == 2) slot.weight *= value;
+            if (slot.weight < 0) slot.weight = 0;
+        }
+    }
+}
+
+void BtlAiThink::ApplyRateChangesOf(const BtlAiAction& decision) {
+    ApplyRateChanges(slots, slotCount, decision.slotIndex, false);
+}
+
+void BtlAiThink::ResetSlotTimer(uint32_t id, int32_t slotIndex) {
+    if (slotIndex >= 0 && slotIndex < slotCount && slots[slotIndex].timer != nullptr &&
+        slots[slotIndex].timer->perSlotRestart != 0) {
+        slots[slotIndex].timer->elapsed = 0.0f;
+        return;
+    }
+    if (id == 0) return;
+    RestartTimersOf(id);
+}
+
+void BtlAiThink::RestartTimersOf(uint32_t id) {
+    for (uint32_t i = 0; i < slotCount; ++i) {
+        if (slots[i].id == id && slots[i].timer != nullptr) slots[i].timer->elapsed = 0.0f;
+    }
+}
+
+void BtlAiThink::AddIntervalBonus(uint32_t id, float addPercent, float capPercent) {
+    for (uint32_t i = 0; i < slotCount; ++i) {
+        BtlAiSlotTimer* t = slots[i].timer;
+        if (slots[i].id != id || t == nullptr) continue;
+        t->intervalBonus = std::min(t->intervalBonus + addPercent, capPercent);
+        t->interval = (1.0f + t->intervalBonus * 0.01f) * t->baseInterval;
+    }
+}
+
+bool BtlAiThink::IsActionLoaded(uint32_t id) const {
+    for (uint32_t i = 0; i < slotCount; ++i) {
+        if (slots[i].id == id) return true;
+    }
+    return false;
+}
+
+void BtlAiThink::UpdateTimers(float dt, bool justActivated) {
+    for (BtlAiSlotTimer& t : timers) {
+        if (justActivated && t.restartOnActivation != 0) {
+            t.elapsed = 0.0f;
+        } else if (t.elapsed < t.interval) {
+            t.elapsed += dt;
+        }
+    }
+}
+
+void BtlAiThink::NoteGroupSwitch(int32_t slotIndex) {
+    if (slotIndex < 0 || slotIndex >= slotCount) return;
+    const BtlAiRatePart& rate = slots[slotIndex].rate;
+    for (uint32_t e = 0; rate.rates != nullptr && e < rate.count; ++e) {
+        if (rate.rates[e].value1 != 2) continue;
+        switchPending = 1;
+        switchSlot = static_cast<int16_t>(slotIndex);
+        pendingGroup = static_cast<uint8_t>(varo::TruncToI32(rate.rates[e].value4));
+        return;
+    }
+}
+
+void BtlAiThink::ReloadGroup(uint32_t thinkSetId) {
+    savedGroup = loadedGroup;
+    savedSequenceCounter = sequenceCounter;
+    LoadThinkSet(thinkSetId, false, pendingGroup);
+    if (slotCount == 0) LoadThinkSet(thinkSetId, false, 0);
+}
+
+bool BtlAiThink::EnterGroup(int32_t slotIndex, uint32_t thinkSetId) {
+    if (slotIndex < 0 || slotIndex >= slotCount) return false;
+    const BtlAiRatePart& rate = slots[slotIndex].rate;
+    bool hasGroup = false;
+    for (uint32_t e = 0; rate.rates != nullptr && e < rate.count; ++e) hasGroup = hasGroup || rate.rates[e].value1 == 2;
+    if (!hasGroup) return false;
+    ResetSlotTimer(thinkSetId, slotIndex);
+    NoteGroupSwitch(slotIndex);
+    ReloadGroup(thinkSetId);
+    return true;
+}
+
+bool BtlAiThink::ReturnGroup(uint32_t thinkSetId) {
+    ResetSlotTimer(thinkSetId, current.slotIndex);
+    pendingGroup = savedGroup;
+    const uint8_t counter = savedSequenceCounter;
+    LoadThinkSet(thinkSetId, false, pendingGroup);
+    sequenceCounter = counter;
+    return true;
+}
+
+void BtlAiThink::ClearGroupSwitch() {
+    switchPending = 0;
+    switchSlot = -1;
+}
+
+void BtlAiThink::IncrementSequence() {
+    if (++sequenceCounter >= sequenceMax) sequenceCounter = 0;
+}
+
+// ---- The choice ---------------------------------------------------------------------------------
+
+bool BtlAiChara::ChooseAction(BtlAiAction* out, uint32_t previousChoice, uint8_t list, uint8_t group) {
+    *out = BtlAiAction{};
+    BtlAiThinkContext context;
+    FillThinkContext(context, list, group);
+    context.previousChoice = previousChoice;
+    // The fixed target.
+    const BtlAiChara* engagedRecord = engagedTarget != 0 ? GetBtlAiManager().Get(engagedTarget) : nullptr;
+    if (list == 1 && group != 0 && engagedRecord != nullptr) {
+        context.fixedTarget = BtlAiTarget{engagedRecord->charaHandle, 0, kBtlAiTargetChara, 0};
+    } else if (list == 0) {
+        const BtlAiAction& source = think.current;
+        context.fixedTarget = BtlAiTarget{source.targetHandle, source.targetPart, source.targetKind, source.targetFlag};
+    } else {
+        const BtlAiMoveEntry& source = move.previous;
+        context.fixedTarget = BtlAiTarget{source.targetHandle, source.targetPart, source.targetKind, 0};
+    }
+    BtlAiSlot* slotList = list == 0 ? think.slots : move.slots;
+    const uint32_t count = list == 0 ? think.slotCount : move.slotCount;
+    if (count == 0) return false;
+    const bool sequence = list == 0 && slotList[0].sequenceStep != 0;
+    BtlAiCandidate candidates[kBtlAiThinkSlotCount];
+    uint32_t candidateCount = 0;
+    AiTargetSnapshot snapshot;
+    int64_t total = 0;
+    int64_t priorityTotal = 0;
+    bool anyPriority = false;
+    int32_t pickedAtOnce = -1;
+    for (uint32_t i = 0; i < count && candidateCount < kBtlAiThinkSlotCount; ++i) {
+        const BtlAiSlot& slot = slotList[i];
+        if (slot.id == 0) continue;
+        if (sequence && slot.sequenceStep != think.sequenceCounter + 1) continue;
+        context.onCooldown = slot.timer != nullptr && slot.timer->elapsed < slot.timer->interval ? 1 : 0;
+        if (slot.weight <= 0) continue;
+        BtlAiTarget target;
+        AiSelectTarget(&target, slot.id, slot.condition, context, snapshot);
+        if (!CheckAiActionCondition(slot.id, slot.condition, context, target) || target.kind == 0) continue;
+        candidates[candidateCount++] =
+            BtlAiCandidate{static_cast<uint16_t>(i), slot.id, slot.weight, slot.priority, slot.noReplacement, target};
+        total += slot.weight;
+        if (slot.priority != 0) {
+            priorityTotal += slot.weight;
+            anyPriority = true;
+        }
+        if (slot.condition != nullptr && BtlAiCondView(*slot.condition).PickAtOnce()) {
+            pickedAtOnce = static_cast<int32_t>(candidateCount - 1);
+            break;
+        }
+    }
+    if (sequence) think.IncrementSequence();
+    if (candidateCount == 0) {
+        if (list == 0) think.ApplyRateChanges(think.slots, think.slotCount, -1, false);
+        return false;
+    }
+    uint32_t pick = 0;
+    if (pickedAtOnce >= 0) {
+        pick = static_cast<uint32_t>(pickedAtOnce);
+    } else if (candidateCount > 1 && total > 1) {
+        const int64_t n = (anyPriority ? priorityTotal : total) - 1;
+        const int64_t r = n > 0 ? varo::NextInt(kAiChoiceChannel, static_cast<uint32_t>(n + 1)) : 0;
+        int64_t acc = 0;
+        for (uint32_t i = 0; i < candidateCount; ++i) {
+            if (anyPriority && candidates[i].priority == 0) continue;
+            acc += candidates[i].weight;
+            if (acc > r) {
+                pick = i;
+                break;
+            }
+        }
+    }
+    const BtlAiCandidate& chosen = candidates[pick];
+    BtlAiCmdFacts facts;
+    out->id = chosen.id;
+    out->kind = GetBtlAiManager().LookUpCmd(chosen.id, &facts) ? 1 : 0;
+    out->targetHandle = chosen.target.handle;
+    out->targetPart = chosen.target.part;
+    out->targetKind = chosen.target.kind;
+    out->targetFlag = chosen.target.flag;
+    out->slotIndex = static_cast<int16_t>(chosen.slotIndex);
+    out->noReplacement = chosen.noReplacement;
+    return true;
+}
+
+bool CheckAiActionCondition(uint32_t actionId, const BattleAiCondition* condition, const BtlAiThinkContext& context,
+                            const BtlAiTarget& target) {
+    if (condition == nullptr) return actionId != context.previousChoice;
+    const BtlAiCondView c(*condition);
+    if (c.Group() != context.group) return false;
+    if (actionId == context.previousChoice && !c.AllowRepeat()) return false;
+    const BtlCharaWork* actor = AiChoiceCharaOf(context.charaHandle);
+    if (actor == nullptr) return false;
+    if ((actor->sideFlags & kBtlSidePartyAiMask) != 0) {
+        BtlAiCmdFacts facts;
+        if (!GetBtlAiManager().LookUpCmd(actionId, &facts)) {
+            bool isCommand = false;
+            const uint32_t first = AiFirstCommandOf(context.configHandle, actionId, &isCommand);
+            // The MP cost of the first command step is the battle core's to compute; a step
+            // that is the variant command waits until the attack was kept.
+            if (first != 0 && actor->aiVariantCmd != 0 && first == actor->aiVariantCmd && context.attackKept == 0) return false;
+        }
+    }
+    if (context.onCooldown != 0 && !c.IgnoreCooldown()) return false;
+    if (c.EnemySideOnly() && (actor->sideFlags & kBtlSideEnemyMask) == 0) return false;
+    if (c.MinHp() >= 0.0f && context.hpPercent < c.MinHp()) return false;
+    if (c.MaxHp() >= 0.0f && context.hpPercent > c.MaxHp()) return false;
+    if (c.MinGauge() >= 0.0f && context.gauge < c.MinGauge()) return false;
+    if (condition->condition == nullptr) return true;
+    const uint32_t conditionTarget = target.kind == kBtlAiTargetChara ? target.handle : 0;
+    SetBtlAiConditionContext(&context.aiHandle, &context.charaHandle, static_cast<int32_t>(context.lastStepId),
+                             context.phase, &conditionTarget);
+    if (condition->condition->kind != 0) return false;
+    ConditionStack stack;
+    ResetConditionStack(stack);
+    if (!RunConditionBuffer(stack, condition->condition, &GetBtlAiConditionFuncSet())) return false;
+    return ConditionStackTopToBool(stack);
+}
+
+uint8_t HateRankWeight(int64_t tableValue, int64_t leaderBonus) {
+    const int64_t sum = tableValue + leaderBonus;
+    return static_cast<uint8_t>(sum <= 0 ? 0 : sum > 255 ? 255 : sum);
+}
+
+uint32_t PickTargetByHate(const BtlCharaWork& actor, const uint32_t* candidates, uint32_t count, bool leaderBonus,
+                          uint64_t configHandle) {
+    constexpr uint32_t kMax = kBtlCharaCount;
+    struct Entry {
+        uint32_t handle;
+        float value;
+    } entries[kMax];
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < count && n < kMax; ++i) {
+        if (AiChoiceCharaOf(candidates[i]) == nullptr) continue;
+        entries[n++] = Entry{candidates[i], actor.hate[candidates[i] & 0xFFFFu]};
+    }
+    std::stable_sort(entries, entries + n, [](const Entry& a, const Entry& b) { return a.value > b.value; });
+    // The hate-rank weights: the own table when it gives any, else the common one.
+    const GDSBattleAI* own = AiChoiceOwn(configHandle);
+    const GDSBattleAI* table = own != nullptr && own->m_balanceParams.GetCount() > 0 ? own : AiChoiceCommon();
+    uint8_t weights[kMax];
+    uint32_t sum = 0;
+    uint32_t rank = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (i > 0 && entries[i].value < entries[i - 1].value) ++rank;
+        const uint32_t index = rank > 3 ? 3 : rank;
+        const int64_t base = table != nullptr ? table->GetBalanceTypeParam(static_cast<uint8_t>(index)) : 0;
+        const BtlCharaWork* chara = AiChoiceCharaOf(entries[i].handle);
+        const int64_t bonus =
+            leaderBonus && chara != nullptr && AiIsLeader(*chara) && table != nullptr ? table->GetBalanceTypeParam(4) : 0;
+        weights[i] = entries[i].value > 0.0f ? HateRankWeight(base, bonus) : 0;
+        sum += weights[i];
+    }
+    if (sum == 0) return 0;
+    const uint32_t r = varo::NextInt(kAiChoiceChannel, sum);
+    uint32_t acc = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        acc += weights[i];
+        if (r < acc) return entries[i].handle;
+    }
+    return n > 0 ? entries[0].handle : 0;
+}
+
+bool SelectAiTarget(BtlAiTarget* out, uint32_t actionId, const BattleAiCondition* condition,
+                    const BtlAiThinkContext& context) {
+    AiTargetSnapshot snapshot;
+    return AiSelectTarget(out, actionId, condition, context, snapshot);
+}
+
+bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, uint32_t actionId, const BattleAiCondition* condition,
+                                          const BtlAiThinkContext& context, AiTargetSnapshot& snap) {
+    *out = BtlAiTarget{};
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* actor = AiChoiceCharaOf(context.charaHandle);
+    const MapObject* actorObject = GetBtlCharaMapObject(actor);
+    if (actor == nullptr || actorObject == nullptr) return false;
+    const bool actorParty = (actor->sideFlags & kBtlSidePartyMask) != 0;
+    const uint32_t opponents = actorParty ? kBtlSideEnemyMask : kBtlSidePartyMask;
+    const uint32_t own = actorParty ? kBtlSidePartyMask : kBtlSideEnemyMask;
+    // 2. The target class of the action (of its first command step).
+    bool isCommand = false;
+    const uint32_t firstCmd = AiFirstCommandOf(context.configHandle, actionId, &isCommand);
+    BtlAiCmdFacts facts;
+    const uint8_t targetClass = GetBtlAiManager().LookUpCmd(firstCmd, &facts) ? facts.targetClass : 3;
+    uint32_t mask = 0x7F;
+    bool opponentMode = false;
+    bool excludeSelf = false;
+    if (context.list == 1) {
+        mask = opponents;
+        opponentMode = true;
+    } else if (targetClass < 2) {
+        *out = BtlAiTarget{actor->inUse, 0, kBtlAiTargetChara, 0};
+        return true;
+    } else if (targetClass == 3 || targetClass == 5 || targetClass == 7) {
+        mask = opponents;
+        opponentMode = true;
+    } else if (targetClass == 2 || targetClass == 4 || targetClass == 6 || targetClass == 10) {
+        mask = own;
+        excludeSelf = targetClass == 10;
+    } else {
+        excludeSelf = targetClass == 9;
+    }
+    // 4. No condition record.
+    const BtlAiTarget currentTarget{actor->target.handle, actor->target.part, actor->target.handle != 0 ? kBtlAiTargetChara : 0u, 0};
+    if (condition == nullptr) {
+        if (context.fixedTarget.kind != 0) *out = context.fixedTarget;
+        else if (opponentMode) *out = currentTarget;
+        else *out = BtlAiTarget{actor->inUse, 0, kBtlAiTargetChara, 0};
+        return out->kind != 0;
+    }
+    const BtlAiCondView c(*condition);
+    uint8_t type = c.TargetType();
+    if (type == 0) type = opponentMode ? 2 : 1;
+    // Type 24 (the nearest battle point) needs the battle point list, which the battle core does
+    // not publish yet; type 22 (companion creature units) likewise: neither finds a target.
+    if (type == 24 || type == 22) return false;
+    bool fixedMode = false;
+    if (type == 19) {
+        if (context.fixedTarget.kind == 0) {
+            if (opponentMode) *out = currentTarget;
+            else *out = BtlAiTarget{actor->inUse, 0, kBtlAiTargetChara, 0};
+            return out->kind != 0;
+        }
+        fixedMode = true;
+    }
+    if (battle == nullptr) return false;
+    const float minD = c.MinDistance();
+    const float maxD = c.MaxDistance();
+    const float minA = c.MinAngle() >= 0.0f ? c.MinAngle() * kAiPi / 180.0f : -1.0f;
+    const float maxA = c.MaxAngle() >= 0.0f ? c.MaxAngle() * kAiPi / 180.0f : -1.0f;
+    const float yaw = actorObject->GetYaw();
+    if (!snap.built) AiBuildSnapshot(snap);
+    AiTargetQuery key;
+    std::memset(&key, 0, sizeof key);
+    key.mask = mask;
+    key.excludedStatus = c.ExcludedStatus();
+    key.minD = minD;
+    key.maxD = maxD;
+    key.minA = minA;
+    key.maxA = maxA;
+    key.threshold = c.HpThreshold();
+    key.type = type;
+    key.excludeSelf = excludeSelf ? 1 : 0;
+    key.angleFromTarget = c.AngleFromTarget() ? 1 : 0;
+    AiTargetMemo* hit = fixedMode ? nullptr : AiFindMemo(snap, key);
+    AiTargetMemo scratch;  // the fixed type answers from its first passing candidate: no memo
+    AiTargetMemo& m = hit != nullptr ? *hit : fixedMode ? scratch : AiNewMemo(snap, key);
+    const bool angles = minA >= 0.0f || maxA >= 0.0f || (type >= 15 && type <= 18);
+    const float minD2 = minD >= 0.0f ? minD * minD : -1.0f;
+    const float maxD2 = maxD >= 0.0f ? maxD * maxD : -1.0f;
+    for (uint32_t e = 0; hit == nullptr && e < snap.count; ++e) {
+        const AiTargetEntry& entry = snap.entries[e];
+        if ((entry.side & mask) == 0) continue;
+        if (excludeSelf && entry.handle == actor->inUse) continue;
+        if (type == 25 && (entry.side & kBtlSideControlled) == 0) continue;
+        const float dx = entry.x - actorObject->position.x;
+        const float dy = actorParty ? entry.y - actorObject->position.y : 0.0f;
+        const float dz = entry.z - actorObject->position.z;
+        const float d2 = dx * dx + dy * dy + dz * dz;
+        if (type != 13 && type != 14) {
+            if (minD2 >= 0.0f && d2 < minD2) continue;
+            if (maxD2 >= 0.0f && d2 > maxD2) continue;
+        }
+        uint32_t sector = 0;
+        if (angles) {
+            const float a = AiWrapPi(std::atan2(dx, dz) - yaw);
+            const float b = AiWrapPi(std::atan2(-dx, -dz) - entry.yaw);
+            const float tested = std::fabs(c.AngleFromTarget() ? b : a);
+            if (minA >= 0.0f && tested < minA) continue;
+            if (maxA >= 0.0f && tested > maxA) continue;
+            sector = (a > 0.0f ? 1u : 2u) | (std::fabs(a) <= kAiPi * 0.5f ? 4u : 8u);
+        }
+        const BtlCharaWork& cand = *entry.chara;
+        if (c.ExcludedStatus() != 0 && AiHasStatus(cand, c.ExcludedStatus())) continue;
+        if (fixedMode) {
+            // The fixed target as soon as one candidate passes the filters.
+            *out = context.fixedTarget;
+            return true;
+        }
+        uint32_t maxHp = 0;
+        uint32_t hp = 0;
+        const bool hpType = type >= 5 && type <= 12;
+        if (hpType) GetBtlRecordHitPoints(cand, maxHp, hp);
+        const bool alive = hp != 0;
+        const float rate = hpType ? GetBtlCharaHpRate(cand) : 0.0f;
+        const bool hateType = type == 3 || type == 4;
+        const float hate = hateType ? actor->hate[cand.inUse & 0xFFFFu] : 0.0f;
+        bool take = false;
+        float value = 0.0f;
+        bool tracked = false;  // a best value decides
+        bool lower = false;
+        switch (type) {
+            case 1: case 21: case 25: take = true; break;
+            case 2: take = cand.inUse == actor->target.handle; break;
+            case 3: take = hate > 0.0f; tracked = true; lower = true; value = hate; break;
+            case 4: take = hate > 0.0f; break;
+            case 5: take = alive && rate * 100.0f >= c.HpThreshold(); break;
+            case 6: take = alive && rate * 100.0f <= c.HpThreshold(); break;
+            case 7: case 8: take = alive; tracked = true; lower = type == 7; value = rate; break;
+            case 9: case 10: take = alive; tracked = true; lower = type == 9; value = static_cast<float>(hp); break;
+            case 11: case 12: take = alive; tracked = true; lower = type == 11; value = static_cast<float>(maxHp); break;
+            case 13: case 14: take = true; tracked = true; lower = type == 13; value = d2; break;
+            case 15: take = (sector & 4) != 0; break;
+            case 16: take = (sector & 8) != 0; break;
+            case 17: take = (sector & 1) != 0; break;
+            case 18: take = (sector & 2) != 0; break;
+            case 20: take = !(context.fixedTarget.kind == kBtlAiTargetChara && cand.inUse == context.fixedTarget.handle); break;
+            case 23: take = (cand.aiMarker & 1) != 0; break;
+            default: take = false; break;
+        }
+        if (!take) continue;
+        if (tracked) {
+            // Ties go to the later candidate.
+            if (m.bestHandle == 0 || (lower ? value <= m.best : value >= m.best)) {
+                m.best = value;
+                m.bestHandle = cand.inUse;
+                m.bestDistance = d2;
+            }
+            continue;
+        }
+        m.list[m.n++] = cand.inUse;
+    }
+    uint32_t result = 0;
+    const uint32_t* list = m.list;
+    const uint32_t n = m.n;
+    if (m.bestHandle != 0) {
+        if (type == 13 || type == 14) {
+            if (minD >= 0.0f && m.bestDistance < minD * minD) return false;
+            if (maxD >= 0.0f && m.bestDistance > maxD * maxD) return false;
+        }
+        result = m.bestHandle;
+    } else if (n == 1) {
+        result = list[0];
+    } else if (n > 1) {
+        if (type == 21 && opponentMode) {
+            const bool bonus = (actor->sideFlags & kBtlSideEnemyMask) != 0 && mask == kBtlSidePartyMask;
+            result = PickTargetByHate(*actor, list, n, bonus, context.configHandle);
+        } else {
+            uint32_t i = varo::NextInt(kAiChoiceChannel, n);
+            if (type == 4 && list[i] == actor->target.handle) i = (i + 1) % n;
+            result = list[i];
+        }
+    }
+    if (result == 0) return false;
+    *out = BtlAiTarget{result, 0, kBtlAiTargetChara, 0};
+    return true;
+}
+
+}  // namespace vesk

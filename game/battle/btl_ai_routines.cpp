@@ -1,0 +1,101 @@
+// The routine table and its lookup, and the parameter readers the routines share.
+#include "game/battle/btl_ai_routines.h"
+
+#include "engine/object/param_value.h"
+
+namespace vesk {
+
+namespace {
+
+// The routines of these types are not written yet: the definition ends on its first frame.
+int32_t AiMoveRoutineNotBuilt(BtlAiRoutineContext*, varo::ParamValue*) {
+    return kAiMoveFailed;
+}
+
+constexpr AiMoveRoutineEntry kAiMoveRoutineRows[kAiMoveTypeCount] = {
+    {AI_MOVE_NONE, nullptr},
+    {AI_MOVE_APPROACH, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_SIDE_STEP, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_BACK_STEP, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_FRONT_STEP, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_WAIT, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_CURVE_APPROACH, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_ARC, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_LOOK_AT, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_CLOSE_IN, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_CIRCLE_TARGET, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_BACK_AWAY, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_STRAFE, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_TURN, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_SWAY_TOWARD, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_SWAY_AWAY, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_RETURN_TO_LEADER, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_ARC_TO_LEADER, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_RUN_TO_LEADER, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_GUARD_OR_EVADE, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_BACK_AWAY_STEP, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_CIRCLE_LEADER, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_KEEP_AWAY, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_LOOP_FLIGHT, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_GUARD_IN_AREA, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_ENTER_AREA, &AiMoveRoutineNotBuilt},
+};
+
+// The bisection needs the rows ascending by the low 32 bits of their type; the table is written in
+// that order, and this keeps it so.
+constexpr bool AreAiMoveRowsSorted() {
+    for (uint32_t i = 1; i < kAiMoveTypeCount; ++i) {
+        if (static_cast<uint32_t>(kAiMoveRoutineRows[i - 1].type) >= static_cast<uint32_t>(kAiMoveRoutineRows[i].type))
+            return false;
+    }
+    return true;
+}
+static_assert(AreAiMoveRowsSorted());
+
+}  // namespace
+
+const AiMoveRoutineEntry* GetAiMoveRoutineTable() {
+    return kAiMoveRoutineRows;
+}
+uint32_t GetAiMoveRoutineCount() {
+    return kAiMoveTypeCount;
+}
+
+AiMoveRoutine FindAiMoveRoutine(uint32_t type, const AiMoveRoutineEntry* table, uint32_t count,
+                                AiMoveRoutine fallback) {
+    if (table == nullptr || count == 0) return fallback;
+    int64_t lo = 0;
+    int64_t hi = static_cast<int64_t>(count) - 1;
+    while (lo <= hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        const uint32_t at = static_cast<uint32_t>(table[mid].type);
+        if (at == type) return table[mid].routine;
+        if (type < at) {
+            hi = mid - 1;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    return fallback;
+}
+
+AiMoveRoutine FindAiMoveRoutine(uint32_t type) {
+    return FindAiMoveRoutine(type, kAiMoveRoutineRows, kAiMoveTypeCount, nullptr);
+}
+
+int32_t GetAiMoveParamInt(const varo::ParamValue* parameters, uint32_t index) {
+    if (parameters == nullptr || index >= 4) return 0;
+    return parameters[index].GetInt(0);
+}
+
+float GetAiMoveParamFloat(const varo::ParamValue* parameters, uint32_t index) {
+    if (parameters == nullptr || index >= 4) return 0.0f;
+    return parameters[index].GetFloat(0);
+}
+
+float GetAiMoveParamFloatOr(const varo::ParamValue* parameters, uint32_t index, float fallback) {
+    const float value = GetAiMoveParamFloat(parameters, index);
+    return value > 0.0f ? value : fallback;
+}
+
+}  // namespace vesk

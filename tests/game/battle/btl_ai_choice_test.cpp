@@ -1,0 +1,245 @@
+// The AI's choice: the weighted draw with priorities and zero weights, sequences, rate changes,
+// cool-downs, groups, and the target types with the hate-ranked draw.
+#include "game/battle/btl_ai_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/game/battle/btl_ai_think_fixture.h"
+
+namespace vesk {
+namespace {
+using test::AiFakes;
+
+class BtlAiChoiceTest : public test::BtlAiThinkFixture {
+protected:
+    // The think slots chosen in `draws` choices (the previous choice is never repeated: none).
+    std::multiset<uint32_t> Draw(uint32_t enemy, int draws) {
+        std::multiset<uint32_t> ids;
+        for (int i = 0; i < draws; ++i) {
+            BtlAiAction out;
+            if (Ai(enemy).ChooseAction(&out, 0, 0, 0)) ids.insert(out.id);
+        }
+        return ids;
+    }
+};
+
+TEST_F(BtlAiChoiceTest, ZeroWeightsNeverTakePartAndPrioritySlotsShutOutTheOthers) {
+    for (uint32_t id : {1u << 20, 2u << 20, 3u << 20, 4u << 20}) AddCmd(id);
+    BattleAiCmdData weights[] = {Entry(1u << 20, 3), Entry(2u << 20, 0)};
+    BattleAiCmdData even[] = {Entry(1u << 20, 1), Entry(2u << 20, 1)};
+    BattleAiCmdData priority[] = {Entry(3u << 20, 10), Entry(4u << 20, 2)};
+    AddThinkSet(1, weights, 2);
+    AddThinkSet(2, even, 2);
+    AddThinkSet(3, priority, 2);
+    Publish();
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0}, 1);
+    AddAiChara(kBtlSideParty, {2, 0, 0});
+    EXPECT_EQ(Draw(enemy, 50).count(2u << 20), 0u);
+    Ai(enemy).think.LoadThinkSet(2, true, 0);
+    const auto both = Draw(enemy, 200);
+    EXPECT_GT(both.count(1u << 20), 50u);  // r in [0, 1]: both ends reachable
+    EXPECT_GT(both.count(2u << 20), 50u);
+    Ai(enemy).think.LoadThinkSet(3, true, 0);
+    Ai(enemy).think.slots[1].priority = 1;
+    EXPECT_EQ(Draw(enemy, 100).count(4u << 20), 100u);
+}
+
+TEST_F(BtlAiChoiceTest, SequencesRunInStepOrderAndRatesHoldAndCoolDownsWait) {
+    for (uint32_t id : {0x11u, 0x12u, 0x13u}) AddCmd(id);
+    BattleAiCmdData sequence[] = {Entry(0x11, 1), Entry(0x12, 1), Entry(0x13, 1)};
+    for (uint8_t i = 0; i < 3; ++i) sequence[i].value9 = static_cast<uint8_t>(i + 1);
+    AddThinkSet(1, sequence, 3);
+    // A rate entry of the first slot multiplies the second's weight by 0.5 (truncated: 0).
+    BattleAiRate halve{};
+    halve.value1 = 1;
+    halve.value2 = 0x12;
+    halve.value4 = 0.5f;
+    halve.value5 = 2;
+    halve.value3 = 2;
+    BattleAiCmdData rated[] = {Entry(0x11, 1), Entry(0x12, 5), Entry(0x13, 1, 1.0f)};
+    rated[0].rateCount = 1;
+    rated[0].rates = &halve;
+    rated[2].flag7 = 1;  // starts on cool-down
+    BattleAiCondition plain{};
+    for (float& f : plain.floats) f = -1.0f;
+    rated[2].condition = &plain;  // a slot without a condition record has no cool-down
+    AddThinkSet(2, rated, 3);
+    Publish();
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0}, 1);
+    AddAiChara(kBtlSideParty, {2, 0, 0});
+    BtlAiChara& ai = Ai(enemy);
+    std::vector<uint32_t> order;
+    for (int i = 0; i < 4; ++i) {
+        BtlAiAction out;
+        ASSERT_TRUE(ai.ChooseAction(&out, 0, 0, 0));
+        order.push_back(out.id);
+    }
+    EXPECT_EQ(order, (std::vector<uint32_t>{0x11, 0x12, 0x13, 0x11}));
+    ai.think.LoadThinkSet(2, true, 0);
+    ai.think.ApplyRateChanges(ai.think.slots, ai.think.slotCount, 0, true);
+    EXPECT_EQ(ai.think.slots[1].weight, 0);
+    EXPECT_EQ(ai.think.slots[1].holdCount, 2);
+    const auto early = Draw(enemy, 30);
+    EXPECT_EQ(early.count(0x12), 0u);  // weight 0
+    EXPECT_EQ(early.count(0x13), 0u);  // on cool-down
+    ai.think.UpdateTimers(1.0f, false);
+    EXPECT_GT(Draw(enemy, 60).count(0x13), 0u);
+    // Two count-downs bring the base weight back.
+    ai.think.ApplyRateChanges(ai.think.slots, ai.think.slotCount, -1, true);
+    ai.think.ApplyRateChanges(ai.think.slots, ai.think.slotCount, -1, true);
+    EXPECT_EQ(ai.think.slots[1].weight, 5);
+    // The interval bonus stretches the interval and stops at its cap.
+    ai.think.AddIntervalBonus(0x13, 30.0f, 50.0f);
+    ai.think.AddIntervalBonus(0x13, 30.0f, 50.0f);
+    EXPECT_FLOAT_EQ(ai.think.slots[2].timer->interval, 1.5f);
+}
+
+TEST_F(BtlAiChoiceTest, ACategoryEntryTakesTheFirstFittingCommandOfTheCommandSet) {
+    AddCmd(0xA1, 1);  // an ordinary attack
+    AddCmd(0xA2, 1);
+    AiFakes::cmds.back().second.type = 2;  // a technic attack at position 2: not counted there
+    AddCmd(0xA3, 1);
+    AiFakes::cmds.back().second.type = 2;  // the same at position 6
+    AiPresetRecord preset{{0, 0xA2, 0xA2, 0, 0xA1, 0, 0xA3, 0, 0}};
+    GDSCharaParam* params = root.Root().GetTable<GDSCharaParam>(GameDataSlot::CharaParam);
+    params->m_aiPresets[GDSCharaParam::kEnemyAi].Init(&preset, 1);
+    EnemyParamRecord enemyRow{};
+    enemyRow.aiPresetIndex = 0;
+    root.SetCharaParams({{0x5501, 0, nullptr, nullptr, &enemyRow}});
+    BattleAiCmdData entries[] = {Entry(3, 1), Entry(1, 1), Entry(1, 1), Entry(4, 1)};
+    AddThinkSet(1, entries, 4);
+    Publish();
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    battle->GetChara(enemy)->charaId = 0x5501;
+    Ai(enemy).think.LoadThinkSet(1, true, 0);
+    // Category 3 finds the technic at 6; category 1 the attack, and a second time nothing (it is
+    // loaded); category 4 nothing.
+    ASSERT_EQ(Ai(enemy).think.slotCount, 2u);
+    EXPECT_EQ(Ai(enemy).think.slots[0].id, 0xA3u);
+    EXPECT_EQ(Ai(enemy).think.slots[1].id, 0xA1u);
+    params->m_aiPresets[GDSCharaParam::kEnemyAi].Init(nullptr, 0);
+}
+
+TEST_F(BtlAiChoiceTest, AGroupEntryLoadsItsGroupAndTheReturnGoesBack) {
+    AddCmd(0x21);
+    AddCmd(0x22);
+    BattleAiRate toGroup{};
+    toGroup.value1 = 2;
+    toGroup.value4 = 1.0f;
+    BattleAiCmdData entries[] = {Entry(0x21, 1), Entry(0x22, 1)};
+    entries[0].rateCount = 1;
+    entries[0].rates = &toGroup;
+    entries[1].value8 = 1;  // group 1
+    AddThinkSet(1, entries, 2);
+    Publish();
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0}, 1);
+    BtlAiThink& think = Ai(enemy).think;
+    ASSERT_EQ(think.slotCount, 1u);
+    EXPECT_FALSE(think.EnterGroup(5, 1));  // no such slot
+    ASSERT_TRUE(think.EnterGroup(0, 1));
+    EXPECT_EQ(think.loadedGroup, 1);
+    EXPECT_EQ(think.slots[0].id, 0x22u);
+    EXPECT_EQ(think.savedGroup, 0);
+    EXPECT_TRUE(think.ReturnGroup(1));
+    EXPECT_EQ(think.slots[0].id, 0x21u);
+}
+
+TEST_F(BtlAiChoiceTest, TargetTypesPickByDistanceSideAndHate) {
+    AddCmd(0x31, 0, 0, 3);
+    Publish();
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    const uint32_t near = AddAiChara(kBtlSideParty, {0, 0, 3});
+    const uint32_t far = AddAiChara(kBtlSideParty, {0, 0, 8});
+    BtlAiThinkContext context;
+    Ai(enemy).FillThinkContext(context, 0, 0);
+    BattleAiCondition cond{};
+    for (float& f : cond.floats) f = -1.0f;
+    struct Case {
+        const char* name;
+        uint8_t type;
+        float minDistance;
+        uint32_t expect;
+    } cases[] = {
+        {"nearest", 13, -1.0f, near},
+        {"farthest", 14, -1.0f, far},
+        {"nearest below the minimum: none", 13, 5.0f, 0},
+        {"every candidate in range", 1, 5.0f, far},
+        {"in front", 15, -1.0f, 0},  // both stand at +z; facing 0 looks along +z
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cond.value14 = c.type;
+        cond.floats[3] = c.minDistance;
+        BtlAiTarget target;
+        const bool found = SelectAiTarget(&target, 0x31, &cond, context);
+        if (c.type == 15) {
+            EXPECT_TRUE(found);
+            continue;
+        }
+        EXPECT_EQ(found, c.expect != 0);
+        EXPECT_EQ(target.handle, c.expect);
+    }
+    // A self-targeting command class gives the actor itself.
+    AiFakes::cmds[0].second.targetClass = 1;
+    BtlAiTarget self;
+    ASSERT_TRUE(SelectAiTarget(&self, 0x31, &cond, context));
+    EXPECT_EQ(self.handle, enemy);
+}
+
+TEST_F(BtlAiChoiceTest, HateRanksShareTiesAndWeightsSaturate) {
+    hateWeights = {1, 0, 0, 0, 0};
+    Publish();
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    const uint32_t a = AddAiChara(kBtlSideParty, {0, 0, 1});
+    const uint32_t b = AddAiChara(kBtlSideParty, {0, 0, 2});
+    const uint32_t c = AddAiChara(kBtlSideParty, {0, 0, 3});
+    BtlCharaWork& actor = *battle->GetChara(enemy);
+    actor.hate[a & 0xFFFF] = 10.0f;
+    actor.hate[b & 0xFFFF] = 10.0f;
+    actor.hate[c & 0xFFFF] = 5.0f;
+    const uint32_t candidates[] = {a, b, c};
+    std::set<uint32_t> drawn;
+    for (int i = 0; i < 100; ++i) drawn.insert(PickTargetByHate(actor, candidates, 3, false, 0));
+    EXPECT_EQ(drawn, (std::set<uint32_t>{a, b}));  // {10, 10, 5}: ranks 0, 0, 1
+    hateWeights = {0, 0, 0, 0, 0};
+    Publish();
+    EXPECT_EQ(PickTargetByHate(actor, candidates, 3, false, 0), 0u);
+    EXPECT_EQ(HateRankWeight(300, 0), 255);
+    EXPECT_EQ(HateRankWeight(200, 100), 255);
+    EXPECT_EQ(HateRankWeight(-5, 0), 0);
+    EXPECT_EQ(HateRankWeight(7, 3), 10);
+}
+
+TEST_F(BtlAiChoiceTest, TheSlotCheckRefusesRepeatsGroupsCoolDownsAndHpLimits) {
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    BtlAiThinkContext context;
+    Ai(enemy).FillThinkContext(context, 0, 0);
+    context.previousChoice = 0x41;
+    const BtlAiTarget none;
+    EXPECT_FALSE(CheckAiActionCondition(0x41, nullptr, context, none));
+    EXPECT_TRUE(CheckAiActionCondition(0x42, nullptr, context, none));
+    BattleAiCondition cond{};
+    for (float& f : cond.floats) f = -1.0f;
+    EXPECT_FALSE(CheckAiActionCondition(0x41, &cond, context, none));
+    cond.flag10 = 1;  // repeats allowed
+    EXPECT_TRUE(CheckAiActionCondition(0x41, &cond, context, none));
+    cond.flag20 = 1;  // a wait move's record in the think list
+    EXPECT_FALSE(CheckAiActionCondition(0x41, &cond, context, none));
+    cond.flag20 = 0;
+    context.onCooldown = 1;
+    EXPECT_FALSE(CheckAiActionCondition(0x41, &cond, context, none));
+    cond.flag9 = 1;  // ignores the cool-down
+    EXPECT_TRUE(CheckAiActionCondition(0x41, &cond, context, none));
+    context.hpPercent = 40.0f;
+    cond.floats[0] = 50.0f;
+    EXPECT_FALSE(CheckAiActionCondition(0x41, &cond, context, none));
+    cond.floats[0] = -1.0f;
+    const test::CondBytes no = test::CondCode(2, test::CondInt(0));
+    cond.condition = Code(no);
+    EXPECT_FALSE(CheckAiActionCondition(0x41, &cond, context, none));
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,194 @@
+// The battle AI's named condition functions: the set's rows, answers without their characters,
+// and the actor, target and controlled-member questions on a small battle.
+#include "game/battle/btl_ai_conditions.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_tables.h"
+#include "tests/engine/physics/object_physics_fixture.h"
+
+namespace vesk {
+namespace {
+
+// Runs one function of the set by name with integer or float arguments pushed in order.
+int32_t CallAiCondition(const char* name, std::initializer_list<ConditionValue> args) {
+    ConditionStack stack;
+    ResetConditionStack(stack);
+    stack.registry = &GetBtlAiConditionFuncSet();
+    for (const ConditionValue& v : args) stack.Push(v);
+    CallConditionPredicate(stack, varo::CalcNameHash(name), static_cast<int32_t>(args.size()));
+    return stack.Top() != nullptr ? stack.Top()->ToS32() : -1;
+}
+ConditionValue IntArg(int32_t v) { return ConditionValue::Make(kCondS32, v); }
+ConditionValue RealArg(float v) { return ConditionValue::MakeFloat(v); }
+
+TEST(BtlAiConditionSet, HoldsEveryNameOnceAndFindsNoOtherSpelling) {
+    BindConditionRegistries();
+    ConditionRegistry& set = GetBtlAiConditionFuncSet();
+    ASSERT_EQ(set.table, GetBtlAiConditionTable());
+    EXPECT_EQ(set.boundCount, 55);
+    std::set<std::string> names;
+    for (int32_t i = 0; i < set.boundCount; ++i) {
+        names.insert(set.table[i].name);
+        if (i > 0) { EXPECT_LT(set.table[i - 1].hash, set.table[i].hash); }
+    }
+    EXPECT_EQ(names.size(), 55u);
+    for (const char* name : {"CheckBattleTargetNoDamege", "CheckElementsRegist", "IsNearSaftyZone",
+                             "RandomDangeonIsHappeningFloor", "GetTempByteFlag"})
+        EXPECT_EQ(names.count(name), 1u) << name;
+    EXPECT_EQ(CallAiCondition("CheckBattleTargetNoDamage", {}), 0);
+    EXPECT_EQ(CallAiCondition("GetAttachFunyaNum", {}), 0);
+}
+
+TEST(BtlAiConditionSet, WithoutTheirCharactersEveryFunctionAnswersZero) {
+    BindConditionRegistries();
+    CBattleManager* previous = SetBattleManager(nullptr);
+    SetBtlAiConditionContext(nullptr, nullptr, 0, 0, nullptr);
+    const ConditionRegistry& set = GetBtlAiConditionFuncSet();
+    for (int32_t i = 0; i < set.boundCount; ++i) {
+        const std::string name = set.table[i].name;
+        if (name == "GetTempBitFlag" || name == "GetTempByteFlag" || name.rfind("RandomDangeon", 0) == 0) continue;
+        EXPECT_EQ(CallAiCondition(name.c_str(), {IntArg(1), RealArg(1.0f), IntArg(1)}), 0) << name;
+    }
+    // IsCtrlCharaTarget answers 1 only once there is a controlled member.
+    EXPECT_EQ(CallAiCondition("IsCtrlCharaTarget", {}), 0);
+    SetBattleManager(previous);
+}
+
+class BtlAiConditionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BindConditionRegistries();
+        m_manager = std::make_unique<CBattleManager>();
+        m_previous = SetBattleManager(m_manager.get());
+        m_table = std::make_unique<CBtlCharaDataTable>();
+        m_previousTable = SetBtlCharaDataTable(m_table.get());
+        m_actor = m_manager->AddEnemyChara(0, 0);
+        m_manager->GetChara(m_actor)->dataHandle = 3;
+        m_table->m_slots[3].number = 3;
+        m_table->m_slots[3].maxHp = 1000;
+        m_table->m_slots[3].curHp = 1;
+        m_table->m_slots[3].level = 12;
+        SetBtlAiConditionContext(nullptr, &m_actor, 40, 2, nullptr);
+    }
+    void TearDown() override {
+        SetBtlAiConditionContext(nullptr, nullptr, 0, 0, nullptr);
+        SetBtlCharaDataTable(m_previousTable);
+        SetBattleManager(m_previous);
+    }
+    std::unique_ptr<CBattleManager> m_manager;
+    CBattleManager* m_previous = nullptr;
+    std::unique_ptr<CBtlCharaDataTable> m_table;
+    CBtlCharaDataTable* m_previousTable = nullptr;
+    uint32_t m_actor = 0;
+};
+
+TEST_F(BtlAiConditionsTest, ActorQuestionsReadItsDataAndTheContext) {
+    EXPECT_EQ(CallAiCondition("GetActorHP", {}), 1);
+    EXPECT_EQ(CallAiCondition("GetActorHPRate", {}), 0);  // 0.1 per cent truncated
+    m_table->m_slots[3].curHp = 999;
+    EXPECT_EQ(CallAiCondition("GetActorHPRate", {}), 99);
+    m_table->m_slots[3].maxHp = 0;  // no division by 0
+    EXPECT_EQ(CallAiCondition("GetActorHPRate", {}), 0);
+    EXPECT_EQ(CallAiCondition("GetCharaLevel", {}), 12);
+    EXPECT_EQ(CallAiCondition("GetNowPhase", {}), 2);
+    EXPECT_EQ(CallAiCondition("IsCommandRun", {IntArg(40)}), 1);
+    EXPECT_EQ(CallAiCondition("IsCommandRun", {IntArg(41)}), 0);
+    EXPECT_EQ(CallAiCondition("IsCommandRun", {}), 0);  // too few arguments
+    m_manager->GetChara(m_actor)->battleTime = 5.0f;
+    EXPECT_EQ(CallAiCondition("CheckBattleElapsedTime", {RealArg(5.0f)}), 1);
+    EXPECT_EQ(CallAiCondition("CheckBattleElapsedTime", {RealArg(5.5f)}), 0);
+    m_manager->GetChara(m_actor)->reactionGauge = 42.9f;
+    EXPECT_EQ(CallAiCondition("GetReactionHitRate", {}), 42);
+    EXPECT_EQ(CallAiCondition("IsRegistBattleChara", {}), 1);
+    // A phase run carries no target: the target questions answer 0.
+    EXPECT_EQ(CallAiCondition("CheckBattleTargetNoDamege", {}), 0);
+}
+
+TEST_F(BtlAiConditionsTest, PartyDeathTakesAFractionAndCountsOnlyPartyMembers) {
+    const uint32_t member = m_manager->AddEnemyChara(0, 0);
+    ASSERT_NE(m_manager->GetChara(member), nullptr);
+    m_manager->GetChara(member)->sideFlags = kBtlSideParty;
+    m_manager->GetChara(member)->dataHandle = 4;
+    m_table->m_slots[4].number = 4;
+    m_table->m_slots[4].maxHp = 100;
+    m_table->m_slots[4].curHp = 30;
+    EXPECT_EQ(CallAiCondition("CheckBattlePartyDeath", {RealArg(0.0f)}), 0);
+    EXPECT_EQ(CallAiCondition("CheckBattlePartyDeath", {RealArg(0.3f)}), 1);
+    EXPECT_EQ(CallAiCondition("CheckBattlePartyDeath", {RealArg(0.2f)}), 0);
+    m_manager->GetChara(member)->dead = 1;
+    EXPECT_EQ(CallAiCondition("CheckBattlePartyDeath", {RealArg(0.0f)}), 1);
+    EXPECT_EQ(CallAiCondition("CheckBattlePartyDeath", {RealArg(0.3f)}), 0);
+}
+
+class BtlAiConditionsWorldTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        BindConditionRegistries();
+        world = std::make_unique<CScnGameWorld>();
+        previousWorld = SetScnGameWorld(world.get());
+        manager = std::make_unique<CBattleManager>();
+        previousManager = SetBattleManager(manager.get());
+    }
+    void TearDown() override {
+        SetBtlAiConditionContext(nullptr, nullptr, 0, 0, nullptr);
+        SetBattleManager(previousManager);
+        manager.reset();
+        SetScnGameWorld(previousWorld);
+        world.reset();
+        ObjectPhysicsFixture::TearDown();
+    }
+    BtlCharaWork& Add(float x, float z, uint32_t side) {
+        MAP_OBJECT_DESC info;
+        info.name = "ai_cond_chara";
+        const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+        world->GetMapObjects().FindMapObjectByHandle(object)->position = varo::TVector3(x, 0.0f, z);
+        BtlCharaWork& chara = *manager->GetChara(manager->AddEnemyChara(object, 0));
+        chara.sideFlags = side;
+        return chara;
+    }
+    MapObject& ObjectOf(const BtlCharaWork& chara) {
+        return *world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle);
+    }
+    std::unique_ptr<CScnGameWorld> world;
+    CScnGameWorld* previousWorld = nullptr;
+    std::unique_ptr<CBattleManager> manager;
+    CBattleManager* previousManager = nullptr;
+};
+
+TEST_F(BtlAiConditionsWorldTest, ControlledMemberAndTargetQuestionsMeasureOnTheGround) {
+    BtlCharaWork& actor = Add(0.0f, 0.0f, kBtlSideStandard);
+    BtlCharaWork& player = Add(5.0f, 0.0f, kBtlSideControlled);
+    BtlCharaWork& foe = Add(0.0f, 2.9f, kBtlSideMidRank);
+    SetBtlAiConditionContext(nullptr, &actor.inUse, 0, 0, &foe.inUse);
+    EXPECT_EQ(CallAiCondition("IsCtrlCharaTarget", {}), 1);  // the player aims at nothing
+    EXPECT_EQ(CallAiCondition("GetDistanceCtrlCharaTarget", {}), 0);
+    EXPECT_EQ(CallAiCondition("GetDistanceForCtrlChara", {}), 5);
+    player.target.handle = foe.inUse;
+    player.target.kind = kBtlTargetChara;
+    EXPECT_EQ(CallAiCondition("IsCtrlCharaTarget", {}), 0);
+    EXPECT_EQ(CallAiCondition("GetDistanceCtrlCharaTarget", {}), 2);  // 2.9 truncated
+    EXPECT_EQ(CallAiCondition("GetDistanceCtrlCharaToTarget", {}), 5);  // sqrt(25 + 8.41)
+    EXPECT_EQ(CallAiCondition("CompareCtrlCharaTargetSize", {IntArg(2)}), 1);
+    EXPECT_EQ(CallAiCondition("CompareCtrlCharaTargetSize", {IntArg(3)}), 0);
+    EXPECT_EQ(CallAiCondition("CompareCtrlCharaTargetSize", {IntArg(4)}), 0);
+    EXPECT_EQ(CallAiCondition("CheckBattleTargetAir", {}), 0);
+    ObjectOf(foe).drive.airborne = 1;
+    EXPECT_EQ(CallAiCondition("CheckBattleTargetAir", {}), 1);
+    // The same question in a phase run, which carries no target, answers 0.
+    SetBtlAiConditionContext(nullptr, &actor.inUse, 0, 0, nullptr);
+    EXPECT_EQ(CallAiCondition("CheckBattleTargetAir", {}), 0);
+}
+
+}  // namespace
+}  // namespace vesk
