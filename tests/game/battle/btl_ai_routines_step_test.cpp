@@ -1,0 +1,206 @@
+// The step, wait and look routines against a scene: clearance probes around walls, the step
+// commands of each side, the wait's random length, and the failures without a character or target.
+#include "game/battle/btl_ai_routines_step.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "engine/foundation/hash.h"
+#include "engine/object/param_value.h"
+#include "engine/runtime/random_channels.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_ai_move.h"
+#include "game/battle/btl_ai_records.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_tables.h"
+#include "tests/engine/physics/object_physics_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class BtlAiStepRoutineTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        world = std::make_unique<CScnGameWorld>();
+        previousWorld = SetScnGameWorld(world.get());
+        manager = std::make_unique<CBattleManager>();
+        previousManager = SetBattleManager(manager.get());
+        GetBtlAiManager().Clear();
+    }
+    void TearDown() override {
+        GetBtlAiManager().Clear();
+        SetBattleManager(previousManager);
+        manager.reset();
+        SetScnGameWorld(previousWorld);
+        world.reset();
+        ObjectPhysicsFixture::TearDown();
+    }
+    // A character at the origin facing +z, with its AI record.
+    BtlCharaWork& AddStepper(uint32_t side) {
+        MAP_OBJECT_DESC info;
+        info.name = "ai_step_chara";
+        const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+        world->GetMapObjects().FindMapObjectByHandle(object)->position = varo::TVector3();
+        BtlCharaWork& chara = *manager->GetChara(manager->AddEnemyChara(object, 0));
+        chara.sideFlags = side;
+        record = GetBtlAiManager().CreateRecord(chara.inUse);
+        move.Setup(0, chara.inUse);
+        return chara;
+    }
+    // A wall post 3 units tall standing at (x, z).
+    void AddPost(float x, float z) {
+        AddStatic(plat::physics::Geometry::Box({0.2f, 3.0f, 0.2f}), plat::physics::Pose{{x, 3.0f, z}}, {0x100});
+    }
+    int32_t Run(AiMoveRoutine routine, uint32_t handle, bool started = true) {
+        BtlAiRoutineContext context{&move, handle, 1.0f / 30.0f, static_cast<uint8_t>(started ? 1 : 0)};
+        return routine(&context, params);
+    }
+    float ReservedAngle() const {
+        float angle = 0.0f;
+        std::memcpy(&angle, &record->reserved.params[1], sizeof angle);
+        return angle;
+    }
+    // The side step's draw on channel 0 after seeding: 1 means left.
+    static uint32_t SideDraw(uint32_t seed) {
+        varo::SeedRandomChannels(seed);
+        const uint32_t draw = varo::GetRandomChannel(0)->Rand(2);
+        varo::SeedRandomChannels(seed);
+        return draw;
+    }
+
+    std::unique_ptr<CScnGameWorld> world;
+    CScnGameWorld* previousWorld = nullptr;
+    std::unique_ptr<CBattleManager> manager;
+    CBattleManager* previousManager = nullptr;
+    BtlAiMove move;
+    BtlAiChara* record = nullptr;
+    varo::ParamValue params[4] = {};
+};
+
+TEST_F(BtlAiStepRoutineTest, FrontAndBackStepsReserveOnlyWhenTheWayIsClear) {
+    const BtlCharaWork& enemy = AddStepper(kBtlSideStandard);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(Run(&AiMoveFrontStep, enemy.inUse), kAiMoveFinished);
+    ASSERT_EQ(record->reservedPending, 1u);
+    EXPECT_EQ(record->reserved.actionId, "common_front_step"_h);
+    EXPECT_EQ(record->reserved.mode, 1u);
+    EXPECT_EQ(record->reserved.index, -1);
+    EXPECT_EQ(record->reserved.force, 0u);
+    // A pending reservation keeps its place: the back step is dropped.
+    EXPECT_EQ(Run(&AiMoveBackStep, enemy.inUse), kAiMoveFinished);
+    EXPECT_EQ(record->reserved.actionId, "common_front_step"_h);
+
+    // A post 3 units ahead is within radius 0.5 + 3: no front step; behind stays clear.
+    AddPost(0.0f, 3.0f);
+    record->reservedPending = 0;
+    record->reserved = BTL_AI_ACTION{};
+    EXPECT_EQ(Run(&AiMoveFrontStep, enemy.inUse), kAiMoveFinished);
+    EXPECT_EQ(record->reservedPending, 0u);
+    EXPECT_EQ(Run(&AiMoveBackStep, enemy.inUse), kAiMoveFinished);
+    EXPECT_EQ(record->reserved.actionId, "common_back_step"_h);
+    AddPost(0.0f, -3.0f);
+    record->reservedPending = 0;
+    record->reserved = BTL_AI_ACTION{};
+    EXPECT_EQ(Run(&AiMoveBackStep, enemy.inUse), kAiMoveFinished);
+    EXPECT_EQ(record->reservedPending, 0u);
+}
+
+TEST_F(BtlAiStepRoutineTest, ASideStepTakesTheFreeSideWithEachSidesCommand) {
+    struct Case {
+        uint32_t side;
+        uint32_t command;  // expected when only the right side is free
+    };
+    // Facing +z, the left step heads to -x (facing - 90 degrees) and the right step to +x.
+    for (const Case& c : {Case{kBtlSideStandard, "common_right_step"_h}, Case{kBtlSideParty, "avoid_step_front"_h}}) {
+        SCOPED_TRACE(c.side);
+        GetBtlAiManager().Clear();
+        const BtlCharaWork& chara = AddStepper(c.side);
+        if (c.side == kBtlSideStandard) AddPost(-3.0f, 0.0f);  // wall on the left; stays for the party case
+        // Whatever the draw, only the right side is free.
+        for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+            SideDraw(seed);
+            record->reservedPending = 0;
+            record->reserved = BTL_AI_ACTION{};
+            EXPECT_EQ(Run(&AiMoveSideStep, chara.inUse), kAiMoveFinished);
+            ASSERT_EQ(record->reservedPending, 1u);
+            EXPECT_EQ(record->reserved.actionId, c.command);
+            if (c.side == kBtlSideParty) {
+                EXPECT_NEAR(ReservedAngle(), 1.5707963f, 1e-5f);
+                EXPECT_NE(record->reserved.option & 0x02, 0u);
+            }
+        }
+        world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)->position = varo::TVector3(0.0f, 0.0f, 20.0f);
+    }
+    // Without walls the drawn side is taken: left for a draw of 1.
+    GetBtlAiManager().Clear();
+    const BtlCharaWork& free = AddStepper(kBtlSideStandard);
+    world->GetMapObjects().FindMapObjectByHandle(free.objectHandle)->position = varo::TVector3(20.0f, 0.0f, 20.0f);
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        const uint32_t draw = SideDraw(seed);
+        record->reservedPending = 0;
+        EXPECT_EQ(Run(&AiMoveSideStep, free.inUse), kAiMoveFinished);
+        EXPECT_EQ(record->reserved.actionId, draw == 1 ? "common_left_step"_h : "common_right_step"_h);
+    }
+    // Walls on both sides: nothing reserved.
+    AddPost(23.0f, 20.0f);
+    AddPost(17.0f, 20.0f);
+    record->reservedPending = 0;
+    record->reserved = BTL_AI_ACTION{};
+    EXPECT_EQ(Run(&AiMoveSideStep, free.inUse), kAiMoveFinished);
+    EXPECT_EQ(record->reservedPending, 0u);
+}
+
+TEST_F(BtlAiStepRoutineTest, TheWaitLastsHalfToOneAndAHalfTimesItsTime) {
+    const BtlCharaWork& enemy = AddStepper(kBtlSideStandard);
+    for (float p0 : {0.0f, -1.0f, 4.0f}) {
+        params[0] = varo::ParamValue::Float(p0);
+        const float wait = p0 > 0.0f ? p0 : 2.0f;
+        for (uint32_t seed : {7u, 8u, 9u}) {
+            varo::SeedRandomChannels(seed);
+            EXPECT_EQ(Run(&AiMoveWait, enemy.inUse), kAiMoveRunning);
+            EXPECT_GE(move.moveTimer, wait * 0.5f);
+            EXPECT_LT(move.moveTimer, wait * 1.5f);
+        }
+    }
+    // Later calls keep the timer; it finishes once the unit's countdown took it below 0.
+    const float timer = move.moveTimer;
+    EXPECT_EQ(Run(&AiMoveWait, enemy.inUse, false), kAiMoveRunning);
+    EXPECT_EQ(move.moveTimer, timer);
+    move.moveTimer = -0.01f;
+    EXPECT_EQ(Run(&AiMoveWait, enemy.inUse, false), kAiMoveFinished);
+}
+
+TEST_F(BtlAiStepRoutineTest, RoutinesFailWithoutTheirCharacterOrTarget) {
+    const BtlCharaWork& enemy = AddStepper(kBtlSideStandard);
+    for (AiMoveRoutine routine : {&AiMoveSideStep, &AiMoveBackStep, &AiMoveFrontStep, &AiMoveLookAt})
+        EXPECT_EQ(Run(routine, enemy.inUse + 0x10000u), kAiMoveFailed);  // a stale handle
+    // Look-at needs the object's control-action component; this scene object has none.
+    EXPECT_EQ(Run(&AiMoveLookAt, enemy.inUse), kAiMoveFailed);
+    // The table answers each type with its routine.
+    EXPECT_EQ(FindAiMoveRoutine(AI_MOVE_SIDE_STEP), &AiMoveSideStep);
+    EXPECT_EQ(FindAiMoveRoutine(AI_MOVE_WAIT), &AiMoveWait);
+    EXPECT_EQ(FindAiMoveRoutine(AI_MOVE_LOOK_AT), &AiMoveLookAt);
+}
+
+TEST_F(BtlAiStepRoutineTest, TheCurrentTargetIsALiveCharacterOfTheTargetRecord) {
+    BtlCharaWork& enemy = AddStepper(kBtlSideStandard);
+    const BtlCharaWork& other = AddStepper(kBtlSideParty);
+    EXPECT_EQ(GetBtlCharaCurrentTarget(enemy), nullptr);
+    enemy.target.handle = other.inUse;
+    enemy.target.kind = kBtlTargetCharaPart;
+    EXPECT_EQ(GetBtlCharaCurrentTarget(enemy), &other);
+    enemy.target.kind = kBtlTargetHitable;
+    EXPECT_EQ(GetBtlCharaCurrentTarget(enemy), nullptr);
+    enemy.target.kind = kBtlTargetChara;
+    enemy.target.handle = other.inUse + 0x10000u;  // another generation
+    EXPECT_EQ(GetBtlCharaCurrentTarget(enemy), nullptr);
+}
+
+}  // namespace
+}  // namespace vesk
