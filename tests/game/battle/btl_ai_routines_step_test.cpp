@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_move.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_ai_routines_guard.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_tables.h"
@@ -200,6 +202,63 @@ TEST_F(BtlAiStepRoutineTest, TheCurrentTargetIsALiveCharacterOfTheTargetRecord) 
     enemy.target.kind = kBtlTargetChara;
     enemy.target.handle = other.inUse + 0x10000u;  // another generation
     EXPECT_EQ(GetBtlCharaCurrentTarget(enemy), nullptr);
+}
+
+TEST_F(BtlAiStepRoutineTest, GuardOrEvadeGuardsWhenFacingAndStepsToAFreeGroundedDirection) {
+    BtlCharaWork& self = AddStepper(kBtlSideParty);
+    MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(self.objectHandle);
+    // No capsule: nothing to probe with.
+    EXPECT_EQ(Run(&AiMoveGuardOrEvade, self.inUse), kAiMoveFailed);
+    object.charaSize.valid = 1;
+    object.charaSize.radius = 0.5f;
+    object.charaSize.height = 2.0f;
+    MAP_OBJECT_DESC info;
+    info.name = "ai_guard_target";
+    MapObject& foe = *world->GetMapObjects().FindMapObjectByHandle(world->GetMapObjects().CreateMapObject(info));
+    BtlCharaWork& target = *manager->GetChara(manager->AddEnemyChara(foe.handle, 0));
+    self.target.handle = target.inUse;
+    self.target.kind = kBtlTargetChara;
+    auto clearReservation = [&] {
+        record->reservedPending = 0;
+        record->reserved = BTL_AI_ACTION{};
+    };
+
+    // Guard: 4 degrees off is close enough; 6 degrees off needs a turn, which this object's
+    // missing control-action component cannot take.
+    params[0] = varo::ParamValue::Int(1);
+    foe.position = varo::TVector3(5.0f * std::sin(0.0698f), 0.0f, 5.0f * std::cos(0.0698f));
+    EXPECT_EQ(Run(&AiMoveGuardOrEvade, self.inUse), kAiMoveFinished);
+    EXPECT_EQ(record->reserved.actionId, "normal_guard"_h);
+    clearReservation();
+    foe.position = varo::TVector3(5.0f * std::sin(0.1047f), 0.0f, 5.0f * std::cos(0.1047f));
+    EXPECT_EQ(Run(&AiMoveGuardOrEvade, self.inUse), kAiMoveFailed);
+    EXPECT_EQ(record->reservedPending, 0u);
+
+    // Evade with the target straight ahead: no ground anywhere gives angle 0; with ground the
+    // forward direction is skipped and 45 degrees comes first; a wall there moves it to -45.
+    params[0] = varo::ParamValue::Int(0);
+    foe.position = varo::TVector3(0.0f, 0.0f, 5.0f);
+    struct Case {
+        bool ground;
+        bool wall;
+        float angle;
+    };
+    for (const Case& c : {Case{false, false, 0.0f}, Case{true, false, 0.7853982f}, Case{true, true, -0.7853982f}}) {
+        SCOPED_TRACE(c.angle);
+        if (c.ground) AddStatic(plat::physics::Geometry::Box({50.0f, 0.5f, 50.0f}), plat::physics::Pose{{0.0f, -0.5f, 0.0f}}, {0x100});
+        if (c.wall) AddPost(2.0f, 2.0f);
+        clearReservation();
+        EXPECT_EQ(Run(&AiMoveGuardOrEvade, self.inUse), kAiMoveFinished);
+        ASSERT_EQ(record->reservedPending, 1u);
+        EXPECT_EQ(record->reserved.actionId, "avoid_step_front"_h);
+        EXPECT_NEAR(ReservedAngle(), c.angle, 1e-5f);
+    }
+    // An enemy evades with its back step whatever is free.
+    self.sideFlags = kBtlSideStandard;
+    clearReservation();
+    EXPECT_EQ(Run(&AiMoveGuardOrEvade, self.inUse), kAiMoveFinished);
+    EXPECT_EQ(record->reserved.actionId, "common_back_step"_h);
+    EXPECT_EQ(ReservedAngle(), 0.0f);
 }
 
 }  // namespace
