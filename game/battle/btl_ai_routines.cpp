@@ -2,6 +2,7 @@
 #include "game/battle/btl_ai_routines.h"
 
 #include "engine/object/param_value.h"
+#include "game/battle/btl_ai_routines_backaway.h"
 #include "game/battle/btl_ai_routines_guard.h"
 #include "game/battle/btl_ai_routines_step.h"
 
@@ -26,7 +27,7 @@ constexpr AiMoveRoutineEntry kAiMoveRoutineRows[kAiMoveTypeCount] = {
     {AI_MOVE_LOOK_AT, &AiMoveLookAt},
     {AI_MOVE_CLOSE_IN, &AiMoveRoutineNotBuilt},
     {AI_MOVE_CIRCLE_TARGET, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_BACK_AWAY, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_BACK_AWAY, &AiMoveBackAwayWalk},
     {AI_MOVE_STRAFE, &AiMoveRoutineNotBuilt},
     {AI_MOVE_TURN, &AiMoveRoutineNotBuilt},
     {AI_MOVE_SWAY_TOWARD, &AiMoveRoutineNotBuilt},
@@ -35,7 +36,7 @@ constexpr AiMoveRoutineEntry kAiMoveRoutineRows[kAiMoveTypeCount] = {
     {AI_MOVE_ARC_TO_LEADER, &AiMoveRoutineNotBuilt},
     {AI_MOVE_RUN_TO_LEADER, &AiMoveRoutineNotBuilt},
     {AI_MOVE_GUARD_OR_EVADE, &AiMoveGuardOrEvade},
-    {AI_MOVE_BACK_AWAY_STEP, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_BACK_AWAY_STEP, &AiMoveBackAwayStep},
     {AI_MOVE_CIRCLE_LEADER, &AiMoveRoutineNotBuilt},
     {AI_MOVE_KEEP_AWAY, &AiMoveRoutineNotBuilt},
     {AI_MOVE_LOOP_FLIGHT, &AiMoveRoutineNotBuilt},

@@ -44,10 +44,6 @@ bool EvadeRayHits(const varo::TVector3& origin, const varo::TVector3& direction,
     return varo::RaycastAny(query, result);
 }
 
-bool IsGuardPartySide(const BtlCharaWork& chara) {
-    return (chara.sideFlags & (kBtlSideParty | kBtlSidePartyRole1 | kBtlSideTemp)) != 0;
-}
-
 // The angle from the facing of the first free direction; 0 when every one is walled off or
 // without ground.
 float ChooseEvadeAngle(const MapObject& object, float rel) {
@@ -80,12 +76,10 @@ int32_t AiMoveGuardOrEvade(BtlAiRoutineContext* context, varo::ParamValue* param
     const BtlAiMove& move = *context->move;
     const int32_t mode = GetAiMoveParamInt(parameters, 0);
 
-    BtlCharaWork* target = move.current.targetKind == 1 ? battle->GetChara(move.current.targetHandle) : nullptr;
-    if (target == nullptr) target = GetBtlCharaCurrentTarget(*chara);
-    const MapObject* goal = GetBtlCharaMapObject(target);
+    const MapObject* goal = FindAiMoveTargetObject(move, *chara);
     const float rel =
         goal != nullptr ? varo::WrapAnglePi(AngleOf(Sub3(goal->position, object->position)) - object->GetYaw()) : 0.0f;
-    const bool party = IsGuardPartySide(*chara);
+    const bool party = IsAiMovePartySide(*chara);
 
     if (mode == 1) {
         if (goal != nullptr && (rel >= kGuardTurnThreshold || rel <= -kGuardTurnThreshold)) {
@@ -95,7 +89,7 @@ int32_t AiMoveGuardOrEvade(BtlAiRoutineContext* context, varo::ParamValue* param
             CtrlActMoveRequest turn;
             turn.yawOffset = rel;
             turn.speedScale = 1.0f;
-            if (model->IsActiveInHierarchy() && varo::IsFlaggedUpChain2(model)) control->AddMove(turn);
+            if (MayRequestAiMove(model)) control->AddMove(turn);
             return kAiMoveRunning;
         }
         BtlAiChara* record = GetBtlAiManager().GetRecord(chara->inUse);

@@ -51,9 +51,6 @@ StepLookup LookUpStepChara(const BtlAiRoutineContext& context) {
     return found;
 }
 
-bool IsStepPartySide(const BtlCharaWork& chara) {
-    return (chara.sideFlags & (kBtlSideParty | kBtlSidePartyRole1 | kBtlSideTemp)) != 0;
-}
 
 // True when a ray from 2.0 above the feet along the heading, of the capsule radius + 3.0, hits.
 bool IsStepBlocked(const MapObject& object, float heading) {
@@ -108,17 +105,29 @@ int32_t RunStep(BtlAiRoutineContext* context, float angle, uint32_t enemyCommand
     const StepLookup own = LookUpStepChara(*context);
     if (own.chara == nullptr || own.object == nullptr) return kAiMoveFailed;
     if (IsStepBlocked(*own.object, varo::WrapAnglePi(own.object->GetYaw() + angle))) return kAiMoveFinished;
-    const bool party = IsStepPartySide(*own.chara);
+    const bool party = IsAiMovePartySide(*own.chara);
     ReserveBtlAiStep(*context->move, *own.chara, party ? "avoid_step_front"_h : enemyCommand, angle, party);
     return kAiMoveFinished;
 }
 
-// The request guard: requests go only to an object that is active and flagged up its chain.
-bool MayRequestMove(const varo::CObject* model) {
+
+}  // namespace btl_ai_routines_step_detail
+
+bool IsAiMovePartySide(const BtlCharaWork& chara) {
+    return (chara.sideFlags & (kBtlSideParty | kBtlSidePartyRole1 | kBtlSideTemp)) != 0;
+}
+
+bool MayRequestAiMove(const varo::CObject* model) {
     return model != nullptr && model->IsActiveInHierarchy() && varo::IsFlaggedUpChain2(model);
 }
 
-}  // namespace btl_ai_routines_step_detail
+MapObject* FindAiMoveTargetObject(const BtlAiMove& move, const BtlCharaWork& chara, BtlCharaWork** outChara) {
+    CBattleManager* battle = GetBattleManager();
+    BtlCharaWork* target = battle != nullptr && move.current.targetKind == 1 ? battle->GetChara(move.current.targetHandle) : nullptr;
+    if (target == nullptr) target = GetBtlCharaCurrentTarget(chara);
+    if (outChara != nullptr) *outChara = target;
+    return GetBtlCharaMapObject(target);
+}
 
 BtlCharaWork* GetBtlCharaCurrentTarget(const BtlCharaWork& chara) {
     if (chara.target.handle == 0) return nullptr;
@@ -145,7 +154,7 @@ int32_t AiMoveSideStep(BtlAiRoutineContext* context, varo::ParamValue*) {
         left = !left;
         if (IsStepBlocked(*own.object, varo::WrapAnglePi(facing + (left ? -kHalfPi : kHalfPi)))) return kAiMoveFinished;
     }
-    const bool party = IsStepPartySide(*own.chara);
+    const bool party = IsAiMovePartySide(*own.chara);
     const uint32_t command = party ? "avoid_step_front"_h : (left ? "common_left_step"_h : "common_right_step"_h);
     ReserveBtlAiStep(*context->move, *own.chara, command, left ? -kHalfPi : kHalfPi, party);
     return kAiMoveFinished;
@@ -168,11 +177,7 @@ int32_t AiMoveLookAt(BtlAiRoutineContext* context, varo::ParamValue*) {
     varo::CObject* model = GetBtlCmdOwnerModel(*own.chara);
     CCharaCtrlAction* control = model != nullptr ? FindCharaCtrlAction(model) : nullptr;
     if (control == nullptr || FindCharaAction(model) == nullptr) return kAiMoveFailed;
-    const BtlAiMove& move = *context->move;
-    CBattleManager* battle = GetBattleManager();
-    BtlCharaWork* target = move.current.targetKind == 1 ? battle->GetChara(move.current.targetHandle) : nullptr;
-    if (target == nullptr) target = GetBtlCharaCurrentTarget(*own.chara);
-    const MapObject* goal = GetBtlCharaMapObject(target);
+    const MapObject* goal = FindAiMoveTargetObject(*context->move, *own.chara);
     if (goal == nullptr) return kAiMoveFailed;
     CtrlActMoveRequest turn;
     // Not wrapped: the movement control turns by the angle as it stands.
@@ -180,7 +185,7 @@ int32_t AiMoveLookAt(BtlAiRoutineContext* context, varo::ParamValue*) {
     turn.speedScale = 1.0f;
     turn.targetHandle = goal->handle;
     turn.options[1] = 1;
-    if (MayRequestMove(model)) control->AddMove(turn);
+    if (MayRequestAiMove(model)) control->AddMove(turn);
     return kAiMoveFinished;
 }
 

@@ -7,14 +7,28 @@
 
 #include "game/battle/btl_ai_routines.h"
 
+namespace varo {
+class CObject;
+}
+
 namespace vesk {
 
 struct BtlAiMove;
 struct BtlCharaWork;
+struct MapObject;
 
 // The live battle character `chara` aims at (its target record naming a character or one of its
 // parts), or null.
 BtlCharaWork* GetBtlCharaCurrentTarget(const BtlCharaWork& chara);
+
+// The target of the current move as the routines look it up: the battle character of the move's
+// target handle when its kind is 1, else the character's own current target; the battle
+// character (optional out) and its field object, or null.
+MapObject* FindAiMoveTargetObject(const BtlAiMove& move, const BtlCharaWork& chara, BtlCharaWork** outChara = nullptr);
+// Whether a movement request may go to the model object now: active and flagged up its chain.
+bool MayRequestAiMove(const varo::CObject* model);
+// Party side: any of the side bits 0, 1 and 3.
+bool IsAiMovePartySide(const BtlCharaWork& chara);
 
 // A step command reserved (not forced) on the character's AI record: aimed at the move's target
 // (its handle, part, kind and the low byte of its parameter) or, when the move has none, at the

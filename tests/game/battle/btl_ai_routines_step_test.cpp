@@ -9,12 +9,19 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
 #include "engine/object/param_value.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_move.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_ai_routines_backaway.h"
 #include "game/battle/btl_ai_routines_guard.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_ctrl_action.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_tables.h"
@@ -24,6 +31,11 @@ namespace vesk {
 namespace {
 
 using varo::operator""_h;
+
+varo::CObject* g_stepRoutineModel = nullptr;
+varo::CObject* StepRoutineOwnerModel(const BtlCharaWork&) {
+    return g_stepRoutineModel;
+}
 
 class BtlAiStepRoutineTest : public varo::test::ObjectPhysicsFixture {
 protected:
@@ -36,6 +48,8 @@ protected:
         GetBtlAiManager().Clear();
     }
     void TearDown() override {
+        if (previousModel != nullptr) SetBtlCmdOwnerModelSource(previousModel);
+        g_stepRoutineModel = nullptr;
         GetBtlAiManager().Clear();
         SetBattleManager(previousManager);
         manager.reset();
@@ -63,6 +77,18 @@ protected:
         BtlAiRoutineContext context{&move, handle, 1.0f / 30.0f, static_cast<uint8_t>(started ? 1 : 0)};
         return routine(&context, params);
     }
+    // Every character's model: an object with the control-action component, enabled so that
+    // requests pass the guard.
+    CCharaCtrlAction* GiveControl() {
+        CompleteCharaCtrlActionClass();  // already complete when the start-up ran
+        g_stepRoutineModel = MakeObject("ai_step_model");
+        g_stepRoutineModel->SetFlag(static_cast<uint16_t>(varo::kObjectEnabled | varo::kObjectEnable2), true);
+        previousModel = SetBtlCmdOwnerModelSource(&StepRoutineOwnerModel);
+        return dynamic_cast<CCharaCtrlAction*>(varo::CreateRegisteredObject(g_stepRoutineModel, 7, "CCharaCtrlAction"_h));
+    }
+    MapObject& ObjectOf(const BtlCharaWork& chara) {
+        return *world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle);
+    }
     float ReservedAngle() const {
         float angle = 0.0f;
         std::memcpy(&angle, &record->reserved.params[1], sizeof angle);
@@ -83,6 +109,7 @@ protected:
     BtlAiMove move;
     BtlAiChara* record = nullptr;
     varo::ParamValue params[4] = {};
+    BtlCmdOwnerModelFn previousModel = nullptr;
 };
 
 TEST_F(BtlAiStepRoutineTest, FrontAndBackStepsReserveOnlyWhenTheWayIsClear) {
@@ -259,6 +286,74 @@ TEST_F(BtlAiStepRoutineTest, GuardOrEvadeGuardsWhenFacingAndStepsToAFreeGrounded
     EXPECT_EQ(Run(&AiMoveGuardOrEvade, self.inUse), kAiMoveFinished);
     EXPECT_EQ(record->reserved.actionId, "common_back_step"_h);
     EXPECT_EQ(ReservedAngle(), 0.0f);
+}
+
+TEST_F(BtlAiStepRoutineTest, BackingAwayFacesTheTargetAndEndsOnDistanceWallsOrTheClosingStep) {
+    BtlCharaWork& self = AddStepper(kBtlSideStandard);
+    const BtlCharaWork& foe = AddStepper(kBtlSideParty);
+    record = GetBtlAiManager().CreateRecord(self.inUse);
+    move.Setup(0, self.inUse);
+    MapObject& own = ObjectOf(self);
+    MapObject& other = ObjectOf(foe);
+    move.current.targetHandle = foe.inUse;
+    move.current.targetKind = 1;
+    // Without the control-action component nothing runs.
+    EXPECT_EQ(Run(&AiMoveBackAwayStep, self.inUse), kAiMoveFailed);
+    CCharaCtrlAction* control = GiveControl();
+    ASSERT_NE(control, nullptr);
+
+    // Facing +z with the target 3 ahead: backs straight away along -z at pace 0.3, style 8.
+    other.position = varo::TVector3(0.0f, 0.0f, 3.0f);
+    EXPECT_EQ(Run(&AiMoveBackAwayStep, self.inUse), kAiMoveRunning);
+    EXPECT_GE(move.moveTimer, 1.25f);
+    EXPECT_LT(move.moveTimer, 3.75f);
+    ASSERT_EQ(control->GetRequestCount(), 1u);
+    const auto& sent = *reinterpret_cast<const CtrlActMoveRequest*>(control->GetRequests().entries[0].payload);
+    EXPECT_NEAR(sent.z, -0.3f, 1e-6f);
+    EXPECT_EQ(sent.options[0], 8u);
+    EXPECT_EQ(sent.options[3], 1u);
+    EXPECT_EQ(sent.targetHandle, other.handle);
+
+    // 40 degrees off the facing it goes on; 50 degrees off it ends.
+    other.position = varo::TVector3(3.0f * std::sin(0.698f), 0.0f, 3.0f * std::cos(0.698f));
+    EXPECT_EQ(Run(&AiMoveBackAwayStep, self.inUse, false), kAiMoveRunning);
+    other.position = varo::TVector3(3.0f * std::sin(0.873f), 0.0f, 3.0f * std::cos(0.873f));
+    EXPECT_EQ(Run(&AiMoveBackAwayStep, self.inUse, false), kAiMoveFinished);
+
+    // Past the end distance both types end at once, after setting their timer.
+    params[0] = varo::ParamValue::Float(12.0f);
+    other.position = varo::TVector3(0.0f, 0.0f, 15.0f);
+    EXPECT_EQ(Run(&AiMoveBackAwayWalk, self.inUse), kAiMoveFinished);
+    EXPECT_GT(move.moveTimer, 0.0f);
+
+    // A wall right behind ends the step variant on its first call.
+    other.position = varo::TVector3(0.0f, 0.0f, 3.0f);
+    AddPost(0.0f, -0.8f);
+    EXPECT_EQ(Run(&AiMoveBackAwayStep, self.inUse), kAiMoveFinished);
+
+    // A target that hugs the character past the first second, away from the wall: the closing
+    // back step and the end.
+    own.charaSize.valid = 1;
+    own.charaSize.radius = 0.5f;
+    own.charaSize.height = 2.0f;
+    own.position = varo::TVector3(10.0f, 0.0f, 10.0f);
+    other.position = varo::TVector3(10.0f, 0.0f, 10.5f);
+    EXPECT_EQ(Run(&AiMoveBackAwayStep, self.inUse), kAiMoveRunning);  // within the first second
+    move.moveTimer = move.timerStart - 1.2f;
+    EXPECT_EQ(Run(&AiMoveBackAwayStep, self.inUse, false), kAiMoveFinished);
+    EXPECT_EQ(record->reserved.actionId, "common_back_step"_h);
+
+    // The look routine sends exactly one turn toward the target, unwrapped, and ends.
+    ASSERT_NE(FindOrAddCharaAction(g_stepRoutineModel), nullptr);
+    control->ClearRequests();
+    own.rotation.y = 3.0f;
+    other.position = varo::TVector3(9.0f, 0.0f, 9.0f);  // heading -135 degrees
+    EXPECT_EQ(Run(&AiMoveLookAt, self.inUse), kAiMoveFinished);
+    ASSERT_EQ(control->GetRequestCount(), 1u);
+    const auto& turn = *reinterpret_cast<const CtrlActMoveRequest*>(control->GetRequests().entries[0].payload);
+    EXPECT_NEAR(turn.yawOffset, -2.3561945f - 3.0f, 1e-5f);
+    EXPECT_EQ(turn.x, 0.0f);
+    EXPECT_EQ(turn.options[1], 1u);
 }
 
 }  // namespace
