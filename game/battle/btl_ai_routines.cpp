@@ -5,6 +5,7 @@
 #include "game/battle/btl_ai_routines_backaway.h"
 #include "game/battle/btl_ai_routines_guard.h"
 #include "game/battle/btl_ai_routines_step.h"
+#include "game/battle/btl_ai_routines_sway.h"
 
 namespace vesk {
 
@@ -30,8 +31,8 @@ constexpr AiMoveRoutineEntry kAiMoveRoutineRows[kAiMoveTypeCount] = {
     {AI_MOVE_BACK_AWAY, &AiMoveBackAwayWalk},
     {AI_MOVE_STRAFE, &AiMoveRoutineNotBuilt},
     {AI_MOVE_TURN, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_SWAY_TOWARD, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_SWAY_AWAY, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_SWAY_TOWARD, &AiMoveSwayToward},
+    {AI_MOVE_SWAY_AWAY, &AiMoveSwayAway},
     {AI_MOVE_RETURN_TO_LEADER, &AiMoveRoutineNotBuilt},
     {AI_MOVE_ARC_TO_LEADER, &AiMoveRoutineNotBuilt},
     {AI_MOVE_RUN_TO_LEADER, &AiMoveRoutineNotBuilt},

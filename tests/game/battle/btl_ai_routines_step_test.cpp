@@ -19,6 +19,7 @@
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_ai_routines_backaway.h"
 #include "game/battle/btl_ai_routines_guard.h"
+#include "game/battle/btl_ai_routines_sway.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
@@ -354,6 +355,64 @@ TEST_F(BtlAiStepRoutineTest, BackingAwayFacesTheTargetAndEndsOnDistanceWallsOrTh
     EXPECT_NEAR(turn.yawOffset, -2.3561945f - 3.0f, 1e-5f);
     EXPECT_EQ(turn.x, 0.0f);
     EXPECT_EQ(turn.options[1], 1u);
+}
+
+TEST_F(BtlAiStepRoutineTest, SwayingEndsOnItsDistanceAndSwingsOnItsPeriod) {
+    BtlCharaWork& self = AddStepper(kBtlSideParty);
+    const BtlCharaWork& foe = AddStepper(kBtlSideStandard);
+    record = GetBtlAiManager().CreateRecord(self.inUse);
+    move.Setup(0, self.inUse);
+    move.current.targetHandle = foe.inUse;
+    move.current.targetKind = 1;
+    MapObject& own = ObjectOf(self);
+    MapObject& other = ObjectOf(foe);
+    CCharaCtrlAction* control = GiveControl();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(Run(&AiMoveSwayAway, self.inUse), kAiMoveFailed);  // no action component yet
+    ASSERT_NE(FindOrAddCharaAction(g_stepRoutineModel), nullptr);
+    params[0] = varo::ParamValue::Float(2.0f);
+
+    struct Case {
+        AiMoveRoutine routine;
+        float distance;
+        int32_t second;  // the second call's result
+    };
+    for (const Case& c : {Case{&AiMoveSwayAway, 3.0f, kAiMoveFinished}, Case{&AiMoveSwayAway, 1.0f, kAiMoveRunning},
+                          Case{&AiMoveSwayToward, 1.0f, kAiMoveFinished}, Case{&AiMoveSwayToward, 3.0f, kAiMoveRunning}}) {
+        SCOPED_TRACE(c.distance);
+        other.position = varo::TVector3(0.0f, 0.0f, c.distance);
+        control->ClearRequests();
+        EXPECT_EQ(Run(c.routine, self.inUse), kAiMoveRunning);
+        EXPECT_EQ(control->GetRequestCount(), 1u);
+        EXPECT_EQ(move.moveTimer, 5.0f);
+        EXPECT_EQ(Run(c.routine, self.inUse, false), c.second);
+    }
+
+    // The period: P2 hundreds of counts, 2 when not above 0.
+    for (int32_t p2 : {0, 1, 3}) {
+        params[2] = varo::ParamValue::Int(p2);
+        Run(&AiMoveSwayAway, self.inUse);
+        EXPECT_FLOAT_EQ(move.swayStep, 6.2831853f / static_cast<float>((p2 > 0 ? p2 : 2) * 100));
+    }
+    // A frame of dt 0 leaves the vector and the count; one later frame swings by sin(count x step).
+    const uint32_t count = move.swayCount;
+    const varo::TVector3 before = move.moveDir;
+    BtlAiRoutineContext still{&move, self.inUse, 0.0f, 0};
+    AiMoveSwayAway(&still, params);
+    EXPECT_EQ(move.swayCount, count);
+    EXPECT_EQ(move.moveDir.x, before.x);
+    Run(&AiMoveSwayAway, self.inUse, false);
+    EXPECT_EQ(move.swayCount, count + 1);
+    const float angle = std::sin(static_cast<float>(count) * move.swayStep) * move.side;
+    EXPECT_NEAR(std::atan2(move.moveDir.x, move.moveDir.z), std::atan2(0.0f, -1.0f) + angle - (angle > 0 ? 6.2831853f : 0.0f), 1e-4f);
+
+    // An enemy whose next two steps leave its home circle ends at once.
+    self.sideFlags = kBtlSideStandard;
+    move.homeCentre = own.position;
+    move.homeRadius = 1.0f;
+    EXPECT_EQ(Run(&AiMoveSwayAway, self.inUse), kAiMoveFinished);
+    move.homeRadius = 5.0f;
+    EXPECT_EQ(Run(&AiMoveSwayAway, self.inUse), kAiMoveRunning);
 }
 
 }  // namespace
