@@ -5,6 +5,7 @@
 #include "game/battle/btl_ai_routines_backaway.h"
 #include "game/battle/btl_ai_routines_guard.h"
 #include "game/battle/btl_ai_routines_step.h"
+#include "game/battle/btl_ai_routines_strafe.h"
 #include "game/battle/btl_ai_routines_sway.h"
 
 namespace vesk {
@@ -29,7 +30,7 @@ constexpr AiMoveRoutineEntry kAiMoveRoutineRows[kAiMoveTypeCount] = {
     {AI_MOVE_CLOSE_IN, &AiMoveRoutineNotBuilt},
     {AI_MOVE_CIRCLE_TARGET, &AiMoveRoutineNotBuilt},
     {AI_MOVE_BACK_AWAY, &AiMoveBackAwayWalk},
-    {AI_MOVE_STRAFE, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_STRAFE, &AiMoveStrafe},
     {AI_MOVE_TURN, &AiMoveRoutineNotBuilt},
     {AI_MOVE_SWAY_TOWARD, &AiMoveSwayToward},
     {AI_MOVE_SWAY_AWAY, &AiMoveSwayAway},

@@ -161,6 +161,8 @@ int32_t AiMoveSideStep(BtlAiRoutineContext* context, varo::ParamValue*) {
 }
 
 int32_t AiMoveWait(BtlAiRoutineContext* context, varo::ParamValue* parameters) {
+    const StepLookup own = LookUpStepChara(*context);
+    if (own.chara == nullptr || own.object == nullptr || context->move == nullptr) return kAiMoveFailed;
     BtlAiMove& move = *context->move;
     if (context->started != 0) {
         const float wait = GetAiMoveParamFloatOr(parameters, 0, kDefaultWait);

@@ -44,7 +44,7 @@ int32_t AiMoveSideStep(BtlAiRoutineContext* context, varo::ParamValue* parameter
 int32_t AiMoveBackStep(BtlAiRoutineContext* context, varo::ParamValue* parameters);
 int32_t AiMoveFrontStep(BtlAiRoutineContext* context, varo::ParamValue* parameters);
 // Type 5: waits P0 seconds (2.0 when not above 0) times a draw in [0.5, 1.5); 1 while waiting,
-// then 2.
+// then 2; 0 without a battle character or field object.
 int32_t AiMoveWait(BtlAiRoutineContext* context, varo::ParamValue* parameters);
 // Type 8: one turn request toward the target, then 2; 0 without the character's control-action
 // or action component or without a target.

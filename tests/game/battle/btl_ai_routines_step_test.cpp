@@ -19,6 +19,7 @@
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_ai_routines_backaway.h"
 #include "game/battle/btl_ai_routines_guard.h"
+#include "game/battle/btl_ai_routines_strafe.h"
 #include "game/battle/btl_ai_routines_sway.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/chara/chara_action.h"
@@ -413,6 +414,44 @@ TEST_F(BtlAiStepRoutineTest, SwayingEndsOnItsDistanceAndSwingsOnItsPeriod) {
     EXPECT_EQ(Run(&AiMoveSwayAway, self.inUse), kAiMoveFinished);
     move.homeRadius = 5.0f;
     EXPECT_EQ(Run(&AiMoveSwayAway, self.inUse), kAiMoveRunning);
+}
+
+TEST_F(BtlAiStepRoutineTest, StrafingWalksOneSidewaysLineUnlessBehindTheTarget) {
+    BtlCharaWork& self = AddStepper(kBtlSideStandard);
+    const BtlCharaWork& foe = AddStepper(kBtlSideParty);
+    record = GetBtlAiManager().CreateRecord(self.inUse);
+    move.Setup(0, self.inUse);
+    move.current.targetHandle = foe.inUse;
+    move.current.targetKind = 1;
+    MapObject& other = ObjectOf(foe);
+    CCharaCtrlAction* control = GiveControl();
+    ASSERT_NE(control, nullptr);
+    // The target at (0, 0, 4) faces -z, towards the character: in front of it.
+    other.position = varo::TVector3(0.0f, 0.0f, 4.0f);
+    other.rotation.y = 3.14159265f;
+    EXPECT_EQ(Run(&AiMoveStrafe, self.inUse), kAiMoveRunning);
+    EXPECT_GE(move.moveTimer, 1.25f);
+    EXPECT_LT(move.moveTimer, 3.75f);
+    ASSERT_EQ(control->GetRequestCount(), 1u);
+    const auto& sent = *reinterpret_cast<const CtrlActMoveRequest*>(control->GetRequests().entries[0].payload);
+    // Sideways to the way to the target, at pace 0.3, with the side's walking style.
+    EXPECT_NEAR(std::hypot(sent.x, sent.z), 0.3f, 1e-5f);
+    EXPECT_NEAR(sent.z, 0.0f, 1e-5f);
+    EXPECT_EQ(sent.options[0], move.side > 0.0f ? 2u : 1u);
+    EXPECT_EQ(sent.options[2], 1u);
+    // The line stays when the target moves; the time running out ends it.
+    const varo::TVector3 line = move.moveDir;
+    other.position = varo::TVector3(3.0f, 0.0f, 3.0f);
+    EXPECT_EQ(Run(&AiMoveStrafe, self.inUse, false), kAiMoveRunning);
+    EXPECT_EQ(move.moveDir.x, line.x);
+    move.moveTimer = -0.01f;
+    EXPECT_EQ(Run(&AiMoveStrafe, self.inUse, false), kAiMoveFinished);
+    // Standing behind the target (it faces away): ends at once without a request.
+    other.position = varo::TVector3(0.0f, 0.0f, 4.0f);
+    other.rotation.y = 0.0f;
+    control->ClearRequests();
+    EXPECT_EQ(Run(&AiMoveStrafe, self.inUse), kAiMoveFinished);
+    EXPECT_EQ(control->GetRequestCount(), 0u);
 }
 
 }  // namespace
