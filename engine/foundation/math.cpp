@@ -408,6 +408,25 @@ TVector4 TransformVec4ByMatrix44(const TVector4& v, const TMatrix44& m) {
     return TVector4(r[0], r[1], r[2], r[3]);
 }
 
+TVector4& TransformVec4ByMatrix44T(TVector4& out, const TMatrix44& m, const TVector4& v) {
+    // Computed whole before writing, so a caller may pass one vector as both out and v.
+    float r[4];
+    for (int i = 0; i < 4; ++i) r[i] = m.m[i][0] * v.x + m.m[i][1] * v.y + m.m[i][2] * v.z + m.m[i][3] * v.w;
+    out = TVector4(r[0], r[1], r[2], r[3]);
+    return out;
+}
+
+TMatrix44& MakeRotationYMatrix44(TMatrix44& out, float angle) {
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    out = GetIdentityMatrix44();
+    out.m[0][0] = c;
+    out.m[0][2] = s;
+    out.m[2][0] = -s;
+    out.m[2][2] = c;
+    return out;
+}
+
 TVector4 TransformVec4ByMatrix34(const TVector4& v, const TMatrix34& m) {
     float r[4];
     for (int c = 0; c < 3; ++c) r[c] = v.x * m.m[0][c] + v.y * m.m[1][c] + v.z * m.m[2][c];

@@ -96,6 +96,13 @@ TMatrix44 InverseMatrix44(const TMatrix44& m);
 // Row-vector products used by the render side: v·m.
 TVector4 TransformVec4ByMatrix44(const TVector4& v, const TMatrix44& m);
 TVector4 TransformVec4ByMatrix34(const TVector4& v, const TMatrix34& m);
+// Column-vector product m·v: out[i] is the dot of row i with v (v times the transposed matrix).
+// Safe when out and v are the same vector. Returns out.
+TVector4& TransformVec4ByMatrix44T(TVector4& out, const TMatrix44& m, const TVector4& v);
+// The 4x4 identity with the rotation by `angle` radians about the vertical axis in its upper
+// 3x3: [0][0] = cos, [0][2] = sin, [2][0] = -sin, [2][2] = cos. Applied with
+// TransformVec4ByMatrix44T, a heading atan2(x, z) grows by the angle. Returns out.
+TMatrix44& MakeRotationYMatrix44(TMatrix44& out, float angle);
 // out = a·b' with b' the 3x4 b completed by the row (0, 0, 0, 1): read with column vectors, b is
 // applied first and then a. Each row of a goes through TransformVec4ByMatrix34, so every sum is
 // rounded in the order ((x·b0 + y·b1) + z·b2) (+ w in column 3). All rows are computed before any

@@ -245,11 +245,13 @@ const CGameSystemRegistrar g_registrar(kBattleCharaData);
 
 }  // namespace battle_chara_data_detail
 
+void ClearBtlCharaData(BtlCharaData& data) { data = BtlCharaData{}; }
+
 void CBtlCharaDataTable::Clear() {
     for (BtlCharaData& slot : m_slots) {
         battle_chara_data_detail::ReleaseSlotResources(slot);
         if (slot.number != 0) battle_chara_data_detail::FreeAddStatusSlot(slot);
-        slot = BtlCharaData{};
+        ClearBtlCharaData(slot);
     }
 }
 
@@ -265,7 +267,7 @@ bool CBtlCharaDataTable::BindBtlCharaData(uint32_t id, CharaHandle chara) {
     if (id == 0 || id >= kSlotCount || GetCharaStatus(chara) == nullptr) return false;
     if (m_slots[id].number == id) battle_chara_data_detail::FreeAddStatusSlot(m_slots[id]);
     battle_chara_data_detail::ReleaseSlotResources(m_slots[id]);
-    m_slots[id] = BtlCharaData{};
+    ClearBtlCharaData(m_slots[id]);
     m_slots[id].number = static_cast<uint16_t>(id);
     m_slots[id].statusHandle = chara;
     if (BtlAddStatusTable* statuses = GetBtlAddStatusTable()) m_slots[id].addStatusSlot = statuses->AllocChara(id);
@@ -288,7 +290,7 @@ uint32_t CBtlCharaDataTable::AllocBtlCharaData(const BTL_CHARA_CREATE_INFO& info
     if (info.status) {
         if (!BindBtlCharaData(id, info.status)) return 0;
     } else {
-        m_slots[id] = BtlCharaData{};
+        ClearBtlCharaData(m_slots[id]);
         m_slots[id].number = static_cast<uint16_t>(id);
         m_slots[id].paramHash = info.paramId;
         m_slots[id].level = info.level;
@@ -326,7 +328,7 @@ void CBtlCharaDataTable::ReleaseBtlCharaData(uint32_t id) {
     if (data == nullptr) return;
     battle_chara_data_detail::ReleaseSlotResources(*data);
     battle_chara_data_detail::FreeAddStatusSlot(*data);
-    *data = BtlCharaData{};
+    ClearBtlCharaData(*data);
 }
 
 void CBtlCharaDataTable::RefreshBtlCharaData(uint32_t id) {

@@ -201,6 +201,12 @@ struct BtlCharaData {
     BTL_CMD_PERMISSIONS cmdPermissions;  // which commands and input kinds it may use
 };
 
+// Resets a record to its free state: stored id 0 (so no id names it), both weapon records with
+// rate 1, element 6 and second code 8 (none), the AI tuning block's bytes unset, no bonus record,
+// and every other field at its default. The table writes this state when it releases, allocates
+// and clears records.
+void ClearBtlCharaData(BtlCharaData& data);
+
 // Effective stats 2-6 (attack 2-4, defence 5-6): (base + add) x rate x status rate / 10000,
 // multiplied in 64 bits and truncated, clamped to the 32-bit range; 0 for another stat.
 int32_t CalcBtlCharaStatScaled(const BtlCharaData& data, uint32_t stat);

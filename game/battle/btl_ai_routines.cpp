@@ -2,6 +2,11 @@
 #include "game/battle/btl_ai_routines.h"
 
 #include "engine/object/param_value.h"
+#include "game/battle/btl_ai_routines_backaway.h"
+#include "game/battle/btl_ai_routines_guard.h"
+#include "game/battle/btl_ai_routines_step.h"
+#include "game/battle/btl_ai_routines_strafe.h"
+#include "game/battle/btl_ai_routines_sway.h"
 
 namespace vesk {
 
@@ -15,25 +20,25 @@ int32_t AiMoveRoutineNotBuilt(BtlAiRoutineContext*, varo::ParamValue*) {
 constexpr AiMoveRoutineEntry kAiMoveRoutineRows[kAiMoveTypeCount] = {
     {AI_MOVE_NONE, nullptr},
     {AI_MOVE_APPROACH, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_SIDE_STEP, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_BACK_STEP, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_FRONT_STEP, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_WAIT, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_SIDE_STEP, &AiMoveSideStep},
+    {AI_MOVE_BACK_STEP, &AiMoveBackStep},
+    {AI_MOVE_FRONT_STEP, &AiMoveFrontStep},
+    {AI_MOVE_WAIT, &AiMoveWait},
     {AI_MOVE_CURVE_APPROACH, &AiMoveRoutineNotBuilt},
     {AI_MOVE_ARC, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_LOOK_AT, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_LOOK_AT, &AiMoveLookAt},
     {AI_MOVE_CLOSE_IN, &AiMoveRoutineNotBuilt},
     {AI_MOVE_CIRCLE_TARGET, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_BACK_AWAY, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_STRAFE, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_BACK_AWAY, &AiMoveBackAwayWalk},
+    {AI_MOVE_STRAFE, &AiMoveStrafe},
     {AI_MOVE_TURN, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_SWAY_TOWARD, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_SWAY_AWAY, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_SWAY_TOWARD, &AiMoveSwayToward},
+    {AI_MOVE_SWAY_AWAY, &AiMoveSwayAway},
     {AI_MOVE_RETURN_TO_LEADER, &AiMoveRoutineNotBuilt},
     {AI_MOVE_ARC_TO_LEADER, &AiMoveRoutineNotBuilt},
     {AI_MOVE_RUN_TO_LEADER, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_GUARD_OR_EVADE, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_BACK_AWAY_STEP, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_GUARD_OR_EVADE, &AiMoveGuardOrEvade},
+    {AI_MOVE_BACK_AWAY_STEP, &AiMoveBackAwayStep},
     {AI_MOVE_CIRCLE_LEADER, &AiMoveRoutineNotBuilt},
     {AI_MOVE_KEEP_AWAY, &AiMoveRoutineNotBuilt},
     {AI_MOVE_LOOP_FLIGHT, &AiMoveRoutineNotBuilt},

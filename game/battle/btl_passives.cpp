@@ -23,6 +23,9 @@
 #include "game/save/item_status.h"
 
 namespace vesk {
+
+using varo::operator""_h;
+
 namespace btl_passives_detail {
 
 constexpr uint32_t kFirstGrantedEntry = 24;

@@ -475,13 +475,13 @@ bool gmdCObjModelIK::GetPivotFootPosition(varo::TVector3* outPosition, float yaw
             const varo::TVector3 turned = varo::RotateVectorByMatrix(m_objectMatrix, local);
             const varo::TVector3 p(position.x + m_pivotFootRate * turned.x, position.y + m_pivotFootRate * turned.y,
                                    position.z + m_pivotFootRate * turned.z);
-            const float s = std::sin(yawDelta);
-            const float co = std::cos(yawDelta);
-            const float dx = position.x - p.x;
-            const float dz = position.z - p.z;
-            // The rotation about the vertical axis by the yaw delta.
-            position.x = p.x + co * dx + s * dz;
-            position.z = p.z - s * dx + co * dz;
+            // The offset from the pivot foot turned about the vertical axis by the yaw delta.
+            varo::TMatrix44 turn;
+            varo::MakeRotationYMatrix44(turn, yawDelta);
+            varo::TVector4 offset(position.x - p.x, 0.0f, position.z - p.z, 0.0f);
+            varo::TransformVec4ByMatrix44T(offset, turn, offset);
+            position.x = p.x + offset.x;
+            position.z = p.z + offset.z;
         }
     }
     *outPosition = position;

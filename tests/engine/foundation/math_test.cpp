@@ -542,5 +542,44 @@ TEST(MathMulMatrix44By34, ComposesBThenAAndAllowsOutToBeA) {
     }
 }
 
+TEST(MathMatrix44T, RowDotProductAndVerticalRotation) {
+    TMatrix44 m{{{1.0f, 2.0f, 3.0f, 4.0f}, {5.0f, 6.0f, 7.0f, 8.0f}, {9.0f, 10.0f, 11.0f, 12.0f},
+                 {13.0f, 14.0f, 15.0f, 16.0f}}};
+    TVector4 v(1.0f, -1.0f, 2.0f, 0.0f);
+    TVector4 out;
+    EXPECT_EQ(&TransformVec4ByMatrix44T(out, m, v), &out);
+    // Rows dotted with v; with w = 0 the fourth column adds nothing.
+    EXPECT_EQ(out.x, 1.0f - 2.0f + 6.0f);
+    EXPECT_EQ(out.y, 5.0f - 6.0f + 14.0f);
+    EXPECT_EQ(out.z, 9.0f - 10.0f + 22.0f);
+    EXPECT_EQ(out.w, 13.0f - 14.0f + 30.0f);
+    // Out aliasing v gives the same result as a distinct out.
+    TVector4 same = v;
+    TransformVec4ByMatrix44T(same, m, same);
+    EXPECT_EQ(same.x, out.x);
+    EXPECT_EQ(same.y, out.y);
+    EXPECT_EQ(same.z, out.z);
+    EXPECT_EQ(same.w, out.w);
+
+    TMatrix44 rot;
+    EXPECT_EQ(&MakeRotationYMatrix44(rot, 0.0f), &rot);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(rot.m[r][c], r == c ? 1.0f : 0.0f);
+    for (float a : {0.3f, -1.7f, 2.9f}) {
+        MakeRotationYMatrix44(rot, a);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(rot.m[1][k], k == 1 ? 1.0f : 0.0f);
+            EXPECT_EQ(rot.m[3][k], k == 3 ? 1.0f : 0.0f);
+            EXPECT_EQ(rot.m[k][3], k == 3 ? 1.0f : 0.0f);
+        }
+        const float h = 0.4f;
+        TVector4 dir(std::sin(h), 0.0f, std::cos(h), 0.0f);
+        TransformVec4ByMatrix44T(dir, rot, dir);
+        EXPECT_NEAR(dir.x, std::sin(h + a), 1e-5f);
+        EXPECT_NEAR(dir.z, std::cos(h + a), 1e-5f);
+        EXPECT_EQ(dir.y, 0.0f);
+    }
+}
+
 }  // namespace
 }  // namespace varo

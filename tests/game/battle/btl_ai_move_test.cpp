@@ -30,7 +30,8 @@ TEST(BtlAiRoutineTable, EveryTypeFindsItsRowAndBadTypesFindNone) {
     for (uint32_t type = 1; type <= 25; ++type) {
         const AiMoveRoutine routine = FindAiMoveRoutine(type);
         ASSERT_NE(routine, nullptr) << type;
-        // Not written yet: the routine fails at once, so the definition ends.
+        // Without a character (or, for a routine not written yet, always) the routine fails at
+        // once, so the definition ends.
         BtlAiRoutineContext context;
         EXPECT_EQ(routine(&context, nullptr), kAiMoveFailed) << type;
     }

@@ -88,6 +88,31 @@ TEST_F(BtlCharaDataRulesTest, ParameterSlotsInterpolateTheirRowWithoutAMinimum) 
     EXPECT_EQ(none->maxHp, 0u);
 }
 
+TEST_F(BtlCharaDataRulesTest, AReleasedRecordIsClearedToItsFreeStateAndTakenAgain) {
+    const uint32_t id = Foe(5);
+    BtlCharaData* data = m_table.GetBtlCharaData(id);
+    ASSERT_NE(data, nullptr);
+    data->weapon[0].element = 2;
+    data->weapon[1].secondCode = 1;
+    data->aiTuning.bytes[3] = 4;
+    data->bonusRecord = &GetBtlPartyBonusRecord();
+    m_table.ReleaseBtlCharaData(id);
+    EXPECT_EQ(m_table.GetBtlCharaData(id), nullptr);  // its former id names it no more
+    const BtlCharaData& cleared = m_table.m_slots[id];
+    EXPECT_EQ(cleared.number, 0u);
+    EXPECT_EQ(cleared.maxHp, 0u);
+    for (const BTL_WEAPON_INFO& w : cleared.weapon) {
+        EXPECT_EQ(w.element, 6u);
+        EXPECT_EQ(w.secondCode, 8u);
+        EXPECT_EQ(w.rate, 1.0f);
+        EXPECT_EQ(w.attack, 0);
+    }
+    EXPECT_EQ(cleared.aiTuning.word, 0);
+    for (int8_t b : cleared.aiTuning.bytes) EXPECT_EQ(b, -1);
+    EXPECT_EQ(cleared.bonusRecord, nullptr);
+    EXPECT_EQ(Foe(5), id);  // the first free record again
+}
+
 TEST_F(BtlCharaDataRulesTest, TheTableRefusesThe256thSlotAndStatusSlotsGetNextExpInRange) {
     std::vector<uint32_t> ids;
     for (uint32_t i = 1; i < CBtlCharaDataTable::kSlotCount; ++i) ids.push_back(Foe(1));
