@@ -10,6 +10,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "engine/effect/particle_def_readers.h"
 #include "engine/foundation/hash.h"
 
 namespace varo {
@@ -173,29 +174,8 @@ TagDispatchTable& GetLineEffectTagTable() {
     return g_lineEffectTable;
 }
 
-// ---- particle definitions ----
+// ---- particle definitions (readers in particle_def.cpp) ----
 
-VARO_PENDING_TAG_READER(ReadParticle_PARTICLE_NODE_INFO_BGN, "particle definitions", "PARTICLE_NODE_INFO_BGN")
-VARO_PENDING_TAG_READER(ReadParticle_PARTICLE_NODE_INFO_END, "particle definitions", "PARTICLE_NODE_INFO_END")
-VARO_PENDING_TAG_READER(ReadParticle_PARTICLE_NODE_INFO, "particle definitions", "PARTICLE_NODE_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_PARTICLE_INFO_BGN, "particle definitions", "PARTICLE_INFO_BGN")
-VARO_PENDING_TAG_READER(ReadParticle_PARTICLE_INFO_END, "particle definitions", "PARTICLE_INFO_END")
-VARO_PENDING_TAG_READER(ReadParticle_EMITTER_INFO, "particle definitions", "EMITTER_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_MATERIAL_INFO, "particle definitions", "MATERIAL_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_SHAPE_INFO, "particle definitions", "SHAPE_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_LIFE_TIME_INFO, "particle definitions", "LIFE_TIME_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_COLOR_INFO, "particle definitions", "COLOR_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_SPEED_INFO, "particle definitions", "SPEED_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_SCALE_INFO, "particle definitions", "SCALE_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_ROTATION_INFO, "particle definitions", "ROTATION_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_FORCE_FIELD_INFO, "particle definitions", "FORCE_FIELD_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_UV_INFO, "particle definitions", "UV_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_MODEL_INFO, "particle definitions", "MODEL_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_MOTION_INFO, "particle definitions", "MOTION_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_SHADER_INFO, "particle definitions", "SHADER_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_CUSTOM_SHADER_INFO, "particle definitions", "CUSTOM_SHADER_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_VERTEX_INFO, "particle definitions", "VERTEX_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_WIND_INFO, "particle definitions", "WIND_INFO")
 
 namespace {
 

@@ -1,15 +1,12 @@
-// The effect resource kinds of the effect system: particle sets and line effects. For now their
-// file bytes as loaded; the effects issue adds their contents.
+// The effect resource kinds of the effect system: particle sets (their own header) and line
+// effects (for now their file bytes as loaded).
 #pragma once
 
+#include "engine/effect/res_particle_set.h"
 #include "engine/file/res_raw_data.h"
 
 namespace varo {
 
-class CResParticleSet : public CResRawData {
-public:
-    using CResRawData::CResRawData;
-};
 class CResLineEff : public CResRawData {
 public:
     using CResRawData::CResRawData;
