@@ -123,8 +123,11 @@ void CResParticleSet::Release() {
 }
 
 CResParticleSet* RequestParticleSetLoad(uint8_t area, uint8_t requestFlag, const char* path) {
-    CResParticleSet* set = RequestResource<CResParticleSet>(path, nullptr, &OnParticleSetFileLoaded, area);
-    if (set != nullptr && !set->IsLoaded()) set->SetRequestFlag(requestFlag);
+    if (path == nullptr || path[0] == '\0') return nullptr;
+    TResList<CResParticleSet>* list = TResListRegistry<CResParticleSet>::GetCurrentList();
+    const bool known = list != nullptr && list->FindByHash(CalcNameHash(path)) != nullptr;
+    CResParticleSet* set = RequestResource<CResParticleSet>(path, list, &OnParticleSetFileLoaded, area);
+    if (set != nullptr && !known) set->SetRequestFlag(requestFlag);  // kept from the first request
     return set;
 }
 
