@@ -75,6 +75,7 @@ bool CResParticleSet::AllocateNodes(uint32_t count) {
 }
 
 bool CResParticleSet::OnLoaded(uint8_t allocatorId, void* image, const char* fileName, uint32_t size) {
+    if (m_loaded) Release();  // a second completion replaces the contents instead of leaking them
     m_allocatorId = allocatorId;
     m_pImage = static_cast<uint8_t*>(image);
     m_fileSize = image != nullptr ? size : 0;
