@@ -68,6 +68,10 @@ bool CParticleControllerBase::Init(const PARTICLE_CONTROLLER_SETTING& setting) {
     return true;
 }
 
+CResParticleSet* CParticleControllerBase::RequestParticleSet(const char* name, uint32_t flags) {
+    return RequestParticleSetLoad(m_setting.resourceArea, static_cast<uint8_t>(flags), name);
+}
+
 void CParticleControllerBase::ReleaseParticleSet(uint32_t nameHash) {
     TResList<CResParticleSet>* list = TResListRegistry<CResParticleSet>::GetCurrentList();
     if (list == nullptr) return;

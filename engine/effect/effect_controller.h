@@ -113,6 +113,9 @@ public:
 class CParticleControllerBase : public IParticleController {
 public:
     bool Init(const PARTICLE_CONTROLLER_SETTING& setting) override;
+    // The particle set of the path, requested from the resource area of the settings and queued
+    // for loading when new (RequestParticleSetLoad); the caller adds its own reference.
+    CResParticleSet* RequestParticleSet(const char* name, uint32_t flags) override;
     // Lowers by 1 the reference count of the particle set with the name hash in the current
     // particle-set list, when the count is above 0; an unknown hash changes nothing.
     void ReleaseParticleSet(uint32_t nameHash) override;

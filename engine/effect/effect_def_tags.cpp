@@ -10,63 +10,14 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "engine/effect/line_eff_def_readers.h"
+#include "engine/effect/particle_def_readers.h"
 #include "engine/foundation/hash.h"
 
 namespace varo {
 
-// ---- line effect definitions ----
+// ---- line effect definitions (readers in line_eff_def.cpp) ----
 
-VARO_PENDING_TAG_READER(ReadLineEffect_LINE_EFF_NODE_NUM, "line effect definitions", "LINE_EFF_NODE_NUM")
-VARO_PENDING_TAG_READER(ReadLineEffect_LINE_EFF_INFO_BGN, "line effect definitions", "LINE_EFF_INFO_BGN")
-VARO_PENDING_TAG_READER(ReadLineEffect_LINE_EFF_INFO_END, "line effect definitions", "LINE_EFF_INFO_END")
-VARO_PENDING_TAG_READER(ReadLineEffect_LOCUS_MODEL_TYPE, "line effect definitions", "LOCUS_MODEL_TYPE")
-VARO_PENDING_TAG_READER(ReadLineEffect_LOCUS_ATTACH_ROCATER, "line effect definitions",
-                        "LOCUS_ATTACH_ROCATER")
-VARO_PENDING_TAG_READER(ReadLineEffect_LOCUS_START_WIDE, "line effect definitions", "LOCUS_START_WIDE")
-VARO_PENDING_TAG_READER(ReadLineEffect_LOCUS_END_WIDE, "line effect definitions", "LOCUS_END_WIDE")
-VARO_PENDING_TAG_READER(ReadLineEffect_LOCUS_LINE_TIME, "line effect definitions", "LOCUS_LINE_TIME")
-VARO_PENDING_TAG_READER(ReadLineEffect_LOCUS_LENGTH_DIV, "line effect definitions", "LOCUS_LENGTH_DIV")
-VARO_PENDING_TAG_READER(ReadLineEffect_LOCUS_WIDE_DIV, "line effect definitions", "LOCUS_WIDE_DIV")
-VARO_PENDING_TAG_READER(ReadLineEffect_LOCUS_FADE_IN, "line effect definitions", "LOCUS_FADE_IN")
-VARO_PENDING_TAG_READER(ReadLineEffect_LOCUS_SCALE_TYPE, "line effect definitions", "LOCUS_SCALE_TYPE")
-VARO_PENDING_TAG_READER(ReadLineEffect_LOCUS_VANISH_TIME, "line effect definitions", "LOCUS_VANISH_TIME")
-VARO_PENDING_TAG_READER(ReadLineEffect_LOCUS_VANISH_FADEOUT_TIMING, "line effect definitions",
-                        "LOCUS_VANISH_FADEOUT_TIMING")
-VARO_PENDING_TAG_READER(ReadLineEffect_LOCUS_VANISH_STOP_MODE, "line effect definitions",
-                        "LOCUS_VANISH_STOP_MODE")
-VARO_PENDING_TAG_READER(ReadLineEffect_LOCUS_VANISH_GENERATION, "line effect definitions",
-                        "LOCUS_VANISH_GENERATION")
-VARO_PENDING_TAG_READER(ReadLineEffect_COLOR, "line effect definitions", "COLOR")
-VARO_PENDING_TAG_READER(ReadLineEffect_COLOR_ANIME, "line effect definitions", "COLOR_ANIME")
-VARO_PENDING_TAG_READER(ReadLineEffect_COLOR_ANIME_LENGTH, "line effect definitions", "COLOR_ANIME_LENGTH")
-VARO_PENDING_TAG_READER(ReadLineEffect_COLOR_ANIME_LOOP, "line effect definitions", "COLOR_ANIME_LOOP")
-VARO_PENDING_TAG_READER(ReadLineEffect_ALPHA, "line effect definitions", "ALPHA")
-VARO_PENDING_TAG_READER(ReadLineEffect_ALPHA_ANIME, "line effect definitions", "ALPHA_ANIME")
-VARO_PENDING_TAG_READER(ReadLineEffect_UV1_START_POINT, "line effect definitions", "UV1_START_POINT")
-VARO_PENDING_TAG_READER(ReadLineEffect_UV1_END_POINT, "line effect definitions", "UV1_END_POINT")
-VARO_PENDING_TAG_READER(ReadLineEffect_UV1_SCALE, "line effect definitions", "UV1_SCALE")
-VARO_PENDING_TAG_READER(ReadLineEffect_UV1_POSITION_RANDOM, "line effect definitions", "UV1_POSITION_RANDOM")
-VARO_PENDING_TAG_READER(ReadLineEffect_UV1_POSITION, "line effect definitions", "UV1_POSITION")
-VARO_PENDING_TAG_READER(ReadLineEffect_UV1_SCROLL, "line effect definitions", "UV1_SCROLL")
-VARO_PENDING_TAG_READER(ReadLineEffect_UV2_START_POINT, "line effect definitions", "UV2_START_POINT")
-VARO_PENDING_TAG_READER(ReadLineEffect_UV2_END_POINT, "line effect definitions", "UV2_END_POINT")
-VARO_PENDING_TAG_READER(ReadLineEffect_UV2_SCALE, "line effect definitions", "UV2_SCALE")
-VARO_PENDING_TAG_READER(ReadLineEffect_UV2_POSITION_RANDOM, "line effect definitions", "UV2_POSITION_RANDOM")
-VARO_PENDING_TAG_READER(ReadLineEffect_UV2_POSITION, "line effect definitions", "UV2_POSITION")
-VARO_PENDING_TAG_READER(ReadLineEffect_UV2_SCROLL, "line effect definitions", "UV2_SCROLL")
-VARO_PENDING_TAG_READER(ReadLineEffect_MATERIAL_SHADER, "line effect definitions", "MATERIAL_SHADER")
-VARO_PENDING_TAG_READER(ReadLineEffect_MATERIAL_TEXTURE1, "line effect definitions", "MATERIAL_TEXTURE1")
-VARO_PENDING_TAG_READER(ReadLineEffect_MATERIAL_TEXTURE2, "line effect definitions", "MATERIAL_TEXTURE2")
-VARO_PENDING_TAG_READER(ReadLineEffect_MATERIAL_TEXTURE3, "line effect definitions", "MATERIAL_TEXTURE3")
-VARO_PENDING_TAG_READER(ReadLineEffect_MATERIAL_CULL_FACE_ENABLE, "line effect definitions",
-                        "MATERIAL_CULL_FACE_ENABLE")
-VARO_PENDING_TAG_READER(ReadLineEffect_MATERIAL_DEPTH_MASK_ENABLE, "line effect definitions",
-                        "MATERIAL_DEPTH_MASK_ENABLE")
-VARO_PENDING_TAG_READER(ReadLineEffect_MATERIAL_DEPTH_TEST_ENABLE, "line effect definitions",
-                        "MATERIAL_DEPTH_TEST_ENABLE")
-VARO_PENDING_TAG_READER(ReadLineEffect_MATERIAL_BLEND_PRESET, "line effect definitions",
-                        "MATERIAL_BLEND_PRESET")
-VARO_PENDING_TAG_READER(ReadLineEffect_MATERIAL_PRIORITY, "line effect definitions", "MATERIAL_PRIORITY")
 
 namespace {
 
@@ -173,29 +124,8 @@ TagDispatchTable& GetLineEffectTagTable() {
     return g_lineEffectTable;
 }
 
-// ---- particle definitions ----
+// ---- particle definitions (readers in particle_def.cpp) ----
 
-VARO_PENDING_TAG_READER(ReadParticle_PARTICLE_NODE_INFO_BGN, "particle definitions", "PARTICLE_NODE_INFO_BGN")
-VARO_PENDING_TAG_READER(ReadParticle_PARTICLE_NODE_INFO_END, "particle definitions", "PARTICLE_NODE_INFO_END")
-VARO_PENDING_TAG_READER(ReadParticle_PARTICLE_NODE_INFO, "particle definitions", "PARTICLE_NODE_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_PARTICLE_INFO_BGN, "particle definitions", "PARTICLE_INFO_BGN")
-VARO_PENDING_TAG_READER(ReadParticle_PARTICLE_INFO_END, "particle definitions", "PARTICLE_INFO_END")
-VARO_PENDING_TAG_READER(ReadParticle_EMITTER_INFO, "particle definitions", "EMITTER_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_MATERIAL_INFO, "particle definitions", "MATERIAL_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_SHAPE_INFO, "particle definitions", "SHAPE_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_LIFE_TIME_INFO, "particle definitions", "LIFE_TIME_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_COLOR_INFO, "particle definitions", "COLOR_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_SPEED_INFO, "particle definitions", "SPEED_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_SCALE_INFO, "particle definitions", "SCALE_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_ROTATION_INFO, "particle definitions", "ROTATION_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_FORCE_FIELD_INFO, "particle definitions", "FORCE_FIELD_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_UV_INFO, "particle definitions", "UV_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_MODEL_INFO, "particle definitions", "MODEL_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_MOTION_INFO, "particle definitions", "MOTION_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_SHADER_INFO, "particle definitions", "SHADER_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_CUSTOM_SHADER_INFO, "particle definitions", "CUSTOM_SHADER_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_VERTEX_INFO, "particle definitions", "VERTEX_INFO")
-VARO_PENDING_TAG_READER(ReadParticle_WIND_INFO, "particle definitions", "WIND_INFO")
 
 namespace {
 

@@ -1,6 +1,40 @@
 #include "engine/foundation/vector_curve.h"
 
+#include "engine/foundation/allocator.h"
+
 namespace varo {
+
+void VectorCurve::Set(const TVector4* keyValues, const float* keyTimes, uint32_t n, uint8_t allocator) {
+    Release();
+    allocatorId = allocator;
+    if (n == 0 || keyValues == nullptr || keyTimes == nullptr) return;
+    TVector4* v = inlineValues;
+    float* t = inlineTimes;
+    if (n > kInlineKeyCapacity) {
+        void* block = AllocateFromAllocator(uint64_t{n} * (sizeof(TVector4) + sizeof(float)), allocator, {16, 0});
+        if (block == nullptr) return;
+        v = static_cast<TVector4*>(block);
+        t = reinterpret_cast<float*>(v + n);
+        values = v;
+        times = t;
+    } else {
+        isInline = 1;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        v[i] = keyValues[i];
+        t[i] = keyTimes[i];
+    }
+    count = n;
+}
+
+void VectorCurve::Release() {
+    if (isInline == 0 && values != nullptr && allocatorId != 0)
+        FreeToAllocator(const_cast<TVector4*>(values), allocatorId);
+    values = nullptr;
+    times = nullptr;
+    count = 0;
+    isInline = 0;
+}
 
 TVector4 EvaluateVectorCurve(const VectorCurve& curve, float t) {
     const TVector4* values = curve.values;

@@ -102,6 +102,10 @@ TEST(EngineFileTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
         // The dynamic animation readers fill the cloth plan being built (tested with the plan in
         // tests/engine/physics/cloth).
         if (std::string_view(e.name) == "dynamic animation settings") continue;
+        // The line effect and particle readers fill the resource being loaded (tested with the
+        // resources in tests/engine/effect).
+        if (std::string_view(e.name) == "line effect definitions") continue;
+        if (std::string_view(e.name) == "particle definitions") continue;
         varo::tagtest::ExpectEveryTagReachesItsTable(e);
     }
 }
