@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "engine/foundation/hash.h"
 #include "game/world/game_world.h"
+#include "game/world/map_entry_table.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
 #include "tests/support/test_allocator.h"
@@ -286,6 +288,20 @@ TEST_F(MapObjectManagerTest, WithoutItsMemoryTheManagerMakesAndFindsNothing) {
     manager.ReleaseAllMapObjects();
     alloc.SetFailing(false);
     EXPECT_FALSE(manager.IsCreated());
+}
+
+TEST(MapEntryLookupTest, OnlyUsedEntriesInRangeAreFound) {
+    auto tables = std::make_unique<MapTables>();
+    tables->entries[3].dataId = "m01"_h;
+    tables->actors[1023].index = 1023;
+    EXPECT_EQ(GetMapCtrlObject(tables.get(), 3), &tables->entries[3]);
+    EXPECT_EQ(GetMapActorEntry(tables.get(), 1023), &tables->actors[1023]);
+    for (uint32_t index : {0u, 1024u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(GetMapCtrlObject(tables.get(), index), nullptr) << index;
+        EXPECT_EQ(GetMapActorEntry(tables.get(), index), nullptr) << index;
+    }
+    EXPECT_EQ(GetMapCtrlObject(nullptr, 3), nullptr);
+    EXPECT_EQ(GetMapActorEntry(nullptr, 1023), nullptr);
 }
 
 TEST_F(MapObjectManagerTest, TheWorldHoldsTheManager) {
