@@ -71,6 +71,11 @@ uint16_t MarkerIndex(uint32_t nameHash) {
 bool HasMarker(uint32_t nameHash) {
     return Lookup(GetFlagConfig(), kFlagListGlobalBit, &nameHash) != nullptr;
 }
+// Both statue markers are in the flag configuration: without one, the bits below the other are
+// other flags, never statues.
+bool HasStatueMarkers() {
+    return HasMarker(kFunyaJizoStart) && HasMarker(kFunyaJizoEnd);
+}
 
 }  // namespace flag_query_detail
 
@@ -317,13 +322,13 @@ uint16_t GetFunyaJizoEndIndex() {
 uint16_t CountFunyaJizoFlags() {
     const uint32_t start = GetFunyaJizoStartIndex();
     const uint32_t end = GetFunyaJizoEndIndex();
-    return end > start + 1 ? static_cast<uint16_t>(end - start - 1) : 0;
+    return end > start + 1 && fqd::HasStatueMarkers() ? static_cast<uint16_t>(end - start - 1) : 0;
 }
 uint16_t CountFlagsInRange() {
     const uint32_t start = GetFunyaJizoStartIndex();
     const uint32_t end = GetFunyaJizoEndIndex();
     const CGDDFlagStatus* flags = fqd::Flags();
-    if (flags == nullptr || end <= start + 1) return 0;
+    if (flags == nullptr || end <= start + 1 || !fqd::HasStatueMarkers()) return 0;
     uint16_t set = 0;
     for (uint32_t i = start + 1; i < end; ++i) {
         if (flags->m_Permanent.m_globalBitFlag.Test(i)) ++set;  // bits past the set test false

@@ -242,7 +242,9 @@ TEST_F(FlagQueriesTest, FunyaJizoFlagsLieStrictlyBetweenTheMarkers) {
 
 // No statue range, no completion: a missing marker is reported, an empty range is never complete.
 TEST_F(FlagQueriesTest, StatuesAreNeverCompleteWithoutARange) {
-    AddList(m_flags, kFlagListGlobalBit, {{"flg_funya_jizo_end", 1}});
+    AddList(m_flags, kFlagListGlobalBit, {{"flg_funya_jizo_end", 4}});
+    m_status.m_Permanent.m_globalBitFlag.Set(2);  // some other flag below the end marker
+    EXPECT_EQ(CountFlagsInRange(), 0);
     const uint32_t reports = varo::GetBadDataReportCount();
     EXPECT_FALSE(AreAllFunyaJizoFlagsSet());
     EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1);
