@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include "engine/foundation/hash.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 
@@ -13,6 +14,14 @@ uint32_t ReadLuaHandleGlobal(const varo::LuaCommandContext* context, const char*
     const void* pointer = context->GetGlobalPointer(name);
     if (pointer == nullptr) return kNoHandle;
     return *static_cast<const uint32_t*>(pointer);
+}
+
+MapObject* GetLuaCharaHandleArg(const varo::LuaCommandContext* context, uint32_t argc, CMapObjectManager& table,
+                                int32_t position) {
+    if (context == nullptr || context->L == nullptr || position < 0) return nullptr;
+    const uint32_t handle = argc > static_cast<uint32_t>(position) ? context->GetNumber(position)
+                                                                   : ReadLuaHandleGlobal(context, "thisCharaHdl");
+    return table.FindMapObjectByHandle(handle);
 }
 
 uint32_t GetLuaHashArg(const varo::LuaCommandContext* context, int32_t position) {

@@ -9,10 +9,19 @@
 
 namespace vesk {
 
+class CMapObjectManager;
+struct MapObject;
+
 // The handle a gimmick published in the global `name` ("thisCharaHdl", "thisObjHdl"): the 32-bit
 // value its light user data points at; 0xFFFF when the global is absent, nil, false, of another
 // type or a null pointer.
 uint32_t ReadLuaHandleGlobal(const varo::LuaCommandContext* context, const char* name);
+
+// The field object named by argument `position` (from 0) as a handle, or by the gimmick's own
+// "thisCharaHdl" when the call has no such argument; null for a handle of 0, a slot of 512 or
+// more, or a handle its slot no longer stores.
+MapObject* GetLuaCharaHandleArg(const varo::LuaCommandContext* context, uint32_t argc, CMapObjectManager& table,
+                                int32_t position);
 
 // Argument `position` (from 0) as a name hash: a number gives its low 32 bits (truncated through
 // 64 bits), a string the CRC-32 of its bytes (the empty string gives 0), anything else 0. The

@@ -45,9 +45,9 @@ varo::CObject* CharaObjectAt(const varo::LuaCommandContext* context, int32_t pos
 
 // The character at `position`, or the gimmick's own character when the argument is absent.
 varo::CObject* CharaOrOwnObject(const varo::LuaCommandContext* context, uint32_t argc, int32_t position) {
-    const uint32_t handle = argc > static_cast<uint32_t>(position) ? context->GetNumber(position)
-                                                                   : ReadLuaHandleGlobal(context, "thisCharaHdl");
-    return CharaObject(CharaRecord(handle));
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || !world->GetMapObjects().IsCreated()) return nullptr;
+    return CharaObject(GetLuaCharaHandleArg(context, argc, world->GetMapObjects(), position));
 }
 
 // The engine object at `position`, or the gimmick's own object when the argument is absent.

@@ -61,25 +61,12 @@ varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* MainMotionEntry(CMapObjectManager& obj
     return player->GetEntry(entry);
 }
 
-// The model is being asked for or built: the record itself, one of its parts or resources.
-bool IsCroverModelLoading(const MapObject& object) {
-    const auto loading = [](int64_t state) { return state >= kMapObjectLoadRequested && state <= kMapObjectLoadStaging; };
-    if (loading(object.loadState)) return true;
-    for (const MAP_OBJECT_PART_SLOT& part : object.parts.records) {
-        if (loading(part.loadState)) return true;
-    }
-    for (const MAP_OBJECT_RES_SLOT& resource : object.resources.records) {
-        if (loading(resource.loadState)) return true;
-    }
-    return false;
-}
-
 bool SetCroverEntry(CMapObjectManager& objects, uint32_t handle, uint32_t motion, uint32_t mode, uint8_t entry) {
     CMapObjectManager::MotionRequest request;
     request.motion = motion;
     request.nextMotion = 0;
     request.blend = -1.0f;
-    request.once = mode;
+    request.mode = static_cast<int32_t>(mode);
     request.slot = entry;
     return objects.SetMapObjectEntry(handle, request);
 }
@@ -127,8 +114,8 @@ bool CroverFlagSet(const FunyaGimmickObjInfo& record) {
 
 // 1. The idle motion entries and the collision, once the model is on its way.
 void SetUpCroverModel(CMapObjectManager& objects, MapObjectTables& tables, FunyaGimmickObjInfo& record) {
+    if (!objects.IsMapObjectLoadingByHandle(record.objectHandle)) return;
     MapObject* object = objects.FindMapObjectByHandle(record.objectHandle);
-    if (object == nullptr || !IsCroverModelLoading(*object)) return;
     if (record.motionPending != 0) {
         if (const FuncPointInfo* point = LinkedPoint(tables, record)) object->position = point->position;
         if (record.state != 0) {

@@ -48,12 +48,6 @@ uint32_t SceneFloorRay(const float (&origin)[3], float length, uint32_t groupMas
 MapFloorRayFn g_floorRay = nullptr;
 CMapActorController g_controller;
 
-MapActorEntry* UsedActor(MapTables* tables, int32_t index) {
-    if (tables == nullptr || index < 0 || static_cast<uint32_t>(index) >= kMapActorCount) return nullptr;
-    MapActorEntry& actor = tables->actors[index];
-    return actor.IsUsed() ? &actor : nullptr;
-}
-
 uint8_t SendToCurrentMap(void** args, uint32_t count) {
     const uint32_t hash = map_event::kCtrlOnCalcActors;
     varo::IMapController* maps = varo::GetMapController();
@@ -82,7 +76,6 @@ void PlaceTemporary(MapActorEntry& temp, const float (&position)[3], uint32_t fl
 
 }  // namespace map_actor_detail
 
-using map_actor_detail::UsedActor;
 
 // ---- Controller ---------------------------------------------------------------------------------
 
@@ -118,14 +111,14 @@ bool CMapActorController::AddActor(int32_t* outIndex, uint32_t flags) {
 }
 
 bool CMapActorController::RemoveActor(int32_t index) {
-    MapActorEntry* actor = UsedActor(GetMapTables(), index);
+    MapActorEntry* actor = GetMapActorEntry(GetMapTables(), static_cast<uint32_t>(index));
     if (actor == nullptr) return false;
     actor->Restore();
     return true;
 }
 
 bool CMapActorController::SetActorFlags(int32_t index, uint32_t flags) {
-    MapActorEntry* actor = UsedActor(GetMapTables(), index);
+    MapActorEntry* actor = GetMapActorEntry(GetMapTables(), static_cast<uint32_t>(index));
     if (actor == nullptr) return false;
     actor->flags = flags;
     return true;
@@ -133,7 +126,7 @@ bool CMapActorController::SetActorFlags(int32_t index, uint32_t flags) {
 
 bool CMapActorController::SetActorPosition(int32_t index, const float (&position)[3],
                                            const varo::MapActorProbe* probe) {
-    MapActorEntry* actor = UsedActor(GetMapTables(), index);
+    MapActorEntry* actor = GetMapActorEntry(GetMapTables(), static_cast<uint32_t>(index));
     if (actor == nullptr) return false;
     if (std::memcmp(actor->position, position, sizeof actor->position) != 0) {
         std::memcpy(actor->position, position, sizeof actor->position);
@@ -148,7 +141,7 @@ bool CMapActorController::SetActorPosition(int32_t index, const float (&position
 }
 
 varo::MapActorResult* CMapActorController::GetActorData(int32_t index) {
-    MapActorEntry* actor = UsedActor(GetMapTables(), index);
+    MapActorEntry* actor = GetMapActorEntry(GetMapTables(), static_cast<uint32_t>(index));
     return actor != nullptr ? &actor->result : nullptr;
 }
 
@@ -315,7 +308,8 @@ void CalcMapRootActor(MapTables& tables, MapActorEntry& actor, const MapRootActo
     }
     if ((actor.flags & kActorFollowLeaderLight) != 0) {
         const int32_t member = GetControlledMemberActor();
-        if (const MapActorEntry* leader = UsedActor(&tables, member)) actor.result.lightSlot = leader->result.lightSlot;
+        if (const MapActorEntry* leader = GetMapActorEntry(&tables, static_cast<uint32_t>(member)))
+            actor.result.lightSlot = leader->result.lightSlot;
     }
 }
 
@@ -344,7 +338,7 @@ bool AnswerMapRootCalcActors(MapTables& tables, const MapRootActorInfo& info, vo
     }
     MapActorEntry* actor = nullptr;
     if (count == 1) {
-        actor = UsedActor(&tables, *static_cast<const int32_t*>(args[0]));
+        actor = GetMapActorEntry(&tables, static_cast<uint32_t>(*static_cast<const int32_t*>(args[0])));
     } else {
         actor = static_cast<MapActorEntry*>(args[0]);
         if (count >= 3 && (args[2] == nullptr || *static_cast<const uint32_t*>(args[2]) != info.mapId)) return false;

@@ -19,12 +19,6 @@
 namespace vesk {
 namespace map_controller_detail {
 
-MapEntry* UsedEntry(MapTables* tables, uint32_t index) {
-    if (tables == nullptr || index >= kMapEntryCount) return nullptr;
-    MapEntry& entry = tables->entries[index];
-    return entry.IsUsed() ? &entry : nullptr;
-}
-
 // The root of a new entry: the last used entry up the parent chain from `parent`.
 uint32_t FindRootIndex(const MapTables& tables, uint32_t parent) {
     uint32_t root = varo::kInvalidMapIndex;
@@ -58,7 +52,6 @@ uint16_t QueryActorSlotAtPoint(uint32_t flags, const varo::TVector3& position) {
 
 }  // namespace map_controller_detail
 
-using map_controller_detail::UsedEntry;
 
 uint32_t TakeMapEntry(MapTables& tables, uint8_t allocatorId, const varo::MapCreateInfo& info) {
     if (info.dataId == 0) return varo::kInvalidMapIndex;
@@ -91,7 +84,7 @@ uint32_t TakeMapEntry(MapTables& tables, uint8_t allocatorId, const varo::MapCre
 }
 
 bool ReleaseMapEntry(MapTables& tables, uint32_t index) {
-    MapEntry* entry = UsedEntry(&tables, index);
+    MapEntry* entry = GetMapCtrlObject(&tables, index);
     if (entry == nullptr) return false;
     entry->state = kMapStateIdle;
     entry->creationStep = 0;
@@ -137,7 +130,7 @@ bool CMapController::IsKindLoading(uint8_t kind) {
 }
 
 bool CMapController::IsMapLoading(uint32_t index) {
-    const MapEntry* entry = UsedEntry(GetMapTables(), index);
+    const MapEntry* entry = GetMapCtrlObject(GetMapTables(), index);
     return entry != nullptr && entry->IsLoading();
 }
 
@@ -162,7 +155,7 @@ bool CMapController::Build() {
 
 bool CMapController::ReleaseMap(uint32_t index) {
     MapTables* tables = GetMapTables();
-    if (UsedEntry(tables, index) == nullptr) return false;
+    if (GetMapCtrlObject(tables, index) == nullptr) return false;
     if (index == tables->activeMap) ResetActorMapState(*tables);
     return ReleaseMapEntry(*tables, index);
 }
@@ -205,7 +198,7 @@ bool CMapController::CollectReleasedMaps() {
 }
 
 varo::CObject* CMapController::GetMapObject(uint32_t index) {
-    const MapEntry* entry = UsedEntry(GetMapTables(), index);
+    const MapEntry* entry = GetMapCtrlObject(GetMapTables(), index);
     if (entry == nullptr) return nullptr;
     CModelController* models = GetModelController();
     varo::CObject* object = entry->ObjectOf();
@@ -238,7 +231,7 @@ uint8_t CMapController::SendMapMessage(uint32_t index, varo::MapMessageBatch* me
 
 uint8_t CMapController::SendMapEvent(uint32_t index, const uint32_t* eventHash, void** args, uint32_t count,
                                      uint8_t activeOnly) {
-    MapEntry* entry = UsedEntry(GetMapTables(), index);
+    MapEntry* entry = GetMapCtrlObject(GetMapTables(), index);
     if (entry == nullptr || eventHash == nullptr) return 0;
     const uint32_t hash = *eventHash;
     const uint8_t answer = FilterMapObjectEnableEvent(*entry, hash, args, count);

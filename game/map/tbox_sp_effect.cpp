@@ -108,7 +108,6 @@ void RequestBoxMotion(uint32_t boxHandle, uint32_t motion) {
     CMapObjectManager::MotionRequest request;
     request.motion = motion;
     request.blend = 0.3f;
-    request.weight = -1.0f;
     world->GetMapObjects().SetMapObjectEntry(boxHandle, request);
 }
 

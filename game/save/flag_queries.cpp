@@ -3,6 +3,7 @@
 // flag status is reached; every other limit is the flag status's own.
 #include "game/save/flag_queries.h"
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/data/record_lookups.h"
 #include "game/data/table_flags.h"
@@ -66,6 +67,14 @@ void WriteBit(bool mapTable, uint8_t list, const uint32_t* hash, Write write) {
 uint16_t MarkerIndex(uint32_t nameHash) {
     const FLAG_INFO_PARAM* record = Lookup(GetFlagConfig(), kFlagListGlobalBit, &nameHash);
     return record != nullptr ? record->index : 0;
+}
+bool HasMarker(uint32_t nameHash) {
+    return Lookup(GetFlagConfig(), kFlagListGlobalBit, &nameHash) != nullptr;
+}
+// Both statue markers are in the flag configuration: without one, the bits below the other are
+// other flags, never statues.
+bool HasStatueMarkers() {
+    return HasMarker(kFunyaJizoStart) && HasMarker(kFunyaJizoEnd);
 }
 
 }  // namespace flag_query_detail
@@ -311,13 +320,15 @@ uint16_t GetFunyaJizoEndIndex() {
     return fqd::MarkerIndex(fqd::kFunyaJizoEnd);
 }
 uint16_t CountFunyaJizoFlags() {
-    return static_cast<uint16_t>(GetFunyaJizoEndIndex() - GetFunyaJizoStartIndex() - 1);
+    const uint32_t start = GetFunyaJizoStartIndex();
+    const uint32_t end = GetFunyaJizoEndIndex();
+    return end > start + 1 && fqd::HasStatueMarkers() ? static_cast<uint16_t>(end - start - 1) : 0;
 }
 uint16_t CountFlagsInRange() {
     const uint32_t start = GetFunyaJizoStartIndex();
     const uint32_t end = GetFunyaJizoEndIndex();
     const CGDDFlagStatus* flags = fqd::Flags();
-    if (flags == nullptr || end <= start + 1) return 0;
+    if (flags == nullptr || end <= start + 1 || !fqd::HasStatueMarkers()) return 0;
     uint16_t set = 0;
     for (uint32_t i = start + 1; i < end; ++i) {
         if (flags->m_Permanent.m_globalBitFlag.Test(i)) ++set;  // bits past the set test false
@@ -325,7 +336,17 @@ uint16_t CountFlagsInRange() {
     return set;
 }
 bool AreAllFunyaJizoFlagsSet() {
-    return CountFlagsInRange() == CountFunyaJizoFlags();
+    // Missing markers or an empty range name no statues: nothing can be complete, and the flag
+    // table that lacks them is reported.
+    const bool hasStart = fqd::HasMarker(fqd::kFunyaJizoStart);
+    const bool hasEnd = fqd::HasMarker(fqd::kFunyaJizoEnd);
+    if (!hasStart || !hasEnd) {
+        varo::ReportBadData({"flag configuration", varo::kNoDataOffset, hasStart ? "flg_funya_jizo_end" : "flg_funya_jizo_start"},
+                            "statue flag marker missing");
+        return false;
+    }
+    const uint16_t count = CountFunyaJizoFlags();
+    return count != 0 && CountFlagsInRange() == count;
 }
 
 namespace flag_query_detail {

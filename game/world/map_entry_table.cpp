@@ -82,4 +82,16 @@ MapTables* GetMapTables() {
     return world != nullptr ? &world->GetMapTables() : nullptr;
 }
 
+MapEntry* GetMapCtrlObject(MapTables* tables, uint32_t index) {
+    if (tables == nullptr || index >= kMapEntryCount) return nullptr;
+    MapEntry& entry = tables->entries[index];
+    return entry.IsUsed() ? &entry : nullptr;
+}
+
+MapActorEntry* GetMapActorEntry(MapTables* tables, uint32_t index) {
+    if (tables == nullptr || index >= kMapActorCount) return nullptr;
+    MapActorEntry& actor = tables->actors[index];
+    return actor.IsUsed() ? &actor : nullptr;
+}
+
 }  // namespace vesk

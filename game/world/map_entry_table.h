@@ -136,4 +136,9 @@ struct MapTables {
 // The tables of the installed field world; null without a world.
 MapTables* GetMapTables();
 
+// The used map entry (controller object) or map actor at `index`; null without tables, for an
+// index of 1024 or more (-1 included) or a free one.
+MapEntry* GetMapCtrlObject(MapTables* tables, uint32_t index);
+MapActorEntry* GetMapActorEntry(MapTables* tables, uint32_t index);
+
 }  // namespace vesk

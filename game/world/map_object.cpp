@@ -112,6 +112,8 @@ void ResetMapObject(MapObject& o) {
     o.resolvedModelId = 0;
     o.actorId = -1;
     o.kind = 0;
+    o.buildOpt = 0;
+    o.buildOptEx = 0;
     o.flags0 = 0;
     std::memset(o.buildFlags, 0, sizeof o.buildFlags);
     o.flags1 = 0;

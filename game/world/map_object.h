@@ -33,11 +33,13 @@ enum MapObjectLoadState : int32_t {
 
 // ---- The motion-slot block ----
 
+// One half (current or follow-up) of a motion request entry.
 struct MOT_MNG_ENTRY_HALF {
-    uint64_t key = 0;
-    uint32_t word = 0;
-    float value = -1.0f;
-    uint8_t flag = 0;
+    uint32_t motion = 0;  // name hash of the motion
+    int32_t mode = 0;
+    int32_t start = 0;
+    float blend = -1.0f;  // -1: the default blend
+    uint8_t valid = 0;
 };
 struct MOT_MNG_ENTRY {
     MOT_MNG_ENTRY_HALF halves[2];
@@ -399,7 +401,10 @@ struct MapObject {
     int32_t actorId;
 
     // ---- Written by the field's users of the table; a reset clears them all ----
-    uint32_t kind;  // object kind of the creation description
+    uint32_t kind;  // object kind bits of the creation description
+    // The builder's options, mapped from the creation's three flag bytes (MapCreationFlags).
+    uint32_t buildOpt;
+    uint8_t buildOptEx;
     uint8_t flags0;  // kMapObjectVisible, kMapObjectWeaponShownNow, kMapObjectShown
     uint8_t flags1;  // kMapObjectContact, kMapObjectCollision
     // The character builder's flags A-D, taken from the creation's three flag bytes as they were

@@ -22,6 +22,10 @@
 namespace vesk {
 namespace map_object_manager_detail {
 
+// The generation of the next handle, shared by every table of the process; 0 only before the
+// first creation and after a wrap, and never handed out.
+uint16_t g_generation = 0;
+
 const PlacedObjectEntry kNoPlacedEntry{};
 const PlacedSubEntry kNoPlacedSubEntry{};
 
@@ -42,6 +46,22 @@ void ClearTable(Table& table, Release release) {
 }  // namespace map_object_manager_detail
 
 using map_object_manager_detail::ReleaseObject;
+
+MAP_OBJECT_BUILD_OPTIONS MapCreationFlags(const uint8_t (&flags)[3], uint32_t kind) {
+    const uint32_t r = uint32_t{flags[0]} | uint32_t{flags[1]} << 8 | uint32_t{flags[2]} << 16;
+    const auto bit = [r](uint32_t k) { return (r >> k) & 1u; };
+    MAP_OBJECT_BUILD_OPTIONS out;
+    uint32_t opt = r & 0xFFu;  // B0-B7: r0-r7
+    opt |= ((r >> 9) & 0x7Fu) << 8;  // B8-B14: r9-r15
+    opt |= ((r >> 16) & 0xFu) << 15;  // B15-B18: r16-r19
+    opt |= bit(22) << 19 | bit(23) << 20;
+    opt |= ((r >> 2) & 0xFu) << 24;  // B24-B27: r2-r5
+    opt |= bit(1) << 28 | bit(7) << 29 | bit(8) << 30 | bit(9) << 31;
+    out.buildOpt = opt;
+    out.buildOptEx = static_cast<uint8_t>((bit(10) != 0 || (kind & 0x380u) != 0 ? 1u : 0u) | bit(13) << 1);
+    out.dispFlags = static_cast<uint8_t>(1u | (bit(20) ^ 1u) << 1 | (bit(21) ^ 1u) << 2);
+    return out;
+}
 
 CMapObjectManager::CMapObjectManager() = default;
 
@@ -82,17 +102,22 @@ uint32_t CMapObjectManager::CreateMapObject(const MAP_OBJECT_DESC& desc) {
     for (uint32_t i = 0; i < kObjectCount; ++i) {
         MapObject& object = m_tables->objects.records[i];
         if (object.handle != 0) continue;
+        uint16_t& generation = map_object_manager_detail::g_generation;
+        if (generation == 0) generation = 1;
         ResetMapObject(object);
-        const uint16_t generation = NextSlotGeneration(m_tables->generations[i]);
-        m_tables->generations[i] = generation;
         object.handle = SlotHandle::Make(static_cast<uint16_t>(i), generation).value;
+        ++generation;  // a wrap to 0 becomes 1 at the next creation
         if (desc.name != nullptr) std::snprintf(object.name, sizeof object.name, "%s", desc.name);
-        object.nameHash = varo::CalcNameHash(object.name);
+        object.nameHash = desc.name != nullptr ? varo::CalcNameHash(desc.name) : 0;
         object.idHash = desc.id != 0 ? desc.id : object.nameHash;
         object.modelId = desc.modelHash;
         object.applyFlags = desc.flags & 0x7u;
         object.charaId = desc.charaId;
         object.kind = desc.kind;
+        const uint8_t creationFlags[3] = {desc.flags0, desc.flags1, desc.byteValue};
+        const MAP_OBJECT_BUILD_OPTIONS options = MapCreationFlags(creationFlags, desc.kind);
+        object.buildOpt = options.buildOpt;
+        object.buildOptEx = options.buildOptEx;
         object.flags0 = desc.flags0;
         object.flags1 = desc.flags1;
         object.modelFlags = desc.modelFlags;
@@ -123,9 +148,20 @@ bool CMapObjectManager::DeleteMapObject(uint32_t handle) {
 bool CMapObjectManager::UnloadMapObject(uint32_t handle) {
     MapObject* object = FindMapObjectByHandle(handle);
     if (object == nullptr) return false;
-    ReleaseMapObjectModel(*object);
-    object->loadState = kMapObjectLoadRequested;
+    vesk::UnloadMapObject(*object);
     return true;
+}
+
+void CMapObjectManager::DeleteAllMapObjects() {
+    if (m_tables == nullptr) return;
+    for (MapObject& object : m_tables->objects.records) {
+        if (object.handle != 0) DeleteMapObject(object.handle);
+    }
+}
+
+bool CMapObjectManager::IsMapObjectLoadingByHandle(uint32_t handle) const {
+    const MapObject* object = FindMapObjectByHandle(handle);
+    return object != nullptr && IsMapObjectLoading(*object);
 }
 
 bool CMapObjectManager::AttachMapObject(uint32_t handle, uint32_t parent, uint32_t boneHash) {
@@ -144,11 +180,24 @@ MapObject* CMapObjectManager::FindMapObjectByHandle(uint32_t handle) {
 
 bool CMapObjectManager::SetMapObjectEntry(uint32_t handle, const MotionRequest& request) {
     MapObject* object = FindMapObjectByHandle(handle);
-    if (object == nullptr || request.slot != 0) return false;
+    if (object == nullptr || request.slot >= object->motions.GetNum()) return false;
+    MOT_MNG_ENTRY& entry = object->motions.GetEntries()[request.slot];
+    entry = MOT_MNG_ENTRY{};
+    MOT_MNG_ENTRY_HALF& current = entry.halves[0];
+    current.valid = 1;
+    current.motion = request.motion;
+    current.start = request.start;
+    current.mode = request.mode;
+    current.blend = request.blend;
+    if (request.nextMotion != 0) {
+        entry.halves[1] = current;
+        entry.halves[1].motion = request.nextMotion;
+    }
+    if (request.slot != 0) return true;
     MAP_OBJECT_DRIVE& drive = object->drive;
     drive.motionHash = request.motion;
     drive.blendTime = request.blend;
-    drive.motionModeFlag = request.once != 0 ? 1 : 0;
+    drive.motionModeFlag = request.mode != 0 ? 1 : 0;
     drive.motionRestart = 1;
     drive.motionPending = 1;
     return true;
@@ -161,7 +210,7 @@ const MapObject* CMapObjectManager::FindMapObjectByHandle(uint32_t handle) const
 MapObject* CMapObjectManager::FindMapObjectById(uint32_t id) {
     if (m_tables == nullptr || id == 0) return nullptr;
     for (MapObject& object : m_tables->objects.records) {
-        if (object.handle != 0 && object.idHash == id) return &object;
+        if (object.handle != 0 && (object.idHash == id || object.nameHash == id)) return &object;
     }
     return nullptr;
 }
@@ -216,9 +265,7 @@ void CMapObjectManager::ReleaseAllMapObjects() {
 void CMapObjectManager::Reset() {
     if (m_tables == nullptr) return;
     ReleaseAllMapObjects();
-    for (MapObject& object : m_tables->objects.records) {
-        if (object.handle != 0) DeleteMapObject(object.handle);
-    }
+    DeleteAllMapObjects();
     m_tables->objects.Clear();
 }
 

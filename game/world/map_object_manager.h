@@ -57,6 +57,16 @@ struct AIRSHIP_LANDING_PROBE {
     varo::TVector3 lastProbe;  // the point ahead, written while no landing is tested
 };
 
+// What the builder takes from a creation's three flag bytes (bits r0-r23, byte 0 holding r0-r7):
+// its option word and extra option byte, and the display bits (bit 0 always, bits 1 and 2 set
+// while r20 and r21 are clear). `kind` is the object's kind bits: any of 0x380 sets extra bit 0.
+struct MAP_OBJECT_BUILD_OPTIONS {
+    uint32_t buildOpt = 0;
+    uint8_t buildOptEx = 0;
+    uint8_t dispFlags = 0;
+};
+MAP_OBJECT_BUILD_OPTIONS MapCreationFlags(const uint8_t (&flags)[3], uint32_t kind);
+
 class CMapObjectManager {
 public:
     static constexpr uint32_t kObjectCount = 512;
@@ -76,13 +86,19 @@ public:
     const MapObjectTables* GetTables() const { return m_tables; }
 
     // Takes the first free slot, resets it, names it and answers its handle; 0 when the table is
-    // full or does not exist.
+    // full or does not exist. Handles are slot | generation << 16 with one generation counter for
+    // the whole process that skips 0, so a slot used again never answers an old handle. The name
+    // is kept to 31 bytes; its hash is that of the whole name.
     uint32_t CreateMapObject(const MAP_OBJECT_DESC& desc);
     // Releases the record's model and frees the slot; a stale handle does nothing (false).
     bool DeleteMapObject(uint32_t handle);
-    // Releases the record's model and registers it for a new build (load state 1); the slot
-    // stays taken. False for a stale handle.
+    // Asks for the record's model again (load state 1, UnloadMapObject of map_object_model.h);
+    // the slot stays taken. False for a stale handle.
     bool UnloadMapObject(uint32_t handle);
+    // Every object in use deleted as by DeleteMapObject.
+    void DeleteAllMapObjects();
+    // False for a stale handle, else whether the record or one of its files is loading.
+    bool IsMapObjectLoadingByHandle(uint32_t handle) const;
     // Hangs the object on `parent` at the bone (a name hash): an attach request that the field's
     // character step makes once both models exist; an attachment the object had ends first
     // (AttachMapObjectTo). False for a stale handle of either.
@@ -90,17 +106,20 @@ public:
     // The record whose slot (below 512) stores the same handle, else null.
     MapObject* FindMapObjectByHandle(uint32_t handle);
     const MapObject* FindMapObjectByHandle(uint32_t handle) const;
-    // The first record in use whose id hash equals `id`, else null.
+    // The first record in slot order whose id, or else whose name hash, equals `id`; 0 finds
+    // nothing.
     MapObject* FindMapObjectById(uint32_t id);
-    // A motion request on a live object: its motion, blended in over `blend` seconds (-1 keeps
-    // the blend), restarted and played once when `once`. Records hold one request slot (0);
-    // false for a stale handle or another slot.
+    // A motion request on a live object, written to entry `slot` (0-5) of its motion entries:
+    // the current half from the request, and with a follow-up motion a second half alike but for
+    // its motion. Entry 0 is also handed to the character's drive, which plays it: blended in
+    // over `blend` seconds (-1 the default) and played once when `mode` is non-zero. False for a
+    // stale handle or a slot of 6 or more.
     struct MotionRequest {
         uint32_t motion = 0;
         uint32_t nextMotion = 0;  // 0: none
+        int32_t start = 0;
         float blend = -1.0f;
-        float weight = -1.0f;
-        uint32_t once = 0;
+        int32_t mode = 0;
         uint8_t slot = 0;
     };
     bool SetMapObjectEntry(uint32_t handle, const MotionRequest& request);

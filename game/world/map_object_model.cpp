@@ -108,7 +108,11 @@ void ReleaseMapObjectModel(MapObject& object) {
 }
 
 void UnloadMapObject(MapObject& object) {
-    ReleaseMapObjectModel(object);
+    // Only a build under way or done has a model to let go of; a record that has none (free,
+    // requested, failed) is simply asked again, which retries a failed build.
+    const int32_t state = object.loadState;
+    const bool built = state == kMapObjectLoadBuilding || state == kMapObjectLoadStaging || state == kMapObjectLoadReady;
+    if (built || object.HasModel()) ReleaseMapObjectModel(object);
     object.loadState = kMapObjectLoadRequested;
 }
 

@@ -19,7 +19,8 @@ void ReleaseMapObjectModel(MapObject& object);
 // goes first. A full actor table leaves it without one (-1). Removing frees it and leaves -1.
 void AddMapObjectActor(MapObject& object);
 void RemoveMapObjectActor(MapObject& object);
-// Releases the record's model and asks for it to be built again (load state 1).
+// Asks for the record's model to be built again (load state 1), releasing the model first when a
+// build was under way or done (state 2, 3 or 4).
 void UnloadMapObject(MapObject& object);
 // Asks the character builder to reload the character's changed part models, or its effect event
 // files, at its next step (a building record loads them when its model is requested; a built one

@@ -1,6 +1,6 @@
-// The block of tables the map-object manager owns (map_object_manager.h): the field object table
-// with the generation of each slot, the placed-object tables, one layout record table per kind,
-// the timer entries, the one-place objects and the two ride records. A slot is in use while its
+// The block of tables the map-object manager owns (map_object_manager.h): the field object
+// table, the placed-object tables, one layout record table per kind, the timer entries, the
+// one-place objects and the two ride records. A slot is in use while its
 // record holds a handle.
 #pragma once
 
@@ -23,7 +23,6 @@ struct MapObjectTables {
     static constexpr uint32_t kOnePlaceCount = 32;
 
     TFixedRecordTable<MapObject, 512> objects;
-    uint16_t generations[512] = {};
     TFixedRecordTable<PlacedObjectEntry, 1024> placed;
     TFixedRecordTable<PlacedSubEntry, 1024> placedSub;
     TBoxTable tboxes;

@@ -24,6 +24,8 @@
 #include "game/command/lua_command_menu.h"
 #include "game/command/lua_command_menu_tutorial.h"
 #include "game/event/event_command_protocol.h"
+#include "game/world/map_object_manager.h"
+#include "tests/support/test_allocator.h"
 
 namespace vesk {
 namespace {
@@ -265,6 +267,45 @@ TEST_F(CommandTables, HashArgumentsAcceptNumbersAndNames) {
     EXPECT_EQ(GetLuaHashArg(&c, 5), 0u);
     EXPECT_EQ(GetLuaHashArg(&c, 6), "123"_h);  // a string is a name, even when it reads as a number
     EXPECT_EQ(GetLuaHashArg(&c, 7), 0u);  // beyond the count
+    lua_settop(L, 0);
+}
+
+// A character argument wins over the gimmick's own character; absent, the published handle
+// stands in; zero, stale, out-of-range and unconvertible handles find nothing.
+TEST_F(CommandTables, CharacterArgumentsFallBackOnThePublishedHandle) {
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {CMapObjectManager::kAreaId}};
+    CMapObjectManager table;
+    MAP_OBJECT_DESC desc;
+    desc.name = "chara_arg";
+    const uint32_t own = table.CreateMapObject(desc);
+    const uint32_t other = table.CreateMapObject(desc);
+    const uint32_t stale = table.CreateMapObject(desc);
+    ASSERT_TRUE(table.DeleteMapObject(stale));
+    uint32_t published = own;
+    lua_pushlightuserdata(L, &published);
+    lua_setglobal(L, "thisCharaHdl");
+
+    lua_settop(L, 0);
+    lua_pushnumber(L, 0);  // the command hash slot
+    lua_pushnumber(L, static_cast<double>(other));
+    lua_pushnumber(L, static_cast<double>(stale));
+    lua_pushnumber(L, 0);
+    lua_pushnumber(L, static_cast<double>(other | 0x200u));  // slot 512 and more
+    lua_pushstring(L, "not a handle");
+    varo::LuaCommandContext c;
+    c.L = L;
+    c.base = 1;
+    c.argumentCount = 5;
+    EXPECT_EQ(GetLuaCharaHandleArg(&c, 5, table, 0), table.FindMapObjectByHandle(other));
+    EXPECT_EQ(GetLuaCharaHandleArg(&c, 5, table, 1), nullptr);
+    EXPECT_EQ(GetLuaCharaHandleArg(&c, 5, table, 2), nullptr);
+    EXPECT_EQ(GetLuaCharaHandleArg(&c, 5, table, 3), nullptr);
+    EXPECT_EQ(GetLuaCharaHandleArg(&c, 5, table, 4), nullptr);
+    EXPECT_EQ(GetLuaCharaHandleArg(&c, 0, table, 0), table.FindMapObjectByHandle(own));  // short: published
+    lua_pushnil(L);
+    lua_setglobal(L, "thisCharaHdl");
+    EXPECT_EQ(GetLuaCharaHandleArg(&c, 0, table, 0), nullptr);  // 0xFFFF names no live object
     lua_settop(L, 0);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/foundation/bad_data.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -236,6 +238,20 @@ TEST_F(FlagQueriesTest, FunyaJizoFlagsLieStrictlyBetweenTheMarkers) {
     EXPECT_FALSE(AreAllFunyaJizoFlagsSet());
     m_status.m_Permanent.m_globalBitFlag.Set(109);
     EXPECT_TRUE(AreAllFunyaJizoFlagsSet());
+}
+
+// No statue range, no completion: a missing marker is reported, an empty range is never complete.
+TEST_F(FlagQueriesTest, StatuesAreNeverCompleteWithoutARange) {
+    AddList(m_flags, kFlagListGlobalBit, {{"flg_funya_jizo_end", 4}});
+    m_status.m_Permanent.m_globalBitFlag.Set(2);  // some other flag below the end marker
+    EXPECT_EQ(CountFlagsInRange(), 0);
+    const uint32_t reports = varo::GetBadDataReportCount();
+    EXPECT_FALSE(AreAllFunyaJizoFlagsSet());
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1);
+    EXPECT_EQ(CountFunyaJizoFlags(), 0);
+    AddList(m_flags, kFlagListGlobalBit, {{"flg_funya_jizo_start", 5}, {"flg_funya_jizo_end", 6}});
+    EXPECT_EQ(CountFunyaJizoFlags(), 0);
+    EXPECT_FALSE(AreAllFunyaJizoFlagsSet());
 }
 
 TEST_F(FlagQueriesTest, TeleSpotsCountTheirOpenFlags) {

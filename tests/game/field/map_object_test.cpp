@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "engine/foundation/hash.h"
 #include "game/world/game_world.h"
+#include "game/world/map_entry_table.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
 #include "tests/support/test_allocator.h"
@@ -74,7 +76,7 @@ TEST(MapObjectTest, ConstructionStartsEmpty) {
     EXPECT_EQ(object->motions.GetNum(), 6u);
     EXPECT_EQ(object->motions.GetCount(), 0u);
     ASSERT_NE(object->motions.GetEntries(), nullptr);
-    EXPECT_FLOAT_EQ(object->motions.GetEntries()[5].halves[1].value, -1.0f);
+    EXPECT_FLOAT_EQ(object->motions.GetEntries()[5].halves[1].blend, -1.0f);
     struct NoSlots : IMotMng {};
     NoSlots base;
     EXPECT_EQ(base.GetNum(), 0u);
@@ -138,6 +140,7 @@ TEST_F(MapObjectManagerTest, TheResetFreesEveryObjectAndKeepsHandlesStale) {
     EXPECT_EQ(object->flags1, 0x02);
     EXPECT_EQ(object->buildFlags[0], 0xBF);  // the builder's flags keep the creation's bytes
     EXPECT_EQ(object->buildFlags[1], 0x02);
+    EXPECT_EQ(object->buildOpt, MapCreationFlags({0xBF, 0x02, 0}, 3).buildOpt);
     desc = MAP_OBJECT_DESC{};
     desc.name = "monu_00000001";
     MapObjectTables& t = *manager.GetTables();
@@ -159,6 +162,123 @@ TEST_F(MapObjectManagerTest, TheResetFreesEveryObjectAndKeepsHandlesStale) {
     EXPECT_EQ(manager.FindMapObjectByHandle(next)->kind, 0u);  // a reset record
 }
 
+// One generation for the whole process: each creation takes the next one, and the wrap skips 0.
+TEST_F(MapObjectManagerTest, GenerationsRunAcrossSlotsAndSkipZeroOnTheWrap) {
+    CMapObjectManager manager;
+    MAP_OBJECT_DESC desc;
+    const uint32_t a = manager.CreateMapObject(desc);
+    const uint32_t b = manager.CreateMapObject(desc);
+    ASSERT_NE(a, 0u);
+    EXPECT_EQ(b & 0xFFFFu, (a & 0xFFFFu) + 1);
+    EXPECT_EQ(b >> 16, (a >> 16) == 0xFFFFu ? 1u : (a >> 16) + 1);
+    manager.DeleteMapObject(b);
+    uint32_t handle = a;
+    while ((handle >> 16) != 0xFFFFu) {
+        manager.DeleteMapObject(handle);
+        handle = manager.CreateMapObject(desc);
+        ASSERT_NE(handle >> 16, 0u);
+    }
+    manager.DeleteMapObject(handle);
+    const uint32_t wrapped = manager.CreateMapObject(desc);
+    EXPECT_EQ(wrapped, 1u << 16 | (a & 0xFFFFu));
+    EXPECT_EQ(manager.FindMapObjectByHandle(a), nullptr);  // same slot and, long ago, its own handle
+}
+
+TEST_F(MapObjectManagerTest, NamesAreCutButHashedWholeAndIdsFindByEitherWord) {
+    CMapObjectManager manager;
+    MAP_OBJECT_DESC desc;
+    const char* longName = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";  // 40 characters
+    desc.name = longName;
+    desc.id = 77;
+    MapObject* object = manager.FindMapObjectByHandle(manager.CreateMapObject(desc));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(std::strlen(object->name), 31u);
+    EXPECT_EQ(std::strncmp(object->name, longName, 31), 0);
+    EXPECT_EQ(object->nameHash, varo::CalcNameHash(longName));
+    EXPECT_EQ(manager.FindMapObjectById(77), object);
+    EXPECT_EQ(manager.FindMapObjectById(varo::CalcNameHash(longName)), object);
+    EXPECT_EQ(manager.FindMapObjectById(0), nullptr);  // free slots hold 0 too
+    desc.name = "";
+    desc.id = 0;
+    EXPECT_EQ(manager.FindMapObjectByHandle(manager.CreateMapObject(desc))->nameHash, 0u);
+}
+
+// Asking for a model again never releases one that was not built, and a failed build is retried.
+TEST_F(MapObjectManagerTest, UnloadAsksForTheModelAgainFromAnyState) {
+    CMapObjectManager manager;
+    const uint32_t handle = manager.CreateMapObject(MAP_OBJECT_DESC{});
+    MapObject* object = manager.FindMapObjectByHandle(handle);
+    for (int32_t state : {kMapObjectLoadNone, kMapObjectLoadRequested, kMapObjectLoadFailed}) {
+        object->loadState = state;
+        EXPECT_TRUE(manager.UnloadMapObject(handle));
+        EXPECT_EQ(object->loadState, kMapObjectLoadRequested);
+    }
+    EXPECT_TRUE(manager.IsMapObjectLoadingByHandle(handle));
+    object->loadState = kMapObjectLoadReady;
+    EXPECT_FALSE(manager.IsMapObjectLoadingByHandle(handle));
+    manager.DeleteAllMapObjects();
+    EXPECT_FALSE(manager.UnloadMapObject(handle));
+    EXPECT_FALSE(manager.IsMapObjectLoadingByHandle(handle));
+}
+
+TEST_F(MapObjectManagerTest, MotionEntriesTakeTheRequestAndItsFollowUp) {
+    CMapObjectManager manager;
+    const uint32_t handle = manager.CreateMapObject(MAP_OBJECT_DESC{});
+    MapObject* object = manager.FindMapObjectByHandle(handle);
+    CMapObjectManager::MotionRequest request;
+    request.motion = "open"_h;
+    request.nextMotion = "open_loop"_h;
+    request.start = 4;
+    request.blend = 0.25f;
+    request.mode = 1;
+    request.slot = 5;
+    ASSERT_TRUE(manager.SetMapObjectEntry(handle, request));
+    const MOT_MNG_ENTRY& entry = object->motions.GetEntries()[5];
+    EXPECT_EQ(entry.halves[0].motion, "open"_h);
+    EXPECT_EQ(entry.halves[0].start, 4);
+    EXPECT_EQ(entry.halves[0].mode, 1);
+    EXPECT_FLOAT_EQ(entry.halves[0].blend, 0.25f);
+    EXPECT_EQ(entry.halves[0].valid, 1);
+    EXPECT_EQ(entry.halves[1].motion, "open_loop"_h);
+    EXPECT_EQ(entry.halves[1].start, 4);
+    EXPECT_EQ(entry.halves[1].valid, 1);
+    EXPECT_EQ(object->drive.motionHash, 0u);  // only entry 0 drives the character
+    request.nextMotion = 0;
+    request.slot = 0;
+    ASSERT_TRUE(manager.SetMapObjectEntry(handle, request));
+    EXPECT_EQ(object->motions.GetEntries()[0].halves[1].valid, 0);
+    EXPECT_FLOAT_EQ(object->motions.GetEntries()[0].halves[1].blend, -1.0f);
+    EXPECT_EQ(object->drive.motionHash, "open"_h);
+    request.slot = 6;
+    EXPECT_FALSE(manager.SetMapObjectEntry(handle, request));
+    EXPECT_FALSE(manager.SetMapObjectEntry(handle + 0x10000u, CMapObjectManager::MotionRequest{}));
+}
+
+TEST(MapCreationFlagsTest, EachCreationBitLandsOnItsOptionBits) {
+    struct Case {
+        uint32_t bit;
+        uint32_t kind;
+        uint32_t buildOpt;
+        uint8_t buildOptEx;
+        uint8_t dispFlags;
+    };
+    const Case cases[] = {
+        {0, 0, 0x00000001u, 0, 7},  {1, 0, 0x10000002u, 0, 7},  {3, 0, 0x02000008u, 0, 7},
+        {7, 0, 0x20000080u, 0, 7},  {8, 0, 0x40000000u, 0, 7},  {9, 0, 0x80000100u, 0, 7},
+        {10, 0, 0x00000200u, 1, 7}, {13, 0, 0x00001000u, 2, 7}, {16, 0, 0x00008000u, 0, 7},
+        {19, 0, 0x00040000u, 0, 7}, {20, 0, 0, 0, 5},           {21, 0, 0, 0, 3},
+        {22, 0, 0x00080000u, 0, 7}, {23, 0, 0x00100000u, 0, 7}, {24, 0x100, 0, 1, 7},
+    };
+    for (const Case& c : cases) {
+        const uint32_t r = c.bit < 24 ? 1u << c.bit : 0u;
+        const uint8_t flags[3] = {static_cast<uint8_t>(r), static_cast<uint8_t>(r >> 8), static_cast<uint8_t>(r >> 16)};
+        const MAP_OBJECT_BUILD_OPTIONS out = MapCreationFlags(flags, c.kind);
+        EXPECT_EQ(out.buildOpt, c.buildOpt) << "bit " << c.bit;
+        EXPECT_EQ(out.buildOptEx, c.buildOptEx) << "bit " << c.bit;
+        EXPECT_EQ(out.dispFlags, c.dispFlags) << "bit " << c.bit;
+    }
+}
+
 TEST_F(MapObjectManagerTest, WithoutItsMemoryTheManagerMakesAndFindsNothing) {
     CMapObjectManager manager;
     alloc.SetFailing(true);
@@ -168,6 +288,20 @@ TEST_F(MapObjectManagerTest, WithoutItsMemoryTheManagerMakesAndFindsNothing) {
     manager.ReleaseAllMapObjects();
     alloc.SetFailing(false);
     EXPECT_FALSE(manager.IsCreated());
+}
+
+TEST(MapEntryLookupTest, OnlyUsedEntriesInRangeAreFound) {
+    auto tables = std::make_unique<MapTables>();
+    tables->entries[3].dataId = "m01"_h;
+    tables->actors[1023].index = 1023;
+    EXPECT_EQ(GetMapCtrlObject(tables.get(), 3), &tables->entries[3]);
+    EXPECT_EQ(GetMapActorEntry(tables.get(), 1023), &tables->actors[1023]);
+    for (uint32_t index : {0u, 1024u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(GetMapCtrlObject(tables.get(), index), nullptr) << index;
+        EXPECT_EQ(GetMapActorEntry(tables.get(), index), nullptr) << index;
+    }
+    EXPECT_EQ(GetMapCtrlObject(nullptr, 3), nullptr);
+    EXPECT_EQ(GetMapActorEntry(nullptr, 1023), nullptr);
 }
 
 TEST_F(MapObjectManagerTest, TheWorldHoldsTheManager) {
