@@ -94,10 +94,10 @@ int32_t AiMoveGuardOrEvade(BtlAiRoutineContext* context, varo::ParamValue* param
         }
         BtlAiChara* record = GetBtlAiManager().GetRecord(chara->inUse);
         if (record != nullptr) {
-            BTL_AI_ACTION guard;
-            guard.actionId = party ? "normal_guard"_h : "enemy_guard"_h;
-            guard.mode = 1;
-            guard.index = -1;
+            BtlAiActionRequest guard;
+            guard.action.id = party ? "normal_guard"_h : "enemy_guard"_h;
+            guard.action.kind = 1;  // a battle command
+            guard.action.slotIndex = -1;
             record->ReserveAction(guard);
         }
         return kAiMoveFinished;

@@ -68,9 +68,9 @@ bool IsStepBlocked(const MapObject& object, float heading) {
 }
 
 // One battle command reserved on the character's own AI record, aimed at the move's target (or
-// the character's own current target when the move has none). The words are laid out as the avoid
-// step of a hit lays them: the target's handle, the angle from the facing, then the target's part
-// kind and flag. Not forced: a pending reservation keeps its place.
+// the character's own current target when the move has none), with the angle from the facing as
+// its parameter, as the avoid step of a hit carries it. Not forced: a pending reservation keeps
+// its place.
 }  // namespace btl_ai_routines_step_detail
 
 using namespace btl_ai_routines_step_detail;
@@ -78,24 +78,26 @@ using namespace btl_ai_routines_step_detail;
 void ReserveBtlAiStep(const BtlAiMove& move, const BtlCharaWork& chara, uint32_t actionId, float angle, bool party) {
     BtlAiChara* record = GetBtlAiManager().GetRecord(chara.inUse);
     if (record == nullptr) return;
-    BTL_AI_ACTION step;
-    step.actionId = actionId;
-    step.mode = 1;
+    BtlAiActionRequest request;
+    BtlAiAction& step = request.action;
+    step.id = actionId;
+    step.kind = 1;  // a battle command
     if (move.current.targetKind != 0) {
-        step.params[0] = move.current.targetHandle;
-        step.params[2] = move.current.targetPart;
-        step.params[3] = move.current.targetKind;
-        step.params[4] = move.current.param & 0xFFu;  // the target flag
+        step.targetHandle = move.current.targetHandle;
+        step.targetPart = move.current.targetPart;
+        step.targetKind = move.current.targetKind;
+        step.targetFlag = static_cast<uint8_t>(move.current.param & 0xFFu);
     } else {
         const BtlCharaWork* target = GetBtlCharaCurrentTarget(chara);
-        step.params[0] = target != nullptr ? target->inUse : 0u;
-        step.params[3] = 1;
+        step.targetHandle = target != nullptr ? target->inUse : 0u;
+        step.targetKind = 1;
     }
-    std::memcpy(&step.params[1], &angle, sizeof angle);
-    step.index = -1;
-    step.option = static_cast<uint8_t>(kReserveKeepRates | (party ? kReserveNoReplacement : 0));
+    std::memcpy(&step.param, &angle, sizeof angle);
+    step.slotIndex = -1;
+    step.keepRates = 1;
+    step.noReplacement = party ? 1 : 0;
     step.force = 0;
-    record->ReserveAction(step);
+    record->ReserveAction(request);
 }
 
 namespace btl_ai_routines_step_detail {

@@ -67,9 +67,13 @@ protected:
         world->GetMapObjects().FindMapObjectByHandle(object)->position = varo::TVector3();
         BtlCharaWork& chara = *manager->GetChara(manager->AddEnemyChara(object, 0));
         chara.sideFlags = side;
-        record = GetBtlAiManager().CreateRecord(chara.inUse);
+        record = CreateAiRecord(chara.inUse);
         move.Setup(0, chara.inUse);
         return chara;
+    }
+    BtlAiChara* CreateAiRecord(uint32_t chara) {
+        if (GetBtlAiManager().Create(BtlAiCreateRequest{0, chara, 0, 0}) == 0) return nullptr;
+        return GetBtlAiManager().GetRecord(chara);
     }
     // A wall post 3 units tall standing at (x, z).
     void AddPost(float x, float z) {
@@ -93,7 +97,7 @@ protected:
     }
     float ReservedAngle() const {
         float angle = 0.0f;
-        std::memcpy(&angle, &record->reserved.params[1], sizeof angle);
+        std::memcpy(&angle, &record->think.reserved.param, sizeof angle);
         return angle;
     }
     // The side step's draw on channel 0 after seeding: 1 means left.
@@ -118,28 +122,26 @@ TEST_F(BtlAiStepRoutineTest, FrontAndBackStepsReserveOnlyWhenTheWayIsClear) {
     const BtlCharaWork& enemy = AddStepper(kBtlSideStandard);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(Run(&AiMoveFrontStep, enemy.inUse), kAiMoveFinished);
-    ASSERT_EQ(record->reservedPending, 1u);
-    EXPECT_EQ(record->reserved.actionId, "common_front_step"_h);
-    EXPECT_EQ(record->reserved.mode, 1u);
-    EXPECT_EQ(record->reserved.index, -1);
-    EXPECT_EQ(record->reserved.force, 0u);
+    ASSERT_NE(record->think.reserved.id, 0u);
+    EXPECT_EQ(record->think.reserved.id, "common_front_step"_h);
+    EXPECT_EQ(record->think.reserved.kind, 1u);
+    EXPECT_EQ(record->think.reserved.slotIndex, -1);
+    EXPECT_EQ(record->think.reserved.force, 0u);
     // A pending reservation keeps its place: the back step is dropped.
     EXPECT_EQ(Run(&AiMoveBackStep, enemy.inUse), kAiMoveFinished);
-    EXPECT_EQ(record->reserved.actionId, "common_front_step"_h);
+    EXPECT_EQ(record->think.reserved.id, "common_front_step"_h);
 
     // A post 3 units ahead is within radius 0.5 + 3: no front step; behind stays clear.
     AddPost(0.0f, 3.0f);
-    record->reservedPending = 0;
-    record->reserved = BTL_AI_ACTION{};
+    record->think.reserved = BtlAiAction{};
     EXPECT_EQ(Run(&AiMoveFrontStep, enemy.inUse), kAiMoveFinished);
-    EXPECT_EQ(record->reservedPending, 0u);
+    EXPECT_EQ(record->think.reserved.id, 0u);
     EXPECT_EQ(Run(&AiMoveBackStep, enemy.inUse), kAiMoveFinished);
-    EXPECT_EQ(record->reserved.actionId, "common_back_step"_h);
+    EXPECT_EQ(record->think.reserved.id, "common_back_step"_h);
     AddPost(0.0f, -3.0f);
-    record->reservedPending = 0;
-    record->reserved = BTL_AI_ACTION{};
+    record->think.reserved = BtlAiAction{};
     EXPECT_EQ(Run(&AiMoveBackStep, enemy.inUse), kAiMoveFinished);
-    EXPECT_EQ(record->reservedPending, 0u);
+    EXPECT_EQ(record->think.reserved.id, 0u);
 }
 
 TEST_F(BtlAiStepRoutineTest, ASideStepTakesTheFreeSideWithEachSidesCommand) {
@@ -156,14 +158,13 @@ TEST_F(BtlAiStepRoutineTest, ASideStepTakesTheFreeSideWithEachSidesCommand) {
         // Whatever the draw, only the right side is free.
         for (uint32_t seed : {1u, 2u, 3u, 4u}) {
             SideDraw(seed);
-            record->reservedPending = 0;
-            record->reserved = BTL_AI_ACTION{};
+            record->think.reserved = BtlAiAction{};
             EXPECT_EQ(Run(&AiMoveSideStep, chara.inUse), kAiMoveFinished);
-            ASSERT_EQ(record->reservedPending, 1u);
-            EXPECT_EQ(record->reserved.actionId, c.command);
+            ASSERT_NE(record->think.reserved.id, 0u);
+            EXPECT_EQ(record->think.reserved.id, c.command);
             if (c.side == kBtlSideParty) {
                 EXPECT_NEAR(ReservedAngle(), 1.5707963f, 1e-5f);
-                EXPECT_NE(record->reserved.option & 0x02, 0u);
+                EXPECT_NE(record->think.reserved.noReplacement, 0u);
             }
         }
         world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)->position = varo::TVector3(0.0f, 0.0f, 20.0f);
@@ -174,17 +175,16 @@ TEST_F(BtlAiStepRoutineTest, ASideStepTakesTheFreeSideWithEachSidesCommand) {
     world->GetMapObjects().FindMapObjectByHandle(free.objectHandle)->position = varo::TVector3(20.0f, 0.0f, 20.0f);
     for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
         const uint32_t draw = SideDraw(seed);
-        record->reservedPending = 0;
+        record->think.reserved = BtlAiAction{};
         EXPECT_EQ(Run(&AiMoveSideStep, free.inUse), kAiMoveFinished);
-        EXPECT_EQ(record->reserved.actionId, draw == 1 ? "common_left_step"_h : "common_right_step"_h);
+        EXPECT_EQ(record->think.reserved.id, draw == 1 ? "common_left_step"_h : "common_right_step"_h);
     }
     // Walls on both sides: nothing reserved.
     AddPost(23.0f, 20.0f);
     AddPost(17.0f, 20.0f);
-    record->reservedPending = 0;
-    record->reserved = BTL_AI_ACTION{};
+    record->think.reserved = BtlAiAction{};
     EXPECT_EQ(Run(&AiMoveSideStep, free.inUse), kAiMoveFinished);
-    EXPECT_EQ(record->reservedPending, 0u);
+    EXPECT_EQ(record->think.reserved.id, 0u);
 }
 
 TEST_F(BtlAiStepRoutineTest, TheWaitLastsHalfToOneAndAHalfTimesItsTime) {
@@ -248,8 +248,7 @@ TEST_F(BtlAiStepRoutineTest, GuardOrEvadeGuardsWhenFacingAndStepsToAFreeGrounded
     self.target.handle = target.inUse;
     self.target.kind = kBtlTargetChara;
     auto clearReservation = [&] {
-        record->reservedPending = 0;
-        record->reserved = BTL_AI_ACTION{};
+        record->think.reserved = BtlAiAction{};
     };
 
     // Guard: 4 degrees off is close enough; 6 degrees off needs a turn, which this object's
@@ -257,11 +256,11 @@ TEST_F(BtlAiStepRoutineTest, GuardOrEvadeGuardsWhenFacingAndStepsToAFreeGrounded
     params[0] = varo::ParamValue::Int(1);
     foe.position = varo::TVector3(5.0f * std::sin(0.0698f), 0.0f, 5.0f * std::cos(0.0698f));
     EXPECT_EQ(Run(&AiMoveGuardOrEvade, self.inUse), kAiMoveFinished);
-    EXPECT_EQ(record->reserved.actionId, "normal_guard"_h);
+    EXPECT_EQ(record->think.reserved.id, "normal_guard"_h);
     clearReservation();
     foe.position = varo::TVector3(5.0f * std::sin(0.1047f), 0.0f, 5.0f * std::cos(0.1047f));
     EXPECT_EQ(Run(&AiMoveGuardOrEvade, self.inUse), kAiMoveFailed);
-    EXPECT_EQ(record->reservedPending, 0u);
+    EXPECT_EQ(record->think.reserved.id, 0u);
 
     // Evade with the target straight ahead: no ground anywhere gives angle 0; with ground the
     // forward direction is skipped and 45 degrees comes first; a wall there moves it to -45.
@@ -278,22 +277,22 @@ TEST_F(BtlAiStepRoutineTest, GuardOrEvadeGuardsWhenFacingAndStepsToAFreeGrounded
         if (c.wall) AddPost(2.0f, 2.0f);
         clearReservation();
         EXPECT_EQ(Run(&AiMoveGuardOrEvade, self.inUse), kAiMoveFinished);
-        ASSERT_EQ(record->reservedPending, 1u);
-        EXPECT_EQ(record->reserved.actionId, "avoid_step_front"_h);
+        ASSERT_NE(record->think.reserved.id, 0u);
+        EXPECT_EQ(record->think.reserved.id, "avoid_step_front"_h);
         EXPECT_NEAR(ReservedAngle(), c.angle, 1e-5f);
     }
     // An enemy evades with its back step whatever is free.
     self.sideFlags = kBtlSideStandard;
     clearReservation();
     EXPECT_EQ(Run(&AiMoveGuardOrEvade, self.inUse), kAiMoveFinished);
-    EXPECT_EQ(record->reserved.actionId, "common_back_step"_h);
+    EXPECT_EQ(record->think.reserved.id, "common_back_step"_h);
     EXPECT_EQ(ReservedAngle(), 0.0f);
 }
 
 TEST_F(BtlAiStepRoutineTest, BackingAwayFacesTheTargetAndEndsOnDistanceWallsOrTheClosingStep) {
     BtlCharaWork& self = AddStepper(kBtlSideStandard);
     const BtlCharaWork& foe = AddStepper(kBtlSideParty);
-    record = GetBtlAiManager().CreateRecord(self.inUse);
+    record = CreateAiRecord(self.inUse);
     move.Setup(0, self.inUse);
     MapObject& own = ObjectOf(self);
     MapObject& other = ObjectOf(foe);
@@ -343,7 +342,7 @@ TEST_F(BtlAiStepRoutineTest, BackingAwayFacesTheTargetAndEndsOnDistanceWallsOrTh
     EXPECT_EQ(Run(&AiMoveBackAwayStep, self.inUse), kAiMoveRunning);  // within the first second
     move.moveTimer = move.timerStart - 1.2f;
     EXPECT_EQ(Run(&AiMoveBackAwayStep, self.inUse, false), kAiMoveFinished);
-    EXPECT_EQ(record->reserved.actionId, "common_back_step"_h);
+    EXPECT_EQ(record->think.reserved.id, "common_back_step"_h);
 
     // The look routine sends exactly one turn toward the target, unwrapped, and ends.
     ASSERT_NE(FindOrAddCharaAction(g_stepRoutineModel), nullptr);
@@ -361,7 +360,7 @@ TEST_F(BtlAiStepRoutineTest, BackingAwayFacesTheTargetAndEndsOnDistanceWallsOrTh
 TEST_F(BtlAiStepRoutineTest, SwayingEndsOnItsDistanceAndSwingsOnItsPeriod) {
     BtlCharaWork& self = AddStepper(kBtlSideParty);
     const BtlCharaWork& foe = AddStepper(kBtlSideStandard);
-    record = GetBtlAiManager().CreateRecord(self.inUse);
+    record = CreateAiRecord(self.inUse);
     move.Setup(0, self.inUse);
     move.current.targetHandle = foe.inUse;
     move.current.targetKind = 1;
@@ -419,7 +418,7 @@ TEST_F(BtlAiStepRoutineTest, SwayingEndsOnItsDistanceAndSwingsOnItsPeriod) {
 TEST_F(BtlAiStepRoutineTest, StrafingWalksOneSidewaysLineUnlessBehindTheTarget) {
     BtlCharaWork& self = AddStepper(kBtlSideStandard);
     const BtlCharaWork& foe = AddStepper(kBtlSideParty);
-    record = GetBtlAiManager().CreateRecord(self.inUse);
+    record = CreateAiRecord(self.inUse);
     move.Setup(0, self.inUse);
     move.current.targetHandle = foe.inUse;
     move.current.targetKind = 1;
