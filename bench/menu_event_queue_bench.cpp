@@ -4,9 +4,9 @@
 // queue).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <vector>
 
+#include "bench/support/heap_count.h"
 #include "engine/foundation/allocator.h"
 #include "engine/menu/menu_input.h"
 
@@ -14,43 +14,15 @@ namespace {
 
 using namespace varo;
 
-class MallocAllocator : public IAllocator {
-public:
-    void* Allocate(ALLOC_REQUEST& request) override {
-        void* p = nullptr;
-        return posix_memalign(&p, 16, request.size ? request.size : 1) == 0 ? p : nullptr;
-    }
-    uint32_t Free(void* pointer) override {
-        std::free(pointer);
-        return 0;
-    }
-    const char* GetName() const override { return "BENCH"; }
-    uintptr_t GetBase() const override { return 0; }
-    uint32_t GetSize() const override { return 0; }
-    uint32_t GetUsedSize() const override { return 0; }
-    uint32_t GetBlockCount() const override { return 0; }
-    uint32_t GetLargestFree(uint32_t) const override { return 0; }
-    uint32_t GetReserved1() const override { return 0; }
-    uint32_t GetReserved2() const override { return 0; }
-};
-
-MallocAllocator g_benchMenuAllocator;
 constexpr uint32_t kRecords = 512;
 
-void InstallMenuBenchAllocator() {
-    if (GetAllocator(kAreaConstant) != nullptr) return;
-    IAllocator* entries[kAreaCount] = {};
-    entries[kAreaConstant] = &g_benchMenuAllocator;
-    InstallAllocatorTable(entries);
-}
-
-// Distinct records of four screens: layer events with their layer and copy.
 // The dispatch stand-in both runs call once per record.
 __attribute__((noinline)) uint32_t HandleRecord(const MENU_EVENT_DATA& record) {
     benchmark::DoNotOptimize(record);
     return record.target ^ record.value2;
 }
 
+// Distinct records of four screens: layer events with their layer and copy.
 std::vector<MENU_EVENT_DATA> MakeRecords() {
     std::vector<MENU_EVENT_DATA> records;
     for (uint32_t i = 0; i < kRecords; ++i)
@@ -59,7 +31,7 @@ std::vector<MENU_EVENT_DATA> MakeRecords() {
 }
 
 void BM_MenuEventQueueAddAndDrain(benchmark::State& state) {
-    InstallMenuBenchAllocator();
+    varo::bench::InstallCountingAllocators();
     const std::vector<MENU_EVENT_DATA> records = MakeRecords();
     CMenuEventQueue queue;
     if (!queue.Init(kAreaConstant, kRecords)) {
