@@ -2,6 +2,7 @@
 #include "game/battle/btl_ai_routines.h"
 
 #include "engine/object/param_value.h"
+#include "game/battle/btl_ai_routines_approach.h"
 #include "game/battle/btl_ai_routines_backaway.h"
 #include "game/battle/btl_ai_routines_guard.h"
 #include "game/battle/btl_ai_routines_step.h"
@@ -28,7 +29,7 @@ constexpr AiMoveRoutineEntry kAiMoveRoutineRows[kAiMoveTypeCount] = {
     {AI_MOVE_ARC, &AiMoveRoutineNotBuilt},
     {AI_MOVE_LOOK_AT, &AiMoveLookAt},
     {AI_MOVE_CLOSE_IN, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_CIRCLE_TARGET, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_CIRCLE_TARGET, &AiMoveCircleTarget},
     {AI_MOVE_BACK_AWAY, &AiMoveBackAwayWalk},
     {AI_MOVE_STRAFE, &AiMoveStrafe},
     {AI_MOVE_TURN, &AiMoveRoutineNotBuilt},
