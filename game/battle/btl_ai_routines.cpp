@@ -5,6 +5,8 @@
 #include "game/battle/btl_ai_routines_approach.h"
 #include "game/battle/btl_ai_routines_backaway.h"
 #include "game/battle/btl_ai_routines_guard.h"
+#include "game/battle/btl_ai_routines_keepaway.h"
+#include "game/battle/btl_ai_routines_leader.h"
 #include "game/battle/btl_ai_routines_step.h"
 #include "game/battle/btl_ai_routines_strafe.h"
 #include "game/battle/btl_ai_routines_sway.h"
@@ -40,8 +42,8 @@ constexpr AiMoveRoutineEntry kAiMoveRoutineRows[kAiMoveTypeCount] = {
     {AI_MOVE_RUN_TO_LEADER, &AiMoveRoutineNotBuilt},
     {AI_MOVE_GUARD_OR_EVADE, &AiMoveGuardOrEvade},
     {AI_MOVE_BACK_AWAY_STEP, &AiMoveBackAwayStep},
-    {AI_MOVE_CIRCLE_LEADER, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_KEEP_AWAY, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_CIRCLE_LEADER, &AiMoveCircleLeader},
+    {AI_MOVE_KEEP_AWAY, &AiMoveKeepAway},
     {AI_MOVE_LOOP_FLIGHT, &AiMoveRoutineNotBuilt},
     {AI_MOVE_GUARD_IN_AREA, &AiMoveRoutineNotBuilt},
     {AI_MOVE_ENTER_AREA, &AiMoveRoutineNotBuilt},
