@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <lua.hpp>
 
+#include <set>
+#include <string>
+
+#include "engine/foundation/hash.h"
+#include "game/command/lua_command_general.h"
 #include "tests/game/battle/btl_ai_think_fixture.h"
 
 namespace vesk {
@@ -239,6 +244,34 @@ TEST_F(BtlAiChoiceTest, TheSlotCheckRefusesRepeatsGroupsCoolDownsAndHpLimits) {
     const test::CondBytes no = test::CondCode(2, test::CondInt(0));
     cond.condition = Code(no);
     EXPECT_FALSE(CheckAiActionCondition(0x41, &cond, context, none));
+}
+
+// The script command stretches every think slot of the action by the added percentage, up to the
+// limit, and refuses short calls and unknown characters.
+TEST_F(BtlAiChoiceTest, TheRecastDecayCommandStretchesTheActionsIntervalUpToItsLimit) {
+    AddCmd(0x31);
+    BattleAiCmdData timed[] = {Entry(0x31, 1, 2.0f)};
+    AddThinkSet(1, timed, 1);
+    Publish();
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0}, 1);
+    ASSERT_EQ(Ai(enemy).think.slotCount, 1u);
+    ASSERT_NE(Ai(enemy).think.slots[0].timer, nullptr);
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    funcLuaCommand(L);
+    const std::string call = "return funcLuaCommand(" + std::to_string(varo::CalcNameHash("CMND_SET_RECAST_DECAY"));
+    auto run = [&](const std::string& args) {
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, (call + "," + args + ")").c_str()), 0) << lua_tostring(L, -1);
+        return lua_gettop(L) >= 1 && lua_toboolean(L, 1) != 0;
+    };
+    const std::string who = std::to_string(enemy);
+    EXPECT_TRUE(run(who + ",49,30,50"));
+    EXPECT_TRUE(run(who + ",49,30,50"));
+    EXPECT_FLOAT_EQ(Ai(enemy).think.slots[0].timer->interval, 3.0f);  // 2 x (1 + 50 / 100)
+    EXPECT_FALSE(run(who + ",49,30"));
+    EXPECT_FALSE(run("12345,49,30,50"));
+    lua_close(L);
 }
 
 }  // namespace
