@@ -49,6 +49,7 @@
 #include "game/world/map_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/trigger_config.h"
+#include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/field/npc_controller.h"
@@ -386,6 +387,10 @@ void ReportFieldWorld() {
         if (world->GetMapObjects().FindMapObjectByHandle(handle) != nullptr) ++built;
     }
     std::printf("quorvel2: field party: %u placed, %u built\n", placed, built);
+    if (const vesk::MapObject* leader = vesk::FindControlledMember(*world)) {
+        std::printf("quorvel2: field leader at (%.2f, %.2f, %.2f), facing %.2f\n", leader->position.x,
+                    leader->position.y, leader->position.z, leader->rotation.y);
+    }
     const vesk::CCharaNpcController* npcs = vesk::GetNpcController();
     std::printf("quorvel2: field NPCs: %u built\n", npcs != nullptr ? npcs->GetNpcs().GetCount() : 0u);
     auto rows = [root](vesk::GameDataSlot slot) {
