@@ -1,7 +1,7 @@
 // Render targets and screen layout of the draw context: the target stack and its limits, views
 // sent only when they change, textures unbound from shader inputs when they become targets, the
-// swap chain's back buffer for selection 0, clears, the viewport and its aspect fit, reference-screen scissors and
-// layout transforms, and the clear nodes' target masks.
+// swap chain's back buffer for selection 0, clears, the viewport and its aspect fit,
+// reference-screen scissors and layout transforms, and the clear nodes' target masks.
 #include <gtest/gtest.h>
 
 #include "engine/render/draw_command.h"
