@@ -1,6 +1,7 @@
 // The point-light shadow manager and its casters.
 #include "engine/light/omni_shadow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera/camera.h"
@@ -10,13 +11,17 @@
 #include "engine/light/light_data.h"
 #include "engine/light/light_instances.h"
 #include "engine/model/model.h"
+#include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
+#include "engine/model/render_event.h"
+#include "engine/model/res_mesh.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/component.h"
 #include "engine/object/global_param.h"
 #include "engine/object/manager_types.h"
 #include "engine/object/object.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
 #include "engine/render/render_target.h"
 #include "engine/render/shader_library.h"
 
@@ -156,6 +161,7 @@ bool COmnidirectionalShadowManager::Create() {
     m_pDepthView = nullptr;
     CDeviceUnit* unit = GetCurrentDeviceUnit();
     RenderTarget* target = unit != nullptr ? unit->GetDisplayTarget(kRT_OmnidirectionalShadow) : nullptr;
+    m_pDepthTarget = target;
     if (target != nullptr && omni_shadow_detail::g_depthView.SetDepthTarget(target, 0)) {
         m_pDepthView = &omni_shadow_detail::g_depthView;
         if (CShaderLibrary* library = GetShaderLibrary()) {
@@ -171,6 +177,7 @@ bool COmnidirectionalShadowManager::Create() {
 void COmnidirectionalShadowManager::Release() {
     if (m_pDepthView != nullptr) m_pDepthView->Release();
     m_pDepthView = nullptr;
+    m_pDepthTarget = nullptr;
     if (m_pLive != nullptr) FreeToAllocator(m_pLive, kAreaId);
     if (m_pRender != nullptr) FreeToAllocator(m_pRender, kAreaId);
     m_pLive = m_pRender = nullptr;
@@ -395,13 +402,75 @@ bool COmnidirectionalShadow::GetWorldBox(TMatrix34* out) const {
     return true;
 }
 
-bool COmnidirectionalShadow::OnMessage(uint32_t hash, void*, int32_t, const void*) {
+bool COmnidirectionalShadow::OnMessage(uint32_t hash, void* argument, int32_t, const void*) {
     if (hash == "uniBlockPropUpdate"_h) {
         if (!m_isEnable) return false;
         m_latchedMask = m_lightMask;
         return true;
     }
+    if (hash == "gmdCObjectOnRender"_h && argument != nullptr)
+        return DrawDepth(*static_cast<const MODEL_RENDER_EVENT*>(argument));
     return false;
+}
+
+bool COmnidirectionalShadow::DrawDepth(const MODEL_RENDER_EVENT& event) const {
+    if (!m_isEnable || m_latchedMask == 0) return false;
+    if (event.context == nullptr || event.model == nullptr || (event.view != nullptr && event.view->skip != 0))
+        return false;
+    const uint8_t slot = static_cast<uint8_t>(event.meshIndex);
+    const MESH_PART_INFO* part = event.model->GetPart(slot);
+    const CResMesh* mesh = part != nullptr ? part->m_pMesh : nullptr;
+    if (mesh == nullptr) return false;
+    const COmnidirectionalShadowManager& manager = GetOmnidirectionalShadow();
+    RenderTarget* atlas = manager.GetDepthTarget();
+    if (atlas == nullptr || manager.GetRenderLights() == nullptr) return false;
+    const int32_t count = std::min(manager.GetRenderCount(), COmnidirectionalShadowManager::kCapacity);
+
+    CDrawContext& ctx = *event.context;
+    // A target change resets the viewport and switches the scissor off: both are put back.
+    const CDrawContext::Rect32 viewport = ctx.GetViewport();
+    const CDrawContext::Rect32 scissor = ctx.GetScissor();
+    const bool scissorOn = ctx.GetRenderState(render_state::kScissorEnable) != 0;
+    const SHADER_PROGRAM* program = ctx.GetProgram();
+    const uint32_t technique = ctx.GetTechniqueHash();
+    const uint8_t fallback = ctx.GetTechniqueFallback();
+    const uint32_t variant = ctx.GetTechniqueVariant();
+    if (!ctx.PushRenderTarget(atlas, 0, true)) return false;
+    ctx.SetShader(mesh->GetPrimitiveProgram(event.subIndex));
+    ctx.SetTechnique("DepthFisheye"_h, 0);
+    // The model's world in the draw context's row form; the records' view and projection as the
+    // manager built them.
+    TMatrix44 world;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c)
+            world.m[c][r] = event.worldMatrix != nullptr ? event.worldMatrix->m[r][c] : event.model->m_worldMatrix.m[r][c];
+    }
+    world.m[3][3] = 1.0f;
+    const int32_t quarter = atlas->width / 4;
+    for (int32_t i = 0; i < count; ++i) {
+        if ((m_latchedMask & (1u << i)) == 0) continue;
+        const OMNI_SHADOW_LIGHT& light = manager.GetRenderLights()[i];
+        ctx.PushTransforms();
+        ctx.PushRenderState();
+        ctx.SetRenderState(render_state::kCullMode, 2);
+        ctx.SetTransform(2, world);
+        ctx.SetTransform(1, light.view);
+        ctx.SetTransform(0, light.projection);
+        ctx.SetViewport(i * quarter, 0, quarter, atlas->height);
+        const float block[4] = {1.1920929e-7f, light.positionRadius.w, manager.m_depthScale, 0.0f};
+        ctx.SetVertexUniformBlock(kOmniShadowDepthBlockSlot, kOmniShadowDepthBlockBytes, block);
+        ctx.SetPixelUniformBlock(kOmniShadowDepthBlockSlot, kOmniShadowDepthBlockBytes, block);
+        DrawModelPrimitive(ctx, *event.model, slot, event.subIndex);
+        ctx.PopRenderState();
+        ctx.PopTransforms();
+    }
+    ctx.SetTechnique(technique, fallback);
+    ctx.SetTechniqueVariant(variant);
+    ctx.SetProgram(program);
+    ctx.PopRenderTarget();
+    ctx.SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    if (scissorOn) ctx.SetScissor(scissor.x, scissor.y, scissor.width, scissor.height);
+    return true;
 }
 
 }  // namespace varo

@@ -16,9 +16,12 @@
 namespace varo {
 
 class CCamera;
+class CDrawContext;
 class CLightData;
 class CTextureView;
 class COmnidirectionalShadow;
+struct MODEL_RENDER_EVENT;
+struct RenderTarget;
 
 struct OMNI_SHADOW_LIGHT {
     TMatrix44 view;
@@ -63,6 +66,8 @@ public:
     int32_t GetRenderCount() const { return m_renderCount; }
     uint16_t GetProgram() const { return m_program; }
     const CTextureView* GetDepthView() const { return m_pDepthView; }
+    // The depth atlas "RT_OmnidirectionalShadow" (null when the device unit had none).
+    RenderTarget* GetDepthTarget() const { return m_pDepthTarget; }
     void SetResetFlag() { m_reset = 1; }
 
     uint32_t now_light_num = 0;
@@ -83,6 +88,7 @@ private:
                     const TVector3& viewDirection);
 
     CTextureView* m_pDepthView = nullptr;
+    RenderTarget* m_pDepthTarget = nullptr;
     OMNI_SHADOW_LIGHT* m_pLive = nullptr;
     OMNI_SHADOW_LIGHT* m_pRender = nullptr;
     int32_t m_renderCount = 0;
@@ -104,9 +110,15 @@ float PointBoxDistanceSq(const TVector3& point, const TMatrix34& box);
 // A view matrix looking from eye to target.
 TMatrix44 MakeLookAtMatrix44(const TVector3& eye, const TVector3& target, const TVector3& up);
 
+// The 16-byte block the depth pass binds at slot 12 of the vertex and pixel stages: the float
+// epsilon, the light's radius, the manager's depth scale, one unused float.
+inline constexpr uint32_t kOmniShadowDepthBlockSlot = 12;
+inline constexpr uint32_t kOmniShadowDepthBlockBytes = 16;
+
 // A shadow caster: a model that draws itself into the fisheye depth atlas of the lights whose
 // bits the manager set in its mask. The mask is latched at the frame event so drawing sees one
-// value for the whole frame.
+// value for the whole frame. Each primitive the model list draws is drawn again, once per light
+// bit of the latched mask, into that light's quarter of the atlas.
 class COmnidirectionalShadow : public TAddPropertyCreator<COmnidirectionalShadow, CProperty> {
 public:
     VARO_PROPERTY_TABLE_DECLARE();
@@ -118,8 +130,16 @@ public:
     void Register() override;
     // Leaves the list, forgets the owner.
     void Detach() override;
-    // "uniBlockPropUpdate": the mask latched while enabled; every other event declined.
+    // "uniBlockPropUpdate": the mask latched while enabled; "gmdCObjectOnRender": DrawDepth;
+    // every other event declined.
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+    // The depth pass of one drawn primitive (on a draw worker): for each of the first
+    // min(render count, 4) render records whose bit is set in the latched mask, the primitive
+    // with its mesh's program and the "DepthFisheye" technique, culling byte 2, the model's world
+    // and the record's view and projection, into quarter i of the atlas (x = i x width / 4).
+    // Declined (false) while disabled, with a latched mask of 0, without a context, model, mesh
+    // or atlas, or for a skipped view. Technique, program, viewport and target are restored.
+    bool DrawDepth(const MODEL_RENDER_EVENT& event) const;
 
     // The caster's world box (model box through the model's world matrix); false for an owner
     // that is not a model.

@@ -274,6 +274,9 @@ public:
     // The material number of `hash` in the part's mesh, or -1.
     int32_t FindMaterial(uint8_t part, uint32_t hash) const;
     MESH_PART_INFO* GetPart(uint8_t part) { return part < m_meshPartCount ? &m_meshParts[part] : nullptr; }
+    const MESH_PART_INFO* GetPart(uint8_t part) const {
+        return part < m_meshPartCount ? &m_meshParts[part] : nullptr;
+    }
     uint8_t GetMeshPartCount() const { return m_meshPartCount; }
     uint16_t GetBoneCount() const { return m_boneCount; }
     bool IsPoseReady() const { return (m_poseFlags & 1) != 0; }

@@ -579,6 +579,26 @@ bool BindMaterialTextureOverride(CDrawContext& context, const gmdCObjModel& mode
     return true;
 }
 
+ModelPrimitiveDraw DrawModelPrimitive(CDrawContext& context, const gmdCObjModel& model, uint8_t slot,
+                                      uint32_t primitive) {
+    const MESH_PART_INFO* part = model.GetPart(slot);
+    if (part == nullptr) return ModelPrimitiveDraw::kNone;
+    const MESH_DRAW_CALLBACK* drawn = nullptr;
+    for (uint8_t k = 0; k < part->m_drawCallbackCount && k < kMeshDrawCallbacks; ++k) {
+        if ((part->m_drawCallbacks[k].key & 0xFFFFu) == primitive && part->m_drawCallbacks[k].draw != nullptr)
+            drawn = &part->m_drawCallbacks[k];
+    }
+    if (drawn != nullptr) {
+        drawn->draw(drawn->user, context);
+        return ModelPrimitiveDraw::kCallback;
+    }
+    if (part->m_pMesh == nullptr || !part->m_pMesh->IsLoaded() || !part->m_pMesh->HasGpuData())
+        return ModelPrimitiveDraw::kNone;
+    BindMaterialTextureOverride(context, model, slot, primitive);
+    part->m_pMesh->DrawPrimitive(context, primitive);
+    return ModelPrimitiveDraw::kMesh;
+}
+
 void DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component, ModelRenderCallback callback,
                         const MODEL_VIEW_RECORD* view, const TMatrix34& world, uint32_t levelBit) {
     gmdCObjModel* model = component.GetModel();
@@ -600,18 +620,8 @@ void DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component,
             event.subIndex = static_cast<uint16_t>(p);
             event.model = model;
             if (callback != nullptr) callback(&component, &event);
-            const MESH_DRAW_CALLBACK* drawn = nullptr;
-            for (uint8_t k = 0; k < part.m_drawCallbackCount && k < kMeshDrawCallbacks; ++k) {
-                if ((part.m_drawCallbacks[k].key & 0xFFFFu) == p && part.m_drawCallbacks[k].draw != nullptr)
-                    drawn = &part.m_drawCallbacks[k];
-            }
-            if (drawn != nullptr) {
-                drawn->draw(drawn->user, context);
+            if (DrawModelPrimitive(context, *model, slot, p) == ModelPrimitiveDraw::kCallback)
                 ++g_defaultList.m_stats.callbackDraws;
-            } else if (part.m_pMesh != nullptr && part.m_pMesh->IsLoaded() && part.m_pMesh->HasGpuData()) {
-                BindMaterialTextureOverride(context, *model, slot, p);
-                part.m_pMesh->DrawPrimitive(context, p);
-            }
             ++g_defaultList.m_stats.primitives;
         }
     }

@@ -138,6 +138,15 @@ MODEL_RENDER_STATS GetModelRenderStats();
 // Binds at pixel slot 0 the texture that replaces the primitive's material texture on this model
 // (gmdCObjModel::SetMaterialTextureOverride); false when none does.
 bool BindMaterialTextureOverride(CDrawContext& context, const gmdCObjModel& model, uint8_t part, uint32_t primitive);
+// How DrawModelPrimitive drew: not at all, through the slot's draw callback, or as the mesh.
+enum class ModelPrimitiveDraw : uint8_t { kNone, kCallback, kMesh };
+// Draws primitive `primitive` of slot `slot` of `model` on `context` with whatever shader,
+// targets and transforms the caller set: the slot's draw callback for that primitive when it has
+// one (the last one naming it), else the mesh (render states, sampler overrides, the draw) with
+// its material's replacing texture bound first. Nothing for a missing slot or an unloaded mesh.
+// Used by the render list and by passes that draw a mesh again into targets of their own.
+ModelPrimitiveDraw DrawModelPrimitive(CDrawContext& context, const gmdCObjModel& model, uint8_t slot,
+                                      uint32_t primitive);
 // Draws one model of a render list on `context` with the world matrix and level bit it joined
 // with: every built slot's render-visible primitives of that level, each announced through the
 // render callback; a primitive named by a slot's draw callback is drawn by that callback in place

@@ -514,6 +514,11 @@ uint16_t CResMesh::GetPrimitiveTechniqueId(uint32_t primitive) const {
     const uint32_t technique = LoadU32(decl + 4);
     return technique < std::max<uint32_t>(GetTechniqueCount(), 1) ? m_pTechniqueIds[technique] : uint16_t{0};
 }
+uint16_t CResMesh::GetPrimitiveProgram(uint32_t primitive) const {
+    if (m_pInputLayoutIds == nullptr || primitive >= GetPrimitiveCount()) return 0;
+    const uint32_t decl = GetPrimitive(primitive).decl;
+    return decl < GetDeclCount() ? m_pInputLayoutIds[decl] : uint16_t{0};
+}
 uint16_t CResMesh::FindUvTransform(uint32_t nameHash) const {
     return FindSorted(Section<uint32_t>(0x7A), Section<uint16_t>(0x80), GetUvTransformCount(), nameHash);
 }

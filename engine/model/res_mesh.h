@@ -143,6 +143,9 @@ public:
     // The technique id (shader effect) a primitive draws with: its vertex declaration's
     // technique; 0 when the mesh is not set up or the primitive is out of range.
     uint16_t GetPrimitiveTechniqueId(uint32_t primitive) const;
+    // The shader program a primitive draws with (its vertex declaration's program index, for
+    // CDrawContext::SetShader); 0 when the mesh is not set up or the primitive is out of range.
+    uint16_t GetPrimitiveProgram(uint32_t primitive) const;
     uint16_t FindUvTransform(uint32_t nameHash) const;
     void MapPrimitives(const uint32_t* hashes, uint32_t count, uint16_t* out) const;
     void MapMaterials(const uint32_t* hashes, uint32_t count, uint16_t* out) const;

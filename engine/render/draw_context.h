@@ -161,6 +161,8 @@ public:
     uint16_t GetTechniqueIndex() const { return m_techniqueIndex; }
     const SHADER_EFFECT* GetEffect() const { return m_pEffect; }
     uint32_t GetTechniqueHash() const { return m_techniqueHash; }
+    uint8_t GetTechniqueFallback() const { return m_fallback; }
+    uint32_t GetTechniqueVariant() const { return m_techniqueVariant; }
     uint16_t ResolveTechnique();
     void ResetShaders();
     uint8_t GetStageMask() const { return m_stageMask; }
@@ -311,6 +313,9 @@ public:
     void SetCustomColorTarget(uint32_t index, RenderTarget* target, uint32_t colorIndex);
     void SetCustomDepthTarget(RenderTarget* target);
     void ResetViewport();
+    // A viewport of its own in the current target's pixels (kept until the next target change
+    // or reset).
+    void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
     void SetViewportAspectFit(int32_t virtualWidth, int32_t virtualHeight, uint8_t alignment);
     void ResetScissor();
     void SetScissor(int32_t x, int32_t y, int32_t width, int32_t height);

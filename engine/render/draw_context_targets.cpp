@@ -284,6 +284,11 @@ void CDrawContext::ResetViewport() {
     m_dirtyGroups |= kDirtyViewport;
 }
 
+void CDrawContext::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
+    m_viewport = {x, y, width < 0 ? 0 : width, height < 0 ? 0 : height};
+    m_dirtyGroups |= kDirtyViewport;
+}
+
 void CDrawContext::SetViewportAspectFit(int32_t virtualWidth, int32_t virtualHeight, uint8_t alignment) {
     RenderTarget* target = GetRenderTarget();
     if (target == nullptr || virtualWidth <= 0 || virtualHeight <= 0) return;

@@ -25,7 +25,7 @@ namespace EventCuts {
 bool Build(CEventPlayer& player, uint32_t part) {
     EventCutTable& table = player.GetPart(part).cuts;
     if (table.built != 0) return true;
-    const GDSEventPlayConfig* data = player.GetEventData(part);
+    const GDSEventPlayConfig* data = player.GetEventData(static_cast<int32_t>(part));
     if (data == nullptr) return false;
     uint32_t count = 0;
     for (uint32_t i = 0; i < data->m_commands.GetCount(); ++i) {

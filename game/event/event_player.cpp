@@ -164,16 +164,16 @@ void CEventPlayer::Term() {
     if (m_scriptSet.IsSetUp()) m_scriptSet.Term();
 }
 
-const GDSEventPlayConfig* CEventPlayer::GetEventData(uint32_t part) const {
+const GDSEventPlayConfig* CEventPlayer::GetEventData(int32_t slot) const {
     const GameDataRoot* root = GetGameDataRoot();
-    const GDSEventPlayConfig* data = root != nullptr && part < kEventPartCount ? root->m_eventData[part] : nullptr;
+    const GDSEventPlayConfig* data = root != nullptr ? GetEventSlotEntry(*this, root->m_eventData, slot) : nullptr;
     return data != nullptr && data->IsLoaded() ? data : nullptr;
 }
 
-const GDSEventSubtitleConfig* CEventPlayer::GetSubtitleConfig(uint32_t part) const {
+const GDSEventSubtitleConfig* CEventPlayer::GetSubtitleConfig(int32_t slot) const {
     const GameDataRoot* root = GetGameDataRoot();
     const GDSEventSubtitleConfig* config =
-        root != nullptr && part < kEventPartCount ? root->m_eventSubtitles[part] : nullptr;
+        root != nullptr ? GetEventSlotEntry(*this, root->m_eventSubtitles, slot) : nullptr;
     return config != nullptr && config->IsLoaded() ? config : nullptr;
 }
 
@@ -368,7 +368,7 @@ void CEventPlayer::Load() {
     EVENT_PART& part = m_parts[m_part];
     part.trackStorage.Free();
     part.track = nullptr;
-    const GDSEventPlayConfig* data = GetEventData(m_part);
+    const GDSEventPlayConfig* data = GetEventData(-1);
     const uint32_t count = data != nullptr ? data->m_commands.GetCount() : 0;
     if (count != 0 && part.trackStorage.Init(kEventAreaId, count)) {
         for (uint32_t i = 0; i < count; ++i) {
@@ -394,7 +394,7 @@ void CEventPlayer::Load() {
         command.Add(varo::ParamValue::Int(static_cast<int32_t>(p)));
         DispatchEventCommands(command, part.track, 0);
     }
-    if (GetSubtitleConfig(m_part) != nullptr) {
+    if (GetSubtitleConfig(-1) != nullptr) {
         if (IEventHost* host = GetEventHost()) host->OpenMenu(kSubtitleMenu);
         m_subtitles.shown = 0;
     }

@@ -169,9 +169,11 @@ public:
     uint8_t GetEnvironmentKind() const { return GetCurrentPart().env.kind; }
     // Counts the parts that began since the last End (the event scene re-prepares at a rise).
     uint32_t GetStartedPartCount() const { return m_startedParts; }
-    // The current part's event data and subtitles (the root's slot of the part), or null.
-    const GDSEventPlayConfig* GetEventData(uint32_t part) const;
-    const GDSEventSubtitleConfig* GetSubtitleConfig(uint32_t part) const;
+    // The loaded event data and subtitles of event slot `slot` (0-3; negative: the current
+    // part's), from the game data root's per-slot tables; null when not loaded or when
+    // GetEventSlotEntry answers null.
+    const GDSEventPlayConfig* GetEventData(int32_t slot) const;
+    const GDSEventSubtitleConfig* GetSubtitleConfig(int32_t slot) const;
 
     // ---- What the commands share ----
     uint32_t m_soundSlots[kEventSoundSlotCount] = {};
@@ -284,6 +286,17 @@ private:
 
     varo::LuaScriptSet m_scriptSet;
 };
+
+// The entry of event slot `slot` (0-3), or of the current part's slot when `slot` is negative,
+// in one of the per-slot tables of four pointers: null while the player's current part index is
+// 4 or more (no valid slot is current), and for a slot past the table.
+template <class T>
+T* GetEventSlotEntry(const CEventPlayer& player, T* const (&table)[kEventPartCount], int32_t slot) {
+    const uint32_t current = player.GetPartIndex();
+    if (current >= kEventPartCount) return nullptr;
+    const uint32_t index = slot < 0 ? current : static_cast<uint32_t>(slot);
+    return index < kEventPartCount ? table[index] : nullptr;
+}
 
 // The player the game systems made, or null.
 CEventPlayer* GetEventPlayer();

@@ -78,7 +78,7 @@ float SubtitleRevealStep(uint32_t characters) {
 namespace Subtitles {
 
 bool Open(CEventPlayer& player) {
-    if (player.GetSubtitleConfig(player.GetPartIndex()) == nullptr) return false;
+    if (player.GetSubtitleConfig(-1) == nullptr) return false;
     IEventHost* host = GetEventHost();
     return host != nullptr && host->OpenMenu(kSubtitleMenuId);
 }
@@ -86,7 +86,7 @@ bool Open(CEventPlayer& player) {
 void Update(CEventPlayer& player, float t) {
     if (!IsSubtitleOptionOn() || !player.IsRunning()) return;
     varo::CMenuObject* menu = varo::GetMenuObject(kSubtitleMenuId);
-    const GDSEventSubtitleConfig* config = player.GetSubtitleConfig(player.GetPartIndex());
+    const GDSEventSubtitleConfig* config = player.GetSubtitleConfig(-1);
     if (menu == nullptr || config == nullptr) return;
     EVENT_SUBTITLES& state = player.GetSubtitles();
     const TRecordList<EV_SUBTITLE_DATA>& list = config->m_subtitles;

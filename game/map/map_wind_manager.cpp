@@ -87,7 +87,7 @@ uint32_t CMapWindManager::AddMapWinds(const WIND_SETTING* settings, const varo::
     if (settings == nullptr || positions == nullptr || !GetList().IsCreated()) return 0;
     uint32_t added = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        if (FindWind(i) != nullptr) continue;
+        if (GetList().IsKeyed() && !HasNoWind(i)) continue;
         if (AddWind(settings[i], i, positions[i], shapeValues != nullptr ? shapeValues[i] : 0.0f, -1.0f)) ++added;
     }
     return added;
@@ -140,6 +140,11 @@ CMapWindManager::SETTING_WIND_INFO* CMapWindManager::FindWind(uint32_t key) {
     WindList& list = GetList();
     map_wind_detail::MarkAreasChanged();  // the caller may write the record
     return list.IsCreated() ? list.FindByKey(varo::hash32(key)) : nullptr;
+}
+
+bool CMapWindManager::HasNoWind(uint32_t key) {
+    const WindList& list = GetList();
+    return list.IsCreated() && list.IsKeyed() && list.FindByKey(varo::hash32(key)) == nullptr;
 }
 
 namespace map_wind_detail {

@@ -69,8 +69,8 @@ public:
     // Appends a source; false when the list was not created or is full.
     static bool AddWind(const WIND_SETTING& setting, uint32_t key, const varo::TVector3& position, float shapeValue,
                         float life);
-    // Adds every entry of `settings` whose index is not a key of the list yet, with key = index and
-    // an endless life (the current map's winds). Returns the number added.
+    // Adds every entry of `settings` whose index is not a key of the list yet (HasNoWind), with
+    // key = index and an endless life (the current map's winds). Returns the number added.
     static uint32_t AddMapWinds(const WIND_SETTING* settings, const varo::TVector3* positions,
                                 const float* shapeValues, uint32_t count);
     // Adds every wind of map `mapId`'s wind record (its settings, by index) whose index is not a
@@ -88,6 +88,9 @@ public:
     // The record of `key` (null when absent), for reading or writing: the point queries see a
     // change made through it from the next query on.
     static SETTING_WIND_INFO* FindWind(uint32_t key);
+    // True when the list has a key index and no source with `key` (false without a list, so a
+    // caller never takes a missing list for a free key).
+    static bool HasNoWind(uint32_t key);
     // The wind a character at `point` feels: the character light's own wind (negated direction
     // times power; zero without one), replaced by the component-wise product of the directions of
     // every source whose area holds the point, scaled by their summed strengths (the sum times

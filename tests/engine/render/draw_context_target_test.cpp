@@ -1,7 +1,7 @@
 // Render targets and screen layout of the draw context: the target stack and its limits, views
 // sent only when they change, textures unbound from shader inputs when they become targets, the
-// swap chain's back buffer for selection 0, clears, the aspect fit, reference-screen scissors and
-// layout transforms, and the clear nodes' target masks.
+// swap chain's back buffer for selection 0, clears, the viewport and its aspect fit,
+// reference-screen scissors and layout transforms, and the clear nodes' target masks.
 #include <gtest/gtest.h>
 
 #include "engine/render/draw_command.h"
@@ -156,6 +156,15 @@ TEST_F(DrawTargetsTest, AspectFitAndScissors) {
     EXPECT_EQ(m_context->GetViewport(), (CDrawContext::Rect32{0, 0, 1920, 1080}));
     m_context->SetViewportAspectFit(1600, 1200, 0x0B);  // wider target: pillar box at the end
     EXPECT_EQ(m_context->GetViewport(), (CDrawContext::Rect32{320, 0, 1600, 1200}));
+    // A viewport of its own reaches the device at commit; the next target change replaces it.
+    m_context->SetViewport(480, 0, 480, 1200);
+    m_context->CommitState();
+    EXPECT_EQ(m_deferred->GetState().viewports[0], (plat::gfx::Viewport{480, 0, 480, 1200, 0, 1}));
+    RenderTarget* small = MakeTarget(64, 32, 1, false);
+    m_context->PushRenderTarget(small, 1, false);
+    EXPECT_EQ(m_context->GetViewport(), (CDrawContext::Rect32{0, 0, 64, 32}));
+    m_context->PopRenderTarget();
+    EXPECT_EQ(m_context->GetViewport(), (CDrawContext::Rect32{0, 0, 1920, 1200}));
 
     // Reference size equal to the size, scale mode 0, fit mode 2: the rectangle, rounded.
     m_context->SetScissorVirtual(10.4f, 20.6f, 100.5f, 50.2f, 0, 2);

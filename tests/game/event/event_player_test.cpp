@@ -165,6 +165,12 @@ TEST_F(EventPlayerTest, PartsChainFromTheRequestQueueInTheFrameATrackEnds) {
     m_player.ReleaseHold();
     Frames(2);  // part 0's track ends; part 1 is loaded and begins in the same frame
     EXPECT_EQ(m_player.GetPartIndex(), 1u);
+    // Slot entries: -1 is the current part's, 0-3 their own, past the table none.
+    const GameDataRoot& root = m_data->Root();
+    EXPECT_EQ(GetEventSlotEntry(m_player, root.m_eventData, -1), &m_configs[1]);
+    EXPECT_EQ(GetEventSlotEntry(m_player, root.m_eventData, 0), &m_configs[0]);
+    EXPECT_EQ(GetEventSlotEntry(m_player, root.m_eventData, 4), nullptr);
+    EXPECT_EQ(m_player.GetEventData(-1), &m_configs[1]);
     EXPECT_EQ(m_player.GetRunningEvent(), 0x302u);
     EXPECT_EQ(m_player.GetStartedPartCount(), 2u);
     ASSERT_NE(m_player.GetCurrentTrack(), nullptr);

@@ -92,8 +92,11 @@ TEST_F(MapWindTest, GustsSwingTheStrengthAndSourcesWithALifeFadeOut) {
 TEST_F(MapWindTest, MapWindsAreAddedOnceAndMovesAnswerAbsence) {
     const CMapWindManager::WIND_SETTING settings[2] = {Setting(2, 1.0f), Setting(1, 1.0f)};
     const varo::TVector3 positions[2] = {varo::TVector3(0, 0, 0), varo::TVector3(1, 1, 1)};
+    EXPECT_TRUE(CMapWindManager::HasNoWind(1));
     EXPECT_EQ(CMapWindManager::AddMapWinds(settings, positions, nullptr, 2), 2u);
     EXPECT_EQ(CMapWindManager::AddMapWinds(settings, positions, nullptr, 2), 0u);  // keys 0 and 1 are there
+    EXPECT_FALSE(CMapWindManager::HasNoWind(1));
+    EXPECT_TRUE(CMapWindManager::HasNoWind(2));
     CMapWindManager::SETTING_WIND_INFO* w = CMapWindManager::FindWind(0);
     ASSERT_NE(w, nullptr);
     w->age = 3.0f;
@@ -111,6 +114,7 @@ TEST_F(MapWindTest, MapWindsAreAddedOnceAndMovesAnswerAbsence) {
     EXPECT_FALSE(CMapWindManager::AddWind(settings[0], 1, varo::TVector3(), 0.0f, 1.0f));
     EXPECT_FALSE(CMapWindManager::UpdateWind(0, varo::TVector3(), 0.0f));
     EXPECT_EQ(CMapWindManager::FindWind(0), nullptr);
+    EXPECT_FALSE(CMapWindManager::HasNoWind(0));  // no list: no free key either
 }
 
 // A life of 0 ends the source in its first step, even a step of no time.

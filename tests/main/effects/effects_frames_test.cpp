@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -14,17 +15,23 @@
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
 #include "engine/light/omni_shadow.h"
 #include "engine/light/point_light.h"
+#include "engine/model/model.h"
+#include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
+#include "engine/model/model_requests.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object_inline.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_effect.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
 #include "engine/render/occlusion.h"
 #include "engine/render/res_texture.h"
 #include "engine/runtime/frame_clock.h"
@@ -730,6 +737,126 @@ TEST_F(EffectFrames, TheFramesChooseAPointLightShadowAroundTheCameraFocus) {
     EXPECT_EQ(shadows.GetRenderCount(), 0);
     CObject::Delete(model);
     Frames(1);
+}
+
+// What the sample figure's first primitive saw when drawn: draws into the shadow atlas by the
+// quarter they went to, and the scene's own draws.
+struct AtlasDrawLog {
+    std::atomic<uint32_t> atlasDraws{0};
+    std::atomic<uint32_t> outsideSecondQuarter{0};
+    std::atomic<uint32_t> sceneDraws{0};
+};
+
+void LogAtlasDraw(void* user, CDrawContext& context) {
+    auto* log = static_cast<AtlasDrawLog*>(user);
+    const RenderTarget* atlas = GetOmnidirectionalShadow().GetDepthTarget();
+    if (atlas == nullptr || context.GetRenderTarget() != atlas) {
+        log->sceneDraws.fetch_add(1);
+        return;
+    }
+    log->atlasDraws.fetch_add(1);
+    const CDrawContext::Rect32& v = context.GetViewport();
+    const int32_t quarter = atlas->width / 4;
+    if (v.x != quarter || v.y != 0 || v.width != quarter || v.height != atlas->height)
+        log->outsideSecondQuarter.fetch_add(1);
+}
+
+// Two shadow lights at the camera's focus, each with a caster of its own: the sample figure is
+// reached only by the second-ranked light, so the frames draw its mesh again into the second
+// quarter of the depth atlas (and nowhere else of it) besides the scene; switched off, it draws
+// into the atlas no more.
+TEST_F(EffectFrames, AShadowCasterDrawsItsMeshIntoTheAtlasQuarterOfItsLight) {
+    ASSERT_NE(EnterField(), nullptr);
+    COmnidirectionalShadowManager& shadows = GetOmnidirectionalShadow();
+    ASSERT_TRUE(shadows.IsCreated());
+    ASSERT_NE(shadows.GetDepthTarget(), nullptr);
+    const CCamera* camera = GetCurrentCamera();
+    PointLightPool* pool = GetPointLightPool();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(pool, nullptr);
+
+    constexpr uint8_t kCharaRes = 16, kCharaResGpu = 17;
+    CResSkeleton* skeleton = RequestSkeletonLoad(kCharaRes, "#/chr/sample/sample.q7sk");
+    CResMesh* mesh = RequestMeshLoad(kCharaRes, kCharaResGpu, "#/chr/sample/sample.q7md", skeleton, nullptr);
+    ASSERT_NE(mesh, nullptr);
+    CModelObject* figure = CreateObjectInArea<CModelObject>(kCharaRes, "shadow_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    gmdCObjModel& model = figure->GetModel();
+    ASSERT_TRUE(model.Create(kCharaRes, kCharaResGpu, 1, skeleton, nullptr, 1, nullptr));
+    EXPECT_TRUE(model.SetMesh(0, mesh));
+    auto* component =
+        dynamic_cast<gmdCObjModelComponent*>(CreateRegisteredObject(figure, 0, "gmdCObjModelComponent"_h));
+    ASSERT_NE(component, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return component->IsSetupDone(); }, "the figure's set-up"));
+    Frames(1);
+
+    // The figure stands beside the focus, farther than the first light reaches.
+    const TVector3 focus = camera->GetRef();
+    const TVector3 view = NormalizeVec3(SubVec3(camera->GetRef(), camera->GetEye()));
+    const TVector3 side = NormalizeVec3(CrossVec3(view, TVector3(0.0f, 1.0f, 0.0f)));
+    const TVector3 centre = ScaleVec3(AddVec3(model.m_boxMin, model.m_boxMax), 0.5f);
+    const float reach = LengthVec3(SubVec3(model.m_boxMax, model.m_boxMin)) * 0.5f + LengthVec3(centre) + 1.5f;
+    const TVector3 at = AddVec3(focus, ScaleVec3(side, reach));
+    figure->SetLocalPos(at);
+    auto* figureCaster =
+        dynamic_cast<COmnidirectionalShadow*>(CreateRegisteredObject(figure, 0, "COmnidirectionalShadow"_h));
+    ASSERT_NE(figureCaster, nullptr);
+    CModelObject* stone = CreateObjectInArea<CModelObject>(kAreaConstant, "shadow_stone", nullptr, 0);
+    ASSERT_NE(stone, nullptr);
+    TMatrix44& stoneWorld = stone->GetModel().m_worldMatrix;
+    stoneWorld.m[0][3] = focus.x;
+    stoneWorld.m[1][3] = focus.y;
+    stoneWorld.m[2][3] = focus.z;
+    ASSERT_NE(CreateRegisteredObject(stone, 0, "COmnidirectionalShadow"_h), nullptr);
+
+    auto light = [&](const TVector3& p, float radius, uint32_t name) {
+        POINT_LIGHT_DESC desc;
+        desc.position[0] = p.x;
+        desc.position[1] = p.y;
+        desc.position[2] = p.z;
+        desc.radius = radius;
+        desc.intensity = 1.0f;
+        desc.nameHash = name;
+        desc.kindMask = kPointLightShadow;
+        return pool->Alloc(desc);
+    };
+    const POINT_LIGHT_HDL first = light(focus, 0.5f, "frames_atlas_light_0"_h);
+    const POINT_LIGHT_HDL second = light(AddVec3(at, centre), 1.0f, "frames_atlas_light_1"_h);
+    ASSERT_FALSE(first.IsNone());
+    ASSERT_FALSE(second.IsNone());
+
+    AtlasDrawLog log;
+    MESH_PART_INFO* part = model.GetPart(0);
+    ASSERT_NE(part, nullptr);
+    FinishKickedDraws();
+    part->m_drawCallbacks[0] = {&LogAtlasDraw, &log, 0};
+    part->m_drawCallbackCount = 1;
+    Frames(3);
+    FinishKickedDraws();
+    EXPECT_EQ(shadows.GetRenderCount(), 2);
+    EXPECT_EQ(shadows.GetRenderLights()[1].handle, second);
+    EXPECT_EQ(figureCaster->m_latchedMask & 0xFu, 0x2u);
+    EXPECT_GT(log.sceneDraws.load(), 0u);
+    EXPECT_GT(log.atlasDraws.load(), 0u);
+    EXPECT_EQ(log.outsideSecondQuarter.load(), 0u);
+
+    // Switched off: no longer drawn into the atlas (its old mask notwithstanding).
+    figureCaster->m_isEnable = false;
+    Frames(1);
+    FinishKickedDraws();
+    log.atlasDraws = 0;
+    Frames(2);
+    FinishKickedDraws();
+    EXPECT_EQ(log.atlasDraws.load(), 0u);
+    EXPECT_GT(log.sceneDraws.load(), 0u);
+
+    part->m_drawCallbackCount = 0;
+    pool->Free(first);
+    pool->Free(second);
+    CObject::Delete(figure);
+    CObject::Delete(stone);
+    Frames(2);
+    EXPECT_EQ(shadows.GetRenderCount(), 0);
 }
 
 }  // namespace
