@@ -232,7 +232,7 @@ void CCharaSelfShadow::DrawSender(varo::MODEL_RENDER_EVENT& event, uint32_t prim
     context.SetTechnique("main"_h, 0);
     context.Clear(m_pTarget, nullptr, 2);  // depth only
     context.PushRenderTarget(m_pTarget, 0, true);
-    context.SetShader(mesh->GetPrimitiveTechniqueId(primitive));
+    context.SetShader(mesh->GetPrimitiveProgram(primitive));
     context.SetTechnique("Depth"_h, 0);
     context.PushTransforms();
     if (event.worldMatrix != nullptr) context.SetTransform(2, WorldRows(*event.worldMatrix));
