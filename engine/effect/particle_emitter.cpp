@@ -160,8 +160,8 @@ uint32_t CParticleControllerBase::GetMaxParticleCount(const PTL_NODE_DATA* node,
         // A rate too large for the pool (or not a number) asks for the node's maximum.
         uint32_t byRate = static_cast<uint32_t>(limit);
         if (produced < static_cast<float>(kMaxEmitterParticles)) {
-            const int32_t n = TruncToI32(produced);
-            byRate = n < 0 ? 1u : static_cast<uint32_t>(n) + 1u;
+            const int64_t n = int64_t{TruncToI32(produced)} + 1;
+            byRate = n > 0 ? static_cast<uint32_t>(n) : 0u;
         }
         if (byRate < count) count = byRate;
     }

@@ -16,16 +16,25 @@ namespace particle_step_detail {
 
 constexpr TVector3 kUp{0.0f, 1.0f, 0.0f};
 
-TVector3 Mul(const TVector3& a, const TVector3& b) {
-    return TVector3(a.x * b.x, a.y * b.y, a.z * b.z);
-}
-
 TVector3 Lerp3(const TVector3& a, const TVector3& b, float t) {
     return TVector3(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
 }
 
 TVector3 Xyz(const TVector4& v) {
     return TVector3(v.x, v.y, v.z);
+}
+
+// position += (v x s) x k, per axis, written out: this runs for every particle of every step.
+inline void MoveBy(TVector3& position, const TVector3& v, const TVector3& s, float k) {
+    position.x += (v.x * s.x) * k;
+    position.y += (v.y * s.y) * k;
+    position.z += (v.z * s.z) * k;
+}
+
+inline void AddScaled(TVector3& position, const TVector3& v, float k) {
+    position.x += v.x * k;
+    position.y += v.y * k;
+    position.z += v.z * k;
 }
 
 bool NonZero(const TVector3& v) {
@@ -317,19 +326,23 @@ void UpdateParticle(PTL_PARTICLE& p, const PTL_NODE_DATA& node, float dt, float 
         }
     }
 
+    // The position is worked on in a local and stored once: piecewise stores followed by a
+    // whole-vector read would stall every particle.
     const TVector3 old = p.position;
+    TVector3 pos = old;
     if (node.speedKeyCount == 0) {
         if (node.forceValue != 0.0f) p.velocity.y -= node.forceValue * dt;
-        p.position = AddVec3(p.position, ScaleVec3(Mul(p.velocity, s), dt));
+        MoveBy(pos, p.velocity, s, dt);
     } else if (node.forceValue != 0.0f) {
         const float k = EvaluateFloatCurve(node.speedCurve, t) * p.speed;
-        p.velocity = ScaleVec3(p.velocity, k);
+        TVector3 v = ScaleVec3(p.velocity, k);
         p.fallSpeed -= dt * node.forceValue;
-        p.position = AddVec3(p.position, ScaleVec3(Mul(p.velocity, s), dt));
-        p.position.y += s.y * p.fallSpeed * dt;
-        if (LengthVec3(p.velocity) > 0.0f) p.velocity = NormalizeVec3(p.velocity);
+        MoveBy(pos, v, s, dt);
+        pos.y += s.y * p.fallSpeed * dt;
+        if (LengthVec3(v) > 0.0f) v = NormalizeVec3(v);
+        p.velocity = v;
     } else {
-        p.position = AddVec3(p.position, ScaleVec3(Mul(p.velocity, s), EvaluateFloatCurve(node.speedCurve, t) * p.speed * dt));
+        MoveBy(pos, p.velocity, s, EvaluateFloatCurve(node.speedCurve, t) * p.speed * dt);
     }
 
     float w = p.windWeight;
@@ -341,21 +354,29 @@ void UpdateParticle(PTL_PARTICLE& p, const PTL_NODE_DATA& node, float dt, float 
             query.windState = &p.windState;
             query.node = &node;
             query.context = windContext;
-            query.position = p.position;
+            query.position = pos;
             query.emitterPosition = TVector3(m.m[0][3], m.m[1][3], m.m[2][3]);
             if (GetParticleController()->GetParticleWind(&p.windForce, &query)) {
-                p.position = AddVec3(p.position, ScaleVec3(p.windForce, p.windResponse * inv * dt));
+                AddScaled(pos, p.windForce, p.windResponse * inv * dt);
             }
-            p.position = AddVec3(p.position, ScaleVec3(extraVelocity, inv * dt));
+            AddScaled(pos, extraVelocity, inv * dt);
         }
     }
+    // Component by component: the compiler would otherwise copy the local in halves, reading
+    // back stores it has just made.
+    p.position.x = pos.x;
+    p.position.y = pos.y;
+    p.position.z = pos.z;
     p.position.pad = 0.0f;
 
     TVector3 prev = old;
     if (node.emitIntParam == 0) {
-        p.worldPosition = p.position;
+        p.worldPosition.x = pos.x;
+        p.worldPosition.y = pos.y;
+        p.worldPosition.z = pos.z;
+        p.worldPosition.pad = 0.0f;
     } else {
-        p.worldPosition = TransformPointByMatrix34(m, p.position);
+        p.worldPosition = TransformPointByMatrix34(m, pos);
         prev = TransformPointByMatrix34(m, old);
     }
     if (node.modelFlag) {

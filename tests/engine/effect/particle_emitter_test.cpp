@@ -392,5 +392,65 @@ TEST_F(EmitterTest, InstanceRecordsFaceTheCameraAndLargeBlocksFallBack) {
     work.Release();
 }
 
+// A controller whose wind query answers a fixed force.
+class WindyController : public CParticleControllerBase {
+public:
+    bool GetParticleWind(TVector3* wind, const PTL_WIND_QUERY* query) override {
+        ++queries;
+        lastEmitter = query->emitterPosition;
+        *wind = TVector3(2.0f, 0.0f, 0.0f);
+        return true;
+    }
+    int queries = 0;
+    TVector3 lastEmitter{};
+};
+
+TEST(ParticleStepRules, CurvesWindSpaceAndSpriteFrames) {
+    WindyController controller;
+    IParticleController* previous = SetParticleController(&controller);
+    PTL_NODE_DATA node;
+    const float alpha[2] = {0.0f, 1.0f};
+    const float times[2] = {0.0f, 1.0f};
+    node.alphaCurve.Set(alpha, times, 2, 0);
+    node.windEnable = true;
+    node.windRangeMin = 2.0f;  // a heavier particle: half the drift
+    node.uvLayerCount = 1;
+    node.uvMode3Present = true;
+    PTL_UV_LAYER& layer = node.uvLayers[0];
+    layer.uvMode = 3;
+    layer.columns = 2;
+    layer.cellCount = 4;
+    layer.cellSize = {0.5f, 0.5f};
+
+    PTL_PARTICLE p;
+    ResetParticle(p);
+    p.life = 2.0f;
+    p.windWeight = 2.0f;
+    p.windResponse = 1.0f;
+    TMatrix34 m = GetIdentityMatrix34();
+    m.m[1][3] = 10.0f;
+    UpdateParticle(p, node, 1.0f, 0.5f, m, kVec3One, {}, TVector3(0.0f, 0.0f, 4.0f));
+    EXPECT_FLOAT_EQ(p.colour.w, (1.0f - 0.5f) * 0.5f);  // transparency curve at t = 0.5, owner alpha 0.5
+    EXPECT_FLOAT_EQ(p.position.x, 2.0f * 1.0f / 2.0f);  // the queried force over the weight
+    EXPECT_FLOAT_EQ(p.position.z, 4.0f / 2.0f);        // the owner's extra velocity over the weight
+    EXPECT_EQ(controller.queries, 1);
+    EXPECT_EQ(controller.lastEmitter.y, 10.0f);
+    // Mode 3 steps one cell per update, the columns / cells start offset included.
+    EXPECT_EQ(p.frameCount, 1u);
+    EXPECT_EQ(p.uv[0].x, 0.5f);
+    EXPECT_EQ(p.uv[0].y, 0.0f);
+
+    // In the emitter's space no wind applies and the world position follows the emitter.
+    node.emitIntParam = 1;
+    PTL_PARTICLE local;
+    ResetParticle(local);
+    local.life = 2.0f;
+    UpdateParticle(local, node, 0.5f, 1.0f, m, kVec3One, {}, TVector3(0.0f, 0.0f, 4.0f));
+    EXPECT_EQ(controller.queries, 1);
+    EXPECT_EQ(local.position.z, 0.0f);
+    EXPECT_EQ(local.worldPosition.y, 10.0f);
+    SetParticleController(previous);
+}
+
 }  // namespace
 }  // namespace varo::test
