@@ -57,7 +57,7 @@ bool PTL_INSTANCE_BUFFER::Create(uint8_t allocator, uint32_t recordCapacity) {
     ready = false;
     count = 0;
     const uint64_t bytes = uint64_t{recordCapacity} * kInstanceRecordBytes;
-    block = bytes != 0 ? AllocateZeroedFromAllocator(bytes, allocator, {16, 0}) : nullptr;
+    block = bytes != 0 ? AllocateZeroedFromAllocator(bytes, allocator & 0x7Fu, {16, 0}) : nullptr;
     data = static_cast<float*>(block);
     return true;
 }

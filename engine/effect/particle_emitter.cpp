@@ -201,7 +201,7 @@ bool PTL_EMITTER_WORK::Create(uint8_t allocator, const PTL_NODE_DATA& node) {
     const size_t particleBytes = AlignUp(sizeof(PTL_PARTICLE) * count);
     const size_t recordBytes = AlignUp(sizeof(PTL_DRAW_RECORD) * count);
     const size_t total = particleBytes + recordBytes + (byDistance ? sizeof(PTL_PATH) : 0);
-    void* memory = AllocateFromAllocator(total == 0 ? 16 : total, allocator, {16, 0});
+    void* memory = AllocateFromAllocator(total == 0 ? 16 : total, allocator & 0x7Fu, {16, 0});
     if (memory == nullptr) return false;
     Release();
     allocatorId = allocator;
