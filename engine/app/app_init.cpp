@@ -489,6 +489,7 @@ const AppStepRow kSteps[] = {
     {"ShaderList", kFalse, kNoCode, &app_steps::ShaderListStep, nullptr},
     {"ShaderLibrary", kFatal, "ErrorCode_Init_DX11_SwapDownSampleRenderer"_h, &app_steps::ShaderLibraryStep,
      nullptr},
+    {"ParticleDrawObj", kIgnored, kNoCode, &app_steps::ParticleDrawObjStep, nullptr},
     {"DrawingPredication", kIgnored, kNoCode, &DrawingPredication, nullptr},
     {"LightManager", kIgnored, kNoCode, &LightManagerStep, nullptr},
     {"RefAnimeLoadValue", kIgnored, kNoCode, &app_steps::RefAnimeLoadValueStep, nullptr},

@@ -12,6 +12,7 @@
 #include "engine/app/file_system_start.h"
 #include "engine/app/platform_services.h"
 #include "engine/app/store_dialog.h"
+#include "engine/effect/particle_draw_obj.h"
 #include "engine/file/res_data_registry.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_message_queue.h"
@@ -147,6 +148,12 @@ bool ShaderLibraryStep() {
         std::fprintf(stderr, "start-up: the GPU timer was not created\n");
     }
     return true;
+}
+
+bool ParticleDrawObjStep() {
+    if (GetParticleDrawObj().Initialize(kAreaOneFrame)) return true;
+    std::fprintf(stderr, "start-up: the particle draw object was not made; particles are not drawn\n");
+    return false;
 }
 
 bool ObjectResourceHookStep() {

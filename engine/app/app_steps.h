@@ -29,6 +29,9 @@ bool ShaderListStep();
 // "ShaderLibrary": the published library, the error shader, the swap renderer (false without its
 // shaders), draw kicks and parallel recording allowed, and the frame's GPU timer.
 bool ShaderLibraryStep();
+// "ParticleDrawObj": the particle draw object's quads and shader table (after the shader
+// library), its draw nodes from the one-frame area. Without them no particle is drawn.
+bool ParticleDrawObjStep();
 bool ObjectResourceHookStep();
 bool PropertyClassHooksStep();
 bool RefAnimeLoadValueStep();

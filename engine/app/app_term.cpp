@@ -9,6 +9,7 @@
 #include "engine/app/resource_lists.h"
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_manager.h"
+#include "engine/effect/particle_draw_obj.h"
 #include "engine/effect/res_wait_list.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_message_queue.h"
@@ -86,6 +87,7 @@ void Effects() {
 void DrawServices() {
     ReleaseInputCtrlList();
     TermOccluderPasses(&GetOccluderPasses());
+    GetParticleDrawObj().Shutdown();
     ReleaseDrawingPredicationList();
 }
 

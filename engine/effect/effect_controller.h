@@ -21,11 +21,20 @@ struct ParamValue;
 struct ParamValueTable;
 // Records of the effect system that the controllers pass on without reading.
 struct PARTICLE_ROOT_REQUEST;
-struct PARTICLE_EMITTER_INFO;
-struct PARTICLE_FORCE_STATE;
 struct LINE_EFFECT_REQUEST;
 struct LOCUS_OBJECT_REQUEST;
 struct EFFECT_RESOURCE_ENTRY;
+struct PTL_NODE_DATA;
+
+// What a particle asks the wind query: its wind state (the controller's to keep), the node, the
+// owner's wind context of this step, the particle's position and the emitter's.
+struct PTL_WIND_QUERY {
+    uint8_t* windState = nullptr;
+    const PTL_NODE_DATA* node = nullptr;
+    TVector3 context{};
+    TVector3 position{};
+    TVector3 emitterPosition{};
+};
 
 // Memory areas of the effect objects and resources.
 inline constexpr uint8_t kAreaEffectObj = 23;
@@ -63,7 +72,7 @@ struct PARTICLE_UPDATE_SETTINGS {
     uint8_t flag = 1;
 };
 
-// The extra time the engine passes to EstimateParticleCount.
+// The time margin an emitter passes to GetMaxParticleCount when it sizes its pool.
 inline constexpr float kParticleEstimateExtraTime = 1.0f / 15.0f;
 
 class IParticleController {
@@ -83,20 +92,19 @@ public:
     }  // 7
     // True: the engine adds *offset to the emitter's position instead of its own default vector.
     virtual bool GetPositionOffset(TVector3* /*offset*/, const TVector3& /*position*/) { return false; }  // 8
-    // The generator (index in the engine's table) emitters draw their random start values from.
-    virtual uint16_t GetRandomIndex() { return 0; }  // 9
+    // The random channel a spawn of the node draws from (the emitter seeds its own stream from it).
+    virtual uint16_t PickRandomChannel(const PTL_NODE_DATA* /*node*/, const TMatrix34* /*spawn*/,
+                                       const TVector4* /*emitterRotation*/) {
+        return 0;
+    }  // 9
     virtual bool GetNameScopeFlag() { return false; }  // 10
     virtual int32_t GetParticleHandle(uint32_t /*objectHandle*/) { return 0; }  // 11
     virtual CObject* GetParticleObject(uint32_t /*objectHandle*/) { return nullptr; }  // 12
     virtual bool SetParameter(const ParamValue& /*value*/, void* /*target*/) { return false; }  // 13
-    // Particle slots to reserve for an emitter.
-    virtual uint32_t EstimateParticleCount(const PARTICLE_EMITTER_INFO* /*emitter*/, float /*extraTime*/) {
-        return 0;
-    }  // 14
-    // True: the engine adds the force, scaled by the step, to the particle's velocity.
-    virtual bool ComputeForce(PARTICLE_FORCE_STATE* /*state*/, const void* /*inputs*/) {
-        return false;
-    }  // 15
+    // Particle slots to reserve for an emitter of the node, with a time margin.
+    virtual uint32_t GetMaxParticleCount(const PTL_NODE_DATA* /*node*/, float /*margin*/) { return 0; }  // 14
+    // True: *wind holds the force that moves the particle, scaled by its response and the step.
+    virtual bool GetParticleWind(TVector3* /*wind*/, const PTL_WIND_QUERY* /*query*/) { return false; }  // 15
     virtual bool GetUpdateSettings(PARTICLE_UPDATE_SETTINGS* /*settings*/) { return false; }  // 16
 
     // Set-up entry points of the class registry's "ParticleSetup" class: the particles that a
@@ -124,10 +132,15 @@ public:
     // The effect's component takes the alpha for its particles.
     bool SetEffectParticleAlpha(uint32_t effectHandle, float alpha) override;
     bool GetPositionOffset(TVector3*, const TVector3&) override { return false; }
-    uint16_t GetRandomIndex() override { return 0; }
+    uint16_t PickRandomChannel(const PTL_NODE_DATA*, const TMatrix34*, const TVector4*) override { return 0; }
     bool GetNameScopeFlag() override { return false; }
-    // The force stays as the engine set it.
-    bool ComputeForce(PARTICLE_FORCE_STATE*, const void*) override { return true; }
+    // Without a limit of its own (emission by distance), the node's maximum; by rate, the
+    // particles the longest emission window (or, looping, the longest life) plus the margin
+    // produces, and one more; never above the node's maximum nor kMaxEmitterParticles, never
+    // below 0. Read only: job workers call it.
+    uint32_t GetMaxParticleCount(const PTL_NODE_DATA* node, float margin) override;
+    // The force stays as the particle holds it.
+    bool GetParticleWind(TVector3*, const PTL_WIND_QUERY*) override { return true; }
     // The engine's defaults stay.
     bool GetUpdateSettings(PARTICLE_UPDATE_SETTINGS*) override { return true; }
 

@@ -204,6 +204,49 @@ void ReleaseNodeAllocations(PTL_NODE_DATA* node) {
     node->customShaderParamCount = 0;
 }
 
+namespace particle_def_detail {
+
+// Gives an allocated curve of a fresh copy blocks of its own; inline curves are already whole.
+template <class Curve>
+bool OwnKeys(Curve& c, uint8_t allocator) {
+    if (c.isInline || c.values == nullptr || c.count == 0) return true;
+    const auto* values = c.values;
+    const float* times = c.times;
+    const uint32_t n = c.count;
+    c.values = nullptr;
+    c.times = nullptr;
+    c.count = 0;
+    c.Set(values, times, n, allocator);
+    return c.count == n;
+}
+
+}  // namespace particle_def_detail
+
+bool CopyNodeData(PTL_NODE_DATA* dst, const PTL_NODE_DATA& src, uint8_t allocator) {
+    if (dst == nullptr) return false;
+    *dst = src;
+    bool ok = true;
+    for (FloatCurve* c : {&dst->emitRateCurve, &dst->alphaCurve, &dst->alphaCurveB, &dst->speedCurve, &dst->windCurve})
+        ok = OwnKeys(*c, allocator) && ok;
+    for (VectorCurve* c : {&dst->colorCurve, &dst->colorCurveB, &dst->scaleCurve, &dst->scaleCurveB})
+        ok = OwnKeys(*c, allocator) && ok;
+    for (PTL_UV_LAYER& layer : dst->uvLayers) ok = OwnKeys(layer.uvScrollCurve, allocator) && ok;
+    dst->customShaderParams = nullptr;
+    if (src.customShaderParams != nullptr && src.customShaderParamCount != 0) {
+        const size_t bytes = sizeof(PTL_CUSTOM_SHADER_PARAM) * src.customShaderParamCount;
+        void* block = AllocateFromAllocator(bytes, allocator, {16, 0});
+        if (block != nullptr) {
+            std::memcpy(block, src.customShaderParams, bytes);
+            dst->customShaderParams = static_cast<PTL_CUSTOM_SHADER_PARAM*>(block);
+            dst->customShaderAllocatorId = allocator;
+        } else {
+            ok = false;
+        }
+    }
+    if (!ok) ReleaseNodeAllocations(dst);
+    return ok;
+}
+
 // ---- reading ----
 
 namespace particle_def_detail {

@@ -240,6 +240,12 @@ struct PTL_NODE_DATA {
 // Frees every allocated curve and the custom shader block of a node (texture slots untouched).
 void ReleaseNodeAllocations(PTL_NODE_DATA* node);
 
+// A node copy that owns its own allocated curve keys and custom shader block (a plain copy would
+// share the source's and free them a second time). Texture slots are shared, without references:
+// the copy lives no longer than the resource it came from. False when a block cannot be had; the
+// copy then holds nothing allocated.
+bool CopyNodeData(PTL_NODE_DATA* dst, const PTL_NODE_DATA& src, uint8_t allocator);
+
 // Nodes one definition file may declare; a larger (or non-positive) count gives no records.
 inline constexpr int32_t kMaxParticleNodes = 256;
 

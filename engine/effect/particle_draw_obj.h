@@ -1,25 +1,78 @@
-// CParticleDrawObj's shader information list (the particle shaders in use, by name): exists
-// before the main code, empty (capacity 0) until the particle draw code sizes it.
+// CParticleDrawObj: the one particle draw object of the program. It holds the vertex-layout
+// program of each built-in particle shader (PTL_SHADER_INFO, keyed by the shader's library index)
+// and the shared quad geometry, both made at start-up after the shader library; each frame it
+// starts over and takes the camera as the particle billboards see it, on the main thread, before
+// any particle job runs. The shader list exists before the main code, empty (capacity 0) until
+// Initialize sizes it.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/effect/particle_emitter.h"
 #include "engine/foundation/list_data.h"
 #include "engine/foundation/list_data_if.h"
 #include "engine/foundation/list_memory.h"
+#include "engine/render/render_buffer.h"
 
 namespace varo {
 
 class CParticleDrawObj {
 public:
     struct PTL_SHADER_INFO {
-        uint32_t nameHash = 0;
-        void* shader = nullptr;
-        static constexpr auto kListKey = &PTL_SHADER_INFO::nameHash;
+        uint16_t shaderIndex = 0;
+        uint16_t programIndex = 0;
+        static constexpr auto kListKey = &PTL_SHADER_INFO::shaderIndex;
     };
-    using ShaderInfoList = varo::CListData<PTL_SHADER_INFO, uint32_t, varo::CListDataMemory<1>,
+    using ShaderInfoList = varo::CListData<PTL_SHADER_INFO, uint16_t, varo::CListDataMemory<1>,
                                            varo::CListDataDataIF<PTL_SHADER_INFO>>;
     static ShaderInfoList& GetShaderInfoList();
+
+    enum class DrawRoutine : uint8_t { kNone, kInstanced, kCpu };
+
+    static constexpr uint8_t kShaderTableArea = 24;
+    static constexpr uint32_t kShaderTableCapacity = 16;
+
+    // Keeps the frame allocator of the draw nodes, makes the seven quad vertex buffers, the index
+    // buffer and the shader table with its four rows. False as soon as one cannot be made.
+    bool Initialize(uint8_t frameAllocator);
+    void Shutdown();
+    // Once a frame, before owners queue anything: the routine by the frame's instancing switch,
+    // no nodes, the priority range empty, the camera's view copied.
+    void BeginFrame(bool instancing);
+    void UpdateCameraPosition();
+
+    DrawRoutine GetDrawRoutine() const { return m_drawRoutine; }
+    const PTL_CAMERA_VIEW& GetCameraView() const { return m_camera; }
+    uint32_t GetNodeCount() const { return m_nodeCount; }
+    uint16_t GetMinPriority() const { return m_minPriority; }
+    uint16_t GetMaxPriority() const { return m_maxPriority; }
+    uint8_t GetFrameAllocator() const { return m_nodeAllocator; }
+    bool IsInitialized() const { return m_initialized; }
+
+    CVertexBuffer m_quadInterleaved;
+    CVertexBuffer m_quadPosition;
+    CVertexBuffer m_quadColour;
+    CVertexBuffer m_quadUv0;
+    CVertexBuffer m_quadUv1;
+    CVertexBuffer m_quadNormal;
+    CVertexBuffer m_quadTangent;
+    CIndexBuffer m_quadIndices;
+
+private:
+    uint8_t m_nodeAllocator = 0;
+    DrawRoutine m_drawRoutine = DrawRoutine::kNone;
+    void* m_firstNode = nullptr;
+    void* m_lastNode = nullptr;
+    uint32_t m_nodeCount = 0;
+    PTL_CAMERA_VIEW m_camera;
+    uint16_t m_minPriority = 0xFFFF;
+    uint16_t m_maxPriority = 0;
+    uint8_t m_allocatorId = 0;
+    bool m_disabled = false;
+    bool m_initialized = false;
 };
+
+// The program's draw object (built before the main code).
+CParticleDrawObj& GetParticleDrawObj();
 
 }  // namespace varo

@@ -39,6 +39,18 @@ public:
 
     // Receives its object's messages; everything else starts empty, the colour white.
     CParticleSetComponent();
+    ~CParticleSetComponent() override;
+
+    // Drops the resource reference and frees the node copy.
+    void Detach() override;
+    // "setParticleColorCRC32" (argument: 4 floats): the colour of every node, through the node
+    // copy once the set is loaded, else kept until it is.
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+    // The tint of every copied node (nothing without a copy).
+    void SetTint(const float* rgba);
+    // The private node copy, made once from the loaded set: each node owns its own allocated
+    // keys. False when the set is not loaded or memory cannot be had (no copy then).
+    bool MakeNodeCopy();
 
     CResParticleSet* m_pResource = nullptr;  // one reference held
     PTL_NODE_DATA* m_pNodeCopy = nullptr;  // private copy of the set's nodes, made when one must change
@@ -51,6 +63,11 @@ public:
     uint8_t m_flags = 0;  // bit 0 built, bit 1 node extras applied
     uint8_t m_stop = 0;
     uint8_t m_colourPending = 0;
+    uint8_t m_nodeCopyArea = 0;
+
+private:
+    uint8_t CopyArea() const;
+    void FreeNodeCopy();
 };
 
 }  // namespace varo

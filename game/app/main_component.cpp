@@ -14,6 +14,7 @@
 #include "engine/app/screen_settings.h"
 #include "engine/app/store_dialog.h"
 #include "engine/camera/camera.h"
+#include "engine/effect/particle_draw_obj.h"
 #include "engine/effect/res_wait_list.h"
 #include "engine/file/res_message_queue.h"
 #include "engine/file/file_load_manager.h"
@@ -258,6 +259,9 @@ void FrameSetUp(const varo::CRenderPipeline* pipeline) {
     if (pipeline != nullptr) varo::ResetMainDrawObjectList(*pipeline, &g_filterRecord);
     varo::ResetTrailRibbons();
     varo::GetLineEffectQueue().Clear();
+    // Before any particle job of this phase: the draw nodes start over and the billboards' camera
+    // is copied here, on the main thread. Particles draw instanced wherever the shader offers it.
+    varo::GetParticleDrawObj().BeginFrame(true);
     varo::GetMovieLayer().ClearFrame();
 }
 

@@ -32,13 +32,13 @@ TEST(EffectControllerDefaults, OverridingNothingAnswersNoEverywhere) {
     EXPECT_FALSE(p.OnResourceEntry(nullptr, nullptr));
     EXPECT_FALSE(p.SendEventToTree(1, nullptr, 0));
     EXPECT_FALSE(p.GetPositionOffset(&offset, offset));
-    EXPECT_EQ(p.GetRandomIndex(), 0);
+    EXPECT_EQ(p.PickRandomChannel(nullptr, nullptr, nullptr), 0);
     EXPECT_FALSE(p.GetNameScopeFlag());
     EXPECT_EQ(p.GetParticleHandle(5), 0);
     EXPECT_EQ(p.GetParticleObject(5), nullptr);
     EXPECT_FALSE(p.SetParameter(value, nullptr));
-    EXPECT_EQ(p.EstimateParticleCount(nullptr, kParticleEstimateExtraTime), 0u);
-    EXPECT_FALSE(p.ComputeForce(nullptr, nullptr));
+    EXPECT_EQ(p.GetMaxParticleCount(nullptr, kParticleEstimateExtraTime), 0u);
+    EXPECT_FALSE(p.GetParticleWind(nullptr, nullptr));
     PARTICLE_UPDATE_SETTINGS settings;
     EXPECT_FALSE(p.GetUpdateSettings(&settings));
 
@@ -82,7 +82,7 @@ TEST(EffectControllerDefaults, ParticleBaseBodies) {
     EXPECT_EQ(base.GetSetting().nameScope, 1);
     TVector3 offset{};
     EXPECT_FALSE(base.GetPositionOffset(&offset, offset));
-    EXPECT_TRUE(base.ComputeForce(nullptr, nullptr));
+    EXPECT_TRUE(base.GetParticleWind(nullptr, nullptr));
     PARTICLE_UPDATE_SETTINGS settings;
     settings.value = 7;
     EXPECT_TRUE(base.GetUpdateSettings(&settings));

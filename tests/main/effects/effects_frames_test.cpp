@@ -13,6 +13,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/effect/particle_draw_obj.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
@@ -857,6 +858,29 @@ TEST_F(EffectFrames, AShadowCasterDrawsItsMeshIntoTheAtlasQuarterOfItsLight) {
     CObject::Delete(stone);
     Frames(2);
     EXPECT_EQ(shadows.GetRenderCount(), 0);
+}
+
+// The particle draw object is made at start-up after the shader library, with its four built-in
+// shader rows; each frame starts its draw nodes over and copies the camera the particle billboards
+// face, on the main thread, before the particle jobs of the frame.
+TEST_F(EffectFrames, TheParticleDrawObjectIsMadeAtStartUpAndTakesTheCameraEachFrame) {
+    CParticleDrawObj& draw = GetParticleDrawObj();
+    ASSERT_TRUE(draw.IsInitialized());
+    EXPECT_EQ(CParticleDrawObj::GetShaderInfoList().GetCount(), 4u);
+    EXPECT_EQ(draw.GetFrameAllocator(), kAreaOneFrame);
+    CCamera* camera = GetCurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    Frames(1);
+    EXPECT_EQ(draw.GetDrawRoutine(), CParticleDrawObj::DrawRoutine::kInstanced);
+    EXPECT_EQ(draw.GetNodeCount(), 0u);
+    EXPECT_EQ(draw.GetMinPriority(), 0xFFFF);
+    const TVector3 eye = camera->GetEye();
+    EXPECT_EQ(draw.GetCameraView().position.x, eye.x);
+    EXPECT_EQ(draw.GetCameraView().position.y, eye.y);
+    EXPECT_EQ(draw.GetCameraView().position.z, eye.z);
+    const TMatrix44& view = camera->GetView();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(draw.GetCameraView().viewRotation.m[r][c], view.m[r][c]) << r << c;
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+// Live particles as draw records in draw order, and the records packed as GPU instance records
+// (world matrix rows with the billboard rule applied, colour, two texture rectangles).
+#include <cstring>
+
+#include "engine/effect/particle_def.h"
+#include "engine/effect/particle_emitter.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/math.h"
+#include "engine/render/draw_context.h"
+
+namespace varo {
+
+void FillDrawRecord(PTL_DRAW_RECORD& record, const PTL_PARTICLE& p, const PTL_NODE_DATA& node,
+                    const TVector4& ownerScale) {
+    record.position = p.worldPosition;
+    record.position.pad = 0.0f;
+    TVector3 s(p.scale.x * p.baseScale.x, p.scale.y * p.baseScale.y, p.scale.z * p.baseScale.z);
+    if (!node.ignoreOwnerScale) s = TVector3(s.x * ownerScale.x, s.y * ownerScale.y, s.z * ownerScale.z);
+    record.scale = s;
+    record.colour = p.colour;
+    record.rotation = p.rotation;
+    const TVector4 full(0.0f, 0.0f, 1.0f, 1.0f);
+    record.uv0 = node.uvLayerCount > 0 ? p.uv[0] : full;
+    record.uv1 = node.uvLayerCount > 1 ? p.uv[1] : full;
+}
+
+void BuildDrawRecords(PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node, const TVector4& ownerScale) {
+    work.drawCount = 0;
+    if (work.drawRecords == nullptr || work.particles == nullptr) return;
+    if (!work.ordered) {
+        uint32_t seen = 0;
+        for (uint32_t i = 0; i < work.capacity && seen < work.liveCount; ++i) {
+            const PTL_PARTICLE& p = work.particles[i];
+            if (!p.alive) continue;
+            ++seen;
+            if (p.age < p.life) FillDrawRecord(work.drawRecords[work.drawCount++], p, node, ownerScale);
+        }
+        return;
+    }
+    // Newest first unless the node asks for oldest first; the list never holds more than the
+    // pool, whatever its links say.
+    const bool oldestFirst = node.modelIntParamB == 1;
+    const PTL_PARTICLE* end = oldestFirst ? &work.newEnd : &work.oldEnd;
+    const PTL_PARTICLE* p = oldestFirst ? work.oldEnd.prev : work.newEnd.next;
+    while (p != nullptr && p != end && work.drawCount < work.liveCount && work.drawCount < work.capacity) {
+        FillDrawRecord(work.drawRecords[work.drawCount++], *p, node, ownerScale);
+        p = oldestFirst ? p->prev : p->next;
+    }
+}
+
+bool PTL_INSTANCE_BUFFER::Create(uint8_t allocator, uint32_t recordCapacity) {
+    Release();
+    allocatorId = allocator;
+    capacity = recordCapacity;
+    notOwned = false;
+    created = true;
+    ready = false;
+    count = 0;
+    const uint64_t bytes = uint64_t{recordCapacity} * kInstanceRecordBytes;
+    block = bytes != 0 ? AllocateZeroedFromAllocator(bytes, allocator & 0x7Fu, {16, 0}) : nullptr;
+    data = static_cast<float*>(block);
+    return true;
+}
+
+void PTL_INSTANCE_BUFFER::Release() {
+    if (notOwned) return;
+    if (block != nullptr && (allocatorId & 0x80u) == 0) FreeToAllocator(block, allocatorId);
+    block = nullptr;
+    data = nullptr;
+    ready = false;
+}
+
+bool PTL_INSTANCE_BUFFER::Build(const PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node, const PTL_CAMERA_VIEW& view) {
+    if (data != nullptr) std::memset(data, 0, size_t{capacity} * kInstanceRecordBytes);
+    ready = false;
+    if (work.drawRecords == nullptr || work.drawCount == 0) return false;
+    count = work.drawCount;
+    if (capacity < count || data == nullptr) return false;
+    const TVector3 factors = node.modelKind == 0 ? TVector3(node.modelParamA, node.modelParamB, 1.0f) : kVec3One;
+    TMatrix34 cameraWorld{};  // the transpose of the view rotation
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) cameraWorld.m[r][c] = view.viewRotation.m[c][r];
+    for (uint32_t i = 0; i < count; ++i) {
+        const PTL_DRAW_RECORD& rec = work.drawRecords[i];
+        TMatrix34 P{};
+        QuatToMatrix34(P, rec.rotation);
+        TMatrix34 R = P;
+        if (node.modelIntParam == 2) {
+            MakeLookAtBasis(R, rec.position, view.position, TVector3(P.m[0][1], P.m[1][1], P.m[2][1]));
+        } else if (node.modelIntParam == 1) {
+            MulMatrix33(R, cameraWorld, P);
+        }
+        const float S[3] = {factors.x * rec.scale.x, factors.y * rec.scale.y, factors.z * rec.scale.z};
+        const float pos[3] = {rec.position.x, rec.position.y, rec.position.z};
+        float* out = data + size_t{i} * (kInstanceRecordBytes / sizeof(float));
+        for (int r = 0; r < 3; ++r) {
+            out[4 * r + 0] = R.m[r][0] * S[0];
+            out[4 * r + 1] = R.m[r][1] * S[1];
+            out[4 * r + 2] = R.m[r][2] * S[2];
+            out[4 * r + 3] = pos[r];
+        }
+        std::memcpy(out + 12, &rec.colour, 16);
+        std::memcpy(out + 16, &rec.uv0, 16);
+        std::memcpy(out + 20, &rec.uv1, 16);
+    }
+    ready = true;
+    return true;
+}
+
+CUniformBlock* PTL_INSTANCE_BUFFER::UniformBlock(CDrawContext& context) const {
+    if (count == 0 || data == nullptr || count > capacity) return nullptr;
+    const uint64_t bytes = uint64_t{count} * kInstanceRecordBytes;
+    if (bytes > kMaxInstanceBlockBytes) return nullptr;
+    return context.AllocUniformBlock(static_cast<uint32_t>(bytes), data, 0);
+}
+
+}  // namespace varo
