@@ -28,7 +28,7 @@ private:
     static void OnEvent(void* context, const plat::store::StoreEvent& event);
 
     uint32_t m_listener = 0;
-    CSteamUtilityInternal* m_owner = nullptr;
+    [[maybe_unused]] CSteamUtilityInternal* m_owner = nullptr;  // kept with the record; no event needs it yet
     uint64_t m_gameId = 0;  // the application id in the low 24 bits
     uint8_t m_overlayActive = 0;
 };
