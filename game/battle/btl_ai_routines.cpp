@@ -4,6 +4,7 @@
 #include "engine/object/param_value.h"
 #include "game/battle/btl_ai_routines_approach.h"
 #include "game/battle/btl_ai_routines_backaway.h"
+#include "game/battle/btl_ai_routines_flight.h"
 #include "game/battle/btl_ai_routines_guard.h"
 #include "game/battle/btl_ai_routines_heal.h"
 #include "game/battle/btl_ai_routines_keepaway.h"
@@ -45,7 +46,7 @@ constexpr AiMoveRoutineEntry kAiMoveRoutineRows[kAiMoveTypeCount] = {
     {AI_MOVE_BACK_AWAY_STEP, &AiMoveBackAwayStep},
     {AI_MOVE_CIRCLE_LEADER, &AiMoveCircleLeader},
     {AI_MOVE_KEEP_AWAY, &AiMoveKeepAway},
-    {AI_MOVE_LOOP_FLIGHT, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_LOOP_FLIGHT, &AiMoveLoopFlight},
     {AI_MOVE_GUARD_IN_AREA, &AiMoveGuardInArea},
     {AI_MOVE_ENTER_AREA, &AiMoveEnterArea},
 };

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/object/class_registry.h"
@@ -20,15 +21,18 @@
 #include "game/battle/btl_ai_move.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_ai_routines_approach.h"
+#include "game/battle/btl_ai_routines_flight.h"
 #include "game/battle/btl_ai_routines_heal.h"
 #include "game/battle/btl_ai_routines_leader.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/data/map_config.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_tables.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -362,6 +366,101 @@ TEST_F(BtlAiWalkRoutineTest, TheAreaWalkGoesInTurnsToTheTargetAndEndsWhenTheArea
     EXPECT_EQ(Run(&AiMoveGuardInArea, true), kAiMoveFinished);
     EXPECT_EQ(record->think.reserved.id, "normal_guard"_h);
     EXPECT_NE(record->think.reserved.holdAction, 0u);
+}
+
+// The loop flight over a layout group of gates; the game-data root holds the layout table.
+class BtlAiLoopFlightTest : public BtlAiWalkRoutineTest {
+protected:
+    // The root's memory areas go in first and come out last, around the scene's own.
+    void SetUp() override {
+        root = std::make_unique<test::PlayDataRootFixture>();
+        BtlAiWalkRoutineTest::SetUp();
+    }
+    void TearDown() override {
+        BtlAiWalkRoutineTest::TearDown();
+        GDSLayoutConfig& layouts = Layouts();
+        layouts.m_points.Clear();
+        layouts.m_groupPoints.Clear();
+        layouts.m_groupInfos.Clear();
+        layouts.ClearLoaded();
+        root.reset();
+    }
+    GDSLayoutConfig& Layouts() { return *root->Root().GetTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig); }
+    // Group 0x300 lists the gates given (ids 0x10, 0x11, ...) and one id without a point.
+    void SetGates(const std::vector<LayoutPoint>& gates) {
+        points = gates;
+        ids.clear();
+        for (const LayoutPoint& p : points) ids.push_back({p.id});
+        ids.push_back({0x99});
+        groups = {{0x300, 0, static_cast<uint32_t>(ids.size())}};
+        GDSLayoutConfig& layouts = Layouts();
+        layouts.m_points.Init(points.data(), static_cast<uint32_t>(points.size()));
+        layouts.m_groupPoints.Init(ids.data(), static_cast<uint32_t>(ids.size()));
+        layouts.m_groupInfos.Init(groups.data(), static_cast<uint32_t>(groups.size()));
+        layouts.MarkLoaded(nullptr, 0);
+    }
+    static LayoutPoint Gate(uint32_t id, float x, float y, float z, float yaw) {
+        LayoutPoint p{};
+        p.id = id;
+        p.x = x;
+        p.y = y;
+        p.z = z;
+        p.yaw = yaw;
+        return p;
+    }
+
+    std::unique_ptr<test::PlayDataRootFixture> root;
+    std::vector<LayoutPoint> points;
+    std::vector<LayoutGroupPoint> ids;
+    std::vector<LayoutGroupInfo> groups;
+};
+
+TEST_F(BtlAiLoopFlightTest, GatesOffersBothSidesOfEachGateOutsideTheRadiusAndWithinTheCone) {
+    SetGates({Gate(0x10, 0.0f, 5.0f, 20.0f, 0.0f), Gate(0x11, 1.0f, 0.0f, 1.0f, 0.0f), Gate(0x12, 0.0f, 0.0f, -20.0f, 0.0f)});
+    varo::TMatrix44 q;
+    varo::MakeRotationYMatrix44(q, 1.5707964f);
+    LoopFlightCandidate out[8];
+    const varo::TVector3 facing(0.0f, 0.0f, 1.0f);
+    // Ahead within 30 degrees: only the far gate; the near one lies within the radius 3.
+    ASSERT_EQ(BuildLoopFlightCandidates(groups[0], Layouts(), q, out, 8, varo::TVector3(), facing, 3.0f, 0.5235988f), 2u);
+    EXPECT_FLOAT_EQ(out[0].side, 1.0f);
+    EXPECT_NEAR(out[0].centre.x, 3.0f, 1e-5f);
+    EXPECT_NEAR(out[1].centre.x, -3.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(out[1].gate.y, 5.0f);
+    // The whole circle adds the gate behind; the capacity bounds what is written.
+    EXPECT_EQ(BuildLoopFlightCandidates(groups[0], Layouts(), q, out, 8, varo::TVector3(), facing, 3.0f, 3.1415927f), 4u);
+    EXPECT_EQ(BuildLoopFlightCandidates(groups[0], Layouts(), q, out, 3, varo::TVector3(), facing, 3.0f, 3.1415927f), 3u);
+}
+
+TEST_F(BtlAiLoopFlightTest, TheFlightTurnsNoFasterThanItsSpeedAllowsAndEndsThroughTheGate) {
+    Pair(kBtlSideStandard, 0.0f, 30.0f);
+    SetGates({Gate(0x10, 6.0f, 5.0f, 20.0f, 0.0f)});
+    params[0] = varo::ParamValue::Int(0x300);
+    params[1] = varo::ParamValue::Float(0.0f);
+    EXPECT_EQ(Run(&AiMoveLoopFlight, true), kAiMoveFailed);  // no loop radius
+    params[1] = varo::ParamValue::Float(3.0f);
+    params[3] = varo::ParamValue::Float(10.0f);  // the gate lies outside this cone: the whole circle
+    params[0] = varo::ParamValue::Int(0x301);
+    EXPECT_EQ(Run(&AiMoveLoopFlight, true), kAiMoveFailed);  // no such layout record
+    params[0] = varo::ParamValue::Int(0x300);
+    ASSERT_EQ(Run(&AiMoveLoopFlight, true), kAiMoveRunning);
+    EXPECT_NEAR(move.moveTimer, 60.0f, 1e-6f);
+    EXPECT_NEAR(move.flightGate.x, 6.0f, 1e-6f);
+    // A top speed of 0 steps 5.7 a second: the turn is at most 2 asin(step / 2a).
+    const float maxTurn = 2.0f * std::asin(5.7f / 30.0f / 6.0f);
+    const float heading = std::atan2(LastSent().x, LastSent().z);
+    EXPECT_GT(std::fabs(heading), 0.0f);
+    EXPECT_LE(std::fabs(heading), maxTurn + 1e-5f);
+    EXPECT_FLOAT_EQ(LastSent().y, 0.0f);  // far from the gate: no climb yet
+    // Near the gate ahead on the turn: speed and height blend toward the gate's.
+    params[2] = varo::ParamValue::Float(8.0f);
+    ObjectOf(*self).position = varo::TVector3(move.flightCentre.x - 3.0f * move.flightSide, 0.0f, 18.0f);
+    EXPECT_EQ(Run(&AiMoveLoopFlight, false), kAiMoveRunning);
+    EXPECT_GT(LastSent().y, 0.0f);
+    EXPECT_GT(action->GetCurrentPart().moveSpeed, 0.0f);
+    // At the gate and aligned with it: through.
+    ObjectOf(*self).position = varo::TVector3(6.0f, 5.0f, 19.9f);
+    EXPECT_EQ(Run(&AiMoveLoopFlight, false), kAiMoveFinished);
 }
 
 }  // namespace
