@@ -93,15 +93,18 @@ protected:
         CompleteCharaCtrlActionClass();
         g_walkRoutineModel = MakeObject("ai_walk_model");
         g_walkRoutineModel->SetFlag(static_cast<uint16_t>(varo::kObjectEnabled | varo::kObjectEnable2), true);
-        previousModel = SetBtlCmdOwnerModelSource(&WalkRoutineOwnerModel);
-        control = dynamic_cast<CCharaCtrlAction*>(varo::CreateRegisteredObject(g_walkRoutineModel, 7, "CCharaCtrlAction"_h));
+        const BtlCmdOwnerModelFn replaced = SetBtlCmdOwnerModelSource(&WalkRoutineOwnerModel);
+        if (previousModel == nullptr) previousModel = replaced;  // a second pair keeps the first one's
+        control = dynamic_cast<CCharaCtrlAction*>(
+            varo::CreateRegisteredObject(g_walkRoutineModel, 7, "CCharaCtrlAction"_h));
         action = FindOrAddCharaAction(g_walkRoutineModel);
         ASSERT_NE(control, nullptr);
         ASSERT_NE(action, nullptr);
     }
     // A wall post 3 units tall at (x, z), seen by the probes.
     void AddPost(float x, float z) {
-        AddStatic(plat::physics::Geometry::Box({0.2f, 3.0f, 0.2f}), plat::physics::Pose{{x, 3.0f, z}}, {0x101});
+        AddStatic(plat::physics::Geometry::Box({0.2f, 3.0f, 0.2f}), plat::physics::Pose{{x, 3.0f, z}},
+                  {0x101});
     }
     int32_t Run(AiMoveRoutine routine, bool started, float dt = 1.0f / 30.0f) {
         BtlAiRoutineContext context{&move, self->inUse, dt, static_cast<uint8_t>(started ? 1 : 0)};
@@ -309,6 +312,28 @@ TEST_F(BtlAiWalkRoutineTest, TheArcAwayEndsBeyondItsRangeAndTheCloseInOnlyTurnsN
     EXPECT_NEAR(LastSent().z, 1.0f, 1e-5f);
 }
 
+TEST_F(BtlAiWalkRoutineTest, AnArcStartedOutOfSightHeadsStraightForTheTargetForSixSeconds) {
+    struct Case {
+        uint32_t side;
+        bool sightTested;  // side bits 4 and 5 skip the sight test
+    };
+    for (const Case& c : {Case{kBtlSideStandard, true}, Case{kBtlSideBoss, false}}) {
+        SCOPED_TRACE(c.side);
+        GetBtlAiManager().Clear();
+        Pair(c.side, 0.0f, 8.0f);
+        if (c.side == kBtlSideStandard) AddPost(0.0f, 4.0f);  // between the two; stays for the second case
+        EXPECT_EQ(Run(&AiMoveArc, true), kAiMoveRunning);
+        EXPECT_EQ(move.sightBlocked, c.sightTested ? 1u : 0u);
+        EXPECT_NEAR(move.moveTimer, c.sightTested ? 6.0f : 2.5f, 1e-6f);
+        const float heading = std::atan2(LastSent().x, LastSent().z);
+        if (c.sightTested) {
+            EXPECT_NEAR(heading, 0.0f, 1e-4f);  // steered at the target, not bent
+        } else {
+            EXPECT_GT(std::fabs(heading), 1.0f);  // bent 90 degrees off the target
+        }
+    }
+}
+
 TEST_F(BtlAiWalkRoutineTest, LeaderRunsStopNearTheLeaderOrItsTarget) {
     Pair(kBtlSidePartyRole1, 8.0f * std::sin(0.0349f), 8.0f * std::cos(0.0349f));
     // The foe is the leader here; its own target a third character.
@@ -416,20 +441,27 @@ protected:
 };
 
 TEST_F(BtlAiLoopFlightTest, GatesOffersBothSidesOfEachGateOutsideTheRadiusAndWithinTheCone) {
-    SetGates({Gate(0x10, 0.0f, 5.0f, 20.0f, 0.0f), Gate(0x11, 1.0f, 0.0f, 1.0f, 0.0f), Gate(0x12, 0.0f, 0.0f, -20.0f, 0.0f)});
+    SetGates({Gate(0x10, 0.0f, 5.0f, 20.0f, 0.0f), Gate(0x11, 1.0f, 0.0f, 1.0f, 0.0f),
+              Gate(0x12, 0.0f, 0.0f, -20.0f, 0.0f)});
     varo::TMatrix44 q;
     varo::MakeRotationYMatrix44(q, 1.5707964f);
     LoopFlightCandidate out[8];
     const varo::TVector3 facing(0.0f, 0.0f, 1.0f);
     // Ahead within 30 degrees: only the far gate; the near one lies within the radius 3.
-    ASSERT_EQ(BuildLoopFlightCandidates(groups[0], Layouts(), q, out, 8, varo::TVector3(), facing, 3.0f, 0.5235988f), 2u);
+    ASSERT_EQ(BuildLoopFlightCandidates(groups[0], Layouts(), q, out, 8, varo::TVector3(), facing, 3.0f,
+                                        0.5235988f),
+              2u);
     EXPECT_FLOAT_EQ(out[0].side, 1.0f);
     EXPECT_NEAR(out[0].centre.x, 3.0f, 1e-5f);
     EXPECT_NEAR(out[1].centre.x, -3.0f, 1e-5f);
     EXPECT_FLOAT_EQ(out[1].gate.y, 5.0f);
     // The whole circle adds the gate behind; the capacity bounds what is written.
-    EXPECT_EQ(BuildLoopFlightCandidates(groups[0], Layouts(), q, out, 8, varo::TVector3(), facing, 3.0f, 3.1415927f), 4u);
-    EXPECT_EQ(BuildLoopFlightCandidates(groups[0], Layouts(), q, out, 3, varo::TVector3(), facing, 3.0f, 3.1415927f), 3u);
+    EXPECT_EQ(BuildLoopFlightCandidates(groups[0], Layouts(), q, out, 8, varo::TVector3(), facing, 3.0f,
+                                        3.1415927f),
+              4u);
+    EXPECT_EQ(BuildLoopFlightCandidates(groups[0], Layouts(), q, out, 3, varo::TVector3(), facing, 3.0f,
+                                        3.1415927f),
+              3u);
 }
 
 TEST_F(BtlAiLoopFlightTest, TheFlightTurnsNoFasterThanItsSpeedAllowsAndEndsThroughTheGate) {
