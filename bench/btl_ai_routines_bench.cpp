@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/heap_count.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
@@ -31,7 +32,6 @@
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
-#include "bench/support/heap_count.h"
 
 namespace {
 
@@ -93,7 +93,8 @@ struct RoutineBattle {
             const uint32_t object = objects.CreateMapObject(desc);
             vesk::MapObject* record = objects.FindMapObjectByHandle(object);
             if (record == nullptr) return;
-            record->position = varo::TVector3(static_cast<float>(i % 15) * 3.0f, 0.0f, static_cast<float>(i / 15) * 3.0f);
+            record->position =
+                varo::TVector3(static_cast<float>(i % 15) * 3.0f, 0.0f, static_cast<float>(i / 15) * 3.0f);
             record->charaSize.valid = 1;
             record->charaSize.radius = 0.5f;
             record->charaSize.height = 2.0f;
@@ -109,7 +110,8 @@ struct RoutineBattle {
             g_routineModels[slot] = model;
             Walker& w = walkers[i];
             w.handle = handle;
-            w.control = dynamic_cast<vesk::CCharaCtrlAction*>(varo::CreateRegisteredObject(model, 7, "CCharaCtrlAction"_h));
+            w.control = dynamic_cast<vesk::CCharaCtrlAction*>(
+                varo::CreateRegisteredObject(model, 7, "CCharaCtrlAction"_h));
             if (w.control == nullptr || vesk::FindOrAddCharaAction(model) == nullptr) return;
             w.routine = vesk::FindAiMoveRoutine(kRoutineTypes[i % 4]);
             w.move.Setup(0, handle);

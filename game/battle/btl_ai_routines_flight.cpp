@@ -53,9 +53,9 @@ const varo::TMatrix44& FlightQuarterTurn() {
 using namespace btl_ai_routines_flight_detail;
 
 uint32_t BuildLoopFlightCandidates(const LayoutGroupInfo& record, const GDSLayoutConfig& layout,
-                                   const varo::TMatrix44& quarterTurn, LoopFlightCandidate* out, uint32_t capacity,
-                                   const varo::TVector3& position, const varo::TVector3& facing, float radius,
-                                   float halfCone) {
+                                   const varo::TMatrix44& quarterTurn, LoopFlightCandidate* out,
+                                   uint32_t capacity, const varo::TVector3& position,
+                                   const varo::TVector3& facing, float radius, float halfCone) {
     uint32_t count = 0;
     const varo::TVector3 own(position.x, 0.0f, position.z);
     const varo::TVector3 ownSide = Scale3(QuarterTurn(quarterTurn, facing), radius);
@@ -107,18 +107,19 @@ int32_t AiMoveLoopFlight(BtlAiRoutineContext* context, varo::ParamValue* paramet
     if (context->started != 0) {
         const uint32_t layoutId = static_cast<uint32_t>(GetAiMoveParamInt(parameters, 0));
         const GDSLayoutConfig* layout = LoadedGameTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
-        const LayoutGroupInfo* record = layout != nullptr && layoutId != 0 ? layout->FindLayoutDataRecord(layoutId) : nullptr;
+        const LayoutGroupInfo* record =
+            layout != nullptr && layoutId != 0 ? layout->FindLayoutDataRecord(layoutId) : nullptr;
         if (record == nullptr) return kAiMoveFailed;
         move.side = action->GetCurrentPart().moveSpeed;  // the top speed seen
         move.moveTimer = kFlightRunTime;
         LoopFlightCandidate candidates[kFlightMaxCandidates];
         const varo::TVector3 flat(position.x, 0.0f, position.z);
         const float halfCone = GetAiMoveParamFloat(parameters, 3) * kFlightPi / 360.0f;
-        uint32_t count = BuildLoopFlightCandidates(*record, *layout, q, candidates, kFlightMaxCandidates, flat, facing,
-                                                   a, halfCone);
+        uint32_t count = BuildLoopFlightCandidates(*record, *layout, q, candidates, kFlightMaxCandidates,
+                                                   flat, facing, a, halfCone);
         if (count == 0)
-            count = BuildLoopFlightCandidates(*record, *layout, q, candidates, kFlightMaxCandidates, flat, facing, a,
-                                              kFlightPi);
+            count = BuildLoopFlightCandidates(*record, *layout, q, candidates, kFlightMaxCandidates, flat,
+                                              facing, a, kFlightPi);
         if (count == 0) return kAiMoveFailed;
         uint32_t pick = 0;
         if (count >= 2) {
@@ -142,7 +143,8 @@ int32_t AiMoveLoopFlight(BtlAiRoutineContext* context, varo::ParamValue* paramet
     // The characters here carry no flight record, so its blend never adds to the step.
     const float step = (move.side > 0.0f ? move.side : kFlightDefaultSpeed) * context->dt;
     const float maxTurn = 2.0f * std::asin(ClampUnit(step / (2.0f * a)));
-    if (c <= kFlightPassSteps * step && std::acos(ClampUnit(Dot3(move.flightGateDir, facing))) <= kFlightPassAngle)
+    if (c <= kFlightPassSteps * step &&
+        std::acos(ClampUnit(Dot3(move.flightGateDir, facing))) <= kFlightPassAngle)
         return kAiMoveFinished;
     if (move.moveTimer <= 0.0f) return kAiMoveFinished;
 
@@ -154,13 +156,15 @@ int32_t AiMoveLoopFlight(BtlAiRoutineContext* context, varo::ParamValue* paramet
     if (l > 0.0f && a / l > 1.0f) {
         aim = Add3(flat, Scale3(QuarterTurn(q, v), move.flightSide));
     } else if (l > 0.0f) {
-        const varo::TVector3 radial = TurnAiMoveVector(Scale3(v, 1.0f / l), std::acos(ClampUnit(a / l)) * move.flightSide);
+        const varo::TVector3 radial =
+            TurnAiMoveVector(Scale3(v, 1.0f / l), std::acos(ClampUnit(a / l)) * move.flightSide);
         aim = Add3(centre, Scale3(radial, a));
     }
     float vertical = 0.0f;
     const varo::TVector3 ahead = Scale3(QuarterTurn(q, v), move.flightSide);
     if (DotXZ(Sub3(move.flightGateFlat, centre), ahead) >= 0.0f && c <= 2.0f * a) {
-        action->CurrentPart().moveSpeed = (GetAiMoveParamFloat(parameters, 2) - move.side) * (1.0f - s) + move.side;
+        action->CurrentPart().moveSpeed =
+            (GetAiMoveParamFloat(parameters, 2) - move.side) * (1.0f - s) + move.side;
         vertical = (move.flightGate.y - position.y) * (1.0f - s);
     }
     const varo::TVector3 d = UnitXZ(Sub3(aim, flat));

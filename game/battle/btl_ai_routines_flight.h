@@ -28,9 +28,9 @@ struct LoopFlightCandidate {
 // adds one entry. `quarterTurn` turns a horizontal vector by 90 degrees. At most `capacity`
 // entries are written; the answer is their count.
 uint32_t BuildLoopFlightCandidates(const LayoutGroupInfo& record, const GDSLayoutConfig& layout,
-                                   const varo::TMatrix44& quarterTurn, LoopFlightCandidate* out, uint32_t capacity,
-                                   const varo::TVector3& position, const varo::TVector3& facing, float radius,
-                                   float halfCone);
+                                   const varo::TMatrix44& quarterTurn, LoopFlightCandidate* out,
+                                   uint32_t capacity, const varo::TVector3& position,
+                                   const varo::TVector3& facing, float radius, float halfCone);
 
 // Type 23: P0 the layout id of the gates, P1 the loop radius, P2 the speed at the gate, P3 the
 // search cone in degrees (full angle; the whole circle when no gate lies within it). Steers along

@@ -13,8 +13,8 @@
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_ai_routines_steer.h"
 #include "game/battle/btl_ai_routines_step.h"
-#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_chara_slots.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/world/behavior_geometry.h"
@@ -30,7 +30,7 @@ constexpr float kAreaLostLimit = 0.3f;
 constexpr float kAreaFactorMin = 0.3f;
 constexpr float kAreaFactorMax = 0.85f;
 constexpr float kAreaFaceLimit = 0.0349066f;  // 2 degrees
-constexpr float kAreaDodge = 0.7853982f;      // 45 degrees
+constexpr float kAreaDodge = 0.7853982f;  // 45 degrees
 constexpr float kAreaReachMargin = 1.0f;
 constexpr uint32_t kAreaSideBits = 0x0F;
 
@@ -64,7 +64,8 @@ int32_t RunIntoArea(BtlAiRoutineContext* context, const AreaRun& run) {
         move.areaLostTime = 0.0f;
         varo::IRand* random = varo::GetRandomChannel(3);
         const float factor = random != nullptr ? random->RandFloat() : 0.5f;
-        move.areaFactor = factor < kAreaFactorMin ? kAreaFactorMin : (factor > kAreaFactorMax ? kAreaFactorMax : factor);
+        move.areaFactor =
+            factor < kAreaFactorMin ? kAreaFactorMin : (factor > kAreaFactorMax ? kAreaFactorMax : factor);
     }
     if (run.guard && GetBtlCharaHpRate(*chara) >= 1.0f) return kAiMoveFinished;
 
@@ -76,7 +77,8 @@ int32_t RunIntoArea(BtlAiRoutineContext* context, const AreaRun& run) {
     } else {
         move.areaLostTime = 0.0f;
         if (move.areaId == 0) move.areaId = area.owner;
-        const varo::TVector3 c = Horizontal(Sub3(varo::TVector3(area.position[0], area.position[1], area.position[2]), position));
+        const varo::TVector3 c =
+            Horizontal(Sub3(varo::TVector3(area.position[0], area.position[1], area.position[2]), position));
         const float dist = std::sqrt(LengthSq3(c));
         if (dist >= area.size[0] * move.areaFactor) {
             move.moveDir = UnitOrZero3(c);

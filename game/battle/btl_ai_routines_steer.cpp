@@ -83,7 +83,8 @@ varo::TVector3 TurnAiMoveVector(const varo::TVector3& v, float angle) {
     return varo::TVector3(v.x * c + v.z * s, v.y, v.z * c - v.x * s);
 }
 
-bool ProbeAiSteerRay(const varo::TVector3& origin, const varo::TVector3& direction, float length, AiSteerHit* hit) {
+bool ProbeAiSteerRay(const varo::TVector3& origin, const varo::TVector3& direction, float length,
+                     AiSteerHit* hit) {
     if (!(length > 0.0f)) return false;
     const uint32_t words[4] = {kSteerProbeFilter, 0, 0, 0};
     varo::RAY_QUERY_INFO query;
@@ -110,7 +111,8 @@ CCharaCtrlAction* FindAiMoveControl(const BtlCharaWork& chara, varo::CObject** m
     return found != nullptr ? FindCharaCtrlAction(found) : nullptr;
 }
 
-void SendAiMoveVector(varo::CObject* model, CCharaCtrlAction& control, const varo::TVector3& vector, uint32_t lookAt) {
+void SendAiMoveVector(varo::CObject* model, CCharaCtrlAction& control, const varo::TVector3& vector,
+                      uint32_t lookAt) {
     CtrlActMoveRequest request;
     request.x = vector.x;
     request.y = vector.y;
@@ -121,7 +123,8 @@ void SendAiMoveVector(varo::CObject* model, CCharaCtrlAction& control, const var
     if (MayRequestAiMove(model)) control.AddMove(request);
 }
 
-void SendAiTurn(varo::CObject* model, CCharaCtrlAction& control, float angle, uint32_t lookAt, uint8_t style1) {
+void SendAiTurn(varo::CObject* model, CCharaCtrlAction& control, float angle, uint32_t lookAt,
+                uint8_t style1) {
     CtrlActMoveRequest turn;
     turn.yawOffset = angle;
     turn.speedScale = 1.0f;
@@ -163,8 +166,8 @@ bool FindCmdObjObstacle(CBattleManager& manager, const BtlCharaWork& chara, cons
     return found;
 }
 
-bool BtlAiMove::AvoidObstacle(const MapObject& object, const BtlCharaWork& chara, const varo::TVector3& direction,
-                              float sideIn, varo::TVector3* out) {
+bool BtlAiMove::AvoidObstacle(const MapObject& object, const BtlCharaWork& chara,
+                              const varo::TVector3& direction, float sideIn, varo::TVector3* out) {
     const varo::TVector3 u = UnitOrZero3(direction);
     bool result = false;
     CBattleManager* battle = GetBattleManager();
@@ -182,7 +185,8 @@ bool BtlAiMove::AvoidObstacle(const MapObject& object, const BtlCharaWork& chara
             if (std::fabs(varo::WrapAnglePi(toOwner - AngleOf(a))) < kSteerOwnerCone)
                 a = UnitXZ(TurnAiMoveVector(a, kSteerQuarterTurn));
         }
-        const varo::TVector3 origin(object.position.x, object.position.y + HalfHeightOf(object), object.position.z);
+        const varo::TVector3 origin(object.position.x, object.position.y + HalfHeightOf(object),
+                                    object.position.z);
         AiSteerHit hit;
         if (ProbeAiSteerRay(origin, a, RadiusOf(object) + kSteerProbeReach, &hit)) {
             const varo::TVector3& n = hit.normal;
@@ -198,7 +202,8 @@ bool BtlAiMove::AvoidObstacle(const MapObject& object, const BtlCharaWork& chara
     return result;
 }
 
-bool AddTurnToObjectRequest(const BtlCharaWork& chara, const MapObject* object, const MapObject* goal, bool partySide) {
+bool AddTurnToObjectRequest(const BtlCharaWork& chara, const MapObject* object, const MapObject* goal,
+                            bool partySide) {
     if (object == nullptr || goal == nullptr || !partySide) return false;
     const float a = varo::WrapAnglePi(AngleOf(Sub3(goal->position, object->position)) - object->GetYaw());
     if (std::fabs(a) < kSteerTurnLimit) return false;
@@ -209,7 +214,8 @@ bool AddTurnToObjectRequest(const BtlCharaWork& chara, const MapObject* object, 
     return true;
 }
 
-void ReserveAvoidStepToward(const BtlCharaWork& chara, const MapObject& object, const varo::TVector3& direction) {
+void ReserveAvoidStepToward(const BtlCharaWork& chara, const MapObject& object,
+                            const varo::TVector3& direction) {
     if (GetBattleManager() == nullptr) return;
     ReserveAvoidStepAt(chara, varo::WrapAnglePi(AngleOf(direction) - object.GetYaw()));
 }
@@ -220,7 +226,8 @@ void ReserveUnstickStep(const BtlCharaWork& chara, const MapObject& object, cons
     const float f = AngleOf(u);
     varo::IRand* random = varo::GetRandomChannel(0);
     const bool first = random != nullptr && random->Rand(2) == 1;
-    const varo::TVector3 origin(object.position.x, object.position.y + HalfHeightOf(object), object.position.z);
+    const varo::TVector3 origin(object.position.x, object.position.y + HalfHeightOf(object),
+                                object.position.z);
     const float reach = RadiusOf(object) + kSteerProbeReach;
     float heading = varo::WrapAnglePi(f + (first ? kSteerRightAngle : -kSteerRightAngle));
     if (ProbeAiSteerRay(origin, FacingDirection(heading), reach, nullptr)) {
@@ -231,7 +238,8 @@ void ReserveUnstickStep(const BtlCharaWork& chara, const MapObject& object, cons
     ReserveAvoidStepAt(chara, varo::WrapAnglePi(heading - object.GetYaw()));
 }
 
-int32_t BtlAiMove::SlideAlongWall(const BtlCharaWork& chara, const MapObject& object, const MapObject* target) {
+int32_t BtlAiMove::SlideAlongWall(const BtlCharaWork& chara, const MapObject& object,
+                                  const MapObject* target) {
     if ((chara.sideFlags & kBtlSideParty) == 0 || target == nullptr) return kAiMoveFailed;
     varo::CObject* model = nullptr;
     CCharaCtrlAction* control = FindAiMoveControl(chara, &model);
@@ -247,9 +255,10 @@ int32_t BtlAiMove::SlideAlongWall(const BtlCharaWork& chara, const MapObject& ob
         const float plus = ProbeAiSteerRay(high, TurnAiMoveVector(u, kSlideSideAngle), kSlideSideReach, &hit)
                                ? hit.distance
                                : kSlideSideReach;
-        const float minus = ProbeAiSteerRay(high, TurnAiMoveVector(u, -kSlideSideAngle), kSlideSideReach, &hit)
-                                ? hit.distance
-                                : kSlideSideReach;
+        const float minus =
+            ProbeAiSteerRay(high, TurnAiMoveVector(u, -kSlideSideAngle), kSlideSideReach, &hit)
+                ? hit.distance
+                : kSlideSideReach;
         slideSide = plus >= minus ? -1.0f : 1.0f;
     }
     const varo::TVector3 slide = UnitXZ(TurnAiMoveVector(wall.normal, slideSide * kSteerRightAngle));
@@ -259,7 +268,8 @@ int32_t BtlAiMove::SlideAlongWall(const BtlCharaWork& chara, const MapObject& ob
 
 // The side of a curve's first call: toward the target when it lies 5 degrees or more off the
 // facing, else drawn; then the bent start that keeps nearer to the home circle's centre.
-float ChooseAiCurveSide(const BtlAiMove& move, const varo::TVector3& own, const varo::TVector3& u, float rel, float bend) {
+float ChooseAiCurveSide(const BtlAiMove& move, const varo::TVector3& own, const varo::TVector3& u, float rel,
+                        float bend) {
     float side = 1.0f;
     if (std::fabs(rel) >= kSteerTurnLimit) {
         if (rel > 0.0f) side = -1.0f;
@@ -285,14 +295,16 @@ int32_t RunAiObstacleSteps(const AiObstacleSteps& steps, varo::TVector3* directi
         *deflectedNow = true;
     }
     if (move.blocked != 0)
-        return AddTurnToObjectRequest(*steps.chara, steps.object, steps.goal, steps.partySide) ? kAiMoveRunning
-                                                                                                 : kAiMoveFinished;
+        return AddTurnToObjectRequest(*steps.chara, steps.object, steps.goal, steps.partySide)
+                   ? kAiMoveRunning
+                   : kAiMoveFinished;
     if (!*deflectedNow && move.deflected != 0) {
-        if (steps.partySide && !steps.exempt) ReserveAvoidStepToward(*steps.chara, *steps.object, move.deflectDir);
+        if (steps.partySide && !steps.exempt)
+            ReserveAvoidStepToward(*steps.chara, *steps.object, move.deflectDir);
         return kAiMoveFinished;
     }
-    if (steps.stuckHandling && (steps.chara->sideFlags & kBtlSideParty) != 0 && !steps.exempt && move.stuckMode == 0 &&
-        move.IsStuck(*steps.object, steps.actionState, steps.dt)) {
+    if (steps.stuckHandling && (steps.chara->sideFlags & kBtlSideParty) != 0 && !steps.exempt &&
+        move.stuckMode == 0 && move.IsStuck(*steps.object, steps.actionState, steps.dt)) {
         if (move.unstickTried == 0) {
             ReserveUnstickStep(*steps.chara, *steps.object, *direction);
             move.unstickTried = 1;

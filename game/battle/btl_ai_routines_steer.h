@@ -37,7 +37,8 @@ struct AiSteerHit {
     float distance = 0.0f;
     varo::TVector3 normal;
 };
-bool ProbeAiSteerRay(const varo::TVector3& origin, const varo::TVector3& direction, float length, AiSteerHit* hit);
+bool ProbeAiSteerRay(const varo::TVector3& origin, const varo::TVector3& direction, float length,
+                     AiSteerHit* hit);
 
 // The actor whose parameter id is "para_cp00011" or "para_cp00011b": no avoid step after a
 // deflection, no stuck handling, and a few further exemptions in the routines.
@@ -47,16 +48,20 @@ bool IsAiMoveSpecialChara(const BtlCharaWork& chara);
 CCharaCtrlAction* FindAiMoveControl(const BtlCharaWork& chara, varo::CObject** model);
 // A move request (turn angle 0, speed rate 1.0, style bytes {0, 1, 0, 0}) along `vector` with
 // `lookAt` (a field object handle, 0 none), subject to the request guard.
-void SendAiMoveVector(varo::CObject* model, CCharaCtrlAction& control, const varo::TVector3& vector, uint32_t lookAt);
+void SendAiMoveVector(varo::CObject* model, CCharaCtrlAction& control, const varo::TVector3& vector,
+                      uint32_t lookAt);
 // A turn request by `angle` from the facing with `lookAt` and the style bytes given.
-void SendAiTurn(varo::CObject* model, CCharaCtrlAction& control, float angle, uint32_t lookAt, uint8_t style1);
+void SendAiTurn(varo::CObject* model, CCharaCtrlAction& control, float angle, uint32_t lookAt,
+                uint8_t style1);
 
 // A party-side character turns toward `goal` while it is 5 degrees or more off its facing: true
 // when a turn request was made (the routine keeps running), false otherwise (it ends). Always
 // false for the other characters.
-bool AddTurnToObjectRequest(const BtlCharaWork& chara, const MapObject* object, const MapObject* goal, bool partySide);
+bool AddTurnToObjectRequest(const BtlCharaWork& chara, const MapObject* object, const MapObject* goal,
+                            bool partySide);
 // "avoid_step_front" reserved toward `direction` (no target, keep rates, not replaced, not forced).
-void ReserveAvoidStepToward(const BtlCharaWork& chara, const MapObject& object, const varo::TVector3& direction);
+void ReserveAvoidStepToward(const BtlCharaWork& chara, const MapObject& object,
+                            const varo::TVector3& direction);
 // A party character (side bit 0) with a capsule steps sideways off `direction`, the drawn side
 // first, the other when that is blocked, straight back when both are.
 void ReserveUnstickStep(const BtlCharaWork& chara, const MapObject& object, const varo::TVector3& direction);
@@ -85,7 +90,8 @@ int32_t RunAiObstacleSteps(const AiObstacleSteps& steps, varo::TVector3* directi
 // The side (+1 or -1) a curve bent by `bend` starts to: toward the target when it lies 5 degrees
 // or more off the facing (`rel`, the target's angle from the facing), else drawn on channel 0;
 // then the bent start that stays nearer to the home circle's centre.
-float ChooseAiCurveSide(const BtlAiMove& move, const varo::TVector3& own, const varo::TVector3& u, float rel, float bend);
+float ChooseAiCurveSide(const BtlAiMove& move, const varo::TVector3& own, const varo::TVector3& u, float rel,
+                        float bend);
 
 // `v` turned about the vertical axis: its heading atan2(x, z) grows by `angle`.
 varo::TVector3 TurnAiMoveVector(const varo::TVector3& v, float angle);
