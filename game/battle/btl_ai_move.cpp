@@ -264,6 +264,11 @@ void BtlAiMove::ClearRoutineStart() {
     deflected = 0;
     blocked = 0;
     deflectDir = varo::TVector3();
+    avoidSide = 0.0f;
+    slideSide = 0.0f;
+    stuckMode = 0;
+    straightMode = 0;
+    sightBlocked = 0;
 }
 
 const BattleAiMoveDef* BtlAiMove::FindMoveRecord() const {

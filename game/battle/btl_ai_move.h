@@ -100,6 +100,25 @@ struct BtlAiMove {
     uint8_t steerReset = 0;
     uint8_t hasFallback = 0;
 
+    // Obstacle avoidance and the wall slide: the side chosen for the definition (-1 or 1, 0 not
+    // chosen yet). Stuck handling: the definition slides along the wall once stuck; the unstick
+    // step is tried once per AI record. Curves: steer straight at the target by path; the target
+    // was out of sight when the definition started.
+    float avoidSide = 0.0f;
+    float slideSide = 0.0f;
+    uint8_t stuckMode = 0;
+    uint8_t unstickTried = 0;
+    uint8_t straightMode = 0;
+    uint8_t sightBlocked = 0;
+    // The loop flight's swing into its gate: where it started, the turn circle's centre and side
+    // (+1 or -1), the gate point (and the same point at height 0) and the gate's direction.
+    varo::TVector3 flightStart;
+    varo::TVector3 flightCentre;
+    float flightSide = 0.0f;
+    varo::TVector3 flightGate;
+    varo::TVector3 flightGateFlat;
+    varo::TVector3 flightGateDir;
+
     uint8_t approachRequest = 0;
     float attackDistance = -1.0f;
     uint8_t attackFlag = 0;  // cleared by a command step unless its action keeps rates
@@ -148,6 +167,14 @@ struct BtlAiMove {
     // Without the navigation system or the object the wanted direction stands.
     void Steer(uint32_t objectHandle, const varo::TVector3& goal, const varo::TVector3& wanted, bool reset,
                bool raisedRay, bool towardsGoal);
+    // Obstacle avoidance (btl_ai_routines_steer.cpp): true when `direction` has to be changed
+    // (out: the way to take instead) because it leads into an opposing command object's volume;
+    // sets blocked when there is no way out of it.
+    bool AvoidObstacle(const MapObject& object, const BtlCharaWork& chara, const varo::TVector3& direction, float side,
+                       varo::TVector3* out);
+    // The wall slide of a stuck party character toward `target`: 0 (not for this character), 1
+    // (sliding) or 2 (done), as a routine answers.
+    int32_t SlideAlongWall(const BtlCharaWork& chara, const MapObject& object, const MapObject* target);
 
 private:
     void ClearRoutineStart();

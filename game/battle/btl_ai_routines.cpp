@@ -4,7 +4,9 @@
 #include "engine/object/param_value.h"
 #include "game/battle/btl_ai_routines_approach.h"
 #include "game/battle/btl_ai_routines_backaway.h"
+#include "game/battle/btl_ai_routines_flight.h"
 #include "game/battle/btl_ai_routines_guard.h"
+#include "game/battle/btl_ai_routines_heal.h"
 #include "game/battle/btl_ai_routines_keepaway.h"
 #include "game/battle/btl_ai_routines_leader.h"
 #include "game/battle/btl_ai_routines_step.h"
@@ -22,31 +24,31 @@ int32_t AiMoveRoutineNotBuilt(BtlAiRoutineContext*, varo::ParamValue*) {
 
 constexpr AiMoveRoutineEntry kAiMoveRoutineRows[kAiMoveTypeCount] = {
     {AI_MOVE_NONE, nullptr},
-    {AI_MOVE_APPROACH, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_APPROACH, &AiMoveApproach},
     {AI_MOVE_SIDE_STEP, &AiMoveSideStep},
     {AI_MOVE_BACK_STEP, &AiMoveBackStep},
     {AI_MOVE_FRONT_STEP, &AiMoveFrontStep},
     {AI_MOVE_WAIT, &AiMoveWait},
-    {AI_MOVE_CURVE_APPROACH, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_ARC, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_CURVE_APPROACH, &AiMoveCurveApproach},
+    {AI_MOVE_ARC, &AiMoveArc},
     {AI_MOVE_LOOK_AT, &AiMoveLookAt},
-    {AI_MOVE_CLOSE_IN, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_CLOSE_IN, &AiMoveCloseIn},
     {AI_MOVE_CIRCLE_TARGET, &AiMoveCircleTarget},
     {AI_MOVE_BACK_AWAY, &AiMoveBackAwayWalk},
     {AI_MOVE_STRAFE, &AiMoveStrafe},
     {AI_MOVE_TURN, &AiMoveRoutineNotBuilt},
     {AI_MOVE_SWAY_TOWARD, &AiMoveSwayToward},
     {AI_MOVE_SWAY_AWAY, &AiMoveSwayAway},
-    {AI_MOVE_RETURN_TO_LEADER, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_ARC_TO_LEADER, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_RUN_TO_LEADER, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_RETURN_TO_LEADER, &AiMoveReturnToLeader},
+    {AI_MOVE_ARC_TO_LEADER, &AiMoveArcToLeader},
+    {AI_MOVE_RUN_TO_LEADER, &AiMoveRunToLeader},
     {AI_MOVE_GUARD_OR_EVADE, &AiMoveGuardOrEvade},
     {AI_MOVE_BACK_AWAY_STEP, &AiMoveBackAwayStep},
     {AI_MOVE_CIRCLE_LEADER, &AiMoveCircleLeader},
     {AI_MOVE_KEEP_AWAY, &AiMoveKeepAway},
-    {AI_MOVE_LOOP_FLIGHT, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_GUARD_IN_AREA, &AiMoveRoutineNotBuilt},
-    {AI_MOVE_ENTER_AREA, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_LOOP_FLIGHT, &AiMoveLoopFlight},
+    {AI_MOVE_GUARD_IN_AREA, &AiMoveGuardInArea},
+    {AI_MOVE_ENTER_AREA, &AiMoveEnterArea},
 };
 
 // The bisection needs the rows ascending by the low 32 bits of their type; the table is written in

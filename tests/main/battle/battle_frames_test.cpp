@@ -27,6 +27,7 @@
 #include "game/battle/battle_pickup_camera.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_ai_move.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_chara_slots.h"
@@ -46,6 +47,7 @@
 #include "game/collision/col_info.h"
 #include "game/command/seq_command_handlers.h"
 #include "game/command/seq_command_tables.h"
+#include "game/data/battle_ai_table.h"
 #include "game/data/battle_add_status.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_cmd_expansion.h"
@@ -2283,6 +2285,71 @@ TEST_F(BattleFrames, StandingOutsideTheEncounterAreaFillsTheEscapeGaugeInTheBatt
     Frames(2);
     generator->Reset();
     battle->ResetBattleEscape();
+}
+
+// A movement definition of the steered approach runs in the battle frame's think cycle: the
+// spawned enemy's move unit keeps it current and walks toward its target while its time runs.
+TEST_F(BattleFrames, TheBattleFramesThinkCycleRunsAnApproachTowardTheTarget) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(generator, nullptr);
+    vesk::GDSBattleAI* common = vesk::GetGameDataRoot()->GetTable<vesk::GDSBattleAI>(vesk::GameDataSlot::BattleAI);
+    ASSERT_NE(common, nullptr);
+    ASSERT_FALSE(common->IsLoaded());  // the sample data has no common AI table
+    vesk::BattleAiMoveDef approach{};
+    approach.id = "frames_move_approach"_h;
+    approach.value2 = 1;
+    approach.params[0] = ParamValue::Float(1.0f);
+    approach.params[1] = ParamValue::Float(3.0f);
+    common->m_moveDefs.Init(&approach, 1);
+    common->MarkLoaded(nullptr, 0);
+
+    vesk::GENERATE_GROUP_INFO* group = generator->AddGenerateGroup("frames_walk_group"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(group, nullptr);
+    vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_walk_foe"_h, group->id);
+    ASSERT_NE(slot, nullptr);
+    slot->position[0] = 30.0f;
+    slot->charaParamId = "para_test_hero"_h;
+    slot->level = 1;
+    const uint32_t object = generator->SpawnChara("frames_walk_foe"_h);
+    ASSERT_NE(object, 0u);
+    generator->MarkCharaSpawned("frames_walk_foe"_h, object);
+    const uint32_t walker = generator->FindChara("frames_walk_foe"_h)->battleChara;
+    vesk::BtlAiChara* ai = vesk::GetBtlAiManager().GetRecord(walker);
+    ASSERT_NE(ai, nullptr);
+    ASSERT_TRUE(generator->SetGroupActive(group->id, true));  // its AI thinks once engaged
+
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_walk_target";
+    const uint32_t targetObject = world->GetMapObjects().CreateMapObject(info);
+    world->GetMapObjects().FindMapObjectByHandle(targetObject)->position = TVector3(30.0f, 0.0f, 20.0f);
+    const uint32_t target = battle->AddEnemyChara(targetObject, 0);
+    ASSERT_NE(target, 0u);
+    battle->GetChara(target)->sideFlags = vesk::kBtlSideParty;
+
+    vesk::BtlAiMoveTarget aim;
+    aim.handle = target;
+    aim.kind = 1;
+    ai->move.RequestMove(approach.id, aim);
+    Frames(3);
+    EXPECT_EQ(ai->move.current.id, approach.id);
+    EXPECT_EQ(ai->move.running, 1u);
+    // Its time: 3.0 x [0.5, 1.5), counted down by the frames.
+    EXPECT_GT(ai->move.moveTimer, 1.0f);
+    EXPECT_LT(ai->move.moveTimer, 4.5f);
+    EXPECT_NEAR(ai->move.moveDir.x, 0.0f, 0.05f);
+    EXPECT_GT(ai->move.moveDir.z, 0.0f);
+
+    ai->move.RequestMove(0, vesk::BtlAiMoveTarget{});
+    ASSERT_TRUE(generator->RemoveChara("frames_walk_foe"_h));
+    battle->DeleteChara(target);
+    world->GetMapObjects().DeleteMapObject(targetObject);
+    common->m_moveDefs.Init(nullptr, 0);
+    common->ClearLoaded();
+    generator->Reset();
 }
 
 }  // namespace
