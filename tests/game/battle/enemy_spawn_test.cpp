@@ -108,5 +108,17 @@ TEST_F(EnemySpawnTest, ASlotKeepsItsLiveBattleCharacter) {
     EXPECT_EQ(battle->m_enemyCount, enemies);  // nothing registered twice
 }
 
+// The battle manager hands out its record 0 to an enemy too: the setters reach it there.
+TEST_F(EnemySpawnTest, AnEnemyInRecordZeroTakesTheMirroredOptions) {
+    ASSERT_TRUE(battle->DeleteChara(battle->m_charas[0].inUse));
+    ASSERT_NE(Spawn(50, 1, 700), nullptr);
+    const uint32_t chara = generator.FindChara(50)->battleChara;
+    ASSERT_EQ(chara & 0xFFFFu, 0u);
+    generator.SetCharaNoDeath(50, true);
+    generator.SetCharaNoHpBar(50, true);
+    EXPECT_EQ(battle->GetChara(chara)->cannotDie, 1);
+    EXPECT_EQ(battle->GetChara(chara)->generateOptions.noHpBar, 1);
+}
+
 }  // namespace
 }  // namespace vesk
