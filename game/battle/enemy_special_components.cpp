@@ -2,6 +2,7 @@
 #include "game/battle/enemy_special_components.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
@@ -24,6 +25,8 @@
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/data/battle_config.h"
 #include "game/data/loaded_table.h"
@@ -81,6 +84,64 @@ void CEnemyMandla::Setup(const ENEMY_COMPONENT_IDENTITY& identity) {
         m_positions[i] = effects != nullptr ? effects->FindPosKind(kMandlaPositions[i]) : nullptr;
         m_scales[i] = effects != nullptr && kMandlaScales[i] != 0 ? effects->FindScaleKind(kMandlaScales[i]) : nullptr;
     }
+}
+
+namespace enemy_special_components_detail {
+
+// The MP gauge share each drum fire needs (fires 7 to 9 are looked up but never played).
+constexpr float kMandlaFireThresholds[] = {0.1f, 0.1f, 0.4f, 0.4f, 0.7f, 0.7f, 1.0f};
+constexpr uint32_t kMandlaFireEffect = "e30017030a1"_h;
+constexpr uint32_t kMandlaUnderground = "UNDER_GROUND_MODE"_h;
+// Statuses under which the drums do not burn.
+constexpr int32_t kMandlaQuietStatuses[] = {10, 56};
+
+}  // namespace enemy_special_components_detail
+
+void CEnemyMandla::UpdatePhase02() {
+    varo::CObject* owner = GetObject();
+    const CCharaActParam* param = owner != nullptr ? FindCharaActParam(owner) : nullptr;
+    if (param == nullptr) return;
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(m_identity.battleChara) : nullptr;
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (chara == nullptr || statuses == nullptr) return;
+    const BtlCharaData* data = GetBtlCharaDataOf(*chara);
+    if (data != nullptr && data->addStatusSlot != 0) {
+        for (int32_t status : kMandlaQuietStatuses) {
+            if (statuses->HasStatus(data->addStatusSlot, status)) return;
+        }
+    }
+    if (param->m_fpMode == kMandlaUnderground) return;
+    for (uint32_t i = 0; i < std::size(kMandlaFireThresholds); ++i) {
+        if (kMandlaFireThresholds[i] <= param->m_mpGaugeValue) KeepOrStartFire(i, owner);
+    }
+}
+
+void CEnemyMandla::KeepOrStartFire(uint32_t i, varo::CObject* owner) {
+    float scale[2] = {1.0f, 1.0f};
+    if (m_scales[i] != nullptr) CalcCmdEffectScale(scale, CMD_EFF_SCALE_REQ{m_scales[i], owner, 0});
+    if (KeepEnemyEffect(m_fires[i])) return;
+    m_fires[i] = 0;
+    if (m_positions[i] == nullptr) return;
+    CMD_EFF_POS_REQ where;
+    where.posDef = m_positions[i];
+    where.base = owner;
+    CMD_EFF_PLACE_RESULT placed;
+    if (!CalcCmdEffectPos(&placed, where)) return;
+    varo::EFFECT_PLAY_PARAM play;
+    varo::InitEffectPlayParam(&play);
+    play.effectId = kMandlaFireEffect;
+    play.position = placed.position;
+    play.scale = varo::TVector3(scale[0], scale[0], scale[0]);
+    play.flagA = kEnemyEffectMode;
+    // The fire burns on its drum: it follows the owner, at the bone the definition resolved to.
+    play.attachTarget = owner->GetNameCrc().value;
+    if (placed.entry != nullptr && placed.entry->anchorKind == kCmdEffPosBone) {
+        play.attachBone = static_cast<uint32_t>(placed.entry->anchorInt);
+    }
+    varo::CEffectObjComponent* effect = varo::GetEffectController()->CreateEffect(play);
+    varo::CObject* fire = effect != nullptr ? effect->GetObject() : nullptr;
+    if (fire != nullptr) m_fires[i] = fire->GetSearchHandle();  // a failed play is tried again next frame
 }
 
 // ---- CEnemyHihidori

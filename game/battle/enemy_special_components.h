@@ -33,11 +33,19 @@ public:
     const ENEMY_COMPONENT_IDENTITY& GetIdentity() const { return m_identity; }
     const CmdEffPosKindDef* GetPositionDef(uint32_t i) const { return i < kFireCount ? m_positions[i] : nullptr; }
     const CmdEffSclKindDef* GetScaleDef(uint32_t i) const { return i < kFireCount ? m_scales[i] : nullptr; }
+    uint32_t GetFire(uint32_t i) const { return i < kFireCount ? m_fires[i] : 0; }
+    // The fires 0 to 6 whose MP gauge threshold the character's gauge value reaches are kept
+    // burning (started where they are not); none while the character carries status 10 or 56,
+    // is underground or its battle character is gone.
+    void UpdatePhase02() override;
 
 private:
+    void KeepOrStartFire(uint32_t i, varo::CObject* owner);
+
     ENEMY_COMPONENT_IDENTITY m_identity;
     const CmdEffPosKindDef* m_positions[kFireCount] = {};
     const CmdEffSclKindDef* m_scales[kFireCount] = {};
+    uint32_t m_fires[kFireCount] = {};  // effect object handles, 0 none
 };
 
 // The grounded aura a boss shows while it carries status 29.

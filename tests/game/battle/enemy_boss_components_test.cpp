@@ -1,6 +1,7 @@
-// The stomping boss's eruption points: nothing before its roar; the roar opens all three, each
-// erupting at once without warning for its opening time; later cycles warn in the last 5 s of
-// the cooldown, and a point's map command object stays disabled while it erupts.
+// The boss components' frames. The drum boss keeps as many fires burning as its MP gauge reaches,
+// none while underground. The stomping boss's eruption points: nothing before its roar; the roar
+// opens all three, each erupting at once without warning for its opening time; later cycles warn
+// in the last 5 s of the cooldown, and a point's map command object stays disabled while it erupts.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,11 @@
 #include "engine/object/search_list.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/chara/chara_act_param.h"
+#include "game/data/battle_config.h"
+#include "game/data/game_data_slots.h"
 #include "game/battle/enemy_special_components.h"
 #include "game/chara/chara_action.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -140,6 +146,76 @@ TEST_F(EnemyEruptionsTest, TheRoarOpensThePointsAndEachEruptionDisablesItsComman
     const float time = boss->GetEruption(0).time;
     boss->StepEruptions(1.0f);
     EXPECT_FLOAT_EQ(boss->GetEruption(0).time, time);
+}
+
+// The drum boss: the seven played fires' position kinds stand at its object.
+class EnemyDrumFiresTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        FieldWorldFixture::SetUp();
+        previousBattle = SetBattleManager(battle.get());
+        ASSERT_TRUE(battle->Init());
+        statuses->Init();
+        previousStatuses = SetBtlAddStatusTable(statuses.get());
+        static const uint32_t kNames[] = {"r_hir60"_h, "l_hir60"_h, "r_hir50"_h, "l_hir50"_h,
+                                          "r_hir40"_h, "l_hir40"_h, "c_hir20"_h};
+        item.anchorKind = kCmdEffPosObject;
+        for (uint32_t i = 0; i < 7; ++i) {
+            kinds[i].id = kNames[i];
+            kinds[i].items.Init(&item, 1);
+        }
+        auto* table = root.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+        table->m_posKinds.Init(kinds, 7);
+        table->MarkLoaded(nullptr, 0);
+        owner = varo::CreateObjectInArea<varo::CObject>(7, "drum_boss", nullptr, 0);
+        param = FindOrAddCharaActParam(owner);
+        drums = FindOrAddEnemyMandla(owner);
+        ASSERT_NE(drums, nullptr);
+        drums->Setup(ENEMY_COMPONENT_IDENTITY{"mdl_e30017000"_h, 0, battle->AddEnemyChara(0, 0)});
+    }
+    void TearDown() override {
+        root.Unload(GameDataSlot::CmdEffConfig);
+        root.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig)->ClearLists();
+        SetBtlAddStatusTable(previousStatuses);
+        statuses->Term();
+        SetBattleManager(previousBattle);
+        FieldWorldFixture::TearDown();
+    }
+    // New fires this frame.
+    size_t Frame() {
+        const size_t before = effects.plays.size();
+        drums->UpdatePhase02();
+        return effects.plays.size() - before;
+    }
+
+    EruptionEffects effects;
+    std::unique_ptr<CBattleManager> battle = std::make_unique<CBattleManager>();
+    std::unique_ptr<BtlAddStatusTable> statuses = std::make_unique<BtlAddStatusTable>();
+    CmdEffPosKindItem item{};
+    CmdEffPosKindDef kinds[7]{};
+    varo::CObject* owner = nullptr;
+    CCharaActParam* param = nullptr;
+    CEnemyMandla* drums = nullptr;
+    CBattleManager* previousBattle = nullptr;
+    BtlAddStatusTable* previousStatuses = nullptr;
+};
+
+TEST_F(EnemyDrumFiresTest, TheFiresFollowTheMpGaugeAndGoOutUnderground) {
+    param->m_mpGaugeValue = 0.05f;
+    EXPECT_EQ(Frame(), 0u);
+    param->m_mpGaugeValue = 0.5f;
+    EXPECT_EQ(Frame(), 4u);  // fires 0 to 3
+    EXPECT_EQ(Frame(), 0u);  // kept, not played again
+    EXPECT_EQ(effects.plays.back(), "e30017030a1"_h);
+    param->m_mpGaugeValue = 1.0f;
+    EXPECT_EQ(Frame(), 3u);
+    EXPECT_NE(drums->GetFire(6), 0u);
+    EXPECT_EQ(drums->GetFire(7), 0u);
+    for (uint32_t i = 0; i < 7; ++i) EruptionEffects::Lapse(drums->GetFire(i));
+    param->m_fpMode = "UNDER_GROUND_MODE"_h;
+    EXPECT_EQ(Frame(), 0u);
+    param->m_fpMode = 0;
+    EXPECT_EQ(Frame(), 7u);  // back when it comes up
 }
 
 }  // namespace
