@@ -814,6 +814,8 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
             return 0;
         }
         BtlCharaWork* work = battle->GetChara(chara);
+        // An extra enemy is not registered as a field character: its object loses that flag.
+        if (slot->extra != 0) object->createWords[4] &= ~2u;
         // A formation that fights regardless of its active state brings its own members in engaged.
         const bool formationEngaged = group != nullptr && group->kind == kGenerateGroupFormation && slot->extra == 0 &&
                                       group->groupActive != 0 && group->ignoreActive != 0 && slot->ignoreActive != 0;

@@ -83,7 +83,7 @@ TEST_F(EnemySpawnTest, CreateValuesFollowMovementBodyAndSlot) {
         EXPECT_EQ(object->createWords[0], 896u);
         EXPECT_EQ(object->createWords[1], c.mask2) << c.model;
         EXPECT_EQ(object->createWords[2], 0u);
-        EXPECT_EQ(object->createWords[4], 2u);
+        EXPECT_EQ(object->createWords[4], c.extra != 0 ? 0u : 2u) << c.model;  // an extra's fights off the field
         EXPECT_EQ(object->flags0, c.flags0) << c.model;
         EXPECT_EQ(object->flags1, c.flags1) << c.model;
         EXPECT_EQ(object->createByte, c.byte3) << c.model;
