@@ -1052,8 +1052,12 @@ void ApplyLevelToEnemy(ENEMY_GENERATE_INFO& enemy, int32_t value) {
 // enemy groups.
 class CDungeonEnemies final : public IDungeonEnemies {
 public:
+    // The new danger level's value is added to the level of every spawned enemy.
     void ApplyLevel(int32_t value) const override {
-        if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) enemies->ForEachEnemy(&ApplyLevelToEnemy, value);
+        EnemyGenerateManager* enemies = GetEnemyGenerateManager();
+        if (enemies == nullptr) return;
+        enemies->ForEachEnemy(&ApplyLevelToEnemy, value);
+        enemies->AddLevelToSpawned(static_cast<float>(value));
     }
     bool HasEnemies() const override { return GetEnemyGenerateManager() != nullptr; }
     bool IsGroupDefeated(uint32_t nameHash) const override {

@@ -259,8 +259,6 @@ public:
     CHARA_MOVE_BLOCK m_moveBlock;
     uint32_t m_publishedValue = 0;
     uint32_t m_fpMode = 0;  // name hash of the movement mode ("FLY_MODE", ...)
-    // The current MP measured in the gauge's stocks (0 to the stock count), written by the battle.
-    float m_mpGaugeValue = 0.0f;
     uint8_t m_turningSwitch = 0;  // builder: (kind & 0x380) != 0
     uint8_t m_byteC = 0;
     uint8_t m_secondSwitch = 0;  // builder: kind bit 2
@@ -379,6 +377,8 @@ public:
     uint8_t m_vacuumOn = 0;
     uint8_t m_suicideGaugeSegment = 0;
     float m_suicideGaugeFraction = 0.0f;
+    // The current MP measured in the gauge's stocks (0 to the stock count), written by the battle.
+    float m_mpGaugeValue = 0.0f;
 };
 
 bool CompleteCharaActParamClass();

@@ -7,9 +7,12 @@
 #include <tuple>
 #include <vector>
 
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/chara_tables.h"
+#include "game/map/random_dungeon_state.h"
+#include "game/system/seam.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {
@@ -118,6 +121,27 @@ TEST_F(EnemySpawnTest, AnEnemyInRecordZeroTakesTheMirroredOptions) {
     generator.SetCharaNoHpBar(50, true);
     EXPECT_EQ(battle->GetChara(chara)->cannotDie, 1);
     EXPECT_EQ(battle->GetChara(chara)->generateOptions.noHpBar, 1);
+}
+
+// A random dungeon's new danger level adds its value to every spawned enemy's level, kept within
+// 1 to 255.
+TEST_F(EnemySpawnTest, TheDangerLevelRaisesTheSpawnedEnemies) {
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* previousTable = SetBtlCharaDataTable(&table);
+    GENERATE_CHARA_INFO* slot = generator.AddGenerateChara(60, 1);
+    slot->charaBaseId = 700;
+    slot->level = 5;
+    ASSERT_NE(generator.SpawnChara(60), 0u);
+    const BtlCharaData* data = table.GetBtlCharaData(battle->GetChara(slot->battleChara)->dataHandle);
+    ASSERT_NE(data, nullptr);
+    const IDungeonEnemies* dungeon = Seam<IDungeonEnemies>::Get();
+    ASSERT_NE(dungeon, nullptr);
+    dungeon->ApplyLevel(3);
+    EXPECT_EQ(slot->level, 8);
+    EXPECT_EQ(data->level, 8);
+    dungeon->ApplyLevel(-20);
+    EXPECT_EQ(slot->level, 1);
+    SetBtlCharaDataTable(previousTable);
 }
 
 }  // namespace
