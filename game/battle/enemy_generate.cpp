@@ -16,10 +16,24 @@ void SetEnemyGenerateMode(uint8_t mode, bool keep) {
     state.keep = keep ? 1 : 0;
 }
 
+namespace {
+
+// The manager's marker lists: groups, slots, character parameter ids.
+constexpr uint32_t kQuestGroupMarkers = 0;
+constexpr uint32_t kQuestNpcMarkers = 1;
+constexpr uint32_t kQuestTargetMarkers = 2;
+
+void AddQuestMarker(uint32_t list, uint32_t id) {
+    if (EnemyGenerateManager* manager = GetEnemyGenerateManager()) manager->AddMarker(list, id);
+}
+
+}  // namespace
+
 void AddEnemyQuestNpc(uint32_t id) {
     EnemyGenerateState& state = GetEnemyGenerateState();
     state.questFlag = 1;
     if (state.questNpcCount < EnemyGenerateState::kQuestListCapacity) state.questNpcs[state.questNpcCount++] = id;
+    AddQuestMarker(kQuestNpcMarkers, id);
 }
 
 void AddEnemyQuestTarget(uint32_t id) {
@@ -28,6 +42,11 @@ void AddEnemyQuestTarget(uint32_t id) {
     if (state.questTargetCount < EnemyGenerateState::kQuestListCapacity) {
         state.questTargets[state.questTargetCount++] = id;
     }
+    AddQuestMarker(kQuestTargetMarkers, id);
+}
+
+void AddEnemyQuestGroup(uint32_t id) {
+    AddQuestMarker(kQuestGroupMarkers, id);
 }
 
 void ClearEnemyQuestLists() {
@@ -35,6 +54,11 @@ void ClearEnemyQuestLists() {
     state.questFlag = 0;
     state.questNpcCount = 0;
     state.questTargetCount = 0;
+    if (EnemyGenerateManager* manager = GetEnemyGenerateManager()) {
+        // The marks are taken from the battle characters at the manager's next refresh.
+        for (uint32_t& count : manager->markerCounts) count = 0;
+        manager->markersChanged = 1;
+    }
 }
 
 const ENEMY_GROUP_ENTRY* FindEnemyGroup(uint32_t id) {

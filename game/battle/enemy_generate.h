@@ -32,12 +32,26 @@ struct EnemyGenerateState {
 EnemyGenerateState& GetEnemyGenerateState();
 // The mode the generator places enemies with, and whether it keeps what it placed.
 void SetEnemyGenerateMode(uint8_t mode, bool keep);
+// The quest marks reach the published generate manager's marker lists as well, where they mark
+// the battle characters as quest targets: a quest NPC by its slot id, another target by its
+// character parameter id, a highlighted group by its group id.
 void AddEnemyQuestNpc(uint32_t id);
 void AddEnemyQuestTarget(uint32_t id);
-// Both lists emptied and the flag cleared.
+void AddEnemyQuestGroup(uint32_t id);
+// Both lists emptied and the flag cleared; the manager's three marker lists emptied.
 void ClearEnemyQuestLists();
 // The group of an id as the quest marks read it, or null (also for 0 and without a published
 // generate manager): rebuilt from the manager's group record by each call.
 const ENEMY_GROUP_ENTRY* FindEnemyGroup(uint32_t id);
+
+// The field's heads-up update is above the battle: the generator runs it through this seam
+// (game/system/seam.h) when its spawns or quest marks changed; without a link nothing runs.
+class IEnemyFieldHud {
+public:
+    virtual void UpdateQuestMarks() const = 0;
+
+protected:
+    ~IEnemyFieldHud() = default;
+};
 
 }  // namespace vesk

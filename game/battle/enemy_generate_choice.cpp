@@ -10,6 +10,7 @@
 #include "engine/foundation/owned_ptr.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/btl_hud_bridge.h"
 #include "game/battle/enemy_generate_data.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/game_data_slots.h"
@@ -428,6 +429,10 @@ void EnemyGenerateManager::ApplyLevelToSpawned(LevelFunction f, float x) {
         if (newMax > oldMax) hp = oldHp + (newMax - oldMax);
         if (hp > newMax) hp = newMax;
         table->SetBtlCharaHp(chara->dataHandle, hp);
+        // Its panel shows the new level and the HP at the new maximum.
+        const float rate = data->maxHp != 0 ? static_cast<float>(data->curHp) / static_cast<float>(data->maxHp) : 0.0f;
+        UpdateHpGauge(rate, rate, chara->inUse);
+        RefreshCharaLevel(static_cast<uint32_t>(level), chara->inUse);
     }
 }
 

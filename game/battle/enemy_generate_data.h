@@ -48,12 +48,12 @@ inline uint8_t VictoryMusic(const EncountRecord& r) { return r.value8; }
 inline uint8_t MovementKind(const CHARA_BASE_INFO& r) { return r.value13; }
 inline uint8_t CollisionClass(const CHARA_BASE_INFO& r) { return r.value14; }
 
-// The slot's battle character while its handle is live (slot 1 to 194, the stored handle equal).
+// The slot's battle character while its handle is live: the battle manager's own rule (a record
+// below 195 whose stored handle is equal). The manager hands out record 0 as well, so an enemy
+// there keeps its mirrored options.
 inline BtlCharaWork* LiveBattleChara(const GENERATE_CHARA_INFO& slot) {
     CBattleManager* battle = slot.battleChara != 0 ? GetBattleManager() : nullptr;
-    const uint32_t index = slot.battleChara & 0xFFFFu;
-    if (battle == nullptr || index == 0 || index >= kBtlCharaCount) return nullptr;
-    return battle->GetChara(slot.battleChara);
+    return battle != nullptr ? battle->GetChara(slot.battleChara) : nullptr;
 }
 
 // Everything the slot's options give a battle character made for it: the mirrored options, the

@@ -12,14 +12,17 @@
 #include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_setup.h"
+#include "game/battle/enemy_generate.h"
 #include "game/battle/enemy_generate_data.h"
 #include "game/battle/enemy_generate_internal.h"
+#include "game/chara/chara_action.h"
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_slots.h"
 #include "game/data/loaded_table.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/game_data_container.h"
 #include "game/effect/game_effect_manager.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/system/seam.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -96,6 +99,21 @@ MapObject* GenerateObject(uint32_t handle) {
 BtlCharaWork* GenerateBattleChara(uint32_t handle) {
     CBattleManager* battle = handle != 0 ? GetBattleManager() : nullptr;
     return battle != nullptr ? battle->GetChara(handle) : nullptr;
+}
+
+// The field object's character has reached the end of its battle.
+bool GenerateBattleIsOver(uint32_t handle) {
+    const MapObject* object = GenerateObject(handle);
+    const CCharaAction* action = object != nullptr ? object->components.action : nullptr;
+    return action != nullptr && action->IsBattleOver();
+}
+
+// The HUD's quest navigation marks the group (its id is in the group marker list).
+bool IsQuestTargetGroup(const EnemyGenerateManager& manager, uint32_t groupId) {
+    for (uint32_t m = 0; m < manager.markerCounts[0]; ++m) {
+        if (manager.markers[0][m] == groupId) return true;
+    }
+    return false;
 }
 
 uint32_t BoundaryEffectName(uint8_t sizeClass) {
@@ -448,6 +466,14 @@ bool EnemyGenerateManager::CanEngage(uint32_t slotId, const float (&point)[3], i
     const GENERATE_CHARA_INFO* slot = FindChara(slotId);
     const GENERATE_GROUP_INFO* group = slot != nullptr ? FindEncounter(slot->groupId) : nullptr;
     if (group == nullptr || group->kind != kGenerateGroupField) return false;
+    // An enemy whose battle has ended for it (its end-of-battle state, or the flag that holds it
+    // there) starts none; with shared activation that holds for any enemy of the list.
+    if (GenerateBattleIsOver(slot->fieldObject)) return false;
+    if (group->sharedActivation != 0) {
+        for (uint32_t i = 0; i < m_charaListCount; ++i) {
+            if (GenerateBattleIsOver(m_charaList[i].fieldObject)) return false;
+        }
+    }
     if (partyLevel >= 0 && group->noLevelCheck == 0 && partyLevel + kEngageLevelMargin >= slot->level) return false;
     return group->areaB.a <= 0.0f || GenerateAreaContains(group->areaB, point);
 }
@@ -519,13 +545,30 @@ void EnemyGenerateManager::Update(float dt) {
     // 3, 4: the slots.
     nearEnemies.Clear();
     for (uint32_t i = 0; i < m_charaListCount; ++i) UpdateSlot(m_charaList[i], leader, dt);
-    // 6: the quest-target marks follow the spawns.
+    // 5: the status display shows the nearest symbols.
+    if (CMenuCharaStatus* status = GetCharaStatusMenu()) {
+        status->ClearCharaStatusEntries();
+        for (uint32_t i = 0; i < nearEnemies.count; ++i) {
+            const NEAR_ENEMY_ENTRY& entry = nearEnemies.entries[i];
+            status->AddCharaStatusEntry(entry.fieldObject, entry.slot->level, entry.slot->charaParamId, entry.questTarget);
+        }
+    }
+    // 6: the quest-target marks follow the spawns. The field's heads-up update may clear and refill
+    // the marker lists; a count that moved counts as a change even when the lists were refilled
+    // behind the changed flag's back.
     if (spawnsChanged != 0 || markersChanged != 0) {
+        const uint32_t counts[3] = {markerCounts[0], markerCounts[1], markerCounts[2]};
+        if (const IEnemyFieldHud* hud = Seam<IEnemyFieldHud>::Get()) hud->UpdateQuestMarks();
+        for (uint32_t list = 0; list < 3; ++list) {
+            if (markerCounts[list] != counts[list]) markersChanged = 1;
+        }
         RefreshMarkers();
         spawnsChanged = 0;
         markersChanged = 0;
     }
-    FreeFinishedCharas();
+    // Only a frame that finished a slot has records to close up.
+    if (m_freePending != 0) FreeFinishedCharas();
+    m_freePending = 0;
 }
 
 void EnemyGenerateManager::UpdateSlot(GENERATE_CHARA_INFO& slot, const float* leader, float dt) {
@@ -533,6 +576,7 @@ void EnemyGenerateManager::UpdateSlot(GENERATE_CHARA_INFO& slot, const float* le
     if (slot.finished != 0) {
         RemoveChara(slot.id);
         slot.finished = kFinishedRemoved;
+        m_freePending = 1;
         return;
     }
     GENERATE_GROUP_INFO* group = RefreshGroup(slot);
@@ -542,7 +586,8 @@ void EnemyGenerateManager::UpdateSlot(GENERATE_CHARA_INFO& slot, const float* le
         const float dx = object->position.x - leader[0];
         const float dy = object->position.y - leader[1];
         const float dz = object->position.z - leader[2];
-        nearEnemies.Insert({&slot, slot.fieldObject, 0, dx * dx + dy * dy + dz * dz});
+        nearEnemies.Insert({&slot, slot.fieldObject, IsQuestTargetGroup(*this, group->id) ? uint8_t{1} : uint8_t{0},
+                            dx * dx + dy * dy + dz * dz});
     }
     switch (slot.state) {
         case kGenerateWaiting: {
@@ -769,6 +814,8 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
             return 0;
         }
         BtlCharaWork* work = battle->GetChara(chara);
+        // An extra enemy is not registered as a field character: its object loses that flag.
+        if (slot->extra != 0) object->createWords[4] &= ~2u;
         // A formation that fights regardless of its active state brings its own members in engaged.
         const bool formationEngaged = group != nullptr && group->kind == kGenerateGroupFormation && slot->extra == 0 &&
                                       group->groupActive != 0 && group->ignoreActive != 0 && slot->ignoreActive != 0;
@@ -915,6 +962,9 @@ bool EnemyGenerateManager::RequestCharaRemove(uint32_t slotId) {
 
 void EnemyGenerateManager::AddMarker(uint32_t list, uint32_t id) {
     if (list >= 3) return;
+    for (uint32_t m = 0; m < markerCounts[list]; ++m) {
+        if (markers[list][m] == id) return;  // marked already: nothing changes
+    }
     if (markerCounts[list] < kMarkerCapacity) markers[list][markerCounts[list]++] = id;
     markersChanged = 1;
 }
@@ -1002,8 +1052,12 @@ void ApplyLevelToEnemy(ENEMY_GENERATE_INFO& enemy, int32_t value) {
 // enemy groups.
 class CDungeonEnemies final : public IDungeonEnemies {
 public:
+    // The new danger level's value is added to the level of every spawned enemy.
     void ApplyLevel(int32_t value) const override {
-        if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) enemies->ForEachEnemy(&ApplyLevelToEnemy, value);
+        EnemyGenerateManager* enemies = GetEnemyGenerateManager();
+        if (enemies == nullptr) return;
+        enemies->ForEachEnemy(&ApplyLevelToEnemy, value);
+        enemies->AddLevelToSpawned(static_cast<float>(value));
     }
     bool HasEnemies() const override { return GetEnemyGenerateManager() != nullptr; }
     bool IsGroupDefeated(uint32_t nameHash) const override {

@@ -416,6 +416,7 @@ private:
     uint32_t m_groupListCount = 0;
     std::unique_ptr<GENERATE_CHARA_INFO[]> m_charaList;
     uint32_t m_charaListCount = 0;
+    uint8_t m_freePending = 0;  // a slot finished this frame waits to be freed
     ENEMY_GROUP_INFO m_groups[kGroupCapacity];
     uint32_t m_groupCount = 0;
     ENEMY_GENERATE_INFO m_enemies[kEnemyCapacity];

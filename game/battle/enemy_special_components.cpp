@@ -2,6 +2,7 @@
 #include "game/battle/enemy_special_components.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
@@ -18,11 +19,15 @@
 #include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
 #include "game/data/battle_config.h"
 #include "game/data/loaded_table.h"
 #include "game/effect/put_ground_component.h"
@@ -79,6 +84,64 @@ void CEnemyMandla::Setup(const ENEMY_COMPONENT_IDENTITY& identity) {
         m_positions[i] = effects != nullptr ? effects->FindPosKind(kMandlaPositions[i]) : nullptr;
         m_scales[i] = effects != nullptr && kMandlaScales[i] != 0 ? effects->FindScaleKind(kMandlaScales[i]) : nullptr;
     }
+}
+
+namespace enemy_special_components_detail {
+
+// The MP gauge share each drum fire needs (fires 7 to 9 are looked up but never played).
+constexpr float kMandlaFireThresholds[] = {0.1f, 0.1f, 0.4f, 0.4f, 0.7f, 0.7f, 1.0f};
+constexpr uint32_t kMandlaFireEffect = "e30017030a1"_h;
+constexpr uint32_t kMandlaUnderground = "UNDER_GROUND_MODE"_h;
+// Statuses under which the drums do not burn.
+constexpr int32_t kMandlaQuietStatuses[] = {10, 56};
+
+}  // namespace enemy_special_components_detail
+
+void CEnemyMandla::UpdatePhase02() {
+    varo::CObject* owner = GetObject();
+    const CCharaActParam* param = owner != nullptr ? FindCharaActParam(owner) : nullptr;
+    if (param == nullptr) return;
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(m_identity.battleChara) : nullptr;
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (chara == nullptr || statuses == nullptr) return;
+    const BtlCharaData* data = GetBtlCharaDataOf(*chara);
+    if (data != nullptr && data->addStatusSlot != 0) {
+        for (int32_t status : kMandlaQuietStatuses) {
+            if (statuses->HasStatus(data->addStatusSlot, status)) return;
+        }
+    }
+    if (param->m_fpMode == kMandlaUnderground) return;
+    for (uint32_t i = 0; i < std::size(kMandlaFireThresholds); ++i) {
+        if (kMandlaFireThresholds[i] <= param->m_mpGaugeValue) KeepOrStartFire(i, owner);
+    }
+}
+
+void CEnemyMandla::KeepOrStartFire(uint32_t i, varo::CObject* owner) {
+    float scale[2] = {1.0f, 1.0f};
+    if (m_scales[i] != nullptr) CalcCmdEffectScale(scale, CMD_EFF_SCALE_REQ{m_scales[i], owner, 0});
+    if (KeepEnemyEffect(m_fires[i])) return;
+    m_fires[i] = 0;
+    if (m_positions[i] == nullptr) return;
+    CMD_EFF_POS_REQ where;
+    where.posDef = m_positions[i];
+    where.base = owner;
+    CMD_EFF_PLACE_RESULT placed;
+    if (!CalcCmdEffectPos(&placed, where)) return;
+    varo::EFFECT_PLAY_PARAM play;
+    varo::InitEffectPlayParam(&play);
+    play.effectId = kMandlaFireEffect;
+    play.position = placed.position;
+    play.scale = varo::TVector3(scale[0], scale[0], scale[0]);
+    play.flagA = kEnemyEffectMode;
+    // The fire burns on its drum: it follows the owner, at the bone the definition resolved to.
+    play.attachTarget = owner->GetNameCrc().value;
+    if (placed.entry != nullptr && placed.entry->anchorKind == kCmdEffPosBone) {
+        play.attachBone = static_cast<uint32_t>(placed.entry->anchorInt);
+    }
+    varo::CEffectObjComponent* effect = varo::GetEffectController()->CreateEffect(play);
+    varo::CObject* fire = effect != nullptr ? effect->GetObject() : nullptr;
+    if (fire != nullptr) m_fires[i] = fire->GetSearchHandle();  // a failed play is tried again next frame
 }
 
 // ---- CEnemyHihidori
@@ -167,10 +230,28 @@ constexpr float kPi = 3.14159265f;
 
 varo::IRand* g_uruderaconRandom = nullptr;
 
+varo::IRand* UruderaconRandomSource() {
+    return g_uruderaconRandom != nullptr ? g_uruderaconRandom : varo::GetRandomChannel(kEnemyRandomChannel);
+}
+
 float UruderaconRandom() {
-    varo::IRand* random = g_uruderaconRandom != nullptr ? g_uruderaconRandom : varo::GetRandomChannel(kEnemyRandomChannel);
+    varo::IRand* random = UruderaconRandomSource();
     return random != nullptr ? random->RandFloat() : 0.0f;
 }
+
+uint32_t UruderaconRandomIndex(uint32_t n) {
+    varo::IRand* random = UruderaconRandomSource();
+    return random != nullptr ? random->Rand(n) : 0;
+}
+
+// The eruption points' effects, their map command objects by point, and the roar that opens them.
+constexpr uint32_t kEruptionEffect = "x3050000031"_h;
+constexpr uint32_t kEruptionWarningEffect = "x3050000032"_h;
+constexpr float kEruptionWarningLead = 5.0f;
+constexpr uint32_t kEruptionCmdObjs[CEnemyUruderacon::kEruptionCount] = {"cmdObjMap_00001"_h, "cmdObjMap_00002"_h,
+                                                                         "cmdObjMap_00004"_h};
+constexpr uint32_t kRoarAction = "cb00200_roar"_h;
+constexpr uint8_t kRoarActionCategory = 4;
 
 }  // namespace enemy_special_components_detail
 
@@ -180,11 +261,11 @@ varo::IRand* CEnemyUruderacon::SetRandom(varo::IRand* random) {
     return previous;
 }
 
-void CEnemyUruderacon::PlayEffectAtPoint(uint32_t& slot, const float (&point)[3], float scale) {
+void CEnemyUruderacon::PlayEffectAtPoint(uint32_t& slot, const float (&point)[3], float scale, uint32_t effectId) {
     if (KeepEnemyEffect(slot)) return;
     varo::EFFECT_PLAY_PARAM play;
     varo::InitEffectPlayParam(&play);
-    play.effectId = kFootEffect;
+    play.effectId = effectId;
     play.position = varo::TVector3(point[0], point[1], point[2]);
     play.scale = varo::TVector3(scale, scale, scale);
     const float yaw = kPi * UruderaconRandom();
@@ -229,7 +310,7 @@ void CEnemyUruderacon::StepFeet(const FOOT_SAMPLE (&samples)[kFootCount]) {
         const bool grounded = sample.bone[1] <= sample.ground[1];
         if (grounded != (foot.grounded != 0)) {
             if (!grounded) {
-                PlayEffectAtPoint(foot.lift, sample.ground, 1.0f);
+                PlayEffectAtPoint(foot.lift, sample.ground, 1.0f, kFootEffect);
             } else if (m_stompArmed != 0) {
                 // Debris thrown outwards from the body, each turned by up to 135 degrees.
                 float dx = sample.bone[0] - ownerX;
@@ -252,10 +333,10 @@ void CEnemyUruderacon::StepFeet(const FOOT_SAMPLE (&samples)[kFootCount]) {
                     const float oz = dz * reach;
                     const float at[3] = {sample.ground[0] + ox * c + oz * sn, sample.ground[1],
                                          sample.ground[2] - ox * sn + oz * c};
-                    PlayEffectAtPoint(debris, at, scale);
+                    PlayEffectAtPoint(debris, at, scale, kFootEffect);
                 }
             } else {
-                PlayEffectAtPoint(foot.landing, sample.ground, 1.0f);
+                PlayEffectAtPoint(foot.landing, sample.ground, 1.0f, kFootEffect);
             }
         }
         foot.grounded = grounded ? 1 : 0;
@@ -272,6 +353,73 @@ void CEnemyUruderacon::UpdatePhase02() {
     FOOT_SAMPLE samples[kFootCount];
     for (uint32_t i = 0; i < kFootCount; ++i) SampleFoot(i, samples[i]);
     StepFeet(samples);
+    StepEruptions(GetDeltaTime());
+}
+
+void CEnemyUruderacon::StepEruptions(float dt) {
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(m_identity.battleChara) : nullptr;
+    if (chara == nullptr) return;
+    if (m_roarStarted == 0) {
+        const MapObject* object = GetBtlCharaMapObject(*chara);
+        const CCharaAction* action = object != nullptr ? object->components.action : nullptr;
+        if (action == nullptr || action->GetCurrentPart().category != kRoarActionCategory ||
+            action->GetCurrentPart().requestedName != kRoarAction) {
+            return;
+        }
+        m_roarStarted = 1;
+        // The roar opens the three points from a random one on, each opening one lasting longer.
+        uint32_t first = UruderaconRandomIndex(kEruptionCount);
+        if (first >= kEruptionCount) first = 0;
+        for (uint32_t n = 0; n < kEruptionCount; ++n) {
+            ERUPTION& point = m_eruptions[(first + n) % kEruptionCount];
+            point.time = UruderaconRandom() * 3.0f + static_cast<float>(2 * n + 1);
+            point.opening = 1;
+        }
+        return;
+    }
+    if (chara->dead != 0 || chara->dying != 0) return;
+    for (uint32_t i = 0; i < kEruptionCount; ++i) {
+        ERUPTION& point = m_eruptions[i];
+        const float at[3] = {point.position[0], point.position[1], point.position[2]};
+        if (point.eruption != 0) {
+            if (varo::GetEffectComponent(point.eruption) == nullptr) {
+                point.eruption = 0;
+                point.cooldown = UruderaconRandom() * 10.0f + 7.0f;
+            } else if (point.time > 0.0f) {
+                point.time -= dt;
+                KeepEnemyEffect(point.eruption);
+                if (point.cmdObjDisabled == 0) {
+                    // While it erupts, the point's map command object takes part in no hit.
+                    if (BTL_CMD_OBJ* cmdObj = FindCmdObjByKey(*battle, kEruptionCmdObjs[i])) {
+                        cmdObj->active = 0;
+                        point.cmdObjDisabled = 1;
+                    }
+                }
+            }
+            // An eruption whose time has run out is no longer kept: it lapses.
+            continue;
+        }
+        point.cooldown -= dt;
+        if (point.warning == 0) {
+            if (point.cooldown < kEruptionWarningLead && point.opening == 0) {
+                PlayEffectAtPoint(point.warning, at, 1.0f, kEruptionWarningEffect);
+            }
+        } else {
+            KeepEnemyEffect(point.warning);
+        }
+        if (!(point.cooldown > 0.0f)) {
+            // A failed play leaves everything as it is: the next frame tries again.
+            PlayEffectAtPoint(point.eruption, at, 1.0f, kEruptionEffect);
+            if (point.eruption == 0) continue;
+            if (point.opening == 0) point.time = UruderaconRandom() * 5.0f + 2.0f;
+            point.warning = 0;
+            point.opening = 0;
+        } else if (point.cmdObjDisabled != 0) {
+            if (BTL_CMD_OBJ* cmdObj = FindCmdObjByKey(*battle, kEruptionCmdObjs[i])) cmdObj->active = 1;
+            point.cmdObjDisabled = 0;
+        }
+    }
 }
 
 // ---- CEnemyBalemodeen

@@ -33,11 +33,19 @@ public:
     const ENEMY_COMPONENT_IDENTITY& GetIdentity() const { return m_identity; }
     const CmdEffPosKindDef* GetPositionDef(uint32_t i) const { return i < kFireCount ? m_positions[i] : nullptr; }
     const CmdEffSclKindDef* GetScaleDef(uint32_t i) const { return i < kFireCount ? m_scales[i] : nullptr; }
+    uint32_t GetFire(uint32_t i) const { return i < kFireCount ? m_fires[i] : 0; }
+    // The fires 0 to 6 whose MP gauge threshold the character's gauge value reaches are kept
+    // burning (started where they are not); none while the character carries status 10 or 56,
+    // is underground or its battle character is gone.
+    void UpdatePhase02() override;
 
 private:
+    void KeepOrStartFire(uint32_t i, varo::CObject* owner);
+
     ENEMY_COMPONENT_IDENTITY m_identity;
     const CmdEffPosKindDef* m_positions[kFireCount] = {};
     const CmdEffSclKindDef* m_scales[kFireCount] = {};
+    uint32_t m_fires[kFireCount] = {};  // effect object handles, 0 none
 };
 
 // The grounded aura a boss shows while it carries status 29.
@@ -97,11 +105,18 @@ public:
     // ("b50g001_bk00_b50"); without it they stay at position zero.
     void Setup(const ENEMY_COMPONENT_IDENTITY& identity);
     void Detach() override { varo::TComponent<CEnemyUruderacon>::Detach(); }
-    // The feet, sampled from the bones and the ground below them.
+    // The feet, sampled from the bones and the ground below them, then the eruption points.
     void UpdatePhase02() override;
     // One frame of the feet from their samples: effects where a foot lifts or lands, then the
     // stomp armed or disarmed by the feet standing now.
     void StepFeet(const FOOT_SAMPLE (&samples)[kFootCount]);
+    // One frame of the eruption points, while the battle character lives. Until its roar
+    // ("cb00200_roar") the points wait; the roar opens all three (first eruptions one after
+    // another, without warning). After it, each point of a character neither dead nor dying
+    // cycles: a cooldown, a warning in its last 5 s, an eruption that keeps the point's map
+    // command object disabled while it lasts, then a new cooldown of 7 to 17 s.
+    void StepEruptions(float dt);
+    bool HasRoared() const { return m_roarStarted != 0; }
     const ENEMY_COMPONENT_IDENTITY& GetIdentity() const { return m_identity; }
     const ERUPTION& GetEruption(uint32_t i) const { return m_eruptions[i < kEruptionCount ? i : 0]; }
     const FOOT& GetFoot(uint32_t i) const { return m_feet[i < kFootCount ? i : 0]; }
@@ -112,13 +127,14 @@ public:
 private:
     // Keeps the slot's effect alive, or plays `effect` at the point with a random yaw; the slot
     // gets the new handle (0 when the play failed).
-    void PlayEffectAtPoint(uint32_t& slot, const float (&point)[3], float scale);
+    void PlayEffectAtPoint(uint32_t& slot, const float (&point)[3], float scale, uint32_t effect);
     void SampleFoot(uint32_t i, FOOT_SAMPLE& out);
 
     ENEMY_COMPONENT_IDENTITY m_identity;
     FOOT m_feet[kFootCount];
     uint8_t m_stompArmed = 0;
     ERUPTION m_eruptions[kEruptionCount];
+    uint8_t m_roarStarted = 0;
 };
 
 // One stage's links of the boss that moves between fixed places.

@@ -377,6 +377,8 @@ public:
     uint8_t m_vacuumOn = 0;
     uint8_t m_suicideGaugeSegment = 0;
     float m_suicideGaugeFraction = 0.0f;
+    // The current MP measured in the gauge's stocks (0 to the stock count), written by the battle.
+    float m_mpGaugeValue = 0.0f;
 };
 
 bool CompleteCharaActParamClass();

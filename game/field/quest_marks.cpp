@@ -134,6 +134,7 @@ bool PlaceMarkAtEnemyGroup(CScnGameWorld& world, QuestMarkContext& context, MINI
         if (highlights->count < HUD_HIGHLIGHT_GROUPS::kCapacity) highlights->ids[highlights->count++] = *id;
         highlights->changed = 1;
     }
+    AddEnemyQuestGroup(*id);  // its enemies are marked as quest targets
     return true;
 }
 

@@ -183,6 +183,12 @@ CMenuCharaStatus::PANEL* CMenuCharaStatus::FindOrAddPanel(uint32_t chara) {
     return nullptr;
 }
 
+bool CMenuCharaStatus::AddCharaStatusEntry(uint32_t object, uint8_t level, uint32_t charaParamId, uint8_t questTarget) {
+    if (statusCount >= kPanelCount) return false;
+    statusEntries[statusCount++] = STATUS_ENTRY{object, level, charaParamId, questTarget};
+    return true;
+}
+
 CMenuBattle* GetBattleMenu() {
     return FindHudScreen<CMenuBattle>(kBattleMenuName);
 }

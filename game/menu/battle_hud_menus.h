@@ -129,9 +129,22 @@ public:
     // Null for 0 or when all 32 show others.
     PANEL* FindOrAddPanel(uint32_t chara);
     PANEL* FindPanel(uint32_t chara);
+    // The field's status display: the enemies near the leader that the enemy generator hands
+    // over each frame (their field object, level, character parameter id and quest-target
+    // flag), after clearing the ones of the frame before. A 33rd entry is dropped (false).
+    struct STATUS_ENTRY {
+        uint32_t object = 0;
+        uint8_t level = 0;
+        uint32_t charaParamId = 0;
+        uint8_t questTarget = 0;
+    };
+    void ClearCharaStatusEntries() { statusCount = 0; }
+    bool AddCharaStatusEntry(uint32_t object, uint8_t level, uint32_t charaParamId, uint8_t questTarget);
 
     PANEL panels[kPanelCount];
     uint32_t initValue = 0;
+    STATUS_ENTRY statusEntries[kPanelCount];
+    uint32_t statusCount = 0;
 };
 
 // The open screens of the three, by their class (null when not open).

@@ -11,6 +11,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate.h"
 #include "game/battle/enemy_groups.h"
+#include "game/chara/chara_action.h"
 #include "game/chara/map_object_update.h"
 #include "tests/game/field/field_world_fixture.h"
 
@@ -243,6 +244,30 @@ TEST_F(EnemyGenerateTest, AnEnemyEngagesByLevelAndTerritory) {
     }
 }
 
+// An enemy whose character has reached its end-of-battle state engages nobody; with shared
+// activation one such enemy in the list keeps every other from engaging.
+TEST_F(EnemyGenerateTest, AnEnemyAtTheEndOfItsBattleDoesNotEngage) {
+    Group(1, kGenerateGroupField, 0.0f, 14.0f);
+    Slot(10, 1, kGenerateSpawned).level = 20;
+    Slot(11, 1, kGenerateSpawned).level = 20;
+    MAP_OBJECT_DESC desc;
+    desc.name = "en_engage_test";
+    MapObject* object = world->GetMapObjects().FindMapObjectByHandle(world->GetMapObjects().CreateMapObject(desc));
+    ASSERT_NE(object, nullptr);
+    CCharaAction action;
+    object->components.action = &action;
+    manager->FindChara(11)->fieldObject = object->handle;
+    const float at[3] = {1.0f, 0.0f, 0.0f};
+    EXPECT_TRUE(manager->CanEngage(10, at, 1));
+    EXPECT_TRUE(manager->CanEngage(11, at, 1));
+    action.CurrentPart().actionId = kActIdEndBattle;
+    EXPECT_FALSE(manager->CanEngage(11, at, 1));
+    EXPECT_TRUE(manager->CanEngage(10, at, 1));
+    manager->FindEncounter(1)->sharedActivation = 1;
+    EXPECT_FALSE(manager->CanEngage(10, at, 1));
+    object->components.action = nullptr;
+}
+
 // Activating one enemy of a shared group engages all of them (only the caller is the first); a
 // locked group refuses and the enemy keeps its flag.
 TEST_F(EnemyGenerateTest, ActivationSpreadsOverASharedGroupAndALockRefusesIt) {
@@ -312,6 +337,31 @@ TEST_F(EnemyGenerateTest, AnArrivalPointClearsNearSymbolsUntilAQuestTarget) {
     EXPECT_EQ(near.alive, 0);
     EXPECT_EQ(near.spawned, 0);
     EXPECT_EQ(kept.state, kGenerateSpawned);
+}
+
+// The groups the heads-up display's quest navigation highlights mark their battle characters as
+// quest targets and their symbols in the status list; emptying the quest lists takes the marks.
+TEST_F(EnemyGenerateTest, QuestMarksReachTheEnemiesAndTheStatusList) {
+    CBattleManager& btl = PublishBattle();
+    Group(1, kGenerateGroupField, 0.0f, 14.0f);
+    Group(2, kGenerateGroupSymbol, 0.0f);
+    GENERATE_CHARA_INFO& fighter = Slot(10, 1, kGenerateReady);
+    Slot(20, 2, kGenerateReady);
+    Frames(3);  // the symbol is booked, made, then listed
+    ASSERT_NE(btl.GetChara(fighter.battleChara), nullptr);
+    ASSERT_EQ(manager->nearEnemies.count, 1u);
+    EXPECT_EQ(manager->nearEnemies.entries[0].questTarget, 0);
+    AddEnemyQuestGroup(1);
+    AddEnemyQuestGroup(2);
+    AddEnemyQuestGroup(2);  // marked once
+    EXPECT_EQ(manager->markerCounts[0], 2u);
+    Frames(1);
+    EXPECT_EQ(btl.GetChara(fighter.battleChara)->questTarget, 1);
+    EXPECT_EQ(manager->nearEnemies.entries[0].questTarget, 1);
+    ClearEnemyQuestLists();
+    Frames(1);
+    EXPECT_EQ(btl.GetChara(fighter.battleChara)->questTarget, 0);
+    EXPECT_EQ(manager->nearEnemies.entries[0].questTarget, 0);
 }
 
 // The leader in a group's range area is noted each frame, but an engaged group whose territory

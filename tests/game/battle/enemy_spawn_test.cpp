@@ -7,9 +7,12 @@
 #include <tuple>
 #include <vector>
 
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/chara_tables.h"
+#include "game/map/random_dungeon_state.h"
+#include "game/system/seam.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {
@@ -83,7 +86,7 @@ TEST_F(EnemySpawnTest, CreateValuesFollowMovementBodyAndSlot) {
         EXPECT_EQ(object->createWords[0], 896u);
         EXPECT_EQ(object->createWords[1], c.mask2) << c.model;
         EXPECT_EQ(object->createWords[2], 0u);
-        EXPECT_EQ(object->createWords[4], 2u);
+        EXPECT_EQ(object->createWords[4], c.extra != 0 ? 0u : 2u) << c.model;  // an extra's fights off the field
         EXPECT_EQ(object->flags0, c.flags0) << c.model;
         EXPECT_EQ(object->flags1, c.flags1) << c.model;
         EXPECT_EQ(object->createByte, c.byte3) << c.model;
@@ -106,6 +109,39 @@ TEST_F(EnemySpawnTest, ASlotKeepsItsLiveBattleCharacter) {
     ASSERT_NE(generator.SpawnChara(40), 0u);
     EXPECT_EQ(generator.FindChara(40)->battleChara, chara);
     EXPECT_EQ(battle->m_enemyCount, enemies);  // nothing registered twice
+}
+
+// The battle manager hands out its record 0 to an enemy too: the setters reach it there.
+TEST_F(EnemySpawnTest, AnEnemyInRecordZeroTakesTheMirroredOptions) {
+    ASSERT_TRUE(battle->DeleteChara(battle->m_charas[0].inUse));
+    ASSERT_NE(Spawn(50, 1, 700), nullptr);
+    const uint32_t chara = generator.FindChara(50)->battleChara;
+    ASSERT_EQ(chara & 0xFFFFu, 0u);
+    generator.SetCharaNoDeath(50, true);
+    generator.SetCharaNoHpBar(50, true);
+    EXPECT_EQ(battle->GetChara(chara)->cannotDie, 1);
+    EXPECT_EQ(battle->GetChara(chara)->generateOptions.noHpBar, 1);
+}
+
+// A random dungeon's new danger level adds its value to every spawned enemy's level, kept within
+// 1 to 255.
+TEST_F(EnemySpawnTest, TheDangerLevelRaisesTheSpawnedEnemies) {
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* previousTable = SetBtlCharaDataTable(&table);
+    GENERATE_CHARA_INFO* slot = generator.AddGenerateChara(60, 1);
+    slot->charaBaseId = 700;
+    slot->level = 5;
+    ASSERT_NE(generator.SpawnChara(60), 0u);
+    const BtlCharaData* data = table.GetBtlCharaData(battle->GetChara(slot->battleChara)->dataHandle);
+    ASSERT_NE(data, nullptr);
+    const IDungeonEnemies* dungeon = Seam<IDungeonEnemies>::Get();
+    ASSERT_NE(dungeon, nullptr);
+    dungeon->ApplyLevel(3);
+    EXPECT_EQ(slot->level, 8);
+    EXPECT_EQ(data->level, 8);
+    dungeon->ApplyLevel(-20);
+    EXPECT_EQ(slot->level, 1);
+    SetBtlCharaDataTable(previousTable);
 }
 
 }  // namespace

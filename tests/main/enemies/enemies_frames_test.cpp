@@ -1,16 +1,22 @@
 // The enemy generate manager in the running program: a battle scene's start stands the
-// encounter's enemies around the battle centre as a formation group with its territory.
+// encounter's enemies around the battle centre as a formation group with its territory; in free
+// movement a symbol near the leader is handed to the enemy status display each frame.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/foundation/hash.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/menu/battle_hud_menus.h"
+#include "game/menu/menu_access.h"
 #include "game/save/game_data_container.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_battle.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -59,6 +65,55 @@ TEST_F(EnemiesFrames, ABattleStartStandsTheEncountersEnemyAtTheBattleCentre) {
     EXPECT_LT(std::hypot(slot->position[0] - group->areaB.x, slot->position[2] - group->areaB.z), 50.0f);
     data->partyStatus.work.battle.encounterId = 0;
     enemies.DropGroup(kEncounter);
+    LeaveField();
+}
+
+TEST_F(EnemiesFrames, ASymbolNearTheLeaderIsHandedToTheStatusDisplay) {
+    constexpr uint32_t kGroup = 0x5EC5;
+    constexpr uint32_t kSlot = 0x5EC501;
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(2);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    const vesk::MapObject* leader = world != nullptr ? vesk::FindControlledMember(*world) : nullptr;
+    ASSERT_NE(leader, nullptr);
+    const bool statusWasOpen = vesk::IsMenuScreenOpen(vesk::kCharaStatusMenuName);
+    ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kCharaStatusMenuName, 0));
+    vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+    const uint8_t generation = enemies.generationEnabled;
+    enemies.generationEnabled = 1;
+    vesk::GENERATE_GROUP_INFO* group = enemies.AddGenerateGroup(kGroup, vesk::kGenerateGroupSymbol);
+    ASSERT_NE(group, nullptr);
+    group->maxAlive = 1;
+    group->appearByDistance = 1;
+    group->areaB.x = leader->position.x;
+    group->areaB.y = leader->position.y;
+    group->areaB.z = leader->position.z;
+    vesk::GENERATE_CHARA_INFO* slot = enemies.AddGenerateChara(kSlot, kGroup);
+    ASSERT_NE(slot, nullptr);
+    slot->state = vesk::kGenerateReady;
+    slot->encountId = 1;  // chosen already
+    slot->level = 17;
+    slot->position[0] = leader->position.x + 3.0f;
+    slot->position[1] = leader->position.y;
+    slot->position[2] = leader->position.z;
+    Frames(4);
+    slot = enemies.FindChara(kSlot);
+    ASSERT_NE(slot, nullptr);
+    const vesk::CMenuCharaStatus* status = vesk::GetCharaStatusMenu();
+    ASSERT_NE(status, nullptr);
+    bool shown = false;
+    for (uint32_t i = 0; i < status->statusCount; ++i) {
+        const vesk::CMenuCharaStatus::STATUS_ENTRY& entry = status->statusEntries[i];
+        if (entry.object == slot->fieldObject && slot->fieldObject != 0) shown = entry.level == 17;
+    }
+    EXPECT_TRUE(shown);
+    enemies.DropGroup(kGroup);
+    Frames(1);
+    enemies.generationEnabled = generation;
+    if (!statusWasOpen) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
     LeaveField();
 }
 

@@ -1,0 +1,222 @@
+// The boss components' frames. The drum boss keeps as many fires burning as its MP gauge reaches,
+// none while underground. The stomping boss's eruption points: nothing before its roar; the roar
+// opens all three, each erupting at once without warning for its opening time; later cycles warn
+// in the last 5 s of the cooldown, and a point's map command object stays disabled while it erupts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/random.h"
+#include "engine/object/search_list.h"
+#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/chara/chara_act_param.h"
+#include "game/data/battle_config.h"
+#include "game/data/game_data_slots.h"
+#include "game/battle/enemy_special_components.h"
+#include "game/chara/chara_action.h"
+#include "tests/game/field/field_world_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// Each play makes an effect object that stays until the test lets it lapse.
+class EruptionEffects final : public varo::IEffectController {
+public:
+    EruptionEffects() { m_previous = varo::SetEffectController(this); }
+    ~EruptionEffects() override { varo::SetEffectController(m_previous); }
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        plays.push_back(request.effectId);
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "eruption_fx", nullptr, 0);
+        if (object == nullptr) return nullptr;
+        return dynamic_cast<varo::CEffectObjComponent*>(varo::CreateRegisteredObject(object, 7, "CEffectObjComponent"_h));
+    }
+    varo::CEffectObjComponent* GetEffectComponent(uint32_t handle) override {
+        varo::CObject* object = varo::FindObjectBySearchHandle(handle);
+        return object != nullptr ? dynamic_cast<varo::CEffectObjComponent*>(object->FindProperty("CEffectObjComponent"_h))
+                                 : nullptr;
+    }
+    static void Lapse(uint32_t handle) {
+        if (varo::CObject* object = varo::FindObjectBySearchHandle(handle)) varo::CObject::Delete(object);
+        varo::FlushPendingDeletes();
+    }
+
+    std::vector<uint32_t> plays;
+
+private:
+    varo::IEffectController* m_previous = nullptr;
+};
+
+// Integers draw 0, floats 0.5.
+class EruptionRandom final : public varo::IRand {
+public:
+    uint32_t Rand(uint32_t) override { return 0; }
+    float RandFloat() override { return 0.5f; }
+    uint32_t GetDrawCount() const override { return 0; }
+};
+
+class EnemyEruptionsTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        FieldWorldFixture::SetUp();
+        previousBattle = SetBattleManager(battle.get());
+        ASSERT_TRUE(battle->Init());
+        previousRandom = CEnemyUruderacon::SetRandom(&random);
+        const uint32_t bossObject = AddObject("boss", varo::TVector3(0.0f, 0.0f, 0.0f));
+        Object(bossObject).components.action = &action;
+        chara = battle->AddEnemyChara(bossObject, 0);
+        varo::CObject* owner = varo::CreateObjectInArea<varo::CObject>(7, "boss_owner", nullptr, 0);
+        boss = FindOrAddEnemyUruderacon(owner);
+        ASSERT_NE(boss, nullptr);
+        boss->Setup(ENEMY_COMPONENT_IDENTITY{"mdl_cb00200"_h, bossObject, chara});
+        for (uint32_t key : {"cmdObjMap_00001"_h, "cmdObjMap_00002"_h, "cmdObjMap_00004"_h}) {
+            BTL_CMD_OBJ* cmdObj = battle->m_cmdObjList.Add();
+            cmdObj->key = key;
+            cmdObj->active = 1;
+        }
+        this->bossObject = bossObject;
+    }
+    void TearDown() override {
+        Object(bossObject).components.action = nullptr;
+        CEnemyUruderacon::SetRandom(previousRandom);
+        SetBattleManager(previousBattle);
+        FieldWorldFixture::TearDown();
+    }
+    uint8_t CmdObjActive(uint32_t key) { return battle->m_cmdObjList.FindBtlCmdObj(key)->active; }
+
+    EruptionEffects effects;
+    EruptionRandom random;
+    CCharaAction action;
+    std::unique_ptr<CBattleManager> battle = std::make_unique<CBattleManager>();
+    CEnemyUruderacon* boss = nullptr;
+    uint32_t chara = 0;
+    uint32_t bossObject = 0;
+    CBattleManager* previousBattle = nullptr;
+    varo::IRand* previousRandom = nullptr;
+};
+
+TEST_F(EnemyEruptionsTest, TheRoarOpensThePointsAndEachEruptionDisablesItsCommandObject) {
+    boss->StepEruptions(0.1f);
+    EXPECT_FALSE(boss->HasRoared());
+    action.CurrentPart().category = 4;
+    action.CurrentPart().requestedName = "cb00200_roar"_h;
+    boss->StepEruptions(0.1f);
+    ASSERT_TRUE(boss->HasRoared());
+    EXPECT_TRUE(effects.plays.empty());
+    // Opened from point 0 on: 1.5 + 1, + 3, + 5 seconds.
+    const float opened[3] = {2.5f, 4.5f, 6.5f};
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(boss->GetEruption(i).time, opened[i]);
+
+    boss->StepEruptions(0.1f);  // all three erupt at once, without warning
+    ASSERT_EQ(effects.plays.size(), 3u);
+    for (uint32_t effect : effects.plays) EXPECT_EQ(effect, "x3050000031"_h);
+    EXPECT_FLOAT_EQ(boss->GetEruption(0).time, 2.5f);  // the roar's time is kept
+    boss->StepEruptions(0.5f);
+    EXPECT_FLOAT_EQ(boss->GetEruption(0).time, 2.0f);
+    EXPECT_EQ(CmdObjActive("cmdObjMap_00001"_h), 0);
+    EXPECT_EQ(CmdObjActive("cmdObjMap_00004"_h), 0);
+
+    // Point 0's eruption lapses: a cooldown of 12 s, its command object enabled again.
+    EruptionEffects::Lapse(boss->GetEruption(0).eruption);
+    boss->StepEruptions(0.1f);
+    EXPECT_EQ(boss->GetEruption(0).eruption, 0u);
+    EXPECT_FLOAT_EQ(boss->GetEruption(0).cooldown, 12.0f);
+    boss->StepEruptions(1.0f);
+    EXPECT_EQ(CmdObjActive("cmdObjMap_00001"_h), 1);
+    EXPECT_EQ(CmdObjActive("cmdObjMap_00002"_h), 0);  // still erupting
+    boss->StepEruptions(6.5f);  // 4.5 left: the warning
+    ASSERT_EQ(effects.plays.size(), 4u);
+    EXPECT_EQ(effects.plays.back(), "x3050000032"_h);
+    boss->StepEruptions(4.5f);  // the second eruption, 2 to 7 seconds long
+    ASSERT_EQ(effects.plays.size(), 5u);
+    EXPECT_EQ(effects.plays.back(), "x3050000031"_h);
+    EXPECT_FLOAT_EQ(boss->GetEruption(0).time, 4.5f);
+    EXPECT_EQ(boss->GetEruption(0).warning, 0u);
+
+    // A dying boss's points stand still.
+    battle->GetChara(chara)->dying = 1;
+    const float time = boss->GetEruption(0).time;
+    boss->StepEruptions(1.0f);
+    EXPECT_FLOAT_EQ(boss->GetEruption(0).time, time);
+}
+
+// The drum boss: the seven played fires' position kinds stand at its object.
+class EnemyDrumFiresTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        FieldWorldFixture::SetUp();
+        previousBattle = SetBattleManager(battle.get());
+        ASSERT_TRUE(battle->Init());
+        statuses->Init();
+        previousStatuses = SetBtlAddStatusTable(statuses.get());
+        static const uint32_t kNames[] = {"r_hir60"_h, "l_hir60"_h, "r_hir50"_h, "l_hir50"_h,
+                                          "r_hir40"_h, "l_hir40"_h, "c_hir20"_h};
+        item.anchorKind = kCmdEffPosObject;
+        for (uint32_t i = 0; i < 7; ++i) {
+            kinds[i].id = kNames[i];
+            kinds[i].items.Init(&item, 1);
+        }
+        auto* table = root.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+        table->m_posKinds.Init(kinds, 7);
+        table->MarkLoaded(nullptr, 0);
+        owner = varo::CreateObjectInArea<varo::CObject>(7, "drum_boss", nullptr, 0);
+        param = FindOrAddCharaActParam(owner);
+        drums = FindOrAddEnemyMandla(owner);
+        ASSERT_NE(drums, nullptr);
+        drums->Setup(ENEMY_COMPONENT_IDENTITY{"mdl_e30017000"_h, 0, battle->AddEnemyChara(0, 0)});
+    }
+    void TearDown() override {
+        root.Unload(GameDataSlot::CmdEffConfig);
+        root.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig)->ClearLists();
+        SetBtlAddStatusTable(previousStatuses);
+        statuses->Term();
+        SetBattleManager(previousBattle);
+        FieldWorldFixture::TearDown();
+    }
+    // New fires this frame.
+    size_t Frame() {
+        const size_t before = effects.plays.size();
+        drums->UpdatePhase02();
+        return effects.plays.size() - before;
+    }
+
+    EruptionEffects effects;
+    std::unique_ptr<CBattleManager> battle = std::make_unique<CBattleManager>();
+    std::unique_ptr<BtlAddStatusTable> statuses = std::make_unique<BtlAddStatusTable>();
+    CmdEffPosKindItem item{};
+    CmdEffPosKindDef kinds[7]{};
+    varo::CObject* owner = nullptr;
+    CCharaActParam* param = nullptr;
+    CEnemyMandla* drums = nullptr;
+    CBattleManager* previousBattle = nullptr;
+    BtlAddStatusTable* previousStatuses = nullptr;
+};
+
+TEST_F(EnemyDrumFiresTest, TheFiresFollowTheMpGaugeAndGoOutUnderground) {
+    param->m_mpGaugeValue = 0.05f;
+    EXPECT_EQ(Frame(), 0u);
+    param->m_mpGaugeValue = 0.5f;
+    EXPECT_EQ(Frame(), 4u);  // fires 0 to 3
+    EXPECT_EQ(Frame(), 0u);  // kept, not played again
+    EXPECT_EQ(effects.plays.back(), "e30017030a1"_h);
+    param->m_mpGaugeValue = 1.0f;
+    EXPECT_EQ(Frame(), 3u);
+    EXPECT_NE(drums->GetFire(6), 0u);
+    EXPECT_EQ(drums->GetFire(7), 0u);
+    for (uint32_t i = 0; i < 7; ++i) EruptionEffects::Lapse(drums->GetFire(i));
+    param->m_fpMode = "UNDER_GROUND_MODE"_h;
+    EXPECT_EQ(Frame(), 0u);
+    param->m_fpMode = 0;
+    EXPECT_EQ(Frame(), 7u);  // back when it comes up
+}
+
+}  // namespace
+}  // namespace vesk
