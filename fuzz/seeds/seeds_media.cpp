@@ -1,9 +1,10 @@
-// Seeds of the cue-sheet reader: a 32-bit sheet length, the sheet, then its wave bank. A sheet
-// of both layouts over a bank of two short tones (mono at 48 kHz, stereo at 22.05 kHz), and one
-// whose bank is not in our format.
+// Seeds of the sound and movie readers. The cue-sheet reader's input is a 32-bit sheet length,
+// the sheet, then its wave bank: a sheet of both layouts over a bank of two short tones (mono at
+// 48 kHz, stereo at 22.05 kHz), and one whose bank is not in our format.
 #include <cstring>
 
 #include "fuzz/seeds/seed_writers.h"
+#include "tools/assetwriter/movie_writer.h"
 #include "tools/assetwriter/sound_writer.h"
 
 namespace {
@@ -31,4 +32,10 @@ VARO_SEED_MAKER(cue_sheet) {
          aw::EncodeVorbis(aw::MakeTone(2, 22050, 0.05f, 660.0f, 0.5f), 2, 22050, 0.1f)});
     sink.Write("cue_sheet", "tones.bin", CueSheetSeed(aw::WriteCueSheet(cues, {"main", "extra"}), bank));
     sink.Write("cue_sheet", "version1.bin", CueSheetSeed(aw::WriteCueSheet(cues, {"main"}, 1), {'A', 'W', 'B'}));
+}
+
+// Seeds of the movie reader: a small movie with alpha, an odd-sized one that fails at frame 3.
+VARO_SEED_MAKER(movie) {
+    sink.Write("movie", "alpha_16x8.usm", varo::assetwriter::WriteMovie({16, 8, 60000, 12, true}));
+    sink.Write("movie", "odd_fails.usm", varo::assetwriter::WriteMovie({33, 17, 29970, 40, false, 3}));
 }
