@@ -185,7 +185,9 @@ TEST_F(VideoDecoder, TheFirstFrameMakesThePlanesAndEachDueFrameIsUploadedWithIts
         }
         EXPECT_EQ(m_holders[1].texture->GetBytes(0)[0], plat::movie::kCbByte);
         EXPECT_EQ(m_holders[2].texture->GetBytes(0)[0], plat::movie::kCrByte);
-        if (c.alpha) EXPECT_EQ(m_holders[3].texture->GetBytes(0)[0], plat::movie::kAlphaByte);
+        if (c.alpha) {
+            EXPECT_EQ(m_holders[3].texture->GetBytes(0)[0], plat::movie::kAlphaByte);
+        }
         EXPECT_NEAR(m_decoder.GetTime(movie), 2.0 / 60.0, 1e-9);
         m_decoder.Close(movie);
         for (VIDEO_TEXTURE_HOLDER& holder : m_holders) holder.Release();
