@@ -18,14 +18,14 @@ namespace {
 volatile uint32_t g_sink = 0;
 
 void SetUpMixer() {
-    if (plat::audio::IsStarted()) return;
-    plat::audio::Start({16, 0, 8, 1});
+    if (!plat::audio::IsStarted()) plat::audio::Start({16, 0, 8, 1});
+    plat::audio::SetStepSeconds(1.0f / 15.0f);
+    if (plat::audio::IsProjectRegistered()) return;
     // Eight categories and one bus, so the cues' category indexes and the send resolve.
     std::vector<varo::assetwriter::SoundCategorySpec> categories;
     for (uint32_t id = 1; id <= 8; ++id) categories.push_back({id, "c" + std::to_string(id)});
     const std::vector<uint8_t> project = varo::assetwriter::WriteSoundProject(categories, {"BUS"});
     plat::audio::RegisterProject(project.data(), project.size());
-    plat::audio::SetStepSeconds(1.0f / 15.0f);
 }
 
 }  // namespace

@@ -39,3 +39,11 @@ VARO_SEED_MAKER(movie) {
     sink.Write("movie", "alpha_16x8.usm", varo::assetwriter::WriteMovie({16, 8, 60000, 12, true}));
     sink.Write("movie", "odd_fails.usm", varo::assetwriter::WriteMovie({33, 17, 29970, 40, false, 3}));
 }
+
+// Seeds of the sound project reader: the game's categories with its send bus, and an empty one.
+VARO_SEED_MAKER(sound_project) {
+    namespace aw = varo::assetwriter;
+    sink.Write("sound_project", "game.acf",
+               aw::WriteSoundProject({{1, "grp_BG"}, {2, "grp_SE"}, {3, "grp_VC"}}, {"BUS1", "BUS2"}));
+    sink.Write("sound_project", "empty.acf", aw::WriteSoundProject({}, {}));
+}
