@@ -116,10 +116,6 @@ CCriSofdecDecoder::PLAYER_SLOT* CCriSofdecDecoder::Find(MovieHandle movie) const
     return slot.player != nullptr && slot.handle == movie.value ? &slot : nullptr;
 }
 
-const CCriSofdecDecoder::PLAYER_SLOT* CCriSofdecDecoder::FindSlot(MovieHandle movie) const {
-    return Find(movie);
-}
-
 plat::movie::Player* CCriSofdecDecoder::GetPlayer(MovieHandle movie) const {
     const PLAYER_SLOT* slot = Find(movie);
     return slot != nullptr ? slot->player : nullptr;

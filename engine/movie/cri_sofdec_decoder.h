@@ -81,8 +81,7 @@ public:
     void SetSystemClock(MovieHandle movie) override;
     void SetSystemClockAll() override;
 
-    // The slot of a valid handle (null otherwise), for the drawing code and tests.
-    const PLAYER_SLOT* FindSlot(MovieHandle movie) const;
+    // The kit's player of a valid handle (null otherwise): its volume is the movie's.
     plat::movie::Player* GetPlayer(MovieHandle movie) const;
 
 private:

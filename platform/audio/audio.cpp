@@ -968,8 +968,4 @@ const float* GetBusMixBuffer(const char* bus, uint32_t* frames) {
     return g_busMix[index].data();
 }
 
-uint64_t GetOutputFrames() {
-    return audio_detail::g_outputFrames;
-}
-
 }  // namespace plat::audio

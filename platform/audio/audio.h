@@ -190,8 +190,6 @@ inline constexpr uint32_t kMaxBuses = 8;  // buses past this many of the project
 const float* GetMixBuffer(uint32_t* frames);
 // The mix sent to a bus of the project in the last step; null for an unknown bus.
 const float* GetBusMixBuffer(const char* bus, uint32_t* frames);
-// Frames written to the WAV output since Start (0 with the null sink).
-uint64_t GetOutputFrames();
 
 // What a player sounds like now, as the recorder sees it.
 struct PlayerRecord {

@@ -2,6 +2,7 @@
 #include "platform/movie/video_decoder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -194,10 +195,6 @@ void Finalize() {
     movie_kit_detail::g_initialized = false;
 }
 
-bool IsInitialized() {
-    return movie_kit_detail::g_initialized;
-}
-
 Player* CreatePlayer() {
     using namespace movie_kit_detail;
     if (!g_initialized) return nullptr;
@@ -216,18 +213,9 @@ void ExecuteMain() {
     for (const std::unique_ptr<Player>& player : movie_kit_detail::g_players) player->Step();
 }
 
-void SetSystemTime(double seconds) {
-    movie_kit_detail::g_systemTime = seconds;
-}
-
-double GetSystemTime() {
-    return movie_kit_detail::g_systemTime;
-}
-
-void SyncMasterTimer() {}
-
-uint32_t GetPlayerCount() {
-    return static_cast<uint32_t>(movie_kit_detail::g_players.size());
+void SyncMasterTimer() {
+    using clock = std::chrono::steady_clock;
+    movie_kit_detail::g_systemTime = std::chrono::duration<double>(clock::now().time_since_epoch()).count();
 }
 
 }  // namespace plat::movie

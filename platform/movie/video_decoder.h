@@ -8,7 +8,7 @@
 // header over three steps (statuses 1 to 3; a file that cannot be read or a bad header gives 7),
 // is ready (4), and a started player plays (5) until every frame was discarded (6). Frame n is
 // due once the player's timer reaches n / rate: the manual timer advances one unit per call, the
-// system timer reads the kit's clock (SetSystemTime). Frames are decoded in order into a pool
+// system timer reads the kit's master clock (the monotonic clock, read by SyncMasterTimer). Frames are decoded in order into a pool
 // (3 by default) and stay held until discarded; pause freezes the timer. A header flag makes the
 // player fail at a given frame, so error handling can be tested.
 //
@@ -134,17 +134,12 @@ private:
 // The kit: players it made, stepped by ExecuteMain; Initialize again after Finalize.
 bool Initialize();
 void Finalize();
-bool IsInitialized();
 // Null when the kit is not initialised.
 Player* CreatePlayer();
 void DestroyPlayer(Player* player);
 void ExecuteMain();
-// The clock the system timer reads, in seconds; SyncMasterTimer is where the kit would read the
-// real clock (it keeps the time set).
-void SetSystemTime(double seconds);
-double GetSystemTime();
+// Reads the monotonic clock into the time the system timer counts from.
 void SyncMasterTimer();
-uint32_t GetPlayerCount();
 
 // The pattern bytes of a frame.
 uint8_t LumaByte(uint32_t frame, uint32_t row);

@@ -218,7 +218,6 @@ TEST(AudioWavOutput, TheMixGoesToTheNamedFile) {
     SetPlayerCue(player, sheet, 10);
     StartPlayer(player);
     for (int i = 0; i < 6; ++i) ExecuteMain();
-    EXPECT_EQ(GetOutputFrames(), 6u * 800u);
     ReleaseCueSheet(sheet);
     End();
 
