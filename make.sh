@@ -20,7 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev
-          libbenchmark-dev zlib1g-dev liblua5.2-dev lua5.2 python3 libbullet-dev)
+          libbenchmark-dev zlib1g-dev liblua5.2-dev lua5.2 python3 libbullet-dev libvorbis-dev)
 # The sanitizer test build and the fuzz harnesses use clang with its sanitizer runtimes and
 # libFuzzer: with both sanitizers on, clang compiles the tree in under half gcc's time. The
 # ThreadSanitizer build stays on gcc (no faster under clang), so both compilers see the tree.

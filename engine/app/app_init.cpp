@@ -38,6 +38,8 @@
 #include "engine/menu/menu_camera_data.h"
 #include "engine/model/model_object_pool.h"
 #include "engine/movie/active_video_decoder.h"
+#include "engine/movie/cri_sofdec_decoder.h"
+#include "engine/render/render_device.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
 #include "engine/object/manager_types.h"
@@ -303,7 +305,10 @@ bool VideoUtilityPhase(uint32_t, float stepTime) {
 
 // The decoder and its type, the game's movie object list, then the movie type.
 bool MovieTypes() {
-    InstallActiveVideoDecoder();
+    // The decoder makes its planes on the render device; one player slot, clock unit 1/60 s.
+    // Without its tables there is no decoder: the movie forwarders then answer for none.
+    SetVideoDeviceSource({[] { return GetRenderDevice(); }, [] { return GetRenderImmediateContext(); }});
+    if (GetEngineVideoDecoder().StartVideoDecoder(VIDEO_DECODER_SETUP{7, 5, 21, 1, 1, 60})) InstallActiveVideoDecoder();
     SetManagerWork(ManagerType::kVideoUtility, &VideoUtilityPhase);
     GetManagerComponentType(ManagerType::kVideoUtility, 0x8);
     const bool objects = g_game.movieObjects == nullptr || g_game.movieObjects();

@@ -21,6 +21,7 @@
 #include "engine/menu/menu_camera_data.h"
 #include "engine/model/model_object_pool.h"
 #include "engine/movie/active_video_decoder.h"
+#include "engine/movie/cri_sofdec_decoder.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
 #include "engine/object/manager_types.h"
@@ -185,12 +186,13 @@ void SystemConfig() {
 }
 
 // After the game's lists: the colour-object list and its global pointer, then the movie decoder
-// is forgotten (its movies end with the process), and the global property list gives back its
+// closes its movies and gives back its tables, and the global property list gives back its
 // values.
 void GameLists() {
     if (CColorObjectManager* colors = GetColorObjectManager()) colors->Term();
     SetManagerWork(ManagerType::kVideoUtility, nullptr);
     ClearActiveVideoDecoder();
+    GetEngineVideoDecoder().StopVideoDecoder();
     ReleaseGlobalPropertyList();
 }
 

@@ -27,6 +27,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param_property.h"
 #include "engine/object/res_property.h"
+#include "engine/movie/movie_object_component.h"
 #include "engine/physbody/physics_cloth_component.h"
 #include "engine/physbody/rigid_body_component.h"
 #include "engine/physics/map_mesh_collider.h"
@@ -243,7 +244,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CMenuEventOnePictureFilter"),
     VARO_GAME_CLASS("CCameraAnimeCtrl"),
     VARO_PENDING_CLASS("CMovieModelComponent"),
-    VARO_PENDING_CLASS("CMovieObjectComponent"),
+    VARO_BUILT_CLASS("CMovieObjectComponent", CMovieObjectComponent),
     VARO_BUILT_CLASS("COmnidirectionalShadow", COmnidirectionalShadow),
     VARO_GAME_CLASS("CFadeMapPointLight"),
     VARO_BUILT_CLASS("CDynamicAnimeComponent", CDynamicAnimeComponent),

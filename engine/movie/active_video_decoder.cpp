@@ -10,11 +10,6 @@ namespace varo {
 namespace active_video_detail {
 std::atomic<IVideoDecoder*> g_active{nullptr};
 
-CCriSofdecDecoder& EngineDecoder() {
-    static CCriSofdecDecoder decoder;
-    return decoder;
-}
-
 IVideoDecoder* Active() {
     return g_active.load(std::memory_order_acquire);
 }
@@ -23,7 +18,7 @@ IVideoDecoder* Active() {
 using active_video_detail::Active;
 
 void InstallActiveVideoDecoder() {
-    active_video_detail::g_active.store(&active_video_detail::EngineDecoder(), std::memory_order_release);
+    active_video_detail::g_active.store(&GetEngineVideoDecoder(), std::memory_order_release);
 }
 
 void ClearActiveVideoDecoder() {
@@ -36,36 +31,37 @@ IVideoDecoder* GetActiveVideoDecoder() {
 
 float GetVideoProgress(MovieHandle movie) {
     IVideoDecoder* decoder = Active();
-    return decoder != nullptr ? decoder->GetProgress(movie) : -1.0f;
+    return decoder != nullptr ? decoder->GetPlaybackValue(movie) : -1.0f;
 }
 
 bool IsVideoReady(MovieHandle movie) {
     IVideoDecoder* decoder = Active();
-    return decoder != nullptr ? decoder->IsReady(movie) : true;
+    return decoder != nullptr ? decoder->IsReadyOrPlaying(movie) : true;
 }
 
 bool IsVideoPlaying(MovieHandle movie) {
     IVideoDecoder* decoder = Active();
-    return decoder != nullptr ? decoder->IsPlaying(movie) : true;
+    return decoder != nullptr ? decoder->IsShowable(movie) : true;
 }
 
 float GetVideoTiming(MovieHandle movie) {
     IVideoDecoder* decoder = Active();
-    return decoder != nullptr ? decoder->GetTiming(movie) : -1.0f;
+    const double seconds = decoder != nullptr ? decoder->GetTime(movie) : -1.0;
+    return seconds >= 0.0 ? static_cast<float>(seconds * 1000.0) : -1.0f;
 }
 
 bool UpdateAllVideos(const FrameContext& frame) {
-    if (IVideoDecoder* decoder = Active()) decoder->UpdateAll(frame.timeStep);
+    if (IVideoDecoder* decoder = Active()) decoder->Update(frame.timeStep);
     return true;
 }
 
-int32_t GetVideoState(MovieHandle movie) {
+uint32_t GetVideoState(MovieHandle movie) {
     IVideoDecoder* decoder = Active();
     return decoder != nullptr ? decoder->GetState(movie) : 0;
 }
 
 void ReleaseVideo(MovieHandle movie) {
-    if (IVideoDecoder* decoder = Active()) decoder->Release(movie);
+    if (IVideoDecoder* decoder = Active()) decoder->Close(movie);
 }
 
 void PauseVideo(MovieHandle movie) {
@@ -88,10 +84,4 @@ bool IsVideoEnded(MovieHandle movie) {
     IVideoDecoder* decoder = Active();
     return decoder != nullptr ? decoder->IsEnded(movie) : true;
 }
-
-bool GetVideoFrameInfo(MovieHandle movie, VideoFrameInfo* out) {
-    IVideoDecoder* decoder = Active();
-    return decoder != nullptr && decoder->GetFrameInfo(movie, out);
-}
-
 }  // namespace varo

@@ -16,20 +16,20 @@ void InstallActiveVideoDecoder();
 void ClearActiveVideoDecoder();
 IVideoDecoder* GetActiveVideoDecoder();
 
+// The played fraction of a playing movie, -1 otherwise.
 float GetVideoProgress(MovieHandle movie);
 bool IsVideoReady(MovieHandle movie);
 bool IsVideoPlaying(MovieHandle movie);
+// Milliseconds of the frame on show; -1 when the movie does not play or names none.
 float GetVideoTiming(MovieHandle movie);
-// Advances every movie by the frame's time step; always true.
+// Runs the decoder's update with the frame's time step; always true.
 bool UpdateAllVideos(const FrameContext& frame);
-int32_t GetVideoState(MovieHandle movie);
+uint32_t GetVideoState(MovieHandle movie);
 void ReleaseVideo(MovieHandle movie);
 void PauseVideo(MovieHandle movie);
 void ResumeVideo(MovieHandle movie);
 void PauseAllVideos();
 void ResumeAllVideos();
 bool IsVideoEnded(MovieHandle movie);
-// Needs an active decoder: false (out untouched) without one.
-bool GetVideoFrameInfo(MovieHandle movie, VideoFrameInfo* out);
 
 }  // namespace varo

@@ -4,10 +4,12 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/movie/video_decoder.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/render_target.h"
 #include "engine/render/shader_library.h"
+#include "platform/gfx/gfx.h"
 
 namespace varo {
 
@@ -48,13 +50,35 @@ bool SetupMovieLayer(MovieLayer* layer, uint8_t allocatorId) {
     }
     layer->vertexCount = 4;
     layer->stride = sizeof(TRAIL_VERTEX);
+    SetMoviePassFrame(layer);
     return layer->quad.Create(allocatorId, mld::kMovieQuad, sizeof(TRAIL_VERTEX), 4);
 }
 
 void ReleaseMovieLayer(MovieLayer* layer) {
     if (layer == nullptr) return;
+    if (GetMoviePassFrame() == layer) SetMoviePassFrame(nullptr);
     layer->quad.Release();
     layer->ClearFrame();
+    for (CTextureView& view : layer->bindViews) {
+        view.m_pTexture = nullptr;  // borrowed: the holders release them
+        view.m_pShaderView = nullptr;
+    }
+}
+
+void BindMovieHolders(MovieLayer* layer) {
+    if (layer == nullptr || !layer->enabled || layer->holders == nullptr) return;
+    for (uint32_t i = 0; i < kMoviePlaneCount; ++i) {
+        const VIDEO_TEXTURE_HOLDER& holder = layer->holders[i];
+        CTextureView& view = layer->bindViews[i];
+        view.m_pTexture = holder.texture;
+        view.m_pShaderView = holder.view;
+        const bool bound = holder.texture != nullptr && holder.view != nullptr;
+        layer->bindPlanes[i] = {holder.texture, &view, bound ? holder.texture->GetDesc().width : 0,
+                                bound ? holder.texture->GetDesc().height : 0};
+        layer->planes[i] = bound ? &layer->bindPlanes[i] : nullptr;
+    }
+    layer->fitMode = layer->displayValue;
+    layer->fill = layer->fitMode != 0 ? 1 : 0;
 }
 
 void ComputeMovieFitScale(uint32_t fitMode, float w, float h, float targetW, float targetH, float* outX,
@@ -149,6 +173,7 @@ void MovieLayerNode(CDrawContext* context, const MovieLayer* layer, uint64_t /*p
 }
 
 void AppendMovieLayerNode() {
+    BindMovieHolders(&GetMovieLayer());
     if (CDeviceUnit* unit = GetCurrentDeviceUnit()) {
         unit->AddNode<&MovieLayerNode>(&GetMovieLayer());
     }

@@ -9,10 +9,15 @@
 #include "engine/movie/movie_frame.h"
 #include "engine/pipeline/trail_ribbon.h"
 #include "engine/render/render_buffer.h"
+#include "engine/render/render_target.h"
 
 namespace varo {
 
 struct MovieLayer : MovieFrame {
+    // The planes bound from the holders a movie component handed over (borrowed device objects:
+    // the decoder's holders keep the references).
+    CTextureView bindViews[kMoviePlaneCount];
+    MOVIE_PLANE bindPlanes[kMoviePlaneCount];
     CVertexBuffer quad;  // 4 x TRAIL_VERTEX, a triangle strip over the whole target
     uint32_t vertexCount = 4;
     uint32_t stride = sizeof(TRAIL_VERTEX);
@@ -22,8 +27,8 @@ struct MovieLayer : MovieFrame {
 };
 
 MovieLayer& GetMovieLayer();
-// Looks up the two programs and creates the quad in memory area `allocatorId`; false when the
-// vertex buffer cannot be made.
+// Looks up the two programs and creates the quad in memory area `allocatorId`, and makes the
+// layer the movie pass's frame record; false when the vertex buffer cannot be made.
 bool SetupMovieLayer(MovieLayer* layer, uint8_t allocatorId = 1);
 void ReleaseMovieLayer(MovieLayer* layer);
 
@@ -34,8 +39,11 @@ void ComputeMovieFitScale(uint32_t fitMode, float w, float h, float targetW, flo
 void MovieLayerCb(CDrawContext* context, const MovieLayer* layer);
 // The typed draw-node form: (context, layer, unused).
 void MovieLayerNode(CDrawContext* context, const MovieLayer* layer, uint64_t parameter);
-// The "60_UI" stage in phase 0x80: the layer's node on the current device unit, on top of
-// everything.
+// The holders a movie component handed over become the layer's planes, the display value its
+// fit mode (the fill quad under any fit); nothing when none was handed over this frame.
+void BindMovieHolders(MovieLayer* layer);
+// The "60_UI" stage in phase 0x80: the layer's planes bound from the frame's holders, then its
+// node on the current device unit, on top of everything.
 void AppendMovieLayerNode();
 
 }  // namespace varo

@@ -279,6 +279,11 @@ void CCriSoundController::UpdateCueSheet(SOUND_CUE_SHEET* sheet) {
 void CCriSoundController::CompleteCueSheet(SOUND_CUE_SHEET* sheet) {
     if (sheet == nullptr || sheet->stage.load(std::memory_order_acquire) != 1) return;
     sheet->acb = plat::audio::LoadCueSheet(sheet->fileData, sheet->fileSize);
+    // The main wave bank comes by path, as in the immediate load; a missing one leaves the cues
+    // silent. Attaching touches only this sheet, so it may run here on the sound thread.
+    char awb[256];
+    if (sheet->acb != nullptr && cri_sound_detail::ToAwbPath(sheet->path, awb))
+        plat::audio::AttachWaveFile(sheet->acb, 0, awb);
     sheet->stage.store(2, std::memory_order_release);
 }
 

@@ -11,7 +11,7 @@ namespace vesk {
 
 void ReleaseManagerLists() {
     varo::CSaveRes::Release();  // cleared first: every kept reference is dropped
-    GetMovieController().Release();
+    StopMovieController();
     ReleaseHoldFuncList();
     varo::GetClothList()->Release();
     varo::TermCustomParamCtrl();

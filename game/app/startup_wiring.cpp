@@ -32,7 +32,7 @@ bool SaveRequestRunning() {
 }
 
 bool MovieObjectsStep() {
-    return GetMovieController().CreateMovieObjList();
+    return StartMovieController();
 }
 
 }  // namespace startup_wiring_detail

@@ -1,21 +1,26 @@
-// The game's movie controller: its list of movie objects {movie handle, object id}, keyed by
-// movie handle, created at start-up with room for 2 in MAP_OBJ, and the playback of a movie file
-// by path on the engine's video decoder (handle 0: none). A movie is preparing until the
-// decoder's next frame step; one that cannot be started reports the error state. The movie
-// layer shows blank frames, one second per file.
+// The game's movie controller: full-screen movies by name, each on an engine object
+// "movie_<name>" carrying a CMovieObjectComponent, listed {movie handle, object search handle}
+// keyed by movie handle (room for 2, memory area 19, created at start-up); and the playback of a
+// movie file by path on the engine's video decoder (handle 0: none). A movie is preparing until
+// the decoder has read it; one that cannot be played reports the error state.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/foundation/list_data.h"
+#include "engine/movie/movie_controller.h"
+
+namespace varo {
+class CMovieObjectComponent;
+}
 
 namespace vesk {
 
-class CMovieController {
+class CMovieController final : public varo::IMovieController {
 public:
     struct MOVIE_OBJ_INFO {
         uint32_t movieHandle = 0;
-        uint32_t objectId = 0;
+        uint32_t objectId = 0;  // the object's search handle
         static constexpr auto kListKey = &MOVIE_OBJ_INFO::movieHandle;
     };
     using List = varo::CListData<MOVIE_OBJ_INFO, unsigned int, varo::CListDataMemory<1>,
@@ -28,15 +33,34 @@ public:
     void Release() { m_list.Release(); }
     List& GetList() { return m_list; }
 
-    // A movie by file name, addressed by its decoder handle: opened paused and listed (0 when the
-    // decoder refuses it; a movie that finds the list full plays unlisted, so nothing here can
-    // address it). Play resumes it; IsEnd is true once it has ended, for a handle not listed and
-    // for one whose movie is gone; Close releases it and drops its entry.
-    uint32_t Open(const char* name);
-    void Play(uint32_t handle, uint32_t displayValue);
-    bool IsEnd(uint32_t handle);
-    void Close(uint32_t handle);
-    uint32_t GetHandle(uint32_t handle) const { return handle; }
+    // Creates the object and its component, opens and starts the movie paused with the
+    // component's holders, and lists it. 0 (and no object) when the decoder cannot open it or the
+    // list is full: a movie nothing could address is closed at once.
+    void Open(uint32_t* out, const char* name) override;
+    uint32_t Open(const char* name) {
+        uint32_t movie = 0;
+        Open(&movie, name);
+        return movie;
+    }
+    bool IsLoading(uint32_t movie) override;
+    bool IsFailed(uint32_t movie) override;
+    void Play(uint32_t movie, uint32_t displayValue) override;
+    // True for a handle not listed and for one whose object is gone.
+    bool IsEnd(uint32_t movie) override;
+    void Close(uint32_t movie) override;
+    void Pause(uint32_t movie) override;
+    // 0: every listed movie that was played (or has no component).
+    void Resume(uint32_t movie) override;
+    double GetTime(uint32_t movie) override;
+    void GetHandle(uint32_t* out, uint32_t movie) override {
+        if (out != nullptr) *out = movie;
+    }
+    uint32_t GetHandle(uint32_t movie) const { return movie; }
+    // Phase 0x2: closes every listed movie that ended or lost its object.
+    bool OnFrame(uint32_t phase) override;
+
+    // The component of a listed movie (null when not listed or its object is gone).
+    varo::CMovieObjectComponent* FindComponent(uint32_t movie);
 
 private:
     List m_list;
@@ -44,9 +68,14 @@ private:
 
 // The global movie controller (a static object of its own).
 CMovieController& GetMovieController();
+// Start-up: the object list, the controller installed as the engine's, and the "CMovieUtility"
+// step given its work (the controller's frame step).
+bool StartMovieController();
+// Teardown: the step's work and the engine's pointer cleared, the list released.
+void StopMovieController();
 
 inline constexpr int32_t kMovieErrorState = 7;
-// Creates the movie of a file; 0 when the decoder refuses it.
+// Creates the movie of a file, prepared; 0 when the decoder refuses it.
 uint32_t CreateMovie(const char* path);
 bool IsMoviePreparing(uint32_t movie);
 // The player's state: kMovieErrorState for a movie that cannot play.

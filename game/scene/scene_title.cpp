@@ -373,8 +373,13 @@ private:
 // ---- 3: the title menu over the looping title movie.
 class MainTitleState final : public State {
 public:
+    // The decoder has one movie slot: a title movie still held when the title goes away (or comes
+    // back to this state) would keep every later movie from opening.
+    ~MainTitleState() override { ReleaseMovie(m_movie); }
     void Enter(Context& c) override {
         Trace(kTitleMain);
+        ReleaseMovie(m_movie);
+        m_movie = 0;
         SetEventFadeAtOnce(true);
         m_menuStep = 0;
         m_movieStep = 0;

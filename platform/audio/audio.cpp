@@ -1,9 +1,14 @@
 // The headless mixer (see audio.h).
 #include "platform/audio/audio.h"
 
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,10 +49,12 @@ bool TakeString(const std::string& table, uint32_t offset, std::string* out) {
 }
 
 // Reads the header and the string table that ends the image; the records lie between.
-bool ReadHeader(Reader& r, uint32_t magic, uint32_t* a, uint32_t* b, std::string* strings,
-                size_t recordBytesA, size_t recordBytesB) {
-    uint32_t m = 0, version = 0, stringBytes = 0;
-    if (!r.Read(&m) || m != magic || !r.Read(&version) || version != kFormatVersion) return false;
+// Record A's size may depend on the version (`recordBytesA` is indexed by version - 1).
+bool ReadHeader(Reader& r, uint32_t magic, uint32_t maxVersion, uint32_t* version, uint32_t* a,
+                uint32_t* b, std::string* strings, const size_t* recordBytesByVersion, size_t recordBytesB) {
+    uint32_t m = 0, stringBytes = 0;
+    if (!r.Read(&m) || m != magic || !r.Read(version) || *version < 1 || *version > maxVersion) return false;
+    const size_t recordBytesA = recordBytesByVersion[*version - 1];
     if (!r.Read(a) || !r.Read(b) || !r.Read(&stringBytes)) return false;
     const uint64_t records = uint64_t{*a} * recordBytesA + uint64_t{*b} * recordBytesB;
     if (records + stringBytes != r.size - r.at) return false;
@@ -102,10 +109,112 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* out) {
 }
 }  // namespace audio_detail
 
+namespace audio_detail {
+struct Wave {
+    uint32_t channels = 0;
+    uint32_t rate = 0;
+    uint64_t frames = 0;
+    std::vector<float> samples;  // interleaved
+};
+using WaveBank = std::vector<Wave>;
+
+// ov_open_callbacks over a stream in memory.
+struct MemoryStream {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+};
+size_t StreamRead(void* out, size_t size, size_t count, void* source) {
+    auto* s = static_cast<MemoryStream*>(source);
+    if (size == 0 || count == 0) return 0;
+    const size_t left = s->size - s->at;
+    const size_t items = std::min(count, left / size);
+    std::memcpy(out, s->data + s->at, items * size);
+    s->at += items * size;
+    return items;
+}
+int StreamSeek(void* source, ogg_int64_t offset, int whence) {
+    auto* s = static_cast<MemoryStream*>(source);
+    const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<int64_t>(s->at)
+                                                                      : static_cast<int64_t>(s->size);
+    if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
+    const int64_t to = base + offset;
+    if (to < 0 || to > static_cast<int64_t>(s->size)) return -1;
+    s->at = static_cast<size_t>(to);
+    return 0;
+}
+long StreamTell(void* source) {
+    return static_cast<long>(static_cast<MemoryStream*>(source)->at);
+}
+
+// Decodes one Ogg Vorbis stream whole; false for a stream that is not one, has more channels or
+// a higher rate than the mixer takes, changes its layout midway, or decodes past the sample cap.
+bool DecodeVorbis(const uint8_t* data, size_t size, Wave* out) {
+    MemoryStream stream{data, size, 0};
+    const ov_callbacks callbacks{&StreamRead, &StreamSeek, nullptr, &StreamTell};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) return false;
+    const vorbis_info* info = ov_info(&file, -1);
+    bool ok = info != nullptr && info->channels >= 1 && static_cast<uint32_t>(info->channels) <= kMaxWaveChannels &&
+              info->rate >= 1 && static_cast<uint64_t>(info->rate) <= kMaxWaveRate;
+    if (ok) {
+        out->channels = static_cast<uint32_t>(info->channels);
+        out->rate = static_cast<uint32_t>(info->rate);
+        out->samples.clear();
+    }
+    int section = 0;
+    while (ok) {
+        float** pcm = nullptr;
+        const long got = ov_read_float(&file, &pcm, 4096, &section);
+        if (got == 0) break;
+        if (got == OV_HOLE) continue;  // a gap in the stream: decoding goes on after it
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        const vorbis_info* now = ov_info(&file, -1);
+        if (now == nullptr || static_cast<uint32_t>(now->channels) != out->channels ||
+            out->samples.size() + static_cast<uint64_t>(got) * out->channels > kMaxWaveSamples) {
+            ok = false;
+            break;
+        }
+        const size_t base = out->samples.size();
+        out->samples.resize(base + static_cast<size_t>(got) * out->channels);
+        for (long f = 0; f < got; ++f)
+            for (uint32_t c = 0; c < out->channels; ++c)
+                out->samples[base + static_cast<size_t>(f) * out->channels + c] = pcm[c][f];
+    }
+    ov_clear(&file);
+    if (!ok) return false;
+    out->frames = out->samples.size() / out->channels;
+    return true;
+}
+
+// A bank image: false for one in our format with bad counts, ranges or streams; a file that is
+// not in our format is a bank without waves.
+bool ReadWaveBank(const uint8_t* data, size_t size, WaveBank* out) {
+    out->clear();
+    Reader r{data, size};
+    uint32_t magic = 0, version = 0, count = 0;
+    if (!r.Read(&magic) || magic != kWaveBankMagic) return true;
+    if (!r.Read(&version) || version != kFormatVersion || !r.Read(&count)) return false;
+    if (uint64_t{count} * 8 > size - r.at) return false;
+    out->resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t offset = 0, bytes = 0;
+        if (!r.Read(&offset) || !r.Read(&bytes)) return false;
+        if (offset > size || bytes > size - offset || bytes == 0) return false;
+        if (!DecodeVorbis(data + offset, bytes, &(*out)[i])) return false;
+    }
+    return true;
+}
+}  // namespace audio_detail
+
 struct CueSheet {
     std::vector<audio_detail::Cue> cues;
     std::vector<std::string> slots;
     std::vector<uint8_t> attached;
+    std::vector<std::shared_ptr<const audio_detail::WaveBank>> banks;  // by slot; slot 0 always
 };
 
 namespace audio_detail {
@@ -134,6 +243,12 @@ struct Player {
     float cone[3] = {};
     float minDistance = 0.0f;
     float maxDistance = 0.0f;
+    float sends[kMaxBuses] = {};  // by bus index of the project
+    // The wave the playback reads (its bank kept alive while it plays) and the read position in
+    // the wave's frames.
+    std::shared_ptr<const WaveBank> bank;
+    const Wave* wave = nullptr;
+    double readPosition = 0.0;
 };
 constexpr uint32_t kPlayerCapacity = 512;
 std::vector<Player> g_players;
@@ -171,6 +286,18 @@ int32_t BeginPlayback(PlayerId id, bool prepare) {
     p->elapsed = static_cast<float>(p->startMs) * 0.001f;
     p->categoryCount = cue->info.categoryCount;
     std::memcpy(p->categoryIndexes, cue->info.categoryIndexes, sizeof p->categoryIndexes);
+    p->bank.reset();
+    p->wave = nullptr;
+    p->readPosition = 0.0;
+    const uint32_t slot = cue->info.waveSlot;
+    if (slot < p->sheet->banks.size() && p->sheet->banks[slot] && cue->info.waveIndex < p->sheet->banks[slot]->size()) {
+        p->bank = p->sheet->banks[slot];
+        p->wave = &(*p->bank)[cue->info.waveIndex];
+        // The start time seeks to its exact sample; a looping cue wraps into its wave.
+        uint64_t frame = uint64_t{p->startMs} * p->wave->rate / 1000;
+        if (cue->info.duration <= 0.0f && p->wave->frames != 0) frame %= p->wave->frames;
+        p->readPosition = static_cast<double>(frame);
+    }
     p->playback = g_nextPlayback++;
     if (g_nextPlayback <= 0) g_nextPlayback = 1;
     return p->playback;
@@ -183,6 +310,161 @@ float CategoryVolumes(const Player& p) {
             volume *= g_project.categories[p.categoryIndexes[k]].volume;
     return volume;
 }
+
+// 1 inside the minimum distance, falling linearly to 0 at the maximum; 1 for a source not placed.
+float Attenuation(const Player& p) {
+    if (!p.placed) return 1.0f;
+    const float dx = p.position[0] - g_listener[0], dy = p.position[1] - g_listener[1],
+                dz = p.position[2] - g_listener[2];
+    const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(p.maxDistance > p.minDistance) || d <= p.minDistance) return 1.0f;
+    return d >= p.maxDistance ? 0.0f : 1.0f - (d - p.minDistance) / (p.maxDistance - p.minDistance);
+}
+
+// ---- Mixing ----
+std::vector<float> g_mix;
+std::vector<float> g_busMix[kMaxBuses];
+std::vector<float> g_scratch;
+uint32_t g_mixFrames = 0;
+double g_frameCarry = 0.0;
+std::FILE* g_wav = nullptr;
+uint64_t g_outputFrames = 0;
+
+// Left and right gains of each channel for the Vorbis channel orders of 1 to 6 channels (the
+// low-frequency channel of 5.1 is left out).
+constexpr float kHalf = 0.70710678f;
+constexpr float kDownmix[kMaxWaveChannels][kMaxWaveChannels][2] = {
+    {{1, 1}},
+    {{1, 0}, {0, 1}},
+    {{1, 0}, {kHalf, kHalf}, {0, 1}},
+    {{1, 0}, {0, 1}, {kHalf, 0}, {0, kHalf}},
+    {{1, 0}, {kHalf, kHalf}, {0, 1}, {kHalf, 0}, {0, kHalf}},
+    {{1, 0}, {kHalf, kHalf}, {0, 1}, {kHalf, 0}, {0, kHalf}, {0, 0}},
+};
+
+// Adds `frames` output frames of the player's wave, times `gain`, to `out`, and moves its read
+// position on. A wave at the output rate is copied sample by sample; another rate is resampled
+// linearly. A looping playback wraps; another one stops adding at the wave's end.
+void MixVoice(Player& p, float* out, uint32_t frames, float gain) {
+    const Wave& w = *p.wave;
+    if (w.frames == 0) return;
+    const bool loop = p.duration <= 0.0f;
+    const uint32_t channels = w.channels;
+    const float(*mixGains)[2] = kDownmix[channels - 1];
+    if (w.rate == kOutputRate) {
+        uint64_t cursor = static_cast<uint64_t>(p.readPosition);
+        uint32_t i = 0;
+        while (i < frames) {
+            if (cursor >= w.frames) {
+                if (!loop) break;
+                cursor = 0;
+            }
+            const uint32_t run = static_cast<uint32_t>(std::min<uint64_t>(frames - i, w.frames - cursor));
+            const float* src = w.samples.data() + cursor * channels;
+            float* dst = out + size_t{i} * 2;
+            if (channels == 2) {
+                for (uint32_t k = 0; k < run * 2; ++k) dst[k] += gain * src[k];
+            } else if (channels == 1) {
+                for (uint32_t k = 0; k < run; ++k) {
+                    const float v = gain * src[k];
+                    dst[2 * k] += v;
+                    dst[2 * k + 1] += v;
+                }
+            } else {
+                for (uint32_t k = 0; k < run; ++k) {
+                    float l = 0.0f, r = 0.0f;
+                    for (uint32_t c = 0; c < channels; ++c) {
+                        l += src[k * channels + c] * mixGains[c][0];
+                        r += src[k * channels + c] * mixGains[c][1];
+                    }
+                    dst[2 * k] += gain * l;
+                    dst[2 * k + 1] += gain * r;
+                }
+            }
+            i += run;
+            cursor += run;
+        }
+        p.readPosition = static_cast<double>(cursor);
+        return;
+    }
+    const double step = static_cast<double>(w.rate) / kOutputRate;
+    const double length = static_cast<double>(w.frames);
+    double position = p.readPosition;
+    for (uint32_t i = 0; i < frames; ++i) {
+        if (position >= length) {
+            if (!loop) break;
+            position = std::fmod(position, length);
+        }
+        const uint64_t f0 = static_cast<uint64_t>(position);
+        const uint64_t f1 = f0 + 1 < w.frames ? f0 + 1 : (loop ? 0 : f0);
+        const float t = static_cast<float>(position - static_cast<double>(f0));
+        float l = 0.0f, r = 0.0f;
+        for (uint32_t c = 0; c < channels; ++c) {
+            const float a = w.samples[f0 * channels + c];
+            const float v = a + (w.samples[f1 * channels + c] - a) * t;
+            l += v * mixGains[c][0];
+            r += v * mixGains[c][1];
+        }
+        out[2 * i] += gain * l;
+        out[2 * i + 1] += gain * r;
+        position += step;
+    }
+    p.readPosition = position;
+}
+
+void WriteU32(std::FILE* f, uint32_t v) {
+    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    std::fwrite(b, 1, 4, f);
+}
+void WriteU16(std::FILE* f, uint16_t v) {
+    const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    std::fwrite(b, 1, 2, f);
+}
+
+// A 16-bit PCM WAV header; the sizes are written again when the file is closed.
+void WriteWavHeader(std::FILE* f, uint64_t frames) {
+    const uint64_t data = std::min<uint64_t>(frames * kOutputChannels * 2, 0xFFFFFFFFu - 36);
+    std::fwrite("RIFF", 1, 4, f);
+    WriteU32(f, static_cast<uint32_t>(36 + data));
+    std::fwrite("WAVEfmt ", 1, 8, f);
+    WriteU32(f, 16);
+    WriteU16(f, 1);
+    WriteU16(f, kOutputChannels);
+    WriteU32(f, kOutputRate);
+    WriteU32(f, kOutputRate * kOutputChannels * 2);
+    WriteU16(f, kOutputChannels * 2);
+    WriteU16(f, 16);
+    std::fwrite("data", 1, 4, f);
+    WriteU32(f, static_cast<uint32_t>(data));
+}
+
+void OpenWavSink() {
+    const char* path = std::getenv("VARO_AUDIO_WAV");
+    if (path == nullptr || *path == '\0') return;
+    g_wav = std::fopen(path, "wb");
+    if (g_wav != nullptr) WriteWavHeader(g_wav, 0);
+}
+
+void CloseWavSink() {
+    if (g_wav == nullptr) return;
+    if (std::fseek(g_wav, 0, SEEK_SET) == 0) WriteWavHeader(g_wav, g_outputFrames);
+    std::fclose(g_wav);
+    g_wav = nullptr;
+}
+
+// The output of the step: the dry mix plus every bus mix, clipped to 16 bits.
+void WriteStepToSink(uint32_t frames, size_t buses) {
+    if (g_wav == nullptr || frames == 0) return;
+    std::vector<int16_t> pcm(size_t{frames} * kOutputChannels);
+    for (size_t k = 0; k < pcm.size(); ++k) {
+        float v = g_mix[k];
+        for (size_t b = 0; b < buses; ++b) v += g_busMix[b][k];
+        v = std::clamp(v, -1.0f, 1.0f);
+        pcm[k] = static_cast<int16_t>(std::lrint(v * 32767.0f));
+    }
+    std::fwrite(pcm.data(), sizeof(int16_t), pcm.size(), g_wav);
+    g_outputFrames += frames;
+}
 }  // namespace audio_detail
 
 bool Start(const MixerDesc& desc) {
@@ -192,6 +474,9 @@ bool Start(const MixerDesc& desc) {
     g_audioDesc = desc;
     g_audioStarted = true;
     ++g_audioStarts;
+    g_outputFrames = 0;
+    g_frameCarry = 0.0;
+    OpenWavSink();
     return true;
 }
 
@@ -204,6 +489,10 @@ void End() {
     g_project = {};
     g_projectRegistered = false;
     std::memset(g_listener, 0, sizeof g_listener);
+    CloseWavSink();
+    g_mix.clear();
+    for (std::vector<float>& bus : g_busMix) bus.clear();
+    g_mixFrames = 0;
     ++g_audioEnds;
 }
 
@@ -231,9 +520,11 @@ bool RegisterProject(const void* data, size_t size) {
     using namespace audio_detail;
     if (!g_audioStarted || data == nullptr) return false;
     Reader r{static_cast<const uint8_t*>(data), size};
-    uint32_t categories = 0, buses = 0;
+    uint32_t categories = 0, buses = 0, version = 0;
     std::string strings;
-    if (!ReadHeader(r, kProjectMagic, &categories, &buses, &strings, 8, 4)) return false;
+    constexpr size_t kCategoryBytes[] = {8};
+    if (!ReadHeader(r, kProjectMagic, kFormatVersion, &version, &categories, &buses, &strings, kCategoryBytes, 4))
+        return false;
     Project project;
     for (uint32_t i = 0; i < categories; ++i) {
         Category c;
@@ -303,9 +594,11 @@ CueSheet* LoadCueSheet(const void* data, size_t size) {
     using namespace audio_detail;
     if (data == nullptr) return nullptr;
     Reader r{static_cast<const uint8_t*>(data), size};
-    uint32_t cues = 0, slots = 0;
+    uint32_t cues = 0, slots = 0, version = 0;
     std::string strings;
-    if (!ReadHeader(r, kCueSheetMagic, &cues, &slots, &strings, 48, 4)) return nullptr;
+    constexpr size_t kCueBytes[] = {48, 56};
+    if (!ReadHeader(r, kCueSheetMagic, kCueSheetVersion, &version, &cues, &slots, &strings, kCueBytes, 4))
+        return nullptr;
     auto* sheet = new CueSheet;
     bool ok = true;
     for (uint32_t i = 0; ok && i < cues; ++i) {
@@ -316,6 +609,9 @@ CueSheet* LoadCueSheet(const void* data, size_t size) {
         for (uint32_t k = 0; ok && k < 4; ++k) ok = r.Read(&cue.info.categoryIndexes[k]);
         ok = ok && r.Read(&cue.info.duration) && r.Read(&cue.info.coneInside) && r.Read(&cue.info.coneOutside) &&
              r.Read(&cue.info.minDistance) && r.Read(&cue.info.maxDistance);
+        cue.info.waveSlot = kNoWave;
+        cue.info.waveIndex = 0;
+        if (ok && version >= 2) ok = r.Read(&cue.info.waveSlot) && r.Read(&cue.info.waveIndex);
         if (ok) sheet->cues.push_back(std::move(cue));
     }
     for (uint32_t i = 0; ok && i < slots; ++i) {
@@ -330,6 +626,7 @@ CueSheet* LoadCueSheet(const void* data, size_t size) {
     }
     sheet->attached.assign(sheet->slots.size(), 0);
     if (!sheet->attached.empty()) sheet->attached[0] = 1;
+    sheet->banks.resize(std::max<size_t>(sheet->slots.size(), 1));
     return sheet;
 }
 
@@ -337,7 +634,12 @@ CueSheet* LoadCueSheetFile(const char* path, const char* awbPath) {
     std::vector<uint8_t> bytes;
     if (!audio_detail::ReadWholeFile(path, &bytes)) return nullptr;
     if (awbPath != nullptr && !audio_detail::FileExists(awbPath)) return nullptr;
-    return LoadCueSheet(bytes.data(), bytes.size());
+    CueSheet* sheet = LoadCueSheet(bytes.data(), bytes.size());
+    if (sheet != nullptr && awbPath != nullptr && !AttachWaveFile(sheet, 0, awbPath)) {
+        ReleaseCueSheet(sheet);
+        return nullptr;
+    }
+    return sheet;
 }
 
 void ReleaseCueSheet(CueSheet* sheet) {
@@ -348,6 +650,8 @@ void ReleaseCueSheet(CueSheet* sheet) {
             p.sheet = nullptr;
             p.state = kPlayerStop;
             p.playback = 0;
+            p.wave = nullptr;
+            p.bank.reset();
         }
     delete sheet;
 }
@@ -383,9 +687,32 @@ bool IsWaveSlotAttached(const CueSheet* sheet, uint32_t slot) {
     return sheet && slot < sheet->attached.size() && sheet->attached[slot] != 0;
 }
 
+bool AttachWaveData(CueSheet* sheet, uint32_t slot, const void* data, size_t size) {
+    using namespace audio_detail;
+    if (sheet == nullptr || slot >= sheet->banks.size() || (data == nullptr && size != 0)) return false;
+    auto bank = std::make_shared<WaveBank>();
+    if (!ReadWaveBank(static_cast<const uint8_t*>(data), size, bank.get())) return false;
+    sheet->banks[slot] = std::move(bank);
+    if (slot < sheet->attached.size()) sheet->attached[slot] = 1;
+    return true;
+}
+
 bool AttachWaveFile(CueSheet* sheet, uint32_t slot, const char* path) {
-    if (sheet == nullptr || slot >= sheet->attached.size() || !audio_detail::FileExists(path)) return false;
-    sheet->attached[slot] = 1;
+    if (sheet == nullptr || slot >= sheet->banks.size() || !audio_detail::FileExists(path)) return false;
+    std::vector<uint8_t> bytes;
+    if (!audio_detail::ReadWholeFile(path, &bytes)) bytes.clear();  // an empty file: a bank without waves
+    return AttachWaveData(sheet, slot, bytes.data(), bytes.size());
+}
+
+uint32_t GetWaveCount(const CueSheet* sheet, uint32_t slot) {
+    if (sheet == nullptr || slot >= sheet->banks.size() || !sheet->banks[slot]) return 0;
+    return static_cast<uint32_t>(sheet->banks[slot]->size());
+}
+
+bool GetWaveInfo(const CueSheet* sheet, uint32_t slot, uint32_t wave, WaveInfo* out) {
+    if (out == nullptr || wave >= GetWaveCount(sheet, slot)) return false;
+    const audio_detail::Wave& w = (*sheet->banks[slot])[wave];
+    *out = {w.channels, w.rate, w.frames};
     return true;
 }
 
@@ -428,8 +755,15 @@ void SetPlayerVolume(PlayerId player, float volume) {
 }
 
 void SetPlayerBusSend(PlayerId player, const char* bus, float level) {
-    audio_detail::Player* p = audio_detail::GetPlayer(player);
-    if (p != nullptr && HasBus(bus)) p->send = level;
+    using namespace audio_detail;
+    Player* p = GetPlayer(player);
+    if (p == nullptr || bus == nullptr) return;
+    const auto& buses = g_project.buses;
+    const auto found = std::find(buses.begin(), buses.end(), bus);
+    if (found == buses.end()) return;
+    p->send = level;
+    const size_t index = static_cast<size_t>(found - buses.begin());
+    if (index < kMaxBuses) p->sends[index] = level;
 }
 
 int32_t StartPlayer(PlayerId player) {
@@ -544,6 +878,14 @@ void ExecuteMain() {
     using namespace audio_detail;
     ++g_serverSteps;
     const float dt = g_stepSeconds;
+    g_frameCarry += static_cast<double>(dt) * kOutputRate;
+    const uint32_t frames = static_cast<uint32_t>(g_frameCarry);
+    g_frameCarry -= frames;
+    g_mixFrames = frames;
+    const size_t samples = size_t{frames} * kOutputChannels;
+    const size_t buses = std::min<size_t>(g_project.buses.size(), kMaxBuses);
+    g_mix.assign(samples, 0.0f);
+    for (size_t b = 0; b < buses; ++b) g_busMix[b].assign(samples, 0.0f);
     for (Player& p : g_players) {
         if (!p.used) continue;
         if (p.faderSpan > 0.0f && p.faderTime < p.faderSpan) {
@@ -559,12 +901,29 @@ void ExecuteMain() {
             continue;
         }
         if (p.state != kPlayerPlaying || p.paused) continue;
+        if (p.wave != nullptr && frames != 0) {
+            const float gain = p.fader * CategoryVolumes(p) * Attenuation(p);
+            bool sends = false;
+            for (size_t b = 0; b < buses; ++b) sends = sends || p.sends[b] != 0.0f;
+            if (!sends) {
+                MixVoice(p, g_mix.data(), frames, gain);
+            } else {
+                g_scratch.assign(samples, 0.0f);
+                MixVoice(p, g_scratch.data(), frames, gain);
+                for (size_t k = 0; k < samples; ++k) g_mix[k] += g_scratch[k];
+                for (size_t b = 0; b < buses; ++b) {
+                    if (p.sends[b] == 0.0f) continue;
+                    for (size_t k = 0; k < samples; ++k) g_busMix[b][k] += g_scratch[k] * p.sends[b];
+                }
+            }
+        }
         p.elapsed += dt;
         if (p.duration > 0.0f && p.elapsed >= p.duration) {
             p.state = kPlayerPlayEnd;
             p.playback = 0;
         }
     }
+    WriteStepToSink(frames, buses);
 }
 
 void SetStepSeconds(float seconds) {
@@ -580,14 +939,7 @@ bool GetPlayerRecord(PlayerId player, PlayerRecord* out) {
     out->paused = p->paused;
     out->placed = p->placed;
     out->volume = p->fader * CategoryVolumes(*p);
-    out->attenuation = 1.0f;
-    if (p->placed) {
-        const float dx = p->position[0] - g_listener[0], dy = p->position[1] - g_listener[1],
-                    dz = p->position[2] - g_listener[2];
-        const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
-        if (p->maxDistance > p->minDistance && d > p->minDistance)
-            out->attenuation = d >= p->maxDistance ? 0.0f : 1.0f - (d - p->minDistance) / (p->maxDistance - p->minDistance);
-    }
+    out->attenuation = Attenuation(*p);
     out->send = p->send;
     std::memcpy(out->position, p->position, sizeof out->position);
     out->elapsed = p->elapsed;
@@ -596,6 +948,24 @@ bool GetPlayerRecord(PlayerId player, PlayerRecord* out) {
 
 uint32_t GetServerStepCount() {
     return audio_detail::g_serverSteps;
+}
+
+const float* GetMixBuffer(uint32_t* frames) {
+    using namespace audio_detail;
+    if (frames != nullptr) *frames = g_mix.empty() ? 0 : g_mixFrames;
+    return g_mix.empty() ? nullptr : g_mix.data();
+}
+
+const float* GetBusMixBuffer(const char* bus, uint32_t* frames) {
+    using namespace audio_detail;
+    if (frames != nullptr) *frames = 0;
+    if (bus == nullptr) return nullptr;
+    const auto& buses = g_project.buses;
+    const auto found = std::find(buses.begin(), buses.end(), bus);
+    const size_t index = static_cast<size_t>(found - buses.begin());
+    if (found == buses.end() || index >= kMaxBuses || g_busMix[index].empty()) return nullptr;
+    if (frames != nullptr) *frames = g_mixFrames;
+    return g_busMix[index].data();
 }
 
 }  // namespace plat::audio

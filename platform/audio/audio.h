@@ -1,16 +1,25 @@
 // Headless audio middleware. It keeps the mixer description the sound manager asked for, reads our
-// own project and cue-sheet formats (every count and offset checked), and runs players on a
-// stepped clock: a started player prepares for one server step, then plays until its cue's
+// own project, cue-sheet and wave-bank formats (every count and offset checked), and runs players
+// on a stepped clock: a started player prepares for one server step, then plays until its cue's
 // duration has passed (a cue with duration 0 or less loops); a stop with release ends at once
 // (release time 0); pause freezes time. Each player carries one fader (linear moves over ms) and
 // a 3D source; one listener exists. The effective volume (player x fader x category volumes) and
 // the bus sends are computed and recorded, and the distance attenuation of a placed source too.
 //
-// What it cannot do: open an output device, decode waves, apply DSP or bus effects, apply pitch,
-// or model streaming bandwidth. Wave banks (".awb") only need to exist as files.
+// Waves are Ogg Vorbis streams inside our wave banks, decoded whole to float samples when the
+// bank is attached (1 to 6 channels, rates up to 96 kHz). Each server step mixes every playing
+// voice into a stereo float buffer at kOutputRate: wave samples x volume x attenuation into the
+// dry mix, and x each bus send into that bus's mix; a start time seeks to the exact sample, a
+// looping cue wraps its wave. Headless output: the dry mix plus the bus mixes go to a 16-bit WAV
+// file named by the environment variable VARO_AUDIO_WAV at Start, else nowhere.
 //
-// Threads: LoadCueSheet (from memory) touches only the sheet it makes and may run on any thread;
-// everything else is main thread only.
+// What it cannot do: open an output device, apply DSP or bus effects, apply pitch or pan by
+// position, or model streaming bandwidth. A wave-bank file that is not in our format attaches
+// with no waves (its cues play silent).
+//
+// Threads: LoadCueSheet (from memory) and AttachWaveData/AttachWaveFile touch only the sheet they
+// are given and may run on any thread while no player uses it; everything else is main thread
+// only.
 #pragma once
 
 #include <cstddef>
@@ -47,7 +56,10 @@ uint32_t GetEndCount();
 // a zero inside the table).
 inline constexpr uint32_t kProjectMagic = 0x4A525056u;  // "VPRJ"
 inline constexpr uint32_t kCueSheetMagic = 0x53435356u;  // "VSCS"
+inline constexpr uint32_t kWaveBankMagic = 0x42574156u;  // "VAWB"
 inline constexpr uint32_t kFormatVersion = 1;
+// Cue sheets of version 2 name each cue's wave; version 1 sheets are still read (silent cues).
+inline constexpr uint32_t kCueSheetVersion = 2;
 inline constexpr uint32_t kNameLength = 15;
 
 // Replaces the registered project. False (the old one kept) for bad data or while not started.
@@ -64,10 +76,19 @@ bool SetCategoryVolume(const char* name, float volume);
 bool GetCategoryVolume(const char* name, float* volume);
 
 // ---- Cue sheets -----------------------------------------------------------------------------
-// Layout: "VSCS", version 1, cue count, wave slot count, string bytes; per cue {id, name offset,
-// category count (0..4), 4 category indexes (into the project's categories), duration (f32
-// seconds; 0 or less loops), cone inside, cone outside, minimum distance, maximum distance (f32)};
+// Layout: "VSCS", version (1 or 2), cue count, wave slot count, string bytes; per cue {id, name
+// offset, category count (0..4), 4 category indexes (into the project's categories), duration
+// (f32 seconds; 0 or less loops), cone inside, cone outside, minimum distance, maximum distance
+// (f32), and in version 2 the wave's slot and its index in that slot's bank (kNoWave: none)};
 // per wave slot {name offset}; then the string table.
+//
+// Wave bank: "VAWB", version 1, wave count; per wave {offset, size} of its Ogg Vorbis stream
+// from the start of the file; the streams lie inside the file.
+inline constexpr uint32_t kNoWave = 0xFFFFFFFFu;
+inline constexpr uint32_t kMaxWaveChannels = 6;
+inline constexpr uint32_t kMaxWaveRate = 96000;
+// Decoded samples (all channels) one wave may hold: ten minutes of 6 channels at 48 kHz.
+inline constexpr uint64_t kMaxWaveSamples = uint64_t{48000} * 600 * 6;
 struct CueInfo {
     uint32_t id;
     const char* name;
@@ -78,12 +99,15 @@ struct CueInfo {
     float coneOutside;
     float minDistance;
     float maxDistance;
+    uint32_t waveSlot;  // kNoWave for a cue without a wave
+    uint32_t waveIndex;
 };
 struct CueSheet;
 
 // Null for bad data. The sheet keeps its own copy of what it needs.
 CueSheet* LoadCueSheet(const void* data, size_t size);
-// Reads the file whole, then LoadCueSheet; the main wave bank `awbPath` must exist when given.
+// Reads the file whole, then LoadCueSheet; the main wave bank `awbPath` must exist when given
+// and is attached to slot 0 (null when it is a corrupt bank).
 CueSheet* LoadCueSheetFile(const char* path, const char* awbPath);
 void ReleaseCueSheet(CueSheet* sheet);
 uint32_t GetCueCount(const CueSheet* sheet);
@@ -92,8 +116,20 @@ bool GetCueInfoById(const CueSheet* sheet, uint32_t id, CueInfo* out);
 uint32_t GetWaveSlotCount(const CueSheet* sheet);
 const char* GetWaveSlotName(const CueSheet* sheet, uint32_t slot);  // null past the count
 bool IsWaveSlotAttached(const CueSheet* sheet, uint32_t slot);  // slot 0 (the main bank) always
-// Attaches an existing file to a slot; false when it does not exist or the slot is out of range.
+// Attaches an existing file to a slot (slot 0 takes the main bank, replacing the one it has);
+// false when it does not exist, the slot is out of range or it is a corrupt bank (a bank in our
+// format whose counts, ranges or streams are bad), the slot then unchanged.
 bool AttachWaveFile(CueSheet* sheet, uint32_t slot, const char* path);
+// The same from a bank image in memory (copied as decoded samples).
+bool AttachWaveData(CueSheet* sheet, uint32_t slot, const void* data, size_t size);
+// Waves in the bank of a slot (0 for a slot without a bank in our format).
+uint32_t GetWaveCount(const CueSheet* sheet, uint32_t slot);
+struct WaveInfo {
+    uint32_t channels;
+    uint32_t rate;
+    uint64_t frames;  // samples per channel
+};
+bool GetWaveInfo(const CueSheet* sheet, uint32_t slot, uint32_t wave, WaveInfo* out);
 
 // ---- Players --------------------------------------------------------------------------------
 using PlayerId = uint32_t;  // 0: none
@@ -141,9 +177,19 @@ void SetSourceCone(PlayerId player, float inside, float outside, float outsideLe
 void SetSourceDistance(PlayerId player, float minimum, float maximum);
 void SetListener(const float (&position)[3], const float (&front)[3], const float (&up)[3]);
 
-// One server step: advances every player by the step time (1/60 s unless set).
+// One server step: mixes and advances every player by the step time (1/60 s unless set).
 void ExecuteMain();
 void SetStepSeconds(float seconds);
+
+// ---- Mixed output -----------------------------------------------------------------------------
+inline constexpr uint32_t kOutputRate = 48000;
+inline constexpr uint32_t kOutputChannels = 2;  // left, right interleaved
+inline constexpr uint32_t kMaxBuses = 8;  // buses past this many of the project take no sends
+// The dry mix of the last server step (frames x kOutputChannels floats; the frame count is the
+// step's share of kOutputRate, fractions carried to the next step). Null before the first step.
+const float* GetMixBuffer(uint32_t* frames);
+// The mix sent to a bus of the project in the last step; null for an unknown bus.
+const float* GetBusMixBuffer(const char* bus, uint32_t* frames);
 
 // What a player sounds like now, as the recorder sees it.
 struct PlayerRecord {

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "engine/foundation/math.h"
-#include "engine/movie/movie_object_component.h"
+#include "engine/movie/movie_frame.h"
+#include "engine/movie/video_decoder.h"
 #include "engine/pipeline/line_effect_queue.h"
 #include "engine/pipeline/movie_layer.h"
+#include "engine/render/render_device.h"
+#include "platform/gfx/gfx.h"
 #include "tests/engine/render/draw_test_support.h"
 
 namespace varo::test {
@@ -224,19 +227,34 @@ TEST(MovieLayerFit, ModesScaleThePicture) {
 
 class MovieLayerDrawTest : public PipelineDrawTest {};
 
-TEST_F(MovieLayerDrawTest, ComponentFillsTheLayerAndTheCallbackDraws) {
+TEST_F(MovieLayerDrawTest, TheHandedOverHoldersBecomeThePlanesAndTheCallbackDraws) {
     MovieLayer layer;
     ASSERT_TRUE(SetupMovieLayer(&layer, 1));
+    EXPECT_EQ(GetMoviePassFrame(), &layer);
     layer.programFill = layer.programYcbcr = TestProgram();
-    MOVIE_PLANE y{&layer, nullptr, 1920, 1080}, c{&layer, nullptr, 960, 540};
-    const MOVIE_PLANE* planes[kMoviePlaneCount] = {&y, &c, nullptr, nullptr};
-    CMovieObjectComponent component;
-    component.SetFitMode(1);
-    EXPECT_FALSE(component.UpdatePhase10(true, &layer));  // no frame yet
-    component.SetFrame(planes);
-    EXPECT_FALSE(component.UpdatePhase10(false, &layer));  // hidden object
-    ASSERT_TRUE(component.UpdatePhase10(true, &layer));
-    EXPECT_TRUE(layer.IsShowing());
+    VIDEO_TEXTURE_HOLDER holders[kVideoPlaneCount];
+    for (uint32_t i = 0; i < 3; ++i) {
+        plat::gfx::TextureDesc desc;
+        desc.width = i == 0 ? 32 : 16;
+        desc.height = i == 0 ? 18 : 9;
+        desc.format = plat::gfx::Format::kR8Unorm;
+        desc.usage = plat::gfx::Usage::kDynamic;
+        desc.bindFlags = plat::gfx::bind::kShaderResource;
+        desc.cpuAccess = plat::gfx::cpu_access::kWrite;
+        ASSERT_TRUE(plat::gfx::Succeeded(GetRenderDevice()->CreateTexture(desc, nullptr, &holders[i].texture)));
+        ASSERT_TRUE(plat::gfx::Succeeded(
+            GetRenderDevice()->CreateShaderResourceView(holders[i].texture, nullptr, &holders[i].view)));
+    }
+    BindMovieHolders(&layer);
+    EXPECT_FALSE(layer.IsShowing());  // nothing handed over this frame
+    layer.holders = holders;
+    layer.displayValue = 1;
+    layer.enabled = true;
+    BindMovieHolders(&layer);
+    ASSERT_TRUE(layer.IsShowing());
+    EXPECT_EQ(layer.planes[0]->width, 32u);
+    EXPECT_EQ(layer.planes[3], nullptr);  // no alpha plane
+    EXPECT_EQ(layer.fitMode, 1u);
     EXPECT_EQ(layer.fill, 1);
 
     const uint32_t before = Log().Count(plat::gfx::CommandOp::kDraw);
@@ -247,6 +265,8 @@ TEST_F(MovieLayerDrawTest, ComponentFillsTheLayerAndTheCallbackDraws) {
     MovieLayerCb(m_context.get(), &layer);
     EXPECT_EQ(Log().Count(plat::gfx::CommandOp::kDraw), before + 3);
     ReleaseMovieLayer(&layer);
+    EXPECT_EQ(GetMoviePassFrame(), nullptr);
+    for (VIDEO_TEXTURE_HOLDER& holder : holders) holder.Release();
 }
 
 }  // namespace

@@ -5,8 +5,15 @@
 // with its region tag, played and waited for to its end.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/file/file_access.h"
 #include "engine/movie/active_video_decoder.h"
+#include "engine/movie/cri_sofdec_decoder.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_effect.h"
 #include "game/event/event_command_protocol.h"
@@ -15,7 +22,9 @@
 #include "game/event/event_track.h"
 #include "game/movie/movie_controller.h"
 #include "game/sound/game_sound_manager.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_allocator.h"
+#include "tools/assetwriter/movie_writer.h"
 
 namespace vesk {
 namespace {
@@ -23,6 +32,7 @@ using varo::operator""_h;
 
 constexpr uint8_t kTrackArea = 35;
 constexpr uint8_t kMovieArea = 19;
+constexpr uint8_t kDecoderArea = 7;  // the video decoder's slot tables
 
 class EventCaptureMovieCommands : public ::testing::Test {
 protected:
@@ -73,7 +83,7 @@ protected:
     static varo::ParamValue T(const char* v) { return varo::ParamValue::Text(v); }
 
     varo::test::TestAllocator m_alloc;
-    varo::test::AllocatorTableScope m_scope{&m_alloc, {kTrackArea, kMovieArea}};
+    varo::test::AllocatorTableScope m_scope{&m_alloc, {kTrackArea, kMovieArea, kDecoderArea}};
     CEventPlayer m_player;
     CEventPlayer* m_previousPlayer = nullptr;
     varo::CScreenEffectController m_effects{};
@@ -177,8 +187,20 @@ TEST_F(EventCaptureMovieCommands, TheSoundUpdateRunsBothReEvaluationsAndKeepsThe
 }
 
 TEST_F(EventCaptureMovieCommands, AMovieIsLoadedUnderItsNamePlayedAndWaitedForToItsEnd) {
+    // A one-second movie at the path the command localises, below a data root of the test's own.
+    varo::test::TempFolder data;
+    ASSERT_TRUE(data.Write("common/movie/en/op.usm", varo::assetwriter::WriteMovie({16, 16, 30000, 30})));
+    const std::string root = varo::GetDataRoot();
+    varo::SetDataRoot((data.Path() + "/").c_str());
+    varo::CCriSofdecDecoder& engineDecoder = varo::GetEngineVideoDecoder();
+    const bool started = engineDecoder.IsStarted();
+    if (!started) { ASSERT_TRUE(engineDecoder.StartVideoDecoder({kDecoderArea, 5, 21, 1, 1, 60})); }
     const bool decoder = varo::GetActiveVideoDecoder() != nullptr;
     if (!decoder) varo::InstallActiveVideoDecoder();
+    // The movie's object is found again by its search handle, its component made by class name.
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    const bool searched = varo::GetObjectSearch() != nullptr;
+    if (!searched) { ASSERT_TRUE(varo::SearchListInit(8, 8, kDecoderArea)); }
     CMovieController& movies = GetMovieController();
     const bool listed = movies.GetList().IsCreated();
     if (!listed) { ASSERT_TRUE(movies.CreateMovieObjList()); }
@@ -200,18 +222,23 @@ TEST_F(EventCaptureMovieCommands, AMovieIsLoadedUnderItsNamePlayedAndWaitedForTo
     EXPECT_EQ(m_player.m_moviePlayed, 1);
     EXPECT_TRUE(m_track.IsHeld());
     for (int i = 0; i < 90 && !m_track.IsEnded(); ++i) {
-        varo::GetActiveVideoDecoder()->UpdateAll(1.0f / 30.0f);
+        varo::GetActiveVideoDecoder()->Update(1.0f / 30.0f);
         Frame();
     }
-    EXPECT_TRUE(m_track.IsEnded());  // the movie layer's files last one second
+    EXPECT_TRUE(m_track.IsEnded());
     EXPECT_FALSE(m_track.IsHeld());
     // A handle that is no movie object refuses; a wait on it ends at once.
     EXPECT_EQ(DispatchEventCommands(Cmd("CMND_EV_WAIT_END_MOVIE"_h, {I(12345)}), nullptr, 0), kEventResultRefused);
 
     movies.Close(movie);
     EXPECT_TRUE(movies.IsEnd(movie));
+    varo::FlushPendingDeletes();  // the object goes, and its component closes the movie
+    EXPECT_EQ(varo::GetVideoState(varo::MovieHandle{movie}), varo::kVideoNone);
+    if (!searched) varo::SearchListTerm();
     if (!listed) movies.Release();
     if (!decoder) varo::ClearActiveVideoDecoder();
+    if (!started) engineDecoder.StopVideoDecoder();
+    varo::SetDataRoot(root.c_str());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -13,6 +14,7 @@
 #include "engine/object/object.h"
 #include "engine/file/file_access.h"
 #include "engine/movie/active_video_decoder.h"
+#include "engine/movie/cri_sofdec_decoder.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/object/property_values.h"
 #include "game/save/play_controller.h"
@@ -22,6 +24,7 @@
 #include "platform/store/store.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_allocator.h"
+#include "tools/assetwriter/movie_writer.h"
 
 namespace vesk {
 namespace {
@@ -112,9 +115,17 @@ TEST_F(SceneTitleTest, AMissingSystemSaveIsRewrittenAndTheTitleGoesOn) {
     EXPECT_EQ(states, (States{1, 3}));
 }
 
-// The logos play one after another (one second each here, left 0.3 s before their ends); region
+// The logos play one after another (one-second movies here, left 0.3 s before their ends); region
 // code 1 skips the first one.
 TEST_F(SceneTitleTest, TheLogosPlayInTurnAndRegionOneSkipsTheFirst) {
+    varo::test::TempFolder data;
+    for (const char* name : {"TQXlogo", "CVlogo", "CRIlogo"})
+        ASSERT_TRUE(data.Write(std::string("common/movie/") + name + ".usm",
+                               varo::assetwriter::WriteMovie({16, 16, 30000, 30})));
+    const std::string root = varo::GetDataRoot();
+    varo::SetDataRoot((data.Path() + "/").c_str());
+    varo::CCriSofdecDecoder& decoder = varo::GetEngineVideoDecoder();
+    ASSERT_TRUE(decoder.StartVideoDecoder({7, 5, 21, 1, 1, 60}));
     varo::InstallActiveVideoDecoder();
     const uint8_t region = varo::GetCpkRegionCode();
     int frames[2] = {};
@@ -129,6 +140,8 @@ TEST_F(SceneTitleTest, TheLogosPlayInTurnAndRegionOneSkipsTheFirst) {
     }
     varo::SetCpkRegionCode(region);
     varo::ClearActiveVideoDecoder();
+    decoder.StopVideoDecoder();
+    varo::SetDataRoot(root.c_str());
     EXPECT_GE(frames[0], 3 * 21);  // three movies of at least 0.7 s
     EXPECT_GE(frames[1], 2 * 21);
     EXPECT_GE(frames[0] - frames[1], 21);  // one movie fewer

@@ -458,11 +458,9 @@ TEST_F(StartupFrames, TheFramesUploadTheActiveLightDataAndItsFogRows) {
     EXPECT_EQ(std::memcmp(frame->GetDeviceBuffer()->GetBytes() + kFrameUniformPipelineBytes, fog, sizeof(fog)), 0);
 }
 
-// The window losing the focus pauses the movies and every sound; getting it back resumes them.
-TEST_F(StartupFrames, LosingTheFocusPausesMoviesAndSoundsUntilItComesBack) {
-    auto* decoder = static_cast<CCriSofdecDecoder*>(GetActiveVideoDecoder());
-    ASSERT_NE(decoder, nullptr);
-    const MovieHandle movie = decoder->Play({16, 16, 60.0, 600});
+// The window losing the focus pauses every sound; getting it back resumes them (the movies' side
+// is in the movie area's tests).
+TEST_F(StartupFrames, LosingTheFocusPausesSoundsUntilItComesBack) {
     CSoundManager& sound = GetSoundManager();
     // Start-up set the sound manager up with its cue-sheet thread.
     EXPECT_TRUE(sound.IsInitialized());
@@ -474,7 +472,6 @@ TEST_F(StartupFrames, LosingTheFocusPausesMoviesAndSoundsUntilItComesBack) {
     ASSERT_TRUE(playing->ok);
     const PlayHandle object = playing->handle;
     Frames(2);
-    ASSERT_TRUE(IsVideoPlaying(movie));
     auto paused = [&] {
         const CSoundManager::PlayObject* played = sound.FindPlayObject(object);
         return played != nullptr && played->paused != 0 && playing->controller.IsPaused(played->voice);
@@ -493,18 +490,14 @@ TEST_F(StartupFrames, LosingTheFocusPausesMoviesAndSoundsUntilItComesBack) {
     window.foreground = false;
     plat::os::SetWindowState(window);
     Frames(1);
-    EXPECT_EQ(GetVideoState(movie), kVideoPaused);
     EXPECT_TRUE(paused());  // the frame's sound update ran the request
     window.foreground = true;
     plat::os::SetWindowState(window);
-    Frames(1);
-    EXPECT_TRUE(IsVideoPlaying(movie));
-    Frames(1);
+    Frames(2);
     EXPECT_FALSE(paused());
     EXPECT_TRUE(sound.IsPlaying(object));
     playing.reset();
     ASSERT_TRUE(vesk::GetGameSoundManagerInstance().Start(init));
-    ReleaseVideo(movie);
     if (mode == 2) {
         screen.requestedMode = 2;
         screen.requestedIndex = screen.fullScreenIndex;
@@ -512,21 +505,6 @@ TEST_F(StartupFrames, LosingTheFocusPausesMoviesAndSoundsUntilItComesBack) {
     }
 }
 
-// A movie started on the engine's decoder plays from the video utility's frame step on.
-TEST_F(StartupFrames, TheVideoUtilityAdvancesMovies) {
-    auto* decoder = static_cast<CCriSofdecDecoder*>(GetActiveVideoDecoder());
-    ASSERT_NE(decoder, nullptr);
-    const MovieHandle movie = decoder->Play({16, 16, 60.0, 30});
-    EXPECT_FALSE(IsVideoPlaying(movie));  // preparing until the decoder's next update
-    Frames(2);
-    EXPECT_TRUE(IsVideoPlaying(movie));
-    const float early = GetVideoProgress(movie);
-    Frames(10);
-    EXPECT_GT(GetVideoProgress(movie), early);
-    Frames(30);
-    EXPECT_TRUE(IsVideoEnded(movie));
-    ReleaseVideo(movie);
-}
 
 // The compute shaders the start-up asked for arrive in the frames that follow.
 TEST_F(StartupFrames, TheStartUpComputeShadersLoad) {
