@@ -189,12 +189,39 @@ bool HasGuardStep(const BtlAiThink& think, const BtlAiAction& action) {
 
 using namespace btl_ai_move_detail;
 
-void BtlAiMove::Setup(uint32_t ai, uint32_t chara, uint64_t config) {
+void BtlAiMove::Setup(uint32_t ai, uint32_t chara, uint64_t config, uint32_t moveSetId) {
     ReleasePath();
     *this = BtlAiMove{};
     aiHandle = ai;
     charaHandle = chara;
     configHandle = config;
+    // Move-definition sets are shared behaviour: the common table is asked before the
+    // character's own.
+    const BattleAiMoveInfo* set = nullptr;
+    if (moveSetId != 0) {
+        if (const GDSBattleAI* common = LoadedGameTable<GDSBattleAI>(GameDataSlot::BattleAI))
+            set = common->FindAiMoveInfo(moveSetId);
+        if (set == nullptr) {
+            if (const GDSBattleAI* own = OwnAiTable(configHandle)) set = own->FindAiMoveInfo(moveSetId);
+        }
+    }
+    const uint32_t count = set != nullptr && set->data != nullptr ? std::min<uint32_t>(set->dataCount, kBtlAiMoveSlotCount) : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const BattleAiMoveData& entry = set->data[i];
+        BtlAiSlot& slot = slots[i];
+        slot.id = entry.value1;
+        slot.condition = entry.condition;
+        slot.rate = BtlAiRatePart{entry.value3, entry.value4, entry.rateCount, entry.rates};
+        slot.weight = entry.value4;
+    }
+    slotCount = static_cast<uint16_t>(count);
+}
+
+bool BtlAiMove::HasWaitMoves() const {
+    for (uint32_t i = 0; i < slotCount; ++i) {
+        if (slots[i].condition != nullptr && slots[i].condition->flag20 != 0) return true;
+    }
+    return false;
 }
 
 // ---- Requests ---------------------------------------------------------------------------------
@@ -604,11 +631,11 @@ void BtlAiManager::OnAttackLanded(uint32_t attacker, uint32_t target) {
 }
 
 void BtlAiManager::SetUsesTokens(uint32_t handle, bool flag) {
-    if (BtlAiChara* record = RecordOf(handle)) record->usesTokens = flag ? 1 : 0;
+    if (BtlAiChara* record = Get(handle)) record->usesTokens = flag ? 1 : 0;
 }
 
 void BtlAiManager::SetReachTarget(uint32_t handle, BtlCharaWork* reference) {
-    if (BtlAiChara* record = RecordOf(handle)) record->move.reachRef = reference;
+    if (BtlAiChara* record = Get(handle)) record->move.reachRef = reference;
 }
 
 // ---- Reactions ---------------------------------------------------------------------------------

@@ -290,18 +290,21 @@ void BtlAiChara::Setup(const BtlAiCreateRequest& request) {
     objectHandle = request.objectHandle;
     charaHandle = request.charaHandle;
     const CHARA_PARAM_INFO* param = request.paramId != 0 ? GetCharaParam(request.paramId) : nullptr;
-    // One battle AI id per parameter record: every difficulty steps down to it.
+    // One battle AI id per parameter record: every difficulty steps down to it, and it names the
+    // character's move-definition set as well as its think set (or phase set).
+    uint32_t battleAiId = 0;
     if (param != nullptr) {
         if (param->enemyParams != nullptr) {
-            thinkSetIds[0] = static_cast<uint32_t>(param->enemyParams->battleAiId);
+            battleAiId = static_cast<uint32_t>(param->enemyParams->battleAiId);
         } else if (param->battleParams != nullptr) {
-            thinkSetIds[0] = static_cast<uint32_t>(param->battleParams->extValues[1]);
+            battleAiId = static_cast<uint32_t>(param->battleParams->extValues[1]);
         }
+        thinkSetIds[0] = battleAiId;
     }
     if (const BtlAiConfigList* list = GetBtlAiConfigList()) configHandle = list->HandleOf(request.paramId);
     SelectThinkSet();
     move = BtlAiMove{};
-    move.Setup(handle, charaHandle, configHandle);
+    move.Setup(handle, charaHandle, configHandle, battleAiId);
     guardLevel = 0;
     // The home circle: the enemy generator's slot, or its group's home area.
     homeCentre[0] = homeCentre[1] = homeCentre[2] = 0.0f;
@@ -805,6 +808,7 @@ uint32_t BtlAiManager::Create(const BtlAiCreateRequest& request) {
         if (++m_serial == 0) m_serial = 1;
         record.handle = slot | (uint32_t{m_serial} << 16);
         record.Setup(request);
+        SetUsesTokens(record.handle, record.move.HasWaitMoves());
         record.canAct = m_canAct;
         record.issueCmd = m_issueCmd;
         return record.handle;
