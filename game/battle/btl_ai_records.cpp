@@ -795,7 +795,8 @@ void BtlAiManager::Clear() {
 }
 
 bool BtlAiManager::LookUpCmd(uint32_t cmdId, BtlAiCmdFacts* out) const {
-    *out = BtlAiCmdFacts{};
+    // Made afresh in place: the choice looks a command up for every slot it scans.
+    ::new (static_cast<void*>(out)) BtlAiCmdFacts();
     return cmdId != 0 && m_cmdLookup != nullptr && m_cmdLookup(cmdId, out);
 }
 
