@@ -277,13 +277,18 @@ struct AiTargetSnapshot {
     uint32_t memoNext = 0;
 };
 
-// Keys are compared bit for bit (they are cleared before they are filled).
+// Keys are compared bit for bit, field by field (the floats by their bits, as a byte
+// comparison would).
+uint32_t AiBitsOf(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
 bool AiSameQuery(const AiTargetQuery& a, const AiTargetQuery& b) {
-    uint64_t x[3];
-    uint64_t y[3];
-    std::memcpy(x, &a, sizeof x);
-    std::memcpy(y, &b, sizeof y);
-    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2])) == 0;
+    return a.mask == b.mask && a.excludedStatus == b.excludedStatus && AiBitsOf(a.minA) == AiBitsOf(b.minA) &&
+           AiBitsOf(a.maxA) == AiBitsOf(b.maxA) && AiBitsOf(a.threshold) == AiBitsOf(b.threshold) &&
+           a.type == b.type && a.excludeSelf == b.excludeSelf && a.angleFromTarget == b.angleFromTarget &&
+           a.spare == b.spare;
 }
 
 AiTargetMemo* AiFindMemo(AiTargetSnapshot& snap, const AiTargetQuery& key) {
