@@ -193,6 +193,42 @@ TEST_F(BtlAiChoiceTest, TargetTypesPickByDistanceSideAndHate) {
     EXPECT_EQ(self.handle, enemy);
 }
 
+TEST_F(BtlAiChoiceTest, SlotsDifferingOnlyInDistanceLimitsEachKeepToTheirOwn) {
+    // The first slot takes in both opponents; the second, picked at once when it finds a target,
+    // only what lies within 5. The farthest type measures first and tests the limit after.
+    AddCmd(0x33, 0, 0, 3);
+    AddCmd(0x34, 0, 0, 3);
+    const uint32_t near = AddAiChara(kBtlSideParty, {0, 0, 3});
+    const uint32_t far = AddAiChara(kBtlSideParty, {0, 0, 8});
+    struct Case {
+        uint8_t type;
+        uint32_t chosen;
+        uint32_t target;
+    } cases[] = {{1, 0x34, near}, {14, 0x33, far}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.type});
+        BattleAiCondition wide{};
+        for (float& f : wide.floats) f = -1.0f;
+        wide.value14 = c.type;
+        wide.flag10 = 1;
+        wide.floats[4] = 20.0f;
+        BattleAiCondition close = wide;
+        close.floats[4] = 5.0f;
+        close.flag18 = 1;
+        BattleAiCmdData entries[] = {Entry(0x33, 1), Entry(0x34, 1)};
+        entries[0].condition = &wide;
+        entries[1].condition = &close;
+        thinkSets.clear();
+        AddThinkSet(7, entries, 2);
+        Publish();
+        const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0}, 7);
+        BtlAiAction chosen;
+        ASSERT_TRUE(Ai(enemy).ChooseAction(&chosen, 0, 0, 0));
+        EXPECT_EQ(chosen.id, c.chosen);
+        EXPECT_EQ(chosen.targetHandle, c.target);
+    }
+}
+
 TEST_F(BtlAiChoiceTest, HateRanksShareTiesAndWeightsSaturate) {
     hateWeights = {1, 0, 0, 0, 0};
     Publish();
