@@ -19,6 +19,7 @@
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/battle/btl_hit_param.h"
 #include "game/data/battle_ai_table.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
@@ -607,11 +608,14 @@ bool btl_ai_choice_detail::AiCheckSlot(uint32_t actionId, const BattleAiConditio
     if (c.Group() != context.group) return false;
     if (actionId == context.previousChoice && !c.AllowRepeat()) return false;
     if (actor == nullptr) return false;
-    if ((actor->sideFlags & kBtlSidePartyAiMask) != 0 && !facts.isCommand) {
-        // The MP cost of the first command step is the battle core's to compute; a step that is
-        // the variant command waits until the attack was kept.
+    if ((actor->sideFlags & kBtlSidePartyAiMask) != 0 && !facts.isCommand && facts.firstCmd != 0) {
+        // A party member must afford the first command step of a BattleAI action, and a step
+        // that is its variant command waits until the attack was kept.
         const uint32_t first = facts.firstCmd;
-        if (first != 0 && actor->aiVariantCmd != 0 && first == actor->aiVariantCmd && context.attackKept == 0) return false;
+        BtlHitParam block;
+        SetBtlHitParamCommand(block, first);
+        if (CalcCmdMpCost(block, actor) > GetBtlCharaMp(*actor)) return false;
+        if (actor->aiVariantCmd != 0 && first == actor->aiVariantCmd && context.attackKept == 0) return false;
     }
     if (context.onCooldown != 0 && !c.IgnoreCooldown()) return false;
     if (c.EnemySideOnly() && (actor->sideFlags & kBtlSideEnemyMask) == 0) return false;

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/data/battle_cmd.h"
 #include "game/command/lua_command_general.h"
 #include "tests/game/battle/btl_ai_think_fixture.h"
 
@@ -227,6 +229,50 @@ TEST_F(BtlAiChoiceTest, SlotsDifferingOnlyInDistanceLimitsEachKeepToTheirOwn) {
         EXPECT_EQ(chosen.id, c.chosen);
         EXPECT_EQ(chosen.targetHandle, c.target);
     }
+}
+
+TEST_F(BtlAiChoiceTest, APartyMemberMustAffordTheFirstCommandOfABattleAiAction) {
+    // Action 0x61 starts with command 0x51, which costs 10 MP.
+    BTL_HIT_ATTR attr;
+    attr.mpCost = 10;
+    BtlCmdRecord command{};
+    command.cmdId = 0x51;
+    command.firstSteffIndex = command.hitIndex = -1;
+    command.baseIndex = 0;
+    uint16_t index[1] = {0};
+    GDSBattleCmd& cmds = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    cmds.m_commands.Init(&command, 1);
+    cmds.m_commands.AttachBlock(index, 1);
+    cmds.m_commands.SortIndexBlock();
+    cmds.m_hitAttrs.Init(&attr, 1);
+    cmds.MarkLoaded(nullptr, 0);
+    BattleAiCmdId steps[] = {{0x51, 1}};
+    actions.push_back(BattleAiCmdSet{0x61, steps, 1, 0, -1});
+    Publish();
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* previous = SetBtlCharaDataTable(&table);
+    const uint32_t member = AddAiChara(kBtlSideParty, {0, 0, 0});
+    battle->GetChara(member)->dataHandle = 4;
+    table.m_slots[4].number = 4;
+    table.m_slots[4].maxMp = 100;
+    BtlAiThinkContext context;
+    Ai(member).FillThinkContext(context, 0, 0);
+    BattleAiCondition cond{};
+    for (float& f : cond.floats) f = -1.0f;
+    const BtlAiTarget none;
+    for (float mp : {9.0f, 10.0f}) {
+        table.m_slots[4].curMp = mp;
+        EXPECT_EQ(CheckAiActionCondition(0x61, &cond, context, none), mp >= 10.0f) << mp;
+    }
+    // An enemy pays no MP here.
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    Ai(enemy).FillThinkContext(context, 0, 0);
+    EXPECT_TRUE(CheckAiActionCondition(0x61, &cond, context, none));
+    SetBtlCharaDataTable(previous);
+    cmds.m_hitAttrs.Init(nullptr, 0);
+    cmds.m_commands.AttachBlock(nullptr, 0);
+    cmds.m_commands.Init(nullptr, 0);
+    cmds.ClearLoaded();
 }
 
 TEST_F(BtlAiChoiceTest, HateRanksShareTiesAndWeightsSaturate) {
