@@ -345,12 +345,10 @@ void AiLookUpActor(AiTargetSnapshot& snap, uint32_t charaHandle) {
 uint32_t BtlAiThink::ResolveCategoryCommand(uint32_t category) const {
     // The character's command set in order; a command already loaded is passed over, and a
     // technic counts only at positions 5-8. An id that is no command is a BattleAI action that
-    // fits when one of its command steps does. The default attack, second command and equipped
-    // technics that the text falls back to are not published by the battle data yet.
+    // fits when one of its command steps does.
     const AiPresetRecord* set = AiCommandSetOf(charaHandle);
-    if (set == nullptr) return 0;
     BtlAiManager& manager = GetBtlAiManager();
-    for (uint32_t position = 0; position < 9; ++position) {
+    for (uint32_t position = 0; set != nullptr && position < 9; ++position) {
         const uint32_t id = set->commands[position];
         if (id == 0 || IsActionLoaded(id)) continue;
         BtlAiCmdFacts facts;
@@ -364,6 +362,22 @@ uint32_t BtlAiThink::ResolveCategoryCommand(uint32_t category) const {
             if (record->cmdIds[i].kind == 1 && manager.LookUpCmd(record->cmdIds[i].id, &facts) && AiCategoryFits(category, facts))
                 return id;
         }
+    }
+    // Nothing in the set. The default attack and second command that categories 1 and 2 fall
+    // back to are not published by the battle data yet; the others try the commands of the
+    // four equipped technics, each through its first sub-command when it has them.
+    if (category == 1 || category == 2) return 0;
+    const BtlCharaWork* chara = AiChoiceCharaOf(charaHandle);
+    const BtlCharaData* data = chara != nullptr ? GetBtlCharaDataOf(*chara) : nullptr;
+    for (uint32_t s = 0; data != nullptr && s < kBtlSkillSlotCount; ++s) {
+        uint32_t id = data->skill[s].cmdId;
+        BtlAiCmdFacts facts;
+        if (!manager.LookUpCmd(id, &facts)) continue;
+        if (facts.hasSubRecords != 0 && facts.subCmdCount > 0) {
+            id = facts.subCmds[0];
+            if (!manager.LookUpCmd(id, &facts)) continue;
+        }
+        if (!IsActionLoaded(id) && AiCategoryFits(category, facts)) return id;
     }
     return 0;
 }

@@ -129,6 +129,33 @@ TEST_F(BtlAiChoiceTest, ACategoryEntryTakesTheFirstFittingCommandOfTheCommandSet
     params->m_aiPresets[GDSCharaParam::kEnemyAi].Init(nullptr, 0);
 }
 
+TEST_F(BtlAiChoiceTest, WithoutAFittingSetCommandACategoryTakesAnEquippedTechnic) {
+    // Technic slot 0 holds a guard technic (no fit for category 3); slot 1 a command whose first
+    // sub-command is a technic attack; the second category-3 entry finds it loaded already.
+    AddCmd(0xB1, 2);
+    AiFakes::cmds.back().second.type = 2;
+    AddCmd(0xB2, 0);
+    AiFakes::cmds.back().second.hasSubRecords = 1;
+    AiFakes::cmds.back().second.subCmdCount = 1;
+    AiFakes::cmds.back().second.subCmds[0] = 0xB3;
+    AddCmd(0xB3, 1);
+    AiFakes::cmds.back().second.type = 2;
+    BattleAiCmdData entries[] = {Entry(3, 1), Entry(3, 1), Entry(1, 1)};
+    AddThinkSet(1, entries, 3);
+    Publish();
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* previous = SetBtlCharaDataTable(&table);
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    battle->GetChara(enemy)->dataHandle = 5;
+    table.m_slots[5].number = 5;
+    table.m_slots[5].skill[0].cmdId = 0xB1;
+    table.m_slots[5].skill[1].cmdId = 0xB2;
+    Ai(enemy).think.LoadThinkSet(1, true, 0);
+    ASSERT_EQ(Ai(enemy).think.slotCount, 1u);
+    EXPECT_EQ(Ai(enemy).think.slots[0].id, 0xB3u);
+    SetBtlCharaDataTable(previous);
+}
+
 TEST_F(BtlAiChoiceTest, AGroupEntryLoadsItsGroupAndTheReturnGoesBack) {
     AddCmd(0x21);
     AddCmd(0x22);
