@@ -18,11 +18,13 @@
 #include "game/battle/btl_ai_config_list.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_ai_routines.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/chara_action.h"
+#include "game/collision/col_info.h"
 #include "game/data/battle_ai_table.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/loaded_table.h"
@@ -364,13 +366,19 @@ bool BtlAiMove::IsInReach(const varo::TVector3& position, float extra, const var
                           const BtlCharaWork* reference, uint32_t partId, float margin) const {
     const MapObject* object = GetBtlCharaMapObject(reference);
     if (object == nullptr) return false;
-    const varo::TVector3 target = object->position;
-    const float toAngle = AngleOf(Sub3(target, position));
+    const float toAngle = AngleOf(Sub3(object->position, position));
     const float offAngle = varo::WrapAnglePi(toAngle - AngleOf(facing));
     if (std::fabs(offAngle) > kReachAngle) return false;
-    // The part records keep no place or size of their shapes, so a part is reached at the body.
-    (void)partId;
-    const float radius = object->charaSize.valid != 0 ? object->charaSize.radius * object->scale.x : 0.5f;
+    varo::TVector3 target = object->position;
+    float radius = object->charaSize.valid != 0 ? object->charaSize.radius * object->scale.x : 0.5f;
+    // A part whose first shape is a sphere or a capsule is reached at that shape.
+    CBattleManager* battle = partId != 0 ? GetBattleManager() : nullptr;
+    const CBattleCharaPartData* part = battle != nullptr ? battle->FindCharaPartData(reference->inUse, partId) : nullptr;
+    const COL_INFO* shape = part != nullptr && part->colKey != 0 ? battle->m_colList.FindEntry(part->colKey) : nullptr;
+    if (shape != nullptr && (shape->shapeKind == kColSphere || shape->shapeKind == kColCapsule)) {
+        target = varo::TVector3(shape->transform.m[0][3], shape->transform.m[1][3], shape->transform.m[2][3]);
+        radius = shape->params[0];
+    }
     return radius + extra + margin >= DistXZ(position, target);
 }
 
