@@ -305,7 +305,9 @@ void BtlAiChara::Setup(const BtlAiCreateRequest& request) {
     SelectThinkSet();
     move = BtlAiMove{};
     move.Setup(handle, charaHandle, configHandle, battleAiId);
-    guardLevel = 0;
+    // The enemy record lists the guard level after its two AI indices (value 6); others never
+    // guard or step back.
+    guardLevel = param != nullptr && param->enemyParams != nullptr ? static_cast<uint32_t>(param->enemyParams->value6) : 0;
     // The home circle: the enemy generator's slot, or its group's home area.
     homeCentre[0] = homeCentre[1] = homeCentre[2] = 0.0f;
     homeRadius = 0.0f;

@@ -270,7 +270,7 @@ TEST_F(BtlAiRecordsTest, APointMoveStepCarriesItsDestinationOrIsNotIssued) {
     Common().m_pointMoves.Init(nullptr, 0);
 }
 
-TEST_F(BtlAiRecordsTest, TheBattleAiIdNamesTheMoveSetWhoseFirstTwelveEntriesBecomeTheMoveSlots) {
+TEST_F(BtlAiRecordsTest, TheEnemyRecordNamesTheMoveSetWhoseFirstTwelveEntriesBecomeTheMoveSlotsAndTheGuardLevel) {
     // Set 40: 13 entries, the last loaded one a wait move (its condition names a group); set 41:
     // 12 plain entries. The own table is not asked while the common one has the set.
     BattleAiCondition waitCondition{};
@@ -289,6 +289,7 @@ TEST_F(BtlAiRecordsTest, TheBattleAiIdNamesTheMoveSetWhoseFirstTwelveEntriesBeco
     Publish();
     EnemyParamRecord waits{};
     waits.battleAiId = 40;
+    waits.value6 = 3;  // its guard level
     EnemyParamRecord plain{};
     plain.battleAiId = 41;
     EnemyParamRecord missing{};
@@ -305,9 +306,11 @@ TEST_F(BtlAiRecordsTest, TheBattleAiIdNamesTheMoveSetWhoseFirstTwelveEntriesBeco
     EXPECT_EQ(a.move.slots[3].rate.tag, 9u);
     EXPECT_EQ(a.move.slots[11].condition, &waitCondition);
     EXPECT_EQ(a.usesTokens, 1);
+    EXPECT_EQ(a.guardLevel, 3u);
     BtlAiChara& b = *ai.Get(ai.Create(BtlAiCreateRequest{0, 22, 0x5602, 0}));
     EXPECT_EQ(b.move.slotCount, 12u);
     EXPECT_EQ(b.usesTokens, 0);
+    EXPECT_EQ(b.guardLevel, 0u);
     BtlAiChara& c = *ai.Get(ai.Create(BtlAiCreateRequest{0, 23, 0x5603, 0}));
     EXPECT_EQ(c.move.slotCount, 0u);
     Common().m_moveInfos.Init(nullptr, 0);
