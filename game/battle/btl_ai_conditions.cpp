@@ -178,9 +178,11 @@ BTL_AI_CONDITION(GetSummonMonsterNum) {
     if (actor == nullptr || generator == nullptr) return;
     const GENERATE_CHARA_INFO* slot = generator->FindChara(actor->generateId);
     const GENERATE_GROUP_INFO* group = slot != nullptr ? generator->FindEncounter(slot->groupId) : nullptr;
-    // The running summon effects are not counted by the status side yet; the group's extra
-    // enemies alone make the answer.
-    if (group != nullptr) result->SetResult(uint32_t{group->extraAlive});
+    if (group == nullptr) return;
+    // The group's extra enemies and the summon effects the running commands carry, as a byte.
+    CBattleManager* manager = GetBattleManager();
+    const uint32_t summoning = manager != nullptr ? manager->m_cmdList.CountRunningCmdSteffKind7() : 0;
+    result->SetResult(uint32_t{static_cast<uint8_t>(group->extraAlive + summoning)});
 }
 BTL_AI_CONDITION(IsSummonMonster) {
     (void)count, (void)args;

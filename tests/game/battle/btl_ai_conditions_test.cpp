@@ -67,7 +67,7 @@ TEST(BtlAiConditionSet, WithoutTheirCharactersEveryFunctionAnswersZero) {
     SetBattleManager(previous);
 }
 
-TEST(BtlAiConditionSet, AGuardianBattleIsTheGroupOfTheBattleInProgress) {
+TEST(BtlAiConditionSet, GuardianAndSummonQuestionsReadTheGeneratorGroups) {
     BindConditionRegistries();
     test::PlayDataRootFixture data;
     EnemyGenerateManager generator;
@@ -82,6 +82,17 @@ TEST(BtlAiConditionSet, AGuardianBattleIsTheGroupOfTheBattleInProgress) {
         data.Data().phaseStatus.m_battleWord = c.battleGroup;
         EXPECT_EQ(CallAiCondition("CheckGuardianBattle", {}), c.expected) << c.battleGroup;
     }
+    // The summoned count of an actor's group: its extra enemies (no command is running).
+    CBattleManager battle;
+    CBattleManager* previousBattle = SetBattleManager(&battle);
+    uint32_t actor = battle.AddEnemyChara(0, 0);
+    battle.GetChara(actor)->generateId = 0x51;
+    generator.AddGenerateChara(0x51, 9);
+    generator.FindEncounter(9)->extraAlive = 2;
+    SetBtlAiConditionContext(nullptr, &actor, 0, 0, nullptr);
+    EXPECT_EQ(CallAiCondition("GetSummonMonsterNum", {}), 2);
+    SetBtlAiConditionContext(nullptr, nullptr, 0, 0, nullptr);
+    SetBattleManager(previousBattle);
     data.Data().phaseStatus.m_battleWord = 9;
     SetEnemyGenerateManager(nullptr);
     EXPECT_EQ(CallAiCondition("CheckGuardianBattle", {}), 0);
