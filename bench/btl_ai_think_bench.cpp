@@ -2,7 +2,8 @@
 // party members), each with a think set of 96 commands whose condition records scan every
 // opponent (target type 1, a distance limit) and run a short condition. Every frame every record
 // is free to choose again, the worst case. The frame budget is 16.67 ms; the AI's share should
-// stay under 1 ms. Allocations per frame are counted (none are expected).
+// stay under 1 ms. Allocations per frame are counted (none are expected), and the commands the
+// frames issue are folded into a digest: a faster think pass must leave it unchanged.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,10 +33,15 @@ constexpr float kDt = 1.0f / 60.0f;
 
 varo::bench::CountingAreaAllocator g_benchAllocator;
 uint32_t g_issued = 0;
+uint64_t g_digest = 0;
 
 bool BenchCanAct(uint32_t) { return true; }
-uint32_t BenchIssue(const vesk::BtlAiCmdRequestBlock*) {
+uint32_t BenchIssue(const vesk::BtlAiCmdRequestBlock* block) {
     ++g_issued;
+    // FNV-1a over who does what to whom (by slot: handles carry serials that differ per run).
+    for (uint32_t word : {block->charaHandle & 0xFFFFu, block->cmdId, block->targetHandle & 0xFFFFu, block->targetKind}) {
+        for (int i = 0; i < 4; ++i) g_digest = (g_digest ^ ((word >> (8 * i)) & 0xFFu)) * 0x100000001B3ull;
+    }
     return 0;
 }
 bool BenchLookup(uint32_t id, vesk::BtlAiCmdFacts* out) {
@@ -141,6 +147,17 @@ struct Battle {
 };
 
 void BM_BtlAiThink195(benchmark::State& state) {
+    // The digest of a fixed number of frames from a fresh battle, comparable between builds.
+    double digest = 0.0;
+    {
+        Battle replay;
+        if (replay.ok) {
+            vesk::UpdateBtlAiPass(*replay.battle, kDt);
+            g_digest = 0xCBF29CE484222325ull;
+            for (int frame = 0; frame < 100; ++frame) vesk::UpdateBtlAiPass(*replay.battle, kDt);
+            digest = static_cast<double>(g_digest >> 12);
+        }
+    }
     Battle b;
     if (!b.ok) {
         state.SkipWithError("the battle could not be set up");
@@ -150,6 +167,7 @@ void BM_BtlAiThink195(benchmark::State& state) {
     const uint64_t areaBefore = varo::bench::g_areaAllocations.load();
     varo::bench::HeapCountScope heap;
     g_issued = 0;
+    g_digest = 0xCBF29CE484222325ull;
     for (auto _ : state) vesk::UpdateBtlAiPass(*b.battle, kDt);
     const uint64_t heapMade = heap.Stop();
     const double frames = static_cast<double>(state.iterations());
@@ -157,6 +175,7 @@ void BM_BtlAiThink195(benchmark::State& state) {
     state.counters["area_per_frame"] =
         static_cast<double>(varo::bench::g_areaAllocations.load() - areaBefore) / (frames > 0 ? frames : 1);
     state.counters["commands_per_frame"] = static_cast<double>(g_issued) / (frames > 0 ? frames : 1);
+    state.counters["digest_100_frames"] = digest;
 }
 BENCHMARK(BM_BtlAiThink195)->Unit(benchmark::kMillisecond);
 

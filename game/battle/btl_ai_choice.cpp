@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
@@ -18,6 +19,7 @@
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/battle/btl_hit_param.h"
 #include "game/data/battle_ai_table.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
@@ -73,6 +75,29 @@ uint32_t AiFirstCommandOf(uint64_t configHandle, uint32_t actionId, bool* isComm
         if (record->cmdIds[i].kind == 1) return record->cmdIds[i].id;
     }
     return 0;
+}
+
+// What a choice reads of a slot's action, looked up once per slot: whether it is a battle
+// command, its first command step (the command itself for a command) and that step's target
+// class (3 when the step is no command).
+struct AiActionFacts {
+    bool isCommand = false;
+    uint32_t firstCmd = 0;
+    uint8_t targetClass = 3;
+};
+AiActionFacts AiActionFactsOf(uint64_t configHandle, uint32_t actionId) {
+    AiActionFacts out;
+    BtlAiCmdFacts facts;
+    BtlAiManager& manager = GetBtlAiManager();
+    out.isCommand = manager.LookUpCmd(actionId, &facts);
+    if (out.isCommand) {
+        out.firstCmd = actionId;
+        out.targetClass = facts.targetClass;
+        return out;
+    }
+    out.firstCmd = AiFirstCommandOf(configHandle, actionId, &out.isCommand);
+    out.targetClass = manager.LookUpCmd(out.firstCmd, &facts) ? facts.targetClass : 3;
+    return out;
 }
 
 int32_t AiBaseWeightOf(const BtlAiSlot& slot) { return slot.rate.rates != nullptr || slot.rate.count != 0 || slot.rate.baseWeight != 0 ? slot.rate.baseWeight : 1; }
@@ -216,36 +241,60 @@ struct AiTargetEntry {
     float x, y, z, yaw;
     const BtlCharaWork* chara;
 };
-// The answer of one target query (everything a scan depends on besides the choice's own
-// constants): slots with the same condition limits share one scan and draw from its list.
+// The answer of one target query apart from its distance limits (everything else a scan
+// depends on besides the choice's own constants): slots that differ only in their distance
+// limits share one scan, and each takes from its passing candidates those within its limits.
 struct AiTargetQuery {
     uint32_t mask;
     uint32_t excludedStatus;
-    float minD, maxD, minA, maxA, threshold;
+    float minA, maxA, threshold;
     uint8_t type, excludeSelf, angleFromTarget, spare;
 };
-static_assert(sizeof(AiTargetQuery) == 32);
+static_assert(sizeof(AiTargetQuery) == 24);
+// The passing candidates of one scan in scan order, with their squared distances and (for the
+// types a best value decides) their values, the range of those distances and the best one.
 struct AiTargetMemo {
     AiTargetQuery key;
     uint32_t n = 0;
-    uint32_t bestHandle = 0;
-    float best = 0.0f;
-    float bestDistance = 0.0f;
-    uint32_t list[kBtlCharaCount];
+    int32_t best = -1;
+    float minD2 = 0.0f;
+    float maxD2 = 0.0f;
+    bool unordered = false;  // a distance that is no number: no range to judge by
+    uint32_t handles[kBtlCharaCount];
+    float d2[kBtlCharaCount];
+    float values[kBtlCharaCount];
 };
 struct AiTargetSnapshot {
     static constexpr uint32_t kMemoCount = 8;
     AiTargetEntry entries[kBtlCharaCount];
     uint32_t count = 0;
     bool built = false;
+    // The acting character and its field object, looked up once per choice.
+    bool actorLooked = false;
+    const BtlCharaWork* actor = nullptr;
+    const MapObject* actorObject = nullptr;
     AiTargetMemo memo[kMemoCount];
     uint32_t memoCount = 0;
     uint32_t memoNext = 0;
 };
 
+// Keys are compared bit for bit, field by field (the floats by their bits, as a byte
+// comparison would).
+uint32_t AiBitsOf(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+bool AiSameQuery(const AiTargetQuery& a, const AiTargetQuery& b) {
+    return a.mask == b.mask && a.excludedStatus == b.excludedStatus && AiBitsOf(a.minA) == AiBitsOf(b.minA) &&
+           AiBitsOf(a.maxA) == AiBitsOf(b.maxA) && AiBitsOf(a.threshold) == AiBitsOf(b.threshold) &&
+           a.type == b.type && a.excludeSelf == b.excludeSelf && a.angleFromTarget == b.angleFromTarget &&
+           a.spare == b.spare;
+}
+
 AiTargetMemo* AiFindMemo(AiTargetSnapshot& snap, const AiTargetQuery& key) {
     for (uint32_t i = 0; i < snap.memoCount; ++i) {
-        if (std::memcmp(&snap.memo[i].key, &key, sizeof key) == 0) return &snap.memo[i];
+        if (AiSameQuery(snap.memo[i].key, key)) return &snap.memo[i];
     }
     return nullptr;
 }
@@ -256,9 +305,10 @@ AiTargetMemo& AiNewMemo(AiTargetSnapshot& snap, const AiTargetQuery& key) {
     if (snap.memoCount < AiTargetSnapshot::kMemoCount) ++snap.memoCount;
     m.key = key;
     m.n = 0;
-    m.bestHandle = 0;
-    m.best = 0.0f;
-    m.bestDistance = 0.0f;
+    m.best = -1;
+    m.minD2 = 0.0f;
+    m.maxD2 = 0.0f;
+    m.unordered = false;
     return m;
 }
 
@@ -277,20 +327,28 @@ void AiBuildSnapshot(AiTargetSnapshot& snap) {
     }
 }
 
-bool AiSelectTarget(BtlAiTarget* out, uint32_t actionId, const BattleAiCondition* condition,
+bool AiSelectTarget(BtlAiTarget* out, uint8_t targetClass, const BattleAiCondition* condition,
                     const BtlAiThinkContext& context, AiTargetSnapshot& snap);
+bool AiCheckSlot(uint32_t actionId, const BattleAiCondition* condition, const BtlAiThinkContext& context,
+                 const BtlAiTarget& target, const BtlCharaWork* actor, const AiActionFacts& facts, ConditionStack& stack);
+
+// The acting character and its field object, looked up once per choice.
+void AiLookUpActor(AiTargetSnapshot& snap, uint32_t charaHandle) {
+    if (snap.actorLooked) return;
+    snap.actorLooked = true;
+    snap.actor = AiChoiceCharaOf(charaHandle);
+    snap.actorObject = GetBtlCharaMapObject(snap.actor);
+}
 
 }  // namespace btl_ai_choice_detail
 
 uint32_t BtlAiThink::ResolveCategoryCommand(uint32_t category) const {
     // The character's command set in order; a command already loaded is passed over, and a
     // technic counts only at positions 5-8. An id that is no command is a BattleAI action that
-    // fits when one of its command steps does. The default attack, second command and equipped
-    // technics that the text falls back to are not published by the battle data yet.
+    // fits when one of its command steps does.
     const AiPresetRecord* set = AiCommandSetOf(charaHandle);
-    if (set == nullptr) return 0;
     BtlAiManager& manager = GetBtlAiManager();
-    for (uint32_t position = 0; position < 9; ++position) {
+    for (uint32_t position = 0; set != nullptr && position < 9; ++position) {
         const uint32_t id = set->commands[position];
         if (id == 0 || IsActionLoaded(id)) continue;
         BtlAiCmdFacts facts;
@@ -304,6 +362,22 @@ uint32_t BtlAiThink::ResolveCategoryCommand(uint32_t category) const {
             if (record->cmdIds[i].kind == 1 && manager.LookUpCmd(record->cmdIds[i].id, &facts) && AiCategoryFits(category, facts))
                 return id;
         }
+    }
+    // Nothing in the set. The default attack and second command that categories 1 and 2 fall
+    // back to are not published by the battle data yet; the others try the commands of the
+    // four equipped technics, each through its first sub-command when it has them.
+    if (category == 1 || category == 2) return 0;
+    const BtlCharaWork* chara = AiChoiceCharaOf(charaHandle);
+    const BtlCharaData* data = chara != nullptr ? GetBtlCharaDataOf(*chara) : nullptr;
+    for (uint32_t s = 0; data != nullptr && s < kBtlSkillSlotCount; ++s) {
+        uint32_t id = data->skill[s].cmdId;
+        BtlAiCmdFacts facts;
+        if (!manager.LookUpCmd(id, &facts)) continue;
+        if (facts.hasSubRecords != 0 && facts.subCmdCount > 0) {
+            id = facts.subCmds[0];
+            if (!manager.LookUpCmd(id, &facts)) continue;
+        }
+        if (!IsActionLoaded(id) && AiCategoryFits(category, facts)) return id;
     }
     return 0;
 }
@@ -458,9 +532,19 @@ bool BtlAiChara::ChooseAction(BtlAiAction* out, uint32_t previousChoice, uint8_t
     const uint32_t count = list == 0 ? think.slotCount : move.slotCount;
     if (count == 0) return false;
     const bool sequence = list == 0 && slotList[0].sequenceStep != 0;
-    BtlAiCandidate candidates[kBtlAiThinkSlotCount];
+    // Filled before it is read: the buffer is left uninitialised.
+    union CandidateBuffer {
+        CandidateBuffer() {}
+        BtlAiCandidate items[kBtlAiThinkSlotCount];
+    } buffer;
+    BtlAiCandidate* const candidates = buffer.items;
     uint32_t candidateCount = 0;
     AiTargetSnapshot snapshot;
+    AiLookUpActor(snapshot, context.charaHandle);
+    // One condition stack for every slot: the machine reads no value at or above the stack's
+    // count, so between runs only its header needs clearing.
+    ConditionStack stack;
+    ResetConditionStack(stack);
     int64_t total = 0;
     int64_t priorityTotal = 0;
     bool anyPriority = false;
@@ -472,9 +556,11 @@ bool BtlAiChara::ChooseAction(BtlAiAction* out, uint32_t previousChoice, uint8_t
         context.onCooldown = slot.timer != nullptr && slot.timer->elapsed < slot.timer->interval ? 1 : 0;
         if (slot.weight <= 0) continue;
         BtlAiTarget target;
-        AiSelectTarget(&target, slot.id, slot.condition, context, snapshot);
-        if (!CheckAiActionCondition(slot.id, slot.condition, context, target) || target.kind == 0) continue;
-        candidates[candidateCount++] =
+        const AiActionFacts facts = AiActionFactsOf(context.configHandle, slot.id);
+        AiSelectTarget(&target, facts.targetClass, slot.condition, context, snapshot);
+        if (!AiCheckSlot(slot.id, slot.condition, context, target, snapshot.actor, facts, stack) || target.kind == 0)
+            continue;
+        ::new (static_cast<void*>(&candidates[candidateCount++]))
             BtlAiCandidate{static_cast<uint16_t>(i), slot.id, slot.weight, slot.priority, slot.noReplacement, target};
         total += slot.weight;
         if (slot.priority != 0) {
@@ -522,21 +608,28 @@ bool BtlAiChara::ChooseAction(BtlAiAction* out, uint32_t previousChoice, uint8_t
 
 bool CheckAiActionCondition(uint32_t actionId, const BattleAiCondition* condition, const BtlAiThinkContext& context,
                             const BtlAiTarget& target) {
+    ConditionStack stack;
+    ResetConditionStack(stack);
+    return AiCheckSlot(actionId, condition, context, target, AiChoiceCharaOf(context.charaHandle),
+                       AiActionFactsOf(context.configHandle, actionId), stack);
+}
+
+bool btl_ai_choice_detail::AiCheckSlot(uint32_t actionId, const BattleAiCondition* condition,
+                                       const BtlAiThinkContext& context, const BtlAiTarget& target,
+                                       const BtlCharaWork* actor, const AiActionFacts& facts, ConditionStack& stack) {
     if (condition == nullptr) return actionId != context.previousChoice;
     const BtlAiCondView c(*condition);
     if (c.Group() != context.group) return false;
     if (actionId == context.previousChoice && !c.AllowRepeat()) return false;
-    const BtlCharaWork* actor = AiChoiceCharaOf(context.charaHandle);
     if (actor == nullptr) return false;
-    if ((actor->sideFlags & kBtlSidePartyAiMask) != 0) {
-        BtlAiCmdFacts facts;
-        if (!GetBtlAiManager().LookUpCmd(actionId, &facts)) {
-            bool isCommand = false;
-            const uint32_t first = AiFirstCommandOf(context.configHandle, actionId, &isCommand);
-            // The MP cost of the first command step is the battle core's to compute; a step
-            // that is the variant command waits until the attack was kept.
-            if (first != 0 && actor->aiVariantCmd != 0 && first == actor->aiVariantCmd && context.attackKept == 0) return false;
-        }
+    if ((actor->sideFlags & kBtlSidePartyAiMask) != 0 && !facts.isCommand && facts.firstCmd != 0) {
+        // A party member must afford the first command step of a BattleAI action, and a step
+        // that is its variant command waits until the attack was kept.
+        const uint32_t first = facts.firstCmd;
+        BtlHitParam block;
+        SetBtlHitParamCommand(block, first);
+        if (CalcCmdMpCost(block, actor) > GetBtlCharaMp(*actor)) return false;
+        if (actor->aiVariantCmd != 0 && first == actor->aiVariantCmd && context.attackKept == 0) return false;
     }
     if (context.onCooldown != 0 && !c.IgnoreCooldown()) return false;
     if (c.EnemySideOnly() && (actor->sideFlags & kBtlSideEnemyMask) == 0) return false;
@@ -548,8 +641,10 @@ bool CheckAiActionCondition(uint32_t actionId, const BattleAiCondition* conditio
     SetBtlAiConditionContext(&context.aiHandle, &context.charaHandle, static_cast<int32_t>(context.lastStepId),
                              context.phase, &conditionTarget);
     if (condition->condition->kind != 0) return false;
-    ConditionStack stack;
-    ResetConditionStack(stack);
+    stack.count = 0;
+    stack.registry = nullptr;
+    stack.broken = 0;
+    stack.depth = 0;
     if (!RunConditionBuffer(stack, condition->condition, &GetBtlAiConditionFuncSet())) return false;
     return ConditionStackTopToBool(stack);
 }
@@ -601,24 +696,22 @@ uint32_t PickTargetByHate(const BtlCharaWork& actor, const uint32_t* candidates,
 bool SelectAiTarget(BtlAiTarget* out, uint32_t actionId, const BattleAiCondition* condition,
                     const BtlAiThinkContext& context) {
     AiTargetSnapshot snapshot;
-    return AiSelectTarget(out, actionId, condition, context, snapshot);
+    return AiSelectTarget(out, AiActionFactsOf(context.configHandle, actionId).targetClass, condition, context,
+                          snapshot);
 }
 
-bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, uint32_t actionId, const BattleAiCondition* condition,
+bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, uint8_t targetClass, const BattleAiCondition* condition,
                                           const BtlAiThinkContext& context, AiTargetSnapshot& snap) {
     *out = BtlAiTarget{};
     CBattleManager* battle = GetBattleManager();
-    const BtlCharaWork* actor = AiChoiceCharaOf(context.charaHandle);
-    const MapObject* actorObject = GetBtlCharaMapObject(actor);
+    AiLookUpActor(snap, context.charaHandle);
+    const BtlCharaWork* actor = snap.actor;
+    const MapObject* actorObject = snap.actorObject;
     if (actor == nullptr || actorObject == nullptr) return false;
     const bool actorParty = (actor->sideFlags & kBtlSidePartyMask) != 0;
     const uint32_t opponents = actorParty ? kBtlSideEnemyMask : kBtlSidePartyMask;
     const uint32_t own = actorParty ? kBtlSidePartyMask : kBtlSideEnemyMask;
-    // 2. The target class of the action (of its first command step).
-    bool isCommand = false;
-    const uint32_t firstCmd = AiFirstCommandOf(context.configHandle, actionId, &isCommand);
-    BtlAiCmdFacts facts;
-    const uint8_t targetClass = GetBtlAiManager().LookUpCmd(firstCmd, &facts) ? facts.targetClass : 3;
+    // 2. The target class of the action (of its first command step), from the caller.
     uint32_t mask = 0x7F;
     bool opponentMode = false;
     bool excludeSelf = false;
@@ -671,8 +764,6 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, uint32_t actionId, c
     std::memset(&key, 0, sizeof key);
     key.mask = mask;
     key.excludedStatus = c.ExcludedStatus();
-    key.minD = minD;
-    key.maxD = maxD;
     key.minA = minA;
     key.maxA = maxA;
     key.threshold = c.HpThreshold();
@@ -680,102 +771,140 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, uint32_t actionId, c
     key.excludeSelf = excludeSelf ? 1 : 0;
     key.angleFromTarget = c.AngleFromTarget() ? 1 : 0;
     AiTargetMemo* hit = fixedMode ? nullptr : AiFindMemo(snap, key);
-    AiTargetMemo scratch;  // the fixed type answers from its first passing candidate: no memo
-    AiTargetMemo& m = hit != nullptr ? *hit : fixedMode ? scratch : AiNewMemo(snap, key);
     const bool angles = minA >= 0.0f || maxA >= 0.0f || (type >= 15 && type <= 18);
-    const float minD2 = minD >= 0.0f ? minD * minD : -1.0f;
-    const float maxD2 = maxD >= 0.0f ? maxD * maxD : -1.0f;
-    for (uint32_t e = 0; hit == nullptr && e < snap.count; ++e) {
-        const AiTargetEntry& entry = snap.entries[e];
-        if ((entry.side & mask) == 0) continue;
-        if (excludeSelf && entry.handle == actor->inUse) continue;
-        if (type == 25 && (entry.side & kBtlSideControlled) == 0) continue;
-        const float dx = entry.x - actorObject->position.x;
-        const float dy = actorParty ? entry.y - actorObject->position.y : 0.0f;
-        const float dz = entry.z - actorObject->position.z;
-        const float d2 = dx * dx + dy * dy + dz * dz;
-        if (type != 13 && type != 14) {
-            if (minD2 >= 0.0f && d2 < minD2) continue;
-            if (maxD2 >= 0.0f && d2 > maxD2) continue;
-        }
-        uint32_t sector = 0;
-        if (angles) {
-            const float a = AiWrapPi(std::atan2(dx, dz) - yaw);
-            const float b = AiWrapPi(std::atan2(-dx, -dz) - entry.yaw);
-            const float tested = std::fabs(c.AngleFromTarget() ? b : a);
-            if (minA >= 0.0f && tested < minA) continue;
-            if (maxA >= 0.0f && tested > maxA) continue;
-            sector = (a > 0.0f ? 1u : 2u) | (std::fabs(a) <= kAiPi * 0.5f ? 4u : 8u);
-        }
-        const BtlCharaWork& cand = *entry.chara;
-        if (c.ExcludedStatus() != 0 && AiHasStatus(cand, c.ExcludedStatus())) continue;
-        if (fixedMode) {
-            // The fixed target as soon as one candidate passes the filters.
-            *out = context.fixedTarget;
-            return true;
-        }
-        uint32_t maxHp = 0;
-        uint32_t hp = 0;
-        const bool hpType = type >= 5 && type <= 12;
-        if (hpType) GetBtlRecordHitPoints(cand, maxHp, hp);
-        const bool alive = hp != 0;
-        const float rate = hpType ? GetBtlCharaHpRate(cand) : 0.0f;
-        const bool hateType = type == 3 || type == 4;
-        const float hate = hateType ? actor->hate[cand.inUse & 0xFFFFu] : 0.0f;
-        bool take = false;
-        float value = 0.0f;
-        bool tracked = false;  // a best value decides
-        bool lower = false;
-        switch (type) {
-            case 1: case 21: case 25: take = true; break;
-            case 2: take = cand.inUse == actor->target.handle; break;
-            case 3: take = hate > 0.0f; tracked = true; lower = true; value = hate; break;
-            case 4: take = hate > 0.0f; break;
-            case 5: take = alive && rate * 100.0f >= c.HpThreshold(); break;
-            case 6: take = alive && rate * 100.0f <= c.HpThreshold(); break;
-            case 7: case 8: take = alive; tracked = true; lower = type == 7; value = rate; break;
-            case 9: case 10: take = alive; tracked = true; lower = type == 9; value = static_cast<float>(hp); break;
-            case 11: case 12: take = alive; tracked = true; lower = type == 11; value = static_cast<float>(maxHp); break;
-            case 13: case 14: take = true; tracked = true; lower = type == 13; value = d2; break;
-            case 15: take = (sector & 4) != 0; break;
-            case 16: take = (sector & 8) != 0; break;
-            case 17: take = (sector & 1) != 0; break;
-            case 18: take = (sector & 2) != 0; break;
-            case 20: take = !(context.fixedTarget.kind == kBtlAiTargetChara && cand.inUse == context.fixedTarget.handle); break;
-            case 23: take = (cand.aiMarker & 1) != 0; break;
-            default: take = false; break;
-        }
-        if (!take) continue;
-        if (tracked) {
-            // Ties go to the later candidate.
-            if (m.bestHandle == 0 || (lower ? value <= m.best : value >= m.best)) {
-                m.best = value;
-                m.bestHandle = cand.inUse;
-                m.bestDistance = d2;
-            }
-            continue;
-        }
-        m.list[m.n++] = cand.inUse;
+    // The distance types measure every candidate and test the limits on the nearest or farthest;
+    // the others pass only candidates within the limits.
+    const bool distanceType = type == 13 || type == 14;
+    const float minD2 = minD >= 0.0f && !distanceType ? minD * minD : -1.0f;
+    const float maxD2 = maxD >= 0.0f && !distanceType ? maxD * maxD : -1.0f;
+    const auto withinLimits = [minD2, maxD2](float d2) {
+        return !(minD2 >= 0.0f && d2 < minD2) && !(maxD2 >= 0.0f && d2 > maxD2);
+    };
+    bool tracked = false;  // a best value decides
+    bool lower = false;
+    switch (type) {
+        case 3: case 7: case 9: case 11: case 13: tracked = true; lower = true; break;
+        case 8: case 10: case 12: case 14: tracked = true; break;
+        default: break;
     }
-    uint32_t result = 0;
-    const uint32_t* list = m.list;
-    const uint32_t n = m.n;
-    if (m.bestHandle != 0) {
-        if (type == 13 || type == 14) {
-            if (minD >= 0.0f && m.bestDistance < minD * minD) return false;
-            if (maxD >= 0.0f && m.bestDistance > maxD * maxD) return false;
+    if (hit == nullptr) {
+        // The fixed type answers from its first passing candidate and keeps no memo.
+        AiTargetMemo* m = fixedMode ? nullptr : &AiNewMemo(snap, key);
+        for (uint32_t e = 0; e < snap.count; ++e) {
+            const AiTargetEntry& entry = snap.entries[e];
+            if ((entry.side & mask) == 0) continue;
+            if (excludeSelf && entry.handle == actor->inUse) continue;
+            if (type == 25 && (entry.side & kBtlSideControlled) == 0) continue;
+            const float dx = entry.x - actorObject->position.x;
+            const float dy = actorParty ? entry.y - actorObject->position.y : 0.0f;
+            const float dz = entry.z - actorObject->position.z;
+            const float d2 = dx * dx + dy * dy + dz * dz;
+            if (fixedMode && !withinLimits(d2)) continue;
+            uint32_t sector = 0;
+            if (angles) {
+                const float a = AiWrapPi(std::atan2(dx, dz) - yaw);
+                const float b = AiWrapPi(std::atan2(-dx, -dz) - entry.yaw);
+                const float tested = std::fabs(c.AngleFromTarget() ? b : a);
+                if (minA >= 0.0f && tested < minA) continue;
+                if (maxA >= 0.0f && tested > maxA) continue;
+                sector = (a > 0.0f ? 1u : 2u) | (std::fabs(a) <= kAiPi * 0.5f ? 4u : 8u);
+            }
+            const BtlCharaWork& cand = *entry.chara;
+            if (c.ExcludedStatus() != 0 && AiHasStatus(cand, c.ExcludedStatus())) continue;
+            if (fixedMode) {
+                // The fixed target as soon as one candidate passes the filters.
+                *out = context.fixedTarget;
+                return true;
+            }
+            uint32_t maxHp = 0;
+            uint32_t hp = 0;
+            const bool hpType = type >= 5 && type <= 12;
+            if (hpType) GetBtlRecordHitPoints(cand, maxHp, hp);
+            const bool alive = hp != 0;
+            const float rate = hpType ? GetBtlCharaHpRate(cand) : 0.0f;
+            const bool hateType = type == 3 || type == 4;
+            const float hate = hateType ? actor->hate[cand.inUse & 0xFFFFu] : 0.0f;
+            bool take = false;
+            float value = 0.0f;
+            switch (type) {
+                case 1: case 21: case 25: take = true; break;
+                case 2: take = cand.inUse == actor->target.handle; break;
+                case 3: take = hate > 0.0f; value = hate; break;
+                case 4: take = hate > 0.0f; break;
+                case 5: take = alive && rate * 100.0f >= c.HpThreshold(); break;
+                case 6: take = alive && rate * 100.0f <= c.HpThreshold(); break;
+                case 7: case 8: take = alive; value = rate; break;
+                case 9: case 10: take = alive; value = static_cast<float>(hp); break;
+                case 11: case 12: take = alive; value = static_cast<float>(maxHp); break;
+                case 13: case 14: take = true; value = d2; break;
+                case 15: take = (sector & 4) != 0; break;
+                case 16: take = (sector & 8) != 0; break;
+                case 17: take = (sector & 1) != 0; break;
+                case 18: take = (sector & 2) != 0; break;
+                case 20: take = !(context.fixedTarget.kind == kBtlAiTargetChara && cand.inUse == context.fixedTarget.handle); break;
+                case 23: take = (cand.aiMarker & 1) != 0; break;
+                default: take = false; break;
+            }
+            if (!take) continue;
+            if (d2 != d2) {
+                m->unordered = true;
+            } else if (m->n == 0) {
+                m->minD2 = m->maxD2 = d2;
+            } else {
+                m->minD2 = std::min(m->minD2, d2);
+                m->maxD2 = std::max(m->maxD2, d2);
+            }
+            // Ties go to the later candidate.
+            if (tracked && (m->best < 0 || (lower ? value <= m->values[m->best] : value >= m->values[m->best])))
+                m->best = static_cast<int32_t>(m->n);
+            m->handles[m->n] = cand.inUse;
+            m->d2[m->n] = d2;
+            m->values[m->n] = value;
+            ++m->n;
         }
-        result = m.bestHandle;
-    } else if (n == 1) {
-        result = list[0];
-    } else if (n > 1) {
-        if (type == 21 && opponentMode) {
-            const bool bonus = (actor->sideFlags & kBtlSideEnemyMask) != 0 && mask == kBtlSidePartyMask;
-            result = PickTargetByHate(*actor, list, n, bonus, context.configHandle);
-        } else {
-            uint32_t i = varo::NextInt(kAiChoiceChannel, n);
-            if (type == 4 && list[i] == actor->target.handle) i = (i + 1) % n;
-            result = list[i];
+        if (fixedMode) return false;
+        hit = &snap.memo[(snap.memoNext + AiTargetSnapshot::kMemoCount - 1) % AiTargetSnapshot::kMemoCount];
+    }
+    const AiTargetMemo& m = *hit;
+    // The candidates within this slot's distance limits, in scan order: all of them when the
+    // limits take in the whole range of the scan.
+    const bool all = m.n == 0 || (!m.unordered && withinLimits(m.minD2) && withinLimits(m.maxD2));
+    uint32_t result = 0;
+    if (tracked) {
+        int32_t best = all ? m.best : -1;
+        for (uint32_t i = 0; !all && i < m.n; ++i) {
+            if (!withinLimits(m.d2[i])) continue;
+            if (best < 0 || (lower ? m.values[i] <= m.values[best] : m.values[i] >= m.values[best])) best = static_cast<int32_t>(i);
+        }
+        if (best < 0) return false;
+        if (distanceType) {
+            const float d2 = m.d2[best];
+            if (minD >= 0.0f && d2 < minD * minD) return false;
+            if (maxD >= 0.0f && d2 > maxD * maxD) return false;
+        }
+        result = m.handles[best];
+    } else {
+        uint32_t filtered[kBtlCharaCount];
+        const uint32_t* list = m.handles;
+        uint32_t n = m.n;
+        if (!all) {
+            n = 0;
+            for (uint32_t i = 0; i < m.n; ++i) {
+                if (withinLimits(m.d2[i])) filtered[n++] = m.handles[i];
+            }
+            list = filtered;
+        }
+        if (n == 1) {
+            result = list[0];
+        } else if (n > 1) {
+            if (type == 21 && opponentMode) {
+                const bool bonus = (actor->sideFlags & kBtlSideEnemyMask) != 0 && mask == kBtlSidePartyMask;
+                result = PickTargetByHate(*actor, list, n, bonus, context.configHandle);
+            } else {
+                uint32_t i = varo::NextInt(kAiChoiceChannel, n);
+                if (type == 4 && list[i] == actor->target.handle) i = (i + 1) % n;
+                result = list[i];
+            }
         }
     }
     if (result == 0) return false;

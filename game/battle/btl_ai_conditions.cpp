@@ -178,9 +178,11 @@ BTL_AI_CONDITION(GetSummonMonsterNum) {
     if (actor == nullptr || generator == nullptr) return;
     const GENERATE_CHARA_INFO* slot = generator->FindChara(actor->generateId);
     const GENERATE_GROUP_INFO* group = slot != nullptr ? generator->FindEncounter(slot->groupId) : nullptr;
-    // The running summon effects are not counted by the status side yet; the group's extra
-    // enemies alone make the answer.
-    if (group != nullptr) result->SetResult(uint32_t{group->extraAlive});
+    if (group == nullptr) return;
+    // The group's extra enemies and the summon effects the running commands carry, as a byte.
+    CBattleManager* manager = GetBattleManager();
+    const uint32_t summoning = manager != nullptr ? manager->m_cmdList.CountRunningCmdSteffKind7() : 0;
+    result->SetResult(uint32_t{static_cast<uint8_t>(group->extraAlive + summoning)});
 }
 BTL_AI_CONDITION(IsSummonMonster) {
     (void)count, (void)args;
@@ -230,10 +232,12 @@ BTL_AI_CONDITION(GetNowFPMode) {
 }
 // The creature-hang states are not kept by the battle side yet: 0.
 BTL_AI_CONDITION(IsWaitFunyaTrim) {
-    (void)result, (void)count, (void)args;
+    (void)count, (void)args;
+    if (BtlCharaWork* actor = Actor()) result->SetResult(actor->funyaHangState == 2);
 }
 BTL_AI_CONDITION(IsFailedFunyaHang) {
-    (void)result, (void)count, (void)args;
+    (void)count, (void)args;
+    if (BtlCharaWork* actor = Actor()) result->SetResult(actor->funyaHangState == 4);
 }
 BTL_AI_CONDITION(IsNearSaftyZone) {
     (void)count, (void)args;
@@ -242,7 +246,10 @@ BTL_AI_CONDITION(IsNearSaftyZone) {
     result->SetResult(FindSafetyPoint(*object, nullptr));
 }
 BTL_AI_CONDITION(GetAbsorbFunyaNum) {
-    (void)result, (void)count, (void)args;
+    (void)count, (void)args;
+    // A byte: the sum wraps past 255.
+    if (BtlCharaWork* actor = Actor())
+        result->SetResult(uint32_t{static_cast<uint8_t>(actor->absorbedFunya[0] + actor->absorbedFunya[1])});
 }
 BTL_AI_CONDITION(GetNumMp) {
     (void)count, (void)args;
@@ -251,10 +258,15 @@ BTL_AI_CONDITION(GetNumMp) {
 }
 // The map area pair of a character's field object is not kept yet: 0.
 BTL_AI_CONDITION(GetMapAreaIdx) {
-    (void)result, (void)count, (void)args;
+    (void)count, (void)args;
+    if (BtlCharaWork* actor = Actor(); actor != nullptr && GetBtlCharaMapObject(actor) != nullptr)
+        result->SetResult(uint32_t{actor->mapArea[1]});
 }
 BTL_AI_CONDITION(IsMapAreaIdx) {
-    (void)result, (void)count, (void)args;
+    if (count < 2) return;
+    BtlCharaWork* actor = Actor();
+    if (actor == nullptr || GetBtlCharaMapObject(actor) == nullptr) return;
+    result->SetResult(actor->mapArea[0] == ArgUInt(count, args, 0) && actor->mapArea[1] == ArgUInt(count, args, 1));
 }
 
 // ---- The controlled member ----
@@ -302,8 +314,9 @@ BTL_AI_CONDITION(IsExistCmdObj) {
     if (manager != nullptr) result->SetResult(HasCmdObjOfCmdId(*manager, ArgUInt(count, args, 0)));
 }
 BTL_AI_CONDITION(IsAvoidArea) {
-    (void)result, (void)count, (void)args;
-    // The avoid-area flags are not kept by the battle side yet: 0.
+    (void)count, (void)args;
+    if (GetBtlAiManager().Get(g_context.aiHandle) == nullptr) return;
+    if (BtlCharaWork* actor = Actor()) result->SetResult(actor->avoidArea[0] != 0 || actor->avoidArea[1] != 0);
 }
 BTL_AI_CONDITION(IsGuard) {
     (void)count, (void)args;
@@ -447,7 +460,13 @@ BTL_AI_CONDITION(CheckAddStateType) {
     result->SetResult(statuses->HasStatus(data->addStatusSlot, ArgInt(count, args, 0)));
 }
 BTL_AI_CONDITION(CheckGuardianBattle) {
-    (void)result, (void)count, (void)args;
+    (void)count, (void)args;
+    // The phase status keeps the enemy group id of the battle in progress.
+    const GameDataTableSet* data = GetGameDataContainer();
+    const EnemyGenerateManager* generator = GetEnemyGenerateManager();
+    if (data == nullptr || generator == nullptr || data->phaseStatus.m_battleWord == 0) return;
+    const GENERATE_GROUP_INFO* group = generator->FindEncounter(data->phaseStatus.m_battleWord);
+    result->SetResult(group != nullptr && group->guardian != 0);
 }
 BTL_AI_CONDITION(CheckTrgAiConditionCheck) {
     if (count < 1) return;

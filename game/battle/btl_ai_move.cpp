@@ -18,11 +18,13 @@
 #include "game/battle/btl_ai_config_list.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_ai_routines.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/chara_action.h"
+#include "game/collision/col_info.h"
 #include "game/data/battle_ai_table.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/loaded_table.h"
@@ -189,12 +191,39 @@ bool HasGuardStep(const BtlAiThink& think, const BtlAiAction& action) {
 
 using namespace btl_ai_move_detail;
 
-void BtlAiMove::Setup(uint32_t ai, uint32_t chara, uint64_t config) {
+void BtlAiMove::Setup(uint32_t ai, uint32_t chara, uint64_t config, uint32_t moveSetId) {
     ReleasePath();
     *this = BtlAiMove{};
     aiHandle = ai;
     charaHandle = chara;
     configHandle = config;
+    // Move-definition sets are shared behaviour: the common table is asked before the
+    // character's own.
+    const BattleAiMoveInfo* set = nullptr;
+    if (moveSetId != 0) {
+        if (const GDSBattleAI* common = LoadedGameTable<GDSBattleAI>(GameDataSlot::BattleAI))
+            set = common->FindAiMoveInfo(moveSetId);
+        if (set == nullptr) {
+            if (const GDSBattleAI* own = OwnAiTable(configHandle)) set = own->FindAiMoveInfo(moveSetId);
+        }
+    }
+    const uint32_t count = set != nullptr && set->data != nullptr ? std::min<uint32_t>(set->dataCount, kBtlAiMoveSlotCount) : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const BattleAiMoveData& entry = set->data[i];
+        BtlAiSlot& slot = slots[i];
+        slot.id = entry.value1;
+        slot.condition = entry.condition;
+        slot.rate = BtlAiRatePart{entry.value3, entry.value4, entry.rateCount, entry.rates};
+        slot.weight = entry.value4;
+    }
+    slotCount = static_cast<uint16_t>(count);
+}
+
+bool BtlAiMove::HasWaitMoves() const {
+    for (uint32_t i = 0; i < slotCount; ++i) {
+        if (slots[i].condition != nullptr && slots[i].condition->flag20 != 0) return true;
+    }
+    return false;
 }
 
 // ---- Requests ---------------------------------------------------------------------------------
@@ -342,13 +371,19 @@ bool BtlAiMove::IsInReach(const varo::TVector3& position, float extra, const var
                           const BtlCharaWork* reference, uint32_t partId, float margin) const {
     const MapObject* object = GetBtlCharaMapObject(reference);
     if (object == nullptr) return false;
-    const varo::TVector3 target = object->position;
-    const float toAngle = AngleOf(Sub3(target, position));
+    const float toAngle = AngleOf(Sub3(object->position, position));
     const float offAngle = varo::WrapAnglePi(toAngle - AngleOf(facing));
     if (std::fabs(offAngle) > kReachAngle) return false;
-    // The part records keep no place or size of their shapes, so a part is reached at the body.
-    (void)partId;
-    const float radius = object->charaSize.valid != 0 ? object->charaSize.radius * object->scale.x : 0.5f;
+    varo::TVector3 target = object->position;
+    float radius = object->charaSize.valid != 0 ? object->charaSize.radius * object->scale.x : 0.5f;
+    // A part whose first shape is a sphere or a capsule is reached at that shape.
+    CBattleManager* battle = partId != 0 ? GetBattleManager() : nullptr;
+    const CBattleCharaPartData* part = battle != nullptr ? battle->FindCharaPartData(reference->inUse, partId) : nullptr;
+    const COL_INFO* shape = part != nullptr && part->colKey != 0 ? battle->m_colList.FindEntry(part->colKey) : nullptr;
+    if (shape != nullptr && (shape->shapeKind == kColSphere || shape->shapeKind == kColCapsule)) {
+        target = varo::TVector3(shape->transform.m[0][3], shape->transform.m[1][3], shape->transform.m[2][3]);
+        radius = shape->params[0];
+    }
     return radius + extra + margin >= DistXZ(position, target);
 }
 
@@ -609,11 +644,11 @@ void BtlAiManager::OnAttackLanded(uint32_t attacker, uint32_t target) {
 }
 
 void BtlAiManager::SetUsesTokens(uint32_t handle, bool flag) {
-    if (BtlAiChara* record = RecordOf(handle)) record->usesTokens = flag ? 1 : 0;
+    if (BtlAiChara* record = Get(handle)) record->usesTokens = flag ? 1 : 0;
 }
 
 void BtlAiManager::SetReachTarget(uint32_t handle, BtlCharaWork* reference) {
-    if (BtlAiChara* record = RecordOf(handle)) record->move.reachRef = reference;
+    if (BtlAiChara* record = Get(handle)) record->move.reachRef = reference;
 }
 
 // ---- Reactions ---------------------------------------------------------------------------------

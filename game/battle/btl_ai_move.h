@@ -123,9 +123,12 @@ struct BtlAiMove {
     float attackDistance = -1.0f;
     uint8_t attackFlag = 0;  // cleared by a command step unless its action keeps rates
 
-    // The unit cleared for a new record, with its handles. The parameter records carry no
-    // move-definition set id yet, so the move slots stay empty until one is read.
-    void Setup(uint32_t ai, uint32_t chara, uint64_t config = 0);
+    // The unit cleared for a new record, with its handles, and the move slots filled from the
+    // move-definition set (at most its first 12 entries; none for id 0 or a set found nowhere).
+    void Setup(uint32_t ai, uint32_t chara, uint64_t config = 0, uint32_t moveSetId = 0);
+    // Whether a loaded move slot is a wait move (its condition names a group): such a
+    // character takes part in the attack tokens.
+    bool HasWaitMoves() const;
 
     // ---- Requests.
     // Stores the pending move unless a forced one already waits.

@@ -290,19 +290,24 @@ void BtlAiChara::Setup(const BtlAiCreateRequest& request) {
     objectHandle = request.objectHandle;
     charaHandle = request.charaHandle;
     const CHARA_PARAM_INFO* param = request.paramId != 0 ? GetCharaParam(request.paramId) : nullptr;
-    // One battle AI id per parameter record: every difficulty steps down to it.
+    // One battle AI id per parameter record: every difficulty steps down to it, and it names the
+    // character's move-definition set as well as its think set (or phase set).
+    uint32_t battleAiId = 0;
     if (param != nullptr) {
         if (param->enemyParams != nullptr) {
-            thinkSetIds[0] = static_cast<uint32_t>(param->enemyParams->battleAiId);
+            battleAiId = static_cast<uint32_t>(param->enemyParams->battleAiId);
         } else if (param->battleParams != nullptr) {
-            thinkSetIds[0] = static_cast<uint32_t>(param->battleParams->extValues[1]);
+            battleAiId = static_cast<uint32_t>(param->battleParams->extValues[1]);
         }
+        thinkSetIds[0] = battleAiId;
     }
     if (const BtlAiConfigList* list = GetBtlAiConfigList()) configHandle = list->HandleOf(request.paramId);
     SelectThinkSet();
     move = BtlAiMove{};
-    move.Setup(handle, charaHandle, configHandle);
-    guardLevel = 0;
+    move.Setup(handle, charaHandle, configHandle, battleAiId);
+    // The enemy record lists the guard level after its two AI indices (value 6); others never
+    // guard or step back.
+    guardLevel = param != nullptr && param->enemyParams != nullptr ? static_cast<uint32_t>(param->enemyParams->value6) : 0;
     // The home circle: the enemy generator's slot, or its group's home area.
     homeCentre[0] = homeCentre[1] = homeCentre[2] = 0.0f;
     homeRadius = 0.0f;
@@ -792,7 +797,8 @@ void BtlAiManager::Clear() {
 }
 
 bool BtlAiManager::LookUpCmd(uint32_t cmdId, BtlAiCmdFacts* out) const {
-    *out = BtlAiCmdFacts{};
+    // Made afresh in place: the choice looks a command up for every slot it scans.
+    ::new (static_cast<void*>(out)) BtlAiCmdFacts();
     return cmdId != 0 && m_cmdLookup != nullptr && m_cmdLookup(cmdId, out);
 }
 
@@ -805,6 +811,7 @@ uint32_t BtlAiManager::Create(const BtlAiCreateRequest& request) {
         if (++m_serial == 0) m_serial = 1;
         record.handle = slot | (uint32_t{m_serial} << 16);
         record.Setup(request);
+        SetUsesTokens(record.handle, record.move.HasWaitMoves());
         record.canAct = m_canAct;
         record.issueCmd = m_issueCmd;
         return record.handle;

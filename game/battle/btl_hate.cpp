@@ -133,6 +133,12 @@ void UpdateBtlHatePass(CBattleManager& m, float dt) {
     for (BtlCharaWork& chara : m.m_charas) {
         if (chara.inUse != 0) btl_hate_detail::UpdateCharaHate(m, world, chara, decay);
     }
+    // The character each AI-driven one has chosen is what its move routines reach for.
+    for (BtlCharaWork& chara : m.m_charas) {
+        if (chara.inUse == 0 || chara.aiHandle == 0) continue;
+        BtlCharaWork* chosen = chara.target.kind == 1 ? m.GetChara(chara.target.handle) : nullptr;
+        m.m_aiTable.SetReachTarget(chara.aiHandle, chosen);
+    }
 }
 
 BtlCharaWork* CBattleManager::FindNearestEnemy(const varo::TVector3& point, BTL_CHARA_TARGET* out) {

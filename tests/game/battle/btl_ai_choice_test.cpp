@@ -10,6 +10,8 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/data/battle_cmd.h"
 #include "game/command/lua_command_general.h"
 #include "tests/game/battle/btl_ai_think_fixture.h"
 
@@ -127,6 +129,33 @@ TEST_F(BtlAiChoiceTest, ACategoryEntryTakesTheFirstFittingCommandOfTheCommandSet
     params->m_aiPresets[GDSCharaParam::kEnemyAi].Init(nullptr, 0);
 }
 
+TEST_F(BtlAiChoiceTest, WithoutAFittingSetCommandACategoryTakesAnEquippedTechnic) {
+    // Technic slot 0 holds a guard technic (no fit for category 3); slot 1 a command whose first
+    // sub-command is a technic attack; the second category-3 entry finds it loaded already.
+    AddCmd(0xB1, 2);
+    AiFakes::cmds.back().second.type = 2;
+    AddCmd(0xB2, 0);
+    AiFakes::cmds.back().second.hasSubRecords = 1;
+    AiFakes::cmds.back().second.subCmdCount = 1;
+    AiFakes::cmds.back().second.subCmds[0] = 0xB3;
+    AddCmd(0xB3, 1);
+    AiFakes::cmds.back().second.type = 2;
+    BattleAiCmdData entries[] = {Entry(3, 1), Entry(3, 1), Entry(1, 1)};
+    AddThinkSet(1, entries, 3);
+    Publish();
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* previous = SetBtlCharaDataTable(&table);
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    battle->GetChara(enemy)->dataHandle = 5;
+    table.m_slots[5].number = 5;
+    table.m_slots[5].skill[0].cmdId = 0xB1;
+    table.m_slots[5].skill[1].cmdId = 0xB2;
+    Ai(enemy).think.LoadThinkSet(1, true, 0);
+    ASSERT_EQ(Ai(enemy).think.slotCount, 1u);
+    EXPECT_EQ(Ai(enemy).think.slots[0].id, 0xB3u);
+    SetBtlCharaDataTable(previous);
+}
+
 TEST_F(BtlAiChoiceTest, AGroupEntryLoadsItsGroupAndTheReturnGoesBack) {
     AddCmd(0x21);
     AddCmd(0x22);
@@ -191,6 +220,86 @@ TEST_F(BtlAiChoiceTest, TargetTypesPickByDistanceSideAndHate) {
     BtlAiTarget self;
     ASSERT_TRUE(SelectAiTarget(&self, 0x31, &cond, context));
     EXPECT_EQ(self.handle, enemy);
+}
+
+TEST_F(BtlAiChoiceTest, SlotsDifferingOnlyInDistanceLimitsEachKeepToTheirOwn) {
+    // The first slot takes in both opponents; the second, picked at once when it finds a target,
+    // only what lies within 5. The farthest type measures first and tests the limit after.
+    AddCmd(0x33, 0, 0, 3);
+    AddCmd(0x34, 0, 0, 3);
+    const uint32_t near = AddAiChara(kBtlSideParty, {0, 0, 3});
+    const uint32_t far = AddAiChara(kBtlSideParty, {0, 0, 8});
+    struct Case {
+        uint8_t type;
+        uint32_t chosen;
+        uint32_t target;
+    } cases[] = {{1, 0x34, near}, {14, 0x33, far}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.type});
+        BattleAiCondition wide{};
+        for (float& f : wide.floats) f = -1.0f;
+        wide.value14 = c.type;
+        wide.flag10 = 1;
+        wide.floats[4] = 20.0f;
+        BattleAiCondition close = wide;
+        close.floats[4] = 5.0f;
+        close.flag18 = 1;
+        BattleAiCmdData entries[] = {Entry(0x33, 1), Entry(0x34, 1)};
+        entries[0].condition = &wide;
+        entries[1].condition = &close;
+        thinkSets.clear();
+        AddThinkSet(7, entries, 2);
+        Publish();
+        const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0}, 7);
+        BtlAiAction chosen;
+        ASSERT_TRUE(Ai(enemy).ChooseAction(&chosen, 0, 0, 0));
+        EXPECT_EQ(chosen.id, c.chosen);
+        EXPECT_EQ(chosen.targetHandle, c.target);
+    }
+}
+
+TEST_F(BtlAiChoiceTest, APartyMemberMustAffordTheFirstCommandOfABattleAiAction) {
+    // Action 0x61 starts with command 0x51, which costs 10 MP.
+    BTL_HIT_ATTR attr;
+    attr.mpCost = 10;
+    BtlCmdRecord command{};
+    command.cmdId = 0x51;
+    command.firstSteffIndex = command.hitIndex = -1;
+    command.baseIndex = 0;
+    uint16_t index[1] = {0};
+    GDSBattleCmd& cmds = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    cmds.m_commands.Init(&command, 1);
+    cmds.m_commands.AttachBlock(index, 1);
+    cmds.m_commands.SortIndexBlock();
+    cmds.m_hitAttrs.Init(&attr, 1);
+    cmds.MarkLoaded(nullptr, 0);
+    BattleAiCmdId steps[] = {{0x51, 1}};
+    actions.push_back(BattleAiCmdSet{0x61, steps, 1, 0, -1});
+    Publish();
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* previous = SetBtlCharaDataTable(&table);
+    const uint32_t member = AddAiChara(kBtlSideParty, {0, 0, 0});
+    battle->GetChara(member)->dataHandle = 4;
+    table.m_slots[4].number = 4;
+    table.m_slots[4].maxMp = 100;
+    BtlAiThinkContext context;
+    Ai(member).FillThinkContext(context, 0, 0);
+    BattleAiCondition cond{};
+    for (float& f : cond.floats) f = -1.0f;
+    const BtlAiTarget none;
+    for (float mp : {9.0f, 10.0f}) {
+        table.m_slots[4].curMp = mp;
+        EXPECT_EQ(CheckAiActionCondition(0x61, &cond, context, none), mp >= 10.0f) << mp;
+    }
+    // An enemy pays no MP here.
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    Ai(enemy).FillThinkContext(context, 0, 0);
+    EXPECT_TRUE(CheckAiActionCondition(0x61, &cond, context, none));
+    SetBtlCharaDataTable(previous);
+    cmds.m_hitAttrs.Init(nullptr, 0);
+    cmds.m_commands.AttachBlock(nullptr, 0);
+    cmds.m_commands.Init(nullptr, 0);
+    cmds.ClearLoaded();
 }
 
 TEST_F(BtlAiChoiceTest, HateRanksShareTiesAndWeightsSaturate) {

@@ -11,10 +11,13 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_ai_records.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_tables.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -62,6 +65,38 @@ TEST(BtlAiConditionSet, WithoutTheirCharactersEveryFunctionAnswersZero) {
     // IsCtrlCharaTarget answers 1 only once there is a controlled member.
     EXPECT_EQ(CallAiCondition("IsCtrlCharaTarget", {}), 0);
     SetBattleManager(previous);
+}
+
+TEST(BtlAiConditionSet, GuardianAndSummonQuestionsReadTheGeneratorGroups) {
+    BindConditionRegistries();
+    test::PlayDataRootFixture data;
+    EnemyGenerateManager generator;
+    EnemyGenerateManager* previous = SetEnemyGenerateManager(&generator);
+    generator.AddGenerateGroup(9, kGenerateGroupField)->guardian = 1;
+    generator.AddGenerateGroup(10, kGenerateGroupField);
+    struct Case {
+        uint32_t battleGroup;
+        int32_t expected;
+    } cases[] = {{9, 1}, {10, 0}, {11, 0}, {0, 0}};  // a guardian, a plain group, none, no battle
+    for (const Case& c : cases) {
+        data.Data().phaseStatus.m_battleWord = c.battleGroup;
+        EXPECT_EQ(CallAiCondition("CheckGuardianBattle", {}), c.expected) << c.battleGroup;
+    }
+    // The summoned count of an actor's group: its extra enemies (no command is running).
+    CBattleManager battle;
+    CBattleManager* previousBattle = SetBattleManager(&battle);
+    uint32_t actor = battle.AddEnemyChara(0, 0);
+    battle.GetChara(actor)->generateId = 0x51;
+    generator.AddGenerateChara(0x51, 9);
+    generator.FindEncounter(9)->extraAlive = 2;
+    SetBtlAiConditionContext(nullptr, &actor, 0, 0, nullptr);
+    EXPECT_EQ(CallAiCondition("GetSummonMonsterNum", {}), 2);
+    SetBtlAiConditionContext(nullptr, nullptr, 0, 0, nullptr);
+    SetBattleManager(previousBattle);
+    data.Data().phaseStatus.m_battleWord = 9;
+    SetEnemyGenerateManager(nullptr);
+    EXPECT_EQ(CallAiCondition("CheckGuardianBattle", {}), 0);
+    SetEnemyGenerateManager(previous);
 }
 
 class BtlAiConditionsTest : public ::testing::Test {
@@ -165,6 +200,39 @@ protected:
     std::unique_ptr<CBattleManager> manager;
     CBattleManager* previousManager = nullptr;
 };
+
+TEST_F(BtlAiConditionsWorldTest, PlaceAndCompanionQuestionsReadTheActorsOwnFields) {
+    BtlCharaWork& actor = Add(0.0f, 0.0f, kBtlSideStandard);
+    SetBtlAiConditionContext(nullptr, &actor.inUse, 0, 0, nullptr);
+    actor.mapArea[0] = 3;
+    actor.mapArea[1] = 7;
+    actor.absorbedFunya[0] = 200;
+    actor.absorbedFunya[1] = 60;
+    actor.avoidArea[1] = 1;
+    actor.funyaHangState = 2;
+    EXPECT_EQ(CallAiCondition("GetMapAreaIdx", {}), 7);
+    EXPECT_EQ(CallAiCondition("IsMapAreaIdx", {IntArg(3), IntArg(7)}), 1);
+    EXPECT_EQ(CallAiCondition("IsMapAreaIdx", {IntArg(7), IntArg(3)}), 0);
+    EXPECT_EQ(CallAiCondition("IsMapAreaIdx", {IntArg(3)}), 0);  // too few arguments
+    EXPECT_EQ(CallAiCondition("GetAbsorbFunyaNum", {}), 4);  // a byte: 260 wraps
+    EXPECT_EQ(CallAiCondition("IsWaitFunyaTrim", {}), 1);
+    EXPECT_EQ(CallAiCondition("IsFailedFunyaHang", {}), 0);
+    actor.funyaHangState = 4;
+    EXPECT_EQ(CallAiCondition("IsWaitFunyaTrim", {}), 0);
+    EXPECT_EQ(CallAiCondition("IsFailedFunyaHang", {}), 1);
+    // The avoid-area question needs the actor's AI record.
+    EXPECT_EQ(CallAiCondition("IsAvoidArea", {}), 0);
+    const uint32_t ai = manager->m_aiTable.Create(BtlAiCreateRequest{actor.objectHandle, actor.inUse, 0, 0});
+    ASSERT_NE(ai, 0u);
+    SetBtlAiConditionContext(&ai, &actor.inUse, 0, 0, nullptr);
+    EXPECT_EQ(CallAiCondition("IsAvoidArea", {}), 1);
+    actor.avoidArea[1] = 0;
+    EXPECT_EQ(CallAiCondition("IsAvoidArea", {}), 0);
+    // Without its field object the place questions answer 0.
+    world->GetMapObjects().DeleteMapObject(actor.objectHandle);
+    EXPECT_EQ(CallAiCondition("GetMapAreaIdx", {}), 0);
+    manager->m_aiTable.Clear();
+}
 
 TEST_F(BtlAiConditionsWorldTest, ControlledMemberAndTargetQuestionsMeasureOnTheGround) {
     BtlCharaWork& actor = Add(0.0f, 0.0f, kBtlSideStandard);

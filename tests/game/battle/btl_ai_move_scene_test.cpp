@@ -12,6 +12,8 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/collision/col_info.h"
 #include "game/data/battle_ai_table.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -140,6 +142,23 @@ TEST_F(BtlAiMoveSceneTest, ReachNeedsTheReferenceAheadAndWithinItsRadiusPlusMarg
     EXPECT_FALSE(move.IsInReach(origin, 0.4f, ahead, &other, 0, 1.0f));
     EXPECT_FALSE(move.IsInReach(origin, 5.0f, varo::TVector3(0.0f, 0.0f, -1.0f), &other, 0, 1.0f));  // behind
     EXPECT_FALSE(move.IsInReach(origin, 5.0f, ahead, nullptr, 0, 1.0f));
+    // A part with a sphere at (0, 0, 4) of radius 0.25 is reached there; an unknown part at the body.
+    ASSERT_TRUE(manager->CreateLists(7));
+    CBattleCharaPartData* part = manager->m_partDataList.Add(other.inUse);
+    ASSERT_NE(part, nullptr);
+    part->partId = 0x77;
+    HIT_COL_REGIST_INFO sphere;
+    sphere.shapeKind = kColSphere;
+    InitHitColRegistInfo(&sphere);
+    sphere.transform.m[2][3] = 4.0f;
+    sphere.params[0] = 0.25f;
+    uint32_t key = 0;
+    ASSERT_NE(manager->m_colList.AddShapes(&key, &sphere, 1), 0u);
+    part->colKey = key;
+    EXPECT_TRUE(move.IsInReach(origin, 2.0f, ahead, &other, 0, 1.0f));
+    EXPECT_FALSE(move.IsInReach(origin, 2.0f, ahead, &other, 0x77, 1.0f));  // 0.25 + 2 + 1 < 4
+    EXPECT_TRUE(move.IsInReach(origin, 2.75f, ahead, &other, 0x77, 1.0f));
+    EXPECT_TRUE(move.IsInReach(origin, 2.0f, ahead, &other, 0x78, 1.0f));
     // Without navigation the wanted direction stands as the steering direction.
     move.Steer(manager->GetChara(other.inUse)->objectHandle, varo::TVector3(), varo::TVector3(2.0f, 0.0f, 0.0f), true,
                false, false);

@@ -270,6 +270,53 @@ TEST_F(BtlAiRecordsTest, APointMoveStepCarriesItsDestinationOrIsNotIssued) {
     Common().m_pointMoves.Init(nullptr, 0);
 }
 
+TEST_F(BtlAiRecordsTest, TheEnemyRecordNamesTheMoveSetWhoseFirstTwelveEntriesBecomeTheMoveSlotsAndTheGuardLevel) {
+    // Set 40: 13 entries, the last loaded one a wait move (its condition names a group); set 41:
+    // 12 plain entries. The own table is not asked while the common one has the set.
+    BattleAiCondition waitCondition{};
+    waitCondition.flag20 = 1;
+    BattleAiMoveData longSet[13] = {};
+    for (uint32_t i = 0; i < 13; ++i) {
+        longSet[i].value1 = 0x600 + i;
+        longSet[i].value3 = 9;
+        longSet[i].value4 = static_cast<uint16_t>(i + 1);
+    }
+    longSet[11].condition = &waitCondition;
+    BattleAiMoveData plainSet[12] = {};
+    for (uint32_t i = 0; i < 12; ++i) plainSet[i].value1 = 0x700 + i;
+    BattleAiMoveInfo sets[] = {{40, longSet, 13}, {41, plainSet, 12}};
+    Common().m_moveInfos.Init(sets, 2);
+    Publish();
+    EnemyParamRecord waits{};
+    waits.battleAiId = 40;
+    waits.value6 = 3;  // its guard level
+    EnemyParamRecord plain{};
+    plain.battleAiId = 41;
+    EnemyParamRecord missing{};
+    missing.battleAiId = 42;
+    root.SetCharaParams({{0x5601, 0, nullptr, nullptr, &waits},
+                         {0x5602, 0, nullptr, nullptr, &plain},
+                         {0x5603, 0, nullptr, nullptr, &missing}});
+    BtlAiManager& ai = battle->m_aiTable;
+    BtlAiChara& a = *ai.Get(ai.Create(BtlAiCreateRequest{0, 21, 0x5601, 0}));
+    ASSERT_EQ(a.move.slotCount, 12u);
+    EXPECT_EQ(a.move.slots[0].id, 0x600u);
+    EXPECT_EQ(a.move.slots[11].id, 0x60Bu);
+    EXPECT_EQ(a.move.slots[3].weight, 4);
+    EXPECT_EQ(a.move.slots[3].rate.tag, 9u);
+    EXPECT_EQ(a.move.slots[11].condition, &waitCondition);
+    EXPECT_EQ(a.usesTokens, 1);
+    EXPECT_EQ(a.guardLevel, 3u);
+    BtlAiChara& b = *ai.Get(ai.Create(BtlAiCreateRequest{0, 22, 0x5602, 0}));
+    EXPECT_EQ(b.move.slotCount, 12u);
+    EXPECT_EQ(b.usesTokens, 0);
+    EXPECT_EQ(b.guardLevel, 0u);
+    BtlAiChara& c = *ai.Get(ai.Create(BtlAiCreateRequest{0, 23, 0x5603, 0}));
+    EXPECT_EQ(c.move.slotCount, 0u);
+    Common().m_moveInfos.Init(nullptr, 0);
+    root.SetCharaParams({});
+}
+
 TEST(BtlAiOrderedAttack, TheVariantBandsAreStrictAtTheirEdges) {
     varo::SeedRandomChannels(3);
     struct Band {

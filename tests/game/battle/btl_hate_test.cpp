@@ -12,6 +12,7 @@
 
 #include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_ai_records.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_tables.h"
@@ -62,8 +63,12 @@ TEST_F(BtlHateTest, AnEnemySpotsThePartyOnceAndItsHateDecaysToOneUntilTheOpponen
     BtlCharaWork& ally = Add(kBtlSideBoss, 1.0f, 0.0f);
     BtlCharaWork& member = Add(kBtlSideParty, 3.0f, 0.0f);
     BtlCharaWork& other = Add(kBtlSidePartyRole1, 9.0f, 0.0f);
+    enemy.aiHandle = manager->m_aiTable.Create(BtlAiCreateRequest{enemy.objectHandle, enemy.inUse, 0, 0});
+    ASSERT_NE(enemy.aiHandle, 0u);
 
     UpdateBtlHatePass(*manager, 0.5f);
+    // The chosen target is what the enemy's move routines reach for.
+    EXPECT_EQ(manager->m_aiTable.Get(enemy.aiHandle)->move.reachRef, &member);
     EXPECT_EQ(enemy.found, 1);
     EXPECT_EQ(enemy.engaged, 1);
     EXPECT_EQ(enemy.nearestOpponent, member.inUse);
@@ -91,6 +96,7 @@ TEST_F(BtlHateTest, AnEnemySpotsThePartyOnceAndItsHateDecaysToOneUntilTheOpponen
     EXPECT_FLOAT_EQ(enemy.hate[Slot(other)], 0.0f);
     EXPECT_EQ(enemy.target.kind, 0);
     EXPECT_EQ(enemy.engaged, 0);
+    EXPECT_EQ(manager->m_aiTable.Get(enemy.aiHandle)->move.reachRef, nullptr);
 }
 
 TEST_F(BtlHateTest, TheControlledCharacterKeepsItsOwnTargetAndAnInactiveEnemySpotsNobody) {
