@@ -37,7 +37,7 @@ void CMotionSoundComponent::Detach() {
 
 void CMotionSoundComponent::ReleaseBank() {
     if (m_heldBank[0] == '\0') return;
-    if (CGameSoundManager* sound = GetGameSoundManager()) sound->UnloadSoundBank(m_heldBank);
+    if (CGameSoundManager* sound = GetGameSoundManager()) sound->UnloadSoundBankByName(m_heldBank);
     m_heldBank[0] = '\0';
 }
 
@@ -143,7 +143,6 @@ void CMotionSoundComponent::PlayMotionSounds(uint32_t motionHash, float startTim
     if (m_pSoundSet == nullptr || !GetEnable() || owner == nullptr || !owner->IsActiveInHierarchy()) return;
     const MotionSoundMotion* entry = FindMotionSoundEntry(motionHash, selectorA, selectorB);
     if (entry == nullptr || entry->firstSound == nullptr) return;
-    varo::CSoundManager& sound = varo::GetSoundManager();
     const CGameSoundManager* game = GetGameSoundManager();
     for (int32_t s = 0; s < entry->soundCount; ++s) {
         const MotionSoundEntry& cue = entry->firstSound[s];
@@ -167,7 +166,7 @@ void CMotionSoundComponent::PlayMotionSounds(uint32_t motionHash, float startTim
             chosen->playHandle = 0;
             continue;
         }
-        varo::CSoundManager::PlayParam params;
+        GAME_SOUND_PARAM params;
         params.group = kMotionSoundGroup;
         params.volume = game != nullptr && game->IsSoundFocusActive() && game->GetSoundFocusObject() != OwnerKey(owner)
                             ? game->GetSoundFocusVolume()
@@ -177,7 +176,7 @@ void CMotionSoundComponent::PlayMotionSounds(uint32_t motionHash, float startTim
         params.points = &point;
         params.pointCount = 1;
         params.startTime = startTime;
-        chosen->playHandle = sound.Play(chosen->cueId, 0, params);
+        PlayGameSoundCue(GetGameSoundManager(), &chosen->playHandle, chosen->cueId, &params);
     }
 }
 
@@ -185,7 +184,6 @@ void CMotionSoundComponent::UpdatePhase02() {
     using namespace motion_sound_detail;
     varo::CObject* owner = GetObject();
     if (owner == nullptr || !owner->IsActiveInHierarchy()) return;
-    varo::CSoundManager& sound = varo::GetSoundManager();
     const CGameSoundManager* game = GetGameSoundManager();
     const bool focus = game != nullptr && game->IsSoundFocusActive();
     bool focusChanged = false;
@@ -195,21 +193,20 @@ void CMotionSoundComponent::UpdatePhase02() {
     }
     for (SOUND_SLOT& slot : m_slots) {
         if (slot.playHandle == 0) continue;
-        const bool stale = sound.GetCueKey(slot.playHandle) == 0;
+        const bool stale = GetGameSoundCue(slot.playHandle) == 0;
         if (stale || (slot.boundToMotion != 0 && !IsMotionCurrent(slot.motionKey))) {
             slot = SOUND_SLOT{0, 0, 0, 0, 0, slot.nodeCache & varo::MatrixCacheWord::kFlag};
             continue;
         }
         if (focusChanged && game != nullptr && game->GetSoundFocusVolume() > 0.0f) {
-            const varo::CSoundManager::PlayObject* play = sound.FindPlayObject(slot.playHandle);
-            const float volume = play != nullptr ? play->volume : 1.0f;
-            sound.SetVolume(slot.playHandle,
-                            m_focusState ? volume * game->GetSoundFocusVolume() : volume / game->GetSoundFocusVolume(),
-                            0.0f);
+            const float volume = GetGameSoundVolume(slot.playHandle);
+            SetGameSoundVolume(slot.playHandle,
+                               m_focusState ? volume * game->GetSoundFocusVolume() : volume / game->GetSoundFocusVolume(),
+                               0.0f);
         }
         varo::SOUND_POINT point;
-        if (BonePoint(owner, slot, &point)) sound.SetPlayPoint(slot.playHandle, point);
-        sound.SetStopTimer(slot.playHandle, kRenewStopTime);
+        if (BonePoint(owner, slot, &point)) SetGameSoundPoint(slot.playHandle, point);
+        SetGameSoundStopTimer(slot.playHandle, kRenewStopTime);
     }
 }
 
