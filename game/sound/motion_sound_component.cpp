@@ -30,25 +30,54 @@ void CMotionSoundComponent::Detach() {
     // The slots forget their sounds, which end by their timers.
     for (SOUND_SLOT& slot : m_slots) slot = SOUND_SLOT{0, 0, 0, 0, 0, slot.nodeCache & varo::MatrixCacheWord::kFlag};
     m_layerCount = 0;
-    ReleaseBank();
+    ReleaseSoundBanks();
     m_pSoundSet = nullptr;
     TAddPropertyCreator::Detach();
 }
 
-void CMotionSoundComponent::ReleaseBank() {
-    if (m_heldBank[0] == '\0') return;
-    if (CGameSoundManager* sound = GetGameSoundManager()) sound->UnloadSoundBankByName(m_heldBank);
-    m_heldBank[0] = '\0';
+bool CMotionSoundComponent::HoldsSoundBank(uint32_t id) const {
+    if (id == 0) return false;
+    for (uint32_t held : m_bankIds)
+        if (held == id) return true;
+    return false;
+}
+
+bool CMotionSoundComponent::AddSoundBank(const char* path, uint32_t id) {
+    if (HoldsSoundBank(id)) return true;
+    if (path == nullptr || id == 0) return false;
+    for (uint32_t& slot : m_bankIds) {
+        if (slot != 0) continue;
+        CGameSoundManager* sound = GetGameSoundManager();
+        if (sound == nullptr || !sound->LoadSoundBank(path, id)) return false;
+        slot = id;
+        return true;
+    }
+    return false;  // every slot is used: nothing is loaded
+}
+
+void CMotionSoundComponent::ReleaseSoundBank(uint32_t id) {
+    if (id == 0) return;
+    for (uint32_t& slot : m_bankIds) {
+        if (slot != id) continue;
+        if (CGameSoundManager* sound = GetGameSoundManager()) sound->UnloadSoundBank(id, false);
+        slot = 0;
+        return;
+    }
+}
+
+void CMotionSoundComponent::ReleaseSoundBanks() {
+    for (uint32_t id : m_bankIds) ReleaseSoundBank(id);
+    m_setBankId = 0;
 }
 
 bool CMotionSoundComponent::BindSoundSet(const MotionSoundModel* set, const char* bankPath) {
-    ReleaseBank();
+    ReleaseSoundBank(m_setBankId);
+    m_setBankId = 0;
     m_pSoundSet = set;
     if (set == nullptr) return true;
-    if (bankPath == nullptr || std::strlen(bankPath) >= kBankPathCapacity) return false;
-    CGameSoundManager* sound = GetGameSoundManager();
-    if (sound == nullptr || !sound->LoadSoundBank(bankPath)) return false;
-    std::memcpy(m_heldBank, bankPath, std::strlen(bankPath) + 1);
+    const uint32_t id = bankPath != nullptr && bankPath[0] != '\0' ? varo::CalcNameHash(bankPath) : 0;
+    if (!AddSoundBank(bankPath, id)) return false;
+    m_setBankId = id;
     return true;
 }
 

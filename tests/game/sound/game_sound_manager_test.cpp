@@ -91,6 +91,16 @@ TEST_F(GameSoundTest, BanksAreCountedListedByAliasAndRefusedPathsLoadNothing) {
     EXPECT_FALSE(sound.HasSoundBank(77));
 }
 
+// A full game list takes no entry and gives the engine reference it took back.
+TEST_F(GameSoundTest, AFullListRefusesTheBankAndGivesItsEngineReferenceBack) {
+    for (uint32_t alias = 1; alias <= CGameSoundManager::kBankCapacity; ++alias) ASSERT_TRUE(Load("#/sound/se", alias));
+    EXPECT_EQ(Engine().GetBankReferences("#/sound/se"_h), CGameSoundManager::kBankCapacity);
+    EXPECT_FALSE(sound.LoadSoundBank("#/sound/se", 999));
+    EXPECT_FALSE(sound.HasSoundBank(999));
+    EXPECT_EQ(Engine().GetBankReferences("#/sound/se"_h), CGameSoundManager::kBankCapacity);
+    EXPECT_TRUE(sound.LoadSoundBank("#/sound/se", 5));  // a listed alias still counts up
+}
+
 TEST_F(GameSoundTest, AForcedUnloadOfALoadingBankWaitsForTheSweep) {
     ASSERT_TRUE(sound.LoadSoundBank("#/sound/bgm"));
     ASSERT_TRUE(sound.IsSoundBankLoading("#/sound/bgm"));
