@@ -74,13 +74,6 @@ void ReleaseBattleMapPreload(CScnGameWorld& world) {
     world.SetPreloadedBattleMap(0);
 }
 
-void ApplySoundVolumeOptions() {
-    GameDataTableSet* data = GetGameDataContainer();
-    if (data == nullptr) return;
-    const CSystemSaveData& options = data->systemSaveData;
-    ApplySoundVolumeOptions(options.m_BGMVol, options.m_SEVol, options.m_VoiceVol);
-}
-
 bool ReloadVoiceBanks() {
     CGameSoundManager& sound = GetGameSoundManagerInstance();
     bool changed = false;
