@@ -235,6 +235,35 @@ TEST_F(GameSoundTest, RefreshTakesTheHoldFromThePendingFlag) {
     EXPECT_EQ(sound.m_bgmHold, 0);
 }
 
+// The ambient sound: the override id plays as the cue in the ambient group with a fade-in; the
+// same cue again changes nothing; a hold keeps it until an update clears the hold, and without
+// a cue the sound stops.
+TEST_F(GameSoundTest, TheAmbientSoundFollowsTheOverrideAndItsHold) {
+    ASSERT_TRUE(Load("#/sound/se"));
+    sound.m_ambientOverrideId = "se_a"_h;
+    const uint32_t queued = Engine().GetQueuedCount();
+    sound.UpdateAmbient(false, false);
+    const uint32_t ambient = sound.GetAmbientHandle();
+    ASSERT_NE(ambient, 0u);
+    EXPECT_EQ(GetGameSoundCue(ambient), static_cast<uint32_t>("se_a"_h));
+    EXPECT_EQ(Engine().FindPlayObject(ambient)->group, CGameSoundManager::kAmbientGroup);
+    EXPECT_EQ(Engine().GetQueuedCount(), queued + 3);  // the play and its fade-in
+    sound.UpdateAmbient(false, false);
+    EXPECT_EQ(sound.GetAmbientHandle(), ambient);
+
+    uint32_t held = 0;
+    sound.PlayAmbient(&held, "se_b"_h, nullptr, nullptr);  // refused while the override is set
+    EXPECT_EQ(held, 0u);
+    sound.m_ambientOverrideId = 0;
+    sound.PlayAmbient(&held, "se_b"_h, nullptr, nullptr);
+    ASSERT_NE(held, 0u);
+    sound.UpdateAmbient(false, false);
+    EXPECT_EQ(sound.GetAmbientHandle(), held);  // held: no cue here, yet it plays on
+    sound.UpdateAmbient(true, false);
+    EXPECT_EQ(sound.GetAmbientHandle(), 0u);
+    EXPECT_EQ(sound.GetAmbientCue(), 0u);
+}
+
 // The banks of the current voice language are loaded once; the other language's go first.
 TEST_F(GameSoundTest, TheVoiceBanksFollowTheVoiceLanguage) {
     const std::string current = GetVoiceLanguageCode();
