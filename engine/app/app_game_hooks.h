@@ -63,6 +63,8 @@ struct AppGameHooks {
     // The frame's scene requests, worked off once per frame before the first component phase
     // (the engine frame services' scene step).
     void (*sceneRequests)() = nullptr;
+    // The game's sound step right after the engine sound manager's update (null: none).
+    void (*afterSoundUpdate)() = nullptr;
     // The collision manager's phase work (the game's collision bodies).
     ManagerWorkFn collisionWork = nullptr;
     // The main and end components' phase 0x8 work before the pipeline's own.

@@ -105,6 +105,7 @@ void CEngineFrameServices::OnFocusChanged(bool focused) {
 
 void CEngineFrameServices::UpdateSound(float clampedFrameTime) {
     GetSoundManager().Update(clampedFrameTime);
+    if (GetAppGameHooks().afterSoundUpdate != nullptr) GetAppGameHooks().afterSoundUpdate();
 }
 
 void FinishAndPresentFrame(bool limiting) {

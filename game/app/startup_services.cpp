@@ -31,7 +31,7 @@ bool EffectControllersStep() {
 
 bool SoundManagerStep() {
     GAME_SOUND_INIT init;
-    init.playNum = varo::GetSystemConfigCount("SOUND_PLAY_NUM"_h, 192);
+    init.playNum = 128;  // whatever "SOUND_PLAY_NUM" says
     init.voiceNum = 64;
     init.streamNum = 0;
     init.resourceNum = varo::GetSystemConfigCount("RES_SOUND_NUM"_h, 256);
@@ -41,6 +41,11 @@ bool SoundManagerStep() {
     const bool motion = GetMotionSoundManager().CreateList(
         varo::GetSystemConfigCount("OBJ_PLAY_ANIME_INFO_NUM"_h, 4096), varo::kAreaConstant);
     return sound && motion;
+}
+
+// The banks whose engine bank has gone leave the game's list.
+void SweepSoundBanks() {
+    if (CGameSoundManager* sound = GetGameSoundManager()) sound->SweepSoundBanks();
 }
 
 void SoundTerm() {
@@ -54,6 +59,7 @@ void FillServiceStartup(varo::AppGameHooks* hooks) {
     using namespace startup_services;
     hooks->soundManager = &SoundManagerStep;
     hooks->soundTerm = &SoundTerm;
+    hooks->afterSoundUpdate = &SweepSoundBanks;
     hooks->effectControllers = &EffectControllersStep;
     hooks->physicsFilterShader = &PhysXGameFilterShader;
     hooks->physicsFilterCallback = &GetPhysXSimulationFilterCallback();

@@ -102,8 +102,7 @@ bool CBattleManager::StartAvoidCounter(uint32_t charaHandle, uint32_t target) {
         state.modelSpeed = speed;
         state.otherSoundVolume = g.dodiv01_SeOtherVolume;
         slowModeWord = 1;
-        const GAME_SOUND_PARAM sound{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0};
-        state.sound = PlayGameSound(GetGameSoundManager(), "es66000"_h, sound);
+        state.sound = PlayGameSoundCue(GetGameSoundManager(), nullptr, "es66000"_h, nullptr);
         const float at[3] = {object->position.x, object->position.y, object->position.z};
         PlayBtlEffect("es66000"_h, at);
     }

@@ -295,7 +295,7 @@ void UpdateBtlDefeatPulse(CBattleManager& manager, float dt) {
         StartPulseFlash();
         pulse.waiting = 1;
         const uint32_t sound = pulse.step < 3 ? "sy0033"_h : "sy0034"_h;
-        PlayGameSound(GetGameSoundManager(), sound, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+        PlayGameSoundCue(GetGameSoundManager(), nullptr, sound, nullptr);
     }
 }
 

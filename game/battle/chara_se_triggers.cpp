@@ -162,8 +162,10 @@ bool PlayCharaSeTrigger(uint32_t eventKind, uint32_t charaId, uint32_t value, bo
         if (refused) return false;
     }
     if (!chosen || choice.soundId == 0) return false;
-    const GAME_SOUND_PARAM params{{1.0f, 1.0f, 1.0f}, choice.parameter, 0.0f, 4};
-    return PlayGameSound(sound, choice.soundId, params) != 0;
+    GAME_SOUND_PARAM params;
+    params.stopTime = choice.parameter;
+    params.group = 4;
+    return PlayGameSoundCue(sound, nullptr, choice.soundId, &params) != 0;
 }
 
 }  // namespace vesk

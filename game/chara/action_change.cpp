@@ -399,13 +399,12 @@ void CCharaAction::ApplyChangeSetup(bool) {
     }
     // 19. A guard command sounds its guard.
     if (cur.battleCommandName == "normal_guard"_h) {
-        GAME_SOUND_POINT point{{m_frame.position.x, m_frame.position.y, m_frame.position.z}, {0.0f, 0.0f, 0.0f, 1.0f}};
-        GAME_SOUND_POINTS_PLAY request;
-        request.soundId = "c02001010_gd"_h;
-        request.points = &point;
-        request.pointCount = 1;
-        request.values[0] = 1.0f;
-        PlayGameSound(GetGameSoundManager(), request);
+        varo::SOUND_POINT point{};
+        point.position = varo::TVector4(m_frame.position.x, m_frame.position.y, m_frame.position.z, 0.0f);
+        GAME_SOUND_PARAM params;
+        params.points = &point;
+        params.pointCount = 1;
+        PlayGameSoundCue(GetGameSoundManager(), nullptr, "c02001010_gd"_h, &params);
     }
     // 21. Anything but a damage or a down lets the character's physics leave the scene they were
     // put in for the reaction.

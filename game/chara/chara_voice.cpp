@@ -120,12 +120,20 @@ void CCharaVoice::OwnerPosition(float (&out)[3]) const {
     for (int i = 0; i < 3; ++i) out[i] = m.m[i][3];
 }
 
+namespace chara_voice_detail {
+void PlaceVoice(uint32_t handle, const float (&position)[3]) {
+    varo::SOUND_POINT point{};
+    point.position = varo::TVector4(position[0], position[1], position[2], 0.0f);
+    SetGameSoundPoint(handle, point);
+}
+}  // namespace chara_voice_detail
+
 uint32_t CCharaVoice::PlayCue(uint32_t hash) const {
     if (hash == 0) return 0;
     const uint32_t handle = PlayGameVoice(hash);
     float position[3];
     OwnerPosition(position);
-    RequestGameSoundPosition(handle, position);
+    chara_voice_detail::PlaceVoice(handle, position);
     return handle;
 }
 
@@ -145,7 +153,7 @@ bool CCharaVoice::PrepareVoice(const char* name) {
     StopPlay(m_preparedPlayHandle);
     if (m_voiceId[1] != 0) {
         m_preparedPlayHandle = PlayCue(m_voiceId[1]);
-        RequestGameSoundPause(m_preparedPlayHandle);
+        PauseGameSound(m_preparedPlayHandle);
     }
     return true;
 }
@@ -164,7 +172,7 @@ bool CCharaVoice::StartVoice() {
     m_playTime = 0.0f;
     m_startPending = 0;
     if (m_playHandle != 0) {
-        RequestGameSoundResume(m_playHandle);
+        ResumeGameSound(m_playHandle);
         return true;
     }
     m_playHandle = PlayCue(m_voiceId[0]);
@@ -230,7 +238,7 @@ void CCharaVoice::SampleLipSync(float dt) {
 void CCharaVoice::UpdatePhase02() {
     if (m_startPending != 0 && (m_pPreparedLipSync == nullptr || !m_pPreparedLipSync->IsLoadPending())) StartVoice();
     if (m_playHandle != 0) {
-        if (!DoesGameSoundExist(m_playHandle)) {
+        if (!IsGameSoundValid(m_playHandle)) {
             m_playHandle = 0;
             if (m_bEnableVoice) {
                 m_bEnableVoice = false;
@@ -242,7 +250,7 @@ void CCharaVoice::UpdatePhase02() {
             m_bEnableVoice = true;
             float position[3];
             OwnerPosition(position);
-            RequestGameSoundPosition(m_playHandle, position);
+            chara_voice_detail::PlaceVoice(m_playHandle, position);
         }
     }
     if (m_pLipSync != nullptr) {

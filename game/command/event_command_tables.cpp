@@ -168,8 +168,9 @@ uint8_t CMND_EV_PLAY_SOUND(const varo::EventCommandRecord* record, varo::EventCo
     char expanded[64];
     name = ExpandEventChapterTag(expanded, sizeof expanded, name, "CMND_EV_PLAY_SOUND");
     const float volume = command.argumentCount >= 2 ? GetEventFloat(command, 2) : 1.0f;
-    const uint32_t handle =
-        PlayGameSound(GetGameSoundManager(), varo::CalcNameHash(name), GAME_SOUND_PARAM{{volume, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+    GAME_SOUND_PARAM params;
+    params.volume = volume;
+    const uint32_t handle = PlayGameSoundCue(GetGameSoundManager(), nullptr, varo::CalcNameHash(name), &params);
     CEventPlayer* player = GetContextPlayer(context);
     if (command.argumentCount >= 3 && player != nullptr) {
         const int32_t slot = GetEventInt(command, 3);
@@ -185,7 +186,7 @@ uint8_t CMND_EV_WAIT_PLAY_SOUND(const varo::EventCommandRecord* record, varo::Ev
     if (context->skip != 0 || player == nullptr || slot < 0 || slot >= static_cast<int32_t>(kEventSoundSlotCount))
         return kEventResultDone;
     const uint32_t handle = player->m_soundSlots[slot];
-    return handle != 0 && DoesGameSoundExist(handle) ? kEventResultWait : kEventResultDone;
+    return handle != 0 && IsGameSoundValid(handle) ? kEventResultWait : kEventResultDone;
 }
 
 uint8_t CMND_EV_SET_DISABLE_SOUND_OBJ_STEP(const varo::EventCommandRecord* record, varo::EventCommandContext*) {

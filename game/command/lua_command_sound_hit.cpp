@@ -15,18 +15,14 @@ bool CMND_SND_PLAY(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1) return false;
     const uint32_t cue = context->GetNumber(0);
     CGameSoundManager* manager = GetGameSoundManager();
-    if (argumentCount == 1) return context->PushUnsigned(PlayGameSound(manager, cue, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0}));
-    GAME_SOUND_POINT point{};
-    point.position[0] = context->GetFloat(1);
-    point.position[1] = argumentCount >= 3 ? context->GetFloat(2) : 0.0f;
-    point.position[2] = argumentCount >= 4 ? context->GetFloat(3) : 0.0f;
-    point.rotation[3] = 1.0f;
-    GAME_SOUND_POINTS_PLAY request;
-    request.soundId = cue;
-    request.points = &point;
-    request.pointCount = 1;
-    request.values[2] = 1.0f;
-    return context->PushUnsigned(PlayGameSound(manager, request));
+    if (argumentCount == 1) return context->PushUnsigned(PlayGameSoundCue(manager, nullptr, cue, nullptr));
+    varo::SOUND_POINT point{};
+    point.position = varo::TVector4(context->GetFloat(1), argumentCount >= 3 ? context->GetFloat(2) : 0.0f,
+                                    argumentCount >= 4 ? context->GetFloat(3) : 0.0f, 0.0f);
+    GAME_SOUND_PARAM params;
+    params.points = &point;
+    params.pointCount = 1;
+    return context->PushUnsigned(PlayGameSoundCue(manager, nullptr, cue, &params));
 }
 
 bool CMND_SND_STOP(varo::LuaCommandContext* context, uint32_t argumentCount) {
@@ -43,7 +39,7 @@ bool CMND_SND_PAUSE(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1) return false;
     const uint32_t handle = context->GetNumber(0);
     if (handle == 0) return context->PushBool(false);
-    RequestGameSoundPause(handle);
+    PauseGameSound(handle);
     return context->PushBool(true);
 }
 
@@ -51,13 +47,13 @@ bool CMND_SND_RESUME(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1) return false;
     const uint32_t handle = context->GetNumber(0);
     if (handle == 0) return context->PushBool(false);
-    RequestGameSoundResume(handle);
+    ResumeGameSound(handle);
     return context->PushBool(true);
 }
 
 bool CMND_SND_IS_PLAYING(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1) return false;
-    return context->PushBool(DoesGameSoundExist(context->GetNumber(0)));
+    return context->PushBool(IsGameSoundValid(context->GetNumber(0)));
 }
 
 // The current music stops (with the given fade, else none) and is forgotten.
@@ -66,13 +62,13 @@ bool CMND_SND_BGM_CLOSE(varo::LuaCommandContext* context, uint32_t argumentCount
     if (manager == nullptr) return true;
     const float fade = argumentCount >= 1 ? context->GetFloat(0) : 0.0f;
     const uint32_t handle = manager->GetBgmHandle();
-    if (handle != 0) StopGameSound(manager, handle, fade);
+    if (handle != 0) StopGameSound(handle, fade);
     manager->StopBgm(fade);
     return true;
 }
 
 bool CMND_SND_BGM_UPDATE(varo::LuaCommandContext*, uint32_t) {
-    if (CGameSoundManager* manager = GetGameSoundManager()) manager->UpdateBgm(1, 0);
+    if (CGameSoundManager* manager = GetGameSoundManager()) manager->UpdateBgm(true, false);
     return true;
 }
 

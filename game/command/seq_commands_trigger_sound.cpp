@@ -119,7 +119,7 @@ int32_t StartSlot0Fade(varo::ExprValue* result, varo::ExprContext& frame, const 
 int32_t CloseFieldSound(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
                         uint32_t count, uint32_t index) {
     if (CGameSoundManager* sound = GetGameSoundManager()) {
-        StopGameSound(sound, sound->m_fieldSounds[index], ArgFloat(args, count, 0, frame));
+        StopGameSound(sound->m_fieldSounds[index], ArgFloat(args, count, 0, frame));
         sound->m_fieldSounds[index] = 0;
         sound->m_fieldSoundStopped[index] = 1;
     }
@@ -248,17 +248,15 @@ int32_t PlaySoundCmd(varo::ExprValue* result, varo::ExprContext& frame, const va
     CGameSoundManager* sound = GetGameSoundManager();
     uint32_t handle = 0;
     if (count == 1) {
-        handle = PlayGameSound(sound, cue, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+        handle = PlayGameSoundCue(sound, nullptr, cue, nullptr);
     } else {
-        GAME_SOUND_POINT point{{ArgFloat(args, count, 1, frame), ArgFloat(args, count, 2, frame),
-                                ArgFloat(args, count, 3, frame)},
-                               {0.0f, 0.0f, 0.0f, 0.0f}};
-        GAME_SOUND_POINTS_PLAY request;
-        request.soundId = cue;
-        request.points = &point;
-        request.pointCount = 1;
-        request.values[0] = request.values[1] = request.values[2] = 1.0f;
-        handle = PlayGameSound(sound, request);
+        varo::SOUND_POINT point{};
+        point.position = varo::TVector4(ArgFloat(args, count, 1, frame), ArgFloat(args, count, 2, frame),
+                                        ArgFloat(args, count, 3, frame), 0.0f);
+        GAME_SOUND_PARAM params;
+        params.points = &point;
+        params.pointCount = 1;
+        handle = PlayGameSoundCue(sound, nullptr, cue, &params);
     }
     return ResultUInt(result, handle);
 }
@@ -284,7 +282,7 @@ int32_t CloseSecondSoundCmd(varo::ExprValue* result, varo::ExprContext& frame, c
 
 // 9020: the map's music chosen again.
 int32_t UpdateBgmCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
-    if (CGameSoundManager* sound = GetGameSoundManager()) sound->UpdateBgm(1, 0);
+    if (CGameSoundManager* sound = GetGameSoundManager()) sound->UpdateBgm(true, false);
     return ResultInt(result, 1);
 }
 

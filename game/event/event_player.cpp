@@ -298,7 +298,7 @@ void CEventPlayer::Update(float dt, float fps) {
             EVENT_PART& part = m_parts[m_part];
             if (IsEventDataLoading(m_part)) return;
             CGameSoundManager* sound = GetGameSoundManager();
-            if (part.bankHash != 0 && sound != nullptr && !sound->IsSoundBankLoaded(part.bankPath)) return;
+            if (part.bankHash != 0 && sound != nullptr && sound->IsSoundBankLoading(part.bankPath)) return;
             if (!IsEventMenuReady(m_menuReported)) return;
             Load();
             BeginPlay(false);
@@ -459,7 +459,7 @@ void CEventPlayer::ReleasePart(uint32_t index) {
     EventObjects::Release(*this, index);
     EventSound::Release(*this, index);
     if (part.bankPath[0] != '\0') {
-        if (CGameSoundManager* sound = GetGameSoundManager()) sound->UnloadSoundBank(part.bankPath);
+        if (CGameSoundManager* sound = GetGameSoundManager()) sound->UnloadSoundBankByName(part.bankPath);
     }
     part.bankPath[0] = '\0';
     part.bankHash = 0;

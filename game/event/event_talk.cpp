@@ -84,7 +84,7 @@ void EventTalk::Reset() {
     hidden = 0;
     menuReported = 0;
     if (bankPath[0] != '\0') {
-        if (CGameSoundManager* sound = GetGameSoundManager()) sound->UnloadSoundBank(bankPath);
+        if (CGameSoundManager* sound = GetGameSoundManager()) sound->UnloadSoundBankByName(bankPath);
         bankPath[0] = '\0';
     }
     GetEventPlayer()->ResetTalkers();
@@ -120,7 +120,7 @@ void EventTalk::Update(float dt, float fps) {
         case kEventTalkWaitingForData: {
             if (IsEventDataLoading(0)) return;
             const CGameSoundManager* sound = GetGameSoundManager();
-            if (bankPath[0] != '\0' && sound != nullptr && !sound->IsSoundBankLoaded(bankPath)) return;
+            if (bankPath[0] != '\0' && sound != nullptr && sound->IsSoundBankLoading(bankPath)) return;
             if (!IsTalkWindowReady(menuReported)) return;
             savedFlags = EventFlagWord();
             track.Free();

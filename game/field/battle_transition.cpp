@@ -87,10 +87,10 @@ float GetFadeTypeTime(uint32_t fadeType) {
 
 bool StartBattleTransition(bool enteringBattleMap) {
     CGameSoundManager* sound = GetGameSoundManager();
-    PlayGameSound(sound, "sy0013"_h, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+    PlayGameSoundCue(sound, nullptr, "sy0013"_h, nullptr);
     if (sound != nullptr) {
         for (uint32_t i = 0; i < CGameSoundManager::kFieldSoundCount; ++i) {
-            StopGameSound(sound, sound->m_fieldSounds[i], 0.0f);
+            StopGameSound(sound->m_fieldSounds[i], 0.0f);
             sound->m_fieldSounds[i] = 0;
             sound->m_fieldSoundStopped[i] = 1;
         }

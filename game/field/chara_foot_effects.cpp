@@ -10,6 +10,7 @@
 #include "engine/object/param_value.h"
 #include "engine/physics/ray_query.h"
 #include "game/battle/cmd_eff_place.h"
+#include "game/army/army_battle_manager.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_group_query.h"
@@ -18,6 +19,14 @@
 #include "game/data/battle_config.h"
 #include "game/data/effect_define_config.h"
 #include "game/data/loaded_table.h"
+#include "game/data/map_sound_config.h"
+#include "game/model/model_controller.h"
+#include "game/sound/game_sound_manager.h"
+#include "game/sound/motion_sound_component.h"
+#include "game/sound/motion_sound_set.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/save/access/chara_appearance.h"
 
 namespace vesk {
@@ -260,6 +269,53 @@ varo::CObject* PlayJumpEffect(varo::CObject* chara, const varo::ParamValue* valu
 
 varo::CObject* PlayLandingEffect(varo::CObject* chara, const varo::ParamValue* values, uint32_t count) {
     return PlayGroundEffect(chara, values, count, "ee01010"_h, 4, 5, "landing"_h);
+}
+
+bool PlayFootSound(CGameSoundManager* manager, varo::CObject* object, uint32_t footBone, uint32_t variant) {
+    if (manager == nullptr || object == nullptr) return false;
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* controlled = world != nullptr ? FindControlledMember(*world) : nullptr;
+    if (controlled == nullptr) return false;
+    const varo::CObject* controlledModel = controlled->HasModel() ? GetModelObject(controlled->model) : nullptr;
+    if (object != controlledModel && GetArmyBattleManager().IsBattleRunning()) return false;
+    GAME_SOUND_PARAM params;
+    params.group = 4;
+    params.volume = manager->IsSoundFocusActive() && manager->GetSoundFocusObject() != object->GetSearchHandle()
+                        ? manager->GetSoundFocusVolume()
+                        : 1.0f;
+    // Each sound looks its bone up afresh; no matrix, no sound.
+    auto playAt = [&](uint32_t cue, uint32_t bone) {
+        uint32_t cell = 0;
+        const varo::TMatrix34* matrix = object->GetNodeWorldMatrix(&cell, bone);
+        if (matrix == nullptr) return false;
+        varo::SOUND_POINT point{};
+        point.position = varo::TVector4(matrix->m[0][3], matrix->m[1][3], matrix->m[2][3], 0.0f);
+        params.points = &point;
+        params.pointCount = 1;
+        PlayGameSoundCue(manager, nullptr, cue, &params);
+        params.points = nullptr;
+        return true;
+    };
+    if (const CMotionSoundComponent* sounds = FindMotionSoundComponent(object)) {
+        if (const MotionSoundMotion* entry = sounds->FindMotionSoundEntry("foot"_h, 0, 0)) {
+            for (int32_t i = 0; entry->firstSound != nullptr && i < entry->soundCount; ++i) {
+                const MotionSoundEntry& sound = entry->firstSound[i];
+                const uint32_t bone = sound.value2 != 0 ? static_cast<uint32_t>(sound.value2) : footBone;
+                if (!playAt(static_cast<uint32_t>(sound.value1), bone)) return false;
+            }
+            return true;
+        }
+    }
+    const CCharaActParam* act = FindCharaActParam(object);
+    const uint32_t mask = act != nullptr ? act->m_charaColGroundMat & 0xFFFFu : 0;
+    if (mask == 0) return false;
+    uint32_t material = 0;
+    while ((mask & (1u << material)) == 0) ++material;
+    const auto* table = LoadedGameTable<GDSMapSoundConfig>(GameDataSlot::MapSoundConfig);
+    const FootSeRecord* record = table != nullptr ? table->GetFootSe(material) : nullptr;
+    if (record == nullptr) return false;
+    const int32_t cue = variant == 1 ? record->altStepSound : record->stepSound;
+    return playAt(static_cast<uint32_t>(cue), footBone);
 }
 
 }  // namespace vesk

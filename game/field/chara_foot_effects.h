@@ -16,6 +16,8 @@ struct ParamValue;
 
 namespace vesk {
 
+class CGameSoundManager;
+
 // The two nodes of a foot: the effect stands at the first, else at the second.
 struct FootNodes {
     uint32_t first = 0;
@@ -33,5 +35,13 @@ varo::CObject* PlayFootprintEffect(varo::CObject* chara, const FootNodes& nodes,
 // 9 scale factors; any other code, or one whose values the list lacks, ends the reading).
 varo::CObject* PlayJumpEffect(varo::CObject* chara, const varo::ParamValue* values, uint32_t count);
 varo::CObject* PlayLandingEffect(varo::CObject* chara, const varo::ParamValue* values, uint32_t count);
+
+// A footstep's sound at the foot bone, in the motion sound group: the sounds of the object's
+// motion sound set entry "foot" (selectors 0, 0; a sound without a bone at the foot), else the
+// foot cue of the footstep record of the lowest ground material of the character (the second
+// foot cue for variant 1). Others than the focus object play at the focus volume. False without
+// a controlled party member, for another object while an army battle runs, without a record or
+// bone matrix.
+bool PlayFootSound(CGameSoundManager* manager, varo::CObject* object, uint32_t footBone, uint32_t variant);
 
 }  // namespace vesk

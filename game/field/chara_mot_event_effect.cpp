@@ -316,8 +316,8 @@ bool OnMotEventFoot(varo::CObject* owner, const varo::ParamValue* args, uint32_t
     const FootNodes nodes = named ? FootNodes{call.Hash(1), 0} : GetLimbFootNodes(limb);
     const uint32_t motionHash = call.argCount >= 2 ? static_cast<uint32_t>(call.unpacked.integerA) : 0u;
     PlayFootprintEffect(owner, nodes, motionHash, static_cast<uint8_t>(call.Int(3, 0)));
-    // The footstep sound needs the footstep table, which this tree does not hold yet; the foot
-    // is remembered for the movement side.
+    PlayFootSound(GetGameSoundManager(), owner, nodes.first, 0);
+    // The foot is remembered for the movement side.
     if (limb == 0 || limb == 1) {
         if (CCharaActParam* param = FindCharaActParam(owner)) param->m_footSide = static_cast<uint8_t>(limb);
     }
@@ -355,7 +355,7 @@ bool OnMotEventSEPlay(varo::CObject* owner, const varo::ParamValue* args, uint32
     const uint32_t cue = call.Hash(0);
     if (owner == nullptr || cue == 0) return false;
     // The game sound layer plays without a placement yet: volume and pitch 1.
-    PlayGameSound(GetGameSoundManager(), cue, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+    PlayGameSoundCue(GetGameSoundManager(), nullptr, cue, nullptr);
     return true;
 }
 

@@ -729,7 +729,7 @@ bool FieldPlayerCtrl::ChangeChara(CScnGameWorld& world, const PlayerInputState& 
     }
     // The member taking over shows that it does.
     if (const MapObject* now = FindControlledMember(world)) StartCharaStatusEffVisual(now->handle, "chrChange"_h);
-    PlayGameSound(GetGameSoundManager(), "bt0036"_h, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+    PlayGameSoundCue(GetGameSoundManager(), nullptr, "bt0036"_h, nullptr);
     ClearWeaponChoice();
     return true;
 }

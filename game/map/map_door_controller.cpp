@@ -136,7 +136,7 @@ uint32_t DoorFlagIdOf(const MAP_DOOR_INFO& door) {
 }
 
 void PlayDoorSound(uint32_t sound) {
-    if (sound != 0) PlayGameSound(GetGameSoundManager(), sound, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+    if (sound != 0) PlayGameSoundCue(GetGameSoundManager(), nullptr, sound, nullptr);
 }
 
 // The door's current animation: none (no component, no handle, a stale or unresolvable entry),

@@ -350,30 +350,30 @@ void StartSoundArea(SoundAreaInfo& area, uint32_t count) {
     using namespace oneplace_sound_detail;
     if (area.points == nullptr || count == 0) return;
     if (count > area.pointCount) count = area.pointCount;
-    GAME_SOUND_POINT sources[256];
+    varo::SOUND_POINT sources[256];
     if (count > 256) count = 256;
     for (uint32_t i = 0; i < count; ++i) {
         const SoundAreaPoint& point = area.points[i];
-        sources[i].position[0] = point.position.x;
-        sources[i].position[1] = point.position.y;
-        sources[i].position[2] = point.position.z;
-        SoundPointRotation(point, sources[i].rotation);
+        sources[i].position = varo::TVector4(point.position.x, point.position.y, point.position.z, 0.0f);
+        float q[4];
+        SoundPointRotation(point, q);
+        sources[i].direction = varo::TVector4(q[0], q[1], q[2], q[3]);
     }
-    GAME_SOUND_POINTS_PLAY request;
-    request.soundId = area.cueId;
-    request.points = sources;
-    request.pointCount = count;
+    GAME_SOUND_PARAM params;
+    params.points = sources;
+    params.pointCount = count;
+    params.useDirection = 1;
     if (area.minDistance >= 0.0f && area.maxDistance >= 0.0f) {
-        request.hasDistances = 1;
-        request.minDistance = area.minDistance;
-        request.maxDistance = area.maxDistance;
+        params.distanceFlag = 1;
+        params.minDistance = area.minDistance;
+        params.maxDistance = area.maxDistance;
     }
     if (area.innerAngle >= 0.0f && area.outerAngle >= 0.0f) {
-        request.hasAngles = 1;
-        request.innerAngle = area.innerAngle * kRadiansToDegrees;
-        request.outerAngle = area.outerAngle * kRadiansToDegrees;
+        params.coneFlag = 1;
+        params.coneInside = area.innerAngle * kRadiansToDegrees;
+        params.coneOutside = area.outerAngle * kRadiansToDegrees;
     }
-    area.playHandle = PlayGameSound(GetGameSoundManager(), request);
+    area.playHandle = PlayGameSoundCue(GetGameSoundManager(), nullptr, area.cueId, &params);
 }
 
 void UpdateSoundAreas(CScnGameWorld& world, bool kingdomMenu) {
@@ -394,7 +394,7 @@ void UpdateSoundAreas(CScnGameWorld& world, bool kingdomMenu) {
             area.playHandle = 0;
             continue;
         }
-        if (area.playHandle != 0 && !IsGameSoundPlaying(area.playHandle)) area.playHandle = 0;
+        if (area.playHandle != 0 && !IsSoundPlaying(area.playHandle)) area.playHandle = 0;
         if (area.playHandle == 0 && area.pointCount != 0) StartSoundArea(area, area.pointCount);
         if (area.playHandle == 0) continue;
         ++kept;

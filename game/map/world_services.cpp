@@ -74,27 +74,17 @@ void ReleaseBattleMapPreload(CScnGameWorld& world) {
     world.SetPreloadedBattleMap(0);
 }
 
-void ApplySoundVolumeOptions() {
-    GameDataTableSet* data = GetGameDataContainer();
-    CGameSoundManager& sound = GetGameSoundManagerInstance();
-    if (data == nullptr) return;
-    const CSystemSaveData& options = data->systemSaveData;
-    sound.SetGroupVolume("grp_BG"_h, static_cast<float>(options.m_BGMVol) * 0.1f);
-    sound.SetGroupVolume("grp_SE"_h, static_cast<float>(options.m_SEVol) * 0.1f);
-    sound.SetGroupVolume("grp_VC"_h, static_cast<float>(options.m_VoiceVol) * 0.1f);
-}
-
 bool ReloadVoiceBanks() {
     CGameSoundManager& sound = GetGameSoundManagerInstance();
     bool changed = false;
     for (const char* text : kVoiceBankTemplates) {
         char current[256];
         ExpandVoiceBank(current, text, GetVoiceLanguageCode());
-        if (current[0] != '\0' && sound.IsSoundBankLoaded(current)) continue;
+        if (current[0] != '\0' && sound.HasSoundBank(current)) continue;
         for (int32_t language = 0; language < 2; ++language) {
             char other[256];
             ExpandVoiceBank(other, text, varo::GetLanguageCode(language));
-            if (other[0] != '\0') sound.UnloadSoundBank(other);
+            if (other[0] != '\0') sound.UnloadSoundBankByName(other);
         }
         sound.LoadSoundBank(current);
         changed = true;

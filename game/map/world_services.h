@@ -1,5 +1,5 @@
 // The field world's smaller services: the battle map of the current area kept preloaded (checked
-// again every three seconds), the sound volume options, the voice banks of the voice language,
+// again every three seconds), the voice banks of the voice language,
 // the story timer, the capped play counters, the characters' hit flashes and the navigation link
 // blocks of a map. Main thread only.
 #pragma once
@@ -23,9 +23,6 @@ void UpdateBattleMapPreload(CScnGameWorld& world, uint32_t wanted, float frameTi
 // Before a map jump: the preload removed and forgotten.
 void ReleaseBattleMapPreload(CScnGameWorld& world);
 
-// The music, effect and voice options (0..10) times 0.1 as the volumes of "grp_BG", "grp_SE" and
-// "grp_VC".
-void ApplySoundVolumeOptions();
 // Each voice bank ("#/sound/<VLG>/partvoice", "#/sound/<VLG>/event_stream_voice") that is not
 // loaded for the current voice language is loaded, the two voice languages' banks released
 // first. True when one was reloaded.

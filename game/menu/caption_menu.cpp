@@ -162,7 +162,7 @@ void CMenuCaption::Step() {
             varo::SetMenuLayerText(*layer, kCaptionNameText, m_name);
             layer->SetHidden(true, kCaptionHideBit);
             if (m_openSound != 0) {
-                PlayGameSound(GetGameSoundManager(), m_openSound, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+                PlayGameSoundCue(GetGameSoundManager(), nullptr, m_openSound, nullptr);
             }
             break;
         case kCaptionCloseLayer:

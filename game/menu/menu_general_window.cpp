@@ -25,7 +25,7 @@ constexpr uint32_t kStateButton01 = "button01"_h;
 constexpr uint32_t kStateButton02 = "button02"_h;
 
 void PlayWindowSound(uint32_t cue) {
-    PlayGameSound(GetGameSoundManager(), cue, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+    PlayGameSoundCue(GetGameSoundManager(), nullptr, cue, nullptr);
 }
 
 // The held-down test of the arrow's command, through the menus' input.

@@ -440,8 +440,7 @@ void CMenuTalkWin::StepChoices() {
             }
             if (m_decided == 0) return;
             m_decidedIndex = m_cursorIndex;
-            PlayGameSound(GetGameSoundManager(), m_decidedIndex == m_cancelIndex ? "sy0006"_h : "sy0001"_h,
-                          GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+            PlayGameSoundCue(GetGameSoundManager(), nullptr, m_decidedIndex == m_cancelIndex ? "sy0006"_h : "sy0001"_h, nullptr);
             for (uint32_t i = 0; i < kChoicePositions; ++i) {
                 varo::CMenuLayerObject* choice = FindLayerObject(kChoiceLayer, i);
                 if (choice == nullptr) continue;

@@ -98,7 +98,7 @@ void CSaveLoadMenuHost::FadeOut(float seconds) {
 }
 
 void CSaveLoadMenuHost::PlaySound(const char* name) {
-    PlayGameSound(GetGameSoundManager(), varo::CalcNameHash(name), GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+    PlayGameSoundCue(GetGameSoundManager(), nullptr, varo::CalcNameHash(name), nullptr);
 }
 
 void CSaveLoadMenuHost::SetLoadSlotValue(int32_t slot) {

@@ -234,7 +234,7 @@ void CSystemSaveData::ApplyLanguageRule(int32_t gameLanguage) {
 }
 
 void CSystemSaveData::ApplyOptions(int32_t gameLanguage) const {
-    if (CGameSoundManager* sound = GetGameSoundManager()) ApplySoundVolumeOptions(*sound, m_BGMVol, m_SEVol, m_VoiceVol);
+    if (GetGameSoundManager() != nullptr) ApplySoundVolumeOptions(m_BGMVol, m_SEVol, m_VoiceVol);
     varo::CSystemGlobalParam& display = varo::GetSystemGlobalParam();
     display.is4kMode = m_4kMode;
     display.isHdr = m_HDRMode;

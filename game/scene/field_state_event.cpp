@@ -174,23 +174,23 @@ void EventState::SetUpMusic() {
     const bool keepAmbient = m_env.keepAmbient != 0 && !leaving;
     if (m_env.musicHash != 0) {
         if (GameDataTableSet* data = GetGameDataContainer()) data->playRun.eventMusic = m_env.musicHash;
-        sound->PlayBgm(m_env.musicHash, kMusicFade, false);
+        sound->PlayBgm(nullptr, m_env.musicHash, nullptr, &kMusicFade, false);
     } else {
         const MapSoundEntry* entry = SelectMapSoundEntry(mapId);
         const uint32_t cue = entry != nullptr ? static_cast<uint32_t>(entry->sound) : 0;
         if (!(keepMusic && cue != 0 && sound->GetBgmCue() == cue)) {
             sound->StopBgm(kMusicFade);
-            if (cue != 0) sound->PlayBgm(cue, kMusicFade, true);
+            if (cue != 0) sound->PlayBgm(nullptr, cue, nullptr, &kMusicFade, true);
         }
     }
     if (m_env.ambientHash != 0) {
-        sound->PlayAmbient(m_env.ambientHash, kMusicFade, false);
+        sound->PlayAmbient(nullptr, m_env.ambientHash, nullptr, &kMusicFade);
     } else {
         const MapSoundEntry* entry = SelectAmbientSoundEntry(mapId);
         const uint32_t cue = entry != nullptr ? static_cast<uint32_t>(entry->sound) : 0;
         if (!(keepAmbient && cue != 0 && sound->GetAmbientCue() == cue)) {
             sound->StopAmbient(kMusicFade);
-            if (cue != 0) sound->PlayAmbient(cue, kMusicFade, true);
+            if (cue != 0) sound->PlayAmbient(nullptr, cue, nullptr, &kMusicFade);
         }
     }
 }

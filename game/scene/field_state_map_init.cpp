@@ -84,7 +84,8 @@ void PlaceListenerBehindPlayer(CScnGameWorld& world) {
     const float to[3] = {from[0] - 2.0f * std::sin(yaw), from[1], from[2] - 2.0f * std::cos(yaw)};
     float rate = GetFieldListenerRate(world);
     rate = rate >= 1.0f ? 1.0f : (rate > 0.0f ? rate : 0.0f);
-    SetSoundListener(from, to, rate);
+    const float front[3] = {from[0] - to[0], from[1] - to[1], from[2] - to[2]};
+    SetSoundListener(from, to, front, rate);
 }
 
 void SetUpMapParty(CScnGameWorld& world) {
@@ -167,8 +168,8 @@ bool MapInitState::Update(FieldStateContext& context) {
             }
             if (updateMusic) {
                 if (CGameSoundManager* sound = GetGameSoundManager()) {
-                    sound->UpdateBgm(1, 0);
-                    sound->UpdateAreaSound(1, 0);
+                    sound->UpdateBgm(true, false);
+                    sound->UpdateAmbient(true, false);
                 }
             }
             if (!eventWaits) ResumeFieldMenus();

@@ -60,16 +60,12 @@ namespace field_state_map_jump_detail {
 
 constexpr const char* kActiveMapName = "ActiveScnMap";
 constexpr uint8_t kActiveMapArea = 19;
-constexpr const char* kBattleBank = "#/sound/battle";
 constexpr uint8_t kScriptArea = 36;
 constexpr uint8_t kTriggerMapEntered = 61;
 constexpr uint8_t kTriggerDungeonLeft = 248;
 constexpr uint32_t kOffsetCameraNumber = 4;
 constexpr uint32_t kKeptBattleMapResources = "MapJumpToBattleMap"_h;
 constexpr uint32_t kCmdSlotMarkSides = 31;
-
-// The battle sound bank the map jumps hold for the maps that fight (kinds 2, 4 and 8).
-bool g_battleBankHeld = false;
 
 CScnStateTrg& Trigger() {
     return GetScnStateTrg();
@@ -83,11 +79,10 @@ void HoldBattleBank(uint8_t destinationKind) {
     CGameSoundManager* sound = GetGameSoundManager();
     if (sound == nullptr) return;
     const bool fights = destinationKind == 2 || destinationKind == 4 || destinationKind == 8;
-    if (fights && !g_battleBankHeld) {
-        g_battleBankHeld = sound->LoadSoundBank(kBattleBank);
-    } else if (!fights && g_battleBankHeld) {
-        sound->UnloadSoundBank(kBattleBank);
-        g_battleBankHeld = false;
+    if (fights) {
+        sound->LoadBattleSoundBank();
+    } else {
+        sound->UnloadBattleSoundBank();
     }
 }
 
@@ -167,7 +162,7 @@ void MapJumpState::Enter(FieldStateContext&) {
     const MapJumpRequest& request = Trigger().m_mapJump;
     const MAP_CHANGE_PARAM& parameters = request.parameters;
     if (parameters.startSoundCue != 0)
-        PlayGameSound(GetGameSoundManager(), parameters.startSoundCue, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+        PlayGameSoundCue(GetGameSoundManager(), nullptr, parameters.startSoundCue, nullptr);
     CScnGameWorld* world = GetScnGameWorld();
     m_resumeDirectly = parameters.jumpKind == 3 ? 1 : 0;
     m_toBattleMap = parameters.jumpKind == 0 ? 1 : 0;

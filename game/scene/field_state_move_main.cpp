@@ -425,7 +425,7 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
     if (!(bytes.postBattleCooldown > 0.0f)) bytes.postBattleCooldown = 0.0f;
 
     if (GetMapKind(world.GetWorldMapId()) == kMapKindKingdom && IsOn(context.control, "CMD_KINGDOM_MODE"_h)) {
-        PlayGameSound(GetGameSoundManager(), "sy0001"_h, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+        PlayGameSoundCue(GetGameSoundManager(), nullptr, "sy0001"_h, nullptr);
         bytes.enterKingdom = 1;
         bytes.enterKingdomHold = 0;
         return false;

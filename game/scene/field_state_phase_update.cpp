@@ -190,8 +190,8 @@ bool PhaseUpdateState::Update(FieldStateContext& context) {
     ApplyCtrlCharaConfig();
     if (!GetScnStateTrg().IsSceneChangePending()) {
         if (sound != nullptr && (sound->GetBgmCue() != music || sound->GetAmbientCue() != ambient)) {
-            sound->UpdateBgm(1, 0);
-            sound->UpdateAreaSound(1, 0);
+            sound->UpdateBgm(true, false);
+            sound->UpdateAmbient(true, false);
         }
         UpdateCtrlFlag();
         run.RestoreSavedClocks();

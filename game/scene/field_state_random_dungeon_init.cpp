@@ -83,8 +83,8 @@ bool RandomDungeonInitState::Update(FieldStateContext& context) {
             return false;
         if (trigger.m_event.state != kRequestWaiting) ResumeFieldMenus();
         if (CGameSoundManager* sound = GetGameSoundManager()) {
-            sound->UpdateBgm(1, 0);
-            sound->UpdateAreaSound(1, 0);
+            sound->UpdateBgm(true, false);
+            sound->UpdateAmbient(true, false);
         }
         m_phase = 1;
         return false;

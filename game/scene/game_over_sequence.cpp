@@ -138,7 +138,7 @@ void GameOverSequence::Update(float dt) {
             CGameSoundManager* sound = GetGameSoundManager();
             if (sound != nullptr && (data == nullptr || data->playRun.eventMusic == 0)) {
                 StopGameSound(sound->GetBgmHandle(), 0.0f);
-                sound->PlayBgm("bg2008"_h, 0.0f, true);
+                sound->PlayBgm(nullptr, "bg2008"_h, nullptr, nullptr, true);
             }
             m_step = 2;
             StartCaptureBlur();

@@ -36,7 +36,8 @@ void PlaceCameraListener(float factor) {
     float from[3], to[3];
     Copy(from, camera->GetRef());
     Copy(to, camera->GetEye());
-    SetSoundListener(from, to, factor);
+    const float front[3] = {from[0] - to[0], from[1] - to[1], from[2] - to[2]};
+    SetSoundListener(from, to, front, factor);
 }
 
 void PlaceFieldListener(CScnGameWorld& world) {
@@ -46,7 +47,8 @@ void PlaceFieldListener(CScnGameWorld& world) {
     float from[3], to[3];
     Copy(from, player->position);
     Copy(to, camera->GetEye());
-    SetSoundListener(from, to, GetFieldListenerRate(world));
+    const float front[3] = {from[0] - to[0], from[1] - to[1], from[2] - to[2]};
+    SetSoundListener(from, to, front, GetFieldListenerRate(world));
 }
 
 void PlaceBattleListener(CScnGameWorld& world) {

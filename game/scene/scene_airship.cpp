@@ -30,7 +30,7 @@ constexpr float kHoverHeight = 20.0f;
 constexpr uint8_t kLandingTrigger = 113;
 
 void PlaySound(uint32_t cue) {
-    PlayGameSound(GetGameSoundManager(), cue, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+    PlayGameSoundCue(GetGameSoundManager(), nullptr, cue, nullptr);
 }
 
 MapObject* FindAirship(CScnGameWorld& world) {

@@ -210,8 +210,7 @@ void CSceneAirShip::UpdatePhase4(float) {
     if (airship_view_detail::FindAirshipObject() != nullptr && m_machine.GetCurrentNumber() == kAirShipMain &&
         control != nullptr && control->IsActionOn("CMD_AIR_SHIP_DASH"_h) && world != nullptr) {
         const bool accepted = world->GetSceneState().airshipRide.dash != 0;
-        PlayGameSound(GetGameSoundManager(), accepted ? "sy9013"_h : "sy0003"_h,
-                      GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+        PlayGameSoundCue(GetGameSoundManager(), nullptr, accepted ? "sy9013"_h : "sy0003"_h, nullptr);
     }
     if (m_cameraDirty != 0) ApplyAirshipCamera(0.0f);
     m_cameraDirty = 0;

@@ -169,7 +169,7 @@ public:
     }
     bool Update(Context& c) override {
         CArmyBattleData* data = Data();
-        if (!IsScreenFadeDone() || (data != nullptr && IsGameSoundPlaying(data->fanfareHandle))) return false;
+        if (!IsScreenFadeDone() || (data != nullptr && IsSoundPlaying(data->fanfareHandle))) return false;
         if (m_popRequested == 0) {
             if (data != nullptr) ReleaseArmyCharacters(*data);
             m_popRequested = 1;

@@ -236,8 +236,8 @@ void EventState::Enter(Context&) {
     m_step = 0;
     if (m_env.fadeOut != 0 && !IsScreenFadedOut()) FadeScreenToBlack(0.5f);
     CGameSoundManager* sound = GetGameSoundManager();
-    if (sound != nullptr && m_env.stopMusic != 0) RequestGameSoundVolume(sound->GetBgmHandle(), 0.0f, 0.5f);
-    if (sound != nullptr && m_env.stopAmbient != 0) RequestGameSoundVolume(sound->GetAmbientHandle(), 0.0f, 0.5f);
+    if (sound != nullptr && m_env.stopMusic != 0) SetGameSoundVolume(sound->GetBgmHandle(), 0.0f, 0.5f);
+    if (sound != nullptr && m_env.stopAmbient != 0) SetGameSoundVolume(sound->GetAmbientHandle(), 0.0f, 0.5f);
     if (m_env.menuMode != kEventMenusKept) {
         if (m_env.fadeOut == 0) {
             SuspendFieldMenus(false);
@@ -289,9 +289,9 @@ bool EventState::Update(Context& c) {
         default: {
             if (GameDataTableSet* data = GetGameDataContainer()) data->playRun.eventMusic = m_env.musicHash;
             if (CGameSoundManager* sound = GetGameSoundManager()) {
-                sound->UpdateBgm(1, 0);
-                if (m_env.resumeMusic != 0) RequestGameSoundVolume(sound->GetBgmHandle(), 1.0f, 0.5f);
-                if (m_env.resumeAmbient != 0) RequestGameSoundVolume(sound->GetAmbientHandle(), 1.0f, 0.5f);
+                sound->UpdateBgm(true, false);
+                if (m_env.resumeMusic != 0) SetGameSoundVolume(sound->GetBgmHandle(), 1.0f, 0.5f);
+                if (m_env.resumeAmbient != 0) SetGameSoundVolume(sound->GetAmbientHandle(), 1.0f, 0.5f);
             }
             c.nextState = kBattleMain;
             return true;

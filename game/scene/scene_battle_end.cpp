@@ -152,7 +152,7 @@ void EndEventState::StartVictory(Context&) {
     if (musicType == 2) cue = "bg2002"_h;
     CGameSoundManager* sound = GetGameSoundManager();
     if (cue == 0 || sound == nullptr) return;
-    const uint32_t handle = sound->PlayBgm(cue, 0.0f, true);
+    const uint32_t handle = sound->PlayBgm(nullptr, cue, nullptr, nullptr, true);
     if (musicType == 1) {
         if (BattleOutcomeRecord* outcome = Outcome()) outcome->musicHandle = handle;
     }
@@ -261,7 +261,7 @@ bool EndEventState::Update(Context& c) {
             m_step = world != nullptr && GetWaitingInfoMessageCount(world->GetInfoQueue(kInfoQueueGeneralWindow)) != 0 ? 8 : 11;
             return false;
         case 10:
-            if (outcome == nullptr || !IsGameSoundPlaying(outcome->musicHandle)) {
+            if (outcome == nullptr || !IsSoundPlaying(outcome->musicHandle)) {
                 if (outcome != nullptr) outcome->musicHandle = 0;
                 m_step = 11;
                 return false;

@@ -383,8 +383,8 @@ bool InitState::Update(Context& c) {
             SendRecalc(true, false);
             EndBattleTransition();
             if (CGameSoundManager* sound = GetGameSoundManager()) {
-                sound->UpdateBgm(1, 0);
-                sound->UpdateAreaSound(1, 0);
+                sound->UpdateBgm(true, false);
+                sound->UpdateAmbient(true, false);
             }
             if (CCameraCtrlChase* chase = FindChaseCamera()) {
                 m_savedCameraDistance = chase->GetCamLength();

@@ -32,6 +32,7 @@
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_title.h"
+#include "game/map/world_services.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -109,14 +110,14 @@ bool CSceneMain::IsReady() {
     }
     const varo::CComputeShaderManager* shaders = varo::GetComputeShaderManager();
     CGameSoundManager* sound = GetGameSoundManager();
-    if ((sound != nullptr && sound->IsSoundBankLoading()) || (shaders != nullptr && shaders->IsLoading()) ||
+    if ((sound != nullptr && sound->IsAnySoundBankLoading()) || (shaders != nullptr && shaders->IsLoading()) ||
         varo::CCommonModuleLua::IsLoading() || IsFixDataLoading())
         return false;  // 5
     if (IsPlayControllerBusy()) return false;  // 6
     if (GetPlayController().error != 0) ClearPlayControllerError();  // 7
     if (m_firstCheckDone == 0) {  // 8
         m_firstCheckDone = 1;
-        if (sound != nullptr && sound->CheckVoiceBanks(GetVoiceLanguageCode())) return false;
+        if (sound != nullptr && ReloadVoiceBanks()) return false;
     }
     if (!IsMenuScreenOpen("cursor_menu"_h)) OpenMenuScreen("cursor_menu"_h, 1);  // 9
     if (!HasPendingSceneRequests()) {  // 10
@@ -153,9 +154,7 @@ void CSceneMain::UpdatePhase2(float dt) {
 void CSceneMain::UpdatePhase4(float) {
     GetAchievementManager().UpdateAchievements();  // nothing until the achievements started
     if (CGameSoundManager* sound = GetGameSoundManager()) {
-        const uint8_t changed = sound->TakeBgmUpdate();
-        sound->UpdateBgm(changed, 0);
-        sound->UpdateAreaSound(changed, 0);
+        sound->RefreshAreaSound();
     }
 }
 

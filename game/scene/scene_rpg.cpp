@@ -192,7 +192,7 @@ void FadeFieldSounds(float volume) {
     const CGameSoundManager* sound = GetGameSoundManager();
     if (sound == nullptr) return;
     for (uint32_t handle : sound->m_fieldSounds) {
-        if (handle != 0) RequestGameSoundVolume(handle, volume, kSoundFadeTime);
+        if (handle != 0) SetGameSoundVolume(handle, volume, kSoundFadeTime);
     }
 }
 
@@ -278,6 +278,10 @@ void CSceneRpg::OnStart() {
         if (m_actions[i] == nullptr) m_actions[i] = BindActionConfig(kActionPaths[i], kActionAreaId);
     }
     if (CFunyaManager* funya = GetFunyaManager()) funya->LoadFunyaActData();
+    if (CGameSoundManager* sound = GetGameSoundManager()) {
+        sound->ReloadObjectSoundBank();
+        sound->LoadBattleSoundBank();
+    }
     if (CBattleManager* battle = GetBattleManager()) {
         battle->PreloadEffectTextures(FieldGameTable<GDSEffectConfig>(GameDataSlot::EffectConfig));
     }
@@ -303,6 +307,9 @@ bool CSceneRpg::IsReady() {
         if (IsActionConfigLoading(config)) return false;
     }
     if (const CFunyaManager* funya = GetFunyaManager(); funya != nullptr && funya->IsFunyaActDataLoading()) return false;
+    if (const CGameSoundManager* sound = GetGameSoundManager();
+        sound != nullptr && (sound->IsObjectSoundBankLoading() || sound->IsBattleSoundBankLoading()))
+        return false;
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr && m_sequencesBound == 0) {
         if (!BindWorldSequences(*world)) return false;

@@ -389,7 +389,7 @@ public:
         m_layout = c.scene->m_menuLayout;
         OpenMenuScreen(m_window, 1);
         SetMenuLayerOpen(m_window, m_layout, 0, true);
-        if (CGameSoundManager* sound = GetGameSoundManager()) sound->PlayBgm("bg0001"_h, 0.0f, false);
+        if (CGameSoundManager* sound = GetGameSoundManager()) sound->PlayBgm(nullptr, "bg0001"_h, nullptr, nullptr, false);
         SuspendMenu(m_window, true);
         if (IsTitleInputEnabled()) SetMenuInputEnable(m_window, false);
         OpenMenuScreen("cursor_menu"_h, 1);

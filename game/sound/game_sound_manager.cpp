@@ -1,18 +1,17 @@
-// The game sound manager's start and stop (see game_sound_manager.h).
+// The game sound manager: start and stop, banks, the play interface, music and ambient sound.
 #include "game/sound/game_sound_manager.h"
 
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
+#include "engine/file/file_access.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/file/file_access.h"
+#include "engine/pipeline/screen_fade.h"
 #include "engine/sound/cri_sound_controller.h"
 #include "engine/sound/sound_manager.h"
-#include "engine/sound/sound_request.h"
 #include "game/system/game_system_registry.h"
+#include "game/system/seam.h"
 #include "platform/audio/audio.h"
 
 namespace vesk {
@@ -23,7 +22,28 @@ namespace game_sound_detail {
 uint8_t SoundArea(uint8_t area) {
     return varo::GetAllocator(area) != nullptr ? area : varo::kAreaConstant;
 }
+
+uint32_t PathHash(const char* path) {
+    return path != nullptr && path[0] != '\0' ? varo::CalcNameHash(path) : 0;
+}
+
+// A level 0..10 from a volume, truncated toward zero (with room for the float error of 0.7).
+uint32_t LevelOf(float volume) {
+    const float level = volume * 10.0f + 1e-4f;
+    return level <= 0.0f ? 0 : (level >= 10.0f ? 10 : static_cast<uint32_t>(level));
+}
+
+varo::CSoundManager* Engine() {
+    varo::CSoundManager& sound = varo::GetSoundManager();
+    return sound.IsInitialized() ? &sound : nullptr;
+}
+
+const IAreaSoundChoice* AreaChoice() {
+    return Seam<IAreaSoundChoice>::Get();
+}
 }  // namespace game_sound_detail
+
+// ---- Start and stop -------------------------------------------------------------------------
 
 bool CGameSoundManager::Start(const GAME_SOUND_INIT& init) {
     using game_sound_detail::SoundArea;
@@ -59,8 +79,8 @@ bool CGameSoundManager::Start(const GAME_SOUND_INIT& init) {
         plat::audio::End();
         return false;
     }
-    // Music (1), ambient sound (2) and groups 3 and 4 (motion sounds) under the two volume
-    // categories; then the project's categories that take the area's send level.
+    // Music (1) under the first volume category, ambient sound (2) and groups 3 and 4 (motion
+    // sounds) under the second; then the project's categories that take the area's send level.
     if (managerInit.volumeCategories >= 1 && managerInit.soundGroups > 1) sound.SetGroupCategory(1, 0);
     if (managerInit.volumeCategories > 1)
         for (uint32_t group = 2; group <= 4 && group < managerInit.soundGroups; ++group) sound.SetGroupCategory(group, 1);
@@ -72,11 +92,13 @@ bool CGameSoundManager::Start(const GAME_SOUND_INIT& init) {
     m_init = init;
     m_playCount = 0;
     m_lastPlay = GAME_SOUND_PLAY{};
+    Init();
     return true;
 }
 
 void CGameSoundManager::Stop() {
     if (m_pSoundManager != nullptr) {
+        Term();
         m_pSoundManager->Term();
         varo::GetCriSoundController().Term();
         m_pSoundManager = nullptr;
@@ -84,56 +106,61 @@ void CGameSoundManager::Stop() {
     }
 }
 
-uint32_t CGameSoundManager::Play(uint32_t soundId, const GAME_SOUND_PARAM& params) {
-    if (!IsStarted() || soundId == 0) return 0;
-    m_lastPlay = GAME_SOUND_PLAY{soundId, params};
+void CGameSoundManager::Init() {
+    m_objectBankId = m_battleBankId = 0;
+    m_bgmHold = m_ambientHold = m_bgmUpdateSuppressed = m_areaSoundUpdateSuppressed = 0;
+    m_refreshPending = 0;
+    m_savedMusicCue = 0;
+    m_savedMusicTime = 0.0f;
+    m_bankCount = 0;
+}
+
+void CGameSoundManager::Term() {
+    StopAllGameSounds();
+    UnloadAllSoundBanks();
+    ClearSoundFocus();  // the focus object goes with the game's objects
+    m_bankCount = 0;
+    m_bgmHold = m_ambientHold = m_bgmUpdateSuppressed = m_areaSoundUpdateSuppressed = 0;
+    m_bgmHandle = m_ambientHandle = 0;
+    m_bgmCue = m_ambientCue = 0;
+}
+
+void CGameSoundManager::NotePlay(uint32_t cue, const GAME_SOUND_PARAM& params) {
     ++m_playCount;
-    return m_playCount != 0 ? m_playCount : ++m_playCount;
+    m_lastPlay = GAME_SOUND_PLAY{cue, params};
+    const uint32_t kept = params.points != nullptr ? (params.pointCount < kRecordedPoints ? params.pointCount : kRecordedPoints) : 0;
+    for (uint32_t i = 0; i < kept; ++i) m_lastPoints[i] = params.points[i];
+    m_lastPlay.params.points = kept != 0 ? m_lastPoints : nullptr;  // the caller's buffer is not ours to keep
 }
 
-uint32_t CGameSoundManager::PlayAtPoints(const GAME_SOUND_POINTS_PLAY& request) {
-    if (request.points == nullptr || request.pointCount == 0) return 0;
-    const uint32_t handle = Play(request.soundId, GAME_SOUND_PARAM{{request.values[0], request.values[1], request.values[2]}, 0.0f, 0.0f, 0});
-    if (handle == 0) return 0;
-    m_lastPointsPlay = request;
-    const uint32_t kept = request.pointCount < kRecordedPoints ? request.pointCount : kRecordedPoints;
-    for (uint32_t i = 0; i < kept; ++i) m_lastPoints[i] = request.points[i];
-    m_lastPointsPlay.points = m_lastPoints;  // the caller's buffer is not ours to keep
-    return handle;
+void CGameSoundManager::NoteStop(uint32_t handle) {
+    m_lastStopped = handle;
+    ++m_stopCount;
 }
 
-namespace game_sound_detail {
-using varo::operator""_h;
-constexpr const char* kVoiceTag = "<VLG>";
-
-// The path with its voice tag replaced by `voice`; false when it does not fit.
-bool ExpandVoice(char (&out)[CGameSoundManager::kBankPathLength], const char* path, const char* voice) {
-    const char* tag = std::strstr(path, kVoiceTag);
-    if (tag == nullptr) return std::snprintf(out, sizeof out, "%s", path) < static_cast<int>(sizeof out);
-    const int n = std::snprintf(out, sizeof out, "%.*s%s%s", static_cast<int>(tag - path), path, voice,
-                                tag + std::strlen(kVoiceTag));
-    return n >= 0 && n < static_cast<int>(sizeof out);
-}
-}  // namespace game_sound_detail
+// ---- Banks ----------------------------------------------------------------------------------
 
 bool CGameSoundManager::IsResidentBank(const char* path) {
-    static constexpr const char* kResident[] = {"#/sound/eb05000", "#/sound/eb05400", "#/sound/eb05500",
-                                                "#/sound/es00000", "#/sound/es00200", "#/sound/es10100"};
-    for (const char* resident : kResident) {
-        if (std::strcmp(path, resident) == 0) return true;
-    }
+    static const uint32_t kRefused[] = {
+        varo::CalcNameHash("#/sound/eb05000"), varo::CalcNameHash("#/sound/eb05400"),
+        varo::CalcNameHash("#/sound/eb05500"), varo::CalcNameHash("#/sound/es00000"),
+        varo::CalcNameHash("#/sound/es00200"), varo::CalcNameHash("#/sound/es10100")};
+    const uint32_t hash = game_sound_detail::PathHash(path);
+    if (hash == 0) return false;
+    for (uint32_t refused : kRefused)
+        if (refused == hash) return true;
     return false;
 }
 
-bool CGameSoundManager::AddBank(const char* path, uint32_t nameHash, const char* voice) {
-    if (m_bankCount >= kBankCapacity || std::strlen(path) >= kBankPathLength) return false;
-    Bank& bank = m_banks[m_bankCount++];
-    bank = {};
-    bank.nameHash = nameHash;
-    bank.references = 1;
-    std::snprintf(bank.path, sizeof bank.path, "%s", path);
-    std::snprintf(bank.voice, sizeof bank.voice, "%s", voice != nullptr ? voice : "");
-    return true;
+CGameSoundManager::ResouceData* CGameSoundManager::FindBank(uint32_t id) {
+    if (id == 0) return nullptr;
+    for (uint32_t i = 0; i < m_bankCount; ++i)
+        if (ListId(m_banks[i]) == id) return &m_banks[i];
+    return nullptr;
+}
+
+const CGameSoundManager::ResouceData* CGameSoundManager::FindBank(uint32_t id) const {
+    return const_cast<CGameSoundManager*>(this)->FindBank(id);
 }
 
 void CGameSoundManager::RemoveBankAt(uint32_t index) {
@@ -141,111 +168,243 @@ void CGameSoundManager::RemoveBankAt(uint32_t index) {
     --m_bankCount;
 }
 
-int32_t CGameSoundManager::FindBankIndex(const char* path, uint32_t* hash) const {
-    const char* voice = std::strstr(path, game_sound_detail::kVoiceTag) != nullptr ? m_voice : "";
-    char name[kBankPathLength];
-    if (!game_sound_detail::ExpandVoice(name, path, voice)) return -2;
-    *hash = varo::CalcNameHash(name);
-    for (uint32_t i = 0; i < m_bankCount; ++i) {
-        if (m_banks[i].nameHash == *hash) return static_cast<int32_t>(i);
-    }
-    return -1;
-}
-
-bool CGameSoundManager::LoadSoundBank(const char* path) {
-    if (path == nullptr || path[0] == '\0') return false;
-    if (IsResidentBank(path)) return true;
-    uint32_t hash = 0;
-    const int32_t index = FindBankIndex(path, &hash);
-    if (index == -2) return false;
-    if (index >= 0) {
-        Bank& bank = m_banks[index];
-        if (bank.references != 0xFFFF) ++bank.references;
+bool CGameSoundManager::LoadSoundBank(const char* path, uint32_t alias) {
+    const uint32_t hash = game_sound_detail::PathHash(path);
+    if (hash == 0 || IsResidentBank(path)) return false;
+    const uint32_t id = alias != 0 ? alias : hash;
+    varo::CSoundManager* sound = game_sound_detail::Engine();
+    varo::SOUND_BANK_REQUEST request;
+    request.name = path;
+    request.background = 1;
+    if (ResouceData* bank = FindBank(id)) {
+        // An entry whose engine reference was given back (kept only until the engine lets the
+        // bank go) takes a new one, or the engine would drop the bank under its new user.
+        if (bank->references < 1 && sound != nullptr && sound->LoadBank(request) != bank->engineBankId) return false;
+        bank->references = bank->references < 1 ? 1 : bank->references + 1;
         return true;
     }
-    return AddBank(path, hash, std::strstr(path, game_sound_detail::kVoiceTag) != nullptr ? m_voice : "");
-}
-
-bool CGameSoundManager::UnloadSoundBank(const char* path) {
-    uint32_t hash = 0;
-    const int32_t index = path != nullptr ? FindBankIndex(path, &hash) : -1;
-    if (index < 0) return false;
-    if (--m_banks[index].references == 0) RemoveBankAt(static_cast<uint32_t>(index));
+    if (sound == nullptr) return false;
+    if (sound->LoadBank(request) != hash) return false;
+    if (m_bankCount >= kBankCapacity) {
+        // Nothing would ever give the engine reference back: give it back now.
+        sound->ReleaseBank(hash, false);
+        return false;
+    }
+    m_banks[m_bankCount++] = ResouceData{hash, alias, 1, hash};
     return true;
 }
 
-bool CGameSoundManager::IsSoundBankLoaded(const char* path) const {
-    if (path == nullptr) return false;
-    uint32_t hash = 0;
-    return FindBankIndex(path, &hash) >= 0 || IsResidentBank(path);
-}
-
-bool CGameSoundManager::IsSoundBankLoading() const {
-    return false;  // a listed bank is ready at once
-}
-
-bool CGameSoundManager::CheckVoiceBanks(const char* voiceLanguage) {
-    if (voiceLanguage == nullptr) return false;
-    bool started = false;
-    for (uint32_t i = 0; i < m_bankCount; ++i) {
-        Bank& bank = m_banks[i];
-        if (std::strstr(bank.path, game_sound_detail::kVoiceTag) == nullptr) continue;
-        if (std::strcmp(bank.voice, voiceLanguage) == 0) continue;
-        char name[kBankPathLength];
-        if (!game_sound_detail::ExpandVoice(name, bank.path, voiceLanguage)) continue;
-        // The other language's variant goes; the bank keeps its references under the new one.
-        bank.nameHash = varo::CalcNameHash(name);
-        std::snprintf(bank.voice, sizeof bank.voice, "%s", voiceLanguage);
-        started = true;
+bool CGameSoundManager::UnloadSoundBank(uint32_t id, bool force) {
+    if (id == 0) return false;
+    ResouceData* bank = FindBank(id);
+    if (bank == nullptr) return true;
+    --bank->references;
+    if (bank->references >= 1 && !force) return true;
+    varo::CSoundManager* sound = game_sound_detail::Engine();
+    if (sound != nullptr) {
+        sound->ReleaseBank(bank->engineBankId, force);
+        if (sound->HasBank(bank->engineBankId)) return true;  // the sweep removes it later
     }
-    std::snprintf(m_voice, sizeof m_voice, "%s", voiceLanguage);
-    return started;
+    RemoveBankAt(static_cast<uint32_t>(bank - m_banks));
+    return true;
 }
 
-void CGameSoundManager::SetGroupVolume(uint32_t groupHash, float volume) {
-    for (uint32_t i = 0; i < m_groupCount; ++i) {
-        if (m_groups[i].hash == groupHash) {
-            m_groups[i].volume = volume;
-            return;
+bool CGameSoundManager::UnloadSoundBankByName(const char* path) {
+    return UnloadSoundBank(game_sound_detail::PathHash(path), false);
+}
+
+void CGameSoundManager::UnloadAllSoundBanks() {
+    // Each forced unload removes its entry or leaves it for the sweep; walk from the back so the
+    // removals do not skip entries.
+    for (uint32_t i = m_bankCount; i-- > 0;) {
+        if (i < m_bankCount) UnloadSoundBank(ListId(m_banks[i]), true);
+    }
+}
+
+bool CGameSoundManager::HasSoundBank(uint32_t id) const {
+    return FindBank(id) != nullptr;
+}
+
+bool CGameSoundManager::HasSoundBank(const char* path) const {
+    return HasSoundBank(game_sound_detail::PathHash(path));
+}
+
+bool CGameSoundManager::IsSoundBankLoading(uint32_t id) const {
+    const ResouceData* bank = FindBank(id);
+    const varo::CSoundManager* sound = game_sound_detail::Engine();
+    return bank != nullptr && sound != nullptr && sound->IsBankLoading(bank->engineBankId);
+}
+
+bool CGameSoundManager::IsSoundBankLoading(const char* path) const {
+    return IsSoundBankLoading(game_sound_detail::PathHash(path));
+}
+
+bool CGameSoundManager::IsAnySoundBankLoading() const {
+    const varo::CSoundManager* sound = game_sound_detail::Engine();
+    return sound != nullptr && sound->IsAnyBankLoading();
+}
+
+void CGameSoundManager::SweepSoundBanks() {
+    const varo::CSoundManager* sound = game_sound_detail::Engine();
+    if (sound == nullptr) return;
+    for (uint32_t i = 0; i < m_bankCount;) {
+        if (!sound->HasBank(m_banks[i].engineBankId)) {
+            RemoveBankAt(i);  // a forced unload of an entry whose engine bank is gone
+        } else {
+            ++i;
         }
     }
-    if (m_groupCount < kGroupCapacity) m_groups[m_groupCount++] = {groupHash, volume};
 }
 
-float CGameSoundManager::GetGroupVolume(uint32_t groupHash) const {
-    for (uint32_t i = 0; i < m_groupCount; ++i) {
-        if (m_groups[i].hash == groupHash) return m_groups[i].volume;
+uint32_t CGameSoundManager::GetEngineBankId(uint32_t id) const {
+    const ResouceData* bank = FindBank(id);
+    return bank != nullptr ? bank->engineBankId : 0;
+}
+
+void CGameSoundManager::LoadBattleSoundBank() {
+    if (m_battleBankId != 0) return;
+    LoadSoundBank("#/sound/battle");
+    m_battleBankId = varo::CalcNameHash("#/sound/battle");
+}
+
+bool CGameSoundManager::UnloadBattleSoundBank() {
+    const bool done = UnloadSoundBank(m_battleBankId, false);
+    m_battleBankId = 0;
+    return done;
+}
+
+void CGameSoundManager::ReloadObjectSoundBank() {
+    UnloadSoundBank(m_objectBankId, false);
+    m_objectBankId = 0;
+    LoadSoundBank("#/sound/ob");
+    m_objectBankId = varo::CalcNameHash("#/sound/ob");
+}
+
+bool CGameSoundManager::IsBattleSoundBankLoading() const {
+    return m_battleBankId != 0 && IsSoundBankLoading(m_battleBankId);
+}
+
+bool CGameSoundManager::IsObjectSoundBankLoading() const {
+    return m_objectBankId != 0 && IsSoundBankLoading(m_objectBankId);
+}
+
+// ---- Music and ambient sound ----------------------------------------------------------------
+
+uint32_t CGameSoundManager::GetAreaMusicCue(bool* special) const {
+    if (special != nullptr) *special = false;
+    const IAreaSoundChoice* choice = game_sound_detail::AreaChoice();
+    uint32_t cue = 0;
+    if (m_bgmOverrideId != 0) {
+        if (choice == nullptr || !choice->FindRecordCue(0, m_bgmOverrideId, &cue)) cue = m_bgmOverrideId;
+        return cue;
     }
-    return 1.0f;
+    if (choice == nullptr) return 0;
+    const uint32_t mapId = choice->GetMapSoundId();
+    if (mapId == 0 || !choice->FindRecordCue(0, mapId, &cue)) cue = 0;
+    if (const uint32_t specialId = choice->GetSpecialMusicId(); specialId != 0) {
+        if (!choice->FindRecordCue(2, specialId, &cue)) cue = 0;
+        if (special != nullptr) *special = true;
+    }
+    return cue;
 }
 
-uint32_t CGameSoundManager::PlayBgm(uint32_t cueHash, float, bool force) {
-    if (cueHash == 0) return 0;
-    if (cueHash == m_bgmCue && m_bgmHandle != 0 && !force) return m_bgmHandle;
-    m_bgmCue = cueHash;
-    m_bgmStopFade = 0.0f;
-    m_bgmHandle = Play(cueHash, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
-    return m_bgmHandle;
+uint32_t CGameSoundManager::GetAreaAmbient(float* sendLevel) const {
+    float level = 0.0f;
+    uint32_t cue = 0;
+    const IAreaSoundChoice* choice = game_sound_detail::AreaChoice();
+    if (choice != nullptr && !choice->FindAmbientSet(&cue, &level)) {
+        cue = 0;
+        level = 0.0f;
+    }
+    if (m_ambientOverrideId != 0) {
+        if (choice == nullptr || !choice->FindRecordCue(1, m_ambientOverrideId, &cue) || cue == 0)
+            cue = m_ambientOverrideId;
+    }
+    if (cue == 0 && choice != nullptr) {
+        const uint32_t mapId = choice->GetMapSoundId();
+        if (mapId == 0 || !choice->FindRecordCue(1, mapId, &cue)) cue = 0;
+    }
+    if (sendLevel != nullptr) *sendLevel = level;
+    return cue;
 }
 
-void CGameSoundManager::StopBgm(float fade) {
-    m_bgmCue = 0;
-    m_bgmHandle = 0;
-    m_bgmStopFade = fade;
+void CGameSoundManager::StopHandle(uint32_t& handle, float fade) {
+    if (handle != 0) StopGameSound(handle, fade);
+    handle = 0;
 }
 
-uint8_t CGameSoundManager::TakeBgmUpdate() {
-    const uint8_t update = m_bgmUpdate;
-    m_bgmUpdate = 0;
-    return update;
+void CGameSoundManager::UpdateBgm(bool clearHold, bool force) {
+    if (clearHold) m_bgmHold = 0;
+    if (m_bgmHold != 0 || m_bgmUpdateSuppressed != 0) return;
+    bool special = false;
+    const uint32_t want = GetAreaMusicCue(&special);
+    if (m_bgmHandle != 0) {
+        const uint32_t current = GetGameSoundCue(m_bgmHandle);
+        if (want == current) {
+            if (force) ResumeGameSound(m_bgmHandle);
+            return;
+        }
+        if (special && !IsGameSoundStarting(m_bgmHandle)) {
+            varo::SOUND_VOICE_INFO info;
+            info.playTime = -1.0f;
+            info.wantTime = 1;
+            if (GetGameSoundInfo(m_bgmHandle, &info) && info.playTime > 0.0f) {
+                m_savedMusicCue = current;
+                m_savedMusicTime = info.playTime + 1.0f;
+            }
+        }
+        StopHandle(m_bgmHandle, 1.0f);
+    }
+    if (want == 0) {
+        m_bgmCue = 0;
+        return;
+    }
+    GAME_SOUND_PARAM params;
+    params.group = kMusicGroup;
+    params.playWhileFadedOut = force ? 1 : 0;
+    if (want == m_savedMusicCue) {
+        params.startTime = m_savedMusicTime;
+        params.fadeInTime = 3.0f;
+    }
+    if (!special) {
+        m_savedMusicCue = 0;
+        m_savedMusicTime = 0.0f;
+    }
+    m_bgmCue = want;
+    PlayGameSoundCue(this, &m_bgmHandle, want, &params);
 }
 
-void CGameSoundManager::UpdateBgm(uint8_t, uint32_t) {
-    if (m_bgmUpdateSuppressed == 0) ++m_bgmUpdates;
+void CGameSoundManager::UpdateAmbient(bool clearHold, bool force) {
+    float level = 0.0f;
+    const uint32_t cue = GetAreaAmbient(&level);
+    // The send level follows the place even while the ambient sound is held.
+    if (level != m_areaSendLevel) {
+        SetAllGroupsSendLevel(level);
+        m_areaSendLevel = level;
+    }
+    if (clearHold) m_ambientHold = 0;
+    if (m_ambientHold != 0 || m_areaSoundUpdateSuppressed != 0) return;
+    if (cue == 0) {
+        StopHandle(m_ambientHandle, kAmbientFadeTime);
+        m_ambientCue = 0;
+        return;
+    }
+    if (m_ambientHandle != 0 && GetGameSoundCue(m_ambientHandle) == cue) return;
+    StopHandle(m_ambientHandle, kAmbientFadeTime);
+    GAME_SOUND_PARAM params;
+    params.group = kAmbientGroup;
+    params.sendLevel = level;
+    params.playWhileFadedOut = force ? 1 : 0;
+    params.fadeInTime = kAmbientFadeTime;
+    m_ambientCue = cue;
+    PlayGameSoundCue(this, &m_ambientHandle, cue, &params);
 }
 
-void CGameSoundManager::UpdateAreaSound(uint8_t, uint32_t) {
-    if (m_areaSoundUpdateSuppressed == 0) ++m_areaSoundUpdates;
+void CGameSoundManager::RefreshAreaSound() {
+    const bool clearHold = m_refreshPending != 0;
+    UpdateBgm(clearHold, false);
+    UpdateAmbient(clearHold, false);
+    m_refreshPending = 0;
 }
 
 void CGameSoundManager::ForceSoundUpdate() {
@@ -253,149 +412,225 @@ void CGameSoundManager::ForceSoundUpdate() {
     const uint8_t area = m_areaSoundUpdateSuppressed;
     m_bgmUpdateSuppressed = 0;
     m_areaSoundUpdateSuppressed = 0;
-    UpdateBgm(1, 0);
-    UpdateAreaSound(1, 0);
+    UpdateBgm(true, true);
+    UpdateAmbient(true, true);
     m_bgmUpdateSuppressed = bgm;
     m_areaSoundUpdateSuppressed = area;
 }
 
-uint32_t CGameSoundManager::PlayAmbient(uint32_t cueHash, float, bool force) {
-    if (cueHash == 0) return 0;
-    if (cueHash == m_ambientCue && m_ambientHandle != 0 && !force) return m_ambientHandle;
-    m_ambientCue = cueHash;
-    m_ambientStopFade = 0.0f;
-    m_ambientHandle = Play(cueHash, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+uint32_t CGameSoundManager::PlayBgm(uint32_t* outHandle, uint32_t cue, const GAME_SOUND_PARAM* params,
+                                    const float* fadeOut, bool force) {
+    if (m_bgmOverrideId != 0) {  // scripted music wins
+        if (outHandle != nullptr) *outHandle = 0;
+        return 0;
+    }
+    if (m_bgmHandle != 0) {
+        if (!force && cue == GetGameSoundCue(m_bgmHandle)) {
+            m_bgmHold = 1;
+            if (outHandle != nullptr) *outHandle = m_bgmHandle;
+            return m_bgmHandle;
+        }
+        StopHandle(m_bgmHandle, fadeOut != nullptr ? *fadeOut : 0.0f);
+    }
+    m_bgmHold = 1;
+    GAME_SOUND_PARAM play;
+    play.volume = params != nullptr ? params->volume : 1.0f;
+    play.startPaused = params != nullptr ? params->startPaused : 0;
+    play.group = kMusicGroup;
+    play.playWhileFadedOut = 1;
+    m_bgmCue = cue;
+    PlayGameSoundCue(this, &m_bgmHandle, cue, &play);
+    if (outHandle != nullptr) *outHandle = m_bgmHandle;
+    return m_bgmHandle;
+}
+
+uint32_t CGameSoundManager::PlayAmbient(uint32_t* outHandle, uint32_t cue, const GAME_SOUND_PARAM* params,
+                                        const float* fadeOut) {
+    if (m_ambientOverrideId != 0) {
+        if (outHandle != nullptr) *outHandle = 0;
+        return 0;
+    }
+    StopHandle(m_ambientHandle, fadeOut != nullptr ? *fadeOut : 0.0f);
+    m_ambientHold = 1;
+    GAME_SOUND_PARAM play;
+    play.volume = params != nullptr ? params->volume : 1.0f;
+    play.startPaused = params != nullptr ? params->startPaused : 0;
+    play.group = kAmbientGroup;
+    play.playWhileFadedOut = 1;
+    m_ambientCue = cue;
+    PlayGameSoundCue(this, &m_ambientHandle, cue, &play);
+    if (outHandle != nullptr) *outHandle = m_ambientHandle;
     return m_ambientHandle;
 }
 
+void CGameSoundManager::StopBgm(float fade) {
+    StopHandle(m_bgmHandle, fade);
+    m_bgmCue = 0;
+    m_bgmHold = 1;
+}
+
 void CGameSoundManager::StopAmbient(float fade) {
+    StopHandle(m_ambientHandle, fade);
     m_ambientCue = 0;
-    m_ambientHandle = 0;
-    m_ambientStopFade = fade;
+    m_ambientHold = 1;
 }
 
-void CGameSoundManager::SetListener(const float (&from)[3], const float (&to)[3], float factor) {
-    for (int i = 0; i < 3; ++i) {
-        m_listener.from[i] = from[i];
-        m_listener.to[i] = to[i];
+// ---- Play -----------------------------------------------------------------------------------
+
+uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t* outHandle, uint32_t cueId, uint32_t bankId,
+                       const GAME_SOUND_PARAM* params) {
+    const GAME_SOUND_PARAM defaults;
+    const GAME_SOUND_PARAM& p = params != nullptr ? *params : defaults;
+    uint32_t handle = 0;
+    varo::CSoundManager* sound = game_sound_detail::Engine();
+    if (manager != nullptr && cueId != 0) manager->NotePlay(cueId, p);
+    const varo::FADE_SLOT_SET* fades = varo::GetFadeSlotSet();
+    const bool fadedOut = p.playWhileFadedOut == 0 && fades != nullptr && varo::IsFadeOutComplete(fades);
+    if (sound != nullptr && cueId != 0 && !fadedOut) {
+        // Without the game's bank list every loaded bank is searched for the cue.
+        const uint32_t engineBank = manager != nullptr ? manager->GetEngineBankId(bankId) : 0;
+        varo::CSoundManager::PlayParam play;
+        play.group = p.group;
+        play.volume = p.volume;
+        play.pitch = p.pitch;
+        play.stopTime = p.stopTime;
+        play.startTime = p.startTime;
+        play.sendLevel = p.sendLevel;
+        play.points = p.points;
+        play.pointCount = p.points != nullptr ? p.pointCount : 0;
+        play.useDirection = p.useDirection;
+        play.startPaused = p.startPaused;
+        play.timedStop = p.timedStop;
+        play.settings = varo::SOUND_3D_SETTINGS{p.coneInside, p.coneOutside, 0.0f, p.minDistance, p.maxDistance};
+        play.overrideFlags = static_cast<uint8_t>((p.coneFlag ? 0x03 : 0) | (p.distanceFlag ? 0x18 : 0));
+        handle = sound->Play(cueId, engineBank, play);
+        if (p.fadeInTime > 0.0f && sound->FindPlayObject(handle) != nullptr) {
+            sound->SetVolume(handle, 0.0f, 0.0001f);
+            if (sound->FindPlayObject(handle) != nullptr) sound->SetVolume(handle, p.volume, p.fadeInTime);
+        }
     }
-    m_listener.factor = factor;
-    ++m_listenerCount;
+    if (outHandle != nullptr) *outHandle = handle;
+    return handle;
 }
 
-namespace game_sound_detail {
-// True while the handle names a play object that has started.
-bool IsPlaying(varo::CSoundManager& sound, uint32_t handle) {
-    const varo::CSoundManager::PlayObject* object = sound.FindPlayObject(handle);
-    return object != nullptr && object->state == varo::CSoundManager::kObjectPlaying && object->cancelled == 0;
-}
-
-void StopPlayObject(uint32_t handle, float fade) {
-    varo::GetSoundManager().Stop(handle, varo::SOUND_STOP_PARAM{fade, static_cast<uint8_t>(fade > 0.0f ? 0 : 1)});
-}
-}  // namespace game_sound_detail
-
-void StopGameSound(uint32_t handle, float fade) {
-    if (handle == 0) return;
-    if (CGameSoundManager* manager = GetGameSoundManager()) {
-        manager->Stop(handle, fade);
-        return;
-    }
-    game_sound_detail::StopPlayObject(handle, fade);
-}
-
-bool IsGameSoundPlaying(uint32_t handle) {
-    return game_sound_detail::IsPlaying(varo::GetSoundManager(), handle);
-}
-
-bool DoesGameSoundExist(uint32_t handle) {
-    const varo::CSoundManager::PlayObject* object = varo::GetSoundManager().FindPlayObject(handle);
-    return object != nullptr && object->cancelled == 0;
-}
-
-bool IsGameSoundStarting(uint32_t handle) {
-    const varo::CSoundManager::PlayObject* object = varo::GetSoundManager().FindPlayObject(handle);
-    return object != nullptr && object->cancelled == 0 && object->state < varo::CSoundManager::kObjectPlaying;
-}
-
-bool RequestGameSoundVolume(uint32_t handle, float volume, float time) {
-    varo::CSoundManager& sound = varo::GetSoundManager();
-    if (!game_sound_detail::IsPlaying(sound, handle)) return false;
-    const uint32_t queued = sound.GetQueuedCount();
-    sound.SetVolume(handle, volume, time);
-    return sound.GetQueuedCount() > queued;
+uint32_t PlayGameSoundCue(CGameSoundManager* manager, uint32_t* outHandle, uint32_t cueId,
+                          const GAME_SOUND_PARAM* params) {
+    return PlayGameSound(manager, outHandle, cueId, 0, params);
 }
 
 uint32_t PlayGameVoice(uint32_t cueHash) {
-    const GAME_SOUND_PARAM params{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0};
-    return PlayGameSound(GetGameSoundManager(), cueHash, params);
+    return PlayGameSoundCue(GetGameSoundManager(), nullptr, cueHash, nullptr);
+}
+
+// ---- One sound ------------------------------------------------------------------------------
+
+void StopGameSound(uint32_t handle, float fadeOut) {
+    if (handle == 0) return;
+    if (CGameSoundManager* manager = GetGameSoundManager()) manager->NoteStop(handle);
+    if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->Stop(handle, varo::SOUND_STOP_PARAM{fadeOut, 0});
+}
+
+void PauseGameSound(uint32_t handle) {
+    if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->Pause(handle);
+}
+
+void ResumeGameSound(uint32_t handle) {
+    if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->Resume(handle);
+}
+
+void SetGameSoundVolume(uint32_t handle, float volume, float fadeTime) {
+    if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->SetVolume(handle, volume, fadeTime);
+}
+
+void SetGameSoundPoint(uint32_t handle, const varo::SOUND_POINT& point) {
+    if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->SetPlayPoint(handle, point);
+}
+
+void SetGameSoundStopTimer(uint32_t handle, float seconds) {
+    if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->SetStopTimer(handle, seconds);
+}
+
+void StopAllGameSounds() {
+    if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->StopAll(varo::SOUND_STOP_PARAM{0.0f, 1});
+}
+
+// ---- Queries --------------------------------------------------------------------------------
+
+bool IsGameSoundValid(uint32_t handle) {
+    const varo::CSoundManager* sound = game_sound_detail::Engine();
+    return sound != nullptr && sound->FindPlayObject(handle) != nullptr;
+}
+
+bool IsSoundPlaying(uint32_t handle) {
+    return GetGameSoundCue(handle) != 0;
+}
+
+bool IsGameSoundStarting(uint32_t handle) {
+    const varo::CSoundManager* sound = game_sound_detail::Engine();
+    const varo::CSoundManager::PlayObject* play = sound != nullptr ? sound->FindPlayObject(handle) : nullptr;
+    return play != nullptr && play->cancelled == 0 && play->state < varo::CSoundManager::kObjectPlaying;
+}
+
+uint32_t GetGameSoundCue(uint32_t handle) {
+    const varo::CSoundManager* sound = game_sound_detail::Engine();
+    return sound != nullptr ? sound->GetCueKey(handle) : 0;
+}
+
+float GetGameSoundVolume(uint32_t handle) {
+    const varo::CSoundManager* sound = game_sound_detail::Engine();
+    const varo::CSoundManager::PlayObject* play = sound != nullptr ? sound->FindPlayObject(handle) : nullptr;
+    return play != nullptr && play->state == varo::CSoundManager::kObjectPlaying ? play->volume : 1.0f;
+}
+
+bool GetGameSoundInfo(uint32_t handle, varo::SOUND_VOICE_INFO* info) {
+    const varo::CSoundManager* sound = game_sound_detail::Engine();
+    return sound != nullptr && sound->GetPlayInfo(handle, info);
+}
+
+// ---- Listener, groups and levels ------------------------------------------------------------
+
+void SetSoundListener(const float (&a)[3], const float (&b)[3], const float (&front)[3], float t) {
+    float at[3];
+    for (int i = 0; i < 3; ++i) at[i] = t >= 1.0f ? b[i] : (t <= 0.0f ? a[i] : a[i] + (b[i] - a[i]) * t);
+    SetSoundListenerAt(at, front);
+}
+
+void SetSoundListenerAt(const float (&position)[3], const float (&front)[3]) {
+    if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->SetListener(position, front);
+}
+
+void SetAllGroupsSendLevel(float level) {
+    if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->SetGroupSendBase(-1, level);
 }
 
 namespace game_sound_detail {
-// Runs `queue` for a play the sound manager still knows; true when it queued a request.
-template <class Fn>
-bool RequestForKnownPlay(uint32_t handle, Fn&& queue) {
-    if (handle == 0 || !DoesGameSoundExist(handle)) return false;
-    varo::CSoundManager& sound = varo::GetSoundManager();
-    const uint32_t queued = sound.GetQueuedCount();
-    queue(sound);
-    return sound.GetQueuedCount() > queued;
+// The controller's category volumes, straight through (no request); 0 when it has no such one.
+uint32_t CategoryLevel(const char* name) {
+    const varo::CSoundManager* sound = Engine();
+    return sound != nullptr ? LevelOf(sound->GetAcfCategoryVolume(name)) : 0;
+}
+void SetCategoryLevel(const char* name, uint32_t level) {
+    if (varo::CSoundManager* sound = Engine()) sound->SetAcfCategoryVolume(name, static_cast<float>(level) * 0.1f);
 }
 }  // namespace game_sound_detail
 
-bool RequestGameSoundPause(uint32_t handle) {
-    return game_sound_detail::RequestForKnownPlay(handle, [&](varo::CSoundManager& s) { s.Pause(handle); });
-}
-
-bool RequestGameSoundResume(uint32_t handle) {
-    return game_sound_detail::RequestForKnownPlay(handle, [&](varo::CSoundManager& s) { s.Resume(handle); });
-}
-
-bool RequestGameSoundPosition(uint32_t handle, const float (&position)[3]) {
-    varo::SOUND_POINT point{};
-    point.position = varo::TVector4(position[0], position[1], position[2], 0.0f);
-    return game_sound_detail::RequestForKnownPlay(handle, [&](varo::CSoundManager& s) { s.SetPlayPoint(handle, point); });
-}
-
-void SetSoundListener(const float (&from)[3], const float (&to)[3], float factor) {
-    if (CGameSoundManager* manager = GetGameSoundManager()) manager->SetListener(from, to, factor);
-}
-
-void ApplySoundVolumeOptions(CGameSoundManager& manager, uint8_t bgm, uint8_t se, uint8_t voice) {
-    using namespace game_sound_detail;
-    manager.SetGroupVolume("grp_BG"_h, static_cast<float>(bgm) * 0.1f);
-    manager.SetGroupVolume("grp_SE"_h, static_cast<float>(se) * 0.1f);
-    manager.SetGroupVolume("grp_VC"_h, static_cast<float>(voice) * 0.1f);
-}
-
 uint32_t GetBgmVolumeLevel() {
-    using namespace game_sound_detail;
-    const CGameSoundManager* manager = GetGameSoundManager();
-    if (manager == nullptr) return 10;
-    // Rounded down, with room for the float error of levels such as 0.7.
-    const float level = std::floor(manager->GetGroupVolume("grp_BG"_h) * 10.0f + 1e-3f);
-    return level <= 0.0f ? 0 : (level >= 10.0f ? 10 : static_cast<uint32_t>(level));
+    return game_sound_detail::CategoryLevel("grp_BG");
+}
+void SetBgmVolumeLevel(uint32_t level) {
+    game_sound_detail::SetCategoryLevel("grp_BG", level);
+}
+void SetSeVolumeLevel(uint32_t level) {
+    game_sound_detail::SetCategoryLevel("grp_SE", level);
+}
+void SetVoiceVolumeLevel(uint32_t level) {
+    game_sound_detail::SetCategoryLevel("grp_VC", level);
 }
 
-uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t soundId, const GAME_SOUND_PARAM& params) {
-    return manager != nullptr ? manager->Play(soundId, params) : 0;
-}
-
-uint32_t PlayGameSound(CGameSoundManager* manager, const GAME_SOUND_POINTS_PLAY& request) {
-    return manager != nullptr ? manager->PlayAtPoints(request) : 0;
-}
-
-void CGameSoundManager::Stop(uint32_t handle, float fadeTime) {
-    if (handle == 0) return;
-    m_lastStopped = handle;
-    ++m_stopCount;
-    if (GetBgmHandle() == handle) StopBgm(fadeTime);
-    if (GetAmbientHandle() == handle) StopAmbient(fadeTime);
-    game_sound_detail::StopPlayObject(handle, fadeTime);
-}
-
-void StopGameSound(CGameSoundManager* manager, uint32_t handle, float fadeTime) {
-    if (manager != nullptr) manager->Stop(handle, fadeTime);
+void ApplySoundVolumeOptions(uint8_t bgm, uint8_t se, uint8_t voice) {
+    SetBgmVolumeLevel(bgm);
+    SetSeVolumeLevel(se);
+    SetVoiceVolumeLevel(voice);
 }
 
 CGameSoundManager& GetGameSoundManagerInstance() {

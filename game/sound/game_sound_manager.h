@@ -1,13 +1,22 @@
 // vesk::CGameSoundManager: the game's side of sound. Its start brings up, in this order, the audio
-// middleware, the engine sound manager's lists (in the constant area) and the sound thread; its
-// stop takes them down in reverse (requests and thread, lists, middleware). A start that fails
-// part-way undoes what it did. Published only while started. It also keeps the sound banks the
-// game holds (by reference, at most kBankCapacity; resident banks are never listed), the volumes
-// of the sound groups, and the music: the cue playing, its handle and the byte that asks for the
-// music to be chosen again. Main thread only.
+// middleware, the engine sound manager (with the game's capacities, group categories and the
+// categories that take the area send level) and the sound thread; its stop takes them down in
+// reverse. A start that fails part-way undoes what it did. Published only while started.
+//
+// It keeps the game's list of sound banks on top of the engine's: each entry is counted by its
+// users and listed under its alias, or the hash of its path; an entry whose engine bank has gone
+// is swept once a frame. It holds the music and ambient handles with their hold and suppress
+// flags and the saved music position, and the listener focus of the motion sounds.
+//
+// The play interface (PlayGameSound and the calls after it) turns the game's play record into the
+// engine's and posts requests that the engine runs in its next update. The music and the ambient
+// sound follow the place (the area choice reached through IAreaSoundChoice), unless a scene,
+// menu or script chose them outright. Main thread only.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/sound/sound_controller.h"
 
 namespace varo {
 class CSoundManager;
@@ -17,7 +26,7 @@ namespace vesk {
 
 // The start record, in the order the start-up passes it.
 struct GAME_SOUND_INIT {
-    uint32_t playNum;  // play objects (the request queue holds as many)
+    uint32_t playNum;  // play objects (the game always asks for 128)
     uint32_t voiceNum;  // mixer voices
     uint32_t streamNum;  // streaming voices
     uint32_t resourceNum;  // sound resources (banks)
@@ -25,48 +34,59 @@ struct GAME_SOUND_INIT {
     uint32_t busNum;  // send buses
 };
 
-// How a game sound plays: three scales (1.0 leaves the cue as it is), the cue's float parameter,
-// a second float and the play mode.
+// How a game sound plays. A null record plays with these defaults.
 struct GAME_SOUND_PARAM {
-    float scale[3];
-    float parameter;
-    float second;
-    uint32_t mode;
+    float volume = 1.0f;
+    float stopTime = 1.0f;  // seconds after the start, only with timedStop
+    const varo::SOUND_POINT* points = nullptr;  // copied with the request
+    uint32_t pointCount = 0;  // 0: no position
+    uint32_t group = 0;  // 0 effects and voices, 1 music, 2 ambient, 4 motion sounds
+    float maxDistance = 0.0f;  // with distanceFlag
+    float minDistance = 0.0f;
+    float coneInside = 0.0f;  // with coneFlag
+    float coneOutside = 0.0f;
+    float startTime = 0.0f;  // seconds into the cue
+    float pitch = 1.0f;
+    float sendLevel = 0.0f;  // the group's send base is added, capped at 1
+    uint8_t useDirection = 0;
+    uint8_t distanceFlag = 0;
+    uint8_t coneFlag = 0;
+    uint8_t startPaused = 0;
+    uint8_t timedStop = 0;
+    uint8_t playWhileFadedOut = 0;  // plays even while the screen is faded out
+    float fadeInTime = 0.0f;  // seconds from silence to the volume; 0: none
 };
 
-// A game sound asked for: its id and play record.
+// A game sound asked for: its cue and play record (its points not kept).
 struct GAME_SOUND_PLAY {
     uint32_t soundId;
     GAME_SOUND_PARAM params;
 };
 
-// A source of a multi-point play: its position and its turn (a quaternion x, y, z, w).
-struct GAME_SOUND_POINT {
-    float position[3];
-    float rotation[4];
-};
+// What the place asks for, answered by the field above this module. Cue 0: none.
+class IAreaSoundChoice {
+public:
+    // The special (battle) music id of the play state, 0 when none.
+    virtual uint32_t GetSpecialMusicId() const = 0;
+    // The current map's sound id, 0 when there is none (or its slot is past 1023).
+    virtual uint32_t GetMapSoundId() const = 0;
+    // The cue of the first enabled entry of a music ("MAP_BGM_CONFIG", kind 0), ambient
+    // ("MAP_SUR_CONFIG", 1) or special music ("BTL_BGM_CONFIG", 2) record; false without one.
+    virtual bool FindRecordCue(uint32_t kind, uint32_t id, uint32_t* cue) const = 0;
+    // The ambient set of the place (the sound area the player is in, else the map's set): its
+    // cue and send level; false when there is none.
+    virtual bool FindAmbientSet(uint32_t* cue, float* level) const = 0;
 
-// One cue played at several sources at once (a sound area). The three fixed values are the
-// request's volume, pitch and spread; the distances and the cone angles (degrees) count only
-// where their byte says they are given.
-struct GAME_SOUND_POINTS_PLAY {
-    uint32_t soundId = 0;
-    const GAME_SOUND_POINT* points = nullptr;
-    uint32_t pointCount = 0;
-    float values[3] = {1.0f, 1.0f, 0.1f};
-    uint8_t hasDistances = 0;
-    float minDistance = 0.0f;
-    float maxDistance = 0.0f;
-    uint8_t hasAngles = 0;
-    float innerAngle = 0.0f;
-    float outerAngle = 0.0f;
+protected:
+    ~IAreaSoundChoice() = default;
 };
 
 class CGameSoundManager {
 public:
-    static constexpr uint32_t kBankCapacity = 32;
-    static constexpr uint32_t kBankPathLength = 64;
-    static constexpr uint32_t kGroupCapacity = 8;
+    static constexpr uint32_t kBankCapacity = 128;
+    static constexpr uint32_t kMusicGroup = 1;
+    static constexpr uint32_t kAmbientGroup = 2;
+    static constexpr float kAmbientFadeTime = 2.0f;
 
     // False, with nothing left started, when the middleware, a list or the thread fails. A
     // started manager is stopped first.
@@ -76,77 +96,88 @@ public:
     bool IsStarted() const { return m_pSoundManager != nullptr; }
     const GAME_SOUND_INIT& GetInit() const { return m_init; }
     varo::CSoundManager* GetSoundManager() const { return m_pSoundManager; }
-    // The sounds asked for since the start, and the last of them. Until the sound data tables
-    // name a cue for each sound id, asking is all a play does.
+    // Clears the bank ids, the flags and the saved music and empties the bank list.
+    void Init();
+    // Stops every sound at once, unloads every bank by force and clears the flags.
+    void Term();
+
+    // The sounds asked for since the start and the last of them (its first kRecordedPoints
+    // points kept), and the stops asked for; what a sound report reads.
+    static constexpr uint32_t kRecordedPoints = 8;
     uint32_t GetPlayCount() const { return m_playCount; }
     const GAME_SOUND_PLAY& GetLastPlay() const { return m_lastPlay; }
-    // A play handle (never 0), or 0 for sound id 0 and while not started.
-    uint32_t Play(uint32_t soundId, const GAME_SOUND_PARAM& params);
-    // A multi-point play: a handle as Play gives, or 0 for sound id 0, no points or while not
-    // started. The request is kept (its first kRecordedPoints sources copied) for the mixer.
-    static constexpr uint32_t kRecordedPoints = 8;
-    uint32_t PlayAtPoints(const GAME_SOUND_POINTS_PLAY& request);
-    const GAME_SOUND_POINTS_PLAY& GetLastPointsPlay() const { return m_lastPointsPlay; }
-    const GAME_SOUND_POINT& GetLastPoint(uint32_t i) const { return m_lastPoints[i < kRecordedPoints ? i : 0]; }
-    // Stops a sound by handle with a fade (seconds): the music or the ambient sound when it is
-    // theirs, and the play object of the handle; nothing for handle 0.
-    void Stop(uint32_t handle, float fadeTime);
+    const varo::SOUND_POINT& GetLastPoint(uint32_t i) const { return m_lastPoints[i < kRecordedPoints ? i : 0]; }
     uint32_t GetStopCount() const { return m_stopCount; }
     uint32_t GetLastStopped() const { return m_lastStopped; }
+    void NotePlay(uint32_t cue, const GAME_SOUND_PARAM& params);
+    void NoteStop(uint32_t handle);
 
     // The field's two running sounds (0: none) and whether each was stopped.
     static constexpr uint32_t kFieldSoundCount = 2;
     uint32_t m_fieldSounds[kFieldSoundCount] = {};
     uint8_t m_fieldSoundStopped[kFieldSoundCount] = {};
 
-    // Sound banks by path ("#/sound/bgm"; "<VLG>" in a path makes a voice bank, listed under its
-    // current voice language). A bank already held gains a reference; the resident banks
-    // ("#/sound/eb05000" and the like) are skipped. The mixer has no bank data to read, so a
-    // listed bank is ready at once. False when the list is full or the path too long.
-    bool LoadSoundBank(const char* path);
-    // Drops one reference; the bank leaves the list with its last. False when it is not held.
-    bool UnloadSoundBank(const char* path);
-    bool IsSoundBankLoaded(const char* path) const;
-    bool IsSoundBankLoading() const;
-    uint32_t GetBankCount() const { return m_bankCount; }
-    // Every voice bank not held in `voiceLanguage` ("ja", "en"): its other variant dropped and
-    // this one loaded; later voice banks load in that language. True when it started a load.
-    bool CheckVoiceBanks(const char* voiceLanguage);
-    const char* GetVoiceLanguage() const { return m_voice; }
+    // ---- Banks ----------------------------------------------------------------------------
+    // A bank by its data path ("#/sound/bgm") under an alias (0: its path hash). A bank already
+    // listed gains a reference. False for the six refused paths, an empty path, a bank the
+    // controller cannot open, a full engine list, or a full game list (its engine reference
+    // given back).
+    bool LoadSoundBank(const char* path, uint32_t alias = 0);
+    // One reference less; at none, or with `force`, the engine bank is released and the entry
+    // goes once the engine lets the bank go. False for id 0; true for an id not listed.
+    bool UnloadSoundBank(uint32_t id, bool force);
+    bool UnloadSoundBankByName(const char* path);
+    void UnloadAllSoundBanks();
+    bool HasSoundBank(uint32_t id) const;
+    bool HasSoundBank(const char* path) const;
+    bool IsSoundBankLoading(uint32_t id) const;
+    bool IsSoundBankLoading(const char* path) const;
+    bool IsAnySoundBankLoading() const;
+    // Each frame after the engine's update: entries whose engine bank has gone are unloaded.
+    void SweepSoundBanks();
+    // The engine bank id of an entry (0: not listed).
+    uint32_t GetEngineBankId(uint32_t id) const;
+    // The six banks the game never loads through this list.
     static bool IsResidentBank(const char* path);
+    // The battle bank ("#/sound/battle", loaded once) and the object bank ("#/sound/ob",
+    // reloaded: the previous reference is given back first).
+    void LoadBattleSoundBank();
+    bool UnloadBattleSoundBank();
+    void ReloadObjectSoundBank();
+    bool IsBattleSoundBankLoading() const;
+    bool IsObjectSoundBankLoading() const;
+    uint32_t GetBattleBankId() const { return m_battleBankId; }
+    uint32_t GetObjectBankId() const { return m_objectBankId; }
 
-    // Sound group volumes ("grp_BG", "grp_SE", "grp_VC"): 1.0 until set; at most kGroupCapacity
-    // groups (a full table keeps the others at 1.0).
-    void SetGroupVolume(uint32_t groupHash, float volume);
-    float GetGroupVolume(uint32_t groupHash) const;
-
-    // The music: the cue asked for and its handle (0: none). A cue already playing is left alone
-    // unless `force` is set. Stopping clears the cue and keeps the fade for the mixer.
-    uint32_t PlayBgm(uint32_t cueHash, float fade, bool force);
-    void StopBgm(float fade);
-    uint32_t GetBgmCue() const { return m_bgmCue; }
-    uint32_t GetBgmHandle() const { return m_bgmHandle; }
-    float GetBgmStopFade() const { return m_bgmStopFade; }
-    // The byte that asks for the music to be chosen again (the main scene reads and clears it
-    // each frame and hands it to the two re-evaluations).
-    void RequestBgmUpdate() { m_bgmUpdate = 1; }
-    uint8_t TakeBgmUpdate();
-    // The two re-evaluations: the map's music and its ambient sound. Choosing needs the map's
-    // sound tables; until they exist a re-evaluation only counts. Each does nothing while its
-    // suppression byte is set.
-    void UpdateBgm(uint8_t changed, uint32_t mode);
-    void UpdateAreaSound(uint8_t changed, uint32_t mode);
-    uint32_t GetBgmUpdateCount() const { return m_bgmUpdates; }
-    uint32_t GetAreaSoundUpdateCount() const { return m_areaSoundUpdates; }
-    uint8_t m_bgmUpdateSuppressed = 0;
-    uint8_t m_areaSoundUpdateSuppressed = 0;
-    // Both re-evaluations run now (forced), whatever the suppression bytes say; the bytes are
+    // ---- Music and ambient sound -----------------------------------------------------------
+    // The music the place asks for (special: it is the special music) and the ambient cue with
+    // its send level.
+    uint32_t GetAreaMusicCue(bool* special) const;
+    uint32_t GetAreaAmbient(float* sendLevel) const;
+    // Switch the music (the ambient sound) to the place's, unless held or suppressed; `force`
+    // resumes a paused same cue and plays while the screen is faded out.
+    void UpdateBgm(bool clearHold, bool force);
+    void UpdateAmbient(bool clearHold, bool force);
+    // Both updates, clear-hold taken from the pending refresh, which is then cleared.
+    void RefreshAreaSound();
+    void RequestBgmUpdate() { m_refreshPending = 1; }
+    // Both updates now (clear-hold and force), whatever the suppress flags say; the flags are
     // left as they were.
     void ForceSoundUpdate();
-
-    // Music and ambient sound chosen outright (an event's sound script): the cue and the engine
-    // play that now are the music or the ambient sound (0, 0: none), with its hold set so the
-    // area update leaves it alone.
+    // Music chosen outright: held until an update clears the hold. Same cue without `force`
+    // keeps it. Outputs 0 while the music override is set.
+    uint32_t PlayBgm(uint32_t* outHandle, uint32_t cue, const GAME_SOUND_PARAM* params, const float* fadeOut,
+                     bool force);
+    uint32_t PlayAmbient(uint32_t* outHandle, uint32_t cue, const GAME_SOUND_PARAM* params, const float* fadeOut);
+    // The music (ambient sound) stopped with a fade and held off.
+    void StopBgm(float fade);
+    void StopAmbient(float fade);
+    // The cue of the music (ambient sound) last chosen, 0 after a stop, and its handle.
+    uint32_t GetBgmCue() const { return m_bgmCue; }
+    uint32_t GetBgmHandle() const { return m_bgmHandle; }
+    uint32_t GetAmbientCue() const { return m_ambientCue; }
+    uint32_t GetAmbientHandle() const { return m_ambientHandle; }
+    // An event's sound script took the music or the ambient sound: held.
     void TakeOverBgm(uint32_t cueHash, uint32_t handle) {
         m_bgmCue = cueHash;
         m_bgmHandle = handle;
@@ -159,8 +190,15 @@ public:
     }
     uint8_t m_bgmHold = 0;
     uint8_t m_ambientHold = 0;
-    // The listener focus: while active, motion sounds of objects other than the focus object
-    // (a model handle) play at the focus volume (0.6 until set).
+    uint8_t m_bgmUpdateSuppressed = 0;
+    uint8_t m_areaSoundUpdateSuppressed = 0;
+    // The override ids of the music and the ambient sound (set by scripts; 0: none).
+    uint32_t m_bgmOverrideId = 0;
+    uint32_t m_ambientOverrideId = 0;
+
+    // ---- Focus -----------------------------------------------------------------------------
+    // While active, motion sounds of objects other than the focus object (a model handle) play
+    // at the focus volume (0.6 until set).
     void SetSoundFocus(uint32_t object, float volume) {
         m_focusActive = 1;
         m_focusObject = object;
@@ -174,44 +212,20 @@ public:
     uint32_t GetSoundFocusObject() const { return m_focusObject; }
     float GetSoundFocusVolume() const { return m_focusVolume; }
 
-    // The override ids of the music and the ambient sound (0: none); while the ambient one is set
-    // an event's script leaves the ambient sound alone.
-    uint32_t m_bgmOverrideId = 0;
-    uint32_t m_ambientOverrideId = 0;
-
-    // The ambient sound, kept as the music is: the cue asked for, its handle and its stop fade.
-    uint32_t PlayAmbient(uint32_t cueHash, float fade, bool force);
-    void StopAmbient(float fade);
-    uint32_t GetAmbientCue() const { return m_ambientCue; }
-    uint32_t GetAmbientHandle() const { return m_ambientHandle; }
-    float GetAmbientStopFade() const { return m_ambientStopFade; }
-
-    // The two event marks an event state sets while it runs (its end clears the first).
+    // ---- Marks of the scenes ---------------------------------------------------------------
     void SetEventMarks(bool on) { m_eventMarks[0] = m_eventMarks[1] = on ? 1 : 0; }
     void ClearEventMark() { m_eventMarks[0] = 0; }
     uint8_t GetEventMark(uint32_t i) const { return i < 2 ? m_eventMarks[i] : 0; }
     // Set while the field changes maps: from the old map's leave until the new map is active.
     void SetMapChangeMark(bool on) { m_mapChange = on ? 1 : 0; }
     bool IsMapChanging() const { return m_mapChange != 0; }
-    // The battle mark: set when the player walks into a field battle area. It belongs to the
-    // map's state, which the map jump puts back (clear) as it makes its destination active.
+    // The battle mark: set when the player walks into a field battle area; the map jump clears it.
     void SetBattleMark() { m_battleMark = 1; }
     bool HasBattleMark() const { return m_battleMark != 0; }
     void ResetMapState() { m_battleMark = 0; }
     // The field byte, cleared when the field scene ends.
     uint8_t fieldByte = 0;
     void ClearFieldByte() { fieldByte = 0; }
-
-    // The listener placed between two points at a factor (0: at the first, 1: at the second).
-    struct Listener {
-        float from[3];
-        float to[3];
-        float factor;
-    };
-    void SetListener(const float (&from)[3], const float (&to)[3], float factor);
-    const Listener& GetListener() const { return m_listener; }
-    uint32_t GetListenerCount() const { return m_listenerCount; }
-
     // Set when the sounds of the field need their settings looked at again (a vehicle change).
     void SetRefresh() { m_refresh = 1; }
     bool TakeRefresh() {
@@ -221,43 +235,34 @@ public:
     }
 
 private:
-    struct Bank {
-        uint32_t nameHash;  // of the path as loaded (voice tag expanded)
-        uint16_t references;
-        char path[kBankPathLength];  // as given (with its voice tag)
-        char voice[8];  // the voice language of a voice bank's variant
+    struct ResouceData {
+        uint32_t pathHash;
+        uint32_t alias;
+        int32_t references;
+        uint32_t engineBankId;
     };
-    // The list index of the path's bank (its hash in *hash), -1 when not listed, -2 when the path
-    // does not fit.
-    int32_t FindBankIndex(const char* path, uint32_t* hash) const;
-    bool AddBank(const char* path, uint32_t nameHash, const char* voice);
+    ResouceData* FindBank(uint32_t id);
+    const ResouceData* FindBank(uint32_t id) const;
+    static uint32_t ListId(const ResouceData& bank) { return bank.alias != 0 ? bank.alias : bank.pathHash; }
     void RemoveBankAt(uint32_t index);
+    void StopHandle(uint32_t& handle, float fade);
 
-    Bank m_banks[kBankCapacity] = {};
-    char m_voice[8] = "ja";
+    ResouceData m_banks[kBankCapacity] = {};
     uint32_t m_bankCount = 0;
-    struct Group {
-        uint32_t hash;
-        float volume;
-    };
-    Group m_groups[kGroupCapacity] = {};
-    uint32_t m_groupCount = 0;
-    uint32_t m_bgmCue = 0;
     uint32_t m_bgmHandle = 0;
-    float m_bgmStopFade = 0.0f;
-    uint8_t m_bgmUpdate = 0;
-    uint32_t m_bgmUpdates = 0;
-    uint32_t m_areaSoundUpdates = 0;
-    uint8_t m_refresh = 0;
-    uint32_t m_ambientCue = 0;
     uint32_t m_ambientHandle = 0;
-    float m_ambientStopFade = 0.0f;
+    float m_areaSendLevel = 0.0f;
+    uint32_t m_objectBankId = 0;
+    uint32_t m_battleBankId = 0;
+    uint8_t m_refreshPending = 0;
+    uint32_t m_savedMusicCue = 0;
+    float m_savedMusicTime = 0.0f;
+    uint32_t m_bgmCue = 0;
+    uint32_t m_ambientCue = 0;
+    uint8_t m_refresh = 0;
     uint8_t m_eventMarks[2] = {};
     uint8_t m_mapChange = 0;
     uint8_t m_battleMark = 0;
-    Listener m_listener{};
-    uint32_t m_listenerCount = 0;
-
     uint8_t m_focusActive = 0;
     uint32_t m_focusObject = 0;
     float m_focusVolume = 0.6f;
@@ -265,8 +270,7 @@ private:
     uint32_t m_lastStopped = 0;
     uint32_t m_playCount = 0;
     GAME_SOUND_PLAY m_lastPlay{};
-    GAME_SOUND_POINTS_PLAY m_lastPointsPlay{};
-    GAME_SOUND_POINT m_lastPoints[kRecordedPoints] = {};
+    varo::SOUND_POINT m_lastPoints[kRecordedPoints] = {};
     varo::CSoundManager* m_pSoundManager = nullptr;
     GAME_SOUND_INIT m_init{};
 };
@@ -275,37 +279,57 @@ private:
 CGameSoundManager* GetGameSoundManager();
 // The instance itself (started or not).
 CGameSoundManager& GetGameSoundManagerInstance();
-// Plays a sound by id through `manager`; 0 without a manager or for id 0.
-uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t soundId, const GAME_SOUND_PARAM& params);
-// A multi-point play through `manager`; 0 without one.
-uint32_t PlayGameSound(CGameSoundManager* manager, const GAME_SOUND_POINTS_PLAY& request);
-// Stops a sound by handle through `manager` (CGameSoundManager::Stop); nothing without one.
-void StopGameSound(CGameSoundManager* manager, uint32_t handle, float fadeTime);
-// The same through the started game sound manager; without one, only the handle's play object.
-void StopGameSound(uint32_t handle, float fade);
-// True while the sound manager holds a play object of the handle that plays.
-bool IsGameSoundPlaying(uint32_t handle);
-// The main thread's view of a play object, read as one snapshot under the sound manager's lock:
-// it exists and is not done (it may still be starting); it exists and has not begun to play.
-bool DoesGameSoundExist(uint32_t handle);
-bool IsGameSoundStarting(uint32_t handle);
-// A volume request (kind 6: volume over time) for the handle, queued only while it plays; false
-// otherwise or when the request queue is full.
-bool RequestGameSoundVolume(uint32_t handle, float volume, float time);
-// A voice line: the cue of the voice cue table named by the CRC-32 of the line's name, at volume
-// and pitch 1.0; the handle, or 0 when nothing plays (hash 0, no started manager).
-uint32_t PlayGameVoice(uint32_t cueHash);
-// Pause (kind 3), resume (kind 4) and source position (kind 8) requests for a play the sound
-// manager still knows; false otherwise or when the request queue is full.
-bool RequestGameSoundPause(uint32_t handle);
-bool RequestGameSoundResume(uint32_t handle);
-bool RequestGameSoundPosition(uint32_t handle, const float (&position)[3]);
-// Places the listener between two points; nothing without a manager.
-void SetSoundListener(const float (&from)[3], const float (&to)[3], float factor);
 
-// The volume options (0..10 each) as the group volumes "grp_BG", "grp_SE" and "grp_VC" (x 0.1).
-void ApplySoundVolumeOptions(CGameSoundManager& manager, uint8_t bgm, uint8_t se, uint8_t voice);
-// The music group's volume as a level 0..10 (10 without a manager).
+// ---- Play ---------------------------------------------------------------------------------
+// Plays a cue (bank id 0: any loaded bank holding it) with `params` (null: the defaults). The
+// handle, also written to `outHandle` when given; 0 while the screen is faded out (unless the
+// record asks to play then), when no bank has the cue or the engine is full or not set up.
+// Without a manager (`manager` null) the bank id is not looked up: any bank holding the cue.
+uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t* outHandle, uint32_t cueId, uint32_t bankId,
+                       const GAME_SOUND_PARAM* params);
+// The same with bank id 0.
+uint32_t PlayGameSoundCue(CGameSoundManager* manager, uint32_t* outHandle, uint32_t cueId,
+                          const GAME_SOUND_PARAM* params);
+// A voice line at volume and pitch 1.0 in any bank; 0 when nothing plays.
+uint32_t PlayGameVoice(uint32_t cueHash);
+
+// ---- One sound (handle 0 or a stale handle: nothing) ---------------------------------------
+// A started sound gets a stop request with the fade; one not yet started is cancelled.
+void StopGameSound(uint32_t handle, float fadeOut = 0.0f);
+void PauseGameSound(uint32_t handle);
+void ResumeGameSound(uint32_t handle);
+void SetGameSoundVolume(uint32_t handle, float volume, float fadeTime);
+// Queued without a test of the handle (the engine drops a stale one).
+void SetGameSoundPoint(uint32_t handle, const varo::SOUND_POINT& point);
+// The engine stops the sound after that many more seconds of playing (at once, no request).
+void SetGameSoundStopTimer(uint32_t handle, float seconds);
+// Every sound stopped at once.
+void StopAllGameSounds();
+
+// ---- Queries ------------------------------------------------------------------------------
+bool IsGameSoundValid(uint32_t handle);
+// Valid and carrying a cue.
+bool IsSoundPlaying(uint32_t handle);
+// Valid and not yet begun to play.
+bool IsGameSoundStarting(uint32_t handle);
+uint32_t GetGameSoundCue(uint32_t handle);
+// 1.0 for an invalid handle or a sound not yet started.
+float GetGameSoundVolume(uint32_t handle);
+bool GetGameSoundInfo(uint32_t handle, varo::SOUND_VOICE_INFO* info);
+
+// ---- Listener, groups and volume levels ----------------------------------------------------
+// The listener between a and b at factor t (t >= 1: at b; t <= 0: at a), facing `front`.
+void SetSoundListener(const float (&a)[3], const float (&b)[3], const float (&front)[3], float t);
+void SetSoundListenerAt(const float (&position)[3], const float (&front)[3]);
+// Every sound group's send level (the area's, on the send bus).
+void SetAllGroupsSendLevel(float level);
+// Levels 0..10 of the music, effect and voice categories ("grp_BG", "grp_SE", "grp_VC"), x 0.1 as
+// their volumes; 0 when the controller has no such category.
 uint32_t GetBgmVolumeLevel();
+void SetBgmVolumeLevel(uint32_t level);
+void SetSeVolumeLevel(uint32_t level);
+void SetVoiceVolumeLevel(uint32_t level);
+// The stored option levels of music, effects and voices, applied as the three levels.
+void ApplySoundVolumeOptions(uint8_t bgm, uint8_t se, uint8_t voice);
 
 }  // namespace vesk

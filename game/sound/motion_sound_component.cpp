@@ -30,25 +30,54 @@ void CMotionSoundComponent::Detach() {
     // The slots forget their sounds, which end by their timers.
     for (SOUND_SLOT& slot : m_slots) slot = SOUND_SLOT{0, 0, 0, 0, 0, slot.nodeCache & varo::MatrixCacheWord::kFlag};
     m_layerCount = 0;
-    ReleaseBank();
+    ReleaseSoundBanks();
     m_pSoundSet = nullptr;
     TAddPropertyCreator::Detach();
 }
 
-void CMotionSoundComponent::ReleaseBank() {
-    if (m_heldBank[0] == '\0') return;
-    if (CGameSoundManager* sound = GetGameSoundManager()) sound->UnloadSoundBank(m_heldBank);
-    m_heldBank[0] = '\0';
+bool CMotionSoundComponent::HoldsSoundBank(uint32_t id) const {
+    if (id == 0) return false;
+    for (uint32_t held : m_bankIds)
+        if (held == id) return true;
+    return false;
+}
+
+bool CMotionSoundComponent::AddSoundBank(const char* path, uint32_t id) {
+    if (HoldsSoundBank(id)) return true;
+    if (path == nullptr || id == 0) return false;
+    for (uint32_t& slot : m_bankIds) {
+        if (slot != 0) continue;
+        CGameSoundManager* sound = GetGameSoundManager();
+        if (sound == nullptr || !sound->LoadSoundBank(path, id)) return false;
+        slot = id;
+        return true;
+    }
+    return false;  // every slot is used: nothing is loaded
+}
+
+void CMotionSoundComponent::ReleaseSoundBank(uint32_t id) {
+    if (id == 0) return;
+    for (uint32_t& slot : m_bankIds) {
+        if (slot != id) continue;
+        if (CGameSoundManager* sound = GetGameSoundManager()) sound->UnloadSoundBank(id, false);
+        slot = 0;
+        return;
+    }
+}
+
+void CMotionSoundComponent::ReleaseSoundBanks() {
+    for (uint32_t id : m_bankIds) ReleaseSoundBank(id);
+    m_setBankId = 0;
 }
 
 bool CMotionSoundComponent::BindSoundSet(const MotionSoundModel* set, const char* bankPath) {
-    ReleaseBank();
+    ReleaseSoundBank(m_setBankId);
+    m_setBankId = 0;
     m_pSoundSet = set;
     if (set == nullptr) return true;
-    if (bankPath == nullptr || std::strlen(bankPath) >= kBankPathCapacity) return false;
-    CGameSoundManager* sound = GetGameSoundManager();
-    if (sound == nullptr || !sound->LoadSoundBank(bankPath)) return false;
-    std::memcpy(m_heldBank, bankPath, std::strlen(bankPath) + 1);
+    const uint32_t id = bankPath != nullptr && bankPath[0] != '\0' ? varo::CalcNameHash(bankPath) : 0;
+    if (!AddSoundBank(bankPath, id)) return false;
+    m_setBankId = id;
     return true;
 }
 
@@ -143,7 +172,6 @@ void CMotionSoundComponent::PlayMotionSounds(uint32_t motionHash, float startTim
     if (m_pSoundSet == nullptr || !GetEnable() || owner == nullptr || !owner->IsActiveInHierarchy()) return;
     const MotionSoundMotion* entry = FindMotionSoundEntry(motionHash, selectorA, selectorB);
     if (entry == nullptr || entry->firstSound == nullptr) return;
-    varo::CSoundManager& sound = varo::GetSoundManager();
     const CGameSoundManager* game = GetGameSoundManager();
     for (int32_t s = 0; s < entry->soundCount; ++s) {
         const MotionSoundEntry& cue = entry->firstSound[s];
@@ -167,7 +195,7 @@ void CMotionSoundComponent::PlayMotionSounds(uint32_t motionHash, float startTim
             chosen->playHandle = 0;
             continue;
         }
-        varo::CSoundManager::PlayParam params;
+        GAME_SOUND_PARAM params;
         params.group = kMotionSoundGroup;
         params.volume = game != nullptr && game->IsSoundFocusActive() && game->GetSoundFocusObject() != OwnerKey(owner)
                             ? game->GetSoundFocusVolume()
@@ -177,7 +205,7 @@ void CMotionSoundComponent::PlayMotionSounds(uint32_t motionHash, float startTim
         params.points = &point;
         params.pointCount = 1;
         params.startTime = startTime;
-        chosen->playHandle = sound.Play(chosen->cueId, 0, params);
+        PlayGameSoundCue(GetGameSoundManager(), &chosen->playHandle, chosen->cueId, &params);
     }
 }
 
@@ -185,7 +213,6 @@ void CMotionSoundComponent::UpdatePhase02() {
     using namespace motion_sound_detail;
     varo::CObject* owner = GetObject();
     if (owner == nullptr || !owner->IsActiveInHierarchy()) return;
-    varo::CSoundManager& sound = varo::GetSoundManager();
     const CGameSoundManager* game = GetGameSoundManager();
     const bool focus = game != nullptr && game->IsSoundFocusActive();
     bool focusChanged = false;
@@ -195,21 +222,20 @@ void CMotionSoundComponent::UpdatePhase02() {
     }
     for (SOUND_SLOT& slot : m_slots) {
         if (slot.playHandle == 0) continue;
-        const bool stale = sound.GetCueKey(slot.playHandle) == 0;
+        const bool stale = GetGameSoundCue(slot.playHandle) == 0;
         if (stale || (slot.boundToMotion != 0 && !IsMotionCurrent(slot.motionKey))) {
             slot = SOUND_SLOT{0, 0, 0, 0, 0, slot.nodeCache & varo::MatrixCacheWord::kFlag};
             continue;
         }
         if (focusChanged && game != nullptr && game->GetSoundFocusVolume() > 0.0f) {
-            const varo::CSoundManager::PlayObject* play = sound.FindPlayObject(slot.playHandle);
-            const float volume = play != nullptr ? play->volume : 1.0f;
-            sound.SetVolume(slot.playHandle,
-                            m_focusState ? volume * game->GetSoundFocusVolume() : volume / game->GetSoundFocusVolume(),
-                            0.0f);
+            const float volume = GetGameSoundVolume(slot.playHandle);
+            SetGameSoundVolume(slot.playHandle,
+                               m_focusState ? volume * game->GetSoundFocusVolume() : volume / game->GetSoundFocusVolume(),
+                               0.0f);
         }
         varo::SOUND_POINT point;
-        if (BonePoint(owner, slot, &point)) sound.SetPlayPoint(slot.playHandle, point);
-        sound.SetStopTimer(slot.playHandle, kRenewStopTime);
+        if (BonePoint(owner, slot, &point)) SetGameSoundPoint(slot.playHandle, point);
+        SetGameSoundStopTimer(slot.playHandle, kRenewStopTime);
     }
 }
 

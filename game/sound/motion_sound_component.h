@@ -1,8 +1,8 @@
 // CMotionSoundComponent: the sounds a character's (or an effect object's) motions play, kept at
 // model nodes while they play: eight sound slots and the key of the component's entry in the
 // motion-sound list (0xFFFF: none). The character builder binds the character's motion sound set,
-// whose sound bank the component holds while it has the set (one bank reference, given back at
-// Detach) and clears the mute byte; the field's per-frame update mutes it when a hide rule hides
+// whose sound bank the component holds while it has the set (in one of its eight bank slots, all
+// given back at Detach) and clears the mute byte; the field's per-frame update mutes it when a hide rule hides
 // the character. What the motion events play, where and when they stop is the sound layer's
 // message and update work. Main thread only.
 #pragma once
@@ -26,7 +26,8 @@ class CMotionSoundComponent
 public:
     static constexpr uint32_t kSlotCount = 8;
     static constexpr uint16_t kNoListKey = 0xFFFF;
-    static constexpr uint32_t kBankPathCapacity = 64;
+    static constexpr uint32_t kBankSlotCount = 8;
+    static constexpr uint32_t kBankPathCapacity = 64;  // the longest bank path a set names, with its end
 
     // One sound playing for a motion: its play handle (0: free slot), the motion entry that
     // started it, the node it follows and whether it ends with the motion. The top bit of the
@@ -43,7 +44,7 @@ public:
     static varo::CComponentType* StaticComponentType();
 
     CMotionSoundComponent();
-    // Gives back the bank reference of the bound set, then the component's detach.
+    // Gives back the banks the component holds, then the component's detach.
     void Detach() override;
     // "gmdCObjectOnMotion" (motion hash, layer, start time, restart guard[, selector A, B]) plays
     // the motion's sounds; "gmdCObjectExitMotion" (layer) ends the layer's motion.
@@ -66,23 +67,30 @@ public:
     uint32_t GetLayerMotion(int16_t layer) const;
     static constexpr uint32_t kLayerCount = 8;
 
-    // Binds the character's motion sound set: the component keeps the record and holds one
-    // reference of the set's sound bank (`bankPath`, the set's "<base path><model name>"); a set
-    // bound before gives its bank back first. Null unbinds. False when the bank cannot be held (the
-    // record is kept all the same: the motion events still find their sounds in it).
+    // Binds the character's motion sound set: the component keeps the record and holds the set's
+    // sound bank (`bankPath`, the set's "<base path><model name>", under the hash of that path); a
+    // set bound before gives its bank back first. Null unbinds. False when the bank cannot be held
+    // (the record is kept all the same: the motion events still find their sounds in it).
     bool BindSoundSet(const MotionSoundModel* set, const char* bankPath);
     const MotionSoundModel* GetSoundSet() const { return m_pSoundSet; }
+
+    // The component's banks, by the list id the game's bank list keeps them under (their alias):
+    // true when the id is held already; otherwise the first free slot takes it once the load
+    // succeeded. False with every slot used, a null path or a failed load.
+    bool AddSoundBank(const char* path, uint32_t id);
+    // One non-forced unload of a held id; the slot goes free.
+    void ReleaseSoundBank(uint32_t id);
+    void ReleaseSoundBanks();
+    bool HoldsSoundBank(uint32_t id) const;
     const SOUND_SLOT& GetSlot(uint32_t i) const { return m_slots[i < kSlotCount ? i : 0]; }
     uint16_t GetMotionListKey() const { return m_motionListKey; }
     bool IsMuted() const { return m_mute != 0; }
     void SetMute(bool mute) { m_mute = mute ? 1 : 0; }
-    const char* GetHeldBank() const { return m_heldBank[0] != '\0' ? m_heldBank : nullptr; }
 
     uint8_t m_fadeOnDisable = 0;  // stop with a 0.3 s fade instead of at once
     uint8_t m_listenerMode = 0;
 
 private:
-    void ReleaseBank();
     bool IsMotionCurrent(uint32_t motionHash) const;
 
     struct LayerMotion {
@@ -97,7 +105,8 @@ private:
     SOUND_SLOT m_slots[kSlotCount];
     uint16_t m_motionListKey = kNoListKey;
     uint8_t m_mute = 0;
-    char m_heldBank[kBankPathCapacity] = {};
+    uint32_t m_bankIds[kBankSlotCount] = {};  // 0: free
+    uint32_t m_setBankId = 0;  // the bound set's bank
 };
 
 CMotionSoundComponent* FindMotionSoundComponent(varo::CObject* object);

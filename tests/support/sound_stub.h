@@ -1,10 +1,12 @@
 // A sound controller for tests that only need live plays: every bank holds every cue, a play
-// sounds until it is stopped, and nothing reaches the mixer. PlayingSound sets the process-wide
+// sounds until it is stopped, and nothing reaches the mixer. It keeps the last play it was given
+// (cue, parameters and a copy of its points) and counts plays and stops. PlayingSound sets the process-wide
 // sound manager up over it with one bank and starts a play.
 #pragma once
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "engine/sound/sound_manager.h"
 
@@ -17,14 +19,22 @@ public:
     bool IsCueSheetLoading(const SOUND_CUE_SHEET*) override { return false; }
     bool IsCueSheetLoaded(const SOUND_CUE_SHEET*) override { return true; }
     bool HasCue(uint32_t cueKey, const SOUND_CUE_SHEET*) override { return cueKey != 0; }
-    SOUND_VOICE* Play(uint32_t, SOUND_CUE_SHEET*, const SOUND_PLAY_PARAM& params) override {
+    SOUND_VOICE* Play(uint32_t cueKey, SOUND_CUE_SHEET*, const SOUND_PLAY_PARAM& params) override {
+        ++plays;
+        lastCue = cueKey;
+        lastPlay = params;
+        lastPoints.assign(params.points, params.points + (params.points != nullptr ? params.pointCount : 0));
+        lastPlay.points = nullptr;
         SOUND_VOICE* voice = reinterpret_cast<SOUND_VOICE*>(&m_voices[m_next++ % 64]);
         m_ended.erase(voice);
         m_paused.erase(voice);
         if (params.startPaused) m_paused.insert(voice);
         return voice;
     }
-    void Stop(SOUND_VOICE* voice, const SOUND_STOP_PARAM*) override { m_ended.insert(voice); }
+    void Stop(SOUND_VOICE* voice, const SOUND_STOP_PARAM*) override {
+        ++stops;
+        m_ended.insert(voice);
+    }
     void Pause(SOUND_VOICE* voice) override { m_paused.insert(voice); }
     void Resume(SOUND_VOICE* voice) override { m_paused.erase(voice); }
     uint32_t GetStatus(const SOUND_VOICE* voice) override {
@@ -54,6 +64,12 @@ public:
     }
     uint32_t SetCategorySend(const uint32_t* nameHash, bool) override { return nameHash ? *nameHash : 0; }
 
+    uint32_t plays = 0;
+    uint32_t stops = 0;
+    uint32_t lastCue = 0;
+    SOUND_PLAY_PARAM lastPlay{};
+    std::vector<SOUND_POINT> lastPoints;
+
 private:
     static SOUND_CUE_SHEET* Sheet() {
         static uint64_t sheet;
@@ -69,12 +85,12 @@ private:
 // scope; `handle` plays from the first Update on. The manager is taken down at the end.
 class PlayingSound {
 public:
-    explicit PlayingSound(uint8_t area, uint32_t cueKey = 1) {
+    explicit PlayingSound(uint8_t area, uint32_t cueKey = 1, uint32_t playObjects = 4) {
         CSoundManager& sound = GetSoundManager();
         SOUND_MANAGER_INIT init;
         init.allocatorId = area;
-        init.playObjects = 4;
-        init.requests = 8;
+        init.playObjects = playObjects;
+        init.requests = playObjects * 2;
         init.banks = 2;
         ok = sound.Init(init, &controller);
         SOUND_BANK_REQUEST bank;

@@ -50,7 +50,7 @@ void RequestMenuCharaEnvironment(uint32_t request) {
 }
 
 void PlayMainMenuSound(uint32_t cue) {
-    PlayGameSound(GetGameSoundManager(), cue, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+    PlayGameSoundCue(GetGameSoundManager(), nullptr, cue, nullptr);
 }
 
 const CGDDPartyStatus* MainMenuPartyStatus() {

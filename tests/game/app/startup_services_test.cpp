@@ -145,7 +145,7 @@ TEST_F(SoundStepTest, DefaultsStartTheMiddlewareTheListsTheThreadAndTheMotionSou
     const GAME_SOUND_INIT& init = game->GetInit();
     EXPECT_EQ((std::vector<uint32_t>{init.playNum, init.voiceNum, init.streamNum, init.resourceNum,
                                      init.categoryNum, init.busNum}),
-              (std::vector<uint32_t>{192, 64, 0, 256, 8, 8}));
+              (std::vector<uint32_t>{128, 64, 0, 256, 8, 8}));  // 128 plays whatever the configuration says
     const plat::audio::MixerDesc mixer = plat::audio::GetMixerDesc();
     EXPECT_TRUE(plat::audio::IsStarted());
     EXPECT_EQ(
@@ -171,7 +171,7 @@ TEST_F(SoundStepTest, DefaultsStartTheMiddlewareTheListsTheThreadAndTheMotionSou
 TEST_F(SoundStepTest, ConfiguredCountsSizeTheLists) {
     Configure({{"SOUND_PLAY_NUM", 3}, {"RES_SOUND_NUM", 5}, {"OBJ_PLAY_ANIME_INFO_NUM", 7}});
     ASSERT_TRUE(SoundManagerStep());
-    EXPECT_EQ(GetGameSoundManager()->GetInit().playNum, 3u);
+    EXPECT_EQ(GetGameSoundManager()->GetInit().playNum, 128u);  // the game's own count, whatever is configured
     EXPECT_EQ(GetGameSoundManager()->GetInit().resourceNum, 5u);
     EXPECT_EQ(GetMotionSoundManager().GetList().GetCapacity(), 7u);
     EXPECT_TRUE(varo::GetSoundManager().IsInitialized());

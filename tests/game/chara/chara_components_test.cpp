@@ -440,7 +440,7 @@ TEST_F(CharaComponentsTest, MotionSoundsBindTheirSetsBankAndMute) {
     MotionSoundModel set{"#/sound/", "chr_se", "chr_se"_h, 0, nullptr, 0};
     EXPECT_FALSE(sounds->BindSoundSet(&set, "#/sound/chr_se"));  // no sound manager: the set is kept, no bank held
     EXPECT_EQ(sounds->GetSoundSet(), &set);
-    EXPECT_EQ(sounds->GetHeldBank(), nullptr);
+    EXPECT_FALSE(sounds->HoldsSoundBank("#/sound/chr_se"_h));
     varo::CObject* weapon = varo::CreateObjectInArea<varo::CObject>(7, "weapon_c", chara, 0);
     CMotionSoundComponent* child = FindOrAddMotionSoundComponent(weapon, 7);
     ASSERT_NE(child, nullptr);

@@ -19,6 +19,7 @@
 #include "game/chara/chara_facial.h"
 #include "game/sound/game_sound_manager.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/sound_stub.h"
 #include "tools/assetwriter/small_writers.h"
 
 namespace vesk {
@@ -64,11 +65,22 @@ protected:
     static void Frames(int count, float step = kVoiceStep) {
         for (int i = 0; i < count; ++i) RunFrame(step);
     }
-    // The sound thread starts only while the thread system runs.
-    static void StartSound() {
+    // The sound thread starts only while the thread system runs. The engine sound manager then runs
+    // over the stub controller, whose one bank holds every cue.
+    void StartSound() {
         ASSERT_TRUE(InitThreadSystem());
         ASSERT_TRUE(GetGameSoundManagerInstance().Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2}));
+        SOUND_MANAGER_INIT init;
+        init.allocatorId = kAreaConstant;
+        init.playObjects = 8;
+        init.requests = 16;
+        init.banks = 2;
+        SOUND_BANK_REQUEST bank;
+        bank.name = "stub";
+        ASSERT_TRUE(GetSoundManager().Init(init, &m_controller));
+        ASSERT_NE(GetSoundManager().LoadBank(bank), 0u);
     }
+    varo::test::StubSoundController m_controller;
     uint32_t LipMotion(uint32_t index) const { return m_face->GetLipMotion(index); }
 
     CModelObject* m_chara = nullptr;
@@ -198,12 +210,14 @@ TEST_F(CharaVoiceTest, ASecondPreparedLineStopsTheFirstOnesPausedPlay) {
     const uint32_t first = m_voice->GetPreparedPlayHandle();
     ASSERT_NE(first, 0u);
     EXPECT_EQ(sound.GetLastPlay().soundId, "v010"_h);
-    EXPECT_EQ(sound.GetLastPlay().params.scale[0], 1.0f);
-    EXPECT_EQ(sound.GetLastPlay().params.scale[1], 1.0f);
+    EXPECT_EQ(sound.GetLastPlay().params.volume, 1.0f);
+    EXPECT_EQ(sound.GetLastPlay().params.pitch, 1.0f);
+    EXPECT_EQ(GetGameSoundCue(first), static_cast<uint32_t>("v010"_h));
     const uint32_t stops = sound.GetStopCount();
     ASSERT_TRUE(m_voice->PrepareVoice("v011"));
     EXPECT_EQ(sound.GetStopCount(), stops + 1);
     EXPECT_EQ(sound.GetLastStopped(), first);
+    EXPECT_FALSE(IsGameSoundValid(first) && !GetSoundManager().FindPlayObject(first)->cancelled);
     EXPECT_NE(m_voice->GetPreparedPlayHandle(), first);
     EXPECT_EQ(m_voice->m_voiceId[1], "v011"_h);
     // Taking the object apart stops what it still holds.
@@ -219,14 +233,14 @@ TEST_F(CharaVoiceTest, SoundRequestsGoOnlyToPlaysTheSoundManagerKnows) {
     const uint32_t handle = manager.Play("v020"_h, 1);  // requested: known until the next update
     ASSERT_NE(handle, 0u);
     const uint32_t queued = manager.GetQueuedCount();
-    const float position[3] = {1.0f, 2.0f, 3.0f};
-    EXPECT_TRUE(RequestGameSoundPause(handle));
-    EXPECT_TRUE(RequestGameSoundResume(handle));
-    EXPECT_TRUE(RequestGameSoundPosition(handle, position));
+    SOUND_POINT point{};
+    point.position = TVector4(1.0f, 2.0f, 3.0f, 0.0f);
+    PauseGameSound(handle);
+    ResumeGameSound(handle);
+    SetGameSoundPoint(handle, point);
     EXPECT_EQ(manager.GetQueuedCount(), queued + 3);
-    EXPECT_FALSE(RequestGameSoundPause(handle + 100));
-    EXPECT_FALSE(RequestGameSoundResume(0));
-    EXPECT_FALSE(RequestGameSoundPosition(handle + 100, position));
+    PauseGameSound(handle + 100);
+    ResumeGameSound(0);
     EXPECT_EQ(manager.GetQueuedCount(), queued + 3);
     EXPECT_EQ(PlayGameVoice(0), 0u);
 }

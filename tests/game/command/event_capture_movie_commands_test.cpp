@@ -172,16 +172,19 @@ TEST_F(EventCaptureMovieCommands, TheSoundUpdateRunsBothReEvaluationsAndKeepsThe
     if (GetGameSoundManager() == nullptr) {
         EXPECT_EQ(DispatchEventCommands(Cmd("CMND_EV_SOUND_UPDATE"_h, {}), nullptr, 0), kEventResultDone);
     }
+    // The overrides name the music and the ambient sound; each update asks for its play.
     CGameSoundManager sound;
+    sound.m_bgmOverrideId = "ev_music"_h;
+    sound.m_ambientOverrideId = "ev_ambient"_h;
     sound.m_bgmUpdateSuppressed = 1;
     sound.m_areaSoundUpdateSuppressed = 1;
-    sound.UpdateBgm(1, 0);  // suppressed: nothing
-    sound.UpdateAreaSound(1, 0);
-    EXPECT_EQ(sound.GetBgmUpdateCount(), 0u);
-    EXPECT_EQ(sound.GetAreaSoundUpdateCount(), 0u);
+    sound.UpdateBgm(true, false);  // suppressed: nothing
+    sound.UpdateAmbient(true, false);
+    EXPECT_EQ(sound.GetPlayCount(), 0u);
     sound.ForceSoundUpdate();
-    EXPECT_EQ(sound.GetBgmUpdateCount(), 1u);
-    EXPECT_EQ(sound.GetAreaSoundUpdateCount(), 1u);
+    EXPECT_EQ(sound.GetPlayCount(), 2u);
+    EXPECT_EQ(sound.GetLastPlay().soundId, static_cast<uint32_t>("ev_ambient"_h));
+    EXPECT_EQ(sound.GetLastPlay().params.playWhileFadedOut, 1);  // forced
     EXPECT_EQ(sound.m_bgmUpdateSuppressed, 1);
     EXPECT_EQ(sound.m_areaSoundUpdateSuppressed, 1);
 }

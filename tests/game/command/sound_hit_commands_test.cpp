@@ -73,25 +73,26 @@ TEST_F(SoundHitCommands, PlayHandlesThroughTheSoundManager) {
     ASSERT_TRUE(sound.Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2}));
     const std::vector<double> plain = Call("CMND_SND_PLAY", ", 5");
     ASSERT_EQ(plain.size(), 1u);
-    EXPECT_NE(plain[0], 0.0);
+    EXPECT_EQ(plain[0], 0.0);  // no bank holds the cue
     EXPECT_EQ(sound.GetLastPlay().soundId, 5u);
-    EXPECT_EQ(sound.GetLastPlay().params.scale[0], 1.0f);
+    EXPECT_EQ(sound.GetLastPlay().params.volume, 1.0f);
+    EXPECT_EQ(sound.GetLastPlay().params.pointCount, 0u);
     // Two arguments: the cue plays as one source at (x, 0, 0).
     const std::vector<double> placed = Call("CMND_SND_PLAY", ", 6, 7");
     ASSERT_EQ(placed.size(), 1u);
-    EXPECT_NE(placed[0], 0.0);
-    EXPECT_EQ(sound.GetLastPointsPlay().soundId, 6u);
-    EXPECT_EQ(sound.GetLastPoint(0).position[0], 7.0f);
-    EXPECT_EQ(sound.GetLastPoint(0).position[1], 0.0f);
-    EXPECT_EQ(sound.GetLastPoint(0).position[2], 0.0f);
+    EXPECT_EQ(sound.GetLastPlay().soundId, 6u);
+    EXPECT_EQ(sound.GetLastPlay().params.pointCount, 1u);
+    EXPECT_EQ(sound.GetLastPoint(0).position.x, 7.0f);
+    EXPECT_EQ(sound.GetLastPoint(0).position.y, 0.0f);
+    EXPECT_EQ(sound.GetLastPoint(0).position.z, 0.0f);
     // A handle the sound manager no longer knows: pause, resume and stop still answer true.
     for (const char* command : {"CMND_SND_PAUSE", "CMND_SND_RESUME", "CMND_SND_STOP"})
         EXPECT_EQ(Call(command, ", 999"), std::vector<double>({1.0})) << command;
     EXPECT_EQ(Call("CMND_SND_IS_PLAYING", ", 999"), std::vector<double>({0.0}));
     EXPECT_EQ(sound.GetLastStopped(), 999u);
-    const uint32_t updates = sound.GetBgmUpdateCount();
+    sound.m_bgmHold = 1;
     EXPECT_EQ(Call("CMND_SND_BGM_UPDATE", ""), std::vector<double>({1.0}));
-    EXPECT_EQ(sound.GetBgmUpdateCount(), updates + 1);
+    EXPECT_EQ(sound.m_bgmHold, 0);
     EXPECT_EQ(Call("CMND_SND_BGM_CLOSE", ", 2"), std::vector<double>({1.0}));
     EXPECT_EQ(sound.GetBgmHandle(), 0u);
     sound.Stop();

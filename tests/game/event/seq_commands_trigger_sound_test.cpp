@@ -193,13 +193,14 @@ TEST_F(SeqTextureFadeSoundTest, SoundsPlayPlainOrPlacedAndTheFieldSoundsClose) {
     ASSERT_TRUE(sound.Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2}));
     seq.Call(sc::PlaySoundCmd, {SeqText("se_a")});
     EXPECT_EQ(seq.result.m_kind, varo::kExprUnsigned);
-    EXPECT_NE(seq.result.ToUnsigned(), 0u);
+    EXPECT_EQ(seq.result.ToUnsigned(), 0u);  // no bank holds the cue
     EXPECT_EQ(sound.GetLastPlay().soundId, "se_a"_h);
+    EXPECT_EQ(sound.GetLastPlay().params.pointCount, 0u);
     seq.Call(sc::PlaySoundCmd, {SeqText("se_b"), SeqFloat(1.0f), SeqFloat(2.0f)});
-    EXPECT_NE(seq.result.ToUnsigned(), 0u);
-    EXPECT_EQ(sound.GetLastPointsPlay().soundId, "se_b"_h);
-    EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position[1], 2.0f);
-    EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position[2], 0.0f);  // absent: 0
+    EXPECT_EQ(sound.GetLastPlay().soundId, "se_b"_h);
+    EXPECT_EQ(sound.GetLastPlay().params.pointCount, 1u);
+    EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.y, 2.0f);
+    EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.z, 0.0f);  // absent: 0
     EXPECT_EQ(seq.Call(sc::PlaySoundCmd, {}), sc::kSeqCommandNotHandled);
     // A black screen hears nothing, plain or placed.
     varo::StartBlackFade(&fades, 1.0f, 1.0f, 0.0f);
@@ -224,9 +225,9 @@ TEST_F(SeqTextureFadeSoundTest, SoundsPlayPlainOrPlacedAndTheFieldSoundsClose) {
     EXPECT_EQ(seq.Run(sc::CloseSecondSoundCmd, {}), 1);
     EXPECT_EQ(sound.GetLastStopped(), 12u);
     EXPECT_EQ(sound.m_fieldSoundStopped[1], 1);
-    const uint32_t updates = sound.GetBgmUpdateCount();
+    sound.m_bgmHold = 1;
     EXPECT_EQ(seq.Run(sc::UpdateBgmCmd, {}), 1);
-    EXPECT_EQ(sound.GetBgmUpdateCount(), updates + 1);
+    EXPECT_EQ(sound.m_bgmHold, 0);  // the update let the place choose the music again
     sound.m_fieldSounds[0] = sound.m_fieldSounds[1] = 0;
     sound.m_fieldSoundStopped[0] = sound.m_fieldSoundStopped[1] = 0;
     sound.Stop();

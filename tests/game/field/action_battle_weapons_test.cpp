@@ -156,10 +156,11 @@ TEST_F(ActionBattleWeaponsTest, ACommandTakesTheWeaponsAndAnAskedChangeEndsIt) {
     EXPECT_EQ(action->GetWeaponObject(1), Model(bowObject)->GetSearchHandle());
     // Battle characters hold no weapon holder: no hand is taken and nothing is drawn.
     EXPECT_FALSE(action->IsWeaponDrawn());
-    const GAME_SOUND_POINTS_PLAY& sound = GetGameSoundManagerInstance().GetLastPointsPlay();
+    const GAME_SOUND_PLAY& sound = GetGameSoundManagerInstance().GetLastPlay();
     EXPECT_EQ(sound.soundId, static_cast<uint32_t>("c02001010_gd"_h));
-    EXPECT_EQ(sound.values[0], 1.0f);
-    EXPECT_EQ(GetGameSoundManagerInstance().GetLastPoint(0).position[2], 2.0f);
+    EXPECT_EQ(sound.params.volume, 1.0f);
+    EXPECT_EQ(sound.params.pointCount, 1u);
+    EXPECT_EQ(GetGameSoundManagerInstance().GetLastPoint(0).position.z, 2.0f);
 
     // A change asked for out of the command ends it as finished; one not asked for leaves it.
     Ask(*action, 0, 0);

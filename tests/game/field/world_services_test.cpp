@@ -1,6 +1,6 @@
-// The field world's small services: the battle map preload's three-second re-check, the volume
-// options, the voice banks of the voice language, the story timer, the capped counter and the
-// hit flash entries.
+// The field world's small services: the battle map preload's three-second re-check, the story
+// timer, the capped counter and the hit flash entries (the voice banks are tested with the game
+// sound manager, over real bank files).
 #include "game/map/world_services.h"
 
 #include <gtest/gtest.h>
@@ -35,33 +35,6 @@ TEST_F(WorldServicesTest, TheBattleMapPreloadChangesAtMostEveryThreeSeconds) {
     world->GetBattleMapRecheckTimer() = -1.0f;
     PreloadFieldBattleMap(*world, 0.1f);
     EXPECT_EQ(world->GetPreloadedBattleMap(), 0u);
-}
-
-TEST_F(WorldServicesTest, TheVolumeOptionsBecomeTheGroupVolumes) {
-    CSystemSaveData& options = GetGameDataContainer()->systemSaveData;
-    options.m_BGMVol = 7;
-    options.m_SEVol = 10;
-    options.m_VoiceVol = 0;
-    ApplySoundVolumeOptions();
-    const CGameSoundManager& sound = GetGameSoundManagerInstance();
-    EXPECT_FLOAT_EQ(sound.GetGroupVolume("grp_BG"_h), 0.7f);
-    EXPECT_FLOAT_EQ(sound.GetGroupVolume("grp_SE"_h), 1.0f);
-    EXPECT_FLOAT_EQ(sound.GetGroupVolume("grp_VC"_h), 0.0f);
-}
-
-// The banks of the current voice language are loaded once; the other language's go first.
-TEST_F(WorldServicesTest, TheVoiceBanksFollowTheVoiceLanguage) {
-    CGameSoundManager& sound = GetGameSoundManagerInstance();
-    const std::string current = GetVoiceLanguageCode();
-    const std::string other = current == "ja" ? "en" : "ja";
-    ASSERT_TRUE(sound.LoadSoundBank(("#/sound/" + other + "/partvoice").c_str()));
-    EXPECT_TRUE(ReloadVoiceBanks());
-    EXPECT_FALSE(sound.IsSoundBankLoaded(("#/sound/" + other + "/partvoice").c_str()));
-    EXPECT_TRUE(sound.IsSoundBankLoaded(("#/sound/" + current + "/partvoice").c_str()));
-    EXPECT_TRUE(sound.IsSoundBankLoaded(("#/sound/" + current + "/event_stream_voice").c_str()));
-    EXPECT_FALSE(ReloadVoiceBanks());
-    sound.UnloadSoundBank(("#/sound/" + current + "/partvoice").c_str());
-    sound.UnloadSoundBank(("#/sound/" + current + "/event_stream_voice").c_str());
 }
 
 TEST_F(WorldServicesTest, TheStoryTimeRunsOnTheOverrideWhileItRuns) {

@@ -32,6 +32,7 @@
 #include "game/world/map_object_tables.h"
 #include "game/world/ride_records.h"
 #include "tests/game/map/fake_effects.h"
+#include "tests/support/sound_stub.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk::test {
@@ -424,11 +425,23 @@ TEST_F(OnePlaceStepTest, TheAirshipInLandingModeIsGroundedWithThePartyWhenTimePa
     airShip.Reset();
 }
 
-// The game sound manager started for a test (its plays are counted and the last one kept).
+// The game sound manager started for a test; with `stubEngine` the engine sound manager runs
+// over the stub controller instead, whose one bank holds every cue.
 struct StartedGameSound {
-    StartedGameSound() {
+    explicit StartedGameSound(bool stubEngine = false) {
         ok = varo::InitThreadSystem() && GetGameSoundManagerInstance().Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2});
+        if (ok && stubEngine) {
+            varo::SOUND_MANAGER_INIT init;
+            init.allocatorId = varo::kAreaConstant;
+            init.playObjects = 128;
+            init.requests = 256;
+            init.banks = 2;
+            varo::SOUND_BANK_REQUEST bank;
+            bank.name = "stub";
+            ok = varo::GetSoundManager().Init(init, &controller) && varo::GetSoundManager().LoadBank(bank) != 0;
+        }
     }
+    varo::test::StubSoundController controller;
     ~StartedGameSound() {
         GetGameSoundManagerInstance().Stop();
         varo::TermThreadSystem();
@@ -480,7 +493,7 @@ TEST_F(OnePlaceStepTest, ASoundAreasReachIsItsPointsSpreadPlusItsRange) {
 // Starting an area plays its cue at all its points, each turned by its two angles, with the
 // distances and the cone (in degrees) only when both of a pair are given.
 TEST_F(OnePlaceStepTest, StartingASoundAreaPlaysItsCueAtEveryPoint) {
-    StartedGameSound sound;
+    StartedGameSound sound(true);
     ASSERT_TRUE(sound.ok);
     SoundAreaPoint points[2] = {{TVector3(1.0f, 2.0f, 3.0f)}, {TVector3(4.0f, 5.0f, 6.0f)}};
     points[0].angleA = 3.14159265f / 2.0f;
@@ -494,32 +507,34 @@ TEST_F(OnePlaceStepTest, StartingASoundAreaPlaysItsCueAtEveryPoint) {
     area.innerAngle = 0.5f;
     StartSoundArea(area, 2);
     ASSERT_NE(area.playHandle, 0u);
-    const CGameSoundManager& manager = GetGameSoundManagerInstance();
-    const GAME_SOUND_POINTS_PLAY& play = manager.GetLastPointsPlay();
-    EXPECT_EQ(play.soundId, "se_river"_h);
-    EXPECT_EQ(play.pointCount, 2u);
-    EXPECT_FLOAT_EQ(play.values[2], 0.1f);
-    EXPECT_EQ(play.hasDistances, 1);
-    EXPECT_FLOAT_EQ(play.maxDistance, 30.0f);
-    EXPECT_EQ(play.hasAngles, 0);  // the outer angle is not given
-    EXPECT_FLOAT_EQ(manager.GetLastPoint(1).position[2], 6.0f);
-    EXPECT_NEAR(manager.GetLastPoint(0).rotation[0], 0.70710677f, 1e-5f);  // a quarter turn about x
-    EXPECT_NEAR(manager.GetLastPoint(0).rotation[3], 0.70710677f, 1e-5f);
-    EXPECT_NEAR(manager.GetLastPoint(1).rotation[1], 1.0f, 1e-5f);  // a half turn about y
+    varo::GetSoundManager().Update(0.0f);  // the play reaches the controller
+    const varo::SOUND_PLAY_PARAM& play = sound.controller.lastPlay;
+    EXPECT_EQ(sound.controller.lastCue, static_cast<uint32_t>("se_river"_h));
+    ASSERT_EQ(sound.controller.lastPoints.size(), 2u);
+    EXPECT_EQ(play.overrideFlags, 0x18);  // the distances, not the cone: its outer angle is not given
+    EXPECT_FLOAT_EQ(play.settings.minDistance, 2.0f);
+    EXPECT_FLOAT_EQ(play.settings.maxDistance, 30.0f);
+    EXPECT_EQ(play.useDirection, 1);
+    const std::vector<varo::SOUND_POINT>& points0 = sound.controller.lastPoints;
+    EXPECT_FLOAT_EQ(points0[1].position.z, 6.0f);
+    EXPECT_NEAR(points0[0].direction.x, 0.70710677f, 1e-5f);  // a quarter turn about x
+    EXPECT_NEAR(points0[0].direction.w, 0.70710677f, 1e-5f);
+    EXPECT_NEAR(points0[1].direction.y, 1.0f, 1e-5f);  // a half turn about y
     area.outerAngle = 1.0f;
     StartSoundArea(area, 2);
-    EXPECT_EQ(manager.GetLastPointsPlay().hasAngles, 1);
-    EXPECT_NEAR(manager.GetLastPointsPlay().innerAngle, 28.64789f, 1e-3f);
-    EXPECT_NEAR(manager.GetLastPointsPlay().outerAngle, 57.29578f, 1e-3f);
+    varo::GetSoundManager().Update(0.0f);
+    EXPECT_EQ(sound.controller.lastPlay.overrideFlags, 0x1B);
+    EXPECT_NEAR(sound.controller.lastPlay.settings.coneInside, 28.64789f, 1e-3f);
+    EXPECT_NEAR(sound.controller.lastPlay.settings.coneOutside, 57.29578f, 1e-3f);
 }
 
 // The per-frame pass: areas near the leader start (at most 96 of them a frame, in array order),
 // an area the leader leaves is stopped without a fade, and nothing runs while the event flag
 // word turns the sound areas off or there is no leader.
 TEST_F(OnePlaceStepTest, SoundAreasPlayNearTheLeaderAtMost96AFrame) {
-    StartedGameSound sound;
+    StartedGameSound sound(true);
     ASSERT_TRUE(sound.ok);
-    CGameSoundManager& manager = GetGameSoundManagerInstance();
+    varo::CSoundManager& engine = varo::GetSoundManager();
     const SoundAreaPoint point{TVector3(0.0f, 5.0f, 0.0f)};
     for (uint32_t i = 0; i < 100; ++i) {
         SoundAreaInfo& area = tables->soundAreas.At(i + 10);
@@ -532,34 +547,43 @@ TEST_F(OnePlaceStepTest, SoundAreasPlayNearTheLeaderAtMost96AFrame) {
     MoveLeader(0.0f, 14.0f);
     EventFlagWord() |= kEventFlagSoundAreasOff;
     UpdateSoundAreas(world, false);
-    EXPECT_EQ(manager.GetPlayCount(), 0u);
+    EXPECT_EQ(engine.GetPlayCount(), 0u);
     EventFlagWord() &= ~kEventFlagSoundAreasOff;
 
     UpdateSoundAreas(world, false);
-    EXPECT_EQ(manager.GetPlayCount(), 96u);
+    EXPECT_EQ(engine.GetPlayCount(), 96u);
     EXPECT_NE(tables->soundAreas.At(10 + 95).playHandle, 0u);
     EXPECT_EQ(tables->soundAreas.At(10 + 96).playHandle, 0u);
-    EXPECT_EQ(manager.GetLastPlay().soundId, 500u + 95u);
+    EXPECT_EQ(GetGameSoundCue(tables->soundAreas.At(10 + 95).playHandle), 500u + 95u);
+    // The next frames keep the playing areas: nothing starts again.
+    engine.Update(1.0f / 60.0f);
+    const uint32_t kept = tables->soundAreas.At(10 + 40).playHandle;
+    UpdateSoundAreas(world, false);
+    engine.Update(1.0f / 60.0f);
+    EXPECT_EQ(tables->soundAreas.At(10 + 40).playHandle, kept);
+    EXPECT_EQ(sound.controller.plays, 96u);
 
     // The first area leaves the leader's reach: its sound stops at once.
     const uint32_t handle = tables->soundAreas.At(10).playHandle;
     tables->soundAreas.At(10).points = nullptr;
     tables->soundAreas.At(10).reachSq = -1.0f;
-    const uint32_t stops = manager.GetStopCount();
+    const uint32_t stops = sound.controller.stops;
     UpdateSoundAreas(world, false);
+    engine.Update(1.0f / 60.0f);
     EXPECT_EQ(tables->soundAreas.At(10).playHandle, 0u);
-    EXPECT_EQ(manager.GetStopCount(), stops + 1);
-    EXPECT_EQ(manager.GetLastStopped(), handle);
+    EXPECT_EQ(sound.controller.stops, stops + 1);
+    engine.Update(1.0f / 60.0f);
+    EXPECT_FALSE(IsGameSoundValid(handle));
 
     MoveLeader(0.0f, 16.0f);  // out of every area's reach
     UpdateSoundAreas(world, false);
     EXPECT_EQ(tables->soundAreas.At(10 + 50).playHandle, 0u);
 
     world.GetFieldPartySlot(0).objectHandle = 0;
-    const uint32_t plays = manager.GetPlayCount();
+    const uint32_t plays = engine.GetPlayCount();
     MoveLeader(0.0f, 0.0f);
     UpdateSoundAreas(world, false);
-    EXPECT_EQ(manager.GetPlayCount(), plays);
+    EXPECT_EQ(engine.GetPlayCount(), plays);
 }
 
 // A pop-up point opens its pop-up (a map-name plate at its view position) while the leader stands

@@ -201,6 +201,16 @@ protected:
         BattleSceneTest::SetUp();
         ASSERT_TRUE(varo::InitThreadSystem());
         ASSERT_TRUE(GetGameSoundManagerInstance().Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2}));
+        // The engine manager again, over the stub, whose one bank holds every cue.
+        varo::SOUND_MANAGER_INIT init;
+        init.allocatorId = varo::kAreaConstant;
+        init.playObjects = 8;
+        init.requests = 16;
+        init.banks = 2;
+        varo::SOUND_BANK_REQUEST bank;
+        bank.name = "stub";
+        ASSERT_TRUE(varo::GetSoundManager().Init(init, &m_controller));
+        ASSERT_NE(varo::GetSoundManager().LoadBank(bank), 0u);
         m_bits = {{"is_miasma_btl_temp_bit_flg"_h, 0, 0}};
         m_bytes = {{"end_victory_telop_type"_h, 0, 0}, {"end_victory_bgm_type"_h, 1, 0}};
         GDSFlagConfig* table = TableOf<GDSFlagConfig>(GameDataSlot::FlagConfig);
@@ -219,6 +229,7 @@ protected:
     }
     std::vector<FLAG_INFO_PARAM> m_bits;
     std::vector<FLAG_INFO_PARAM> m_bytes;
+    varo::test::StubSoundController m_controller;
 };
 
 // The encounter's victory music type picks the victory music; only type 0 differs in a miasma

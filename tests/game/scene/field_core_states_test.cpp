@@ -345,10 +345,10 @@ TEST_F(FieldCoreStatesTest, TheMapsSetUpUpdatesTheMusicUnlessAWaitingEventTakesI
         trigger.m_mapJump.state = kRequestRunning;  // as the map change left it
         trigger.m_mapJump.musicRefresh = c.musicRefresh;
         if (c.event != 0) { ASSERT_TRUE(trigger.RequestEvent(c.event)); }
-        const uint32_t before = sound.GetBgmUpdateCount();
+        sound.m_bgmHold = 1;  // an update lets the place choose the music again
         Enter(kFieldStateMapInit);
         for (int i = 0; i < 3 && State() == kFieldStateMapInit; ++i) Frame();
-        EXPECT_EQ(sound.GetBgmUpdateCount() != before, c.updated) << c.event << int(c.musicRefresh);
+        EXPECT_EQ(sound.m_bgmHold == 0, c.updated) << c.event << int(c.musicRefresh);
         machine.Reset();
         trigger.ResetSceneRequests();
     }

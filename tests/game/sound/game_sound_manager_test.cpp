@@ -1,69 +1,279 @@
-// The game sound manager's bank list (resident banks, references, voice variants), the group
-// volumes with their option levels, and the music's cue and update byte.
+// The game sound manager over the engine's sound manager and the headless mixer: bank counts,
+// aliases, refused and missing paths, a full list; the play record's translation, the faded-out
+// screen, fade-ins, cancel-before-start, the listener and volume levels; the music's hold,
+// override, resume point and the ambient send level.
+#include "game/sound/game_sound_manager.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <string>
+#include <vector>
 
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
-#include "game/sound/game_sound_manager.h"
+#include "engine/pipeline/screen_fade.h"
+#include "engine/sound/sound_manager.h"
+#include "platform/audio/audio.h"
+#include "game/data/text_queries.h"
+#include "game/map/world_services.h"
+#include "platform/fs/fs.h"
+#include "tests/engine/file/file_test_fixture.h"
+#include "tools/soundbank/sound_bank_writer.h"
 
 namespace vesk {
 namespace {
 
 using varo::operator""_h;
 
-TEST(GameSoundManager, BanksAreHeldByReferenceAndResidentOnesAreNotListed) {
-    CGameSoundManager sound;
-    EXPECT_TRUE(sound.LoadSoundBank("#/sound/eb05000"));
-    EXPECT_EQ(sound.GetBankCount(), 0u);
-    EXPECT_TRUE(sound.IsSoundBankLoaded("#/sound/eb05000"));
-    EXPECT_TRUE(sound.LoadSoundBank("#/sound/bgm"));
-    EXPECT_TRUE(sound.LoadSoundBank("#/sound/bgm"));
-    EXPECT_EQ(sound.GetBankCount(), 1u);
-    EXPECT_FALSE(sound.IsSoundBankLoading());
-    EXPECT_TRUE(sound.UnloadSoundBank("#/sound/bgm"));
-    EXPECT_TRUE(sound.IsSoundBankLoaded("#/sound/bgm"));  // one reference left
-    EXPECT_TRUE(sound.UnloadSoundBank("#/sound/bgm"));
-    EXPECT_FALSE(sound.IsSoundBankLoaded("#/sound/bgm"));
-    EXPECT_FALSE(sound.UnloadSoundBank("#/sound/bgm"));
-    EXPECT_FALSE(sound.LoadSoundBank(""));
-    for (uint32_t i = 0; i < CGameSoundManager::kBankCapacity; ++i) {
-        char path[32];
-        std::snprintf(path, sizeof path, "#/sound/b%02u", i);
-        EXPECT_TRUE(sound.LoadSoundBank(path));
+class GameSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(files.folder.Write("data/dx11/sound/vsk.acf", soundw::MakeProject({"grp_BG", "grp_SE", "grp_VC"}, {"BUS2"})));
+        for (const char* bank : {"bgm", "se", "battle", "ob", "ja/partvoice", "en/partvoice", "ja/event_stream_voice",
+                                 "en/event_stream_voice"}) {
+            const std::string base = std::string("data/dx11/sound/") + bank;
+            const std::string name = std::string(bank).substr(std::string(bank).find('/') + 1);
+            ASSERT_TRUE(files.folder.Write(base + ".acb", soundw::MakeCueSheet({{name + "_a"}, {name + "_b"}})));
+            ASSERT_TRUE(files.folder.Write(base + ".awb", std::string("AWB")));
+        }
+        files.Start(0);  // reads run inside the file server's step: a frame finishes them
+        ASSERT_TRUE(sound.Start(GAME_SOUND_INIT{128, 16, 0, 8, 4, 2}));
     }
-    EXPECT_FALSE(sound.LoadSoundBank("#/sound/one_too_many"));  // the list is full
-    EXPECT_TRUE(sound.IsSoundBankLoaded("#/sound/b00"));
+    void TearDown() override {
+        sound.Stop();
+        files.Stop();
+    }
+    // A frame of the file server and of the engine sound manager, then the sweep.
+    void Frame(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            plat::fs::ExecuteServer();
+            varo::GetSoundManager().Update(1.0f / 60.0f);
+            sound.SweepSoundBanks();
+        }
+    }
+    bool Load(const char* path, uint32_t alias = 0) {
+        const bool loaded = sound.LoadSoundBank(path, alias);
+        for (int i = 0; i < 20 && sound.IsAnySoundBankLoading(); ++i) Frame();
+        return loaded;
+    }
+    varo::CSoundManager& Engine() { return varo::GetSoundManager(); }
+
+    varo::test::FileLayerFixture files;
+    // The file areas and the constant area the sound lists come from.
+    varo::test::AllocatorTableScope areas{&files.alloc, {5, 6, 20, varo::kAreaConstant}};
+    CGameSoundManager& sound = GetGameSoundManagerInstance();
+};
+
+TEST_F(GameSoundTest, BanksAreCountedListedByAliasAndRefusedPathsLoadNothing) {
+    EXPECT_FALSE(sound.LoadSoundBank("#/sound/es00000"));  // one of the six refused paths
+    EXPECT_FALSE(sound.LoadSoundBank("#/sound/missing"));  // no such file
+    EXPECT_FALSE(sound.LoadSoundBank(""));
+    EXPECT_FALSE(sound.HasSoundBank("#/sound/es00000"));
+    EXPECT_FALSE(Engine().HasBank("#/sound/es00000"_h));
+    EXPECT_FALSE(Engine().HasBank("#/sound/missing"_h));
+
+    ASSERT_TRUE(Load("#/sound/bgm"));
+    ASSERT_TRUE(Load("#/sound/bgm"));
+    EXPECT_EQ(Engine().GetBankReferences("#/sound/bgm"_h), 1u);  // one engine reference for the entry
+    EXPECT_TRUE(sound.UnloadSoundBankByName("#/sound/bgm"));
+    EXPECT_TRUE(sound.HasSoundBank("#/sound/bgm"));  // one reference left
+    EXPECT_TRUE(sound.UnloadSoundBankByName("#/sound/bgm"));
+    EXPECT_FALSE(sound.HasSoundBank("#/sound/bgm"));
+    EXPECT_FALSE(Engine().HasBank("#/sound/bgm"_h));
+
+    // Under an alias: unloading under the path hash finds nothing (and answers true).
+    ASSERT_TRUE(Load("#/sound/se", 77));
+    EXPECT_TRUE(sound.HasSoundBank(77));
+    EXPECT_TRUE(sound.UnloadSoundBank("#/sound/se"_h, false));
+    EXPECT_TRUE(sound.HasSoundBank(77));
+    EXPECT_FALSE(sound.UnloadSoundBank(0, false));
+    EXPECT_TRUE(sound.UnloadSoundBank(77, true));
+    EXPECT_FALSE(sound.HasSoundBank(77));
 }
 
-TEST(GameSoundManager, AVoiceBankFollowsTheVoiceLanguage) {
-    CGameSoundManager sound;
-    ASSERT_TRUE(sound.LoadSoundBank("#/sound/voice_<VLG>"));
-    ASSERT_TRUE(sound.LoadSoundBank("#/sound/effect"));
-    EXPECT_FALSE(sound.CheckVoiceBanks("ja"));  // already in the current language
-    EXPECT_TRUE(sound.CheckVoiceBanks("en"));
-    EXPECT_TRUE(sound.IsSoundBankLoaded("#/sound/voice_<VLG>"));  // now the English variant
-    EXPECT_EQ(sound.GetBankCount(), 2u);
-    EXPECT_FALSE(sound.CheckVoiceBanks("en"));
+// A full game list takes no entry and gives the engine reference it took back.
+TEST_F(GameSoundTest, AFullListRefusesTheBankAndGivesItsEngineReferenceBack) {
+    for (uint32_t alias = 1; alias <= CGameSoundManager::kBankCapacity; ++alias) ASSERT_TRUE(Load("#/sound/se", alias));
+    EXPECT_EQ(Engine().GetBankReferences("#/sound/se"_h), CGameSoundManager::kBankCapacity);
+    EXPECT_FALSE(sound.LoadSoundBank("#/sound/se", 999));
+    EXPECT_FALSE(sound.HasSoundBank(999));
+    EXPECT_EQ(Engine().GetBankReferences("#/sound/se"_h), CGameSoundManager::kBankCapacity);
+    EXPECT_TRUE(sound.LoadSoundBank("#/sound/se", 5));  // a listed alias still counts up
 }
 
-TEST(GameSoundManager, GroupVolumesAndTheMusic) {
-    CGameSoundManager sound;
-    EXPECT_EQ(sound.GetGroupVolume("grp_BG"_h), 1.0f);
-    ApplySoundVolumeOptions(sound, 8, 0, 10);
-    EXPECT_FLOAT_EQ(sound.GetGroupVolume("grp_BG"_h), 0.8f);
-    EXPECT_EQ(sound.GetGroupVolume("grp_SE"_h), 0.0f);
-    EXPECT_EQ(sound.GetGroupVolume("grp_VC"_h), 1.0f);
-    EXPECT_EQ(GetBgmVolumeLevel(), 10u);  // no manager running
-    sound.PlayBgm("bg0001"_h, 0.0f, false);
-    EXPECT_EQ(sound.GetBgmCue(), "bg0001"_h);
-    sound.StopBgm(4.0f);
-    EXPECT_EQ(sound.GetBgmCue(), 0u);
-    EXPECT_EQ(sound.GetBgmStopFade(), 4.0f);
-    EXPECT_EQ(sound.TakeBgmUpdate(), 0);
+TEST_F(GameSoundTest, AForcedUnloadOfALoadingBankWaitsForTheSweep) {
+    ASSERT_TRUE(sound.LoadSoundBank("#/sound/bgm"));
+    ASSERT_TRUE(sound.IsSoundBankLoading("#/sound/bgm"));
+    EXPECT_TRUE(sound.UnloadSoundBank("#/sound/bgm"_h, true));
+    EXPECT_TRUE(sound.HasSoundBank("#/sound/bgm"));  // the engine still reads it
+    Frame(20);
+    EXPECT_FALSE(Engine().HasBank("#/sound/bgm"_h));
+    EXPECT_FALSE(sound.HasSoundBank("#/sound/bgm"));
+}
+
+TEST_F(GameSoundTest, TheBattleBankLoadsOnceAndTheObjectBankReloads) {
+    sound.LoadBattleSoundBank();
+    sound.LoadBattleSoundBank();
+    Frame(20);
+    EXPECT_EQ(sound.GetBattleBankId(), "#/sound/battle"_h);
+    EXPECT_EQ(Engine().GetBankReferences("#/sound/battle"_h), 1u);
+    sound.ReloadObjectSoundBank();
+    sound.ReloadObjectSoundBank();  // the previous reference goes first
+    Frame(20);
+    EXPECT_EQ(sound.GetObjectBankId(), "#/sound/ob"_h);
+    EXPECT_TRUE(Engine().HasBank("#/sound/ob"_h));  // the second load took its own engine reference
+    EXPECT_EQ(Engine().GetBankReferences("#/sound/ob"_h), 1u);
+    EXPECT_TRUE(sound.UnloadBattleSoundBank());
+    EXPECT_EQ(sound.GetBattleBankId(), 0u);
+    EXPECT_FALSE(sound.HasSoundBank("#/sound/battle"));
+}
+
+TEST_F(GameSoundTest, APlayTranslatesItsRecordAndHonoursTheFadedOutScreen) {
+    ASSERT_TRUE(Load("#/sound/se"));
+    uint32_t out = 99;
+    const uint32_t plain = PlayGameSoundCue(&sound, &out, "se_a"_h, nullptr);
+    ASSERT_NE(plain, 0u);
+    EXPECT_EQ(out, plain);
+    EXPECT_EQ(GetGameSoundCue(plain), static_cast<uint32_t>("se_a"_h));
+    const varo::CSoundManager::PlayObject* play = Engine().FindPlayObject(plain);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->group, 0u);
+    EXPECT_FLOAT_EQ(play->volume, 1.0f);
+    EXPECT_EQ(PlayGameSoundCue(&sound, &out, "nowhere"_h, nullptr), 0u);  // no bank has the cue
+    EXPECT_EQ(out, 0u);
+    EXPECT_NE(PlayGameSoundCue(nullptr, nullptr, "se_a"_h, nullptr), 0u);  // any bank holding the cue
+
+    // A fade-in posts a volume request to silence, then one to the volume.
+    const uint32_t queued = Engine().GetQueuedCount();
+    GAME_SOUND_PARAM faded;
+    faded.volume = 0.5f;
+    faded.fadeInTime = 2.0f;
+    const uint32_t rising = PlayGameSound(&sound, nullptr, "se_b"_h, "#/sound/se"_h, &faded);
+    ASSERT_NE(rising, 0u);
+    EXPECT_EQ(Engine().GetQueuedCount(), queued + 3);
+    // Stopped in the frame it was asked for: cancelled, never played.
+    StopGameSound(rising, 0.5f);
+    Frame();
+    EXPECT_FALSE(IsGameSoundValid(rising));
+    EXPECT_TRUE(IsSoundPlaying(plain));
+
+    // With the screen fully faded out only a play that asks to play then is heard.
+    varo::FADE_SLOT_SET* previous = varo::GetFadeSlotSet();
+    varo::FADE_SLOT_SET black{};
+    varo::InitFadeSlots(&black);
+    varo::StartBlackFade(&black, 1.0f, 1.0f, 0.0f);
+    varo::UpdateFadeSlots(&black, 0.1f);
+    ASSERT_TRUE(varo::IsFadeOutComplete(&black));
+    varo::SetFadeSlotSet(&black);
+    EXPECT_EQ(PlayGameSoundCue(&sound, nullptr, "se_a"_h, nullptr), 0u);
+    GAME_SOUND_PARAM always;
+    always.playWhileFadedOut = 1;
+    EXPECT_NE(PlayGameSoundCue(&sound, nullptr, "se_a"_h, &always), 0u);
+    varo::SetFadeSlotSet(previous);
+    StopAllGameSounds();
+    Frame(2);
+    EXPECT_FALSE(IsGameSoundValid(plain));
+}
+
+TEST_F(GameSoundTest, VolumeLevelsAndTheListener) {
+    SetBgmVolumeLevel(7);
+    EXPECT_EQ(GetBgmVolumeLevel(), 7u);
+    ApplySoundVolumeOptions(10, 3, 0);
+    EXPECT_EQ(GetBgmVolumeLevel(), 10u);
+    EXPECT_FLOAT_EQ(Engine().GetAcfCategoryVolume("grp_SE"), 0.3f);
+    EXPECT_FLOAT_EQ(Engine().GetAcfCategoryVolume("grp_VC"), 0.0f);
+    SetAllGroupsSendLevel(0.25f);
+    EXPECT_FLOAT_EQ(Engine().GetGroupSendBase(4), 0.25f);
+    // The listener halfway at 0.5, at b from 1 on.
+    const float a[3] = {0.0f, 0.0f, 0.0f};
+    const float b[3] = {4.0f, 0.0f, 2.0f};
+    const float front[3] = {0.0f, 0.0f, 1.0f};
+    const uint32_t queued = Engine().GetQueuedCount();
+    SetSoundListener(a, b, front, 0.5f);
+    SetSoundListener(a, b, front, 1.5f);
+    EXPECT_EQ(Engine().GetQueuedCount(), queued + 2);
+}
+
+TEST_F(GameSoundTest, ExplicitMusicHoldsAndTheOverrideWins) {
+    ASSERT_TRUE(Load("#/sound/bgm"));
+    uint32_t first = 0;
+    sound.PlayBgm(&first, "bgm_a"_h, nullptr, nullptr, false);
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(sound.m_bgmHold, 1);
+    Frame();
+    uint32_t again = 0;
+    sound.PlayBgm(&again, "bgm_a"_h, nullptr, nullptr, false);
+    EXPECT_EQ(again, first);  // same cue, not forced: kept
+    sound.PlayBgm(&again, "bgm_a"_h, nullptr, nullptr, true);
+    EXPECT_NE(again, first);  // forced: restarted
+    // No area music here: an update that clears the hold stops it.
+    sound.UpdateBgm(false, false);
+    EXPECT_EQ(sound.GetBgmHandle(), again);
+    sound.UpdateBgm(true, false);
+    EXPECT_EQ(sound.GetBgmHandle(), 0u);
+    // An override id without a record plays the id itself as the cue.
+    sound.m_bgmOverrideId = "bgm_b"_h;
+    uint32_t refused = 5;
+    sound.PlayBgm(&refused, "bgm_a"_h, nullptr, nullptr, true);
+    EXPECT_EQ(refused, 0u);
+    sound.UpdateBgm(true, false);
+    EXPECT_EQ(GetGameSoundCue(sound.GetBgmHandle()), static_cast<uint32_t>("bgm_b"_h));
+    const uint32_t held = sound.GetBgmHandle();
+    sound.UpdateBgm(false, false);
+    EXPECT_EQ(sound.GetBgmHandle(), held);  // the same cue again changes nothing
+    sound.m_bgmOverrideId = 0;
+}
+
+TEST_F(GameSoundTest, RefreshTakesTheHoldFromThePendingFlag) {
+    ASSERT_TRUE(Load("#/sound/bgm"));
+    sound.PlayBgm(nullptr, "bgm_a"_h, nullptr, nullptr, false);
+    sound.RefreshAreaSound();
+    EXPECT_NE(sound.GetBgmHandle(), 0u);  // held
     sound.RequestBgmUpdate();
-    EXPECT_EQ(sound.TakeBgmUpdate(), 1);
-    EXPECT_EQ(sound.TakeBgmUpdate(), 0);
+    sound.RefreshAreaSound();
+    EXPECT_EQ(sound.GetBgmHandle(), 0u);  // hold cleared, no area music
+    EXPECT_EQ(sound.m_bgmHold, 0);
+}
+
+// The ambient sound: the override id plays as the cue in the ambient group with a fade-in; the
+// same cue again changes nothing; a hold keeps it until an update clears the hold, and without
+// a cue the sound stops.
+TEST_F(GameSoundTest, TheAmbientSoundFollowsTheOverrideAndItsHold) {
+    ASSERT_TRUE(Load("#/sound/se"));
+    sound.m_ambientOverrideId = "se_a"_h;
+    const uint32_t queued = Engine().GetQueuedCount();
+    sound.UpdateAmbient(false, false);
+    const uint32_t ambient = sound.GetAmbientHandle();
+    ASSERT_NE(ambient, 0u);
+    EXPECT_EQ(GetGameSoundCue(ambient), static_cast<uint32_t>("se_a"_h));
+    EXPECT_EQ(Engine().FindPlayObject(ambient)->group, CGameSoundManager::kAmbientGroup);
+    EXPECT_EQ(Engine().GetQueuedCount(), queued + 3);  // the play and its fade-in
+    sound.UpdateAmbient(false, false);
+    EXPECT_EQ(sound.GetAmbientHandle(), ambient);
+
+    uint32_t held = 0;
+    sound.PlayAmbient(&held, "se_b"_h, nullptr, nullptr);  // refused while the override is set
+    EXPECT_EQ(held, 0u);
+    sound.m_ambientOverrideId = 0;
+    sound.PlayAmbient(&held, "se_b"_h, nullptr, nullptr);
+    ASSERT_NE(held, 0u);
+    sound.UpdateAmbient(false, false);
+    EXPECT_EQ(sound.GetAmbientHandle(), held);  // held: no cue here, yet it plays on
+    sound.UpdateAmbient(true, false);
+    EXPECT_EQ(sound.GetAmbientHandle(), 0u);
+    EXPECT_EQ(sound.GetAmbientCue(), 0u);
+}
+
+// The banks of the current voice language are loaded once; the other language's go first.
+TEST_F(GameSoundTest, TheVoiceBanksFollowTheVoiceLanguage) {
+    const std::string current = GetVoiceLanguageCode();
+    const std::string other = current == "ja" ? "en" : "ja";
+    ASSERT_TRUE(Load(("#/sound/" + other + "/partvoice").c_str()));
+    EXPECT_TRUE(ReloadVoiceBanks());
+    EXPECT_FALSE(sound.HasSoundBank(("#/sound/" + other + "/partvoice").c_str()));
+    EXPECT_TRUE(sound.HasSoundBank(("#/sound/" + current + "/partvoice").c_str()));
+    EXPECT_TRUE(sound.HasSoundBank(("#/sound/" + current + "/event_stream_voice").c_str()));
+    EXPECT_FALSE(ReloadVoiceBanks());
 }
 
 }  // namespace

@@ -917,8 +917,12 @@ TEST_F(MapFrames, AnEventWaitingAtAMapJumpsEndFadesTheMapsMusicAndAmbientOut) {
         vesk::GDSEventEnvConfig* table;
         bool wasLoaded;
     } scope(table, &quiet);
-    sound->PlayBgm("frames_map_music"_h, 0.0f, true);
-    sound->PlayAmbient("frames_map_ambient"_h, 0.0f, true);
+    sound->PlayBgm(nullptr, "bg_sample_2"_h, nullptr, nullptr, true);
+    sound->PlayAmbient(nullptr, "sr_sample"_h, nullptr, nullptr);
+    const uint32_t music = sound->GetBgmHandle();
+    const uint32_t ambient = sound->GetAmbientHandle();
+    ASSERT_NE(music, 0u);
+    ASSERT_NE(ambient, 0u);
 
     vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
     vesk::MapJumpRequest request;
@@ -930,13 +934,16 @@ TEST_F(MapFrames, AnEventWaitingAtAMapJumpsEndFadesTheMapsMusicAndAmbientOut) {
     for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMapJump; ++i) Frames(1);
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
     ASSERT_TRUE(trigger.RequestEvent("frames_quiet_event"_h));
-    EXPECT_EQ(sound->GetBgmCue(), static_cast<uint32_t>("frames_map_music"_h));
+    EXPECT_EQ(sound->GetBgmCue(), static_cast<uint32_t>("bg_sample_2"_h));
     for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateMapJump; ++i) Frames(1);
     EXPECT_NE(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
     EXPECT_EQ(sound->GetBgmCue(), 0u);
-    EXPECT_FLOAT_EQ(sound->GetBgmStopFade(), 0.5f);
     EXPECT_EQ(sound->GetAmbientCue(), 0u);
-    EXPECT_FLOAT_EQ(sound->GetAmbientStopFade(), 0.5f);
+    EXPECT_NE(sound->GetBgmHandle(), music);
+    EXPECT_NE(sound->GetAmbientHandle(), ambient);
+    Frames(40);  // the half-second fades run out
+    EXPECT_FALSE(vesk::IsGameSoundValid(music));
+    EXPECT_FALSE(vesk::IsGameSoundValid(ambient));
 
     trigger.m_event = vesk::EventRequest{};  // the event itself is not run here
     RunFieldStates(*field);

@@ -681,7 +681,7 @@ TEST_F(RideFrames, TheOnePlaceStepPlaysSoundAreasAndOpensPopUpPointsAroundTheLea
     const vesk::SoundAreaPoint point{TVector3(-300.0f, 0.0f, 305.0f)};
     area = vesk::SoundAreaInfo{};
     area.id = "frames_sound_area"_h;
-    area.cueId = "frames_sound_cue"_h;
+    area.cueId = "sr_sample"_h;
     area.points = &point;
     area.pointCount = 1;
     area.maxDistance = 10.0f;  // reach 15 around the point
@@ -698,7 +698,7 @@ TEST_F(RideFrames, TheOnePlaceStepPlaysSoundAreasAndOpensPopUpPointsAroundTheLea
     Frames(1);
     EXPECT_NE(area.playHandle, 0u);
     EXPECT_GT(sound->GetPlayCount(), plays);
-    EXPECT_EQ(sound->GetLastPointsPlay().soundId, static_cast<uint32_t>("frames_sound_cue"_h));
+    EXPECT_EQ(sound->GetLastPlay().soundId, static_cast<uint32_t>("sr_sample"_h));
     EXPECT_EQ(popUp.shown, 1);
     EXPECT_NE(popUp.popUpHandle, 0u);
 

@@ -269,7 +269,7 @@ TEST_F(TitleFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     EXPECT_TRUE(modules->GetModule(0)->IsLoaded());
     const vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
     ASSERT_NE(sound, nullptr);
-    for (const char* bank : vesk::kBootSoundBanks) EXPECT_TRUE(sound->IsSoundBankLoaded(bank)) << bank;
+    for (const char* bank : vesk::kBootSoundBanks) EXPECT_TRUE(sound->HasSoundBank(bank)) << bank;
     // The resident menu of the menu table runs before the title starts.
     const varo::CMenuObject* resident = varo::GetMenuObject("rpg_info_window"_h);
     ASSERT_NE(resident, nullptr);

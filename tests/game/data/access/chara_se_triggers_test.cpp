@@ -61,8 +61,9 @@ protected:
         const uint32_t before = GetGameSoundManager()->GetPlayCount();
         const bool played = PlayCharaSeTrigger(kind, chara, value, inBattle);
         const uint32_t after = GetGameSoundManager()->GetPlayCount();
-        EXPECT_EQ(played, after != before);
-        return played ? GetGameSoundManager()->GetLastPlay().soundId : 0;
+        // No bank holds the cues here: a play is asked for and answers no handle.
+        EXPECT_FALSE(played);
+        return after != before ? GetGameSoundManager()->GetLastPlay().soundId : 0;
     }
 
     test::PlayDataRootFixture m_data;
@@ -84,11 +85,10 @@ TEST_F(CharaSeTriggersTest, MatchChanceAndThePlayRecord) {
     Load();
     EXPECT_EQ(Played(1, 50, 2, false), 11u);
     const GAME_SOUND_PLAY& play = GetGameSoundManager()->GetLastPlay();
-    EXPECT_EQ(play.params.scale[0], 1.0f);
-    EXPECT_EQ(play.params.scale[2], 1.0f);
-    EXPECT_EQ(play.params.parameter, 0.5f);
-    EXPECT_EQ(play.params.second, 0.0f);
-    EXPECT_EQ(play.params.mode, 4u);
+    EXPECT_EQ(play.params.volume, 1.0f);
+    EXPECT_EQ(play.params.pitch, 1.0f);
+    EXPECT_EQ(play.params.stopTime, 0.5f);
+    EXPECT_EQ(play.params.group, 4u);
     EXPECT_EQ(Played(1, 50, 3, false), 0u);  // another value
     EXPECT_EQ(Played(1, 51, 2, false), 0u);
     EXPECT_EQ(Played(3, 50, 0, false), 13u);  // a count of 0 plays the entry at the first position

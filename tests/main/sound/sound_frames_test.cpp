@@ -1,0 +1,132 @@
+// Sound over the program's frames, on a field resting in free movement: the standing banks the
+// main scene and the field load from the sample data, the map's music chosen by the place and
+// kept across frames, and a map jump's set-up switching to the music its map now asks for.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/sound/sound_manager.h"
+#include "game/data/game_data_root.h"
+#include "game/data/loaded_table.h"
+#include "game/data/map_sound_config.h"
+#include "game/chara/chara_act_param.h"
+#include "game/field/chara_foot_effects.h"
+#include "game/model/model_controller.h"
+#include "game/scene/scene_main.h"
+#include "game/scene/scene_rpg.h"
+#include "game/sound/game_sound_manager.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class SoundFrames : public test::ProgramFrames {
+protected:
+    SoundFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+// The sample map's music entry, for a test to point elsewhere and put back.
+vesk::MapSoundEntry* SampleMapMusic() {
+    const auto* sounds = vesk::LoadedGameTable<vesk::GDSMapSoundConfig>(vesk::GameDataSlot::MapSoundConfig);
+    const vesk::MapSoundRecord* record =
+        sounds != nullptr ? sounds->FindMapSoundRecord(vesk::GDSMapSoundConfig::kMapBgm, "sample_map"_h) : nullptr;
+    return record != nullptr && record->entryCount != 0 ? record->entries : nullptr;
+}
+
+TEST_F(SoundFrames, TheFieldPlaysItsMapsMusicFromTheStandingBanks) {
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(sound, nullptr);
+    for (const char* bank : vesk::kBootSoundBanks) EXPECT_TRUE(sound->HasSoundBank(bank)) << bank;
+    EXPECT_EQ(sound->GetObjectBankId(), static_cast<uint32_t>("#/sound/ob"_h));
+    EXPECT_TRUE(sound->HasSoundBank("#/sound/ob"));
+    EXPECT_FALSE(sound->IsAnySoundBankLoading());
+
+    Frames(2);
+    const uint32_t music = sound->GetBgmHandle();
+    ASSERT_TRUE(vesk::IsSoundPlaying(music));
+    EXPECT_EQ(vesk::GetGameSoundCue(music), static_cast<uint32_t>("bg_sample"_h));
+    const CSoundManager::PlayObject* play = GetSoundManager().FindPlayObject(music);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->group, vesk::CGameSoundManager::kMusicGroup);
+    // The frames keep the same music: nothing is started again.
+    Frames(30);
+    EXPECT_EQ(sound->GetBgmHandle(), music);
+    EXPECT_TRUE(vesk::IsSoundPlaying(music));
+}
+
+TEST_F(SoundFrames, AMapJumpSwitchesToTheMusicItsMapNowAsksFor) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(sound, nullptr);
+    vesk::MapSoundEntry* entry = SampleMapMusic();
+    ASSERT_NE(entry, nullptr);
+    Frames(2);
+    const uint32_t before = sound->GetBgmHandle();
+    ASSERT_EQ(vesk::GetGameSoundCue(before), static_cast<uint32_t>("bg_sample"_h));
+
+    // A script holds the music; the map's record now names another cue.
+    sound->m_bgmHold = 1;
+    entry->sound = static_cast<int32_t>("bg_sample_2"_h);
+    Frames(5);
+    EXPECT_EQ(sound->GetBgmHandle(), before);  // held: the place is not asked
+
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
+    Frames(2);
+    const uint32_t after = sound->GetBgmHandle();
+    EXPECT_EQ(sound->m_bgmHold, 0);  // the map's set-up let the place choose again
+    EXPECT_EQ(vesk::GetGameSoundCue(after), static_cast<uint32_t>("bg_sample_2"_h));
+    EXPECT_NE(after, before);
+    Frames(70);  // the old music's one-second fade-out
+    EXPECT_FALSE(vesk::IsSoundPlaying(before));
+
+    entry->sound = static_cast<int32_t>("bg_sample"_h);
+    Frames(2);
+    EXPECT_EQ(vesk::GetGameSoundCue(sound->GetBgmHandle()), static_cast<uint32_t>("bg_sample"_h));
+}
+
+// A footstep of a field character sounds the footstep record of its lowest ground material, at
+// the foot, in the motion sound group (the second foot cue for variant 1); no ground material or
+// no record, no sound.
+TEST_F(SoundFrames, AFootstepPlaysTheFootCueOfTheLowestGroundMaterial) {
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "frames_footsteps");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;  // a character with actions
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaActParam* act = vesk::FindCharaActParam(model);
+    ASSERT_NE(act, nullptr);
+
+    act->m_charaColGroundMat = 0;
+    EXPECT_FALSE(vesk::PlayFootSound(sound, model, "l_l4"_h, 0));
+    act->m_charaColGroundMat = 0x0005;  // materials 0 and 2: the lowest counts
+    const uint32_t plays = sound->GetPlayCount();
+    ASSERT_TRUE(vesk::PlayFootSound(sound, model, "l_l4"_h, 0));
+    EXPECT_EQ(sound->GetPlayCount(), plays + 1);
+    EXPECT_EQ(sound->GetLastPlay().soundId, static_cast<uint32_t>("foot_soil"_h));
+    EXPECT_EQ(sound->GetLastPlay().params.group, 4u);
+    EXPECT_EQ(sound->GetLastPlay().params.pointCount, 1u);
+    ASSERT_TRUE(vesk::PlayFootSound(sound, model, "l_l4"_h, 1));
+    EXPECT_EQ(sound->GetLastPlay().soundId, static_cast<uint32_t>("foot_soil_2"_h));
+    act->m_charaColGroundMat = 0x0002;  // material 1 has no record
+    EXPECT_FALSE(vesk::PlayFootSound(sound, model, "l_l4"_h, 0));
+    objects.DeleteMapObject(handle);
+    Frames(30);  // the steps end
+}
+
+}  // namespace
+}  // namespace varo
