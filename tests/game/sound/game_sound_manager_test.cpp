@@ -18,22 +18,35 @@
 #include "game/map/world_services.h"
 #include "platform/fs/fs.h"
 #include "tests/engine/file/file_test_fixture.h"
-#include "tools/soundbank/sound_bank_writer.h"
+#include "tools/assetwriter/sound_writer.h"
 
 namespace vesk {
 namespace {
 
 using varo::operator""_h;
 
+// A cue sheet of silent cues (ids 1, 2, ...) without waves.
+std::vector<uint8_t> SheetOf(const std::vector<std::string>& names) {
+    std::vector<varo::assetwriter::SoundCueSpec> cues;
+    for (const std::string& name : names) {
+        varo::assetwriter::SoundCueSpec cue;
+        cue.id = static_cast<uint32_t>(cues.size() + 1);
+        cue.name = name;
+        cue.categories = {0};
+        cues.push_back(cue);
+    }
+    return varo::assetwriter::WriteCueSheet(cues, {"main"});
+}
+
 class GameSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(files.folder.Write("data/dx11/sound/vsk.acf", soundw::MakeProject({"grp_BG", "grp_SE", "grp_VC"}, {"BUS2"})));
+        ASSERT_TRUE(files.folder.Write("data/dx11/sound/vsk.acf", varo::assetwriter::WriteSoundProject({{1, "grp_BG"}, {2, "grp_SE"}, {3, "grp_VC"}}, {"BUS2"})));
         for (const char* bank : {"bgm", "se", "battle", "ob", "ja/partvoice", "en/partvoice", "ja/event_stream_voice",
                                  "en/event_stream_voice"}) {
             const std::string base = std::string("data/dx11/sound/") + bank;
             const std::string name = std::string(bank).substr(std::string(bank).find('/') + 1);
-            ASSERT_TRUE(files.folder.Write(base + ".acb", soundw::MakeCueSheet({{name + "_a"}, {name + "_b"}})));
+            ASSERT_TRUE(files.folder.Write(base + ".acb", SheetOf({name + "_a", name + "_b"})));
             ASSERT_TRUE(files.folder.Write(base + ".awb", std::string("AWB")));
         }
         files.Start(0);  // reads run inside the file server's step: a frame finishes them
