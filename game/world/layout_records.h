@@ -334,6 +334,6 @@ using LayoutTimerTable = TFixedRecordTable<LAYOUT_TIMER_ENTRY, 48>;
 
 // The used byte of the first healing statue the floor shows (a record with an object), 0 when
 // it shows none: a statue once used asks for no compass pointer.
-uint8_t HasActiveEntryOfKind5(const RandomDungeonObjTable& table);
+uint8_t GetRandomDungeonObjKind5Flag(const RandomDungeonObjTable& table);
 
 }  // namespace vesk

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -1459,6 +1460,49 @@ TEST_F(MapFrames, AMapJumpThereAndBackGivesBackEverythingItTook) {
     }
     EXPECT_LE(heapAfter, heapBefore + 16 * 1024) << "the heap grew from " << heapBefore << " to " << heapAfter;
     vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+
+// The field's map set-up places the sample map's monument once its layout group is known: a
+// "monu_%08x" object at the group's place asks for its model, stands in its motion and waits to
+// glow; the group unknown again, the next set-up keeps the placed monument.
+TEST_F(MapFrames, TheMapSetUpPlacesTheSampleMonumentAtItsLayoutGroup) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    auto* layouts = vesk::GetGameDataRoot()->GetTable<vesk::GDSLayoutConfig>(vesk::GameDataSlot::LayoutConfig);
+    ASSERT_NE(layouts, nullptr);
+    ASSERT_FALSE(layouts->IsLoaded());  // the sample data has no general layout table
+    vesk::LayoutPoint statue{0.0f, "statue"_h, 0, 4.0f, 0.0f, -3.0f, 1.5f};
+    layouts->m_points.Init(&statue, 1);
+    layouts->MarkLoaded(nullptr, 0);
+
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));
+    Frames(2);
+    vesk::MonuInfo& monument = tables->monuments.records[0];
+    EXPECT_EQ(monument.id, "MONU_STATUE"_h);
+    EXPECT_EQ(monument.position.x, 4.0f);
+    EXPECT_EQ(monument.yaw, 1.5f);
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(monument.objectHandle);
+    ASSERT_NE(object, nullptr);
+    char name[vesk::MapObject::kNameSize];
+    std::snprintf(name, sizeof name, "monu_%08x", "MONU_STATUE"_h);
+    EXPECT_STREQ(object->name, name);
+    EXPECT_EQ(object->position.z, -3.0f);
+    EXPECT_EQ(object->motions.GetEntries()[0].halves[0].motion, "状態普通1L"_h);
+    EXPECT_EQ(object->buildCallbackData, &monument);
+
+    layouts->ClearLists();
+    layouts->ClearLoaded();
+    const uint32_t handle = monument.objectHandle;
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));
+    EXPECT_EQ(monument.objectHandle, handle);
+    world->GetMapObjects().DeleteMapObject(handle);
+    monument = vesk::MonuInfo{};
+    SettleField(*field);
 }
 
 }  // namespace
