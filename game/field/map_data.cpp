@@ -44,6 +44,7 @@
 #include "game/world/map_object_manager.h"
 #include "game/world/info_queue.h"
 #include "game/world/map_object_tables.h"
+#include "game/map/hitable_objects.h"
 #include "game/map/oneplace_step.h"
 #include "game/map/placed_object_builders.h"
 #include "game/menu/kingdom_menus.h"
@@ -190,6 +191,7 @@ void SetupMapObjects(CScnGameWorld& world, uint32_t, uint32_t) {
         SetupPopUpPoints(*tables);
         SetupTeleSpots(*tables, world.GetWorldMapId());
         SetupRandomDungeonObjects(objects, *tables);
+        SetupHitableObjects(objects, *tables);
     }
     // The ship and the airship stand on the world map once the story has released them (each
     // waits for its own game flag).

@@ -45,8 +45,9 @@ void OnKingdomMapEnter(CScnGameWorld& world, uint32_t mapId);
 void ReleaseActiveFieldMap(CScnGameWorld& world);
 // The map objects of the current map set up again for its conditions: their conditions
 // re-checked (RefreshMapObjectConditions), then the placed objects' builders (monuments, funya
-// jizo statues, pop-ups, teleport spots, the dungeon floor's objects); on the world map the
-// ship and the airship are made present (each only once its game flag has released it).
+// jizo statues, pop-ups, teleport spots, the dungeon floor's objects, breakable props); on the
+// world map the ship and the airship are made present (each only once its game flag has
+// released it).
 void SetupMapObjects(CScnGameWorld& world, uint32_t mode, uint32_t option);
 // Asks the current map to re-check its conditions, re-applies the current zone's lights and starts
 // the "Init" of every idle map gimmick.

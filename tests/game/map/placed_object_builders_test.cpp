@@ -3,7 +3,11 @@
 // table), makes its object with the stand motion and the glow callback, and a later pass drops
 // what no longer holds while keeping what still does. Opened statues get no glow; a spot of
 // another map, or one whose flag is set, is dropped; floor objects follow the dungeon's list.
+// Breakable props keep five damage stages (the fifth breaks), make a hidden broken-pieces object
+// beside the whole one, skip a full table without stopping and on a floor stand only where listed.
 #include "game/map/placed_object_builders.h"
+
+#include "game/map/hitable_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +16,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "game/data/hitable_object_config.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
 #include "game/data/tele_spot_config.h"
@@ -191,6 +196,62 @@ TEST_F(PlacedBuildersTest, TeleportSpotsFollowTheirMapAndLeaveOnceActivated) {
     SetupTeleSpots(*tables, "m02"_h);
     EXPECT_EQ(tables->teleSpots.At(0).id, 3u);
     EXPECT_EQ(tables->teleSpots.At(1).id, 0u);
+}
+
+TEST_F(PlacedBuildersTest, BreakablePropsKeepFiveStagesAndAHiddenBrokenObject) {
+    // Kind 0x70 (a pot) has six stage entries; kind 0x71 is missing.
+    std::vector<HitableHitNum> stages = {{2, 1}, {2, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}};
+    std::vector<HitableObjectRecord> kinds = {{0x70, "pot.objb", "pot_b.objb", 0, 6, 1}};
+    GDSHitableObject& table = *data.Root().GetTable<GDSHitableObject>(GameDataSlot::HitableObject);
+    table.m_hitNums.Init(stages.data(), 6);
+    table.m_objects.Init(kinds.data(), 1);
+    table.MarkLoaded(nullptr, 0);
+    std::vector<OneplaceHitableRecord> props = {
+        {0x90, 11, 0, nullptr, 0x70, 0}, {0x91, 11, 0, nullptr, 0x71, 0}, {0x92, 12, 0, nullptr, 0x70, 0}};
+    Oneplace().m_hitables.Init(props.data(), 3);
+    Oneplace().MarkLoaded(nullptr, 0);
+    CMapObjectManager& objects = world.GetMapObjects();
+
+    SetupHitableObjects(objects, *tables);
+    HitableObjInfo* pot = FindHitableObject(*tables, 0x90);
+    ASSERT_NE(pot, nullptr);
+    EXPECT_EQ(FindHitableObject(*tables, 0x91), nullptr);  // no such kind: no slot
+    EXPECT_NE(FindHitableObject(*tables, 0x92), nullptr);
+    EXPECT_EQ(pot->stageCount, 5);
+    EXPECT_EQ(pot->stages[3].value, 4);
+    EXPECT_EQ(pot->stages[4].value, HitableObjInfo::kBreakStage);
+    EXPECT_EQ(pot->stages[4].hits, 1);
+    const MapObject* whole = Object(pot->intactHandle);
+    const MapObject* pieces = Object(pot->brokenHandle);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(pieces, nullptr);
+    EXPECT_STREQ(whole->name, "hitable_Pot_00000090");
+    EXPECT_STREQ(whole->modelFile, "common/map/i/pot.objb");
+    EXPECT_STREQ(pieces->name, "hitable_b_00000090");
+    EXPECT_EQ(pieces->flags0 & kMapObjectVisible, 0);
+    EXPECT_EQ(whole->loadState, kMapObjectLoadNone);  // the range update asks for the models
+
+    // With the table full but for the placed ones a new record is skipped and the pass goes on.
+    for (HitableObjInfo& slot : tables->hitables.records) {
+        if (slot.id == 0) slot.id = 0xFFFF;
+    }
+    props[1].value5 = 0x70;  // the kind (the map item table is the next word)
+    SetupHitableObjects(objects, *tables);
+    EXPECT_EQ(FindHitableObject(*tables, 0x91), nullptr);
+    for (HitableObjInfo& slot : tables->hitables.records) {
+        if (slot.id == 0xFFFF) slot.id = 0;
+    }
+
+    // The pot's condition fails: both its objects go.
+    const uint32_t wholeHandle = pot->intactHandle;
+    const uint32_t piecesHandle = pot->brokenHandle;
+    props[0].condition = &kPlacedNever;
+    SetupHitableObjects(objects, *tables);
+    EXPECT_EQ(FindHitableObject(*tables, 0x90), nullptr);
+    EXPECT_EQ(Object(wholeHandle), nullptr);
+    EXPECT_EQ(Object(piecesHandle), nullptr);
+    Oneplace().ClearLists();
+    table.ClearLists();
 }
 
 class PlacedFloorObjectsTest : public RandomDungeonFixture {
