@@ -31,6 +31,7 @@
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
 #include "engine/physics/navi_mesh.h"
+#include "engine/physics/physx_manager.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/frame_clock.h"
@@ -87,6 +88,7 @@
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/layout_records.h"
+#include "game/world/map_col_meshes.h"
 #include "game/world/map_entry_table.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -95,6 +97,7 @@
 #include "game/world/map_zones.h"
 #include "game/world/navi_mesh_manager.h"
 #include "game/world/scene_state_trg.h"
+#include "platform/physics/physics_scene.h"
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 #include "tools/cfgwriter/writer.h"
@@ -1502,6 +1505,43 @@ TEST_F(MapFrames, TheMapSetUpPlacesTheSampleMonumentAtItsLayoutGroup) {
     EXPECT_EQ(monument.objectHandle, handle);
     world->GetMapObjects().DeleteMapObject(handle);
     monument = vesk::MonuInfo{};
+    SettleField(*field);
+}
+
+
+// A one-place volume switched on gets its static body in the program's physics scene at the next
+// refresh of the map's points, and leaves the scene when it is switched off and when it is
+// removed.
+TEST_F(MapFrames, ARefreshOfTheMapsPointsPutsAnActiveVolumesBodyIntoThePhysicsScene) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    plat::physics::Scene* scene = GetPhysXManagerRecord().scene;
+    ASSERT_NE(scene, nullptr);
+    vesk::OneplaceColList& volumes = vesk::GetOneplaceColList();
+    ASSERT_TRUE(volumes.IsCreated());
+    const uint32_t before = scene->GetNbActors(plat::physics::kActorStatic);
+    vesk::ONEPLACE_COL_INFO record;
+    record.id = "frames_test_volume"_h;
+    record.position[0] = 40.0f;
+    record.size[0] = record.size[1] = record.size[2] = 1.0f;
+    record.word = vesk::kColShapeBox;
+    record.updateRequest = 1;
+    ASSERT_NE(vesk::InsertOrUpdateOneplace(volumes, record), nullptr);
+
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshFuncPoint));
+    Frames(1);
+    const vesk::ONEPLACE_COL_INFO* volume = volumes.FindByKey(record.id);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_NE(volume->collisionId, 0u);
+    EXPECT_EQ(scene->GetNbActors(plat::physics::kActorStatic), before + 1);
+    record.updateRequest = 0;
+    vesk::InsertOrUpdateOneplace(volumes, record);
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshFuncPoint));
+    EXPECT_EQ(scene->GetNbActors(plat::physics::kActorStatic), before);
+
+    EXPECT_TRUE(vesk::RemoveOnePlaceCollision(volumes, vesk::GetMapColMeshList(), record.id));
+    EXPECT_EQ(vesk::GetMapColMeshList().FindByKey(record.id), nullptr);
+    EXPECT_EQ(scene->GetNbActors(plat::physics::kActorStatic), before);
     SettleField(*field);
 }
 
