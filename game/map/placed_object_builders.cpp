@@ -336,20 +336,4 @@ void SetupRandomDungeonObjects(CMapObjectManager& objects, MapObjectTables& tabl
     }
 }
 
-uint8_t GetRandomDungeonObjUsed(const MapObjectTables& tables, uint32_t id) {
-    for (const RandomDungeonObjInfo& slot : tables.dungeonObjects.records) {
-        if (slot.id == id && id != 0) return slot.noCallback;
-    }
-    return 0;
-}
-
-void SetRandomDungeonObjUsed(MapObjectTables& tables, uint32_t id, uint8_t used) {
-    for (RandomDungeonObjInfo& slot : tables.dungeonObjects.records) {
-        if (slot.id == id && id != 0) {
-            slot.noCallback = used;
-            return;
-        }
-    }
-}
-
 }  // namespace vesk

@@ -32,9 +32,4 @@ void MonumentBuiltEffect(MapObject& object, varo::CObject* engineObject, void* d
 void FunyaJizoBuiltEffect(MapObject& object, varo::CObject* engineObject, void* data);
 void RandomDungeonStatueBuiltEffect(MapObject& object, varo::CObject* engineObject, void* data);
 
-// The used byte of the first floor object slot with the id (0 when none holds it); writing an id
-// no slot holds does nothing.
-uint8_t GetRandomDungeonObjUsed(const MapObjectTables& tables, uint32_t id);
-void SetRandomDungeonObjUsed(MapObjectTables& tables, uint32_t id, uint8_t used);
-
 }  // namespace vesk

@@ -310,10 +310,7 @@ TEST_F(PlacedFloorObjectsTest, FloorObjectsFollowTheDungeonListByKind) {
     door.buildCallback(door, nullptr, door.buildCallbackData);
     EXPECT_EQ(effects.played.size(), 1u);
 
-    // The used byte by id; then the statue leaves the list and its slot goes.
-    SetRandomDungeonObjUsed(*tables, 1, 1);
-    EXPECT_EQ(GetRandomDungeonObjUsed(*tables, 1), 1);
-    EXPECT_EQ(GetRandomDungeonObjUsed(*tables, 77), 0);
+    // The statue leaves the list: its slot goes, the door keeps its own.
     SetMarkers({{{3, 0, 4, 0}, 2, 8}});
     SetupRandomDungeonObjects(objects, *tables);
     EXPECT_EQ(tables->dungeonObjects.At(0).id, 0u);
