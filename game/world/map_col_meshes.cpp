@@ -225,13 +225,6 @@ void DetachOnePlaceCollisionMesh(ONEPLACE_COL_INFO& volume, MapColMeshList& mesh
     volume.setUp = 0;
 }
 
-bool RemoveOnePlaceCollision(OneplaceColList& volumes, MapColMeshList& meshes, uint32_t id) {
-    ONEPLACE_COL_INFO* volume = volumes.IsCreated() ? volumes.FindByKey(id) : nullptr;
-    if (volume == nullptr) return false;
-    DetachOnePlaceCollisionMesh(*volume, meshes);
-    return volumes.RemoveElement(volume);
-}
-
 void ClearOnePlaceCollisions(OneplaceColList& volumes, MapColMeshList& meshes) {
     if (!volumes.IsCreated()) return;
     for (ONEPLACE_COL_INFO& volume : volumes) DetachOnePlaceCollisionMesh(volume, meshes);

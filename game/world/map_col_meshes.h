@@ -55,8 +55,6 @@ void ClearMapColMeshes(MapColMeshList& meshes);
 void SyncGimmickCollisions(OneplaceColList& volumes, MapColMeshList& meshes, const ColShapeList* shapes);
 // The volume's body removed and its slot cleared; the volume stays.
 void DetachOnePlaceCollisionMesh(ONEPLACE_COL_INFO& volume, MapColMeshList& meshes);
-// The volume's body removed, then the volume; false when the id is not listed.
-bool RemoveOnePlaceCollision(OneplaceColList& volumes, MapColMeshList& meshes, uint32_t id);
 // Every volume's body removed, then the list emptied.
 void ClearOnePlaceCollisions(OneplaceColList& volumes, MapColMeshList& meshes);
 

@@ -2,7 +2,7 @@
 // third always counting) refuse the body and leave nothing listed; Euler rotations are turned
 // into quaternions and capsules stood upright. The synchronisation builds an active volume's
 // body once and moves it in and out of the scene as the volume is switched, also back in after
-// it was switched off; removing or clearing the volumes releases their bodies.
+// it was switched off; detaching a volume's body or clearing the volumes releases the bodies.
 #include "game/world/map_col_meshes.h"
 
 #include <gtest/gtest.h>
@@ -132,10 +132,11 @@ TEST_F(MapColMeshesTest, TheSynchronisationMovesTheBodyInAndOutOfTheSceneAsTheVo
         EXPECT_EQ(volume->collisionId, slot);  // built once
     }
 
-    EXPECT_TRUE(RemoveOnePlaceCollision(volumes, meshes, 40));
+    DetachOnePlaceCollisionMesh(*volume, meshes);
     EXPECT_EQ(StaticsInScene(), before);
     EXPECT_EQ(meshes.GetCount(), 0u);
-    EXPECT_FALSE(RemoveOnePlaceCollision(volumes, meshes, 40));
+    EXPECT_EQ(volume->collisionId, 0u);
+    ASSERT_TRUE(volumes.RemoveByKey(40));
 
     // Clearing the volumes takes every body with them.
     InsertOrUpdateOneplace(volumes, record);

@@ -1510,8 +1510,8 @@ TEST_F(MapFrames, TheMapSetUpPlacesTheSampleMonumentAtItsLayoutGroup) {
 
 
 // A one-place volume switched on gets its static body in the program's physics scene at the next
-// refresh of the map's points, and leaves the scene when it is switched off and when it is
-// removed.
+// refresh of the map's points, and leaves the scene when it is switched off and when its body is
+// detached.
 TEST_F(MapFrames, ARefreshOfTheMapsPointsPutsAnActiveVolumesBodyIntoThePhysicsScene) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -1539,8 +1539,9 @@ TEST_F(MapFrames, ARefreshOfTheMapsPointsPutsAnActiveVolumesBodyIntoThePhysicsSc
     EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshFuncPoint));
     EXPECT_EQ(scene->GetNbActors(plat::physics::kActorStatic), before);
 
-    EXPECT_TRUE(vesk::RemoveOnePlaceCollision(volumes, vesk::GetMapColMeshList(), record.id));
+    vesk::DetachOnePlaceCollisionMesh(*volumes.FindByKey(record.id), vesk::GetMapColMeshList());
     EXPECT_EQ(vesk::GetMapColMeshList().FindByKey(record.id), nullptr);
+    EXPECT_TRUE(volumes.RemoveByKey(record.id));
     EXPECT_EQ(scene->GetNbActors(plat::physics::kActorStatic), before);
     SettleField(*field);
 }
