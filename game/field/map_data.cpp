@@ -44,7 +44,9 @@
 #include "game/world/map_object_manager.h"
 #include "game/world/info_queue.h"
 #include "game/world/map_object_tables.h"
+#include "game/map/hitable_objects.h"
 #include "game/map/oneplace_step.h"
+#include "game/map/placed_object_builders.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/save/kingdom_status.h"
 #include "game/world/scene_state_trg.h"
@@ -182,11 +184,19 @@ void SetupMapObjects(CScnGameWorld& world, uint32_t, uint32_t) {
     // The walkers' interest points are the new map's.
     if (CBehaviorWorld* behavior = GetBehaviorWorld()) behavior->GetInterests().BuildFromGameData();
     RefreshMapObjectConditions(world);
-    if (MapObjectTables* tables = world.GetMapObjects().GetTables()) SetupPopUpPoints(*tables);
+    CMapObjectManager& objects = world.GetMapObjects();
+    if (MapObjectTables* tables = objects.GetTables()) {
+        SetupMonuments(objects, *tables);
+        SetupFunyaJizo(objects, *tables);
+        SetupPopUpPoints(*tables);
+        SetupTeleSpots(*tables, world.GetWorldMapId());
+        SetupRandomDungeonObjects(objects, *tables);
+        SetupHitableObjects(objects, *tables);
+    }
     // The ship and the airship stand on the world map once the story has released them (each
     // waits for its own game flag).
     if (GetMapKind(world.GetWorldMapId()) == kMapKindWorld && world.GetMapObjects().GetTables() != nullptr) {
-        SetShipPresent(world.GetMapObjects(), true);
+        SetShipReleased(world.GetMapObjects(), true);
         ReleaseAirship(world, true);
     }
 }

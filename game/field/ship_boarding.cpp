@@ -472,7 +472,7 @@ bool LeaveShipOnMapJump(CScnGameWorld& world, bool placePlayer) {
         if (GameDataTableSet* data = GetGameDataContainer()) {
             const float* saved = data->playData.m_Permanent.m_pos;
             const float yaw = saved[3];
-            SetPlayerPosition(objects, varo::TVector3(saved[0], saved[1], saved[2]), &yaw);
+            SetShipPosition(objects, varo::TVector3(saved[0], saved[1], saved[2]), &yaw);
         }
     }
     // The vehicles' objects and the placed objects belong to the map being left.
@@ -494,7 +494,7 @@ bool ResetShipObject(CScnGameWorld& world) {
 void PlacePlayerAndSaveShipPosition(CScnGameWorld& world, const varo::TVector3& position, float yaw) {
     CMapObjectManager& objects = world.GetMapObjects();
     if (!objects.IsCreated()) return;
-    SetPlayerPosition(objects, position, &yaw);
+    SetShipPosition(objects, position, &yaw);
     const ShipInfo* ship = objects.GetShip();
     GameDataTableSet* data = GetGameDataContainer();
     if (ship == nullptr || data == nullptr) return;
@@ -514,7 +514,7 @@ bool ReleaseAirship(CScnGameWorld& world, bool present) {
     if (IsAirshipPresent() && world.IsAirshipRiding()) LeaveAirship(world);
     CMapObjectManager& objects = world.GetMapObjects();
     if (!objects.IsCreated()) return false;
-    SetAirshipPresent(objects, present);
+    SetAirShipReleased(objects, present);
     return true;
 }
 

@@ -215,7 +215,7 @@ void StartCompassGuides(RandomDungeonFloor& floor) {
     }
     // The statue's pointer, unless the floor's statue has been used.
     const MapObjectTables* tables = player.world->GetMapObjects().GetTables();
-    const bool statueUsed = tables != nullptr && HasActiveEntryOfKind5(tables->dungeonObjects) != 0;
+    const bool statueUsed = tables != nullptr && GetRandomDungeonObjKind5Flag(tables->dungeonObjects) != 0;
     if (floor.layout.statueCount != 0 && floor.statueGuideRange != 0 && !statueUsed) {
         if (floor.statueGuide.active == 0 || !Plays(floor.statueGuide))
             PlayInto(floor.statueGuide, kStatueEffect, p, 0);

@@ -5,6 +5,7 @@
 
 #include "engine/object/object.h"
 #include "engine/physics/ray_query.h"
+#include "game/map/map_controller.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -82,9 +83,7 @@ void PlaceTemporary(MapActorEntry& temp, const float (&position)[3], uint32_t fl
 void CMapActorController::ResetAllActors() {
     MapTables* tables = GetMapTables();
     if (tables == nullptr) return;
-    for (MapActorEntry& actor : tables->actors) {
-        if (actor.IsUsed()) actor.Restore();
-    }
+    FreeAllMapActorEntries(*tables);
     // The field characters lose their actors with the table: an index one of them kept would
     // later free (or read) whichever actor takes that entry next.
     CScnGameWorld* world = GetScnGameWorld();
@@ -93,28 +92,18 @@ void CMapActorController::ResetAllActors() {
 }
 
 bool CMapActorController::AddActor(int32_t* outIndex, uint32_t flags) {
-    int32_t found = -1;
-    if (MapTables* tables = GetMapTables()) {
-        for (uint32_t i = 0; i < kMapActorCount; ++i) {
-            MapActorEntry& actor = tables->actors[i];
-            if (actor.IsUsed()) continue;
-            actor.index = static_cast<int32_t>(i);
-            actor.flags = flags;
-            actor.groupMask = 0x0101;
-            found = actor.index;
-            break;
-        }
-    }
+    MapTables* tables = GetMapTables();
+    MapActorRequest request;
+    request.flags = flags;
+    const int32_t found = tables != nullptr ? AddMapActorEntry(*tables, request) : -1;
     if (outIndex != nullptr) *outIndex = found;
     // A full table is a failure, and says so (the index is -1 as well).
     return found != -1;
 }
 
 bool CMapActorController::RemoveActor(int32_t index) {
-    MapActorEntry* actor = GetMapActorEntry(GetMapTables(), static_cast<uint32_t>(index));
-    if (actor == nullptr) return false;
-    actor->Restore();
-    return true;
+    MapTables* tables = GetMapTables();
+    return tables != nullptr && FreeMapActorEntry(*tables, static_cast<uint32_t>(index));
 }
 
 bool CMapActorController::SetActorFlags(int32_t index, uint32_t flags) {
@@ -183,7 +172,8 @@ bool CMapActorController::CalcAllActors() {
     if (tables == nullptr) return false;
     tables->ClearActiveMaps();
     if (map_actor_detail::SendToCurrentMap(nullptr, 0) != 0) return true;
-    ResetActorMapState(*tables);
+    ReinitAllMapActorEntries(*tables);
+    tables->ClearActiveMaps();
     return false;
 }
 

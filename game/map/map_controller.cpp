@@ -34,7 +34,7 @@ uint32_t FindRootIndex(const MapTables& tables, uint32_t parent) {
 
 bool CreateEntry(uint8_t allocatorId, uint32_t* outIndex, const varo::MapCreateInfo& info, bool kept) {
     MapTables* tables = GetMapTables();
-    const uint32_t index = tables != nullptr ? TakeMapEntry(*tables, allocatorId, info) : varo::kInvalidMapIndex;
+    const uint32_t index = tables != nullptr ? AddMapCtrlObject(*tables, allocatorId, info) : varo::kInvalidMapIndex;
     if (outIndex != nullptr) *outIndex = index;
     if (index == varo::kInvalidMapIndex) return false;
     if (kept) tables->entries[index].releaseWhenOrphaned = 0;
@@ -53,7 +53,7 @@ uint16_t QueryActorSlotAtPoint(uint32_t flags, const varo::TVector3& position) {
 }  // namespace map_controller_detail
 
 
-uint32_t TakeMapEntry(MapTables& tables, uint8_t allocatorId, const varo::MapCreateInfo& info) {
+uint32_t AddMapCtrlObject(MapTables& tables, uint8_t allocatorId, const varo::MapCreateInfo& info) {
     if (info.dataId == 0) return varo::kInvalidMapIndex;
     const uint32_t root = map_controller_detail::FindRootIndex(tables, info.parent);
     for (uint32_t i = 0; i < kMapEntryCount; ++i) {
@@ -83,7 +83,7 @@ uint32_t TakeMapEntry(MapTables& tables, uint8_t allocatorId, const varo::MapCre
     return varo::kInvalidMapIndex;
 }
 
-bool ReleaseMapEntry(MapTables& tables, uint32_t index) {
+bool ReleaseMapCtrlObject(MapTables& tables, uint32_t index) {
     MapEntry* entry = GetMapCtrlObject(&tables, index);
     if (entry == nullptr) return false;
     entry->state = kMapStateIdle;
@@ -105,11 +105,47 @@ bool ReleaseMapEntry(MapTables& tables, uint32_t index) {
     return true;
 }
 
-void ResetActorMapState(MapTables& tables) {
+void ReleaseAllMapCtrlObjects(MapTables& tables) {
+    for (uint32_t i = 0; i < kMapEntryCount; ++i) {
+        if (tables.entries[i].IsUsed()) ReleaseMapCtrlObject(tables, i);
+    }
+}
+
+bool IsMapCtrlObjectBusy(const MapTables& tables, uint32_t index) {
+    if (index >= kMapEntryCount) return false;
+    const MapEntry& entry = tables.entries[index];
+    return entry.IsUsed() && entry.IsLoading();
+}
+
+int32_t AddMapActorEntry(MapTables& tables, const MapActorRequest& request) {
+    for (uint32_t i = 0; i < kMapActorCount; ++i) {
+        MapActorEntry& actor = tables.actors[i];
+        if (actor.IsUsed()) continue;
+        actor.index = static_cast<int32_t>(i);
+        actor.flags = request.flags;
+        actor.groupMask = request.groupMask;
+        return actor.index;
+    }
+    return -1;
+}
+
+bool FreeMapActorEntry(MapTables& tables, uint32_t index) {
+    MapActorEntry* actor = GetMapActorEntry(&tables, index);
+    if (actor == nullptr) return false;
+    actor->Restore();
+    return true;
+}
+
+void FreeAllMapActorEntries(MapTables& tables) {
+    for (MapActorEntry& actor : tables.actors) {
+        if (actor.IsUsed()) actor.Restore();
+    }
+}
+
+void ReinitAllMapActorEntries(MapTables& tables) {
     for (MapActorEntry& actor : tables.actors) {
         if (actor.IsUsed()) actor.ResetMapActorEntry();
     }
-    tables.ClearActiveMaps();
 }
 
 bool CMapController::CreateMap(uint8_t allocatorId, uint32_t* outIndex, const varo::MapCreateInfo& info) {
@@ -147,8 +183,7 @@ bool CMapController::Build() {
     MapTables* tables = GetMapTables();
     if (tables == nullptr) return true;
     for (uint32_t i = 0; i < kMapEntryCount; ++i) {
-        const MapEntry& entry = tables->entries[i];
-        if (entry.IsUsed() && entry.IsLoading()) StepMapEntryCreation(*tables, i);
+        if (IsMapCtrlObjectBusy(*tables, i)) StepMapCtrlObjectCreate(*tables, i);
     }
     return true;
 }
@@ -156,13 +191,17 @@ bool CMapController::Build() {
 bool CMapController::ReleaseMap(uint32_t index) {
     MapTables* tables = GetMapTables();
     if (GetMapCtrlObject(tables, index) == nullptr) return false;
-    if (index == tables->activeMap) ResetActorMapState(*tables);
-    return ReleaseMapEntry(*tables, index);
+    // The current map's actors lose their map data first, and its placements go with it.
+    if (index == tables->activeMap) {
+        ReinitAllMapActorEntries(*tables);
+        tables->ClearActiveMaps();
+    }
+    return ReleaseMapCtrlObject(*tables, index);
 }
 
 bool CMapController::ReleaseAllMaps() {
     if (MapTables* tables = GetMapTables()) {
-        for (uint32_t i = 0; i < kMapEntryCount; ++i) ReleaseMapEntry(*tables, i);
+        ReleaseAllMapCtrlObjects(*tables);
     }
     m_currentMap = GetInvalidMapIndex();
     return true;

@@ -1,5 +1,5 @@
 // CMapController: the game's map controller over the field world's 1,024 map entries. It takes
-// entries for create requests, steps their creation each frame (StepMapEntryCreation), answers
+// entries for create requests, steps their creation each frame (StepMapCtrlObjectCreate), answers
 // loading questions, finds an entry's object, delivers named map events to it and frees entries
 // whose object or model went away. One instance for the run, installed as the engine's map
 // controller by the game-data set-up and ended by its teardown. Main thread only. Without a
@@ -62,15 +62,35 @@ uint8_t SendFieldFrameMapMessage(const varo::TVector3* reference, const varo::TV
 // ---- Map entries (the map-objects side of the controller) ----------------------------------
 
 // Takes the first free entry and fills it from the request; -1 when the table is full. A data
-// id of 0 is refused (-1): such an entry would still count as free.
-uint32_t TakeMapEntry(MapTables& tables, uint8_t allocatorId, const varo::MapCreateInfo& info);
+// id of 0 is refused (-1): such an entry would still count as free, and the next request would
+// take it again over whatever the first caller keeps in it.
+uint32_t AddMapCtrlObject(MapTables& tables, uint8_t allocatorId, const varo::MapCreateInfo& info);
 // Marks the object for deletion, queues the model's release and frees the entry; false when
 // the entry is free or the index invalid.
-bool ReleaseMapEntry(MapTables& tables, uint32_t index);
-// The map data of every used actor back to none, and the active-map list emptied.
-void ResetActorMapState(MapTables& tables);
+bool ReleaseMapCtrlObject(MapTables& tables, uint32_t index);
+// Every used entry released as by ReleaseMapCtrlObject, in index order.
+void ReleaseAllMapCtrlObjects(MapTables& tables);
+// Whether the entry is used and its creation still runs (states 1 to 3).
+bool IsMapCtrlObjectBusy(const MapTables& tables, uint32_t index);
+
+// ---- Map actor entries ---------------------------------------------------------------------
+
+// What a new actor starts with: its flags and its group mask.
+struct MapActorRequest {
+    uint32_t flags = 0;
+    uint32_t groupMask = 0x0101;
+};
+// Takes the first free actor (index -1) for the request; its index, or -1 when all 1024 are used.
+int32_t AddMapActorEntry(MapTables& tables, const MapActorRequest& request);
+// Frees a used actor back to its construction values; false for a free one or an index of 1024
+// or more.
+bool FreeMapActorEntry(MapTables& tables, uint32_t index);
+// Every used actor freed.
+void FreeAllMapActorEntries(MapTables& tables);
+// The map data of every used actor back to none; the actors stay used.
+void ReinitAllMapActorEntries(MapTables& tables);
 // One step of an entry's creation (states 1-3): the model from the map's record (or through the
 // root map), the creation events, the handler by kind; state 4 when done, -1 on failure.
-void StepMapEntryCreation(MapTables& tables, uint32_t index);
+void StepMapCtrlObjectCreate(MapTables& tables, uint32_t index);
 
 }  // namespace vesk

@@ -11,6 +11,7 @@
 #include "game/data/event_condition.h"
 #include "game/world/check_areas.h"
 #include "game/world/game_world.h"
+#include "game/world/map_col_meshes.h"
 #include "game/map/map_refresh.h"
 #include "game/map/crover_gimmicks.h"
 #include "game/world/map_object_manager.h"
@@ -217,6 +218,8 @@ void SyncMapCollisionOps(MapObjectTables& tables) {
         *point = placed;
     }
     RecountEffectPoints(points);
+    // The volumes' bodies follow what the pass switched on and off.
+    SyncGimmickCollisions(GetOneplaceColList(), GetMapColMeshList(), &GetColShapeList());
 }
 
 void ReleaseMapEffectPointEffects(const MapObjectTables& tables) {

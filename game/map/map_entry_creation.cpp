@@ -175,7 +175,7 @@ void PickHandler(MapTables& tables, MapEntry& entry) {
 
 }  // namespace map_creation_detail
 
-void StepMapEntryCreation(MapTables& tables, uint32_t index) {
+void StepMapCtrlObjectCreate(MapTables& tables, uint32_t index) {
     using namespace map_creation_detail;
     if (index >= kMapEntryCount) return;
     MapEntry& entry = tables.entries[index];

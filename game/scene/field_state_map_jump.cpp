@@ -205,7 +205,7 @@ void MapJumpState::Enter(FieldStateContext&) {
     if (request.layoutGroup != 0) {
         if (const LayoutPoint* group = FindLayoutGroup(request.layoutGroup)) {
             const varo::TVector3 position(group->x, group->y, group->z);
-            SetPlayerPosition(world->GetMapObjects(), position, &group->yaw);
+            SetShipPosition(world->GetMapObjects(), position, &group->yaw);
         }
     }
     // A party that left a world map on the ship (its ship mode still on) boards it again on a

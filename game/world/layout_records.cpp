@@ -73,7 +73,7 @@ void FillFuncPointRecord(FuncPointInfo& record, FuncPointSource source, uint8_t 
     }
 }
 
-uint8_t HasActiveEntryOfKind5(const RandomDungeonObjTable& table) {
+uint8_t GetRandomDungeonObjKind5Flag(const RandomDungeonObjTable& table) {
     for (const RandomDungeonObjInfo& object : table.records) {
         if (object.IsTarget() && object.objectType == RandomDungeonObjInfo::kHealStation) return object.noCallback;
     }

@@ -189,20 +189,32 @@ public:
     uint8_t noCallback = 0;
 };
 
+struct HitableObjectRecord;
+
 class HitableObjInfo : public LayoutInfoBase {
 public:
     static constexpr float kBrokenValue = 3.0f;
+    static constexpr uint32_t kStageCapacity = 5;
+    static constexpr uint8_t kBreakStage = 255;
+    // One damage stage: the stage value reached once the hits of this and the earlier stages
+    // are taken (255 breaks the prop).
+    struct Stage {
+        uint8_t value = 0;
+        uint8_t hits = 0;
+    };
     uint32_t intactHandle = 0;  // the owner of the drops
     uint32_t brokenHandle = 0;
-    uint64_t longA = 0;
+    uint64_t collisionId = 0;  // the prop's entries in the battle collision list; 0 none
     uint32_t rewardItemId = 0;
     uint32_t rewardCount = 0;  // or the money amount
-    uint32_t blocks[2][4] = {};
-    uint16_t halves[6] = {};
+    const HitableObjectRecord* data = nullptr;  // the kind's record (models, stages, prop kind)
+    Stage stages[kStageCapacity] = {};
+    uint16_t stageCount = 0;  // at most kStageCapacity
+    uint8_t propKind = 0;  // 1 pot, 2 wooden chest, 3 coral
     uint8_t money = 0;
     uint8_t broken = 0;  // 1 once broken
     uint8_t expired = 0;  // 1 once the broken pieces have faded out
-    uint16_t halfA = 0;
+    uint16_t hitCount = 0;
     float value = -1.0f;  // the time left of the broken pieces: 3.0 once broken, -1 before
 };
 
@@ -334,6 +346,6 @@ using LayoutTimerTable = TFixedRecordTable<LAYOUT_TIMER_ENTRY, 48>;
 
 // The used byte of the first healing statue the floor shows (a record with an object), 0 when
 // it shows none: a statue once used asks for no compass pointer.
-uint8_t HasActiveEntryOfKind5(const RandomDungeonObjTable& table);
+uint8_t GetRandomDungeonObjKind5Flag(const RandomDungeonObjTable& table);
 
 }  // namespace vesk

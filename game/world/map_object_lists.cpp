@@ -6,6 +6,7 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/physics/res_physics_kinds.h"
+#include "game/world/map_col_meshes.h"
 
 namespace vesk {
 namespace map_object_lists_detail {
@@ -38,7 +39,9 @@ void ReleaseMapObjectLists() {
     ReleaseColShapes(map_object_lists_detail::g_colShapes);
     map_object_lists_detail::g_colShapes.Release();
     map_object_lists_detail::g_plBlocks.Release();
+    ClearOnePlaceCollisions(map_object_lists_detail::g_oneplaceCols, GetMapColMeshList());
     map_object_lists_detail::g_oneplaceCols.Release();
+    ReleaseMapColMeshList();
 }
 
 bool RegisterColShape(ColShapeList& list, uint32_t key, const char* name) {

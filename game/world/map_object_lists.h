@@ -29,7 +29,8 @@ using MapKeyedList = varo::CListData<T, uint32_t, varo::CListDataMemory<1>, varo
 struct MAP_COL_MESH_INFO {
     uint32_t meshId = 0;
     plat::physics::Collection* collection = nullptr;
-    uint8_t flag = 0;
+    uint8_t flag = 0;  // in the physics scene
+    char name[32] = {};  // the actors' name (they keep the pointer)
     static constexpr auto kListKey = &MAP_COL_MESH_INFO::meshId;
 };
 inline constexpr uint32_t kMapColMeshCapacity = 128;  // the field world's (area 7)
@@ -49,8 +50,9 @@ struct ONEPLACE_COL_INFO {
     float size[3] = {};
     uint32_t word = 0;  // the volume's shape kind: 4 box, 7 upright capsule
     uint8_t updateRequest = 0;  // the volume is wanted in the physics scene (its record's condition)
-    uint8_t bytes[3] = {};
-    uint32_t collisionId = 0;  // non-zero while a physics collision exists for the volume
+    uint8_t setUp = 0;  // its body is in the physics scene
+    uint8_t bytes[2] = {};
+    uint32_t collisionId = 0;  // the body's 1-based mesh slot (map_col_meshes.h); 0 none
     uint8_t pairs[16][2] = {};
     // The volume's name given to its physics body (up to 31 characters and the terminator).
     char name[32] = {};

@@ -13,6 +13,7 @@
 #include "engine/object/search_list.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
+#include "game/world/map_col_meshes.h"
 #include "game/world/map_object_attach_state.h"
 #include "game/world/map_object_lists.h"
 #include "game/world/map_object_model.h"
@@ -82,12 +83,16 @@ MapObjectTables* CMapObjectManager::GetTables() {
 OneplaceColList* CMapObjectManager::GetOneplaceCollisions() {
     OneplaceColList& list = GetOneplaceColList();
     if (!list.IsCreated() && !list.Create(kAreaId, kOneplaceColCapacity, true)) return nullptr;
+    // The volumes' bodies are listed beside them, for as long.
+    if (!CreateMapColMeshList()) return nullptr;
     return &list;
 }
 
 CMapObjectManager::~CMapObjectManager() {
     // The one-place volumes go with the map's object tables.
+    ClearOnePlaceCollisions(GetOneplaceColList(), GetMapColMeshList());
     if (OneplaceColList& volumes = GetOneplaceColList(); volumes.IsCreated()) volumes.Release();
+    ReleaseMapColMeshList();
     if (m_tables == nullptr) return;
     for (MapObject& object : m_tables->objects.records) {
         if (object.handle != 0) ReleaseMapObjectModel(object);
@@ -255,7 +260,7 @@ void CMapObjectManager::ReleaseAllMapObjects() {
     if (const IMapObjectRelease* map = Seam<IMapObjectRelease>::Get()) map->ReleaseMapParts(*this, t);
     for (FuncPointTable& table : t.funcPoints) ClearTable(table, none);
     // The one-place volumes are the map's too.
-    if (OneplaceColList& volumes = GetOneplaceColList(); volumes.IsCreated()) volumes.Clear();
+    ClearOnePlaceCollisions(GetOneplaceColList(), GetMapColMeshList());
     ReleaseObject(*this, t.ship.objectHandle);
     ReleaseObject(*this, t.airShip.objectHandle);
     t.ship.Reset();

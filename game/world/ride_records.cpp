@@ -128,7 +128,7 @@ uint32_t RideEntryPointHash(uint32_t entry) {
     return varo::CalcNameHash(name);
 }
 
-void SetShipPresent(CMapObjectManager& manager, bool present) {
+void SetShipReleased(CMapObjectManager& manager, bool present) {
     if (!IsFlagSet(kShipRelease)) return;
     ShipInfo* ship = manager.GetShip();
     if (ship == nullptr) return;
@@ -163,7 +163,7 @@ void SetShipPresent(CMapObjectManager& manager, bool present) {
     if (object != nullptr) object->applyFlags &= ~1u;
 }
 
-void SetPlayerPosition(CMapObjectManager& manager, const varo::TVector3& position, const float* yaw) {
+void SetShipPosition(CMapObjectManager& manager, const varo::TVector3& position, const float* yaw) {
     ShipInfo* ship = manager.GetShip();
     if (ship == nullptr) return;
     MapObject* object = manager.FindMapObjectByHandle(ship->objectHandle);
@@ -176,7 +176,7 @@ void SetPlayerPosition(CMapObjectManager& manager, const varo::TVector3& positio
     }
 }
 
-bool MakeAirShipObject(CMapObjectManager& manager) {
+bool CreateAirShip(CMapObjectManager& manager) {
     AirShipInfo* airShip = manager.GetAirShip();
     if (airShip == nullptr) return false;
     if (airShip->objectHandle != 0) return true;
@@ -199,17 +199,22 @@ bool SetRideAboard(RideInfo& ride, bool aboard) {
     return true;
 }
 
-void SetAirshipPresent(CMapObjectManager& manager, bool present) {
+void SetAirShipReleased(CMapObjectManager& manager, bool present) {
     if (!IsFlagSet(kAirshipRelease)) return;
     AirShipInfo* airShip = manager.GetAirShip();
     if (airShip == nullptr) return;
-    if (!present && airShip->objectHandle != 0) {
-        manager.DeleteMapObject(airShip->objectHandle);
-        airShip->objectHandle = 0;
-    }
+    if (!present) DeleteAirShipObject(manager);
     airShip->changed = 1;
     airShip->present = present ? 1 : 0;
-    if (present) MakeAirShipObject(manager);
+    if (present) CreateAirShip(manager);
+}
+
+void DeleteAirShipObject(CMapObjectManager& manager) {
+    AirShipInfo* airShip = manager.GetAirShip();
+    if (airShip == nullptr || airShip->objectHandle == 0) return;
+    // A stale handle has nothing left to release; the record forgets it all the same.
+    manager.DeleteMapObject(airShip->objectHandle);
+    airShip->objectHandle = 0;
 }
 
 void ResetAirshipFlight(AirShipInfo& airShip) {

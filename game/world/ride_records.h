@@ -113,19 +113,22 @@ uint32_t RideEntryPointHash(uint32_t entry);
 // Switches the ship's presence; nothing unless the game flag "ship_release" is set. Off releases
 // the ship's object; then the preload list swaps the ship's models by its form; on, the ship's
 // object is made when it has none and shown (bit 0 of its flags to apply cleared).
-void SetShipPresent(CMapObjectManager& manager, bool present);
+void SetShipReleased(CMapObjectManager& manager, bool present);
 // The ship's placement: the record takes the position and (0, yaw, 0) with the given yaw, or
 // without one the live object's yaw, else its own; a live object moves with it.
-void SetPlayerPosition(CMapObjectManager& manager, const varo::TVector3& position, const float* yaw);
+void SetShipPosition(CMapObjectManager& manager, const varo::TVector3& position, const float* yaw);
 // Makes the airship's object ("AirShip", model "ob03000") at the record's position when the
 // record has none; false when no object could be made.
-bool MakeAirShipObject(CMapObjectManager& manager);
+bool CreateAirShip(CMapObjectManager& manager);
 // Boarding and leaving: only while present. Boarding clears the ride state first; the game flag
 // "ship_airship_ride_flg" follows the aboard byte. False when the vehicle is not present.
 bool SetRideAboard(RideInfo& ride, bool aboard);
 // Switches the airship's presence; nothing unless the game flag "airship_release" is set. Off
 // releases the airship's object, on makes it when it has none.
-void SetAirshipPresent(CMapObjectManager& manager, bool present);
+void SetAirShipReleased(CMapObjectManager& manager, bool present);
+// The airship's object released and its handle cleared (the field menu does this before it
+// rebuilds the party); nothing when the record holds none.
+void DeleteAirShipObject(CMapObjectManager& manager);
 // The airship's flight reset after leaving it: state 1 (as a cleared record), landed and the
 // landing words clear.
 void ResetAirshipFlight(AirShipInfo& airShip);

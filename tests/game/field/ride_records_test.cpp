@@ -81,13 +81,13 @@ protected:
 TEST_F(ShipTest, PresenceNeedsTheReleaseFlagAndMakesTheObjectOfTheShipsForm) {
     ShipInfo& ship = *manager.GetShip();
     ship.position = TVector3(4.0f, 0.0f, 2.0f);
-    SetShipPresent(manager, true);
+    SetShipReleased(manager, true);
     EXPECT_EQ(ship.present, 0);  // "ship_release" not set
     EXPECT_EQ(ship.objectHandle, 0u);
 
     SetBit("ship_release", true);
     SetBit("ship_jump_release", true);
-    SetShipPresent(manager, true);
+    SetShipReleased(manager, true);
     EXPECT_EQ(ship.present, 1);
     EXPECT_EQ(ship.changed, 1);
     EXPECT_EQ(ship.jumpRelease, 1);
@@ -98,15 +98,15 @@ TEST_F(ShipTest, PresenceNeedsTheReleaseFlagAndMakesTheObjectOfTheShipsForm) {
     EXPECT_EQ(object->position.x, 4.0f);
 
     const float yaw = 1.25f;
-    SetPlayerPosition(manager, TVector3(8.0f, 1.0f, 9.0f), &yaw);
+    SetShipPosition(manager, TVector3(8.0f, 1.0f, 9.0f), &yaw);
     EXPECT_EQ(ship.position.x, 8.0f);
     EXPECT_EQ(ship.GetYaw(), 1.25f);
     EXPECT_EQ(object->position.z, 9.0f);
-    SetPlayerPosition(manager, TVector3(), nullptr);  // keeps the live object's yaw
+    SetShipPosition(manager, TVector3(), nullptr);  // keeps the live object's yaw
     EXPECT_EQ(ship.GetYaw(), 1.25f);
 
     const uint32_t handle = ship.objectHandle;
-    SetShipPresent(manager, false);
+    SetShipReleased(manager, false);
     EXPECT_EQ(ship.present, 0);
     EXPECT_EQ(ship.objectHandle, 0u);
     EXPECT_EQ(manager.FindMapObjectByHandle(handle), nullptr);
@@ -128,13 +128,13 @@ TEST_F(ShipTest, BoardingOnlyWhilePresentAndTheRideFlagFollows) {
 
     AirShipInfo& airShip = *manager.GetAirShip();
     airShip.position = TVector3(0.0f, 50.0f, 0.0f);
-    EXPECT_TRUE(MakeAirShipObject(manager));
+    EXPECT_TRUE(CreateAirShip(manager));
     const MapObject* object = manager.FindMapObjectByHandle(airShip.objectHandle);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->modelId, "ob03000"_h);
     EXPECT_EQ(object->position.y, 50.0f);
     const uint32_t handle = airShip.objectHandle;
-    EXPECT_TRUE(MakeAirShipObject(manager));
+    EXPECT_TRUE(CreateAirShip(manager));
     EXPECT_EQ(airShip.objectHandle, handle);
 }
 

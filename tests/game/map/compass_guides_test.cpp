@@ -251,7 +251,7 @@ TEST_F(CompassGuidesTest, PointersTurnTowardTheirTargetAndLeaveWithTheirBox) {
 // a used record without an object, leaves the pointer to be made.
 TEST_F(CompassGuidesTest, AUsedHealingStatueGetsNoPointer) {
     RandomDungeonObjTable& objects = world.GetMapObjects().GetTables()->dungeonObjects;
-    EXPECT_EQ(HasActiveEntryOfKind5(objects), 0);
+    EXPECT_EQ(GetRandomDungeonObjKind5Flag(objects), 0);
     RandomDungeonObjInfo& door = objects.At(0);
     door.objectType = RandomDungeonObjInfo::kNextFloorDoor;
     door.objectHandle = 40;
@@ -262,11 +262,11 @@ TEST_F(CompassGuidesTest, AUsedHealingStatueGetsNoPointer) {
     RandomDungeonObjInfo& statue = objects.At(2);
     statue.objectType = RandomDungeonObjInfo::kHealStation;
     statue.objectHandle = 41;
-    EXPECT_EQ(HasActiveEntryOfKind5(objects), 0);
+    EXPECT_EQ(GetRandomDungeonObjKind5Flag(objects), 0);
     floor->statueGuideRange = 30;
     floor->layout.statueCount = 1;
     statue.noCallback = 1;
-    EXPECT_EQ(HasActiveEntryOfKind5(objects), 1);
+    EXPECT_EQ(GetRandomDungeonObjKind5Flag(objects), 1);
     StartCompassGuides(*floor);
     EXPECT_EQ(floor->statueGuide.active, 0);
     EXPECT_EQ(floor->baseGuide.active, 1);  // the statue is still researched and counted

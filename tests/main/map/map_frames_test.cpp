@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
 #include "engine/physics/navi_mesh.h"
+#include "engine/physics/physx_manager.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/frame_clock.h"
@@ -86,6 +88,7 @@
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/layout_records.h"
+#include "game/world/map_col_meshes.h"
 #include "game/world/map_entry_table.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -94,6 +97,7 @@
 #include "game/world/map_zones.h"
 #include "game/world/navi_mesh_manager.h"
 #include "game/world/scene_state_trg.h"
+#include "platform/physics/physics_scene.h"
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 #include "tools/cfgwriter/writer.h"
@@ -1466,6 +1470,87 @@ TEST_F(MapFrames, AMapJumpThereAndBackGivesBackEverythingItTook) {
     }
     EXPECT_LE(heapAfter, heapBefore + 16 * 1024) << "the heap grew from " << heapBefore << " to " << heapAfter;
     vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+
+// The field's map set-up places the sample map's monument once its layout group is known: a
+// "monu_%08x" object at the group's place asks for its model, stands in its motion and waits to
+// glow; the group unknown again, the next set-up keeps the placed monument.
+TEST_F(MapFrames, TheMapSetUpPlacesTheSampleMonumentAtItsLayoutGroup) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    auto* layouts = vesk::GetGameDataRoot()->GetTable<vesk::GDSLayoutConfig>(vesk::GameDataSlot::LayoutConfig);
+    ASSERT_NE(layouts, nullptr);
+    ASSERT_FALSE(layouts->IsLoaded());  // the sample data has no general layout table
+    vesk::LayoutPoint statue{0.0f, "statue"_h, 0, 4.0f, 0.0f, -3.0f, 1.5f};
+    layouts->m_points.Init(&statue, 1);
+    layouts->MarkLoaded(nullptr, 0);
+
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));
+    Frames(2);
+    vesk::MonuInfo& monument = tables->monuments.records[0];
+    EXPECT_EQ(monument.id, "MONU_STATUE"_h);
+    EXPECT_EQ(monument.position.x, 4.0f);
+    EXPECT_EQ(monument.yaw, 1.5f);
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(monument.objectHandle);
+    ASSERT_NE(object, nullptr);
+    char name[vesk::MapObject::kNameSize];
+    std::snprintf(name, sizeof name, "monu_%08x", "MONU_STATUE"_h);
+    EXPECT_STREQ(object->name, name);
+    EXPECT_EQ(object->position.z, -3.0f);
+    EXPECT_EQ(object->motions.GetEntries()[0].halves[0].motion, "状態普通1L"_h);
+    EXPECT_EQ(object->buildCallbackData, &monument);
+
+    layouts->ClearLists();
+    layouts->ClearLoaded();
+    const uint32_t handle = monument.objectHandle;
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));
+    EXPECT_EQ(monument.objectHandle, handle);
+    world->GetMapObjects().DeleteMapObject(handle);
+    monument = vesk::MonuInfo{};
+    SettleField(*field);
+}
+
+
+// A one-place volume switched on gets its static body in the program's physics scene at the next
+// refresh of the map's points, and leaves the scene when it is switched off and when its body is
+// detached.
+TEST_F(MapFrames, ARefreshOfTheMapsPointsPutsAnActiveVolumesBodyIntoThePhysicsScene) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    plat::physics::Scene* scene = GetPhysXManagerRecord().scene;
+    ASSERT_NE(scene, nullptr);
+    vesk::OneplaceColList& volumes = vesk::GetOneplaceColList();
+    ASSERT_TRUE(volumes.IsCreated());
+    const uint32_t before = scene->GetNbActors(plat::physics::kActorStatic);
+    vesk::ONEPLACE_COL_INFO record;
+    record.id = "frames_test_volume"_h;
+    record.position[0] = 40.0f;
+    record.size[0] = record.size[1] = record.size[2] = 1.0f;
+    record.word = vesk::kColShapeBox;
+    record.updateRequest = 1;
+    ASSERT_NE(vesk::InsertOrUpdateOneplace(volumes, record), nullptr);
+
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshFuncPoint));
+    Frames(1);
+    const vesk::ONEPLACE_COL_INFO* volume = volumes.FindByKey(record.id);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_NE(volume->collisionId, 0u);
+    EXPECT_EQ(scene->GetNbActors(plat::physics::kActorStatic), before + 1);
+    record.updateRequest = 0;
+    vesk::InsertOrUpdateOneplace(volumes, record);
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshFuncPoint));
+    EXPECT_EQ(scene->GetNbActors(plat::physics::kActorStatic), before);
+
+    vesk::DetachOnePlaceCollisionMesh(*volumes.FindByKey(record.id), vesk::GetMapColMeshList());
+    EXPECT_EQ(vesk::GetMapColMeshList().FindByKey(record.id), nullptr);
+    EXPECT_TRUE(volumes.RemoveByKey(record.id));
+    EXPECT_EQ(scene->GetNbActors(plat::physics::kActorStatic), before);
+    SettleField(*field);
 }
 
 }  // namespace

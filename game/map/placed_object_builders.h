@@ -1,0 +1,35 @@
+// The map set-up's builders of the placed monuments, funya jizo statues, teleport spots and the
+// random dungeon floor's objects. Each pass first drops the slots whose data record is gone (or
+// whose condition no longer holds), then fills the first free slots with the records not yet
+// placed, in table order, stopping at the first full table. Monuments, statues and floor objects
+// get one field object each (model requested, stand motion set) and, where the kind glows, an
+// effect that the object's build callback attaches to its "c_gbl" node; teleport spots get only
+// their layout record. Without a world, its tables or the data tables a pass does nothing.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace varo {
+class CObject;
+}
+
+namespace vesk {
+
+class CMapObjectManager;
+struct MapObject;
+struct MapObjectTables;
+
+void SetupMonuments(CMapObjectManager& objects, MapObjectTables& tables);
+void SetupFunyaJizo(CMapObjectManager& objects, MapObjectTables& tables);
+// `mapId`: the current map's id (the spots of other maps are dropped).
+void SetupTeleSpots(MapObjectTables& tables, uint32_t mapId);
+void SetupRandomDungeonObjects(CMapObjectManager& objects, MapObjectTables& tables);
+
+// Build callbacks: the kind's glow effect, held, its handle in the layout record (`data`) and
+// attached to the built object's "c_gbl" node. A floor object glows only as a healing statue.
+void MonumentBuiltEffect(MapObject& object, varo::CObject* engineObject, void* data);
+void FunyaJizoBuiltEffect(MapObject& object, varo::CObject* engineObject, void* data);
+void RandomDungeonStatueBuiltEffect(MapObject& object, varo::CObject* engineObject, void* data);
+
+}  // namespace vesk
