@@ -15,7 +15,7 @@ namespace map_col_meshes_detail {
 
 namespace px = plat::physics;
 
-constexpr uint8_t kArea = 7;
+constexpr uint8_t kColMeshArea = 7;
 MapColMeshList g_meshes;
 
 uint32_t SlotOf(const MapColMeshList& meshes, const MAP_COL_MESH_INFO* entry) {
@@ -70,7 +70,7 @@ MapColMeshList& GetMapColMeshList() {
 }
 
 bool CreateMapColMeshList() {
-    return g_meshes.IsCreated() || g_meshes.Create(kArea, kMapColMeshCapacity, true);
+    return g_meshes.IsCreated() || g_meshes.Create(kColMeshArea, kMapColMeshCapacity, true);
 }
 
 void ReleaseMapColMeshList() {

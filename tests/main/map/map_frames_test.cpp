@@ -1499,7 +1499,7 @@ TEST_F(MapFrames, TheMapSetUpPlacesTheSampleMonumentAtItsLayoutGroup) {
     vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(monument.objectHandle);
     ASSERT_NE(object, nullptr);
     char name[vesk::MapObject::kNameSize];
-    std::snprintf(name, sizeof name, "monu_%08x", "MONU_STATUE"_h);
+    std::snprintf(name, sizeof name, "monu_%08x", static_cast<unsigned>("MONU_STATUE"_h));
     EXPECT_STREQ(object->name, name);
     EXPECT_EQ(object->position.z, -3.0f);
     EXPECT_EQ(object->motions.GetEntries()[0].halves[0].motion, "状態普通1L"_h);
