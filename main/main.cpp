@@ -2,7 +2,8 @@
 // start-up and the teardown are the shell's step tables with the game's steps installed; every
 // step, scene and scene state is printed as it runs. Headless runs step their clock by 1/60 s a
 // frame and start a frame only once the file loader has read what earlier frames asked for, so a
-// run on the same data and input goes the same way every time; they never pace, and a failed
+// run on the same data and input goes the same way every time (their local time runs with their
+// frames too, so the saves they write match byte for byte); they never pace, and a failed
 // start-up ends them with status 1. They end themselves after --frames frames (default 3; 0 runs
 // until the quit message) through the end request; --input FILE replays a scripted input file
 // into the input layer, frame by frame, and its end line (which the file must have) ends the run
@@ -22,6 +23,7 @@
 
 #include <sys/resource.h>
 #include <unistd.h>
+#include <atomic>
 #include <vector>
 
 #include "engine/app/app_init.h"
@@ -30,6 +32,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services.h"
 #include "engine/app/frame_services_engine.h"
+#include "engine/foundation/clock.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
@@ -281,6 +284,9 @@ struct FieldFrameProbe {
     bool left = false;
 } g_fieldProbe;
 
+// The frames a headless run has stepped, for its clock's local time (read on any thread).
+std::atomic<uint32_t> g_headlessFrames{0};
+
 // Counts frames and asks for the end once the headless budget is spent.
 class HeadlessFrameServices final : public varo::CEngineFrameServices {
 public:
@@ -292,6 +298,7 @@ public:
     void UpdateScenes() override {
         CEngineFrameServices::UpdateScenes();
         ++m_frames;
+        g_headlessFrames.store(m_frames, std::memory_order_relaxed);
         g_fieldProbe.AfterFrame();
         const bool budgetSpent = g_options.frames != 0 && m_frames >= g_options.frames;
         // A field-frame budget replaces the script's end line.
@@ -303,6 +310,29 @@ public:
     uint32_t m_frames = 0;
 };
 HeadlessFrameServices g_headlessServices;
+
+// A headless run's clock: the counter is the machine's, but its local time runs with its frames
+// (one second each 60 frames from midnight, on 1 January 2026, the hours wrapping within that
+// day), so the same input writes the same saves, their date and time included, run after run.
+bool HeadlessLocalTime(varo::LocalDateTime* out) {
+    const uint32_t seconds = g_headlessFrames.load(std::memory_order_relaxed) / 60u;
+    *out = {2026, 1, 1, static_cast<int32_t>(seconds / 3600u % 24u), static_cast<int32_t>(seconds / 60u % 60u),
+            static_cast<int32_t>(seconds % 60u)};
+    return true;
+}
+uint64_t HeadlessCounter() {
+    return WallNs();
+}
+uint64_t HeadlessFrequency() {
+    return 1000000000ull;
+}
+void HeadlessSleep(uint64_t ticks) {
+    timespec t{};
+    t.tv_sec = static_cast<time_t>(ticks / 1000000000ull);
+    t.tv_nsec = static_cast<long>(ticks % 1000000000ull);
+    nanosleep(&t, nullptr);
+}
+constexpr varo::ClockSource kHeadlessClock{&HeadlessCounter, &HeadlessFrequency, &HeadlessLocalTime, &HeadlessSleep};
 
 // A headless frame: 1/60 s, begun once the loader thread has read everything queued so far.
 double HeadlessFrameTime(double) {
@@ -465,6 +495,7 @@ int main(int argc, char** argv) {
     stages.term = &TearDown;
     stages.shutdownStore = &ShutdownStore;
     if (g_options.headless) {
+        varo::SetClockSource(&kHeadlessClock);
         stages.frameTime = &HeadlessFrameTime;
         stages.unpaced = true;  // no display to pace for, whatever the system save's options say
     }
