@@ -49,6 +49,9 @@
 #include "platform/store/store.h"
 #include "game/app/main_component.h"
 #include "game/save/game_data_container.h"
+#include "game/save/flag_queries.h"
+#include "game/data/flag_config.h"
+#include "game/data/record_lookups.h"
 #include "game/world/map_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/trigger_config.h"
@@ -423,6 +426,14 @@ void ReportFieldWorld() {
     }
     const vesk::CCharaNpcController* npcs = vesk::GetNpcController();
     std::printf("quorvel2: field NPCs: %u built\n", npcs != nullptr ? npcs->GetNpcs().GetCount() : 0u);
+    if (npcs != nullptr) {
+        for (const vesk::CNpcData& npc : npcs->GetNpcs()) {
+            const vesk::MapObject* body = world->GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle);
+            if (body == nullptr) continue;
+            std::printf("quorvel2: field NPC 0x%08X at (%.2f, %.2f, %.2f)\n", npc.npcId, body->position.x,
+                        body->position.y, body->position.z);
+        }
+    }
     auto rows = [root](vesk::GameDataSlot slot) {
         const auto* t = root != nullptr ? root->GetTable<vesk::GDSTriggerConfig>(slot) : nullptr;
         return t != nullptr && t->IsLoaded() ? t->m_rows.GetCount() : 0u;
@@ -437,10 +448,33 @@ void ReportFieldWorld() {
                 sequence(vesk::kWorldSeqPhaseTrigger));
 }
 
+// The play data the run leaves (what a save of it holds): the saved position, the global bit
+// flags set (by their numbers in the flag table) and the number of talks heard.
+void ReportPlayData() {
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    if (data == nullptr) {
+        std::printf("quorvel2: play data: none\n");
+        return;
+    }
+    const float* at = data->playData.m_Permanent.m_pos;
+    std::printf("quorvel2: play data: saved position (%.2f, %.2f, %.2f), facing %.2f\n", at[0], at[1], at[2], at[3]);
+    std::string set;
+    if (const vesk::GDSFlagConfig* flags = vesk::GetFlagConfig()) {
+        for (uint16_t i = 0; const vesk::FLAG_INFO_PARAM* flag = flags->FlagRecordAt(0, i); ++i) {
+            if (vesk::GetGlobalBitFlag(&flag->nameHash)) set += " " + std::to_string(flag->index);
+        }
+    }
+    std::printf("quorvel2: play data: global bit flags set:%s\n", set.empty() ? " none" : set.c_str());
+    uint32_t heard = 0;
+    for (const auto& id : data->phaseStatus.m_Parmanent.m_NpcTalkIdArrayP) heard += id.value != 0 ? 1u : 0u;
+    std::printf("quorvel2: play data: %u talks heard\n", heard);
+}
+
 void ShutdownStore() {
     varo::SetThreadJobHandOffStats(nullptr);
     g_frameStats.Print();
     ReportFieldWorld();
+    ReportPlayData();
     std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
                 g_fieldProbe.fieldFrames);
     if (!g_options.inputScript.empty()) {
