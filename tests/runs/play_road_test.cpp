@@ -1,5 +1,6 @@
 // The scripted play-through (data/input/play_road.txt), as the built program plays it on the
-// built sample data from an empty save folder: a new game, the walk up the way in to the guide,
+// built sample data from an empty save folder: a new game, the walk up the way in to the guide
+// (through the gate's area, whose trigger plays the gate's event in the field's event state),
 // the talk key in front of it (the talk's trigger script sets the guide's flag, plays the guide's
 // talk and saves at once, as a save point does), and the end. The road is run twice side by
 // side: both must print the same road and write the same save files, byte for byte.
@@ -73,13 +74,16 @@ TEST_F(PlayRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
 }
 
 // Into the field as the new game goes (its start, the first phase, free movement, the jump to the
-// sample map and its set-up), then the talk in free movement: it opens once the trigger script has
-// reserved it and closes when its track ends, and the field stays in free movement throughout.
-TEST_F(PlayRoad, TheFieldStatesAndTheTalkFollowInOrder) {
+// sample map and its set-up), then the gate's event: the field's event state (7) plays it and
+// gives free movement back once it ended; then the talk in free movement: it opens once the
+// trigger script has reserved it and closes when its track ends.
+TEST_F(PlayRoad, TheFieldStatesTheEventAndTheTalkFollowInOrder) {
     const std::vector<std::string> expected = {
-        "scene: SceneRpg state 1", "scene: SceneRpg state 6",  "scene: SceneRpg state 3",
-        "scene: SceneRpg state 4", "scene: SceneRpg state 5",  "scene: SceneRpg state 2",
-        "scene: SceneRpg state 3", "talk: ev_talk_guide opened", "talk: ev_talk_guide closed",
+        "scene: SceneRpg state 1",    "scene: SceneRpg state 6",    "scene: SceneRpg state 3",
+        "scene: SceneRpg state 4",    "scene: SceneRpg state 5",    "scene: SceneRpg state 2",
+        "scene: SceneRpg state 3",    "scene: SceneRpg state 7",    "event: ev_gate started",
+        "event: ev_gate ended",       "scene: SceneRpg state 3",    "talk: ev_talk_guide opened",
+        "talk: ev_talk_guide closed",
     };
     EXPECT_EQ(FieldRoad(Run(0)), expected) << Run(0).text;
     EXPECT_EQ(FieldRoad(Run(1)), expected);
