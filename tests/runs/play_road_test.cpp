@@ -1,15 +1,20 @@
 // The scripted play-through (data/input/play_road.txt), as the built program plays it on the
-// built sample data from an empty save folder: a new game, the walk up the way in to the guide
+// built sample data from an empty save folder: a new game, the walk along the way in to the guide
 // (through the gate's area, whose trigger plays the gate's event in the field's event state),
 // the talk key in front of it (the talk's trigger script sets the guide's flag, plays the guide's
 // talk and saves at once, as a save point does), and the end. The road is run twice side by
 // side: both must print the same road and write the same save files, byte for byte.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "engine/foundation/hash.h"
 
 #include "tests/runs/program_run.h"
 #include "tests/support/temp_folder.h"
@@ -21,6 +26,28 @@ namespace {
 std::vector<char> ReadRoadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Whether the file holds the 32-bit word anywhere (the save's blocks are packed, unaligned).
+bool RoadFileHoldsWord(const std::vector<char>& file, uint32_t word) {
+    for (size_t at = 0; at + 4 <= file.size(); ++at) {
+        uint32_t value;
+        std::memcpy(&value, file.data() + at, 4);
+        if (value == word) return true;
+    }
+    return false;
+}
+
+// Whether the file holds, anywhere, four floats x, y, z, facing within 0.01 of these.
+bool RoadFileHoldsPlace(const std::vector<char>& file, const float (&place)[4]) {
+    for (size_t at = 0; at + 16 <= file.size(); ++at) {
+        float value[4];
+        std::memcpy(value, file.data() + at, 16);
+        bool near = true;
+        for (int i = 0; i < 4; ++i) near = near && std::fabs(value[i] - place[i]) < 0.01f;
+        if (near) return true;
+    }
+    return false;
 }
 
 class PlayRoad : public ::testing::Test {
@@ -90,13 +117,21 @@ TEST_F(PlayRoad, TheFieldStatesTheEventAndTheTalkFollowInOrder) {
 }
 
 // The play data the save point wrote: the leader's place in front of the guide (the save reads it
-// from the field), the guide's flag (number 3 of the flag table) and the talk heard.
+// from the field), the guide's flag (number 3 of the flag table) and the talk heard, as the run
+// leaves them; the autosave file holds the place, the map and the heard talk's id (one of the
+// guide's two lines).
 TEST_F(PlayRoad, TheSaveHoldsThePlaceTheGuidesFlagAndTheTalkHeard) {
     const ProgramRunResult& r = Run(0);
-    EXPECT_NE(r.FindLine("quorvel2: field leader at (0.00, 0.00, 19.50), facing 0.00"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (0.00, 0.00, 19.50), facing 0.00"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: field leader at (-19.50, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (-19.50, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 3"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: 1 talks heard"), nullptr) << r.text;
+    const std::vector<char> save = ReadRoadFile(SaveFile(0, "AUTOSAVE/data.bin"));
+    ASSERT_FALSE(save.empty());
+    EXPECT_TRUE(RoadFileHoldsPlace(save, {-19.5f, 0.0f, 0.0f, -1.5708f}));
+    EXPECT_TRUE(RoadFileHoldsWord(save, varo::CalcNameHash("sample_map")));
+    EXPECT_TRUE(RoadFileHoldsWord(save, varo::CalcNameHash("TALK_HELLO")) ||
+                RoadFileHoldsWord(save, varo::CalcNameHash("TALK_BYE")));
 }
 
 // The saves' date and time run with the frames in a headless run, so the two runs' files match.
