@@ -2,7 +2,8 @@
 // start-up and the teardown are the shell's step tables with the game's steps installed; every
 // step, scene and scene state is printed as it runs. Headless runs step their clock by 1/60 s a
 // frame and start a frame only once the file loader has read what earlier frames asked for, so a
-// run on the same data and input goes the same way every time; they never pace, and a failed
+// run on the same data and input goes the same way every time (their local time runs with their
+// frames too, so the saves they write match byte for byte); they never pace, and a failed
 // start-up ends them with status 1. They end themselves after --frames frames (default 3; 0 runs
 // until the quit message) through the end request; --input FILE replays a scripted input file
 // into the input layer, frame by frame, and its end line (which the file must have) ends the run
@@ -22,6 +23,7 @@
 
 #include <sys/resource.h>
 #include <unistd.h>
+#include <atomic>
 #include <vector>
 
 #include "engine/app/app_init.h"
@@ -30,6 +32,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services.h"
 #include "engine/app/frame_services_engine.h"
+#include "engine/foundation/clock.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
@@ -46,6 +49,9 @@
 #include "platform/store/store.h"
 #include "game/app/main_component.h"
 #include "game/save/game_data_container.h"
+#include "game/save/flag_queries.h"
+#include "game/data/flag_config.h"
+#include "game/data/record_lookups.h"
 #include "game/world/map_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/trigger_config.h"
@@ -281,6 +287,9 @@ struct FieldFrameProbe {
     bool left = false;
 } g_fieldProbe;
 
+// The frames a headless run has stepped, for its clock's local time (read on any thread).
+std::atomic<uint32_t> g_headlessFrames{0};
+
 // Counts frames and asks for the end once the headless budget is spent.
 class HeadlessFrameServices final : public varo::CEngineFrameServices {
 public:
@@ -292,6 +301,7 @@ public:
     void UpdateScenes() override {
         CEngineFrameServices::UpdateScenes();
         ++m_frames;
+        g_headlessFrames.store(m_frames, std::memory_order_relaxed);
         g_fieldProbe.AfterFrame();
         const bool budgetSpent = g_options.frames != 0 && m_frames >= g_options.frames;
         // A field-frame budget replaces the script's end line.
@@ -303,6 +313,29 @@ public:
     uint32_t m_frames = 0;
 };
 HeadlessFrameServices g_headlessServices;
+
+// A headless run's clock: the counter is the machine's, but its local time runs with its frames
+// (one second each 60 frames from midnight, on 1 January 2026, the hours wrapping within that
+// day), so the same input writes the same saves, their date and time included, run after run.
+bool HeadlessLocalTime(varo::LocalDateTime* out) {
+    const uint32_t seconds = g_headlessFrames.load(std::memory_order_relaxed) / 60u;
+    *out = {2026, 1, 1, static_cast<int32_t>(seconds / 3600u % 24u), static_cast<int32_t>(seconds / 60u % 60u),
+            static_cast<int32_t>(seconds % 60u)};
+    return true;
+}
+uint64_t HeadlessCounter() {
+    return WallNs();
+}
+uint64_t HeadlessFrequency() {
+    return 1000000000ull;
+}
+void HeadlessSleep(uint64_t ticks) {
+    timespec t{};
+    t.tv_sec = static_cast<time_t>(ticks / 1000000000ull);
+    t.tv_nsec = static_cast<long>(ticks % 1000000000ull);
+    nanosleep(&t, nullptr);
+}
+constexpr varo::ClockSource kHeadlessClock{&HeadlessCounter, &HeadlessFrequency, &HeadlessLocalTime, &HeadlessSleep};
 
 // A headless frame: 1/60 s, begun once the loader thread has read everything queued so far.
 double HeadlessFrameTime(double) {
@@ -393,6 +426,14 @@ void ReportFieldWorld() {
     }
     const vesk::CCharaNpcController* npcs = vesk::GetNpcController();
     std::printf("quorvel2: field NPCs: %u built\n", npcs != nullptr ? npcs->GetNpcs().GetCount() : 0u);
+    if (npcs != nullptr) {
+        for (const vesk::CNpcData& npc : npcs->GetNpcs()) {
+            const vesk::MapObject* body = world->GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle);
+            if (body == nullptr) continue;
+            std::printf("quorvel2: field NPC 0x%08X at (%.2f, %.2f, %.2f)\n", npc.npcId, body->position.x,
+                        body->position.y, body->position.z);
+        }
+    }
     auto rows = [root](vesk::GameDataSlot slot) {
         const auto* t = root != nullptr ? root->GetTable<vesk::GDSTriggerConfig>(slot) : nullptr;
         return t != nullptr && t->IsLoaded() ? t->m_rows.GetCount() : 0u;
@@ -407,10 +448,33 @@ void ReportFieldWorld() {
                 sequence(vesk::kWorldSeqPhaseTrigger));
 }
 
+// The play data the run leaves (what a save of it holds): the saved position, the global bit
+// flags set (by their numbers in the flag table) and the number of talks heard.
+void ReportPlayData() {
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    if (data == nullptr) {
+        std::printf("quorvel2: play data: none\n");
+        return;
+    }
+    const float* at = data->playData.m_Permanent.m_pos;
+    std::printf("quorvel2: play data: saved position (%.2f, %.2f, %.2f), facing %.2f\n", at[0], at[1], at[2], at[3]);
+    std::string set;
+    if (const vesk::GDSFlagConfig* flags = vesk::GetFlagConfig()) {
+        for (uint16_t i = 0; const vesk::FLAG_INFO_PARAM* flag = flags->FlagRecordAt(0, i); ++i) {
+            if (vesk::GetGlobalBitFlag(&flag->nameHash)) set += " " + std::to_string(flag->index);
+        }
+    }
+    std::printf("quorvel2: play data: global bit flags set:%s\n", set.empty() ? " none" : set.c_str());
+    uint32_t heard = 0;
+    for (const auto& id : data->phaseStatus.m_Parmanent.m_NpcTalkIdArrayP) heard += id.value != 0 ? 1u : 0u;
+    std::printf("quorvel2: play data: %u talks heard\n", heard);
+}
+
 void ShutdownStore() {
     varo::SetThreadJobHandOffStats(nullptr);
     g_frameStats.Print();
     ReportFieldWorld();
+    ReportPlayData();
     std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
                 g_fieldProbe.fieldFrames);
     if (!g_options.inputScript.empty()) {
@@ -465,6 +529,7 @@ int main(int argc, char** argv) {
     stages.term = &TearDown;
     stages.shutdownStore = &ShutdownStore;
     if (g_options.headless) {
+        varo::SetClockSource(&kHeadlessClock);
         stages.frameTime = &HeadlessFrameTime;
         stages.unpaced = true;  // no display to pace for, whatever the system save's options say
     }

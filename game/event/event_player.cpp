@@ -28,6 +28,7 @@
 #include "game/world/game_world.h"
 #include "game/object/property_values.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/run_trace.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -70,6 +71,12 @@ void CloseMenuLayersNow(uint32_t menuId) {
 
 CScnGameWorld* World() {
     return GetScnGameWorld();
+}
+
+// The run's trace line of an event: its name, or its id without one.
+void TraceEventLine(const EVENT_PART& part, const char* what) {
+    if (part.name[0] != '\0') TraceRun("event: %s %s", part.name, what);
+    else TraceRun("event: 0x%08X %s", part.eventId, what);
 }
 
 // The hash of a text, 0 for an empty one.
@@ -245,6 +252,8 @@ bool CEventPlayer::Start(uint32_t eventId) {
     for (uint32_t i = 0; i < m_partCount; ++i) PreparePart(i);
     if (!SetupPartMap()) return false;
     m_hold = 1;
+    TraceEventLine(m_parts[0], "started");
+    m_traced = 1;
     return true;
 }
 
@@ -578,6 +587,8 @@ void CEventPlayer::RestoreFieldMap() {
 
 void CEventPlayer::End() {
     const bool played = m_state != kEventPlayerIdle || m_partCount != 0;
+    if (m_traced != 0) TraceEventLine(m_parts[0], "ended");
+    m_traced = 0;
     m_state = kEventPlayerIdle;
     ResetPartState();
     ResetTalkers();

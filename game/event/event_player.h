@@ -261,6 +261,7 @@ private:
     uint32_t m_startedParts = 0;
     uint8_t m_listsMade = 0;
     uint8_t m_menuReported = 0;
+    uint8_t m_traced = 0;  // the run's trace has the start of the event that runs
 
     EventMoveList m_moves;
     EventTrack* m_moveOwner = nullptr;

@@ -16,6 +16,7 @@
 #include "game/event/event_player.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
+#include "game/system/run_trace.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -52,6 +53,14 @@ const GDSEventPlayConfig* PartZeroData() {
     const GDSEventPlayConfig* data = root != nullptr ? root->m_eventData[0] : nullptr;
     return data != nullptr && data->IsLoaded() ? data : nullptr;
 }
+
+// The run's trace line of a talk: its environment's name, or its id without one.
+void TraceTalkLine(uint32_t id, const char* what) {
+    const EventEnvRecord* record = FindEventEnvRecord(id);
+    const char* name = record != nullptr ? record->strings[0] : nullptr;
+    if (name != nullptr && name[0] != '\0') TraceRun("talk: %s %s", name, what);
+    else TraceRun("talk: 0x%08X %s", id, what);
+}
 }  // namespace event_talk_detail
 
 using namespace event_talk_detail;
@@ -72,10 +81,14 @@ bool EventTalk::Request(uint32_t id, uint32_t arg, uint32_t requestKind) {
 }
 
 void EventTalk::Start() {
-    if (eventId != 0 && state == kEventTalkRequested) state = kEventTalkStartLoading;
+    if (eventId != 0 && state == kEventTalkRequested) {
+        state = kEventTalkStartLoading;
+        TraceTalkLine(eventId, "opened");
+    }
 }
 
 void EventTalk::Reset() {
+    if (eventId != 0 && state >= kEventTalkStartLoading) TraceTalkLine(eventId, "closed");
     track.Free();
     eventId = 0;
     argument = 0;

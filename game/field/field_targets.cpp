@@ -122,9 +122,13 @@ void CollectNpcs(CRpgTargetManager& targets, const CMapObjectManager& objects, u
     }
 }
 
-void CollectFollowers(CRpgTargetManager& targets, CScnGameWorld& world) {
+// Every party member has a follower record, the controlled one too; the player never acts on
+// the member it controls (at distance 0 it would always be the nearest target, and no NPC could
+// ever be talked to).
+void CollectFollowers(CRpgTargetManager& targets, CScnGameWorld& world, uint32_t controlled) {
     for (const FollowerRecord& follower : world.GetFollowers().followers) {
         if (follower.objectHandle == 0 || follower.hidden != 0 || follower.present == 0) continue;
+        if (follower.objectHandle == controlled) continue;
         const MapObject* body = world.GetMapObjects().FindMapObjectByHandle(follower.objectHandle);
         CTargetObjectParty target;
         target.objectHandle = follower.objectHandle;
@@ -280,7 +284,7 @@ void CollectFieldTargets(CScnGameWorld& world) {
     CRpgTargetManager& targets = world.GetTargetManager();
     CMapObjectManager& objects = world.GetMapObjects();
     CollectNpcs(targets, objects, GetMapKind(world.GetWorldMapId()));
-    CollectFollowers(targets, world);
+    CollectFollowers(targets, world, player->handle);
     // The layout and ride records exist once a map filled them.
     if (objects.IsCreated()) {
         CollectPlacedThings(targets, *objects.GetTables());

@@ -23,6 +23,8 @@
 #include "game/save/flag_queries.h"
 #include "game/data/func_point_config.h"
 #include "game/save/game_data_container.h"
+#include "game/save/game_save_control.h"
+#include "game/data/map_env_data_config.h"
 #include "game/data/layout_group.h"
 #include "game/data/map_caption_config.h"
 #include "game/data/map_config.h"
@@ -401,7 +403,34 @@ void CollectWorldTriggerAreas() {
 
 }  // namespace map_refresh_services_detail
 
+namespace map_save_source_detail {
+
+// What a save takes of the field: the controlled member's position and facing, the world map and
+// the current area's environment row, and whether the party is on the ship or the airship.
+class CFieldSaveSource final : public ISaveFieldSource {
+public:
+    bool GetSaveFieldState(SaveFieldState* out) override {
+        CScnGameWorld* world = GetScnGameWorld();
+        const MapObject* leader = world != nullptr ? FindControlledMember(*world) : nullptr;
+        if (leader == nullptr || out == nullptr || world->GetWorldMapId() == 0) return false;
+        out->position[0] = leader->position.x;
+        out->position[1] = leader->position.y;
+        out->position[2] = leader->position.z;
+        out->position[3] = leader->rotation.y;
+        out->mapId = world->GetWorldMapId();
+        const MapEnvEntry* area = world->GetAreaRecord();
+        out->envId = area != nullptr ? static_cast<uint32_t>(area->orderValue) : 0;
+        out->fieldType = world->IsAirshipRiding() ? 2 : world->GetSceneState().shipRiding != 0 ? 1 : 0;
+        return true;
+    }
+};
+CFieldSaveSource g_fieldSaveSource;
+
+}  // namespace map_save_source_detail
+
 void InstallMapRefreshServices() {
+    // A save reads where the field stands through this.
+    SetSaveFieldSource(&map_save_source_detail::g_fieldSaveSource);
     MapRefreshServices services;
     services.setupMapObjects = &map_refresh_services_detail::SetupWorldMapObjects;
     services.collectTriggerAreas = &map_refresh_services_detail::CollectWorldTriggerAreas;

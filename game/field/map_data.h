@@ -90,7 +90,8 @@ bool IsLeaderOverVoid(CScnGameWorld& world);
 // The leader's position and yaw into the play data's last position (beside its map id).
 void SaveLeaderPosition(CScnGameWorld& world);
 
-// The field's services of the map refresh commands, installed by the start-up.
+// The field's services of the map refresh commands, and the save's view of where the field stands
+// (its save field source), installed by the start-up.
 void InstallMapRefreshServices();
 
 }  // namespace vesk

@@ -21,6 +21,7 @@
 #include "game/menu/menu_controller.h"
 #include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/run_trace.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -196,7 +197,16 @@ bool CMenuTalkWin::Request(const TALK_WIN_REQUEST& request, bool closeOthers) {
     return true;
 }
 
+void CMenuTalkWin::TraceTalk(const char* what) const {
+    const char* window = m_menuId == kEventTalkWindow ? "talk_window_wevent"
+                         : m_menuId == kTalkWindow    ? "talk_window"
+                                                      : "talk_window_subtitle";
+    if (m_request.label[0] != '\0') TraceRun("talk window: %s %s %s", window, m_request.label, what);
+    else TraceRun("talk window: %s 0x%08X %s", window, m_request.textId, what);
+}
+
 void CMenuTalkWin::Close() {
+    if (m_closed == 0) TraceTalk("closed");
     SetTalkWindowsFront(false);
     m_skipRequest = 0;
     m_running = 0;
@@ -270,6 +280,7 @@ void CMenuTalkWin::Open() {
     m_closed = 0;
     m_selectedIndex = -1;
     m_selectedFlag = 0;
+    TraceTalk("opened");
 }
 
 void CMenuTalkWin::StepTalk() {
@@ -303,6 +314,7 @@ void CMenuTalkWin::StepTalk() {
         m_decided = 0;
     }
     if (IsScriptTrue("IsCloseLayerEnd")) {
+        TraceTalk("closed");
         SetTalkWindowsFront(false);
         m_skipRequest = 0;
         m_running = 0;

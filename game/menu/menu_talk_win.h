@@ -111,6 +111,8 @@ public:
 
 private:
     void StepTalk();
+    // The run's trace line of the window's talk ("opened", "closed").
+    void TraceTalk(const char* what) const;
     void FailOpen(const char* why);
     varo::CMenuLayerObject* MainLayer();
     // The lock the choice list took goes back to what it was.

@@ -8,25 +8,24 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
+#include "game/system/run_trace.h"
 
 namespace vesk {
 
 namespace scene_manager_detail {
 CSceneManager g_manager;
 CSceneManager* g_published = nullptr;
-bool g_trace = false;
-
 void Trace(const varo::CObject* root, const char* what) {
-    if (g_trace) std::printf("scene: %s %s\n", root != nullptr ? root->GetName() : "(unnamed)", what);
+    TraceRun("scene: %s %s", root != nullptr ? root->GetName() : "(unnamed)", what);
 }
 }  // namespace scene_manager_detail
 
 void SetSceneTrace(bool on) {
-    scene_manager_detail::g_trace = on;
+    SetRunTrace(on);
 }
 
 void TraceSceneState(const char* sceneName, uint8_t state) {
-    if (scene_manager_detail::g_trace) std::printf("scene: %s state %u\n", sceneName, state);
+    TraceRun("scene: %s state %u", sceneName, state);
 }
 
 CScene::CScene() {

@@ -112,8 +112,9 @@ void SetSceneHiddenByName(uint32_t nameHash, bool hidden);
 bool BroadcastSceneMessage(const uint32_t* key, const void* value, bool apply);
 bool AttachObjectToScene(varo::CObject* object, uint32_t nameHash);
 void SetSceneRootFlag(uint32_t nameHash, uint16_t bit, bool on);
-// The program's trace of the scene flow (off unless the program turns it on): one line for each
-// scene started or ended, and for each state a scene's machine enters.
+// The program's trace of the run (game/system/run_trace.h; off unless the program turns it on):
+// one line for each scene started or ended, for each state a scene's machine enters, and for the
+// events and talks the run passes through.
 void SetSceneTrace(bool on);
 void TraceSceneState(const char* sceneName, uint8_t state);
 

@@ -150,6 +150,18 @@ TEST_F(FieldTargetsTest, WithoutTheControlledMembersObjectNothingIsCollected) {
     EXPECT_TRUE(Kinds().empty());
 }
 
+// The controlled member has a follower record like every member, but it is never a target of
+// itself (at distance 0 it would always be picked over the NPC beside it).
+TEST_F(FieldTargetsTest, TheControlledMemberIsNoTargetOfItself) {
+    FollowerRecord& own = world->GetFollowers().followers[0];
+    own.objectHandle = player;
+    own.memberId = 1;
+    own.present = 1;
+    AddNpc(1, 1, 0, kMapObjectLoadReady);
+    Collect();
+    EXPECT_EQ(Kinds(), (std::vector<uint8_t>{0}));
+}
+
 TEST_F(FieldTargetsTest, PlacedRecordsGiveTargetsWhileTheyAreUsable) {
     MapObjectTables& block = Tables();
     FollowerRecord& follower = world->GetFollowers().followers[1];

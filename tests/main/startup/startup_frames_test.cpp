@@ -275,11 +275,11 @@ TEST_F(StartupFrames, TheSampleNpcTablesAreReadAtStartUp) {
     ASSERT_EQ(village->cellCount, 1);
     EXPECT_EQ(village->cells[0].npcCount, 2);
 
-    const vesk::BaseTalkConfigRecord* later = base->FindBaseTalkConfig(base->FindBaseTalkInfo(1), 20005);
+    const vesk::BaseTalkConfigRecord* later = base->FindBaseTalkConfig(base->FindBaseTalkInfo("NPC_GUIDE"_h), 20005);
     ASSERT_NE(vesk::GDSNpcBaseTalkConfig::PickBaseTalk(later), nullptr);
     EXPECT_EQ(vesk::GDSNpcBaseTalkConfig::PickBaseTalk(later)->textId, "TALK_BYE"_h);
 
-    const vesk::TalkInfo* info = talk->FindTalkInfo("TALK_GUIDE"_h);
+    const vesk::TalkInfo* info = talk->FindTalkInfo("NPC_GUIDE"_h);
     ASSERT_NE(info, nullptr);
     const vesk::TalkLine* first = talk->GetTalkLine(info, 0);
     ASSERT_NE(first, nullptr);

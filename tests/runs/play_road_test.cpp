@@ -1,0 +1,149 @@
+// The scripted play-through (data/input/play_road.txt), as the built program plays it on the
+// built sample data from an empty save folder: a new game, the walk along the way in to the guide
+// (through the gate's area, whose trigger plays the gate's event in the field's event state),
+// the talk key in front of it (the talk's trigger script sets the guide's flag, plays the guide's
+// talk and saves at once, as a save point does), and the end. The road is run twice side by
+// side: both must print the same road and write the same save files, byte for byte.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+
+#include "tests/runs/program_run.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_data.h"
+
+namespace varo::test {
+namespace {
+
+std::vector<char> ReadRoadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Whether the file holds the 32-bit word anywhere (the save's blocks are packed, unaligned).
+bool RoadFileHoldsWord(const std::vector<char>& file, uint32_t word) {
+    for (size_t at = 0; at + 4 <= file.size(); ++at) {
+        uint32_t value;
+        std::memcpy(&value, file.data() + at, 4);
+        if (value == word) return true;
+    }
+    return false;
+}
+
+// Whether the file holds, anywhere, four floats x, y, z, facing within 0.01 of these.
+bool RoadFileHoldsPlace(const std::vector<char>& file, const float (&place)[4]) {
+    for (size_t at = 0; at + 16 <= file.size(); ++at) {
+        float value[4];
+        std::memcpy(value, file.data() + at, 16);
+        bool near = true;
+        for (int i = 0; i < 4; ++i) near = near && std::fabs(value[i] - place[i]) < 0.01f;
+        if (near) return true;
+    }
+    return false;
+}
+
+class PlayRoad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = new TempFolder();
+        s_runs = new std::vector<ProgramRun>();
+        for (const char* name : {"first", "second"}) {
+            s_folder->Write(std::string(name) + "/.keep", std::string());
+            s_runs->emplace_back(s_folder->Join(name),
+                                 std::vector<std::string>{"--data", BuildRootPath() + "/data", "--input",
+                                                          SourcePath() + "/data/input/play_road.txt"});
+        }
+        RunAll(*s_runs);
+    }
+    static void TearDownTestSuite() {
+        delete s_runs;
+        delete s_folder;
+    }
+    static const ProgramRunResult& Run(size_t i) { return (*s_runs)[i].Result(); }
+    static std::string SaveFile(size_t i, const char* file) {
+        return s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save/" + file);
+    }
+    // The lines of the run from the field scene's start on that name a field state, an event or a
+    // talk.
+    static std::vector<std::string> FieldRoad(const ProgramRunResult& r) {
+        std::vector<std::string> road;
+        bool field = false;
+        for (const std::string& line : r.lines) {
+            field = field || line == "scene: SceneRpg started";
+            if (!field) continue;
+            if (line.rfind("scene: SceneRpg state ", 0) == 0 || line.rfind("event: ", 0) == 0 ||
+                line.rfind("talk: ", 0) == 0 || line.rfind("talk window: ", 0) == 0)
+                road.push_back(line);
+        }
+        return road;
+    }
+    static inline TempFolder* s_folder = nullptr;
+    static inline std::vector<ProgramRun>* s_runs = nullptr;
+};
+
+TEST_F(PlayRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        EXPECT_EQ(r.exitCode, 0) << r.text;
+        EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
+        EXPECT_TRUE(r.EndedInFreeMovement()) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: input script: 8 of 8 changes replayed"), nullptr) << r.text;
+        EXPECT_EQ(r.FindLine("bad data"), nullptr) << *r.FindLine("bad data");
+    }
+}
+
+// Into the field as the new game goes (its start, the first phase, free movement, the jump to the
+// sample map and its set-up), then the gate's event: the field's event state (7) plays it and
+// gives free movement back once it ended; then the talk in free movement: it opens once the
+// trigger script has reserved it and closes when its track ends.
+TEST_F(PlayRoad, TheFieldStatesTheEventAndTheTalkFollowInOrder) {
+    const std::vector<std::string> expected = {
+        "scene: SceneRpg state 1",    "scene: SceneRpg state 6",    "scene: SceneRpg state 3",
+        "scene: SceneRpg state 4",    "scene: SceneRpg state 5",    "scene: SceneRpg state 2",
+        "scene: SceneRpg state 3",    "scene: SceneRpg state 7",    "event: ev_gate started",
+        "event: ev_gate ended",       "scene: SceneRpg state 3",    "talk: ev_talk_guide opened",
+        "talk: ev_talk_guide closed",
+    };
+    EXPECT_EQ(FieldRoad(Run(0)), expected) << Run(0).text;
+    EXPECT_EQ(FieldRoad(Run(1)), expected);
+}
+
+// The play data the save point wrote: the leader's place in front of the guide (the save reads it
+// from the field), the guide's flag (number 3 of the flag table) and the talk heard, as the run
+// leaves them; the autosave file holds the place, the map and the heard talk's id (one of the
+// guide's two lines).
+TEST_F(PlayRoad, TheSaveHoldsThePlaceTheGuidesFlagAndTheTalkHeard) {
+    const ProgramRunResult& r = Run(0);
+    EXPECT_NE(r.FindLine("quorvel2: field leader at (-19.50, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (-19.50, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 3"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: 1 talks heard"), nullptr) << r.text;
+    const std::vector<char> save = ReadRoadFile(SaveFile(0, "AUTOSAVE/data.bin"));
+    ASSERT_FALSE(save.empty());
+    EXPECT_TRUE(RoadFileHoldsPlace(save, {-19.5f, 0.0f, 0.0f, -1.5708f}));
+    EXPECT_TRUE(RoadFileHoldsWord(save, varo::CalcNameHash("sample_map")));
+    EXPECT_TRUE(RoadFileHoldsWord(save, varo::CalcNameHash("TALK_HELLO")) ||
+                RoadFileHoldsWord(save, varo::CalcNameHash("TALK_BYE")));
+}
+
+// The saves' date and time run with the frames in a headless run, so the two runs' files match.
+TEST_F(PlayRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSaves) {
+    for (const char* file : {"AUTOSAVE/data.bin", "SYSTEM/data.bin"}) {
+        SCOPED_TRACE(file);
+        const std::vector<char> first = ReadRoadFile(SaveFile(0, file));
+        const std::vector<char> second = ReadRoadFile(SaveFile(1, file));
+        ASSERT_FALSE(first.empty());
+        EXPECT_TRUE(first == second) << "sizes " << first.size() << " and " << second.size();
+    }
+}
+
+}  // namespace
+}  // namespace varo::test
