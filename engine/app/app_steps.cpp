@@ -303,13 +303,13 @@ bool SaveResourcesStep() {
 }
 
 bool InstallManagerStep() {
-    return StartInstallManager();
+    return StartInstallJob();
 }
 
 // ---- Teardown ----
 
 void InstallManagerTerm() {
-    StopInstallManager();
+    FinishInstallJob();
 }
 
 // What ObjectResourceHookStep installed, once the loader has finished its last load.

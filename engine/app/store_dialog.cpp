@@ -6,47 +6,54 @@
 
 namespace varo {
 namespace store_dialog_detail {
-INSTALL_STATUS g_publicStatus{};
-INSTALL_STATUS g_jobStatus{};
+INSTALL_INFO g_publicInfo{};
+INSTALL_INFO g_jobInfo{};
 uint32_t g_installJob = 0;
 IStoreDialog* g_storeDialog = nullptr;
-
-void InstallJob(uint64_t) {
-    g_jobStatus = INSTALL_STATUS{1, 1.0f, 0};
-}
 }  // namespace store_dialog_detail
 
 using namespace store_dialog_detail;
 
-bool StartInstallManager() {
-    g_publicStatus.state = 1;
-    g_publicStatus.extra = 0;
-    // A second start keeps the job it has: a new one would leave the first posted and undeleted.
-    if (g_installJob == 0) g_installJob = GetJobController().CreateJob(&InstallJob, "CInstallManager", 0, 0);
+void InstallJobBody(uint64_t) {
+    g_jobInfo = INSTALL_INFO{1, 0, 1.0f, 0};
+}
+
+uint32_t PublishInstallInfo() {
+    g_publicInfo = g_jobInfo;
+    return g_publicInfo.code;
+}
+
+bool StartInstallJob() {
+    IJobController& jobs = GetJobController();
+    if (g_installJob != 0) jobs.WaitJob(g_installJob, true);
+    g_jobInfo = INSTALL_INFO{1, 0, 0.0f, 0};
+    g_publicInfo = g_jobInfo;
+    if (g_installJob == 0) g_installJob = jobs.CreateJob(&InstallJobBody, "CInstallManager", 0, 0);
     return true;
 }
 
-void UpdateInstallManager() {
+void PollInstallJob() {
     IJobController& jobs = GetJobController();
     if (g_installJob == 0 || !jobs.WaitJob(g_installJob, false)) return;
-    g_publicStatus = g_jobStatus;
+    PublishInstallInfo();
     jobs.PostJob(g_installJob, 0, 0);
 }
 
-void StopInstallManager() {
-    if (g_installJob == 0) return;
+bool FinishInstallJob() {
+    if (g_installJob == 0) return false;
     IJobController& jobs = GetJobController();
     jobs.WaitJob(g_installJob, true);
-    jobs.DeleteJob(g_installJob);
+    const bool deleted = jobs.DeleteJob(g_installJob);
     g_installJob = 0;
+    return deleted;
 }
 
 uint32_t GetInstallManagerJob() {
     return g_installJob;
 }
 
-INSTALL_STATUS GetInstallStatus() {
-    return g_publicStatus;
+const INSTALL_INFO& GetInstallInfo() {
+    return g_publicInfo;
 }
 
 void SetStoreDialog(IStoreDialog* dialog) {

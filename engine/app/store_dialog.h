@@ -9,22 +9,31 @@
 
 namespace varo {
 
-struct INSTALL_STATUS {
-    uint16_t state;  // 1 = installed
-    float progress;  // 1.0 = complete
-    uint32_t extra;
+// The install progress record.
+struct INSTALL_INFO {
+    uint8_t ready;  // 1 once the job has been started
+    uint8_t second;  // always 0 here
+    float progress;  // 0.0 when started, 1.0 once the job has run
+    uint32_t code;  // result code, always 0 here
 };
 
-// Publishes {state 1, extra 0} and creates the "CInstallManager" job (priority 0, all workers);
-// a job that already exists is kept. True even when the job table is full (no job then).
-bool StartInstallManager();
+// Resets both copies to {1, 0, 0.0, 0} and creates the "CInstallManager" job (priority 0, all
+// workers). A job that already exists is kept (waited for first, so the reset never races its
+// run): a new one would leave the first posted and undeleted. True even when the job table is
+// full (no job then; the published copy keeps its start values).
+bool StartInstallJob();
 // The install job's id (0: none).
 uint32_t GetInstallManagerJob();
+// The job's body: the working copy becomes {1, 0, 1.0, 0}.
+void InstallJobBody(uint64_t argument);
+// Copies the working record into the published one; answers the code.
+uint32_t PublishInstallInfo();
 // Once per frame: when the job is idle, publish its copy and post it again.
-void UpdateInstallManager();
-// Waits for the job, deletes it and forgets its id.
-void StopInstallManager();
-INSTALL_STATUS GetInstallStatus();
+void PollInstallJob();
+// Waits for the job, deletes it and forgets its id; the deletion's answer (false for no job).
+bool FinishInstallJob();
+// The published copy.
+const INSTALL_INFO& GetInstallInfo();
 
 class IStoreDialog {
 public:

@@ -212,4 +212,22 @@ CLightManager* SetLightManager(CLightManager* manager) {
     return previous;
 }
 
+bool ReleaseLight(LightIndex slot) {
+    if (CLightManager* lights = GetLightManager()) lights->RemoveLight(slot);
+    return true;
+}
+
+void ReleaseOrphanLights() {
+    if (CLightManager* lights = GetLightManager()) lights->RemoveOrphanLights();
+}
+
+LightIndex FindLightById(uint32_t lightId) {
+    const CLightManager* lights = GetLightManager();
+    return lights != nullptr ? lights->FindLightById(lightId) : kLightIndexNone;
+}
+
+void UpdateLights() {
+    if (CLightManager* lights = GetLightManager()) lights->Update();
+}
+
 }  // namespace varo

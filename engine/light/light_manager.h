@@ -149,4 +149,16 @@ CLightManager* GetLightManager();
 // Replaces the published manager (tests); returns the previous one.
 CLightManager* SetLightManager(CLightManager* manager);
 
+// Slot access on the published manager for code that does not hold it. Without a manager every
+// call changes nothing: the releases answer true, the finds answer kLightIndexNone.
+// Marks the slot for removal at the next UpdateLights; kLightIndexNone and slots past the table
+// are ignored. A released slot keeps answering (its tag, its light) until then.
+bool ReleaseLight(LightIndex slot);
+// Marks every slot in use whose owner is gone.
+void ReleaseOrphanLights();
+// The lowest slot in use with the light id; kLightIndexNone for id 0 or when none.
+LightIndex FindLightById(uint32_t lightId);
+// Runs the manager's update, which empties the marked slots.
+void UpdateLights();
+
 }  // namespace varo

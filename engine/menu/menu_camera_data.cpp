@@ -96,6 +96,13 @@ int32_t ReadMenuCameraConfig_MENU_CAMERA_INFO(CParamCursor& cursor) {
     CAMERA_SETTING& setting = info->setting;
     setting.width = static_cast<uint16_t>(cursor.GetInt());
     setting.height = static_cast<uint16_t>(cursor.GetInt());
+    if (setting.height == 0) {
+        // No aspect ratio can be made from it: the record is dropped and its slots stay free.
+        ReportBadEntry(cursor, "camera 0x%08X has height 0: dropped", info->nameHash);
+        *info = MENU_CAMERA_INFO{};
+        vectors[eye] = vectors[eye + 1] = TVector4(0.0f, 0.0f, 0.0f, 0.0f);
+        return 0;
+    }
     setting.aspect = MenuCameraAspect(setting.width, setting.height);
     const float degrees = cursor.GetFloat();
     const float alternative = cursor.GetFloat();

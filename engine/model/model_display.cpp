@@ -41,16 +41,16 @@ uint32_t SetupCount(const void* source, uint32_t length) {
     return ReadCopyInNumber(source, length, &n) ? n : 0u;
 }
 
-bool RefLoopBeginCopyIn(const PropertyDesc*, void* object, const void*, uint32_t, uint32_t) {
+bool ReferenceLoopBeginHook(const PropertyDesc*, void* object, const void*, uint32_t, uint32_t) {
     return object != nullptr && static_cast<CReferenceLoopAnimeComponent*>(object)->SetupBegin();
 }
 
-bool RefLoopConfigsCopyIn(const PropertyDesc*, void* object, const void* source, uint32_t length, uint32_t) {
+bool ReferenceLoopConfigNumHook(const PropertyDesc*, void* object, const void* source, uint32_t length, uint32_t) {
     if (object == nullptr) return false;
     return static_cast<CReferenceLoopAnimeComponent*>(object)->SetupConfigs(SetupCount(source, length));
 }
 
-bool RefLoopEndCopyIn(const PropertyDesc*, void* object, const void*, uint32_t, uint32_t) {
+bool ReferenceLoopEndHook(const PropertyDesc*, void* object, const void*, uint32_t, uint32_t) {
     return object != nullptr && static_cast<CReferenceLoopAnimeComponent*>(object)->SetupEnd();
 }
 
@@ -93,13 +93,13 @@ bool gmdCObjModelLodInfo::ApplyToModel() {
 
 // clang-format off
 VARO_PROPERTY_TABLE(CReferenceLoopAnimeComponent, CComponent::PropertyTable()){
-    VARO_PROP_FULL(m_refConfigListNum, "Begin", nullptr, &model_display_detail::RefLoopBeginCopyIn, 0, 0, 0),
+    VARO_PROP_FULL(m_refConfigListNum, "Begin", nullptr, &model_display_detail::ReferenceLoopBeginHook, 0, 0, 0),
     VARO_PROP_NAMED(m_pMotFilePath, "MOT_FILE_PATH", CopyFieldOut, CopyFieldIn),
     VARO_PROP_NAMED(m_motionNameCrc, "MOTION_NAME_CRC", CopyFieldOut, CopyFieldIn),
-    VARO_PROP_FULL(m_refConfigListNum, "REF_CONFIG_NUM", nullptr, &model_display_detail::RefLoopConfigsCopyIn, 0, 0, 0),
+    VARO_PROP_FULL(m_refConfigListNum, "REF_CONFIG_NUM", nullptr, &model_display_detail::ReferenceLoopConfigNumHook, 0, 0, 0),
     VARO_PROP_FULL(m_pRefConfig, "REF_CONFIG", CopyFieldOut, CopyFieldIn, ConstCrc32("m_refConfigListNum"), 0, 0),
     VARO_PROP_RO(m_refConfigListNum),
-    VARO_PROP_FULL(m_refConfigListNum, "End", nullptr, &model_display_detail::RefLoopEndCopyIn, 0, 0, 0),
+    VARO_PROP_FULL(m_refConfigListNum, "End", nullptr, &model_display_detail::ReferenceLoopEndHook, 0, 0, 0),
 } VARO_PROPERTY_TABLE_END;
 // clang-format on
 
@@ -154,7 +154,9 @@ bool CReferenceLoopAnimeComponent::SetupBegin() {
 }
 
 bool CReferenceLoopAnimeComponent::SetupConfigs(uint32_t count) {
-    if (m_pRefConfig != nullptr || count == 0) return true;  // made once
+    // Made once: a second count would orphan the configurations the first one made.
+    if (m_pRefConfig != nullptr) return false;
+    if (count == 0) return true;
     const uint8_t id = m_arrayAreaId != 0 ? m_arrayAreaId : AreaId();
     if (id == 0) return false;
     void* block = AllocateFromAllocator(uint64_t{count} * sizeof(REF_CONFIG), id, {16, 0});
@@ -326,24 +328,6 @@ void CReferenceLoopAnimeComponent::UpdatePhase02() {
     }
 }
 
-// ---- menu-model components ----
-
-// clang-format off
-VARO_PROPERTY_TABLE(CMenuRefMaterialSync, CComponent::PropertyTable()){
-    VARO_PROP(m_refMenuObjName),
-    VARO_PROP(m_refLayerName),
-    VARO_PROP(m_matIdx),
-    VARO_PROP(m_refMaterialName),
-    VARO_PROP(m_syncType),
-    VARO_PROP(m_isSyncInOutOnly),
-} VARO_PROPERTY_TABLE_END;
-// clang-format on
-
-CComponentType* CMenuRefMaterialSync::StaticComponentType() {
-    static CComponentType s_type("CMenuRefMaterialSync", kPhase02);
-    return &s_type;
-}
-
 // ---- reflection probe ----
 
 ClassCreatorFn SetCharaReflectionProbeCreator(ClassCreatorFn creator) {
@@ -377,7 +361,6 @@ void CompleteModelDisplayClasses() {
     using varo::operator""_h;
     CompleteAndBindClass<gmdCObjModelLodInfo>("gmdCObjModelLodInfo"_h);
     CompleteAndBindClass<CReferenceLoopAnimeComponent>("CReferenceLoopAnimeComponent"_h);
-    CompleteAndBindClass<CMenuRefMaterialSync>("CMenuRefMaterialSync"_h);
 }
 
 VARO_STARTUP_RECORD(kModelDisplayClassesRecord, StartupKind::kClassRegistration, kStartupRankEngine,

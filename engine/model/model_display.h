@@ -1,7 +1,7 @@
 // Model display classes named by model data: the level-of-detail info that hands its distances to
 // its model, the reference-loop animation component whose "End" set-up entry builds one table
-// entry per distinct {source bone, motion speed} pair of its parameters, and the starts of the two
-// menu-model components. Arrays built by set-up entries come from the owner's memory area and go
+// entry per distinct {source bone, motion speed} pair of its parameters, and the reflection-probe adder.
+// Arrays built by set-up entries come from the owner's memory area and go
 // back when the component goes; every count kept never exceeds the array held.
 #pragma once
 
@@ -73,8 +73,9 @@ public:
     bool IsSetupDone() const { return m_setupDone != 0; }
 
     // The set-up entries. Begin: the 16-byte scratch block (made once) zeroed. Configs: the
-    // configuration array for `count` (made once; each configuration keeps the area id for its
-    // parameters). End: the parameter table (see the file comment); false when it cannot be made.
+    // configuration array for `count` (made once, a second call is refused with false and keeps
+    // the first array; each configuration keeps the area id for its parameters; a failed
+    // allocation leaves the count 0). End: the parameter table (see the file comment); false when it cannot be made.
     bool SetupBegin();
     bool SetupConfigs(uint32_t count);
     bool SetupEnd();
@@ -109,22 +110,6 @@ private:
     uint32_t m_entryCount = 0;
     uint32_t m_entryCapacity = 0;
     uint8_t m_arrayAreaId = 0;  // the area the arrays came from
-};
-
-// The menu-model components: their classes, properties and component types; their frame work is
-// the menu model system's.
-class CMenuRefMaterialSync
-    : public TAddPropertyCreator<CMenuRefMaterialSync, TComponent<CMenuRefMaterialSync>> {
-public:
-    VARO_PROPERTY_TABLE_DECLARE();
-    static CComponentType* StaticComponentType();
-
-    uint32_t m_refMenuObjName = 0;
-    uint32_t m_refLayerName = 0;
-    uint32_t m_matIdx = 0;
-    uint32_t m_refMaterialName = 0;
-    uint32_t m_syncType = 0;
-    bool m_isSyncInOutOnly = false;
 };
 
 // Creates a new "CCharaReflectionProbe" on `object` at every call: through the class registry

@@ -51,9 +51,8 @@ bool CPostEffectGlobalParam::PushRenderEffectLevel() {
         std::fprintf(stderr, "post-effect switches: push past level %u refused\n", kSwitchLevels - 1);
         return false;
     }
-    // The new level starts as the current one, so a scene changes only what it sets.
-    for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s)
-        switchStacks[s][switchDepth + 1] = switchStacks[s][switchDepth];
+    // The new level keeps whatever bytes it last held: callers that want a known state clear it
+    // and set what they need.
     ++switchDepth;
     return true;
 }

@@ -82,8 +82,8 @@ struct CPostEffectGlobalParam {
     void SetRenderEffectEnable(PostEffectSwitch s, uint8_t value);  // at the level in force
     uint8_t GetSwitch(PostEffectSwitch s) const;  // the level at the current depth
     uint8_t GetBaseSwitch(PostEffectSwitch s) const;  // level 0
-    // The next level starts as a copy of the current one. False (and a report) at the last
-    // level, so the level never leaves 0..3 whatever the callers do.
+    // The next level's bytes are left as they are (neither copied nor cleared). False (and a
+    // report) at the last level, so the level never leaves 0..3 whatever the callers do.
     bool PushRenderEffectLevel();
     // Never below 0.
     void PopRenderEffectLevel();

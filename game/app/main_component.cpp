@@ -215,7 +215,7 @@ void CMainComponent::UpdatePhase01() {
     } else if (varo::CSaveManager* saves = varo::GetSaveManager()) {
         saves->Update();
     }
-    varo::UpdateInstallManager();
+    varo::PollInstallJob();
     varo::FileLoadManager& loader = varo::GetFileLoadManager();  // 9
     if (loader.IsInitialized()) loader.Update();
     ReleaseFinishedLoadRequests();  // 10

@@ -129,12 +129,12 @@ bool CMND_BRIGHT_IS_FADE(varo::LuaCommandContext* context, uint32_t argumentCoun
 // nothing.
 bool CMND_GET_INSTALL_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1) return false;
-    const varo::INSTALL_STATUS status = varo::GetInstallStatus();
+    const varo::INSTALL_INFO& info = varo::GetInstallInfo();
     switch (context->GetNumber(0)) {
-        case 0: return context->PushBool((status.state & 0xFFu) != 0);
-        case 1: return context->PushBool((status.state >> 8) != 0);
-        case 2: return context->PushFloat(status.progress);
-        case 3: return context->PushUnsigned(status.extra);
+        case 0: return context->PushBool(info.ready != 0);
+        case 1: return context->PushBool(info.second != 0);
+        case 2: return context->PushFloat(info.progress);
+        case 3: return context->PushUnsigned(info.code);
         default: return true;
     }
 }

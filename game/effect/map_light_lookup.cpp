@@ -6,9 +6,7 @@
 namespace vesk {
 
 uint16_t QueryMapActorId(const void*, uint32_t nameHash) {
-    const varo::CLightManager* lights = varo::GetLightManager();
-    if (lights == nullptr || nameHash == 0) return 0xFFFF;
-    const varo::LightIndex slot = lights->FindLightById(nameHash);
+    const varo::LightIndex slot = varo::FindLightById(nameHash);
     return slot == varo::kLightIndexNone ? uint16_t{0xFFFF} : static_cast<uint16_t>(slot);
 }
 

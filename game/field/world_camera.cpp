@@ -259,9 +259,7 @@ uint16_t GetCurrentLightIndex(const CScnGameWorld& world, varo::MapActorResult* 
 
 void SetWorldLightIndex(CScnGameWorld& world, uint16_t index) {
     uint16_t& current = world.GetCameraValues().lightIndex;
-    varo::CLightManager* lights = varo::GetLightManager();
-    if (current != 0xFFFF && lights != nullptr && current < varo::CLightManager::kCapacity)
-        lights->RemoveLight(static_cast<varo::LightIndex>(current));
+    varo::ReleaseLight(static_cast<varo::LightIndex>(current));
     current = index;
 }
 

@@ -234,10 +234,9 @@ void CCustomLightData::Register() {
         m_pParams[i].param = 0;
         m_pParams[i].RefParam = 255;
     }
-    const varo::CLightManager* lights = varo::GetLightManager();
     m_slot = varo::kLightIndexNone;
     if (m_nameCrc != 0) {
-        if (lights != nullptr) m_slot = lights->FindLightById(m_nameCrc);
+        m_slot = varo::FindLightById(m_nameCrc);
     } else {
         m_slot = MapLightSlot(m_mapBlockNum);
     }

@@ -101,7 +101,8 @@ bool IsInstallWaitNeeded() {
     const GameDataTableSet* data = GetGameDataContainer();
     if (data == nullptr) return false;
     if (data->phaseStatus.m_Parmanent.m_currentPhase.chapter_no <= 1) return false;
-    return varo::GetInstallStatus().state != 1;
+    const varo::INSTALL_INFO& info = varo::GetInstallInfo();
+    return info.ready != 1 || info.second != 0;
 }
 
 }  // namespace vesk

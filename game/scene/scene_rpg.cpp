@@ -390,7 +390,7 @@ void CSceneRpg::OnEnd() {
     ReleaseFieldLightGlobals();
     ResetFieldManagers();
     // Lights whose owners went with the field leave the light manager at its next update.
-    if (varo::CLightManager* lights = varo::GetLightManager()) lights->RemoveOrphanLights();
+    varo::ReleaseOrphanLights();
     if (CGameSoundManager* sound = GetGameSoundManager()) sound->ClearFieldByte();
     SetSceneChangedBytes();
 }
@@ -493,7 +493,7 @@ void CSceneRpg::UpdatePhase8(float) {
     // is finalised by the pipeline itself just before it is uploaded.
     const varo::CRenderPipeline* pipeline = FieldPipeline();
     varo::FinalizeAllLightData(varo::GetCamera(0), pipeline != nullptr ? pipeline->m_lightData : nullptr);
-    if (varo::CLightManager* lights = varo::GetLightManager()) lights->Update();
+    varo::UpdateLights();
     if (varo::IMapController* maps = varo::GetMapController()) {
         maps->SendEventToCurrentMap(&map_event::kOnPrepareDraw, nullptr, 0, 0);
     }

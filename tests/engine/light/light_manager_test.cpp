@@ -192,6 +192,35 @@ TEST_F(LightManagerTest, TheDrawFilterAcceptsOnlyLiveEnabledOwnedLights) {
     EXPECT_FALSE(m_manager.AcceptsDraw(live, noContext));
 }
 
+// The slot functions reach the published manager: a released slot answers until the update,
+// "none" is ignored, the lowest slot of a shared id is found, orphans are released together;
+// without a manager they change nothing.
+TEST_F(LightManagerTest, SlotFunctionsWorkOnThePublishedManager) {
+    CLightManager* previous = SetLightManager(&m_manager);
+    Add(&m_owner, 0, 50);
+    Add(&m_owner, 0, 60);
+    Add(&m_owner, 0, 60);
+    const LightIndex orphan = Add(nullptr, 0, 70);
+    m_manager.SetLightTag(1, 9);
+    EXPECT_EQ(FindLightById(60), 1);
+    EXPECT_EQ(FindLightById(0), kLightIndexNone);
+    EXPECT_TRUE(ReleaseLight(1));
+    EXPECT_TRUE(ReleaseLight(kLightIndexNone));
+    EXPECT_EQ(m_manager.GetLightTag(1), 9);  // until the update
+    ReleaseOrphanLights();
+    UpdateLights();
+    EXPECT_EQ(m_manager.GetLightTag(1), 0xFFFF);
+    EXPECT_FALSE(m_manager.IsUsed(orphan));
+    EXPECT_EQ(FindLightById(60), 2);
+    EXPECT_TRUE(m_manager.IsUsed(0));
+    SetLightManager(nullptr);
+    EXPECT_TRUE(ReleaseLight(0));
+    EXPECT_EQ(FindLightById(50), kLightIndexNone);
+    UpdateLights();
+    ReleaseOrphanLights();
+    SetLightManager(previous);
+}
+
 TEST(LightManagerStartup, InitPublishesAnEmptyTable) {
     CLightManager* previous = GetLightManager();
     InitLightManager();

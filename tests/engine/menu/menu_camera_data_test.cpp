@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/config/config.h"
@@ -166,15 +167,18 @@ TEST_F(MenuCameraData, RecordsThatDoNotFitAreDropped) {
         {"zero announced", 0, false, true, 0},
         {"negative announced", -5, false, true, 0},
         {"more than the vector indices hold", 0x8000, false, true, 0},
+        {"a camera of height 0 is dropped", 3, false, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         cfgw::Writer w;
         if (c.headFirst) w.Entry("MENU_CAMERA_INFO_LIST_BEG").Int(c.announced);
         if (c.emptyRecordFirst) w.Entry("MENU_CAMERA_INFO");
+        const bool zeroHeight = std::string(c.what).find("height 0") != std::string::npos;
+        if (zeroHeight) AddCamera(w, "flat", 9.0f, 10.0f, 0.0f, 0);
         AddCamera(w, "c0", 1.0f, 10.0f, 0.0f);
         AddCamera(w, "c1", 2.0f, 10.0f, 0.0f);
-        AddCamera(w, "c2", 3.0f, 10.0f, 0.0f);
+        if (!zeroHeight) AddCamera(w, "c2", 3.0f, 10.0f, 0.0f);
         w.Entry("MENU_CAMERA_INFO_LIST_END");
         ASSERT_TRUE(Load(w.Build()));
         uint32_t found = 0;
@@ -186,6 +190,7 @@ TEST_F(MenuCameraData, RecordsThatDoNotFitAreDropped) {
                 << name;  // the records keep file order
         }
         EXPECT_EQ(found, c.expectFound);
+        EXPECT_EQ(data.FindCamera(HashName("flat").value), nullptr);
         data.Release();
     }
 }

@@ -98,8 +98,9 @@ TEST_F(ModelDisplayTest, EqualBoneAndSpeedShareOneTableEntry) {
     EXPECT_EQ(e.transform.rotation.w, 1.0f);
     EXPECT_EQ(e.loopTime, 0.0f);
 
-    // A second count does not replace the configurations; building again gives the same table.
-    ASSERT_TRUE(c->GetPropertyTable()->SetValueByHash("REF_CONFIG_NUM"_h, c, ParamValue::UInt(9)));
+    // A second count is refused and does not replace the configurations; building again gives
+    // the same table.
+    EXPECT_FALSE(c->GetPropertyTable()->SetValueByHash("REF_CONFIG_NUM"_h, c, ParamValue::UInt(9)));
     EXPECT_EQ(c->GetConfigCount(), 3u);
     ASSERT_TRUE(c->SetupEnd());
     EXPECT_EQ(c->GetEntryCount(), 4u);
@@ -108,12 +109,6 @@ TEST_F(ModelDisplayTest, EqualBoneAndSpeedShareOneTableEntry) {
 
 TEST_F(ModelDisplayTest, MenuComponentsAreRegisteredForPhaseTwo) {
     CObject* obj = MakeObject("menu");
-    auto* sync =
-        dynamic_cast<CMenuRefMaterialSync*>(CreateRegisteredObject(obj, 0, "CMenuRefMaterialSync"_h));
-    ASSERT_NE(sync, nullptr);
-    EXPECT_EQ(sync->GetComponentType()->GetPhaseMask(), kPhase02);
-    EXPECT_TRUE(sync->GetPropertyTable()->SetValueByHash("m_syncType"_h, sync, ParamValue::UInt(3)));
-    EXPECT_EQ(sync->m_syncType, 3u);
     auto* anim =
         dynamic_cast<CMenuSimpleAnimation*>(CreateRegisteredObject(obj, 0, "CMenuSimpleAnimation"_h));
     ASSERT_NE(anim, nullptr);

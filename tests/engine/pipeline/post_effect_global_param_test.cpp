@@ -101,9 +101,9 @@ TEST(PostEffectGlobalParam, SwitchStacksPushSetPop) {
     p.SetRenderEffectEnable(kSwitchBloom, 0);
     EXPECT_EQ(p.GetBaseSwitch(kSwitchBloom), 1);  // the exposed bottom level is untouched
     EXPECT_EQ(p.GetSwitch(kSwitchBloom), 0);
-    // A deeper level starts as a copy of the one below.
+    // A deeper level keeps its own bytes rather than copying the one below.
     ASSERT_TRUE(p.PushRenderEffectLevel());
-    EXPECT_EQ(p.GetSwitch(kSwitchBloom), 0);
+    EXPECT_EQ(p.GetSwitch(kSwitchBloom), 1);
     ASSERT_TRUE(p.PushRenderEffectLevel());
     EXPECT_EQ(p.switchDepth, 3u);
     // A fifth level is refused: depth and every level stay as they were.
@@ -129,6 +129,8 @@ TEST(PostEffectGlobalParam, ClearingAPushedLevelLeavesTheOthers) {
     ClearRenderEffectLevel(p);
     p.SetRenderEffectEnable(kSwitchAA, 1);
     p.SetRenderEffectEnable(kSwitchBloom, 1);
+    EXPECT_EQ(p.switchStacks[kSwitchDOF][0], 0);  // entry n of level l is byte n * 4 + l
+    EXPECT_EQ(p.switchStacks[kSwitchDOF][1], 0);
     p.UpdateEffectiveSwitches();
     for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s)
         EXPECT_EQ(p.IsOn(static_cast<PostEffectSwitch>(s)), s == kSwitchAA || s == kSwitchBloom) << s;
@@ -137,6 +139,10 @@ TEST(PostEffectGlobalParam, ClearingAPushedLevelLeavesTheOthers) {
     p.UpdateEffectiveSwitches();
     for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s)
         EXPECT_EQ(p.IsOn(static_cast<PostEffectSwitch>(s)), s != kSwitchDOF) << s;
+    // Pushing again without a clear finds the bytes written during the first push.
+    ASSERT_TRUE(p.PushRenderEffectLevel());
+    for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s)
+        EXPECT_EQ(p.GetSwitch(static_cast<PostEffectSwitch>(s)), s == kSwitchAA || s == kSwitchBloom ? 1 : 0) << s;
 }
 
 class PostEffectMainStage : public test::PipelineTest {};

@@ -321,7 +321,7 @@ TEST(InstallManagerStep, OneJobHoweverOftenStartedAndReleasedOnce) {
     EXPECT_NE(job, 0u);
     ASSERT_TRUE(InstallManagerStep());
     EXPECT_EQ(varo::GetInstallManagerJob(), job);
-    varo::UpdateInstallManager();
+    varo::PollInstallJob();
     InstallManagerTerm();
     EXPECT_EQ(varo::GetInstallManagerJob(), 0u);
     EXPECT_FALSE(varo::GetJobController().DeleteJob(job));  // already deleted

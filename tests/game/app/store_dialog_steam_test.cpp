@@ -45,18 +45,23 @@ TEST_F(StoreDialogTest, DisabledOverlayOrNoDialogNeverOpens) {
     EXPECT_FALSE(varo::IsStoreDialogOpen());
 }
 
-// The install status reads installed and complete from the second frame on.
+// The install record reads ready and complete once the job has run and a frame has polled it;
+// a new start resets both copies, and finishing without a job is refused.
 TEST(InstallManager, PublishesTheJobsRecordBetweenFrames) {
     ASSERT_TRUE(varo::CreateGlobalJobManager(8, 0, 16));
-    ASSERT_TRUE(varo::StartInstallManager());
-    EXPECT_EQ(varo::GetInstallStatus().state, 1);
-    EXPECT_EQ(varo::GetInstallStatus().progress, 0.0f);
-    varo::UpdateInstallManager();  // frame 1: publishes the (empty) copy, posts the job
-    varo::UpdateInstallManager();  // frame 2: the job's copy
-    EXPECT_EQ(varo::GetInstallStatus().state, 1);
-    EXPECT_EQ(varo::GetInstallStatus().progress, 1.0f);
-    EXPECT_EQ(varo::GetInstallStatus().extra, 0u);
-    varo::StopInstallManager();
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(varo::StartInstallJob());
+        EXPECT_EQ(varo::GetInstallInfo().ready, 1) << run;
+        EXPECT_EQ(varo::GetInstallInfo().progress, 0.0f) << run;
+        varo::PollInstallJob();  // frame 1: publishes the start copy, posts the job
+        varo::PollInstallJob();  // frame 2: the job's copy
+        EXPECT_EQ(varo::GetInstallInfo().ready, 1);
+        EXPECT_EQ(varo::GetInstallInfo().second, 0);
+        EXPECT_EQ(varo::GetInstallInfo().progress, 1.0f);
+        EXPECT_EQ(varo::GetInstallInfo().code, 0u);
+        EXPECT_TRUE(varo::FinishInstallJob());
+    }
+    EXPECT_FALSE(varo::FinishInstallJob());
     EXPECT_EQ(varo::GetJobManager().GetJobCount(), 0u);
     varo::DestroyGlobalJobManager();
 }
