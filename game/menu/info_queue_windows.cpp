@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/text_chars.h"
 #include "game/menu/caption_menu.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -12,6 +13,29 @@
 
 namespace vesk {
 using varo::operator""_h;
+
+namespace info_queue_windows_detail {
+// A text array filled to its end without a terminator is cut before the character its last byte
+// would split.
+template <size_t N>
+void TerminateTextCutUtf8(char (&text)[N]) {
+    if (std::memchr(text, '\0', N) != nullptr) return;
+    size_t end = N - 1;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u) --end;
+    text[end] = '\0';
+}
+
+// The pusher's name kept in the slot's own copy: the pointer it gave may be gone by the time
+// the message is shown.
+template <class Message, size_t Slots, size_t Size>
+void KeepMessageName(const Message& in, Message& slot, Message (&slots)[Slots], char (&names)[Slots][Size]) {
+    if (in.name == nullptr) return;
+    const size_t index = static_cast<size_t>(&slot - slots);
+    if (index >= Slots) return;
+    varo::CopyTextCutUtf8(names[index], static_cast<uint32_t>(Size), in.name);
+    slot.name = names[index];
+}
+}  // namespace info_queue_windows_detail
 
 // ---- General window.
 
@@ -55,7 +79,7 @@ bool CInfoQueueGeneralWin::Accept(const void* message, INFO_QUEUE_ENTRY& entry, 
     slot->time = in->time < 0.0f ? 2.0f : in->time;
     slot->extra = in->extra;
     slot->force = in->force;
-    if (in->name != nullptr) slot->name = in->name;
+    info_queue_windows_detail::KeepMessageName(*in, *slot, m_slots, m_names);
     return true;
 }
 
@@ -110,8 +134,8 @@ bool CInfoQueueCaption::Accept(const void* message, INFO_QUEUE_ENTRY& entry, boo
     auto* slot = static_cast<CAPTION_MESSAGE*>(entry.data);
     if (in == nullptr || slot == nullptr || (anyWaiting && sameKindWaiting)) return false;
     *slot = *in;
-    slot->title[sizeof slot->title - 1] = '\0';
-    slot->body[sizeof slot->body - 1] = '\0';
+    info_queue_windows_detail::TerminateTextCutUtf8(slot->title);
+    info_queue_windows_detail::TerminateTextCutUtf8(slot->body);
     return true;
 }
 
@@ -158,7 +182,7 @@ bool CInfoQueueAnnounceLog::Accept(const void* message, INFO_QUEUE_ENTRY& entry,
     std::memcpy(slot->values, in->values, sizeof slot->values);
     slot->time = in->time < 0.0f ? 2.0f : in->time;
     slot->force = in->force;
-    if (in->name != nullptr) slot->name = in->name;
+    info_queue_windows_detail::KeepMessageName(*in, *slot, m_slots, m_names);
     return true;
 }
 
@@ -184,7 +208,6 @@ CInfoQueueAnnounceLog& GetInfoQueueAnnounceLog() {
 }
 
 namespace info_queue_windows_detail {
-
 // The world's queues in order: general windows, captions, the announce log.
 class CInfoQueueHandlers final : public IInfoQueueHandlers {
 public:

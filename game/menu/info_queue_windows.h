@@ -5,11 +5,15 @@
 // the world's queues' (IInfoQueueHandlers, game/world/info_queue.h). Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/world/info_queue.h"
 
 namespace vesk {
+
+// Room for a message's name kept by its queue slot (longer names are cut on a character).
+inline constexpr size_t kInfoQueueNameSize = 128;
 
 class CInfoQueueGeneralWin final : public CInfoQueueInterface {
 public:
@@ -25,6 +29,7 @@ public:
 private:
     uint32_t m_openWindow = 0;  // the window the shown message opened
     GENERAL_WIN_MESSAGE m_slots[kSlotCount];
+    char m_names[kSlotCount][kInfoQueueNameSize] = {};  // each slot's copy of its pusher's name
 };
 
 class CInfoQueueCaption final : public CInfoQueueInterface {
@@ -57,6 +62,7 @@ public:
 
 private:
     ANNOUNCE_LOG_MESSAGE m_slots[kSlotCount];
+    char m_names[kSlotCount][kInfoQueueNameSize] = {};
 };
 
 // The process's one instance of each handler, built on first use with every slot reset.

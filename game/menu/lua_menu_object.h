@@ -53,6 +53,8 @@ public:
     void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
     void OnCloseLayer(uint32_t layerHash, uint32_t instance) override;
     void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) override;
+    // A layer's open animation ended (the controller's "MEV_SYS_OPEN_END_LAYER").
+    virtual void OnOpenEndLayer(uint32_t layerHash, uint32_t instance) { (void)layerHash, (void)instance; }
 
     // Asks for the menu's own script (the file the menu table names for the menu) as the main
     // layer script: it starts while the screen initialises, before the group scripts, once its

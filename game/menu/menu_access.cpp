@@ -10,6 +10,7 @@
 #include "game/menu/battle_popups.h"
 #include "game/menu/draw_letter_box.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_end_window.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -21,7 +22,11 @@ bool OpenMenuScreen(uint32_t nameHash, uint8_t value) {
 
 bool OpenEndWindow(uint8_t noSave) {
     constexpr uint32_t kEndWindowHash = varo::ConstCrc32(kEndWindowName);
-    return OpenMenuScreen(kEndWindowHash, noSave);
+    // A window already shown keeps its own flag.
+    if (IsMenuScreenOpen(kEndWindowHash)) return true;
+    if (!OpenMenuScreen(kEndWindowHash, noSave)) return false;
+    if (auto* screen = dynamic_cast<CMenuEndWindow*>(varo::GetMenuObject(kEndWindowHash))) screen->SetNoSave(noSave != 0);
+    return true;
 }
 
 bool IsMenuScreenOpen(uint32_t nameHash) {

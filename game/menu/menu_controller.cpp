@@ -261,6 +261,7 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
         case kMevSuspendMenu: screen.OnSuspendMenu(0); return;
         case kMevOpenLayer: screen.OpenLayerOnEvent(record.value1, record.value2); return;
         case kMevCloseLayer: screen.CloseLayerOnEvent(record.value1, record.value2); return;
+        case kMevOpenEndLayer: screen.OnOpenEndLayer(record.value1, record.value2); return;
         case kMevInputCmnd:
             if (record.command == kCmdBack) {
                 screen.m_inputHandled = 1;

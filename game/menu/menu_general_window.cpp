@@ -13,6 +13,7 @@
 #include "engine/runtime/frame_clock.h"
 #include "game/menu/menu_access.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/world/player_control.h"
 
 namespace vesk {
 
@@ -37,6 +38,11 @@ bool IsGeneralWindowKeyHeld(uint32_t command) {
 
 // A step up (or down) of v by `by` within [lo, hi]; at the bound it wraps to the other one
 // unless that is refused.
+uint32_t ClampNumber(uint64_t v, uint32_t lo, uint32_t hi) {
+    if (v < lo) return lo;
+    return v > hi ? hi : static_cast<uint32_t>(v);
+}
+
 uint32_t StepUp(uint32_t v, uint32_t by, uint32_t lo, uint32_t hi, bool refuseWrap) {
     if (v < hi) return hi - v < by ? hi : v + by;
     return refuseWrap ? v : lo;
@@ -50,6 +56,9 @@ uint32_t StepDown(uint32_t v, uint32_t by, uint32_t lo, uint32_t hi, bool refuse
 uint32_t StepGeneralWindowNumber(uint32_t function, uint32_t v, uint32_t lo, uint32_t hi, bool noWrap, bool held) {
     using namespace general_window_detail;
     const bool refuseWrap = noWrap || held;
+    // Every change keeps the number within its bounds, whatever it was given.
+    if (lo > hi) return lo;
+    v = ClampNumber(v, lo, hi);
     switch (function) {
         case "right"_h:
         case "value_right"_h: return StepUp(v, 1, lo, hi, refuseWrap);
@@ -57,15 +66,14 @@ uint32_t StepGeneralWindowNumber(uint32_t function, uint32_t v, uint32_t lo, uin
         case "value_left"_h: return StepDown(v, 1, lo, hi, refuseWrap);
         case "right2"_h: return StepUp(v, 10, lo, hi, refuseWrap);
         case "left2"_h: return StepDown(v, 10, lo, hi, refuseWrap);
-        case "back"_h: return v / 10;
+        case "back"_h: return ClampNumber(v / 10, lo, hi);
         default: break;
     }
     static constexpr uint32_t kDigits[10] = {"0"_h, "1"_h, "2"_h, "3"_h, "4"_h, "5"_h, "6"_h, "7"_h, "8"_h, "9"_h};
     for (uint32_t digit = 0; digit < 10; ++digit) {
         if (function != kDigits[digit]) continue;
-        // Typed digits are held to the maximum only; the product is taken wide so it cannot wrap.
-        const uint64_t typed = static_cast<uint64_t>(v) * 10u + digit;
-        return typed > hi ? hi : static_cast<uint32_t>(typed);
+        // The product is taken wide so it cannot wrap before it is held to the bounds.
+        return ClampNumber(static_cast<uint64_t>(v) * 10u + digit, lo, hi);
     }
     return v;
 }
@@ -108,6 +116,7 @@ bool CMenuGeneralWindow::Open(const GENERAL_WINDOW_MSG& message, bool yesNo) {
     if (!BeginOpen(head, yesNo ? (message.timed ? message.time : 0.0f) : message.time)) return false;
     m_focused = yesNo ? message.initialFocus : 0;
     m_result = yesNo ? message.backResult : 0;
+    m_backResult = m_result;
 
     // The script draws the window and names its layer; without the script there is none.
     uint32_t layer = 0;
@@ -136,6 +145,14 @@ bool CMenuGeneralWindow::Open(const GENERAL_WINDOW_MSG& message, bool yesNo) {
     m_kind = kKindYesNo;
     m_appearAtOnce = head.appearAtOnce ? 1 : 0;
     SetupWindowLayer(head);
+    if (yesNo && m_windowLayer != 0) {
+        // The field ignores its act, airship and map commands while the question is open (a
+        // question without a window layer never closes, so it holds nothing).
+        uint8_t& lock = FieldWindowLock();
+        m_savedFieldLock = lock;
+        if (lock == 0) lock = 1;
+        m_holdsFieldLock = 1;
+    }
     return true;
 }
 
@@ -295,10 +312,42 @@ void CMenuGeneralWindow::Forget() {
     m_attached[1] = {};
 }
 
+void CMenuGeneralWindow::ReleaseFieldLock() {
+    if (m_holdsFieldLock == 0) return;
+    if (m_savedFieldLock == 0) FieldWindowLock() = 0;
+    m_savedFieldLock = 0;
+    m_holdsFieldLock = 0;
+}
+
+int32_t CMenuGeneralWindow::GetCancelResult() const {
+    if (m_kind == kKindNumber) return -1;
+    if (m_kind == kKindSort) return static_cast<int32_t>(m_maximum);
+    return static_cast<int8_t>(m_backResult);
+}
+
 void CMenuGeneralWindow::CloseWindow() {
     if (m_windowLayer == 0) return;
     SendCloseLayer(m_windowLayer);
     Forget();
+    // A window forgotten before its close ends still answers its caller, as cancelled, and lets
+    // the field go.
+    ReleaseFieldLock();
+    const GeneralWindowCloseFn callback = m_closeCallback;
+    m_closeCallback = nullptr;
+    if (callback != nullptr) callback(GetCancelResult(), m_user);
+}
+
+void CMenuGeneralWindow::Term() {
+    // A screen closed under an open window: the caller is answered and the field let go.
+    if (m_windowLayer != 0) {
+        Forget();
+        ReleaseFieldLock();
+        const GeneralWindowCloseFn callback = m_closeCallback;
+        m_closeCallback = nullptr;
+        if (callback != nullptr) callback(GetCancelResult(), m_user);
+    }
+    ReleaseFieldLock();
+    CLuaMenuObject::Term();
 }
 
 void CMenuGeneralWindow::CloseCurrent() {
@@ -309,7 +358,7 @@ void CMenuGeneralWindow::Step() {
     CLuaMenuObject::Step();
     if (m_windowLayer != 0) CopyAttachedPosition(m_attached[0]);
     if (m_windowLayer == 0 || m_time <= 0.0f) return;
-    m_remaining -= varo::GetFrameTime();
+    m_remaining -= varo::GetFrameTime() * varo::GetGlobalTimeScale();
     if (HasLayerScript()) {
         const varo::ScriptValue now = Number(m_remaining);
         CallLayerFunction("SetGeneralWindow_TimeNow", &now, 1);
@@ -473,6 +522,7 @@ void CMenuGeneralWindow::OnCloseEndLayer(uint32_t layerHash, uint32_t instance) 
     CLuaMenuObject::OnCloseEndLayer(layerHash, instance);
     const GeneralWindowCloseFn callback = m_closeCallback;
     m_closeCallback = nullptr;
+    if (m_kind == kKindYesNo) ReleaseFieldLock();
     if (callback == nullptr) return;
     if (m_kind == kKindNumber) {
         callback(m_result != 0 ? -1 : static_cast<int32_t>(m_number), m_user);
@@ -491,15 +541,15 @@ bool OpenGeneralWindow(const GENERAL_WINDOW_REQUEST& request) {
         if (!request.replace) return false;
         screen->CloseWindow();
     }
+    bool opened = false;
     if (request.message != nullptr) {
-        if (request.yesNo) screen->OpenYesNo(*request.message);
-        else screen->OpenSingle(*request.message);
+        opened = request.yesNo ? screen->OpenYesNo(*request.message) : screen->OpenSingle(*request.message);
     } else if (request.number != nullptr) {
-        screen->OpenNumSelect(*request.number);
+        opened = screen->OpenNumSelect(*request.number);
     } else if (request.sort != nullptr) {
-        screen->OpenSort(*request.sort);
+        opened = screen->OpenSort(*request.sort);
     }
-    return true;
+    return opened;
 }
 
 CMenuGeneralWindow* GetGeneralWindowMenu(bool input) {

@@ -99,8 +99,12 @@ public:
     bool OpenNumSelect(const GENERAL_WINDOW_NUM& number);
     // False (nothing changes) for an entry count outside 2 to 9.
     bool OpenSort(const GENERAL_WINDOW_SORT& sort);
-    // The open window closed and forgotten at once (its callback is not called).
+    // The open window closed and forgotten at once: its close callback is called with the cancel
+    // result (yes/no and single: the back result; number: -1; sort: the entry count) and a held
+    // field window lock is given back.
     void CloseWindow();
+    // The cancel result of the form open now.
+    int32_t GetCancelResult() const;
     void SendCloseLayer(uint32_t layerHash);
     bool IsWindowOpen() const { return m_windowLayer != 0; }
     // No window, or the open one is timed.
@@ -125,6 +129,7 @@ public:
     // Moves the window so that its node lies on the layer's node (the attached layers follow).
     void AlignToLocator(varo::CMenuLayerObject& layer, uint32_t layerNode, uint32_t windowNode);
 
+    void Term() override;
     void Step() override;
     void OnEnter(uint32_t layerHash) override;
     void OnBack(uint32_t layerHash) override;
@@ -145,6 +150,9 @@ private:
     void SetupWindowLayer(const GENERAL_WINDOW_HEAD& head);
     void CloseCurrent();
     void Forget();
+    // The yes/no form's hold on the field window lock given back (the lock is cleared only when
+    // the window set it).
+    void ReleaseFieldLock();
     // The script's answer to a function without arguments (0 without it).
     int32_t AskScript(const char* name);
 
@@ -156,6 +164,9 @@ private:
     uint8_t m_raisePriority = 0;
     uint8_t m_focused = 0;
     uint8_t m_result = 1;
+    uint8_t m_backResult = 0;
+    uint8_t m_savedFieldLock = 0;
+    uint8_t m_holdsFieldLock = 0;
     uint8_t m_single = 0;
     uint8_t m_opening = 0;
     uint8_t m_kind = 0;
@@ -182,9 +193,9 @@ struct GENERAL_WINDOW_REQUEST {
     bool yesNo = false;
     bool replace = false;
 };
-// Opens the request's window on "general_window_ctrl". False when that screen is not open, or a
-// window is open and the request may not replace it; a replaced window is forgotten without its
-// callback. True otherwise, also when the open itself failed.
+// Opens the request's window on "general_window_ctrl" and answers whether it opened: false when
+// that screen is not open, a window is open and the request may not replace it, or the open
+// failed. A replaced window is forgotten with its callback called as cancelled.
 bool OpenGeneralWindow(const GENERAL_WINDOW_REQUEST& request);
 
 // "general_window_ctrl" with input, else "general_window"; "window_ctrl". Null when the screen is

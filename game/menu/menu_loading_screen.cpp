@@ -4,7 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/app/frame_services.h"
+#include "engine/foundation/language_code.h"
+#include "engine/menu/menu_object.h"
 #include "engine/model/model_requests.h"
+#include "engine/pipeline/screen_fade.h"
+#include "engine/runtime/frame_clock.h"
+#include "engine/runtime/random_channels.h"
 #include "engine/render/res_texture.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/game_data_container.h"
@@ -44,7 +50,112 @@ void ReplaceLoadingTag(const char* text, const char* tag, const char* value, cha
     out[used] = '\0';
 }
 
+constexpr uint32_t kCaptionLayer = "loading_menu"_h;
+constexpr uint32_t kPictureLayer = "loading_pic_menu"_h;
+constexpr uint32_t kSaveIconLayer = "save_icon"_h;
+constexpr uint32_t kHideBit = 0x40;
+constexpr uint32_t kLoopAnimation = "loop"_h;
+
+// The layer shown or hidden by the switch bit; its model is drawn only while nothing hides it.
+void ShowLoadingLayer(varo::CMenuLayerObject& layer, bool shown) {
+    layer.SetHidden(shown, kHideBit);
+}
+
 }  // namespace menu_loading_screen_detail
+
+void CMenuLoading::OnSetupLayer() {
+    using namespace menu_loading_screen_detail;
+    CLuaMenuObject::OnSetupLayer();
+    for (varo::CMenuLayerObject& layer : m_layers) {
+        if (!layer.IsInUse()) continue;
+        ShowLoadingLayer(layer, false);
+        layer.m_open = 0;
+    }
+}
+
+bool CMenuLoading::DecideCaption(float dt) {
+    if (varo::GetFrameServices().IsFileLoadPending()) {
+        m_hideCountdown = kCaptionDelay;
+    } else if (m_hideCountdown > 0.0f) {
+        m_hideCountdown -= dt;
+    } else {
+        m_showCountdown = kCaptionDelay;
+        return false;
+    }
+    bool show = true;
+    if (m_showCountdown > 0.0f) {
+        m_showCountdown -= dt;
+        show = false;
+    }
+    // Only behind a screen faded out all the way.
+    if (varo::GetFadeAlpha(varo::GetFadeSlotSet(), 0) < 1.0f) show = false;
+    if (show && !m_captionShown && !m_captionAllowed) show = false;
+    return show;
+}
+
+void CMenuLoading::Step() {
+    using namespace menu_loading_screen_detail;
+    CLuaMenuObject::Step();
+    varo::CMenuLayerObject* caption = FindLayerObject(kCaptionLayer, 0);
+    varo::CMenuLayerObject* picture = FindLayerObject(kPictureLayer, 0);
+    if (caption == nullptr || picture == nullptr || caption->IsLoading() || picture->IsLoading()) return;
+    if (varo::GetFadeSlotSet() == nullptr) return;
+    const float dt = varo::GetFrameTime();
+    const bool show = DecideCaption(dt);
+    if (show != m_captionShown) {
+        if (show) {
+            caption->PlayAnimation(kLoopAnimation, 1, 0);
+            // One of six caption pictures, chosen anew each time.
+            const uint32_t n = varo::NextInt(0, 6) + 1;
+            char texture[32];
+            std::snprintf(texture, sizeof texture, "nowloading01_%02u", n);
+            char pack[48];
+            std::snprintf(pack, sizeof pack, "loading00_00_%s.q7tx",
+                          varo::GetLanguageCode(varo::GetFrameServices().GetGameLanguage()));
+            caption->SetTexture(varo::CalcNameHash(pack), varo::CalcNameHash(texture), "nowloading01_01"_h, 0, false);
+        } else {
+            caption->StopAnimation(caption->FindAnimationIndex(kLoopAnimation), 0);
+            if (m_picture != nullptr) NotifyCloseLayer(*picture);
+        }
+        m_captionShown = show;
+    }
+    ShowLoadingLayer(*caption, m_captionShown);
+    if (m_captionShown && m_picture != nullptr && picture->IsClosed() && picture->m_open == 0) {
+        picture->SetMaterialTexture("dmy00"_h, m_picture, 0, false);
+        ShowLoadingLayer(*picture, true);
+        NotifyOpenLayer(*picture);
+    }
+    StepSaveIcon(dt);
+}
+
+void CMenuLoading::StepSaveIcon(float dt) {
+    using namespace menu_loading_screen_detail;
+    varo::CMenuLayerObject* icon = FindLayerObject(kSaveIconLayer, 0);
+    if (icon == nullptr || icon->IsLoading()) return;
+    const bool saving = varo::GetFrameServices().IsSaveBusy();
+    if (m_saveIconShown) m_saveIconTime += dt;
+    // A shown icon stays at least its minimum time, so a quick save never blinks.
+    if (m_saveIconShown && m_saveIconTime < kSaveIconMinimum) return;
+    if (saving == m_saveIconShown) return;
+    m_saveIconShown = saving;
+    m_saveIconTime = 0.0f;
+    if (saving) {
+        ShowLoadingLayer(*icon, true);
+        NotifyOpenLayer(*icon);
+    } else {
+        NotifyCloseLayer(*icon);
+    }
+}
+
+void CMenuLoading::OnCloseEndLayer(uint32_t layerHash, uint32_t instance) {
+    using namespace menu_loading_screen_detail;
+    if (layerHash == kPictureLayer && m_picture != nullptr) {
+        if (varo::CMenuLayerObject* layer = FindLayerObject(kPictureLayer, 0))
+            layer->SetTexture(varo::CalcNameHash("loading01_00.q7tx"), "dmy00"_h, "dmy00"_h, 0, false);
+        ReleasePicture();
+    }
+    CLuaMenuObject::OnCloseEndLayer(layerHash, instance);
+}
 
 void CMenuLoading::ReleasePicture() {
     if (m_picture != nullptr) m_picture->DecRef();

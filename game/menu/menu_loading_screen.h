@@ -4,7 +4,10 @@
 // fills its "<KLV>" tag and the "path_base" record gives the path around it), holding one
 // reference until the screen ends or another picture replaces it. Its caption-allowed flag is the
 // loading screen's flag byte: while it is false a caption not yet shown cannot appear. The screen
-// is left alone when every menu is hidden. Main thread only.
+// is left alone when every menu is hidden. Each frame it shows the now-loading caption once files
+// have been loading for half a second behind a fully faded-out screen, keeps it half a second
+// after the last load, and shows the save icon while a save runs, for at least 1.5 seconds.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -25,12 +28,22 @@ public:
     static constexpr uint8_t kPictureArea = 28;
     static constexpr uint32_t kPictureNameCapacity = 32;
     static constexpr uint32_t kPicturePathCapacity = 128;
+    static constexpr float kCaptionDelay = 0.5f;
+    static constexpr float kSaveIconMinimum = 1.5f;
 
     CMenuLoading() { m_hideExempt = 1; }
     ~CMenuLoading() override { ReleasePicture(); }
 
     // Releases the picture's reference, then the screen's scripts.
     void Term() override;
+    // The caption's delays, the picture layer and the save icon (see above).
+    void Step() override;
+    // Every layer starts hidden.
+    void OnSetupLayer() override;
+    // The picture layer closed: the picture is taken off it and released.
+    void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) override;
+    bool IsCaptionShown() const { return m_captionShown; }
+    bool IsSaveIconShown() const { return m_saveIconShown; }
     // Asks for the picture of the destination; nothing when either id is 0, for a jump between
     // "k01" and "k03", or when the destination has no picture or the table no "path_base".
     void SetMapJumpPicture(uint32_t destinationMap, uint32_t currentMap);
@@ -40,7 +53,15 @@ public:
 
 private:
     void ReleasePicture();
+    // Step 3 of the frame: whether the caption should show now.
+    bool DecideCaption(float dt);
+    void StepSaveIcon(float dt);
 
+    float m_showCountdown = 0.0f;
+    float m_hideCountdown = 0.0f;
+    bool m_captionShown = false;
+    bool m_saveIconShown = false;
+    float m_saveIconTime = 0.0f;
     bool m_captionAllowed = true;
     varo::CResTexture* m_picture = nullptr;  // one reference held
 };

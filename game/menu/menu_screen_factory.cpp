@@ -11,6 +11,7 @@
 #include "game/menu/caption_menu.h"
 #include "game/menu/event_menu.h"
 #include "game/menu/main/main_menu.h"
+#include "game/menu/menu_end_window.h"
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_loading_screen.h"
 #include "game/menu/menu_talk_win.h"
@@ -38,6 +39,7 @@ constexpr SCREEN_CLASS kScreenClasses[] = {
     {varo::ConstCrc32("general_window_ctrl"), &MakeScreenOf<CMenuGeneralWindow>},
     {varo::ConstCrc32("general_window"), &MakeScreenOf<CMenuGeneralWindow>},
     {varo::ConstCrc32("window_ctrl"), &MakeScreenOf<CMenuGeneralWindow>},
+    {varo::ConstCrc32("end_window"), &MakeScreenOf<CMenuEndWindow>},
     {kBattleMenuName, &MakeScreenOf<CMenuBattle>},
     {kPlayerStatusMenuName, &MakeScreenOf<CMenuPlayerStatus>},
     {kCharaStatusMenuName, &MakeScreenOf<CMenuCharaStatus>},

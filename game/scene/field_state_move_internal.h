@@ -19,6 +19,11 @@ inline bool IsControlLocked() {
     return GetPlayerControl().lock != 0;
 }
 
+// The act, airship and map commands also wait while a window holds the field.
+inline bool IsFieldCommandLocked() {
+    return IsControlLocked() || FieldWindowLock() != 0;
+}
+
 // The free-control byte and the chase and battle cameras' control bytes.
 inline void SetFreeControl(CScnGameWorld& world, bool on) {
     WORLD_SCENE_STATE& bytes = world.GetSceneState();

@@ -332,7 +332,7 @@ bool MoveMainState::UpdateAirshipCall(FieldStateContext& context, CScnGameWorld&
     // The object table's answer: the airship stands ready on this map; never while a gimmick's
     // action is in progress.
     const bool callable = IsAirshipPresent() && GetMapGimmickManager().activated == 0;
-    if (!callable || !IsOn(context.control, "CMD_AIR_SHIP_MODE"_h) || IsControlLocked()) return false;
+    if (!callable || !IsOn(context.control, "CMD_AIR_SHIP_MODE"_h) || IsFieldCommandLocked()) return false;
     context.nextState = kFieldStateAirShip;
     if (!IsShipAboard(world)) world.SetAirshipRequest(0);
     return true;
@@ -416,7 +416,7 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
 
     CRpgTargetManager& targets = world.GetTargetManager();
     if (targets.ActOnCurrentTarget(1)) return false;
-    if (IsOn(context.control, "CMD_ACT"_h) && !IsControlLocked() && targets.ActOnCurrentTarget(0)) {
+    if (IsOn(context.control, "CMD_ACT"_h) && !IsFieldCommandLocked() && targets.ActOnCurrentTarget(0)) {
         bytes.freeControl = 0;
         return false;
     }

@@ -80,7 +80,7 @@ bool IsTeleportMapReleased() {
 // The map request of the held command or its release; false (nothing filed) otherwise. The hold
 // time is the main menu screen's, so there is none without the menu controller.
 bool TestMapRows(const varo::CInputCtrl* control, float dt, MenuRequest& out) {
-    if (GetMenuController() == nullptr) return false;
+    if (GetMenuController() == nullptr || FieldWindowLock() != 0) return false;
     MAIN_MENU_SCREEN& screen = GetMainMenuScreen();
     if (IsOn(control, kMapCommand)) {
         screen.mapHoldTime += dt;

@@ -44,6 +44,9 @@ struct PlayerControl {
     // The route the player's character is led along (0: none); free movement's end for a map
     // jump resets it, so no route carries into the next map.
     uint32_t route = 0;
+    // While not 0 the field's free movement ignores its act, airship and map commands (a yes/no
+    // window holds it at 1 while it is open).
+    uint8_t windowLock = 0;
 
     static constexpr float kDefaultFacing = 0.0f;
     void ResetRoute() { route = 0; }
@@ -199,6 +202,10 @@ private:
 };
 
 PlayerControl& GetPlayerControl();
+// The field window lock byte of the run's player control record.
+inline uint8_t& FieldWindowLock() {
+    return GetPlayerControl().windowLock;
+}
 // Locks or unlocks the player's input (the just-locked byte cleared).
 void LockPlayerControl(bool lock);
 // The lock key: the lock byte toggles; the just-locked byte is set when the lock comes on.

@@ -216,7 +216,8 @@ TEST_F(GeneralWindowCommands, TheNumberSelectionOpensReplacingAndReportsItsNumbe
     EXPECT_EQ(Run("CMND_GENERAL_NUM_SELECT_WINDOW_OPEN", ", 5, 1, 2, 3, 4"), "false");
     EXPECT_EQ(Run("CMND_GENERAL_WINDOW_OPEN", ", true, 5, 6"), "true");
     Frames(3);
-    // Replaces the waiting question (whose callback is not called); initial number 3, up to 9.
+    // Replaces the waiting question, which answers as cancelled (its back result 1) so that its
+    // caller never waits for ever; initial number 3, up to 9.
     EXPECT_EQ(Run("CMND_GENERAL_NUM_SELECT_WINDOW_OPEN", ", 8, 1, 2, 3, 4, 9, false, 0, 0, 0, 3"), "true");
     Frames(3);
     ASSERT_TRUE(window->IsWindowOpen());
@@ -224,7 +225,7 @@ TEST_F(GeneralWindowCommands, TheNumberSelectionOpensReplacingAndReportsItsNumbe
     EXPECT_EQ(window->GetNumber(), 3u);
     EXPECT_EQ(WindowArg(1), 8);
     EXPECT_EQ(WindowArg(8), 9);  // the maximum
-    EXPECT_EQ(OwnerValue("entered"), -100);
+    EXPECT_EQ(OwnerValue("entered"), 1);
     window->OnEnter(window->GetWindowLayer());  // the number has the focus: on to the buttons
     window->OnFunction(window->GetWindowLayer(), "up"_h, 0);  // back to the number
     window->OnFunction(window->GetWindowLayer(), "right"_h, 0);

@@ -11,6 +11,7 @@
 #include "engine/menu/menu_object.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/world/player_control.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -40,7 +41,8 @@ TEST(GeneralWindowNumber, StepsWrapsAndTypedDigitsKeepTheirBounds) {
         {"a typed digit appends", "3"_h, 0, 0, 20, false, false, 3},
         {"a typed digit is held to the maximum", "7"_h, 3, 0, 20, false, false, 20},
         {"a huge typed number cannot wrap", "9"_h, 0xFFFFFFF0u, 0, 0xFFFFFFFFu, false, false, 0xFFFFFFFFu},
-        {"back drops the last digit, below the minimum too", "back"_h, 37, 5, 99, false, false, 3},
+        {"back drops the last digit, held to the minimum", "back"_h, 37, 5, 99, false, false, 5},
+        {"a number given outside its bounds is brought in", "down"_h, 120, 0, 20, false, false, 20},
         {"down leaves the number", "down"_h, 7, 0, 20, false, false, 7},
     };
     for (const NumberCase& c : cases) {
@@ -128,6 +130,53 @@ TEST_F(GeneralWindowScreen, ANumberRequestOpensTheNumberForm) {
     EXPECT_EQ(window->GetNumber(), 2u);  // starts on the minimum
     EXPECT_EQ(window->GetMaximum(), 9u);
     EXPECT_FALSE(window->IsSingle());
+}
+
+// A yes/no question that no script gave a layer is no window: it must not hold the field.
+TEST_F(GeneralWindowScreen, AYesNoWithoutAWindowLayerLeavesTheFieldWindowLockAlone) {
+    FieldWindowLock() = 0;
+    GENERAL_WINDOW_MSG message;
+    GENERAL_WINDOW_REQUEST request;
+    request.message = &message;
+    request.yesNo = true;
+    EXPECT_TRUE(OpenGeneralWindow(request));
+    EXPECT_FALSE(window->IsWindowOpen());
+    EXPECT_EQ(FieldWindowLock(), 0);
+}
+
+TEST_F(GeneralWindowScreen, ForgettingAWindowCallsItsCallbackWithTheCancelResult) {
+    FieldWindowLock() = 0;
+    ASSERT_NE(window->AddLayerObject("general_win_sort3"_h), nullptr);
+    GENERAL_WINDOW_SORT sort;
+    sort.head.closeCallback = &OnClosed;
+    sort.head.user = this;
+    sort.entryCount = 3;
+    ASSERT_TRUE(window->OpenSort(sort));
+    ASSERT_TRUE(window->IsWindowOpen());
+
+    // A request that may not replace it is refused; one that may replaces it, and the forgotten
+    // window answers as cancelled (the entry count) at once.
+    GENERAL_WINDOW_NUM number;
+    number.minimum = 1;
+    number.maximum = 3;
+    GENERAL_WINDOW_REQUEST request;
+    request.number = &number;
+    EXPECT_FALSE(OpenGeneralWindow(request));
+    EXPECT_TRUE(closed.empty());
+    request.replace = true;
+    EXPECT_TRUE(OpenGeneralWindow(request));
+    EXPECT_EQ(closed, std::vector<int32_t>{3});
+    Step(3);
+    EXPECT_EQ(closed, std::vector<int32_t>{3});  // the close's end does not answer twice
+
+    // A request whose open fails is reported as failed.
+    GENERAL_WINDOW_SORT tooBig;
+    tooBig.entryCount = 12;
+    GENERAL_WINDOW_REQUEST bad;
+    bad.sort = &tooBig;
+    bad.replace = true;
+    EXPECT_FALSE(OpenGeneralWindow(bad));
+    EXPECT_EQ(FieldWindowLock(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,52 @@ TEST(InfoQueueGeneralWin, SlotsStartAtTwoSecondsAndTheWindowFollowsTheTime) {
     }  // the queue's end dismisses the shown window
     EXPECT_FALSE(IsMenuScreenOpen("general_window_ctrl"_h));
     SetMenuController(nullptr);
+}
+
+// The slots keep their own copy of a pusher's name (the pusher's buffer may be gone when the
+// message shows), and a caption's full-length title and body are cut before a split character.
+TEST(InfoQueueSlots, NamesAreCopiedAtAcceptAndCaptionTextsCutOnACharacter) {
+    INFO_QUEUE_ENTRY entry;
+    entry.kind = 14;
+    entry.data = GetInfoQueueGeneralWin().GetEntry(5);
+    {
+        std::string pusher = "MSG_ITEM_GET";
+        GENERAL_WIN_MESSAGE message;
+        message.name = pusher.c_str();
+        ASSERT_TRUE(GetInfoQueueGeneralWin().Accept(&message, entry, false, false));
+        pusher.assign(pusher.size(), 'x');
+    }
+    EXPECT_STREQ(static_cast<GENERAL_WIN_MESSAGE*>(entry.data)->name, "MSG_ITEM_GET");
+    entry.data = GetInfoQueueAnnounceLog().GetEntry(2);
+    {
+        char pusher[] = "LOG_LINE";
+        ANNOUNCE_LOG_MESSAGE message;
+        message.name = pusher;
+        ASSERT_TRUE(GetInfoQueueAnnounceLog().Accept(&message, entry, false, false));
+        pusher[0] = '\0';
+    }
+    EXPECT_STREQ(static_cast<ANNOUNCE_LOG_MESSAGE*>(entry.data)->name, "LOG_LINE");
+
+    CAPTION_MESSAGE caption;
+    // 30 bytes of "a" then a two-byte character in the title's last two bytes.
+    std::memset(caption.title, 'a', sizeof caption.title);
+    caption.title[30] = static_cast<char>(0xC3);
+    caption.title[31] = static_cast<char>(0xA9);
+    // The body: three-byte characters to its end, the last one cut by the terminator's place.
+    for (size_t i = 0; i + 2 < sizeof caption.body; i += 3) {
+        caption.body[i] = static_cast<char>(0xE3);
+        caption.body[i + 1] = static_cast<char>(0x81);
+        caption.body[i + 2] = static_cast<char>(0x82);
+    }
+    entry.kind = 3;
+    entry.data = GetInfoQueueCaption().GetEntry(1);
+    ASSERT_TRUE(GetInfoQueueCaption().Accept(&caption, entry, false, false));
+    const auto* kept = static_cast<const CAPTION_MESSAGE*>(entry.data);
+    EXPECT_EQ(std::strlen(kept->title), 30u);
+    EXPECT_EQ(std::strlen(kept->body), 252u);  // 84 whole characters; the 85th would not fit
+    GetInfoQueueCaption().ResetEntry(1);
+    GetInfoQueueGeneralWin().ResetEntry(5);
+    GetInfoQueueAnnounceLog().ResetEntry(2);
 }
 
 // A quest-button caption dropped before it was shown gives the field info window its quest

@@ -9,7 +9,11 @@
 
 #include <cstdio>
 
+#include "engine/app/frame_services.h"
 #include "engine/file/res_list.h"
+#include "engine/menu/menu_object.h"
+#include "engine/pipeline/screen_fade.h"
+#include "engine/runtime/frame_clock.h"
 #include "engine/model/model_requests.h"
 #include "engine/render/res_texture.h"
 #include "game/data/map_config.h"
@@ -99,6 +103,83 @@ TEST(MenuLoadingScreen, TheFlagByteIsTheOpenScreensCaptionAllowedFlag) {
     SetLoadingMenuFlag(true);
     EXPECT_TRUE(loading->IsCaptionAllowed());
     ResetMenuOpenRequests();
+}
+
+// Loads and saves the test decides; the rest of the program's services as they are.
+class ScriptedLoadServices final : public varo::IFrameServices {
+public:
+    bool IsFileLoadPending() override { return loading; }
+    bool IsSaveBusy() override { return saving; }
+    bool loading = false;
+    bool saving = false;
+};
+
+// On a settable clock behind a faded-out screen: a load shorter than the half-second delay shows
+// no caption, a longer one shows it and it stays half a second after the last load; no caption
+// while the screen is not fully faded out or may not appear; a 0.2 s save shows the save icon
+// for 1.5 s.
+TEST(MenuLoadingScreen, TheCaptionWaitsHalfASecondAndTheSaveIconStaysOneAndAHalf) {
+    test::MenuControllerScope menu;
+    ScriptedLoadServices services;
+    varo::IFrameServices* previousServices = varo::SetFrameServices(&services);
+    varo::FADE_SLOT_SET fade;
+    varo::InitFadeSlots(&fade);
+    varo::FADE_SLOT_SET* previousFade = varo::GetFadeSlotSet();
+    varo::SetFadeSlotSet(&fade);
+    varo::StartBlackFade(&fade, 1.0f, 1.0f, 0.0f);
+    varo::SetFrameTime(0.05f);  // frames of 1/20 s
+
+    CMenuLoading screen;
+    for (uint32_t layer : {"loading_menu"_h, "loading_pic_menu"_h, "save_icon"_h}) ASSERT_NE(screen.AddLayerObject(layer), nullptr);
+    auto run = [&](float seconds) {
+        for (float t = 0.0f; t < seconds - 0.001f; t += 0.05f) screen.Step();
+    };
+    const varo::CMenuLayerObject* caption = screen.FindLayerObject("loading_menu"_h, 0);
+
+    run(0.1f);  // an idle frame sets the delay
+    services.loading = true;
+    run(0.3f);
+    EXPECT_FALSE(screen.IsCaptionShown());  // too short a load
+    services.loading = false;
+    run(1.0f);
+    EXPECT_FALSE(screen.IsCaptionShown());
+
+    services.loading = true;
+    run(0.8f);
+    EXPECT_TRUE(screen.IsCaptionShown());
+    EXPECT_EQ(caption->m_hideBits & 0x40, 0);
+    services.loading = false;
+    run(0.3f);
+    EXPECT_TRUE(screen.IsCaptionShown());  // stays after the last load
+    run(0.5f);
+    EXPECT_FALSE(screen.IsCaptionShown());
+
+    // Not shown through a screen that is not fully dark, nor while captions are not allowed.
+    varo::StartBlackFade(&fade, 0.5f, 0.5f, 0.0f);
+    services.loading = true;
+    run(1.0f);
+    EXPECT_FALSE(screen.IsCaptionShown());
+    varo::StartBlackFade(&fade, 1.0f, 1.0f, 0.0f);
+    screen.SetCaptionAllowed(false);
+    run(1.0f);
+    EXPECT_FALSE(screen.IsCaptionShown());
+    services.loading = false;
+    screen.SetCaptionAllowed(true);
+    run(1.0f);
+
+    services.saving = true;
+    run(0.2f);
+    EXPECT_TRUE(screen.IsSaveIconShown());
+    services.saving = false;
+    run(1.2f);
+    EXPECT_TRUE(screen.IsSaveIconShown());  // never blinks for less than 1.5 s
+    run(0.5f);
+    EXPECT_FALSE(screen.IsSaveIconShown());
+
+    screen.Term();
+    varo::SetFadeSlotSet(previousFade);
+    varo::SetFrameServices(previousServices);
+    varo::ResetFrameClock();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -15,6 +16,9 @@
 #include "engine/file/res_list.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl_list.h"
+#include "engine/app/frame_loop.h"
+#include "engine/app/time_scale_fade.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
@@ -32,6 +36,7 @@
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_end_window.h"
 #include "game/menu/menu_loading_screen.h"
 #include "game/menu/menu_random_dungeon.h"
 #include "game/menu/save_load_menu.h"
@@ -767,6 +772,67 @@ TEST_F(MenuFrames, TheFieldsEndResetsTheMenuCaches) {
     ASSERT_EQ(vesk::FindScene("SceneRpg"_h), nullptr);
     EXPECT_EQ(cache.GetCount(), 0u);
     EXPECT_FALSE(menus->IsScreenOpen(kCached));
+}
+
+// The end window over the field: while its layer is open the time scale is 0 and every input
+// control but "MENU_CTRL" is off; a second request keeps the first one's no-save flag. Closed from
+// outside (as a scene change closes it) the game gets its time scale and controls back; the
+// second button gives them back too and closes the screen.
+TEST_F(MenuFrames, TheEndWindowHoldsTheGameStillAndEveryWayOutGivesItBack) {
+    ASSERT_NE(EnterField(), nullptr);
+    constexpr uint32_t kEndWindow = "end_window"_h;
+    auto enabledNow = [] {
+        std::map<uint32_t, bool> enabled;
+        for (const CInputCtrl& control : GetInputCtrlList()) enabled[control.GetKey()] = control.IsEnabled();
+        return enabled;
+    };
+    const std::map<uint32_t, bool> before = enabledNow();
+    ASSERT_TRUE(before.count("MENU_CTRL"_h) != 0 && before.size() > 1);
+    const float scale = GetTimeScale();
+
+    auto openPaused = [&](uint8_t noSave) -> vesk::CMenuEndWindow* {
+        if (!vesk::OpenEndWindow(noSave)) return nullptr;
+        auto* screen = dynamic_cast<vesk::CMenuEndWindow*>(GetMenuObject(kEndWindow));
+        if (screen == nullptr) return nullptr;
+        // The menu data would bring the window's layer.
+        if (screen->FindLayerObject(kEndWindow, 0) == nullptr) screen->AddLayerObject(kEndWindow);
+        screen->SetLayerOpen(kEndWindow, 0, true);
+        RunUntil([&] { return screen->IsPaused(); }, "the end window's layer opens", 30);
+        return screen;
+    };
+
+    vesk::CMenuEndWindow* screen = openPaused(1);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->IsNoSave());
+    EXPECT_TRUE(vesk::OpenEndWindow(0));
+    EXPECT_TRUE(screen->IsNoSave());  // the window already shown keeps its flag
+    Frames(2);
+    EXPECT_EQ(GetTimeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(screen->GetSavedTimeScale(), scale);
+    for (const auto& [key, enabled] : enabledNow()) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(enabled, key == "MENU_CTRL"_h ? before.at(key) : false);
+    }
+
+    ASSERT_TRUE(vesk::CloseMenuScreen(kEndWindow));
+    EXPECT_FLOAT_EQ(GetTimeScale(), scale);
+    EXPECT_EQ(enabledNow(), before);
+    Frames(2);
+
+    screen = openPaused(0);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->IsNoSave());
+    CMenuLayerObject* layer = screen->FindLayerObject(kEndWindow, 0);
+    ASSERT_NE(layer, nullptr);
+    layer->m_stateSet = "button02"_h;  // the second button has the focus
+    screen->OnDecideFocus(kEndWindow, 0);
+    EXPECT_FALSE(screen->IsPaused());
+    EXPECT_FLOAT_EQ(GetTimeScale(), scale);
+    EXPECT_EQ(enabledNow(), before);
+    EXPECT_FALSE(IsAppEndRequested());
+    if (vesk::IsMenuScreenOpen(kEndWindow)) vesk::CloseMenuScreen(kEndWindow);
+    Frames(2);
+    EXPECT_EQ(enabledNow(), before);
 }
 
 }  // namespace
