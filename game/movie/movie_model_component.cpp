@@ -86,8 +86,11 @@ void CMovieModelComponent::Register() {
     CloseMovie();
     varo::IVideoDecoder* decoder = varo::GetActiveVideoDecoder();
     if (decoder == nullptr || m_videoPath == nullptr || m_videoPath[0] == '\0') return;
-    decoder->OpenPrepared(&m_movie, m_videoPath);
-    if (m_movie) decoder->SetOutputTextures(m_movie, m_holders, varo::kVideoPlaneCount);
+    // Started, then held paused until the set-up or a script resumes it.
+    decoder->OpenAndStart(&m_movie, m_videoPath);
+    if (!m_movie) return;
+    decoder->Pause(m_movie);
+    decoder->SetOutputTextures(m_movie, m_holders, varo::kVideoPlaneCount);
 }
 
 void CMovieModelComponent::Detach() {

@@ -260,8 +260,8 @@ TEST_F(EventCaptureMovieCommands, TheMovieModelStatusReachesTheMovieOnAMapObject
     const bool decoder = varo::GetActiveVideoDecoder() != nullptr;
     if (!decoder) varo::InstallActiveVideoDecoder();
     ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
-    auto held = std::make_unique<CScnGameWorld>();  // large: not on the stack
-    CScnGameWorld& world = *held;
+    auto owned = std::make_unique<CScnGameWorld>();  // large: not on the stack
+    CScnGameWorld& world = *owned;
     CScnGameWorld* previousWorld = SetScnGameWorld(&world);
 
     // Map entry 5 holds a model object with the movie (a model without meshes can show it); entry
@@ -294,16 +294,21 @@ TEST_F(EventCaptureMovieCommands, TheMovieModelStatusReachesTheMovieOnAMapObject
               kEventResultRefused);
     EXPECT_EQ(status("bare", 1), kEventResultRefused);  // no model
     EXPECT_EQ(status("nobody", 1), kEventResultRefused);
+    auto progress = [&] { return varo::GetVideoProgress(handle); };
     step();
-    EXPECT_NE(varo::GetVideoState(handle), varo::kVideoPlaying);  // waits for its start
+    const float held = progress();
+    step();
+    EXPECT_EQ(progress(), held);  // waits for its start
     EXPECT_EQ(status("screen", 1), kEventResultDone);
     step();
-    EXPECT_EQ(varo::GetVideoState(handle), varo::kVideoPlaying);
+    EXPECT_GT(progress(), held);
     EXPECT_EQ(status("screen", 0), kEventResultDone);
+    const float paused = progress();
     step();
-    EXPECT_EQ(varo::GetVideoState(handle), varo::kVideoPaused);
+    EXPECT_EQ(progress(), paused);
     EXPECT_EQ(status("screen", 9), kEventResultDone);  // other statuses do nothing
-    EXPECT_EQ(varo::GetVideoState(handle), varo::kVideoPaused);
+    step();
+    EXPECT_EQ(progress(), paused);
     EXPECT_EQ(status("screen", 2), kEventResultDone);
     EXPECT_FALSE(movie->GetMovie());
     EXPECT_EQ(varo::GetVideoState(handle), varo::kVideoNone);

@@ -27,6 +27,7 @@
 #include "engine/pipeline/movie_layer.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/draw_context.h"
+#include "engine/render/shader_effect.h"
 #include "engine/render/shader_library.h"
 #include "game/movie/movie_controller.h"
 #include "game/movie/movie_model_component.h"
@@ -202,8 +203,9 @@ TEST_F(MovieFrames, AMovieOnAModelIsDrawnOnlyWhileItsMaterialsConvertItAndScript
     ASSERT_TRUE(movie->GetMovie());
 
     ASSERT_TRUE(RunUntil([&] { return component->IsSetupDone(); }, "the figure to be set up", 600));
-    // The sample's materials are not the movie's: its draws are off and the movie never started.
+    // The sample's materials are not the movie's: its draws are off and the movie stays held.
     EXPECT_FALSE(movie->IsValid());
+    auto progress = [&] { return GetVideoProgress(movie->GetMovie()); };
     MovieModelDraws seen;
     FinishKickedDraws();
     MESH_PART_INFO* part = model.GetPart(0);
@@ -212,26 +214,42 @@ TEST_F(MovieFrames, AMovieOnAModelIsDrawnOnlyWhileItsMaterialsConvertItAndScript
     Frames(3);
     FinishKickedDraws();
     EXPECT_EQ(seen.draws.load(), 0u);
-    EXPECT_NE(GetVideoState(movie->GetMovie()), kVideoPlaying);
+    const float held = progress();
     movie->ApplyStatus(vesk::CMovieModelComponent::kStatusResume);  // nothing while not valid
-    Frames(2);
-    EXPECT_NE(GetVideoState(movie->GetMovie()), kVideoPlaying);
+    Frames(3);
+    EXPECT_EQ(progress(), held);
 
-    // Every material of the model made a "ycbcr" one, and the set-up announced again.
-    const uint16_t ycbcr = FindShaderEffect(kYcbcrShaderHash);
-    ASSERT_NE(GetShaderEffect(ycbcr), nullptr);
-    std::vector<std::pair<CResMaterial*, uint16_t>> kept;
-    for (uint16_t m = 0; m < part->m_materialTableCount && part->m_pMaterialTable != nullptr; ++m) {
-        MATERIAL_TABLE_ENTRY& entry = part->m_pMaterialTable[m];
-        if (entry.kind != kMaterialEntryMaterial || entry.resource == nullptr) continue;
-        auto* material = static_cast<CResMaterial*>(entry.resource);
-        kept.emplace_back(material, material->m_effectIndex);
-        material->m_effectIndex = ycbcr;
+    // The model's draws given a material table of its own whose one material's effect goes by
+    // "ycbcr" while the set-up is announced again (the program's shader set has no movie effect).
+    const uint16_t effectIndex = FindShaderEffect(kYcbcrShaderHash);
+    SHADER_EFFECT* effect = GetShaderEffect(effectIndex);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_EQ(model.GetSlotCount(), 1u);
+    const MESH_GEOMETRY* geometry = model.GetPartGeometry(0);
+    ASSERT_NE(geometry, nullptr);
+    ASSERT_GT(geometry->primitiveCount, 0u);
+    uint16_t materials = 1;
+    for (uint32_t p = 0; p < geometry->primitiveCount; ++p) {
+        const uint16_t index = geometry->primitives[p].materialIndex;
+        if (index >= materials) materials = static_cast<uint16_t>(index + 1);
     }
-    ASSERT_FALSE(kept.empty());
+    CResMaterial screenMaterial;
+    screenMaterial.m_ready = 1;
+    screenMaterial.m_effectIndex = effectIndex;
+    std::vector<MATERIAL_TABLE_ENTRY> table(materials, {&screenMaterial, "screen"_h, kMaterialEntryMaterial, {}});
+    FinishKickedDraws();
+    MATERIAL_TABLE_ENTRY* const keptTable = part->m_pMaterialTable;
+    const uint16_t keptCount = part->m_materialTableCount;
+    part->m_pMaterialTable = table.data();
+    part->m_materialTableCount = materials;
     figure->SendEvent("OnSetup_gmdObjModelComponent"_h);
+    EXPECT_FALSE(movie->IsValid());  // not yet a "ycbcr" effect
+    const uint32_t effectName = effect->nameHash;
+    effect->nameHash = kYcbcrShaderHash;
+    figure->SendEvent("OnSetup_gmdObjModelComponent"_h);
+    effect->nameHash = effectName;
     EXPECT_TRUE(movie->IsValid());
-    ASSERT_TRUE(RunUntil([&] { return GetVideoState(movie->GetMovie()) == kVideoPlaying; }, "the movie to play", 60));
+    ASSERT_TRUE(RunUntil([&] { return progress() > held; }, "the movie to play", 60));
     Frames(2);
     FinishKickedDraws();
     EXPECT_GT(seen.draws.load(), 0u);
@@ -243,10 +261,12 @@ TEST_F(MovieFrames, AMovieOnAModelIsDrawnOnlyWhileItsMaterialsConvertItAndScript
     // The event script's statuses: pause, resume, then close, after which the draws are off.
     movie->ApplyStatus(vesk::CMovieModelComponent::kStatusPause);
     Frames(1);
-    EXPECT_EQ(GetVideoState(movie->GetMovie()), kVideoPaused);
+    const float paused = progress();
+    Frames(3);
+    EXPECT_EQ(progress(), paused);
     movie->ApplyStatus(vesk::CMovieModelComponent::kStatusResume);
-    Frames(1);
-    EXPECT_EQ(GetVideoState(movie->GetMovie()), kVideoPlaying);
+    Frames(3);
+    EXPECT_GT(progress(), paused);
     const MovieHandle handle = movie->GetMovie();
     movie->ApplyStatus(vesk::CMovieModelComponent::kStatusClose);
     EXPECT_FALSE(movie->GetMovie());
@@ -258,7 +278,8 @@ TEST_F(MovieFrames, AMovieOnAModelIsDrawnOnlyWhileItsMaterialsConvertItAndScript
     EXPECT_EQ(seen.draws.load(), before);
 
     part->m_drawCallbackCount = 0;
-    for (auto& [material, effect] : kept) material->m_effectIndex = effect;
+    part->m_pMaterialTable = keptTable;
+    part->m_materialTableCount = keptCount;
     CObject::Delete(figure);
     Frames(2);
 }
