@@ -243,7 +243,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CEventEffMoveComponent"),
     VARO_GAME_CLASS("CMenuEventOnePictureFilter"),
     VARO_GAME_CLASS("CCameraAnimeCtrl"),
-    VARO_PENDING_CLASS("CMovieModelComponent"),
+    VARO_GAME_CLASS("CMovieModelComponent"),
     VARO_BUILT_CLASS("CMovieObjectComponent", CMovieObjectComponent),
     VARO_BUILT_CLASS("COmnidirectionalShadow", COmnidirectionalShadow),
     VARO_GAME_CLASS("CFadeMapPointLight"),

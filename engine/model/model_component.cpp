@@ -620,6 +620,7 @@ void DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component,
             event.subIndex = static_cast<uint16_t>(p);
             event.model = model;
             if (callback != nullptr) callback(&component, &event);
+            if (event.drawOff != 0) continue;
             if (DrawModelPrimitive(context, *model, slot, p) == ModelPrimitiveDraw::kCallback)
                 ++g_defaultList.m_stats.callbackDraws;
             ++g_defaultList.m_stats.primitives;

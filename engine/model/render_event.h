@@ -29,6 +29,7 @@ struct MODEL_RENDER_EVENT {
     const gmdCObjModel* model = nullptr;  // the drawn model
     uint8_t mapLit = 1;  // cleared by receivers when the draw is not lit by its map
     uint8_t dither = 0;  // the draw is marked for alpha dithering
+    uint8_t drawOff = 0;  // set by a receiver: this draw is skipped for the frame
 };
 
 }  // namespace varo

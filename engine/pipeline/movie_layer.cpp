@@ -66,7 +66,10 @@ void ReleaseMovieLayer(MovieLayer* layer) {
 }
 
 void BindMovieHolders(MovieLayer* layer) {
-    if (layer == nullptr || !layer->enabled || layer->holders == nullptr) return;
+    // A component hands its holders over only in a frame it shows; the enable flag (a non-zero
+    // display value) only chooses a fit: value 0 is the whole-target quad, so event movies,
+    // which play with 0, are drawn too.
+    if (layer == nullptr || layer->holders == nullptr) return;
     for (uint32_t i = 0; i < kMoviePlaneCount; ++i) {
         const VIDEO_TEXTURE_HOLDER& holder = layer->holders[i];
         CTextureView& view = layer->bindViews[i];

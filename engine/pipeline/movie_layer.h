@@ -40,7 +40,8 @@ void MovieLayerCb(CDrawContext* context, const MovieLayer* layer);
 // The typed draw-node form: (context, layer, unused).
 void MovieLayerNode(CDrawContext* context, const MovieLayer* layer, uint64_t parameter);
 // The holders a movie component handed over become the layer's planes, the display value its
-// fit mode (the fill quad under any fit); nothing when none was handed over this frame.
+// fit mode (the fill quad under any fit; 0 stretches the picture over the target); nothing when
+// none was handed over this frame.
 void BindMovieHolders(MovieLayer* layer);
 // The "60_UI" stage in phase 0x80: the layer's planes bound from the frame's holders, then its
 // node on the current device unit, on top of everything.

@@ -15,8 +15,14 @@
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
 #include "game/event/event_track.h"
+#include "game/command/event_chara_access.h"
 #include "game/field/battle_transition.h"
+#include "game/model/model_controller.h"
 #include "game/movie/movie_controller.h"
+#include "game/movie/movie_model_component.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk::cmd_event {
@@ -57,6 +63,24 @@ uint32_t EventMovieOf(varo::EventCommandContext* context, const EventCommand& co
     if (player == nullptr || command.argumentCount < 1) return 0;
     const EvObjInfo* object = GetEventObject(*player, ResolveEventObject(*player, command.arguments[0]));
     return object != nullptr && object->kind == kEventObjectMovie ? object->target : 0;
+}
+
+// The model object of a character (kind 1) or map object (kind 2) event object, or null.
+varo::CObject* EventModelOf(CEventPlayer& player, const EventCommand& command) {
+    const EvObjInfo* info = GetEventObject(player, ResolveEventObject(player, command.arguments[0]));
+    if (info == nullptr) return nullptr;
+    if (info->kind == kEventObjectChara) {
+        CMapObjectManager* manager = GetMapObjectManager();
+        const MapObject* character = manager != nullptr ? manager->FindMapObjectByHandle(info->target) : nullptr;
+        return character != nullptr ? GetEventCharaModel(*character) : nullptr;
+    }
+    if (info->kind != kEventObjectMap) return nullptr;
+    MapTables* tables = GetMapTables();
+    if (tables == nullptr || info->target >= kMapEntryCount) return nullptr;
+    const MapEntry& entry = tables->entries[info->target];
+    if (!entry.IsUsed()) return nullptr;
+    if (entry.HasModel()) return GetModelObject(entry.model);
+    return dynamic_cast<varo::CModelObject*>(entry.ObjectOf());
 }
 
 }  // namespace capture_movie_cmd_detail
@@ -176,6 +200,17 @@ uint8_t CMND_EV_WAIT_END_MOVIE(const varo::EventCommandRecord* record, varo::Eve
         return kEventResultRefused;
     }
     return HoldTrack(context, context->skip == 0 && !GetMovieController().IsEnd(movie));
+}
+
+// (event object, status): pauses (0), resumes (1) or closes (2) the movie on the object's model.
+uint8_t CMND_EV_SET_MOVIE_MODEL_STATUS(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    if (player == nullptr || command.argumentCount < 2) return kEventResultRefused;
+    varo::CObject* model = EventModelOf(*player, command);
+    if (model == nullptr) return kEventResultRefused;
+    if (CMovieModelComponent* movie = FindMovieModelComponent(model)) movie->ApplyStatus(GetEventInt(command, 2));
+    return kEventResultDone;
 }
 
 }  // namespace vesk::cmd_event

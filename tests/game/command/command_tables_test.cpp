@@ -315,7 +315,7 @@ TEST(EventCommandTables, RecordsFallThroughToTheSecondTable) {
     const EventCommand neither = EventCommand::Make("CMND_EV_NOT_A_COMMAND"_h, 0.0f);
     EXPECT_EQ(DispatchEventCommand2(first, nullptr, 0), varo::kEventCommandUnknown);
     EXPECT_EQ(DispatchEventCommand1(second, nullptr, 0), varo::kEventCommandUnknown);
-    EXPECT_EQ(DispatchEventCommands(second, nullptr, 1), varo::kEventCommandFinished);  // not built: refused
+    EXPECT_EQ(DispatchEventCommands(second, nullptr, 1), varo::kEventCommandFinished);  // no arguments: refused
     EXPECT_EQ(DispatchEventCommands(neither, nullptr, 0), varo::kEventCommandUnknown);
     // The tables the runner asks are these two.
     ASSERT_NE(GetEventCommandTables(), nullptr);

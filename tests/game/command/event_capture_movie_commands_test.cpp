@@ -2,13 +2,17 @@
 // the movies, run by a track as an event part runs them: the capture takes two frames the first
 // time and none once the still is shown, fades over the part's rate with waits that hold the
 // clock, skip mode, the suppression bytes restored, and a movie loaded under an event object name
-// with its region tag, played and waited for to its end.
+// with its region tag, played and waited for to its end; and the status of a movie on a map
+// object's model.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/model/model_object.h"
+#include "engine/object/class_registry.h"
 #include "engine/file/file_access.h"
 #include "engine/movie/active_video_decoder.h"
 #include "engine/movie/cri_sofdec_decoder.h"
@@ -21,7 +25,10 @@
 #include "game/event/event_player.h"
 #include "game/event/event_track.h"
 #include "game/movie/movie_controller.h"
+#include "game/movie/movie_model_component.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/world/game_world.h"
+#include "game/world/map_entry_table.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/movie_writer.h"
@@ -242,6 +249,76 @@ TEST_F(EventCaptureMovieCommands, AMovieIsLoadedUnderItsNamePlayedAndWaitedForTo
     if (!decoder) varo::ClearActiveVideoDecoder();
     if (!started) engineDecoder.StopVideoDecoder();
     varo::SetDataRoot(root.c_str());
+}
+
+TEST_F(EventCaptureMovieCommands, TheMovieModelStatusReachesTheMovieOnAMapObjectsModel) {
+    varo::test::TempFolder data;
+    ASSERT_TRUE(data.Write("screen.usm", varo::assetwriter::WriteMovie({16, 16, 30000, 300})));
+    varo::CCriSofdecDecoder& engineDecoder = varo::GetEngineVideoDecoder();
+    const bool started = engineDecoder.IsStarted();
+    if (!started) { ASSERT_TRUE(engineDecoder.StartVideoDecoder({kDecoderArea, 5, 21, 1, 1, 60})); }
+    const bool decoder = varo::GetActiveVideoDecoder() != nullptr;
+    if (!decoder) varo::InstallActiveVideoDecoder();
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    auto owned = std::make_unique<CScnGameWorld>();  // large: not on the stack
+    CScnGameWorld& world = *owned;
+    CScnGameWorld* previousWorld = SetScnGameWorld(&world);
+
+    // Map entry 5 holds a model object with the movie (a model without meshes can show it); entry
+    // 6 is used but has no model.
+    auto* screen = varo::CreateObjectInArea<varo::CModelObject>(kMovieArea, "ev_screen", nullptr, 0);
+    ASSERT_NE(screen, nullptr);
+    auto* movie = dynamic_cast<CMovieModelComponent*>(varo::CreateFromClassPool(
+        screen, kMovieArea, varo::FindClassRegistration("CMovieModelComponent"_h), false, nullptr));
+    ASSERT_NE(movie, nullptr);
+    const std::string path = data.Join("screen.usm");
+    movie->m_videoPath = path.c_str();
+    movie->Register();
+    screen->SendEvent("OnSetup_gmdObjModelComponent"_h);
+    ASSERT_TRUE(movie->IsValid());
+    const varo::MovieHandle handle = movie->GetMovie();
+    ASSERT_TRUE(handle);
+    world.GetMapTables().entries[5].dataId = 1;
+    world.GetMapTables().entries[5].object = screen;
+    world.GetMapTables().entries[6].dataId = 2;
+    RegisterEventObject(m_player, "screen", kEventObjectMap, 5, 0);
+    RegisterEventObject(m_player, "bare", kEventObjectMap, 6, 0);
+
+    auto status = [&](const char* object, int32_t value) {
+        return DispatchEventCommands(Cmd("CMND_EV_SET_MOVIE_MODEL_STATUS"_h, {T(object), I(value)}), nullptr, 0);
+    };
+    auto step = [&] {
+        for (int i = 0; i < 4; ++i) varo::GetActiveVideoDecoder()->Update(1.0f / 30.0f);
+    };
+    EXPECT_EQ(DispatchEventCommands(Cmd("CMND_EV_SET_MOVIE_MODEL_STATUS"_h, {T("screen")}), nullptr, 0),
+              kEventResultRefused);
+    EXPECT_EQ(status("bare", 1), kEventResultRefused);  // no model
+    EXPECT_EQ(status("nobody", 1), kEventResultRefused);
+    auto progress = [&] { return varo::GetVideoProgress(handle); };
+    step();
+    const float held = progress();
+    step();
+    EXPECT_EQ(progress(), held);  // waits for its start
+    EXPECT_EQ(status("screen", 1), kEventResultDone);
+    step();
+    EXPECT_GT(progress(), held);
+    EXPECT_EQ(status("screen", 0), kEventResultDone);
+    const float paused = progress();
+    step();
+    EXPECT_EQ(progress(), paused);
+    EXPECT_EQ(status("screen", 9), kEventResultDone);  // other statuses do nothing
+    step();
+    EXPECT_EQ(progress(), paused);
+    EXPECT_EQ(status("screen", 2), kEventResultDone);
+    EXPECT_FALSE(movie->GetMovie());
+    EXPECT_EQ(varo::GetVideoState(handle), varo::kVideoNone);
+    EXPECT_EQ(status("screen", 1), kEventResultDone);  // closed: nothing left to resume
+
+    varo::CObject::Delete(screen);
+    varo::FlushPendingDeletes();
+    SetScnGameWorld(previousWorld);
+    if (!decoder) varo::ClearActiveVideoDecoder();
+    if (!started) engineDecoder.StopVideoDecoder();
 }
 
 }  // namespace

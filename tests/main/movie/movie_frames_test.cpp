@@ -2,19 +2,35 @@
 // advanced by the "CVideoUtility" step with its planes uploaded, the focus pausing it, and the
 // movie controller's full-screen movies: an object "movie_<name>" with its component, ready but
 // held back until played, handed to the movie pass while it plays, and closed with its object by
-// the "CMovieUtility" step once it has ended.
+// the "CMovieUtility" step once it has ended; and a movie on a model, bound to the model's draws
+// only while the model's materials convert it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <vector>
 
 #include "engine/app/screen_settings.h"
+#include "engine/file/empty_data_headers.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/model_component.h"
+#include "engine/model/model_object.h"
+#include "engine/model/model_requests.h"
+#include "engine/model/res_mesh.h"
+#include "engine/model/res_model_kinds.h"
+#include "engine/model/res_skeleton.h"
 #include "engine/movie/active_video_decoder.h"
 #include "engine/movie/cri_sofdec_decoder.h"
 #include "engine/movie/movie_object_component.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/pipeline/movie_layer.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/shader_effect.h"
+#include "engine/render/shader_library.h"
 #include "game/movie/movie_controller.h"
+#include "game/movie/movie_model_component.h"
 #include "platform/gfx/gfx.h"
 #include "platform/os/message_queue.h"
 #include "tests/support/program_fixture.h"
@@ -119,6 +135,23 @@ TEST_F(MovieFrames, AControllerMovieWaitsForItsPlayShowsAndIsClosedWithItsObject
     EXPECT_FALSE(GetMovieLayer().enabled);
 }
 
+// Event movies play with display value 0: no fit and no fill, but the planes are drawn.
+TEST_F(MovieFrames, AMoviePlayedWithDisplayValueZeroIsDrawnOverTheWholeTarget) {
+    vesk::CMovieController& movies = vesk::GetMovieController();
+    const uint32_t movie = movies.Open(Movie("event.usm", 60).c_str());
+    ASSERT_NE(movie, 0u);
+    ASSERT_TRUE(RunUntil([&] { return !movies.IsLoading(movie); }, "the movie to be ready", 30));
+    movies.Play(movie, 0);
+    Frames(1);
+    EXPECT_TRUE(GetMovieLayer().IsShowing());
+    EXPECT_EQ(GetMovieLayer().fitMode, 0u);
+    EXPECT_EQ(GetMovieLayer().fill, 0u);
+    movies.Close(movie);
+    Frames(1);
+    EXPECT_FALSE(GetMovieLayer().IsShowing());
+    EXPECT_TRUE(movies.IsEnd(movie));
+}
+
 TEST_F(MovieFrames, AMovieThatCannotBeReadFailsAndIsClosedByItsCaller) {
     vesk::CMovieController& movies = vesk::GetMovieController();
     const uint32_t movie = movies.Open(m_files.Join("missing.usm").c_str());
@@ -130,6 +163,125 @@ TEST_F(MovieFrames, AMovieThatCannotBeReadFailsAndIsClosedByItsCaller) {
     Frames(1);
     EXPECT_TRUE(movies.IsEnd(movie));
     EXPECT_EQ(GetVideoState(MovieHandle{movie}), kVideoNone);
+}
+
+// What the figure's first primitive drew with, seen from its draw callback.
+struct MovieModelDraws {
+    std::atomic<uint32_t> draws{0};
+    std::atomic<const plat::gfx::Texture*> slot0{nullptr};
+};
+
+void RecordMovieModelDraw(void* user, CDrawContext& context) {
+    auto* seen = static_cast<MovieModelDraws*>(user);
+    const CDrawContext::ResourceSlot* slot = context.GetResourceSlot(CDrawContext::kStagePixel, 0);
+    seen->slot0.store(slot != nullptr && slot->holder != nullptr ? slot->holder->m_pTexture : nullptr);
+    seen->draws.fetch_add(1);
+}
+
+TEST_F(MovieFrames, AMovieOnAModelIsDrawnOnlyWhileItsMaterialsConvertItAndScriptsControlIt) {
+    constexpr uint8_t kCharaRes = 16, kCharaResGpu = 17;
+    const std::string path = Movie("screen.usm", 240);
+    CResSkeleton* skeleton = RequestSkeletonLoad(kCharaRes, "#/chr/sample/sample.q7sk");
+    CResMesh* mesh = RequestMeshLoad(kCharaRes, kCharaResGpu, "#/chr/sample/sample.q7md", skeleton, nullptr);
+    ASSERT_NE(mesh, nullptr);
+    CModelObject* figure = CreateObjectInArea<CModelObject>(kCharaRes, "movie_screen_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    gmdCObjModel& model = figure->GetModel();
+    ASSERT_TRUE(model.Create(kCharaRes, kCharaResGpu, 1, skeleton, nullptr, 1, nullptr));
+    model.SetMesh(0, mesh);
+    auto* component =
+        dynamic_cast<gmdCObjModelComponent*>(CreateRegisteredObject(figure, 0, "gmdCObjModelComponent"_h));
+    ASSERT_NE(component, nullptr);
+    // As data would: made by its class line, its properties set, then registered.
+    auto* movie = dynamic_cast<vesk::CMovieModelComponent*>(
+        CreateFromClassPool(figure, 0, FindClassRegistration("CMovieModelComponent"_h), false, nullptr));
+    ASSERT_NE(movie, nullptr);
+    movie->m_videoPath = path.c_str();
+    movie->m_isBuiledStart = true;
+    movie->Register();
+    EXPECT_EQ(vesk::FindMovieModelComponent(figure), movie);
+    ASSERT_TRUE(movie->GetMovie());
+
+    ASSERT_TRUE(RunUntil([&] { return component->IsSetupDone(); }, "the figure to be set up", 600));
+    // The sample's materials are not the movie's: its draws are off and the movie stays held.
+    EXPECT_FALSE(movie->IsValid());
+    auto progress = [&] { return GetVideoProgress(movie->GetMovie()); };
+    MovieModelDraws seen;
+    FinishKickedDraws();
+    MESH_PART_INFO* part = model.GetPart(0);
+    part->m_drawCallbacks[0] = {&RecordMovieModelDraw, &seen, 0};
+    part->m_drawCallbackCount = 1;
+    Frames(3);
+    FinishKickedDraws();
+    EXPECT_EQ(seen.draws.load(), 0u);
+    const float held = progress();
+    movie->ApplyStatus(vesk::CMovieModelComponent::kStatusResume);  // nothing while not valid
+    Frames(3);
+    EXPECT_EQ(progress(), held);
+
+    // The model's draws given a material table of its own whose one material's effect goes by
+    // "ycbcr" while the set-up is announced again (the program's shader set has no movie effect).
+    const uint16_t effectIndex = FindShaderEffect(kYcbcrShaderHash);
+    SHADER_EFFECT* effect = GetShaderEffect(effectIndex);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_EQ(model.GetSlotCount(), 1u);
+    const MESH_GEOMETRY* geometry = model.GetPartGeometry(0);
+    ASSERT_NE(geometry, nullptr);
+    ASSERT_GT(geometry->primitiveCount, 0u);
+    uint16_t materials = 1;
+    for (uint32_t p = 0; p < geometry->primitiveCount; ++p) {
+        const uint16_t index = geometry->primitives[p].materialIndex;
+        if (index >= materials) materials = static_cast<uint16_t>(index + 1);
+    }
+    CResMaterial screenMaterial;
+    screenMaterial.m_ready = 1;
+    screenMaterial.m_effectIndex = effectIndex;
+    std::vector<MATERIAL_TABLE_ENTRY> table(materials, {&screenMaterial, "screen"_h, kMaterialEntryMaterial, {}});
+    FinishKickedDraws();
+    MATERIAL_TABLE_ENTRY* const keptTable = part->m_pMaterialTable;
+    const uint16_t keptCount = part->m_materialTableCount;
+    part->m_pMaterialTable = table.data();
+    part->m_materialTableCount = materials;
+    figure->SendEvent("OnSetup_gmdObjModelComponent"_h);
+    EXPECT_FALSE(movie->IsValid());  // not yet a "ycbcr" effect
+    const uint32_t effectName = effect->nameHash;
+    effect->nameHash = kYcbcrShaderHash;
+    figure->SendEvent("OnSetup_gmdObjModelComponent"_h);
+    effect->nameHash = effectName;
+    EXPECT_TRUE(movie->IsValid());
+    ASSERT_TRUE(RunUntil([&] { return progress() > held; }, "the movie to play", 60));
+    Frames(2);
+    FinishKickedDraws();
+    EXPECT_GT(seen.draws.load(), 0u);
+    const plat::gfx::Texture* luma = seen.slot0.load();
+    ASSERT_NE(luma, nullptr);  // the luma plane at slot 0
+    EXPECT_EQ(luma->GetDesc().format, plat::gfx::Format::kR8Unorm);
+    EXPECT_EQ(luma->GetDesc().width, 32u);
+
+    // The event script's statuses: pause, resume, then close, after which the draws are off.
+    movie->ApplyStatus(vesk::CMovieModelComponent::kStatusPause);
+    Frames(1);
+    const float paused = progress();
+    Frames(3);
+    EXPECT_EQ(progress(), paused);
+    movie->ApplyStatus(vesk::CMovieModelComponent::kStatusResume);
+    Frames(3);
+    EXPECT_GT(progress(), paused);
+    const MovieHandle handle = movie->GetMovie();
+    movie->ApplyStatus(vesk::CMovieModelComponent::kStatusClose);
+    EXPECT_FALSE(movie->GetMovie());
+    EXPECT_EQ(GetVideoState(handle), kVideoNone);
+    FinishKickedDraws();
+    const uint32_t before = seen.draws.load();
+    Frames(2);
+    FinishKickedDraws();
+    EXPECT_EQ(seen.draws.load(), before);
+
+    part->m_drawCallbackCount = 0;
+    part->m_pMaterialTable = keptTable;
+    part->m_materialTableCount = keptCount;
+    CObject::Delete(figure);
+    Frames(2);
 }
 
 }  // namespace
