@@ -14,6 +14,7 @@
 #include "engine/foundation/language_code.h"
 #include "engine/menu/font_style.h"
 #include "engine/menu/font_utility.h"
+#include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_font_color.h"
 #include "engine/menu/res_font.h"
 #include "engine/menu/system_font.h"
@@ -280,7 +281,7 @@ bool LoadFontStyles() {
         GetGlyphCacheOverride() != 0 ? GetGlyphCacheOverride() : kDefaultGlyphCacheEntries;
     if (!CreateGlyphCache(cacheEntries, kFontObjectAreaId)) return false;
     CreateSystemFonts(styleCount != 0 ? styleCount : 1);
-    for (uint32_t i = 0; i < GetSystemFontCount(); ++i) GetSystemFont(i)->RegisterTextTag("Cap", "/Cap");
+    for (uint32_t i = 0; i < GetSystemFontCount(); ++i) GetSystemFont(i)->SetTextFilter(&CapitaliseText, "Cap", "/Cap");
 
     // 4. The extra glyph sets (earlier ones discarded).
     CreateSystemGaiji(kFontFileAreaId);
