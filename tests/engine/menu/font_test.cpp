@@ -230,15 +230,24 @@ TEST_F(FontTest, GlyphFileBuildsBoundedSetsAndGlyphsAreFound) {
 
 TEST_F(FontTest, MenuFontColoursComeFromTheParameterSet) {
     ASSERT_NE(FindGlobalParam("CMenuFontColorSetting"_h), nullptr);
-    const int32_t orange[3] = {255, 128, 0};
-    ASSERT_TRUE(SetGlobalParamRaw("CMenuFontColorSetting"_h, "color02"_h, orange, sizeof orange));
-    int32_t* last = GetMenuFontColorSetting().Entry(11);
+    const uint32_t orange[3] = {255, 128, 0};
+    ASSERT_TRUE(SetGlobalParamRaw("CMenuFontColorSetting"_h, "m_color_tag_RED"_h, orange, sizeof orange));
+    const uint32_t offset = 0xFFFE;  // -2 as a signed 16-bit value
+    ASSERT_TRUE(SetGlobalParamRaw("CMenuFontColorSetting"_h, "sizeOffsetRU"_h, &offset, sizeof offset));
+    const float distance = 40.0f;
+    ASSERT_TRUE(SetGlobalParamRaw("CMenuFontColorSetting"_h, "fMipmapChangeLength3D"_h, &distance, sizeof distance));
+    EXPECT_EQ(GetMenuFontColorSetting().sizeOffsetRU, 0xFFFEu);
+    uint32_t* last = GetMenuFontColorSetting().Entry(11);
     last[0] = 1;
     EXPECT_EQ(GetMenuFontColor(2), 0xFF8000u);
     EXPECT_EQ(GetMenuFontColor(11), 0x010000u);
     EXPECT_EQ(GetMenuFontColor(0), 0u);
     EXPECT_EQ(GetMenuFontColor(12), 0u);
     EXPECT_EQ(GetMenuFontColor(255), 0u);
+    GetMenuFontColorSetting().Reset();  // colours and offsets go, the distance stays
+    EXPECT_EQ(GetMenuFontColor(2), 0u);
+    EXPECT_EQ(GetMenuFontColorSetting().sizeOffsetRU, 0u);
+    EXPECT_EQ(GetMenuFontColorSetting().fMipmapChangeLength3D, 40.0f);
     GetMenuFontColorSetting() = CMenuFontColorSetting{};
 
     CSystemFont font;
