@@ -287,6 +287,26 @@ TEST_F(FontTest, NewStringsTakeTheirPlacementWeight) {
     ReleaseGlyphCache();
 }
 
+TEST_F(FontTest, ShortTextsTakePoolBlocksWhileTheyLast) {
+    ASSERT_TRUE(CreateFontTextPool(1, 7));
+    ASSERT_TRUE(CreateGlyphCache(4, 7));
+    CSystemFont font;
+    ASSERT_TRUE(font.Setup(SystemGaijiTable{}, nullptr));
+    const uint32_t pooled = font.CreateString(0.0f, 0.0f, "short", false);
+    const uint32_t spilled = font.CreateString(0.0f, 0.0f, "short too", false);  // the pool is empty now
+    const std::string longText(40, 'x');
+    const uint32_t large = font.CreateString(0.0f, 0.0f, longText.c_str(), false);
+    EXPECT_EQ(GetFontTextPoolFree(), 0u);
+    EXPECT_EQ(font.FindString(pooled)->pooledText, 1);
+    EXPECT_EQ(font.FindString(spilled)->pooledText, 0);
+    EXPECT_EQ(font.FindString(large)->textCapacity, 48u);  // (40 + 16) rounded down to 16
+    EXPECT_STREQ(font.GetString(spilled), "short too");
+    EXPECT_TRUE(font.ReleaseString(pooled));
+    EXPECT_EQ(GetFontTextPoolFree(), 1u);  // the block went back to the pool
+    ReleaseGlyphCache();
+    ReleaseFontTextPool();
+}
+
 TEST_F(FontTest, FilteredStringsAreCapitalisedAndHeldToTheFilterBuffer) {
     ASSERT_TRUE(CreateGlyphCache(4, 7));
     CSystemFont font;
