@@ -58,7 +58,6 @@ constexpr uint8_t kFontTableAreaId = 27;
 // More distinct fonts than this cannot be held by the font list anyway.
 constexpr uint32_t kFontSetMaxKeys = 64;
 constexpr uint8_t kFontObjectAreaId = kAreaConstant;
-constexpr int32_t kRussianLanguage = 12;
 
 // Builds a font path from its pattern and name, then expands its tags (language: null for the
 // current one). False when it does not fit.
@@ -295,7 +294,7 @@ bool LoadFontStyles() {
     }
 
     // 6. The language's layout value; the first glyph set is active.
-    SetFontLayoutValue(language == kRussianLanguage ? kFontLayoutRussian : kFontLayoutCommon);
+    SetFontLayoutValue(language == kGameLanguageRussian ? kFontLayoutRussian : kFontLayoutCommon);
     EnableGaijiByName("gaiji_ps4"_h, true);
 
     // 7.
