@@ -430,15 +430,19 @@ bool CapitaliseText(char* out, uint32_t capacity, const char* in, const char* op
             pending = false;
             const char c = *p >= 'a' && *p <= 'z' ? static_cast<char>(*p - 'a' + 'A') : *p;
             w.Put(&c, 1);
-        } else if (pending && length == 2 && n == 2) {
+        } else if (pending && length == 2 && n == 2 && IsUtf8Continuation(static_cast<uint8_t>(p[1]))) {
             pending = false;
             const char* q = p;
             const uint32_t codePoint = Utf8Decode(q);
             uint32_t upper = UpperCaseLatin1(codePoint, nullptr);
             if (upper == codePoint) upper = UpperCaseCyrillic(codePoint);
             char bytes[8];
-            const uint32_t written = Utf8WriteCodePoint(bytes, sizeof bytes, upper);
-            w.Put(bytes, written);
+            const uint32_t written = upper != codePoint ? Utf8WriteCodePoint(bytes, sizeof bytes, upper) : 0;
+            if (written != 0) {
+                w.Put(bytes, written);
+            } else {
+                w.Put(p, n);  // no upper case of its own (or a malformed pair): as it stands
+            }
         } else {
             if (length >= 3) pending = false;
             w.Put(p, n);
