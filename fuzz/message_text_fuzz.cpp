@@ -4,7 +4,8 @@
 // item name templates; the agreement text split into its lines. The input is a head of four bytes
 // (capitalise and the tag's choice, the word's grammar flags, a 16-bit count) and then texts
 // apart by NUL bytes: the message, the plain name, the word's eight forms, the epithet and the
-// item name template. Tag names come from the game's code, never from a file, so the harness
+// item name template; the capitalisation filter, the German and Russian case passes and UTF-8
+// decoding take the message too. Tag names come from the game's code, never from a file, so the harness
 // takes them from a fixed list. Every output stays terminated inside its buffer.
 #include <cstring>
 #include <string>
@@ -58,7 +59,11 @@ VARO_FUZZ_TARGET(message_text) {
 
     varo::NounInfoRecord word{};
     for (uint32_t f = 0; f < varo::NounInfoRecord::kFileFormCount; ++f) word.forms[f] = field(2 + f);
+    // The case forms reuse the file forms, so the German and Russian case tags meet real text.
+    for (uint32_t f = varo::NounInfoRecord::kFileFormCount; f < varo::NounInfoRecord::kFormCount; ++f)
+        word.forms[f] = field(2 + f % varo::NounInfoRecord::kFileFormCount);
     word.grammarFlags = data[1];
+    word.derivedFlags = static_cast<uint8_t>(data[1] >> 5);
     const varo::NounInfoRecord* noun = asWord ? &word : nullptr;
     const char* plain = asWord ? nullptr : field(1);
 
@@ -79,6 +84,26 @@ VARO_FUZZ_TARGET(message_text) {
     varo::ExpandNounTag(out, varo::kGrammarTextCapacity, message, tag, noun, plain, capitalise, &info);
     CheckOutput(out, varo::kGrammarTextCapacity);
     g_sink = g_sink + (varo::EndsWithLetterS(message) ? 1u : 0u);
+
+    // The font's capitalisation filter, the case tag passes (cases inside and outside their
+    // tables) and a decoding loop that must always move on.
+    varo::CapitaliseText(out, varo::kGrammarTextCapacity, message, "Cap", "/Cap");
+    CheckOutput(out, varo::kGrammarTextCapacity);
+    if (std::strlen(out) > std::strlen(message)) __builtin_trap();  // never longer than its input
+    varo::CapitaliseText(out, 7, message, "Cap", "/Cap");
+    CheckOutput(out, 7);
+    const int32_t anyCase = static_cast<int32_t>(count % 9) - 1;
+    varo::ApplyGermanTags(out, varo::kGrammarTextCapacity, message, anyCase, count % 3, data[1] % 3);
+    CheckOutput(out, varo::kGrammarTextCapacity);
+    varo::DeclineRussianNoun(out, 11, message, anyCase, (data[1] & 1) != 0);
+    CheckOutput(out, 11);
+    size_t steps = 0;
+    for (const char* p = message; *p != '\0'; ++steps) {
+        const char* before = p;
+        varo::Utf8Decode(p);
+        if (p == before || p > message + std::strlen(message)) __builtin_trap();
+    }
+    g_sink = g_sink + static_cast<uint32_t>(steps);
 
     // Value tags with the specifications the message gives them.
     varo::NAMED_VALUE values[5];

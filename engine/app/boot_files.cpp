@@ -14,6 +14,7 @@
 #include "engine/foundation/language_code.h"
 #include "engine/menu/font_style.h"
 #include "engine/menu/font_utility.h"
+#include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_font_color.h"
 #include "engine/menu/res_font.h"
 #include "engine/menu/system_font.h"
@@ -57,7 +58,6 @@ constexpr uint8_t kFontTableAreaId = 27;
 // More distinct fonts than this cannot be held by the font list anyway.
 constexpr uint32_t kFontSetMaxKeys = 64;
 constexpr uint8_t kFontObjectAreaId = kAreaConstant;
-constexpr int32_t kRussianLanguage = 12;
 
 // Builds a font path from its pattern and name, then expands its tags (language: null for the
 // current one). False when it does not fit.
@@ -280,7 +280,7 @@ bool LoadFontStyles() {
         GetGlyphCacheOverride() != 0 ? GetGlyphCacheOverride() : kDefaultGlyphCacheEntries;
     if (!CreateGlyphCache(cacheEntries, kFontObjectAreaId)) return false;
     CreateSystemFonts(styleCount != 0 ? styleCount : 1);
-    for (uint32_t i = 0; i < GetSystemFontCount(); ++i) GetSystemFont(i)->RegisterTextTag("Cap", "/Cap");
+    for (uint32_t i = 0; i < GetSystemFontCount(); ++i) GetSystemFont(i)->SetTextFilter(&CapitaliseText, "Cap", "/Cap");
 
     // 4. The extra glyph sets (earlier ones discarded).
     CreateSystemGaiji(kFontFileAreaId);
@@ -294,7 +294,7 @@ bool LoadFontStyles() {
     }
 
     // 6. The language's layout value; the first glyph set is active.
-    SetFontLayoutValue(language == kRussianLanguage ? kFontLayoutRussian : kFontLayoutCommon);
+    SetFontLayoutValue(language == kGameLanguageRussian ? kFontLayoutRussian : kFontLayoutCommon);
     EnableGaijiByName("gaiji_ps4"_h, true);
 
     // 7.

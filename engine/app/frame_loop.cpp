@@ -7,6 +7,7 @@
 #include "engine/app/store_dialog.h"
 #include "engine/app/time_scale_fade.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/language_code.h"
 #include "engine/model/model_component.h"
 #include "engine/object/component_type.h"
 #include "engine/render/device_unit.h"
@@ -238,7 +239,7 @@ bool RunFrame(float frameTime, bool limiting) {
         if (s.TakeControllerDisconnected()) ShowErrorCodeWarning("ErrorCode_Env_ControllerDisconnect"_h);
         if (screen != nullptr && !HandleScreenRequest(s, *screen)) return true;
     }
-    g_russianText = s.GetGameLanguage() == 12;  // 7
+    g_russianText = s.GetGameLanguage() == kGameLanguageRussian;  // 7
     if (!(frameTime > 0.0f)) frameTime = 0.0f;
     const float clamped = frameTime < kMaxFrameTime ? frameTime : kMaxFrameTime;  // 8
     if (TimeScaleFade* fade = GetTimeScaleFadeRecord()) {  // 9

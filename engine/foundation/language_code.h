@@ -6,6 +6,19 @@
 
 namespace varo {
 
+// The game language as the store and the settings give it: one set of numbers for the texts,
+// the glyph sets and the number formatting. Other values follow the rules for other languages.
+enum GameLanguage : int32_t {
+    kGameLanguageUnset = -1,
+    kGameLanguageJapanese = 0,
+    kGameLanguageEnglish = 1,
+    kGameLanguageFrench = 2,
+    kGameLanguageSpanish = 3,
+    kGameLanguageGerman = 6,
+    kGameLanguageItalian = 7,
+    kGameLanguageRussian = 12,
+};
+
 inline constexpr int32_t kLanguageCount = 19;
 inline constexpr int32_t kRegionCount = 2;
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/foundation/float_convert.h"
+#include "engine/foundation/language_code.h"
 
 namespace varo {
 
@@ -150,7 +151,7 @@ bool CPadArray::SetPads(CPad* const* pads, uint32_t count) {
 
 void ConfigurePadMenuButtons(CPadArray* array, int32_t language, bool swapDecideCancel) {
     if (array == nullptr) return;
-    const bool japanese = language == 0 || language == -1;
+    const bool japanese = language == kGameLanguageJapanese || language == kGameLanguageUnset;
     array->SetDecideMask(japanese ? PAD_FACE_RIGHT : PAD_FACE_BOTTOM);
     array->SetCancelMask(japanese ? PAD_FACE_BOTTOM : PAD_FACE_RIGHT);
     const uint32_t decide = array->GetDecideMask();

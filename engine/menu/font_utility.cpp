@@ -34,9 +34,34 @@ uint32_t g_fontLayoutValue = kFontLayoutCommon;
 uint16_t g_fontStringSerial = 0;  // shared by every entry; skips 0
 
 void FreeFontStringText(CSystemFont::DATA& entry) {
-    if (entry.text != nullptr) FreeToAllocator(entry.text, g_fontGlyphCache.area);
+    if (entry.text != nullptr) {
+        if (entry.pooledText != 0) {
+            g_fontTextPool.Free(entry.text);
+        } else {
+            FreeToAllocator(entry.text, g_fontGlyphCache.area);
+        }
+    }
     entry.text = nullptr;
     entry.textCapacity = 0;
+    entry.pooledText = 0;
+}
+
+// Storage for a text of `length` bytes (terminator excluded): a pool block when it is shorter than
+// a block and one is free, else a block of the string list's memory area of (length + 16) rounded
+// down to 16 bytes. Null when neither can be had.
+char* AllocFontStringText(uint64_t length, uint8_t* pooled, uint32_t* capacity) {
+    if (length < kFontTextBlockBytes) {
+        if (void* block = g_fontTextPool.Alloc()) {
+            *pooled = 1;
+            *capacity = kFontTextBlockBytes;
+            return static_cast<char*>(block);
+        }
+    }
+    const uint64_t bytes = (length + 16) & ~uint64_t{15};
+    if (bytes > 0xFFFFFFFFu) return nullptr;
+    *pooled = 0;
+    *capacity = static_cast<uint32_t>(bytes);
+    return static_cast<char*>(AllocateFromAllocator(bytes, g_fontGlyphCache.area, {16, 0}));
 }
 
 struct GaijiRow {
@@ -151,14 +176,17 @@ CSystemFont::DATA* AcquireFontString(const char* text) {
         if (entry.handle != 0) continue;
         const uint64_t length = std::strlen(text);
         if (length >= 0xFFFFFFFFu) return nullptr;
-        char* copy = static_cast<char*>(AllocateFromAllocator(length + 1, g_fontGlyphCache.area, {16, 0}));
+        uint8_t pooled = 0;
+        uint32_t capacity = 0;
+        char* copy = AllocFontStringText(length, &pooled, &capacity);
         if (copy == nullptr) return nullptr;
         std::memcpy(copy, text, length + 1);
         std::memset(static_cast<void*>(&entry), 0, sizeof entry);
+        entry.pooledText = pooled;
         g_fontStringSerial = static_cast<uint16_t>(g_fontStringSerial + 1 == 0x10000 ? 1 : g_fontStringSerial + 1);
         entry.handle = (static_cast<uint32_t>(g_fontStringSerial) << 16) | (i + 1);
         entry.text = copy;
-        entry.textCapacity = static_cast<uint32_t>(length + 1);
+        entry.textCapacity = capacity;
         return &entry;
     }
     return nullptr;

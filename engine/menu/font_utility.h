@@ -37,7 +37,8 @@ uint32_t GetGlyphCacheOverride();
 bool CreateGlyphCache(uint32_t entries, uint8_t areaId);
 void ReleaseGlyphCache();
 uint32_t GetGlyphCacheCapacity();
-// The string entries live in the glyph cache; each holds a copy of its text in the cache's area.
+// The string entries live in the glyph cache; each holds a copy of its text: a text shorter than
+// 32 bytes in a block of the text pool while one is free, any other in the cache's area.
 // A new entry (zeroed, its handle set, the text copied): null when every entry is taken, the text
 // is null or its copy cannot be had.
 CSystemFont::DATA* AcquireFontString(const char* text);

@@ -1,6 +1,7 @@
 // Value tags, conditional blocks and noun tags of the message texts (see grammar_text.h).
 #include "engine/menu/grammar_text.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -148,20 +149,91 @@ constexpr NounPrefix kNounPrefixes[] = {
     {"DEF_ART_PLR_", 1, kDefinite},
 };
 
+// What a noun tag's prefix asks for. `table` 1 is every language's, 2 the German cases, 3 the
+// Russian cases; `formSlot` is the word's form slot of a Russian case (kBaseForm otherwise).
+constexpr uint32_t kBaseForm = 20;
+struct NounTagMatch {
+    uint8_t table = 0;
+    uint8_t number = 0;
+    Article article = kNoArticle;
+    int32_t nounCase = 0;
+    int32_t adjectiveColumn = 1;
+    uint32_t formSlot = kBaseForm;
+    bool tablePrefix = false;  // a Russian "PREFIX_" tag
+    bool plain = false;
+};
+
+// The first prefix, table by table, whose tag "<prefix base>" stands in the source; the tag is
+// left in `tag`. False when none does.
+bool FindNounTag(const char* source, const char* tagBase, char (&tag)[kTagTextCapacity], NounTagMatch& match) {
+    const char* base = tagBase != nullptr ? tagBase : "";
+    const auto occurs = [&](const char* a, const char* b, const char* c) {
+        std::snprintf(tag, sizeof tag, "<%s%s%s%s>", a, b, c, base);
+        return std::strstr(source, tag) != nullptr;
+    };
+    for (const NounPrefix& prefix : kNounPrefixes) {
+        if (!occurs(prefix.text, "", "")) continue;
+        match = NounTagMatch{};
+        match.table = 1;
+        match.number = prefix.number;
+        match.article = prefix.article;
+        match.plain = &prefix == &kNounPrefixes[0];
+        return true;
+    }
+    static constexpr const char* kGermanStems[] = {"SGL_",     "INDEF_ART_SGL_", "DEF_ART_SGL_",   "INDEF_ART_",
+                                                   "DEF_ART_", "PLR_",           "INDEF_ART_PLR_", "DEF_ART_PLR_",
+                                                   "DEF_SGL_", "DEF_PLR_",       "INDEF_SGL_",     "INDEF_PLR_"};
+    static constexpr const char* kGermanCases[] = {"NOM_", "GEN_", "DAT_", "ACC_"};
+    for (int32_t c = 0; c < 4; ++c) {
+        for (const char* stem : kGermanStems) {
+            if (!occurs(stem, kGermanCases[c], "")) continue;
+            match = NounTagMatch{};
+            match.table = 2;
+            match.number = std::strstr(stem, "PLR") != nullptr ? 1 : 0;
+            match.article = std::strncmp(stem, "INDEF_ART_", 10) == 0 ? kIndefinite
+                            : std::strncmp(stem, "DEF_ART_", 8) == 0  ? kDefinite
+                                                                      : kNoArticle;
+            match.adjectiveColumn = std::strncmp(stem, "DEF_", 4) == 0 ? 0 : 1;
+            match.nounCase = c + 1;
+            return true;
+        }
+    }
+    static constexpr const char* kRussianCases[] = {"N_", "G_", "D_", "A_", "I_", "P_"};
+    static constexpr const char* kNumbers[] = {"SGL_", "PLR_"};
+    const auto russian = [&](int32_t c, uint8_t number, bool withPrefix) {
+        match = NounTagMatch{};
+        match.table = 3;
+        match.number = number;
+        match.nounCase = c + 1;
+        match.formSlot = (number == 0 ? 8u : 14u) + static_cast<uint32_t>(c);
+        match.tablePrefix = withPrefix;
+        return true;
+    };
+    for (int32_t c = 0; c < 6; ++c)
+        for (uint8_t number = 0; number < 2; ++number)
+            if (occurs("", kNumbers[number], kRussianCases[c])) return russian(c, number, false);
+    for (uint8_t number = 0; number < 2; ++number)
+        if (occurs("PREFIX_", kNumbers[number], "")) return russian(0, number, true);
+    for (int32_t c = 0; c < 6; ++c)
+        for (uint8_t number = 0; number < 2; ++number)
+            if (occurs("PREFIX_", kNumbers[number], kRussianCases[c])) return russian(c, number, true);
+    return false;
+}
+
 const char* Form(const NounInfoRecord& word, uint32_t slot) {
     const char* f = slot < NounInfoRecord::kFormCount ? word.forms[slot] : nullptr;
     return f != nullptr ? f : "";
 }
 
-// The word's form for a number and article: article, prefix (when used) and base form, joined by
-// spaces except after an elided part ("l'").
+// The word's form for a number and article: article, prefix (when used) and the base form (or
+// the case form of `formSlot`), joined by spaces except after an elided part ("l'").
 void WriteWordForm(char (&name)[kNameCapacity], const NounInfoRecord& word, uint8_t number, Article article,
-                   bool usePrefix) {
+                   bool usePrefix, uint32_t formSlot = kBaseForm) {
     const char* parts[3] = {article == kDefinite     ? Form(word, number == 0 ? 2 : 5)
                             : article == kIndefinite ? Form(word, number == 0 ? 3 : 6)
                                                      : "",
                             usePrefix ? Form(word, number == 0 ? 4 : 7) : "",
-                            Form(word, number == 0 ? 0 : 1)};
+                            Form(word, formSlot < kBaseForm ? formSlot : (number == 0 ? 0u : 1u))};
     Writer w(name, sizeof name);
     bool elided = true;
     for (const char* part : parts) {
@@ -220,6 +292,294 @@ struct Passes {
 }  // namespace grammar_text_detail
 
 using namespace grammar_text_detail;
+
+// ---- UTF-8 ---------------------------------------------------------------------------------------
+
+uint32_t Utf8Length(uint8_t lead) {
+    // One entry per pair of lead bytes.
+    static constexpr uint8_t kLengths[128] = {
+        1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+        1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 6, 0};
+    return kLengths[lead / 2];
+}
+
+uint32_t Utf8Encode(char*& cursor, const char* end, uint32_t codePoint) {
+    if (cursor == nullptr) return 0;
+    uint32_t length = codePoint < 0x80u        ? 1
+                      : codePoint < 0x800u     ? 2
+                      : codePoint < 0x10000u   ? 3
+                      : codePoint < 0x200000u  ? 4
+                      : codePoint < 0x4000000u ? 5
+                                               : 6;
+    if (codePoint > 0x7FFFFFFFu) codePoint = 0xFFFD, length = 3;
+    if (end == nullptr || end - cursor < static_cast<ptrdiff_t>(length)) return 0;
+    static constexpr uint8_t kLeads[7] = {0, 0, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
+    for (uint32_t i = length - 1; i > 0; --i) {
+        cursor[i] = static_cast<char>(0x80u | (codePoint & 0x3Fu));
+        codePoint >>= 6;
+    }
+    cursor[0] = static_cast<char>(length == 1 ? codePoint : kLeads[length] | codePoint);
+    cursor += length;
+    return length;
+}
+
+uint32_t Utf8Decode(const char*& cursor) {
+    if (cursor == nullptr || *cursor == '\0') return 0;
+    const uint8_t lead = static_cast<uint8_t>(*cursor);
+    const uint32_t length = Utf8Length(lead);
+    if (length == 0) {
+        ++cursor;
+        return 0xFFFDu;
+    }
+    if (length == 1) {
+        ++cursor;
+        return lead;
+    }
+    static constexpr uint8_t kLeadMasks[7] = {0, 0, 0x1F, 0x0F, 0x07, 0x03, 0x01};
+    uint32_t codePoint = lead & kLeadMasks[length];
+    ++cursor;
+    for (uint32_t i = 1; i < length && IsUtf8Continuation(static_cast<uint8_t>(*cursor)); ++i, ++cursor)
+        codePoint = (codePoint << 6) | (static_cast<uint8_t>(*cursor) & 0x3Fu);
+    return codePoint;
+}
+
+uint32_t Utf8WriteCodePoint(char* buffer, uint32_t capacity, uint32_t codePoint) {
+    if (buffer == nullptr || capacity == 0) return 0;
+    char* cursor = buffer;
+    const uint32_t written = Utf8Encode(cursor, buffer + capacity - 1, codePoint);
+    *cursor = '\0';
+    return written;
+}
+
+uint32_t UpperCaseLatin1(uint32_t codePoint, uint32_t* byteLength) {
+    uint32_t result = codePoint;
+    if (codePoint >= 0xE0 && codePoint <= 0xFE && codePoint != 0xF7) {
+        result = codePoint - 32;
+    } else if (codePoint == 0xDF) {
+        result = 'S';
+    } else if (codePoint == 0x153) {
+        result = 0x152;
+    }
+    if (byteLength != nullptr) *byteLength = result < 0x80 ? 1 : result < 0x800 ? 2 : 3;
+    return result;
+}
+
+uint32_t UpperCaseCyrillic(uint32_t codePoint) {
+    if (codePoint >= 0x430 && codePoint <= 0x44F) return codePoint - 32;
+    if (codePoint >= 0x450 && codePoint <= 0x45F) return codePoint - 80;
+    if (((codePoint >= 0x461 && codePoint <= 0x481) || (codePoint >= 0x48B && codePoint <= 0x4F9)) &&
+        (codePoint & 1) != 0)
+        return codePoint - 1;
+    return codePoint;
+}
+
+bool IsLatin1Letter(uint32_t codePoint) {
+    return (codePoint >= 0xC0 && codePoint <= 0xFF) || codePoint == 0x152 || codePoint == 0x153;
+}
+
+bool IsLowerCyrillic(uint32_t codePoint) {
+    return (codePoint >= 0x430 && codePoint <= 0x45F) || (codePoint >= 0x461 && codePoint <= 0x481) ||
+           (codePoint >= 0x48B && codePoint <= 0x4F9);
+}
+
+bool CapitaliseText(char* out, uint32_t capacity, const char* in, const char* open, const char* close) {
+    if (out == nullptr || capacity == 0 || in == nullptr) return false;
+    const char* openName = open != nullptr ? open : "";
+    const char* closeName = close != nullptr ? close : "";
+    const size_t openLength = std::strlen(openName);
+    const size_t closeLength = std::strlen(closeName);
+    // "<name>" at p.
+    const auto tagAt = [](const char* p, const char* name, size_t n) {
+        return n != 0 && p[0] == '<' && std::strncmp(p + 1, name, n) == 0 && p[1 + n] == '>';
+    };
+    char closeTag[kTagTextCapacity];
+    std::snprintf(closeTag, sizeof closeTag, "<%s>", closeName);
+    Writer w(out, capacity);
+    bool pending = false;
+    bool closeLater = false;
+    char inTag = '\0';  // the bracket that ends the current tag run
+    for (const char* p = in; *p != '\0';) {
+        const uint32_t length = Utf8Length(static_cast<uint8_t>(*p));
+        if (length == 0) break;
+        if (inTag == '\0' && tagAt(p, closeName, closeLength)) {
+            pending = false;
+            p += closeLength + 2;
+            continue;
+        }
+        if (inTag == '\0' && tagAt(p, openName, openLength)) {
+            pending = true;
+            p += openLength + 2;
+            closeLater = closeLength != 0 && std::strstr(p, closeTag) != nullptr;
+            continue;
+        }
+        size_t n = 0;
+        while (n < length && p[n] != '\0') ++n;
+        if (inTag != '\0') {
+            if (length >= 3) pending = false;
+            if (*p == inTag) inTag = '\0';
+            w.Put(p, n);
+        } else if (*p == '<' || *p == '[') {
+            inTag = *p == '<' ? '>' : ']';
+            w.Put(p, n);
+        } else if (*p == ' ' || *p == '.' || *p == '\\') {
+            if (!closeLater) pending = false;
+            w.Put(p, n);
+        } else if (pending && length == 1) {
+            pending = false;
+            const char c = *p >= 'a' && *p <= 'z' ? static_cast<char>(*p - 'a' + 'A') : *p;
+            w.Put(&c, 1);
+        } else if (pending && length == 2 && n == 2 && IsUtf8Continuation(static_cast<uint8_t>(p[1]))) {
+            pending = false;
+            const char* q = p;
+            const uint32_t codePoint = Utf8Decode(q);
+            uint32_t upper = UpperCaseLatin1(codePoint, nullptr);
+            if (upper == codePoint) upper = UpperCaseCyrillic(codePoint);
+            char bytes[8];
+            const uint32_t written = upper != codePoint ? Utf8WriteCodePoint(bytes, sizeof bytes, upper) : 0;
+            if (written != 0) {
+                w.Put(bytes, written);
+            } else {
+                w.Put(p, n);  // no upper case of its own (or a malformed pair): as it stands
+            }
+        } else {
+            if (length >= 3) pending = false;
+            w.Put(p, n);
+        }
+        p += n;
+    }
+    return true;
+}
+
+// ---- German and Russian case tags -------------------------------------------------------------
+
+namespace {
+
+struct GermanTagRow {
+    const char* tag;
+    const char* columns[2][4];
+};
+constexpr GermanTagRow kGermanTags[] = {
+    {"g'", {{"", "'", "", ""}, {"", "'", "", ""}}},
+    {"ges", {{"", "es", "", ""}, {"", "es", "", ""}}},
+    {"gs", {{"", "s", "", ""}, {"", "s", "", ""}}},
+    {"sgl_inf_1", {{"", "n", "n", "n"}, {"", "n", "n", "n"}}},
+    {"sgl_inf_2", {{"", "en", "en", "en"}, {"", "en", "en", "en"}}},
+    {"sgl_inf_3", {{"", "ens", "en", ""}, {"", "ens", "en", ""}}},
+    {"adjm", {{"", "n", "n", "n"}, {"r", "n", "n", "n"}}},
+    {"adjn", {{"", "n", "n", ""}, {"s", "n", "n", "s"}}},
+    {"adjf", {{"", "n", "n", ""}, {"", "n", "n", ""}}},
+    {"adjp", {{"n", "n", "n", "n"}, {"", "r", "n", ""}}},
+    {"dn", {{"", "", "n", ""}, {"", "", "n", ""}}},
+    {"defm", {{"der", "des", "dem", "den"}, {"", "", "", ""}}},
+    {"deff", {{"die", "der", "der", "die"}, {"", "", "", ""}}},
+    {"defn", {{"das", "des", "dem", "das"}, {"", "", "", ""}}},
+    {"defplr", {{"die", "der", "den", "die"}, {"", "", "", ""}}},
+    {"indefm", {{"", "", "", ""}, {"ein", "eines", "einem", "einen"}}},
+    {"indeff", {{"", "", "", ""}, {"eine", "einer", "einer", "eine"}}},
+    {"indefn", {{"", "", "", ""}, {"ein", "eines", "einem", "ein"}}},
+};
+constexpr size_t kFirstGermanArticleTag = 11;  // "defm": the article tags take the article's column
+
+// An accusative that follows the rule: nominative for an inanimate word, the third ending for an
+// animate one.
+constexpr const char* kAccusativeRule = nullptr;
+struct RussianTagRow {
+    const char* tag;
+    const char* endings[6];
+};
+constexpr RussianTagRow kRussianTags[] = {
+    {"аыой", {"а", "ы", "е", "у", "ой", "е"}},
+    {"аыо", {"а", "ы", "е", "у", "о", "е"}},
+    {"аые", {"а", "ы", "е", "у", "е", "е"}},
+    {"аиой", {"а", "и", "е", "у", "ой", "е"}},
+    {"аио", {"а", "и", "е", "у", "о", "е"}},
+    {"аие", {"а", "и", "е", "у", "е", "е"}},
+    {"яией", {"я", "и", "е", "ю", "ей", "е"}},
+    {"яиё", {"я", "и", "е", "ю", "ё", "е"}},
+    {"яие", {"я", "и", "е", "ю", "е", "е"}},
+    {"ияии", {"ия", "ии", "ии", "ию", "ией", "ии"}},
+    {"ы_", {"ы", "", "ам", kAccusativeRule, "ами", "ах"}},
+    {"и_", {"и", "", "ам", kAccusativeRule, "ами", "ах"}},
+    {"иь", {"и", "ь", "ям", kAccusativeRule, "ями", "ях"}},
+    {"ииий", {"ии", "ий", "иям", kAccusativeRule, "иям", "иях"}},
+    {"_а", {"", "а", "у", kAccusativeRule, "ом", "е"}},
+    {"ьяем", {"ь", "я", "ю", kAccusativeRule, "ем", "е"}},
+    {"ьяё", {"ь", "я", "ю", kAccusativeRule, "ё", "е"}},
+    {"ьяе", {"ь", "я", "ю", kAccusativeRule, "е", "е"}},
+    {"йяем", {"й", "я", "ю", kAccusativeRule, "ем", "е"}},
+    {"йяё", {"й", "я", "ю", kAccusativeRule, "ё", "е"}},
+    {"йяе", {"й", "я", "ю", kAccusativeRule, "е", "е"}},
+    {"ийия", {"ий", "ия", "ию", kAccusativeRule, "ием", "ии"}},
+    {"ыов", {"ы", "ов", "ам", "а", "ами", "ах"}},
+    {"иов", {"и", "ов", "ам", "а", "ами", "ах"}},
+    {"иейами", {"и", "ей", "ам", kAccusativeRule, "ами", "ах"}},
+    {"иейями", {"и", "ей  ", "ям", kAccusativeRule, "ями", "ях"}},
+    {"иев", {"и", "ев", "ям", kAccusativeRule, "ями", "ях"}},
+    {"иё", {"и", "ё", "ям", kAccusativeRule, "ями", "ях"}},
+    {"ие", {"и", "е", "ям", kAccusativeRule, "ями", "ях"}},
+    {"иииев", {"ии", "иев", "иям", kAccusativeRule, "иями", "иях"}},
+    {"оа", {"о", "а", "у", "о", "ом", "е"}},
+    {"еа", {"е", "а", "у", "е", "е", "е"}},
+    {"ея", {"е", "я", "ю", "е", "ем", "е"}},
+    {"ёя", {"ё", "я", "ю", "ё", "ё", "е"}},
+    {"а_", {"а", "", "ам", kAccusativeRule, "ами", "ах"}},
+    {"яй", {"я", "й", "ям", kAccusativeRule, "ями", "ях"}},
+    {"яей", {"я", "ей", "ям", kAccusativeRule, "ями", "ях"}},
+    {"ьи", {"ь", "и", "и", "ь", "ью", "и"}},
+    {"мямени", {"мя", "мени", "мени", "мя", "менем", "мени"}},
+    {"дитя́дитяти", {"дитя́", "дитяти", "дитяти", "дитя́", "дитятей", "дитяти"}},
+    {"путь пути́ ", {"путь", " пути́ ", " пути́ ", "путь", "путём", "пути́"}},
+    {"иейя́ми", {"и", "ей", "ям", kAccusativeRule, "я́ми", "ях"}},
+    {"иейьми́", {"и", "ей", "ям", kAccusativeRule, "ьми́", "ях"}},
+    {"иейа", {"и", "ей", "а", kAccusativeRule, "а", "а"}},
+    {"менамён", {"мена", "мён", "менам", "мена", "менами", "менах"}},
+    {"менамян", {"мена", "мян", "менам", "мена", "менами", "менах"}},
+    {" де́тидете́й", {" де́ти", "дете́й", "де́тям", "дете́й", "детьми́", "де́тях"}},
+    {"путипуте́й", {"пути", "путе́й", "путя́м", "пути́", "путями́", "путя́х"}},
+    {"ки_", {"ки", "ок", "кам", kAccusativeRule, "ками", "ках"}},
+    {"ке_", {"ки", "ек", "кам", kAccusativeRule, "ками", "ках"}},
+    {"_ок", {"ок", "ка", "ку", "ок", "ком", "ке"}},
+    {"_ек", {"ек", "ка", "ку", "ек", "ком", "ке"}},
+    {"ков", {"ки", "ков", "ам", "ка", "ками", "ках"}},
+};
+
+template <size_t N, class Row, class Value>
+bool ReplaceTagTable(char* out, uint32_t capacity, const char* source, const Row (&rows)[N], Value value) {
+    NAMED_VALUE table[N + 1];
+    for (size_t i = 0; i < N; ++i) {
+        table[i].name = rows[i].tag;
+        table[i].nameLength = static_cast<int32_t>(std::strlen(rows[i].tag));
+        table[i].type = NAMED_VALUE::kString;
+        table[i].stringValue = value(i);
+    }
+    return ReplaceNamedValues(out, capacity, source, table);
+}
+
+}  // namespace
+
+bool ApplyGermanTags(char* out, uint32_t capacity, const char* source, int32_t germanCase, int32_t article,
+                     int32_t adjectiveColumn) {
+    // Case 0 and cases past the table leave every tag empty.
+    const bool anyCase = germanCase >= 1 && germanCase <= 4;
+    const int32_t articleColumn = article == kDefinite ? 0 : article == kIndefinite ? 1 : -1;
+    return ReplaceTagTable(out, capacity, source, kGermanTags, [&](size_t i) -> const char* {
+        const int32_t column = i >= kFirstGermanArticleTag ? articleColumn : adjectiveColumn;
+        if (!anyCase || column < 0 || column > 1) return "";
+        return kGermanTags[i].columns[column][germanCase - 1];
+    });
+}
+
+bool DeclineRussianNoun(char* out, uint32_t capacity, const char* source, int32_t russianCase, bool animate) {
+    const bool anyCase = russianCase >= 1 && russianCase <= 6;
+    return ReplaceTagTable(out, capacity, source, kRussianTags, [&](size_t i) -> const char* {
+        if (!anyCase) return "";
+        const char* ending = kRussianTags[i].endings[russianCase - 1];
+        if (ending == kAccusativeRule) ending = kRussianTags[i].endings[animate ? 2 : 0];
+        return ending;
+    });
+}
 
 bool ReplaceNamedValues(char* out, uint32_t capacity, const char* source, const NAMED_VALUE* table) {
     Writer w(out, capacity);
@@ -312,21 +672,33 @@ bool ExpandNounTag(char* out, uint32_t capacity, const char* source, const char*
     if (word == nullptr && plainName == nullptr) {
         w.Put(source);
     } else {
-        const NounPrefix* found = nullptr;
         char tag[kTagTextCapacity];
-        for (const NounPrefix& prefix : kNounPrefixes) {
-            std::snprintf(tag, sizeof tag, "<%s%s>", prefix.text, tagBase != nullptr ? tagBase : "");
-            if (std::strstr(source, tag) != nullptr) {
-                found = &prefix;
-                break;
-            }
+        NounTagMatch match;
+        const bool found = FindNounTag(source, tagBase, tag, match);
+        const uint8_t wordFlags = word != nullptr ? word->grammarFlags : 0;
+        // A proper noun takes the definite article in a German case unless told to keep it.
+        if (found && match.table == 2 && (wordFlags & 0x8) != 0 && ni.keepIndefinite == 0 &&
+            match.article == kIndefinite && match.adjectiveColumn == 1) {
+            match.article = kDefinite;
+            match.adjectiveColumn = 0;
         }
         char name[kNameCapacity] = {};
-        if (word != nullptr && found != nullptr && found != &kNounPrefixes[0]) {
-            const bool prefixed = ni.usePrefix != 0 && Form(*word, found->number == 0 ? 4 : 7)[0] != '\0';
-            WriteWordForm(name, *word, found->number, found->article, prefixed);
+        if (word != nullptr && found && !match.plain) {
+            const bool wanted = match.table == 3 ? match.tablePrefix : ni.usePrefix != 0;
+            const bool prefixed = wanted && Form(*word, match.number == 0 ? 4 : 7)[0] != '\0';
+            WriteWordForm(name, *word, match.number, match.article, prefixed, match.formSlot);
         } else {
             CopyWholeChars(name, sizeof name, word != nullptr ? Form(*word, 0) : plainName);
+        }
+        if (found && match.table == 2) {
+            char cased[kNameCapacity];
+            ApplyGermanTags(cased, sizeof cased, name, match.nounCase, match.article, match.adjectiveColumn);
+            std::memcpy(name, cased, sizeof name);
+        } else if (found && match.table == 3) {
+            char declined[kNameCapacity];
+            const bool animate = word != nullptr && (word->derivedFlags & 0x2) != 0;
+            DeclineRussianNoun(declined, sizeof declined, name, match.nounCase, animate);
+            std::memcpy(name, declined, sizeof name);
         }
         const uint8_t flags = word != nullptr ? word->grammarFlags : 0;
         ni.vowel = word == nullptr || (flags & 0x10) == 0 ? 1 : 0;
@@ -334,7 +706,7 @@ bool ExpandNounTag(char* out, uint32_t capacity, const char* source, const char*
         ni.gender = flags & 0x3;
         ni.pluralNoun = (flags & 0x4) != 0 ? 1 : 0;
         ni.properNoun = (flags & 0x8) != 0 ? 1 : 0;
-        if (found == nullptr) {
+        if (!found) {
             w.Put(source);
         } else {
             char wrapped[kNameCapacity + 16];

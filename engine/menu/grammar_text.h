@@ -1,10 +1,9 @@
 // Message grammar of the menu texts: value tags ("<NAME>" or "<NAME:spec>") filled from a table,
 // the conditional blocks ("<IF_...>", "<ELSEIF_...>", "<ELSE_...>", "<ENDIF_...>") that choose a
 // passage by a count or by the grammar of a name, and the noun tag of a name ("<TAG>",
-// "<DEF_ART_SGL_TAG>", ...) in the number and article its prefix asks for. This builds the
-// language-neutral prefixes (singular, plural, the two articles); the case tables of German and
-// Russian are not built, so their tags stay in the text. Every output is terminated, cut only at
-// a character boundary, and never longer than its capacity.
+// "<DEF_ART_SGL_TAG>", "<DEF_ART_SGL_DAT_TAG>", "<SGL_A_TAG>", ...) in the number, article and
+// case its prefix asks for, with the German and Russian case tags of the name filled in. Every
+// output is terminated, cut only at a character boundary, and never longer than its capacity.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +13,35 @@ namespace varo {
 struct NounInfoRecord;
 
 inline constexpr uint32_t kGrammarTextCapacity = 4096;
+
+// ---- UTF-8 in the 31-bit scheme (lead bytes up to 0xFD) ----------------------------------------
+
+// Bytes of the sequence a lead byte starts: 1 for 0x00-0x7F, 2..6 for the leads, 0 for a
+// continuation byte, 0xFE and 0xFF.
+uint32_t Utf8Length(uint8_t lead);
+// Writes the code point's 1 to 6 bytes at the cursor and moves it, when they fit before `end`;
+// otherwise writes nothing. The number of bytes written.
+uint32_t Utf8Encode(char*& cursor, const char* end, uint32_t codePoint);
+// The code point at the cursor, moving past it. At the terminator: 0, the cursor stays. A byte
+// that cannot start a sequence gives U+FFFD and is stepped over, so a decoding loop always moves
+// on; a sequence cut by the terminator ends there with what it has.
+uint32_t Utf8Decode(const char*& cursor);
+// The code point into buffer[capacity], terminated; the bytes written (0 when it does not fit).
+uint32_t Utf8WriteCodePoint(char* buffer, uint32_t capacity, uint32_t codePoint);
+
+// Upper case of the Latin-1 letters (ß becomes the one byte "S", œ becomes Œ); `byteLength`
+// (when given) takes the result's UTF-8 length. Anything else is returned as it is.
+uint32_t UpperCaseLatin1(uint32_t codePoint, uint32_t* byteLength);
+uint32_t UpperCaseCyrillic(uint32_t codePoint);
+bool IsLatin1Letter(uint32_t codePoint);
+bool IsLowerCyrillic(uint32_t codePoint);
+
+// The font's capitalisation filter: "<open>" makes the next letter upper case, "</close>" (the
+// close name as given, e.g. "/Cap") cancels it; both tags are dropped. Colour and other tags in
+// angle or square brackets pass untouched; a space, "." or backslash cancels unless the close tag
+// follows later. The output is never longer than the input and is cut to `capacity` on a
+// character boundary. False only without input or output.
+bool CapitaliseText(char* out, uint32_t capacity, const char* in, const char* open, const char* close);
 
 // One value of a value-tag table: its name (compared over `nameLength` bytes), the printf type
 // and the value. A table ends with an entry whose name is null.
@@ -57,11 +85,23 @@ bool ResolveConditionalBlock(char* out, uint32_t capacity, const char* source, b
                              const BLOCK_TAG& ifTag, const BLOCK_TAG& endifTag, const BLOCK_TAG& elseTag,
                              bool elseifCondition, const BLOCK_TAG& elseifTag);
 
+// The German case tags of a name ("defm", "adjn", "ges", ...) filled for a case (1 NOM, 2 GEN,
+// 3 DAT, 4 ACC), article (0 none, 1 definite, 2 indefinite) and adjective column (0, 1; any other
+// value: none). A case of 0 or above 4 empties every tag. False when cut.
+bool ApplyGermanTags(char* out, uint32_t capacity, const char* source, int32_t germanCase, int32_t article,
+                     int32_t adjectiveColumn);
+// The Russian ending tags of a name ("аыой", "_ок", ...) filled for a case (1 nominative .. 6
+// prepositional; 0 or above 6: empty); an accusative that follows the accusative rule takes the
+// nominative ending, or the third for an animate word. False when cut.
+bool DeclineRussianNoun(char* out, uint32_t capacity, const char* source, int32_t russianCase, bool animate);
+
 // True when the last character before a final run of tags is "s".
 bool EndsWithLetterS(const char* text);
 
-// The noun tag of `tagBase` replaced by the name: the word's form for the prefix's number and
-// article, or (without a word) the plain name, wrapped "<Cap>name</Cap>" with capitalise 1 and
+// The noun tag of `tagBase` replaced by the name: the word's form for the prefix's number,
+// article and case (every language's prefixes, then the German cases, then the Russian ones; a
+// German case passes the name through ApplyGermanTags, a Russian one through
+// DeclineRussianNoun), or (without a word) the plain name, wrapped "<Cap>name</Cap>" with capitalise 1 and
 // "name</Cap>" otherwise; then "<TC>" becomes "<Cap>" when capitalise is set and is removed
 // otherwise. `info` (may be null) gets what the word says about the name. Without a word and a
 // plain name the source is copied.
@@ -77,9 +117,8 @@ bool ExpandGrammarText(char* out, uint32_t capacity, const char* source, const c
                        const char* conditionName, const char* countName, uint32_t count);
 
 // An object's name as the grammar writes it into a sentence: the noun tag "<*>" expanded with the
-// word (or the plain name), capitalised ("<Cap>name</Cap>"), keeping an indefinite article. The
-// case tables of German and Russian are not built, so their nominative tags would stay in the
-// text: every language takes the main singular form. Empty with neither word nor name.
+// word (or the plain name), capitalised ("<Cap>name</Cap>"), keeping an indefinite article: the
+// main singular form. Empty with neither word nor name.
 bool FormatNameByGrammar(char* out, uint32_t capacity, const NounInfoRecord* word, const char* plainName);
 
 }  // namespace varo

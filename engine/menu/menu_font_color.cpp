@@ -29,16 +29,28 @@ VARO_STARTUP_RECORD(kMenuFontColorRecord, StartupKind::kGlobalParams, kStartupRa
 
 // clang-format off
 VARO_PROPERTY_TABLE(CMenuFontColorSetting, nullptr){
-    VARO_PROP(color00), VARO_PROP(color01), VARO_PROP(color02), VARO_PROP(color03),
-    VARO_PROP(color04), VARO_PROP(color05), VARO_PROP(color06), VARO_PROP(color07),
-    VARO_PROP(color08), VARO_PROP(color09), VARO_PROP(color10), VARO_PROP(color11),
+    VARO_PROP(m_color_tag_BLACK), VARO_PROP(m_color_tag_WHITE), VARO_PROP(m_color_tag_RED),
+    VARO_PROP(m_color_tag_YELLOW), VARO_PROP(m_color_tag_GREEN), VARO_PROP(m_color_tag_BLUE),
+    VARO_PROP(m_color_tag_SKIN), VARO_PROP(m_color_tag_ORANGE), VARO_PROP(m_color_tag_BROWN),
+    VARO_PROP(m_color_tag_VIOLET), VARO_PROP(m_color_tag_PINK), VARO_PROP(m_color_tag_L_YELLOW),
+    VARO_PROP(sizeOffsetJP), VARO_PROP(sizeOffsetRU), VARO_PROP(sizeOffsetOther),
+    VARO_PROP(fMipmapChangeLength3D),
 } VARO_PROPERTY_TABLE_END;
 // clang-format on
 
-int32_t* CMenuFontColorSetting::Entry(uint32_t n) {
-    int32_t* const entries[kMenuFontColorCount] = {color00, color01, color02, color03, color04, color05,
-                                                   color06, color07, color08, color09, color10, color11};
+uint32_t* CMenuFontColorSetting::Entry(uint32_t n) {
+    uint32_t* const entries[kMenuFontColorCount] = {
+        m_color_tag_BLACK, m_color_tag_WHITE, m_color_tag_RED,    m_color_tag_YELLOW,
+        m_color_tag_GREEN, m_color_tag_BLUE,  m_color_tag_SKIN,   m_color_tag_ORANGE,
+        m_color_tag_BROWN, m_color_tag_VIOLET, m_color_tag_PINK, m_color_tag_L_YELLOW};
     return n < kMenuFontColorCount ? entries[n] : nullptr;
+}
+
+CMenuFontColorSetting& CMenuFontColorSetting::Reset() {
+    const float distance = fMipmapChangeLength3D;
+    *this = CMenuFontColorSetting{};
+    fMipmapChangeLength3D = distance;
+    return *this;
 }
 
 CMenuFontColorSetting& GetMenuFontColorSetting() {
@@ -46,12 +58,9 @@ CMenuFontColorSetting& GetMenuFontColorSetting() {
 }
 
 uint32_t GetMenuFontColor(uint8_t colour) {
-    const int32_t* entry = GetMenuFontColorSetting().Entry(colour);
+    const uint32_t* entry = GetMenuFontColorSetting().Entry(colour);
     if (entry == nullptr) return 0;
-    const uint32_t r = static_cast<uint32_t>(entry[0]);
-    const uint32_t g = static_cast<uint32_t>(entry[1]);
-    const uint32_t b = static_cast<uint32_t>(entry[2]);
-    return ((r * 256u) + g) * 256u + b;
+    return ((entry[0] * 256u) + entry[1]) * 256u + entry[2];
 }
 
 }  // namespace varo

@@ -1,6 +1,7 @@
 // The menu font colours: the global parameter set "CMenuFontColorSetting" with twelve {r, g, b}
-// entries (0 until property data fills them) and GetMenuFontColor, the named-colour lookup the
-// style fonts use in place of the built-in colours.
+// entries named after their colour tags (0 until property data fills them), the per-language
+// size offsets and the world-space text mip-map distance, and GetMenuFontColor, the named-colour
+// lookup the style fonts use in place of the built-in colours.
 #pragma once
 
 #include <cstdint>
@@ -12,21 +13,30 @@ namespace varo {
 inline constexpr uint32_t kMenuFontColorCount = 12;
 
 struct CMenuFontColorSetting {
-    int32_t color00[3] = {};
-    int32_t color01[3] = {};
-    int32_t color02[3] = {};
-    int32_t color03[3] = {};
-    int32_t color04[3] = {};
-    int32_t color05[3] = {};
-    int32_t color06[3] = {};
-    int32_t color07[3] = {};
-    int32_t color08[3] = {};
-    int32_t color09[3] = {};
-    int32_t color10[3] = {};
-    int32_t color11[3] = {};
+    // The colours of the tag kinds 0..11, {r, g, b} each.
+    uint32_t m_color_tag_BLACK[3] = {};
+    uint32_t m_color_tag_WHITE[3] = {};
+    uint32_t m_color_tag_RED[3] = {};
+    uint32_t m_color_tag_YELLOW[3] = {};
+    uint32_t m_color_tag_GREEN[3] = {};
+    uint32_t m_color_tag_BLUE[3] = {};
+    uint32_t m_color_tag_SKIN[3] = {};
+    uint32_t m_color_tag_ORANGE[3] = {};
+    uint32_t m_color_tag_BROWN[3] = {};
+    uint32_t m_color_tag_VIOLET[3] = {};
+    uint32_t m_color_tag_PINK[3] = {};
+    uint32_t m_color_tag_L_YELLOW[3] = {};
+    // Menu font size offsets by language; the low 16 bits are read as a signed value.
+    uint32_t sizeOffsetJP = 0;
+    uint32_t sizeOffsetRU = 0;
+    uint32_t sizeOffsetOther = 0;
+    // Distance at which world-space texts change their mip-map level.
+    float fMipmapChangeLength3D = 0.0f;
 
     // Entry n (0..11) as {r, g, b}; null outside.
-    int32_t* Entry(uint32_t n);
+    uint32_t* Entry(uint32_t n);
+    // Zeroes the colours and size offsets; the mip-map distance keeps its value.
+    CMenuFontColorSetting& Reset();
 
     static const PropertyDescTable* PropertyTable();
 };

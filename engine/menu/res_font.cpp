@@ -2,6 +2,7 @@
 // bounded by what its set declared, and the glyph lookup.
 #include "engine/menu/res_font.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/config/config.h"
@@ -58,6 +59,15 @@ bool CResFont::SetupFontResource(uint8_t allocatorId, const void* data, uint32_t
     if (data != nullptr && size != 0) {
         CfgLoadContext context{this, allocatorId, {}, kResFontLoadFlag};
         LoadTagTableImage(GetFontTagTable(), data, size, &context);
+        // Lookups bisect, so a file whose CHR records are out of order is put in order here
+        // instead of leaving glyphs that would never be found.
+        for (FontGlyphSet& set : m_sets) {
+            if (set.glyphs == nullptr || set.glyphCount < 2) continue;
+            FontGlyph* const begin = set.glyphs;
+            FontGlyph* const end = set.glyphs + set.glyphCount;
+            const auto byCode = [](const FontGlyph& a, const FontGlyph& b) { return a.code < b.code; };
+            if (!std::is_sorted(begin, end, byCode)) std::stable_sort(begin, end, byCode);
+        }
         if (IsValid()) {
             for (FontGlyphSet& set : m_sets) {
                 set.header0 = 256;

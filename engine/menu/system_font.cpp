@@ -173,10 +173,11 @@ bool CSystemFont::Setup(const SystemGaijiTable& gaiji, const FontStyleRecord* st
     return true;
 }
 
-bool CSystemFont::RegisterTextTag(const char* open, const char* close) {
+bool CSystemFont::SetTextFilter(TextFilter filter, const char* open, const char* close) {
     if (open == nullptr || close == nullptr || std::strlen(open) >= sizeof m_openTag ||
         std::strlen(close) >= sizeof m_closeTag)
         return false;
+    m_filter = filter;
     std::strcpy(m_openTag, open);
     std::strcpy(m_closeTag, close);
     return true;
@@ -210,7 +211,12 @@ CSystemFont::DATA* MutableFontString(const CSystemFont* font, uint32_t handle) {
 }  // namespace system_font_detail
 
 uint32_t CSystemFont::CreateStringEx(float x, float y, float weight, const char* text, bool convert) {
-    (void)convert;  // no text converter is installed in this build
+    // Texts come from data and scripts: the filter's output is held to its buffer, so a longer
+    // text is cut there (on a character boundary) rather than written past it.
+    char filtered[kTextFilterCapacity];
+    if (convert && m_filter != nullptr && text != nullptr &&
+        m_filter(filtered, sizeof filtered, text, m_openTag, m_closeTag))
+        text = filtered;
     DATA* entry = AcquireFontString(text);
     if (entry == nullptr) return 0;
     entry->owner = this;

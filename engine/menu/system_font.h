@@ -161,6 +161,13 @@ struct SystemGaijiTable {
     uint32_t count = 0;
 };
 
+// A text filter: the text into out[capacity] (terminated, never longer than that), with the
+// names of the tag pair it handles. False when it could not filter.
+using TextFilter = bool (*)(char* out, uint32_t capacity, const char* in, const char* open, const char* close);
+
+// Filtered text is held to this many bytes, terminator included.
+inline constexpr uint32_t kTextFilterCapacity = 8192;
+
 class CSystemFont : public CFont {
 public:
     // One string of the shared string list (zero: a free entry).
@@ -187,9 +194,11 @@ public:
     // Binds the glyph-set table and the style (null: the default style, no resource). A style
     // whose font resource is missing fails (false); the font is then left unbound.
     bool Setup(const SystemGaijiTable& gaiji, const FontStyleRecord* style);
-    // Registers the opening and closing names of the text tag pair the font's filter handles
-    // (each up to 15 characters). False for a null or longer name.
-    bool RegisterTextTag(const char* open, const char* close);
+    // Installs the filter new strings pass through when created with the filter flag, and the
+    // opening and closing names of the tag pair it handles (each up to 15 characters). A null
+    // filter removes it. False, with nothing changed, for a null or longer name.
+    bool SetTextFilter(TextFilter filter, const char* open, const char* close);
+    bool HasTextFilter() const { return m_filter != nullptr; }
 
     int32_t CountCharacters(const char* text) const override;
     uint32_t CreateStringEx(float x, float y, float weight, const char* text, bool convert) override;
@@ -246,6 +255,7 @@ private:
     uint32_t m_fontId = 0;
     uint16_t m_technique = 0;
     uint8_t m_setUp = 0;
+    TextFilter m_filter = nullptr;
     char m_openTag[16] = {};
     char m_closeTag[16] = {};
 };

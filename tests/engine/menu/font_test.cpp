@@ -10,6 +10,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/menu/font_style.h"
 #include "engine/menu/font_utility.h"
+#include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_font_color.h"
 #include "engine/menu/res_font.h"
 #include "engine/menu/system_font.h"
@@ -153,7 +154,7 @@ TEST_F(FontTest, MainEntriesOutsideTheMainListAreRefused) {
     }
 }
 
-std::vector<uint8_t> GlyphFile(bool withRuby) {
+std::vector<uint8_t> GlyphFile(bool withRuby, bool rubyOutOfOrder = false) {
     cfgw::Writer w;
     w.Entry("INF").Int(0).Int(32).Int(36).Int(28).Int(96).Int(0).Int(0).Int(64);
     for (int code = 32; code < 128; ++code)  // dense printable range
@@ -167,7 +168,9 @@ std::vector<uint8_t> GlyphFile(bool withRuby) {
     w.Entry("CHR").Int(1).Int(0).Int(65).Int(1).Int(1).Int(1).Int(1).Int(1).Int(0);  // set 1 without INF
     if (withRuby) {
         w.Entry("INF").Int(1).Int(16).Int(18).Int(14).Int(3).Int(0).Int(0).Int(16);
-        for (uint32_t code : {0x41u, 0xE38082u, 0xF0908080u})  // sorted as unsigned
+        const std::vector<uint32_t> codes = rubyOutOfOrder ? std::vector<uint32_t>{0xF0908080u, 0x41u, 0xE38082u}
+                                                           : std::vector<uint32_t>{0x41u, 0xE38082u, 0xF0908080u};
+        for (uint32_t code : codes)  // sorted as unsigned, or not
             w.Entry("CHR")
                 .Int(1)
                 .Int(0)
@@ -214,6 +217,12 @@ TEST_F(FontTest, GlyphFileBuildsBoundedSetsAndGlyphsAreFound) {
         font.SetupFontResource(27, nullptr, 0, nullptr);  // no file: empty
         EXPECT_FALSE(font.IsValid());
         EXPECT_EQ(texture.GetRefCount(), 0u);
+        // Records out of order are put in order, so bisection still finds every glyph.
+        const std::vector<uint8_t> unordered = GlyphFile(true, true);
+        font.SetupFontResource(27, unordered.data(), static_cast<uint32_t>(unordered.size()), &texture);
+        EXPECT_EQ(font.FindGlyph(1, 0x41), 0);
+        EXPECT_EQ(font.FindGlyph(1, 0xE38082), 1);
+        EXPECT_EQ(font.FindGlyph(1, 0xF0908080u), 2);
         font.SetupFontResource(27, ruby.data(), static_cast<uint32_t>(ruby.size()), &texture);
     }
     EXPECT_EQ(texture.GetRefCount(), 0u);  // the destructor dropped both references
@@ -221,15 +230,24 @@ TEST_F(FontTest, GlyphFileBuildsBoundedSetsAndGlyphsAreFound) {
 
 TEST_F(FontTest, MenuFontColoursComeFromTheParameterSet) {
     ASSERT_NE(FindGlobalParam("CMenuFontColorSetting"_h), nullptr);
-    const int32_t orange[3] = {255, 128, 0};
-    ASSERT_TRUE(SetGlobalParamRaw("CMenuFontColorSetting"_h, "color02"_h, orange, sizeof orange));
-    int32_t* last = GetMenuFontColorSetting().Entry(11);
+    const uint32_t orange[3] = {255, 128, 0};
+    ASSERT_TRUE(SetGlobalParamRaw("CMenuFontColorSetting"_h, "m_color_tag_RED"_h, orange, sizeof orange));
+    const uint32_t offset = 0xFFFE;  // -2 as a signed 16-bit value
+    ASSERT_TRUE(SetGlobalParamRaw("CMenuFontColorSetting"_h, "sizeOffsetRU"_h, &offset, sizeof offset));
+    const float distance = 40.0f;
+    ASSERT_TRUE(SetGlobalParamRaw("CMenuFontColorSetting"_h, "fMipmapChangeLength3D"_h, &distance, sizeof distance));
+    EXPECT_EQ(GetMenuFontColorSetting().sizeOffsetRU, 0xFFFEu);
+    uint32_t* last = GetMenuFontColorSetting().Entry(11);
     last[0] = 1;
     EXPECT_EQ(GetMenuFontColor(2), 0xFF8000u);
     EXPECT_EQ(GetMenuFontColor(11), 0x010000u);
     EXPECT_EQ(GetMenuFontColor(0), 0u);
     EXPECT_EQ(GetMenuFontColor(12), 0u);
     EXPECT_EQ(GetMenuFontColor(255), 0u);
+    GetMenuFontColorSetting().Reset();  // colours and offsets go, the distance stays
+    EXPECT_EQ(GetMenuFontColor(2), 0u);
+    EXPECT_EQ(GetMenuFontColorSetting().sizeOffsetRU, 0u);
+    EXPECT_EQ(GetMenuFontColorSetting().fMipmapChangeLength3D, 40.0f);
     GetMenuFontColorSetting() = CMenuFontColorSetting{};
 
     CSystemFont font;
@@ -269,6 +287,44 @@ TEST_F(FontTest, NewStringsTakeTheirPlacementWeight) {
     ReleaseGlyphCache();
 }
 
+TEST_F(FontTest, ShortTextsTakePoolBlocksWhileTheyLast) {
+    ASSERT_TRUE(CreateFontTextPool(1, 7));
+    ASSERT_TRUE(CreateGlyphCache(4, 7));
+    CSystemFont font;
+    ASSERT_TRUE(font.Setup(SystemGaijiTable{}, nullptr));
+    const uint32_t pooled = font.CreateString(0.0f, 0.0f, "short", false);
+    const uint32_t spilled = font.CreateString(0.0f, 0.0f, "short too", false);  // the pool is empty now
+    const std::string longText(40, 'x');
+    const uint32_t large = font.CreateString(0.0f, 0.0f, longText.c_str(), false);
+    EXPECT_EQ(GetFontTextPoolFree(), 0u);
+    EXPECT_EQ(font.FindString(pooled)->pooledText, 1);
+    EXPECT_EQ(font.FindString(spilled)->pooledText, 0);
+    EXPECT_EQ(font.FindString(large)->textCapacity, 48u);  // (40 + 16) rounded down to 16
+    EXPECT_STREQ(font.GetString(spilled), "short too");
+    EXPECT_TRUE(font.ReleaseString(pooled));
+    EXPECT_EQ(GetFontTextPoolFree(), 1u);  // the block went back to the pool
+    ReleaseGlyphCache();
+    ReleaseFontTextPool();
+}
+
+TEST_F(FontTest, FilteredStringsAreCapitalisedAndHeldToTheFilterBuffer) {
+    ASSERT_TRUE(CreateGlyphCache(4, 7));
+    CSystemFont font;
+    ASSERT_TRUE(font.Setup(SystemGaijiTable{}, nullptr));
+    EXPECT_STREQ(font.GetString(font.CreateString(0.0f, 0.0f, "<Cap>élan", true)), "<Cap>élan");  // none yet
+    ASSERT_TRUE(font.SetTextFilter(&CapitaliseText, "Cap", "/Cap"));
+    EXPECT_STREQ(font.GetString(font.CreateString(0.0f, 0.0f, "<Cap>élan", true)), "Élan");
+    EXPECT_STREQ(font.GetString(font.CreateString(0.0f, 0.0f, "<Cap>élan", false)), "<Cap>élan");
+    // A text from data longer than the buffer is cut on a character boundary, never overrun.
+    std::string longText(kTextFilterCapacity, 'a');
+    longText[kTextFilterCapacity - 2] = '\xC3';
+    longText[kTextFilterCapacity - 1] = '\xA9';
+    const char* stored = font.GetString(font.CreateString(0.0f, 0.0f, longText.c_str(), true));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(std::string(stored), std::string(kTextFilterCapacity - 2, 'a'));
+    ReleaseGlyphCache();
+}
+
 TEST_F(FontTest, SystemFontSetUpNeedsTheStylesFont) {
     CSystemFont font;
     FontStyleRecord style{};
@@ -282,9 +338,10 @@ TEST_F(FontTest, SystemFontSetUpNeedsTheStylesFont) {
     ASSERT_TRUE(font.Setup(SystemGaijiTable{}, &style));
     EXPECT_EQ(font.GetFontId(), "normal"_h);
     EXPECT_EQ(font.GetStyle().main.sizeX, 30);
-    EXPECT_TRUE(font.RegisterTextTag("Cap", "/Cap"));
+    EXPECT_TRUE(font.SetTextFilter(&CapitaliseText, "Cap", "/Cap"));
     EXPECT_STREQ(font.GetCloseTag(), "/Cap");
-    EXPECT_FALSE(font.RegisterTextTag("Cap", "a_name_longer_than_fifteen"));
+    EXPECT_FALSE(font.SetTextFilter(nullptr, "Cap", "a_name_longer_than_fifteen"));
+    EXPECT_TRUE(font.HasTextFilter());
 }
 
 TEST_F(FontTest, LanguageTagsExpandWithTheCurrentOrAGivenValue) {

@@ -1,5 +1,6 @@
 // Message grammar: value tags with safe specifications, conditional blocks and their missing
-// tags, the count rules, the noun tag's prefixes, and the grammar blocks of a name.
+// tags, the count rules, the noun tag's prefixes, the German and Russian cases, the grammar blocks
+// of a name, the capitalisation filter and the UTF-8 routines.
 #include "engine/menu/grammar_text.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,95 @@ TEST(GrammarText, ANameByGrammarIsTheCapitalisedMainForm) {
     ASSERT_TRUE(FormatNameByGrammar(out, sizeof out, nullptr, nullptr));
     EXPECT_STREQ(out, "");
     EXPECT_FALSE(FormatNameByGrammar(out, 0, &word, nullptr));
+}
+
+TEST(GrammarText, GermanCasesFillTheArticleAndEndingTagsOfTheName) {
+    NounInfoRecord word{};
+    word.forms[0] = "<defm> Schild<ges>";
+    word.forms[2] = "";
+    word.grammarFlags = 0x1;  // masculine
+    EXPECT_EQ(Grammar("mit <DEF_ART_SGL_DAT_NAME>", &word, nullptr), "mit dem Schild</Cap>");
+    EXPECT_EQ(Grammar("<DEF_ART_SGL_GEN_NAME>", &word, nullptr), "des Schildes</Cap>");
+    // An indefinite article takes column 1; a proper noun turns it definite unless told to keep it.
+    word.forms[0] = "<indefm> gross<adjm> Schild";
+    EXPECT_EQ(Grammar("<INDEF_ART_SGL_NOM_NAME>", &word, nullptr), "ein grossr Schild</Cap>");
+    word.grammarFlags = 0x1 | 0x8;
+    EXPECT_EQ(Grammar("<INDEF_ART_SGL_NOM_NAME>", &word, nullptr), " gross Schild</Cap>");
+
+    char out[64];
+    for (int32_t badCase : {0, 5, 99, -1}) {  // outside 1..4 every tag is empty, never past the table
+        ASSERT_TRUE(ApplyGermanTags(out, sizeof out, "<defm>|<adjn>|<ges>", badCase, 1, 0));
+        EXPECT_STREQ(out, "||") << badCase;
+    }
+    ASSERT_TRUE(ApplyGermanTags(out, sizeof out, "<defm><indefn>|<adjn>", 4, 0, 1));
+    EXPECT_STREQ(out, "|s");  // no article: the article tags are empty
+}
+
+TEST(GrammarText, RussianCasesTakeTheirEndingsAndTheAccusativeRule) {
+    NounInfoRecord word{};
+    word.forms[0] = "рыб<аыой>";
+    word.forms[8 + 4] = "рыб<аыой>";  // instrumental singular
+    word.forms[8 + 3] = "кот<_а>";  // accusative singular
+    EXPECT_EQ(Grammar("<SGL_I_NAME>", &word, nullptr), "рыбой</Cap>");
+    EXPECT_EQ(Grammar("<SGL_A_NAME>", &word, nullptr), "кот</Cap>");  // inanimate: nominative ending
+    word.derivedFlags = 0x2;  // animate
+    EXPECT_EQ(Grammar("<SGL_A_NAME>", &word, nullptr), "коту</Cap>");  // animate: the third ending
+    char out[32];
+    ASSERT_TRUE(DeclineRussianNoun(out, sizeof out, "x<ьи>|<ков>", 7, false));
+    EXPECT_STREQ(out, "x|");
+}
+
+TEST(GrammarText, CapitalisationFollowsItsTags) {
+    const auto cap = [](const char* in) {
+        char out[128];
+        EXPECT_TRUE(CapitaliseText(out, sizeof out, in, "Cap", "/Cap"));
+        return std::string(out);
+    };
+    EXPECT_EQ(cap("<Cap>élan"), "Élan");
+    EXPECT_EQ(cap("<Cap> hello"), " hello");
+    EXPECT_EQ(cap("<Cap> hello</Cap>"), " Hello");
+    EXPECT_EQ(cap("<Cap>[#FF0000]word"), "[#FF0000]Word");
+    EXPECT_EQ(cap("<Cap>straße"), "Straße");
+    EXPECT_EQ(cap("<Cap>ß"), "S");
+    EXPECT_EQ(cap("<Cap>яблоко"), "Яблоко");
+    EXPECT_EQ(cap("<Cap>漢a"), "漢a");  // a wide character ends it unchanged
+    EXPECT_EQ(cap("a</Cap>b"), "ab");
+    char small[4];
+    EXPECT_TRUE(CapitaliseText(small, sizeof small, "<Cap>éé", "Cap", "/Cap"));
+    EXPECT_STREQ(small, "É");  // cut on a character boundary
+    EXPECT_FALSE(CapitaliseText(small, sizeof small, nullptr, "Cap", "/Cap"));
+}
+
+TEST(GrammarText, Utf8RoundTripsAndAlwaysMovesOn) {
+    char buffer[64];
+    char* cursor = buffer;
+    const char* end = buffer + sizeof buffer;
+    const uint32_t points[] = {0x41, 0xE9, 0x3042, 0x1F600, 0x200000, 0x7FFFFFFF};
+    uint32_t expectedLength = 1;
+    for (uint32_t cp : points) EXPECT_EQ(Utf8Encode(cursor, end, cp), expectedLength++) << cp;
+    *cursor = '\0';
+    const char* read = buffer;
+    for (uint32_t cp : points) EXPECT_EQ(Utf8Decode(read), cp);
+    EXPECT_EQ(Utf8Decode(read), 0u);
+    EXPECT_EQ(read, cursor);  // the terminator is not passed
+
+    const char stray[] = "\x80\xFE" "a\xE3\x81";  // stray bytes, then a sequence cut by the end
+    read = stray;
+    EXPECT_EQ(Utf8Decode(read), 0xFFFDu);
+    EXPECT_EQ(Utf8Decode(read), 0xFFFDu);
+    EXPECT_EQ(Utf8Decode(read), uint32_t('a'));
+    Utf8Decode(read);
+    EXPECT_EQ(*read, '\0');
+
+    EXPECT_EQ(Utf8Length(0x7F), 1u);
+    EXPECT_EQ(Utf8Length(0xBF), 0u);
+    EXPECT_EQ(Utf8Length(0xFD), 6u);
+    EXPECT_EQ(Utf8Length(0xFF), 0u);
+    char tiny[3];
+    EXPECT_EQ(Utf8WriteCodePoint(tiny, sizeof tiny, 0x3042), 0u);  // three bytes need four with the end
+    EXPECT_STREQ(tiny, "");
+    EXPECT_EQ(Utf8WriteCodePoint(tiny, sizeof tiny, 0xE9), 2u);
+    EXPECT_STREQ(tiny, "é");
 }
 
 }  // namespace
