@@ -215,7 +215,7 @@ private:
     varo::IAllocator* m_area;
 };
 
-std::vector<std::string> g_written;  // files of the previous input, below data/
+std::vector<std::string> g_written;  // the input's files, below data/
 varo::FileLoadManager* g_files = nullptr;
 varo::CResLoadManager* g_loads = nullptr;
 varo::CResDataRegistry* g_registry = nullptr;
@@ -594,19 +594,23 @@ void ReadBattleAI(const GDSBattleAI* table) {
 
 VARO_FUZZ_TARGET(game_data) {
     SetUpOnce();
-    // The root is made once, as at start-up; it is made again only after an input whose quests
-    // bound their trigger tables under new names, so every input starts from the same bindings.
-    // A root another harness made is shut down under the registry it was bound in.
+    // The root is made once, as at start-up; it is made again at the end of an input whose quests
+    // bound their trigger tables under new names, so every input starts from the same bindings
+    // (and the input that changed them also makes the new root: an execution that frees the old
+    // root while the next one makes it has unequal allocations and frees, which makes libFuzzer
+    // run a leak check over the whole heap for both). A root another harness made is shut down
+    // under the registry it was bound in.
     static uint32_t baseBindings = 0;
     static const int owner = 0;
     const bool makeRoot = varo::fuzz::ClaimGameDataRoot(&owner) || GetGameDataRoot() == nullptr;
     if (makeRoot) ShutdownGameData();
     const InstallScope installed;
-    if (makeRoot) {
+    auto remakeRoot = [] {
         g_registry->Release();
         if (!g_registry->Create(7, 1024, true) || !SetupGameData()) __builtin_trap();
         baseBindings = GetGameDataRoot()->GetBindingCount();
-    }
+    };
+    if (makeRoot) remakeRoot();
     for (const std::string& relative : g_written) varo::fuzz::RemoveDataFile(relative);
     g_written.clear();
 
@@ -697,7 +701,13 @@ VARO_FUZZ_TARGET(game_data) {
         if (root.GetQuestTrigger(q)->IsLoaded()) __builtin_trap();
     if (g_files->GetRequestCount() != 0) __builtin_trap();
     varo::fuzz::ExpectLiveBlocks(before, "game data tables");
-    if (root.GetBindingCount() != baseBindings) ShutdownGameData();
+    // The input's files go with it, for the same reason as the root below.
+    for (const std::string& relative : g_written) varo::fuzz::RemoveDataFile(relative);
+    g_written.clear();
+    if (root.GetBindingCount() != baseBindings) {
+        ShutdownGameData();
+        remakeRoot();
+    }
     return 0;
 }
 
