@@ -149,7 +149,7 @@ std::vector<uint8_t> GroupDefinitions() {
 // An input reads files of one kind only, the kind of its first file: the main scene's start-up
 // (its groups' tables and the quest triggers), the tables of the other groups, the event slot,
 // the map's configuration set, or the character's battle AI with the common table of its slot.
-// Each kind alone reaches as much of its readers, and an execution reaches far fewer features
+// Each kind alone reaches as much of its readers, and an execution reaches fewer features
 // than one that loads everything, which is what libFuzzer's bookkeeping pays for per input.
 constexpr uint32_t kKindMainScene = 0;
 constexpr uint32_t kKindGroups = 1;
