@@ -13,7 +13,10 @@
 // requested too). Frames run until nothing is loading; a few lookups read the loaded tables (the
 // nested NPC and behaviour tables walked as the field walks them, the map tables and battle AI
 // tables walked record by record with their runs); then everything is given back as the scenes
-// do, and nothing may stay loaded or allocated.
+// do, and nothing may stay loaded or allocated. An input reads the files of one kind, its first
+// file's: the main scene's start-up, the other groups' tables, the event slot, the map's
+// configuration set, or the character's battle AI (with the common table); files of other kinds
+// are passed over.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -143,6 +146,29 @@ std::vector<uint8_t> GroupDefinitions() {
     return w.Build();
 }
 
+// An input reads files of one kind only, the kind of its first file: the main scene's start-up
+// (its groups' tables and the quest triggers), the tables of the other groups, the event slot,
+// the map's configuration set, or the character's battle AI with the common table of its slot.
+// Each kind alone reaches as much of its readers, and an execution reaches fewer features
+// than one that loads everything, which is what libFuzzer's bookkeeping pays for per input.
+constexpr uint32_t kKindMainScene = 0;
+constexpr uint32_t kKindGroups = 1;
+constexpr uint32_t kKindEvent = 2;
+constexpr uint32_t kKindMapConfig = 3;
+constexpr uint32_t kKindCharaAI = 4;
+
+uint32_t KindOfTarget(uint32_t target) {
+    if (target < kRootSlotCount) return GroupOfSlot(target) < kFirstOtherGroup ? kKindMainScene : kKindGroups;
+    if (target == kQuestTriggerTarget) return kKindMainScene;
+    if (target < kQuestTriggerTarget) return kKindEvent;
+    if (target < kCharaAITarget) return kKindMapConfig;
+    return kKindCharaAI;
+}
+
+bool IsCommonAITarget(uint32_t target) {
+    return target == static_cast<uint32_t>(GameDataSlot::BattleAI);
+}
+
 std::vector<std::string> TargetPaths(uint32_t target) {
     if (target < kRootSlotCount) return {SlotPath(target)};
     if (target < kQuestTriggerTarget) return {"gd/e/ev_" + std::to_string(target - kEventTargetBase) + "_en.bin"};
@@ -189,7 +215,7 @@ private:
     varo::IAllocator* m_area;
 };
 
-std::vector<std::string> g_written;  // files of the previous input, below data/
+std::vector<std::string> g_written;  // the input's files, below data/
 varo::FileLoadManager* g_files = nullptr;
 varo::CResLoadManager* g_loads = nullptr;
 varo::CResDataRegistry* g_registry = nullptr;
@@ -568,19 +594,23 @@ void ReadBattleAI(const GDSBattleAI* table) {
 
 VARO_FUZZ_TARGET(game_data) {
     SetUpOnce();
-    // The root is made once, as at start-up; it is made again only after an input whose quests
-    // bound their trigger tables under new names, so every input starts from the same bindings.
-    // A root another harness made is shut down under the registry it was bound in.
+    // The root is made once, as at start-up; it is made again at the end of an input whose quests
+    // bound their trigger tables under new names, so every input starts from the same bindings
+    // (and the input that changed them also makes the new root: an execution that frees the old
+    // root while the next one makes it has unequal allocations and frees, which makes libFuzzer
+    // run a leak check over the whole heap for both). A root another harness made is shut down
+    // under the registry it was bound in.
     static uint32_t baseBindings = 0;
     static const int owner = 0;
     const bool makeRoot = varo::fuzz::ClaimGameDataRoot(&owner) || GetGameDataRoot() == nullptr;
     if (makeRoot) ShutdownGameData();
     const InstallScope installed;
-    if (makeRoot) {
+    auto remakeRoot = [] {
         g_registry->Release();
         if (!g_registry->Create(7, 1024, true) || !SetupGameData()) __builtin_trap();
         baseBindings = GetGameDataRoot()->GetBindingCount();
-    }
+    };
+    if (makeRoot) remakeRoot();
     for (const std::string& relative : g_written) varo::fuzz::RemoveDataFile(relative);
     g_written.clear();
 
@@ -590,11 +620,17 @@ VARO_FUZZ_TARGET(game_data) {
     bool mapConfig = false;
     bool charaAI = false;
     size_t at = 0;
+    uint32_t inputKind = kTargetCount;  // the first file's kind
     for (uint32_t n = 0; n < kMaxFiles && at + 3 <= size; ++n) {
         const uint32_t target = data[at] % kTargetCount;
         const size_t length = std::min<size_t>(data[at + 1] | (data[at + 2] << 8), size - at - 3);
-        for (const std::string& path : TargetPaths(target)) WriteFile(path, data + at + 3, length);
+        const uint32_t kind = KindOfTarget(target);
+        if (inputKind == kTargetCount) inputKind = kind;
+        const bool taken = kind == inputKind || (inputKind == kKindCharaAI && IsCommonAITarget(target));
+        if (taken)
+            for (const std::string& path : TargetPaths(target)) WriteFile(path, data + at + 3, length);
         at += 3 + length;
+        if (!taken) continue;
         if (target < kRootSlotCount) {
             requested[GroupOfSlot(target)] = true;
         } else if (target == kQuestTriggerTarget) {
@@ -665,7 +701,13 @@ VARO_FUZZ_TARGET(game_data) {
         if (root.GetQuestTrigger(q)->IsLoaded()) __builtin_trap();
     if (g_files->GetRequestCount() != 0) __builtin_trap();
     varo::fuzz::ExpectLiveBlocks(before, "game data tables");
-    if (root.GetBindingCount() != baseBindings) ShutdownGameData();
+    // The input's files go with it, for the same reason as the root below.
+    for (const std::string& relative : g_written) varo::fuzz::RemoveDataFile(relative);
+    g_written.clear();
+    if (root.GetBindingCount() != baseBindings) {
+        ShutdownGameData();
+        remakeRoot();
+    }
     return 0;
 }
 

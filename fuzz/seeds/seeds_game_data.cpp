@@ -216,7 +216,7 @@ VARO_SEED_MAKER(game_data) {
     common.Entry("BTL_AI_COND_DATA").Int(0).Int(100).Float(0.5f);
     common.Entry("BTL_AI_MOVE_DEF_DATA_LIST_BEG").Int(1);
     common.Entry("BTL_AI_MOVE_DEF_DATA").Int(50).Int(1).Int(3).Float(1.5f);
-    AddFile(ai, SlotTarget(GameDataSlot::BattleAI), common.Build());
+    const std::vector<uint8_t> commonImage = common.Build();
     cfgw::Writer own;
     own.Entry("BTL_AI_COND_DATA_LIST_BEG").Int(2);
     own.Entry("BTL_AI_COND_DATA").Int(100).Int(101).Float(-1).Float(0.25f);
@@ -242,6 +242,8 @@ VARO_SEED_MAKER(game_data) {
     own.Entry("BTL_PHASE_DATA_SET_LIST_BEG").Int(1);
     own.Entry("BTL_PHASE_DATA_SET").Int(1).Int(2).Int(3).Str("");
     own.Entry("BTL_PHASE_DATA_SET_LIST_END");
+    // The character's file first: an input reads the files of its first file's kind.
     AddFile(ai, kCharaAITarget, own.Build());
+    AddFile(ai, SlotTarget(GameDataSlot::BattleAI), commonImage);
     sink.Write("game_data", "chara_battle_ai.bin", ai);
 }

@@ -231,11 +231,11 @@ void GDSBattleTrigger::SortTriggerRange(BtlTriggerData* records, int32_t first, 
     auto comesFirst = [](const BtlTriggerData& a, const BtlTriggerData& b) {
         return a.checkCount > b.checkCount || (a.checkCount == b.checkCount && a.callCount > b.callCount);
     };
-    for (int32_t start = first; start < end - 1; ++start) {
-        for (int32_t i = end - 1; i > start; --i) {
-            if (comesFirst(records[i], records[i - 1])) std::swap(records[i], records[i - 1]);
-        }
-    }
+    // The order of an exchange sort of neighbours (stable: equal triggers keep their order), in
+    // n log n: a kind's run is as long as the file's announced count, and a quadratic sort of a
+    // long run outlasted the fuzzer's time-out.
+    if (end - first < 2) return;
+    std::stable_sort(records + first, records + end, comesFirst);
 }
 
 bool LoadBattleTrigger(GDSBattleTrigger* table, uint8_t areaId, const void* data, uint32_t size) {

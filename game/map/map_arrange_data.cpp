@@ -75,13 +75,12 @@ bool MapArrangeTable::Build(const varo::CResSkeleton& skeleton, uint8_t allocato
         node.position[2] = pose.translation.z;
         order[i] = i;
     }
-    // A node id is the hash of its name (not the skeleton's stored hash, which may differ).
-    std::sort(order, order + n, [&](uint16_t a, uint16_t b) {
-        const uint32_t ha = varo::CalcNameHash(nodes[a].name);
-        const uint32_t hb = varo::CalcNameHash(nodes[b].name);
-        return ha != hb ? ha < hb : a < b;
-    });
-    for (uint16_t i = 0; i < n; ++i) ids[i] = varo::CalcNameHash(nodes[order[i]].name);
+    // A node id is the hash of its name (not the skeleton's stored hash, which may differ). Each
+    // name is hashed once, by node; the order follows those ids, and the ids sorted by value are
+    // then the same sequence as the ids in that order.
+    for (uint16_t i = 0; i < n; ++i) ids[i] = varo::CalcNameHash(nodes[i].name);
+    std::sort(order, order + n, [&](uint16_t a, uint16_t b) { return ids[a] != ids[b] ? ids[a] < ids[b] : a < b; });
+    std::sort(ids, ids + n);
     m_block = block;
     m_allocatorId = allocatorId;
     m_data.nodes = nodes;
