@@ -33,6 +33,7 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/class_registry.h"
+#include "engine/object/component_type.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/shared_job_queues.h"
@@ -890,6 +891,24 @@ TEST_F(EffectFrames, TheParticleDrawObjectIsMadeAtStartUpAndTakesTheCameraEachFr
         for (int c = 0; c < 3; ++c) EXPECT_EQ(draw.GetCameraView().viewRotation.m[r][c], view.m[r][c]) << r << c;
 }
 
+// Records how many particle draws the frame had queued when its phase-0x20 and phase-0x10 walks
+// reached it (its type sorts after the particle objects').
+class PtlPhaseProbe final : public TComponent<PtlPhaseProbe> {
+public:
+    static CComponentType* StaticComponentType() {
+        static CComponentType s_type("ZPtlPhaseProbe", kPhase10 | kPhase20);
+        return &s_type;
+    }
+    void UpdatePhase20() override { m_at20 = GetParticleDrawObj().GetNodeCount(); }
+    void UpdatePhase10() override {
+        m_at10 = GetParticleDrawObj().GetNodeCount();
+        m_after20 = m_at20 != ~0u;
+    }
+    uint32_t m_at20 = ~0u;
+    uint32_t m_at10 = 0;
+    bool m_after20 = false;
+};
+
 // A particle set played on an object of the field: its particle object steps on the particle job
 // queue in phase 0x2, prepares its draw data there in phase 0x8 and queues its draw with the
 // particle draw object in phase 0x10, which runs after the phase-0x20 work. Deleting the set
@@ -943,6 +962,14 @@ TEST_F(EffectFrames, AParticleSetPlayedInTheFieldStepsOnTheJobQueueAndQueuesItsD
             nearSource = true;
     }
     EXPECT_TRUE(nearSource);
+
+    // The draw is queued in phase 0x10, after the frame's phase-0x20 work.
+    auto* probe = AddUnlistedProperty<PtlPhaseProbe>(source, "ZPtlPhaseProbe");
+    ASSERT_NE(probe, nullptr);
+    Frames(1);
+    EXPECT_TRUE(probe->m_after20);
+    EXPECT_EQ(probe->m_at20, 0u);
+    EXPECT_GE(probe->m_at10, 1u);
 
     setObject->RequestDelete();
     source->RequestDelete();
