@@ -117,7 +117,8 @@ protected:
     }
 
     test::TestAllocator m_alloc;
-    test::AllocatorTableScope m_scope{&m_alloc, {3, 7, 23, 24}};
+    test::TestAllocator m_nodeAlloc{"PTLNODES"};  // the queue's work nodes (frame memory)
+    test::AllocatorTableScope m_scope{{{3, &m_nodeAlloc}, {7, &m_alloc}, {23, &m_alloc}, {24, &m_alloc}}};
     CJobManager m_jobs;
     PtlTestController m_controller;
     IParticleController* m_previous = nullptr;
@@ -165,14 +166,17 @@ TEST_F(ParticleObjTest, AFileEventPlaysTheSetOnAnObjectAndOnlyKeepsItForAPreBuil
     EXPECT_EQ(m_set->GetRefCount(), 0u);
 }
 
-// The same frames give the same particles whether real workers or the main thread step them.
+// The same frames give the same particles whether real workers step them, the main thread takes
+// every queued item, or the queue has no node memory and each step runs inline at once.
 TEST_F(ParticleObjTest, WorkersAndTheInlinePathStepTheSameParticles) {
     MakeNodes(3);
     std::vector<float> first;
-    for (uint32_t workers : {3u, 0u}) {
+    const char* names[3] = {"src_workers", "src_main", "src_inline"};
+    for (uint32_t mode = 0; mode < 3; ++mode) {
         SeedRandomChannels(77);
-        StartQueue(workers);
-        CObject* source = MakeSource(workers != 0 ? "src_workers" : "src_inline");
+        StartQueue(mode == 0 ? 3u : 0u);
+        m_nodeAlloc.SetFailing(mode == 2);
+        CObject* source = MakeSource(names[mode]);
         source->SetLocalPos(TVector3(1.0f, 2.0f, 3.0f));
         CObject* setObject = PlaySet(source);
         ASSERT_NE(setObject, nullptr);
@@ -194,6 +198,8 @@ TEST_F(ParticleObjTest, WorkersAndTheInlinePathStepTheSameParticles) {
         } else {
             EXPECT_EQ(seen, first);
         }
+        if (mode == 2) EXPECT_EQ(GetParticleObjJobQueue().GetQueuedCount(), 0u);
+        m_nodeAlloc.SetFailing(false);
         CObject::Delete(setObject);
         CObject::Delete(source);
     }
