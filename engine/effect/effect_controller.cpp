@@ -6,19 +6,19 @@
 #include <cstring>
 
 #include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/effect/particle_set.h"
+#include "engine/effect/res_effect_kinds.h"
 #include "engine/effect/res_particle_set.h"
 #include "engine/effect/unique_object_name.h"
+#include "engine/file/res_list.h"
+#include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/model_object.h"
 #include "engine/object/class_registry.h"
+#include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
-#include "engine/effect/effect_obj_component.h"
-#include "engine/effect/res_effect_kinds.h"
-#include "engine/file/res_list.h"
-#include "engine/file/res_object.h"
-#include "engine/object/object.h"
 
 namespace varo {
 namespace effect_controller_detail {
@@ -108,7 +108,8 @@ CObject* CParticleControllerBase::CreateParticleSet(const PARTICLE_SET_CREATE& r
         if (CParticleMonitoringComponent* monitor = AddParticleMonitor(source)) {
             monitor->m_particleSetHandle = object->GetSearchHandle();
             if (gmdCObjModel* model = GetObjectModel(source)) {
-                const float rgba[4] = {model->m_colour.x, model->m_colour.y, model->m_colour.z, model->m_colour.w};
+                const float rgba[4] = {model->m_colour.x, model->m_colour.y, model->m_colour.z,
+                                       model->m_colour.w};
                 monitor->SetColour(rgba);
             }
         }
@@ -118,7 +119,8 @@ CObject* CParticleControllerBase::CreateParticleSet(const PARTICLE_SET_CREATE& r
 
 bool CParticleControllerBase::OnMotionEvent(CObject* object, const PARTICLE_EVENT_ENTRY* entry) {
     static const uint32_t s_fileHash = CalcNameHash("File");
-    if (object == nullptr || entry == nullptr || entry->keyHash != s_fileHash || entry->value == nullptr) return true;
+    if (object == nullptr || entry == nullptr || entry->keyHash != s_fileHash || entry->value == nullptr)
+        return true;
     CResParticleSet* resource = LoadParticleSet(entry->value);
     if (resource == nullptr) return true;
     if (object->GetTag() == m_setting.prebuildTag) {
@@ -132,7 +134,8 @@ bool CParticleControllerBase::OnMotionEvent(CObject* object, const PARTICLE_EVEN
         return true;
     }
     PARTICLE_SET_CREATE record;
-    std::snprintf(record.name, sizeof record.name, "ptlRoot_%08x", static_cast<unsigned>(object->GetNameCrc()));
+    std::snprintf(record.name, sizeof record.name, "ptlRoot_%08x",
+                  static_cast<unsigned>(object->GetNameCrc()));
     record.resource = resource;
     record.sourceHandle = object->GetSearchHandle();
     record.tag = object->GetTag();
@@ -142,7 +145,8 @@ bool CParticleControllerBase::OnMotionEvent(CObject* object, const PARTICLE_EVEN
 }
 
 void CParticleControllerBase::SetupParticle(CObject* owner, ParamValueTable* values, CResProperty*) {
-    if (owner == nullptr || values == nullptr || values->m_pRecords == nullptr || values->m_count == 0) return;
+    if (owner == nullptr || values == nullptr || values->m_pRecords == nullptr || values->m_count == 0)
+        return;
     const PropertyValueRecord& first = values->m_pRecords[0];
     PARTICLE_EVENT_ENTRY entry;
     entry.keyHash = first.m_nameHash;

@@ -57,7 +57,8 @@ void CParticleCustomShaderParam::Setup(uint32_t sourceNameHash) {
         m_ppBoneTable[j] = entries;
         for (uint32_t k = 0; k < node.customShaderParamCount; ++k) {
             const uint32_t bone = node.customShaderParams[k].boneHash;
-            if (bone != 0 && bone != previous && source != nullptr) entries[k] = source->FindNode(bone) & 0xFFFFu;
+            if (bone != 0 && bone != previous && source != nullptr)
+                entries[k] = source->FindNode(bone) & 0xFFFFu;
             previous = bone;
         }
         entries += node.customShaderParamCount;

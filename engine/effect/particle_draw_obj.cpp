@@ -5,8 +5,8 @@
 
 #include "engine/camera/camera.h"
 #include "engine/effect/particle_def.h"
-#include "engine/foundation/allocator.h"
 #include "engine/effect/res_particle_set.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/render/shader_library.h"
 #include "platform/gfx/gfx_types.h"
@@ -142,8 +142,8 @@ void CParticleDrawObj::UpdateCameraPosition() {
     }
 }
 
-PTL_DRAW_NODE* CParticleDrawObj::AppendNode(const PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node, CObject* object,
-                                           const float* tint) {
+PTL_DRAW_NODE* CParticleDrawObj::AppendNode(const PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node,
+                                            CObject* object, const float* tint) {
     if (!m_initialized) return nullptr;
     void* memory = AllocateFromAllocator(sizeof(PTL_DRAW_NODE), m_nodeAllocator, {16, 0});
     if (memory == nullptr) return nullptr;

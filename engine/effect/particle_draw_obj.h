@@ -58,8 +58,8 @@ public:
     // the priority range widens to take the node's. False when no node memory is had (the
     // emitter is not drawn this frame) or the object was never initialised.
     bool AddNode(const PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node, CObject* object, const float* tint);
-    bool AddInstancedNode(const PTL_INSTANCE_BUFFER& buffer, const PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node,
-                          CObject* object, const float* tint);
+    bool AddInstancedNode(const PTL_INSTANCE_BUFFER& buffer, const PTL_EMITTER_WORK& work,
+                          const PTL_NODE_DATA& node, CObject* object, const float* tint);
     // Whether some queued node has a priority in [lo, hi).
     bool HasNodesInRange(uint16_t lo, uint16_t hi) const;
     const PTL_DRAW_NODE* GetFirstNode() const { return static_cast<const PTL_DRAW_NODE*>(m_firstNode); }
@@ -82,7 +82,8 @@ public:
     CIndexBuffer m_quadIndices;
 
 private:
-    PTL_DRAW_NODE* AppendNode(const PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node, CObject* object, const float* tint);
+    PTL_DRAW_NODE* AppendNode(const PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node, CObject* object,
+                              const float* tint);
 
     uint8_t m_nodeAllocator = 0;
     DrawRoutine m_drawRoutine = DrawRoutine::kNone;

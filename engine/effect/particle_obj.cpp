@@ -101,7 +101,8 @@ bool CParticleObjComponent::Setup(const PTL_NODE_DATA* node, CResParticleSet* re
     m_pResource = resource;
     m_nodeIndex = nodeIndex;
     CObject* object = GetObject();
-    const uint8_t area = object != nullptr && object->GetMemHandle() != 0 ? object->GetMemHandle() : kAreaEffectObj;
+    const uint8_t area =
+        object != nullptr && object->GetMemHandle() != 0 ? object->GetMemHandle() : kAreaEffectObj;
     const bool created = m_work.Create(area, *node);
     if (created && params.flag != 0 && HasInstanceDrawPass(*node)) {
         // The node's own maximum from data, bounded as the emitter's pool is.
@@ -207,7 +208,8 @@ void CParticleObjComponent::RunStep() {
     if (node.windActive) {
         const TVector3& d = node.windDirection;
         float p[3];
-        for (int r = 0; r < 3; ++r) p[r] = (m.m[r][0] * d.x + m.m[r][1] * d.y + m.m[r][2] * d.z + m.m[r][3]) * node.windStrength;
+        for (int r = 0; r < 3; ++r)
+            p[r] = (m.m[r][0] * d.x + m.m[r][1] * d.y + m.m[r][2] * d.z + m.m[r][3]) * node.windStrength;
         in.extraVelocity = TVector3(p[0], p[1], p[2]);
     }
     const uint32_t limit = params.value != 0 ? params.value : 1u;
@@ -240,7 +242,8 @@ void CParticleObjComponent::UpdatePhase04() {
         object->SetFlag(kObjectDisplay, visible);
     }
     const bool sourceGone = m_sourceHandle != 0 && source == nullptr;
-    if (m_work.finished || (sourceGone && (m_stop != 0 || !IsFlaggedUpChain2(object)))) object->RequestDelete();
+    if (m_work.finished || (sourceGone && (m_stop != 0 || !IsFlaggedUpChain2(object))))
+        object->RequestDelete();
 }
 
 void CParticleObjComponent::UpdatePhase08() {

@@ -41,7 +41,8 @@ public:
     // creates the emitter (and, when the controller's step flag is set and the node's shader has
     // an "InstanceDraw" pass, the instance buffer). False when the emitter cannot be made: the
     // caller deletes the object then.
-    bool Setup(const PTL_NODE_DATA* node, CResParticleSet* resource, uint32_t nodeIndex, uint32_t sourceHandle);
+    bool Setup(const PTL_NODE_DATA* node, CResParticleSet* resource, uint32_t nodeIndex,
+               uint32_t sourceHandle);
     // Waits for a job still running on it, releases the emitter and the instance buffer and drops
     // the set reference.
     void Detach() override;

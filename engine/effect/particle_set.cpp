@@ -5,14 +5,14 @@
 #include <new>
 
 #include "engine/effect/effect_controller.h"
-#include "engine/effect/particle_def.h"
-#include "engine/effect/res_particle_set.h"
-#include "engine/foundation/allocator.h"
-#include "engine/foundation/hash.h"
 #include "engine/effect/particle_custom_shader.h"
+#include "engine/effect/particle_def.h"
 #include "engine/effect/particle_obj.h"
+#include "engine/effect/res_particle_set.h"
 #include "engine/effect/unique_object_name.h"
 #include "engine/file/res_list.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
 #include "engine/model/animation.h"
 #include "engine/model/model_object.h"
 #include "engine/object/component_lookup.h"
@@ -214,7 +214,8 @@ void CParticleSetComponent::BuildNode(CObject* source, uint32_t index) {
     child->SetFlag(kObjectRoot, true);
     child->SetAttachKey(m_sourceNameHash, node->nameHash);
     child->SetTag(object->GetTag());
-    auto* particles = dynamic_cast<CParticleObjComponent*>(child->FindProperty("CParticleObjComponent"_h, true));
+    auto* particles =
+        dynamic_cast<CParticleObjComponent*>(child->FindProperty("CParticleObjComponent"_h, true));
     if (particles == nullptr || !particles->Setup(node, m_pResource, index, m_sourceHandle)) {
         child->RequestDelete();
         return;
@@ -244,7 +245,8 @@ void CParticleSetComponent::Build() {
     const uint32_t n = m_pResource->GetCompletedNodeCount();
     for (uint32_t i = 0; i < n && object != nullptr; ++i) {
         bool present = false;
-        for (CObject* child = object->GetFirstChild(); child != nullptr && !present; child = child->GetNextSibling()) {
+        for (CObject* child = object->GetFirstChild(); child != nullptr && !present;
+             child = child->GetNextSibling()) {
             const CParticleObjComponent* particles = ChildParticles(child);
             present = particles != nullptr && particles->m_nodeIndex == i;
         }
@@ -287,12 +289,14 @@ void CParticleSetComponent::ArmTimers(uint32_t motionHash) {
     if (!anyPairs) return;
     for (CObject* child = object->GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
         const CParticleObjComponent* particles = ChildParticles(child);
-        const PTL_NODE_DATA* node = particles != nullptr ? m_pResource->GetNode(particles->m_nodeIndex) : nullptr;
+        const PTL_NODE_DATA* node =
+            particles != nullptr ? m_pResource->GetNode(particles->m_nodeIndex) : nullptr;
         if (node == nullptr) continue;
         const uint32_t pairs = node->motionPairCount < 8 ? node->motionPairCount : 8u;
         for (uint32_t k = 0; k < pairs; ++k) {
             if (node->motionPairs[k].nameHash != motionHash) continue;
-            if (auto* timer = dynamic_cast<CPtlTimerComponent*>(child->FindProperty("CPtlTimerComponent"_h, true))) {
+            if (auto* timer =
+                    dynamic_cast<CPtlTimerComponent*>(child->FindProperty("CPtlTimerComponent"_h, true))) {
                 timer->m_time = node->motionPairs[k].value;
                 timer->m_callback = &RaiseSkipToEnd;
             }
@@ -310,14 +314,16 @@ CParticleMonitoringComponent::CParticleMonitoringComponent() {
 CParticleMonitoringComponent* AddParticleMonitor(CObject* object) {
     if (object == nullptr) return nullptr;
     if (auto* monitor = FindComponent<CParticleMonitoringComponent>(object)) return monitor;
-    return AddUnlistedProperty<CParticleMonitoringComponent>(object, CParticleMonitoringComponent::kClassName);
+    return AddUnlistedProperty<CParticleMonitoringComponent>(object,
+                                                             CParticleMonitoringComponent::kClassName);
 }
 
 bool CParticleMonitoringComponent::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {
     if (hash == "gmdCObjectOnMotion"_h) {
         uint32_t motion = 0;
         if (argument != nullptr && count > 0) {
-            if (const void* first = static_cast<void**>(argument)[0]) std::memcpy(&motion, first, sizeof motion);
+            if (const void* first = static_cast<void**>(argument)[0])
+                std::memcpy(&motion, first, sizeof motion);
         }
         if (CParticleSetComponent* set = SetOfHandle(m_particleSetHandle, nullptr)) {
             set->Build();
@@ -350,7 +356,8 @@ void ForEachParticleChild(uint32_t setHandle, Fn&& fn) {
 
 void CParticleMonitoringComponent::SetColour(const float* rgba) {
     CObject* object = m_particleSetHandle != 0 ? FindObjectBySearchHandle(m_particleSetHandle) : nullptr;
-    if (object != nullptr && rgba != nullptr) object->SendEvent("setParticleColorCRC32"_h, const_cast<float*>(rgba));
+    if (object != nullptr && rgba != nullptr)
+        object->SendEvent("setParticleColorCRC32"_h, const_cast<float*>(rgba));
 }
 void CParticleMonitoringComponent::SetRateScale(float value) {
     ForEachParticleChild(m_particleSetHandle, [value](CParticleObjComponent& p) { p.m_rateScale = value; });
@@ -368,7 +375,8 @@ void CParticleMonitoringComponent::SetVisibilityOverride(uint8_t value) {
     });
 }
 void CParticleMonitoringComponent::SetUseSourceStepScale(uint8_t value) {
-    ForEachParticleChild(m_particleSetHandle, [value](CParticleObjComponent& p) { p.m_useSourceStepScale = value; });
+    ForEachParticleChild(m_particleSetHandle,
+                         [value](CParticleObjComponent& p) { p.m_useSourceStepScale = value; });
 }
 
 void CParticleMonitoringComponent::ApplyOwnerColour() {

@@ -119,7 +119,8 @@ private:
 };
 
 // Fires its callback with its owner once its time has run down by the frame times.
-class CPtlTimerComponent final : public TAddPropertyCreator<CPtlTimerComponent, TComponent<CPtlTimerComponent>> {
+class CPtlTimerComponent final
+    : public TAddPropertyCreator<CPtlTimerComponent, TComponent<CPtlTimerComponent>> {
 public:
     static CComponentType* StaticComponentType();
     void UpdatePhase02() override { Step(GetDeltaTime()); }

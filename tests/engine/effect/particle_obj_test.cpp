@@ -97,9 +97,7 @@ protected:
         for (uint32_t phase : kFramePhaseOrder) RunComponentPhase(phase);
         FlushPendingDeletes();
     }
-    CObject* MakeSource(const char* name) {
-        return CreateObjectInArea<CObject>(7, name, nullptr, 0);
-    }
+    CObject* MakeSource(const char* name) { return CreateObjectInArea<CObject>(7, name, nullptr, 0); }
     CObject* PlaySet(CObject* source) {
         PARTICLE_SET_CREATE record;
         std::strcpy(record.name, "ptlRoot_test");

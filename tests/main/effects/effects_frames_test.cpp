@@ -30,12 +30,12 @@
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/component_type.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
-#include "engine/object/class_registry.h"
-#include "engine/object/component_type.h"
 #include "engine/object/object_inline.h"
-#include "engine/object/component_lookup.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_effect.h"
@@ -44,8 +44,8 @@
 #include "engine/render/occlusion.h"
 #include "engine/render/res_texture.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/battle/battle_manager.h"
 #include "game/app/main_component.h"
+#include "game/battle/battle_manager.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_action_player.h"
 #include "game/data/game_data_root.h"
@@ -938,12 +938,18 @@ TEST_F(EffectFrames, AParticleSetPlayedInTheFieldStepsOnTheJobQueueAndQueuesItsD
     auto* particles = FindComponent<CParticleObjComponent>(particleObject);
     ASSERT_NE(particles, nullptr);
 
+    // Every queued step goes to a worker while one is free, so the workers do take part.
+    ParallelJobQueue& queue = GetParticleObjJobQueue();
+    const uint32_t postsBefore = queue.GetWorkerPostCount();
+    queue.SetHandOffNs(0);
     Frames(10);
+    queue.SetHandOffNs(ParallelJobQueue::kHandOffNs);
+    if (queue.GetWorkerCount() != 0) EXPECT_GT(queue.GetWorkerPostCount(), postsBefore);
     EXPECT_GT(particles->m_work.liveCount, 0u);
     EXPECT_GT(particles->m_work.drawCount, 0u);
     EXPECT_GT(particles->m_lastStepCalls, 0u);
     // The frame's draw preparation went through the particle queue.
-    EXPECT_GE(GetParticleObjJobQueue().GetQueuedCount(), 1u);
+    EXPECT_GE(queue.GetQueuedCount(), 1u);
     // The last frame's draw node of the particle object, with the emitter's records.
     const CParticleDrawObj& draw = GetParticleDrawObj();
     const PTL_DRAW_NODE* queued = nullptr;
@@ -958,7 +964,8 @@ TEST_F(EffectFrames, AParticleSetPlayedInTheFieldStepsOnTheJobQueueAndQueuesItsD
     bool nearSource = false;
     for (uint32_t k = 0; k < particles->m_work.capacity; ++k) {
         const PTL_PARTICLE& p = particles->m_work.particles[k];
-        if (p.alive && std::fabs(p.worldPosition.x - 2.0f) < 1.0f && std::fabs(p.worldPosition.z + 3.0f) < 1.0f)
+        if (p.alive && std::fabs(p.worldPosition.x - 2.0f) < 1.0f &&
+            std::fabs(p.worldPosition.z + 3.0f) < 1.0f)
             nearSource = true;
     }
     EXPECT_TRUE(nearSource);
