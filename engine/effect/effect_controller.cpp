@@ -170,8 +170,9 @@ void CParticleControllerBase::ReleaseParticleSet(uint32_t nameHash) {
 }
 
 bool CParticleControllerBase::SendEventToAll(uint32_t nameHash, void* argument, int32_t count) {
-    if (CObject* root = GetRootObject()) {
-        effect_controller_detail::SendEventChildrenFirst(root, nameHash, argument, count);
+    // Everything under the default parent, where particle sets and effects are made.
+    if (CObject* top = GetCurrentObject()) {
+        effect_controller_detail::SendEventChildrenFirst(top, nameHash, argument, count);
     }
     return true;
 }

@@ -155,7 +155,8 @@ public:
     // A "File" entry loads the set it names: a pre-built effect object keeps it referenced, any
     // other object gets a particle set made for it. Other entries are ignored. Always true.
     bool OnMotionEvent(CObject* object, const PARTICLE_EVENT_ENTRY* entry) override;
-    // Sends the event to every object of the root object's tree, children before parents; true.
+    // Sends the event to the current default parent object and every object below it, children
+    // before parents; true.
     bool SendEventToAll(uint32_t nameHash, void* argument, int32_t count) override;
     // Both set-up entry points hand the first entry of the record (a class record's applied
     // values; a resource object's set-up list, ResObjectPropertyList) to OnMotionEvent.
