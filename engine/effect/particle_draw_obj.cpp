@@ -182,12 +182,4 @@ bool CParticleDrawObj::AddInstancedNode(const PTL_INSTANCE_BUFFER& buffer, const
     return true;
 }
 
-bool CParticleDrawObj::HasNodesInRange(uint16_t lo, uint16_t hi) const {
-    for (const PTL_DRAW_NODE* n = GetFirstNode(); n != nullptr; n = n->next) {
-        const uint16_t priority = n->node->material.priority;
-        if (priority >= lo && priority < hi) return true;
-    }
-    return false;
-}
-
 }  // namespace varo

@@ -60,8 +60,6 @@ public:
     bool AddNode(const PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node, CObject* object, const float* tint);
     bool AddInstancedNode(const PTL_INSTANCE_BUFFER& buffer, const PTL_EMITTER_WORK& work,
                           const PTL_NODE_DATA& node, CObject* object, const float* tint);
-    // Whether some queued node has a priority in [lo, hi).
-    bool HasNodesInRange(uint16_t lo, uint16_t hi) const;
     const PTL_DRAW_NODE* GetFirstNode() const { return static_cast<const PTL_DRAW_NODE*>(m_firstNode); }
 
     DrawRoutine GetDrawRoutine() const { return m_drawRoutine; }

@@ -959,7 +959,8 @@ TEST_F(EffectFrames, AParticleSetPlayedInTheFieldStepsOnTheJobQueueAndQueuesItsD
     ASSERT_NE(queued, nullptr);
     EXPECT_EQ(queued->node, &node);
     EXPECT_GT(queued->count, 0u);
-    EXPECT_TRUE(draw.HasNodesInRange(node.material.priority, node.material.priority + 1));
+    EXPECT_LE(draw.GetMinPriority(), node.material.priority);
+    EXPECT_GT(draw.GetMaxPriority(), node.material.priority);
     // Its particles were born where the source stands.
     bool nearSource = false;
     for (uint32_t k = 0; k < particles->m_work.capacity; ++k) {
