@@ -10,6 +10,8 @@
 #include "engine/app/registered_classes.h"
 #include "engine/effect/effect_controller.h"
 #include "engine/effect/line_operate_param.h"
+#include "engine/effect/particle_custom_shader.h"
+#include "engine/effect/particle_obj.h"
 #include "engine/effect/particle_set.h"
 #include "engine/file/res_object_setup.h"
 #include "engine/foundation/registration.h"
@@ -233,7 +235,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CGameEffectObjComponent"),
     VARO_PENDING_CLASS("CEffectLightData"),
     VARO_PENDING_CLASS("CEffectObjOutAnimProperty"),
-    VARO_PENDING_CLASS("CParticleObjComponent"),
+    VARO_BUILT_CLASS("CParticleObjComponent", CParticleObjComponent),
     VARO_PENDING_CLASS("CWindMoveComponent"),
     VARO_PENDING_CLASS("CLineEffRootComponent"),
     VARO_PENDING_CLASS("CResLineLifeTimeSyncProperty"),
@@ -291,12 +293,12 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CMenuMapListView"),
     VARO_PENDING_CLASS("CMenuShopListView"),
     VARO_PENDING_CLASS("CMenuShopSellListView"),
-    VARO_PENDING_CLASS("CPtlTimerComponent"),
-    VARO_PENDING_CLASS("CParticleCustomShaderParam"),
+    VARO_BUILT_CLASS("CPtlTimerComponent", CPtlTimerComponent),
+    VARO_BUILT_CLASS("CParticleCustomShaderParam", CParticleCustomShaderParam),
     {"ParticleSetup", &registered_classes_detail::CreateParticleSetup, 0, 1},
     VARO_PENDING_CLASS("CRefModelMenuCollision"),
     VARO_BUILT_CLASS("CSimpleAnimation", CSimpleAnimation),
-    VARO_PENDING_CLASS("CResParticleLifeTimeSyncProperty"),
+    VARO_BUILT_CLASS("CResParticleLifeTimeSyncProperty", CResParticleLifeTimeSyncProperty),
     {"LineEffSetup", &registered_classes_detail::CreateLineEffSetup, 0, 1},
 };
 // clang-format on

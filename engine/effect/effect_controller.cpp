@@ -2,11 +2,23 @@
 // particle controller.
 #include "engine/effect/effect_controller.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/effect/particle_set.h"
 #include "engine/effect/res_effect_kinds.h"
+#include "engine/effect/res_particle_set.h"
+#include "engine/effect/unique_object_name.h"
 #include "engine/file/res_list.h"
+#include "engine/file/res_object.h"
+#include "engine/foundation/hash.h"
+#include "engine/model/model_object.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/object.h"
+#include "engine/object/param_value.h"
+#include "engine/object/search_list.h"
 
 namespace varo {
 namespace effect_controller_detail {
@@ -68,8 +80,87 @@ bool CParticleControllerBase::Init(const PARTICLE_CONTROLLER_SETTING& setting) {
     return true;
 }
 
-CResParticleSet* CParticleControllerBase::RequestParticleSet(const char* name, uint32_t flags) {
-    return RequestParticleSetLoad(m_setting.resourceArea, static_cast<uint8_t>(flags), name);
+CResParticleSet* CParticleControllerBase::LoadParticleSet(const char* path, uint32_t flags) {
+    return RequestParticleSetLoad(m_setting.resourceArea, static_cast<uint8_t>(flags), path);
+}
+
+CObject* CParticleControllerBase::CreateParticleSet(const PARTICLE_SET_CREATE& record) {
+    char name[kUniqueObjectNameSize];
+    std::memcpy(name, record.name, sizeof name);
+    name[sizeof name - 1] = '\0';
+    if (!MakeUniqueObjectName(name, m_setting.searchList)) {
+        // Every numbered variant is taken: a second object of that name would make lookups by
+        // name ambiguous, so none is made.
+        return nullptr;
+    }
+    CObject* object = CreatePooledObject(m_setting.objectArea, name, nullptr, m_setting.searchList);
+    if (object == nullptr) return nullptr;
+    object->SetTag(record.tag);
+    CObject* source = record.sourceHandle != 0 ? FindObjectBySearchHandle(record.sourceHandle) : nullptr;
+    if (source != nullptr) {
+        object->SetFlag(kObjectEnabled, IsFlaggedUpChain2(source));
+        object->SetFlag(kObjectDisplay, IsFlaggedUpChain4(source));
+        source->GetWorldMatrix();
+    }
+    auto* set = dynamic_cast<CParticleSetComponent*>(object->FindProperty("CParticleSetComponent"_h, true));
+    if (set != nullptr) set->Setup(record.resource, record.sourceHandle, record.buildNow != 0);
+    if (source != nullptr) {
+        if (CParticleMonitoringComponent* monitor = AddParticleMonitor(source)) {
+            monitor->m_particleSetHandle = object->GetSearchHandle();
+            if (gmdCObjModel* model = GetObjectModel(source)) {
+                const float rgba[4] = {model->m_colour.x, model->m_colour.y, model->m_colour.z,
+                                       model->m_colour.w};
+                monitor->SetColour(rgba);
+            }
+        }
+    }
+    return object;
+}
+
+bool CParticleControllerBase::OnMotionEvent(CObject* object, const PARTICLE_EVENT_ENTRY* entry) {
+    static const uint32_t s_fileHash = CalcNameHash("File");
+    if (object == nullptr || entry == nullptr || entry->keyHash != s_fileHash || entry->value == nullptr)
+        return true;
+    CResParticleSet* resource = LoadParticleSet(entry->value);
+    if (resource == nullptr) return true;
+    if (object->GetTag() == m_setting.prebuildTag) {
+        // A pre-built effect object only keeps the set loaded for as long as it lives.
+        auto* sync = dynamic_cast<CResParticleLifeTimeSyncProperty*>(
+            object->FindProperty("CResParticleLifeTimeSyncProperty"_h, true));
+        if (sync != nullptr && sync->m_resourceKey == 0) {
+            sync->m_resourceKey = resource->GetNameHash();
+            resource->AddRef();
+        }
+        return true;
+    }
+    PARTICLE_SET_CREATE record;
+    std::snprintf(record.name, sizeof record.name, "ptlRoot_%08x",
+                  static_cast<unsigned>(object->GetNameCrc()));
+    record.resource = resource;
+    record.sourceHandle = object->GetSearchHandle();
+    record.tag = object->GetTag();
+    record.buildNow = IsFlaggedUpChain2(object) ? 1 : 0;
+    CreateParticleSet(record);
+    return true;
+}
+
+void CParticleControllerBase::SetupParticle(CObject* owner, ParamValueTable* values, CResProperty*) {
+    if (owner == nullptr || values == nullptr || values->m_pRecords == nullptr || values->m_count == 0)
+        return;
+    const PropertyValueRecord& first = values->m_pRecords[0];
+    PARTICLE_EVENT_ENTRY entry;
+    entry.keyHash = first.m_nameHash;
+    entry.value = first.m_value.m_type == kParamText ? first.m_value.GetText() : nullptr;
+    OnMotionEvent(owner, &entry);
+}
+
+bool CParticleControllerBase::SetupParticleObject(CObject* object, void* data) {
+    const auto* list = static_cast<const ResObjectPropertyList*>(data);
+    if (list == nullptr || list->records == nullptr || list->count == 0) return true;
+    PARTICLE_EVENT_ENTRY entry;
+    entry.keyHash = list->records[0].nameHash;
+    entry.value = list->records[0].value.m_type == kParamText ? list->records[0].value.GetText() : nullptr;
+    return OnMotionEvent(object, &entry);
 }
 
 void CParticleControllerBase::ReleaseParticleSet(uint32_t nameHash) {
@@ -78,9 +169,10 @@ void CParticleControllerBase::ReleaseParticleSet(uint32_t nameHash) {
     if (CResParticleSet* set = list->FindByHash(nameHash)) set->DecRef();  // never below 0
 }
 
-bool CParticleControllerBase::SendEventToTree(uint32_t nameHash, void* argument, int32_t count) {
-    if (CObject* root = GetRootObject()) {
-        effect_controller_detail::SendEventChildrenFirst(root, nameHash, argument, count);
+bool CParticleControllerBase::SendEventToAll(uint32_t nameHash, void* argument, int32_t count) {
+    // Everything under the default parent, where particle sets and effects are made.
+    if (CObject* top = GetCurrentObject()) {
+        effect_controller_detail::SendEventChildrenFirst(top, nameHash, argument, count);
     }
     return true;
 }

@@ -47,9 +47,9 @@ struct PARTICLE_CONTROLLER_SETTING {
     uint8_t resourceArea = kAreaEffectRes;
     uint8_t gpuResourceArea = kAreaEffectResGpu;
     uint8_t objectArea = kAreaEffectObj;
-    uint32_t ownComponentKind = 2;  // objects of this kind take particle sets into their own component
+    uint32_t prebuildTag = 2;  // the tag of pre-built effect objects: they only keep sets referenced
     uint16_t value = 2;
-    uint8_t nameScope = 1;
+    uint8_t searchList = 1;  // the search list particle-set objects are registered in
 };
 struct LINE_EFF_CONTROLLER_SETTING {
     uint8_t resourceArea = kAreaEffectRes;
@@ -75,37 +75,57 @@ struct PARTICLE_UPDATE_SETTINGS {
 // The time margin an emitter passes to GetMaxParticleCount when it sizes its pool.
 inline constexpr float kParticleEstimateExtraTime = 1.0f / 15.0f;
 
+// What a particle set is created from: its object's name (made unique in the controller's
+// search list), the set, the object it plays on, the tag its object carries and whether the
+// particle objects are made at once (the source is alive).
+struct PARTICLE_SET_CREATE {
+    char name[32] = {};
+    CResParticleSet* resource = nullptr;
+    uint32_t sourceHandle = 0;
+    uint32_t tag = 0;
+    uint8_t buildNow = 0;
+};
+
+// The first entry of a motion event's or set-up record's data: a key name hash and its text.
+struct PARTICLE_EVENT_ENTRY {
+    uint32_t keyHash = 0;
+    const char* value = nullptr;
+};
+
 class IParticleController {
 public:
     virtual ~IParticleController() = default;  // 1
     virtual bool Init(const PARTICLE_CONTROLLER_SETTING& /*setting*/) { return false; }  // 2
-    virtual CResParticleSet* RequestParticleSet(const char* /*name*/, uint32_t /*flags*/) {
+    virtual CResParticleSet* LoadParticleSet(const char* /*path*/, uint32_t /*flags*/ = 0) {
         return nullptr;
     }  // 3
     virtual void ReleaseParticleSet(uint32_t /*nameHash*/) {}  // 4
-    virtual CObject* CreateRootObject(const PARTICLE_ROOT_REQUEST* /*request*/) { return nullptr; }  // 5
-    virtual bool OnResourceEntry(CObject* /*object*/, const EFFECT_RESOURCE_ENTRY* /*entry*/) {
+    virtual CObject* CreateParticleSet(const PARTICLE_SET_CREATE& /*record*/) { return nullptr; }  // 5
+    // The data of a motion event (or set-up record) of the object; true when handled.
+    virtual bool OnMotionEvent(CObject* /*object*/, const PARTICLE_EVENT_ENTRY* /*entry*/) {
         return false;
     }  // 6
-    virtual bool SendEventToTree(uint32_t /*nameHash*/, void* /*argument*/, int32_t /*count*/) {
+    virtual bool SendEventToAll(uint32_t /*nameHash*/, void* /*argument*/, int32_t /*count*/) {
         return false;
     }  // 7
-    // True: the engine adds *offset to the emitter's position instead of its own default vector.
-    virtual bool GetPositionOffset(TVector3* /*offset*/, const TVector3& /*position*/) { return false; }  // 8
+    // The global wind at a world position; false when there is none. Job workers call it.
+    virtual bool GetWind(const TVector3& /*position*/, TVector3* /*wind*/) { return false; }  // 8
     // The random channel a spawn of the node draws from (the emitter seeds its own stream from it).
     virtual uint16_t PickRandomChannel(const PTL_NODE_DATA* /*node*/, const TMatrix34* /*spawn*/,
                                        const TVector4* /*emitterRotation*/) {
         return 0;
     }  // 9
-    virtual bool GetNameScopeFlag() { return false; }  // 10
-    virtual int32_t GetParticleHandle(uint32_t /*objectHandle*/) { return 0; }  // 11
-    virtual CObject* GetParticleObject(uint32_t /*objectHandle*/) { return nullptr; }  // 12
-    virtual bool SetParameter(const ParamValue& /*value*/, void* /*target*/) { return false; }  // 13
+    // The search list particle objects are named and registered in.
+    virtual uint8_t GetParticleSearchList() { return 0; }  // 10
+    virtual uint32_t GetParticleSetHandle(uint32_t /*objectHandle*/) { return 0; }  // 11
+    virtual CObject* GetParticleSetObject(uint32_t /*objectHandle*/) { return nullptr; }  // 12
+    virtual bool ApplyParticleCommand(const ParamValue& /*value*/, void* /*target*/) { return false; }  // 13
     // Particle slots to reserve for an emitter of the node, with a time margin.
     virtual uint32_t GetMaxParticleCount(const PTL_NODE_DATA* /*node*/, float /*margin*/) { return 0; }  // 14
     // True: *wind holds the force that moves the particle, scaled by its response and the step.
     virtual bool GetParticleWind(TVector3* /*wind*/, const PTL_WIND_QUERY* /*query*/) { return false; }  // 15
-    virtual bool GetUpdateSettings(PARTICLE_UPDATE_SETTINGS* /*settings*/) { return false; }  // 16
+    // Adjusts the step parameters a particle object starts from; false leaves them unusable.
+    virtual bool GetStepParams(PARTICLE_UPDATE_SETTINGS* /*settings*/) { return false; }  // 16
 
     // Set-up entry points of the class registry's "ParticleSetup" class: the particles that a
     // resource property record describes, on its owner; and one particle object from its data.
@@ -116,24 +136,37 @@ public:
     virtual bool SetEffectParticleAlpha(uint32_t /*effectHandle*/, float /*alpha*/) { return false; }
 };
 
-// The engine's part of the game's particle controller: the settings, and the bodies that need
-// nothing but them and the object tree.
+// The engine's part of the game's particle controller: the settings, particle sets made for
+// objects and their "File" motion events, and the bodies that need nothing but them and the
+// object tree.
 class CParticleControllerBase : public IParticleController {
 public:
     bool Init(const PARTICLE_CONTROLLER_SETTING& setting) override;
     // The particle set of the path, requested from the resource area of the settings and queued
     // for loading when new (RequestParticleSetLoad); the caller adds its own reference.
-    CResParticleSet* RequestParticleSet(const char* name, uint32_t flags) override;
+    CResParticleSet* LoadParticleSet(const char* path, uint32_t flags = 0) override;
     // Lowers by 1 the reference count of the particle set with the name hash in the current
     // particle-set list, when the count is above 0; an unknown hash changes nothing.
     void ReleaseParticleSet(uint32_t nameHash) override;
-    // Sends the event to every object of the root object's tree, children before parents; true.
-    bool SendEventToTree(uint32_t nameHash, void* argument, int32_t count) override;
+    // A plain object under the current default parent, named uniquely in the settings' search
+    // list, with its set component set up for the source; the source gets a monitor naming it.
+    // Null when the object cannot be made.
+    CObject* CreateParticleSet(const PARTICLE_SET_CREATE& record) override;
+    // A "File" entry loads the set it names: a pre-built effect object keeps it referenced, any
+    // other object gets a particle set made for it. Other entries are ignored. Always true.
+    bool OnMotionEvent(CObject* object, const PARTICLE_EVENT_ENTRY* entry) override;
+    // Sends the event to the current default parent object and every object below it, children
+    // before parents; true.
+    bool SendEventToAll(uint32_t nameHash, void* argument, int32_t count) override;
+    // Both set-up entry points hand the first entry of the record (a class record's applied
+    // values; a resource object's set-up list, ResObjectPropertyList) to OnMotionEvent.
+    void SetupParticle(CObject* owner, ParamValueTable* values, CResProperty* record) override;
+    bool SetupParticleObject(CObject* object, void* data) override;
     // The effect's component takes the alpha for its particles.
     bool SetEffectParticleAlpha(uint32_t effectHandle, float alpha) override;
-    bool GetPositionOffset(TVector3*, const TVector3&) override { return false; }
+    bool GetWind(const TVector3&, TVector3*) override { return false; }
     uint16_t PickRandomChannel(const PTL_NODE_DATA*, const TMatrix34*, const TVector4*) override { return 0; }
-    bool GetNameScopeFlag() override { return false; }
+    uint8_t GetParticleSearchList() override { return 0; }
     // Without a limit of its own (emission by distance), the node's maximum; by rate, the
     // particles the longest emission window (or, looping, the longest life) plus the margin
     // produces, and one more; never above the node's maximum nor kMaxEmitterParticles, never
@@ -142,7 +175,7 @@ public:
     // The force stays as the particle holds it.
     bool GetParticleWind(TVector3*, const PTL_WIND_QUERY*) override { return true; }
     // The engine's defaults stay.
-    bool GetUpdateSettings(PARTICLE_UPDATE_SETTINGS*) override { return true; }
+    bool GetStepParams(PARTICLE_UPDATE_SETTINGS*) override { return true; }
 
     const PARTICLE_CONTROLLER_SETTING& GetSetting() const { return m_setting; }
 

@@ -1,8 +1,12 @@
 // The particle draw object's start-up, frame start and shut-down, and its shader table.
 #include "engine/effect/particle_draw_obj.h"
 
+#include <new>
+
 #include "engine/camera/camera.h"
+#include "engine/effect/particle_def.h"
 #include "engine/effect/res_particle_set.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/render/shader_library.h"
 #include "platform/gfx/gfx_types.h"
@@ -136,6 +140,46 @@ void CParticleDrawObj::UpdateCameraPosition() {
         const TVector3& eye = camera->GetEye();
         m_camera.position = TVector3(eye.x, eye.y, eye.z);
     }
+}
+
+PTL_DRAW_NODE* CParticleDrawObj::AppendNode(const PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node,
+                                            CObject* object, const float* tint) {
+    if (!m_initialized) return nullptr;
+    void* memory = AllocateFromAllocator(sizeof(PTL_DRAW_NODE), m_nodeAllocator, {16, 0});
+    if (memory == nullptr) return nullptr;
+    auto* n = ::new (memory) PTL_DRAW_NODE{};
+    n->object = object;
+    n->drawRecords = work.drawRecords;
+    n->node = &node;
+    for (int c = 0; c < 4; ++c) n->tint[c] = tint != nullptr ? tint[c] : node.tint[c];
+    n->count = work.drawCount;
+    n->prev = static_cast<PTL_DRAW_NODE*>(m_lastNode);
+    if (n->prev != nullptr) {
+        n->prev->next = n;
+    } else {
+        m_firstNode = n;
+    }
+    m_lastNode = n;
+    ++m_nodeCount;
+    const uint16_t priority = node.material.priority;
+    if (priority < m_minPriority) m_minPriority = priority;
+    const uint16_t end = priority == 0xFFFF ? priority : static_cast<uint16_t>(priority + 1);
+    if (end > m_maxPriority) m_maxPriority = end;
+    return n;
+}
+
+bool CParticleDrawObj::AddNode(const PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node, CObject* object,
+                               const float* tint) {
+    return AppendNode(work, node, object, tint) != nullptr;
+}
+
+bool CParticleDrawObj::AddInstancedNode(const PTL_INSTANCE_BUFFER& buffer, const PTL_EMITTER_WORK& work,
+                                        const PTL_NODE_DATA& node, CObject* object, const float* tint) {
+    PTL_DRAW_NODE* n = AppendNode(work, node, object, tint);
+    if (n == nullptr) return false;
+    n->instanceBuffer = &buffer;
+    n->count = buffer.count;
+    return true;
 }
 
 }  // namespace varo

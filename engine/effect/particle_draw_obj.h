@@ -16,6 +16,20 @@
 
 namespace varo {
 
+class CObject;
+
+// One emitter queued for drawing this frame (frame memory; gone at the next BeginFrame).
+struct alignas(16) PTL_DRAW_NODE {
+    CObject* object;
+    const PTL_DRAW_RECORD* drawRecords;
+    const PTL_INSTANCE_BUFFER* instanceBuffer;  // null: drawn from the draw records
+    const PTL_NODE_DATA* node;
+    float tint[4];
+    uint32_t count;  // draw records, or the instance buffer's records
+    PTL_DRAW_NODE* prev;
+    PTL_DRAW_NODE* next;
+};
+
 class CParticleDrawObj {
 public:
     struct PTL_SHADER_INFO {
@@ -40,6 +54,13 @@ public:
     // no nodes, the priority range empty, the camera's view copied.
     void BeginFrame(bool instancing);
     void UpdateCameraPosition();
+    // Queue one emitter after the last one queued (main thread, after the particle jobs joined);
+    // the priority range widens to take the node's. False when no node memory is had (the
+    // emitter is not drawn this frame) or the object was never initialised.
+    bool AddNode(const PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node, CObject* object, const float* tint);
+    bool AddInstancedNode(const PTL_INSTANCE_BUFFER& buffer, const PTL_EMITTER_WORK& work,
+                          const PTL_NODE_DATA& node, CObject* object, const float* tint);
+    const PTL_DRAW_NODE* GetFirstNode() const { return static_cast<const PTL_DRAW_NODE*>(m_firstNode); }
 
     DrawRoutine GetDrawRoutine() const { return m_drawRoutine; }
     const PTL_CAMERA_VIEW& GetCameraView() const { return m_camera; }
@@ -59,6 +80,9 @@ public:
     CIndexBuffer m_quadIndices;
 
 private:
+    PTL_DRAW_NODE* AppendNode(const PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node, CObject* object,
+                              const float* tint);
+
     uint8_t m_nodeAllocator = 0;
     DrawRoutine m_drawRoutine = DrawRoutine::kNone;
     void* m_firstNode = nullptr;

@@ -59,6 +59,8 @@ public:
     void SetBlend(float seconds, uint8_t advanceDuringBlend);
     void SetRootBone(const uint32_t& boneHash, uint8_t keepVertical);
     void SetHoldAndRamp(float holdSeconds, float rampSeconds);
+    // Above 0 while the hold keeps the motions from advancing.
+    float GetHoldTime() const { return m_holdTime; }
     bool IsLoading();
     bool IsReady();
     // The player (null without one: no owner, the list full, or the shared player gone).

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <algorithm>
 #include <new>
+#include <thread>
 
 #ifdef __linux__
 #include <linux/futex.h>
@@ -307,6 +308,8 @@ uint32_t CJobManager::CreatePointerJob(JobFunction function, const char* name, v
 bool CJobManager::DeleteJob(uint32_t id) {
     JOB* job = Find(id);
     if (job == nullptr || job->done.load() != job->posted.load()) return false;
+    // A waiter may see the run done while its worker still clears the wait flag.
+    while (job->finishing.load(std::memory_order_acquire) != 0) std::this_thread::yield();
     const uint16_t slot = JobId::Slot(id);
     job->~JOB();
     std::memset(static_cast<void*>(job), 0, sizeof(JOB));
@@ -346,8 +349,11 @@ void CJobManager::DispatchWhileChanged() {
 }
 
 void CJobManager::FinishJob(JOB& job) {
+    job.finishing.store(1);
     job.done.store(1);
-    if (job.waited.exchange(0) != 0) WakeWaiters();
+    const bool wake = job.waited.exchange(0) != 0;
+    job.finishing.store(0, std::memory_order_release);
+    if (wake) WakeWaiters();
 }
 
 bool CJobManager::TakeQueuedJob(JOB& job) {

@@ -96,6 +96,9 @@ public:
         std::atomic<uint8_t> done;
         std::atomic<uint8_t> posted;
         std::atomic<uint8_t> waited;  // a blocking wait may sleep on this run: wake it at the end
+        // Raised while a worker still touches the record after publishing `done`: the record is
+        // not cleared for reuse until it drops.
+        std::atomic<uint8_t> finishing;
     };
 
     CJobManager() = default;

@@ -221,6 +221,7 @@ bool ParallelJobQueue::RunOne() {
     const uint16_t wanted = taken->passesWanted;
     if (taken->passesReturned.fetch_add(1, std::memory_order_acq_rel) + 1 == wanted) {
         m_finished.fetch_add(1, std::memory_order_acq_rel);
+        m_finished.notify_all();  // a joining thread may sleep on the count
     }
     return true;
 }
@@ -265,10 +266,14 @@ void ParallelJobQueue::Join() {
     if (m_queued.load(std::memory_order_acquire) != 0 && m_handler.load(std::memory_order_acquire) != nullptr) {
         RunLoop(false);
         if (m_finished.load(std::memory_order_acquire) < m_queued.load(std::memory_order_acquire)) {
+            // The items still running belong to workers: sleep until each finish is counted
+            // rather than spin, so that on a machine with few cores the workers keep theirs.
             JobHandOffScope scope(JobHandOffScope::kWait);
-            parallel_job_detail::SpinBackoff backoff(m_workerCount + 1u);
-            while (m_finished.load(std::memory_order_acquire) < m_queued.load(std::memory_order_acquire))
-                backoff.Pause();
+            uint32_t finished = m_finished.load(std::memory_order_acquire);
+            while (finished < m_queued.load(std::memory_order_acquire)) {
+                m_finished.wait(finished, std::memory_order_acquire);
+                finished = m_finished.load(std::memory_order_acquire);
+            }
         }
     }
     // The nodes are frame memory: they go now, once no worker can still look at them, so that

@@ -17,8 +17,8 @@ namespace vesk {
 
 class CParticleController final : public varo::CParticleControllerBase {
 public:
-    // Particle objects get unique names in the game's scope.
-    bool GetNameScopeFlag() override { return true; }
+    // Particle objects are named and registered in the instance search list.
+    uint8_t GetParticleSearchList() override { return 1; }
 };
 
 class CLineEffController final : public varo::ILineEffController {

@@ -435,7 +435,7 @@ void CSceneRpg::WrapWorldMapPosition() {
     // Running effects move with the world.
     if (varo::IParticleController* effects = varo::GetParticleController()) {
         float moved[3] = {offset.x, offset.y, offset.z};
-        effects->SendEventToTree("MSG_EFFECT_WARP"_h, moved, 3);
+        effects->SendEventToAll("MSG_EFFECT_WARP"_h, moved, 3);
     }
     if (varo::CRenderPipeline* pipeline = FieldPipeline()) pipeline->m_resetRequest = 1;
 }

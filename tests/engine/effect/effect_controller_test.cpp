@@ -26,21 +26,21 @@ TEST(EffectControllerDefaults, OverridingNothingAnswersNoEverywhere) {
     TVector3 offset{};
     ParamValue value{};
     EXPECT_FALSE(p.Init(PARTICLE_CONTROLLER_SETTING{}));
-    EXPECT_EQ(p.RequestParticleSet("ptl", 0), nullptr);
+    EXPECT_EQ(p.LoadParticleSet("ptl", 0), nullptr);
     p.ReleaseParticleSet(1);
-    EXPECT_EQ(p.CreateRootObject(nullptr), nullptr);
-    EXPECT_FALSE(p.OnResourceEntry(nullptr, nullptr));
-    EXPECT_FALSE(p.SendEventToTree(1, nullptr, 0));
-    EXPECT_FALSE(p.GetPositionOffset(&offset, offset));
+    EXPECT_EQ(p.CreateParticleSet(PARTICLE_SET_CREATE{}), nullptr);
+    EXPECT_FALSE(p.OnMotionEvent(nullptr, nullptr));
+    EXPECT_FALSE(p.SendEventToAll(1, nullptr, 0));
+    EXPECT_FALSE(p.GetWind(offset, &offset));
     EXPECT_EQ(p.PickRandomChannel(nullptr, nullptr, nullptr), 0);
-    EXPECT_FALSE(p.GetNameScopeFlag());
-    EXPECT_EQ(p.GetParticleHandle(5), 0);
-    EXPECT_EQ(p.GetParticleObject(5), nullptr);
-    EXPECT_FALSE(p.SetParameter(value, nullptr));
+    EXPECT_EQ(p.GetParticleSearchList(), 0);
+    EXPECT_EQ(p.GetParticleSetHandle(5), 0u);
+    EXPECT_EQ(p.GetParticleSetObject(5), nullptr);
+    EXPECT_FALSE(p.ApplyParticleCommand(value, nullptr));
     EXPECT_EQ(p.GetMaxParticleCount(nullptr, kParticleEstimateExtraTime), 0u);
     EXPECT_FALSE(p.GetParticleWind(nullptr, nullptr));
     PARTICLE_UPDATE_SETTINGS settings;
-    EXPECT_FALSE(p.GetUpdateSettings(&settings));
+    EXPECT_FALSE(p.GetStepParams(&settings));
 
     NothingLineEff l;
     l.Update();
@@ -61,9 +61,9 @@ TEST(EffectControllerDefaults, SettingsRecordsCarryTheStartupValues) {
     EXPECT_EQ(p.resourceArea, 24);
     EXPECT_EQ(p.gpuResourceArea, 25);
     EXPECT_EQ(p.objectArea, 23);
-    EXPECT_EQ(p.ownComponentKind, 2u);
+    EXPECT_EQ(p.prebuildTag, 2u);
     EXPECT_EQ(p.value, 2);
-    EXPECT_EQ(p.nameScope, 1);
+    EXPECT_EQ(p.searchList, 1);
     const LINE_EFF_CONTROLLER_SETTING l;
     EXPECT_EQ(l.value1 * 100 + l.value2 * 10 + l.value3, 121u);
     const PARTICLE_UPDATE_SETTINGS u;
@@ -76,16 +76,16 @@ TEST(EffectControllerDefaults, ParticleBaseBodies) {
     CParticleControllerBase base;
     EXPECT_EQ(base.GetSetting().resourceArea, 0);  // zero until Init
     PARTICLE_CONTROLLER_SETTING s;
-    s.ownComponentKind = 9;
+    s.prebuildTag = 9;
     EXPECT_TRUE(base.Init(s));
-    EXPECT_EQ(base.GetSetting().ownComponentKind, 9u);
-    EXPECT_EQ(base.GetSetting().nameScope, 1);
+    EXPECT_EQ(base.GetSetting().prebuildTag, 9u);
+    EXPECT_EQ(base.GetSetting().searchList, 1);
     TVector3 offset{};
-    EXPECT_FALSE(base.GetPositionOffset(&offset, offset));
+    EXPECT_FALSE(base.GetWind(offset, &offset));
     EXPECT_TRUE(base.GetParticleWind(nullptr, nullptr));
     PARTICLE_UPDATE_SETTINGS settings;
     settings.value = 7;
-    EXPECT_TRUE(base.GetUpdateSettings(&settings));
+    EXPECT_TRUE(base.GetStepParams(&settings));
     EXPECT_EQ(settings.value, 7);  // left as the engine set it
 }
 
@@ -160,7 +160,7 @@ TEST_F(ParticleTreeEvent, SendsToEveryObjectChildrenFirst) {
     CObject* b = Make("b", root);
     for (CObject* o : {root, a, a1, b}) o->PushProperty(NameRecorder::Make(&seen));
     CParticleControllerBase base;
-    EXPECT_TRUE(base.SendEventToTree("EV_PTL_STOP"_h, nullptr, 0));
+    EXPECT_TRUE(base.SendEventToAll("EV_PTL_STOP"_h, nullptr, 0));
     EXPECT_EQ(seen, (std::vector<std::string>{"a1", "a", "b", "root"}));
 }
 

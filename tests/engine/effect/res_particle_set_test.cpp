@@ -73,7 +73,7 @@ TEST_F(ParticleSetRequestTest, TheControllerRequestsOneLoadAndTheCompletionReads
     CParticleControllerBase controller;
     PARTICLE_CONTROLLER_SETTING setting;
     ASSERT_TRUE(controller.Init(setting));
-    CResParticleSet* set = controller.RequestParticleSet("common/effect/a/b.ptlb", 1);
+    CResParticleSet* set = controller.LoadParticleSet("common/effect/a/b.ptlb", 1);
     ASSERT_NE(set, nullptr);
     set->AddRef();
     EXPECT_EQ(RequestParticleSetLoad(24, 0, "common/effect/a/b.ptlb"), set);

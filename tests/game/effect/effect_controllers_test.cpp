@@ -19,9 +19,9 @@ TEST(GameEffectControllers, StartupWritesSettingsAndRegisters) {
     EXPECT_EQ(p.resourceArea, 24);
     EXPECT_EQ(p.gpuResourceArea, 25);
     EXPECT_EQ(p.objectArea, 23);
-    EXPECT_EQ(p.ownComponentKind, 2u);
+    EXPECT_EQ(p.prebuildTag, 2u);
     EXPECT_EQ(p.value, 2);
-    EXPECT_EQ(p.nameScope, 1);
+    EXPECT_EQ(p.searchList, 1);
     const varo::LINE_EFF_CONTROLLER_SETTING& l = GetGameLineEffController().GetSetting();
     EXPECT_EQ(l.objectArea, 23);
     EXPECT_EQ(l.value1, 1u);
@@ -31,7 +31,7 @@ TEST(GameEffectControllers, StartupWritesSettingsAndRegisters) {
     EXPECT_EQ(varo::GetParticleController(), &GetGameParticleController());
     EXPECT_EQ(varo::GetLineEffController(), &GetGameLineEffController());
     EXPECT_EQ(varo::GetLocusEffectController(), &GetGameLocusEffectController());
-    EXPECT_TRUE(varo::GetParticleController()->GetNameScopeFlag());
+    EXPECT_EQ(varo::GetParticleController()->GetParticleSearchList(), 1);
     EXPECT_TRUE(varo::GetLineEffController()->GetFlag());
 
     UninstallEffectControllers();

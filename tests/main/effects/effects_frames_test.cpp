@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -11,9 +12,13 @@
 #include "engine/app/time_scale_fade.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
+#include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/effect/particle_def.h"
 #include "engine/effect/particle_draw_obj.h"
+#include "engine/effect/particle_obj.h"
+#include "engine/effect/res_particle_set.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
@@ -25,10 +30,13 @@
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/component_type.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
-#include "engine/object/class_registry.h"
 #include "engine/object/object_inline.h"
+#include "engine/object/shared_job_queues.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/render/device_unit.h"
@@ -36,8 +44,8 @@
 #include "engine/render/occlusion.h"
 #include "engine/render/res_texture.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/battle/battle_manager.h"
 #include "game/app/main_component.h"
+#include "game/battle/battle_manager.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_action_player.h"
 #include "game/data/game_data_root.h"
@@ -881,6 +889,102 @@ TEST_F(EffectFrames, TheParticleDrawObjectIsMadeAtStartUpAndTakesTheCameraEachFr
     const TMatrix44& view = camera->GetView();
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) EXPECT_EQ(draw.GetCameraView().viewRotation.m[r][c], view.m[r][c]) << r << c;
+}
+
+// Records how many particle draws the frame had queued when its phase-0x20 and phase-0x10 walks
+// reached it (its type sorts after the particle objects').
+class PtlPhaseProbe final : public TComponent<PtlPhaseProbe> {
+public:
+    static CComponentType* StaticComponentType() {
+        static CComponentType s_type("ZPtlPhaseProbe", kPhase10 | kPhase20);
+        return &s_type;
+    }
+    void UpdatePhase20() override { m_at20 = GetParticleDrawObj().GetNodeCount(); }
+    void UpdatePhase10() override {
+        m_at10 = GetParticleDrawObj().GetNodeCount();
+        m_after20 = m_at20 != ~0u;
+    }
+    uint32_t m_at20 = ~0u;
+    uint32_t m_at10 = 0;
+    bool m_after20 = false;
+};
+
+// A particle set played on an object of the field: its particle object steps on the particle job
+// queue in phase 0x2, prepares its draw data there in phase 0x8 and queues its draw with the
+// particle draw object in phase 0x10, which runs after the phase-0x20 work. Deleting the set
+// object ends its particles with it.
+TEST_F(EffectFrames, AParticleSetPlayedInTheFieldStepsOnTheJobQueueAndQueuesItsDraw) {
+    CResParticleSet resource;
+    ASSERT_TRUE(resource.OnLoaded(kAreaEffectObj | 0x80, nullptr, "ptl_field_test.ptlb", 0));
+    ASSERT_TRUE(resource.AllocateNodes(1));
+    resource.SetCompletedNodeCount(1);
+    PTL_NODE_DATA& node = *resource.GetNode(0);
+    node.emitRate = 30.0f;
+    node.emitLoop = true;
+    node.lifeTime = 1.0f;
+    node.maxParticles = 64;
+    CObject* source = CreatePooledObject(kAreaEffectObj, "ptl_field_source", nullptr, 0);
+    ASSERT_NE(source, nullptr);
+    source->SetLocalPos(TVector3(2.0f, 1.0f, -3.0f));
+    PARTICLE_SET_CREATE record;
+    std::strcpy(record.name, "ptlRoot_field_test");
+    record.resource = &resource;
+    record.sourceHandle = source->GetSearchHandle();
+    record.buildNow = 1;
+    CObject* setObject = GetParticleController()->CreateParticleSet(record);
+    ASSERT_NE(setObject, nullptr);
+    ASSERT_NE(setObject->GetFirstChild(), nullptr);
+    CObject* particleObject = setObject->GetFirstChild();
+    auto* particles = FindComponent<CParticleObjComponent>(particleObject);
+    ASSERT_NE(particles, nullptr);
+
+    // Every queued step goes to a worker while one is free, so the workers do take part.
+    ParallelJobQueue& queue = GetParticleObjJobQueue();
+    const uint32_t postsBefore = queue.GetWorkerPostCount();
+    queue.SetHandOffNs(0);
+    Frames(10);
+    queue.SetHandOffNs(ParallelJobQueue::kHandOffNs);
+    if (queue.GetWorkerCount() != 0) EXPECT_GT(queue.GetWorkerPostCount(), postsBefore);
+    EXPECT_GT(particles->m_work.liveCount, 0u);
+    EXPECT_GT(particles->m_work.drawCount, 0u);
+    EXPECT_GT(particles->m_lastStepCalls, 0u);
+    // The frame's draw preparation went through the particle queue.
+    EXPECT_GE(queue.GetQueuedCount(), 1u);
+    // The last frame's draw node of the particle object, with the emitter's records.
+    const CParticleDrawObj& draw = GetParticleDrawObj();
+    const PTL_DRAW_NODE* queued = nullptr;
+    for (const PTL_DRAW_NODE* n = draw.GetFirstNode(); n != nullptr; n = n->next) {
+        if (n->object == particleObject) queued = n;
+    }
+    ASSERT_NE(queued, nullptr);
+    EXPECT_EQ(queued->node, &node);
+    EXPECT_GT(queued->count, 0u);
+    EXPECT_LE(draw.GetMinPriority(), node.material.priority);
+    EXPECT_GT(draw.GetMaxPriority(), node.material.priority);
+    // Its particles were born where the source stands.
+    bool nearSource = false;
+    for (uint32_t k = 0; k < particles->m_work.capacity; ++k) {
+        const PTL_PARTICLE& p = particles->m_work.particles[k];
+        if (p.alive && std::fabs(p.worldPosition.x - 2.0f) < 1.0f &&
+            std::fabs(p.worldPosition.z + 3.0f) < 1.0f)
+            nearSource = true;
+    }
+    EXPECT_TRUE(nearSource);
+
+    // The draw is queued in phase 0x10, after the frame's phase-0x20 work.
+    auto* probe = AddUnlistedProperty<PtlPhaseProbe>(source, "ZPtlPhaseProbe");
+    ASSERT_NE(probe, nullptr);
+    Frames(1);
+    EXPECT_TRUE(probe->m_after20);
+    EXPECT_EQ(probe->m_at20, 0u);
+    EXPECT_GE(probe->m_at10, 1u);
+
+    setObject->RequestDelete();
+    source->RequestDelete();
+    Frames(2);
+    EXPECT_EQ(resource.GetRefCount(), 0u);
+    EXPECT_EQ(draw.GetNodeCount(), 0u);
+    resource.Release();
 }
 
 }  // namespace
