@@ -170,7 +170,7 @@ bool CMenuListView::OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerH
     return false;
 }
 
-void CMenuListView::FailSetup(const CMenuLayerObject& list, const char* what) {
+void CMenuListView::FailSetup(const CMenuLayerObject& list, const char* setting, const char* what) {
     if (m_setupFailed != 0) return;
     m_setupFailed = 1;
     // The layer's own layout file when the menu data names one, otherwise the screen's setting
@@ -185,7 +185,7 @@ void CMenuListView::FailSetup(const CMenuLayerObject& list, const char* what) {
                controller == nullptr || !controller->GetMenuSettingFile(m_owner, file, sizeof file)) {
         FormatToBuffer(file, sizeof file, "menu data of screen 0x%08x", m_owner);
     }
-    ReportBadData({.source = file, .record = "mLocatorNum"}, "list layer 0x%08x %s: the list cannot set up",
+    ReportBadData({.source = file, .record = setting}, "list layer 0x%08x %s: the list cannot set up",
                   list.m_nameHash, what);
 }
 
@@ -207,7 +207,7 @@ void CMenuListView::Setup(uint32_t menuId, uint32_t layerHash, uint32_t instance
         m_bones[kStartBone] = FindMenuLayerBone(*list, m_locatorStartName);
         if (m_bones[kStartBone] == kNoBone) {
             m_bones[kStartBone] = 0;
-            FailSetup(*list, "has no start item locator");
+            FailSetup(*list, "mLocatorStartName", "has no start item locator");
             return;
         }
         m_bones[kFocusBone] = FindMenuLayerBone(*list, m_focusBoneName);
@@ -279,7 +279,7 @@ void CMenuListView::Update(float frameTime) {
     if (list == nullptr || !IsListLayerReady(*list)) return;
     if (m_setUp == 0) {
         // A view without item slots has nothing to lay out: its set-up fails instead of waiting.
-        if (m_scroll.locatorNum < 1) return FailSetup(*list, "has no item locators");
+        if (m_scroll.locatorNum < 1) return FailSetup(*list, "mLocatorNum", "has no item locators");
         if (m_scissorActive != 0) UpdateScissorRect();
         if (m_csrMeshName != 0 && list->m_model != nullptr && GetCursorCtrl() == nullptr) {
             // The list's cursor control lives on the list layer's model and follows the items.

@@ -200,8 +200,8 @@ protected:
     // The set-up on the list layer (again after a suspension).
     void Setup(uint32_t menuId, uint32_t layerHash, uint32_t instance);
     // Ends the set-up as failed once, with a bad-data report naming the file the list's shape
-    // comes from.
-    void FailSetup(const CMenuLayerObject& list, const char* what);
+    // comes from and the setting that leaves it without item slots.
+    void FailSetup(const CMenuLayerObject& list, const char* setting, const char* what);
     void LayoutItems(bool changed);
     void NotifyMove(const MENU_LIST_MOVE& move, bool forward);
     void AutoOffNewIcons(const MENU_LIST_MOVE& move);
