@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/file/res_object.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/text_format.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/keyboard_types.h"
@@ -15,6 +16,7 @@
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/res_menu_data.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/model.h"
 #include "engine/model/render_event.h"
@@ -168,6 +170,25 @@ bool CMenuListView::OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerH
     return false;
 }
 
+void CMenuListView::FailSetup(const CMenuLayerObject& list, const char* setting, const char* what) {
+    if (m_setupFailed != 0) return;
+    m_setupFailed = 1;
+    // The layer's own layout file when the menu data names one, otherwise the screen's setting
+    // file (where the layer and its locators would be described).
+    char file[256] = {};
+    const CMenuObject* screen = GetOwnerScreen();
+    const CResMenuData* data = screen != nullptr ? screen->GetMenuData() : nullptr;
+    const MENU_LAYER_INFO* info = data != nullptr ? data->FindLayerInfo(list.m_nameHash) : nullptr;
+    if (info != nullptr && info->resourcePath != nullptr && info->resourcePath[0] != '\0') {
+        FormatToBuffer(file, sizeof file, "%s", info->resourcePath);
+    } else if (IMenuController* controller = GetCurrentMenuController();
+               controller == nullptr || !controller->GetMenuSettingFile(m_owner, file, sizeof file)) {
+        FormatToBuffer(file, sizeof file, "menu data of screen 0x%08x", m_owner);
+    }
+    ReportBadData({.source = file, .record = setting}, "list layer 0x%08x %s: the list cannot set up",
+                  list.m_nameHash, what);
+}
+
 void CMenuListView::Setup(uint32_t menuId, uint32_t layerHash, uint32_t instance) {
     m_setUp = 0;
     m_owner = menuId;
@@ -186,6 +207,7 @@ void CMenuListView::Setup(uint32_t menuId, uint32_t layerHash, uint32_t instance
         m_bones[kStartBone] = FindMenuLayerBone(*list, m_locatorStartName);
         if (m_bones[kStartBone] == kNoBone) {
             m_bones[kStartBone] = 0;
+            FailSetup(*list, "mLocatorStartName", "has no start item locator");
             return;
         }
         m_bones[kFocusBone] = FindMenuLayerBone(*list, m_focusBoneName);
@@ -247,6 +269,7 @@ void CMenuListView::Detach() {
     if (CMenuLayerObject* list = GetListLayerObject(); list != nullptr && list->m_listView == this)
         list->m_listView = nullptr;
     m_setUp = 0;
+    m_setupFailed = 0;
 }
 
 // ---- The frame ----
@@ -255,8 +278,8 @@ void CMenuListView::Update(float frameTime) {
     CMenuLayerObject* list = GetListLayerObject();
     if (list == nullptr || !IsListLayerReady(*list)) return;
     if (m_setUp == 0) {
-        // A view without item slots has nothing to lay out and never completes its set-up.
-        if (m_scroll.locatorNum < 1) return;
+        // A view without item slots has nothing to lay out: its set-up fails instead of waiting.
+        if (m_scroll.locatorNum < 1) return FailSetup(*list, "mLocatorNum", "has no item locators");
         if (m_scissorActive != 0) UpdateScissorRect();
         if (m_csrMeshName != 0 && list->m_model != nullptr && GetCursorCtrl() == nullptr) {
             // The list's cursor control lives on the list layer's model and follows the items.

@@ -143,6 +143,9 @@ public:
 
     // ---- State ----
     bool IsSetUp() const { return m_setUp != 0; }
+    // The list layer has no item locators to lay its items on: the set-up ended as failed (and
+    // was reported as bad data); the owner decides what becomes of the screen.
+    bool HasSetupFailed() const { return m_setupFailed != 0; }
     bool IsSuspended() const { return m_suspended != 0; }
     bool IsDecided() const { return m_decided != 0; }
     bool IsScissorActive() const { return m_scissorActive != 0; }
@@ -196,6 +199,9 @@ public:
 protected:
     // The set-up on the list layer (again after a suspension).
     void Setup(uint32_t menuId, uint32_t layerHash, uint32_t instance);
+    // Ends the set-up as failed once, with a bad-data report naming the file the list's shape
+    // comes from and the setting that leaves it without item slots.
+    void FailSetup(const CMenuLayerObject& list, const char* setting, const char* what);
     void LayoutItems(bool changed);
     void NotifyMove(const MENU_LIST_MOVE& move, bool forward);
     void AutoOffNewIcons(const MENU_LIST_MOVE& move);
@@ -221,6 +227,7 @@ protected:
     int32_t m_pointerBefore[2] = {};
     uint16_t m_bones[6] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     uint8_t m_setUp = 0;
+    uint8_t m_setupFailed = 0;
     uint8_t m_scissorActive = 0;
     uint8_t m_inputEnabled = 1;
     uint8_t m_suspended = 0;

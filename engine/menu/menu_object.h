@@ -578,6 +578,11 @@ public:
         (void)menuId, (void)textId, (void)index;
         return nullptr;
     }
+    // The path of the screen's setting file (for reports); false when the controller knows none.
+    virtual bool GetMenuSettingFile(uint32_t menuId, char* out, uint32_t capacity) {
+        (void)menuId, (void)out, (void)capacity;
+        return false;
+    }
     // The screens the controller holds, in its order (null for a place without one).
     virtual uint32_t GetMenuCount() const { return 0; }
     virtual CMenuObject* GetMenuAt(uint32_t index) {

@@ -348,6 +348,17 @@ bool CMenuController::FindBrokenScreenFile(uint32_t menuId, char* out, uint32_t 
     return true;
 }
 
+bool CMenuController::GetMenuSettingFile(uint32_t menuId, char* out, uint32_t capacity) {
+    const GDSMenuCreateConfig* table = menu_controller_detail::MenuTable();
+    const MenuCreateRecord* record = menu_controller_detail::FindMenuRecord(menuId);
+    char path[GDSMenuCreateConfig::kPathBound];
+    if (table == nullptr || record == nullptr || out == nullptr || capacity == 0 ||
+        !table->BuildMenuSettingPath(path, sizeof path, record))
+        return false;
+    std::snprintf(out, capacity, "%s", path);
+    return true;
+}
+
 varo::CMenuObject* CMenuController::GetMenuObject(uint32_t menuId) {
     return FindScreen(menuId);
 }

@@ -123,6 +123,9 @@ public:
     // read, or one of its group scripts did not start. True, with that file's path in `out`;
     // false for a screen that works, is still loading or does not exist.
     bool FindBrokenScreenFile(uint32_t menuId, char* out, uint32_t capacity);
+    // "<MENU_CFG folder><setting file>" of the menu in the menu table; false without the table or
+    // the record.
+    bool GetMenuSettingFile(uint32_t menuId, char* out, uint32_t capacity) override;
     // Entry `index` of text `textId` in the text file of the screen of `menuId` (read when the
     // screen was made, in the current language); null without the screen, its file or the entry.
     const char* GetMenuText(uint32_t menuId, uint32_t textId, uint32_t index) override;

@@ -375,6 +375,15 @@ void CMenuSaveLoadListView::Update(float frameTime) {
     m_frameTime = frameTime;
     varo::CMenuListView::Update(frameTime);
     if (m_state == kClosed) return;
+    if (m_owner != 0 && HasSetupFailed()) {
+        // A list layer that cannot lay out its rows never shows them: the screen closes, and
+        // whoever opened it goes on as after a cancel (nothing chosen).
+        SetInputEnable(false);
+        m_host.CloseWindow();
+        m_host.CloseMenu("save_load_menu");
+        m_state = kClosed;
+        return;
+    }
     if (m_state >= kWaitAutosave) Read();
     const int32_t cursor = GetCursor();
     if (m_owner == 0) {

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_object.h"
@@ -19,6 +21,11 @@ namespace {
 class OneScreenController final : public IMenuController {
 public:
     CMenuObject* GetMenuObject(uint32_t menuId) override { return menuId == screen.m_menuId ? &screen : nullptr; }
+    bool GetMenuSettingFile(uint32_t menuId, char* out, uint32_t capacity) override {
+        if (menuId != "list_menu"_h) return false;
+        std::snprintf(out, capacity, "%s", "menu/list_menu_setting.cfg.bin");
+        return true;
+    }
     CMenuObject screen;
 };
 
@@ -105,6 +112,25 @@ TEST_F(MenuListViewTest, ItemCopiesAreMadeAndRecycledAsTheWindowMoves) {
     view.SetInputEnable(false);
     EXPECT_FALSE(view.MoveCursor(false, false));
     EXPECT_EQ(controller.screen.FindLayerInstance("item"_h, 0)->m_pointerEnabled, 0);
+}
+
+// A list layer without item locators cannot lay out its items: its set-up ends as failed at once,
+// reported once with the screen's setting file, instead of waiting for ever.
+TEST_F(MenuListViewTest, ASetupWithoutItemLocatorsFailsWithOneReportNamingTheFile) {
+    view.m_scroll.locatorNum = 0;
+    const uint32_t reports = GetBadDataReportCount();
+    Step(3);
+    ASSERT_TRUE(view.OnEvent(CMenuListView::kEventSetupDone, "list_menu"_h, "list"_h, 0));
+    Step(3);
+    EXPECT_FALSE(view.IsSetUp());
+    EXPECT_TRUE(view.HasSetupFailed());
+    ASSERT_EQ(GetBadDataReportCount(), reports + 1);
+    char last[256];
+    CopyLastBadDataReport(last, sizeof last);
+    EXPECT_NE(std::string(last).find("menu/list_menu_setting.cfg.bin"), std::string::npos) << last;
+    EXPECT_NE(std::string(last).find("no item locators"), std::string::npos) << last;
+    view.Detach();
+    EXPECT_FALSE(view.HasSetupFailed());
 }
 
 TEST_F(MenuListViewTest, AShrunkCountPullsTheCursorBackAndAnEmptyListHidesItsItems) {

@@ -47,6 +47,7 @@
 #include "game/menu/menu_text_resolve.h"
 #include "game/menu/save_load_menu.h"
 #include "game/object/property_values.h"
+#include "engine/foundation/bad_data.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/party_phase_operations.h"
 #include "game/save/game_data_container.h"
@@ -743,6 +744,36 @@ TEST_F(TitleFrames, TheTitlesLoadMenuOpensInLoadModeAfterASaveScreen) {
     screen->OnBack("save_load_list"_h);
     for (int i = 0; i < 120 && vesk::GetSaveLoadScreen() != nullptr; ++i) Frames(1);
     EXPECT_EQ(vesk::GetSaveLoadScreen(), nullptr);
+    vesk::GetSaveLoadScreenState() = {};
+    EXPECT_NE(RunToTitleMenu(), nullptr);
+}
+
+// A load screen whose list has no item locators cannot show its rows: the list's set-up fails
+// with one bad-data report naming the screen's setting file, the screen closes, and the title's
+// load state goes back to the title menu instead of waiting for ever.
+TEST_F(TitleFrames, ALoadScreenWhoseListCannotSetUpClosesAndTheTitleMenuComesBack) {
+    const vesk::CSceneTitle* title = RunToTitleMenu();
+    ASSERT_NE(title, nullptr);
+    vesk::GetSaveLoadScreenState().loadMode = 1;
+    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleLoadMenu)));
+    vesk::CMenuSaveLoad* screen = nullptr;
+    for (int i = 0; i < 300 && screen == nullptr; ++i) {
+        Frames(1);
+        screen = vesk::GetSaveLoadScreen();
+    }
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->GetOwnListView().IsSetUp());
+    screen->GetOwnListView().Scroll().locatorNum = 0;  // as a layout without item locators leaves it
+    const uint32_t reports = GetBadDataReportCount();
+    for (int i = 0; i < 300 && vesk::GetSaveLoadScreen() != nullptr; ++i) Frames(1);
+    EXPECT_EQ(vesk::GetSaveLoadScreen(), nullptr);
+    EXPECT_EQ(GetBadDataReportCount(), reports + 1);
+    char last[512];
+    CopyLastBadDataReport(last, sizeof last);
+    EXPECT_NE(std::string(last).find("save_load_menu_setting.cfg.bin"), std::string::npos) << last;
+    EXPECT_EQ(vesk::PropertyValues::Get("SaveLoadMenu_LoadSlot"_h), nullptr);
+    for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() == vesk::kTitleLoadMenu; ++i) Frames(1);
+    EXPECT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleMain);
     vesk::GetSaveLoadScreenState() = {};
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
