@@ -3,7 +3,8 @@
 // step, scene and scene state is printed as it runs. Headless runs step their clock by 1/60 s a
 // frame and start a frame only once the file loader has read what earlier frames asked for, so a
 // run on the same data and input goes the same way every time (their local time runs with their
-// frames too, so the saves they write match byte for byte); they never pace, and a failed
+// frames too and their random generators start from fixed seeds, so the saves they write match
+// byte for byte); they never pace, and a failed
 // start-up ends them with status 1. They end themselves after --frames frames (default 3; 0 runs
 // until the quit message) through the end request; --input FILE replays a scripted input file
 // into the input layer, frame by frame, and its end line (which the file must have) ends the run
@@ -35,6 +36,7 @@
 #include "engine/foundation/clock.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/random.h"
 #include "engine/foundation/registration.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/render_pipeline.h"
@@ -42,6 +44,7 @@
 #include "engine/runtime/error_code.h"
 #include "engine/runtime/job_hand_off_stats.h"
 #include "engine/runtime/job_manager.h"
+#include "engine/runtime/random_channels.h"
 #include "engine/runtime/startup_log.h"
 #include "engine/runtime/system_config.h"
 #include "engine/runtime/thread_utility.h"
@@ -337,6 +340,16 @@ void HeadlessSleep(uint64_t ticks) {
 }
 constexpr varo::ClockSource kHeadlessClock{&HeadlessCounter, &HeadlessFrequency, &HeadlessLocalTime, &HeadlessSleep};
 
+// A headless run's generators start from fixed seeds instead of the machine's random device: each
+// generator made takes the next of a counted sequence, and the application's channels are seeded
+// once more in channel order before the start-up, so which thread first touches a channel does not
+// change what it draws.
+constexpr uint32_t kHeadlessSeed = 0x5EED0000u;
+std::atomic<uint32_t> g_headlessSeeds{0};
+uint32_t HeadlessSeed() {
+    return kHeadlessSeed + 0x100u + g_headlessSeeds.fetch_add(1, std::memory_order_relaxed);
+}
+
 // A headless frame: 1/60 s, begun once the loader thread has read everything queued so far.
 double HeadlessFrameTime(double) {
     plat::fs::WaitLoaderIdle();
@@ -530,6 +543,8 @@ int main(int argc, char** argv) {
     stages.shutdownStore = &ShutdownStore;
     if (g_options.headless) {
         varo::SetClockSource(&kHeadlessClock);
+        varo::SetRandomSeedSource(&HeadlessSeed);
+        varo::SeedRandomChannels(kHeadlessSeed);
         stages.frameTime = &HeadlessFrameTime;
         stages.unpaced = true;  // no display to pace for, whatever the system save's options say
     }
