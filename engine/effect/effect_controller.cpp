@@ -107,11 +107,7 @@ CObject* CParticleControllerBase::CreateParticleSet(const PARTICLE_SET_CREATE& r
     if (source != nullptr) {
         if (CParticleMonitoringComponent* monitor = AddParticleMonitor(source)) {
             monitor->m_particleSetHandle = object->GetSearchHandle();
-            if (gmdCObjModel* model = GetObjectModel(source)) {
-                const float rgba[4] = {model->m_colour.x, model->m_colour.y, model->m_colour.z,
-                                       model->m_colour.w};
-                monitor->SetColour(rgba);
-            }
+            monitor->ApplyOwnerColour();
         }
     }
     return object;
