@@ -1,9 +1,11 @@
 // 512 field characters through one frame of their movement: each takes three requests (a move, a
 // look target and a stance) into its control action's queue, which empties them into its action
 // parameters; then its movement, its collision body's update and its post-move run. The frame
-// budget is 16.67 ms and the characters' share should stay under 1 ms. Run without a physics
-// world (the body has no controller: the game side alone) and with the physics layer's scene of
-// one floor (every character's controller moves and settles). Allocations per frame are counted,
+// budget is 16.67 ms and the characters' share should stay under 1 ms. Run three ways: without a
+// physics world (the body has no controller: its update returns at once), on a null physics world
+// (real controllers, but moves and probes answered by a level floor at 0 without the physics
+// layer: the characters' own cost, the figure the budget is for), and on the physics layer's
+// scene of one floor (every controller moves and settles). Allocations per frame are counted,
 // from the memory areas and from the C++ heap (none are expected).
 #include <benchmark/benchmark.h>
 
@@ -97,7 +99,56 @@ void CharaFrame(std::vector<Chara>& charas, uint32_t frame) {
     }
 }
 
-void RunCharaFrames(benchmark::State& state, bool withPhysics) {
+// Moves go exactly where asked, stopped by a level floor at 0; downward probes meet that floor.
+class NullControllerWorld final : public varo::IControllerWorld {
+public:
+    uint32_t Move(varo::ControllerRecord& record, const varo::TVector3& d, float) override {
+        plat::physics::ExtendedVec3 foot = record.controller->GetFootPosition();
+        foot.x += d.x;
+        foot.y += d.y;
+        foot.z += d.z;
+        uint32_t flags = 0;
+        if (foot.y <= 0.0) {
+            foot.y = 0.0;
+            flags = varo::kMoveTouchedBelow;
+        }
+        record.controller->SetFootPosition(foot);
+        return flags;
+    }
+    bool Raycast(plat::physics::QueryBuffer& hits, const varo::TVector3& origin, const varo::TVector3& dir,
+                 float distance, const plat::physics::QueryFilterData*) override {
+        return Floor(hits, origin, dir, distance);
+    }
+    bool Sweep(plat::physics::QueryBuffer& hits, const plat::physics::Geometry&, const plat::physics::Pose& pose,
+               const varo::TVector3& dir, float distance, const plat::physics::QueryFilterData*) override {
+        return Floor(hits, varo::TVector3(pose.p.x, pose.p.y, pose.p.z), dir, distance);
+    }
+    bool Overlap(plat::physics::QueryBuffer& hits, const plat::physics::Geometry&, const plat::physics::Pose&,
+                 const plat::physics::QueryFilterData*) override {
+        hits.hasBlock = false;
+        hits.nbTouches = 0;
+        return false;
+    }
+
+private:
+    static bool Floor(plat::physics::QueryBuffer& hits, const varo::TVector3& origin, const varo::TVector3& dir,
+                      float distance) {
+        hits.nbTouches = 0;
+        hits.hasBlock = dir.y < 0.0f && origin.y >= 0.0f && origin.y <= distance * -dir.y;
+        if (!hits.hasBlock) return false;
+        hits.block = plat::physics::QueryHit{};
+        hits.block.distance = origin.y / -dir.y;
+        hits.block.position = plat::physics::Vec3{origin.x + dir.x * hits.block.distance, 0.0f,
+                                                  origin.z + dir.z * hits.block.distance};
+        hits.block.normal = plat::physics::Vec3{0.0f, 1.0f, 0.0f};
+        return true;
+    }
+};
+
+enum class World { kNone, kNull, kPhysicsLayer };
+
+void RunCharaFrames(benchmark::State& state, World world) {
+    const bool withPhysics = world != World::kNone;
     varo::bench::InstallCountingAllocators();
     if (varo::RunStartupRegistration().status != varo::StartupStatus::kOk ||
         !varo::InitObjectSystem(4096, 64, 64)) {
@@ -115,6 +166,10 @@ void RunCharaFrames(benchmark::State& state, bool withPhysics) {
             return;
         }
         varo::SetPhysicsManager(&varo::GetPhysXManagerRecord());
+    }
+    NullControllerWorld nullWorld;
+    if (world == World::kNull) varo::SetControllerWorld(&nullWorld);
+    if (world == World::kPhysicsLayer) {
         material = varo::CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
         floor = plat::physics::RigidStatic::Create(plat::physics::Pose{{32, -0.5f, 16}});
         plat::physics::Shape* shape = floor->CreateShape(plat::physics::Geometry::Box({80, 0.5f, 80}), *material, 0x0B);
@@ -140,6 +195,7 @@ void RunCharaFrames(benchmark::State& state, bool withPhysics) {
     varo::FlushPendingDeletes();
     varo::TermObjectSystem();
     varo::ResetObjectRoots();
+    if (world == World::kNull) varo::SetControllerWorld(nullptr);
     if (withPhysics) {
         if (floor != nullptr) floor->Release();
         if (material != nullptr) material->Release();
@@ -150,12 +206,17 @@ void RunCharaFrames(benchmark::State& state, bool withPhysics) {
 }
 
 void BM_CharaFrameNoPhysics(benchmark::State& state) {
-    RunCharaFrames(state, false);
+    RunCharaFrames(state, World::kNone);
 }
 BENCHMARK(BM_CharaFrameNoPhysics)->Unit(benchmark::kMicrosecond);
 
+void BM_CharaFrameNullPhysics(benchmark::State& state) {
+    RunCharaFrames(state, World::kNull);
+}
+BENCHMARK(BM_CharaFrameNullPhysics)->Unit(benchmark::kMicrosecond);
+
 void BM_CharaFramePhysicsLayer(benchmark::State& state) {
-    RunCharaFrames(state, true);
+    RunCharaFrames(state, World::kPhysicsLayer);
 }
 BENCHMARK(BM_CharaFramePhysicsLayer)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,8 @@
 // Character controllers and scene queries (see physx_controller.h).
 #include "engine/physics/physx_controller.h"
 
+#include <atomic>
+
 #include "engine/foundation/math.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
@@ -39,6 +41,12 @@ void UpdateCache(QueryCache* cache, bool hit, const QueryBuffer& hits) {
 
 Vec3 ToVec(const TVector3& v) {
     return {v.x, v.y, v.z};
+}
+
+std::atomic<IControllerWorld*> g_controllerWorld{nullptr};
+
+IControllerWorld* InstalledWorld() {
+    return g_controllerWorld.load(std::memory_order_acquire);
 }
 
 }  // namespace physx_controller_detail
@@ -104,9 +112,17 @@ void CreateController(ControllerRecord* record, const ControllerSetup& setup, Co
     material->Release();
 }
 
+IControllerWorld* SetControllerWorld(IControllerWorld* world) {
+    return g_controllerWorld.exchange(world, std::memory_order_acq_rel);
+}
+
 uint32_t MoveController(ControllerRecord& record, const TVector3& displacement, float elapsedTime,
                         ControllerFilterCallback* controllerFilter) {
     if (record.controller == nullptr) return 0;
+    if (IControllerWorld* world = InstalledWorld()) {
+        record.invalidateCache = 0;
+        return world->Move(record, displacement, elapsedTime);
+    }
     LockPhysXSceneWrite();
     if (record.invalidateCache != 0) {
         record.controller->InvalidateCache();
@@ -185,6 +201,11 @@ void SetControllerShapeYaw(ControllerRecord& record, const float rotation[4]) {
 bool Raycast(QueryBuffer& hits, const TVector3& origin, const TVector3& unitDir, float distance,
              const QueryFilterData* filter, QueryFilterCallback* callback, uint32_t hitFlags, QueryCache* cache) {
     if ((unitDir.x == 0.0f && unitDir.y == 0.0f && unitDir.z == 0.0f) || distance == 0.0f) return false;
+    if (IControllerWorld* world = InstalledWorld()) {
+        const bool hit = world->Raycast(hits, origin, unitDir, distance, filter);
+        UpdateCache(cache, hit, hits);
+        return hit;
+    }
     Scene* scene = GetPhysXScene();
     if (scene == nullptr) return false;
     LockPhysXSceneRead();
@@ -197,6 +218,11 @@ bool Raycast(QueryBuffer& hits, const TVector3& origin, const TVector3& unitDir,
 
 bool Sweep(QueryBuffer& hits, const Geometry& geometry, const Pose& pose, const TVector3& unitDir, float distance,
            const QueryFilterData* filter, QueryFilterCallback* callback, uint32_t hitFlags, QueryCache* cache) {
+    if (IControllerWorld* world = InstalledWorld()) {
+        const bool hit = world->Sweep(hits, geometry, pose, unitDir, distance, filter);
+        UpdateCache(cache, hit, hits);
+        return hit;
+    }
     Scene* scene = GetPhysXScene();
     if (scene == nullptr) return false;
     LockPhysXSceneRead();
@@ -214,6 +240,7 @@ bool SphereSweep(QueryBuffer& hits, const TVector3& origin, const TVector3& unit
 }
 
 bool Overlap(QueryBuffer& hits, const Geometry& geometry, const Pose& pose, const QueryFilterData* filter) {
+    if (IControllerWorld* world = InstalledWorld()) return world->Overlap(hits, geometry, pose, filter);
     Scene* scene = GetPhysXScene();
     if (scene == nullptr) return false;
     LockPhysXSceneRead();

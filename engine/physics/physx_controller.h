@@ -80,6 +80,28 @@ CDefaultQueryFilterCallback& GetDefaultQueryFilterCallback();
 // The program's flags (kMoveTouched...) of the layer's collision flags.
 uint32_t RemapControllerFlags(uint8_t layerFlags);
 
+// What character controllers ask of the physics world: their moves and the rays, sweeps and
+// overlaps around them. The scene answers unless a world is installed here; an installed world
+// answers every MoveController, Raycast, Sweep, SphereSweep and Overlap instead (the controller
+// must still exist: the world decides where its foot goes). This lets tests record a body's moves
+// and script exactly what its probes meet, and lets benchmarks time the bodies without the
+// physics cost. Install and remove on the main thread while no query runs.
+class IControllerWorld {
+public:
+    virtual ~IControllerWorld() = default;
+    // The program flags (kMoveTouched...) of the move; the world places the controller's foot.
+    virtual uint32_t Move(ControllerRecord& record, const TVector3& displacement, float elapsedTime) = 0;
+    virtual bool Raycast(plat::physics::QueryBuffer& hits, const TVector3& origin, const TVector3& unitDir,
+                         float distance, const plat::physics::QueryFilterData* filter) = 0;
+    virtual bool Sweep(plat::physics::QueryBuffer& hits, const plat::physics::Geometry& geometry,
+                       const plat::physics::Pose& pose, const TVector3& unitDir, float distance,
+                       const plat::physics::QueryFilterData* filter) = 0;
+    virtual bool Overlap(plat::physics::QueryBuffer& hits, const plat::physics::Geometry& geometry,
+                         const plat::physics::Pose& pose, const plat::physics::QueryFilterData* filter) = 0;
+};
+// Installs `world` (null: the scene answers again) and gives back the one installed before.
+IControllerWorld* SetControllerWorld(IControllerWorld* world);
+
 // Clears the record's filter data and makes the controller (null on failure) through the manager.
 void CreateController(ControllerRecord* record, const ControllerSetup& setup,
                       plat::physics::ControllerManager* manager);

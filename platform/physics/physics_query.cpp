@@ -63,10 +63,11 @@ private:
     // Files one exact hit under the filter's post test.
     void Offer(QueryHit hit, QueryHitType preType);
 
+    using ShapeHits = SmallVector<QueryHit, 8>;
     void RayShape(Shape& shape, const Vec3& origin, const Vec3& dir, float distance, uint32_t hitFlags,
-                  std::vector<QueryHit>& out) const;
+                  ShapeHits& out) const;
     void SweepShape(Shape& shape, const btConvexShape& cast, const Pose& pose, const Vec3& dir, float distance,
-                    uint32_t hitFlags, std::vector<QueryHit>& out) const;
+                    uint32_t hitFlags, ShapeHits& out) const;
     bool OverlapShape(Shape& shape, const btConvexShape& query, const Pose& pose, uint32_t* face) const;
 
     const Scene& m_scene;
@@ -75,15 +76,17 @@ private:
     QueryFilterData m_filter;
     QueryFilterCallback* m_callback;
     bool m_useCallback;
-    std::vector<Shape*> m_candidates;
-    std::vector<QueryHit> m_touches;
+    SmallVector<Shape*, 32> m_candidates;
+    SmallVector<QueryHit, 16> m_touches;
     bool m_stop = false;
 };
 
 namespace {
 
+using FoundShapes = SmallVector<Shape*, 32>;
+
 struct CollectPolicy : btDbvt::ICollide {
-    std::vector<Shape*>* out = nullptr;
+    FoundShapes* out = nullptr;
     void Process(const btDbvtNode* leaf) override { out->push_back(static_cast<Shape*>(leaf->data)); }
 };
 
@@ -122,7 +125,7 @@ std::optional<float> RaySphere(const Vec3& o, const Vec3& d, float r, float maxD
 void SceneQueries::CollectRay(const btVector3& from, const btVector3& to, const QueryCache* cache) {
     if (cache != nullptr && cache->shape != nullptr && cache->shape->m_queryLeaf != nullptr)
         m_candidates.push_back(cache->shape);
-    std::vector<Shape*> found;
+    FoundShapes found;
     CollectPolicy policy;
     policy.out = &found;
     btDbvt::rayTest(m_scene.m_queryTree->tree.m_root, from, to, policy);
@@ -134,7 +137,7 @@ void SceneQueries::CollectRay(const btVector3& from, const btVector3& to, const 
 void SceneQueries::CollectVolume(const btDbvtVolume& volume, const QueryCache* cache) {
     if (cache != nullptr && cache->shape != nullptr && cache->shape->m_queryLeaf != nullptr)
         m_candidates.push_back(cache->shape);
-    std::vector<Shape*> found;
+    FoundShapes found;
     CollectPolicy policy;
     policy.out = &found;
     m_scene.m_queryTree->tree.collideTV(m_scene.m_queryTree->tree.m_root, volume, policy);
@@ -180,10 +183,9 @@ void SceneQueries::Offer(QueryHit hit, QueryHitType preType) {
 bool SceneQueries::Finish() {
     if (m_buffer.hasBlock) {
         const float limit = m_buffer.block.distance;
-        std::erase_if(m_touches, [&](const QueryHit& h) { return h.distance > limit; });
+        m_touches.keep_if([&](const QueryHit& h) { return !(h.distance > limit); });
     }
-    std::stable_sort(m_touches.begin(), m_touches.end(),
-                     [](const QueryHit& a, const QueryHit& b) { return a.distance < b.distance; });
+    m_touches.stable_sort([](const QueryHit& a, const QueryHit& b) { return a.distance < b.distance; });
     const uint32_t n = std::min<uint32_t>(static_cast<uint32_t>(m_touches.size()), m_buffer.maxTouches);
     for (uint32_t i = 0; i < n; ++i) m_buffer.touches[i] = m_touches[i];
     m_buffer.nbTouches = n;
@@ -207,7 +209,7 @@ public:
         btScalar fraction;
         int triangle;
     };
-    std::vector<Hit> hits;
+    SmallVector<Hit, 8> hits;
 
 private:
     bool m_multiple;
@@ -216,7 +218,7 @@ private:
 }  // namespace
 
 void SceneQueries::RayShape(Shape& shape, const Vec3& origin, const Vec3& dir, float distance, uint32_t hitFlags,
-                            std::vector<QueryHit>& out) const {
+                            ShapeHits& out) const {
     const Pose world = shape.GetWorldPose();
     const Vec3 o = world.TransformInv(origin);
     const Vec3 d = world.q.RotateInv(dir);
@@ -325,7 +327,9 @@ void SceneQueries::RayShape(Shape& shape, const Vec3& origin, const Vec3& dir, f
             if (!multiple) {
                 auto nearest = std::min_element(callback.hits.begin(), callback.hits.end(),
                                                 [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
-                callback.hits = {*nearest};
+                const MeshRayCallback::Hit keep = *nearest;
+                callback.hits.clear();
+                callback.hits.push_back(keep);
             }
             for (const auto& h : callback.hits) {
                 const Vec3 n = FromBt(h.normal);
@@ -339,7 +343,7 @@ void SceneQueries::RayShape(Shape& shape, const Vec3& origin, const Vec3& dir, f
 }
 
 void SceneQueries::RunRay(const Vec3& origin, const Vec3& dir, float distance) {
-    std::vector<QueryHit> hits;
+    ShapeHits hits;
     for (Shape* shape : m_candidates) {
         if (m_stop) break;
         uint32_t flags = m_hitFlags;
@@ -371,7 +375,7 @@ public:
         btScalar fraction;
         int triangle;
     };
-    std::vector<Hit> hits;
+    SmallVector<Hit, 8> hits;
 
 private:
     bool m_multiple;
@@ -416,7 +420,7 @@ bool FacesAgainst(const Shape& shape, uint32_t face, const Vec3& dir) {
 }  // namespace
 
 void SceneQueries::SweepShape(Shape& shape, const btConvexShape& cast, const Pose& pose, const Vec3& dir,
-                              float distance, uint32_t hitFlags, std::vector<QueryHit>& out) const {
+                              float distance, uint32_t hitFlags, ShapeHits& out) const {
     if ((hitFlags & kHitAssumeNoInitialOverlap) == 0) {
         uint32_t face = 0xFFFFFFFFu;
         if (OverlapShape(shape, cast, pose, &face)) {
@@ -433,7 +437,7 @@ void SceneQueries::SweepShape(Shape& shape, const btConvexShape& cast, const Pos
                                         object->getCollisionShape(), object->getWorldTransform(), callback, 0.0f);
     const bool mesh = shape.GetGeometryType() == GeometryType::kTriangleMesh;
     const bool bothSides = (hitFlags & kHitMeshBothSides) != 0;
-    std::vector<QueryHit> found;
+    ShapeHits found;
     for (const auto& h : callback.hits) {
         const uint32_t face = h.triangle >= 0 ? static_cast<uint32_t>(h.triangle) : 0xFFFFFFFFu;
         if (mesh && !bothSides && !FacesAgainst(shape, face, dir)) continue;
@@ -449,13 +453,13 @@ void SceneQueries::SweepShape(Shape& shape, const btConvexShape& cast, const Pos
                                         [](const QueryHit& a, const QueryHit& b) { return a.distance < b.distance; });
         out.push_back(*nearest);
     } else {
-        out.insert(out.end(), found.begin(), found.end());
+        for (const QueryHit& hit : found) out.push_back(hit);
     }
 }
 
 void SceneQueries::RunSweep(const btConvexShape& cast, const Geometry&, const Pose& pose, const Vec3& dir,
                             float distance) {
-    std::vector<QueryHit> hits;
+    ShapeHits hits;
     for (Shape* shape : m_candidates) {
         if (m_stop) break;
         uint32_t flags = m_hitFlags;

@@ -14,6 +14,7 @@
 #include "engine/runtime/frame_clock.h"
 #include "game/chara/chara_param.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/controller_world_double.h"
 
 namespace vesk {
 namespace {
@@ -165,6 +166,113 @@ TEST_F(CharaBodyTest, GravityBringsTheCharacterDownOntoTheFloorWhereItStandsGrou
     EXPECT_EQ(body->GetFallSpeed(), 0.0f);
     EXPECT_TRUE(body->HasNearestHit());
     EXPECT_NEAR(body->GetGroundNormal().y, 1.0f, 1e-4f);
+}
+
+// The same bodies against a recording controller and a scripted query scene: what the update
+// asks of the physics and what the post-walk makes of the answer, to the bit.
+class CharaBodyExactTest : public CharaBodyTest {
+protected:
+    varo::test::ControllerWorldDouble world;
+    using Query = varo::test::ScriptedQueryScene::Query;
+};
+
+TEST_F(CharaBodyExactTest, EachFallingFrameMovesByTheGravitysStepUntilTheFloorStopsIt) {
+    world.scene.floors.push_back({0.0f, 0});
+    CCharaCollision* body = MakeBody("hero", TVector3(0, 1, 0), 1);
+    ASSERT_NE(body, nullptr);
+    float speed = 0.0f;
+    size_t frame = 0;
+    for (; frame < 60; ++frame) {
+        Step(body);
+        ASSERT_EQ(world.controller.moves.size(), frame + 1);
+        const auto& move = world.controller.moves[frame];
+        speed = std::min(speed + 19.6f * 1.0f * kDt, 50.0f);
+        EXPECT_EQ(move.displacement.x, 0.0f);
+        EXPECT_EQ(move.displacement.z, 0.0f);
+        EXPECT_EQ(move.displacement.y, -(kDt * speed)) << "frame " << frame;
+        EXPECT_EQ(move.elapsedTime, kDt);
+        // The post-walk writes the controller's resolved foot back as the owner's position.
+        EXPECT_FLOAT_EQ(Pos(body).y, move.footAfter.y);
+        if (move.flags == 0) {
+            EXPECT_EQ(body->GetCharaColState(), kCharaColStateAirborne);
+            EXPECT_EQ(body->GetFallSpeed(), speed);
+        }
+        if (body->GetCharaColState() == kCharaColStateGrounded) break;
+    }
+    ASSERT_LT(frame, 60u);
+    EXPECT_GT(frame, 3u);
+    EXPECT_EQ(world.controller.moves.back().flags, varo::kMoveTouchedBelow);
+    EXPECT_EQ(Pos(body).y, 0.0f);
+    EXPECT_EQ(body->GetFallSpeed(), 0.0f);
+    EXPECT_EQ(body->GetGroundNormal().y, 1.0f);
+    // Standing still on the floor, gravity's step is still asked for and the floor answers it.
+    Step(body);
+    EXPECT_EQ(world.controller.moves.back().displacement.y, -(kDt * (19.6f * 1.0f * kDt)));
+    EXPECT_EQ(body->GetCharaColState(), kCharaColStateGrounded);
+}
+
+TEST_F(CharaBodyExactTest, AGroundedWalkFollowsTheGroundDownOnlyWhenTheProbeFindsIt) {
+    struct Case {
+        float dx;
+        bool floor;
+        float dy;  // the vertical part of the move asked of the controller
+        uint8_t state;
+    };
+    const Case cases[] = {
+        {0.1f, true, -(0.1f * 2.7474775f), kCharaColStateGrounded},  // the slope the body follows
+        {0.02f, true, -0.1f, kCharaColStateGrounded},  // at least the step offset
+        {0.1f, false, 0.0f, kCharaColStateAirborne},  // nothing under: walks off level
+    };
+    for (const Case& c : cases) {
+        world.scene.floors.clear();
+        if (c.floor) world.scene.floors.push_back({0.0f, kCharaColMaskDefault});
+        world.scene.queries.clear();
+        world.controller.moves.clear();
+        CCharaCollision* body = MakeBody("walker", TVector3(0, 0, 0), 0);
+        ASSERT_NE(body, nullptr);
+        body->GetObject()->SetLocalPos(TVector3(c.dx, 0, 0));
+        Step(body);
+        ASSERT_EQ(world.controller.moves.size(), 1u) << c.dx;
+        EXPECT_EQ(world.controller.moves[0].displacement.x, c.dx);
+        EXPECT_EQ(world.controller.moves[0].displacement.y, c.dy) << c.dx;
+        // One ground probe from the head down to past the feet, with the body's own mask.
+        ASSERT_EQ(world.scene.queries.size(), 1u);
+        const Query& q = world.scene.queries[0];
+        EXPECT_EQ(q.kind, Query::kRay);
+        EXPECT_EQ(q.origin.x, c.dx);
+        EXPECT_EQ(q.origin.y, 1.6f);
+        EXPECT_EQ(q.distance, 1.6f + body->GetProbeExtraLength());
+        EXPECT_EQ(q.word0, kCharaColMaskDefault);
+        EXPECT_EQ(body->GetCharaColState(), c.state) << c.dx;
+        EXPECT_EQ(Pos(body).x, c.dx);
+        EXPECT_EQ(Pos(body).y, 0.0f);
+    }
+}
+
+TEST_F(CharaBodyExactTest, TheSpawnSnapPlacesTheCharacterOnTheGroundItsProbeMeetsWithoutAMove) {
+    world.scene.floors.push_back({1.0f, kCharaColMaskDefault});
+    CCharaCollision* body = MakeBody("spawn", TVector3(3, 5, 0), 0);
+    body->RequestGroundSnap(-1.0f);  // 50 below
+    body->RequestGroundSnapAndPlace();
+    Step(body);
+    EXPECT_TRUE(world.controller.moves.empty());
+    ASSERT_EQ(world.scene.queries.size(), 1u);
+    EXPECT_EQ(world.scene.queries[0].origin.y, 5.0f + 2.0f);  // from at least 2 above the owner
+    EXPECT_EQ(world.scene.queries[0].distance, 50.0f + 2.0f);
+    EXPECT_EQ(Pos(body).y, 1.0f);
+    EXPECT_EQ(Pos(body).x, 3.0f);
+    EXPECT_EQ(body->GetCharaColState(), kCharaColStateGrounded);
+    EXPECT_EQ(body->GetController()->GetFootPosition().y, 1.0);
+
+    // Out of the floor's reach the character stays where it was put, airborne.
+    world.scene.floors[0].y = -60.0f;
+    body->GetObject()->SetLocalPos(TVector3(3, 5, 0));
+    body->RequestGroundSnap(-1.0f);
+    body->RequestGroundSnapAndPlace();
+    Step(body);
+    EXPECT_TRUE(world.controller.moves.empty());
+    EXPECT_EQ(Pos(body).y, 5.0f);
+    EXPECT_EQ(body->GetCharaColState(), kCharaColStateAirborne);
 }
 
 TEST_F(CharaBodyTest, TheWantedPositionIsAMoveThatAWallStops) {
