@@ -159,7 +159,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CMeshVisbleTimerComponent"),
     VARO_GAME_CLASS("CCharaEffectAlwaysProperty"),
     VARO_GAME_CLASS("CCharaMoveNAnimComp"),
-    VARO_PENDING_CLASS("CCharaReflectionProbe"),
+    VARO_GAME_CLASS("CCharaReflectionProbe"),
     VARO_BUILT_CLASS("CPhysicsClothComponent", CPhysicsClothComponent),
     VARO_GAME_CLASS("CCharaSelfShadow"),
     VARO_GAME_CLASS("CCharaWaterEffectComponent"),

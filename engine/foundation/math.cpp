@@ -361,6 +361,32 @@ TMatrix44 MakePerspectiveMatrix(float angle, float aspect, float nearZ, float fa
     return m;
 }
 
+TMatrix44 MakeLookAtMatrix(const TVector3& eye, const TVector3& target, float roll) {
+    TVector3 z = SubVec3(eye, target);
+    z = LengthVec3(z) > 0.0f ? NormalizeVec3(z) : TVector3(0.0f, 0.0f, 1.0f);
+    TVector3 up(0.0f, 1.0f, 0.0f);
+    if (LengthVec3(CrossVec3(up, z)) < 1e-6f) up = TVector3(0.0f, 0.0f, 1.0f);
+    TVector3 x = NormalizeVec3(CrossVec3(up, z));
+    TVector3 y = CrossVec3(z, x);
+    if (roll != 0.0f) {
+        const float c = std::cos(roll);
+        const float s = std::sin(roll);
+        const TVector3 rx = AddVec3(ScaleVec3(x, c), ScaleVec3(y, s));
+        y = SubVec3(ScaleVec3(y, c), ScaleVec3(x, s));
+        x = rx;
+    }
+    const TVector3 axes[3] = {x, y, z};
+    TMatrix44 view{};
+    for (int r = 0; r < 3; ++r) {
+        view.m[r][0] = axes[r].x;
+        view.m[r][1] = axes[r].y;
+        view.m[r][2] = axes[r].z;
+        view.m[r][3] = -DotVec3(axes[r], eye);
+    }
+    view.m[3][3] = 1.0f;
+    return view;
+}
+
 TMatrix44 InverseMatrix44(const TMatrix44& m) {
     TMatrix44 work = m;
     TMatrix44 result = GetIdentityMatrix44();

@@ -89,6 +89,10 @@ TMatrix34& MakeLookAtRotation(TMatrix34& out, const TVector3& eye, const TVector
 // (near - far), [3][2] = -1, every other term 0.
 TMatrix44 MakePerspectiveMatrix(float angle, float aspect, float nearZ, float farZ);
 
+// A view from `eye` toward `target` (rows x, y, z with z = unit(eye - target), translation in
+// column 3), up (0, 1, 0) turned by `roll` about the view axis. Looking straight up or down takes
+// the z axis as up, and an eye on its target looks along -z, so the view never degenerates.
+TMatrix44 MakeLookAtMatrix(const TVector3& eye, const TVector3& target, float roll);
 // 4x4 inverse by Gauss-Jordan elimination with partial pivoting; a zero pivot column stops the
 // elimination and returns the result as reduced so far.
 TMatrix44 InverseMatrix44(const TMatrix44& m);

@@ -9,15 +9,42 @@
 
 namespace varo {
 
-void ResetReflectionProbe() {}
+namespace light_frame_services_detail {
+IReflectionProbeService* g_reflectionProbe = nullptr;
+}  // namespace light_frame_services_detail
 
-void ClearReflectionProbe() {}
+IReflectionProbeService* SetReflectionProbeService(IReflectionProbeService* service) {
+    IReflectionProbeService* previous = light_frame_services_detail::g_reflectionProbe;
+    light_frame_services_detail::g_reflectionProbe = service;
+    return previous;
+}
 
-void UpdateReflectionProbe(const CCamera*) {}
+void ResetReflectionProbe() {
+    if (IReflectionProbeService* probe = light_frame_services_detail::g_reflectionProbe) probe->SetUp();
+}
 
-void ReflectionProbeViewsReady() {}
+void ClearReflectionProbe() {
+    if (IReflectionProbeService* probe = light_frame_services_detail::g_reflectionProbe) probe->Release();
+}
 
-void ReleaseReflectionProbe() {}
+void UpdateReflectionProbe(const CCamera* camera) {
+    if (IReflectionProbeService* probe = light_frame_services_detail::g_reflectionProbe) probe->UpdateCamera(camera);
+}
+
+void ReflectionProbeViewsReady() {
+    if (IReflectionProbeService* probe = light_frame_services_detail::g_reflectionProbe) probe->RecreateViews();
+}
+
+void ReleaseReflectionProbe() {
+    if (IReflectionProbeService* probe = light_frame_services_detail::g_reflectionProbe) probe->Release();
+}
+
+void AppendReflectionProbePasses() {
+    IReflectionProbeService* probe = light_frame_services_detail::g_reflectionProbe;
+    if (probe == nullptr) return;
+    probe->RegisterGroundPass();
+    probe->RegisterClearPass();
+}
 
 void RequestOmnidirectionalShadowUpdate() {
     GetOmnidirectionalShadow().SetResetFlag();

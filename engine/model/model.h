@@ -323,6 +323,10 @@ public:
     float m_prevAlpha = 1.0f;
     // The model whose readiness this one waits for (the owner of a shared skeleton), or null.
     gmdCObjModel* m_pParentModel = nullptr;
+    // The model whose meshes and pose this one draws in place of its own (a mirror image of a
+    // character), or null. Such a model is ready and drawable when its source is; its own slots
+    // stay empty. The source must outlive it (a child of the source's object does).
+    gmdCObjModel* m_pInstanceSource = nullptr;
     float m_lodDistance = 0.0f;  // view depth of this frame's level-of-detail choice
     uint8_t m_lodLevelsInUse = 0;  // min(threshold count, the meshes' level count)
     uint8_t m_lodEnabled = 1;

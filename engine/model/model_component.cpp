@@ -212,6 +212,15 @@ bool gmdCObjModelComponent::PollSetup() {
     CModelObject* object = GetOwnerObject();
     if (object == nullptr) return false;
     gmdCObjModel& model = object->GetModel();
+    // A model that draws another's instance has nothing of its own to set up.
+    if (const gmdCObjModel* source = model.m_pInstanceSource) {
+        if (source->GetBoneCount() == 0 || source->m_missingMask != 0) return false;
+        if (m_setupDone == 0) {
+            m_setupDone = 1;
+            object->SendEvent("OnSetup_gmdObjModelComponent"_h);
+        }
+        return true;
+    }
     CResSkeleton* skeleton = model.GetSkeleton();
     // 1. The skeleton that finished loading is bound again.
     if (model.GetBoneCount() == 0 && skeleton != nullptr && skeleton->IsLoaded() &&
@@ -348,7 +357,9 @@ void gmdCObjModelComponent::PreUpdate() {
         part->m_uploadedRecordCount = part->m_pInstanceMatrices != nullptr ? part->m_instancedCount : 0;
     }
     m_drawable = 0;
-    if (gmdCObjModel* parent = model.m_pParentModel) {
+    if (gmdCObjModel* source = model.m_pInstanceSource) {
+        m_drawable = source->GetBoneCount() != 0 && SomeSlotHasVertexBuffer(*source) ? 1 : 0;
+    } else if (gmdCObjModel* parent = model.m_pParentModel) {
         m_drawable = parent->GetBoneCount() != 0 && SomeSlotHasVertexBuffer(*parent) ? 1 : 0;
     } else if (model.GetBoneCount() != 0) {
         ChooseLod(*object, model);
@@ -603,6 +614,7 @@ void DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component,
                         const MODEL_VIEW_RECORD* view, const TMatrix34& world, uint32_t levelBit) {
     gmdCObjModel* model = component.GetModel();
     if (model == nullptr) return;
+    if (model->m_pInstanceSource != nullptr) model = model->m_pInstanceSource;
     for (uint8_t slot = 0; slot < model->GetSlotCount(); ++slot) {
         const MESH_GEOMETRY* geometry = model->GetPartGeometry(slot);
         if (!model->IsSlotBuilt(slot) || geometry == nullptr) continue;

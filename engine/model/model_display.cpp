@@ -54,8 +54,6 @@ bool ReferenceLoopEndHook(const PropertyDesc*, void* object, const void*, uint32
     return object != nullptr && static_cast<CReferenceLoopAnimeComponent*>(object)->SetupEnd();
 }
 
-ClassCreatorFn g_reflectionProbeCreator = nullptr;
-
 // The memory area of the reference-loop packs.
 constexpr uint8_t kRefLoopPackArea = 24;
 
@@ -330,27 +328,15 @@ void CReferenceLoopAnimeComponent::UpdatePhase02() {
 
 // ---- reflection probe ----
 
-ClassCreatorFn SetCharaReflectionProbeCreator(ClassCreatorFn creator) {
-    const ClassCreatorFn previous = model_display_detail::g_reflectionProbeCreator;
-    model_display_detail::g_reflectionProbeCreator = creator;
-    return previous;
-}
-
 CProperty* AddCharaReflectionProbe(CObject* object) {
     using varo::operator""_h;
     constexpr uint32_t kHash = "CCharaReflectionProbe"_h;
     if (object == nullptr) return nullptr;
+    // One probe an object: an object that has one keeps it.
+    if (CObjectLink* existing = object->FindProperty(kHash, false)) return dynamic_cast<CProperty*>(existing);
     ClassRegistration* registered = FindClassRegistration(kHash);
-    if (registered != nullptr && !IsClassCreatorPending(registered)) {
-        return CreateRegisteredObject(object, 0, kHash);
-    }
-    if (model_display_detail::g_reflectionProbeCreator == nullptr) return nullptr;
-    // The built-in entry: the class name, no pool, the installed creator.
-    static ClassRegistration s_builtIn;
-    s_builtIn.m_pName = "CCharaReflectionProbe";
-    s_builtIn.m_nameHash = kHash;
-    s_builtIn.m_creator = model_display_detail::g_reflectionProbeCreator;
-    return CreateFromClassPool(object, 0, &s_builtIn, true, nullptr);
+    if (registered == nullptr || IsClassCreatorPending(registered)) return nullptr;
+    return CreateRegisteredObject(object, 0, kHash);
 }
 
 // ---- registrations ----

@@ -112,10 +112,8 @@ private:
     uint8_t m_arrayAreaId = 0;  // the area the arrays came from
 };
 
-// Creates a new "CCharaReflectionProbe" on `object` at every call: through the class registry
-// when the class has its creator there, else through a built-in entry whose creator the game
-// installs (SetCharaReflectionProbeCreator). Null when neither can make one.
+// Adds a "CCharaReflectionProbe" (the game's class, by its registry entry) to `object` unless it
+// has one, which is then answered. Null while the class has no creator.
 CProperty* AddCharaReflectionProbe(CObject* object);
-ClassCreatorFn SetCharaReflectionProbeCreator(ClassCreatorFn creator);
 
 }  // namespace varo

@@ -291,6 +291,7 @@ void gmdCObjModel::Release() {
     std::memset(m_colourBytes, 0, sizeof m_colourBytes);
     m_alpha = m_prevAlpha = 1.0f;
     m_pParentModel = nullptr;
+    m_pInstanceSource = nullptr;
     m_nameHook = nullptr;
     m_pNameHookContext = nullptr;
     m_lodDistance = 0.0f;

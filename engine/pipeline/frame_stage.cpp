@@ -12,6 +12,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
+#include "engine/light/light_frame_services.h"
 #include "engine/light/light_instances.h"
 #include "engine/light/point_light.h"
 #include "engine/object/component.h"
@@ -602,6 +603,7 @@ void StagePostChain(CRenderPipeline& block) {
         }
     }
     Node<&SetRenderTargetNode>(Target(kRT_Main), kTargetDepth | 0x1);
+    AppendReflectionProbePasses();
     if (settings->IsOn(kSwitchMotionBlur)) AppendFramePass(FramePass::kDrawMotionBlur, block, 0);
     if (settings->IsOn(kSwitchSunShaft) && v.m_sunShaftColor[3] > 0.0f) {
         AppendFramePass(FramePass::kDrawSunShaft, block, 0);

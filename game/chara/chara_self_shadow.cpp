@@ -36,27 +36,6 @@ constexpr uint32_t kSamplerFilter = 10;
 constexpr uint32_t kSamplerBorderFirst = 11;
 constexpr uint32_t kSamplerBorderLast = 14;
 
-// A view looking from `eye` at `target` with no roll (rows: x, y, z = unit(eye - target)); a light
-// straight above or below the head looks along the z axis' up instead.
-varo::TMatrix44 LookAtNoRoll(const varo::TVector3& eye, const varo::TVector3& target) {
-    using namespace varo;
-    const TVector3 z = NormalizeVec3(SubVec3(eye, target));
-    TVector3 up(0.0f, 1.0f, 0.0f);
-    if (LengthVec3(CrossVec3(up, z)) < 1e-6f) up = TVector3(0.0f, 0.0f, 1.0f);
-    const TVector3 x = NormalizeVec3(CrossVec3(up, z));
-    const TVector3 y = CrossVec3(z, x);
-    const TVector3 axes[3] = {x, y, z};
-    TMatrix44 view{};
-    for (int r = 0; r < 3; ++r) {
-        view.m[r][0] = axes[r].x;
-        view.m[r][1] = axes[r].y;
-        view.m[r][2] = axes[r].z;
-        view.m[r][3] = -DotVec3(axes[r], eye);
-    }
-    view.m[3][3] = 1.0f;
-    return view;
-}
-
 // The row-vector 4x4 of a column-vector 3x4, as the draw context takes world matrices.
 varo::TMatrix44 WorldRows(const varo::TMatrix34& m) {
     varo::TMatrix44 out{};
@@ -179,7 +158,7 @@ bool CCharaSelfShadow::UpdateLight() {
     d = LengthVec3(d) > 0.0f ? NormalizeVec3(d) : TVector3(0.0f, 0.0f, 1.0f);
     const TVector3 eye = AddVec3(head, ScaleVec3(RotateVectorByMatrix(*node, d), m_areaRadius));
     const float r = m_areaRadius;
-    m_lightView = LookAtNoRoll(eye, head);
+    m_lightView = MakeLookAtMatrix(eye, head, 0.0f);
     m_lightProjection = TMatrix44{};
     m_lightProjection.m[0][0] = m_lightProjection.m[1][1] = 1.0f / r;
     m_lightProjection.m[2][2] = -1.0f / r;

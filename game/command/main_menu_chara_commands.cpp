@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
+#include "game/chara/chara_reflection_probe.h"
 #include "game/command/lua_command_main_menu_handlers.h"
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/menu/main/main_menu.h"
@@ -192,6 +193,14 @@ namespace vesk::cmd_menu {
 bool CMND_HIDE_MAINMENU_MENU_CHARA(varo::LuaCommandContext* context, uint32_t) {
     const bool hide = context->GetBool();
     if (CMainMenu* menu = FindMainMenu()) menu->HideMenuCharas(hide);
+    return true;
+}
+
+// Moves the mirroring floor under the menu characters to the given height (its "length"); the
+// floor and its mirrored camera follow at the next frame.
+bool CMND_SET_REFRECTION_PROB_PARAM_LENGTH(varo::LuaCommandContext* context, uint32_t) {
+    if (!context->HasMore()) return false;
+    GetReflectionProbeGlobalParam().length = context->GetFloat();
     return true;
 }
 

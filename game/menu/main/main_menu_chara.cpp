@@ -498,7 +498,7 @@ void CMainMenu::StepMenuChara(MAIN_MENU_CHARA_INFO& record, const MENU_CHARA_FRA
         // The character takes its light at once, its cloth and secondary motion settle anew.
         object->lightFlags |= kMapObjectLightSnap;
         ResetMenuCharaCloth(model);
-        if (model->FindProperty("CCharaReflectionProbe"_h, false) == nullptr) varo::AddCharaReflectionProbe(model);
+        varo::AddCharaReflectionProbe(model);  // one per character: a second call keeps the first
         PlayMenuCharaRequest(record, first, next, record.firstBlend, record.firstMotionSlot);
         record.firstMotionPlayed = 1;
     } else if (record.queuedNextMotion != 0) {

@@ -115,18 +115,15 @@ TEST_F(ModelDisplayTest, MenuComponentsAreRegisteredForPhaseTwo) {
     EXPECT_EQ(anim->GetComponentType()->GetPhaseMask(), kPhase02);
 }
 
-TEST_F(ModelDisplayTest, ReflectionProbesComeFromTheInstalledCreatorOnEveryCall) {
+TEST_F(ModelDisplayTest, AReflectionProbeIsAddedOncePerObject) {
     CObject* obj = MakeObject("chara");
-    EXPECT_EQ(AddCharaReflectionProbe(obj), nullptr);  // the class is not built: nothing
-    const ClassCreatorFn previous = SetCharaReflectionProbeCreator(&CMenuSimpleAnimation::Create);
     CProperty* a = AddCharaReflectionProbe(obj);
     CProperty* b = AddCharaReflectionProbe(obj);
-    SetCharaReflectionProbeCreator(previous);
     ASSERT_NE(a, nullptr);
-    ASSERT_NE(b, nullptr);
-    EXPECT_NE(a, b);
+    EXPECT_EQ(b, a);  // an object that has one keeps it
     EXPECT_EQ(a->GetObject(), obj);
     EXPECT_EQ(a->GetTypeNameHash(), "CCharaReflectionProbe"_h);
+    EXPECT_EQ(AddCharaReflectionProbe(nullptr), nullptr);
 }
 
 }  // namespace

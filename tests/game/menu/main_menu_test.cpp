@@ -1,6 +1,7 @@
 // The main menu screen made by the menu controller: its close steps with the menu scene's answer,
 // the open sound and its one-open silence, "main_back" against Back on the command list, the item
 // selection's request and result, and the page selection commands as a layer script calls them.
+#include "game/chara/chara_reflection_probe.h"
 #include "game/menu/main/main_menu.h"
 
 #include <gtest/gtest.h>
@@ -533,6 +534,19 @@ TEST_F(MainMenuTest, TheMenuCharactersAreFieldObjectsTheHideCommandSwitchesOff) 
     EXPECT_EQ(object->applyFlags & kBits, 0u);
     hide(false);
     EXPECT_EQ(object->applyFlags & kBits, kBits);
+    // The script moves the mirroring floor under the characters.
+    {
+        float& floorHeight = GetReflectionProbeGlobalParam().length;
+        const float saved = floorHeight;
+        varo::ScriptValue call[2] = {
+            CLuaMenuObject::Unsigned(varo::CalcNameHash("CMND_SET_REFRECTION_PROB_PARAM_LENGTH")),
+            varo::ScriptValue::Float(1.5f)};
+        varo::ScriptValue result = varo::ScriptValue::None();
+        ASSERT_TRUE(menu->GetLayerScript().Call("MenuN", call, 2, &result, 1));
+        EXPECT_EQ(result.value.i, 1);
+        EXPECT_EQ(floorHeight, 1.5f);
+        floorHeight = saved;
+    }
 
     // Releasing deletes the object; a record reset keeps only its creation fields.
     const uint32_t handle = second.modelHandle;

@@ -26,10 +26,12 @@
 #include "engine/runtime/frame_clock.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/chara/chara_reflection_probe.h"
 #include "game/data/game_data_root.h"
 #include "game/field/world_hud.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/battle_hud_menus.h"
+#include "game/model/model_controller.h"
 #include "game/menu/caption_menu.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/main/main_menu.h"
@@ -424,6 +426,22 @@ TEST_F(MenuFrames, TheMainMenuCharactersFramesCreateTurnFadeAndSwapWeapons) {
     for (int i = 0; i < 600 && !loaded(chara->modelHandle); ++i) Frames(1);
     ASSERT_TRUE(loaded(chara->modelHandle));
     Frames(3);
+    // The character stands on the mirroring floor: its probe and mirror child, and the floor's
+    // resources set up by the menu's request, drawn every frame while a character is mirrored.
+    {
+        const vesk::MapObject* shown = objects.FindMapObjectByHandle(chara->modelHandle);
+        varo::CObject* engineModel = shown != nullptr ? vesk::GetModelObject(shown->model) : nullptr;
+        ASSERT_NE(engineModel, nullptr);
+        auto* probe = dynamic_cast<vesk::CCharaReflectionProbe*>(engineModel->FindProperty("CCharaReflectionProbe"_h));
+        ASSERT_NE(probe, nullptr);
+        ASSERT_NE(probe->GetChild(), nullptr);
+        vesk::CReflectionProbeGlobalParam& floor = vesk::GetReflectionProbeGlobalParam();
+        EXPECT_TRUE(floor.IsReady());
+        EXPECT_NE(floor.GetInputLayout(), 0u);  // the floor's shader takes the quads' layout
+        const uint32_t passes = floor.GetGroundPassCount();
+        Frames(2);
+        EXPECT_EQ(floor.GetGroundPassCount(), passes + 2);
+    }
 
     chara->stickTurning = 1;
     vesk::MENU_CHARA_FRAME frame;
