@@ -187,8 +187,9 @@ void InventoryAggregate::Sort(uint32_t key, bool descending) {
         uint32_t quality = 0;
         bool over = false;
         if (piece != nullptr) {
-            CalcItemStatBlock(piece->status, stats, nullptr);
-            quality = GetItemQualityTotal(piece->status);
+            // The stat block is the costly part of a key: only the stat keys compute it.
+            if (key >= 8 && key <= 14) CalcItemStatBlock(piece->status, stats, nullptr);
+            if (key == 21) quality = GetItemQualityTotal(piece->status);
             over = piece->is_over;
         }
         const uint32_t top = over ? (ascending ? 0u : 1u) : (ascending ? 1u : 0u);
