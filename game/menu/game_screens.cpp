@@ -1,5 +1,5 @@
 // The screen classes of the army battle, kingdom, facility, field and tutorial screens (see
-// game_screens.h) and the army battle's heads-up parameter set.
+// game_screens.h), the army battle's heads-up parameter set and the shop's inn fade times.
 #include "game/menu/game_screens.h"
 
 #include "engine/foundation/registration.h"
@@ -21,8 +21,18 @@ const varo::PropertyDescTable* ArmyBattleParamTable(void*) {
     return CMenuArmyBattleParam::PropertyTable();
 }
 
+constinit CMenuShopParam g_shopParam;
+
+void* ShopParamInstance() {
+    return &g_shopParam;
+}
+const varo::PropertyDescTable* ShopParamTable(void*) {
+    return CMenuShopParam::PropertyTable();
+}
+
 void BindArmyBattleParam() {
     varo::BindGlobalParam("CMenuArmyBattleParam"_h, &ArmyBattleParamInstance, &ArmyBattleParamTable);
+    varo::BindGlobalParam("CMenuShopParam"_h, &ShopParamInstance, &ShopParamTable);
 }
 
 VARO_STARTUP_RECORD(kArmyBattleParamRecord, varo::StartupKind::kGlobalParams, varo::kStartupRankGame,
@@ -65,6 +75,16 @@ VARO_PROPERTY_TABLE(CMenuArmyBattleParam, nullptr){
     VARO_PROP(m_fBriefingBlackFadeTime),
 } VARO_PROPERTY_TABLE_END;
 // clang-format on
+
+VARO_PROPERTY_TABLE(CMenuShopParam, nullptr){
+    VARO_PROP(m_innFadeOutTime),
+    VARO_PROP(m_innFadeWaitTime),
+    VARO_PROP(m_innFadeInTime),
+} VARO_PROPERTY_TABLE_END;
+
+CMenuShopParam& GetMenuShopParam() {
+    return g_shopParam;
+}
 
 CMenuArmyBattleParam& GetMenuArmyBattleParam() {
     return g_armyBattleParam;

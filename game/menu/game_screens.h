@@ -43,6 +43,17 @@ struct CMenuArmyBattleParam {
 };
 CMenuArmyBattleParam& GetMenuArmyBattleParam();
 
+// The inn's fade in the shop ("CMenuShopParam"): seconds of the fade out, of the dark between the
+// fades and of the fade in.
+struct CMenuShopParam {
+    float m_innFadeOutTime = 3.0f;
+    float m_innFadeWaitTime = 2.0f;
+    float m_innFadeInTime = 1.0f;
+
+    static const varo::PropertyDescTable* PropertyTable();
+};
+CMenuShopParam& GetMenuShopParam();
+
 // "army_battle_menu": the heads-up parts update in the phases 4 to 6 of its opening sequence.
 class CMenuArmyBattle final : public CLuaMenuObject {
 public:

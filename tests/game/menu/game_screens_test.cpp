@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
@@ -136,6 +137,23 @@ TEST(ArmyBattleParam, TwentyTwoValuesWithTheirDefaultsByName) {
                                           varo::ParamValue::Int(90)));
     EXPECT_EQ(param.m_uChrListCurrItemFlickerFrame, 90u);
     param.m_uChrListCurrItemFlickerFrame = saved;
+}
+
+TEST(ShopParam, TheInnFadeTimesBeforeAnyMenuData) {
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    EXPECT_FALSE(varo::IsGlobalParamPlaceholder(varo::FindGlobalParam("CMenuShopParam"_h)));
+    EXPECT_EQ(CMenuShopParam::PropertyTable()->m_count, 3u);
+    const std::pair<uint32_t, float> values[] = {
+        {"m_innFadeOutTime"_h, 3.0f}, {"m_innFadeWaitTime"_h, 2.0f}, {"m_innFadeInTime"_h, 1.0f}};
+    for (const auto& [hash, want] : values) {
+        void* object = nullptr;
+        const varo::PropertyDesc* desc = varo::FindGlobalParamValue("CMenuShopParam"_h, hash, &object);
+        ASSERT_NE(desc, nullptr);
+        EXPECT_EQ(object, &GetMenuShopParam());
+        float f;
+        std::memcpy(&f, static_cast<const uint8_t*>(object) + desc->m_offset, 4);
+        EXPECT_FLOAT_EQ(f, want);
+    }
 }
 
 }  // namespace
