@@ -61,7 +61,6 @@ public:
     ~CMenuArmyBattle() override { Term(); }
     void Term() override;
     uint16_t GetPhase() const { return m_phase; }
-    bool IsHudRunning() const { return m_phase >= 4 && m_phase <= 6; }
 
 private:
     uint16_t m_phase = 0;
@@ -154,9 +153,6 @@ public:
     bool OnInit() override;
     // Value 0 or 1; any other index gives 0.
     uint32_t GetValue(uint32_t index) const { return index < 2 ? m_values[index] : 0u; }
-    void SetValue(uint32_t index, uint32_t value) {
-        if (index < 2) m_values[index] = value;
-    }
 
 private:
     uint32_t m_values[2] = {};

@@ -85,7 +85,6 @@ void CMenuLeafBookNewsView::UpdatePhase02() {
     if (const varo::BONE_POSE* bone = varo::GetMenuLayerBonePose(*layer, m_scrollBoneIndex)) {
         m_fScrollInitPosY = bone->translation.y;
     }
-    m_scrollY = m_fScrollInitPosY;
     ApplyClip(*layer);
     m_fScrollBaseArea = m_fScissorRectH;
     m_isSetup = true;
@@ -96,19 +95,6 @@ void CMenuLeafBookNewsView::UpdatePhase08() {
     varo::CMenuLayerObject* layer = FindLayer();
     if (layer == nullptr || !varo::IsMenuLayerModelReady(*layer)) return;
     ApplyClip(*layer);
-    if (varo::BONE_POSE* bone = varo::GetMenuLayerBonePose(*layer, m_scrollBoneIndex)) bone->translation.y = m_scrollY;
-}
-
-bool CMenuLeafBookNewsView::Scroll(float value) {
-    if (!m_isSetup || value == 0.0f) return false;
-    const float top = m_fScrollInitPosY;
-    const float bottom = top + (m_fScrollOffsetArea > 0.0f ? m_fScrollOffsetArea : 0.0f);
-    float next = m_scrollY - value * m_fScrollMoveValue;
-    if (next < top) next = top;
-    if (next > bottom) next = bottom;
-    if (next == m_scrollY) return false;
-    m_scrollY = next;
-    return true;
 }
 
 namespace menu_leaf_book_news_view_detail {

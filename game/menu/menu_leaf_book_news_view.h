@@ -33,11 +33,6 @@ public:
     void UpdatePhase02() override;
     void UpdatePhase08() override;
 
-    // Moves the text by `value` within [m_fScrollInitPosY, m_fScrollInitPosY + range]; true when
-    // it moved.
-    bool Scroll(float value);
-    float GetScrollY() const { return m_scrollY; }
-
     // The layer the properties name, or null.
     varo::CMenuLayerObject* FindLayer() const;
 
@@ -68,7 +63,6 @@ private:
     void ApplyClip(varo::CMenuLayerObject& layer);
 
     uint16_t m_scrollBoneIndex = 0xFFFF;
-    float m_scrollY = 0.0f;
 };
 
 }  // namespace vesk

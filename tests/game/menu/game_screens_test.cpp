@@ -75,11 +75,9 @@ TEST_F(GameScreensTest, ScreensStartFromTheirDefaults) {
     CLuaMenuObject* made = CreateMenuScreenObject("kingdom_telop_ability"_h, kScreenArea);
     auto* telop = dynamic_cast<CMenuKingdomTelop*>(made);
     ASSERT_NE(telop, nullptr);
-    telop->SetValue(1, 7);
-    telop->SetValue(2, 9);  // no third value
     EXPECT_EQ(telop->GetValue(0), 0u);
-    EXPECT_EQ(telop->GetValue(1), 7u);
-    EXPECT_EQ(telop->GetValue(2), 0u);
+    EXPECT_EQ(telop->GetValue(1), 0u);
+    EXPECT_EQ(telop->GetValue(7), 0u);  // only two values
     DestroyMenuScreenObject(made, kScreenArea);
 
     made = CreateMenuScreenObject("kingdom_laboratory"_h, kScreenArea);
@@ -95,7 +93,6 @@ TEST_F(GameScreensTest, ScreensStartFromTheirDefaults) {
     auto* army = dynamic_cast<CMenuArmyBattle*>(made);
     ASSERT_NE(army, nullptr);
     EXPECT_EQ(army->GetPhase(), 0);
-    EXPECT_FALSE(army->IsHudRunning());
     DestroyMenuScreenObject(made, kScreenArea);
 }
 

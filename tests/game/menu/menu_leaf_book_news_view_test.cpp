@@ -1,6 +1,6 @@
 // The leaf book's news view: binding by the layer's set-up event (never again once set up), the
-// set-up waiting for the model, the clip rectangle from its bone, scroll limits, and creation by
-// class name from menu data.
+// set-up waiting for the model, the clip rectangle from its bone, and creation by class name
+// from menu data.
 #include "game/menu/menu_leaf_book_news_view.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +43,6 @@ protected:
         ASSERT_TRUE(m_model.ResetPose(0));
         m_view.m_scrollBasePosBone = "news_scroll"_h;
         m_view.m_scissorAreaBone = "news_clip"_h;
-        m_view.m_fScrollOffsetArea = 30.0f;
-        m_view.m_fScrollMoveValue = 10.0f;
     }
     void TearDown() override {
         m_menu.Reset(0);
@@ -73,7 +71,6 @@ TEST_F(LeafBookNewsViewTest, AnUnboundViewOrOneWithoutItsModelDoesNothing) {
     m_view.UpdatePhase08();
     EXPECT_FALSE(m_view.m_isSetup);
     EXPECT_EQ(m_layer->m_clip.enabled, 0);
-    EXPECT_FALSE(m_view.Scroll(-1.0f));
 
     m_layer->m_pModel = nullptr;
     ASSERT_TRUE(Bind("news_layer"_h));
@@ -83,7 +80,7 @@ TEST_F(LeafBookNewsViewTest, AnUnboundViewOrOneWithoutItsModelDoesNothing) {
     EXPECT_FALSE(m_view.OnMessage("SomethingElse"_h, nullptr, 0, nullptr));
 }
 
-TEST_F(LeafBookNewsViewTest, SetsUpOnceClipsToItsBoneAndScrollsWithinItsRange) {
+TEST_F(LeafBookNewsViewTest, SetsUpOnceAndClipsToItsBoneEveryFrame) {
     m_layer->m_pModel = &m_model;
     ASSERT_TRUE(Bind("news_layer"_h));
     m_view.UpdatePhase02();
@@ -97,14 +94,10 @@ TEST_F(LeafBookNewsViewTest, SetsUpOnceClipsToItsBoneAndScrollsWithinItsRange) {
     ASSERT_TRUE(Bind("other_layer"_h));
     EXPECT_EQ(m_view.m_menuLayerName, "news_layer"_h);
 
-    EXPECT_FALSE(m_view.Scroll(1.0f));  // already at the top
-    EXPECT_TRUE(m_view.Scroll(-2.0f));
-    EXPECT_EQ(m_view.GetScrollY(), 60.0f);
-    EXPECT_TRUE(m_view.Scroll(-5.0f));
-    EXPECT_EQ(m_view.GetScrollY(), 70.0f);  // 40 + 30
-    EXPECT_FALSE(m_view.Scroll(-1.0f));
+    // Every later frame applies the rectangle again.
+    m_layer->m_clip.enabled = 0;
     m_view.UpdatePhase08();
-    EXPECT_EQ(m_model.GetLocalPose()[m_model.FindBoneIndex("news_scroll"_h)].translation.y, 70.0f);
+    EXPECT_EQ(m_layer->m_clip.enabled, 1);
 }
 
 TEST(LeafBookNewsViewClass, MenuDataCreatesItByClassNameWithClearedProperties) {
