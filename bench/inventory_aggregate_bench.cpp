@@ -82,6 +82,9 @@ struct Inventory {
         for (uint32_t i = 0; i < 1810; ++i) {
             inv.invEquip[i].handle = vesk::ItemHandle::Make(i, 1);
             inv.invEquip[i].item_id_crc = equipment[(i * 7) % kEquipKinds].header.itemId;
+            inv.invEquip[i].status.itemId = inv.invEquip[i].item_id_crc;
+            inv.invEquip[i].status.quality[1] = i % 5;
+            inv.invEquip[i].status.rarity = 1;
         }
         for (uint32_t i = 0; i < 500; ++i) {
             inv.invCosume[i].handle = vesk::ItemHandle::Make(i, 0);
