@@ -287,7 +287,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CMenuSpecialMonsterView"),
     VARO_PENDING_CLASS("CMenuLeafBookView"),
     VARO_PENDING_CLASS("CMenuFunyaPictorialBook"),
-    VARO_PENDING_CLASS("CMenuLeafBookNewsView"),
+    VARO_GAME_CLASS("CMenuLeafBookNewsView"),
     VARO_PENDING_CLASS("CMenuSkillEffectView"),
     VARO_PENDING_CLASS("CMenuTalentPictorialBook"),
     VARO_PENDING_CLASS("CMenuMapListView"),

@@ -6,9 +6,11 @@
 #include "game/command/lua_command_effect.h"
 #include "game/command/lua_command_general.h"
 #include "game/command/lua_command_gimmick.h"
+#include "game/command/lua_command_kingdom.h"
 #include "game/command/lua_command_main_menu.h"
 #include "game/command/lua_command_map_door.h"
 #include "game/command/lua_command_menu.h"
+#include "game/command/lua_command_menu_tutorial.h"
 #include "game/system/script_command_sets.h"
 #include "game/system/seam.h"
 
@@ -28,6 +30,8 @@ public:
             case ScriptCommandSet::kMapGimmick: funcLuaMapGimmickCommand(L); break;
             case ScriptCommandSet::kMenu: funcLuaMenuCommand(L); break;
             case ScriptCommandSet::kMainMenu: funcLuaMainMenuCommand(L); break;
+            case ScriptCommandSet::kKingdom: funcLuaKingdomCommand(L); break;
+            case ScriptCommandSet::kMenuTutorial: funcLuaMenuTutorialCommand(L); break;
         }
     }
 };

@@ -6,6 +6,7 @@
 #include "game/field/field_hud.h"
 #include "game/field/world_hud.h"
 #include "game/save/game_data_container.h"
+#include "game/menu/coin_exchange.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/world/game_world.h"
 
@@ -36,6 +37,23 @@ int32_t FillMapMaskCmd(varo::ExprValue* result, varo::ExprContext& frame, const 
     const uint32_t floor = static_cast<uint32_t>(ArgInt(args, count, 1, frame));
     if (data != nullptr && floor != 0) data->mapMenuHideMask.UncoverHideMaskFloor(&mapId, floor - 1);
     return ResultInt(result, 1);
+}
+
+// 11220: the coin exchange's number window (nothing while no coin is held).
+int32_t OpenCurrencyExchangeCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    StartCoinExchange();
+    return ResultInt(result, 1);
+}
+
+// 11221: the currency the exchanged coins give, applied when its window closes.
+int32_t OpenCurrencyGetCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    ShowKingdomCurrencyGain();
+    return ResultInt(result, 1);
+}
+
+// 11222: 1 while a window of the exchange is up.
+int32_t IsCurrencyExchangeBusyCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    return ResultInt(result, GetCoinExchangeState().running != 0 ? 1 : 0);
 }
 
 }  // namespace vesk::seq_cmd

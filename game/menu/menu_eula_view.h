@@ -93,7 +93,7 @@ public:
     float m_fScissorRectY = 0.0f;
     float m_fScissorRectW = 0.0f;
     float m_fScissorRectH = 0.0f;
-    int8_t m_isSetup = 0;
+    int8_t m_isSetup = -1;  // -1 not bound to a layer yet, 0 bound, 1 set up
     bool m_scroll_enable = false;
 
     // The layer the properties name (menu object, layer, offset), or null.

@@ -10,6 +10,7 @@
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/caption_menu.h"
 #include "game/menu/event_menu.h"
+#include "game/menu/game_screens.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_end_window.h"
 #include "game/menu/menu_general_window.h"
@@ -49,7 +50,29 @@ constexpr SCREEN_CLASS kScreenClasses[] = {
     {varo::ConstCrc32("talk_window"), &MakeScreenOf<CMenuTalkWin>},
     {varo::ConstCrc32("talk_window_wevent"), &MakeScreenOf<CMenuTalkWin>},
     {varo::ConstCrc32("talk_window_subtitle"), &MakeScreenOf<CMenuTalkWin>},
+    {CMenuArmyBattle::kName, &MakeScreenOf<CMenuArmyBattle>},
+    {CMenuCook::kName, &MakeScreenOf<CMenuCook>},
+    {CMenuDisenchant::kName, &MakeScreenOf<CMenuDisenchant>},
+    {CMenuGeneralReception::kName, &MakeScreenOf<CMenuGeneralReception>},
+    {CMenuKingdom::kName, &MakeScreenOf<CMenuKingdom>},
+    {CMenuKingdomLaboratory::kName, &MakeScreenOf<CMenuKingdomLaboratory>},
+    {CMenuKingdomPeople::kName, &MakeScreenOf<CMenuKingdomPeople>},
+    {CMenuMusicObj::kName, &MakeScreenOf<CMenuMusicObj>},
+    {CMenuOption::kName, &MakeScreenOf<CMenuOption>},
+    {CMenuQuest::kName, &MakeScreenOf<CMenuQuest>},
+    {CMenuQuestNotice::kName, &MakeScreenOf<CMenuQuestNotice>},
+    {CMenuShop::kName, &MakeScreenOf<CMenuShop>},
+    {CMenuTutorial::kName, &MakeScreenOf<CMenuTutorial>},
+    {CMenuTutorial::kRenderTargetName, &MakeScreenOf<CMenuTutorial>},
 };
+
+// The kingdom's telops share one class under their eighteen names.
+bool IsKingdomTelopName(uint32_t menuId) {
+    for (uint32_t name : CMenuKingdomTelop::kNames) {
+        if (name == menuId) return true;
+    }
+    return false;
+}
 
 }  // namespace menu_screen_factory_detail
 
@@ -58,6 +81,7 @@ CLuaMenuObject* CreateMenuScreenObject(uint32_t menuId, uint8_t areaId) {
     for (const SCREEN_CLASS& entry : kScreenClasses) {
         if (entry.menuId == menuId) return entry.make(areaId);
     }
+    if (IsKingdomTelopName(menuId)) return MakeScreenOf<CMenuKingdomTelop>(areaId);
     return MakeScreenOf<CLuaMenuObject>(areaId);
 }
 

@@ -1,9 +1,8 @@
-// Filling, sorting and pinning the menus' item list.
+// Filling, sorting and ordering the menus' item list.
 #include "game/save/inventory_menu_list.h"
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "engine/file/res_text.h"
 #include "game/data/event_condition.h"
@@ -43,7 +42,7 @@ uint32_t NameSortValue(const varo::NounInfoRecord* name) {
 
 }  // namespace inventory_menu_list_detail
 
-bool InventoryAggregate::AddEquipmentItems(uint32_t flags, const INVENTORY_LIST_FILTER* filter) {
+bool InventoryAggregate::AddEquipment(uint32_t flags, const INVENTORY_LIST_FILTER* filter) {
     using namespace inventory_menu_list_detail;
     const GDSItemConfig* items = item_fields::Items();
     if (IsFull() || items == nullptr || m_inventory == nullptr || (flags & 0x7BF0u) == 0) return false;
@@ -90,7 +89,7 @@ bool InventoryAggregate::AddEquipmentItems(uint32_t flags, const INVENTORY_LIST_
     return added;
 }
 
-bool InventoryAggregate::AddConsumableItems(uint32_t flags, const INVENTORY_LIST_FILTER* filter) {
+bool InventoryAggregate::AddConsumables(uint32_t flags, const INVENTORY_LIST_FILTER* filter) {
     using namespace inventory_menu_list_detail;
     const GDSItemConfig* items = item_fields::Items();
     if (IsFull() || items == nullptr || m_inventory == nullptr || (flags & 0x6000Cu) == 0) return false;
@@ -128,7 +127,7 @@ bool InventoryAggregate::AddConsumableItems(uint32_t flags, const INVENTORY_LIST
     return added;
 }
 
-bool InventoryAggregate::AddKeyItems(uint32_t flags, const INVENTORY_LIST_FILTER* filter) {
+bool InventoryAggregate::AddTableItems(uint32_t flags, const INVENTORY_LIST_FILTER* filter) {
     using namespace inventory_menu_list_detail;
     const GDSItemConfig* items = item_fields::Items();
     if (IsFull() || items == nullptr || (flags & kInvListKeyItems) == 0) return false;
@@ -166,10 +165,11 @@ bool InventoryAggregate::AddKeyItems(uint32_t flags, const INVENTORY_LIST_FILTER
     return added;
 }
 
-void InventoryAggregate::SortItems(uint32_t key, bool ascending) {
+void InventoryAggregate::Sort(uint32_t key, bool descending) {
     using namespace inventory_menu_list_detail;
     const GDSItemConfig* items = item_fields::Items();
-    std::vector<std::pair<uint32_t, uint32_t>> values(m_count, {0u, 0u});
+    const bool ascending = !descending;
+    for (uint32_t i = 0; i < m_count; ++i) m_sortRows[i] = {0u, 0u, m_order[i]};
     for (uint32_t i = 0; i < m_count; ++i) {
         const VS_INVINFO_MENU& record = *m_order[i];
         const VS_INVINFO_BASE_P* base = m_inventory != nullptr ? m_inventory->GetRecordOfHandle(record.handle) : nullptr;
@@ -187,8 +187,9 @@ void InventoryAggregate::SortItems(uint32_t key, bool ascending) {
         uint32_t quality = 0;
         bool over = false;
         if (piece != nullptr) {
-            CalcItemStatBlock(piece->status, stats, nullptr);
-            quality = GetItemQualityTotal(piece->status);
+            // The stat block is the costly part of a key: only the stat keys compute it.
+            if (key >= 8 && key <= 14) CalcItemStatBlock(piece->status, stats, nullptr);
+            if (key == 21) quality = GetItemQualityTotal(piece->status);
             over = piece->is_over;
         }
         const uint32_t top = over ? (ascending ? 0u : 1u) : (ascending ? 1u : 0u);
@@ -232,23 +233,52 @@ void InventoryAggregate::SortItems(uint32_t key, bool ascending) {
                 secondary = 0;
                 break;
         }
-        values[i] = {primary, secondary};
+        m_sortRows[i].primary = primary;
+        m_sortRows[i].secondary = secondary;
     }
-    for (uint32_t i = 0; i + 1 < m_count; ++i) {
-        for (uint32_t j = i + 1; j < m_count; ++j) {
-            const auto& a = values[i];
-            const auto& b = values[j];
-            const bool swap = ascending ? (b.first < a.first || (b.first == a.first && b.second < a.second))
-                                        : (b.first > a.first || (b.first == a.first && b.second < a.second));
-            if (swap) {
-                std::swap(values[i], values[j]);
-                std::swap(m_order[i], m_order[j]);
-            }
+    // Bottom-up merge sort through the scratch rows: a row moves ahead of an earlier one only
+    // when it sorts strictly before it, so equal rows keep their order.
+    auto before = [ascending](const SORT_ROW& b, const SORT_ROW& a) {
+        if (b.primary != a.primary) return ascending ? b.primary < a.primary : b.primary > a.primary;
+        return b.secondary < a.secondary;
+    };
+    SORT_ROW* from = m_sortRows;
+    SORT_ROW* to = m_sortScratch;
+    for (uint32_t width = 1; width < m_count; width *= 2) {
+        for (uint32_t lo = 0; lo < m_count; lo += 2 * width) {
+            const uint32_t mid = std::min(lo + width, m_count);
+            const uint32_t hi = std::min(lo + 2 * width, m_count);
+            uint32_t a = lo, b = mid, out = lo;
+            while (a < mid && b < hi) to[out++] = before(from[b], from[a]) ? from[b++] : from[a++];
+            while (a < mid) to[out++] = from[a++];
+            while (b < hi) to[out++] = from[b++];
         }
+        std::swap(from, to);
     }
+    for (uint32_t i = 0; i < m_count; ++i) m_order[i] = from[i].row;
 }
 
-void InventoryAggregate::PinItemsToFront(const uint32_t* ids, uint32_t count) {
+uint32_t InventoryAggregate::Collect(uint32_t flags, const INVENTORY_LIST_FILTER* filter) {
+    const bool a = AddConsumables(flags & kInvCollectConsumeFirst, filter);
+    const bool b = AddConsumables(flags & kInvCollectConsumeSecond, filter);
+    uint32_t result = 0;
+    if (a && b) {
+        result = 0x6000C;
+    } else if (b) {
+        result = 0x8;
+    } else if (a) {
+        result = 0x60004;
+    }
+    if (AddTableItems(flags, filter)) result |= kInvListKeyItems;
+    if ((flags & kInvCollectEquip1) != 0 && AddEquipment(flags & kInvCollectEquip1, filter)) result |= kInvCollectEquip1;
+    if ((flags & kInvCollectEquip2) != 0 && AddEquipment(flags & kInvCollectEquip2, filter)) result |= kInvCollectEquip2;
+    for (uint32_t bit : kInvCollectEquipSingles) {
+        if ((flags & bit) != 0 && AddEquipment(bit, filter)) result |= bit;
+    }
+    return result;
+}
+
+void InventoryAggregate::OrderByIds(const uint32_t* ids, uint32_t count) {
     const GDSItemConfig* items = item_fields::Items();
     if (items == nullptr || ids == nullptr) return;
     uint32_t front = 0;

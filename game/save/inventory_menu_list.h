@@ -52,18 +52,60 @@ namespace util {
 
 class CAggregateBase {
 public:
+    virtual ~CAggregateBase() = default;
     uint32_t GetCount() const { return m_count; }
+    // A fresh list: the records stay where they are and are overwritten by the next appends.
+    void ClearCount() { m_count = 0; }
 
 protected:
     uint32_t m_count = 0;
+};
+
+class CIteratorBase {
+public:
+    virtual ~CIteratorBase() = default;
+
+protected:
+    CIteratorBase(const CAggregateBase* aggregate, int32_t position) : m_aggregate(aggregate), m_position(position) {}
+    CIteratorBase(const CIteratorBase&) = default;
+    CIteratorBase& operator=(const CIteratorBase&) = default;
+
+    const CAggregateBase* m_aggregate;
+    int32_t m_position;
+};
+
+// Walks an aggregate's entries from 0 to its count. Two iterators differ when their positions
+// differ; the aggregate they walk is not compared.
+template <class T>
+class CIterator : public CIteratorBase {
+public:
+    CIterator(const CAggregateBase* aggregate, T* const* entries, int32_t position)
+        : CIteratorBase(aggregate, position), m_entries(entries) {}
+    CIterator(const CIterator&) = default;
+    CIterator& operator=(const CIterator&) = default;
+
+    T* operator*() const { return m_entries[m_position]; }
+    CIterator operator++() {
+        ++m_position;
+        return *this;
+    }
+    bool operator==(const CIterator& other) const { return m_position == other.m_position; }
+    bool operator!=(const CIterator& other) const { return m_position != other.m_position; }
+    int32_t Position() const { return m_position; }
+
+private:
+    T* const* m_entries;
 };
 
 template <class T, uint32_t N>
 class CAggregate : public CAggregateBase {
 public:
     static constexpr uint32_t kCapacity = N;
+    // Entry i, null at or past the count.
     T* At(uint32_t i) const { return i < m_count ? m_order[i] : nullptr; }
     bool IsFull() const { return m_count >= N; }
+    CIterator<T> begin() const { return CIterator<T>(this, m_order, 0); }
+    CIterator<T> end() const { return CIterator<T>(this, m_order, static_cast<int32_t>(m_count)); }
 
 protected:
     // Writes the record into the next store place and appends its pointer; null when full.
@@ -80,22 +122,46 @@ protected:
 
 }  // namespace util
 
+// Category bits of Collect's mask: the two consumable calls, the table entries and the six
+// equipment categories.
+inline constexpr uint32_t kInvCollectConsumeFirst = 0xE0004;
+inline constexpr uint32_t kInvCollectConsumeSecond = 0x8;
+inline constexpr uint32_t kInvCollectEquip1 = 0x70;
+inline constexpr uint32_t kInvCollectEquip2 = 0x380;
+inline constexpr uint32_t kInvCollectEquipSingles[4] = {0x800, 0x1000, 0x2000, 0x4000};
+
 class InventoryAggregate : public util::CAggregate<VS_INVINFO_MENU, 2510> {
 public:
-    explicit InventoryAggregate(CGDDInventoryStatus* inventory) : m_inventory(inventory) {}
+    explicit InventoryAggregate(CGDDInventoryStatus* inventory = nullptr) : m_inventory(inventory) {}
+    void SetInventory(CGDDInventoryStatus* inventory) { m_inventory = inventory; }
+    CGDDInventoryStatus* GetInventory() const { return m_inventory; }
+
+    // Appends the items of every category named in `flags` (the caller clears the count first
+    // for a fresh list) and answers the mask of the categories that gave at least one row.
+    uint32_t Collect(uint32_t flags, const INVENTORY_LIST_FILTER* filter);
 
     // Each appends the matching entries; true when at least one record was added. Nothing (false)
-    // when the list is full or the item table is not loaded.
-    bool AddEquipmentItems(uint32_t flags, const INVENTORY_LIST_FILTER* filter);
-    bool AddConsumableItems(uint32_t flags, const INVENTORY_LIST_FILTER* filter);
-    bool AddKeyItems(uint32_t flags, const INVENTORY_LIST_FILTER* filter);
-    // Exchange sort by the key's packed values; equal values keep item table order, then index.
-    void SortItems(uint32_t key, bool ascending);
+    // when the list is full, the item table is not loaded or (for owned items) there is no
+    // inventory.
+    bool AddEquipment(uint32_t flags, const INVENTORY_LIST_FILTER* filter);
+    bool AddConsumables(uint32_t flags, const INVENTORY_LIST_FILTER* filter);
+    bool AddTableItems(uint32_t flags, const INVENTORY_LIST_FILTER* filter);
+    // Stable sort by the key's packed values (then its second value); rows of equal values keep
+    // their order. Sorting moves only the list's pointers and allocates nothing.
+    void Sort(uint32_t key, bool descending);
     // Every record of ids[0], then of ids[1], ... moved to the front in that order.
-    void PinItemsToFront(const uint32_t* ids, uint32_t count);
+    void OrderByIds(const uint32_t* ids, uint32_t count);
 
 private:
+    struct SORT_ROW {
+        uint32_t primary;
+        uint32_t secondary;
+        VS_INVINFO_MENU* row;
+    };
+
     CGDDInventoryStatus* m_inventory;
+    SORT_ROW m_sortRows[kCapacity] = {};
+    SORT_ROW m_sortScratch[kCapacity] = {};
 };
 
 }  // namespace vesk

@@ -132,7 +132,7 @@ void KingdomCharaAggregate::SortResidentList(CGDDKingdomStatus& kingdom, uint32_
     ExchangeSort(m_order, primary, secondary, m_count, ascending, [](const VS_KINGDOM_CHARA_AGG_INFO*) { return false; });
 }
 
-void KingdomMatStockAggregate::BuildMaterialList(const CGDDKingdomStatus& kingdom) {
+void KingdomMatStockAggregate::Gather(const CGDDKingdomStatus& kingdom) {
     for (const KINGDOM_MAT_STOCK_P& m : kingdom.m_Parmanent.m_materialStock) {
         if (!m.handle || IsFull()) continue;
         VS_KINGDOM_MAT_STOCK_AGG_INFO info;
@@ -143,7 +143,7 @@ void KingdomMatStockAggregate::BuildMaterialList(const CGDDKingdomStatus& kingdo
     }
 }
 
-void KingdomMatStockAggregate::SortMaterialList(CGDDKingdomStatus& kingdom, uint32_t kind, bool ascending) {
+void KingdomMatStockAggregate::Sort(CGDDKingdomStatus& kingdom, uint32_t kind, bool ascending) {
     const GDSItemConfig* items = LoadedGameTable<GDSItemConfig>(GameDataSlot::ItemConfig);
     if (items == nullptr) return;
     uint32_t primary[kCapacity] = {};

@@ -49,9 +49,9 @@ struct VS_KINGDOM_MAT_STOCK_AGG_INFO {
 class KingdomMatStockAggregate : public util::CAggregate<VS_KINGDOM_MAT_STOCK_AGG_INFO, 500> {
 public:
     void Clear() { m_count = 0; }
-    void BuildMaterialList(const CGDDKingdomStatus& kingdom);
+    void Gather(const CGDDKingdomStatus& kingdom);
     // Sort kinds 1 item order, 2 name, 3 rank then order; stacks whose count is 0 are dropped.
-    void SortMaterialList(CGDDKingdomStatus& kingdom, uint32_t kind, bool ascending);
+    void Sort(CGDDKingdomStatus& kingdom, uint32_t kind, bool ascending);
 };
 
 }  // namespace vesk

@@ -20,6 +20,8 @@ enum class ScriptCommandSet : uint8_t {
     kMapGimmick,  // "funcLuaMapGimmickCommand"
     kMenu,  // "funcLuaMenuCommand"
     kMainMenu,  // "funcLuaMainMenuCommand"
+    kKingdom,  // "funcLuaKingdomCommand"
+    kMenuTutorial,  // "funcLuaMenuTutorialCommand"
 };
 
 class IScriptCommandSets {

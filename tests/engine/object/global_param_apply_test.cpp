@@ -56,7 +56,7 @@ PropertyValueRecord Stored(const char* name, ParamValue value, uint16_t element 
 // Borrows a placeholder set's record for the test set, and a manager of its own.
 class GlobalParamApplyTest : public testing::Test {
 protected:
-    static constexpr uint32_t kSetHash = "CMenuShopParam"_h;
+    static constexpr uint32_t kSetHash = "ReflectionProbeGlobalParam"_h;
 
     void SetUp() override {
         ASSERT_EQ(RunStartupRegistration().status, StartupStatus::kOk);

@@ -103,6 +103,7 @@ TEST(MenuEulaView, MenuDataCreatesItByClassName) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(owner->FindProperty("CMenuEulaView"_h), view);
     EXPECT_EQ(static_cast<CMenuEulaView*>(view)->GetComponentType()->GetPhaseMask(), CMenuEulaView::kPhaseMask);
+    EXPECT_EQ(static_cast<CMenuEulaView*>(view)->m_isSetup, -1);  // not bound to a layer yet
     varo::CObject::Delete(owner);
     varo::FlushPendingDeletes();
     varo::TermObjectSystem();
@@ -135,8 +136,10 @@ protected:
         tmpl->posY = 100.0f;
         tmpl->boxHeight = 30.0f;
         m_title = AddText("_text_title");
-        m_view.m_menuObjName = "eula_menu"_h;
-        m_view.m_menuLayerName = "eula_layer"_h;
+        // The layer's set-up binds the view, as the menu's layer object does.
+        const uint32_t ids[3] = {"eula_menu"_h, "eula_layer"_h, 0};
+        ASSERT_EQ(m_view.m_isSetup, -1);
+        ASSERT_TRUE(m_view.OnMessage("CMenuLayerObjectSetupDone"_h, const_cast<uint32_t*>(ids), 3, nullptr));
         m_view.m_scrollBasePosBone = "scroll_base"_h;
         m_view.m_scissorAreaBone = "scissor"_h;
         m_view.m_scrollBoneName = "knob"_h;

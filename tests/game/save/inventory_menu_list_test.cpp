@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,13 +112,13 @@ TEST_F(InventoryMenuListTest, SubKindBitsSelectWithinTheirGroupAndAcrossGroups) 
     };
     for (const Case& c : cases) {
         m_list = std::make_unique<InventoryAggregate>(&m_data.Data().inventoryStatus);
-        EXPECT_EQ(m_list->AddEquipmentItems(c.flags, nullptr), !c.ids.empty()) << c.flags;
+        EXPECT_EQ(m_list->AddEquipment(c.flags, nullptr), !c.ids.empty()) << c.flags;
         EXPECT_EQ(Ids(), c.ids) << c.flags;
     }
     m_list = std::make_unique<InventoryAggregate>(&m_data.Data().inventoryStatus);
-    EXPECT_TRUE(m_list->AddConsumableItems(0x8, nullptr));
+    EXPECT_TRUE(m_list->AddConsumables(0x8, nullptr));
     EXPECT_EQ(m_list->At(0)->count, 1);
-    EXPECT_FALSE(m_list->AddConsumableItems(0x4, nullptr));  // sub-kind 7 needs 0x8
+    EXPECT_FALSE(m_list->AddConsumables(0x4, nullptr));  // sub-kind 7 needs 0x8
 }
 
 TEST_F(InventoryMenuListTest, DisposableListsLeaveOutWornAndLockedPieces) {
@@ -130,22 +131,22 @@ TEST_F(InventoryMenuListTest, DisposableListsLeaveOutWornAndLockedPieces) {
     inv.SetItemLock(locked, true);
     INVENTORY_LIST_FILTER filter;
     filter.disposableOnly = 1;
-    ASSERT_TRUE(m_list->AddEquipmentItems(0x70, &filter));
+    ASSERT_TRUE(m_list->AddEquipment(0x70, &filter));
     ASSERT_EQ(m_list->GetCount(), 1u);
     EXPECT_EQ(m_list->At(0)->held, 0);
     m_list = std::make_unique<InventoryAggregate>(&inv);
-    m_list->AddEquipmentItems(0x70, nullptr);
+    m_list->AddEquipment(0x70, nullptr);
     EXPECT_EQ(m_list->At(0)->held, 1);
     EXPECT_EQ(m_list->At(0)->count, 0);
 }
 
 TEST_F(InventoryMenuListTest, KeyItemGroupsCountTheirHeldMembers) {
-    ASSERT_TRUE(m_list->AddKeyItems(0x2, nullptr));
+    ASSERT_TRUE(m_list->AddTableItems(0x2, nullptr));
     ASSERT_EQ(Ids(), (std::vector<uint32_t>{"k0"_h, "k3"_h}));
     EXPECT_EQ(m_list->At(0)->count, 2);  // k1 holds, k2 does not; both are consumed
     EXPECT_EQ(m_list->At(1)->count, 1);
     m_list = std::make_unique<InventoryAggregate>(&m_data.Data().inventoryStatus);
-    EXPECT_FALSE(m_list->AddKeyItems(0x2 | 0x8000, nullptr));  // none of sub-kind 42
+    EXPECT_FALSE(m_list->AddTableItems(0x2 | 0x8000, nullptr));  // none of sub-kind 42
 }
 
 TEST_F(InventoryMenuListTest, OverPiecesLeadBothSortDirectionsAndTiesKeepTableOrder) {
@@ -154,17 +155,17 @@ TEST_F(InventoryMenuListTest, OverPiecesLeadBothSortDirectionsAndTiesKeepTableOr
     Add("w63");  // 20
     Add("w60");  // 30, later in the inventory
     m_data.Data().inventoryStatus.GetEquipmentRecordOfHandle(a)->is_over = true;
-    m_list->AddEquipmentItems(0x70 | 0x380, nullptr);
-    m_list->SortItems(11, false);
+    m_list->AddEquipment(0x70 | 0x380, nullptr);
+    m_list->Sort(11, true);
     EXPECT_EQ(Ids(), (std::vector<uint32_t>{"w61"_h, "w60"_h, "w60"_h, "w63"_h}));
     EXPECT_EQ(m_list->At(1)->handle.Index(), 1u);  // the tie keeps inventory order
-    m_list->SortItems(11, true);
+    m_list->Sort(11, false);
     EXPECT_EQ(Ids(), (std::vector<uint32_t>{"w61"_h, "w63"_h, "w60"_h, "w60"_h}));
-    m_list->SortItems(19, true);  // item table order, then inventory index
+    m_list->Sort(19, false);  // item table order, then inventory index
     EXPECT_EQ(Ids(), (std::vector<uint32_t>{"w61"_h, "w60"_h, "w60"_h, "w63"_h}));
 
     const uint32_t pins[] = {"w63"_h, "w60"_h};
-    m_list->PinItemsToFront(pins, 2);
+    m_list->OrderByIds(pins, 2);
     EXPECT_EQ(Ids(), (std::vector<uint32_t>{"w63"_h, "w60"_h, "w60"_h, "w61"_h}));
 }
 
@@ -178,15 +179,83 @@ TEST_F(InventoryMenuListTest, AFullListOrNoItemTableAddsNothing) {
         inv.invCosume[i].handle = ItemHandle::Make(i, 0);
         inv.invCosume[i].item_id_crc = "herb"_h;
     }
-    EXPECT_TRUE(m_list->AddEquipmentItems(0x70, nullptr));
-    EXPECT_TRUE(m_list->AddConsumableItems(0x8, nullptr));
+    EXPECT_TRUE(m_list->AddEquipment(0x70, nullptr));
+    EXPECT_TRUE(m_list->AddConsumables(0x8, nullptr));
     EXPECT_EQ(m_list->GetCount(), 2310u);
-    EXPECT_TRUE(m_list->AddEquipmentItems(0x70, nullptr));  // stops at the 2,510th record
+    EXPECT_TRUE(m_list->AddEquipment(0x70, nullptr));  // stops at the 2,510th record
     EXPECT_EQ(m_list->GetCount(), 2510u);
-    EXPECT_FALSE(m_list->AddKeyItems(0x2, nullptr));
+    EXPECT_FALSE(m_list->AddTableItems(0x2, nullptr));
     m_data.Unload(GameDataSlot::ItemConfig);
     InventoryAggregate empty(&inv);
-    EXPECT_FALSE(empty.AddEquipmentItems(0x70, nullptr));
+    EXPECT_FALSE(empty.AddEquipment(0x70, nullptr));
+}
+
+TEST_F(InventoryMenuListTest, CollectAnswersTheCategoriesThatGaveRows) {
+    EXPECT_EQ(m_list->Collect(0, nullptr), 0u);
+    EXPECT_EQ(m_list->GetCount(), 0u);
+    Add("w60");
+    Add("herb");
+    struct Case {
+        uint32_t flags;
+        uint32_t result;
+        uint32_t rows;
+    };
+    const Case cases[] = {
+        {0x70, 0x70, 1},  // only sub-kind 60 matched, the whole category answers
+        {0x10, 0x70, 1},
+        {0x380, 0, 0},
+        {0x8, 0x8, 1},
+        {0xE0004, 0, 0},  // the herb is of the second consumable group
+        {0x2, 0x2, 2},  // k0's group and k3
+        {0x70 | 0x8 | 0x2 | 0x800, 0x70 | 0x8 | 0x2, 4},
+    };
+    for (const Case& c : cases) {
+        m_list->ClearCount();
+        EXPECT_EQ(m_list->Collect(c.flags, nullptr), c.result) << std::hex << c.flags;
+        EXPECT_EQ(m_list->GetCount(), c.rows) << std::hex << c.flags;
+    }
+    InventoryAggregate noPlayData;
+    EXPECT_EQ(noPlayData.Collect(0x70 | 0x8, nullptr), 0u);
+}
+
+TEST_F(InventoryMenuListTest, IteratorsWalkTheEntriesUpToTheCount) {
+    EXPECT_TRUE(m_list->begin() == m_list->end());
+    Add("w60");
+    Add("w61");
+    m_list->Collect(0x70, nullptr);
+    std::vector<const VS_INVINFO_MENU*> walked;
+    for (const VS_INVINFO_MENU* row : *m_list) walked.push_back(row);
+    ASSERT_EQ(walked.size(), 2u);
+    EXPECT_EQ(walked[0], m_list->At(0));
+    EXPECT_EQ(walked[1], m_list->At(1));
+    auto it = m_list->begin();
+    const auto advanced = ++it;
+    ++it;
+    EXPECT_EQ(advanced.Position(), 1);
+    EXPECT_TRUE(it == m_list->end());
+}
+
+TEST_F(InventoryMenuListTest, EqualSortValuesKeepTheirOrderOverAFullList) {
+    // Pieces of one item share their name, the only value of key 22: every run keeps its
+    // inventory order, as a stable sort of the same rows does.
+    CGDDInventoryStatus& inv = m_data.Data().inventoryStatus;
+    const char* const ids[] = {"w63", "w61", "w60"};
+    for (uint32_t i = 0; i < 1810; ++i) {
+        inv.invEquip[i].handle = ItemHandle::Make(i, 1);
+        inv.invEquip[i].item_id_crc = varo::CalcNameHash(ids[(i * 7) % 3]);
+    }
+    ASSERT_EQ(m_list->Collect(0x70 | 0x380, nullptr), 0x70u | 0x380u);
+    std::vector<const VS_INVINFO_MENU*> expected;
+    for (const VS_INVINFO_MENU* row : *m_list) expected.push_back(row);
+    std::vector<uint32_t> name(1810);
+    for (const VS_INVINFO_MENU* row : expected) name[row->handle.Index()] = row->name->number;
+    std::stable_sort(expected.begin(), expected.end(), [&](const VS_INVINFO_MENU* a, const VS_INVINFO_MENU* b) {
+        return name[a->handle.Index()] > name[b->handle.Index()];
+    });
+    m_list->Sort(22, true);
+    std::vector<const VS_INVINFO_MENU*> sorted;
+    for (const VS_INVINFO_MENU* row : *m_list) sorted.push_back(row);
+    EXPECT_EQ(sorted, expected);
 }
 
 }  // namespace

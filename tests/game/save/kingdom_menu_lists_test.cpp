@@ -109,10 +109,10 @@ TEST_F(KingdomMenuListsTest, SortingMaterialsDropsEmptyStacks) {
     items.MarkLoaded(nullptr, 0);
     for (uint32_t id : {10u, 11u, 12u}) ASSERT_TRUE(K().AddMaterialStock(id));
     KingdomMatStockAggregate list;
-    list.BuildMaterialList(K());
+    list.Gather(K());
     ASSERT_EQ(list.GetCount(), 3u);
     list.At(0)->count = 0;  // item 10 was used up meanwhile
-    list.SortMaterialList(K(), 1, true);
+    list.Sort(K(), 1, true);
     ASSERT_EQ(list.GetCount(), 2u);
     EXPECT_EQ(list.At(0)->itemId, 12u);  // position 0
     EXPECT_EQ(list.At(1)->itemId, 11u);

@@ -33,6 +33,7 @@
 #include "game/menu/battle_hud_menus.h"
 #include "game/model/model_controller.h"
 #include "game/menu/caption_menu.h"
+#include "game/menu/game_screens.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/main_menu_screen.h"
@@ -851,6 +852,33 @@ TEST_F(MenuFrames, TheEndWindowHoldsTheGameStillAndEveryWayOutGivesItBack) {
     if (vesk::IsMenuScreenOpen(kEndWindow)) vesk::CloseMenuScreen(kEndWindow);
     Frames(2);
     EXPECT_EQ(enabledNow(), before);
+}
+
+// The controller makes a screen as the class of its layout name: the kingdom telops share one
+// class, the tutorial's two layouts another; each steps with the field and closes cleanly.
+TEST_F(MenuFrames, ScreensOpenedByNameRunAsTheirOwnClasses) {
+    ASSERT_NE(EnterField(), nullptr);
+    struct Case {
+        uint32_t name;
+        bool (*isClass)(CMenuObject*);
+    };
+    const Case cases[] = {
+        {"kingdom_telop_comp_bld"_h, [](CMenuObject* m) { return dynamic_cast<vesk::CMenuKingdomTelop*>(m) != nullptr; }},
+        {"tutorial_menu_rt"_h, [](CMenuObject* m) { return dynamic_cast<vesk::CMenuTutorial*>(m) != nullptr; }},
+        {"kingdom_laboratory"_h,
+         [](CMenuObject* m) { return dynamic_cast<vesk::CMenuKingdomLaboratory*>(m) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(vesk::OpenMenuScreen(c.name, 0));
+        Frames(3);
+        ASSERT_TRUE(vesk::IsMenuScreenOpen(c.name));
+        EXPECT_TRUE(c.isClass(GetMenuObject(c.name)));
+        ASSERT_TRUE(vesk::CloseMenuScreen(c.name));
+        Frames(2);
+        EXPECT_FALSE(vesk::IsMenuScreenOpen(c.name));
+        EXPECT_EQ(GetMenuObject(c.name), nullptr);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,176 @@
+// The screen classes of the army battle, kingdom, facility, field and tutorial screens (see
+// game_screens.h), the army battle's heads-up parameter set and the shop's inn fade times.
+#include "game/menu/game_screens.h"
+
+#include "engine/foundation/registration.h"
+#include "engine/menu/resource_group.h"
+#include "engine/object/global_param.h"
+#include "game/system/script_command_sets.h"
+
+namespace vesk {
+namespace game_screens_detail {
+
+using varo::operator""_h;
+
+constinit CMenuArmyBattleParam g_armyBattleParam;
+
+void* ArmyBattleParamInstance() {
+    return &g_armyBattleParam;
+}
+const varo::PropertyDescTable* ArmyBattleParamTable(void*) {
+    return CMenuArmyBattleParam::PropertyTable();
+}
+
+constinit CMenuShopParam g_shopParam;
+
+void* ShopParamInstance() {
+    return &g_shopParam;
+}
+const varo::PropertyDescTable* ShopParamTable(void*) {
+    return CMenuShopParam::PropertyTable();
+}
+
+void BindArmyBattleParam() {
+    varo::BindGlobalParam("CMenuArmyBattleParam"_h, &ArmyBattleParamInstance, &ArmyBattleParamTable);
+    varo::BindGlobalParam("CMenuShopParam"_h, &ShopParamInstance, &ShopParamTable);
+}
+
+VARO_STARTUP_RECORD(kArmyBattleParamRecord, varo::StartupKind::kGlobalParams, varo::kStartupRankGame,
+                    &BindArmyBattleParam, nullptr, nullptr);
+
+void RegisterKingdomCommands(lua_State* L) {
+    RegisterScriptCommands(L, ScriptCommandSet::kKingdom);
+}
+void RegisterTutorialCommands(lua_State* L) {
+    RegisterScriptCommands(L, ScriptCommandSet::kMenuTutorial);
+}
+
+}  // namespace game_screens_detail
+
+using namespace game_screens_detail;
+
+// clang-format off
+VARO_PROPERTY_TABLE(CMenuArmyBattleParam, nullptr){
+    VARO_PROP(m_fUnitIconDrawLength),
+    VARO_PROP(m_fCrushTelopDrawFrame),
+    VARO_PROP(m_fMilforceRecoveryDrawFrame),
+    VARO_PROP(m_fSoldierIconPosLerpRate),
+    VARO_PROP(m_fRebuildGuageNearDist),
+    VARO_PROP(m_fRebuildGuagefarDist),
+    VARO_PROP(m_fRebuildGuageScale),
+    VARO_PROP(m_fSoldierIconOffsetY),
+    VARO_PROP(m_fBossMHPBarOffsetY),
+    VARO_PROP(m_fBossMNameHPBarOffsetY),
+    VARO_PROP(m_fGimmickHPBarOffsetY_Base),
+    VARO_PROP(m_fGimmickHPBarOffsetY_Gate),
+    VARO_PROP(m_fGimmickHPBarOffsetY_Cannon),
+    VARO_PROP(m_fGimmickHPBarOffsetY_Wall),
+    VARO_PROP(m_fGimmickHPBarOffsetY_Oar),
+    VARO_PROP(m_fChrListCurrItemAlphaMin),
+    VARO_PROP(m_fChrListCurrItemAlphaMax),
+    VARO_PROP(m_uChrListCurrItemFlickerFrame),
+    VARO_PROP(m_uChrListCurrItemIconPriority),
+    VARO_PROP(m_uTypeIconOffsetX),
+    VARO_PROP(m_uTypeIconOffsetY),
+    VARO_PROP(m_fBriefingBlackFadeTime),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+
+VARO_PROPERTY_TABLE(CMenuShopParam, nullptr){
+    VARO_PROP(m_innFadeOutTime),
+    VARO_PROP(m_innFadeWaitTime),
+    VARO_PROP(m_innFadeInTime),
+} VARO_PROPERTY_TABLE_END;
+
+CMenuShopParam& GetMenuShopParam() {
+    return g_shopParam;
+}
+
+CMenuArmyBattleParam& GetMenuArmyBattleParam() {
+    return g_armyBattleParam;
+}
+
+void CMenuArmyBattle::Term() {
+    m_phase = 0;
+    CLuaMenuObject::Term();
+}
+
+void CMenuCook::Term() {
+    m_layerSetUp = 0;
+    CLuaMenuObject::Term();
+}
+
+void CMenuCook::OnSetupLayer() {
+    CLuaMenuObject::OnSetupLayer();
+    m_layerSetUp = 1;
+}
+
+void CMenuFacilityScreen::Term() {
+    // A screen ended before its set-up never took the group: nothing to give back.
+    if (m_holdsGroup != 0) varo::ReleaseResourceGroup(varo::GetResourceGroupRef(), m_groupId);
+    m_holdsGroup = 0;
+    CLuaMenuObject::Term();
+}
+
+void CMenuFacilityScreen::OnSetupMenu() {
+    CLuaMenuObject::OnSetupMenu();
+    if (m_holdsGroup == 0 && varo::GetResourceGroupRef() != nullptr) {
+        varo::AcquireResourceGroup(varo::GetResourceGroupRef(), m_groupId);
+        m_holdsGroup = 1;
+    }
+}
+
+void CMenuGeneralReception::Term() {
+    m_charaObject = 0;
+    for (uint8_t& state : m_state) state = 0;
+    CMenuFacilityScreen::Term();
+}
+
+void CMenuKingdomLaboratory::OnSetupMenu() {
+    CMenuFacilityScreen::OnSetupMenu();
+    int32_t type = 0;
+    m_developType = CallLayerFunctionInt("GetDevelopType", nullptr, 0, &type) ? type : 0;
+}
+
+void CMenuKingdomLaboratory::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
+    CMenuFacilityScreen::OnOpenLayer(layerHash, instance);
+    if (layerHash != "labo_top_list"_h) return;
+    CallLayerFunction("UpdateLaboText", nullptr, 0);
+    CallLayerFunction("UpdateLaboGuideText", nullptr, 0);
+}
+
+bool CMenuKingdom::OnInit() {
+    if (!CMenuFacilityScreen::OnInit()) return false;
+    AddGroupScriptCommands(&RegisterKingdomCommands);
+    return true;
+}
+
+void CMenuKingdom::OnDecideFocus(uint32_t layerHash, uint32_t instance) {
+    CMenuFacilityScreen::OnDecideFocus(layerHash, instance);
+    if (!HasLayerScript()) return;
+    const varo::ScriptValue state = GetLayerScript().GetGlobal("g_top_menu_state");
+    if (state.type == varo::kScriptInt || state.type == varo::kScriptUnsigned) {
+        m_topMenuState = state.value.i;
+    } else if (state.type == varo::kScriptFloat) {
+        m_topMenuState = static_cast<int32_t>(state.value.f);
+    }
+}
+
+bool CMenuKingdomTelop::OnInit() {
+    if (!CLuaMenuObject::OnInit()) return false;
+    AddGroupScriptCommands(&RegisterKingdomCommands);
+    return true;
+}
+
+void CMenuTutorial::Term() {
+    m_closingTrigger = 0;
+    CLuaMenuObject::Term();
+}
+
+bool CMenuTutorial::OnInit() {
+    if (!CLuaMenuObject::OnInit()) return false;
+    AddGroupScriptCommands(&RegisterTutorialCommands);
+    return true;
+}
+
+}  // namespace vesk

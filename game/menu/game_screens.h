@@ -1,0 +1,214 @@
+// The script screens of the army battle, the kingdom and its facilities, the field's music,
+// option and quest screens, the shop and the tutorial: the menu controller makes each as its
+// class for its layout names (menu_screen_factory.cpp). Each keeps the state its screen needs
+// and otherwise runs as the script screen: the behaviour the screens' own modules add later goes
+// into these overrides. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/hash.h"
+#include "engine/object/property.h"
+#include "game/menu/lua_menu_object.h"
+
+namespace vesk {
+
+// The army battle's heads-up tuning ("CMenuArmyBattleParam"): draw distances, caption frames,
+// icon smoothing, gauge and bar offsets, the briefing list's highlight and fade.
+struct CMenuArmyBattleParam {
+    float m_fUnitIconDrawLength = 10.0f;
+    float m_fCrushTelopDrawFrame = 1.0f;
+    float m_fMilforceRecoveryDrawFrame = 1.0f;
+    float m_fSoldierIconPosLerpRate = 0.95f;
+    float m_fRebuildGuageNearDist = 0.1f;
+    float m_fRebuildGuagefarDist = 25.0f;
+    float m_fRebuildGuageScale = 3.0f;
+    float m_fSoldierIconOffsetY = 0.25f;
+    float m_fBossMHPBarOffsetY = 0.1f;
+    float m_fBossMNameHPBarOffsetY = -0.25f;
+    float m_fGimmickHPBarOffsetY_Base = 2.5f;
+    float m_fGimmickHPBarOffsetY_Gate = 2.5f;
+    float m_fGimmickHPBarOffsetY_Cannon = 2.5f;
+    float m_fGimmickHPBarOffsetY_Wall = 2.5f;
+    float m_fGimmickHPBarOffsetY_Oar = 2.5f;
+    float m_fChrListCurrItemAlphaMin = 1.0f;
+    float m_fChrListCurrItemAlphaMax = 2.5f;
+    uint32_t m_uChrListCurrItemFlickerFrame = 60;
+    uint32_t m_uChrListCurrItemIconPriority = 30;
+    uint32_t m_uTypeIconOffsetX = 16;
+    uint32_t m_uTypeIconOffsetY = 32;
+    float m_fBriefingBlackFadeTime = 0.3f;
+
+    static const varo::PropertyDescTable* PropertyTable();
+};
+CMenuArmyBattleParam& GetMenuArmyBattleParam();
+
+// The inn's fade in the shop ("CMenuShopParam"): seconds of the fade out, of the dark between the
+// fades and of the fade in.
+struct CMenuShopParam {
+    float m_innFadeOutTime = 3.0f;
+    float m_innFadeWaitTime = 2.0f;
+    float m_innFadeInTime = 1.0f;
+
+    static const varo::PropertyDescTable* PropertyTable();
+};
+CMenuShopParam& GetMenuShopParam();
+
+// "army_battle_menu": the heads-up parts update in the phases 4 to 6 of its opening sequence.
+class CMenuArmyBattle final : public CLuaMenuObject {
+public:
+    static constexpr uint32_t kName = varo::ConstCrc32("army_battle_menu");
+    ~CMenuArmyBattle() override { Term(); }
+    void Term() override;
+    uint16_t GetPhase() const { return m_phase; }
+
+private:
+    uint16_t m_phase = 0;
+};
+
+// "cook_menu": marks the first layer set-up.
+class CMenuCook final : public CLuaMenuObject {
+public:
+    static constexpr uint32_t kName = varo::ConstCrc32("cook_menu");
+    ~CMenuCook() override { Term(); }
+    void Term() override;
+    void OnSetupLayer() override;
+    bool IsLayerSetUp() const { return m_layerSetUp != 0; }
+
+private:
+    uint8_t m_layerSetUp = 0;
+};
+
+// Holds one resource group of the menu textures from the menu set-up until its end.
+class CMenuFacilityScreen : public CLuaMenuObject {
+public:
+    explicit CMenuFacilityScreen(uint32_t groupId) : m_groupId(groupId) {}
+    ~CMenuFacilityScreen() override { Term(); }
+    void Term() override;
+    void OnSetupMenu() override;
+    bool HoldsGroup() const { return m_holdsGroup != 0; }
+
+private:
+    uint32_t m_groupId;
+    uint8_t m_holdsGroup = 0;
+};
+
+// "general_reception_menu": the reception desk with its 3D character.
+class CMenuGeneralReception final : public CMenuFacilityScreen {
+public:
+    static constexpr uint32_t kName = varo::ConstCrc32("general_reception_menu");
+    CMenuGeneralReception() : CMenuFacilityScreen(varo::ConstCrc32("facility")) {}
+    ~CMenuGeneralReception() override { Term(); }
+    void Term() override;
+
+private:
+    uint32_t m_charaObject = 0;  // the reception's 3D character object
+    uint8_t m_state[4] = {};
+};
+
+// "kingdom_laboratory": the development type its layer script reports at the set-up.
+class CMenuKingdomLaboratory final : public CMenuFacilityScreen {
+public:
+    static constexpr uint32_t kName = varo::ConstCrc32("kingdom_laboratory");
+    CMenuKingdomLaboratory() : CMenuFacilityScreen(varo::ConstCrc32("facility")) {}
+    ~CMenuKingdomLaboratory() override { Term(); }
+    void OnSetupMenu() override;
+    void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
+    int32_t GetDevelopType() const { return m_developType; }
+
+private:
+    int32_t m_developType = 0;
+};
+
+// "kingdom_menu": the kingdom mode's top screen; its layer scripts get the kingdom commands.
+class CMenuKingdom final : public CMenuFacilityScreen {
+public:
+    static constexpr uint32_t kName = varo::ConstCrc32("kingdom_menu");
+    CMenuKingdom() : CMenuFacilityScreen(varo::ConstCrc32("kingdom")) {}
+    ~CMenuKingdom() override { Term(); }
+    bool OnInit() override;
+    void OnDecideFocus(uint32_t layerHash, uint32_t instance) override;
+    // The layer script's "g_top_menu_state" as read after the last decide.
+    int32_t GetTopMenuState() const { return m_topMenuState; }
+
+private:
+    int32_t m_topMenuState = 0;
+};
+
+// The kingdom's telops (level-ups, completions, learnings): two values the telop shows.
+class CMenuKingdomTelop final : public CLuaMenuObject {
+public:
+    static constexpr uint32_t kNames[] = {
+        varo::ConstCrc32("kingdom_telop_levelup_bld"),    varo::ConstCrc32("kingdom_telop_levelup_kdm"),
+        varo::ConstCrc32("kingdom_telop_levelup_cook"),   varo::ConstCrc32("kingdom_telop_ability"),
+        varo::ConstCrc32("kingdom_telop_comp_cook"),      varo::ConstCrc32("kingdom_telop_comp_cook_tent"),
+        varo::ConstCrc32("kingdom_telop_funya_dev"),      varo::ConstCrc32("kingdom_telop_equip_complete"),
+        varo::ConstCrc32("kingdom_telop_equip_levelup"),  varo::ConstCrc32("kingdom_telop_equip_skillup"),
+        varo::ConstCrc32("kingdom_telop_disenchant"),     varo::ConstCrc32("kingdom_telop_levelup_funya"),
+        varo::ConstCrc32("kingdom_telop_comp_bld"),       varo::ConstCrc32("kingdom_telop_magic_learn"),
+        varo::ConstCrc32("kingdom_telop_magic_levelup"),  varo::ConstCrc32("kingdom_telop_dodiv_learn"),
+        varo::ConstCrc32("kingdom_telop_dodiv_point_get"), varo::ConstCrc32("kingdom_telop_levelup_chara"),
+    };
+    ~CMenuKingdomTelop() override { Term(); }
+    bool OnInit() override;
+    // Value 0 or 1; any other index gives 0.
+    uint32_t GetValue(uint32_t index) const { return index < 2 ? m_values[index] : 0u; }
+
+private:
+    uint32_t m_values[2] = {};
+};
+
+// Screens that run as the script screen alone.
+class CMenuDisenchant final : public CLuaMenuObject {
+public:
+    static constexpr uint32_t kName = varo::ConstCrc32("disenchant_menu");
+};
+class CMenuKingdomPeople final : public CLuaMenuObject {
+public:
+    static constexpr uint32_t kName = varo::ConstCrc32("kingdom_menu_list");
+};
+class CMenuMusicObj final : public CLuaMenuObject {
+public:
+    static constexpr uint32_t kName = varo::ConstCrc32("music_menu");
+};
+class CMenuOption final : public CLuaMenuObject {
+public:
+    static constexpr uint32_t kName = varo::ConstCrc32("option_menu");
+};
+class CMenuShop final : public CLuaMenuObject {
+public:
+    static constexpr uint32_t kName = varo::ConstCrc32("shop_menu");
+};
+
+// "zaduzorav_quest_menu": the quest panel layer it shows.
+class CMenuQuest final : public CLuaMenuObject {
+public:
+    static constexpr uint32_t kName = varo::ConstCrc32("zaduzorav_quest_menu");
+    uint32_t m_panelLayer = 0;
+    uint32_t m_panelInstance = 0;
+};
+
+// "quest_notice": the quest it tells of.
+class CMenuQuestNotice final : public CLuaMenuObject {
+public:
+    static constexpr uint32_t kName = varo::ConstCrc32("quest_notice");
+    uint32_t m_questId = 0;
+};
+
+// "tutorial_menu" and "tutorial_menu_rt" (the one drawn into a render target); their layer
+// scripts get the tutorial commands.
+class CMenuTutorial final : public CLuaMenuObject {
+public:
+    static constexpr uint32_t kName = varo::ConstCrc32("tutorial_menu");
+    static constexpr uint32_t kRenderTargetName = varo::ConstCrc32("tutorial_menu_rt");
+    ~CMenuTutorial() override { Term(); }
+    void Term() override;
+    bool OnInit() override;
+    bool IsRenderTargetMode() const { return m_menuId == kRenderTargetName; }
+    bool IsClosingTriggered() const { return m_closingTrigger != 0; }
+
+private:
+    uint8_t m_closingTrigger = 0;
+};
+
+}  // namespace vesk

@@ -1,0 +1,157 @@
+// The screen classes the menu controller makes by layout name, and the army battle's heads-up
+// parameter set through the registry.
+#include "game/menu/game_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <typeinfo>
+#include <utility>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/global_param.h"
+#include "engine/object/param_value.h"
+#include "game/menu/main/main_menu.h"
+#include "game/menu/menu_screen_factory.h"
+#include "game/menu/menu_talk_win.h"
+#include "game/menu/save_load_menu.h"
+#include "tests/support/test_allocator.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+constexpr uint8_t kScreenArea = 9;
+
+class GameScreensTest : public testing::Test {
+protected:
+    varo::test::TestAllocator m_alloc;
+    varo::test::AllocatorTableScope m_scope{&m_alloc, {kScreenArea}};
+};
+
+template <class T>
+bool MadeAs(CLuaMenuObject* screen) {
+    return screen != nullptr && typeid(*screen) == typeid(T);
+}
+
+TEST_F(GameScreensTest, EveryLayoutNameMakesItsClass) {
+    struct Case {
+        const char* name;
+        bool (*check)(CLuaMenuObject*);
+    };
+    const Case cases[] = {
+        {"army_battle_menu", &MadeAs<CMenuArmyBattle>},
+        {"cook_menu", &MadeAs<CMenuCook>},
+        {"disenchant_menu", &MadeAs<CMenuDisenchant>},
+        {"general_reception_menu", &MadeAs<CMenuGeneralReception>},
+        {"kingdom_menu", &MadeAs<CMenuKingdom>},
+        {"kingdom_laboratory", &MadeAs<CMenuKingdomLaboratory>},
+        {"kingdom_menu_list", &MadeAs<CMenuKingdomPeople>},
+        {"kingdom_telop_levelup_bld", &MadeAs<CMenuKingdomTelop>},
+        {"kingdom_telop_levelup_chara", &MadeAs<CMenuKingdomTelop>},
+        {"music_menu", &MadeAs<CMenuMusicObj>},
+        {"option_menu", &MadeAs<CMenuOption>},
+        {"zaduzorav_quest_menu", &MadeAs<CMenuQuest>},
+        {"quest_notice", &MadeAs<CMenuQuestNotice>},
+        {"shop_menu", &MadeAs<CMenuShop>},
+        {"tutorial_menu", &MadeAs<CMenuTutorial>},
+        {"tutorial_menu_rt", &MadeAs<CMenuTutorial>},
+        {"save_load_menu", &MadeAs<CMenuSaveLoad>},
+        {"main_menu", &MadeAs<CMainMenu>},
+        {"talk_window_wevent", &MadeAs<CMenuTalkWin>},
+        {"no_such_menu", &MadeAs<CLuaMenuObject>},
+    };
+    for (const Case& c : cases) {
+        CLuaMenuObject* screen = CreateMenuScreenObject(varo::CalcNameHash(c.name), kScreenArea);
+        EXPECT_TRUE(c.check(screen)) << c.name;
+        DestroyMenuScreenObject(screen, kScreenArea);
+    }
+    EXPECT_EQ(m_alloc.LiveBlocks(), 0u);
+}
+
+TEST_F(GameScreensTest, ScreensStartFromTheirDefaults) {
+    CLuaMenuObject* made = CreateMenuScreenObject("kingdom_telop_ability"_h, kScreenArea);
+    auto* telop = dynamic_cast<CMenuKingdomTelop*>(made);
+    ASSERT_NE(telop, nullptr);
+    EXPECT_EQ(telop->GetValue(0), 0u);
+    EXPECT_EQ(telop->GetValue(1), 0u);
+    EXPECT_EQ(telop->GetValue(7), 0u);  // only two values
+    DestroyMenuScreenObject(made, kScreenArea);
+
+    made = CreateMenuScreenObject("kingdom_laboratory"_h, kScreenArea);
+    auto* lab = dynamic_cast<CMenuKingdomLaboratory*>(made);
+    ASSERT_NE(lab, nullptr);
+    EXPECT_EQ(lab->GetDevelopType(), 0);
+    EXPECT_FALSE(lab->HoldsGroup());
+    lab->Term();  // an end before any set-up gives back nothing
+    EXPECT_FALSE(lab->HoldsGroup());
+    DestroyMenuScreenObject(made, kScreenArea);
+
+    made = CreateMenuScreenObject("army_battle_menu"_h, kScreenArea);
+    auto* army = dynamic_cast<CMenuArmyBattle*>(made);
+    ASSERT_NE(army, nullptr);
+    EXPECT_EQ(army->GetPhase(), 0);
+    DestroyMenuScreenObject(made, kScreenArea);
+}
+
+TEST_F(GameScreensTest, AnAreaWithoutRoomMakesNoScreen) {
+    m_alloc.SetFailing(true);
+    EXPECT_EQ(CreateMenuScreenObject("shop_menu"_h, kScreenArea), nullptr);
+    m_alloc.SetFailing(false);
+    EXPECT_EQ(m_alloc.LiveBlocks(), 0u);
+}
+
+TEST(ArmyBattleParam, TwentyTwoValuesWithTheirDefaultsByName) {
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    const varo::GlobalParamRegistration* set = varo::FindGlobalParam("CMenuArmyBattleParam"_h);
+    ASSERT_NE(set, nullptr);
+    EXPECT_FALSE(varo::IsGlobalParamPlaceholder(set));
+    EXPECT_EQ(CMenuArmyBattleParam::PropertyTable()->m_count, 22u);
+    struct Case {
+        uint32_t hash;
+        float value;
+    };
+    const Case floats[] = {{"m_fUnitIconDrawLength"_h, 10.0f},
+                           {"m_fSoldierIconPosLerpRate"_h, 0.95f},
+                           {"m_fBossMNameHPBarOffsetY"_h, -0.25f},
+                           {"m_fChrListCurrItemAlphaMax"_h, 2.5f},
+                           {"m_fBriefingBlackFadeTime"_h, 0.3f}};
+    for (const Case& c : floats) {
+        void* object = nullptr;
+        const varo::PropertyDesc* desc = varo::FindGlobalParamValue("CMenuArmyBattleParam"_h, c.hash, &object);
+        ASSERT_NE(desc, nullptr);
+        EXPECT_EQ(object, &GetMenuArmyBattleParam());
+        float f;
+        std::memcpy(&f, static_cast<const uint8_t*>(object) + desc->m_offset, 4);
+        EXPECT_FLOAT_EQ(f, c.value);
+    }
+    CMenuArmyBattleParam& param = GetMenuArmyBattleParam();
+    const uint32_t saved = param.m_uChrListCurrItemFlickerFrame;
+    EXPECT_EQ(saved, 60u);
+    EXPECT_TRUE(varo::SetGlobalParamValue("CMenuArmyBattleParam"_h, "m_uChrListCurrItemFlickerFrame"_h,
+                                          varo::ParamValue::Int(90)));
+    EXPECT_EQ(param.m_uChrListCurrItemFlickerFrame, 90u);
+    param.m_uChrListCurrItemFlickerFrame = saved;
+}
+
+TEST(ShopParam, TheInnFadeTimesBeforeAnyMenuData) {
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    EXPECT_FALSE(varo::IsGlobalParamPlaceholder(varo::FindGlobalParam("CMenuShopParam"_h)));
+    EXPECT_EQ(CMenuShopParam::PropertyTable()->m_count, 3u);
+    const std::pair<uint32_t, float> values[] = {
+        {"m_innFadeOutTime"_h, 3.0f}, {"m_innFadeWaitTime"_h, 2.0f}, {"m_innFadeInTime"_h, 1.0f}};
+    for (const auto& [hash, want] : values) {
+        void* object = nullptr;
+        const varo::PropertyDesc* desc = varo::FindGlobalParamValue("CMenuShopParam"_h, hash, &object);
+        ASSERT_NE(desc, nullptr);
+        EXPECT_EQ(object, &GetMenuShopParam());
+        float f;
+        std::memcpy(&f, static_cast<const uint8_t*>(object) + desc->m_offset, 4);
+        EXPECT_FLOAT_EQ(f, want);
+    }
+}
+
+}  // namespace
+}  // namespace vesk
