@@ -53,16 +53,17 @@ PropertyValueRecord Stored(const char* name, ParamValue value, uint16_t element 
     return r;
 }
 
-// Borrows a placeholder set's record for the test set, and a manager of its own.
+// Borrows the record of a set that nothing has bound yet (the first placeholder in the list) for
+// the test set, and a manager of its own. The sets get bound as the game grows, so none is named.
 class GlobalParamApplyTest : public testing::Test {
 protected:
-    static constexpr uint32_t kSetHash = "ReflectionProbeGlobalParam"_h;
-
     void SetUp() override {
         ASSERT_EQ(RunStartupRegistration().status, StartupStatus::kOk);
-        m_record = FindGlobalParam(kSetHash);
-        ASSERT_NE(m_record, nullptr);
-        ASSERT_TRUE(IsGlobalParamPlaceholder(m_record));
+        for (GlobalParamRegistration* r = GetGlobalParams(); r != nullptr && m_record == nullptr; r = r->m_pNext) {
+            if (IsGlobalParamPlaceholder(r)) m_record = r;
+        }
+        if (m_record == nullptr) GTEST_SKIP() << "every global parameter set is bound";
+        m_setHash = m_record->m_nameHash;
         m_savedInstance = m_record->m_getInstance;
         m_savedTable = m_record->m_getTable;
         m_record->m_getInstance = &ApplyTestInstance;
@@ -87,6 +88,7 @@ protected:
     CResPropertyManager m_manager;
     CResPropertyManager* m_previous = nullptr;
     GlobalParamRegistration* m_record = nullptr;
+    uint32_t m_setHash = 0;
     GlobalParamInstanceFn m_savedInstance = nullptr;
     GlobalParamTableFn m_savedTable = nullptr;
     CApplyTestSet m_set;
@@ -94,7 +96,7 @@ protected:
 
 TEST_F(GlobalParamApplyTest, ApplyStoredParametersWritesOwnAndInheritedMembers) {
     // No stored class yet: false, nothing written.
-    EXPECT_FALSE(ApplyStoredParameters(kSetHash));
+    EXPECT_FALSE(ApplyStoredParameters(m_setHash));
     EXPECT_FALSE(ApplyStoredParameters(0));
     EXPECT_FALSE(ApplyStoredParameters("CNoSuchParam"_h));
 
@@ -109,12 +111,12 @@ TEST_F(GlobalParamApplyTest, ApplyStoredParametersWritesOwnAndInheritedMembers) 
         Stored("unknown", ParamValue::Int(1)),
     };
     PropertyClassInfo info;
-    info.m_nameCrc = kSetHash;
+    info.m_nameCrc = m_setHash;
     info.m_explicitNoBase = 1;
     info.m_values = ParamValueTable{static_cast<uint8_t>(kApplyArea | kAreaNotOwned), records, 8, nullptr};
     ASSERT_TRUE(m_manager.AddClass(&info));
 
-    EXPECT_TRUE(ApplyStoredParameters(kSetHash));
+    EXPECT_TRUE(ApplyStoredParameters(m_setHash));
     EXPECT_EQ(m_set.m_level, 12);
     EXPECT_EQ(m_set.m_rate, 3.0f);
     EXPECT_EQ(m_set.m_counts[0], 7);
@@ -124,7 +126,7 @@ TEST_F(GlobalParamApplyTest, ApplyStoredParametersWritesOwnAndInheritedMembers) 
 
     // A set without its object now: false.
     g_applyTestSet = nullptr;
-    EXPECT_FALSE(ApplyStoredParameters(kSetHash));
+    EXPECT_FALSE(ApplyStoredParameters(m_setHash));
 }
 
 TEST_F(GlobalParamApplyTest, ApplyParameterValuesSkipsUnknownNames) {
@@ -134,16 +136,16 @@ TEST_F(GlobalParamApplyTest, ApplyParameterValuesSkipsUnknownNames) {
         {"m_level"_h, ParamValue::Float(4.75f)},  // truncated toward zero
         {"m_counts"_h, ParamValue::Int(3)},
     };
-    EXPECT_TRUE(ApplyParameterValues(kSetHash, 4, values));
+    EXPECT_TRUE(ApplyParameterValues(m_setHash, 4, values));
     EXPECT_EQ(m_set.m_rate, 0.5f);
     EXPECT_EQ(m_set.m_level, 4);
     EXPECT_EQ(m_set.m_counts[0], 3);
-    EXPECT_TRUE(ApplyParameterValues(kSetHash, 0, nullptr));
+    EXPECT_TRUE(ApplyParameterValues(m_setHash, 0, nullptr));
 
     EXPECT_FALSE(ApplyParameterValues(0, 4, values));
     EXPECT_FALSE(ApplyParameterValues("CNoSuchParam"_h, 4, values));
     g_applyTestSet = nullptr;
-    EXPECT_FALSE(ApplyParameterValues(kSetHash, 4, values));
+    EXPECT_FALSE(ApplyParameterValues(m_setHash, 4, values));
 }
 
 }  // namespace
