@@ -39,27 +39,11 @@ const PARTY_FUNYA_INFO_P* FindSlotEntry(const CGDDPartyStatus& party, CharaHandl
     return nullptr;
 }
 
-// The squad's CharaParam id and its 25 stats, from its character status; false without one.
-bool BuildFunyaUnitCreateInfo(CharaHandle squad, FUNYA_UNIT_CREATE_INFO& info) {
-    const CharaListEntry* entry = GetCharaStatus(squad);
-    if (entry == nullptr || entry->status == nullptr) return false;
-    info.charaParamId = entry->status->param_id_crc.value;
-    for (uint32_t stat = 0; stat < kFunyaStatCount; ++stat) {
-        info.stats[stat] = entry->work != nullptr ? static_cast<uint32_t>(GetCharaStatTotal(*entry->work, stat)) : 0;
-    }
-    return true;
-}
-
 uint32_t FollowerCount(CharaHandle squad) {
     const CharaListEntry* entry = GetCharaStatus(squad);
     return entry != nullptr && entry->status != nullptr ? entry->status->funyaNum : 0;
 }
 
-// The CharaParam id of the squad's followers. The character table keeps no battle block with a
-// member id and no member list yet, so the followers are made without a record (id 0).
-uint32_t FollowerParamId(uint32_t /*squadParamId*/) {
-    return 0;
-}
 
 // The key the squad's resources are preloaded under: the first word of its CharaBase record.
 uint32_t SquadPreloadKey(CharaHandle squad) {
@@ -77,27 +61,16 @@ int16_t ClampHitPoints(uint32_t value) {
     return static_cast<int16_t>(value > 0x7FFFu ? 0x7FFFu : value);
 }
 
-// The unit's data from its CharaParam record; false (the unit left as it was) without one.
-bool SetUpFunyaUnit(FUNYA_UNIT& unit, uint32_t charaParamId, const uint32_t (&stats)[kFunyaStatCount]) {
-    const CHARA_PARAM_INFO* record = charaParamId != 0 ? GetCharaParam(charaParamId) : nullptr;
-    if (record == nullptr) return false;
-    unit.charaBaseId = record->charaBaseId;
-    unit.charaParamId = charaParamId;
-    for (uint32_t stat = 0; stat < kFunyaStatCount; ++stat) {
-        unit.stats[stat] = stats[stat];
-        unit.bonusStats[stat] = 0;
-    }
-    const float blinkStat = static_cast<float>(unit.stats[4] + unit.bonusStats[4]);
-    unit.blinkInterval = 1.0f + 2.0f * (100.0f - blinkStat) * 0.01f;
-    unit.blinkTimer = unit.blinkInterval;
-    unit.blinkFlag = 1;
-    unit.hitPoints = ClampHitPoints(unit.stats[0] + unit.bonusStats[0]);
-    return true;
-}
-
 }  // namespace funya_squads_detail
 
 using namespace funya_squads_detail;
+
+// The character table keeps no battle block with a member id and no member list yet, so the
+// followers are made from their squad's own record: without one they would stand with no
+// statistics and 0 hit points.
+uint32_t FunyaFollowerParamId(uint32_t squadParamId) {
+    return squadParamId;
+}
 
 // ---- units ----
 
@@ -368,7 +341,7 @@ void CFunyaManager::UpdatePartyFunyaSquads(bool appear) {
         PartyFunyaWork* entry = party->FindFunyaSquadWork(squadHandle);
         if (entry == nullptr) continue;
         FUNYA_UNIT_CREATE_INFO squadInfo;
-        const bool hasStatus = BuildFunyaUnitCreateInfo(squadHandle, squadInfo);
+        const bool hasStatus = BuildFunyaUnitCreateInfo(squadHandle.value, squadInfo);
         const uint32_t followers = FollowerCount(squadHandle);
         // A leader handle that no longer resolves stands for no units: the squad is made again.
         if (entry->unitHandle != 0 && GetFunyaUnit(entry->unitHandle) == nullptr) entry->unitHandle = 0;
@@ -385,7 +358,7 @@ void CFunyaManager::UpdatePartyFunyaSquads(bool appear) {
             if (hasStatus && squad != nullptr && squad->members[0] == entry->unitHandle) {
                 const uint32_t present = squad->count - 1u;
                 if (followers > present) {
-                    CreateFollowers(slot, FollowerParamId(squadInfo.charaParamId), squadInfo.stats, followers - present);
+                    CreateFollowers(slot, FunyaFollowerParamId(squadInfo.charaParamId), squadInfo.stats, followers - present);
                     changed = true;
                 }
             }
@@ -413,7 +386,7 @@ void CFunyaManager::UpdatePartyFunyaSquads(bool appear) {
             continue;
         }
         QueueFunyaFollowTask(leader, FUNYA_TARGET{});
-        if (hasStatus) CreateFollowers(slot, FollowerParamId(squadInfo.charaParamId), squadInfo.stats, followers);
+        if (hasStatus) CreateFollowers(slot, FunyaFollowerParamId(squadInfo.charaParamId), squadInfo.stats, followers);
         if (appear) {
             FUNYA_APPEAR_REQ request;
             request.position[0] = start[0];
