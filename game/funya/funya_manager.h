@@ -126,6 +126,8 @@ public:
     void DisbandFunyaSquadMembers();
     // The unit handle; 0 when the unit table is full.
     uint32_t CreateFunyaUnit(const FUNYA_UNIT_CREATE_INFO& info);
+    // The unit record alone (CreateFunyaUnit adds its character): set up from the info's data.
+    uint32_t AllocFunyaUnit(const FUNYA_UNIT_CREATE_INFO& info);
     // 0 when released, else the low 16 bits of the handle.
     uint32_t ReleaseFunyaUnit(uint32_t unitHandle);
     bool ReleaseFunyaFollower(uint32_t unitHandle);
@@ -247,14 +249,6 @@ void MergeFunyaPassiveSums(FUNYA_UNIT& unit);
 void CalcFunyaDamageMultipliers(CFunyaManager& manager, uint32_t squadRef, float (&out)[kFunyaDamageMultiplierCount]);
 // Element damage against the unit's resistance, at least 1; the hit points never below 0.
 void ApplyFunyaElementDamage(FUNYA_UNIT& unit, uint16_t amount, uint8_t element);
-uint32_t GetFunyaElementAttack(const FUNYA_UNIT& unit, uint8_t element);
-enum class FunyaCooldown : uint8_t { kSupport, kOrder };
-// (2 - tension level) x time, times the squad leader's support or order cooldown factor.
-void SetFunyaUnitCooldown(uint32_t unitHandle, float time, FunyaCooldown which);
-// (the leader's base time - the other members) x the leader's time factor; -1 outside a squad.
-float CalcFunyaSquadMotionTime(uint32_t unitHandle);
-void SetFunyaSquadMotionTime(uint32_t unitHandle);
-void EngageFunyaUnit(FUNYA_UNIT& unit, uint32_t battleChara, uint8_t value, uint8_t a, uint8_t b);
 // The squad's development experience; on a change the manager's units (when there is one) are
 // set up again and the play record's funya level total follows (0-9999). False when the squad
 // has no status or gains nothing.

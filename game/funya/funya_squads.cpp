@@ -5,6 +5,8 @@
 #include "game/funya/funya_manager.h"
 
 #include "engine/file/preload_manager.h"
+#include "game/menu/battle_hud_menus.h"
+#include "game/system/seam.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/world/map_queries.h"
 #include "game/save/access/party_phase_operations.h"
@@ -74,7 +76,7 @@ uint32_t FunyaFollowerParamId(uint32_t squadParamId) {
 
 // ---- units ----
 
-uint32_t CFunyaManager::CreateFunyaUnit(const FUNYA_UNIT_CREATE_INFO& info) {
+uint32_t CFunyaManager::AllocFunyaUnit(const FUNYA_UNIT_CREATE_INFO& info) {
     FUNYA_UNIT* unit = AllocFunyaUnitRecord();
     if (unit == nullptr) return 0;
     unit->squadChara = info.squadChara;
@@ -86,6 +88,13 @@ uint32_t CFunyaManager::CreateFunyaUnit(const FUNYA_UNIT_CREATE_INFO& info) {
     unit->wild = info.wild;
     unit->ready = 1;
     unit->hitPoints = ClampHitPoints(unit->stats[0] + unit->bonusStats[0]);
+    return unit->unitHandle;
+}
+
+uint32_t CFunyaManager::CreateFunyaUnit(const FUNYA_UNIT_CREATE_INFO& info) {
+    const uint32_t handle = AllocFunyaUnit(info);
+    FUNYA_UNIT* unit = GetFunyaUnit(handle);
+    if (unit == nullptr) return 0;
 
     FUNYA_CHARA_CREATE_INFO chara;
     chara.charaBaseId = unit->charaBaseId;
@@ -405,11 +414,13 @@ void CFunyaManager::UpdatePartyFunyaSquads(bool appear) {
         changed = true;
     }
     // The bonuses laid again on the squads as they now stand (the map's passive set, a dungeon
-    // floor's Funya buff, included); the heads-up's funya panels follow `changed` once built.
+    // floor's Funya buff, included); the battle screen's funya panel shows the squads anew.
     ApplyPartyFunyaBonuses();
     ApplyMapFunyaPassives();
     RefreshFunyaSquadHitPoints();
-    static_cast<void>(changed);
+    if (changed) {
+        if (CMenuBattle* menu = GetBattleMenu()) menu->AssignFunyaStatusSlots();
+    }
 }
 
 void CFunyaManager::DisbandFunyaSquadMembers() {
@@ -425,5 +436,37 @@ void CFunyaManager::DisbandFunyaSquadMembers() {
     RemoveFunyaSquadFromParty(squadChara, true);
     ReleaseFunyaUnit(leaderHandle);
 }
+
+namespace funya_status_units_detail {
+
+// The battle screen's funya panel shows the placed squads 1-4 whose leading unit lives (the
+// summoned squad of slot 5 never), in squad order.
+class CFunyaStatusUnits final : public IFunyaStatusUnits {
+public:
+    bool CollectStatusUnits(uint32_t (&units)[kCount], uint32_t& count) const override {
+        count = 0;
+        CFunyaManager* manager = GetFunyaManager();
+        if (manager == nullptr) return false;
+        uint32_t found[kFunyaSquadCount] = {};
+        uint32_t shown = 0;
+        for (uint16_t slot = 1; slot <= kCount; ++slot) {
+            const FUNYA_SQUAD* squad = manager->GetSquad(slot);
+            const FUNYA_UNIT* leader = squad != nullptr && squad->slot != 0 ? GetFunyaUnit(squad->members[0]) : nullptr;
+            if (leader == nullptr) continue;
+            const FunyaMemberHandle member{leader->memberHandle};
+            if (member.Index() != 0 || member.SquadRef() == kFunyaSummonSlot) continue;
+            found[shown++] = leader->unitHandle;
+        }
+        if (shown > kCount) return false;
+        for (uint32_t i = 0; i < shown; ++i) units[i] = found[i];
+        count = shown;
+        return true;
+    }
+};
+
+const CFunyaStatusUnits g_funyaStatusUnits;
+const SeamLink<IFunyaStatusUnits> g_funyaStatusUnitsLink(g_funyaStatusUnits);
+
+}  // namespace funya_status_units_detail
 
 }  // namespace vesk

@@ -1,7 +1,6 @@
 // The funya units' numbers: the set-up from the squad's character status and the unit's funya
 // parameters, the passive sums and their merge with the bonus sums, the damage multipliers the
-// battle code multiplies funya damage by, element damage and attack, the cooldowns, the squad
-// motion time, engagement, and the squads' experience.
+// battle code multiplies funya damage by, element damage, and the squads' experience.
 //
 // Where the funya code takes each meaning of its parameter records from (the file names values
 // by position only): the funya parameters' value 2 is the unit's element, value 24 its attack
@@ -16,7 +15,6 @@
 #include <algorithm>
 
 #include "engine/foundation/float_convert.h"
-#include "game/data/battle_global_param.h"
 #include "game/data/battle_passive_skill.h"
 #include "game/data/chara_tables.h"
 #include "game/data/loaded_table.h"
@@ -265,66 +263,6 @@ void ApplyFunyaElementDamage(FUNYA_UNIT& unit, uint16_t amount, uint8_t element)
         unit.hitPoints = ClampUnitHitPoints(unit.hitPoints - varo::TruncToI32(damage));
     } else {
         unit.hitPoints = 0;
-    }
-}
-
-uint32_t GetFunyaElementAttack(const FUNYA_UNIT& unit, uint8_t element) {
-    return element < kFunyaElementCount ? unit.stats[5 + element] + unit.bonusStats[5 + element] : 0;
-}
-
-namespace funya_stats_detail {
-const FUNYA_UNIT* LeaderOfUnit(const FUNYA_UNIT& unit) {
-    CFunyaManager* manager = GetFunyaManager();
-    const FUNYA_SQUAD* squad = manager != nullptr ? manager->GetSquad(FunyaMemberHandle{unit.memberHandle}.Slot()) : nullptr;
-    return squad != nullptr ? GetFunyaUnit(squad->members[0]) : nullptr;
-}
-}  // namespace funya_stats_detail
-
-void SetFunyaUnitCooldown(uint32_t unitHandle, float time, FunyaCooldown which) {
-    FUNYA_UNIT* unit = GetFunyaUnit(unitHandle);
-    if (unit == nullptr) return;
-    const GameDataTableSet* data = GetGameDataContainer();
-    const float tension = data != nullptr ? static_cast<float>(data->playData.m_Permanent.m_tension_point) : 0.0f;
-    const int32_t perLevel = GetBattleGlobalParam().tensionPointPerLv;
-    float value = (2.0f - (perLevel != 0 ? tension / static_cast<float>(perLevel) : 0.0f)) * time;
-    if (const FUNYA_UNIT* leader = LeaderOfUnit(*unit)) {
-        value *= which == FunyaCooldown::kSupport ? leader->sums.multiplierC : leader->sums.multiplierB;
-    }
-    (which == FunyaCooldown::kSupport ? unit->supportCooldown : unit->orderCooldown) = value;
-}
-
-float CalcFunyaSquadMotionTime(uint32_t unitHandle) {
-    const FUNYA_UNIT* unit = GetFunyaUnit(unitHandle);
-    CFunyaManager* manager = GetFunyaManager();
-    const FUNYA_SQUAD* squad =
-        unit != nullptr && manager != nullptr ? manager->GetSquad(FunyaMemberHandle{unit->memberHandle}.Slot()) : nullptr;
-    const FUNYA_UNIT* leader = squad != nullptr ? GetFunyaUnit(squad->members[0]) : nullptr;
-    if (leader == nullptr) return -1.0f;
-    const float others = std::max(0.0f, static_cast<float>(squad->count) - 1.0f);
-    return (leader->motionBaseTime - others) * leader->sums.multiplierA;
-}
-
-void SetFunyaSquadMotionTime(uint32_t unitHandle) {
-    if (FUNYA_UNIT* unit = GetFunyaUnit(unitHandle)) unit->squadMotionTime = CalcFunyaSquadMotionTime(unitHandle);
-}
-
-void EngageFunyaUnit(FUNYA_UNIT& unit, uint32_t battleChara, uint8_t value, uint8_t a, uint8_t b) {
-    const float skillTime = GetBattleGlobalParam().funyaSkillTime;
-    if (unit.battleMode <= 1) {
-        unit.battleMode = 1;
-        unit.engagedChara = battleChara;
-        unit.blowB = b;
-        unit.battleTimerA = 1.5f;
-        unit.counter = value;
-        unit.blowA = a;
-        unit.battleTimerB = skillTime;
-        return;
-    }
-    if (unit.engagedChara != battleChara) return;
-    if (a != 0) unit.blowA = a;
-    if (b != 0) {
-        if (unit.blowB == 0) unit.battleTimerB = skillTime;
-        unit.blowB = b;
     }
 }
 

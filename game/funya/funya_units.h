@@ -95,17 +95,7 @@ struct FUNYA_UNIT {
     FUNYA_PASSIVE_SUMS ownSums;
     FUNYA_PASSIVE_SUMS bonusSums;
     FUNYA_PASSIVE_SUMS sums;  // effective: own merged with bonus
-    // ---- battle ----
-    uint8_t battleMode = 0;  // 0 none, 1 engaged, 2 and above fighting
-    uint32_t engagedChara = 0;
-    uint8_t blowA = 0;
-    uint8_t blowB = 0;
-    uint8_t counter = 0;
-    float battleTimerA = -1.0f;
-    float battleTimerB = -1.0f;
-    float supportCooldown = 0.0f;
-    float orderCooldown = 0.0f;
-    float squadMotionTime = -1.0f;
+    uint8_t battleMode = 0;  // 0 out of battle, 1 engaged, 2 and above fighting
 };
 
 // The record of unit number `index` (below 105), else null.
