@@ -85,7 +85,8 @@ public:
     bool LoadFunyaActData() { return m_chara.LoadActData(); }
     // The act data registered for this visit is still loading (the field's ready check).
     bool IsFunyaActDataLoading() const { return m_chara.IsActDataLoading(); }
-    // The frame step: requests, then commands and events, then the unit tasks.
+    // The frame step: requests, then commands and events, the unit tasks, and (after the later
+    // steps' places) the characters' frame.
     void UpdateFunyaManager(const FUNYA_FRAME_CTX& frame);
     // Any unit in use whose character is not ready yet; false while the appearance is locked.
     bool IsAnyFunyaUnitBusy() const;
@@ -201,6 +202,15 @@ public:
     const FUNYA_ORDER_STATE& GetOrderState() const { return m_orderState; }
 
 private:
+    // The frame's later steps (the funya's behaviour): stand-ins in their places for now.
+    void SeparateFunyaUnits(float dt);
+    void UpdateFunyaWeapons(float dt);
+    void UpdateFunyaSquadStatus(const FUNYA_FRAME_CTX& frame);
+    void RunFunyaSquadOrders(float dt);
+    void UpdateFunyaAbsorbs(float dt);
+    void UpdateFunyaUnitEffects(float dt);
+    void UpdateFunyaBursts(float dt);
+    void UpdateFunyaSquadMarkers(float dt);
     void EmptySquadRecords();
     void EmptyOrders();
     void RestampFunyaSquad(uint16_t slot);
