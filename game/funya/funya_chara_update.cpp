@@ -8,7 +8,10 @@
 #include "game/battle/btl_chara_setup.h"
 #include "game/chara/easy_action_player.h"
 #include "game/collision/col_info.h"
+#include "game/data/chara_tables.h"
+#include "game/data/loaded_table.h"
 #include "game/funya/funya_chara.h"
+#include "game/funya/funya_facial.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -94,14 +97,27 @@ void CFunyaCharaManager::Update(float dt) {
 void CFunyaCharaManager::ShowChara(FUNYA_CHARA& chara) {
     MapObject* object = ObjectOf(chara);
     if (object == nullptr || IsBuiltObject(*object)) return;
-    // A squad's leader shows the default face; the followers draw theirs at random.
+    // A squad's leader shows its facial record's face (the default one without a record); the
+    // followers draw theirs at random.
+    for (uint32_t& word : chara.m_face) word = 0;
     if (object->kind == kObjectKindLarge) {
-        chara.m_face[0] = kDefaultFace;
-        chara.m_face[1] = kDefaultFacePosition;
-        const float weight = 1.0f;
-        std::memcpy(&chara.m_face[2], &weight, sizeof weight);
-    } else {
-        chara.m_face[0] = 0;
+        const GDSCharaBase* bases = LoadedGameTable<GDSCharaBase>(GameDataSlot::CharaBase);
+        const FunyaFacialRecord* facial =
+            bases != nullptr && chara.m_charaBaseId != 0 ? bases->FindFunyaFacial(chara.m_charaBaseId) : nullptr;
+        float weightA = 1.0f;
+        float weightB = 0.0f;
+        if (facial != nullptr) {
+            chara.m_face[0] = static_cast<uint32_t>(facial->value2);
+            chara.m_face[1] = static_cast<uint32_t>(facial->pairs[0].value);
+            weightA = facial->pairs[0].weight;
+            chara.m_face[3] = static_cast<uint32_t>(facial->pairs[1].value);
+            weightB = facial->pairs[1].weight;
+        } else {
+            chara.m_face[0] = kDefaultFace;
+            chara.m_face[1] = kDefaultFacePosition;
+        }
+        std::memcpy(&chara.m_face[2], &weightA, sizeof weightA);
+        std::memcpy(&chara.m_face[4], &weightB, sizeof weightB);
     }
     chara.m_facePending = 1;
     chara.m_motionHandle = 0;
@@ -144,16 +160,16 @@ void CFunyaCharaManager::UpdateColShapes(FUNYA_CHARA& chara) {
 void CFunyaCharaManager::UpdateFace(FUNYA_CHARA& chara) {
     if (chara.m_facePending == 0) return;
     chara.m_facePending = 0;
-    MapObject* object = ObjectOf(chara);
-    if (object == nullptr) return;
-    // No face named: the character keeps a random one of its own.
-    if (chara.m_face[0] == 0) return;
-    float weight = 1.0f;
-    std::memcpy(&weight, &chara.m_face[2], sizeof weight);
-    object->facial.expression = chara.m_face[0];
-    object->facial.weight = weight;
-    object->drive.facial = chara.m_face[0];
-    object->drive.facialPending = 1;
+    if (ObjectOf(chara) == nullptr) return;
+    FUNYA_FACE_REQ request;
+    request.type = chara.m_face[0] == 0 ? kFunyaFacialRandom : kFunyaFacialNormal;
+    request.face = chara.m_face[0];
+    request.positionA = chara.m_face[1];
+    std::memcpy(&request.weightA, &chara.m_face[2], sizeof request.weightA);
+    request.positionB = chara.m_face[3];
+    std::memcpy(&request.weightB, &chara.m_face[4], sizeof request.weightB);
+    const FUNYA_FACE_RESULT played = PlayFunyaFacialMotion(chara.m_charaHandle, request);
+    std::memcpy(chara.m_face, &played, sizeof chara.m_face);
 }
 
 void CFunyaCharaManager::UpdateJump(FUNYA_CHARA& chara, float dt) {

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/foundation/hash.h"
+#include "game/funya/funya_facial.h"
 #include "game/funya/funya_manager.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -14,6 +16,8 @@
 
 namespace vesk {
 namespace {
+
+using varo::operator""_h;
 
 class FunyaCharaTest : public test::FunyaFixture {
 protected:
@@ -181,6 +185,36 @@ TEST_F(FunyaCharaTest, TheSpeedClosesOnTheRunSpeedByTheSmoothingFactor) {
         EXPECT_FLOAT_EQ(out.vel[0], expected);
     }
     EXPECT_GT(chara.m_moveSpeed, 2.9f);
+}
+
+TEST_F(FunyaCharaTest, AnExpressionPlaysTheBaseMotionAndItsPositionsInTheFollowingSlots) {
+    const uint32_t handle = Make(1);
+    MapObject& object = *ObjectOf(handle);
+    const auto slot = [&object](uint32_t i) { return object.motions.GetEntries()[i].halves[0]; };
+    // The common act data is not there: no face, the positions take its slot.
+    FUNYA_FACE_REQ onlyB;
+    onlyB.type = 7;  // as random
+    onlyB.positionB = "表情位置3L"_h;
+    onlyB.weightB = 0.25f;
+    const FUNYA_FACE_RESULT played = PlayFunyaFacialMotion(object.handle, onlyB);
+    EXPECT_EQ(played.face, 0u);
+    EXPECT_EQ(slot(2).motion, static_cast<uint32_t>("フニャフニャ1L"_h));
+    EXPECT_EQ(slot(3).motion, static_cast<uint32_t>("表情位置3L"_h));
+    EXPECT_EQ(slot(3).blend, 0.25f);
+    EXPECT_EQ(played.positionA, 0u);
+    EXPECT_EQ(played.requestPairs[2], static_cast<uint32_t>("表情位置3L"_h));
+
+    // A funya's own expression without a facial record: the default position at full weight.
+    const FUNYA_FACE_RESULT own = PlayFunyaFacialMotionAuto(object.handle);
+    EXPECT_EQ(own.positionA, static_cast<uint32_t>("表情位置1L"_h));
+    EXPECT_EQ(own.weightA, 1.0f);
+    EXPECT_EQ(own.positionB, 0u);
+    // Another character draws a pair of positions.
+    const uint32_t other = Make(0);
+    const FUNYA_FACE_RESULT drawn = PlayFunyaFacialMotionAuto(ObjectOf(other)->handle);
+    EXPECT_NE(drawn.positionA, 0u);
+    EXPECT_NE(drawn.positionB, 0u);
+    EXPECT_EQ(PlayFunyaFacialMotionAuto(0x7FFF0001u).positionA, 0u);  // a stale handle plays nothing
 }
 
 }  // namespace
