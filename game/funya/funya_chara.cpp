@@ -227,8 +227,11 @@ void CFunyaCharaManager::DeleteChara(uint32_t handle) {
     if (chara->m_eaObject != 0) m_eaSet.StopPlayer(chara->m_eaObject);
     ReleaseParticle(handle);
     if (chara->m_colOwner != 0) {
-        if (CBattleManager* battle = GetBattleManager(); battle != nullptr && battle->m_colList.IsCreated()) {
-            battle->m_colList.RemoveKey(ColHandleKey(chara->m_colOwner));
+        // Only while the list still holds these shapes: a list emptied since may give the key to
+        // another owner.
+        CBattleManager* battle = GetBattleManager();
+        if (battle != nullptr && battle->m_colList.IsCreated() && battle->m_colList.IsValidHandle(chara->m_colOwner)) {
+            battle->m_colList.Remove(chara->m_colOwner);
         }
     }
     *chara = FUNYA_CHARA{};
