@@ -187,6 +187,43 @@ TEST_F(FunyaCharaTest, TheSpeedClosesOnTheRunSpeedByTheSmoothingFactor) {
     EXPECT_GT(chara.m_moveSpeed, 2.9f);
 }
 
+TEST_F(FunyaCharaTest, RequestsAreTakenOnceAndTheFrameHandsThemToTheGameCharacter) {
+    const uint32_t first = Make(0);
+    const uint32_t handle = Make(0);
+    const float up[3] = {0.0f, 4.0f, 1.0f};
+    ASSERT_TRUE(Charas().RequestJump(handle, up));
+    Charas().GetChara(handle)->m_jumpActive = 1;  // as the frame starts it
+    EXPECT_FALSE(Charas().RequestJump(handle, up));
+    EXPECT_FALSE(Charas().RequestJumpEx(handle, up, 0, 0));
+    EXPECT_TRUE(Charas().RequestJumpEx(handle, up, 0, 1));
+    EXPECT_EQ(Charas().GetChara(handle)->m_jumpAttack, 0);
+    Charas().GetJumpHit(handle & 0xFFFFu).nameHash = 0x77;
+    EXPECT_EQ(Charas().FindByJumpHit(0x77), handle);  // not the first record
+    EXPECT_EQ(Charas().FindByJumpHit(0), 0u);
+    static_cast<void>(first);
+
+    // A placement asked for this frame: a second request of the frame does not replace it.
+    FUNYA_MOVE_REQ place;
+    place.m_reqFlags = kFunyaReqPlace | kFunyaReqTaken;
+    place.m_dir[0] = 5.0f;
+    place.m_dir[2] = -1.0f;
+    place.m_targetYaw = 0.25f;
+    Charas().SetMoveRequest(handle, place);
+    FUNYA_MOVE_REQ walk;
+    walk.m_mode = kFunyaMoveWalk;
+    walk.m_reqFlags = kFunyaReqMove;
+    Charas().SetMoveRequest(handle, walk);
+    EXPECT_EQ(Charas().GetChara(handle)->m_mode, kFunyaMoveNone);
+    Charas().Update(1.0f / 30.0f);
+    const MapObject& object = *ObjectOf(handle);
+    EXPECT_EQ(object.placed, 1);
+    EXPECT_EQ(object.placedPosition.x, 5.0f);
+    EXPECT_EQ(object.placedPosition.z, -1.0f);
+    EXPECT_EQ(object.placedYaw, 0.25f);
+    EXPECT_EQ(Charas().GetChara(handle)->m_reqFlags, 0);  // consumed by the frame
+    EXPECT_EQ(Charas().GetChara(handle)->m_mode, kFunyaMoveNone);
+}
+
 TEST_F(FunyaCharaTest, AnExpressionPlaysTheBaseMotionAndItsPositionsInTheFollowingSlots) {
     const uint32_t handle = Make(1);
     MapObject& object = *ObjectOf(handle);
