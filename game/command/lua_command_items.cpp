@@ -18,6 +18,7 @@
 #include "game/data/record_lookups.h"
 #include "game/data/text_queries.h"
 #include "game/field/world_hud.h"
+#include "game/funya/funya_manager.h"
 #include "game/save/access/chara_skills.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_checks.h"
@@ -430,16 +431,9 @@ bool CMND_CHARA_ADD_EXP(varo::LuaCommandContext* context, uint32_t argumentCount
     const CharaHandle chara = CharaArg(context, 0);
     const uint32_t amount = CountArg(context, argumentCount, 1, 0);
     if (!(argumentCount >= 3 && context->GetBool(2))) return context->PushBool(AddCharaExp(chara, amount));
-    // A funya's development levels also count towards the play record's total.
-    const CharaListEntry* entry = GetCharaStatus(chara);
-    const uint8_t before = entry != nullptr ? static_cast<uint8_t>(entry->status->nowLv) : 0;
-    const bool added = AddDevelopExp(chara, amount);
-    GameDataTableSet* data = GetGameDataContainer();
-    if (added && entry != nullptr && data != nullptr) {
-        const int32_t gained = static_cast<uint8_t>(entry->status->nowLv) - static_cast<int32_t>(before);
-        CPlayData::AddCapped(data->playData.m_Permanent.m_levelupFunyaNum, gained, 9999);
-    }
-    return context->PushBool(added);
+    // A funya squad's development: its units follow, and its levels count towards the play
+    // record's total.
+    return context->PushBool(AddFunyaSquadExp(chara.value, amount));
 }
 
 bool CMND_GET_CHARA_INFO_BY_HANDLE(varo::LuaCommandContext* context, uint32_t argumentCount) {

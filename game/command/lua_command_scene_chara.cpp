@@ -15,6 +15,7 @@
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
 #include "game/command/lua_command_general_handlers.h"
+#include "game/funya/funya_facial.h"
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -256,6 +257,21 @@ bool CMND_SCN_PLAY_FACAIL_MOTION(varo::LuaCommandContext* context, uint32_t argu
     facial.values[0] = a;
     facial.values[1] = b;
     facial.active = 1;
+    return true;
+}
+
+// (handle, face hash): the funya expression with that face over a random pair of positions.
+bool CMND_FUNYA_PLAY_FACAIL_MOTION(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return true;
+    FUNYA_FACE_REQ request;
+    request.face = context->GetNumber(1);
+    PlayFunyaFacialMotion(context->GetNumber(0), request);
+    return true;
+}
+
+// (handle): the character's own funya expression.
+bool CMND_FUNYA_PLAY_FACAIL_MOTION_AUTO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount >= 1) PlayFunyaFacialMotionAuto(context->GetNumber(0));
     return true;
 }
 

@@ -114,7 +114,6 @@ CommandHandler CommandHandlerOf(int32_t index) {
 // ---- event and task handlers: filled by the behaviour code as it lands ----
 
 using EventHandler = void (*)(FUNYA_CMD_CTX&, const FUNYA_REQUEST&);
-constexpr uint32_t kFunyaEventKindCount = 17;
 constexpr EventHandler kEventHandlers[kFunyaEventKindCount] = {};
 
 using TaskHandler = int32_t (*)(FUNYA_CMD_CTX&, FUNYA_TASK&);
@@ -232,11 +231,15 @@ const FUNYA_CMD* FindFunyaCommand(const FUNYA_CMD_CTX& context, int32_t index, u
     return nullptr;
 }
 
-void RunFunyaCommands(FUNYA_CMD_CTX& context, float dt) {
+void TickSelfActTimer(FUNYA_CMD_CTX& context, float dt) {
     if (context.selfActTimer > 0.0f) {
         context.selfActTimer -= dt;
         if (context.selfActTimer < 0.0f) context.timerExpired = 1;
     }
+}
+
+void RunFunyaCommands(FUNYA_CMD_CTX& context, float dt) {
+    TickSelfActTimer(context, dt);
     // Events: one pass, reaching those that handlers post meanwhile; the queue is empty after.
     FunyaRequestQueue& events = GetFunyaRequestQueue();
     FUNYA_REQUEST event;

@@ -202,6 +202,8 @@ void FreeFunyaTasks(FUNYA_TASK_SLOT& slot);
 void ResetFunyaTaskSlot(FUNYA_TASK_SLOT& slot);
 void ResetFunyaCommandContext(FUNYA_CMD_CTX& context);
 
+// The self-action timer runs down by dt; its expired flag is set as it passes 0.
+void TickSelfActTimer(FUNYA_CMD_CTX& context, float dt);
 // The frame step's first three passes, in this order.
 void RunFunyaRequests(CFunyaManager& manager);
 void RunFunyaCommands(FUNYA_CMD_CTX& context, float dt);

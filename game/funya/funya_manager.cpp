@@ -120,13 +120,32 @@ void CFunyaManager::TearDown() {
 // ---- frame step ----
 
 void CFunyaManager::UpdateFunyaManager(const FUNYA_FRAME_CTX& frame) {
-    // Separation and the weapons' flight (before the characters' frame), the squads' status and
-    // orders, absorbs, unit effects, bursts and markers follow these passes as they are built.
+    // The twelve steps in their fixed order. Separation, the weapons' flight, the squads' status
+    // and orders with the units' thinking, absorbs, unit effects, bursts and markers come with the
+    // funya's behaviour; until then their steps do nothing in their places. A request pushed after
+    // the first step runs in the next frame's.
     RunFunyaRequests(*this);
     RunFunyaCommands(m_context, frame.dt);
     RunFunyaUnitTasks(m_context, frame.dt);
+    SeparateFunyaUnits(frame.dt);
+    UpdateFunyaWeapons(frame.dt);
     m_chara.Update(frame.dt);
+    UpdateFunyaSquadStatus(frame);
+    RunFunyaSquadOrders(frame.dt);
+    UpdateFunyaAbsorbs(frame.dt);
+    UpdateFunyaUnitEffects(frame.dt);
+    UpdateFunyaBursts(frame.dt);
+    UpdateFunyaSquadMarkers(frame.dt);
 }
+
+void CFunyaManager::SeparateFunyaUnits(float /*dt*/) {}
+void CFunyaManager::UpdateFunyaWeapons(float /*dt*/) {}
+void CFunyaManager::UpdateFunyaSquadStatus(const FUNYA_FRAME_CTX& /*frame*/) {}
+void CFunyaManager::RunFunyaSquadOrders(float /*dt*/) {}
+void CFunyaManager::UpdateFunyaAbsorbs(float /*dt*/) {}
+void CFunyaManager::UpdateFunyaUnitEffects(float /*dt*/) {}
+void CFunyaManager::UpdateFunyaBursts(float /*dt*/) {}
+void CFunyaManager::UpdateFunyaSquadMarkers(float /*dt*/) {}
 
 // ---- scene hooks ----
 

@@ -85,7 +85,8 @@ public:
     bool LoadFunyaActData() { return m_chara.LoadActData(); }
     // The act data registered for this visit is still loading (the field's ready check).
     bool IsFunyaActDataLoading() const { return m_chara.IsActDataLoading(); }
-    // The frame step: requests, then commands and events, then the unit tasks.
+    // The frame step: requests, then commands and events, the unit tasks, and (after the later
+    // steps' places) the characters' frame.
     void UpdateFunyaManager(const FUNYA_FRAME_CTX& frame);
     // Any unit in use whose character is not ready yet; false while the appearance is locked.
     bool IsAnyFunyaUnitBusy() const;
@@ -126,6 +127,8 @@ public:
     void DisbandFunyaSquadMembers();
     // The unit handle; 0 when the unit table is full.
     uint32_t CreateFunyaUnit(const FUNYA_UNIT_CREATE_INFO& info);
+    // The unit record alone (CreateFunyaUnit adds its character): set up from the info's data.
+    uint32_t AllocFunyaUnit(const FUNYA_UNIT_CREATE_INFO& info);
     // 0 when released, else the low 16 bits of the handle.
     uint32_t ReleaseFunyaUnit(uint32_t unitHandle);
     bool ReleaseFunyaFollower(uint32_t unitHandle);
@@ -153,13 +156,32 @@ public:
     // Looks the map passive set up and applies each of its effects to every placed squad's live
     // leader (stat bonuses of kinds 81 and 82); the entry is emptied when the set is missing.
     void ApplyMapFunyaPassives();
-    // The party's bonuses laid afresh (after every synchronisation of squads): the unit-cycle
-    // bonus 0, then RecalcFunyaLeaderBonuses. The party's set bonuses and the leaders' extra
-    // passives have no table yet, so none is collected.
+    // The party's bonuses laid afresh (after every synchronisation of squads): the set bonuses
+    // the party's squads meet (entries 0-15), each placed squad's leader's extra passive (entries
+    // 16-20) and the unit-cycle bonus they give, then RecalcFunyaLeaderBonuses, then each
+    // leader's effective sums merged again.
     void ApplyPartyFunyaBonuses();
-    // Every placed squad's live leader loses its bonus stats; then each member's hit points
-    // become its hit point base plus bonus.
+    // Every placed squad's live leader loses its bonus stats and sums and takes every effect of
+    // the set-bonus entries; then each member's hit points become its hit point base plus bonus.
     void RecalcFunyaLeaderBonuses();
+    // The 21 bonus passive entries: the set bonuses (0-15), then the leaders' extra passives.
+    static constexpr uint32_t kSetBonusEntries = 16;
+    static constexpr uint32_t kBonusEntries = 21;
+    const FUNYA_PASSIVE_REF (&GetBonusEntries() const)[kBonusEntries] { return m_bonusPassives; }
+    // The set-bonus entries alone.
+    struct SetBonusView {
+        const FUNYA_PASSIVE_REF* first;
+        const FUNYA_PASSIVE_REF* begin() const { return first; }
+        const FUNYA_PASSIVE_REF* end() const { return first + kSetBonusEntries; }
+    };
+    SetBonusView GetSetBonusEntries() const { return SetBonusView{m_bonusPassives}; }
+    float GetUnitCycleBonus() const { return m_unitCycleBonus; }
+
+    // ---- statistics (funya_stats.cpp) ----
+    // Each placed squad's leader set up again from its squad's character status, and its
+    // followers with the squad's statistics (the member record of the squad's element).
+    void RefreshPartyFunyaUnits();
+
     // Each member of every placed squad: hit points = base + bonus, within 0..32767.
     void RefreshFunyaSquadHitPoints();
 
@@ -180,6 +202,15 @@ public:
     const FUNYA_ORDER_STATE& GetOrderState() const { return m_orderState; }
 
 private:
+    // The frame's later steps (the funya's behaviour): stand-ins in their places for now.
+    void SeparateFunyaUnits(float dt);
+    void UpdateFunyaWeapons(float dt);
+    void UpdateFunyaSquadStatus(const FUNYA_FRAME_CTX& frame);
+    void RunFunyaSquadOrders(float dt);
+    void UpdateFunyaAbsorbs(float dt);
+    void UpdateFunyaUnitEffects(float dt);
+    void UpdateFunyaBursts(float dt);
+    void UpdateFunyaSquadMarkers(float dt);
     void EmptySquadRecords();
     void EmptyOrders();
     void RestampFunyaSquad(uint16_t slot);
@@ -199,6 +230,7 @@ private:
     uint32_t m_supportEffects[kFunyaSquadCount] = {};
     uint32_t m_mapPassiveSetId = 0;
     uint32_t m_mapPassiveEntryId = 0;
+    FUNYA_PASSIVE_REF m_bonusPassives[kBonusEntries];
 };
 
 // The manager of the game systems, or null.
@@ -208,8 +240,41 @@ bool CreateFunyaManager();
 void ResetFunyaManager();
 void DestroyFunyaManager();
 
-// The bonus stats of a unit back to 0 (before a bonus pass lays its bonuses again).
+// ---- unit statistics (funya_stats.cpp) ----
+struct PassiveEffectRecord;
+struct FunyaPassiveSkillRecord;
+// The unit's data from its CharaParam record: stats, element, kinds, passives, blink interval,
+// own sums and hit points; false (the unit left as it was) without the record.
+bool SetUpFunyaUnit(FUNYA_UNIT& unit, uint32_t charaParamId, const uint32_t (&stats)[kFunyaStatCount]);
+// The squad's CharaParam id and its 25 stats from its character status; false without one.
+bool BuildFunyaUnitCreateInfo(uint32_t squadHandle, FUNYA_UNIT_CREATE_INFO& info);
+// One effect of category 2 into the sums (nothing for null or another category).
+void AddFunyaPassiveEffect(FUNYA_PASSIVE_SUMS& sums, const PassiveEffectRecord* effect);
+void CalcFunyaOwnPassives(FUNYA_UNIT& unit);
+// The bonus stats 0 and the bonus sums cleared (their multipliers and sum D 1.0).
 void ResetFunyaUnitBonuses(FUNYA_UNIT& unit);
+void MergeFunyaPassiveSums(FUNYA_UNIT& unit);
+// The ten damage multipliers of a squad reference (all 1.0 before the passives): the squad's
+// leader's own passives, every squad's party-wide passives and the set bonuses.
+void CalcFunyaDamageMultipliers(CFunyaManager& manager, uint32_t squadRef, float (&out)[kFunyaDamageMultiplierCount]);
+// Element damage against the unit's resistance, at least 1; the hit points never below 0.
+void ApplyFunyaElementDamage(FUNYA_UNIT& unit, uint16_t amount, uint8_t element);
+// The squad's development experience; on a change the manager's units (when there is one) are
+// set up again and the play record's funya level total follows (0-9999). False when the squad
+// has no status or gains nothing.
+bool AddFunyaSquadExp(uint32_t squadHandle, uint32_t amount);
+// The CharaParam id a squad's followers are made with.
+uint32_t FunyaFollowerParamId(uint32_t squadParamId);
+
+// ---- set bonuses (funya_bonuses.cpp) ----
+// Whether the party's squads (slot 5 aside), each standing for one of its two kinds, meet every
+// requirement of the record.
+bool IsFunyaSetBonusMet(const FunyaPassiveSkillRecord& record);
+// The met records in table order, a later record of one group with a higher level replacing the
+// lower ones; at most 16. The count.
+uint32_t CollectFunyaSetBonuses(const FunyaPassiveSkillRecord* (&out)[16]);
+// The display name of element 0-4; the empty string for any other or a missing text.
+const char* GetFunyaElementName(uint8_t element);
 // Lays the field world's Funya buff (a passive set id; 0: none) on the squads afresh: the party's
 // bonuses are laid again (the leaders' bonus stats cleared), the buff is applied as the map
 // passive set, and each member's hit points become its base plus bonus. Nothing without a

@@ -5,6 +5,8 @@
 #include "game/funya/funya_manager.h"
 
 #include "engine/file/preload_manager.h"
+#include "game/menu/battle_hud_menus.h"
+#include "game/system/seam.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/world/map_queries.h"
 #include "game/save/access/party_phase_operations.h"
@@ -39,27 +41,11 @@ const PARTY_FUNYA_INFO_P* FindSlotEntry(const CGDDPartyStatus& party, CharaHandl
     return nullptr;
 }
 
-// The squad's CharaParam id and its 25 stats, from its character status; false without one.
-bool BuildFunyaUnitCreateInfo(CharaHandle squad, FUNYA_UNIT_CREATE_INFO& info) {
-    const CharaListEntry* entry = GetCharaStatus(squad);
-    if (entry == nullptr || entry->status == nullptr) return false;
-    info.charaParamId = entry->status->param_id_crc.value;
-    for (uint32_t stat = 0; stat < kFunyaStatCount; ++stat) {
-        info.stats[stat] = entry->work != nullptr ? static_cast<uint32_t>(GetCharaStatTotal(*entry->work, stat)) : 0;
-    }
-    return true;
-}
-
 uint32_t FollowerCount(CharaHandle squad) {
     const CharaListEntry* entry = GetCharaStatus(squad);
     return entry != nullptr && entry->status != nullptr ? entry->status->funyaNum : 0;
 }
 
-// The CharaParam id of the squad's followers. The character table keeps no battle block with a
-// member id and no member list yet, so the followers are made without a record (id 0).
-uint32_t FollowerParamId(uint32_t /*squadParamId*/) {
-    return 0;
-}
 
 // The key the squad's resources are preloaded under: the first word of its CharaBase record.
 uint32_t SquadPreloadKey(CharaHandle squad) {
@@ -77,31 +63,20 @@ int16_t ClampHitPoints(uint32_t value) {
     return static_cast<int16_t>(value > 0x7FFFu ? 0x7FFFu : value);
 }
 
-// The unit's data from its CharaParam record; false (the unit left as it was) without one.
-bool SetUpFunyaUnit(FUNYA_UNIT& unit, uint32_t charaParamId, const uint32_t (&stats)[kFunyaStatCount]) {
-    const CHARA_PARAM_INFO* record = charaParamId != 0 ? GetCharaParam(charaParamId) : nullptr;
-    if (record == nullptr) return false;
-    unit.charaBaseId = record->charaBaseId;
-    unit.charaParamId = charaParamId;
-    for (uint32_t stat = 0; stat < kFunyaStatCount; ++stat) {
-        unit.stats[stat] = stats[stat];
-        unit.bonusStats[stat] = 0;
-    }
-    const float blinkStat = static_cast<float>(unit.stats[4] + unit.bonusStats[4]);
-    unit.blinkInterval = 1.0f + 2.0f * (100.0f - blinkStat) * 0.01f;
-    unit.blinkTimer = unit.blinkInterval;
-    unit.blinkFlag = 1;
-    unit.hitPoints = ClampHitPoints(unit.stats[0] + unit.bonusStats[0]);
-    return true;
-}
-
 }  // namespace funya_squads_detail
 
 using namespace funya_squads_detail;
 
+// The character table keeps no battle block with a member id and no member list yet, so the
+// followers are made from their squad's own record: without one they would stand with no
+// statistics and 0 hit points.
+uint32_t FunyaFollowerParamId(uint32_t squadParamId) {
+    return squadParamId;
+}
+
 // ---- units ----
 
-uint32_t CFunyaManager::CreateFunyaUnit(const FUNYA_UNIT_CREATE_INFO& info) {
+uint32_t CFunyaManager::AllocFunyaUnit(const FUNYA_UNIT_CREATE_INFO& info) {
     FUNYA_UNIT* unit = AllocFunyaUnitRecord();
     if (unit == nullptr) return 0;
     unit->squadChara = info.squadChara;
@@ -113,6 +88,13 @@ uint32_t CFunyaManager::CreateFunyaUnit(const FUNYA_UNIT_CREATE_INFO& info) {
     unit->wild = info.wild;
     unit->ready = 1;
     unit->hitPoints = ClampHitPoints(unit->stats[0] + unit->bonusStats[0]);
+    return unit->unitHandle;
+}
+
+uint32_t CFunyaManager::CreateFunyaUnit(const FUNYA_UNIT_CREATE_INFO& info) {
+    const uint32_t handle = AllocFunyaUnit(info);
+    FUNYA_UNIT* unit = GetFunyaUnit(handle);
+    if (unit == nullptr) return 0;
 
     FUNYA_CHARA_CREATE_INFO chara;
     chara.charaBaseId = unit->charaBaseId;
@@ -368,7 +350,7 @@ void CFunyaManager::UpdatePartyFunyaSquads(bool appear) {
         PartyFunyaWork* entry = party->FindFunyaSquadWork(squadHandle);
         if (entry == nullptr) continue;
         FUNYA_UNIT_CREATE_INFO squadInfo;
-        const bool hasStatus = BuildFunyaUnitCreateInfo(squadHandle, squadInfo);
+        const bool hasStatus = BuildFunyaUnitCreateInfo(squadHandle.value, squadInfo);
         const uint32_t followers = FollowerCount(squadHandle);
         // A leader handle that no longer resolves stands for no units: the squad is made again.
         if (entry->unitHandle != 0 && GetFunyaUnit(entry->unitHandle) == nullptr) entry->unitHandle = 0;
@@ -385,7 +367,7 @@ void CFunyaManager::UpdatePartyFunyaSquads(bool appear) {
             if (hasStatus && squad != nullptr && squad->members[0] == entry->unitHandle) {
                 const uint32_t present = squad->count - 1u;
                 if (followers > present) {
-                    CreateFollowers(slot, FollowerParamId(squadInfo.charaParamId), squadInfo.stats, followers - present);
+                    CreateFollowers(slot, FunyaFollowerParamId(squadInfo.charaParamId), squadInfo.stats, followers - present);
                     changed = true;
                 }
             }
@@ -413,7 +395,7 @@ void CFunyaManager::UpdatePartyFunyaSquads(bool appear) {
             continue;
         }
         QueueFunyaFollowTask(leader, FUNYA_TARGET{});
-        if (hasStatus) CreateFollowers(slot, FollowerParamId(squadInfo.charaParamId), squadInfo.stats, followers);
+        if (hasStatus) CreateFollowers(slot, FunyaFollowerParamId(squadInfo.charaParamId), squadInfo.stats, followers);
         if (appear) {
             FUNYA_APPEAR_REQ request;
             request.position[0] = start[0];
@@ -432,11 +414,13 @@ void CFunyaManager::UpdatePartyFunyaSquads(bool appear) {
         changed = true;
     }
     // The bonuses laid again on the squads as they now stand (the map's passive set, a dungeon
-    // floor's Funya buff, included); the heads-up's funya panels follow `changed` once built.
+    // floor's Funya buff, included); the battle screen's funya panel shows the squads anew.
     ApplyPartyFunyaBonuses();
     ApplyMapFunyaPassives();
     RefreshFunyaSquadHitPoints();
-    static_cast<void>(changed);
+    if (changed) {
+        if (CMenuBattle* menu = GetBattleMenu()) menu->AssignFunyaStatusSlots();
+    }
 }
 
 void CFunyaManager::DisbandFunyaSquadMembers() {
@@ -452,5 +436,37 @@ void CFunyaManager::DisbandFunyaSquadMembers() {
     RemoveFunyaSquadFromParty(squadChara, true);
     ReleaseFunyaUnit(leaderHandle);
 }
+
+namespace funya_status_units_detail {
+
+// The battle screen's funya panel shows the placed squads 1-4 whose leading unit lives (the
+// summoned squad of slot 5 never), in squad order.
+class CFunyaStatusUnits final : public IFunyaStatusUnits {
+public:
+    bool CollectStatusUnits(uint32_t (&units)[kCount], uint32_t& count) const override {
+        count = 0;
+        CFunyaManager* manager = GetFunyaManager();
+        if (manager == nullptr) return false;
+        uint32_t found[kFunyaSquadCount] = {};
+        uint32_t shown = 0;
+        for (uint16_t slot = 1; slot <= kCount; ++slot) {
+            const FUNYA_SQUAD* squad = manager->GetSquad(slot);
+            const FUNYA_UNIT* leader = squad != nullptr && squad->slot != 0 ? GetFunyaUnit(squad->members[0]) : nullptr;
+            if (leader == nullptr) continue;
+            const FunyaMemberHandle member{leader->memberHandle};
+            if (member.Index() != 0 || member.SquadRef() == kFunyaSummonSlot) continue;
+            found[shown++] = leader->unitHandle;
+        }
+        if (shown > kCount) return false;
+        for (uint32_t i = 0; i < shown; ++i) units[i] = found[i];
+        count = shown;
+        return true;
+    }
+};
+
+const CFunyaStatusUnits g_funyaStatusUnits;
+const SeamLink<IFunyaStatusUnits> g_funyaStatusUnitsLink(g_funyaStatusUnits);
+
+}  // namespace funya_status_units_detail
 
 }  // namespace vesk

@@ -13,6 +13,47 @@
 namespace vesk {
 
 inline constexpr uint32_t kFunyaStatCount = 25;
+inline constexpr uint32_t kFunyaElementCount = 6;
+inline constexpr uint32_t kFunyaDamageMultiplierCount = 10;
+
+struct PassiveSkillRecord;
+
+// A passive skill a unit holds: its id and its record in the passive skill table.
+struct FUNYA_PASSIVE_REF {
+    uint32_t id = 0;
+    const PassiveSkillRecord* record = nullptr;
+};
+
+// One switch with its interval in seconds.
+struct FUNYA_PASSIVE_PAIR {
+    uint8_t flag = 0;
+    float value = 0.0f;
+};
+
+// A unit's passive sums (own, bonus and effective): the four switches (A automatic squad
+// refresh, B mimicry, C passive support, D automatic support), three rates, three multipliers
+// (A the squad motion time, B the order cooldown, C the support cooldown) and sum D.
+struct FUNYA_PASSIVE_SUMS {
+    FUNYA_PASSIVE_PAIR pairA;
+    FUNYA_PASSIVE_PAIR pairB;
+    FUNYA_PASSIVE_PAIR pairC;
+    FUNYA_PASSIVE_PAIR pairD;
+    float rateA = 0.0f;
+    float rateB = 0.0f;
+    float rateC = 0.0f;  // the squad refresh chance
+    float multiplierA = 0.0f;
+    float multiplierB = 0.0f;
+    float multiplierC = 0.0f;
+    float sumD = 0.0f;
+};
+
+// A technique a unit can use: its id, its battle command and that command's kind and value.
+struct FUNYA_TECHNIQUE {
+    uint32_t id = 0;
+    uint32_t commandId = 0;
+    uint8_t commandKind = 0;
+    int32_t commandValue = 0;
+};
 
 struct FUNYA_UNIT {
     uint32_t squadChara = 0;  // a leader: its squad's character handle; 0 for followers
@@ -43,6 +84,18 @@ struct FUNYA_UNIT {
     uint8_t wild = 0;  // belongs to the summoned squad of slot 5
     uint8_t level = 0;
     uint8_t ordered = 0;
+    // ---- from the unit's data ----
+    uint8_t element = 0;
+    uint8_t attackStyle = 0;
+    float motionBaseTime = 0.0f;  // the squad motion's base time
+    uint32_t kindPair[2] = {};  // the two kinds a squad can stand for in a set bonus
+    FUNYA_PASSIVE_REF extraPassive;
+    FUNYA_PASSIVE_REF passives[2];
+    FUNYA_TECHNIQUE techniques[4];
+    FUNYA_PASSIVE_SUMS ownSums;
+    FUNYA_PASSIVE_SUMS bonusSums;
+    FUNYA_PASSIVE_SUMS sums;  // effective: own merged with bonus
+    uint8_t battleMode = 0;  // 0 out of battle, 1 engaged, 2 and above fighting
 };
 
 // The record of unit number `index` (below 105), else null.

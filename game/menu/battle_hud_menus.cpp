@@ -189,6 +189,17 @@ bool CMenuCharaStatus::AddCharaStatusEntry(uint32_t object, uint8_t level, uint3
     return true;
 }
 
+bool CMenuBattle::AssignFunyaStatusSlots() {
+    for (uint32_t& unit : funyaUnits) unit = 0;
+    const IFunyaStatusUnits* source = Seam<IFunyaStatusUnits>::Get();
+    uint32_t units[IFunyaStatusUnits::kCount] = {};
+    uint32_t count = 0;
+    if (source == nullptr || !source->CollectStatusUnits(units, count) || count > IFunyaStatusUnits::kCount) return false;
+    const uint32_t first = IFunyaStatusUnits::kCount - count;
+    for (uint32_t i = 0; i < count; ++i) funyaUnits[first + i] = units[i];
+    return true;
+}
+
 CMenuBattle* GetBattleMenu() {
     return FindHudScreen<CMenuBattle>(kBattleMenuName);
 }

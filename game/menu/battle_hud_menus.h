@@ -41,6 +41,18 @@ public:
     uint8_t layout = 0;
 };
 
+// The funya panel's squads come from the funya manager, above the menus: it answers through
+// this seam (game/system/seam.h) with the leading units of the placed squads 1-4 that the
+// panel shows, in squad order; false when there are more than four or no manager.
+class IFunyaStatusUnits {
+public:
+    static constexpr uint32_t kCount = 4;
+    virtual bool CollectStatusUnits(uint32_t (&units)[kCount], uint32_t& count) const = 0;
+
+protected:
+    ~IFunyaStatusUnits() = default;
+};
+
 class CMenuBattle final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kMarkerCount = 10;
@@ -62,6 +74,10 @@ public:
     // The marker slot of the object (reused by handle, else the first free one); its index + 1,
     // or 0 when all ten hold other objects.
     uint32_t SetMarker(uint32_t objectHandle, float rate, uint32_t a, uint32_t b);
+    // The funya panel's four entries: cleared, then the n shown squads' leading units in the last
+    // n entries in squad order (the first 4 - n stay empty). False, leaving them empty, when the
+    // squads cannot be shown (more than four, or no funya manager).
+    bool AssignFunyaStatusSlots();
 
     CMenuBattleCommandPallet pallets[2];
     uint8_t prepared = 0;
@@ -77,6 +93,7 @@ public:
     uint8_t secondBarShown = 0;
     HUD_GAUGE_RATES secondHpBar;
     MARKER markers[kMarkerCount];
+    uint32_t funyaUnits[IFunyaStatusUnits::kCount] = {};  // unit handles, 0 empty
 };
 
 class CMenuPlayerStatus final : public CLuaMenuObject {

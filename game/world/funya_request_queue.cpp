@@ -45,7 +45,8 @@ varo::TVector3 GetCmdParamVector(const FUNYA_CMD_PARAMS& params, uint32_t nameHa
 }
 
 bool FunyaRequestQueue::Push(const FUNYA_REQUEST& request) {
-    if (m_count >= kCapacity) return false;
+    // An event of a kind no handler knows would only take a place in the ring.
+    if (m_count >= kCapacity || request.kind >= kFunyaEventKindCount) return false;
     m_requests[(m_head + m_count) % kCapacity] = request;
     ++m_count;
     return true;

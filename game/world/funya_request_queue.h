@@ -41,11 +41,14 @@ struct FUNYA_REQUEST {
     FUNYA_CMD_PARAMS params;
 };
 
+// Event kinds 0-16.
+inline constexpr uint32_t kFunyaEventKindCount = 17;
+
 class FunyaRequestQueue {
 public:
     static constexpr uint32_t kCapacity = 256;
 
-    // Appends a copy; false (nothing stored) when 256 are waiting.
+    // Appends a copy; false (nothing stored) when 256 are waiting or the kind is 17 or above.
     bool Push(const FUNYA_REQUEST& request);
     // Takes the oldest waiting request; false when none waits.
     bool Pop(FUNYA_REQUEST* out);

@@ -21,6 +21,16 @@ TEST(FunyaRequestQueue, HoldsAtMost256AndHandsThemOutOldestFirst) {
     request.subjectId = 999;
     EXPECT_FALSE(queue.Push(request));
     EXPECT_EQ(queue.GetCount(), 256u);
+    queue.Clear();
+    request.kind = kFunyaEventKindCount;  // a kind no handler knows takes no place
+    EXPECT_FALSE(queue.Push(request));
+    EXPECT_EQ(queue.GetCount(), 0u);
+    request.kind = kFunyaEventKindCount - 1;
+    for (uint32_t i = 0; i < FunyaRequestQueue::kCapacity; ++i) {
+        request.subjectId = i;
+        ASSERT_TRUE(queue.Push(request));
+    }
+    request.subjectId = 999;
 
     FUNYA_REQUEST out;
     ASSERT_TRUE(queue.Pop(&out));

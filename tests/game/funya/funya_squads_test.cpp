@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/funya/funya_manager.h"
+#include "game/menu/battle_hud_menus.h"
 #include "tests/game/funya/funya_fixture.h"
 
 namespace vesk {
@@ -243,6 +244,35 @@ TEST_F(FunyaSquadsTest, TheStartStepMarksTheSquadsInUseStarted) {
     EXPECT_TRUE(funya->ClearFunyaSquad(3));
     EXPECT_EQ(funya->GetSquad(3)->started, 0);
     EXPECT_EQ(funya->GetSquad(1)->started, 1);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+class FunyaStatusSlotsTest : public test::FunyaFixture {};
+
+// Two placed squads fill the panel's last two entries in squad order; the summoned squad is not
+// shown, and a panel filled before is emptied first.
+TEST_F(FunyaStatusSlotsTest, TheBattlePanelShowsThePlacedSquadsInItsLastEntries) {
+    const CharaHandle first = PlaceSquad(1, 1);
+    const CharaHandle third = PlaceSquad(3, 0);
+    PlaceSquad(5, 0);
+    funya->UpdatePartyFunyaSquads(false);
+    CMenuBattle menu;
+    menu.funyaUnits[0] = 0x1234;
+    ASSERT_TRUE(menu.AssignFunyaStatusSlots());
+    EXPECT_EQ(menu.funyaUnits[0], 0u);
+    EXPECT_EQ(menu.funyaUnits[1], 0u);
+    EXPECT_EQ(menu.funyaUnits[2], LeaderOf(first));
+    EXPECT_EQ(menu.funyaUnits[3], LeaderOf(third));
+    DestroyFunyaManager();
+    EXPECT_FALSE(menu.AssignFunyaStatusSlots());
+    EXPECT_EQ(menu.funyaUnits[2], 0u);
+    ASSERT_TRUE(CreateFunyaManager());
+    funya = GetFunyaManager();
 }
 
 }  // namespace

@@ -1,0 +1,215 @@
+// Funya unit statistics and set bonuses: followers set up again with their squad's numbers (they
+// keep their hit points), element damage at its edges, the passive sums and their merge, the
+// damage multipliers by scope and battle state, and the set-bonus match of the squads' kinds
+// with the collection by group and level.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/data/funya_config.h"
+#include "game/funya/funya_manager.h"
+#include "tests/game/funya/funya_fixture.h"
+#include "tests/support/passive_table.h"
+
+namespace vesk {
+namespace {
+
+class FunyaStatsTest : public test::FunyaFixture {
+protected:
+    static constexpr uint32_t kOwnPassive = 0x8001;
+    static constexpr uint32_t kKindA = 0xA;
+    static constexpr uint32_t kKindB = 0xB;
+    static constexpr uint32_t kKindC = 0xC;
+    static constexpr uint32_t kParamAB = 0x5101;
+    static constexpr uint32_t kParamAC = 0x5102;
+
+    void SetUp() override {
+        FunyaFixture::SetUp();
+        funyaAB.value25 = kKindA;
+        funyaAB.value26 = kKindB;
+        funyaAB.value6 = kOwnPassive;
+        funyaAC.value25 = kKindA;
+        funyaAC.value26 = kKindC;
+        GDSCharaParam* params = TableOf<GDSCharaParam>(GameDataSlot::CharaParam);
+        CHARA_PARAM_INFO base{};
+        base.paramId = kSquadParam;
+        base.charaBaseId = kSquadBase;
+        CHARA_PARAM_INFO ab = base;
+        ab.paramId = kParamAB;
+        ab.funyaParams = &funyaAB;
+        CHARA_PARAM_INFO ac = base;
+        ac.paramId = kParamAC;
+        ac.funyaParams = &funyaAC;
+        Install(params, params->m_records, {base, ab, ac});
+
+        // The own passive: a party-wide in-battle rate, the squad's own damage and element
+        // rates, and two refresh chances of which the last holds.
+        passives.AddSkill({.id = kOwnPassive, .flags = kPassiveFlag13, .effects = {0x81, 0x82, 0x83, 0x84, 0x85, 0x86}});
+        passives.AddSkill({.id = 0x8002, .flags = kPassiveFlag13, .effects = {0x87, 0x88}});  // a set bonus
+        passives.AddEffect({.id = 0x81, .type = 63, .value = 50, .category = 3});
+        passives.AddEffect({.id = 0x82, .type = 84, .value = 20, .category = 3});
+        passives.AddEffect({.id = 0x83, .type = 19, .value = 30, .category = 3});
+        passives.AddEffect({.id = 0x84, .type = 53, .value = 10, .category = 2});
+        passives.AddEffect({.id = 0x85, .type = 53, .value = 40, .category = 2});
+        passives.AddEffect({.id = 0x86, .type = 92, .value = 7, .category = 2});
+        passives.AddEffect({.id = 0x87, .type = 63, .value = 90, .category = 3});  // never counts
+        passives.AddEffect({.id = 0x88, .type = 83, .value = 10, .category = 3});
+        passives.Install();
+        GDSBattlePassiveSkill& table = passives.Table();
+        table.m_effectParams.At(0)->value10 = 3;  // 0x81: the whole party
+        table.m_effectParams.At(3)->value11 = 28;  // both type-53 effects: the refresh chance
+        table.m_effectParams.At(4)->value11 = 28;
+    }
+    void TearDown() override {
+        passives.Clear();
+        GDSFunyaConfig* config = TableOf<GDSFunyaConfig>(GameDataSlot::FunyaConfig);
+        config->m_passiveSkills.Clear();
+        config->ClearLoaded();
+        FunyaFixture::TearDown();
+    }
+    CharaHandle PlaceKindSquad(uint16_t slot, uint32_t param, uint8_t followers) {
+        const CharaHandle squad = CreateCharaStatus(1, param, 1);
+        SetFollowers(squad, followers);
+        EXPECT_TRUE(Party().SetPartyFunya(squad, slot));
+        return squad;
+    }
+    void InstallSetBonuses(std::vector<FunyaPassiveSkillRecord> records) {
+        GDSFunyaConfig* config = TableOf<GDSFunyaConfig>(GameDataSlot::FunyaConfig);
+        Install(config, config->m_passiveSkills, std::move(records));
+    }
+    static FunyaPassiveSkillRecord Bonus(uint32_t id, uint8_t group, uint8_t level, uint32_t a, uint32_t b = 0) {
+        FunyaPassiveSkillRecord r{};
+        r.id = id;
+        r.id2 = 0x8002;
+        r.small1 = group;
+        r.small2 = level;
+        r.hashes[0] = a;
+        r.hashes[1] = b;
+        return r;
+    }
+
+    FunyaParamRecord funyaAB{};
+    FunyaParamRecord funyaAC{};
+    test::PassiveTableBuilder passives;
+};
+
+TEST_F(FunyaStatsTest, FollowersSetUpAgainKeepTheirSquadsNumbers) {
+    const CharaHandle squad = PlaceSquad(1, 3);
+    funya->UpdatePartyFunyaSquads(false);
+    funya->RefreshPartyFunyaUnits();
+    const FUNYA_SQUAD& record = *funya->GetSquad(1);
+    ASSERT_EQ(record.count, 4u);
+    for (uint32_t member : record.members) {
+        if (member == 0) continue;
+        EXPECT_EQ(GetFunyaUnit(member)->hitPoints, 40);  // never 0: they would die at once
+        EXPECT_EQ(GetFunyaUnit(member)->charaParamId, kSquadParam);
+    }
+    static_cast<void>(squad);
+}
+
+TEST_F(FunyaStatsTest, ElementDamageRemovesAtLeastOneAndNeverGoesBelowZero) {
+    struct Case {
+        uint16_t amount;
+        uint8_t element;
+        uint32_t resistance;
+        uint8_t dying;
+        int16_t hp;
+        int16_t want;
+    };
+    const Case cases[] = {
+        {1, 0, 100, 0, 10, 9},  // full resistance still removes 1
+        {50, 2, 50, 0, 10, 0},  // more than it has
+        {30, 1, 0, 0, 100, 70},
+        {30, 7, 90, 0, 100, 70},  // no such element: no resistance
+        {30, 1, 0, 1, 100, 100},  // dying
+        {0, 1, 0, 0, 100, 100},
+    };
+    for (const Case& c : cases) {
+        FUNYA_UNIT unit;
+        unit.hitPoints = c.hp;
+        unit.dying = c.dying;
+        if (c.element < kFunyaElementCount) unit.stats[11 + c.element] = c.resistance;
+        ApplyFunyaElementDamage(unit, c.amount, c.element);
+        EXPECT_EQ(unit.hitPoints, c.want) << c.amount << " of element " << int{c.element};
+    }
+}
+
+TEST_F(FunyaStatsTest, OwnPassivesSumAndMergeWithTheBonusSums) {
+    FUNYA_UNIT unit;
+    uint32_t stats[kFunyaStatCount] = {};
+    stats[4] = 100;
+    ASSERT_TRUE(SetUpFunyaUnit(unit, kParamAB, stats));
+    EXPECT_FLOAT_EQ(unit.blinkInterval, 1.0f);
+    EXPECT_EQ(unit.passives[0].id, kOwnPassive);
+    EXPECT_FLOAT_EQ(unit.ownSums.rateC, 0.4f);  // the last of the two
+    EXPECT_EQ(unit.ownSums.pairB.flag, 1);
+    EXPECT_FLOAT_EQ(unit.ownSums.multiplierA, 1.0f);
+    EXPECT_FLOAT_EQ(unit.ownSums.sumD, 0.0f);
+
+    ResetFunyaUnitBonuses(unit);
+    unit.bonusSums.pairD = {1, 5.0f};  // set only by a bonus
+    MergeFunyaPassiveSums(unit);
+    EXPECT_FLOAT_EQ(unit.sums.multiplierB, unit.ownSums.multiplierB);
+    EXPECT_FLOAT_EQ(unit.sums.sumD, unit.ownSums.sumD + 1.0f);
+    EXPECT_EQ(unit.sums.pairD.flag, 1);
+    EXPECT_FLOAT_EQ(unit.sums.pairD.value, 0.0f);
+
+    stats[4] = 0;
+    ASSERT_TRUE(SetUpFunyaUnit(unit, kParamAB, stats));
+    EXPECT_FLOAT_EQ(unit.blinkInterval, 3.0f);
+    EXPECT_FALSE(SetUpFunyaUnit(unit, 0x9999, stats));
+}
+
+TEST_F(FunyaStatsTest, DamageMultipliersCountTheInBattleRateOnlyWhileASquadFights) {
+    PlaceKindSquad(1, kParamAB, 1);
+    InstallSetBonuses({Bonus(1, 0, 0, 0)});  // always met
+    funya->UpdatePartyFunyaSquads(false);
+    float rates[kFunyaDamageMultiplierCount];
+    CalcFunyaDamageMultipliers(*funya, 1, rates);
+    EXPECT_FLOAT_EQ(rates[0], 1.1f);  // the set bonus
+    EXPECT_FLOAT_EQ(rates[1], 1.2f);  // the squad's own
+    EXPECT_FLOAT_EQ(rates[3], 1.0f);  // nobody fights; the set bonus's never counts
+    EXPECT_FLOAT_EQ(rates[4], 1.0f);
+    EXPECT_FLOAT_EQ(rates[6], 1.3f);
+    CalcFunyaDamageMultipliers(*funya, 2, rates);  // another squad: only the party-wide effects
+    EXPECT_FLOAT_EQ(rates[1], 1.0f);
+    EXPECT_FLOAT_EQ(rates[3], 1.0f);
+    GetFunyaUnit(funya->GetSquad(1)->members[1])->battleMode = 2;  // a follower fights
+    CalcFunyaDamageMultipliers(*funya, 2, rates);
+    EXPECT_FLOAT_EQ(rates[3], 1.5f);
+    EXPECT_FLOAT_EQ(rates[0], 1.1f);
+}
+
+TEST_F(FunyaStatsTest, SetBonusesMatchEachSquadToOneOfItsKinds) {
+    struct Case {
+        const char* name;
+        uint32_t a;
+        uint32_t b;
+        bool met;
+    };
+    PlaceKindSquad(1, kParamAB, 0);
+    const Case alone[] = {{"A", kKindA, 0, true}, {"B", kKindB, 0, true}, {"A and B", kKindA, kKindB, false},
+                          {"A twice", kKindA, kKindA, false}};
+    for (const Case& c : alone) EXPECT_EQ(IsFunyaSetBonusMet(Bonus(1, 0, 0, c.a, c.b)), c.met) << c.name;
+    PlaceKindSquad(5, kParamAC, 0);  // the summoned squad never counts
+    EXPECT_FALSE(IsFunyaSetBonusMet(Bonus(1, 0, 0, kKindA, kKindC)));
+    PlaceKindSquad(2, kParamAC, 0);
+    const Case two[] = {{"A twice", kKindA, kKindA, true}, {"B and C", kKindB, kKindC, true},
+                        {"C and C", kKindC, kKindC, false}};
+    for (const Case& c : two) EXPECT_EQ(IsFunyaSetBonusMet(Bonus(1, 0, 0, c.a, c.b)), c.met) << c.name;
+
+    // Group 1: the later, higher level replaces the first; group 2: the later, lower level stands beside.
+    InstallSetBonuses({Bonus(10, 1, 1, kKindA), Bonus(11, 1, 2, kKindB), Bonus(20, 2, 3, kKindA), Bonus(21, 2, 1, kKindC),
+                       Bonus(30, 3, 1, kKindC, kKindC)});
+    const FunyaPassiveSkillRecord* met[16] = {};
+    ASSERT_EQ(CollectFunyaSetBonuses(met), 3u);
+    EXPECT_EQ(met[0]->id, 11u);
+    EXPECT_EQ(met[1]->id, 20u);
+    EXPECT_EQ(met[2]->id, 21u);
+
+    EXPECT_EQ(std::string(GetFunyaElementName(5)), "");
+    EXPECT_NE(GetFunyaElementName(0), nullptr);
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,95 @@
+// Funya squads over the program's frames, on a field resting in free movement: a squad placed in
+// the party's funya slots gets its units when a map that allows funya is set up, each unit with
+// its game character in the world's object table, and the field's funya step drives them frame
+// by frame; a map without funya releases them again.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/foundation/hash.h"
+#include "game/data/game_data_root.h"
+#include "game/data/map_config.h"
+#include "game/funya/funya_manager.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
+#include "game/scene/scene_rpg.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class FunyaFrames : public test::ProgramFrames {
+protected:
+    FunyaFrames() : ProgramFrames(test::ProgramRest::kField) {}
+
+    // The sample map's record, its kind set for the test (and put back by SetMapKind(old)).
+    static uint8_t SetMapKind(uint32_t mapId, uint8_t kind) {
+        auto* maps = vesk::GetGameDataRoot()->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig);
+        auto* record = const_cast<vesk::MAP_DATA_INFO*>(maps->FindMapRecord(mapId));
+        if (record == nullptr) return 0;
+        const uint8_t old = record->kind;
+        record->kind = kind;
+        return old;
+    }
+};
+
+TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesWithTheMap) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(funya, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const uint32_t mapId = world->GetWorldMapId();
+    const vesk::CharaHandle squad = vesk::CreateCharaStatus(1, "para_test_hero"_h, 1);
+    ASSERT_TRUE(squad);
+    vesk::GetCharaStatus(squad)->status->funyaNum = 2;
+    ASSERT_TRUE(party.SetPartyFunya(squad, 1));
+
+    const uint8_t oldKind = SetMapKind(mapId, 2);  // a map where funya stand
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
+    const vesk::FUNYA_SQUAD& record = *funya->GetSquad(1);
+    EXPECT_EQ(record.count, 3u);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    uint32_t characters[vesk::kFunyaSquadMemberCount] = {};
+    for (uint32_t i = 0; i < record.count; ++i) {
+        const vesk::FUNYA_UNIT* unit = vesk::GetFunyaUnit(record.members[i]);
+        ASSERT_NE(unit, nullptr) << i;
+        const vesk::FUNYA_CHARA* chara = funya->GetCharaManager().GetChara(unit->charaHandle);
+        ASSERT_NE(chara, nullptr) << i;
+        const vesk::MapObject* object = objects.FindMapObjectByHandle(chara->m_charaHandle);
+        ASSERT_NE(object, nullptr) << i;
+        char name[32];
+        std::snprintf(name, sizeof name, "funya_%08x", chara->m_handle);
+        EXPECT_STREQ(object->name, name);
+        EXPECT_EQ(object->kind, i == 0 ? vesk::CFunyaCharaManager::kObjectKindLarge : vesk::CFunyaCharaManager::kObjectKind);
+        EXPECT_EQ(funya->GetCharaManager().FindByCharaHandle(object->handle), chara);
+        characters[i] = object->handle;
+    }
+    // The field's funya step runs the characters' frame once a frame.
+    const uint8_t phase = funya->GetCharaManager().GetFramePhase();
+    Frames(3);
+    EXPECT_EQ(funya->GetCharaManager().GetFramePhase(), (phase + 3) & 3);
+
+    // Back to the sample map as it is: no funya there, the units and their characters go.
+    SetMapKind(mapId, oldKind);
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
+    EXPECT_EQ(funya->GetSquad(1)->count, 0u);
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(objects.FindMapObjectByHandle(characters[i]), nullptr) << i;
+    party.RemovePartyFunya(squad);
+    funya->UpdatePartyFunyaSquads(false);
+    vesk::FreeCharaStatus(squad);
+}
+
+}  // namespace
+}  // namespace varo
