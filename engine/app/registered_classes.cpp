@@ -115,7 +115,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CBattleCmdObjHitedProperty"),
     VARO_GAME_CLASS("CBattleCmdObjModelParam"),
     VARO_GAME_CLASS("CCharaMotEvent"),
-    VARO_PENDING_CLASS("CMotEvEffectComponent"),
+    VARO_GAME_CLASS("CMotEvEffectComponent"),
     VARO_GAME_CLASS("CEffFadeInOutComponent"),
     VARO_GAME_CLASS("CCharaFadeComponent"),
     VARO_GAME_CLASS("CCharaEffectLoadProperty"),

@@ -87,8 +87,10 @@ TEST_F(GameEffectManagerTest, CreateEffectTagsTheObjectAndRefusesIdZero) {
     AddModelEffect(0x22, true);
     varo::EFFECT_PLAY_PARAM p;
     varo::InitEffectPlayParam(&p);
+    // The counter runs on over the manager's life (an earlier test may have counted).
+    const uint32_t counted = Manager().GetObjectCounter();
     EXPECT_EQ(Manager().CreateEffect(p), nullptr);
-    EXPECT_EQ(Manager().GetObjectCounter(), 0u);  // id 0 does not count
+    EXPECT_EQ(Manager().GetObjectCounter(), counted);  // id 0 does not count
     p.effectId = 0x22;
     varo::CEffectObjComponent* plain = Manager().CreateEffect(p);
     ASSERT_NE(plain, nullptr);
