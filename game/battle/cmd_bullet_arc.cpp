@@ -9,6 +9,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
+#include "game/chara/chara_act_param.h"
 #include "game/chara/chara_param.h"
 
 namespace vesk {
@@ -79,6 +80,13 @@ CCmdBulletShotOffsetRotComponent* AddCmdBulletShotOffsetRotComponent(varo::CObje
 }
 CMantiCoreFireBallComponent* AddCmdMantiCoreFireBallComponent(varo::CObject* object) {
     return varo::AddUnlistedProperty<CMantiCoreFireBallComponent>(object, "CMantiCoreFireBallComponent");
+}
+CCmdBulletParaboraXRollingComponent* AddCmdBulletParaboraXRollingComponent(varo::CObject* object) {
+    return varo::AddUnlistedProperty<CCmdBulletParaboraXRollingComponent>(
+        object, "CCmdBulletParaboraXRollingComponent");
+}
+CWaterBallWaitComponent* AddCmdWaterBallWaitComponent(varo::CObject* object) {
+    return varo::AddUnlistedProperty<CWaterBallWaitComponent>(object, "CWaterBallWaitComponent");
 }
 
 // ---- Fire breath.
@@ -420,6 +428,75 @@ bool CMantiCoreFireBallComponent::PrepareColParts() {
         if (rot.x != now.x || rot.y != now.y || rot.z != now.z || rot.w != now.w) owner->SetLocalRot(rot);
     }
     return true;
+}
+
+// ---- Rolling arc.
+
+void CCmdBulletParaboraXRollingComponent::Move(float dt) {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    m_stepDt = dt;
+    const varo::TVector3 pos = owner->GetLocalPos();
+    m_prevPos = varo::TVector4(pos.x, pos.y, pos.z, 0.0f);
+    m_speed += m_accel * dt;
+    m_speed = m_speed < 0.0f ? 0.0f : (m_speed > m_maxSpeed ? m_maxSpeed : m_speed);
+    m_rollVSpeed += m_rollVAccel * dt;
+    varo::TVector3 next(pos.x + dt * m_speed * m_dir.x, pos.y + dt * m_speed * m_dir.y + m_rollVSpeed * dt,
+                        pos.z + dt * m_speed * m_dir.z);
+    CheckMapHit(next, pos);
+    owner->SetLocalPos(next);
+}
+
+void CCmdBulletParaboraXRollingComponent::FaceMoveDir() {
+    CCmdBulletShotComponent::FaceMoveDir();
+    varo::CObject* owner = GetObject();
+    const float angle = m_rollSpeed * m_stepDt;
+    // up x dir: the level axis across the course.
+    const varo::TVector3 axis(m_dir.z, 0.0f, -m_dir.x);
+    const float length = std::sqrt(axis.x * axis.x + axis.z * axis.z);
+    if (owner == nullptr || angle == 0.0f || !(length > 0.0f)) return;
+    const varo::TVector4 roll =
+        varo::AxisAngleToQuat(varo::TVector3(axis.x / length, 0.0f, axis.z / length), angle);
+    // The object's rotation may be held as angles: as a quaternion first.
+    const varo::TVector4 current = varo::MatrixToQuat(varo::RotationToMatrix34(owner->GetLocalRot()));
+    owner->SetLocalRot(varo::QuatMultiply(roll, current));
+}
+
+// ---- Waiting water ball.
+
+bool CWaterBallWaitComponent::PrepareColParts() {
+    m_lifeTime = m_extParams[0];
+    m_waitSpeed0 = m_extParams[1];
+    m_waitMinSpeed = m_extParams[2];
+    m_waitAccel = m_extParams[3];
+    if (varo::CObject* owner = GetObject()) m_waitStart = ArcWorldPos(owner);
+    m_waitStarted = false;
+    return true;
+}
+
+void CWaterBallWaitComponent::Move(float dt) {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    const varo::TVector3 pos = owner->GetLocalPos();
+    m_prevPos = varo::TVector4(pos.x, pos.y, pos.z, 0.0f);
+    if (!m_waitStarted) {
+        varo::CObject* launcher = FindCmdBulletEndPointObject(m_ownPoint);
+        const CCharaActParam* act = launcher != nullptr ? FindCharaActParam(launcher) : nullptr;
+        if (act == nullptr || act->m_motEvent.waitEffMoveStart == 0) return;
+        m_waitStarted = true;
+        const varo::TVector3 from = ArcWorldPos(launcher);
+        const varo::TVector3 d(m_waitStart.x - from.x, m_waitStart.y - from.y, m_waitStart.z - from.z);
+        const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        m_waitDir = length > 0.0f ? varo::TVector3(d.x / length, d.y / length, d.z / length)
+                                  : varo::TVector3(0.0f, 0.0f, 0.0f);
+        m_waitSpeed = m_waitSpeed0;
+    }
+    m_waitSpeed += m_waitAccel * dt;
+    if (m_waitSpeed < m_waitMinSpeed) m_waitSpeed = m_waitMinSpeed;
+    varo::TVector3 next(pos.x + m_waitDir.x * m_waitSpeed * dt, pos.y + m_waitDir.y * m_waitSpeed * dt,
+                        pos.z + m_waitDir.z * m_waitSpeed * dt);
+    CheckMapHit(next, pos);
+    owner->SetLocalPos(next);
 }
 
 // ---- Falling water ball.

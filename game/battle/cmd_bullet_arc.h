@@ -108,6 +108,39 @@ public:
     bool PrepareColParts() override;
 };
 
+// A rolling arc: its own vertical law (speed and acceleration) on a level course, its object
+// rolled about the level axis across the course as it flies.
+class CCmdBulletParaboraXRollingComponent : public CCmdBulletShotComponent {
+public:
+    void Move(float dt) override;
+    void FaceMoveDir() override;
+
+    float m_rollSpeed = 0.0f;  // radians per second
+    float m_rollVSpeed = 0.0f;
+    float m_rollVAccel = 0.0f;
+
+private:
+    float m_stepDt = 0.0f;
+};
+
+// A water ball that waits where it was made until its launcher's action releases it (the motion
+// event that starts waiting effects), then flies away from the launcher through its start point,
+// speeding up by its acceleration and never slower than its minimum speed.
+class CWaterBallWaitComponent : public CCmdBulletShotComponent {
+public:
+    bool PrepareColParts() override;
+    void Move(float dt) override;
+
+    float m_waitSpeed0 = 0.8f;
+    float m_waitMinSpeed = 0.1f;
+    float m_waitAccel = 3.0f;
+    float m_waitSpeed = 0.0f;
+    float m_spare = 0.0f;
+    varo::TVector3 m_waitStart{0.0f, 0.0f, 0.0f};
+    varo::TVector3 m_waitDir{0.0f, 0.0f, 0.0f};
+    bool m_waitStarted = false;
+};
+
 // A stand effect: a bullet that only lives out its time.
 class CCmdBulletArmyStandComponent : public CCmdBulletComponent {};
 
@@ -122,5 +155,7 @@ CCmdBulletFunyaCanonComponent* AddCmdBulletFunyaCanonComponent(varo::CObject* ob
 CCmdBulletLaserComponent* AddCmdBulletLaserComponent(varo::CObject* object);
 CCmdBulletShotOffsetRotComponent* AddCmdBulletShotOffsetRotComponent(varo::CObject* object);
 CMantiCoreFireBallComponent* AddCmdMantiCoreFireBallComponent(varo::CObject* object);
+CCmdBulletParaboraXRollingComponent* AddCmdBulletParaboraXRollingComponent(varo::CObject* object);
+CWaterBallWaitComponent* AddCmdWaterBallWaitComponent(varo::CObject* object);
 
 }  // namespace vesk

@@ -187,6 +187,8 @@ enum CmdBulletKindCode : uint32_t {
     kCmdBulletKindLaser,
     kCmdBulletKindMantiCoreFireBall,
     kCmdBulletKindShotOffsetRot,
+    kCmdBulletKindParabolaXRolling,
+    kCmdBulletKindWaterBallWait,
 };
 
 CmdBulletKindCode CmdBulletKindCodeOf(uint32_t kind) {
@@ -214,6 +216,8 @@ CmdBulletKindCode CmdBulletKindCodeOf(uint32_t kind) {
         {"Laser", kCmdBulletKindLaser},
         {"MantiCoreFireBall", kCmdBulletKindMantiCoreFireBall},
         {"ShotOffsetRot", kCmdBulletKindShotOffsetRot},
+        {"ParabolaXRolling", kCmdBulletKindParabolaXRolling},
+        {"WaterBallWait", kCmdBulletKindWaterBallWait},
     };
     static const auto s_hashes = [] {
         struct {
@@ -390,6 +394,8 @@ CCmdBulletComponent* CreateCmdBulletCourse(CmdBulletKindCode kind, const CMD_BUL
         case kCmdBulletKindFunyaCanon: bullet = AddCmdBulletFunyaCanonComponent(object); break;
         case kCmdBulletKindLaser: bullet = AddCmdBulletLaserComponent(object); break;
         case kCmdBulletKindMantiCoreFireBall: bullet = AddCmdMantiCoreFireBallComponent(object); break;
+        case kCmdBulletKindParabolaXRolling: bullet = AddCmdBulletParaboraXRollingComponent(object); break;
+        case kCmdBulletKindWaterBallWait: bullet = AddCmdWaterBallWaitComponent(object); break;
         default: bullet = AddCmdBulletArmyStandComponent(object); break;
     }
     if (bullet == nullptr) return nullptr;
@@ -420,6 +426,20 @@ CCmdBulletComponent* CreateCmdBulletCourse(CmdBulletKindCode kind, const CMD_BUL
                                                             varo::TVector3(0.0f, 0.0f, 1.0f));
         ball->m_dir = varo::TVector4(f.x, f.y, f.z, 0.0f);
         ball->m_offsetRot = param.offsetRotation;
+    }
+    if (kind == kCmdBulletKindParabolaXRolling) {
+        auto* rolling = static_cast<CCmdBulletParaboraXRollingComponent*>(bullet);
+        rolling->m_lifeTime = CmdBulletParamOf(def, 0);
+        rolling->m_rollVSpeed = m * CmdBulletParamOf(def, 1);
+        rolling->m_rollVAccel = m * CmdBulletParamOf(def, 2);
+        rolling->m_speed = rolling->m_maxSpeed = m * CmdBulletParamOf(def, 3);
+        rolling->m_accel = m * CmdBulletParamOf(def, 4);
+        rolling->m_rollSpeed = CmdBulletParamOf(def, 5) * 0.017453292f;
+        const varo::TVector3 level = CmdBulletUnit(varo::TVector3(fwd.x, 0.0f, fwd.z));
+        rolling->m_dir = varo::TVector4(level.x, 0.0f, level.z, 0.0f);
+        // It flies its own course: no end points.
+        rolling->m_ownPoint = CMD_BULLET_END_POINT{};
+        rolling->m_targetPoint = CMD_BULLET_END_POINT{};
     }
     if (kind == kCmdBulletKindLaser) {
         auto* laser = static_cast<CCmdBulletLaserComponent*>(bullet);

@@ -9,6 +9,7 @@
 
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
+#include "game/chara/chara_act_param.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {
@@ -246,6 +247,50 @@ TEST_F(CmdBulletArcTest, OffsetRotationShotsCarryTheirExtraTurn) {
     EXPECT_FLOAT_EQ(ball->m_maxSpeed, 3.0f);
     EXPECT_TRUE(ball->m_useGravity);
     EXPECT_NEAR(ball->GetObject()->GetLocalRot().y, std::sqrt(0.5f), 1e-5f);
+}
+
+// The rolling arc rises by its own vertical speed on a level course and rolls about the level
+// axis across it.
+TEST_F(CmdBulletArcTest, ARollingArcRisesByItsOwnLawAndRolls) {
+    CCmdBulletParaboraXRollingComponent* arc = AddCmdBulletParaboraXRollingComponent(Make("rolling"));
+    ASSERT_NE(arc, nullptr);
+    arc->m_lifeTime = 10.0f;
+    arc->m_dir = varo::TVector4(0.0f, 0.0f, 1.0f, 0.0f);
+    arc->m_speed = arc->m_maxSpeed = 2.0f;
+    arc->m_rollVSpeed = 1.0f;
+    arc->m_rollVAccel = -2.0f;
+    arc->m_rollSpeed = 1.5707963f;
+    arc->Step(0.5f);
+    const varo::TVector3 p = arc->GetObject()->GetLocalPos();
+    EXPECT_NEAR(p.z, 1.0f, 1e-5f);
+    EXPECT_NEAR(p.y, 0.0f, 1e-5f);  // the vertical speed fell to 0 first
+    // A quarter of a right angle about +X (up x +Z).
+    varo::TVector3 up;
+    varo::RotateVecByQuat(up, varo::TVector3(0.0f, 1.0f, 0.0f), arc->GetObject()->GetLocalRot());
+    EXPECT_NEAR(up.z, std::sin(0.785398f), 1e-4f);
+}
+
+// The waiting water ball stays until its launcher's action lets it go, then flies away from the
+// launcher through its start point.
+TEST_F(CmdBulletArcTest, AWaitingWaterBallGoesOnlyWhenItsLauncherReleasesIt) {
+    varo::CObject* launcher = Make("ball_launcher");
+    CCharaActParam* act = FindOrAddCharaActParam(launcher);
+    ASSERT_NE(act, nullptr);
+    varo::CObject* object = Make("ball_wait");
+    object->SetLocalPos(varo::TVector3(0.0f, 0.0f, 2.0f));
+    CWaterBallWaitComponent* ball = AddCmdWaterBallWaitComponent(object);
+    ASSERT_NE(ball, nullptr);
+    ball->m_ownPoint.searchHandle = launcher->GetSearchHandle();
+    ball->m_ownPoint.mode = kCmdBulletPointObject;
+    Params(*ball, {10.0f, 1.0f, 0.5f, 0.0f});
+    ASSERT_TRUE(ball->PrepareColParts());
+    ball->Step(0.5f);
+    EXPECT_FLOAT_EQ(object->GetLocalPos().z, 2.0f);
+    act->m_motEvent.waitEffMoveStart = 1;
+    ball->Step(0.5f);
+    EXPECT_TRUE(ball->m_waitStarted);
+    EXPECT_NEAR(object->GetLocalPos().z, 2.5f, 1e-5f);
+    EXPECT_NEAR(ball->m_waitDir.z, 1.0f, 1e-6f);
 }
 
 }  // namespace

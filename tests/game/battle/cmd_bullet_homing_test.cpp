@@ -319,6 +319,14 @@ TEST_F(CmdBulletSeekerTest, CreationMakesEachSeekingKindWithItsFields) {
     ASSERT_NE(ball, nullptr);
     EXPECT_FLOAT_EQ(ball->m_lifeTime, 1.0f);
     EXPECT_FLOAT_EQ(ball->m_gravity, 1.0f);  // P4
+    def.value8 = static_cast<int32_t>("ParabolaXRolling"_h);
+    auto* rolling = dynamic_cast<CCmdBulletParaboraXRollingComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(rolling, nullptr);
+    EXPECT_FLOAT_EQ(rolling->m_maxSpeed, 4.0f);
+    EXPECT_NEAR(rolling->m_rollSpeed, 0.5f * 0.017453292f, 1e-6f);  // P5 in degrees
+    EXPECT_EQ(rolling->m_targetPoint.searchHandle, 0u);
+    def.value8 = static_cast<int32_t>("WaterBallWait"_h);
+    EXPECT_NE(dynamic_cast<CWaterBallWaitComponent*>(CreateCmdBullet(param)), nullptr);
     def.value8 = static_cast<int32_t>("ParabolaRandomEndCalc"_h);
     EXPECT_NE(dynamic_cast<CCmdBulletParaboraRandomEndCalcComponent*>(CreateCmdBullet(param)), nullptr);
     varo::SetEffectController(previous);
