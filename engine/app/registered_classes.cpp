@@ -241,7 +241,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CResLineLifeTimeSyncProperty"),
     VARO_PENDING_CLASS("CParticleRootComponent"),
     VARO_PENDING_CLASS("CObjectPtlMoveComponent"),
-    VARO_PENDING_CLASS("CProjEffData"),
+    VARO_GAME_CLASS("CProjEffData"),
     VARO_GAME_CLASS("CEventEffMoveComponent"),
     VARO_GAME_CLASS("CMenuEventOnePictureFilter"),
     VARO_GAME_CLASS("CCameraAnimeCtrl"),
