@@ -1,8 +1,11 @@
 // The ground placement components' records and registrations (see put_ground_component.h).
 #include "game/effect/put_ground_component.h"
 
+#include <cmath>
+
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
@@ -81,16 +84,38 @@ void CPutGroundComponent::UpdatePhase02() {
 void CPutGroundComponent::FollowParent(varo::CObject& object) {
     varo::CObject* parent = varo::FindObjectBySearchHandle(m_parentHandle);
     if (parent == nullptr) return;
-    const varo::TMatrix34* source = nullptr;
-    if ((m_attachFlags & varo::kInheritNodeTranslation) != 0) {
-        source = parent->GetNodeWorldMatrix(nullptr, m_jointHash);
-    } else if ((m_attachFlags & varo::kInheritOwnerTranslation) != 0) {
-        source = &parent->GetWorldMatrix();
+    const varo::TMatrix34* joint =
+        (m_attachFlags &
+         (varo::kInheritNodeTranslation | varo::kInheritNodeRotation | varo::kInheritNodeScale)) != 0
+            ? parent->GetNodeWorldMatrix(nullptr, m_jointHash)
+            : nullptr;
+    const varo::TMatrix34& root = parent->GetWorldMatrix();
+    // Each part from the joint when its joint flag is set, else from the root when its root flag is.
+    const auto source = [&](uint32_t jointFlag, uint32_t rootFlag) -> const varo::TMatrix34* {
+        if ((m_attachFlags & jointFlag) != 0 && joint != nullptr) return joint;
+        if ((m_attachFlags & rootFlag) != 0) return &root;
+        return nullptr;
+    };
+    if (const varo::TMatrix34* m = source(varo::kInheritNodeTranslation, varo::kInheritOwnerTranslation)) {
+        const varo::TVector3 position(m->m[0][3], m->m[1][3], m->m[2][3]);
+        const varo::TVector3& local = object.GetLocalPos();
+        if (local.x != position.x || local.y != position.y || local.z != position.z)
+            object.SetLocalPos(position);
     }
-    if (source == nullptr) return;
-    const varo::TVector3 position(source->m[0][3], source->m[1][3], source->m[2][3]);
-    const varo::TVector3& local = object.GetLocalPos();
-    if (local.x != position.x || local.y != position.y || local.z != position.z) object.SetLocalPos(position);
+    if (const varo::TMatrix34* m = source(varo::kInheritNodeScale, varo::kInheritOwnerScale)) {
+        const auto axis = [m](int c) {
+            return std::sqrt(m->m[0][c] * m->m[0][c] + m->m[1][c] * m->m[1][c] + m->m[2][c] * m->m[2][c]);
+        };
+        const varo::TVector3 scale(axis(0), axis(1), axis(2));
+        const varo::TVector3& local = object.GetLocalScale();
+        if (local.x != scale.x || local.y != scale.y || local.z != scale.z) object.SetLocalScale(scale);
+    }
+    if (const varo::TMatrix34* m = source(varo::kInheritNodeRotation, varo::kInheritOwnerRotation)) {
+        const varo::TVector4 rotation = varo::MatrixToQuat(*m);
+        const varo::TVector4& local = object.GetLocalRot();
+        if (local.x != rotation.x || local.y != rotation.y || local.z != rotation.z || local.w != rotation.w)
+            object.SetLocalRot(rotation);
+    }
 }
 
 bool CPutGroundComponent::Snap(const varo::TVector3& point) {

@@ -43,7 +43,7 @@ public:
     bool IsSetUp() const { return m_setUp; }
 
 private:
-    // Position from the target's joint or root, as the copied attach flags say.
+    // Position, scale and rotation from the target's joint or root, as the copied attach flags say.
     void FollowParent(varo::CObject& object);
 
     uint32_t m_jointHash = 0;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
@@ -93,15 +95,19 @@ TEST_F(PutGroundTest, AttachCalcLeavesTheTargetAndFollowsItByHand) {
     chara->SetLocalPos(TVector3(1.0f, 1.0f, 1.0f));
     varo::CObject* object = MakeObject("fx_att");
     object->SetAttachKey(chara->GetNameCrc(), 0);
-    object->SetInheritFlags(varo::kInheritOwnerTranslation);
+    object->SetInheritFlags(varo::kInheritOwnerTranslation | varo::kInheritOwnerRotation);
     CPutGroundComponent* ground = Snapper(object);
     ground->m_attachCalc = true;
     ground->UpdatePhase02();
     EXPECT_EQ(object->GetAttachTargetCrc(), 0u);
     EXPECT_EQ(ground->GetParentHandle(), chara->GetSearchHandle());
-    EXPECT_EQ(ground->GetAttachFlags(), static_cast<uint32_t>(varo::kInheritOwnerTranslation));
+    EXPECT_EQ(ground->GetAttachFlags(),
+              static_cast<uint32_t>(varo::kInheritOwnerTranslation | varo::kInheritOwnerRotation));
     chara->SetLocalPos(TVector3(3.0f, 4.0f, -2.0f));
+    chara->SetLocalRot(varo::TVector4(0.0f, std::sqrt(0.5f), 0.0f, std::sqrt(0.5f)));
     ground->UpdatePhase02();
+    EXPECT_NEAR(std::fabs(object->GetLocalRot().y), std::sqrt(0.5f), 1e-5f);  // the target's turn, no scale taken
+    EXPECT_FLOAT_EQ(object->GetLocalScale().x, 1.0f);
     EXPECT_FLOAT_EQ(object->GetLocalPos().x, 3.0f);
     EXPECT_FLOAT_EQ(object->GetLocalPos().z, -2.0f);
     EXPECT_NEAR(object->GetLocalPos().y, 1.0f, 1e-4f);  // the height still comes from the ground
