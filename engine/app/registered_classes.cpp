@@ -91,7 +91,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CEffectObjFadeProperty"),
     VARO_GAME_CLASS("CCameraCtrlChase"),
     VARO_GAME_CLASS("CCameraCtrlBattle"),
-    VARO_PENDING_CLASS("CStatusEffComponent"),
+    VARO_GAME_CLASS("CStatusEffComponent"),
     VARO_GAME_CLASS("CMapGimmick"),
     VARO_GAME_CLASS("CCharaLightData"),
     VARO_BUILT_CLASS("CLightData", CLightData),
