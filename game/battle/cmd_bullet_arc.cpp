@@ -9,6 +9,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
+#include "game/chara/chara_act_param.h"
 #include "game/chara/chara_param.h"
 
 namespace vesk {
@@ -26,6 +27,19 @@ bool ArcTargetPoint(varo::TVector3& out, const CMD_BULLET_END_POINT& point) {
     return GetCmdBulletEndPointPos(out, point);
 }
 
+// The shortest-arc rotation from (0, 0, 1) to `d` (identity when parallel or zero).
+varo::TVector4 ArcFromForward(const varo::TVector4& d) {
+    const float ax = -d.y;
+    const float ay = d.x;
+    const float axisLength = std::sqrt(ax * ax + ay * ay);
+    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (!(axisLength > 0.0f) || !(length > 0.0f)) return varo::TVector4(0.0f, 0.0f, 0.0f, 1.0f);
+    const float c = d.z / length;
+    const float half = std::acos(c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c)) * 0.5f;
+    const float sn = std::sin(half);
+    return varo::TVector4(ax / axisLength * sn, ay / axisLength * sn, 0.0f, std::cos(half));
+}
+
 }  // namespace cmd_bullet_arc_detail
 
 using namespace cmd_bullet_arc_detail;
@@ -34,7 +48,8 @@ CCmdBulletParabolaFixedHeight* AddCmdBulletParabolaFixedHeight(varo::CObject* ob
     return varo::AddUnlistedProperty<CCmdBulletParabolaFixedHeight>(object, "CCmdBulletParabolaFixedHeight");
 }
 CCmdBulletParaboraHeightCalcComponent* AddCmdBulletParaboraHeightCalcComponent(varo::CObject* object) {
-    return varo::AddUnlistedProperty<CCmdBulletParaboraHeightCalcComponent>(object, "CCmdBulletParaboraHeightCalcComponent");
+    return varo::AddUnlistedProperty<CCmdBulletParaboraHeightCalcComponent>(
+        object, "CCmdBulletParaboraHeightCalcComponent");
 }
 CWaterBallFallComponent* AddCmdWaterBallFallComponent(varo::CObject* object) {
     return varo::AddUnlistedProperty<CWaterBallFallComponent>(object, "CWaterBallFallComponent");
@@ -43,10 +58,35 @@ CCmdBulletArmyStandComponent* AddCmdBulletArmyStandComponent(varo::CObject* obje
     return varo::AddUnlistedProperty<CCmdBulletArmyStandComponent>(object, "CCmdBulletArmyStandComponent");
 }
 CCmdBulletDragonBreathComponent* AddCmdBulletDragonBreathComponent(varo::CObject* object) {
-    return varo::AddUnlistedProperty<CCmdBulletDragonBreathComponent>(object, "CCmdBulletDragonBreathComponent");
+    return varo::AddUnlistedProperty<CCmdBulletDragonBreathComponent>(object,
+                                                                      "CCmdBulletDragonBreathComponent");
 }
 CTornadoComponent* AddCmdTornadoComponent(varo::CObject* object) {
     return varo::AddUnlistedProperty<CTornadoComponent>(object, "CTornadoComponent");
+}
+CCmdBulletParaboraRandomEndCalcComponent* AddCmdBulletParaboraRandomEndCalcComponent(varo::CObject* object) {
+    return varo::AddUnlistedProperty<CCmdBulletParaboraRandomEndCalcComponent>(
+        object, "CCmdBulletParaboraRandomEndCalcComponent");
+}
+CCmdBulletFunyaCanonComponent* AddCmdBulletFunyaCanonComponent(varo::CObject* object) {
+    return varo::AddUnlistedProperty<CCmdBulletFunyaCanonComponent>(object, "CCmdBulletFunyaCanonComponent");
+}
+CCmdBulletLaserComponent* AddCmdBulletLaserComponent(varo::CObject* object) {
+    return varo::AddUnlistedProperty<CCmdBulletLaserComponent>(object, "CCmdBulletLaserComponent");
+}
+CCmdBulletShotOffsetRotComponent* AddCmdBulletShotOffsetRotComponent(varo::CObject* object) {
+    return varo::AddUnlistedProperty<CCmdBulletShotOffsetRotComponent>(object,
+                                                                       "CCmdBulletShotOffsetRotComponent");
+}
+CMantiCoreFireBallComponent* AddCmdMantiCoreFireBallComponent(varo::CObject* object) {
+    return varo::AddUnlistedProperty<CMantiCoreFireBallComponent>(object, "CMantiCoreFireBallComponent");
+}
+CCmdBulletParaboraXRollingComponent* AddCmdBulletParaboraXRollingComponent(varo::CObject* object) {
+    return varo::AddUnlistedProperty<CCmdBulletParaboraXRollingComponent>(
+        object, "CCmdBulletParaboraXRollingComponent");
+}
+CWaterBallWaitComponent* AddCmdWaterBallWaitComponent(varo::CObject* object) {
+    return varo::AddUnlistedProperty<CWaterBallWaitComponent>(object, "CWaterBallWaitComponent");
 }
 
 // ---- Fire breath.
@@ -62,7 +102,8 @@ bool CCmdBulletDragonBreathComponent::PrepareColParts() {
     m_delay = m_extParams[6];
     const varo::TVector3 forward(0.0f, 0.0f, 1.0f);
     if (varo::CObject* shooter = FindCmdBulletEndPointObject(m_ownPoint)) {
-        const varo::TVector3 f = varo::RotateVectorByMatrix(varo::RotationToMatrix34(shooter->GetLocalRot()), forward);
+        const varo::TVector3 f =
+            varo::RotateVectorByMatrix(varo::RotationToMatrix34(shooter->GetLocalRot()), forward);
         SetDirection(varo::TVector4(f.x, f.y, f.z, 0.0f));
     }
     varo::CObject* owner = GetObject();
@@ -192,7 +233,7 @@ void CCmdBulletParabolaFixedHeight::Move(float dt) {
 
 // ---- Parabola from a horizontal speed.
 
-bool CCmdBulletParaboraHeightCalcComponent::PrepareColParts() {
+bool CCmdBulletParaboraHeightCalcComponent::SetUpCourse(float offsetX, float offsetZ) {
     varo::CObject* owner = GetObject();
     if (owner == nullptr) return false;
     m_lifeTime = m_extParams[0];
@@ -207,6 +248,8 @@ bool CCmdBulletParaboraHeightCalcComponent::PrepareColParts() {
     const varo::TVector3 pos = ArcWorldPos(owner);
     varo::TVector3 land = pos;
     GetCmdBulletEndPointPos(land, m_targetPoint);
+    land.x += offsetX;
+    land.z += offsetZ;
     const float dx = land.x - pos.x;
     const float dz = land.z - pos.z;
     const float d = dx * dx + dz * dz;
@@ -247,6 +290,211 @@ void CCmdBulletParaboraHeightCalcComponent::Move(float dt) {
     m_vSpeed += m_gravity * dt;
     m_speed += m_accel * dt;
     m_speed = m_speed < 0.0f ? 0.0f : (m_speed > m_maxSpeed ? m_maxSpeed : m_speed);
+    CheckMapHit(next, pos);
+    owner->SetLocalPos(next);
+}
+
+// ---- Random-end parabola.
+
+bool CCmdBulletParaboraRandomEndCalcComponent::PrepareColParts() {
+    // A negative or huge range from data is kept to what an int holds.
+    const float range = m_extParams[4];
+    const int32_t n = range > 0.0f ? (range < 1.0e6f ? static_cast<int32_t>(range) : 1000000) : 0;
+    const int32_t a = varo::GetRandomIntRange(2, -n, n);
+    const int32_t b = varo::GetRandomIntRange(2, -n, n);
+    return SetUpCourse(static_cast<float>(a), static_cast<float>(b));
+}
+
+// ---- Funya cannon.
+
+bool CCmdBulletFunyaCanonComponent::PrepareColParts() {
+    m_lifeTime = m_extParams[0];
+    const float range = m_extParams[1];
+    const int32_t n = range > 0.0f ? (range < 1.0e6f ? static_cast<int32_t>(range) : 1000000) : 0;
+    const int32_t a = varo::GetRandomIntRange(2, -n, n);
+    const int32_t b = varo::GetRandomIntRange(2, -n, n);
+    const float f = static_cast<float>(static_cast<double>(varo::NextInt(2, 0)) * (1.0 / 4294967296.0));
+    varo::TVector3 aim(0.0f, 0.0f, 0.0f);
+    GetCmdBulletEndPointPos(aim, m_targetPoint);
+    aim.x += static_cast<float>(a) * f;
+    aim.z += static_cast<float>(b) * f;
+    varo::TVector3 from(0.0f, 0.0f, 0.0f);
+    if (!GetCmdBulletEndPointPos(from, m_ownPoint)) {
+        if (varo::CObject* owner = GetObject()) from = ArcWorldPos(owner);
+    }
+    const varo::TVector3 d(aim.x - from.x, aim.y - from.y, aim.z - from.z);
+    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const varo::TVector4 dir = length > 0.0f ? varo::TVector4(d.x / length, d.y / length, d.z / length, 0.0f)
+                                             : varo::TVector4(0.0f, 0.0f, 0.0f, 0.0f);
+    m_dir = dir;
+    SetDirection(dir);
+    return true;
+}
+
+// ---- Laser.
+
+void CCmdBulletLaserComponent::Move(float) {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    if (m_followLauncher) {
+        varo::TVector3 at;
+        if (GetCmdBulletEndPointPos(at, m_ownPoint)) {
+            const varo::TVector3& pos = owner->GetLocalPos();
+            if (pos.x != at.x || pos.y != at.y || pos.z != at.z) owner->SetLocalPos(at);
+        }
+        if (varo::CObject* launcher = FindCmdBulletEndPointObject(m_ownPoint)) {
+            const varo::TVector4& rot = launcher->GetLocalRot();
+            const varo::TVector4& mine = owner->GetLocalRot();
+            if (rot.x != mine.x || rot.y != mine.y || rot.z != mine.z || rot.w != mine.w)
+                owner->SetLocalRot(rot);
+        }
+        return;
+    }
+    if (m_keepOrientation) return;
+    const varo::TVector4 rot = ArcFromForward(m_beamDir);
+    const varo::TVector4& mine = owner->GetLocalRot();
+    if (rot.x != mine.x || rot.y != mine.y || rot.z != mine.z || rot.w != mine.w) owner->SetLocalRot(rot);
+}
+
+// ---- Offset-rotation shots.
+
+void CCmdBulletShotOffsetRotComponent::Move(float dt) {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    const varo::TVector3 prev = owner->GetLocalPos();
+    m_prevPos = varo::TVector4(prev.x, prev.y, prev.z, 0.0f);
+    varo::TVector3 next = prev;
+    if (m_delay > 0.0f) {
+        m_delay -= dt;
+    } else {
+        const float s = m_speed;
+        m_speed = s + m_accel * dt;
+        float dist;
+        if (m_speed > m_maxSpeed) {
+            m_speed = m_maxSpeed;
+            dist = m_maxSpeed * dt;
+        } else {
+            dist = s * dt + 0.5f * m_accel * dt * dt;
+        }
+        if (!(m_speed > 0.0f)) {
+            m_speed = 0.0f;
+            dist = 0.0f;
+        }
+        next = varo::TVector3(prev.x + dist * m_dir.x, prev.y + dist * m_dir.y, prev.z + dist * m_dir.z);
+        if (m_useGravity) {
+            next.y += m_vSpeed * dt + 0.5f * m_gravity * dt * dt;
+            m_vSpeed += m_gravity * dt;
+        }
+    }
+    if (next.x == prev.x && next.y == prev.y && next.z == prev.z) return;
+    CheckMapHit(next, prev);
+    owner->SetLocalPos(next);
+}
+
+void CCmdBulletShotOffsetRotComponent::FaceMoveDir() {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    varo::TVector4 facing = m_dir;
+    if (m_offsetApplied && m_useGravity) {
+        if (m_prevPos.x == 0.0f && m_prevPos.y == 0.0f && m_prevPos.z == 0.0f) return;
+        const varo::TVector3& now = owner->GetLocalPos();
+        const varo::TVector3 d(now.x - m_prevPos.x, now.y - m_prevPos.y, now.z - m_prevPos.z);
+        const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        if (!(length > 0.0f)) return;  // no step: no facing
+        facing = varo::TVector4(d.x / length, d.y / length, d.z / length, 0.0f);
+    }
+    if (m_offsetApplied) {
+        const bool zero = facing.x == 0.0f && facing.y == 0.0f && facing.z == 0.0f;
+        const bool same = facing.x == m_faceDir.x && facing.y == m_faceDir.y && facing.z == m_faceDir.z;
+        if (zero || same) return;
+    }
+    m_offsetApplied = true;
+    // The offset acts first, then the turn onto the facing.
+    const varo::TVector4 offset = varo::QuatFromEulerYXZ(m_offsetRot.x, m_offsetRot.y, m_offsetRot.z);
+    owner->SetLocalRot(varo::QuatMultiply(ArcFromForward(facing), offset));
+    m_faceDir = facing;
+}
+
+bool CMantiCoreFireBallComponent::PrepareColParts() {
+    m_lifeTime = m_extParams[0];
+    m_speed = m_scale * m_extParams[1];
+    m_accel = m_scale * m_extParams[2];
+    m_maxSpeed = m_scale * m_extParams[3];
+    m_gravity = m_scale * m_extParams[4];
+    m_useGravity = m_gravity != 0.0f;
+    if (varo::CObject* owner = GetObject()) {
+        const varo::TVector4 rot = varo::QuatFromEulerYXZ(m_offsetRot.x, m_offsetRot.y, m_offsetRot.z);
+        const varo::TVector4& now = owner->GetLocalRot();
+        if (rot.x != now.x || rot.y != now.y || rot.z != now.z || rot.w != now.w) owner->SetLocalRot(rot);
+    }
+    return true;
+}
+
+// ---- Rolling arc.
+
+void CCmdBulletParaboraXRollingComponent::Move(float dt) {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    m_stepDt = dt;
+    const varo::TVector3 pos = owner->GetLocalPos();
+    m_prevPos = varo::TVector4(pos.x, pos.y, pos.z, 0.0f);
+    m_speed += m_accel * dt;
+    m_speed = m_speed < 0.0f ? 0.0f : (m_speed > m_maxSpeed ? m_maxSpeed : m_speed);
+    m_rollVSpeed += m_rollVAccel * dt;
+    varo::TVector3 next(pos.x + dt * m_speed * m_dir.x, pos.y + dt * m_speed * m_dir.y + m_rollVSpeed * dt,
+                        pos.z + dt * m_speed * m_dir.z);
+    CheckMapHit(next, pos);
+    owner->SetLocalPos(next);
+}
+
+void CCmdBulletParaboraXRollingComponent::FaceMoveDir() {
+    CCmdBulletShotComponent::FaceMoveDir();
+    varo::CObject* owner = GetObject();
+    const float angle = m_rollSpeed * m_stepDt;
+    // up x dir: the level axis across the course.
+    const varo::TVector3 axis(m_dir.z, 0.0f, -m_dir.x);
+    const float length = std::sqrt(axis.x * axis.x + axis.z * axis.z);
+    if (owner == nullptr || angle == 0.0f || !(length > 0.0f)) return;
+    const varo::TVector4 roll =
+        varo::AxisAngleToQuat(varo::TVector3(axis.x / length, 0.0f, axis.z / length), angle);
+    // The object's rotation may be held as angles: as a quaternion first.
+    const varo::TVector4 current = varo::MatrixToQuat(varo::RotationToMatrix34(owner->GetLocalRot()));
+    owner->SetLocalRot(varo::QuatMultiply(roll, current));
+}
+
+// ---- Waiting water ball.
+
+bool CWaterBallWaitComponent::PrepareColParts() {
+    m_lifeTime = m_extParams[0];
+    m_waitSpeed0 = m_extParams[1];
+    m_waitMinSpeed = m_extParams[2];
+    m_waitAccel = m_extParams[3];
+    if (varo::CObject* owner = GetObject()) m_waitStart = ArcWorldPos(owner);
+    m_waitStarted = false;
+    return true;
+}
+
+void CWaterBallWaitComponent::Move(float dt) {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    const varo::TVector3 pos = owner->GetLocalPos();
+    m_prevPos = varo::TVector4(pos.x, pos.y, pos.z, 0.0f);
+    if (!m_waitStarted) {
+        varo::CObject* launcher = FindCmdBulletEndPointObject(m_ownPoint);
+        const CCharaActParam* act = launcher != nullptr ? FindCharaActParam(launcher) : nullptr;
+        if (act == nullptr || act->m_motEvent.waitEffMoveStart == 0) return;
+        m_waitStarted = true;
+        const varo::TVector3 from = ArcWorldPos(launcher);
+        const varo::TVector3 d(m_waitStart.x - from.x, m_waitStart.y - from.y, m_waitStart.z - from.z);
+        const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        m_waitDir = length > 0.0f ? varo::TVector3(d.x / length, d.y / length, d.z / length)
+                                  : varo::TVector3(0.0f, 0.0f, 0.0f);
+        m_waitSpeed = m_waitSpeed0;
+    }
+    m_waitSpeed += m_waitAccel * dt;
+    if (m_waitSpeed < m_waitMinSpeed) m_waitSpeed = m_waitMinSpeed;
+    varo::TVector3 next(pos.x + m_waitDir.x * m_waitSpeed * dt, pos.y + m_waitDir.y * m_waitSpeed * dt,
+                        pos.z + m_waitDir.z * m_waitSpeed * dt);
     CheckMapHit(next, pos);
     owner->SetLocalPos(next);
 }

@@ -182,6 +182,13 @@ enum CmdBulletKindCode : uint32_t {
     kCmdBulletKindArmyStand,
     kCmdBulletKindDragonBreath,
     kCmdBulletKindTornado,
+    kCmdBulletKindParabolaRandomEndCalc,
+    kCmdBulletKindFunyaCanon,
+    kCmdBulletKindLaser,
+    kCmdBulletKindMantiCoreFireBall,
+    kCmdBulletKindShotOffsetRot,
+    kCmdBulletKindParabolaXRolling,
+    kCmdBulletKindWaterBallWait,
 };
 
 CmdBulletKindCode CmdBulletKindCodeOf(uint32_t kind) {
@@ -204,6 +211,13 @@ CmdBulletKindCode CmdBulletKindCodeOf(uint32_t kind) {
         {"ArmyStandEff", kCmdBulletKindArmyStand},
         {"DragonBreath", kCmdBulletKindDragonBreath},
         {"Tornado", kCmdBulletKindTornado},
+        {"ParabolaRandomEndCalc", kCmdBulletKindParabolaRandomEndCalc},
+        {"FunyaCanon", kCmdBulletKindFunyaCanon},
+        {"Laser", kCmdBulletKindLaser},
+        {"MantiCoreFireBall", kCmdBulletKindMantiCoreFireBall},
+        {"ShotOffsetRot", kCmdBulletKindShotOffsetRot},
+        {"ParabolaXRolling", kCmdBulletKindParabolaXRolling},
+        {"WaterBallWait", kCmdBulletKindWaterBallWait},
     };
     static const auto s_hashes = [] {
         struct {
@@ -376,16 +390,64 @@ CCmdBulletComponent* CreateCmdBulletCourse(CmdBulletKindCode kind, const CMD_BUL
         case kCmdBulletKindWaterBallFall: bullet = AddCmdWaterBallFallComponent(object); break;
         case kCmdBulletKindDragonBreath: bullet = AddCmdBulletDragonBreathComponent(object); break;
         case kCmdBulletKindTornado: bullet = AddCmdTornadoComponent(object); break;
+        case kCmdBulletKindParabolaRandomEndCalc: bullet = AddCmdBulletParaboraRandomEndCalcComponent(object); break;
+        case kCmdBulletKindFunyaCanon: bullet = AddCmdBulletFunyaCanonComponent(object); break;
+        case kCmdBulletKindLaser: bullet = AddCmdBulletLaserComponent(object); break;
+        case kCmdBulletKindMantiCoreFireBall: bullet = AddCmdMantiCoreFireBallComponent(object); break;
+        case kCmdBulletKindParabolaXRolling: bullet = AddCmdBulletParaboraXRollingComponent(object); break;
+        case kCmdBulletKindWaterBallWait: bullet = AddCmdWaterBallWaitComponent(object); break;
         default: bullet = AddCmdBulletArmyStandComponent(object); break;
     }
     if (bullet == nullptr) return nullptr;
     for (uint32_t i = 0; i < 12; ++i) bullet->m_extParams[i] = CmdBulletParamOf(def, i);
     bullet->m_scale = m;
     SetCmdBulletOwnPoint(*bullet, param, def);
-    if (kind == kCmdBulletKindParabolaFixedHeight || kind == kCmdBulletKindParabolaHeightCalc) {
+    if (kind == kCmdBulletKindParabolaFixedHeight || kind == kCmdBulletKindParabolaHeightCalc ||
+        kind == kCmdBulletKindParabolaRandomEndCalc || kind == kCmdBulletKindFunyaCanon) {
         bullet->m_ownPoint.searchHandle = param.ownObject;
     }
     MakeCmdBulletTargetEndPoint(bullet->m_targetPoint, param, &def, false);
+    if (kind == kCmdBulletKindParabolaRandomEndCalc) {
+        if (auto* arc = dynamic_cast<CCmdBulletShotComponent*>(bullet)) arc->m_dir = varo::TVector4(fwd.x, fwd.y, fwd.z, 0.0f);
+    }
+    if (kind == kCmdBulletKindFunyaCanon) {
+        // The creator's speeds when it gives them, else the kind's first two values.
+        auto* cannon = static_cast<CCmdBulletFunyaCanonComponent*>(bullet);
+        cannon->m_speed = cannon->m_maxSpeed =
+            m * (param.useGivenSpeed != 0 ? std::fabs(param.givenSpeed[0]) : CmdBulletParamOf(def, 0));
+        cannon->m_vSpeed = m * (param.useGivenSpeed != 0 ? std::fabs(param.givenSpeed[1]) : CmdBulletParamOf(def, 1));
+        cannon->m_gravity = m * -29.400002f;
+        cannon->m_useGravity = true;
+    }
+    if (kind == kCmdBulletKindMantiCoreFireBall) {
+        // It sets out along its own object's facing, turned by the offset rotation.
+        auto* ball = static_cast<CMantiCoreFireBallComponent*>(bullet);
+        const varo::TVector3 f = varo::RotateVectorByMatrix(varo::RotationToMatrix34(object->GetLocalRot()),
+                                                            varo::TVector3(0.0f, 0.0f, 1.0f));
+        ball->m_dir = varo::TVector4(f.x, f.y, f.z, 0.0f);
+        ball->m_offsetRot = param.offsetRotation;
+    }
+    if (kind == kCmdBulletKindParabolaXRolling) {
+        auto* rolling = static_cast<CCmdBulletParaboraXRollingComponent*>(bullet);
+        rolling->m_lifeTime = CmdBulletParamOf(def, 0);
+        rolling->m_rollVSpeed = m * CmdBulletParamOf(def, 1);
+        rolling->m_rollVAccel = m * CmdBulletParamOf(def, 2);
+        rolling->m_speed = rolling->m_maxSpeed = m * CmdBulletParamOf(def, 3);
+        rolling->m_accel = m * CmdBulletParamOf(def, 4);
+        rolling->m_rollSpeed = CmdBulletParamOf(def, 5) * 0.017453292f;
+        const varo::TVector3 level = CmdBulletUnit(varo::TVector3(fwd.x, 0.0f, fwd.z));
+        rolling->m_dir = varo::TVector4(level.x, 0.0f, level.z, 0.0f);
+        // It flies its own course: no end points.
+        rolling->m_ownPoint = CMD_BULLET_END_POINT{};
+        rolling->m_targetPoint = CMD_BULLET_END_POINT{};
+    }
+    if (kind == kCmdBulletKindLaser) {
+        auto* laser = static_cast<CCmdBulletLaserComponent*>(bullet);
+        laser->m_lifeTime = CmdBulletParamOf(def, 0);
+        laser->m_followLauncher = CmdBulletParamOf(def, 1) != 0.0f;
+        laser->m_keepOrientation = CmdBulletParamOf(def, 2) != 0.0f;
+        laser->m_beamDir = varo::TVector4(fwd.x, fwd.y, fwd.z, 0.0f);
+    }
     if (kind == kCmdBulletKindTornado) {
         // The whirlwind sets out level along the start facing.
         const varo::TVector3 level = CmdBulletUnit(varo::TVector3(fwd.x, 0.0f, fwd.z));
@@ -393,6 +455,50 @@ CCmdBulletComponent* CreateCmdBulletCourse(CmdBulletKindCode kind, const CMD_BUL
     }
     SetupCmdBullet(param, bullet, &def, blocked);
     return bullet;
+}
+
+// The offset-rotation shot: the straight shot's speeds, delay and gravity; its direction from its
+// turn limits without their clamp, and the extra rotation of the request.
+CCmdBulletComponent* CreateCmdBulletOffsetRotShot(const CMD_BULLET_PARAM& param, const CmdEffBulletInfo& def,
+                                                  varo::CObject* object, varo::CObject* targetObj,
+                                                  const varo::TVector3& start, const varo::TVector3& fwd, float m,
+                                                  bool blocked) {
+    CCmdBulletShotOffsetRotComponent* shot = AddCmdBulletShotOffsetRotComponent(object);
+    if (shot == nullptr) return nullptr;
+    shot->m_lifeTime = CmdBulletParamOf(def, 0);
+    shot->m_speed = m * CmdBulletParamOf(def, 1);
+    shot->m_accel = m * CmdBulletParamOf(def, 2);
+    shot->m_maxSpeed = m * CmdBulletParamOf(def, 3);
+    shot->m_delay = CmdBulletParamOf(def, 7);
+    if (m * CmdBulletParamOf(def, 6) > 0.0f) {
+        shot->m_gravity = m * CmdBulletParamOf(def, 6);
+        shot->m_useGravity = true;
+    }
+    shot->m_offsetRot = param.offsetRotation;
+    SetCmdBulletOwnPoint(*shot, param, def);
+    MakeCmdBulletTargetEndPoint(shot->m_targetPoint, param, &def, false);
+    const float h = CmdBulletParamOf(def, 4);
+    const float v = CmdBulletParamOf(def, 5);
+    const bool flat = CmdBulletParamOf(def, 8) > 0.0f;
+    varo::TVector3 to = start;
+    const bool aimed = (h > 0.0f || v > 0.0f) && targetObj != nullptr &&
+                       GetCmdBulletEndPointPos(to, shot->m_targetPoint);
+    varo::TVector3 dir = fwd;
+    const varo::TVector3 d(to.x - start.x, to.y - start.y, to.z - start.z);
+    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (aimed && h > 0.0f) {
+        dir = d;
+    } else if (aimed && v > 0.0f) {
+        dir = varo::TVector3(fwd.x, length > 0.0f ? d.y / length : 0.0f, fwd.z);
+    } else if (flat) {
+        dir = varo::TVector3(fwd.x, 0.0f, fwd.z);
+    } else if (shot->m_targetPoint.mode == kCmdBulletPointFixed) {
+        dir = varo::TVector3(shot->m_targetPoint.fixedPos.x - start.x, shot->m_targetPoint.fixedPos.y - start.y,
+                             shot->m_targetPoint.fixedPos.z - start.z);
+    }
+    shot->SetDirection(varo::TVector4(dir.x, dir.y, dir.z, 0.0f));
+    SetupCmdBullet(param, shot, &def, blocked);
+    return shot;
 }
 
 // The target-seeking kinds: the component of the kind on the bullet object, its fields from the
@@ -660,6 +766,9 @@ CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param) {
         SetUpCmdBulletBomb(*bomb, *def, param, ownObj, targetObj, rot);
         SetupCmdBullet(param, bomb, def, blocked);
         return bomb;
+    }
+    if (kind == kCmdBulletKindShotOffsetRot) {
+        return CreateCmdBulletOffsetRotShot(param, *def, object, targetObj, start, fwd, speedScale, blocked);
     }
     if (kind >= kCmdBulletKindParabolaFixedHeight) {
         return CreateCmdBulletCourse(kind, param, *def, object, fwd, speedScale, blocked);

@@ -1,11 +1,14 @@
 // CEffectCullingManager: the effect manager's culling list, one keyed INFO entry {object id,
-// culling mode} per effect object that asked to be culled. The culling pass itself grows here.
+// culling mode} per effect object that asked to be culled; CEffectCullingProperty is what asks.
+// The culling pass itself grows here.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/foundation/list_data.h"
 #include "engine/foundation/list_memory.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/property.h"
 
 namespace vesk {
 
@@ -29,6 +32,20 @@ public:
 
 private:
     List m_list;
+};
+
+// Carried by effect objects whose data asks for culling: attached to an object that is not a
+// pre-built effect (tag bit 0x2) with a mode other than 0, it enters {object handle, mode} into
+// the program's effect manager's culling list (a full list ignores it). Mode 1 lets the frustum
+// test drive the particles' visibility; other modes are listed but change nothing.
+class CEffectCullingProperty : public varo::TAddPropertyCreator<CEffectCullingProperty, varo::CProperty> {
+public:
+    static constexpr uint32_t kPreBuiltTag = 0x2;
+
+    VARO_PROPERTY_TABLE_DECLARE();
+    void Register() override;
+
+    uint8_t CULLING_MODE = 0;
 };
 
 }  // namespace vesk

@@ -87,6 +87,7 @@ public:
     const WaitPlayList& GetWaitPlayList() const { return m_waitPlayList; }
     ResGroupList& GetResGroupList() { return m_resGroupList; }
     const CEffectCullingManager& GetCullingManager() const { return m_culling; }
+    CEffectCullingManager& GetCullingManager() { return m_culling; }
     // The running byte: set from construction, cleared when the game over freezes the field.
     uint8_t GetFlag() const { return m_flag; }
     void SetFlag(uint8_t flag) { m_flag = flag; }

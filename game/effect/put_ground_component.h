@@ -1,12 +1,11 @@
-// The ground placement components: CPutGroundComponent keeps its object on the ground below it,
-// CPutGroundPoseComponent does the same for an object's pose. The two ray lengths bound how far
-// above and below the object the ground is searched. Their per-frame placement is the game
-// effects'; these are their records, properties and registrations, and the find-or-add the
-// special enemies use to ground their effects.
+// The ground placement components: CPutGroundComponent keeps its (effect) object on the ground
+// below it, CPutGroundPoseComponent does the same for an object's pose. The two ray lengths bound
+// how far above and below the object the ground is searched. Main thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 
@@ -22,10 +21,36 @@ public:
     VARO_PROPERTY_TABLE_DECLARE();
     static varo::CComponentType* StaticComponentType();
 
+    // The first update records the position (taking the object off its attach target with
+    // AttachCalc) and snaps once; later ones follow the target's joint by hand (AttachCalc) and
+    // snap again whenever the object has moved sideways.
+    void UpdatePhase02() override;
+    // Casts the vertical ray under `point` and moves the object onto the hit; a miss moves it
+    // m_rayMax below the last ground height and deletes the effect unless m_disableFailedDelete.
+    // True on a hit.
+    bool Snap(const varo::TVector3& point);
+
     float m_rayUpMax = 1.5f;
-    float m_rayMax = 10.0f;
-    uint32_t m_attr0 = 0;  // the ground attribute the ray looks for, 0 any
-    uint8_t m_disableFailedDelete = 0;  // the object stays when no ground is found
+    float m_rayMax = 10.0f;  // 0 or less: no ray
+    uint32_t m_attr0 = 0x6402;  // the ray's first filter word (ground attribute bits)
+    uint32_t m_attr1 = 0;
+    bool m_disableFailedDelete = false;  // the object stays when no ground is found
+    bool m_attachCalc = false;  // "AttachCalc"
+
+    uint32_t GetParentHandle() const { return m_parentHandle; }
+    uint32_t GetAttachFlags() const { return m_attachFlags; }
+    float GetGroundHeight() const { return m_last[1]; }
+    bool IsSetUp() const { return m_setUp; }
+
+private:
+    // Position, scale and rotation from the target's joint or root, as the copied attach flags say.
+    void FollowParent(varo::CObject& object);
+
+    uint32_t m_jointHash = 0;
+    uint32_t m_parentHandle = 0;
+    uint32_t m_attachFlags = 0;
+    float m_last[3] = {};  // last snapped x, ground height, last snapped z
+    bool m_setUp = false;
 };
 
 class CPutGroundPoseComponent

@@ -7,7 +7,9 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/animation.h"
 #include "engine/model/model.h"
+#include "engine/model/play_anime.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
@@ -18,6 +20,7 @@
 #include "game/chara/chara_effect_always.h"
 #include "game/chara/chara_fade_component.h"
 #include "game/effect/chr_always_eff.h"
+#include "game/effect/mot_ev_effect_component.h"
 #include "game/field/chara_foot_effects.h"
 #include "game/field/chara_mot_event_handlers.h"
 #include "game/model/model_controller.h"
@@ -123,6 +126,39 @@ varo::gmdCObjModel* FindPartyWeaponModel(const MapObject& body, uint32_t slot) {
         return weapon != nullptr ? varo::GetObjectModel(GetModelObject(weapon->model)) : nullptr;
     }
     return nullptr;
+}
+
+// The owner's play of `motionHash` (the play that carries the event), 0 when none runs it.
+uint32_t FindMotionPlayHandle(varo::CObject* owner, uint32_t motionHash) {
+    auto* animation = dynamic_cast<varo::gmdCAnimation*>(owner->FindProperty("gmdCAnimation"_h, false));
+    const varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    if (player == nullptr || motionHash == 0) return 0;
+    for (const auto* entry = player->FirstEntry(); entry != nullptr; entry = player->NextEntry(entry))
+        if (entry->m_motionHash == motionHash) return player->GetEntryHandle(entry);
+    return 0;
+}
+
+// The list record an effect event fills: the play it is bound to and the codes it keeps.
+MOTEV_EFFECT_INFO MakeMotEvEffectInfo(const MotEventEffectParams& p, uint32_t playHandle) {
+    MOTEV_EFFECT_INFO info;
+    info.effectNameHash = p.effectId;
+    info.boundPlayHandle = playHandle;
+    info.effectId = p.effectId;
+    info.playWord = p.playNode;
+    info.attachKey = p.attachNode;
+    info.matchId = p.recordIndex;
+    info.followPosition = static_cast<uint32_t>(p.followPosition);
+    info.followRotation = static_cast<uint32_t>(p.followRotation);
+    info.followScale = static_cast<uint32_t>(p.followScale);
+    info.offset = varo::TVector4(p.offset[0], p.offset[1], p.offset[2], 0.0f);
+    info.startWord = static_cast<uint32_t>(p.recordWord);
+    info.rotation = varo::TVector4(p.rotation[0], p.rotation[1], p.rotation[2], 0.0f);
+    info.scale = varo::TVector4(p.scale[0], p.scale[1], p.scale[2], 0.0f);
+    info.endTime = p.recordTime;
+    info.endMode = p.recordByte;
+    info.keep = p.recordFlagB ? 1 : 0;
+    info.followHitStop = p.recordFlagA ? 1 : 0;
+    return info;
 }
 
 }  // namespace chara_mot_event_effect_detail
@@ -254,6 +290,16 @@ varo::CObject* ApplyCmdEffParam(varo::CObject* owner, const varo::ParamValue* ar
     // The time since the event point: (current frame - event frame) x time per frame.
     const float sinceEvent =
         call.HasTiming() ? (call.unpacked.vector[0] - call.unpacked.vector[3]) * call.unpacked.vector[2] : 0.0f;
+    // An event whose effect id and match id name a running record renews that record in place.
+    CMotEvEffectComponent* list = FindOrAddMotEvEffectComponent(owner, true);
+    const MOTEV_EFFECT_INFO info = MakeMotEvEffectInfo(p, FindMotionPlayHandle(owner, motionHash));
+    if (list != nullptr) {
+        if (const MOTEV_EFFECT_INFO* match = list->FindMatching(info.effectId, info.matchId)) {
+            const uint32_t running = match->effectHandle;
+            list->AddEffect(info, running, sinceEvent);
+            if (varo::CObject* effect = varo::FindObjectBySearchHandle(running)) return effect;
+        }
+    }
 
     varo::EFFECT_PLAY_PARAM request;
     varo::InitEffectPlayParam(&request);
@@ -288,6 +334,8 @@ varo::CObject* ApplyCmdEffParam(varo::CObject* owner, const varo::ParamValue* ar
         effect->SetLocalScale(varo::TVector3(s.x * p.scale[0], s.y * p.scale[1], s.z * p.scale[2]));
     }
     if (ownerHandle != 0) RecordMotEventEffect(ownerHandle, motionHash, keyIndex, effect->GetSearchHandle(), sinceEvent, p);
+    // A full list leaves the effect running untracked.
+    if (list != nullptr) list->AddEffect(info, effect->GetSearchHandle(), sinceEvent);
     return effect;
 }
 

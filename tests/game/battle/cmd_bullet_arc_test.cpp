@@ -7,7 +7,9 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
+#include "game/chara/chara_act_param.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {
@@ -151,6 +153,144 @@ TEST_F(CmdBulletArcTest, FireBreathAimsAtATargetInFrontOnly) {
         }
         EXPECT_NEAR(breath->m_dir.y, 0.0f, 1e-6f);
     }
+}
+
+// The random-end parabola lands on the target moved by whole steps within its range (none for a
+// range of 0); the cannon aims from its launcher point at the target (range 0: exactly at it).
+TEST_F(CmdBulletArcTest, RandomEndParabolaAndCannonAimAtTheTargetWithinTheirRange) {
+    for (const float range : {0.0f, 2.0f}) {
+        CCmdBulletParaboraRandomEndCalcComponent* arc = AddCmdBulletParaboraRandomEndCalcComponent(Make("arc_rand"));
+        ASSERT_NE(arc, nullptr);
+        Params(*arc, {10.0f, 4.0f, -10.0f, 100.0f, range});
+        AimAt(*arc, varo::TVector3(6.0f, 0.0f, 8.0f));
+        ASSERT_TRUE(arc->PrepareColParts());
+        // Start and landing are level: the course lands where it comes back down to y = 0.
+        for (int i = 0; i < 10000; ++i) {
+            arc->Step(0.001f);
+            if (arc->GetObject()->GetLocalPos().y <= 0.0f) break;
+        }
+        const varo::TVector3 p = arc->GetObject()->GetLocalPos();
+        const float ox = p.x - 6.0f, oz = p.z - 8.0f;
+        EXPECT_NEAR(ox, std::round(ox), 0.01f) << range;
+        EXPECT_NEAR(oz, std::round(oz), 0.01f) << range;
+        EXPECT_LE(std::fabs(ox), range + 0.01f);
+        EXPECT_LE(std::fabs(oz), range + 0.01f);
+    }
+    CCmdBulletFunyaCanonComponent* cannon = AddCmdBulletFunyaCanonComponent(Make("cannon"));
+    ASSERT_NE(cannon, nullptr);
+    Params(*cannon, {3.0f, 0.0f});
+    cannon->m_ownPoint.mode = kCmdBulletPointFixed;
+    cannon->m_ownPoint.fixedPos = varo::TVector3(0.0f, 0.0f, 0.0f);
+    AimAt(*cannon, varo::TVector3(3.0f, 0.0f, 4.0f));
+    ASSERT_TRUE(cannon->PrepareColParts());
+    EXPECT_FLOAT_EQ(cannon->m_lifeTime, 3.0f);
+    EXPECT_NEAR(cannon->m_dir.x, 0.6f, 1e-6f);
+    EXPECT_NEAR(cannon->m_dir.z, 0.8f, 1e-6f);
+}
+
+// A laser that follows its launcher takes the launcher's position and rotation; one that does not
+// is turned to its beam direction, unless it keeps its orientation.
+TEST_F(CmdBulletArcTest, ALaserFollowsItsLauncherOrTurnsToItsBeam) {
+    varo::CObject* launcher = Make("laser_launcher");
+    launcher->SetLocalPos(varo::TVector3(1.0f, 2.0f, 3.0f));
+    launcher->SetLocalRot(varo::TVector4(0.0f, std::sqrt(0.5f), 0.0f, std::sqrt(0.5f)));
+    CCmdBulletLaserComponent* follow = AddCmdBulletLaserComponent(Make("laser_a"));
+    ASSERT_NE(follow, nullptr);
+    follow->m_followLauncher = true;
+    follow->m_ownPoint.searchHandle = launcher->GetSearchHandle();
+    follow->m_ownPoint.mode = kCmdBulletPointObject;
+    follow->Move(0.1f);
+    EXPECT_FLOAT_EQ(follow->GetObject()->GetLocalPos().y, 2.0f);
+    EXPECT_NEAR(follow->GetObject()->GetLocalRot().y, std::sqrt(0.5f), 1e-6f);
+
+    CCmdBulletLaserComponent* aimed = AddCmdBulletLaserComponent(Make("laser_b"));
+    aimed->m_beamDir = varo::TVector4(1.0f, 0.0f, 0.0f, 0.0f);
+    aimed->Move(0.1f);
+    EXPECT_NEAR(aimed->GetObject()->GetLocalRot().y, std::sqrt(0.5f), 1e-6f);  // a quarter turn to +X
+    EXPECT_NEAR(aimed->GetObject()->GetLocalRot().w, std::sqrt(0.5f), 1e-6f);
+    CCmdBulletLaserComponent* kept = AddCmdBulletLaserComponent(Make("laser_c"));
+    kept->m_keepOrientation = true;
+    kept->m_beamDir = varo::TVector4(1.0f, 0.0f, 0.0f, 0.0f);
+    const varo::TVector4 before = kept->GetObject()->GetLocalRot();
+    kept->Move(0.1f);
+    EXPECT_EQ(kept->GetObject()->GetLocalRot().y, before.y);
+}
+
+// The offset-rotation shot turns its object by the offset first, then onto its facing; it does
+// not move while its speed is not positive. The fire ball of that family takes the offset at once.
+TEST_F(CmdBulletArcTest, OffsetRotationShotsCarryTheirExtraTurn) {
+    CCmdBulletShotOffsetRotComponent* shot = AddCmdBulletShotOffsetRotComponent(Make("offset_shot"));
+    ASSERT_NE(shot, nullptr);
+    shot->m_offsetRot = varo::TVector3(0.0f, 0.0f, 1.5707963f);  // a quarter roll about z
+    shot->m_dir = varo::TVector4(1.0f, 0.0f, 0.0f, 0.0f);
+    shot->m_speed = shot->m_maxSpeed = 2.0f;
+    shot->m_lifeTime = 10.0f;
+    shot->Step(0.5f);
+    EXPECT_NEAR(shot->GetObject()->GetLocalPos().x, 1.0f, 1e-5f);
+    // The object's +Z now points along +X and its +X (rolled onto +Y first) along +Y.
+    const varo::TVector4 rot = shot->GetObject()->GetLocalRot();
+    varo::TVector3 z, x;
+    varo::RotateVecByQuat(z, varo::TVector3(0.0f, 0.0f, 1.0f), rot);
+    varo::RotateVecByQuat(x, varo::TVector3(1.0f, 0.0f, 0.0f), rot);
+    EXPECT_NEAR(z.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(x.y, 1.0f, 1e-5f);
+    shot->m_speed = shot->m_maxSpeed = 0.0f;
+    shot->Step(0.5f);
+    EXPECT_NEAR(shot->GetObject()->GetLocalPos().x, 1.0f, 1e-5f);
+
+    CMantiCoreFireBallComponent* ball = AddCmdMantiCoreFireBallComponent(Make("manticore"));
+    ASSERT_NE(ball, nullptr);
+    ball->m_offsetRot = varo::TVector3(0.0f, 1.5707963f, 0.0f);
+    Params(*ball, {4.0f, 1.0f, 0.5f, 3.0f, -2.0f});
+    ASSERT_TRUE(ball->PrepareColParts());
+    EXPECT_FLOAT_EQ(ball->m_lifeTime, 4.0f);
+    EXPECT_FLOAT_EQ(ball->m_maxSpeed, 3.0f);
+    EXPECT_TRUE(ball->m_useGravity);
+    EXPECT_NEAR(ball->GetObject()->GetLocalRot().y, std::sqrt(0.5f), 1e-5f);
+}
+
+// The rolling arc rises by its own vertical speed on a level course and rolls about the level
+// axis across it.
+TEST_F(CmdBulletArcTest, ARollingArcRisesByItsOwnLawAndRolls) {
+    CCmdBulletParaboraXRollingComponent* arc = AddCmdBulletParaboraXRollingComponent(Make("rolling"));
+    ASSERT_NE(arc, nullptr);
+    arc->m_lifeTime = 10.0f;
+    arc->m_dir = varo::TVector4(0.0f, 0.0f, 1.0f, 0.0f);
+    arc->m_speed = arc->m_maxSpeed = 2.0f;
+    arc->m_rollVSpeed = 1.0f;
+    arc->m_rollVAccel = -2.0f;
+    arc->m_rollSpeed = 1.5707963f;
+    arc->Step(0.5f);
+    const varo::TVector3 p = arc->GetObject()->GetLocalPos();
+    EXPECT_NEAR(p.z, 1.0f, 1e-5f);
+    EXPECT_NEAR(p.y, 0.0f, 1e-5f);  // the vertical speed fell to 0 first
+    // A quarter of a right angle about +X (up x +Z).
+    varo::TVector3 up;
+    varo::RotateVecByQuat(up, varo::TVector3(0.0f, 1.0f, 0.0f), arc->GetObject()->GetLocalRot());
+    EXPECT_NEAR(up.z, std::sin(0.785398f), 1e-4f);
+}
+
+// The waiting water ball stays until its launcher's action lets it go, then flies away from the
+// launcher through its start point.
+TEST_F(CmdBulletArcTest, AWaitingWaterBallGoesOnlyWhenItsLauncherReleasesIt) {
+    varo::CObject* launcher = Make("ball_launcher");
+    CCharaActParam* act = FindOrAddCharaActParam(launcher);
+    ASSERT_NE(act, nullptr);
+    varo::CObject* object = Make("ball_wait");
+    object->SetLocalPos(varo::TVector3(0.0f, 0.0f, 2.0f));
+    CWaterBallWaitComponent* ball = AddCmdWaterBallWaitComponent(object);
+    ASSERT_NE(ball, nullptr);
+    ball->m_ownPoint.searchHandle = launcher->GetSearchHandle();
+    ball->m_ownPoint.mode = kCmdBulletPointObject;
+    Params(*ball, {10.0f, 1.0f, 0.5f, 0.0f});
+    ASSERT_TRUE(ball->PrepareColParts());
+    ball->Step(0.5f);
+    EXPECT_FLOAT_EQ(object->GetLocalPos().z, 2.0f);
+    act->m_motEvent.waitEffMoveStart = 1;
+    ball->Step(0.5f);
+    EXPECT_TRUE(ball->m_waitStarted);
+    EXPECT_NEAR(object->GetLocalPos().z, 2.5f, 1e-5f);
+    EXPECT_NEAR(ball->m_waitDir.z, 1.0f, 1e-6f);
 }
 
 }  // namespace

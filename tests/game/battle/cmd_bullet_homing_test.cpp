@@ -12,6 +12,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/cmd_bullet_arc.h"
 #include "game/data/cmd_eff_config.h"
 #include "tests/engine/object/object_fixture.h"
 
@@ -287,6 +288,47 @@ TEST_F(CmdBulletSeekerTest, CreationMakesEachSeekingKindWithItsFields) {
     ASSERT_NE(blended, nullptr);
     EXPECT_FLOAT_EQ(blended->m_decayTime, 0.3f);
     EXPECT_NEAR(blended->m_turnRate, 0.75f * 3.14159265f, 1e-5f);
+
+    // The cannon takes its speeds from its first two values unless the creator gives them.
+    def.value8 = static_cast<int32_t>("FunyaCanon"_h);
+    auto* cannon = dynamic_cast<CCmdBulletFunyaCanonComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(cannon, nullptr);
+    EXPECT_FLOAT_EQ(cannon->m_maxSpeed, 1.0f);
+    EXPECT_FLOAT_EQ(cannon->m_vSpeed, 2.0f);
+    EXPECT_FLOAT_EQ(cannon->m_gravity, -29.400002f);
+    EXPECT_TRUE(cannon->m_useGravity);
+    param.useGivenSpeed = 1;
+    param.givenSpeed[0] = -6.0f;
+    cannon = dynamic_cast<CCmdBulletFunyaCanonComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(cannon, nullptr);
+    EXPECT_FLOAT_EQ(cannon->m_speed, 6.0f);
+    param.useGivenSpeed = 0;
+    def.value8 = static_cast<int32_t>("Laser"_h);
+    auto* laser = dynamic_cast<CCmdBulletLaserComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(laser, nullptr);
+    EXPECT_TRUE(laser->m_followLauncher);
+    EXPECT_TRUE(laser->m_keepOrientation);
+    def.value8 = static_cast<int32_t>("ShotOffsetRot"_h);
+    param.offsetRotation = varo::TVector3(0.0f, 0.0f, 0.5f);
+    auto* offset = dynamic_cast<CCmdBulletShotOffsetRotComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(offset, nullptr);
+    EXPECT_FLOAT_EQ(offset->m_offsetRot.z, 0.5f);
+    EXPECT_FLOAT_EQ(offset->m_maxSpeed, 4.0f);
+    def.value8 = static_cast<int32_t>("MantiCoreFireBall"_h);
+    auto* ball = dynamic_cast<CMantiCoreFireBallComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(ball, nullptr);
+    EXPECT_FLOAT_EQ(ball->m_lifeTime, 1.0f);
+    EXPECT_FLOAT_EQ(ball->m_gravity, 1.0f);  // P4
+    def.value8 = static_cast<int32_t>("ParabolaXRolling"_h);
+    auto* rolling = dynamic_cast<CCmdBulletParaboraXRollingComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(rolling, nullptr);
+    EXPECT_FLOAT_EQ(rolling->m_maxSpeed, 4.0f);
+    EXPECT_NEAR(rolling->m_rollSpeed, 0.5f * 0.017453292f, 1e-6f);  // P5 in degrees
+    EXPECT_EQ(rolling->m_targetPoint.searchHandle, 0u);
+    def.value8 = static_cast<int32_t>("WaterBallWait"_h);
+    EXPECT_NE(dynamic_cast<CWaterBallWaitComponent*>(CreateCmdBullet(param)), nullptr);
+    def.value8 = static_cast<int32_t>("ParabolaRandomEndCalc"_h);
+    EXPECT_NE(dynamic_cast<CCmdBulletParaboraRandomEndCalcComponent*>(CreateCmdBullet(param)), nullptr);
     varo::SetEffectController(previous);
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/object/object.h"
+#include "game/effect/effect_obj_components.h"
 #include "tests/engine/effect/effect_fixture.h"
 
 namespace vesk {
@@ -87,8 +89,10 @@ TEST_F(GameEffectManagerTest, CreateEffectTagsTheObjectAndRefusesIdZero) {
     AddModelEffect(0x22, true);
     varo::EFFECT_PLAY_PARAM p;
     varo::InitEffectPlayParam(&p);
+    // The counter runs on over the manager's life (an earlier test may have counted).
+    const uint32_t counted = Manager().GetObjectCounter();
     EXPECT_EQ(Manager().CreateEffect(p), nullptr);
-    EXPECT_EQ(Manager().GetObjectCounter(), 0u);  // id 0 does not count
+    EXPECT_EQ(Manager().GetObjectCounter(), counted);  // id 0 does not count
     p.effectId = 0x22;
     varo::CEffectObjComponent* plain = Manager().CreateEffect(p);
     ASSERT_NE(plain, nullptr);
@@ -204,6 +208,39 @@ TEST_F(GameEffectManagerTest, TheWaitListIsBusyWhileARegisteredEffectIsNotReady)
     Manager().Clear();
     Manager().RegisterWaitPlay(1);  // no list: ignored
     EXPECT_FALSE(Manager().IsWaitPlayBusy());
+}
+
+// Effect objects get the game's companion component; the culling property enters an object into
+// the culling list only with a mode and when it is not a pre-built effect, and a full list
+// ignores it.
+TEST_F(GameEffectManagerTest, NewEffectsCarryTheCompanionAndCullingPropertiesEnterTheList) {
+    using varo::operator""_h;
+    ASSERT_TRUE(InitEffectManager(8, 8, 2));
+    AddModelEffect(0x33, true);
+    varo::EFFECT_PLAY_PARAM p;
+    varo::InitEffectPlayParam(&p);
+    p.effectId = 0x33;
+    varo::CEffectObjComponent* played = Manager().CreateEffect(p);
+    ASSERT_NE(played, nullptr);
+    varo::CObject* object = played->GetObject();
+    EXPECT_NE(dynamic_cast<CGameEffectObjComponent*>(object->FindProperty("CGameEffectObjComponent"_h)), nullptr);
+    auto* light = dynamic_cast<CEffectLightData*>(varo::CreateRegisteredObject(object, 23, "CEffectLightData"_h));
+    ASSERT_NE(light, nullptr);
+    EXPECT_TRUE(light->m_useDistortion);
+    EXPECT_EQ(light->m_useEffBeam, 0u);
+    EXPECT_FALSE(light->m_useMapEff);
+
+    auto* culling =
+        dynamic_cast<CEffectCullingProperty*>(varo::CreateRegisteredObject(object, 23, "CEffectCullingProperty"_h));
+    ASSERT_NE(culling, nullptr);
+    EXPECT_EQ(Manager().GetCullingManager().GetList().GetCount(), 0u);  // mode 0: not culled
+    culling->CULLING_MODE = 1;
+    object->SetTag(CEffectCullingProperty::kPreBuiltTag | 1);
+    culling->Register();
+    EXPECT_EQ(Manager().GetCullingManager().GetList().GetCount(), 0u);  // pre-built effects stay out
+    object->SetTag(1);
+    for (int i = 0; i < 3; ++i) culling->Register();
+    EXPECT_EQ(Manager().GetCullingManager().GetList().GetCount(), 2u);  // the third finds the list full
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/data/chara_tables.h"
 #include "game/data/effect_define_config.h"
 #include "game/data/game_data_root.h"
+#include "game/effect/mot_ev_effect_component.h"
 #include "game/field/chara_mot_event_handlers.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
@@ -353,6 +354,41 @@ TEST_F(FootEffectsTest, TheEffectEventPlaysOnceAKeyAndKeepsItsCodesWithTheRecord
     // An empty list or no effect id plays nothing.
     EXPECT_EQ(apply({ParamValue::Int(3), ParamValue::Int(1)}, 3), nullptr);
     EXPECT_EQ(effects.plays.size(), 2u);
+    ClearMotEventEffectRecords();
+}
+
+// The character's motion-event effect list takes the event's record; a later event with the same
+// effect id and match id renews that record and plays nothing new.
+TEST_F(FootEffectsTest, TheEffectEventFillsTheCharactersEffectListAndAMatchRenewsIt) {
+    FootEffects effects;
+    ClearMotEventEffectRecords();
+    const float timing[5] = {0.5f, 1.0f / 30.0f, 0.2f, 0.5f, 0.6f};
+    const auto apply = [&](std::vector<ParamValue> codes, uint32_t key) {
+        ParamValue args[4] = {ParamValue::Values(codes.data(), static_cast<uint32_t>(codes.size())),
+                              ParamValue::UInt("guard"_h), ParamValue::Array32(varo::kParamFloat, timing, 5),
+                              ParamValue::UInt(key)};
+        return ApplyCmdEffParam(chara, args, 4);
+    };
+    const std::vector<ParamValue> codes = {ParamValue::Int(0),  ParamValue::UInt("ef_guard"_h), ParamValue::Int(10),
+                                           ParamValue::Float(1.5f), ParamValue::Int(11), ParamValue::Int(2),
+                                           ParamValue::Int(12), ParamValue::Int(3),  ParamValue::Int(16),
+                                           ParamValue::Int(0)};
+    varo::CObject* effect = apply(codes, 1);
+    ASSERT_NE(effect, nullptr);
+    CMotEvEffectComponent* list = FindOrAddMotEvEffectComponent(chara, false);
+    ASSERT_NE(list, nullptr);
+    const MOTEV_EFFECT_INFO* record = list->FindByEffect(effect->GetSearchHandle());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->effectId, "ef_guard"_h);
+    EXPECT_FLOAT_EQ(record->endTime, 1.5f);
+    EXPECT_EQ(record->matchId, 2);
+    EXPECT_EQ(record->endMode, 3u);
+    EXPECT_EQ(record->keep, 0u);
+    EXPECT_EQ(record->skipOnce, 1u);
+    // Another key of the same effect and match id: the running effect, no new play.
+    EXPECT_EQ(apply(codes, 2), effect);
+    EXPECT_EQ(effects.plays.size(), 1u);
+    EXPECT_EQ(list->GetCount(), 1u);
     ClearMotEventEffectRecords();
 }
 

@@ -59,6 +59,7 @@
 #include "game/data/item_config.h"
 #include "game/data/map_config.h"
 #include "game/effect/chr_always_eff.h"
+#include "game/effect/put_ground_component.h"
 #include "game/event/event_controller.h"
 #include "game/field/field_party_setup.h"
 #include "game/field/world_camera.h"
@@ -119,6 +120,9 @@ public:
         if (object == nullptr) return nullptr;
         played.push_back(request.effectId);
         handles.push_back(object->GetSearchHandle());
+        // An effect on the object is put on the ground below it; these stand where they are made
+        // even where the field has no ground, so only their cut ends them.
+        if (auto* ground = vesk::FindOrAddPutGroundComponent(object)) ground->m_disableFailedDelete = true;
         return dynamic_cast<CEffectObjComponent*>(CreateRegisteredObject(object, 19, "CEffectObjComponent"_h));
     }
     CObject* GetEffectObject(uint32_t handle) override { return FindObjectBySearchHandle(handle); }

@@ -1,0 +1,38 @@
+// The effect object companions' types, tables and registrations (see effect_obj_components.h).
+#include "game/effect/effect_obj_components.h"
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/component_type.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+// clang-format off
+VARO_PROPERTY_TABLE(CEffectLightData, varo::CComponent::PropertyTable()){
+    VARO_PROP(m_useDistortion),
+    VARO_PROP(m_useEffBeam),
+    VARO_PROP(m_useMapEff),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+
+varo::CComponentType* CGameEffectObjComponent::StaticComponentType() {
+    static varo::CComponentType s_type("CGameEffectObjComponent", varo::kPhase02);
+    return &s_type;
+}
+
+varo::CComponentType* CEffectLightData::StaticComponentType() {
+    static varo::CComponentType s_type("CEffectLightData", varo::kPhase04);
+    return &s_type;
+}
+
+namespace effect_obj_components_detail {
+void CompleteAtStartup() {
+    varo::CompleteAndBindClass<CGameEffectObjComponent>("CGameEffectObjComponent"_h);
+    varo::CompleteAndBindClass<CEffectLightData>("CEffectLightData"_h);
+}
+VARO_STARTUP_RECORD(kEffectObjComponentsRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
+                    &CompleteAtStartup, nullptr, nullptr);
+}  // namespace effect_obj_components_detail
+
+}  // namespace vesk

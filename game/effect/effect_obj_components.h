@@ -1,0 +1,43 @@
+// Companions of effect objects. CGameEffectObjComponent rides on every effect object the game's
+// effect manager makes and receives the named events sent to that object (the value it keeps is
+// handed to the effect light set-up). CEffectLightData holds how an effect takes part in effect
+// lighting: distortion, the beam light its particle children take, and map effect light. Main
+// thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/component.h"
+#include "engine/object/property.h"
+
+namespace vesk {
+
+class CGameEffectObjComponent
+    : public varo::TAddPropertyCreator<CGameEffectObjComponent, varo::TComponent<CGameEffectObjComponent>> {
+public:
+    static varo::CComponentType* StaticComponentType();
+
+    CGameEffectObjComponent() { m_receivesMessages = 1; }
+    // The named events are taken by the effect layer's handlers as they are built; none is
+    // handled here yet.
+    bool OnMessage(uint32_t, void*, int32_t, const void*) override { return false; }
+
+    uint64_t m_lightValue = 0;
+};
+
+class CEffectLightData
+    : public varo::TAddPropertyCreator<CEffectLightData, varo::TComponent<CEffectLightData>> {
+public:
+    VARO_PROPERTY_TABLE_DECLARE();
+    static varo::CComponentType* StaticComponentType();
+
+    varo::TVector4 m_lightColour{1.0f, 1.0f, 1.0f, 0.0f};
+    varo::TVector4 m_lightVectors[2] = {};
+    bool m_useDistortion = true;
+    uint32_t m_useEffBeam = 0;  // handed down to the particle children
+    bool m_useMapEff = false;
+};
+
+}  // namespace vesk

@@ -1,0 +1,162 @@
+// The motion-event effect list (see mot_ev_effect_component.h).
+#include "game/effect/mot_ev_effect_component.h"
+
+#include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/model/animation.h"
+#include "engine/model/play_anime.h"
+#include "engine/object/component_type.h"
+#include "engine/object/object.h"
+#include "engine/object/property.h"
+#include "engine/object/search_list.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+varo::CComponentType* CMotEvEffectComponent::StaticComponentType() {
+    static varo::CComponentType s_type("CMotEvEffectComponent", varo::kPhase02);
+    return &s_type;
+}
+
+bool CMotEvEffectComponent::OnMessage(uint32_t eventHash, void* argument, int32_t count, const void*) {
+    if (eventHash == "CancelMotSyncPerfect"_h) {
+        for (MOTEV_EFFECT_INFO& record : m_records) record.motionSync = 0;
+        return true;
+    }
+    if (eventHash == "HitStop"_h) {
+        // The argument: {time, scale}.
+        const auto* values = static_cast<const float*>(argument);
+        if (values == nullptr || count < 1) return true;
+        m_hitStopTime = values[0];
+        m_hitStopScale = count >= 2 ? values[1] : 1.0f;
+        return true;
+    }
+    return false;
+}
+
+bool CMotEvEffectComponent::AddEffect(const MOTEV_EFFECT_INFO& info, uint32_t effectHandle, float startTime) {
+    if (const MOTEV_EFFECT_INFO* match = FindMatching(info.effectId, info.matchId)) {
+        MOTEV_EFFECT_INFO& record = m_records[match - m_records];
+        if (record.effectNameHash != info.effectNameHash && record.endMode <= kEndDelete) {
+            const uint32_t handle = record.effectHandle;
+            record = info;
+            record.effectHandle = handle;
+            record.inUse = 1;
+            record.elapsed = startTime;
+        }
+        varo::CObject* effect = varo::FindObjectBySearchHandle(record.effectHandle);
+        if (varo::CEffectObjComponent* component = varo::FindEffectObjComponent(effect))
+            component->SetHold(0.0f);
+        record.skipOnce = 1;
+        return true;
+    }
+    uint32_t slot = kCapacity;
+    for (uint32_t i = m_nextSlot; i < kCapacity && slot == kCapacity; ++i)
+        if (m_records[i].inUse == 0) slot = i;
+    for (uint32_t i = 0; i < m_nextSlot && i < kCapacity && slot == kCapacity; ++i)
+        if (m_records[i].inUse == 0) slot = i;
+    if (slot == kCapacity) return false;
+    MOTEV_EFFECT_INFO& record = m_records[slot];
+    record = info;
+    record.effectHandle = effectHandle;
+    record.inUse = 1;
+    record.skipOnce = 1;
+    record.elapsed += startTime;
+    m_nextSlot = slot + 1 < kCapacity ? slot + 1 : 0;
+    ++m_count;
+    return true;
+}
+
+const MOTEV_EFFECT_INFO* CMotEvEffectComponent::FindMatching(uint32_t effectId, int32_t matchId) const {
+    if (matchId < 0) return nullptr;
+    for (const MOTEV_EFFECT_INFO& record : m_records)
+        if (record.inUse != 0 && record.effectId == effectId && record.matchId == matchId) return &record;
+    return nullptr;
+}
+
+const MOTEV_EFFECT_INFO* CMotEvEffectComponent::FindByEffect(uint32_t effectHandle) const {
+    if (effectHandle == 0) return nullptr;
+    for (const MOTEV_EFFECT_INFO& record : m_records)
+        if (record.inUse != 0 && record.effectHandle == effectHandle) return &record;
+    return nullptr;
+}
+
+bool CMotEvEffectComponent::PlayEnded(const MOTEV_EFFECT_INFO& record) const {
+    varo::CObject* owner = GetObject();
+    auto* animation = owner != nullptr
+                          ? dynamic_cast<varo::gmdCAnimation*>(owner->FindProperty("gmdCAnimation"_h, false))
+                          : nullptr;
+    if (animation == nullptr) return true;
+    if (record.boundPlayHandle == 0) return false;
+    const varo::gmdCObjPlayAnime* player = animation->GetPlayer();
+    return player == nullptr || player->GetEntry(record.boundPlayHandle) == nullptr;
+}
+
+void CMotEvEffectComponent::Forget(MOTEV_EFFECT_INFO& record) {
+    record.Reset();
+    if (m_count > 0) --m_count;
+}
+
+void CMotEvEffectComponent::Step(float seconds) {
+    if (!(seconds > 0.0f) || m_count == 0) return;
+    for (MOTEV_EFFECT_INFO& record : m_records) {
+        if (record.inUse == 0) continue;
+        varo::CObject* effect = varo::FindObjectBySearchHandle(record.effectHandle);
+        if (effect == nullptr) {
+            Forget(record);
+            continue;
+        }
+        record.elapsed += seconds;
+        bool release = record.endTime >= 0.0f && record.elapsed >= record.endTime;
+        if (!release) {
+            if (record.skipOnce != 0) {
+                record.skipOnce = 0;
+                continue;
+            }
+            if (!PlayEnded(record)) continue;
+            switch (record.endMode) {
+                case kEndDelete:
+                case kEndDeleteToo:
+                    effect->RequestDelete();
+                    Forget(record);
+                    continue;
+                case kEndForget:
+                    Forget(record);
+                    continue;
+                case kEndRelease:
+                case kEndReleaseToo:
+                    release = true;
+                    break;
+                default:
+                    // Runs on until its end time, no longer bound to a play.
+                    record.effectNameHash = 0;
+                    record.boundPlayHandle = 0;
+                    continue;
+            }
+        }
+        // Released: the effect plays out where it is now.
+        effect->DropAttachment(true);
+        if (record.keep == 0) Forget(record);
+    }
+}
+
+CMotEvEffectComponent* FindOrAddMotEvEffectComponent(varo::CObject* object, bool create) {
+    if (object == nullptr) return nullptr;
+    if (auto* found =
+            dynamic_cast<CMotEvEffectComponent*>(object->FindProperty("CMotEvEffectComponent"_h, false)))
+        return found;
+    if (!create) return nullptr;
+    return dynamic_cast<CMotEvEffectComponent*>(
+        varo::CreateRegisteredObject(object, 0, "CMotEvEffectComponent"_h));
+}
+
+namespace mot_ev_effect_detail {
+void CompleteAtStartup() {
+    varo::CompleteAndBindClass<CMotEvEffectComponent>("CMotEvEffectComponent"_h);
+}
+VARO_STARTUP_RECORD(kMotEvEffectRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
+                    &CompleteAtStartup, nullptr, nullptr);
+}  // namespace mot_ev_effect_detail
+
+}  // namespace vesk
