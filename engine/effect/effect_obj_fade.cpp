@@ -41,7 +41,7 @@ void CEffectObjFadeProperty::Step(float frameTime) {
     }
     if (m_finished == 0) return;
     if (m_isChangeAnime) {
-        effect->RequestAdvance();
+        effect->RequestNextStage();
         if (model != nullptr) model->m_alpha = 1.0f;
     } else {
         owner->RequestDelete();

@@ -18,6 +18,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
+#include "engine/model/animation.h"
+#include "engine/model/model_object.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
@@ -248,6 +250,30 @@ TEST_F(ParticleObjTest, ASourceThatGoesFreezesItsParticlesAndTheStopRequestEndsT
     EXPECT_EQ(p->m_stop, 1);
     Frame();
     EXPECT_TRUE(Particles(setObject).empty());
+}
+
+TEST_F(ParticleObjTest, AHeldSourceAnimationStopsTheParticlesTime) {
+    MakeNodes(1);
+    StartQueue(0);
+    CObject* source = MakeSource("src_held");
+    gmdCAnimation* animation = FindAnimation(source, true);
+    ASSERT_NE(animation, nullptr);
+    CObject* setObject = PlaySet(source);
+    ASSERT_NE(setObject, nullptr);
+    Frame();
+    CParticleObjComponent* p = Particles(setObject).at(0);
+    animation->SetHoldAndRamp(5.0f, 0.0f);
+    Frame();
+    EXPECT_EQ(p->m_stepInput.dt, 0.0f);
+    const float age = p->m_work.time;
+    Frame();
+    EXPECT_EQ(p->m_work.time, age);
+    animation->SetHoldAndRamp(0.0f, 0.0f);
+    Frame();
+    EXPECT_GT(p->m_stepInput.dt, 0.0f);
+    EXPECT_GT(p->m_work.time, age);
+    CObject::Delete(setObject);
+    CObject::Delete(source);
 }
 
 TEST_F(ParticleObjTest, NodesFollowTheirMotionsColoursWaitForTheLoadAndRebuildsComeBack) {
