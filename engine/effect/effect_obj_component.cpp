@@ -84,7 +84,10 @@ void CEffectObjComponent::DetachInPlace() {
 
 bool CEffectObjComponent::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {
     using varo::operator""_h;
-    if (hash != "MSG_EFFECT_WARP"_h || m_warpDisabled != 0 || count < 3 || argument == nullptr) return true;
+    // Only the warp is answered: other components of an effect object (a command bullet's hit
+    // test among them) answer their own events, and a blanket yes would speak for them.
+    if (hash != "MSG_EFFECT_WARP"_h) return false;
+    if (m_warpDisabled != 0 || count < 3 || argument == nullptr) return true;
     CObject* owner = GetObject();
     if (owner == nullptr || owner->GetAttachTargetCrc() != 0) return true;
     float offset[3];

@@ -31,8 +31,8 @@ public:
     void Detach() override;
     // The model-ready test stored, the animation found, and the owner hidden until it is ready.
     void Register() override;
-    // "MSG_EFFECT_WARP" (x, y, z) moves an owner that follows no attach target; every event is
-    // handled.
+    // "MSG_EFFECT_WARP" (x, y, z) moves an owner that follows no attach target; the warp is
+    // answered handled, other events are left to the owner's other components.
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
     // The frame's hold, readiness, attach time, stages and distance fade.
     void UpdatePhase02() override { Step(GetDeltaTime()); }

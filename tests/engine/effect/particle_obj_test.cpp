@@ -10,6 +10,7 @@
 
 #include "engine/app/frame_loop.h"
 #include "engine/effect/effect_controller.h"
+#include "engine/effect/effect_obj_fade.h"
 #include "engine/effect/particle_custom_shader.h"
 #include "engine/effect/particle_def.h"
 #include "engine/effect/particle_set.h"
@@ -272,6 +273,12 @@ TEST_F(ParticleObjTest, AHeldSourceAnimationStopsTheParticlesTime) {
     Frame();
     EXPECT_GT(p->m_stepInput.dt, 0.0f);
     EXPECT_GT(p->m_work.time, age);
+    // A fade started on the source stops the emission of the set its monitor watches.
+    CEffectObjFadeProperty* fade = AddEffectObjFadeProperty(source);
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(p->m_stop, 0);
+    StartEffectFade(*fade);
+    EXPECT_EQ(p->m_stop, 1);
     CObject::Delete(setObject);
     CObject::Delete(source);
 }
