@@ -12,6 +12,7 @@
 #include "engine/app/file_system_start.h"
 #include "engine/app/platform_services.h"
 #include "engine/app/store_dialog.h"
+#include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_draw_hook.h"
 #include "engine/effect/particle_draw_obj.h"
 #include "engine/file/res_data_registry.h"
@@ -251,6 +252,7 @@ bool EffectControllersStep() {
     // handlers a queued item is taken and dropped.
     const bool root = GetParticleRootJobQueue().Init("CParticleRootComponentJob", kAreaConstant, nullptr);
     const bool obj = GetParticleObjJobQueue().Init("CParticleObjComponentJob", kAreaConstant, nullptr);
+    SetManagerWork(ManagerType::kLineEffUtility, &LineEffUtilityPhaseCallback);
     const bool lineType = GetManagerComponentType(ManagerType::kLineEffUtility, 0x1A) != nullptr;
     const bool cmdType = GetManagerComponentType(ManagerType::kCmdEffectUtility, 0x6) != nullptr;
     return root && obj && lineType && cmdType;

@@ -317,6 +317,26 @@ TEST_F(EffectFrames, TheEffectControllersPostUpdateRunsEachFrame) {
     EXPECT_EQ(counter.posts, 3u);
 }
 
+// Records the phases the line-effect utility hands to the line-effect controller.
+class LinePhaseRecorder final : public ILineEffController {
+public:
+    bool Update(uint32_t phase) override {
+        phases.push_back(phase);
+        return false;
+    }
+    std::vector<uint32_t> phases;
+};
+
+// The line-effect utility gives the line-effect controller its frame work in phases 0x2, 0x8 and
+// 0x10, in frame order.
+TEST_F(EffectFrames, TheLineEffectControllerUpdatesInItsUtilitysPhases) {
+    LinePhaseRecorder recorder;
+    ILineEffController* previous = SetLineEffController(&recorder);
+    Frames(1);
+    SetLineEffController(previous);
+    EXPECT_EQ(recorder.phases, (std::vector<uint32_t>{0x2, 0x8, 0x10}));
+}
+
 // An effect object in the field is driven by the frames: it is set up and shown once its owner is
 // ready, and with no stage left to play after its first one the object goes.
 TEST_F(EffectFrames, AnEffectObjectWithNothingLeftToPlayEndsInTheFrames) {
