@@ -91,13 +91,6 @@ public:
     float GetParticleAlpha() const { return m_particleAlpha; }
     void SetParticleAlpha(float alpha) { m_particleAlpha = alpha; }
 
-    // Seconds of frame time left for the resource and the model to become ready.
-    float GetLoadLimit() const { return m_loadLimit; }
-    float GetAttachTime() const { return m_attachTime; }
-    // After `seconds` the owner stops following its attach target, staying where it is.
-    void SetAttachTime(float seconds) { m_attachTime = seconds; }
-    // With it set the owner stops following its attach target once nothing holds the effect.
-    void SetDetachAtHoldEnd(bool on) { m_detachAtHoldEnd = on ? 1 : 0; }
     bool IsSetUp() const { return m_setUp != 0; }
     // The distance fade: full at `nearDistance`, gone at `farDistance`; the owner model's alpha
     // becomes (alpha scale - alpha offset) x that factor.

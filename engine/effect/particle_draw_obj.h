@@ -106,7 +106,6 @@ public:
     // The 256-byte tint block at kParticleTintSlot of the vertex, pixel and geometry stages.
     static void SetTintBlock(CDrawContext& context, const float tint[4]);
     void SetDisabled(bool disabled) { m_disabled = disabled; }
-    bool IsDisabled() const { return m_disabled; }
 
     DrawRoutine GetDrawRoutine() const { return m_drawRoutine; }
     const PTL_CAMERA_VIEW& GetCameraView() const { return m_camera; }

@@ -620,11 +620,7 @@ void CDrawContext::DrawIndexedPrimitives(plat::gfx::Topology topology, uint32_t 
             if (device == nullptr) return;
             device->SetIndexBuffer(buffer, format, 0);
             device->SetTopology(topology);
-            if (context.m_pIndirectArgs != nullptr) {
-                constexpr uint32_t kArgumentRecordBytes = 20;
-                for (uint32_t i = 0; i < context.m_indirectRecords; ++i)
-                    device->DrawIndexedInstancedIndirect(context.m_pIndirectArgs, i * kArgumentRecordBytes);
-            } else if (context.m_instanceCount < 2) {
+            if (context.m_instanceCount < 2) {
                 device->DrawIndexed(count, 0, 0);
             } else {
                 device->DrawIndexedInstanced(count, context.m_instanceCount, 0, 0);

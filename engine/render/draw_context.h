@@ -229,17 +229,11 @@ public:
     void DrawPrimitives(plat::gfx::Topology topology, uint32_t vertexCount);
     void DrawIndexedData(const uint32_t* indices, uint32_t indexCount);
     // `indexCount` indices of the buffer (R16_UINT for 2-byte indices, else R32_UINT), once per
-    // pass of the current technique: one indexed-instanced-indirect draw per argument record when
-    // indirect arguments are set, else a plain indexed draw below 2 instances and an instanced
-    // one from 2 on.
+    // pass of the current technique: a plain indexed draw below 2 instances, an instanced one
+    // from 2 on.
     void DrawIndexedPrimitives(plat::gfx::Topology topology, uint32_t indexCount, const CIndexBuffer& indices);
     void SetInstanceCount(uint32_t count) { m_instanceCount = count; }
     uint32_t GetInstanceCount() const { return m_instanceCount; }
-    // Argument records of five u32 each, 20 bytes apart (null: none).
-    void SetIndirectArguments(plat::gfx::Buffer* buffer, uint32_t recordCount) {
-        m_pIndirectArgs = buffer;
-        m_indirectRecords = buffer != nullptr ? recordCount : 0;
-    }
     void DrawPasses(const DRAW_RECORD& record);
     void DrawPassesCallback(IDrawPassCallback& callback);
     void SetRebindKey(uint32_t key);
@@ -403,8 +397,6 @@ private:
     uint32_t m_frameNumber = 1;
     uint32_t m_failBlocks = 0;
     uint32_t m_instanceCount = 1;
-    plat::gfx::Buffer* m_pIndirectArgs = nullptr;
-    uint32_t m_indirectRecords = 0;
 
     // Shader selection.
     const SHADER_PROGRAM* m_pProgram = nullptr;
