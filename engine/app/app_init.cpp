@@ -332,7 +332,7 @@ bool Effects() {
     InstallModelEffectOps();
     const bool manager = StartEffectManager(objects, groups, culling);
     SetManagerWork(ManagerType::kEffectUtility, &EffectUtilityPhaseCallback);
-    GetManagerComponentType(ManagerType::kEffectUtility, 0xB);
+    GetManagerComponentType(ManagerType::kEffectUtility, 0xF);
     return failed == 0 && manager;
 }
 

@@ -12,6 +12,8 @@
 #include "engine/app/file_system_start.h"
 #include "engine/app/platform_services.h"
 #include "engine/app/store_dialog.h"
+#include "engine/effect/effect_controller.h"
+#include "engine/effect/effect_draw_hook.h"
 #include "engine/effect/particle_draw_obj.h"
 #include "engine/file/res_data_registry.h"
 #include "engine/file/res_list.h"
@@ -151,7 +153,11 @@ bool ShaderLibraryStep() {
 }
 
 bool ParticleDrawObjStep() {
-    if (GetParticleDrawObj().Initialize(kAreaOneFrame)) return true;
+    if (GetParticleDrawObj().Initialize(kAreaOneFrame)) {
+        // The effect draw hook of the model draw lists hands each priority to the particles.
+        SetEffectStage(&ParticleEffectStage, &GetParticleDrawObj());
+        return true;
+    }
     std::fprintf(stderr, "start-up: the particle draw object was not made; particles are not drawn\n");
     return false;
 }
@@ -246,6 +252,7 @@ bool EffectControllersStep() {
     // handlers a queued item is taken and dropped.
     const bool root = GetParticleRootJobQueue().Init("CParticleRootComponentJob", kAreaConstant, nullptr);
     const bool obj = GetParticleObjJobQueue().Init("CParticleObjComponentJob", kAreaConstant, nullptr);
+    SetManagerWork(ManagerType::kLineEffUtility, &LineEffUtilityPhaseCallback);
     const bool lineType = GetManagerComponentType(ManagerType::kLineEffUtility, 0x1A) != nullptr;
     const bool cmdType = GetManagerComponentType(ManagerType::kCmdEffectUtility, 0x6) != nullptr;
     return root && obj && lineType && cmdType;

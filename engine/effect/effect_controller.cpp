@@ -64,6 +64,10 @@ ILineEffController* SetLineEffController(ILineEffController* controller) {
     return previous;
 }
 
+bool LineEffUtilityPhaseCallback(uint32_t phase, float) {
+    return effect_controller_detail::g_lineEffController->Update(phase);
+}
+
 ILocusEffectController* GetLocusEffectController() {
     return effect_controller_detail::g_locusEffectController;
 }

@@ -187,7 +187,9 @@ protected:
 class ILineEffController {
 public:
     virtual ~ILineEffController() = default;
-    virtual void Update() {}
+    // The frame work of the component type "CLineEffUtility" (phases 0x2, 0x8 and 0x10); the
+    // answer is the type's pre-run answer. The base has none (false).
+    virtual bool Update(uint32_t /*phase*/) { return false; }
     virtual bool GetFlag() { return false; }
     virtual CResLineEff* RequestLineEffect(const char* /*name*/, uint32_t /*flags*/) { return nullptr; }
     virtual uint32_t CreateLineEffectObject(const LINE_EFFECT_REQUEST* /*request*/) { return 0; }
@@ -219,6 +221,8 @@ IParticleController* GetParticleController();
 IParticleController* SetParticleController(IParticleController* controller);
 ILineEffController* GetLineEffController();
 ILineEffController* SetLineEffController(ILineEffController* controller);
+// The phase callback of "CLineEffUtility": the current line-effect controller's Update.
+bool LineEffUtilityPhaseCallback(uint32_t phase, float stepTime);
 ILocusEffectController* GetLocusEffectController();
 ILocusEffectController* SetLocusEffectController(ILocusEffectController* controller);
 

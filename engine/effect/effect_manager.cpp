@@ -122,10 +122,13 @@ uint32_t PlayAnimeOnObject(CEffectObjComponent* effect) {
     CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
     const EFFECT_MODEL_OPS& ops = effect_mgr::g_effectModelOps;
     if (object == nullptr || ops.playMotion == nullptr) return 0;
-    const uint32_t motion = effect->GetStage(effect->GetCurrentStage()).motionHash;
-    if (ops.canPlayMotion != nullptr && !ops.canPlayMotion(object, motion)) return 0;
-    const uint32_t handle = ops.playMotion(object, motion, effect_mgr::kPlayMotionFlags);
-    effect->SetPlayHandle(handle);
+    const EFFECT_MOTION_STAGE& stage = effect->GetStage(effect->GetCurrentStage());
+    if (stage.motionHash == 0) return 0;
+    if (ops.canPlayMotion != nullptr && !ops.canPlayMotion(object, stage.motionHash)) return 0;
+    // A loop stage loops; the others play once.
+    const uint32_t flags = stage.kind == 1 ? 0u : effect_mgr::kPlayMotionFlags;
+    const uint32_t handle = ops.playMotion(object, stage.motionHash, flags);
+    if (handle != 0) effect->SetPlayHandle(handle);
     return handle;
 }
 
@@ -262,8 +265,8 @@ CEffectObjComponent* CEffectManagerDefault::CreateEffect(const EFFECT_PLAY_PARAM
     char name[kUniqueObjectNameSize];
     std::snprintf(name, sizeof name, "eff_%08x_%08x", request.effectId, m_objectCounter);
     ++m_objectCounter;
-    // Exhausted variants leave the last one; the object is made with it all the same.
-    MakeUniqueObjectName(name, m_searchList);
+    // With every variant taken a second object would share a name: nothing is made.
+    if (!MakeUniqueObjectName(name, m_searchList)) return nullptr;
     CResEffectBase* resource = FindEffectResource(request.effectId);
     if (resource == nullptr) return nullptr;
     bool reserved = false;

@@ -102,9 +102,10 @@ struct EFFECT_MODEL_OPS {
 // Null restores the empty table.
 void SetEffectModelOps(const EFFECT_MODEL_OPS* ops);
 const EFFECT_MODEL_OPS& GetEffectModelOps();
-// Plays the motion of the effect's current stage on its object through the model operations and
-// keeps the play handle; returns it (0 when the effect has no object, no motion plays or no
-// model operations are installed).
+// Plays the motion of the effect's current stage on its object through the model operations
+// (looping for a loop stage, once for the others) and keeps the play handle; returns it (0 when
+// the stage has no motion, the effect has no object, the motion is not found or no model
+// operations are installed).
 uint32_t PlayAnimeOnObject(CEffectObjComponent* effect);
 
 class CEffectManagerDefault : public IEffectController {

@@ -1,7 +1,10 @@
 // CEffectObjComponent: the component that makes an object an effect. The effect manager gives it
 // the effect resource (one reference held while set), the three stage motions, the stage to start
 // with and the play handle of the motion it started; callers keep a looping effect alive through
-// its hold time and hold flag. The frame work of the stages, fades and load limit grows here.
+// its hold time and hold flag. Once a frame (phase 0x2, main thread) it waits for the resource and
+// the model, counts the hold and attach times down, steps the object through its start, loop and
+// end motions, fades it by its distance from the camera and deletes it after the last stage, or
+// when it has not become ready within its load limit (30 s of frame time).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +15,7 @@
 namespace varo {
 
 class CResEffectBase;
+class gmdCAnimation;
 
 // One stage of an effect: the motion played and the stage kind (0 start, 1 loop, 2 end).
 struct EFFECT_MOTION_STAGE {
@@ -25,6 +29,14 @@ public:
 
     // The base detach, then the resource's reference is dropped and the resource forgotten.
     void Detach() override;
+    // The model-ready test stored, the animation found, and the owner hidden until it is ready.
+    void Register() override;
+    // "MSG_EFFECT_WARP" (x, y, z) moves an owner that follows no attach target; the warp is
+    // answered handled, other events are left to the owner's other components.
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+    // The frame's hold, readiness, attach time, stages and distance fade.
+    void UpdatePhase02() override { Step(GetDeltaTime()); }
+    void Step(float frameTime);
 
     // Stores the resource; the caller has taken the reference this component drops on detach.
     // A resource already held is let go of first.
@@ -52,7 +64,7 @@ public:
     bool IsModelReady() const { return m_modelReady != 0; }
     void SetModelReady(bool ready) { m_modelReady = ready ? 1 : 0; }
     // Asks the stage walk to go on to the next stage (a fade that ends with a stage change).
-    void RequestAdvance() { m_advanceRequest = 1; }
+    void RequestNextStage() { m_advanceRequest = 1; }
     bool IsAdvanceRequested() const { return m_advanceRequest != 0; }
     // The alpha its owner fades the effect to (1 opaque); the draw multiplies it in.
     float GetAlpha() const { return m_alpha; }
@@ -79,9 +91,30 @@ public:
     float GetParticleAlpha() const { return m_particleAlpha; }
     void SetParticleAlpha(float alpha) { m_particleAlpha = alpha; }
 
+    bool IsSetUp() const { return m_setUp != 0; }
+    // The distance fade: full at `nearDistance`, gone at `farDistance`; the owner model's alpha
+    // becomes (alpha scale - alpha offset) x that factor.
+    void SetDistanceFade(bool on, float nearDistance, float farDistance) {
+        m_distanceFade = on ? 1 : 0;
+        m_fadeNear = nearDistance;
+        m_fadeFar = farDistance;
+    }
+    void SetDistanceFadeAlpha(float offset, float scale) {
+        m_alphaOffset = offset;
+        m_alphaScale = scale;
+    }
+    void SetWarpDisabled(bool disabled) { m_warpDisabled = disabled ? 1 : 0; }
+    // Stops following the attach target at once, keeping the world placement (attach time 0).
+    void DetachInPlace();
+
 private:
+    void StepStages();
+    bool OwnerReady();
+    bool ModelReady();
+    gmdCAnimation* Animation();
+
     CResEffectBase* m_pResource = nullptr;
-    void* m_pAnimation = nullptr;  // the owner's animation component, found on first need
+    gmdCAnimation* m_pAnimation = nullptr;  // the owner's animation component, found on first need
     EFFECT_MOTION_STAGE m_stages[3] = {{0, 0}, {0, 0}, {0, 0}};
     float m_holdTime = 0.0f;
     float m_attachTime = 0.0f;

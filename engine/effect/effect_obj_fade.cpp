@@ -2,12 +2,15 @@
 #include "engine/effect/effect_obj_fade.h"
 
 #include "engine/effect/effect_obj_component.h"
+#include "engine/effect/particle_set.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 
 namespace varo {
 
@@ -41,7 +44,7 @@ void CEffectObjFadeProperty::Step(float frameTime) {
     }
     if (m_finished == 0) return;
     if (m_isChangeAnime) {
-        effect->RequestAdvance();
+        effect->RequestNextStage();
         if (model != nullptr) model->m_alpha = 1.0f;
     } else {
         owner->RequestDelete();
@@ -59,6 +62,11 @@ void StartEffectFade(CEffectObjFadeProperty& fade) {
     fade.m_started = 1;
     fade.m_remaining = fade.m_fadeOutTime;
     fade.m_finished = fade.m_fadeOutTime <= 0.0f ? 1 : 0;
+    if (fade.m_isDisableApplyParticle) return;
+    // The effect's particles stop emitting while those already out fade with the object.
+    const auto* monitor = FindComponent<CParticleMonitoringComponent>(fade.GetObject());
+    CObject* setObject = monitor != nullptr ? FindObjectBySearchHandle(monitor->m_particleSetHandle) : nullptr;
+    if (CParticleSetComponent* set = FindComponent<CParticleSetComponent>(setObject)) set->StopEmission();
 }
 
 namespace effect_obj_fade_detail {

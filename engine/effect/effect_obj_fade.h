@@ -45,7 +45,9 @@ private:
 
 // The object's fade property, added (by class name) when it has none; null without an object.
 CEffectObjFadeProperty* AddEffectObjFadeProperty(CObject* object);
-// Only the first call acts: started, time left = the fade time, finished when that is 0 or less.
+// Only the first call acts: started, time left = the fade time, finished when that is 0 or less;
+// unless "m_isDisableApplyParticle" is set, the particle set the owner's monitor watches stops
+// emitting.
 void StartEffectFade(CEffectObjFadeProperty& fade);
 
 }  // namespace varo

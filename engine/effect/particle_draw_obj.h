@@ -30,6 +30,34 @@ struct alignas(16) PTL_DRAW_NODE {
     PTL_DRAW_NODE* next;
 };
 
+class CDrawContext;
+
+// What the draw stage asks of the particle draw object: the context, whether the stage is
+// skipped, the pass key the nodes' materials must carry (0 in the main pass: every node), the
+// uniform slot of the nodes' shader constants and the priority drawn.
+struct PTL_STAGE_PARAMS {
+    CDrawContext* context = nullptr;
+    bool skip = false;
+    uint32_t passKey = 0;
+    uint32_t uniformSlot = 0;
+    uint16_t priority = 0;
+};
+
+// One draw routine call: nodes of priority lo <= p < hi whose material's pass key is `key`.
+struct PTL_DRAW_PASS {
+    uint32_t key = 0;
+    uint32_t uniformSlot = 0;
+    uint16_t lo = 0;
+    uint16_t hi = 0;
+};
+
+// The uniform slots of a particle draw: the nodes' shader constants, the tint block and, on the
+// vertex stage, the instance records.
+inline constexpr uint32_t kParticleConstantSlot = 5;
+inline constexpr uint32_t kParticleTintSlot = 3;
+inline constexpr uint32_t kParticleInstanceSlot = 11;
+inline constexpr uint32_t kParticleTintBlockBytes = 256;
+
 class CParticleDrawObj {
 public:
     struct PTL_SHADER_INFO {
@@ -61,6 +89,23 @@ public:
     bool AddInstancedNode(const PTL_INSTANCE_BUFFER& buffer, const PTL_EMITTER_WORK& work,
                           const PTL_NODE_DATA& node, CObject* object, const float* tint);
     const PTL_DRAW_NODE* GetFirstNode() const { return static_cast<const PTL_DRAW_NODE*>(m_firstNode); }
+    // Whether a queued node's priority lies in [lo, hi).
+    bool HasNodesInRange(uint16_t lo, uint16_t hi) const;
+
+    // The draw stage's entry (on a draw worker, after the frame's updates have joined): nothing
+    // while disabled, skipped or before Initialize; otherwise the frame's routine draws the
+    // stage's priority, and the answer tells whether a higher priority is still queued.
+    bool StageCallback(const PTL_STAGE_PARAMS& params);
+    // The two routines: one instanced quad strip per node whose shader offers "InstanceDraw"
+    // (and whose instance records fit one block), quads expanded on the processor otherwise;
+    // DrawCpu never instances. Both restore the context's states, samplers and transforms.
+    static void DrawInstanced(CDrawContext& context, CParticleDrawObj& self, const PTL_DRAW_PASS& pass);
+    static void DrawCpu(CDrawContext& context, CParticleDrawObj& self, const PTL_DRAW_PASS& pass);
+    // The node's sampler addressing, blending, culling, depth, program and textures.
+    void SetupMaterial(CDrawContext& context, const PTL_DRAW_NODE& node) const;
+    // The 256-byte tint block at kParticleTintSlot of the vertex, pixel and geometry stages.
+    static void SetTintBlock(CDrawContext& context, const float tint[4]);
+    void SetDisabled(bool disabled) { m_disabled = disabled; }
 
     DrawRoutine GetDrawRoutine() const { return m_drawRoutine; }
     const PTL_CAMERA_VIEW& GetCameraView() const { return m_camera; }
@@ -80,6 +125,7 @@ public:
     CIndexBuffer m_quadIndices;
 
 private:
+    static void DrawNodes(CDrawContext& context, CParticleDrawObj& self, const PTL_DRAW_PASS& pass, bool instancing);
     PTL_DRAW_NODE* AppendNode(const PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node, CObject* object,
                               const float* tint);
 
@@ -98,5 +144,9 @@ private:
 
 // The program's draw object (built before the main code).
 CParticleDrawObj& GetParticleDrawObj();
+
+// The effect draw stage over the program's draw object (installed at start-up once the object
+// is made): the main pass (kind 0) draws every node, other pass kinds only nodes of that key.
+bool ParticleEffectStage(CDrawContext& context, uint8_t passKind, uint32_t priority, void* user);
 
 }  // namespace varo

@@ -170,7 +170,15 @@ void CParticleObjComponent::UpdatePhase02() {
         if (m_pSourceFade != nullptr && !m_pSourceFade->m_isDisableApplyParticle) {
             m_alpha = m_pSourceFade->GetFadeAlpha();
         }
-        if (m_pSourceAnimation != nullptr && m_pSourceAnimation->GetHoldTime() > 0.0f) frameTime = 0.0f;
+        if (m_pSourceAnimation != nullptr) {
+            // A held source stops the particles' time; one ramping back up slows it alike.
+            const float base = m_pSourceAnimation->GetRampBaseSpeed();
+            if (m_pSourceAnimation->GetHoldTime() > 0.0f) {
+                frameTime = 0.0f;
+            } else if (base != 0.0f) {
+                frameTime = frameTime * m_pSourceAnimation->GetRampSpeed() / base;
+            }
+        }
         if (m_useSourceStepScale != 0) frameTime *= source->GetStepScale();
     } else if (m_sourceHandle != 0) {
         // The source has gone: the emitter stays where it was.

@@ -331,8 +331,14 @@ void UpdateParticle(PTL_PARTICLE& p, const PTL_NODE_DATA& node, float dt, float 
     const TVector3 old = p.position;
     TVector3 pos = old;
     if (node.speedKeyCount == 0) {
-        if (node.forceValue != 0.0f) p.velocity.y -= node.forceValue * dt;
-        MoveBy(pos, p.velocity, s, dt);
+        // The velocity is read whole before its one store: reading it back right after a store
+        // of its y would stall on every particle.
+        TVector3 velocity = p.velocity;
+        if (node.forceValue != 0.0f) {
+            velocity.y -= node.forceValue * dt;
+            p.velocity.y = velocity.y;
+        }
+        MoveBy(pos, velocity, s, dt);
     } else if (node.forceValue != 0.0f) {
         const float k = EvaluateFloatCurve(node.speedCurve, t) * p.speed;
         TVector3 v = ScaleVec3(p.velocity, k);

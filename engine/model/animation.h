@@ -61,6 +61,10 @@ public:
     void SetHoldAndRamp(float holdSeconds, float rampSeconds);
     // Above 0 while the hold keeps the motions from advancing.
     float GetHoldTime() const { return m_holdTime; }
+    // While the motions ramp back up after a hold: the speed reached so far and the full speed
+    // it ramps to (the factor of this frame's step is their ratio); the base is 0 once no ramp runs.
+    float GetRampSpeed() const { return m_rampElapsed < m_rampLength ? m_rampElapsed : m_rampLength; }
+    float GetRampBaseSpeed() const { return m_rampElapsed < m_rampLength ? m_rampLength : 0.0f; }
     bool IsLoading();
     bool IsReady();
     // The player (null without one: no owner, the list full, or the shared player gone).

@@ -22,7 +22,7 @@ constexpr ManagerTypeInfo kManagerTypes[kManagerTypeCount] = {
     {"CMovieUtility", 0x2, ManagerHookResult::kAsReturned},
     {"CEventUtility", 0x6, ManagerHookResult::kTrue},
     {"CEventEndUtility", 0x4, ManagerHookResult::kFalseWithoutManager},
-    {"CEffectUtility", 0xB, ManagerHookResult::kTrue},
+    {"CEffectUtility", 0xF, ManagerHookResult::kTrue},
     {"CLineEffUtility", 0x1A, ManagerHookResult::kAsReturned},
     {"CCmdEffectUtility", 0x6, ManagerHookResult::kTrue},
     {"CProjEffUtility", 0xC, ManagerHookResult::kTrue},

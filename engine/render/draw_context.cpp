@@ -608,6 +608,33 @@ void CDrawContext::DrawIndexedData(const uint32_t* indices, uint32_t indexCount)
     if (buffer != nullptr) buffer->Release();
 }
 
+void CDrawContext::DrawIndexedPrimitives(plat::gfx::Topology topology, uint32_t indexCount,
+                                         const CIndexBuffer& indices) {
+    struct IndexedPass final : IDrawPassCallback {
+        plat::gfx::Buffer* buffer;
+        plat::gfx::Format format;
+        plat::gfx::Topology topology;
+        uint32_t count;
+        void OnDrawPass(CDrawContext& context) override {
+            plat::gfx::Context* device = context.GetDeferredContext();
+            if (device == nullptr) return;
+            device->SetIndexBuffer(buffer, format, 0);
+            device->SetTopology(topology);
+            if (context.m_instanceCount < 2) {
+                device->DrawIndexed(count, 0, 0);
+            } else {
+                device->DrawIndexedInstanced(count, context.m_instanceCount, 0, 0);
+            }
+        }
+    };
+    IndexedPass pass;
+    pass.buffer = indices.GetDeviceBuffer();
+    pass.format = indices.GetIndexSize() == 2 ? plat::gfx::Format::kR16Uint : plat::gfx::Format::kR32Uint;
+    pass.topology = topology;
+    pass.count = indexCount;
+    DrawPassesCallback(pass);
+}
+
 void CDrawContext::DrawPasses(const DRAW_RECORD& record) {
     RunPasses(&record, nullptr);
 }

@@ -21,6 +21,7 @@ namespace varo {
 
 class CRenderBuffer;
 class CVertexBuffer;
+class CIndexBuffer;
 class IUniformBlockBuilder;
 class CComputeDevice;
 struct SHADER_PROGRAM;
@@ -227,6 +228,12 @@ public:
                               uint32_t byteOffset, uint32_t vertexCount);
     void DrawPrimitives(plat::gfx::Topology topology, uint32_t vertexCount);
     void DrawIndexedData(const uint32_t* indices, uint32_t indexCount);
+    // `indexCount` indices of the buffer (R16_UINT for 2-byte indices, else R32_UINT), once per
+    // pass of the current technique: a plain indexed draw below 2 instances, an instanced one
+    // from 2 on.
+    void DrawIndexedPrimitives(plat::gfx::Topology topology, uint32_t indexCount, const CIndexBuffer& indices);
+    void SetInstanceCount(uint32_t count) { m_instanceCount = count; }
+    uint32_t GetInstanceCount() const { return m_instanceCount; }
     void DrawPasses(const DRAW_RECORD& record);
     void DrawPassesCallback(IDrawPassCallback& callback);
     void SetRebindKey(uint32_t key);
@@ -389,6 +396,7 @@ private:
     uint32_t m_primitiveCount = 0;
     uint32_t m_frameNumber = 1;
     uint32_t m_failBlocks = 0;
+    uint32_t m_instanceCount = 1;
 
     // Shader selection.
     const SHADER_PROGRAM* m_pProgram = nullptr;

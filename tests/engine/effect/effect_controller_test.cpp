@@ -43,7 +43,7 @@ TEST(EffectControllerDefaults, OverridingNothingAnswersNoEverywhere) {
     EXPECT_FALSE(p.GetStepParams(&settings));
 
     NothingLineEff l;
-    l.Update();
+    EXPECT_FALSE(l.Update(0x2));
     EXPECT_FALSE(l.GetFlag());
     EXPECT_EQ(l.RequestLineEffect("line", 0), nullptr);
     EXPECT_EQ(l.CreateLineEffectObject(nullptr), 0u);

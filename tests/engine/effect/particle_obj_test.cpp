@@ -10,6 +10,7 @@
 
 #include "engine/app/frame_loop.h"
 #include "engine/effect/effect_controller.h"
+#include "engine/effect/effect_obj_fade.h"
 #include "engine/effect/particle_custom_shader.h"
 #include "engine/effect/particle_def.h"
 #include "engine/effect/particle_set.h"
@@ -18,6 +19,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
+#include "engine/model/animation.h"
+#include "engine/model/model_object.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
@@ -248,6 +251,36 @@ TEST_F(ParticleObjTest, ASourceThatGoesFreezesItsParticlesAndTheStopRequestEndsT
     EXPECT_EQ(p->m_stop, 1);
     Frame();
     EXPECT_TRUE(Particles(setObject).empty());
+}
+
+TEST_F(ParticleObjTest, AHeldSourceAnimationStopsTheParticlesTime) {
+    MakeNodes(1);
+    StartQueue(0);
+    CObject* source = MakeSource("src_held");
+    gmdCAnimation* animation = FindAnimation(source, true);
+    ASSERT_NE(animation, nullptr);
+    CObject* setObject = PlaySet(source);
+    ASSERT_NE(setObject, nullptr);
+    Frame();
+    CParticleObjComponent* p = Particles(setObject).at(0);
+    animation->SetHoldAndRamp(5.0f, 0.0f);
+    Frame();
+    EXPECT_EQ(p->m_stepInput.dt, 0.0f);
+    const float age = p->m_work.time;
+    Frame();
+    EXPECT_EQ(p->m_work.time, age);
+    animation->SetHoldAndRamp(0.0f, 0.0f);
+    Frame();
+    EXPECT_GT(p->m_stepInput.dt, 0.0f);
+    EXPECT_GT(p->m_work.time, age);
+    // A fade started on the source stops the emission of the set its monitor watches.
+    CEffectObjFadeProperty* fade = AddEffectObjFadeProperty(source);
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(p->m_stop, 0);
+    StartEffectFade(*fade);
+    EXPECT_EQ(p->m_stop, 1);
+    CObject::Delete(setObject);
+    CObject::Delete(source);
 }
 
 TEST_F(ParticleObjTest, NodesFollowTheirMotionsColoursWaitForTheLoadAndRebuildsComeBack) {

@@ -1621,6 +1621,12 @@ TEST_F(CharaFrames, AFieldCharactersEffectEventPlaysItsEffectOncePerKeyThroughTh
                           ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(3)};
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(events->SendEvent("OnEventEffect"_h, args, 4)) << i;
+        // The sample's effect has no stage motions and would end at once: held on its loop
+        // stage it lives across these frames.
+        if (CEffectObjComponent* played = i == 0 ? GetEffectComponent(counter.lastObject) : nullptr) {
+            played->SetCurrentStage(1);
+            played->SetHold(10.0f);
+        }
         Frames(1);
     }
     EXPECT_EQ(counter.requests, 1u);

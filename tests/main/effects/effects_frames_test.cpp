@@ -26,9 +26,11 @@
 #include "engine/light/light_manager.h"
 #include "engine/light/omni_shadow.h"
 #include "engine/light/point_light.h"
+#include "engine/model/animation.h"
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
+#include "engine/model/model_object_pool.h"
 #include "engine/model/model_requests.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
@@ -36,6 +38,7 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
+#include "engine/object/search_list.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_effect.h"
@@ -286,6 +289,72 @@ public:
 private:
     IEffectController* m_real;
 };
+
+// Counts the controller's post-update calls and hands every call on to the running controller.
+class PostUpdateCounter final : public IEffectController {
+public:
+    explicit PostUpdateCounter(IEffectController* real) : m_real(real) {}
+    void UpdateResources(float t) override { m_real->UpdateResources(t); }
+    void Update(float t) override { m_real->Update(t); }
+    void PostUpdate() override {
+        ++posts;
+        m_real->PostUpdate();
+    }
+    void PreDraw() override { m_real->PreDraw(); }
+    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
+    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
+    uint32_t posts = 0;
+
+private:
+    IEffectController* m_real;
+};
+
+// The effect manager's frame work takes phase 0x4 too, so its post-update runs once a frame.
+TEST_F(EffectFrames, TheEffectControllersPostUpdateRunsEachFrame) {
+    PostUpdateCounter counter(GetEffectController());
+    EffectControllerScope scope(&counter);
+    Frames(3);
+    EXPECT_EQ(counter.posts, 3u);
+}
+
+// Records the phases the line-effect utility hands to the line-effect controller.
+class LinePhaseRecorder final : public ILineEffController {
+public:
+    bool Update(uint32_t phase) override {
+        phases.push_back(phase);
+        return false;
+    }
+    std::vector<uint32_t> phases;
+};
+
+// The line-effect utility gives the line-effect controller its frame work in phases 0x2, 0x8 and
+// 0x10, in frame order.
+TEST_F(EffectFrames, TheLineEffectControllerUpdatesInItsUtilitysPhases) {
+    LinePhaseRecorder recorder;
+    ILineEffController* previous = SetLineEffController(&recorder);
+    Frames(1);
+    SetLineEffController(previous);
+    EXPECT_EQ(recorder.phases, (std::vector<uint32_t>{0x2, 0x8, 0x10}));
+}
+
+// An effect object in the field is driven by the frames: it is set up and shown once its owner is
+// ready, and with no stage left to play after its first one the object goes.
+TEST_F(EffectFrames, AnEffectObjectWithNothingLeftToPlayEndsInTheFrames) {
+    CModelObject* object = CreatePooledModelObject(kAreaEffectObj, "eff_frames_stage", nullptr, 0);
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(FindAnimation(object, true), nullptr);
+    auto* effect = static_cast<CEffectObjComponent*>(CreateRegisteredObject(object, kAreaEffectObj, "CEffectObjComponent"_h));
+    ASSERT_NE(effect, nullptr);
+    const uint32_t handle = object->GetSearchHandle();
+    effect->SetHold(0.0f);
+    effect->SetStage(1, 0, 1);
+    effect->SetCurrentStage(1);  // a loop stage with no motion, held this frame
+    Frames(1);
+    EXPECT_TRUE(effect->IsSetUp());
+    EXPECT_TRUE(object->HasFlag(kObjectDisplay));
+    Frames(2);  // nothing holds it now and no later stage plays
+    EXPECT_EQ(FindObjectBySearchHandle(handle), nullptr);
+}
 
 // The field's end over the program's frames ends the field's effects (category 1) with it.
 TEST_F(EffectFrames, TheFieldsEndEndsTheFieldsEffects) {

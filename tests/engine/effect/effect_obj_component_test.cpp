@@ -1,0 +1,166 @@
+// The effect component's frame: stages played in order and the object ended after the last, a
+// loop kept only while something holds it, the distance fade, the load limit of an owner that
+// never becomes ready, and the warp of an effect that follows nothing.
+#include "engine/effect/effect_obj_component.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/camera/camera.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/model/anime_context.h"
+#include "engine/model/animation.h"
+#include "engine/model/model_object.h"
+#include "engine/model/play_anime.h"
+#include "engine/object/object_flags.h"
+#include "tests/engine/object/object_fixture.h"
+
+namespace varo {
+namespace {
+
+// Plays straight on the owner's player: no motion data is needed to see which stage runs.
+uint32_t PlayOnOwnPlayer(CObject* object, uint32_t motion, uint32_t flags) {
+    gmdCAnimation* animation = FindAnimation(object);
+    gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    uint32_t handle = 0;
+    return player != nullptr ? player->Play(&handle, motion, flags, 0, 0, 0) : 0;
+}
+
+class EffectObjStageTest : public test::ObjectSystemTest {
+protected:
+    void SetUp() override {
+        ObjectSystemTest::SetUp();
+        ASSERT_EQ(RunStartupRegistration().status, StartupStatus::kOk);
+        ASSERT_TRUE(CreatePlayAnimeLists(kArea, 8, 32));
+        CreateAnimationContext(nullptr, &GetPlayAnimeLists().players, nullptr);
+        EFFECT_MODEL_OPS ops;
+        ops.playMotion = &PlayOnOwnPlayer;
+        SetEffectModelOps(&ops);
+        m_object = CreateObjectInArea<CModelObject>(kArea, "eff_stage", nullptr, 0);
+        ASSERT_NE(FindAnimation(m_object, true), nullptr);
+        m_effect = static_cast<CEffectObjComponent*>(CreateRegisteredObject(m_object, kArea, "CEffectObjComponent"_h));
+        ASSERT_NE(m_effect, nullptr);
+    }
+    void TearDown() override {
+        SetCurrentCamera(nullptr);
+        SetEffectModelOps(nullptr);
+        if (CObject* root = GetRootObject()) CObject::Delete(root);
+        FlushPendingDeletes();
+        ReleaseAnimationContext();
+        ReleasePlayAnimeLists();
+        ObjectSystemTest::TearDown();
+    }
+
+    // The stages and the first one started, as the effect manager leaves them.
+    void Start(uint32_t m0, uint32_t m1, uint32_t m2, uint8_t first) {
+        m_effect->SetStage(0, m0, 0);
+        m_effect->SetStage(1, m1, 1);
+        m_effect->SetStage(2, m2, 2);
+        m_effect->SetCurrentStage(first);
+        ASSERT_NE(PlayAnimeOnObject(m_effect), 0u);
+    }
+    PLAY_MANAGE_INFO* Entry() const { return FindAnimation(m_object)->GetPlayer()->FirstEntry(); }
+    void EndMotion() { Entry()->m_reachedEnd = 1; }
+    bool Deleted() const { return m_object->HasFlag(kObjectPendingDelete); }
+
+    CModelObject* m_object = nullptr;
+    CEffectObjComponent* m_effect = nullptr;
+};
+
+TEST_F(EffectObjStageTest, StagesWithoutALoopPlayStartThenEndThenTheObjectGoes) {
+    Start("start"_h, 0, "end"_h, 0);
+    m_effect->Step(0.1f);
+    EXPECT_TRUE(m_effect->IsSetUp());
+    EXPECT_TRUE(m_object->HasFlag(kObjectDisplay));
+    EXPECT_EQ(m_effect->GetCurrentStage(), 0);  // the start motion still plays
+    EndMotion();
+    m_effect->Step(0.1f);
+    EXPECT_EQ(m_effect->GetCurrentStage(), 2);  // the empty loop stage is passed over
+    EXPECT_EQ(Entry()->m_motionHash, "end"_h);
+    EXPECT_NE(Entry()->m_playFlags & 0x10u, 0u);  // played once
+    EXPECT_FALSE(Deleted());
+    EndMotion();
+    m_effect->Step(0.1f);
+    EXPECT_TRUE(Deleted());
+}
+
+TEST_F(EffectObjStageTest, ALoopLastsOnlyWhileHeldThenTheEndStageFollows) {
+    Start(0, "loop"_h, "end"_h, 1);
+    EXPECT_EQ(Entry()->m_playFlags & 0x10u, 0u);  // a loop stage loops
+    EndMotion();
+    for (int i = 0; i < 3; ++i) {
+        m_effect->SetHold(0.0f);  // what the manager's SetFadeOut does each frame
+        m_effect->Step(0.1f);
+        EXPECT_EQ(m_effect->GetCurrentStage(), 1);
+        EXPECT_EQ(Entry()->m_playFlags & 0x10u, 0u);
+    }
+    // A positive hold time holds as long as it lasts.
+    m_effect->SetHold(0.25f);
+    m_effect->Step(0.1f);
+    m_effect->Step(0.1f);
+    EXPECT_EQ(m_effect->GetCurrentStage(), 1);
+    m_effect->Step(0.1f);  // the hold time runs out within this frame
+    EXPECT_EQ(m_effect->GetCurrentStage(), 2);
+    EXPECT_EQ(Entry()->m_motionHash, "end"_h);
+
+    // A stage request moves on at once, even while the motion plays; past the last stage the
+    // object goes.
+    m_effect->RequestNextStage();
+    m_effect->Step(0.1f);
+    EXPECT_TRUE(Deleted());
+}
+
+TEST_F(EffectObjStageTest, TheDistanceFadeScalesTheModelAlphaBetweenNearAndFar) {
+    Start(0, "loop"_h, 0, 1);
+    CCamera camera("fade_camera");
+    camera.SetLocalPos(TVector3(0.0f, 0.0f, 0.0f));
+    SetCurrentCamera(&camera);
+    m_effect->SetDistanceFade(true, 20.0f, 100.0f);
+    const struct {
+        float distance, alpha;
+    } cases[] = {{60.0f, 0.5f}, {10.0f, 1.0f}, {150.0f, 0.0f}};
+    for (const auto& c : cases) {
+        m_object->SetLocalPos(TVector3(c.distance, 0.0f, 0.0f));
+        m_effect->SetHold(0.0f);
+        m_effect->Step(0.1f);
+        EXPECT_FLOAT_EQ(m_object->GetModel().m_alpha, c.alpha) << c.distance;
+    }
+    m_effect->SetDistanceFadeAlpha(0.25f, 1.0f);
+    m_object->SetLocalPos(TVector3(60.0f, 0.0f, 0.0f));
+    m_effect->SetHold(0.0f);
+    m_effect->Step(0.1f);
+    EXPECT_FLOAT_EQ(m_object->GetModel().m_alpha, 0.375f);
+}
+
+TEST_F(EffectObjStageTest, AnOwnerThatNeverBecomesReadyStaysHiddenAndGoesAtItsLoadLimit) {
+    CObject* bare = Make("eff_bare");  // no animation: never ready
+    auto* effect = static_cast<CEffectObjComponent*>(CreateRegisteredObject(bare, kArea, "CEffectObjComponent"_h));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(bare->HasFlag(kObjectDisplay));
+    for (int i = 0; i < 29; ++i) effect->Step(1.0f);
+    EXPECT_FALSE(bare->HasFlag(kObjectPendingDelete));
+    EXPECT_FALSE(effect->IsSetUp());
+    effect->Step(1.0f);
+    EXPECT_TRUE(bare->HasFlag(kObjectPendingDelete));
+}
+
+TEST_F(EffectObjStageTest, AWarpMovesOnlyAnEffectThatFollowsNothing) {
+    float offset[3] = {1.0f, 0.0f, 0.0f};
+    m_object->SetLocalPos(TVector3(2.0f, 3.0f, 4.0f));
+    EXPECT_TRUE(m_object->SendEvent("MSG_EFFECT_WARP"_h, offset, 3));
+    EXPECT_EQ(m_object->GetLocalPos().x, 3.0f);
+    EXPECT_TRUE(m_object->SendEvent("MSG_EFFECT_WARP"_h, offset, 2));  // too few values
+    EXPECT_EQ(m_object->GetLocalPos().x, 3.0f);
+    m_object->SetAttachKey("hero"_h, 0);
+    m_object->SendEvent("MSG_EFFECT_WARP"_h, offset, 3);
+    EXPECT_EQ(m_object->GetLocalPos().x, 3.0f);
+    m_effect->SetWarpDisabled(true);
+    m_effect->DetachInPlace();
+    m_object->SendEvent("MSG_EFFECT_WARP"_h, offset, 3);
+    EXPECT_EQ(m_object->GetAttachTargetCrc(), 0u);
+    EXPECT_EQ(m_object->GetLocalPos().x, 3.0f);
+}
+
+}  // namespace
+}  // namespace varo
