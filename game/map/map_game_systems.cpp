@@ -31,15 +31,6 @@ void ResetNaviManagerForField() {
     GetNaviMeshManager().ResetNaviManager();
 }
 
-bool MakeMapDoorList() {
-    MapDoorList& doors = GetMapDoorManager().doors;
-    return doors.IsCreated() || doors.Create(kGameSystemAreaId, kMapDoorCapacity, true);
-}
-void ReleaseMapDoorList() {
-    ResetMapDoorController();
-    GetMapDoorManager().doors.Release();
-    GetMapDoorManager().currentMapId = 0;
-}
 
 bool MakeMapCollisionOverrides() {
     return InitMapInstanceOverrides();
@@ -78,7 +69,8 @@ const GAME_SYSTEM_HOOKS kMapControllers{21, "map and map actor controllers", &Ma
                                         &TermMapControllers};
 const GAME_SYSTEM_HOOKS kNaviManager{23, "navigation mesh manager", &NaviManagerMade, &ResetNaviManagerForField,
                                      nullptr};
-const GAME_SYSTEM_HOOKS kMapDoors{25, "map door list", &MakeMapDoorList, nullptr, &ReleaseMapDoorList};
+const GAME_SYSTEM_HOOKS kMapDoors{25, "map door list", &InitMapDoorController, nullptr,
+                                  &TermMapDoorController};
 const GAME_SYSTEM_HOOKS kMapCollisionOverrides{27, "collision data lists", &MakeMapCollisionOverrides, nullptr,
                                                &ReleaseMapCollisionOverrides};
 const GAME_SYSTEM_HOOKS kMapGimmicks{32, "map gimmick lists", &MakeMapGimmickLists, nullptr, &TermMapGimmickManager};

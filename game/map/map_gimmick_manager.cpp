@@ -4,11 +4,16 @@
 // is never taken from that owner.
 #include "game/map/map_gimmick_manager.h"
 
+#include <cmath>
 #include <cstring>
 
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/animation.h"
+#include "engine/model/play_anime.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_gimmick_config.h"
 #include "game/map/map_gimmick_ref.h"
@@ -85,8 +90,9 @@ bool InitMapGimmickManager() {
     TermMapGimmickManager();
     MapGimmickManager& manager = GetMapGimmickManager();
     const bool listed = manager.gimmicks.Create(kGimmickListArea, kMapGimmickCapacity, true);
+    const bool iconsMade = manager.icons.Create(kGimmickListArea, kMapGimmickIconCapacity, true);
     const bool pooled = InitGimmickScriptPool(manager.scripts);
-    return listed && pooled;
+    return listed && iconsMade && pooled;
 }
 
 void TermMapGimmickManager() {
@@ -96,6 +102,7 @@ void TermMapGimmickManager() {
     ClearMapGimmicks();
     FreeGimmickName(manager.mapInitName);
     manager.gimmicks.Release();
+    manager.icons.Release();
     TermGimmickScriptPool(manager.scripts);
     manager.mapInitSlot = 0;
     manager.activated = 0;
@@ -183,6 +190,109 @@ uint32_t RunMapGimmickFunction(MAP_GIMMICK_INFO& gimmick, const char* function) 
     return slot;
 }
 
+const varo::ParamValue* GetMapGimmickConstArg(uint32_t id, uint32_t index) {
+    const GDSMapGimmickConfig* config = GimmickConfig();
+    const MapGimmickRecord* record = config != nullptr && id != 0 ? config->FindMapGimmickRecord(id) : nullptr;
+    return record != nullptr && index < MapGimmickRecord::kParamCount ? &record->params[index] : nullptr;
+}
+
+uint32_t GetChildGimmickIds(uint32_t id, uint32_t (&out)[kGimmickChildCapacity]) {
+    const GDSMapGimmickConfig* config = GimmickConfig();
+    if (config == nullptr || id == 0) return 0;
+    const MapGimmickRelationRecord* relation = config->FindMapGimmickRelationRecord(id);
+    if (relation == nullptr) {
+        const MapGimmickRecord* record = config->FindMapGimmickRecord(id);
+        relation = record != nullptr && record->name != 0 ? config->FindMapGimmickRelationRecord(record->name) : nullptr;
+    }
+    if (relation == nullptr) return 0;
+    uint32_t count = 0;
+    for (int32_t i = 0; i < relation->memberCount && count < kGimmickChildCapacity; ++i) {
+        if (const MapGimmickRelationMember* member = config->GetRelationMember(relation, i))
+            out[count++] = member->gimmickName;
+    }
+    return count;
+}
+
+void ActChildGimmicks(uint32_t id) {
+    uint32_t children[kGimmickChildCapacity];
+    const uint32_t count = GetChildGimmickIds(id, children);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (MAP_GIMMICK_INFO* child = FindMapGimmick(children[i])) child->activation = kGimmickCheckRequested;
+    }
+    GetMapGimmickManager().activated = 1;
+}
+
+void SetChildGimmickFlags(uint32_t id, uint32_t value) {
+    uint32_t children[kGimmickChildCapacity];
+    const uint32_t count = GetChildGimmickIds(id, children);
+    const GDSMapGimmickConfig* config = GimmickConfig();
+    for (uint32_t i = 0; i < count; ++i) {
+        const MAP_GIMMICK_INFO* child = FindMapGimmick(children[i]);
+        if (child == nullptr) continue;
+        const MapGimmickRecord* record = config != nullptr ? config->FindMapGimmickRecord(child->id) : nullptr;
+        const uint32_t flagId = record != nullptr && record->flagName != 0 ? record->flagName : child->id;
+        SetGlobalMapGimmickFlag(&flagId, value);
+    }
+}
+
+void SetMapGimmickIcon(const MAP_GIMMICK_ICON& icon) {
+    MapGimmickIconList& icons = GetMapGimmickManager().icons;
+    if (!icons.IsCreated()) return;
+    MAP_GIMMICK_ICON* listed = icons.FindByKey(icon.id);
+    if (listed != nullptr) {
+        float kept[4];
+        std::memcpy(kept, listed->position, sizeof kept);
+        *listed = icon;
+        std::memcpy(listed->position, kept, sizeof kept);
+    } else {
+        listed = icons.GetElement(icons.CopyInsert(icon));
+        if (listed == nullptr) return;
+    }
+    listed->computed = 0;
+    listed->shown = 1;
+}
+
+void HideMapGimmickIcon(uint32_t iconId) {
+    MapGimmickIconList& icons = GetMapGimmickManager().icons;
+    if (MAP_GIMMICK_ICON* icon = icons.IsCreated() ? icons.FindByKey(iconId) : nullptr) icon->shown = 0;
+}
+
+void RemoveMapGimmickIcon(uint32_t iconId) {
+    MapGimmickIconList& icons = GetMapGimmickManager().icons;
+    if (icons.IsCreated() && icons.FindByKey(iconId) != nullptr) icons.RemoveByKey(iconId);
+}
+
+void UpdateMapGimmickIcons(MapGimmickManager& manager) {
+    if (!manager.icons.IsCreated()) return;
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    for (MAP_GIMMICK_ICON& icon : manager.icons) {
+        if (icon.waitAnimation == 0 && icon.computed != 0) continue;
+        const MAP_GIMMICK_INFO* gimmick = FindMapGimmick(icon.gimmickId);
+        varo::CObject* object = gimmick != nullptr && search != nullptr ? search->Get(gimmick->objectHandle) : nullptr;
+        if (object == nullptr) continue;
+        if (varo::gmdCAnimation* animation = varo::FindAnimation(object)) {
+            const varo::gmdCObjPlayAnime* player = animation->GetPlayer();
+            const varo::PLAY_MANAGE_INFO* entry =
+                player != nullptr && (icon.waitAnimation & 0xFFFFu) != 0 ? player->GetEntry(icon.waitAnimation) : nullptr;
+            const bool playing = entry != nullptr && entry->m_active != 0 && entry->m_reachedEnd == 0;
+            if (!playing) {
+                icon.waitAnimation = 0;
+                if (icon.computed != 0) continue;
+            }
+        }
+        uint32_t cell = 0;
+        const varo::TMatrix34* matrix = object->GetNodeWorldMatrix(&cell, icon.locator);
+        if (matrix == nullptr) continue;
+        const float yAxisZ = matrix->m[2][1];
+        const float yaw = yAxisZ == 1.0f || yAxisZ == -1.0f ? 0.0f : std::atan2(matrix->m[2][0], matrix->m[2][2]);
+        float base[3] = {matrix->m[0][3], matrix->m[1][3], matrix->m[2][3]};
+        if (icon.fixedBase != 0) std::memcpy(base, icon.position, sizeof base);
+        for (int i = 0; i < 3; ++i) icon.position[i] = base[i] + icon.offset[i];
+        icon.position[3] = yaw + icon.offset[3];
+        icon.computed = 1;
+    }
+}
+
 void StepMapGimmickRefs(MapGimmickManager& manager) {
     for (CMapGimmickRef* ref = CMapGimmickRef::GetHead(); ref != nullptr;) {
         // The next one first: a reference function may end its own character's object.
@@ -205,7 +315,13 @@ void UpdateMapGimmicks(float) {
     MapGimmickManager& manager = GetMapGimmickManager();
     manager.activated = 0;
     StepGimmickScriptPool(manager.scripts);
+    UpdateMapGimmickIcons(manager);
     StepMapGimmickRefs(manager);
+    // Held effects never fade: their fade-out is renewed every frame.
+    for (CMapGimmickEffectProperty* held = CMapGimmickEffectProperty::GetHead(); held != nullptr;
+         held = held->GetNextNode()) {
+        if (held->m_effectHandle != 0 && held->m_hold) varo::GetEffectController()->SetFadeOut(held->m_effectHandle, 0.0f);
+    }
     // The ids first: a function started below runs its first step at once, and a script may
     // change the list while it does.
     uint32_t ids[kMapGimmickCapacity];
@@ -322,7 +438,12 @@ void ClearMapGimmicks() {
         FreeGimmickName(gimmick.name);
     }
     manager.gimmicks.Clear();
+    if (manager.icons.IsCreated()) manager.icons.Clear();
     manager.mapInitSlot = 0;
+    for (CMapGimmickEffectProperty* held = CMapGimmickEffectProperty::GetHead(); held != nullptr;
+         held = held->GetNextNode()) {
+        held->ReleaseHeldEffect(true);
+    }
 }
 
 }  // namespace vesk

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/object/param_value.h"
 #include "game/map/gimmick_script_pool.h"
 #include "game/world/map_object_lists.h"
 
@@ -23,6 +24,7 @@ inline constexpr uint32_t kGimmickDone = 5;
 
 struct MapGimmickManager {
     MapGimmickList gimmicks;
+    MapGimmickIconList icons;  // the gimmicks' minimap icons (100, keyed by icon id)
     GimmickScriptPool scripts;
     uint32_t mapInitSlot = 0;  // the map init script's slot while its "Init" runs
     char* mapInitName = nullptr;  // copy of the map init script's type name (area 19); null: none
@@ -68,6 +70,30 @@ uint32_t CallMapGimmickInit(uint32_t id);
 // old slot's release and starts the function in a new slot. The gimmick's slot number (0 when the
 // start failed).
 uint32_t RunMapGimmickFunction(MAP_GIMMICK_INFO& gimmick, const char* function);
+
+// The typed value `index` (0-3) of the gimmick's configuration record; null for id 0, an index
+// above 3 or no record.
+const varo::ParamValue* GetMapGimmickConstArg(uint32_t id, uint32_t index);
+// At most this many children of one gimmick are walked; the rest are left out.
+inline constexpr uint32_t kGimmickChildCapacity = 16;
+// The child ids of the gimmick's relation record (found by the id, else by the alias of its
+// configuration record), at most kGimmickChildCapacity; 0 when it has none.
+uint32_t GetChildGimmickIds(uint32_t id, uint32_t (&out)[kGimmickChildCapacity]);
+// Every listed child asks for its check (state 1); the busy flag is raised.
+void ActChildGimmicks(uint32_t id);
+// Every listed child's global map gimmick flag (its record's flag id, else its own id) is set to
+// `value`.
+void SetChildGimmickFlags(uint32_t id, uint32_t value);
+
+// Adds the icon, or replaces the fields of the listed icon of its id except its stored position;
+// either way it is to be placed again and is shown. Nothing when the list is full.
+void SetMapGimmickIcon(const MAP_GIMMICK_ICON& icon);
+void HideMapGimmickIcon(uint32_t iconId);
+void RemoveMapGimmickIcon(uint32_t iconId);
+// The update's icon step: every icon not placed yet, or whose wait animation still plays, takes
+// its locator's position (or its fixed base) and yaw plus its offset. An icon whose wait animation
+// has ended keeps where it was last placed.
+void UpdateMapGimmickIcons(MapGimmickManager& manager);
 
 // Once per frame (the field's step "CSceneRpg020::MapGimic"): the script pool steps, then every
 // gimmick moves on by its state: a check runs "Check"; a requested action runs "Action" once the

@@ -5,7 +5,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/light/point_light.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
+#include "engine/object/search_list.h"
 
 namespace vesk {
 
@@ -120,6 +122,8 @@ uint32_t CompleteMapObjectPropertyClasses() {
     n += varo::CompleteAndBindClass<CMapGimmickRef>("CMapGimmickRef"_h) ? 1 : 0;
     n += varo::CompleteAndBindClass<CCharaAccelVec>("CCharaAccelVec"_h) ? 1 : 0;
     n += varo::CompleteAndBindClass<CMapGimmickFloatObj>("CMapGimmickFloatObj"_h) ? 1 : 0;
+    n += varo::CompleteAndBindClass<CMapGimmickEffectProperty>("CMapGimmickEffectProperty"_h) ? 1 : 0;
+    n += varo::CompleteAndBindClass<CMapGimmickObjHolder>("CMapGimmickObjHolder"_h) ? 1 : 0;
     return n;
 }
 
@@ -145,6 +149,45 @@ void CFadeMapPointLight::ApplyFadeRate(float rate, varo::PointLightPool& pool) {
         live->radius = rate * m_lights[i].radius;
         live->intensity = rate * m_lights[i].intensity;
     }
+}
+
+varo::CObject* CMapGimmickEffectProperty::ReleaseHeldEffect(bool deleteEffect) {
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    varo::CObject* effect = search != nullptr && m_effectHandle != 0 ? search->Get(m_effectHandle) : nullptr;
+    m_effectHandle = 0;
+    if (deleteEffect && effect != nullptr) {
+        effect->RequestDelete();
+        return nullptr;
+    }
+    return effect;
+}
+
+CMapGimmickEffectProperty* HoldGimmickEffect(varo::CObject& object, uint32_t effectHandle) {
+    auto* holder = varo::FindComponent<CMapGimmickEffectProperty>(&object);
+    if (holder == nullptr) {
+        holder = dynamic_cast<CMapGimmickEffectProperty*>(
+            varo::CreateRegisteredObject(&object, object.GetMemHandle(), "CMapGimmickEffectProperty"_h));
+    }
+    if (holder == nullptr) return nullptr;
+    holder->m_effectHandle = effectHandle;
+    holder->m_hold = true;
+    return holder;
+}
+
+void CMapGimmickObjHolder::Clear() {
+    for (Slot& slot : m_slots) slot = Slot{};
+}
+
+void CMapGimmickObjHolder::Add(uint32_t index, uint32_t handle, uint32_t value) {
+    if (index < kSlotCount && m_slots[index].handle == 0) m_slots[index] = Slot{handle, value};
+}
+
+void CMapGimmickObjHolder::Remove(uint32_t index) {
+    if (index < kSlotCount) m_slots[index].handle = 0;
+}
+
+CMapGimmickObjHolder::Slot CMapGimmickObjHolder::Get(uint32_t index) const {
+    return index < kSlotCount ? m_slots[index] : Slot{};
 }
 
 }  // namespace vesk

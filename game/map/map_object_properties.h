@@ -12,6 +12,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 #include "engine/object/link_property_node.h"
+#include "engine/object/object.h"
 
 namespace varo {
 class PointLightPool;
@@ -176,7 +177,51 @@ public:
     float m_nowDeltaSin = 0.0f;
 };
 
-// Gives the class registry's lines of the six classes their creators (the start-up pass does
+// Keeps one effect object of the object it sits on: while it holds, the gimmick manager renews the
+// effect's fade-out every frame (so it never fades), and the held effects are deleted when the
+// map's gimmicks are cleared. Instances are listed class-wide, oldest first.
+class CMapGimmickEffectProperty
+    : public varo::TLinkCPropertyNode<CMapGimmickEffectProperty,
+                                      varo::TAddPropertyCreator<CMapGimmickEffectProperty, varo::CProperty>> {
+public:
+    void Register() override { LinkNodeAtTail(); }
+    void Detach() override {
+        UnlinkNode();
+        CProperty::Detach();
+    }
+    // Forgets the held effect (handle 0, the hold left as it is). With `deleteEffect` its object
+    // is asked to delete itself and the answer is null; otherwise the object found (null for none
+    // or a stale handle).
+    varo::CObject* ReleaseHeldEffect(bool deleteEffect);
+
+    uint32_t m_effectHandle = 0;  // the held effect's search handle (0: none)
+    bool m_hold = false;
+};
+// The object's effect property (made when it has none) holds `effectHandle`; null when none can be
+// made. A handle held before is overwritten, not released.
+CMapGimmickEffectProperty* HoldGimmickEffect(varo::CObject& object, uint32_t effectHandle);
+
+// 32 numbered slots in which a gimmick's script keeps object handles, each with a value of its own.
+// Indexes of 32 or more read (0, 0) and change nothing.
+class CMapGimmickObjHolder : public varo::TAddPropertyCreator<CMapGimmickObjHolder, varo::CProperty> {
+public:
+    static constexpr uint32_t kSlotCount = 32;
+    struct Slot {
+        uint32_t handle = 0;  // 0: empty
+        uint32_t value = 0;
+    };
+    void Clear();
+    // Only into an empty slot.
+    void Add(uint32_t index, uint32_t handle, uint32_t value);
+    // Empties the slot; its value stays.
+    void Remove(uint32_t index);
+    Slot Get(uint32_t index) const;
+
+private:
+    Slot m_slots[kSlotCount];
+};
+
+// Gives the class registry's lines of the eight classes their creators (the start-up pass does
 // this; tests may call it). The number of classes completed now.
 uint32_t CompleteMapObjectPropertyClasses();
 

@@ -110,14 +110,23 @@ struct MAP_GIMMICK_INFO {
 };
 inline constexpr uint32_t kMapGimmickCapacity = 100;
 
-// A gimmick icon: found by its id, which is not the record's first field.
+// A gimmick's minimap icon: found by its id, which is not the record's first field. Its place is
+// the base (the locator's position and yaw, or a fixed base) plus the offset.
 struct MAP_GIMMICK_ICON {
-    uint32_t objectHandle = 0;
+    float position[4] = {};  // x, y, z and yaw
+    float offset[4] = {};
     uint32_t id = 0;
-    uint32_t iconId = 0;
+    uint32_t gimmickId = 0;  // the gimmick whose object carries the locator
+    uint32_t iconType = 0;  // the picture the minimap draws
+    uint32_t locator = 0;  // the object's node that places the icon
+    uint32_t waitAnimation = 0;  // play handle: the icon follows its locator while it plays
+    uint8_t layer = 0;  // shown only on this minimap layer
+    uint8_t computed = 0;
+    uint8_t fixedBase = 0;  // the stored position is the base
     uint8_t shown = 0;
     static constexpr auto kListKey = &MAP_GIMMICK_ICON::id;
 };
+inline constexpr uint32_t kMapGimmickIconCapacity = 100;
 
 // A funya gimmick.
 struct MAP_GIM_FUNYA_INFO {

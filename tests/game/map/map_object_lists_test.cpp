@@ -84,11 +84,11 @@ TEST_F(MapObjectListsTest, IconFunyaAndFootingListsGoByTheirKeys) {
     MapGimmickIconList icons;
     ASSERT_TRUE(icons.Create(7, 4, true));
     MAP_GIMMICK_ICON icon;
-    icon.objectHandle = 0x99;
+    icon.gimmickId = 0x99;
     icon.id = 0x20;
     ASSERT_NE(icons.CopyInsert(icon), nullptr);
     ASSERT_NE(icons.FindByKey(0x20), nullptr);
-    EXPECT_EQ(icons.FindByKey(0x20)->objectHandle, 0x99u);
+    EXPECT_EQ(icons.FindByKey(0x20)->gimmickId, 0x99u);
     EXPECT_EQ(icons.FindByKey(0x99), nullptr);
     icons.Release();
 

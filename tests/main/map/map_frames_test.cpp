@@ -25,11 +25,13 @@
 #include "engine/model/look_at.h"
 #include "engine/model/model_component.h"
 #include "engine/object/class_registry.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
+#include "engine/object/search_list.h"
 #include "engine/physics/navi_mesh.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/pipeline/screen_effect.h"
@@ -888,6 +890,88 @@ TEST_F(MapFrames, GimmickScriptCommandsAttachACharacterToAGimmickAndGiveItBack) 
     EXPECT_EQ(vesk::FindMapGimmickRef(body), nullptr);
     EXPECT_TRUE(vesk::RemoveMapGimmick(kLift));
     objects.DeleteMapObject(built);
+    Frames(1);
+}
+
+// The map gimmick commands of a gimmick's holders and icons on the booted field: the gimmick's own
+// object keeps handles in its numbered slots (an occupied slot and an index past 31 are left
+// alone), holds an effect object and lets it go (deleting it), and places a minimap icon at its
+// locator plus the icon's offset in the gimmick step of the next frame; hidden, then removed.
+TEST_F(MapFrames, GimmickScriptCommandsFillTheObjectsHoldersAndPlaceItsIcon) {
+    ASSERT_NE(EnterField(), nullptr);
+    CObject* gimmick = CreateObjectInArea<CObject>(19, "frames_holder_gimmick", nullptr, 0);
+    CObject* effect = CreateObjectInArea<CObject>(19, "frames_held_effect", nullptr, 0);
+    ASSERT_NE(gimmick, nullptr);
+    ASSERT_NE(effect, nullptr);
+    gimmick->SetLocalPos(TVector3(4.0f, 1.0f, -2.0f));
+    uint32_t own = gimmick->GetSearchHandle();
+    const uint32_t effectHandle = effect->GetSearchHandle();
+    ASSERT_NE(own, 0u);
+    ASSERT_NE(effectHandle, 0u);
+    const uint32_t id = gimmick->GetNameCrc();
+    ASSERT_NE(vesk::AddMapGimmick(id, own, "frames_holder"), 0u);
+
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaMapGimmickCommand(L);
+    lua_pushlightuserdata(L, &own);
+    lua_setglobal(L, "thisObjHdl");
+    auto run = [L](const std::string& script) {
+        const std::string code = "local G = funcLuaMapGimmickCommand\n" + script;
+        const int status = luaL_dostring(L, code.c_str());
+        EXPECT_EQ(status, 0) << lua_tostring(L, -1);
+        return status == 0;
+    };
+    auto hash = [](const char* name) { return std::to_string(CalcNameHash(name)); };
+    ASSERT_TRUE(run("G(" + hash("GimCreateObjHolder") + ")\nG(" + hash("GimAddObjHolder") + ", 3, 77, 7)\nG(" +
+                    hash("GimAddObjHolder") + ", 3, 88, 9)\nG(" + hash("GimAddObjHolder") + ", 32, 5, 5)\nreturn G(" +
+                    hash("GimGetObjFromObjHolder") + ", 3)"));
+    EXPECT_EQ(lua_tointeger(L, -2), 77);
+    EXPECT_EQ(lua_tointeger(L, -1), 7);
+    ASSERT_TRUE(run("G(" + hash("GimRemoveObjHolder") + ", 3)\nlocal h, v = G(" + hash("GimGetObjFromObjHolder") +
+                    ", 3)\nlocal fh, fv = G(" + hash("GimGetObjFromObjHolder") + ", 32)\nreturn h, v, fh, fv"));
+    EXPECT_EQ(lua_tointeger(L, -4), 0);
+    EXPECT_EQ(lua_tointeger(L, -3), 7);
+    EXPECT_EQ(lua_tointeger(L, -2), 0);
+    EXPECT_EQ(lua_tointeger(L, -1), 0);
+
+    const std::string owner = std::to_string(own);
+    ASSERT_TRUE(run("return G(" + hash("GimHoldEffectEver") + ", " + std::to_string(effectHandle) + ", " + owner + ")"));
+    auto* held = FindComponent<vesk::CMapGimmickEffectProperty>(gimmick);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->m_effectHandle, effectHandle);
+    EXPECT_TRUE(held->m_hold);
+    Frames(1);
+    EXPECT_EQ(FindObjectBySearchHandle(effectHandle), effect);  // held, not ended
+    ASSERT_TRUE(run("return G(" + hash("GimUnholdEffect") + ", 0, " + owner + ", true)"));
+    EXPECT_EQ(held->m_effectHandle, 0u);
+    Frames(2);
+    EXPECT_EQ(FindObjectBySearchHandle(effectHandle), nullptr);
+
+    ASSERT_TRUE(run("return G(" + hash("GimSetMinimapIcon") + ", " + hash("frames_icon") + ", " + std::to_string(id) +
+                    ", " + hash("icon_lever") + ", 0, 2, 0, 1, 2, 3, 0.5)"));
+    const vesk::MAP_GIMMICK_ICON* icon = vesk::GetMapGimmickManager().icons.FindByKey("frames_icon"_h);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->computed, 0u);
+    EXPECT_EQ(icon->shown, 1u);
+    EXPECT_EQ(icon->layer, 2u);
+    Frames(1);
+    uint32_t cell = 0;
+    const TMatrix34* at = gimmick->GetNodeWorldMatrix(&cell, 0);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(icon->computed, 1u);
+    EXPECT_FLOAT_EQ(icon->position[0], at->m[0][3] + 1.0f);
+    EXPECT_FLOAT_EQ(icon->position[1], at->m[1][3] + 2.0f);
+    EXPECT_FLOAT_EQ(icon->position[2], at->m[2][3] + 3.0f);
+    EXPECT_FLOAT_EQ(icon->position[3], 0.5f);
+    ASSERT_TRUE(run("return G(" + hash("GimHideMinimapIcon") + ", " + hash("frames_icon") + ")"));
+    EXPECT_EQ(icon->shown, 0u);
+    ASSERT_TRUE(run("return G(" + hash("GimDelMinimapIcon") + ", " + hash("frames_icon") + ")"));
+    EXPECT_EQ(vesk::GetMapGimmickManager().icons.FindByKey("frames_icon"_h), nullptr);
+    lua_close(L);
+
+    EXPECT_TRUE(vesk::RemoveMapGimmick(id));
+    CObject::Delete(gimmick);
     Frames(1);
 }
 
