@@ -8,6 +8,7 @@
 #include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_instance_overrides.h"
+#include "game/map/map_point_light_fade.h"
 #include "game/map/map_wind_manager.h"
 #include "game/system/game_system_registry.h"
 #include "game/world/map_object_lists.h"
@@ -59,7 +60,7 @@ bool MakePlBlockList() {
     return list.IsCreated() || list.Create(kGameSystemAreaId, kPlBlockCapacity, true);
 }
 void ClearPlBlockList() {
-    if (GetPlBlockList().IsCreated()) GetPlBlockList().Clear();
+    ClearPLBlocks();
 }
 void ReleasePlBlockList() {
     GetPlBlockList().Release();

@@ -12,6 +12,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/data/loaded_table.h"
@@ -233,6 +234,100 @@ void SetChildGimmickFlags(uint32_t id, uint32_t value) {
         const uint32_t flagId = record != nullptr && record->flagName != 0 ? record->flagName : child->id;
         SetGlobalMapGimmickFlag(&flagId, value);
     }
+}
+
+namespace map_gimmick_manager_detail {
+
+// The custom parameter type words of a new single value: type code in the top byte, one element.
+constexpr uint32_t kCustomParamIntWord = 0x00010410u;
+constexpr uint32_t kCustomParamUIntWord = 0x01010410u;
+constexpr uint32_t kCustomParamFloatWord = 0x02010410u;
+
+varo::ICustomParamCtrl::ParamData* CachedGimmickParam(CMapGimmick& gimmick, varo::ICustomParamCtrl& params,
+                                                      uint32_t nameHash) {
+    for (const CMapGimmick::ParamCacheEntry& entry : gimmick.m_paramCache) {
+        if (entry.nameHash == nameHash && entry.nameHash != 0) return params.GetParam(entry.param);
+    }
+    return nullptr;
+}
+
+void CacheGimmickParam(CMapGimmick& gimmick, uint32_t nameHash, uint32_t param) {
+    for (CMapGimmick::ParamCacheEntry& entry : gimmick.m_paramCache) {
+        if (entry.nameHash != 0) continue;
+        entry = {nameHash, param};
+        return;
+    }
+}
+
+// The object's parameter set, named after the object; 0 when none can be made.
+uint32_t GimmickParamSet(CMapGimmick& gimmick, varo::ICustomParamCtrl& params, const varo::CObject& object) {
+    if (gimmick.m_paramSet == 0 || params.GetSetName(gimmick.m_paramSet) == nullptr)
+        gimmick.m_paramSet = object.GetName() != nullptr ? params.FindOrCreateSet(object.GetName()) : 0;
+    return gimmick.m_paramSet;
+}
+
+template <class Value>
+bool SetGimmickCustomParam(varo::CObject* object, const char* name, uint32_t typeWord, Value value) {
+    if (object == nullptr) return false;
+    if (!GetMapGimmickManager().gimmicks.IsCreated()) return true;
+    bool created = false;
+    varo::ICustomParamCtrl::ParamData* param = FindGimmickCustomParam(object, name, &created);
+    if (param == nullptr) return false;
+    if (created) {
+        param->m_pValue = &param->m_value;
+        param->m_desc = typeWord;
+    } else if ((param->m_desc >> 24) != (typeWord >> 24)) {
+        return true;  // a value of another type is left as it is
+    }
+    static_assert(sizeof(Value) == 4);
+    std::memcpy(&param->m_value, &value, sizeof value);
+    return true;
+}
+
+}  // namespace map_gimmick_manager_detail
+
+varo::ICustomParamCtrl::ParamData* FindGimmickCustomParam(varo::CObject* object, const char* name, bool* outCreated) {
+    if (outCreated != nullptr) *outCreated = false;
+    varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl();
+    if (object == nullptr || name == nullptr || params == nullptr) return nullptr;
+    const uint32_t nameHash = varo::CalcNameHash(name);
+    auto* gimmick = dynamic_cast<CMapGimmick*>(object->FindProperty("CMapGimmick"_h));
+    if (gimmick == nullptr)
+        gimmick = dynamic_cast<CMapGimmick*>(varo::CreateRegisteredObject(object, object->GetMemHandle(), "CMapGimmick"_h));
+    if (gimmick == nullptr) return nullptr;
+    if (varo::ICustomParamCtrl::ParamData* cached = CachedGimmickParam(*gimmick, *params, nameHash)) return cached;
+    const uint32_t set = GimmickParamSet(*gimmick, *params, *object);
+    if (set == 0) return nullptr;
+    uint32_t param = params->FindParam(nameHash, set);
+    if (param == 0) {
+        param = params->AddParam(name, set);
+        if (param == 0) return nullptr;
+        if (outCreated != nullptr) *outCreated = true;
+    }
+    CacheGimmickParam(*gimmick, nameHash, param);
+    return params->GetParam(param);
+}
+
+varo::ICustomParamCtrl::ParamData* FindGimmickCustomParamByHash(varo::CObject* object, uint32_t nameHash) {
+    varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl();
+    auto* gimmick = object != nullptr ? dynamic_cast<CMapGimmick*>(object->FindProperty("CMapGimmick"_h)) : nullptr;
+    if (gimmick == nullptr || params == nullptr || nameHash == 0) return nullptr;
+    if (varo::ICustomParamCtrl::ParamData* cached = CachedGimmickParam(*gimmick, *params, nameHash)) return cached;
+    const uint32_t set = GimmickParamSet(*gimmick, *params, *object);
+    const uint32_t param = set != 0 ? params->FindParam(nameHash, set) : 0;
+    if (param == 0) return nullptr;
+    CacheGimmickParam(*gimmick, nameHash, param);
+    return params->GetParam(param);
+}
+
+bool SetGimmickCustomParamInt(varo::CObject* object, const char* name, int32_t value) {
+    return SetGimmickCustomParam(object, name, kCustomParamIntWord, value);
+}
+bool SetGimmickCustomParamUInt(varo::CObject* object, const char* name, uint32_t value) {
+    return SetGimmickCustomParam(object, name, kCustomParamUIntWord, value);
+}
+bool SetGimmickCustomParamFloat(varo::CObject* object, const char* name, float value) {
+    return SetGimmickCustomParam(object, name, kCustomParamFloatWord, value);
 }
 
 void SetMapGimmickIcon(const MAP_GIMMICK_ICON& icon) {

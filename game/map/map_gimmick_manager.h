@@ -8,9 +8,14 @@
 
 #include <cstdint>
 
+#include "engine/object/custom_param.h"
 #include "engine/object/param_value.h"
 #include "game/map/gimmick_script_pool.h"
 #include "game/world/map_object_lists.h"
+
+namespace varo {
+class CObject;
+}
 
 namespace vesk {
 
@@ -84,6 +89,19 @@ void ActChildGimmicks(uint32_t id);
 // Every listed child's global map gimmick flag (its record's flag id, else its own id) is set to
 // `value`.
 void SetChildGimmickFlags(uint32_t id, uint32_t value);
+
+// The named custom parameter of a gimmick object (its CMapGimmick remembers the last eight it
+// found): the object's gimmick property, its parameter set (named after the object) and the value
+// are made when missing, and `outCreated` says whether the value was. Null when none can be had.
+varo::ICustomParamCtrl::ParamData* FindGimmickCustomParam(varo::CObject* object, const char* name, bool* outCreated);
+// The same by name hash, making no value and no gimmick property (the set is made when missing).
+varo::ICustomParamCtrl::ParamData* FindGimmickCustomParamByHash(varo::CObject* object, uint32_t nameHash);
+// A typed value under `name`: a new one takes the setter's type, an existing one of the same type
+// takes the value and one of another type is left as it is (true either way). True with nothing
+// stored outside the field; false for a null object or when no value can be had.
+bool SetGimmickCustomParamInt(varo::CObject* object, const char* name, int32_t value);
+bool SetGimmickCustomParamUInt(varo::CObject* object, const char* name, uint32_t value);
+bool SetGimmickCustomParamFloat(varo::CObject* object, const char* name, float value);
 
 // Adds the icon, or replaces the fields of the listed icon of its id except its stored position;
 // either way it is to be placed again and is shown. Nothing when the list is full.

@@ -7,6 +7,7 @@
 #include "engine/light/point_light.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
+#include "engine/object/custom_param.h"
 #include "engine/object/search_list.h"
 
 namespace vesk {
@@ -188,6 +189,15 @@ void CMapGimmickObjHolder::Remove(uint32_t index) {
 
 CMapGimmickObjHolder::Slot CMapGimmickObjHolder::Get(uint32_t index) const {
     return index < kSlotCount ? m_slots[index] : Slot{};
+}
+
+void CMapGimmick::Detach() {
+    if (m_paramSet != 0) {
+        if (varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl()) params->DeleteSet(m_paramSet);
+        m_paramSet = 0;
+    }
+    for (ParamCacheEntry& entry : m_paramCache) entry = ParamCacheEntry{};
+    CProperty::Detach();
 }
 
 }  // namespace vesk

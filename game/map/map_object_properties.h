@@ -101,11 +101,22 @@ private:
 class CMapGimmick : public varo::TAddPropertyCreator<CMapGimmick, varo::CProperty> {
 public:
     VARO_PROPERTY_TABLE_DECLARE();
+    // Gives the object's custom parameter set back (when it made one), then leaves the object.
+    void Detach() override;
 
     char m_gimmickType[8] = {};
     varo::TVector3 m_targetOffsetPos;
     float m_targetRot = -2.0f;  // least cosine toward the player; -1 or less: any side
     float m_targetRange = 2.0f;
+
+    // The custom parameters found last, by name hash (hash 0: a free entry).
+    struct ParamCacheEntry {
+        uint32_t nameHash = 0;
+        uint32_t param = 0;
+    };
+    static constexpr uint32_t kParamCacheSize = 8;
+    ParamCacheEntry m_paramCache[kParamCacheSize];
+    uint32_t m_paramSet = 0;  // the object's custom parameter set (0: none)
 };
 
 // A character's part in a gimmick's action: the reference runs the gimmick type's "InitRef",

@@ -82,13 +82,15 @@ struct MAP_DOOR_INFO {
 };
 inline constexpr uint32_t kMapDoorCapacity = 64;
 
+// One fade of a map block's point lights (map_point_light_fade.h), keyed by the block object's
+// search handle.
 struct PL_BLOCK_INFO {
-    uint32_t key = 0;
-    uint32_t subId = 0;
-    float first = 0.0f;  // never negative
-    float second = 0.0f;
-    uint32_t word = 0;
-    float value = 0.0f;
+    uint32_t key = 0;  // the block object's search handle
+    uint32_t group = 0;
+    float duration = 0.0f;  // seconds, never negative
+    float elapsed = 0.0f;
+    float startRate = 0.0f;  // taken at the fade's first update
+    float targetRate = 0.0f;
     uint8_t active = 0;
     static constexpr auto kListKey = &PL_BLOCK_INFO::key;
 };
@@ -223,10 +225,5 @@ bool RequestOneplaceUpdate(OneplaceColList& list, uint32_t id);
 // The volume's collision is released first (when it has one), then the element goes.
 void RemoveOneplace(OneplaceColList& list, uint32_t id, void (*releaseCollision)(uint32_t collisionId));
 
-// Block entries: a new key (refused when present) answers its index + 1, else 0.
-uint32_t AddPlBlock(PlBlockList& list, uint32_t key);
-bool SetPlBlock(PlBlockList& list, uint32_t key, float first, float value);
-// Every entry of the key, or with a non-zero sub id only those with that sub id.
-void RemovePlBlocks(PlBlockList& list, uint32_t key, uint32_t subId);
 
 }  // namespace vesk

@@ -21,11 +21,13 @@
 #include "engine/file/res_raw_data.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/light/point_light.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/model/look_at.h"
 #include "engine/model/model_component.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
+#include "engine/object/custom_param.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
@@ -67,6 +69,7 @@
 #include "game/map/map_gimmick_ref.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_object_properties.h"
+#include "game/map/map_point_light_fade.h"
 #include "game/map/map_refresh.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/random_dungeon_state.h"
@@ -893,10 +896,12 @@ TEST_F(MapFrames, GimmickScriptCommandsAttachACharacterToAGimmickAndGiveItBack) 
     Frames(1);
 }
 
-// The map gimmick commands of a gimmick's holders and icons on the booted field: the gimmick's own
-// object keeps handles in its numbered slots (an occupied slot and an index past 31 are left
-// alone), holds an effect object and lets it go (deleting it), and places a minimap icon at its
-// locator plus the icon's offset in the gimmick step of the next frame; hidden, then removed.
+// The map gimmick commands of a gimmick's holders, named values and icons on the booted field: the
+// gimmick's own object keeps handles in its numbered slots (an occupied slot and an index past 31
+// are left alone), keeps typed named values (a value keeps its first type), holds an effect
+// object and lets it go (deleting it), and places a minimap icon at its locator plus the icon's
+// offset in the gimmick step of the next frame; hidden, then removed. The object's release takes
+// its named values with it.
 TEST_F(MapFrames, GimmickScriptCommandsFillTheObjectsHoldersAndPlaceItsIcon) {
     ASSERT_NE(EnterField(), nullptr);
     CObject* gimmick = CreateObjectInArea<CObject>(19, "frames_holder_gimmick", nullptr, 0);
@@ -934,6 +939,15 @@ TEST_F(MapFrames, GimmickScriptCommandsFillTheObjectsHoldersAndPlaceItsIcon) {
     EXPECT_EQ(lua_tointeger(L, -3), 7);
     EXPECT_EQ(lua_tointeger(L, -2), 0);
     EXPECT_EQ(lua_tointeger(L, -1), 0);
+
+    // Named values: a new one takes the setter's type; one of another type keeps its value.
+    ASSERT_TRUE(run("G(" + hash("GimSetCustomParamFloat") + ", 'speed', 2.5)\nG(" + hash("GimSetCustomParamInt") +
+                    ", 'speed', 3)\nG(" + hash("GimSetCustomParamUInt") + ", 'count', 7)\nG(" +
+                    hash("GimSetCustomParamUInt") + ", 'count', 9)\nreturn G(" + hash("GimGetCustomParam") + ", " +
+                    hash("speed") + "), G(" + hash("GimGetCustomParam") + ", " + hash("count") + ")"));
+    EXPECT_DOUBLE_EQ(lua_tonumber(L, -2), 2.5);
+    EXPECT_EQ(lua_tointeger(L, -1), 9);
+    ASSERT_NE(gimmick->FindProperty("CMapGimmick"_h), nullptr);  // made by the first value
 
     const std::string owner = std::to_string(own);
     ASSERT_TRUE(run("return G(" + hash("GimHoldEffectEver") + ", " + std::to_string(effectHandle) + ", " + owner + ")"));
@@ -973,6 +987,42 @@ TEST_F(MapFrames, GimmickScriptCommandsFillTheObjectsHoldersAndPlaceItsIcon) {
     EXPECT_TRUE(vesk::RemoveMapGimmick(id));
     CObject::Delete(gimmick);
     Frames(1);
+    // The object's parameter set went with it.
+    ASSERT_NE(GetCustomParamCtrl(), nullptr);
+    EXPECT_EQ(GetCustomParamCtrl()->FindSet("frames_holder_gimmick"_h), 0u);
+}
+
+// The field's point-light fade step over the program's frames: a block listed with its lights
+// fades them to the target rate (no time: in the next frame); once its object is gone, its fade
+// leaves the list in the frame after.
+TEST_F(MapFrames, TheFieldsFadeStepDimsABlocksLightsAndDropsTheFadeOfAGoneBlock) {
+    ASSERT_NE(EnterField(), nullptr);
+    PointLightPool* pool = GetPointLightPool();
+    ASSERT_NE(pool, nullptr);
+    CObject* block = CreateObjectInArea<CObject>(19, "frames_fade_block", nullptr, 0);
+    ASSERT_NE(block, nullptr);
+    auto* fade = dynamic_cast<vesk::CFadeMapPointLight*>(CreateRegisteredObject(block, 19, "CFadeMapPointLight"_h));
+    ASSERT_NE(fade, nullptr);
+    POINT_LIGHT_DESC desc;
+    desc.radius = 6.0f;
+    desc.intensity = 2.0f;
+    const POINT_LIGHT_HDL light = pool->Alloc(desc);
+    ASSERT_NE(pool->Get(light), nullptr);
+    const vesk::CFadeMapPointLight::FadeLight lights[1] = {{desc.radius, desc.intensity, light.value}};
+    fade->SetLights(lights, 1, 1.0f);
+    const uint32_t key = block->GetSearchHandle();
+    ASSERT_NE(vesk::AddPLBlock(key), 0u);
+    ASSERT_TRUE(vesk::StartPLBlockFade(key, 0.5f, 0.0f));
+    Frames(1);
+    EXPECT_FLOAT_EQ(pool->Get(light)->radius, 3.0f);
+    EXPECT_FLOAT_EQ(pool->Get(light)->intensity, 1.0f);
+    EXPECT_EQ(vesk::GetPlBlockList().FindByKey(key)->active, 0u);
+
+    ASSERT_TRUE(vesk::StartPLBlockFade(key, 1.0f, 5.0f));
+    CObject::Delete(block);
+    Frames(2);
+    EXPECT_EQ(vesk::GetPlBlockList().FindByKey(key), nullptr);
+    pool->Free(light);
 }
 
 // A map jump in the program's frames that ends with an event waiting whose environment plays
