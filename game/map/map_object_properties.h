@@ -165,27 +165,46 @@ public:
     ARG_VALUE m_args[kArgCount];
 };
 
+// Slides its object (a character on ice, on a conveyor, caught by wind): while it runs, the
+// acceleration pushes the object as long as it is pushing (from the slide's start until it is
+// braked), the horizontal speed stays within the limit, the ground below is probed every update
+// (the object is kept on it with the ground snap) and braking slows the object to a stop, which
+// switches the component off.
 class CCharaAccelVec : public varo::TAddPropertyCreator<CCharaAccelVec, varo::TComponent<CCharaAccelVec>> {
 public:
     static varo::CComponentType* StaticComponentType();
     VARO_PROPERTY_TABLE_DECLARE();
+    void UpdatePhase02() override;
 
+    bool m_isUpdate = false;  // the component runs
     varo::TVector3 m_accelVec;
-    bool m_isUpdate = false;
+    varo::TVector3 m_velocity;
+    uint8_t m_accelerating = 0;  // the acceleration pushes
     float m_maxSpeed = 1.0f;
+    uint8_t m_groundSnap = 0;
+    uint8_t m_braking = 0;
+    float m_brakeFactor = 1.0f;
 };
-// The acceleration stops: no acceleration, updating off, the speed limit back to 1.0.
+// A non-zero acceleration starts pushing and switches the component on.
+void SetCharaAccel(CCharaAccelVec& accel, const varo::TVector3& acceleration);
+// The slide stops: no acceleration or velocity, not pushing or braking (factor 1.0), the speed
+// limit back to 1.0, the component off.
 void ResetCharaAccel(CCharaAccelVec& accel);
 
+// Floats its object: once active it drops the object half a unit below its rest position, eases
+// it back up, then bobs it on a sine of the amplitude.
 class CMapGimmickFloatObj
     : public varo::TAddPropertyCreator<CMapGimmickFloatObj, varo::TComponent<CMapGimmickFloatObj>> {
 public:
     static varo::CComponentType* StaticComponentType();
     VARO_PROPERTY_TABLE_DECLARE();
+    void UpdatePhase02() override;
 
+    uint8_t m_active = 0;
     varo::TVector3 m_initPos;
     float m_maxDelta = 0.0f;
     float m_nowDeltaSin = 0.0f;
+    uint8_t m_stage = 0;  // 0 start, 1 rising, 2 bobbing
 };
 
 // Keeps one effect object of the object it sits on: while it holds, the gimmick manager renews the

@@ -949,6 +949,25 @@ TEST_F(MapFrames, GimmickScriptCommandsFillTheObjectsHoldersAndPlaceItsIcon) {
     EXPECT_EQ(lua_tointeger(L, -1), 9);
     ASSERT_NE(gimmick->FindProperty("CMapGimmick"_h), nullptr);  // made by the first value
 
+    // A slide pushes until it is braked; a float drops the object and eases it back over the
+    // frames' component updates.
+    ASSERT_TRUE(run("G(" + hash("GimSlideObj") + ", 0, 0, 0, 2.0)\nG(" + hash("GimStopSlideObj") + ", 0.5)\nG(" +
+                    hash("GimSetGimmickFloat") + ")"));
+    auto* accel = FindComponent<vesk::CCharaAccelVec>(gimmick);
+    ASSERT_NE(accel, nullptr);
+    EXPECT_FALSE(accel->m_isUpdate);  // a zero push only sets the limit
+    EXPECT_FLOAT_EQ(accel->m_maxSpeed, 2.0f);
+    EXPECT_EQ(accel->m_braking, 1u);
+    EXPECT_FLOAT_EQ(accel->m_brakeFactor, 0.5f);
+    auto* floating = FindComponent<vesk::CMapGimmickFloatObj>(gimmick);
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(floating->m_active, 1u);
+    EXPECT_FLOAT_EQ(floating->m_initPos.y, 1.0f);
+    Frames(1);
+    EXPECT_NE(floating->m_stage, 0u);
+    EXPECT_LE(gimmick->GetLocalPos().y, 1.0f);
+    floating->m_active = 0;
+
     const std::string owner = std::to_string(own);
     ASSERT_TRUE(run("return G(" + hash("GimHoldEffectEver") + ", " + std::to_string(effectHandle) + ", " + owner + ")"));
     auto* held = FindComponent<vesk::CMapGimmickEffectProperty>(gimmick);
