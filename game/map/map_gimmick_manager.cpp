@@ -330,6 +330,29 @@ bool SetGimmickCustomParamFloat(varo::CObject* object, const char* name, float v
     return SetGimmickCustomParam(object, name, kCustomParamFloatWord, value);
 }
 
+bool SendGimmickMessage(uint32_t messageHash, const uint32_t* args, uint32_t count) {
+    constexpr uint32_t kMessageValueCapacity = 4;
+    if (messageHash != "startGimmick"_h || args == nullptr || count == 0) return false;
+    MAP_GIMMICK_INFO* gimmick = FindMapGimmick(args[0]);
+    if (gimmick == nullptr) return false;
+    gimmick->activation = kGimmickCheckRequested;
+    GetMapGimmickManager().activated = 1;
+    if (count == 1) return true;
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    varo::CObject* object = search != nullptr ? search->Get(gimmick->objectHandle) : nullptr;
+    varo::ICustomParamCtrl::ParamData* param =
+        object != nullptr ? FindGimmickCustomParam(object, "MessageArgs", nullptr) : nullptr;
+    if (param == nullptr) return false;
+    const uint32_t values = count - 1 < kMessageValueCapacity ? count - 1 : kMessageValueCapacity;
+    static_assert(sizeof(param->m_value) == kMessageValueCapacity * sizeof(uint32_t));
+    std::memcpy(&param->m_value, args + 1, values * sizeof(uint32_t));
+    if ((param->m_desc >> 24) != 1) {
+        param->m_pValue = &param->m_value;
+        param->m_desc = 0x01000410u | (values << 16);
+    }
+    return true;
+}
+
 void SetMapGimmickIcon(const MAP_GIMMICK_ICON& icon) {
     MapGimmickIconList& icons = GetMapGimmickManager().icons;
     if (!icons.IsCreated()) return;

@@ -103,6 +103,13 @@ bool SetGimmickCustomParamInt(varo::CObject* object, const char* name, int32_t v
 bool SetGimmickCustomParamUInt(varo::CObject* object, const char* name, uint32_t value);
 bool SetGimmickCustomParamFloat(varo::CObject* object, const char* name, float value);
 
+// Only "startGimmick" is taken: `args[0]` names the gimmick, which asks for its check (the busy
+// flag raised); at most four further values go into the gimmick object's "MessageArgs" (an
+// unsigned value already keeps its count and storage, any other becomes that many unsigned
+// values). False for another message, no values, no listed gimmick, or further values without
+// the gimmick's object or its value.
+bool SendGimmickMessage(uint32_t messageHash, const uint32_t* args, uint32_t count);
+
 // Adds the icon, or replaces the fields of the listed icon of its id except its stored position;
 // either way it is to be placed again and is shown. Nothing when the list is full.
 void SetMapGimmickIcon(const MAP_GIMMICK_ICON& icon);

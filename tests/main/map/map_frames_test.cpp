@@ -44,6 +44,7 @@
 #include "game/camera/camera_ctrl_offset.h"
 #include "game/camera/field_cameras.h"
 #include "game/chara/move_points.h"
+#include "game/command/lua_command_battle.h"
 #include "game/command/lua_command_general.h"
 #include "game/command/lua_command_gimmick.h"
 #include "game/data/event_data_config.h"
@@ -898,7 +899,8 @@ TEST_F(MapFrames, GimmickScriptCommandsAttachACharacterToAGimmickAndGiveItBack) 
 
 // The map gimmick commands of a gimmick's holders, named values and icons on the booted field: the
 // gimmick's own object keeps handles in its numbered slots (an occupied slot and an index past 31
-// are left alone), keeps typed named values (a value keeps its first type), holds an effect
+// are left alone), keeps typed named values (a value keeps its first type), is started from a
+// battle with its message values, holds an effect
 // object and lets it go (deleting it), and places a minimap icon at its locator plus the icon's
 // offset in the gimmick step of the next frame; hidden, then removed. The object's release takes
 // its named values with it.
@@ -948,6 +950,19 @@ TEST_F(MapFrames, GimmickScriptCommandsFillTheObjectsHoldersAndPlaceItsIcon) {
     EXPECT_DOUBLE_EQ(lua_tonumber(L, -2), 2.5);
     EXPECT_EQ(lua_tointeger(L, -1), 9);
     ASSERT_NE(gimmick->FindProperty("CMapGimmick"_h), nullptr);  // made by the first value
+
+    // A battle starts the gimmick: it asks for its check, with the two further values as its
+    // message arguments.
+    vesk::funcLuaBattleCommand(L);
+    ASSERT_TRUE(run("return funcLuaBattleCommand(" + hash("CMND_PLAY_MAP_GIMMIC_START") + ", " + std::to_string(id) +
+                    ", " + std::to_string(own) + ")"));
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    EXPECT_EQ(vesk::GetMapGimmickState(id), vesk::kGimmickCheckRequested);
+    ASSERT_TRUE(run("return G(" + hash("GimGetCustomParam") + ", " + hash("MessageArgs") + ")"));
+    EXPECT_EQ(lua_tointeger(L, -2), 0);
+    EXPECT_EQ(lua_tointeger(L, -1), static_cast<lua_Integer>(own));
+    ASSERT_TRUE(run("return funcLuaBattleCommand(" + hash("CMND_PLAY_MAP_GIMMIC_START") + ", " + std::to_string(id) + ")"));
+    EXPECT_FALSE(lua_toboolean(L, -1));  // no object: refused
 
     // A slide pushes until it is braked; a float drops the object and eases it back over the
     // frames' component updates.
