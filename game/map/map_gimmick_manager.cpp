@@ -245,8 +245,13 @@ constexpr uint32_t kCustomParamFloatWord = 0x02010410u;
 
 varo::ICustomParamCtrl::ParamData* CachedGimmickParam(CMapGimmick& gimmick, varo::ICustomParamCtrl& params,
                                                       uint32_t nameHash) {
-    for (const CMapGimmick::ParamCacheEntry& entry : gimmick.m_paramCache) {
-        if (entry.nameHash == nameHash && entry.nameHash != 0) return params.GetParam(entry.param);
+    for (CMapGimmick::ParamCacheEntry& entry : gimmick.m_paramCache) {
+        if (entry.nameHash != nameHash || entry.nameHash == 0) continue;
+        // An entry whose value went (its set was deleted elsewhere) is forgotten.
+        varo::ICustomParamCtrl::ParamData* param = params.GetParam(entry.param);
+        if (param != nullptr && static_cast<uint32_t>(param->m_nameCrc) == nameHash) return param;
+        entry = CMapGimmick::ParamCacheEntry{};
+        return nullptr;
     }
     return nullptr;
 }
@@ -261,8 +266,10 @@ void CacheGimmickParam(CMapGimmick& gimmick, uint32_t nameHash, uint32_t param) 
 
 // The object's parameter set, named after the object; 0 when none can be made.
 uint32_t GimmickParamSet(CMapGimmick& gimmick, varo::ICustomParamCtrl& params, const varo::CObject& object) {
-    if (gimmick.m_paramSet == 0 || params.GetSetName(gimmick.m_paramSet) == nullptr)
+    if (gimmick.m_paramSet == 0 || params.GetSetName(gimmick.m_paramSet) == nullptr) {
         gimmick.m_paramSet = object.GetName() != nullptr ? params.FindOrCreateSet(object.GetName()) : 0;
+        for (CMapGimmick::ParamCacheEntry& entry : gimmick.m_paramCache) entry = CMapGimmick::ParamCacheEntry{};
+    }
     return gimmick.m_paramSet;
 }
 
