@@ -125,7 +125,7 @@ void SetupGimmickScriptSlot(GimmickScriptPool& pool, uint32_t number, const Gimm
     // Registering releases whatever the object still held, so the slot starts from run state 0.
     slot->script.Register(desc.scriptAreaId, desc.resourceAreaId);
     slot->runState = kGimmickScriptNotStarted;
-    slot->script.SetSource(desc.file, 0);
+    slot->script.SetSource(desc.file, 1);
     slot->objectHandle = objectHandle;
     slot->charaHandle = charaHandle;
     slot->ownerId = ownerId;

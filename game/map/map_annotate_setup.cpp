@@ -314,7 +314,7 @@ void CMapAnnotateParam::CompleteSetUp(const MapConfigSet* config, const MapEntry
     }
     if (auto* door = dynamic_cast<CMapDoor*>(owner->FindProperty("CMapDoor"_h))) {
         ApplyMapDoorSound(*door, varo::CalcNameHash(m_mapName));  // the sounds of the door's model
-        SetupMapDoor(GetMapDoorManager().doors, *owner, *door);
+        AddMapDoor(*owner, *door);
     }
     // The function points of the map entry: those of its data id, then those of its own model.
     if (m_layout != nullptr) {

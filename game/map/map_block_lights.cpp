@@ -110,7 +110,7 @@ void CMapBlockParam::CreatePointLights() {
     if (m_lightCount < m_lightCapacity) m_lightHandles[m_lightCount] = 0xFFFFFFFFu;
     if (CFadeMapPointLight* fade = FindFade(GetObject())) {
         fade->SetLights(fades, fadeCount, factor);
-        m_fadeEntry = GetPointLightFadeList().Register(GetObject());
+        m_fadeEntry = AddPLBlock(GetObject()->GetSearchHandle());
     }
 }
 
@@ -136,7 +136,7 @@ void CMapBlockParam::ApplyPointLights() {
         }
     }
     if (const CFadeMapPointLight* fade = FindFade(GetObject()))
-        GetPointLightFadeList().StartFade(m_fadeEntry, fade->GetCurrentValue(), 0.0f);
+        StartPLBlockFade(GetObject()->GetSearchHandle(), fade->GetCurrentValue(), 0.0f);
 }
 
 void CMapBlockParam::SetPointLightsEnabled(bool on) {
@@ -149,14 +149,14 @@ void CMapBlockParam::SetPointLightsEnabled(bool on) {
 
 bool CMapBlockParam::FadePointLights(uint32_t nameHash, float target, float time) {
     if (GetObject() == nullptr || nameHash != GetObject()->GetNameCrc()) return false;
-    return GetPointLightFadeList().StartFade(m_fadeEntry, target, time < 0.0f ? 0.0f : time);
+    return StartPLBlockFade(GetObject()->GetSearchHandle(), target, time < 0.0f ? 0.0f : time);
 }
 
 void CMapBlockParam::CheckPointLightCondition() {
     const CFadeMapPointLight* fade = FindFade(GetObject());
     bool holds = true;
     if (fade == nullptr || !m_setup.validity.Evaluate(GetObject()->GetNameCrc(), kPointLightCondition, &holds)) return;
-    GetPointLightFadeList().StartFade(m_fadeEntry, holds ? fade->m_InitAlphaRateOn : fade->m_InitAlphaRateOff, 0.0f);
+    StartPLBlockFade(GetObject()->GetSearchHandle(), holds ? fade->m_InitAlphaRateOn : fade->m_InitAlphaRateOff, 0.0f);
 }
 
 void CMapBlockParam::ReleaseLights() {
@@ -168,7 +168,7 @@ void CMapBlockParam::ReleaseLights() {
     m_lightHandles = nullptr;
     m_lightDescs = nullptr;
     m_lightCount = m_lightCapacity = 0;
-    if (GetObject() != nullptr) GetPointLightFadeList().Unregister(GetObject());
+    if (GetObject() != nullptr) RemovePLBlocks(GetObject()->GetSearchHandle(), 0);
     m_fadeEntry = 0;
     if (varo::CLightManager* lights = varo::GetLightManager()) {
         lights->ReleaseLightRef(m_namedSlot);

@@ -135,10 +135,6 @@ uint32_t DoorFlagIdOf(const MAP_DOOR_INFO& door) {
     return record != nullptr ? record->flagName : door.flagId;
 }
 
-void PlayDoorSound(uint32_t sound) {
-    if (sound != 0) PlayGameSoundCue(GetGameSoundManager(), nullptr, sound, nullptr);
-}
-
 // The door's current animation: none (no component, no handle, a stale or unresolvable entry),
 // still playing (with its progress) or ended.
 enum class DoorAnimeRun : uint8_t { kNone, kPlaying, kEnded };
@@ -363,7 +359,7 @@ void UpdateDoorPassage(float dt) {
                 passage.holdTimer -= dt;
                 if (passage.holdTimer <= 0.0f) {
                     passage.holdTimer = 0.0f;
-                    PlayDoorSound(props.m_lockSoundNameCrc);
+                    PlayMapDoorSound(character->position, props.m_lockSoundNameCrc);
                     holdDone = true;
                 }
             }
@@ -481,9 +477,10 @@ bool ApplyMapDoorTypeToDoor(uint32_t hash) {
     return door != nullptr && door->door != nullptr && ApplyMapDoorType(*door->door, hash);
 }
 
-MAP_DOOR_INFO* SetupMapDoor(MapDoorList& list, varo::CObject& object, CMapDoor& door) {
+MAP_DOOR_INFO* AddMapDoor(varo::CObject& object, CMapDoor& door) {
+    MapDoorList& list = GetMapDoorManager().doors;
     const uint32_t objectName = object.GetNameCrc();
-    if (objectName == 0 || object.GetSearchHandle() == 0 || list.FindByKey(objectName) != nullptr) return nullptr;
+    if (!list.IsCreated() || list.IsFull() || objectName == 0 || object.GetSearchHandle() == 0 || list.FindByKey(objectName) != nullptr) return nullptr;
     const DoorRowState rows = EvaluateDoorRows(objectName, door, false);
     MAP_DOOR_INFO info;
     info.configId = rows.record != nullptr ? rows.record->id : 0;
@@ -525,6 +522,18 @@ bool UpdateMapDoorNavi(const MAP_DOOR_INFO& door, bool blocked, uint32_t slot) {
 
 // ---- animations and collision -------------------------------------------------------------------
 
+void PlayMapDoorSound(const varo::TVector3& position, uint32_t sound) {
+    if (sound == 0) return;
+    varo::SOUND_POINT point{};
+    point.position = varo::TVector4(position.x, position.y, position.z, 0.0f);
+    GAME_SOUND_PARAM params;
+    params.volume = 1.0f;
+    params.pitch = 1.0f;
+    params.points = &point;
+    params.pointCount = 1;
+    PlayGameSoundCue(GetGameSoundManager(), nullptr, sound, &params);
+}
+
 void PlayMapDoorAnime(varo::CObject& object, MAP_DOOR_INFO& door, uint32_t kind) {
     varo::gmdCAnimation* animation = varo::FindAnimation(&object);
     if (animation == nullptr || door.door == nullptr) return;
@@ -557,7 +566,7 @@ void PlayMapDoorAnime(varo::CObject& object, MAP_DOOR_INFO& door, uint32_t kind)
     uint32_t handle = 0;
     const bool started = motion != 0 && animation->PlayAnime(&handle, motion, flags, 0, 0, 0) != 0;
     door.animation = started ? handle : 0;
-    if (started) PlayDoorSound(sound);
+    if (started) PlayMapDoorSound(object.GetLocalPos(), sound);
 }
 
 // The closed mesh and the first extra mesh stand while the door is closed; the open mesh and the
@@ -594,7 +603,7 @@ void SetMapDoorMap(uint32_t mapId) {
     MapDoorManager& manager = GetMapDoorManager();
     if (mapId != manager.currentMapId && manager.currentMapId != 0) {
         ResetMapDoorController();
-        ClearMapDoorFlags();
+        ClearMapLocalFlags();
     }
     manager.currentMapId = mapId;
 }

@@ -70,11 +70,12 @@ struct MapDoorManager {
     MapDoorPassage passage;
 };
 MapDoorManager& GetMapDoorManager();
-// Creates the door list (keyed, sorted index) and the gimmick manager; false when either cannot
-// be made.
-bool InitMapObjectManagers();
-// Both emptied (the gimmicks' name copies freed, their scripts released) and released.
-void TermMapObjectManagers();
+// Made once at start-up (the game systems' door step): the door list of 64 (keyed, sorted index,
+// memory area 7), no map current, no passage. False when the list cannot be made.
+bool InitMapDoorController();
+// At the end: the door scripts released, the passage ended, the list emptied and released and
+// no map current.
+void TermMapDoorController();
 
 // The door nearest to `position` among the doors whose object is alive and within whose open
 // distance it lies (the first on ties); null when none. Kept as the manager's nearest door. Every
@@ -84,9 +85,9 @@ MAP_DOOR_INFO* FindNearestMapDoor(const varo::TVector3& position);
 // object chooses, by its first row whose condition holds, the door type, whether it stands open
 // (else the door flag in the play data says so) and whether it is locked; without a record or a
 // true row the door's own type applies. The door plays its loop motion for that state and a
-// closed door switches its collision to closed. Null when the list is full, the object has no
-// name or search handle, or its door is listed already.
-MAP_DOOR_INFO* SetupMapDoor(MapDoorList& list, varo::CObject& object, CMapDoor& door);
+// closed door switches its collision to closed. Null when the list is not made or full, the
+// object has no name or search handle, or its door is listed already.
+MAP_DOOR_INFO* AddMapDoor(varo::CObject& object, CMapDoor& door);
 // Removes the door of the object name hash; false when it is not listed.
 bool RemoveMapDoor(uint32_t objectNameHash);
 // Copies a door type record's values into the door's properties; false (the door unchanged)
@@ -147,6 +148,8 @@ void UpdateMapDoors(float dt);
 // The door's animation of `kind` on the object's animation component (nothing without one); the
 // play handle is kept in the record. The opening and closing animations play their sound.
 void PlayMapDoorAnime(varo::CObject& object, MAP_DOOR_INFO& door, uint32_t kind);
+// A door sound at `position`, volume and pitch 1.0; sound 0 plays nothing.
+void PlayMapDoorSound(const varo::TVector3& position, uint32_t sound);
 // The door's collision meshes for the open (of its side) or closed door, then the instance moves.
 void SetMapDoorCollision(uint32_t objectNameHash, const CMapDoor& door, bool open, bool reverse);
 

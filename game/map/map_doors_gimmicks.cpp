@@ -24,15 +24,15 @@ MapDoorManager& GetMapDoorManager() {
     return manager;
 }
 
-bool InitMapObjectManagers() {
-    TermMapObjectManagers();
-    const bool doors = GetMapDoorManager().doors.Create(kListArea, kMapDoorCapacity, true);
-    const bool gimmicks = InitMapGimmickManager();
-    return doors && gimmicks;
+bool InitMapDoorController() {
+    MapDoorManager& manager = GetMapDoorManager();
+    manager.currentMapId = 0;
+    manager.nearestDoor = 0;
+    manager.passage = MapDoorPassage{};
+    return manager.doors.IsCreated() || manager.doors.Create(kListArea, kMapDoorCapacity, true);
 }
 
-void TermMapObjectManagers() {
-    TermMapGimmickManager();
+void TermMapDoorController() {
     ResetMapDoorController();
     GetMapDoorManager().doors.Release();
     GetMapDoorManager().currentMapId = 0;

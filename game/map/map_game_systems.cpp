@@ -8,6 +8,7 @@
 #include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_instance_overrides.h"
+#include "game/map/map_point_light_fade.h"
 #include "game/map/map_wind_manager.h"
 #include "game/system/game_system_registry.h"
 #include "game/world/map_object_lists.h"
@@ -31,15 +32,6 @@ void ResetNaviManagerForField() {
     GetNaviMeshManager().ResetNaviManager();
 }
 
-bool MakeMapDoorList() {
-    MapDoorList& doors = GetMapDoorManager().doors;
-    return doors.IsCreated() || doors.Create(kGameSystemAreaId, kMapDoorCapacity, true);
-}
-void ReleaseMapDoorList() {
-    ResetMapDoorController();
-    GetMapDoorManager().doors.Release();
-    GetMapDoorManager().currentMapId = 0;
-}
 
 bool MakeMapCollisionOverrides() {
     return InitMapInstanceOverrides();
@@ -68,7 +60,7 @@ bool MakePlBlockList() {
     return list.IsCreated() || list.Create(kGameSystemAreaId, kPlBlockCapacity, true);
 }
 void ClearPlBlockList() {
-    if (GetPlBlockList().IsCreated()) GetPlBlockList().Clear();
+    ClearPLBlocks();
 }
 void ReleasePlBlockList() {
     GetPlBlockList().Release();
@@ -78,7 +70,8 @@ const GAME_SYSTEM_HOOKS kMapControllers{21, "map and map actor controllers", &Ma
                                         &TermMapControllers};
 const GAME_SYSTEM_HOOKS kNaviManager{23, "navigation mesh manager", &NaviManagerMade, &ResetNaviManagerForField,
                                      nullptr};
-const GAME_SYSTEM_HOOKS kMapDoors{25, "map door list", &MakeMapDoorList, nullptr, &ReleaseMapDoorList};
+const GAME_SYSTEM_HOOKS kMapDoors{25, "map door list", &InitMapDoorController, nullptr,
+                                  &TermMapDoorController};
 const GAME_SYSTEM_HOOKS kMapCollisionOverrides{27, "collision data lists", &MakeMapCollisionOverrides, nullptr,
                                                &ReleaseMapCollisionOverrides};
 const GAME_SYSTEM_HOOKS kMapGimmicks{32, "map gimmick lists", &MakeMapGimmickLists, nullptr, &TermMapGimmickManager};

@@ -4,11 +4,17 @@
 // is never taken from that owner.
 #include "game/map/map_gimmick_manager.h"
 
+#include <cmath>
 #include <cstring>
 
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/animation.h"
+#include "engine/model/play_anime.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_gimmick_config.h"
 #include "game/map/map_gimmick_ref.h"
@@ -85,8 +91,9 @@ bool InitMapGimmickManager() {
     TermMapGimmickManager();
     MapGimmickManager& manager = GetMapGimmickManager();
     const bool listed = manager.gimmicks.Create(kGimmickListArea, kMapGimmickCapacity, true);
+    const bool iconsMade = manager.icons.Create(kGimmickListArea, kMapGimmickIconCapacity, true);
     const bool pooled = InitGimmickScriptPool(manager.scripts);
-    return listed && pooled;
+    return listed && iconsMade && pooled;
 }
 
 void TermMapGimmickManager() {
@@ -96,6 +103,7 @@ void TermMapGimmickManager() {
     ClearMapGimmicks();
     FreeGimmickName(manager.mapInitName);
     manager.gimmicks.Release();
+    manager.icons.Release();
     TermGimmickScriptPool(manager.scripts);
     manager.mapInitSlot = 0;
     manager.activated = 0;
@@ -183,6 +191,233 @@ uint32_t RunMapGimmickFunction(MAP_GIMMICK_INFO& gimmick, const char* function) 
     return slot;
 }
 
+const varo::ParamValue* GetMapGimmickConstArg(uint32_t id, uint32_t index) {
+    const GDSMapGimmickConfig* config = GimmickConfig();
+    const MapGimmickRecord* record = config != nullptr && id != 0 ? config->FindMapGimmickRecord(id) : nullptr;
+    return record != nullptr && index < MapGimmickRecord::kParamCount ? &record->params[index] : nullptr;
+}
+
+uint32_t GetChildGimmickIds(uint32_t id, uint32_t (&out)[kGimmickChildCapacity]) {
+    const GDSMapGimmickConfig* config = GimmickConfig();
+    if (config == nullptr || id == 0) return 0;
+    const MapGimmickRelationRecord* relation = config->FindMapGimmickRelationRecord(id);
+    if (relation == nullptr) {
+        const MapGimmickRecord* record = config->FindMapGimmickRecord(id);
+        relation = record != nullptr && record->name != 0 ? config->FindMapGimmickRelationRecord(record->name) : nullptr;
+    }
+    if (relation == nullptr) return 0;
+    uint32_t count = 0;
+    for (int32_t i = 0; i < relation->memberCount && count < kGimmickChildCapacity; ++i) {
+        if (const MapGimmickRelationMember* member = config->GetRelationMember(relation, i))
+            out[count++] = member->gimmickName;
+    }
+    return count;
+}
+
+void ActChildGimmicks(uint32_t id) {
+    uint32_t children[kGimmickChildCapacity];
+    const uint32_t count = GetChildGimmickIds(id, children);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (MAP_GIMMICK_INFO* child = FindMapGimmick(children[i])) child->activation = kGimmickCheckRequested;
+    }
+    GetMapGimmickManager().activated = 1;
+}
+
+void SetChildGimmickFlags(uint32_t id, uint32_t value) {
+    uint32_t children[kGimmickChildCapacity];
+    const uint32_t count = GetChildGimmickIds(id, children);
+    const GDSMapGimmickConfig* config = GimmickConfig();
+    for (uint32_t i = 0; i < count; ++i) {
+        const MAP_GIMMICK_INFO* child = FindMapGimmick(children[i]);
+        if (child == nullptr) continue;
+        const MapGimmickRecord* record = config != nullptr ? config->FindMapGimmickRecord(child->id) : nullptr;
+        const uint32_t flagId = record != nullptr && record->flagName != 0 ? record->flagName : child->id;
+        SetGlobalMapGimmickFlag(&flagId, value);
+    }
+}
+
+namespace map_gimmick_manager_detail {
+
+// The custom parameter type words of a new single value: type code in the top byte, one element.
+constexpr uint32_t kCustomParamIntWord = 0x00010410u;
+constexpr uint32_t kCustomParamUIntWord = 0x01010410u;
+constexpr uint32_t kCustomParamFloatWord = 0x02010410u;
+
+varo::ICustomParamCtrl::ParamData* CachedGimmickParam(CMapGimmick& gimmick, varo::ICustomParamCtrl& params,
+                                                      uint32_t nameHash) {
+    for (CMapGimmick::ParamCacheEntry& entry : gimmick.m_paramCache) {
+        if (entry.nameHash != nameHash || entry.nameHash == 0) continue;
+        // An entry whose value went (its set was deleted elsewhere) is forgotten.
+        varo::ICustomParamCtrl::ParamData* param = params.GetParam(entry.param);
+        if (param != nullptr && static_cast<uint32_t>(param->m_nameCrc) == nameHash) return param;
+        entry = CMapGimmick::ParamCacheEntry{};
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void CacheGimmickParam(CMapGimmick& gimmick, uint32_t nameHash, uint32_t param) {
+    for (CMapGimmick::ParamCacheEntry& entry : gimmick.m_paramCache) {
+        if (entry.nameHash != 0) continue;
+        entry = {nameHash, param};
+        return;
+    }
+}
+
+// The object's parameter set, named after the object; 0 when none can be made.
+uint32_t GimmickParamSet(CMapGimmick& gimmick, varo::ICustomParamCtrl& params, const varo::CObject& object) {
+    if (gimmick.m_paramSet == 0 || params.GetSetName(gimmick.m_paramSet) == nullptr) {
+        gimmick.m_paramSet = object.GetName() != nullptr ? params.FindOrCreateSet(object.GetName()) : 0;
+        for (CMapGimmick::ParamCacheEntry& entry : gimmick.m_paramCache) entry = CMapGimmick::ParamCacheEntry{};
+    }
+    return gimmick.m_paramSet;
+}
+
+template <class Value>
+bool SetGimmickCustomParam(varo::CObject* object, const char* name, uint32_t typeWord, Value value) {
+    if (object == nullptr) return false;
+    if (!GetMapGimmickManager().gimmicks.IsCreated()) return true;
+    bool created = false;
+    varo::ICustomParamCtrl::ParamData* param = FindGimmickCustomParam(object, name, &created);
+    if (param == nullptr) return false;
+    if (created) {
+        param->m_pValue = &param->m_value;
+        param->m_desc = typeWord;
+    } else if ((param->m_desc >> 24) != (typeWord >> 24)) {
+        return true;  // a value of another type is left as it is
+    }
+    static_assert(sizeof(Value) == 4);
+    std::memcpy(&param->m_value, &value, sizeof value);
+    return true;
+}
+
+}  // namespace map_gimmick_manager_detail
+
+varo::ICustomParamCtrl::ParamData* FindGimmickCustomParam(varo::CObject* object, const char* name, bool* outCreated) {
+    if (outCreated != nullptr) *outCreated = false;
+    varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl();
+    if (object == nullptr || name == nullptr || params == nullptr) return nullptr;
+    const uint32_t nameHash = varo::CalcNameHash(name);
+    auto* gimmick = dynamic_cast<CMapGimmick*>(object->FindProperty("CMapGimmick"_h));
+    if (gimmick == nullptr)
+        gimmick = dynamic_cast<CMapGimmick*>(varo::CreateRegisteredObject(object, object->GetMemHandle(), "CMapGimmick"_h));
+    if (gimmick == nullptr) return nullptr;
+    if (varo::ICustomParamCtrl::ParamData* cached = CachedGimmickParam(*gimmick, *params, nameHash)) return cached;
+    const uint32_t set = GimmickParamSet(*gimmick, *params, *object);
+    if (set == 0) return nullptr;
+    uint32_t param = params->FindParam(nameHash, set);
+    if (param == 0) {
+        param = params->AddParam(name, set);
+        if (param == 0) return nullptr;
+        if (outCreated != nullptr) *outCreated = true;
+    }
+    CacheGimmickParam(*gimmick, nameHash, param);
+    return params->GetParam(param);
+}
+
+varo::ICustomParamCtrl::ParamData* FindGimmickCustomParamByHash(varo::CObject* object, uint32_t nameHash) {
+    varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl();
+    auto* gimmick = object != nullptr ? dynamic_cast<CMapGimmick*>(object->FindProperty("CMapGimmick"_h)) : nullptr;
+    if (gimmick == nullptr || params == nullptr || nameHash == 0) return nullptr;
+    if (varo::ICustomParamCtrl::ParamData* cached = CachedGimmickParam(*gimmick, *params, nameHash)) return cached;
+    const uint32_t set = GimmickParamSet(*gimmick, *params, *object);
+    const uint32_t param = set != 0 ? params->FindParam(nameHash, set) : 0;
+    if (param == 0) return nullptr;
+    CacheGimmickParam(*gimmick, nameHash, param);
+    return params->GetParam(param);
+}
+
+bool SetGimmickCustomParamInt(varo::CObject* object, const char* name, int32_t value) {
+    return SetGimmickCustomParam(object, name, kCustomParamIntWord, value);
+}
+bool SetGimmickCustomParamUInt(varo::CObject* object, const char* name, uint32_t value) {
+    return SetGimmickCustomParam(object, name, kCustomParamUIntWord, value);
+}
+bool SetGimmickCustomParamFloat(varo::CObject* object, const char* name, float value) {
+    return SetGimmickCustomParam(object, name, kCustomParamFloatWord, value);
+}
+
+bool SendGimmickMessage(uint32_t messageHash, const uint32_t* args, uint32_t count) {
+    constexpr uint32_t kMessageValueCapacity = 4;
+    if (messageHash != "startGimmick"_h || args == nullptr || count == 0) return false;
+    MAP_GIMMICK_INFO* gimmick = FindMapGimmick(args[0]);
+    if (gimmick == nullptr) return false;
+    gimmick->activation = kGimmickCheckRequested;
+    GetMapGimmickManager().activated = 1;
+    if (count == 1) return true;
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    varo::CObject* object = search != nullptr ? search->Get(gimmick->objectHandle) : nullptr;
+    varo::ICustomParamCtrl::ParamData* param =
+        object != nullptr ? FindGimmickCustomParam(object, "MessageArgs", nullptr) : nullptr;
+    if (param == nullptr) return false;
+    const uint32_t values = count - 1 < kMessageValueCapacity ? count - 1 : kMessageValueCapacity;
+    static_assert(sizeof(param->m_value) == kMessageValueCapacity * sizeof(uint32_t));
+    std::memcpy(&param->m_value, args + 1, values * sizeof(uint32_t));
+    if ((param->m_desc >> 24) != 1) {
+        param->m_pValue = &param->m_value;
+        param->m_desc = 0x01000410u | (values << 16);
+    }
+    return true;
+}
+
+void SetMapGimmickIcon(const MAP_GIMMICK_ICON& icon) {
+    MapGimmickIconList& icons = GetMapGimmickManager().icons;
+    if (!icons.IsCreated()) return;
+    MAP_GIMMICK_ICON* listed = icons.FindByKey(icon.id);
+    if (listed != nullptr) {
+        float kept[4];
+        std::memcpy(kept, listed->position, sizeof kept);
+        *listed = icon;
+        std::memcpy(listed->position, kept, sizeof kept);
+    } else {
+        listed = icons.GetElement(icons.CopyInsert(icon));
+        if (listed == nullptr) return;
+    }
+    listed->computed = 0;
+    listed->shown = 1;
+}
+
+void HideMapGimmickIcon(uint32_t iconId) {
+    MapGimmickIconList& icons = GetMapGimmickManager().icons;
+    if (MAP_GIMMICK_ICON* icon = icons.IsCreated() ? icons.FindByKey(iconId) : nullptr) icon->shown = 0;
+}
+
+void RemoveMapGimmickIcon(uint32_t iconId) {
+    MapGimmickIconList& icons = GetMapGimmickManager().icons;
+    if (icons.IsCreated() && icons.FindByKey(iconId) != nullptr) icons.RemoveByKey(iconId);
+}
+
+void UpdateMapGimmickIcons(MapGimmickManager& manager) {
+    if (!manager.icons.IsCreated()) return;
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    for (MAP_GIMMICK_ICON& icon : manager.icons) {
+        if (icon.waitAnimation == 0 && icon.computed != 0) continue;
+        const MAP_GIMMICK_INFO* gimmick = FindMapGimmick(icon.gimmickId);
+        varo::CObject* object = gimmick != nullptr && search != nullptr ? search->Get(gimmick->objectHandle) : nullptr;
+        if (object == nullptr) continue;
+        if (varo::gmdCAnimation* animation = varo::FindAnimation(object)) {
+            const varo::gmdCObjPlayAnime* player = animation->GetPlayer();
+            const varo::PLAY_MANAGE_INFO* entry =
+                player != nullptr && (icon.waitAnimation & 0xFFFFu) != 0 ? player->GetEntry(icon.waitAnimation) : nullptr;
+            const bool playing = entry != nullptr && entry->m_active != 0 && entry->m_reachedEnd == 0;
+            if (!playing) {
+                icon.waitAnimation = 0;
+                if (icon.computed != 0) continue;
+            }
+        }
+        uint32_t cell = 0;
+        const varo::TMatrix34* matrix = object->GetNodeWorldMatrix(&cell, icon.locator);
+        if (matrix == nullptr) continue;
+        const float yAxisZ = matrix->m[2][1];
+        const float yaw = yAxisZ == 1.0f || yAxisZ == -1.0f ? 0.0f : std::atan2(matrix->m[2][0], matrix->m[2][2]);
+        float base[3] = {matrix->m[0][3], matrix->m[1][3], matrix->m[2][3]};
+        if (icon.fixedBase != 0) std::memcpy(base, icon.position, sizeof base);
+        for (int i = 0; i < 3; ++i) icon.position[i] = base[i] + icon.offset[i];
+        icon.position[3] = yaw + icon.offset[3];
+        icon.computed = 1;
+    }
+}
+
 void StepMapGimmickRefs(MapGimmickManager& manager) {
     for (CMapGimmickRef* ref = CMapGimmickRef::GetHead(); ref != nullptr;) {
         // The next one first: a reference function may end its own character's object.
@@ -205,7 +440,13 @@ void UpdateMapGimmicks(float) {
     MapGimmickManager& manager = GetMapGimmickManager();
     manager.activated = 0;
     StepGimmickScriptPool(manager.scripts);
+    UpdateMapGimmickIcons(manager);
     StepMapGimmickRefs(manager);
+    // Held effects never fade: their fade-out is renewed every frame.
+    for (CMapGimmickEffectProperty* held = CMapGimmickEffectProperty::GetHead(); held != nullptr;
+         held = held->GetNextNode()) {
+        if (held->m_effectHandle != 0 && held->m_hold) varo::GetEffectController()->SetFadeOut(held->m_effectHandle, 0.0f);
+    }
     // The ids first: a function started below runs its first step at once, and a script may
     // change the list while it does.
     uint32_t ids[kMapGimmickCapacity];
@@ -322,7 +563,12 @@ void ClearMapGimmicks() {
         FreeGimmickName(gimmick.name);
     }
     manager.gimmicks.Clear();
+    if (manager.icons.IsCreated()) manager.icons.Clear();
     manager.mapInitSlot = 0;
+    for (CMapGimmickEffectProperty* held = CMapGimmickEffectProperty::GetHead(); held != nullptr;
+         held = held->GetNextNode()) {
+        held->ReleaseHeldEffect(true);
+    }
 }
 
 }  // namespace vesk

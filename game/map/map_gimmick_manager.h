@@ -8,8 +8,14 @@
 
 #include <cstdint>
 
+#include "engine/object/custom_param.h"
+#include "engine/object/param_value.h"
 #include "game/map/gimmick_script_pool.h"
 #include "game/world/map_object_lists.h"
+
+namespace varo {
+class CObject;
+}
 
 namespace vesk {
 
@@ -23,6 +29,7 @@ inline constexpr uint32_t kGimmickDone = 5;
 
 struct MapGimmickManager {
     MapGimmickList gimmicks;
+    MapGimmickIconList icons;  // the gimmicks' minimap icons (100, keyed by icon id)
     GimmickScriptPool scripts;
     uint32_t mapInitSlot = 0;  // the map init script's slot while its "Init" runs
     char* mapInitName = nullptr;  // copy of the map init script's type name (area 19); null: none
@@ -68,6 +75,50 @@ uint32_t CallMapGimmickInit(uint32_t id);
 // old slot's release and starts the function in a new slot. The gimmick's slot number (0 when the
 // start failed).
 uint32_t RunMapGimmickFunction(MAP_GIMMICK_INFO& gimmick, const char* function);
+
+// The typed value `index` (0-3) of the gimmick's configuration record; null for id 0, an index
+// above 3 or no record.
+const varo::ParamValue* GetMapGimmickConstArg(uint32_t id, uint32_t index);
+// At most this many children of one gimmick are walked; the rest are left out.
+inline constexpr uint32_t kGimmickChildCapacity = 16;
+// The child ids of the gimmick's relation record (found by the id, else by the alias of its
+// configuration record), at most kGimmickChildCapacity; 0 when it has none.
+uint32_t GetChildGimmickIds(uint32_t id, uint32_t (&out)[kGimmickChildCapacity]);
+// Every listed child asks for its check (state 1); the busy flag is raised.
+void ActChildGimmicks(uint32_t id);
+// Every listed child's global map gimmick flag (its record's flag id, else its own id) is set to
+// `value`.
+void SetChildGimmickFlags(uint32_t id, uint32_t value);
+
+// The named custom parameter of a gimmick object (its CMapGimmick remembers the last eight it
+// found): the object's gimmick property, its parameter set (named after the object) and the value
+// are made when missing, and `outCreated` says whether the value was. Null when none can be had.
+varo::ICustomParamCtrl::ParamData* FindGimmickCustomParam(varo::CObject* object, const char* name, bool* outCreated);
+// The same by name hash, making no value and no gimmick property (the set is made when missing).
+varo::ICustomParamCtrl::ParamData* FindGimmickCustomParamByHash(varo::CObject* object, uint32_t nameHash);
+// A typed value under `name`: a new one takes the setter's type, an existing one of the same type
+// takes the value and one of another type is left as it is (true either way). True with nothing
+// stored outside the field; false for a null object or when no value can be had.
+bool SetGimmickCustomParamInt(varo::CObject* object, const char* name, int32_t value);
+bool SetGimmickCustomParamUInt(varo::CObject* object, const char* name, uint32_t value);
+bool SetGimmickCustomParamFloat(varo::CObject* object, const char* name, float value);
+
+// Only "startGimmick" is taken: `args[0]` names the gimmick, which asks for its check (the busy
+// flag raised); at most four further values go into the gimmick object's "MessageArgs" (an
+// unsigned value already keeps its count and storage, any other becomes that many unsigned
+// values). False for another message, no values, no listed gimmick, or further values without
+// the gimmick's object or its value.
+bool SendGimmickMessage(uint32_t messageHash, const uint32_t* args, uint32_t count);
+
+// Adds the icon, or replaces the fields of the listed icon of its id except its stored position;
+// either way it is to be placed again and is shown. Nothing when the list is full.
+void SetMapGimmickIcon(const MAP_GIMMICK_ICON& icon);
+void HideMapGimmickIcon(uint32_t iconId);
+void RemoveMapGimmickIcon(uint32_t iconId);
+// The update's icon step: every icon not placed yet, or whose wait animation still plays, takes
+// its locator's position (or its fixed base) and yaw plus its offset. An icon whose wait animation
+// has ended keeps where it was last placed.
+void UpdateMapGimmickIcons(MapGimmickManager& manager);
 
 // Once per frame (the field's step "CSceneRpg020::MapGimic"): the script pool steps, then every
 // gimmick moves on by its state: a check runs "Check"; a requested action runs "Action" once the

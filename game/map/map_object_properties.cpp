@@ -2,10 +2,17 @@
 #include "game/map/map_object_properties.h"
 
 
+#include <cmath>
+
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/physics/ray_query.h"
 #include "engine/foundation/registration.h"
 #include "engine/light/point_light.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
+#include "engine/object/custom_param.h"
+#include "engine/object/search_list.h"
 
 namespace vesk {
 
@@ -106,10 +113,118 @@ varo::CComponentType* CMapGimmickFloatObj::StaticComponentType() {
     return &s_type;
 }
 
+void SetCharaAccel(CCharaAccelVec& accel, const varo::TVector3& acceleration) {
+    if (acceleration.x == 0.0f && acceleration.y == 0.0f && acceleration.z == 0.0f) return;
+    accel.m_accelVec = acceleration;
+    accel.m_accelerating = 1;
+    accel.m_isUpdate = true;
+}
+
 void ResetCharaAccel(CCharaAccelVec& accel) {
     accel.m_accelVec = varo::TVector3();
-    accel.m_isUpdate = false;
+    accel.m_velocity = varo::TVector3();
+    accel.m_accelerating = 0;
     accel.m_maxSpeed = 1.0f;
+    accel.m_isUpdate = false;
+    accel.m_braking = 0;
+    accel.m_brakeFactor = 1.0f;
+}
+
+namespace map_object_properties_detail {
+
+constexpr float kAccelProbeRaise = 2.0f;
+constexpr float kAccelProbeLength = 20.0f;
+constexpr uint32_t kAccelProbeGroup = 16;
+constexpr uint32_t kAccelProbeHits = 4;
+
+// The ground under `p`: with the snap, every hit below it lowers it onto that hit.
+void ProbeAccelGround(varo::TVector3& p, bool snap) {
+    const uint32_t words[4] = {kAccelProbeGroup, 0, 0, 0};
+    varo::RAY_QUERY_INFO query;
+    varo::InitRaycastQuery(query, varo::TVector4(p.x, p.y + kAccelProbeRaise, p.z, 1.0f),
+                           varo::TVector4(0.0f, -1.0f, 0.0f, 0.0f), kAccelProbeLength, words,
+                           varo::kRayOutDistance | varo::kRayOutPosition | varo::kRayOutNormal, 0.0f);
+    query.queryFlags = varo::kRayQueryMultipleHits;
+    varo::RAY_HIT_RESULT hits[kAccelProbeHits];
+    for (varo::RAY_HIT_RESULT& hit : hits) varo::InitHitResult(hit);
+    varo::LockSceneRead(true);
+    uint32_t count = varo::RaycastQuery(query, hits, kAccelProbeHits);
+    varo::UnlockSceneRead(true);
+    if (!snap) return;
+    if (count > kAccelProbeHits) count = kAccelProbeHits;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (hits[i].position.y < p.y) p.y = hits[i].position.y;
+    }
+}
+
+}  // namespace map_object_properties_detail
+
+void CCharaAccelVec::UpdatePhase02() {
+    varo::CObject* object = GetObject();
+    if (!m_isUpdate || object == nullptr) return;
+    const float dt = GetDeltaTime();
+    const varo::TVector3 p0 = object->GetLocalPos();
+    if (m_braking != 0) {
+        m_accelVec = varo::TVector3();
+        const float b = dt > 1.0f ? 0.9f : dt * 3.3f;
+        varo::TVector3 step(b * m_brakeFactor * m_velocity.x, b * m_brakeFactor * m_velocity.y,
+                            b * m_brakeFactor * m_velocity.z);
+        if (varo::DotVec3(step, step) > varo::DotVec3(m_velocity, m_velocity)) {
+            step.x = m_velocity.x;
+            step.z = m_velocity.z;
+        }
+        m_velocity.x -= step.x;
+        m_velocity.z -= step.z;
+        m_velocity.y = 0.0f;
+        if (varo::DotVec3(m_velocity, m_velocity) < 0.01f) {
+            ResetCharaAccel(*this);  // stopped: nothing moves this frame
+            return;
+        }
+    } else if (m_accelerating != 0) {
+        m_velocity.x += dt * m_accelVec.x;
+        m_velocity.z += dt * m_accelVec.z;
+        const float horizontal = std::sqrt(m_velocity.x * m_velocity.x + m_velocity.z * m_velocity.z);
+        if (horizontal > m_maxSpeed && horizontal > 0.0f) {
+            const float scale = m_maxSpeed / horizontal;
+            m_velocity.x *= scale;
+            m_velocity.z *= scale;
+        }
+        m_velocity.y += dt * m_accelVec.y;
+    }
+    varo::TVector3 p(p0.x + dt * m_velocity.x, p0.y + dt * m_velocity.y, p0.z + dt * m_velocity.z);
+    map_object_properties_detail::ProbeAccelGround(p, m_groundSnap != 0);
+    const varo::TVector3 moved(p.x - p0.x, p.y - p0.y, p.z - p0.z);
+    const float movedSq = varo::DotVec3(moved, moved);
+    if (dt != 0.0f && movedSq > 0.0f) {
+        // The velocity follows the way the object really went (a snap bends it).
+        const float speed = std::sqrt(varo::DotVec3(m_velocity, m_velocity));
+        const float scale = speed / std::sqrt(movedSq);
+        m_velocity = varo::TVector3(moved.x * scale, moved.y * scale, moved.z * scale);
+    }
+    if (movedSq > 0.0f) object->SetLocalPos(p);
+}
+
+void CMapGimmickFloatObj::UpdatePhase02() {
+    varo::CObject* object = GetObject();
+    if (m_active == 0 || object == nullptr) return;
+    const float dt = GetDeltaTime();
+    if (m_stage == 0) {
+        object->SetLocalPos(varo::TVector3(m_initPos.x, m_initPos.y - 0.5f, m_initPos.z));
+        m_stage = 1;
+    }
+    if (m_stage == 1) {
+        const float k = std::pow(0.8f, dt);
+        const varo::TVector3 at = object->GetLocalPos();
+        const varo::TVector3 next(at.x + k * (m_initPos.x - at.x), at.y + k * (m_initPos.y - at.y),
+                                  at.z + k * (m_initPos.z - at.z));
+        if (std::fabs(next.y - at.y) <= 0.01f) m_stage = 2;
+        if (next.x != at.x || next.y != at.y || next.z != at.z) object->SetLocalPos(next);
+        return;
+    }
+    const varo::TVector3 at = object->GetLocalPos();
+    const varo::TVector3 bob(m_initPos.x, m_initPos.y + m_maxDelta * std::sin(m_nowDeltaSin), m_initPos.z);
+    if (bob.x != at.x || bob.y != at.y || bob.z != at.z) object->SetLocalPos(bob);
+    m_nowDeltaSin = varo::WrapAnglePi(m_nowDeltaSin + dt);
 }
 
 uint32_t CompleteMapObjectPropertyClasses() {
@@ -120,6 +235,8 @@ uint32_t CompleteMapObjectPropertyClasses() {
     n += varo::CompleteAndBindClass<CMapGimmickRef>("CMapGimmickRef"_h) ? 1 : 0;
     n += varo::CompleteAndBindClass<CCharaAccelVec>("CCharaAccelVec"_h) ? 1 : 0;
     n += varo::CompleteAndBindClass<CMapGimmickFloatObj>("CMapGimmickFloatObj"_h) ? 1 : 0;
+    n += varo::CompleteAndBindClass<CMapGimmickEffectProperty>("CMapGimmickEffectProperty"_h) ? 1 : 0;
+    n += varo::CompleteAndBindClass<CMapGimmickObjHolder>("CMapGimmickObjHolder"_h) ? 1 : 0;
     return n;
 }
 
@@ -145,6 +262,54 @@ void CFadeMapPointLight::ApplyFadeRate(float rate, varo::PointLightPool& pool) {
         live->radius = rate * m_lights[i].radius;
         live->intensity = rate * m_lights[i].intensity;
     }
+}
+
+varo::CObject* CMapGimmickEffectProperty::ReleaseHeldEffect(bool deleteEffect) {
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    varo::CObject* effect = search != nullptr && m_effectHandle != 0 ? search->Get(m_effectHandle) : nullptr;
+    m_effectHandle = 0;
+    if (deleteEffect && effect != nullptr) {
+        effect->RequestDelete();
+        return nullptr;
+    }
+    return effect;
+}
+
+CMapGimmickEffectProperty* HoldGimmickEffect(varo::CObject& object, uint32_t effectHandle) {
+    auto* holder = varo::FindComponent<CMapGimmickEffectProperty>(&object);
+    if (holder == nullptr) {
+        holder = dynamic_cast<CMapGimmickEffectProperty*>(
+            varo::CreateRegisteredObject(&object, object.GetMemHandle(), "CMapGimmickEffectProperty"_h));
+    }
+    if (holder == nullptr) return nullptr;
+    holder->m_effectHandle = effectHandle;
+    holder->m_hold = true;
+    return holder;
+}
+
+void CMapGimmickObjHolder::Clear() {
+    for (Slot& slot : m_slots) slot = Slot{};
+}
+
+void CMapGimmickObjHolder::Add(uint32_t index, uint32_t handle, uint32_t value) {
+    if (index < kSlotCount && m_slots[index].handle == 0) m_slots[index] = Slot{handle, value};
+}
+
+void CMapGimmickObjHolder::Remove(uint32_t index) {
+    if (index < kSlotCount) m_slots[index].handle = 0;
+}
+
+CMapGimmickObjHolder::Slot CMapGimmickObjHolder::Get(uint32_t index) const {
+    return index < kSlotCount ? m_slots[index] : Slot{};
+}
+
+void CMapGimmick::Detach() {
+    if (m_paramSet != 0) {
+        if (varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl()) params->DeleteSet(m_paramSet);
+        m_paramSet = 0;
+    }
+    for (ParamCacheEntry& entry : m_paramCache) entry = ParamCacheEntry{};
+    CProperty::Detach();
 }
 
 }  // namespace vesk

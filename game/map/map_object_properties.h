@@ -12,6 +12,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 #include "engine/object/link_property_node.h"
+#include "engine/object/object.h"
 
 namespace varo {
 class PointLightPool;
@@ -100,11 +101,22 @@ private:
 class CMapGimmick : public varo::TAddPropertyCreator<CMapGimmick, varo::CProperty> {
 public:
     VARO_PROPERTY_TABLE_DECLARE();
+    // Gives the object's custom parameter set back (when it made one), then leaves the object.
+    void Detach() override;
 
     char m_gimmickType[8] = {};
     varo::TVector3 m_targetOffsetPos;
     float m_targetRot = -2.0f;  // least cosine toward the player; -1 or less: any side
     float m_targetRange = 2.0f;
+
+    // The custom parameters found last, by name hash (hash 0: a free entry).
+    struct ParamCacheEntry {
+        uint32_t nameHash = 0;
+        uint32_t param = 0;
+    };
+    static constexpr uint32_t kParamCacheSize = 8;
+    ParamCacheEntry m_paramCache[kParamCacheSize];
+    uint32_t m_paramSet = 0;  // the object's custom parameter set (0: none)
 };
 
 // A character's part in a gimmick's action: the reference runs the gimmick type's "InitRef",
@@ -153,30 +165,93 @@ public:
     ARG_VALUE m_args[kArgCount];
 };
 
+// Slides its object (a character on ice, on a conveyor, caught by wind): while it runs, the
+// acceleration pushes the object as long as it is pushing (from the slide's start until it is
+// braked), the horizontal speed stays within the limit, the ground below is probed every update
+// (the object is kept on it with the ground snap) and braking slows the object to a stop, which
+// switches the component off.
 class CCharaAccelVec : public varo::TAddPropertyCreator<CCharaAccelVec, varo::TComponent<CCharaAccelVec>> {
 public:
     static varo::CComponentType* StaticComponentType();
     VARO_PROPERTY_TABLE_DECLARE();
+    void UpdatePhase02() override;
 
+    bool m_isUpdate = false;  // the component runs
     varo::TVector3 m_accelVec;
-    bool m_isUpdate = false;
+    varo::TVector3 m_velocity;
+    uint8_t m_accelerating = 0;  // the acceleration pushes
     float m_maxSpeed = 1.0f;
+    uint8_t m_groundSnap = 0;
+    uint8_t m_braking = 0;
+    float m_brakeFactor = 1.0f;
 };
-// The acceleration stops: no acceleration, updating off, the speed limit back to 1.0.
+// A non-zero acceleration starts pushing and switches the component on.
+void SetCharaAccel(CCharaAccelVec& accel, const varo::TVector3& acceleration);
+// The slide stops: no acceleration or velocity, not pushing or braking (factor 1.0), the speed
+// limit back to 1.0, the component off.
 void ResetCharaAccel(CCharaAccelVec& accel);
 
+// Floats its object: once active it drops the object half a unit below its rest position, eases
+// it back up, then bobs it on a sine of the amplitude.
 class CMapGimmickFloatObj
     : public varo::TAddPropertyCreator<CMapGimmickFloatObj, varo::TComponent<CMapGimmickFloatObj>> {
 public:
     static varo::CComponentType* StaticComponentType();
     VARO_PROPERTY_TABLE_DECLARE();
+    void UpdatePhase02() override;
 
+    uint8_t m_active = 0;
     varo::TVector3 m_initPos;
     float m_maxDelta = 0.0f;
     float m_nowDeltaSin = 0.0f;
+    uint8_t m_stage = 0;  // 0 start, 1 rising, 2 bobbing
 };
 
-// Gives the class registry's lines of the six classes their creators (the start-up pass does
+// Keeps one effect object of the object it sits on: while it holds, the gimmick manager renews the
+// effect's fade-out every frame (so it never fades), and the held effects are deleted when the
+// map's gimmicks are cleared. Instances are listed class-wide, oldest first.
+class CMapGimmickEffectProperty
+    : public varo::TLinkCPropertyNode<CMapGimmickEffectProperty,
+                                      varo::TAddPropertyCreator<CMapGimmickEffectProperty, varo::CProperty>> {
+public:
+    void Register() override { LinkNodeAtTail(); }
+    void Detach() override {
+        UnlinkNode();
+        CProperty::Detach();
+    }
+    // Forgets the held effect (handle 0, the hold left as it is). With `deleteEffect` its object
+    // is asked to delete itself and the answer is null; otherwise the object found (null for none
+    // or a stale handle).
+    varo::CObject* ReleaseHeldEffect(bool deleteEffect);
+
+    uint32_t m_effectHandle = 0;  // the held effect's search handle (0: none)
+    bool m_hold = false;
+};
+// The object's effect property (made when it has none) holds `effectHandle`; null when none can be
+// made. A handle held before is overwritten, not released.
+CMapGimmickEffectProperty* HoldGimmickEffect(varo::CObject& object, uint32_t effectHandle);
+
+// 32 numbered slots in which a gimmick's script keeps object handles, each with a value of its own.
+// Indexes of 32 or more read (0, 0) and change nothing.
+class CMapGimmickObjHolder : public varo::TAddPropertyCreator<CMapGimmickObjHolder, varo::CProperty> {
+public:
+    static constexpr uint32_t kSlotCount = 32;
+    struct Slot {
+        uint32_t handle = 0;  // 0: empty
+        uint32_t value = 0;
+    };
+    void Clear();
+    // Only into an empty slot.
+    void Add(uint32_t index, uint32_t handle, uint32_t value);
+    // Empties the slot; its value stays.
+    void Remove(uint32_t index);
+    Slot Get(uint32_t index) const;
+
+private:
+    Slot m_slots[kSlotCount];
+};
+
+// Gives the class registry's lines of the eight classes their creators (the start-up pass does
 // this; tests may call it). The number of classes completed now.
 uint32_t CompleteMapObjectPropertyClasses();
 

@@ -1,74 +1,86 @@
-// The point-light fade list.
+// The point-light fades of the map's blocks over the process-wide block list.
 #include "game/map/map_point_light_fade.h"
 
 #include "engine/foundation/hash.h"
 #include "engine/light/point_light.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/map/map_object_properties.h"
+#include "game/world/map_object_lists.h"
 
 namespace vesk {
 
 using varo::operator""_h;
 
-uint32_t PointLightFadeList::Register(varo::CObject* owner) {
-    if (owner == nullptr) return 0;
-    uint32_t free = kCapacity;
-    for (uint32_t i = 0; i < kCapacity; ++i) {
-        if (m_entries[i].owner == owner) return 0;
-        if (m_entries[i].owner == nullptr && free == kCapacity) free = i;
-    }
-    if (free == kCapacity) return 0;
-    m_entries[free] = PointLightFadeEntry();
-    m_entries[free].owner = owner;
-    return free + 1;
+uint32_t AddPLBlock(uint32_t blockHandle) {
+    PlBlockList& list = GetPlBlockList();
+    if (blockHandle == 0 || !list.IsCreated() || list.FindByKey(blockHandle) != nullptr) return 0;
+    varo::ListNode* node = list.InsertKey(blockHandle);
+    PL_BLOCK_INFO* entry = list.GetElement(node);
+    if (entry == nullptr) return 0;
+    *entry = PL_BLOCK_INFO{};
+    entry->key = blockHandle;
+    return uint32_t{list.GetSlot(node)} + 1u;
 }
 
-void PointLightFadeList::Unregister(const varo::CObject* owner) {
-    if (owner == nullptr) return;
-    for (PointLightFadeEntry& entry : m_entries) {
-        if (entry.owner == owner) entry = PointLightFadeEntry();
-    }
-}
-
-bool PointLightFadeList::StartFade(uint32_t id, float target, float time) {
-    if (id == 0 || id > kCapacity || m_entries[id - 1].owner == nullptr) return false;
-    PointLightFadeEntry& entry = m_entries[id - 1];
-    entry.target = target;
-    entry.time = time > 0.0f ? time : 0.0f;
-    entry.elapsed = 0.0f;
-    entry.active = 1;
+bool StartPLBlockFade(uint32_t blockHandle, float target, float duration) {
+    PlBlockList& list = GetPlBlockList();
+    PL_BLOCK_INFO* entry = list.IsCreated() && blockHandle != 0 ? list.FindByKey(blockHandle) : nullptr;
+    if (entry == nullptr) return false;
+    entry->duration = duration > 0.0f ? duration : 0.0f;
+    entry->targetRate = target;
+    entry->elapsed = 0.0f;
+    entry->active = 1;
     return true;
 }
 
-void PointLightFadeList::Update(float frameTime) {
+void RemovePLBlocks(uint32_t blockHandle, uint32_t group) {
+    PlBlockList& list = GetPlBlockList();
+    if (!list.IsCreated() || blockHandle == 0) return;
+    varo::ListNode* node = list.FindNodeByKey(blockHandle);
+    while (node != nullptr) {
+        varo::ListNode* next = list.FindNextSameKey(node);
+        const PL_BLOCK_INFO* entry = list.GetElement(node);
+        if (entry != nullptr && (group == 0 || entry->group == group)) {
+            list.Remove(node);
+            // The key index moved: start again from the first entry of the key.
+            next = list.FindNodeByKey(blockHandle);
+            while (next != nullptr && group != 0 && list.GetElement(next)->group != group) next = list.FindNextSameKey(next);
+        }
+        node = next;
+    }
+}
+
+void ClearPLBlocks() {
+    if (GetPlBlockList().IsCreated()) GetPlBlockList().Clear();
+}
+
+void UpdatePLBlockFades(float dt) {
     varo::PointLightPool* pool = varo::GetPointLightPool();
-    if (pool == nullptr) return;
-    for (PointLightFadeEntry& entry : m_entries) {
-        if (entry.owner == nullptr || entry.active == 0) continue;
-        auto* fade = dynamic_cast<CFadeMapPointLight*>(entry.owner->FindProperty("CFadeMapPointLight"_h));
+    PlBlockList& list = GetPlBlockList();
+    if (pool == nullptr || !list.IsCreated()) return;
+    uint32_t gone[kPlBlockCapacity];
+    uint32_t goneCount = 0;
+    for (PL_BLOCK_INFO& entry : list) {
+        if (entry.active == 0) continue;
+        varo::CObject* block = varo::FindObjectBySearchHandle(entry.key);
+        if (block == nullptr) {
+            // Its block was released: the fade would otherwise hold its entry for good.
+            if (goneCount < kPlBlockCapacity) gone[goneCount++] = entry.key;
+            continue;
+        }
+        auto* fade = dynamic_cast<CFadeMapPointLight*>(block->FindProperty("CFadeMapPointLight"_h));
         if (fade == nullptr) continue;
-        if (entry.elapsed == 0.0f && frameTime != 0.0f) entry.from = fade->GetCurrentValue();
-        entry.elapsed += frameTime;
-        float progress = entry.time > 0.0f ? entry.elapsed / entry.time : 1.0f;
+        if (entry.elapsed == 0.0f && dt != 0.0f) entry.startRate = fade->GetCurrentValue();
+        entry.elapsed += dt;
+        float progress = entry.duration > 0.0f ? entry.elapsed / entry.duration : 1.0f;
         if (progress >= 1.0f) {
             progress = 1.0f;
             entry.active = 0;
         }
-        fade->ApplyFadeRate(entry.from + (entry.target - entry.from) * progress, *pool);
+        fade->ApplyFadeRate(entry.startRate + (entry.targetRate - entry.startRate) * progress, *pool);
     }
-}
-
-const PointLightFadeEntry* PointLightFadeList::Get(uint32_t id) const {
-    return id != 0 && id <= kCapacity && m_entries[id - 1].owner != nullptr ? &m_entries[id - 1] : nullptr;
-}
-
-void PointLightFadeList::Clear() {
-    for (PointLightFadeEntry& entry : m_entries) entry = PointLightFadeEntry();
-}
-
-PointLightFadeList& GetPointLightFadeList() {
-    static PointLightFadeList s_list;
-    return s_list;
+    for (uint32_t i = 0; i < goneCount; ++i) RemovePLBlocks(gone[i], 0);
 }
 
 }  // namespace vesk

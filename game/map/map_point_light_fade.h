@@ -1,48 +1,27 @@
-// The point-light fade list: map pieces whose root carries a CFadeMapPointLight register the root
-// here and start fades of its lights towards a rate over a time. Each frame's update moves the
-// rate of every running fade from the rate in force when it began to its target and applies it
-// to the root's lights in the point-light pool (lights whose pool slot was reused are left
-// alone). Fixed capacity; main thread.
+// The point-light fades of the map's blocks: a block whose object carries a CFadeMapPointLight is
+// listed by its object's search handle when its lights are made, and a fade moves the rate of all
+// its lights from the rate in force at the fade's first update to a target over a time. Each
+// frame's update applies the rate to the block's lights in the point-light pool (lights whose
+// pool slot was reused are left alone). The list is the process-wide block list (GetPlBlockList,
+// eight entries); it is emptied when a map is left and when the field ends. Main thread only.
 #pragma once
 
 #include <cstdint>
 
-namespace varo {
-class CObject;
-}
-
 namespace vesk {
 
-struct PointLightFadeEntry {
-    varo::CObject* owner = nullptr;  // null: free
-    float from = 0.0f;  // taken from the lights' rate at the fade's first update
-    float target = 0.0f;
-    float time = 0.0f;
-    float elapsed = 0.0f;
-    uint8_t active = 0;
-};
-
-class PointLightFadeList {
-public:
-    static constexpr uint32_t kCapacity = 64;
-
-    // The entry id + 1 of the new registration; 0 when the owner is already listed, null or the
-    // list is full.
-    uint32_t Register(varo::CObject* owner);
-    void Unregister(const varo::CObject* owner);
-    // A fade of entry `id` (as Register returned it) to `target` over `time` (negative counts as
-    // 0), from the rate in force at its next update; false for an id naming no entry.
-    bool StartFade(uint32_t id, float target, float time);
-    // One frame of every running fade (nothing without a point-light pool); a fade whose time is
-    // over (or 0) applies its target and ends. An entry whose owner has no fade property stays.
-    void Update(float frameTime);
-    const PointLightFadeEntry* Get(uint32_t id) const;
-    void Clear();
-
-private:
-    PointLightFadeEntry m_entries[kCapacity];
-};
-
-PointLightFadeList& GetPointLightFadeList();
+// Lists the block; its list position + 1, or 0 for handle 0, a block listed already or a full
+// list. The new entry runs no fade.
+uint32_t AddPLBlock(uint32_t blockHandle);
+// A fade of the listed block to `target` over `duration` seconds (negative counts as 0), from the
+// rate in force at its next update; false when the block is not listed.
+bool StartPLBlockFade(uint32_t blockHandle, float target, float duration);
+// Every entry of the block (with a non-zero group only those of the group) leaves the list.
+void RemovePLBlocks(uint32_t blockHandle, uint32_t group);
+void ClearPLBlocks();
+// One frame of every running fade (nothing without a point-light pool): a fade whose time is over
+// (or 0) applies its target and ends. A fade whose block object is gone is dropped from the list;
+// one whose object has no fade property waits.
+void UpdatePLBlockFades(float dt);
 
 }  // namespace vesk

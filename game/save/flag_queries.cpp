@@ -195,7 +195,7 @@ void SetMapDoorFlagSecondBit(const uint32_t* hash, uint32_t value) {
             f.m_Permanent.m_globalMapDoorFlag.Assign(i + 1, value);
     });
 }
-void ClearMapDoorFlags() {
+void ClearMapLocalFlags() {
     if (CGDDFlagStatus* f = fqd::Flags()) f->ClearMapDoorFlags();
 }
 

@@ -63,7 +63,7 @@ bool GetMapDoorFlag(const uint32_t* hash);
 void SetMapDoorFlag(const uint32_t* hash, uint32_t value);
 bool GetMapDoorFlagSecondBit(const uint32_t* hash);
 void SetMapDoorFlagSecondBit(const uint32_t* hash, uint32_t value);
-void ClearMapDoorFlags();
+void ClearMapLocalFlags();
 
 bool GetGlobalLeafBookFlag(const uint32_t* hash);
 void SetGlobalLeafBookFlag(const uint32_t* hash, uint32_t value);

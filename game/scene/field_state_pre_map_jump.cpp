@@ -310,7 +310,7 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     GetMapGimmickManager().activated = 0;
     GetNaviMeshManager().ResetNaviManager();
     ClearMapInstanceOverrideLists();  // the overrides belong to the map being left
-    GetPointLightFadeList().Clear();  // the map's lights and their fades go with the map
+    ClearPLBlocks();  // the map's lights and their fades go with the map
     if (funya != nullptr) funya->SetAppearanceLocked(true);  // its map-change mark
     if (CCharaNpcController* npcs = GetNpcController()) npcs->mapChangeMark = 1;
     // A talk whose window a menu hid does not wait on the map left.

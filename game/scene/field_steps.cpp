@@ -75,7 +75,7 @@ void UpdateGimmicks(float dt) {
 
 // ---- 3: the point-light fades of the map's pieces.
 void UpdatePointLightFades(float dt) {
-    GetPointLightFadeList().Update(dt);
+    UpdatePLBlockFades(dt);
 }
 
 // ---- 4: the move-point list: the objects' walks and jumps to their points.

@@ -356,7 +356,7 @@ void CSceneRpg::OnEnd() {
     // The map's doors go with it; the next field starts without a current door map.
     ResetMapDoorController();
     GetMapDoorManager().currentMapId = 0;
-    GetPointLightFadeList().Clear();
+    ClearPLBlocks();
     ReleaseActionConfigs();
     if (CBattleManager* battle = GetBattleManager()) battle->ReleaseEffectTextures();
     // The funya manager's easy-action id goes with its act data in the managers' reset below:

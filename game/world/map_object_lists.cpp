@@ -97,41 +97,6 @@ void RemoveOneplace(OneplaceColList& list, uint32_t id, void (*releaseCollision)
     list.RemoveElement(entry);
 }
 
-uint32_t AddPlBlock(PlBlockList& list, uint32_t key) {
-    if (!list.IsCreated() || list.FindByKey(key) != nullptr) return 0;
-    varo::ListNode* node = list.InsertKey(key);
-    PL_BLOCK_INFO* entry = list.GetElement(node);
-    if (entry == nullptr) return 0;
-    *entry = PL_BLOCK_INFO{};
-    entry->key = key;
-    return uint32_t{list.GetSlot(node)} + 1u;
-}
-
-bool SetPlBlock(PlBlockList& list, uint32_t key, float first, float value) {
-    PL_BLOCK_INFO* entry = list.IsCreated() ? list.FindByKey(key) : nullptr;
-    if (entry == nullptr) return false;
-    entry->first = first > 0.0f ? first : 0.0f;
-    entry->value = value;
-    entry->second = 0.0f;
-    entry->active = 1;
-    return true;
-}
-
-void RemovePlBlocks(PlBlockList& list, uint32_t key, uint32_t subId) {
-    if (!list.IsCreated()) return;
-    varo::ListNode* node = list.FindNodeByKey(key);
-    while (node != nullptr) {
-        varo::ListNode* next = list.FindNextSameKey(node);
-        const PL_BLOCK_INFO* entry = list.GetElement(node);
-        if (entry != nullptr && (subId == 0 || entry->subId == subId)) {
-            list.Remove(node);
-            // The key index moved: start again from the first entry of the key.
-            next = list.FindNodeByKey(key);
-            while (next != nullptr && subId != 0 && list.GetElement(next)->subId != subId) next = list.FindNextSameKey(next);
-        }
-        node = next;
-    }
-}
 
 MAP_GIM_FUNYA_INFO* GetFunyaGimmickAtKeyPosition(const MapGimFunyaList& list, uint32_t position) {
     const uint16_t* index = list.GetKeyIndex();

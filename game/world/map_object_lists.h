@@ -82,13 +82,15 @@ struct MAP_DOOR_INFO {
 };
 inline constexpr uint32_t kMapDoorCapacity = 64;
 
+// One fade of a map block's point lights (map_point_light_fade.h), keyed by the block object's
+// search handle.
 struct PL_BLOCK_INFO {
-    uint32_t key = 0;
-    uint32_t subId = 0;
-    float first = 0.0f;  // never negative
-    float second = 0.0f;
-    uint32_t word = 0;
-    float value = 0.0f;
+    uint32_t key = 0;  // the block object's search handle
+    uint32_t group = 0;
+    float duration = 0.0f;  // seconds, never negative
+    float elapsed = 0.0f;
+    float startRate = 0.0f;  // taken at the fade's first update
+    float targetRate = 0.0f;
     uint8_t active = 0;
     static constexpr auto kListKey = &PL_BLOCK_INFO::key;
 };
@@ -110,14 +112,23 @@ struct MAP_GIMMICK_INFO {
 };
 inline constexpr uint32_t kMapGimmickCapacity = 100;
 
-// A gimmick icon: found by its id, which is not the record's first field.
+// A gimmick's minimap icon: found by its id, which is not the record's first field. Its place is
+// the base (the locator's position and yaw, or a fixed base) plus the offset.
 struct MAP_GIMMICK_ICON {
-    uint32_t objectHandle = 0;
+    float position[4] = {};  // x, y, z and yaw
+    float offset[4] = {};
     uint32_t id = 0;
-    uint32_t iconId = 0;
+    uint32_t gimmickId = 0;  // the gimmick whose object carries the locator
+    uint32_t iconType = 0;  // the picture the minimap draws
+    uint32_t locator = 0;  // the object's node that places the icon
+    uint32_t waitAnimation = 0;  // play handle: the icon follows its locator while it plays
+    uint8_t layer = 0;  // shown only on this minimap layer
+    uint8_t computed = 0;
+    uint8_t fixedBase = 0;  // the stored position is the base
     uint8_t shown = 0;
     static constexpr auto kListKey = &MAP_GIMMICK_ICON::id;
 };
+inline constexpr uint32_t kMapGimmickIconCapacity = 100;
 
 // A funya gimmick.
 struct MAP_GIM_FUNYA_INFO {
@@ -214,10 +225,5 @@ bool RequestOneplaceUpdate(OneplaceColList& list, uint32_t id);
 // The volume's collision is released first (when it has one), then the element goes.
 void RemoveOneplace(OneplaceColList& list, uint32_t id, void (*releaseCollision)(uint32_t collisionId));
 
-// Block entries: a new key (refused when present) answers its index + 1, else 0.
-uint32_t AddPlBlock(PlBlockList& list, uint32_t key);
-bool SetPlBlock(PlBlockList& list, uint32_t key, float first, float value);
-// Every entry of the key, or with a non-zero sub id only those with that sub id.
-void RemovePlBlocks(PlBlockList& list, uint32_t key, uint32_t subId);
 
 }  // namespace vesk

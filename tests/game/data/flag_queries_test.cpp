@@ -146,7 +146,7 @@ TEST(FlagQueriesNoRootTest, EveryQueryIsNeutralWithoutTheGameData) {
     const uint32_t a = varo::CalcNameHash("flg_a");
     EXPECT_FALSE(GetGlobalBitFlag(&a));
     SetGlobalBitFlag(&a, 1);
-    ClearMapDoorFlags();
+    ClearMapLocalFlags();
     ClearTempMissionFlags();
     EXPECT_EQ(CountTeleSpots(0), 0);
     EXPECT_EQ(FindFlagConfigRecord(0, &a), nullptr);
@@ -201,7 +201,7 @@ TEST_F(FlagQueriesTest, DoorSecondBitStopsAtTheLastDoorBit) {
     EXPECT_TRUE(m_status.m_Permanent.m_globalMapDoorFlag.Test(11));
     EXPECT_TRUE(GetMapDoorFlagSecondBit(&a));
     EXPECT_FALSE(GetMapDoorFlag(&a));
-    ClearMapDoorFlags();
+    ClearMapLocalFlags();
     EXPECT_FALSE(GetMapDoorFlag(&last));
     EXPECT_FALSE(GetMapDoorFlagSecondBit(&a));
 }

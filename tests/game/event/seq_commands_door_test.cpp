@@ -33,24 +33,25 @@ class SeqDoorCommandsTest : public test::FieldWorldFixture {
 protected:
     void SetUp() override {
         FieldWorldFixture::SetUp();
-        ASSERT_TRUE(InitMapObjectManagers());
+        ASSERT_TRUE(InitMapDoorController() && InitMapGimmickManager());
         ASSERT_TRUE(GetMapInstanceOverrides().Init(kSeqDoorArea));
         ASSERT_TRUE(varo::CreatePlayAnimeLists(kSeqDoorArea, 8, 32));
         varo::CreateAnimationContext(nullptr, &varo::GetPlayAnimeLists().players, nullptr);
         root.SetFlags(GameDataSlot::FlagConfig, kFlagListMapDoor, {{"door_flag", 10}});
-        ClearMapDoorFlags();
+        ClearMapLocalFlags();
         object = varo::CreateObjectInArea<varo::CModelObject>(kSeqDoorArea, "door", varo::GetRootObject(), 0);
         door = static_cast<CMapDoor*>(varo::CreateRegisteredObject(object, kSeqDoorArea, "CMapDoor"_h));
         door->m_distanceOpen = 2.0f;
         door->m_unlockSoundNameCrc = "se_unlock"_h;
-        ASSERT_NE(SetupMapDoor(GetMapDoorManager().doors, *object, *door), nullptr);
+        ASSERT_NE(AddMapDoor(*object, *door), nullptr);
         record = MapDoorRecord{7, "door"_h, "door_flag"_h, 0, 0};
         auto& doors = *root.Root().GetTable<GDSMapDoorConfig>(GameDataSlot::MapDoorConfig);
         doors.m_doors.Init(&record, 1);
         doors.MarkLoaded(nullptr, 0);
     }
     void TearDown() override {
-        TermMapObjectManagers();
+        TermMapGimmickManager();
+        TermMapDoorController();
         varo::CObject::Delete(object);
         varo::FlushPendingDeletes();
         varo::ReleaseAnimationContext();

@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(varo::InitObjectSystem(256, 64, 64));
         ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
-        ASSERT_TRUE(InitMapObjectManagers());
+        ASSERT_TRUE(InitMapDoorController() && InitMapGimmickManager());
         m_types[0] = DoorType("slide", 2.0f);
         m_types[1] = DoorType("heavy", 4.5f);
         auto& types = *data.Root().GetTable<GDSMapDoorTypeConfig>(GameDataSlot::MapDoorTypeConfig);
@@ -53,7 +53,8 @@ protected:
         if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
         varo::TermObjectSystem();
         varo::ResetObjectRoots();
-        TermMapObjectManagers();
+        TermMapGimmickManager();
+        TermMapDoorController();
         for (GameDataSlot slot : {GameDataSlot::MapDoorTypeConfig, GameDataSlot::MapDoorConfig, GameDataSlot::MapGimmickConfig}) {
             data.Root().GetSlot(slot)->ClearLists();
             data.Unload(slot);
@@ -189,7 +190,7 @@ TEST_F(MapAnnotateSetupTest, TheDoorTakesItsStateFromTheFirstRowThatHoldsElseFro
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ClearMapDoorFlags();
+        ClearMapLocalFlags();
         if (c.flagOpen) {
             SetMapDoorFlag(&doorFlag, 1);
             SetMapDoorFlagSecondBit(&doorFlag, 1);

@@ -27,6 +27,7 @@
 #include "game/world/rpg_target_manager.h"
 #include "game/field/target_objects.h"
 #include "game/map/map_door_controller.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_object_properties.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -44,15 +45,16 @@ class MapDoorControllerTest : public test::FieldWorldFixture {
 protected:
     void SetUp() override {
         FieldWorldFixture::SetUp();
-        ASSERT_TRUE(InitMapObjectManagers());
+        ASSERT_TRUE(InitMapDoorController() && InitMapGimmickManager());
         ASSERT_TRUE(GetMapInstanceOverrides().Init(kDoorArea));
         ASSERT_TRUE(varo::CreatePlayAnimeLists(kDoorArea, 8, 32));
         varo::CreateAnimationContext(nullptr, &varo::GetPlayAnimeLists().players, nullptr);
         root.SetFlags(GameDataSlot::FlagConfig, kFlagListMapDoor, {{"door_flag", 10}});
-        ClearMapDoorFlags();
+        ClearMapLocalFlags();
     }
     void TearDown() override {
-        TermMapObjectManagers();
+        TermMapGimmickManager();
+        TermMapDoorController();
         DeleteDoorObject();
         varo::ReleaseAnimationContext();
         varo::ReleasePlayAnimeLists();
@@ -71,7 +73,7 @@ protected:
         if (animated) { EXPECT_NE(varo::FindAnimation(m_object, true), nullptr); }
         m_door = static_cast<CMapDoor*>(varo::CreateRegisteredObject(m_object, kDoorArea, "CMapDoor"_h));
         m_door->m_distanceOpen = 2.0f;
-        return SetupMapDoor(GetMapDoorManager().doors, *m_object, *m_door);
+        return AddMapDoor(*m_object, *m_door);
     }
     MAP_DOOR_INFO& Door() { return *FindMapDoor("door"_h); }
     void DeleteDoorObject() {
@@ -281,7 +283,7 @@ TEST_F(MapDoorControllerTest, AMapChangeClearsTheDoorsAndTheirFlagsAndAGoneDoorL
     EXPECT_FALSE(GetMapDoorFlag(&flag));
     EXPECT_EQ(GetMapDoorManager().currentMapId, static_cast<uint32_t>("m02"_h));
 
-    ASSERT_NE(SetupMapDoor(GetMapDoorManager().doors, *m_object, *m_door), nullptr);
+    ASSERT_NE(AddMapDoor(*m_object, *m_door), nullptr);
     DeleteDoorObject();
     UpdateMapDoors(kDt);
     EXPECT_EQ(FindMapDoor("door"_h), nullptr);
@@ -356,8 +358,9 @@ TEST_F(MapDoorPassageTest, ThePassageOpensTheDoorFromTheSideTheLeaderStandsOn) {
         EXPECT_EQ(Door().reverse, c.backSide ? 1 : 0);
         EXPECT_EQ(world->GetSceneState().passingDoor, 0);
         DeleteDoorObject();
-        TermMapObjectManagers();
-        ASSERT_TRUE(InitMapObjectManagers());
+        TermMapGimmickManager();
+        TermMapDoorController();
+        ASSERT_TRUE(InitMapDoorController() && InitMapGimmickManager());
     }
 }
 

@@ -20,6 +20,7 @@
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/map/map_object_properties.h"
+#include "game/save/flag_queries.h"
 #include "engine/object/object.h"
 #include "tests/support/play_data_root.h"
 
@@ -378,6 +379,73 @@ TEST_F(MapGimmickManagerTest, TheMapInitScriptDelaysTheEntryUntilItsInitReturnsA
 }
 
 // ---- Gimmick references ------------------------------------------------------------------------
+
+// A parent's relation names its children (at most 16 are walked): acting on the parent asks every
+// listed child for its check, setting its children's flags writes each child's flag (its record's,
+// else its own id), and the constant values of a record are read by id or, from a script, by alias.
+TEST_F(MapGimmickManagerTest, AParentActsOnItsListedChildrenAndAScriptReadsItsConstantValues) {
+    MapGimmickRecord records[2] = {
+        {"parent_alias"_h, 100, 0, {varo::ParamValue::Float(1.5f), varo::ParamValue::Text("two"),
+                                    varo::ParamValue::Int(7), varo::ParamValue{}}},
+        {0, 201, "child_flag"_h, {}},
+    };
+    SetConfig(records, 2);
+    auto& table = *data.Root().GetTable<GDSMapGimmickConfig>(GameDataSlot::MapGimmickConfig);
+    MapGimmickRelationRecord relation{100, 0, 20};
+    MapGimmickRelationMember members[20];
+    for (uint32_t i = 0; i < 20; ++i) members[i].gimmickName = 1000 + i;
+    members[0].gimmickName = 201;
+    members[1].gimmickName = "child_own"_h;
+    members[2].gimmickName = "child_gone"_h;  // not listed
+    members[19].gimmickName = 203;  // past the 16 walked
+    table.m_relations.Init(&relation, 1);
+    table.m_members.Init(members, 20);
+    data.SetFlags(GameDataSlot::FlagConfig, kFlagListMapGimmick, {{"child_flag", 3}, {"child_own", 4}, {"child_gone", 5}});
+    for (uint32_t id : {100u, 201u, static_cast<uint32_t>("child_own"_h), 203u}) ASSERT_NE(AddMapGimmick(id, 0, "lever"), 0u);
+
+    uint32_t children[kGimmickChildCapacity];
+    EXPECT_EQ(GetChildGimmickIds(100, children), kGimmickChildCapacity);
+    EXPECT_EQ(children[1], "child_own"_h);
+    EXPECT_EQ(GetChildGimmickIds(201, children), 0u);
+    GetMapGimmickManager().activated = 0;
+    ActChildGimmicks(100);
+    EXPECT_EQ(GetMapGimmickState(201), kGimmickCheckRequested);
+    EXPECT_EQ(GetMapGimmickState("child_own"_h), kGimmickCheckRequested);
+    EXPECT_EQ(GetMapGimmickState(203), kGimmickIdle);
+    EXPECT_EQ(GetMapGimmickState(100), kGimmickIdle);
+    EXPECT_EQ(GetMapGimmickManager().activated, 1u);
+    SetChildGimmickFlags(100, 3);
+    const uint32_t childFlag = "child_flag"_h;
+    const uint32_t ownFlag = "child_own"_h;
+    const uint32_t unlisted = "child_gone"_h;
+    EXPECT_EQ(GetGlobalMapGimmickFlag(&childFlag), 3u);
+    EXPECT_EQ(GetGlobalMapGimmickFlag(&ownFlag), 3u);
+    EXPECT_EQ(GetGlobalMapGimmickFlag(&unlisted), 0u);
+
+    ASSERT_NE(GetMapGimmickConstArg(100, 0), nullptr);
+    EXPECT_FLOAT_EQ(GetMapGimmickConstArg(100, 0)->GetFloat(), 1.5f);
+    EXPECT_EQ(GetMapGimmickConstArg(100, 4), nullptr);
+    EXPECT_EQ(GetMapGimmickConstArg(0, 0), nullptr);
+    EXPECT_EQ(GetMapGimmickConstArg(555, 0), nullptr);
+
+    AddType("reader",
+            "function Init()\n"
+            "  f = funcLuaMapGimmickCommand(CRC32('GimGetConstArgsFromId'), CRC32('parent_alias'), 0)\n"
+            "  t = funcLuaMapGimmickCommand(CRC32('GimGetConstArgsFromId'), CRC32('parent_alias'), 1)\n"
+            "  i = funcLuaMapGimmickCommand(CRC32('GimGetConstArgsFromId'), CRC32('parent_alias'), 2)\n"
+            "  past = funcLuaMapGimmickCommand(CRC32('GimGetConstArgsFromId'), CRC32('parent_alias'), 4)\n"
+            "  own = funcLuaMapGimmickCommand(CRC32('GimGetConstArgs'), 0)\n"
+            "end\n");
+    const uint32_t slot = StartGimmickScript(Pool(), 77, "reader", "Init", 0, 0);
+    ASSERT_NE(slot, 0u);
+    varo::CObjLua& script = Slot(slot)->script;
+    EXPECT_FLOAT_EQ(script.GetGlobal("f").value.f, 1.5f);
+    ASSERT_EQ(script.GetGlobal("t").type, varo::kScriptString);
+    EXPECT_STREQ(script.GetGlobal("t").value.s, "two");
+    EXPECT_FLOAT_EQ(script.GetGlobal("i").value.f, 7.0f);
+    EXPECT_FLOAT_EQ(script.GetGlobal("past").value.f, 0.0f);
+    EXPECT_FLOAT_EQ(script.GetGlobal("own").value.f, 0.0f);  // the script runs for no object
+}
 
 class MapGimmickRefTest : public MapGimmickManagerTest {
 protected:

@@ -1,6 +1,5 @@
 // The shared map object lists: one-place volumes updated in place and removed with their
-// collision, block entries added once per key and removed by key and sub id, and the refusals of
-// primitive shape registration.
+// collision, and the refusals of primitive shape registration.
 #include "game/world/map_object_lists.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +20,12 @@ class MapObjectListsTest : public ::testing::Test {
 protected:
     void TearDown() override {
         oneplace.Release();
-        blocks.Release();
         shapes.Release();
         EXPECT_EQ(area.LiveBlocks(), 0u);
     }
     varo::test::TestAllocator area;
     varo::test::AllocatorTableScope scope{&area, {7}};
     OneplaceColList oneplace;
-    PlBlockList blocks;
     ColShapeList shapes;
 };
 
@@ -53,23 +50,6 @@ TEST_F(MapObjectListsTest, OneplaceVolumesUpdateInPlaceAndReleaseTheirCollision)
     EXPECT_FALSE(RequestOneplaceUpdate(oneplace, 5));
 }
 
-TEST_F(MapObjectListsTest, BlockEntriesGoByKeyAndSubId) {
-    ASSERT_TRUE(blocks.Create(7, kPlBlockCapacity, true));
-    EXPECT_EQ(AddPlBlock(blocks, 3), 1u);
-    EXPECT_EQ(AddPlBlock(blocks, 3), 0u);  // present
-    EXPECT_TRUE(SetPlBlock(blocks, 3, -2.0f, 4.0f));
-    EXPECT_EQ(blocks.FindByKey(3)->first, 0.0f);
-    EXPECT_EQ(blocks.FindByKey(3)->active, 1u);
-    // Block set-up keeps several entries per key.
-    for (uint32_t sub : {1u, 2u, 1u}) blocks.GetElement(blocks.InsertKey(3))->subId = sub;
-    blocks.GetElement(blocks.InsertKey(4))->subId = 1;
-    RemovePlBlocks(blocks, 3, 1);
-    EXPECT_EQ(blocks.GetCount(), 3u);  // the two with sub id 1 of key 3 went
-    RemovePlBlocks(blocks, 3, 0);
-    EXPECT_EQ(blocks.GetCount(), 1u);
-    EXPECT_NE(blocks.FindByKey(4), nullptr);
-}
-
 TEST_F(MapObjectListsTest, ShapeRegistrationRefusesBadRequests) {
     ASSERT_TRUE(shapes.Create(7, kColShapeCapacity, true));
     EXPECT_FALSE(RegisterColShape(shapes, 0, "rock"));
@@ -84,11 +64,11 @@ TEST_F(MapObjectListsTest, IconFunyaAndFootingListsGoByTheirKeys) {
     MapGimmickIconList icons;
     ASSERT_TRUE(icons.Create(7, 4, true));
     MAP_GIMMICK_ICON icon;
-    icon.objectHandle = 0x99;
+    icon.gimmickId = 0x99;
     icon.id = 0x20;
     ASSERT_NE(icons.CopyInsert(icon), nullptr);
     ASSERT_NE(icons.FindByKey(0x20), nullptr);
-    EXPECT_EQ(icons.FindByKey(0x20)->objectHandle, 0x99u);
+    EXPECT_EQ(icons.FindByKey(0x20)->gimmickId, 0x99u);
     EXPECT_EQ(icons.FindByKey(0x99), nullptr);
     icons.Release();
 

@@ -1,7 +1,7 @@
-// The point-light fade list over a real point-light pool: a fade moves a block's light rate from
+// The block point-light fades over a real point-light pool: a fade moves a block's light rate from
 // the rate in force at its first update to its target, scaling each light's radius and
-// intensity; a fade of no time applies its target at once; lights whose pool slot was reused,
-// owners without a fade property and a missing pool are left alone.
+// intensity; a fade of no time applies its target at once; lights whose pool slot was reused and
+// a missing pool are left alone; a fade whose block is gone leaves the list.
 #include "game/map/map_point_light_fade.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/light/point_light.h"
+#include "engine/object/search_list.h"
 #include "game/map/map_object_properties.h"
+#include "game/world/map_object_lists.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {
@@ -35,11 +37,13 @@ protected:
             m_lights[i] = {desc.radius, desc.intensity, m_handles[i].value};
         }
         m_fade->SetLights(m_lights, 2, 1.0f);
-        m_entry = m_list.Register(m_block);
-        ASSERT_NE(m_entry, 0u);
+        ASSERT_TRUE(GetPlBlockList().Create(kArea, kPlBlockCapacity, true));
+        m_key = m_block->GetSearchHandle();
+        ASSERT_NE(m_key, 0u);
+        ASSERT_NE(AddPLBlock(m_key), 0u);
     }
     void TearDown() override {
-        m_list.Clear();
+        GetPlBlockList().Release();
         varo::SetPointLightPool(m_previous);
         m_pool.Term();
         ObjectSystemTest::TearDown();
@@ -48,35 +52,52 @@ protected:
 
     varo::PointLightPool m_pool;
     varo::PointLightPool* m_previous = nullptr;
-    PointLightFadeList m_list;
     varo::CObject* m_block = nullptr;
     CFadeMapPointLight* m_fade = nullptr;
     varo::POINT_LIGHT_HDL m_handles[2];
     CFadeMapPointLight::FadeLight m_lights[2];
-    uint32_t m_entry = 0;
+    uint32_t m_key = 0;
 };
 
 TEST_F(PointLightFadeTest, AFadeScalesTheLightsFromTheRateInForceToItsTarget) {
-    EXPECT_EQ(m_list.Register(m_block), 0u);  // listed once
-    ASSERT_TRUE(m_list.StartFade(m_entry, 0.5f, 1.0f));
-    m_list.Update(0.5f);
+    EXPECT_EQ(AddPLBlock(m_key), 0u);  // listed once
+    EXPECT_EQ(AddPLBlock(0), 0u);
+    ASSERT_TRUE(StartPLBlockFade(m_key, 0.5f, 1.0f));
+    UpdatePLBlockFades(0.5f);
     EXPECT_FLOAT_EQ(m_fade->GetCurrentValue(), 0.75f);
     EXPECT_FLOAT_EQ(Radius(0), 3.0f);
     EXPECT_FLOAT_EQ(Radius(1), 6.0f);
     EXPECT_FLOAT_EQ(m_pool.Get(m_handles[1])->intensity, 1.5f);
-    m_list.Update(0.75f);  // past its time: the target, and the fade ends
+    UpdatePLBlockFades(0.75f);  // past its time: the target, and the fade ends
     EXPECT_FLOAT_EQ(m_fade->GetCurrentValue(), 0.5f);
-    EXPECT_EQ(m_list.Get(m_entry)->active, 0);
+    EXPECT_EQ(GetPlBlockList().FindByKey(m_key)->active, 0);
     m_fade->SetCurrentValue(0.9f);
-    m_list.Update(1.0f);  // an ended fade writes nothing
+    UpdatePLBlockFades(1.0f);  // an ended fade writes nothing
     EXPECT_FLOAT_EQ(Radius(0), 2.0f);
 
     // No time (a negative one counts as none): the target at the next update.
-    ASSERT_TRUE(m_list.StartFade(m_entry, 0.25f, -3.0f));
-    m_list.Update(0.016f);
+    ASSERT_TRUE(StartPLBlockFade(m_key, 0.25f, -3.0f));
+    UpdatePLBlockFades(0.016f);
     EXPECT_FLOAT_EQ(Radius(1), 2.0f);
-    EXPECT_FALSE(m_list.StartFade(0, 1.0f, 1.0f));
-    EXPECT_FALSE(m_list.StartFade(m_entry + 1, 1.0f, 1.0f));
+    EXPECT_FALSE(StartPLBlockFade(0, 1.0f, 1.0f));
+    EXPECT_FALSE(StartPLBlockFade(m_key + 1, 1.0f, 1.0f));
+
+    // Entries of one block by group: with a group only those go, without one all of them.
+    for (uint32_t group : {1u, 2u}) GetPlBlockList().GetElement(GetPlBlockList().InsertKey(m_key))->group = group;
+    RemovePLBlocks(m_key, 1);
+    EXPECT_EQ(GetPlBlockList().GetCount(), 2u);
+    RemovePLBlocks(m_key, 0);
+    EXPECT_EQ(GetPlBlockList().GetCount(), 0u);
+}
+
+TEST_F(PointLightFadeTest, AFadeWhoseBlockIsGoneLeavesTheList) {
+    ASSERT_TRUE(StartPLBlockFade(m_key, 0.0f, 2.0f));
+    varo::CObject::Delete(m_block);
+    varo::FlushPendingDeletes();
+    ASSERT_EQ(varo::FindObjectBySearchHandle(m_key), nullptr);
+    UpdatePLBlockFades(0.1f);
+    EXPECT_EQ(GetPlBlockList().FindByKey(m_key), nullptr);
+    EXPECT_NE(AddPLBlock(m_key + 1), 0u);  // its room is free again
 }
 
 TEST_F(PointLightFadeTest, ReusedSlotsAndAMissingPoolAreLeftAlone) {
@@ -86,12 +107,12 @@ TEST_F(PointLightFadeTest, ReusedSlotsAndAMissingPoolAreLeftAlone) {
     const varo::POINT_LIGHT_HDL reused = m_pool.Alloc(other);  // the first slot again, a new serial
     ASSERT_EQ(reused.value & 0xFFFFu, m_handles[0].value & 0xFFFFu);
     ASSERT_NE(reused.value, m_handles[0].value);
-    m_list.StartFade(m_entry, 0.0f, 0.0f);
+    StartPLBlockFade(m_key, 0.0f, 0.0f);
     varo::SetPointLightPool(nullptr);
-    m_list.Update(0.1f);
+    UpdatePLBlockFades(0.1f);
     EXPECT_FLOAT_EQ(m_fade->GetCurrentValue(), 1.0f);
     varo::SetPointLightPool(&m_pool);
-    m_list.Update(0.1f);
+    UpdatePLBlockFades(0.1f);
     EXPECT_FLOAT_EQ(m_pool.Get(reused)->radius, 9.0f);
     EXPECT_FLOAT_EQ(Radius(1), 0.0f);
 }

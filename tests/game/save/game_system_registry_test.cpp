@@ -12,6 +12,7 @@
 #include "engine/object/component_type.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "game/map/map_door_controller.h"
+#include "game/map/map_point_light_fade.h"
 #include "game/save/control_input_state.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_play_record.h"
@@ -163,7 +164,7 @@ TEST_F(GameSystemRegistry, TheSubsystemServicesAreMadeResetAndReleasedThroughThe
     EXPECT_FALSE(TakeEventPlayData(9, 4, nullptr));  // no fifth slot
     TakeEventPlayData(9, 1, nullptr);
     EXPECT_EQ(GetEventPlayRecord()->slotMask, 2u);
-    EXPECT_NE(AddPlBlock(GetPlBlockList(), 5), 0u);
+    EXPECT_NE(AddPLBlock(5), 0u);
     MAP_DOOR_INFO door{};
     door.doorId = 3;
     GetMapDoorManager().doors.CopyInsert(door);

@@ -592,9 +592,10 @@ TEST_F(FieldFrames, TheFieldsBehaviourStepTicksTheBehaviourWorld) {
     step.SetActivePhaseMask(mask);
 }
 
-// The field's door step over the program's frames: a door listed on the running field opens in
-// the frames after it is asked to (the frame that starts the opening, the one that ends it, as it
-// has no motion), closes the same way, and leaves the list once its object is gone.
+// The field's door step over the program's frames: a door listed on the running field stands
+// closed behind its closed mesh, opens in the frames after it is asked to (the frame that starts
+// the opening, the one that ends it, as it has no motion) with its open mesh in place of the
+// closed one, closes the same way, and leaves the list once its object is gone.
 TEST_F(FieldFrames, TheFieldsDoorStepRunsTheMapsDoors) {
     ASSERT_NE(EnterField(), nullptr);
     ASSERT_STREQ(vesk::GetFieldStepTypes()[0].GetName(), "CSceneRpg010::Door");
@@ -604,18 +605,40 @@ TEST_F(FieldFrames, TheFieldsDoorStepRunsTheMapsDoors) {
     auto* door = dynamic_cast<vesk::CMapDoor*>(CreateRegisteredObject(object, 19, "CMapDoor"_h));
     ASSERT_NE(door, nullptr);
     door->m_distanceOpen = 2.0f;
-    vesk::MAP_DOOR_INFO* listed = vesk::SetupMapDoor(vesk::GetMapDoorManager().doors, *object, *door);
+    door->m_colCloseMeshName = "pf_door_shut"_h;
+    door->m_colOpenMeshName = "pf_door_wide"_h;
+    door->m_colRevOpenMeshName = 0;
+    // Whether the door's mesh stands (-1: never switched).
+    auto mesh = [](uint32_t name) {
+        for (const vesk::COL_DATA& c : vesk::GetMapInstanceOverrides().GetCollisions()) {
+            if (c.key == "pf_door"_h && c.value == name) return static_cast<int>(c.enable);
+        }
+        return -1;
+    };
+    vesk::MAP_DOOR_INFO* listed = vesk::AddMapDoor(*object, *door);
     ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(mesh("pf_door_shut"_h), 1);
+    EXPECT_EQ(mesh("pf_door_wide"_h), 0);
     vesk::RequestMapDoorOpen("pf_door"_h, false);
     Frames(2);
     ASSERT_NE(vesk::FindMapDoor("pf_door"_h), nullptr);
     EXPECT_EQ(vesk::FindMapDoor("pf_door"_h)->state, vesk::kMapDoorOpen);
+    EXPECT_EQ(mesh("pf_door_shut"_h), 0);
+    EXPECT_EQ(mesh("pf_door_wide"_h), 1);
     vesk::CloseMapDoor("pf_door"_h, false);
     Frames(1);
     EXPECT_EQ(vesk::FindMapDoor("pf_door"_h)->state, vesk::kMapDoorClosed);
+    EXPECT_EQ(mesh("pf_door_shut"_h), 1);
+    EXPECT_EQ(mesh("pf_door_wide"_h), 0);
     CObject::Delete(object);
     Frames(2);
     EXPECT_EQ(vesk::FindMapDoor("pf_door"_h), nullptr);
+    // The door's entries go (the object they named is gone).
+    for (const uint32_t name : {"pf_door_shut"_h, "pf_door_wide"_h}) {
+        const uint32_t at = vesk::GetMapInstanceOverrides().SetCollisionOverride("pf_door"_h, name, true);
+        if (at != 0) vesk::GetMapInstanceOverrides().Remove(at, name, false);
+    }
+    EXPECT_EQ(mesh("pf_door_shut"_h), -1);
 }
 
 // The field world over the program's life: the start-up's game systems made it and installed it

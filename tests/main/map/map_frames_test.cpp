@@ -21,15 +21,19 @@
 #include "engine/file/res_raw_data.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/light/point_light.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/model/look_at.h"
 #include "engine/model/model_component.h"
 #include "engine/object/class_registry.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/custom_param.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
+#include "engine/object/search_list.h"
 #include "engine/physics/navi_mesh.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/pipeline/screen_effect.h"
@@ -40,6 +44,7 @@
 #include "game/camera/camera_ctrl_offset.h"
 #include "game/camera/field_cameras.h"
 #include "game/chara/move_points.h"
+#include "game/command/lua_command_battle.h"
 #include "game/command/lua_command_general.h"
 #include "game/command/lua_command_gimmick.h"
 #include "game/data/event_data_config.h"
@@ -65,6 +70,7 @@
 #include "game/map/map_gimmick_ref.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_object_properties.h"
+#include "game/map/map_point_light_fade.h"
 #include "game/map/map_refresh.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/random_dungeon_state.h"
@@ -889,6 +895,168 @@ TEST_F(MapFrames, GimmickScriptCommandsAttachACharacterToAGimmickAndGiveItBack) 
     EXPECT_TRUE(vesk::RemoveMapGimmick(kLift));
     objects.DeleteMapObject(built);
     Frames(1);
+}
+
+// The map gimmick commands of a gimmick's holders, named values and icons on the booted field: the
+// gimmick's own object keeps handles in its numbered slots (an occupied slot and an index past 31
+// are left alone), keeps typed named values (a value keeps its first type), is started from a
+// battle with its message values, holds an effect
+// object and lets it go (deleting it), and places a minimap icon at its locator plus the icon's
+// offset in the gimmick step of the next frame; hidden, then removed. The object's release takes
+// its named values with it.
+TEST_F(MapFrames, GimmickScriptCommandsFillTheObjectsHoldersAndPlaceItsIcon) {
+    ASSERT_NE(EnterField(), nullptr);
+    CObject* gimmick = CreateObjectInArea<CObject>(19, "frames_holder_gimmick", nullptr, 0);
+    CObject* effect = CreateObjectInArea<CObject>(19, "frames_held_effect", nullptr, 0);
+    ASSERT_NE(gimmick, nullptr);
+    ASSERT_NE(effect, nullptr);
+    gimmick->SetLocalPos(TVector3(4.0f, 1.0f, -2.0f));
+    uint32_t own = gimmick->GetSearchHandle();
+    const uint32_t effectHandle = effect->GetSearchHandle();
+    ASSERT_NE(own, 0u);
+    ASSERT_NE(effectHandle, 0u);
+    const uint32_t id = gimmick->GetNameCrc();
+    ASSERT_NE(vesk::AddMapGimmick(id, own, "frames_holder"), 0u);
+
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaMapGimmickCommand(L);
+    lua_pushlightuserdata(L, &own);
+    lua_setglobal(L, "thisObjHdl");
+    auto run = [L](const std::string& script) {
+        const std::string code = "local G = funcLuaMapGimmickCommand\n" + script;
+        const int status = luaL_dostring(L, code.c_str());
+        EXPECT_EQ(status, 0) << lua_tostring(L, -1);
+        return status == 0;
+    };
+    auto hash = [](const char* name) { return std::to_string(CalcNameHash(name)); };
+    ASSERT_TRUE(run("G(" + hash("GimCreateObjHolder") + ")\nG(" + hash("GimAddObjHolder") + ", 3, 77, 7)\nG(" +
+                    hash("GimAddObjHolder") + ", 3, 88, 9)\nG(" + hash("GimAddObjHolder") + ", 32, 5, 5)\nreturn G(" +
+                    hash("GimGetObjFromObjHolder") + ", 3)"));
+    EXPECT_EQ(lua_tointeger(L, -2), 77);
+    EXPECT_EQ(lua_tointeger(L, -1), 7);
+    ASSERT_TRUE(run("G(" + hash("GimRemoveObjHolder") + ", 3)\nlocal h, v = G(" + hash("GimGetObjFromObjHolder") +
+                    ", 3)\nlocal fh, fv = G(" + hash("GimGetObjFromObjHolder") + ", 32)\nreturn h, v, fh, fv"));
+    EXPECT_EQ(lua_tointeger(L, -4), 0);
+    EXPECT_EQ(lua_tointeger(L, -3), 7);
+    EXPECT_EQ(lua_tointeger(L, -2), 0);
+    EXPECT_EQ(lua_tointeger(L, -1), 0);
+
+    // Named values: a new one takes the setter's type; one of another type keeps its value.
+    ASSERT_TRUE(run("G(" + hash("GimSetCustomParamFloat") + ", 'speed', 2.5)\nG(" + hash("GimSetCustomParamInt") +
+                    ", 'speed', 3)\nG(" + hash("GimSetCustomParamUInt") + ", 'count', 7)\nG(" +
+                    hash("GimSetCustomParamUInt") + ", 'count', 9)\nreturn G(" + hash("GimGetCustomParam") + ", " +
+                    hash("speed") + "), G(" + hash("GimGetCustomParam") + ", " + hash("count") + ")"));
+    EXPECT_DOUBLE_EQ(lua_tonumber(L, -2), 2.5);
+    EXPECT_EQ(lua_tointeger(L, -1), 9);
+    ASSERT_NE(gimmick->FindProperty("CMapGimmick"_h), nullptr);  // made by the first value
+
+    // A battle starts the gimmick: it asks for its check, with the two further values as its
+    // message arguments.
+    vesk::funcLuaBattleCommand(L);
+    ASSERT_TRUE(run("return funcLuaBattleCommand(" + hash("CMND_PLAY_MAP_GIMMIC_START") + ", " + std::to_string(id) +
+                    ", " + std::to_string(own) + ")"));
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    EXPECT_EQ(vesk::GetMapGimmickState(id), vesk::kGimmickCheckRequested);
+    ASSERT_TRUE(run("return G(" + hash("GimGetCustomParam") + ", " + hash("MessageArgs") + ")"));
+    EXPECT_EQ(lua_tointeger(L, -2), 0);
+    EXPECT_EQ(lua_tointeger(L, -1), static_cast<lua_Integer>(own));
+    ASSERT_TRUE(run("return funcLuaBattleCommand(" + hash("CMND_PLAY_MAP_GIMMIC_START") + ", " + std::to_string(id) + ")"));
+    EXPECT_FALSE(lua_toboolean(L, -1));  // no object: refused
+
+    // A slide pushes until it is braked; a float drops the object and eases it back over the
+    // frames' component updates.
+    ASSERT_TRUE(run("G(" + hash("GimSlideObj") + ", 0, 0, 0, 2.0)\nG(" + hash("GimStopSlideObj") + ", 0.5)\nG(" +
+                    hash("GimSetGimmickFloat") + ")"));
+    auto* accel = FindComponent<vesk::CCharaAccelVec>(gimmick);
+    ASSERT_NE(accel, nullptr);
+    EXPECT_FALSE(accel->m_isUpdate);  // a zero push only sets the limit
+    EXPECT_FLOAT_EQ(accel->m_maxSpeed, 2.0f);
+    EXPECT_EQ(accel->m_braking, 1u);
+    EXPECT_FLOAT_EQ(accel->m_brakeFactor, 0.5f);
+    auto* floating = FindComponent<vesk::CMapGimmickFloatObj>(gimmick);
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(floating->m_active, 1u);
+    EXPECT_FLOAT_EQ(floating->m_initPos.y, 1.0f);
+    Frames(1);
+    EXPECT_NE(floating->m_stage, 0u);
+    EXPECT_LE(gimmick->GetLocalPos().y, 1.0f);
+    floating->m_active = 0;
+
+    const std::string owner = std::to_string(own);
+    ASSERT_TRUE(run("return G(" + hash("GimHoldEffectEver") + ", " + std::to_string(effectHandle) + ", " + owner + ")"));
+    auto* held = FindComponent<vesk::CMapGimmickEffectProperty>(gimmick);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->m_effectHandle, effectHandle);
+    EXPECT_TRUE(held->m_hold);
+    Frames(1);
+    EXPECT_EQ(FindObjectBySearchHandle(effectHandle), effect);  // held, not ended
+    ASSERT_TRUE(run("return G(" + hash("GimUnholdEffect") + ", 0, " + owner + ", true)"));
+    EXPECT_EQ(held->m_effectHandle, 0u);
+    Frames(2);
+    EXPECT_EQ(FindObjectBySearchHandle(effectHandle), nullptr);
+
+    ASSERT_TRUE(run("return G(" + hash("GimSetMinimapIcon") + ", " + hash("frames_icon") + ", " + std::to_string(id) +
+                    ", " + hash("icon_lever") + ", 0, 2, 0, 1, 2, 3, 0.5)"));
+    const vesk::MAP_GIMMICK_ICON* icon = vesk::GetMapGimmickManager().icons.FindByKey("frames_icon"_h);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->computed, 0u);
+    EXPECT_EQ(icon->shown, 1u);
+    EXPECT_EQ(icon->layer, 2u);
+    Frames(1);
+    uint32_t cell = 0;
+    const TMatrix34* at = gimmick->GetNodeWorldMatrix(&cell, 0);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(icon->computed, 1u);
+    EXPECT_FLOAT_EQ(icon->position[0], at->m[0][3] + 1.0f);
+    EXPECT_FLOAT_EQ(icon->position[1], at->m[1][3] + 2.0f);
+    EXPECT_FLOAT_EQ(icon->position[2], at->m[2][3] + 3.0f);
+    EXPECT_FLOAT_EQ(icon->position[3], 0.5f);
+    ASSERT_TRUE(run("return G(" + hash("GimHideMinimapIcon") + ", " + hash("frames_icon") + ")"));
+    EXPECT_EQ(icon->shown, 0u);
+    ASSERT_TRUE(run("return G(" + hash("GimDelMinimapIcon") + ", " + hash("frames_icon") + ")"));
+    EXPECT_EQ(vesk::GetMapGimmickManager().icons.FindByKey("frames_icon"_h), nullptr);
+    lua_close(L);
+
+    EXPECT_TRUE(vesk::RemoveMapGimmick(id));
+    CObject::Delete(gimmick);
+    Frames(1);
+    // The object's parameter set went with it.
+    ASSERT_NE(GetCustomParamCtrl(), nullptr);
+    EXPECT_EQ(GetCustomParamCtrl()->FindSet("frames_holder_gimmick"_h), 0u);
+}
+
+// The field's point-light fade step over the program's frames: a block listed with its lights
+// fades them to the target rate (no time: in the next frame); once its object is gone, its fade
+// leaves the list in the frame after.
+TEST_F(MapFrames, TheFieldsFadeStepDimsABlocksLightsAndDropsTheFadeOfAGoneBlock) {
+    ASSERT_NE(EnterField(), nullptr);
+    PointLightPool* pool = GetPointLightPool();
+    ASSERT_NE(pool, nullptr);
+    CObject* block = CreateObjectInArea<CObject>(19, "frames_fade_block", nullptr, 0);
+    ASSERT_NE(block, nullptr);
+    auto* fade = dynamic_cast<vesk::CFadeMapPointLight*>(CreateRegisteredObject(block, 19, "CFadeMapPointLight"_h));
+    ASSERT_NE(fade, nullptr);
+    POINT_LIGHT_DESC desc;
+    desc.radius = 6.0f;
+    desc.intensity = 2.0f;
+    const POINT_LIGHT_HDL light = pool->Alloc(desc);
+    ASSERT_NE(pool->Get(light), nullptr);
+    const vesk::CFadeMapPointLight::FadeLight lights[1] = {{desc.radius, desc.intensity, light.value}};
+    fade->SetLights(lights, 1, 1.0f);
+    const uint32_t key = block->GetSearchHandle();
+    ASSERT_NE(vesk::AddPLBlock(key), 0u);
+    ASSERT_TRUE(vesk::StartPLBlockFade(key, 0.5f, 0.0f));
+    Frames(1);
+    EXPECT_FLOAT_EQ(pool->Get(light)->radius, 3.0f);
+    EXPECT_FLOAT_EQ(pool->Get(light)->intensity, 1.0f);
+    EXPECT_EQ(vesk::GetPlBlockList().FindByKey(key)->active, 0u);
+
+    ASSERT_TRUE(vesk::StartPLBlockFade(key, 1.0f, 5.0f));
+    CObject::Delete(block);
+    Frames(2);
+    EXPECT_EQ(vesk::GetPlBlockList().FindByKey(key), nullptr);
+    pool->Free(light);
 }
 
 // A map jump in the program's frames that ends with an event waiting whose environment plays
