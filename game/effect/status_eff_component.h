@@ -79,8 +79,6 @@ private:
     void ReleaseLists();
 
     List m_lists[2];
-    int32_t m_startValue = 0;
-    bool m_shaded = false;
 };
 
 }  // namespace vesk
