@@ -78,6 +78,8 @@ int32_t CSaveLoadMenuHost::GetWindowAnswer() {
 
 void CSaveLoadMenuHost::OpenPendingWindow() {
     CMenuGeneralWindow* screen = GetGeneralWindowMenu(true);
+    // A window screen that ended with its last window has left: it is made again.
+    if (screen == nullptr && OpenMenuScreen(kWindowScreen, 1)) screen = GetGeneralWindowMenu(true);
     if (screen == nullptr) {
         m_pending = false;
         GiveUpWindow();
@@ -85,10 +87,12 @@ void CSaveLoadMenuHost::OpenPendingWindow() {
     }
     // A screen just opened reads its menu data and starts its group's script first: the window
     // is asked for once the script is there, or once nothing more can come (no menu data, or
-    // its group open without a script), or after a bounded wait.
-    const bool ready = screen->HasLayerScript() || screen->GetMenuData() == nullptr ||
-                       (screen->IsRunning() && screen->GetTopGroup() != 0) || m_pendingFrames >= kWindowWaitFrames;
-    if (!ready) {
+    // its group open without a script), or after a bounded wait. One whose last window has just
+    // closed is leaving (its end is on its way), so the window waits for the next one.
+    const bool leaving = screen->m_ended != 0;
+    const bool ready = !leaving && (screen->HasLayerScript() || screen->GetMenuData() == nullptr ||
+                                    (screen->IsRunning() && screen->GetTopGroup() != 0));
+    if (!ready && m_pendingFrames < kWindowWaitFrames) {
         ++m_pendingFrames;
         return;
     }
