@@ -262,6 +262,7 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
         case kMevOpenLayer: screen.OpenLayerOnEvent(record.value1, record.value2); return;
         case kMevCloseLayer: screen.CloseLayerOnEvent(record.value1, record.value2); return;
         case kMevOpenEndLayer: screen.OnOpenEndLayer(record.value1, record.value2); return;
+        case kMevCloseEndLayer: screen.OnCloseEndLayer(record.value1, record.value2); return;
         case kMevInputCmnd:
             if (record.command == kCmdBack) {
                 screen.m_inputHandled = 1;

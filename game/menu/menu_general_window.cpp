@@ -13,6 +13,7 @@
 #include "engine/runtime/frame_clock.h"
 #include "game/menu/menu_access.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/run_trace.h"
 #include "game/world/player_control.h"
 
 namespace vesk {
@@ -24,6 +25,12 @@ namespace general_window_detail {
 constexpr uint32_t kStateDefault = "Default"_h;
 constexpr uint32_t kStateButton01 = "button01"_h;
 constexpr uint32_t kStateButton02 = "button02"_h;
+
+// The form's name in the run's trace.
+const char* FormName(uint8_t kind, uint8_t single) {
+    if (single != 0) return "message";
+    return kind == CMenuGeneralWindow::kKindNumber ? "number" : kind == CMenuGeneralWindow::kKindSort ? "sort" : "yes/no";
+}
 
 void PlayWindowSound(uint32_t cue) {
     PlayGameSoundCue(GetGameSoundManager(), nullptr, cue, nullptr);
@@ -223,7 +230,14 @@ bool CMenuGeneralWindow::OpenSort(const GENERAL_WINDOW_SORT& sort) {
 void CMenuGeneralWindow::SetupWindowLayer(const GENERAL_WINDOW_HEAD& head) {
     m_inputEnable = 1;
     varo::CMenuLayerObject* layer = FindLayerObject(m_windowLayer, 0);
+    // A window layer of the menu data is made when a window first opens on it (closed window
+    // layers are let go); one still being let go after an earlier window stays for this one.
+    if (layer == nullptr && IsMenuDataLoaded() && GetMenuData()->FindLayerInfo(m_windowLayer) != nullptr &&
+        SetLayerOpen(m_windowLayer, 0, true))
+        layer = FindLayerObject(m_windowLayer, 0);
     if (layer == nullptr) return;
+    layer->m_closing = 0;
+    TraceRun("window: %s opened", general_window_detail::FormName(m_kind, m_single));
     if (IsMenuDataLoaded()) NotifyEvent(varo::kMevOpenLayer, m_windowLayer, m_windowLayer, 0);
     else SetLayerOpen(m_windowLayer, 0, true);
     layer->SetHidden(true, 0x40);
@@ -393,8 +407,9 @@ void CMenuGeneralWindow::OnEnter(uint32_t layerHash) {
     }
     m_result = m_focused;
     if (m_single == 0) {
-        if (m_numberState == kStateButton01) PlayWindowSound("sy0001"_h);
-        else if (m_numberState == kStateButton02) PlayWindowSound("sy0006"_h);
+        const uint32_t state = WindowState();
+        if (state == kStateButton01) PlayWindowSound("sy0001"_h);
+        else if (state == kStateButton02) PlayWindowSound("sy0006"_h);
         // The decided focus closes the window (OnDecideFocus).
         CLuaMenuObject::OnEnter(layerHash);
         return;
@@ -501,18 +516,64 @@ bool CMenuGeneralWindow::MoveFocusDec(uint32_t layerHash, bool) {
 }
 
 void CMenuGeneralWindow::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
-    if (layerHash == m_windowLayer && m_windowLayer != 0) {
+    const bool window = layerHash == m_windowLayer && m_windowLayer != 0;
+    if (window) {
+        varo::CMenuLayerObject* layer = FindLayerObject(m_windowLayer, 0);
+        if (m_appearAtOnce != 0 && layer != nullptr) layer->SetAnimationEndFrame(0, 0, 0);
         m_opening = 1;
         if (m_kind == kKindSort) NotifySort(false);
         else if (m_valueChanged != nullptr) m_valueChanged(m_number, m_user);
     }
     CLuaMenuObject::OnOpenLayer(layerHash, instance);
-    // No open animation plays here: the window is open at once.
-    if (layerHash == m_windowLayer) m_opening = 0;
+    // A screen without menu data is never told an open end: its window is open at once.
+    if (window && !IsMenuDataLoaded()) {
+        m_opening = 0;
+        if (m_kind != kKindSort) ApplyInitialFocus();
+    }
+}
+
+void CMenuGeneralWindow::OnOpenEndLayer(uint32_t layerHash, uint32_t instance) {
+    const bool window = layerHash == m_windowLayer && m_windowLayer != 0;
+    if (window) m_opening = 0;
+    CLuaMenuObject::OnOpenEndLayer(layerHash, instance);
+    if (window && m_kind != kKindSort) ApplyInitialFocus();
+}
+
+void CMenuGeneralWindow::ApplyInitialFocus() {
+    varo::CMenuLayerObject* layer = FindLayerObject(m_windowLayer, 0);
+    if (layer == nullptr || layer->m_focusGroup == 0 || layer->m_focusCount < 1) return;
+    // SetFocusPos holds the position to the layer's entries and marks a move.
+    layer->SetFocusPos(m_focused, false);
+    ChangeFocus(m_windowLayer);
+}
+
+void CMenuGeneralWindow::OnChangeFocus(uint32_t layerHash, uint32_t a) {
+    if (IsSortWindow(layerHash)) return;
+    if (m_opening != 0 && m_kind == kKindYesNo && layerHash == m_windowLayer) {
+        // A focus change while the window opens must not move it off its initial button.
+        ApplyInitialFocus();
+    } else if (layerHash == m_windowLayer && m_windowLayer != 0) {
+        const uint32_t state = WindowState();
+        m_focused = state == general_window_detail::kStateButton02 ? 1 : 0;
+    }
+    CLuaMenuObject::OnChangeFocus(layerHash, a);
+}
+
+uint32_t CMenuGeneralWindow::WindowState() const {
+    // The number form keeps its own state (its layer may have no animation to carry it).
+    if (m_kind == kKindNumber) return m_numberState;
+    const varo::CMenuLayerObject* layer = FindLayerObject(m_windowLayer, 0);
+    return layer != nullptr ? layer->m_stateSet : 0;
 }
 
 void CMenuGeneralWindow::OnCloseEndLayer(uint32_t layerHash, uint32_t instance) {
-    if (layerHash != m_windowLayer || m_windowLayer == 0 || m_opening != 0) {
+    const bool window = layerHash == m_windowLayer && m_windowLayer != 0;
+    // A closed layer is let go (the screen's step releases it and its input with it); the next
+    // window makes it anew. A window opened again on the layer while it closed keeps it.
+    if (IsMenuDataLoaded() && !(window && m_opening != 0)) {
+        if (varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, instance)) layer->m_closing = 1;
+    }
+    if (!window || m_opening != 0) {
         CLuaMenuObject::OnCloseEndLayer(layerHash, instance);
         return;
     }
@@ -523,15 +584,13 @@ void CMenuGeneralWindow::OnCloseEndLayer(uint32_t layerHash, uint32_t instance) 
     const GeneralWindowCloseFn callback = m_closeCallback;
     m_closeCallback = nullptr;
     if (m_kind == kKindYesNo) ReleaseFieldLock();
+    int32_t result = static_cast<int8_t>(m_result);
+    if (m_kind == kKindNumber) result = m_result != 0 ? -1 : static_cast<int32_t>(m_number);
+    else if (m_kind == kKindSort) result = static_cast<int32_t>(m_number);
+    TraceRun("window: %s closed with %d", general_window_detail::FormName(m_kind, m_single), result);
     if (callback == nullptr) return;
-    if (m_kind == kKindNumber) {
-        callback(m_result != 0 ? -1 : static_cast<int32_t>(m_number), m_user);
-    } else if (m_kind == kKindSort) {
-        if (m_number != m_maximum) general_window_detail::PlayWindowSound("sy0043"_h);
-        callback(static_cast<int32_t>(m_number), m_user);
-    } else {
-        callback(static_cast<int8_t>(m_result), m_user);
-    }
+    if (m_kind == kKindSort && m_number != m_maximum) general_window_detail::PlayWindowSound("sy0043"_h);
+    callback(result, m_user);
 }
 
 bool OpenGeneralWindow(const GENERAL_WINDOW_REQUEST& request) {

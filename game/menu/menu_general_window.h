@@ -137,6 +137,11 @@ public:
     bool MoveFocusInc(uint32_t layerHash, bool wrap) override;
     bool MoveFocusDec(uint32_t layerHash, bool wrap) override;
     void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
+    // The window's open animation ended: its initial focus is put on its layer.
+    void OnOpenEndLayer(uint32_t layerHash, uint32_t instance) override;
+    // The focused button follows the window layer's state ("button01" 0, "button02" 1); while a
+    // yes/no window opens, its initial focus holds.
+    void OnChangeFocus(uint32_t layerHash, uint32_t a) override;
     void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) override;
     void OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) override;
 
@@ -148,6 +153,10 @@ private:
     void CopyAttachedPosition(const ATTACHED_LAYER& attached);
     void SetNumberState(uint32_t state);
     void SetupWindowLayer(const GENERAL_WINDOW_HEAD& head);
+    // The window layer's focus position set to the focused button (held to its entries).
+    void ApplyInitialFocus();
+    // The window layer's state: its focus state animation, or the number form's own state.
+    uint32_t WindowState() const;
     void CloseCurrent();
     void Forget();
     // The yes/no form's hold on the field window lock given back (the lock is cleared only when

@@ -786,6 +786,7 @@ void CMenuSaveLoad::RestoreDisplayByte() {
 
 void CMenuSaveLoad::Step() {
     CLuaMenuObject::Step();
+    m_host.Step();
     if (m_pListView == &m_ownView) m_ownView.Update(varo::GetFrameTime());
 }
 

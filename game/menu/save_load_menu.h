@@ -242,7 +242,8 @@ public:
     void ResumeField() override;
     void OpenWindow(const SaveLoadWindow& window) override;
     void CloseWindow() override;
-    int32_t GetWindowAnswer() override { return m_answer; }
+    // A window asked for while its screen still reads its data opens once it can.
+    int32_t GetWindowAnswer() override;
     bool IsFadeBlack() override;
     bool IsFadeDone() override;
     void FadeIn(float seconds) override;
@@ -254,9 +255,16 @@ public:
     // The last window asked for and how many were.
     const SaveLoadWindow& GetLastWindow() const { return m_lastWindow; }
     uint32_t GetWindowCount() const { return m_windowCount; }
+    // Each frame of the screen: a window waiting for its screen opens once it can.
+    void Step();
 
 private:
     static void OnWindowClosed(int32_t result, void* user);
+    void OpenPendingWindow();
+    // The window cannot be shown: answered as the window's kind allows, its screen closed.
+    void GiveUpWindow();
+    bool m_pending = false;  // asked for, its screen not ready yet
+    uint32_t m_pendingFrames = 0;
     SaveLoadWindow m_lastWindow;
     uint32_t m_windowCount = 0;
     int32_t m_answer = -1;

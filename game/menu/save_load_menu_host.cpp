@@ -17,6 +17,8 @@ using varo::operator""_h;
 
 constexpr uint32_t kWindowScreen = "general_window_ctrl"_h;
 constexpr uint32_t kLoadSlotValue = "SaveLoadMenu_LoadSlot"_h;
+// Frames a window waits for its screen's data and script before it counts as one nothing shows.
+constexpr uint32_t kWindowWaitFrames = 300;
 
 }  // namespace save_load_host_detail
 
@@ -56,6 +58,46 @@ void CSaveLoadMenuHost::OpenWindow(const SaveLoadWindow& window) {
     m_replaceable = window.replaceable;
     ++m_windowCount;
     if (window.sound != nullptr && window.sound[0] != '\0') PlaySound(window.sound);
+    m_pendingFrames = 0;
+    m_pending = OpenMenuScreen(kWindowScreen, 1);
+    if (!m_pending) {
+        GiveUpWindow();
+        return;
+    }
+    OpenPendingWindow();
+}
+
+void CSaveLoadMenuHost::Step() {
+    if (m_pending) OpenPendingWindow();
+}
+
+int32_t CSaveLoadMenuHost::GetWindowAnswer() {
+    if (m_pending) OpenPendingWindow();
+    return m_answer;
+}
+
+void CSaveLoadMenuHost::OpenPendingWindow() {
+    CMenuGeneralWindow* screen = GetGeneralWindowMenu(true);
+    // A window screen that ended with its last window has left: it is made again.
+    if (screen == nullptr && OpenMenuScreen(kWindowScreen, 1)) screen = GetGeneralWindowMenu(true);
+    if (screen == nullptr) {
+        m_pending = false;
+        GiveUpWindow();
+        return;
+    }
+    // A screen just opened reads its menu data and starts its group's script first: the window
+    // is asked for once the script is there, or once nothing more can come (no menu data, or
+    // its group open without a script), or after a bounded wait. One whose last window has just
+    // closed is leaving (its end is on its way), so the window waits for the next one.
+    const bool leaving = screen->m_ended != 0;
+    const bool ready = !leaving && (screen->HasLayerScript() || screen->GetMenuData() == nullptr ||
+                                    (screen->IsRunning() && screen->GetTopGroup() != 0));
+    if (!ready && m_pendingFrames < kWindowWaitFrames) {
+        ++m_pendingFrames;
+        return;
+    }
+    m_pending = false;
+    const SaveLoadWindow& window = m_lastWindow;
     GENERAL_WINDOW_MSG message;
     message.head.textId = varo::CalcNameHash(window.text);
     message.head.values[0] = window.title != nullptr && window.title[0] != '\0' ? varo::CalcNameHash(window.title) : 0;
@@ -67,16 +109,20 @@ void CSaveLoadMenuHost::OpenWindow(const SaveLoadWindow& window) {
     request.message = &message;
     request.yesNo = window.yesNo;
     request.replace = true;
-    const bool opened = OpenMenuScreen(kWindowScreen, 1) && OpenGeneralWindow(request);
-    CMenuGeneralWindow* screen = GetGeneralWindowMenu(true);
-    if (opened && screen != nullptr && screen->IsWindowOpen()) return;
+    if (OpenGeneralWindow(request) && screen->IsWindowOpen()) return;
+    GiveUpWindow();
+}
+
+void CSaveLoadMenuHost::GiveUpWindow() {
     // Nothing can show the window (no window screen, or no layer for it): a question is never
     // answered "yes" unasked, a message counts as read.
-    if (!window.replaceable) m_answer = window.yesNo ? 1 : 0;
+    if (!m_lastWindow.replaceable) m_answer = m_lastWindow.yesNo ? 1 : 0;
+    CMenuGeneralWindow* screen = GetGeneralWindowMenu(true);
     if (screen != nullptr && !screen->IsWindowOpen()) CloseMenuScreen(kWindowScreen);
 }
 
 void CSaveLoadMenuHost::CloseWindow() {
+    m_pending = false;
     CMenuGeneralWindow* screen = GetGeneralWindowMenu(true);
     if (screen != nullptr && screen->IsWindowOpen()) screen->CloseWindow();
 }

@@ -1,8 +1,8 @@
 // The program's trace of what a run passes through: off unless the program turns it on, then one
 // line on stdout for each scene started or ended and each state a scene's machine enters, each
-// event started and ended, each field talk opened and closed and each talk window shown and
-// closed ("<area>: <what>"). Any game module may write to it; nothing reads it back. Main thread
-// only.
+// event started and ended, each field talk opened and closed, each talk window shown and closed
+// and each general window opened and closed with its answer ("<area>: <what>"). Any game module
+// may write to it; nothing reads it back. Main thread only.
 #pragma once
 
 #include <cstdarg>

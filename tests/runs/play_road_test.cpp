@@ -3,12 +3,16 @@
 // (through the gate's area, whose trigger plays the gate's event in the field's event state),
 // the talk key in front of it (the talk's trigger script sets the guide's flag, plays the guide's
 // talk and saves at once, as a save point does), and the end. The road is run twice side by
-// side: both must print the same road and write the same save files, byte for byte.
+// side: both must print the same road and write the same save files, byte for byte. Then the
+// load road (data/input/load_road.txt) runs on a copy of the first road's save folder: the
+// title's load screen loads the autosave through the general window's question, and the field
+// comes back with the play data the save point wrote.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -62,11 +66,23 @@ protected:
                                                           SourcePath() + "/data/input/play_road.txt"});
         }
         RunAll(*s_runs);
+        // The load road on a copy of what the first road saved (the byte comparison keeps its own).
+        s_folder->Write("load/.keep", std::string());
+        std::error_code error;
+        std::filesystem::copy(s_folder->Join("first/save"), s_folder->Join("load/save"),
+                              std::filesystem::copy_options::recursive, error);
+        s_load = new std::vector<ProgramRun>();
+        s_load->emplace_back(s_folder->Join("load"),
+                             std::vector<std::string>{"--data", BuildRootPath() + "/data", "--input",
+                                                      SourcePath() + "/data/input/load_road.txt"});
+        RunAll(*s_load);
     }
     static void TearDownTestSuite() {
+        delete s_load;
         delete s_runs;
         delete s_folder;
     }
+    static const ProgramRunResult& LoadRun() { return (*s_load)[0].Result(); }
     static const ProgramRunResult& Run(size_t i) { return (*s_runs)[i].Result(); }
     static std::string SaveFile(size_t i, const char* file) {
         return s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save/" + file);
@@ -87,6 +103,7 @@ protected:
     }
     static inline TempFolder* s_folder = nullptr;
     static inline std::vector<ProgramRun>* s_runs = nullptr;
+    static inline std::vector<ProgramRun>* s_load = nullptr;
 };
 
 TEST_F(PlayRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
@@ -143,6 +160,39 @@ TEST_F(PlayRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSaves) {
         ASSERT_FALSE(first.empty());
         EXPECT_TRUE(first == second) << "sizes " << first.size() << " and " << second.size();
     }
+}
+
+// The load road: the title's load screen shows its data check message, then asks its question in
+// the general window; "yes" answers it, and the field starts on the saved map where the save
+// point left the leader, with the guide's flag and the talk heard; it runs on in free movement
+// until the script ends.
+TEST_F(PlayRoad, TheLoadRoadBringsTheSavedPlayDataBack) {
+    const ProgramRunResult& r = LoadRun();
+    EXPECT_EQ(r.exitCode, 0) << r.text;
+    EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: input script: 10 of 10 changes replayed"), nullptr) << r.text;
+    EXPECT_EQ(r.FindLine("bad data"), nullptr) << *r.FindLine("bad data");
+    std::vector<std::string> road;
+    for (const std::string& line : r.lines) {
+        if (line.rfind("window: ", 0) == 0 || line == "scene: SceneTitle state 5" ||
+            line.rfind("scene: SceneRpg ", 0) == 0)
+            road.push_back(line);
+    }
+    // The field goes from its start straight to the jump to the saved map and place (no new
+    // game's phase), then into free movement.
+    const std::vector<std::string> expected = {
+        "scene: SceneTitle state 5",   "window: message opened",  "window: yes/no opened",
+        "window: yes/no closed with 0", "scene: SceneRpg started", "scene: SceneRpg ready",
+        "scene: SceneRpg state 1",     "scene: SceneRpg state 4", "scene: SceneRpg state 5",
+        "scene: SceneRpg state 2",     "scene: SceneRpg state 3",
+    };
+    EXPECT_EQ(road, expected) << r.text;
+    EXPECT_TRUE(r.EndedInFreeMovement()) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: field map: sample_map"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: field leader at (-19.50, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (-19.50, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 3"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: 1 talks heard"), nullptr) << r.text;
 }
 
 }  // namespace

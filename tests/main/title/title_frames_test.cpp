@@ -43,6 +43,7 @@
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_general_window.h"
 #include "game/menu/menu_eula_view.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/menu/save_load_menu.h"
@@ -603,9 +604,10 @@ TEST_F(TitleFrames, ALoadedGameComesBackWithinTheRulesAtItsSavedPlace) {
 
 // The title's load screen makes its list view on its list layer, with one item layer copy per
 // row of its window; the menus' own input control moves the cursor through the frames (the window
-// follows it), and deciding on a saved row asks through the general window. No window script
-// gives the question a layer to be shown in, so it is answered "no": nothing is loaded and the
-// list takes input again.
+// follows it), and deciding on a saved row asks through the general window: "general_window_ctrl"
+// opens its yes/no layer with the first button ("yes") focused. Down moves the focus to "no" and
+// decide answers it; asked again, cancel answers "no" too. Nothing is loaded, the window screen
+// ends with its window and the list takes input again.
 TEST_F(TitleFrames, TheLoadScreensListScrollsWithTheMenuInputAndReadsItsConfirm) {
     const vesk::CSceneTitle* title = RunToTitleMenu();
     ASSERT_NE(title, nullptr);
@@ -653,11 +655,40 @@ TEST_F(TitleFrames, TheLoadScreensListScrollsWithTheMenuInputAndReadsItsConfirm)
     ASSERT_EQ(screen->GetHost().GetWindowCount(), windowsBefore + 1);
     EXPECT_STREQ(screen->GetHost().GetLastWindow().text, "sysmes_save_window_msg_04");
     EXPECT_TRUE(screen->GetHost().GetLastWindow().yesNo);
-    for (int i = 0; i < 10 && view.GetScreenState() != 5; ++i) Frames(1);
-    EXPECT_EQ(view.GetScreenState(), 5);
-    EXPECT_TRUE(view.IsInputEnabled());
-    EXPECT_EQ(vesk::PropertyValues::Get("SaveLoadMenu_LoadSlot"_h), nullptr);
-    EXPECT_FALSE(vesk::IsMenuScreenOpen("general_window_ctrl"_h));
+    // The question, answered by a key script once its window has opened.
+    const auto answer = [&](const std::string& keys) {
+        vesk::CMenuGeneralWindow* window = nullptr;
+        const CMenuLayerObject* layer = nullptr;
+        for (int i = 0; i < 120 && (layer == nullptr || !layer->IsOpened()); ++i) {
+            Frames(1);
+            window = vesk::GetGeneralWindowMenu(true);
+            layer = window != nullptr ? window->FindLayerObject("general_win_yesno"_h, 0) : nullptr;
+        }
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(layer->IsOpened());
+        EXPECT_EQ(window->GetWindowLayer(), "general_win_yesno"_h);
+        EXPECT_EQ(layer->m_cursor, 0u);  // "yes" focused
+        // The window takes its keys through the menus' input, which the fixture keeps locked.
+        vesk::SetMenuInputLock(false);
+        test::InputScript keyScript;
+        ASSERT_TRUE(keyScript.Load(keys));
+        while (!keyScript.IsFinished() && keyScript.GetFrame() < 30) keyScript.Step();
+        for (int i = 0; i < 60 && view.GetScreenState() != 5; ++i) Frames(1);
+        EXPECT_EQ(view.GetScreenState(), 5);
+        EXPECT_TRUE(view.IsInputEnabled());
+        EXPECT_EQ(vesk::PropertyValues::Get("SaveLoadMenu_LoadSlot"_h), nullptr);
+        for (int i = 0; i < 10 && vesk::IsMenuScreenOpen("general_window_ctrl"_h); ++i) Frames(1);
+        EXPECT_FALSE(vesk::IsMenuScreenOpen("general_window_ctrl"_h));
+        // One frame more with the input open: the menus' input forgets the window's priority.
+        Frames(1);
+        vesk::SetMenuInputLock(true);
+    };
+    answer("2 key DOWN down\n3 key DOWN up\n6 key RETURN down\n7 key RETURN up\n");
+    test::InputScript again;  // decide on the row once more
+    ASSERT_TRUE(again.Load("2 key RETURN down\n3 key RETURN up\n"));
+    while (!again.IsFinished()) again.Step();
+    answer("2 key ESCAPE down\n3 key ESCAPE up\n");
+    EXPECT_EQ(screen->GetHost().GetWindowCount(), windowsBefore + 2);
 
     // Back closes the screen; the title goes on.
     screen->OnBack("save_load_list"_h);
