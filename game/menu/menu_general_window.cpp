@@ -9,6 +9,7 @@
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/res_menu_data.h"
 #include "engine/object/object.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/menu/menu_access.h"
