@@ -124,25 +124,54 @@ bool PollSystemMenuRequest(const varo::CInputCtrl* control) {
     return control != nullptr && control->IsActionOn("CMD_MENU_OPTION"_h) && RequestMenuById("system_menu"_h);
 }
 
+namespace {
+
+constexpr uint32_t kSingleWindowScreen = "general_window_ctrl"_h;
+// Frames the message waits for its screen's data and script before it counts as one nothing shows.
+constexpr uint32_t kSingleWindowWaitFrames = 300;
+bool g_singlePending = false;
+uint32_t g_singleWaited = 0;
+
+// Shows the kept message once its screen can take it (a screen opened this frame has no layer
+// for it yet). A message nothing can show counts as read: the screen is closed, so whoever waits
+// for it goes on.
+void OpenPendingSingle() {
+    CMenuGeneralWindow* screen = GetGeneralWindowMenu(true);
+    if (screen == nullptr) {
+        g_singlePending = false;
+        return;
+    }
+    if (!screen->IsReadyForWindow() && g_singleWaited < kSingleWindowWaitFrames) {
+        ++g_singleWaited;
+        return;
+    }
+    g_singlePending = false;
+    // The window screen shows the message: its text, the title and the kind for its script.
+    GENERAL_WINDOW_MSG single;
+    single.head.textId = g_single.textHash;
+    single.head.values[0] = g_single.titleHash;
+    single.scriptByteA = static_cast<int8_t>(g_single.kind);
+    GENERAL_WINDOW_REQUEST request;
+    request.message = &single;
+    request.replace = true;
+    if (OpenGeneralWindow(request) && screen->IsWindowOpen()) return;
+    if (!screen->IsWindowOpen()) CloseMenuScreen(kSingleWindowScreen);
+}
+
+}  // namespace
+
 bool OpenGeneralWindowSingle(const GENERAL_WINDOW_SINGLE& message) {
     g_single = message;
-    if (!OpenMenuScreen("general_window_ctrl"_h, 1)) return false;
-    // The window screen shows the message: its text, the title and the kind for its script.
-    if (GetGeneralWindowMenu(true) != nullptr) {
-        GENERAL_WINDOW_MSG single;
-        single.head.textId = message.textHash;
-        single.head.values[0] = message.titleHash;
-        single.scriptByteA = static_cast<int8_t>(message.kind);
-        GENERAL_WINDOW_REQUEST request;
-        request.message = &single;
-        request.replace = true;
-        OpenGeneralWindow(request);
-    }
+    if (!OpenMenuScreen(kSingleWindowScreen, 1)) return false;
+    g_singlePending = true;
+    g_singleWaited = 0;
+    OpenPendingSingle();
     return true;
 }
 
 bool IsGeneralWindowSingleOpen() {
-    return IsMenuScreenOpen("general_window_ctrl"_h);
+    if (g_singlePending) OpenPendingSingle();
+    return IsMenuScreenOpen(kSingleWindowScreen);
 }
 
 const GENERAL_WINDOW_SINGLE& GetGeneralWindowSingle() {

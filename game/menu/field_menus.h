@@ -55,7 +55,12 @@ struct GENERAL_WINDOW_SINGLE {
     uint32_t textHash = 0;
     uint32_t titleHash = 0;
 };
+// Opens "general_window_ctrl" and shows the message on it once the screen can take it (asking
+// for it waits for the screen's data and script, at most 300 frames); false when the screen
+// cannot open. A message that nothing can show counts as read: its screen closes.
 bool OpenGeneralWindowSingle(const GENERAL_WINDOW_SINGLE& message);
+// The message's screen is open (the message shown or still waiting to be); each call also moves
+// a waiting message on, so whoever waits for the screen to close calls it every frame.
 bool IsGeneralWindowSingleOpen();
 // The last message opened that way.
 const GENERAL_WINDOW_SINGLE& GetGeneralWindowSingle();

@@ -107,6 +107,12 @@ public:
     int32_t GetCancelResult() const;
     void SendCloseLayer(uint32_t layerHash);
     bool IsWindowOpen() const { return m_windowLayer != 0; }
+    // A window asked for now can find its layer: the screen has read its menu data and started its
+    // group's script, or nothing more can come (no menu data, or its group open without a script),
+    // and it is not leaving after its last window. A screen opened this frame is not ready yet.
+    bool IsReadyForWindow() const {
+        return m_ended == 0 && (HasLayerScript() || GetMenuData() == nullptr || (IsRunning() && GetTopGroup() != 0));
+    }
     // No window, or the open one is timed.
     bool CanOpen() const { return m_windowLayer == 0 || m_time > 0.0f; }
     uint32_t GetWindowLayer() const { return m_windowLayer; }

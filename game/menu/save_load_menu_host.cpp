@@ -89,10 +89,7 @@ void CSaveLoadMenuHost::OpenPendingWindow() {
     // is asked for once the script is there, or once nothing more can come (no menu data, or
     // its group open without a script), or after a bounded wait. One whose last window has just
     // closed is leaving (its end is on its way), so the window waits for the next one.
-    const bool leaving = screen->m_ended != 0;
-    const bool ready = !leaving && (screen->HasLayerScript() || screen->GetMenuData() == nullptr ||
-                                    (screen->IsRunning() && screen->GetTopGroup() != 0));
-    if (!ready && m_pendingFrames < kWindowWaitFrames) {
+    if (!screen->IsReadyForWindow() && m_pendingFrames < kWindowWaitFrames) {
         ++m_pendingFrames;
         return;
     }

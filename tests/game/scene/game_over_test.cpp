@@ -134,7 +134,9 @@ TEST_F(GameOverTest, EachChoiceEndsAtTheTitleOrALoad) {
 }
 
 // A load the save flow reports as failed is told on the general window; its closing ends at the
-// title. Without a kept slot the load asked for is the autosave's.
+// title. Without a kept slot the load asked for is the autosave's. The window screen here has no
+// menu data and so no layer for the message: nothing can show it, it counts as read and the
+// screen closes, so the sequence does not wait for a window that never comes.
 TEST_F(GameOverTest, AFailedLoadIsToldAndEndsAtTheTitle) {
     RunToChoice(varo::ParamValue::Int(2));
     SetMenuLayerOpen("gameover_menu"_h, "gameover_menu_cap"_h, 0, false);
@@ -146,14 +148,11 @@ TEST_F(GameOverTest, AFailedLoadIsToldAndEndsAtTheTitle) {
     Frame();
     EXPECT_EQ(Sequence().GetStep(), 10);
     EXPECT_EQ(GetPlayController().error, 0);
-    EXPECT_TRUE(IsGeneralWindowSingleOpen());
     EXPECT_EQ(GetGeneralWindowSingle().textHash, static_cast<uint32_t>("systems_error_load_msg"_h));
     EXPECT_EQ(GetGeneralWindowSingle().kind, 14u);
     EXPECT_FLOAT_EQ(varo::GetFadeAlpha(&fades, varo::kFadeSlotMain), 0.0f);
     EXPECT_FLOAT_EQ(varo::GetFadeAlpha(&fades, varo::kFadeSlotEvent), 1.0f);
-    Frame();
-    EXPECT_EQ(Sequence().GetStep(), 10);
-    CloseMenuScreen("general_window_ctrl"_h);
+    EXPECT_FALSE(IsGeneralWindowSingleOpen());
     Frame();
     EXPECT_EQ(Sequence().GetChoice(), kGameOverTitle);
     EXPECT_FLOAT_EQ(varo::GetFadeAlpha(&fades, varo::kFadeSlotMain), 1.0f);
