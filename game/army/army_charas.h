@@ -14,6 +14,24 @@ inline constexpr uint32_t kArmyCharaSlots = 492;
 inline constexpr uint32_t kArmyCharaActDataCapacity = 16;
 inline constexpr uint8_t kArmyCharaAreaId = 36;
 
+// One army character: the figure a soldier shows, played by a field object of the field object
+// table and driven by an easy-action player of the block. Slot handles as the other army tables
+// (army_units.h).
+struct ARMY_BTL_CHARA {
+    uint32_t handle = 0;  // 0: free slot
+    uint32_t objHandle = 0;  // its field object
+    uint32_t actionPlayer = 0;  // its easy-action player
+    uint32_t charaId = 0;
+    uint32_t owner = 0;  // the soldier or figure it shows
+    uint8_t isPlayer = 0;  // the player's own character
+    uint8_t frameFlag = 0;  // cleared for every character once a frame
+};
+
+// The character of `handle`, or null when the slot no longer holds it.
+ARMY_BTL_CHARA* FindArmyChara(CArmyBattleData& data, uint32_t handle);
+// Clears the per-frame byte of every character.
+void ClearArmyCharaFrameFlags(CArmyBattleData& data);
+
 // The easy-action block made; false (the battle goes on without players) when it cannot be.
 bool InitArmyCharaTable(CArmyBattleData& data);
 // Once per battle: every player reset, the data references dropped, the block released.

@@ -6,6 +6,11 @@
 #include "engine/input/input_ctrl_list.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_battle_states.h"
+#include "game/army/army_scene_host.h"
+#include "game/system/seam.h"
+#include "game/scene/scene_creators.h"
+#include "game/scene/scene_event.h"
+#include "game/scene/scene_menu.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/battle_config.h"
 #include "game/save/game_data_container.h"
@@ -112,7 +117,7 @@ bool InitState::Update(Context& c) {
             m_step = 5;
             return false;
         default:
-            CreateArmyHudData(*data);
+            BuildArmyResultTable(*data);
             if (GameDataRoot* root = GetGameDataRoot()) {
                 if (auto* commands = root->GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig))
                     commands->SetCurrentEntry();
@@ -185,6 +190,39 @@ public:
 private:
     uint8_t m_popRequested = 0;
 };
+
+// The army's in-battle states make their menu and event scenes here.
+class CArmySceneHost final : public IArmySceneHost {
+public:
+    ARMY_SCENE_REF CreateMenuScene(const ARMY_SCENE_PARAM* params) const override {
+        SceneParam sceneParams[kSceneParamCount] = {};
+        for (uint32_t i = 0; i < kSceneParamCount && i < kArmySceneParamCount; ++i) {
+            sceneParams[i].type = static_cast<int32_t>(params[i].type);
+            sceneParams[i].value.i = static_cast<int32_t>(params[i].value);
+        }
+        return Ref(CreateScene<CSceneMenu>("SceneMenu", sceneParams));
+    }
+    ARMY_SCENE_REF CreateEventScene() const override { return Ref(CreateScene<CSceneEvent>("SceneEvent")); }
+    bool IsSceneRunning(const ARMY_SCENE_REF& ref) const override { return GetLiveScene(SceneOf(ref)) != nullptr; }
+    bool StartEventScene(const ARMY_SCENE_REF& ref) const override {
+        auto* scene = static_cast<CSceneEvent*>(GetLiveScene(SceneOf(ref)));
+        if (scene == nullptr) return true;
+        scene->m_startAllowed = 1;
+        return scene->m_loaded != 0;
+    }
+
+private:
+    static ARMY_SCENE_REF Ref(const SceneRef& ref) { return ARMY_SCENE_REF{ref.nameHash, ref.slot}; }
+    static SceneRef SceneOf(const ARMY_SCENE_REF& ref) {
+        SceneRef scene;
+        scene.nameHash = ref.handle;
+        scene.slot = ref.slot;
+        return scene;
+    }
+};
+
+const CArmySceneHost g_armySceneHost;
+const SeamLink<IArmySceneHost> g_armySceneHostLink(g_armySceneHost);
 
 }  // namespace armybtl_scene
 

@@ -22,6 +22,7 @@
 #include "game/command/seq_command_handlers.h"
 #include "game/data/easy_action.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_fight.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -38,7 +39,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(CreateArmyBattleData());
         data = GetArmyBattleManager().m_pData;
-        data->currentState = kArmyStateMain;
+        test::StartArmyFight(*data);
     }
     void TearDown() override {
         ReleaseArmyBattleData();
@@ -127,7 +128,7 @@ TEST_F(ArmyAiTest, AGroupFollowsItsRouteThroughTheBattleFrame) {
     EXPECT_EQ(data->ai.enabled, 0);
     EXPECT_EQ(group->movePoint.x, 20.0f);
     // Without a route it heads home.
-    data->currentState = kArmyStateMain;
+    test::StartArmyFight(*data);
     SetArmyGroupRoute(*data, "g1"_h, 0);
     UpdateArmyBattle(*data, kDt);
     EXPECT_EQ(group->movePoint.x, 0.0f);
@@ -156,7 +157,7 @@ TEST_F(ArmyAiTest, TheJobsRunOnWorkersWhenTheJobManagerHasThem) {
     ASSERT_TRUE(varo::CreateGlobalJobManager(64, 2, 64));
     ASSERT_TRUE(CreateArmyBattleData());
     data = GetArmyBattleManager().m_pData;
-    data->currentState = kArmyStateMain;
+    test::StartArmyFight(*data);
     for (uint32_t id : data->ai.jobIds) EXPECT_NE(id, 0u);
     AddRoute(false);
     for (uint32_t i = 0; i < 7; ++i) {
@@ -233,7 +234,7 @@ TEST_F(ArmyRouteEndTest, ARouteEndQueuesItsTriggerOnce) {
     Missions().MarkLoaded(nullptr, 0);
     ASSERT_TRUE(CreateArmyBattleData());
     CArmyBattleData* data = GetArmyBattleManager().m_pData;
-    data->currentState = kArmyStateMain;
+    test::StartArmyFight(*data);
     cfgw::Writer w;
     w.Entry("ROUTE_TYPE").Int(1);
     w.Entry("POINT_MAX").Int(2);
