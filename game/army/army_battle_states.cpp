@@ -12,6 +12,7 @@
 #include "game/camera/field_cameras.h"
 #include "game/effect/screen_fades.h"
 #include "game/event/world_events.h"
+#include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_talk_win.h"
 #include "game/sound/game_sound_manager.h"
@@ -124,12 +125,18 @@ public:
     }
     int32_t Update(const ARMY_BTL_STATE_ARG& arg) override {
         ArmyBattleMenuRecord& menu = GetArmyBattleMenuRecord();
-        if (!HasMainMenu()) return kArmyStateBriefing;
+        CArmyBattleData& data = *arg.data;
+        const bool sceneRuns = IsRunning(m_sceneRef);
+        if (!HasMainMenu()) {
+            // The briefing's menu is not up. While its scene still starts, wait; once the scene
+            // is gone (or never came) nothing can end the briefing any more, so it ends here as
+            // the player left it rather than holding the battle for ever.
+            return sceneRuns ? kArmyStateBriefing : Finish(data);
+        }
         if (menu.briefingEnded == 0) {
             if (IsScreenFadeDone() && IsScreenFadedOut()) FadeScreenToClear(0.3f);
             return kArmyStateBriefing;
         }
-        CArmyBattleData& data = *arg.data;
         if (m_closing == 0) {
             if (data.m_startChosen != 0) {
                 m_closing = 1;
@@ -138,12 +145,10 @@ public:
             } else if (IsScreenFadeDone()) {
                 FadeScreenToBlack(0.3f);
             }
-            if (m_closing != 0) menu.closeRequested = 1;
+            if (m_closing != 0) CloseMenuScreen("main_menu"_h);
         }
-        if (m_closing == 0 || IsRunning(m_sceneRef)) return kArmyStateBriefing;
-        menu.briefingEnded = 0;
-        menu.briefingRunning = 0;
-        return data.m_startChosen != 0 ? kArmyStateStart : kArmyStateNone;
+        if (m_closing == 0 || sceneRuns) return kArmyStateBriefing;
+        return Finish(data);
     }
     void Exit(CArmyBattleData& data) override {
         CScnStateTrg& trigger = GetScnStateTrg();
@@ -154,6 +159,12 @@ public:
     }
 
 private:
+    static int32_t Finish(const CArmyBattleData& data) {
+        ArmyBattleMenuRecord& menu = GetArmyBattleMenuRecord();
+        menu.briefingEnded = 0;
+        menu.briefingRunning = 0;
+        return data.m_startChosen != 0 ? kArmyStateStart : kArmyStateNone;
+    }
     ARMY_SCENE_REF m_sceneRef;
     uint8_t m_closing = 0;
 };

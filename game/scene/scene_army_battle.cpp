@@ -145,7 +145,8 @@ public:
         if (world != nullptr) world->GetSceneState().freeControl = 0;
         if (data->currentState == kArmyStateNone) {
             CArmyBattleManager& manager = GetArmyBattleManager();
-            if (data->previousState == kArmyStateResult) {
+            // Won: through the result state, or closed by the end sequence of a cleared battle.
+            if (data->previousState == kArmyStateResult || data->m_result == kArmyResultCleared) {
                 ApplyArmyMissionResult(*data);
                 manager.m_won = 1;
             } else {
