@@ -81,11 +81,20 @@ TEST_F(ArmyFrameTest, TheSetUpLeavesTheBriefingAndTheStepWaitsForTheScene) {
     EXPECT_FLOAT_EQ(data->m_commandGauge, 100.0f);
     StepArmyBattleData(*data, kFrameDt);  // no state object yet: nothing runs
     EXPECT_FLOAT_EQ(data->battleTime, 0.0f);
-    // Without the main menu the briefing waits.
-    Enter(kArmyStateBriefing);
-    for (int i = 0; i < 5; ++i) StepArmyBattleData(*data, kFrameDt);
-    EXPECT_EQ(data->currentState, kArmyStateBriefing);
-    EXPECT_EQ(GetScnStateTrg().m_menu.state, kRequestRunning);
+}
+
+// A briefing whose menu scene never came ends at once, as the player left it: into the start
+// when the start was chosen, else out of the battle without a fight.
+TEST_F(ArmyFrameTest, ABriefingWithoutItsMenuEndsAsThePlayerLeftIt) {
+    for (uint8_t chosen : {0, 1}) {
+        data->m_startChosen = chosen;
+        Enter(kArmyStateBriefing);
+        EXPECT_EQ(GetScnStateTrg().m_menu.state, kRequestRunning);
+        StepArmyBattleData(*data, kFrameDt);
+        EXPECT_EQ(data->currentState, chosen != 0 ? kArmyStateStart : kArmyStateNone) << int(chosen);
+        EXPECT_EQ(GetScnStateTrg().m_menu.state, chosen != 0 ? kRequestNone : kRequestDone);  // Start clears it
+        EXPECT_EQ(data->m_inputEnabled, 1);
+    }
 }
 
 // Start queues its trigger once a battle, places the player and goes into the fight; the fight
