@@ -136,6 +136,11 @@ void InitArmyBattleData(CArmyBattleData& data) {
     StartArmyAiJobs(data.ai);
     data.run = ArmyRunSwitches{};
     data.m_inputEnabled = 0;
+    // A list that cannot be made keeps its created flag clear; its users skip it.
+    data.hitResults.counter = 0;
+    data.hitResults.created = data.hitResults.list.Create(kArmyDataAreaId, kArmyHitResultCapacity, true) ? 1 : 0;
+    data.generations.counter = 0;
+    data.generations.created = data.generations.list.Create(kArmyDataAreaId, kArmyGenerateCapacity, true) ? 1 : 0;
     InitArmyGimmickArea(data.gimmicks);
     data.routes.InitEaRouteManager({kArmyRouteCapacity, kArmyRouteCapacity, kArmyRouteMinimumRadius});
     data.currentState = kArmyStateBriefing;
@@ -162,6 +167,10 @@ void TermArmyBattleData(CArmyBattleData& data) {
     ReleaseArmyResultTable(data);
     ReleaseAllArmyCharas(data);
     StopArmyAiJobs(data.ai);
+    data.hitResults.list.Release();
+    data.hitResults.created = 0;
+    data.generations.list.Release();
+    data.generations.created = 0;
     ReleaseArmyGimmickArea(data.gimmicks);
     data.routes.TermEaRouteManager();
     ReleaseArmyTriggerSequence(data);
@@ -298,8 +307,15 @@ void ResetArmyMarkers(CArmyBattleData& data) {
 }
 
 void PlaceArmyUnits(CArmyBattleData& data, uint32_t) {
-    // The troops themselves are made by the troop tables' creation; what the frame needs of the
-    // placement is that the army's tables run from here on.
+    if (const GDSArmyBattleMissionEnemyInfo* enemies = LoadedArmyEnemies()) {
+        for (uint32_t r = 0; r < enemies->m_generates.GetCount(); ++r) {
+            const ArmyGenerateRecord& row = *enemies->m_generates.At(static_cast<int32_t>(r));
+            ARMY_BTL_GENERATE_INFO* generation = data.generations.Add();
+            if (generation == nullptr) break;  // a full list keeps what it holds
+            generation->genId = row.id;
+            generation->state = kArmyGenerateIdle;
+        }
+    }
     data.unitTable.running = 1;
     data.unitsPlaced = 1;
 }

@@ -14,6 +14,7 @@
 #include "game/army/army_charas.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_lists.h"
 #include "game/army/army_units.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_route.h"
@@ -135,6 +136,8 @@ struct CArmyBattleData {
     uint8_t charasReleased = 0;
     ArmyAiJobBlock ai;
     ARMY_PLAYER_CMD playerCmd;  // the player's group command of this frame
+    ArmyKeyedList<ArmyHitResultList> hitResults;
+    ArmyKeyedList<ArmyGenerateList> generations;
 
     // ---- the player, the switches and the flags of the in-battle states ----
     uint32_t m_playerUnit[kArmyPlayerUnits] = {};
@@ -256,6 +259,8 @@ void LoadArmyMissionPaths(CArmyBattleData& data);
 bool IsArmyPathLoading(const CArmyBattleData& data);
 // The eight position markers freed (all records zero).
 void ResetArmyMarkers(CArmyBattleData& data);
+// The mission's generations listed (one idle record for each generate row of the mission enemy
+// table) and the army's tables set running; the troops themselves come from the generations.
 void PlaceArmyUnits(CArmyBattleData& data, uint32_t mode);
 // The unit creation lock, counted: taken around the unit creation, free once every taker let go.
 void LockArmyUnitCreation(CArmyBattleData& data);

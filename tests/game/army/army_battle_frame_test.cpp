@@ -224,6 +224,28 @@ TEST_F(ArmyFrameTest, SlotHandlesAndThePlayersChain) {
     EXPECT_EQ(GetArmyPlayerChara(), 0u);
 }
 
+// The two lists: made with the block, keys from their own counters (never 0), a full list
+// refuses and keeps what it holds.
+TEST_F(ArmyFrameTest, TheKeyedListsCountTheirKeysAndRefuseWhenFull) {
+    ASSERT_EQ(data->generations.created, 1);
+    ASSERT_EQ(data->hitResults.created, 1);
+    data->hitResults.counter = 0xFFFFFFFEu;
+    EXPECT_EQ(data->hitResults.Add()->key, 0xFFFFFFFFu);
+    ARMY_BTL_HIT_RESULT_INFO* next = data->hitResults.Add();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->key, 1u);
+    EXPECT_FLOAT_EQ(next->distSq, -1.0f);
+    // Keys past 16 bits stay apart.
+    data->generations.counter = 0xFFFF;
+    ARMY_BTL_GENERATE_INFO* high = data->generations.Add();
+    ASSERT_NE(high, nullptr);
+    high->genId = 7;
+    for (uint32_t i = 1; i < kArmyGenerateCapacity; ++i) ASSERT_NE(data->generations.Add(), nullptr) << i;
+    EXPECT_EQ(data->generations.Add(), nullptr);
+    EXPECT_EQ(data->generations.list.FindByKey(0x10000u)->genId, 7u);
+    EXPECT_EQ(data->generations.list.FindByKey(0u), nullptr);
+}
+
 // The tuning record by name: defaults, a 4-byte value written, the byte values and the array not
 // reachable as 4-byte values, and the guarded divisor.
 TEST_F(ArmyFrameTest, TheTuningRecordAnswersByName) {

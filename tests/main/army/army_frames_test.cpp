@@ -46,6 +46,10 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
     EXPECT_EQ(data->m_resultTableCount, 1u);
     EXPECT_NE(data->routes.GetRegistry().FindByKey("path_a"_h), nullptr);
     EXPECT_FALSE(data->routes.IsAnyEaRoutePending());
+    const vesk::ARMY_BTL_GENERATE_INFO* generation = data->generations.list.FindByKey(1u);
+    ASSERT_NE(generation, nullptr);  // the mission's one generation waits
+    EXPECT_EQ(generation->genId, static_cast<uint32_t>("gen_a"_h));
+    EXPECT_EQ(generation->state, vesk::kArmyGenerateIdle);
     // The army's machine starts in the briefing; the player takes its start.
     EXPECT_EQ(data->currentState, vesk::kArmyStateBriefing);
     data->m_startChosen = 1;
