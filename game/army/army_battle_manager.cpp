@@ -18,7 +18,10 @@
 #include "game/camera/field_cameras.h"
 #include "engine/camera/camera.h"
 #include "game/save/flag_queries.h"
+#include "engine/runtime/random_channels.h"
+#include "game/data/army_common_info.h"
 #include "game/data/army_mission_enemy.h"
+#include "game/sound/game_sound_manager.h"
 #include "game/data/army_mission_info.h"
 #include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
@@ -39,6 +42,7 @@ namespace {
 constexpr uint8_t kArmyDataAreaId = 36;
 constexpr uint32_t kArmyGroupLatchBytes = 3;
 constexpr uint32_t kArmyPreloadCategory = 5;
+constexpr uint16_t kArmyRandomChannel = 8;  // the army's draws
 
 const GDSArmyBattleMissionEnemyInfo* LoadedArmyEnemies() {
     GameDataRoot* root = GetGameDataRoot();
@@ -102,6 +106,34 @@ bool IsArmyMissionCleared(uint32_t missionId) {
 void SetArmyMissionCleared(uint32_t missionId) {
     uint32_t hash = 0;
     if (ArmyClearFlagHash(missionId, &hash)) SetGlobalBitFlag(&hash, 1);
+}
+
+void PlayArmySound(uint32_t soundId) {
+    if (soundId != 0) PlayGameSoundCue(GetGameSoundManager(), nullptr, soundId, nullptr);
+}
+
+void PlayArmyVoiceLot(uint32_t lotteryId, bool cooldown) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    if (cooldown && data != nullptr && data->announceCooldown > 0.0f) return;
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* common =
+        root != nullptr ? root->GetTable<GDSArmyBattleCommonInfo>(GameDataSlot::ArmyBattleCommonConfig) : nullptr;
+    const ArmyRandomSoundRecord* lottery =
+        common != nullptr && common->IsLoaded() ? common->FindArmyRandomSound(lotteryId) : nullptr;
+    if (lottery == nullptr || lottery->weightTotal == 0 || lottery->entries == nullptr) return;
+    const uint32_t r = varo::NextInt(kArmyRandomChannel, lottery->v2 == 1 ? 100u : lottery->weightTotal);
+    uint64_t sum = 0;
+    for (uint32_t i = 0; i < lottery->count; ++i) {
+        const ArmyWeightedEntry& entry = lottery->entries[i];
+        if (r < sum || r >= sum + entry.weight) {
+            sum += entry.weight;
+            continue;
+        }
+        if (entry.value == 0) return;  // silence
+        PlayArmySound(entry.value);
+        if (cooldown && data != nullptr) data->announceCooldown = GetArmyBattleGlobalParam().continuousVoiceInterval;
+        return;
+    }
 }
 
 uint32_t GetArmyPlayerChara(CArmyBattleData& data) {

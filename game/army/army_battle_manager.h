@@ -281,6 +281,14 @@ void ApplyArmyMissionResult(CArmyBattleData& data);
 // The army characters ended (once per battle).
 void ReleaseArmyCharacters(CArmyBattleData& data);
 
+// A sound of the army battle through the game sound manager (nothing for 0).
+void PlayArmySound(uint32_t soundId);
+// A random sound of the army's common table: drawn below 100 in mode 1 (the rest stays silent),
+// else below the lottery's total weight; nothing without the lottery or with a total of 0. With
+// `cooldown`, nothing while the announcement cool-down runs, and a sound played sets it to
+// `continuousVoiceInterval`.
+void PlayArmyVoiceLot(uint32_t lotteryId, bool cooldown);
+
 // The mission's clear flag "clear_ab_mi%04u" (its mission number) set; nothing for 0 or an id
 // the mission table does not hold.
 void SetArmyMissionCleared(uint32_t missionId);

@@ -205,6 +205,7 @@ public:
             case 3:
                 if (!IsScreenFadeDone()) break;
                 GetArmyBattleMenuRecord().telopBusy = 0;
+                PlayArmyVoiceLot("voice_mission_start"_h, false);
                 m_phase = 5;
                 break;
             case 5:
@@ -401,6 +402,7 @@ public:
                 sound->PlayBgm(&handle, cleared ? "bg2002"_h : "bg2008"_h, nullptr, nullptr, true);
                 if (cleared) data.m_resultBgm = handle;
             }
+            if (cleared) PlayArmyVoiceLot("voice_mission_clear"_h, false);
             GetArmyBattleMenuRecord().telopBusy = 0;
             m_camera = FindChaseCamera();
             varo::CCamera* camera = m_camera != nullptr ? m_camera->GetCamera() : nullptr;

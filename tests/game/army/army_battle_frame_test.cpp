@@ -12,6 +12,7 @@
 #include "game/army/army_battle_states.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_scene_host.h"
+#include "game/data/army_common_info.h"
 #include "game/data/trigger_config.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -244,6 +245,29 @@ TEST_F(ArmyFrameTest, TheKeyedListsCountTheirKeysAndRefuseWhenFull) {
     EXPECT_EQ(data->generations.Add(), nullptr);
     EXPECT_EQ(data->generations.list.FindByKey(0x10000u)->genId, 7u);
     EXPECT_EQ(data->generations.list.FindByKey(0u), nullptr);
+}
+
+// A voice lottery plays through the cool-down: a drawn sound sets it, a running one holds every
+// draw off, a drawn silence leaves it; a lottery with no weight draws nothing.
+TEST_F(ArmyFrameTest, AVoiceLotteryKeepsTheAnnouncementCoolDown) {
+    auto* common = root.Root().GetTable<GDSArmyBattleCommonInfo>(GameDataSlot::ArmyBattleCommonConfig);
+    ASSERT_NE(common, nullptr);
+    ArmyWeightedEntry voice[1] = {{"vo_army"_h, 5}};
+    ArmyWeightedEntry silent[1] = {{0, 5}};
+    ArmyRandomSoundRecord lotteries[3] = {{1, 1, voice, 0, 5}, {2, 1, silent, 0, 5}, {3, 1, voice, 0, 0}};
+    common->m_sounds.Init(lotteries, 3);
+    common->MarkLoaded(nullptr, 0);
+    PlayArmyVoiceLot(2, true);
+    EXPECT_FLOAT_EQ(data->announceCooldown, 0.0f);  // silence
+    PlayArmyVoiceLot(3, true);
+    EXPECT_FLOAT_EQ(data->announceCooldown, 0.0f);  // no weight
+    PlayArmyVoiceLot(1, true);
+    EXPECT_FLOAT_EQ(data->announceCooldown, GetArmyBattleGlobalParam().continuousVoiceInterval);
+    data->announceCooldown = 0.25f;
+    PlayArmyVoiceLot(1, true);
+    EXPECT_FLOAT_EQ(data->announceCooldown, 0.25f);
+    common->m_sounds.Clear();
+    common->ClearLoaded();
 }
 
 // The tuning record by name: defaults, a 4-byte value written, the byte values and the array not
