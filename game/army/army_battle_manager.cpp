@@ -17,6 +17,8 @@
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
 #include "engine/camera/camera.h"
+#include "game/data/kingdom_fields.h"
+#include "game/save/access/kingdom_queries.h"
 #include "game/save/flag_queries.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/army_common_info.h"
@@ -179,10 +181,21 @@ void InitArmyBattleData(CArmyBattleData& data) {
     data.previousState = kArmyStateBriefing;
     data.m_result = kArmyResultRunning;
     for (uint8_t& latch : data.m_edgeLatches) latch = 0;
-    data.m_commandGauge = 100.0f;
-    data.m_commandGaugeMax = 100.0f;
+    // The command gauge: 100, plus each learned kingdom research of the army's gauge.
+    float gauge = 100.0f;
+    for (const uint32_t ability : {"ktech1105_01"_h, "ktech1105_02"_h}) {
+        const KingdomAbilityRecord* record = FindAbilityConfig(ability);
+        const uint32_t learned = record != nullptr ? kingdom::LearnedFlag(*record) : 0;
+        if (learned != 0 && GetGlobalBitFlag(&learned)) gauge += static_cast<float>(kingdom::EffectValue(*record));
+    }
+    data.m_commandGauge = gauge;
+    data.m_commandGaugeMax = gauge;
     data.m_commandEnabled = 0;
     ResetArmyMarkers(data);
+    static constexpr uint32_t kFeatureFlags[5] = {"ab_open_skill"_h, "ab_open_shingun_gauge"_h,
+                                                  "ab_open_shock_command"_h, "ab_open_rebuild"_h,
+                                                  "ab_open_come_back"_h};
+    for (uint32_t i = 0; i < 5; ++i) data.m_features[i] = GetGlobalBitFlag(&kFeatureFlags[i]) ? 1 : 0;
     data.colCycle[0] = data.colCycle[1] = 0;
     data.announceCooldown = 0.0f;
     data.m_victoryTalkPending = 0;

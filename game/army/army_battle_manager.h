@@ -146,6 +146,9 @@ struct CArmyBattleData {
     uint8_t m_commandEnabled = 0;
     float m_commandGauge = 0.0f;
     float m_commandGaugeMax = 0.0f;
+    // The army features the story has opened: skills, the advance gauge, the shock command,
+    // rebuilding and the return (read from their global flags at set-up).
+    uint8_t m_features[5] = {};
     uint8_t itemsBusy = 0;  // item models still load
     // Summaries the generation list and the gimmick table keep: [0] something of the enemy
     // side is pending or alive, [1] (generations) something of the 0x98 kinds is; gimmicks
