@@ -3,6 +3,9 @@
 
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_units.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_model.h"
 
 namespace vesk {
 
@@ -11,8 +14,22 @@ bool InitArmyCharaTable(CArmyBattleData& data) {
     return data.charaActions.InitEaActDataList(kArmyCharaAreaId, kArmyCharaActDataCapacity, kArmyCharaSlots);
 }
 
+void ReleaseArmyChara(CArmyBattleData& data, ARMY_BTL_CHARA& chara) {
+    CMapObjectManager* objects = GetMapObjectManager();
+    if (MapObject* object = objects != nullptr && chara.objHandle != 0 ? objects->FindMapObjectByHandle(chara.objHandle)
+                                                                       : nullptr) {
+        ReleaseMapObjectModel(*object);
+        ResetMapObject(*object);
+    }
+    if (chara.actionPlayer != 0) data.charaActions.StopPlayer(chara.actionPlayer);
+    chara = ARMY_BTL_CHARA{};
+}
+
 void ReleaseAllArmyCharas(CArmyBattleData& data) {
     if (data.charasReleased != 0) return;
+    for (ARMY_BTL_CHARA& chara : data.charas) {
+        if (chara.handle != 0) ReleaseArmyChara(data, chara);
+    }
     data.charaActions.ClearEaActDataList();
     data.charasReleased = 1;
 }

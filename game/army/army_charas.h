@@ -34,7 +34,11 @@ void ClearArmyCharaFrameFlags(CArmyBattleData& data);
 
 // The easy-action block made; false (the battle goes on without players) when it cannot be.
 bool InitArmyCharaTable(CArmyBattleData& data);
-// Once per battle: every player reset, the data references dropped, the block released.
+// A character ended: its field object's model released and the record reset, its player stopped,
+// the slot freed.
+void ReleaseArmyChara(CArmyBattleData& data, ARMY_BTL_CHARA& chara);
+// Once per battle: every character ended, every player reset, the data references dropped, the
+// block released.
 void ReleaseAllArmyCharas(CArmyBattleData& data);
 // The per-frame update of the army characters: every easy-action player in use is stepped.
 void UpdateArmyCharas(CArmyBattleData& data, float dt);

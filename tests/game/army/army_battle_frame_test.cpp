@@ -270,6 +270,22 @@ TEST_F(ArmyFrameTest, AVoiceLotteryKeepsTheAnnouncementCoolDown) {
     common->ClearLoaded();
 }
 
+// The army characters end once a battle: each one's field object record is reset and its slot
+// freed.
+TEST_F(ArmyFrameTest, TheArmyCharactersEndOnceWithTheirFieldObjects) {
+    const uint32_t figure = AddObject("army_figure", varo::TVector3(1.0f, 2.0f, 3.0f));
+    data->charas[4].handle = ArmySlotHandle::Make(2, 4).value;
+    data->charas[4].objHandle = figure;
+    ReleaseArmyCharacters(*data);
+    EXPECT_EQ(data->charas[4].handle, 0u);
+    EXPECT_EQ(data->charactersReleased, 1);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(figure), nullptr);  // its record was reset
+    data->charas[4].handle = ArmySlotHandle::Make(3, 4).value;
+    ReleaseAllArmyCharas(*data);  // once a battle
+    EXPECT_NE(data->charas[4].handle, 0u);
+    data->charas[4] = ARMY_BTL_CHARA{};
+}
+
 // The tuning record by name: defaults, a 4-byte value written, the byte values and the array not
 // reachable as 4-byte values, and the guarded divisor.
 TEST_F(ArmyFrameTest, TheTuningRecordAnswersByName) {
