@@ -88,26 +88,9 @@ CArmyBattleManager& GetArmyBattleManager() {
     return manager;
 }
 
-namespace {
-// The hash of the mission's clear flag name; false for 0 or an id the mission table lacks.
-bool ArmyClearFlagHash(uint32_t missionId, uint32_t* hash) {
-    uint32_t number = 0;
-    if (missionId == 0 || !GetArmyMissionNumber(missionId, &number)) return false;
-    char name[32];
-    std::snprintf(name, sizeof(name), "clear_ab_mi%04u", number);
-    *hash = varo::CalcNameHash(name);
-    return true;
-}
-}  // namespace
-
 bool IsArmyMissionCleared(uint32_t missionId) {
-    uint32_t hash = 0;
-    return ArmyClearFlagHash(missionId, &hash) && GetGlobalBitFlag(&hash);
-}
-
-void SetArmyMissionCleared(uint32_t missionId) {
-    uint32_t hash = 0;
-    if (ArmyClearFlagHash(missionId, &hash)) SetGlobalBitFlag(&hash, 1);
+    GameDataTableSet* data = GetGameDataContainer();
+    return missionId != 0 && data != nullptr && data->armyMissionFlagStatus.FindArmyIntervalMission(missionId) != nullptr;
 }
 
 void PlayArmySound(uint32_t soundId) {
@@ -486,7 +469,6 @@ void UpdateArmyBattle(CArmyBattleData& data, float dt) {
 
 void ApplyArmyMissionResult(CArmyBattleData& data) {
     data.SetResult(kArmyResultCleared);
-    SetArmyMissionCleared(data.missionId);
 }
 
 void ReleaseArmyCharacters(CArmyBattleData& data) {

@@ -193,8 +193,8 @@ public:
 };
 
 CArmyBattleManager& GetArmyBattleManager();
-// Whether the mission's clear flag "clear_ab_mi%04u" is set; false for 0 (no look-up) or an id
-// the mission table does not hold.
+// Whether the mission is among the army's cleared missions (the mission flag status's clear
+// records, which the field adds for a won mission); false for 0 or without the play data.
 bool IsArmyMissionCleared(uint32_t missionId);
 // The object handle of the running army battle's own player character: group slot 0, its leader
 // soldier, that soldier's army character and its field object; before the troop exists, the
@@ -279,7 +279,7 @@ void FinishArmySquadSetup(CArmyBattleData& data);
 void BuildArmyResultTable(CArmyBattleData& data);
 // The manager's frame: the block's step.
 void UpdateArmyBattle(CArmyBattleData& data, float dt);
-// A won mission's result applied: the mission's clear flag set.
+// A won mission's result applied (the field records the clear once the scene is gone).
 void ApplyArmyMissionResult(CArmyBattleData& data);
 // The army characters ended (once per battle).
 void ReleaseArmyCharacters(CArmyBattleData& data);
@@ -292,8 +292,5 @@ void PlayArmySound(uint32_t soundId);
 // `continuousVoiceInterval`.
 void PlayArmyVoiceLot(uint32_t lotteryId, bool cooldown);
 
-// The mission's clear flag "clear_ab_mi%04u" (its mission number) set; nothing for 0 or an id
-// the mission table does not hold.
-void SetArmyMissionCleared(uint32_t missionId);
 
 }  // namespace vesk
