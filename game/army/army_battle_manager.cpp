@@ -7,6 +7,10 @@
 #include <new>
 
 #include "engine/file/preload_manager.h"
+#include "engine/file/res_list.h"
+#include "engine/input/input_ctrl_list.h"
+#include "engine/input/res_input_ctrl.h"
+#include "game/save/access/key_assign_queries.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/script/res_script_kinds.h"
@@ -45,6 +49,8 @@ constexpr uint8_t kArmyDataAreaId = 36;
 constexpr uint32_t kArmyGroupLatchBytes = 3;
 constexpr uint32_t kArmyPreloadCategory = 5;
 constexpr uint16_t kArmyRandomChannel = 8;  // the army's draws
+constexpr int32_t kArmyInputPriority = 36;
+constexpr uint32_t kArmyKeyScheme = 2;  // the army set of the player's key assignments
 
 const GDSArmyBattleMissionEnemyInfo* LoadedArmyEnemies() {
     GameDataRoot* root = GetGameDataRoot();
@@ -179,6 +185,19 @@ void InitArmyBattleData(CArmyBattleData& data) {
                                                   "ab_open_shock_command"_h, "ab_open_rebuild"_h,
                                                   "ab_open_come_back"_h};
     for (uint32_t i = 0; i < 5; ++i) data.m_features[i] = GetGlobalBitFlag(&kFeatureFlags[i]) ? 1 : 0;
+    // The army's own controls, active with the player's keys of the army set (or its defaults).
+    varo::CInputCtrlList& controls = varo::GetInputCtrlList();
+    varo::CInputCtrl* control = controls.Find(kArmyBattleCtrl);
+    if (control == nullptr) {
+        if (varo::CResInputCtrl* resource =
+                varo::TResListRegistry<varo::CResInputCtrl>::GetGlobalList().FindByHash(kArmyBattleCtrl))
+            control = controls.Insert(varo::CInputCtrlList::kTimerAllocatorId, kArmyBattleCtrl, resource,
+                                      kArmyInputPriority);
+    }
+    if (control != nullptr) {
+        control->SetEnabled(true);
+        ApplySavedKeyAssign(kArmyKeyScheme);
+    }
     data.colCycle[0] = data.colCycle[1] = 0;
     data.announceCooldown = 0.0f;
     data.m_victoryTalkPending = 0;
@@ -206,6 +225,7 @@ void TermArmyBattleData(CArmyBattleData& data) {
     SetArmyPreload(data, true);
     if (data.dataGroupRequested != 0) ReleaseGameDataArmyBattle();
     data.dataGroupRequested = 0;
+    varo::GetInputCtrlList().Remove(kArmyBattleCtrl);
 }
 
 void ReleaseArmyBattleData() {

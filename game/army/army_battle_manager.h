@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "engine/foundation/hash.h"
+
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_gimmicks.h"
@@ -43,6 +45,8 @@ inline constexpr uint8_t kArmyResultRunning = 0;
 inline constexpr uint8_t kArmyResultPlayerDown = 1;  // every player unit down
 inline constexpr uint8_t kArmyResultCleared = 4;
 
+// The army's own input control, in the list while a battle is up.
+inline constexpr uint32_t kArmyBattleCtrl = varo::ConstCrc32("ARMY_BATTLE_CTRL");
 // The trigger kinds the battle frame queues.
 inline constexpr uint8_t kArmyTriggerStart = 202;
 inline constexpr uint8_t kArmyTriggerAllEnemiesGone = 204;

@@ -5,6 +5,8 @@
 
 #include "engine/camera/camera.h"
 #include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl.h"
+#include "engine/input/input_ctrl_list.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_scene_host.h"
@@ -237,9 +239,20 @@ public:
         CArmyBattleData& data = *arg.data;
         CScnStateTrg& trigger = GetScnStateTrg();
         if (trigger.m_event.state == kRequestWaiting) return kArmyStateEvent;
-        if (trigger.m_menu.state == kRequestWaiting && data.m_menuLocked == 0) {
-            GetArmyBattleMenuRecord().openedFromBattle = 1;
-            return kArmyStateMenu;
+        // The army's briefing menu on its key, or a menu scene a script asked for, unless the
+        // mission locks the menus.
+        if (data.m_menuLocked == 0) {
+            const varo::CInputCtrl* controls = varo::GetInputCtrlList().Find(kArmyBattleCtrl);
+            if (controls != nullptr && controls->IsActionOn("CMD_ARMY_BRIEFING_MENU"_h)) {
+                MenuRequest request;
+                request.words[0] = "main_menu"_h;
+                request.words[1] = "army_briefing_in_mission"_h;
+                trigger.RequestMenuScene(request);
+            }
+            if (trigger.m_menu.state == kRequestWaiting) {
+                GetArmyBattleMenuRecord().openedFromBattle = 1;
+                return kArmyStateMenu;
+            }
         }
         // The defeat check: only while undecided, so a cleared battle stays cleared.
         if (data.m_result == kArmyResultRunning) {
