@@ -31,7 +31,7 @@ protected:
         FieldWorldFixture::SetUp();
         for (uint8_t kind : {kArmyTriggerStart, kArmyTriggerAllEnemiesGone, kArmyTriggerLost, kArmyTriggerPlayerDown,
                              kArmyTriggerEnemyGenerationsGone, kArmyTriggerSpecialGenerationsGone,
-                             kArmyTriggerEnemyGimmicksGone, kArmyTriggerGimmickClassGone})
+                             kArmyTriggerEnemyGimmicksGone, kArmyTriggerGimmickClassGone, kArmyTriggerMenuClosed})
             armyRows.push_back(TriggerRow{kind, 0, 1, 0, 0, 0, nullptr});
         Missions().m_rows.Init(armyRows.data(), static_cast<uint32_t>(armyRows.size()));
         Missions().MarkLoaded(nullptr, 0);
@@ -153,6 +153,32 @@ TEST_F(ArmyFrameTest, AnEventInTheFightReturnsToTheFight) {
     EXPECT_EQ(RunTo(kArmyStateMain).back(), kArmyStateMain);
     EXPECT_EQ(data->m_eventHold, 0);
     EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestNone);  // the fight cleared the done request
+}
+
+// A menu scene asked for in the fight runs the Menu state; with the scene gone the menu's trigger
+// is queued with its menu and the fight goes on. A locked mission keeps its menus shut.
+TEST_F(ArmyFrameTest, AMenuAskedForInTheFightRunsAndReturns) {
+    test::StartArmyFight(*data);
+    StepArmyBattleData(*data, kFrameDt);
+    MenuRequest request;
+    request.words[0] = "main_menu"_h;
+    data->m_menuLocked = 1;
+    ASSERT_TRUE(GetScnStateTrg().RequestMenuScene(request));
+    StepArmyBattleData(*data, kFrameDt);
+    EXPECT_EQ(data->currentState, kArmyStateMain);
+    data->m_menuLocked = 0;
+    Kinds();
+    StepArmyBattleData(*data, kFrameDt);
+    EXPECT_EQ(data->currentState, kArmyStateMenu);
+    EXPECT_EQ(data->m_inputEnabled, 0);
+    StepArmyBattleData(*data, kFrameDt);
+    EXPECT_EQ(data->currentState, kArmyStateMain);
+    EXPECT_EQ(data->m_inputEnabled, 1);
+    std::vector<uint32_t> ids;
+    for (const TRIGGER_SCRIPT_ENTRY& queued : TakeQueued()) {
+        if (queued.kind == kArmyTriggerMenuClosed) ids.push_back(queued.id);
+    }
+    EXPECT_EQ(ids, (std::vector<uint32_t>{"main_menu"_h}));
 }
 
 // A still frame runs the machine and the end wait only.
