@@ -329,18 +329,30 @@ public:
     void Enter(CArmyBattleData& data) override {
         const IArmySceneHost* host = Host();
         m_sceneRef = host != nullptr ? host->CreateEventScene() : ARMY_SCENE_REF{};
-        GetScnStateTrg().m_event.state = kRequestRunning;
+        EventRequest& request = GetScnStateTrg().m_event;
+        request.state = kRequestRunning;
+        m_env = host != nullptr ? host->FindEventEnv(request.eventId) : ARMY_EVENT_ENV{};
         m_phase = 0;
+        if (m_env.fadeOut != 0) {
+            if (!IsScreenFadedOut()) FadeScreenToBlack(0.5f);
+        } else if (IsScreenFadedOut()) {
+            FadeScreenToClear(0.5f);
+        }
+        if (CGameSoundManager* sound = GetGameSoundManager()) {
+            if (m_env.stopBgmAtStart != 0) sound->StopBgm(0.5f);
+            if (m_env.stopSubAtStart != 0) sound->StopAmbient(0.5f);
+        }
+        if (m_env.menuMode != 1 && GetArmyBattleMenuRecord().shown) ShowArmyDisplay(false);
+        // Soldiers hold still during events.
         data.ai.holdFlagActive = 1;
         data.m_eventHold = 1;
-        if (!GetArmyBattleMenuRecord().shown) return;
-        ShowArmyDisplay(false);
     }
     int32_t Update(const ARMY_BTL_STATE_ARG& arg) override {
         CArmyBattleData& data = *arg.data;
         CScnGameWorld* world = GetScnGameWorld();
         switch (m_phase) {
             case 0: {
+                if (m_env.fadeOut != 0 && !IsScreenFadeDone()) break;
                 const IArmySceneHost* host = Host();
                 if (m_sceneRef.slot != 0xFF && host != nullptr && !host->StartEventScene(m_sceneRef)) break;
                 m_phase = 1;
@@ -378,6 +390,7 @@ public:
 
 private:
     ARMY_SCENE_REF m_sceneRef;
+    ARMY_EVENT_ENV m_env;
     uint8_t m_phase = 0;
 };
 

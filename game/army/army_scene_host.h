@@ -21,8 +21,22 @@ struct ARMY_SCENE_PARAM {
 };
 inline constexpr uint32_t kArmySceneParamCount = 8;
 
+// What an army battle event asks of the frame around it (its environment record; all 0 when the
+// event has none): kind 1 plays in the field, `menuMode` 1 keeps the army's display up, `fadeOut`
+// fades to black before and back after, the two stop bytes fade the music or the second channel
+// out as the event begins, `recalcCamera` sets the camera afresh after it.
+struct ARMY_EVENT_ENV {
+    uint8_t kind = 0;
+    uint8_t menuMode = 0;
+    uint8_t fadeOut = 0;
+    uint8_t stopBgmAtStart = 0;
+    uint8_t stopSubAtStart = 0;
+    uint8_t recalcCamera = 0;
+};
+
 class IArmySceneHost {
 public:
+    virtual ARMY_EVENT_ENV FindEventEnv(uint32_t eventId) const = 0;
     virtual ARMY_SCENE_REF CreateMenuScene(const ARMY_SCENE_PARAM* params) const = 0;
     virtual ARMY_SCENE_REF CreateEventScene() const = 0;
     // While the scene manager exists and the reference's slot still holds that scene.

@@ -8,6 +8,7 @@
 #include "game/army/army_battle_states.h"
 #include "game/army/army_scene_host.h"
 #include "game/system/seam.h"
+#include "game/scene/event_environment.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_event.h"
 #include "game/scene/scene_menu.h"
@@ -195,6 +196,17 @@ private:
 // The army's in-battle states make their menu and event scenes here.
 class CArmySceneHost final : public IArmySceneHost {
 public:
+    ARMY_EVENT_ENV FindEventEnv(uint32_t eventId) const override {
+        const EventEnvironment env = FindEventEnvironment(eventId);
+        ARMY_EVENT_ENV out;
+        out.kind = env.kind;
+        out.menuMode = env.menuMode;
+        out.fadeOut = env.fadeOut;
+        out.stopBgmAtStart = env.stopMusic;
+        out.stopSubAtStart = env.stopAmbient;
+        out.recalcCamera = env.resetCamera;
+        return out;
+    }
     ARMY_SCENE_REF CreateMenuScene(const ARMY_SCENE_PARAM* params) const override {
         SceneParam sceneParams[kSceneParamCount] = {};
         for (uint32_t i = 0; i < kSceneParamCount && i < kArmySceneParamCount; ++i) {
