@@ -465,7 +465,7 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
     StepArmyBattleStates(data, dt);
     if (data.m_paused == 0) {
         RunArmyAiFrame(data.ai, dt, data.playerCmd);
-        if (data.run.charas != 0) UpdateArmyCharas(data, dt);
+        UpdateArmyCharas(data, dt);  // the players step whenever the frame runs (the end's motions too)
     } else {
         for (ARMY_BTL_UNIT& unit : data.unitTable.units) unit.frameWord = 0;
     }

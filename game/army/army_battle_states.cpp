@@ -429,6 +429,7 @@ public:
                 if (cleared) data.m_resultBgm = handle;
             }
             if (cleared) PlayArmyVoiceLot("voice_mission_clear"_h, false);
+            PlayEndMotions(data, cleared ? "喜び"_h : "落ち込み"_h);
             GetArmyBattleMenuRecord().telopBusy = 0;
             m_camera = FindChaseCamera();
             varo::CCamera* camera = m_camera != nullptr ? m_camera->GetCamera() : nullptr;
@@ -459,6 +460,30 @@ public:
     void Exit(CArmyBattleData& data) override { data.m_eventHold = 0; }
 
 private:
+    // The player's units, the units that follow the player's group and the player's own figure
+    // take the result's motion.
+    static void PlayEndMotions(CArmyBattleData& data, uint32_t motion) {
+        const ARMY_CHARA_ACTION action{motion, -1.0f, 0};
+        auto playUnit = [&](const ARMY_BTL_UNIT& unit) {
+            for (uint32_t soldierHandle : unit.soldiers) {
+                if (const ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, soldierHandle))
+                    PlayArmyCharaAction(data, nullptr, soldier->chara, action);
+            }
+        };
+        for (uint32_t handle : data.m_playerUnit) {
+            const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, handle);
+            if (unit != nullptr && unit->dead == 0) playUnit(*unit);
+        }
+        for (const ARMY_BTL_UNIT& unit : data.unitTable.units) {
+            if (unit.handle == 0 || unit.dead != 0 || (unit.unitFlags & kArmyUnitFollowsPlayer) == 0) continue;
+            const ARMY_BTL_GROUP* group = ResolveArmyGroup(data, unit.group);
+            if (group != nullptr && group->destroyed == 0) playUnit(unit);
+        }
+        if (data.groups[0].handle != 0) {
+            if (const ARMY_BTL_SOLDIER* leader = ResolveArmySoldier(data, data.groups[0].leaderSoldier))
+                PlayArmyCharaAction(data, nullptr, leader->chara, {motion, -1.0f, 0});
+        }
+    }
     static bool IsArmyTalkInProgress() {
         const CMenuTalkWin* talk = GetTalkWindow();
         return talk != nullptr && talk->IsRunningTalk();

@@ -3,6 +3,7 @@
 
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_units.h"
+#include "game/chara/easy_action_player.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_model.h"
@@ -36,6 +37,22 @@ void ReleaseAllArmyCharas(CArmyBattleData& data) {
 
 ARMY_BTL_CHARA* FindArmyChara(CArmyBattleData& data, uint32_t handle) {
     return ResolveArmySlot(data.charas, kArmyCharaSlots, handle);
+}
+
+uint32_t PlayArmyCharaAction(CArmyBattleData& data, uint32_t* outInstance, uint32_t chara,
+                             const ARMY_CHARA_ACTION& action) {
+    if (outInstance != nullptr) *outInstance = 0;
+    const ARMY_BTL_CHARA* record = FindArmyChara(data, chara);
+    EA_ACT_PLAYER* player = record != nullptr ? data.charaActions.FindPlayer(record->actionPlayer) : nullptr;
+    if (player == nullptr) return 0;
+    EaActRequest request;
+    request.setName = action.actionId;
+    request.blendTime = action.blend;
+    request.tag = action.flag;
+    request.interrupt = 1;
+    const uint32_t instance = GetEaActParams(player, request);
+    if (outInstance != nullptr) *outInstance = instance;
+    return instance;
 }
 
 void ClearArmyCharaFrameFlags(CArmyBattleData& data) {

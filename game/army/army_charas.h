@@ -27,6 +27,19 @@ struct ARMY_BTL_CHARA {
     uint8_t frameFlag = 0;  // cleared for every character once a frame
 };
 
+// An action started on a character's easy-action player: the action's id, its blend time (-1:
+// the data's own) and its tag byte.
+struct ARMY_CHARA_ACTION {
+    uint32_t actionId = 0;
+    float blend = -1.0f;
+    uint8_t flag = 0;
+};
+// Starts the action on the character's player (it interrupts what plays); the action's instance,
+// also written to `outInstance` when given; 0 for an absent character or player, or a refused
+// action.
+uint32_t PlayArmyCharaAction(CArmyBattleData& data, uint32_t* outInstance, uint32_t chara,
+                             const ARMY_CHARA_ACTION& action);
+
 // The character of `handle`, or null when the slot no longer holds it.
 ARMY_BTL_CHARA* FindArmyChara(CArmyBattleData& data, uint32_t handle);
 // Clears the per-frame byte of every character.
