@@ -1,8 +1,6 @@
 // The army battle's tuning record, its property table and its registry binding.
 #include "game/army/army_global_param.h"
 
-#include <cmath>
-
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"
@@ -256,14 +254,6 @@ VARO_PROPERTY_TABLE(CArmyBattleGlobalParam, nullptr){
 
 CArmyBattleGlobalParam& GetArmyBattleGlobalParam() {
     return army_global_param_detail::g_param;
-}
-
-void SetArmyBattleGlobalParamDefaults() {
-    army_global_param_detail::g_param = CArmyBattleGlobalParam{};
-}
-
-float ArmyTuningDivisor(float value, float floor) {
-    return std::isfinite(value) && value > floor ? value : floor;
 }
 
 namespace army_global_param_detail {

@@ -3,7 +3,7 @@
 // timings). One object with its built-in values from process start; army code reads the fields
 // directly, scripts by name through the global parameter registry. Nothing in the army battle
 // writes them, and a battle's start or end resets nothing. Scripts may write any 4-byte value,
-// 0 and NaN included: the army code divides only through ArmyTuningDivisor.
+// 0 and NaN included, so army code never divides by one unguarded.
 #pragma once
 
 #include <cstdint>
@@ -256,11 +256,5 @@ struct CArmyBattleGlobalParam {
 };
 
 CArmyBattleGlobalParam& GetArmyBattleGlobalParam();
-// Every value back to its built-in one.
-void SetArmyBattleGlobalParamDefaults();
-
-// A script-written period or scale used as a divisor: NaN, infinities and values at or below
-// `floor` read as `floor`, so a division by it stays finite.
-float ArmyTuningDivisor(float value, float floor = 1.0e-4f);
 
 }  // namespace vesk

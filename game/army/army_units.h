@@ -25,7 +25,6 @@ struct ArmySlotHandle {
         return ArmySlotHandle{(static_cast<uint32_t>(generation) << 16) | (slot & 0xFFFFu)};
     }
     uint32_t Slot() const { return value & 0xFFFFu; }
-    bool IsNone() const { return value == 0; }
 };
 
 // A table's generation counter, moved on before use: 65535 goes on with 1, never 0.
@@ -38,7 +37,7 @@ inline uint16_t NextArmyGeneration(uint16_t& counter) {
 // `handle`; null for 0, a slot out of range or a slot holding another handle.
 template <class Record>
 Record* ResolveArmySlot(Record* records, uint32_t count, uint32_t handle) {
-    const uint32_t slot = handle & 0xFFFFu;
+    const uint32_t slot = ArmySlotHandle{handle}.Slot();
     if (handle == 0 || slot >= count) return nullptr;
     return records[slot].handle == handle ? &records[slot] : nullptr;
 }

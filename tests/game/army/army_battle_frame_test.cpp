@@ -43,7 +43,6 @@ protected:
         ReleaseArmyBattleData();
         GetScnStateTrg().ResetSceneRequests();
         GetArmyBattleMenuRecord() = ArmyBattleMenuRecord{};
-        SetArmyBattleGlobalParamDefaults();
         Missions().m_rows.Clear();
         Missions().ClearLoaded();
         FieldWorldFixture::TearDown();
@@ -314,8 +313,8 @@ TEST_F(ArmyFrameTest, TheArmyCharactersEndOnceWithTheirFieldObjects) {
     data->charas[4] = ARMY_BTL_CHARA{};
 }
 
-// The tuning record by name: defaults, a 4-byte value written, the byte values and the array not
-// reachable as 4-byte values, and the guarded divisor.
+// The tuning record by name: defaults, a 4-byte value written and read back, the byte values and
+// the array in place.
 TEST_F(ArmyFrameTest, TheTuningRecordAnswersByName) {
     const varo::PropertyDescTable* table = CArmyBattleGlobalParam::PropertyTable();
     ASSERT_NE(table, nullptr);
@@ -326,6 +325,7 @@ TEST_F(ArmyFrameTest, TheTuningRecordAnswersByName) {
     const float factor = 2.0f;
     ASSERT_TRUE(varo::SetGlobalParamRaw("CArmyBattleGlobalParam"_h, "obtainGoldArmyFactor"_h, &factor, 4));
     EXPECT_EQ(GetArmyBattleGlobalParam().obtainGoldArmyFactor, 2.0f);
+    GetArmyBattleGlobalParam().obtainGoldArmyFactor = CArmyBattleGlobalParam{}.obtainGoldArmyFactor;
     uint32_t drop = 7;
     ASSERT_TRUE(varo::GetGlobalParamRaw("CArmyBattleGlobalParam"_h, "dropRateHeal"_h, &drop, 4));
     EXPECT_EQ(drop, 0u);
@@ -333,8 +333,6 @@ TEST_F(ArmyFrameTest, TheTuningRecordAnswersByName) {
     EXPECT_EQ(tuning.playerJobSkipCount, 4);
     EXPECT_EQ(tuning.millitaryForceDiffRate[2], 1.0f);
     EXPECT_FLOAT_EQ(tuning.PLAYER_DEAD_WAIT, 1.0f);
-    for (float bad : {0.0f, -3.0f, NAN}) EXPECT_GT(ArmyTuningDivisor(bad), 0.0f);
-    EXPECT_EQ(ArmyTuningDivisor(0.5f), 0.5f);
 }
 
 }  // namespace
