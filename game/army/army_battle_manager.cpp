@@ -1,18 +1,33 @@
 // The process's army battle manager and the army battle data block (see army_battle_manager.h).
 #include "game/army/army_battle_manager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "engine/file/preload_manager.h"
+#include "engine/file/res_list.h"
+#include "engine/input/input_ctrl_list.h"
+#include "engine/input/res_input_ctrl.h"
+#include "game/save/access/key_assign_queries.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/script/res_script_kinds.h"
 #include "engine/script/sequence_runner.h"
 #include "game/army/army_battle_states.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_global_param.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/field_cameras.h"
+#include "engine/camera/camera.h"
+#include "game/data/kingdom_fields.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/save/flag_queries.h"
+#include "engine/runtime/random_channels.h"
+#include "game/data/army_common_info.h"
 #include "game/data/army_mission_enemy.h"
+#include "game/sound/game_sound_manager.h"
 #include "game/data/army_mission_info.h"
 #include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
@@ -21,6 +36,8 @@
 #include "game/system/seam.h"
 #include "game/world/army_battle_view.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "game/world/trigger_scripts.h"
 #include "game/system/game_system_registry.h"
 
@@ -31,6 +48,9 @@ namespace {
 constexpr uint8_t kArmyDataAreaId = 36;
 constexpr uint32_t kArmyGroupLatchBytes = 3;
 constexpr uint32_t kArmyPreloadCategory = 5;
+constexpr uint16_t kArmyRandomChannel = 8;  // the army's draws
+constexpr int32_t kArmyInputPriority = 36;
+constexpr uint32_t kArmyKeyScheme = 2;  // the army set of the player's key assignments
 
 const GDSArmyBattleMissionEnemyInfo* LoadedArmyEnemies() {
     GameDataRoot* root = GetGameDataRoot();
@@ -57,11 +77,12 @@ void ReleaseArmyTriggerSequence(CArmyBattleData& data) {
     varo::ReleaseSequenceResource(&data.m_pTriggerSequence);
 }
 
-void ReleaseArmyHudData(CArmyBattleData& data) {
-    if (data.hudData != nullptr) varo::FreeToAllocator(data.hudData, kArmyDataAreaId);
-    data.hudData = nullptr;
-    data.hudEntryCount = 0;
+void ReleaseArmyResultTable(CArmyBattleData& data) {
+    if (data.m_pResultTable != nullptr) varo::FreeToAllocator(data.m_pResultTable, kArmyDataAreaId);
+    data.m_pResultTable = nullptr;
+    data.m_resultTableCount = 0;
 }
+
 }  // namespace
 
 bool CArmyBattleManager::IsArmyMission9600() const {
@@ -78,9 +99,45 @@ bool IsArmyMissionCleared(uint32_t missionId) {
     return missionId != 0 && data != nullptr && data->armyMissionFlagStatus.FindArmyIntervalMission(missionId) != nullptr;
 }
 
+void PlayArmySound(uint32_t soundId) {
+    if (soundId != 0) PlayGameSoundCue(GetGameSoundManager(), nullptr, soundId, nullptr);
+}
+
+void PlayArmyVoiceLot(uint32_t lotteryId, bool cooldown) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    if (cooldown && data != nullptr && data->announceCooldown > 0.0f) return;
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* common =
+        root != nullptr ? root->GetTable<GDSArmyBattleCommonInfo>(GameDataSlot::ArmyBattleCommonConfig) : nullptr;
+    const ArmyRandomSoundRecord* lottery =
+        common != nullptr && common->IsLoaded() ? common->FindArmyRandomSound(lotteryId) : nullptr;
+    if (lottery == nullptr || lottery->weightTotal == 0 || lottery->entries == nullptr) return;
+    const uint32_t r = varo::NextInt(kArmyRandomChannel, lottery->v2 == 1 ? 100u : lottery->weightTotal);
+    uint64_t sum = 0;
+    for (uint32_t i = 0; i < lottery->count; ++i) {
+        const ArmyWeightedEntry& entry = lottery->entries[i];
+        if (r < sum || r >= sum + entry.weight) {
+            sum += entry.weight;
+            continue;
+        }
+        if (entry.value == 0) return;  // silence
+        PlayArmySound(entry.value);
+        if (cooldown && data != nullptr) data->announceCooldown = GetArmyBattleGlobalParam().continuousVoiceInterval;
+        return;
+    }
+}
+
+uint32_t GetArmyPlayerChara(CArmyBattleData& data) {
+    const ARMY_BTL_GROUP& group = data.groups[0];
+    const ARMY_BTL_SOLDIER* soldier = group.handle != 0 ? ResolveArmySoldier(data, group.leaderSoldier) : nullptr;
+    const ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr;
+    if (chara != nullptr && chara->objHandle != 0) return chara->objHandle;
+    return data.playerObjectHandle;
+}
+
 uint32_t GetArmyPlayerChara() {
-    const CArmyBattleData* data = GetArmyBattleManager().m_pData;
-    return data != nullptr ? data->playerObjectHandle : 0;
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    return data != nullptr ? GetArmyPlayerChara(*data) : 0;
 }
 
 bool CreateArmyBattleData() {
@@ -91,21 +148,76 @@ bool CreateArmyBattleData() {
     void* memory = varo::AllocateFromAllocator(sizeof(CArmyBattleData), kArmyDataAreaId, {16, 0});
     if (memory == nullptr) return false;
     manager.m_pData = ::new (memory) CArmyBattleData();
-    CArmyBattleData& data = *manager.m_pData;
-    data.routes.InitEaRouteManager({kArmyRouteCapacity, kArmyRouteCapacity, kArmyRouteMinimumRadius});
-    InitArmyCharaTable(data);
-    InitArmyGimmickArea(data.gimmicks);
-    StartArmyAiJobs(data.ai);
+    InitArmyBattleData(*manager.m_pData);
     return true;
 }
 
-void ReleaseArmyBattleData() {
-    CArmyBattleManager& manager = GetArmyBattleManager();
-    if (manager.m_pData == nullptr) return;
-    CArmyBattleData& data = *manager.m_pData;
-    ReleaseArmyHudData(data);
+void InitArmyBattleData(CArmyBattleData& data) {
+    data.unitTable.running = 0;
+    data.groupHighWater = 0;
+    InitArmyCharaTable(data);
+    StartArmyAiJobs(data.ai);
+    data.run = ArmyRunSwitches{};
+    data.m_inputEnabled = 0;
+    // A list that cannot be made keeps its created flag clear; its users skip it.
+    data.hitResults.counter = 0;
+    data.hitResults.created = data.hitResults.list.Create(kArmyDataAreaId, kArmyHitResultCapacity, true) ? 1 : 0;
+    data.generations.counter = 0;
+    data.generations.created = data.generations.list.Create(kArmyDataAreaId, kArmyGenerateCapacity, true) ? 1 : 0;
+    InitArmyGimmickArea(data.gimmicks);
+    data.routes.InitEaRouteManager({kArmyRouteCapacity, kArmyRouteCapacity, kArmyRouteMinimumRadius});
+    data.currentState = kArmyStateBriefing;
+    data.previousState = kArmyStateBriefing;
+    data.m_result = kArmyResultRunning;
+    for (uint8_t& latch : data.m_edgeLatches) latch = 0;
+    // The command gauge: 100, plus each learned kingdom research of the army's gauge.
+    float gauge = 100.0f;
+    for (const uint32_t ability : {"ktech1105_01"_h, "ktech1105_02"_h}) {
+        const KingdomAbilityRecord* record = FindAbilityConfig(ability);
+        const uint32_t learned = record != nullptr ? kingdom::LearnedFlag(*record) : 0;
+        if (learned != 0 && GetGlobalBitFlag(&learned)) gauge += static_cast<float>(kingdom::EffectValue(*record));
+    }
+    data.m_commandGauge = gauge;
+    data.m_commandGaugeMax = gauge;
+    data.m_commandEnabled = 0;
+    ResetArmyMarkers(data);
+    static constexpr uint32_t kFeatureFlags[5] = {"ab_open_skill"_h, "ab_open_shingun_gauge"_h,
+                                                  "ab_open_shock_command"_h, "ab_open_rebuild"_h,
+                                                  "ab_open_come_back"_h};
+    for (uint32_t i = 0; i < 5; ++i) data.m_features[i] = GetGlobalBitFlag(&kFeatureFlags[i]) ? 1 : 0;
+    // The army's own controls, active with the player's keys of the army set (or its defaults).
+    varo::CInputCtrlList& controls = varo::GetInputCtrlList();
+    varo::CInputCtrl* control = controls.Find(kArmyBattleCtrl);
+    if (control == nullptr) {
+        if (varo::CResInputCtrl* resource =
+                varo::TResListRegistry<varo::CResInputCtrl>::GetGlobalList().FindByHash(kArmyBattleCtrl))
+            control = controls.Insert(varo::CInputCtrlList::kTimerAllocatorId, kArmyBattleCtrl, resource,
+                                      kArmyInputPriority);
+    }
+    if (control != nullptr) {
+        control->SetEnabled(true);
+        ApplySavedKeyAssign(kArmyKeyScheme);
+    }
+    data.colCycle[0] = data.colCycle[1] = 0;
+    data.announceCooldown = 0.0f;
+    data.m_victoryTalkPending = 0;
+    data.m_paused = 0;
+    const CCameraCtrlChase* chase = FindChaseCamera();
+    const varo::CCamera* camera = chase != nullptr ? chase->GetCamera() : nullptr;
+    data.m_chaseFov = camera != nullptr ? camera->GetFov() : 1.0471976f;
+    data.m_endWait = 0.0f;
+    data.m_eventReturned = 0;
+    data.m_menuLocked = 0;
+}
+
+void TermArmyBattleData(CArmyBattleData& data) {
+    ReleaseArmyResultTable(data);
     ReleaseAllArmyCharas(data);
     StopArmyAiJobs(data.ai);
+    data.hitResults.list.Release();
+    data.hitResults.created = 0;
+    data.generations.list.Release();
+    data.generations.created = 0;
     ReleaseArmyGimmickArea(data.gimmicks);
     data.routes.TermEaRouteManager();
     ReleaseArmyTriggerSequence(data);
@@ -113,6 +225,13 @@ void ReleaseArmyBattleData() {
     SetArmyPreload(data, true);
     if (data.dataGroupRequested != 0) ReleaseGameDataArmyBattle();
     data.dataGroupRequested = 0;
+    varo::GetInputCtrlList().Remove(kArmyBattleCtrl);
+}
+
+void ReleaseArmyBattleData() {
+    CArmyBattleManager& manager = GetArmyBattleManager();
+    if (manager.m_pData == nullptr) return;
+    TermArmyBattleData(*manager.m_pData);
     manager.m_pData->~CArmyBattleData();
     varo::FreeToAllocator(manager.m_pData, kArmyDataAreaId);
     manager.m_pData = nullptr;
@@ -236,6 +355,16 @@ void ResetArmyMarkers(CArmyBattleData& data) {
 }
 
 void PlaceArmyUnits(CArmyBattleData& data, uint32_t) {
+    if (const GDSArmyBattleMissionEnemyInfo* enemies = LoadedArmyEnemies()) {
+        for (uint32_t r = 0; r < enemies->m_generates.GetCount(); ++r) {
+            const ArmyGenerateRecord& row = *enemies->m_generates.At(static_cast<int32_t>(r));
+            ARMY_BTL_GENERATE_INFO* generation = data.generations.Add();
+            if (generation == nullptr) break;  // a full list keeps what it holds
+            generation->genId = row.id;
+            generation->state = kArmyGenerateIdle;
+        }
+    }
+    data.unitTable.running = 1;
     data.unitsPlaced = 1;
 }
 
@@ -247,7 +376,10 @@ void UnlockArmyUnitCreation(CArmyBattleData& data) {
     if (data.unitCreationLock != 0) --data.unitCreationLock;
 }
 
-void UpdateArmyCharacters(CArmyBattleData&, uint32_t) {}
+void UpdateArmyCharacters(CArmyBattleData& data, uint32_t) {
+    // The loading steps: the characters' players step with a still frame while their data loads.
+    UpdateArmyCharas(data, 0.0f);
+}
 
 bool IsAnyArmyCharaLoading(const CArmyBattleData& data) {
     return data.charaActions.IsAnyEaActDataPending();
@@ -255,39 +387,112 @@ bool IsAnyArmyCharaLoading(const CArmyBattleData& data) {
 
 void FinishArmySquadSetup(CArmyBattleData& data) {
     data.squadsSetUp = 1;
+    data.placing = 0;
 }
 
-void CreateArmyHudData(CArmyBattleData& data) {
-    ReleaseArmyHudData(data);
-    data.hudCreated = 1;
-    GameDataRoot* root = GetGameDataRoot();
-    const auto* enemies =
-        root != nullptr ? root->GetTable<GDSArmyBattleMissionEnemyInfo>(GameDataSlot::ArmyBattleMissionEnemyConfig)
-                        : nullptr;
-    const uint32_t count = enemies != nullptr && enemies->IsLoaded() ? enemies->m_groupings.GetCount() : 0;
+void BuildArmyResultTable(CArmyBattleData& data) {
+    ReleaseArmyResultTable(data);
+    data.resultTableBuilt = 1;
+    const GDSArmyBattleMissionEnemyInfo* enemies = LoadedArmyEnemies();
+    const uint32_t count = enemies != nullptr ? enemies->m_groupings.GetCount() : 0;
     if (count == 0) return;
     void* memory = varo::AllocateFromAllocator(uint64_t{count} * kArmyGroupLatchBytes, kArmyDataAreaId);
     if (memory == nullptr) return;
     std::memset(memory, 0, count * kArmyGroupLatchBytes);
-    data.hudData = static_cast<uint8_t*>(memory);
-    data.hudEntryCount = count;
+    data.m_pResultTable = static_cast<uint8_t*>(memory);
+    data.m_resultTableCount = count;
 }
 
-void UpdateArmyBattle(CArmyBattleData& data, float dt) {
-    data.paused = dt == 0.0f ? 1 : 0;
-    StepArmyBattleStates(data, dt);
-    if (data.paused == 0) {
-        RunArmyAiFrame(data.ai, dt, data.playerCmd);
-        UpdateArmyCharas(data, dt);
+uint32_t ArmyGimmickClassTriggerId(uint8_t gimmickClass) {
+    switch (gimmickClass) {
+        case 1: return "1"_h;
+        case 3: return "3"_h;
+        case 5: return "2"_h;
+        default: return 0;
     }
+}
+
+void StepArmyTriggerEdges(CArmyBattleData& data) {
+    CScnGameWorld* world = GetScnGameWorld();
+    // A watched flag sets its latch; found clear with the latch set, the latch goes and the
+    // trigger is queued once.
+    auto edge = [&](uint32_t latch, bool flag, uint8_t kind, uint32_t id) {
+        uint8_t& held = data.m_edgeLatches[latch];
+        if (flag) {
+            held = 1;
+        } else if (held != 0) {
+            held = 0;
+            if (world != nullptr) QueueTriggerCommand(*world, kind, id, 0);
+        }
+    };
+    edge(0, data.generationSummary[0] != 0, kArmyTriggerEnemyGenerationsGone, 0);
+    edge(1, data.generationSummary[1] != 0, kArmyTriggerSpecialGenerationsGone, 0);
+    edge(2, data.gimmickSummary[0] != 0, kArmyTriggerEnemyGimmicksGone, 0);
+    edge(3, data.generationSummary[0] != 0 || data.gimmickSummary[0] != 0, kArmyTriggerAllEnemiesGone, 0);
+    edge(4, data.gimmickSummary[1] != 0, kArmyTriggerGimmickClassGone, ArmyGimmickClassTriggerId(1));
+    edge(5, data.gimmickSummary[2] != 0, kArmyTriggerGimmickClassGone, ArmyGimmickClassTriggerId(3));
+    edge(6, data.gimmickSummary[3] != 0, kArmyTriggerGimmickClassGone, ArmyGimmickClassTriggerId(5));
+}
+
+namespace {
+// The giant battle keeps the player's own figure on its group: the first group led by "cb00000"
+// gives its position to that leader's field object.
+void SyncArmyBossLeader(CArmyBattleData& data) {
+    if (!GetArmyBattleManager().IsArmyMission9600() || data.groupHighWater == 0) return;
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        ARMY_BTL_GROUP& group = data.groups[slot];
+        if (group.handle == 0 || group.leaderCharaId != "cb00000"_h) continue;
+        const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, group.members[0]);
+        const ARMY_BTL_SOLDIER* soldier = unit != nullptr ? ResolveArmySoldier(data, unit->soldiers[0]) : nullptr;
+        const ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr;
+        if (chara != nullptr) {
+            CMapObjectManager* objects = GetMapObjectManager();
+            if (MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(chara->objHandle) : nullptr) {
+                if (object->position.x != group.position.x || object->position.y != group.position.y ||
+                    object->position.z != group.position.z)
+                    object->position = group.position;
+            }
+        }
+        return;
+    }
+}
+}  // namespace
+
+void StepArmyBattleData(CArmyBattleData& data, float dt) {
+    if (data.m_pState == nullptr) return;
+    SyncArmyBossLeader(data);
+    data.m_paused = dt == 0.0f ? 1 : 0;
+    StepArmyBattleStates(data, dt);
+    if (data.m_paused == 0) {
+        RunArmyAiFrame(data.ai, dt, data.playerCmd);
+        UpdateArmyCharas(data, dt);  // the players step whenever the frame runs (the end's motions too)
+    } else {
+        for (ARMY_BTL_UNIT& unit : data.unitTable.units) unit.frameWord = 0;
+    }
+    if (data.m_paused == 0) {
+        if (data.currentState == kArmyStateMain) StepArmyTriggerEdges(data);
+        ClearArmyCharaFrameFlags(data);
+        const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+        const uint32_t cycles[2] = {tuning.soldierAtkColCycle, tuning.meleeColCycle};
+        for (uint32_t i = 0; i < 2; ++i) {
+            if (cycles[i] != 0) data.colCycle[i] = static_cast<uint8_t>((data.colCycle[i] + 1u) % cycles[i]);
+        }
+        data.announceCooldown = std::max(data.announceCooldown - dt, 0.0f);
+    }
+    data.m_endWait = std::max(data.m_endWait - dt, 0.0f);
     data.battleTime += dt;
 }
 
+void UpdateArmyBattle(CArmyBattleData& data, float dt) {
+    StepArmyBattleData(data, dt);
+}
+
 void ApplyArmyMissionResult(CArmyBattleData& data) {
-    data.SetResult(4);
+    data.SetResult(kArmyResultCleared);
 }
 
 void ReleaseArmyCharacters(CArmyBattleData& data) {
+    ReleaseAllArmyCharas(data);
     data.charactersReleased = 1;
     data.playerObjectHandle = 0;
 }

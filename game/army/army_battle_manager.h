@@ -3,16 +3,21 @@
 // battles). The block is made from memory area 36 when the army battle scene starts and given back
 // when it ends; the mission id, the exit position and the won byte belong to the manager and
 // outlive the block, so the field reads them after the scene has gone. This start of the army
-// battle keeps what the field and the army battle scene read and set: the result code (written
-// once per battle), the army's own state machine's current and previous state numbers, the
-// mission's load, the units' placement and the fanfare. Main thread only.
+// battle keeps its tables (units, soldiers, groups, army characters), the in-battle states'
+// switches and flags, the result code (written once per battle), the mission's load and the
+// fanfare. Main thread, except the AI jobs (army_ai_jobs.h).
 #pragma once
 
 #include <cstdint>
 
+#include "engine/foundation/hash.h"
+
 #include "game/army/army_ai_jobs.h"
+#include "game/army/army_charas.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_lists.h"
+#include "game/army/army_units.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_route.h"
 
@@ -24,10 +29,49 @@ namespace vesk {
 
 class IArmyBattleState;
 
-// The army battle's own states (1..8); 0 once the mission is over. 4 is the result state.
+// The army battle's own states (1..8); 0 once the mission is over.
 inline constexpr uint32_t kArmyStateNone = 0;
+inline constexpr uint8_t kArmyStateStart = 1;
 inline constexpr uint8_t kArmyStateMain = 2;  // the fight
+inline constexpr uint8_t kArmyStateBriefing = 3;  // the first state of every battle
 inline constexpr uint8_t kArmyStateResult = 4;
+inline constexpr uint8_t kArmyStateEvent = 5;
+inline constexpr uint8_t kArmyStateMenu = 6;
+inline constexpr uint8_t kArmyStateEndEvent = 7;
+inline constexpr uint8_t kArmyStateEnd = 8;
+
+// Result codes.
+inline constexpr uint8_t kArmyResultRunning = 0;
+inline constexpr uint8_t kArmyResultPlayerDown = 1;  // every player unit down
+inline constexpr uint8_t kArmyResultCleared = 4;
+
+// The army's own input control, in the list while a battle is up.
+inline constexpr uint32_t kArmyBattleCtrl = varo::ConstCrc32("ARMY_BATTLE_CTRL");
+// The trigger kinds the battle frame queues.
+inline constexpr uint8_t kArmyTriggerStart = 202;
+inline constexpr uint8_t kArmyTriggerAllEnemiesGone = 204;
+inline constexpr uint8_t kArmyTriggerLost = 205;
+inline constexpr uint8_t kArmyTriggerPlayerDown = 206;
+inline constexpr uint8_t kArmyTriggerEnemyGenerationsGone = 210;
+inline constexpr uint8_t kArmyTriggerSpecialGenerationsGone = 211;
+inline constexpr uint8_t kArmyTriggerEnemyGimmicksGone = 212;
+inline constexpr uint8_t kArmyTriggerGimmickClassGone = 191;
+inline constexpr uint8_t kArmyTriggerMenuClosed = 62;
+
+// The run switches of the block's tables: a table's step works only while its switch is set.
+// The in-battle states set and clear them (the AI's own switch is `ai.enabled`).
+struct ArmyRunSwitches {
+    uint8_t skillTable = 0;
+    uint8_t charas = 0;
+    uint8_t commandPool = 0;
+    uint8_t hitResults = 0;
+    uint8_t generations = 0;
+    uint8_t gimmickTable = 0;
+    uint8_t itemList = 0;
+};
+
+// The latches of the falling-edge triggers (see StepArmyTriggerEdges).
+inline constexpr uint32_t kArmyEdgeLatchCount = 7;
 
 // One of the battle's eight position markers; key 0 is a free record.
 struct ARMY_BTL_MARKER {
@@ -50,10 +94,11 @@ struct CArmyBattleData {
         return true;
     }
 
-    // The army's own machine: its current state number and the one it came from.
-    uint32_t currentState = 1;
+    // The army's own machine: its current state number and the one it came from (both 3,
+    // Briefing, after the set-up); the current state's shared object once the scene started it.
+    uint32_t currentState = 0;
     uint8_t previousState = 0;
-    IArmyBattleState* m_pState = nullptr;  // the current state's shared object, once started
+    IArmyBattleState* m_pState = nullptr;
     uint8_t talkFlag = 0;  // a talk window of the mission waits
     uint32_t fanfareHandle = 0;
     uint32_t missionId = 0;
@@ -74,26 +119,65 @@ struct CArmyBattleData {
     uint8_t squadsSetUp = 0;  // the squads' set-up has finished
     ARMY_BTL_MARKER m_markers[kArmyMarkerCount];
     uint8_t charactersReleased = 0;
-    uint8_t hudCreated = 0;
-    // The mission groups' latch table: three bytes for each mission group of the mission enemy
-    // table (member removed, member beaten, group beaten), zero-filled from area 36 once the
-    // mission is set up; null without groups.
-    uint8_t* hudData = nullptr;
-    uint32_t hudEntryCount = 0;
-    uint32_t playerObjectHandle = 0;  // the army's own player character (0 none)
+    // The result table: three latches for each mission group of the mission enemy table (member
+    // removed, member beaten, group beaten), zero-filled from area 36 once the mission is set up;
+    // null without groups.
+    uint8_t* m_pResultTable = nullptr;
+    uint32_t m_resultTableCount = 0;
+    uint8_t resultTableBuilt = 0;
+    uint32_t playerObjectHandle = 0;  // the army's player object placed before its troop exists
     float battleTime = 0.0f;
 
-    // ---- the AI side: the groups, the route list, the army characters' players, the AI jobs ----
+    // ---- the tables: units and soldiers, groups, army characters, gimmicks ----
+    ArmyUnitTable unitTable;
     ARMY_BTL_GROUP groups[kArmyGroupSlots];
     uint32_t groupHighWater = 0;  // one past the highest group slot ever filled
     uint16_t groupGeneration = 0;
+    ARMY_BTL_CHARA charas[kArmyCharaSlots];
     EaRouteManager routes;  // the route list: 48 routes and followers
     EaActManager charaActions;  // the army characters' easy-action block
     ArmyGimmickArea gimmicks;
     uint8_t charasReleased = 0;
     ArmyAiJobBlock ai;
     ARMY_PLAYER_CMD playerCmd;  // the player's group command of this frame
-    uint8_t paused = 0;  // the frame time was 0
+    ArmyKeyedList<ArmyHitResultList> hitResults;
+    ArmyKeyedList<ArmyGenerateList> generations;
+
+    // ---- the player, the switches and the flags of the in-battle states ----
+    uint32_t m_playerUnit[kArmyPlayerUnits] = {};
+    ArmyRunSwitches run;
+    uint8_t m_inputEnabled = 0;
+    uint8_t m_commandEnabled = 0;
+    float m_commandGauge = 0.0f;
+    float m_commandGaugeMax = 0.0f;
+    // The army features the story has opened: skills, the advance gauge, the shock command,
+    // rebuilding and the return (read from their global flags at set-up).
+    uint8_t m_features[5] = {};
+    uint8_t itemsBusy = 0;  // item models still load
+    // Summaries the generation list and the gimmick table keep: [0] something of the enemy
+    // side is pending or alive, [1] (generations) something of the 0x98 kinds is; gimmicks
+    // [1..3] of the classes 1, 3 and 5.
+    uint8_t generationSummary[2] = {};
+    uint8_t gimmickSummary[4] = {};
+    uint8_t m_edgeLatches[kArmyEdgeLatchCount] = {};
+    uint8_t m_startTriggerFired = 0;
+    uint8_t m_mainEntered = 0;
+    uint8_t m_battleRunning = 0;
+    uint8_t m_playerPlaced = 0;
+    uint8_t m_startChosen = 0;
+    uint8_t m_victoryTalkPending = 0;
+    uint8_t m_paused = 0;  // the frame time was 0
+    uint8_t m_eventReturned = 0;
+    uint8_t m_menuLocked = 0;
+    uint8_t m_eventHold = 0;
+    uint8_t colCycle[2] = {};  // the soldiers' attack and melee collision cycles
+    float announceCooldown = 0.0f;
+    uint32_t m_resultBgm = 0;
+    float m_endWait = 0.0f;  // seconds before the result takes effect
+    float m_chaseFov = 1.0471976f;  // the chase camera's field of view at set-up
+    // The boss map's own light animation, added once its loads are done; removed at the end.
+    uint32_t lightAnimId = 0;
+    uint8_t lightOwned = 0;
 };
 
 class CArmyBattleManager {
@@ -114,19 +198,36 @@ public:
 
 CArmyBattleManager& GetArmyBattleManager();
 // Whether the mission is among the army's cleared missions (the mission flag status's clear
-// records); false for 0 or without the play data.
+// records, which the field adds for a won mission); false for 0 or without the play data.
 bool IsArmyMissionCleared(uint32_t missionId);
-// The object handle of the running army battle's own player character; 0 between battles or
-// while it has none.
+// The object handle of the running army battle's own player character: group slot 0, its leader
+// soldier, that soldier's army character and its field object; before the troop exists, the
+// player object placed for it. 0 between battles or while it has none.
 uint32_t GetArmyPlayerChara();
+uint32_t GetArmyPlayerChara(CArmyBattleData& data);
 
 // The block made (memory area 36) and installed, the manager's state words and result cleared,
-// then its route list, army characters' players and AI jobs set up (a part that cannot be made
-// stays empty and the battle runs without it); false (no block) when the area gives no memory. A
-// block already there is released first.
+// then InitArmyBattleData; false (no block, no set-up) when the area gives no memory. A block
+// already there is released first, so a second creation never leaks the first.
 bool CreateArmyBattleData();
-// The block destroyed and given back; the mission id, exit position and won byte stay.
+// TermArmyBattleData, then the block destroyed and given back; the mission id, exit position and
+// won byte stay.
 void ReleaseArmyBattleData();
+// The block's set-up: its route list, army characters' players and AI jobs (a part that cannot be
+// made stays empty and the battle runs without it), both state numbers 3 (Briefing), the result
+// and edge latches cleared, the command gauge at 100 and the chase camera's field of view taken.
+void InitArmyBattleData(CArmyBattleData& data);
+// The block's tear-down: every list and table it holds given back (see the definition).
+void TermArmyBattleData(CArmyBattleData& data);
+// One frame of the battle; nothing until the scene started the machine (m_pState set). With a
+// frame time of 0 (paused) the state machine and the end wait run, the lists, AI and army
+// characters do not.
+void StepArmyBattleData(CArmyBattleData& data, float dt);
+// The falling-edge triggers of the generation and gimmick summaries (run by the step in state 2).
+void StepArmyTriggerEdges(CArmyBattleData& data);
+// The trigger id of a gimmick class's "all gone" edge: the name hash of "1", "3" or "2" for the
+// classes 1, 3 and 5; 0 for any other.
+uint32_t ArmyGimmickClassTriggerId(uint8_t gimmickClass);
 
 // The mission's number in the mission table (the "%04u" of its "mi" names); false, 0 written,
 // for id 0, an id the loaded mission table does not hold, or no loaded table.
@@ -165,6 +266,8 @@ void LoadArmyMissionPaths(CArmyBattleData& data);
 bool IsArmyPathLoading(const CArmyBattleData& data);
 // The eight position markers freed (all records zero).
 void ResetArmyMarkers(CArmyBattleData& data);
+// The mission's generations listed (one idle record for each generate row of the mission enemy
+// table) and the army's tables set running; the troops themselves come from the generations.
 void PlaceArmyUnits(CArmyBattleData& data, uint32_t mode);
 // The unit creation lock, counted: taken around the unit creation, free once every taker let go.
 void LockArmyUnitCreation(CArmyBattleData& data);
@@ -175,14 +278,23 @@ void UpdateArmyCharacters(CArmyBattleData& data, uint32_t mode);
 bool IsAnyArmyCharaLoading(const CArmyBattleData& data);
 // The squads' set-up closed (the placing is over).
 void FinishArmySquadSetup(CArmyBattleData& data);
-// The mission groups' latch table made afresh (three zero bytes per group; none when the mission
-// enemy table is not loaded, has no groups or area 36 gives no memory).
-void CreateArmyHudData(CArmyBattleData& data);
-// One frame of the army battle: the state machine, then, unless paused (a frame time of 0), the
-// AI frame and the army characters' update.
+// The result table made afresh (three zero bytes per mission group; none when the mission enemy
+// table is not loaded, has no groups or area 36 gives no memory).
+void BuildArmyResultTable(CArmyBattleData& data);
+// The manager's frame: the block's step.
 void UpdateArmyBattle(CArmyBattleData& data, float dt);
-// A won mission's result applied.
+// A won mission's result applied (the field records the clear once the scene is gone).
 void ApplyArmyMissionResult(CArmyBattleData& data);
+// The army characters ended (once per battle).
 void ReleaseArmyCharacters(CArmyBattleData& data);
+
+// A sound of the army battle through the game sound manager (nothing for 0).
+void PlayArmySound(uint32_t soundId);
+// A random sound of the army's common table: drawn below 100 in mode 1 (the rest stays silent),
+// else below the lottery's total weight; nothing without the lottery or with a total of 0. With
+// `cooldown`, nothing while the announcement cool-down runs, and a sound played sets it to
+// `continuousVoiceInterval`.
+void PlayArmyVoiceLot(uint32_t lotteryId, bool cooldown);
+
 
 }  // namespace vesk

@@ -1,43 +1,516 @@
 // The army battle's in-battle state objects and their switch (see army_battle_states.h).
 #include "game/army/army_battle_states.h"
 
+#include <cmath>
+
+#include "engine/camera/camera.h"
+#include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl.h"
+#include "engine/input/input_ctrl_list.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_global_param.h"
+#include "game/army/army_scene_host.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/field_cameras.h"
+#include "game/effect/screen_fades.h"
+#include "game/event/world_events.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/menu_talk_win.h"
+#include "game/sound/game_sound_manager.h"
+#include "game/system/seam.h"
+#include "game/world/game_world.h"
+#include "game/world/scene_state_trg.h"
+#include "game/world/trigger_scripts.h"
 
 namespace vesk {
+using varo::operator""_h;
+
+ArmyBattleMenuRecord& GetArmyBattleMenuRecord() {
+    static ArmyBattleMenuRecord record;
+    return record;
+}
 
 namespace army_battle_states_detail {
 
-// A state that stays in its own number; None (0) stays in 0, which the scene reads as the end.
-class ArmyStayState final : public IArmyBattleState {
-public:
-    explicit ArmyStayState(int32_t number) : m_number(number) {}
-    int32_t Update(const ARMY_BTL_STATE_ARG&) override { return m_number; }
+const IArmySceneHost* Host() {
+    return Seam<IArmySceneHost>::Get();
+}
 
-private:
-    int32_t m_number;
+bool IsRunning(const ARMY_SCENE_REF& ref) {
+    const IArmySceneHost* host = Host();
+    return ref.slot != 0xFF && host != nullptr && host->IsSceneRunning(ref);
+}
+
+bool HasMainMenu() {
+    CMenuController* menus = GetMenuController();
+    return menus != nullptr && menus->FindScreen("main_menu"_h) != nullptr;
+}
+
+void ShowArmyDisplay(bool show) {
+    ArmyBattleMenuRecord& menu = GetArmyBattleMenuRecord();
+    if (show) {
+        ++menu.shows;
+    } else {
+        ++menu.hides;
+    }
+    menu.shown = show ? 1 : 0;
+}
+
+// The army's player character leads the world's first party slot and is the controlled one.
+void PutArmyPlayerInParty(CArmyBattleData& data) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const uint32_t player = GetArmyPlayerChara(data);
+    if (world == nullptr || player == 0) return;
+    world->GetFieldPartySlot(0) = FieldPartySlot{};
+    world->SetPartyHandle(0, player);
+    world->SetPlayerHandle(player);
+}
+
+// The switches the end wait clears: the army freezes while it runs.
+void SetArmyRunSwitches(CArmyBattleData& data, uint8_t on) {
+    data.unitTable.running = on;
+    data.run.skillTable = on;
+    data.run.charas = on;
+    data.ai.enabled = on;
+    data.run.commandPool = on;
+    data.run.hitResults = on;
+    data.run.generations = on;
+    data.run.gimmickTable = on;
+    data.run.itemList = on;
+    data.m_commandEnabled = on;
+}
+
+bool Queue(uint8_t kind, uint32_t id) {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && QueueTriggerCommand(*world, kind, id, 0);
+}
+
+void ClearEventRequestWhenDone(CScnStateTrg& trigger) {
+    if (trigger.m_event.state == kRequestDone) trigger.m_event = EventRequest{};
+}
+
+void ClearMenuRequestWhenDone(CScnStateTrg& trigger) {
+    if (trigger.m_menu.state == kRequestDone) trigger.m_menu = MenuRequest{};
+}
+
+ARMY_SCENE_REF MakeMenuScene(const ARMY_SCENE_PARAM* params) {
+    const IArmySceneHost* host = Host();
+    return host != nullptr ? host->CreateMenuScene(params) : ARMY_SCENE_REF{};
+}
+
+// 0: the mission is over; the scene ends the battle.
+class ArmyBattleNoneState final : public IArmyBattleState {
+public:
+    int32_t Update(const ARMY_BTL_STATE_ARG&) override { return kArmyStateNone; }
 };
 
-// The fight (state 2): the AI runs while it lasts.
+// 4: stays for ever; no transition leads here.
+class ArmyBattleResultState final : public IArmyBattleState {
+public:
+    int32_t Update(const ARMY_BTL_STATE_ARG&) override { return kArmyStateResult; }
+};
+
+// 3: the briefing screen in the menu scene; the first state of every battle.
+class ArmyBattleBriefingState final : public IArmyBattleState {
+public:
+    void Enter(CArmyBattleData& data) override {
+        data.m_inputEnabled = 0;
+        GetScnStateTrg().m_menu.state = kRequestRunning;
+        const ARMY_SCENE_PARAM params[kArmySceneParamCount] = {
+            {2, "main_menu"_h}, {2, "army_briefing_top"_h}, {2, 1}, {1, 0}, {2, 0}, {2, 0}, {2, 1}, {0, 0}};
+        m_sceneRef = MakeMenuScene(params);
+        ArmyBattleMenuRecord& menu = GetArmyBattleMenuRecord();
+        menu.briefingRunning = 1;
+        menu.briefingEnded = 0;
+        m_closing = 0;
+    }
+    int32_t Update(const ARMY_BTL_STATE_ARG& arg) override {
+        ArmyBattleMenuRecord& menu = GetArmyBattleMenuRecord();
+        CArmyBattleData& data = *arg.data;
+        const bool sceneRuns = IsRunning(m_sceneRef);
+        if (!HasMainMenu()) {
+            // The briefing's menu is not up. While its scene still starts, wait; once the scene
+            // is gone (or never came) nothing can end the briefing any more, so it ends here as
+            // the player left it rather than holding the battle for ever.
+            return sceneRuns ? kArmyStateBriefing : Finish(data);
+        }
+        if (menu.briefingEnded == 0) {
+            if (IsScreenFadeDone() && IsScreenFadedOut()) FadeScreenToClear(0.3f);
+            return kArmyStateBriefing;
+        }
+        if (m_closing == 0) {
+            if (data.m_startChosen != 0) {
+                m_closing = 1;
+            } else if (IsScreenFadedOut()) {
+                m_closing = 1;
+            } else if (IsScreenFadeDone()) {
+                FadeScreenToBlack(0.3f);
+            }
+            if (m_closing != 0) CloseMenuScreen("main_menu"_h);
+        }
+        if (m_closing == 0 || sceneRuns) return kArmyStateBriefing;
+        return Finish(data);
+    }
+    void Exit(CArmyBattleData& data) override {
+        CScnStateTrg& trigger = GetScnStateTrg();
+        if (trigger.m_menu.state != kRequestWaiting) trigger.m_menu.state = kRequestDone;
+        if (data.m_startChosen != 0) PutArmyPlayerInParty(data);
+        data.m_inputEnabled = 1;
+        GetArmyBattleMenuRecord().shown = 1;
+    }
+
+private:
+    static int32_t Finish(const CArmyBattleData& data) {
+        ArmyBattleMenuRecord& menu = GetArmyBattleMenuRecord();
+        menu.briefingEnded = 0;
+        menu.briefingRunning = 0;
+        return data.m_startChosen != 0 ? kArmyStateStart : kArmyStateNone;
+    }
+    ARMY_SCENE_REF m_sceneRef;
+    uint8_t m_closing = 0;
+};
+
+// 1: the start sequence: the start trigger once a battle, the player placed, the fade and the
+// mission-start caption.
+class ArmyBattleStartState final : public IArmyBattleState {
+public:
+    void Enter(CArmyBattleData& data) override {
+        if (data.m_startTriggerFired == 0) {
+            data.run.itemList = 1;
+            Queue(kArmyTriggerStart, 0);
+        }
+        ClearMenuRequestWhenDone(GetScnStateTrg());
+        m_phase = 1;
+        data.m_startTriggerFired = 1;
+    }
+    int32_t Update(const ARMY_BTL_STATE_ARG& arg) override {
+        CArmyBattleData& data = *arg.data;
+        switch (m_phase) {
+            case 1:
+                if (data.itemsBusy != 0) break;
+                if (data.m_playerPlaced != 0) {
+                    m_phase = 4;
+                } else if (!IsAnyArmyCharaLoading(data)) {
+                    data.m_playerPlaced = 1;
+                    m_phase = 2;
+                }
+                break;
+            case 2:
+                m_phase = 4;
+                break;
+            case 4:
+                if (GetScnStateTrg().m_event.state == kRequestWaiting) return kArmyStateEvent;
+                if (IsScreenFadedOut()) FadeScreenToClear(0.5f);
+                m_phase = 3;
+                break;
+            case 3:
+                if (!IsScreenFadeDone()) break;
+                GetArmyBattleMenuRecord().telopBusy = 0;
+                PlayArmyVoiceLot("voice_mission_start"_h, false);
+                m_phase = 5;
+                break;
+            case 5:
+                if (GetArmyBattleMenuRecord().telopBusy == 0) m_phase = 6;
+                break;
+            default:
+                return kArmyStateMain;
+        }
+        return kArmyStateStart;
+    }
+
+private:
+    uint8_t m_phase = 0;
+};
+
+// 2: the fight.
 class ArmyBattleMainState final : public IArmyBattleState {
 public:
+    void Enter(CArmyBattleData& data) override {
+        m_firstFrame = 1;
+        data.m_mainEntered = 1;
+        CScnStateTrg& trigger = GetScnStateTrg();
+        ClearEventRequestWhenDone(trigger);
+        ClearMenuRequestWhenDone(trigger);
+        ShowArmyDisplay(true);
+        PutArmyPlayerInParty(data);
+    }
     int32_t Update(const ARMY_BTL_STATE_ARG& arg) override {
-        if (arg.data != nullptr) arg.data->ai.enabled = 1;
+        CArmyBattleData& data = *arg.data;
+        CScnStateTrg& trigger = GetScnStateTrg();
+        if (trigger.m_event.state == kRequestWaiting) return kArmyStateEvent;
+        // The army's briefing menu on its key, or a menu scene a script asked for, unless the
+        // mission locks the menus.
+        if (data.m_menuLocked == 0) {
+            const varo::CInputCtrl* controls = varo::GetInputCtrlList().Find(kArmyBattleCtrl);
+            if (controls != nullptr && controls->IsActionOn("CMD_ARMY_BRIEFING_MENU"_h)) {
+                MenuRequest request;
+                request.words[0] = "main_menu"_h;
+                request.words[1] = "army_briefing_in_mission"_h;
+                trigger.RequestMenuScene(request);
+            }
+            if (trigger.m_menu.state == kRequestWaiting) {
+                GetArmyBattleMenuRecord().openedFromBattle = 1;
+                return kArmyStateMenu;
+            }
+        }
+        // The defeat check: only while undecided, so a cleared battle stays cleared.
+        if (data.m_result == kArmyResultRunning) {
+            bool standing = false;
+            for (uint32_t unit : data.m_playerUnit) standing = standing || IsArmyUnitStanding(data, unit);
+            if (!standing) {
+                data.m_result = kArmyResultPlayerDown;
+                data.m_endWait = GetArmyBattleGlobalParam().PLAYER_DEAD_WAIT;
+            }
+        }
+        bool frozen = false;
+        if (data.m_result != kArmyResultRunning) {
+            if (data.m_endWait > 0.0f) {
+                SetArmyRunSwitches(data, 0);
+                frozen = true;
+            } else {
+                if (data.m_result == kArmyResultCleared) return kArmyStateEndEvent;
+                if (data.m_result == kArmyResultPlayerDown && !Queue(kArmyTriggerPlayerDown, 0)) {
+                    if (PlayRandomTalk(209, 0, 0)) data.m_victoryTalkPending = 1;
+                }
+                if (!Queue(kArmyTriggerLost, 0)) PlayRandomTalk(208, 0, 0);
+                return kArmyStateEndEvent;
+            }
+        }
+        if (m_firstFrame != 0) {
+            m_firstFrame = 0;
+            if (!frozen) {
+                SetArmyRunSwitches(data, 1);
+                data.m_inputEnabled = 1;
+            }
+            data.m_battleRunning = 1;
+        }
         return kArmyStateMain;
     }
-    void Exit(CArmyBattleData& data) override { data.ai.enabled = 0; }
+    void Exit(CArmyBattleData& data) override { SetArmyRunSwitches(data, 0); }
+
+private:
+    uint8_t m_firstFrame = 0;
+};
+
+// 6: a menu opened from the fight, in the menu scene.
+class ArmyBattleMenuState final : public IArmyBattleState {
+public:
+    void Enter(CArmyBattleData& data) override {
+        data.m_inputEnabled = 0;
+        MenuRequest& request = GetScnStateTrg().m_menu;
+        request.state = kRequestRunning;
+        static constexpr uint8_t kOrder[7] = {0, 1, 4, 2, 5, 3, 6};
+        ARMY_SCENE_PARAM params[kArmySceneParamCount];
+        for (uint32_t i = 0; i < 7; ++i) params[i] = {2, request.words[kOrder[i]]};
+        m_firstWord = request.words[0];
+        m_sceneRef = MakeMenuScene(params);
+    }
+    int32_t Update(const ARMY_BTL_STATE_ARG&) override {
+        GetArmyBattleMenuRecord().closeRequested = 0;
+        if (IsRunning(m_sceneRef)) return kArmyStateMenu;
+        Queue(kArmyTriggerMenuClosed, m_firstWord);
+        return kArmyStateMain;
+    }
+    void Exit(CArmyBattleData& data) override {
+        MenuRequest& request = GetScnStateTrg().m_menu;
+        if (request.state != kRequestWaiting) request.state = kRequestDone;
+        data.m_inputEnabled = 1;
+    }
+
+private:
+    ARMY_SCENE_REF m_sceneRef;
+    uint32_t m_firstWord = 0;
+};
+
+// 5: a cutscene of the battle, in the event scene; it answers the state it interrupted.
+class ArmyBattleEventState final : public IArmyBattleState {
+public:
+    void Enter(CArmyBattleData& data) override {
+        const IArmySceneHost* host = Host();
+        m_sceneRef = host != nullptr ? host->CreateEventScene() : ARMY_SCENE_REF{};
+        EventRequest& request = GetScnStateTrg().m_event;
+        request.state = kRequestRunning;
+        m_env = host != nullptr ? host->FindEventEnv(request.eventId) : ARMY_EVENT_ENV{};
+        m_phase = 0;
+        if (m_env.fadeOut != 0) {
+            if (!IsScreenFadedOut()) FadeScreenToBlack(0.5f);
+        } else if (IsScreenFadedOut()) {
+            FadeScreenToClear(0.5f);
+        }
+        if (CGameSoundManager* sound = GetGameSoundManager()) {
+            if (m_env.stopBgmAtStart != 0) sound->StopBgm(0.5f);
+            if (m_env.stopSubAtStart != 0) sound->StopAmbient(0.5f);
+        }
+        if (m_env.menuMode != 1 && GetArmyBattleMenuRecord().shown) ShowArmyDisplay(false);
+        // Soldiers hold still during events.
+        data.ai.holdFlagActive = 1;
+        data.m_eventHold = 1;
+    }
+    int32_t Update(const ARMY_BTL_STATE_ARG& arg) override {
+        CArmyBattleData& data = *arg.data;
+        CScnGameWorld* world = GetScnGameWorld();
+        switch (m_phase) {
+            case 0: {
+                if (m_env.fadeOut != 0 && !IsScreenFadeDone()) break;
+                const IArmySceneHost* host = Host();
+                if (m_sceneRef.slot != 0xFF && host != nullptr && !host->StartEventScene(m_sceneRef)) break;
+                m_phase = 1;
+                break;
+            }
+            case 1:
+                if (IsRunning(m_sceneRef)) break;
+                m_phase = 2;
+                break;
+            case 2: {
+                EventRequest& request = GetScnStateTrg().m_event;
+                if (request.state != kRequestWaiting) request.state = kRequestDone;
+                m_phase = 3;
+                break;
+            }
+            case 3:
+                if (world != nullptr && world->IsTriggerScriptRunning() && !GetScnStateTrg().IsSceneChangePending()) break;
+                m_phase = 5;
+                break;
+            case 5:
+                if (data.previousState == kArmyStateStart) return kArmyStateStart;
+                if (data.previousState == kArmyStateEndEvent) return kArmyStateEndEvent;
+                return kArmyStateMain;
+            default:
+                break;
+        }
+        return kArmyStateEvent;
+    }
+    void Exit(CArmyBattleData& data) override {
+        if (IsScreenFadedOut()) FadeScreenToClear(0.5f);
+        data.ai.holdFlagActive = 0;
+        data.m_eventHold = 0;
+        if (data.m_result != kArmyResultRunning) data.m_eventReturned = 1;
+    }
+
+private:
+    ARMY_SCENE_REF m_sceneRef;
+    ARMY_EVENT_ENV m_env;
+    uint8_t m_phase = 0;
+};
+
+// 7: the end trigger's events, if it asked for any, before the closing sequence.
+class ArmyBattleEndEventState final : public IArmyBattleState {
+public:
+    int32_t Update(const ARMY_BTL_STATE_ARG&) override {
+        CScnStateTrg& trigger = GetScnStateTrg();
+        ClearEventRequestWhenDone(trigger);
+        return trigger.m_event.state == kRequestWaiting ? kArmyStateEvent : kArmyStateEnd;
+    }
+    void Exit(CArmyBattleData& data) override { data.m_eventReturned = 1; }
+};
+
+// 8: the closing sequence: the result's music and caption, the camera drawn in, then None.
+class ArmyBattleEndState final : public IArmyBattleState {
+public:
+    void Enter(CArmyBattleData& data) override {
+        m_phase = 1;
+        m_camera = nullptr;
+        ClearMenuRequestWhenDone(GetScnStateTrg());
+        data.m_eventHold = 1;
+        m_elapsed = 0.0f;
+    }
+    int32_t Update(const ARMY_BTL_STATE_ARG& arg) override {
+        CArmyBattleData& data = *arg.data;
+        if (m_phase == 1) {
+            m_elapsed += arg.dt;
+            // The talk of a lost battle is waited for, a minute at most.
+            if (data.m_victoryTalkPending != 0 && m_elapsed < 60.0f && IsArmyTalkInProgress()) return kArmyStateEnd;
+            // The result's music: joy for a cleared battle, dejection for any other end.
+            const bool cleared = data.m_result == kArmyResultCleared;
+            if (CGameSoundManager* sound = GetGameSoundManager()) {
+                uint32_t handle = 0;
+                sound->PlayBgm(&handle, cleared ? "bg2002"_h : "bg2008"_h, nullptr, nullptr, true);
+                if (cleared) data.m_resultBgm = handle;
+            }
+            if (cleared) PlayArmyVoiceLot("voice_mission_clear"_h, false);
+            PlayEndMotions(data, cleared ? "喜び"_h : "落ち込み"_h);
+            GetArmyBattleMenuRecord().telopBusy = 0;
+            m_camera = FindChaseCamera();
+            varo::CCamera* camera = m_camera != nullptr ? m_camera->GetCamera() : nullptr;
+            if (camera == nullptr) m_camera = nullptr;
+            if (camera != nullptr) {
+                m_targetFov = camera->GetFov() - 0.17453292f;
+                m_fovLeft = std::fabs(camera->GetFov() - m_targetFov);
+            }
+            m_phase = 2;
+            return kArmyStateEnd;
+        }
+        if (m_phase == 2) {
+            varo::CCamera* camera = m_camera != nullptr ? m_camera->GetCamera() : nullptr;
+            // A still frame leaves the field of view as it is (the step divides by the frame time).
+            if (camera != nullptr && arg.dt > 0.0f) {
+                const float current = camera->GetFov();
+                const float next = current + (m_targetFov - current) * (1.0f / 60.0f) * ((1.0f / 60.0f) / arg.dt) *
+                                                 GetArmyBattleGlobalParam().battleEndCameraFovFactor;
+                m_fovLeft = std::fmax(m_fovLeft - std::fabs(next - current), 0.0f);
+                camera->SetFov(m_fovLeft > 0.0f ? next : m_targetFov);
+            }
+            if (GetArmyBattleMenuRecord().telopBusy != 0) return kArmyStateEnd;
+            m_phase = 3;
+            return kArmyStateEnd;
+        }
+        return kArmyStateNone;
+    }
+    void Exit(CArmyBattleData& data) override { data.m_eventHold = 0; }
+
+private:
+    // The player's units, the units that follow the player's group and the player's own figure
+    // take the result's motion.
+    static void PlayEndMotions(CArmyBattleData& data, uint32_t motion) {
+        const ARMY_CHARA_ACTION action{motion, -1.0f, 0};
+        auto playUnit = [&](const ARMY_BTL_UNIT& unit) {
+            for (uint32_t soldierHandle : unit.soldiers) {
+                if (const ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, soldierHandle))
+                    PlayArmyCharaAction(data, nullptr, soldier->chara, action);
+            }
+        };
+        for (uint32_t handle : data.m_playerUnit) {
+            const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, handle);
+            if (unit != nullptr && unit->dead == 0) playUnit(*unit);
+        }
+        for (const ARMY_BTL_UNIT& unit : data.unitTable.units) {
+            if (unit.handle == 0 || unit.dead != 0 || (unit.unitFlags & kArmyUnitFollowsPlayer) == 0) continue;
+            const ARMY_BTL_GROUP* group = ResolveArmyGroup(data, unit.group);
+            if (group != nullptr && group->destroyed == 0) playUnit(unit);
+        }
+        if (data.groups[0].handle != 0) {
+            if (const ARMY_BTL_SOLDIER* leader = ResolveArmySoldier(data, data.groups[0].leaderSoldier))
+                PlayArmyCharaAction(data, nullptr, leader->chara, {motion, -1.0f, 0});
+        }
+    }
+    static bool IsArmyTalkInProgress() {
+        const CMenuTalkWin* talk = GetTalkWindow();
+        return talk != nullptr && talk->IsRunningTalk();
+    }
+    uint8_t m_phase = 0;
+    CCameraCtrlChase* m_camera = nullptr;
+    float m_targetFov = 0.0f;
+    float m_fovLeft = 0.0f;
+    float m_elapsed = 0.0f;
 };
 
 }  // namespace army_battle_states_detail
 
 IArmyBattleState* GetArmyBattleState(uint32_t index) {
-    using army_battle_states_detail::ArmyBattleMainState;
-    using army_battle_states_detail::ArmyStayState;
-    static ArmyStayState states[kArmyBattleStateCount] = {ArmyStayState(0), ArmyStayState(1), ArmyStayState(2),
-                                                          ArmyStayState(3), ArmyStayState(4), ArmyStayState(5),
-                                                          ArmyStayState(6), ArmyStayState(7), ArmyStayState(8)};
+    using namespace army_battle_states_detail;
+    static ArmyBattleNoneState none;
+    static ArmyBattleStartState start;
     static ArmyBattleMainState main;
-    if (index == kArmyStateMain) return &main;
-    return &states[index < kArmyBattleStateCount ? index : kArmyStateNone];
+    static ArmyBattleBriefingState briefing;
+    static ArmyBattleResultState result;
+    static ArmyBattleEventState event;
+    static ArmyBattleMenuState menu;
+    static ArmyBattleEndEventState endEvent;
+    static ArmyBattleEndState end;
+    static IArmyBattleState* const states[kArmyBattleStateCount] = {&none,  &start, &main,     &briefing, &result,
+                                                                    &event, &menu,  &endEvent, &end};
+    return states[index < kArmyBattleStateCount ? index : kArmyStateNone];
 }
 
 void StepArmyBattleStates(CArmyBattleData& data, float dt) {

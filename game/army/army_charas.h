@@ -14,9 +14,44 @@ inline constexpr uint32_t kArmyCharaSlots = 492;
 inline constexpr uint32_t kArmyCharaActDataCapacity = 16;
 inline constexpr uint8_t kArmyCharaAreaId = 36;
 
+// One army character: the figure a soldier shows, played by a field object of the field object
+// table and driven by an easy-action player of the block. Slot handles as the other army tables
+// (army_units.h).
+struct ARMY_BTL_CHARA {
+    uint32_t handle = 0;  // 0: free slot
+    uint32_t objHandle = 0;  // its field object
+    uint32_t actionPlayer = 0;  // its easy-action player
+    uint32_t charaId = 0;
+    uint32_t owner = 0;  // the soldier or figure it shows
+    uint8_t isPlayer = 0;  // the player's own character
+    uint8_t frameFlag = 0;  // cleared for every character once a frame
+};
+
+// An action started on a character's easy-action player: the action's id, its blend time (-1:
+// the data's own) and its tag byte.
+struct ARMY_CHARA_ACTION {
+    uint32_t actionId = 0;
+    float blend = -1.0f;
+    uint8_t flag = 0;
+};
+// Starts the action on the character's player (it interrupts what plays); the action's instance,
+// also written to `outInstance` when given; 0 for an absent character or player, or a refused
+// action.
+uint32_t PlayArmyCharaAction(CArmyBattleData& data, uint32_t* outInstance, uint32_t chara,
+                             const ARMY_CHARA_ACTION& action);
+
+// The character of `handle`, or null when the slot no longer holds it.
+ARMY_BTL_CHARA* FindArmyChara(CArmyBattleData& data, uint32_t handle);
+// Clears the per-frame byte of every character.
+void ClearArmyCharaFrameFlags(CArmyBattleData& data);
+
 // The easy-action block made; false (the battle goes on without players) when it cannot be.
 bool InitArmyCharaTable(CArmyBattleData& data);
-// Once per battle: every player reset, the data references dropped, the block released.
+// A character ended: its field object's model released and the record reset, its player stopped,
+// the slot freed.
+void ReleaseArmyChara(CArmyBattleData& data, ARMY_BTL_CHARA& chara);
+// Once per battle: every character ended, every player reset, the data references dropped, the
+// block released.
 void ReleaseAllArmyCharas(CArmyBattleData& data);
 // The per-frame update of the army characters: every easy-action player in use is stepped.
 void UpdateArmyCharas(CArmyBattleData& data, float dt);

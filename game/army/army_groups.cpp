@@ -12,10 +12,8 @@ uint32_t AddArmyGroup(CArmyBattleData& data, uint32_t groupId, const varo::TVect
     for (uint32_t slot = 0; slot < kArmyGroupSlots; ++slot) {
         ARMY_BTL_GROUP& group = data.groups[slot];
         if (group.handle != 0) continue;
-        data.groupGeneration = static_cast<uint16_t>(data.groupGeneration + 1);
-        if (data.groupGeneration == 0) data.groupGeneration = 1;
         group = ARMY_BTL_GROUP{};
-        group.handle = (static_cast<uint32_t>(data.groupGeneration) << 16) | slot;
+        group.handle = ArmySlotHandle::Make(NextArmyGeneration(data.groupGeneration), slot).value;
         group.groupId = groupId;
         group.position = position;
         group.homePoint = position;

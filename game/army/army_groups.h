@@ -34,7 +34,22 @@ struct ARMY_BTL_GROUP {
     // Set by the AI job when the route ended; the main thread queues the end trigger after the
     // jobs are joined (the trigger queue is not the jobs' to write).
     uint8_t routeEndPending = 0;
+    // What ties the group to the other tables: the generation that made it, its leader's
+    // character id (the player's own group and special leaders are told apart by it), up to four
+    // member units (all four for kind 2, else the first), the leader soldier, the side (any of
+    // 0xA3 the player's, any of 0x5C the enemy's), the kind and the destroyed byte (0 alive).
+    uint32_t generationId = 0;
+    uint32_t leaderCharaId = 0;
+    uint32_t members[4] = {};
+    uint8_t memberCount = 0;
+    uint32_t leaderSoldier = 0;
+    uint8_t side = 0;
+    uint8_t kind = 0;
+    uint8_t displayFlags = 0;  // bit 0 keeps the group off the minimap
+    uint8_t destroyed = 0;
 };
+inline constexpr uint8_t kArmySidePlayer = 0xA3;
+inline constexpr uint8_t kArmySideEnemy = 0x5C;
 
 // A new group in the first free slot (zero-filled, its home at `position` facing `yaw`); its
 // handle, or 0 when all 48 slots are taken or the id is 0.

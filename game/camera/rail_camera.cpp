@@ -13,6 +13,8 @@
 #include "engine/foundation/text_format.h"
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
+#include "game/system/seam.h"
+#include "game/world/army_battle_view.h"
 #include "game/world/game_world.h"
 
 namespace vesk {
@@ -285,7 +287,13 @@ void CRailCamera::FindFrame(const TVector3& leader) {
 }
 
 void CRailCamera::Update(uint32_t railCode, const TVector3& leader, float dt) {
-    if (!(dt > 0.0f)) return;
+    // A still frame moves nothing, except while an army mission runs: its pauses (briefing,
+    // menus) keep the rail camera placed on the battle.
+    if (!(dt > 0.0f)) {
+        const IArmyBattleView* army = Seam<IArmyBattleView>::Get();
+        if (army == nullptr || !army->IsBattleRunning(nullptr)) return;
+        dt = 0.0f;
+    }
     const float f = 60.0f * dt;
     const uint32_t rail = (railCode >> 4) & 0xFFu;
     if (rail == 0 && m_blend <= 0.0f) return;

@@ -6,6 +6,12 @@
 #include "engine/input/input_ctrl_list.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_battle_states.h"
+#include "game/army/army_scene_host.h"
+#include "game/system/seam.h"
+#include "game/scene/event_environment.h"
+#include "game/scene/scene_creators.h"
+#include "game/scene/scene_event.h"
+#include "game/scene/scene_menu.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/battle_config.h"
 #include "game/save/game_data_container.h"
@@ -112,7 +118,7 @@ bool InitState::Update(Context& c) {
             m_step = 5;
             return false;
         default:
-            CreateArmyHudData(*data);
+            BuildArmyResultTable(*data);
             if (GameDataRoot* root = GetGameDataRoot()) {
                 if (auto* commands = root->GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig))
                     commands->SetCurrentEntry();
@@ -140,7 +146,8 @@ public:
         if (world != nullptr) world->GetSceneState().freeControl = 0;
         if (data->currentState == kArmyStateNone) {
             CArmyBattleManager& manager = GetArmyBattleManager();
-            if (data->previousState == kArmyStateResult) {
+            // Won: through the result state, or closed by the end sequence of a cleared battle.
+            if (data->previousState == kArmyStateResult || data->m_result == kArmyResultCleared) {
                 ApplyArmyMissionResult(*data);
                 manager.m_won = 1;
             } else {
@@ -185,6 +192,50 @@ public:
 private:
     uint8_t m_popRequested = 0;
 };
+
+// The army's in-battle states make their menu and event scenes here.
+class CArmySceneHost final : public IArmySceneHost {
+public:
+    ARMY_EVENT_ENV FindEventEnv(uint32_t eventId) const override {
+        const EventEnvironment env = FindEventEnvironment(eventId);
+        ARMY_EVENT_ENV out;
+        out.kind = env.kind;
+        out.menuMode = env.menuMode;
+        out.fadeOut = env.fadeOut;
+        out.stopBgmAtStart = env.stopMusic;
+        out.stopSubAtStart = env.stopAmbient;
+        out.recalcCamera = env.resetCamera;
+        return out;
+    }
+    ARMY_SCENE_REF CreateMenuScene(const ARMY_SCENE_PARAM* params) const override {
+        SceneParam sceneParams[kSceneParamCount] = {};
+        for (uint32_t i = 0; i < kSceneParamCount && i < kArmySceneParamCount; ++i) {
+            sceneParams[i].type = static_cast<int32_t>(params[i].type);
+            sceneParams[i].value.i = static_cast<int32_t>(params[i].value);
+        }
+        return Ref(CreateScene<CSceneMenu>("SceneMenu", sceneParams));
+    }
+    ARMY_SCENE_REF CreateEventScene() const override { return Ref(CreateScene<CSceneEvent>("SceneEvent")); }
+    bool IsSceneRunning(const ARMY_SCENE_REF& ref) const override { return GetLiveScene(SceneOf(ref)) != nullptr; }
+    bool StartEventScene(const ARMY_SCENE_REF& ref) const override {
+        auto* scene = static_cast<CSceneEvent*>(GetLiveScene(SceneOf(ref)));
+        if (scene == nullptr) return true;
+        scene->m_startAllowed = 1;
+        return scene->m_loaded != 0;
+    }
+
+private:
+    static ARMY_SCENE_REF Ref(const SceneRef& ref) { return ARMY_SCENE_REF{ref.nameHash, ref.slot}; }
+    static SceneRef SceneOf(const ARMY_SCENE_REF& ref) {
+        SceneRef scene;
+        scene.nameHash = ref.handle;
+        scene.slot = ref.slot;
+        return scene;
+    }
+};
+
+const CArmySceneHost g_armySceneHost;
+const SeamLink<IArmySceneHost> g_armySceneHostLink(g_armySceneHost);
 
 }  // namespace armybtl_scene
 

@@ -22,6 +22,7 @@
 #include "game/command/seq_command_handlers.h"
 #include "game/data/easy_action.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_fight.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -38,7 +39,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(CreateArmyBattleData());
         data = GetArmyBattleManager().m_pData;
-        data->currentState = kArmyStateMain;
+        test::StartArmyFight(*data);
     }
     void TearDown() override {
         ReleaseArmyBattleData();
@@ -127,7 +128,7 @@ TEST_F(ArmyAiTest, AGroupFollowsItsRouteThroughTheBattleFrame) {
     EXPECT_EQ(data->ai.enabled, 0);
     EXPECT_EQ(group->movePoint.x, 20.0f);
     // Without a route it heads home.
-    data->currentState = kArmyStateMain;
+    test::StartArmyFight(*data);
     SetArmyGroupRoute(*data, "g1"_h, 0);
     UpdateArmyBattle(*data, kDt);
     EXPECT_EQ(group->movePoint.x, 0.0f);
@@ -156,7 +157,7 @@ TEST_F(ArmyAiTest, TheJobsRunOnWorkersWhenTheJobManagerHasThem) {
     ASSERT_TRUE(varo::CreateGlobalJobManager(64, 2, 64));
     ASSERT_TRUE(CreateArmyBattleData());
     data = GetArmyBattleManager().m_pData;
-    data->currentState = kArmyStateMain;
+    test::StartArmyFight(*data);
     for (uint32_t id : data->ai.jobIds) EXPECT_NE(id, 0u);
     AddRoute(false);
     for (uint32_t i = 0; i < 7; ++i) {
@@ -209,6 +210,42 @@ TEST_F(ArmyAiTest, TheBattleFrameStepsTheArmyCharactersPlayers) {
     EXPECT_EQ(g_played, (std::vector<uint32_t>{"s"_h, "l"_h}));
 }
 
+// The closing sequence of a cleared battle plays the joy motion on the player's units' soldiers.
+TEST_F(ArmyAiTest, TheEndOfAClearedBattlePlaysJoyOnThePlayersSoldiers) {
+    cfgw::Writer w;
+    w.Entry("ACT_TYPE_NUM").Int(1);
+    w.Entry("ACT_TYPE_BEGIN").Str("idle");
+    w.Entry("ACT_TYPE").Int(0).Str("idle0");
+    w.Entry("ACT_TYPE_END");
+    w.Entry("ACT_SET_BEGIN").Int(1);
+    w.Entry("ACT_SET").Str("喜び").Str("joy_s").Str("joy_l").Str("joy_e").Float(1.0f);
+    const std::vector<uint8_t> image = w.Build();
+    ASSERT_TRUE(ReadEasyActionData(&acts, image.data(), static_cast<uint32_t>(image.size()), 36));
+    EaActRegistry& registry = data->charaActions.GetRegistry();
+    EA_ACT_DATA* entry = registry.GetElement(registry.InsertKey("armyCommonAct"_h));
+    ASSERT_NE(entry, nullptr);
+    entry->data = &acts;
+    acts.AddRef();
+    EaActStartDesc desc;
+    desc.dataId = "armyCommonAct"_h;
+    desc.play = &PlayArmyMotion;
+    test::StartArmyFight(*data);
+    ARMY_BTL_UNIT& unit = data->unitTable.units[0];
+    unit.soldiers[0] = ArmySlotHandle::Make(1, 3).value;
+    data->unitTable.soldiers[3].handle = unit.soldiers[0];
+    data->unitTable.soldiers[3].chara = ArmySlotHandle::Make(1, 9).value;
+    data->charas[9].handle = data->unitTable.soldiers[3].chara;
+    data->charas[9].actionPlayer = data->charaActions.FindOrAddEaActData(desc);
+    ASSERT_NE(data->charas[9].actionPlayer, 0u);
+    data->SetResult(kArmyResultCleared);
+    g_played.clear();
+    for (int i = 0; i < 4 && data->currentState != kArmyStateEnd; ++i) UpdateArmyBattle(*data, kDt);
+    ASSERT_EQ(data->currentState, kArmyStateEnd);
+    for (int i = 0; i < 3; ++i) UpdateArmyBattle(*data, kDt);
+    ASSERT_FALSE(g_played.empty());
+    EXPECT_EQ(g_played.front(), static_cast<uint32_t>("joy_s"_h));
+}
+
 // In the field's world a group's route end reaches the trigger queue (kind 209 with the group id)
 // once, on the frame the route ends.
 class ArmyRouteEndTest : public test::FieldWorldFixture {
@@ -233,7 +270,7 @@ TEST_F(ArmyRouteEndTest, ARouteEndQueuesItsTriggerOnce) {
     Missions().MarkLoaded(nullptr, 0);
     ASSERT_TRUE(CreateArmyBattleData());
     CArmyBattleData* data = GetArmyBattleManager().m_pData;
-    data->currentState = kArmyStateMain;
+    test::StartArmyFight(*data);
     cfgw::Writer w;
     w.Entry("ROUTE_TYPE").Int(1);
     w.Entry("POINT_MAX").Int(2);

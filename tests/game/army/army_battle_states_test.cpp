@@ -23,10 +23,10 @@ TEST(ArmyBattleStatesTest, TheFactoryGivesOneObjectPerStateAndNoneOutOfRange) {
 // reads as the mission's end, with the state it came from recorded as None too.
 TEST(ArmyBattleStatesTest, TheStepKeepsAStayingStateAndSettlesAStrayNumberInNone) {
     CArmyBattleData data;
-    data.currentState = 3;
+    data.currentState = kArmyStateResult;
     data.previousState = 2;
     StepArmyBattleStates(data, 1.0f / 30.0f);
-    EXPECT_EQ(data.currentState, 3u);
+    EXPECT_EQ(data.currentState, kArmyStateResult);
     EXPECT_EQ(data.previousState, 2);
     data.currentState = 40;
     StepArmyBattleStates(data, 1.0f / 30.0f);

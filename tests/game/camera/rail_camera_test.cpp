@@ -11,6 +11,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "game/army/army_battle_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/world/game_world.h"
 #include "tests/engine/camera/camera_fixture.h"
@@ -143,6 +144,22 @@ TEST_F(RailTest, EnteringBlendsOverASecondAndLeavingHandsBackToTheChaseCamera) {
     EXPECT_LE(m_rail.GetBlend(), 0.0f);
     EXPECT_FLOAT_EQ(m_cameras[0]->GetFov(), fov0);
     EXPECT_EQ(m_rail.GetSetting(), nullptr);
+}
+
+// A still frame moves the rail camera only while an army mission runs (its pauses keep the
+// camera on the battle).
+TEST_F(RailTest, AStillFrameSetsTheRailUpOnlyWhileAnArmyMissionRuns) {
+    const PolylineRail rail = StraightRail();
+    Use(rail, 0.0f, 1.2f);
+    m_rail.Update(1u << 4, TVector3(15.0f, 0.0f, 0.0f), 0.0f);
+    EXPECT_EQ(m_rail.GetSetting(), nullptr);
+    CArmyBattleData battle;
+    GetArmyBattleManager().m_pData = &battle;
+    m_rail.Update(1u << 4, TVector3(15.0f, 0.0f, 0.0f), 0.0f);
+    GetArmyBattleManager().m_pData = nullptr;
+    EXPECT_NE(m_rail.GetSetting(), nullptr);
+    EXPECT_FLOAT_EQ(m_rail.GetBlend(), 0.0f);  // no time passed: the blend has not begun
+    EXPECT_TRUE(m_world.GetCameraFlags().railActive);
 }
 
 // A map change puts the rail back to off while the camera stands on a rail: nothing of the rail

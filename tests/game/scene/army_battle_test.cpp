@@ -159,15 +159,15 @@ TEST_F(ArmyBattleTest, TheSetUpPutsTheArmysPlayerInFrontAndMakesTheGroupLatches)
     Frame();
     CArmyBattleData* data = GetArmyBattleManager().m_pData;
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->hudData, nullptr);  // made at the end of the set-up
+    EXPECT_EQ(data->m_pResultTable, nullptr);  // made at the end of the set-up
     data->playerObjectHandle = armyPlayer;
     RunToMain();
     EXPECT_EQ(world->GetPartyHandle(0), armyPlayer);
     EXPECT_EQ(world->GetPlayerHandle(), armyPlayer);
     EXPECT_EQ(world->GetSceneState().savedPartySlot.objectHandle, leader);
-    ASSERT_NE(data->hudData, nullptr);
-    EXPECT_EQ(data->hudEntryCount, 2u);
-    for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(data->hudData[i], 0) << i;
+    ASSERT_NE(data->m_pResultTable, nullptr);
+    EXPECT_EQ(data->m_resultTableCount, 2u);
+    for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(data->m_pResultTable[i], 0) << i;
     data->currentState = kArmyStateNone;
     EXPECT_LT(RunUntilResumed(), 200);
     EXPECT_EQ(GetArmyBattleManager().m_pData, nullptr);

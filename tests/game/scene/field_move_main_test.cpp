@@ -24,6 +24,7 @@
 #include "game/menu/menu_access.h"
 #include "game/scene/field_state_move_main.h"
 #include "tests/game/scene/hand_over_fixture.h"
+#include "tests/support/army_fight.h"
 
 namespace vesk {
 namespace {
@@ -552,7 +553,7 @@ TEST_F(FreeMovementTest, AnArmyMissionStillRunningIsSteppedByTheFreeFrames) {
     Update();
     ASSERT_TRUE(CreateArmyBattleData());
     CArmyBattleData& army = *GetArmyBattleManager().m_pData;
-    army.currentState = kArmyStateMain;
+    test::StartArmyFight(army);
     const float before = army.battleTime;
     Update();
     EXPECT_FLOAT_EQ(army.battleTime, before + kFrame);

@@ -59,6 +59,7 @@
 #include "game/world/scene_state_trg.h"
 #include "platform/input/input_devices.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/army_fight.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace varo {
@@ -192,7 +193,7 @@ TEST_F(DungeonFrames, TheArmyBattlesFramesMoveAGroupAlongItsRoute) {
     route.AddRef();
     ASSERT_NE(vesk::AddArmyGroup(*data, "frames_group"_h, TVector3(), 0.0f), 0u);
     ASSERT_TRUE(vesk::SetArmyGroupRoute(*data, "frames_group"_h, "frames_path"_h));
-    data->currentState = vesk::kArmyStateMain;
+    vesk::test::StartArmyFight(*data);
     Frames(2);
     EXPECT_EQ(data->ai.enabled, 1);
     vesk::ARMY_BTL_GROUP* group = vesk::FindArmyGroupById(*data, "frames_group"_h);
@@ -424,7 +425,7 @@ TEST_F(DungeonFrames, TheArmysPlayerLeadsTheMissionAndTheFieldGetsItsLeaderBack)
     for (int i = 0; i < 30 && vesk::GetArmyBattleManager().m_pData == nullptr; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
     vesk::CArmyBattleData* data = vesk::GetArmyBattleManager().m_pData;
     ASSERT_NE(data, nullptr);
-    ASSERT_EQ(data->hudCreated, 0);  // still setting the mission up
+    ASSERT_EQ(data->resultTableBuilt, 0);  // still setting the mission up
     data->playerObjectHandle = armyPlayer;
     auto sceneState = [] {
         const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene("SceneArmyBattle"_h));

@@ -1,0 +1,94 @@
+// The army battle's unit and soldier tables as far as the battle frame follows them: 44 units of
+// up to ten soldiers each and 452 soldiers, each soldier played by one army character. Every
+// reference between the army tables is a slot handle: the slot in the low 16 bits and the
+// table's generation above (never 0; 0 means none). A handle counts only while its slot stores
+// that very handle, so a freed or reused slot makes older handles absent. The units' own
+// behaviour (creation, services, engagement) comes with the troop tables. Main thread, except the
+// AI jobs, which touch the records of the groups dealt to them.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+struct CArmyBattleData;
+
+inline constexpr uint32_t kArmyUnitSlots = 44;
+inline constexpr uint32_t kArmySoldierSlots = 452;
+inline constexpr uint32_t kArmyUnitSoldiers = 10;
+inline constexpr uint32_t kArmyPlayerUnits = 4;
+
+// A slot handle of one army table: generation << 16 | slot.
+struct ArmySlotHandle {
+    uint32_t value = 0;
+    static ArmySlotHandle Make(uint16_t generation, uint32_t slot) {
+        return ArmySlotHandle{(static_cast<uint32_t>(generation) << 16) | (slot & 0xFFFFu)};
+    }
+    uint32_t Slot() const { return value & 0xFFFFu; }
+};
+
+// A table's generation counter, moved on before use: 65535 goes on with 1, never 0.
+inline uint16_t NextArmyGeneration(uint16_t& counter) {
+    counter = static_cast<uint16_t>(counter == 0xFFFFu ? 1u : counter + 1u);
+    return counter;
+}
+
+// The record of `handle` in a table of `count` slots whose records store their own handle in
+// `handle`; null for 0, a slot out of range or a slot holding another handle.
+template <class Record>
+Record* ResolveArmySlot(Record* records, uint32_t count, uint32_t handle) {
+    const uint32_t slot = ArmySlotHandle{handle}.Slot();
+    if (handle == 0 || slot >= count) return nullptr;
+    return records[slot].handle == handle ? &records[slot] : nullptr;
+}
+
+// Unit types.
+enum ArmyUnitType : uint8_t {
+    kArmyUnitNone = 0,
+    kArmyUnitSword = 1,
+    kArmyUnitSpear = 2,
+    kArmyUnitHammer = 3,
+    kArmyUnitArcher = 4,
+    kArmyUnitRifle = 5,
+    kArmyUnitWand = 6,
+    kArmyUnitShield = 7,
+};
+
+// Unit flag bit 1: the unit follows the player's group.
+inline constexpr uint32_t kArmyUnitFollowsPlayer = 0x2;
+
+struct ARMY_BTL_UNIT {
+    uint32_t handle = 0;
+    uint32_t soldiers[kArmyUnitSoldiers] = {};  // the first is the unit's leader
+    uint32_t group = 0;
+    uint32_t sideFlags = 0;  // 0x01: a unit of the player's group
+    uint32_t unitFlags = 0;
+    uint8_t type = kArmyUnitNone;
+    uint8_t dead = 0;  // 0 alive
+    uint8_t leader = 0;
+    uint8_t reviving = 0;  // a dead unit coming back still counts for the defeat check
+    uint32_t skill = 0;  // the unit's skill-table entry
+    uint32_t frameWord = 0;  // cleared while the battle is paused
+};
+
+struct ARMY_BTL_SOLDIER {
+    uint32_t handle = 0;
+    uint32_t chara = 0;  // the army character that plays the soldier
+};
+
+// The units' and soldiers' tables of the data block, with their generation counters.
+struct ArmyUnitTable {
+    ARMY_BTL_UNIT units[kArmyUnitSlots];
+    ARMY_BTL_SOLDIER soldiers[kArmySoldierSlots];
+    uint16_t unitGeneration = 0;
+    uint16_t soldierGeneration = 0;
+    uint8_t running = 0;  // the table's run switch
+};
+
+ARMY_BTL_UNIT* ResolveArmyUnit(CArmyBattleData& data, uint32_t handle);
+ARMY_BTL_SOLDIER* ResolveArmySoldier(CArmyBattleData& data, uint32_t handle);
+// Whether the unit of `handle` counts for the defeat check: present and alive, or down but
+// reviving.
+bool IsArmyUnitStanding(CArmyBattleData& data, uint32_t handle);
+
+}  // namespace vesk

@@ -1,0 +1,339 @@
+// The army battle frame over a field world: the in-battle states from start to end with their
+// triggers, a still frame, the edges of the enemy summaries, the slot handles, the player's
+// chain and the tuning record by name.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/object/global_param.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_battle_states.h"
+#include "game/army/army_global_param.h"
+#include "game/army/army_scene_host.h"
+#include "game/data/army_common_info.h"
+#include "game/data/trigger_config.h"
+#include "game/world/scene_state_trg.h"
+#include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_fight.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+constexpr float kFrameDt = 1.0f / 30.0f;
+
+class ArmyFrameTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        FieldWorldFixture::SetUp();
+        for (uint8_t kind : {kArmyTriggerStart, kArmyTriggerAllEnemiesGone, kArmyTriggerLost, kArmyTriggerPlayerDown,
+                             kArmyTriggerEnemyGenerationsGone, kArmyTriggerSpecialGenerationsGone,
+                             kArmyTriggerEnemyGimmicksGone, kArmyTriggerGimmickClassGone, kArmyTriggerMenuClosed})
+            armyRows.push_back(TriggerRow{kind, 0, 1, 0, 0, 0, nullptr});
+        Missions().m_rows.Init(armyRows.data(), static_cast<uint32_t>(armyRows.size()));
+        Missions().MarkLoaded(nullptr, 0);
+        GetScnStateTrg().ResetSceneRequests();
+        ASSERT_TRUE(CreateArmyBattleData());
+        data = GetArmyBattleManager().m_pData;
+    }
+    void TearDown() override {
+        ReleaseArmyBattleData();
+        GetScnStateTrg().ResetSceneRequests();
+        GetArmyBattleMenuRecord() = ArmyBattleMenuRecord{};
+        Missions().m_rows.Clear();
+        Missions().ClearLoaded();
+        FieldWorldFixture::TearDown();
+    }
+    GDSTriggerConfig& Missions() {
+        return *root.Root().GetTable<GDSTriggerConfig>(GameDataSlot::ArmyBattleMissionTriggerConfig);
+    }
+    void Enter(uint8_t state) {
+        data->currentState = state;
+        data->m_pState = GetArmyBattleState(state);
+        data->m_pState->Enter(*data);
+    }
+    // The kinds queued since the last call.
+    std::vector<uint32_t> Kinds() {
+        std::vector<uint32_t> kinds;
+        for (const TRIGGER_SCRIPT_ENTRY& queued : TakeQueued()) kinds.push_back(queued.kind);
+        return kinds;
+    }
+    // Frames until the machine stands in `state` (at most `cap`); the states passed on the way.
+    std::vector<uint32_t> RunTo(uint32_t state, int cap = 200) {
+        std::vector<uint32_t> seen;
+        for (int i = 0; i < cap && data->currentState != state; ++i) {
+            StepArmyBattleData(*data, kFrameDt);
+            if (seen.empty() || seen.back() != data->currentState) seen.push_back(data->currentState);
+        }
+        return seen;
+    }
+
+    std::vector<TriggerRow> armyRows;
+    CArmyBattleData* data = nullptr;
+};
+
+TEST_F(ArmyFrameTest, TheSetUpLeavesTheBriefingAndTheStepWaitsForTheScene) {
+    EXPECT_EQ(data->currentState, kArmyStateBriefing);
+    EXPECT_EQ(data->previousState, kArmyStateBriefing);
+    EXPECT_FLOAT_EQ(data->m_commandGauge, 100.0f);
+    StepArmyBattleData(*data, kFrameDt);  // no state object yet: nothing runs
+    EXPECT_FLOAT_EQ(data->battleTime, 0.0f);
+}
+
+// A briefing whose menu scene never came ends at once, as the player left it: into the start
+// when the start was chosen, else out of the battle without a fight.
+TEST_F(ArmyFrameTest, ABriefingWithoutItsMenuEndsAsThePlayerLeftIt) {
+    for (uint8_t chosen : {0, 1}) {
+        data->m_startChosen = chosen;
+        Enter(kArmyStateBriefing);
+        EXPECT_EQ(GetScnStateTrg().m_menu.state, kRequestRunning);
+        StepArmyBattleData(*data, kFrameDt);
+        EXPECT_EQ(data->currentState, chosen != 0 ? kArmyStateStart : kArmyStateNone) << int(chosen);
+        EXPECT_EQ(GetScnStateTrg().m_menu.state, chosen != 0 ? kRequestNone : kRequestDone);  // Start clears it
+        EXPECT_EQ(data->m_inputEnabled, 1);
+    }
+}
+
+// Start queues its trigger once a battle, places the player and goes into the fight; the fight
+// holds while a player unit stands; the last one down ends it through the end wait, the two end
+// triggers, the end event and the closing sequence.
+TEST_F(ArmyFrameTest, AFightRunsFromTheStartToItsEndWhenThePlayerUnitsFall) {
+    test::StartArmyFight(*data);  // a standing unit
+    Enter(kArmyStateStart);
+    EXPECT_EQ(Kinds(), (std::vector<uint32_t>{kArmyTriggerStart}));
+    EXPECT_EQ(RunTo(kArmyStateMain).back(), kArmyStateMain);
+    EXPECT_EQ(data->m_playerPlaced, 1);
+    // Back to Start (as after a start event): no second trigger.
+    Enter(kArmyStateStart);
+    EXPECT_TRUE(Kinds().empty());
+    RunTo(kArmyStateMain);
+    StepArmyBattleData(*data, kFrameDt);
+    EXPECT_EQ(data->ai.enabled, 1);
+    EXPECT_EQ(data->m_inputEnabled, 1);
+    for (int i = 0; i < 10; ++i) StepArmyBattleData(*data, kFrameDt);
+    EXPECT_EQ(data->m_result, kArmyResultRunning);
+
+    data->unitTable.units[0].dead = 1;
+    StepArmyBattleData(*data, kFrameDt);
+    EXPECT_EQ(data->m_result, kArmyResultPlayerDown);
+    EXPECT_EQ(data->ai.enabled, 0);  // frozen while the end wait runs
+    Kinds();
+    const std::vector<uint32_t> passed = RunTo(kArmyStateNone);
+    EXPECT_EQ(passed, (std::vector<uint32_t>{kArmyStateMain, kArmyStateEndEvent, kArmyStateEnd, kArmyStateNone}));
+    EXPECT_EQ(Kinds(), (std::vector<uint32_t>{kArmyTriggerPlayerDown, kArmyTriggerLost}));
+    EXPECT_EQ(data->m_eventReturned, 1);
+}
+
+// A cleared battle is not turned into a defeat when the player's units fall in the end wait, and
+// it queues no end trigger of its own.
+TEST_F(ArmyFrameTest, AClearedBattleStaysClearedAndGoesStraightToItsEndEvent) {
+    test::StartArmyFight(*data);
+    StepArmyBattleData(*data, kFrameDt);
+    data->SetResult(kArmyResultCleared);
+    data->m_endWait = 0.1f;
+    data->unitTable.units[0].dead = 1;
+    Kinds();
+    RunTo(kArmyStateEndEvent);
+    EXPECT_EQ(data->m_result, kArmyResultCleared);
+    EXPECT_TRUE(Kinds().empty());
+}
+
+// An event requested in the fight runs the Event state, which answers the state it interrupted.
+TEST_F(ArmyFrameTest, AnEventInTheFightReturnsToTheFight) {
+    test::StartArmyFight(*data);
+    StepArmyBattleData(*data, kFrameDt);
+    ASSERT_TRUE(GetScnStateTrg().RequestEvent("ev_army"_h));
+    StepArmyBattleData(*data, kFrameDt);
+    EXPECT_EQ(data->currentState, kArmyStateEvent);
+    EXPECT_EQ(data->m_eventHold, 1);
+    EXPECT_EQ(GetArmyBattleMenuRecord().shown, 0);  // the army's display is down for the event
+    EXPECT_EQ(RunTo(kArmyStateMain).back(), kArmyStateMain);
+    EXPECT_EQ(data->m_eventHold, 0);
+    EXPECT_EQ(GetArmyBattleMenuRecord().shown, 1);
+    EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestNone);  // the fight cleared the done request
+}
+
+// A menu scene asked for in the fight runs the Menu state; with the scene gone the menu's trigger
+// is queued with its menu and the fight goes on. A locked mission keeps its menus shut.
+TEST_F(ArmyFrameTest, AMenuAskedForInTheFightRunsAndReturns) {
+    test::StartArmyFight(*data);
+    StepArmyBattleData(*data, kFrameDt);
+    MenuRequest request;
+    request.words[0] = "main_menu"_h;
+    data->m_menuLocked = 1;
+    ASSERT_TRUE(GetScnStateTrg().RequestMenuScene(request));
+    StepArmyBattleData(*data, kFrameDt);
+    EXPECT_EQ(data->currentState, kArmyStateMain);
+    data->m_menuLocked = 0;
+    Kinds();
+    StepArmyBattleData(*data, kFrameDt);
+    EXPECT_EQ(data->currentState, kArmyStateMenu);
+    EXPECT_EQ(data->m_inputEnabled, 0);
+    StepArmyBattleData(*data, kFrameDt);
+    EXPECT_EQ(data->currentState, kArmyStateMain);
+    EXPECT_EQ(data->m_inputEnabled, 1);
+    std::vector<uint32_t> ids;
+    for (const TRIGGER_SCRIPT_ENTRY& queued : TakeQueued()) {
+        if (queued.kind == kArmyTriggerMenuClosed) ids.push_back(queued.id);
+    }
+    EXPECT_EQ(ids, (std::vector<uint32_t>{"main_menu"_h}));
+}
+
+// A still frame runs the machine and the end wait only.
+TEST_F(ArmyFrameTest, AStillFrameRunsTheMachineAndTheEndWaitOnly) {
+    test::StartArmyFight(*data);
+    StepArmyBattleData(*data, kFrameDt);
+    data->m_endWait = 0.5f;
+    data->announceCooldown = 0.5f;
+    const uint8_t cycle = data->colCycle[0];
+    data->unitTable.units[0].frameWord = 7;
+    StepArmyBattleData(*data, 0.0f);
+    EXPECT_EQ(data->m_paused, 1);
+    EXPECT_EQ(data->unitTable.units[0].frameWord, 0u);
+    EXPECT_EQ(data->colCycle[0], cycle);
+    EXPECT_FLOAT_EQ(data->announceCooldown, 0.5f);
+    data->unitTable.units[0].dead = 1;
+    StepArmyBattleData(*data, 0.0f);  // the machine still runs: the defeat is seen
+    EXPECT_EQ(data->m_result, kArmyResultPlayerDown);
+}
+
+// The summaries' falling edges queue their triggers once; the gimmick classes give "1", "3", "2".
+TEST_F(ArmyFrameTest, TheSummariesFallingEdgesQueueTheirTriggersOnce) {
+    test::StartArmyFight(*data);
+    StepArmyBattleData(*data, kFrameDt);
+    Kinds();
+    data->generationSummary[0] = 1;
+    data->gimmickSummary[0] = 1;
+    data->gimmickSummary[3] = 1;
+    StepArmyBattleData(*data, kFrameDt);
+    EXPECT_TRUE(Kinds().empty());
+    data->generationSummary[0] = 0;
+    StepArmyBattleData(*data, kFrameDt);
+    EXPECT_EQ(Kinds(), (std::vector<uint32_t>{kArmyTriggerEnemyGenerationsGone}));
+    data->gimmickSummary[0] = 0;
+    data->gimmickSummary[3] = 0;
+    StepArmyBattleData(*data, kFrameDt);
+    std::vector<uint32_t> ids;
+    std::vector<uint32_t> kinds;
+    for (const TRIGGER_SCRIPT_ENTRY& queued : TakeQueued()) {
+        kinds.push_back(queued.kind);
+        ids.push_back(queued.id);
+    }
+    EXPECT_EQ(kinds, (std::vector<uint32_t>{kArmyTriggerEnemyGimmicksGone, kArmyTriggerAllEnemiesGone,
+                                            kArmyTriggerGimmickClassGone}));
+    EXPECT_EQ(ids.back(), static_cast<uint32_t>("2"_h));
+    StepArmyBattleData(*data, kFrameDt);
+    EXPECT_TRUE(Kinds().empty());
+    EXPECT_EQ(ArmyGimmickClassTriggerId(1), static_cast<uint32_t>("1"_h));
+    EXPECT_EQ(ArmyGimmickClassTriggerId(3), static_cast<uint32_t>("3"_h));
+    EXPECT_EQ(ArmyGimmickClassTriggerId(4), 0u);
+}
+
+// A handle counts only while its slot stores it; the generation goes from 65535 to 1. The
+// player's character is followed from group slot 0 to its field object.
+TEST_F(ArmyFrameTest, SlotHandlesAndThePlayersChain) {
+    uint16_t generation = 0xFFFF;
+    EXPECT_EQ(NextArmyGeneration(generation), 1);
+    const uint32_t soldier = ArmySlotHandle::Make(3, 5).value;
+    const uint32_t chara = ArmySlotHandle::Make(9, 7).value;
+    data->unitTable.soldiers[5].handle = soldier;
+    data->unitTable.soldiers[5].chara = chara;
+    data->charas[7].handle = chara;
+    data->charas[7].objHandle = player;
+    data->groups[0].handle = ArmySlotHandle::Make(1, 0).value;
+    data->groups[0].leaderSoldier = soldier;
+    EXPECT_EQ(GetArmyPlayerChara(), player);
+    EXPECT_EQ(ResolveArmySoldier(*data, ArmySlotHandle::Make(4, 5).value), nullptr);  // stale
+    EXPECT_EQ(ResolveArmySoldier(*data, ArmySlotHandle::Make(3, 900).value), nullptr);
+    data->charas[7].handle = ArmySlotHandle::Make(10, 7).value;  // the slot was reused
+    EXPECT_EQ(GetArmyPlayerChara(), 0u);
+}
+
+// The two lists: made with the block, keys from their own counters (never 0), a full list
+// refuses and keeps what it holds.
+TEST_F(ArmyFrameTest, TheKeyedListsCountTheirKeysAndRefuseWhenFull) {
+    ASSERT_EQ(data->generations.created, 1);
+    ASSERT_EQ(data->hitResults.created, 1);
+    data->hitResults.counter = 0xFFFFFFFEu;
+    EXPECT_EQ(data->hitResults.Add()->key, 0xFFFFFFFFu);
+    ARMY_BTL_HIT_RESULT_INFO* next = data->hitResults.Add();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->key, 1u);
+    EXPECT_FLOAT_EQ(next->distSq, -1.0f);
+    // Keys past 16 bits stay apart.
+    data->generations.counter = 0xFFFF;
+    ARMY_BTL_GENERATE_INFO* high = data->generations.Add();
+    ASSERT_NE(high, nullptr);
+    high->genId = 7;
+    for (uint32_t i = 1; i < kArmyGenerateCapacity; ++i) ASSERT_NE(data->generations.Add(), nullptr) << i;
+    EXPECT_EQ(data->generations.Add(), nullptr);
+    EXPECT_EQ(data->generations.list.FindByKey(0x10000u)->genId, 7u);
+    EXPECT_EQ(data->generations.list.FindByKey(0u), nullptr);
+}
+
+// A voice lottery plays through the cool-down: a drawn sound sets it, a running one holds every
+// draw off, a drawn silence leaves it; a lottery with no weight draws nothing.
+TEST_F(ArmyFrameTest, AVoiceLotteryKeepsTheAnnouncementCoolDown) {
+    auto* common = root.Root().GetTable<GDSArmyBattleCommonInfo>(GameDataSlot::ArmyBattleCommonConfig);
+    ASSERT_NE(common, nullptr);
+    ArmyWeightedEntry voice[1] = {{"vo_army"_h, 5}};
+    ArmyWeightedEntry silent[1] = {{0, 5}};
+    ArmyRandomSoundRecord lotteries[3] = {{1, 1, voice, 0, 5}, {2, 1, silent, 0, 5}, {3, 1, voice, 0, 0}};
+    common->m_sounds.Init(lotteries, 3);
+    common->MarkLoaded(nullptr, 0);
+    PlayArmyVoiceLot(2, true);
+    EXPECT_FLOAT_EQ(data->announceCooldown, 0.0f);  // silence
+    PlayArmyVoiceLot(3, true);
+    EXPECT_FLOAT_EQ(data->announceCooldown, 0.0f);  // no weight
+    PlayArmyVoiceLot(1, true);
+    EXPECT_FLOAT_EQ(data->announceCooldown, GetArmyBattleGlobalParam().continuousVoiceInterval);
+    data->announceCooldown = 0.25f;
+    PlayArmyVoiceLot(1, true);
+    EXPECT_FLOAT_EQ(data->announceCooldown, 0.25f);
+    common->m_sounds.Clear();
+    common->ClearLoaded();
+}
+
+// The army characters end once a battle: each one's field object record is reset and its slot
+// freed.
+TEST_F(ArmyFrameTest, TheArmyCharactersEndOnceWithTheirFieldObjects) {
+    const uint32_t figure = AddObject("army_figure", varo::TVector3(1.0f, 2.0f, 3.0f));
+    data->charas[4].handle = ArmySlotHandle::Make(2, 4).value;
+    data->charas[4].objHandle = figure;
+    ReleaseArmyCharacters(*data);
+    EXPECT_EQ(data->charas[4].handle, 0u);
+    EXPECT_EQ(data->charactersReleased, 1);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(figure), nullptr);  // its record was reset
+    data->charas[4].handle = ArmySlotHandle::Make(3, 4).value;
+    ReleaseAllArmyCharas(*data);  // once a battle
+    EXPECT_NE(data->charas[4].handle, 0u);
+    data->charas[4] = ARMY_BTL_CHARA{};
+}
+
+// The tuning record by name: defaults, a 4-byte value written and read back, the byte values and
+// the array in place.
+TEST_F(ArmyFrameTest, TheTuningRecordAnswersByName) {
+    const varo::PropertyDescTable* table = CArmyBattleGlobalParam::PropertyTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->m_count, CArmyBattleGlobalParam::kPropertyCount);
+    float value = -1.0f;
+    ASSERT_TRUE(varo::GetGlobalParamRaw("CArmyBattleGlobalParam"_h, "bossCamMinRotY"_h, &value, 4));
+    EXPECT_EQ(value, 0.0f);
+    const float factor = 2.0f;
+    ASSERT_TRUE(varo::SetGlobalParamRaw("CArmyBattleGlobalParam"_h, "obtainGoldArmyFactor"_h, &factor, 4));
+    EXPECT_EQ(GetArmyBattleGlobalParam().obtainGoldArmyFactor, 2.0f);
+    GetArmyBattleGlobalParam().obtainGoldArmyFactor = CArmyBattleGlobalParam{}.obtainGoldArmyFactor;
+    uint32_t drop = 7;
+    ASSERT_TRUE(varo::GetGlobalParamRaw("CArmyBattleGlobalParam"_h, "dropRateHeal"_h, &drop, 4));
+    EXPECT_EQ(drop, 0u);
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    EXPECT_EQ(tuning.playerJobSkipCount, 4);
+    EXPECT_EQ(tuning.millitaryForceDiffRate[2], 1.0f);
+    EXPECT_FLOAT_EQ(tuning.PLAYER_DEAD_WAIT, 1.0f);
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,78 @@
+// An army battle over the program's frames, on a field resting in free movement: the sample
+// mission "mi0100" started through the field's army battle state and the army battle scene, set
+// up from the sample tables (mission, enemy side, path), through the briefing, the start and the
+// fight to its end, and the field back in free movement.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_scene_host.h"
+#include "game/scene/field_state_machine.h"
+#include "game/scene/scene_army_battle.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_rpg.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo::test {
+namespace {
+
+using varo::operator""_h;
+
+class ArmyFrames : public ProgramFrames {
+public:
+    ArmyFrames() : ProgramFrames(ProgramRest::kField) {}
+};
+
+uint8_t ArmySceneState() {
+    const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene("SceneArmyBattle"_h));
+    return scene != nullptr ? scene->m_machine.GetCurrentNumber() : uint8_t{0};
+}
+
+TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
+    uint32_t number = 0;
+    ASSERT_TRUE(vesk::GetArmyMissionNumber("mi0100"_h, &number));  // the mission table came with the fixed data
+    EXPECT_EQ(number, 100u);
+    army.m_missionId = "mi0100"_h;
+    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
+    ASSERT_TRUE(RunUntil([] { return ArmySceneState() == vesk::kArmySceneMain; }, "the army scene's fight"));
+    vesk::CArmyBattleData* data = army.m_pData;
+    ASSERT_NE(data, nullptr);
+    // The mission's own tables: one mission group's latches, the troop's path registered.
+    EXPECT_EQ(data->m_resultTableCount, 1u);
+    EXPECT_NE(data->routes.GetRegistry().FindByKey("path_a"_h), nullptr);
+    EXPECT_FALSE(data->routes.IsAnyEaRoutePending());
+    const vesk::ARMY_BTL_GENERATE_INFO* generation = data->generations.list.FindByKey(1u);
+    ASSERT_NE(generation, nullptr);  // the mission's one generation waits
+    EXPECT_EQ(generation->genId, static_cast<uint32_t>("gen_a"_h));
+    EXPECT_EQ(generation->state, vesk::kArmyGenerateIdle);
+    // The army's machine starts in the briefing; the player takes its start.
+    EXPECT_EQ(data->currentState, vesk::kArmyStateBriefing);
+    data->m_startChosen = 1;
+    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;  // as the briefing menu reports it
+    std::vector<uint32_t> states;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (states.empty() || states.back() != data->currentState) states.push_back(data->currentState);
+            return data->currentState == vesk::kArmyStateMain;
+        },
+        "the army's fight"));
+    EXPECT_EQ(states, (std::vector<uint32_t>{vesk::kArmyStateBriefing, vesk::kArmyStateStart, vesk::kArmyStateMain}));
+    EXPECT_EQ(data->m_startTriggerFired, 1);
+    // No troop of the player's stands: the fight is lost after the end wait, and the army's
+    // scene ends through the end event and the closing sequence.
+    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
+    EXPECT_EQ(army.m_pData, nullptr);
+    EXPECT_EQ(army.m_won, 0);
+    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
+                         "the field's free movement"));
+    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
+    SettleField(*field);
+}
+
+}  // namespace
+}  // namespace varo::test
