@@ -7,6 +7,7 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/euler.h"
 #include "engine/foundation/random.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/bone_pose.h"
@@ -15,6 +16,7 @@
 #include "engine/model/model_object.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/physics/ray_query.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
@@ -423,6 +425,17 @@ void CEnemyUruderacon::StepEruptions(float dt) {
 }
 
 // ---- CEnemyBalemodeen
+
+void TakeBalemodeenAreaPoint(varo::CObject* object, bool zeroValue) {
+    auto* boss = object != nullptr ? varo::FindComponent<CEnemyBalemodeen>(object) : nullptr;
+    if (boss == nullptr) return;
+    const float yaw = varo::MatrixToEulerAngles(object->GetWorldMatrix()).y;
+    float sector = std::floor(yaw * 5.0f / 3.14159265f + 2.5f);
+    sector = sector < 1.0f ? 0.0f : (sector > 4.0f ? 4.0f : sector);
+    boss->m_prevIdx = boss->m_nowIdx;
+    boss->m_nowIdx = static_cast<int32_t>(sector);
+    boss->flags = zeroValue ? 1u : 0u;
+}
 
 // clang-format off
 VARO_PROPERTY_TABLE(CEnemyBalemodeen, varo::CProperty::PropertyTable()){

@@ -155,6 +155,11 @@ public:
     uint32_t flags = 0;
 };
 
+// A map gimmick started with an area point: the object's CEnemyBalemodeen (if it has one) moves
+// to the stage of the object's facing, sector floor(yaw * 5 / pi + 2.5) held to 0..4, keeping the
+// stage it leaves as its previous one; its flag says whether the gimmick was sent no value.
+void TakeBalemodeenAreaPoint(varo::CObject* object, bool zeroValue);
+
 // The object's component of that class, else a new one from the class registry; null when none
 // can be made.
 CEnemyMandla* FindOrAddEnemyMandla(varo::CObject* object);

@@ -1,11 +1,7 @@
 // The battle command that starts a map gimmick from a battle: "startGimmick" with the gimmick id,
 // a value and the object that asks. For an area point the value is given and the object's facing
 // picks one of five sectors, which a boss moving between places takes as its current area.
-#include <cmath>
-
-#include "engine/foundation/euler.h"
 #include "engine/foundation/hash.h"
-#include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/battle/enemy_special_components.h"
@@ -25,14 +21,7 @@ bool CMND_PLAY_MAP_GIMMIC_START(varo::LuaCommandContext* context, uint32_t argum
     uint32_t values[3] = {context->GetNumber(0), 0, handle};
     if (argumentCount > 2 && context->GetNumber(2) == "AREA_POINT"_h) {
         values[1] = argumentCount > 3 ? static_cast<uint32_t>(context->GetInt(3)) : 0;
-        const float yaw = varo::MatrixToEulerAngles(object->GetWorldMatrix()).y;
-        float sector = std::floor(yaw * 5.0f / 3.14159265f + 2.5f);
-        sector = sector < 0.0f ? 0.0f : (sector > 4.0f ? 4.0f : sector);
-        if (auto* boss = varo::FindComponent<CEnemyBalemodeen>(object)) {
-            boss->m_prevIdx = boss->m_nowIdx;
-            boss->m_nowIdx = static_cast<int32_t>(sector);
-            boss->flags = values[1] == 0 ? 1u : 0u;  // it was sent no value
-        }
+        TakeBalemodeenAreaPoint(object, values[1] == 0);
     }
     SendGimmickMessage("startGimmick"_h, values, 3);
     return true;

@@ -1,17 +1,22 @@
 // The motion events of the field side that this tree can serve so far: the temporary map flags a
 // motion sets, the Funya requests a command's motion posts to the Funya event queue for the
 // command's battle character, and the Funya release that needs nothing of its own.
+#include "engine/foundation/hash.h"
 #include "engine/object/param_value.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/enemy_special_components.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_param.h"
 #include "game/field/chara_mot_event_handlers.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/save/flag_queries.h"
 #include "game/world/funya_request_queue.h"
 
 namespace vesk {
+
+using varo::operator""_h;
 
 namespace chara_mot_event_field_detail {
 
@@ -69,6 +74,36 @@ bool OnMotEventChangeTempMapBitFlg(varo::CObject* owner, const varo::ParamValue*
     const uint32_t flag = call.Hash(0);
     // A key without the value clears the flag.
     SetTempMapBitFlag(&flag, call.Int(1, 0) == 1 ? 1u : 0u);
+    return true;
+}
+
+bool OnMotEventMapGimickStart(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    const CCharaActParam* act = FindCharaActParam(owner);
+    if (act == nullptr || !call.Has(0)) return false;
+    uint32_t value = 0;
+    switch (call.Hash(1)) {
+        case "MAP_AREA"_h:
+            value = static_cast<uint32_t>(act->m_motEvent.mapAreaValue);
+            // From the third parameter on, one temporary map byte flag per map area: the area's
+            // flag below 2 keeps the gimmick from starting.
+            if (call.paramCount >= 3 && act->m_motEvent.mapAreaIndex < call.paramCount - 2) {
+                const uint32_t flag = call.Hash(2 + act->m_motEvent.mapAreaIndex);
+                if (GetTempMapByteFlag(&flag) < 2) return true;
+            }
+            break;
+        case "VISIBLE"_h:
+            value = static_cast<uint32_t>(call.Int(2, 1));
+            break;
+        case "AREA_POINT"_h:
+            value = static_cast<uint32_t>(call.Int(2, 0));
+            if (call.Has(2)) TakeBalemodeenAreaPoint(owner, value == 0);
+            break;
+        default:
+            break;
+    }
+    const uint32_t message[3] = {call.Hash(0), value, owner->GetSearchHandle()};
+    SendGimmickMessage("startGimmick"_h, message, 3);
     return true;
 }
 

@@ -181,7 +181,7 @@ const NamedMotionEvent kMotionEventNames[kMotionEventCount] = {
     {"OnEventArmyMotRotEnable"},
     {"OnEventArmyMotCancelEnable"},
     {"OnEventArmyMotAtkNextEnable"},
-    {"OnEventMapGimickStart"},
+    {"OnEventMapGimickStart", &OnMotEventMapGimickStart},
     {"OnEventBattleActTrigger", &OnMotEventBattleActTrigger},
     {"OnEventStaratAbsorpFunya"},
     {"OnEventIkRate", &OnMotEventIkRate},

@@ -231,5 +231,6 @@ bool OnMotEventRemoveAbsorbFunya(varo::CObject*, const varo::ParamValue*, uint32
 bool OnMotEventSupriseFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventDeleteAbsorbFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventChangeTempMapBitFlg(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventMapGimickStart(varo::CObject*, const varo::ParamValue*, uint32_t);
 
 }  // namespace vesk

@@ -5,17 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/object/custom_param.h"
 #include "engine/object/param_value.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_fade_component.h"
 #include "game/chara/chara_mot_event.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/physics/col_dynamic.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/test_allocator.h"
 
 namespace vesk {
 namespace {
@@ -472,6 +476,71 @@ TEST_F(MotEventHandlerTest, DynamicBoxesTagsAndFadesTakeTheirParameters) {
     ASSERT_NE(fade, nullptr);
     EXPECT_FALSE(fade->IsFading());
     EXPECT_TRUE(Send("OnEventObjEffectFade"_h, Delivery({I(0), ParamValue::Text("quick"), F(0.5f)})));
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// A motion key starts a map gimmick: "startGimmick" with the key's gimmick id, the value its mode
+// picks and the owner's handle, which the gimmick's script reads from its "MessageArgs".
+// The parameter sets and the gimmick list take their memory from area 19 as well.
+class MotEventGimmickTest : public MotEventHandlerTest {
+protected:
+    varo::test::AllocatorTableScope m_areas{&m_alloc, {kArea, 19}};
+};
+
+TEST_F(MotEventGimmickTest, AMapGimmickStartKeySendsTheValueItsModePicks) {
+    ASSERT_TRUE(varo::InitCustomParamCtrl(16, 4));
+    varo::ICustomParamCtrl* previousCtrl = varo::SetCustomParamCtrl(&varo::GetCustomParamCtrlInstance());
+    struct Cleanup {
+        varo::ICustomParamCtrl* previous;
+        ~Cleanup() {
+            TermMapGimmickManager();
+            varo::SetCustomParamCtrl(previous);
+            varo::TermCustomParamCtrl();
+        }
+    } cleanup{previousCtrl};
+    varo::CObject* lever = Make("lever");
+    varo::ICustomParamCtrl& params = *varo::GetCustomParamCtrl();
+    const uint32_t args = params.AddParam("MessageArgs", params.FindOrCreateSet("lever"));
+    ASSERT_NE(args, 0u);
+    ASSERT_TRUE(InitMapGimmickManager());
+    ASSERT_NE(AddMapGimmick("lever_a"_h, lever->GetSearchHandle(), "lever"), 0u);
+    auto sent = [&] {
+        uint32_t values[2];
+        std::memcpy(values, params.GetParam(args)->m_pValue, sizeof values);
+        return std::vector<uint32_t>{values[0], values[1]};
+    };
+    const uint32_t self = owner->GetSearchHandle();
+    struct Case {
+        std::vector<ParamValue> params;
+        uint32_t value;
+    };
+    param->m_motEvent.mapAreaValue = 7;
+    const Case cases[] = {
+        {{ParamValue::UInt("lever_a"_h), ParamValue::UInt("VISIBLE"_h)}, 1},  // no value given: 1
+        {{ParamValue::UInt("lever_a"_h), ParamValue::UInt("VISIBLE"_h), I(5)}, 5},
+        {{ParamValue::UInt("lever_a"_h), ParamValue::UInt("MAP_AREA"_h)}, 7},  // the action's map area
+        {{ParamValue::UInt("lever_a"_h), ParamValue::UInt("AREA_POINT"_h), I(3)}, 3},
+        {{ParamValue::UInt("lever_a"_h), ParamValue::UInt("OTHER"_h), I(9)}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(Send("OnEventMapGimickStart"_h, Delivery(c.params)));
+        EXPECT_EQ(sent(), (std::vector<uint32_t>{c.value, self})) << c.value;
+    }
+    // The map area's temporary byte flag below 2 keeps the gimmick from being told.
+    param->m_motEvent.mapAreaValue = 8;
+    param->m_motEvent.mapAreaIndex = 1;
+    EXPECT_TRUE(Send("OnEventMapGimickStart"_h, Delivery({ParamValue::UInt("lever_a"_h), ParamValue::UInt("MAP_AREA"_h),
+                                                          ParamValue::UInt("area0_flag"_h),
+                                                          ParamValue::UInt("area1_flag"_h)})));
+    EXPECT_EQ(sent(), (std::vector<uint32_t>{0, self}));
+    // Without the action's parameters or a gimmick id nothing is sent.
+    EXPECT_FALSE(Send("OnEventMapGimickStart"_h, Delivery({ParamValue::UInt("lever_a"_h)}), bare));
+    EXPECT_FALSE(Send("OnEventMapGimickStart"_h, Delivery()));
 }
 
 }  // namespace
