@@ -16,6 +16,7 @@
 #include "game/chara/move_points.h"
 #include "game/field/field_party_models.h"
 #include "game/map/map_effect_points.h"
+#include "game/map/map_func_points.h"
 #include "game/map/map_refresh.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/world/map_queries.h"
@@ -49,6 +50,7 @@
 #include "game/map/hitable_objects.h"
 #include "game/map/oneplace_step.h"
 #include "game/map/placed_object_builders.h"
+#include "game/map/tbox_setup.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/save/kingdom_status.h"
 #include "game/world/scene_state_trg.h"
@@ -188,12 +190,16 @@ void SetupMapObjects(CScnGameWorld& world, uint32_t, uint32_t) {
     RefreshMapObjectConditions(world);
     CMapObjectManager& objects = world.GetMapObjects();
     if (MapObjectTables* tables = objects.GetTables()) {
+        SyncMapCollisionOps(*tables);
+        SetupTreasureBoxes(objects, *tables, world.GetWorldMapId());
         SetupMonuments(objects, *tables);
         SetupFunyaJizo(objects, *tables);
         SetupPopUpPoints(*tables);
         SetupTeleSpots(*tables, world.GetWorldMapId());
         SetupRandomDungeonObjects(objects, *tables);
         SetupHitableObjects(objects, *tables);
+        SyncMapEffectSlots(*tables);
+        SetupMapFuncPoints(*tables, &world);
     }
     // The ship and the airship stand on the world map once the story has released them (each
     // waits for its own game flag).

@@ -14,6 +14,7 @@
 #include "game/world/map_col_meshes.h"
 #include "game/map/map_refresh.h"
 #include "game/map/crover_gimmicks.h"
+#include "game/map/map_func_points.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_lists.h"
 #include "game/world/map_object_tables.h"
@@ -201,8 +202,9 @@ void SyncMapCollisionOps(MapObjectTables& tables) {
         if (record.id == 0 || record.effect == nullptr || !EffectPointHolds(record.condition)) continue;
         const uint32_t effectId = EffectIdOf(record.effect);
         const bool shows = EffectPointHolds(record.effect->condition);
-        if (FuncPointInfo* held = FindEffectPoint(points, record.id)) {
+        if (FuncPointInfo* held = FindOneplaceColPointById(tables, record.id)) {
             if (shows && !EffectPointEffectAlive(*held) && effectId != 0) StartEffectPointEffect(*held, effectId);
+            held->effectFlag = shows ? 1 : 0;
             continue;
         }
         FuncPointInfo* point = FindEffectPoint(points, 0);
@@ -211,6 +213,8 @@ void SyncMapCollisionOps(MapObjectTables& tables) {
         // An effect-only record (a group without a shape) still takes the group's area.
         PlaceEffectPoint(placed, record.nameHash, true);
         placed.id = record.id;
+        // The shown byte: the one-place step holds the point's effect while it is set.
+        placed.effectFlag = shows ? 1 : 0;
         if (effectId != 0) {
             varo::LoadEffectResource(effectId);
             if (shows) StartEffectPointEffect(placed, effectId);

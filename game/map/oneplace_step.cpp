@@ -25,7 +25,9 @@
 #include "game/map/crover_gimmicks.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/world/map_object_tables.h"
+#include "game/map/map_func_points.h"
 #include "game/map/tbox_reservations.h"
+#include "game/map/tbox_setup.h"
 #include "game/menu/battle_popups.h"
 #include "game/sound/game_sound_manager.h"
 
@@ -144,7 +146,7 @@ void UpdateTreasureBoxesByRange(CMapObjectManager& objects, TBoxTable& boxes, co
             if (box.effectHandle == 0) box.effectHandle = PlayPlacedEffect(ItemSpotEffect(box.boxType), box.position);
             if (box.effectHandle != 0) HoldPlacedEffect(box.effectHandle, 0.0f);
         } else if (d < kOnePlaceNearSq && object != nullptr && !IsPlacedModelBuilt(*object)) {
-            object->loadState = kMapObjectLoadRequested;
+            RequestTBoxModel(objects, box);
         }
     }
 }
@@ -498,6 +500,7 @@ void UpdateOnePlaceObjects(CScnGameWorld& world, float dt) {
     if (tables == nullptr) return;
     UpdateSoundAreas(world, IsKingdomMenuListening(world));
     UpdateHitableFadeOuts(world, dt);
+    HoldFuncPointEffects(*tables);
     UpdateCroverGimmicks(world, dt);
     UpdateTBoxReservations(objects, dt);
     UpdatePopUpPoints(world);

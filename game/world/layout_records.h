@@ -59,7 +59,7 @@ public:
 class LayoutInfoWithEff : public LayoutInfoBase {
 public:
     uint32_t effectHandle = 0;  // 0: none
-    uint8_t effectFlag = 0;
+    uint8_t effectFlag = 0;  // shown: the one-place step holds the effect while set
 };
 
 class TBoxInfo : public LayoutInfoWithEff {
