@@ -68,12 +68,16 @@
 #include "game/map/map_refresh.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/map/tbox_open.h"
+#include "game/map/tbox_setup.h"
 #include "game/map/world_services.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_loading_screen.h"
 #include "game/menu/talk_icon_menu.h"
 #include "game/model/model_controller.h"
+#include "game/save/access/item_grants.h"
+#include "game/save/access/item_queries.h"
 #include "game/save/access/quest_queries.h"
 #include "game/save/area_path_state.h"
 #include "game/save/game_data_container.h"
@@ -1550,6 +1554,173 @@ TEST_F(MapFrames, ARefreshOfTheMapsPointsPutsAnActiveVolumesBodyIntoThePhysicsSc
     EXPECT_EQ(vesk::GetMapColMeshList().FindByKey(record.id), nullptr);
     EXPECT_TRUE(volumes.RemoveByKey(record.id));
     EXPECT_EQ(scene->GetNbActors(plat::physics::kActorStatic), before);
+    SettleField(*field);
+}
+
+
+// The sample map's box and item spot, as the field's map set-up placed them.
+vesk::TBoxInfo* SampleBox(vesk::CScnGameWorld& world, uint32_t id) {
+    vesk::MapObjectTables* tables = world.GetMapObjects().GetTables();
+    if (tables == nullptr) return nullptr;
+    for (vesk::TBoxInfo& box : tables->tboxes.records) {
+        if (box.id == id) return &box;
+    }
+    return nullptr;
+}
+
+// The field's map set-up places the sample map's treasure box and item spot at their layout
+// groups with the herb their lottery draws: the box gets a "tbox_%08x" object left unbuilt (it is
+// far from the entry point) standing closed; the spot gets no object.
+TEST_F(MapFrames, TheMapSetUpPlacesTheSampleBoxAndItemSpotWithTheirDrawnItem) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::TBoxInfo* box = SampleBox(*world, "TBOX_VILLAGE"_h);
+    vesk::TBoxInfo* spot = SampleBox(*world, "TBOX_SPOT"_h);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(box->position.x, 120.0f);
+    EXPECT_EQ(box->boxType, 1);
+    EXPECT_EQ(box->itemId, 1001u);
+    EXPECT_EQ(box->itemCount, 1u);
+    EXPECT_EQ(box->opened, 0);
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(box->objectHandle);
+    ASSERT_NE(object, nullptr);
+    char name[vesk::MapObject::kNameSize];
+    std::snprintf(name, sizeof name, "tbox_%08x", static_cast<unsigned>("TBOX_VILLAGE"_h));
+    EXPECT_STREQ(object->name, name);
+    EXPECT_EQ(object->loadState, vesk::kMapObjectLoadNone);
+    EXPECT_EQ(object->motions.GetEntries()[0].halves[0].motion, "立ち1L"_h);
+    EXPECT_EQ(object->buildCallbackData, box);
+    EXPECT_EQ(spot->boxType, 4);
+    EXPECT_EQ(spot->objectHandle, 0u);
+    EXPECT_EQ(spot->itemId, 1001u);
+    // A second set-up keeps what is placed.
+    const uint32_t handle = box->objectHandle;
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));
+    EXPECT_EQ(box->objectHandle, handle);
+}
+
+// The one-place step builds the sample box once the leader comes within 45 units and releases it
+// only beyond 55: a leader walking back and forth inside the band changes nothing.
+TEST_F(MapFrames, TheOnePlaceStepBuildsTheSampleBoxNearAndReleasesItOnlyBeyondTheBand) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::TBoxInfo* box = SampleBox(*world, "TBOX_VILLAGE"_h);
+    ASSERT_NE(box, nullptr);
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(box->objectHandle);
+    ASSERT_NE(object, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(60.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MapObject* walker = world->GetMapObjects().FindMapObjectByHandle(leader);
+    ASSERT_NE(walker, nullptr);
+    // Each step: where the leader stands (its distance to the box) and the box's state after it.
+    struct Step {
+        float x;
+        int32_t state;
+    };
+    // The model asked for near is marked built, as the character builder would.
+    const Step steps[] = {{70.0f, vesk::kMapObjectLoadNone},     {80.0f, vesk::kMapObjectLoadRequested},
+                          {70.0f, vesk::kMapObjectLoadReady},    {66.0f, vesk::kMapObjectLoadReady},
+                          {64.0f, vesk::kMapObjectLoadNone},     {66.0f, vesk::kMapObjectLoadNone},
+                          {70.0f, vesk::kMapObjectLoadNone},     {76.0f, vesk::kMapObjectLoadRequested}};
+    for (const Step& step : steps) {
+        walker->position = TVector3(step.x, 0.0f, 0.0f);
+        Frames(1);
+        EXPECT_EQ(object->loadState, step.state) << "leader at " << step.x;
+        if (object->loadState == vesk::kMapObjectLoadRequested) object->loadState = vesk::kMapObjectLoadReady;
+    }
+    DropLeader(*world, leader);
+    Frames(1);
+    EXPECT_EQ(object->loadState, vesk::kMapObjectLoadNone);
+    SettleField(*field);
+}
+
+// The leader walking onto the sample map's item spot picks it up in free movement: while the
+// inventory has no room for its herb the spot stays closed; with room the herb goes into the
+// inventory, the spot is opened and counted and the map's bit of the spot is set. Standing on it
+// on gives nothing more.
+TEST_F(MapFrames, WalkingOntoTheSampleItemSpotGrantsItsHerbAndOpensIt) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::TBoxInfo* spot = SampleBox(*world, "TBOX_SPOT"_h);
+    ASSERT_NE(spot, nullptr);
+    vesk::CGDDPlayData& play = vesk::GetGameDataContainer()->playData;
+    const uint32_t picked = play.m_Permanent.m_GetKiraKira;
+    const uint32_t herbs = vesk::GetItemCountResolved(1001, false, true, false);
+    const uint32_t mapId = world->GetWorldMapId();
+    ASSERT_FALSE(vesk::GetMapTBoxFlag(mapId, 2));  // the file's flag number 3
+
+    // With no room for another herb the spot stays as it is, told once.
+    uint32_t filled = 0;
+    while (vesk::CanAddItemToInventory(1001, 1) && filled < 1000) {
+        vesk::ResolveItemGrant(1001, 1, nullptr);
+        ++filled;
+    }
+    ASSERT_FALSE(vesk::CanAddItemToInventory(1001, 1));
+    const uint32_t leader = MakeLeader(*world, TVector3(100.5f, 0.0f, 80.5f));
+    ASSERT_NE(leader, 0u);
+    Frames(2);
+    EXPECT_EQ(spot->opened, 0);
+    EXPECT_EQ(play.m_Permanent.m_GetKiraKira, picked);
+    EXPECT_FALSE(vesk::GetMapTBoxFlag(mapId, 2));
+    if (filled != 0) EXPECT_TRUE(vesk::DeleteItem(1001, filled));
+
+    Frames(2);
+    EXPECT_EQ(spot->opened, 1);
+    EXPECT_EQ(vesk::GetItemCountResolved(1001, false, true, false), herbs + 1);
+    EXPECT_EQ(play.m_Permanent.m_GetKiraKira, picked + 1);
+    EXPECT_TRUE(vesk::GetMapTBoxFlag(mapId, 2));
+    Frames(2);
+    EXPECT_EQ(vesk::GetItemCountResolved(1001, false, true, false), herbs + 1);
+
+    DropLeader(*world, leader);
+    EXPECT_TRUE(vesk::DeleteItem(1001, 1));
+    vesk::SetMapTBoxFlag(mapId, 2, false);
+    play.m_Permanent.m_GetKiraKira = picked;
+    spot->opened = 0;
+    SettleField(*field);
+}
+
+// A sample box opened with its repop byte comes back opened at the next set-up of the map, its
+// repop bit then cleared, and closed at the set-up after that.
+TEST_F(MapFrames, AnOpenedSampleBoxWithRepopComesBackOpenedOnceThenClosed) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::TBoxInfo* box = SampleBox(*world, "TBOX_VILLAGE"_h);
+    ASSERT_NE(box, nullptr);
+    const uint32_t mapId = world->GetWorldMapId();
+    vesk::CGDDPlayData& play = vesk::GetGameDataContainer()->playData;
+    const uint16_t opened = play.m_Permanent.m_GetTBox;
+    vesk::OpenTreasureBox("TBOX_VILLAGE"_h);
+    EXPECT_EQ(box->opened, 1);
+    EXPECT_EQ(play.m_Permanent.m_GetTBox, opened + 1);
+    EXPECT_TRUE(vesk::GetMapTBoxFlag(mapId, 1));  // the file's flag number 2
+    EXPECT_TRUE(vesk::GetMapRepopTBoxFlag(mapId, 1));
+
+    auto placeAgain = [&]() -> vesk::TBoxInfo* {
+        vesk::ReleaseTBox(world->GetMapObjects(), *box);
+        EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));
+        return SampleBox(*world, "TBOX_VILLAGE"_h);
+    };
+    box = placeAgain();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->opened, 1);
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(box->objectHandle);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->motions.GetEntries()[0].halves[0].motion, "立ち2L"_h);
+    EXPECT_FALSE(vesk::GetMapTBoxFlag(mapId, 1));
+    EXPECT_FALSE(vesk::GetMapRepopTBoxFlag(mapId, 1));
+    box = placeAgain();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->opened, 0);
+    play.m_Permanent.m_GetTBox = opened;
     SettleField(*field);
 }
 
