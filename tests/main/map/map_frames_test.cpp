@@ -1724,5 +1724,41 @@ TEST_F(MapFrames, AnOpenedSampleBoxWithRepopComesBackOpenedOnceThenClosed) {
     SettleField(*field);
 }
 
+// A sound area in range of the leader plays its cue once and keeps that one sound alive over the
+// frames (it is not started again); the leader gone out of its reach stops it.
+TEST_F(MapFrames, ASoundAreaKeepsItsOneSoundWhileTheLeaderIsNearAndStopsItFarAway) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    static const vesk::SoundAreaPoint kSource{TVector3(-100.0f, 0.0f, -100.0f), 0.0f, 0.0f};
+    vesk::SoundAreaInfo& area = tables->soundAreas.records[0];
+    ASSERT_EQ(area.id, 0u);
+    area.id = "frames_test_area"_h;
+    area.cueId = "bg_sample"_h;
+    area.points = &kSource;
+    area.pointCount = 1;
+    area.maxDistance = 10.0f;  // the reach: 10 + 5 around the one point
+    const uint32_t leader = MakeLeader(*world, TVector3(-100.0f, 0.0f, -92.0f));
+    ASSERT_NE(leader, 0u);
+    Frames(1);
+    const uint32_t sound = area.playHandle;
+    ASSERT_NE(sound, 0u);
+    Frames(10);
+    EXPECT_EQ(area.playHandle, sound);
+    EXPECT_TRUE(vesk::IsSoundPlaying(sound));
+
+    world->GetMapObjects().FindMapObjectByHandle(leader)->position = TVector3(-100.0f, 0.0f, -120.0f);
+    Frames(1);
+    EXPECT_EQ(area.playHandle, 0u);
+    Frames(2);
+    EXPECT_FALSE(vesk::IsSoundPlaying(sound));
+    DropLeader(*world, leader);
+    area = vesk::SoundAreaInfo{};
+    SettleField(*field);
+}
+
 }  // namespace
 }  // namespace varo
