@@ -371,6 +371,9 @@ TEST_F(RandomDungeonTBoxCommandsTest, ALockedBoxOnlyTellsAndABoxThatDoesNotFitSt
     full.collection = 1;  // checks capacity; an item the inventory cannot take
     EXPECT_EQ(RunAll("CMND_RD_OPEN_TBOX", Id("box_b"_h)), "true");
     EXPECT_EQ(full.opened, 0);
+    TBoxInfo& plain = Box(2, "box_c"_h, 1);  // granted at once, but it does not fit either
+    EXPECT_EQ(RunAll("CMND_RD_OPEN_TBOX", Id("box_c"_h)), "true");
+    EXPECT_EQ(plain.opened, 0);
     EXPECT_EQ(RunAll("CMND_RD_OPEN_TBOX", Id("no_box"_h)), "true");
     EXPECT_EQ(RunAll("CMND_RD_OPEN_TBOX"), "false");
 }
