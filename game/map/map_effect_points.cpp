@@ -2,6 +2,7 @@
 #include "game/map/map_effect_points.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/effect/effect_manager.h"
 #include "engine/object/object.h"
@@ -119,6 +120,12 @@ void DescribeOneplaceCollision(const OneplaceCollisionRecord& record, const Layo
         entry.size[2] = shape->c;
     }
     entry.word = group.kind == AreaShape::kCylinder ? kOneplaceCapsule : kOneplaceBox;
+    // The body's name: the record's own, else one made of the id (cut to the field).
+    if (record.text != nullptr && record.text[0] != '\0') {
+        std::snprintf(entry.name, sizeof entry.name, "%s", record.text);
+    } else {
+        std::snprintf(entry.name, sizeof entry.name, "OpCollision_%08x", record.id);
+    }
     entry.updateRequest = EffectPointHolds(record.condition) ? 1 : 0;
     InsertOrUpdateOneplace(list, entry);
 }
@@ -208,7 +215,8 @@ void SyncMapCollisionOps(MapObjectTables& tables) {
             continue;
         }
         FuncPointInfo* point = FindEffectPoint(points, 0);
-        if (point == nullptr) break;
+        // A full array ends the pass before the bodies are rebuilt.
+        if (point == nullptr) return;
         FuncPointInfo placed;
         // An effect-only record (a group without a shape) still takes the group's area.
         PlaceEffectPoint(placed, record.nameHash, true);

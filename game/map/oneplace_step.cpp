@@ -136,17 +136,23 @@ void UpdateTreasureBoxesByRange(CMapObjectManager& objects, TBoxTable& boxes, co
         TBoxInfo& box = boxes.records[i];
         if (box.id == 0) continue;
         const float d = OnePlaceDistanceSq(leader, box.position);
-        MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
         if (d > kOnePlaceFarSq) {
-            if (object != nullptr && IsPlacedModelBuilt(*object)) ReleaseMapObjectModel(*object);
-            if (box.effectHandle != 0) FadeOutSpotEffect(box.effectHandle);
-            box.effectHandle = 0;
+            // Only a box with a model or an effect has anything to let go.
+            if (box.objectHandle != 0) {
+                MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
+                if (object != nullptr && IsPlacedModelBuilt(*object)) ReleaseMapObjectModel(*object);
+            }
+            if (box.effectHandle != 0) {
+                FadeOutSpotEffect(box.effectHandle);
+                box.effectHandle = 0;
+            }
         } else if (box.boxType >= 3 && box.boxType <= 6) {
             if (box.opened != 0) continue;
             if (box.effectHandle == 0) box.effectHandle = PlayPlacedEffect(ItemSpotEffect(box.boxType), box.position);
             if (box.effectHandle != 0) HoldPlacedEffect(box.effectHandle, 0.0f);
-        } else if (d < kOnePlaceNearSq && object != nullptr && !IsPlacedModelBuilt(*object)) {
-            RequestTBoxModel(objects, box);
+        } else if (d < kOnePlaceNearSq && box.objectHandle != 0) {
+            MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
+            if (object != nullptr && !IsPlacedModelBuilt(*object)) RequestTBoxModel(objects, box);
         }
     }
 }

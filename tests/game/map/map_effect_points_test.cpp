@@ -167,6 +167,7 @@ TEST_F(MapEffectPointsTest, CollisionRecordsWithAnEffectGetPointsOfTheirOwn) {
     EXPECT_EQ(volume->updateRequest, 1);
     EXPECT_FLOAT_EQ(volume->size[0], 2.0f);
     EXPECT_FLOAT_EQ(volume->rotation[3], std::cos(0.25f));
+    EXPECT_STREQ(volume->name, "OpCollision_0000000a");  // the record names none
     EXPECT_EQ(GetOneplaceColList().FindByKey(11), nullptr);
     const FuncPointInfo* point = Point(2, 10);
     ASSERT_NE(point, nullptr);

@@ -44,6 +44,7 @@
 #include "game/command/lua_command_gimmick.h"
 #include "game/data/event_data_config.h"
 #include "game/data/func_point_config.h"
+#include "game/data/item_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/map_area_path_config.h"
 #include "game/data/map_config.h"
@@ -1569,8 +1570,9 @@ vesk::TBoxInfo* SampleBox(vesk::CScnGameWorld& world, uint32_t id) {
 }
 
 // The field's map set-up places the sample map's treasure box and item spot at their layout
-// groups with the herb their lottery draws: the box gets a "tbox_%08x" object left unbuilt (it is
-// far from the entry point) standing closed; the spot gets no object.
+// groups: the box gets a "tbox_%08x" object left unbuilt (it is far from the entry point) standing
+// closed; the spot gets no object. Placed again with a drop list for their lottery, both hold the
+// herb it draws; a set-up with both placed keeps them as they are.
 TEST_F(MapFrames, TheMapSetUpPlacesTheSampleBoxAndItemSpotWithTheirDrawnItem) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -1581,8 +1583,6 @@ TEST_F(MapFrames, TheMapSetUpPlacesTheSampleBoxAndItemSpotWithTheirDrawnItem) {
     ASSERT_NE(spot, nullptr);
     EXPECT_EQ(box->position.x, 120.0f);
     EXPECT_EQ(box->boxType, 1);
-    EXPECT_EQ(box->itemId, 1001u);
-    EXPECT_EQ(box->itemCount, 1u);
     EXPECT_EQ(box->opened, 0);
     vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(box->objectHandle);
     ASSERT_NE(object, nullptr);
@@ -1594,11 +1594,33 @@ TEST_F(MapFrames, TheMapSetUpPlacesTheSampleBoxAndItemSpotWithTheirDrawnItem) {
     EXPECT_EQ(object->buildCallbackData, box);
     EXPECT_EQ(spot->boxType, 4);
     EXPECT_EQ(spot->objectHandle, 0u);
-    EXPECT_EQ(spot->itemId, 1001u);
-    // A second set-up keeps what is placed.
     const uint32_t handle = box->objectHandle;
     EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));
     EXPECT_EQ(box->objectHandle, handle);
+
+    auto* drops = vesk::GetGameDataRoot()->GetTable<vesk::GDSItemTableConfig>(vesk::GameDataSlot::CommonItemTableConfig);
+    ASSERT_NE(drops, nullptr);
+    ASSERT_FALSE(drops->IsLoaded());  // the sample data has no drop tables of its own
+    vesk::ItemTableRow herb{1001, 1, 100, 0, nullptr};
+    vesk::ItemTableRecord potion{"ITEM_POTION"_h, 0, 1, &herb};
+    drops->m_rows.Init(&herb, 1);
+    drops->m_tables.Init(&potion, 1);
+    drops->MarkLoaded(nullptr, 0);
+    auto placeBoth = [&] {
+        vesk::ReleaseTBox(world->GetMapObjects(), *SampleBox(*world, "TBOX_VILLAGE"_h));
+        vesk::ReleaseTBox(world->GetMapObjects(), *SampleBox(*world, "TBOX_SPOT"_h));
+        EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));
+    };
+    placeBoth();
+    for (uint32_t id : {"TBOX_VILLAGE"_h.value, "TBOX_SPOT"_h.value}) {
+        const vesk::TBoxInfo* placed = SampleBox(*world, id);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(placed->itemId, 1001u);
+        EXPECT_EQ(placed->itemCount, 1u);
+    }
+    drops->ClearLists();
+    drops->ClearLoaded();
+    placeBoth();
 }
 
 // The one-place step builds the sample box once the leader comes within 45 units and releases it
@@ -1649,6 +1671,8 @@ TEST_F(MapFrames, WalkingOntoTheSampleItemSpotGrantsItsHerbAndOpensIt) {
     ASSERT_NE(world, nullptr);
     vesk::TBoxInfo* spot = SampleBox(*world, "TBOX_SPOT"_h);
     ASSERT_NE(spot, nullptr);
+    spot->itemId = 1001;  // a herb, as a drop list would draw
+    spot->itemCount = 1;
     vesk::CGDDPlayData& play = vesk::GetGameDataContainer()->playData;
     const uint32_t picked = play.m_Permanent.m_GetKiraKira;
     const uint32_t herbs = vesk::GetItemCountResolved(1001, false, true, false);
@@ -1682,7 +1706,8 @@ TEST_F(MapFrames, WalkingOntoTheSampleItemSpotGrantsItsHerbAndOpensIt) {
     EXPECT_TRUE(vesk::DeleteItem(1001, 1));
     vesk::SetMapTBoxFlag(mapId, 2, false);
     play.m_Permanent.m_GetKiraKira = picked;
-    spot->opened = 0;
+    *spot = vesk::TBoxInfo{};
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));  // the spot placed as it was
     SettleField(*field);
 }
 
