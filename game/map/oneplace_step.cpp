@@ -30,6 +30,7 @@
 #include "game/map/tbox_setup.h"
 #include "game/menu/battle_popups.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 
@@ -105,13 +106,62 @@ void KeepHitableModel(CMapObjectManager& objects, uint32_t handle, bool near) {
 }
 
 void UpdateHitablesByRange(CMapObjectManager& objects, HitableObjTable& hitables, const varo::TVector3& leader) {
+    const IOnePlaceBattleLinks* links = Seam<IOnePlaceBattleLinks>::Get();
     for (uint32_t i = 0; i < HitableObjTable::kCapacity; ++i) {
         HitableObjInfo& prop = hitables.records[i];
         if (prop.id == 0 || prop.broken != 0) continue;
         const float d = OnePlaceDistanceSq(leader, prop.position);
         if (d >= kOnePlaceNearSq && d <= kOnePlaceFarSq) continue;
-        KeepHitableModel(objects, prop.intactHandle, d < kOnePlaceNearSq);
-        KeepHitableModel(objects, prop.brokenHandle, d < kOnePlaceNearSq);
+        const bool near = d < kOnePlaceNearSq;
+        KeepHitableModel(objects, prop.intactHandle, near);
+        KeepHitableModel(objects, prop.brokenHandle, near);
+        if (!near) {
+            DropHitableCollision(prop);
+        } else if (prop.collisionId == 0 && links != nullptr) {
+            prop.collisionId = links->AddHitableCollision(prop);
+        }
+    }
+}
+
+// The cloth-reset byte of an army mission flag: 1 once "ResetCloth" went to the current build.
+constexpr uint32_t kArmyFlagClothReset = 1;
+
+void UpdateArmyFlagsByRange(CMapObjectManager& objects, ArmyMissionFlagTable& flags, const varo::TVector3& leader) {
+    const IOnePlaceBattleLinks* links = Seam<IOnePlaceBattleLinks>::Get();
+    for (uint32_t i = 0; i < ArmyMissionFlagTable::kCapacity; ++i) {
+        ArmyMissionFlagInfo& flag = flags.records[i];
+        if (flag.data == nullptr || flag.placed == 0) continue;
+        const float d = OnePlaceDistanceSq(leader, flag.flagPosition);
+        MapObject* object = objects.FindMapObjectByHandle(flag.objectHandle);
+        if (d < kArmyFlagNearSq) {
+            if (flag.objectHandle == 0) continue;  // a flag without its object shows nothing
+            if (object != nullptr) {
+                if (!IsPlacedModelBuilt(*object)) objects.UnloadMapObject(flag.objectHandle);
+                varo::CObject* engine = FindMapObjectCharaObject(*object);
+                if (engine != nullptr && engine->IsActiveInHierarchy() &&
+                    engine->FindProperty("CDynamicAnimeComponent"_h, false) != nullptr &&
+                    flag.bytes[kArmyFlagClothReset] == 0) {
+                    engine->SendEvent("ResetCloth"_h);
+                    flag.bytes[kArmyFlagClothReset] = 1;
+                }
+            }
+            if (flag.effectHandle == 0) {
+                const bool cleared = links != nullptr && links->IsArmyMissionCleared(flag.placed);
+                flag.effectHandle = PlayPlacedEffect(cleared ? "ea01610"_h : "ea01600"_h, flag.flagPosition);
+            }
+            if (flag.effectHandle != 0) HoldPlacedEffect(flag.effectHandle, 0.0f);
+        } else if (d > kArmyFlagFarSq) {
+            if (object != nullptr && IsPlacedModelBuilt(*object)) {
+                ReleaseMapObjectModel(*object);
+                flag.bytes[kArmyFlagClothReset] = 0;
+            }
+            if (flag.effectHandle != 0) {
+                FadeOutSpotEffect(flag.effectHandle);
+                flag.effectHandle = 0;
+            }
+        } else if (flag.effectHandle != 0) {
+            HoldPlacedEffect(flag.effectHandle, 0.0f);
+        }
     }
 }
 
@@ -268,6 +318,13 @@ void UpdatePlacedObjectsByRange(CScnGameWorld& world) {
     oneplace_step_detail::UpdateTeleSpotsByRange(tables->teleSpots, at);
     oneplace_step_detail::UpdateHitablesByRange(objects, tables->hitables, at);
     oneplace_step_detail::UpdateShipVisibility(objects, tables->ship, at);
+    oneplace_step_detail::UpdateArmyFlagsByRange(objects, tables->armyFlags, at);
+}
+
+void DropHitableCollision(HitableObjInfo& prop) {
+    if (prop.collisionId == 0) return;
+    if (const IOnePlaceBattleLinks* links = Seam<IOnePlaceBattleLinks>::Get()) links->RemoveHitableCollision(prop.collisionId);
+    prop.collisionId = 0;
 }
 
 namespace oneplace_sound_detail {

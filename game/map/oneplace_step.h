@@ -14,12 +14,30 @@
 namespace vesk {
 
 class CScnGameWorld;
+class HitableObjInfo;
 struct MapObjectTables;
 struct SoundAreaInfo;
 
-// Near and far radii of the range pass, squared (the height is ignored).
+// What the range pass asks of the battle and army code above the map (linked by the field).
+class IOnePlaceBattleLinks {
+public:
+    // The prop's one shape in the battle collision list, at its place raised by 0.8 and turned by
+    // its yaw: the owner handle, 0 when the list cannot take it (the next near frame tries again).
+    virtual uint64_t AddHitableCollision(HitableObjInfo& prop) const = 0;
+    // The entries of an owner handle AddHitableCollision gave, taken out of the list.
+    virtual void RemoveHitableCollision(uint64_t collisionId) const = 0;
+    virtual bool IsArmyMissionCleared(uint32_t missionId) const = 0;
+
+protected:
+    ~IOnePlaceBattleLinks() = default;
+};
+
+// Near and far radii of the range pass, squared (the height is ignored); army mission flags
+// reach farther.
 inline constexpr float kOnePlaceNearSq = 45.0f * 45.0f;
 inline constexpr float kOnePlaceFarSq = 55.0f * 55.0f;
+inline constexpr float kArmyFlagNearSq = 67.5f * 67.5f;
+inline constexpr float kArmyFlagFarSq = 82.5f * 82.5f;
 
 // Holds the effect of every monument that shows one, for this frame.
 void HoldMonumentEffects(MapObjectTables& tables);
@@ -39,7 +57,12 @@ void UpdateFunyaJizoEffects(CScnGameWorld& world);
 // is not placed or its object is gone.
 void UpdateShipPlaceRecord(CScnGameWorld& world);
 // The range pass around the controlled member; nothing without one or without the tables.
+// Breakable props near have their models asked for and their battle collision registered; far,
+// their models released and their collision taken out. A standing army mission flag near has its
+// model asked for (its cloth reset once per build) and shows its banner effect (cleared or open).
 void UpdatePlacedObjectsByRange(CScnGameWorld& world);
+// A prop's battle collision taken out (nothing when it has none).
+void DropHitableCollision(HitableObjInfo& prop);
 // Whether the listener at `position` is within the area's reach. The reach (the farthest point
 // from the points' centre, plus the sound's range, plus 5) is worked out on the first test and
 // kept; the range is the area's maximum distance, or the playing cue's, or 100 while it plays

@@ -1785,5 +1785,75 @@ TEST_F(MapFrames, ASoundAreaKeepsItsOneSoundWhileTheLeaderIsNearAndStopsItFarAwa
     SettleField(*field);
 }
 
+// Remembers the effects the one-place step asks for (it makes none).
+class OnePlaceEffectAsks final : public IEffectController {
+public:
+    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
+        asked.push_back(request.effectId);
+        return nullptr;
+    }
+    std::vector<uint32_t> asked;
+};
+
+// A breakable prop near the leader is registered in the battle collision list (one shape owned by
+// its id) and taken out again once the leader is beyond the band; an army mission flag standing
+// with its object asks for its open-mission banner near the leader, one without its object never.
+TEST_F(MapFrames, TheRangePassRegistersANearPropsCollisionAndShowsAStandingFlagsBanner) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->m_colList.IsCreated());
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    vesk::HitableObjInfo& prop = tables->hitables.records[0];
+    ASSERT_EQ(prop.id, 0u);
+    prop.id = "frames_test_pot"_h;
+    prop.position = TVector3(-150.0f, 0.0f, 150.0f);
+    static const vesk::ARMY_MISSION_FLAG_DATA kFlagRecord{"frames_test_flag"_h};
+    vesk::ArmyMissionFlagInfo& bare = tables->armyFlags.records[0];
+    vesk::ArmyMissionFlagInfo& standing = tables->armyFlags.records[1];
+    for (vesk::ArmyMissionFlagInfo* flag : {&bare, &standing}) {
+        ASSERT_EQ(flag->data, nullptr);
+        flag->data = &kFlagRecord;
+        flag->placed = "frames_test_mission"_h;
+        flag->flagPosition = TVector3(-150.0f, 0.0f, 160.0f);
+    }
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "frames_test_banner";
+    standing.objectHandle = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(standing.objectHandle, 0u);
+    OnePlaceEffectAsks effects;
+    test::EffectControllerScope scope(&effects);
+
+    const uint32_t leader = MakeLeader(*world, TVector3(-150.0f, 0.0f, 152.0f));
+    ASSERT_NE(leader, 0u);
+    Frames(1);
+    ASSERT_NE(prop.collisionId, 0u);
+    const vesk::COL_INFO* entry = battle->m_colList.FindEntry(static_cast<uint32_t>(prop.collisionId));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->ownerId, "frames_test_pot"_h);
+    // The flag's banner: asked for once a frame while it cannot be made; only the flag with its object.
+    EXPECT_EQ(std::count(effects.asked.begin(), effects.asked.end(), static_cast<uint32_t>("ea01600"_h)), 1);
+
+    const uint64_t registered = prop.collisionId;
+    world->GetMapObjects().FindMapObjectByHandle(leader)->position = TVector3(-150.0f, 0.0f, 100.0f);  // 50 away
+    Frames(1);
+    EXPECT_EQ(prop.collisionId, registered);
+    world->GetMapObjects().FindMapObjectByHandle(leader)->position = TVector3(-150.0f, 0.0f, 60.0f);
+    Frames(1);
+    EXPECT_EQ(prop.collisionId, 0u);
+    EXPECT_EQ(battle->m_colList.FindEntry(static_cast<uint32_t>(registered)), nullptr);
+
+    DropLeader(*world, leader);
+    world->GetMapObjects().DeleteMapObject(standing.objectHandle);
+    prop = vesk::HitableObjInfo{};
+    bare = vesk::ArmyMissionFlagInfo{};
+    standing = vesk::ArmyMissionFlagInfo{};
+    SettleField(*field);
+}
+
 }  // namespace
 }  // namespace varo
