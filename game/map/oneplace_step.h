@@ -1,10 +1,11 @@
 // The one-place step of the field's frame: the per-frame work that keeps the map's placed
 // objects alive around the party leader. The effects that placed objects show only while someone
-// holds them (monuments, healing statues) are held for the frame, broken props fade out, and the
-// range pass shows teleport spot effects, hitable props and the ship near the leader and lets them
-// go far from it. Distances are
-// horizontal; each kind has a near and a far radius, and between them nothing changes, so that
-// an object at the border is not made and released every frame. Main thread only.
+// holds them (monuments, healing statues, shown function points) are held for the frame, broken
+// props fade out, and the range pass shows treasure boxes and item spots, teleport spot effects,
+// hitable props, the ship and army mission flags near the leader and lets them go far from it.
+// Distances are horizontal; each kind has a near and a far radius, and between them nothing
+// changes, so that an object at the border is not made and released every frame. The passes scan
+// fixed arrays and allocate nothing. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -97,6 +97,7 @@ public:
     uint8_t collection = 0;  // item kind 30 or 40
     uint8_t scriptFlag = 0;
     uint16_t dungeonEntry = 0xFFFF;
+    // The first: 1 while an item spot's full-inventory notice stands for the leader on it.
     float values[2] = {-1.0f, -1.0f};
 };
 
