@@ -30,6 +30,7 @@
 #include "game/map/tbox_setup.h"
 #include "game/menu/battle_popups.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/sound/motion_sound_component.h"
 #include "game/system/seam.h"
 
 namespace vesk {
@@ -74,10 +75,19 @@ uint32_t PlayPlacedEffect(uint32_t effectId, const varo::TVector3& position) {
     return object != nullptr ? object->GetSearchHandle() : 0;
 }
 
-void UpdateTeleSpotsByRange(TeleSpotTable& spots, const varo::TVector3& leader) {
+void UpdateTeleSpotsByRange(TeleSpotTable& spots, const varo::TVector3& leader, bool suspended) {
     for (uint32_t i = 0; i < TeleSpotTable::kCapacity; ++i) {
         TeleSpotInfo& spot = spots.records[i];
         if (spot.id == 0 || spot.disabled != 0) continue;
+        if (suspended) {
+            // Gone at once, no fade: its sound off, and nobody holds it any more.
+            if (spot.effectHandle != 0) {
+                if (CMotionSoundComponent* sound = FindMotionSoundComponent(varo::GetEffectObject(spot.effectHandle)))
+                    sound->SetEnable(false);
+                spot.effectHandle = 0;
+            }
+            continue;
+        }
         const float d = OnePlaceDistanceSq(leader, spot.position);
         if (d > kOnePlaceFarSq) {
             if (spot.effectHandle != 0) FadeOutSpotEffect(spot.effectHandle);
@@ -181,12 +191,13 @@ uint32_t ItemSpotEffect(uint8_t kind) {
 
 // Far: a built box model is released and a spot's effect fades out. Nearer: an unopened item
 // spot shows its effect; a model box asks for its model once the leader is near.
-void UpdateTreasureBoxesByRange(CMapObjectManager& objects, TBoxTable& boxes, const varo::TVector3& leader) {
+void UpdateTreasureBoxesByRange(CMapObjectManager& objects, TBoxTable& boxes, const varo::TVector3& leader,
+                                bool suspended) {
     for (uint32_t i = 0; i < TBoxTable::kCapacity; ++i) {
         TBoxInfo& box = boxes.records[i];
         if (box.id == 0) continue;
         const float d = OnePlaceDistanceSq(leader, box.position);
-        if (d > kOnePlaceFarSq) {
+        if (d > kOnePlaceFarSq || suspended) {
             // Only a box with a model or an effect has anything to let go.
             if (box.objectHandle != 0) {
                 MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
@@ -314,8 +325,10 @@ void UpdatePlacedObjectsByRange(CScnGameWorld& world) {
     MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
     if (leader == nullptr || tables == nullptr) return;
     const varo::TVector3 at = leader->position;
-    oneplace_step_detail::UpdateTreasureBoxesByRange(objects, tables->tboxes, at);
-    oneplace_step_detail::UpdateTeleSpotsByRange(tables->teleSpots, at);
+    const IOnePlaceSuspension* suspension = Seam<IOnePlaceSuspension>::Get();
+    const bool suspended = suspension != nullptr && suspension->IsFieldSuspended();
+    oneplace_step_detail::UpdateTreasureBoxesByRange(objects, tables->tboxes, at, suspended);
+    oneplace_step_detail::UpdateTeleSpotsByRange(tables->teleSpots, at, suspended);
     oneplace_step_detail::UpdateHitablesByRange(objects, tables->hitables, at);
     oneplace_step_detail::UpdateShipVisibility(objects, tables->ship, at);
     oneplace_step_detail::UpdateArmyFlagsByRange(objects, tables->armyFlags, at);

@@ -33,6 +33,18 @@ protected:
     ~IOnePlaceBattleLinks() = default;
 };
 
+// Whether a screen that takes the view over the field (an event, a menu, the airship's view)
+// suspends the placed objects: one of its rule levels 1 to 3 is on with a mask of 0 or with the
+// placed-object bit 0x10 (linked by the scenes; without the link nothing suspends).
+class IOnePlaceSuspension {
+public:
+    virtual bool IsFieldSuspended() const = 0;
+
+protected:
+    ~IOnePlaceSuspension() = default;
+};
+inline constexpr uint32_t kSuspendPlacedObjectsBit = 0x10;
+
 // Near and far radii of the range pass, squared (the height is ignored); army mission flags
 // reach farther.
 inline constexpr float kOnePlaceNearSq = 45.0f * 45.0f;
@@ -58,7 +70,9 @@ void UpdateFunyaJizoEffects(CScnGameWorld& world);
 // is not placed or its object is gone.
 void UpdateShipPlaceRecord(CScnGameWorld& world);
 // The range pass around the controlled member; nothing without one or without the tables.
-// Breakable props near have their models asked for and their battle collision registered; far,
+// While the field is suspended, box models are released and spot effects fade as if far, and
+// teleport spot effects end at once (their sound switched off); breakable props and army flags
+// do not look at it. Breakable props near have their models asked for and their battle collision registered; far,
 // their models released and their collision taken out. A standing army mission flag near has its
 // model asked for (its cloth reset once per build) and shows its banner effect (cleared or open).
 void UpdatePlacedObjectsByRange(CScnGameWorld& world);

@@ -88,6 +88,7 @@
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
+#include "game/scene/view_mode_table.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/check_areas.h"
 #include "game/world/field_party.h"
@@ -1624,7 +1625,8 @@ TEST_F(MapFrames, TheMapSetUpPlacesTheSampleBoxAndItemSpotWithTheirDrawnItem) {
 }
 
 // The one-place step builds the sample box once the leader comes within 45 units and releases it
-// only beyond 55: a leader walking back and forth inside the band changes nothing.
+// only beyond 55: a leader walking back and forth inside the band changes nothing. While a menu
+// takes the view the box is released however near the leader stands.
 TEST_F(MapFrames, TheOnePlaceStepBuildsTheSampleBoxNearAndReleasesItOnlyBeyondTheBand) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -1654,6 +1656,13 @@ TEST_F(MapFrames, TheOnePlaceStepBuildsTheSampleBoxNearAndReleasesItOnlyBeyondTh
         EXPECT_EQ(object->loadState, step.state) << "leader at " << step.x;
         if (object->loadState == vesk::kMapObjectLoadRequested) object->loadState = vesk::kMapObjectLoadReady;
     }
+    // A screen taking the view over the field releases the built box even with the leader near.
+    vesk::SetViewMode(vesk::kViewModeMenu, true, 0);
+    Frames(1);
+    EXPECT_EQ(object->loadState, vesk::kMapObjectLoadNone);
+    vesk::SetViewMode(vesk::kViewModeMenu, false, 0);
+    Frames(1);
+    EXPECT_EQ(object->loadState, vesk::kMapObjectLoadRequested);
     DropLeader(*world, leader);
     Frames(1);
     EXPECT_EQ(object->loadState, vesk::kMapObjectLoadNone);
