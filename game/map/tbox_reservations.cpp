@@ -56,7 +56,6 @@ void UpdateTBoxReservations(CMapObjectManager& objects, float dt) {
     if (tables == nullptr) return;
     for (uint32_t i = 0; i < TBoxTable::kCapacity; ++i) {
         TBoxInfo& box = tables->tboxes.records[i];
-        if (box.id == 0) continue;  // a free record holds no reservation
         if (RunOutReservation(box.popupTimer, dt)) ShowReservedPopup(box);
         if (RunOutReservation(box.announceTimer, dt)) PushReservedAnnouncement(box);
         if (RunOutReservation(box.motionTimer, dt)) SetReservedMotion(objects, box);
