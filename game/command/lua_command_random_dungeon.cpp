@@ -457,7 +457,7 @@ bool CMND_RD_SET_USED_RAND_DEUGEON_OBJ(varo::LuaCommandContext* context, uint32_
 }
 
 // (box id, contents taken elsewhere): the player opens the box. A box of type 2 only tells it is
-// locked; a box whose item does not fit (when it asks) tells so and stays closed. Otherwise its
+// locked; a box whose item does not fit tells so and stays closed. Otherwise its
 // money, window or item is told (the item granted unless the box checks capacity, whose grant
 // is made by the box's own script), the box is opened and its trigger fired. An unknown box does
 // nothing.
@@ -492,14 +492,12 @@ bool CMND_RD_OPEN_TBOX(varo::LuaCommandContext* context, uint32_t argumentCount)
         if (const uint32_t handle = PushInfoMessage(general, kTBoxInfoWindowKind, &message, 0))
             ShowInfoMessage(general, handle, false);
     } else {
-        if (box->collection != 0) {
-            if (!CanAddItemToInventory(itemId, count)) {
-                PushAnnounceValue(*world, kTBoxAnnounceFull, itemId);
-                return true;
-            }
-        } else {
-            ResolveItemGrant(itemId, count, nullptr);
+        // An item the inventory cannot take leaves the box closed (it would be lost otherwise).
+        if (!CanAddItemToInventory(itemId, count)) {
+            PushAnnounceValue(*world, kTBoxAnnounceFull, itemId);
+            return true;
         }
+        if (box->collection == 0) ResolveItemGrant(itemId, count, nullptr);
         PushAnnounceValue(*world, kTBoxAnnounceItem, itemId);
         ShowTBoxPopup(target, static_cast<int32_t>(count), itemId);
     }

@@ -11,11 +11,15 @@
 #include "engine/object/map_controller.h"
 #include "engine/physics/ray_query.h"
 #include "engine/script/res_script_kinds.h"
+#include "game/army/army_battle_manager.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/move_points.h"
+#include "game/collision/col_info.h"
 #include "game/field/field_party_models.h"
 #include "game/map/map_effect_points.h"
+#include "game/map/map_func_points.h"
 #include "game/map/map_refresh.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/world/map_queries.h"
@@ -49,8 +53,10 @@
 #include "game/map/hitable_objects.h"
 #include "game/map/oneplace_step.h"
 #include "game/map/placed_object_builders.h"
+#include "game/map/tbox_setup.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/save/kingdom_status.h"
+#include "game/system/seam.h"
 #include "game/world/scene_state_trg.h"
 
 namespace vesk {
@@ -188,12 +194,16 @@ void SetupMapObjects(CScnGameWorld& world, uint32_t, uint32_t) {
     RefreshMapObjectConditions(world);
     CMapObjectManager& objects = world.GetMapObjects();
     if (MapObjectTables* tables = objects.GetTables()) {
+        SyncMapCollisionOps(*tables);
+        SetupTreasureBoxes(objects, *tables, world.GetWorldMapId());
         SetupMonuments(objects, *tables);
         SetupFunyaJizo(objects, *tables);
         SetupPopUpPoints(*tables);
         SetupTeleSpots(*tables, world.GetWorldMapId());
         SetupRandomDungeonObjects(objects, *tables);
         SetupHitableObjects(objects, *tables);
+        SyncMapEffectSlots(*tables);
+        SetupMapFuncPoints(*tables, &world);
     }
     // The ship and the airship stand on the world map once the story has released them (each
     // waits for its own game flag).
@@ -427,6 +437,54 @@ public:
 CFieldSaveSource g_fieldSaveSource;
 
 }  // namespace map_save_source_detail
+
+namespace oneplace_battle_links_detail {
+
+// The collision group and tester mask of a breakable prop's shape in the battle list.
+constexpr uint32_t kHitableGroup = 0x10;
+constexpr uint32_t kHitableMask = 7;
+constexpr float kHitableRadius = 0.5f;
+constexpr float kHitableRaise = 0.8f;
+
+class COnePlaceBattleLinks final : public IOnePlaceBattleLinks {
+public:
+    uint64_t AddHitableCollision(HitableObjInfo& prop) const override {
+        CBattleManager* battle = GetBattleManager();
+        if (battle == nullptr || !battle->m_colList.IsCreated()) return 0;
+        HIT_COL_REGIST_INFO shape;
+        InitHitColRegistInfo(&shape);
+        shape.ownerId = prop.id;
+        shape.positionSource = kColPosTransform;
+        const float c = std::cos(prop.yaw), s = std::sin(prop.yaw);
+        shape.transform.m[0][0] = c;
+        shape.transform.m[0][2] = s;
+        shape.transform.m[2][0] = -s;
+        shape.transform.m[2][2] = c;
+        shape.transform.m[0][3] = prop.position.x;
+        shape.transform.m[1][3] = prop.position.y + kHitableRaise;
+        shape.transform.m[2][3] = prop.position.z;
+        shape.group = kHitableGroup;
+        shape.mask = kHitableMask;
+        shape.shapeKind = kColCircle2;
+        shape.params[0] = kHitableRadius;
+        shape.user = &prop;
+        shape.enable = 1;
+        uint32_t handle = 0;
+        battle->m_colList.AddShapes(&handle, &shape, 1);
+        return handle;
+    }
+    void RemoveHitableCollision(uint64_t collisionId) const override {
+        CBattleManager* battle = GetBattleManager();
+        if (battle != nullptr && battle->m_colList.IsCreated())
+            battle->m_colList.RemoveKey(ColHandleKey(static_cast<uint32_t>(collisionId)));
+    }
+    bool IsArmyMissionCleared(uint32_t missionId) const override { return vesk::IsArmyMissionCleared(missionId); }
+};
+
+const COnePlaceBattleLinks g_onePlaceBattleLinks;
+const SeamLink<IOnePlaceBattleLinks> g_onePlaceBattleLinksLink(g_onePlaceBattleLinks);
+
+}  // namespace oneplace_battle_links_detail
 
 void InstallMapRefreshServices() {
     // A save reads where the field stands through this.

@@ -44,9 +44,10 @@ void OnKingdomMapEnter(CScnGameWorld& world, uint32_t mapId);
 // none.
 void ReleaseActiveFieldMap(CScnGameWorld& world);
 // The map objects of the current map set up again for its conditions: their conditions
-// re-checked (RefreshMapObjectConditions), then the placed objects' builders (monuments, funya
-// jizo statues, pop-ups, teleport spots, the dungeon floor's objects, breakable props); on the
-// world map the ship and the airship are made present (each only once its game flag has
+// re-checked (RefreshMapObjectConditions) and the one-place collision points synced, then the
+// placed objects' builders (treasure boxes, monuments, funya jizo statues, pop-ups, teleport
+// spots, the dungeon floor's objects, breakable props, the map effect points with the funya
+// gimmick objects, the function points); on the world map the ship and the airship are made present (each only once its game flag has
 // released it).
 void SetupMapObjects(CScnGameWorld& world, uint32_t mode, uint32_t option);
 // Asks the current map to re-check its conditions, re-applies the current zone's lights and starts

@@ -9,6 +9,7 @@
 #include "game/data/loaded_table.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
+#include "game/map/oneplace_step.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/access/area_path_queries.h"
 #include "game/save/access/item_draws.h"
@@ -73,6 +74,7 @@ const FloorObjectEntry* FloorEntryOf(const RandomDungeonFloor& floor, uint32_t i
 using namespace hitable_objects_detail;
 
 void ReleaseHitableObject(CMapObjectManager& objects, HitableObjInfo& slot) {
+    DropHitableCollision(slot);
     if (slot.intactHandle != 0) objects.DeleteMapObject(slot.intactHandle);
     if (slot.brokenHandle != 0) objects.DeleteMapObject(slot.brokenHandle);
     slot = HitableObjInfo{};

@@ -2,6 +2,7 @@
 #include "game/map/map_effect_points.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/effect/effect_manager.h"
 #include "engine/object/object.h"
@@ -14,6 +15,7 @@
 #include "game/world/map_col_meshes.h"
 #include "game/map/map_refresh.h"
 #include "game/map/crover_gimmicks.h"
+#include "game/map/map_func_points.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_lists.h"
 #include "game/world/map_object_tables.h"
@@ -118,6 +120,12 @@ void DescribeOneplaceCollision(const OneplaceCollisionRecord& record, const Layo
         entry.size[2] = shape->c;
     }
     entry.word = group.kind == AreaShape::kCylinder ? kOneplaceCapsule : kOneplaceBox;
+    // The body's name: the record's own, else one made of the id (cut to the field).
+    if (record.text != nullptr && record.text[0] != '\0') {
+        std::snprintf(entry.name, sizeof entry.name, "%s", record.text);
+    } else {
+        std::snprintf(entry.name, sizeof entry.name, "OpCollision_%08x", record.id);
+    }
     entry.updateRequest = EffectPointHolds(record.condition) ? 1 : 0;
     InsertOrUpdateOneplace(list, entry);
 }
@@ -201,16 +209,20 @@ void SyncMapCollisionOps(MapObjectTables& tables) {
         if (record.id == 0 || record.effect == nullptr || !EffectPointHolds(record.condition)) continue;
         const uint32_t effectId = EffectIdOf(record.effect);
         const bool shows = EffectPointHolds(record.effect->condition);
-        if (FuncPointInfo* held = FindEffectPoint(points, record.id)) {
+        if (FuncPointInfo* held = FindOneplaceColPointById(tables, record.id)) {
             if (shows && !EffectPointEffectAlive(*held) && effectId != 0) StartEffectPointEffect(*held, effectId);
+            held->effectFlag = shows ? 1 : 0;
             continue;
         }
         FuncPointInfo* point = FindEffectPoint(points, 0);
-        if (point == nullptr) break;
+        // A full array ends the pass before the bodies are rebuilt.
+        if (point == nullptr) return;
         FuncPointInfo placed;
         // An effect-only record (a group without a shape) still takes the group's area.
         PlaceEffectPoint(placed, record.nameHash, true);
         placed.id = record.id;
+        // The shown byte: the one-place step holds the point's effect while it is set.
+        placed.effectFlag = shows ? 1 : 0;
         if (effectId != 0) {
             varo::LoadEffectResource(effectId);
             if (shows) StartEffectPointEffect(placed, effectId);

@@ -2,6 +2,7 @@
 // game/world/map_object_manager.h).
 #include "game/map/crover_gimmicks.h"
 #include "game/map/map_effect_points.h"
+#include "game/map/oneplace_step.h"
 #include "game/system/seam.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
@@ -15,6 +16,8 @@ public:
         ReleaseMapEffectPointEffects(tables);
         ReleaseCollisionPointEffects(tables);
         ClearFunyaGimmickObjects(manager, tables);
+        // The breakable props' entries in the battle collision list go with the map.
+        for (HitableObjInfo& prop : tables.hitables.records) DropHitableCollision(prop);
     }
 };
 

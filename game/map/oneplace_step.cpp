@@ -25,9 +25,13 @@
 #include "game/map/crover_gimmicks.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/world/map_object_tables.h"
+#include "game/map/map_func_points.h"
 #include "game/map/tbox_reservations.h"
+#include "game/map/tbox_setup.h"
 #include "game/menu/battle_popups.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/sound/motion_sound_component.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 
@@ -71,10 +75,19 @@ uint32_t PlayPlacedEffect(uint32_t effectId, const varo::TVector3& position) {
     return object != nullptr ? object->GetSearchHandle() : 0;
 }
 
-void UpdateTeleSpotsByRange(TeleSpotTable& spots, const varo::TVector3& leader) {
+void UpdateTeleSpotsByRange(TeleSpotTable& spots, const varo::TVector3& leader, bool suspended) {
     for (uint32_t i = 0; i < TeleSpotTable::kCapacity; ++i) {
         TeleSpotInfo& spot = spots.records[i];
         if (spot.id == 0 || spot.disabled != 0) continue;
+        if (suspended) {
+            // Gone at once, no fade: its sound off, and nobody holds it any more.
+            if (spot.effectHandle != 0) {
+                if (CMotionSoundComponent* sound = FindMotionSoundComponent(varo::GetEffectObject(spot.effectHandle)))
+                    sound->SetEnable(false);
+                spot.effectHandle = 0;
+            }
+            continue;
+        }
         const float d = OnePlaceDistanceSq(leader, spot.position);
         if (d > kOnePlaceFarSq) {
             if (spot.effectHandle != 0) FadeOutSpotEffect(spot.effectHandle);
@@ -103,13 +116,62 @@ void KeepHitableModel(CMapObjectManager& objects, uint32_t handle, bool near) {
 }
 
 void UpdateHitablesByRange(CMapObjectManager& objects, HitableObjTable& hitables, const varo::TVector3& leader) {
+    const IOnePlaceBattleLinks* links = Seam<IOnePlaceBattleLinks>::Get();
     for (uint32_t i = 0; i < HitableObjTable::kCapacity; ++i) {
         HitableObjInfo& prop = hitables.records[i];
         if (prop.id == 0 || prop.broken != 0) continue;
         const float d = OnePlaceDistanceSq(leader, prop.position);
         if (d >= kOnePlaceNearSq && d <= kOnePlaceFarSq) continue;
-        KeepHitableModel(objects, prop.intactHandle, d < kOnePlaceNearSq);
-        KeepHitableModel(objects, prop.brokenHandle, d < kOnePlaceNearSq);
+        const bool near = d < kOnePlaceNearSq;
+        KeepHitableModel(objects, prop.intactHandle, near);
+        KeepHitableModel(objects, prop.brokenHandle, near);
+        if (!near) {
+            DropHitableCollision(prop);
+        } else if (prop.collisionId == 0 && links != nullptr) {
+            prop.collisionId = links->AddHitableCollision(prop);
+        }
+    }
+}
+
+// The cloth-reset byte of an army mission flag: 1 once "ResetCloth" went to the current build.
+constexpr uint32_t kArmyFlagClothReset = 1;
+
+void UpdateArmyFlagsByRange(CMapObjectManager& objects, ArmyMissionFlagTable& flags, const varo::TVector3& leader) {
+    const IOnePlaceBattleLinks* links = Seam<IOnePlaceBattleLinks>::Get();
+    for (uint32_t i = 0; i < ArmyMissionFlagTable::kCapacity; ++i) {
+        ArmyMissionFlagInfo& flag = flags.records[i];
+        if (flag.data == nullptr || flag.placed == 0) continue;
+        const float d = OnePlaceDistanceSq(leader, flag.flagPosition);
+        MapObject* object = objects.FindMapObjectByHandle(flag.objectHandle);
+        if (d < kArmyFlagNearSq) {
+            if (flag.objectHandle == 0) continue;  // a flag without its object shows nothing
+            if (object != nullptr) {
+                if (!IsPlacedModelBuilt(*object)) objects.UnloadMapObject(flag.objectHandle);
+                varo::CObject* engine = FindMapObjectCharaObject(*object);
+                if (engine != nullptr && engine->IsActiveInHierarchy() &&
+                    engine->FindProperty("CDynamicAnimeComponent"_h, false) != nullptr &&
+                    flag.bytes[kArmyFlagClothReset] == 0) {
+                    engine->SendEvent("ResetCloth"_h);
+                    flag.bytes[kArmyFlagClothReset] = 1;
+                }
+            }
+            if (flag.effectHandle == 0) {
+                const bool cleared = links != nullptr && links->IsArmyMissionCleared(flag.placed);
+                flag.effectHandle = PlayPlacedEffect(cleared ? "ea01610"_h : "ea01600"_h, flag.flagPosition);
+            }
+            if (flag.effectHandle != 0) HoldPlacedEffect(flag.effectHandle, 0.0f);
+        } else if (d > kArmyFlagFarSq) {
+            if (object != nullptr && IsPlacedModelBuilt(*object)) {
+                ReleaseMapObjectModel(*object);
+                flag.bytes[kArmyFlagClothReset] = 0;
+            }
+            if (flag.effectHandle != 0) {
+                FadeOutSpotEffect(flag.effectHandle);
+                flag.effectHandle = 0;
+            }
+        } else if (flag.effectHandle != 0) {
+            HoldPlacedEffect(flag.effectHandle, 0.0f);
+        }
     }
 }
 
@@ -129,22 +191,29 @@ uint32_t ItemSpotEffect(uint8_t kind) {
 
 // Far: a built box model is released and a spot's effect fades out. Nearer: an unopened item
 // spot shows its effect; a model box asks for its model once the leader is near.
-void UpdateTreasureBoxesByRange(CMapObjectManager& objects, TBoxTable& boxes, const varo::TVector3& leader) {
+void UpdateTreasureBoxesByRange(CMapObjectManager& objects, TBoxTable& boxes, const varo::TVector3& leader,
+                                bool suspended) {
     for (uint32_t i = 0; i < TBoxTable::kCapacity; ++i) {
         TBoxInfo& box = boxes.records[i];
         if (box.id == 0) continue;
         const float d = OnePlaceDistanceSq(leader, box.position);
-        MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
-        if (d > kOnePlaceFarSq) {
-            if (object != nullptr && IsPlacedModelBuilt(*object)) ReleaseMapObjectModel(*object);
-            if (box.effectHandle != 0) FadeOutSpotEffect(box.effectHandle);
-            box.effectHandle = 0;
+        if (d > kOnePlaceFarSq || suspended) {
+            // Only a box with a model or an effect has anything to let go.
+            if (box.objectHandle != 0) {
+                MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
+                if (object != nullptr && IsPlacedModelBuilt(*object)) ReleaseMapObjectModel(*object);
+            }
+            if (box.effectHandle != 0) {
+                FadeOutSpotEffect(box.effectHandle);
+                box.effectHandle = 0;
+            }
         } else if (box.boxType >= 3 && box.boxType <= 6) {
             if (box.opened != 0) continue;
             if (box.effectHandle == 0) box.effectHandle = PlayPlacedEffect(ItemSpotEffect(box.boxType), box.position);
             if (box.effectHandle != 0) HoldPlacedEffect(box.effectHandle, 0.0f);
-        } else if (d < kOnePlaceNearSq && object != nullptr && !IsPlacedModelBuilt(*object)) {
-            object->loadState = kMapObjectLoadRequested;
+        } else if (d < kOnePlaceNearSq && box.objectHandle != 0) {
+            MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
+            if (object != nullptr && !IsPlacedModelBuilt(*object)) RequestTBoxModel(objects, box);
         }
     }
 }
@@ -256,10 +325,19 @@ void UpdatePlacedObjectsByRange(CScnGameWorld& world) {
     MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
     if (leader == nullptr || tables == nullptr) return;
     const varo::TVector3 at = leader->position;
-    oneplace_step_detail::UpdateTreasureBoxesByRange(objects, tables->tboxes, at);
-    oneplace_step_detail::UpdateTeleSpotsByRange(tables->teleSpots, at);
+    const IOnePlaceSuspension* suspension = Seam<IOnePlaceSuspension>::Get();
+    const bool suspended = suspension != nullptr && suspension->IsFieldSuspended();
+    oneplace_step_detail::UpdateTreasureBoxesByRange(objects, tables->tboxes, at, suspended);
+    oneplace_step_detail::UpdateTeleSpotsByRange(tables->teleSpots, at, suspended);
     oneplace_step_detail::UpdateHitablesByRange(objects, tables->hitables, at);
     oneplace_step_detail::UpdateShipVisibility(objects, tables->ship, at);
+    oneplace_step_detail::UpdateArmyFlagsByRange(objects, tables->armyFlags, at);
+}
+
+void DropHitableCollision(HitableObjInfo& prop) {
+    if (prop.collisionId == 0) return;
+    if (const IOnePlaceBattleLinks* links = Seam<IOnePlaceBattleLinks>::Get()) links->RemoveHitableCollision(prop.collisionId);
+    prop.collisionId = 0;
 }
 
 namespace oneplace_sound_detail {
@@ -498,6 +576,7 @@ void UpdateOnePlaceObjects(CScnGameWorld& world, float dt) {
     if (tables == nullptr) return;
     UpdateSoundAreas(world, IsKingdomMenuListening(world));
     UpdateHitableFadeOuts(world, dt);
+    HoldFuncPointEffects(*tables);
     UpdateCroverGimmicks(world, dt);
     UpdateTBoxReservations(objects, dt);
     UpdatePopUpPoints(world);

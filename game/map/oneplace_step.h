@@ -1,10 +1,11 @@
 // The one-place step of the field's frame: the per-frame work that keeps the map's placed
 // objects alive around the party leader. The effects that placed objects show only while someone
-// holds them (monuments, healing statues) are held for the frame, broken props fade out, and the
-// range pass shows teleport spot effects, hitable props and the ship near the leader and lets them
-// go far from it. Distances are
-// horizontal; each kind has a near and a far radius, and between them nothing changes, so that
-// an object at the border is not made and released every frame. Main thread only.
+// holds them (monuments, healing statues, shown function points) are held for the frame, broken
+// props fade out, and the range pass shows treasure boxes and item spots, teleport spot effects,
+// hitable props, the ship and army mission flags near the leader and lets them go far from it.
+// Distances are horizontal; each kind has a near and a far radius, and between them nothing
+// changes, so that an object at the border is not made and released every frame. The passes scan
+// fixed arrays and allocate nothing. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +15,42 @@
 namespace vesk {
 
 class CScnGameWorld;
+class HitableObjInfo;
 struct MapObjectTables;
 struct SoundAreaInfo;
 
-// Near and far radii of the range pass, squared (the height is ignored).
+// What the range pass asks of the battle and army code above the map (linked by the field).
+class IOnePlaceBattleLinks {
+public:
+    // The prop's one shape in the battle collision list, at its place raised by 0.8 and turned by
+    // its yaw: the owner handle, 0 when the list cannot take it (the next near frame tries again).
+    virtual uint64_t AddHitableCollision(HitableObjInfo& prop) const = 0;
+    // The entries of an owner handle AddHitableCollision gave, taken out of the list.
+    virtual void RemoveHitableCollision(uint64_t collisionId) const = 0;
+    virtual bool IsArmyMissionCleared(uint32_t missionId) const = 0;
+
+protected:
+    ~IOnePlaceBattleLinks() = default;
+};
+
+// Whether a screen that takes the view over the field (an event, a menu, the airship's view)
+// suspends the placed objects: one of its rule levels 1 to 3 is on with a mask of 0 or with the
+// placed-object bit 0x10 (linked by the scenes; without the link nothing suspends).
+class IOnePlaceSuspension {
+public:
+    virtual bool IsFieldSuspended() const = 0;
+
+protected:
+    ~IOnePlaceSuspension() = default;
+};
+inline constexpr uint32_t kSuspendPlacedObjectsBit = 0x10;
+
+// Near and far radii of the range pass, squared (the height is ignored); army mission flags
+// reach farther.
 inline constexpr float kOnePlaceNearSq = 45.0f * 45.0f;
 inline constexpr float kOnePlaceFarSq = 55.0f * 55.0f;
+inline constexpr float kArmyFlagNearSq = 67.5f * 67.5f;
+inline constexpr float kArmyFlagFarSq = 82.5f * 82.5f;
 
 // Holds the effect of every monument that shows one, for this frame.
 void HoldMonumentEffects(MapObjectTables& tables);
@@ -39,7 +70,14 @@ void UpdateFunyaJizoEffects(CScnGameWorld& world);
 // is not placed or its object is gone.
 void UpdateShipPlaceRecord(CScnGameWorld& world);
 // The range pass around the controlled member; nothing without one or without the tables.
+// While the field is suspended, box models are released and spot effects fade as if far, and
+// teleport spot effects end at once (their sound switched off); breakable props and army flags
+// do not look at it. Breakable props near have their models asked for and their battle collision registered; far,
+// their models released and their collision taken out. A standing army mission flag near has its
+// model asked for (its cloth reset once per build) and shows its banner effect (cleared or open).
 void UpdatePlacedObjectsByRange(CScnGameWorld& world);
+// A prop's battle collision taken out (nothing when it has none).
+void DropHitableCollision(HitableObjInfo& prop);
 // Whether the listener at `position` is within the area's reach. The reach (the farthest point
 // from the points' centre, plus the sound's range, plus 5) is worked out on the first test and
 // kept; the range is the area's maximum distance, or the playing cue's, or 100 while it plays

@@ -43,6 +43,7 @@
 #include "game/world/map_object_manager.h"
 #include "game/world/navi_mesh_manager.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/map/tbox_open.h"
 #include "game/world/info_queue.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/main_menu_screen.h"
@@ -412,6 +413,8 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
             return false;
         }
         if (code == kCheckAreaStay) return false;
+        // An item spot underfoot is picked up; its trigger's script takes the frame.
+        if (PickUpItemSpots(world)) return false;
     }
 
     CRpgTargetManager& targets = world.GetTargetManager();

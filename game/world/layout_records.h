@@ -59,7 +59,7 @@ public:
 class LayoutInfoWithEff : public LayoutInfoBase {
 public:
     uint32_t effectHandle = 0;  // 0: none
-    uint8_t effectFlag = 0;
+    uint8_t effectFlag = 0;  // shown: the one-place step holds the effect while set
 };
 
 class TBoxInfo : public LayoutInfoWithEff {
@@ -97,6 +97,7 @@ public:
     uint8_t collection = 0;  // item kind 30 or 40
     uint8_t scriptFlag = 0;
     uint16_t dungeonEntry = 0xFFFF;
+    // The first: 1 while an item spot's full-inventory notice stands for the leader on it.
     float values[2] = {-1.0f, -1.0f};
 };
 

@@ -244,6 +244,8 @@ void CMapObjectManager::ReleaseAllMapObjects() {
     MapObjectTables& t = *m_tables;
     auto byHandle = [this](auto& record) { ReleaseObject(*this, record.objectHandle); };
     auto none = [](auto&) {};
+    // The map's own parts first, while the records they read are still filled.
+    if (const IMapObjectRelease* map = Seam<IMapObjectRelease>::Get()) map->ReleaseMapParts(*this, t);
     ClearTable(t.tboxes, byHandle);
     ClearTable(t.monuments, byHandle);
     ClearTable(t.funyaJizos, byHandle);
@@ -257,7 +259,6 @@ void CMapObjectManager::ReleaseAllMapObjects() {
         ReleaseObject(*this, record.brokenHandle);
     });
     ClearTable(t.armyFlags, byHandle);
-    if (const IMapObjectRelease* map = Seam<IMapObjectRelease>::Get()) map->ReleaseMapParts(*this, t);
     for (FuncPointTable& table : t.funcPoints) ClearTable(table, none);
     // The one-place volumes are the map's too.
     ClearOnePlaceCollisions(GetOneplaceColList(), GetMapColMeshList());

@@ -371,6 +371,9 @@ TEST_F(RandomDungeonTBoxCommandsTest, ALockedBoxOnlyTellsAndABoxThatDoesNotFitSt
     full.collection = 1;  // checks capacity; an item the inventory cannot take
     EXPECT_EQ(RunAll("CMND_RD_OPEN_TBOX", Id("box_b"_h)), "true");
     EXPECT_EQ(full.opened, 0);
+    TBoxInfo& plain = Box(2, "box_c"_h, 1);  // granted at once, but it does not fit either
+    EXPECT_EQ(RunAll("CMND_RD_OPEN_TBOX", Id("box_c"_h)), "true");
+    EXPECT_EQ(plain.opened, 0);
     EXPECT_EQ(RunAll("CMND_RD_OPEN_TBOX", Id("no_box"_h)), "true");
     EXPECT_EQ(RunAll("CMND_RD_OPEN_TBOX"), "false");
 }
@@ -401,11 +404,15 @@ TEST_F(RandomDungeonTBoxCommandsTest, OpenedBoxesCountAndAreRememberedOnTheMap) 
 }
 
 TEST_F(RandomDungeonTBoxCommandsTest, InADungeonTheFloorsBoxNumberNamesTheMapFlag) {
-    data.SetFlags(GameDataSlot::MapFlagConfig, kFlagListTempMapBit, {{"random_dungeon_tbox_03", 1}});
+    // The flag of box 4 lies past the 256 bits of the floor's box flags.
+    data.SetFlags(GameDataSlot::MapFlagConfig, kFlagListTempMapBit,
+                  {{"random_dungeon_tbox_03", 1}, {"random_dungeon_tbox_04", 300}});
     RandomDungeonFloor& floor = Enter("rd"_h);
     floor.layout.lockedBoxes[0].objectId = "box_a"_h;
     floor.layout.lockedBoxes[0].index = 3;
-    floor.layout.counts[kFloorLockedBoxes] = 1;
+    floor.layout.lockedBoxes[1].objectId = "box_c"_h;
+    floor.layout.lockedBoxes[1].index = 4;
+    floor.layout.counts[kFloorLockedBoxes] = 2;
     Box(0, "box_a"_h, 1);
     Box(1, "box_b"_h, 1);  // in none of the floor's lists: no flag
     const uint32_t flag = "random_dungeon_tbox_03"_h;
@@ -413,6 +420,11 @@ TEST_F(RandomDungeonTBoxCommandsTest, InADungeonTheFloorsBoxNumberNamesTheMapFla
     EXPECT_FALSE(GetTempMapBitFlag(&flag));
     EXPECT_EQ(RunAll("CMND_GET_TBOX", Id("box_a"_h)), "true");
     EXPECT_TRUE(GetTempMapBitFlag(&flag));
+    Box(2, "box_c"_h, 1);
+    const uint32_t beyond = "random_dungeon_tbox_04"_h;
+    EXPECT_EQ(RunAll("CMND_GET_TBOX", Id("box_c"_h)), "true");
+    EXPECT_EQ(Tables().tboxes.records[2].opened, 1);
+    EXPECT_FALSE(GetTempMapBitFlag(&beyond));  // set nothing, reads as not opened
     const uint32_t map = world.GetWorldMapId();
     EXPECT_FALSE(GetGlobalTBoxFlag(&map, 4));
 }

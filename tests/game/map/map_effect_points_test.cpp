@@ -4,6 +4,7 @@
 // loses its point and gives back its effect's reference, a missing group is skipped and a full
 // array ends the pass; a collision record needs an effect to get a point.
 #include "game/map/map_effect_points.h"
+#include "game/map/map_func_points.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/effect/effect_manager.h"
+#include "game/data/func_point_config.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
 #include "game/world/map_object_lists.h"
@@ -33,7 +35,9 @@ struct EffectPointRecorder : varo::IEffectController {
         return nullptr;
     }
     void ReleaseEffectResource(uint32_t effectId) override { released.push_back(effectId); }
+    void SetFadeOut(uint32_t handle, float) override { held.push_back(handle); }
     varo::IEffectController* previous;
+    std::vector<uint32_t> held;
     std::vector<uint32_t> created;
     std::vector<varo::TVector3> positions;
     std::vector<uint32_t> released;
@@ -163,6 +167,7 @@ TEST_F(MapEffectPointsTest, CollisionRecordsWithAnEffectGetPointsOfTheirOwn) {
     EXPECT_EQ(volume->updateRequest, 1);
     EXPECT_FLOAT_EQ(volume->size[0], 2.0f);
     EXPECT_FLOAT_EQ(volume->rotation[3], std::cos(0.25f));
+    EXPECT_STREQ(volume->name, "OpCollision_0000000a");  // the record names none
     EXPECT_EQ(GetOneplaceColList().FindByKey(11), nullptr);
     const FuncPointInfo* point = Point(2, 10);
     ASSERT_NE(point, nullptr);
@@ -178,6 +183,81 @@ TEST_F(MapEffectPointsTest, CollisionRecordsWithAnEffectGetPointsOfTheirOwn) {
     ASSERT_EQ(GetOneplaceColList().FindByKey(10), volume);
     EXPECT_EQ(volume->updateRequest, 0);
     ReleaseMapObjectLists();
+}
+
+// The one-place step holds the effects of the points of all three arrays whose shown byte is set;
+// a hidden point's effect, and an effect without a point, are let go.
+TEST_F(MapEffectPointsTest, TheStepHoldsTheEffectsOfShownPointsInEveryArray) {
+    for (uint32_t list = 0; list < 3; ++list) {
+        FuncPointInfo& shown = tables->funcPoints[list].records[0];
+        shown.id = 10 + list;
+        shown.effectHandle = 100 + list;
+        shown.effectFlag = 1;
+        FuncPointInfo& hidden = tables->funcPoints[list].records[1];
+        hidden.id = 20 + list;
+        hidden.effectHandle = 200 + list;
+        FuncPointInfo& free = tables->funcPoints[list].records[2];
+        free.effectHandle = 300 + list;
+        free.effectFlag = 1;
+    }
+    HoldFuncPointEffects(*tables);
+    EXPECT_EQ(effects.held, (std::vector<uint32_t>{100, 101, 102}));
+    // A collision point synced with its effect showing is marked shown; its id finds it, id 0
+    // (which free points carry) finds nothing.
+    ASSERT_TRUE(InitMapObjectLists());
+    SyncMapCollisionOps(*tables);
+    const FuncPointInfo* synced = FindOneplaceColPointById(*tables, 10);
+    ASSERT_NE(synced, nullptr);
+    EXPECT_EQ(synced->effectFlag, 1);
+    EXPECT_EQ(FindOneplaceColPointById(*tables, 0), nullptr);
+    ReleaseMapObjectLists();
+}
+
+// The map set-up's function points: one point per record of the five lists in their order, the
+// list's kind and usable flag in each, the area's centre as its place; a record without a layout
+// group uses up a point that stays free; a second set-up starts the array again.
+TEST_F(MapEffectPointsTest, TheFunctionPointsComeFromTheFiveListsInTheirOrder) {
+    GDSFuncPointConfig& config = *m_data.Root().GetTable<GDSFuncPointConfig>(GameDataSlot::MapFuncPointConfig);
+    MapJumpInfo jump{varo::hash32(200), varo::hash32(0), "to", "s81", FUNC_POINT_RUN_TYPE{0}, {}, false, false};
+    MovePointInfo move{};
+    move.name_crc = varo::hash32(999);  // no layout group
+    PrecedeLoadInfo preload{varo::hash32(100), varo::hash32(0), "pre", varo::hash32(0)};
+    DoorOpenFuncPointInfo open{};
+    open.name_crc = varo::hash32(200);
+    open.runType = FUNC_POINT_RUN_TYPE{1};
+    DoorCloseFuncPointInfo close{};
+    close.name_crc = varo::hash32(100);
+    config.m_mapJumps.Init(&jump, 1);
+    config.m_movePoints.Init(&move, 1);
+    config.m_precedeLoads.Init(&preload, 1);
+    config.m_doorOpens.Init(&open, 1);
+    config.m_doorCloses.Init(&close, 1);
+    config.MarkLoaded(nullptr, 0);
+    tables->funcPoints[1].records[7].id = 77;  // a point of an earlier set-up
+
+    SetupMapFuncPoints(*tables, nullptr);
+    const FuncPointTable& points = tables->funcPoints[1];
+    EXPECT_EQ(points.count, 5u);
+    struct Expected {
+        uint32_t id;
+        uint8_t source;
+        uint8_t usable;
+    };
+    const Expected expected[5] = {{200, kFuncPointMapJump, 1}, {0, 0, 0}, {100, kFuncPointPrecedeLoad, 0},
+                                  {200, kFuncPointDoorOpen, 0}, {100, kFuncPointDoorClose, 1}};
+    for (uint32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(points.records[i].id, expected[i].id) << i;
+        EXPECT_EQ(points.records[i].source, expected[i].source) << i;
+        EXPECT_EQ(points.records[i].actionFlag, expected[i].usable) << i;
+    }
+    EXPECT_EQ(points.records[0].shape.kind, AreaShape::kCylinder);
+    EXPECT_FLOAT_EQ(points.records[0].position.x, 4.0f);
+    EXPECT_EQ(points.records[7].id, 0u);
+    config.m_mapJumps.Clear();
+    config.m_movePoints.Clear();
+    config.m_precedeLoads.Clear();
+    config.m_doorOpens.Clear();
+    config.m_doorCloses.Clear();
 }
 
 }  // namespace

@@ -49,6 +49,7 @@
 #include "game/command/lua_command_gimmick.h"
 #include "game/data/event_data_config.h"
 #include "game/data/func_point_config.h"
+#include "game/data/item_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/map_area_path_config.h"
 #include "game/data/map_config.h"
@@ -74,12 +75,16 @@
 #include "game/map/map_refresh.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/map/tbox_open.h"
+#include "game/map/tbox_setup.h"
 #include "game/map/world_services.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_loading_screen.h"
 #include "game/menu/talk_icon_menu.h"
 #include "game/model/model_controller.h"
+#include "game/save/access/item_grants.h"
+#include "game/save/access/item_queries.h"
 #include "game/save/access/quest_queries.h"
 #include "game/save/area_path_state.h"
 #include "game/save/game_data_container.h"
@@ -89,6 +94,7 @@
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
+#include "game/scene/view_mode_table.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/check_areas.h"
 #include "game/world/field_party.h"
@@ -1718,6 +1724,311 @@ TEST_F(MapFrames, ARefreshOfTheMapsPointsPutsAnActiveVolumesBodyIntoThePhysicsSc
     EXPECT_EQ(vesk::GetMapColMeshList().FindByKey(record.id), nullptr);
     EXPECT_TRUE(volumes.RemoveByKey(record.id));
     EXPECT_EQ(scene->GetNbActors(plat::physics::kActorStatic), before);
+    SettleField(*field);
+}
+
+
+// The sample map's box and item spot, as the field's map set-up placed them.
+vesk::TBoxInfo* SampleBox(vesk::CScnGameWorld& world, uint32_t id) {
+    vesk::MapObjectTables* tables = world.GetMapObjects().GetTables();
+    if (tables == nullptr) return nullptr;
+    for (vesk::TBoxInfo& box : tables->tboxes.records) {
+        if (box.id == id) return &box;
+    }
+    return nullptr;
+}
+
+// The field's map set-up places the sample map's treasure box and item spot at their layout
+// groups: the box gets a "tbox_%08x" object left unbuilt (it is far from the entry point) standing
+// closed; the spot gets no object. Placed again with a drop list for their lottery, both hold the
+// herb it draws; a set-up with both placed keeps them as they are.
+TEST_F(MapFrames, TheMapSetUpPlacesTheSampleBoxAndItemSpotWithTheirDrawnItem) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::TBoxInfo* box = SampleBox(*world, "TBOX_VILLAGE"_h);
+    vesk::TBoxInfo* spot = SampleBox(*world, "TBOX_SPOT"_h);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(box->position.x, 120.0f);
+    EXPECT_EQ(box->boxType, 1);
+    EXPECT_EQ(box->opened, 0);
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(box->objectHandle);
+    ASSERT_NE(object, nullptr);
+    char name[vesk::MapObject::kNameSize];
+    std::snprintf(name, sizeof name, "tbox_%08x", static_cast<unsigned>("TBOX_VILLAGE"_h));
+    EXPECT_STREQ(object->name, name);
+    EXPECT_EQ(object->loadState, vesk::kMapObjectLoadNone);
+    EXPECT_EQ(object->motions.GetEntries()[0].halves[0].motion, "立ち1L"_h);
+    EXPECT_EQ(object->buildCallbackData, box);
+    EXPECT_EQ(spot->boxType, 4);
+    EXPECT_EQ(spot->objectHandle, 0u);
+    const uint32_t handle = box->objectHandle;
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));
+    EXPECT_EQ(box->objectHandle, handle);
+
+    auto* drops = vesk::GetGameDataRoot()->GetTable<vesk::GDSItemTableConfig>(vesk::GameDataSlot::CommonItemTableConfig);
+    ASSERT_NE(drops, nullptr);
+    ASSERT_FALSE(drops->IsLoaded());  // the sample data has no drop tables of its own
+    vesk::ItemTableRow herb{1001, 1, 100, 0, nullptr};
+    vesk::ItemTableRecord potion{"ITEM_POTION"_h, 0, 1, &herb};
+    drops->m_rows.Init(&herb, 1);
+    drops->m_tables.Init(&potion, 1);
+    drops->MarkLoaded(nullptr, 0);
+    auto placeBoth = [&] {
+        vesk::ReleaseTBox(world->GetMapObjects(), *SampleBox(*world, "TBOX_VILLAGE"_h));
+        vesk::ReleaseTBox(world->GetMapObjects(), *SampleBox(*world, "TBOX_SPOT"_h));
+        EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));
+    };
+    placeBoth();
+    for (uint32_t id : {"TBOX_VILLAGE"_h.value, "TBOX_SPOT"_h.value}) {
+        const vesk::TBoxInfo* placed = SampleBox(*world, id);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(placed->itemId, 1001u);
+        EXPECT_EQ(placed->itemCount, 1u);
+    }
+    drops->ClearLists();
+    drops->ClearLoaded();
+    placeBoth();
+}
+
+// The one-place step builds the sample box once the leader comes within 45 units and releases it
+// only beyond 55: a leader walking back and forth inside the band changes nothing. While a menu
+// takes the view the box is released however near the leader stands.
+TEST_F(MapFrames, TheOnePlaceStepBuildsTheSampleBoxNearAndReleasesItOnlyBeyondTheBand) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::TBoxInfo* box = SampleBox(*world, "TBOX_VILLAGE"_h);
+    ASSERT_NE(box, nullptr);
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(box->objectHandle);
+    ASSERT_NE(object, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(60.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MapObject* walker = world->GetMapObjects().FindMapObjectByHandle(leader);
+    ASSERT_NE(walker, nullptr);
+    // Each step: where the leader stands (its distance to the box) and the box's state after it.
+    struct Step {
+        float x;
+        int32_t state;
+    };
+    // The model asked for near is marked built, as the character builder would.
+    const Step steps[] = {{70.0f, vesk::kMapObjectLoadNone},     {80.0f, vesk::kMapObjectLoadRequested},
+                          {70.0f, vesk::kMapObjectLoadReady},    {66.0f, vesk::kMapObjectLoadReady},
+                          {64.0f, vesk::kMapObjectLoadNone},     {66.0f, vesk::kMapObjectLoadNone},
+                          {70.0f, vesk::kMapObjectLoadNone},     {76.0f, vesk::kMapObjectLoadRequested}};
+    for (const Step& step : steps) {
+        walker->position = TVector3(step.x, 0.0f, 0.0f);
+        Frames(1);
+        EXPECT_EQ(object->loadState, step.state) << "leader at " << step.x;
+        if (object->loadState == vesk::kMapObjectLoadRequested) object->loadState = vesk::kMapObjectLoadReady;
+    }
+    // A screen taking the view over the field releases the built box even with the leader near.
+    vesk::SetViewMode(vesk::kViewModeMenu, true, 0);
+    Frames(1);
+    EXPECT_EQ(object->loadState, vesk::kMapObjectLoadNone);
+    vesk::SetViewMode(vesk::kViewModeMenu, false, 0);
+    Frames(1);
+    EXPECT_EQ(object->loadState, vesk::kMapObjectLoadRequested);
+    DropLeader(*world, leader);
+    Frames(1);
+    EXPECT_EQ(object->loadState, vesk::kMapObjectLoadNone);
+    SettleField(*field);
+}
+
+// The leader walking onto the sample map's item spot picks it up in free movement: while the
+// inventory has no room for its herb the spot stays closed; with room the herb goes into the
+// inventory, the spot is opened and counted and the map's bit of the spot is set. Standing on it
+// on gives nothing more.
+TEST_F(MapFrames, WalkingOntoTheSampleItemSpotGrantsItsHerbAndOpensIt) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::TBoxInfo* spot = SampleBox(*world, "TBOX_SPOT"_h);
+    ASSERT_NE(spot, nullptr);
+    spot->itemId = 1001;  // a herb, as a drop list would draw
+    spot->itemCount = 1;
+    vesk::CGDDPlayData& play = vesk::GetGameDataContainer()->playData;
+    const uint32_t picked = play.m_Permanent.m_GetKiraKira;
+    const uint32_t herbs = vesk::GetItemCountResolved(1001, false, true, false);
+    const uint32_t mapId = world->GetWorldMapId();
+    ASSERT_FALSE(vesk::GetMapTBoxFlag(mapId, 2));  // the file's flag number 3
+
+    // With no room for another herb the spot stays as it is, told once.
+    uint32_t filled = 0;
+    while (vesk::CanAddItemToInventory(1001, 1) && filled < 1000) {
+        vesk::ResolveItemGrant(1001, 1, nullptr);
+        ++filled;
+    }
+    ASSERT_FALSE(vesk::CanAddItemToInventory(1001, 1));
+    const uint32_t leader = MakeLeader(*world, TVector3(100.5f, 0.0f, 80.5f));
+    ASSERT_NE(leader, 0u);
+    Frames(2);
+    EXPECT_EQ(spot->opened, 0);
+    EXPECT_EQ(play.m_Permanent.m_GetKiraKira, picked);
+    EXPECT_FALSE(vesk::GetMapTBoxFlag(mapId, 2));
+    if (filled != 0) EXPECT_TRUE(vesk::DeleteItem(1001, filled));
+
+    Frames(2);
+    EXPECT_EQ(spot->opened, 1);
+    EXPECT_EQ(vesk::GetItemCountResolved(1001, false, true, false), herbs + 1);
+    EXPECT_EQ(play.m_Permanent.m_GetKiraKira, picked + 1);
+    EXPECT_TRUE(vesk::GetMapTBoxFlag(mapId, 2));
+    Frames(2);
+    EXPECT_EQ(vesk::GetItemCountResolved(1001, false, true, false), herbs + 1);
+
+    DropLeader(*world, leader);
+    EXPECT_TRUE(vesk::DeleteItem(1001, 1));
+    vesk::SetMapTBoxFlag(mapId, 2, false);
+    play.m_Permanent.m_GetKiraKira = picked;
+    *spot = vesk::TBoxInfo{};
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));  // the spot placed as it was
+    SettleField(*field);
+}
+
+// A sample box opened with its repop byte comes back opened at the next set-up of the map, its
+// repop bit then cleared, and closed at the set-up after that.
+TEST_F(MapFrames, AnOpenedSampleBoxWithRepopComesBackOpenedOnceThenClosed) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::TBoxInfo* box = SampleBox(*world, "TBOX_VILLAGE"_h);
+    ASSERT_NE(box, nullptr);
+    const uint32_t mapId = world->GetWorldMapId();
+    vesk::CGDDPlayData& play = vesk::GetGameDataContainer()->playData;
+    const uint16_t opened = play.m_Permanent.m_GetTBox;
+    vesk::OpenTreasureBox("TBOX_VILLAGE"_h);
+    EXPECT_EQ(box->opened, 1);
+    EXPECT_EQ(play.m_Permanent.m_GetTBox, opened + 1);
+    EXPECT_TRUE(vesk::GetMapTBoxFlag(mapId, 1));  // the file's flag number 2
+    EXPECT_TRUE(vesk::GetMapRepopTBoxFlag(mapId, 1));
+
+    auto placeAgain = [&]() -> vesk::TBoxInfo* {
+        vesk::ReleaseTBox(world->GetMapObjects(), *box);
+        EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));
+        return SampleBox(*world, "TBOX_VILLAGE"_h);
+    };
+    box = placeAgain();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->opened, 1);
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(box->objectHandle);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->motions.GetEntries()[0].halves[0].motion, "立ち2L"_h);
+    EXPECT_FALSE(vesk::GetMapTBoxFlag(mapId, 1));
+    EXPECT_FALSE(vesk::GetMapRepopTBoxFlag(mapId, 1));
+    box = placeAgain();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->opened, 0);
+    play.m_Permanent.m_GetTBox = opened;
+    SettleField(*field);
+}
+
+// A sound area in range of the leader plays its cue once and keeps that one sound alive over the
+// frames (it is not started again); the leader gone out of its reach stops it.
+TEST_F(MapFrames, ASoundAreaKeepsItsOneSoundWhileTheLeaderIsNearAndStopsItFarAway) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    static const vesk::SoundAreaPoint kSource{TVector3(-100.0f, 0.0f, -100.0f), 0.0f, 0.0f};
+    vesk::SoundAreaInfo& area = tables->soundAreas.records[0];
+    ASSERT_EQ(area.id, 0u);
+    area.id = "frames_test_area"_h;
+    area.cueId = "bg_sample"_h;
+    area.points = &kSource;
+    area.pointCount = 1;
+    area.maxDistance = 10.0f;  // the reach: 10 + 5 around the one point
+    const uint32_t leader = MakeLeader(*world, TVector3(-100.0f, 0.0f, -92.0f));
+    ASSERT_NE(leader, 0u);
+    Frames(1);
+    const uint32_t sound = area.playHandle;
+    ASSERT_NE(sound, 0u);
+    Frames(10);
+    EXPECT_EQ(area.playHandle, sound);
+    EXPECT_TRUE(vesk::IsSoundPlaying(sound));
+
+    world->GetMapObjects().FindMapObjectByHandle(leader)->position = TVector3(-100.0f, 0.0f, -120.0f);
+    Frames(1);
+    EXPECT_EQ(area.playHandle, 0u);
+    Frames(2);
+    EXPECT_FALSE(vesk::IsSoundPlaying(sound));
+    DropLeader(*world, leader);
+    area = vesk::SoundAreaInfo{};
+    SettleField(*field);
+}
+
+// Remembers the effects the one-place step asks for (it makes none).
+class OnePlaceEffectAsks final : public IEffectController {
+public:
+    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
+        asked.push_back(request.effectId);
+        return nullptr;
+    }
+    std::vector<uint32_t> asked;
+};
+
+// A breakable prop near the leader is registered in the battle collision list (one shape owned by
+// its id) and taken out again once the leader is beyond the band; an army mission flag standing
+// with its object asks for its open-mission banner near the leader, one without its object never.
+TEST_F(MapFrames, TheRangePassRegistersANearPropsCollisionAndShowsAStandingFlagsBanner) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->m_colList.IsCreated());
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    vesk::HitableObjInfo& prop = tables->hitables.records[0];
+    ASSERT_EQ(prop.id, 0u);
+    prop.id = "frames_test_pot"_h;
+    prop.position = TVector3(-150.0f, 0.0f, 150.0f);
+    static const vesk::ARMY_MISSION_FLAG_DATA kFlagRecord{"frames_test_flag"_h};
+    vesk::ArmyMissionFlagInfo& bare = tables->armyFlags.records[0];
+    vesk::ArmyMissionFlagInfo& standing = tables->armyFlags.records[1];
+    for (vesk::ArmyMissionFlagInfo* flag : {&bare, &standing}) {
+        ASSERT_EQ(flag->data, nullptr);
+        flag->data = &kFlagRecord;
+        flag->placed = "frames_test_mission"_h;
+        flag->flagPosition = TVector3(-150.0f, 0.0f, 160.0f);
+    }
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "frames_test_banner";
+    standing.objectHandle = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(standing.objectHandle, 0u);
+    OnePlaceEffectAsks effects;
+    test::EffectControllerScope scope(&effects);
+
+    const uint32_t leader = MakeLeader(*world, TVector3(-150.0f, 0.0f, 152.0f));
+    ASSERT_NE(leader, 0u);
+    Frames(1);
+    ASSERT_NE(prop.collisionId, 0u);
+    const vesk::COL_INFO* entry = battle->m_colList.FindEntry(static_cast<uint32_t>(prop.collisionId));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->ownerId, "frames_test_pot"_h);
+    // The flag's banner: asked for once a frame while it cannot be made; only the flag with its object.
+    EXPECT_EQ(std::count(effects.asked.begin(), effects.asked.end(), static_cast<uint32_t>("ea01600"_h)), 1);
+
+    const uint64_t registered = prop.collisionId;
+    world->GetMapObjects().FindMapObjectByHandle(leader)->position = TVector3(-150.0f, 0.0f, 100.0f);  // 50 away
+    Frames(1);
+    EXPECT_EQ(prop.collisionId, registered);
+    world->GetMapObjects().FindMapObjectByHandle(leader)->position = TVector3(-150.0f, 0.0f, 60.0f);
+    Frames(1);
+    EXPECT_EQ(prop.collisionId, 0u);
+    EXPECT_EQ(battle->m_colList.FindEntry(static_cast<uint32_t>(registered)), nullptr);
+
+    DropLeader(*world, leader);
+    world->GetMapObjects().DeleteMapObject(standing.objectHandle);
+    prop = vesk::HitableObjInfo{};
+    bare = vesk::ArmyMissionFlagInfo{};
+    standing = vesk::ArmyMissionFlagInfo{};
     SettleField(*field);
 }
 
