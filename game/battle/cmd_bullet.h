@@ -172,6 +172,8 @@ public:
     void SetDirection(const varo::TVector4& dir);
     // The wall and floor test of one step; may pull newPos back to the contact and end the bullet.
     bool CheckMapHit(varo::TVector3& newPos, const varo::TVector3& prevPos);
+    // The speed accelerates for dt, held to the maximum; answers the distance covered meanwhile.
+    float StepShotSpeed(float dt);
 
     varo::TVector4 m_prevPos{0.0f, 0.0f, 0.0f, 0.0f};
     float m_speed = 0.0f;

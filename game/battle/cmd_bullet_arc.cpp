@@ -367,15 +367,7 @@ void CCmdBulletShotOffsetRotComponent::Move(float dt) {
     if (m_delay > 0.0f) {
         m_delay -= dt;
     } else {
-        const float s = m_speed;
-        m_speed = s + m_accel * dt;
-        float dist;
-        if (m_speed > m_maxSpeed) {
-            m_speed = m_maxSpeed;
-            dist = m_maxSpeed * dt;
-        } else {
-            dist = s * dt + 0.5f * m_accel * dt * dt;
-        }
+        float dist = StepShotSpeed(dt);
         if (!(m_speed > 0.0f)) {
             m_speed = 0.0f;
             dist = 0.0f;

@@ -223,15 +223,7 @@ void CCmdBulletShotComponent::Move(float dt) {
     if (m_delay > 0.0f) {
         m_delay -= dt;
     } else {
-        const float s = m_speed;
-        m_speed = s + m_accel * dt;
-        float dist;
-        if (m_speed > m_maxSpeed) {
-            m_speed = m_maxSpeed;
-            dist = m_maxSpeed * dt;
-        } else {
-            dist = s * dt + 0.5f * m_accel * dt * dt;
-        }
+        const float dist = StepShotSpeed(dt);
         if (!m_useGravity) {
             next.x += dist * m_dir.x;
             next.y += dist * m_dir.y;
@@ -249,6 +241,16 @@ void CCmdBulletShotComponent::Move(float dt) {
     CheckMapHit(next, prev);
     // The setter writes and bumps the transform revisions only on a change.
     owner->SetLocalPos(next);
+}
+
+float CCmdBulletShotComponent::StepShotSpeed(float dt) {
+    const float s = m_speed;
+    m_speed = s + m_accel * dt;
+    if (m_speed > m_maxSpeed) {
+        m_speed = m_maxSpeed;
+        return m_maxSpeed * dt;
+    }
+    return s * dt + 0.5f * m_accel * dt * dt;
 }
 
 bool CCmdBulletShotComponent::CheckMapHit(varo::TVector3& newPos, const varo::TVector3& prevPos) {
