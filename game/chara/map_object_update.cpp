@@ -222,7 +222,9 @@ void ApplyCharaMove(MapObject& object, varo::CObject* engineObject, bool active,
     object.position.x += object.moveDelta.x * scale;
     object.position.y += object.moveDelta.y * scale;
     object.position.z += object.moveDelta.z * scale;
-    if (keepFacing) object.rotation = varo::TVector3(object.moveTargetYaw, object.moveTargetYaw, object.moveTargetYaw);
+    // Keeping its facing, the record turns to the target yaw; its tilt stays (written literally,
+    // the rule set all three angles to the yaw and tipped the object over).
+    if (keepFacing) object.rotation.y = object.moveTargetYaw;
     if (active) PlaceCharaObject(engineObject, object);
 }
 

@@ -193,6 +193,16 @@ TEST_F(MapObjectUpdateTest, AMoveRequestMovesByItsVectorAsAVelocityOnce) {
     EXPECT_EQ(Model(chara).GetLocalRot().y, 0.25f);
     Frame();  // consumed: no further step
     EXPECT_FLOAT_EQ(chara.position.z, 3.0f);
+    // Keeping its facing it turns to the target yaw and keeps its tilt.
+    chara.rotation = varo::TVector3(0.1f, 0.25f, -0.2f);
+    chara.moveDelta = varo::TVector3(1.0f, 0.0f, 0.0f);
+    chara.moveKeepFacing = 1;
+    chara.moveTargetYaw = 1.5f;
+    chara.moveRequest = 1;
+    Frame();
+    EXPECT_EQ(chara.rotation.y, 1.5f);
+    EXPECT_EQ(chara.rotation.x, 0.1f);
+    EXPECT_EQ(chara.rotation.z, -0.2f);
 }
 
 // The character's movement components take a move request in place of the record: the control
