@@ -1,6 +1,7 @@
 #include "engine/foundation/file_callbacks.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -9,7 +10,8 @@ namespace varo {
 namespace {
 
 TEST(FileCallbacksTest, ReadsAFileThroughTheTable) {
-    const std::string path = ::testing::TempDir() + "file_callbacks_test.bin";
+    // One file per process: the plain and the shuffled runs of this program go side by side.
+    const std::string path = ::testing::TempDir() + "file_callbacks_test_" + std::to_string(::getpid()) + ".bin";
     {
         FILE* out = std::fopen(path.c_str(), "wb");
         ASSERT_NE(out, nullptr);

@@ -1,6 +1,7 @@
 #include "engine/runtime/system_config.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -188,7 +189,8 @@ class SystemConfigFileTest : public SystemConfigTest {
 protected:
     void SetUp() override {
         SystemConfigTest::SetUp();
-        m_root = testing::TempDir() + "vsk_config_root_" +
+        // A root per process and test: the plain and the shuffled runs go side by side.
+        m_root = testing::TempDir() + "vsk_config_root_" + std::to_string(::getpid()) + "_" +
                  testing::UnitTest::GetInstance()->current_test_info()->name();
         SetSystemConfigDataRoot(m_root.c_str());
     }

@@ -2,6 +2,7 @@
 // sends, pause, start-time seeks, loops, resampling, channel limits, corrupt banks and the WAV
 // output.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -202,7 +203,8 @@ TEST_F(AudioMix, AVersionOneSheetStillLoadsWithSilentCues) {
 }
 
 TEST(AudioWavOutput, TheMixGoesToTheNamedFile) {
-    const std::string path = ::testing::TempDir() + "audio_mix_output.wav";
+    // One file per process: the plain and the shuffled runs of this program go side by side.
+    const std::string path = ::testing::TempDir() + "audio_mix_output_" + std::to_string(::getpid()) + ".wav";
     ::setenv("VARO_AUDIO_WAV", path.c_str(), 1);
     ASSERT_TRUE(Start({4, 0, 1, 1}));
     ::unsetenv("VARO_AUDIO_WAV");
