@@ -110,6 +110,23 @@ TEST_F(ArmyBattleTest, AWonMissionReturnsToTheWorldMapAndIsRecorded) {
     EXPECT_EQ(GetArmyBattleManager().m_missionId, 0u);
 }
 
+// The mission's block comes from memory area 36; when the area refuses it the battle cannot
+// load, so the scene ends at once and the field goes on instead of waiting for a mission that
+// never comes.
+TEST_F(ArmyBattleTest, ARefusedMissionBlockEndsTheBattleUnplayedAndTheFieldGoesOn) {
+    alloc.SetFailing(true);
+    EXPECT_FALSE(CreateArmyBattleData());
+    alloc.SetFailing(false);
+    EXPECT_EQ(GetArmyBattleManager().m_pData, nullptr);
+    FileArmyJump(0);
+    Enter(kFieldStateArmyBattle);
+    ASSERT_NE(Scene(), nullptr);
+    ReleaseArmyBattleData();  // as though the start's block had been refused
+    EXPECT_LT(RunUntilResumed(), 30);
+    EXPECT_EQ(State(), kFieldStateMoveMain);
+    EXPECT_EQ(GetArmyBattleManager().m_won, 0);
+}
+
 // A mission over without the result state is lost; the release waits while the fanfare plays;
 // with all 32 mission records used nothing is recorded.
 TEST_F(ArmyBattleTest, ALostMissionWaitsForItsFanfareAndKeepsTheRecordsAsTheyStand) {
