@@ -149,6 +149,10 @@ struct ApproachLookup {
     const MapObject* target = nullptr;
     float radius = kApproachDefaultRadius;
     uint32_t actionState = 0;
+    // Everything the approach routines move with was found.
+    bool IsComplete() const {
+        return object != nullptr && control != nullptr && action != nullptr && target != nullptr;
+    }
 };
 
 ApproachLookup LookUpApproach(const BtlAiRoutineContext& context) {
@@ -168,6 +172,12 @@ ApproachLookup LookUpApproach(const BtlAiRoutineContext& context) {
     if (context.move->current.targetKind != 2)
         found.target = FindAiMoveTargetObject(*context.move, *found.chara, &found.targetChara);
     return found;
+}
+
+// The move direction, at the slow pace in straight mode, sent toward the target.
+void SendApproachVector(const ApproachLookup& own, const BtlAiMove& move) {
+    const varo::TVector3 vector = Scale3(UnitOrZero3(move.moveDir), move.straightMode != 0 ? kApproachSlowPace : 1.0f);
+    SendAiMoveVector(own.model, *own.control, vector, own.target->handle);
 }
 
 float DrawApproachUnit() {
@@ -254,8 +264,7 @@ int32_t AiMoveApproach(BtlAiRoutineContext* context, varo::ParamValue* parameter
 int32_t AiMoveCurveApproach(BtlAiRoutineContext* context, varo::ParamValue* parameters) {
     using namespace btl_ai_routines_approach_detail;
     const ApproachLookup own = LookUpApproach(*context);
-    if (own.object == nullptr || own.control == nullptr || own.action == nullptr || own.target == nullptr)
-        return kAiMoveFailed;
+    if (!own.IsComplete()) return kAiMoveFailed;
     BtlAiMove& move = *context->move;
     const bool started = context->started != 0;
     const bool special = IsAiMoveSpecialChara(*own.chara);
@@ -315,8 +324,7 @@ int32_t AiMoveCurveApproach(BtlAiRoutineContext* context, varo::ParamValue* para
                                                          move.current.targetPart, kApproachReachMargin))
             return kAiMoveFinished;
     }
-    const varo::TVector3 vector = Scale3(UnitOrZero3(move.moveDir), move.straightMode != 0 ? kApproachSlowPace : 1.0f);
-    SendAiMoveVector(own.model, *own.control, vector, own.target->handle);
+    SendApproachVector(own, move);
 
     if (move.moveTimer < 0.0f) return kAiMoveFinished;
     float stop = ApproachStopDistance(parameters);
@@ -329,8 +337,7 @@ int32_t AiMoveCurveApproach(BtlAiRoutineContext* context, varo::ParamValue* para
 int32_t AiMoveArc(BtlAiRoutineContext* context, varo::ParamValue* parameters) {
     using namespace btl_ai_routines_approach_detail;
     const ApproachLookup own = LookUpApproach(*context);
-    if (own.object == nullptr || own.control == nullptr || own.action == nullptr || own.target == nullptr)
-        return kAiMoveFailed;
+    if (!own.IsComplete()) return kAiMoveFailed;
     BtlAiMove& move = *context->move;
     const bool started = context->started != 0;
     const bool special = IsAiMoveSpecialChara(*own.chara);
@@ -404,8 +411,7 @@ int32_t AiMoveArc(BtlAiRoutineContext* context, varo::ParamValue* parameters) {
             move.IsInReach(position, own.radius, move.moveDir, move.reachRef, 0, kApproachReachMargin))
             return kAiMoveFinished;
     }
-    const varo::TVector3 vector = Scale3(UnitOrZero3(move.moveDir), move.straightMode != 0 ? kApproachSlowPace : 1.0f);
-    SendAiMoveVector(own.model, *own.control, vector, own.target->handle);
+    SendApproachVector(own, move);
 
     if (move.moveTimer < 0.0f) return kAiMoveFinished;
     const float range = GetAiMoveParamFloatOr(parameters, 0, kArcRange);
@@ -416,8 +422,7 @@ int32_t AiMoveArc(BtlAiRoutineContext* context, varo::ParamValue* parameters) {
 int32_t AiMoveCloseIn(BtlAiRoutineContext* context, varo::ParamValue* parameters) {
     using namespace btl_ai_routines_approach_detail;
     const ApproachLookup own = LookUpApproach(*context);
-    if (own.object == nullptr || own.control == nullptr || own.action == nullptr || own.target == nullptr)
-        return kAiMoveFailed;
+    if (!own.IsComplete()) return kAiMoveFailed;
     BtlAiMove& move = *context->move;
     const bool started = context->started != 0;
     const varo::TVector3 position = own.object->position;
