@@ -45,6 +45,7 @@ constexpr uint8_t kViewArea = 16;
 constexpr uint32_t kReflectionTarget = varo::kRT_ReflectionProbe;  // 24
 constexpr uint32_t kScratchTarget = 6;  // its colour 3 holds the blur's half-way image
 constexpr uint32_t kScratchColour = 3;
+constexpr uint32_t kScratchView = 16;  // the pipeline's view of that colour
 constexpr uint32_t kProjEffViews[2] = {40, 41};  // the projected ground effects' two colours
 constexpr uint16_t kPassMain = 0;
 
@@ -405,8 +406,8 @@ void CReflectionProbeGlobalParam::DrawGroundPass(varo::CDrawContext* context, CR
     probe->BuildBlurBlock(horizontal, true, weights, width, height);
     probe->BuildBlurBlock(vertical, false, weights, width, height);
     // The blur: view 0 across into the scratch colour, then back down into the reflection.
-    CTextureView scratchView;
-    const bool haveScratch = scratch != nullptr && scratchView.SetColorTarget(scratch, kScratchColour);
+    const CTextureView* scratchView = GetPassView(&GetRenderPipeline(), kScratchView);
+    const bool haveScratch = scratch != nullptr && scratchView != nullptr && scratchView->HasShaderView();
     auto blur = [&](RenderTarget* into, uint32_t colour, const CTextureView* from, const float* block) {
         const bool pushed = ctx.PushRenderTarget(into, static_cast<uint16_t>(1u << colour), false);
         if (probe->m_inputLayout != 0) ctx.SetShader(probe->m_inputLayout);
@@ -420,9 +421,8 @@ void CReflectionProbeGlobalParam::DrawGroundPass(varo::CDrawContext* context, CR
     };
     for (uint32_t round = 0; haveScratch && round < probe->gaussCount; ++round) {
         blur(scratch, kScratchColour, probe->m_views[0], horizontal);
-        blur(reflection, 0, &scratchView, vertical);
+        blur(reflection, 0, scratchView, vertical);
     }
-    if (haveScratch) scratchView.Release();
     // The ground.
     namespace ss = sampler_state;
     ctx.PushTransforms();
