@@ -375,6 +375,14 @@ public:
     // The texture of pack slot `pack` at the stored index `index`: null without the pack (or its
     // header) or when the index is past the pack's textures.
     CTextureView* GetPackTexture(PackSlot pack, TextureIndexSlot index) const;
+    // What a draw binds where it has no texture of its own: the 1x1 white view (made at set-up;
+    // without a shader view until then).
+    CTextureView* GetDefaultTextureView() { return &m_views[kViewWhite]; }
+    // The two global textures characters are lit with (pixel slots 9 and 10): the environment
+    // cube map's irradiance and reflection images of the boot pack; null until it is stored.
+    CTextureView* GetGlobalTexture(uint32_t index) const {
+        return index < 2 ? GetPackTexture(kPackCubemap, index == 0 ? kTexCubemapI : kTexCubemapR) : nullptr;
+    }
     // The four packs the shell loads at boot.
     enum BootPack : uint32_t {
         kBootPackChara,  // edge tone, character gradient, water and foot textures

@@ -9,6 +9,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/uniform_block.h"
 #include "game/light/chara_light_params.h"
@@ -67,11 +68,19 @@ bool CCharaLightData::OnRender(varo::MODEL_RENDER_EVENT& event) {
             search != nullptr && m_mapLightInUseHandle != 0 ? search->Get(m_mapLightInUseHandle) : nullptr;
         if (mapObject == nullptr || m_pMapLightInUse == nullptr) return false;
         m_pMapLightInUse->OnMessage("gmdCObjectOnRender"_h, &event, 1, nullptr);
-    } else if (event.context != nullptr && m_pStatusTexture != nullptr) {
-        // The status texture's three address modes.
-        for (uint32_t i = varo::sampler_state::kAddressU; i <= varo::sampler_state::kAddressW; ++i)
-            event.context->SetSamplerState(7, i, 1);
-        event.context->SetPixelTexture(7, static_cast<const varo::CTextureView*>(m_pStatusTexture), nullptr);
+    } else if (event.context != nullptr) {
+        varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+        if (m_pStatusTexture != nullptr) {
+            // The status texture's three address modes.
+            for (uint32_t i = varo::sampler_state::kAddressU; i <= varo::sampler_state::kAddressW; ++i)
+                event.context->SetSamplerState(7, i, 1);
+            event.context->SetPixelTexture(7, static_cast<const varo::CTextureView*>(m_pStatusTexture), nullptr);
+        } else {
+            // Whatever the last character left at slot 7 must not tint this one.
+            event.context->SetPixelTexture(7, pipeline.GetDefaultTextureView(), nullptr);
+        }
+        event.context->SetPixelTexture(9, pipeline.GetGlobalTexture(0), nullptr);
+        event.context->SetPixelTexture(10, pipeline.GetGlobalTexture(1), nullptr);
     }
     if (event.context != nullptr) {
         Bind(event.context, kBindVertex, 9);

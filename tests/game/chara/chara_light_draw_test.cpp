@@ -5,6 +5,7 @@
 
 #include "engine/model/render_event.h"
 #include "engine/object/class_registry.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/render_device.h"
 #include "engine/render/uniform_block.h"
@@ -150,12 +151,19 @@ TEST_F(CharaLightDrawTest, TheDrawQueryBindsTheBlockAndTheStatusTexture) {
               static_cast<const void*>(&kTexture));
     for (uint32_t i = sampler_state::kAddressU; i <= sampler_state::kAddressW; ++i)
         EXPECT_EQ(m_context.GetSamplerState(7, i), 1u);
-    // No texture at the next upload: slot 7 is left alone.
+    // No texture at the next upload: the pipeline's default view, so the last character's status
+    // texture does not stay bound. The global textures follow the environment cube map pack,
+    // which this test never stores: slots 9 and 10 are cleared.
     source->texture = nullptr;
     m_context.ReleaseBindings();
+    m_context.SetPixelTexture(9, GetRenderPipeline().GetDefaultTextureView(), nullptr);
     m_chara->SendEvent("uniBlockPropUpdate"_h);
     ASSERT_TRUE(Draw());
-    EXPECT_EQ(m_context.GetResourceSlot(CDrawContext::kStagePixel, 7)->holder, nullptr);
+    EXPECT_EQ(m_context.GetResourceSlot(CDrawContext::kStagePixel, 7)->holder,
+              GetRenderPipeline().GetDefaultTextureView());
+    EXPECT_EQ(GetRenderPipeline().GetGlobalTexture(0), nullptr);
+    EXPECT_EQ(m_context.GetResourceSlot(CDrawContext::kStagePixel, 9)->holder, nullptr);
+    EXPECT_EQ(m_context.GetResourceSlot(CDrawContext::kStagePixel, 10)->holder, nullptr);
 }
 
 TEST_F(CharaLightDrawTest, ABorrowedMapLightBindsFirstAndAGoneMapObjectBindsNothing) {
