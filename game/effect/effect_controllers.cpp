@@ -11,6 +11,7 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/render/res_texture.h"
+#include "game/effect/add_component.h"
 #include "game/effect/particle_root.h"
 
 namespace vesk {
@@ -48,11 +49,12 @@ varo::CObject* CParticleController::CreateParticleSet(const varo::PARTICLE_SET_C
         object->SetFlag(varo::kObjectDisplay, varo::IsFlaggedUpChain4(target));
         target->GetWorldMatrix();
     }
-    auto* root = dynamic_cast<CParticleRootComponent*>(object->FindProperty("CParticleRootComponent"_h, true));
+    CParticleRootComponent* root = AddComponentByName<CParticleRootComponent>(object);
     if (root == nullptr) {
         object->RequestDelete();
         return nullptr;
     }
+    root->m_copyPrevious = 1;  // a first placement does not sweep in from the origin
     root->Bind(record.resource, record.sourceHandle);
     if (target == nullptr) return object;
     if (CParticleRootMonitoringComponent* monitor = AddParticleRootMonitor(target)) {

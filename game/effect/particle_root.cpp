@@ -324,12 +324,11 @@ void CParticleRootComponent::UpdatePhase02() {
             e.attached = true;
             if (const varo::TMatrix34* m = target->GetNodeWorldMatrix(&e.matrixCell, GetNode(i)->nameHash))
                 e.matrix = *m;
-            if (m_copyPrevious != 0) {
-                e.prevMatrix = e.matrix;
-                m_copyPrevious = 0;
-            }
+            // Every emitter placed in this frame starts from where it is, not from the origin.
+            if (m_copyPrevious != 0) e.prevMatrix = e.matrix;
             e.scale = scale;
         }
+        m_copyPrevious = 0;
     } else {
         m_pTargetAnimation = nullptr;
         m_pTargetFade = nullptr;

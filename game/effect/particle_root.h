@@ -105,7 +105,7 @@ public:
     uint32_t m_motion = 0;  // 0: none seen yet
     uint32_t m_targetHandle = 0;
     uint8_t m_built = 0;
-    uint8_t m_copyPrevious = 1;
+    uint8_t m_copyPrevious = 0;  // the next placement also sets the previous matrices
     uint8_t m_deleteAtOnce = 0;
     uint8_t m_visibilityOverrideOn = 0;
     uint8_t m_visibilityOverride = 0;
