@@ -1,7 +1,8 @@
 // The game's effect components over the program's frames, on a field resting in free movement:
 // a character's motion-event effect list releases its effects by their end time, and ground
 // snapping sets itself up on its first frame; a loaded particle set plays on a particle root whose
-// emitters the frames step on the shared queue, and which ends once its target has gone.
+// emitters the frames step on the shared queue, and which ends once its target has gone; an
+// object made to move as one particle shows itself and moves once its set is there.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/effect/mot_ev_effect_component.h"
+#include "game/effect/object_ptl_move.h"
 #include "game/effect/particle_root.h"
 #include "game/effect/put_ground_component.h"
 #include "tests/support/program_fixture.h"
@@ -95,6 +97,36 @@ TEST_F(GameEffectFrames, ALoadedParticleSetPlaysOnARootThatTheFramesStepAndThatE
     EXPECT_TRUE(RunUntil([&] { return FindObjectBySearchHandle(handle) == nullptr; }, "the root ends", 120));
     EXPECT_EQ(set->GetRefCount(), 0u);
     list->RemoveByHash("root_frames.ptlb"_h);
+}
+
+TEST_F(GameEffectFrames, AnObjectMovedAsOneParticleStartsInTheFramesOnceItsSetIsThere) {
+    TResList<CResParticleSet>* list = TResListRegistry<CResParticleSet>::GetCurrentList();
+    ASSERT_NE(list, nullptr);
+    CResParticleSet* set = list->AddWithKey("ptl_move_frames.ptlb"_h);
+    ASSERT_NE(set, nullptr);
+    ASSERT_TRUE(set->OnLoaded(kAreaEffectObj | 0x80, nullptr, "ptl_move_frames.ptlb", 0));
+    ASSERT_TRUE(set->AllocateNodes(1));
+    set->SetCompletedNodeCount(1);
+    set->GetNode(0)->lifeTime = 5.0f;
+    set->GetNode(0)->speed = 2.0f;
+
+    CObject* object = CreatePooledObject(kAreaEffectObj, "ptl_move_frames", nullptr, 0);
+    ASSERT_NE(object, nullptr);
+    auto* mover = dynamic_cast<vesk::CObjectPtlMoveComponent*>(
+        CreateRegisteredObject(object, kAreaEffectObj, "CObjectPtlMoveComponent"_h));
+    ASSERT_NE(mover, nullptr);
+    EXPECT_FALSE(object->HasFlag(kObjectDisplay));
+    mover->m_ptlFilePath = "ptl_move_frames.ptlb";
+    Frames(3);
+    EXPECT_TRUE(mover->IsStarted());
+    EXPECT_TRUE(object->HasFlag(kObjectDisplay));
+    EXPECT_GT(mover->GetParticle().age, 0.0f);
+    EXPECT_EQ(object->GetLocalPos().y, mover->GetParticle().position.y);
+
+    object->RequestDelete();
+    Frames(1);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    list->RemoveByHash("ptl_move_frames.ptlb"_h);
 }
 
 }  // namespace
