@@ -154,6 +154,7 @@ bool CParticleRootComponent::IsReady() {
                                                   area & varo::kAreaIdMask, {16, 0});
         if (block == nullptr) return false;  // tried again on the next call
         m_pEmitters = static_cast<PARTICLE_ROOT_EMITTER*>(block);
+        m_emitterArea = area;
         for (uint32_t i = 0; i < count; ++i) ::new (&m_pEmitters[i]) PARTICLE_ROOT_EMITTER();
     }
     m_emitterCount = count;
@@ -233,7 +234,7 @@ void CParticleRootComponent::ResetEmitters() {
 
 void CParticleRootComponent::ReleaseEmitters() {
     if (m_pEmitters != nullptr) {
-        const uint8_t area = EmitterArea();
+        const uint8_t area = m_emitterArea;
         for (uint32_t i = 0; i < m_emitterCount; ++i) m_pEmitters[i].~PARTICLE_ROOT_EMITTER();
         if ((area & 0x80u) == 0) varo::FreeToAllocator(m_pEmitters, area & varo::kAreaIdMask);
         m_pEmitters = nullptr;
@@ -477,8 +478,9 @@ CParticleRootComponent* CParticleRootMonitoringComponent::Root() {
         m_pRoot = nullptr;
         return nullptr;
     }
-    if (m_pRoot == nullptr || m_pRoot->GetObject() != object)
-        m_pRoot = varo::FindComponent<CParticleRootComponent>(object);
+    // Looked up again on every call: a cached root of an object that still exists may have been
+    // removed from it.
+    m_pRoot = varo::FindComponent<CParticleRootComponent>(object);
     return m_pRoot;
 }
 

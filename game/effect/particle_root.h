@@ -120,6 +120,7 @@ private:
     void ReleaseEmitters();
     uint8_t EmitterArea() const;
     std::atomic<uint8_t> m_queued{0};  // handed to the queue and not yet run
+    uint8_t m_emitterArea = 0;  // where the emitter array came from
 };
 
 class CParticleRootMonitoringComponent final
@@ -139,7 +140,7 @@ public:
     // The owner model's colour to the particle object; whether that object exists.
     bool Attach();
 
-    CParticleRootComponent* m_pRoot = nullptr;  // cached; dropped when the object has gone
+    CParticleRootComponent* m_pRoot = nullptr;  // the last one found; null once the object has gone
 
 private:
     CParticleRootComponent* Root();

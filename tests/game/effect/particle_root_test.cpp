@@ -27,6 +27,7 @@
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/random_channels.h"
+#include "game/effect/add_component.h"
 #include "game/effect/effect_controllers.h"
 #include "tests/support/test_allocator.h"
 
@@ -147,6 +148,19 @@ TEST_F(ParticleRootTest, TheControllerPlaysLoadedSetsOnARootAndOthersOnTheSetCom
     EXPECT_TRUE(m_controller.GetStepParams(&params));
     EXPECT_EQ(params.value, 1500);
     CObject::Delete(object);
+    EXPECT_EQ(m_set->GetRefCount(), 0u);
+
+    // Without memory for its emitters a root stays unbuilt and tries again when asked.
+    CObject* bare = CreateObjectInArea<CObject>(7, "rt_bare", nullptr, 0);
+    CParticleRootComponent* late = AddComponentByName<CParticleRootComponent>(bare);
+    ASSERT_NE(late, nullptr);
+    m_alloc.SetFailing(true);
+    late->Bind(m_set, target->GetSearchHandle());
+    m_alloc.SetFailing(false);
+    EXPECT_FALSE(late->IsBuilt());
+    EXPECT_TRUE(late->IsReady());
+    EXPECT_EQ(late->GetEmitterCount(), 2u);
+    CObject::Delete(bare);
     EXPECT_EQ(m_set->GetRefCount(), 0u);
 }
 
