@@ -673,9 +673,11 @@ bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, 
     if (bullet == nullptr || def == nullptr) return false;
     const CmdEffCallback* sources[3] = {&def->hitCallback, &def->callback1, &def->callback2};
     for (uint32_t i = 0; i < 3; ++i) {
+        bullet->m_callbacks[i].fired = 0;
+        // A hook the definition leaves empty keeps what the kind set up.
+        if (sources[i]->callback == nullptr) continue;
         bullet->m_callbacks[i].handler = reinterpret_cast<CmdBulletCallbackFn>(const_cast<void*>(sources[i]->callback));
         for (uint32_t a = 0; a < 4; ++a) bullet->m_callbacks[i].args[a] = sources[i]->params[a];
-        bullet->m_callbacks[i].fired = 0;
     }
     bullet->m_flags = def->flagBits;
     for (uint32_t a = 0; a < 4; ++a) bullet->m_commonArgs[a] = param.params[a];

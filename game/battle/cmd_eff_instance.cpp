@@ -12,6 +12,7 @@
 #include "engine/foundation/script_value.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
+#include "engine/object/manager_types.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/runtime/frame_clock.h"
@@ -279,7 +280,8 @@ void FinishCmdEffRecord(CMD_EFF_INSTANCE& r) {
 
 bool g_cmdEffUpdateSuspended = false;
 
-bool CmdEffUtilityPhase(varo::CComponentType*, uint32_t phase) {
+// The work of the engine's "CCmdEffectUtility" manager row (phases 0x2 and 0x4).
+bool CmdEffUtilityWork(uint32_t phase, float) {
     if (g_cmdEffUpdateSuspended || GetEventController().IsRunning()) return false;
     if (phase == varo::kPhase02) UpdateCmdEffectInstances(varo::GetFrameTime());
     if (phase == varo::kPhase04) TrackCmdEffectInstances();
@@ -497,8 +499,9 @@ void TrackCmdEffectInstances() {
 }
 
 void RegisterCmdEffectUtilityType() {
-    static varo::CComponentType s_type("CCmdEffectUtility", varo::kPhase02 | varo::kPhase04, true,
-                                       &CmdEffUtilityPhase);
+    // The row exists from the engine's start-up; made here too for a manager set up without it.
+    varo::GetManagerComponentType(varo::ManagerType::kCmdEffectUtility, varo::kPhase02 | varo::kPhase04);
+    varo::SetManagerWork(varo::ManagerType::kCmdEffectUtility, &CmdEffUtilityWork);
 }
 
 }  // namespace vesk

@@ -139,7 +139,7 @@ void EndCmdEffectInstance(uint32_t slot);
 // The two update passes (the frame's component phases 0x2 and 0x4 call them).
 void UpdateCmdEffectInstances(float frameTime);
 void TrackCmdEffectInstances();
-// Registers the frame type once (Init does it).
+// Gives the engine's "CCmdEffectUtility" manager row its work, the two passes (Init does it).
 void RegisterCmdEffectUtilityType();
 
 }  // namespace vesk

@@ -19,6 +19,12 @@ class CParticleController final : public varo::CParticleControllerBase {
 public:
     // Particle objects are named and registered in the instance search list.
     uint8_t GetParticleSearchList() override { return 1; }
+    // A set that is loaded and needs no private node copy plays on a particle root; any other on
+    // the engine's set component. The target gets the matching monitor, and the root's target the
+    // event "onParticleEffect" with the new object's handle. Null without a set or an object.
+    varo::CObject* CreateParticleSet(const varo::PARTICLE_SET_CREATE& record) override;
+    // Steps of 1/30 s, at most 1500 of them per frame; instancing on.
+    bool GetStepParams(varo::PARTICLE_UPDATE_SETTINGS* settings) override;
 };
 
 class CLineEffController final : public varo::ILineEffController {

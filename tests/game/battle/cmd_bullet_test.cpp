@@ -549,5 +549,37 @@ TEST_F(CmdBulletTest, ADefinitionsObjectHitCallbackMakesTheBulletAnswerBeingStru
     varo::SetEffectController(previous);
 }
 
+bool SetupKeptHook(varo::CObject*, varo::ParamValue**, uint32_t) {
+    return true;
+}
+
+// The common set-up takes the definition's hooks; one the definition leaves empty stays as it was.
+TEST_F(CmdBulletTest, TheSetUpKeepsAHookTheDefinitionLeavesEmpty) {
+    BulletEffects effects(this);
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    CmdEffBulletInfo def{};
+    def.value3 = static_cast<int32_t>("ew51010"_h);
+    def.value8 = static_cast<int32_t>("Shot"_h);
+    def.floats9to16[0] = 5.0f;
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    param.bulletDef = &def;
+    CCmdBulletComponent* bullet = CreateCmdBullet(param);
+    ASSERT_NE(bullet, nullptr);
+    bullet->m_callbacks[1].handler = &SetupKeptHook;
+    bullet->m_callbacks[1].args[0] = varo::ParamValue::Int(7);
+    bullet->m_callbacks[1].fired = 1;
+    int marker = 0;
+    def.callback2.callback = &marker;
+    def.callback2.params[0] = varo::ParamValue::Int(9);
+    ASSERT_TRUE(SetupCmdBullet(param, bullet, &def, false));
+    EXPECT_EQ(bullet->m_callbacks[1].handler, &SetupKeptHook);
+    EXPECT_EQ(bullet->m_callbacks[1].args[0].GetInt(), 7);
+    EXPECT_EQ(bullet->m_callbacks[1].fired, 0);
+    EXPECT_EQ(reinterpret_cast<const void*>(bullet->m_callbacks[2].handler), &marker);
+    EXPECT_EQ(bullet->m_callbacks[2].args[0].GetInt(), 9);
+    varo::SetEffectController(previous);
+}
+
 }  // namespace
 }  // namespace vesk

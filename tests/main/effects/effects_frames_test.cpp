@@ -1000,7 +1000,9 @@ TEST_F(EffectFrames, AParticleSetPlayedInTheFieldStepsOnTheJobQueueAndQueuesItsD
     record.resource = &resource;
     record.sourceHandle = source->GetSearchHandle();
     record.buildNow = 1;
-    CObject* setObject = GetParticleController()->CreateParticleSet(record);
+    // The engine's own set path: the game's controller plays a loaded set like this on a root.
+    auto* controller = static_cast<CParticleControllerBase*>(GetParticleController());
+    CObject* setObject = controller->CParticleControllerBase::CreateParticleSet(record);
     ASSERT_NE(setObject, nullptr);
     ASSERT_NE(setObject->GetFirstChild(), nullptr);
     CObject* particleObject = setObject->GetFirstChild();

@@ -1,14 +1,26 @@
 // The game's effect components over the program's frames, on a field resting in free movement:
 // a character's motion-event effect list releases its effects by their end time, and ground
-// snapping sets itself up on its first frame.
+// snapping sets itself up on its first frame; a loaded particle set plays on a particle root whose
+// emitters the frames step on the shared queue, and which ends once its target has gone; an
+// object made to move as one particle shows itself and moves once its set is there.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/effect/effect_controller.h"
+#include "engine/effect/particle_def.h"
+#include "engine/effect/res_particle_set.h"
+#include "engine/file/res_list.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/shared_job_queues.h"
+#include "engine/runtime/parallel_job_queue.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/effect/mot_ev_effect_component.h"
+#include "game/effect/object_ptl_move.h"
+#include "game/effect/particle_root.h"
 #include "game/effect/put_ground_component.h"
 #include "tests/support/program_fixture.h"
 
@@ -51,6 +63,70 @@ TEST_F(GameEffectFrames, MotionEventEffectsEndByTheirTimeAndGroundSnappingRunsIn
     effect->RequestDelete();
     grounded->RequestDelete();
     Frames(1);
+}
+
+TEST_F(GameEffectFrames, ALoadedParticleSetPlaysOnARootThatTheFramesStepAndThatEndsAfterItsTarget) {
+    TResList<CResParticleSet>* list = TResListRegistry<CResParticleSet>::GetCurrentList();
+    ASSERT_NE(list, nullptr);
+    CResParticleSet* set = list->AddWithKey("root_frames.ptlb"_h);
+    ASSERT_NE(set, nullptr);
+    ASSERT_TRUE(set->OnLoaded(kAreaEffectObj | 0x80, nullptr, "root_frames.ptlb", 0));
+    ASSERT_TRUE(set->AllocateNodes(1));
+    set->SetCompletedNodeCount(1);
+    set->GetNode(0)->emitRate = 30.0f;
+    set->GetNode(0)->lifeTime = 0.3f;
+    set->GetNode(0)->emitDuration = 0.5f;
+    EXPECT_TRUE(GetParticleRootJobQueue().IsCreated());
+
+    CObject* target = CreatePooledObject(kAreaEffectObj, "root_frames_target", nullptr, 0);
+    ASSERT_NE(target, nullptr);
+    PARTICLE_SET_CREATE record;
+    std::snprintf(record.name, sizeof record.name, "ptlRoot_frames");
+    record.resource = set;
+    record.sourceHandle = target->GetSearchHandle();
+    CObject* object = GetParticleController()->CreateParticleSet(record);
+    ASSERT_NE(object, nullptr);
+    auto* root = FindComponent<vesk::CParticleRootComponent>(object);
+    ASSERT_NE(root, nullptr);
+    Frames(5);
+    EXPECT_GT(root->GetEmitter(0)->work.liveCount, 0u);
+    EXPECT_GT(root->GetEmitter(0)->work.drawCount, 0u);
+
+    const uint32_t handle = object->GetSearchHandle();
+    target->RequestDelete();
+    EXPECT_TRUE(RunUntil([&] { return FindObjectBySearchHandle(handle) == nullptr; }, "the root ends", 120));
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    list->RemoveByHash("root_frames.ptlb"_h);
+}
+
+TEST_F(GameEffectFrames, AnObjectMovedAsOneParticleStartsInTheFramesOnceItsSetIsThere) {
+    TResList<CResParticleSet>* list = TResListRegistry<CResParticleSet>::GetCurrentList();
+    ASSERT_NE(list, nullptr);
+    CResParticleSet* set = list->AddWithKey("ptl_move_frames.ptlb"_h);
+    ASSERT_NE(set, nullptr);
+    ASSERT_TRUE(set->OnLoaded(kAreaEffectObj | 0x80, nullptr, "ptl_move_frames.ptlb", 0));
+    ASSERT_TRUE(set->AllocateNodes(1));
+    set->SetCompletedNodeCount(1);
+    set->GetNode(0)->lifeTime = 5.0f;
+    set->GetNode(0)->speed = 2.0f;
+
+    CObject* object = CreatePooledObject(kAreaEffectObj, "ptl_move_frames", nullptr, 0);
+    ASSERT_NE(object, nullptr);
+    auto* mover = dynamic_cast<vesk::CObjectPtlMoveComponent*>(
+        CreateRegisteredObject(object, kAreaEffectObj, "CObjectPtlMoveComponent"_h));
+    ASSERT_NE(mover, nullptr);
+    EXPECT_FALSE(object->HasFlag(kObjectDisplay));
+    mover->m_ptlFilePath = "ptl_move_frames.ptlb";
+    Frames(3);
+    EXPECT_TRUE(mover->IsStarted());
+    EXPECT_TRUE(object->HasFlag(kObjectDisplay));
+    EXPECT_GT(mover->GetParticle().age, 0.0f);
+    EXPECT_EQ(object->GetLocalPos().y, mover->GetParticle().position.y);
+
+    object->RequestDelete();
+    Frames(1);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    list->RemoveByHash("ptl_move_frames.ptlb"_h);
 }
 
 }  // namespace
