@@ -281,6 +281,24 @@ TEST_F(MainMenuTest, WithoutTheScreenTheItemSelectionIsRefused) {
     EXPECT_EQ(SetItemSelectResult(1, 2), 0);
 }
 
+// The field's battle item key opens the screen at the battle item page: the screen arms the
+// battle selection (kind 21) itself, unless a selection is armed already.
+TEST_F(MainMenuTest, OpenedAtTheBattleItemPageTheScreenArmsTheBattleSelection) {
+    constexpr uint32_t kProperty = "INVENTORY_SELECT_SINGLE_ITEMID"_h;
+    menu->SetStartGroup("inventory_itembtl"_h);
+    menu->OnSetupMenu();
+    EXPECT_TRUE(menu->IsItemSelectActive());
+    EXPECT_EQ(menu->GetItemSelectRequest().selectKind, kItemSelectBattle);
+    const PROPERTY_VALUE* value = PropertyValues::Get(kProperty);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(static_cast<const ITEM_SELECT_REQUEST*>(value->m_value.GetPointer())->selectKind, kItemSelectBattle);
+
+    ASSERT_TRUE(OpenItemSelectMenu(42, nullptr, nullptr, 19, -1, -1, 0, 0, 0, 0, 1));
+    menu->OnSetupMenu();
+    EXPECT_EQ(menu->GetItemSelectRequest().selectKind, 19);
+    EXPECT_EQ(menu->GetItemSelectRequest().itemId, 42u);
+}
+
 TEST_F(MainMenuTest, TheSelectionCommandsClampAndAnswer) {
     struct Case {
         const char* setter;

@@ -1,5 +1,5 @@
 // Menus and saves over the field, on a field resting in free movement: the map and menu keys, the
-// main menu and its characters, the save screen, captions and the install wait.
+// main menu, its characters and its save item, the save screen, captions and the install wait.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -40,6 +40,7 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_end_window.h"
+#include "game/menu/menu_general_window.h"
 #include "game/menu/menu_loading_screen.h"
 #include "game/menu/menu_random_dungeon.h"
 #include "game/menu/save_load_menu.h"
@@ -244,6 +245,96 @@ TEST_F(MenuFrames, TheMenuKeyOpensTheMainMenuAndItsCloseStepsBringTheFieldBack) 
     EXPECT_FALSE(vesk::IsMenuScreenOpen(vesk::kMainMenuName));
     EXPECT_EQ(vesk::FindScene("SceneMenu"_h), nullptr);
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The main menu's command list saves: down moves the focus to its last item, decide opens the
+// save screen over the menu, which holds the menu's commands while it runs (cancel on the list
+// closes nothing); a row's decide asks on the general window, "yes" saves into the row's slot and
+// the saved message follows. Back closes the save screen, the menu takes its commands again and
+// closes back to free movement.
+TEST_F(MenuFrames, TheMainMenusSaveItemSavesThroughTheSaveScreenAndTheMenuClosesAfter) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    test::StoreFolderScope store;
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    plat::input::SetKeyDown(0x49, true);  // I: the main menu
+    Frames(1);
+    plat::input::SetKeyDown(0x49, false);
+    vesk::CMainMenu* menu = nullptr;
+    for (int i = 0; i < 120 && (menu == nullptr || !menu->IsCtrlTakingInput("main_cmd"_h)); ++i) {
+        Frames(1);
+        menu = vesk::FindMainMenu();
+    }
+    ASSERT_NE(menu, nullptr);
+    vesk::CMenuController* menus = vesk::GetMenuController();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(menus->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_FCS_NEXT"_h));
+        Frames(1);
+    }
+    const CMenuLayerObject* list = menu->FindLayerInstance("main_cmd"_h, 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->m_cursor, 3u);  // the save item
+    ASSERT_TRUE(menus->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_ENTER"_h));
+    vesk::CMenuSaveLoad* screen = nullptr;
+    for (int i = 0; i < 300 && (screen == nullptr || screen->GetOwnListView().GetScreenState() != 5); ++i) {
+        Frames(1);
+        screen = vesk::GetSaveLoadScreen();
+    }
+    ASSERT_NE(screen, nullptr);
+    vesk::CMenuSaveLoadListView& view = screen->GetOwnListView();
+    ASSERT_EQ(view.GetScreenState(), 5);
+    EXPECT_EQ(view.GetScroll().itemCount, 32);  // a save lists the user slots
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMenu);
+    ASSERT_TRUE(menus->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
+    Frames(2);
+    EXPECT_FALSE(menu->IsClosing());
+    EXPECT_EQ(vesk::FindMainMenu(), menu);
+
+    // A window of the general window screen, answered by decide once it is open.
+    const auto answer = [&](uint32_t layerHash) {
+        const CMenuLayerObject* layer = nullptr;
+        for (int i = 0; i < 300 && (layer == nullptr || !layer->IsOpened()); ++i) {
+            Frames(1);
+            vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
+            layer = window != nullptr && window->GetWindowLayer() == layerHash ? window->FindLayerObject(layerHash, 0)
+                                                                                 : nullptr;
+        }
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(menus->QueueCommand("general_window_ctrl"_h, layerHash, "CMD_ENTER"_h));
+        Frames(1);
+    };
+    view.SetSelectIndex(0);
+    view.Decide();  // the list's decide hands on to the question
+    ASSERT_NE(view.GetScreenState(), 5);
+    answer("general_win_yesno"_h);  // "yes" is focused
+    // The saving message stands while the save runs; the saved message follows it.
+    const auto lastWindowIs = [&](const char* text) { return std::strcmp(screen->GetHost().GetLastWindow().text, text) == 0; };
+    for (int i = 0; i < 600 && !lastWindowIs("sysmes_save_window_msg_02"); ++i) Frames(1);
+    ASSERT_TRUE(lastWindowIs("sysmes_save_window_msg_02"));
+    answer("general_win_single"_h);
+    for (int i = 0; i < 120 && view.GetScreenState() != 5; ++i) Frames(1);
+    EXPECT_EQ(view.GetScreenState(), 5);
+    EXPECT_GT(plat::store::RemoteSize("USERDATA00/data.bin"), 0);
+
+    screen->OnBack("save_load_list"_h);
+    for (int i = 0; i < 120 && vesk::GetSaveLoadScreen() != nullptr; ++i) Frames(1);
+    EXPECT_EQ(vesk::GetSaveLoadScreen(), nullptr);
+    for (int i = 0; i < 10 && vesk::IsMenuScreenOpen("general_window_ctrl"_h); ++i) Frames(1);
+    Frames(2);
+    ASSERT_EQ(vesk::FindMainMenu(), menu);
+    ASSERT_TRUE(menus->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
+    Frames(1);
+    EXPECT_TRUE(menu->IsClosing());
+    for (int i = 0; i < 180 && machine.GetCurrentNumber() == vesk::kFieldStateMenu; ++i) Frames(1);
+    EXPECT_FALSE(vesk::IsMenuScreenOpen(vesk::kMainMenuName));
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    vesk::GetSaveLoadScreenState() = {};
     trigger.ResetSceneRequests();
     SettleField(*field);
 }
