@@ -3,6 +3,8 @@
 // selection's request and result, and the page selection commands as a layer script calls them.
 #include "game/chara/chara_reflection_probe.h"
 #include "game/menu/main/main_menu.h"
+#include "game/menu/main/main_menu_status.h"
+#include "game/save/party_battle_data.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +299,30 @@ TEST_F(MainMenuTest, OpenedAtTheBattleItemPageTheScreenArmsTheBattleSelection) {
     menu->OnSetupMenu();
     EXPECT_EQ(menu->GetItemSelectRequest().selectKind, 19);
     EXPECT_EQ(menu->GetItemSelectRequest().itemId, 42u);
+}
+
+// A comparison value: (base + bonus) x rate x status rate, in 64 bits, then scaled by 0.0001 as a
+// float; products past 32 bits stay whole, the base is its 16-bit field.
+TEST(MainMenuStatusTest, ComparisonValuesMultiplyInSixtyFourBitsBeforeTheScale) {
+    struct Case {
+        int32_t base, bonus, rate, statusRate, expected;
+    };
+    const Case cases[] = {
+        {120, 0, 100, 100, 120},
+        {100, 20, 125, 100, 150},
+        {60000, 5535, 1000, 1000, 6553500},  // 6.5e10 before the scale
+        {65536 + 7, 0, 100, 100, 7},
+        {0, 0, 100, 100, 0},
+    };
+    for (const Case& c : cases) {
+        PartyBattleValues values;
+        values.scaledStats[3][0] = c.base;
+        values.scaledStats[3][1] = c.bonus;
+        values.scaledStats[3][2] = c.rate;
+        values.scaledStats[3][3] = c.statusRate;
+        EXPECT_EQ(CalcEquipCompareValue(values, 3), c.expected) << c.base << " " << c.rate;
+    }
+    EXPECT_EQ(CalcEquipCompareValue(PartyBattleValues{}, 5), 0);
 }
 
 TEST_F(MainMenuTest, TheSelectionCommandsClampAndAnswer) {

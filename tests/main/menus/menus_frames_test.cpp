@@ -25,6 +25,7 @@
 #include "engine/render/occlusion.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/script/res_script_kinds.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/chara_reflection_probe.h"
 #include "game/data/game_data_root.h"
@@ -36,6 +37,7 @@
 #include "game/menu/game_screens.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/main/main_menu.h"
+#include "game/menu/main/main_menu_status.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -45,7 +47,10 @@
 #include "game/menu/menu_random_dungeon.h"
 #include "game/menu/save_load_menu.h"
 #include "game/object/property_values.h"
+#include "game/save/access/item_grants.h"
+#include "game/save/access/party_operations.h"
 #include "game/save/flag_queries.h"
+#include "game/save/party_battle_data.h"
 #include "game/save/game_data_container.h"
 #include "game/save/game_save_control.h"
 #include "game/save/play_controller.h"
@@ -337,6 +342,63 @@ TEST_F(MenuFrames, TheMainMenusSaveItemSavesThroughTheSaveScreenAndTheMenuCloses
     vesk::GetSaveLoadScreenState() = {};
     trigger.ResetSceneRequests();
     SettleField(*field);
+}
+
+// The equipment page's comparison on the program's party: the leader holds no main weapon and the
+// candidate, a sword, lies in the inventory. The comparison gives the leader's values now and the
+// change wearing the candidate makes, which is what wearing it for real gives; the leader's
+// equipment, the sword's record and the leader's battle values are the same bytes afterwards.
+TEST_F(MenuFrames, TheEquipmentComparisonTriesTheCandidateOnAndLeavesTheLeaderAsItWas) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
+    ASSERT_TRUE(leader);
+    ASSERT_EQ(data->charaStatus.GetCharaEquipItem(leader, 0, -1).value, 0u);
+    const vesk::ItemHandle candidate = data->inventoryStatus.AddItem(3001, 1, nullptr);
+    ASSERT_TRUE(candidate);
+    const uint32_t battleSlot = vesk::GetMemberBattleSlot(leader);
+    vesk::GetPartyBattleData()->Setup(battleSlot);
+    vesk::BtlCharaData* battle = vesk::GetBtlCharaDataTable()->GetBtlCharaData(battleSlot);
+    ASSERT_NE(battle, nullptr);
+    struct Bytes {
+        vesk::VS_CHARA_STATUS_P status;
+        vesk::CharaWork work;
+        vesk::VS_INVINFO_EQUIPMENT_P item;
+        int32_t stats[5];
+    };
+    const auto take = [&] {
+        Bytes b{};
+        const vesk::CharaListEntry* entry = data->charaStatus.GetCharaStatusEntry(leader);
+        b.status = *entry->status;
+        b.work = *entry->work;
+        b.item = *data->inventoryStatus.GetEquipmentRecordOfHandle(candidate);
+        for (uint32_t i = 0; i < 5; ++i) b.stats[i] = vesk::CalcBtlCharaStatScaled(*battle, 2 + i);
+        return b;
+    };
+    const Bytes before = take();
+
+    vesk::EQUIP_COMPARE_VALUES values;
+    ASSERT_TRUE(vesk::CompareMemberEquip(leader, vesk::ItemHandle{}, candidate, 0, values));
+    const Bytes after = take();
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(values.value[i], before.stats[i]) << i;
+    // No candidate, or the current item as the candidate, changes nothing.
+    vesk::EQUIP_COMPARE_VALUES same;
+    ASSERT_TRUE(vesk::CompareMemberEquip(leader, candidate, candidate, 0, same));
+    for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(same.diff[i], 0) << i;
+
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(leader, candidate, 0, 0));
+    vesk::GetPartyBattleData()->Setup(battleSlot);
+    int32_t changed = 0;
+    for (uint32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(values.value[i] + values.diff[i], vesk::CalcBtlCharaStatScaled(*battle, 2 + i)) << i;
+        changed += values.diff[i] != 0 ? 1 : 0;
+    }
+    EXPECT_GT(changed, 0);
+    data->charaStatus.UnequipCharaItem(leader, candidate);
+    data->inventoryStatus.RemoveItem(candidate, 1);
+    vesk::GetPartyBattleData()->Setup(battleSlot);
 }
 
 // Hands every effect request to the running controller, except the main menu's background
