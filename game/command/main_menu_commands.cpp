@@ -8,6 +8,7 @@
 #include "game/command/lua_command_main_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
 #include "game/menu/main/main_menu.h"
+#include "game/menu/main/main_menu_auto_equip.h"
 #include "game/menu/main/main_menu_status.h"
 #include "game/save/access/chara_status_queries.h"
 
@@ -106,6 +107,15 @@ bool UPDATE_CHARA_STATUS_EQUIP_PARAM(varo::LuaCommandContext* context, uint32_t 
     EQUIP_COMPARE_VALUES values;
     if (layer != nullptr && layer->GetModelObject() != nullptr && CompareMemberEquip(chara, current, candidate, slot, values))
         FillEquipCompareLayer(*layer, values);
+    return true;
+}
+
+// (character, slot): the slot's automatic equipment; nothing for character 0 or slot -1.
+bool AUTO_EQUIP_CHARA(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    const CharaHandle chara{context->GetNumber()};
+    const int32_t slot = context->GetInt();
+    if (chara.value != 0 && slot != -1) AutoEquipChara(chara, slot);
     return true;
 }
 

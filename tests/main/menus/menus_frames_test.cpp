@@ -37,6 +37,7 @@
 #include "game/menu/game_screens.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/main/main_menu.h"
+#include "game/menu/main/main_menu_auto_equip.h"
 #include "game/menu/main/main_menu_status.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_access.h"
@@ -399,6 +400,37 @@ TEST_F(MenuFrames, TheEquipmentComparisonTriesTheCandidateOnAndLeavesTheLeaderAs
     data->charaStatus.UnequipCharaItem(leader, candidate);
     data->inventoryStatus.RemoveItem(candidate, 1);
     vesk::GetPartyBattleData()->Setup(battleSlot);
+}
+
+// The equipment page's automatic equipment of slot 2 on the program's party: the leader wears one
+// piece of armour and the list's first candidate (the sample items have no names, so the list
+// keeps the inventory's order) takes its place; the weapon slots choose nothing while the
+// parameter records carry no weapon type; a slot past 5 or no character does nothing.
+TEST_F(MenuFrames, AutomaticEquipmentGivesTheLeaderTheListsFirstArmour) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
+    ASSERT_TRUE(leader);
+    const vesk::ItemHandle strong = data->inventoryStatus.AddItem(3102, 1, nullptr);
+    const vesk::ItemHandle weak = data->inventoryStatus.AddItem(3101, 1, nullptr);
+    ASSERT_TRUE(weak);
+    ASSERT_TRUE(strong);
+    ASSERT_TRUE(vesk::EquipItem(leader, weak, 2, -1));
+    ASSERT_EQ(data->charaStatus.GetCharaEquipItem(leader, 2, -1).value, weak.value);
+
+    ASSERT_TRUE(vesk::AutoEquipChara(leader, 2));
+    EXPECT_EQ(data->charaStatus.GetCharaEquipItem(leader, 2, -1).value, strong.value);
+    EXPECT_EQ(data->inventoryStatus.GetEquipmentRecordOfHandle(weak)->equipment_num, 0);
+    ASSERT_TRUE(vesk::AutoEquipChara(leader, 0));
+    EXPECT_EQ(data->charaStatus.GetCharaEquipItem(leader, 0, -1).value, 0u);
+    EXPECT_FALSE(vesk::AutoEquipChara(leader, 6));
+    EXPECT_FALSE(vesk::AutoEquipChara(vesk::CharaHandle{}, 2));
+
+    data->charaStatus.UnequipCharaItem(leader, strong);
+    data->inventoryStatus.RemoveItem(strong, 1);
+    data->inventoryStatus.RemoveItem(weak, 1);
+    vesk::GetPartyBattleData()->Setup(vesk::GetMemberBattleSlot(leader));
 }
 
 // Hands every effect request to the running controller, except the main menu's background
