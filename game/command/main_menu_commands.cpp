@@ -119,6 +119,11 @@ bool AUTO_EQUIP_CHARA(varo::LuaCommandContext* context, uint32_t argumentCount) 
     return true;
 }
 
+bool OPEN_SORTWIN_AUTO_WEAPON_CHANGE_TYPE(varo::LuaCommandContext*, uint32_t) {
+    OpenAutoWeaponChangeTypeWindow();
+    return true;
+}
+
 bool SET_MAIN_BACK_ENABLE(varo::LuaCommandContext* context, uint32_t) {
     const bool enable = context->GetBool();
     if (CMainMenu* menu = FindMainMenu()) menu->m_mainBackEnabled = enable ? 1 : 0;

@@ -4,6 +4,9 @@
 #include <new>
 
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "game/menu/main/main_menu.h"
+#include "game/menu/menu_general_window.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/chara_status.h"
@@ -45,6 +48,26 @@ bool IsRegularMember(CGDDPartyStatus& party, CharaHandle member) {
     return info != nullptr && info->partyType == kPartyCharaRegular;
 }
 
+constexpr uint32_t kWeaponChangeTypeCount = 3;
+
+void CallMainMenuScript(const char* function, int32_t index) {
+    CMainMenu* menu = FindMainMenu();
+    if (menu == nullptr) return;
+    const varo::ScriptValue args[1] = {CLuaMenuObject::Integer(index)};
+    menu->CallLayerFunction(function, args, 1);
+}
+
+void OnAutoWeaponChangeTypeFocus(int32_t index, void*) {
+    CallMainMenuScript("CallBackFocus_AutoWeaponChangeType", index);
+}
+
+void OnAutoWeaponChangeTypeDecide(int32_t index, void*) {
+    GameDataTableSet* data = GetGameDataContainer();
+    if (data != nullptr && index >= 0 && static_cast<uint32_t>(index) < kWeaponChangeTypeCount)
+        data->playData.m_Permanent.m_changeWeaponType = static_cast<uint8_t>(index);
+    CallMainMenuScript("CallBackEnter_AutoWeaponChangeType", index);
+}
+
 }  // namespace main_menu_auto_equip_detail
 
 using namespace main_menu_auto_equip_detail;
@@ -83,6 +106,29 @@ bool AutoEquipChara(CharaHandle chara, int32_t slot) {
     list->~InventoryAggregate();
     varo::FreeToAllocator(memory, kListArea);
     return true;
+}
+
+}  // namespace vesk
+
+namespace vesk {
+
+bool OpenAutoWeaponChangeTypeWindow() {
+    using varo::operator""_h;
+    using namespace main_menu_auto_equip_detail;
+    CMenuGeneralWindow* window = GetGeneralWindowMenu(true);
+    const GameDataTableSet* data = GetGameDataContainer();
+    if (window == nullptr || window->IsWindowOpen() || data == nullptr) return false;
+    GENERAL_WINDOW_SORT sort;
+    sort.head.closeCallback = &OnAutoWeaponChangeTypeDecide;
+    sort.titleValue = "equip_weapon_change_title"_h;
+    sort.entryValues[0] = "sysmes_weapon_change_type_01"_h;
+    sort.entryValues[1] = "sysmes_weapon_change_type_02"_h;
+    sort.entryValues[2] = "sysmes_weapon_change_type_03"_h;
+    sort.entryCount = kWeaponChangeTypeCount;
+    sort.cursorMoved = &OnAutoWeaponChangeTypeFocus;
+    const uint8_t current = data->playData.m_Permanent.m_changeWeaponType;
+    sort.initialSelection = static_cast<int8_t>(current < kWeaponChangeTypeCount ? current : 0);
+    return window->OpenSort(sort);
 }
 
 }  // namespace vesk

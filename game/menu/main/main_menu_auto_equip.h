@@ -25,4 +25,12 @@ uint32_t GiveAutoEquipCandidate(InventoryAggregate* list, CharaHandle chara, uin
 // their list stays empty and nothing is worn.
 bool AutoEquipChara(CharaHandle chara, int32_t slot);
 
+// The auto weapon change type chosen in the sort form of "general_window_ctrl" ("main_menu" its
+// owner): title "equip_weapon_change_title", the three "sysmes_weapon_change_type_0N" choices,
+// the play data's type first. A focus calls the main menu's "CallBackFocus_AutoWeaponChangeType"
+// (index); the decide stores an index below 3 as the type and calls
+// "CallBackEnter_AutoWeaponChangeType" (index). False when the window screen is not open or is
+// showing a window.
+bool OpenAutoWeaponChangeTypeWindow();
+
 }  // namespace vesk

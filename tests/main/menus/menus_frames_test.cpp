@@ -433,6 +433,38 @@ TEST_F(MenuFrames, AutomaticEquipmentGivesTheLeaderTheListsFirstArmour) {
     vesk::GetPartyBattleData()->Setup(vesk::GetMemberBattleSlot(leader));
 }
 
+// The auto weapon change type's sort window on the program's general window screen: three
+// choices starting on the play data's type; a second request while it shows is refused, and the
+// window's cancel (its entry count) leaves the type as it was.
+TEST_F(MenuFrames, TheWeaponChangeTypeWindowStartsOnTheStoredTypeAndItsCancelKeepsIt) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    EXPECT_FALSE(vesk::OpenAutoWeaponChangeTypeWindow());  // no window screen yet
+    ASSERT_TRUE(vesk::OpenMenuScreen("general_window_ctrl"_h, 1));
+    vesk::CMenuGeneralWindow* window = nullptr;
+    for (int i = 0; i < 300 && (window == nullptr || !window->IsReadyForWindow()); ++i) {
+        Frames(1);
+        window = vesk::GetGeneralWindowMenu(true);
+    }
+    ASSERT_NE(window, nullptr);
+    const uint8_t stored = data->playData.m_Permanent.m_changeWeaponType;
+    data->playData.m_Permanent.m_changeWeaponType = 2;
+    ASSERT_TRUE(vesk::OpenAutoWeaponChangeTypeWindow());
+    EXPECT_EQ(window->GetKind(), vesk::CMenuGeneralWindow::kKindSort);
+    EXPECT_EQ(window->GetWindowLayer(), "general_win_sort3"_h);
+    EXPECT_EQ(window->GetNumber(), 2u);
+    EXPECT_EQ(window->GetMaximum(), 3u);
+    EXPECT_FALSE(vesk::OpenAutoWeaponChangeTypeWindow());
+    window->CloseWindow();
+    EXPECT_FALSE(window->IsWindowOpen());
+    EXPECT_EQ(data->playData.m_Permanent.m_changeWeaponType, 2);
+    data->playData.m_Permanent.m_changeWeaponType = stored;
+    vesk::CloseMenuScreen("general_window_ctrl"_h);
+    for (int i = 0; i < 30 && vesk::IsMenuScreenOpen("general_window_ctrl"_h); ++i) Frames(1);
+    EXPECT_FALSE(vesk::IsMenuScreenOpen("general_window_ctrl"_h));
+}
+
 // Hands every effect request to the running controller, except the main menu's background
 // effect, whose requests it keeps (the sample data has no such effect to play).
 class MainMenuBgEffectRecorder final : public IEffectController {
