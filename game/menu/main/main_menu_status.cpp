@@ -148,12 +148,9 @@ bool TryOn(CharaHandle chara, ItemHandle candidate, uint32_t slot, int32_t (&out
 
 void SetGauge(varo::CMenuRateAnimeCtrl* gauges, uint32_t id, int32_t value, int32_t diff) {
     if (gauges == nullptr) return;
-    const float shown = value == 0 ? 0.0f : static_cast<float>(value) / kGaugeFull;
-    const float y = shown < 1.0f ? shown : 1.0f;
-    const float step = static_cast<float>(diff) / kGaugeFull;
-    gauges->SetRateById(id, 0, y + (diff > 0 ? step : 0.0f));
-    gauges->SetRateById(id, 1, y);
-    gauges->SetRateById(id, 2, y + (diff < 0 ? step : 0.0f));
+    float rates[3];
+    CalcEquipCompareGaugeRates(value, diff, rates);
+    for (int32_t track = 0; track < 3; ++track) gauges->SetRateById(id, track, rates[track]);
 }
 
 }  // namespace main_menu_status_detail
@@ -167,6 +164,15 @@ int32_t CalcEquipCompareValue(const PartyBattleValues& values, uint32_t i) {
     const int64_t sum = static_cast<int64_t>(static_cast<uint16_t>(layers[0])) + layers[1];
     const int64_t product = sum * layers[2] * layers[3];
     return varo::TruncToI32(static_cast<float>(product) * 0.0001f);
+}
+
+void CalcEquipCompareGaugeRates(int32_t value, int32_t diff, float (&rates)[3]) {
+    const float shown = value == 0 ? 0.0f : static_cast<float>(value) / kGaugeFull;
+    const float y = shown < 1.0f ? shown : 1.0f;
+    const float step = static_cast<float>(diff) / kGaugeFull;
+    rates[0] = y + (diff > 0 ? step : 0.0f);
+    rates[1] = y;
+    rates[2] = y + (diff < 0 ? step : 0.0f);
 }
 
 bool CompareMemberEquip(CharaHandle chara, ItemHandle current, ItemHandle candidate, int32_t slot,

@@ -36,6 +36,10 @@ int32_t CalcEquipCompareValue(const PartyBattleValues& values, uint32_t i);
 bool CompareMemberEquip(CharaHandle chara, ItemHandle current, ItemHandle candidate, int32_t slot,
                         EQUIP_COMPARE_VALUES& out);
 
+// The three gauge rates of a value W with difference d: Y = min(W / 999, 1) (0 for W 0); track 0
+// Y plus a rise, track 1 Y, track 2 Y plus a fall.
+void CalcEquipCompareGaugeRates(int32_t value, int32_t diff, float (&rates)[3]);
+
 // The comparison panel: "text_weapon_near" ... with "_diff" nodes, "fontstyle_up"/"_down"/"_def"
 // by the sign of the difference, and the gauges "weapon_near" ... (track 0 the raised share, 1
 // the current, 2 the lowered) unless the layer is still being set up.

@@ -325,6 +325,29 @@ TEST(MainMenuStatusTest, ComparisonValuesMultiplyInSixtyFourBitsBeforeTheScale) 
     EXPECT_EQ(CalcEquipCompareValue(PartyBattleValues{}, 5), 0);
 }
 
+// The gauges of a value rising from 120 to 150, falling from 150 to 120, of 0 and past 999.
+TEST(MainMenuStatusTest, ComparisonGaugesShowTheRiseAndTheFallOverTheCurrentShare) {
+    struct Case {
+        int32_t value, diff;
+        float rates[3];
+    };
+    const Case cases[] = {
+        {120, 30, {150.0f / 999.0f, 120.0f / 999.0f, 120.0f / 999.0f}},
+        {150, -30, {150.0f / 999.0f, 150.0f / 999.0f, 120.0f / 999.0f}},
+        {0, 0, {0.0f, 0.0f, 0.0f}},
+        {1500, 0, {1.0f, 1.0f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        float rates[3];
+        CalcEquipCompareGaugeRates(c.value, c.diff, rates);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(rates[i], c.rates[i], 1e-6f) << c.value << " " << c.diff << " " << i;
+    }
+    float rates[3];
+    CalcEquipCompareGaugeRates(120, 30, rates);
+    EXPECT_NEAR(rates[0], 0.1501f, 1e-4f);
+    EXPECT_NEAR(rates[1], 0.1201f, 1e-4f);
+}
+
 TEST_F(MainMenuTest, TheSelectionCommandsClampAndAnswer) {
     struct Case {
         const char* setter;
