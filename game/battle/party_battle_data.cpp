@@ -29,6 +29,13 @@ public:
         out.hp = data->curHp;
         out.expBonus = data->expBonus;
         for (uint32_t i = 0; i < 4; ++i) out.partyBonus[i] = data->partyBonus[i];
+        for (uint32_t i = 0; i < 5; ++i) {
+            const uint32_t stat = 2 + i;
+            out.scaledStats[i][0] = data->stats[stat];
+            out.scaledStats[i][1] = data->passiveAdd[stat];
+            out.scaledStats[i][2] = data->passiveRate[stat];
+            out.scaledStats[i][3] = data->statusLayer[stat];
+        }
         return true;
     }
 

@@ -1,11 +1,15 @@
 // The built "funcLuaMainMenuCommand" handlers: the selection the main menu's pages share. Each
 // finds the main menu screen of the menu controller; without it a setter does nothing and
 // answers true, and the getters that name a fallback push it. The menu characters' commands are
-// in main_menu_chara_commands.cpp; those that draw panels answer false until their pages exist.
+// in main_menu_chara_commands.cpp; the equipment comparison fills the calling screen's layer; the
+// other panels answer false until their pages exist.
 #include <cstdint>
 
 #include "game/command/lua_command_main_menu_handlers.h"
+#include "game/command/menu_command_lookup.h"
 #include "game/menu/main/main_menu.h"
+#include "game/menu/main/main_menu_auto_equip.h"
+#include "game/menu/main/main_menu_status.h"
 #include "game/save/access/chara_status_queries.h"
 
 namespace vesk::cmd_main_menu {
@@ -86,6 +90,38 @@ bool CMND_GET_SELECT_INVENTORY_EQUIP_SLOT(varo::LuaCommandContext* context, uint
     const CMainMenu* menu = FindMainMenu();
     const uint32_t category = menu == nullptr || slot < 2 ? 0 : slot + 1;
     return context->PushUnsigned(category);
+}
+
+// (layer, layer copy, character, current item, candidate 0, slot -1): the comparison panel on
+// the calling screen's layer; nothing for character 0 or a missing layer.
+bool UPDATE_CHARA_STATUS_EQUIP_PARAM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 4) return false;
+    const uint32_t layerHash = context->GetNumber();
+    const uint32_t copy = static_cast<uint32_t>(context->GetInt());
+    const CharaHandle chara{context->GetNumber()};
+    const ItemHandle current{context->GetNumber()};
+    const ItemHandle candidate{context->HasMore() ? context->GetNumber() : 0u};
+    const int32_t slot = context->HasMore() ? context->GetInt() : -1;
+    if (chara.value == 0) return true;
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, layerHash, copy);
+    EQUIP_COMPARE_VALUES values;
+    if (layer != nullptr && layer->GetModelObject() != nullptr && CompareMemberEquip(chara, current, candidate, slot, values))
+        FillEquipCompareLayer(*layer, values);
+    return true;
+}
+
+// (character, slot): the slot's automatic equipment; nothing for character 0 or slot -1.
+bool AUTO_EQUIP_CHARA(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    const CharaHandle chara{context->GetNumber()};
+    const int32_t slot = context->GetInt();
+    if (chara.value != 0 && slot != -1) AutoEquipChara(chara, slot);
+    return true;
+}
+
+bool OPEN_SORTWIN_AUTO_WEAPON_CHANGE_TYPE(varo::LuaCommandContext*, uint32_t) {
+    OpenAutoWeaponChangeTypeWindow();
+    return true;
 }
 
 bool SET_MAIN_BACK_ENABLE(varo::LuaCommandContext* context, uint32_t) {

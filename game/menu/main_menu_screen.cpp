@@ -11,8 +11,4 @@ MAIN_MENU_SCREEN& GetMainMenuScreen() {
     return g_mainMenu;
 }
 
-void OpenItemSelectMenu(uint32_t kind) {
-    g_mainMenu.itemSelectKind = kind;
-}
-
 }  // namespace vesk

@@ -1,16 +1,13 @@
 // The main menu screen ("main_menu") as the field reads and writes it while the screen is not
 // shown: the time the map command has been held (free movement opens the map once it passes the
-// threshold), the item selection the battle item menu starts in, and the screen's closing step
-// (the menu scene brings the field back once the step reaches kMainMenuCloseRestore). One record
-// for the run; the screen's own code fills the rest. Main thread only.
+// threshold) and the screen's closing step (the menu scene brings the field back once the step
+// reaches kMainMenuCloseRestore). One record for the run; the screen's own code fills the rest.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
 
 namespace vesk {
-
-// The item selection kind of the battle item menu.
-inline constexpr uint32_t kItemSelectBattle = 21;
 
 // Closing steps: at kMainMenuCloseRestore the field behind the menu is restored, and the menu
 // scene moves the step on to kMainMenuCloseRestored so it happens once.
@@ -20,12 +17,9 @@ inline constexpr uint8_t kMainMenuCloseRestored = 5;
 struct MAIN_MENU_SCREEN {
     float mapHoldTime = 0.0f;  // seconds "CMD_MENU_MAP" has been held
     float mapHoldThreshold = 0.5f;  // the hold past which the map opens at once
-    uint32_t itemSelectKind = 0;  // 0: the screen opens normally
     uint8_t closingStep = 0;  // 0 while the screen is not closing
 };
 
 MAIN_MENU_SCREEN& GetMainMenuScreen();
-// The screen opens in item selection of `kind` (the battle item menu's 21).
-void OpenItemSelectMenu(uint32_t kind);
 
 }  // namespace vesk

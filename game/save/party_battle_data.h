@@ -15,6 +15,9 @@ struct PartyBattleValues {
     uint32_t hp = 0;
     int32_t expBonus = 0;  // the member's own experience bonus, percent
     int32_t partyBonus[4] = {};  // what the member adds to party bonus values 0, 3, 4 and 7
+    // Stats 2-6 (attack near, far and magic, defence, magic defence) by their layers: base,
+    // passive addition, passive rate and status rate (the rates in percent).
+    int32_t scaledStats[5][4] = {};
 };
 
 class IPartyBattleData {

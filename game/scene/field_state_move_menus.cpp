@@ -127,7 +127,7 @@ bool TestTutorialRow(const varo::CInputCtrl* control, CScnGameWorld& world, Menu
 
 bool TestBattleItemRow(const varo::CInputCtrl* control, MenuRequest& out) {
     if (!IsOn(control, "CMD_MENU"_h) && !IsOn(control, "CMD_MENU_INVENTORY"_h)) return false;
-    OpenItemSelectMenu(kItemSelectBattle);
+    // The main menu arms its battle item selection itself when it opens at this page.
     out = MakeRequest(kMainMenu, "inventory_itembtl"_h, "main_text"_h, "CMD_MENU"_h, 1, 0);
     return true;
 }

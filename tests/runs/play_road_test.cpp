@@ -2,7 +2,8 @@
 // built sample data from an empty save folder: a new game, the walk along the way in to the guide
 // (through the gate's area, whose trigger plays the gate's event in the field's event state),
 // the talk key in front of it (the talk's trigger script sets the guide's flag, plays the guide's
-// talk and saves at once, as a save point does), and the end. The road is run twice side by
+// talk and saves at once, as a save point does), a save through the main menu's save command into
+// user slot 0, and the end. The road is run twice side by
 // side: both must print the same road and write the same save files, byte for byte. Then the
 // load road (data/input/load_road.txt) runs on a copy of the first road's save folder: the
 // title's load screen loads the autosave through the general window's question, and the field
@@ -112,7 +113,7 @@ TEST_F(PlayRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
         EXPECT_EQ(r.exitCode, 0) << r.text;
         EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
         EXPECT_TRUE(r.EndedInFreeMovement()) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: input script: 8 of 8 changes replayed"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: input script: 28 of 28 changes replayed"), nullptr) << r.text;
         EXPECT_EQ(r.FindLine("bad data"), nullptr) << *r.FindLine("bad data");
     }
 }
@@ -120,14 +121,15 @@ TEST_F(PlayRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
 // Into the field as the new game goes (its start, the first phase, free movement, the jump to the
 // sample map and its set-up), then the gate's event: the field's event state (7) plays it and
 // gives free movement back once it ended; then the talk in free movement: it opens once the
-// trigger script has reserved it and closes when its track ends.
+// trigger script has reserved it and closes when its track ends; then the main menu's state (8)
+// and free movement again.
 TEST_F(PlayRoad, TheFieldStatesTheEventAndTheTalkFollowInOrder) {
     const std::vector<std::string> expected = {
         "scene: SceneRpg state 1",    "scene: SceneRpg state 6",    "scene: SceneRpg state 3",
         "scene: SceneRpg state 4",    "scene: SceneRpg state 5",    "scene: SceneRpg state 2",
         "scene: SceneRpg state 3",    "scene: SceneRpg state 7",    "event: ev_gate started",
         "event: ev_gate ended",       "scene: SceneRpg state 3",    "talk: ev_talk_guide opened",
-        "talk: ev_talk_guide closed",
+        "talk: ev_talk_guide closed", "scene: SceneRpg state 8",    "scene: SceneRpg state 3",
     };
     EXPECT_EQ(FieldRoad(Run(0)), expected) << Run(0).text;
     EXPECT_EQ(FieldRoad(Run(1)), expected);
@@ -151,9 +153,34 @@ TEST_F(PlayRoad, TheSaveHoldsThePlaceTheGuidesFlagAndTheTalkHeard) {
                 RoadFileHoldsWord(save, varo::CalcNameHash("TALK_BYE")));
 }
 
+// The main menu's save: the save screen's data check message, its question answered "yes", the
+// saving and the saved messages, all while the menu scene runs; user slot 0 then holds the same
+// place, map and talk as the autosave.
+TEST_F(PlayRoad, TheMainMenusSaveCommandWritesTheFirstUserSlot) {
+    const ProgramRunResult& r = Run(0);
+    std::vector<std::string> road;
+    bool menu = false;
+    for (const std::string& line : r.lines) {
+        menu = menu || line == "scene: SceneMenu started";
+        if (menu && (line.rfind("window: ", 0) == 0 || line.rfind("scene: SceneMenu ended", 0) == 0)) road.push_back(line);
+    }
+    const std::vector<std::string> expected = {
+        "window: message opened", "window: yes/no opened",         "window: yes/no closed with 0",
+        "window: message opened", "window: message opened",        "window: message closed with 0",
+        "scene: SceneMenu ended",
+    };
+    EXPECT_EQ(road, expected) << r.text;
+    const std::vector<char> save = ReadRoadFile(SaveFile(0, "USERDATA00/data.bin"));
+    ASSERT_FALSE(save.empty());
+    EXPECT_TRUE(RoadFileHoldsPlace(save, {-19.5f, 0.0f, 0.0f, -1.5708f}));
+    EXPECT_TRUE(RoadFileHoldsWord(save, varo::CalcNameHash("sample_map")));
+    EXPECT_TRUE(RoadFileHoldsWord(save, varo::CalcNameHash("TALK_HELLO")) ||
+                RoadFileHoldsWord(save, varo::CalcNameHash("TALK_BYE")));
+}
+
 // The saves' date and time run with the frames in a headless run, so the two runs' files match.
 TEST_F(PlayRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSaves) {
-    for (const char* file : {"AUTOSAVE/data.bin", "SYSTEM/data.bin"}) {
+    for (const char* file : {"AUTOSAVE/data.bin", "USERDATA00/data.bin", "SYSTEM/data.bin"}) {
         SCOPED_TRACE(file);
         const std::vector<char> first = ReadRoadFile(SaveFile(0, file));
         const std::vector<char> second = ReadRoadFile(SaveFile(1, file));

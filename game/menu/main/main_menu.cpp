@@ -17,6 +17,7 @@
 #include "game/world/game_world.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/save_load_menu.h"
 #include "game/object/property_values.h"
 #include "game/sound/game_sound_manager.h"
 
@@ -34,6 +35,8 @@ constexpr uint32_t kMainBgLayer = "main_bg"_h;
 constexpr uint32_t kMainCmdLayer = "main_cmd"_h;
 constexpr uint32_t kHelpListHeadLayer = "help_listhead"_h;
 constexpr uint32_t kHelpTopGroup = "help_top"_h;
+constexpr uint32_t kBattleItemGroup = "inventory_itembtl"_h;
+constexpr uint32_t kStrategyStatusItemLayer = "strategy_chara_statusitem"_h;
 constexpr uint32_t kArmyBattleCtrl = "ARMY_BATTLE_CTRL"_h;
 constexpr uint32_t kArmyBattleKeyScheme = 2;
 constexpr uint32_t kMainBackFunction = "main_back"_h;
@@ -104,6 +107,7 @@ void CMainMenu::Term() {
 }
 
 void CMainMenu::Step() {
+    HoldInputUnderSaveScreen();
     CLuaMenuObject::Step();
     UpdateMenuCharas();
     if (IsRunning()) UpdateBgEffect();
@@ -118,6 +122,11 @@ bool CMainMenu::OnInit() {
 
 void CMainMenu::OnSetupMenu() {
     if (m_startGroup == 0) SetStartGroup(m_currentScreen);
+    if (m_startGroup == kBattleItemGroup && m_itemSelectActive == 0) {
+        ITEM_SELECT_REQUEST battle;
+        battle.selectKind = kItemSelectBattle;
+        BeginItemSelect(battle, nullptr, nullptr);
+    }
     CLuaMenuObject::OnSetupMenu();
 }
 
@@ -181,6 +190,28 @@ void CMainMenu::OnCloseEndLayer(uint32_t layerHash, uint32_t instance) {
         m_bgEffectHandle = 0;
         m_bgEffectFading = 0;
     }
+}
+
+void CMainMenu::HoldInputUnderSaveScreen() {
+    // The save screen reads its own keys: the commands under it must not close or move this menu.
+    if (IsSaveLoadScreenWorking()) {
+        if (m_saveScreenOver == 0 && m_closing == 0) {
+            m_saveScreenOver = 1;
+            m_inputEnable = 0;
+        }
+        return;
+    }
+    if (m_saveScreenOver == 0) return;
+    m_saveScreenOver = 0;
+    if (m_closing == 0) m_inputEnable = 1;
+}
+
+void CMainMenu::OnMouseMove(uint32_t layerHash, uint32_t instance) {
+    if (layerHash == kStrategyStatusItemLayer) {
+        int32_t enabled = 0;
+        if (!CallLayerFunctionInt("CallBack_IsMouseMoveEnable", nullptr, 0, &enabled) || enabled < 1) return;
+    }
+    CLuaMenuObject::OnMouseMove(layerHash, instance);
 }
 
 void CMainMenu::ReleaseMenuCharaEnvironment() {

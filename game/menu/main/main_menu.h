@@ -20,6 +20,8 @@ namespace vesk {
 class CScnGameWorld;
 
 inline constexpr uint32_t kMainMenuName = varo::ConstCrc32("main_menu");
+// The selection kind of the battle item page ("inventory_itembtl"): items used in battle.
+inline constexpr uint8_t kItemSelectBattle = 21;
 
 // What an item selection asks for; the inventory view reads it under the property value
 // "INVENTORY_SELECT_SINGLE_ITEMID" (owner "main_menu") and removes that entry.
@@ -135,7 +137,8 @@ public:
     // menu commands.
     bool OnInit() override;
     // The group the screen was asked to show first (the menu scene's page) opens, else the menu
-    // data's start group.
+    // data's start group. Opened at the battle item page with nothing armed, the screen arms the
+    // battle item selection itself.
     void OnSetupMenu() override;
     // "main_back" closes the menu unless disabled or the script handles it.
     void OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) override;
@@ -144,6 +147,9 @@ public:
     void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
     void OnCloseLayer(uint32_t layerHash, uint32_t instance) override;
     void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) override;
+    // A pointer move over the strategy page's status item counts only when the page's script
+    // allows it ("CallBack_IsMouseMoveEnable" answering 1 or more; without it, never).
+    void OnMouseMove(uint32_t layerHash, uint32_t instance) override;
 
     // ---- Close ----
     // The close sound, the field party refreshed when asked for, step 1, no input.
@@ -234,6 +240,8 @@ public:
 private:
     // The field party rebuilt from what the menu changed.
     void RefreshFieldParty();
+    // No input while the save screen (opened from the command list) runs over the menu.
+    void HoldInputUnderSaveScreen();
     // The render pipeline's menu character environment given back when this screen set it up.
     void ReleaseMenuCharaEnvironment();
     // Takes the published request out of the property values when it is still ours.
@@ -256,6 +264,7 @@ private:
     uint32_t m_itemSelectResultHandle = 0;
     uint8_t m_itemSelectActive = 0;
     uint8_t m_closing = 0;
+    uint8_t m_saveScreenOver = 0;  // the save screen took this menu's input
 };
 
 // The main menu screen of the menu controller, or null.

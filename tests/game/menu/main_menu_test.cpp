@@ -3,6 +3,8 @@
 // selection's request and result, and the page selection commands as a layer script calls them.
 #include "game/chara/chara_reflection_probe.h"
 #include "game/menu/main/main_menu.h"
+#include "game/menu/main/main_menu_status.h"
+#include "game/save/party_battle_data.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +281,71 @@ TEST_F(MainMenuTest, WithoutTheScreenTheItemSelectionIsRefused) {
     menu = nullptr;
     EXPECT_FALSE(OpenItemSelectMenu(42, nullptr, nullptr, 0, -1, -1, 0, 0, 0, 0, 0));
     EXPECT_EQ(SetItemSelectResult(1, 2), 0);
+}
+
+// The field's battle item key opens the screen at the battle item page: the screen arms the
+// battle selection (kind 21) itself, unless a selection is armed already.
+TEST_F(MainMenuTest, OpenedAtTheBattleItemPageTheScreenArmsTheBattleSelection) {
+    constexpr uint32_t kProperty = "INVENTORY_SELECT_SINGLE_ITEMID"_h;
+    menu->SetStartGroup("inventory_itembtl"_h);
+    menu->OnSetupMenu();
+    EXPECT_TRUE(menu->IsItemSelectActive());
+    EXPECT_EQ(menu->GetItemSelectRequest().selectKind, kItemSelectBattle);
+    const PROPERTY_VALUE* value = PropertyValues::Get(kProperty);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(static_cast<const ITEM_SELECT_REQUEST*>(value->m_value.GetPointer())->selectKind, kItemSelectBattle);
+
+    ASSERT_TRUE(OpenItemSelectMenu(42, nullptr, nullptr, 19, -1, -1, 0, 0, 0, 0, 1));
+    menu->OnSetupMenu();
+    EXPECT_EQ(menu->GetItemSelectRequest().selectKind, 19);
+    EXPECT_EQ(menu->GetItemSelectRequest().itemId, 42u);
+}
+
+// A comparison value: (base + bonus) x rate x status rate, in 64 bits, then scaled by 0.0001 as a
+// float; products past 32 bits stay whole, the base is its 16-bit field.
+TEST(MainMenuStatusTest, ComparisonValuesMultiplyInSixtyFourBitsBeforeTheScale) {
+    struct Case {
+        int32_t base, bonus, rate, statusRate, expected;
+    };
+    const Case cases[] = {
+        {120, 0, 100, 100, 120},
+        {100, 20, 125, 100, 150},
+        {60000, 5535, 1000, 1000, 6553500},  // 6.5e10 before the scale
+        {65536 + 7, 0, 100, 100, 7},
+        {0, 0, 100, 100, 0},
+    };
+    for (const Case& c : cases) {
+        PartyBattleValues values;
+        values.scaledStats[3][0] = c.base;
+        values.scaledStats[3][1] = c.bonus;
+        values.scaledStats[3][2] = c.rate;
+        values.scaledStats[3][3] = c.statusRate;
+        EXPECT_EQ(CalcEquipCompareValue(values, 3), c.expected) << c.base << " " << c.rate;
+    }
+    EXPECT_EQ(CalcEquipCompareValue(PartyBattleValues{}, 5), 0);
+}
+
+// The gauges of a value rising from 120 to 150, falling from 150 to 120, of 0 and past 999.
+TEST(MainMenuStatusTest, ComparisonGaugesShowTheRiseAndTheFallOverTheCurrentShare) {
+    struct Case {
+        int32_t value, diff;
+        float rates[3];
+    };
+    const Case cases[] = {
+        {120, 30, {150.0f / 999.0f, 120.0f / 999.0f, 120.0f / 999.0f}},
+        {150, -30, {150.0f / 999.0f, 150.0f / 999.0f, 120.0f / 999.0f}},
+        {0, 0, {0.0f, 0.0f, 0.0f}},
+        {1500, 0, {1.0f, 1.0f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        float rates[3];
+        CalcEquipCompareGaugeRates(c.value, c.diff, rates);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(rates[i], c.rates[i], 1e-6f) << c.value << " " << c.diff << " " << i;
+    }
+    float rates[3];
+    CalcEquipCompareGaugeRates(120, 30, rates);
+    EXPECT_NEAR(rates[0], 0.1501f, 1e-4f);
+    EXPECT_NEAR(rates[1], 0.1201f, 1e-4f);
 }
 
 TEST_F(MainMenuTest, TheSelectionCommandsClampAndAnswer) {

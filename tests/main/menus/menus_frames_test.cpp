@@ -1,5 +1,5 @@
 // Menus and saves over the field, on a field resting in free movement: the map and menu keys, the
-// main menu and its characters, the save screen, captions and the install wait.
+// main menu, its characters and its save item, the save screen, captions and the install wait.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -25,6 +25,7 @@
 #include "engine/render/occlusion.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/script/res_script_kinds.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/chara_reflection_probe.h"
 #include "game/data/game_data_root.h"
@@ -36,15 +37,21 @@
 #include "game/menu/game_screens.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/main/main_menu.h"
+#include "game/menu/main/main_menu_auto_equip.h"
+#include "game/menu/main/main_menu_status.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_end_window.h"
+#include "game/menu/menu_general_window.h"
 #include "game/menu/menu_loading_screen.h"
 #include "game/menu/menu_random_dungeon.h"
 #include "game/menu/save_load_menu.h"
 #include "game/object/property_values.h"
+#include "game/save/access/item_grants.h"
+#include "game/save/access/party_operations.h"
 #include "game/save/flag_queries.h"
+#include "game/save/party_battle_data.h"
 #include "game/save/game_data_container.h"
 #include "game/save/game_save_control.h"
 #include "game/save/play_controller.h"
@@ -246,6 +253,216 @@ TEST_F(MenuFrames, TheMenuKeyOpensTheMainMenuAndItsCloseStepsBringTheFieldBack) 
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     trigger.ResetSceneRequests();
     SettleField(*field);
+}
+
+// The main menu's command list saves: down moves the focus to its last item, decide opens the
+// save screen over the menu, which holds the menu's commands while it runs (cancel on the list
+// closes nothing); a row's decide asks on the general window, "yes" saves into the row's slot and
+// the saved message follows. Back closes the save screen, the menu takes its commands again and
+// closes back to free movement.
+TEST_F(MenuFrames, TheMainMenusSaveItemSavesThroughTheSaveScreenAndTheMenuClosesAfter) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    test::StoreFolderScope store;
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    plat::input::SetKeyDown(0x49, true);  // I: the main menu
+    Frames(1);
+    plat::input::SetKeyDown(0x49, false);
+    vesk::CMainMenu* menu = nullptr;
+    for (int i = 0; i < 120 && (menu == nullptr || !menu->IsCtrlTakingInput("main_cmd"_h)); ++i) {
+        Frames(1);
+        menu = vesk::FindMainMenu();
+    }
+    ASSERT_NE(menu, nullptr);
+    vesk::CMenuController* menus = vesk::GetMenuController();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(menus->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_FCS_NEXT"_h));
+        Frames(1);
+    }
+    const CMenuLayerObject* list = menu->FindLayerInstance("main_cmd"_h, 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->m_cursor, 3u);  // the save item
+    ASSERT_TRUE(menus->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_ENTER"_h));
+    vesk::CMenuSaveLoad* screen = nullptr;
+    for (int i = 0; i < 300 && (screen == nullptr || screen->GetOwnListView().GetScreenState() != 5); ++i) {
+        Frames(1);
+        screen = vesk::GetSaveLoadScreen();
+    }
+    ASSERT_NE(screen, nullptr);
+    vesk::CMenuSaveLoadListView& view = screen->GetOwnListView();
+    ASSERT_EQ(view.GetScreenState(), 5);
+    EXPECT_EQ(view.GetScroll().itemCount, 32);  // a save lists the user slots
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMenu);
+    ASSERT_TRUE(menus->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
+    Frames(2);
+    EXPECT_FALSE(menu->IsClosing());
+    EXPECT_EQ(vesk::FindMainMenu(), menu);
+
+    // A window of the general window screen, answered by decide once it is open.
+    const auto answer = [&](uint32_t layerHash) {
+        const CMenuLayerObject* layer = nullptr;
+        for (int i = 0; i < 300 && (layer == nullptr || !layer->IsOpened()); ++i) {
+            Frames(1);
+            vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
+            layer = window != nullptr && window->GetWindowLayer() == layerHash ? window->FindLayerObject(layerHash, 0)
+                                                                                 : nullptr;
+        }
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(menus->QueueCommand("general_window_ctrl"_h, layerHash, "CMD_ENTER"_h));
+        Frames(1);
+    };
+    view.SetSelectIndex(0);
+    view.Decide();  // the list's decide hands on to the question
+    ASSERT_NE(view.GetScreenState(), 5);
+    answer("general_win_yesno"_h);  // "yes" is focused
+    // The saving message stands while the save runs; the saved message follows it.
+    const auto lastWindowIs = [&](const char* text) { return std::strcmp(screen->GetHost().GetLastWindow().text, text) == 0; };
+    for (int i = 0; i < 600 && !lastWindowIs("sysmes_save_window_msg_02"); ++i) Frames(1);
+    ASSERT_TRUE(lastWindowIs("sysmes_save_window_msg_02"));
+    answer("general_win_single"_h);
+    for (int i = 0; i < 120 && view.GetScreenState() != 5; ++i) Frames(1);
+    EXPECT_EQ(view.GetScreenState(), 5);
+    EXPECT_GT(plat::store::RemoteSize("USERDATA00/data.bin"), 0);
+
+    screen->OnBack("save_load_list"_h);
+    for (int i = 0; i < 120 && vesk::GetSaveLoadScreen() != nullptr; ++i) Frames(1);
+    EXPECT_EQ(vesk::GetSaveLoadScreen(), nullptr);
+    for (int i = 0; i < 10 && vesk::IsMenuScreenOpen("general_window_ctrl"_h); ++i) Frames(1);
+    Frames(2);
+    ASSERT_EQ(vesk::FindMainMenu(), menu);
+    ASSERT_TRUE(menus->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
+    Frames(1);
+    EXPECT_TRUE(menu->IsClosing());
+    for (int i = 0; i < 180 && machine.GetCurrentNumber() == vesk::kFieldStateMenu; ++i) Frames(1);
+    EXPECT_FALSE(vesk::IsMenuScreenOpen(vesk::kMainMenuName));
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    vesk::GetSaveLoadScreenState() = {};
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The equipment page's comparison on the program's party: the leader holds no main weapon and the
+// candidate, a sword, lies in the inventory. The comparison gives the leader's values now and the
+// change wearing the candidate makes, which is what wearing it for real gives; the leader's
+// equipment, the sword's record and the leader's battle values are the same bytes afterwards.
+TEST_F(MenuFrames, TheEquipmentComparisonTriesTheCandidateOnAndLeavesTheLeaderAsItWas) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
+    ASSERT_TRUE(leader);
+    ASSERT_EQ(data->charaStatus.GetCharaEquipItem(leader, 0, -1).value, 0u);
+    const vesk::ItemHandle candidate = data->inventoryStatus.AddItem(3001, 1, nullptr);
+    ASSERT_TRUE(candidate);
+    const uint32_t battleSlot = vesk::GetMemberBattleSlot(leader);
+    vesk::GetPartyBattleData()->Setup(battleSlot);
+    vesk::BtlCharaData* battle = vesk::GetBtlCharaDataTable()->GetBtlCharaData(battleSlot);
+    ASSERT_NE(battle, nullptr);
+    struct Bytes {
+        vesk::VS_CHARA_STATUS_P status;
+        vesk::CharaWork work;
+        vesk::VS_INVINFO_EQUIPMENT_P item;
+        int32_t stats[5];
+    };
+    const auto take = [&] {
+        Bytes b{};
+        const vesk::CharaListEntry* entry = data->charaStatus.GetCharaStatusEntry(leader);
+        b.status = *entry->status;
+        b.work = *entry->work;
+        b.item = *data->inventoryStatus.GetEquipmentRecordOfHandle(candidate);
+        for (uint32_t i = 0; i < 5; ++i) b.stats[i] = vesk::CalcBtlCharaStatScaled(*battle, 2 + i);
+        return b;
+    };
+    const Bytes before = take();
+
+    vesk::EQUIP_COMPARE_VALUES values;
+    ASSERT_TRUE(vesk::CompareMemberEquip(leader, vesk::ItemHandle{}, candidate, 0, values));
+    const Bytes after = take();
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(values.value[i], before.stats[i]) << i;
+    // No candidate, or the current item as the candidate, changes nothing.
+    vesk::EQUIP_COMPARE_VALUES same;
+    ASSERT_TRUE(vesk::CompareMemberEquip(leader, candidate, candidate, 0, same));
+    for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(same.diff[i], 0) << i;
+
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(leader, candidate, 0, 0));
+    vesk::GetPartyBattleData()->Setup(battleSlot);
+    int32_t changed = 0;
+    for (uint32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(values.value[i] + values.diff[i], vesk::CalcBtlCharaStatScaled(*battle, 2 + i)) << i;
+        changed += values.diff[i] != 0 ? 1 : 0;
+    }
+    EXPECT_GT(changed, 0);
+    data->charaStatus.UnequipCharaItem(leader, candidate);
+    data->inventoryStatus.RemoveItem(candidate, 1);
+    vesk::GetPartyBattleData()->Setup(battleSlot);
+}
+
+// The equipment page's automatic equipment of slot 2 on the program's party: the leader wears one
+// piece of armour and the list's first candidate (the sample items have no names, so the list
+// keeps the inventory's order) takes its place; the weapon slots choose nothing while the
+// parameter records carry no weapon type; a slot past 5 or no character does nothing.
+TEST_F(MenuFrames, AutomaticEquipmentGivesTheLeaderTheListsFirstArmour) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
+    ASSERT_TRUE(leader);
+    const vesk::ItemHandle strong = data->inventoryStatus.AddItem(3102, 1, nullptr);
+    const vesk::ItemHandle weak = data->inventoryStatus.AddItem(3101, 1, nullptr);
+    ASSERT_TRUE(weak);
+    ASSERT_TRUE(strong);
+    ASSERT_TRUE(vesk::EquipItem(leader, weak, 2, -1));
+    ASSERT_EQ(data->charaStatus.GetCharaEquipItem(leader, 2, -1).value, weak.value);
+
+    ASSERT_TRUE(vesk::AutoEquipChara(leader, 2));
+    EXPECT_EQ(data->charaStatus.GetCharaEquipItem(leader, 2, -1).value, strong.value);
+    EXPECT_EQ(data->inventoryStatus.GetEquipmentRecordOfHandle(weak)->equipment_num, 0);
+    ASSERT_TRUE(vesk::AutoEquipChara(leader, 0));
+    EXPECT_EQ(data->charaStatus.GetCharaEquipItem(leader, 0, -1).value, 0u);
+    EXPECT_FALSE(vesk::AutoEquipChara(leader, 6));
+    EXPECT_FALSE(vesk::AutoEquipChara(vesk::CharaHandle{}, 2));
+
+    data->charaStatus.UnequipCharaItem(leader, strong);
+    data->inventoryStatus.RemoveItem(strong, 1);
+    data->inventoryStatus.RemoveItem(weak, 1);
+    vesk::GetPartyBattleData()->Setup(vesk::GetMemberBattleSlot(leader));
+}
+
+// The auto weapon change type's sort window on the program's general window screen: three
+// choices starting on the play data's type; a second request while it shows is refused, and the
+// window's cancel (its entry count) leaves the type as it was.
+TEST_F(MenuFrames, TheWeaponChangeTypeWindowStartsOnTheStoredTypeAndItsCancelKeepsIt) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    EXPECT_FALSE(vesk::OpenAutoWeaponChangeTypeWindow());  // no window screen yet
+    ASSERT_TRUE(vesk::OpenMenuScreen("general_window_ctrl"_h, 1));
+    vesk::CMenuGeneralWindow* window = nullptr;
+    for (int i = 0; i < 300 && (window == nullptr || !window->IsReadyForWindow()); ++i) {
+        Frames(1);
+        window = vesk::GetGeneralWindowMenu(true);
+    }
+    ASSERT_NE(window, nullptr);
+    const uint8_t stored = data->playData.m_Permanent.m_changeWeaponType;
+    data->playData.m_Permanent.m_changeWeaponType = 2;
+    ASSERT_TRUE(vesk::OpenAutoWeaponChangeTypeWindow());
+    EXPECT_EQ(window->GetKind(), vesk::CMenuGeneralWindow::kKindSort);
+    EXPECT_EQ(window->GetWindowLayer(), "general_win_sort3"_h);
+    EXPECT_EQ(window->GetNumber(), 2u);
+    EXPECT_EQ(window->GetMaximum(), 3u);
+    EXPECT_FALSE(vesk::OpenAutoWeaponChangeTypeWindow());
+    window->CloseWindow();
+    EXPECT_FALSE(window->IsWindowOpen());
+    EXPECT_EQ(data->playData.m_Permanent.m_changeWeaponType, 2);
+    data->playData.m_Permanent.m_changeWeaponType = stored;
+    vesk::CloseMenuScreen("general_window_ctrl"_h);
+    for (int i = 0; i < 30 && vesk::IsMenuScreenOpen("general_window_ctrl"_h); ++i) Frames(1);
+    EXPECT_FALSE(vesk::IsMenuScreenOpen("general_window_ctrl"_h));
 }
 
 // Hands every effect request to the running controller, except the main menu's background

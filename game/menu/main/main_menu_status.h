@@ -1,0 +1,48 @@
+// The main menu's equipment comparison: a party member's five attack and defence values as its
+// battle data gives them, and the change a candidate item would make in one equipment slot. The
+// candidate is tried on (taken from whoever wears it, worn in the slot) and everything is put
+// back before the call returns: the party's equipment, the items' records and the member's battle
+// data end as they were. The panel filler writes the values, their differences in parentheses,
+// the up/down font styles and the three-track gauges. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/save/play_handles.h"
+
+namespace varo {
+class CMenuLayerObject;
+}
+
+namespace vesk {
+
+struct PartyBattleValues;
+
+// Weapon near, weapon far, weapon magic, armour, armour magic.
+inline constexpr uint32_t kEquipCompareValueCount = 5;
+
+struct EQUIP_COMPARE_VALUES {
+    int32_t value[kEquipCompareValueCount] = {};  // with the current equipment
+    int32_t diff[kEquipCompareValueCount] = {};  // with the candidate, less the current (0 without one)
+};
+
+// Value i of the battle values: (base + bonus) x rate x status rate in 64 bits, then as a float
+// scaled by 0.0001 and truncated (the base as its 16-bit field).
+int32_t CalcEquipCompareValue(const PartyBattleValues& values, uint32_t i);
+
+// The member's values now and with `candidate` worn in `slot` (0-5) at the slot's weapon set in
+// use. False without the member's battle data; no candidate, the current item, a slot outside 0-5
+// or a candidate that cannot be worn there gives differences of 0.
+bool CompareMemberEquip(CharaHandle chara, ItemHandle current, ItemHandle candidate, int32_t slot,
+                        EQUIP_COMPARE_VALUES& out);
+
+// The three gauge rates of a value W with difference d: Y = min(W / 999, 1) (0 for W 0); track 0
+// Y plus a rise, track 1 Y, track 2 Y plus a fall.
+void CalcEquipCompareGaugeRates(int32_t value, int32_t diff, float (&rates)[3]);
+
+// The comparison panel: "text_weapon_near" ... with "_diff" nodes, "fontstyle_up"/"_down"/"_def"
+// by the sign of the difference, and the gauges "weapon_near" ... (track 0 the raised share, 1
+// the current, 2 the lowered) unless the layer is still being set up.
+void FillEquipCompareLayer(varo::CMenuLayerObject& layer, const EQUIP_COMPARE_VALUES& values);
+
+}  // namespace vesk
