@@ -155,7 +155,9 @@ void CMapGimmickFunyaController::TermFunyaGimmickController() {
 CMapGimmickFunyaController::MAP_GIM_FUNYA_INFO* CMapGimmickFunyaController::FindAction(uint32_t position) const {
     if (!m_actions.IsCreated() || position >= kCapacity) return nullptr;
     MAP_GIM_FUNYA_INFO* action = m_actions.GetElementAt(static_cast<uint16_t>(position));
-    return action != nullptr && m_actions.GetNode(action) != nullptr ? action : nullptr;
+    // A free slot's node holds no key position: only a listed act answers.
+    const varo::ListNode* node = action != nullptr ? m_actions.GetNode(action) : nullptr;
+    return node != nullptr && node->keyPos != varo::kListNone ? action : nullptr;
 }
 
 uint32_t CMapGimmickFunyaController::AddFunyaAction(const MAP_GIM_FUNYA_INFO& action) {

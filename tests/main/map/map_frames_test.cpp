@@ -58,6 +58,8 @@
 #include "game/data/phase_config.h"
 #include "game/data/quest_config.h"
 #include "game/effect/game_effect_manager.h"
+#include "game/event/event_command.h"
+#include "game/event/event_command_protocol.h"
 #include "game/field/behavior_world.h"
 #include "game/field/field_hud.h"
 #include "game/field/map_data.h"
@@ -1058,8 +1060,10 @@ TEST_F(MapFrames, AFunyaActPlacesItsFunyaAndFliesTheirEffectsInTheGimmickStep) {
     const std::string b = std::to_string(lua_tointeger(L, -3));
     const std::string c = std::to_string(lua_tointeger(L, -2));
     ASSERT_TRUE(run("G(" + hash("GimStopFunyaAction") + ", " + b + ")\nG(" + hash("GimStopFunyaAction") + ", " + c +
-                    ")\nreturn G(" + hash("GimIsPlayingFunyaAction") + ", 0)"));
-    EXPECT_FALSE(lua_toboolean(L, -1));
+                    ")\nreturn G(" + hash("GimIsPlayingFunyaAction") + ", 0), G(" + hash("GimIsPlayingFunyaAction") +
+                    ", " + b + ")"));
+    EXPECT_FALSE(lua_toboolean(L, -2));
+    EXPECT_FALSE(lua_toboolean(L, -1));  // a stopped act
     vesk::CMapGimmickFunyaController& controller = vesk::GetMapGimmickManager().funya;
     EXPECT_EQ(controller.GetActions().GetCount(), 1u);
     vesk::CMapGimmickFunyaController::MAP_GIM_FUNYA_INFO* act = controller.FindAction(0);
@@ -1133,6 +1137,29 @@ TEST_F(MapFrames, AFunyaActPlacesItsFunyaAndFliesTheirEffectsInTheGimmickStep) {
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(controller.GetActions().GetCount(), 0u);
     EXPECT_FALSE(shake->IsPlaying());
+
+    // An event puts ten small funya on a layout point of the map: they gather 2 ahead of the
+    // point and 2 above it and fly into the point; its effects are named by text or number.
+    vesk::EventCommand regist = vesk::EventCommand::Make("CMND_EV_REGIST_FUNYA_GIMMICK"_h, 0.0f);
+    for (const ParamValue& value : {ParamValue::Text("frames_funya_obj"), ParamValue::Text("np_funya"),
+                                    ParamValue::Text("tbox_spot"), ParamValue::Text("frames_absorb"),
+                                    ParamValue::Int(0x77), ParamValue::Float(0.0f)}) {
+        regist.Add(value);
+    }
+    EXPECT_EQ(vesk::DispatchEventCommands(regist, nullptr, 0), vesk::kEventResultDone);
+    ASSERT_EQ(controller.GetActions().GetCount(), 1u);
+    act = &*controller.GetActions().begin();
+    ASSERT_NE(act, nullptr);
+    EXPECT_EQ(act->id, "tbox_spot"_h);
+    EXPECT_FLOAT_EQ(act->target.x, 100.0f);
+    EXPECT_FLOAT_EQ(act->target.z, 80.0f);
+    EXPECT_FLOAT_EQ(act->origin.y, 2.0f);
+    EXPECT_FLOAT_EQ(act->origin.z, 82.0f);
+    EXPECT_FLOAT_EQ(act->heightJitter, 0.6f);
+    EXPECT_EQ(act->count, 10u);
+    EXPECT_EQ(act->absorbEffectId, "frames_absorb"_h);
+    EXPECT_EQ(act->endEffectId, 0x77u);
+    controller.ResetFunyaActions();
 }
 
 // The field's point-light fade step over the program's frames: a block listed with its lights
