@@ -228,18 +228,16 @@ bool CFootingManager::CreatePresetFooting(uint32_t presetId) {
     return true;
 }
 
-void CFootingManager::DeleteFooting(uint32_t id) {
-    SETTING_FOOTING_INFO* footing = m_footings.IsCreated() ? Find(id) : nullptr;
-    if (footing == nullptr) return;
-    if (FindObject(footing->objectHandle) != nullptr) {
-        RemoveFootingCollision(footing->triggerId);
-        ReleaseFootingObject(footing->objectHandle, false);
+void CFootingManager::DeleteFooting(SETTING_FOOTING_INFO& footing) {
+    if (FindObject(footing.objectHandle) != nullptr) {
+        RemoveFootingCollision(footing.triggerId);
+        ReleaseFootingObject(footing.objectHandle, false);
     }
-    m_footings.RemoveElement(footing);
+    m_footings.RemoveElement(&footing);
 }
 
 void CFootingManager::ResetAllFootings() {
-    while (m_footings.IsCreated() && m_footings.begin() != m_footings.end()) DeleteFooting(m_footings.begin()->id);
+    while (m_footings.IsCreated() && m_footings.begin() != m_footings.end()) DeleteFooting(*m_footings.begin());
     touchMask[0] = touchMask[1] = 0;
 }
 
@@ -445,7 +443,7 @@ void CFootingManager::UpdateFootings(float dt) {
                 }
             }
         }
-        if (footing.deleteRequest != 0) DeleteFooting(footing.id);
+        if (footing.deleteRequest != 0) DeleteFooting(footing);
     }
     if (onGround && !occupied) {
         playerOnFooting = 0;

@@ -96,8 +96,6 @@ public:
     bool AddFooting(const FootingEntry* item, uint32_t id);
     // Every item of the preset that has a place; false for id 0 or an unknown preset.
     bool CreatePresetFooting(uint32_t presetId);
-    // The footing's collision removed and its effect let go to fade by itself; the record removed.
-    void DeleteFooting(uint32_t id);
     // Every footing deleted as above, both touch masks 0.
     void ResetAllFootings();
     // Every footing removed with its collision and its effect object deleted, then the manager's
@@ -126,6 +124,8 @@ public:
 
 private:
     void ClearFields();
+    // The footing's collision removed and its effect let go to fade by itself; the record removed.
+    void DeleteFooting(SETTING_FOOTING_INFO& footing);
     void SpawnFooting(SETTING_FOOTING_INFO& footing, const varo::TVector3& player, float dt);
     void DespawnFooting(SETTING_FOOTING_INFO& footing);
     void RespawnFooting(SETTING_FOOTING_INFO& footing);

@@ -105,16 +105,15 @@ public:
     MAP_GIM_FUNYA_INFO* FindAction(uint32_t position) const;
     void UpdateFunyaActions(float dt);
 
-    const CURVE& GetCurve() const { return m_curve; }
     List& GetActions() { return m_actions; }
 
+private:
     // The flight from the funya's place to the target: tangents, acceleration and speed from the
     // curve settings, the travelled distance and progress from 0.
     static void StartFunyaFlight(FUNYA& funya, const varo::TVector3& target, const CURVE& curve, float random);
     // One step of the flight; true when it has arrived (progress 1, or no length to fly).
     static bool MoveFunyaFlight(FUNYA& funya, const varo::TVector3& target, float dt);
 
-private:
     void LookUpCurve();
     void UpdateAction(MAP_GIM_FUNYA_INFO& action, float dt);
 
