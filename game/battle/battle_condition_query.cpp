@@ -38,21 +38,15 @@ public:
         return battle != nullptr ? battle->playerHitCount : 0;
     }
 
-    // The footings keep no per-place state byte yet: mode 0 answers 0. Mode 1 measures to the
-    // footing's effect object.
+    // Mode 0 whether the player stands on the spawned footing, mode 1 whether the footing's place
+    // is nearer than the distance; other modes 0.
     int32_t QueryFootingPlace(uint32_t id, uint32_t mode, const float (&position)[3], float distance) override {
         CBattleManager* battle = GetBattleManager();
-        if (battle == nullptr || mode != 1) return 0;
-        const CFootingManager::SETTING_FOOTING_INFO* footing =
-            CFootingManager::Find(battle->GetFootingManager().GetFootings(), varo::hash32{id});
-        const varo::CObject* object =
-            footing != nullptr && footing->deleteRequest == 0 ? varo::FindObjectBySearchHandle(footing->objectHandle) : nullptr;
-        if (object == nullptr) return 0;
-        const varo::TVector3& place = object->GetLocalPos();
-        const float dx = place.x - position[0];
-        const float dy = place.y - position[1];
-        const float dz = place.z - position[2];
-        return dx * dx + dy * dy + dz * dz < distance * distance && distance > 0.0f ? 1 : 0;
+        if (battle == nullptr) return 0;
+        const CFootingManager& footings = battle->GetFootingManager();
+        if (mode == 0) return footings.IsFootingTouched(id);
+        if (mode != 1) return 0;
+        return footings.IsNearFooting(id, varo::TVector3(position[0], position[1], position[2]), distance) ? 1 : 0;
     }
 
     // A group counts as beaten once its defeated count reaches its quota and its extras.

@@ -374,7 +374,7 @@ void CBattleManager::Reset() {
     if (m_timerList.IsCreated()) m_timerList.RemoveAll();
     if (m_colList.IsCreated()) m_colList.Clear();
     if (m_eventList.IsCreated()) m_eventList.Clear();
-    ReleaseMapGimmickObjects(m_footings);
+    m_footings.DeleteAllFootings();
     battle_manager_detail::ClearSceneWords(*this);
 }
 

@@ -19,6 +19,7 @@
 #include "game/battle/btl_hit_manager.h"
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_targets.h"
+#include "game/battle/footing_manager.h"
 #include "game/collision/col_info.h"
 #include "game/save/orb_mission_state.h"
 #include "game/world/map_object_lists.h"

@@ -1,5 +1,6 @@
 // The characters' answer when a gimmick lets one go (IGimmickCharaRelease,
-// game/map/map_gimmick_ref.h): its body collision back, its non-animated movers off.
+// game/map/map_gimmick_ref.h): its body collision back, its non-animated movers off (the root
+// rotation they drove on the character's IK given back).
 #include "engine/object/object.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_move_nanim.h"
@@ -22,7 +23,7 @@ public:
     }
     void StopMovers(varo::CObject* object) const override {
         for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
-            if (auto* mover = dynamic_cast<CCharaMoveNAnimComp*>(link)) mover->SetEnable(false);
+            if (auto* mover = dynamic_cast<CCharaMoveNAnimComp*>(link)) mover->Finish();
         }
     }
 };

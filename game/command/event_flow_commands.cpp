@@ -113,7 +113,7 @@ uint8_t CMND_EV_RUN_MAP_GIMMICK(const varo::EventCommandRecord* record, varo::Ev
 }
 
 uint8_t CMND_EV_BTL_RESET_FOOTING_MANAGER(const varo::EventCommandRecord*, varo::EventCommandContext*) {
-    if (CBattleManager* battle = GetBattleManager()) ReleaseMapGimmickObjects(battle->GetFootingManager());
+    if (CBattleManager* battle = GetBattleManager()) battle->GetFootingManager().DeleteAllFootings();
     return kEventResultDone;
 }
 

@@ -17,9 +17,11 @@
 #include "engine/object/search_list.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_gimmick_config.h"
+#include "game/map/map_gimmick_camera.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/map/map_object_properties.h"
 #include "game/save/flag_queries.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 namespace map_gimmick_manager_detail {
@@ -93,7 +95,8 @@ bool InitMapGimmickManager() {
     const bool listed = manager.gimmicks.Create(kGimmickListArea, kMapGimmickCapacity, true);
     const bool iconsMade = manager.icons.Create(kGimmickListArea, kMapGimmickIconCapacity, true);
     const bool pooled = InitGimmickScriptPool(manager.scripts);
-    return listed && iconsMade && pooled;
+    const bool funyaMade = manager.funya.InitFunyaGimmickController();
+    return listed && iconsMade && pooled && funyaMade;
 }
 
 void TermMapGimmickManager() {
@@ -105,6 +108,7 @@ void TermMapGimmickManager() {
     manager.gimmicks.Release();
     manager.icons.Release();
     TermGimmickScriptPool(manager.scripts);
+    manager.funya.TermFunyaGimmickController();
     manager.mapInitSlot = 0;
     manager.activated = 0;
     manager.initStarted = 0;
@@ -436,10 +440,11 @@ void StepMapGimmickRefs(MapGimmickManager& manager) {
     }
 }
 
-void UpdateMapGimmicks(float) {
+void UpdateMapGimmicks(float dt) {
     MapGimmickManager& manager = GetMapGimmickManager();
     manager.activated = 0;
     StepGimmickScriptPool(manager.scripts);
+    manager.funya.UpdateFunyaActions(dt);
     UpdateMapGimmickIcons(manager);
     StepMapGimmickRefs(manager);
     // Held effects never fade: their fade-out is renewed every frame.
@@ -545,6 +550,8 @@ void ResetMapGimmicks() {
     ReleaseAllGimmickScripts(manager.scripts);
     for (MAP_GIMMICK_INFO& gimmick : manager.gimmicks) gimmick.activation = kGimmickIdle;
     FinalizeAllGimmickRefs();
+    if (const IGimmickCameraLink* camera = Seam<IGimmickCameraLink>::Get()) camera->StopMainCameraShake();
+    manager.funya.ResetFunyaActions();
     manager.gimmickCameraOn = 0;
 }
 

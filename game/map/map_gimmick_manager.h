@@ -11,6 +11,7 @@
 #include "engine/object/custom_param.h"
 #include "engine/object/param_value.h"
 #include "game/map/gimmick_script_pool.h"
+#include "game/map/map_gimmick_funya.h"
 #include "game/world/map_object_lists.h"
 
 namespace varo {
@@ -31,6 +32,7 @@ struct MapGimmickManager {
     MapGimmickList gimmicks;
     MapGimmickIconList icons;  // the gimmicks' minimap icons (100, keyed by icon id)
     GimmickScriptPool scripts;
+    CMapGimmickFunyaController funya;  // the funya acts the gimmick scripts play
     uint32_t mapInitSlot = 0;  // the map init script's slot while its "Init" runs
     char* mapInitName = nullptr;  // copy of the map init script's type name (area 19); null: none
     int32_t systemWindowResult = 0;
@@ -143,7 +145,8 @@ bool IsMapGimmickLoading();
 // Clears the started mark and starts the map init script's "Finalize" (its slot released as soon
 // as it returns), then frees the name.
 void RunMapLeaveScript();
-// Before a map is left: every script slot released and every gimmick idle; the gimmick camera mark
+// Before a map is left: every script slot released and every gimmick idle, every reference
+// finalized, the main camera's shake stopped, the funya acts removed and the gimmick camera mark
 // cleared.
 void ResetMapGimmicks();
 // When a map is left: the gimmicks reset, touch start off, the map's leave script started, then

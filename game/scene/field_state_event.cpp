@@ -99,7 +99,7 @@ void DropStaleBattleArea(CScnGameWorld& world) {
         manager->ClearLists();
         manager->StartPhase(CBattleManager::kFieldBattleEndPhase);
         manager->fieldWord = 0;
-        ReleaseMapGimmickObjects(manager->GetFootingManager());
+        manager->GetFootingManager().DeleteAllFootings();
     }
 }
 
@@ -280,7 +280,7 @@ bool EventState::Update(FieldStateContext& context) {
                 varo::GetEffectController()->DeleteByTag(kEventClearedEffectTags);
                 if (CFunyaManager* funya = GetFunyaManager()) funya->ClearFunyaCombatState();
                 // The battle's footings (its gimmick objects) go while nothing of the field shows.
-                if (CBattleManager* manager = GetBattleManager()) ReleaseMapGimmickObjects(manager->GetFootingManager());
+                if (CBattleManager* manager = GetBattleManager()) manager->GetFootingManager().DeleteAllFootings();
             }
             if (m_env.fadeOut != 0 && m_env.menuMode != kEventMenusKept) SuspendMenus();
             if (world != nullptr) {

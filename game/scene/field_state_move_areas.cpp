@@ -183,7 +183,7 @@ void MoveMainState::LeaveBattleArea(CScnGameWorld& world) {
     if (CBattleManager* battle = GetBattleManager()) {
         battle->fieldWord = 0;
         // The area's footings go with its battle, their gimmick objects deleted.
-        ReleaseMapGimmickObjects(battle->GetFootingManager());
+        battle->GetFootingManager().DeleteAllFootings();
     }
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
     if (CBattleManager* battle = GetBattleManager()) battle->EndEncounter();
@@ -222,7 +222,7 @@ void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t areaId) {
     generator.SetAllGroupsActive(false);
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
     generator.battleArea = 0;
-    if (battle != nullptr) ReleaseMapGimmickObjects(battle->GetFootingManager());
+    if (battle != nullptr) battle->GetFootingManager().DeleteAllFootings();
     PostFunyaBattleEnd();
     SetPartyBattleMode(world, false, true, 0, 0);
     UpdatePlayerStatusPanel(world, 0.0f, true);

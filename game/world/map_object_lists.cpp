@@ -98,58 +98,5 @@ void RemoveOneplace(OneplaceColList& list, uint32_t id, void (*releaseCollision)
 }
 
 
-MAP_GIM_FUNYA_INFO* GetFunyaGimmickAtKeyPosition(const MapGimFunyaList& list, uint32_t position) {
-    const uint16_t* index = list.GetKeyIndex();
-    if (index == nullptr || position >= list.GetCount()) return nullptr;
-    return list.GetElementAt(index[position]);
-}
-
-CFootingManager::SETTING_FOOTING_INFO* CFootingManager::Find(const List& list, varo::hash32 nameHash) {
-    return list.FindByKey(nameHash);
-}
-
-bool CFootingManager::Remove(List& list, varo::hash32 nameHash) {
-    return list.RemoveByKey(nameHash);
-}
-
-void CFootingManager::ClearFields() {
-    touchMask[0] = touchMask[1] = 0;
-    playerOnFooting = touched = pickUpPlayed = announce = 0;
-    level = stageCounter = 0;
-}
-
-bool CFootingManager::InitFootingManager() {
-    ClearFields();
-    return m_footings.Create(kAreaId, kCapacity, true);
-}
-
-void CFootingManager::TermFootingManager() {
-    ReleaseMapGimmickObjects(*this);
-    m_footings.Release();
-}
-
-void CFootingManager::UpdateFootings(float) {
-    if (!m_footings.IsCreated()) return;
-    for (auto it = m_footings.begin(); it != m_footings.end();) {
-        SETTING_FOOTING_INFO* footing = &*it;
-        ++it;  // the removal below leaves the next element where it is
-        if (footing->deleteRequest == 0) continue;
-        if (varo::CObject* object = varo::FindObjectBySearchHandle(footing->objectHandle)) object->RequestDelete();
-        footing->objectHandle = 0;
-        m_footings.RemoveElement(footing);
-    }
-}
-
-void ReleaseMapGimmickObjects(CFootingManager& footings) {
-    CFootingManager::List& list = footings.m_footings;
-    while (list.IsCreated() && list.begin() != list.end()) {
-        CFootingManager::SETTING_FOOTING_INFO* footing = &*list.begin();
-        footing->deleteRequest = 1;
-        if (varo::CObject* object = varo::FindObjectBySearchHandle(footing->objectHandle)) object->RequestDelete();
-        footing->objectHandle = 0;
-        list.RemoveElement(footing);
-    }
-    footings.ClearFields();
-}
 
 }  // namespace vesk

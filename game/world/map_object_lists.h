@@ -1,7 +1,7 @@
 // The records of the map's collision pieces and placed objects, each kept in a fixed-capacity
 // keyed list (32-bit keys, sorted key index; full lists refuse): collision meshes, primitive
 // collision shapes, one-place collision volumes, doors, block entries, gimmicks and gimmick
-// icons, funya gimmicks and footing settings. What fills and uses them (physics actors, doors, gimmicks) belongs to the map objects;
+// icons. What fills and uses them (physics actors, doors, gimmicks) belongs to the map objects;
 // this fixes the layouts, capacities and small operations every user shares. Main thread.
 #pragma once
 
@@ -130,14 +130,6 @@ struct MAP_GIMMICK_ICON {
 };
 inline constexpr uint32_t kMapGimmickIconCapacity = 100;
 
-// A funya gimmick.
-struct MAP_GIM_FUNYA_INFO {
-    uint32_t id = 0;
-    uint32_t objectHandle = 0;
-    uint32_t state = 0;
-    static constexpr auto kListKey = &MAP_GIM_FUNYA_INFO::id;
-};
-
 using MapColMeshList = MapKeyedList<MAP_COL_MESH_INFO>;
 using ColShapeList = MapKeyedList<COL_SHAPE_INFO>;
 using OneplaceColList = MapKeyedList<ONEPLACE_COL_INFO>;
@@ -145,64 +137,6 @@ using MapDoorList = MapKeyedList<MAP_DOOR_INFO>;
 using PlBlockList = MapKeyedList<PL_BLOCK_INFO>;
 using MapGimmickList = MapKeyedList<MAP_GIMMICK_INFO>;
 using MapGimmickIconList = MapKeyedList<MAP_GIMMICK_ICON>;
-using MapGimFunyaList = MapKeyedList<MAP_GIM_FUNYA_INFO>;
-
-// The funya gimmick whose index is stored at `position` of the sorted key index; null past the
-// used count, without a key index, or for a stored index outside the list.
-MAP_GIM_FUNYA_INFO* GetFunyaGimmickAtKeyPosition(const MapGimFunyaList& list, uint32_t position);
-
-// The footings of a battle: one setting per footing id (the key, its first field), each with the
-// effect object that shows it. The battle manager holds the one manager; a battle's or a field
-// battle area's end deletes every footing with its object.
-class CFootingManager {
-public:
-    static constexpr uint32_t kCapacity = 64;
-    static constexpr uint8_t kAreaId = 7;
-    struct SETTING_FOOTING_INFO {
-        varo::hash32 nameHash;
-        uint32_t footingId = 0;
-        float value = 0.0f;
-        uint32_t objectHandle = 0;  // the footing's effect object (search handle); 0 none
-        uint32_t triggerId = 0;
-        uint8_t deleteRequest = 0;
-        static constexpr auto kListKey = &SETTING_FOOTING_INFO::nameHash;
-    };
-    using List = varo::CListData<SETTING_FOOTING_INFO, varo::hash32, varo::CListDataMemory<1>,
-                                 varo::CListDataRefIF<SETTING_FOOTING_INFO, varo::hash32, 1>>;
-
-    // Bisection of the key index when there is one, else a walk along the used chain.
-    static SETTING_FOOTING_INFO* Find(const List& list, varo::hash32 nameHash);
-    // Removes the first setting of the name; false when there is none.
-    static bool Remove(List& list, varo::hash32 nameHash);
-
-    // The list (64 from memory area 7) with every manager field 0; false when it cannot be made.
-    bool InitFootingManager();
-    // Every footing deleted, the fields 0, the list released.
-    void TermFootingManager();
-    // The battle frame's footing step: every footing marked for deletion leaves the list, its
-    // effect object (when it still exists) asked to delete itself. Nothing for an empty list.
-    void UpdateFootings(float dt);
-    List& GetFootings() { return m_footings; }
-
-    uint64_t touchMask[2] = {};
-    uint8_t playerOnFooting = 0;
-    uint8_t touched = 0;
-    int8_t level = 0;
-    uint8_t pickUpPlayed = 0;
-    int8_t stageCounter = 0;
-    uint8_t announce = 0;
-
-private:
-    friend void ReleaseMapGimmickObjects(CFootingManager& footings);
-    void ClearFields();
-    List m_footings;
-};
-
-// The footing gimmick list let go (a battle's or a field battle area's end, the battle manager's
-// reset): every footing marked for deletion, its gimmick object (when it still exists) asked to
-// delete itself, its record removed; then every field of the manager 0. The list stays made and
-// takes footings again.
-void ReleaseMapGimmickObjects(CFootingManager& footings);
 
 // The process-wide lists made at game start (area 7) and released at the end.
 ColShapeList& GetColShapeList();

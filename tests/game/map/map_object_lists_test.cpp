@@ -58,9 +58,8 @@ TEST_F(MapObjectListsTest, ShapeRegistrationRefusesBadRequests) {
     EXPECT_EQ(shapes.GetCount(), 0u);
 }
 
-// Gimmick icons are found by an id that is not their first field; funya gimmicks by the
-// position of their key index; footing settings by name hash, and removed by it.
-TEST_F(MapObjectListsTest, IconFunyaAndFootingListsGoByTheirKeys) {
+// Gimmick icons are found by an id that is not their first field.
+TEST_F(MapObjectListsTest, IconsGoByTheirKey) {
     MapGimmickIconList icons;
     ASSERT_TRUE(icons.Create(7, 4, true));
     MAP_GIMMICK_ICON icon;
@@ -71,63 +70,6 @@ TEST_F(MapObjectListsTest, IconFunyaAndFootingListsGoByTheirKeys) {
     EXPECT_EQ(icons.FindByKey(0x20)->gimmickId, 0x99u);
     EXPECT_EQ(icons.FindByKey(0x99), nullptr);
     icons.Release();
-
-    MapGimFunyaList funya;
-    ASSERT_TRUE(funya.Create(7, 4, true));
-    for (uint32_t id : {30u, 10u, 20u}) {
-        MAP_GIM_FUNYA_INFO g;
-        g.id = id;
-        funya.CopyInsert(g);
-    }
-    ASSERT_NE(GetFunyaGimmickAtKeyPosition(funya, 0), nullptr);
-    EXPECT_EQ(GetFunyaGimmickAtKeyPosition(funya, 0)->id, 10u);
-    EXPECT_EQ(GetFunyaGimmickAtKeyPosition(funya, 2)->id, 30u);
-    EXPECT_EQ(GetFunyaGimmickAtKeyPosition(funya, 3), nullptr);
-    funya.Release();
-
-    CFootingManager::List footing;
-    ASSERT_TRUE(footing.Create(7, 4, true));
-    CFootingManager::SETTING_FOOTING_INFO setting;
-    setting.nameHash = varo::HashName("sand");
-    setting.footingId = 3;
-    footing.CopyInsert(setting);
-    ASSERT_NE(CFootingManager::Find(footing, varo::HashName("sand")), nullptr);
-    EXPECT_EQ(CFootingManager::Find(footing, varo::HashName("sand"))->footingId, 3u);
-    EXPECT_TRUE(CFootingManager::Remove(footing, varo::HashName("sand")));
-    EXPECT_FALSE(CFootingManager::Remove(footing, varo::HashName("sand")));
-    EXPECT_EQ(CFootingManager::Find(footing, varo::HashName("sand")), nullptr);
-    footing.Release();
-}
-
-// Deleting every footing asks each footing's effect object that still exists to delete itself,
-// empties the list and clears the manager's fields; the list takes footings again afterwards.
-class FootingManagerTest : public varo::test::ObjectSystemTest {};
-
-TEST_F(FootingManagerTest, ReleasingTheGimmickObjectsDeletesTheFootingsObjectsAndClearsTheManager) {
-    CFootingManager footings;
-    ASSERT_TRUE(footings.InitFootingManager());
-    varo::CObject* shown = Make("footing_effect");
-    CFootingManager::SETTING_FOOTING_INFO first;
-    first.nameHash = varo::HashName("rock");
-    first.objectHandle = shown->GetSearchHandle();
-    CFootingManager::SETTING_FOOTING_INFO gone;  // its object went already: a stale handle
-    gone.nameHash = varo::HashName("sand");
-    gone.objectHandle = 0x7FFF0001u;
-    ASSERT_NE(footings.GetFootings().CopyInsert(first), nullptr);
-    ASSERT_NE(footings.GetFootings().CopyInsert(gone), nullptr);
-    footings.level = 2;
-    footings.touchMask[1] = 5;
-    footings.playerOnFooting = 1;
-    ReleaseMapGimmickObjects(footings);
-    EXPECT_EQ(footings.GetFootings().GetCount(), 0u);
-    EXPECT_NE(shown->GetFlags() & varo::kObjectPendingDelete, 0u);
-    EXPECT_EQ(footings.level, 0);
-    EXPECT_EQ(footings.touchMask[1], 0u);
-    EXPECT_EQ(footings.playerOnFooting, 0);
-    EXPECT_NE(footings.GetFootings().CopyInsert(first), nullptr);
-    footings.TermFootingManager();
-    EXPECT_FALSE(footings.GetFootings().IsCreated());
-    varo::FlushPendingDeletes();
 }
 
 }  // namespace

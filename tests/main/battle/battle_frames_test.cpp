@@ -18,6 +18,7 @@
 #include "engine/input/input_device_set.h"
 #include "engine/input/pad.h"
 #include "engine/object/object.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/search_list.h"
 #include "engine/render/occlusion.h"
@@ -57,14 +58,17 @@
 #include "game/data/event_condition.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
+#include "game/data/footing_config.h"
 #include "game/data/map_config.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/effect/put_ground_component.h"
+#include "game/event/condition_services.h"
 #include "game/event/event_controller.h"
 #include "game/field/field_party_setup.h"
 #include "game/field/world_camera.h"
 #include "game/field/world_hud.h"
 #include "game/map/compass_guides.h"
+#include "game/map/map_object_properties.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/field_hud_menus.h"
@@ -1841,7 +1845,7 @@ TEST_F(BattleFrames, LeavingABattleAreaInTheFieldsFramesDeletesItsFootings) {
     CObject* effect = CreateObjectInArea<CObject>(7, "footing_effect", nullptr, 0);
     ASSERT_NE(effect, nullptr);
     vesk::CFootingManager::SETTING_FOOTING_INFO footing;
-    footing.nameHash = HashName("area_rock");
+    footing.id = HashName("area_rock");
     footing.objectHandle = effect->GetSearchHandle();
     ASSERT_NE(battle->GetFootingManager().GetFootings().CopyInsert(footing), nullptr);
     battle->GetFootingManager().level = 1;
@@ -1853,6 +1857,108 @@ TEST_F(BattleFrames, LeavingABattleAreaInTheFieldsFramesDeletesItsFootings) {
     EXPECT_EQ(battle->GetFootingManager().level, 0);
     EXPECT_EQ(FindObjectBySearchHandle(footing.objectHandle), nullptr);  // deleted with the frames
     generator->FreeGenerateGroup("footing_fight"_h);
+    DropLeader(*world, leader);
+    for (int i = 0; i < 600 && vesk::IsMenuScreenOpen("caption_menu"_h); ++i) Frames(1);
+}
+
+// A preset footing over a battle area's frames: it appears as an effect held by its own gimmick
+// property with a box collision under its trigger id, carries the leader standing on it (its
+// place follows the effect object), vanishes after its life time and comes back after its
+// respawn time. A footing does not appear on the leader's place, and one that needs a level the
+// battle has not reached and has no condition is dropped.
+TEST_F(BattleFrames, AFootingAppearsCarriesTheLeaderVanishesAndComesBackInTheBattleFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(generator, nullptr);
+    ASSERT_NE(battle, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    AlwaysEffectRecorder effects;
+    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("footing_stand"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(fight, nullptr);
+    fight->alive = 1;
+    fight->quota = 1;
+    ASSERT_TRUE(generator->SetGroupActive("footing_stand"_h, true));
+    const auto inArea = [] { return vesk::GetGameDataContainer()->partyStatus.work.battle.encounterId != 0; };
+    for (int i = 0; i < 4 && !inArea(); ++i) Frames(1);
+    ASSERT_TRUE(inArea());
+
+    vesk::FootingEffect body{};
+    body.second = 0x5501;  // the effect
+    body.values[0] = body.values[2] = 2.0f;
+    body.values[1] = 0.5f;
+    vesk::FootingLayout places[3]{};
+    places[0] = {"footing_far"_h, {10.0f, 0.0f, 10.0f}, 0.0f};
+    places[1] = {"footing_under"_h, {0.0f, 0.0f, 0.0f}, 0.0f};  // the leader stands there
+    places[2] = {"footing_level"_h, {-10.0f, 0.0f, 10.0f}, 0.0f};
+    vesk::FootingEntry items[3]{};
+    for (uint32_t i = 0; i < 3; ++i) {
+        items[i].layout = &places[i];
+        items[i].effect = &body;
+        items[i].values18To19[0] = items[i].values18To19[1] = 255;
+        items[i].value22 = items[i].value23 = 255;
+    }
+    items[0].values3To4[0] = 1.0f;  // follows its object
+    items[0].values20To21[0] = 0.5f;  // life time
+    items[0].values20To21[1] = 0.25f;  // respawn time
+    items[2].values18To19[1] = 2;  // needs level 2
+    vesk::CFootingManager& footings = battle->GetFootingManager();
+    for (uint32_t i = 0; i < 3; ++i) ASSERT_TRUE(footings.AddFooting(&items[i], places[i].name));
+    EXPECT_FALSE(footings.AddFooting(&items[0], places[0].name));  // a listed id
+    Frames(1);
+    const uint32_t far = places[0].name;
+    const vesk::CFootingManager::SETTING_FOOTING_INFO* footing = footings.Find(far);
+    ASSERT_NE(footing, nullptr);
+    ASSERT_EQ(footing->spawned, 1);
+    EXPECT_EQ(footings.Find(places[1].name)->spawned, 0);
+    EXPECT_EQ(footings.Find(places[2].name), nullptr);
+    EXPECT_EQ(effects.played.back(), 0x5501u);
+    CObject* object = FindObjectBySearchHandle(footing->objectHandle);
+    ASSERT_NE(object, nullptr);
+    auto* holder = FindComponent<vesk::CMapGimmickEffectProperty>(object);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->m_effectHandle, object->GetSearchHandle());
+    EXPECT_TRUE(holder->m_hold);
+    vesk::OneplaceColList& volumes = vesk::GetOneplaceColList();
+    ASSERT_NE(volumes.FindByKey(far), nullptr);
+    EXPECT_FLOAT_EQ(volumes.FindByKey(far)->size[1], 0.25f);
+
+    vesk::MapObject* record = vesk::GetMapObjectManager()->FindMapObjectByHandle(leader);
+    ASSERT_NE(record, nullptr);
+    object->SetLocalPos(record->position);
+    Frames(1);
+    record->position.y = footing->position.y + 0.25f;  // on its top face
+    Frames(1);
+    EXPECT_EQ(footings.IsFootingTouched(far), 1);
+    EXPECT_EQ(footings.playerOnFooting, 1);
+    vesk::IConditionBattleQuery* query = vesk::GetConditionBattleQuery();
+    ASSERT_NE(query, nullptr);
+    const float at[3] = {record->position.x + 0.5f, record->position.y, record->position.z};
+    EXPECT_EQ(query->QueryFootingPlace(far, 0, at, 0.0f), 1);
+    EXPECT_EQ(query->QueryFootingPlace(far, 1, at, 1.0f), 1);
+    EXPECT_EQ(query->QueryFootingPlace(far, 1, at, 0.25f), 0);
+
+    for (int i = 0; i < 60 && volumes.FindByKey(far) != nullptr; ++i) Frames(1);
+    EXPECT_EQ(volumes.FindByKey(far), nullptr);  // gone with its life time
+    EXPECT_EQ(holder->m_effectHandle, 0u);  // let go to fade
+    int back = 0;
+    while (back < 60 && volumes.FindByKey(far) == nullptr) {
+        Frames(1);
+        ++back;
+    }
+    EXPECT_NE(volumes.FindByKey(far), nullptr);
+    EXPECT_GE(back, 14);  // the respawn time of 0.25 s
+    EXPECT_EQ(holder->m_effectHandle, object->GetSearchHandle());
+
+    footings.DeleteAllFootings();
+    EXPECT_EQ(footings.GetFootings().GetCount(), 0u);
+    EXPECT_EQ(volumes.FindByKey(far), nullptr);
+    EXPECT_EQ(footings.playerOnFooting, 0);
+    ASSERT_TRUE(generator->SetGroupActive("footing_stand"_h, false));
+    for (int i = 0; i < 4 && inArea(); ++i) Frames(1);
+    generator->FreeGenerateGroup("footing_stand"_h);
     DropLeader(*world, leader);
     for (int i = 0; i < 600 && vesk::IsMenuScreenOpen("caption_menu"_h); ++i) Frames(1);
 }
@@ -1936,7 +2042,7 @@ TEST_F(BattleFrames, ClearingABattleAreaInTheFieldsFramesReleasesItsFootings) {
     CObject* effect = CreateObjectInArea<CObject>(7, "footing_effect", nullptr, 0);
     ASSERT_NE(effect, nullptr);
     vesk::CFootingManager::SETTING_FOOTING_INFO footing;
-    footing.nameHash = HashName("won_rock");
+    footing.id = HashName("won_rock");
     footing.objectHandle = effect->GetSearchHandle();
     ASSERT_NE(battle->GetFootingManager().GetFootings().CopyInsert(footing), nullptr);
 
@@ -2226,7 +2332,7 @@ TEST_F(BattleFrames, TheBattleSceneRunsTheBattleFrameOnceAProgramFrame) {
     ASSERT_NE(battle, nullptr);
 
     vesk::CFootingManager::SETTING_FOOTING_INFO footing;
-    footing.nameHash = "frames_footing"_h;
+    footing.id = varo::hash32{"frames_footing"_h};
     footing.deleteRequest = 1;
     vesk::CFootingManager::List& footings = battle->GetFootingManager().GetFootings();
     ASSERT_NE(footings.CopyInsert(footing), nullptr);
@@ -2235,7 +2341,7 @@ TEST_F(BattleFrames, TheBattleSceneRunsTheBattleFrameOnceAProgramFrame) {
     Frames(5);
     EXPECT_EQ(battle->fieldUpdates, passes + 5);
     EXPECT_NEAR(battle->battleTime, clock + 5.0f / 60.0f, 1e-4f);
-    EXPECT_EQ(vesk::CFootingManager::Find(footings, "frames_footing"_h), nullptr);
+    EXPECT_EQ(battle->GetFootingManager().Find("frames_footing"_h), nullptr);
 
     vesk::SetFieldStepsActive(false, true);
     passes = battle->fieldUpdates;

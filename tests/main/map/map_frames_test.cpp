@@ -42,6 +42,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/camera/camera_ctrl_offset.h"
+#include "game/camera/camera_ctrl_shake.h"
 #include "game/camera/field_cameras.h"
 #include "game/chara/move_points.h"
 #include "game/command/lua_command_battle.h"
@@ -57,6 +58,8 @@
 #include "game/data/phase_config.h"
 #include "game/data/quest_config.h"
 #include "game/effect/game_effect_manager.h"
+#include "game/event/event_command.h"
+#include "game/event/event_command_protocol.h"
 #include "game/field/behavior_world.h"
 #include "game/field/field_hud.h"
 #include "game/field/map_data.h"
@@ -1030,6 +1033,133 @@ TEST_F(MapFrames, GimmickScriptCommandsFillTheObjectsHoldersAndPlaceItsIcon) {
     // The object's parameter set went with it.
     ASSERT_NE(GetCustomParamCtrl(), nullptr);
     EXPECT_EQ(GetCustomParamCtrl()->FindSet("frames_holder_gimmick"_h), 0u);
+}
+
+// A funya act over the field's gimmick step: added by the gimmick commands (a fourth act is
+// refused), its five funya are made as map objects, placed on five different fifths of the circle
+// around the origin when played, started a delay step apart, and their flights end the act; a
+// replay flies again from the start, and stopping the act takes its funya away.
+TEST_F(MapFrames, AFunyaActPlacesItsFunyaAndFliesTheirEffectsInTheGimmickStep) {
+    ASSERT_NE(EnterField(), nullptr);
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaMapGimmickCommand(L);
+    auto run = [L](const std::string& script) {
+        const int status = luaL_dostring(L, ("local G = funcLuaMapGimmickCommand\n" + script).c_str());
+        EXPECT_EQ(status, 0) << lua_tostring(L, -1);
+        return status == 0;
+    };
+    auto hash = [](const char* name) { return std::to_string(CalcNameHash(name)); };
+    // Target (0, 0, 0), origin 1.0 above it, distances 1-2, jitter 0, delay step 0.2.
+    const std::string add = "G(" + hash("GimAddFunyaAction") + ", 'np_funya', 5, 0, 0, 0, 1.0, 1.0, 2.0, 0.0, 0.2, 0, 0, ";
+    ASSERT_TRUE(run("return " + add + "'act_a'), " + add + "'act_b'), " + add + "'act_c'), " + add + "'act_d')"));
+    EXPECT_EQ(lua_tointeger(L, -4), 1);
+    EXPECT_NE(lua_tointeger(L, -3), 0);
+    EXPECT_NE(lua_tointeger(L, -2), 0);
+    EXPECT_EQ(lua_tointeger(L, -1), 0);  // three at once
+    const std::string b = std::to_string(lua_tointeger(L, -3));
+    const std::string c = std::to_string(lua_tointeger(L, -2));
+    ASSERT_TRUE(run("G(" + hash("GimStopFunyaAction") + ", " + b + ")\nG(" + hash("GimStopFunyaAction") + ", " + c +
+                    ")\nreturn G(" + hash("GimIsPlayingFunyaAction") + ", 0), G(" + hash("GimIsPlayingFunyaAction") +
+                    ", " + b + ")"));
+    EXPECT_FALSE(lua_toboolean(L, -2));
+    EXPECT_FALSE(lua_toboolean(L, -1));  // a stopped act
+    vesk::CMapGimmickFunyaController& controller = vesk::GetMapGimmickManager().funya;
+    EXPECT_EQ(controller.GetActions().GetCount(), 1u);
+    vesk::CMapGimmickFunyaController::MAP_GIM_FUNYA_INFO* act = controller.FindAction(0);
+    ASSERT_NE(act, nullptr);
+    EXPECT_EQ(act->id, "act_a"_h);
+    EXPECT_FLOAT_EQ(act->origin.y, 1.0f);
+    for (int i = 0; i < 120 && act->created == 0; ++i) Frames(1);
+    ASSERT_EQ(act->created, 1);
+    vesk::CMapObjectManager* objects = vesk::GetMapObjectManager();
+    ASSERT_NE(objects, nullptr);
+    for (uint32_t i = 0; i < 5; ++i) ASSERT_NE(objects->FindMapObjectByHandle(act->funya[i].objectHandle), nullptr);
+
+    ASSERT_TRUE(run("G(" + hash("GimPlayFunyaAction") + ", 1)"));
+    Frames(1);
+    float delays[5];
+    bool sector[5] = {};
+    const float base = std::atan2(act->funya[0].place.x, act->funya[0].place.z);
+    for (uint32_t i = 0; i < 5; ++i) {
+        const TVector3& p = act->funya[i].place;
+        delays[i] = act->funya[i].startDelay;
+        const float r = std::sqrt(p.x * p.x + p.z * p.z);
+        EXPECT_GE(r, 1.0f - 1e-4f);
+        EXPECT_LE(r, 2.0f + 1e-4f);
+        EXPECT_FLOAT_EQ(p.y, 1.0f);
+        const float turn = std::remainder(std::atan2(p.x, p.z) - base, 6.2831855f);
+        const int fifth = (static_cast<int>(std::lround(turn / 1.2566371f)) + 5) % 5;
+        EXPECT_NEAR(turn, std::lround(turn / 1.2566371f) * 1.2566371f, 1e-3f);
+        sector[fifth] = true;
+    }
+    for (bool taken : sector) EXPECT_TRUE(taken);
+    std::sort(delays, delays + 5);
+    for (uint32_t i = 1; i < 5; ++i) EXPECT_NEAR(delays[i] - delays[i - 1], 0.2f, 1e-4f);
+
+    for (int i = 0; i < 600 && controller.IsFunyaActionPlaying(0); ++i) Frames(1);
+    EXPECT_FALSE(controller.IsFunyaActionPlaying(0));
+    ASSERT_TRUE(run("return G(" + hash("GimIsFirstFunyaEnd") + ", 1)"));
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    for (const auto& funya : act->funya) {
+        if (funya.objectHandle != 0) EXPECT_EQ(funya.state, vesk::CMapGimmickFunyaController::kFunyaDone);
+    }
+
+    // Played again, a flight starts from its beginning.
+    controller.PlayFunyaAction(0);
+    const vesk::CMapGimmickFunyaController::FUNYA* flying = nullptr;
+    for (int i = 0; i < 300 && flying == nullptr; ++i) {
+        Frames(1);
+        for (const auto& funya : act->funya) {
+            if (funya.state == vesk::CMapGimmickFunyaController::kFunyaFlying) flying = &funya;
+        }
+    }
+    ASSERT_NE(flying, nullptr);
+    EXPECT_LT(flying->progress, 1.0f);
+
+    const uint32_t first = act->funya[0].objectHandle;
+    ASSERT_TRUE(run("G(" + hash("GimStopFunyaAction") + ", 1)"));
+    EXPECT_EQ(controller.GetActions().GetCount(), 0u);
+    EXPECT_EQ(objects->FindMapObjectByHandle(first), nullptr);
+
+    // Leaving the map removes the acts and stops the main camera's shake.
+    ASSERT_TRUE(run("return " + add + "'act_e')"));
+    EXPECT_NE(lua_tointeger(L, -1), 0);
+    lua_close(L);
+    auto* shake = dynamic_cast<vesk::CCameraCtrlShake*>(vesk::FindCameraCtrlByNumber(5));
+    ASSERT_NE(shake, nullptr);
+    const vesk::SHAKE_WAVE wave{0.5f, 0.25f, 0};
+    ASSERT_TRUE(shake->Start(30.0f, wave, wave));
+    vesk::CSceneRpg* field = vesk::CurrentFieldScene();
+    ASSERT_NE(field, nullptr);
+    StartSampleMapJump(*field);
+    const std::vector<uint8_t> states = RunFieldStates(*field);
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(controller.GetActions().GetCount(), 0u);
+    EXPECT_FALSE(shake->IsPlaying());
+
+    // An event puts ten small funya on a layout point of the map: they gather 2 ahead of the
+    // point and 2 above it and fly into the point; its effects are named by text or number.
+    vesk::EventCommand regist = vesk::EventCommand::Make("CMND_EV_REGIST_FUNYA_GIMMICK"_h, 0.0f);
+    for (const ParamValue& value : {ParamValue::Text("frames_funya_obj"), ParamValue::Text("np_funya"),
+                                    ParamValue::Text("tbox_spot"), ParamValue::Text("frames_absorb"),
+                                    ParamValue::Int(0x77), ParamValue::Float(0.0f)}) {
+        regist.Add(value);
+    }
+    EXPECT_EQ(vesk::DispatchEventCommands(regist, nullptr, 0), vesk::kEventResultDone);
+    ASSERT_EQ(controller.GetActions().GetCount(), 1u);
+    act = &*controller.GetActions().begin();
+    ASSERT_NE(act, nullptr);
+    EXPECT_EQ(act->id, "tbox_spot"_h);
+    EXPECT_FLOAT_EQ(act->target.x, 100.0f);
+    EXPECT_FLOAT_EQ(act->target.z, 80.0f);
+    EXPECT_FLOAT_EQ(act->origin.y, 2.0f);
+    EXPECT_FLOAT_EQ(act->origin.z, 82.0f);
+    EXPECT_FLOAT_EQ(act->heightJitter, 0.6f);
+    EXPECT_EQ(act->count, 10u);
+    EXPECT_EQ(act->absorbEffectId, "frames_absorb"_h);
+    EXPECT_EQ(act->endEffectId, 0x77u);
+    controller.ResetFunyaActions();
 }
 
 // The field's point-light fade step over the program's frames: a block listed with its lights
