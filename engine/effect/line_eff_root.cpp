@@ -3,12 +3,17 @@
 #include "engine/effect/line_eff_root.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "engine/effect/line_eff_def.h"
 #include "engine/effect/line_operate_param.h"
 #include "engine/effect/res_effect_kinds.h"
+#include "engine/effect/unique_object_name.h"
+#include "engine/file/res_object.h"
+#include "engine/object/param_value.h"
+#include "engine/object/res_property.h"
 #include "engine/file/res_list.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
@@ -21,7 +26,6 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/search_list.h"
-#include "engine/pipeline/trail_ribbon.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/res_texture.h"
 
@@ -376,8 +380,8 @@ void CLineEffRootComponent::RunInstance(float dt) {
 
 void CLineEffRootComponent::SubmitDraw() {
     CObject* self = GetObject();
-    TrailRibbonList* renderer = GetTrailRibbonList();
-    if (self == nullptr || renderer == nullptr || !IsFlaggedUpChain4(self)) return;
+    const LineTrailSubmitFn submit = GetLineTrailRenderer();
+    if (self == nullptr || submit == nullptr || !IsFlaggedUpChain4(self)) return;
     CResLineEff* resource = FindResource();
     if (resource == nullptr) return;
     CObject* owner = FindObjectBySearchHandle(m_ownerHandle);
@@ -393,7 +397,7 @@ void CLineEffRootComponent::SubmitDraw() {
         }
         if (PrepareLineTrailDraw(&m_pLines[i], copy)) {
             m_pLines[i].drawData.curves = record;  // the copy ends here; the ribbon reads later
-            renderer->Add(m_pLines[i].draw);
+            submit(m_pLines[i].draw);
         }
     }
 }
@@ -474,6 +478,91 @@ CResLineLifeTimeSyncProperty* AddLineLifeTimeSyncProperty(CObject* object) {
     }
     CProperty* made = CreateRegisteredObject(object, 0, "CResLineLifeTimeSyncProperty"_h);
     return made != nullptr && made != GetNullLink() ? dynamic_cast<CResLineLifeTimeSyncProperty*>(made) : nullptr;
+}
+
+// ---- the controller's engine part ----
+
+CResLineEff* CLineEffControllerBase::RequestLineEffect(const char* name, uint32_t flags) {
+    return RequestLineEffLoad(m_setting.resourceArea, static_cast<uint8_t>(flags), name);
+}
+
+uint32_t CLineEffControllerBase::CreateLineEffectObject(const LINE_EFFECT_REQUEST* request) {
+    if (request == nullptr) return 0;
+    const uint8_t area = request->tag == m_setting.value2 ? m_setting.resourceArea : m_setting.objectArea;
+    char name[kUniqueObjectNameSize];
+    std::memcpy(name, request->name, sizeof name);
+    name[sizeof name - 1] = '\0';
+    // Every numbered variant taken: a second object of the name would make lookups ambiguous.
+    if (!MakeUniqueObjectName(name, m_setting.value3)) return 0;
+    CObject* object = CreatePooledObject(area, name, request->parent, m_setting.value3);
+    if (object == nullptr) return 0;
+    const uint32_t handle = object->GetSearchHandle();
+    CObject* owner = nullptr;
+    if (IObjectSearch* search = GetObjectSearch(); search != nullptr && request->ownerNameHash != 0) {
+        for (uint32_t list = 0; list < 2 && owner == nullptr; ++list) {
+            const uint32_t found = search->FindByName(request->ownerNameHash, list);
+            owner = found != 0 ? search->Get(found) : nullptr;
+        }
+    }
+    if (owner != nullptr) {
+        const bool alive = owner->HasFlag(kObjectEnabled) && !owner->HasFlag(kObjectPendingDelete);
+        object->SetFlag(kObjectEnable2, alive && owner->HasFlag(kObjectEnable2));
+        object->SetFlag(kObjectDisplay, alive && owner->HasFlag(kObjectDisplay));
+        object->GetWorldMatrix();
+        if (CEffObjLineOperateParam* settings = FindOrAddLineOperateParam(owner)) settings->m_lineObjectHandle = handle;
+    }
+    object->SetTag(request->tag);
+    CLineEffRootComponent* root = AddLineEffRootComponent(object, area);
+    if (root == nullptr) return handle;
+    root->SetEnable(true);
+    if (request->resource != nullptr) {
+        LINE_EFF_ATTACH_REQUEST attach{request->resource, owner != nullptr ? owner->GetSearchHandle() : 0, area};
+        root->Attach(attach);
+    }
+    return handle;
+}
+
+CLineEffRootComponent* CLineEffControllerBase::FindLineEffectComponent(uint32_t objectHandle) {
+    CObject* object = objectHandle != 0 ? FindObjectBySearchHandle(objectHandle) : nullptr;
+    if (object == nullptr) return nullptr;
+    return dynamic_cast<CLineEffRootComponent*>(object->FindProperty("CLineEffRootComponent"_h));
+}
+
+void CLineEffControllerBase::OnFileValue(CObject* object, const char* path) {
+    if (object == nullptr || path == nullptr || path[0] == '\0') return;
+    CResLineEff* resource = RequestLineEffect(path, 0);
+    if (resource == nullptr) return;
+    if (object->GetTag() == m_setting.value2) {
+        if (CResLineLifeTimeSyncProperty* hold = AddLineLifeTimeSyncProperty(object)) hold->Hold(resource);
+        return;
+    }
+    LINE_EFFECT_REQUEST request;
+    std::snprintf(request.name, sizeof request.name, "lineEff_%08x", static_cast<unsigned>(object->GetNameCrc()));
+    request.resource = resource;
+    request.ownerNameHash = object->GetNameCrc();
+    request.ownerVisible = IsFlaggedUpChain2(object) && IsFlaggedUpChain4(object) ? 1 : 0;
+    request.tag = m_setting.value1;
+    CreateLineEffectObject(&request);
+}
+
+void CLineEffControllerBase::SetupLineEff(CObject* owner, ParamValueTable* values, CResProperty*) {
+    static const uint32_t s_fileHash = CalcNameHash("File");
+    if (owner == nullptr || values == nullptr || values->m_pRecords == nullptr) return;
+    for (uint32_t i = 0; i < values->m_count; ++i) {
+        const PropertyValueRecord& value = values->m_pRecords[i];
+        if (value.m_nameHash == s_fileHash && value.m_value.m_type == kParamText) OnFileValue(owner, value.m_value.GetText());
+    }
+}
+
+bool CLineEffControllerBase::Setup(CObject* owner, const void* record) {
+    static const uint32_t s_fileHash = CalcNameHash("File");
+    const auto* list = static_cast<const ResObjectPropertyList*>(record);
+    if (owner == nullptr || list == nullptr || list->records == nullptr) return list != nullptr;
+    for (uint32_t i = 0; i < list->count; ++i) {
+        const auto& value = list->records[i];
+        if (value.nameHash == s_fileHash && value.value.m_type == kParamText) OnFileValue(owner, value.value.GetText());
+    }
+    return true;
 }
 
 // ---- stateless helpers ----
@@ -605,7 +694,19 @@ float ComputeSegmentLengths(const float* points, uint32_t count, uint32_t stride
     return total;
 }
 
-// ---- draw operations over the records ----
+// ---- the renderer and the draw operations over the records ----
+
+namespace line_eff_root_detail {
+LineTrailSubmitFn g_lineTrailRenderer = nullptr;
+}  // namespace line_eff_root_detail
+
+void SetLineTrailRenderer(LineTrailSubmitFn submit) {
+    lrd::g_lineTrailRenderer = submit;
+}
+
+LineTrailSubmitFn GetLineTrailRenderer() {
+    return lrd::g_lineTrailRenderer;
+}
 
 namespace line_eff_root_detail {
 

@@ -1,7 +1,7 @@
 // Line effects at run time. CLineEffRootComponent runs one line effect (a set of trails) on a
 // line-effect object: it binds a CResLineEff, builds one trail state per line once the resource
 // is ready, follows its owner (the model whose attach bones the trails follow), updates the
-// trails in phase 0x4, submits them to the trail-ribbon list in phase 0x8, moves them on
+// trails in phase 0x4, submits them to the line-effect renderer in phase 0x8, moves them on
 // "MSG_EFFECT_WARP" and deletes its own object once the owner is gone and every line has
 // vanished. CResLineLifeTimeSyncProperty keeps a line effect referenced for an object's lifetime.
 // The stateless line helpers (UV base and scroll, colour sampling, material states and textures,
@@ -120,7 +120,7 @@ public:
     void Release();
     // The phase-0x4 work with the frame time.
     void Update(float dt);
-    // The phase-0x8 work: every visible trail submitted to the trail-ribbon list.
+    // The phase-0x8 work: every visible trail submitted to the line-effect renderer.
     void SubmitDraw();
     // Once the owner is ready, every line visible (or whose owner has no model) starts running
     // again from the owner's current attach point.
@@ -172,6 +172,48 @@ public:
 
 CResLineLifeTimeSyncProperty* AddLineLifeTimeSyncProperty(CObject* object);
 
+// ---- the controller's engine part ------------------------------------------------------------
+
+// What a line-effect object is made from: its name (made unique), the resource, the name hash of
+// the object it follows, whether that owner shows, the parent (null: the top root) and its tag.
+struct LINE_EFFECT_REQUEST {
+    char name[32] = {};
+    CResLineEff* resource = nullptr;
+    uint32_t ownerNameHash = 0;
+    uint8_t ownerVisible = 0;
+    CObject* parent = nullptr;
+    uint32_t tag = 0;
+};
+
+// The line-effect controller's operations that need only the engine: settings, resources by path,
+// line-effect objects with their roots, and the "File" values of object set-up records. value1 is
+// the tag of objects made from set-up records, value2 the tag of pre-built effect objects (they
+// only keep the resource referenced), value3 the search list objects are named in.
+class CLineEffControllerBase : public ILineEffController {
+public:
+    // The line effect of the path from the resource area, queued for loading when new.
+    CResLineEff* RequestLineEffect(const char* name, uint32_t flags) override;
+    // A new object (unique name, pooled, under the request's parent) with its root bound to the
+    // resource and the owner found by name; the owner's line settings name it. Its search handle;
+    // 0 when none could be made.
+    uint32_t CreateLineEffectObject(const LINE_EFFECT_REQUEST* request) override;
+    CLineEffRootComponent* FindLineEffectComponent(uint32_t objectHandle) override;
+    // Every "File" value of the record's applied values.
+    void SetupLineEff(CObject* owner, ParamValueTable* values, CResProperty* record) override;
+    // Every "File" value of an object resource's set-up list (ResObjectPropertyList).
+    bool Setup(CObject* owner, const void* record) override;
+    // A "File" value: the effect loaded and, on a pre-built object, held for its life; on any
+    // other object a line-effect object "lineEff_<name crc>" made to follow it.
+    void OnFileValue(CObject* object, const char* path);
+
+    const LINE_EFF_CONTROLLER_SETTING& GetSetting() const { return m_setting; }
+    void SetSetting(const LINE_EFF_CONTROLLER_SETTING& setting) { m_setting = setting; }
+
+protected:
+    // Zero until the start-up writes it (the static controller objects start so).
+    LINE_EFF_CONTROLLER_SETTING m_setting{0, 0, 0, 0, 0, 0};
+};
+
 // ---- stateless helpers ----------------------------------------------------------------------
 
 struct LINE_UV_BASE {
@@ -201,6 +243,13 @@ bool IsAttachBoneVisible(uint32_t* cacheWord, CObject* object, uint32_t boneHash
 // lengths[i] = |p[i+1] - p[i]| (three floats per point, `stride` floats apart), the last 0;
 // the sum of the positive lengths.
 float ComputeSegmentLengths(const float* points, uint32_t count, uint32_t stride, float* lengths);
+
+// The line-effect renderer: takes one prepared trail for this frame's drawing (false when it
+// cannot). Null (the start) means there is none and nothing is submitted; the trail-ribbon list
+// installs itself when it is set up.
+using LineTrailSubmitFn = bool (*)(const LINE_EFFECT_TRAIL_STATE& trail);
+void SetLineTrailRenderer(LineTrailSubmitFn submit);
+LineTrailSubmitFn GetLineTrailRenderer();
 
 // The line-effect draw operations over LINE_EFF_DATA records (the trail's drawData.curves).
 const LINE_EFFECT_DRAW_OPS& GetLineEffDataDrawOps();
