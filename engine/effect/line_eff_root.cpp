@@ -235,7 +235,7 @@ bool PrepareLineTrailDraw(LINE_TRAIL_STATE* state, const LINE_EFF_DATA& record) 
 // ---- the root component ----
 
 CComponentType* CLineEffRootComponent::StaticComponentType() {
-    static CComponentType s_type("CLineEffRootComponent", kPhase04 | kPhase08);
+    static CComponentType s_type("CLineEffRootComponent", kPhase04 | kPhase10);
     return &s_type;
 }
 

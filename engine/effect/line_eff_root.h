@@ -1,7 +1,7 @@
 // Line effects at run time. CLineEffRootComponent runs one line effect (a set of trails) on a
 // line-effect object: it binds a CResLineEff, builds one trail state per line once the resource
 // is ready, follows its owner (the model whose attach bones the trails follow), updates the
-// trails in phase 0x4, submits them to the line-effect renderer in phase 0x8, moves them on
+// trails in phase 0x4, submits them to the line-effect renderer in phase 0x10, moves them on
 // "MSG_EFFECT_WARP" and deletes its own object once the owner is gone and every line has
 // vanished. CResLineLifeTimeSyncProperty keeps a line effect referenced for an object's lifetime.
 // The stateless line helpers (UV base and scroll, colour sampling, material states and textures,
@@ -111,7 +111,9 @@ public:
     // only the warp.
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
     void UpdatePhase04() override { Update(GetDeltaTime()); }
-    void UpdatePhase08() override { SubmitDraw(); }
+    // Drawing is submitted in phase 0x10: the trail ribbons start each frame over in the main
+    // component's phase 0x8, which runs after this type's (types of one rank run by name).
+    void UpdatePhase10() override { SubmitDraw(); }
 
     // Binds the resource (one reference) and the owner; a loaded resource builds its trails at
     // once (false when that fails). False without a resource.
@@ -120,7 +122,7 @@ public:
     void Release();
     // The phase-0x4 work with the frame time.
     void Update(float dt);
-    // The phase-0x8 work: every visible trail submitted to the line-effect renderer.
+    // The phase-0x10 work: every visible trail submitted to the line-effect renderer.
     void SubmitDraw();
     // Once the owner is ready, every line visible (or whose owner has no model) starts running
     // again from the owner's current attach point.

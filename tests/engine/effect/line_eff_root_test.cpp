@@ -88,7 +88,7 @@ TEST_F(LineEffRootTest, TrailsFollowTheOwnerMoveWithAWarpAndAreDrawn) {
     ASSERT_NE(line, nullptr);
     CLineEffRootComponent* root = Attach(line);
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->GetComponentType()->GetPhaseMask(), kPhase04 | kPhase08);
+    EXPECT_EQ(root->GetComponentType()->GetPhaseMask(), kPhase04 | kPhase10);
     EXPECT_EQ(line->GetRefCount(), 1u);
     ASSERT_EQ(root->GetLineCount(), 2u);
     // The ring holds trunc((lineTime + vanishTime) x 30) + 2 nodes.
