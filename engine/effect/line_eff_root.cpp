@@ -145,14 +145,6 @@ TVector3 LineAttachPoint(CObject* owner, uint32_t boneHash) {
     return lrd::Translation(world);
 }
 
-void ResetLineTrailAt(LINE_TRAIL_STATE* state, const LINE_EFF_DATA& record, CObject* owner) {
-    if (state == nullptr) return;
-    state->used = 0;
-    state->head = 0;
-    state->sampleTimer = 0.0f;
-    lrd::PushNode(state, LineAttachPoint(owner, record.attachLocatorHash));
-}
-
 void UpdateLineTrail(LINE_TRAIL_STATE* state, const LINE_EFF_DATA& record, CObject* owner, bool hidden, float dt) {
     if (state == nullptr || state->runState != kLineTrailRunning || dt <= 0.0f) return;
     state->runTime += dt;
@@ -416,27 +408,8 @@ bool CLineEffRootComponent::OnMessage(uint32_t hash, void* argument, int32_t cou
     return true;
 }
 
-void CLineEffRootComponent::Restart() {
-    CResLineEff* resource = FindResource();
-    CObject* owner = FindObjectBySearchHandle(m_ownerHandle);
-    if (resource == nullptr || owner == nullptr || !OwnerReady(owner)) return;
-    const bool noModel = GetObjectModel(owner) == nullptr;
-    for (uint32_t i = 0; i < m_lineStateCount; ++i) {
-        const LINE_EFF_DATA* record = resource->GetRecord(i);
-        if (record == nullptr) continue;
-        LINE_TRAIL_STATE& line = m_pLines[i];
-        if (!noModel && !LineVisible(owner, line, *record)) continue;
-        if (line.runState == kLineTrailNotStarted) line.runState = kLineTrailRunning;
-        ResetLineTrailAt(&line, *record, owner);
-    }
-}
-
 void CLineEffRootComponent::SetLinesActive(bool active) {
     for (uint32_t i = 0; i < m_lineStateCount; ++i) m_pLines[i].active = active ? 1 : 0;
-}
-
-void CLineEffRootComponent::SetLineMode(uint8_t mode) {
-    for (uint32_t i = 0; i < m_lineStateCount; ++i) m_pLines[i].mode = mode;
 }
 
 CLineEffRootComponent* AddLineEffRootComponent(CObject* object, uint8_t allocatorId) {

@@ -79,8 +79,6 @@ void RestartLineTrail(LINE_TRAIL_STATE* state, const LINE_EFF_DATA& record);
 void UpdateLineTrail(LINE_TRAIL_STATE* state, const LINE_EFF_DATA& record, CObject* owner, bool hidden, float dt);
 // The owner's attach point of the record's bone (its position without the bone).
 TVector3 LineAttachPoint(CObject* owner, uint32_t boneHash);
-// Empties the ring and takes the owner's current attach point as its one node.
-void ResetLineTrailAt(LINE_TRAIL_STATE* state, const LINE_EFF_DATA& record, CObject* owner);
 // Fills the draw record from the ring (newest node first) and the record; true when there is
 // something to draw (two nodes or more, some alpha, some length).
 bool PrepareLineTrailDraw(LINE_TRAIL_STATE* state, const LINE_EFF_DATA& record);
@@ -124,12 +122,8 @@ public:
     void Update(float dt);
     // The phase-0x10 work: every visible trail submitted to the line-effect renderer.
     void SubmitDraw();
-    // Once the owner is ready, every line visible (or whose owner has no model) starts running
-    // again from the owner's current attach point.
-    void Restart();
-    // Every trail takes new nodes (activate) or not; every trail's mode byte.
+    // Every trail takes new nodes (activate) or not.
     void SetLinesActive(bool active);
-    void SetLineMode(uint8_t mode);
 
     CResLineEff* FindResource() const;
     uint32_t GetLineCount() const { return m_lineCount; }

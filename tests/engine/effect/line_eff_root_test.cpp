@@ -94,9 +94,12 @@ TEST_F(LineEffRootTest, TrailsFollowTheOwnerMoveWithAWarpAndAreDrawn) {
     // The ring holds trunc((lineTime + vanishTime) x 30) + 2 nodes.
     EXPECT_EQ(root->GetLine(0)->nodeCount, 47u);
     EXPECT_EQ(root->GetLine(1)->nodeCount, 62u);
-    // A model-less owner's lines are hidden, but a restart starts them where the owner stands.
-    root->Restart();
-    EXPECT_EQ(root->GetLine(0)->runState, kLineTrailRunning);
+    // A model-less owner's lines are hidden and never start; started, they take nodes while
+    // hidden with vanish generation.
+    root->Update(1.0f / 30.0f);
+    EXPECT_EQ(root->GetLine(0)->runState, kLineTrailNotStarted);
+    EXPECT_EQ(root->GetLine(0)->used, 0u);
+    for (uint32_t i = 0; i < 2; ++i) root->GetLine(i)->runState = kLineTrailRunning;
     for (int frame = 1; frame <= 4; ++frame) {
         MoveOwner(static_cast<float>(frame));
         root->Update(1.0f / 30.0f);
