@@ -691,8 +691,9 @@ void SetupLineDraw(CDrawContext& context, const LINE_EFFECT_DATA* data) {
     const LINE_EFF_DATA* record = RecordOf(data);
     if (record == nullptr) return;
     ApplyLineMaterialState(record->material, context);
-    // The index lookup writes the record's own slot once; the resource outlives the frame's draw.
-    BindLineMaterialTextures(const_cast<LINE_EFF_DATA*>(record)->material, context);
+    // Draw workers share the record: the texture lookup works on a copy of its material.
+    EFF_MATERIAL material = record->material;
+    BindLineMaterialTextures(material, context);
 }
 
 void LineColorCurve(const LINE_EFFECT_DATA* data, float t, float outRgb[3]) {

@@ -3,6 +3,7 @@
 // whose owner goes vanishes and takes its object with it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/effect/effect_controller.h"
@@ -16,6 +17,8 @@
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
 #include "engine/model/model_setup.h"
+#include "engine/file/res_object.h"
+#include "engine/object/setup_callbacks.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
@@ -25,6 +28,8 @@
 
 namespace varo {
 namespace {
+
+using varo::operator""_h;
 
 constexpr const char* kSampleTrailPath = "common/effect/line/sample_trail.cfg.bin";
 
@@ -125,6 +130,48 @@ TEST_F(LineEffectFrames, ATrailWhoseOwnerGoesVanishesAndItsObjectEnds) {
     EXPECT_TRUE(RunUntil([handle] { return FindObjectBySearchHandle(handle) == nullptr; },
                          "the trail's object gone", 60));
     EXPECT_EQ(line->GetRefCount(), references);
+}
+
+// An object resource naming "LineEffSetup" hands its "File" value to the running controller: a
+// pre-built effect object only keeps the line effect referenced while it lives; any other object
+// gets a trail object "lineEff_<its name crc>" that follows it.
+TEST_F(LineEffectFrames, TheLineEffSetupHookMakesATrailOrHoldsTheEffect) {
+    CResLineEff* line = LoadSampleTrail();
+    ASSERT_NE(line, nullptr);
+    SetupCallbackFn hook = FindSetupCallback("LineEffSetup"_h);
+    ASSERT_NE(hook, nullptr);
+    ResObjectProperty file;
+    file.nameHash = "File"_h;
+    file.value = ParamValue::Text(kSampleTrailPath);
+    ResObjectPropertyList values;
+    values.records = &file;
+    values.count = 1;
+
+    CObject* prebuilt = CreatePooledObject(kAreaEffectObj, "line_frames_prebuilt", nullptr, 1);
+    ASSERT_NE(prebuilt, nullptr);
+    prebuilt->SetTag(2);
+    const uint32_t references = line->GetRefCount();
+    EXPECT_TRUE(hook(prebuilt, &values, 0));
+    EXPECT_EQ(line->GetRefCount(), references + 1);
+    CObject::Delete(prebuilt);
+    EXPECT_EQ(line->GetRefCount(), references);
+
+    CObject* owner = CreatePooledObject(kAreaEffectObj, "line_frames_setup", nullptr, 1);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_TRUE(hook(owner, &values, 0));
+    char name[32];
+    std::snprintf(name, sizeof name, "lineEff_%08x", static_cast<unsigned>(owner->GetNameCrc()));
+    IObjectSearch* search = GetObjectSearch();
+    const uint32_t handle = search->FindByName(CalcNameHash(name), 1);
+    ASSERT_NE(handle, 0u);
+    const CEffObjLineOperateParam* settings = FindLineOperateParam(owner);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->m_lineObjectHandle, handle);
+    EXPECT_EQ(search->Get(handle)->GetTag(), 1u);
+    ASSERT_NE(GetLineEffController()->FindLineEffectComponent(handle), nullptr);
+    owner->RequestDelete();
+    EXPECT_TRUE(RunUntil([handle] { return FindObjectBySearchHandle(handle) == nullptr; },
+                         "the set-up trail's object gone", 60));
 }
 
 }  // namespace
