@@ -11,10 +11,8 @@
 #include "engine/effect/line_operate_param.h"
 #include "engine/effect/res_effect_kinds.h"
 #include "engine/effect/unique_object_name.h"
-#include "engine/file/res_object.h"
-#include "engine/object/param_value.h"
-#include "engine/object/res_property.h"
 #include "engine/file/res_list.h"
+#include "engine/file/res_object.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
@@ -25,6 +23,8 @@
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
+#include "engine/object/param_value.h"
+#include "engine/object/res_property.h"
 #include "engine/object/search_list.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/res_texture.h"
@@ -79,13 +79,14 @@ LINE_TRAIL_NODE& NodeFromNewest(LINE_TRAIL_STATE* state, uint32_t i) {
 const CEffObjLineOperateParam* ChangingSettings(CObject* owner) {
     const CEffObjLineOperateParam* p = owner != nullptr ? FindLineOperateParam(owner) : nullptr;
     if (p == nullptr) return nullptr;
-    const bool changed = p->m_changeMarkers[0] != 0 || p->m_changeMarkers[1] != 0 || p->m_changeMarkers[2] != 0 ||
-                         p->m_forceVanishGeneration != 0;
+    const bool changed = p->m_changeMarkers[0] != 0 || p->m_changeMarkers[1] != 0 ||
+                         p->m_changeMarkers[2] != 0 || p->m_forceVanishGeneration != 0;
     return changed ? p : nullptr;
 }
 
 bool OwnerActive(CObject* owner) {
-    return owner->HasFlag(kObjectEnabled) && !owner->HasFlag(kObjectPendingDelete) && owner->IsActiveInHierarchy();
+    return owner->HasFlag(kObjectEnabled) && !owner->HasFlag(kObjectPendingDelete) &&
+           owner->IsActiveInHierarchy();
 }
 
 }  // namespace line_eff_root_detail
@@ -145,7 +146,8 @@ TVector3 LineAttachPoint(CObject* owner, uint32_t boneHash) {
     return lrd::Translation(world);
 }
 
-void UpdateLineTrail(LINE_TRAIL_STATE* state, const LINE_EFF_DATA& record, CObject* owner, bool hidden, float dt) {
+void UpdateLineTrail(LINE_TRAIL_STATE* state, const LINE_EFF_DATA& record, CObject* owner, bool hidden,
+                     float dt) {
     if (state == nullptr || state->runState != kLineTrailRunning || dt <= 0.0f) return;
     state->runTime += dt;
     state->hidden = hidden ? 1 : 0;
@@ -154,10 +156,11 @@ void UpdateLineTrail(LINE_TRAIL_STATE* state, const LINE_EFF_DATA& record, CObje
     if (ageing) {
         for (uint32_t i = 0; i < state->used; ++i) lrd::NodeFromNewest(state, i).age += dt;
         // The oldest nodes leave once they have stayed lineTime.
-        while (state->used > 0 && lrd::NodeFromNewest(state, state->used - 1).age > record.lineTime) --state->used;
+        while (state->used > 0 && lrd::NodeFromNewest(state, state->used - 1).age > record.lineTime)
+            --state->used;
     }
-    const bool sampling = owner != nullptr && state->active != 0 &&
-                          (!hidden || (record.flags & kLineVanishGeneration) != 0);
+    const bool sampling =
+        owner != nullptr && state->active != 0 && (!hidden || (record.flags & kLineVanishGeneration) != 0);
     if (sampling) {
         constexpr float kStep = 1.0f / kLineTrailSampleRate;
         state->sampleTimer += dt;
@@ -181,7 +184,8 @@ void UpdateLineTrail(LINE_TRAIL_STATE* state, const LINE_EFF_DATA& record, CObje
 }
 
 bool PrepareLineTrailDraw(LINE_TRAIL_STATE* state, const LINE_EFF_DATA& record) {
-    if (state == nullptr || state->nodes == nullptr || state->used < 2 || !(state->alpha > 0.0f)) return false;
+    if (state == nullptr || state->nodes == nullptr || state->used < 2 || !(state->alpha > 0.0f))
+        return false;
     for (uint32_t i = 0; i < state->used; ++i) {
         const TVector3& p = lrd::NodeFromNewest(state, i).position;
         state->drawPoints[i * 3 + 0] = p.x;
@@ -202,7 +206,8 @@ bool PrepareLineTrailDraw(LINE_TRAIL_STATE* state, const LINE_EFF_DATA& record) 
     state->drawData.curves = &record;
     d.effectData = &state->drawData;
     d.pointCount = static_cast<uint16_t>(state->used < 0xFFFFu ? state->used : 0xFFFFu);
-    d.subdivisions = static_cast<uint16_t>(record.lengthDiv > 0 ? (record.lengthDiv < 16 ? record.lengthDiv : 16) : 0);
+    d.subdivisions =
+        static_cast<uint16_t>(record.lengthDiv > 0 ? (record.lengthDiv < 16 ? record.lengthDiv : 16) : 0);
     d.sideCount = static_cast<uint16_t>(record.wideDiv > 0 ? (record.wideDiv < 16 ? record.wideDiv : 16) : 0);
     d.widthBase = record.startWidth;
     d.widthScale = record.endWidth - record.startWidth;
@@ -294,14 +299,17 @@ bool CLineEffRootComponent::BuildTrails(CResLineEff* resource) {
 bool CLineEffRootComponent::OwnerReady(CObject* owner) {
     if ((m_flags & kLineRootOwnerReady) != 0) return true;
     if (m_pAnimation == nullptr) m_pAnimation = FindAnimation(owner);
-    if (m_pAnimation == nullptr || m_pAnimation->IsLoading() || m_pAnimation->GetHoldTime() > 0.0f) return false;
+    if (m_pAnimation == nullptr || m_pAnimation->IsLoading() || m_pAnimation->GetHoldTime() > 0.0f)
+        return false;
     const gmdCObjModel* model = GetObjectModel(owner);
-    if (model != nullptr && model->GetObjectResource() != nullptr && !owner->HasFlag(kObjectResSetUp)) return false;
+    if (model != nullptr && model->GetObjectResource() != nullptr && !owner->HasFlag(kObjectResSetUp))
+        return false;
     m_flags |= kLineRootOwnerReady;
     return true;
 }
 
-bool CLineEffRootComponent::LineVisible(CObject* owner, LINE_TRAIL_STATE& line, const LINE_EFF_DATA& record) const {
+bool CLineEffRootComponent::LineVisible(CObject* owner, LINE_TRAIL_STATE& line,
+                                        const LINE_EFF_DATA& record) const {
     const CEffObjLineOperateParam* settings = FindLineOperateParam(owner);
     if (settings != nullptr && settings->m_hideLines != 0) return false;
     return IsAttachBoneVisible(&line.boneCache, owner, record.attachLocatorHash);
@@ -402,7 +410,8 @@ bool CLineEffRootComponent::OnMessage(uint32_t hash, void* argument, int32_t cou
     for (uint32_t i = 0; i < m_lineStateCount; ++i) {
         LINE_TRAIL_STATE& line = m_pLines[i];
         for (uint32_t n = 0; n < line.nodeCount && line.nodes != nullptr; ++n) {
-            line.nodes[n].position = AddVec3(line.nodes[n].position, TVector3(offset[0], offset[1], offset[2]));
+            line.nodes[n].position =
+                AddVec3(line.nodes[n].position, TVector3(offset[0], offset[1], offset[2]));
         }
     }
     return true;
@@ -450,7 +459,8 @@ CResLineLifeTimeSyncProperty* AddLineLifeTimeSyncProperty(CObject* object) {
         if (auto* hold = dynamic_cast<CResLineLifeTimeSyncProperty*>(found)) return hold;
     }
     CProperty* made = CreateRegisteredObject(object, 0, "CResLineLifeTimeSyncProperty"_h);
-    return made != nullptr && made != GetNullLink() ? dynamic_cast<CResLineLifeTimeSyncProperty*>(made) : nullptr;
+    return made != nullptr && made != GetNullLink() ? dynamic_cast<CResLineLifeTimeSyncProperty*>(made)
+                                                    : nullptr;
 }
 
 // ---- the controller's engine part ----
@@ -482,14 +492,16 @@ uint32_t CLineEffControllerBase::CreateLineEffectObject(const LINE_EFFECT_REQUES
         object->SetFlag(kObjectEnable2, alive && owner->HasFlag(kObjectEnable2));
         object->SetFlag(kObjectDisplay, alive && owner->HasFlag(kObjectDisplay));
         object->GetWorldMatrix();
-        if (CEffObjLineOperateParam* settings = FindOrAddLineOperateParam(owner)) settings->m_lineObjectHandle = handle;
+        if (CEffObjLineOperateParam* settings = FindOrAddLineOperateParam(owner))
+            settings->m_lineObjectHandle = handle;
     }
     object->SetTag(request->tag);
     CLineEffRootComponent* root = AddLineEffRootComponent(object, area);
     if (root == nullptr) return handle;
     root->SetEnable(true);
     if (request->resource != nullptr) {
-        LINE_EFF_ATTACH_REQUEST attach{request->resource, owner != nullptr ? owner->GetSearchHandle() : 0, area};
+        LINE_EFF_ATTACH_REQUEST attach{request->resource, owner != nullptr ? owner->GetSearchHandle() : 0,
+                                       area};
         root->Attach(attach);
     }
     return handle;
@@ -510,7 +522,8 @@ void CLineEffControllerBase::OnFileValue(CObject* object, const char* path) {
         return;
     }
     LINE_EFFECT_REQUEST request;
-    std::snprintf(request.name, sizeof request.name, "lineEff_%08x", static_cast<unsigned>(object->GetNameCrc()));
+    std::snprintf(request.name, sizeof request.name, "lineEff_%08x",
+                  static_cast<unsigned>(object->GetNameCrc()));
     request.resource = resource;
     request.ownerNameHash = object->GetNameCrc();
     request.ownerVisible = IsFlaggedUpChain2(object) && IsFlaggedUpChain4(object) ? 1 : 0;
@@ -523,7 +536,8 @@ void CLineEffControllerBase::SetupLineEff(CObject* owner, ParamValueTable* value
     if (owner == nullptr || values == nullptr || values->m_pRecords == nullptr) return;
     for (uint32_t i = 0; i < values->m_count; ++i) {
         const PropertyValueRecord& value = values->m_pRecords[i];
-        if (value.m_nameHash == s_fileHash && value.m_value.m_type == kParamText) OnFileValue(owner, value.m_value.GetText());
+        if (value.m_nameHash == s_fileHash && value.m_value.m_type == kParamText)
+            OnFileValue(owner, value.m_value.GetText());
     }
 }
 
@@ -533,7 +547,8 @@ bool CLineEffControllerBase::Setup(CObject* owner, const void* record) {
     if (owner == nullptr || list == nullptr || list->records == nullptr) return list != nullptr;
     for (uint32_t i = 0; i < list->count; ++i) {
         const auto& value = list->records[i];
-        if (value.nameHash == s_fileHash && value.value.m_type == kParamText) OnFileValue(owner, value.value.GetText());
+        if (value.nameHash == s_fileHash && value.value.m_type == kParamText)
+            OnFileValue(owner, value.value.GetText());
     }
     return true;
 }

@@ -76,7 +76,8 @@ void RestartLineTrail(LINE_TRAIL_STATE* state, const LINE_EFF_DATA& record);
 // One frame of a running trail: nodes age (not while vanishing in stop mode) and leave after
 // lineTime; the attach point is sampled 30 times a second while visible (and while hidden with
 // vanish generation); the alpha rises over fadeInTime and falls after the vanish timing.
-void UpdateLineTrail(LINE_TRAIL_STATE* state, const LINE_EFF_DATA& record, CObject* owner, bool hidden, float dt);
+void UpdateLineTrail(LINE_TRAIL_STATE* state, const LINE_EFF_DATA& record, CObject* owner, bool hidden,
+                     float dt);
 // The owner's attach point of the record's bone (its position without the bone).
 TVector3 LineAttachPoint(CObject* owner, uint32_t boneHash);
 // Fills the draw record from the ring (newest node first) and the record; true when there is
@@ -127,7 +128,9 @@ public:
 
     CResLineEff* FindResource() const;
     uint32_t GetLineCount() const { return m_lineCount; }
-    LINE_TRAIL_STATE* GetLine(uint32_t index) const { return index < m_lineStateCount ? &m_pLines[index] : nullptr; }
+    LINE_TRAIL_STATE* GetLine(uint32_t index) const {
+        return index < m_lineStateCount ? &m_pLines[index] : nullptr;
+    }
     uint32_t GetOwnerHandle() const { return m_ownerHandle; }
     uint32_t GetResourceHash() const { return m_resourceHash; }
     float GetVanishTimer() const { return m_vanishTimer; }

@@ -76,7 +76,8 @@ bool CResLineEff::OnLoaded(uint8_t allocatorId, void* image, const char* fileNam
 
 void CResLineEff::BindTextures(const char* fileName) {
     const uint8_t area = static_cast<uint8_t>(m_allocatorId & kAreaIdMask);
-    for (uint32_t i = 0; i < m_recordCount; ++i) BindMaterialTextures(&m_pRecords[i].material, area, fileName);
+    for (uint32_t i = 0; i < m_recordCount; ++i)
+        BindMaterialTextures(&m_pRecords[i].material, area, fileName);
 }
 
 bool CResLineEff::IsLoaded() const {
@@ -85,7 +86,8 @@ bool CResLineEff::IsLoaded() const {
     // (a missing file) would otherwise hold every line effect of this file unready for good.
     for (uint32_t i = 0; i < m_recordCount; ++i) {
         for (const EFF_TEXTURE_SLOT& slot : m_pRecords[i].material.slots) {
-            if (slot.texture != nullptr && !slot.texture->IsLoaded() && slot.texture->IsLoadPending()) return false;
+            if (slot.texture != nullptr && !slot.texture->IsLoaded() && slot.texture->IsLoadPending())
+                return false;
         }
     }
     return true;
