@@ -14,6 +14,7 @@
 #include "engine/app/store_dialog.h"
 #include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_draw_hook.h"
+#include "engine/effect/line_eff_root.h"
 #include "engine/effect/particle_draw_obj.h"
 #include "engine/file/res_data_registry.h"
 #include "engine/file/res_list.h"
@@ -253,6 +254,8 @@ bool EffectControllersStep() {
     const bool root = GetParticleRootJobQueue().Init("CParticleRootComponentJob", kAreaConstant, nullptr);
     const bool obj = GetParticleObjJobQueue().Init("CParticleObjComponentJob", kAreaConstant, nullptr);
     SetManagerWork(ManagerType::kLineEffUtility, &LineEffUtilityPhaseCallback);
+    // The trail ribbons read their material, colour and alpha from the line records.
+    SetLineEffectDrawOps(&GetLineEffDataDrawOps());
     const bool lineType = GetManagerComponentType(ManagerType::kLineEffUtility, 0x1A) != nullptr;
     const bool cmdType = GetManagerComponentType(ManagerType::kCmdEffectUtility, 0x6) != nullptr;
     return root && obj && lineType && cmdType;

@@ -9,6 +9,7 @@
 
 #include "engine/app/registered_classes.h"
 #include "engine/effect/effect_controller.h"
+#include "engine/effect/line_eff_root.h"
 #include "engine/effect/line_operate_param.h"
 #include "engine/effect/particle_custom_shader.h"
 #include "engine/effect/particle_obj.h"
@@ -237,8 +238,8 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CEffectObjOutAnimProperty"),
     VARO_BUILT_CLASS("CParticleObjComponent", CParticleObjComponent),
     VARO_PENDING_CLASS("CWindMoveComponent"),
-    VARO_PENDING_CLASS("CLineEffRootComponent"),
-    VARO_PENDING_CLASS("CResLineLifeTimeSyncProperty"),
+    VARO_BUILT_CLASS("CLineEffRootComponent", CLineEffRootComponent),
+    VARO_BUILT_CLASS("CResLineLifeTimeSyncProperty", CResLineLifeTimeSyncProperty),
     VARO_GAME_CLASS("CParticleRootComponent"),
     VARO_GAME_CLASS("CObjectPtlMoveComponent"),
     VARO_GAME_CLASS("CProjEffData"),

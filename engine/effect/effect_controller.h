@@ -17,6 +17,7 @@ class CObject;
 class CResProperty;
 class CResParticleSet;
 class CResLineEff;
+class CLineEffRootComponent;
 struct ParamValue;
 struct ParamValueTable;
 // Records of the effect system that the controllers pass on without reading.
@@ -193,7 +194,8 @@ public:
     virtual bool GetFlag() { return false; }
     virtual CResLineEff* RequestLineEffect(const char* /*name*/, uint32_t /*flags*/) { return nullptr; }
     virtual uint32_t CreateLineEffectObject(const LINE_EFFECT_REQUEST* /*request*/) { return 0; }
-    virtual uint32_t FindLineEffectComponent(uint32_t /*objectHandle*/) { return 0; }
+    // The line-effect root of the object with the handle, or null.
+    virtual CLineEffRootComponent* FindLineEffectComponent(uint32_t /*objectHandle*/) { return nullptr; }
     virtual bool OnResourceEntry(CObject* /*object*/, const EFFECT_RESOURCE_ENTRY* /*entry*/) {
         return false;
     }

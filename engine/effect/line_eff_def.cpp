@@ -28,37 +28,6 @@ void ReleaseLineEffAllocations(LINE_EFF_DATA* record) {
     for (LINE_EFF_UV& uv : record->uv) uv.reservedScrollCurve.Release();
 }
 
-bool CResLineEff::AllocateRecords(uint32_t count) {
-    for (uint32_t i = 0; i < m_recordCount; ++i) {
-        ReleaseLineEffAllocations(&m_pRecords[i]);
-        m_pRecords[i].~LINE_EFF_DATA();
-    }
-    if (m_pRecords != nullptr) FreeToAllocator(m_pRecords, m_recordAllocatorId);
-    m_pRecords = nullptr;
-    m_recordCount = 0;
-    if (count == 0) return false;
-    m_recordAllocatorId = static_cast<uint8_t>(m_allocatorId & kAreaIdMask);
-    void* block = AllocateFromAllocator(uint64_t{count} * sizeof(LINE_EFF_DATA), m_recordAllocatorId,
-                                        {alignof(LINE_EFF_DATA), 0});
-    if (block == nullptr) return false;
-    m_pRecords = static_cast<LINE_EFF_DATA*>(block);
-    for (uint32_t i = 0; i < count; ++i) ::new (static_cast<void*>(&m_pRecords[i])) LINE_EFF_DATA();
-    m_recordCount = count;
-    return true;
-}
-
-bool CResLineEff::Setup(uint8_t allocatorId, void* data, uint32_t size) {
-    if (!CResRawData::Setup(allocatorId, data, size)) return false;
-    LINE_READ_CONTEXT context;
-    ReadLineEffectDefinition(&context, data, size, this);
-    return true;
-}
-
-void CResLineEff::Release() {
-    AllocateRecords(0);
-    CResRawData::Release();
-}
-
 namespace line_eff_def_detail {
 
 LINE_READ_CONTEXT* LineContextOf(CParamCursor& cursor) {

@@ -1,6 +1,8 @@
 // The line operation parameter of an effect object and the line effect's activation.
 #include "engine/effect/line_operate_param.h"
 
+#include "engine/effect/effect_controller.h"
+#include "engine/effect/line_eff_root.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 
@@ -32,12 +34,17 @@ CEffObjLineOperateParam* FindOrAddLineOperateParam(CObject* object) {
 }
 
 void ActivateLineEffect(CEffObjLineOperateParam* param) {
-    if (param != nullptr) param->m_linesActive = 1;
+    if (param == nullptr) return;
+    param->m_linesActive = 1;
+    if (CLineEffRootComponent* root = GetLineEffController()->FindLineEffectComponent(param->m_lineObjectHandle))
+        root->SetLinesActive(true);
 }
 
 void DeactivateLineEffect(CEffObjLineOperateParam* param) {
     if (param == nullptr) return;
     param->m_linesActive = 0;
+    if (CLineEffRootComponent* root = GetLineEffController()->FindLineEffectComponent(param->m_lineObjectHandle))
+        root->SetLinesActive(false);
 }
 
 }  // namespace varo

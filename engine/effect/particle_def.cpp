@@ -116,15 +116,6 @@ void Vec2Curve::Release() {
     ReleaseCurve(*this);
 }
 
-float EvaluateFloatCurve(const FloatCurve& curve, float x) {
-    if (curve.count == 0) return curve.constant;
-    const float* v = KeyValues(curve);
-    uint32_t k = 0;
-    float f = 0.0f;
-    if (!CurveSpan(KeyTimes(curve), curve.count, x, &k, &f)) return v[k];
-    return v[k] + (v[k + 1] - v[k]) * f;
-}
-
 CVector2 EvaluateVec2Curve(const Vec2Curve& curve, float x) {
     if (curve.count == 0) return curve.constant;
     const CVector2* v = KeyValues(curve);

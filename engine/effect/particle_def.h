@@ -50,7 +50,23 @@ struct Vec2Curve {
     void Release();
 };
 
-float EvaluateFloatCurve(const FloatCurve& curve, float x);
+// The curve at x: before the first key the first, at or past the last the last, between two keys
+// linear (a key whose time equals x counts as passed); without keys its constant. Inline: it runs
+// for several parameters of every particle of every step.
+inline float EvaluateFloatCurve(const FloatCurve& curve, float x) {
+    const uint32_t n = curve.count;
+    if (n == 0) return curve.constant;
+    const float* v = curve.isInline ? curve.inlineValues : curve.values;
+    const float* times = curve.isInline ? curve.inlineTimes : curve.times;
+    uint32_t i = 0;
+    while (i + 4 <= n && times[i + 3] <= x) i += 4;
+    while (i < n && times[i] <= x) ++i;
+    if (i == 0) return v[0];
+    if (i == n) return v[n - 1];
+    const float span = times[i] - times[i - 1];
+    const float f = span > 0.0f ? (x - times[i - 1]) / span : 0.0f;
+    return v[i - 1] + (v[i] - v[i - 1]) * f;
+}
 CVector2 EvaluateVec2Curve(const Vec2Curve& curve, float x);
 
 struct EFF_TEXTURE_SLOT {

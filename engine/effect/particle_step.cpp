@@ -3,6 +3,7 @@
 // position, facing the movement and spin. The order of the random draws decides which value
 // drives which parameter, so it stays fixed.
 #include <cmath>
+#include <initializer_list>
 
 #include "engine/effect/effect_controller.h"
 #include "engine/effect/particle_def.h"

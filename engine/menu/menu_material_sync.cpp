@@ -5,6 +5,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/menu/menu_cursor.h"
 #include "engine/menu/menu_object.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"

@@ -8,6 +8,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_draw_hook.h"
+#include "engine/effect/line_eff_root.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
@@ -32,6 +33,11 @@ constexpr VERTEX_DECL_ELEMENT kTrailLayout[3] = {{1, 0x00, 0, 6}, {8, 0x0C, 0, 2
 
 TVector3 RowAt(const float* rows, uint32_t j) {
     return TVector3(rows[3 * j], rows[3 * j + 1], rows[3 * j + 2]);
+}
+
+// The line effects' renderer while the list is set up.
+bool SubmitTrail(const LINE_EFFECT_TRAIL_STATE& trail) {
+    return g_ready && g_list.Add(trail);
 }
 
 }  // namespace trail_ribbon_detail
@@ -78,12 +84,14 @@ bool SetupTrailRibbons(uint8_t allocatorId) {
         if (effect != nullptr) trd::g_list.m_program = library->GetProgramIndex(effect, trd::kTrailLayout, 3);
     }
     trd::g_ready = true;
+    SetLineTrailRenderer(&trd::SubmitTrail);
     return true;
 }
 
 void TermTrailRibbons() {
     trd::g_list.Clear();
     trd::g_ready = false;
+    if (GetLineTrailRenderer() == &trd::SubmitTrail) SetLineTrailRenderer(nullptr);
 }
 
 void ResetTrailRibbons() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/effect/effect_controller.h"
+#include "engine/effect/line_eff_root.h"
 #include "engine/render/model_draw_list_types.h"
 
 namespace varo {
@@ -27,14 +28,10 @@ public:
     bool GetStepParams(varo::PARTICLE_UPDATE_SETTINGS* settings) override;
 };
 
-class CLineEffController final : public varo::ILineEffController {
+// Line effects by path, their objects and the "File" values of set-up records: the engine's part.
+class CLineEffController final : public varo::CLineEffControllerBase {
 public:
     bool GetFlag() override { return true; }
-    const varo::LINE_EFF_CONTROLLER_SETTING& GetSetting() const { return m_setting; }
-    void SetSetting(const varo::LINE_EFF_CONTROLLER_SETTING& setting) { m_setting = setting; }
-
-private:
-    varo::LINE_EFF_CONTROLLER_SETTING m_setting{0, 0, 0, 0, 0, 0};
 };
 
 class CLocusEffectController final : public varo::ILocusEffectController {

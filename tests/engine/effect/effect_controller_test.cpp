@@ -47,7 +47,7 @@ TEST(EffectControllerDefaults, OverridingNothingAnswersNoEverywhere) {
     EXPECT_FALSE(l.GetFlag());
     EXPECT_EQ(l.RequestLineEffect("line", 0), nullptr);
     EXPECT_EQ(l.CreateLineEffectObject(nullptr), 0u);
-    EXPECT_EQ(l.FindLineEffectComponent(3), 0u);
+    EXPECT_EQ(l.FindLineEffectComponent(3), nullptr);
     EXPECT_FALSE(l.OnResourceEntry(nullptr, nullptr));
 
     NothingLocus k;

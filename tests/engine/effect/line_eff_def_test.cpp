@@ -24,7 +24,7 @@ protected:
         const std::vector<uint8_t> image = w.Build();
         void* copy = AllocateFromAllocator(image.size(), kLineArea);
         std::copy(image.begin(), image.end(), static_cast<uint8_t*>(copy));
-        EXPECT_TRUE(res.Setup(kLineArea, copy, static_cast<uint32_t>(image.size())));
+        EXPECT_TRUE(res.OnLoaded(kLineArea, copy, nullptr, static_cast<uint32_t>(image.size())));
         return res;
     }
     void TearDown() override {
