@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "engine/object/object.h"
+#include "engine/object/object_link.h"
 
 namespace varo {
 
