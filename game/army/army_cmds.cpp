@@ -129,7 +129,7 @@ ArmyCmdPosSpec BuildArmyCmdPosSpec(const ArmyCmdRecord& def, const ArmyLinkCmdDa
     spec.baseKind = ArmyCmdDef::PosKind(def);
     spec.faceKind = ArmyCmdDef::FaceKind(def);
     spec.offset = ArmyCmdDef::Offset(def);
-    spec.actionBase = static_cast<uint8_t>(def.values.v46);
+    spec.actionBase = def.values.v47;
     spec.offset2 = ArmyCmdDef::Offset2(def);
     if (entry == nullptr) return spec;
     if (entry->v14 != 0) spec.baseKind = entry->v14;

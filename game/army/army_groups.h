@@ -48,6 +48,9 @@ struct ARMY_BTL_GROUP {
     uint8_t kind = 0;
     uint8_t displayFlags = 0;  // bit 0 keeps the group off the minimap
     uint8_t destroyed = 0;
+    uint8_t destroyReason = 0;  // why a script destroyed it
+    uint8_t stopped = 0;  // a script holds the group where it stands
+    uint32_t targetGimmick = 0;  // the gimmick id a script gave the group as its target
 };
 inline constexpr uint8_t kArmySidePlayer = 0xA3;
 inline constexpr uint8_t kArmySideEnemy = 0x5C;

@@ -165,6 +165,81 @@ void CheckArmyFieldTriggers(CArmyBattleData& data) {
         fire(4 + i, data.gimmickSummary[1 + i] == 0, kArmyTriggerGimmickKindGone, ArmyGimmickClassTriggerId(kClasses[i]));
 }
 
+namespace {
+// Every group on the field with the id, in slot order.
+template <class F>
+bool ForEachArmyGroupOf(CArmyBattleData& data, uint32_t id, F&& f) {
+    bool any = false;
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        ARMY_BTL_GROUP& group = data.groups[slot];
+        if (group.handle == 0 || group.groupId != id) continue;
+        f(group);
+        any = true;
+    }
+    return any;
+}
+
+void DestroyFirstGroupOf(CArmyBattleData& data, uint32_t id, uint8_t reason) {
+    ARMY_BTL_GROUP* group = FindArmyGroupById(data, id);
+    if (group == nullptr) return;
+    group->destroyed = 1;
+    group->destroyReason = reason;
+}
+}  // namespace
+
+bool ReleaseArmyGroup(CArmyBattleData& data, uint32_t id, uint32_t value, uint32_t depth) {
+    if (depth == 0 || id == 0) return false;
+    if (const ArmyGroupingRecord* group = FindGrouping(id)) {
+        for (uint32_t i = 0; group->data != nullptr && i < group->dataCount; ++i)
+            ReleaseArmyGroup(data, group->data[i], value, depth - 1);
+        return true;
+    }
+    StartArmyGenerate(data, id, value);
+    return true;
+}
+
+void DestroyArmyGroup(CArmyBattleData& data, uint32_t id, uint8_t reason) {
+    if (id == 0) return;
+    if (const ArmyGroupingRecord* group = FindGrouping(id)) {
+        for (uint32_t i = 0; group->data != nullptr && i < group->dataCount; ++i)
+            DestroyFirstGroupOf(data, group->data[i], reason);
+    }
+    DestroyFirstGroupOf(data, id, reason);
+}
+
+void SetArmyGroupTarget(CArmyBattleData& data, uint32_t id, uint32_t targetId, uint32_t depth) {
+    if (depth == 0 || id == 0) return;
+    if (ForEachArmyGroupOf(data, id, [&](ARMY_BTL_GROUP& group) { group.targetGimmick = targetId; })) return;
+    if (const ArmyGroupingRecord* group = FindGrouping(id)) {
+        for (uint32_t i = 0; group->data != nullptr && i < group->dataCount; ++i)
+            SetArmyGroupTarget(data, group->data[i], targetId, depth - 1);
+    }
+}
+
+void SetArmyGroupStopped(CArmyBattleData& data, uint32_t id, bool active, uint32_t depth) {
+    if (depth == 0) return;
+    if (id == 0) {
+        if (!active) return;
+        for (ARMY_BTL_GROUP& group : data.groups) group.stopped = 0;
+        return;
+    }
+    const uint8_t stopped = active ? 0 : 1;
+    if (ForEachArmyGroupOf(data, id, [&](ARMY_BTL_GROUP& group) { group.stopped = stopped; })) return;
+    if (const ArmyGroupingRecord* group = FindGrouping(id)) {
+        for (uint32_t i = 0; group->data != nullptr && i < group->dataCount; ++i)
+            SetArmyGroupStopped(data, group->data[i], active, depth - 1);
+    }
+}
+
+uint32_t CountArmyPlayerGroupUnits(CArmyBattleData& data) {
+    const ARMY_BTL_GROUP& group = data.groups[0];
+    if (group.handle == 0) return 0;
+    const uint32_t slots = group.kind == 2 ? 4 : 1;
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < slots; ++i) count += ResolveArmyUnit(data, group.members[i]) != nullptr ? 1 : 0;
+    return count;
+}
+
 bool PlayArmyTalk(uint8_t kind, uint32_t id, uint32_t argument, uint32_t speaker) {
     if (!PlayRandomTalk(kind, id, argument)) return false;
     if (auto* window = dynamic_cast<CMenuTalkWin*>(varo::GetMenuObject("talk_window_wevent"_h)))

@@ -55,6 +55,21 @@ bool ReportArmyGroupMemberBeaten(CArmyBattleData& data, uint32_t id);
 // fired, 192 for each of the gimmick classes 1, 3 and 5.
 void CheckArmyFieldTriggers(CArmyBattleData& data);
 
+// A script's start of forces: a mission group starts each member (depth lowered), a generation
+// entry of the id in states 1 or 2 generates now with `value`. True once the id was decided on.
+bool ReleaseArmyGroup(CArmyBattleData& data, uint32_t id, uint32_t value, uint32_t depth);
+// A script's end of forces: the first group of each member of the mission group (one level),
+// then of the id itself, is destroyed with the reason.
+void DestroyArmyGroup(CArmyBattleData& data, uint32_t id, uint8_t reason);
+// A script's target (a gimmick id) for every group of the id, else each member of the mission
+// group (depth lowered).
+void SetArmyGroupTarget(CArmyBattleData& data, uint32_t id, uint32_t targetId, uint32_t depth);
+// A script stops or resumes every group of the id, else each member of the mission group; id 0
+// with `active` resumes every group (id 0 without it changes nothing).
+void SetArmyGroupStopped(CArmyBattleData& data, uint32_t id, bool active, uint32_t depth);
+// The valid member units of the player's own group (slot 0; four slots for a led group, else one).
+uint32_t CountArmyPlayerGroupUnits(CArmyBattleData& data);
+
 // A random talk line of the kind for (id, argument); when one played, the speaker's name goes
 // to the event talk window. True when a line played.
 bool PlayArmyTalk(uint8_t kind, uint32_t id, uint32_t argument, uint32_t speaker);

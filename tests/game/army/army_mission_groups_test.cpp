@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/seq_context.h"
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_generate.h"
+#include "game/command/seq_command_handlers.h"
 #include "game/data/army_mission_enemy.h"
 #include "game/data/trigger_config.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -209,6 +211,51 @@ TEST_F(ArmyMissionForcesTest, TheFieldTriggersFireOnceWhenTheirConditionHolds) {
                                                            {kArmyTriggerGimmickKindGone, "1"_h, 0}}));
     CheckArmyFieldTriggers(*data);
     EXPECT_TRUE(Fired().empty());
+}
+
+// The mission scripts' commands over the forces of an id: a start through a mission group, stop
+// and resume, a target, destruction, and the count of the player's units.
+TEST_F(ArmyMissionForcesTest, TheScriptCommandsReachTheForcesOfAnIdAndItsMissionGroups) {
+    PlaceArmyUnits(*data, 0);
+    varo::ExprContext frame;
+    using Handler = int32_t (*)(varo::ExprValue*, varo::ExprContext&, const varo::ExprValue*, uint32_t);
+    auto run = [&](Handler handler, std::vector<int32_t> values) {
+        varo::ExprValue args[3]{};
+        for (size_t i = 0; i < values.size(); ++i) args[i].SetInt(values[i]);
+        varo::ExprValue result{};
+        return handler(&result, frame, args, static_cast<uint32_t>(values.size())) == seq_cmd::kSeqCommandDone
+                   ? result.ToInt()
+                   : -1;
+    };
+    // The waiting row comes out through the inner mission group with its value.
+    EXPECT_EQ(run(&seq_cmd::GenerateArmyObjectCmd, {static_cast<int32_t>(kInnerGroup), 1, 9}), 1);
+    EXPECT_EQ(FindArmyGenerate(*data, kGenWaits)->state, kArmyGenerateNow);
+    EXPECT_EQ(FindArmyGenerate(*data, kGenWaits)->value, 9u);
+    data->run.generations = 1;
+    UpdateArmyGenerateList(*data, 0.1f);
+    ARMY_BTL_GROUP* waits = FindArmyGroupById(*data, kGenWaits);
+    ARMY_BTL_GROUP* once = FindArmyGroupById(*data, kGenAtOnce);
+    ASSERT_NE(waits, nullptr);
+    ASSERT_NE(once, nullptr);
+    // Stopped through the outer group (nested), resumed by id 0 only when asked to go on.
+    EXPECT_EQ(run(&seq_cmd::SetArmyObjectEnabledCmd, {static_cast<int32_t>(kOuterGroup), 0}), 1);
+    EXPECT_EQ(waits->stopped, 1);
+    EXPECT_EQ(once->stopped, 1);
+    run(&seq_cmd::SetArmyObjectEnabledCmd, {0, 0});
+    EXPECT_EQ(waits->stopped, 1);
+    run(&seq_cmd::SetArmyObjectEnabledCmd, {0, 1});
+    EXPECT_EQ(waits->stopped + once->stopped, 0);
+    EXPECT_EQ(run(&seq_cmd::SetArmyObjectValueCmd, {static_cast<int32_t>(kInnerGroup), 0x444}), 1);
+    EXPECT_EQ(waits->targetGimmick, 0x444u);
+    EXPECT_EQ(run(&seq_cmd::BreakArmyGroupCmd, {static_cast<int32_t>(kInnerGroup), 3}), 1);
+    EXPECT_EQ(waits->destroyed, 1);
+    EXPECT_EQ(waits->destroyReason, 3);
+    EXPECT_EQ(run(&seq_cmd::BreakArmyGroupCmd, {}), -1);
+    // The group in slot 0 (the player's) counts its present units.
+    ASSERT_NE(data->groups[0].handle, 0u);
+    EXPECT_EQ(CountArmyPlayerGroupUnits(*data), 0u);
+    data->groups[0].members[0] = data->unitTable.units[0].handle;
+    EXPECT_EQ(CountArmyPlayerGroupUnits(*data), 1u);
 }
 
 }  // namespace
