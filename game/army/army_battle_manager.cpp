@@ -18,6 +18,7 @@
 #include "game/army/army_battle_states.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_generate.h"
+#include "game/army/army_hit_results.h"
 #include "game/army/army_global_param.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
@@ -160,6 +161,8 @@ void InitArmyBattleData(CArmyBattleData& data) {
     StartArmyAiJobs(data.ai);
     data.run = ArmyRunSwitches{};
     InitArmyCmdPool(data.cmdPool);
+    ReleaseArmyCmdObjs(data.cmdObjs);
+    data.m_specialGauge = 0.0f;
     data.m_inputEnabled = 0;
     // A list that cannot be made keeps its created flag clear; its users skip it.
     data.hitResults.counter = 0;
@@ -218,6 +221,7 @@ void TermArmyBattleData(CArmyBattleData& data) {
     ReleaseAllArmyCharas(data);
     StopArmyAiJobs(data.ai);
     TermArmyCmdPool(data.cmdPool);
+    ReleaseArmyCmdObjs(data.cmdObjs);
     data.hitResults.list.Release();
     data.hitResults.created = 0;
     data.generations.list.Release();
@@ -468,10 +472,14 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
     StepArmyBattleStates(data, dt);
     if (data.m_paused == 0) {
         UpdateArmyGenerateList(data, dt);
+        UpdateArmyHitResults(data);
         RunArmyAiFrame(data.ai, dt, data.playerCmd);
+        data.cmdObjs.running = data.m_battleRunning;
+        UpdateArmyCmdObjs(data, data.ai.enabled != 0 ? dt : 0.0f);
         UpdateArmyCmds(data, dt);
         UpdateArmyCharas(data, dt);  // the players step whenever the frame runs (the end's motions too)
     } else {
+        UpdateArmyCmdObjs(data, 0.0f);
         for (ARMY_BTL_UNIT& unit : data.unitTable.units) unit.frameWord = 0;
     }
     if (data.m_paused == 0) {

@@ -14,6 +14,7 @@
 
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_cmd_objs.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
@@ -164,6 +165,8 @@ struct CArmyBattleData {
     // The field triggers of the mission groups (army_mission_groups.h), each fired once a battle.
     uint8_t m_fieldLatches[7] = {};
     ArmyCmdPool cmdPool;
+    ArmyCmdObjBlock cmdObjs;
+    float m_specialGauge = 0.0f;  // 0..100
     uint8_t m_startTriggerFired = 0;
     uint8_t m_mainEntered = 0;
     uint8_t m_battleRunning = 0;

@@ -9,6 +9,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_cmd_objs.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_mission_groups.h"
 #include "game/army/army_units.h"
@@ -83,29 +84,6 @@ EA_ACT_PLAYER* SoldierPlayer(CArmyBattleData& data, uint32_t soldier) {
     return chara != nullptr ? data.charaActions.FindPlayer(chara->actionPlayer) : nullptr;
 }
 
-// The field object that shows an actor: a unit through its leader soldier, a soldier through
-// its army character. Gimmicks have none in this table.
-uint32_t ArmyActorObject(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref) {
-    uint32_t soldier = 0;
-    if (ref.kind == kArmyActorUnit) {
-        const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, ref.handle);
-        soldier = unit != nullptr ? unit->soldiers[0] : 0;
-    } else if (ref.kind == kArmyActorSoldier) {
-        soldier = ref.handle;
-    }
-    const ARMY_BTL_CHARA* chara = soldier != 0 ? SoldierChara(data, soldier) : nullptr;
-    return chara != nullptr ? chara->objHandle : 0;
-}
-
-// An actor's position and yaw from its field object; false (nothing written) without one.
-bool ArmyActorPlace(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref, varo::TVector3* position, float* yaw) {
-    const MapObject* object = FindArmyObject(ref.objHandle != 0 ? ref.objHandle : ArmyActorObject(data, ref));
-    if (object == nullptr) return false;
-    if (position != nullptr) *position = object->position;
-    if (yaw != nullptr) *yaw = object->rotation.y;
-    return true;
-}
-
 bool IsZero(const varo::TVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 // `v` turned about Y by `yaw`.
@@ -143,8 +121,8 @@ ArmyCmdPosSpec BuildArmyCmdPosSpec(const ArmyCmdRecord& def, const ArmyLinkCmdDa
 
 float ArmyCmdFacing(CArmyBattleData& data, const ARMY_BTL_CMD& cmd, const ArmyCmdPosSpec& spec) {
     float yaw = 0.0f;
-    ArmyActorPlace(data, cmd.source, nullptr, &yaw);
-    if (spec.faceKind == 2) ArmyActorPlace(data, cmd.target, nullptr, &yaw);
+    GetArmyActorPlace(data, cmd.source, nullptr, &yaw);
+    if (spec.faceKind == 2) GetArmyActorPlace(data, cmd.target, nullptr, &yaw);
     return yaw;
 }
 
@@ -282,6 +260,26 @@ void EnterExecute(CArmyBattleData& data, ARMY_BTL_CMD& cmd, int32_t* child) {
 
 }  // namespace
 
+uint32_t GetArmyActorObject(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref) {
+    uint32_t soldier = 0;
+    if (ref.kind == kArmyActorUnit) {
+        const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, ref.handle);
+        soldier = unit != nullptr ? unit->soldiers[0] : 0;
+    } else if (ref.kind == kArmyActorSoldier) {
+        soldier = ref.handle;
+    }
+    const ARMY_BTL_CHARA* chara = soldier != 0 ? SoldierChara(data, soldier) : nullptr;
+    return chara != nullptr ? chara->objHandle : 0;
+}
+
+bool GetArmyActorPlace(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref, varo::TVector3* position, float* yaw) {
+    const MapObject* object = FindArmyObject(ref.objHandle != 0 ? ref.objHandle : GetArmyActorObject(data, ref));
+    if (object == nullptr) return false;
+    if (position != nullptr) *position = object->position;
+    if (yaw != nullptr) *yaw = object->rotation.y;
+    return true;
+}
+
 void InitArmyCmdPool(ArmyCmdPool& pool) {
     for (ARMY_BTL_CMD& cmd : pool.cmds) ClearArmyCmd(cmd);
     pool.lock.Initialize();
@@ -320,7 +318,7 @@ uint32_t CreateArmyCmd(CArmyBattleData& data, uint32_t* outHandle, const ARMY_CM
     cmd->cmdId = info.cmdId != 0 ? info.cmdId : def->cmdId;
     cmd->source = info.source;
     cmd->target = info.target;
-    if (cmd->source.objHandle == 0) cmd->source.objHandle = ArmyActorObject(data, cmd->source);
+    if (cmd->source.objHandle == 0) cmd->source.objHandle = GetArmyActorObject(data, cmd->source);
     // A heal without a target takes one of the player's units.
     if (cmd->target.kind == kArmyActorNone &&
         (ArmyCmdDef::TargetRule(*def) == 5 || ArmyCmdDef::HitKind(*def) == 4)) {
@@ -335,7 +333,7 @@ uint32_t CreateArmyCmd(CArmyBattleData& data, uint32_t* outHandle, const ARMY_CM
             cmd->target = ARMY_CMD_ACTOR_REF{unit, 0, kArmyActorUnit, 8};
         }
     }
-    if (cmd->target.objHandle == 0) cmd->target.objHandle = ArmyActorObject(data, cmd->target);
+    if (cmd->target.objHandle == 0) cmd->target.objHandle = GetArmyActorObject(data, cmd->target);
     cmd->sourceJoint = info.sourceJoint;
     cmd->def = def;
     cmd->state = ArmyCmdStartState(*def);
@@ -370,7 +368,22 @@ void UpdateArmyCmds(CArmyBattleData& data, float dt) {
             case kArmyCmdExecute:
                 if (entered == kArmyCmdExecute) EnterExecute(data, cmd, &child);
                 cmd.execDelay = std::max(cmd.execDelay - dt, 0.0f);
-                if (cmd.execDelay <= 0.0f) cmd.state = kArmyCmdWaitEnd;
+                if (cmd.execDelay <= 0.0f) {
+                    // It fires: what hits is a command object of the command's place.
+                    if (ArmyCmdDef::HitSide(*cmd.def) != 0) {
+                        ARMY_CMD_OBJ_CREATE_INFO info;
+                        info.cmdId = cmd.cmdId;
+                        info.def = cmd.def;
+                        info.value = cmd.value;
+                        info.source = cmd.source;
+                        info.target = cmd.target;
+                        info.position = cmd.sourcePos;
+                        info.aimPoint = cmd.actionPos;
+                        info.yaw = cmd.facing;
+                        CreateArmyCmdObj(data, nullptr, info);
+                    }
+                    cmd.state = kArmyCmdWaitEnd;
+                }
                 break;
             case kArmyCmdWaitEnd:
                 if (IsCmdActionPlaying(data, cmd)) break;
@@ -437,10 +450,10 @@ void CalcArmyCmdSourcePos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t even
     if (cmd.def == nullptr || ArmyCmdDef::SourceEvent(*cmd.def) != event) return;
     const ArmyCmdPosSpec spec = BuildArmyCmdPosSpec(*cmd.def, cmd.childEntry);
     cmd.facing = ArmyCmdFacing(data, cmd, spec);
-    ArmyActorPlace(data, cmd.source, &cmd.sourcePos, nullptr);
+    GetArmyActorPlace(data, cmd.source, &cmd.sourcePos, nullptr);
     bool rotate = true;
     varo::TVector3 target;
-    const bool hasTarget = ArmyActorPlace(data, cmd.target, &target, nullptr);
+    const bool hasTarget = GetArmyActorPlace(data, cmd.target, &target, nullptr);
     switch (spec.baseKind) {
         case 2:
             if (hasTarget) cmd.sourcePos = target;
@@ -471,13 +484,13 @@ void CalcArmyCmdActionPos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t even
     const ArmyCmdPosSpec spec = BuildArmyCmdPosSpec(*cmd.def, cmd.childEntry);
     const float facing = ArmyCmdFacing(data, cmd, spec);
     varo::TVector3 target;
-    const bool hasTarget = ArmyActorPlace(data, cmd.target, &target, nullptr);
+    const bool hasTarget = GetArmyActorPlace(data, cmd.target, &target, nullptr);
     if (hasTarget) cmd.actionPos = target;
     bool rotate = true;
     switch (spec.actionBase) {
         case 1:
         case 5:
-            ArmyActorPlace(data, cmd.source, &cmd.actionPos, nullptr);
+            GetArmyActorPlace(data, cmd.source, &cmd.actionPos, nullptr);
             break;
         case 8:
         case 9:
@@ -556,7 +569,7 @@ void SpawnArmyChildCmds(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t phase,
             child->sourcePos = varo::TVector3{cmd.sourcePos.x + offset.x, cmd.sourcePos.y + offset.y, cmd.sourcePos.z + offset.z};
             child->posDone = 1;
         } else if (entry.v14 == 2) {
-            ArmyActorPlace(data, cmd.target, &child->sourcePos, nullptr);
+            GetArmyActorPlace(data, cmd.target, &child->sourcePos, nullptr);
         }
         if (entry.f5 != 0 && outChild != nullptr) *outChild = static_cast<int32_t>(ArmySlotHandle{handle}.Slot());
     }

@@ -145,6 +145,13 @@ ARMY_BTL_CMD* ArmyCmdSlot(ArmyCmdPool& pool, uint32_t handle);
 // any was taken.
 bool FireArmyCmdTriggers(CArmyBattleData& data, const ARMY_BTL_CMD& cmd, uint8_t phase);
 
+// The field object that shows an actor: a unit through its leader soldier, a soldier through
+// its army character; 0 for a gimmick or an actor that is gone.
+uint32_t GetArmyActorObject(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref);
+// An actor's position and yaw from its field object (the reference's own, else the one above);
+// false, nothing written, without one.
+bool GetArmyActorPlace(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref, varo::TVector3* position, float* yaw);
+
 // Placement: the source position and facing (and through it the action position) of the
 // event (1 entering prepare, 0 entering execute) when the record's event byte matches; sets
 // `posDone`.

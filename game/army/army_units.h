@@ -72,6 +72,9 @@ struct ARMY_BTL_UNIT {
     uint32_t missionId = 0;  // the id the mission's triggers know the unit by; 0 none
     float hp = 0.0f;
     float maxHp = 0.0f;
+    uint8_t level = 0;
+    float attack = 0.0f;  // the unit's computed attack and defence
+    float defence = 0.0f;
 };
 
 // Soldier flag bit 0: a soldier of the player's own group.

@@ -1,7 +1,9 @@
 // The army battle's commands over a field world: a command's life through its states with the
 // phase triggers of its source's group and unit, a cancel in the prepare, a full pool and slot
 // reuse with stale handles, a lost source, the heal rule, claims from several threads under the
-// lock, child commands and the placement offset.
+// lock, child commands and the placement offset; the command object a fired command leaves, its
+// hits once per interval through the hit-result list into damage, the side filter, the merge of
+// one object's hits on a unit, heals and the special gauge.
 #include "game/army/army_cmds.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_hit_results.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/trigger_config.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -32,6 +35,7 @@ protected:
     void SetUp() override {
         FieldWorldFixture::SetUp();
         for (uint8_t kind = 233; kind <= 238; ++kind) armyRows.push_back(TriggerRow{kind, 0, 1, 0, 0, 0, nullptr});
+        armyRows.push_back(TriggerRow{kArmyTriggerSpecialGaugeFull, 0, 1, 0, 0, 0, nullptr});
         Missions().m_rows.Init(armyRows.data(), static_cast<uint32_t>(armyRows.size()));
         Missions().MarkLoaded(nullptr, 0);
         ASSERT_TRUE(CreateArmyBattleData());
@@ -280,6 +284,98 @@ TEST_F(ArmyCmdTest, TheSourceOffsetTurnsWithTheSourcesFacingAndTheActionFacesThe
     EXPECT_NEAR(placed->sourcePos.z, 0.0f, 1e-4f);
     EXPECT_NEAR(placed->actionPos.z, -5.0f, 1e-4f);
     EXPECT_NEAR(placed->facing, std::atan2(0.0f, -5.0f), 1e-4f);
+}
+
+// An enemy unit of one soldier (slot `soldierSlot`, army character `charaSlot`) with 100 HP.
+ARMY_BTL_UNIT& MakeEnemyUnit(CArmyBattleData& data, uint32_t unitSlot) {
+    ARMY_BTL_UNIT& enemy = data.unitTable.units[unitSlot];
+    enemy.handle = ArmySlotHandle::Make(1, unitSlot).value;
+    enemy.sideFlags = 0x04;
+    enemy.hp = enemy.maxHp = 100.0f;
+    return enemy;
+}
+
+TEST_F(ArmyCmdTest, AFiredCommandsObjectHitsItsTargetOncePerIntervalUntilItsLifeEnds) {
+    unit->sideFlags = 0x01;
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    record.values.v7 = 1;  // hits the other side
+    record.values.v31 = 0.35f;  // lifetime
+    record.values.v32 = 0.15f;  // hit interval
+    record.values.v5 = 1;  // damage
+    record.values.v6 = 2;  // the power itself
+    record.values.v4 = 10.0f;
+    ARMY_CMD_CREATE_INFO info;
+    info.def = &record;
+    info.source = source;
+    info.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
+    ASSERT_NE(CreateArmyCmd(*data, nullptr, info, 0), 0u);
+    std::vector<float> hp;
+    for (int i = 0; i < 7; ++i) {
+        UpdateArmyBattle(*data, kCmdDt);
+        hp.push_back(enemy.hp);
+    }
+    // Fired on the first frame; hits on the second and (after the interval) the fifth, each
+    // applied on the next frame; then the object's life is over.
+    EXPECT_EQ(hp, (std::vector<float>{100.0f, 100.0f, 90.0f, 90.0f, 90.0f, 80.0f, 80.0f}));
+    for (const ARMY_CMD_OBJ& obj : data->cmdObjs.objs) EXPECT_EQ(obj.handle, 0u);
+    // Damage to nothing left: the unit is down.
+    record.values.v6 = 1;  // a share of the target's maximum
+    record.values.v4 = 100.0f;
+    record.values.v32 = 0.0f;
+    ASSERT_NE(CreateArmyCmd(*data, nullptr, info, 0), 0u);
+    for (int i = 0; i < 3; ++i) UpdateArmyBattle(*data, kCmdDt);
+    EXPECT_EQ(enemy.hp, 0.0f);
+    EXPECT_EQ(enemy.dead, 1);
+}
+
+TEST_F(ArmyCmdTest, HitResultsKeepToTheCommandsSideAndMergeOneObjectsHitsOnAUnit) {
+    unit->sideFlags = 0x01;
+    data->run.hitResults = 1;
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    const uint32_t nearSoldier = AddSoldier(5, 11);
+    const uint32_t farSoldier = AddSoldier(6, 12);
+    world->GetMapObjects().FindMapObjectByHandle(data->charas[11].objHandle)->position = {0.0f, 0.0f, 2.0f};
+    world->GetMapObjects().FindMapObjectByHandle(data->charas[12].objHandle)->position = {0.0f, 0.0f, 9.0f};
+    ARMY_HIT_REPORT report;
+    report.hitId = 0x10001;
+    report.attacker = source;
+    report.cmdRecord = &record;
+    report.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
+    // Side 1 against the own side, side 2 against the other side: dropped; side 0: both.
+    record.values.v7 = 1;
+    report.target.handle = unit->handle;
+    EXPECT_EQ(AddArmyHitResult(*data, report), 0u);
+    record.values.v7 = 2;
+    report.target.handle = enemy.handle;
+    EXPECT_EQ(AddArmyHitResult(*data, report), 0u);
+    record.values.v7 = 0;
+    report.bodySoldier = farSoldier;
+    EXPECT_NE(AddArmyHitResult(*data, report), 0u);
+    report.bodySoldier = nearSoldier;
+    EXPECT_EQ(AddArmyHitResult(*data, report), 0u);  // merged: the nearer soldier stands
+    ASSERT_EQ(data->hitResults.list.GetCount(), 1u);
+    EXPECT_EQ(data->hitResults.list.begin()->bodySoldier, nearSoldier);
+    report.target.kind = kArmyActorNone;
+    EXPECT_EQ(AddArmyHitResult(*data, report), 0u);
+    // A heal of a share of the maximum; the list is empty once applied.
+    record.values.v5 = 2;
+    record.values.v6 = 1;
+    enemy.hp = 50.0f;
+    data->hitResults.list.begin()->power = 30.0f;
+    UpdateArmyHitResults(*data);
+    EXPECT_EQ(enemy.hp, 80.0f);
+    EXPECT_EQ(data->hitResults.list.GetCount(), 0u);
+}
+
+TEST_F(ArmyCmdTest, TheSpecialGaugeStopsAtAHundredAndTellsOnceWhenItFills) {
+    AddSpecialGauge(*data, 95.0f);
+    EXPECT_TRUE(Fired().empty());
+    AddSpecialGauge(*data, 20.0f);
+    EXPECT_EQ(data->m_specialGauge, 100.0f);
+    AddSpecialGauge(*data, 5.0f);
+    EXPECT_EQ(Fired(), (std::vector<std::vector<uint32_t>>{{kArmyTriggerSpecialGaugeFull, 0, 0}}));
+    AddSpecialGauge(*data, -150.0f);
+    EXPECT_EQ(data->m_specialGauge, 0.0f);
 }
 
 }  // namespace

@@ -71,20 +71,31 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
         "the army's fight"));
     EXPECT_EQ(states, (std::vector<uint32_t>{vesk::kArmyStateBriefing, vesk::kArmyStateStart, vesk::kArmyStateMain}));
     EXPECT_EQ(data->m_startTriggerFired, 1);
-    // The fight's frames build the generation's group, and run a command of a soldier through
-    // its states until its slot is free again.
+    // The fight's frames build the generation's group, run a command of a soldier through its
+    // states until its slot is free again, and its command object's hit heals its target.
     ASSERT_TRUE(RunUntil([&] { return vesk::FindArmyGroupById(*data, "gen_a"_h) != nullptr; }, "the mission's group"));
     EXPECT_EQ(data->generations.list.FindByKey(1u)->state, vesk::kArmyGenerateDone);
     vesk::ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[1];
     soldier.handle = vesk::ArmySlotHandle::Make(1, 1).value;
     soldier.chara = vesk::ArmySlotHandle::Make(1, 1).value;
     data->charas[1].handle = soldier.chara;
+    soldier.unit = playerUnit.handle;
+    playerUnit.sideFlags = 0x01;
+    playerUnit.hp = 10.0f;
+    playerUnit.maxHp = 100.0f;
     vesk::ArmyCmdRecord record{};
     record.cmdId = "cmd_sample"_h;
     record.values.v24 = 0.05f;  // a short prepare
+    record.values.v7 = 2;  // it hits its own side
+    record.values.v5 = 2;  // a heal of its value
+    record.values.v6 = 2;
+    record.values.v4 = 5.0f;
+    record.values.v31 = 0.1f;  // the command object's life
+    record.values.v32 = 1.0f;  // one hit in it
     vesk::ARMY_CMD_CREATE_INFO info;
     info.def = &record;
     info.source = vesk::ARMY_CMD_ACTOR_REF{soldier.handle, 0, vesk::kArmyActorSoldier, 8};
+    info.target = vesk::ARMY_CMD_ACTOR_REF{playerUnit.handle, 0, vesk::kArmyActorUnit, 8};
     const uint32_t cmd = vesk::CreateArmyCmd(*data, nullptr, info, 0);
     ASSERT_NE(cmd, 0u);
     std::vector<uint32_t> cmdStates;
@@ -97,6 +108,9 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
         "the command's end"));
     EXPECT_EQ(cmdStates.front(), vesk::kArmyCmdPrepare);
     EXPECT_NE(std::find(cmdStates.begin(), cmdStates.end(), vesk::kArmyCmdWaitEnd), cmdStates.end());
+    // Its command object hit the unit once and the hit was applied.
+    ASSERT_TRUE(RunUntil([&] { return playerUnit.hp != 10.0f; }, "the command's hit"));
+    EXPECT_EQ(playerUnit.hp, 15.0f);
     soldier = vesk::ARMY_BTL_SOLDIER{};
     data->charas[1] = vesk::ARMY_BTL_CHARA{};
     data->m_playerUnit[0] = 0;
