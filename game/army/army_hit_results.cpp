@@ -2,6 +2,7 @@
 #include "game/army/army_hit_results.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
@@ -79,6 +80,31 @@ float SoldierCount(const ARMY_BTL_UNIT& unit) {
     uint32_t count = 0;
     for (const uint32_t soldier : unit.soldiers) count += soldier != 0 ? 1 : 0;
     return static_cast<float>(std::max(count, 1u));
+}
+
+bool SameSide(uint32_t a, uint32_t b) {
+    return ((a & kArmySidePlayer) != 0 && (b & kArmySidePlayer) != 0) || ((a & kArmySideEnemy) != 0 && (b & kArmySideEnemy) != 0);
+}
+
+// A shield unit of the target's group, alive, of the group's side and facing the attacker within
+// 45 degrees, takes the hit on its shield.
+bool IsArmyHitGuarded(CArmyBattleData& data, const ARMY_BTL_UNIT& target, const varo::TVector3& attackPos) {
+    const ARMY_BTL_GROUP* group = ResolveArmyGroup(data, target.group);
+    if (group == nullptr) return false;
+    const uint32_t slots = group->kind == 2 ? 4 : 1;
+    for (uint32_t i = 0; i < slots; ++i) {
+        const ARMY_BTL_UNIT* member = ResolveArmyUnit(data, group->members[i]);
+        if (member == nullptr || member->dead != 0 || member->type != kArmyUnitShield) continue;
+        if (!SameSide(member->sideFlags, group->side)) continue;
+        varo::TVector3 position;
+        float yaw = 0.0f;
+        if (!GetArmyActorPlace(data, ARMY_CMD_ACTOR_REF{member->handle, 0, kArmyActorUnit, 8}, &position, &yaw)) continue;
+        const float toAttacker = std::atan2(attackPos.x - position.x, attackPos.z - position.z);
+        float diff = std::fmod(std::fabs(toAttacker - yaw), 6.2831853f);
+        if (diff > 3.1415927f) diff = 6.2831853f - diff;
+        if (diff <= 0.7853982f) return true;
+    }
+    return false;
 }
 
 void HealUnit(ARMY_BTL_UNIT& unit, float amount) {
@@ -200,6 +226,7 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
             return;  // the military force comes with the player's command; other kinds do nothing
     }
     if (targetUnit == nullptr) return;  // gimmick targets come with the gimmick table
+    const bool guarded = hit.cmdId != varo::ConstCrc32("cmd_interval_poison") && IsArmyHitGuarded(data, *targetUnit, attackPos);
     // The damage.
     float damage = 0.0f;
     if (kind == kArmyHitDamage) {
@@ -214,11 +241,11 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
             const float attack = attackUnit != nullptr ? attackUnit->attack : 0.0f;
             const float r = tuning.damageFactor02 / (std::max(targetUnit->defence, 1.0f) + tuning.damageFactor02) * f2;
             const float roll = 0.95f + 0.1f * (static_cast<float>(varo::NextInt(kArmyDamageRandomChannel, 0)) * 2.3283064e-10f);
-            damage = std::max(attack, 1.0f) * hit.power * f3 * f1 * r * tuning.damageFactor03 * roll;
-        } else if (mode == 1) {
-            damage = targetUnit->maxHp * hit.power * 0.01f;
+            damage = std::max(attack, 1.0f) * hit.power * f3 * f1 * r * tuning.damageFactor03 * roll *
+                     (guarded ? tuning.damageCutFactor : 1.0f);
         } else {
-            damage = hit.power;
+            damage = mode == 1 ? targetUnit->maxHp * hit.power * 0.01f : hit.power;
+            if (guarded) damage *= tuning.damageCutFactor;
         }
     }
     // The special gauge of the player's attacks.

@@ -93,16 +93,6 @@ bool ArmyGroupContains(uint32_t id, const ArmyGroupingRecord& group, uint32_t de
     return false;
 }
 
-bool IsInAnyArmyGroup(uint32_t id) {
-    const GDSArmyBattleMissionEnemyInfo* enemies = MissionEnemies();
-    if (enemies == nullptr || id == 0) return false;
-    for (uint32_t i = 0; i < enemies->m_groupings.GetCount(); ++i) {
-        const ArmyGroupingRecord& group = *enemies->m_groupings.At(static_cast<int32_t>(i));
-        if (group.id == id || ArmyGroupContains(id, group, kArmyGroupDepth)) return true;
-    }
-    return false;
-}
-
 bool ArmyExistGroup(CArmyBattleData& data, uint32_t id, uint32_t depth) {
     if (depth == 0 || id == 0) return false;
     if (const ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(data, id)) return IsGenerationLive(entry);
@@ -133,10 +123,6 @@ bool ArmyGroupHasActiveMember(CArmyBattleData& data, uint32_t exceptId, const Ar
 
 bool ReportArmyGroupMemberRemoved(CArmyBattleData& data, uint32_t id) {
     return ReportMember(data, id, kArmyTriggerMemberRemoved, kArmyTriggerGroupEmptied, 0);
-}
-
-bool ReportArmyGroupMemberBeaten(CArmyBattleData& data, uint32_t id) {
-    return ReportMember(data, id, kArmyTriggerMemberBeaten, kArmyTriggerGroupBeaten, 1);
 }
 
 void CheckArmyFieldTriggers(CArmyBattleData& data) {

@@ -1,7 +1,7 @@
 // The mission's groups: named sets of ids from the mission enemy table (groupings) whose members
 // are generation ids, group ids or other mission groups, nested at most three deep (a group that
 // lists itself ends there). The mission's scripts ask whether a group's forces exist, and the
-// battle tells the mission's trigger table when members of a group are removed or beaten and when
+// battle tells the mission's trigger table when members of a group are removed and when
 // the field is clear of enemy forces; each group's "all gone" triggers fire once a battle (the
 // result table's latches), and so does each field trigger. Battle talk plays a random talk line of
 // a kind with the speaker's name on the talk window. Main thread.
@@ -20,8 +20,6 @@ inline constexpr uint32_t kArmyGroupDepth = 3;
 // Mission trigger kinds.
 inline constexpr uint8_t kArmyTriggerMemberRemoved = 224;  // (mission group, member)
 inline constexpr uint8_t kArmyTriggerGroupEmptied = 218;  // (mission group), once
-inline constexpr uint8_t kArmyTriggerMemberBeaten = 232;  // (mission group, member)
-inline constexpr uint8_t kArmyTriggerGroupBeaten = 231;  // (mission group), once
 inline constexpr uint8_t kArmyTriggerNoEnemyForces = 226;
 inline constexpr uint8_t kArmyTriggerNoSpecialForces = 227;
 inline constexpr uint8_t kArmyTriggerNoEnemyGimmicks = 228;
@@ -34,8 +32,6 @@ inline constexpr uint32_t kArmyFieldLatchCount = 7;
 // True when a member of the mission group equals `id` or names a mission group that contains it
 // (depth lowered per level; false at depth 0).
 bool ArmyGroupContains(uint32_t id, const ArmyGroupingRecord& group, uint32_t depth);
-// Some mission group of the loaded table contains the id.
-bool IsInAnyArmyGroup(uint32_t id);
 // The condition predicate "ArmyExistGroup": a generation entry of the id in states 1 to 4, else
 // a mission group of the id with an existing member, else a group of the id on the field.
 bool ArmyExistGroup(CArmyBattleData& data, uint32_t id, uint32_t depth);
@@ -45,11 +41,10 @@ bool ArmyExistGroup(CArmyBattleData& data, uint32_t id, uint32_t depth);
 bool ArmyGroupHasActiveMember(CArmyBattleData& data, uint32_t exceptId, const ArmyGroupingRecord& group,
                               uint32_t depth);
 
-// For each mission group containing the id: the member trigger (224 or 232) with (group, id),
-// then, unless the group still has another active member, the group's trigger (218 or 231) once
-// a battle. True when any trigger was taken.
+// For each mission group containing the id: the member trigger 224 with (group, id), then,
+// unless the group still has another active member, the group's trigger 218 once a battle. True
+// when any trigger was taken.
 bool ReportArmyGroupMemberRemoved(CArmyBattleData& data, uint32_t id);
-bool ReportArmyGroupMemberBeaten(CArmyBattleData& data, uint32_t id);
 // The field triggers, each once a battle when its condition holds now: 226 no enemy forces left
 // or pending, 227 none of the special kinds, 228 no enemy gimmicks, 230 once 226 and 228 have
 // fired, 192 for each of the gimmick classes 1, 3 and 5.

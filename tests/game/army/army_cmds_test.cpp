@@ -15,6 +15,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_global_param.h"
 #include "game/army/army_hit_results.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/trigger_config.h"
@@ -365,6 +366,44 @@ TEST_F(ArmyCmdTest, HitResultsKeepToTheCommandsSideAndMergeOneObjectsHitsOnAUnit
     UpdateArmyHitResults(*data);
     EXPECT_EQ(enemy.hp, 80.0f);
     EXPECT_EQ(data->hitResults.list.GetCount(), 0u);
+}
+
+TEST_F(ArmyCmdTest, AShieldOfTheTargetsGroupFacingTheAttackerCutsTheDamage) {
+    unit->sideFlags = 0x01;
+    data->run.hitResults = 1;
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    ARMY_BTL_UNIT& shield = MakeEnemyUnit(*data, 3);
+    shield.type = kArmyUnitShield;
+    const uint32_t group = AddArmyGroup(*data, 78, {}, 0.0f);
+    ARMY_BTL_GROUP* record2 = ResolveArmyGroup(*data, group);
+    record2->kind = 2;
+    record2->side = 0x04;
+    record2->members[0] = enemy.handle;
+    record2->members[1] = shield.handle;
+    enemy.group = shield.group = group;
+    ARMY_BTL_UNIT* saved = unit;
+    unit = &shield;
+    AddSoldier(7, 13);  // the shield's leader, ten ahead of the attacker
+    unit = saved;
+    MapObject* body = world->GetMapObjects().FindMapObjectByHandle(data->charas[13].objHandle);
+    body->position = {0.0f, 0.0f, 10.0f};
+    record.values.v5 = 1;
+    record.values.v6 = 2;
+    auto hitFor = [&](float yaw) {
+        body->rotation.y = yaw;
+        enemy.hp = 100.0f;
+        ARMY_HIT_REPORT report;
+        report.hitId = 0x20001;
+        report.attacker = source;
+        report.cmdRecord = &record;
+        report.power = 10.0f;
+        report.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
+        EXPECT_NE(AddArmyHitResult(*data, report), 0u);
+        UpdateArmyHitResults(*data);
+        return 100.0f - enemy.hp;
+    };
+    EXPECT_FLOAT_EQ(hitFor(3.1415927f), 10.0f * GetArmyBattleGlobalParam().damageCutFactor);  // facing the attacker
+    EXPECT_FLOAT_EQ(hitFor(0.0f), 10.0f);  // turned away
 }
 
 TEST_F(ArmyCmdTest, TheSpecialGaugeStopsAtAHundredAndTellsOnceWhenItFills) {

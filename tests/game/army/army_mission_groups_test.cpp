@@ -159,8 +159,6 @@ TEST_F(ArmyMissionForcesTest, NestedGroupsAreFollowedThreeDeepAndASelfListingGro
     EXPECT_FALSE(ArmyGroupContains(kGenWaits, groupings[0], 1));
     EXPECT_TRUE(ArmyGroupContains(kSelfGroup, groupings[2], kArmyGroupDepth));
     EXPECT_FALSE(ArmyGroupContains(0x999, groupings[2], kArmyGroupDepth));
-    EXPECT_TRUE(IsInAnyArmyGroup(kGenAtOnce));
-    EXPECT_FALSE(IsInAnyArmyGroup(0x999));
     EXPECT_FALSE(ArmyExistGroup(*data, kSelfGroup, kArmyGroupDepth));
     // Presence follows the generation entries, then the groups on the field.
     EXPECT_FALSE(ArmyExistGroup(*data, kOuterGroup, kArmyGroupDepth));
