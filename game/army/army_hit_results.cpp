@@ -255,6 +255,18 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     const float before = targetUnit->hp;
     targetUnit->hp = std::max(targetUnit->hp - damage, 0.0f);
     if (before > 0.0f && targetUnit->hp <= 0.0f) targetUnit->dead = 1;
+    // An ally crossing into danger is announced once per crossing.
+    if ((targetUnit->sideFlags & kArmySidePlayer) != 0 && targetUnit->maxHp > 0.0f) {
+        const float wasPer = before / targetUnit->maxHp * 100.0f;
+        const float nowPer = targetUnit->hp / targetUnit->maxHp * 100.0f;
+        if (wasPer > tuning.inDangerHpPer && nowPer > 0.0f && nowPer <= tuning.inDangerHpPer)
+            PushWorldInfoMessage(10, varo::ConstCrc32("announce_log_ally_in_danger"), targetUnit->nameId);
+    }
+    // The player's side beating an enemy leader (or a special one) earns its unit a defeat voice.
+    if (attackUnit != nullptr && (attackUnit->sideFlags & kArmySidePlayer) != 0 &&
+        (targetUnit->sideFlags & kArmySideEnemy) != 0 &&
+        (targetUnit->leader != 0 || (targetUnit->sideFlags & 0x98u) != 0) && before > 0.0f && targetUnit->hp <= 0.0f)
+        attackUnit->defeatVoice = static_cast<uint8_t>(1 + varo::NextInt(kArmyDamageRandomChannel, 2));
 }
 
 }  // namespace vesk

@@ -2,7 +2,8 @@
 // hit-result list (filtered by the command's hit side, a unit's several hits by one object
 // merged into the one nearest the attacker); once a frame the list is emptied and each result
 // applied: heals, the player's gauges, or damage by the army damage formula with its tuning
-// values. A command record's effect kind and value mode are read from its values 4 and 5 (the
+// values (cut by a shield of the target's group that faces the attacker), an ally's fall into
+// danger announced and a beaten enemy leader's defeat voice earned. A command record's effect kind and value mode are read from its values 4 and 5 (the
 // two bytes before its hit side). Main thread.
 #pragma once
 

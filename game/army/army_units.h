@@ -75,6 +75,8 @@ struct ARMY_BTL_UNIT {
     uint8_t level = 0;
     float attack = 0.0f;  // the unit's computed attack and defence
     float defence = 0.0f;
+    uint32_t nameId = 0;  // the text id of its name
+    uint8_t defeatVoice = 0;  // 1 or 2: the variant of the defeat voice it has earned; 0 none
 };
 
 // Soldier flag bit 0: a soldier of the player's own group.

@@ -3,7 +3,8 @@
 // reuse with stale handles, a lost source, the heal rule, claims from several threads under the
 // lock, child commands and the placement offset; the command object a fired command leaves, its
 // hits once per interval through the hit-result list into damage, the side filter, the merge of
-// one object's hits on a unit, heals and the special gauge.
+// one object's hits on a unit, heals, the shield's guard, the danger announcement, the defeat
+// voice and the special gauge.
 #include "game/army/army_cmds.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include "game/army/army_hit_results.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/trigger_config.h"
+#include "game/field/world_hud.h"
+#include "game/world/info_queue.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"
 
@@ -404,6 +407,42 @@ TEST_F(ArmyCmdTest, AShieldOfTheTargetsGroupFacingTheAttackerCutsTheDamage) {
     };
     EXPECT_FLOAT_EQ(hitFor(3.1415927f), 10.0f * GetArmyBattleGlobalParam().damageCutFactor);  // facing the attacker
     EXPECT_FLOAT_EQ(hitFor(0.0f), 10.0f);  // turned away
+}
+
+TEST_F(ArmyCmdTest, AnAllyCrossingIntoDangerIsAnnouncedOnceAndAFallenEnemyLeaderEarnsAVoice) {
+    InitInfoQueues(*world);
+    unit->sideFlags = 0x01;
+    data->run.hitResults = 1;
+    ARMY_BTL_UNIT& ally = data->unitTable.units[4];
+    ally.handle = ArmySlotHandle::Make(1, 4).value;
+    ally.sideFlags = 0x01;
+    ally.hp = 30.0f;
+    ally.maxHp = 100.0f;
+    ally.nameId = 0x77;
+    record.values.v5 = 1;
+    record.values.v6 = 2;
+    auto hit = [&](ARMY_BTL_UNIT& target, float power) {
+        ARMY_HIT_REPORT report;
+        report.hitId = 0x30001 + static_cast<uint32_t>(target.hp);
+        report.attacker = source;
+        report.cmdRecord = &record;
+        report.power = power;
+        report.target = ARMY_CMD_ACTOR_REF{target.handle, 0, kArmyActorUnit, 8};
+        ASSERT_NE(AddArmyHitResult(*data, report), 0u);
+        UpdateArmyHitResults(*data);
+    };
+    InfoQueue& log = world->GetInfoQueue(kInfoQueueAnnounceLog);
+    hit(ally, 10.0f);  // 30% to 20%: into danger
+    EXPECT_EQ(GetWaitingInfoMessageCount(log), 1u);
+    hit(ally, 5.0f);  // still in danger: no second message
+    EXPECT_EQ(GetWaitingInfoMessageCount(log), 1u);
+    ARMY_BTL_UNIT& leader = MakeEnemyUnit(*data, 2);
+    leader.leader = 1;
+    hit(leader, 50.0f);
+    EXPECT_EQ(unit->defeatVoice, 0);
+    hit(leader, 60.0f);
+    EXPECT_EQ(leader.dead, 1);
+    EXPECT_TRUE(unit->defeatVoice == 1 || unit->defeatVoice == 2);
 }
 
 TEST_F(ArmyCmdTest, TheSpecialGaugeStopsAtAHundredAndTellsOnceWhenItFills) {
