@@ -17,6 +17,8 @@
 #include "engine/script/sequence_runner.h"
 #include "game/army/army_battle_states.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_generate.h"
+#include "game/army/army_hit_results.h"
 #include "game/army/army_global_param.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
@@ -158,6 +160,9 @@ void InitArmyBattleData(CArmyBattleData& data) {
     InitArmyCharaTable(data);
     StartArmyAiJobs(data.ai);
     data.run = ArmyRunSwitches{};
+    InitArmyCmdPool(data.cmdPool);
+    ReleaseArmyCmdObjs(data.cmdObjs);
+    data.m_specialGauge = 0.0f;
     data.m_inputEnabled = 0;
     // A list that cannot be made keeps its created flag clear; its users skip it.
     data.hitResults.counter = 0;
@@ -170,6 +175,7 @@ void InitArmyBattleData(CArmyBattleData& data) {
     data.previousState = kArmyStateBriefing;
     data.m_result = kArmyResultRunning;
     for (uint8_t& latch : data.m_edgeLatches) latch = 0;
+    for (uint8_t& latch : data.m_fieldLatches) latch = 0;
     // The command gauge: 100, plus each learned kingdom research of the army's gauge.
     float gauge = 100.0f;
     for (const uint32_t ability : {"ktech1105_01"_h, "ktech1105_02"_h}) {
@@ -214,6 +220,8 @@ void TermArmyBattleData(CArmyBattleData& data) {
     ReleaseArmyResultTable(data);
     ReleaseAllArmyCharas(data);
     StopArmyAiJobs(data.ai);
+    TermArmyCmdPool(data.cmdPool);
+    ReleaseArmyCmdObjs(data.cmdObjs);
     data.hitResults.list.Release();
     data.hitResults.created = 0;
     data.generations.list.Release();
@@ -357,11 +365,10 @@ void ResetArmyMarkers(CArmyBattleData& data) {
 void PlaceArmyUnits(CArmyBattleData& data, uint32_t) {
     if (const GDSArmyBattleMissionEnemyInfo* enemies = LoadedArmyEnemies()) {
         for (uint32_t r = 0; r < enemies->m_generates.GetCount(); ++r) {
-            const ArmyGenerateRecord& row = *enemies->m_generates.At(static_cast<int32_t>(r));
-            ARMY_BTL_GENERATE_INFO* generation = data.generations.Add();
-            if (generation == nullptr) break;  // a full list keeps what it holds
-            generation->genId = row.id;
-            generation->state = kArmyGenerateIdle;
+            ARMY_GENERATE_ADD add;
+            add.row = enemies->m_generates.At(static_cast<int32_t>(r));
+            add.side = ArmyGenerateSideBit(add.row->v2);
+            if (!AddArmyGenerate(data, add)) break;  // a full list keeps what it holds
         }
     }
     data.unitTable.running = 1;
@@ -464,9 +471,15 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
     data.m_paused = dt == 0.0f ? 1 : 0;
     StepArmyBattleStates(data, dt);
     if (data.m_paused == 0) {
+        UpdateArmyGenerateList(data, dt);
+        UpdateArmyHitResults(data);
         RunArmyAiFrame(data.ai, dt, data.playerCmd);
+        data.cmdObjs.running = data.m_battleRunning;
+        UpdateArmyCmdObjs(data, data.ai.enabled != 0 ? dt : 0.0f);
+        UpdateArmyCmds(data, dt);
         UpdateArmyCharas(data, dt);  // the players step whenever the frame runs (the end's motions too)
     } else {
+        UpdateArmyCmdObjs(data, 0.0f);
         for (ARMY_BTL_UNIT& unit : data.unitTable.units) unit.frameWord = 0;
     }
     if (data.m_paused == 0) {

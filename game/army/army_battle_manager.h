@@ -14,6 +14,8 @@
 
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_cmd_objs.h"
+#include "game/army/army_cmds.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_lists.h"
@@ -160,6 +162,11 @@ struct CArmyBattleData {
     uint8_t generationSummary[2] = {};
     uint8_t gimmickSummary[4] = {};
     uint8_t m_edgeLatches[kArmyEdgeLatchCount] = {};
+    // The field triggers of the mission groups (army_mission_groups.h), each fired once a battle.
+    uint8_t m_fieldLatches[7] = {};
+    ArmyCmdPool cmdPool;
+    ArmyCmdObjBlock cmdObjs;
+    float m_specialGauge = 0.0f;  // 0..100
     uint8_t m_startTriggerFired = 0;
     uint8_t m_mainEntered = 0;
     uint8_t m_battleRunning = 0;
@@ -266,8 +273,8 @@ void LoadArmyMissionPaths(CArmyBattleData& data);
 bool IsArmyPathLoading(const CArmyBattleData& data);
 // The eight position markers freed (all records zero).
 void ResetArmyMarkers(CArmyBattleData& data);
-// The mission's generations listed (one idle record for each generate row of the mission enemy
-// table) and the army's tables set running; the troops themselves come from the generations.
+// The mission's generations listed (one entry for each generate row of the mission enemy table,
+// AddArmyGenerate) and the army's tables set running; the groups come from the generations.
 void PlaceArmyUnits(CArmyBattleData& data, uint32_t mode);
 // The unit creation lock, counted: taken around the unit creation, free once every taker let go.
 void LockArmyUnitCreation(CArmyBattleData& data);

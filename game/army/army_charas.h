@@ -23,6 +23,7 @@ struct ARMY_BTL_CHARA {
     uint32_t actionPlayer = 0;  // its easy-action player
     uint32_t charaId = 0;
     uint32_t owner = 0;  // the soldier or figure it shows
+    uint32_t baseFlags = 0;  // the side bits of the force it belongs to
     uint8_t isPlayer = 0;  // the player's own character
     uint8_t frameFlag = 0;  // cleared for every character once a frame
 };

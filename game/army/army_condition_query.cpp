@@ -5,6 +5,7 @@
 
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_mission_groups.h"
 #include "game/event/condition_services.h"
 
 namespace vesk {
@@ -20,7 +21,7 @@ public:
 
     bool GroupExists(uint32_t groupId) override {
         CArmyBattleData* data = GetArmyBattleManager().m_pData;
-        return data != nullptr && groupId != 0 && FindArmyGroupById(*data, groupId) != nullptr;
+        return data != nullptr && ArmyExistGroup(*data, groupId, kArmyGroupDepth);
     }
 
     bool GetHp(uint32_t, uint32_t, uint32_t*, uint32_t*) override { return false; }

@@ -50,7 +50,12 @@ bool SetArmyGroupRoute(CArmyBattleData& data, uint32_t groupId, uint32_t routeId
     }
     group->followingRoute = 0;
     group->routeEndPending = 0;
-    if (routeId != 0) group->routeId = data.routes.StartEaRoute(routeId, nullptr);
+    if (routeId != 0) {
+        group->routeId = data.routes.StartEaRoute(routeId, nullptr);
+    } else {
+        // Taken off its route, the group stands where it is.
+        group->movePoint = group->position;
+    }
     return true;
 }
 

@@ -39,6 +39,7 @@ struct ARMY_BTL_GROUP {
     // member units (all four for kind 2, else the first), the leader soldier, the side (any of
     // 0xA3 the player's, any of 0x5C the enemy's), the kind and the destroyed byte (0 alive).
     uint32_t generationId = 0;
+    uint32_t missionId = 0;  // the id the mission's triggers know the group by; 0 none
     uint32_t leaderCharaId = 0;
     uint32_t members[4] = {};
     uint8_t memberCount = 0;
@@ -47,6 +48,9 @@ struct ARMY_BTL_GROUP {
     uint8_t kind = 0;
     uint8_t displayFlags = 0;  // bit 0 keeps the group off the minimap
     uint8_t destroyed = 0;
+    uint8_t destroyReason = 0;  // why a script destroyed it
+    uint8_t stopped = 0;  // a script holds the group where it stands
+    uint32_t targetGimmick = 0;  // the gimmick id a script gave the group as its target
 };
 inline constexpr uint8_t kArmySidePlayer = 0xA3;
 inline constexpr uint8_t kArmySideEnemy = 0x5C;
@@ -61,7 +65,8 @@ ARMY_BTL_GROUP* FindArmyGroupById(CArmyBattleData& data, uint32_t groupId);
 
 // The route the first group of `groupId` follows: its current follower is stopped, then, with a
 // route id, a follower of that route of the route list is started (its handle, 0 when the route is
-// not registered or the list is full, becomes the group's route). False without such a group.
+// not registered or the list is full, becomes the group's route); route id 0 leaves the group's
+// path state cleared, its move point where it stands. False without such a group.
 bool SetArmyGroupRoute(CArmyBattleData& data, uint32_t groupId, uint32_t routeId);
 
 // The group's route part of its AI step: with a route, the follower is advanced from the group's

@@ -69,11 +69,32 @@ struct ARMY_BTL_UNIT {
     uint8_t reviving = 0;  // a dead unit coming back still counts for the defeat check
     uint32_t skill = 0;  // the unit's skill-table entry
     uint32_t frameWord = 0;  // cleared while the battle is paused
+    uint32_t missionId = 0;  // the id the mission's triggers know the unit by; 0 none
+    float hp = 0.0f;
+    float maxHp = 0.0f;
+    uint8_t level = 0;
+    float attack = 0.0f;  // the unit's computed attack and defence
+    float defence = 0.0f;
+    uint32_t nameId = 0;  // the text id of its name
+    uint8_t defeatVoice = 0;  // 1 or 2: the variant of the defeat voice it has earned; 0 none
 };
+
+// Soldier flag bit 0: a soldier of the player's own group.
+inline constexpr uint32_t kArmySoldierOfPlayerGroup = 0x1;
 
 struct ARMY_BTL_SOLDIER {
     uint32_t handle = 0;
     uint32_t chara = 0;  // the army character that plays the soldier
+    uint32_t unit = 0;  // the unit it belongs to
+    uint32_t flags = 0;
+    // The command it prepares: set once its route allows the command to go on; the skip byte
+    // ends the prepare at once.
+    uint8_t prepareFlag = 0;
+    uint8_t prepareSkip = 0;
+    // The reported child command of its last command, while that child runs.
+    uint32_t childCmd = 0;
+    uint32_t childCmdId = 0;
+    uint8_t childRunning = 0;
 };
 
 // The units' and soldiers' tables of the data block, with their generation counters.

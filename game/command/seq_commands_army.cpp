@@ -2,6 +2,8 @@
 // The family's other commands answer "not handled" until they are built here.
 #include "engine/foundation/seq_context.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_generate.h"
+#include "game/army/army_mission_groups.h"
 #include "engine/foundation/hash.h"
 #include "game/command/seq_command_args.h"
 #include "game/command/seq_command_handlers.h"
@@ -26,6 +28,50 @@ int32_t SetArmyTroopRouteCmd(varo::ExprValue* result, varo::ExprContext& frame, 
     result->Clear();
     result->SetInt(1);
     return kSeqCommandDone;
+}
+
+// 10403 (id, force, value): the forces of the id come out: with `force` through the mission
+// groups' release; without it a waiting generation entry of the id starts at once, and only an
+// id without one goes through the release. The answer is 1 either way.
+int32_t GenerateArmyObjectCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                              uint32_t count) {
+    if (count == 0) return kSeqCommandNotHandled;
+    const uint32_t id = ArgHash(args, count, 0, frame);
+    const bool force = count >= 2 && ArgBool(args, count, 1, frame);
+    const uint32_t value = count >= 3 ? ArgUInt(args, count, 2, frame) : 0;
+    if (CArmyBattleData* data = GetArmyBattleManager().m_pData) {
+        if (force || !StartArmyGenerate(*data, id, value)) {
+            if (force || FindArmyGenerate(*data, id) == nullptr) ReleaseArmyGroup(*data, id, value, kArmyGroupDepth);
+        }
+    }
+    return ResultInt(result, 1);
+}
+
+// 10413 (id, active): the forces of the id stop or go on.
+int32_t SetArmyObjectEnabledCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                uint32_t count) {
+    if (count < 2) return kSeqCommandNotHandled;
+    if (CArmyBattleData* data = GetArmyBattleManager().m_pData)
+        SetArmyGroupStopped(*data, ArgHash(args, count, 0, frame), ArgBool(args, count, 1, frame), kArmyGroupDepth);
+    return ResultInt(result, 1);
+}
+
+// 10418 (id, reason): the forces of the id are destroyed.
+int32_t BreakArmyGroupCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                          uint32_t count) {
+    if (count == 0) return kSeqCommandNotHandled;
+    const uint8_t reason = count >= 2 ? static_cast<uint8_t>(ArgUInt(args, count, 1, frame)) : 0;
+    if (CArmyBattleData* data = GetArmyBattleManager().m_pData) DestroyArmyGroup(*data, ArgHash(args, count, 0, frame), reason);
+    return ResultInt(result, 1);
+}
+
+// 10421 (id, target id): the forces of the id take the gimmick as their target.
+int32_t SetArmyObjectValueCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                              uint32_t count) {
+    if (count < 2) return kSeqCommandNotHandled;
+    if (CArmyBattleData* data = GetArmyBattleManager().m_pData)
+        SetArmyGroupTarget(*data, ArgHash(args, count, 0, frame), ArgHash(args, count, 1, frame), kArmyGroupDepth);
+    return ResultInt(result, 1);
 }
 
 // 10415 (phase): the mission's phase byte flag.

@@ -10,6 +10,7 @@
 #include "engine/object/global_param.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_battle_states.h"
+#include "game/army/army_generate.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_scene_host.h"
 #include "game/data/army_common_info.h"
@@ -205,12 +206,18 @@ TEST_F(ArmyFrameTest, TheSummariesFallingEdgesQueueTheirTriggersOnce) {
     test::StartArmyFight(*data);
     StepArmyBattleData(*data, kFrameDt);
     Kinds();
-    data->generationSummary[0] = 1;
+    // An enemy force on the field keeps the generation list's summary set until it is used up.
+    ARMY_GENERATE_ADD enemy;
+    enemy.id = 0x31;
+    enemy.unitId = 0x32;
+    enemy.side = 0x4;
+    ASSERT_TRUE(AddArmyGenerate(*data, enemy));
     data->gimmickSummary[0] = 1;
     data->gimmickSummary[3] = 1;
     StepArmyBattleData(*data, kFrameDt);
+    EXPECT_EQ(data->generationSummary[0], 1);
     EXPECT_TRUE(Kinds().empty());
-    data->generationSummary[0] = 0;
+    FindArmyGenerate(*data, 0x31)->state = kArmyGenerateUsedUp;
     StepArmyBattleData(*data, kFrameDt);
     EXPECT_EQ(Kinds(), (std::vector<uint32_t>{kArmyTriggerEnemyGenerationsGone}));
     data->gimmickSummary[0] = 0;

@@ -4,10 +4,13 @@
 // fight to its end, and the field back in free movement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_mission_groups.h"
+#include "game/data/army_cmd_data.h"
 #include "game/army/army_scene_host.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_army_battle.h"
@@ -47,11 +50,16 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
     EXPECT_NE(data->routes.GetRegistry().FindByKey("path_a"_h), nullptr);
     EXPECT_FALSE(data->routes.IsAnyEaRoutePending());
     const vesk::ARMY_BTL_GENERATE_INFO* generation = data->generations.list.FindByKey(1u);
-    ASSERT_NE(generation, nullptr);  // the mission's one generation waits
+    ASSERT_NE(generation, nullptr);  // the mission's one generation waits for the fight
     EXPECT_EQ(generation->genId, static_cast<uint32_t>("gen_a"_h));
-    EXPECT_EQ(generation->state, vesk::kArmyGenerateIdle);
-    // The army's machine starts in the briefing; the player takes its start.
+    EXPECT_EQ(generation->state, vesk::kArmyGenerateNow);
+    EXPECT_TRUE(vesk::ArmyExistGroup(*data, "group_a"_h, vesk::kArmyGroupDepth));
+    // The army's machine starts in the briefing; the player takes its start. One unit of the
+    // player's stands (as a troop would) while the fight's frames are looked at.
     EXPECT_EQ(data->currentState, vesk::kArmyStateBriefing);
+    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
+    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
+    data->m_playerUnit[0] = playerUnit.handle;
     data->m_startChosen = 1;
     vesk::GetArmyBattleMenuRecord().briefingEnded = 1;  // as the briefing menu reports it
     std::vector<uint32_t> states;
@@ -63,7 +71,51 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
         "the army's fight"));
     EXPECT_EQ(states, (std::vector<uint32_t>{vesk::kArmyStateBriefing, vesk::kArmyStateStart, vesk::kArmyStateMain}));
     EXPECT_EQ(data->m_startTriggerFired, 1);
-    // No troop of the player's stands: the fight is lost after the end wait, and the army's
+    // The fight's frames build the generation's group, run a command of a soldier through its
+    // states until its slot is free again, and its command object's hit heals its target.
+    ASSERT_TRUE(RunUntil([&] { return vesk::FindArmyGroupById(*data, "gen_a"_h) != nullptr; }, "the mission's group"));
+    EXPECT_EQ(data->generations.list.FindByKey(1u)->state, vesk::kArmyGenerateDone);
+    vesk::ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[1];
+    soldier.handle = vesk::ArmySlotHandle::Make(1, 1).value;
+    soldier.chara = vesk::ArmySlotHandle::Make(1, 1).value;
+    data->charas[1].handle = soldier.chara;
+    soldier.unit = playerUnit.handle;
+    playerUnit.sideFlags = 0x01;
+    playerUnit.hp = 10.0f;
+    playerUnit.maxHp = 100.0f;
+    vesk::ArmyCmdRecord record{};
+    record.cmdId = "cmd_sample"_h;
+    record.values.v24 = 0.05f;  // a short prepare
+    record.values.v7 = 2;  // it hits its own side
+    record.values.v5 = 2;  // a heal of its value
+    record.values.v6 = 2;
+    record.values.v4 = 5.0f;
+    record.values.v31 = 0.1f;  // the command object's life
+    record.values.v32 = 1.0f;  // one hit in it
+    vesk::ARMY_CMD_CREATE_INFO info;
+    info.def = &record;
+    info.source = vesk::ARMY_CMD_ACTOR_REF{soldier.handle, 0, vesk::kArmyActorSoldier, 8};
+    info.target = vesk::ARMY_CMD_ACTOR_REF{playerUnit.handle, 0, vesk::kArmyActorUnit, 8};
+    const uint32_t cmd = vesk::CreateArmyCmd(*data, nullptr, info, 0);
+    ASSERT_NE(cmd, 0u);
+    std::vector<uint32_t> cmdStates;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const uint8_t state = vesk::GetArmyCmdState(data->cmdPool, cmd);
+            if (cmdStates.empty() || cmdStates.back() != state) cmdStates.push_back(state);
+            return state == vesk::kArmyCmdFree;
+        },
+        "the command's end"));
+    EXPECT_EQ(cmdStates.front(), vesk::kArmyCmdPrepare);
+    EXPECT_NE(std::find(cmdStates.begin(), cmdStates.end(), vesk::kArmyCmdWaitEnd), cmdStates.end());
+    // Its command object hit the unit once and the hit was applied.
+    ASSERT_TRUE(RunUntil([&] { return playerUnit.hp != 10.0f; }, "the command's hit"));
+    EXPECT_EQ(playerUnit.hp, 15.0f);
+    soldier = vesk::ARMY_BTL_SOLDIER{};
+    data->charas[1] = vesk::ARMY_BTL_CHARA{};
+    data->m_playerUnit[0] = 0;
+    playerUnit = vesk::ARMY_BTL_UNIT{};
+    // Now no troop of the player's stands: the fight is lost after the end wait, and the army's
     // scene ends through the end event and the closing sequence.
     ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
     EXPECT_EQ(army.m_pData, nullptr);

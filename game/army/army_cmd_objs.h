@@ -1,0 +1,68 @@
+// The army battle's command objects: what actually hits when a command fires. A table of 256 in
+// the data block, each slot with its own generation counter (handle generation << 16 | slot).
+// An object lives for its command record's lifetime (plus the creator's extra time, which also
+// holds its first hit back), may hit once per hit interval (every frame without one) and hits
+// directly: the command's target, the player's own soldier, or the units of a side around its
+// source. Every hit goes to the battle's hit-result list. Main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+#include "game/army/army_lists.h"
+
+namespace vesk {
+
+struct ArmyCmdRecord;
+struct CArmyBattleData;
+
+inline constexpr uint32_t kArmyCmdObjSlots = 256;
+
+struct ARMY_CMD_OBJ {
+    uint32_t handle = 0;  // 0: free
+    const ArmyCmdRecord* def = nullptr;
+    ARMY_CMD_ACTOR_REF source;
+    ARMY_CMD_ACTOR_REF target;
+    uint32_t cmdId = 0;
+    float value = 0.0f;
+    uint32_t state = 0;  // 1 active, 2 to be removed
+    varo::TVector3 position;
+    float yaw = 0.0f;
+    float lifeLeft = 0.0f;
+    float lifeTotal = 0.0f;
+    float hitTimer = 0.0f;
+    float hitDelay = 0.0f;
+    uint32_t ownerId = 0;  // while set the object does not age out
+    uint8_t hitEnabled = 0;
+    uint8_t hitsOff = 0;
+    uint8_t keep = 0;  // the owner keeps the object this frame
+};
+
+struct ArmyCmdObjBlock {
+    ARMY_CMD_OBJ objs[kArmyCmdObjSlots];
+    uint16_t generations[kArmyCmdObjSlots] = {};
+    uint8_t running = 0;  // set by the battle's step while the battle runs
+};
+
+struct ARMY_CMD_OBJ_CREATE_INFO {
+    uint32_t cmdId = 0;
+    const ArmyCmdRecord* def = nullptr;  // looked up from cmdId when null
+    float value = 0.0f;
+    ARMY_CMD_ACTOR_REF source;
+    ARMY_CMD_ACTOR_REF target;
+    varo::TVector3 position;
+    varo::TVector3 aimPoint;
+    float yaw = 0.0f;
+    float lifeExtra = 0.0f;
+    uint32_t ownerId = 0;
+};
+
+// A new object; its handle (also to `outHandle`), or 0 when the source is no soldier of a unit,
+// the table is full or the record is unknown.
+uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY_CMD_OBJ_CREATE_INFO& info);
+// The frame: hits and ageing while the block runs and dt is not 0; removal of ended objects.
+void UpdateArmyCmdObjs(CArmyBattleData& data, float dt);
+// Battle end: every slot zero-filled.
+void ReleaseArmyCmdObjs(ArmyCmdObjBlock& block);
+
+}  // namespace vesk

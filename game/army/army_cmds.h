@@ -1,0 +1,164 @@
+// The army battle's commands: every attack, shot, spell, skill, heal or summons of a soldier or
+// a battlefield figure is one record of a pool of 256 in the data block, made from a record of
+// the army command table and run through five states (wait, prepare, execute, wait for the end,
+// finish). Each phase plays the command's action on the source's army character, fires the
+// mission triggers of the phase and may spawn child commands. A command's handle is
+// generation << 16 | slot with one process-wide generation counter; every query compares the
+// full handle, so a handle whose slot was reused reads as a finished command. The AI jobs create
+// commands concurrently (under the pool lock); everything else runs on the main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/math_types.h"
+#include "game/army/army_lists.h"
+
+namespace vesk {
+
+struct ArmyCmdRecord;
+struct ArmyLinkCmdData;
+struct CArmyBattleData;
+
+inline constexpr uint32_t kArmyCmdSlots = 256;
+
+// Command states; 0 is a free slot.
+enum ArmyCmdState : uint8_t {
+    kArmyCmdFree = 0,
+    kArmyCmdWait = 1,
+    kArmyCmdPrepare = 2,
+    kArmyCmdExecute = 3,
+    kArmyCmdWaitEnd = 4,
+    kArmyCmdFinish = 5,
+};
+
+// Actor kinds of ARMY_CMD_ACTOR_REF.
+inline constexpr uint8_t kArmyActorNone = 0;
+inline constexpr uint8_t kArmyActorUnit = 1;
+inline constexpr uint8_t kArmyActorSoldier = 2;
+inline constexpr uint8_t kArmyActorGimmick = 3;
+
+// The phases of the command triggers and of the child commands.
+inline constexpr uint8_t kArmyCmdPhaseExecute = 0;
+inline constexpr uint8_t kArmyCmdPhasePrepare = 1;
+inline constexpr uint8_t kArmyCmdPhaseEnd = 2;
+
+// Trigger kinds of a command's phases (execute, prepare, end): for the source's group or
+// gimmick, and for the source's unit.
+inline constexpr uint8_t kArmyTriggerGroupCmd[3] = {234, 233, 235};
+inline constexpr uint8_t kArmyTriggerUnitCmd[3] = {237, 236, 238};
+
+// The named values of a command record that the commands read (the table keeps them by their
+// place in the entry).
+struct ArmyCmdDef {
+    static uint8_t ObjKind(const ArmyCmdRecord& r);
+    static uint8_t TargetRule(const ArmyCmdRecord& r);
+    static float DefaultValue(const ArmyCmdRecord& r);
+    static uint8_t HitSide(const ArmyCmdRecord& r);
+    static uint8_t HitKind(const ArmyCmdRecord& r);
+    static float ExecDelay(const ArmyCmdRecord& r);
+    static uint32_t PrepareAction(const ArmyCmdRecord& r);
+    static uint32_t ExecAction(const ArmyCmdRecord& r);
+    static float PrepareTime(const ArmyCmdRecord& r);
+    static uint8_t SourceEvent(const ArmyCmdRecord& r);
+    static uint8_t PosKind(const ArmyCmdRecord& r);
+    static float ExecTime(const ArmyCmdRecord& r);
+    static varo::TVector3 Offset(const ArmyCmdRecord& r);
+    static uint8_t FaceKind(const ArmyCmdRecord& r);
+    static bool RouteCheck(const ArmyCmdRecord& r);
+    static varo::TVector3 Offset2(const ArmyCmdRecord& r);
+    static bool FaceAction(const ArmyCmdRecord& r);
+    static uint8_t WarnMode(const ArmyCmdRecord& r);
+    static bool PrepPosMode(const ArmyCmdRecord& r);
+    static uint8_t PrepEvent(const ArmyCmdRecord& r);
+};
+
+struct ARMY_BTL_CMD {
+    uint32_t handle = 0;  // 0: free
+    uint32_t cmdId = 0;
+    const ArmyCmdRecord* def = nullptr;
+    uint8_t state = kArmyCmdFree;
+    uint8_t prevState = kArmyCmdFree;  // the state at the start of this frame
+    ARMY_CMD_ACTOR_REF source;
+    ARMY_CMD_ACTOR_REF target;
+    float value = 0.0f;
+    float execDelay = 0.0f;
+    float prepareTimer = 0.0f;
+    float startDelay = 0.0f;
+    uint32_t actionInstance = 0;
+    uint32_t nextAction = 0;  // an action queued to follow the prepare action
+    varo::TVector3 sourcePos;
+    float facing = 0.0f;
+    varo::TVector3 actionPos;
+    uint32_t sourceJoint = 0;
+    uint8_t posDone = 0;
+    uint8_t isChild = 0;
+    uint8_t childrenDone = 0;
+    uint8_t orderFlag = 0;
+    uint16_t noAction = 0;
+    float fixedFacing = 0.0f;
+    const ArmyLinkCmdData* childEntry = nullptr;  // the child entry that spawned it
+};
+
+struct ARMY_CMD_CREATE_INFO {
+    uint32_t cmdId = 0;
+    const ArmyCmdRecord* def = nullptr;  // looked up from cmdId when null
+    ARMY_CMD_ACTOR_REF target;
+    ARMY_CMD_ACTOR_REF source;
+    uint32_t sourceJoint = 0;
+    float execDelay = 0.0f;  // the record's own when not above 0
+    float value = 0.0f;
+    uint8_t useValue = 0;  // else the record's default value
+    uint8_t orderFlag = 0;
+    uint16_t noAction = 0;
+    float fixedFacing = 0.0f;
+};
+
+// The pool's run switch is the block's `run.commandPool`.
+struct ArmyCmdPool {
+    ARMY_BTL_CMD cmds[kArmyCmdSlots];
+    varo::CMutualExclusive lock;  // guards the search for a free slot and its claim
+    int32_t depth = 0;
+};
+
+// Zero-fills the records (both references on the whole actor) and makes the lock.
+void InitArmyCmdPool(ArmyCmdPool& pool);
+// The lock deleted (battle end).
+void TermArmyCmdPool(ArmyCmdPool& pool);
+
+// A new command; its handle (also written to `outHandle` when given), or 0 when the record is
+// unknown, the source is empty, the pool is full or a heal finds no unit. `lock` is 1 only from
+// the AI jobs: the slot's search and claim then run inside the pool's lock.
+uint32_t CreateArmyCmd(CArmyBattleData& data, uint32_t* outHandle, const ARMY_CMD_CREATE_INFO& info, uint8_t lock);
+// The per-frame update of every command while the pool's run switch is set (main thread, after
+// the AI jobs are joined).
+void UpdateArmyCmds(CArmyBattleData& data, float dt);
+// The command jumps to its finish; nothing for a stale handle.
+void CancelArmyCmd(ArmyCmdPool& pool, uint32_t handle);
+// The command's state; 0 for 0, a slot out of range or a handle whose slot holds another.
+uint8_t GetArmyCmdState(const ArmyCmdPool& pool, uint32_t handle);
+// State neither 0 nor finish.
+bool IsArmyCmdRunning(const ArmyCmdPool& pool, uint32_t handle);
+// The record of the handle's slot (1..255), whoever holds it now; null otherwise.
+ARMY_BTL_CMD* ArmyCmdSlot(ArmyCmdPool& pool, uint32_t handle);
+// The phase's mission triggers of the command's source (execute 0, prepare 1, end 2); true when
+// any was taken.
+bool FireArmyCmdTriggers(CArmyBattleData& data, const ARMY_BTL_CMD& cmd, uint8_t phase);
+
+// The field object that shows an actor: a unit through its leader soldier, a soldier through
+// its army character; 0 for a gimmick or an actor that is gone.
+uint32_t GetArmyActorObject(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref);
+// An actor's position and yaw from its field object (the reference's own, else the one above);
+// false, nothing written, without one.
+bool GetArmyActorPlace(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref, varo::TVector3* position, float* yaw);
+
+// Placement: the source position and facing (and through it the action position) of the
+// event (1 entering prepare, 0 entering execute) when the record's event byte matches; sets
+// `posDone`.
+void CalcArmyCmdSourcePos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t event);
+void CalcArmyCmdActionPos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t event);
+// The child commands of one phase; the slot of a child whose entry asks to be reported goes to
+// `outChild` (left alone otherwise).
+void SpawnArmyChildCmds(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t phase, int32_t* outChild);
+
+}  // namespace vesk

@@ -1,0 +1,227 @@
+// The generation list of an army battle (see army_generate.h).
+#include "game/army/army_generate.h"
+
+#include "engine/foundation/hash.h"
+#include "engine/runtime/random_channels.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_mission_groups.h"
+#include "game/data/army_mission_enemy.h"
+#include "game/data/army_mission_info.h"
+#include "game/data/data_groups.h"
+#include "game/data/game_data_root.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
+
+namespace vesk {
+
+namespace {
+constexpr uint16_t kArmyGenerateRandomChannel = 8;
+constexpr uint8_t kArmyTalkGenerationEnd = 201;
+constexpr uint8_t kArmyTalkGenerationAnnounce = 215;
+constexpr uint8_t kArmyRowAtOnce = 0;
+constexpr uint8_t kArmyRowSpawner = 1;
+constexpr uint8_t kArmyRowWaits = 2;
+
+const GDSArmyBattleMissionEnemyInfo* GenerateTable() {
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* table =
+        root != nullptr ? root->GetTable<GDSArmyBattleMissionEnemyInfo>(GameDataSlot::ArmyBattleMissionEnemyConfig)
+                        : nullptr;
+    return table != nullptr && table->IsLoaded() ? table : nullptr;
+}
+
+// The row's variant: the only one, else the one the weighted draw lands in; null when none.
+const ArmyGenerateGroup* PickArmyVariant(const ArmyGenerateRecord& row) {
+    if (row.groups == nullptr || row.groupCount == 0) return nullptr;
+    if (row.groupCount == 1) return &row.groups[0];
+    if (row.weightTotal == 0) return nullptr;  // a draw below 0 lands nowhere
+    const uint32_t r = varo::NextInt(kArmyGenerateRandomChannel, row.weightTotal);
+    uint32_t sum = 0;
+    for (uint32_t i = 0; i < row.groupCount; ++i) {
+        if (r >= sum && r < sum + row.groups[i].weight) return &row.groups[i];
+        sum += row.groups[i].weight;
+    }
+    return nullptr;
+}
+
+void RefreshArmyGenerateSummary(CArmyBattleData& data) {
+    data.generationSummary[0] = data.generationSummary[1] = 0;
+    if (data.generations.created == 0) return;
+    for (const ARMY_BTL_GENERATE_INFO& entry : data.generations.list) {
+        if (entry.state < kArmyGenerateIdle || entry.state > kArmyGenerateDone) continue;
+        if ((entry.side & kArmySideMaskEnemy) != 0) data.generationSummary[0] = 1;
+        if ((entry.side & kArmySideMaskSpecial) != 0) data.generationSummary[1] = 1;
+    }
+}
+
+// An entry used up: the mission is told (kind 203, else a talk line), its groups report the
+// force as removed.
+void EndArmyGenerate(CArmyBattleData& data, const ARMY_BTL_GENERATE_INFO& entry) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const bool taken = world != nullptr && QueueTriggerCommand(*world, kArmyTriggerGenerationUsedUp, entry.genId, 0);
+    if (!taken) {
+        PlayArmyTalk(kArmyTalkGenerationEnd, entry.genId, 0, 0);
+        if (entry.announce != 0) PlayArmyTalk(kArmyTalkGenerationAnnounce, entry.genId, entry.charaId, entry.charaId);
+    }
+    ReportArmyGroupMemberRemoved(data, entry.genId);
+}
+
+// One generation of the entry: a group built from its direct request or its row's variant.
+void GenerateFromEntry(CArmyBattleData& data, ARMY_BTL_GENERATE_INFO& entry) {
+    entry.generated = 1;
+    ARMY_BTL_GENERATE_REQUEST request;
+    request.entryKey = entry.key;
+    request.genId = entry.genId;
+    request.value = entry.value;
+    request.flags = entry.side;
+    if (entry.directUnitId != 0) {
+        request.unitId = entry.directUnitId;
+        request.position = {entry.directPosition[0], entry.directPosition[1], entry.directPosition[2]};
+        request.yaw = entry.directYaw;
+        request.summon = 1;
+    } else {
+        const GDSArmyBattleMissionEnemyInfo* table = GenerateTable();
+        const ArmyGenerateRecord* row = table != nullptr ? table->FindMissionGenerate(entry.genId) : nullptr;
+        const ArmyGenerateGroup* variant = row != nullptr ? PickArmyVariant(*row) : nullptr;
+        if (variant == nullptr) {
+            entry.state = kArmyGenerateUsedUp;
+            return;
+        }
+        request.variant = variant;
+        request.position = {variant->position[0], variant->position[1], variant->position[2]};
+        request.yaw = variant->angle6;
+        request.marker = entry.respawnFlag;
+    }
+    if (!GenerateArmyGroup(data, request)) {
+        // Nothing came and nothing will be lost later: an entry without a spawner is used up.
+        entry.state = entry.owner == nullptr ? kArmyGenerateUsedUp : kArmyGenerateDone;
+        return;
+    }
+    ++entry.alive;
+    ++entry.total;
+    entry.state = kArmyGenerateDone;
+}
+
+}  // namespace
+
+uint32_t ArmyGenerateSideBit(uint8_t kind) {
+    switch (kind) {
+        case 1: return 0x04;
+        case 2: return 0x08;
+        case 3: return 0x02;
+        case 4: return 0x10;
+        default: return 0;
+    }
+}
+
+bool AddArmyGenerate(CArmyBattleData& data, const ARMY_GENERATE_ADD& add) {
+    if (add.row == nullptr && (add.unitId == 0 || add.id == 0)) return false;
+    ARMY_BTL_GENERATE_INFO* entry = data.generations.Add();
+    if (entry == nullptr) return false;
+    const uint32_t key = entry->key;
+    *entry = ARMY_BTL_GENERATE_INFO{};
+    entry->key = key;
+    entry->side = add.side;
+    if (const ArmyGenerateRecord* row = add.row) {
+        entry->genId = row->id;
+        entry->limit = row->v5 == kArmyRowSpawner ? static_cast<int8_t>(row->v6) : 1;
+        entry->interval = row->v4;
+        entry->maxAlive = row->v7 != 0 ? row->v7 : 1;
+        entry->state = kArmyGenerateNow;
+        if (row->v5 == kArmyRowWaits) entry->state = kArmyGenerateIdle;
+        // A spawner row's gimmick comes with the gimmick table; until it is there the row
+        // generates as an ordinary one.
+    } else {
+        entry->genId = add.id;
+        entry->state = kArmyGenerateNow;
+        entry->limit = 1;
+        entry->maxAlive = 1;
+        entry->directUnitId = add.unitId;
+        entry->directPosition[0] = add.position.x;
+        entry->directPosition[1] = add.position.y;
+        entry->directPosition[2] = add.position.z;
+        entry->directYaw = add.yaw;
+        entry->directWord0 = add.words[0];
+        entry->directWord1 = add.words[1];
+    }
+    RefreshArmyGenerateSummary(data);
+    return true;
+}
+
+ARMY_BTL_GENERATE_INFO* FindArmyGenerate(CArmyBattleData& data, uint32_t genId) {
+    if (data.generations.created == 0 || genId == 0) return nullptr;
+    for (ARMY_BTL_GENERATE_INFO& entry : data.generations.list) {
+        if (entry.genId == genId) return &entry;
+    }
+    return nullptr;
+}
+
+bool StartArmyGenerate(CArmyBattleData& data, uint32_t genId, uint32_t value) {
+    ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(data, genId);
+    if (entry == nullptr || (entry->state != kArmyGenerateIdle && entry->state != kArmyGenerateTimer)) return false;
+    entry->state = kArmyGenerateNow;
+    entry->value = value;
+    return true;
+}
+
+void UpdateArmyGenerateList(CArmyBattleData& data, float) {
+    if (data.run.generations == 0 || data.generations.created == 0) return;
+    uint32_t ended[kArmyGenerateCapacity];
+    uint32_t endedCount = 0;
+    for (ARMY_BTL_GENERATE_INFO& entry : data.generations.list) {
+        switch (entry.state) {
+            case kArmyGenerateTimer:
+                // Counts down only while its spawner stands; spawners come with the gimmick table.
+                break;
+            case kArmyGenerateNow:
+                GenerateFromEntry(data, entry);
+                break;
+            case kArmyGenerateDone:
+                if (entry.owner != nullptr && entry.alive < entry.maxAlive &&
+                    (entry.limit < 0 || entry.total <= entry.limit)) {
+                    entry.timer = entry.interval;
+                    entry.state = kArmyGenerateTimer;
+                }
+                break;
+            default:
+                break;
+        }
+        if (entry.state == kArmyGenerateUsedUp) ended[endedCount++] = entry.key;
+    }
+    for (uint32_t i = 0; i < endedCount; ++i) {
+        const ARMY_BTL_GENERATE_INFO* entry = data.generations.list.FindByKey(ended[i]);
+        if (entry == nullptr) continue;
+        const ARMY_BTL_GENERATE_INFO copy = *entry;
+        data.generations.list.RemoveByKey(ended[i]);
+        RefreshArmyGenerateSummary(data);
+        EndArmyGenerate(data, copy);
+    }
+    RefreshArmyGenerateSummary(data);
+    if (endedCount != 0) CheckArmyFieldTriggers(data);
+}
+
+bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& request) {
+    varo::TVector3 position = request.position;
+    float yaw = request.yaw;
+    const bool player = (request.flags & kArmySideBitPlayerGroup) != 0;
+    if (player) {
+        GameDataRoot* root = GetGameDataRoot();
+        const auto* missions =
+            root != nullptr ? root->GetTable<GDSArmyBattleMissionInfo>(GameDataSlot::ArmyBattleMissionConfig) : nullptr;
+        const ArmyBattleMissionRecord* mission =
+            missions != nullptr ? missions->FindArmyBattleMissionRecord(data.missionId) : nullptr;
+        if (mission != nullptr) {
+            position = {mission->position[0], mission->position[1], mission->position[2]};
+            yaw = mission->angle8;
+        }
+    }
+    const uint32_t handle = AddArmyGroup(data, request.genId, position, yaw);
+    ARMY_BTL_GROUP* group = ResolveArmyGroup(data, handle);
+    if (group == nullptr) return false;
+    group->generationId = request.genId;
+    group->side = static_cast<uint8_t>(request.flags & 0xFFu);
+    return true;
+}
+
+}  // namespace vesk

@@ -1,0 +1,73 @@
+// The forces of an army battle enter the field through generation entries: each row of the
+// mission's generate table becomes an entry of the block's generation list, which waits (for a
+// script's start or a spawner's timer), picks one of the row's weighted variants, builds a group
+// from it and, once the entry is used up, tells the mission's trigger table (kind 203) and its
+// mission groups. A row's values, by their place in the entry: #2 its kind (the side bit of its
+// force), #3 the spawner gimmick's id, #4 the interval between a spawner's groups (seconds), #5 its
+// mode (0 at once, 1 a spawner, 2 waits for a start), #6 a spawner's limit (a signed byte,
+// negative: no limit) and #7 how many of its groups may stand at once (0: one). Main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+
+namespace vesk {
+
+struct ArmyGenerateRecord;
+struct ArmyGenerateGroup;
+struct ARMY_BTL_GENERATE_INFO;
+struct CArmyBattleData;
+
+// Side bits of entries and groups.
+inline constexpr uint32_t kArmySideBitPlayerGroup = 0x1;
+inline constexpr uint32_t kArmySideMaskEnemy = 0x5C;
+inline constexpr uint32_t kArmySideMaskSpecial = 0x98;
+
+// The side bit of a generate row's kind: 1 -> 4, 2 -> 8, 3 -> 2, 4 -> 16, else 0.
+uint32_t ArmyGenerateSideBit(uint8_t kind);
+
+// A new entry: from a generate row, or (row null) a direct request of a unit under `id`.
+struct ARMY_GENERATE_ADD {
+    const ArmyGenerateRecord* row = nullptr;
+    uint32_t id = 0;
+    uint32_t unitId = 0;
+    uint32_t side = 0;
+    varo::TVector3 position;
+    float yaw = 0.0f;
+    uint32_t words[2] = {};
+};
+// True when an entry was added: a row's entry starts at once (mode 0), waits for a start (mode
+// 2) or runs its spawner's timer; a direct request needs both its unit id and its id. False when
+// the list is full or was never made.
+bool AddArmyGenerate(CArmyBattleData& data, const ARMY_GENERATE_ADD& add);
+// The first entry of the id in states 1 or 2 generates now with `value`; false without one.
+bool StartArmyGenerate(CArmyBattleData& data, uint32_t genId, uint32_t value);
+// The first entry of the id, or null.
+ARMY_BTL_GENERATE_INFO* FindArmyGenerate(CArmyBattleData& data, uint32_t genId);
+
+// The list's frame (while its run switch is set): timers, generations, spawner repeats and the
+// ends of used-up entries; then the two summaries are recomputed ([0] an entry of the enemy side
+// waits or stands, [1] one of the special kinds).
+void UpdateArmyGenerateList(CArmyBattleData& data, float dt);
+
+// What a group build is given.
+struct ARMY_BTL_GENERATE_REQUEST {
+    uint32_t entryKey = 0;
+    uint32_t genId = 0;
+    uint32_t value = 0;
+    uint32_t flags = 0;  // bit 0 the player's own group, plus the side bits
+    varo::TVector3 position;
+    float yaw = 0.0f;
+    const ArmyGenerateGroup* variant = nullptr;
+    uint32_t aiName = 0;
+    uint8_t marker = 0;
+    uint8_t summon = 0;
+    uint32_t unitId = 0;
+};
+// A group on the field for the request: the player's own group at the mission's start position,
+// any other at the request's; false when the group table is full. The group's units come with
+// the troop tables.
+bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& request);
+
+}  // namespace vesk

@@ -1,0 +1,272 @@
+// The army battle's hit results and the damage pass (see army_hit_results.h).
+#include "game/army/army_hit_results.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/foundation/hash.h"
+#include "engine/runtime/random_channels.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_cmds.h"
+#include "game/army/army_global_param.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_units.h"
+#include "game/data/army_cmd_data.h"
+#include "game/data/data_groups.h"
+#include "game/data/game_data_root.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
+
+namespace vesk {
+
+namespace {
+constexpr uint16_t kArmyDamageRandomChannel = 8;
+
+// The effect kinds of a command record.
+enum ArmyHitEffect : uint8_t {
+    kArmyHitDamage = 1,
+    kArmyHitHeal = 2,
+    kArmyHitHealOwn = 5,
+    kArmyHitNoDamage = 6,
+    kArmyHitSpecialGauge = 7,
+    kArmyHitMilitaryForce = 8,
+    kArmyHitAdvanceGauge = 9,
+};
+
+uint8_t EffectKind(const ArmyCmdRecord& r) { return r.values.v5; }
+uint8_t ValueMode(const ArmyCmdRecord& r) { return r.values.v6; }
+
+const ArmyCmdRecord* HitRecord(const ArmyCmdRecord* given, uint32_t cmdId) {
+    if (given != nullptr) return given;
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* table = root != nullptr ? root->GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig) : nullptr;
+    return table != nullptr && cmdId != 0 ? table->FindArmyBattleCmdRecord(cmdId) : nullptr;
+}
+
+ARMY_BTL_UNIT* UnitOfActor(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref) {
+    if (ref.kind == kArmyActorUnit) return ResolveArmyUnit(data, ref.handle);
+    if (ref.kind != kArmyActorSoldier) return nullptr;
+    const ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, ref.handle);
+    return soldier != nullptr ? ResolveArmyUnit(data, soldier->unit) : nullptr;
+}
+
+// The side bits of an actor: a soldier's own flags and its unit's, a unit's; 0 for anything else.
+uint32_t ActorSide(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref) {
+    uint32_t flags = 0;
+    if (ref.kind == kArmyActorSoldier) {
+        if (const ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, ref.handle)) flags |= soldier->flags;
+    }
+    if (const ARMY_BTL_UNIT* unit = UnitOfActor(data, ref)) flags |= unit->sideFlags;
+    return flags;
+}
+
+float DistSq(const varo::TVector3& a, const varo::TVector3& b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    const float dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// Where the touched soldier (or the target) stands, or the origin.
+varo::TVector3 TargetPlace(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& target, uint32_t body) {
+    varo::TVector3 position;
+    const ARMY_CMD_ACTOR_REF touched{body, 0, kArmyActorSoldier, 8};
+    if (body == 0 || !GetArmyActorPlace(data, touched, &position, nullptr)) GetArmyActorPlace(data, target, &position, nullptr);
+    return position;
+}
+
+// The unit's soldiers on the field, at least 1.
+float SoldierCount(const ARMY_BTL_UNIT& unit) {
+    uint32_t count = 0;
+    for (const uint32_t soldier : unit.soldiers) count += soldier != 0 ? 1 : 0;
+    return static_cast<float>(std::max(count, 1u));
+}
+
+bool SameSide(uint32_t a, uint32_t b) {
+    return ((a & kArmySidePlayer) != 0 && (b & kArmySidePlayer) != 0) || ((a & kArmySideEnemy) != 0 && (b & kArmySideEnemy) != 0);
+}
+
+// A shield unit of the target's group, alive, of the group's side and facing the attacker within
+// 45 degrees, takes the hit on its shield.
+bool IsArmyHitGuarded(CArmyBattleData& data, const ARMY_BTL_UNIT& target, const varo::TVector3& attackPos) {
+    const ARMY_BTL_GROUP* group = ResolveArmyGroup(data, target.group);
+    if (group == nullptr) return false;
+    const uint32_t slots = group->kind == 2 ? 4 : 1;
+    for (uint32_t i = 0; i < slots; ++i) {
+        const ARMY_BTL_UNIT* member = ResolveArmyUnit(data, group->members[i]);
+        if (member == nullptr || member->dead != 0 || member->type != kArmyUnitShield) continue;
+        if (!SameSide(member->sideFlags, group->side)) continue;
+        varo::TVector3 position;
+        float yaw = 0.0f;
+        if (!GetArmyActorPlace(data, ARMY_CMD_ACTOR_REF{member->handle, 0, kArmyActorUnit, 8}, &position, &yaw)) continue;
+        const float toAttacker = std::atan2(attackPos.x - position.x, attackPos.z - position.z);
+        float diff = std::fmod(std::fabs(toAttacker - yaw), 6.2831853f);
+        if (diff > 3.1415927f) diff = 6.2831853f - diff;
+        if (diff <= 0.7853982f) return true;
+    }
+    return false;
+}
+
+void HealUnit(ARMY_BTL_UNIT& unit, float amount) {
+    unit.hp = std::min(unit.hp + amount, unit.maxHp);
+}
+
+}  // namespace
+
+uint32_t AddArmyHitResult(CArmyBattleData& data, const ARMY_HIT_REPORT& report) {
+    if (report.target.kind == kArmyActorNone || data.hitResults.created == 0) return 0;
+    const ArmyCmdRecord* record = HitRecord(report.cmdRecord, report.cmdId);
+    if (record == nullptr) return 0;
+    // The command's side: 1 the other side only, 2 the attacker's own side only.
+    const uint8_t hitSide = ArmyCmdDef::HitSide(*record);
+    const uint32_t attacker = ActorSide(data, report.attacker);
+    const uint32_t target = ActorSide(data, report.target);
+    const uint32_t same = (attacker & kArmySidePlayer) != 0 ? kArmySidePlayer : kArmySideEnemy;
+    const uint32_t other = same == kArmySidePlayer ? kArmySideEnemy : kArmySidePlayer;
+    if ((hitSide == 1 && (target & same) != 0) || (hitSide == 2 && (target & other) != 0)) return 0;
+    if (report.attacker.kind == kArmyActorGimmick && report.target.kind == kArmyActorGimmick &&
+        report.attacker.handle == report.target.handle)
+        return 0;
+    varo::TVector3 from;
+    GetArmyActorPlace(data, report.attacker, &from, nullptr);
+    const float distSq = report.target.kind == kArmyActorUnit
+                             ? DistSq(TargetPlace(data, report.target, report.bodySoldier), from)
+                             : -1.0f;
+    // One object's hits on one unit in a frame: the soldier nearest the attacker stands for all.
+    if (report.target.kind == kArmyActorUnit) {
+        for (ARMY_BTL_HIT_RESULT_INFO& entry : data.hitResults.list) {
+            if (entry.hitId != report.hitId || entry.target.kind != kArmyActorUnit ||
+                entry.target.handle != report.target.handle)
+                continue;
+            if (distSq < entry.distSq) {
+                entry.target = report.target;
+                entry.bodySoldier = report.bodySoldier;
+                entry.distSq = distSq;
+            }
+            return 0;
+        }
+    }
+    ARMY_BTL_HIT_RESULT_INFO* entry = data.hitResults.Add();
+    if (entry == nullptr) return 0;
+    const uint32_t key = entry->key;
+    *entry = ARMY_BTL_HIT_RESULT_INFO{};
+    entry->key = key;
+    entry->cmdId = report.cmdId;
+    entry->cmdRecord = record;
+    entry->power = report.power;
+    entry->hitId = report.hitId;
+    entry->attacker = report.attacker;
+    entry->target = report.target;
+    entry->bodySoldier = report.bodySoldier;
+    entry->position[0] = report.position.x;
+    entry->position[1] = report.position.y;
+    entry->position[2] = report.position.z;
+    entry->distSq = distSq;
+    return key;
+}
+
+void UpdateArmyHitResults(CArmyBattleData& data) {
+    if (data.run.hitResults == 0 || data.hitResults.created == 0) return;
+    // Applying a hit may add none: each result is taken out before it is applied.
+    while (data.hitResults.list.GetCount() != 0) {
+        const ARMY_BTL_HIT_RESULT_INFO hit = *data.hitResults.list.begin();
+        data.hitResults.list.RemoveByKey(hit.key);
+        ApplyArmyHitResult(data, hit);
+    }
+}
+
+void AddSpecialGauge(CArmyBattleData& data, float amount) {
+    const float before = data.m_specialGauge;
+    data.m_specialGauge = std::clamp(before + amount, 0.0f, 100.0f);
+    if (before < 100.0f && data.m_specialGauge >= 100.0f) {
+        if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kArmyTriggerSpecialGaugeFull, 0, 0);
+    }
+}
+
+void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& hit) {
+    // The attacker: a soldier whose army character stands (gimmicks come with their table).
+    const ARMY_BTL_SOLDIER* soldier =
+        hit.attacker.kind == kArmyActorSoldier ? ResolveArmySoldier(data, hit.attacker.handle) : nullptr;
+    if (soldier == nullptr || FindArmyChara(data, soldier->chara) == nullptr) return;
+    varo::TVector3 attackPos;
+    GetArmyActorPlace(data, hit.attacker, &attackPos, nullptr);
+    ARMY_BTL_UNIT* attackUnit = ResolveArmyUnit(data, soldier->unit);
+    const ArmyCmdRecord* record = HitRecord(static_cast<const ArmyCmdRecord*>(hit.cmdRecord), hit.cmdId);
+    if (record == nullptr) return;
+    ARMY_BTL_UNIT* targetUnit = UnitOfActor(data, hit.target);
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    const uint8_t kind = EffectKind(*record);
+    const uint8_t mode = ValueMode(*record);
+    switch (kind) {
+        case kArmyHitDamage:
+        case kArmyHitNoDamage:
+            break;
+        case kArmyHitHealOwn:
+            if (targetUnit == nullptr || (targetUnit->sideFlags & 1u) == 0) return;
+            [[fallthrough]];
+        case kArmyHitHeal:
+            if (targetUnit != nullptr)
+                HealUnit(*targetUnit, mode == 1 ? targetUnit->maxHp * hit.power * 0.01f : hit.power);
+            return;
+        case kArmyHitSpecialGauge:
+        case kArmyHitAdvanceGauge: {
+            const ARMY_BTL_SOLDIER* touched =
+                hit.target.kind == kArmyActorSoldier ? ResolveArmySoldier(data, hit.target.handle) : nullptr;
+            if (touched == nullptr || (touched->flags & kArmySoldierOfPlayerGroup) == 0) return;
+            if (kind == kArmyHitSpecialGauge) {
+                AddSpecialGauge(data, hit.power);
+            } else {
+                const float base = ArmyCmdDef::DefaultValue(*record);
+                const float amount = mode == 0 ? base : mode == 1 ? base * data.m_commandGaugeMax * 0.01f : hit.power;
+                data.m_commandGauge = std::min(data.m_commandGauge + amount, data.m_commandGaugeMax);
+            }
+            return;
+        }
+        default:
+            return;  // the military force comes with the player's command; other kinds do nothing
+    }
+    if (targetUnit == nullptr) return;  // gimmick targets come with the gimmick table
+    const bool guarded = hit.cmdId != varo::ConstCrc32("cmd_interval_poison") && IsArmyHitGuarded(data, *targetUnit, attackPos);
+    // The damage.
+    float damage = 0.0f;
+    if (kind == kArmyHitDamage) {
+        if (mode == 0) {
+            const float na = attackUnit != nullptr ? SoldierCount(*attackUnit) : 1.0f;
+            const float nt = SoldierCount(*targetUnit);
+            const float f1 = (tuning.damageFactor04 * na + tuning.damageFactor05) / na;
+            const float f2 = tuning.damageFactor06 * nt + tuning.damageFactor07;
+            const float f3 = attackUnit != nullptr && tuning.damageFactor01 != 0.0f
+                                 ? static_cast<float>(attackUnit->level) / tuning.damageFactor01 + 1.0f
+                                 : 1.0f;
+            const float attack = attackUnit != nullptr ? attackUnit->attack : 0.0f;
+            const float r = tuning.damageFactor02 / (std::max(targetUnit->defence, 1.0f) + tuning.damageFactor02) * f2;
+            const float roll = 0.95f + 0.1f * (static_cast<float>(varo::NextInt(kArmyDamageRandomChannel, 0)) * 2.3283064e-10f);
+            damage = std::max(attack, 1.0f) * hit.power * f3 * f1 * r * tuning.damageFactor03 * roll *
+                     (guarded ? tuning.damageCutFactor : 1.0f);
+        } else {
+            damage = mode == 1 ? targetUnit->maxHp * hit.power * 0.01f : hit.power;
+            if (guarded) damage *= tuning.damageCutFactor;
+        }
+    }
+    // The special gauge of the player's attacks.
+    if (attackUnit != nullptr && (attackUnit->sideFlags & 1u) != 0 && data.m_features[2] != 0)
+        AddSpecialGauge(data, 100.0f * tuning.armySpGaugeIncVal * 0.01f);
+    // The damage taken: a unit at 0 is down.
+    const float before = targetUnit->hp;
+    targetUnit->hp = std::max(targetUnit->hp - damage, 0.0f);
+    if (before > 0.0f && targetUnit->hp <= 0.0f) targetUnit->dead = 1;
+    // An ally crossing into danger is announced once per crossing.
+    if ((targetUnit->sideFlags & kArmySidePlayer) != 0 && targetUnit->maxHp > 0.0f) {
+        const float wasPer = before / targetUnit->maxHp * 100.0f;
+        const float nowPer = targetUnit->hp / targetUnit->maxHp * 100.0f;
+        if (wasPer > tuning.inDangerHpPer && nowPer > 0.0f && nowPer <= tuning.inDangerHpPer)
+            PushWorldInfoMessage(10, varo::ConstCrc32("announce_log_ally_in_danger"), targetUnit->nameId);
+    }
+    // The player's side beating an enemy leader (or a special one) earns its unit a defeat voice.
+    if (attackUnit != nullptr && (attackUnit->sideFlags & kArmySidePlayer) != 0 &&
+        (targetUnit->sideFlags & kArmySideEnemy) != 0 &&
+        (targetUnit->leader != 0 || (targetUnit->sideFlags & 0x98u) != 0) && before > 0.0f && targetUnit->hp <= 0.0f)
+        attackUnit->defeatVoice = static_cast<uint8_t>(1 + varo::NextInt(kArmyDamageRandomChannel, 2));
+}
+
+}  // namespace vesk

@@ -1,0 +1,236 @@
+// The mission's groups, their triggers and battle talk (see army_mission_groups.h).
+#include "game/army/army_mission_groups.h"
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "engine/object/object_link.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_generate.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_units.h"
+#include "game/data/army_mission_enemy.h"
+#include "game/data/data_groups.h"
+#include "game/data/game_data_root.h"
+#include "game/event/world_events.h"
+#include "game/menu/menu_talk_win.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace {
+
+const GDSArmyBattleMissionEnemyInfo* MissionEnemies() {
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* table =
+        root != nullptr ? root->GetTable<GDSArmyBattleMissionEnemyInfo>(GameDataSlot::ArmyBattleMissionEnemyConfig)
+                        : nullptr;
+    return table != nullptr && table->IsLoaded() ? table : nullptr;
+}
+
+const ArmyGroupingRecord* FindGrouping(uint32_t id) {
+    const GDSArmyBattleMissionEnemyInfo* enemies = MissionEnemies();
+    return enemies != nullptr && id != 0 ? enemies->FindMissionGrouping(id) : nullptr;
+}
+
+bool IsGenerationLive(const ARMY_BTL_GENERATE_INFO* entry) {
+    return entry != nullptr && entry->state >= kArmyGenerateIdle && entry->state <= kArmyGenerateDone;
+}
+
+// A group made by the generation with a present member unit (all four slots for a led group).
+bool HasStandingGroupOf(CArmyBattleData& data, uint32_t genId) {
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        const ARMY_BTL_GROUP& group = data.groups[slot];
+        if (group.handle == 0 || group.generationId != genId) continue;
+        const uint32_t slots = group.kind == 2 ? 4 : 1;
+        for (uint32_t m = 0; m < slots; ++m) {
+            const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, group.members[m]);
+            if (unit != nullptr && unit->dead == 0) return true;
+        }
+        return false;  // the first such group decides
+    }
+    return false;
+}
+
+// The latch byte of a mission group (by its place in the table); null without a result table.
+uint8_t* GroupLatch(CArmyBattleData& data, const GDSArmyBattleMissionEnemyInfo& enemies,
+                    const ArmyGroupingRecord& group, uint32_t which) {
+    const ArmyGroupingRecord* first = enemies.m_groupings.At(0);
+    if (data.m_pResultTable == nullptr || first == nullptr) return nullptr;
+    const uint32_t index = static_cast<uint32_t>(&group - first);
+    return index < data.m_resultTableCount ? &data.m_pResultTable[index * 3 + which] : nullptr;
+}
+
+bool ReportMember(CArmyBattleData& data, uint32_t id, uint8_t memberKind, uint8_t groupKind, uint32_t latch) {
+    const GDSArmyBattleMissionEnemyInfo* enemies = MissionEnemies();
+    CScnGameWorld* world = GetScnGameWorld();
+    if (enemies == nullptr || world == nullptr || id == 0) return false;
+    bool taken = false;
+    for (uint32_t i = 0; i < enemies->m_groupings.GetCount(); ++i) {
+        const ArmyGroupingRecord& group = *enemies->m_groupings.At(static_cast<int32_t>(i));
+        if (!ArmyGroupContains(id, group, kArmyGroupDepth)) continue;
+        taken |= QueueTriggerCommand(*world, memberKind, group.id, id);
+        if (ArmyGroupHasActiveMember(data, id, group, kArmyGroupDepth)) continue;
+        uint8_t* held = GroupLatch(data, *enemies, group, latch);
+        if (held == nullptr || *held != 0) continue;
+        *held = 1;
+        taken |= QueueTriggerCommand(*world, groupKind, group.id, 0);
+    }
+    return taken;
+}
+
+}  // namespace
+
+bool ArmyGroupContains(uint32_t id, const ArmyGroupingRecord& group, uint32_t depth) {
+    if (depth == 0 || group.data == nullptr) return false;
+    for (uint32_t i = 0; i < group.dataCount; ++i) {
+        const uint32_t member = group.data[i];
+        if (member == id) return true;
+        const ArmyGroupingRecord* nested = FindGrouping(member);
+        if (nested != nullptr && ArmyGroupContains(id, *nested, depth - 1)) return true;
+    }
+    return false;
+}
+
+bool ArmyExistGroup(CArmyBattleData& data, uint32_t id, uint32_t depth) {
+    if (depth == 0 || id == 0) return false;
+    if (const ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(data, id)) return IsGenerationLive(entry);
+    if (const ArmyGroupingRecord* group = FindGrouping(id)) {
+        for (uint32_t i = 0; group->data != nullptr && i < group->dataCount; ++i) {
+            if (ArmyExistGroup(data, group->data[i], depth - 1)) return true;
+        }
+        return false;
+    }
+    return FindArmyGroupById(data, id) != nullptr;
+}
+
+bool ArmyGroupHasActiveMember(CArmyBattleData& data, uint32_t exceptId, const ArmyGroupingRecord& group,
+                              uint32_t depth) {
+    if (depth == 0 || group.data == nullptr) return false;
+    for (uint32_t i = 0; i < group.dataCount; ++i) {
+        const uint32_t member = group.data[i];
+        if (member == exceptId) continue;
+        if (const ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(data, member)) {
+            if (IsGenerationLive(entry)) return true;
+        } else if (const ArmyGroupingRecord* nested = FindGrouping(member)) {
+            if (ArmyGroupHasActiveMember(data, exceptId, *nested, depth - 1)) return true;
+        }
+        if (HasStandingGroupOf(data, member)) return true;
+    }
+    return false;
+}
+
+bool ReportArmyGroupMemberRemoved(CArmyBattleData& data, uint32_t id) {
+    return ReportMember(data, id, kArmyTriggerMemberRemoved, kArmyTriggerGroupEmptied, 0);
+}
+
+void CheckArmyFieldTriggers(CArmyBattleData& data) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return;
+    // Army characters whose soldier belongs to a unit of the enemy side or of the special kinds.
+    bool enemyFigures = false;
+    bool specialFigures = false;
+    for (const ARMY_BTL_CHARA& chara : data.charas) {
+        if (chara.handle == 0 || chara.owner == 0) continue;
+        enemyFigures = enemyFigures || (chara.baseFlags & kArmySideEnemy) != 0;
+        specialFigures = specialFigures || (chara.baseFlags & 0x98u) != 0;
+    }
+    auto fire = [&](uint32_t latch, bool holds, uint8_t kind, uint32_t id) {
+        uint8_t& held = data.m_fieldLatches[latch];
+        if (!holds || held != 0) return;
+        held = 1;
+        QueueTriggerCommand(*world, kind, id, 0);
+    };
+    fire(0, data.generationSummary[0] == 0 && !enemyFigures, kArmyTriggerNoEnemyForces, 0);
+    fire(1, data.generationSummary[1] == 0 && !specialFigures, kArmyTriggerNoSpecialForces, 0);
+    fire(2, data.gimmickSummary[0] == 0, kArmyTriggerNoEnemyGimmicks, 0);
+    fire(3, data.m_fieldLatches[0] != 0 && data.m_fieldLatches[2] != 0, kArmyTriggerFieldClear, 0);
+    static constexpr uint8_t kClasses[3] = {1, 3, 5};
+    for (uint32_t i = 0; i < 3; ++i)
+        fire(4 + i, data.gimmickSummary[1 + i] == 0, kArmyTriggerGimmickKindGone, ArmyGimmickClassTriggerId(kClasses[i]));
+}
+
+namespace {
+// Every group on the field with the id, in slot order.
+template <class F>
+bool ForEachArmyGroupOf(CArmyBattleData& data, uint32_t id, F&& f) {
+    bool any = false;
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        ARMY_BTL_GROUP& group = data.groups[slot];
+        if (group.handle == 0 || group.groupId != id) continue;
+        f(group);
+        any = true;
+    }
+    return any;
+}
+
+void DestroyFirstGroupOf(CArmyBattleData& data, uint32_t id, uint8_t reason) {
+    ARMY_BTL_GROUP* group = FindArmyGroupById(data, id);
+    if (group == nullptr) return;
+    group->destroyed = 1;
+    group->destroyReason = reason;
+}
+}  // namespace
+
+bool ReleaseArmyGroup(CArmyBattleData& data, uint32_t id, uint32_t value, uint32_t depth) {
+    if (depth == 0 || id == 0) return false;
+    if (const ArmyGroupingRecord* group = FindGrouping(id)) {
+        for (uint32_t i = 0; group->data != nullptr && i < group->dataCount; ++i)
+            ReleaseArmyGroup(data, group->data[i], value, depth - 1);
+        return true;
+    }
+    StartArmyGenerate(data, id, value);
+    return true;
+}
+
+void DestroyArmyGroup(CArmyBattleData& data, uint32_t id, uint8_t reason) {
+    if (id == 0) return;
+    if (const ArmyGroupingRecord* group = FindGrouping(id)) {
+        for (uint32_t i = 0; group->data != nullptr && i < group->dataCount; ++i)
+            DestroyFirstGroupOf(data, group->data[i], reason);
+    }
+    DestroyFirstGroupOf(data, id, reason);
+}
+
+void SetArmyGroupTarget(CArmyBattleData& data, uint32_t id, uint32_t targetId, uint32_t depth) {
+    if (depth == 0 || id == 0) return;
+    if (ForEachArmyGroupOf(data, id, [&](ARMY_BTL_GROUP& group) { group.targetGimmick = targetId; })) return;
+    if (const ArmyGroupingRecord* group = FindGrouping(id)) {
+        for (uint32_t i = 0; group->data != nullptr && i < group->dataCount; ++i)
+            SetArmyGroupTarget(data, group->data[i], targetId, depth - 1);
+    }
+}
+
+void SetArmyGroupStopped(CArmyBattleData& data, uint32_t id, bool active, uint32_t depth) {
+    if (depth == 0) return;
+    if (id == 0) {
+        if (!active) return;
+        for (ARMY_BTL_GROUP& group : data.groups) group.stopped = 0;
+        return;
+    }
+    const uint8_t stopped = active ? 0 : 1;
+    if (ForEachArmyGroupOf(data, id, [&](ARMY_BTL_GROUP& group) { group.stopped = stopped; })) return;
+    if (const ArmyGroupingRecord* group = FindGrouping(id)) {
+        for (uint32_t i = 0; group->data != nullptr && i < group->dataCount; ++i)
+            SetArmyGroupStopped(data, group->data[i], active, depth - 1);
+    }
+}
+
+uint32_t CountArmyPlayerGroupUnits(CArmyBattleData& data) {
+    const ARMY_BTL_GROUP& group = data.groups[0];
+    if (group.handle == 0) return 0;
+    const uint32_t slots = group.kind == 2 ? 4 : 1;
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < slots; ++i) count += ResolveArmyUnit(data, group.members[i]) != nullptr ? 1 : 0;
+    return count;
+}
+
+bool PlayArmyTalk(uint8_t kind, uint32_t id, uint32_t argument, uint32_t speaker) {
+    if (!PlayRandomTalk(kind, id, argument)) return false;
+    if (auto* window = dynamic_cast<CMenuTalkWin*>(varo::GetMenuObject("talk_window_wevent"_h)))
+        window->CallAddConvertTextNoun(0, "CHARA_NAME", static_cast<int32_t>(speaker), "", 0);
+    return true;
+}
+
+}  // namespace vesk

@@ -1,0 +1,72 @@
+// The mission's groups: named sets of ids from the mission enemy table (groupings) whose members
+// are generation ids, group ids or other mission groups, nested at most three deep (a group that
+// lists itself ends there). The mission's scripts ask whether a group's forces exist, and the
+// battle tells the mission's trigger table when members of a group are removed and when
+// the field is clear of enemy forces; each group's "all gone" triggers fire once a battle (the
+// result table's latches), and so does each field trigger. Battle talk plays a random talk line of
+// a kind with the speaker's name on the talk window. Main thread.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+struct ArmyGroupingRecord;
+struct CArmyBattleData;
+
+// The depth every caller starts a nested search with.
+inline constexpr uint32_t kArmyGroupDepth = 3;
+
+// Mission trigger kinds.
+inline constexpr uint8_t kArmyTriggerMemberRemoved = 224;  // (mission group, member)
+inline constexpr uint8_t kArmyTriggerGroupEmptied = 218;  // (mission group), once
+inline constexpr uint8_t kArmyTriggerNoEnemyForces = 226;
+inline constexpr uint8_t kArmyTriggerNoSpecialForces = 227;
+inline constexpr uint8_t kArmyTriggerNoEnemyGimmicks = 228;
+inline constexpr uint8_t kArmyTriggerFieldClear = 230;
+inline constexpr uint8_t kArmyTriggerGimmickKindGone = 192;
+inline constexpr uint8_t kArmyTriggerGenerationUsedUp = 203;
+// The field triggers' latches in CArmyBattleData::m_fieldLatches.
+inline constexpr uint32_t kArmyFieldLatchCount = 7;
+
+// True when a member of the mission group equals `id` or names a mission group that contains it
+// (depth lowered per level; false at depth 0).
+bool ArmyGroupContains(uint32_t id, const ArmyGroupingRecord& group, uint32_t depth);
+// The condition predicate "ArmyExistGroup": a generation entry of the id in states 1 to 4, else
+// a mission group of the id with an existing member, else a group of the id on the field.
+bool ArmyExistGroup(CArmyBattleData& data, uint32_t id, uint32_t depth);
+// True as soon as one member other than `exceptId` is active: its generation entry in states 1
+// to 4, a nested mission group with an active member, or a group of that generation with a
+// standing member unit.
+bool ArmyGroupHasActiveMember(CArmyBattleData& data, uint32_t exceptId, const ArmyGroupingRecord& group,
+                              uint32_t depth);
+
+// For each mission group containing the id: the member trigger 224 with (group, id), then,
+// unless the group still has another active member, the group's trigger 218 once a battle. True
+// when any trigger was taken.
+bool ReportArmyGroupMemberRemoved(CArmyBattleData& data, uint32_t id);
+// The field triggers, each once a battle when its condition holds now: 226 no enemy forces left
+// or pending, 227 none of the special kinds, 228 no enemy gimmicks, 230 once 226 and 228 have
+// fired, 192 for each of the gimmick classes 1, 3 and 5.
+void CheckArmyFieldTriggers(CArmyBattleData& data);
+
+// A script's start of forces: a mission group starts each member (depth lowered), a generation
+// entry of the id in states 1 or 2 generates now with `value`. True once the id was decided on.
+bool ReleaseArmyGroup(CArmyBattleData& data, uint32_t id, uint32_t value, uint32_t depth);
+// A script's end of forces: the first group of each member of the mission group (one level),
+// then of the id itself, is destroyed with the reason.
+void DestroyArmyGroup(CArmyBattleData& data, uint32_t id, uint8_t reason);
+// A script's target (a gimmick id) for every group of the id, else each member of the mission
+// group (depth lowered).
+void SetArmyGroupTarget(CArmyBattleData& data, uint32_t id, uint32_t targetId, uint32_t depth);
+// A script stops or resumes every group of the id, else each member of the mission group; id 0
+// with `active` resumes every group (id 0 without it changes nothing).
+void SetArmyGroupStopped(CArmyBattleData& data, uint32_t id, bool active, uint32_t depth);
+// The valid member units of the player's own group (slot 0; four slots for a led group, else one).
+uint32_t CountArmyPlayerGroupUnits(CArmyBattleData& data);
+
+// A random talk line of the kind for (id, argument); when one played, the speaker's name goes
+// to the event talk window. True when a line played.
+bool PlayArmyTalk(uint8_t kind, uint32_t id, uint32_t argument, uint32_t speaker);
+
+}  // namespace vesk

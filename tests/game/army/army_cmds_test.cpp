@@ -1,0 +1,460 @@
+// The army battle's commands over a field world: a command's life through its states with the
+// phase triggers of its source's group and unit, a cancel in the prepare, a full pool and slot
+// reuse with stale handles, a lost source, the heal rule, claims from several threads under the
+// lock, child commands and the placement offset; the command object a fired command leaves, its
+// hits once per interval through the hit-result list into damage, the side filter, the merge of
+// one object's hits on a unit, heals, the shield's guard, the danger announcement, the defeat
+// voice and the special gauge.
+#include "game/army/army_cmds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_global_param.h"
+#include "game/army/army_hit_results.h"
+#include "game/data/army_cmd_data.h"
+#include "game/data/trigger_config.h"
+#include "game/field/world_hud.h"
+#include "game/world/info_queue.h"
+#include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_fight.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+constexpr float kCmdDt = 0.1f;
+constexpr uint32_t kGroupMission = 0x100;
+constexpr uint32_t kUnitMission = 0x200;
+
+class ArmyCmdTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        FieldWorldFixture::SetUp();
+        for (uint8_t kind = 233; kind <= 238; ++kind) armyRows.push_back(TriggerRow{kind, 0, 1, 0, 0, 0, nullptr});
+        armyRows.push_back(TriggerRow{kArmyTriggerSpecialGaugeFull, 0, 1, 0, 0, 0, nullptr});
+        Missions().m_rows.Init(armyRows.data(), static_cast<uint32_t>(armyRows.size()));
+        Missions().MarkLoaded(nullptr, 0);
+        ASSERT_TRUE(CreateArmyBattleData());
+        data = GetArmyBattleManager().m_pData;
+        test::StartArmyFight(*data);
+        data->run.commandPool = 1;
+        // One soldier of unit 0 in a group, shown by army character 9 on a field object.
+        unit = &data->unitTable.units[0];
+        unit->missionId = kUnitMission;
+        unit->group = AddArmyGroup(*data, 77, {}, 0.0f);
+        ResolveArmyGroup(*data, unit->group)->missionId = kGroupMission;
+        soldier = AddSoldier(3, 9);
+        record.cmdId = "cmd_test"_h;
+        source = ARMY_CMD_ACTOR_REF{soldier, 0, kArmyActorSoldier, 8};
+    }
+    void TearDown() override {
+        ReleaseArmyBattleData();
+        Missions().m_rows.Clear();
+        Missions().ClearLoaded();
+        FieldWorldFixture::TearDown();
+    }
+    GDSTriggerConfig& Missions() {
+        return *root.Root().GetTable<GDSTriggerConfig>(GameDataSlot::ArmyBattleMissionTriggerConfig);
+    }
+    uint32_t AddSoldier(uint32_t slot, uint32_t charaSlot) {
+        ARMY_BTL_SOLDIER& s = data->unitTable.soldiers[slot];
+        s.handle = ArmySlotHandle::Make(1, slot).value;
+        s.unit = unit->handle;
+        s.chara = ArmySlotHandle::Make(1, charaSlot).value;
+        data->charas[charaSlot].handle = s.chara;
+        MAP_OBJECT_DESC desc;
+        desc.name = "army_soldier";
+        data->charas[charaSlot].objHandle = world->GetMapObjects().CreateMapObject(desc);
+        if (unit->soldiers[0] == 0) unit->soldiers[0] = s.handle;
+        return s.handle;
+    }
+    uint32_t Create(const ArmyCmdRecord* def, uint8_t lock = 0) {
+        ARMY_CMD_CREATE_INFO info;
+        info.def = def;
+        info.source = source;
+        return CreateArmyCmd(*data, nullptr, info, lock);
+    }
+    // (kind, id, argument) of the triggers queued since the last call.
+    std::vector<std::vector<uint32_t>> Fired() {
+        std::vector<std::vector<uint32_t>> out;
+        for (const TRIGGER_SCRIPT_ENTRY& e : TakeQueued()) out.push_back({e.kind, e.id, e.argument});
+        return out;
+    }
+    std::vector<uint32_t> States(uint32_t handle, int frames) {
+        std::vector<uint32_t> seen;
+        for (int i = 0; i < frames; ++i) {
+            UpdateArmyCmds(*data, kCmdDt);
+            seen.push_back(GetArmyCmdState(data->cmdPool, handle));
+        }
+        return seen;
+    }
+
+    std::vector<TriggerRow> armyRows;
+    CArmyBattleData* data = nullptr;
+    ARMY_BTL_UNIT* unit = nullptr;
+    uint32_t soldier = 0;
+    ArmyCmdRecord record{};
+    ARMY_CMD_ACTOR_REF source;
+};
+
+TEST_F(ArmyCmdTest, ACommandRunsItsStatesAndFiresEachPhaseOnce) {
+    record.values.v24 = 0.15f;  // prepare time
+    record.values.v9 = 0.15f;  // execute delay
+    const uint32_t cmd = Create(&record);
+    ASSERT_NE(cmd, 0u);
+    EXPECT_EQ(GetArmyCmdState(data->cmdPool, cmd), kArmyCmdPrepare);
+    EXPECT_EQ(States(cmd, 6), (std::vector<uint32_t>{2, 3, 3, 4, 5, 0}));
+    const uint32_t id = "cmd_test"_h;
+    EXPECT_EQ(Fired(), (std::vector<std::vector<uint32_t>>{{233, kGroupMission, id}, {236, kUnitMission, id},
+                                                           {234, kGroupMission, id}, {237, kUnitMission, id},
+                                                           {235, kGroupMission, id}, {238, kUnitMission, id}}));
+    // Without prepare time or action it goes straight to execute.
+    record.values.v24 = 0.0f;
+    const uint32_t direct = Create(&record);
+    EXPECT_EQ(GetArmyCmdState(data->cmdPool, direct), kArmyCmdExecute);
+    data->run.commandPool = 0;  // a stopped pool holds its commands
+    EXPECT_EQ(States(direct, 2), (std::vector<uint32_t>{3, 3}));
+}
+
+TEST_F(ArmyCmdTest, ACancelInThePrepareFiresThePrepareAndTheEndOnly) {
+    record.values.v24 = 1.0f;
+    const uint32_t cmd = Create(&record);
+    UpdateArmyCmds(*data, kCmdDt);
+    EXPECT_TRUE(IsArmyCmdRunning(data->cmdPool, cmd));
+    CancelArmyCmd(data->cmdPool, cmd);
+    EXPECT_FALSE(IsArmyCmdRunning(data->cmdPool, cmd));
+    UpdateArmyCmds(*data, kCmdDt);
+    EXPECT_EQ(GetArmyCmdState(data->cmdPool, cmd), kArmyCmdFree);
+    std::vector<uint32_t> kinds;
+    for (const auto& f : Fired()) kinds.push_back(f[0]);
+    EXPECT_EQ(kinds, (std::vector<uint32_t>{233, 236, 235, 238}));
+}
+
+TEST_F(ArmyCmdTest, AFullPoolRefusesAndAReusedSlotLeavesOldHandlesStale) {
+    record.values.v24 = 1.0f;
+    std::vector<uint32_t> handles;
+    for (uint32_t i = 0; i < kArmyCmdSlots; ++i) handles.push_back(Create(&record));
+    EXPECT_EQ(std::set<uint32_t>(handles.begin(), handles.end()).size(), kArmyCmdSlots);
+    EXPECT_EQ(Create(&record), 0u);
+    CancelArmyCmd(data->cmdPool, handles[5]);
+    UpdateArmyCmds(*data, kCmdDt);
+    const uint32_t reused = Create(&record);
+    ASSERT_NE(reused, 0u);
+    EXPECT_EQ(reused & 0xFFFFu, 5u);
+    EXPECT_NE(reused, handles[5]);
+    // The old handle reads a finished command and cancels nothing.
+    EXPECT_EQ(GetArmyCmdState(data->cmdPool, handles[5]), kArmyCmdFree);
+    CancelArmyCmd(data->cmdPool, handles[5]);
+    EXPECT_TRUE(IsArmyCmdRunning(data->cmdPool, reused));
+    EXPECT_EQ(GetArmyCmdState(data->cmdPool, 0), kArmyCmdFree);
+}
+
+TEST_F(ArmyCmdTest, ACommandWithoutRecordSourceOrStandingSourceEnds) {
+    ARMY_CMD_CREATE_INFO info;
+    info.cmdId = "cmd_not_in_any_table"_h;
+    info.source = source;
+    EXPECT_EQ(CreateArmyCmd(*data, nullptr, info, 0), 0u);
+    info.def = &record;
+    info.source = ARMY_CMD_ACTOR_REF{};
+    EXPECT_EQ(CreateArmyCmd(*data, nullptr, info, 0), 0u);
+    // A gone army character ends its soldier's command at once, firing only its end.
+    record.values.v24 = 1.0f;
+    const uint32_t cmd = Create(&record);
+    data->charas[9].handle = 0;
+    UpdateArmyCmds(*data, kCmdDt);
+    EXPECT_EQ(GetArmyCmdState(data->cmdPool, cmd), kArmyCmdFree);
+    std::vector<uint32_t> kinds;
+    for (const auto& f : Fired()) kinds.push_back(f[0]);
+    EXPECT_EQ(kinds, (std::vector<uint32_t>{235, 238}));
+}
+
+TEST_F(ArmyCmdTest, AHealWithoutTargetTakesTheLeadOrTheWeakestPlayerUnit) {
+    record.values.v8 = 4;  // a heal
+    data->unitTable.soldiers[3].flags = kArmySoldierOfPlayerGroup;
+    auto targetOf = [&](uint32_t handle) { return ArmyCmdSlot(data->cmdPool, handle)->target.handle; };
+    unit->hp = 50.0f;
+    unit->maxHp = 100.0f;
+    ARMY_BTL_UNIT& second = data->unitTable.units[1];
+    second.handle = ArmySlotHandle::Make(1, 1).value;
+    second.hp = 20.0f;
+    second.maxHp = 100.0f;
+    data->m_playerUnit[1] = second.handle;
+    EXPECT_EQ(targetOf(Create(&record)), second.handle);
+    unit->leader = 1;
+    EXPECT_EQ(targetOf(Create(&record)), unit->handle);
+    // No unit of the player's: nothing made, no slot kept.
+    for (uint32_t& handle : data->m_playerUnit) handle = 0;
+    EXPECT_EQ(Create(&record), 0u);
+    uint32_t used = 0;
+    for (const ARMY_BTL_CMD& c : data->cmdPool.cmds) used += c.handle != 0 ? 1 : 0;
+    EXPECT_EQ(used, 2u);
+}
+
+TEST_F(ArmyCmdTest, ClaimsFromSeveralThreadsUnderTheLockNeverShareASlot) {
+    record.values.v24 = 1.0f;
+    std::vector<uint32_t> made[4];
+    std::vector<std::thread> threads;
+    for (auto& list : made) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 64; ++i) list.push_back(Create(&record, 1));
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    std::set<uint32_t> slots;
+    for (const auto& list : made) {
+        for (uint32_t h : list) {
+            ASSERT_NE(h, 0u);
+            slots.insert(h & 0xFFFFu);
+        }
+    }
+    EXPECT_EQ(slots.size(), kArmyCmdSlots);
+    EXPECT_EQ(data->cmdPool.depth, 0);
+}
+
+TEST_F(ArmyCmdTest, ChildCommandsOfAPhaseWaitTheirDelayAndTheReportedOneIsRemembered) {
+    ArmyLinkCmdData entries[3] = {};
+    entries[0].v1 = "cmd_child"_h;
+    entries[0].v3 = kArmyCmdPhaseExecute;
+    entries[0].v4 = 0.25f;
+    entries[0].f5 = 1;  // reported
+    entries[1].v1 = "cmd_child"_h;
+    entries[1].v3 = kArmyCmdPhaseExecute;
+    entries[2].v1 = "cmd_child"_h;
+    entries[2].v3 = kArmyCmdPhaseEnd;
+    ArmyLinkCmdRecord link{};
+    link.data = entries;
+    link.dataCount = 3;
+    ArmyCmdRecord child{};
+    child.cmdId = "cmd_child"_h;
+    child.values.v24 = 1.0f;
+    record.link = &link;
+    record.values.v9 = 1.0f;
+    // The children name their record through the table; give them this one by hand.
+    ARMY_CMD_CREATE_INFO info;
+    info.def = &record;
+    info.source = source;
+    const uint32_t parent = CreateArmyCmd(*data, nullptr, info, 0);
+    auto* table = root.Root().GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig);
+    ASSERT_NE(table, nullptr);
+    table->m_commands.Init(&child, 1);
+    table->MarkLoaded(nullptr, 0);
+    UpdateArmyCmds(*data, kCmdDt);
+    std::vector<const ARMY_BTL_CMD*> children;
+    for (const ARMY_BTL_CMD& c : data->cmdPool.cmds)
+        if (c.handle != 0 && c.handle != parent) children.push_back(&c);
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(children[0]->state, kArmyCmdWait);
+    EXPECT_FLOAT_EQ(children[0]->startDelay, 0.15f);  // a later slot: its first frame counted already
+    EXPECT_EQ(children[0]->isChild, 1);
+    EXPECT_EQ(data->unitTable.soldiers[3].childCmd, children[0]->handle);
+    EXPECT_EQ(data->unitTable.soldiers[3].childRunning, 1);
+    EXPECT_EQ(ArmyCmdSlot(data->cmdPool, parent)->childrenDone, 1);
+    // The end phase of the parent spawns no more once its children were spawned.
+    CancelArmyCmd(data->cmdPool, parent);
+    UpdateArmyCmds(*data, kCmdDt);
+    uint32_t live = 0;
+    for (const ARMY_BTL_CMD& c : data->cmdPool.cmds) live += c.handle != 0 ? 1 : 0;
+    EXPECT_EQ(live, 2u);
+    table->m_commands.Clear();
+    table->ClearLoaded();
+}
+
+TEST_F(ArmyCmdTest, TheSourceOffsetTurnsWithTheSourcesFacingAndTheActionFacesTheTarget) {
+    MapObject* body = world->GetMapObjects().FindMapObjectByHandle(data->charas[9].objHandle);
+    ASSERT_NE(body, nullptr);
+    body->position = {10.0f, 0.0f, 0.0f};
+    body->rotation.y = 1.5707964f;  // facing +x
+    record.values.posA[2] = 2.0f;  // two ahead
+    record.values.f56 = 1;  // face the action position
+    const uint32_t targetSoldier = AddSoldier(4, 10);
+    world->GetMapObjects().FindMapObjectByHandle(data->charas[10].objHandle)->position = {12.0f, 0.0f, -5.0f};
+    ARMY_CMD_CREATE_INFO info;
+    info.def = &record;
+    info.source = source;
+    info.target = ARMY_CMD_ACTOR_REF{targetSoldier, 0, kArmyActorSoldier, 8};
+    const uint32_t cmd = CreateArmyCmd(*data, nullptr, info, 0);
+    UpdateArmyCmds(*data, kCmdDt);  // the execute's entry places it
+    const ARMY_BTL_CMD* placed = ArmyCmdSlot(data->cmdPool, cmd);
+    ASSERT_EQ(placed->posDone, 1);
+    EXPECT_NEAR(placed->sourcePos.x, 12.0f, 1e-4f);
+    EXPECT_NEAR(placed->sourcePos.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(placed->actionPos.z, -5.0f, 1e-4f);
+    EXPECT_NEAR(placed->facing, std::atan2(0.0f, -5.0f), 1e-4f);
+}
+
+// An enemy unit of one soldier (slot `soldierSlot`, army character `charaSlot`) with 100 HP.
+ARMY_BTL_UNIT& MakeEnemyUnit(CArmyBattleData& data, uint32_t unitSlot) {
+    ARMY_BTL_UNIT& enemy = data.unitTable.units[unitSlot];
+    enemy.handle = ArmySlotHandle::Make(1, unitSlot).value;
+    enemy.sideFlags = 0x04;
+    enemy.hp = enemy.maxHp = 100.0f;
+    return enemy;
+}
+
+TEST_F(ArmyCmdTest, AFiredCommandsObjectHitsItsTargetOncePerIntervalUntilItsLifeEnds) {
+    unit->sideFlags = 0x01;
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    record.values.v7 = 1;  // hits the other side
+    record.values.v31 = 0.35f;  // lifetime
+    record.values.v32 = 0.15f;  // hit interval
+    record.values.v5 = 1;  // damage
+    record.values.v6 = 2;  // the power itself
+    record.values.v4 = 10.0f;
+    ARMY_CMD_CREATE_INFO info;
+    info.def = &record;
+    info.source = source;
+    info.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
+    ASSERT_NE(CreateArmyCmd(*data, nullptr, info, 0), 0u);
+    std::vector<float> hp;
+    for (int i = 0; i < 7; ++i) {
+        UpdateArmyBattle(*data, kCmdDt);
+        hp.push_back(enemy.hp);
+    }
+    // Fired on the first frame; hits on the second and (after the interval) the fifth, each
+    // applied on the next frame; then the object's life is over.
+    EXPECT_EQ(hp, (std::vector<float>{100.0f, 100.0f, 90.0f, 90.0f, 90.0f, 80.0f, 80.0f}));
+    for (const ARMY_CMD_OBJ& obj : data->cmdObjs.objs) EXPECT_EQ(obj.handle, 0u);
+    // Damage to nothing left: the unit is down.
+    record.values.v6 = 1;  // a share of the target's maximum
+    record.values.v4 = 100.0f;
+    record.values.v32 = 0.0f;
+    ASSERT_NE(CreateArmyCmd(*data, nullptr, info, 0), 0u);
+    for (int i = 0; i < 3; ++i) UpdateArmyBattle(*data, kCmdDt);
+    EXPECT_EQ(enemy.hp, 0.0f);
+    EXPECT_EQ(enemy.dead, 1);
+}
+
+TEST_F(ArmyCmdTest, HitResultsKeepToTheCommandsSideAndMergeOneObjectsHitsOnAUnit) {
+    unit->sideFlags = 0x01;
+    data->run.hitResults = 1;
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    const uint32_t nearSoldier = AddSoldier(5, 11);
+    const uint32_t farSoldier = AddSoldier(6, 12);
+    world->GetMapObjects().FindMapObjectByHandle(data->charas[11].objHandle)->position = {0.0f, 0.0f, 2.0f};
+    world->GetMapObjects().FindMapObjectByHandle(data->charas[12].objHandle)->position = {0.0f, 0.0f, 9.0f};
+    ARMY_HIT_REPORT report;
+    report.hitId = 0x10001;
+    report.attacker = source;
+    report.cmdRecord = &record;
+    report.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
+    // Side 1 against the own side, side 2 against the other side: dropped; side 0: both.
+    record.values.v7 = 1;
+    report.target.handle = unit->handle;
+    EXPECT_EQ(AddArmyHitResult(*data, report), 0u);
+    record.values.v7 = 2;
+    report.target.handle = enemy.handle;
+    EXPECT_EQ(AddArmyHitResult(*data, report), 0u);
+    record.values.v7 = 0;
+    report.bodySoldier = farSoldier;
+    EXPECT_NE(AddArmyHitResult(*data, report), 0u);
+    report.bodySoldier = nearSoldier;
+    EXPECT_EQ(AddArmyHitResult(*data, report), 0u);  // merged: the nearer soldier stands
+    ASSERT_EQ(data->hitResults.list.GetCount(), 1u);
+    EXPECT_EQ(data->hitResults.list.begin()->bodySoldier, nearSoldier);
+    report.target.kind = kArmyActorNone;
+    EXPECT_EQ(AddArmyHitResult(*data, report), 0u);
+    // A heal of a share of the maximum; the list is empty once applied.
+    record.values.v5 = 2;
+    record.values.v6 = 1;
+    enemy.hp = 50.0f;
+    data->hitResults.list.begin()->power = 30.0f;
+    UpdateArmyHitResults(*data);
+    EXPECT_EQ(enemy.hp, 80.0f);
+    EXPECT_EQ(data->hitResults.list.GetCount(), 0u);
+}
+
+TEST_F(ArmyCmdTest, AShieldOfTheTargetsGroupFacingTheAttackerCutsTheDamage) {
+    unit->sideFlags = 0x01;
+    data->run.hitResults = 1;
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    ARMY_BTL_UNIT& shield = MakeEnemyUnit(*data, 3);
+    shield.type = kArmyUnitShield;
+    const uint32_t group = AddArmyGroup(*data, 78, {}, 0.0f);
+    ARMY_BTL_GROUP* record2 = ResolveArmyGroup(*data, group);
+    record2->kind = 2;
+    record2->side = 0x04;
+    record2->members[0] = enemy.handle;
+    record2->members[1] = shield.handle;
+    enemy.group = shield.group = group;
+    ARMY_BTL_UNIT* saved = unit;
+    unit = &shield;
+    AddSoldier(7, 13);  // the shield's leader, ten ahead of the attacker
+    unit = saved;
+    MapObject* body = world->GetMapObjects().FindMapObjectByHandle(data->charas[13].objHandle);
+    body->position = {0.0f, 0.0f, 10.0f};
+    record.values.v5 = 1;
+    record.values.v6 = 2;
+    auto hitFor = [&](float yaw) {
+        body->rotation.y = yaw;
+        enemy.hp = 100.0f;
+        ARMY_HIT_REPORT report;
+        report.hitId = 0x20001;
+        report.attacker = source;
+        report.cmdRecord = &record;
+        report.power = 10.0f;
+        report.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
+        EXPECT_NE(AddArmyHitResult(*data, report), 0u);
+        UpdateArmyHitResults(*data);
+        return 100.0f - enemy.hp;
+    };
+    EXPECT_FLOAT_EQ(hitFor(3.1415927f), 10.0f * GetArmyBattleGlobalParam().damageCutFactor);  // facing the attacker
+    EXPECT_FLOAT_EQ(hitFor(0.0f), 10.0f);  // turned away
+}
+
+TEST_F(ArmyCmdTest, AnAllyCrossingIntoDangerIsAnnouncedOnceAndAFallenEnemyLeaderEarnsAVoice) {
+    InitInfoQueues(*world);
+    unit->sideFlags = 0x01;
+    data->run.hitResults = 1;
+    ARMY_BTL_UNIT& ally = data->unitTable.units[4];
+    ally.handle = ArmySlotHandle::Make(1, 4).value;
+    ally.sideFlags = 0x01;
+    ally.hp = 30.0f;
+    ally.maxHp = 100.0f;
+    ally.nameId = 0x77;
+    record.values.v5 = 1;
+    record.values.v6 = 2;
+    auto hit = [&](ARMY_BTL_UNIT& target, float power) {
+        ARMY_HIT_REPORT report;
+        report.hitId = 0x30001 + static_cast<uint32_t>(target.hp);
+        report.attacker = source;
+        report.cmdRecord = &record;
+        report.power = power;
+        report.target = ARMY_CMD_ACTOR_REF{target.handle, 0, kArmyActorUnit, 8};
+        ASSERT_NE(AddArmyHitResult(*data, report), 0u);
+        UpdateArmyHitResults(*data);
+    };
+    InfoQueue& log = world->GetInfoQueue(kInfoQueueAnnounceLog);
+    hit(ally, 10.0f);  // 30% to 20%: into danger
+    EXPECT_EQ(GetWaitingInfoMessageCount(log), 1u);
+    hit(ally, 5.0f);  // still in danger: no second message
+    EXPECT_EQ(GetWaitingInfoMessageCount(log), 1u);
+    ARMY_BTL_UNIT& leader = MakeEnemyUnit(*data, 2);
+    leader.leader = 1;
+    hit(leader, 50.0f);
+    EXPECT_EQ(unit->defeatVoice, 0);
+    hit(leader, 60.0f);
+    EXPECT_EQ(leader.dead, 1);
+    EXPECT_TRUE(unit->defeatVoice == 1 || unit->defeatVoice == 2);
+}
+
+TEST_F(ArmyCmdTest, TheSpecialGaugeStopsAtAHundredAndTellsOnceWhenItFills) {
+    AddSpecialGauge(*data, 95.0f);
+    EXPECT_TRUE(Fired().empty());
+    AddSpecialGauge(*data, 20.0f);
+    EXPECT_EQ(data->m_specialGauge, 100.0f);
+    AddSpecialGauge(*data, 5.0f);
+    EXPECT_EQ(Fired(), (std::vector<std::vector<uint32_t>>{{kArmyTriggerSpecialGaugeFull, 0, 0}}));
+    AddSpecialGauge(*data, -150.0f);
+    EXPECT_EQ(data->m_specialGauge, 0.0f);
+}
+
+}  // namespace
+}  // namespace vesk

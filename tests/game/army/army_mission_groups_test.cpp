@@ -1,0 +1,260 @@
+// The mission's forces over a field world: generation entries from the mission's rows (at once,
+// waiting for a start, a weighted variant, a row that cannot generate), the used-up entry's
+// trigger, mission groups with nesting and a self-listing group, presence, the member triggers
+// with their once-a-battle group triggers, and the field triggers.
+#include "game/army/army_mission_groups.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/seq_context.h"
+#include "engine/runtime/random_channels.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_generate.h"
+#include "game/command/seq_command_handlers.h"
+#include "game/data/army_mission_enemy.h"
+#include "game/data/trigger_config.h"
+#include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_fight.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+constexpr uint32_t kGenAtOnce = 0x11;
+constexpr uint32_t kGenWaits = 0x12;
+constexpr uint32_t kGenEmpty = 0x13;
+constexpr uint32_t kOuterGroup = 0x21;
+constexpr uint32_t kInnerGroup = 0x22;
+constexpr uint32_t kSelfGroup = 0x23;
+
+class ArmyMissionForcesTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        FieldWorldFixture::SetUp();
+        for (uint8_t kind : {kArmyTriggerGenerationUsedUp, kArmyTriggerMemberRemoved, kArmyTriggerGroupEmptied,
+                             kArmyTriggerNoEnemyForces, kArmyTriggerNoSpecialForces, kArmyTriggerNoEnemyGimmicks,
+                             kArmyTriggerFieldClear, kArmyTriggerGimmickKindGone})
+            missionRows.push_back(TriggerRow{kind, 0, 1, 0, 0, 0, nullptr});
+        Missions().m_rows.Init(missionRows.data(), static_cast<uint32_t>(missionRows.size()));
+        Missions().MarkLoaded(nullptr, 0);
+        // Rows: one at once (enemy kind 1, two weighted variants), one waiting for a start, one
+        // without variants.
+        variants[0].troopId = 1;
+        variants[0].weight = 1;
+        variants[0].position[2] = 4.0f;
+        variants[1].troopId = 2;
+        variants[1].weight = 3;
+        variants[1].position[2] = 8.0f;
+        rows[0].id = kGenAtOnce;
+        rows[0].v2 = 1;
+        rows[0].groups = variants;
+        rows[0].groupCount = 2;
+        rows[0].weightTotal = 4;
+        rows[1].id = kGenWaits;
+        rows[1].v5 = 2;
+        rows[1].groups = variants;
+        rows[1].groupCount = 1;
+        rows[2].id = kGenEmpty;
+        // Mission groups: the outer one holds the first row and the inner group; the inner one
+        // the first two rows; a third lists itself.
+        outerMembers[0] = kGenAtOnce;
+        outerMembers[1] = kInnerGroup;
+        innerMembers[0] = kGenAtOnce;
+        innerMembers[1] = kGenWaits;
+        selfMembers[0] = kSelfGroup;
+        groupings[0] = ArmyGroupingRecord{kOuterGroup, outerMembers, 2, 0};
+        groupings[1] = ArmyGroupingRecord{kInnerGroup, innerMembers, 2, 0};
+        groupings[2] = ArmyGroupingRecord{kSelfGroup, selfMembers, 1, 0};
+        Enemies().m_generates.Init(rows, 3);
+        Enemies().m_groupings.Init(groupings, 3);
+        Enemies().MarkLoaded(nullptr, 0);
+        ASSERT_TRUE(CreateArmyBattleData());
+        data = GetArmyBattleManager().m_pData;
+        BuildArmyResultTable(*data);
+        test::StartArmyFight(*data);
+    }
+    void TearDown() override {
+        ReleaseArmyBattleData();
+        Enemies().ClearLists();
+        Enemies().ClearLoaded();
+        Missions().m_rows.Clear();
+        Missions().ClearLoaded();
+        FieldWorldFixture::TearDown();
+    }
+    GDSTriggerConfig& Missions() {
+        return *root.Root().GetTable<GDSTriggerConfig>(GameDataSlot::ArmyBattleMissionTriggerConfig);
+    }
+    GDSArmyBattleMissionEnemyInfo& Enemies() {
+        return *root.Root().GetTable<GDSArmyBattleMissionEnemyInfo>(GameDataSlot::ArmyBattleMissionEnemyConfig);
+    }
+    std::vector<std::vector<uint32_t>> Fired() {
+        std::vector<std::vector<uint32_t>> out;
+        for (const TRIGGER_SCRIPT_ENTRY& e : TakeQueued()) out.push_back({e.kind, e.id, e.argument});
+        return out;
+    }
+
+    std::vector<TriggerRow> missionRows;
+    ArmyGenerateGroup variants[2] = {};
+    ArmyGenerateRecord rows[3] = {};
+    uint32_t outerMembers[2] = {};
+    uint32_t innerMembers[2] = {};
+    uint32_t selfMembers[1] = {};
+    ArmyGroupingRecord groupings[3] = {};
+    CArmyBattleData* data = nullptr;
+};
+
+TEST_F(ArmyMissionForcesTest, TheMissionsRowsGenerateAtOnceOnAStartOrNotAtAll) {
+    PlaceArmyUnits(*data, 0);
+    ASSERT_NE(FindArmyGenerate(*data, kGenAtOnce), nullptr);
+    EXPECT_EQ(FindArmyGenerate(*data, kGenAtOnce)->state, kArmyGenerateNow);
+    EXPECT_EQ(FindArmyGenerate(*data, kGenAtOnce)->side, 0x4u);
+    EXPECT_EQ(FindArmyGenerate(*data, kGenWaits)->state, kArmyGenerateIdle);
+    EXPECT_EQ(data->generationSummary[0], 1);  // an enemy force waits
+    data->run.generations = 0;
+    UpdateArmyGenerateList(*data, 0.1f);  // a stopped list waits
+    EXPECT_EQ(FindArmyGenerate(*data, kGenAtOnce)->state, kArmyGenerateNow);
+    data->run.generations = 1;
+    varo::SeedRandomChannels(5);
+    UpdateArmyBattle(*data, 0.1f);
+    // The first row built a group from one of its variants; the row without variants was used
+    // up and told the mission, and the waiting row still waits.
+    const ARMY_BTL_GENERATE_INFO* once = FindArmyGenerate(*data, kGenAtOnce);
+    ASSERT_NE(once, nullptr);
+    EXPECT_EQ(once->state, kArmyGenerateDone);
+    EXPECT_EQ(once->alive, 1);
+    const ARMY_BTL_GROUP* group = FindArmyGroupById(*data, kGenAtOnce);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->generationId, kGenAtOnce);
+    EXPECT_TRUE(group->position.z == 4.0f || group->position.z == 8.0f);
+    EXPECT_EQ(FindArmyGenerate(*data, kGenEmpty), nullptr);
+    const auto fired = Fired();
+    ASSERT_FALSE(fired.empty());
+    EXPECT_EQ(fired[0], (std::vector<uint32_t>{kArmyTriggerGenerationUsedUp, kGenEmpty, 0}));
+    EXPECT_EQ(FindArmyGenerate(*data, kGenWaits)->state, kArmyGenerateIdle);
+    EXPECT_FALSE(StartArmyGenerate(*data, kGenAtOnce, 1));  // past waiting
+    EXPECT_TRUE(StartArmyGenerate(*data, kGenWaits, 7));
+    EXPECT_EQ(FindArmyGenerate(*data, kGenWaits)->value, 7u);
+    UpdateArmyBattle(*data, 0.1f);
+    EXPECT_EQ(FindArmyGenerate(*data, kGenWaits)->state, kArmyGenerateDone);
+}
+
+TEST_F(ArmyMissionForcesTest, ADirectRequestNeedsItsUnitAndItsIdAndAFullListRefuses) {
+    ARMY_GENERATE_ADD add;
+    add.id = 0x77;
+    EXPECT_FALSE(AddArmyGenerate(*data, add));
+    add.unitId = 0x88;
+    add.position = {1.0f, 2.0f, 3.0f};
+    EXPECT_TRUE(AddArmyGenerate(*data, add));
+    EXPECT_EQ(FindArmyGenerate(*data, 0x77)->directUnitId, 0x88u);
+    for (uint32_t i = 1; i < kArmyGenerateCapacity; ++i) ASSERT_TRUE(AddArmyGenerate(*data, add)) << i;
+    EXPECT_FALSE(AddArmyGenerate(*data, add));
+}
+
+TEST_F(ArmyMissionForcesTest, NestedGroupsAreFollowedThreeDeepAndASelfListingGroupEnds) {
+    EXPECT_TRUE(ArmyGroupContains(kGenWaits, groupings[0], kArmyGroupDepth));  // through the inner group
+    EXPECT_FALSE(ArmyGroupContains(kGenWaits, groupings[0], 1));
+    EXPECT_TRUE(ArmyGroupContains(kSelfGroup, groupings[2], kArmyGroupDepth));
+    EXPECT_FALSE(ArmyGroupContains(0x999, groupings[2], kArmyGroupDepth));
+    EXPECT_FALSE(ArmyExistGroup(*data, kSelfGroup, kArmyGroupDepth));
+    // Presence follows the generation entries, then the groups on the field.
+    EXPECT_FALSE(ArmyExistGroup(*data, kOuterGroup, kArmyGroupDepth));
+    PlaceArmyUnits(*data, 0);
+    EXPECT_TRUE(ArmyExistGroup(*data, kGenWaits, kArmyGroupDepth));
+    EXPECT_TRUE(ArmyExistGroup(*data, kOuterGroup, kArmyGroupDepth));
+    EXPECT_FALSE(ArmyExistGroup(*data, kGenEmpty + 0x100, kArmyGroupDepth));
+    AddArmyGroup(*data, 0x5151, {}, 0.0f);
+    EXPECT_TRUE(ArmyExistGroup(*data, 0x5151, kArmyGroupDepth));
+}
+
+TEST_F(ArmyMissionForcesTest, AMemberRemovedTellsEachGroupAndAnEmptiedGroupOnce) {
+    // kGenAtOnce is in both the outer and the inner group; the inner one still has kGenWaits.
+    PlaceArmyUnits(*data, 0);
+    FindArmyGenerate(*data, kGenAtOnce)->state = kArmyGenerateUsedUp;
+    EXPECT_TRUE(ReportArmyGroupMemberRemoved(*data, kGenAtOnce));
+    EXPECT_EQ(Fired(), (std::vector<std::vector<uint32_t>>{{kArmyTriggerMemberRemoved, kOuterGroup, kGenAtOnce},
+                                                           {kArmyTriggerMemberRemoved, kInnerGroup, kGenAtOnce}}));
+    FindArmyGenerate(*data, kGenWaits)->state = kArmyGenerateUsedUp;
+    ReportArmyGroupMemberRemoved(*data, kGenWaits);
+    EXPECT_EQ(Fired(), (std::vector<std::vector<uint32_t>>{{kArmyTriggerMemberRemoved, kOuterGroup, kGenWaits},
+                                                           {kArmyTriggerGroupEmptied, kOuterGroup, 0},
+                                                           {kArmyTriggerMemberRemoved, kInnerGroup, kGenWaits},
+                                                           {kArmyTriggerGroupEmptied, kInnerGroup, 0}}));
+    ReportArmyGroupMemberRemoved(*data, kGenWaits);  // the groups' own triggers fired already
+    for (const auto& f : Fired()) EXPECT_EQ(f[0], kArmyTriggerMemberRemoved);
+}
+
+TEST_F(ArmyMissionForcesTest, TheFieldTriggersFireOnceWhenTheirConditionHolds) {
+    data->generationSummary[0] = 1;
+    data->gimmickSummary[1] = 1;
+    CheckArmyFieldTriggers(*data);
+    EXPECT_EQ(Fired(), (std::vector<std::vector<uint32_t>>{{kArmyTriggerNoSpecialForces, 0, 0},
+                                                           {kArmyTriggerNoEnemyGimmicks, 0, 0},
+                                                           {kArmyTriggerGimmickKindGone, "3"_h, 0},
+                                                           {kArmyTriggerGimmickKindGone, "2"_h, 0}}));
+    data->generationSummary[0] = 0;
+    data->charas[4].handle = ArmySlotHandle::Make(1, 4).value;
+    data->charas[4].owner = 1;
+    data->charas[4].baseFlags = 0x4;  // an enemy figure still stands
+    CheckArmyFieldTriggers(*data);
+    EXPECT_TRUE(Fired().empty());
+    data->charas[4].handle = 0;
+    data->gimmickSummary[1] = 0;
+    CheckArmyFieldTriggers(*data);
+    EXPECT_EQ(Fired(), (std::vector<std::vector<uint32_t>>{{kArmyTriggerNoEnemyForces, 0, 0},
+                                                           {kArmyTriggerFieldClear, 0, 0},
+                                                           {kArmyTriggerGimmickKindGone, "1"_h, 0}}));
+    CheckArmyFieldTriggers(*data);
+    EXPECT_TRUE(Fired().empty());
+}
+
+// The mission scripts' commands over the forces of an id: a start through a mission group, stop
+// and resume, a target, destruction, and the count of the player's units.
+TEST_F(ArmyMissionForcesTest, TheScriptCommandsReachTheForcesOfAnIdAndItsMissionGroups) {
+    PlaceArmyUnits(*data, 0);
+    varo::ExprContext frame;
+    using Handler = int32_t (*)(varo::ExprValue*, varo::ExprContext&, const varo::ExprValue*, uint32_t);
+    auto run = [&](Handler handler, std::vector<int32_t> values) {
+        varo::ExprValue args[3]{};
+        for (size_t i = 0; i < values.size(); ++i) args[i].SetInt(values[i]);
+        varo::ExprValue result{};
+        return handler(&result, frame, args, static_cast<uint32_t>(values.size())) == seq_cmd::kSeqCommandDone
+                   ? result.ToInt()
+                   : -1;
+    };
+    // The waiting row comes out through the inner mission group with its value.
+    EXPECT_EQ(run(&seq_cmd::GenerateArmyObjectCmd, {static_cast<int32_t>(kInnerGroup), 1, 9}), 1);
+    EXPECT_EQ(FindArmyGenerate(*data, kGenWaits)->state, kArmyGenerateNow);
+    EXPECT_EQ(FindArmyGenerate(*data, kGenWaits)->value, 9u);
+    data->run.generations = 1;
+    UpdateArmyGenerateList(*data, 0.1f);
+    ARMY_BTL_GROUP* waits = FindArmyGroupById(*data, kGenWaits);
+    ARMY_BTL_GROUP* once = FindArmyGroupById(*data, kGenAtOnce);
+    ASSERT_NE(waits, nullptr);
+    ASSERT_NE(once, nullptr);
+    // Stopped through the outer group (nested), resumed by id 0 only when asked to go on.
+    EXPECT_EQ(run(&seq_cmd::SetArmyObjectEnabledCmd, {static_cast<int32_t>(kOuterGroup), 0}), 1);
+    EXPECT_EQ(waits->stopped, 1);
+    EXPECT_EQ(once->stopped, 1);
+    run(&seq_cmd::SetArmyObjectEnabledCmd, {0, 0});
+    EXPECT_EQ(waits->stopped, 1);
+    run(&seq_cmd::SetArmyObjectEnabledCmd, {0, 1});
+    EXPECT_EQ(waits->stopped + once->stopped, 0);
+    EXPECT_EQ(run(&seq_cmd::SetArmyObjectValueCmd, {static_cast<int32_t>(kInnerGroup), 0x444}), 1);
+    EXPECT_EQ(waits->targetGimmick, 0x444u);
+    EXPECT_EQ(run(&seq_cmd::BreakArmyGroupCmd, {static_cast<int32_t>(kInnerGroup), 3}), 1);
+    EXPECT_EQ(waits->destroyed, 1);
+    EXPECT_EQ(waits->destroyReason, 3);
+    EXPECT_EQ(run(&seq_cmd::BreakArmyGroupCmd, {}), -1);
+    // The group in slot 0 (the player's) counts its present units.
+    ASSERT_NE(data->groups[0].handle, 0u);
+    EXPECT_EQ(CountArmyPlayerGroupUnits(*data), 0u);
+    data->groups[0].members[0] = data->unitTable.units[0].handle;
+    EXPECT_EQ(CountArmyPlayerGroupUnits(*data), 1u);
+}
+
+}  // namespace
+}  // namespace vesk
