@@ -79,7 +79,7 @@ void UpdateBattleHudBridge(BTL_HUD_BRIDGE& bridge) {
     }
     switch (bridge.state) {
         case BTL_HUD_BRIDGE::kMenusOpening: {
-            const CMenuBattle* menu = GetBattleMenu();
+            CMenuBattle* menu = GetBattleMenu();
             const CMenuPlayerStatus* panels = GetPlayerStatusMenu();
             if (menu != nullptr && menu->ArePartsLoaded() && panels != nullptr && panels->HasPassedOpeningStep(1))
                 bridge.state = BTL_HUD_BRIDGE::kLayersOpening;

@@ -3,6 +3,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_input.h"
+#include "engine/menu/resource_group.h"
 #include "game/menu/battle_hud_link.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -69,8 +70,31 @@ void CMenuBattle::CloseParts(uint8_t option) {
     prepared = 1;
 }
 
-bool CMenuBattle::ArePartsLoaded() const {
-    return IsRunning() && !IsAnyLayerLoading();
+void CMenuBattle::Term() {
+    if (groupsAcquired != 0) {
+        for (uint32_t group : kResourceGroups) varo::ReleaseResourceGroup(m_groupTable, group);
+    }
+    groupsAcquired = 0;
+    m_groupTable = nullptr;
+    CLuaMenuObject::Term();
+}
+
+bool CMenuBattle::IsResourceReady() {
+    if (groupsAcquired == 0) {
+        m_groupTable = varo::GetResourceGroupRef();
+        for (uint32_t group : kResourceGroups) varo::AcquireResourceGroup(m_groupTable, group);
+        groupsAcquired = 1;
+    }
+    for (uint32_t group : kResourceGroups) {
+        if (varo::IsResourceGroupLoading(m_groupTable, group)) return false;
+    }
+    return true;
+}
+
+bool CMenuBattle::ArePartsLoaded() {
+    // The groups are taken even while the layers still set up, so their textures load meanwhile.
+    const bool ready = IsResourceReady();
+    return ready && IsRunning() && !IsAnyLayerLoading();
 }
 
 void CMenuBattle::RequestBossRefresh() {
@@ -160,6 +184,23 @@ bool CMenuPlayerStatus::IsBattleStatusClosed() const {
         if (layer.IsInUse() && layer.m_nameHash == kBattleStatusLayer) return false;
     }
     return true;
+}
+
+void CMenuCharaStatus::OnSetupMenu() {
+    CLuaMenuObject::OnSetupMenu();
+    if (groupAcquired != 0) return;
+    m_groupTable = varo::GetResourceGroupRef();
+    if (m_groupTable == nullptr) return;
+    varo::AcquireResourceGroup(m_groupTable, kStatusGroup);
+    groupAcquired = 1;
+}
+
+void CMenuCharaStatus::Term() {
+    // A screen ended before its set-up took nothing: nothing to give back.
+    if (groupAcquired != 0) varo::ReleaseResourceGroup(m_groupTable, kStatusGroup);
+    groupAcquired = 0;
+    m_groupTable = nullptr;
+    CLuaMenuObject::Term();
 }
 
 CMenuCharaStatus::PANEL* CMenuCharaStatus::FindPanel(uint32_t chara) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/resource_group.h"
 #include "game/menu/lua_menu_object.h"
 
 namespace vesk {
@@ -56,6 +57,13 @@ protected:
 class CMenuBattle final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kMarkerCount = 10;
+    // The texture groups the screen draws from: the funya panel's, the palettes' skill icons and
+    // the status icons.
+    static constexpr uint32_t kResourceGroups[3] = {varo::ConstCrc32("funya"), varo::ConstCrc32("skill"),
+                                                    varo::ConstCrc32("status")};
+    ~CMenuBattle() override { Term(); }
+    // Gives back the resource groups the screen took, then ends as a script screen.
+    void Term() override;
     struct MARKER {
         uint32_t objectHandle = 0;
         float rate = 0.0f;
@@ -67,8 +75,11 @@ public:
     void PrepareOpen();
     // The close of the parts with the option: their layers asked to close, the prepared byte set.
     void CloseParts(uint8_t option);
-    // The parts' resource groups are loaded: the screen runs with no layer set-up pending.
-    bool ArePartsLoaded() const;
+    // The first call takes the three resource groups; every call is true once none of them is
+    // loading any more.
+    bool IsResourceReady();
+    // The screen runs with no layer set-up pending and its resource groups loaded.
+    bool ArePartsLoaded();
     // Requests a boss panel refresh: its request byte set, its timer from 0.
     void RequestBossRefresh();
     // The marker slot of the object (reused by handle, else the first free one); its index + 1,
@@ -94,6 +105,11 @@ public:
     HUD_GAUGE_RATES secondHpBar;
     MARKER markers[kMarkerCount];
     uint32_t funyaUnits[IFunyaStatusUnits::kCount] = {};  // unit handles, 0 empty
+    uint8_t groupsAcquired = 0;
+
+private:
+    // The table the groups were taken from: they go back to that one table.
+    varo::ResourceGroupRef* m_groupTable = nullptr;
 };
 
 class CMenuPlayerStatus final : public CLuaMenuObject {
@@ -136,6 +152,11 @@ public:
 class CMenuCharaStatus final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kPanelCount = 32;  // the "btl_e_status" panels
+    static constexpr uint32_t kStatusGroup = varo::ConstCrc32("status");
+    ~CMenuCharaStatus() override { Term(); }
+    // The screen's set-up takes the "status" icon group once; its end gives it back.
+    void OnSetupMenu() override;
+    void Term() override;
     struct PANEL {
         uint32_t chara = 0;
         uint32_t value = 0;
@@ -162,6 +183,10 @@ public:
     uint32_t initValue = 0;
     STATUS_ENTRY statusEntries[kPanelCount];
     uint32_t statusCount = 0;
+    uint8_t groupAcquired = 0;
+
+private:
+    varo::ResourceGroupRef* m_groupTable = nullptr;
 };
 
 // The open screens of the three, by their class (null when not open).
