@@ -99,7 +99,15 @@ void RefreshAnnounceLog(CScnGameWorld& world) {
     if (CMenuAnnounceLog* screen = GetAnnounceLog())
         screen->CreditTime(varo::GetFrameTime() * varo::GetGlobalTimeScale());
     InfoQueue& log = world.GetInfoQueue(kInfoQueueAnnounceLog);
-    if (log.handler != nullptr && world.GetPendingAnnounce() != 0) ShowInfoMessage(log, world.GetPendingAnnounce(), false);
+    if (log.handler == nullptr) return;
+    // The world's pending entry first while it waits; otherwise the queue's next notice, so that
+    // what was queued reaches the log.
+    const uint32_t pending = world.GetPendingAnnounce();
+    if (pending != 0 && FindInfoMessage(log, pending) != nullptr) {
+        ShowInfoMessage(log, pending, false);
+    } else if (log.pending != nullptr) {
+        ShowNextInfoMessage(log, false);
+    }
 }
 
 void FlushAnnounceLog(CScnGameWorld& world) {

@@ -186,9 +186,9 @@ bool CMenuPlayerStatus::IsBattleStatusClosed() const {
     return true;
 }
 
-void CMenuCharaStatus::OnSetupMenu() {
-    CLuaMenuObject::OnSetupMenu();
-    if (groupAcquired != 0) return;
+void CMenuCharaStatus::Step() {
+    CLuaMenuObject::Step();
+    if (groupAcquired != 0 || !IsRunning()) return;
     m_groupTable = varo::GetResourceGroupRef();
     if (m_groupTable == nullptr) return;
     varo::AcquireResourceGroup(m_groupTable, kStatusGroup);

@@ -154,8 +154,8 @@ public:
     static constexpr uint32_t kPanelCount = 32;  // the "btl_e_status" panels
     static constexpr uint32_t kStatusGroup = varo::ConstCrc32("status");
     ~CMenuCharaStatus() override { Term(); }
-    // The screen's set-up takes the "status" icon group once; its end gives it back.
-    void OnSetupMenu() override;
+    // The screen takes the "status" icon group once it runs; its end gives it back.
+    void Step() override;
     void Term() override;
     struct PANEL {
         uint32_t chara = 0;

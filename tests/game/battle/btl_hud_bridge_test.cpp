@@ -8,7 +8,9 @@
 
 #include <memory>
 
+#include "engine/file/res_base.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/resource_group.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_menus.h"
@@ -245,6 +247,62 @@ TEST_F(BtlHudBridgeTest, TheLayoutModeWaitsForTheFirstOpeningStepAndReachesBothP
     EXPECT_EQ(GetBattleMenu()->pallets[1].clickAnimeRestarts[3], 2u);
     MarkPartyPanelChanged(second);
     EXPECT_EQ(GetPlayerStatusMenu()->panels[1].state, 2u);
+}
+
+// A texture of the "skill" group whose load can be held pending.
+struct HudSkillTexture : varo::CResBase {
+    void Release() override {}
+    bool IsLoaded() const override { return false; }
+    uint32_t GetHeaderWord() const override { return 0; }
+    uint32_t GetDataSize() const override { return 0; }
+};
+HudSkillTexture g_hudSkillTexture;
+
+bool WalkHudGroups(uint32_t groupId, bool (*visit)(const char*, bool, void*), void* user) {
+    if (groupId != "skill"_h) return groupId == "funya"_h || groupId == "status"_h;
+    return visit("#/menu/skill/icons.q7tx", false, user);
+}
+
+varo::CResBase* FindHudTexture(uint32_t hash) {
+    return hash == varo::CalcNameHash("#/menu/skill/icons.q7tx") ? &g_hudSkillTexture : nullptr;
+}
+
+uint32_t HudGroupRefs(const varo::ResourceGroupRef& table, uint32_t group) {
+    for (const varo::ResourceGroupRef::Entry& entry : table.entries) {
+        if (entry.groupId == group) return entry.refCount;
+    }
+    return 0;
+}
+
+// The battle screen takes its three groups once and holds the bridge while one still loads; the
+// enemy panels take "status" once they run; both give them back when they end.
+TEST_F(BtlHudBridgeTest, TheBridgeWaitsForTheBattleScreensGroupsWhichGoBackWithTheScreens) {
+    varo::ResourceGroupRef table;
+    varo::SetResourceGroupRef(&table);
+    varo::SetResourceGroupHooks(&WalkHudGroups, &FindHudTexture);
+    g_hudSkillTexture.SetLoadHandle(1);
+    BTL_HUD_BRIDGE& bridge = manager->m_hudBridge;
+    RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 20; ++i) {
+        UpdateBattleHudBridge(bridge);
+        MenuFrame();
+    }
+    EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kMenusOpening);
+    ASSERT_NE(GetBattleMenu(), nullptr);
+    EXPECT_EQ(GetBattleMenu()->groupsAcquired, 1u);
+    for (uint32_t group : CMenuBattle::kResourceGroups) EXPECT_EQ(HudGroupRefs(table, group), 1u);  // once
+    g_hudSkillTexture.SetLoadHandle(0);
+    EXPECT_TRUE(RunUntil(bridge, BTL_HUD_BRIDGE::kShown));
+
+    ASSERT_TRUE(OpenMenuScreen(kCharaStatusMenuName, 0));
+    for (int i = 0; i < 5; ++i) MenuFrame();
+    EXPECT_EQ(HudGroupRefs(table, "status"_h), 2u);
+    ASSERT_TRUE(CloseMenuScreen(kCharaStatusMenuName));
+    EXPECT_EQ(HudGroupRefs(table, "status"_h), 1u);
+    ASSERT_TRUE(CloseMenuScreen(kBattleMenuName));
+    for (uint32_t group : CMenuBattle::kResourceGroups) EXPECT_EQ(HudGroupRefs(table, group), 0u);
+    varo::SetResourceGroupHooks(nullptr, nullptr);
+    varo::SetResourceGroupRef(nullptr);
 }
 
 }  // namespace

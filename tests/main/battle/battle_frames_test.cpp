@@ -16,6 +16,7 @@
 #include "engine/foundation/math.h"
 #include "engine/foundation/seq_context.h"
 #include "engine/input/input_device_set.h"
+#include "engine/menu/resource_group.h"
 #include "engine/input/pad.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
@@ -66,6 +67,7 @@
 #include "game/field/world_hud.h"
 #include "game/map/compass_guides.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/menu/announce_log.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_access.h"
@@ -1135,6 +1137,60 @@ TEST_F(BattleFrames, TheBattleFramesHeadsUpBridgeShowsAHitOnTheAssignedPartyPane
     table->m_slots[251] = vesk::BtlCharaData{};
     vesk::SetBattleGlobalParamDefaults();
     vesk::SetBtlSteffLookup(previousLookup);
+}
+
+// The heads-up over the program's frames: the battle screen takes its resource groups before its
+// layers count as up, and a notice queued on the world reaches the announce log screen (opened for
+// it), whose entry leaves once the world has credited the notice's display time.
+TEST_F(BattleFrames, TheBattleHeadsUpHoldsItsGroupsAndAQueuedNoticeCrossesTheAnnounceLog) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    const auto refs = [](uint32_t group) {
+        const varo::ResourceGroupRef* table = varo::GetResourceGroupRef();
+        if (table == nullptr) return 0u;
+        for (const varo::ResourceGroupRef::Entry& entry : table->entries) {
+            if (entry.groupId == group) return entry.refCount;
+        }
+        return 0u;
+    };
+    ASSERT_NE(varo::GetResourceGroupRef(), nullptr);
+    // A battle screen an earlier battle left open keeps the one reference it took.
+    const bool screenWasOpen = vesk::GetBattleMenu() != nullptr;
+    const uint32_t skillBefore = refs("skill"_h);
+    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
+    vesk::RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    ASSERT_NE(vesk::GetBattleMenu(), nullptr);
+    EXPECT_EQ(vesk::GetBattleMenu()->groupsAcquired, 1u);
+    EXPECT_EQ(refs("skill"_h), 1u);
+
+    const uint32_t args[4] = {7, 0, 0, 0};
+    ASSERT_NE(vesk::PushWorldInfoMessage(*world, "frames_notice"_h, args, 0), 0u);
+    const auto noticeShown = [] {
+        const vesk::CMenuAnnounceLog* log = vesk::GetAnnounceLog();
+        return log != nullptr && log->m_entries[0].size != 0 && log->m_entries[0].kind == "frames_notice"_h;
+    };
+    for (int i = 0; i < 120 && !noticeShown(); ++i) Frames(1);
+    ASSERT_TRUE(noticeShown());
+    EXPECT_GT(vesk::GetAnnounceLog()->m_displayTimer, 0.0f);
+    const auto logEmpty = [] { return vesk::GetAnnounceLog()->m_entries[0].size == 0; };
+    for (int i = 0; i < 2000 && !logEmpty(); ++i) Frames(1);
+    EXPECT_TRUE(logEmpty());
+
+    vesk::RequestBattleHud(bridge, 1, 0);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+    EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+    vesk::CloseMenuScreen(vesk::kAnnounceLogMenuName);
+    if (!screenWasOpen && vesk::GetBattleMenu() != nullptr) {
+        vesk::CloseMenuScreen(vesk::kBattleMenuName);
+        EXPECT_EQ(refs("skill"_h), 0u);
+    }
+    EXPECT_EQ(refs("skill"_h), skillBefore);
+    Frames(1);
 }
 
 // An enemy the generator spawns during the frames gets its battle data from its parameter row at
