@@ -61,9 +61,28 @@ public:
     // the status icons.
     static constexpr uint32_t kResourceGroups[3] = {varo::ConstCrc32("funya"), varo::ConstCrc32("skill"),
                                                     varo::ConstCrc32("status")};
+    // The pinch pulse's tuning: the HP share at or below which it plays, its fade time and how
+    // deep it pulses below full.
+    static constexpr uint32_t kPinchHpPercent = 20;
+    static constexpr float kPinchFadeTime = 0.8f;
+    static constexpr float kPinchDepth = 0.1f;
+    // The style tint's time to fade out.
+    static constexpr float kDodivFadeOutTime = 0.5f;
     ~CMenuBattle() override { Term(); }
-    // Gives back the resource groups the screen took, then ends as a script screen.
+    // Gives back the resource groups the screen took and switches the dying effect off, then
+    // ends as a script screen.
     void Term() override;
+    // The script step, then the pinch pulse and the style tint written into the render pipeline's
+    // dying effect.
+    void Step() override;
+    // The battle heads-up opened: the per-frame parts run again.
+    void BeginHud();
+    // The battle heads-up closing: the parts stop; with `force` the pinch pulse goes at once when
+    // it next turns off instead of fading.
+    void ResetHud(bool force);
+    // The style tint fades in over the time (nothing while it is on already); off fades it out.
+    void RequestDodivEffectOn(float fadeTime);
+    void RequestDodivEffectOff();
     struct MARKER {
         uint32_t objectHandle = 0;
         float rate = 0.0f;
@@ -106,8 +125,24 @@ public:
     MARKER markers[kMarkerCount];
     uint32_t funyaUnits[IFunyaStatusUnits::kCount] = {};  // unit handles, 0 empty
     uint8_t groupsAcquired = 0;
+    uint8_t hidden = 0;  // set while the heads-up is closed
+    // The pinch pulse: time into its fade, pulse phase, the intensity written, where the fade
+    // started, whether it is on, and the cut of its next turning off.
+    float pinchTime = 0.0f;
+    float pinchPhase = 0.0f;
+    float pinchValue = 0.0f;
+    float pinchFrom = 0.0f;
+    uint8_t pinchOn = 0;
+    uint8_t pinchCut = 0;
+    // The style tint: asked on, the fade time left (-1 none), its amount 0-1.
+    uint8_t dodivOn = 0;
+    float dodivFadeTime = 0.0f;
+    float dodivAmount = 0.0f;
 
 private:
+    void UpdateDyingEffect();
+    void UpdateDodivEffect();
+
     // The table the groups were taken from: they go back to that one table.
     varo::ResourceGroupRef* m_groupTable = nullptr;
 };

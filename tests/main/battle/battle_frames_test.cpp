@@ -2,6 +2,7 @@
 // manager and its frame, hits, damage, statuses, steals, spawns, summons and the battle areas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -16,11 +17,13 @@
 #include "engine/foundation/math.h"
 #include "engine/foundation/seq_context.h"
 #include "engine/input/input_device_set.h"
+#include "engine/light/light_data.h"
 #include "engine/menu/resource_group.h"
 #include "engine/input/pad.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/search_list.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/render/occlusion.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_obj.h"
@@ -90,6 +93,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_entry_table.h"
 #include "game/world/map_object.h"
+#include "game/world/map_queries.h"
 #include "game/world/map_object_lists.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/player_control.h"
@@ -1191,6 +1195,89 @@ TEST_F(BattleFrames, TheBattleHeadsUpHoldsItsGroupsAndAQueuedNoticeCrossesTheAnn
     }
     EXPECT_EQ(refs("skill"_h), skillBefore);
     Frames(1);
+}
+
+// The battle screen's pinch pulse over the frames: with the heads-up shown and the controlled
+// character at exactly a fifth of its HP the dying effect fades in and pulses; above the share it
+// fades out again; the style tint of a dodiv slow time lifts it to full and leaves again.
+TEST_F(BattleFrames, ThePinchPulseAndTheStyleTintDriveTheDyingEffect) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(table, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    // The pulse plays on field battle maps: the current map is taken as one for this test.
+    vesk::CPhaseStatus& phase = data->phaseStatus;
+    const vesk::VisitedMap currentBefore = phase.m_currentMap;
+    const vesk::VisitedMap previousBefore = phase.m_previousMap;
+    phase.m_previousMap = vesk::VisitedMap{};
+    phase.m_currentMap = vesk::VisitedMap{world->GetWorldMapId(), 2};
+    uint32_t controlled = 0;
+    for (const vesk::BtlCharaWork& chara : battle->m_charas) {
+        if (chara.inUse != 0 && (chara.sideFlags & vesk::kBtlSideControlled) != 0) controlled = chara.inUse;
+        if (controlled != 0) break;
+    }
+    const bool added = controlled == 0;
+    if (added) {
+        controlled = battle->AddEnemyChara(0, 0);
+        battle->GetChara(controlled)->sideFlags = vesk::kBtlSideControlled;
+        battle->GetChara(controlled)->dataHandle = 250;
+    }
+    vesk::BtlCharaData* hp = table->GetBtlCharaData(battle->GetChara(controlled)->dataHandle);
+    ASSERT_NE(hp, nullptr);
+    const vesk::BtlCharaData hpBefore = *hp;
+    hp->maxHp = 1000;
+    hp->curHp = 200;  // exactly a fifth
+
+    // What the pipeline draws from: the light data it copies its dying effect from every frame.
+    ASSERT_NE(varo::GetRenderPipeline().m_lightData, nullptr);
+    float& intensity = varo::GetRenderPipeline().m_lightData->m_params.dyingEffectFadeRate;
+    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
+    vesk::RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    vesk::CMenuBattle* menu = vesk::GetBattleMenu();
+    ASSERT_NE(menu, nullptr);
+    Frames(90);
+    EXPECT_EQ(menu->pinchOn, 1u);
+    float low = 2.0f, high = -1.0f;
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        low = std::min(low, intensity);
+        high = std::max(high, intensity);
+    }
+    EXPECT_GE(low, 0.8f - 1e-4f);  // the pulse stays within its depth below full
+    EXPECT_LE(high, 1.0f + 1e-4f);
+    EXPECT_GT(high - low, 0.05f);  // and it does pulse
+
+    hp->curHp = 201;  // just above the share: it fades out
+    Frames(90);
+    EXPECT_EQ(menu->pinchOn, 0u);
+    EXPECT_FLOAT_EQ(intensity, 0.0f);
+
+    // The tint of a dodiv slow time: on it lifts the dying effect to full in its colour.
+    menu->RequestDodivEffectOn(0.2f);
+    Frames(30);
+    EXPECT_FLOAT_EQ(menu->dodivAmount, 1.0f);
+    EXPECT_FLOAT_EQ(intensity, 1.0f);
+    const varo::TVector4& tint = vesk::GetBattleGlobalParam().dodiv01_EffectColor;
+    EXPECT_FLOAT_EQ(varo::GetRenderPipeline().m_lightData->m_params.dyingEffectColor.x, tint.x);
+    EXPECT_FLOAT_EQ(varo::GetRenderPipeline().m_lightData->m_params.dyingEffectColor.z, tint.z);
+    menu->RequestDodivEffectOff();
+    Frames(60);
+    EXPECT_FLOAT_EQ(menu->dodivAmount, 0.0f);
+    EXPECT_FLOAT_EQ(intensity, 0.0f);
+
+    vesk::RequestBattleHud(bridge, 1, 0);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+    *hp = hpBefore;
+    if (added) battle->DeleteChara(controlled);
+    phase.m_currentMap = currentBefore;
+    phase.m_previousMap = previousBefore;
 }
 
 // An enemy the generator spawns during the frames gets its battle data from its parameter row at
