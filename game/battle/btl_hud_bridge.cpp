@@ -258,6 +258,10 @@ namespace btl_hud_link_detail {
 class CBattleHudLink final : public IBattleHudLink {
 public:
     bool HasBattle() const override { return GetBattleManager() != nullptr; }
+    bool IsCharaLive(uint32_t chara) const override {
+        CBattleManager* battle = GetBattleManager();
+        return chara != 0 && battle != nullptr && battle->GetChara(chara) != nullptr;
+    }
     bool ReadPinchSource(BTL_HUD_PINCH_SOURCE& out) const override {
         CBattleManager* battle = GetBattleManager();
         if (battle == nullptr) return false;

@@ -20,6 +20,8 @@ struct BTL_HUD_PINCH_SOURCE {
 
 class IBattleHudLink {
 public:
+    // The battle character of the handle is there (false for 0, a stale handle or no battle).
+    virtual bool IsCharaLive(uint32_t chara) const = 0;
     // The pinch pulse's source values; false without a battle manager.
     virtual bool ReadPinchSource(BTL_HUD_PINCH_SOURCE& out) const = 0;
     // False without a battle manager.

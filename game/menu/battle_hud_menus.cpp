@@ -296,11 +296,26 @@ bool CMenuPlayerStatus::IsBattleStatusClosed() const {
 
 void CMenuCharaStatus::Step() {
     CLuaMenuObject::Step();
-    if (groupAcquired != 0 || !IsRunning()) return;
-    m_groupTable = varo::GetResourceGroupRef();
-    if (m_groupTable == nullptr) return;
-    varo::AcquireResourceGroup(m_groupTable, kStatusGroup);
-    groupAcquired = 1;
+    if (!IsRunning()) return;
+    if (groupAcquired == 0 && varo::GetResourceGroupRef() != nullptr) {
+        m_groupTable = varo::GetResourceGroupRef();
+        varo::AcquireResourceGroup(m_groupTable, kStatusGroup);
+        groupAcquired = 1;
+    }
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    const bool iconsReady = groupAcquired != 0 && !varo::IsResourceGroupLoading(m_groupTable, kStatusGroup);
+    for (uint32_t i = 0; i < kPanelCount; ++i) {
+        PANEL& panel = panels[i];
+        if (panel.chara == 0) {
+            if (panel.state != kPanelFree) ClosePanel(i, true);
+            continue;
+        }
+        if (battle == nullptr || !battle->IsCharaLive(panel.chara)) {
+            ClosePanel(i, false);
+            continue;
+        }
+        if (panel.state == kPanelNew && iconsReady) panel.state = kPanelShown;
+    }
 }
 
 void CMenuCharaStatus::Term() {
@@ -321,15 +336,34 @@ CMenuCharaStatus::PANEL* CMenuCharaStatus::FindPanel(uint32_t chara) {
 
 CMenuCharaStatus::PANEL* CMenuCharaStatus::FindOrAddPanel(uint32_t chara) {
     if (PANEL* panel = FindPanel(chara)) return panel;
-    if (chara == 0) return nullptr;
+    if (chara == 0 || activeCount + 1 > kActiveLimit) return nullptr;
     for (PANEL& panel : panels) {
         if (panel.chara == 0) {
             panel = PANEL{};
             panel.chara = chara;
+            panel.state = kPanelNew;
+            ++activeCount;
+            // A copy hidden by the close of the panel before it shows again.
+            const auto index = static_cast<uint32_t>(&panel - panels);
+            if (varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, index)) layer->SetHidden(true, 0x40);
             return &panel;
         }
     }
     return nullptr;
+}
+
+void CMenuCharaStatus::ClosePanel(uint32_t i, bool forced) {
+    if (i >= kPanelCount) return;
+    PANEL& panel = panels[i];
+    const bool used = panel.chara != 0;
+    if (!used && !forced) return;
+    // Only a panel in use was counted: a forced close of a free one must not wrap the count.
+    if (used && activeCount != 0) --activeCount;
+    panel = PANEL{};
+    if (varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i)) {
+        layer->SetHidden(false, 0x40);
+        layer->ForceClose();
+    }
 }
 
 bool CMenuCharaStatus::AddCharaStatusEntry(uint32_t object, uint8_t level, uint32_t charaParamId, uint8_t questTarget) {

@@ -187,9 +187,16 @@ public:
 class CMenuCharaStatus final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kPanelCount = 32;  // the "btl_e_status" panels
+    static constexpr uint32_t kActiveLimit = 31;  // panels in use at once
+    static constexpr uint32_t kPanelLayer = varo::ConstCrc32("btl_e_status");
     static constexpr uint32_t kStatusGroup = varo::ConstCrc32("status");
+    // Panel states: free, added (waiting for the status icons), shown.
+    static constexpr uint8_t kPanelFree = 0;
+    static constexpr uint8_t kPanelNew = 1;
+    static constexpr uint8_t kPanelShown = 2;
     ~CMenuCharaStatus() override { Term(); }
-    // The screen takes the "status" icon group once it runs; its end gives it back.
+    // The screen takes the "status" icon group once it runs (its end gives it back); every step
+    // closes the panels whose character has gone and shows the new ones once the icons are there.
     void Step() override;
     void Term() override;
     struct PANEL {
@@ -197,9 +204,10 @@ public:
         uint32_t value = 0;
         uint32_t redraws = 0;
         HUD_GAUGE_RATES hp;
+        uint8_t state = kPanelFree;
     };
     // The panel showing the character; a character not shown yet takes the first free panel.
-    // Null for 0 or when all 32 show others.
+    // Null for 0 or when 31 panels are in use.
     PANEL* FindOrAddPanel(uint32_t chara);
     PANEL* FindPanel(uint32_t chara);
     // The field's status display: the enemies near the leader that the enemy generator hands
@@ -215,12 +223,16 @@ public:
     bool AddCharaStatusEntry(uint32_t object, uint8_t level, uint32_t charaParamId, uint8_t questTarget);
 
     PANEL panels[kPanelCount];
+    uint32_t activeCount = 0;  // panels in use
     uint32_t initValue = 0;
     STATUS_ENTRY statusEntries[kPanelCount];
     uint32_t statusCount = 0;
     uint8_t groupAcquired = 0;
 
 private:
+    // Panel i cleared and its layer copy taken down; a forced close of a panel not in use only
+    // takes its copy down (the count is of panels in use).
+    void ClosePanel(uint32_t i, bool forced);
     varo::ResourceGroupRef* m_groupTable = nullptr;
 };
 

@@ -249,6 +249,40 @@ TEST_F(BtlHudBridgeTest, TheLayoutModeWaitsForTheFirstOpeningStepAndReachesBothP
     EXPECT_EQ(GetPlayerStatusMenu()->panels[1].state, 2u);
 }
 
+// The enemy panels: at most 31 in use, a panel waits for the status icons before it shows, and
+// the panel of a character that has gone closes and frees its place for the next.
+TEST_F(BtlHudBridgeTest, EnemyPanelsStopAtTheirLimitAndGoWithTheirCharacters) {
+    ASSERT_TRUE(OpenMenuScreen(kCharaStatusMenuName, 0));
+    for (int i = 0; i < 3; ++i) MenuFrame();
+    CMenuCharaStatus* enemies = GetCharaStatusMenu();
+    ASSERT_NE(enemies, nullptr);
+    uint32_t foes[CMenuCharaStatus::kActiveLimit + 1] = {};
+    for (uint32_t& foe : foes) {
+        foe = Chara(kBtlSideStandard);
+        ASSERT_NE(foe, 0u);
+        UpdateHpGauge(1.0f, 0.5f, foe);
+    }
+    EXPECT_EQ(enemies->activeCount, CMenuCharaStatus::kActiveLimit);
+    EXPECT_EQ(enemies->FindPanel(foes[CMenuCharaStatus::kActiveLimit]), nullptr);  // the 32nd gets none
+    ASSERT_NE(enemies->FindPanel(foes[0]), nullptr);
+    EXPECT_EQ(enemies->FindPanel(foes[0])->state, CMenuCharaStatus::kPanelNew);
+    MenuFrame();  // no resource table: no group taken, so the panels wait for their icons
+    EXPECT_EQ(enemies->FindPanel(foes[0])->state, CMenuCharaStatus::kPanelNew);
+
+    ASSERT_TRUE(manager->DeleteChara(foes[0]));
+    ASSERT_TRUE(manager->DeleteChara(foes[1]));
+    MenuFrame();
+    EXPECT_EQ(enemies->FindPanel(foes[0]), nullptr);
+    EXPECT_EQ(enemies->activeCount, CMenuCharaStatus::kActiveLimit - 2);
+    for (int i = 0; i < 3; ++i) MenuFrame();  // closed panels stay counted once
+    EXPECT_EQ(enemies->activeCount, CMenuCharaStatus::kActiveLimit - 2);
+    UpdateHpGauge(1.0f, 0.25f, foes[CMenuCharaStatus::kActiveLimit]);
+    const CMenuCharaStatus::PANEL* late = enemies->FindPanel(foes[CMenuCharaStatus::kActiveLimit]);
+    ASSERT_NE(late, nullptr);
+    EXPECT_FLOAT_EQ(late->hp.after, 0.25f);
+    EXPECT_EQ(enemies->activeCount, CMenuCharaStatus::kActiveLimit - 1);
+}
+
 // A texture of the "skill" group whose load can be held pending.
 struct HudSkillTexture : varo::CResBase {
     void Release() override {}
@@ -297,6 +331,11 @@ TEST_F(BtlHudBridgeTest, TheBridgeWaitsForTheBattleScreensGroupsWhichGoBackWithT
     ASSERT_TRUE(OpenMenuScreen(kCharaStatusMenuName, 0));
     for (int i = 0; i < 5; ++i) MenuFrame();
     EXPECT_EQ(HudGroupRefs(table, "status"_h), 2u);
+    const uint32_t foe = Chara(kBtlSideStandard);
+    UpdateHpGauge(1.0f, 0.5f, foe);
+    MenuFrame();  // the status icons are there: the new panel shows
+    ASSERT_NE(GetCharaStatusMenu()->FindPanel(foe), nullptr);
+    EXPECT_EQ(GetCharaStatusMenu()->FindPanel(foe)->state, CMenuCharaStatus::kPanelShown);
     ASSERT_TRUE(CloseMenuScreen(kCharaStatusMenuName));
     EXPECT_EQ(HudGroupRefs(table, "status"_h), 1u);
     ASSERT_TRUE(CloseMenuScreen(kBattleMenuName));
