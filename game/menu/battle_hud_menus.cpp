@@ -81,9 +81,13 @@ void CMenuBattle::CloseParts(uint8_t option) {
 void CMenuBattle::Term() {
     if (groupsAcquired != 0) {
         for (uint32_t group : kResourceGroups) varo::ReleaseResourceGroup(m_groupTable, group);
-        // The screen that drove the dying effect leaves it off.
+    }
+    // The screen that drove the dying effect leaves it off.
+    if (pinchValue > 0.0f || dodivAmount > 0.0f) {
         if (varo::CLightData* light = varo::GetRenderPipeline().m_lightData) light->m_params.dyingEffectFadeRate = 0.0f;
     }
+    pinchValue = 0.0f;
+    dodivAmount = 0.0f;
     groupsAcquired = 0;
     m_groupTable = nullptr;
     CLuaMenuObject::Term();
