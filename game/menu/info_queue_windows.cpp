@@ -157,10 +157,11 @@ void CInfoQueueCaption::ResetEntry(uint32_t index) {
 
 // ---- Announce log: a line goes to the log at once while the log screen exists.
 
-// The log is busy with the notice it took while it cannot take the next one.
+// The log is busy with the notice it took while it cannot take the next one. A log screen that
+// has gone (the menus were cleared) holds nothing back: the next notice opens it again.
 bool CInfoQueueAnnounceLog::IsOpen(INFO_QUEUE_ENTRY&) {
     const CMenuAnnounceLog* log = GetAnnounceLog();
-    return log == nullptr || !log->IsReady();
+    return log != nullptr && !log->IsReady();
 }
 
 bool CInfoQueueAnnounceLog::KeepShowing(INFO_QUEUE_ENTRY& shown, bool) {

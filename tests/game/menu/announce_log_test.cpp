@@ -203,6 +203,21 @@ TEST_F(AnnounceLogTest, TheInfoQueueHandsItsNoticesOverOneAtATime) {
     ShowInfoMessage(queue, second, false);
     EXPECT_EQ(log->m_entries[0].kind, 5u);
     EXPECT_EQ(log->m_entries[1].kind, 4u);
+
+    // The log screen gone while a notice is on it: the next notice is kept, opens the screen
+    // again and reaches it there.
+    const uint32_t third = PushInfoMessage(queue, 6, &message, 0);
+    ASSERT_TRUE(CloseMenuScreen(kAnnounceLogMenuName));
+    log = nullptr;
+    EXPECT_FALSE(IsInfoMessageShowing(queue));
+    for (int i = 0; i < 60 && FindInfoMessage(queue, third) != nullptr; ++i) {
+        ShowInfoMessage(queue, third, false);
+        Frame(0.0f);
+    }
+    log = GetAnnounceLog();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(FindInfoMessage(queue, third), nullptr);
+    EXPECT_EQ(log->m_entries[0].kind, 6u);
     ClearInfoQueue(queue);
 }
 
