@@ -36,6 +36,8 @@ void OpenBattleHud() {
     }
     OpenMenuScreen(kPlayerStatusMenuName, 0);
     if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->OpenBattleStatusLayers();
+    // The enemy panels come with the heads-up and stay for the battle.
+    OpenMenuScreen(kCharaStatusMenuName, 0);
 }
 
 void CloseBattleHud(BTL_HUD_BRIDGE& bridge) {

@@ -309,7 +309,8 @@ uint32_t HudGroupRefs(const varo::ResourceGroupRef& table, uint32_t group) {
 }
 
 // The battle screen takes its three groups once and holds the bridge while one still loads; the
-// enemy panels take "status" once they run; both give them back when they end.
+// enemy panels, opened with the heads-up, take "status" once they run; both give them back when
+// they end.
 TEST_F(BtlHudBridgeTest, TheBridgeWaitsForTheBattleScreensGroupsWhichGoBackWithTheScreens) {
     varo::ResourceGroupRef table;
     varo::SetResourceGroupRef(&table);
@@ -324,12 +325,14 @@ TEST_F(BtlHudBridgeTest, TheBridgeWaitsForTheBattleScreensGroupsWhichGoBackWithT
     EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kMenusOpening);
     ASSERT_NE(GetBattleMenu(), nullptr);
     EXPECT_EQ(GetBattleMenu()->groupsAcquired, 1u);
-    for (uint32_t group : CMenuBattle::kResourceGroups) EXPECT_EQ(HudGroupRefs(table, group), 1u);  // once
+    // Once each; "status" also by the enemy panels the heads-up opened.
+    EXPECT_EQ(HudGroupRefs(table, "funya"_h), 1u);
+    EXPECT_EQ(HudGroupRefs(table, "skill"_h), 1u);
+    EXPECT_EQ(HudGroupRefs(table, "status"_h), 2u);
     g_hudSkillTexture.SetLoadHandle(0);
     EXPECT_TRUE(RunUntil(bridge, BTL_HUD_BRIDGE::kShown));
 
-    ASSERT_TRUE(OpenMenuScreen(kCharaStatusMenuName, 0));
-    for (int i = 0; i < 5; ++i) MenuFrame();
+    ASSERT_NE(GetCharaStatusMenu(), nullptr);
     EXPECT_EQ(HudGroupRefs(table, "status"_h), 2u);
     const uint32_t foe = Chara(kBtlSideStandard);
     UpdateHpGauge(1.0f, 0.5f, foe);

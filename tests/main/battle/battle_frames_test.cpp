@@ -1163,6 +1163,7 @@ TEST_F(BattleFrames, TheBattleHeadsUpHoldsItsGroupsAndAQueuedNoticeCrossesTheAnn
     ASSERT_NE(varo::GetResourceGroupRef(), nullptr);
     // A battle screen an earlier battle left open keeps the one reference it took.
     const bool screenWasOpen = vesk::GetBattleMenu() != nullptr;
+    const bool panelsWereOpen = vesk::GetCharaStatusMenu() != nullptr;
     const uint32_t skillBefore = refs("skill"_h);
     vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
     vesk::RequestBattleHud(bridge, 0, 1);
@@ -1171,6 +1172,25 @@ TEST_F(BattleFrames, TheBattleHeadsUpHoldsItsGroupsAndAQueuedNoticeCrossesTheAnn
     ASSERT_NE(vesk::GetBattleMenu(), nullptr);
     EXPECT_EQ(vesk::GetBattleMenu()->groupsAcquired, 1u);
     EXPECT_EQ(refs("skill"_h), 1u);
+
+    // The enemy panels came with it: an enemy's HP change puts it on a panel, which goes with the
+    // enemy over the next frame.
+    vesk::CMenuCharaStatus* enemies = vesk::GetCharaStatusMenu();
+    ASSERT_NE(enemies, nullptr);
+    EXPECT_EQ(enemies->groupAcquired, 1u);
+    const uint32_t foe = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(foe, 0u);
+    battle->GetChara(foe)->sideFlags = vesk::kBtlSideStandard;
+    const uint32_t panelsBefore = enemies->activeCount;
+    vesk::UpdateHpGauge(1.0f, 0.5f, foe);
+    ASSERT_NE(enemies->FindPanel(foe), nullptr);
+    EXPECT_EQ(enemies->activeCount, panelsBefore + 1);
+    Frames(1);
+    EXPECT_EQ(enemies->FindPanel(foe)->state, vesk::CMenuCharaStatus::kPanelShown);
+    battle->DeleteChara(foe);
+    Frames(1);
+    EXPECT_EQ(enemies->FindPanel(foe), nullptr);
+    EXPECT_EQ(enemies->activeCount, panelsBefore);
 
     const uint32_t args[4] = {7, 0, 0, 0};
     ASSERT_NE(vesk::PushWorldInfoMessage(*world, "frames_notice"_h, args, 0), 0u);
@@ -1189,6 +1209,7 @@ TEST_F(BattleFrames, TheBattleHeadsUpHoldsItsGroupsAndAQueuedNoticeCrossesTheAnn
     for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
     EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
     vesk::CloseMenuScreen(vesk::kAnnounceLogMenuName);
+    if (!panelsWereOpen) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
     if (!screenWasOpen && vesk::GetBattleMenu() != nullptr) {
         vesk::CloseMenuScreen(vesk::kBattleMenuName);
         EXPECT_EQ(refs("skill"_h), 0u);
