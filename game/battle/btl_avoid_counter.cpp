@@ -9,6 +9,7 @@
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/data/battle_global_param.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_defeat.h"
 #include "game/battle/btl_hit_effect.h"
@@ -118,6 +119,8 @@ bool CBattleManager::StartAvoidCounter(uint32_t charaHandle, uint32_t target) {
         }
         chara->counterTarget = BTL_CHARA_TARGET{target, 0, 1};
     }
+    // The screen takes the style's tint over half its slow time.
+    if (CMenuBattle* menu = GetBattleMenu()) menu->RequestDodivEffectOn(0.5f * g.dodiv01_SlowTime);
     return true;
 }
 

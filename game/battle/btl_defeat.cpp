@@ -11,6 +11,7 @@
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_events.h"
 #include "game/data/battle_global_param.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/map/world_services.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/party_bonuses.h"
@@ -164,6 +165,7 @@ void EndAvoidCounterMode(CBattleManager& manager, BtlCharaWork& work) {
     state.elapsed = elapsed;
     TimerList& timers = manager.GetTimers();
     if (timers.IsCreated()) timers.Stop(work.avoidCounterTimer);
+    if (CMenuBattle* menu = GetBattleMenu()) menu->RequestDodivEffectOff();
 }
 
 }  // namespace vesk

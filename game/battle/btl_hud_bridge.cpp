@@ -2,11 +2,13 @@
 #include "game/battle/btl_hud_bridge.h"
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_link.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
+#include "game/world/map_queries.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_loading.h"
@@ -28,13 +30,19 @@ uint32_t HudCharaSide(uint32_t chara) {
 
 void OpenBattleHud() {
     OpenMenuScreen(kBattleMenuName, 0);
-    if (CMenuBattle* menu = GetBattleMenu()) menu->PrepareOpen();
+    if (CMenuBattle* menu = GetBattleMenu()) {
+        menu->PrepareOpen();
+        menu->BeginHud();
+    }
     OpenMenuScreen(kPlayerStatusMenuName, 0);
     if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->OpenBattleStatusLayers();
+    // The enemy panels come with the heads-up and stay for the battle.
+    OpenMenuScreen(kCharaStatusMenuName, 0);
 }
 
 void CloseBattleHud(BTL_HUD_BRIDGE& bridge) {
     if (CMenuBattle* menu = GetBattleMenu()) {
+        menu->ResetHud(false);
         menu->CloseParts(bridge.closeOption);
         SendMenuCloseEvent(kBattleMenuName);
     }
@@ -79,7 +87,7 @@ void UpdateBattleHudBridge(BTL_HUD_BRIDGE& bridge) {
     }
     switch (bridge.state) {
         case BTL_HUD_BRIDGE::kMenusOpening: {
-            const CMenuBattle* menu = GetBattleMenu();
+            CMenuBattle* menu = GetBattleMenu();
             const CMenuPlayerStatus* panels = GetPlayerStatusMenu();
             if (menu != nullptr && menu->ArePartsLoaded() && panels != nullptr && panels->HasPassedOpeningStep(1))
                 bridge.state = BTL_HUD_BRIDGE::kLayersOpening;
@@ -252,6 +260,32 @@ namespace btl_hud_link_detail {
 class CBattleHudLink final : public IBattleHudLink {
 public:
     bool HasBattle() const override { return GetBattleManager() != nullptr; }
+    bool IsCharaLive(uint32_t chara) const override {
+        CBattleManager* battle = GetBattleManager();
+        return chara != 0 && battle != nullptr && battle->GetChara(chara) != nullptr;
+    }
+    bool ReadPinchSource(BTL_HUD_PINCH_SOURCE& out) const override {
+        CBattleManager* battle = GetBattleManager();
+        if (battle == nullptr) return false;
+        out = BTL_HUD_PINCH_SOURCE{};
+        out.hudState = battle->m_hudBridge.state;
+        if (const CScnGameWorld* world = GetScnGameWorld()) {
+            const uint32_t mapId = world->GetWorldMapId();
+            out.hasMap = mapId != 0 ? 1 : 0;
+            out.pinchMap = mapId != 0 && IsMapKindOf248(mapId) ? 1 : 0;
+        }
+        const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+        for (const BtlCharaWork& chara : battle->m_charas) {
+            if (chara.inUse == 0 || (chara.sideFlags & kBtlSideControlled) == 0) continue;
+            const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(chara.dataHandle) : nullptr;
+            if (data == nullptr) break;
+            out.hasControlled = 1;
+            out.curHp = data->curHp;
+            out.maxHp = data->maxHp;
+            break;
+        }
+        return true;
+    }
     uint32_t CollectPartyCharas(uint32_t* out, uint32_t capacity) const override {
         CBattleManager* battle = GetBattleManager();
         if (battle == nullptr) return 0;

@@ -6,6 +6,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/pipeline/screen_fade.h"
+#include "engine/runtime/frame_clock.h"
 #include "game/battle/battle_manager.h"
 #include "game/system/seam.h"
 #include "game/world/map_queries.h"
@@ -13,6 +14,7 @@
 #include "game/save/game_data_container.h"
 #include "game/data/trophy_config.h"
 #include "game/world/game_world.h"
+#include "game/menu/announce_log.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/battle_popups.h"
 #include "game/world/info_queue.h"
@@ -93,13 +95,28 @@ uint32_t PushAnnounceWithPopup(CScnGameWorld& world, uint32_t kind, uint32_t val
 }
 
 void RefreshAnnounceLog(CScnGameWorld& world) {
+    // The log's entries leave only on the time the world hands it, frame by frame.
+    if (CMenuAnnounceLog* screen = GetAnnounceLog())
+        screen->CreditTime(varo::GetFrameTime() * varo::GetGlobalTimeScale());
     InfoQueue& log = world.GetInfoQueue(kInfoQueueAnnounceLog);
-    if (log.handler != nullptr && world.GetPendingAnnounce() != 0) ShowInfoMessage(log, world.GetPendingAnnounce(), false);
+    if (log.handler == nullptr) return;
+    // The world's pending entry first while it waits; otherwise the queue's next notice, so that
+    // what was queued reaches the log.
+    const uint32_t pending = world.GetPendingAnnounce();
+    if (pending != 0 && FindInfoMessage(log, pending) != nullptr) {
+        ShowInfoMessage(log, pending, false);
+    } else if (log.pending != nullptr) {
+        ShowNextInfoMessage(log, false);
+    }
 }
 
 void FlushAnnounceLog(CScnGameWorld& world) {
     InfoQueue& log = world.GetInfoQueue(kInfoQueueAnnounceLog);
     ClearInfoQueue(log);
+    if (CMenuAnnounceLog* screen = GetAnnounceLog()) {
+        screen->ResetDrawPriority();
+        screen->ClearLog();
+    }
     if (world.GetPendingAnnounce() != 0 && FindInfoMessage(log, world.GetPendingAnnounce()) == nullptr)
         world.SetPendingAnnounce(0);
 }

@@ -32,9 +32,11 @@ uint32_t PushAnnounceValue(CScnGameWorld& world, uint32_t kind, uint32_t value);
 // kind 7 with that id and argument; the message's handle.
 uint32_t PushAnnounceWithPopup(CScnGameWorld& world, uint32_t kind, uint32_t value, uint32_t popupId,
                                int32_t popupArgument);
-// The pending announce entry shown when the announce log has its handler.
+// The frame's time credited to the announce log screen, then the world's pending announce entry
+// (or else the queue's next notice) handed to the log when the queue has its handler.
 void RefreshAnnounceLog(CScnGameWorld& world);
-// The announce log emptied; the pending entry forgotten once it is gone from the queue.
+// The announce log emptied (queue and screen); the pending entry forgotten once it is gone from
+// the queue.
 void FlushAnnounceLog(CScnGameWorld& world);
 // Shows the general queue's next message; true while a general message is open.
 bool UpdateGeneralInfoWindow(CScnGameWorld& world);

@@ -1,8 +1,17 @@
 // The battle heads-up screens' shared state (see battle_hud_menus.h).
 #include "game/menu/battle_hud_menus.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/menu/menu_input.h"
+#include "engine/menu/resource_group.h"
+#include "engine/light/light_data.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/runtime/frame_clock.h"
+#include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_link.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -69,8 +78,135 @@ void CMenuBattle::CloseParts(uint8_t option) {
     prepared = 1;
 }
 
-bool CMenuBattle::ArePartsLoaded() const {
-    return IsRunning() && !IsAnyLayerLoading();
+void CMenuBattle::Term() {
+    if (groupsAcquired != 0) {
+        for (uint32_t group : kResourceGroups) varo::ReleaseResourceGroup(m_groupTable, group);
+    }
+    // The screen that drove the dying effect leaves it off.
+    if (pinchValue > 0.0f || dodivAmount > 0.0f) {
+        if (varo::CLightData* light = varo::GetRenderPipeline().m_lightData) light->m_params.dyingEffectFadeRate = 0.0f;
+    }
+    pinchValue = 0.0f;
+    dodivAmount = 0.0f;
+    groupsAcquired = 0;
+    m_groupTable = nullptr;
+    CLuaMenuObject::Term();
+}
+
+void CMenuBattle::Step() {
+    CLuaMenuObject::Step();
+    UpdateDyingEffect();
+    UpdateDodivEffect();
+}
+
+void CMenuBattle::BeginHud() {
+    hidden = 0;
+}
+
+void CMenuBattle::ResetHud(bool force) {
+    pinchCut = force ? 1 : 0;
+    hidden = 1;
+}
+
+void CMenuBattle::RequestDodivEffectOn(float fadeTime) {
+    if (dodivOn != 0) return;
+    dodivFadeTime = fadeTime;
+    dodivOn = 1;
+}
+
+void CMenuBattle::RequestDodivEffectOff() {
+    if (dodivOn == 0) return;
+    dodivOn = 0;
+    dodivFadeTime = kDodivFadeOutTime;
+}
+
+void CMenuBattle::UpdateDyingEffect() {
+    // The pipeline copies its dying effect from the light data each frame: that is where it is
+    // written (none yet: nothing to drive).
+    varo::CLightData* light = varo::GetRenderPipeline().m_lightData;
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    BTL_HUD_PINCH_SOURCE source;
+    if (light == nullptr || battle == nullptr || !battle->ReadPinchSource(source)) return;
+    varo::LIGHT_PARAMS& effect = light->m_params;
+    const float dt = varo::GetFrameTime();
+    bool inPinch = false;
+    // Closed or still opening: the pulse fades out, and once nothing is left it rests.
+    if (source.hudState <= 2) {
+        if (effect.dyingEffectFadeRate <= 0.0f) {
+            pinchTime = pinchPhase = pinchValue = pinchFrom = 0.0f;
+            pinchOn = 0;
+            pinchCut = 0;
+            return;
+        }
+        pinchPhase = 0.0f;
+    } else if (source.pinchMap != 0 && source.hasControlled != 0 && source.maxHp != 0) {
+        // In whole numbers: exactly the share is a pinch, the least bit above it is not.
+        inPinch = static_cast<uint64_t>(source.curHp) * 100u <=
+                  static_cast<uint64_t>(kPinchHpPercent) * static_cast<uint64_t>(source.maxHp);
+    }
+    if ((inPinch ? 1 : 0) != pinchOn) {
+        pinchOn = inPinch ? 1 : 0;
+        pinchFrom = pinchValue;
+        pinchTime = 0.0f;
+    }
+    float target = 0.0f;
+    if (pinchOn != 0) {
+        target = 1.0f;
+        if (pinchTime >= kPinchFadeTime) {
+            pinchPhase = std::fmod(pinchPhase + dt, 2.0f * kPinchFadeTime);
+            const float wave = std::cos(2.0f * varo::kPi * pinchPhase / (2.0f * kPinchFadeTime));
+            target = wave * kPinchDepth + 1.0f - kPinchDepth;
+        }
+    }
+    pinchTime = std::min(pinchTime + dt, kPinchFadeTime);
+    pinchValue = pinchFrom + (target - pinchFrom) * std::min(pinchTime / kPinchFadeTime, 1.0f);
+    if (pinchOn == 0 && pinchCut != 0) pinchValue = 0.0f;
+    pinchCut = 0;
+    static const varo::LIGHT_PARAMS kDefaults;
+    effect.dyingEffectColor = kDefaults.dyingEffectColor;
+    effect.dyingEffectFadeRate = source.hasMap != 0 ? pinchValue : 0.0f;
+}
+
+void CMenuBattle::UpdateDodivEffect() {
+    const float dt = varo::GetFrameTime();
+    const float goal = dodivOn != 0 ? 1.0f : 0.0f;
+    if (dodivFadeTime > 0.0f) {
+        if (dodivFadeTime > dt) {
+            dodivAmount += (goal - dodivAmount) * (dt / dodivFadeTime);
+            dodivFadeTime -= dt;
+        } else {
+            dodivAmount = goal;
+            dodivFadeTime = -1.0f;
+        }
+    }
+    varo::CLightData* light = varo::GetRenderPipeline().m_lightData;
+    if (dodivAmount <= 0.0f || light == nullptr) return;
+    const varo::TVector4& tint = GetBattleGlobalParam().dodiv01_EffectColor;
+    varo::TVector4& colour = light->m_params.dyingEffectColor;
+    colour.x += (tint.x - colour.x) * dodivAmount;
+    colour.y += (tint.y - colour.y) * dodivAmount;
+    colour.z += (tint.z - colour.z) * dodivAmount;
+    colour.w += (tint.w - colour.w) * dodivAmount;
+    float& intensity = light->m_params.dyingEffectFadeRate;
+    intensity += (1.0f - intensity) * dodivAmount;
+}
+
+bool CMenuBattle::IsResourceReady() {
+    if (groupsAcquired == 0) {
+        m_groupTable = varo::GetResourceGroupRef();
+        for (uint32_t group : kResourceGroups) varo::AcquireResourceGroup(m_groupTable, group);
+        groupsAcquired = 1;
+    }
+    for (uint32_t group : kResourceGroups) {
+        if (varo::IsResourceGroupLoading(m_groupTable, group)) return false;
+    }
+    return true;
+}
+
+bool CMenuBattle::ArePartsLoaded() {
+    // The groups are taken even while the layers still set up, so their textures load meanwhile.
+    const bool ready = IsResourceReady();
+    return ready && IsRunning() && !IsAnyLayerLoading();
 }
 
 void CMenuBattle::RequestBossRefresh() {
@@ -162,6 +298,38 @@ bool CMenuPlayerStatus::IsBattleStatusClosed() const {
     return true;
 }
 
+void CMenuCharaStatus::Step() {
+    CLuaMenuObject::Step();
+    if (!IsRunning()) return;
+    if (groupAcquired == 0 && varo::GetResourceGroupRef() != nullptr) {
+        m_groupTable = varo::GetResourceGroupRef();
+        varo::AcquireResourceGroup(m_groupTable, kStatusGroup);
+        groupAcquired = 1;
+    }
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    const bool iconsReady = groupAcquired != 0 && !varo::IsResourceGroupLoading(m_groupTable, kStatusGroup);
+    for (uint32_t i = 0; i < kPanelCount; ++i) {
+        PANEL& panel = panels[i];
+        if (panel.chara == 0) {
+            if (panel.state != kPanelFree) ClosePanel(i, true);
+            continue;
+        }
+        if (battle == nullptr || !battle->IsCharaLive(panel.chara)) {
+            ClosePanel(i, false);
+            continue;
+        }
+        if (panel.state == kPanelNew && iconsReady) panel.state = kPanelShown;
+    }
+}
+
+void CMenuCharaStatus::Term() {
+    // A screen ended before its set-up took nothing: nothing to give back.
+    if (groupAcquired != 0) varo::ReleaseResourceGroup(m_groupTable, kStatusGroup);
+    groupAcquired = 0;
+    m_groupTable = nullptr;
+    CLuaMenuObject::Term();
+}
+
 CMenuCharaStatus::PANEL* CMenuCharaStatus::FindPanel(uint32_t chara) {
     if (chara == 0) return nullptr;
     for (PANEL& panel : panels) {
@@ -172,15 +340,34 @@ CMenuCharaStatus::PANEL* CMenuCharaStatus::FindPanel(uint32_t chara) {
 
 CMenuCharaStatus::PANEL* CMenuCharaStatus::FindOrAddPanel(uint32_t chara) {
     if (PANEL* panel = FindPanel(chara)) return panel;
-    if (chara == 0) return nullptr;
+    if (chara == 0 || activeCount + 1 > kActiveLimit) return nullptr;
     for (PANEL& panel : panels) {
         if (panel.chara == 0) {
             panel = PANEL{};
             panel.chara = chara;
+            panel.state = kPanelNew;
+            ++activeCount;
+            // A copy hidden by the close of the panel before it shows again.
+            const auto index = static_cast<uint32_t>(&panel - panels);
+            if (varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, index)) layer->SetHidden(true, 0x40);
             return &panel;
         }
     }
     return nullptr;
+}
+
+void CMenuCharaStatus::ClosePanel(uint32_t i, bool forced) {
+    if (i >= kPanelCount) return;
+    PANEL& panel = panels[i];
+    const bool used = panel.chara != 0;
+    if (!used && !forced) return;
+    // Only a panel in use was counted: a forced close of a free one must not wrap the count.
+    if (used && activeCount != 0) --activeCount;
+    panel = PANEL{};
+    if (varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i)) {
+        layer->SetHidden(false, 0x40);
+        layer->ForceClose();
+    }
 }
 
 bool CMenuCharaStatus::AddCharaStatusEntry(uint32_t object, uint8_t level, uint32_t charaParamId, uint8_t questTarget) {

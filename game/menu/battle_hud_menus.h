@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/resource_group.h"
 #include "game/menu/lua_menu_object.h"
 
 namespace vesk {
@@ -56,6 +57,32 @@ protected:
 class CMenuBattle final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kMarkerCount = 10;
+    // The texture groups the screen draws from: the funya panel's, the palettes' skill icons and
+    // the status icons.
+    static constexpr uint32_t kResourceGroups[3] = {varo::ConstCrc32("funya"), varo::ConstCrc32("skill"),
+                                                    varo::ConstCrc32("status")};
+    // The pinch pulse's tuning: the HP share at or below which it plays, its fade time and how
+    // deep it pulses below full.
+    static constexpr uint32_t kPinchHpPercent = 20;
+    static constexpr float kPinchFadeTime = 0.8f;
+    static constexpr float kPinchDepth = 0.1f;
+    // The style tint's time to fade out.
+    static constexpr float kDodivFadeOutTime = 0.5f;
+    ~CMenuBattle() override { Term(); }
+    // Gives back the resource groups the screen took and switches the dying effect off, then
+    // ends as a script screen.
+    void Term() override;
+    // The script step, then the pinch pulse and the style tint written into the render pipeline's
+    // dying effect.
+    void Step() override;
+    // The battle heads-up opened: the per-frame parts run again.
+    void BeginHud();
+    // The battle heads-up closing: the parts stop; with `force` the pinch pulse goes at once when
+    // it next turns off instead of fading.
+    void ResetHud(bool force);
+    // The style tint fades in over the time (nothing while it is on already); off fades it out.
+    void RequestDodivEffectOn(float fadeTime);
+    void RequestDodivEffectOff();
     struct MARKER {
         uint32_t objectHandle = 0;
         float rate = 0.0f;
@@ -67,8 +94,11 @@ public:
     void PrepareOpen();
     // The close of the parts with the option: their layers asked to close, the prepared byte set.
     void CloseParts(uint8_t option);
-    // The parts' resource groups are loaded: the screen runs with no layer set-up pending.
-    bool ArePartsLoaded() const;
+    // The first call takes the three resource groups; every call is true once none of them is
+    // loading any more.
+    bool IsResourceReady();
+    // The screen runs with no layer set-up pending and its resource groups loaded.
+    bool ArePartsLoaded();
     // Requests a boss panel refresh: its request byte set, its timer from 0.
     void RequestBossRefresh();
     // The marker slot of the object (reused by handle, else the first free one); its index + 1,
@@ -94,6 +124,27 @@ public:
     HUD_GAUGE_RATES secondHpBar;
     MARKER markers[kMarkerCount];
     uint32_t funyaUnits[IFunyaStatusUnits::kCount] = {};  // unit handles, 0 empty
+    uint8_t groupsAcquired = 0;
+    uint8_t hidden = 0;  // set while the heads-up is closed
+    // The pinch pulse: time into its fade, pulse phase, the intensity written, where the fade
+    // started, whether it is on, and the cut of its next turning off.
+    float pinchTime = 0.0f;
+    float pinchPhase = 0.0f;
+    float pinchValue = 0.0f;
+    float pinchFrom = 0.0f;
+    uint8_t pinchOn = 0;
+    uint8_t pinchCut = 0;
+    // The style tint: asked on, the fade time left (-1 none), its amount 0-1.
+    uint8_t dodivOn = 0;
+    float dodivFadeTime = 0.0f;
+    float dodivAmount = 0.0f;
+
+private:
+    void UpdateDyingEffect();
+    void UpdateDodivEffect();
+
+    // The table the groups were taken from: they go back to that one table.
+    varo::ResourceGroupRef* m_groupTable = nullptr;
 };
 
 class CMenuPlayerStatus final : public CLuaMenuObject {
@@ -136,14 +187,27 @@ public:
 class CMenuCharaStatus final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kPanelCount = 32;  // the "btl_e_status" panels
+    static constexpr uint32_t kActiveLimit = 31;  // panels in use at once
+    static constexpr uint32_t kPanelLayer = varo::ConstCrc32("btl_e_status");
+    static constexpr uint32_t kStatusGroup = varo::ConstCrc32("status");
+    // Panel states: free, added (waiting for the status icons), shown.
+    static constexpr uint8_t kPanelFree = 0;
+    static constexpr uint8_t kPanelNew = 1;
+    static constexpr uint8_t kPanelShown = 2;
+    ~CMenuCharaStatus() override { Term(); }
+    // The screen takes the "status" icon group once it runs (its end gives it back); every step
+    // closes the panels whose character has gone and shows the new ones once the icons are there.
+    void Step() override;
+    void Term() override;
     struct PANEL {
         uint32_t chara = 0;
         uint32_t value = 0;
         uint32_t redraws = 0;
         HUD_GAUGE_RATES hp;
+        uint8_t state = kPanelFree;
     };
     // The panel showing the character; a character not shown yet takes the first free panel.
-    // Null for 0 or when all 32 show others.
+    // Null for 0 or when 31 panels are in use.
     PANEL* FindOrAddPanel(uint32_t chara);
     PANEL* FindPanel(uint32_t chara);
     // The field's status display: the enemies near the leader that the enemy generator hands
@@ -159,9 +223,17 @@ public:
     bool AddCharaStatusEntry(uint32_t object, uint8_t level, uint32_t charaParamId, uint8_t questTarget);
 
     PANEL panels[kPanelCount];
+    uint32_t activeCount = 0;  // panels in use
     uint32_t initValue = 0;
     STATUS_ENTRY statusEntries[kPanelCount];
     uint32_t statusCount = 0;
+    uint8_t groupAcquired = 0;
+
+private:
+    // Panel i cleared and its layer copy taken down; a forced close of a panel not in use only
+    // takes its copy down (the count is of panels in use).
+    void ClosePanel(uint32_t i, bool forced);
+    varo::ResourceGroupRef* m_groupTable = nullptr;
 };
 
 // The open screens of the three, by their class (null when not open).

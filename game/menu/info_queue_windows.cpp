@@ -6,6 +6,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_chars.h"
+#include "game/menu/announce_log.h"
 #include "game/menu/caption_menu.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -156,16 +157,32 @@ void CInfoQueueCaption::ResetEntry(uint32_t index) {
 
 // ---- Announce log: a line goes to the log at once while the log screen exists.
 
+// The log is busy with the notice it took while it cannot take the next one. A log screen that
+// has gone (the menus were cleared) holds nothing back: the next notice opens it again.
 bool CInfoQueueAnnounceLog::IsOpen(INFO_QUEUE_ENTRY&) {
-    return !IsMenuScreenOpen("announce_log"_h);
+    const CMenuAnnounceLog* log = GetAnnounceLog();
+    return log != nullptr && !log->IsReady();
 }
 
 bool CInfoQueueAnnounceLog::KeepShowing(INFO_QUEUE_ENTRY& shown, bool) {
     return IsOpen(shown);
 }
 
+// The notice goes to the log screen, which is opened when it is not there yet; a log that cannot
+// take it now leaves it waiting for a later frame.
 bool CInfoQueueAnnounceLog::Show(INFO_QUEUE_ENTRY& entry, bool) {
-    return entry.data != nullptr && IsMenuScreenOpen("announce_log"_h);
+    const auto* message = static_cast<const ANNOUNCE_LOG_MESSAGE*>(entry.data);
+    if (message == nullptr) return false;
+    CMenuAnnounceLog* log = GetAnnounceLog();
+    if (log == nullptr) {
+        OpenMenuScreen(kAnnounceLogMenuName, 0);
+        return false;
+    }
+    ANNOUNCE_LOG_INFO info;
+    info.kind = entry.kind;
+    for (uint32_t i = 0; i < 4; ++i) info.args[i] = message->values[i];
+    info.time = message->time;
+    return log->AddLog(info);
 }
 
 bool CInfoQueueAnnounceLog::Close(INFO_QUEUE_ENTRY& shown) {

@@ -334,6 +334,20 @@ bool CLuaMenuObject::CallLayerFunctionInt(const char* name, const varo::ScriptVa
     return lua_menu_object_detail::AsInt(result, out);
 }
 
+bool CLuaMenuObject::CallLayerFunctionFloat(const char* name, const varo::ScriptValue* args, int32_t argCount,
+                                            float* out) {
+    varo::CObjLua* script = CurrentScript();
+    if (script == nullptr || out == nullptr || !script->HasFunction(name)) return false;
+    varo::ScriptValue result = varo::ScriptValue::None();
+    if (!script->Call(name, args, argCount, &result, 1)) return false;
+    switch (result.type) {
+        case varo::kScriptFloat: *out = result.value.f; return true;
+        case varo::kScriptInt: *out = static_cast<float>(result.value.i); return true;
+        case varo::kScriptUnsigned: *out = static_cast<float>(result.value.u); return true;
+        default: return false;
+    }
+}
+
 varo::ScriptValue CLuaMenuObject::Number(float value) {
     return varo::ScriptValue::Float(value);
 }

@@ -90,6 +90,9 @@ public:
     LayerCall CallLayerFunction(const char* name, const varo::ScriptValue* args, int32_t argCount);
     // The same with the first result read as an integer; false without the function or result.
     bool CallLayerFunctionInt(const char* name, const varo::ScriptValue* args, int32_t argCount, int32_t* out);
+    // The same read as a float (an integer result converted); false without the function, when
+    // the call fails or without a number.
+    bool CallLayerFunctionFloat(const char* name, const varo::ScriptValue* args, int32_t argCount, float* out);
     static varo::ScriptValue Number(float value);
     static varo::ScriptValue Integer(int32_t value);
     static varo::ScriptValue Unsigned(uint32_t value);

@@ -7,6 +7,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/menu/announce_log.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/caption_menu.h"
 #include "game/menu/event_menu.h"
@@ -45,6 +46,7 @@ constexpr SCREEN_CLASS kScreenClasses[] = {
     {kPlayerStatusMenuName, &MakeScreenOf<CMenuPlayerStatus>},
     {kCharaStatusMenuName, &MakeScreenOf<CMenuCharaStatus>},
     {varo::ConstCrc32("caption_menu"), &MakeScreenOf<CMenuCaption>},
+    {kAnnounceLogMenuName, &MakeScreenOf<CMenuAnnounceLog>},
     {kEventMenuName, &MakeScreenOf<CMenuEventMenu>},
     {kLoadingMenuName, &MakeScreenOf<CMenuLoading>},
     {varo::ConstCrc32("talk_window"), &MakeScreenOf<CMenuTalkWin>},

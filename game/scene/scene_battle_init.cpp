@@ -31,6 +31,7 @@
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
 #include "game/world/map_entry_table.h"
+#include "game/menu/announce_log.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/save/party_status.h"
@@ -246,7 +247,11 @@ void InitState::Enter(Context&) {
 
     ClearBattlePopups();
     SetBattlePopupFlags(0);
-    if (varo::CMenuObject* log = varo::GetMenuObject("announce_log"_h)) log->ResetDrawPriority();
+    // The battle starts with an empty announce log.
+    if (CMenuAnnounceLog* log = GetAnnounceLog()) {
+        log->ResetDrawPriority();
+        log->ClearLog();
+    }
     if (world != nullptr) RefreshAnnounceLog(*world);
     if (GameDataTableSet* data = GetGameDataContainer()) data->playRun.areaKillCount = 0;
     SetHudPair(1, 0);

@@ -8,7 +8,9 @@
 
 #include <memory>
 
+#include "engine/file/res_base.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/resource_group.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_menus.h"
@@ -245,6 +247,104 @@ TEST_F(BtlHudBridgeTest, TheLayoutModeWaitsForTheFirstOpeningStepAndReachesBothP
     EXPECT_EQ(GetBattleMenu()->pallets[1].clickAnimeRestarts[3], 2u);
     MarkPartyPanelChanged(second);
     EXPECT_EQ(GetPlayerStatusMenu()->panels[1].state, 2u);
+}
+
+// The enemy panels: at most 31 in use, a panel waits for the status icons before it shows, and
+// the panel of a character that has gone closes and frees its place for the next.
+TEST_F(BtlHudBridgeTest, EnemyPanelsStopAtTheirLimitAndGoWithTheirCharacters) {
+    ASSERT_TRUE(OpenMenuScreen(kCharaStatusMenuName, 0));
+    for (int i = 0; i < 3; ++i) MenuFrame();
+    CMenuCharaStatus* enemies = GetCharaStatusMenu();
+    ASSERT_NE(enemies, nullptr);
+    uint32_t foes[CMenuCharaStatus::kActiveLimit + 1] = {};
+    for (uint32_t& foe : foes) {
+        foe = Chara(kBtlSideStandard);
+        ASSERT_NE(foe, 0u);
+        UpdateHpGauge(1.0f, 0.5f, foe);
+    }
+    EXPECT_EQ(enemies->activeCount, CMenuCharaStatus::kActiveLimit);
+    EXPECT_EQ(enemies->FindPanel(foes[CMenuCharaStatus::kActiveLimit]), nullptr);  // the 32nd gets none
+    ASSERT_NE(enemies->FindPanel(foes[0]), nullptr);
+    EXPECT_EQ(enemies->FindPanel(foes[0])->state, CMenuCharaStatus::kPanelNew);
+    MenuFrame();  // no resource table: no group taken, so the panels wait for their icons
+    EXPECT_EQ(enemies->FindPanel(foes[0])->state, CMenuCharaStatus::kPanelNew);
+
+    ASSERT_TRUE(manager->DeleteChara(foes[0]));
+    ASSERT_TRUE(manager->DeleteChara(foes[1]));
+    MenuFrame();
+    EXPECT_EQ(enemies->FindPanel(foes[0]), nullptr);
+    EXPECT_EQ(enemies->activeCount, CMenuCharaStatus::kActiveLimit - 2);
+    for (int i = 0; i < 3; ++i) MenuFrame();  // closed panels stay counted once
+    EXPECT_EQ(enemies->activeCount, CMenuCharaStatus::kActiveLimit - 2);
+    UpdateHpGauge(1.0f, 0.25f, foes[CMenuCharaStatus::kActiveLimit]);
+    const CMenuCharaStatus::PANEL* late = enemies->FindPanel(foes[CMenuCharaStatus::kActiveLimit]);
+    ASSERT_NE(late, nullptr);
+    EXPECT_FLOAT_EQ(late->hp.after, 0.25f);
+    EXPECT_EQ(enemies->activeCount, CMenuCharaStatus::kActiveLimit - 1);
+}
+
+// A texture of the "skill" group whose load can be held pending.
+struct HudSkillTexture : varo::CResBase {
+    void Release() override {}
+    bool IsLoaded() const override { return false; }
+    uint32_t GetHeaderWord() const override { return 0; }
+    uint32_t GetDataSize() const override { return 0; }
+};
+HudSkillTexture g_hudSkillTexture;
+
+bool WalkHudGroups(uint32_t groupId, bool (*visit)(const char*, bool, void*), void* user) {
+    if (groupId != "skill"_h) return groupId == "funya"_h || groupId == "status"_h;
+    return visit("#/menu/skill/icons.q7tx", false, user);
+}
+
+varo::CResBase* FindHudTexture(uint32_t hash) {
+    return hash == varo::CalcNameHash("#/menu/skill/icons.q7tx") ? &g_hudSkillTexture : nullptr;
+}
+
+uint32_t HudGroupRefs(const varo::ResourceGroupRef& table, uint32_t group) {
+    for (const varo::ResourceGroupRef::Entry& entry : table.entries) {
+        if (entry.groupId == group) return entry.refCount;
+    }
+    return 0;
+}
+
+// The battle screen takes its three groups once and holds the bridge while one still loads; the
+// enemy panels, opened with the heads-up, take "status" once they run; both give them back when
+// they end.
+TEST_F(BtlHudBridgeTest, TheBridgeWaitsForTheBattleScreensGroupsWhichGoBackWithTheScreens) {
+    varo::ResourceGroupRef table;
+    varo::SetResourceGroupRef(&table);
+    varo::SetResourceGroupHooks(&WalkHudGroups, &FindHudTexture);
+    g_hudSkillTexture.SetLoadHandle(1);
+    BTL_HUD_BRIDGE& bridge = manager->m_hudBridge;
+    RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 20; ++i) {
+        UpdateBattleHudBridge(bridge);
+        MenuFrame();
+    }
+    EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kMenusOpening);
+    ASSERT_NE(GetBattleMenu(), nullptr);
+    EXPECT_EQ(GetBattleMenu()->groupsAcquired, 1u);
+    // Once each; "status" also by the enemy panels the heads-up opened.
+    EXPECT_EQ(HudGroupRefs(table, "funya"_h), 1u);
+    EXPECT_EQ(HudGroupRefs(table, "skill"_h), 1u);
+    EXPECT_EQ(HudGroupRefs(table, "status"_h), 2u);
+    g_hudSkillTexture.SetLoadHandle(0);
+    EXPECT_TRUE(RunUntil(bridge, BTL_HUD_BRIDGE::kShown));
+
+    ASSERT_NE(GetCharaStatusMenu(), nullptr);
+    EXPECT_EQ(HudGroupRefs(table, "status"_h), 2u);
+    const uint32_t foe = Chara(kBtlSideStandard);
+    UpdateHpGauge(1.0f, 0.5f, foe);
+    MenuFrame();  // the status icons are there: the new panel shows
+    ASSERT_NE(GetCharaStatusMenu()->FindPanel(foe), nullptr);
+    EXPECT_EQ(GetCharaStatusMenu()->FindPanel(foe)->state, CMenuCharaStatus::kPanelShown);
+    ASSERT_TRUE(CloseMenuScreen(kCharaStatusMenuName));
+    EXPECT_EQ(HudGroupRefs(table, "status"_h), 1u);
+    ASSERT_TRUE(CloseMenuScreen(kBattleMenuName));
+    for (uint32_t group : CMenuBattle::kResourceGroups) EXPECT_EQ(HudGroupRefs(table, group), 0u);
+    varo::SetResourceGroupHooks(nullptr, nullptr);
+    varo::SetResourceGroupRef(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // manager and its frame, hits, damage, statuses, steals, spawns, summons and the battle areas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -16,11 +17,14 @@
 #include "engine/foundation/math.h"
 #include "engine/foundation/seq_context.h"
 #include "engine/input/input_device_set.h"
+#include "engine/light/light_data.h"
+#include "engine/menu/resource_group.h"
 #include "engine/input/pad.h"
 #include "engine/object/object.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/search_list.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/render/occlusion.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_obj.h"
@@ -70,6 +74,7 @@
 #include "game/map/compass_guides.h"
 #include "game/map/map_object_properties.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/menu/announce_log.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_access.h"
@@ -92,6 +97,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_entry_table.h"
 #include "game/world/map_object.h"
+#include "game/world/map_queries.h"
 #include "game/world/map_object_lists.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/player_control.h"
@@ -1139,6 +1145,164 @@ TEST_F(BattleFrames, TheBattleFramesHeadsUpBridgeShowsAHitOnTheAssignedPartyPane
     table->m_slots[251] = vesk::BtlCharaData{};
     vesk::SetBattleGlobalParamDefaults();
     vesk::SetBtlSteffLookup(previousLookup);
+}
+
+// The heads-up over the program's frames: the battle screen takes its resource groups before its
+// layers count as up, and a notice queued on the world reaches the announce log screen (opened for
+// it), whose entry leaves once the world has credited the notice's display time.
+TEST_F(BattleFrames, TheBattleHeadsUpHoldsItsGroupsAndAQueuedNoticeCrossesTheAnnounceLog) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    const auto refs = [](uint32_t group) {
+        const varo::ResourceGroupRef* table = varo::GetResourceGroupRef();
+        if (table == nullptr) return 0u;
+        for (const varo::ResourceGroupRef::Entry& entry : table->entries) {
+            if (entry.groupId == group) return entry.refCount;
+        }
+        return 0u;
+    };
+    ASSERT_NE(varo::GetResourceGroupRef(), nullptr);
+    // A battle screen an earlier battle left open keeps the one reference it took.
+    const bool screenWasOpen = vesk::GetBattleMenu() != nullptr;
+    const bool panelsWereOpen = vesk::GetCharaStatusMenu() != nullptr;
+    const uint32_t skillBefore = refs("skill"_h);
+    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
+    vesk::RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    ASSERT_NE(vesk::GetBattleMenu(), nullptr);
+    EXPECT_EQ(vesk::GetBattleMenu()->groupsAcquired, 1u);
+    EXPECT_EQ(refs("skill"_h), 1u);
+
+    // The enemy panels came with it: an enemy's HP change puts it on a panel, which goes with the
+    // enemy over the next frame.
+    vesk::CMenuCharaStatus* enemies = vesk::GetCharaStatusMenu();
+    ASSERT_NE(enemies, nullptr);
+    EXPECT_EQ(enemies->groupAcquired, 1u);
+    const uint32_t foe = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(foe, 0u);
+    battle->GetChara(foe)->sideFlags = vesk::kBtlSideStandard;
+    const uint32_t panelsBefore = enemies->activeCount;
+    vesk::UpdateHpGauge(1.0f, 0.5f, foe);
+    ASSERT_NE(enemies->FindPanel(foe), nullptr);
+    EXPECT_EQ(enemies->activeCount, panelsBefore + 1);
+    Frames(1);
+    EXPECT_EQ(enemies->FindPanel(foe)->state, vesk::CMenuCharaStatus::kPanelShown);
+    battle->DeleteChara(foe);
+    Frames(1);
+    EXPECT_EQ(enemies->FindPanel(foe), nullptr);
+    EXPECT_EQ(enemies->activeCount, panelsBefore);
+
+    const uint32_t args[4] = {7, 0, 0, 0};
+    ASSERT_NE(vesk::PushWorldInfoMessage(*world, "frames_notice"_h, args, 0), 0u);
+    const auto noticeShown = [] {
+        const vesk::CMenuAnnounceLog* log = vesk::GetAnnounceLog();
+        return log != nullptr && log->m_entries[0].size != 0 && log->m_entries[0].kind == "frames_notice"_h;
+    };
+    for (int i = 0; i < 120 && !noticeShown(); ++i) Frames(1);
+    ASSERT_TRUE(noticeShown());
+    EXPECT_GT(vesk::GetAnnounceLog()->m_displayTimer, 0.0f);
+    const auto logEmpty = [] { return vesk::GetAnnounceLog()->m_entries[0].size == 0; };
+    for (int i = 0; i < 2000 && !logEmpty(); ++i) Frames(1);
+    EXPECT_TRUE(logEmpty());
+
+    vesk::RequestBattleHud(bridge, 1, 0);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+    EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+    vesk::CloseMenuScreen(vesk::kAnnounceLogMenuName);
+    if (!panelsWereOpen) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
+    if (!screenWasOpen && vesk::GetBattleMenu() != nullptr) {
+        vesk::CloseMenuScreen(vesk::kBattleMenuName);
+        EXPECT_EQ(refs("skill"_h), 0u);
+    }
+    EXPECT_EQ(refs("skill"_h), skillBefore);
+    Frames(1);
+}
+
+// The battle screen's pinch pulse over the frames: with the heads-up shown and the controlled
+// character at exactly a fifth of its HP the dying effect fades in and pulses; above the share it
+// fades out again; the style tint of a dodiv slow time lifts it to full and leaves again.
+TEST_F(BattleFrames, ThePinchPulseAndTheStyleTintDriveTheDyingEffect) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(table, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    // The pulse plays on field battle maps: the current map is taken as one for this test.
+    vesk::CPhaseStatus& phase = data->phaseStatus;
+    const vesk::VisitedMap currentBefore = phase.m_currentMap;
+    const vesk::VisitedMap previousBefore = phase.m_previousMap;
+    phase.m_previousMap = vesk::VisitedMap{};
+    phase.m_currentMap = vesk::VisitedMap{world->GetWorldMapId(), 2};
+    uint32_t controlled = 0;
+    for (const vesk::BtlCharaWork& chara : battle->m_charas) {
+        if (chara.inUse != 0 && (chara.sideFlags & vesk::kBtlSideControlled) != 0) controlled = chara.inUse;
+        if (controlled != 0) break;
+    }
+    const bool added = controlled == 0;
+    if (added) {
+        controlled = battle->AddEnemyChara(0, 0);
+        battle->GetChara(controlled)->sideFlags = vesk::kBtlSideControlled;
+        battle->GetChara(controlled)->dataHandle = 250;
+    }
+    vesk::BtlCharaData* hp = table->GetBtlCharaData(battle->GetChara(controlled)->dataHandle);
+    ASSERT_NE(hp, nullptr);
+    const vesk::BtlCharaData hpBefore = *hp;
+    hp->maxHp = 1000;
+    hp->curHp = 200;  // exactly a fifth
+
+    // What the pipeline draws from: the light data it copies its dying effect from every frame.
+    ASSERT_NE(varo::GetRenderPipeline().m_lightData, nullptr);
+    float& intensity = varo::GetRenderPipeline().m_lightData->m_params.dyingEffectFadeRate;
+    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
+    vesk::RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    vesk::CMenuBattle* menu = vesk::GetBattleMenu();
+    ASSERT_NE(menu, nullptr);
+    Frames(90);
+    EXPECT_EQ(menu->pinchOn, 1u);
+    float low = 2.0f, high = -1.0f;
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        low = std::min(low, intensity);
+        high = std::max(high, intensity);
+    }
+    EXPECT_GE(low, 0.8f - 1e-4f);  // the pulse stays within its depth below full
+    EXPECT_LE(high, 1.0f + 1e-4f);
+    EXPECT_GT(high - low, 0.05f);  // and it does pulse
+
+    hp->curHp = 201;  // just above the share: it fades out
+    Frames(90);
+    EXPECT_EQ(menu->pinchOn, 0u);
+    EXPECT_FLOAT_EQ(intensity, 0.0f);
+
+    // The tint of a dodiv slow time: on it lifts the dying effect to full in its colour.
+    menu->RequestDodivEffectOn(0.2f);
+    Frames(30);
+    EXPECT_FLOAT_EQ(menu->dodivAmount, 1.0f);
+    EXPECT_FLOAT_EQ(intensity, 1.0f);
+    const varo::TVector4& tint = vesk::GetBattleGlobalParam().dodiv01_EffectColor;
+    EXPECT_FLOAT_EQ(varo::GetRenderPipeline().m_lightData->m_params.dyingEffectColor.x, tint.x);
+    EXPECT_FLOAT_EQ(varo::GetRenderPipeline().m_lightData->m_params.dyingEffectColor.z, tint.z);
+    menu->RequestDodivEffectOff();
+    Frames(60);
+    EXPECT_FLOAT_EQ(menu->dodivAmount, 0.0f);
+    EXPECT_FLOAT_EQ(intensity, 0.0f);
+
+    vesk::RequestBattleHud(bridge, 1, 0);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+    *hp = hpBefore;
+    if (added) battle->DeleteChara(controlled);
+    phase.m_currentMap = currentBefore;
+    phase.m_previousMap = previousBefore;
 }
 
 // An enemy the generator spawns during the frames gets its battle data from its parameter row at
