@@ -120,10 +120,10 @@ void CFunyaManager::TearDown() {
 // ---- frame step ----
 
 void CFunyaManager::UpdateFunyaManager(const FUNYA_FRAME_CTX& frame) {
-    // The twelve steps in their fixed order. Separation, the weapons' flight, the squads' status
-    // and orders with the units' thinking, absorbs, unit effects, bursts and markers come with the
-    // funya's behaviour; until then their steps do nothing in their places. A request pushed after
-    // the first step runs in the next frame's.
+    // The twelve steps in their fixed order. The weapons' flight, the squads' status and orders
+    // with the units' thinking, absorbs, unit effects, bursts and markers come with the rest of
+    // the funya's behaviour; until then their steps do nothing in their places. A request pushed
+    // after the first step runs in the next frame's.
     RunFunyaRequests(*this);
     RunFunyaCommands(m_context, frame.dt);
     RunFunyaUnitTasks(m_context, frame.dt);
@@ -138,7 +138,6 @@ void CFunyaManager::UpdateFunyaManager(const FUNYA_FRAME_CTX& frame) {
     UpdateFunyaSquadMarkers(frame.dt);
 }
 
-void CFunyaManager::SeparateFunyaUnits(float /*dt*/) {}
 void CFunyaManager::UpdateFunyaWeapons(float /*dt*/) {}
 void CFunyaManager::UpdateFunyaSquadStatus(const FUNYA_FRAME_CTX& /*frame*/) {}
 void CFunyaManager::RunFunyaSquadOrders(float /*dt*/) {}
@@ -245,6 +244,14 @@ FUNYA_UNIT* CFunyaManager::FindFunyaUnitByFunyaChara(uint32_t charaHandle) const
 
 FUNYA_SQUAD_SLOT* CFunyaManager::GetFunyaSquadSlot(uint32_t slot) {
     return slot >= 1 && slot <= kFunyaSquadCount ? &m_slots[slot - 1] : nullptr;
+}
+
+void CFunyaManager::SetSquadOrder(uint32_t slot, const FUNYA_SQUAD_ORDER& order) {
+    if (slot >= 1 && slot <= kFunyaSquadCount) m_orders[slot - 1] = order;
+}
+
+const FUNYA_SQUAD_ORDER* CFunyaManager::GetSquadOrder(uint32_t slot) const {
+    return slot >= 1 && slot <= kFunyaSquadCount ? &m_orders[slot - 1] : nullptr;
 }
 
 FUNYA_SQUAD* CFunyaManager::GetSquad(uint32_t slot) {

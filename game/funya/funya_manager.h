@@ -185,6 +185,18 @@ public:
     // Each member of every placed squad: hit points = base + bonus, within 0..32767.
     void RefreshFunyaSquadHitPoints();
 
+    // The squad in party funya slot 1-5 marked once more in the play data (its use counter);
+    // false for an empty slot or a counter at its limit.
+    bool RefreshSquadStatus(uint16_t slot);
+
+    // ---- squad orders (slot 1-5), taken by the next frame's order step ----
+    void SetSquadOrder(uint32_t slot, const FUNYA_SQUAD_ORDER& order);
+    const FUNYA_SQUAD_ORDER* GetSquadOrder(uint32_t slot) const;
+
+    // The frame's separation pass: every overlapping pair of active units is pushed apart
+    // through the second unit's extra move displacement; members never push their leader.
+    void SeparateFunyaUnits(float dt);
+
     // ---- lookups ----
     FUNYA_UNIT* FindFunyaUnitByFunyaChara(uint32_t charaHandle) const;
     FUNYA_SQUAD_SLOT* GetFunyaSquadSlot(uint32_t slot);
@@ -203,7 +215,6 @@ public:
 
 private:
     // The frame's later steps (the funya's behaviour): stand-ins in their places for now.
-    void SeparateFunyaUnits(float dt);
     void UpdateFunyaWeapons(float dt);
     void UpdateFunyaSquadStatus(const FUNYA_FRAME_CTX& frame);
     void RunFunyaSquadOrders(float dt);

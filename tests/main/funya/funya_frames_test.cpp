@@ -1,7 +1,8 @@
 // Funya squads over the program's frames, on a field resting in free movement: a squad placed in
 // the party's funya slots gets its units when a map that allows funya is set up, each unit with
 // its game character in the world's object table, and the field's funya step drives them frame
-// by frame; a map without funya releases them again.
+// by frame, working off the requests left for them between frames; a map without funya releases
+// them again.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -79,6 +80,32 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
     const uint8_t phase = funya->GetCharaManager().GetFramePhase();
     Frames(3);
     EXPECT_EQ(funya->GetCharaManager().GetFramePhase(), (phase + 3) & 3);
+
+    // Requests left between frames are worked off by the next funya step: the squad's leader
+    // takes the squad motion order, the player's order reaches the squad's order record.
+    const uint32_t leader = record.members[0];
+    vesk::FUNYA_SQUAD_MOTION_REQ motion;
+    motion.squad = 1;
+    motion.orderId = 7;
+    ASSERT_TRUE(funya->GetRequests().Push(vesk::kFunyaRequestSquadMotion, 0, motion));
+    vesk::FunyaOrderRequest order;
+    order.kind = 2;
+    order.squad = 1;
+    order.target = 0x31;
+    ASSERT_TRUE(funya->GetRequests().Push(vesk::kFunyaRequestSquadOrder, leader, order));
+    Frames(1);
+    EXPECT_EQ(funya->GetRequests().GetCount(), 0u);
+    EXPECT_EQ(vesk::GetFunyaUnit(leader)->motionOrderState, 1u);
+    EXPECT_EQ(vesk::GetFunyaUnit(leader)->motionOrderId, 7u);
+    EXPECT_EQ(funya->GetSquadOrder(1)->order, 2);
+    EXPECT_EQ(funya->GetSquadOrder(1)->first.value, 0x31u);
+    motion.cancel = 1;
+    ASSERT_TRUE(funya->GetRequests().Push(vesk::kFunyaRequestSquadMotion, 0, motion));
+    order.kind = 0;
+    ASSERT_TRUE(funya->GetRequests().Push(vesk::kFunyaRequestSquadOrder, leader, order));
+    Frames(1);
+    EXPECT_EQ(vesk::GetFunyaUnit(leader)->motionOrderState, 0u);
+    EXPECT_EQ(funya->GetSquadOrder(1)->order, 0);
 
     // Back to the sample map as it is: no funya there, the units and their characters go.
     SetMapKind(mapId, oldKind);
