@@ -614,10 +614,131 @@ constexpr EventHandler kEventHandlers[kFunyaEventKindCount] = {
     nullptr,                   // 16
 };
 
-// ---- task handlers: filled by the behaviour code as it lands ----
+// ---- task handlers: each returns finished, finished dropping the rest, or running ----
 
 using TaskHandler = int32_t (*)(FUNYA_CMD_CTX&, FUNYA_TASK&);
-constexpr TaskHandler kTaskHandlers[kFunyaTaskNone] = {};
+
+// What a task works on; every pointer set, or the task ends.
+struct TaskSubject {
+    FUNYA_UNIT* unit = nullptr;
+    FUNYA_CHARA* chara = nullptr;
+    FUNYA_TASK_SLOT* slot = nullptr;
+    CFunyaCharaManager* charas = nullptr;
+};
+bool ResolveTask(FUNYA_CMD_CTX& context, const FUNYA_TASK& task, TaskSubject& out) {
+    CFunyaManager* manager = GetFunyaManager();
+    out.unit = GetFunyaUnit(task.unit);
+    out.slot = GetFunyaTaskSlot(context, task.unit);
+    out.charas = manager != nullptr ? &manager->GetCharaManager() : nullptr;
+    out.chara = out.charas != nullptr && out.unit != nullptr ? out.charas->GetChara(out.unit->charaHandle) : nullptr;
+    return out.chara != nullptr && out.slot != nullptr;
+}
+// Busy: an action that carries a jump plays.
+bool IsCharaBusy(const FUNYA_CHARA& chara) {
+    return chara.m_jumpPlayId != 0;
+}
+FUNYA_ACTION_REQ ActionNamed(uint32_t action) {
+    FUNYA_ACTION_REQ request;
+    request.actionId = action;
+    return request;
+}
+// Plays the action and makes it the slot's current action, which later tasks wait for.
+void PlayTaskAction(TaskSubject& subject, uint32_t action) {
+    subject.slot->actionHandle = subject.charas->PlayAction(subject.unit->charaHandle, ActionNamed(action));
+}
+
+int32_t RunSurpriseTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    if (!IsCharaBusy(*subject.chara)) {
+        subject.slot->actionHandle = subject.charas->PlayJumpAction(subject.unit->charaHandle, ActionNamed("驚く"_h));
+    }
+    return kFunyaTaskFinished;
+}
+
+int32_t RunHeightTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    FUNYA_CHARA& chara = *subject.chara;
+    if (IsCharaBusy(chara) || chara.m_jumpActive != 0) return kFunyaTaskFinished;
+    // Straight up.
+    chara.m_jumpState = kFunyaJumpRequested;
+    chara.m_jumpVec[0] = 0.0f;
+    chara.m_jumpVec[1] = GetCmdParamFloat(task.params, "HEIGHT"_h);
+    chara.m_jumpVec[2] = 0.0f;
+    chara.m_jumpMove = 0;
+    chara.m_jumpAttack = 0;
+    return kFunyaTaskFinished;
+}
+
+int32_t RunDisappearTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    FUNYA_UNIT& unit = *subject.unit;
+    const bool away = GetCmdParamInt(task.params, "AWAY"_h) != 0;
+    if (task.firstRun != 0) {
+        const bool wasThere = unit.present != 0 && unit.leaving == 0;
+        if (away) {
+            unit.leaving = 1;
+        } else {
+            unit.present = 0;
+        }
+        if (!wasThere) return kFunyaTaskFinished;
+        if (GetCmdParamInt(task.params, "RECALL"_h) != 0) {
+            unit.called = 0;
+            const int64_t full = int64_t{unit.stats[0]} + static_cast<int32_t>(unit.bonusStats[0]);
+            unit.hitPoints = static_cast<int16_t>(full < 0 ? 0 : (full > 32767 ? 32767 : full));
+        }
+        PlayTaskAction(subject, GetCmdParamInt(task.params, "BTL"_h) != 0 ? "消え2"_h : "消え"_h);
+        return kFunyaTaskRunning;
+    }
+    // The vanishing action has ended.
+    subject.chara->m_showState = kFunyaHideRequested;
+    subject.chara->m_active = 0;
+    if (away && unit.wild != 0) unit.remove = 1;
+    const bool keepQueue = away || GetCmdParamInt(task.params, "NOT_RESET"_h) != 0;
+    return keepQueue ? kFunyaTaskFinished : kFunyaTaskFinishedDropRest;
+}
+
+int32_t RunCallTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject) || !IsLeaderUnit(*subject.unit) || subject.unit->called != 0) {
+        return kFunyaTaskFinished;
+    }
+    if (IsCharaBusy(*subject.chara)) return kFunyaTaskRunning;
+    PlayTaskAction(subject, "呼び出し"_h);
+    subject.unit->called = 1;
+    return kFunyaTaskFinished;
+}
+
+int32_t RunClearCallTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (ResolveTask(context, task, subject) && IsLeaderUnit(*subject.unit)) subject.unit->called = 0;
+    return kFunyaTaskFinished;
+}
+
+int32_t RunPlayActTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    if (IsCharaBusy(*subject.chara)) return kFunyaTaskRunning;
+    PlayTaskAction(subject, static_cast<uint32_t>(GetCmdParamInt(task.params, "ACT"_h)));
+    return kFunyaTaskFinished;
+}
+
+// The other tasks come with the rest of the funya's behaviour; until then they end at once.
+constexpr TaskHandler kTaskHandlers[kFunyaTaskNone] = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 0-8
+    nullptr, nullptr, nullptr, nullptr, nullptr,                                      // 9-13
+    &RunSurpriseTask,                                                                 // 14
+    nullptr, nullptr,                                                                 // 15-16
+    &RunHeightTask,                                                                   // 17
+    nullptr, nullptr,                                                                 // 18-19
+    &RunDisappearTask,                                                                // 20
+    &RunCallTask,                                                                     // 21
+    &RunClearCallTask,                                                                // 22
+    nullptr, nullptr, nullptr,                                                        // 23-25
+    &RunPlayActTask,                                                                  // 26
+};
 
 // The unit's funya character still plays the action the running task started.
 bool IsFunyaUnitActing(const FUNYA_TASK_SLOT& slot) {

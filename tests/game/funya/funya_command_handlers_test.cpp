@@ -2,7 +2,8 @@
 // and walks; each command's unit check and the task it queues with its priority and delay; the
 // knock-over's shared self-action timer, the strong blow's resistance, the leave-and-return pair,
 // the attack response's order fields and motion, the end of walks and the hit away's reset; and
-// the events that pick units for blows, the battle's end and the mimicry of an order.
+// the events that pick units for blows, the battle's end and the mimicry of an order; and the
+// first unit tasks: the upward hop, the vanishing, the leader's call.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
@@ -441,6 +442,70 @@ TEST_F(FunyaEventsTest, AnOrderIsMimickedByAtMostOneOtherReadyLeader) {
     SetKeyedSlot12(params, "MIMIC"_h, 1);
     Post(15, params, leaders[0]);
     EXPECT_EQ(Queued(leaders[2], kFunyaTaskOrderedCmd), nullptr);
+}
+
+TEST_F(FunyaCommandHandlersTest, TasksHopVanishAndCallThroughTheUnitsQueues) {
+    auto queue = [&](int32_t task, uint32_t unit, const FUNYA_CMD_PARAMS& params) {
+        FUNYA_TASK_REQ request;
+        request.task = task;
+        request.unit = unit;
+        request.params = params;
+        ASSERT_TRUE(IssueFunyaUnitTask(Context(), request));
+    };
+    FUNYA_CHARA& chara = *funya->GetCharaManager().GetChara(GetFunyaUnit(member)->charaHandle);
+    FUNYA_CMD_PARAMS height;
+    SetCmdParamFloat(height, "HEIGHT"_h, 12.0f);
+    chara.m_jumpPlayId = 5;  // busy: no hop
+    queue(kFunyaTaskHeight, member, height);
+    RunFunyaUnitTasks(Context(), 0.0f);
+    EXPECT_EQ(chara.m_jumpState, kFunyaJumpNone);
+    chara.m_jumpPlayId = 0;
+    queue(kFunyaTaskHeight, member, height);
+    RunFunyaUnitTasks(Context(), 0.0f);
+    EXPECT_EQ(chara.m_jumpState, kFunyaJumpRequested);
+    EXPECT_FLOAT_EQ(chara.m_jumpVec[1], 12.0f);
+    EXPECT_EQ(TaskCount(member), 0u);
+
+    // Vanishing: the first call plays the action, the next hides the character and drops the
+    // rest of the queue unless asked to keep it.
+    FUNYA_UNIT& unit = *GetFunyaUnit(member);
+    for (const bool keep : {false, true}) {
+        unit.present = 1;
+        unit.called = 1;
+        unit.hitPoints = 3;
+        chara.m_active = 1;
+        FUNYA_CMD_PARAMS vanish;
+        SetKeyedSlot12(vanish, "RECALL"_h, 1);
+        if (keep) SetKeyedSlot12(vanish, "NOT_RESET"_h, 1);
+        queue(kFunyaTaskDisappear, member, vanish);
+        queue(kFunyaTaskFollow, member, FUNYA_CMD_PARAMS{});
+        RunFunyaUnitTasks(Context(), 0.0f);
+        EXPECT_EQ(unit.present, 0);
+        EXPECT_EQ(unit.called, 0);
+        EXPECT_EQ(unit.hitPoints, 40);  // the squad's hit points
+        EXPECT_EQ(GetFunyaHeadTask(Context(), member), kFunyaTaskDisappear);
+        RunFunyaUnitTasks(Context(), 0.0f);
+        EXPECT_EQ(chara.m_showState, kFunyaHideRequested);
+        EXPECT_EQ(chara.m_active, 0);
+        EXPECT_EQ(Queued(member, kFunyaTaskFollow) != nullptr, keep) << keep;
+        ClearTasks(member);
+    }
+    // A unit not there does not vanish again.
+    queue(kFunyaTaskDisappear, member, FUNYA_CMD_PARAMS{});
+    chara.m_showState = kFunyaShown;
+    RunFunyaUnitTasks(Context(), 0.0f);
+    EXPECT_EQ(TaskCount(member), 0u);
+    EXPECT_EQ(chara.m_showState, kFunyaShown);
+
+    // Only a leader is called, once; clearing the call needs no action.
+    queue(kFunyaTaskCall, member, FUNYA_CMD_PARAMS{});
+    queue(kFunyaTaskCall, leader, FUNYA_CMD_PARAMS{});
+    RunFunyaUnitTasks(Context(), 0.0f);
+    EXPECT_EQ(GetFunyaUnit(member)->called, 0);
+    EXPECT_EQ(GetFunyaUnit(leader)->called, 1);
+    queue(kFunyaTaskClearCall, leader, FUNYA_CMD_PARAMS{});
+    RunFunyaUnitTasks(Context(), 0.0f);
+    EXPECT_EQ(GetFunyaUnit(leader)->called, 0);
 }
 
 }  // namespace
