@@ -107,6 +107,20 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
     EXPECT_EQ(vesk::GetFunyaUnit(leader)->motionOrderState, 0u);
     EXPECT_EQ(funya->GetSquadOrder(1)->order, 0);
 
+    // A command issued between frames becomes the unit's task in the next step: a follower
+    // asked to hop up starts its jump.
+    const uint32_t follower = record.members[1];
+    vesk::FUNYA_CHARA& hopper = *funya->GetCharaManager().GetChara(vesk::GetFunyaUnit(follower)->charaHandle);
+    ASSERT_EQ(hopper.m_jumpState, vesk::kFunyaJumpNone);
+    vesk::FUNYA_CMD hop;
+    hop.index = vesk::kFunyaCmdHeight;
+    hop.unit = follower;
+    vesk::SetCmdParamFloat(hop.params, "HEIGHT"_h, 12.0f);
+    ASSERT_TRUE(vesk::IssueFunyaCommand(funya->GetCommandContext(), hop));
+    Frames(1);
+    EXPECT_NE(hopper.m_jumpState, vesk::kFunyaJumpNone);
+    EXPECT_FLOAT_EQ(hopper.m_jumpVec[1], 12.0f);
+
     // Back to the sample map as it is: no funya there, the units and their characters go.
     SetMapKind(mapId, oldKind);
     ASSERT_TRUE(StartSampleMapJump(*field));
