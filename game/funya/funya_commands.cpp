@@ -5,6 +5,7 @@
 // reached.
 #include "game/funya/funya_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -16,6 +17,10 @@
 #include "game/data/battle_global_param.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_units.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -647,6 +652,93 @@ void PlayTaskAction(TaskSubject& subject, uint32_t action) {
     subject.slot->actionHandle = subject.charas->PlayAction(subject.unit->charaHandle, ActionNamed(action));
 }
 
+MapObject* FieldObjectOf(uint32_t handle) {
+    CScnGameWorld* world = handle != 0 ? GetScnGameWorld() : nullptr;
+    return world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(handle) : nullptr;
+}
+
+// Follow distances: start walking, keep walking, keep running, start running, too close.
+constexpr float kFollowStartWalk = 1.5f;
+constexpr float kFollowKeepWalk = 1.0f;
+constexpr float kFollowKeepRun = 2.0f;
+constexpr float kFollowStartRun = 2.5f;
+constexpr float kFollowTooClose = 0.9f;
+
+int32_t RunFollowTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    const MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
+    if (self == nullptr) return kFunyaTaskFinished;
+    // The followed object: a field object, another funya (whose pace it may take), else the
+    // party's leading member.
+    const MapObject* followed = nullptr;
+    int32_t capMode = kFunyaMoveNone;
+    float followedSpeed = -1.0f;
+    if (task.target.kind == kFunyaTargetFieldObject) {
+        followed = FieldObjectOf(static_cast<uint32_t>(task.target.value));
+    } else if (task.target.kind == kFunyaTargetUnit) {
+        const FUNYA_UNIT* unit = GetFunyaUnit(static_cast<uint32_t>(task.target.value));
+        const FUNYA_CHARA* chara = unit != nullptr ? subject.charas->GetChara(unit->charaHandle) : nullptr;
+        if (chara != nullptr) {
+            followed = FieldObjectOf(chara->m_charaHandle);
+            capMode = chara->m_lastMoveMode;
+            followedSpeed = chara->m_moveSpeed;
+        }
+    } else {
+        CScnGameWorld* world = GetScnGameWorld();
+        followed = world != nullptr ? FieldObjectOf(GetControlledPartyHandle(*world)) : nullptr;
+    }
+    if (followed == nullptr) return kFunyaTaskRunning;
+
+    float dx = followed->position.x - self->position.x;
+    float dz = followed->position.z - self->position.z;
+    const float d = std::sqrt(dx * dx + dz * dz);
+    const int32_t last = subject.chara->m_lastMoveMode;
+    int32_t mode = kFunyaMoveStop;
+    float speed = -1.0f;
+    if ((d > kFollowStartWalk && last == kFunyaMoveStop) || (d > kFollowKeepWalk && last != kFunyaMoveStop)) {
+        mode = kFunyaMoveWalk;
+    }
+    if ((d > kFollowStartRun && last != kFunyaMoveRun) || (d > kFollowKeepRun && last == kFunyaMoveRun)) {
+        mode = kFunyaMoveRun;
+        speed = std::min(1.5f * d, 6.0f);
+    }
+    const bool backOff = d < kFollowTooClose;
+    if (backOff) {
+        mode = kFunyaMoveWalk;
+        speed = -1.0f;
+    }
+    // Keeping pace with a followed funya.
+    const bool takeWalk = capMode == kFunyaMoveWalk && last < kFunyaMoveRun;
+    const bool takeRun = capMode == kFunyaMoveRun && (last == kFunyaMoveStop || last == kFunyaMoveRun);
+    if ((takeWalk || takeRun) && d > 1.2f) {
+        mode = capMode;
+        speed = takeRun ? 0.3f * d + 0.8f * followedSpeed : -1.0f;
+    }
+    // The spacing eases toward the pace's own.
+    const bool leads = IsLeaderUnit(*subject.unit);
+    const bool running = mode == kFunyaMoveRun;
+    const float c = leads ? (running ? 1.2f : 0.7f) : (running ? 1.0f : 0.4f);
+    subject.unit->spacingRadius = 0.95f * subject.unit->spacingRadius + 0.05f * c;
+
+    if (backOff) {
+        dx = -dx;
+        dz = -dz;
+    }
+    FUNYA_MOVE_REQ request;
+    request.m_pos[0] = self->position.x;
+    request.m_pos[1] = self->position.y;
+    request.m_pos[2] = self->position.z;
+    request.m_yaw = self->rotation.y;
+    request.m_dir[0] = dx;
+    request.m_dir[2] = dz;
+    request.m_targetYaw = std::atan2(dx, dz);
+    request.m_speed = speed;
+    request.m_mode = mode;
+    subject.charas->SetMoveRequest(subject.unit->charaHandle, request);
+    return kFunyaTaskRunning;
+}
+
 int32_t RunSurpriseTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     TaskSubject subject;
     if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
@@ -727,7 +819,8 @@ int32_t RunPlayActTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
 
 // The other tasks come with the rest of the funya's behaviour; until then they end at once.
 constexpr TaskHandler kTaskHandlers[kFunyaTaskNone] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 0-8
+    &RunFollowTask,                                                                   // 0
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,           // 1-8
     nullptr, nullptr, nullptr, nullptr, nullptr,                                      // 9-13
     &RunSurpriseTask,                                                                 // 14
     nullptr, nullptr,                                                                 // 15-16

@@ -3,7 +3,7 @@
 // knock-over's shared self-action timer, the strong blow's resistance, the leave-and-return pair,
 // the attack response's order fields and motion, the end of walks and the hit away's reset; and
 // the events that pick units for blows, the battle's end and the mimicry of an order; and the
-// first unit tasks: the upward hop, the vanishing, the leader's call.
+// first unit tasks: following, the upward hop, the vanishing, the leader's call.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
@@ -506,6 +506,47 @@ TEST_F(FunyaCommandHandlersTest, TasksHopVanishAndCallThroughTheUnitsQueues) {
     queue(kFunyaTaskClearCall, leader, FUNYA_CMD_PARAMS{});
     RunFunyaUnitTasks(Context(), 0.0f);
     EXPECT_EQ(GetFunyaUnit(leader)->called, 0);
+}
+
+TEST_F(FunyaCommandHandlersTest, AFollowerWalksRunsOrBacksOffByItsDistanceAndKeepsFollowing) {
+    FUNYA_CHARA& chara = *funya->GetCharaManager().GetChara(GetFunyaUnit(member)->charaHandle);
+    ObjectOf(member)->position = varo::TVector3(0.0f, 0.0f, 0.0f);
+    FUNYA_TASK_REQ follow;
+    follow.task = kFunyaTaskFollow;
+    follow.unit = member;
+    follow.target = FUNYA_TARGET{leader, kFunyaTargetUnit};
+    ASSERT_TRUE(IssueFunyaUnitTask(Context(), follow));
+    struct Case {
+        float distance;
+        int32_t lastMode;
+        int32_t mode;
+        float speed;
+        float dirX;  // the sign of the direction written
+    };
+    const Case cases[] = {
+        {5.0f, kFunyaMoveStop, kFunyaMoveRun, 6.0f, 1.0f},   {2.2f, kFunyaMoveRun, kFunyaMoveRun, 3.3f, 1.0f},
+        {2.2f, kFunyaMoveWalk, kFunyaMoveWalk, -1.0f, 1.0f}, {1.2f, kFunyaMoveStop, kFunyaMoveStop, -1.0f, 1.0f},
+        {1.2f, kFunyaMoveWalk, kFunyaMoveWalk, -1.0f, 1.0f}, {0.5f, kFunyaMoveStop, kFunyaMoveWalk, -1.0f, -1.0f},
+    };
+    for (const Case& c : cases) {
+        ObjectOf(leader)->position = varo::TVector3(c.distance, 0.0f, 0.0f);
+        chara.m_lastMoveMode = c.lastMode;
+        chara.m_reqFlags = 0;
+        RunFunyaUnitTasks(Context(), 1.0f / 30.0f);
+        EXPECT_EQ(chara.m_mode, c.mode) << c.distance << " after " << c.lastMode;
+        EXPECT_FLOAT_EQ(chara.m_speed, c.speed) << c.distance;
+        EXPECT_FLOAT_EQ(chara.m_dir[0], c.dirX * c.distance) << c.distance;
+        EXPECT_NEAR(chara.m_targetYaw, c.dirX * 1.5707964f, 1e-6f) << c.distance;
+    }
+    EXPECT_EQ(GetFunyaHeadTask(Context(), member), kFunyaTaskFollow);  // it never ends
+    // A running leader ahead sets the pace.
+    funya->GetCharaManager().GetChara(GetFunyaUnit(leader)->charaHandle)->m_lastMoveMode = kFunyaMoveRun;
+    funya->GetCharaManager().GetChara(GetFunyaUnit(leader)->charaHandle)->m_moveSpeed = 4.0f;
+    ObjectOf(leader)->position = varo::TVector3(2.0f, 0.0f, 0.0f);
+    chara.m_lastMoveMode = kFunyaMoveStop;
+    RunFunyaUnitTasks(Context(), 1.0f / 30.0f);
+    EXPECT_EQ(chara.m_mode, kFunyaMoveRun);
+    EXPECT_FLOAT_EQ(chara.m_speed, 0.3f * 2.0f + 0.8f * 4.0f);
 }
 
 }  // namespace
