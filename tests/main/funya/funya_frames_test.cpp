@@ -84,6 +84,9 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
     // Requests left between frames are worked off by the next funya step: the squad's leader
     // takes the squad motion order, the player's order reaches the squad's order record.
     const uint32_t leader = record.members[0];
+    // The squad's leader was sent to follow the party's leading member at the map's entry, and
+    // following runs on frame after frame.
+    EXPECT_EQ(vesk::GetFunyaHeadTask(funya->GetCommandContext(), leader), vesk::kFunyaTaskFollow);
     vesk::FUNYA_SQUAD_MOTION_REQ motion;
     motion.squad = 1;
     motion.orderId = 7;
