@@ -560,6 +560,14 @@ uint32_t CFunyaCharaManager::FindByJumpHit(uint32_t nameHash) const {
     return 0;
 }
 
+bool CFunyaCharaManager::HoldAction(uint32_t handle) {
+    FUNYA_CHARA* chara = GetChara(handle);
+    EA_ACT_PLAYER* player = chara != nullptr ? PlayerOf(*chara) : nullptr;
+    if (player == nullptr) return false;
+    SetEaActHold(player, true);
+    return true;
+}
+
 bool CFunyaCharaManager::RequestShow(uint32_t handle) {
     FUNYA_CHARA* chara = GetChara(handle);
     if (chara == nullptr) return false;

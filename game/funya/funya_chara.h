@@ -228,6 +228,9 @@ public:
     // when the object does not play the id.
     bool StopAction(uint32_t handle, bool soft, uint32_t playId);
     void StopSideAction(uint32_t handle);
+    // Sets the easy-action object's wait flag, which its player clears once the character's
+    // motion answers; false without the object.
+    bool HoldAction(uint32_t handle);
     bool FinishActionIfPlaying(uint32_t handle, uint32_t playId);
     // The easy-action object's route state, 3 when the data loads or no main action runs.
     uint32_t GetRouteState(uint32_t handle) const;

@@ -763,6 +763,99 @@ int32_t RunHeightTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     return kFunyaTaskFinished;
 }
 
+// The field object a task's target names: a field object, or a funya unit's game character.
+MapObject* TargetObject(const CFunyaCharaManager& charas, const FUNYA_TARGET& target) {
+    if (target.kind == kFunyaTargetFieldObject) return FieldObjectOf(static_cast<uint32_t>(target.value));
+    if (target.kind == kFunyaTargetUnit) {
+        const FUNYA_UNIT* unit = GetFunyaUnit(static_cast<uint32_t>(target.value));
+        const FUNYA_CHARA* chara = unit != nullptr ? charas.GetChara(unit->charaHandle) : nullptr;
+        return chara != nullptr ? FieldObjectOf(chara->m_charaHandle) : nullptr;
+    }
+    return nullptr;
+}
+
+int32_t RunAppearTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    FUNYA_UNIT& unit = *subject.unit;
+    FUNYA_CHARA& chara = *subject.chara;
+    CFunyaCharaManager& charas = *subject.charas;
+    const bool reset = GetCmdParamInt(task.params, "RESET"_h) != 0;
+    const MapObject* source = TargetObject(charas, task.target);
+    if (task.firstRun != 0) {
+        const bool wasThere = unit.present != 0 && unit.leaving == 0;
+        if (GetCmdParamInt(task.params, "AWAY"_h) != 0) {
+            unit.leaving = 0;
+        } else {
+            unit.present = 1;
+        }
+        if (unit.present == 0 || unit.leaving != 0 || (wasThere && !reset)) return kFunyaTaskFinished;
+        if (GetCmdParamInt(task.params, "CALL"_h) != 0) {
+            unit.called = 1;
+            FUNYA_TASK_REQ follow;
+            InitFunyaTaskReq(follow);
+            follow.task = kFunyaTaskFollow;
+            follow.unit = unit.unitHandle;
+            follow.target = task.target;
+            IssueFunyaUnitTask(context, follow);
+        }
+        if (source != nullptr) {
+            // Thrown out of the source: a given direction, else a random hop outward.
+            const varo::TVector3 from = source->position;
+            subject.slot->jumpStart[0] = from.x;
+            subject.slot->jumpStart[1] = from.y;
+            subject.slot->jumpStart[2] = from.z;
+            FUNYA_THROW_REQ toss;
+            toss.position[0] = from.x;
+            toss.position[1] = from.y + 0.3f;
+            toss.position[2] = from.z;
+            if (FindCmdArg(task.params, "DIR"_h) != nullptr) {
+                const varo::TVector3 dir = GetCmdParamVector(task.params, "DIR"_h);
+                toss.velocity[0] = dir.x;
+                toss.velocity[1] = dir.y;
+                toss.velocity[2] = dir.z;
+            } else {
+                float x = 2.0f * CommandDraw5() - 1.0f;
+                float z = 2.0f * CommandDraw5() - 1.0f;
+                const float length = std::sqrt(x * x + z * z);
+                x = length > 0.0f ? x / length : 1.0f;
+                z = length > 0.0f ? z / length : 0.0f;
+                toss.velocity[0] = x * 2.5f;
+                toss.velocity[1] = (2.0f * CommandDraw5() + 2.0f) * 2.5f;
+                toss.velocity[2] = z * 2.5f;
+            }
+            toss.life = FindCmdArg(task.params, "TIME"_h) != nullptr ? GetCmdParamFloat(task.params, "TIME"_h)
+                                                                     : 1.5f * CommandDraw5() + 0.5f;
+            charas.ThrowAsParticle(unit.charaHandle, toss);
+        } else {
+            // Placed at its point.
+            const varo::TVector3 at = GetCmdParamVector(task.params, "POS"_h);
+            FUNYA_MOVE_REQ place;
+            place.m_dir[0] = at.x;
+            place.m_dir[1] = at.y;
+            place.m_dir[2] = at.z;
+            place.m_targetYaw = GetCmdParamFloat(task.params, "ROT"_h);
+            place.m_reqFlags = kFunyaReqPlace;
+            charas.SetMoveRequest(unit.charaHandle, place);
+        }
+    }
+    // In flight: the character follows its particle (the character frame places it there).
+    if (charas.GetParticleObj(unit.charaHandle) != nullptr) return kFunyaTaskRunning;
+    if (reset && charas.IsObjectActive(unit.charaHandle)) return kFunyaTaskFinished;
+    charas.RequestShow(unit.charaHandle);
+    chara.m_active = 1;
+    if (GetCmdParamInt(task.params, "DIRECT"_h) == 0) {
+        PlayTaskAction(subject, GetCmdParamInt(task.params, "BTL"_h) != 0 ? "出現2"_h : "出現"_h);
+        if (unit.wild != 0) {
+            FUNYA_CMD act = CommandFor(kFunyaCmdPlayAct, unit.unitHandle);
+            SetKeyedSlot12(act.params, "ACT"_h, static_cast<int32_t>("野良フニャ出現"_h));
+            IssueFunyaCommand(context, act);
+        }
+    }
+    charas.HoldAction(unit.charaHandle);
+    return kFunyaTaskFinished;
+}
+
 int32_t RunDisappearTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     TaskSubject subject;
     if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
@@ -825,7 +918,8 @@ constexpr TaskHandler kTaskHandlers[kFunyaTaskNone] = {
     &RunSurpriseTask,                                                                 // 14
     nullptr, nullptr,                                                                 // 15-16
     &RunHeightTask,                                                                   // 17
-    nullptr, nullptr,                                                                 // 18-19
+    nullptr,                                                                          // 18
+    &RunAppearTask,                                                                   // 19
     &RunDisappearTask,                                                                // 20
     &RunCallTask,                                                                     // 21
     &RunClearCallTask,                                                                // 22

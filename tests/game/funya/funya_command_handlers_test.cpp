@@ -3,7 +3,7 @@
 // knock-over's shared self-action timer, the strong blow's resistance, the leave-and-return pair,
 // the attack response's order fields and motion, the end of walks and the hit away's reset; and
 // the events that pick units for blows, the battle's end and the mimicry of an order; and the
-// first unit tasks: following, the upward hop, the vanishing, the leader's call.
+// first unit tasks: following, the upward hop, appearing and vanishing, the leader's call.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
@@ -547,6 +547,58 @@ TEST_F(FunyaCommandHandlersTest, AFollowerWalksRunsOrBacksOffByItsDistanceAndKee
     RunFunyaUnitTasks(Context(), 1.0f / 30.0f);
     EXPECT_EQ(chara.m_mode, kFunyaMoveRun);
     EXPECT_FLOAT_EQ(chara.m_speed, 0.3f * 2.0f + 0.8f * 4.0f);
+}
+
+TEST_F(FunyaCommandHandlersTest, AUnitAppearsPlacedAtItsPointOrThrownOutOfItsSourceAndShowsOnLanding) {
+    CFunyaCharaManager& charas = funya->GetCharaManager();
+    FUNYA_UNIT& unit = *GetFunyaUnit(member);
+    FUNYA_CHARA& chara = *charas.GetChara(unit.charaHandle);
+    auto appear = [&](const FUNYA_TARGET& target, const FUNYA_CMD_PARAMS& params) {
+        FUNYA_TASK_REQ request;
+        request.task = kFunyaTaskAppear;
+        request.unit = member;
+        request.target = target;
+        request.params = params;
+        ASSERT_TRUE(IssueFunyaUnitTask(Context(), request));
+        RunFunyaUnitTasks(Context(), 1.0f / 30.0f);
+    };
+    // No source: placed at "POS" facing "ROT", shown at once; "CALL" also makes it follow.
+    FUNYA_CMD_PARAMS placed;
+    SetCmdParamVector(placed, "POS"_h, varo::TVector3(1.0f, 0.0f, 2.0f));
+    SetCmdParamFloat(placed, "ROT"_h, 0.5f);
+    SetKeyedSlot12(placed, "CALL"_h, 1);
+    appear(FUNYA_TARGET{}, placed);
+    EXPECT_EQ(unit.present, 1);
+    EXPECT_EQ(unit.called, 1);
+    EXPECT_NE(chara.m_reqFlags & kFunyaReqPlace, 0);
+    EXPECT_FLOAT_EQ(chara.m_dir[2], 2.0f);
+    EXPECT_FLOAT_EQ(chara.m_targetYaw, 0.5f);
+    EXPECT_EQ(chara.m_showState, kFunyaShowRequested);
+    EXPECT_EQ(chara.m_active, 1);
+    EXPECT_EQ(GetFunyaHeadTask(Context(), member), kFunyaTaskFollow);
+    ClearTasks(member);
+
+    // Already there without "RESET": nothing more.
+    chara.m_showState = kFunyaShown;
+    appear(FUNYA_TARGET{}, placed);
+    EXPECT_EQ(chara.m_showState, kFunyaShown);
+    EXPECT_EQ(TaskCount(member), 0u);
+
+    // Thrown out of its leader: in flight until the particle is gone, then shown.
+    unit.present = 0;
+    chara.m_active = 0;
+    ObjectOf(leader)->position = varo::TVector3(3.0f, 1.0f, 0.0f);
+    appear(FUNYA_TARGET{leader, kFunyaTargetUnit}, FUNYA_CMD_PARAMS{});
+    ASSERT_NE(charas.GetParticleObj(unit.charaHandle), nullptr);
+    EXPECT_FLOAT_EQ(charas.GetParticleObj(unit.charaHandle)->position[1], 1.3f);
+    EXPECT_FLOAT_EQ(GetFunyaTaskSlot(Context(), member)->jumpStart[0], 3.0f);
+    EXPECT_EQ(GetFunyaHeadTask(Context(), member), kFunyaTaskAppear);
+    EXPECT_EQ(chara.m_active, 0);
+    charas.ReleaseParticle(unit.charaHandle);
+    RunFunyaUnitTasks(Context(), 1.0f / 30.0f);
+    EXPECT_EQ(TaskCount(member), 0u);
+    EXPECT_EQ(chara.m_active, 1);
+    EXPECT_EQ(chara.m_showState, kFunyaShowRequested);
 }
 
 }  // namespace
