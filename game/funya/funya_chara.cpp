@@ -268,6 +268,12 @@ bool CFunyaCharaManager::IsCharaLoading(uint32_t handle) const {
     return object != nullptr && IsMapObjectLoading(*object);
 }
 
+bool CFunyaCharaManager::IsAnyActionPlaying(uint32_t handle) const {
+    const FUNYA_CHARA* chara = GetChara(handle);
+    const EA_ACT_PLAYER* player = chara != nullptr ? PlayerOf(*chara) : nullptr;
+    return player != nullptr && IsEaActPlaying(player, 0);
+}
+
 bool CFunyaCharaManager::IsActionBusy(uint32_t handle) const {
     const FUNYA_CHARA* chara = GetChara(handle);
     const EA_ACT_PLAYER* player = chara != nullptr ? PlayerOf(*chara) : nullptr;

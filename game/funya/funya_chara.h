@@ -208,6 +208,8 @@ public:
     bool IsActionPlaying(uint32_t handle, uint32_t playId) const;
     // The character's easy-action object plays an action or holds a queued one.
     bool IsActionBusy(uint32_t handle) const;
+    // The character's easy-action object plays any action.
+    bool IsAnyActionPlaying(uint32_t handle) const;
     // The character's game character is in play: building, staging or ready.
     bool IsObjectActive(uint32_t handle) const;
     // The game character's position; false when the character or its game character is gone.

@@ -145,11 +145,7 @@ void RunSquadOrderRequest(CFunyaManager& manager, const FUNYA_REQUEST_ENTRY& ent
         order.second.kind = kFunyaTargetBattleChara;
         order.extra = static_cast<int32_t>(payload.command);
     }
-    if (payload.kind == 0 || payload.squad == 0) {
-        for (uint32_t slot = 1; slot <= kFunyaSquadCount; ++slot) manager.SetSquadOrder(slot, order);
-    } else {
-        manager.SetSquadOrder(payload.squad, order);
-    }
+    manager.ForwardSquadTargets(order, payload.kind == 0 ? 0u : payload.squad);
 }
 
 void RunWalkRequest(CFunyaManager& manager, const FUNYA_REQUEST_ENTRY& entry, FUNYA_UNIT* unit) {

@@ -3,7 +3,8 @@
 // knock-over's shared self-action timer, the strong blow's resistance, the leave-and-return pair,
 // the attack response's order fields and motion, the end of walks and the hit away's reset; and
 // the events that pick units for blows, the battle's end and the mimicry of an order; and the
-// first unit tasks: following, the upward hop, appearing and vanishing, the leader's call.
+// first unit tasks: following, the upward hop, appearing and vanishing, the leader's call; and
+// squads called back from afar by the sequence command.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
@@ -11,6 +12,7 @@
 #include "game/funya/funya_manager.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "tests/game/event/seq_command_harness.h"
 #include "tests/game/funya/funya_fixture.h"
 
 namespace vesk {
@@ -318,6 +320,11 @@ TEST_F(FunyaCommandHandlersTest, SquadMotionOrderAndWalkRequestsReachTheirComman
         EXPECT_EQ(funya->GetSquadOrder(slot)->order, 0);
         EXPECT_EQ(funya->GetSquadOrder(slot)->first.kind, kFunyaTargetNone);
     }
+    // A slot beyond the five changes nothing.
+    FUNYA_SQUAD_ORDER go;
+    go.order = 2;
+    funya->ForwardSquadTargets(go, 6);
+    for (uint32_t slot = 1; slot <= kFunyaSquadCount; ++slot) EXPECT_EQ(funya->GetSquadOrder(slot)->order, 0);
 }
 
 class FunyaEventsTest : public test::FunyaFixture {
@@ -599,6 +606,33 @@ TEST_F(FunyaCommandHandlersTest, AUnitAppearsPlacedAtItsPointOrThrownOutOfItsSou
     EXPECT_EQ(TaskCount(member), 0u);
     EXPECT_EQ(chara.m_active, 1);
     EXPECT_EQ(chara.m_showState, kFunyaShowRequested);
+}
+
+TEST_F(FunyaCommandHandlersTest, SquadsFarFromThePartysLeaderAreCalledBackToIt) {
+    const CharaHandle near = PlaceSquad(2, 0);
+    funya->UpdatePartyFunyaSquads(false);
+    const uint32_t nearLeader = LeaderOf(near);
+    ASSERT_NE(nearLeader, 0u);
+    // The party's leading member stands where the near squad's leader does.
+    const uint32_t partyObject = ObjectOf(nearLeader)->handle;
+    world->GetFieldPartySlot(0).objectHandle = partyObject;
+    ObjectOf(nearLeader)->position = varo::TVector3(0.0f, 0.0f, 0.0f);
+    ObjectOf(leader)->position = varo::TVector3(4.0f, 0.0f, 3.0f);  // 5 away
+    ClearTasks(nearLeader);
+    ClearTasks(leader);
+    test::SeqCommandHarness seq;
+    EXPECT_EQ(seq.Run(seq_cmd::CallBackFunyaCmd, {}), 1);  // 5.0 when not given
+    RunFunyaCommands(Context(), 0.0f);
+    EXPECT_NE(Queued(leader, kFunyaTaskDisappear), nullptr);
+    const FUNYA_TASK* back = Queued(leader, kFunyaTaskAppear);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->target, (FUNYA_TARGET{partyObject, kFunyaTargetFieldObject}));
+    EXPECT_EQ(TaskCount(nearLeader), 0u);
+    EXPECT_EQ(TaskCount(member), 0u);  // leaders only
+    ClearTasks(leader);
+    EXPECT_EQ(seq.Run(seq_cmd::CallBackFunyaCmd, {test::SeqFloat(5.5f)}), 1);
+    RunFunyaCommands(Context(), 0.0f);
+    EXPECT_EQ(TaskCount(leader), 0u);
 }
 
 }  // namespace
