@@ -124,6 +124,15 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
     EXPECT_NE(hopper.m_jumpState, vesk::kFunyaJumpNone);
     EXPECT_FLOAT_EQ(hopper.m_jumpVec[1], 12.0f);
 
+    // A follower left far behind is noticed by the think step and vanishes to come back.
+    vesk::FUNYA_UNIT& straggler = *vesk::GetFunyaUnit(record.members[2]);
+    straggler.present = 1;
+    vesk::MapObject* far = objects.FindMapObjectByHandle(characters[2]);
+    ASSERT_NE(far, nullptr);
+    far->position.y -= 2000.0f;
+    Frames(2);
+    EXPECT_TRUE(vesk::HasFunyaTask(funya->GetCommandContext(), straggler.unitHandle, vesk::kFunyaTaskAppear));
+
     // Back to the sample map as it is: no funya there, the units and their characters go.
     SetMapKind(mapId, oldKind);
     ASSERT_TRUE(StartSampleMapJump(*field));
