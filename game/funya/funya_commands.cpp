@@ -735,6 +735,24 @@ int32_t RunFollowTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     return kFunyaTaskRunning;
 }
 
+// Never finishes: the unit plays its death, and two seconds on it is marked for removal (the
+// think step dismisses it).
+int32_t RunDeathTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    FUNYA_UNIT& unit = *subject.unit;
+    if (task.firstRun != 0 && unit.dying == 0) {
+        unit.dying = 1;
+        subject.slot->taskTimer = 2.0f;
+        if (!IsCharaBusy(*subject.chara)) subject.charas->PlayJumpAction(unit.charaHandle, ActionNamed("死"_h));
+    }
+    if (IsCharaBusy(*subject.chara) && subject.chara->m_jumpState > kFunyaJumpRequested) return kFunyaTaskRunning;
+    if (subject.slot->taskTimer < 0.0f) return kFunyaTaskRunning;
+    subject.slot->taskTimer -= task.frameTime;
+    if (subject.slot->taskTimer < 0.0f) unit.remove = 1;
+    return kFunyaTaskRunning;
+}
+
 int32_t RunSurpriseTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     TaskSubject subject;
     if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
@@ -910,7 +928,9 @@ int32_t RunPlayActTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
 constexpr TaskHandler kTaskHandlers[kFunyaTaskNone] = {
     &RunFollowTask,                                                                   // 0
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,           // 1-8
-    nullptr, nullptr, nullptr, nullptr, nullptr,                                      // 9-13
+    nullptr, nullptr, nullptr,                                                        // 9-11
+    &RunDeathTask,                                                                    // 12
+    nullptr,                                                                          // 13
     &RunSurpriseTask,                                                                 // 14
     nullptr, nullptr,                                                                 // 15-16
     &RunHeightTask,                                                                   // 17

@@ -44,9 +44,10 @@ struct FUNYA_HOLD_REQ {
 };
 static_assert(sizeof(FUNYA_HOLD_REQ) == 4);
 
-// The player's order to a squad (kind 6): the ordering battle character, the order's command
-// value, its target (a battle character handle, 0 none), the kind byte (2 the player's order),
-// the squad slot and whether a target was found.
+// An order to a squad (kind 6): the ordering battle character, the order's command value, its
+// target (a battle character handle, 0 none), the kind byte (the order: 1 return, 2 go, 0 clear
+// every squad's order), the squad slot (0: all five) and whether a target was found. It becomes
+// the slot's squad order {order, {target, kind 3}, {orderer, kind 3}, extra = command value}.
 struct FunyaOrderRequest {
     uint32_t orderer = 0;
     uint32_t command = 0;

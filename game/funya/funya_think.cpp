@@ -109,8 +109,9 @@ void CFunyaManager::ThinkFunyaUnit(FUNYA_UNIT& unit) {
         return;
     }
     // The squad's order reaches its leader, and the leader's order its members.
-    if (isLeader && m_orders[slot - 1].pending != 0) {
-        const FUNYA_SQUAD_ORDER& order = m_orders[slot - 1];
+    const FUNYA_SQUAD_ORDER* pending = isLeader ? GetSquadOrder(slot) : nullptr;
+    if (pending != nullptr && pending->pending != 0) {
+        const FUNYA_SQUAD_ORDER& order = *pending;
         FUNYA_CMD answer = ThinkCommand(kFunyaCmdAttackResponse, unit.unitHandle);
         answer.target = order.first;
         SetKeyedSlot12(answer.params, "ORDER"_h, order.order);

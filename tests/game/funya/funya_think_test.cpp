@@ -1,7 +1,7 @@
 // The funya think step through the manager's frame: a member without hit points is sent the
 // death command, a pending squad order reaches the leader and the leader's order its members,
-// a unit left far behind vanishes to come back, a wall ahead makes it hop, and a unit marked for
-// removal is dismissed from its squad.
+// a unit left far behind vanishes to come back, a wall ahead makes it hop, a dying unit is
+// marked for removal, and a unit marked for removal is dismissed from its squad.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
@@ -115,6 +115,23 @@ TEST_F(FunyaThinkTest, AUnitMarkedForRemovalIsDismissedFromItsSquad) {
     EXPECT_EQ(GetFunyaUnit(units[2]), nullptr);
     EXPECT_EQ(funya->GetSquad(1)->count, 2u);
     ExpectSquadConsistent(1);
+}
+
+TEST_F(FunyaThinkTest, ADyingMemberIsMarkedForRemovalTwoSecondsOnAndThenDismissed) {
+    FUNYA_CMD_CTX& context = funya->GetCommandContext();
+    FUNYA_TASK_REQ death;
+    death.task = kFunyaTaskDeath;
+    death.unit = units[1];
+    ASSERT_TRUE(IssueFunyaUnitTask(context, death));
+    for (int frame = 0; frame < 2; ++frame) RunFunyaUnitTasks(context, 1.0f);
+    EXPECT_EQ(GetFunyaUnit(units[1])->dying, 1);
+    EXPECT_EQ(GetFunyaUnit(units[1])->remove, 0);
+    RunFunyaUnitTasks(context, 1.0f);
+    EXPECT_EQ(GetFunyaUnit(units[1])->remove, 1);
+    EXPECT_EQ(GetFunyaHeadTask(context, units[1]), kFunyaTaskDeath);  // it never ends
+    Think();
+    EXPECT_EQ(GetFunyaUnit(units[1]), nullptr);
+    EXPECT_EQ(funya->GetSquad(1)->count, 2u);
 }
 
 }  // namespace
