@@ -268,6 +268,37 @@ bool CFunyaCharaManager::IsCharaLoading(uint32_t handle) const {
     return object != nullptr && IsMapObjectLoading(*object);
 }
 
+bool CFunyaCharaManager::IsAnyActionPlaying(uint32_t handle) const {
+    const FUNYA_CHARA* chara = GetChara(handle);
+    const EA_ACT_PLAYER* player = chara != nullptr ? PlayerOf(*chara) : nullptr;
+    return player != nullptr && IsEaActPlaying(player, 0);
+}
+
+bool CFunyaCharaManager::IsActionBusy(uint32_t handle) const {
+    const FUNYA_CHARA* chara = GetChara(handle);
+    const EA_ACT_PLAYER* player = chara != nullptr ? PlayerOf(*chara) : nullptr;
+    if (player == nullptr) return false;
+    if (IsEaActPlaying(player, 0)) return true;
+    for (const EA_ACT_PLAYER::QueueSlot& slot : player->queue) {
+        if (slot.info.nameHash != 0) return true;
+    }
+    return false;
+}
+
+bool CFunyaCharaManager::GetObjectPosition(uint32_t handle, varo::TVector3& out) const {
+    const FUNYA_CHARA* chara = GetChara(handle);
+    const MapObject* object = chara != nullptr ? ObjectOf(*chara) : nullptr;
+    if (object == nullptr) return false;
+    out = object->position;
+    return true;
+}
+
+bool CFunyaCharaManager::IsObjectActive(uint32_t handle) const {
+    const FUNYA_CHARA* chara = GetChara(handle);
+    const MapObject* object = chara != nullptr ? ObjectOf(*chara) : nullptr;
+    return object != nullptr && object->loadState >= kMapObjectLoadBuilding && object->loadState <= kMapObjectLoadReady;
+}
+
 bool CFunyaCharaManager::IsActionPlaying(uint32_t handle, uint32_t playId) const {
     const FUNYA_CHARA* chara = GetChara(handle);
     if (chara == nullptr || playId == 0) return false;
@@ -533,6 +564,14 @@ uint32_t CFunyaCharaManager::FindByJumpHit(uint32_t nameHash) const {
         if (m_chara[i].m_handle != 0 && m_jumpHit[i].nameHash == nameHash) return m_chara[i].m_handle;
     }
     return 0;
+}
+
+bool CFunyaCharaManager::HoldAction(uint32_t handle) {
+    FUNYA_CHARA* chara = GetChara(handle);
+    EA_ACT_PLAYER* player = chara != nullptr ? PlayerOf(*chara) : nullptr;
+    if (player == nullptr) return false;
+    SetEaActHold(player, true);
+    return true;
 }
 
 bool CFunyaCharaManager::RequestShow(uint32_t handle) {

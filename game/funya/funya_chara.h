@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "game/battle/particle_pool.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/funya/funya_types.h"
@@ -205,6 +206,14 @@ public:
     bool IsCharaLoading(uint32_t handle) const;
     // Whether the record's built game character's easy-action object plays that play id.
     bool IsActionPlaying(uint32_t handle, uint32_t playId) const;
+    // The character's easy-action object plays an action or holds a queued one.
+    bool IsActionBusy(uint32_t handle) const;
+    // The character's easy-action object plays any action.
+    bool IsAnyActionPlaying(uint32_t handle) const;
+    // The character's game character is in play: building, staging or ready.
+    bool IsObjectActive(uint32_t handle) const;
+    // The game character's position; false when the character or its game character is gone.
+    bool GetObjectPosition(uint32_t handle, varo::TVector3& out) const;
     // The act data's file still loads (its id registered, referenced and pending).
     bool IsActDataLoading() const;
     uint32_t GetActDataId() const { return m_actDataId; }
@@ -221,6 +230,9 @@ public:
     // when the object does not play the id.
     bool StopAction(uint32_t handle, bool soft, uint32_t playId);
     void StopSideAction(uint32_t handle);
+    // Sets the easy-action object's wait flag, which its player clears once the character's
+    // motion answers; false without the object.
+    bool HoldAction(uint32_t handle);
     bool FinishActionIfPlaying(uint32_t handle, uint32_t playId);
     // The easy-action object's route state, 3 when the data loads or no main action runs.
     uint32_t GetRouteState(uint32_t handle) const;

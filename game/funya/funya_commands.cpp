@@ -1,15 +1,26 @@
 // The funya command system: the request list, the command list, the unit task queues, their
-// frame passes and the handler tables. The tables hold the handlers of what the squads and the
-// scenes produce so far (appear and hold requests, the appear command); every other entry is
-// empty, so its requests, events, commands and tasks end as soon as they are reached.
+// frame passes and the handler tables. Requests become commands (or direct state changes),
+// commands check their unit and queue its tasks: they alone map a command's keywords to a task's
+// priority and delay. An empty entry ends its request, event, command or task as soon as it is
+// reached.
 #include "game/funya/funya_commands.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
 #include "engine/foundation/hash.h"
+#include "engine/runtime/random_channels.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_orb_watch.h"
+#include "game/data/battle_global_param.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_units.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -84,8 +95,75 @@ void RunHoldRequest(CFunyaManager& manager, const FUNYA_REQUEST_ENTRY& entry, FU
     if (payload.release != 0) SetLeaderHold(unit, 0);
 }
 
+void RunSquadMotionRequest(CFunyaManager& manager, const FUNYA_REQUEST_ENTRY& entry, FUNYA_UNIT* /*unit*/) {
+    const FUNYA_SQUAD_MOTION_REQ payload = ReadFunyaRequestPayload<FUNYA_SQUAD_MOTION_REQ>(entry);
+    if (payload.squad < 1 || payload.squad > static_cast<int16_t>(kFunyaSquadCount)) return;
+    const FUNYA_SQUAD* squad = manager.GetSquad(static_cast<uint32_t>(payload.squad));
+    FUNYA_UNIT* leader = squad != nullptr && squad->slot != 0 ? GetFunyaUnit(squad->members[0]) : nullptr;
+    if (leader == nullptr) return;
+    if (payload.cancel != 0) {
+        leader->motionOrderId = 0;
+        leader->motionOrderState = 0;
+        return;
+    }
+    if (leader->motionOrderState != 0) return;  // one squad motion at a time
+    FUNYA_CMD command;
+    command.index = kFunyaCmdSquadMotion;
+    command.unit = leader->unitHandle;
+    command.target.value = static_cast<uint32_t>(payload.battleChara);
+    command.target.kind = kFunyaTargetBattleChara;
+    FUNYA_CMD_PARAMS& params = command.params;
+    SetKeyedSlot12(params, "MOT_ENTER"_h, static_cast<int32_t>(payload.enter));
+    SetKeyedSlot12(params, "MOT_LOOP"_h, static_cast<int32_t>(payload.loop));
+    SetKeyedSlot12(params, "MOT_END"_h, static_cast<int32_t>(payload.end));
+    SetKeyedSlot12(params, "MOT_ENTER2"_h, static_cast<int32_t>(payload.enter2));
+    SetKeyedSlot12(params, "MOT_LOOP2"_h, static_cast<int32_t>(payload.loop2));
+    SetKeyedSlot12(params, "MOT_END2"_h, static_cast<int32_t>(payload.end2));
+    SetKeyedSlot12(params, "ACTOR"_h, static_cast<int32_t>(payload.actor));
+    SetKeyedSlot12(params, "CMDID"_h, static_cast<int32_t>(payload.cmdId));
+    SetCmdParamFloat(params, "LOOP_TIME"_h, payload.loopTime);
+    SetKeyedSlot12(params, "ORDER"_h, payload.order != 0 ? 1 : 0);
+    SetKeyedSlot12(params, "MIMIC"_h, payload.mimic != 0 ? 1 : 0);
+    // The order is marked pending only when its command was listed: a refused command (a full
+    // pool) must not leave the squad waiting for a motion that never comes.
+    if (!IssueFunyaCommand(manager.GetCommandContext(), command)) return;
+    leader->motionOrderState = 1;
+    leader->motionOrderId = payload.orderId;
+}
+
+// The player's order to a squad: its order byte (1 return, 2 go, 0 clear), the ordered target
+// first, the ordering character second, the order's command value as the extra value.
+void RunSquadOrderRequest(CFunyaManager& manager, const FUNYA_REQUEST_ENTRY& entry, FUNYA_UNIT* /*unit*/) {
+    const FunyaOrderRequest payload = ReadFunyaRequestPayload<FunyaOrderRequest>(entry);
+    FUNYA_SQUAD_ORDER order;
+    order.pending = 1;
+    if (payload.kind != 0) {
+        order.order = payload.kind;
+        order.first.value = payload.target;
+        order.first.kind = kFunyaTargetBattleChara;
+        order.second.value = payload.orderer;
+        order.second.kind = kFunyaTargetBattleChara;
+        order.extra = static_cast<int32_t>(payload.command);
+    }
+    manager.ForwardSquadTargets(order, payload.kind == 0 ? 0u : payload.squad);
+}
+
+void RunWalkRequest(CFunyaManager& manager, const FUNYA_REQUEST_ENTRY& entry, FUNYA_UNIT* unit) {
+    if (unit == nullptr) return;
+    const FUNYA_WALK_REQ payload = ReadFunyaRequestPayload<FUNYA_WALK_REQ>(entry);
+    FUNYA_CMD command;
+    command.index = kFunyaCmdWalk;
+    command.unit = unit->unitHandle;
+    SetCmdParamVector(command.params, "POS"_h,
+                      varo::TVector3(payload.position[0], payload.position[1], payload.position[2]));
+    SetCmdParamFloat(command.params, "ROT"_h, payload.yaw);
+    SetKeyedSlot12(command.params, "END"_h, payload.end != 0 ? 1 : 0);
+    IssueFunyaCommand(manager.GetCommandContext(), command);
+}
+
 constexpr RequestHandler kRequestHandlers[kFunyaRequestKindCount] = {
-    nullptr, &RunAppearRequest, nullptr, nullptr, &RunHoldRequest, nullptr, nullptr, nullptr, nullptr,
+    nullptr,      &RunAppearRequest,      nullptr,         nullptr, &RunHoldRequest, &RunSquadMotionRequest,
+    &RunSquadOrderRequest, &RunWalkRequest, nullptr,
 };
 
 // ---- command handlers: each queues the unit's tasks; the node is then returned ----
@@ -103,21 +181,767 @@ FUNYA_TASK_REQ TaskFromCommand(const FUNYA_CMD& command, int32_t task, bool dela
     return request;
 }
 
-void RunAppearCommand(FUNYA_CMD_CTX& context, const FUNYA_CMD& command) {
-    IssueFunyaUnitTask(context, TaskFromCommand(command, kFunyaTaskAppear, true));
+// A uniform draw in [0, 1] from random channel 5 (0 without the channel).
+float CommandDraw5() {
+    varo::IRand* random = varo::GetRandomChannel(5);
+    return random != nullptr ? random->RandFloat() : 0.0f;
 }
+
+bool IsLeaderUnit(const FUNYA_UNIT& unit) {
+    const FunyaMemberHandle member{unit.memberHandle};
+    return member.Slot() != 0 && member.IsLeader();
+}
+
+// The plain rows: the unit must be valid; the task copies the command.
+template <int32_t Task, bool Delayed>
+void QueueCopy(FUNYA_CMD_CTX& context, const FUNYA_CMD& command) {
+    if (GetFunyaUnit(command.unit) == nullptr) return;
+    IssueFunyaUnitTask(context, TaskFromCommand(command, Task, Delayed));
+}
+
+void RunTechniqueCommand(FUNYA_CMD_CTX& context, const FUNYA_CMD& command) {
+    if (GetFunyaUnit(command.unit) == nullptr) return;
+    const int32_t task = GetCmdParamInt(command.params, "ORDER"_h) != 0 ? kFunyaTaskOrderedCmd : kFunyaTaskTechnique;
+    IssueFunyaUnitTask(context, TaskFromCommand(command, task, true));
+}
+
+void RunRangedOrLeapCommand(FUNYA_CMD_CTX& context, const FUNYA_CMD& command) {
+    if (GetFunyaUnit(command.unit) == nullptr) return;
+    const int32_t head = GetFunyaHeadTask(context, command.unit);
+    if (head == kFunyaTaskRanged || head == kFunyaTaskAbsorb) return;
+    IssueFunyaUnitTask(context, TaskFromCommand(command, kFunyaTaskRangedOrLeap, false));
+}
+
+void RunKnockOverCommand(FUNYA_CMD_CTX& context, const FUNYA_CMD& command) {
+    const FUNYA_UNIT* unit = GetFunyaUnit(command.unit);
+    if (unit == nullptr || (IsLeaderUnit(*unit) && unit->hold != 0)) return;
+    if (GetCmdParamFloat(command.params, "DIST"_h) > 0.0f) return;
+    const int32_t head = GetFunyaHeadTask(context, command.unit);
+    if (head == kFunyaTaskWalk || head == kFunyaTaskSquadMotion) return;
+    if (GetCmdParamInt(command.params, "SELF"_h) != 0) {
+        if (!IsSelfActAllowed(context)) return;
+        RestartSelfActTimer(context);
+    }
+    IssueFunyaUnitTask(context, TaskFromCommand(command, kFunyaTaskKnockOver, false));
+}
+
+void RunSurpriseCommand(FUNYA_CMD_CTX& context, const FUNYA_CMD& command) {
+    if (GetFunyaUnit(command.unit) == nullptr || GetFunyaHeadTask(context, command.unit) == kFunyaTaskSquadMotion) return;
+    IssueFunyaUnitTask(context, TaskFromCommand(command, kFunyaTaskSurprise, true));
+}
+
+void RunNothing(FUNYA_CMD_CTX& /*context*/, const FUNYA_CMD& /*command*/) {}
+
+// The squad in `slot` is refreshed in the play data; the squads follow when it changed.
+void RefreshSquadAfterBlow(uint16_t slot) {
+    CFunyaManager* manager = GetFunyaManager();
+    if (manager != nullptr && manager->RefreshSquadStatus(slot)) manager->UpdatePartyFunyaSquads(true);
+}
+
+void RunStrongBlowCommand(FUNYA_CMD_CTX& context, const FUNYA_CMD& command) {
+    const FUNYA_UNIT* unit = GetFunyaUnit(command.unit);
+    if (unit == nullptr) return;
+    const int32_t element = GetCmdParamInt(command.params, "ELEMENT"_h);
+    const uint16_t slot = FunyaMemberHandle{unit->memberHandle}.Slot();
+    if (element == unit->element && slot != 0) {
+        CFunyaManager* manager = GetFunyaManager();
+        const FUNYA_SQUAD* squad = manager != nullptr ? manager->GetSquad(slot) : nullptr;
+        const FUNYA_UNIT* leader = squad != nullptr ? GetFunyaUnit(squad->members[0]) : nullptr;
+        if (leader != nullptr && leader->sums.rateC > 0.0f && CommandDraw5() <= leader->sums.rateC) RefreshSquadAfterBlow(slot);
+    }
+    // A unit that resists the element wholly takes no blow.
+    int64_t resistance = 0;
+    if (element >= 0 && element < static_cast<int32_t>(kFunyaElementCount)) {
+        resistance = int64_t{unit->stats[11 + element]} + static_cast<int32_t>(unit->bonusStats[11 + element]);
+    }
+    if (static_cast<float>(100 - resistance) * 0.01f <= 0.0f) return;
+    IssueFunyaUnitTask(context, TaskFromCommand(command, kFunyaTaskStrongBlow, false));
+}
+
+void RunLeaveAndReturnCommand(FUNYA_CMD_CTX& context, const FUNYA_CMD& command) {
+    if (GetFunyaUnit(command.unit) == nullptr || HasFunyaTask(context, command.unit, kFunyaTaskAppear)) return;
+    const int32_t priority = GetCmdParamInt(command.params, "SUBACT"_h) != 0 ? 200 : -1;
+    FUNYA_TASK_REQ leave;
+    InitFunyaTaskReq(leave);
+    leave.task = kFunyaTaskDisappear;
+    leave.unit = command.unit;
+    leave.target = command.target;
+    leave.priorityOverride = priority;
+    SetKeyedSlot12(leave.params, "NOT_RESET"_h, 1);
+    CopyCmdParam(leave.params, "BTL"_h, command.params);
+    IssueFunyaUnitTask(context, leave);
+    FUNYA_TASK_REQ back = TaskFromCommand(command, kFunyaTaskAppear, false);
+    back.priorityOverride = priority;
+    IssueFunyaUnitTask(context, back);
+}
+
+void RunAttackResponseCommand(FUNYA_CMD_CTX& context, const FUNYA_CMD& command) {
+    FUNYA_UNIT* unit = GetFunyaUnit(command.unit);
+    if (unit == nullptr) return;
+    unit->orderedCmdId = 0;
+    unit->orderTarget = FUNYA_TARGET{};
+    unit->triggerTarget = FUNYA_TARGET{};
+    unit->skillFlag = 0;
+    const int32_t order = GetCmdParamInt(command.params, "ORDER"_h);
+    if (order == 0) return;
+    unit->orderedCmdId = static_cast<uint32_t>(order);
+    unit->skillFlag = static_cast<uint32_t>(GetCmdParamInt(command.params, "SKILL"_h));
+    unit->orderTarget.value = command.target.kind == kFunyaTargetBattleChara ? command.target.value : 0;
+    unit->orderTarget.kind = kFunyaTargetBattleChara;
+    if (const int32_t trigger = GetCmdParamInt(command.params, "CMD_TRG"_h); trigger != 0) {
+        unit->triggerTarget.value = static_cast<uint32_t>(trigger);
+        unit->triggerTarget.kind = kFunyaTargetBattleChara;
+    }
+    const CFunyaManager* manager = GetFunyaManager();
+    if (manager == nullptr || !manager->GetCharaManager().IsObjectActive(unit->charaHandle)) return;
+    FUNYA_CMD motion;
+    motion.index = kFunyaCmdPlayMotion;
+    motion.unit = unit->unitHandle;
+    SetKeyedSlot12(motion.params, "MOT"_h, static_cast<int32_t>("攻撃応答"_h));
+    SetKeyedSlot12(motion.params, "WAIT"_h, 1);
+    // The leader answers first, its members within 0.35 s.
+    const float delay = IsLeaderUnit(*unit) ? 0.0f : 0.3f * CommandDraw5() + 0.05f;
+    SetCmdParamFloat(motion.params, "DELAY"_h, delay);
+    IssueFunyaCommand(context, motion);
+}
+
+void RunWalkCommand(FUNYA_CMD_CTX& context, const FUNYA_CMD& command) {
+    if (GetFunyaUnit(command.unit) == nullptr) return;
+    if (GetCmdParamInt(command.params, "END"_h) != 0) {
+        FinishFunyaTasks(context, command.unit, kFunyaTaskWalk);
+        return;
+    }
+    IssueFunyaUnitTask(context, TaskFromCommand(command, kFunyaTaskWalk, false));
+}
+
+void RunAbsorbCommand(FUNYA_CMD_CTX& context, const FUNYA_CMD& command) {
+    const FUNYA_UNIT* unit = GetFunyaUnit(command.unit);
+    const CFunyaManager* manager = GetFunyaManager();
+    if (unit == nullptr || manager == nullptr) return;
+    const CFunyaCharaManager& charas = manager->GetCharaManager();
+    if (charas.IsObjectActive(unit->charaHandle) && charas.IsActionBusy(unit->charaHandle)) return;
+    FUNYA_TASK_REQ request;
+    InitFunyaTaskReq(request);
+    request.task = kFunyaTaskAbsorb;
+    request.unit = command.unit;
+    request.target = command.target;
+    CopyCmdParam(request.params, "NON_ACT"_h, command.params);
+    request.delay = GetCmdParamFloat(command.params, "DELAY"_h);
+    request.update = 1;
+    IssueFunyaUnitTask(context, request);
+}
+
+void RunHitAwayCommand(FUNYA_CMD_CTX& context, const FUNYA_CMD& command) {
+    FUNYA_UNIT* unit = GetFunyaUnit(command.unit);
+    if (unit == nullptr || (unit->remove == 0 && unit->battleMode != 4)) return;
+    ResetFunyaUnitBattle(*unit);
+    FUNYA_TASK_REQ request = TaskFromCommand(command, kFunyaTaskHitAway, true);
+    request.update = 1;
+    IssueFunyaUnitTask(context, request);
+}
+
+void RunPlayActCommand(FUNYA_CMD_CTX& context, const FUNYA_CMD& command) {
+    if (GetFunyaUnit(command.unit) == nullptr) return;
+    FUNYA_TASK_REQ request = TaskFromCommand(command, kFunyaTaskPlayAct, true);
+    request.update = 1;
+    IssueFunyaUnitTask(context, request);
+}
+
+// Indexes 3, 6, 14, 19 and 25 are never produced.
+constexpr CommandHandler kCommandHandlers[kFunyaCmdNone] = {
+    &QueueCopy<kFunyaTaskAttackRequest, false>,  // 0
+    &RunTechniqueCommand,                         // 1
+    &RunRangedOrLeapCommand,                      // 2
+    nullptr,                                      // 3
+    &RunKnockOverCommand,                         // 4
+    &RunSurpriseCommand,                          // 5
+    nullptr,                                      // 6
+    &RunNothing,                                  // 7
+    &QueueCopy<kFunyaTaskHeight, true>,           // 8
+    &QueueCopy<kFunyaTaskPlayMotion, true>,       // 9
+    &QueueCopy<kFunyaTaskAppear, true>,           // 10
+    &QueueCopy<kFunyaTaskDisappear, true>,        // 11
+    &QueueCopy<kFunyaTaskCall, false>,            // 12
+    &QueueCopy<kFunyaTaskClearCall, false>,       // 13
+    nullptr,                                      // 14
+    &RunStrongBlowCommand,                        // 15
+    &QueueCopy<kFunyaTaskDeath, false>,           // 16
+    &RunLeaveAndReturnCommand,                    // 17
+    &QueueCopy<kFunyaTaskSquadMotion, false>,     // 18
+    nullptr,                                      // 19
+    &RunAttackResponseCommand,                    // 20
+    &RunWalkCommand,                              // 21
+    &RunAbsorbCommand,                            // 22
+    &RunHitAwayCommand,                           // 23
+    &RunPlayActCommand,                           // 24
+    nullptr,                                      // 25
+};
 
 CommandHandler CommandHandlerOf(int32_t index) {
-    return index == kFunyaCmdAppear ? &RunAppearCommand : nullptr;
+    return index >= 0 && index < kFunyaCmdNone ? kCommandHandlers[index] : nullptr;
 }
 
-// ---- event and task handlers: filled by the behaviour code as it lands ----
+// ---- event handlers: each picks the units concerned and issues their commands ----
 
 using EventHandler = void (*)(FUNYA_CMD_CTX&, const FUNYA_REQUEST&);
-constexpr EventHandler kEventHandlers[kFunyaEventKindCount] = {};
+
+// An event's words: {subject, target value, 0, target kind, kind}.
+FUNYA_TARGET EventTarget(const FUNYA_REQUEST& event) {
+    return FUNYA_TARGET{event.otherId, event.count};
+}
+uint32_t EventBattleChara(const FUNYA_REQUEST& event) {
+    return event.count == kFunyaTargetBattleChara ? event.otherId : 0;
+}
+bool IsBusyWithRangedOrAbsorb(const FUNYA_CMD_CTX& context, uint32_t unit) {
+    const int32_t head = GetFunyaHeadTask(context, unit);
+    return head == kFunyaTaskRanged || head == kFunyaTaskAbsorb;
+}
+// Engaged with the event's battle character and not marked for removal.
+bool IsEngagedWith(const FUNYA_UNIT& unit, const FUNYA_REQUEST& event) {
+    return unit.remove == 0 && unit.engagedChara == EventBattleChara(event);
+}
+FUNYA_CMD CommandFor(int32_t index, uint32_t unit) {
+    FUNYA_CMD command;
+    command.index = index;
+    command.unit = unit;
+    return command;
+}
+// "NUM" as a unit count: absent or 0 means every unit.
+uint32_t EventUnitCount(const FUNYA_REQUEST& event) {
+    const int32_t count = GetCmdParamInt(event.params, "NUM"_h);
+    return count > 0 ? static_cast<uint32_t>(count) : kFunyaUnitCount;
+}
+
+void RunKnockOverReportEvent(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event) {
+    if (GetFunyaUnit(event.subjectId) == nullptr) return;
+    FUNYA_CMD command = CommandFor(7, event.subjectId);
+    command.target = FUNYA_TARGET{event.subjectId, kFunyaTargetUnit};
+    IssueFunyaCommand(context, command);
+}
+
+void RunSurpriseAllEvent(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event) {
+    for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
+        const FUNYA_UNIT& unit = *GetFunyaUnitRecord(i);
+        if (unit.unitHandle == 0) continue;
+        FUNYA_CMD command = CommandFor(kFunyaCmdSurprise, unit.unitHandle);
+        command.target = EventTarget(event);
+        command.params = event.params;
+        SetCmdParamFloat(command.params, "DELAY"_h, 0.3f * CommandDraw5());
+        IssueFunyaCommand(context, command);
+    }
+}
+
+void RunStrongBlowEvent(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event) {
+    if (GetFunyaUnit(event.subjectId) == nullptr || IsBusyWithRangedOrAbsorb(context, event.subjectId)) return;
+    FUNYA_CMD command = CommandFor(kFunyaCmdStrongBlow, event.subjectId);
+    command.target = EventTarget(event);
+    command.params = event.params;
+    IssueFunyaCommand(context, command);
+}
+
+void RunKnockOverEvent(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event) {
+    if (GetFunyaUnit(event.subjectId) == nullptr || IsBusyWithRangedOrAbsorb(context, event.subjectId)) return;
+    FUNYA_CMD command = CommandFor(kFunyaCmdKnockOver, event.subjectId);
+    command.flag = 1;
+    IssueFunyaCommand(context, command);
+}
+
+void RunNoEvent(FUNYA_CMD_CTX& /*context*/, const FUNYA_REQUEST& /*event*/) {}
+
+// The area blow's handling of one picked unit; false when the unit is passed over.
+bool AreaBlowUnit(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event, FUNYA_UNIT& unit, bool moveNearLeader) {
+    const int32_t cmdHandle = GetCmdParamInt(event.params, "CMD_HDL"_h);
+    if (cmdHandle != 0) {
+        unit.pendingCmdHandle = static_cast<uint32_t>(cmdHandle);
+        return true;
+    }
+    if (unit.pendingCmdHandle != 0 && GetCmdParamFloat(event.params, "FORCE"_h) <= 0.0f) return false;
+    unit.pendingCmdHandle = 0;
+    FUNYA_CMD command = CommandFor(kFunyaCmdHitAway, unit.unitHandle);
+    varo::TVector3 position = GetCmdParamVector(event.params, "POS"_h);
+    int32_t disableBlow = 0;
+    if (moveNearLeader) {
+        // Thrown off next to its leader when the leader's game character is known.
+        CFunyaManager* manager = GetFunyaManager();
+        const uint16_t slot = FunyaMemberHandle{unit.memberHandle}.Slot();
+        const FUNYA_SQUAD* squad = manager != nullptr && slot != 0 ? manager->GetSquad(slot) : nullptr;
+        const FUNYA_UNIT* leader = squad != nullptr ? GetFunyaUnit(squad->members[0]) : nullptr;
+        varo::TVector3 leaderPosition;
+        if (leader != nullptr && manager->GetCharaManager().GetObjectPosition(leader->charaHandle, leaderPosition)) {
+            const float d = 0.5f + 0.7f * CommandDraw5();
+            const float a = 6.2831855f * CommandDraw5();
+            const float h = 0.5f + 0.4f * CommandDraw5();
+            position = varo::TVector3(leaderPosition.x + std::cos(a) * d, leaderPosition.y + h, leaderPosition.z + std::sin(a) * d);
+            disableBlow = 1;
+        }
+    }
+    SetCmdParamVector(command.params, "POS"_h, position);
+    CopyCmdParam(command.params, "VEC"_h, event.params);
+    CopyCmdParam(command.params, "POW"_h, event.params);
+    if (moveNearLeader) {
+        SetKeyedSlot12(command.params, "DISABLE_BLOW"_h, disableBlow);
+    } else {
+        CopyCmdParam(command.params, "DISABLE_BLOW"_h, event.params);
+    }
+    IssueFunyaCommand(context, command);
+    return true;
+}
+
+bool IsAreaBlowCandidate(const FUNYA_UNIT& unit, const FUNYA_REQUEST& event, bool withHandle) {
+    if (unit.unitHandle == 0 || unit.blows[1] != 0 || !IsEngagedWith(unit, event)) return false;
+    return unit.battleMode == 4 || (withHandle && unit.battleMode == 3);
+}
+
+void RunAreaBlowEvent(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event) {
+    const int32_t element = GetCmdParamInt(event.params, "ELEMENT"_h);
+    const bool withHandle = GetCmdParamInt(event.params, "CMD_HDL"_h) != 0;
+    const uint32_t wanted = EventUnitCount(event);
+    const bool numGiven = GetCmdParamInt(event.params, "NUM"_h) > 0;
+    uint32_t handled = 0;
+    if (element != 0 || !numGiven) {
+        for (uint32_t i = 0; i < kFunyaUnitCount && handled < wanted; ++i) {
+            FUNYA_UNIT& unit = *GetFunyaUnitRecord(i);
+            if (!IsAreaBlowCandidate(unit, event, withHandle)) continue;
+            if (element != 6 && unit.element != element) continue;
+            if (AreaBlowUnit(context, event, unit, true)) ++handled;
+        }
+        return;
+    }
+    // Element 0 with a count: units in turns by element, 0 to 5 and round again.
+    bool picked[kFunyaUnitCount] = {};
+    uint32_t current = 0;
+    uint32_t emptyRun = 0;
+    while (handled < wanted && emptyRun < kFunyaElementCount) {
+        bool found = false;
+        for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
+            FUNYA_UNIT& unit = *GetFunyaUnitRecord(i);
+            if (picked[i] || unit.element != current || !IsAreaBlowCandidate(unit, event, withHandle)) continue;
+            picked[i] = true;
+            found = true;
+            if (AreaBlowUnit(context, event, unit, false)) ++handled;
+            break;
+        }
+        emptyRun = found ? 0 : emptyRun + 1;
+        current = (current + 1) % kFunyaElementCount;
+    }
+}
+
+void RunElementBlowEvent(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event) {
+    const int32_t element = GetCmdParamInt(event.params, "ELEMENT"_h);
+    const uint32_t wanted = EventUnitCount(event);
+    uint32_t handled = 0;
+    for (uint32_t i = 0; i < kFunyaUnitCount && handled < wanted; ++i) {
+        const FUNYA_UNIT& unit = *GetFunyaUnitRecord(i);
+        if (unit.unitHandle == 0 || unit.blows[0] != 0 || unit.blows[1] != 0) continue;
+        if ((unit.battleMode != 3 && unit.battleMode != 4) || !IsEngagedWith(unit, event)) continue;
+        if (element != 6 && unit.element != element) continue;
+        FUNYA_CMD command = CommandFor(kFunyaCmdHitAway, unit.unitHandle);
+        CopyCmdParam(command.params, "POS"_h, event.params);
+        CopyCmdParam(command.params, "DISABLE_BLOW"_h, event.params);
+        IssueFunyaCommand(context, command);
+        ++handled;
+    }
+}
+
+void RunBattleEndEvent(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event) {
+    const int32_t count = GetCmdParamInt(event.params, "NUM"_h);
+    const bool keepLeaders = GetCmdParamInt(event.params, "NO_LEADER_DEL"_h) != 0;
+    const bool withAbsorbed = GetCmdParamInt(event.params, "ABSORB_RESERV_DEL"_h) != 0;
+    const bool forceDelete = GetCmdParamInt(event.params, "FORCE_DEL"_h) != 0;
+    int32_t finished = 0;
+    for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
+        FUNYA_UNIT& unit = *GetFunyaUnitRecord(i);
+        if (unit.unitHandle == 0 || (keepLeaders && IsLeaderUnit(unit))) continue;
+        if ((withAbsorbed ? unit.battleMode <= 2 : unit.battleMode != 4) || !IsEngagedWith(unit, event)) continue;
+        FUNYA_CMD command = CommandFor(kFunyaCmdHitAway, unit.unitHandle);
+        const bool dead = count <= 0 || finished < count;
+        if (dead) {
+            ++finished;
+            SetKeyedSlot12(command.params, "DEAD"_h, 1);
+            if (forceDelete) unit.remove = 1;
+        }
+        IssueFunyaCommand(context, command);
+    }
+}
+
+void RunOrderReportEvent(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event) {
+    const FUNYA_UNIT* unit = GetFunyaUnit(event.subjectId);
+    if (unit == nullptr || GetCmdParamInt(event.params, "ORDER"_h) == 0) return;
+    // The battle's missions count the funya's orders.
+    if (CBattleManager* battle = GetBattleManager()) CountOrbFunyaRun(*battle);
+    if (GetCmdParamInt(event.params, "MIMIC"_h) != 0 || unit->wild != 0) return;
+    CFunyaManager* manager = GetFunyaManager();
+    if (manager == nullptr) return;
+    const uint32_t rate = GetBattleGlobalParam().funyaMimicSkillRate;
+    for (uint32_t slot = 1; slot <= kFunyaSquadCount; ++slot) {
+        const FUNYA_SQUAD* squad = manager->GetSquad(slot);
+        FUNYA_UNIT* leader = squad != nullptr && squad->slot != 0 ? GetFunyaUnit(squad->members[0]) : nullptr;
+        if (leader == nullptr || leader == unit || leader->present == 0 || leader->leaving != 0) continue;
+        if (leader->sums.pairB.flag == 0 || leader->mimicCooldown > 0.0f) continue;
+        varo::IRand* random = varo::GetRandomChannel(1);
+        const uint32_t roll = random != nullptr ? random->Rand(100) : 0;
+        if (roll > rate) continue;
+        FUNYA_CMD command = CommandFor(kFunyaCmdTechnique, leader->unitHandle);
+        command.target = EventTarget(event);
+        SetKeyedSlot12(command.params, "CMDID"_h, GetCmdParamInt(event.params, "CMDID"_h));
+        SetKeyedSlot12(command.params, "ORDER"_h, 1);
+        SetKeyedSlot12(command.params, "MIMIC"_h, 1);
+        SetCmdParamFloat(command.params, "DELAY"_h, 2.0f);
+        IssueFunyaCommand(context, command);
+        leader->mimicCooldown = leader->sums.pairB.value;
+        return;
+    }
+}
+
+// Kinds 0, 4, 5, 7, 9 and 12 are never posted; 10 (engage) and 16 (support) wait for the
+// funya's engagement and support choice.
+constexpr EventHandler kEventHandlers[kFunyaEventKindCount] = {
+    nullptr,                   // 0
+    &RunKnockOverReportEvent,  // 1
+    &RunSurpriseAllEvent,      // 2
+    &RunStrongBlowEvent,       // 3
+    nullptr,                   // 4
+    nullptr,                   // 5
+    &RunKnockOverEvent,        // 6
+    nullptr,                   // 7
+    &RunNoEvent,               // 8
+    nullptr,                   // 9
+    nullptr,                   // 10
+    &RunAreaBlowEvent,         // 11
+    nullptr,                   // 12
+    &RunElementBlowEvent,      // 13
+    &RunBattleEndEvent,        // 14
+    &RunOrderReportEvent,      // 15
+    nullptr,                   // 16
+};
+
+// ---- task handlers: each returns finished, finished dropping the rest, or running ----
 
 using TaskHandler = int32_t (*)(FUNYA_CMD_CTX&, FUNYA_TASK&);
-constexpr TaskHandler kTaskHandlers[kFunyaTaskNone] = {};
+
+// What a task works on; every pointer set, or the task ends.
+struct TaskSubject {
+    FUNYA_UNIT* unit = nullptr;
+    FUNYA_CHARA* chara = nullptr;
+    FUNYA_TASK_SLOT* slot = nullptr;
+    CFunyaCharaManager* charas = nullptr;
+};
+bool ResolveTask(FUNYA_CMD_CTX& context, const FUNYA_TASK& task, TaskSubject& out) {
+    CFunyaManager* manager = GetFunyaManager();
+    out.unit = GetFunyaUnit(task.unit);
+    out.slot = GetFunyaTaskSlot(context, task.unit);
+    out.charas = manager != nullptr ? &manager->GetCharaManager() : nullptr;
+    out.chara = out.charas != nullptr && out.unit != nullptr ? out.charas->GetChara(out.unit->charaHandle) : nullptr;
+    return out.chara != nullptr && out.slot != nullptr;
+}
+// Busy: an action that carries a jump plays.
+bool IsCharaBusy(const FUNYA_CHARA& chara) {
+    return chara.m_jumpPlayId != 0;
+}
+FUNYA_ACTION_REQ ActionNamed(uint32_t action) {
+    FUNYA_ACTION_REQ request;
+    request.actionId = action;
+    return request;
+}
+// Plays the action and makes it the slot's current action, which later tasks wait for.
+void PlayTaskAction(TaskSubject& subject, uint32_t action) {
+    subject.slot->actionHandle = subject.charas->PlayAction(subject.unit->charaHandle, ActionNamed(action));
+}
+
+MapObject* FieldObjectOf(uint32_t handle) {
+    CScnGameWorld* world = handle != 0 ? GetScnGameWorld() : nullptr;
+    return world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(handle) : nullptr;
+}
+
+// Follow distances: start walking, keep walking, keep running, start running, too close.
+constexpr float kFollowStartWalk = 1.5f;
+constexpr float kFollowKeepWalk = 1.0f;
+constexpr float kFollowKeepRun = 2.0f;
+constexpr float kFollowStartRun = 2.5f;
+constexpr float kFollowTooClose = 0.9f;
+
+int32_t RunFollowTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    const MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
+    if (self == nullptr) return kFunyaTaskFinished;
+    // The followed object: a field object, another funya (whose pace it may take), else the
+    // party's leading member.
+    const MapObject* followed = nullptr;
+    int32_t capMode = kFunyaMoveNone;
+    float followedSpeed = -1.0f;
+    if (task.target.kind == kFunyaTargetFieldObject) {
+        followed = FieldObjectOf(static_cast<uint32_t>(task.target.value));
+    } else if (task.target.kind == kFunyaTargetUnit) {
+        const FUNYA_UNIT* unit = GetFunyaUnit(static_cast<uint32_t>(task.target.value));
+        const FUNYA_CHARA* chara = unit != nullptr ? subject.charas->GetChara(unit->charaHandle) : nullptr;
+        if (chara != nullptr) {
+            followed = FieldObjectOf(chara->m_charaHandle);
+            capMode = chara->m_lastMoveMode;
+            followedSpeed = chara->m_moveSpeed;
+        }
+    } else {
+        CScnGameWorld* world = GetScnGameWorld();
+        followed = world != nullptr ? FieldObjectOf(GetControlledPartyHandle(*world)) : nullptr;
+    }
+    if (followed == nullptr) return kFunyaTaskRunning;
+
+    float dx = followed->position.x - self->position.x;
+    float dz = followed->position.z - self->position.z;
+    const float d = std::sqrt(dx * dx + dz * dz);
+    const int32_t last = subject.chara->m_lastMoveMode;
+    int32_t mode = kFunyaMoveStop;
+    float speed = -1.0f;
+    if ((d > kFollowStartWalk && last == kFunyaMoveStop) || (d > kFollowKeepWalk && last != kFunyaMoveStop)) {
+        mode = kFunyaMoveWalk;
+    }
+    if ((d > kFollowStartRun && last != kFunyaMoveRun) || (d > kFollowKeepRun && last == kFunyaMoveRun)) {
+        mode = kFunyaMoveRun;
+        speed = std::min(1.5f * d, 6.0f);
+    }
+    const bool backOff = d < kFollowTooClose;
+    if (backOff) {
+        mode = kFunyaMoveWalk;
+        speed = -1.0f;
+    }
+    // Keeping pace with a followed funya.
+    const bool takeWalk = capMode == kFunyaMoveWalk && last < kFunyaMoveRun;
+    const bool takeRun = capMode == kFunyaMoveRun && (last == kFunyaMoveStop || last == kFunyaMoveRun);
+    if ((takeWalk || takeRun) && d > 1.2f) {
+        mode = capMode;
+        speed = takeRun ? 0.3f * d + 0.8f * followedSpeed : -1.0f;
+    }
+    // The spacing eases toward the pace's own.
+    const bool leads = IsLeaderUnit(*subject.unit);
+    const bool running = mode == kFunyaMoveRun;
+    const float c = leads ? (running ? 1.2f : 0.7f) : (running ? 1.0f : 0.4f);
+    subject.unit->spacingRadius = 0.95f * subject.unit->spacingRadius + 0.05f * c;
+
+    if (backOff) {
+        dx = -dx;
+        dz = -dz;
+    }
+    FUNYA_MOVE_REQ request;
+    request.m_pos[0] = self->position.x;
+    request.m_pos[1] = self->position.y;
+    request.m_pos[2] = self->position.z;
+    request.m_yaw = self->rotation.y;
+    request.m_dir[0] = dx;
+    request.m_dir[2] = dz;
+    request.m_targetYaw = std::atan2(dx, dz);
+    request.m_speed = speed;
+    request.m_mode = mode;
+    subject.charas->SetMoveRequest(subject.unit->charaHandle, request);
+    return kFunyaTaskRunning;
+}
+
+// Never finishes: the unit plays its death, and two seconds on it is marked for removal (the
+// think step dismisses it).
+int32_t RunDeathTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    FUNYA_UNIT& unit = *subject.unit;
+    if (task.firstRun != 0 && unit.dying == 0) {
+        unit.dying = 1;
+        subject.slot->taskTimer = 2.0f;
+        if (!IsCharaBusy(*subject.chara)) subject.charas->PlayJumpAction(unit.charaHandle, ActionNamed("死"_h));
+    }
+    if (IsCharaBusy(*subject.chara) && subject.chara->m_jumpState > kFunyaJumpRequested) return kFunyaTaskRunning;
+    if (subject.slot->taskTimer < 0.0f) return kFunyaTaskRunning;
+    subject.slot->taskTimer -= task.frameTime;
+    if (subject.slot->taskTimer < 0.0f) unit.remove = 1;
+    return kFunyaTaskRunning;
+}
+
+int32_t RunSurpriseTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    if (!IsCharaBusy(*subject.chara)) {
+        subject.slot->actionHandle = subject.charas->PlayJumpAction(subject.unit->charaHandle, ActionNamed("驚く"_h));
+    }
+    return kFunyaTaskFinished;
+}
+
+int32_t RunHeightTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    FUNYA_CHARA& chara = *subject.chara;
+    if (IsCharaBusy(chara) || chara.m_jumpActive != 0) return kFunyaTaskFinished;
+    // Straight up.
+    chara.m_jumpState = kFunyaJumpRequested;
+    chara.m_jumpVec[0] = 0.0f;
+    chara.m_jumpVec[1] = GetCmdParamFloat(task.params, "HEIGHT"_h);
+    chara.m_jumpVec[2] = 0.0f;
+    chara.m_jumpMove = 0;
+    chara.m_jumpAttack = 0;
+    return kFunyaTaskFinished;
+}
+
+// The field object a task's target names: a field object, or a funya unit's game character.
+MapObject* TargetObject(const CFunyaCharaManager& charas, const FUNYA_TARGET& target) {
+    if (target.kind == kFunyaTargetFieldObject) return FieldObjectOf(static_cast<uint32_t>(target.value));
+    if (target.kind == kFunyaTargetUnit) {
+        const FUNYA_UNIT* unit = GetFunyaUnit(static_cast<uint32_t>(target.value));
+        const FUNYA_CHARA* chara = unit != nullptr ? charas.GetChara(unit->charaHandle) : nullptr;
+        return chara != nullptr ? FieldObjectOf(chara->m_charaHandle) : nullptr;
+    }
+    return nullptr;
+}
+
+int32_t RunAppearTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    FUNYA_UNIT& unit = *subject.unit;
+    FUNYA_CHARA& chara = *subject.chara;
+    CFunyaCharaManager& charas = *subject.charas;
+    const bool reset = GetCmdParamInt(task.params, "RESET"_h) != 0;
+    const MapObject* source = TargetObject(charas, task.target);
+    if (task.firstRun != 0) {
+        const bool wasThere = unit.present != 0 && unit.leaving == 0;
+        if (GetCmdParamInt(task.params, "AWAY"_h) != 0) {
+            unit.leaving = 0;
+        } else {
+            unit.present = 1;
+        }
+        if (unit.present == 0 || unit.leaving != 0 || (wasThere && !reset)) return kFunyaTaskFinished;
+        if (GetCmdParamInt(task.params, "CALL"_h) != 0) {
+            unit.called = 1;
+            FUNYA_TASK_REQ follow;
+            InitFunyaTaskReq(follow);
+            follow.task = kFunyaTaskFollow;
+            follow.unit = unit.unitHandle;
+            follow.target = task.target;
+            IssueFunyaUnitTask(context, follow);
+        }
+        if (source != nullptr) {
+            // Thrown out of the source: a given direction, else a random hop outward.
+            const varo::TVector3 from = source->position;
+            subject.slot->jumpStart[0] = from.x;
+            subject.slot->jumpStart[1] = from.y;
+            subject.slot->jumpStart[2] = from.z;
+            FUNYA_THROW_REQ toss;
+            toss.position[0] = from.x;
+            toss.position[1] = from.y + 0.3f;
+            toss.position[2] = from.z;
+            if (FindCmdArg(task.params, "DIR"_h) != nullptr) {
+                const varo::TVector3 dir = GetCmdParamVector(task.params, "DIR"_h);
+                toss.velocity[0] = dir.x;
+                toss.velocity[1] = dir.y;
+                toss.velocity[2] = dir.z;
+            } else {
+                float x = 2.0f * CommandDraw5() - 1.0f;
+                float z = 2.0f * CommandDraw5() - 1.0f;
+                const float length = std::sqrt(x * x + z * z);
+                x = length > 0.0f ? x / length : 1.0f;
+                z = length > 0.0f ? z / length : 0.0f;
+                toss.velocity[0] = x * 2.5f;
+                toss.velocity[1] = (2.0f * CommandDraw5() + 2.0f) * 2.5f;
+                toss.velocity[2] = z * 2.5f;
+            }
+            toss.life = FindCmdArg(task.params, "TIME"_h) != nullptr ? GetCmdParamFloat(task.params, "TIME"_h)
+                                                                     : 1.5f * CommandDraw5() + 0.5f;
+            charas.ThrowAsParticle(unit.charaHandle, toss);
+        } else {
+            // Placed at its point.
+            const varo::TVector3 at = GetCmdParamVector(task.params, "POS"_h);
+            FUNYA_MOVE_REQ place;
+            place.m_dir[0] = at.x;
+            place.m_dir[1] = at.y;
+            place.m_dir[2] = at.z;
+            place.m_targetYaw = GetCmdParamFloat(task.params, "ROT"_h);
+            place.m_reqFlags = kFunyaReqPlace;
+            charas.SetMoveRequest(unit.charaHandle, place);
+        }
+    }
+    // In flight: the character follows its particle (the character frame places it there).
+    if (charas.GetParticleObj(unit.charaHandle) != nullptr) return kFunyaTaskRunning;
+    if (reset && charas.IsObjectActive(unit.charaHandle)) return kFunyaTaskFinished;
+    charas.RequestShow(unit.charaHandle);
+    chara.m_active = 1;
+    if (GetCmdParamInt(task.params, "DIRECT"_h) == 0) {
+        PlayTaskAction(subject, GetCmdParamInt(task.params, "BTL"_h) != 0 ? "出現2"_h : "出現"_h);
+        if (unit.wild != 0) {
+            FUNYA_CMD act = CommandFor(kFunyaCmdPlayAct, unit.unitHandle);
+            SetKeyedSlot12(act.params, "ACT"_h, static_cast<int32_t>("野良フニャ出現"_h));
+            IssueFunyaCommand(context, act);
+        }
+    }
+    charas.HoldAction(unit.charaHandle);
+    return kFunyaTaskFinished;
+}
+
+int32_t RunDisappearTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    FUNYA_UNIT& unit = *subject.unit;
+    const bool away = GetCmdParamInt(task.params, "AWAY"_h) != 0;
+    if (task.firstRun != 0) {
+        const bool wasThere = unit.present != 0 && unit.leaving == 0;
+        if (away) {
+            unit.leaving = 1;
+        } else {
+            unit.present = 0;
+        }
+        if (!wasThere) return kFunyaTaskFinished;
+        if (GetCmdParamInt(task.params, "RECALL"_h) != 0) {
+            unit.called = 0;
+            const int64_t full = int64_t{unit.stats[0]} + static_cast<int32_t>(unit.bonusStats[0]);
+            unit.hitPoints = static_cast<int16_t>(full < 0 ? 0 : (full > 32767 ? 32767 : full));
+        }
+        PlayTaskAction(subject, GetCmdParamInt(task.params, "BTL"_h) != 0 ? "消え2"_h : "消え"_h);
+        return kFunyaTaskRunning;
+    }
+    // The vanishing action has ended.
+    subject.chara->m_showState = kFunyaHideRequested;
+    subject.chara->m_active = 0;
+    if (away && unit.wild != 0) unit.remove = 1;
+    const bool keepQueue = away || GetCmdParamInt(task.params, "NOT_RESET"_h) != 0;
+    return keepQueue ? kFunyaTaskFinished : kFunyaTaskFinishedDropRest;
+}
+
+int32_t RunCallTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject) || !IsLeaderUnit(*subject.unit) || subject.unit->called != 0) {
+        return kFunyaTaskFinished;
+    }
+    if (IsCharaBusy(*subject.chara)) return kFunyaTaskRunning;
+    PlayTaskAction(subject, "呼び出し"_h);
+    subject.unit->called = 1;
+    return kFunyaTaskFinished;
+}
+
+int32_t RunClearCallTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (ResolveTask(context, task, subject) && IsLeaderUnit(*subject.unit)) subject.unit->called = 0;
+    return kFunyaTaskFinished;
+}
+
+int32_t RunPlayActTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    if (IsCharaBusy(*subject.chara)) return kFunyaTaskRunning;
+    PlayTaskAction(subject, static_cast<uint32_t>(GetCmdParamInt(task.params, "ACT"_h)));
+    return kFunyaTaskFinished;
+}
+
+// The other tasks come with the rest of the funya's behaviour; until then they end at once.
+constexpr TaskHandler kTaskHandlers[kFunyaTaskNone] = {
+    &RunFollowTask,                                                                   // 0
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,           // 1-8
+    nullptr, nullptr, nullptr,                                                        // 9-11
+    &RunDeathTask,                                                                    // 12
+    nullptr,                                                                          // 13
+    &RunSurpriseTask,                                                                 // 14
+    nullptr, nullptr,                                                                 // 15-16
+    &RunHeightTask,                                                                   // 17
+    nullptr,                                                                          // 18
+    &RunAppearTask,                                                                   // 19
+    &RunDisappearTask,                                                                // 20
+    &RunCallTask,                                                                     // 21
+    &RunClearCallTask,                                                                // 22
+    nullptr, nullptr, nullptr,                                                        // 23-25
+    &RunPlayActTask,                                                                  // 26
+};
 
 // The unit's funya character still plays the action the running task started.
 bool IsFunyaUnitActing(const FUNYA_TASK_SLOT& slot) {
@@ -173,6 +997,9 @@ P ReadFunyaRequestPayload(const FUNYA_REQUEST_ENTRY& entry) {
 }
 template FUNYA_APPEAR_REQ ReadFunyaRequestPayload<FUNYA_APPEAR_REQ>(const FUNYA_REQUEST_ENTRY&);
 template FUNYA_HOLD_REQ ReadFunyaRequestPayload<FUNYA_HOLD_REQ>(const FUNYA_REQUEST_ENTRY&);
+template FUNYA_SQUAD_MOTION_REQ ReadFunyaRequestPayload<FUNYA_SQUAD_MOTION_REQ>(const FUNYA_REQUEST_ENTRY&);
+template FunyaOrderRequest ReadFunyaRequestPayload<FunyaOrderRequest>(const FUNYA_REQUEST_ENTRY&);
+template FUNYA_WALK_REQ ReadFunyaRequestPayload<FUNYA_WALK_REQ>(const FUNYA_REQUEST_ENTRY&);
 
 void RunFunyaRequests(CFunyaManager& manager) {
     FunyaRequestList& list = manager.GetRequests();
@@ -229,6 +1056,17 @@ const FUNYA_CMD* FindFunyaCommand(const FUNYA_CMD_CTX& context, int32_t index, u
         if (context.nodes[n].cmd.index == index && context.nodes[n].cmd.unit == unit) return &context.nodes[n].cmd;
     }
     return nullptr;
+}
+
+void RestartSelfActTimer(FUNYA_CMD_CTX& context) {
+    varo::IRand* random = varo::GetRandomChannel(0);
+    context.selfActTimer = 2.0f * (random != nullptr ? random->RandFloat() : 0.0f) + 2.0f;
+    context.timerExpired = 0;
+}
+
+bool IsSelfActAllowed(const FUNYA_CMD_CTX& context) {
+    // The timer starts at -1, so the first self-initiated action is allowed at once.
+    return context.timerExpired != 0 || context.selfActTimer <= 0.0f;
 }
 
 void TickSelfActTimer(FUNYA_CMD_CTX& context, float dt) {
@@ -299,6 +1137,29 @@ bool InsertFunyaTask(FUNYA_TASK_SLOT& slot, const FUNYA_TASK& task, int16_t prio
     while (*link != kFunyaTaskEnd && slot.tasks[*link].priority >= priority) link = &slot.tasks[*link].next;
     free->next = *link;
     *link = index;
+    return true;
+}
+
+bool CopyCmdParam(FUNYA_CMD_PARAMS& destination, uint32_t nameHash, const FUNYA_CMD_PARAMS& source) {
+    const CMD_ARG_ENTRY* entry = nameHash != 0 ? FindCmdArg(source, nameHash) : nullptr;
+    if (entry == nullptr) return false;
+    CMD_ARG_ENTRY* slot = destination.FindSlot(nameHash);
+    if (slot == nullptr) return false;
+    *slot = *entry;
+    return true;
+}
+
+void InitFunyaTaskReq(FUNYA_TASK_REQ& request) {
+    request = FUNYA_TASK_REQ{};
+}
+
+bool FinishFunyaTasks(FUNYA_CMD_CTX& context, uint32_t unit, int32_t task) {
+    FUNYA_TASK_SLOT* slot = GetFunyaUnit(unit) != nullptr ? SlotOf(context, unit) : nullptr;
+    if (slot == nullptr) return false;
+    if (slot->unitHandle != unit) return true;
+    for (FUNYA_TASK& queued : slot->tasks) {
+        if (queued.inUse != 0 && queued.task == task) queued.done = 1;
+    }
     return true;
 }
 
@@ -378,6 +1239,10 @@ void RunFunyaUnitTasks(FUNYA_CMD_CTX& context, float dt) {
         queued = true;  // still holds a task after this pass unless it ends the last one below
         if (slot.tasksEnabled == 0) continue;
         FUNYA_TASK& task = slot.tasks[slot.head];
+        if (task.done != 0) {  // finished from outside (FinishFunyaTasks)
+            PopFunyaHeadTask(slot);
+            continue;
+        }
         if (task.delay > 0.0f) {
             task.delay -= dt;
             if (task.delay > 0.0f) continue;

@@ -44,9 +44,10 @@ struct FUNYA_HOLD_REQ {
 };
 static_assert(sizeof(FUNYA_HOLD_REQ) == 4);
 
-// The player's order to a squad (kind 6): the ordering battle character, the order's command
-// value, its target (a battle character handle, 0 none), the kind byte (2 the player's order),
-// the squad slot and whether a target was found.
+// An order to a squad (kind 6): the ordering battle character, the order's command value, its
+// target (a battle character handle, 0 none), the kind byte (the order: 1 return, 2 go, 0 clear
+// every squad's order), the squad slot (0: all five) and whether a target was found. It becomes
+// the slot's squad order {order, {target, kind 3}, {orderer, kind 3}, extra = command value}.
 struct FunyaOrderRequest {
     uint32_t orderer = 0;
     uint32_t command = 0;
@@ -54,6 +55,32 @@ struct FunyaOrderRequest {
     uint8_t kind = 2;
     uint8_t squad = 0;
     uint8_t found = 0;
+};
+
+// A squad's motion (kind 5): the leader is sent the squad motion command against the battle
+// character, or its pending motion order is cancelled.
+struct FUNYA_SQUAD_MOTION_REQ {
+    int16_t squad = 0;  // party squad slot 1-5
+    uint32_t actor = 0;  // name hash
+    int32_t battleChara = 0;
+    uint32_t cmdId = 0;
+    uint32_t orderId = 0;
+    uint32_t enter = 0;
+    uint32_t enter2 = 0;
+    uint32_t loop = 0;
+    uint32_t loop2 = 0;
+    uint32_t end = 0;
+    uint32_t end2 = 0;
+    float loopTime = 0.0f;
+    uint8_t order = 0;
+    uint8_t mimic = 0;
+    uint8_t cancel = 0;
+};
+// Walk to a place and face a yaw (kind 7); `end` ends the unit's walks instead.
+struct FUNYA_WALK_REQ {
+    float position[3] = {};
+    float yaw = 0.0f;
+    uint8_t end = 0;
 };
 
 inline constexpr uint32_t kFunyaRequestPayloadSize = 64;  // room for the largest payload
@@ -95,7 +122,28 @@ P ReadFunyaRequestPayload(const FUNYA_REQUEST_ENTRY& entry);
 // ---- commands ----
 
 inline constexpr int32_t kFunyaCmdNone = 26;
-inline constexpr int32_t kFunyaCmdAppear = 10;
+enum FunyaCommandIndex : int32_t {
+    kFunyaCmdAttackRequest = 0,
+    kFunyaCmdTechnique = 1,
+    kFunyaCmdRangedOrLeap = 2,
+    kFunyaCmdKnockOver = 4,
+    kFunyaCmdSurprise = 5,
+    kFunyaCmdHeight = 8,
+    kFunyaCmdPlayMotion = 9,
+    kFunyaCmdAppear = 10,
+    kFunyaCmdDisappear = 11,
+    kFunyaCmdCall = 12,
+    kFunyaCmdClearCall = 13,
+    kFunyaCmdStrongBlow = 15,
+    kFunyaCmdDeath = 16,
+    kFunyaCmdLeaveAndReturn = 17,
+    kFunyaCmdSquadMotion = 18,
+    kFunyaCmdAttackResponse = 20,
+    kFunyaCmdWalk = 21,
+    kFunyaCmdAbsorb = 22,
+    kFunyaCmdHitAway = 23,
+    kFunyaCmdPlayAct = 24,
+};
 
 struct FUNYA_CMD {
     int32_t index = kFunyaCmdNone;
@@ -115,8 +163,31 @@ struct FUNYA_CMD_NODE {
 // ---- unit tasks ----
 
 inline constexpr int32_t kFunyaTaskNone = 27;
-inline constexpr int32_t kFunyaTaskFollow = 0;
-inline constexpr int32_t kFunyaTaskAppear = 19;
+enum FunyaTaskIndex : int32_t {
+    kFunyaTaskFollow = 0,
+    kFunyaTaskWalk = 1,
+    kFunyaTaskHeldAttack = 2,
+    kFunyaTaskBattleMove = 3,
+    kFunyaTaskAttackRequest = 4,
+    kFunyaTaskOrderedCmd = 5,
+    kFunyaTaskTechnique = 6,
+    kFunyaTaskRangedOrLeap = 7,
+    kFunyaTaskRanged = 9,
+    kFunyaTaskStrongBlow = 11,
+    kFunyaTaskDeath = 12,
+    kFunyaTaskKnockOver = 13,
+    kFunyaTaskSurprise = 14,
+    kFunyaTaskHeight = 17,
+    kFunyaTaskPlayMotion = 18,
+    kFunyaTaskAppear = 19,
+    kFunyaTaskDisappear = 20,
+    kFunyaTaskCall = 21,
+    kFunyaTaskClearCall = 22,
+    kFunyaTaskSquadMotion = 23,
+    kFunyaTaskAbsorb = 24,
+    kFunyaTaskHitAway = 25,
+    kFunyaTaskPlayAct = 26,
+};
 inline constexpr uint32_t kFunyaTasksPerUnit = 8;
 inline constexpr uint8_t kFunyaTaskEnd = 0xFFu;
 
@@ -190,7 +261,17 @@ uint32_t CountFunyaCommands(const FUNYA_CMD_CTX& context);
 // The listed command of that index and unit, first in list order; null when none.
 const FUNYA_CMD* FindFunyaCommand(const FUNYA_CMD_CTX& context, int32_t index, uint32_t unit);
 
+// The entry of that name copied from `source` as a set would write it; false when the source
+// lacks the name or the destination has no room for it.
+bool CopyCmdParam(FUNYA_CMD_PARAMS& destination, uint32_t nameHash, const FUNYA_CMD_PARAMS& source);
+
+// A task request as handlers start from: no task, target or parameters, no priority override,
+// no delay, no update in place.
+void InitFunyaTaskReq(FUNYA_TASK_REQ& request);
 bool IssueFunyaUnitTask(FUNYA_CMD_CTX& context, const FUNYA_TASK_REQ& request);
+// Every queued task of that index marked done (each leaves its queue when it would next run);
+// false only for an invalid unit handle.
+bool FinishFunyaTasks(FUNYA_CMD_CTX& context, uint32_t unit, int32_t task);
 bool InsertFunyaTask(FUNYA_TASK_SLOT& slot, const FUNYA_TASK& task, int16_t priority, uint8_t update, float delay);
 bool HasFunyaTask(const FUNYA_CMD_CTX& context, uint32_t unit, int32_t task);
 // The head task's index, 27 when the queue is empty or the unit invalid.
@@ -204,6 +285,11 @@ void ResetFunyaCommandContext(FUNYA_CMD_CTX& context);
 
 // The self-action timer runs down by dt; its expired flag is set as it passes 0.
 void TickSelfActTimer(FUNYA_CMD_CTX& context, float dt);
+// The next self-initiated action (for all units together) is allowed in 2 to 4 seconds (random
+// channel 0).
+void RestartSelfActTimer(FUNYA_CMD_CTX& context);
+// A self-initiated action may start: the timer has expired, or was never started.
+bool IsSelfActAllowed(const FUNYA_CMD_CTX& context);
 // The frame step's first three passes, in this order.
 void RunFunyaRequests(CFunyaManager& manager);
 void RunFunyaCommands(FUNYA_CMD_CTX& context, float dt);

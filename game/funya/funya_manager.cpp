@@ -8,10 +8,13 @@
 #include "game/battle/cmd_obj_model.h"
 #include "game/funya/funya_chara.h"
 #include "game/funya/funya_units.h"
+#include "game/save/game_data_container.h"
 #include "game/system/game_system_registry.h"
 #include "game/system/seam.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -120,10 +123,10 @@ void CFunyaManager::TearDown() {
 // ---- frame step ----
 
 void CFunyaManager::UpdateFunyaManager(const FUNYA_FRAME_CTX& frame) {
-    // The twelve steps in their fixed order. Separation, the weapons' flight, the squads' status
-    // and orders with the units' thinking, absorbs, unit effects, bursts and markers come with the
-    // funya's behaviour; until then their steps do nothing in their places. A request pushed after
-    // the first step runs in the next frame's.
+    // The twelve steps in their fixed order. The weapons' flight, the squads' status, absorbs,
+    // unit effects, bursts and markers come with the rest of the funya's behaviour; until then
+    // their steps do nothing in their places. A request pushed after the first step runs in the
+    // next frame's.
     RunFunyaRequests(*this);
     RunFunyaCommands(m_context, frame.dt);
     RunFunyaUnitTasks(m_context, frame.dt);
@@ -138,10 +141,8 @@ void CFunyaManager::UpdateFunyaManager(const FUNYA_FRAME_CTX& frame) {
     UpdateFunyaSquadMarkers(frame.dt);
 }
 
-void CFunyaManager::SeparateFunyaUnits(float /*dt*/) {}
 void CFunyaManager::UpdateFunyaWeapons(float /*dt*/) {}
 void CFunyaManager::UpdateFunyaSquadStatus(const FUNYA_FRAME_CTX& /*frame*/) {}
-void CFunyaManager::RunFunyaSquadOrders(float /*dt*/) {}
 void CFunyaManager::UpdateFunyaAbsorbs(float /*dt*/) {}
 void CFunyaManager::UpdateFunyaUnitEffects(float /*dt*/) {}
 void CFunyaManager::UpdateFunyaBursts(float /*dt*/) {}
@@ -245,6 +246,51 @@ FUNYA_UNIT* CFunyaManager::FindFunyaUnitByFunyaChara(uint32_t charaHandle) const
 
 FUNYA_SQUAD_SLOT* CFunyaManager::GetFunyaSquadSlot(uint32_t slot) {
     return slot >= 1 && slot <= kFunyaSquadCount ? &m_slots[slot - 1] : nullptr;
+}
+
+void CFunyaManager::ForwardSquadTargets(const FUNYA_SQUAD_ORDER& order, uint32_t slot) {
+    FUNYA_SQUAD_ORDER pending = order;
+    pending.pending = 1;
+    if (slot == 0) {
+        for (FUNYA_SQUAD_ORDER& record : m_orders) record = pending;
+    } else {
+        SetSquadOrder(slot, pending);
+    }
+}
+
+void CFunyaManager::CallFunyaSquadsBack(float distance) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const GameDataTableSet* data = GetGameDataContainer();
+    if (world == nullptr) return;
+    const int8_t index = data != nullptr ? static_cast<int8_t>(data->playData.m_controlledCharaIndex) : 0;
+    const uint32_t partyObject = world->GetPartyHandle(index < 0 ? 0u : static_cast<uint32_t>(index));
+    const MapObject* party = world->GetMapObjects().FindMapObjectByHandle(partyObject);
+    if (party == nullptr) return;
+    const float limit = distance * distance;
+    for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
+        const FUNYA_UNIT& unit = *GetFunyaUnitRecord(i);
+        if (unit.unitHandle == 0 || !FunyaMemberHandle{unit.memberHandle}.IsLeader()) continue;
+        varo::TVector3 at;
+        if (!m_chara.GetObjectPosition(unit.charaHandle, at)) continue;
+        const float dx = at.x - party->position.x;
+        const float dy = at.y - party->position.y;
+        const float dz = at.z - party->position.z;
+        if (dx * dx + dy * dy + dz * dz < limit) continue;
+        FUNYA_CMD command;
+        command.index = kFunyaCmdLeaveAndReturn;
+        command.unit = unit.unitHandle;
+        command.target = FUNYA_TARGET{partyObject, kFunyaTargetFieldObject};
+        command.flag = 1;
+        IssueFunyaCommand(m_context, command);
+    }
+}
+
+void CFunyaManager::SetSquadOrder(uint32_t slot, const FUNYA_SQUAD_ORDER& order) {
+    if (slot >= 1 && slot <= kFunyaSquadCount) m_orders[slot - 1] = order;
+}
+
+const FUNYA_SQUAD_ORDER* CFunyaManager::GetSquadOrder(uint32_t slot) const {
+    return slot >= 1 && slot <= kFunyaSquadCount ? &m_orders[slot - 1] : nullptr;
 }
 
 FUNYA_SQUAD* CFunyaManager::GetSquad(uint32_t slot) {

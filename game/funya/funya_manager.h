@@ -132,6 +132,9 @@ public:
     // 0 when released, else the low 16 bits of the handle.
     uint32_t ReleaseFunyaUnit(uint32_t unitHandle);
     bool ReleaseFunyaFollower(uint32_t unitHandle);
+    // A unit lost for good: a follower lowers its squad's follower count; a leader takes its
+    // squad's other members with it and its squad out of the party; then the unit is released.
+    void DismissFunyaUnit(uint32_t unitHandle);
     void RemoveFunyaSquadFromParty(uint32_t squadHandle, bool removeFromCollection);
 
     // ---- squad records (slot 1-5) ----
@@ -185,6 +188,23 @@ public:
     // Each member of every placed squad: hit points = base + bonus, within 0..32767.
     void RefreshFunyaSquadHitPoints();
 
+    // The squad in party funya slot 1-5 marked once more in the play data (its use counter);
+    // false for an empty slot or a counter at its limit.
+    bool RefreshSquadStatus(uint16_t slot);
+
+    // ---- squad orders (slot 1-5), taken by the next frame's order step ----
+    // The order into slot 1-5, or into all five for slot 0, pending; any other slot: nothing.
+    void ForwardSquadTargets(const FUNYA_SQUAD_ORDER& order, uint32_t slot);
+    // Every leader standing at least `distance` from the party's leading member leaves and comes
+    // back at that member.
+    void CallFunyaSquadsBack(float distance);
+    void SetSquadOrder(uint32_t slot, const FUNYA_SQUAD_ORDER& order);
+    const FUNYA_SQUAD_ORDER* GetSquadOrder(uint32_t slot) const;
+
+    // The frame's separation pass: every overlapping pair of active units is pushed apart
+    // through the second unit's extra move displacement; members never push their leader.
+    void SeparateFunyaUnits(float dt);
+
     // ---- lookups ----
     FUNYA_UNIT* FindFunyaUnitByFunyaChara(uint32_t charaHandle) const;
     FUNYA_SQUAD_SLOT* GetFunyaSquadSlot(uint32_t slot);
@@ -203,7 +223,8 @@ public:
 
 private:
     // The frame's later steps (the funya's behaviour): stand-ins in their places for now.
-    void SeparateFunyaUnits(float dt);
+    // What one unit should be asked to do next, as commands (and a squad motion cancel request).
+    void ThinkFunyaUnit(FUNYA_UNIT& unit);
     void UpdateFunyaWeapons(float dt);
     void UpdateFunyaSquadStatus(const FUNYA_FRAME_CTX& frame);
     void RunFunyaSquadOrders(float dt);

@@ -470,3 +470,14 @@ const SeamLink<IFunyaStatusUnits> g_funyaStatusUnitsLink(g_funyaStatusUnits);
 }  // namespace funya_status_units_detail
 
 }  // namespace vesk
+
+namespace vesk {
+
+bool CFunyaManager::RefreshSquadStatus(uint16_t slot) {
+    GameDataTableSet* data = slot >= 1 && slot <= kFunyaSquadCount ? GetGameDataContainer() : nullptr;
+    const PARTY_FUNYA_INFO_P* entry = data != nullptr ? data->partyStatus.FindPartyFunyaByTeam(slot) : nullptr;
+    if (entry == nullptr || !entry->charaHdl) return false;
+    return IncCharaStatusCounter(entry->charaHdl);
+}
+
+}  // namespace vesk

@@ -37,6 +37,15 @@ void ResetFunyaUnit(FUNYA_UNIT& unit) {
     unit = FUNYA_UNIT{};
 }
 
+void ResetFunyaUnitBattle(FUNYA_UNIT& unit) {
+    unit.battleMode = 0;
+    unit.engagedChara = 0;
+    unit.battleTimers[0] = unit.battleTimers[1] = -1.0f;
+    unit.pendingCmdHandle = 0;
+    unit.battleCounter = 0;
+    unit.blows[0] = unit.blows[1] = 0;
+}
+
 void ClearFunyaUnits() {
     for (FUNYA_UNIT& unit : funya_units_detail::g_units) ResetFunyaUnit(unit);
 }

@@ -95,8 +95,35 @@ struct FUNYA_UNIT {
     FUNYA_PASSIVE_SUMS ownSums;
     FUNYA_PASSIVE_SUMS bonusSums;
     FUNYA_PASSIVE_SUMS sums;  // effective: own merged with bonus
-    uint8_t battleMode = 0;  // 0 out of battle, 1 engaged, 2 and above fighting
+    // ---- cooldowns (seconds; ready at or below 0) ----
+    float supportCooldown = 0.0f;
+    float orderCooldown = 0.0f;
+    float motionTime = 0.0f;  // the squad motion's time
+    float refreshCooldown = 0.0f;
+    float mimicCooldown = 0.0f;
+    float passiveSupportCooldown = 0.0f;
+    float autoSupportCooldown = 0.0f;
+    // ---- the squad motion order ----
+    uint32_t motionOrderId = 0;
+    uint32_t motionOrderState = 0;  // 0 none, 1 asked for, then the squad motion task's states
+    // ---- battle ----
+    uint8_t battleMode = 0;  // 0 out of battle, 1 engaged, 2 and above fighting, 3 absorbed, 4 hit away
+    uint32_t engagedChara = 0;  // the battle character it is engaged with; 0 none
+    float battleTimers[2] = {-1.0f, -1.0f};
+    uint32_t pendingCmdHandle = 0;
+    uint8_t battleCounter = 0;
+    uint8_t blows[2] = {};
+    // ---- the order it answers ----
+    uint32_t orderedCmdId = 0;
+    FUNYA_TARGET orderTarget;
+    FUNYA_TARGET triggerTarget;
+    uint32_t skillFlag = 0;
+    uint8_t attackRequested = 0;  // set by the attack request task, taken by the squad status
 };
+
+// The battle fields back to out of battle: mode 0, no engaged character, both timers -1, no
+// pending command, the counter and both blow bytes 0.
+void ResetFunyaUnitBattle(FUNYA_UNIT& unit);
 
 // The record of unit number `index` (below 105), else null.
 FUNYA_UNIT* GetFunyaUnitRecord(uint32_t index);

@@ -88,13 +88,14 @@ TEST_F(FunyaManagerTest, EachLeaderIsSentTheAppearCommandWithItsResetValueOnce) 
     EXPECT_EQ(slot->tasks[slot->head].target.value, 0x00070003u);  // the follow task took the target
 
     // The next step turns the command into the appear task, which goes ahead of the follow task
-    // and (with no task behaviour yet) ends at once; one task runs per unit and frame.
+    // and (with no appearance behaviour yet) ends at once; one task runs per unit and frame, and
+    // following never ends.
     Step();
     EXPECT_EQ(CountFunyaCommands(context), 0u);
     EXPECT_FALSE(HasFunyaTask(context, leaders[0], kFunyaTaskAppear));
     EXPECT_EQ(GetFunyaHeadTask(context, leaders[0]), kFunyaTaskFollow);
     Step();
-    EXPECT_EQ(GetFunyaHeadTask(context, leaders[0]), kFunyaTaskNone);
+    EXPECT_EQ(GetFunyaHeadTask(context, leaders[0]), kFunyaTaskFollow);
 }
 
 TEST_F(FunyaManagerTest, HoldAndReleaseRequestsReachEveryLeaderInTheNextStepInPushOrder) {

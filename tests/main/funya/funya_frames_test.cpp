@@ -1,7 +1,8 @@
 // Funya squads over the program's frames, on a field resting in free movement: a squad placed in
 // the party's funya slots gets its units when a map that allows funya is set up, each unit with
 // its game character in the world's object table, and the field's funya step drives them frame
-// by frame; a map without funya releases them again.
+// by frame, working off the requests left for them between frames; a map without funya releases
+// them again.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -79,6 +80,58 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
     const uint8_t phase = funya->GetCharaManager().GetFramePhase();
     Frames(3);
     EXPECT_EQ(funya->GetCharaManager().GetFramePhase(), (phase + 3) & 3);
+
+    // Requests left between frames are worked off by the next funya step: the squad's leader
+    // takes the squad motion order, the player's order reaches the squad's order record.
+    const uint32_t leader = record.members[0];
+    // The squad's leader was sent to follow the party's leading member at the map's entry, and
+    // following runs on frame after frame.
+    EXPECT_EQ(vesk::GetFunyaHeadTask(funya->GetCommandContext(), leader), vesk::kFunyaTaskFollow);
+    vesk::FUNYA_SQUAD_MOTION_REQ motion;
+    motion.squad = 1;
+    motion.orderId = 7;
+    ASSERT_TRUE(funya->GetRequests().Push(vesk::kFunyaRequestSquadMotion, 0, motion));
+    vesk::FunyaOrderRequest order;
+    order.kind = 2;
+    order.squad = 1;
+    order.target = 0x31;
+    ASSERT_TRUE(funya->GetRequests().Push(vesk::kFunyaRequestSquadOrder, leader, order));
+    Frames(1);
+    EXPECT_EQ(funya->GetRequests().GetCount(), 0u);
+    EXPECT_EQ(vesk::GetFunyaUnit(leader)->motionOrderState, 1u);
+    EXPECT_EQ(vesk::GetFunyaUnit(leader)->motionOrderId, 7u);
+    EXPECT_EQ(funya->GetSquadOrder(1)->order, 2);
+    EXPECT_EQ(funya->GetSquadOrder(1)->first.value, 0x31u);
+    motion.cancel = 1;
+    ASSERT_TRUE(funya->GetRequests().Push(vesk::kFunyaRequestSquadMotion, 0, motion));
+    order.kind = 0;
+    ASSERT_TRUE(funya->GetRequests().Push(vesk::kFunyaRequestSquadOrder, leader, order));
+    Frames(1);
+    EXPECT_EQ(vesk::GetFunyaUnit(leader)->motionOrderState, 0u);
+    EXPECT_EQ(funya->GetSquadOrder(1)->order, 0);
+
+    // A command issued between frames becomes the unit's task in the next step: a follower
+    // asked to hop up starts its jump.
+    const uint32_t follower = record.members[1];
+    vesk::FUNYA_CHARA& hopper = *funya->GetCharaManager().GetChara(vesk::GetFunyaUnit(follower)->charaHandle);
+    ASSERT_EQ(hopper.m_jumpState, vesk::kFunyaJumpNone);
+    vesk::FUNYA_CMD hop;
+    hop.index = vesk::kFunyaCmdHeight;
+    hop.unit = follower;
+    vesk::SetCmdParamFloat(hop.params, "HEIGHT"_h, 12.0f);
+    ASSERT_TRUE(vesk::IssueFunyaCommand(funya->GetCommandContext(), hop));
+    Frames(1);
+    EXPECT_NE(hopper.m_jumpState, vesk::kFunyaJumpNone);
+    EXPECT_FLOAT_EQ(hopper.m_jumpVec[1], 12.0f);
+
+    // A follower left far behind is noticed by the think step and vanishes to come back.
+    vesk::FUNYA_UNIT& straggler = *vesk::GetFunyaUnit(record.members[2]);
+    straggler.present = 1;
+    vesk::MapObject* far = objects.FindMapObjectByHandle(characters[2]);
+    ASSERT_NE(far, nullptr);
+    far->position.y -= 2000.0f;
+    Frames(2);
+    EXPECT_TRUE(vesk::HasFunyaTask(funya->GetCommandContext(), straggler.unitHandle, vesk::kFunyaTaskAppear));
 
     // Back to the sample map as it is: no funya there, the units and their characters go.
     SetMapKind(mapId, oldKind);

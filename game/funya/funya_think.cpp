@@ -1,0 +1,184 @@
+// The funya's think step: each frame every unit is looked at and asked, through commands, what to
+// do next (die when its hit points are gone, answer its squad's order, hop up a wall, fall over
+// now and then, catch up when left behind); orders pending for the squads are taken in the same
+// pass. Running tasks are never changed directly. A lost unit is dismissed here.
+#include <cmath>
+
+#include "engine/foundation/hash.h"
+#include "engine/runtime/random_channels.h"
+#include "game/funya/funya_manager.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/sound/game_sound_manager.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace funya_think_detail {
+
+// A uniform draw in [0, 1] from random channel 5 (0 without the channel).
+float ThinkDraw5() {
+    varo::IRand* random = varo::GetRandomChannel(5);
+    return random != nullptr ? random->RandFloat() : 0.0f;
+}
+
+MapObject* ThinkObjectOf(uint32_t handle) {
+    CScnGameWorld* world = handle != 0 ? GetScnGameWorld() : nullptr;
+    return world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(handle) : nullptr;
+}
+
+FUNYA_CMD ThinkCommand(int32_t index, uint32_t unit) {
+    FUNYA_CMD command;
+    command.index = index;
+    command.unit = unit;
+    return command;
+}
+
+// Farther than this (in three axes) a unit vanishes and shows up again by what it follows.
+constexpr float kCatchUpDistance = 15.0f;
+constexpr float kFallenOutDepth = -1000.0f;
+
+}  // namespace funya_think_detail
+
+using namespace funya_think_detail;
+
+void CFunyaManager::DismissFunyaUnit(uint32_t unitHandle) {
+    FUNYA_UNIT* unit = GetFunyaUnit(unitHandle);
+    if (unit == nullptr) return;
+    const FunyaMemberHandle member{unit->memberHandle};
+    FUNYA_SQUAD* squad = GetSquad(member.Slot());
+    if (!member.IsLeader()) {
+        const FUNYA_UNIT* leader = squad != nullptr ? GetFunyaUnit(squad->members[0]) : nullptr;
+        if (leader != nullptr) {
+            ReleaseFunyaFollower(unitHandle);
+            return;
+        }
+    } else if (squad != nullptr) {
+        for (uint32_t i = 0; i < kFunyaSquadMemberCount; ++i) {
+            const uint32_t other = squad->members[i];
+            if (other != 0 && other != unitHandle) ReleaseFunyaFollower(other);
+        }
+        RemoveFunyaSquadFromParty(unit->squadChara, unit->wild != 0);
+    }
+    ReleaseFunyaUnit(unitHandle);
+}
+
+void CFunyaManager::ThinkFunyaUnit(FUNYA_UNIT& unit) {
+    FUNYA_CHARA* chara = m_chara.GetChara(unit.charaHandle);
+    const MapObject* object = chara != nullptr ? ThinkObjectOf(chara->m_charaHandle) : nullptr;
+    if (object == nullptr) return;
+    const FunyaMemberHandle member{unit.memberHandle};
+    const uint16_t slot = member.Slot();
+    const FUNYA_SQUAD* squad = GetSquad(slot);
+    FUNYA_UNIT* squadLeader = squad != nullptr ? GetFunyaUnit(squad->members[0]) : nullptr;
+    const bool isLeader = slot != 0 && member.IsLeader();
+    // A member is a unit of a squad whose leader is another unit.
+    const bool isMember = !isLeader && squadLeader != nullptr && squadLeader != &unit;
+    const FUNYA_UNIT& leader = isMember ? *squadLeader : unit;
+
+    // A squad motion that has lost its action is cancelled for the squad.
+    if (unit.motionOrderState == 3 && slot != 0 && (chara->m_jumpPlayId != 0 || chara->m_sidePlayId == 0)) {
+        FUNYA_SQUAD_MOTION_REQ cancel;
+        cancel.squad = static_cast<int16_t>(slot);
+        cancel.cancel = 1;
+        m_requests.Push(kFunyaRequestSquadMotion, 0, cancel);
+    }
+    // Absorbed or hit away: the battle has it.
+    if (unit.battleMode == 3 || unit.battleMode == 4) return;
+    if (unit.remove != 0) {
+        DismissFunyaUnit(unit.unitHandle);
+        return;
+    }
+    if (unit.dying != 0) return;
+    if (isMember && unit.hitPoints == 0 && unit.wild == 0) {
+        IssueFunyaCommand(m_context, ThinkCommand(kFunyaCmdDeath, unit.unitHandle));
+        return;
+    }
+    if (unit.present == 0) return;
+
+    // Engaged: it goes for the battle character as soon as it is free.
+    if (unit.battleMode == 1 && (!m_chara.IsAnyActionPlaying(unit.charaHandle) || unit.battleCounter != 0)) {
+        FUNYA_CMD absorb = ThinkCommand(kFunyaCmdAbsorb, unit.unitHandle);
+        absorb.target = FUNYA_TARGET{unit.engagedChara, kFunyaTargetBattleChara};
+        SetKeyedSlot12(absorb.params, "NON_ACT"_h, unit.battleCounter);
+        SetCmdParamFloat(absorb.params, "DELAY"_h, 0.3f * ThinkDraw5());
+        IssueFunyaCommand(m_context, absorb);
+        return;
+    }
+    // The squad's order reaches its leader, and the leader's order its members.
+    const FUNYA_SQUAD_ORDER* pending = isLeader ? GetSquadOrder(slot) : nullptr;
+    if (pending != nullptr && pending->pending != 0) {
+        const FUNYA_SQUAD_ORDER& order = *pending;
+        FUNYA_CMD answer = ThinkCommand(kFunyaCmdAttackResponse, unit.unitHandle);
+        answer.target = order.first;
+        SetKeyedSlot12(answer.params, "ORDER"_h, order.order);
+        SetKeyedSlot12(answer.params, "SKILL"_h, order.extra);
+        if (order.second.kind == kFunyaTargetBattleChara) {
+            SetKeyedSlot12(answer.params, "CMD_TRG"_h, static_cast<int32_t>(order.second.value));
+        }
+        IssueFunyaCommand(m_context, answer);
+        return;
+    }
+    if (isMember && (unit.orderedCmdId != leader.orderedCmdId || !(unit.orderTarget == leader.orderTarget))) {
+        FUNYA_CMD answer = ThinkCommand(kFunyaCmdAttackResponse, unit.unitHandle);
+        answer.target = leader.orderTarget;
+        SetKeyedSlot12(answer.params, "ORDER"_h, static_cast<int32_t>(leader.orderedCmdId));
+        IssueFunyaCommand(m_context, answer);
+        return;
+    }
+    // A wall ahead: it jumps up. The idle tick: it falls over by itself now and then.
+    if (chara->m_stepBlocked != 0) {
+        FUNYA_CMD hop = ThinkCommand(kFunyaCmdHeight, unit.unitHandle);
+        SetCmdParamFloat(hop.params, "HEIGHT"_h, 12.0f);
+        IssueFunyaCommand(m_context, hop);
+        return;
+    }
+    if (chara->m_tickFlag != 0) {
+        FUNYA_CMD fall = ThinkCommand(kFunyaCmdKnockOver, unit.unitHandle);
+        SetKeyedSlot12(fall.params, "SELF"_h, 1);
+        IssueFunyaCommand(m_context, fall);
+        return;
+    }
+    if (chara->m_followRequested != 0) return;
+
+    // Catching up with what it follows: a member its leader, a leader its follow target or the
+    // party's leading member.
+    const MapObject* followed = nullptr;
+    if (isMember) {
+        const FUNYA_CHARA* leaderChara = m_chara.GetChara(leader.charaHandle);
+        followed = leaderChara != nullptr ? ThinkObjectOf(leaderChara->m_charaHandle) : nullptr;
+    } else {
+        if (HasFunyaTask(m_context, unit.unitHandle, kFunyaTaskWalk)) return;
+        const FUNYA_TARGET target = unit.followTarget.kind == kFunyaTargetFieldObject ? unit.followTarget : GetPartyLeaderTarget();
+        followed = ThinkObjectOf(static_cast<uint32_t>(target.value));
+    }
+    if (followed == nullptr) return;
+    const float dx = object->position.x - followed->position.x;
+    const float dy = object->position.y - followed->position.y;
+    const float dz = object->position.z - followed->position.z;
+    const bool fallenOut = dy < kFallenOutDepth;
+    if (isLeader && unit.hold != 0 && !fallenOut) return;
+    if (!fallenOut && (m_chara.IsAnyActionPlaying(unit.charaHandle) || HasFunyaTask(m_context, unit.unitHandle, kFunyaTaskRangedOrLeap))) {
+        return;
+    }
+    if (!fallenOut && dx * dx + dy * dy + dz * dz <= kCatchUpDistance * kCatchUpDistance) return;
+    FUNYA_CMD catchUp = ThinkCommand(kFunyaCmdLeaveAndReturn, unit.unitHandle);
+    catchUp.target = FUNYA_TARGET{followed->handle, kFunyaTargetFieldObject};
+    IssueFunyaCommand(m_context, catchUp);
+}
+
+void CFunyaManager::RunFunyaSquadOrders(float /*dt*/) {
+    bool anyPending = false;
+    for (const FUNYA_SQUAD_ORDER& order : m_orders) anyPending = anyPending || order.pending != 0;
+    for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
+        FUNYA_UNIT& unit = *GetFunyaUnitRecord(i);
+        if (unit.unitHandle != 0) ThinkFunyaUnit(unit);
+    }
+    if (anyPending) PlayGameSoundCue(GetGameSoundManager(), nullptr, "bt0037"_h, nullptr);
+    for (FUNYA_SQUAD_ORDER& order : m_orders) order.pending = 0;
+}
+
+}  // namespace vesk

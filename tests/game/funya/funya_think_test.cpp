@@ -1,0 +1,138 @@
+// The funya think step through the manager's frame: a member without hit points is sent the
+// death command, a pending squad order reaches the leader and the leader's order its members,
+// a unit left far behind vanishes to come back, a wall ahead makes it hop, a dying unit is
+// marked for removal, and a unit marked for removal is dismissed from its squad.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "game/funya/funya_manager.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "tests/game/funya/funya_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class FunyaThinkTest : public test::FunyaFixture {
+protected:
+    void SetUp() override {
+        FunyaFixture::SetUp();
+        squad = PlaceSquad(1, 2);
+        funya->UpdatePartyFunyaSquads(false);
+        for (uint32_t i = 0; i < 3; ++i) {
+            units[i] = funya->GetSquad(1)->members[i];
+            GetFunyaUnit(units[i])->present = 1;
+            Object(units[i])->position = varo::TVector3(static_cast<float>(i), 0.0f, 0.0f);
+        }
+        world->GetFieldPartySlot(0).objectHandle = Object(units[0])->handle;  // the party leads where the leader stands
+    }
+    MapObject* Object(uint32_t unit) {
+        const FUNYA_CHARA* chara = funya->GetCharaManager().GetChara(GetFunyaUnit(unit)->charaHandle);
+        return world->GetMapObjects().FindMapObjectByHandle(chara->m_charaHandle);
+    }
+    // One frame; the commands it issued stay listed until the next frame's command pass.
+    void Think() {
+        ResetFunyaCommandContextCommands();
+        funya->UpdateFunyaManager(FUNYA_FRAME_CTX{1, 0.0f});
+    }
+    void ResetFunyaCommandContextCommands() {
+        FUNYA_CMD_CTX& context = funya->GetCommandContext();
+        RunFunyaCommands(context, 0.0f);
+        for (FUNYA_TASK_SLOT& slot : context.slots) FreeFunyaTasks(slot);
+    }
+    const FUNYA_CMD* Listed(int32_t index, uint32_t unit) { return FindFunyaCommand(funya->GetCommandContext(), index, unit); }
+
+    CharaHandle squad;
+    uint32_t units[3] = {};
+};
+
+TEST_F(FunyaThinkTest, AMemberWithoutHitPointsIsSentToDieEachFrameButNotALeaderOrAWildUnit) {
+    GetFunyaUnit(units[0])->hitPoints = 0;
+    GetFunyaUnit(units[1])->hitPoints = 0;
+    GetFunyaUnit(units[2])->hitPoints = 0;
+    GetFunyaUnit(units[2])->wild = 1;
+    Think();
+    EXPECT_EQ(Listed(kFunyaCmdDeath, units[0]), nullptr);
+    EXPECT_NE(Listed(kFunyaCmdDeath, units[1]), nullptr);
+    EXPECT_EQ(Listed(kFunyaCmdDeath, units[2]), nullptr);
+    Think();
+    EXPECT_NE(Listed(kFunyaCmdDeath, units[1]), nullptr);
+}
+
+TEST_F(FunyaThinkTest, APendingOrderReachesTheLeaderThenItsMembersAndIsTakenOnce) {
+    FUNYA_SQUAD_ORDER order;
+    order.order = 2;
+    order.first = FUNYA_TARGET{0x44, kFunyaTargetBattleChara};
+    order.second = FUNYA_TARGET{0x55, kFunyaTargetBattleChara};
+    order.extra = 0x1234;
+    funya->ForwardSquadTargets(order, 1);
+    Think();
+    EXPECT_EQ(funya->GetSquadOrder(1)->pending, 0);
+    const FUNYA_CMD* answer = Listed(kFunyaCmdAttackResponse, units[0]);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->target, order.first);
+    EXPECT_EQ(GetCmdParamInt(answer->params, "ORDER"_h), 2);
+    EXPECT_EQ(GetCmdParamInt(answer->params, "SKILL"_h), 0x1234);
+    EXPECT_EQ(GetCmdParamInt(answer->params, "CMD_TRG"_h), 0x55);
+    EXPECT_EQ(Listed(kFunyaCmdAttackResponse, units[1]), nullptr);  // its leader has no order yet
+    // The leader took the order: its members follow it.
+    GetFunyaUnit(units[0])->orderedCmdId = 2;
+    GetFunyaUnit(units[0])->orderTarget = order.first;
+    Think();
+    EXPECT_EQ(Listed(kFunyaCmdAttackResponse, units[0]), nullptr);
+    for (uint32_t i : {1u, 2u}) {
+        const FUNYA_CMD* follow = Listed(kFunyaCmdAttackResponse, units[i]);
+        ASSERT_NE(follow, nullptr) << i;
+        EXPECT_EQ(follow->target, order.first);
+        EXPECT_EQ(GetCmdParamInt(follow->params, "ORDER"_h), 2);
+    }
+}
+
+TEST_F(FunyaThinkTest, AUnitLeftFarBehindComesBackAndAWallAheadMakesItHop) {
+    Object(units[1])->position = varo::TVector3(16.0f, 0.0f, 0.0f);
+    Object(units[2])->position = varo::TVector3(14.0f, 0.0f, 0.0f);
+    Think();
+    const FUNYA_CMD* back = Listed(kFunyaCmdLeaveAndReturn, units[1]);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->target, (FUNYA_TARGET{Object(units[0])->handle, kFunyaTargetFieldObject}));
+    EXPECT_EQ(Listed(kFunyaCmdLeaveAndReturn, units[2]), nullptr);
+    // Far below counts whatever the distance.
+    Object(units[2])->position = varo::TVector3(0.0f, -1001.0f, 0.0f);
+    FUNYA_CHARA& chara = *funya->GetCharaManager().GetChara(GetFunyaUnit(units[0])->charaHandle);
+    chara.m_stepBlocked = 1;
+    Think();
+    EXPECT_NE(Listed(kFunyaCmdLeaveAndReturn, units[2]), nullptr);
+    const FUNYA_CMD* hop = Listed(kFunyaCmdHeight, units[0]);
+    ASSERT_NE(hop, nullptr);
+    EXPECT_FLOAT_EQ(GetCmdParamFloat(hop->params, "HEIGHT"_h), 12.0f);
+}
+
+TEST_F(FunyaThinkTest, AUnitMarkedForRemovalIsDismissedFromItsSquad) {
+    GetFunyaUnit(units[2])->remove = 1;
+    Think();
+    EXPECT_EQ(GetFunyaUnit(units[2]), nullptr);
+    EXPECT_EQ(funya->GetSquad(1)->count, 2u);
+    ExpectSquadConsistent(1);
+}
+
+TEST_F(FunyaThinkTest, ADyingMemberIsMarkedForRemovalTwoSecondsOnAndThenDismissed) {
+    FUNYA_CMD_CTX& context = funya->GetCommandContext();
+    FUNYA_TASK_REQ death;
+    death.task = kFunyaTaskDeath;
+    death.unit = units[1];
+    ASSERT_TRUE(IssueFunyaUnitTask(context, death));
+    for (int frame = 0; frame < 2; ++frame) RunFunyaUnitTasks(context, 1.0f);
+    EXPECT_EQ(GetFunyaUnit(units[1])->dying, 1);
+    EXPECT_EQ(GetFunyaUnit(units[1])->remove, 0);
+    RunFunyaUnitTasks(context, 1.0f);
+    EXPECT_EQ(GetFunyaUnit(units[1])->remove, 1);
+    EXPECT_EQ(GetFunyaHeadTask(context, units[1]), kFunyaTaskDeath);  // it never ends
+    Think();
+    EXPECT_EQ(GetFunyaUnit(units[1]), nullptr);
+    EXPECT_EQ(funya->GetSquad(1)->count, 2u);
+}
+
+}  // namespace
+}  // namespace vesk
