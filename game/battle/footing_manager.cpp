@@ -36,12 +36,12 @@ constexpr float kPickUpTime = 4.0f;
 // How far above or below its place the player may stand and still keep a footing from appearing.
 constexpr float kSpawnBlockHeight = 2.0f;
 
-float Random01() {
+float FootingRandom01() {
     varo::IRand* random = varo::GetRandomChannel(0);
     return random != nullptr ? random->RandFloat() : 0.0f;
 }
 
-uint32_t RandomBelow(uint32_t n) {
+uint32_t FootingRandomBelow(uint32_t n) {
     varo::IRand* random = varo::GetRandomChannel(0);
     return random != nullptr ? random->Rand(n) : 0;
 }
@@ -52,7 +52,7 @@ bool BattleRunning() {
     return data != nullptr && data->partyStatus.work.battle.encounterId != 0;
 }
 
-varo::CObject* FindObject(uint32_t handle) {
+varo::CObject* FindFootingObject(uint32_t handle) {
     varo::IObjectSearch* search = varo::GetObjectSearch();
     return search != nullptr && handle != 0 ? search->Get(handle) : nullptr;
 }
@@ -126,7 +126,7 @@ void AttachFootingCollision(const CFootingManager::SETTING_FOOTING_INFO& footing
 
 // The object's hold let go: without deletion the effect fades out by itself.
 void ReleaseFootingObject(uint32_t handle, bool deleteObject) {
-    varo::CObject* object = FindObject(handle);
+    varo::CObject* object = FindFootingObject(handle);
     if (object == nullptr) return;
     if (auto* holder = varo::FindComponent<CMapGimmickEffectProperty>(object)) {
         holder->m_hold = false;
@@ -229,7 +229,7 @@ bool CFootingManager::CreatePresetFooting(uint32_t presetId) {
 }
 
 void CFootingManager::DeleteFooting(SETTING_FOOTING_INFO& footing) {
-    if (FindObject(footing.objectHandle) != nullptr) {
+    if (FindFootingObject(footing.objectHandle) != nullptr) {
         RemoveFootingCollision(footing.triggerId);
         ReleaseFootingObject(footing.objectHandle, false);
     }
@@ -245,7 +245,7 @@ void CFootingManager::DeleteAllFootings() {
     while (m_footings.IsCreated() && m_footings.begin() != m_footings.end()) {
         SETTING_FOOTING_INFO* footing = &*m_footings.begin();
         footing->deleteRequest = 1;
-        if (FindObject(footing->objectHandle) != nullptr) {
+        if (FindFootingObject(footing->objectHandle) != nullptr) {
             RemoveFootingCollision(footing->triggerId);
             ReleaseFootingObject(footing->objectHandle, true);
         }
@@ -290,7 +290,7 @@ void CFootingManager::SpawnFooting(SETTING_FOOTING_INFO& footing, const varo::TV
         return;
     }
     const uint32_t handle = CreateFootingEffect(footing);
-    varo::CObject* object = FindObject(handle);
+    varo::CObject* object = FindFootingObject(handle);
     if (object == nullptr) {
         if (++footing.spawnFailures > kMaxSpawnFailures) {
             footing.spawned = 1;
@@ -312,17 +312,17 @@ void CFootingManager::SpawnFooting(SETTING_FOOTING_INFO& footing, const varo::TV
 }
 
 void CFootingManager::DespawnFooting(SETTING_FOOTING_INFO& footing) {
-    if (FindObject(footing.objectHandle) == nullptr) return;
+    if (FindFootingObject(footing.objectHandle) == nullptr) return;
     RemoveFootingCollision(footing.triggerId);
     ReleaseFootingObject(footing.objectHandle, false);
 }
 
 // A footing whose object still stands gets its collision back; else a new effect is made.
 void CFootingManager::RespawnFooting(SETTING_FOOTING_INFO& footing) {
-    varo::CObject* object = FindObject(footing.objectHandle);
+    varo::CObject* object = FindFootingObject(footing.objectHandle);
     if (object == nullptr) {
         const uint32_t handle = CreateFootingEffect(footing);
-        object = FindObject(handle);
+        object = FindFootingObject(handle);
         if (object == nullptr) return;
         footing.objectHandle = handle;
         footing.spawned = 1;
@@ -398,7 +398,7 @@ void CFootingManager::UpdateFootings(float dt) {
             SpawnFooting(footing, player, dt);
         } else {
             if (footing.follow > 0.0f) {
-                if (const varo::CObject* object = FindObject(footing.objectHandle)) {
+                if (const varo::CObject* object = FindFootingObject(footing.objectHandle)) {
                     footing.position = object->GetLocalPos();
                     footing.yaw = 0.0f;
                 }
@@ -477,13 +477,13 @@ void CFootingManager::PlayFootingCommand(uint32_t battleChara, FOOTING_COMMAND& 
     if (command.maxCount != -1 && command.count >= static_cast<uint8_t>(command.maxCount)) return;
     CBattleManager* battle = GetBattleManager();
     if (battle == nullptr || !BattleRunning()) return;
-    if (chanceRoll && RandomBelow(100) >= command.chance) return;
+    if (chanceRoll && FootingRandomBelow(100) >= command.chance) return;
     varo::TVector3 at(0.0f, 0.0f, 0.0f);
     if (command.positionMode == 0) {
         at = varo::TVector3(command.offset[0], command.offset[1], command.offset[2]);
     } else if (command.positionMode == 1) {
         float c[3];
-        for (uint32_t i = 0; i < 3; ++i) c[i] = 2.0f * command.offset[i] * Random01() - command.offset[i];
+        for (uint32_t i = 0; i < 3; ++i) c[i] = 2.0f * command.offset[i] * FootingRandom01() - command.offset[i];
         at = varo::TVector3(c[0], c[1], c[2]);
     }
     at = varo::TVector3(at.x + place.x, at.y + place.y, at.z + place.z);
