@@ -12,10 +12,12 @@
 #include "engine/foundation/seq_context.h"
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_condition_query.h"
 #include "game/army/army_generate.h"
 #include "game/command/seq_command_handlers.h"
 #include "game/data/army_mission_enemy.h"
 #include "game/data/trigger_config.h"
+#include "game/event/condition_services.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"
 
@@ -254,6 +256,29 @@ TEST_F(ArmyMissionForcesTest, TheScriptCommandsReachTheForcesOfAnIdAndItsMission
     EXPECT_EQ(CountArmyPlayerGroupUnits(*data), 0u);
     data->groups[0].members[0] = data->unitTable.units[0].handle;
     EXPECT_EQ(CountArmyPlayerGroupUnits(*data), 1u);
+}
+
+TEST_F(ArmyMissionForcesTest, TheConditionQueryReadsAUnitsHpByItsHandleAndKnowsNoOtherKind) {
+    IConditionArmyQuery* const before = GetConditionArmyQuery();
+    InstallArmyConditionQuery();
+    IConditionArmyQuery* query = GetConditionArmyQuery();
+    ARMY_BTL_UNIT& unit = data->unitTable.units[0];
+    ASSERT_NE(unit.handle, 0u);
+    unit.maxHp = 1000.0f;
+    unit.hp = 0.5f;  // under one point but alive
+    uint32_t current = 7;
+    uint32_t maximum = 7;
+    ASSERT_TRUE(query->GetHp(1, unit.handle, &current, &maximum));
+    EXPECT_EQ(current, 1u);
+    EXPECT_EQ(maximum, 1000u);
+    unit.hp = 0.0f;
+    ASSERT_TRUE(query->GetHp(1, unit.handle, &current, &maximum));
+    EXPECT_EQ(current, 0u);
+    // A stale handle, a gimmick and the block's own unit find nothing.
+    EXPECT_FALSE(query->GetHp(1, unit.handle ^ 0x10000u, &current, &maximum));
+    EXPECT_FALSE(query->GetHp(2, unit.handle, &current, &maximum));
+    EXPECT_FALSE(query->GetHp(0, 0, &current, &maximum));
+    SetConditionArmyQuery(before);
 }
 
 }  // namespace
