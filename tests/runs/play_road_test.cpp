@@ -6,8 +6,9 @@
 // user slot 0, and the end. The road is run twice side by
 // side: both must print the same road and write the same save files, byte for byte. Then the
 // load road (data/input/load_road.txt) runs on a copy of the first road's save folder: the
-// title's load screen loads the autosave through the general window's question, and the field
-// comes back with the play data the save point wrote.
+// title's load screen opens on the slot saved last (user slot 0, newer than the autosave) and
+// loads it through the general window's question, and the field comes back with the play data
+// the main menu's save wrote.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -190,8 +191,8 @@ TEST_F(PlayRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSaves) {
 }
 
 // The load road: the title's load screen shows its data check message, then asks its question in
-// the general window; "yes" answers it, and the field starts on the saved map where the save
-// point left the leader, with the guide's flag and the talk heard; it runs on in free movement
+// the general window; "yes" answers it, and the field starts on the saved map where the menu's
+// save left the leader, with the guide's flag and the talk heard; it runs on in free movement
 // until the script ends.
 TEST_F(PlayRoad, TheLoadRoadBringsTheSavedPlayDataBack) {
     const ProgramRunResult& r = LoadRun();
