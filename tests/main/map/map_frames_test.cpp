@@ -265,6 +265,83 @@ TEST_F(MapFrames, TheFieldsGimmickStepRunsAGimmicksActionThroughItsScript) {
     EXPECT_EQ(gimmicks.initStarted, 0u);
 }
 
+// A gimmick's script counts down through the field's timers: the sample countdown gimmick's
+// "Action" starts a timer of its own, sees it running, and waits over the frames until the world's
+// timer step ends it (its end queues the gimmick timer trigger); its "Init" read the gimmick's own
+// id. The script's commands go by the CRC-32 of their names.
+TEST_F(MapFrames, AGimmickScriptCountsDownThroughTheFieldsTimers) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(CalcNameHash("GimSetTimer"), 3951897210u);
+    const uint32_t id = "sample_timer_gimmick"_h;
+    ASSERT_NE(vesk::AddMapGimmick(id, 0, "cmd_sample_timer"), 0u);
+    vesk::RefreshMapObjectConditions(*world);
+    vesk::GimmickScriptSlot* script =
+        vesk::GetGimmickScriptSlot(vesk::GetMapGimmickManager().scripts, vesk::FindMapGimmick(id)->scriptSlot);
+    ASSERT_NE(script, nullptr);
+    for (int i = 0; i < 600 && script->runState != vesk::kGimmickScriptFinished; ++i) Frames(1);
+    EXPECT_EQ(script->script.GetGlobal("owner").value.f, static_cast<float>(id));
+
+    vesk::SetMapGimmickState(id, vesk::kGimmickActionRequested);
+    for (int i = 0; i < 600 && vesk::GetMapGimmickState(id) != vesk::kGimmickDone; ++i) Frames(1);
+    ASSERT_EQ(vesk::GetMapGimmickState(id), vesk::kGimmickDone);
+    EXPECT_EQ(script->script.GetGlobal("timerId").value.f, static_cast<float>("sample_countdown"_h));
+    EXPECT_EQ(script->script.GetGlobal("started").value.i, 1);
+    EXPECT_EQ(script->script.GetGlobal("length").value.f, 13.0f);
+    const float waited = script->script.GetGlobal("waited").value.f;
+    EXPECT_GT(waited, 0.0f);
+    EXPECT_LT(waited, 120.0f);  // the countdown ended; the script did not give up on it
+    EXPECT_EQ(script->script.GetGlobal("left").value.f, 0.0f);  // gone: no timer of the id
+    EXPECT_EQ(script->script.GetGlobal("stopped").value.i, 1);
+    EXPECT_EQ(world->GetTimers().FindFirst("sample_countdown"_h), nullptr);
+    EXPECT_TRUE(vesk::RemoveMapGimmick(id));
+    Frames(1);
+}
+
+// The effect commands over an effect object of the field: its handle, its stage, the wait list
+// the field states wait on, and its deletion.
+TEST_F(MapFrames, GimmickEffectCommandsSteerAnEffectAndRegisterItsWait) {
+    ASSERT_NE(EnterField(), nullptr);
+    CObject* node = CreateObjectInArea<CObject>(16, "frames_gimmick_fx", nullptr, 0);
+    ASSERT_NE(node, nullptr);
+    auto* effect = dynamic_cast<CEffectObjComponent*>(CreateRegisteredObject(node, 16, "CEffectObjComponent"_h));
+    ASSERT_NE(effect, nullptr);
+    const uint32_t handle = node->GetSearchHandle();
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaMapGimmickCommand(L);
+    auto call = [L](const char* command, const std::string& args) {
+        const std::string code =
+            "return funcLuaMapGimmickCommand(" + std::to_string(CalcNameHash(command)) + args + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        return lua_gettop(L) > 0 ? lua_tonumber(L, 1) : -1.0;
+    };
+    const std::string h = ", " + std::to_string(handle);
+    EXPECT_EQ(call("GimGetEffectObjHdl", h), static_cast<double>(handle));
+    call("GimChangeEffectState", h + ", 1");
+    EXPECT_EQ(effect->GetCurrentStage(), 1u);
+    call("GimChangeEffectState", h + ", 3");  // no such stage: kept
+    EXPECT_EQ(effect->GetCurrentStage(), 1u);
+    call("GimChangeEffectMotName", h + ", 'fx_in', 0, 'fx_out'");
+    EXPECT_EQ(effect->GetStage(0).motionHash, "fx_in"_h);
+    EXPECT_EQ(effect->GetStage(2).motionHash, "fx_out"_h);
+    vesk::CEffectManager& effects = vesk::GetEffectManager();
+    const uint32_t waiting = effects.GetWaitPlayList().GetCount();
+    call("GimRegistWaitPlayEff", h);
+    EXPECT_EQ(effects.GetWaitPlayList().GetCount(), waiting + 1);
+    EXPECT_TRUE(effects.IsWaitPlayBusy());  // its model is not ready yet
+    call("GimDeleteEffect", h);
+    Frames(1);
+    EXPECT_EQ(FindObjectBySearchHandle(handle), nullptr);
+    EXPECT_FALSE(effects.IsWaitPlayBusy());  // a gone effect leaves the list
+    call("GimGetEffectObjHdl", h);
+    EXPECT_TRUE(lua_gettop(L) == 1 && lua_isboolean(L, 1));  // true alone: no effect
+    lua_close(L);
+    effects.ClearWaitPlay();
+}
+
 // A map jump of the booted field to the sample map: the pre-jump, the map jump that makes it the
 // active map "ActiveScnMap" and builds it, the map's set-up, then free movement. The field's end
 // releases the map it made, so that the next field's jump makes the only one.
