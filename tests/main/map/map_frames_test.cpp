@@ -275,18 +275,18 @@ TEST_F(MapFrames, AGimmickScriptCountsDownThroughTheFieldsTimers) {
     ASSERT_NE(world, nullptr);
     EXPECT_EQ(CalcNameHash("GimSetTimer"), 3951897210u);
     const uint32_t id = "sample_timer_gimmick"_h;
-    ASSERT_NE(vesk::AddMapGimmick(id, 0, "cmd_sample_timer"), 0u);
+    ASSERT_NE(vesk::AddMapGimmick(id, 0, "sample_timer"), 0u);
     vesk::RefreshMapObjectConditions(*world);
     vesk::GimmickScriptSlot* script =
         vesk::GetGimmickScriptSlot(vesk::GetMapGimmickManager().scripts, vesk::FindMapGimmick(id)->scriptSlot);
     ASSERT_NE(script, nullptr);
     for (int i = 0; i < 600 && script->runState != vesk::kGimmickScriptFinished; ++i) Frames(1);
-    EXPECT_EQ(script->script.GetGlobal("owner").value.f, static_cast<float>(id));
+    EXPECT_EQ(script->script.GetGlobal("owner").value.u, id);
 
     vesk::SetMapGimmickState(id, vesk::kGimmickActionRequested);
     for (int i = 0; i < 600 && vesk::GetMapGimmickState(id) != vesk::kGimmickDone; ++i) Frames(1);
     ASSERT_EQ(vesk::GetMapGimmickState(id), vesk::kGimmickDone);
-    EXPECT_EQ(script->script.GetGlobal("timerId").value.f, static_cast<float>("sample_countdown"_h));
+    EXPECT_EQ(script->script.GetGlobal("timerId").value.u, "sample_countdown"_h);
     EXPECT_EQ(script->script.GetGlobal("started").value.i, 1);
     EXPECT_EQ(script->script.GetGlobal("length").value.f, 13.0f);
     const float waited = script->script.GetGlobal("waited").value.f;
@@ -340,6 +340,61 @@ TEST_F(MapFrames, GimmickEffectCommandsSteerAnEffectAndRegisterItsWait) {
     EXPECT_TRUE(lua_gettop(L) == 1 && lua_isboolean(L, 1));  // true alone: no effect
     lua_close(L);
     effects.ClearWaitPlay();
+}
+
+// A gimmick object's script switches its meshes and collision in the map's override lists (one
+// entry per instance, applied with the update command), marks its gimmick as a target, and asks
+// for and drops its action through the gimmick manager.
+TEST_F(MapFrames, GimmickScriptsSwitchMeshesAndStepTheirGimmick) {
+    ASSERT_NE(EnterField(), nullptr);
+    CObject* gimmick = CreateObjectInArea<CObject>(19, "frames_switch_gimmick", nullptr, 0);
+    ASSERT_NE(gimmick, nullptr);
+    const uint32_t id = gimmick->GetNameCrc();
+    ASSERT_NE(vesk::AddMapGimmick(id, gimmick->GetSearchHandle(), "sample_lever"), 0u);
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaMapGimmickCommand(L);
+    auto run = [L](const char* command, const std::string& args) {
+        const std::string code =
+            "return funcLuaMapGimmickCommand(" + std::to_string(CalcNameHash(command)) + args + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+    };
+    const std::string object = ", " + std::to_string(gimmick->GetSearchHandle());
+    vesk::MapInstanceOverrides& overrides = vesk::GetMapInstanceOverrides();
+    const uint32_t meshes = overrides.GetMeshes().GetCount();
+    run("GimSetMeshFlag", ", 'switch_mesh', false, false" + object);
+    run("GimSetMeshFlag", ", 'switch_mesh', false, false" + object);
+    EXPECT_EQ(overrides.GetMeshes().GetCount(), meshes + 1);  // one entry for the instance
+    const vesk::VISIBLE_DATA* entry = overrides.GetMeshes().FindByKey(id);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->visible, 0u);
+    EXPECT_EQ(entry->pending, 1u);
+    const uint32_t collisions = overrides.GetCollisions().GetCount();
+    run("GimSetColFlag", ", 'switch_col', false, false" + object);
+    EXPECT_EQ(overrides.GetCollisions().GetCount(), collisions + 1);
+    run("GimSetMeshFlag", ", 'switch_mesh'");  // short: nothing switched
+    EXPECT_FALSE(lua_toboolean(L, 1));
+
+    run("GimSetIsTarget", ", true" + object);
+    EXPECT_EQ(vesk::FindMapGimmick(id)->targetEnabled, 1u);
+    run("GimPlayScript", ", " + std::to_string(id));
+    EXPECT_EQ(vesk::GetMapGimmickState(id), vesk::kGimmickCheckRequested);
+    run("GimEndGimmickAct", object);
+    EXPECT_EQ(vesk::GetMapGimmickState(id), 0u);
+    run("GimStartGimmickAct", ", 'frames_switch_gimmick'");  // a name without "by id": refused
+    EXPECT_FALSE(lua_toboolean(L, 1));
+    run("GimStartGimmickAct", ", 'frames_switch_gimmick', true");
+    EXPECT_EQ(vesk::GetMapGimmickState(id), vesk::kGimmickActionRequested);
+    run("GimEndGimmickAct", object);
+    run("GimGetTouchedObjHdl", object);
+    EXPECT_EQ(lua_tointeger(L, 1), 0);
+    lua_close(L);
+
+    overrides.ClearLists();
+    EXPECT_TRUE(vesk::RemoveMapGimmick(id));
+    CObject::Delete(gimmick);
+    Frames(1);
 }
 
 // A map jump of the booted field to the sample map: the pre-jump, the map jump that makes it the
