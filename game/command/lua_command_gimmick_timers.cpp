@@ -1,7 +1,8 @@
 // The map gimmick commands of countdowns and small field services: timers in the field world's
 // timer list addressed by an id that several timers may share (by default the running gimmick's
 // own object's name hash), whose end queues the trigger rows of kind 71 for that id; the answer of
-// a system window a gimmick waits on; and the print command, which shows nothing. Without a field
+// a system window a gimmick waits on; hiding the field's interface while a gimmick stages
+// something; and the print command, which shows nothing. Without a field
 // world the timer commands change nothing and answer true, except the timer test, which answers
 // false.
 #include "engine/object/object.h"
@@ -9,6 +10,7 @@
 #include "game/command/lua_command_args.h"
 #include "game/command/lua_command_gimmick_handlers.h"
 #include "game/map/map_gimmick_manager.h"
+#include "game/menu/field_menus.h"
 #include "game/timer/timer_list.h"
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"
@@ -107,6 +109,17 @@ bool GimGetWindowSelect(varo::LuaCommandContext* context, uint32_t) {
     }
     context->PushBool(manager.waitingForSystemWindow != 0);
     return context->PushInt(manager.systemWindowResult);
+}
+
+bool GimSetShowUI(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    if (GetScnGameWorld() == nullptr) return true;
+    if (context->GetBool(0)) {
+        ResumeFieldMenus();
+    } else {
+        SuspendFieldMenus(false);
+    }
+    return true;
 }
 
 bool GimPrint(varo::LuaCommandContext*, uint32_t) {

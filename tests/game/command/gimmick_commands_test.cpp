@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "game/command/lua_command_gimmick.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {
@@ -240,6 +241,36 @@ TEST(GimmickFieldCommands, WithoutAFieldTimersAndWindowsAnswerTheirDefaults) {
     EXPECT_EQ(lua.Answer("GimDeleteEffect", ", '12'"), "true");
     EXPECT_EQ(lua.Answer("GimGetEffectObjHdl", ", 77"), "true");
     EXPECT_EQ(lua.Answer("GimChangeEffectState", ", 77"), "false");
+}
+
+TEST(GimmickFieldCommands, MapJumpAndEventRequestsAsTheSceneFiledThem) {
+    GimmickLua lua;
+    CScnStateTrg& trigger = GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    ExpectGimFloats(lua.Run("GimGetMapJumpPos"), {0.0f, 0.0f, 0.0f});  // no position given
+    trigger.m_mapJump.state = 2;
+    trigger.m_mapJump.hasPosition = 1;
+    trigger.m_mapJump.position[0] = 3.0f;
+    trigger.m_mapJump.position[2] = -1.0f;
+    trigger.m_mapJump.teleSpotId = 12;
+    trigger.m_mapJump.destinationMap = 34;
+    trigger.m_mapJump.pointName = 56;
+    trigger.m_mapJump.layoutGroup = 78;
+    ExpectGimFloats(lua.Run("GimGetMapJumpPos"), {3.0f, 0.0f, -1.0f});
+    EXPECT_EQ(lua.Run("GimGetMapJumpTeleSpotId"), (std::vector<double>{12, 34}));
+    EXPECT_EQ(lua.Run("GimGetMapJumpPointName"), std::vector<double>{56});
+    EXPECT_EQ(lua.Run("GimGetMapJumpPointName", ", true"), std::vector<double>{78});
+    EXPECT_EQ(lua.Answer("GimIsExecuteMapJump"), "true");
+    ExpectGimFloats(lua.Run("GimGetMapJumpInitPos"), {0.0f, 0.0f, 0.0f});  // no map table
+    for (const int32_t state : {0, 1, 2, 3}) {
+        trigger.m_event.state = state;
+        EXPECT_EQ(lua.Answer("GimIsEvent"), state == 1 || state == 2 ? "true" : "false") << state;
+    }
+    trigger.ResetSceneRequests();
+    // No field: no map, no point.
+    lua.Run("GimGetActMapId");
+    EXPECT_EQ(lua.TypeOf(1), LUA_TNIL);
+    ExpectGimFloats(lua.Run("GimGetFuncPointPos", ", 'anywhere'"), {0.0f, 0.0f, 0.0f});
 }
 
 }  // namespace

@@ -389,6 +389,25 @@ TEST_F(MapFrames, GimmickScriptsSwitchMeshesAndStepTheirGimmick) {
     run("GimEndGimmickAct", object);
     run("GimGetTouchedObjHdl", object);
     EXPECT_EQ(lua_tointeger(L, 1), 0);
+
+    // A function point of the map's second list by its id; id 0 finds none of the free points.
+    vesk::MapObjectTables* tables = vesk::GetScnGameWorld()->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    vesk::FuncPointInfo& point = tables->funcPoints[1].records[3];
+    const vesk::FuncPointInfo savedPoint = point;
+    point.id = "frames_switch_point"_h;
+    point.position = TVector3(7.0f, 1.5f, -3.0f);
+    run("GimGetFuncPointPos", ", 'frames_switch_point'");
+    ASSERT_EQ(lua_gettop(L), 3);
+    EXPECT_EQ(lua_tonumber(L, 1), 7.0);
+    EXPECT_EQ(lua_tonumber(L, 3), -3.0);
+    run("GimGetFuncPointPos", ", 0");
+    EXPECT_EQ(lua_tonumber(L, 1), 0.0);
+    point = savedPoint;
+    run("GimUpdateFuncPoint", "");
+    EXPECT_TRUE(lua_toboolean(L, 1));
+    run("GimIsExecuteMapJump", "");
+    EXPECT_FALSE(lua_toboolean(L, 1));  // free movement: no jump running
     lua_close(L);
 
     overrides.ClearLists();
