@@ -1,8 +1,8 @@
 // The map gimmick commands of countdowns and small field services: timers in the field world's
 // timer list addressed by an id that several timers may share (by default the running gimmick's
 // own object's name hash), whose end queues the trigger rows of kind 71 for that id; the answer of
-// a system window a gimmick waits on; hiding the field's interface while a gimmick stages
-// something; and the print command, which shows nothing. Without a field
+// a system window a gimmick waits on; tutorial requests; hiding the field's interface while a
+// gimmick stages something; and the print command, which shows nothing. Without a field
 // world the timer commands change nothing and answer true, except the timer test, which answers
 // false.
 #include "engine/object/object.h"
@@ -13,6 +13,7 @@
 #include "game/menu/field_menus.h"
 #include "game/timer/timer_list.h"
 #include "game/world/game_world.h"
+#include "game/world/tutorial_queue.h"
 #include "game/world/trigger_scripts.h"
 
 namespace vesk::cmd_gimmick {
@@ -109,6 +110,27 @@ bool GimGetWindowSelect(varo::LuaCommandContext* context, uint32_t) {
     }
     context->PushBool(manager.waitingForSystemWindow != 0);
     return context->PushInt(manager.systemWindowResult);
+}
+
+bool GimSetTutorialWindow(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return true;
+    const uint32_t id = GetLuaHashArg(context, 0);
+    // Id 0 withdraws every request.
+    if (id == 0) {
+        world->GetTutorialQueue().Reset();
+        return context->PushInt(0);
+    }
+    return context->PushUnsigned(world->GetTutorialQueue().Push(id, kTutorialRealtimeHint, 0).value);
+}
+
+bool GimGetTutorialId(varo::LuaCommandContext* context, uint32_t argc) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return true;
+    const uint8_t kind = argc >= 1 && context->GetInt(0) == 1 ? kTutorialPage : kTutorialRealtimeHint;
+    const TutorialQueue::PendingElement* current = world->GetTutorialQueue().GetPendingHead();
+    return context->PushUnsigned(current != nullptr && current->kind == kind ? current->tutorialId : 0);
 }
 
 bool GimSetShowUI(varo::LuaCommandContext* context, uint32_t argc) {

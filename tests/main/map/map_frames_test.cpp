@@ -23,8 +23,10 @@
 #include "engine/foundation/hash.h"
 #include "engine/light/point_light.h"
 #include "engine/menu/menu_text_component.h"
+#include "engine/model/animation.h"
 #include "engine/model/look_at.h"
 #include "engine/model/model_component.h"
+#include "engine/model/play_anime.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/custom_param.h"
@@ -408,11 +410,67 @@ TEST_F(MapFrames, GimmickScriptsSwitchMeshesAndStepTheirGimmick) {
     EXPECT_TRUE(lua_toboolean(L, 1));
     run("GimIsExecuteMapJump", "");
     EXPECT_FALSE(lua_toboolean(L, 1));  // free movement: no jump running
+    // A tutorial hint asked for and withdrawn.
+    run("GimSetTutorialWindow", ", 'frames_hint'");
+    EXPECT_NE(lua_tointeger(L, 1), 0);
+    run("GimGetTutorialId", "");
+    EXPECT_EQ(static_cast<uint32_t>(lua_tointeger(L, 1)), "frames_hint"_h);
+    run("GimSetTutorialWindow", ", 0");
+    EXPECT_EQ(lua_tointeger(L, 1), 0);
+    EXPECT_EQ(vesk::GetScnGameWorld()->GetTutorialQueue().GetPendingHead(), nullptr);
     lua_close(L);
 
     overrides.ClearLists();
     EXPECT_TRUE(vesk::RemoveMapGimmick(id));
     CObject::Delete(gimmick);
+    Frames(1);
+}
+
+// The animation commands over a gimmick object's own animation: a motion started by name gives a
+// play handle that the loop, frame-rate and progress commands reach; a handle of another serial
+// reaches nothing.
+TEST_F(MapFrames, GimmickAnimationCommandsSteerThePlayEntryTheyStarted) {
+    ASSERT_NE(EnterField(), nullptr);
+    CObject* node = CreateObjectInArea<CObject>(16, "frames_anim_gimmick", nullptr, 0);
+    ASSERT_NE(node, nullptr);
+    auto* animation = dynamic_cast<gmdCAnimation*>(CreateRegisteredObject(node, 16, "gmdCAnimation"_h));
+    ASSERT_NE(animation, nullptr);
+    ASSERT_NE(animation->GetPlayer(), nullptr);
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaMapGimmickCommand(L);
+    auto run = [L](const char* command, const std::string& args) {
+        const std::string code =
+            "return funcLuaMapGimmickCommand(" + std::to_string(CalcNameHash(command)) + args + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+    };
+    const std::string object = ", " + std::to_string(node->GetSearchHandle());
+    run("GimPlayObjAnimation", ", 'frames_swing', 0" + object);
+    const uint32_t handle = static_cast<uint32_t>(lua_tointeger(L, 1));
+    PLAY_MANAGE_INFO* entry = animation->GetPlayer()->GetEntry(handle);
+    ASSERT_NE(entry, nullptr);
+    const std::string h = ", " + std::to_string(handle);
+    run("GimSetObjAnimLoop", h + ", false" + object);
+    EXPECT_NE(entry->m_playFlags & 0x10u, 0u);  // plays once
+    run("GimSetObjAnimLoop", h + ", true" + object);
+    EXPECT_EQ(entry->m_playFlags & 0x10u, 0u);
+    run("GimSetObjAnimStepFrameRate", h + ", 30" + object);
+    run("GimGetObjAnimStepFrameRate", h + object);
+    EXPECT_EQ(lua_tonumber(L, 1), 30.0);
+    entry->m_startFrame = 10;
+    entry->m_endFrame = 30;
+    run("GimSetPlayAnimRate", h + ", 0.25" + object);
+    EXPECT_FLOAT_EQ(entry->m_frame, 15.0f);
+    run("GimGetPlayAnimRate", h + object);
+    EXPECT_FLOAT_EQ(static_cast<float>(lua_tonumber(L, 1)), 0.25f);
+    run("GimIsPlayingObjAnimation", h + object);
+    EXPECT_TRUE(lua_toboolean(L, 1));
+    const std::string stale = ", " + std::to_string(handle + 0x10000u);
+    run("GimGetObjAnimStepFrameRate", stale + object);
+    EXPECT_TRUE(lua_gettop(L) == 1 && lua_isboolean(L, 1));  // true alone
+    lua_close(L);
+    CObject::Delete(node);
     Frames(1);
 }
 
