@@ -418,6 +418,34 @@ TEST_F(MapFrames, GimmickScriptsSwitchMeshesAndStepTheirGimmick) {
     run("GimSetTutorialWindow", ", 0");
     EXPECT_EQ(lua_tointeger(L, 1), 0);
     EXPECT_EQ(vesk::GetScnGameWorld()->GetTutorialQueue().GetPendingHead(), nullptr);
+
+    // A field character's own switches; one not built yet has no ground under it.
+    vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "frames_switch_chara";
+    const uint32_t handle = objects.CreateMapObject(desc);
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject* chara = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(chara, nullptr);
+    chara->rotation.y = 1.25f;
+    const std::string c = ", " + std::to_string(handle);
+    run("GimGetCharaRot", c);
+    EXPECT_FLOAT_EQ(static_cast<float>(lua_tonumber(L, 1)), 1.25f);
+    run("GimSetCharaCollision", ", false" + c);
+    EXPECT_EQ(chara->buildOpt & (1u << 25), 0u);
+    run("GimSetCharaCollision", ", true" + c);
+    EXPECT_NE(chara->buildOpt & (1u << 25), 0u);
+    run("GimSetCharaLookAt", ", true" + c);
+    EXPECT_EQ(chara->lookAtEnabled, 1u);
+    run("GimSetEnableCharaIK", ", true" + c);
+    EXPECT_EQ(chara->buildOptEx & 1u, 1u);
+    run("GimGetIsCharaOnGround", c);
+    EXPECT_FALSE(lua_toboolean(L, 1));
+    run("GimGetIsZozoz", c);
+    EXPECT_FALSE(lua_toboolean(L, 1));
+    objects.DeleteMapObject(handle);
+    run("GimSetCharaCollision", ", true" + c);  // gone: the handle reaches nothing
+    EXPECT_FALSE(lua_toboolean(L, 1));
     lua_close(L);
 
     overrides.ClearLists();
