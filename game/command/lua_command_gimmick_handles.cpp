@@ -65,11 +65,11 @@ bool GimGetPartyChara(varo::LuaCommandContext* context, uint32_t) {
 }
 
 bool GimGetGimmickObjHdl(varo::LuaCommandContext* context, uint32_t argc) {
-    const varo::CObject* object = HandleSearchObject(ReadLuaHandleGlobal(context, "thisObjHdl"));
+    varo::CObject* object = HandleSearchObject(ReadLuaHandleGlobal(context, "thisObjHdl"));
     if (object == nullptr) return context->PushInt(0);
     const bool own = argc >= 1 && context->GetBool(0);
     if (own) return context->PushUnsigned(object->GetSearchHandle());
-    const CMapGimmickRef* ref = FindMapGimmickRef(const_cast<varo::CObject*>(object));
+    const CMapGimmickRef* ref = FindMapGimmickRef(object);
     if (ref != nullptr) return context->PushUnsigned(ref->m_gimmickObjHdl);
     return context->PushInt(0);
 }
