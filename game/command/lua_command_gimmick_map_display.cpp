@@ -1,12 +1,15 @@
-// The map gimmick commands that switch a map object's meshes and collision shapes on and off. A
-// switch is kept in the map's override lists under the object's name and the instance's name and
-// takes effect when a script applies it (at once, or with the update commands for all of them) or
-// at the next map refresh. A missing object or list changes nothing and gives the script true.
+// The map gimmick commands that switch a map object's meshes and collision shapes on and off, ask
+// the current map to check its conditions again, and play sounds. A switch is kept in the map's
+// override lists under the object's name and the instance's name and takes effect when a script
+// applies it (at once, or with the update commands for all of them) or at the next map refresh. A
+// missing object, list or map changes nothing and gives the script true.
+#include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/command/lua_command_args.h"
 #include "game/command/lua_command_gimmick_handlers.h"
 #include "game/map/map_instance_overrides.h"
+#include "game/sound/game_sound_manager.h"
 
 namespace vesk::cmd_gimmick {
 namespace gimmick_map_display_commands_detail {
@@ -27,6 +30,11 @@ uint32_t SwitchInstance(const varo::LuaCommandContext* context, uint32_t argc, u
 
 bool ApplyNow(const varo::LuaCommandContext* context, uint32_t argc) {
     return argc > 2 && context->GetBool(2);
+}
+
+// A named event with no arguments to the current map's controller; nothing without one.
+void SendToCurrentMap(uint32_t eventHash) {
+    if (varo::IMapController* maps = varo::GetMapController()) maps->SendEventToCurrentMap(&eventHash, nullptr, 0, 1);
 }
 
 }  // namespace gimmick_map_display_commands_detail
@@ -55,6 +63,31 @@ bool GimUpdateMeshFlag(varo::LuaCommandContext* context, uint32_t argc) {
 
 bool GimUpdateColFlag(varo::LuaCommandContext* context, uint32_t argc) {
     if (GetMapInstanceOverrides().GetCollisions().IsCreated()) ApplyMapInstanceMoves(0, argc >= 1 && context->GetBool(0));
+    return true;
+}
+
+bool GimUpdateMapEffect(varo::LuaCommandContext*, uint32_t) {
+    SendToCurrentMap("OnCheckValidCondition"_h);
+    return true;
+}
+
+bool GimUpdateMapCondition(varo::LuaCommandContext*, uint32_t) {
+    SendToCurrentMap("OnCheckValidCondition"_h);
+    SendToCurrentMap("OnPrepareDraw"_h);
+    return true;
+}
+
+bool GimPlaySE(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    GAME_SOUND_PARAM params;
+    // Only a whole position places the sound: with fewer than three numbers it plays unplaced.
+    varo::SOUND_POINT point{};
+    if (argc >= 4) {
+        point.position = varo::TVector4(context->GetFloat(1), context->GetFloat(2), context->GetFloat(3), 0.0f);
+        params.points = &point;
+        params.pointCount = 1;
+    }
+    PlayGameSoundCue(GetGameSoundManager(), nullptr, GetLuaHashArg(context, 0), &params);
     return true;
 }
 

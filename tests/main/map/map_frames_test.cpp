@@ -340,6 +340,18 @@ TEST_F(MapFrames, GimmickEffectCommandsSteerAnEffectAndRegisterItsWait) {
     EXPECT_FALSE(effects.IsWaitPlayBusy());  // a gone effect leaves the list
     call("GimGetEffectObjHdl", h);
     EXPECT_TRUE(lua_gettop(L) == 1 && lua_isboolean(L, 1));  // true alone: no effect
+
+    // A sound at a point, and one given too few numbers to place it.
+    vesk::CGameSoundManager* sounds = vesk::GetGameSoundManager();
+    ASSERT_NE(sounds, nullptr);
+    const uint32_t plays = sounds->GetPlayCount();
+    call("GimPlaySE", ", 'frames_chime', 1, 2, 3");
+    ASSERT_EQ(sounds->GetPlayCount(), plays + 1);
+    EXPECT_EQ(sounds->GetLastPlay().soundId, "frames_chime"_h);
+    EXPECT_EQ(sounds->GetLastPlay().params.pointCount, 1u);
+    EXPECT_EQ(sounds->GetLastPoint(0).position.z, 3.0f);
+    call("GimPlaySE", ", 'frames_chime', 1, 2");
+    EXPECT_EQ(sounds->GetLastPlay().params.pointCount, 0u);
     lua_close(L);
     effects.ClearWaitPlay();
 }
