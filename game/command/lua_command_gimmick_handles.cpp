@@ -53,13 +53,12 @@ bool GimGetPartyChara(varo::LuaCommandContext* context, uint32_t) {
     uint32_t count = 1;
     if (world != nullptr) {
         for (const FieldPartyMember& member : world->GetFieldParty().members) {
-            if (count >= kPartyResultCount) break;
             if (member.objectHandle == 0 || member.objectHandle == controlled) continue;
             context->PushUnsigned(member.objectHandle);
             ++count;
         }
     }
-    // Always four values: the missing members read 0.
+    // At least four values: the missing members read 0.
     for (; count < kPartyResultCount; ++count) context->PushUnsigned(0);
     return true;
 }
