@@ -1,10 +1,13 @@
 // The map gimmick commands of countdowns and small field services: timers in the field world's
 // timer list addressed by an id that several timers may share (by default the running gimmick's
 // own object's name hash), whose end queues the trigger rows of kind 71 for that id; the answer of
-// a system window a gimmick waits on; tutorial requests; hiding the field's interface while a
-// gimmick stages something; and the print command, which shows nothing. Without a field
+// a system window a gimmick waits on; tutorial requests; whether an input control's action is on;
+// hiding the field's interface while a gimmick stages something; and the print command, which
+// shows nothing. Without a field
 // world the timer commands change nothing and answer true, except the timer test, which answers
 // false.
+#include "engine/input/input_ctrl.h"
+#include "engine/input/input_ctrl_list.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/command/lua_command_args.h"
@@ -131,6 +134,13 @@ bool GimGetTutorialId(varo::LuaCommandContext* context, uint32_t argc) {
     const uint8_t kind = argc >= 1 && context->GetInt(0) == 1 ? kTutorialPage : kTutorialRealtimeHint;
     const TutorialQueue::PendingElement* current = world->GetTutorialQueue().GetPendingHead();
     return context->PushUnsigned(current != nullptr && current->kind == kind ? current->tutorialId : 0);
+}
+
+bool GimCheckInputInfo(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 2) return false;
+    if (GetScnGameWorld() == nullptr) return context->PushBool(false);
+    const varo::CInputCtrl* control = varo::GetInputCtrlList().Find(GetLuaHashArg(context, 0));
+    return context->PushBool(control != nullptr && control->IsActionOn(GetLuaHashArg(context, 1)));
 }
 
 bool GimSetShowUI(varo::LuaCommandContext* context, uint32_t argc) {

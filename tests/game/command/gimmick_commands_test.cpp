@@ -232,6 +232,8 @@ TEST(GimmickFieldCommands, WithoutAFieldTimersAndWindowsAnswerTheirDefaults) {
     EXPECT_EQ(lua.Answer("GimDeleteTimer"), "false");
     EXPECT_EQ(lua.Answer("GimDeleteTimer", ", 'gimCountdown', true"), "true");
     EXPECT_EQ(lua.Run("GimGetWindowSelect"), (std::vector<double>{0, -1}));
+    EXPECT_EQ(lua.Answer("GimCheckInputInfo", ", 'RPG_CTRL'"), "false");
+    EXPECT_EQ(lua.Run("GimCheckInputInfo", ", 'RPG_CTRL', 'Jump'"), std::vector<double>{0});  // no field
     EXPECT_EQ(lua.Answer("GimPrint", ", 'anything', 1, 2"), "true");
     // Plays and loads given too few arguments push false and answer false: one false reaches the script.
     for (const char* command : {"GimPlayFadeEffect", "GimLoadEffect", "GimUnloadEffect"})

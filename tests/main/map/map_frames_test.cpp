@@ -21,6 +21,7 @@
 #include "engine/file/res_raw_data.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl_list.h"
 #include "engine/light/point_light.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/model/animation.h"
@@ -422,6 +423,10 @@ TEST_F(MapFrames, GimmickScriptsSwitchMeshesAndStepTheirGimmick) {
     EXPECT_TRUE(lua_toboolean(L, 1));
     run("GimIsExecuteMapJump", "");
     EXPECT_FALSE(lua_toboolean(L, 1));  // free movement: no jump running
+    // The field's input control is found; nothing is pressed in the frames.
+    ASSERT_NE(GetInputCtrlList().Find("RPG_CTRL"_h), nullptr);
+    run("GimCheckInputInfo", ", 'RPG_CTRL', 'frames_no_action'");
+    EXPECT_TRUE(lua_isboolean(L, 1) && !lua_toboolean(L, 1));
     // A tutorial hint asked for and withdrawn.
     run("GimSetTutorialWindow", ", 'frames_hint'");
     EXPECT_NE(lua_tointeger(L, 1), 0);
