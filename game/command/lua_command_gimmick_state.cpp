@@ -1,7 +1,8 @@
-// The map gimmick commands over a gimmick's children and its configuration's constant values. A
-// gimmick named by an optional object argument is that object's (else the running gimmick's own
-// object's) name hash; a missing object, record or manager changes nothing and gives the script
-// true, with the default the command pushes.
+// The map gimmick commands over a gimmick's state, its marks, its saved state flag, its children,
+// its configuration's constant values, further gimmick scripts, triggers and doors. A gimmick
+// named by an optional object argument is that object's (else the running gimmick's own object's)
+// name hash; a missing object, record or manager changes nothing and gives the script true, with
+// the default the command pushes. State changes are carried out by the manager's frame walk.
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
@@ -9,8 +10,13 @@
 #include "game/command/lua_command_gimmick_handlers.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_gimmick_config.h"
+#include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_object_properties.h"
+#include "game/save/access/flag_wrappers.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_lists.h"
+#include "game/world/trigger_scripts.h"
 
 namespace vesk::cmd_gimmick {
 namespace gimmick_state_commands_detail {
@@ -50,6 +56,39 @@ bool PushConstArg(varo::LuaCommandContext* context, const varo::ParamValue* valu
             return integer == 0 ? context->PushUnsigned(0) : context->PushInt(integer);
         }
     }
+}
+
+// The trigger kind a gimmick script fires by id.
+constexpr uint8_t kGimmickScriptTrigger = 92;
+
+const GDSMapGimmickConfig* GimmickConfig() {
+    return LoadedGameTable<GDSMapGimmickConfig>(GameDataSlot::MapGimmickConfig);
+}
+
+// The listed gimmick of a non-zero id while the manager stands.
+MAP_GIMMICK_INFO* ListedGimmick(uint32_t id) {
+    return GimmickManagerReady() && id != 0 ? FindMapGimmick(id) : nullptr;
+}
+
+// The saved state of a gimmick lives in the map gimmick flag of its record's flag, else of its id.
+uint32_t GimmickStateFlagId(uint32_t id) {
+    const GDSMapGimmickConfig* config = GimmickConfig();
+    const MapGimmickRecord* record = config != nullptr && id != 0 ? config->FindMapGimmickRecord(id) : nullptr;
+    return record != nullptr ? record->flagName : id;
+}
+
+// The gimmick a start or no-busy command names: by id when argument 2 says so, else the object's.
+uint32_t GimmickKeyArg(const varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc > 1 && context->GetBool(1)) return GetLuaHashArg(context, 0);
+    return StateCommandGimmickId(context, argc, 0);
+}
+
+void RequestGimmickState(uint32_t id, uint32_t state) {
+    if (ListedGimmick(id) != nullptr) SetMapGimmickState(id, state);
+}
+
+bool DoorsReady() {
+    return GetMapDoorManager().doors.IsCreated();
 }
 
 }  // namespace gimmick_state_commands_detail
@@ -108,6 +147,126 @@ bool GimGetConstArgsFromId(varo::LuaCommandContext* context, uint32_t argc) {
     const MapGimmickRecord* record = config != nullptr && alias != 0 ? config->FindGimmickByName(alias) : nullptr;
     const varo::ParamValue* value = record != nullptr ? GetMapGimmickConstArg(record->id, index) : nullptr;
     return PushConstArg(context, value);
+}
+
+bool GimPlayScript(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    RequestGimmickState(GetLuaHashArg(context, 0), kGimmickCheckRequested);
+    return true;
+}
+
+bool GimStartGimmickAct(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc == 1 && !context->IsNumber(0)) return false;
+    RequestGimmickState(GimmickKeyArg(context, argc), kGimmickActionRequested);
+    return true;
+}
+
+bool GimEndGimmickAct(varo::LuaCommandContext* context, uint32_t argc) {
+    RequestGimmickState(StateCommandGimmickId(context, argc, 0), 0);
+    return true;
+}
+
+bool GimCallGimmickInit(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    if (!GimmickManagerReady()) return context->PushInt(0);
+    const uint32_t id = GetLuaHashArg(context, 0);
+    if (id != 0) CallMapGimmickInit(id);
+    return true;
+}
+
+bool GimRegistScript(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 2) return false;
+    const uint32_t id = GetLuaHashArg(context, 0);
+    if (GimmickManagerReady() && id != 0) AddMapGimmick(id, 0, argc > 2 ? context->GetString(2) : nullptr);
+    return true;
+}
+
+bool GimSetIsTarget(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    if (MAP_GIMMICK_INFO* gimmick = ListedGimmick(StateCommandGimmickId(context, argc, 1)))
+        gimmick->targetEnabled = context->GetBool(0) ? 1 : 0;
+    return true;
+}
+
+bool GimSetIsTouch(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    if (MAP_GIMMICK_INFO* gimmick = ListedGimmick(StateCommandGimmickId(context, argc, 1)))
+        gimmick->touchMark = context->GetBool(0) ? 1 : 0;
+    return true;
+}
+
+bool GimSetUnExecuteGimFlag(varo::LuaCommandContext* context, uint32_t argc) {
+    if (MAP_GIMMICK_INFO* gimmick = ListedGimmick(GimmickKeyArg(context, argc))) gimmick->noPlayerLock = 1;
+    return true;
+}
+
+bool GimGetTouchedObjHdl(varo::LuaCommandContext* context, uint32_t argc) {
+    const MAP_GIMMICK_INFO* gimmick = ListedGimmick(StateCommandGimmickId(context, argc, 0));
+    return context->PushUnsigned(gimmick != nullptr ? gimmick->touchingChara : 0);
+}
+
+bool GimGetGimmickState(varo::LuaCommandContext* context, uint32_t argc) {
+    const uint32_t id = StateCommandGimmickId(context, argc, 0);
+    return context->PushInt(id != 0 ? GetGlobalMapGimmickFlagOf(GimmickStateFlagId(id)) : 0);
+}
+
+bool GimSetGimmickState(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    const uint32_t id = StateCommandGimmickId(context, argc, 1);
+    if (id != 0) SetGlobalMapGimmickFlagOf(GimmickStateFlagId(id), static_cast<uint32_t>(context->GetInt(0)));
+    return true;
+}
+
+bool GimGetStateFromName(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    const GDSMapGimmickConfig* config = GimmickConfig();
+    const uint32_t id = GetLuaHashArg(context, 0);
+    const MapGimmickRecord* record = config != nullptr && id != 0 ? config->FindMapGimmickRecord(id) : nullptr;
+    return context->PushInt(record != nullptr ? GetGlobalMapGimmickFlagOf(record->flagName) : 0);
+}
+
+bool GimGetGimmickNameFromId(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    const GDSMapGimmickConfig* config = GimmickConfig();
+    const uint32_t value = GetLuaHashArg(context, 0);
+    if (config == nullptr || value == 0) return context->PushUnsigned(0);
+    if (argc > 1 && context->GetBool(1)) {
+        const MapGimmickRecord* record = config->FindMapGimmickRecord(value);
+        return context->PushUnsigned(record != nullptr ? record->name : 0);
+    }
+    const MapGimmickRecord* record = config->FindGimmickByName(value);
+    return context->PushUnsigned(record != nullptr ? record->id : 0);
+}
+
+bool GimGetIsExistGimmickId(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    const GDSMapGimmickConfig* config = GimmickConfig();
+    const uint32_t alias = GetLuaHashArg(context, 0);
+    return context->PushBool(config != nullptr && alias != 0 && config->FindGimmickByName(alias) != nullptr);
+}
+
+bool GimCheckTrigger(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return context->PushBool(false);
+    const uint32_t argument = argc > 1 ? GetLuaHashArg(context, 1) : 0;
+    return context->PushBool(QueueTriggerCommand(*world, kGimmickScriptTrigger, GetLuaHashArg(context, 0), argument));
+}
+
+bool GimOpenDoor(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    if (!DoorsReady()) return false;
+    const uint32_t id = StateCommandGimmickId(context, argc, 1);
+    if (id != 0) OpenMapDoor(id, context->GetBool(0), false);
+    return true;
+}
+
+bool GimCloseDoor(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    if (!DoorsReady()) return false;
+    const uint32_t id = StateCommandGimmickId(context, argc, 1);
+    if (id != 0) CloseMapDoor(id, context->GetBool(0));
+    return true;
 }
 
 }  // namespace vesk::cmd_gimmick

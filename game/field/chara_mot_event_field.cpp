@@ -2,6 +2,7 @@
 // motion sets, the Funya requests a command's motion posts to the Funya event queue for the
 // command's battle character, and the Funya release that needs nothing of its own.
 #include "engine/foundation/hash.h"
+#include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"

@@ -21,10 +21,13 @@
 #include "engine/file/res_raw_data.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl_list.h"
 #include "engine/light/point_light.h"
 #include "engine/menu/menu_text_component.h"
+#include "engine/model/animation.h"
 #include "engine/model/look_at.h"
 #include "engine/model/model_component.h"
+#include "engine/model/play_anime.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/custom_param.h"
@@ -266,6 +269,257 @@ TEST_F(MapFrames, TheFieldsGimmickStepRunsAGimmicksActionThroughItsScript) {
     EXPECT_EQ(vesk::FindMapGimmick(id), nullptr);
     EXPECT_EQ(gimmicks.scripts.activeCount, 0u);
     EXPECT_EQ(gimmicks.initStarted, 0u);
+}
+
+// A gimmick's script counts down through the field's timers: the sample countdown gimmick's
+// "Action" starts a timer of its own, sees it running, and waits over the frames until the world's
+// timer step ends it (its end queues the gimmick timer trigger); its "Init" read the gimmick's own
+// id. The script's commands go by the CRC-32 of their names.
+TEST_F(MapFrames, AGimmickScriptCountsDownThroughTheFieldsTimers) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(CalcNameHash("GimSetTimer"), 3951897210u);
+    const uint32_t id = "sample_timer_gimmick"_h;
+    ASSERT_NE(vesk::AddMapGimmick(id, 0, "sample_timer"), 0u);
+    vesk::RefreshMapObjectConditions(*world);
+    vesk::GimmickScriptSlot* script =
+        vesk::GetGimmickScriptSlot(vesk::GetMapGimmickManager().scripts, vesk::FindMapGimmick(id)->scriptSlot);
+    ASSERT_NE(script, nullptr);
+    for (int i = 0; i < 600 && script->runState != vesk::kGimmickScriptFinished; ++i) Frames(1);
+    EXPECT_EQ(script->script.GetGlobal("owner").value.u, id);
+
+    vesk::SetMapGimmickState(id, vesk::kGimmickActionRequested);
+    for (int i = 0; i < 600 && vesk::GetMapGimmickState(id) != vesk::kGimmickDone; ++i) Frames(1);
+    ASSERT_EQ(vesk::GetMapGimmickState(id), vesk::kGimmickDone);
+    EXPECT_EQ(script->script.GetGlobal("timerId").value.u, "sample_countdown"_h);
+    EXPECT_EQ(script->script.GetGlobal("started").value.i, 1);
+    EXPECT_EQ(script->script.GetGlobal("length").value.f, 13.0f);
+    const float waited = script->script.GetGlobal("waited").value.f;
+    EXPECT_GT(waited, 0.0f);
+    EXPECT_LT(waited, 120.0f);  // the countdown ended; the script did not give up on it
+    EXPECT_EQ(script->script.GetGlobal("left").value.f, 0.0f);  // gone: no timer of the id
+    EXPECT_EQ(script->script.GetGlobal("stopped").value.i, 1);
+    EXPECT_EQ(world->GetTimers().FindFirst("sample_countdown"_h), nullptr);
+    EXPECT_TRUE(vesk::RemoveMapGimmick(id));
+    Frames(1);
+}
+
+// The effect commands over an effect object of the field: its handle, its stage, the wait list
+// the field states wait on, and its deletion.
+TEST_F(MapFrames, GimmickEffectCommandsSteerAnEffectAndRegisterItsWait) {
+    ASSERT_NE(EnterField(), nullptr);
+    CObject* node = CreateObjectInArea<CObject>(16, "frames_gimmick_fx", nullptr, 0);
+    ASSERT_NE(node, nullptr);
+    auto* effect = dynamic_cast<CEffectObjComponent*>(CreateRegisteredObject(node, 16, "CEffectObjComponent"_h));
+    ASSERT_NE(effect, nullptr);
+    const uint32_t handle = node->GetSearchHandle();
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaMapGimmickCommand(L);
+    auto call = [L](const char* command, const std::string& args) {
+        const std::string code =
+            "return funcLuaMapGimmickCommand(" + std::to_string(CalcNameHash(command)) + args + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        return lua_gettop(L) > 0 ? lua_tonumber(L, 1) : -1.0;
+    };
+    const std::string h = ", " + std::to_string(handle);
+    EXPECT_EQ(call("GimGetEffectObjHdl", h), static_cast<double>(handle));
+    call("GimChangeEffectState", h + ", 1");
+    EXPECT_EQ(effect->GetCurrentStage(), 1u);
+    call("GimChangeEffectState", h + ", 3");  // no such stage: kept
+    EXPECT_EQ(effect->GetCurrentStage(), 1u);
+    call("GimChangeEffectMotName", h + ", 'fx_in', 0, 'fx_out'");
+    EXPECT_EQ(effect->GetStage(0).motionHash, "fx_in"_h);
+    EXPECT_EQ(effect->GetStage(2).motionHash, "fx_out"_h);
+    vesk::CEffectManager& effects = vesk::GetEffectManager();
+    const uint32_t waiting = effects.GetWaitPlayList().GetCount();
+    call("GimRegistWaitPlayEff", h);
+    EXPECT_EQ(effects.GetWaitPlayList().GetCount(), waiting + 1);
+    EXPECT_TRUE(effects.IsWaitPlayBusy());  // its model is not ready yet
+    call("GimDeleteEffect", h);
+    Frames(1);
+    EXPECT_EQ(FindObjectBySearchHandle(handle), nullptr);
+    EXPECT_FALSE(effects.IsWaitPlayBusy());  // a gone effect leaves the list
+    call("GimGetEffectObjHdl", h);
+    EXPECT_TRUE(lua_gettop(L) == 1 && lua_isboolean(L, 1));  // true alone: no effect
+
+    // A sound at a point, and one given too few numbers to place it.
+    vesk::CGameSoundManager* sounds = vesk::GetGameSoundManager();
+    ASSERT_NE(sounds, nullptr);
+    const uint32_t plays = sounds->GetPlayCount();
+    call("GimPlaySE", ", 'frames_chime', 1, 2, 3");
+    ASSERT_EQ(sounds->GetPlayCount(), plays + 1);
+    EXPECT_EQ(sounds->GetLastPlay().soundId, "frames_chime"_h);
+    EXPECT_EQ(sounds->GetLastPlay().params.pointCount, 1u);
+    EXPECT_EQ(sounds->GetLastPoint(0).position.z, 3.0f);
+    call("GimPlaySE", ", 'frames_chime', 1, 2");
+    EXPECT_EQ(sounds->GetLastPlay().params.pointCount, 0u);
+    lua_close(L);
+    effects.ClearWaitPlay();
+}
+
+// A gimmick object's script switches its meshes and collision in the map's override lists (one
+// entry per instance, applied with the update command), marks its gimmick as a target, and asks
+// for and drops its action through the gimmick manager.
+TEST_F(MapFrames, GimmickScriptsSwitchMeshesAndStepTheirGimmick) {
+    ASSERT_NE(EnterField(), nullptr);
+    CObject* gimmick = CreateObjectInArea<CObject>(19, "frames_switch_gimmick", nullptr, 0);
+    ASSERT_NE(gimmick, nullptr);
+    const uint32_t id = gimmick->GetNameCrc();
+    ASSERT_NE(vesk::AddMapGimmick(id, gimmick->GetSearchHandle(), "sample_lever"), 0u);
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaMapGimmickCommand(L);
+    auto run = [L](const char* command, const std::string& args) {
+        const std::string code =
+            "return funcLuaMapGimmickCommand(" + std::to_string(CalcNameHash(command)) + args + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+    };
+    const std::string object = ", " + std::to_string(gimmick->GetSearchHandle());
+    vesk::MapInstanceOverrides& overrides = vesk::GetMapInstanceOverrides();
+    const uint32_t meshes = overrides.GetMeshes().GetCount();
+    run("GimSetMeshFlag", ", 'switch_mesh', false, false" + object);
+    run("GimSetMeshFlag", ", 'switch_mesh', false, false" + object);
+    EXPECT_EQ(overrides.GetMeshes().GetCount(), meshes + 1);  // one entry for the instance
+    const vesk::VISIBLE_DATA* entry = overrides.GetMeshes().FindByKey(id);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->visible, 0u);
+    EXPECT_EQ(entry->pending, 1u);
+    const uint32_t collisions = overrides.GetCollisions().GetCount();
+    run("GimSetColFlag", ", 'switch_col', false, false" + object);
+    EXPECT_EQ(overrides.GetCollisions().GetCount(), collisions + 1);
+    run("GimSetMeshFlag", ", 'switch_mesh'");  // short: nothing switched
+    EXPECT_FALSE(lua_toboolean(L, 1));
+
+    run("GimSetIsTarget", ", true" + object);
+    EXPECT_EQ(vesk::FindMapGimmick(id)->targetEnabled, 1u);
+    run("GimPlayScript", ", " + std::to_string(id));
+    EXPECT_EQ(vesk::GetMapGimmickState(id), vesk::kGimmickCheckRequested);
+    run("GimEndGimmickAct", object);
+    EXPECT_EQ(vesk::GetMapGimmickState(id), 0u);
+    run("GimStartGimmickAct", ", 'frames_switch_gimmick'");  // a name without "by id": refused
+    EXPECT_FALSE(lua_toboolean(L, 1));
+    run("GimStartGimmickAct", ", 'frames_switch_gimmick', true");
+    EXPECT_EQ(vesk::GetMapGimmickState(id), vesk::kGimmickActionRequested);
+    run("GimEndGimmickAct", object);
+    run("GimGetTouchedObjHdl", object);
+    EXPECT_EQ(lua_tointeger(L, 1), 0);
+
+    // A function point of the map's second list by its id; id 0 finds none of the free points.
+    vesk::MapObjectTables* tables = vesk::GetScnGameWorld()->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    vesk::FuncPointInfo& point = tables->funcPoints[1].records[3];
+    const vesk::FuncPointInfo savedPoint = point;
+    point.id = "frames_switch_point"_h;
+    point.position = TVector3(7.0f, 1.5f, -3.0f);
+    run("GimGetFuncPointPos", ", 'frames_switch_point'");
+    ASSERT_EQ(lua_gettop(L), 3);
+    EXPECT_EQ(lua_tonumber(L, 1), 7.0);
+    EXPECT_EQ(lua_tonumber(L, 3), -3.0);
+    run("GimGetFuncPointPos", ", 0");
+    EXPECT_EQ(lua_tonumber(L, 1), 0.0);
+    point = savedPoint;
+    run("GimUpdateFuncPoint", "");
+    EXPECT_TRUE(lua_toboolean(L, 1));
+    run("GimIsExecuteMapJump", "");
+    EXPECT_FALSE(lua_toboolean(L, 1));  // free movement: no jump running
+    // The field's input control is found; nothing is pressed in the frames.
+    ASSERT_NE(GetInputCtrlList().Find("RPG_CTRL"_h), nullptr);
+    run("GimCheckInputInfo", ", 'RPG_CTRL', 'frames_no_action'");
+    EXPECT_TRUE(lua_isboolean(L, 1) && !lua_toboolean(L, 1));
+    // A tutorial hint asked for and withdrawn.
+    run("GimSetTutorialWindow", ", 'frames_hint'");
+    EXPECT_NE(lua_tointeger(L, 1), 0);
+    run("GimGetTutorialId", "");
+    EXPECT_EQ(static_cast<uint32_t>(lua_tointeger(L, 1)), "frames_hint"_h);
+    run("GimSetTutorialWindow", ", 0");
+    EXPECT_EQ(lua_tointeger(L, 1), 0);
+    EXPECT_EQ(vesk::GetScnGameWorld()->GetTutorialQueue().GetPendingHead(), nullptr);
+
+    // A field character's own switches; one not built yet has no ground under it.
+    vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "frames_switch_chara";
+    const uint32_t handle = objects.CreateMapObject(desc);
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject* chara = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(chara, nullptr);
+    chara->rotation.y = 1.25f;
+    const std::string c = ", " + std::to_string(handle);
+    run("GimGetCharaRot", c);
+    EXPECT_FLOAT_EQ(static_cast<float>(lua_tonumber(L, 1)), 1.25f);
+    run("GimSetCharaCollision", ", false" + c);
+    EXPECT_EQ(chara->buildOpt & (1u << 25), 0u);
+    run("GimSetCharaCollision", ", true" + c);
+    EXPECT_NE(chara->buildOpt & (1u << 25), 0u);
+    run("GimSetCharaLookAt", ", true" + c);
+    EXPECT_EQ(chara->lookAtEnabled, 1u);
+    run("GimSetEnableCharaIK", ", true" + c);
+    EXPECT_EQ(chara->buildOptEx & 1u, 1u);
+    run("GimGetIsCharaOnGround", c);
+    EXPECT_FALSE(lua_toboolean(L, 1));
+    run("GimGetIsZozoz", c);
+    EXPECT_FALSE(lua_toboolean(L, 1));
+    objects.DeleteMapObject(handle);
+    run("GimSetCharaCollision", ", true" + c);  // gone: the handle reaches nothing
+    EXPECT_FALSE(lua_toboolean(L, 1));
+    lua_close(L);
+
+    overrides.ClearLists();
+    EXPECT_TRUE(vesk::RemoveMapGimmick(id));
+    CObject::Delete(gimmick);
+    Frames(1);
+}
+
+// The animation commands over a gimmick object's own animation: a motion started by name gives a
+// play handle that the loop, frame-rate and progress commands reach; a handle of another serial
+// reaches nothing.
+TEST_F(MapFrames, GimmickAnimationCommandsSteerThePlayEntryTheyStarted) {
+    ASSERT_NE(EnterField(), nullptr);
+    CObject* node = CreateObjectInArea<CObject>(16, "frames_anim_gimmick", nullptr, 0);
+    ASSERT_NE(node, nullptr);
+    auto* animation = dynamic_cast<gmdCAnimation*>(CreateRegisteredObject(node, 16, "gmdCAnimation"_h));
+    ASSERT_NE(animation, nullptr);
+    ASSERT_NE(animation->GetPlayer(), nullptr);
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaMapGimmickCommand(L);
+    auto run = [L](const char* command, const std::string& args) {
+        const std::string code =
+            "return funcLuaMapGimmickCommand(" + std::to_string(CalcNameHash(command)) + args + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+    };
+    const std::string object = ", " + std::to_string(node->GetSearchHandle());
+    run("GimPlayObjAnimation", ", 'frames_swing', 0" + object);
+    const uint32_t handle = static_cast<uint32_t>(lua_tointeger(L, 1));
+    PLAY_MANAGE_INFO* entry = animation->GetPlayer()->GetEntry(handle);
+    ASSERT_NE(entry, nullptr);
+    const std::string h = ", " + std::to_string(handle);
+    run("GimSetObjAnimLoop", h + ", false" + object);
+    EXPECT_NE(entry->m_playFlags & 0x10u, 0u);  // plays once
+    run("GimSetObjAnimLoop", h + ", true" + object);
+    EXPECT_EQ(entry->m_playFlags & 0x10u, 0u);
+    run("GimSetObjAnimStepFrameRate", h + ", 30" + object);
+    run("GimGetObjAnimStepFrameRate", h + object);
+    EXPECT_EQ(lua_tonumber(L, 1), 30.0);
+    entry->m_startFrame = 10;
+    entry->m_endFrame = 30;
+    run("GimSetPlayAnimRate", h + ", 0.25" + object);
+    EXPECT_FLOAT_EQ(entry->m_frame, 15.0f);
+    run("GimGetPlayAnimRate", h + object);
+    EXPECT_FLOAT_EQ(static_cast<float>(lua_tonumber(L, 1)), 0.25f);
+    run("GimIsPlayingObjAnimation", h + object);
+    EXPECT_TRUE(lua_toboolean(L, 1));
+    const std::string stale = ", " + std::to_string(handle + 0x10000u);
+    run("GimGetObjAnimStepFrameRate", stale + object);
+    EXPECT_TRUE(lua_gettop(L) == 1 && lua_isboolean(L, 1));  // true alone
+    lua_close(L);
+    CObject::Delete(node);
+    Frames(1);
 }
 
 // A map jump of the booted field to the sample map: the pre-jump, the map jump that makes it the

@@ -1,0 +1,115 @@
+// The map gimmick commands that read the current map, its function points and the scene's map jump
+// and event requests, and the one that refreshes the map's condition-driven points after a script
+// changed flags.
+#include "game/command/lua_command_args.h"
+#include "game/command/lua_command_gimmick_handlers.h"
+#include "game/data/loaded_table.h"
+#include "game/data/map_config.h"
+#include "game/map/map_effect_points.h"
+#include "game/world/check_areas.h"
+#include "game/world/game_world.h"
+#include "game/world/layout_records.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
+#include "game/world/scene_state_trg.h"
+
+namespace vesk::cmd_gimmick {
+namespace gimmick_map_commands_detail {
+
+// The map effect points, then the map's own function points.
+constexpr uint32_t kSearchedPointLists = 2;
+constexpr int32_t kMapJumpExecuting = 2;
+constexpr int32_t kEventIdle = 0;
+constexpr int32_t kEventFinished = 3;
+
+const MAP_DATA_INFO* MapRecordOf(uint32_t mapId) {
+    const auto* maps = LoadedGameTable<GDSMapConfig>(GameDataSlot::MapConfig);
+    return maps != nullptr && mapId != 0 ? maps->FindMapRecord(mapId) : nullptr;
+}
+
+MapObjectTables* WorldMapTables() {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || !world->GetMapObjects().IsCreated()) return nullptr;
+    return world->GetMapObjects().GetTables();
+}
+
+bool PushPosition(varo::LuaCommandContext* context, float x, float y, float z) {
+    context->ReserveResults(3);
+    context->PushFloat(x);
+    context->PushFloat(y);
+    return context->PushFloat(z);
+}
+
+}  // namespace gimmick_map_commands_detail
+
+using namespace gimmick_map_commands_detail;
+
+bool GimGetActMapId(varo::LuaCommandContext* context, uint32_t) {
+    const MapTables* tables = GetMapTables();
+    const uint32_t index = tables != nullptr ? tables->activeMap : kMapEntryCount;
+    const uint32_t mapId = index < kMapEntryCount ? tables->entries[index].dataId : 0;
+    const MAP_DATA_INFO* record = MapRecordOf(mapId);
+    // No map: a null text, which the script receives as nil.
+    return context->PushString(record != nullptr ? record->code : nullptr);
+}
+
+bool GimGetFuncPointPos(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    const uint32_t id = GetLuaHashArg(context, 0);
+    // Free points carry id 0: a lookup of 0 would find one of them, so it finds nothing.
+    if (MapObjectTables* tables = id != 0 ? WorldMapTables() : nullptr) {
+        for (uint32_t list = 0; list < kSearchedPointLists; ++list) {
+            for (const FuncPointInfo& point : tables->funcPoints[list].records) {
+                if (point.id == id) return PushPosition(context, point.position.x, point.position.y, point.position.z);
+            }
+        }
+    }
+    return PushPosition(context, 0.0f, 0.0f, 0.0f);
+}
+
+bool GimGetMapJumpTeleSpotId(varo::LuaCommandContext* context, uint32_t) {
+    const MapJumpRequest& jump = GetScnStateTrg().m_mapJump;
+    context->ReserveResults(2);
+    context->PushUnsigned(jump.teleSpotId);
+    return context->PushUnsigned(jump.destinationMap);
+}
+
+bool GimGetMapJumpPointName(varo::LuaCommandContext* context, uint32_t argc) {
+    const MapJumpRequest& jump = GetScnStateTrg().m_mapJump;
+    const bool second = argc >= 1 && context->GetBool(0);
+    return context->PushUnsigned(second ? jump.layoutGroup : jump.pointName);
+}
+
+bool GimGetMapJumpInitPos(varo::LuaCommandContext* context, uint32_t) {
+    const MAP_DATA_INFO* record = MapRecordOf(GetScnStateTrg().m_mapJump.destinationMap);
+    if (record == nullptr) return PushPosition(context, 0.0f, 0.0f, 0.0f);
+    return PushPosition(context, record->initialPosition[0], record->initialPosition[1], record->initialPosition[2]);
+}
+
+bool GimGetMapJumpPos(varo::LuaCommandContext* context, uint32_t) {
+    const MapJumpRequest& jump = GetScnStateTrg().m_mapJump;
+    if (jump.hasPosition == 0) return PushPosition(context, 0.0f, 0.0f, 0.0f);
+    return PushPosition(context, jump.position[0], jump.position[1], jump.position[2]);
+}
+
+bool GimIsExecuteMapJump(varo::LuaCommandContext* context, uint32_t) {
+    return context->PushBool(GetScnStateTrg().m_mapJump.state == kMapJumpExecuting);
+}
+
+bool GimIsEvent(varo::LuaCommandContext* context, uint32_t) {
+    const int32_t state = GetScnStateTrg().m_event.state;
+    return context->PushBool(state != kEventIdle && state != kEventFinished);
+}
+
+bool GimUpdateFuncPoint(varo::LuaCommandContext*, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    MapObjectTables* tables = WorldMapTables();
+    if (world == nullptr || tables == nullptr) return true;
+    SyncMapEffectSlots(*tables);
+    SyncMapCollisionOps(*tables);
+    CollectTriggerAreas(*world, false);
+    return true;
+}
+
+}  // namespace vesk::cmd_gimmick

@@ -1,0 +1,94 @@
+// The map gimmick commands that switch a map object's meshes and collision shapes on and off, ask
+// the current map to check its conditions again, and play sounds. A switch is kept in the map's
+// override lists under the object's name and the instance's name and takes effect when a script
+// applies it (at once, or with the update commands for all of them) or at the next map refresh. A
+// missing object, list or map changes nothing and gives the script true.
+#include "engine/object/map_controller.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
+#include "game/command/lua_command_args.h"
+#include "game/command/lua_command_gimmick_handlers.h"
+#include "game/map/map_instance_overrides.h"
+#include "game/sound/game_sound_manager.h"
+
+namespace vesk::cmd_gimmick {
+namespace gimmick_map_display_commands_detail {
+
+using varo::operator""_h;
+
+// Switches the instance of the object at argument 4 (else the gimmick's own object) of `kind`
+// ("mesh" or "col") and answers the entry's 1-based position, 0 when nothing was switched.
+uint32_t SwitchInstance(const varo::LuaCommandContext* context, uint32_t argc, uint32_t kind) {
+    MapInstanceOverrides& overrides = GetMapInstanceOverrides();
+    if (!overrides.GetMeshes().IsCreated() || !overrides.GetCollisions().IsCreated()) return 0;
+    const uint32_t handle = argc > 3 ? context->GetNumber(3) : ReadLuaHandleGlobal(context, "thisObjHdl");
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    const varo::CObject* object = search != nullptr && handle != 0 ? search->Get(handle) : nullptr;
+    if (object == nullptr) return 0;
+    return SetMapInstanceOverride(object->GetNameCrc(), GetLuaHashArg(context, 0), context->GetBool(1), kind);
+}
+
+bool ApplyNow(const varo::LuaCommandContext* context, uint32_t argc) {
+    return argc > 2 && context->GetBool(2);
+}
+
+// A named event with no arguments to the current map's controller; nothing without one.
+void SendToCurrentMap(uint32_t eventHash) {
+    if (varo::IMapController* maps = varo::GetMapController()) maps->SendEventToCurrentMap(&eventHash, nullptr, 0, 1);
+}
+
+}  // namespace gimmick_map_display_commands_detail
+
+using namespace gimmick_map_display_commands_detail;
+
+bool GimSetMeshFlag(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 2) return false;
+    const uint32_t entry = SwitchInstance(context, argc, "mesh"_h);
+    // Position 0 would apply every entry: only the one just switched is applied.
+    if (entry != 0 && ApplyNow(context, argc)) SetMapInstanceLodVisible(entry, false);
+    return true;
+}
+
+bool GimSetColFlag(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 2) return false;
+    const uint32_t entry = SwitchInstance(context, argc, "col"_h);
+    if (entry != 0 && ApplyNow(context, argc)) ApplyMapInstanceMoves(entry, false);
+    return true;
+}
+
+bool GimUpdateMeshFlag(varo::LuaCommandContext* context, uint32_t argc) {
+    if (GetMapInstanceOverrides().GetMeshes().IsCreated()) SetMapInstanceLodVisible(0, argc >= 1 && context->GetBool(0));
+    return true;
+}
+
+bool GimUpdateColFlag(varo::LuaCommandContext* context, uint32_t argc) {
+    if (GetMapInstanceOverrides().GetCollisions().IsCreated()) ApplyMapInstanceMoves(0, argc >= 1 && context->GetBool(0));
+    return true;
+}
+
+bool GimUpdateMapEffect(varo::LuaCommandContext*, uint32_t) {
+    SendToCurrentMap("OnCheckValidCondition"_h);
+    return true;
+}
+
+bool GimUpdateMapCondition(varo::LuaCommandContext*, uint32_t) {
+    SendToCurrentMap("OnCheckValidCondition"_h);
+    SendToCurrentMap("OnPrepareDraw"_h);
+    return true;
+}
+
+bool GimPlaySE(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    GAME_SOUND_PARAM params;
+    // Only a whole position places the sound: with fewer than three numbers it plays unplaced.
+    varo::SOUND_POINT point{};
+    if (argc >= 4) {
+        point.position = varo::TVector4(context->GetFloat(1), context->GetFloat(2), context->GetFloat(3), 0.0f);
+        params.points = &point;
+        params.pointCount = 1;
+    }
+    PlayGameSoundCue(GetGameSoundManager(), nullptr, GetLuaHashArg(context, 0), &params);
+    return true;
+}
+
+}  // namespace vesk::cmd_gimmick

@@ -1,0 +1,161 @@
+// The map gimmick commands of countdowns and small field services: timers in the field world's
+// timer list addressed by an id that several timers may share (by default the running gimmick's
+// own object's name hash), whose end queues the trigger rows of kind 71 for that id; the answer of
+// a system window a gimmick waits on; tutorial requests; whether an input control's action is on;
+// hiding the field's interface while a gimmick stages something; and the print command, which
+// shows nothing. Without a field
+// world the timer commands change nothing and answer true, except the timer test, which answers
+// false.
+#include "engine/input/input_ctrl.h"
+#include "engine/input/input_ctrl_list.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
+#include "game/command/lua_command_args.h"
+#include "game/command/lua_command_gimmick_handlers.h"
+#include "game/map/map_gimmick_manager.h"
+#include "game/menu/field_menus.h"
+#include "game/timer/timer_list.h"
+#include "game/world/game_world.h"
+#include "game/world/tutorial_queue.h"
+#include "game/world/trigger_scripts.h"
+
+namespace vesk::cmd_gimmick {
+namespace gimmick_timer_commands_detail {
+
+// The trigger kind that reacts to the end of a gimmick's countdown.
+constexpr uint8_t kGimmickTimerTrigger = 71;
+
+TimerList* WorldTimers() {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && world->GetTimers().IsCreated() ? &world->GetTimers() : nullptr;
+}
+
+// The id of the running gimmick's own object, 0 when it has none.
+uint32_t OwnObjectId(const varo::LuaCommandContext* context) {
+    const uint32_t handle = ReadLuaHandleGlobal(context, "thisObjHdl");
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    const varo::CObject* object = search != nullptr && handle != 0 ? search->Get(handle) : nullptr;
+    return object != nullptr ? object->GetNameCrc() : 0;
+}
+
+// A countdown that ran out queues its trigger; the timer is removed either way.
+int32_t OnGimmickTimerEnd(uint32_t* args, uintptr_t) {
+    if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kGimmickTimerTrigger, args[0], 0);
+    return kTimerEndRemove;
+}
+
+}  // namespace gimmick_timer_commands_detail
+
+using namespace gimmick_timer_commands_detail;
+
+bool GimSetTimer(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    const uint32_t id = argc >= 2 ? GetLuaHashArg(context, 1) : OwnObjectId(context);
+    TimerList* timers = WorldTimers();
+    if (id == 0 || timers == nullptr) return true;
+    TIMER_PARAM param;
+    param.handle.id = id;
+    param.duration = context->GetFloat(0);
+    param.args[0] = id;
+    param.endCallback = &OnGimmickTimerEnd;
+    // A timer of the id that still runs takes the new duration and keeps its remaining time.
+    const TimerHandle handle = timers->Set(param, true);
+    // A full list makes no timer: the script receives 0.
+    if (timers->Get(handle) != nullptr) timers->Start(handle);
+    return context->PushUnsigned(handle.id);
+}
+
+bool GimGetTimer(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    TimerList* timers = WorldTimers();
+    const TIMER_INFO* timer = timers != nullptr ? timers->FindFirst(GetLuaHashArg(context, 0)) : nullptr;
+    if (timer == nullptr) return context->PushFloat(0.0f);
+    const bool remaining = argc >= 2 && context->GetBool(1);
+    return context->PushFloat(remaining ? timer->remaining : timer->duration - timer->remaining);
+}
+
+bool GimPauseTimer(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    if (TimerList* timers = WorldTimers()) timers->StopById(GetLuaHashArg(context, 0));
+    return true;
+}
+
+bool GimResumeTimer(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    if (TimerList* timers = WorldTimers()) timers->StartById(GetLuaHashArg(context, 0));
+    return true;
+}
+
+bool GimDeleteTimer(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    TimerList* timers = WorldTimers();
+    TIMER_INFO* timer = timers != nullptr ? timers->FindFirst(GetLuaHashArg(context, 0)) : nullptr;
+    if (timer == nullptr) return true;
+    // Ended without its callback: the next update removes it and no trigger is queued.
+    timer->flags = static_cast<uint8_t>((timer->flags & ~kTimerCallEnd) | kTimerFinished);
+    return true;
+}
+
+bool GimCheckTimer(varo::LuaCommandContext* context, uint32_t argc) {
+    TimerList* timers = WorldTimers();
+    if (timers == nullptr) return false;
+    const uint32_t id = argc >= 1 ? GetLuaHashArg(context, 0) : OwnObjectId(context);
+    if (id == 0) return true;
+    return context->PushBool(timers->IsAnyRunning(id));
+}
+
+bool GimGetWindowSelect(varo::LuaCommandContext* context, uint32_t) {
+    const MapGimmickManager& manager = GetMapGimmickManager();
+    context->ReserveResults(2);
+    if (!manager.gimmicks.IsCreated()) {
+        context->PushBool(false);
+        return context->PushInt(-1);
+    }
+    context->PushBool(manager.waitingForSystemWindow != 0);
+    return context->PushInt(manager.systemWindowResult);
+}
+
+bool GimSetTutorialWindow(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return true;
+    const uint32_t id = GetLuaHashArg(context, 0);
+    // Id 0 withdraws every request.
+    if (id == 0) {
+        world->GetTutorialQueue().Reset();
+        return context->PushInt(0);
+    }
+    return context->PushUnsigned(world->GetTutorialQueue().Push(id, kTutorialRealtimeHint, 0).value);
+}
+
+bool GimGetTutorialId(varo::LuaCommandContext* context, uint32_t argc) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return true;
+    const uint8_t kind = argc >= 1 && context->GetInt(0) == 1 ? kTutorialPage : kTutorialRealtimeHint;
+    const TutorialQueue::PendingElement* current = world->GetTutorialQueue().GetPendingHead();
+    return context->PushUnsigned(current != nullptr && current->kind == kind ? current->tutorialId : 0);
+}
+
+bool GimCheckInputInfo(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 2) return false;
+    if (GetScnGameWorld() == nullptr) return context->PushBool(false);
+    const varo::CInputCtrl* control = varo::GetInputCtrlList().Find(GetLuaHashArg(context, 0));
+    return context->PushBool(control != nullptr && control->IsActionOn(GetLuaHashArg(context, 1)));
+}
+
+bool GimSetShowUI(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    if (GetScnGameWorld() == nullptr) return true;
+    if (context->GetBool(0)) {
+        ResumeFieldMenus();
+    } else {
+        SuspendFieldMenus(false);
+    }
+    return true;
+}
+
+bool GimPrint(varo::LuaCommandContext*, uint32_t) {
+    return true;
+}
+
+}  // namespace vesk::cmd_gimmick

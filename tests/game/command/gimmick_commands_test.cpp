@@ -1,0 +1,279 @@
+// The map gimmick commands run as a gimmick's script runs them: the handles the slot publishes,
+// vector math against values worked out by hand, object transforms over search handles (with
+// stale handles and short arguments), and the commands that answer without a field.
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/physbody/bone_offset_manager.h"
+#include "game/command/lua_command_gimmick.h"
+#include "game/world/scene_state_trg.h"
+#include "tests/engine/object/object_fixture.h"
+
+namespace vesk {
+namespace {
+
+// One Lua state with the gimmick category and the three globals a gimmick's slot publishes.
+class GimmickLua {
+public:
+    GimmickLua() : m_state(luaL_newstate()) {
+        funcLuaMapGimmickCommand(m_state);
+        Publish("thisObjHdl", &objectHandle);
+        Publish("thisCharaHdl", &charaHandle);
+        Publish("thisGimName", &gimmickName);
+    }
+    ~GimmickLua() { lua_close(m_state); }
+
+    // Every result: booleans as 1 or 0, strings as their length (TypeOf tells them apart).
+    std::vector<double> Run(const char* command, const std::string& args = "") {
+        const std::string code =
+            "return funcLuaMapGimmickCommand(" + std::to_string(varo::CalcNameHash(command)) + args + ")";
+        lua_settop(m_state, 0);
+        EXPECT_EQ(luaL_dostring(m_state, code.c_str()), 0) << lua_tostring(m_state, -1);
+        std::vector<double> out;
+        for (int i = 1; i <= lua_gettop(m_state); ++i) {
+            out.push_back(lua_isboolean(m_state, i) ? (lua_toboolean(m_state, i) ? 1.0 : 0.0) : lua_tonumber(m_state, i));
+        }
+        return out;
+    }
+    // The single result "true" or "false", else "values".
+    std::string Answer(const char* command, const std::string& args = "") {
+        Run(command, args);
+        if (lua_gettop(m_state) != 1 || !lua_isboolean(m_state, 1)) return "values";
+        return lua_toboolean(m_state, 1) ? "true" : "false";
+    }
+    int TypeOf(int index) const { return lua_type(m_state, index); }
+    std::string StringAt(int index) const { return lua_tostring(m_state, index); }
+
+    uint32_t objectHandle = 0;
+    uint32_t charaHandle = 0;
+    uint32_t gimmickName = 0;
+
+private:
+    void Publish(const char* name, uint32_t* value) {
+        lua_pushlightuserdata(m_state, value);
+        lua_setglobal(m_state, name);
+    }
+    lua_State* m_state;
+};
+
+void ExpectGimFloats(const std::vector<double>& got, const std::vector<float>& want, float tolerance = 1e-5f) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], tolerance) << "result " << i;
+}
+
+TEST(GimmickVectorCommands, ResultsInFloats) {
+    GimmickLua lua;
+    struct Case {
+        const char* command;
+        const char* args;
+        std::vector<float> want;
+    };
+    const float pi = 3.1415927f;
+    const Case cases[] = {
+        {"GimCalcVecDot", ", 1, 2, 3, 4, 5, 6", {32.0f}},
+        {"GimCalcVecCross", ", 1, 0, 0, 0, 1, 0", {0.0f, 0.0f, 1.0f}},
+        {"GimCalcVecRot", ", 0, 1, 0", {pi / 2}},
+        {"GimCalcVecRot", ", 0, 2, 0", {pi}},  // straight up: scales with y
+        {"GimCalcVecRot", ", 1, 1, 0", {pi / 4}},
+        {"GimNormalizeVec", ", 0, 0, 0", {0.0f, 0.0f, 0.0f}},
+        {"GimNormalizeVec", ", 0, 3, 4", {0.0f, 0.6f, 0.8f}},
+        {"GimCalcVecLength", ", 3, 4, 12", {13.0f}},
+        {"GimVecToSpc", ", 0, 0, 0", {0.0001f, 0.0f, 0.0f}},
+        {"GimVecToSpc", ", 3, 0, 0", {3.0f, pi / 2, 0.0f}},
+        {"GimVecToSpc", ", 0, 0, -2", {2.0f, pi, 0.0f}},
+        {"GimQuatToEular", ", 0, 0, 0, 1", {0.0f, 0.0f, 0.0f}},
+        {"GimQuatToEular", ", 0.3, 0, 0, 10", {0.3f, 0.0f, 0.0f}},  // Euler angles in, the same out
+        // A quarter turn about y: the pole, where z is 0 and y takes the turn.
+        {"GimQuatToEular", ", 0, 0.70710677, 0, 0.70710677", {0.0f, pi / 2, 0.0f}},
+        {"GimGetAngleLimit", ", 4.712389", {-pi / 2}},
+        {"GimGetAngleLimit", ", 3.1415927", {-pi}},
+        {"GimGetAngleLimit", ", -3.1415927", {pi}},
+        {"GimGetAngleLimit", ", 0", {0.0f}},
+        {"GimGetAngleLimit", ", -7", {-7.0f + 2 * pi}},
+        {"GimCalcInterp", ", 0, 10, 1.5", {15.0f}},  // t is not clamped
+        {"GimCalcVecCos", ", 1, 0, 0, 0, 0, 3", {0.0f}},
+        {"GimCalcVecCos", ", 1, 1, 0, 2, 2, 0", {1.0f}},
+        {"GimCalcVecDot", ", 'x', 2, 3, 4, 5, 6", {28.0f}},  // not a number: 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + c.args);
+        ExpectGimFloats(lua.Run(c.command, c.args), c.want, 1e-4f);
+    }
+    // A zero vector has no angle: true alone.
+    EXPECT_EQ(lua.Answer("GimCalcVecCos", ", 0, 0, 0, 1, 0, 0"), "true");
+    // Short arguments.
+    for (const char* command : {"GimCalcVecDot", "GimCalcVecCross", "GimCalcVecCos"})
+        EXPECT_EQ(lua.Answer(command, ", 1, 2, 3, 4, 5"), "false") << command;
+    for (const char* command : {"GimCalcVecRot", "GimNormalizeVec", "GimCalcVecLength", "GimVecToSpc", "GimCalcInterp"})
+        EXPECT_EQ(lua.Answer(command, ", 1, 2"), "false") << command;
+    EXPECT_EQ(lua.Answer("GimQuatToEular", ", 0, 0, 0"), "false");
+    EXPECT_EQ(lua.Answer("GimGetAngleLimit"), "false");
+}
+
+class GimmickObjectCommands : public varo::test::ObjectSystemTest {
+protected:
+    std::string Arg(const varo::CObject* object) const { return ", " + std::to_string(object->GetSearchHandle()); }
+    GimmickLua lua;
+};
+
+TEST_F(GimmickObjectCommands, TransformsOfTheOwnObjectOrAGivenOne) {
+    varo::CObject* root = Make("gimRoot");
+    varo::CObject* own = Make("gimLever", root);
+    varo::CObject* other = Make("gimBridge", root);
+    lua.objectHandle = own->GetSearchHandle();
+
+    own->SetLocalPos(varo::TVector3(2.0f, 0.0f, 0.0f));
+    EXPECT_EQ(lua.Answer("GimMoveObj", ", 1, 0, 0"), "true");
+    ExpectGimFloats(lua.Run("GimGetObjPos"), {2.3f, 0.0f, 0.0f});
+    const uint16_t moved = own->m_vecRevision[2];
+    lua.Run("GimMoveObj", ", 0, 0, 0");  // no step: nothing marked
+    EXPECT_EQ(own->m_vecRevision[2], moved);
+
+    lua.Run("GimSetObjPos", ", 4, 5, 6" + Arg(other));
+    ExpectGimFloats(lua.Run("GimGetObjPos", Arg(other)), {4.0f, 5.0f, 6.0f});
+    ExpectGimFloats(lua.Run("GimGetObjPos"), {2.3f, 0.0f, 0.0f});  // the own object kept its place
+
+    lua.Run("GimRotateObj", ", 0, 1.5707964, 0");
+    ExpectGimFloats(lua.Run("GimGetObjRot"), {0.0f, 1.5707964f, 0.0f, 10.0f});
+    ExpectGimFloats(lua.Run("GimGetObjRotVec"), {1.0f, 0.0f, 0.0f});
+
+    // Turning toward a direction 3 radians away: 0.4 a call, there after 8 calls, then still.
+    own->SetLocalRotXYZ(varo::TVector3(0.0f, 0.0f, 0.0f));
+    const float target = 3.0f;
+    const std::string toward = ", " + std::to_string(std::sin(target)) + ", 0, " + std::to_string(std::cos(target));
+    for (int i = 1; i <= 7; ++i) {
+        lua.Run("GimFixObjRotate", toward);
+        EXPECT_NEAR(own->GetLocalRot().y, 0.4f * i, 1e-4f) << i;
+    }
+    lua.Run("GimFixObjRotate", toward);
+    EXPECT_NEAR(own->GetLocalRot().y, target, 1e-4f);
+    // A quaternion rotation becomes a heading alone: its tilt is dropped.
+    other->SetLocalRot(varo::TVector4(0.38268343f, 0.0f, 0.0f, 0.9238795f));
+    lua.Run("GimFixObjRotate", ", 1, 0, 0" + Arg(other));
+    ExpectGimFloats(lua.Run("GimGetObjRot", Arg(other)), {0.0f, 0.4f, 0.0f, 10.0f});
+
+    EXPECT_EQ(lua.Answer("GimSetObjPos", ", 1, 2"), "false");
+    EXPECT_EQ(lua.Answer("GimMoveObj", ", 1, 2"), "false");
+    EXPECT_EQ(lua.Answer("GimFixObjRotate", ", 1, 2"), "false");
+    EXPECT_EQ(lua.Answer("GimSetObjAlpha"), "false");
+    EXPECT_EQ(lua.Answer("GimSetObjAlpha", ", 0.5"), "true");  // no model: nothing to fade
+}
+
+TEST_F(GimmickObjectCommands, StaleHandlesReachNoObject) {
+    varo::CObject* root = Make("gimRoot");
+    varo::CObject* own = Make("gimLever", root);
+    const uint32_t stale = own->GetSearchHandle() ^ 0x00010000u;
+    for (const uint32_t handle : {0u, stale}) {
+        lua.objectHandle = handle;
+        SCOPED_TRACE(handle);
+        for (const char* reader : {"GimGetObjPos", "GimGetObjRot", "GimGetObjRotVec", "GimGetObjName", "GimGetObjNameStr"})
+            EXPECT_EQ(lua.Answer(reader), "true") << reader;
+        EXPECT_EQ(lua.Answer("GimSetObjPos", ", 9, 9, 9"), "true");
+        EXPECT_EQ(lua.Answer("GimRotateObj", ", 1, 1, 1"), "true");
+        // Without its own object the gimmick's object handle is the integer 0.
+        ExpectGimFloats(lua.Run("GimGetGimmickObjHdl", ", true"), {0.0f});
+    }
+    EXPECT_EQ(own->GetLocalPos().x, 0.0f);
+    EXPECT_EQ(own->GetLocalRot().x, 0.0f);
+}
+
+TEST_F(GimmickObjectCommands, HandlesAndNames) {
+    varo::CObject* root = Make("gimRoot");
+    varo::CObject* own = Make("gimLever", root);
+    lua.objectHandle = own->GetSearchHandle();
+    lua.gimmickName = 0x1234u;
+    const double handle = own->GetSearchHandle();
+
+    ExpectGimFloats(lua.Run("GimGetObjHdl", ", 'gimLever'"), {static_cast<float>(handle)}, 0.5f);
+    ExpectGimFloats(lua.Run("GimGetObjHdl", ", " + std::to_string(varo::CalcNameHash("gimLever"))),
+                    {static_cast<float>(handle)}, 0.5f);
+    ExpectGimFloats(lua.Run("GimGetObjHdl", ", 'gimNowhere'"), {0.0f});
+    EXPECT_EQ(lua.Answer("GimGetObjHdl"), "false");
+    EXPECT_EQ(lua.Run("GimGetObjName"), std::vector<double>{static_cast<double>(varo::CalcNameHash("gimLever"))});
+    lua.Run("GimGetObjNameStr", Arg(root));
+    ASSERT_EQ(lua.TypeOf(1), LUA_TSTRING);
+    EXPECT_EQ(lua.StringAt(1), "gimRoot");
+    EXPECT_EQ(lua.Run("GimGetGimmickName"), std::vector<double>{0x1234});
+    // A gimmick object without a reference: 0 for the gimmick it acts on, its own handle with true.
+    ExpectGimFloats(lua.Run("GimGetGimmickObjHdl"), {0.0f});
+    EXPECT_EQ(lua.Run("GimGetGimmickObjHdl", ", true"), std::vector<double>{handle});
+
+    // No field: no characters; the party still answers four values.
+    EXPECT_EQ(lua.Answer("GimGetCharaObjHdl"), "false");
+    EXPECT_EQ(lua.Answer("GimGetCharaObjHdl", ", 0"), "true");
+    EXPECT_EQ(lua.Run("GimGetPartyChara"), (std::vector<double>{0, 0, 0, 0}));
+}
+
+TEST_F(GimmickObjectCommands, BoneOffsetHandlesOfAnotherSerialReadAsZero) {
+    varo::CBoneOffsetManager& manager = varo::GetBoneOffsetManager();
+    ASSERT_TRUE(manager.Init());
+    varo::CObject* own = Make("gimLever");
+    lua.objectHandle = own->GetSearchHandle();
+    // A plain object has no model: no offset is made, and the handle given back is 0.
+    EXPECT_EQ(lua.Run("GimRegistBoneOffset", ", 'arm'"), std::vector<double>{0});
+    ExpectGimFloats(lua.Run("GimGetBoneOffsetRot", ", 0x12340000"), {0.0f, 0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(lua.Answer("GimGetBoneOffsetRot", ", 0"), "true");
+    EXPECT_EQ(lua.Answer("GimSetBoneOffsetRot", ", 0, 0, 0, 1, 0x12340000"), "true");
+    EXPECT_EQ(lua.Answer("GimSetBoneOffsetRot", ", 0, 0, 0"), "false");
+    manager.Term();
+}
+
+TEST(GimmickFieldCommands, WithoutAFieldTimersAndWindowsAnswerTheirDefaults) {
+    GimmickLua lua;
+    EXPECT_EQ(lua.Answer("GimSetTimer"), "false");
+    EXPECT_EQ(lua.Answer("GimSetTimer", ", 30, 'gimCountdown'"), "true");  // no world: no timer
+    ExpectGimFloats(lua.Run("GimGetTimer", ", 'gimCountdown'"), {0.0f});
+    EXPECT_EQ(lua.Answer("GimCheckTimer", ", 'gimCountdown'"), "false");
+    EXPECT_EQ(lua.Answer("GimDeleteTimer"), "false");
+    EXPECT_EQ(lua.Answer("GimDeleteTimer", ", 'gimCountdown', true"), "true");
+    EXPECT_EQ(lua.Run("GimGetWindowSelect"), (std::vector<double>{0, -1}));
+    EXPECT_EQ(lua.Answer("GimCheckInputInfo", ", 'RPG_CTRL'"), "false");
+    EXPECT_EQ(lua.Run("GimCheckInputInfo", ", 'RPG_CTRL', 'Jump'"), std::vector<double>{0});  // no field
+    EXPECT_EQ(lua.Answer("GimPrint", ", 'anything', 1, 2"), "true");
+    // Plays and loads given too few arguments push false and answer false: one false reaches the script.
+    for (const char* command : {"GimPlayFadeEffect", "GimLoadEffect", "GimUnloadEffect"})
+        EXPECT_EQ(lua.Answer(command), "false") << command;
+    EXPECT_EQ(lua.Answer("GimPlayEffect", ", 'spark', 1, 2"), "false");
+    // A handle given as text names no effect.
+    EXPECT_EQ(lua.Answer("GimDeleteEffect", ", '12'"), "true");
+    EXPECT_EQ(lua.Answer("GimGetEffectObjHdl", ", 77"), "true");
+    EXPECT_EQ(lua.Answer("GimChangeEffectState", ", 77"), "false");
+}
+
+TEST(GimmickFieldCommands, MapJumpAndEventRequestsAsTheSceneFiledThem) {
+    GimmickLua lua;
+    CScnStateTrg& trigger = GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    ExpectGimFloats(lua.Run("GimGetMapJumpPos"), {0.0f, 0.0f, 0.0f});  // no position given
+    trigger.m_mapJump.state = 2;
+    trigger.m_mapJump.hasPosition = 1;
+    trigger.m_mapJump.position[0] = 3.0f;
+    trigger.m_mapJump.position[2] = -1.0f;
+    trigger.m_mapJump.teleSpotId = 12;
+    trigger.m_mapJump.destinationMap = 34;
+    trigger.m_mapJump.pointName = 56;
+    trigger.m_mapJump.layoutGroup = 78;
+    ExpectGimFloats(lua.Run("GimGetMapJumpPos"), {3.0f, 0.0f, -1.0f});
+    EXPECT_EQ(lua.Run("GimGetMapJumpTeleSpotId"), (std::vector<double>{12, 34}));
+    EXPECT_EQ(lua.Run("GimGetMapJumpPointName"), std::vector<double>{56});
+    EXPECT_EQ(lua.Run("GimGetMapJumpPointName", ", true"), std::vector<double>{78});
+    EXPECT_EQ(lua.Answer("GimIsExecuteMapJump"), "true");
+    ExpectGimFloats(lua.Run("GimGetMapJumpInitPos"), {0.0f, 0.0f, 0.0f});  // no map table
+    for (const int32_t state : {0, 1, 2, 3}) {
+        trigger.m_event.state = state;
+        EXPECT_EQ(lua.Answer("GimIsEvent"), state == 1 || state == 2 ? "true" : "false") << state;
+    }
+    trigger.ResetSceneRequests();
+    // No field: no map, no point.
+    lua.Run("GimGetActMapId");
+    EXPECT_EQ(lua.TypeOf(1), LUA_TNIL);
+    ExpectGimFloats(lua.Run("GimGetFuncPointPos", ", 'anywhere'"), {0.0f, 0.0f, 0.0f});
+}
+
+}  // namespace
+}  // namespace vesk
