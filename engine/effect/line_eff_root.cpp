@@ -603,35 +603,8 @@ float EvaluateLineAlphaAnime(const LINE_EFF_DATA& record, float x) {
 }
 
 void ApplyLineMaterialState(const EFF_MATERIAL& material, CDrawContext& context) {
-    namespace rs = render_state;
-    switch (material.blendPreset) {
-        case 0:
-            context.SetRenderState(rs::kBlendEnable, 0);
-            context.SetRenderState(rs::kBlendTrigger, 0);
-            break;
-        case 1:
-            context.SetRenderState(rs::kBlendEnable, 0);
-            break;
-        case 2:
-            context.SetRenderState(rs::kBlendEnable, 1);
-            context.SetRenderState(rs::kSrcBlend, 5);
-            context.SetRenderState(rs::kDestBlend, 6);
-            context.SetRenderState(rs::kBlendTrigger, 0);
-            break;
-        case 3:
-        case 4:
-            context.SetRenderState(rs::kBlendEnable, 1);
-            context.SetRenderState(rs::kBlendOp, material.blendPreset == 3 ? 1 : 3);
-            context.SetRenderState(rs::kSrcBlend, 5);
-            context.SetRenderState(rs::kDestBlend, 2);
-            break;
-        default:
-            break;
-    }
-    context.SetRenderState(rs::kCullMode, material.cullFaceEnable ? 3 : 1);
-    if (material.depthTestEnable) context.SetRenderState(rs::kDepthEnable, 1);
-    context.SetRenderState(rs::kDepthFunc, 2);
-    context.SetRenderState(rs::kDepthWrite, material.depthMaskEnable ? 0 : 1);
+    ApplyEffMaterialBlendState(material, context);
+    if (material.depthTestEnable) context.SetRenderState(render_state::kDepthEnable, 1);
 }
 
 void BindLineMaterialTextures(EFF_MATERIAL& material, CDrawContext& context) {

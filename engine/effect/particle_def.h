@@ -11,6 +11,7 @@
 
 namespace varo {
 
+class CDrawContext;
 class CResBase;
 class CResTexture;
 class CResParticleSet;
@@ -90,6 +91,11 @@ struct EFF_MATERIAL {
     uint8_t addressU[3] = {1, 1, 1};
     uint8_t addressV[3] = {1, 1, 1};
 };
+
+// The material's blend preset (0 opaque, 1 opaque keeping the trigger, 2 alpha, 3 additive,
+// 4 subtractive), face culling, the depth compare and the depth write; the depth test switch is
+// each drawer's own (particles turn it off, lines leave it as it was).
+void ApplyEffMaterialBlendState(const EFF_MATERIAL& material, CDrawContext& context);
 
 // The device address mode of a file's address value 0-4 (1 wrap, 2 mirror, 3 clamp, 4 border,
 // 5 mirror once); other values are not valid and give wrap.

@@ -257,15 +257,9 @@ void CParticleDrawObj::DrawNodes(CDrawContext& context, CParticleDrawObj& self, 
     context.PopRenderState();
 }
 
-void CParticleDrawObj::SetupMaterial(CDrawContext& context, const PTL_DRAW_NODE& node) const {
+void ApplyEffMaterialBlendState(const EFF_MATERIAL& material, CDrawContext& context) {
     namespace rs = render_state;
-    const PTL_NODE_DATA& data = *node.node;
-    const EFF_MATERIAL& m = data.material;
-    for (uint32_t slot = 0; slot < 3; ++slot) {
-        context.SetSamplerState(slot, sampler_state::kAddressU, m.addressU[slot]);
-        context.SetSamplerState(slot, sampler_state::kAddressV, m.addressV[slot]);
-    }
-    switch (m.blendPreset) {
+    switch (material.blendPreset) {
         case 0:
             context.SetRenderState(rs::kBlendEnable, 0);
             context.SetRenderState(rs::kBlendTrigger, 0);
@@ -282,17 +276,28 @@ void CParticleDrawObj::SetupMaterial(CDrawContext& context, const PTL_DRAW_NODE&
         case 3:
         case 4:
             context.SetRenderState(rs::kBlendEnable, 1);
-            context.SetRenderState(rs::kBlendOp, m.blendPreset == 3 ? 1 : 3);
+            context.SetRenderState(rs::kBlendOp, material.blendPreset == 3 ? 1 : 3);
             context.SetRenderState(rs::kSrcBlend, 5);
             context.SetRenderState(rs::kDestBlend, 2);
             break;
         default:
             break;
     }
-    context.SetRenderState(rs::kCullMode, m.cullFaceEnable ? 3 : 1);
-    context.SetRenderState(rs::kDepthEnable, m.depthTestEnable ? 1 : 0);
+    context.SetRenderState(rs::kCullMode, material.cullFaceEnable ? 3 : 1);
     context.SetRenderState(rs::kDepthFunc, 2);
-    context.SetRenderState(rs::kDepthWrite, m.depthMaskEnable ? 0 : 1);
+    context.SetRenderState(rs::kDepthWrite, material.depthMaskEnable ? 0 : 1);
+}
+
+void CParticleDrawObj::SetupMaterial(CDrawContext& context, const PTL_DRAW_NODE& node) const {
+    namespace rs = render_state;
+    const PTL_NODE_DATA& data = *node.node;
+    const EFF_MATERIAL& m = data.material;
+    for (uint32_t slot = 0; slot < 3; ++slot) {
+        context.SetSamplerState(slot, sampler_state::kAddressU, m.addressU[slot]);
+        context.SetSamplerState(slot, sampler_state::kAddressV, m.addressV[slot]);
+    }
+    ApplyEffMaterialBlendState(m, context);
+    context.SetRenderState(rs::kDepthEnable, m.depthTestEnable ? 1 : 0);
     // The node's own layout program, else its shader's row, else the first row ("Effect_T1").
     uint16_t program = data.vertexLayout;
     if (program == 0) {

@@ -20,12 +20,6 @@ void ClearArmyCmdObj(ARMY_CMD_OBJ& obj) {
     obj.target.part = 8;
 }
 
-const ArmyCmdRecord* FindCmdObjRecord(uint32_t cmdId) {
-    GameDataRoot* root = GetGameDataRoot();
-    const auto* table = root != nullptr ? root->GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig) : nullptr;
-    return table != nullptr && cmdId != 0 ? table->FindArmyBattleCmdRecord(cmdId) : nullptr;
-}
-
 const ARMY_BTL_UNIT* SoldierUnit(CArmyBattleData& data, uint32_t soldier) {
     const ARMY_BTL_SOLDIER* record = ResolveArmySoldier(data, soldier);
     return record != nullptr ? ResolveArmyUnit(data, record->unit) : nullptr;
@@ -92,7 +86,7 @@ uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY
     uint32_t slot = 0;
     while (slot < kArmyCmdObjSlots && block.objs[slot].handle != 0) ++slot;
     if (slot == kArmyCmdObjSlots) return 0;
-    const ArmyCmdRecord* def = info.def != nullptr ? info.def : FindCmdObjRecord(info.cmdId);
+    const ArmyCmdRecord* def = info.def != nullptr ? info.def : FindArmyCmdRecord(info.cmdId);
     if (def == nullptr) return 0;
     ARMY_CMD_OBJ& obj = block.objs[slot];
     ClearArmyCmdObj(obj);

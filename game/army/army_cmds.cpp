@@ -52,6 +52,12 @@ uint8_t ArmyCmdDef::WarnMode(const ArmyCmdRecord& r) { return r.values.v61; }
 bool ArmyCmdDef::PrepPosMode(const ArmyCmdRecord& r) { return r.values.f62 != 0; }
 uint8_t ArmyCmdDef::PrepEvent(const ArmyCmdRecord& r) { return r.values.v63; }
 
+const ArmyCmdRecord* FindArmyCmdRecord(uint32_t cmdId) {
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* table = root != nullptr ? root->GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig) : nullptr;
+    return table != nullptr && cmdId != 0 ? table->FindArmyBattleCmdRecord(cmdId) : nullptr;
+}
+
 namespace {
 
 // The pool's generation: one counter for every pool of the process, 0 skipped.
@@ -61,12 +67,6 @@ void ClearArmyCmd(ARMY_BTL_CMD& cmd) {
     cmd = ARMY_BTL_CMD{};
     cmd.source.part = 8;
     cmd.target.part = 8;
-}
-
-const ArmyCmdRecord* FindArmyCmdRecord(uint32_t cmdId) {
-    GameDataRoot* root = GetGameDataRoot();
-    const auto* table = root != nullptr ? root->GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig) : nullptr;
-    return table != nullptr && cmdId != 0 ? table->FindArmyBattleCmdRecord(cmdId) : nullptr;
 }
 
 MapObject* FindArmyObject(uint32_t objHandle) {

@@ -122,6 +122,8 @@ struct ArmyCmdPool {
 };
 
 // Zero-fills the records (both references on the whole actor) and makes the lock.
+// The command table's record of `cmdId`; null for 0, an unknown id or no table.
+const ArmyCmdRecord* FindArmyCmdRecord(uint32_t cmdId);
 void InitArmyCmdPool(ArmyCmdPool& pool);
 // The lock deleted (battle end).
 void TermArmyCmdPool(ArmyCmdPool& pool);
