@@ -33,6 +33,15 @@ CComponentType* CEffectObjComponent::StaticComponentType() {
     return &s_type;
 }
 
+bool CEffectObjComponent::IsAnyWaitingToSetUp() {
+    for (CComponent* c = StaticComponentType()->GetFirst(); c != nullptr; c = c->GetNextComponent()) {
+        const auto* effect = static_cast<const CEffectObjComponent*>(c);
+        CObject* owner = effect->GetObject();
+        if (effect->m_setUp == 0 && effect->GetEnable() && owner != nullptr && IsFlaggedUpChain2(owner)) return true;
+    }
+    return false;
+}
+
 void CEffectObjComponent::Detach() {
     CComponent::Detach();
     if (m_pResource != nullptr) m_pResource->DecRef();

@@ -92,6 +92,10 @@ public:
     void SetParticleAlpha(float alpha) { m_particleAlpha = alpha; }
 
     bool IsSetUp() const { return m_setUp != 0; }
+    // Whether an effect object that steps (enabled, its owner flagged up the chain) is still
+    // waiting for its resource or owner. Each such wait ends within the load limit, so a caller
+    // holding a scene on this never waits for good, even for a resource that never loads.
+    static bool IsAnyWaitingToSetUp();
     // The distance fade: full at `nearDistance`, gone at `farDistance`; the owner model's alpha
     // becomes (alpha scale - alpha offset) x that factor.
     void SetDistanceFade(bool on, float nearDistance, float farDistance) {

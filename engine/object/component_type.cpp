@@ -129,6 +129,12 @@ CComponentType::~CComponentType() {
         c->SetNextComponent(nullptr);
         c = next;
     }
+    UnlinkFromTypeList();
+    CountPhases(m_phaseMaskCopy, -1);
+}
+
+void CComponentType::UnlinkFromTypeList() {
+    using namespace component_type_detail;
     if (m_pPrevType != nullptr) {
         m_pPrevType->m_pNextType = m_pNextType;
     } else if (g_pFirstType == this) {
@@ -139,8 +145,15 @@ CComponentType::~CComponentType() {
     } else if (g_pLastType == this) {
         g_pLastType = m_pPrevType;
     }
+    m_pPrevType = m_pNextType = nullptr;
     --g_typeCount;
-    CountPhases(m_phaseMaskCopy, -1);
+}
+
+void CComponentType::SetOrderRank(int32_t rank) {
+    if (rank == m_orderRank) return;
+    UnlinkFromTypeList();
+    m_orderRank = rank;
+    LinkIntoTypeList();
 }
 
 void CComponentType::LinkIntoTypeList() {

@@ -65,6 +65,8 @@ public:
     const char* GetName() const { return m_pName; }
     uint32_t GetNameHash() const { return m_nameHash; }
     int32_t GetOrderRank() const { return m_orderRank; }
+    // Moves the type to its place for `rank` (between frames only: no walk may be running).
+    void SetOrderRank(int32_t rank);
     uint16_t GetPhaseMask() const { return m_phaseMask; }
     // The mask the type was made with; the active mask (GetPhaseMask) is always part of it. A
     // type switched off keeps its place in the list and its components.
@@ -104,6 +106,7 @@ public:
 
 private:
     void LinkIntoTypeList();
+    void UnlinkFromTypeList();
     bool PostComponentJob(CComponent* c);
     // The step-by-step sort from component `a` on (everything before it is in place).
     void InsertionSortFrom(CComponent* a);

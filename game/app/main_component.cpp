@@ -2,6 +2,7 @@
 // and main_component_draw.h).
 #include "game/app/main_component.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/app/app_init.h"
@@ -363,7 +364,11 @@ bool CMainComponent::SetUp() {
 // ---- CMainEndComponent ----
 
 varo::CComponentType* CMainEndComponent::StaticComponentType() {
+    // Last of every type: the pipeline's end of each phase (the phase-0x10 kick of the frame's
+    // draws among it) must come after every other type's work of that phase, whatever its name.
     static varo::CComponentType type("CMainEndComponent", kPhaseMask);
+    static const bool placed = (type.SetOrderRank(INT32_MAX), true);
+    (void)placed;
     return &type;
 }
 

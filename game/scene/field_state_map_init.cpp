@@ -8,6 +8,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/effect/effect_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
@@ -68,7 +69,9 @@ using namespace field_state_map_init_detail;
 
 bool IsEffectManagerBusy() {
     varo::IEffectController* effects = varo::GetEffectController();
-    return effects != nullptr && effects->QueryLoadState(0, 0);
+    if (effects != nullptr && effects->QueryLoadState(0, 0)) return true;
+    // Effects made but not ready yet; one whose resource never loads ends at its load limit.
+    return varo::CEffectObjComponent::IsAnyWaitingToSetUp();
 }
 
 void RunTriggerScriptsNow(CScnGameWorld& world) {

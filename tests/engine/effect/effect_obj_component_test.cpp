@@ -138,11 +138,16 @@ TEST_F(EffectObjStageTest, AnOwnerThatNeverBecomesReadyStaysHiddenAndGoesAtItsLo
     auto* effect = static_cast<CEffectObjComponent*>(CreateRegisteredObject(bare, kArea, "CEffectObjComponent"_h));
     ASSERT_NE(effect, nullptr);
     EXPECT_FALSE(bare->HasFlag(kObjectDisplay));
+    m_effect->SetEnable(false);  // a component that does not step is never waited for
     for (int i = 0; i < 29; ++i) effect->Step(1.0f);
     EXPECT_FALSE(bare->HasFlag(kObjectPendingDelete));
     EXPECT_FALSE(effect->IsSetUp());
+    // A scene that waits for its effects waits for this one only until its load limit.
+    EXPECT_TRUE(CEffectObjComponent::IsAnyWaitingToSetUp());
     effect->Step(1.0f);
     EXPECT_TRUE(bare->HasFlag(kObjectPendingDelete));
+    FlushPendingDeletes();
+    EXPECT_FALSE(CEffectObjComponent::IsAnyWaitingToSetUp());
 }
 
 TEST_F(EffectObjStageTest, AWarpMovesOnlyAnEffectThatFollowsNothing) {
