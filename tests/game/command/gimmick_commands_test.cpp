@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/object/class_registry.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_special_components.h"

@@ -463,6 +463,13 @@ TEST_F(MapFrames, GimmickScriptsSwitchMeshesAndStepTheirGimmick) {
     EXPECT_FALSE(lua_toboolean(L, 1));
     run("GimGetIsZozoz", c);
     EXPECT_FALSE(lua_toboolean(L, 1));
+    // A placement asked for; an empty coordinate reads 0 and the heading is one radian.
+    run("GimWarpScnCharaPos", ", nil, 4, 5" + c);
+    EXPECT_EQ(chara->drive.warp, 1u);
+    EXPECT_EQ(chara->drive.warpPosition.x, 0.0f);
+    EXPECT_EQ(chara->drive.warpPosition.z, 5.0f);
+    EXPECT_EQ(chara->drive.warpYaw, 1.0f);
+    chara->drive.warp = 0;
     objects.DeleteMapObject(handle);
     run("GimSetCharaCollision", ", true" + c);  // gone: the handle reaches nothing
     EXPECT_FALSE(lua_toboolean(L, 1));
