@@ -4,15 +4,23 @@
 // of the command objects of a key. The object is the first argument (a search handle), else the
 // gimmick's own object; a missing object, component or battle manager changes nothing and gives
 // the script true without a result.
+#include <cstring>
+
 #include "engine/object/component_lookup.h"
+#include "engine/object/custom_param.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/enemy_special_components.h"
 #include "game/collision/col_collection.h"
 #include "game/collision/col_info.h"
 #include "game/command/lua_command_args.h"
+#include "game/chara/chara_act_param.h"
 #include "game/command/lua_command_gimmick_handlers.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk::cmd_gimmick {
 namespace gimmick_battle_hit_commands_detail {
@@ -187,6 +195,34 @@ bool GimGetBalemodeenInfo(varo::LuaCommandContext* context, uint32_t argc) {
         return true;
     }
     return true;
+}
+
+// The command id that the battle character named by the object's "MessageArgs" parameter (its
+// second value, an object search handle) is running; nothing when any link is missing.
+bool GimGetBtlCmdInfo(varo::LuaCommandContext* context, uint32_t argc) {
+    using varo::operator""_h;
+    varo::CObject* object = HitObject(context, argc);
+    varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl();
+    if (object == nullptr || params == nullptr) return true;
+    const uint32_t set = params->FindSet(object->GetNameCrc());
+    const varo::ICustomParamCtrl::ParamData* param =
+        set != 0 ? params->GetParam(params->FindParam("MessageArgs"_h, set)) : nullptr;
+    if (param == nullptr || param->m_pValue == nullptr || param->GetElementCount() == 0) return true;
+    uint32_t words[4];
+    static_assert(sizeof words == sizeof *param->m_pValue);
+    std::memcpy(words, param->m_pValue, sizeof words);
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    const varo::CObject* chara = search != nullptr && words[1] != 0 ? search->Get(words[1]) : nullptr;
+    CScnGameWorld* world = GetScnGameWorld();
+    CBattleManager* manager = GetBattleManager();
+    if (chara == nullptr || world == nullptr || manager == nullptr || !world->GetMapObjects().IsCreated()) return true;
+    MapObject* record = world->GetMapObjects().FindMapObjectById(chara->GetNameCrc());
+    if (record == nullptr || manager->FindCharaByObject(record->handle) == nullptr) return true;
+    // The character's running command is the one its action parameters carry.
+    const CCharaActParam* act = record->components.actParam;
+    const BTL_CMD_INFO* command =
+        act != nullptr && act->m_battleCmdHandle != 0 ? manager->GetCmdInfo(act->m_battleCmdHandle) : nullptr;
+    return command == nullptr || context->PushUnsigned(command->cmdId);
 }
 
 bool GimDeleteCmdObjMap(varo::LuaCommandContext* context, uint32_t argc) {

@@ -360,7 +360,7 @@ TEST_F(GimmickBattleHitCommands, BalemodeenRidesOfThePresentStagePair) {
     stages->m_nowIdx = 0x10001;  // read as its low half
     ExpectGimFloats(lua.Run("GimGetBalemodeenInfo"), {5, 6, 7, 8, -1});
     stages->m_prevIdx = 4;
-    EXPECT_TRUE(lua.Run("GimGetBalemodeenInfo").empty());
+    EXPECT_EQ(lua.Answer("GimGetBalemodeenInfo"), "true");  // no row: nothing pushed
     stages->flags = 1;
     ExpectGimFloats(lua.Run("GimGetBalemodeenInfo"), {-1, -1, -1, -1, -1});
 }
