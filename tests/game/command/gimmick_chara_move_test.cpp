@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/object/class_registry.h"
+#include "engine/object/custom_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/command/lua_command_gimmick.h"
@@ -25,6 +30,8 @@ protected:
         funcLuaMapGimmickCommand(L);
         lua_pushlightuserdata(L, &ownChara);
         lua_setglobal(L, "thisCharaHdl");
+        lua_pushlightuserdata(L, &ownObject);
+        lua_setglobal(L, "thisObjHdl");
     }
     void TearDown() override {
         lua_close(L);
@@ -52,6 +59,7 @@ protected:
     }
     lua_State* L = nullptr;
     uint32_t ownChara = 0;
+    uint32_t ownObject = 0;
 };
 
 TEST_F(GimmickCharaMoveCommands, MovesAndTurnsQueueOnARunningControlAction) {
@@ -118,6 +126,51 @@ TEST_F(GimmickCharaMoveCommands, AFarPartyMemberIsWarpedOnceAndANearOneNot) {
     EXPECT_EQ(party.GetRequestCount(), queued + 1);
     EXPECT_EQ(Call("GimWarpPartyChara", ", 0, 0, 0, 1, 0"), "false");  // no character
     EXPECT_EQ(Call("GimWarpPartyChara", ", 0, 0, 0"), "false");
+}
+
+// A gimmick's "MessageArgs" names a character's engine object; the command it runs in battle is
+// the one its action parameters carry.
+TEST_F(GimmickCharaMoveCommands, TheRunningBattleCommandOfTheCharacterAMessageNames) {
+    ASSERT_TRUE(varo::InitCustomParamCtrl(16, 4));
+    varo::ICustomParamCtrl* previousParams = varo::SetCustomParamCtrl(&varo::GetCustomParamCtrlInstance());
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previousBattle = SetBattleManager(battle.get());
+
+    varo::CObject* lever = varo::CreateObjectInArea<varo::CObject>(7, "gimCmdLever", varo::GetRootObject(), 0);
+    varo::CObject* body = varo::CreateObjectInArea<varo::CObject>(7, "gimCmdFighter", varo::GetRootObject(), 0);
+    ownObject = lever->GetSearchHandle();
+    const uint32_t fighter = AddObject("gimCmdFighter", varo::TVector3(0.0f, 0.0f, 0.0f));
+    auto* param = dynamic_cast<CCharaActParam*>(varo::CreateRegisteredObject(body, 7, "CCharaActParam"_h));
+    ASSERT_NE(param, nullptr);
+    Object(fighter).components.actParam = param;
+    varo::ICustomParamCtrl& params = *varo::GetCustomParamCtrl();
+    const uint32_t args = params.AddParam("MessageArgs", params.FindOrCreateSet("gimCmdLever"));
+    varo::ICustomParamCtrl::ParamData* message = params.GetParam(args);
+    ASSERT_NE(message, nullptr);
+    const uint32_t words[4] = {0, body->GetSearchHandle(), 0, 0};
+    std::memcpy(&message->m_value, words, sizeof words);
+    message->m_pValue = &message->m_value;
+    message->m_desc = 0x01000410u | (4u << 16);
+
+    EXPECT_EQ(Call("GimGetBtlCmdInfo", ""), "true");  // not a battle character: nothing
+    battle->m_charas[3].inUse = 1;
+    battle->m_charas[3].objectHandle = fighter;
+    EXPECT_EQ(Call("GimGetBtlCmdInfo", ""), "true");  // running no command
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.cmdId = "gim_cmd_slash"_h;
+    param->m_battleCmdHandle = battle->m_cmdList.AddCmd(request);
+    ASSERT_NE(param->m_battleCmdHandle, 0u);
+    EXPECT_EQ(Call("GimGetBtlCmdInfo", ""), "values");
+    EXPECT_EQ(static_cast<uint32_t>(lua_tonumber(L, 1)), "gim_cmd_slash"_h);
+    message->m_desc = 0x01000010u;  // no elements
+    EXPECT_EQ(Call("GimGetBtlCmdInfo", ""), "true");
+
+    Object(fighter).components.actParam = nullptr;
+    SetBattleManager(previousBattle);
+    battle.reset();
+    varo::SetCustomParamCtrl(previousParams);
+    varo::TermCustomParamCtrl();
 }
 
 }  // namespace
