@@ -2,8 +2,8 @@
 // timer list addressed by an id that several timers may share (by default the running gimmick's
 // own object's name hash), whose end queues the trigger rows of kind 71 for that id; the answer of
 // a system window a gimmick waits on; tutorial requests; whether an input control's action is on;
-// hiding the field's interface while a gimmick stages something; and the print command, which
-// shows nothing. Without a field
+// hiding the field's interface while a gimmick stages something; a notice in the announce log;
+// and the print command, which shows nothing. Without a field
 // world the timer commands change nothing and answer true, except the timer test, which answers
 // false.
 #include "engine/input/input_ctrl.h"
@@ -16,6 +16,7 @@
 #include "game/menu/field_menus.h"
 #include "game/timer/timer_list.h"
 #include "game/world/game_world.h"
+#include "game/world/info_queue.h"
 #include "game/world/tutorial_queue.h"
 #include "game/world/trigger_scripts.h"
 
@@ -24,6 +25,9 @@ namespace gimmick_timer_commands_detail {
 
 // The trigger kind that reacts to the end of a gimmick's countdown.
 constexpr uint8_t kGimmickTimerTrigger = 71;
+// The announce log's plain text kind, and how long a gimmick's notice stays.
+constexpr uint32_t kGimAnnounceTextKind = 0;
+constexpr float kGimAnnounceTime = 5.0f;
 
 TimerList* WorldTimers() {
     CScnGameWorld* world = GetScnGameWorld();
@@ -151,6 +155,19 @@ bool GimSetShowUI(varo::LuaCommandContext* context, uint32_t argc) {
     } else {
         SuspendFieldMenus(false);
     }
+    return true;
+}
+
+// A text notice in the field's announce log, shown for five seconds.
+bool GimAnnounceLog(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return true;
+    ANNOUNCE_LOG_MESSAGE message;
+    message.values[0] = GetLuaHashArg(context, 0);
+    message.time = kGimAnnounceTime;
+    message.force = 1;
+    PushInfoMessage(world->GetInfoQueue(kInfoQueueAnnounceLog), kGimAnnounceTextKind, &message, 0);
     return true;
 }
 

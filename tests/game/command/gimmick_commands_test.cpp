@@ -377,6 +377,9 @@ TEST(GimmickFieldCommands, WithoutAFieldTimersAndWindowsAnswerTheirDefaults) {
     EXPECT_EQ(lua.Answer("GimCheckInputInfo", ", 'RPG_CTRL'"), "false");
     EXPECT_EQ(lua.Run("GimCheckInputInfo", ", 'RPG_CTRL', 'Jump'"), std::vector<double>{0});  // no field
     EXPECT_EQ(lua.Answer("GimPrint", ", 'anything', 1, 2"), "true");
+    EXPECT_EQ(lua.Answer("GimAnnounceLog"), "false");
+    EXPECT_EQ(lua.Answer("GimAnnounceLog", ", 'gimNotice'"), "true");
+    EXPECT_EQ(lua.Answer("GimWarpScnCharaPos"), "true");  // no field: nobody to place
     // Plays and loads given too few arguments push false and answer false: one false reaches the script.
     for (const char* command : {"GimPlayFadeEffect", "GimLoadEffect", "GimUnloadEffect"})
         EXPECT_EQ(lua.Answer(command), "false") << command;
