@@ -3,13 +3,14 @@
 // own object's name hash), whose end queues the trigger rows of kind 71 for that id; the answer of
 // a system window a gimmick waits on; tutorial requests; whether an input control's action is on;
 // hiding the field's interface while a gimmick stages something; a notice in the announce log;
-// and the print command, which shows nothing. Without a field
+// a pad vibration; and the print command, which shows nothing. Without a field
 // world the timer commands change nothing and answer true, except the timer test, which answers
 // false.
 #include "engine/input/input_ctrl.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/command/lua_command_args.h"
 #include "game/command/lua_command_gimmick_handlers.h"
 #include "game/map/map_gimmick_manager.h"
@@ -168,6 +169,13 @@ bool GimAnnounceLog(varo::LuaCommandContext* context, uint32_t argc) {
     message.time = kGimAnnounceTime;
     message.force = 1;
     PushInfoMessage(world->GetInfoQueue(kInfoQueueAnnounceLog), kGimAnnounceTextKind, &message, 0);
+    return true;
+}
+
+// Second motor, first motor, seconds; a full request table drops it.
+bool GimVibration(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 3) return false;
+    AddPadVibration(context->GetFloat(0), context->GetFloat(1), context->GetFloat(2));
     return true;
 }
 

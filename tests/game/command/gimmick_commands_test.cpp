@@ -13,6 +13,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/enemy_special_components.h"
 #include "game/collision/col_collection.h"
 #include "game/collision/col_info.h"
@@ -380,6 +381,23 @@ TEST(GimmickFieldCommands, WithoutAFieldTimersAndWindowsAnswerTheirDefaults) {
     EXPECT_EQ(lua.Answer("GimAnnounceLog"), "false");
     EXPECT_EQ(lua.Answer("GimAnnounceLog", ", 'gimNotice'"), "true");
     EXPECT_EQ(lua.Answer("GimWarpScnCharaPos"), "true");  // no field: nobody to place
+
+    // Vibrations fill the pad's 16 requests; the 17th is dropped.
+    ClearPadVibrations();
+    EXPECT_EQ(lua.Answer("GimVibration", ", 0.25, 0.75"), "false");
+    EXPECT_EQ(lua.Answer("GimVibration", ", 0.25, 0.75, 1.5"), "true");
+    const PAD_VIBRATION_REQUEST& first = GetPadVibrationList().entries[0];
+    EXPECT_NE(first.handle, 0u);
+    EXPECT_EQ(first.secondMotor, 0.25f);
+    EXPECT_EQ(first.firstMotor, 0.75f);
+    EXPECT_EQ(first.duration, 1.5f);
+    EXPECT_EQ(first.priority, 0);
+    for (int i = 1; i < 16; ++i) lua.Run("GimVibration", ", 1, 1, 1");
+    const PAD_VIBRATION_LIST before = GetPadVibrationList();
+    EXPECT_EQ(lua.Answer("GimVibration", ", 0.5, 0.5, 9"), "true");
+    for (uint32_t i = 0; i < kPadVibrationCount; ++i)
+        EXPECT_EQ(GetPadVibrationList().entries[i].duration, before.entries[i].duration) << i;
+    ClearPadVibrations();
     // Plays and loads given too few arguments push false and answer false: one false reaches the script.
     for (const char* command : {"GimPlayFadeEffect", "GimLoadEffect", "GimUnloadEffect"})
         EXPECT_EQ(lua.Answer(command), "false") << command;
