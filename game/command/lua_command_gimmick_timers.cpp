@@ -3,10 +3,16 @@
 // own object's name hash), whose end queues the trigger rows of kind 71 for that id; the answer of
 // a system window a gimmick waits on; tutorial requests; whether an input control's action is on;
 // hiding the field's interface while a gimmick stages something; a notice in the announce log;
-// a pad vibration; and the print command, which shows nothing. Without a field
+// a pad vibration; the left stick as a world direction; and the print command, which shows
+// nothing. Without a field
 // world the timer commands change nothing and answer true, except the timer test, which answers
 // false.
+#include <cmath>
+
+#include "engine/camera/camera.h"
 #include "engine/input/input_ctrl.h"
+#include "engine/input/input_device_set.h"
+#include "engine/input/pad.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
@@ -177,6 +183,24 @@ bool GimVibration(varo::LuaCommandContext* context, uint32_t argc) {
     if (argc < 3) return false;
     AddPadVibration(context->GetFloat(0), context->GetFloat(1), context->GetFloat(2));
     return true;
+}
+
+// The left stick turned by the heading of the current camera (from its eye to its reference),
+// at half strength and in the ground plane: pushed straight up it points where the camera looks.
+// Without pads nothing is pushed.
+bool GimGetLStickVec(varo::LuaCommandContext* context, uint32_t) {
+    float yaw = 0.0f;
+    if (const varo::CCamera* camera = varo::GetCurrentCamera()) {
+        const varo::TVector3& eye = camera->GetGlobalPos();
+        const varo::TVector3& ref = camera->GetGlobalRef();
+        yaw = std::atan2(ref.x - eye.x, ref.z - eye.z);
+    }
+    const varo::CPadArray* pads = varo::GetFirstPadArray();
+    if (pads == nullptr) return true;
+    const float l = -0.5f * pads->GetAxis(varo::kPadAxisLeftX);
+    const float m = 0.5f * pads->GetAxis(varo::kPadAxisLeftY);
+    return context->PushFloat(l * std::cos(yaw) + m * std::sin(yaw)) && context->PushFloat(0.0f) &&
+           context->PushFloat(-l * std::sin(yaw) + m * std::cos(yaw));
 }
 
 bool GimPrint(varo::LuaCommandContext*, uint32_t) {

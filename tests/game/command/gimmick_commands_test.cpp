@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/camera/camera.h"
+#include "engine/input/input_device_set.h"
+#include "engine/input/pad.h"
 #include "engine/object/class_registry.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "game/battle/battle_manager.h"
@@ -406,6 +409,34 @@ TEST(GimmickFieldCommands, WithoutAFieldTimersAndWindowsAnswerTheirDefaults) {
     EXPECT_EQ(lua.Answer("GimDeleteEffect", ", '12'"), "true");
     EXPECT_EQ(lua.Answer("GimGetEffectObjHdl", ", 77"), "true");
     EXPECT_EQ(lua.Answer("GimChangeEffectState", ", 77"), "false");
+}
+
+// A pad array whose left stick the test sets.
+class GimStickPads : public varo::CPadArray {
+public:
+    void Hold(float x, float y) {
+        m_axes[varo::kPadAxisLeftX] = x;
+        m_axes[varo::kPadAxisLeftY] = y;
+    }
+};
+
+TEST(GimmickFieldCommands, TheLeftStickAsAGroundDirectionAtHalfStrength) {
+    GimmickLua lua;
+    ASSERT_EQ(varo::GetCurrentCamera(), nullptr);  // no camera: heading 0, looking along +z
+    EXPECT_EQ(lua.Answer("GimGetLStickVec"), "true");  // no pads: nothing
+    GimStickPads pads;
+    varo::CPadArray* const arrays[] = {&pads};
+    varo::InputDeviceSetDesc desc;
+    desc.padArrays = arrays;
+    desc.padArrayCount = 1;
+    varo::SetInputDeviceSource(&desc);
+    ASSERT_TRUE(varo::InputDevicesStart());
+    pads.Hold(0.0f, 0.8f);
+    ExpectGimFloats(lua.Run("GimGetLStickVec"), {0.0f, 0.0f, 0.4f});
+    pads.Hold(1.0f, 0.0f);  // right reads as -x
+    ExpectGimFloats(lua.Run("GimGetLStickVec"), {-0.5f, 0.0f, 0.0f});
+    varo::InputDevicesStop();
+    varo::SetInputDeviceSource(nullptr);
 }
 
 TEST(GimmickFieldCommands, MapJumpAndEventRequestsAsTheSceneFiledThem) {
