@@ -22,6 +22,7 @@ constexpr uint32_t kCharaCollisionOption = 1u << 25;
 constexpr uint8_t kCharaIkOption = 1u << 0;
 // Collision states below this stand on the ground.
 constexpr uint8_t kAirborneColState = 2;
+constexpr float kWarpScnYaw = 1.0f;
 
 MapObject* CharaArg(const varo::LuaCommandContext* context, uint32_t argc, int32_t position) {
     CScnGameWorld* world = GetScnGameWorld();
@@ -79,6 +80,17 @@ bool GimEnableCharaAct(varo::LuaCommandContext* context, uint32_t argc) {
     const MapObject* chara = CharaArg(context, argc, 1);
     if (chara != nullptr && chara->components.moveCtrl != nullptr)
         chara->components.moveCtrl->SetEnable(context->GetBool(0));
+    return true;
+}
+
+// A placement the character's update carries out next: missing coordinates read 0, and the
+// heading is always one radian.
+bool GimWarpScnCharaPos(varo::LuaCommandContext* context, uint32_t argc) {
+    MapObject* chara = CharaArg(context, argc, 3);
+    if (chara == nullptr) return true;
+    chara->drive.warp = 1;
+    chara->drive.warpPosition = varo::TVector3(context->GetFloat(0), context->GetFloat(1), context->GetFloat(2));
+    chara->drive.warpYaw = kWarpScnYaw;
     return true;
 }
 

@@ -2,20 +2,28 @@
 // timer list addressed by an id that several timers may share (by default the running gimmick's
 // own object's name hash), whose end queues the trigger rows of kind 71 for that id; the answer of
 // a system window a gimmick waits on; tutorial requests; whether an input control's action is on;
-// hiding the field's interface while a gimmick stages something; and the print command, which
-// shows nothing. Without a field
+// hiding the field's interface while a gimmick stages something; a notice in the announce log;
+// a pad vibration; the left stick as a world direction; and the print command, which shows
+// nothing. Without a field
 // world the timer commands change nothing and answer true, except the timer test, which answers
 // false.
+#include <cmath>
+
+#include "engine/camera/camera.h"
 #include "engine/input/input_ctrl.h"
+#include "engine/input/input_device_set.h"
+#include "engine/input/pad.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/command/lua_command_args.h"
 #include "game/command/lua_command_gimmick_handlers.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/menu/field_menus.h"
 #include "game/timer/timer_list.h"
 #include "game/world/game_world.h"
+#include "game/world/info_queue.h"
 #include "game/world/tutorial_queue.h"
 #include "game/world/trigger_scripts.h"
 
@@ -24,6 +32,9 @@ namespace gimmick_timer_commands_detail {
 
 // The trigger kind that reacts to the end of a gimmick's countdown.
 constexpr uint8_t kGimmickTimerTrigger = 71;
+// The announce log's plain text kind, and how long a gimmick's notice stays.
+constexpr uint32_t kGimAnnounceTextKind = 0;
+constexpr float kGimAnnounceTime = 5.0f;
 
 TimerList* WorldTimers() {
     CScnGameWorld* world = GetScnGameWorld();
@@ -152,6 +163,44 @@ bool GimSetShowUI(varo::LuaCommandContext* context, uint32_t argc) {
         SuspendFieldMenus(false);
     }
     return true;
+}
+
+// A text notice in the field's announce log, shown for five seconds.
+bool GimAnnounceLog(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return true;
+    ANNOUNCE_LOG_MESSAGE message;
+    message.values[0] = GetLuaHashArg(context, 0);
+    message.time = kGimAnnounceTime;
+    message.force = 1;
+    PushInfoMessage(world->GetInfoQueue(kInfoQueueAnnounceLog), kGimAnnounceTextKind, &message, 0);
+    return true;
+}
+
+// Second motor, first motor, seconds; a full request table drops it.
+bool GimVibration(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 3) return false;
+    AddPadVibration(context->GetFloat(0), context->GetFloat(1), context->GetFloat(2));
+    return true;
+}
+
+// The left stick turned by the heading of the current camera (from its eye to its reference),
+// at half strength and in the ground plane: pushed straight up it points where the camera looks.
+// Without pads nothing is pushed.
+bool GimGetLStickVec(varo::LuaCommandContext* context, uint32_t) {
+    float yaw = 0.0f;
+    if (const varo::CCamera* camera = varo::GetCurrentCamera()) {
+        const varo::TVector3& eye = camera->GetGlobalPos();
+        const varo::TVector3& ref = camera->GetGlobalRef();
+        yaw = std::atan2(ref.x - eye.x, ref.z - eye.z);
+    }
+    const varo::CPadArray* pads = varo::GetFirstPadArray();
+    if (pads == nullptr) return true;
+    const float l = -0.5f * pads->GetAxis(varo::kPadAxisLeftX);
+    const float m = 0.5f * pads->GetAxis(varo::kPadAxisLeftY);
+    return context->PushFloat(l * std::cos(yaw) + m * std::sin(yaw)) && context->PushFloat(0.0f) &&
+           context->PushFloat(-l * std::sin(yaw) + m * std::cos(yaw));
 }
 
 bool GimPrint(varo::LuaCommandContext*, uint32_t) {

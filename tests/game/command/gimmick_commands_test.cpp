@@ -5,17 +5,29 @@
 #include <lua.hpp>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/camera/camera.h"
+#include "engine/input/input_device_set.h"
+#include "engine/input/pad.h"
+#include "engine/object/class_registry.h"
 #include "engine/physbody/bone_offset_manager.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_queries.h"
+#include "game/battle/enemy_special_components.h"
+#include "game/collision/col_collection.h"
+#include "game/collision/col_info.h"
 #include "game/command/lua_command_gimmick.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {
 namespace {
+
+using varo::operator""_h;
 
 // One Lua state with the gimmick category and the three globals a gimmick's slot publishes.
 class GimmickLua {
@@ -223,6 +235,140 @@ TEST_F(GimmickObjectCommands, BoneOffsetHandlesOfAnotherSerialReadAsZero) {
     manager.Term();
 }
 
+// The hit volumes a gimmick registers in the published battle manager's collision list.
+class GimmickBattleHitCommands : public GimmickObjectCommands {
+protected:
+    void SetUp() override {
+        GimmickObjectCommands::SetUp();
+        manager = std::make_unique<CBattleManager>();
+        ASSERT_TRUE(manager->CreateLists(kArea));
+        previous = SetBattleManager(manager.get());
+    }
+    void TearDown() override {
+        SetBattleManager(previous);
+        manager.reset();
+        GimmickObjectCommands::TearDown();
+    }
+    uint32_t ChainLength(uint32_t handle) const {
+        uint32_t n = 0;
+        for (varo::ListNode* l = manager->m_colList.Find(ColHandleKey(handle)); handle != 0 && l != nullptr;
+             l = manager->m_colList.NextSameKey(l))
+            ++n;
+        return n;
+    }
+    std::unique_ptr<CBattleManager> manager;
+    CBattleManager* previous = nullptr;
+};
+
+TEST_F(GimmickBattleHitCommands, SphereAndBoxAtTheObjectThenMovedAndRemoved) {
+    varo::CObject* blade = Make("gimBlade");
+    varo::CObject* owner = Make("gimTrapOwner");
+    blade->SetLocalPos(varo::TVector3(1.0f, 2.0f, 10.0f));
+    lua.objectHandle = blade->GetSearchHandle();
+
+    const std::vector<double> sphere = lua.Run("GimRegistBattleHitColSphere", Arg(blade));
+    ASSERT_EQ(sphere.size(), 1u);
+    const COL_INFO* s = manager->m_colList.FindEntry(static_cast<uint32_t>(sphere[0]));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->shapeKind, kColSphere);
+    EXPECT_FLOAT_EQ(s->params[0], 1.0f);
+    EXPECT_EQ(s->group, 16u);  // no group argument
+    EXPECT_EQ(s->secondId, 0u);
+    EXPECT_EQ(s->key, ColHandleKey(static_cast<uint32_t>(sphere[0])));
+    EXPECT_EQ(s->ownerId, blade->GetNameCrc());
+    EXPECT_EQ(s->enable, 1);
+    EXPECT_FLOAT_EQ(s->transform.m[2][3], 10.0f);
+
+    // Width 2, height 3, depth 4: the box takes (2, 4, 3) and stands 4 lower in z; an owner
+    // object gives its name while the place stays the blade's.
+    const std::vector<double> box = lua.Run("GimRegistBattleHitColRect", Arg(blade) + ", 5, 1, 2, 3, 4" + Arg(owner));
+    ASSERT_EQ(box.size(), 1u);
+    const COL_INFO* b = manager->m_colList.FindEntry(static_cast<uint32_t>(box[0]));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->shapeKind, kColBox);
+    EXPECT_FLOAT_EQ(b->params[0], 2.0f);
+    EXPECT_FLOAT_EQ(b->params[1], 4.0f);
+    EXPECT_FLOAT_EQ(b->params[2], 3.0f);
+    EXPECT_EQ(b->group, 8u);
+    EXPECT_EQ(b->secondId, 5u);
+    EXPECT_EQ(b->ownerId, owner->GetNameCrc());
+    EXPECT_FLOAT_EQ(b->transform.m[0][3], 1.0f);
+    EXPECT_FLOAT_EQ(b->transform.m[2][3], 6.0f);
+
+    EXPECT_EQ(lua.Answer("GimUpdateBattleHitCol", ", " + std::to_string(box[0]) + ", 7, 8, 9"), "true");
+    EXPECT_FLOAT_EQ(b->transform.m[0][3], 7.0f);
+    EXPECT_FLOAT_EQ(b->transform.m[2][3], 9.0f);
+
+    const uint32_t before = manager->m_colList.GetCount();
+    EXPECT_EQ(lua.Answer("GimDeleteBattleHitCol", ", 0"), "true");
+    EXPECT_EQ(manager->m_colList.GetCount(), before);
+    EXPECT_EQ(lua.Answer("GimDeleteBattleHitCol", ", " + std::to_string(sphere[0])), "true");
+    EXPECT_EQ(manager->m_colList.FindEntry(static_cast<uint32_t>(sphere[0])), nullptr);
+    EXPECT_NE(manager->m_colList.FindEntry(static_cast<uint32_t>(box[0])), nullptr);
+
+    for (const char* command : {"GimRegistBattleHitColSphere", "GimRegistBattleHitColRect", "GimRegistBattleHitCol",
+                                "GimUpdateBattleHitCol", "GimDeleteBattleHitCol", "GimDeleteCmdObjMap"})
+        EXPECT_EQ(lua.Answer(command), "false") << command;
+    // A stale object registers nothing.
+    EXPECT_EQ(lua.Answer("GimRegistBattleHitColSphere", ", 12345"), "true");
+}
+
+TEST_F(GimmickBattleHitCommands, OneChainPerShapeSetOfTheCollection) {
+    varo::CObject* boulder = Make("gimBoulder");
+    auto* collection = dynamic_cast<CColCollection*>(varo::CreateRegisteredObject(boulder, kArea, "CColCollection"_h));
+    ASSERT_NE(collection, nullptr);
+    const char* parts[] = {"rockA", "rockB", "rockC"};
+    for (uint32_t i = 0; i < 3; ++i) {
+        collection->m_ColPartInfo[i].partNameCrc = varo::hash32(varo::CalcNameHash(parts[i]));
+        collection->m_ColPartInfo[i].shapeType = kColSphere;
+        collection->m_ColPartInfo[i].params[0] = 0.5f + static_cast<float>(i);
+    }
+    collection->m_aColGroup[0].groupNameCrc = varo::hash32("rolling"_h);
+    collection->m_aColGroup[0].partNameCrc[0] = {varo::hash32(varo::CalcNameHash("rockA")), 0};
+    collection->m_aColGroup[0].partNameCrc[1] = {varo::hash32(varo::CalcNameHash("rockB")), 0};
+    collection->m_aColGroup[1].groupNameCrc = varo::hash32("missing"_h);  // names no part
+    collection->m_aColGroup[1].partNameCrc[0] = {varo::hash32("nothere"_h), 0};
+    collection->m_aColGroup[2].groupNameCrc = varo::hash32("top"_h);
+    collection->m_aColGroup[2].partNameCrc[0] = {varo::hash32(varo::CalcNameHash("rockC")), 0};
+    collection->SetUp();
+    ASSERT_EQ(collection->m_ColGroupNum, 3u);
+
+    const std::vector<double> handles = lua.Run("GimRegistBattleHitCol", Arg(boulder) + ", 3");
+    ASSERT_EQ(handles.size(), 3u);
+    EXPECT_EQ(ChainLength(static_cast<uint32_t>(handles[0])), 2u);
+    EXPECT_EQ(handles[1], 0.0);
+    EXPECT_EQ(ChainLength(static_cast<uint32_t>(handles[2])), 1u);
+    const COL_INFO* top = manager->m_colList.FindEntry(static_cast<uint32_t>(handles[2]));
+    EXPECT_FLOAT_EQ(top->params[0], 2.5f);
+    EXPECT_EQ(top->secondId, 3u);
+    EXPECT_EQ(top->userWords[0], 1u);
+    EXPECT_EQ(top->userWords[2], varo::CalcNameHash("rockC"));
+    EXPECT_EQ(top->userWords[3], "top"_h);
+
+    // Moving a chain moves each of its shapes.
+    lua.Run("GimUpdateBattleHitCol", ", " + std::to_string(handles[0]) + ", 4, 0, 0");
+    for (varo::ListNode* l = manager->m_colList.Find(ColHandleKey(static_cast<uint32_t>(handles[0]))); l != nullptr;
+         l = manager->m_colList.NextSameKey(l))
+        EXPECT_FLOAT_EQ(manager->m_colList.GetElement(l)->transform.m[0][3], 4.0f);
+}
+
+TEST_F(GimmickBattleHitCommands, BalemodeenRidesOfThePresentStagePair) {
+    varo::CObject* boss = Make("gimBoss");
+    lua.objectHandle = boss->GetSearchHandle();
+    auto* stages = dynamic_cast<CEnemyBalemodeen*>(varo::CreateRegisteredObject(boss, kArea, "CEnemyBalemodeen"_h));
+    ASSERT_NE(stages, nullptr);
+    stages->m_stageInfo[3] = {1, 2, {5, 6, 7, 8, 0x1FFFF}};
+    stages->m_nowIdx = 1;
+    stages->m_prevIdx = 2;
+    ExpectGimFloats(lua.Run("GimGetBalemodeenInfo"), {5, 6, 7, 8, -1});  // low 16 bits, signed
+    stages->m_nowIdx = 0x10001;  // read as its low half
+    ExpectGimFloats(lua.Run("GimGetBalemodeenInfo"), {5, 6, 7, 8, -1});
+    stages->m_prevIdx = 4;
+    EXPECT_EQ(lua.Answer("GimGetBalemodeenInfo"), "true");  // no row: nothing pushed
+    stages->flags = 1;
+    ExpectGimFloats(lua.Run("GimGetBalemodeenInfo"), {-1, -1, -1, -1, -1});
+}
+
 TEST(GimmickFieldCommands, WithoutAFieldTimersAndWindowsAnswerTheirDefaults) {
     GimmickLua lua;
     EXPECT_EQ(lua.Answer("GimSetTimer"), "false");
@@ -235,6 +381,26 @@ TEST(GimmickFieldCommands, WithoutAFieldTimersAndWindowsAnswerTheirDefaults) {
     EXPECT_EQ(lua.Answer("GimCheckInputInfo", ", 'RPG_CTRL'"), "false");
     EXPECT_EQ(lua.Run("GimCheckInputInfo", ", 'RPG_CTRL', 'Jump'"), std::vector<double>{0});  // no field
     EXPECT_EQ(lua.Answer("GimPrint", ", 'anything', 1, 2"), "true");
+    EXPECT_EQ(lua.Answer("GimAnnounceLog"), "false");
+    EXPECT_EQ(lua.Answer("GimAnnounceLog", ", 'gimNotice'"), "true");
+    EXPECT_EQ(lua.Answer("GimWarpScnCharaPos"), "true");  // no field: nobody to place
+
+    // Vibrations fill the pad's 16 requests; the 17th is dropped.
+    ClearPadVibrations();
+    EXPECT_EQ(lua.Answer("GimVibration", ", 0.25, 0.75"), "false");
+    EXPECT_EQ(lua.Answer("GimVibration", ", 0.25, 0.75, 1.5"), "true");
+    const PAD_VIBRATION_REQUEST& first = GetPadVibrationList().entries[0];
+    EXPECT_NE(first.handle, 0u);
+    EXPECT_EQ(first.secondMotor, 0.25f);
+    EXPECT_EQ(first.firstMotor, 0.75f);
+    EXPECT_EQ(first.duration, 1.5f);
+    EXPECT_EQ(first.priority, 0);
+    for (int i = 1; i < 16; ++i) lua.Run("GimVibration", ", 1, 1, 1");
+    const PAD_VIBRATION_LIST before = GetPadVibrationList();
+    EXPECT_EQ(lua.Answer("GimVibration", ", 0.5, 0.5, 9"), "true");
+    for (uint32_t i = 0; i < kPadVibrationCount; ++i)
+        EXPECT_EQ(GetPadVibrationList().entries[i].duration, before.entries[i].duration) << i;
+    ClearPadVibrations();
     // Plays and loads given too few arguments push false and answer false: one false reaches the script.
     for (const char* command : {"GimPlayFadeEffect", "GimLoadEffect", "GimUnloadEffect"})
         EXPECT_EQ(lua.Answer(command), "false") << command;
@@ -243,6 +409,34 @@ TEST(GimmickFieldCommands, WithoutAFieldTimersAndWindowsAnswerTheirDefaults) {
     EXPECT_EQ(lua.Answer("GimDeleteEffect", ", '12'"), "true");
     EXPECT_EQ(lua.Answer("GimGetEffectObjHdl", ", 77"), "true");
     EXPECT_EQ(lua.Answer("GimChangeEffectState", ", 77"), "false");
+}
+
+// A pad array whose left stick the test sets.
+class GimStickPads : public varo::CPadArray {
+public:
+    void Hold(float x, float y) {
+        m_axes[varo::kPadAxisLeftX] = x;
+        m_axes[varo::kPadAxisLeftY] = y;
+    }
+};
+
+TEST(GimmickFieldCommands, TheLeftStickAsAGroundDirectionAtHalfStrength) {
+    GimmickLua lua;
+    ASSERT_EQ(varo::GetCurrentCamera(), nullptr);  // no camera: heading 0, looking along +z
+    EXPECT_EQ(lua.Answer("GimGetLStickVec"), "true");  // no pads: nothing
+    GimStickPads pads;
+    varo::CPadArray* const arrays[] = {&pads};
+    varo::InputDeviceSetDesc desc;
+    desc.padArrays = arrays;
+    desc.padArrayCount = 1;
+    varo::SetInputDeviceSource(&desc);
+    ASSERT_TRUE(varo::InputDevicesStart());
+    pads.Hold(0.0f, 0.8f);
+    ExpectGimFloats(lua.Run("GimGetLStickVec"), {0.0f, 0.0f, 0.4f});
+    pads.Hold(1.0f, 0.0f);  // right reads as -x
+    ExpectGimFloats(lua.Run("GimGetLStickVec"), {-0.5f, 0.0f, 0.0f});
+    varo::InputDevicesStop();
+    varo::SetInputDeviceSource(nullptr);
 }
 
 TEST(GimmickFieldCommands, MapJumpAndEventRequestsAsTheSceneFiledThem) {

@@ -105,6 +105,7 @@
 #include "game/world/check_areas.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
+#include "game/world/info_queue.h"
 #include "game/world/layout_records.h"
 #include "game/world/map_col_meshes.h"
 #include "game/world/map_entry_table.h"
@@ -438,6 +439,18 @@ TEST_F(MapFrames, GimmickScriptsSwitchMeshesAndStepTheirGimmick) {
     run("GimSetTutorialWindow", ", 0");
     EXPECT_EQ(lua_tointeger(L, 1), 0);
     EXPECT_EQ(vesk::GetScnGameWorld()->GetTutorialQueue().GetPendingHead(), nullptr);
+    // A notice for the announce log waits in its queue as a five-second text.
+    vesk::InfoQueue& announce = vesk::GetScnGameWorld()->GetInfoQueue(vesk::kInfoQueueAnnounceLog);
+    const uint32_t waiting = vesk::GetWaitingInfoMessageCount(announce);
+    run("GimAnnounceLog", ", 'frames_notice'");
+    ASSERT_EQ(vesk::GetWaitingInfoMessageCount(announce), waiting + 1);
+    const vesk::INFO_QUEUE_ENTRY* notice = announce.pending;
+    while (notice->next != nullptr) notice = notice->next;
+    const auto* text = static_cast<const vesk::ANNOUNCE_LOG_MESSAGE*>(notice->data);
+    EXPECT_EQ(notice->kind, 0u);
+    EXPECT_EQ(text->values[0], "frames_notice"_h);
+    EXPECT_EQ(text->time, 5.0f);
+    if (waiting == 0) vesk::ClearInfoQueue(announce);
 
     // A field character's own switches; one not built yet has no ground under it.
     vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
@@ -463,6 +476,13 @@ TEST_F(MapFrames, GimmickScriptsSwitchMeshesAndStepTheirGimmick) {
     EXPECT_FALSE(lua_toboolean(L, 1));
     run("GimGetIsZozoz", c);
     EXPECT_FALSE(lua_toboolean(L, 1));
+    // A placement asked for; an empty coordinate reads 0 and the heading is one radian.
+    run("GimWarpScnCharaPos", ", nil, 4, 5" + c);
+    EXPECT_EQ(chara->drive.warp, 1u);
+    EXPECT_EQ(chara->drive.warpPosition.x, 0.0f);
+    EXPECT_EQ(chara->drive.warpPosition.z, 5.0f);
+    EXPECT_EQ(chara->drive.warpYaw, 1.0f);
+    chara->drive.warp = 0;
     objects.DeleteMapObject(handle);
     run("GimSetCharaCollision", ", true" + c);  // gone: the handle reaches nothing
     EXPECT_FALSE(lua_toboolean(L, 1));
