@@ -180,8 +180,14 @@ void BM_ModelIkFrame256Walkers(benchmark::State& state) {
         }
     }
     RunFrame(1.0f / 60.0f);
+    const uint32_t postsBefore = GetModelIkJobQueue().GetWorkerPostCount();
     for (auto _ : state) RunFrame(1.0f / 60.0f);
     state.counters["walkers"] = kWalkers;
+    // Worker jobs posted a frame: each is a hand-off through the job manager.
+    if (workers != 0 && state.iterations() != 0) {
+        state.counters["posts"] =
+            double(GetModelIkJobQueue().GetWorkerPostCount() - postsBefore) / double(state.iterations());
+    }
     if (workers != 0) {
         SetAppRunFlag(false);
         GetModelIkJobQueue().Term();

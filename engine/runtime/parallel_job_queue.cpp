@@ -3,12 +3,23 @@
 // atomic because they are read outside it. Nodes are freed only after every job has been waited
 // for, so no handler ever holds a freed node. Which thread runs an item never changes what it
 // does: items are independent, and the joining thread takes whatever no worker took.
+// Per item a thread takes the lock once and, for an item of one pass, touches no other shared
+// word: what it finished is counted when it next finds nothing to take (always before its loop
+// ends), in one add, and the joining thread is woken only when it has gone to sleep.
 #include "engine/runtime/parallel_job_queue.h"
 
+#include <algorithm>
+#include <climits>
 #include <new>
 #include <thread>
 
 #include <chrono>
+
+#ifdef __linux__
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "engine/foundation/allocator.h"
 #include "engine/runtime/app_run_flag.h"
@@ -49,9 +60,33 @@ private:
 // the next item of a busy walk, short enough that an idle worker never holds a core for long.
 constexpr auto kWorkerSpinTime = std::chrono::microseconds(20);
 
-uint32_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
+uint64_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
-    return static_cast<uint32_t>(ns.count() < 0 ? 0 : (ns.count() > 0x7FFFFFFF ? 0x7FFFFFFF : ns.count()));
+    return ns.count() < 0 ? 0 : static_cast<uint64_t>(ns.count());
+}
+
+// How long the joining thread waits awake for the last items of the workers before it sleeps:
+// on a busy machine a sleeper may get its core back long after they are done.
+constexpr auto kJoinSpinTime = std::chrono::microseconds(50);
+
+// Sleeps while `word` holds `seen` (a wake or a spurious return ends it early); wakes every
+// sleeper of the word. The kernel's futex on Linux, since the standard library's wait yields the
+// core a few times first, which on a loaded machine costs a whole time slice.
+void SleepWhile(std::atomic<uint32_t>& word, uint32_t seen) {
+#ifdef __linux__
+    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+#else
+    word.wait(seen);
+#endif
+}
+
+void WakeSleepers(std::atomic<uint32_t>& word) {
+#ifdef __linux__
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+#else
+    word.notify_all();
+#endif
 }
 
 }  // namespace parallel_job_detail
@@ -63,7 +98,6 @@ uint8_t ParallelJobQueue::GetControllerWorkerCount() {
 bool ParallelJobQueue::Init(const char* name, uint8_t allocatorId, ParallelJobHandler handler,
                             IJobController* controller) {
     Term();
-    m_lock.Initialize();
     m_pController = controller != nullptr ? controller : &GetJobController();
     m_name = name;
     m_handler.store(handler, std::memory_order_release);
@@ -71,7 +105,10 @@ bool ParallelJobQueue::Init(const char* name, uint8_t allocatorId, ParallelJobHa
     const uint8_t workers = m_pController->GetWorkerCount();
     if (workers != 0) {
         m_pJobIds = static_cast<uint32_t*>(AllocateFromAllocator(uint64_t{workers} * 4, allocatorId));
-        if (m_pJobIds == nullptr) return false;
+        if (m_pJobIds == nullptr) {
+            Term();
+            return false;
+        }
         for (uint8_t i = 0; i < workers; ++i) {
             if (m_pController->CreateJob(&m_pJobIds[i], &ParallelJobQueue::Work, name, nullptr, 0) == 0) {
                 m_workerCount = i;  // the jobs made so far go again
@@ -83,12 +120,13 @@ bool ParallelJobQueue::Init(const char* name, uint8_t allocatorId, ParallelJobHa
     m_nodeAreaId = kNodeAreaId;
     m_workerCount = workers;
     m_stop.store(1, std::memory_order_release);  // closed until the first Restart
+    m_created = true;
     return true;
 }
 
 void ParallelJobQueue::Term() {
     m_stop.store(1, std::memory_order_release);
-    m_queued.exchange(0, std::memory_order_acq_rel);
+    m_queued.store(0, std::memory_order_release);
     if (m_pController != nullptr) {
         for (uint8_t i = 0; i < m_workerCount; ++i) {
             m_pController->Wait(m_pJobIds[i], true);
@@ -101,17 +139,47 @@ void ParallelJobQueue::Term() {
     m_pJobIds = nullptr;
     m_workerCount = 0;
     m_pController = nullptr;
-    if (m_lock.IsInitialized()) m_lock.Delete();
+    m_created = false;
+}
+
+struct ParallelJobQueue::NodeChunk {
+    NodeChunk* next = nullptr;
+    uint32_t capacity = 0;
+    uint32_t used = 0;
+    ParallelWorkNode* Nodes() { return reinterpret_cast<ParallelWorkNode*>(this + 1); }
+};
+ParallelWorkNode* ParallelJobQueue::NewNode() {
+    static_assert(sizeof(NodeChunk) % alignof(ParallelWorkNode) == 0, "the nodes follow the chunk header");
+    NodeChunk* chunk = m_pChunks;
+    if (chunk == nullptr || chunk->used == chunk->capacity) {
+        uint32_t capacity = chunk == nullptr ? kFirstChunkNodes : std::min(chunk->capacity * 2, kMaxChunkNodes);
+        void* memory = nullptr;
+        for (;;) {
+            memory = AllocateFromAllocator(sizeof(NodeChunk) + uint64_t{capacity} * sizeof(ParallelWorkNode),
+                                           m_nodeAreaId);
+            // Short of memory, a smaller chunk may still fit.
+            if (memory != nullptr || capacity == 1) break;
+            capacity = 1;
+        }
+        if (memory == nullptr) return nullptr;
+        chunk = new (memory) NodeChunk();
+        chunk->next = m_pChunks;
+        chunk->capacity = capacity;
+        m_pChunks = chunk;
+    }
+    return new (chunk->Nodes() + chunk->used++) ParallelWorkNode();
 }
 
 void ParallelJobQueue::FreeNodeList() {
-    ParallelWorkNode* node = m_pHead;
-    while (node != nullptr) {
-        ParallelWorkNode* next = node->next;
-        node->~ParallelWorkNode();
-        FreeToAllocator(node, m_nodeAreaId);
-        node = next;
+    NodeChunk* chunk = m_pChunks;
+    while (chunk != nullptr) {
+        NodeChunk* next = chunk->next;
+        for (uint32_t i = 0; i < chunk->used; ++i) chunk->Nodes()[i].~ParallelWorkNode();
+        chunk->~NodeChunk();
+        FreeToAllocator(chunk, m_nodeAreaId);
+        chunk = next;
     }
+    m_pChunks = nullptr;
     m_pHead = m_pCurrent = m_pTail = nullptr;
 }
 
@@ -122,23 +190,25 @@ void ParallelJobQueue::FreeNodes() {
 }
 
 bool ParallelJobQueue::AddItem(void* item, uint16_t passes) {
-    if (!m_lock.IsInitialized() || passes == 0) return false;
-    void* memory = AllocateFromAllocator(sizeof(ParallelWorkNode), m_nodeAreaId);
-    if (memory == nullptr) return false;
-    auto* node = new (memory) ParallelWorkNode();
-    node->item = item;
-    node->passesWanted = passes;
-    m_lock.Lock();
-    if (m_pTail != nullptr) {
-        m_pTail->next = node;
-    } else {
-        m_pHead = node;
+    // A null item could never be handed out, and the frame would never end.
+    if (!m_created || item == nullptr || passes == 0) return false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ParallelWorkNode* node = NewNode();
+        if (node == nullptr) return false;
+        node->item = item;
+        node->passesWanted = passes;
+        if (m_pTail != nullptr) {
+            m_pTail->next = node;
+        } else {
+            m_pHead = node;
+        }
+        m_pTail = node;
+        if (m_pCurrent == nullptr) m_pCurrent = node;
+        // Published after the link: a thread that sees the count finds the node under the lock.
+        m_queued.store(m_queued.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     }
-    m_pTail = node;
-    if (m_pCurrent == nullptr) m_pCurrent = node;
-    m_lock.Unlock();
-    m_queued.fetch_add(1, std::memory_order_acq_rel);
-    MaybePostWorker();
+    if (m_workerCount != 0) MaybePostWorker();
     return true;
 }
 
@@ -163,9 +233,9 @@ void ParallelJobQueue::MaybePostWorker() {
 }
 
 bool ParallelJobQueue::Restart() {
-    if (!m_lock.IsInitialized()) return false;
+    if (!m_created) return false;
     m_stop.store(1, std::memory_order_release);
-    m_queued.exchange(0, std::memory_order_acq_rel);
+    m_queued.store(0, std::memory_order_release);
     if (m_active.load(std::memory_order_acquire) != 0) {
         JobHandOffScope scope(JobHandOffScope::kWait);
         for (uint8_t i = 0; i < m_workerCount; ++i) m_pController->Wait(m_pJobIds[i], true);
@@ -175,69 +245,88 @@ bool ParallelJobQueue::Restart() {
     return m_workerCount != 0;
 }
 
-bool ParallelJobQueue::RunOne() {
-    const ParallelJobHandler handler = m_handler.load(std::memory_order_acquire);
-    if (handler == nullptr) return false;
-    if (m_exhausted.load(std::memory_order_acquire) >= m_queued.load(std::memory_order_acquire)) return false;
-    void* item = nullptr;
-    uint32_t pass = 0;
-    ParallelWorkNode* taken = nullptr;
-    m_lock.Lock();
-    ++m_lockDepth;
-    for (ParallelWorkNode* node = m_pCurrent; node != nullptr;) {
+uint32_t ParallelJobQueue::TakePasses(TakenPass* out, uint32_t max) {
+    if (m_exhausted.load(std::memory_order_acquire) >= m_queued.load(std::memory_order_acquire)) return 0;
+    uint32_t taken = 0;
+    std::lock_guard<std::mutex> guard(m_lock);
+    // Under the lock only its holder writes the counts.
+    uint32_t exhausted = m_exhausted.load(std::memory_order_relaxed);
+    const uint32_t queued = m_queued.load(std::memory_order_relaxed);
+    ParallelWorkNode* node = m_pCurrent;
+    while (node != nullptr && taken < max) {
         if (node->item != nullptr && node->passesHandedOut < node->passesWanted) {
-            pass = node->passesHandedOut++;
-            item = node->item;
-            taken = node;
+            out[taken++] = {node, node->item, node->passesHandedOut++};
             if (node->passesHandedOut == node->passesWanted) {
-                const uint32_t exhausted = m_exhausted.fetch_add(1, std::memory_order_acq_rel) + 1;
+                m_exhausted.store(++exhausted, std::memory_order_release);
                 node->item = nullptr;
-                if (node->next != nullptr && exhausted < m_queued.load(std::memory_order_acquire)) {
-                    m_pCurrent = node->next;
-                }
+                if (node->next == nullptr || exhausted >= queued) break;
+                node = node->next;
+                m_pCurrent = node;
             }
-            break;
+            continue;
         }
-        if (node->next == nullptr ||
-            m_exhausted.load(std::memory_order_acquire) >= m_queued.load(std::memory_order_acquire)) {
-            break;
-        }
+        if (node->next == nullptr || exhausted >= queued) break;
         node = node->next;
         m_pCurrent = node;
     }
-    --m_lockDepth;
-    m_lock.Unlock();
-    if (taken == nullptr) return false;
-    if (m_workerCount != 0) {
+    return taken;
+}
+
+void ParallelJobQueue::PublishFinished(uint32_t finished, uint32_t timedItems, uint64_t timedNs) {
+    if (timedItems != 0) {
         // What an item costs decides whether waiting items are worth a worker.
-        const auto start = std::chrono::steady_clock::now();
-        handler(item, pass);
-        const uint32_t ns = parallel_job_detail::NanosecondsSince(start);
+        const uint64_t each = timedNs / timedItems;
+        const uint32_t ns = each > 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<uint32_t>(each);
         const uint32_t was = m_itemNs.load(std::memory_order_relaxed);
-        m_itemNs.store(was == 0 ? ns : was - was / 8 + ns / 8, std::memory_order_relaxed);
-    } else {
-        handler(item, pass);
+        m_itemNs.store(was == 0 ? ns : was - was / 4 + ns / 4, std::memory_order_relaxed);
     }
-    const uint16_t wanted = taken->passesWanted;
-    if (taken->passesReturned.fetch_add(1, std::memory_order_acq_rel) + 1 == wanted) {
-        m_finished.fetch_add(1, std::memory_order_acq_rel);
-        m_finished.notify_all();  // a joining thread may sleep on the count
-    }
-    return true;
+    if (finished == 0) return;
+    // The count first, then the look at the sleeper flag (both sequentially consistent, as the
+    // joining thread sets the flag and then looks at the count): one of the two sees the other.
+    m_finished.fetch_add(finished);
+    if (m_joinSleeping.load() != 0) parallel_job_detail::WakeSleepers(m_finished);
 }
 
 void ParallelJobQueue::RunLoop(bool worker) {
     parallel_job_detail::SpinBackoff backoff(m_workerCount + 1u);
     auto idleSince = std::chrono::steady_clock::time_point{};
     uint32_t looks = 0;
+    // Finished here and not yet counted; the items taken back to back since the last count and
+    // when the first of them was taken (timed only when workers may take part).
+    uint32_t finished = 0;
+    uint32_t batch = 0;
+    auto batchStart = std::chrono::steady_clock::time_point{};
+    const bool timed = m_workerCount != 0;
+    // Alone on the queue a thread takes a run of passes per lock; with workers one at a time,
+    // so that the work spreads evenly.
+    TakenPass passes[kRunLength];
+    const uint32_t runLength = m_workerCount == 0 ? kRunLength : 1u;
+    const auto publish = [&] {
+        PublishFinished(finished, batch, batch != 0 ? parallel_job_detail::NanosecondsSince(batchStart) : 0);
+        finished = 0;
+        batch = 0;
+    };
     for (;;) {
         // Workers stop with the application; the joining thread always finishes its frame.
-        if (worker && !IsAppRunning()) return;
-        if (RunOne()) {
+        if (worker && !IsAppRunning()) break;
+        const ParallelJobHandler handler = m_handler.load(std::memory_order_acquire);
+        const uint32_t count = handler != nullptr ? TakePasses(passes, runLength) : 0;
+        if (count != 0) {
+            if (timed && batch == 0) batchStart = std::chrono::steady_clock::now();
+            for (uint32_t i = 0; i < count; ++i) {
+                ParallelWorkNode* node = passes[i].node;
+                handler(passes[i].item, passes[i].pass);
+                const uint16_t wanted = node->passesWanted;
+                if (wanted == 1 || node->passesReturned.fetch_add(1, std::memory_order_acq_rel) + 1 == wanted) {
+                    ++finished;
+                }
+            }
+            batch += count;
             backoff.Reset();
             looks = 0;
             continue;
         }
+        publish();
         if (m_exhausted.load(std::memory_order_acquire) >= m_queued.load(std::memory_order_acquire) &&
             (worker || m_stop.load(std::memory_order_acquire) != 0)) {
             // A worker that finds nothing waiting ends its job after a short look; the joining
@@ -251,6 +340,30 @@ void ParallelJobQueue::RunLoop(bool worker) {
             }
         }
         backoff.Pause();
+    }
+    publish();
+}
+
+void ParallelJobQueue::WaitForFinished() {
+    const auto done = [this] {
+        return m_finished.load(std::memory_order_acquire) >= m_queued.load(std::memory_order_acquire);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    for (uint32_t i = 1; !done(); ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        if ((i & 31u) != 0 || std::chrono::steady_clock::now() - start <= parallel_job_detail::kJoinSpinTime) continue;
+        // Sleep until each finish is counted rather than spin on, so that on a machine with few
+        // cores the workers keep theirs.
+        for (;;) {
+            const uint32_t seen = m_finished.load();
+            if (seen >= m_queued.load(std::memory_order_acquire)) break;
+            m_joinSleeping.store(1);
+            if (m_finished.load() == seen) parallel_job_detail::SleepWhile(m_finished, seen);
+            m_joinSleeping.store(0);
+        }
+        return;
     }
 }
 
@@ -266,14 +379,9 @@ void ParallelJobQueue::Join() {
     if (m_queued.load(std::memory_order_acquire) != 0 && m_handler.load(std::memory_order_acquire) != nullptr) {
         RunLoop(false);
         if (m_finished.load(std::memory_order_acquire) < m_queued.load(std::memory_order_acquire)) {
-            // The items still running belong to workers: sleep until each finish is counted
-            // rather than spin, so that on a machine with few cores the workers keep theirs.
+            // The items still running belong to workers.
             JobHandOffScope scope(JobHandOffScope::kWait);
-            uint32_t finished = m_finished.load(std::memory_order_acquire);
-            while (finished < m_queued.load(std::memory_order_acquire)) {
-                m_finished.wait(finished, std::memory_order_acquire);
-                finished = m_finished.load(std::memory_order_acquire);
-            }
+            WaitForFinished();
         }
     }
     // The nodes are frame memory: they go now, once no worker can still look at them, so that

@@ -1,6 +1,7 @@
 // ParallelJobQueue: spreads one kind of per-frame work (a handler called once per pass of each
 // queued item) over up to one engine job per worker thread plus the thread that joins. Items are
-// taken one pass at a time under the queue's critical section; the handler runs outside it. A
+// taken one pass at a time under the queue's critical section (a run of passes when no worker
+// takes part); the handler runs outside it. A
 // worker's job is posted only when the items waiting are worth more than a hand-off (from what
 // items have cost so far), one more for each further hand-off's worth; a worker that finds
 // nothing spins briefly and ends its job, and the joining thread does whatever is left. Join
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "engine/foundation/allocator_frame.h"
 
@@ -45,7 +47,8 @@ public:
 
     // The handler may be set again while workers of an earlier frame still look at it.
     void SetHandler(ParallelJobHandler handler) { m_handler.store(handler, std::memory_order_release); }
-    // Appends an item wanting `passes` passes; false without node memory.
+    // Appends an item wanting `passes` passes; false without node memory, for a null item or 0
+    // passes.
     bool AddItem(void* item, uint16_t passes = 1);
     // Ends the previous frame's work (every job waited for), empties the list and opens the queue
     // for the frame. Whether workers may take part (false with 0 workers).
@@ -61,7 +64,7 @@ public:
 
     const char* GetName() const { return m_name; }
     // Initialised and not terminated since.
-    bool IsCreated() const { return m_lock.IsInitialized(); }
+    bool IsCreated() const { return m_created; }
     uint8_t GetWorkerCount() const { return m_workerCount; }
     bool IsStopped() const { return m_stop.load(std::memory_order_acquire) != 0; }
     uint32_t GetQueuedCount() const { return m_queued.load(std::memory_order_acquire); }
@@ -76,34 +79,59 @@ public:
     void SetHandOffNs(uint32_t ns) { m_handOffNs = ns; }
 
 private:
-    // Hands out one pass and runs it; false when nothing was left to take.
-    bool RunOne();
+    // Nodes are allocated in chunks, each twice the last up to a bound, so that a frame of many
+    // items allocates and frees a few blocks rather than one per item.
+    struct NodeChunk;
+    static constexpr uint32_t kFirstChunkNodes = 16;
+    static constexpr uint32_t kMaxChunkNodes = 256;
+    ParallelWorkNode* NewNode();  // under the lock; null without memory
+
+    // Hands out up to `max` passes under the lock, in queue order; 0 when nothing was left.
+    struct TakenPass {
+        ParallelWorkNode* node;
+        void* item;
+        uint32_t pass;
+    };
+    static constexpr uint32_t kRunLength = 32;
+    uint32_t TakePasses(TakenPass* out, uint32_t max);
     void RunLoop(bool worker);
+    // Counts the handler calls a thread finished since it last counted (and what they cost),
+    // waking the joining thread if it sleeps on the count.
+    void PublishFinished(uint32_t finished, uint32_t timedItems, uint64_t timedNs);
+    // The joining thread's wait for the items still running on workers.
+    void WaitForFinished();
     // Posts one more worker's job when the waiting items are worth it.
     void MaybePostWorker();
     void FreeNodes();  // the node list and the frame's counts
     void FreeNodeList();
 
+    // Set up once per Init, read by every thread.
     const char* m_name = nullptr;
     uint32_t* m_pJobIds = nullptr;
     std::atomic<ParallelJobHandler> m_handler{nullptr};
-    std::atomic<uint32_t> m_queued{0};
-    std::atomic<uint32_t> m_finished{0};
-    std::atomic<uint32_t> m_exhausted{0};  // written under the lock, read outside it
-    uint32_t m_lockDepth = 0;
-    ParallelWorkNode* m_pHead = nullptr;
-    ParallelWorkNode* m_pCurrent = nullptr;
-    ParallelWorkNode* m_pTail = nullptr;
-    CMutualExclusive m_lock;
     IJobController* m_pController = nullptr;
     uint8_t m_workerCount = 0;
     uint8_t m_allocatorId = 0;
     uint8_t m_nodeAreaId = 0;
+    bool m_created = false;
     std::atomic<uint8_t> m_stop{0};
-    std::atomic<uint32_t> m_active{0};  // worker jobs posted and not yet out of their loop
+    uint32_t m_handOffNs = kHandOffNs;
+    // The hand-out side: the list and its counts change under the lock. The queued and exhausted
+    // counts are atomic because they are read outside it; only the lock's holder writes them
+    // while the frame runs, so they are plain stores, not read-modify-writes.
+    alignas(64) std::mutex m_lock;
+    ParallelWorkNode* m_pHead = nullptr;
+    ParallelWorkNode* m_pCurrent = nullptr;
+    ParallelWorkNode* m_pTail = nullptr;
+    NodeChunk* m_pChunks = nullptr;  // newest first
+    std::atomic<uint32_t> m_queued{0};
+    std::atomic<uint32_t> m_exhausted{0};
+    // The return side, on lines of their own so that finishing never slows handing out.
+    alignas(64) std::atomic<uint32_t> m_finished{0};
+    std::atomic<uint32_t> m_joinSleeping{0};  // the joining thread sleeps on m_finished
+    alignas(64) std::atomic<uint32_t> m_active{0};  // worker jobs posted and not yet out of their loop
     std::atomic<uint32_t> m_itemNs{0};
     std::atomic<uint32_t> m_workerPosts{0};
-    uint32_t m_handOffNs = kHandOffNs;
 };
 
 }  // namespace varo

@@ -149,6 +149,10 @@ TEST(ParallelJobQueue, InitFailsCleanlyOnAFullJobTable) {
     Item item;
     EXPECT_FALSE(inline0.AddItem(&item));
     alloc.SetFailing(false);
+    // A null item is refused: it could never be handed out, and Join would wait for it.
+    EXPECT_FALSE(inline0.AddItem(nullptr));
+    inline0.Restart();
+    inline0.Join();
     inline0.Term();
     jobs.Term();
     SetAppRunFlag(false);
