@@ -19,15 +19,10 @@
 #include <new>
 #include <thread>
 
-#ifdef __linux__
-#include <linux/futex.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/assertion.h"
 #include "engine/foundation/process_heap.h"
+#include "engine/runtime/futex_word.h"
 #include "engine/runtime/job_hand_off_stats.h"
 
 namespace varo {
@@ -48,31 +43,6 @@ void Pause() {
 // How long a thread with nothing to do keeps looking before it sleeps: long enough to take the
 // next job of a busy frame without a wake-up, short enough not to hold a core when idle.
 constexpr auto kSpinTime = std::chrono::microseconds(5);
-
-// Sleeps while *word holds `seen` (a wake or a spurious return ends it early), and wakes the
-// sleepers of a word. The kernel's futex on Linux: the standard library's wait yields the core
-// a few times before it sleeps, which on a loaded machine costs a whole time slice.
-void SleepWhile(std::atomic<uint32_t>& word, uint32_t seen) {
-#ifdef __linux__
-    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
-    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
-#else
-    word.wait(seen);
-#endif
-}
-
-void WakeSleepers(std::atomic<uint32_t>& word, bool all) {
-#ifdef __linux__
-    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, all ? INT_MAX : 1, nullptr,
-            nullptr, 0);
-#else
-    if (all) {
-        word.notify_all();
-    } else {
-        word.notify_one();
-    }
-#endif
-}
 
 // How long a caller that would otherwise sit idle waits awake for a job a worker runs.
 constexpr auto kHelperSpinTime = std::chrono::microseconds(200);
@@ -422,7 +392,7 @@ bool CJobManager::WaitOrRunJob(uint32_t id) {
 
 void CJobManager::WakeWaiters() {
     m_doneSignal.fetch_add(1);
-    job_manager_detail::WakeSleepers(m_doneSignal, true);
+    FutexWake(m_doneSignal, true);
 }
 
 bool CJobManager::PostJob(uint32_t id, uint64_t argument, uint32_t dependencyId) {
@@ -489,7 +459,7 @@ bool CJobManager::WaitJob(uint32_t id, bool block) {
         if (hopeless()) return false;  // the manager stopped, or the owner deleted the job
         const uint32_t seen = m_doneSignal.load();
         const_cast<JOB*>(job)->waited.store(1);
-        if (!finished() && !hopeless()) job_manager_detail::SleepWhile(m_doneSignal, seen);
+        if (!finished() && !hopeless()) FutexSleepWhile(m_doneSignal, seen);
     }
 }
 

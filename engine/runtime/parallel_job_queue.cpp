@@ -15,14 +15,9 @@
 
 #include <chrono>
 
-#ifdef __linux__
-#include <linux/futex.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
 #include "engine/foundation/allocator.h"
 #include "engine/runtime/app_run_flag.h"
+#include "engine/runtime/futex_word.h"
 #include "engine/runtime/job_hand_off_stats.h"
 #include "engine/runtime/job_manager.h"
 
@@ -68,26 +63,6 @@ uint64_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
 // How long the joining thread waits awake for the last items of the workers before it sleeps:
 // on a busy machine a sleeper may get its core back long after they are done.
 constexpr auto kJoinSpinTime = std::chrono::microseconds(50);
-
-// Sleeps while `word` holds `seen` (a wake or a spurious return ends it early); wakes every
-// sleeper of the word. The kernel's futex on Linux, since the standard library's wait yields the
-// core a few times first, which on a loaded machine costs a whole time slice.
-void SleepWhile(std::atomic<uint32_t>& word, uint32_t seen) {
-#ifdef __linux__
-    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
-    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
-#else
-    word.wait(seen);
-#endif
-}
-
-void WakeSleepers(std::atomic<uint32_t>& word) {
-#ifdef __linux__
-    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
-#else
-    word.notify_all();
-#endif
-}
 
 }  // namespace parallel_job_detail
 
@@ -284,7 +259,7 @@ void ParallelJobQueue::PublishFinished(uint32_t finished, uint32_t timedItems, u
     // The count first, then the look at the sleeper flag (both sequentially consistent, as the
     // joining thread sets the flag and then looks at the count): one of the two sees the other.
     m_finished.fetch_add(finished);
-    if (m_joinSleeping.load() != 0) parallel_job_detail::WakeSleepers(m_finished);
+    if (m_joinSleeping.load() != 0) FutexWake(m_finished, true);
 }
 
 void ParallelJobQueue::RunLoop(bool worker) {
@@ -360,7 +335,7 @@ void ParallelJobQueue::WaitForFinished() {
             const uint32_t seen = m_finished.load();
             if (seen >= m_queued.load(std::memory_order_acquire)) break;
             m_joinSleeping.store(1);
-            if (m_finished.load() == seen) parallel_job_detail::SleepWhile(m_finished, seen);
+            if (m_finished.load() == seen) FutexSleepWhile(m_finished, seen);
             m_joinSleeping.store(0);
         }
         return;
