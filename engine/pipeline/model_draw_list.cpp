@@ -96,9 +96,7 @@ bool DrawObjectList::Add(DRAW_MODEL* model, void* owner) {
 }
 
 void DrawObjectList::DrawRange(const DRAW_RANGE_REQUEST& request) {
-    // A list without models still draws its range when it has hooks: the effects of a scene with
-    // no model in that range are drawn only through them.
-    if (m_first == nullptr && m_hookCount == 0) return;
+    if (m_first == nullptr) return;
     CDeviceUnit* unit = GetDeviceUnitInstance();
     if (unit == nullptr) return;
     void* memory = AllocateFromAllocator(sizeof(DRAW_RANGE_REQUEST), m_allocatorId, {16, 0});
