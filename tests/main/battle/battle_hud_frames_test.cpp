@@ -1,0 +1,352 @@
+// The battle heads-up display over the program's frames, on a field resting in free movement: the
+// bridge and its party panels, the screens' resource groups, the announce log, the pinch pulse.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/app/time_scale_fade.h"
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/foundation/seq_context.h"
+#include "engine/input/input_device_set.h"
+#include "engine/light/light_data.h"
+#include "engine/menu/resource_group.h"
+#include "engine/input/pad.h"
+#include "engine/object/object.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/object_inline.h"
+#include "engine/object/search_list.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/occlusion.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/battle_pickup_camera.h"
+#include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_ai_move.h"
+#include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_chara_setup.h"
+#include "game/battle/btl_chara_slots.h"
+#include "game/battle/btl_cmd_queries.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_events.h"
+#include "game/battle/btl_fp_modes.h"
+#include "game/battle/btl_services.h"
+#include "game/battle/btl_services_miasma.h"
+#include "game/battle/btl_spawn_on_hit.h"
+#include "game/battle/btl_status_effects.h"
+#include "game/battle/btl_steal.h"
+#include "game/battle/btl_summons.h"
+#include "game/battle/cmd_obj_contact.h"
+#include "game/battle/drop_items.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "game/collision/col_info.h"
+#include "game/command/seq_command_handlers.h"
+#include "game/command/seq_command_tables.h"
+#include "game/data/battle_ai_table.h"
+#include "game/data/battle_add_status.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/battle_cmd_expansion.h"
+#include "game/data/battle_global_param.h"
+#include "game/data/cmd_eff_config.h"
+#include "game/data/eff_chr_always_config.h"
+#include "game/data/event_condition.h"
+#include "game/data/game_data_root.h"
+#include "game/data/item_config.h"
+#include "game/data/footing_config.h"
+#include "game/data/map_config.h"
+#include "game/effect/chr_always_eff.h"
+#include "game/effect/put_ground_component.h"
+#include "game/event/condition_services.h"
+#include "game/event/event_controller.h"
+#include "game/field/field_party_setup.h"
+#include "game/field/world_camera.h"
+#include "game/field/world_hud.h"
+#include "game/map/compass_guides.h"
+#include "game/map/map_object_properties.h"
+#include "game/map/random_dungeon_state.h"
+#include "game/menu/announce_log.h"
+#include "game/menu/battle_hud_menus.h"
+#include "game/menu/field_hud_menus.h"
+#include "game/menu/menu_access.h"
+#include "game/object/property_values.h"
+#include "game/save/access/item_grants.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
+#include "game/save/play_data.h"
+#include "game/scene/field_hand_over_states.h"
+#include "game/scene/field_steps.h"
+#include "game/scene/scene_battle.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_rpg.h"
+#include "game/sound/game_sound_manager.h"
+#include "game/system/game_system_registry.h"
+#include "game/timer/timer_list.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_object.h"
+#include "game/world/map_queries.h"
+#include "game/world/map_object_lists.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/player_control.h"
+#include "game/world/scene_state_trg.h"
+#include "tests/support/condition_assembler.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class BattleHudFrames : public test::ProgramFrames {
+protected:
+    BattleHudFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+// The battle frame's heads-up pass: the bridge opened by its request brings the battle screens
+// and their layers up over the frames; the party panels' layout mode puts the battle's AI party
+// member on a panel, and a hit the frame executes on that member moves the panel's HP gauge. The
+// same frames run the full-force pass, which lights a member's fully charged weapon object.
+TEST_F(BattleHudFrames, TheBattleFramesHeadsUpBridgeShowsAHitOnTheAssignedPartyPanel) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(table, nullptr);
+    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
+    vesk::RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    ASSERT_NE(vesk::GetBattleMenu(), nullptr);
+    ASSERT_NE(vesk::GetPlayerStatusMenu(), nullptr);
+    EXPECT_TRUE(vesk::GetPlayerStatusMenu()->IsBattleStatusOpened());
+
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
+    vesk::GetBattleGlobalParam().damageRandomPercent = 0;
+    const auto addFighter = [&](uint16_t slot, uint32_t side) {
+        const uint32_t handle = battle->AddEnemyChara(0, 0);
+        vesk::BtlCharaWork* work = battle->GetChara(handle);
+        work->sideFlags = side;
+        work->dataHandle = slot;
+        vesk::BtlCharaData& data = table->m_slots[slot];
+        data = vesk::BtlCharaData{};
+        data.number = slot;
+        data.maxHp = 1000;
+        data.curHp = 1000;
+        return handle;
+    };
+    const uint32_t member = addFighter(250, vesk::kBtlSideParty);
+    const uint32_t foe = addFighter(251, vesk::kBtlSideStandard);
+    ASSERT_TRUE(vesk::SetPlayerStatusMode(1));
+    const vesk::CMenuPlayerStatus::PANEL* panel = vesk::GetPlayerStatusMenu()->FindPanel(member);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(vesk::GetBattleMenu()->pallets[0].layout, 1u);
+    EXPECT_EQ(panel->hp.changes, 0u);
+
+    vesk::BtlCmdSteffRecord entry{};
+    entry.steffId = 1000;
+    entry.params[1].f = 1.0f;
+    entry.params[1].type = 2;
+    entry.byteValue = 3;  // enemies of the attacker
+    vesk::BTL_HIT_INFO hit;
+    hit.hitParam.steffs = &entry;
+    hit.hitParam.steffCount = 1;
+    hit.hitParam.physPower = 10;
+    hit.hitParam.level = 1;
+    hit.attacker = foe;
+    hit.targetId = member;
+    hit.targetKind = vesk::kHitTargetChara;
+    ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
+    Frames(3);
+    const uint32_t hp = table->m_slots[250].curHp;
+    ASSERT_LT(hp, 1000u);
+    EXPECT_EQ(panel->hp.changes, 1u);
+    EXPECT_FLOAT_EQ(panel->hp.before, 1.0f);
+    EXPECT_FLOAT_EQ(panel->hp.after, static_cast<float>(hp) / 1000.0f);
+
+    // Closing: the bridge takes the party panels' layers down again.
+    vesk::RequestBattleHud(bridge, 1, 0);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+    EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+
+    battle->DeleteChara(member);
+    battle->DeleteChara(foe);
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[251] = vesk::BtlCharaData{};
+    vesk::SetBattleGlobalParamDefaults();
+    vesk::SetBtlSteffLookup(previousLookup);
+}
+
+// The heads-up over the program's frames: the battle screen takes its resource groups before its
+// layers count as up, and a notice queued on the world reaches the announce log screen (opened for
+// it), whose entry leaves once the world has credited the notice's display time.
+TEST_F(BattleHudFrames, TheBattleHeadsUpHoldsItsGroupsAndAQueuedNoticeCrossesTheAnnounceLog) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    const auto refs = [](uint32_t group) {
+        const varo::ResourceGroupRef* table = varo::GetResourceGroupRef();
+        if (table == nullptr) return 0u;
+        for (const varo::ResourceGroupRef::Entry& entry : table->entries) {
+            if (entry.groupId == group) return entry.refCount;
+        }
+        return 0u;
+    };
+    ASSERT_NE(varo::GetResourceGroupRef(), nullptr);
+    // A battle screen an earlier battle left open keeps the one reference it took.
+    const bool screenWasOpen = vesk::GetBattleMenu() != nullptr;
+    const bool panelsWereOpen = vesk::GetCharaStatusMenu() != nullptr;
+    const uint32_t skillBefore = refs("skill"_h);
+    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
+    vesk::RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    ASSERT_NE(vesk::GetBattleMenu(), nullptr);
+    EXPECT_EQ(vesk::GetBattleMenu()->groupsAcquired, 1u);
+    EXPECT_EQ(refs("skill"_h), 1u);
+
+    // The enemy panels came with it: an enemy's HP change puts it on a panel, which goes with the
+    // enemy over the next frame.
+    vesk::CMenuCharaStatus* enemies = vesk::GetCharaStatusMenu();
+    ASSERT_NE(enemies, nullptr);
+    EXPECT_EQ(enemies->groupAcquired, 1u);
+    const uint32_t foe = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(foe, 0u);
+    battle->GetChara(foe)->sideFlags = vesk::kBtlSideStandard;
+    const uint32_t panelsBefore = enemies->activeCount;
+    vesk::UpdateHpGauge(1.0f, 0.5f, foe);
+    ASSERT_NE(enemies->FindPanel(foe), nullptr);
+    EXPECT_EQ(enemies->activeCount, panelsBefore + 1);
+    Frames(1);
+    EXPECT_EQ(enemies->FindPanel(foe)->state, vesk::CMenuCharaStatus::kPanelShown);
+    battle->DeleteChara(foe);
+    Frames(1);
+    EXPECT_EQ(enemies->FindPanel(foe), nullptr);
+    EXPECT_EQ(enemies->activeCount, panelsBefore);
+
+    const uint32_t args[4] = {7, 0, 0, 0};
+    ASSERT_NE(vesk::PushWorldInfoMessage(*world, "frames_notice"_h, args, 0), 0u);
+    const auto noticeShown = [] {
+        const vesk::CMenuAnnounceLog* log = vesk::GetAnnounceLog();
+        return log != nullptr && log->m_entries[0].size != 0 && log->m_entries[0].kind == "frames_notice"_h;
+    };
+    for (int i = 0; i < 120 && !noticeShown(); ++i) Frames(1);
+    ASSERT_TRUE(noticeShown());
+    EXPECT_GT(vesk::GetAnnounceLog()->m_displayTimer, 0.0f);
+    const auto logEmpty = [] { return vesk::GetAnnounceLog()->m_entries[0].size == 0; };
+    for (int i = 0; i < 2000 && !logEmpty(); ++i) Frames(1);
+    EXPECT_TRUE(logEmpty());
+
+    vesk::RequestBattleHud(bridge, 1, 0);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+    EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+    vesk::CloseMenuScreen(vesk::kAnnounceLogMenuName);
+    if (!panelsWereOpen) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
+    if (!screenWasOpen && vesk::GetBattleMenu() != nullptr) {
+        vesk::CloseMenuScreen(vesk::kBattleMenuName);
+        EXPECT_EQ(refs("skill"_h), 0u);
+    }
+    EXPECT_EQ(refs("skill"_h), skillBefore);
+    Frames(1);
+}
+
+// The battle screen's pinch pulse over the frames: with the heads-up shown and the controlled
+// character at exactly a fifth of its HP the dying effect fades in and pulses; above the share it
+// fades out again; the style tint of a dodiv slow time lifts it to full and leaves again.
+TEST_F(BattleHudFrames, ThePinchPulseAndTheStyleTintDriveTheDyingEffect) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(table, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    // The pulse plays on field battle maps: the current map is taken as one for this test.
+    vesk::CPhaseStatus& phase = data->phaseStatus;
+    const vesk::VisitedMap currentBefore = phase.m_currentMap;
+    const vesk::VisitedMap previousBefore = phase.m_previousMap;
+    phase.m_previousMap = vesk::VisitedMap{};
+    phase.m_currentMap = vesk::VisitedMap{world->GetWorldMapId(), 2};
+    uint32_t controlled = 0;
+    for (const vesk::BtlCharaWork& chara : battle->m_charas) {
+        if (chara.inUse != 0 && (chara.sideFlags & vesk::kBtlSideControlled) != 0) controlled = chara.inUse;
+        if (controlled != 0) break;
+    }
+    const bool added = controlled == 0;
+    if (added) {
+        controlled = battle->AddEnemyChara(0, 0);
+        battle->GetChara(controlled)->sideFlags = vesk::kBtlSideControlled;
+        battle->GetChara(controlled)->dataHandle = 250;
+    }
+    vesk::BtlCharaData* hp = table->GetBtlCharaData(battle->GetChara(controlled)->dataHandle);
+    ASSERT_NE(hp, nullptr);
+    const vesk::BtlCharaData hpBefore = *hp;
+    hp->maxHp = 1000;
+    hp->curHp = 200;  // exactly a fifth
+
+    // What the pipeline draws from: the light data it copies its dying effect from every frame.
+    ASSERT_NE(varo::GetRenderPipeline().m_lightData, nullptr);
+    float& intensity = varo::GetRenderPipeline().m_lightData->m_params.dyingEffectFadeRate;
+    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
+    vesk::RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    vesk::CMenuBattle* menu = vesk::GetBattleMenu();
+    ASSERT_NE(menu, nullptr);
+    Frames(90);
+    EXPECT_EQ(menu->pinchOn, 1u);
+    float low = 2.0f, high = -1.0f;
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        low = std::min(low, intensity);
+        high = std::max(high, intensity);
+    }
+    EXPECT_GE(low, 0.8f - 1e-4f);  // the pulse stays within its depth below full
+    EXPECT_LE(high, 1.0f + 1e-4f);
+    EXPECT_GT(high - low, 0.05f);  // and it does pulse
+
+    hp->curHp = 201;  // just above the share: it fades out
+    Frames(90);
+    EXPECT_EQ(menu->pinchOn, 0u);
+    EXPECT_FLOAT_EQ(intensity, 0.0f);
+
+    // The tint of a dodiv slow time: on it lifts the dying effect to full in its colour.
+    menu->RequestDodivEffectOn(0.2f);
+    Frames(30);
+    EXPECT_FLOAT_EQ(menu->dodivAmount, 1.0f);
+    EXPECT_FLOAT_EQ(intensity, 1.0f);
+    const varo::TVector4& tint = vesk::GetBattleGlobalParam().dodiv01_EffectColor;
+    EXPECT_FLOAT_EQ(varo::GetRenderPipeline().m_lightData->m_params.dyingEffectColor.x, tint.x);
+    EXPECT_FLOAT_EQ(varo::GetRenderPipeline().m_lightData->m_params.dyingEffectColor.z, tint.z);
+    menu->RequestDodivEffectOff();
+    Frames(60);
+    EXPECT_FLOAT_EQ(menu->dodivAmount, 0.0f);
+    EXPECT_FLOAT_EQ(intensity, 0.0f);
+
+    vesk::RequestBattleHud(bridge, 1, 0);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+    *hp = hpBefore;
+    if (added) battle->DeleteChara(controlled);
+    phase.m_currentMap = currentBefore;
+    phase.m_previousMap = previousBefore;
+}
+
+}  // namespace
+}  // namespace varo
