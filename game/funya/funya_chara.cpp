@@ -517,14 +517,6 @@ void CFunyaCharaManager::StopSideAction(uint32_t handle) {
     chara->m_sidePlayId = 0;
 }
 
-bool CFunyaCharaManager::FinishActionIfPlaying(uint32_t handle, uint32_t playId) {
-    if (!IsActionPlaying(handle, playId)) return false;
-    FUNYA_CHARA& chara = *GetChara(handle);
-    chara.m_playFlag = 0;
-    EndEaActLoop(PlayerOf(chara));
-    return true;
-}
-
 uint32_t CFunyaCharaManager::GetRouteState(uint32_t handle) const {
     const FUNYA_CHARA* chara = GetChara(handle);
     return chara != nullptr ? GetEaRouteState(PlayerOf(*chara)) : 3u;
@@ -549,13 +541,6 @@ bool CFunyaCharaManager::RequestJumpEx(uint32_t handle, const float (&vector)[3]
     chara->m_jumpMove = move;
     chara->m_jumpAttack = 0;
     return true;
-}
-
-void CFunyaCharaManager::EndJumpAttack(uint32_t handle) {
-    FUNYA_CHARA* chara = GetChara(handle);
-    if (chara == nullptr) return;
-    chara->m_jumpAttack = 0;
-    m_jumpHit[handle & 0xFFFFu].release = 1;
 }
 
 uint32_t CFunyaCharaManager::FindByJumpHit(uint32_t nameHash) const {
@@ -587,10 +572,6 @@ void CFunyaCharaManager::RequestHide(uint32_t handle) {
 
 void CFunyaCharaManager::SetActive(uint32_t handle, uint8_t value) {
     if (FUNYA_CHARA* chara = GetChara(handle)) chara->m_active = value;
-}
-
-void CFunyaCharaManager::ClearFollowRequests() {
-    for (FUNYA_CHARA& chara : m_chara) chara.m_followRequested = 0;
 }
 
 void CFunyaCharaManager::SetMoveRequest(uint32_t handle, const FUNYA_MOVE_REQ& request) {

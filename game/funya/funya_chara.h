@@ -218,7 +218,6 @@ public:
     bool IsActDataLoading() const;
     uint32_t GetActDataId() const { return m_actDataId; }
     const EA_ACT_DATA* GetActData() const { return m_eaSet.FindEaActData(m_actDataId); }
-    void ClearActData() { m_actDataId = 0; }
 
     // ---- operations of the behaviour code ----
     // Starts the action; its play id (kept in m_playId), 0 when none starts.
@@ -233,19 +232,16 @@ public:
     // Sets the easy-action object's wait flag, which its player clears once the character's
     // motion answers; false without the object.
     bool HoldAction(uint32_t handle);
-    bool FinishActionIfPlaying(uint32_t handle, uint32_t playId);
     // The easy-action object's route state, 3 when the data loads or no main action runs.
     uint32_t GetRouteState(uint32_t handle) const;
     // A jump along `vector` (x, upward speed, z) that attacks; false while a jump runs.
     bool RequestJump(uint32_t handle, const float (&vector)[3]);
     bool RequestJumpEx(uint32_t handle, const float (&vector)[3], uint8_t move, uint8_t force);
-    void EndJumpAttack(uint32_t handle);
     // The handle of the first record in use whose jump-hit entry holds the name hash; 0 when none.
     uint32_t FindByJumpHit(uint32_t nameHash) const;
     bool RequestShow(uint32_t handle);
     void RequestHide(uint32_t handle);
     void SetActive(uint32_t handle, uint8_t value);
-    void ClearFollowRequests();
     // Copies the whole request unless the record's request was already taken this frame.
     void SetMoveRequest(uint32_t handle, const FUNYA_MOVE_REQ& request);
     void AddMove(uint32_t handle, const float (&vector)[3]);

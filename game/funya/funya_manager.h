@@ -170,7 +170,6 @@ public:
     // The 21 bonus passive entries: the set bonuses (0-15), then the leaders' extra passives.
     static constexpr uint32_t kSetBonusEntries = 16;
     static constexpr uint32_t kBonusEntries = 21;
-    const FUNYA_PASSIVE_REF (&GetBonusEntries() const)[kBonusEntries] { return m_bonusPassives; }
     // The set-bonus entries alone.
     struct SetBonusView {
         const FUNYA_PASSIVE_REF* first;
