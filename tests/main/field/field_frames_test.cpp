@@ -681,6 +681,35 @@ TEST_F(FieldFrames, TheFieldWorldLivesForTheRunAndTheFieldsEndResetsItsVisit) {
     EXPECT_TRUE(world->GetTimers().IsCreated());
 }
 
+// A second entry of the map the field stands on builds beside the first (an event's cut or a
+// kingdom view makes one) and goes without touching the field's own.
+TEST_F(FieldFrames, ASecondEntryOfTheFieldsMapBuildsBesideTheFirst) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    IMapController* maps = GetMapController();
+    ASSERT_NE(maps, nullptr);
+    const uint32_t current = maps->GetCurrentMap();
+    ASSERT_NE(current, maps->GetInvalidMapIndex());
+    CObject* fieldMap = maps->GetMapObject(current);
+    ASSERT_NE(fieldMap, nullptr);
+
+    MapCreateInfo info;
+    info.name = "SecondSampleMap";
+    info.dataId = "sample_map"_h;
+    uint32_t index = maps->GetInvalidMapIndex();
+    ASSERT_TRUE(maps->CreateMap(19, &index, info));
+    ASSERT_NE(index, current);
+    for (int i = 0; i < 600 && maps->IsMapLoading(index); ++i) Frames(1);
+    EXPECT_FALSE(maps->IsMapLoading(index));
+    EXPECT_NE(maps->GetMapObject(index), nullptr);
+    EXPECT_EQ(maps->GetMapObject(current), fieldMap);
+
+    EXPECT_TRUE(maps->ReleaseMap(index));
+    Frames(2);
+    EXPECT_EQ(maps->GetCurrentMap(), current);
+    EXPECT_EQ(maps->GetMapObject(current), fieldMap);
+}
+
 // Each hand-over from the booted field to a scene over it, and back: the field stands in free
 // movement, a request takes it to the hand-over state, the scene runs on the sample data until it
 // has removed itself (the test acts only where a player or a later subsystem would: closing a
