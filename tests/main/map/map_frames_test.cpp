@@ -705,7 +705,9 @@ TEST_F(MapFrames, AMapSetUpStartsTheStoryQuestsAndRanksTheMainOne) {
     data->playRun = vesk::PlayRunState{};
     auto* quests = vesk::GetGameDataRoot()->GetTable<vesk::GDSQuestConfig>(vesk::GameDataSlot::QuestConfig);
     ASSERT_NE(quests, nullptr);
-    ASSERT_EQ(quests->m_quests.GetCount(), 0u);  // the sample data has none
+    // The sample quests stand aside for the test's two and come back at its end.
+    vesk::QuestDataRecord* const sampleQuests = quests->m_quests.Data();
+    const uint32_t sampleQuestCount = quests->m_quests.GetCount();
     const bool wasLoaded = quests->IsLoaded();
     vesk::QuestDataRecord records[2] = {};
     records[0].questId = "main_low"_h;
@@ -732,7 +734,7 @@ TEST_F(MapFrames, AMapSetUpStartsTheStoryQuestsAndRanksTheMainOne) {
     }
     data->questStatus.m_storyQuestId = 0;
     data->questStatus.m_storyOpened = 0;
-    quests->m_quests.Reset();
+    quests->m_quests.Init(sampleQuests, sampleQuestCount);
     if (!wasLoaded) vesk::GetGameDataRoot()->GetSlot(vesk::GameDataSlot::QuestConfig)->ClearLoaded();
     vesk::GetScnStateTrg().ResetSceneRequests();
 }

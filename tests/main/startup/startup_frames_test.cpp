@@ -34,6 +34,7 @@
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/input_host.h"
 #include "engine/input/res_input_ctrl.h"
+#include "engine/file/registered_resource.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_frame_services.h"
 #include "engine/menu/menu_render.h"
@@ -71,9 +72,12 @@
 #include "game/command/seq_command_handlers.h"
 #include "game/command/seq_command_services.h"
 #include "game/data/event_condition.h"
+#include "game/data/data_groups.h"
 #include "game/data/flag_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
+#include "game/data/main_scene_data.h"
+#include "game/data/trigger_config.h"
 #include "game/data/menu_kb_gaiji_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/oneplace_config.h"
@@ -244,6 +248,24 @@ TEST_F(StartupFrames, TheSampleFlagsAreReadAtStartUp) {
     EXPECT_NE(flags->FindFlagInList(0, &seen), nullptr);
     EXPECT_NE(flags->FindFlagInList(6, &chapter), nullptr);
     EXPECT_EQ(flags->FindFlagInList(0, &chapter), nullptr);
+}
+
+// The quests come with the first data group, so the main scene's request of their trigger tables,
+// made as that group finishes, finds them: the sample quest's table is bound under its name and
+// loaded before the start-up data counts as loaded.
+TEST_F(StartupFrames, TheSampleQuestsTriggerTableIsBoundAndLoadedAtStartUp) {
+    for (int i = 0; i < 600 && !vesk::IsMainSceneDataReady(); ++i) Frames(1);
+    ASSERT_TRUE(vesk::IsMainSceneDataReady());
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    vesk::GDSTriggerConfig* table = root->GetQuestTrigger(static_cast<uint32_t>(vesk::GetQuestTriggerIndex(0, 0)));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(FindResource("qsb001"_h), static_cast<CResData*>(table));
+    EXPECT_TRUE(table->IsLoaded());
+    EXPECT_FALSE(vesk::IsQuestTriggerLoading());
+    const uint32_t villager = 9999;
+    const uint32_t any = 0;
+    EXPECT_NE(table->FindTriggerRow(11, villager, any), nullptr);
 }
 
 // The start-up's data groups load the sample villagers and their talks through their readers:
