@@ -312,7 +312,7 @@ bool CheckGroundProbe(const NaviGroundProbe& probe, varo::RAY_HIT_RESULT* outHit
         const GameDataRoot* root = GetGameDataRoot();
         const GDSMapConfig* maps = root != nullptr ? root->GetTable<GDSMapConfig>(GameDataSlot::MapConfig) : nullptr;
         const MAP_DATA_INFO* record =
-            maps != nullptr && maps->IsLoaded() ? maps->FindMap(tables->entries[tables->activeMap].dataId) : nullptr;
+            maps != nullptr && maps->IsLoaded() ? maps->FindMapRecord(tables->entries[tables->activeMap].dataId) : nullptr;
         if (record != nullptr && (record->kind == 4 || (static_cast<uint32_t>(record->flags) & 0x4u) != 0)) return true;
     }
     if (outHit != nullptr) varo::ClearHitResult(*outHit);

@@ -245,7 +245,7 @@ const EventEnvRecord* FindEventEnvRecord(const uint32_t& id) {
 
 bool IsMapFlagSet(const uint32_t& mapId, uint32_t mask) {
     const GDSMapConfig* maps = LoadedGameTable<GDSMapConfig>(GameDataSlot::MapConfig);
-    const MAP_DATA_INFO* map = maps != nullptr ? maps->FindMap(mapId) : nullptr;
+    const MAP_DATA_INFO* map = maps != nullptr ? maps->FindMapRecord(mapId) : nullptr;
     return map != nullptr && (static_cast<uint32_t>(map->flags) & mask) != 0;
 }
 

@@ -69,7 +69,7 @@ const GDSCommonLimitConfig* Limits() {
 
 uint8_t MapKind(uint32_t mapId) {
     const GDSMapConfig* maps = LoadedGameTable<GDSMapConfig>(GameDataSlot::MapConfig);
-    const MAP_DATA_INFO* map = maps != nullptr ? maps->FindMap(mapId) : nullptr;
+    const MAP_DATA_INFO* map = maps != nullptr ? maps->FindMapRecord(mapId) : nullptr;
     return map != nullptr ? map->kind : 0;
 }
 

@@ -57,7 +57,7 @@ bool CPreLoadGameData::GetObjectPath(uint32_t id, char* out) {
 
 bool CPreLoadGameData::FindPreLoadPath(uint32_t id, const char** outPath, const char** outSuffix) {
     const GDSMapConfig* maps = LoadedGameTable<GDSMapConfig>(GameDataSlot::MapConfig);
-    const MAP_DATA_INFO* map = maps != nullptr ? maps->FindMap(id) : nullptr;
+    const MAP_DATA_INFO* map = maps != nullptr ? maps->FindMapRecord(id) : nullptr;
     if (map == nullptr) return false;
     *outPath = map->basePath;
     *outSuffix = map->objectFile;

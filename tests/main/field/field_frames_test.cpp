@@ -11,6 +11,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/camera/camera.h"
 #include "engine/file/file_load_manager.h"
+#include "engine/file/preload_manager.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/file/res_request.h"
@@ -1903,8 +1904,8 @@ TEST_F(FieldFrames, TheFieldScenesEndClearsTheInFieldBattleByte) {
 
 // Free movement's frames in the program: each free frame steps the world's encounter gauge with
 // the frame time (forced off while the party is aboard a ship) and runs the play data's story
-// clock on. The sample map's record asks for no party step, so its battle map is not kept
-// preloaded.
+// clock on. The sample map's record runs the party step, so its battle map is kept preloaded,
+// and the preload reads the battle map's model.
 TEST_F(FieldFrames, FreeMovementStepsTheEncounterGaugeAndTheStoryClock) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -1932,7 +1933,12 @@ TEST_F(FieldFrames, FreeMovementStepsTheEncounterGaugeAndTheStoryClock) {
     EXPECT_GT(gauge.delay, 0.0f);
     EXPECT_GT(story.m_Parmanent.m_EnvInfo.m_game_time, time);
     EXPECT_NEAR(story.m_Parmanent.m_EnvInfo.m_game_time - time, 1.0f - gauge.delay, 1e-4f);
-    EXPECT_EQ(world->GetPreloadedBattleMap(), 0u);
+    EXPECT_EQ(world->GetPreloadedBattleMap(), static_cast<uint32_t>("b01"_h));
+    const PRE_LOAD_MNG_DATA* preload = GetPreLoadManager().Find("b01"_h, vesk::kPreloadBattleMapCategory);
+    ASSERT_NE(preload, nullptr);
+    EXPECT_EQ(preload->modelIds[0], static_cast<uint32_t>("b01"_h));
+    for (int i = 0; i < 600 && GetPreLoadManager().IsLoading(vesk::kPreloadBattleMapCategory); ++i) Frames(1);
+    EXPECT_FALSE(GetPreLoadManager().IsLoading(vesk::kPreloadBattleMapCategory));
 
     world->GetSceneState().shipRiding = 1;
     Frames(1);
