@@ -64,7 +64,7 @@ varo::TVector3 PopupNormalised(const varo::TVector3& v, const varo::TVector3& fa
 
 PopupCameraFrame TakePopupCameraFrame() {
     PopupCameraFrame frame;
-    const varo::CCamera* camera = varo::GetCamera(0);
+    const varo::CCamera* camera = varo::GetCurrentCamera();
     if (camera == nullptr) return frame;
     frame.camera = true;
     frame.eye = camera->GetEye();
@@ -184,7 +184,7 @@ uint32_t ChoosePopupLayout(BattlePopup& popup) {
 // and no flags its text is the word of that id, else its plain text.
 void PreparePopupBalloon(BattlePopup& popup) {
     popup.animation = 4;
-    if (varo::CCamera* camera = varo::GetCamera(0)) {
+    if (varo::CCamera* camera = varo::GetCurrentCamera()) {
         // Projected onto a unit screen, x is the share of the width whatever the display's size.
         const varo::CVector2 at =
             varo::ProjectToScreen(popup.position, 1.0f, 1.0f, camera->UpdateView(), camera->GetProjection());

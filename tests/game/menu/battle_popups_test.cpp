@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <memory>
+
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "game/menu/menu_global_params.h"
 #include "game/menu/menu_popup.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/game/menu/menu_controller_scope.h"
@@ -206,8 +213,14 @@ protected:
             ASSERT_NE(layer, nullptr);
             layer->m_setupPending = 0;
         }
-        const CMenuPopup::LAYER_DEF defs[] = {{"battle_nice"_h, 2}};
-        GetMenuPopup()->OpenInitialGroup(defs, 1);
+        for (const uint32_t name : {"battle_damage"_h, "battle_balloon"_h, "battle_balloon"_h}) {
+            varo::CMenuLayerObject* layer = screen->AddLayerObject(name);
+            ASSERT_NE(layer, nullptr);
+            layer->m_setupPending = 0;
+            layer->SetDisabled(false, 0x1);  // the pool lends its instances switched off
+        }
+        const CMenuPopup::LAYER_DEF defs[] = {{"battle_nice"_h, 2}, {"battle_damage"_h, 1}, {"battle_balloon"_h, 2}};
+        GetMenuPopup()->OpenInitialGroup(defs, 3);
     }
     varo::CMenuLayerObject* LayerOf(SlotHandle handle) {
         const BattlePopup* popup = FindBattlePopup(table, handle);
@@ -318,6 +331,100 @@ TEST_F(BattlePopupTimeline, APopupWithoutAFreeInstanceEndsAtItsFirstStep) {
     UpdateBattlePopups(table, 0.1f);
     EXPECT_EQ(FindBattlePopup(table, third), nullptr);
     EXPECT_EQ(table.usedCount, 2u);
+}
+
+// The damage number's content: its magnitude (the most negative value included), and the
+// layout instance switched on once filled and off again when given back.
+TEST_F(BattlePopupTimeline, ADamageNumberIsFilledWithItsMagnitudeAndItsInstanceEnabledUntilReleased) {
+    BattlePopupRequest request;
+    request.displayTime = 0.1f;
+    request.value = -250;
+    const SlotHandle handle = AddBattlePopup(table, kPopupDamage, request);
+    varo::CMenuLayerObject* layer = LayerOf(handle);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_NE(layer->m_disableBits & 0x1, 0u);
+    UpdateBattlePopups(table, 0.05f);
+    EXPECT_STREQ(FindBattlePopup(table, handle)->text, "250");
+    EXPECT_EQ(layer->m_disableBits & 0x1, 0u);
+    for (int i = 0; i < 4; ++i) UpdateBattlePopups(table, 0.05f);
+    ASSERT_EQ(FindBattlePopup(table, handle), nullptr);
+    EXPECT_NE(layer->m_disableBits & 0x1, 0u);
+
+    request.value = INT32_MIN;
+    const SlotHandle lowest = AddBattlePopup(table, kPopupDamage, request);
+    UpdateBattlePopups(table, 0.05f);
+    EXPECT_STREQ(FindBattlePopup(table, lowest)->text, "2147483648");
+}
+
+// A balloon opens toward the side of the screen it is not on: animation 4 on the left half,
+// 5 on the right; without a camera it keeps 4.
+TEST_F(BattlePopupTimeline, ABalloonOnTheRightHalfOfTheScreenUsesItsSecondAnimation) {
+    BattlePopupRequest request;
+    request.displayTime = -1.0f;
+    request.position = varo::TVector3(3.0f, 0.0f, 0.0f);
+    EXPECT_EQ(FindBattlePopup(table, AddBattlePopup(table, kPopupBalloon, request))->animation, 4u);
+    ClearBattlePopups(table);
+
+    auto owned = std::make_unique<varo::CCamera>("popup_camera");
+    varo::CCamera* camera = owned.get();
+    varo::CCamera* previous = varo::SetCurrentCamera(camera);
+    camera->SetEye(varo::TVector3(0.0f, 0.0f, -10.0f));
+    camera->SetRef(varo::TVector3(0.0f, 0.0f, 0.0f));
+    const float right = varo::ProjectToScreen(request.position, 1.0f, 1.0f, camera->UpdateView(),
+                                              camera->GetProjection()).x;
+    ASSERT_NE(right, 0.5f);  // x = 3 and x = -3 lie on opposite halves
+    const SlotHandle a = AddBattlePopup(table, kPopupBalloon, request);
+    request.position.x = -3.0f;
+    const SlotHandle b = AddBattlePopup(table, kPopupBalloon, request);
+    EXPECT_EQ(FindBattlePopup(table, a)->animation, right > 0.5f ? 5u : 4u);
+    EXPECT_EQ(FindBattlePopup(table, b)->animation, right > 0.5f ? 4u : 5u);
+    varo::SetCurrentCamera(previous);
+}
+
+TEST(BattlePopupDigits, TheDigitStyleFollowsTheSideCriticalGuardAndHealBits) {
+    constexpr uint32_t kParty = 1u << 0, kEnemy = 1u << 1, kPoison = 1u << 3, kCure = 1u << 4,
+                       kCureMp = 1u << 5, kCritical = 1u << 8, kGuard = 1u << 9, kB = 1u << 11,
+                       kWe = 1u << 12, kNoDamage = 1u << 13;
+    const struct {
+        uint32_t flags;
+        const char* style;
+    } cases[] = {
+        {kParty, "_party"},
+        {kParty | kCritical, "_party_crt"},
+        {kParty | kGuard | kCritical, "_party_guard"},
+        {kEnemy, "_enemy"},
+        {kEnemy | kCritical, "_enemy_crt"},
+        {kEnemy | kCritical | kWe | kB, "_enemy_crt_we_b"},
+        {kEnemy | kCritical | kB, "_enemy_crt_b"},
+        {kEnemy | kWe, "_enemy_we"},
+        {kEnemy | kGuard, "_enemy_guard"},
+        {0, "_enemy"},
+        {kEnemy | kPoison, "_poison"},
+        {kParty | kPoison | kCure, "_poison"},
+        {kParty | kCure, "_cure"},
+        {kEnemy | kCureMp, "_cure_mp"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetPopupDigitStyle(c.flags), varo::CalcNameHash(c.style)) << c.style;
+    EXPECT_EQ(GetPopupDigitStyle(kEnemy | kNoDamage | kPoison), 0u);
+}
+
+TEST(BattlePopupDigits, TheDigitScaleIsTheFirstThresholdsScaleTheValueDoesNotExceed) {
+    CMainMenuParam& param = GetMainMenuParam();
+    const CMainMenuParam saved = param;
+    EXPECT_FLOAT_EQ(GetPopupDigitScale(12345), 1.0f);  // the defaults
+    param.m_damagePop_sCompDamage00 = 100;
+    param.m_damagePop_sCompDamage01 = 1000;
+    param.m_damagePop_sCompDamage02 = 10000;
+    param.m_damagePop_fScaleDamage00 = 0.8f;
+    param.m_damagePop_fScaleDamage01 = 1.0f;
+    param.m_damagePop_fScaleDamage02 = 1.2f;
+    param.m_damagePop_fMaxScaleDamage = 1.5f;
+    EXPECT_FLOAT_EQ(GetPopupDigitScale(100), 0.8f);
+    EXPECT_FLOAT_EQ(GetPopupDigitScale(101), 1.0f);
+    EXPECT_FLOAT_EQ(GetPopupDigitScale(10000), 1.2f);
+    EXPECT_FLOAT_EQ(GetPopupDigitScale(20000), 1.5f);
+    EXPECT_FLOAT_EQ(GetPopupDigitScale(-250), 0.8f);  // signed: a heal's negative value is small
+    param = saved;
 }
 
 }  // namespace
