@@ -13,8 +13,10 @@
 #include "engine/menu/menu_anime.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_rate_anime.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/model/animation.h"
+#include "engine/model/bone_pose.h"
 #include "engine/app/frame_services.h"
 #include "engine/foundation/language_code.h"
 #include "engine/runtime/frame_clock.h"
@@ -302,12 +304,26 @@ void FillPopupDamage(BattlePopup& popup, varo::CMenuLayerObject& layer) {
     std::snprintf(popup.text, sizeof(popup.text), "%lld", std::llabs(static_cast<long long>(popup.value)));
 }
 
-// The map-name plate: the name of the spot.
+// The map-name plate: the name of the spot, and the plate stretched with the name's drawn width
+// when its model has the horizontal scale gauge.
 void FillPopupMapName(BattlePopup& popup, varo::CMenuLayerObject& layer) {
     WordEntry word = GetSystemText(popup.extraId);
     const char* name = word != nullptr ? word->forms[0] : nullptr;
     std::snprintf(popup.text, sizeof(popup.text), "%s", name != nullptr ? name : "");
     varo::SetMenuLayerText(layer, "_text_mapname"_h, popup.text);
+    varo::CObject* model = layer.GetModelObject();
+    auto* gauges = model != nullptr ? static_cast<varo::CMenuRateAnimeCtrl*>(static_cast<varo::CComponent*>(
+                                          model->FindProperty("CMenuRateAnimeCtrl"_h)))
+                                    : nullptr;
+    varo::CMenuRateAnimeCtrl::RateAnimeEntry* entry = gauges != nullptr ? gauges->FindEntry("scale_hori"_h) : nullptr;
+    if (entry == nullptr) return;
+    gauges->Setup(entry, 0);
+    entry->minimum = kMapNamePlateNarrow;
+    entry->maximum = kMapNamePlateWide;
+    uint16_t width = 0, height = 0;
+    const varo::CMenuText* text = varo::FindMenuLayerTextPart(layer, "_text_mapname"_h);
+    if (text != nullptr) text->CalcStringSize(&width, &height, popup.text, false, 0.0f, 0.0f, true);
+    gauges->SetRate(entry, 0, GetMapNamePlateRate(static_cast<float>(width)));
 }
 
 // What the layout instance shows, filled once when the popup is first placed; the instance is
@@ -333,6 +349,17 @@ void FillPopupContent(BattlePopup& popup, varo::CMenuLayerObject& layer) {
                     const varo::TVector3& was = model->GetLocalScale();
                     if (was.x != scale.x || was.y != scale.y || was.z != scale.z) model->SetLocalScale(scale);
                     model->SetLocalPosOffset(varo::TVector3(0.0f, 0.9f, 0.0f));
+                }
+            }
+            break;
+        case kPopupItemGet:
+            // The icon itself is the icon-swap component's, which the layouts do not carry yet;
+            // the icon's bone is drawn larger on army maps.
+            if (varo::IsMenuLayerModelReady(layer)) {
+                if (varo::BONE_POSE* icon = varo::GetMenuLayerBonePose(layer, varo::FindMenuLayerBone(layer, "_icon01"_h))) {
+                    const float scale = IsArmyPopupMap() ? 2.125f : 1.0f;
+                    icon->scale.x = scale;
+                    icon->scale.y = scale;
                 }
             }
             break;
@@ -672,6 +699,12 @@ bool IsPopupInFront(const varo::TVector3& position, const varo::TVector3& eye, c
     const float px = position.x - eye.x, py = position.y - eye.y, pz = position.z - eye.z;
     const float lx = ref.x - eye.x, ly = ref.y - eye.y, lz = ref.z - eye.z;
     return px * lx + py * ly + pz * lz > 0.0f;
+}
+
+float GetMapNamePlateRate(float width) {
+    if (width <= kMapNamePlateNarrow) return 0.0f;
+    if (width >= kMapNamePlateWide) return 1.0f;
+    return (width - kMapNamePlateNarrow) / (kMapNamePlateWide - kMapNamePlateNarrow);
 }
 
 void ResetBattlePopupCounters() {

@@ -149,6 +149,11 @@ uint32_t GetPopupDigitStyle(uint32_t flags);
 // The digit scale of a damage number: the scale of the first of the three thresholds of the main
 // menu parameters the value does not exceed, else their maximum scale.
 float GetPopupDigitScale(int32_t value);
+// The map-name plate's stretch for a name drawn `width` units wide: 0 up to the narrow plate's
+// width, 1 from the wide plate's, linear between.
+inline constexpr float kMapNamePlateNarrow = 240.0f;
+inline constexpr float kMapNamePlateWide = 860.0f;
+float GetMapNamePlateRate(float width);
 // Whether a live popup's layout may show: the popup lies in front of the camera `eye` looking at
 // `ref` (always without a camera).
 bool IsPopupInFront(const varo::TVector3& position, const varo::TVector3& eye, const varo::TVector3& ref);

@@ -427,5 +427,13 @@ TEST(BattlePopupDigits, TheDigitScaleIsTheFirstThresholdsScaleTheValueDoesNotExc
     param = saved;
 }
 
+TEST(BattlePopupMapName, ThePlateStretchesWithTheNamesWidthBetweenItsTwoSizes) {
+    EXPECT_FLOAT_EQ(GetMapNamePlateRate(100.0f), 0.0f);
+    EXPECT_FLOAT_EQ(GetMapNamePlateRate(240.0f), 0.0f);
+    EXPECT_FLOAT_EQ(GetMapNamePlateRate(550.0f), 0.5f);
+    EXPECT_FLOAT_EQ(GetMapNamePlateRate(860.0f), 1.0f);
+    EXPECT_FLOAT_EQ(GetMapNamePlateRate(2000.0f), 1.0f);
+}
+
 }  // namespace
 }  // namespace vesk
