@@ -436,7 +436,7 @@ bool StepPopupState(BattlePopup& popup, float t, bool visible, const PopupCamera
     // Motions still being readied: nothing happens this frame.
     if (varo::CMenuAnimation* animation = layer->GetMenuAnimation()) {
         varo::gmdCAnimation* component = animation->GetAnimation();
-        if (component != nullptr && !component->IsReady()) return false;
+        if (component != nullptr && component->IsLoading()) return false;
     }
     const uint32_t n = popup.animation;
     switch (popup.state) {

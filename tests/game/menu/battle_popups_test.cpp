@@ -12,8 +12,15 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_anime.h"
+#include "engine/model/animation.h"
+#include "engine/model/anime_context.h"
+#include "engine/model/model_component.h"
+#include "engine/model/play_anime.h"
+#include "engine/model/share_anime_list.h"
 #include "game/menu/menu_global_params.h"
 #include "game/menu/menu_popup.h"
+#include "tests/engine/object/custom_param_fixture.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/game/menu/menu_controller_scope.h"
 
@@ -379,6 +386,97 @@ TEST_F(BattlePopupTimeline, ABalloonOnTheRightHalfOfTheScreenUsesItsSecondAnimat
     EXPECT_EQ(FindBattlePopup(table, a)->animation, right > 0.5f ? 5u : 4u);
     EXPECT_EQ(FindBattlePopup(table, b)->animation, right > 0.5f ? 4u : 5u);
     varo::SetCurrentCamera(previous);
+}
+
+// A popup on a layout model with an animation player: it waits for its opening motion, and its
+// layout is moved and scaled by its depth in front of the camera every frame.
+class BattlePopupOnAModel : public varo::test::CustomParamTest {
+protected:
+    class PopupScreenController final : public varo::IMenuController {
+    public:
+        varo::CMenuObject* GetMenuObject(uint32_t menuId) override {
+            return menuId == screen.m_menuId ? &screen : nullptr;
+        }
+        varo::CMenuObject screen;
+    };
+    void SetUp() override {
+        varo::test::CustomParamTest::SetUp();
+        ASSERT_NE(MakeObject("scene"), nullptr);
+        ASSERT_TRUE(varo::CreatePlayAnimeLists(kArea, 8, 64));
+        const uint32_t caps[4] = {16, 16, 16, 16};
+        ASSERT_TRUE(varo::GetShareObjAnimeListManager().Init(kArea, 16, caps, 16, 16));
+        varo::CreateAnimationContext(nullptr, &varo::GetPlayAnimeLists().players,
+                                     &varo::GetShareObjAnimeListManager().GetLists());
+        object = MakeModel("popup_layout");
+        ASSERT_NE(object, nullptr);
+        animation = varo::FindAnimation(object, true);
+        ASSERT_NE(animation, nullptr);
+        ASSERT_NE(varo::CreateRegisteredObject(object, 0, "CMenuAnimation"_h), nullptr);
+        varo::gmdCObjModelComponent* component = varo::FindModelComponent(object);
+        ASSERT_NE(component, nullptr);
+        ASSERT_TRUE(component->PollSetup());  // the layout model is set up
+        previous = varo::GetCurrentMenuController();
+        varo::SetCurrentMenuController(&controller);
+        controller.screen.Reset("popup_menu"_h);
+        layer = controller.screen.AddLayerObject("popup_mapname"_h);
+        ASSERT_NE(layer, nullptr);
+        layer->m_setupPending = 0;
+        layer->m_model = object;
+        ASSERT_NE(GetMenuPopup(), nullptr);
+        const CMenuPopup::LAYER_DEF defs[] = {{"popup_mapname"_h, 1}};
+        GetMenuPopup()->OpenInitialGroup(defs, 1);
+        ResetBattlePopupCounters();
+        ResetBattlePopups(table);
+    }
+    void TearDown() override {
+        ClearBattlePopups(table);
+        ResetMenuPopup();
+        if (layer != nullptr) layer->m_model = nullptr;  // the fixture owns the model
+        controller.screen.Reset(0);
+        varo::SetCurrentMenuController(previous);
+        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+        varo::FlushPendingDeletes();
+        varo::ReleaseAnimationContext();
+        varo::ReleasePlayAnimeLists();
+        varo::GetShareObjAnimeListManager().Term();
+        varo::test::CustomParamTest::TearDown();
+    }
+    varo::CModelObject* object = nullptr;
+    varo::gmdCAnimation* animation = nullptr;
+    PopupScreenController controller;
+    varo::IMenuController* previous = nullptr;
+    varo::CMenuLayerObject* layer = nullptr;
+    BattlePopupTable table;
+};
+
+TEST_F(BattlePopupOnAModel, ThePopupWaitsForItsOpeningAndIsScaledByItsDepth) {
+    varo::CCamera camera("popup_depth_camera");
+    varo::CCamera* was = varo::SetCurrentCamera(&camera);
+    camera.SetEye(varo::TVector3(0.0f, 0.0f, -3.0f));
+    camera.SetRef(varo::TVector3(0.0f, 0.0f, 0.0f));
+    BattlePopupRequest request;
+    request.displayTime = 1.0f;
+    request.position = varo::TVector3(0.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(layer->CanAnimate());
+    const SlotHandle handle = AddBattlePopup(table, kPopupMapName, request);
+    UpdateBattlePopups(table, 0.1f);
+    const BattlePopup* popup = FindBattlePopup(table, handle);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->state, kPopupStateOpening);
+    varo::PLAY_MANAGE_INFO* open = animation->GetPlayer()->FindEntryOn(0, 0);
+    ASSERT_NE(open, nullptr);  // the opening motion started on track 0
+    open->m_endFrame = 30;
+    UpdateBattlePopups(table, 0.1f);
+    EXPECT_EQ(popup->state, kPopupStateOpening);  // still opening
+    EXPECT_NEAR(object->GetLocalScale().x, 0.75f, 1e-4f);  // depth 3
+    animation->GetPlayer()->Advance(1.0f, 1.0f, 0xFFFF);  // past its end
+    UpdateBattlePopups(table, 0.1f);
+    EXPECT_EQ(popup->state, kPopupStateShown);
+
+    camera.SetEye(varo::TVector3(0.0f, 0.0f, -10.0f));
+    UpdateBattlePopups(table, 0.1f);
+    EXPECT_NEAR(object->GetLocalScale().x, 1.141f, 1e-3f);  // depth 10
+    varo::SetCurrentCamera(was);
 }
 
 TEST(BattlePopupDigits, TheDigitStyleFollowsTheSideCriticalGuardAndHealBits) {
