@@ -123,6 +123,15 @@ bool CMenuAnimation::IsEnd(uint32_t n, uint32_t track, uint16_t set) {
     return entry->m_motionHash != GetTrackName(track);
 }
 
+bool CMenuAnimation::IsLooping(uint32_t n, uint16_t set) {
+    gmdCAnimation* animation = GetAnimation();
+    gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    if (player == nullptr || set == kNoSet || n > 0xFF) return false;
+    const PLAY_MANAGE_INFO* entry = player->FindEntryOn(static_cast<uint8_t>(n), static_cast<uint8_t>(set));
+    return entry != nullptr && entry->m_active != 0 && entry->m_motionHash != 0 &&
+           (entry->m_playFlags & menu_anime_detail::kPlayOnce) == 0;
+}
+
 bool CMenuAnimation::IsBusy() {
     gmdCAnimation* animation = GetAnimation();
     if (animation == nullptr) return false;

@@ -47,6 +47,8 @@ public:
     void Stop(uint32_t n, uint32_t setHash);
     // True when the animation is not playing the track's motion any more (or cannot play).
     bool IsEnd(uint32_t n, uint32_t track, uint16_t set);
+    // Animation n of the set plays a looping motion (one that never reaches its end by itself).
+    bool IsLooping(uint32_t n, uint16_t set);
     // Something still plays on the model (or its animation is not ready).
     bool IsBusy();
     // Evaluates and applies the pose now.

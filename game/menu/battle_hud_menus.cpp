@@ -231,7 +231,38 @@ uint32_t CMenuBattle::SetMarker(uint32_t objectHandle, float rate, uint32_t a, u
 
 void CMenuPlayerStatus::Step() {
     CLuaMenuObject::Step();
-    if (IsRunning() && openStep < 255) ++openStep;
+    if (!IsRunning()) return;
+    if (openStep < 255) ++openStep;
+    if (groupAcquired == 0 && varo::GetResourceGroupRef() != nullptr) {
+        m_groupTable = varo::GetResourceGroupRef();
+        varo::AcquireResourceGroup(m_groupTable, kStatusGroup);
+        groupAcquired = 1;
+    }
+    UpdateOpen();
+}
+
+void CMenuPlayerStatus::Term() {
+    // A screen ended before it ran took nothing: nothing to give back.
+    if (groupAcquired != 0) varo::ReleaseResourceGroup(m_groupTable, kStatusGroup);
+    groupAcquired = 0;
+    m_groupTable = nullptr;
+    openState = kBattleStatusClosed;
+    CLuaMenuObject::Term();
+}
+
+void CMenuPlayerStatus::UpdateOpen() {
+    if (openState == kBattleStatusOpenRequested) openState = kBattleStatusWaitingIcons;
+    if (openState == kBattleStatusWaitingIcons) {
+        const bool loading = groupAcquired != 0 ? varo::IsResourceGroupLoading(m_groupTable, kStatusGroup)
+                                                : varo::GetResourceGroupRef() != nullptr;
+        if (!loading) openState = kBattleStatusOpeningPanels;
+    }
+    if (openState == kBattleStatusOpeningPanels) {
+        SetAllLayersHidden(kHideWhileOpening, false);
+        const uint32_t copies = GetLayerInstanceCount(kBattleStatusLayer);
+        for (uint32_t i = 0; i < copies; ++i) SetLayerOpen(kBattleStatusLayer, i, true);
+        openState = kBattleStatusOpen;
+    }
 }
 
 bool CMenuPlayerStatus::SetLayoutMode(uint8_t mode) {
@@ -267,12 +298,15 @@ CMenuPlayerStatus::PANEL* CMenuPlayerStatus::FindPanel(uint32_t chara) {
 }
 
 void CMenuPlayerStatus::OpenBattleStatusLayers() {
-    const uint32_t copies = GetLayerInstanceCount(kBattleStatusLayer);
-    for (uint32_t i = 0; i < copies; ++i) SetLayerOpen(kBattleStatusLayer, i, true);
     closedByte = 0;
+    if (openState == kBattleStatusOpen && IsBattleStatusOpened()) return;
+    SetAllLayersHidden(kHideWhileOpening, true);
+    openState = kBattleStatusOpenRequested;
 }
 
 void CMenuPlayerStatus::CloseBattleStatusLayers(bool instant) {
+    openState = kBattleStatusClosed;
+    SetAllLayersHidden(kHideWhileOpening, false);
     for (uint32_t i = 0; i < kLayerCapacity; ++i) {
         varo::CMenuLayerObject* layer = FindLayerObject(kBattleStatusLayer, i);
         if (layer == nullptr) break;
@@ -282,6 +316,7 @@ void CMenuPlayerStatus::CloseBattleStatusLayers(bool instant) {
 }
 
 bool CMenuPlayerStatus::IsBattleStatusOpened() const {
+    if (openState != kBattleStatusOpen) return false;
     bool any = false;
     for (const varo::CMenuLayerObject& layer : m_layers) {
         if (!layer.IsInUse() || layer.m_nameHash != kBattleStatusLayer) continue;

@@ -147,15 +147,33 @@ private:
     varo::ResourceGroupRef* m_groupTable = nullptr;
 };
 
+// The party panels' opening: asked for, waiting for the status icon textures, opening the
+// panel layers, open.
+enum BattleStatusOpenState : int32_t {
+    kBattleStatusClosed = 0,
+    kBattleStatusOpenRequested = 1,
+    kBattleStatusWaitingIcons = 2,
+    kBattleStatusOpeningPanels = 3,
+    kBattleStatusOpen = 4,
+};
+
 class CMenuPlayerStatus final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kPanelCount = 3;
+    // The texture group of the panels' status icons, held while the screen runs.
+    static constexpr uint32_t kStatusGroup = varo::ConstCrc32("status");
+    // The hide reason of every layer between the open request and the panels' opening.
+    static constexpr uint8_t kHideWhileOpening = 0x80;
+    ~CMenuPlayerStatus() override { Term(); }
+    // Gives the status icon group back, then ends as a script screen.
+    void Term() override;
     struct PANEL {
         uint32_t chara = 0;  // the battle character shown, 0 none
         uint8_t state = 0;  // 2: changed, to be redrawn
         HUD_GAUGE_RATES hp;
     };
-    // Counts the screen's opening steps while it runs.
+    // Counts the screen's opening steps while it runs; once running it takes the status icon
+    // group, and each step moves the opening on (UpdateOpen).
     void Step() override;
     // The layout mode: 1 assigns the party to the panels, 2 rearranges them. False (nothing
     // changed) while the screen is in its first opening step or for another mode.
@@ -165,11 +183,17 @@ public:
     uint32_t AssignBattleStatusSlots();
     // The first panel showing the character, or null (never for 0).
     PANEL* FindPanel(uint32_t chara);
-    // The "battle_status" layers (every copy) opened or asked to close.
+    // The opening asked for: every layer hidden until the panels open (nothing when they are
+    // open already); the close: the opening given up and the "battle_status" layers (every copy)
+    // asked to close.
     void OpenBattleStatusLayers();
     void CloseBattleStatusLayers(bool instant);
-    // Every "battle_status" layer has finished opening (none: false); all of them are closed
-    // (none: true).
+    // The opening's frame: a request waits for the status icon textures (without a group table
+    // there is nothing to wait for), then the layers are shown again and the "battle_status"
+    // copies opened.
+    void UpdateOpen();
+    // The opening is through and every "battle_status" layer has finished opening (none: false);
+    // all of them are closed (none: true).
     bool IsBattleStatusOpened() const;
     bool IsBattleStatusClosed() const;
     bool HasPassedOpeningStep(uint8_t step) const { return openStep > step; }
@@ -182,6 +206,11 @@ public:
     uint8_t closedByte = 0;
     int32_t leaderColumn = -1;
     uint32_t leaderValues[2] = {};
+    int32_t openState = kBattleStatusClosed;
+    uint8_t groupAcquired = 0;
+
+private:
+    varo::ResourceGroupRef* m_groupTable = nullptr;
 };
 
 class CMenuCharaStatus final : public CLuaMenuObject {

@@ -10,10 +10,22 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/menu/menu_anime.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_rate_anime.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/model/animation.h"
+#include "engine/model/bone_pose.h"
+#include "engine/app/frame_services.h"
+#include "engine/foundation/language_code.h"
+#include "engine/runtime/frame_clock.h"
+#include "engine/file/res_text.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/runtime/random_channels.h"
+#include "game/data/text_queries.h"
+#include "game/menu/menu_global_params.h"
 #include "game/menu/menu_loading.h"
 #include "game/menu/menu_popup.h"
 #include "game/model/model_controller.h"
@@ -21,6 +33,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_queries.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -34,6 +47,7 @@ uint32_t g_rollCounter = 0;  // shared by every popup's scatter roll, 0-5
 
 constexpr uint8_t kPopupLayerHideBit = 0x40;  // the timeline's own hide reason
 constexpr uint8_t kPopupLayerReleasedBit = 0x01;
+constexpr uint32_t kPopupLayerDisableBit = 0x1;  // the pool's: an instance is off until filled
 
 struct PopupCameraFrame {
     bool camera = false;
@@ -52,7 +66,7 @@ varo::TVector3 PopupNormalised(const varo::TVector3& v, const varo::TVector3& fa
 
 PopupCameraFrame TakePopupCameraFrame() {
     PopupCameraFrame frame;
-    const varo::CCamera* camera = varo::GetCamera(0);
+    const varo::CCamera* camera = varo::GetCurrentCamera();
     if (camera == nullptr) return frame;
     frame.camera = true;
     frame.eye = camera->GetEye();
@@ -139,7 +153,6 @@ uint32_t ChoosePopupLayout(BattlePopup& popup) {
             return "battle_damage"_h;
         case kPopupBalloon:
             popup.follow = popup.depthScale = popup.towardCamera = 1;
-            popup.animation = 4;
             return "battle_balloon"_h;
         case kPopupAlert:
             popup.follow = 1;
@@ -167,6 +180,26 @@ uint32_t ChoosePopupLayout(BattlePopup& popup) {
         default:
             return 0;
     }
+}
+
+// A balloon on the right half of the screen opens toward the left (animation 5); with a text id
+// and no flags its text is the word of that id, else its plain text.
+void PreparePopupBalloon(BattlePopup& popup) {
+    popup.animation = 4;
+    if (varo::CCamera* camera = varo::GetCurrentCamera()) {
+        // Projected onto a unit screen, x is the share of the width whatever the display's size.
+        const varo::CVector2 at =
+            varo::ProjectToScreen(popup.position, 1.0f, 1.0f, camera->UpdateView(), camera->GetProjection());
+        if (std::isfinite(at.x) && at.x > 0.5f) popup.animation = 5;
+    }
+    if (popup.flags != 0 || popup.extraId == 0) return;
+    const char* text = nullptr;
+    if (WordEntry word = GetSystemText(popup.extraId)) {
+        text = word->forms[0];
+    } else if (TextEntry entry = GetSystemTextById(popup.extraId)) {
+        text = *entry;
+    }
+    if (text != nullptr) std::snprintf(popup.text, sizeof(popup.text), "%s", text);
 }
 
 bool SetupBattlePopup(BattlePopup& popup, int32_t kind, SlotHandle handle, uint16_t slot,
@@ -197,6 +230,7 @@ bool SetupBattlePopup(BattlePopup& popup, int32_t kind, SlotHandle handle, uint1
     popup.stay = popup.keepAlive = request.stay != 0 ? 1 : 0;
     if (popup.stay != 0) popup.displayTime = -1.0f;
     const uint32_t layout = ChoosePopupLayout(popup);
+    if (kind == kPopupBalloon) PreparePopupBalloon(popup);
     char name[64];
     const int prefix = std::snprintf(name, sizeof(name), "popup_obj_%d_%x_", kind, slot);
     popup.popupId = MakeUniquePopupName(name, sizeof(name), static_cast<size_t>(prefix));
@@ -239,64 +273,207 @@ void UpdatePopupPosition(BattlePopup& popup, const PopupCameraFrame& frame) {
 }
 
 bool IsPopupInView(const BattlePopup& popup, const PopupCameraFrame& frame) {
-    if (!frame.camera) return true;
-    const varo::TVector3& p = popup.position;
-    const float px = p.x - frame.eye.x, py = p.y - frame.eye.y, pz = p.z - frame.eye.z;
-    const float lx = frame.ref.x - frame.eye.x, ly = frame.ref.y - frame.eye.y,
-                lz = frame.ref.z - frame.eye.z;
-    return px * lx + py * ly + pz * lz > 0.0f;
+    return !frame.camera || IsPopupInFront(popup.position, frame.eye, frame.ref);
 }
 
-// What the layout shows: the digits of the number for the counting kinds.
-void FillPopupContent(BattlePopup& popup) {
-    if (popup.kind == kPopupDamage || popup.kind == kPopupExp || popup.kind == kPopupArmyRecovery) {
-        // The magnitude in 64 bits: the most negative value has no 32-bit absolute value.
-        std::snprintf(popup.text, sizeof(popup.text), "%lld",
-                      std::llabs(static_cast<long long>(popup.value)));
+bool IsArmyPopupMap() {
+    const CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && IsMapKindOf367(world->GetWorldMapId());
+}
+
+// The layer's model steps with its own step scale only, not with its component type's time scale.
+void SetPopupOwnTimeScale(varo::CMenuLayerObject& layer) {
+    layer.SetModelFlag40(false);
+}
+
+// The damage number: the guard layout's font, the critical layout's plate hidden, the number's
+// digits with the style of its hit flags at the scale of its value.
+void FillPopupDamage(BattlePopup& popup, varo::CMenuLayerObject& layer) {
+    if (popup.layerHash == "battle_damage_guard"_h) {
+        char pack[48];
+        std::snprintf(pack, sizeof pack, "btl03_02_%s.q7tx",
+                      varo::GetLanguageCode(varo::GetFrameServices().GetGameLanguage()));
+        const uint32_t texture = (popup.flags & (1u << 13)) != 0 ? "btl_fnt_dsad00"_h : "btl_fnt_gd00"_h;
+        layer.SetTexture(varo::CalcNameHash(pack), texture, "btl_fnt_gd00"_h, 0, false);
+    } else if (popup.layerHash == "battle_damage_crt"_h) {
+        layer.SetNodeVisibleInTree("btl03_01_popbg"_h, false);
+    }
+    // The digits' text: the magnitude in 64 bits (the most negative value has no 32-bit absolute
+    // value). The digit sprites themselves are a menu primitive's, which the layouts do not carry
+    // yet, so the filling ends here as it does for a layout without a primitive.
+    std::snprintf(popup.text, sizeof(popup.text), "%lld", std::llabs(static_cast<long long>(popup.value)));
+}
+
+// The map-name plate: the name of the spot, and the plate stretched with the name's drawn width
+// when its model has the horizontal scale gauge.
+void FillPopupMapName(BattlePopup& popup, varo::CMenuLayerObject& layer) {
+    WordEntry word = GetSystemText(popup.extraId);
+    const char* name = word != nullptr ? word->forms[0] : nullptr;
+    std::snprintf(popup.text, sizeof(popup.text), "%s", name != nullptr ? name : "");
+    varo::SetMenuLayerText(layer, "_text_mapname"_h, popup.text);
+    varo::CObject* model = layer.GetModelObject();
+    auto* gauges = model != nullptr ? static_cast<varo::CMenuRateAnimeCtrl*>(static_cast<varo::CComponent*>(
+                                          model->FindProperty("CMenuRateAnimeCtrl"_h)))
+                                    : nullptr;
+    varo::CMenuRateAnimeCtrl::RateAnimeEntry* entry = gauges != nullptr ? gauges->FindEntry("scale_hori"_h) : nullptr;
+    if (entry == nullptr) return;
+    gauges->Setup(entry, 0);
+    entry->minimum = kMapNamePlateNarrow;
+    entry->maximum = kMapNamePlateWide;
+    uint16_t width = 0, height = 0;
+    const varo::CMenuText* text = varo::FindMenuLayerTextPart(layer, "_text_mapname"_h);
+    if (text != nullptr) text->CalcStringSize(&width, &height, popup.text, false, 0.0f, 0.0f, true);
+    gauges->SetRate(entry, 0, GetMapNamePlateRate(static_cast<float>(width)));
+}
+
+// What the layout instance shows, filled once when the popup is first placed; the instance is
+// then drawn and enabled.
+void FillPopupContent(BattlePopup& popup, varo::CMenuLayerObject& layer) {
+    switch (popup.kind) {
+        case kPopupDamage:
+            FillPopupDamage(popup, layer);
+            break;
+        case kPopupExp:
+            std::snprintf(popup.text, sizeof(popup.text), "EXP\n%d", popup.value);
+            varo::SetMenuLayerText(layer, "_text_btl03"_h, popup.text);
+            break;
+        case kPopupBalloon:
+            varo::SetMenuLayerText(
+                layer, popup.animation == 4 ? "_text_200_btl07_00_01"_h : "_text_200_btl07_00_02"_h, popup.text);
+            break;
+        case kPopupAlert:
+            SetPopupOwnTimeScale(layer);
+            if (popup.flags == 2) {
+                if (varo::CObject* model = layer.GetModelObject()) {
+                    const varo::TVector3 scale(0.35f, 0.35f, 0.35f);
+                    const varo::TVector3& was = model->GetLocalScale();
+                    if (was.x != scale.x || was.y != scale.y || was.z != scale.z) model->SetLocalScale(scale);
+                    model->SetLocalPosOffset(varo::TVector3(0.0f, 0.9f, 0.0f));
+                }
+            }
+            break;
+        case kPopupItemGet:
+            // The icon itself is the icon-swap component's, which the layouts do not carry yet;
+            // the icon's bone is drawn larger on army maps.
+            if (varo::IsMenuLayerModelReady(layer)) {
+                if (varo::BONE_POSE* icon = varo::GetMenuLayerBonePose(layer, varo::FindMenuLayerBone(layer, "_icon01"_h))) {
+                    const float scale = IsArmyPopupMap() ? 2.125f : 1.0f;
+                    icon->scale.x = scale;
+                    icon->scale.y = scale;
+                }
+            }
+            break;
+        case kPopupMapName:
+            FillPopupMapName(popup, layer);
+            break;
+        case kPopupArmyRecovery:
+            varo::SetMenuLayerTextNumber(layer, "_text_count"_h, static_cast<uint32_t>(popup.value), 0);
+            if (varo::CObject* model = layer.GetModelObject()) model->SetLocalScale(varo::TVector3(0.03f, 0.03f, 0.03f));
+            break;
+        case kPopupNice:
+        case kPopupChance:
+        case kPopupLevelUp:
+        case kPopupDoubleAlert:
+        case kPopupQuestion:
+            SetPopupOwnTimeScale(layer);
+            break;
+        default:
+            break;
+    }
+    layer.m_hideBits = static_cast<uint8_t>(layer.m_hideBits & ~kPopupLayerReleasedBit);
+    layer.SetDisabled(true, kPopupLayerDisableBit);
+}
+
+// The anchor follows its target, the scattered place is taken, the scale follows the depth, and
+// the army recovery count rises; only for a layout model with an animation component.
+void UpdatePopupTransform(BattlePopup& popup, varo::CMenuLayerObject& layer, const PopupCameraFrame& frame) {
+    varo::CObject* model = layer.GetModelObject();
+    if (model == nullptr || varo::FindAnimation(model) == nullptr) return;
+    const bool shown = layer.IsDrawn();
+    if (popup.follow != 0 && shown) {
+        RollPopupOffset(popup);
+        popup.position = popup.basePosition;
+        model->SetLocalPos(popup.position);
+    }
+    if (popup.scatter != 0 && shown) model->SetLocalPos(popup.position);
+    if (popup.depthScale != 0 && shown && frame.camera) {
+        const varo::TVector3& p = popup.position;
+        const float depth = (p.x - frame.eye.x) * frame.dir.x + (p.y - frame.eye.y) * frame.dir.y +
+                            (p.z - frame.eye.z) * frame.dir.z;
+        const float scale = GetPopupDepthScale(depth, IsArmyPopupMap());
+        model->SetLocalScale(varo::TVector3(scale, scale, scale));
+    }
+    if (popup.kind == kPopupArmyRecovery) {
+        popup.basePosition.y += varo::GetFrameTime() * 0.2f * varo::GetGlobalTimeScale();
     }
 }
 
-// The timeline of one popup on its layout instance; true when it has finished. The layout models
-// carry no animation player in this build, so the opening and closing end as soon as they start
-// and only the display time holds the popup.
-bool StepPopupState(BattlePopup& popup, float t, bool visible) {
+// The layer's animation n ended on the track, or there is nothing that could play it.
+bool PopupAnimationEnded(const varo::CMenuLayerObject& layer, uint32_t n, uint32_t track) {
+    return layer.GetModelObject() == nullptr || layer.IsAnimationEnd(n, track, 0);
+}
+
+bool PopupAnimationLoops(const varo::CMenuLayerObject& layer, uint32_t n) {
+    varo::CMenuAnimation* animation = layer.GetMenuAnimation();
+    return animation != nullptr && animation->IsLooping(n, animation->FindMotionSet(0));
+}
+
+// The timeline of one popup on its layout instance (opening on track 0, display on track 1,
+// closing on track 2); true when it has finished. A layout without a model or without animations
+// ends each phase at once, so only the display time holds it.
+bool StepPopupState(BattlePopup& popup, float t, bool visible, const PopupCameraFrame& frame) {
     CMenuPopup* screen = GetMenuPopup();
     varo::CMenuLayerObject* layer =
         screen != nullptr ? screen->FindPopupLayer(popup.layerHash, popup.layerInstance, popup.popupId)
                           : nullptr;
     if (layer == nullptr) return true;
     if (popup.ready == 0) {
+        // A layout model still loading or busy waits; a layer without a model is ready once set up.
         if (!layer->IsInUse() || layer->IsSetupPending()) return false;
+        if (layer->GetModelObject() != nullptr && !layer->CanAnimate()) return false;
         popup.ready = 1;
     }
+    // Motions still being readied: nothing happens this frame.
+    if (varo::CMenuAnimation* animation = layer->GetMenuAnimation()) {
+        varo::gmdCAnimation* component = animation->GetAnimation();
+        if (component != nullptr && component->IsLoading()) return false;
+    }
+    const uint32_t n = popup.animation;
     switch (popup.state) {
         case kPopupStateNew:
-            FillPopupContent(popup);
+            if (varo::CObject* model = layer->GetModelObject()) model->SetLocalPos(popup.position);
+            FillPopupContent(popup, *layer);
             popup.state = kPopupStateOpen;
             [[fallthrough]];
         case kPopupStateOpen:
+            layer->PlayAnimationByIndex(n, 0, 0);
             popup.playing = 1;
             popup.state = kPopupStateOpening;
             break;
         case kPopupStateOpening:
-            popup.state = kPopupStateShown;
+            if (PopupAnimationEnded(*layer, n, 0)) popup.state = kPopupStateShown;
             break;
         case kPopupStateShown:
             if (popup.displayTime >= 0.0f) {
                 popup.displayTime -= t;
                 if (popup.displayTime <= 0.0f) {
                     popup.displayTime = 0.0f;
-                    popup.state = kPopupStateClosing;
+                    if (PopupAnimationEnded(*layer, n, 1) || PopupAnimationLoops(*layer, n)) {
+                        layer->PlayAnimationByIndex(n, 2, 0);
+                        popup.state = kPopupStateClosing;
+                    }
                 }
             }
             break;
         case kPopupStateClosing:
+            if (!PopupAnimationEnded(*layer, n, 2)) break;
             popup.state = kPopupStateDone;
             [[fallthrough]];
         default:
             popup.playing = 0;
             return true;
     }
+    UpdatePopupTransform(popup, *layer, frame);
     if (popup.playing != 0 && visible) {
         layer->m_hideBits = static_cast<uint8_t>(layer->m_hideBits & ~kPopupLayerHideBit);
     } else {
@@ -329,7 +506,7 @@ bool StepBattlePopup(BattlePopup& popup, uint32_t hiddenBits, const PopupCameraF
     }
     UpdatePopupPosition(popup, frame);
     const bool visible = (hiddenBits & popup.hideMask) == 0 && IsPopupInView(popup, frame);
-    return StepPopupState(popup, t, visible);
+    return StepPopupState(popup, t, visible, frame);
 }
 
 // The layout instance given back (hidden first) and the layout fields cleared.
@@ -338,8 +515,11 @@ void ReleasePopupLayer(BattlePopup& popup) {
     if (CMenuPopup* screen = GetMenuPopup()) {
         varo::CMenuLayerObject* layer =
             screen->FindPopupLayer(popup.layerHash, popup.layerInstance, popup.popupId);
-        if (layer != nullptr)
+        if (layer != nullptr) {
+            layer->StopAnimation(popup.animation, 0);
             layer->m_hideBits = static_cast<uint8_t>(layer->m_hideBits | kPopupLayerReleasedBit);
+            layer->SetDisabled(false, kPopupLayerDisableBit);
+        }
         screen->FreePopupLayer(popup.layerHash, popup.layerInstance, popup.popupId);
     }
     popup.popupId = popup.layerHash = popup.layerInstance = 0;
@@ -480,6 +660,51 @@ float GetPopupDepthScale(float depth, bool armyMap) {
     }
     if (depth > 8.5f) return depth * 0.0941176f + 0.2f;
     return 1.0f;
+}
+
+uint32_t GetPopupDigitStyle(uint32_t flags) {
+    const auto bit = [flags](uint32_t n) { return (flags & (1u << n)) != 0; };
+    if (bit(13)) return 0;
+    const char* name = "_enemy";
+    if (bit(0)) {
+        name = bit(9) ? "_party_guard" : bit(8) ? "_party_crt" : "_party";
+    } else if (bit(1)) {
+        if (bit(9)) {
+            name = "_enemy_guard";
+        } else if (bit(8)) {
+            name = bit(12) && bit(11) ? "_enemy_crt_we_b" : bit(12) ? "_enemy_crt_we" : bit(11) ? "_enemy_crt_b" : "_enemy_crt";
+        } else {
+            name = bit(12) && bit(11) ? "_enemy_we_b" : bit(12) ? "_enemy_we" : bit(11) ? "_enemy_b" : "_enemy";
+        }
+    }
+    if (bit(3)) {
+        name = "_poison";
+    } else if (bit(4)) {
+        name = "_cure";
+    } else if (bit(5)) {
+        name = "_cure_mp";
+    }
+    return varo::CalcNameHash(name);
+}
+
+float GetPopupDigitScale(int32_t value) {
+    const CMainMenuParam& param = GetMainMenuParam();
+    if (value <= param.m_damagePop_sCompDamage00) return param.m_damagePop_fScaleDamage00;
+    if (value <= param.m_damagePop_sCompDamage01) return param.m_damagePop_fScaleDamage01;
+    if (value <= param.m_damagePop_sCompDamage02) return param.m_damagePop_fScaleDamage02;
+    return param.m_damagePop_fMaxScaleDamage;
+}
+
+bool IsPopupInFront(const varo::TVector3& position, const varo::TVector3& eye, const varo::TVector3& ref) {
+    const float px = position.x - eye.x, py = position.y - eye.y, pz = position.z - eye.z;
+    const float lx = ref.x - eye.x, ly = ref.y - eye.y, lz = ref.z - eye.z;
+    return px * lx + py * ly + pz * lz > 0.0f;
+}
+
+float GetMapNamePlateRate(float width) {
+    if (width <= kMapNamePlateNarrow) return 0.0f;
+    if (width >= kMapNamePlateWide) return 1.0f;
+    return (width - kMapNamePlateNarrow) / (kMapNamePlateWide - kMapNamePlateNarrow);
 }
 
 void ResetBattlePopupCounters() {

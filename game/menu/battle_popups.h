@@ -142,6 +142,22 @@ void ReleaseBattlePopupSlot(BattlePopupTable& table, uint16_t slot);
 // The uniform scale of a depth-scaled popup at depth `depth` in front of the camera.
 float GetPopupDepthScale(float depth, bool armyMap);
 
+// The name hash of the digit style a damage number of those hit flags is drawn in (bit 0 the
+// party's side, 1 the enemies', 3 poison, 4 heal, 5 MP heal, 8 critical, 9 guard, 11 and 12 style
+// variants); 0 (no style) with bit 13, a hit that did no damage.
+uint32_t GetPopupDigitStyle(uint32_t flags);
+// The digit scale of a damage number: the scale of the first of the three thresholds of the main
+// menu parameters the value does not exceed, else their maximum scale.
+float GetPopupDigitScale(int32_t value);
+// The map-name plate's stretch for a name drawn `width` units wide: 0 up to the narrow plate's
+// width, 1 from the wide plate's, linear between.
+inline constexpr float kMapNamePlateNarrow = 240.0f;
+inline constexpr float kMapNamePlateWide = 860.0f;
+float GetMapNamePlateRate(float width);
+// Whether a live popup's layout may show: the popup lies in front of the camera `eye` looking at
+// `ref` (always without a camera).
+bool IsPopupInFront(const varo::TVector3& position, const varo::TVector3& eye, const varo::TVector3& ref);
+
 // The program-wide counters (handle generation, name counter, scatter roll) back to 0; tests.
 void ResetBattlePopupCounters();
 

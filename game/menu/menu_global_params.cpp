@@ -10,6 +10,7 @@ namespace vesk {
 namespace menu_global_params_detail {
 
 constinit CMenuGlobalParam g_menuGlobalParam;
+constinit CMainMenuParam g_mainMenuParam;
 
 }  // namespace menu_global_params_detail
 
@@ -20,10 +21,25 @@ VARO_PROPERTY_TABLE(CMenuGlobalParam, nullptr){
     VARO_PROP(bUseAnotherColor_Tag_HL),
 } VARO_PROPERTY_TABLE_END;
 
+VARO_PROPERTY_TABLE(CMainMenuParam, nullptr){
+    VARO_PROP(m_damagePop_sCompDamage00),
+    VARO_PROP(m_damagePop_sCompDamage01),
+    VARO_PROP(m_damagePop_sCompDamage02),
+    VARO_PROP(m_damagePop_fScaleDamage00),
+    VARO_PROP(m_damagePop_fScaleDamage01),
+    VARO_PROP(m_damagePop_fScaleDamage02),
+    VARO_PROP(m_damagePop_fMaxScaleDamage),
+    VARO_PROP(m_damagePop_fIntervalFont),
+} VARO_PROPERTY_TABLE_END;
+
 // clang-format on
 
 CMenuGlobalParam& GetMenuGlobalParam() {
     return menu_global_params_detail::g_menuGlobalParam;
+}
+
+CMainMenuParam& GetMainMenuParam() {
+    return menu_global_params_detail::g_mainMenuParam;
 }
 
 COptionPresetParam& GetOptionPresetParam() {
@@ -38,10 +54,17 @@ void* MenuGlobalParamInstance() {
 const varo::PropertyDescTable* MenuGlobalParamTable(void*) {
     return CMenuGlobalParam::PropertyTable();
 }
+void* MainMenuParamInstance() {
+    return &g_mainMenuParam;
+}
+const varo::PropertyDescTable* MainMenuParamTable(void*) {
+    return CMainMenuParam::PropertyTable();
+}
 
 void BindMenuGlobalParams() {
     using varo::operator""_h;
     varo::BindGlobalParam("CMenuGlobalParam"_h, &MenuGlobalParamInstance, &MenuGlobalParamTable);
+    varo::BindGlobalParam("CMainMenuParam"_h, &MainMenuParamInstance, &MainMenuParamTable);
 }
 
 VARO_STARTUP_RECORD(kMenuGlobalParamsRecord, varo::StartupKind::kGlobalParams, varo::kStartupRankGame,

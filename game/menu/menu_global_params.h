@@ -18,10 +18,26 @@ struct CMenuGlobalParam {
     static const varo::PropertyDescTable* PropertyTable();
 };
 
+// The damage numbers' digit scale: up to each of the three value thresholds its scale, above the
+// last the maximum; and the extra advance after each digit as a share of the digit width.
+struct CMainMenuParam {
+    int32_t m_damagePop_sCompDamage00 = 0;
+    int32_t m_damagePop_sCompDamage01 = 0;
+    int32_t m_damagePop_sCompDamage02 = 0;
+    float m_damagePop_fScaleDamage00 = 1.0f;
+    float m_damagePop_fScaleDamage01 = 1.0f;
+    float m_damagePop_fScaleDamage02 = 1.0f;
+    float m_damagePop_fMaxScaleDamage = 1.0f;
+    float m_damagePop_fIntervalFont = 0.0f;
+
+    static const varo::PropertyDescTable* PropertyTable();
+};
+
 // The graphics presets are the render pipeline's quality parameter set.
 using varo::COptionPresetParam;
 
 CMenuGlobalParam& GetMenuGlobalParam();
+CMainMenuParam& GetMainMenuParam();
 COptionPresetParam& GetOptionPresetParam();
 
 }  // namespace vesk

@@ -192,10 +192,11 @@ TEST_F(BtlHudBridgeTest, TheBridgeOpensTheScreensAndTheirLayersThenClosesThemAga
     EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kMenusOpening);
     ResumeFieldMenus();
 
-    // An open and a close in the same update: the close is handled last and wins.
+    // An open and a close in the same update: the close is handled last and wins; the panels had
+    // not opened yet, so they are closed at once.
     RequestBattleHud(bridge, 1, 1);
     UpdateBattleHudBridge(bridge);
-    EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kClosing);
+    EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kClosed);
     EXPECT_EQ(bridge.openRequest | bridge.closeRequest, 0u);
 }
 
@@ -291,13 +292,16 @@ struct HudSkillTexture : varo::CResBase {
     uint32_t GetDataSize() const override { return 0; }
 };
 HudSkillTexture g_hudSkillTexture;
+HudSkillTexture g_hudStatusTexture;  // the status icons (loaded unless a test holds them)
 
 bool WalkHudGroups(uint32_t groupId, bool (*visit)(const char*, bool, void*), void* user) {
-    if (groupId != "skill"_h) return groupId == "funya"_h || groupId == "status"_h;
+    if (groupId == "status"_h) return visit("#/menu/status/icons.q7tx", false, user);
+    if (groupId != "skill"_h) return groupId == "funya"_h;
     return visit("#/menu/skill/icons.q7tx", false, user);
 }
 
 varo::CResBase* FindHudTexture(uint32_t hash) {
+    if (hash == varo::CalcNameHash("#/menu/status/icons.q7tx")) return &g_hudStatusTexture;
     return hash == varo::CalcNameHash("#/menu/skill/icons.q7tx") ? &g_hudSkillTexture : nullptr;
 }
 
@@ -325,24 +329,63 @@ TEST_F(BtlHudBridgeTest, TheBridgeWaitsForTheBattleScreensGroupsWhichGoBackWithT
     EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kMenusOpening);
     ASSERT_NE(GetBattleMenu(), nullptr);
     EXPECT_EQ(GetBattleMenu()->groupsAcquired, 1u);
-    // Once each; "status" also by the enemy panels the heads-up opened.
+    // Once each; "status" also by the party and the enemy panels the heads-up opened.
     EXPECT_EQ(HudGroupRefs(table, "funya"_h), 1u);
     EXPECT_EQ(HudGroupRefs(table, "skill"_h), 1u);
-    EXPECT_EQ(HudGroupRefs(table, "status"_h), 2u);
+    EXPECT_EQ(HudGroupRefs(table, "status"_h), 3u);
     g_hudSkillTexture.SetLoadHandle(0);
     EXPECT_TRUE(RunUntil(bridge, BTL_HUD_BRIDGE::kShown));
 
     ASSERT_NE(GetCharaStatusMenu(), nullptr);
-    EXPECT_EQ(HudGroupRefs(table, "status"_h), 2u);
+    EXPECT_EQ(HudGroupRefs(table, "status"_h), 3u);
     const uint32_t foe = Chara(kBtlSideStandard);
     UpdateHpGauge(1.0f, 0.5f, foe);
     MenuFrame();  // the status icons are there: the new panel shows
     ASSERT_NE(GetCharaStatusMenu()->FindPanel(foe), nullptr);
     EXPECT_EQ(GetCharaStatusMenu()->FindPanel(foe)->state, CMenuCharaStatus::kPanelShown);
     ASSERT_TRUE(CloseMenuScreen(kCharaStatusMenuName));
+    EXPECT_EQ(HudGroupRefs(table, "status"_h), 2u);
+    ASSERT_TRUE(CloseMenuScreen(kPlayerStatusMenuName));
     EXPECT_EQ(HudGroupRefs(table, "status"_h), 1u);
     ASSERT_TRUE(CloseMenuScreen(kBattleMenuName));
     for (uint32_t group : CMenuBattle::kResourceGroups) EXPECT_EQ(HudGroupRefs(table, group), 0u);
+    varo::SetResourceGroupHooks(nullptr, nullptr);
+    varo::SetResourceGroupRef(nullptr);
+}
+
+// The party panels open only once their status icons have loaded: until then every layer of the
+// screen stays hidden and the bridge waits; the screen gives the group back when it ends.
+TEST_F(BtlHudBridgeTest, ThePartyPanelsWaitForTheirStatusIconsBeforeTheyOpen) {
+    varo::ResourceGroupRef table;
+    varo::SetResourceGroupRef(&table);
+    varo::SetResourceGroupHooks(&WalkHudGroups, &FindHudTexture);
+    g_hudStatusTexture.SetLoadHandle(1);
+    BTL_HUD_BRIDGE& bridge = manager->m_hudBridge;
+    RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 20; ++i) {
+        UpdateBattleHudBridge(bridge);
+        MenuFrame();
+    }
+    const CMenuPlayerStatus* panels = GetPlayerStatusMenu();
+    ASSERT_NE(panels, nullptr);
+    EXPECT_EQ(panels->groupAcquired, 1u);
+    EXPECT_EQ(panels->openState, kBattleStatusWaitingIcons);
+    EXPECT_FALSE(panels->IsBattleStatusOpened());
+    EXPECT_NE(bridge.state, BTL_HUD_BRIDGE::kShown);
+    for (uint32_t i = 0; i < panels->GetLayerInstanceCount(kBattleStatusLayer); ++i) {
+        const varo::CMenuLayerObject* layer = panels->FindLayerInstance(kBattleStatusLayer, i);
+        if (layer != nullptr) EXPECT_NE(layer->m_hideBits & CMenuPlayerStatus::kHideWhileOpening, 0);
+    }
+
+    g_hudStatusTexture.SetLoadHandle(0);
+    EXPECT_TRUE(RunUntil(bridge, BTL_HUD_BRIDGE::kShown));
+    EXPECT_EQ(panels->openState, kBattleStatusOpen);
+    EXPECT_TRUE(panels->IsBattleStatusOpened());
+    const uint32_t held = HudGroupRefs(table, "status"_h);
+    ASSERT_TRUE(CloseMenuScreen(kPlayerStatusMenuName));
+    EXPECT_EQ(HudGroupRefs(table, "status"_h), held - 1);
+    ASSERT_TRUE(CloseMenuScreen(kCharaStatusMenuName));
+    ASSERT_TRUE(CloseMenuScreen(kBattleMenuName));
     varo::SetResourceGroupHooks(nullptr, nullptr);
     varo::SetResourceGroupRef(nullptr);
 }

@@ -4,9 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <memory>
+
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_anime.h"
+#include "engine/model/animation.h"
+#include "engine/model/anime_context.h"
+#include "engine/model/model_component.h"
+#include "engine/model/play_anime.h"
+#include "engine/model/share_anime_list.h"
+#include "game/menu/menu_global_params.h"
 #include "game/menu/menu_popup.h"
+#include "tests/engine/object/custom_param_fixture.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/game/menu/menu_controller_scope.h"
 
@@ -206,8 +220,14 @@ protected:
             ASSERT_NE(layer, nullptr);
             layer->m_setupPending = 0;
         }
-        const CMenuPopup::LAYER_DEF defs[] = {{"battle_nice"_h, 2}};
-        GetMenuPopup()->OpenInitialGroup(defs, 1);
+        for (const uint32_t name : {"battle_damage"_h, "battle_balloon"_h, "battle_balloon"_h}) {
+            varo::CMenuLayerObject* layer = screen->AddLayerObject(name);
+            ASSERT_NE(layer, nullptr);
+            layer->m_setupPending = 0;
+            layer->SetDisabled(false, 0x1);  // the pool lends its instances switched off
+        }
+        const CMenuPopup::LAYER_DEF defs[] = {{"battle_nice"_h, 2}, {"battle_damage"_h, 1}, {"battle_balloon"_h, 2}};
+        GetMenuPopup()->OpenInitialGroup(defs, 3);
     }
     varo::CMenuLayerObject* LayerOf(SlotHandle handle) {
         const BattlePopup* popup = FindBattlePopup(table, handle);
@@ -318,6 +338,199 @@ TEST_F(BattlePopupTimeline, APopupWithoutAFreeInstanceEndsAtItsFirstStep) {
     UpdateBattlePopups(table, 0.1f);
     EXPECT_EQ(FindBattlePopup(table, third), nullptr);
     EXPECT_EQ(table.usedCount, 2u);
+}
+
+// The damage number's content: its magnitude (the most negative value included), and the
+// layout instance switched on once filled and off again when given back.
+TEST_F(BattlePopupTimeline, ADamageNumberIsFilledWithItsMagnitudeAndItsInstanceEnabledUntilReleased) {
+    BattlePopupRequest request;
+    request.displayTime = 0.1f;
+    request.value = -250;
+    const SlotHandle handle = AddBattlePopup(table, kPopupDamage, request);
+    varo::CMenuLayerObject* layer = LayerOf(handle);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_NE(layer->m_disableBits & 0x1, 0u);
+    UpdateBattlePopups(table, 0.05f);
+    EXPECT_STREQ(FindBattlePopup(table, handle)->text, "250");
+    EXPECT_EQ(layer->m_disableBits & 0x1, 0u);
+    for (int i = 0; i < 4; ++i) UpdateBattlePopups(table, 0.05f);
+    ASSERT_EQ(FindBattlePopup(table, handle), nullptr);
+    EXPECT_NE(layer->m_disableBits & 0x1, 0u);
+
+    request.value = INT32_MIN;
+    const SlotHandle lowest = AddBattlePopup(table, kPopupDamage, request);
+    UpdateBattlePopups(table, 0.05f);
+    EXPECT_STREQ(FindBattlePopup(table, lowest)->text, "2147483648");
+}
+
+// A balloon opens toward the side of the screen it is not on: animation 4 on the left half,
+// 5 on the right; without a camera it keeps 4.
+TEST_F(BattlePopupTimeline, ABalloonOnTheRightHalfOfTheScreenUsesItsSecondAnimation) {
+    BattlePopupRequest request;
+    request.displayTime = -1.0f;
+    request.position = varo::TVector3(3.0f, 0.0f, 0.0f);
+    EXPECT_EQ(FindBattlePopup(table, AddBattlePopup(table, kPopupBalloon, request))->animation, 4u);
+    ClearBattlePopups(table);
+
+    auto owned = std::make_unique<varo::CCamera>("popup_camera");
+    varo::CCamera* camera = owned.get();
+    varo::CCamera* previous = varo::SetCurrentCamera(camera);
+    camera->SetEye(varo::TVector3(0.0f, 0.0f, -10.0f));
+    camera->SetRef(varo::TVector3(0.0f, 0.0f, 0.0f));
+    const float right = varo::ProjectToScreen(request.position, 1.0f, 1.0f, camera->UpdateView(),
+                                              camera->GetProjection()).x;
+    ASSERT_NE(right, 0.5f);  // x = 3 and x = -3 lie on opposite halves
+    const SlotHandle a = AddBattlePopup(table, kPopupBalloon, request);
+    request.position.x = -3.0f;
+    const SlotHandle b = AddBattlePopup(table, kPopupBalloon, request);
+    EXPECT_EQ(FindBattlePopup(table, a)->animation, right > 0.5f ? 5u : 4u);
+    EXPECT_EQ(FindBattlePopup(table, b)->animation, right > 0.5f ? 4u : 5u);
+    varo::SetCurrentCamera(previous);
+}
+
+// A popup on a layout model with an animation player: it waits for its opening motion, and its
+// layout is moved and scaled by its depth in front of the camera every frame.
+class BattlePopupOnAModel : public varo::test::CustomParamTest {
+protected:
+    class PopupScreenController final : public varo::IMenuController {
+    public:
+        varo::CMenuObject* GetMenuObject(uint32_t menuId) override {
+            return menuId == screen.m_menuId ? &screen : nullptr;
+        }
+        varo::CMenuObject screen;
+    };
+    void SetUp() override {
+        varo::test::CustomParamTest::SetUp();
+        ASSERT_NE(MakeObject("scene"), nullptr);
+        ASSERT_TRUE(varo::CreatePlayAnimeLists(kArea, 8, 64));
+        const uint32_t caps[4] = {16, 16, 16, 16};
+        ASSERT_TRUE(varo::GetShareObjAnimeListManager().Init(kArea, 16, caps, 16, 16));
+        varo::CreateAnimationContext(nullptr, &varo::GetPlayAnimeLists().players,
+                                     &varo::GetShareObjAnimeListManager().GetLists());
+        object = MakeModel("popup_layout");
+        ASSERT_NE(object, nullptr);
+        animation = varo::FindAnimation(object, true);
+        ASSERT_NE(animation, nullptr);
+        ASSERT_NE(varo::CreateRegisteredObject(object, 0, "CMenuAnimation"_h), nullptr);
+        varo::gmdCObjModelComponent* component = varo::FindModelComponent(object);
+        ASSERT_NE(component, nullptr);
+        ASSERT_TRUE(component->PollSetup());  // the layout model is set up
+        previous = varo::GetCurrentMenuController();
+        varo::SetCurrentMenuController(&controller);
+        controller.screen.Reset("popup_menu"_h);
+        layer = controller.screen.AddLayerObject("popup_mapname"_h);
+        ASSERT_NE(layer, nullptr);
+        layer->m_setupPending = 0;
+        layer->m_model = object;
+        ASSERT_NE(GetMenuPopup(), nullptr);
+        const CMenuPopup::LAYER_DEF defs[] = {{"popup_mapname"_h, 1}};
+        GetMenuPopup()->OpenInitialGroup(defs, 1);
+        ResetBattlePopupCounters();
+        ResetBattlePopups(table);
+    }
+    void TearDown() override {
+        ClearBattlePopups(table);
+        ResetMenuPopup();
+        if (layer != nullptr) layer->m_model = nullptr;  // the fixture owns the model
+        controller.screen.Reset(0);
+        varo::SetCurrentMenuController(previous);
+        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+        varo::FlushPendingDeletes();
+        varo::ReleaseAnimationContext();
+        varo::ReleasePlayAnimeLists();
+        varo::GetShareObjAnimeListManager().Term();
+        varo::test::CustomParamTest::TearDown();
+    }
+    varo::CModelObject* object = nullptr;
+    varo::gmdCAnimation* animation = nullptr;
+    PopupScreenController controller;
+    varo::IMenuController* previous = nullptr;
+    varo::CMenuLayerObject* layer = nullptr;
+    BattlePopupTable table;
+};
+
+TEST_F(BattlePopupOnAModel, ThePopupWaitsForItsOpeningAndIsScaledByItsDepth) {
+    varo::CCamera camera("popup_depth_camera");
+    varo::CCamera* was = varo::SetCurrentCamera(&camera);
+    camera.SetEye(varo::TVector3(0.0f, 0.0f, -3.0f));
+    camera.SetRef(varo::TVector3(0.0f, 0.0f, 0.0f));
+    BattlePopupRequest request;
+    request.displayTime = 1.0f;
+    request.position = varo::TVector3(0.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(layer->CanAnimate());
+    const SlotHandle handle = AddBattlePopup(table, kPopupMapName, request);
+    UpdateBattlePopups(table, 0.1f);
+    const BattlePopup* popup = FindBattlePopup(table, handle);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->state, kPopupStateOpening);
+    varo::PLAY_MANAGE_INFO* open = animation->GetPlayer()->FindEntryOn(0, 0);
+    ASSERT_NE(open, nullptr);  // the opening motion started on track 0
+    open->m_endFrame = 30;
+    UpdateBattlePopups(table, 0.1f);
+    EXPECT_EQ(popup->state, kPopupStateOpening);  // still opening
+    EXPECT_NEAR(object->GetLocalScale().x, 0.75f, 1e-4f);  // depth 3
+    animation->GetPlayer()->Advance(1.0f, 1.0f, 0xFFFF);  // past its end
+    UpdateBattlePopups(table, 0.1f);
+    EXPECT_EQ(popup->state, kPopupStateShown);
+
+    camera.SetEye(varo::TVector3(0.0f, 0.0f, -10.0f));
+    UpdateBattlePopups(table, 0.1f);
+    EXPECT_NEAR(object->GetLocalScale().x, 1.141f, 1e-3f);  // depth 10
+    varo::SetCurrentCamera(was);
+}
+
+TEST(BattlePopupDigits, TheDigitStyleFollowsTheSideCriticalGuardAndHealBits) {
+    constexpr uint32_t kParty = 1u << 0, kEnemy = 1u << 1, kPoison = 1u << 3, kCure = 1u << 4,
+                       kCureMp = 1u << 5, kCritical = 1u << 8, kGuard = 1u << 9, kB = 1u << 11,
+                       kWe = 1u << 12, kNoDamage = 1u << 13;
+    const struct {
+        uint32_t flags;
+        const char* style;
+    } cases[] = {
+        {kParty, "_party"},
+        {kParty | kCritical, "_party_crt"},
+        {kParty | kGuard | kCritical, "_party_guard"},
+        {kEnemy, "_enemy"},
+        {kEnemy | kCritical, "_enemy_crt"},
+        {kEnemy | kCritical | kWe | kB, "_enemy_crt_we_b"},
+        {kEnemy | kCritical | kB, "_enemy_crt_b"},
+        {kEnemy | kWe, "_enemy_we"},
+        {kEnemy | kGuard, "_enemy_guard"},
+        {0, "_enemy"},
+        {kEnemy | kPoison, "_poison"},
+        {kParty | kPoison | kCure, "_poison"},
+        {kParty | kCure, "_cure"},
+        {kEnemy | kCureMp, "_cure_mp"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetPopupDigitStyle(c.flags), varo::CalcNameHash(c.style)) << c.style;
+    EXPECT_EQ(GetPopupDigitStyle(kEnemy | kNoDamage | kPoison), 0u);
+}
+
+TEST(BattlePopupDigits, TheDigitScaleIsTheFirstThresholdsScaleTheValueDoesNotExceed) {
+    CMainMenuParam& param = GetMainMenuParam();
+    const CMainMenuParam saved = param;
+    EXPECT_FLOAT_EQ(GetPopupDigitScale(12345), 1.0f);  // the defaults
+    param.m_damagePop_sCompDamage00 = 100;
+    param.m_damagePop_sCompDamage01 = 1000;
+    param.m_damagePop_sCompDamage02 = 10000;
+    param.m_damagePop_fScaleDamage00 = 0.8f;
+    param.m_damagePop_fScaleDamage01 = 1.0f;
+    param.m_damagePop_fScaleDamage02 = 1.2f;
+    param.m_damagePop_fMaxScaleDamage = 1.5f;
+    EXPECT_FLOAT_EQ(GetPopupDigitScale(100), 0.8f);
+    EXPECT_FLOAT_EQ(GetPopupDigitScale(101), 1.0f);
+    EXPECT_FLOAT_EQ(GetPopupDigitScale(10000), 1.2f);
+    EXPECT_FLOAT_EQ(GetPopupDigitScale(20000), 1.5f);
+    EXPECT_FLOAT_EQ(GetPopupDigitScale(-250), 0.8f);  // signed: a heal's negative value is small
+    param = saved;
+}
+
+TEST(BattlePopupMapName, ThePlateStretchesWithTheNamesWidthBetweenItsTwoSizes) {
+    EXPECT_FLOAT_EQ(GetMapNamePlateRate(100.0f), 0.0f);
+    EXPECT_FLOAT_EQ(GetMapNamePlateRate(240.0f), 0.0f);
+    EXPECT_FLOAT_EQ(GetMapNamePlateRate(550.0f), 0.5f);
+    EXPECT_FLOAT_EQ(GetMapNamePlateRate(860.0f), 1.0f);
+    EXPECT_FLOAT_EQ(GetMapNamePlateRate(2000.0f), 1.0f);
 }
 
 }  // namespace

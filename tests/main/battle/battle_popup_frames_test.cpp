@@ -1,0 +1,124 @@
+// The battle popups over the program's frames: a hit the battle frame executes files a damage
+// number, which borrows a layout instance of the popup screen, is filled and shown, and gives the
+// instance back once its display time has run.
+
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_status_effects.h"
+#include "game/data/battle_global_param.h"
+#include "game/menu/battle_popups.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/menu_popup.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class BattlePopupFrames : public test::ProgramFrames {
+protected:
+    BattlePopupFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+TEST_F(BattlePopupFrames, AHitsDamageNumberIsShownOnAPopupLayoutAndGivesItBackAfterItsTime) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    vesk::CMenuController* menus = vesk::GetMenuController();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(menus, nullptr);
+
+    // The popup screen with two instances of the plain damage layout.
+    ASSERT_TRUE(menus->OpenScreen("popup_menu"_h, 0));
+    Frames(1);
+    CMenuObject* screen = GetMenuObject("popup_menu"_h);
+    ASSERT_NE(screen, nullptr);
+    CMenuLayerObject* layers[2] = {};
+    for (CMenuLayerObject*& layer : layers) {
+        layer = screen->AddLayerObject("battle_damage"_h);
+        ASSERT_NE(layer, nullptr);
+        layer->m_setupPending = 0;
+        layer->SetDisabled(false, 0x1);
+    }
+    vesk::CMenuPopup* pool = vesk::GetMenuPopup();
+    ASSERT_NE(pool, nullptr);
+    const vesk::CMenuPopup::LAYER_DEF defs[] = {{"battle_damage"_h, 2}};
+    pool->OpenInitialGroup(defs, 1);
+
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
+    vesk::GetBattleGlobalParam().damageRandomPercent = 0;
+    const auto addFighter = [&](uint16_t slot, uint32_t side) {
+        const uint32_t handle = battle->AddEnemyChara(0, 0);
+        vesk::BtlCharaWork* work = battle->GetChara(handle);
+        work->sideFlags = side;
+        work->dataHandle = slot;
+        vesk::BtlCharaData& data = table->m_slots[slot];
+        data = vesk::BtlCharaData{};
+        data.number = slot;
+        data.maxHp = 1000;
+        data.curHp = 1000;
+        return handle;
+    };
+    const uint32_t member = addFighter(250, vesk::kBtlSideParty);
+    const uint32_t foe = addFighter(251, vesk::kBtlSideStandard);
+
+    vesk::BattlePopupTable& popups = vesk::GetBattlePopupTable();
+    const uint16_t usedBefore = popups.usedCount;
+    vesk::BtlCmdSteffRecord entry{};
+    entry.steffId = 1000;
+    entry.params[1].f = 1.0f;
+    entry.params[1].type = 2;
+    entry.byteValue = 3;  // enemies of the attacker
+    vesk::BTL_HIT_INFO hit;
+    hit.hitParam.steffs = &entry;
+    hit.hitParam.steffCount = 1;
+    hit.hitParam.physPower = 10;
+    hit.hitParam.level = 1;
+    hit.attacker = member;
+    hit.targetId = foe;
+    hit.targetKind = vesk::kHitTargetChara;
+    ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
+    Frames(3);
+    const uint32_t damage = 1000 - table->m_slots[251].curHp;
+    ASSERT_GT(damage, 0u);
+    ASSERT_EQ(popups.usedCount, usedBefore + 1);
+
+    // The number on the first instance: filled with its digits, switched on and drawn.
+    const vesk::BattlePopup* shown = nullptr;
+    for (const vesk::BattlePopup& popup : popups.popups) {
+        if (popup.handle && popup.kind == vesk::kPopupDamage) shown = &popup;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->layerHash, "battle_damage"_h);
+    EXPECT_EQ(shown->layerInstance, 0u);
+    EXPECT_GE(shown->state, static_cast<uint32_t>(vesk::kPopupStateShown));
+    EXPECT_EQ(std::to_string(damage), shown->text);
+    EXPECT_EQ(layers[0]->m_disableBits & 0x1, 0u);
+    EXPECT_EQ(layers[0]->m_hideBits & 0x40, 0u);
+    EXPECT_NE(pool->GetOwner(0), 0u);
+
+    // After its second of display (and the closing), the instance is free and off again.
+    Frames(90);
+    EXPECT_EQ(popups.usedCount, usedBefore);
+    EXPECT_EQ(pool->GetOwner(0), 0u);
+    EXPECT_NE(layers[0]->m_disableBits & 0x1, 0u);
+
+    battle->DeleteChara(member);
+    battle->DeleteChara(foe);
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[251] = vesk::BtlCharaData{};
+    vesk::SetBattleGlobalParamDefaults();
+    vesk::SetBtlSteffLookup(previousLookup);
+    ASSERT_TRUE(menus->CloseScreen("popup_menu"_h));
+    Frames(1);
+}
+
+}  // namespace
+}  // namespace varo
