@@ -8,7 +8,10 @@
 #include <lua.hpp>
 
 #include "engine/foundation/hash.h"
+#include "engine/model/animation.h"
+#include "engine/model/play_anime.h"
 #include "game/chara/chara_action.h"
+#include "game/model/model_controller.h"
 #include "game/chara/chara_collision.h"
 #include "game/command/lua_command_gimmick.h"
 #include "game/world/game_world.h"
@@ -75,6 +78,15 @@ TEST_F(GimmickCharaFrames, ACharactersActionAndCollisionThroughTheFrames) {
         EXPECT_EQ(Run("GimGetCharaIsDown", h), 1.0) << int{down};
     }
     action->CurrentPart().actionId = id;
+    // The progress of the action's motion, as its play entry gives it.
+    const gmdCAnimation* animation = FindAnimation(vesk::GetModelObject(leader->model));
+    ASSERT_NE(animation, nullptr);
+    const gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry = animation->GetPlayer()->GetEntry(action->GetMainMotionHandle());
+    ASSERT_NE(entry, nullptr);
+    const double rate = Run("GimGetCharaMotionRate", h);
+    EXPECT_FLOAT_EQ(static_cast<float>(rate), entry->GetNormalizedPosition());
+    EXPECT_GE(rate, 0.0);
+    EXPECT_LE(rate, 1.0);
 
     const uint32_t buildOpt = leader->buildOpt;
     EXPECT_EQ(Run("GimSetCharaCol", ", false" + h), 1.0);
@@ -110,6 +122,8 @@ TEST_F(GimmickCharaFrames, AFieldObjectsFadeAndStance) {
     EXPECT_EQ(Run("GimGetCharaIsDown", h), 0.0);
     EXPECT_EQ(Run("GimGetIsCharaActId", ", 0" + h), 0.0);
     EXPECT_EQ(Run("GimSetCharaCol", ", true" + h), 1.0);
+    Run("GimGetCharaMotionRate", h);
+    EXPECT_TRUE(lua_gettop(L) == 1 && lua_isboolean(L, 1));  // true alone
     // Out of attack mode: the stance message is posted and the stance taken.
     chara->weaponStance = 1;
     EXPECT_EQ(Run("GimEndAttackMode", h), 1.0);
