@@ -1,14 +1,15 @@
 // The map gimmick commands that switch a map object's meshes and collision shapes on and off, ask
 // the current map to check its conditions again, move the fog of the map the controlled character
-// stands in, and play sounds. A switch is kept in the map's override lists under the object's name
-// and the instance's name and takes effect when a script applies it (at once, or with the update
-// commands for all of them) or at the next map refresh. A missing object, list or map changes
-// nothing and gives the script true.
+// stands in, and play sounds (a character's sound triggers among them). A switch is kept in the
+// map's override lists under the object's name and the instance's name and takes effect when a
+// script applies it (at once, or with the update commands for all of them) or at the next map
+// refresh. A missing object, list or map changes nothing and gives the script true.
 #include "engine/light/light_data.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/command/lua_command_args.h"
+#include "game/battle/chara_se_triggers.h"
 #include "game/command/lua_command_gimmick_handlers.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/sound/game_sound_manager.h"
@@ -122,6 +123,17 @@ bool GimSetMapFogOffset(varo::LuaCommandContext* context, uint32_t argc) {
     if (argc < 1) return false;
     if (varo::CLightData* light = gimmick_map_fog_commands_detail::ControlledCharaLight())
         light->m_params.fog.fogWorldNearScatterPush = context->GetFloat(0);
+    return true;
+}
+
+// The character's sound triggers of an event: the triggers are matched on its character id.
+bool GimCharaTriggerSe(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 2) return false;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return false;
+    const MapObject* chara =
+        world->GetMapObjects().IsCreated() ? world->GetMapObjects().FindMapObjectByHandle(context->GetNumber(0)) : nullptr;
+    if (chara != nullptr) PlayCharaSeTrigger(static_cast<uint32_t>(context->GetInt(1)), chara->charaId, 0, false);
     return true;
 }
 
