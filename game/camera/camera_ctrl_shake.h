@@ -41,6 +41,8 @@ public:
     bool IsPlaying() const { return m_playing; }
     float GetStrength() const { return m_strength; }
     float GetElapsed() const { return m_elapsed; }
+    float GetDuration() const { return m_duration; }
+    const SHAKE_WAVE& GetVerticalWave() const { return m_vertical; }
 
     // The envelope of a kind at t (0 for a kind outside 0..7).
     static float Envelope(int32_t kind, float t);

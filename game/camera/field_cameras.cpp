@@ -35,6 +35,7 @@ constexpr FieldCtrl kFieldCtrls[] = {
     {"CCameraCtrlOffset"_h, CameraCtrlPriority::kProduction, false},
     {"CCameraCtrlSuperSaiyan"_h, CameraCtrlPriority::kProduction, false},
     {"CCameraCtrlShake"_h, CameraCtrlPriority::kSheck, false},
+    {"CCameraCtrlGimmick"_h, CameraCtrlPriority::kProduction, false},
 };
 
 // Made by the kingdom and the menus during the field; a remaining one goes with the field.

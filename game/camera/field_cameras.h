@@ -19,7 +19,7 @@ class CRailCamera;
 class CScnGameWorld;
 
 // Creates the chase (enabled), battle, interpolation (default rates), pick-up, offset,
-// transformation and shake controllers, the others disabled, then sets up the field's rail camera
+// transformation, shake and gimmick controllers, the others disabled, then sets up the field's rail camera
 // on them. False when camera 0 is missing or a controller cannot be made (those made stay;
 // FieldCamerasEnd removes them).
 bool FieldCamerasStart();

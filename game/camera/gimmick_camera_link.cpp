@@ -1,4 +1,8 @@
 // The cameras' answer to the map's gimmicks (IGimmickCameraLink, game/map/map_gimmick_camera.h).
+#include "engine/camera/camera_list.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/camera_ctrl_gimmick.h"
+#include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/camera_ctrl_shake.h"
 #include "game/camera/field_cameras.h"
 #include "game/map/map_gimmick_camera.h"
@@ -13,6 +17,23 @@ class CGimmickCameraLink final : public IGimmickCameraLink {
 public:
     void StopMainCameraShake() const override {
         if (auto* shake = dynamic_cast<CCameraCtrlShake*>(FindCameraCtrlByNumber(kShakeControllerNumber))) shake->Stop();
+    }
+    void EndGimmickCamera() const override {
+        using varo::operator""_h;
+        auto* gimmick = dynamic_cast<CCameraCtrlGimmick*>(varo::FindCameraComponent("CCameraCtrlGimmick"_h));
+        if (gimmick == nullptr) return;
+        const bool ran = gimmick->GetEnable();
+        const float fov = gimmick->IsLocked(CCameraCtrlGimmick::kLockCamFov) ? gimmick->GetFovAtReset() : 0.0f;
+        gimmick->SetEnable(false);
+        gimmick->SetUserControl(false);
+        if (!ran && fov == 0.0f) return;
+        if (CCameraCtrlChase* chase = FindChaseCamera()) chase->SetEnable(true);
+        if (fov == 0.0f) return;
+        if (auto* blend = dynamic_cast<CCameraCtrlInterPolate*>(varo::FindCameraComponent("CCameraCtrlInterPolate"_h))) {
+            blend->SetFov(fov);
+            blend->ResetOptionTimer();
+            blend->SetEnable(true);
+        }
     }
 };
 

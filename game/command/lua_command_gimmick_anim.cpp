@@ -7,10 +7,12 @@
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "game/chara/chara_action.h"
 #include "game/command/lua_command_args.h"
 #include "game/command/lua_command_gimmick_handlers.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 
 namespace vesk::cmd_gimmick {
@@ -119,6 +121,21 @@ bool GimSetPlayAnimRate(varo::LuaCommandContext* context, uint32_t argc) {
     const float start = entry->m_startFrame;
     entry->m_frame = start + (static_cast<float>(entry->m_endFrame) - start) * context->GetFloat(1);
     return true;
+}
+
+// How far the character's current action motion has played: a handle whose entry has gone (or
+// has been reused) gives nothing.
+bool GimGetCharaMotionRate(varo::LuaCommandContext* context, uint32_t argc) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || !world->GetMapObjects().IsCreated()) return true;
+    const MapObject* record = GetLuaCharaHandleArg(context, argc, world->GetMapObjects(), 0);
+    varo::gmdCAnimation* animation = AnimationOf(record != nullptr ? FindMapObjectCharaObject(*record) : nullptr);
+    const CCharaAction* action = record != nullptr ? record->components.action : nullptr;
+    const varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    if (player == nullptr || action == nullptr) return true;
+    const uint32_t handle = action->GetMainMotionHandle();
+    const varo::PLAY_MANAGE_INFO* entry = (handle & 0xFFFFu) != 0 ? player->GetEntry(handle) : nullptr;
+    return entry != nullptr ? context->PushFloat(entry->GetNormalizedPosition()) : true;
 }
 
 }  // namespace vesk::cmd_gimmick

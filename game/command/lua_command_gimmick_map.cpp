@@ -1,5 +1,5 @@
-// The map gimmick commands that read the current map, its function points and the scene's map jump
-// and event requests, and the one that refreshes the map's condition-driven points after a script
+// The map gimmick commands that read the layout data's points and groups, the current map, its
+// function points and the scene's map jump and event requests, and the one that refreshes the map's condition-driven points after a script
 // changed flags.
 #include "game/command/lua_command_args.h"
 #include "game/command/lua_command_gimmick_handlers.h"
@@ -26,6 +26,18 @@ constexpr int32_t kEventFinished = 3;
 const MAP_DATA_INFO* MapRecordOf(uint32_t mapId) {
     const auto* maps = LoadedGameTable<GDSMapConfig>(GameDataSlot::MapConfig);
     return maps != nullptr && mapId != 0 ? maps->FindMapRecord(mapId) : nullptr;
+}
+
+const GDSLayoutConfig* GimmickLayoutTable() {
+    return LoadedGameTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
+}
+
+bool PushLayoutPoint(varo::LuaCommandContext* context, const LayoutPoint& point) {
+    context->ReserveResults(4);
+    context->PushFloat(point.x);
+    context->PushFloat(point.y);
+    context->PushFloat(point.z);
+    return context->PushFloat(point.yaw);
 }
 
 MapObjectTables* WorldMapTables() {
@@ -110,6 +122,35 @@ bool GimUpdateFuncPoint(varo::LuaCommandContext*, uint32_t) {
     SyncMapCollisionOps(*tables);
     CollectTriggerAreas(*world, false);
     return true;
+}
+
+bool GimGetLayoutData(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    const GDSLayoutConfig* table = GimmickLayoutTable();
+    const uint32_t id = GetLuaHashArg(context, 0);
+    const LayoutPoint* point = table != nullptr && id != 0 ? table->FindLayoutRecord(id) : nullptr;
+    return point != nullptr ? PushLayoutPoint(context, *point) : true;
+}
+
+bool GimGetLayoutGroupInfo(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    const GDSLayoutConfig* table = GimmickLayoutTable();
+    const uint32_t id = GetLuaHashArg(context, 0);
+    const LayoutGroupInfo* group = table != nullptr && id != 0 ? table->FindLayoutDataRecord(id) : nullptr;
+    if (group == nullptr) return false;
+    context->PushUnsigned(group->first);
+    return context->PushUnsigned(group->count);
+}
+
+// The position that entry (base + offset) of the groups' id list names.
+bool GimGetLayoutGroupPosR(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 2) return false;
+    const GDSLayoutConfig* table = GimmickLayoutTable();
+    const int64_t index = int64_t{context->GetInt(0)} + int64_t{context->GetInt(1)};
+    if (table == nullptr || index < 0 || index >= int64_t{table->m_groupPoints.GetCount()}) return false;
+    const uint32_t id = table->m_groupPoints.At(static_cast<int32_t>(index))->id;
+    const AreaShape* shape = id != 0 ? table->FindLayoutPosRecord(id) : nullptr;
+    return shape != nullptr ? PushLayoutPoint(context, *shape) : true;
 }
 
 }  // namespace vesk::cmd_gimmick

@@ -1,15 +1,22 @@
 // The map gimmick commands that switch a map object's meshes and collision shapes on and off, ask
-// the current map to check its conditions again, and play sounds. A switch is kept in the map's
-// override lists under the object's name and the instance's name and takes effect when a script
-// applies it (at once, or with the update commands for all of them) or at the next map refresh. A
-// missing object, list or map changes nothing and gives the script true.
+// the current map to check its conditions again, move the fog of the map the controlled character
+// stands in, and play sounds (a character's sound triggers among them). A switch is kept in the
+// map's override lists under the object's name and the instance's name and takes effect when a
+// script applies it (at once, or with the update commands for all of them) or at the next map
+// refresh. A missing object, list or map changes nothing and gives the script true.
+#include "engine/light/light_data.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/command/lua_command_args.h"
+#include "game/battle/chara_se_triggers.h"
 #include "game/command/lua_command_gimmick_handlers.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/world/game_world.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk::cmd_gimmick {
 namespace gimmick_map_display_commands_detail {
@@ -88,6 +95,45 @@ bool GimPlaySE(varo::LuaCommandContext* context, uint32_t argc) {
         params.pointCount = 1;
     }
     PlayGameSoundCue(GetGameSoundManager(), nullptr, GetLuaHashArg(context, 0), &params);
+    return true;
+}
+
+namespace gimmick_map_fog_commands_detail {
+
+// The light data of the map the controlled character stands in: its map actor's light slot; null
+// when the character, its actor or the slot is missing.
+varo::CLightData* ControlledCharaLight() {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || !world->GetMapObjects().IsCreated()) return nullptr;
+    const MapObject* chara = world->GetMapObjects().FindMapObjectByHandle(world->GetControlledPartySlot().objectHandle);
+    if (chara == nullptr || chara->actorId < 0) return nullptr;
+    const MapActorEntry* actor = GetMapActorEntry(GetMapTables(), static_cast<uint32_t>(chara->actorId));
+    if (actor == nullptr || actor->result.lightSlot == varo::kLightIndexNone) return nullptr;
+    return varo::GetLightData(actor->result.lightSlot);
+}
+
+}  // namespace gimmick_map_fog_commands_detail
+
+bool GimGetMapFogOffset(varo::LuaCommandContext* context, uint32_t) {
+    const varo::CLightData* light = gimmick_map_fog_commands_detail::ControlledCharaLight();
+    return light != nullptr ? context->PushFloat(light->m_params.fog.fogWorldNearScatterPush) : true;
+}
+
+bool GimSetMapFogOffset(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    if (varo::CLightData* light = gimmick_map_fog_commands_detail::ControlledCharaLight())
+        light->m_params.fog.fogWorldNearScatterPush = context->GetFloat(0);
+    return true;
+}
+
+// The character's sound triggers of an event: the triggers are matched on its character id.
+bool GimCharaTriggerSe(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 2) return false;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return false;
+    const MapObject* chara =
+        world->GetMapObjects().IsCreated() ? world->GetMapObjects().FindMapObjectByHandle(context->GetNumber(0)) : nullptr;
+    if (chara != nullptr) PlayCharaSeTrigger(static_cast<uint32_t>(context->GetInt(1)), chara->charaId, 0, false);
     return true;
 }
 

@@ -550,7 +550,10 @@ void ResetMapGimmicks() {
     ReleaseAllGimmickScripts(manager.scripts);
     for (MAP_GIMMICK_INFO& gimmick : manager.gimmicks) gimmick.activation = kGimmickIdle;
     FinalizeAllGimmickRefs();
-    if (const IGimmickCameraLink* camera = Seam<IGimmickCameraLink>::Get()) camera->StopMainCameraShake();
+    if (const IGimmickCameraLink* camera = Seam<IGimmickCameraLink>::Get()) {
+        camera->StopMainCameraShake();
+        camera->EndGimmickCamera();
+    }
     manager.funya.ResetFunyaActions();
     manager.gimmickCameraOn = 0;
 }

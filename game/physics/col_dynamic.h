@@ -3,6 +3,8 @@
 // boxes are made once the owner's model is ready, follow their nodes every phase-0x2 update as
 // kinematic targets, go in and out of the scene with the component's and owner's activity, and
 // are released at detach. The descriptions come from the stored property "m_dynInfoList".
+// Scripts may give it primitives placed relative to the owner object instead (ResetShapes): those
+// follow the owner's world transform, moved by the component's offset, and need no model.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 namespace plat::physics {
 class RigidDynamic;
 class Shape;
+struct Geometry;
 }  // namespace plat::physics
 
 namespace varo {
@@ -37,6 +40,22 @@ struct COL_DYNAMIC_INFO {
 
 inline constexpr uint32_t kColDynamicSlots = 32;
 
+// The primitive kinds of a script's shape.
+inline constexpr int32_t kDynamicColSphere = 1;  // radius size[0]
+inline constexpr int32_t kDynamicColCapsule = 2;  // radius size[0], half height size[1] along X
+inline constexpr int32_t kDynamicColBox = 3;  // full extents size[0..2]
+
+// One primitive of a script's collider, placed relative to the owner object. A kind the list
+// above lacks makes no shape.
+struct DynamicColShapeDesc {
+    int32_t kind = 0;
+    float size[3] = {};
+    uint64_t reserved[2] = {};
+    float position[3] = {};
+    uint32_t unset = 0;
+    uint8_t flag = 0;  // the shape's first collision word
+};
+
 class CColDynamic : public varo::TAddPropertyCreator<CColDynamic, varo::TComponent<CColDynamic>> {
 public:
     struct Slot {
@@ -45,6 +64,7 @@ public:
         plat::physics::Shape* shape = nullptr;
         uint32_t nodeHandle = 0;  // the owner's node number + 1
         COL_DYNAMIC_INFO desc;
+        uint8_t primitive = 0;  // a script's shape: desc.offsetPos is its place on the owner
     };
 
     VARO_PROPERTY_TABLE_DECLARE();
@@ -60,6 +80,9 @@ public:
 
     // Releases every built box and takes the descriptions (32); the next update builds anew.
     void SetDynInfoList(const COL_DYNAMIC_INFO* infos);
+    // Takes `count` (at most 32) primitives placed on the owner in place of what was built; the
+    // next update builds them. The shape count becomes `count`.
+    void ResetShapes(const DynamicColShapeDesc* descs, uint32_t count);
     uint32_t GetDynCount() const { return m_builtCount; }
     // The slot array, or null when none is built.
     const Slot* GetDynSlots() const { return m_builtCount != 0 ? m_slots : nullptr; }
@@ -68,9 +91,13 @@ public:
     COL_DYNAMIC_INFO m_dynInfo[kColDynamicSlots];
     COL_DYNAMIC_INFO* m_dynInfoList = m_dynInfo;  // the stored property's view of the array
     uint32_t m_dynInfoCount = kColDynamicSlots;
+    DynamicColShapeDesc m_shapes[kColDynamicSlots];
+    uint32_t m_shapeCount = 0;  // the script's primitives in m_shapes
+    varo::TVector3 m_offset;  // added to the place of every script primitive
 
 private:
     void Build();
+    bool BuildSlot(Slot& slot, const plat::physics::Geometry& geometry, const uint32_t (&words)[4]);
     void Follow();
     void ReleaseSlot(Slot& slot);
     void ReleaseAll();

@@ -49,6 +49,8 @@ struct WORLD_CAMERA_FLAGS {
     // The next rail camera update jumps onto the rail (kept until the rail camera takes it).
     bool railRestart = false;
     bool footPlace = false;
+    // A gimmick asked the camera to keep its height over the ground.
+    bool adjustGround = false;
     int8_t railStartTrack = -1;
     // The world map's wrap moved the camera this frame, to this eye and target.
     bool warped = false;

@@ -155,5 +155,43 @@ TEST_F(ColDynamic, WithoutAPhysicsRecordTheBuildEndsWithNoBoxes) {
     EXPECT_EQ(component->GetDynCount(), 1u);
 }
 
+// Primitives placed on the owner: no model needed, the kinds the list has (an unknown one makes
+// no shape), the flag as word 0, following the owner's transform moved by the offset; new node
+// boxes replace them.
+TEST_F(ColDynamic, PrimitivesFollowTheOwnerAndReplaceWhatWasBuilt) {
+    owner->SetLocalPos({10, 0, 0});
+    owner->SetLocalRotXYZ(varo::TVector3(0.0f, 1.5707964f, 0.0f));  // +Z turns to +X
+    DynamicColShapeDesc shapes[3];
+    shapes[0].kind = kDynamicColSphere;
+    shapes[0].size[0] = 0.75f;
+    shapes[0].position[2] = 1.0f;
+    shapes[0].flag = 2;
+    shapes[1].kind = 9;
+    shapes[2].kind = kDynamicColCapsule;
+    shapes[2].size[0] = 0.5f;
+    shapes[2].size[1] = 2.0f;
+    Set({Box("arm"_h)});
+    component->UpdatePhase02();
+    component->ResetShapes(shapes, 3);
+    EXPECT_EQ(scene->GetNbActors(kActorDynamic), 0u);  // the node box went
+    component->m_offset = varo::TVector3(0.0f, 3.0f, 0.0f);
+    component->UpdatePhase02();
+    ASSERT_EQ(component->GetDynCount(), 2u);
+    const CColDynamic::Slot* slots = component->GetDynSlots();
+    EXPECT_EQ(slots[0].shape->GetGeometry().type, GeometryType::kSphere);
+    EXPECT_EQ(slots[0].shape->GetGeometry().radius, 0.75f);
+    EXPECT_EQ(slots[0].shape->GetQueryFilterData().word0, varo::kContactReportBit | 2u);
+    EXPECT_EQ(slots[1].shape->GetGeometry().type, GeometryType::kCapsule);
+    EXPECT_EQ(slots[1].shape->GetGeometry().halfHeight, 2.0f);
+    const Pose target = TargetOf(0);
+    EXPECT_NEAR(target.p.x, 11.0f, 1e-4f);
+    EXPECT_NEAR(target.p.y, 3.0f, 1e-4f);
+    EXPECT_NEAR(target.p.z, 0.0f, 1e-4f);
+    Set({Box("arm"_h)});
+    component->UpdatePhase02();
+    EXPECT_EQ(component->GetDynCount(), 1u);
+    EXPECT_EQ(component->m_shapeCount, 0u);
+}
+
 }  // namespace
 }  // namespace vesk

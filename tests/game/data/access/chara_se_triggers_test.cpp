@@ -3,6 +3,9 @@
 #include "game/battle/chara_se_triggers.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <string>
 
 #include <vector>
 
@@ -10,10 +13,13 @@
 #include "engine/runtime/thread_utility.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/command/lua_command_gimmick.h"
 #include "game/data/chara_model_tables.h"
 #include "game/scene/scene_triggers.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/support/play_data_root.h"
 
@@ -169,6 +175,41 @@ TEST_F(CharaSeTriggersTest, APartyDefeatWithoutATriggerRowPlaysTheGameOverSound)
     EXPECT_EQ(GetGameSoundManager()->GetPlayCount(), before + 1);
     EXPECT_EQ(GetGameSoundManager()->GetLastPlay().soundId, 21u);
     GetScnStateTrg().ResetSceneRequests();
+}
+
+// A gimmick script's trigger speaks for the character it names: its character id picks the trigger.
+TEST_F(CharaSeTriggersTest, AGimmickScriptsTriggerSpeaksForItsCharacter) {
+    m_triggers = {{0, 1, {6, 50, 0}, 255}};
+    m_infos = {{31, 0.0f, 0, 0, 0, nullptr}};
+    Load();
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    funcLuaMapGimmickCommand(L);
+    auto run = [L](const std::string& args) {
+        const std::string code =
+            "return funcLuaMapGimmickCommand(" + std::to_string(varo::CalcNameHash("GimCharaTriggerSe")) + args + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        return lua_toboolean(L, 1) != 0;
+    };
+    ASSERT_TRUE(m_world.GetMapObjects().Create());
+    MAP_OBJECT_DESC desc;
+    desc.name = "se_speaker";
+    const uint32_t handle = m_world.GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(handle, 0u);
+    m_world.GetMapObjects().FindMapObjectByHandle(handle)->charaId = 50;
+    const uint32_t before = GetGameSoundManager()->GetPlayCount();
+    EXPECT_TRUE(run(", " + std::to_string(handle) + ", 6"));
+    ASSERT_EQ(GetGameSoundManager()->GetPlayCount(), before + 1);
+    EXPECT_EQ(GetGameSoundManager()->GetLastPlay().soundId, 31u);
+    EXPECT_TRUE(run(", " + std::to_string(handle) + ", 7"));  // no trigger of that event
+    EXPECT_TRUE(run(", 12345, 6"));  // no such character
+    EXPECT_EQ(GetGameSoundManager()->GetPlayCount(), before + 1);
+    EXPECT_FALSE(run(", " + std::to_string(handle)));  // short
+    SetScnGameWorld(nullptr);
+    EXPECT_FALSE(run(", " + std::to_string(handle) + ", 6"));  // no field world
+    SetScnGameWorld(&m_world);
+    lua_close(L);
 }
 
 }  // namespace
