@@ -9,6 +9,7 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/data/item_config.h"
 #include "game/data/loaded_table.h"
 #include "game/data/request_config.h"
 #include "game/menu/menu_controller.h"
@@ -19,7 +20,6 @@
 #include "game/save/access/play_counters.h"
 #include "game/save/game_data_container.h"
 #include "game/save/inventory_status.h"
-#include "game/save/item_fields_internal.h"
 #include "game/save/chara_status.h"
 #include "game/save/party_status.h"
 #include "game/save/play_data.h"
@@ -28,6 +28,11 @@
 
 namespace vesk {
 namespace inventory_view_detail {
+
+// The item table while it is loaded, else null.
+const GDSItemConfig* InvViewItems() {
+    return LoadedGameTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+}
 
 using varo::operator""_h;
 
@@ -228,11 +233,11 @@ int32_t GetSelectKindFirstTab(uint8_t kind) {
 }
 
 int32_t GetItemInventoryTab(uint32_t itemId) {
-    const GDSItemConfig* items = item_fields::Items();
+    const GDSItemConfig* items = InvViewItems();
     const ItemHeader* item = items != nullptr ? items->FindItem(itemId) : nullptr;
     if (item == nullptr) return -1;
     if (item->kind == kItemImportant) return 8;
-    const uint8_t sub = item_fields::SubKind(*item);
+    const uint8_t sub = item->category;
     if (item->kind == kItemConsume || item->kind == kItemBattle) {
         if (sub == 4) return 7;
         if (sub == 40) return 8;
@@ -278,9 +283,10 @@ bool CMenuInventoryEquipView::IsImportantEntry(const VS_INVINFO_MENU& record) co
     const CGDDInventoryStatus* inventory = m_items.GetInventory();
     const VS_INVINFO_EQUIPMENT_P* piece = inventory != nullptr ? inventory->GetEquipmentRecordOfHandle(record.handle) : nullptr;
     if (piece == nullptr || piece->status.uniqItemId == 0) return false;
-    const GDSItemConfig* items = item_fields::Items();
+    const GDSItemConfig* items = InvViewItems();
     const ItemUniqueRecord* unique = items != nullptr ? items->FindKind40Item(piece->status.uniqItemId) : nullptr;
-    return unique != nullptr && item_fields::IsKeepFlagged(*unique);
+    // The keep flag (its third flag) marks a unique piece as not to be given away.
+    return unique != nullptr && unique->flag3 != 0;
 }
 
 bool CMenuInventoryEquipView::IsWornEntry(const VS_INVINFO_MENU& record) const {
@@ -345,10 +351,10 @@ void CMenuInventoryEquipView::BindList(uint32_t screenName, uint32_t listLayerHa
                 }
                 if (m_request.selectKind == 1) {
                     // Consumables of the wanted item's sub-kind, whichever they are.
-                    const GDSItemConfig* items = item_fields::Items();
+                    const GDSItemConfig* items = InvViewItems();
                     const ItemHeader* wanted = items != nullptr ? items->FindItem(m_request.itemId) : nullptr;
                     m_request.itemId = 0;
-                    m_wantedSubKind = wanted != nullptr ? item_fields::SubKind(*wanted) : 0;
+                    m_wantedSubKind = wanted != nullptr ? wanted->category : 0;
                 }
                 if (m_request.selectKind == 19) {
                     m_request.itemId = 0;
@@ -644,7 +650,7 @@ bool CMenuInventoryEquipView::OnListEvent(uint32_t command, int32_t value) {
 
 void CMenuInventoryEquipView::UseItem(int32_t memberIndex) {
     const VS_INVINFO_MENU* record = GetCurrentRecord();
-    const GDSItemConfig* items = item_fields::Items();
+    const GDSItemConfig* items = InvViewItems();
     const GameDataTableSet* data = InvViewData();
     if (m_tab != 0 || record == nullptr || items == nullptr || data == nullptr) return;
     const uint32_t itemId = GetRecordItemId(*record);
@@ -658,7 +664,7 @@ void CMenuInventoryEquipView::UseItem(int32_t memberIndex) {
     m_useTarget = chara.value;
     const IInventoryItemUse* use = Seam<IInventoryItemUse>::Get();
     bool allowed = use != nullptr && use->CanActOn(itemId, chara.value);
-    const uint8_t sub = item_fields::SubKind(*item);
+    const uint8_t sub = item->category;
     if (allowed && sub == 5 && item->headByte >= 10 && item->headByte <= 15) {
         // One use counter per stat sub-kind, each capped at 255.
         const VS_CHARA_STATUS_P* status = data->charaStatus.GetCharaStatus(chara);
@@ -683,13 +689,13 @@ void CMenuInventoryEquipView::OnUseAnswer(int32_t result) {
 
 void CMenuInventoryEquipView::ApplyItemUse() {
     VS_INVINFO_MENU* record = m_current >= 0 ? m_items.At(static_cast<uint32_t>(m_current)) : nullptr;
-    const GDSItemConfig* items = item_fields::Items();
+    const GDSItemConfig* items = InvViewItems();
     const IInventoryItemUse* use = Seam<IInventoryItemUse>::Get();
     if (record == nullptr || items == nullptr || use == nullptr || m_useTimer > 0.0f) return;
     const uint32_t itemId = GetRecordItemId(*record);
     const ItemHeader* item = items->FindItem(itemId);
     if (item == nullptr) return;
-    const uint8_t sub = item_fields::SubKind(*item);
+    const uint8_t sub = item->category;
     const float scale = varo::GetGlobalTimeScale();
     m_useTimer = (sub == 1 ? 0.5f : 0.05f) * (scale > 0.0f ? scale : 1.0f);
     const bool battle = m_selectMode != 0 && m_request.selectKind == kItemSelectBattle;
@@ -767,7 +773,7 @@ void CMenuInventoryEquipView::ToggleLock() {
 
 void CMenuInventoryEquipView::BeginThrowAway() {
     const VS_INVINFO_MENU* record = GetCurrentRecord();
-    const GDSItemConfig* items = item_fields::Items();
+    const GDSItemConfig* items = InvViewItems();
     if (record == nullptr || items == nullptr) return;
     const uint32_t itemId = GetRecordItemId(*record);
     if (items->FindItem(itemId) == nullptr) return;

@@ -8,6 +8,7 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/data/item_config.h"
 #include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/data/shop_config.h"
@@ -22,7 +23,6 @@
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/inventory_status.h"
-#include "game/save/item_fields_internal.h"
 #include "game/save/party_status.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
@@ -30,6 +30,11 @@
 
 namespace vesk {
 namespace shop_views_detail {
+
+// The item table while it is loaded, else null.
+const GDSItemConfig* ShopViewItems() {
+    return LoadedGameTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+}
 
 using varo::operator""_h;
 
@@ -183,7 +188,7 @@ void CMenuShopListView::BuildGoodsList() {
     m_goodsCount = 0;
     m_equipOnOffer = 0;
     const GDSShopConfig* table = Table();
-    const GDSItemConfig* items = item_fields::Items();
+    const GDSItemConfig* items = ShopViewItems();
     if (table != nullptr) {
         for (uint32_t i = 0; i < table->m_items.GetCount() && m_goodsCount < kShopGoodsCapacity; ++i) {
             const ShopItemRecord* goods = table->GetShopItem(i);
@@ -207,7 +212,7 @@ const ShopItemRecord* CMenuShopListView::GetGoods(int32_t row) const {
 }
 
 uint32_t CMenuShopListView::PricedItem(uint32_t itemId) const {
-    const GDSItemConfig* items = item_fields::Items();
+    const GDSItemConfig* items = ShopViewItems();
     const ItemHeader* item = items != nullptr ? items->FindItem(itemId) : nullptr;
     if (item != nullptr && item->kind == kItemUnique) {
         const uint32_t base = CGDDInventoryStatus::ResolveUniqueItem(itemId);
@@ -218,7 +223,7 @@ uint32_t CMenuShopListView::PricedItem(uint32_t itemId) const {
 
 int32_t CMenuShopListView::GetUnitPrice(int32_t row) const {
     const ShopItemRecord* goods = GetGoods(row);
-    const GDSItemConfig* items = item_fields::Items();
+    const GDSItemConfig* items = ShopViewItems();
     const ItemHeader* item = goods != nullptr && items != nullptr ? items->FindItem(PricedItem(static_cast<uint32_t>(goods->itemId)))
                                                                   : nullptr;
     if (item == nullptr) return 0;
@@ -255,7 +260,7 @@ uint32_t CMenuShopListView::HeldCount(uint32_t itemId) {
 
 uint32_t CMenuShopListView::GetBuyMaximum() const {
     const ShopItemRecord* goods = GetGoods(m_current);
-    const GDSItemConfig* items = item_fields::Items();
+    const GDSItemConfig* items = ShopViewItems();
     const CGDDInventoryStatus* inventory = ShopInventory();
     const ItemHeader* item = goods != nullptr && items != nullptr ? items->FindItem(static_cast<uint32_t>(goods->itemId)) : nullptr;
     if (item == nullptr || inventory == nullptr) return 0;
@@ -283,7 +288,7 @@ bool CMenuShopListView::OpenWindow(INVENTORY_VIEW_WINDOW::Kind kind, uint32_t fo
 
 void CMenuShopListView::CheckBuy() {
     const ShopItemRecord* goods = GetGoods(m_current);
-    const GDSItemConfig* items = item_fields::Items();
+    const GDSItemConfig* items = ShopViewItems();
     const CGDDInventoryStatus* inventory = ShopInventory();
     const ItemHeader* item = goods != nullptr && items != nullptr ? items->FindItem(static_cast<uint32_t>(goods->itemId)) : nullptr;
     if (item == nullptr || inventory == nullptr) return;
@@ -414,7 +419,7 @@ void CMenuShopListView::UpdateGuideText(int32_t mode) {
     m_guideMode = mode;
     if (m_equipMode != 0) return;
     const ShopItemRecord* goods = GetGoods(m_current);
-    const GDSItemConfig* items = item_fields::Items();
+    const GDSItemConfig* items = ShopViewItems();
     const ItemHeader* item = goods != nullptr && items != nullptr ? items->FindItem(static_cast<uint32_t>(goods->itemId)) : nullptr;
     if (item == nullptr) return;
     const int32_t args[3] = {item->kind == kItemEquipment || item->kind == kItemUnique ? 1 : 0, IsCoinShop() ? 1 : 0, mode};
@@ -556,14 +561,14 @@ bool CMenuShopSellListView::IsInactiveEntry(const VS_INVINFO_MENU& record) const
 }
 
 bool CMenuShopSellListView::IsNotSellable(uint32_t itemId) const {
-    const GDSItemConfig* items = item_fields::Items();
+    const GDSItemConfig* items = ShopViewItems();
     const ItemHeader* item = items != nullptr ? items->FindItem(itemId) : nullptr;
     // A unique piece's second flag names its epithet; only the other records carry the mark.
     return item != nullptr && item->kind != kItemUnique && item->flag2 != 0;
 }
 
 int64_t CMenuShopSellListView::SellPriceOf(uint32_t itemId) {
-    const GDSItemConfig* items = item_fields::Items();
+    const GDSItemConfig* items = ShopViewItems();
     const ItemHeader* item = items != nullptr ? items->FindItem(itemId) : nullptr;
     return item != nullptr ? std::max<int64_t>(item->saleValue, 0) : 0;
 }
@@ -739,7 +744,7 @@ void CMenuShopSellListView::ToggleSetSell() {
 
 int64_t CMenuShopSellListView::GetSelectionTotal() const {
     const CGDDInventoryStatus* inventory = m_items.GetInventory();
-    const GDSItemConfig* items = item_fields::Items();
+    const GDSItemConfig* items = ShopViewItems();
     if (inventory == nullptr || items == nullptr) return 0;
     int64_t total = 0;
     for (uint32_t value : m_selection) {
@@ -756,7 +761,7 @@ int64_t CMenuShopSellListView::GetSelectionTotal() const {
 
 void CMenuShopSellListView::SellSelected() {
     CGDDInventoryStatus* inventory = m_items.GetInventory();
-    const GDSItemConfig* items = item_fields::Items();
+    const GDSItemConfig* items = ShopViewItems();
     if (inventory == nullptr || items == nullptr) return;
     int64_t total = 0;
     for (uint32_t value : m_selection) {
