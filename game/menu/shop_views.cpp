@@ -353,7 +353,9 @@ void CMenuShopListView::BuyItems(int32_t count) {
     // Everything is checked before anything changes hands: a part-way failure takes nothing.
     if (total > GetWallet() || !inventory->CanAddItem(itemId, c)) return;
     if (GetShopStockLimit(*goods) > 0 && c > GetShopRemainingStock(*goods)) return;
-    if (!ResolveItemGrant(itemId, c, nullptr)) return;
+    // A key item is granted without an inventory entry; anything else must have found room.
+    const ItemHeader* granted = ShopViewItems() != nullptr ? ShopViewItems()->FindItem(itemId) : nullptr;
+    if (!ResolveItemGrant(itemId, c, nullptr) && (granted == nullptr || granted->kind != kItemImportant)) return;
     TakePayment(total);
     CountPurchase(*goods, c);
     const uint32_t args[2] = {itemId, c};

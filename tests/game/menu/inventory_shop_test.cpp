@@ -464,5 +464,21 @@ TEST_F(ShopSellTest, SellingAWholeSelectedEntryUnmarksItAndPartOfItKeepsIt) {
     EXPECT_EQ(Held("herb"), 0u);
 }
 
+TEST_F(ShopSellTest, AWeaponWornInAnyOfItsThreeSlotsCannotBeSoldNorMarked) {
+    const ItemHandle sword = Add("w60");
+    const CharaHandle hero = data.Data().charaStatus.AddChara(0, 0x3002);
+    ASSERT_NE(hero.value, 0u);
+    data.Data().charaStatus.GetCharaStatus(hero)->wepon_slotHdl_main[2] = sword;
+    data.Data().partyStatus.m_InfoPermanent.partyList.m_buffer[0].charaHdl = hero;
+    auto view = Bound(1);
+    ASSERT_EQ(view->GetItemCount(), 1);
+    EXPECT_TRUE(view->IsWornByParty(sword.value));
+    view->CheckSell();
+    EXPECT_EQ(view->GetLastWindow().text, "sysmes_shop_cant_sell_equip"_h);
+    view->ToggleSetSell();
+    EXPECT_EQ(view->GetSelectionCount(), 0u);
+    EXPECT_EQ(Held("w60"), 1u);
+}
+
 }  // namespace
 }  // namespace vesk
