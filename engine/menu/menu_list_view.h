@@ -103,6 +103,12 @@ public:
     virtual int32_t GetItemCount() { return 0; }
     virtual int32_t GetTabCount() { return 1; }
     virtual void SendListEvent(uint32_t commandHash, int32_t value);
+    // A named event the screen's script sends the view ("CMND_LAYER_LIST_SEND_EVENT"); views
+    // answer the ones they know. Nothing here.
+    virtual bool OnListEvent(uint32_t eventHash, int32_t value) {
+        (void)eventHash, (void)value;
+        return true;
+    }
     virtual bool SelectTab(int32_t index) { (void)index; return true; }
     // The screen's command callback: "CMD_FCS_NEXT" / "CMD_FCS_BACK" after a cursor move and
     // "CMD_ENTER" after a decide, with the list layer. Nothing here.

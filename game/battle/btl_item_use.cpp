@@ -212,6 +212,10 @@ bool ApplyItemEffectsToCharaData(uint32_t itemId, uint32_t dataHandle) {
     return true;
 }
 
+uint8_t GetItemUseTargetFilter(uint32_t itemId) {
+    return ItemUseFilter(MakeItemUseBlock(itemId));
+}
+
 bool UseItemCmdInBattle(uint32_t itemId, uint32_t charaHandle, bool quiet) {
     CBattleManager* manager = GetBattleManager();
     if (manager == nullptr || manager->GetChara(charaHandle) == nullptr) return false;

@@ -31,6 +31,10 @@ float GetItemHealBonus();
 // hpDamage and mpDamage scaled by (bonus / 100 + 1) and truncated, when the bonus is above 0.
 void ApplyItemHealBonus(BTL_DAMAGE_RESULT& result, float bonusPercent);
 
+// The target filter of the item's battle command: 1 or 2 the chosen character, 4 the whole
+// party, 0 when the command has no effect entries.
+uint8_t GetItemUseTargetFilter(uint32_t itemId);
+
 // In battle: false without a battle manager, for a stale handle or when the item's command has no
 // effect entries; true otherwise (also when its target filter selects nobody).
 bool UseItemCmdInBattle(uint32_t itemId, uint32_t charaHandle, bool quiet);

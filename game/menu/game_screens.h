@@ -6,12 +6,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/foundation/hash.h"
 #include "engine/object/property.h"
 #include "game/menu/lua_menu_object.h"
 
 namespace vesk {
+
+class CMenuShopListView;
+class CMenuShopSellListView;
 
 // The army battle's heads-up tuning ("CMenuArmyBattleParam"): draw distances, caption frames,
 // icon smoothing, gauge and bar offsets, the briefing list's highlight and fade.
@@ -175,9 +179,26 @@ class CMenuOption final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("option_menu");
 };
+// "shop_menu": the shop over the reception screen, with its buy list ("shop_buy_list") and sell
+// list ("shop_sell_list"), each set up when its layer opens; the reception screen's "shop_title"
+// names the list shown.
 class CMenuShop final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("shop_menu");
+    CMenuShop();
+    ~CMenuShop() override;
+    void Term() override;
+    void Step() override;
+    void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
+    void OnCloseLayer(uint32_t layerHash, uint32_t instance) override;
+    CMenuShopListView* GetBuyView() const { return m_buyView.get(); }
+    CMenuShopSellListView* GetSellView() const { return m_sellView.get(); }
+
+private:
+    std::unique_ptr<CMenuShopListView> m_buyView;
+    std::unique_ptr<CMenuShopSellListView> m_sellView;
+    uint8_t m_buyOpen = 0;
+    uint8_t m_sellOpen = 0;
 };
 
 // "zaduzorav_quest_menu": the quest panel layer it shows.

@@ -15,6 +15,7 @@
 #include "game/system/seam.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
+#include "game/menu/inventory_view.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/save_load_menu.h"
@@ -96,6 +97,8 @@ CMainMenu::~CMainMenu() {
 }
 
 void CMainMenu::Term() {
+    if (m_inventoryView != nullptr && m_inventoryListLayer != 0) m_inventoryView->Detach();
+    m_inventoryListLayer = 0;
     UnregisterAllMenuCharas(true);
     ReleaseMenuCharaEnvironment();
     WithdrawItemSelectRequest();
@@ -109,6 +112,7 @@ void CMainMenu::Term() {
 void CMainMenu::Step() {
     HoldInputUnderSaveScreen();
     CLuaMenuObject::Step();
+    if (m_inventoryView != nullptr && m_inventoryListLayer != 0) m_inventoryView->Update(varo::GetFrameTime());
     UpdateMenuCharas();
     if (IsRunning()) UpdateBgEffect();
     if (m_closing != 0) StepClose();
@@ -152,6 +156,16 @@ void CMainMenu::OnBack(uint32_t layerHash) {
 
 void CMainMenu::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
     CLuaMenuObject::OnOpenLayer(layerHash, instance);
+    if (instance == 0 && GetInventoryListKind(layerHash) != InventoryListKind::kOther) {
+        // An inventory list opened: the view is set up on it (once per open; it collects anew).
+        if (m_inventoryView == nullptr) m_inventoryView = std::make_unique<CMenuInventoryEquipView>();
+        if (m_inventoryListLayer != 0 && m_inventoryListLayer != layerHash) m_inventoryView->Detach();
+        m_inventoryListLayer = layerHash;
+        m_inventoryView->BindList(m_menuId, layerHash);
+        m_inventoryView->OnEvent(varo::CMenuListView::kEventSetupDone, m_menuId, layerHash, instance);
+        m_inventoryView->SetupData();
+        return;
+    }
     if (layerHash == kHelpListHeadLayer) {
         // Opened from the kingdom's help shortcut, the page starts where that help points.
         if (m_startGroup == kHelpTopGroup && HasLayerScript() && GetLayerScript().HasFunction("InitFromKingdomHelp"))
@@ -173,6 +187,12 @@ void CMainMenu::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
 
 void CMainMenu::OnCloseLayer(uint32_t layerHash, uint32_t instance) {
     CLuaMenuObject::OnCloseLayer(layerHash, instance);
+    if (m_inventoryView != nullptr && layerHash == m_inventoryListLayer && instance == 0) {
+        // The close start hands a finished selection to its requester.
+        m_inventoryView->OnEvent(varo::CMenuListView::kEventCloseStart, m_menuId, layerHash, instance);
+        m_inventoryView->Detach();
+        m_inventoryListLayer = 0;
+    }
     // (The battle item list's close would resume a paused battle; the battle keeps no pause
     // request yet.)
     if (layerHash == kMainBgLayer) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math_types.h"
@@ -18,6 +19,7 @@
 namespace vesk {
 
 class CScnGameWorld;
+class CMenuInventoryEquipView;
 
 inline constexpr uint32_t kMainMenuName = varo::ConstCrc32("main_menu");
 // The selection kind of the battle item page ("inventory_itembtl"): items used in battle.
@@ -217,6 +219,11 @@ public:
     void UpdateBgEffect();
     const MAIN_MENU_CHARA_INFO& GetMenuChara(uint32_t index) const { return m_menuCharas[index < kMainMenuCharaCount ? index : 0]; }
 
+    // ---- Inventory list ----
+    // The inventory view of the page's list layer ("inventory_item_list", the two selection lists,
+    // "equip_list", "result_equip_list"), made when such a layer opens; null before.
+    CMenuInventoryEquipView* GetInventoryView() const { return m_inventoryView.get(); }
+
     // ---- Selection the pages share ----
     // The character at party order [selected member] and that member's battle character; 0
     // without party data.
@@ -258,6 +265,8 @@ private:
     float m_bgEffectFadeLeft = 0.0f;  // the close waits for the background effect's fade
     uint8_t m_menuCharaEnvironment = 0;  // 1 while the pipeline holds the menu character environment
     ITEM_SELECT_REQUEST m_itemSelectRequest;
+    std::unique_ptr<CMenuInventoryEquipView> m_inventoryView;
+    uint32_t m_inventoryListLayer = 0;  // the list layer the view is set up on; 0: none
     ItemSelectCallback m_itemSelectCallback = nullptr;
     void* m_itemSelectUser = nullptr;
     uint32_t m_itemSelectResultId = 0;

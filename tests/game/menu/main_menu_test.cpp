@@ -24,6 +24,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/menu/inventory_view.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_controller.h"
 #include "game/object/property_values.h"
@@ -623,6 +624,33 @@ TEST_F(MainMenuTest, TheMenuCharactersAreFieldObjectsTheHideCommandSwitchesOff) 
     EXPECT_EQ(second.creationFlags, 0x460u);
     menu->UnregisterAllMenuCharas(true);
     SetScnGameWorld(previous);
+}
+
+// An inventory list layer opening gets the screen's inventory view, which the layer script then
+// reaches by name; its close hands the selection to the requester and lets the view go.
+TEST_F(MainMenuTest, AnInventoryListLayerGetsTheViewThatItsScriptCommandsReach) {
+    menu->GetLayerScript().WithState(&funcLuaMenuCommand);
+    ASSERT_TRUE(menu->GetLayerScript().SetGlobal("menuObj", CLuaMenuObject::Unsigned(menu->m_menuId)));
+    ASSERT_EQ(menu->GetInventoryView(), nullptr);
+    ASSERT_TRUE(menu->SetLayerOpen("inventory_item_list"_h, 0, true));
+    Frames(2);
+    CMenuInventoryEquipView* view = menu->GetInventoryView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetListKind(), InventoryListKind::kItemList);
+    EXPECT_TRUE(view->IsReady());
+    auto send = [this](uint32_t layer) {
+        varo::ScriptValue call[4] = {CLuaMenuObject::Unsigned(varo::CalcNameHash("CMND_LAYER_LIST_SEND_EVENT")),
+                                     CLuaMenuObject::Unsigned("sort"_h), CLuaMenuObject::Integer(0),
+                                     CLuaMenuObject::Unsigned(layer)};
+        varo::ScriptValue result = varo::ScriptValue::None();
+        EXPECT_TRUE(menu->GetLayerScript().Call("MenuN", call, 4, &result, 1));
+        return result.value.i;
+    };
+    EXPECT_EQ(send("inventory_item_list"_h), 1);
+    EXPECT_EQ(send("main_cmd"_h), 0);  // a layer without a list view
+    menu->SetLayerOpen("inventory_item_list"_h, 0, false);
+    Frames(1);
+    EXPECT_FALSE(view->IsReady());
 }
 
 }  // namespace

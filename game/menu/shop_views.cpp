@@ -1,0 +1,868 @@
+// The shop's buy and sell lists (see shop_views.h).
+#include "game/menu/shop_views.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_object.h"
+#include "engine/runtime/frame_clock.h"
+#include "game/data/item_config.h"
+#include "game/data/loaded_table.h"
+#include "game/data/record_lookups.h"
+#include "game/data/shop_config.h"
+#include "game/menu/game_screens.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/menu_general_window.h"
+#include "game/save/access/item_checks.h"
+#include "game/save/access/item_grants.h"
+#include "game/save/access/money_queries.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/chara_status.h"
+#include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
+#include "game/save/inventory_status.h"
+#include "game/save/party_status.h"
+#include "game/sound/game_sound_manager.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
+
+namespace vesk {
+namespace shop_views_detail {
+
+// The item table while it is loaded, else null.
+const GDSItemConfig* ShopViewItems() {
+    return LoadedGameTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+}
+
+using varo::operator""_h;
+
+constexpr uint32_t kShopViewReception = "general_reception_menu"_h;
+constexpr uint32_t kShopViewScreen = "shop_menu"_h;
+constexpr uint32_t kShopViewMoneyLayer = "shop_money"_h;
+// Every consumable and every piece of equipment.
+constexpr uint32_t kShopViewHeldMask = 0x67BFC;
+
+void PlayShopSound(uint32_t cue) {
+    PlayGameSoundCue(GetGameSoundManager(), nullptr, cue, nullptr);
+}
+
+CLuaMenuObject* FindShopScreen(uint32_t name) {
+    CMenuController* controller = GetMenuController();
+    return controller != nullptr ? controller->FindScreen(name) : nullptr;
+}
+
+CGDDInventoryStatus* ShopInventory() {
+    GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr ? &data->inventoryStatus : nullptr;
+}
+
+void ShowMoneyText(int32_t value) {
+    CLuaMenuObject* reception = FindShopScreen(kShopViewReception);
+    varo::CMenuLayerObject* layer = reception != nullptr ? reception->FindLayerInstance(kShopViewMoneyLayer, 0) : nullptr;
+    if (layer == nullptr) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    SetMenuLayerText(*layer, "_text_num_coin"_h, text);
+}
+
+void CallShopScript(const char* name, const int32_t* args, int32_t count) {
+    CLuaMenuObject* screen = FindShopScreen(kShopViewScreen);
+    if (screen == nullptr || !screen->HasLayerScript()) return;
+    varo::ScriptValue values[4];
+    for (int32_t i = 0; i < count && i < 4; ++i) values[i] = CLuaMenuObject::Integer(args[i]);
+    screen->CallLayerFunction(name, values, std::min(count, 4));
+}
+
+bool OpenShopWindow(INVENTORY_VIEW_WINDOW& note, INVENTORY_VIEW_WINDOW::Kind kind, uint32_t form, uint32_t text,
+                    const uint32_t* args, uint32_t argCount, void (*callback)(int32_t, void*), void* user,
+                    uint32_t maximum, uint32_t totalText, uint8_t style) {
+    note = INVENTORY_VIEW_WINDOW{};
+    note.kind = kind;
+    note.form = form;
+    note.text = text;
+    note.maximum = maximum;
+    GENERAL_WINDOW_HEAD head;
+    head.textId = form;
+    head.scriptName = text;
+    head.scriptNumber = 2.0f;
+    for (uint32_t i = 0; i < argCount && i < 5; ++i) head.values[i] = note.args[i] = args[i];
+    head.values[6] = kShopViewScreen;
+    head.closeCallback = callback;
+    head.user = user;
+    GENERAL_WINDOW_REQUEST request;
+    request.replace = true;
+    GENERAL_WINDOW_MSG message;
+    GENERAL_WINDOW_NUM number;
+    if (kind == INVENTORY_VIEW_WINDOW::kNumber) {
+        number.head = head;
+        number.minimum = 1;
+        number.maximum = maximum;
+        number.scriptValueA = totalText;
+        number.scriptByte = style;
+        request.number = &number;
+    } else {
+        message.head = head;
+        message.backResult = 1;
+        request.message = &message;
+        request.yesNo = kind == INVENTORY_VIEW_WINDOW::kYesNo;
+    }
+    return OpenGeneralWindow(request);
+}
+
+void OnBuyCountWindow(int32_t result, void* user) {
+    static_cast<CMenuShopListView*>(user)->BuyItems(result);
+}
+void OnBuyEquipWindow(int32_t result, void* user) {
+    static_cast<CMenuShopListView*>(user)->BuyEquipment(result);
+}
+void OnEquipNowWindow(int32_t result, void* user) {
+    static_cast<CMenuShopListView*>(user)->OnEquipNowAnswer(result);
+}
+void OnSellCountWindow(int32_t result, void* user) {
+    static_cast<CMenuShopSellListView*>(user)->OnSellCount(result);
+}
+void OnSellEquipWindow(int32_t result, void* user) {
+    static_cast<CMenuShopSellListView*>(user)->OnSellEquipAnswer(result);
+}
+void OnSetSellWindow(int32_t result, void* user) {
+    static_cast<CMenuShopSellListView*>(user)->OnSetSellAnswer(result);
+}
+void OnMoneyWarningWindow(int32_t result, void* user) {
+    static_cast<CMenuShopSellListView*>(user)->OnMoneyWarningAnswer(result);
+}
+
+}  // namespace shop_views_detail
+
+using namespace shop_views_detail;
+
+int16_t GetShopStockLimit(const ShopItemRecord& goods) {
+    return static_cast<int16_t>(goods.stock);
+}
+
+uint32_t GetShopRemainingStock(const ShopItemRecord& goods) {
+    const int16_t limit = GetShopStockLimit(goods);
+    if (limit < 0) return 255;
+    const uint32_t cap = static_cast<uint32_t>(limit) & 0xFFu;
+    const uint32_t bought = GetGlobalByteFlag(reinterpret_cast<const uint32_t*>(&goods.stockFlag));
+    // A counter at or past the limit leaves nothing; it never wraps round to a full stock.
+    return bought >= cap ? 0u : cap - bought;
+}
+
+bool IsShopGoodsSoldOut(const ShopItemRecord& goods) {
+    return GetShopStockLimit(goods) > 0 && GetShopRemainingStock(goods) == 0;
+}
+
+// ---- Buy list ------------------------------------------------------------------------------
+
+CMenuShopListView::CMenuShopListView() : m_items(ShopInventory()) {}
+
+const GDSShopConfig* CMenuShopListView::Table() const {
+    return LoadedGameTable<GDSShopConfig>(GameDataSlot::ShopConfig);
+}
+
+void CMenuShopListView::SetShopType(uint8_t type) {
+    m_shopType = type;
+    m_currencyText = type == kShopTypeCoinExchange ? "sys_currency_tcoin"_h : "sys_currency_gold"_h;
+}
+
+void CMenuShopListView::BindList() {
+    int32_t type = 0;
+    if (CLuaMenuObject* reception = FindShopScreen(kShopViewReception); reception != nullptr && reception->HasLayerScript()) {
+        if (!reception->CallLayerFunctionInt("GetShopType", nullptr, 0, &type)) type = 0;
+    }
+    SetShopType(static_cast<uint8_t>(type));
+    BuildGoodsList();
+    m_current = 0;
+    if (IsSetUp()) ResetList();
+}
+
+bool CMenuShopListView::OnSetup(varo::CMenuLayerObject& list) {
+    (void)list;
+    BindList();
+    return true;
+}
+
+void CMenuShopListView::BuildGoodsList() {
+    m_goodsCount = 0;
+    m_equipOnOffer = 0;
+    const GDSShopConfig* table = Table();
+    const GDSItemConfig* items = ShopViewItems();
+    if (table != nullptr) {
+        for (uint32_t i = 0; i < table->m_items.GetCount() && m_goodsCount < kShopGoodsCapacity; ++i) {
+            const ShopItemRecord* goods = table->GetShopItem(i);
+            if (goods == nullptr || !GDSShopConfig::IsShopItemAvailable(goods) || IsShopGoodsSoldOut(*goods)) continue;
+            m_goods[m_goodsCount++] = static_cast<uint16_t>(i);
+            const ItemHeader* item = items != nullptr ? items->FindItem(static_cast<uint32_t>(goods->itemId)) : nullptr;
+            if (item != nullptr && (item->kind == kItemEquipment || item->kind == kItemUnique)) m_equipOnOffer = 1;
+        }
+    }
+    if (m_shopType == kShopTypeNoEquipFlag && GetScnGameWorld() != nullptr) m_equipOnOffer = 0;
+    if (CLuaMenuObject* screen = FindShopScreen(kShopViewScreen); screen != nullptr && screen->HasLayerScript()) {
+        varo::ScriptValue flag[1] = {CLuaMenuObject::Integer(m_equipOnOffer)};
+        screen->CallLayerFunction("SetEquipShop", flag, 1);
+    }
+}
+
+const ShopItemRecord* CMenuShopListView::GetGoods(int32_t row) const {
+    const GDSShopConfig* table = Table();
+    if (table == nullptr || row < 0 || static_cast<uint32_t>(row) >= m_goodsCount) return nullptr;
+    return table->GetShopItem(m_goods[row]);
+}
+
+uint32_t CMenuShopListView::PricedItem(uint32_t itemId) const {
+    const GDSItemConfig* items = ShopViewItems();
+    const ItemHeader* item = items != nullptr ? items->FindItem(itemId) : nullptr;
+    if (item != nullptr && item->kind == kItemUnique) {
+        const uint32_t base = CGDDInventoryStatus::ResolveUniqueItem(itemId);
+        if (base != 0 && items->FindItem(base) != nullptr) return base;
+    }
+    return itemId;
+}
+
+int32_t CMenuShopListView::GetUnitPrice(int32_t row) const {
+    const ShopItemRecord* goods = GetGoods(row);
+    const GDSItemConfig* items = ShopViewItems();
+    const ItemHeader* item = goods != nullptr && items != nullptr ? items->FindItem(PricedItem(static_cast<uint32_t>(goods->itemId)))
+                                                                  : nullptr;
+    if (item == nullptr) return 0;
+    return std::max(GDSShopConfig::GetShopItemPrice(goods, item->price), 0);
+}
+
+uint32_t CMenuShopListView::GetRemainingStock(int32_t row) const {
+    const ShopItemRecord* goods = GetGoods(row);
+    return goods != nullptr ? GetShopRemainingStock(*goods) : 0u;
+}
+
+int32_t CMenuShopListView::GetWallet() const {
+    return IsCoinShop() ? GetZaduzoravPoints() : GetMoney();
+}
+
+bool CMenuShopListView::CanBuyNow(int32_t row) const {
+    const ShopItemRecord* goods = GetGoods(row);
+    const CGDDInventoryStatus* inventory = ShopInventory();
+    if (goods == nullptr || inventory == nullptr || GetShopStockLimit(*goods) == 0) return false;
+    return GetWallet() >= GetUnitPrice(row) && inventory->CanAddItem(static_cast<uint32_t>(goods->itemId), 1);
+}
+
+uint32_t CMenuShopListView::HeldCount(uint32_t itemId) {
+    m_items.SetInventory(ShopInventory());
+    m_items.ClearCount();
+    m_items.Collect(kShopViewHeldMask, nullptr);
+    const CGDDInventoryStatus* inventory = m_items.GetInventory();
+    for (const VS_INVINFO_MENU* record : m_items) {
+        const VS_INVINFO_BASE_P* base = inventory != nullptr ? inventory->GetRecordOfHandle(record->handle) : nullptr;
+        if (base != nullptr && base->item_id_crc == itemId) return record->count;
+    }
+    return 0;
+}
+
+uint32_t CMenuShopListView::GetBuyMaximum() const {
+    const ShopItemRecord* goods = GetGoods(m_current);
+    const GDSItemConfig* items = ShopViewItems();
+    const CGDDInventoryStatus* inventory = ShopInventory();
+    const ItemHeader* item = goods != nullptr && items != nullptr ? items->FindItem(static_cast<uint32_t>(goods->itemId)) : nullptr;
+    if (item == nullptr || inventory == nullptr) return 0;
+    const uint32_t held = inventory->GetItemCount(CGDDInventoryStatus::ResolveUniqueItem(item->itemId), false, false);
+    const uint32_t room = item->stackMax > held ? item->stackMax - held : 0u;
+    const int32_t price = GetUnitPrice(m_current);
+    uint32_t n = std::min(room, kShopBuyMaximum);
+    if (price > 0) n = std::min<uint32_t>(n, static_cast<uint32_t>(std::max(GetWallet(), 0) / price));
+    if (GetShopStockLimit(*goods) > 0) n = std::min(n, GetShopRemainingStock(*goods));
+    return n;
+}
+
+void CMenuShopListView::Refuse(uint32_t text) {
+    OpenWindow(INVENTORY_VIEW_WINDOW::kSingle, 0, text, nullptr, 0, nullptr);
+    PlayShopSound("sy0003"_h);
+    // (The reception character's refusal motion belongs to the kingdom characters, not built.)
+}
+
+bool CMenuShopListView::OpenWindow(INVENTORY_VIEW_WINDOW::Kind kind, uint32_t form, uint32_t text, const uint32_t* args,
+                                   uint32_t argCount, void (*callback)(int32_t, void*), uint32_t maximum) {
+    const bool coin = IsCoinShop();
+    return OpenShopWindow(m_lastWindow, kind, form, text, args, argCount, callback, this, maximum,
+                          coin ? "sysmes_item_exchange_price"_h : "sysmes_shop_total"_h, coin ? 8 : 3);
+}
+
+void CMenuShopListView::CheckBuy() {
+    const ShopItemRecord* goods = GetGoods(m_current);
+    const GDSItemConfig* items = ShopViewItems();
+    const CGDDInventoryStatus* inventory = ShopInventory();
+    const ItemHeader* item = goods != nullptr && items != nullptr ? items->FindItem(static_cast<uint32_t>(goods->itemId)) : nullptr;
+    if (item == nullptr || inventory == nullptr) return;
+    const bool coin = IsCoinShop();
+    const int32_t price = GetUnitPrice(m_current);
+    const uint32_t held = HeldCount(item->itemId);
+    if (GetWallet() < price) {
+        Refuse(coin ? "sysmes_quest_zaduzorav_notenough"_h : "sysmes_shop_cant_buy_money"_h);
+        return;
+    }
+    const uint32_t args[3] = {item->itemId, static_cast<uint32_t>(price), m_currencyText};
+    if (item->kind == kItemEquipment || item->kind == kItemUnique) {
+        if (!inventory->CanAddItem(item->itemId, 1)) {
+            Refuse("sysmes_shop_cant_buy_over_num"_h);
+            return;
+        }
+        OpenWindow(INVENTORY_VIEW_WINDOW::kYesNo, coin ? 120u : 20u,
+                   coin ? "sysmes_item_exchange_order3"_h : "sysmes_shop_buy_check"_h, args, 3,
+                   &OnBuyEquipWindow);
+        PlayShopSound("sy0001"_h);
+        UpdateGuideText(2);
+        return;
+    }
+    if (held >= item->stackMax) {
+        Refuse("sysmes_shop_cant_buy_over_num"_h);
+        return;
+    }
+    const uint32_t numberArgs[2] = {item->itemId, 1};
+    OpenWindow(INVENTORY_VIEW_WINDOW::kNumber, 102, coin ? "sysmes_item_exchange_order"_h : "sysmes_shop_buy_num_select"_h,
+               numberArgs, 2, &OnBuyCountWindow, GetBuyMaximum());
+    PlayShopSound("sy0001"_h);
+    UpdateGuideText(1);
+}
+
+void CMenuShopListView::TakePayment(int64_t amount) {
+    const int32_t delta = static_cast<int32_t>(-std::clamp<int64_t>(amount, 0, kShopMoneyMax));
+    if (IsCoinShop()) AddZaduzoravPoints(delta);
+    else AddMoney(delta);
+}
+
+void CMenuShopListView::CountPurchase(const ShopItemRecord& goods, uint32_t count) {
+    if (GetShopStockLimit(goods) <= 0) return;
+    const uint32_t* flag = reinterpret_cast<const uint32_t*>(&goods.stockFlag);
+    SetGlobalByteFlag(flag, std::min<uint32_t>(GetGlobalByteFlag(flag) + count, 255u));
+}
+
+void CMenuShopListView::FirePurchaseTrigger(uint32_t itemId) {
+    const GDSShopConfig* table = Table();
+    CScnGameWorld* world = GetScnGameWorld();
+    if (table == nullptr || world == nullptr) return;
+    QueueTriggerCommand(*world, kShopPurchaseTrigger, static_cast<uint32_t>(table->m_settings.values[0]), itemId);
+}
+
+void CMenuShopListView::BuyItems(int32_t count) {
+    UpdateGuideText(0);
+    const ShopItemRecord* goods = GetGoods(m_current);
+    CGDDInventoryStatus* inventory = ShopInventory();
+    if (count < 1 || goods == nullptr || inventory == nullptr) return;
+    const uint32_t itemId = static_cast<uint32_t>(goods->itemId);
+    const uint32_t c = static_cast<uint32_t>(count);
+    const int64_t total = int64_t{GetUnitPrice(m_current)} * c;
+    // Everything is checked before anything changes hands: a part-way failure takes nothing.
+    if (total > GetWallet() || !inventory->CanAddItem(itemId, c)) return;
+    if (GetShopStockLimit(*goods) > 0 && c > GetShopRemainingStock(*goods)) return;
+    // A key item is granted without an inventory entry; anything else must have found room.
+    const ItemHeader* granted = ShopViewItems() != nullptr ? ShopViewItems()->FindItem(itemId) : nullptr;
+    if (!ResolveItemGrant(itemId, c, nullptr) && (granted == nullptr || granted->kind != kItemImportant)) return;
+    TakePayment(total);
+    CountPurchase(*goods, c);
+    const uint32_t args[2] = {itemId, c};
+    OpenWindow(INVENTORY_VIEW_WINDOW::kSingle, 102, IsCoinShop() ? "sysmes_item_exchange_order2"_h : "sysmes_shop_buy_notice"_h,
+               args, 2, nullptr);
+    PlayShopSound("sy0047"_h);
+    RefreshMoney();
+    BuildGoodsList();
+    if (m_current >= static_cast<int32_t>(m_goodsCount)) m_current = std::max(static_cast<int32_t>(m_goodsCount) - 1, 0);
+    if (IsSetUp()) RefreshSelect(false);
+    FirePurchaseTrigger(itemId);
+}
+
+void CMenuShopListView::BuyEquipment(int32_t result) {
+    UpdateGuideText(0);
+    const ShopItemRecord* goods = GetGoods(m_current);
+    CGDDInventoryStatus* inventory = ShopInventory();
+    if (result != 0 || goods == nullptr || inventory == nullptr) return;
+    const uint32_t itemId = static_cast<uint32_t>(goods->itemId);
+    const int32_t price = GetUnitPrice(m_current);
+    if (price > GetWallet() || !inventory->CanAddItem(itemId, 1)) return;
+    if (GetShopStockLimit(*goods) > 0 && GetShopRemainingStock(*goods) == 0) return;
+    const ItemHandle handle = ResolveItemGrant(itemId, 1, nullptr);
+    if (!handle) return;
+    TakePayment(price);
+    m_lastEquipment = handle.value;
+    CountPurchase(*goods, 1);
+    RefreshMoney();
+    FirePurchaseTrigger(itemId);
+    PlayShopSound("sy0047"_h);
+    // (Whether a party member can wear it is the party panel's question; the panel is not built,
+    // so the purchase is reported and the list rebuilt.)
+    const uint32_t args[2] = {itemId, 1};
+    OpenWindow(INVENTORY_VIEW_WINDOW::kSingle, 118, IsCoinShop() ? "sysmes_item_exchange_order2"_h : "sysmes_shop_buy_notice"_h,
+               args, 2, nullptr);
+    BuildGoodsList();
+    if (m_current >= static_cast<int32_t>(m_goodsCount)) m_current = std::max(static_cast<int32_t>(m_goodsCount) - 1, 0);
+}
+
+void CMenuShopListView::OnEquipNowAnswer(int32_t result) {
+    m_equipMode = 0;
+    if (result != 0) {
+        BuildGoodsList();
+        UpdateGuideText(0);
+        return;
+    }
+    UpdateGuideText(3);
+    m_equipMode = 1;
+}
+
+void CMenuShopListView::EndEquipControl(int32_t value) {
+    if (value != 1) PlayShopSound("sy0006"_h);
+    m_equipMode = 0;
+    UpdateGuideText(0);
+    BuildGoodsList();
+}
+
+void CMenuShopListView::RefreshMoney() {
+    ShowMoneyText(GetWallet());
+}
+
+void CMenuShopListView::UpdateGuideText(int32_t mode) {
+    m_guideMode = mode;
+    if (m_equipMode != 0) return;
+    const ShopItemRecord* goods = GetGoods(m_current);
+    const GDSItemConfig* items = ShopViewItems();
+    const ItemHeader* item = goods != nullptr && items != nullptr ? items->FindItem(static_cast<uint32_t>(goods->itemId)) : nullptr;
+    if (item == nullptr) return;
+    const int32_t args[3] = {item->kind == kItemEquipment || item->kind == kItemUnique ? 1 : 0, IsCoinShop() ? 1 : 0, mode};
+    CallShopScript("UpdateGuideText", args, 3);
+}
+
+bool CMenuShopListView::OnListEvent(uint32_t command, int32_t value) {
+    switch (command) {
+        case "buy_item"_h:
+        case "change_show_info"_h:
+        case "open_equip_menu"_h:
+        case "swap_equip"_h:
+        case "equip_ctrl_end"_h: break;
+        default: return false;
+    }
+    if (m_equipMode != 0 && command != "equip_ctrl_end"_h && command != "swap_equip"_h) return true;
+    switch (command) {
+        case "buy_item"_h: CheckBuy(); break;
+        case "change_show_info"_h:
+            m_compareMode = m_compareMode != 0 ? 0 : 1;
+            PlayShopSound("sy0040"_h);
+            break;
+        case "open_equip_menu"_h:
+            if (m_equipOnOffer != 0) m_equipMode = 1;
+            break;
+        case "equip_ctrl_end"_h: EndEquipControl(value); break;
+        default: break;
+    }
+    return true;
+}
+
+bool CMenuShopListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) {
+    const int32_t cursor = IsSetUp() ? GetCursorIndex() : m_current;
+    if (!changed && index != cursor) return false;
+    char text[16];
+    if (GetGoods(index) == nullptr) {
+        for (uint32_t node : {"icon_rock"_h, "mesh_iconmesh"_h, "mesh_deactive"_h, "mesh_tsubacoin_iconmesh"_h})
+            item.SetNodeVisible(node, false);
+        for (uint32_t node : {"text_itemname"_h, "text_price"_h, "text_money"_h}) SetMenuLayerText(item, node, "");
+        return true;
+    }
+    std::snprintf(text, sizeof text, "%d", GetUnitPrice(index));
+    SetMenuLayerText(item, "text_price"_h, text);
+    item.SetNodeVisible("mesh_iconmesh"_h, true);
+    item.SetNodeVisible("mesh_tsubacoin_iconmesh"_h, IsCoinShop());
+    item.SetNodeVisible("icon_rock"_h, false);
+    item.SetNodeVisible("mesh_deactive"_h, !CanBuyNow(index));
+    if (index == cursor) {
+        m_current = cursor;
+        UpdateGuideText(0);
+    }
+    return true;
+}
+
+void CMenuShopListView::Update(float frameTime) {
+    // The equip mode lasts while the equipment page runs; without one it ends here.
+    if (m_equipMode != 0 && m_guideMode != 3) m_equipMode = 0;
+    // A list layer still loading at the set-up is set up on once it is there.
+    if (varo::CMenuLayerObject* list = m_owner != 0 ? GetListLayerObject() : nullptr;
+        list != nullptr && list->m_listView == nullptr && !HasSetupFailed())
+        Setup(m_owner, m_listLayer, m_listInstance);
+    if (IsSetUp()) m_current = GetCursorIndex();
+    varo::CMenuListView::Update(frameTime);
+}
+
+// ---- Sell list -----------------------------------------------------------------------------
+
+bool CMenuShopSellListView::OnSetup(varo::CMenuLayerObject& list) {
+    list.SetNodeVisible("_240_cnt_bg00"_h, false);
+    BindSellList();
+    return true;
+}
+
+void CMenuShopSellListView::BindSellList() {
+    m_screen = kShopViewScreen;
+    m_listName = "shop_sell_list"_h;
+    m_listKind = InventoryListKind::kOther;
+    m_selectMode = 0;
+    m_newMarkMode = 0;
+    m_hasTabLayer = 0;
+    m_ready = 1;
+    RefillSellList(true);
+}
+
+void CMenuShopSellListView::RefillSellList(bool resetCursor) {
+    BuildPartyEquipTable();
+    const int32_t count = GetItemCount();
+    if (resetCursor) {
+        m_current = 0;
+        if (IsSetUp()) ResetList();
+    } else if (m_current >= count) {
+        m_current = std::max(count - 1, 0);
+        if (IsSetUp()) SetSelectIndex(m_current);
+    }
+    m_lastDrawn = count;
+    const int32_t entries[1] = {count};
+    CallScript("SetEnableSort", entries, 1);
+}
+
+void CMenuShopSellListView::BuildPartyEquipTable() {
+    CollectItems();
+    if (m_tab < 1 || m_tab > 6) return;
+    for (PARTY_EQUIP_ROW& row : m_party) row = PARTY_EQUIP_ROW{};
+    const GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return;
+    for (uint32_t slot = 0; slot < 6; ++slot) {
+        const PARTY_CHARA_INFO_P& member = data->partyStatus.m_InfoPermanent.partyList.m_buffer[slot];
+        if (member.charaHdl.value == 0 || member.partyType == kPartyCharaGuest1 || member.partyType == kPartyCharaGuest2 ||
+            member.partyType == kPartyCharaGuest3)
+            continue;
+        const VS_CHARA_STATUS_P* status = data->charaStatus.GetCharaStatus(member.charaHdl);
+        if (status == nullptr) continue;
+        PARTY_EQUIP_ROW& row = m_party[slot];
+        row.chara = member.charaHdl.value;
+        if (m_tab == 1 || m_tab == 2) {
+            const ItemHandle* weapons = m_tab == 1 ? status->wepon_slotHdl_main : status->wepon_slotHdl_sub;
+            for (uint32_t k = 0; k < 3; ++k) row.worn[k] = weapons[k].value;
+        } else {
+            row.worn[0] = status->equip_hadle[m_tab - 1].value;
+        }
+    }
+}
+
+bool CMenuShopSellListView::IsWornByParty(uint32_t handle) const {
+    if (handle == 0) return false;
+    for (const PARTY_EQUIP_ROW& row : m_party) {
+        if (row.chara == 0) continue;
+        for (uint32_t worn : row.worn)
+            if (worn == handle) return true;
+    }
+    return false;
+}
+
+bool CMenuShopSellListView::IsInactiveEntry(const VS_INVINFO_MENU& record) const {
+    if (m_tab == 8) return true;
+    if (IsInventoryEquipTab(m_tab))
+        return IsImportantEntry(record) || IsWornByParty(record.handle.value) || IsLockedEntry(record);
+    return IsNotSellable(GetRecordItemId(record));
+}
+
+bool CMenuShopSellListView::IsNotSellable(uint32_t itemId) const {
+    const GDSItemConfig* items = ShopViewItems();
+    const ItemHeader* item = items != nullptr ? items->FindItem(itemId) : nullptr;
+    // A unique piece's second flag names its epithet; only the other records carry the mark.
+    return item != nullptr && item->kind != kItemUnique && item->flag2 != 0;
+}
+
+int64_t CMenuShopSellListView::SellPriceOf(uint32_t itemId) {
+    const GDSItemConfig* items = ShopViewItems();
+    const ItemHeader* item = items != nullptr ? items->FindItem(itemId) : nullptr;
+    return item != nullptr ? std::max<int64_t>(item->saleValue, 0) : 0;
+}
+
+void CMenuShopSellListView::Refuse(uint32_t text) {
+    OpenShopWindow(m_lastWindow, INVENTORY_VIEW_WINDOW::kSingle, 0, text, nullptr, 0, nullptr, this, 0, 0, 0);
+    PlayShopSound("sy0003"_h);
+}
+
+bool CMenuShopSellListView::OnListEvent(uint32_t command, int32_t value) {
+    if (FindShopScreen(kShopViewScreen) == nullptr || (command != "sell_item"_h && command != "select_set_sell"_h))
+        return CMenuInventoryEquipView::OnListEvent(command, value);
+    if (command == "sell_item"_h) CheckSell();
+    else ToggleSetSell();
+    return true;
+}
+
+void CMenuShopSellListView::CheckSell() {
+    if (m_selectionCount > 0) {
+        const int64_t total = GetSelectionTotal();
+        const uint32_t args[2] = {0, static_cast<uint32_t>(std::min<int64_t>(total, UINT32_MAX))};
+        OpenShopWindow(m_lastWindow, INVENTORY_VIEW_WINDOW::kYesNo, 20, "sysmes_shop_set_sell_check"_h, args, 2,
+                       &OnSetSellWindow, this, 0, 0, 0);
+        m_setSellPending = 1;
+        PlayShopSound("sy0001"_h);
+        return;
+    }
+    const VS_INVINFO_MENU* record = GetCurrentRecord();
+    if (record == nullptr) return;
+    const uint32_t itemId = GetRecordItemId(*record);
+    if (m_tab == 8 || IsImportantEntry(*record)) return Refuse("sysmes_shop_cant_sell_important"_h);
+    if (IsNotSellable(itemId)) return Refuse("sysmes_shop_cant_sell"_h);
+    if (m_tab >= 1 && m_tab <= 6) {
+        if (IsLockedEntry(*record)) return Refuse("sysmes_shop_cant_sell_rock"_h);
+        if (IsWornByParty(record->handle.value)) return Refuse("sysmes_shop_cant_sell_equip"_h);
+        m_sellCount = 1;
+        const uint32_t priced = CGDDInventoryStatus::ResolveUniqueItem(itemId);
+        const uint32_t args[3] = {record->handle.value, static_cast<uint32_t>(SellPriceOf(priced)), "sys_currency_gold"_h};
+        OpenShopWindow(m_lastWindow, INVENTORY_VIEW_WINDOW::kYesNo, 20, "sysmes_shop_sell_check"_h, args, 3,
+                       &OnSellEquipWindow, this, 0, 0, 0);
+        PlayShopSound("sy0001"_h);
+        return;
+    }
+    if (record->count == 0) return Refuse("sysmes_shop_cant_sell_num_zero"_h);
+    const uint32_t args[2] = {itemId, 1};
+    OpenShopWindow(m_lastWindow, INVENTORY_VIEW_WINDOW::kNumber, 102, "sysmes_shop_sell_num_select"_h, args, 2,
+                   &OnSellCountWindow, this, std::min<uint32_t>(record->count, kShopBuyMaximum), "sysmes_shop_total"_h, 1);
+    const int32_t mode[1] = {2};
+    CallScript("ChangeCtrlGuideView", mode, 1);
+    PlayShopSound("sy0001"_h);
+}
+
+void CMenuShopSellListView::OnSellCount(int32_t count) {
+    const int32_t mode[1] = {0};
+    CallScript("ChangeCtrlGuideView", mode, 1);
+    const VS_INVINFO_MENU* record = GetCurrentRecord();
+    if (count < 1 || record == nullptr) return;
+    m_sellCount = std::min<uint32_t>(static_cast<uint32_t>(count), record->count);
+    CheckMoneyThenSell();
+}
+
+void CMenuShopSellListView::OnSellEquipAnswer(int32_t result) {
+    if (result == 0) CheckMoneyThenSell();
+    else m_sellCount = 0;
+}
+
+int64_t CMenuShopSellListView::GetSaleValue() const {
+    const VS_INVINFO_MENU* record = GetCurrentRecord();
+    return record != nullptr ? int64_t{m_sellCount} * SellPriceOf(GetRecordItemId(*record)) : 0;
+}
+
+void CMenuShopSellListView::CheckMoneyThenSell() {
+    if (GetSaleValue() + GetMoney() <= kShopMoneyMax) {
+        SellCurrent();
+        return;
+    }
+    OpenShopWindow(m_lastWindow, INVENTORY_VIEW_WINDOW::kYesNo, 0, "sysmes_shop_sell_money_over_check"_h, nullptr, 0,
+                   &OnMoneyWarningWindow, this, 0, 0, 0);
+    m_moneyWarningPending = 1;
+    PlayShopSound("sy0003"_h);
+}
+
+void CMenuShopSellListView::OnMoneyWarningAnswer(int32_t result) {
+    m_moneyWarningPending = 0;
+    if (result != 0) {
+        m_sellCount = 0;
+        return;
+    }
+    if (m_sellCount > 0) SellCurrent();
+    else SellSelected();
+}
+
+void CMenuShopSellListView::OnSetSellAnswer(int32_t result) {
+    m_setSellPending = 0;
+    if (result != 0 || m_selectionCount == 0) return;
+    m_sellCount = 0;
+    if (GetSelectionTotal() + GetMoney() <= kShopMoneyMax) {
+        SellSelected();
+        return;
+    }
+    OpenShopWindow(m_lastWindow, INVENTORY_VIEW_WINDOW::kYesNo, 0, "sysmes_shop_sell_money_over_check"_h, nullptr, 0,
+                   &OnMoneyWarningWindow, this, 0, 0, 0);
+    m_moneyWarningPending = 1;
+    PlayShopSound("sy0003"_h);
+}
+
+void CMenuShopSellListView::SellCurrent() {
+    VS_INVINFO_MENU* record = m_current >= 0 ? m_items.At(static_cast<uint32_t>(m_current)) : nullptr;
+    if (record == nullptr || m_sellCount == 0) return;
+    const int64_t value = GetSaleValue();
+    const uint32_t itemId = GetRecordItemId(*record);
+    const uint32_t handle = record->handle.value;
+    const bool whole = m_sellCount >= record->count;
+    if (!DeleteItemByHandle(record->handle, m_sellCount)) {
+        m_sellCount = 0;
+        return;
+    }
+    const bool equip = m_tab >= 1 && m_tab <= 6;
+    const uint32_t args[2] = {itemId, equip ? 0u : m_sellCount};
+    OpenShopWindow(m_lastWindow, INVENTORY_VIEW_WINDOW::kSingle, equip ? 119u : 102u, "sysmes_shop_sell_notice"_h, args, 2,
+                   nullptr, this, 0, 0, 0);
+    PlayShopSound("sy0047"_h);
+    AddMoney(static_cast<int32_t>(std::min<int64_t>(value, kShopMoneyMax)));
+    ShowMoneyText(GetMoney());
+    if (whole && IsSelected(handle)) ToggleSelection(handle);
+    m_sellCount = 0;
+    RefillSellList(false);
+    if (IsSetUp()) RefreshSelect(false);
+}
+
+bool CMenuShopSellListView::IsSelected(uint32_t handle) const {
+    return handle != 0 && std::find(std::begin(m_selection), std::end(m_selection), handle) != std::end(m_selection);
+}
+
+bool CMenuShopSellListView::ToggleSelection(uint32_t handle) {
+    if (handle == 0) return false;
+    for (uint32_t& slot : m_selection) {
+        if (slot == handle) {
+            slot = 0;
+            --m_selectionCount;
+            return true;
+        }
+    }
+    if (m_selectionCount >= kSetSellCapacity) {
+        const uint32_t args[1] = {kSetSellCapacity};
+        OpenShopWindow(m_lastWindow, INVENTORY_VIEW_WINDOW::kSingle, 108, "sysmes_shop_set_sell_over_select"_h, args, 1,
+                       nullptr, this, 0, 0, 0);
+        PlayShopSound("sy0003"_h);
+        return false;
+    }
+    for (uint32_t& slot : m_selection) {
+        if (slot == 0) {
+            slot = handle;
+            ++m_selectionCount;
+            break;
+        }
+    }
+    return true;
+}
+
+void CMenuShopSellListView::ToggleSetSell() {
+    const VS_INVINFO_MENU* record = GetCurrentRecord();
+    if (record == nullptr) return;
+    if (m_tab == 8 || IsImportantEntry(*record)) return Refuse("sysmes_shop_cant_sell_important"_h);
+    if (m_tab >= 1 && m_tab <= 6) {
+        if (IsLockedEntry(*record)) return Refuse("sysmes_shop_cant_sell_rock"_h);
+        if (IsWornByParty(record->handle.value)) return Refuse("sysmes_shop_cant_sell_equip"_h);
+    }
+    ToggleSelection(record->handle.value);
+    PlayShopSound("sy0056"_h);
+    RefillSellList(false);
+}
+
+int64_t CMenuShopSellListView::GetSelectionTotal() const {
+    const CGDDInventoryStatus* inventory = m_items.GetInventory();
+    const GDSItemConfig* items = ShopViewItems();
+    if (inventory == nullptr || items == nullptr) return 0;
+    int64_t total = 0;
+    for (uint32_t value : m_selection) {
+        const ItemHandle handle{value};
+        const CIGDDInventory* entry = value != 0 ? inventory->FindEntry(handle) : nullptr;
+        if (entry == nullptr || !entry->IsValid() || entry->GetHandle() != handle) continue;
+        const ItemHeader* item = items->FindItem(entry->GetItemId());
+        if (item == nullptr) continue;
+        const int64_t pieces = item->kind == kItemConsume ? int64_t{entry->GetStock()} : 1;
+        total += std::max<int64_t>(item->saleValue, 0) * pieces;
+    }
+    return total;
+}
+
+void CMenuShopSellListView::SellSelected() {
+    CGDDInventoryStatus* inventory = m_items.GetInventory();
+    const GDSItemConfig* items = ShopViewItems();
+    if (inventory == nullptr || items == nullptr) return;
+    int64_t total = 0;
+    for (uint32_t value : m_selection) {
+        const ItemHandle handle{value};
+        const CIGDDInventory* entry = value != 0 ? inventory->FindEntry(handle) : nullptr;
+        if (entry == nullptr || !entry->IsValid() || entry->GetHandle() != handle) continue;
+        const ItemHeader* item = items->FindItem(entry->GetItemId());
+        if (item == nullptr) continue;
+        const uint32_t pieces = item->kind == kItemConsume ? entry->GetStock() : 1u;
+        const int64_t price = std::max<int64_t>(item->saleValue, 0);
+        if (DeleteItemByHandle(handle, pieces)) total += price * pieces;
+    }
+    AddMoney(static_cast<int32_t>(std::min<int64_t>(total, kShopMoneyMax)));
+    ShowMoneyText(GetMoney());
+    OpenShopWindow(m_lastWindow, INVENTORY_VIEW_WINDOW::kSingle, 0, "sysmes_shop_set_sell_notice"_h, nullptr, 0, nullptr,
+                   this, 0, 0, 0);
+    PlayShopSound("sy0047"_h);
+    for (uint32_t& slot : m_selection) slot = 0;
+    m_selectionCount = 0;
+    RefillSellList(false);
+    if (IsSetUp()) RefreshSelect(false);
+}
+
+void CMenuShopSellListView::Update(float frameTime) {
+    RetrySetup();
+    if (IsSetUp()) m_current = GetCursorIndex();
+    varo::CMenuListView::Update(frameTime);
+}
+
+bool CMenuShopSellListView::SelectTab(int32_t index) {
+    if (index < 0 || static_cast<uint32_t>(index) >= kInventoryTabCount) return false;
+    m_tab = static_cast<uint32_t>(index);
+    RefillSellList(true);
+    return true;
+}
+
+// ---- The shop screen ----------------------------------------------------------------------
+
+namespace shop_views_detail {
+
+// The reception screen's "shop_title" text (of its layer of that name); null empties it.
+void ShowShopTitle(const char* text) {
+    CLuaMenuObject* reception = FindShopScreen(kShopViewReception);
+    varo::CMenuLayerObject* layer = reception != nullptr ? reception->FindLayerInstance("shop_title"_h, 0) : nullptr;
+    if (layer != nullptr) SetMenuLayerText(*layer, "shop_title"_h, text != nullptr ? text : "");
+}
+
+}  // namespace shop_views_detail
+
+CMenuShop::CMenuShop() = default;
+CMenuShop::~CMenuShop() = default;
+
+void CMenuShop::Term() {
+    ShowShopTitle(nullptr);
+    if (m_buyView != nullptr && m_buyOpen != 0) m_buyView->Detach();
+    if (m_sellView != nullptr && m_sellOpen != 0) m_sellView->Detach();
+    m_buyOpen = 0;
+    m_sellOpen = 0;
+    CLuaMenuObject::Term();
+}
+
+void CMenuShop::Step() {
+    CLuaMenuObject::Step();
+    const float dt = varo::GetFrameTime();
+    if (m_buyView != nullptr && m_buyOpen != 0) m_buyView->Update(dt);
+    if (m_sellView != nullptr && m_sellOpen != 0) m_sellView->Update(dt);
+}
+
+void CMenuShop::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
+    CLuaMenuObject::OnOpenLayer(layerHash, instance);
+    if (instance != 0) return;
+    if (layerHash == "shop_buy_list"_h) {
+        ShowShopTitle(GetSystemTextString("shop_board_buy"_h));
+        if (m_buyView == nullptr) m_buyView = std::make_unique<CMenuShopListView>();
+        m_buyOpen = 1;
+        m_buyView->BindList();
+        m_buyView->OnEvent(varo::CMenuListView::kEventSetupDone, m_menuId, layerHash, instance);
+    } else if (layerHash == "shop_sell_list"_h) {
+        ShowShopTitle(GetSystemTextString("shop_board_sell"_h));
+        if (m_sellView == nullptr) m_sellView = std::make_unique<CMenuShopSellListView>();
+        m_sellOpen = 1;
+        m_sellView->BindSellList();
+        m_sellView->OnEvent(varo::CMenuListView::kEventSetupDone, m_menuId, layerHash, instance);
+    } else if (layerHash == "shop_desc_item"_h) {
+        if (varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, 0))
+            layer->SetTexture("mc00_03.q7tx"_h, "mc_bg04"_h, "mc_bg03"_h, 0, false);
+    }
+}
+
+void CMenuShop::OnCloseLayer(uint32_t layerHash, uint32_t instance) {
+    CLuaMenuObject::OnCloseLayer(layerHash, instance);
+    if (instance != 0) return;
+    if (layerHash == "shop_buy_list"_h && m_buyOpen != 0) {
+        m_buyView->Detach();
+        m_buyOpen = 0;
+    } else if (layerHash == "shop_sell_list"_h && m_sellOpen != 0) {
+        m_sellView->Detach();
+        m_sellOpen = 0;
+    }
+}
+
+}  // namespace vesk
