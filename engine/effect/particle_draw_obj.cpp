@@ -8,6 +8,7 @@
 #include "engine/effect/res_particle_set.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/render/draw_context.h"
 #include "engine/render/shader_library.h"
 #include "platform/gfx/gfx_types.h"
 
@@ -116,11 +117,19 @@ void CParticleDrawObj::Shutdown() {
     m_drawRoutine = DrawRoutine::kNone;
     m_firstNode = m_lastNode = nullptr;
     m_nodeCount = 0;
+    m_visibleFromKick.store(kNotPublished, std::memory_order_relaxed);
+    m_published = PTL_DRAW_LIST{};
+    m_closed = false;
     m_initialized = false;
 }
 
 void CParticleDrawObj::BeginFrame(bool instancing) {
     if (!m_initialized) return;
+    // No range of the last frame is still drawing (the frame loop finished them): the
+    // publication can be withdrawn and the frame's list opened again.
+    m_visibleFromKick.store(kNotPublished, std::memory_order_relaxed);
+    m_published = PTL_DRAW_LIST{};
+    m_closed = false;
     m_drawRoutine = instancing ? DrawRoutine::kInstanced : DrawRoutine::kCpu;
     m_firstNode = m_lastNode = nullptr;
     m_nodeCount = 0;
@@ -144,7 +153,8 @@ void CParticleDrawObj::UpdateCameraPosition() {
 
 PTL_DRAW_NODE* CParticleDrawObj::AppendNode(const PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node,
                                             CObject* object, const float* tint) {
-    if (!m_initialized) return nullptr;
+    // A published list is read by the draw workers: it takes no further node this frame.
+    if (!m_initialized || m_closed) return nullptr;
     void* memory = AllocateFromAllocator(sizeof(PTL_DRAW_NODE), m_nodeAllocator, {16, 0});
     if (memory == nullptr) return nullptr;
     auto* n = ::new (memory) PTL_DRAW_NODE{};
@@ -166,6 +176,27 @@ PTL_DRAW_NODE* CParticleDrawObj::AppendNode(const PTL_EMITTER_WORK& work, const 
     const uint16_t end = priority == 0xFFFF ? priority : static_cast<uint16_t>(priority + 1);
     if (end > m_maxPriority) m_maxPriority = end;
     return n;
+}
+
+bool CParticleDrawObj::Publish(uint64_t firstKickSerial) {
+    if (!m_initialized || m_closed) return false;
+    m_closed = true;
+    m_published.first = static_cast<const PTL_DRAW_NODE*>(m_firstNode);
+    m_published.count = m_nodeCount;
+    m_published.minPriority = m_minPriority;
+    m_published.maxPriority = m_maxPriority;
+    m_published.cameraPosition = m_camera.position;
+    m_published.disabled = m_disabled;
+    // A range kicked before this store may read the serial at any time: the release pairs with
+    // its acquire, though such a range never passes the test and reads no further.
+    m_visibleFromKick.store(firstKickSerial, std::memory_order_release);
+    return true;
+}
+
+const PTL_DRAW_LIST* CParticleDrawObj::GetPublishedList(const CDrawContext& context) const {
+    const uint64_t from = m_visibleFromKick.load(std::memory_order_acquire);
+    if (from == kNotPublished || context.GetKickSerial() < from) return nullptr;
+    return &m_published;
 }
 
 bool CParticleDrawObj::AddNode(const PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node, CObject* object,

@@ -1,7 +1,7 @@
 // The particle draw object's draw path: the stage entry, the instanced and processor-quad
 // routines, the material set-up and the tint block. Everything runs on the calling draw worker
-// through its own draw context, after the frame's updates have joined; nothing here writes the
-// queued nodes.
+// through its own draw context and reads only the published list (see particle_draw_obj.h);
+// nothing here writes the queued nodes.
 #include <cstring>
 
 #include "engine/effect/particle_def.h"
@@ -172,48 +172,61 @@ void DrawCpuQuads(CDrawContext& context, const PTL_DRAW_NODE& node, const TVecto
 
 namespace pdr = particle_draw_routines_detail;
 
-bool CParticleDrawObj::HasNodesInRange(uint16_t lo, uint16_t hi) const {
-    for (const PTL_DRAW_NODE* n = GetFirstNode(); n != nullptr; n = n->next) {
+bool PTL_DRAW_LIST::HasNodesInRange(uint16_t lo, uint16_t hi) const {
+    const PTL_DRAW_NODE* n = first;
+    for (uint32_t i = 0; i < count && n != nullptr; ++i, n = n->next) {
         const uint16_t p = n->node->material.priority;
         if (p >= lo && p < hi) return true;
     }
     return false;
 }
 
+bool CParticleDrawObj::HasNodesInRange(uint16_t lo, uint16_t hi) const {
+    PTL_DRAW_LIST list;
+    list.first = GetFirstNode();
+    list.count = m_nodeCount;
+    return list.HasNodesInRange(lo, hi);
+}
+
 bool CParticleDrawObj::StageCallback(const PTL_STAGE_PARAMS& params) {
-    if (m_disabled || params.skip || params.context == nullptr || m_drawRoutine == DrawRoutine::kNone) return false;
+    if (params.skip || params.context == nullptr || m_drawRoutine == DrawRoutine::kNone) return false;
+    const PTL_DRAW_LIST* list = GetPublishedList(*params.context);
+    if (list == nullptr || list->disabled) return false;
     PTL_DRAW_PASS pass;
     pass.key = params.passKey;
     pass.uniformSlot = params.uniformSlot;
     pass.lo = params.priority;
     pass.hi = params.priority == 0xFFFF ? params.priority : static_cast<uint16_t>(params.priority + 1);
     if (m_drawRoutine == DrawRoutine::kInstanced) {
-        DrawInstanced(*params.context, *this, pass);
+        DrawInstanced(*params.context, *this, *list, pass);
     } else {
-        DrawCpu(*params.context, *this, pass);
+        DrawCpu(*params.context, *this, *list, pass);
     }
-    return HasNodesInRange(pass.hi, m_maxPriority);
+    return list->HasNodesInRange(pass.hi, list->maxPriority);
 }
 
-void CParticleDrawObj::DrawInstanced(CDrawContext& context, CParticleDrawObj& self, const PTL_DRAW_PASS& pass) {
-    DrawNodes(context, self, pass, true);
+void CParticleDrawObj::DrawInstanced(CDrawContext& context, const CParticleDrawObj& self, const PTL_DRAW_LIST& list,
+                                     const PTL_DRAW_PASS& pass) {
+    DrawNodes(context, self, list, pass, true);
 }
 
-void CParticleDrawObj::DrawCpu(CDrawContext& context, CParticleDrawObj& self, const PTL_DRAW_PASS& pass) {
-    DrawNodes(context, self, pass, false);
+void CParticleDrawObj::DrawCpu(CDrawContext& context, const CParticleDrawObj& self, const PTL_DRAW_LIST& list,
+                               const PTL_DRAW_PASS& pass) {
+    DrawNodes(context, self, list, pass, false);
 }
 
-void CParticleDrawObj::DrawNodes(CDrawContext& context, CParticleDrawObj& self, const PTL_DRAW_PASS& pass,
-                                 bool instancing) {
+void CParticleDrawObj::DrawNodes(CDrawContext& context, const CParticleDrawObj& self, const PTL_DRAW_LIST& list,
+                                 const PTL_DRAW_PASS& pass, bool instancing) {
     using namespace pdr;
-    if (pass.lo >= self.m_maxPriority || pass.hi <= self.m_minPriority || self.m_firstNode == nullptr) return;
+    if (pass.lo >= list.maxPriority || pass.hi <= list.minPriority || list.first == nullptr) return;
     context.PushRenderState();
     context.PushSamplerStates();
     context.PushTransforms();
     QuadScratch scratch;
     scratch.area = context.GetFrameAreaB();
     const TMatrix44 identity{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
-    for (const PTL_DRAW_NODE* n = self.GetFirstNode(); n != nullptr; n = n->next) {
+    const PTL_DRAW_NODE* n = list.first;
+    for (uint32_t index = 0; index < list.count && n != nullptr; ++index, n = n->next) {
         const PTL_NODE_DATA& data = *n->node;
         const uint16_t priority = data.material.priority;
         if (priority < pass.lo || priority >= pass.hi || data.material.passKey != pass.key) continue;
@@ -249,7 +262,7 @@ void CParticleDrawObj::DrawNodes(CDrawContext& context, CParticleDrawObj& self, 
             context.SetTechnique("main"_h, context.GetTechniqueFallback());
             context.SetInstanceCount(1);
         } else {
-            DrawCpuQuads(context, *n, factors, streams, self.m_camera.position, scratch);
+            DrawCpuQuads(context, *n, factors, streams, list.cameraPosition, scratch);
         }
     }
     context.PopTransforms();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/effect/particle_draw_obj.h"
 #include "engine/effect/projected_effect_state.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
@@ -470,6 +471,9 @@ void RunPipelineEndPhase(CRenderPipeline& block, uint32_t phase) {
             }
             if (v.m_scatterOcclusionRequest != 0)
                 AppendFramePass(FramePass::kDrawScatterOcclusion, block, 0);
+            // Every particle owner has queued its draw by now (this end runs after every other
+            // type of the phase): the list goes to the ranges of this kick and the later ones.
+            GetParticleDrawObj().Publish(GetNextDrawKickSerial());
             Kick();
             StageBeginMain(block, true);
             break;

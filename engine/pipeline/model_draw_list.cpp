@@ -96,7 +96,9 @@ bool DrawObjectList::Add(DRAW_MODEL* model, void* owner) {
 }
 
 void DrawObjectList::DrawRange(const DRAW_RANGE_REQUEST& request) {
-    if (m_first == nullptr) return;
+    // A list without models still draws its range when it has hooks: the effects of a range with
+    // no model in it are drawn only through them.
+    if (m_first == nullptr && m_hookCount == 0) return;
     CDeviceUnit* unit = GetDeviceUnitInstance();
     if (unit == nullptr) return;
     void* memory = AllocateFromAllocator(sizeof(DRAW_RANGE_REQUEST), m_allocatorId, {16, 0});

@@ -23,7 +23,7 @@ public:
     // false (nothing added) when no node memory is left or the model is null.
     bool Add(DRAW_MODEL* model, void* owner);
     // Copies `request` into frame memory and appends the range callback to the device unit's
-    // draw list; nothing happens for an empty list or without memory.
+    // draw list; nothing happens for a list with neither models nor hooks, or without memory.
     void DrawRange(const DRAW_RANGE_REQUEST& request);
     // Appends a draw hook; false for the ninth and later, or a null function.
     bool AddHook(DrawObjectHookFn hook);

@@ -359,6 +359,9 @@ public:
     CDrawWorkerEvent& GetEndEvent() { return m_worker.endEvent; }
     CDrawWorkerEvent& GetStartEvent() { return m_worker.startEvent; }
     void SetWorkerIndex(uint8_t index) { m_worker.index = index; }
+    // The serial of the kick whose range this context records or last recorded (0: never
+    // kicked); read by the range's own callbacks.
+    uint64_t GetKickSerial() const { return m_worker.kickSerial; }
 
 private:
     void ApplyBlendGroup(uint32_t target);

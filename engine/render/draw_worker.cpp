@@ -23,6 +23,7 @@ namespace varo {
 namespace {
 std::atomic<uint32_t> g_workerThreadLimit{0};
 std::atomic<uint32_t> g_workerFailStarts{0};
+std::atomic<uint64_t> g_drawKickSerial{0};
 std::atomic<RenderTarget*> g_workerFrameStartTarget{nullptr};
 
 void WorkerThreadEntry(CDrawContext* context) {
@@ -226,10 +227,15 @@ void CDrawContext::Wake() {
     if (m_worker.wakesTimed < kTimedHandOffs) ++m_worker.wakesTimed;
 }
 
+uint64_t GetNextDrawKickSerial() {
+    return g_drawKickSerial.load(std::memory_order_relaxed) + 1;
+}
+
 void CDrawContext::Kick(DRAW_NODE* first, DRAW_NODE* last) {
     if (first == nullptr || last == nullptr) return;
     m_worker.first = first;
     m_worker.last = last;
+    m_worker.kickSerial = g_drawKickSerial.fetch_add(1, std::memory_order_relaxed) + 1;
     m_worker.busy.store(1, std::memory_order_release);
     if (m_worker.thread.IsRunning() && m_worker.exited.load(std::memory_order_acquire) != 0) {
         // The loop ended (the run flag was cleared): nobody would take this range.

@@ -72,6 +72,9 @@ struct DrawWorkerFields {
     // The current range; written by the kicking thread before the start event is signalled.
     DRAW_NODE* first = nullptr;
     DRAW_NODE* last = nullptr;
+    // The process-wide serial of the kick that handed this range over (0: never kicked); set with
+    // the range, so the worker reads it after the start event like the range itself.
+    uint64_t kickSerial = 0;
     std::atomic<uint8_t> busy{0};
     std::atomic<uint8_t> kicked{0};
     std::atomic<uint8_t> woken{0};
@@ -97,6 +100,10 @@ struct DrawWorkerFields {
 // whose index is at or above the limit records inline at its kick, as when its thread cannot be
 // started. Tests may set the limit (0 restores the machine's).
 uint32_t GetDrawWorkerThreadLimit();
+// The serial the next kick of any draw context will carry (kicks are numbered from 1 in the order
+// the kicking thread makes them). Data made on the kicking thread before it reads this serial is
+// complete for every range kicked at or after it.
+uint64_t GetNextDrawKickSerial();
 void SetDrawWorkerThreadLimit(uint32_t limit);
 // Test hook: the next `count` worker thread starts fail.
 void FailDrawWorkerThreadStarts(uint32_t count);

@@ -114,10 +114,13 @@ protected:
         EXPECT_EQ(Live(), 0u);
     }
 
-    void QueueBoth(bool instancing) {
+    // Queues both nodes and publishes the list to every context (serial 0: this test's context
+    // draws on the test's own thread, never kicked).
+    void QueueBoth(bool instancing, bool publish = true) {
         m_draw.BeginFrame(instancing);
         ASSERT_TRUE(m_draw.AddInstancedNode(m_instances, m_work, m_instancedNode, nullptr, nullptr));
         ASSERT_TRUE(m_draw.AddNode(m_work, m_quadNode, nullptr, nullptr));
+        if (publish) ASSERT_TRUE(m_draw.Publish(0));
         m_context->SetTechnique("main"_h, 1);
     }
     bool Stage(uint16_t priority) {
@@ -170,11 +173,44 @@ TEST_F(ParticleDrawTest, EachStageDrawsItsPriorityAndTellsWhetherMoreIsQueued) {
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0u);
     EXPECT_EQ(m_context->GetTransformDepth(), 0u);
 
-    // Disabled or skipped: nothing.
+    // Disabled (from the next publication on): nothing.
     m_draw.SetDisabled(true);
+    QueueBoth(true);
     EXPECT_FALSE(Stage(10));
     EXPECT_EQ(m_deferred->GetLog().size(), 0u);
     m_draw.SetDisabled(false);
+}
+
+// The draw side reads only a published list, and only from a range kicked at or after the
+// publication; the published list takes no further node until the next frame starts over.
+TEST_F(ParticleDrawTest, OnlyAPublishedListIsDrawnAndOnlyByRangesKickedAfterIt) {
+    QueueBoth(true, false);
+    EXPECT_FALSE(Stage(10));
+    EXPECT_EQ(m_deferred->GetLog().size(), 0u);
+
+    // Published for the next kick: this context's range was never kicked, so it is earlier.
+    ASSERT_TRUE(m_draw.Publish(GetNextDrawKickSerial()));
+    EXPECT_EQ(m_draw.GetPublishedList(*m_context), nullptr);
+    EXPECT_FALSE(Stage(10));
+    EXPECT_EQ(m_deferred->GetLog().size(), 0u);
+    // The first publication of a frame holds, and the list is closed to appends.
+    EXPECT_FALSE(m_draw.Publish(0));
+    EXPECT_FALSE(m_draw.AddNode(m_work, m_quadNode, nullptr, nullptr));
+    EXPECT_EQ(m_draw.GetNodeCount(), 2u);
+
+    // A new frame withdraws the publication and opens the list again.
+    m_draw.BeginFrame(true);
+    EXPECT_FALSE(m_draw.IsPublished());
+    ASSERT_TRUE(m_draw.AddNode(m_work, m_quadNode, nullptr, nullptr));
+    ASSERT_TRUE(m_draw.Publish(0));
+    const PTL_DRAW_LIST* list = m_draw.GetPublishedList(*m_context);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count, 1u);
+    EXPECT_EQ(list->first, m_draw.GetFirstNode());
+    EXPECT_EQ(list->minPriority, 12u);
+    EXPECT_EQ(list->maxPriority, 13u);
+    EXPECT_FALSE(Stage(12));
+    EXPECT_EQ(Count(CommandOp::kDrawIndexed), 1u);
 }
 
 TEST_F(ParticleDrawTest, WithTheInstancingSwitchOffInstancedNodesAreDrawnAsQuads) {

@@ -74,7 +74,7 @@ protected:
         m_unit.SetDisplayTargets(m_targets, kDisplayTargetCount);
         InstallPassMarks(std::make_integer_sequence<uint32_t, kFramePassCount>());
         // Ranges reach the main model list, which appends a range node only while it holds a
-        // model: one stand-in model lets every request show in the frame.
+        // model or a hook: one stand-in model lets every request show in the frame.
         GetMainDrawObjectList().Clear();
         GetMainDrawObjectList().Add(&m_rangeModel, nullptr);
         SetPassPipeline(m_block.get());

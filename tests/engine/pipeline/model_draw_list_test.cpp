@@ -17,6 +17,7 @@
 #include "engine/foundation/occlusion_query_pool.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/render_buffer.h"
+#include "engine/render/device_unit.h"
 #include "engine/render/render_device.h"
 #include "engine/render/uniform_block.h"
 #include "tests/engine/render/draw_test_support.h"
@@ -243,6 +244,33 @@ TEST_F(ModelDrawListTest, HooksAreCappedAtEight) {
     // An empty list still runs the hooks for the range it is given.
     Run(list, Range(12, 14));
     EXPECT_EQ(Events().size(), 8u);
+}
+
+// A unit that only collects the frame's draw nodes.
+class RangeNodeUnit final : public CDeviceUnit {
+public:
+    RangeNodeUnit() { m_allocatorIds[0] = m_allocatorIds[1] = m_allocatorIds[2] = 3; }
+    bool InitCompute() override { return true; }
+    void Present(uint32_t) override {}
+    void DrawToBackBuffer(CDrawContext*, RenderTarget*, CTextureView*) override {}
+    void CopyTarget(CDrawContext*, RenderTarget*, RenderTarget*) override {}
+};
+
+// Effects drawn through the hooks need the range even where the list holds no model: a list with
+// hooks queues its range node and the hooks run for it; a list with neither queues nothing.
+TEST_F(ModelDrawListTest, AListWithHooksButNoModelsStillDrawsItsRange) {
+    RangeNodeUnit unit;
+    unit.BeginFrame();
+    DrawObjectList list;
+    list.DrawRange(Range(11, 14));
+    EXPECT_EQ(unit.GetNodeCount(), 0u);
+    ASSERT_TRUE(list.AddHook(&RecordingHook));
+    list.DrawRange(Range(11, 14));
+    ASSERT_EQ(unit.GetNodeCount(), 1u);
+    const DRAW_NODE* node = unit.GetFirstNode();
+    EXPECT_EQ(node->callback, kDrawNode<&DrawObjectRangeCb>);
+    node->callback(m_context.get(), node->userData, node->parameter);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"h11", "h12"}));
 }
 
 TEST_F(ModelDrawListTest, PredicationFollowsBytesKindAndNearness) {

@@ -978,10 +978,26 @@ public:
     bool m_after20 = false;
 };
 
+// Counts the draws of its particle object: the draw routines ask the object's components on the
+// draw worker that records the particles' range, so the count is atomic.
+class PtlDrawnProbe final : public TComponent<PtlDrawnProbe> {
+public:
+    static CComponentType* StaticComponentType() {
+        static CComponentType s_type("ZPtlDrawnProbe", 0);
+        return &s_type;
+    }
+    PtlDrawnProbe() { m_receivesMessages = 1; }
+    bool OnQuery(const uint32_t* hashBlock, void* argument, int32_t count) override {
+        if (hashBlock[0] == "particleObjOnRender"_h && argument != nullptr) m_draws.fetch_add(1);
+        return TComponent<PtlDrawnProbe>::OnQuery(hashBlock, argument, count);
+    }
+    std::atomic<uint32_t> m_draws{0};
+};
+
 // A particle set played on an object of the field: its particle object steps on the particle job
 // queue in phase 0x2, prepares its draw data there in phase 0x8 and queues its draw with the
-// particle draw object in phase 0x10, which runs after the phase-0x20 work. Deleting the set
-// object ends its particles with it.
+// particle draw object in phase 0x10, which runs after the phase-0x20 work, and the frame's ranges
+// draw them. Deleting the set object ends its particles with it.
 TEST_F(EffectFrames, AParticleSetPlayedInTheFieldStepsOnTheJobQueueAndQueuesItsDraw) {
     CResParticleSet resource;
     ASSERT_TRUE(resource.OnLoaded(kAreaEffectObj | 0x80, nullptr, "ptl_field_test.ptlb", 0));
@@ -1049,6 +1065,16 @@ TEST_F(EffectFrames, AParticleSetPlayedInTheFieldStepsOnTheJobQueueAndQueuesItsD
     EXPECT_TRUE(probe->m_after20);
     EXPECT_EQ(probe->m_at20, 0u);
     EXPECT_GE(probe->m_at10, 1u);
+
+    // The published list is drawn by the frame's ranges though no model of the scene shares the
+    // particles' priority: the range runs for the draw list's effect hook alone.
+    // (The last frame's ranges may still be drawing: they end before the object changes.)
+    FinishKickedDraws();
+    auto* drawn = AddUnlistedProperty<PtlDrawnProbe>(particleObject, "ZPtlDrawnProbe");
+    ASSERT_NE(drawn, nullptr);
+    Frames(2);
+    EXPECT_TRUE(draw.IsPublished());
+    EXPECT_GE(drawn->m_draws.load(), 1u);
 
     setObject->RequestDelete();
     source->RequestDelete();
