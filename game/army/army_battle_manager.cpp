@@ -19,6 +19,8 @@
 #include "game/army/army_charas.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_hit_results.h"
+#include "game/army/army_progress.h"
+#include "game/army/army_rewards.h"
 #include "game/army/army_global_param.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
@@ -147,6 +149,10 @@ bool CreateArmyBattleData() {
     ReleaseArmyBattleData();
     for (uint32_t& word : manager.m_stateWords) word = 0;
     manager.m_won = 0;
+    // A new battle starts with an empty item list and grants nothing until it is cleared.
+    for (ArmyItemPickup& entry : manager.m_itemPickups) entry = ArmyItemPickup{};
+    manager.m_cleared = 0;
+    manager.m_itemsGranted = 0;
     void* memory = varo::AllocateFromAllocator(sizeof(CArmyBattleData), kArmyDataAreaId, {16, 0});
     if (memory == nullptr) return false;
     manager.m_pData = ::new (memory) CArmyBattleData();
@@ -258,6 +264,8 @@ const CGameSystemRegistrar g_registrar(kArmyHolder);
 void SummarizeArmyParty(CArmyBattleData& data) {
     const GameDataTableSet* container = GetGameDataContainer();
     data.partySummary = container != nullptr ? container->partyStatus.CountPartyMembers() : 0;
+    // Hard mode scales the mission's levels by this level, taken as the battle starts.
+    data.m_partyLevel = CalcArmyPartyLevel();
 }
 
 void ApplyArmyBriefingSetting(CArmyBattleData& data, uint8_t option) {
@@ -502,6 +510,10 @@ void UpdateArmyBattle(CArmyBattleData& data, float dt) {
 
 void ApplyArmyMissionResult(CArmyBattleData& data) {
     data.SetResult(kArmyResultCleared);
+    // The reward draw empties the list and both flags first; the field grants the list once the
+    // battle is over.
+    RollArmyBattleRewards();
+    GetArmyBattleManager().m_cleared = 1;
 }
 
 void ReleaseArmyCharacters(CArmyBattleData& data) {

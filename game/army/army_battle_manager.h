@@ -106,6 +106,10 @@ struct CArmyBattleData {
     uint32_t missionId = 0;
     uint32_t partySummary = 0;
     uint8_t briefingOption = 0;
+    // Hard mode (the briefing's choice) and the party's level taken when the battle starts
+    // (army_progress.h).
+    uint8_t m_hardMode = 0;
+    uint8_t m_partyLevel = 0;
     // The mission's loads: the data group "GameDataArmyBattle" once requested for this battle,
     // and the mission's trigger sequence (one counted reference; null when it has none).
     uint8_t dataGroupRequested = 0;
@@ -187,6 +191,13 @@ struct CArmyBattleData {
     uint8_t lightOwned = 0;
 };
 
+// One entry of the manager's item list: item id 0 is a free entry.
+struct ArmyItemPickup {
+    uint32_t itemId = 0;
+    uint32_t count = 0;
+};
+inline constexpr uint32_t kArmyItemPickupCount = 128;
+
 class CArmyBattleManager {
 public:
     uint32_t m_missionId = 0;  // the current mission's id (a name hash); 0 none
@@ -197,6 +208,11 @@ public:
     uint8_t m_hasExitPosition = 0;
     uint8_t m_won = 0;  // 1 when the mission ended through the army's result state
     uint32_t m_stateWords[4] = {};
+    // The items a battle won (its reward draw) and picked up, granted in the field once a cleared
+    // battle is over (army_rewards.h). Used entries form a prefix.
+    ArmyItemPickup m_itemPickups[kArmyItemPickupCount];
+    uint8_t m_cleared = 0;  // the battle ended with the mission cleared
+    uint8_t m_itemsGranted = 0;  // the list has reached the inventory
 
     bool IsBattleRunning() const { return m_pData != nullptr; }
     // Whether the current mission is the giant battle "mi9600".
