@@ -5,6 +5,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_progress.h"
 #include "game/army/army_rewards.h"
 #include "game/army/army_scene_host.h"
 #include "game/save/access/item_grants.h"
