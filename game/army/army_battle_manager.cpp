@@ -20,6 +20,7 @@
 #include "game/army/army_generate.h"
 #include "game/army/army_hit_results.h"
 #include "game/army/army_progress.h"
+#include "game/army/army_purpose.h"
 #include "game/army/army_rewards.h"
 #include "game/army/army_global_param.h"
 #include "game/camera/camera_ctrl_chase.h"
@@ -193,6 +194,7 @@ void InitArmyBattleData(CArmyBattleData& data) {
     data.m_commandGaugeMax = gauge;
     data.m_commandEnabled = 0;
     ResetArmyMarkers(data);
+    InitArmyPurpose(data);
     static constexpr uint32_t kFeatureFlags[5] = {"ab_open_skill"_h, "ab_open_shingun_gauge"_h,
                                                   "ab_open_shock_command"_h, "ab_open_rebuild"_h,
                                                   "ab_open_come_back"_h};
@@ -226,6 +228,7 @@ void TermArmyBattleData(CArmyBattleData& data) {
     ReleaseArmyResultTable(data);
     ReleaseAllArmyCharas(data);
     StopArmyAiJobs(data.ai);
+    TermArmyPurpose(data);
     TermArmyCmdPool(data.cmdPool);
     ReleaseArmyCmdObjs(data.cmdObjs);
     data.hitResults.list.Release();
@@ -479,6 +482,7 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
     data.m_paused = dt == 0.0f ? 1 : 0;
     StepArmyBattleStates(data, dt);
     if (data.m_paused == 0) {
+        StepArmyTimers(data, dt);
         UpdateArmyGenerateList(data, dt);
         UpdateArmyHitResults(data);
         RunArmyAiFrame(data.ai, dt, data.playerCmd);
@@ -492,6 +496,7 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
     }
     if (data.m_paused == 0) {
         if (data.currentState == kArmyStateMain) StepArmyTriggerEdges(data);
+        RefreshArmyPurpose(data);
         ClearArmyCharaFrameFlags(data);
         const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
         const uint32_t cycles[2] = {tuning.soldierAtkColCycle, tuning.meleeColCycle};

@@ -19,6 +19,7 @@
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_lists.h"
+#include "game/army/army_purpose.h"
 #include "game/army/army_units.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_route.h"
@@ -124,6 +125,9 @@ struct CArmyBattleData {
     uint8_t unitCreationLock = 0;
     uint8_t squadsSetUp = 0;  // the squads' set-up has finished
     ARMY_BTL_MARKER m_markers[kArmyMarkerCount];
+    // The mission's own timers and the purpose guide shown with one of them (army_purpose.h).
+    TimerList m_timers;
+    ArmyPurposeBlock purpose;
     uint8_t charactersReleased = 0;
     // The result table: three latches for each mission group of the mission enemy table (member
     // removed, member beaten, group beaten), zero-filled from area 36 once the mission is set up;
