@@ -38,6 +38,7 @@
 #include "game/data/data_groups.h"
 #include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/system/seam.h"
 #include "game/world/army_battle_view.h"
 #include "game/world/game_world.h"
@@ -267,12 +268,48 @@ const CGameSystemRegistrar g_registrar(kArmyHolder);
 void SummarizeArmyParty(CArmyBattleData& data) {
     const GameDataTableSet* container = GetGameDataContainer();
     data.partySummary = container != nullptr ? container->partyStatus.CountPartyMembers() : 0;
-    // Hard mode scales the mission's levels by this level, taken as the battle starts.
+    // Hard mode scales the mission's levels by this level, taken as the battle starts; the
+    // members in the battle slots count one battle more.
     data.m_partyLevel = CalcArmyPartyLevel();
+    CountPartyBattles();
 }
 
-void ApplyArmyBriefingSetting(CArmyBattleData& data, uint8_t option) {
-    data.briefingOption = option;
+void ApplyArmyBriefingSetting(CArmyBattleData& data, bool) {
+    // The mission record keeps its base force in #9 and the three options' bonuses in #10-#12.
+    const ArmyBattleMissionRecord* mission = GetArmyCurrentMission();
+    if (mission == nullptr) return;
+    float force = mission->v9;
+    if (data.m_briefingOption == 1) force += mission->v10;
+    if (data.m_briefingOption == 2) force += mission->v11;
+    if (data.m_briefingOption == 3) force += mission->v12;
+    const GameDataTableSet* container = GetGameDataContainer();
+    const uint8_t difficulty = container != nullptr ? container->playData.m_Permanent.m_GameDifficulty : 0;
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    // A difficulty the rates do not cover keeps the force as it is.
+    if (difficulty < 3) force *= tuning.millitaryForceDiffRate[difficulty];
+    constexpr float kArmyMilitaryForceCap = 99999.0f;
+    // Never below 0 and never above the cap (a NaN from the data counts as 0).
+    force = force > 0.0f ? std::min(force, kArmyMilitaryForceCap) : 0.0f;
+    data.m_militaryForce = force;
+    data.m_militaryForceStart = force;
+    data.m_militaryForceCap = kArmyMilitaryForceCap;
+}
+
+void CountPartyBattles() {
+    GameDataTableSet* container = GetGameDataContainer();
+    if (container == nullptr) return;
+    auto& members = container->partyStatus.m_InfoPermanent.partyArmyList.m_buffer;
+    for (PARTY_ARMY_INFO_P& member : members) member.lastBattleMark = 0;
+    for (uint8_t slot = 0; slot < 4; ++slot) {
+        for (PARTY_ARMY_INFO_P& member : members) {
+            if (member.mainNo != slot) continue;
+            if (GetCharaStatus(member.charaHdl) != nullptr) {
+                member.lastBattleMark = 1;
+                member.sortieCount = std::min<uint32_t>(member.sortieCount + 1u, 999999999u);
+            }
+            break;
+        }
+    }
 }
 
 bool GetArmyMissionNumber(uint32_t missionId, uint32_t* number) {

@@ -106,7 +106,17 @@ struct CArmyBattleData {
     uint32_t fanfareHandle = 0;
     uint32_t missionId = 0;
     uint32_t partySummary = 0;
-    uint8_t briefingOption = 0;
+    // The briefing's choice: the option (0 none, 1-3) and four option bytes the scripts write (0
+    // off): units' HP, the heal amount, the advance gauge's drain and the special commands.
+    uint8_t m_briefingOption = 0;
+    uint8_t m_briefingHp = 0;
+    uint8_t m_briefingHeal = 0;
+    uint8_t m_briefingGauge = 0;
+    uint8_t m_briefingSpecial = 0;
+    // The army's military force, its value when the briefing was applied, and its cap.
+    float m_militaryForce = 0.0f;
+    float m_militaryForceStart = 0.0f;
+    float m_militaryForceCap = 0.0f;
     // Hard mode (the briefing's choice) and the party's level taken when the battle starts
     // (army_progress.h).
     uint8_t m_hardMode = 0;
@@ -262,7 +272,14 @@ bool GetArmyMissionNumber(uint32_t missionId, uint32_t* number);
 
 // The mission's set-up, in the order the army battle scene calls it.
 void SummarizeArmyParty(CArmyBattleData& data);
-void ApplyArmyBriefingSetting(CArmyBattleData& data, uint8_t option);
+// The briefing's choice applied: the military force from the mission's base force, plus the
+// bonus of the chosen option (1-3), times the difficulty's rate, capped at 99999. A missing
+// mission record leaves the force as it is. `recompute` asks for the units' and gimmicks'
+// statistics again.
+void ApplyArmyBriefingSetting(CArmyBattleData& data, bool recompute);
+// One battle more for each party member in party slots 0-3 with a valid character (at most
+// 999,999,999), marking those members as the ones who took part.
+void CountPartyBattles();
 // The mission's resources, the tags "LG", "VLG" and "MISSION" (its number, "%04u"): the data
 // group "GameDataArmyBattle", the mission's trigger sequence "ArmyBattleMissionTriggerSequence",
 // and, once a battle, the gimmick action configuration. Nothing for 0 or an id the mission table

@@ -39,6 +39,7 @@ TEST_F(ArmyRewardFrames, AWonMissionDrawsItsRewardsAndTheFieldGrantsThemOnce) {
                          "the army's machine"));
     vesk::CArmyBattleData* data = army.m_pData;
     EXPECT_EQ(data->m_partyLevel, vesk::CalcArmyPartyLevel());  // taken at the set-up
+    EXPECT_EQ(data->m_militaryForceCap, 99999.0f);  // the briefing's choice applied at the set-up
     vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
     playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
     data->m_playerUnit[0] = playerUnit.handle;
