@@ -19,6 +19,9 @@
 #include "game/army/army_charas.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_hit_results.h"
+#include "game/army/army_progress.h"
+#include "game/army/army_purpose.h"
+#include "game/army/army_rewards.h"
 #include "game/army/army_global_param.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
@@ -35,6 +38,7 @@
 #include "game/data/data_groups.h"
 #include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/system/seam.h"
 #include "game/world/army_battle_view.h"
 #include "game/world/game_world.h"
@@ -147,6 +151,10 @@ bool CreateArmyBattleData() {
     ReleaseArmyBattleData();
     for (uint32_t& word : manager.m_stateWords) word = 0;
     manager.m_won = 0;
+    // A new battle starts with an empty item list and grants nothing until it is cleared.
+    for (ArmyItemPickup& entry : manager.m_itemPickups) entry = ArmyItemPickup{};
+    manager.m_cleared = 0;
+    manager.m_itemsGranted = 0;
     void* memory = varo::AllocateFromAllocator(sizeof(CArmyBattleData), kArmyDataAreaId, {16, 0});
     if (memory == nullptr) return false;
     manager.m_pData = ::new (memory) CArmyBattleData();
@@ -187,6 +195,7 @@ void InitArmyBattleData(CArmyBattleData& data) {
     data.m_commandGaugeMax = gauge;
     data.m_commandEnabled = 0;
     ResetArmyMarkers(data);
+    InitArmyPurpose(data);
     static constexpr uint32_t kFeatureFlags[5] = {"ab_open_skill"_h, "ab_open_shingun_gauge"_h,
                                                   "ab_open_shock_command"_h, "ab_open_rebuild"_h,
                                                   "ab_open_come_back"_h};
@@ -220,6 +229,7 @@ void TermArmyBattleData(CArmyBattleData& data) {
     ReleaseArmyResultTable(data);
     ReleaseAllArmyCharas(data);
     StopArmyAiJobs(data.ai);
+    TermArmyPurpose(data);
     TermArmyCmdPool(data.cmdPool);
     ReleaseArmyCmdObjs(data.cmdObjs);
     data.hitResults.list.Release();
@@ -258,10 +268,48 @@ const CGameSystemRegistrar g_registrar(kArmyHolder);
 void SummarizeArmyParty(CArmyBattleData& data) {
     const GameDataTableSet* container = GetGameDataContainer();
     data.partySummary = container != nullptr ? container->partyStatus.CountPartyMembers() : 0;
+    // Hard mode scales the mission's levels by this level, taken as the battle starts; the
+    // members in the battle slots count one battle more.
+    data.m_partyLevel = CalcArmyPartyLevel();
+    CountPartyBattles();
 }
 
-void ApplyArmyBriefingSetting(CArmyBattleData& data, uint8_t option) {
-    data.briefingOption = option;
+void ApplyArmyBriefingSetting(CArmyBattleData& data, bool) {
+    // The mission record keeps its base force in #9 and the three options' bonuses in #10-#12.
+    const ArmyBattleMissionRecord* mission = GetArmyCurrentMission();
+    if (mission == nullptr) return;
+    float force = mission->v9;
+    if (data.m_briefingOption == 1) force += mission->v10;
+    if (data.m_briefingOption == 2) force += mission->v11;
+    if (data.m_briefingOption == 3) force += mission->v12;
+    const GameDataTableSet* container = GetGameDataContainer();
+    const uint8_t difficulty = container != nullptr ? container->playData.m_Permanent.m_GameDifficulty : 0;
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    // A difficulty the rates do not cover keeps the force as it is.
+    if (difficulty < 3) force *= tuning.millitaryForceDiffRate[difficulty];
+    constexpr float kArmyMilitaryForceCap = 99999.0f;
+    // Never below 0 and never above the cap (a NaN from the data counts as 0).
+    force = force > 0.0f ? std::min(force, kArmyMilitaryForceCap) : 0.0f;
+    data.m_militaryForce = force;
+    data.m_militaryForceStart = force;
+    data.m_militaryForceCap = kArmyMilitaryForceCap;
+}
+
+void CountPartyBattles() {
+    GameDataTableSet* container = GetGameDataContainer();
+    if (container == nullptr) return;
+    auto& members = container->partyStatus.m_InfoPermanent.partyArmyList.m_buffer;
+    for (PARTY_ARMY_INFO_P& member : members) member.lastBattleMark = 0;
+    for (uint8_t slot = 0; slot < 4; ++slot) {
+        for (PARTY_ARMY_INFO_P& member : members) {
+            if (member.mainNo != slot) continue;
+            if (GetCharaStatus(member.charaHdl) != nullptr) {
+                member.lastBattleMark = 1;
+                member.sortieCount = std::min<uint32_t>(member.sortieCount + 1u, 999999999u);
+            }
+            break;
+        }
+    }
 }
 
 bool GetArmyMissionNumber(uint32_t missionId, uint32_t* number) {
@@ -471,6 +519,7 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
     data.m_paused = dt == 0.0f ? 1 : 0;
     StepArmyBattleStates(data, dt);
     if (data.m_paused == 0) {
+        StepArmyTimers(data, dt);
         UpdateArmyGenerateList(data, dt);
         UpdateArmyHitResults(data);
         RunArmyAiFrame(data.ai, dt, data.playerCmd);
@@ -484,6 +533,7 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
     }
     if (data.m_paused == 0) {
         if (data.currentState == kArmyStateMain) StepArmyTriggerEdges(data);
+        RefreshArmyPurpose(data);
         ClearArmyCharaFrameFlags(data);
         const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
         const uint32_t cycles[2] = {tuning.soldierAtkColCycle, tuning.meleeColCycle};
@@ -502,6 +552,10 @@ void UpdateArmyBattle(CArmyBattleData& data, float dt) {
 
 void ApplyArmyMissionResult(CArmyBattleData& data) {
     data.SetResult(kArmyResultCleared);
+    // The reward draw empties the list and both flags first; the field grants the list once the
+    // battle is over.
+    RollArmyBattleRewards();
+    GetArmyBattleManager().m_cleared = 1;
 }
 
 void ReleaseArmyCharacters(CArmyBattleData& data) {

@@ -19,6 +19,7 @@
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_lists.h"
+#include "game/army/army_purpose.h"
 #include "game/army/army_units.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_route.h"
@@ -105,7 +106,21 @@ struct CArmyBattleData {
     uint32_t fanfareHandle = 0;
     uint32_t missionId = 0;
     uint32_t partySummary = 0;
-    uint8_t briefingOption = 0;
+    // The briefing's choice: the option (0 none, 1-3) and four option bytes the scripts write (0
+    // off): units' HP, the heal amount, the advance gauge's drain and the special commands.
+    uint8_t m_briefingOption = 0;
+    uint8_t m_briefingHp = 0;
+    uint8_t m_briefingHeal = 0;
+    uint8_t m_briefingGauge = 0;
+    uint8_t m_briefingSpecial = 0;
+    // The army's military force, its value when the briefing was applied, and its cap.
+    float m_militaryForce = 0.0f;
+    float m_militaryForceStart = 0.0f;
+    float m_militaryForceCap = 0.0f;
+    // Hard mode (the briefing's choice) and the party's level taken when the battle starts
+    // (army_progress.h).
+    uint8_t m_hardMode = 0;
+    uint8_t m_partyLevel = 0;
     // The mission's loads: the data group "GameDataArmyBattle" once requested for this battle,
     // and the mission's trigger sequence (one counted reference; null when it has none).
     uint8_t dataGroupRequested = 0;
@@ -120,6 +135,9 @@ struct CArmyBattleData {
     uint8_t unitCreationLock = 0;
     uint8_t squadsSetUp = 0;  // the squads' set-up has finished
     ARMY_BTL_MARKER m_markers[kArmyMarkerCount];
+    // The mission's own timers and the purpose guide shown with one of them (army_purpose.h).
+    TimerList m_timers;
+    ArmyPurposeBlock purpose;
     uint8_t charactersReleased = 0;
     // The result table: three latches for each mission group of the mission enemy table (member
     // removed, member beaten, group beaten), zero-filled from area 36 once the mission is set up;
@@ -187,6 +205,13 @@ struct CArmyBattleData {
     uint8_t lightOwned = 0;
 };
 
+// One entry of the manager's item list: item id 0 is a free entry.
+struct ArmyItemPickup {
+    uint32_t itemId = 0;
+    uint32_t count = 0;
+};
+inline constexpr uint32_t kArmyItemPickupCount = 128;
+
 class CArmyBattleManager {
 public:
     uint32_t m_missionId = 0;  // the current mission's id (a name hash); 0 none
@@ -197,6 +222,11 @@ public:
     uint8_t m_hasExitPosition = 0;
     uint8_t m_won = 0;  // 1 when the mission ended through the army's result state
     uint32_t m_stateWords[4] = {};
+    // The items a battle won (its reward draw) and picked up, granted in the field once a cleared
+    // battle is over (army_rewards.h). Used entries form a prefix.
+    ArmyItemPickup m_itemPickups[kArmyItemPickupCount];
+    uint8_t m_cleared = 0;  // the battle ended with the mission cleared
+    uint8_t m_itemsGranted = 0;  // the list has reached the inventory
 
     bool IsBattleRunning() const { return m_pData != nullptr; }
     // Whether the current mission is the giant battle "mi9600".
@@ -242,7 +272,14 @@ bool GetArmyMissionNumber(uint32_t missionId, uint32_t* number);
 
 // The mission's set-up, in the order the army battle scene calls it.
 void SummarizeArmyParty(CArmyBattleData& data);
-void ApplyArmyBriefingSetting(CArmyBattleData& data, uint8_t option);
+// The briefing's choice applied: the military force from the mission's base force, plus the
+// bonus of the chosen option (1-3), times the difficulty's rate, capped at 99999. A missing
+// mission record leaves the force as it is. `recompute` asks for the units' and gimmicks'
+// statistics again.
+void ApplyArmyBriefingSetting(CArmyBattleData& data, bool recompute);
+// One battle more for each party member in party slots 0-3 with a valid character (at most
+// 999,999,999), marking those members as the ones who took part.
+void CountPartyBattles();
 // The mission's resources, the tags "LG", "VLG" and "MISSION" (its number, "%04u"): the data
 // group "GameDataArmyBattle", the mission's trigger sequence "ArmyBattleMissionTriggerSequence",
 // and, once a battle, the gimmick action configuration. Nothing for 0 or an id the mission table

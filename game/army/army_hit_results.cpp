@@ -8,6 +8,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmds.h"
+#include "game/army/army_progress.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_units.h"
@@ -250,7 +251,7 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     }
     // The special gauge of the player's attacks.
     if (attackUnit != nullptr && (attackUnit->sideFlags & 1u) != 0 && data.m_features[2] != 0)
-        AddSpecialGauge(data, 100.0f * tuning.armySpGaugeIncVal * 0.01f);
+        AddSpecialGauge(data, (100.0f + GetArmyGaugeRateResearchBonus()) * tuning.armySpGaugeIncVal * 0.01f);
     // The damage taken: a unit at 0 is down.
     const float before = targetUnit->hp;
     targetUnit->hp = std::max(targetUnit->hp - damage, 0.0f);

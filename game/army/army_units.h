@@ -77,6 +77,11 @@ struct ARMY_BTL_UNIT {
     float defence = 0.0f;
     uint32_t nameId = 0;  // the text id of its name
     uint8_t defeatVoice = 0;  // 1 or 2: the variant of the defeat voice it has earned; 0 none
+    // A player unit's leading game character (a character status handle; 0 none) and the
+    // reaction it plays when it next reacts (kind 0: the level-up reaction).
+    uint32_t charaStatus = 0;
+    uint8_t reactionPending = 0;
+    uint8_t reactionKind = 0;
 };
 
 // Soldier flag bit 0: a soldier of the player's own group.

@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_rewards.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/effect/game_effect_manager.h"
@@ -465,6 +466,8 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
     // An army mission that runs and has not ended steps its battle.
     if (CArmyBattleData* army = GetArmyBattleManager().m_pData; army != nullptr && army->currentState != kArmyStateNone)
         UpdateArmyBattle(*army, dt);
+    // A cleared army battle's items reach the inventory once the party is back in the field.
+    if (ArmyItemPickupsWaiting()) GrantArmyItemPickups();
     if (player != nullptr && bytes.freeControl != 0) player->StepEffects();
     if (GetRandomDungeonFloor() != nullptr) UpdateRandomDungeonFloor(dt);
     return false;

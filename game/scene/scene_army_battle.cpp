@@ -61,7 +61,7 @@ bool InitState::Update(Context& c) {
     switch (m_step) {
         case 0:
             SummarizeArmyParty(*data);
-            ApplyArmyBriefingSetting(*data, 0);
+            ApplyArmyBriefingSetting(*data, false);
             LoadArmyBattleResources(*data, GetArmyBattleManager().m_missionId);
             m_step = 1;
             return false;

@@ -21,9 +21,11 @@
 #include "game/data/army_cmd_data.h"
 #include "game/data/trigger_config.h"
 #include "game/field/world_hud.h"
+#include "game/save/flag_queries.h"
 #include "game/world/info_queue.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"
+#include "tests/support/kingdom_tables.h"
 
 namespace vesk {
 namespace {
@@ -454,6 +456,30 @@ TEST_F(ArmyCmdTest, TheSpecialGaugeStopsAtAHundredAndTellsOnceWhenItFills) {
     EXPECT_EQ(Fired(), (std::vector<std::vector<uint32_t>>{{kArmyTriggerSpecialGaugeFull, 0, 0}}));
     AddSpecialGauge(*data, -150.0f);
     EXPECT_EQ(data->m_specialGauge, 0.0f);
+}
+
+TEST_F(ArmyCmdTest, APlayerHitRaisesTheSpecialGaugeByTheGaugeRateResearch) {
+    test::KingdomTables kingdom{root};
+    root.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"kc_rate", 1}});
+    kingdom.AddAbility("ktech1102_01", nullptr, "kc_rate", 15);
+    kingdom.Install();
+    const uint32_t flag = "kc_rate"_h;
+    SetGlobalBitFlag(&flag, 1);
+    unit->sideFlags = 0x01;
+    data->m_features[2] = 1;  // the shock command is open
+    data->run.hitResults = 1;
+    record.values.v5 = 1;
+    record.values.v6 = 2;
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    ARMY_HIT_REPORT report;
+    report.hitId = 0x40001;
+    report.attacker = source;
+    report.cmdRecord = &record;
+    report.power = 1.0f;
+    report.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
+    ASSERT_NE(AddArmyHitResult(*data, report), 0u);
+    UpdateArmyHitResults(*data);
+    EXPECT_FLOAT_EQ(data->m_specialGauge, (100.0f + 15.0f) * GetArmyBattleGlobalParam().armySpGaugeIncVal * 0.01f);
 }
 
 }  // namespace
