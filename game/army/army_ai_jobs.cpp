@@ -302,6 +302,7 @@ void RunArmyAiFrame(ArmyAiJobBlock& block, float dt, const ARMY_PLAYER_CMD& play
     }
     varo::IJobController& jobs = varo::GetJobController();
     bool posted[kArmyAiJobCount] = {};
+    block.jobsRunning = 1;
     for (uint32_t i = 0; i < kArmyAiJobCount; ++i) {
         posted[i] = block.jobIds[i] != 0 &&
                     jobs.PostJob(block.jobIds[i], static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&args[i])), 0);
@@ -315,6 +316,7 @@ void RunArmyAiFrame(ArmyAiJobBlock& block, float dt, const ARMY_PLAYER_CMD& play
             ArmyAiJobMain(&args[i]);  // no job to take it: the groups still get their step
         }
     }
+    block.jobsRunning = 0;
     StartArmyAiCmdRequests(*data, block);
     QueueArmyRouteEnds(*data);
     // The area sensors' marks of this frame have been read by the unit steps.

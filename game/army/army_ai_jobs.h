@@ -69,6 +69,8 @@ struct ArmyAiJobBlock {
     uint8_t enabled = 0;  // the AI runs only while set (the Main in-battle state owns it)
     uint8_t holdFlagActive = 0;
     uint32_t jobIds[kArmyAiJobCount] = {};  // 0: none
+    // Set from posting to the join: the army tables must not change meanwhile.
+    uint8_t jobsRunning = 0;
     // Which of the ten soldier slots of every unit may run its attack check this frame.
     uint8_t attackCheckSlot[kArmyUnitSoldiers] = {};
     ArmyAiJobScratch scratch[kArmyAiJobCount];
