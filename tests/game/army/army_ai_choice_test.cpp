@@ -149,8 +149,8 @@ TEST_F(ArmyAiChoiceTest, StepsAdvanceWhileNothingIsEligible) {
     Choose(soldier, group);
     EXPECT_EQ(soldier.choice.cmdId, 0u);
     EXPECT_EQ(soldier.choice.step, 0);
-    // Off recast, the entry of step 2 is found on the third attempt's step... of two attempts
-    // only steps 0 and 1 are tried, so the choice ends at step 0 again.
+    // Off recast the entry of step 2 is still out of reach: two entries give two attempts, on
+    // steps 0 and 1, and the choice ends at step 0 again.
     soldier.choice.recastTimers[1] = 0.0f;
     Choose(soldier, group);
     EXPECT_EQ(soldier.choice.cmdId, 0u);
