@@ -57,6 +57,8 @@ vesk::CArmyBattleData* FullAiBattle() {
     data.currentState = vesk::kArmyStateMain;
     data.m_pState = vesk::GetArmyBattleState(vesk::kArmyStateMain);
     data.m_pState->Enter(data);
+    data.m_battleRunning = 1;
+    data.ai.enabled = 1;  // as the fight's first update leaves it
     return &data;
 }
 
