@@ -2,10 +2,18 @@
 #include "game/army/army_ai_jobs.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "engine/foundation/allocator.h"
 #include "engine/runtime/job_manager.h"
+#include "engine/runtime/random_channels.h"
+#include "game/army/army_ai_choice.h"
 #include "game/army/army_battle_manager.h"
-#include "game/army/army_groups.h"
+#include "game/army/army_cmd_objs.h"
+#include "game/army/army_cmds.h"
+#include "game/army/army_global_param.h"
+#include "game/data/army_ai_data.h"
+#include "game/data/game_data_root.h"
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"
 
@@ -13,8 +21,19 @@ namespace vesk {
 
 namespace army_ai_jobs_detail {
 
+constexpr uint8_t kArmyAiAreaId = 36;
+constexpr uint16_t kArmyAiRandomChannel = 8;
+
 void RunArmyAiJobCallback(uint64_t argument) {
     ArmyAiJobMain(reinterpret_cast<const ARMY_AI_JOB_ARG*>(static_cast<uintptr_t>(argument)));
+}
+
+void FreeArmyAiChoiceBuffers(ArmyAiJobBlock& block) {
+    for (ArmyAiJobScratch& scratch : block.scratch) {
+        if (scratch.choiceBuffer != nullptr) varo::FreeToAllocator(scratch.choiceBuffer, kArmyAiAreaId);
+        scratch.choiceBuffer = nullptr;
+        scratch.choiceCapacity = 0;
+    }
 }
 
 // The route ends the jobs noted, queued now that no job runs.
@@ -28,13 +47,179 @@ void QueueArmyRouteEnds(CArmyBattleData& data) {
     }
 }
 
+// Where an actor stands for the snapshot: units from their record, soldiers and gimmicks from
+// their field objects (read here, on the main thread, before any job runs).
+bool ArmyAiTargetPlace(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref, varo::TVector3* position) {
+    if (ref.kind == kArmyActorUnit) {
+        const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, ref.handle);
+        if (unit == nullptr || unit->dead != 0) return false;
+        *position = unit->position;
+        return true;
+    }
+    float yaw = 0.0f;
+    return ref.kind != kArmyActorNone && GetArmyActorPlace(data, ref, position, &yaw);
+}
+
+void TakeArmyAiSnapshot(CArmyBattleData& data, ArmyAiSnapshot& snapshot) {
+    for (uint32_t i = 0; i < kArmyUnitSlots; ++i) {
+        const ARMY_BTL_UNIT& unit = data.unitTable.units[i];
+        snapshot.units[i] = ArmyAiUnitView{unit.handle, unit.dead, unit.position};
+    }
+    for (uint32_t i = 0; i < kArmyGroupSlots; ++i) {
+        ArmyAiGroupView& view = snapshot.groups[i];
+        view = ArmyAiGroupView{};
+        ARMY_BTL_GROUP& group = data.groups[i];
+        if (i >= data.groupHighWater || group.handle == 0) continue;
+        view.handle = group.handle;
+        view.side = group.side;
+        view.position = group.position;
+        ArmyAiTargetPlace(data, group.target, &view.targetPos);
+        if (group.target.kind == kArmyActorUnit) {
+            if (const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, group.target.handle)) view.targetGroup = unit->group;
+        }
+        const ARMY_BTL_UNIT* lead = ResolveArmyUnit(data, group.leadUnit);
+        if (lead == nullptr) lead = ResolveArmyUnit(data, group.members[0]);
+        view.leadRanged = lead != nullptr && lead->type >= kArmyUnitArcher && lead->type <= kArmyUnitWand ? 1 : 0;
+    }
+}
+
+// Whether the actor a unit aims at is still there to fight.
+bool IsArmyAiTargetStanding(CArmyBattleData& data, const ArmyAiSnapshot& snapshot, const ARMY_CMD_ACTOR_REF& ref) {
+    switch (ref.kind) {
+        case kArmyActorUnit: {
+            const uint32_t slot = ArmySlotHandle{ref.handle}.Slot();
+            return slot < kArmyUnitSlots && snapshot.units[slot].handle == ref.handle && snapshot.units[slot].dead == 0;
+        }
+        case kArmyActorSoldier: {
+            const ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, ref.handle);
+            if (soldier == nullptr) return false;
+            const uint32_t slot = ArmySlotHandle{soldier->unit}.Slot();
+            return slot < kArmyUnitSlots && snapshot.units[slot].handle == soldier->unit && snapshot.units[slot].dead == 0;
+        }
+        case kArmyActorGimmick:
+            return true;  // the gimmick table keeps its own destroyed state
+        default:
+            return false;
+    }
+}
+
+void ClearArmyUnitTarget(ARMY_BTL_UNIT& unit) {
+    unit.target = ARMY_CMD_ACTOR_REF{};
+    unit.partIndex = 8;
+    unit.targetTimers[0] = unit.targetTimers[1] = 0.0f;
+    unit.engaged = 0;
+}
+
+// The soldier's own part of its pass: a special figure's chosen command that finished or waited
+// too long frees the choice, the next action is chosen, and a choice ready to start is handed to
+// the main thread.
+void StepArmySoldierAi(CArmyBattleData& data, ArmyAiJobScratch& scratch, const ArmyAiSnapshot& snapshot,
+                       float dt, ARMY_BTL_SOLDIER& soldier, const ARMY_BTL_GROUP& group) {
+    const bool special = (group.side & kArmyGroupSpecial) != 0;
+    ArmySoldierChoice& choice = soldier.choice;
+    if (soldier.runningCmd != 0 && !IsArmyCmdRunning(data.cmdPool, soldier.runningCmd)) {
+        soldier.runningCmd = 0;
+        if (special) {
+            choice.cmdId = 0;
+            choice.cmdKind3 = 0;
+        }
+    }
+    if (special && soldier.runningCmd == 0 && choice.cmdId != 0) {
+        choice.cmdTimeout -= dt;
+        if (choice.cmdTimeout <= 0.0f) {
+            choice.cmdId = 0;
+            choice.cmdKind3 = 0;
+        }
+    }
+    if (data.m_battleRunning == 0) return;
+    const ArmyAiChoiceScratch choiceScratch{scratch.choiceBuffer, scratch.choiceCapacity, &scratch.random, &snapshot};
+    ChooseArmySoldierAction(data, choiceScratch, dt, soldier, group);
+    if (choice.cmdStartRequested != 0 && soldier.runningCmd == 0 &&
+        scratch.cmdRequestCount < kArmyAiCmdRequestCapacity)
+        scratch.cmdRequests[scratch.cmdRequestCount++] = ArmyAiCmdRequest{soldier.handle, choice.cmdId};
+}
+
+// The commands the jobs asked for, made in job order now that no job runs.
+void StartArmyAiCmdRequests(CArmyBattleData& data, ArmyAiJobBlock& block) {
+    for (ArmyAiJobScratch& scratch : block.scratch) {
+        for (uint32_t i = 0; i < scratch.cmdRequestCount; ++i) {
+            const ArmyAiCmdRequest& request = scratch.cmdRequests[i];
+            ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, request.soldier);
+            const ARMY_BTL_UNIT* unit = soldier != nullptr ? ResolveArmyUnit(data, soldier->unit) : nullptr;
+            if (unit == nullptr || soldier->runningCmd != 0) continue;
+            ARMY_CMD_CREATE_INFO info;
+            info.cmdId = request.cmdId;
+            info.def = soldier->choice.cmdDef;
+            info.target = unit->target;
+            info.source.handle = soldier->handle;
+            info.source.kind = kArmyActorSoldier;
+            info.source.part = 8;
+            CreateArmyCmd(data, &soldier->runningCmd, info, 0);
+        }
+        scratch.cmdRequestCount = 0;
+    }
+}
+
+void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI_JOB_ARG& arg, ARMY_BTL_GROUP& group) {
+    ArmyAiJobScratch& scratch = block.scratch[arg.job < kArmyAiJobCount ? arg.job : 0];
+    const bool special = (group.side & kArmyGroupSpecial) != 0;
+    StepArmyGroupRoute(data, group);
+    const uint32_t memberSlots = group.kind == 2 ? 4u : 1u;
+    for (uint32_t k = 0; k < memberSlots; ++k) {
+        ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, group.members[k]);
+        if (unit == nullptr || unit->dead != 0) continue;
+        if (unit->target.handle != 0 && !IsArmyAiTargetStanding(data, block.snapshot, unit->target))
+            ClearArmyUnitTarget(*unit);
+        bool allInPlace = true;
+        uint8_t live = unit->soldierCount;
+        if (unit->soldierCount != 0) {
+            live = 0;
+            for (uint32_t l = 0; l < kArmyUnitSoldiers; ++l) {
+                if (ResolveArmySoldier(data, unit->soldiers[l]) != nullptr) ++live;
+            }
+            std::memset(unit->slotTaken, 0, sizeof unit->slotTaken);
+            for (uint32_t l = 0; l < kArmyUnitSoldiers; ++l) {
+                ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, unit->soldiers[l]);
+                if (soldier == nullptr || FindArmyChara(data, soldier->chara) == nullptr) continue;
+                const bool attackCheck = block.attackCheckSlot[l] != 0 || special;
+                StepArmySoldierAi(data, scratch, block.snapshot, arg.dt, *soldier, group);
+                if (attackCheck) {
+                    soldier->contact = 0;
+                    soldier->secondaryTrigger = 0;
+                }
+                if (l != 0 && soldier->inSlot == 0) allInPlace = false;
+            }
+        }
+        if ((unit->unitFlags & kArmyUnitKeepsEngagement) != 0) {
+            if (unit->engaged != 0) {
+                const ARMY_BTL_SOLDIER* leader = ResolveArmySoldier(data, unit->soldiers[0]);
+                if (leader != nullptr && (leader->runningCmd != 0 || leader->choice.cmdStartRequested != 0))
+                    unit->engaged = 0;
+            }
+        } else {
+            unit->engaged = 0;
+        }
+        unit->livePass = live;
+        std::memset(unit->passRequests, 0, sizeof unit->passRequests);
+        unit->allInPlace = allInPlace ? 1 : 0;
+    }
+    group.prevFormation = group.formation;
+}
+
 }  // namespace army_ai_jobs_detail
 
 using namespace army_ai_jobs_detail;
 
+const ArmyAiGroupView* FindArmyAiGroupView(const ArmyAiSnapshot& snapshot, uint32_t handle) {
+    const uint32_t slot = handle & 0xFFFFu;
+    if (handle == 0 || slot >= kArmyGroupSlots) return nullptr;
+    return snapshot.groups[slot].handle == handle ? &snapshot.groups[slot] : nullptr;
+}
+
 void StartArmyAiJobs(ArmyAiJobBlock& block) {
     block.enabled = 0;
     block.holdFlagActive = 0;
+    FreeArmyAiChoiceBuffers(block);
     varo::IJobController& jobs = varo::GetJobController();
     for (uint32_t i = 0; i < kArmyAiJobCount; ++i) {
         char name[64];
@@ -44,6 +229,7 @@ void StartArmyAiJobs(ArmyAiJobBlock& block) {
 }
 
 void StopArmyAiJobs(ArmyAiJobBlock& block) {
+    FreeArmyAiChoiceBuffers(block);
     varo::IJobController& jobs = varo::GetJobController();
     for (uint32_t& id : block.jobIds) {
         if (id != 0) {
@@ -55,10 +241,31 @@ void StopArmyAiJobs(ArmyAiJobBlock& block) {
     block.enabled = 0;
 }
 
+void InitArmyAiChoiceBuffer(ArmyAiJobBlock& block) {
+    FreeArmyAiChoiceBuffers(block);
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* table = root != nullptr ? root->GetTable<GDSArmyBattleAiData>(GameDataSlot::ArmyBattleAiConfig) : nullptr;
+    const uint32_t capacity = table != nullptr ? table->GetLargestPresetDataCount() : 0;
+    if (capacity == 0) return;
+    // One list per job: the jobs choose at the same time.
+    for (ArmyAiJobScratch& scratch : block.scratch) {
+        void* memory = varo::AllocateZeroedFromAllocator(uint64_t{capacity} * sizeof(const BossPresetEntry*),
+                                                         kArmyAiAreaId, {16, 0});
+        if (memory == nullptr) break;
+        scratch.choiceBuffer = static_cast<const BossPresetEntry**>(memory);
+        scratch.choiceCapacity = capacity;
+    }
+}
+
+void MarkArmyAttackCheckSlots(ArmyAiJobBlock& block, uint32_t cycle, uint8_t counter) {
+    for (uint32_t i = 0; i < kArmyUnitSoldiers; ++i)
+        block.attackCheckSlot[i] = cycle != 0 && i % cycle == counter ? 1 : 0;
+}
+
 void DealArmyAiGroups(const CArmyBattleData& data, uint64_t masks[kArmyAiJobCount]) {
     for (uint32_t i = 0; i < kArmyAiJobCount; ++i) masks[i] = 0;
     uint32_t job = 0;
-    uint8_t skip = kArmyPlayerJobSkipCount;
+    uint8_t skip = GetArmyBattleGlobalParam().playerJobSkipCount;
     for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
         if (data.groups[slot].handle == 0) continue;
         masks[job] |= uint64_t{1} << slot;
@@ -74,19 +281,34 @@ void DealArmyAiGroups(const CArmyBattleData& data, uint64_t masks[kArmyAiJobCoun
 
 void RunArmyAiFrame(ArmyAiJobBlock& block, float dt, const ARMY_PLAYER_CMD& playerCmd) {
     CArmyBattleData* data = GetArmyBattleManager().m_pData;
-    if (block.enabled == 0 || data == nullptr) return;
+    if (data == nullptr) return;
+    if (block.enabled == 0) {
+        UpdateArmyCmdObjs(*data, 0.0f);
+        return;
+    }
+    MarkArmyAttackCheckSlots(block, GetArmyBattleGlobalParam().soldierAtkColCycle, data->colCycle[0]);
+    TakeArmyAiSnapshot(*data, block.snapshot);
     ARMY_AI_JOB_ARG args[kArmyAiJobCount];
     uint64_t masks[kArmyAiJobCount];
     DealArmyAiGroups(*data, masks);
-    varo::IJobController& jobs = varo::GetJobController();
-    bool posted[kArmyAiJobCount] = {};
     for (uint32_t i = 0; i < kArmyAiJobCount; ++i) {
+        // Seeded in job order from the army's channel: the draws do not depend on which job runs first.
+        block.scratch[i].random.Seed(varo::NextInt(kArmyAiRandomChannel, 0));
+        block.scratch[i].cmdRequestCount = 0;
         args[i].dt = dt;
         args[i].playerCmd = playerCmd;
         args[i].groupMask = masks[i];
+        args[i].job = i;
+    }
+    varo::IJobController& jobs = varo::GetJobController();
+    bool posted[kArmyAiJobCount] = {};
+    block.jobsRunning = 1;
+    for (uint32_t i = 0; i < kArmyAiJobCount; ++i) {
         posted[i] = block.jobIds[i] != 0 &&
                     jobs.PostJob(block.jobIds[i], static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&args[i])), 0);
     }
+    // The command objects read nothing the jobs write.
+    UpdateArmyCmdObjs(*data, dt);
     for (uint32_t i = 0; i < kArmyAiJobCount; ++i) {
         if (posted[i]) {
             jobs.WaitJob(block.jobIds[i], true);
@@ -94,7 +316,20 @@ void RunArmyAiFrame(ArmyAiJobBlock& block, float dt, const ARMY_PLAYER_CMD& play
             ArmyAiJobMain(&args[i]);  // no job to take it: the groups still get their step
         }
     }
+    block.jobsRunning = 0;
+    StartArmyAiCmdRequests(*data, block);
     QueueArmyRouteEnds(*data);
+    // The area sensors' marks of this frame have been read by the unit steps.
+    for (ARMY_BTL_UNIT& unit : data->unitTable.units) {
+        if (unit.handle != 0) std::memset(unit.areaContact, 0, sizeof unit.areaContact);
+    }
+}
+
+void RunArmyAiFirstPass(CArmyBattleData& data) {
+    const uint8_t enabled = data.ai.enabled;
+    data.ai.enabled = 1;
+    RunArmyAiFrame(data.ai, 0.0f, ARMY_PLAYER_CMD{});
+    data.ai.enabled = enabled;
 }
 
 void ArmyAiJobMain(const ARMY_AI_JOB_ARG* arg) {
@@ -103,7 +338,7 @@ void ArmyAiJobMain(const ARMY_AI_JOB_ARG* arg) {
     for (uint32_t slot = 0; slot < data->groupHighWater && slot < kArmyGroupSlots; ++slot) {
         ARMY_BTL_GROUP& group = data->groups[slot];
         if (group.handle == 0 || (arg->groupMask & (uint64_t{1} << slot)) == 0) continue;
-        StepArmyGroupRoute(*data, group);
+        StepArmyAiGroup(*data, data->ai, *arg, group);
     }
 }
 

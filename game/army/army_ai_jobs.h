@@ -1,26 +1,80 @@
 // The army AI's frame: three engine jobs ("ArmyAiJob0" to "ArmyAiJob2") made when the battle is
 // set up and deleted at its end. Each frame the active groups are dealt to the jobs (the first
 // group, the player's, to job 0, which then sits out a few rounds), the jobs run the AI of their
-// own groups on the worker threads and the frame returns only once all three have finished. A
-// job the job manager refused or could not take runs on the calling thread instead, so no group
-// loses its step. A group is stepped by exactly one job; only main-thread work (queuing
-// triggers) waits until the jobs are joined.
+// own groups on the worker threads while the main thread steps the command objects, and the
+// frame returns only once all three have finished. A job the job manager refused or could not
+// take runs on the calling thread instead, so no group loses its step.
+//
+// The frame is the same whatever the scheduling: before posting, the main thread takes a
+// snapshot of what jobs read of groups that are not theirs (positions, sides, targets, alive
+// state), and seeds each job's own random stream from the army's random channel in job order.
+// A job writes only the records of its own groups; what must reach shared lists (trigger
+// queues) is left on the group and handed on by the main thread after the join.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+#include "engine/foundation/random.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_units.h"
+
 namespace vesk {
 
 struct CArmyBattleData;
+struct BossPresetEntry;
 
 inline constexpr uint32_t kArmyAiJobCount = 3;
-// How many dealing rounds job 0 sits out after the player's group.
-inline constexpr uint8_t kArmyPlayerJobSkipCount = 4;
+
+// How another job's group looks to a job this frame.
+struct ArmyAiGroupView {
+    uint32_t handle = 0;  // 0: no group in the slot
+    uint8_t side = 0;
+    varo::TVector3 position;
+    varo::TVector3 targetPos;  // where its target stands (the origin without one)
+    uint32_t targetGroup = 0;  // the group of its target unit; 0 for any other target
+    uint8_t leadRanged = 0;  // its lead unit shoots from afar (archers, rifles, wands)
+};
+struct ArmyAiUnitView {
+    uint32_t handle = 0;
+    uint8_t dead = 0;
+    varo::TVector3 position;
+};
+struct ArmyAiSnapshot {
+    ArmyAiGroupView groups[kArmyGroupSlots];
+    ArmyAiUnitView units[kArmyUnitSlots];
+};
+// The view of the group of `handle`, or null when the snapshot has no such group.
+const ArmyAiGroupView* FindArmyAiGroupView(const ArmyAiSnapshot& snapshot, uint32_t handle);
+
+// A command a soldier of a job's group is ready to start: made on the main thread after the
+// join, in job order, so the command pool fills the same way whatever the scheduling.
+struct ArmyAiCmdRequest {
+    uint32_t soldier = 0;
+    uint32_t cmdId = 0;
+};
+inline constexpr uint32_t kArmyAiCmdRequestCapacity = 64;
+
+// One job's own working state: its scratch list for the action choice, its random stream and
+// its list of commands to start.
+struct ArmyAiJobScratch {
+    const BossPresetEntry** choiceBuffer = nullptr;
+    uint32_t choiceCapacity = 0;
+    varo::CPseudoRand random;
+    ArmyAiCmdRequest cmdRequests[kArmyAiCmdRequestCapacity];
+    uint32_t cmdRequestCount = 0;
+};
 
 struct ArmyAiJobBlock {
     uint8_t enabled = 0;  // the AI runs only while set (the Main in-battle state owns it)
     uint8_t holdFlagActive = 0;
     uint32_t jobIds[kArmyAiJobCount] = {};  // 0: none
+    // Set from posting to the join: the army tables must not change meanwhile.
+    uint8_t jobsRunning = 0;
+    // Which of the ten soldier slots of every unit may run its attack check this frame.
+    uint8_t attackCheckSlot[kArmyUnitSoldiers] = {};
+    ArmyAiJobScratch scratch[kArmyAiJobCount];
+    ArmyAiSnapshot snapshot;
 };
 
 // The player's group command of the frame: move, turn with the camera, 0, formation.
@@ -33,19 +87,30 @@ struct ARMY_AI_JOB_ARG {
     float dt = 0.0f;
     ARMY_PLAYER_CMD playerCmd;
     uint64_t groupMask = 0;  // bit i: the job steps group slot i
+    uint32_t job = 0;  // which job's scratch it uses
 };
 
-// Clears the switches and makes the three jobs (a refused one keeps id 0).
+// Clears the switches, frees the choice lists and makes the three jobs (a refused one keeps id 0).
 void StartArmyAiJobs(ArmyAiJobBlock& block);
-// Deletes the jobs that were made and zeroes their ids.
+// Frees the choice lists and deletes the jobs that were made, zeroing their ids.
 void StopArmyAiJobs(ArmyAiJobBlock& block);
-// The frame: nothing while the AI is off; else the groups dealt, the three jobs posted and joined,
-// then the route-end triggers of the groups queued.
+// One choice list per job, sized by the largest pattern group of the army AI table (area 36,
+// zero-filled); none when the table holds no entries.
+void InitArmyAiChoiceBuffer(ArmyAiJobBlock& block);
+// The frame: while the AI is off only the command objects are stepped (with 0). Else the attack
+// slots of the cycle are marked, the snapshot taken and the streams seeded, the groups dealt and
+// posted, the command objects stepped with dt meanwhile, the jobs joined, and then the route-end
+// triggers of the groups queued and the units' area contacts cleared.
 void RunArmyAiFrame(ArmyAiJobBlock& block, float dt, const ARMY_PLAYER_CMD& playerCmd);
+// The pass before the battle starts, forced on once with dt 0 so every unit and soldier gets its
+// first positions.
+void RunArmyAiFirstPass(CArmyBattleData& data);
 // The job body over the groups of its mask in the running battle's block; nothing for a null
 // argument or without a battle.
 void ArmyAiJobMain(const ARMY_AI_JOB_ARG* arg);
 // The masks of the three jobs for the groups in use, as the frame deals them.
 void DealArmyAiGroups(const CArmyBattleData& data, uint64_t masks[kArmyAiJobCount]);
+// The attack slots of the frame: slot i when i modulo `cycle` is `counter`; none for cycle 0.
+void MarkArmyAttackCheckSlots(ArmyAiJobBlock& block, uint32_t cycle, uint8_t counter);
 
 }  // namespace vesk

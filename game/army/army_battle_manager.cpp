@@ -382,6 +382,7 @@ bool IsArmyPreloadBusy() {
 }
 
 void SetupArmyAi(CArmyBattleData& data) {
+    InitArmyAiChoiceBuffer(data.ai);
     data.aiReady = 1;
 }
 
@@ -522,14 +523,16 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
         StepArmyTimers(data, dt);
         UpdateArmyGenerateList(data, dt);
         UpdateArmyHitResults(data);
-        RunArmyAiFrame(data.ai, dt, data.playerCmd);
         data.cmdObjs.running = data.m_battleRunning;
-        UpdateArmyCmdObjs(data, data.ai.enabled != 0 ? dt : 0.0f);
+        RunArmyAiFrame(data.ai, dt, data.playerCmd);  // steps the command objects too
         UpdateArmyCmds(data, dt);
         UpdateArmyCharas(data, dt);  // the players step whenever the frame runs (the end's motions too)
     } else {
         UpdateArmyCmdObjs(data, 0.0f);
-        for (ARMY_BTL_UNIT& unit : data.unitTable.units) unit.frameWord = 0;
+        for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
+            unit.frameWord = 0;
+            std::memset(unit.areaContact, 0, sizeof unit.areaContact);
+        }
     }
     if (data.m_paused == 0) {
         if (data.currentState == kArmyStateMain) StepArmyTriggerEdges(data);

@@ -1,6 +1,7 @@
 // The army battle's groups and their route following (see army_groups.h).
 #include "game/army/army_groups.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "game/army/army_battle_manager.h"
@@ -8,6 +9,7 @@
 namespace vesk {
 
 uint32_t AddArmyGroup(CArmyBattleData& data, uint32_t groupId, const varo::TVector3& position, float yaw) {
+    assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
     if (groupId == 0) return 0;
     for (uint32_t slot = 0; slot < kArmyGroupSlots; ++slot) {
         ARMY_BTL_GROUP& group = data.groups[slot];
@@ -18,6 +20,7 @@ uint32_t AddArmyGroup(CArmyBattleData& data, uint32_t groupId, const varo::TVect
         group.position = position;
         group.homePoint = position;
         group.homeYaw = yaw;
+        group.yaw = yaw;
         group.movePoint = position;
         group.moveYaw = yaw;
         if (slot + 1 > data.groupHighWater) data.groupHighWater = slot + 1;
@@ -44,6 +47,7 @@ ARMY_BTL_GROUP* FindArmyGroupById(CArmyBattleData& data, uint32_t groupId) {
 bool SetArmyGroupRoute(CArmyBattleData& data, uint32_t groupId, uint32_t routeId) {
     ARMY_BTL_GROUP* group = groupId != 0 ? FindArmyGroupById(data, groupId) : nullptr;
     if (group == nullptr) return false;
+    assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
     if (group->routeId != 0) {
         data.routes.StopEaRoute(group->routeId);
         group->routeId = 0;

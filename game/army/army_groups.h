@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "game/army/army_lists.h"
 
 namespace vesk {
 
@@ -51,7 +52,21 @@ struct ARMY_BTL_GROUP {
     uint8_t destroyReason = 0;  // why a script destroyed it
     uint8_t stopped = 0;  // a script holds the group where it stands
     uint32_t targetGimmick = 0;  // the gimmick id a script gave the group as its target
+
+    // ---- what the AI keeps on the group ----
+    float yaw = 0.0f;
+    uint32_t leadUnit = 0;  // the unit that leads it (special groups: none, the first member)
+    uint32_t aiPattern = 0;  // the action pattern of its special figures (army AI table); 0 none
+    uint8_t unitRequest[3] = {};  // the requests A, B and C its units raised
+    ARMY_CMD_ACTOR_REF target;
+    uint8_t formation = 0;
+    uint8_t prevFormation = 0;  // the formation of the previous pass
+    uint8_t tensionUp = 0;
 };
+// Side bits of a group that is no ordinary army (bosses, summons, siege figures), and of the
+// player's own group.
+inline constexpr uint8_t kArmyGroupSpecial = 0x98;
+inline constexpr uint8_t kArmyGroupPlayer = 0x01;
 inline constexpr uint8_t kArmySidePlayer = 0xA3;
 inline constexpr uint8_t kArmySideEnemy = 0x5C;
 

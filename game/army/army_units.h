@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+#include "game/army/army_ai_choice.h"
+#include "game/army/army_lists.h"
+
 namespace vesk {
 
 struct CArmyBattleData;
@@ -82,7 +86,24 @@ struct ARMY_BTL_UNIT {
     uint32_t charaStatus = 0;
     uint8_t reactionPending = 0;
     uint8_t reactionKind = 0;
+
+    // ---- what the AI keeps on the unit ----
+    varo::TVector3 position;
+    float yaw = 0.0f;
+    uint8_t soldierCount = 0;  // soldiers it was made with; 0 gives it no soldier steps
+    ARMY_CMD_ACTOR_REF target;  // what it fights; cleared when the target is gone
+    float targetTimers[2] = {};
+    uint8_t engaged = 0;
+    uint32_t partIndex = 8;  // the body part of a soldier target it aims at (8: the whole one)
+    uint8_t livePass = 0;  // soldiers that resolved in the last pass
+    uint8_t slotTaken[kArmyUnitSoldiers] = {};  // formation slots taken in this pass
+    uint8_t allInPlace = 1;  // every follower stood in its formation slot in the last pass
+    uint8_t passRequests[3] = {};  // cleared after every pass
+    // Set by the area sensors during the frame; cleared once the AI has read them.
+    uint8_t areaContact[4] = {};
 };
+// Unit flag bit 3: the unit keeps its engagement while its leader runs or starts a command.
+inline constexpr uint32_t kArmyUnitKeepsEngagement = 0x8;
 
 // Soldier flag bit 0: a soldier of the player's own group.
 inline constexpr uint32_t kArmySoldierOfPlayerGroup = 0x1;
@@ -100,6 +121,13 @@ struct ARMY_BTL_SOLDIER {
     uint32_t childCmd = 0;
     uint32_t childCmdId = 0;
     uint8_t childRunning = 0;
+
+    // ---- what the AI keeps on the soldier ----
+    ArmySoldierChoice choice;
+    uint32_t runningCmd = 0;  // the command it runs (a command pool handle)
+    uint8_t inSlot = 0;  // it stands in its formation slot
+    uint8_t contact = 0;  // cleared after a pass with its attack check
+    uint8_t secondaryTrigger = 0;
 };
 
 // The units' and soldiers' tables of the data block, with their generation counters.

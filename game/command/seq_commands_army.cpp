@@ -4,6 +4,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_mission_groups.h"
+#include "game/army/army_unit_services.h"
 #include "engine/foundation/hash.h"
 #include "game/command/seq_command_args.h"
 #include "game/command/seq_command_handlers.h"
@@ -63,6 +64,23 @@ int32_t BreakArmyGroupCmd(varo::ExprValue* result, varo::ExprContext& frame, con
     const uint8_t reason = count >= 2 ? static_cast<uint8_t>(ArgUInt(args, count, 1, frame)) : 0;
     if (CArmyBattleData* data = GetArmyBattleManager().m_pData) DestroyArmyGroup(*data, ArgHash(args, count, 0, frame), reason);
     return ResultInt(result, 1);
+}
+
+// 10407 (id): the first standing troop of the id that is not the player's own turns to the
+// other side; 1 when one did, else 0 (and 0 between battles).
+int32_t SwitchArmySideCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                          uint32_t count) {
+    if (count == 0) return kSeqCommandNotHandled;
+    const uint32_t id = ArgHash(args, count, 0, frame);
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    for (uint32_t slot = 0; data != nullptr && id != 0 && slot < data->groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        ARMY_BTL_GROUP& group = data->groups[slot];
+        if (group.handle == 0 || group.groupId != id || group.destroyed != 0 || (group.side & kArmyGroupPlayer) != 0)
+            continue;
+        ChangeArmyGroupSide(*data, group, OppositeArmySideFlags(group.side), false);
+        return ResultInt(result, 1);
+    }
+    return ResultInt(result, 0);
 }
 
 // 10421 (id, target id): the forces of the id take the gimmick as their target.

@@ -95,6 +95,85 @@ TEST_F(ArmyAiTest, GroupsAreDealtWithThePlayersGroupAloneOnJobZero) {
     EXPECT_EQ(AddArmyGroup(*data, 0, TVector3(), 0.0f), 0u);  // id 0 is no group
 }
 
+TEST_F(ArmyAiTest, TheAttackChecksTakeTurnsBySoldierSlot) {
+    struct Case {
+        uint32_t cycle;
+        uint8_t counter;
+        uint16_t slots;  // bit l: slot l checks
+    };
+    for (const Case& c : {Case{2, 0, 0x155}, Case{2, 1, 0x2AA}, Case{0, 0, 0}, Case{3, 1, 0x92}}) {
+        MarkArmyAttackCheckSlots(data->ai, c.cycle, c.counter);
+        uint16_t slots = 0;
+        for (uint32_t l = 0; l < kArmyUnitSoldiers; ++l) slots |= data->ai.attackCheckSlot[l] != 0 ? 1u << l : 0u;
+        EXPECT_EQ(slots, c.slots) << c.cycle << " " << int{c.counter};
+    }
+}
+
+// One pass over a group's units: a gone target cleared, only the first member of a kind-1
+// group, the soldiers that checked their attack lose their contact, the formation result, the
+// engagement kept only by units that keep it, and the area contacts cleared after the frame.
+TEST_F(ArmyAiTest, APassStepsTheGroupsUnitsAndSoldiers) {
+    const uint32_t handle = AddArmyGroup(*data, 0x41, TVector3(), 0.0f);
+    ARMY_BTL_GROUP& group = *ResolveArmyGroup(*data, handle);
+    group.kind = 1;
+    auto addUnit = [&](uint32_t slot, uint32_t soldiers) -> ARMY_BTL_UNIT& {
+        ARMY_BTL_UNIT& unit = data->unitTable.units[slot];
+        unit.handle = ArmySlotHandle::Make(1, slot).value;
+        unit.group = handle;
+        unit.soldierCount = static_cast<uint8_t>(soldiers);
+        for (uint32_t l = 0; l < soldiers; ++l) {
+            const uint32_t s = slot * 10 + l;
+            data->unitTable.soldiers[s].handle = ArmySlotHandle::Make(1, s).value;
+            data->unitTable.soldiers[s].unit = unit.handle;
+            data->unitTable.soldiers[s].chara = ArmySlotHandle::Make(1, s).value;
+            data->unitTable.soldiers[s].contact = 1;
+            data->charas[s].handle = data->unitTable.soldiers[s].chara;
+            unit.soldiers[l] = data->unitTable.soldiers[s].handle;
+        }
+        return unit;
+    };
+    ARMY_BTL_UNIT& unit = addUnit(2, 3);
+    ARMY_BTL_UNIT& second = addUnit(3, 0);
+    ARMY_BTL_UNIT& enemy = addUnit(4, 0);
+    group.members[0] = unit.handle;
+    group.members[1] = second.handle;
+    data->unitTable.soldiers[20].inSlot = 1;
+    data->unitTable.soldiers[21].inSlot = 1;  // soldier 22 is not in its slot
+    unit.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
+    unit.engaged = 1;
+    unit.areaContact[2] = 1;
+    second.engaged = 1;
+    second.allInPlace = 0;
+    second.unitFlags = kArmyUnitKeepsEngagement;
+    enemy.dead = 1;
+    data->colCycle[0] = 0;  // slots 0, 2, 4... check this frame
+    UpdateArmyBattle(*data, kDt);
+    EXPECT_EQ(unit.target.handle, 0u);
+    EXPECT_EQ(unit.partIndex, 8u);
+    EXPECT_EQ(unit.engaged, 0);
+    EXPECT_EQ(unit.livePass, 3);
+    EXPECT_EQ(unit.allInPlace, 0);
+    EXPECT_EQ(unit.areaContact[2], 0);
+    EXPECT_EQ(data->unitTable.soldiers[20].contact, 0);
+    EXPECT_EQ(data->unitTable.soldiers[21].contact, 1);
+    EXPECT_EQ(data->unitTable.soldiers[22].contact, 0);
+    // A kind-1 group passes over its second member.
+    EXPECT_EQ(second.allInPlace, 0);
+    EXPECT_EQ(second.engaged, 1);
+    group.kind = 2;
+    data->unitTable.soldiers[22].inSlot = 1;
+    UpdateArmyBattle(*data, kDt);
+    EXPECT_EQ(unit.allInPlace, 1);
+    EXPECT_EQ(second.allInPlace, 1);  // no soldiers: nothing out of place
+    EXPECT_EQ(second.engaged, 1);  // it keeps its engagement while its leader has no command
+    // Before the battle the first pass runs once with the AI forced on.
+    data->ai.enabled = 0;
+    second.allInPlace = 0;
+    RunArmyAiFirstPass(*data);
+    EXPECT_EQ(second.allInPlace, 1);
+    EXPECT_EQ(data->ai.enabled, 0);
+}
+
 TEST_F(ArmyAiTest, AGroupFollowsItsRouteThroughTheBattleFrame) {
     AddRoute(false);
     ASSERT_NE(AddArmyGroup(*data, "g1"_h, TVector3(), 0.0f), 0u);

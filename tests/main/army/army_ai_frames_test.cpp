@@ -1,0 +1,96 @@
+// The army AI over the program's frames: the army battle scene's loading gives every AI job its
+// choice list from the army AI table, and in the fight a boss group's soldier chooses from its
+// action pattern and starts the chosen command through the frame.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_ai_jobs.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_scene_host.h"
+#include "game/scene/field_state_machine.h"
+#include "game/scene/scene_army_battle.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_rpg.h"
+#include "tests/support/army_ai_table.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo::test {
+namespace {
+
+using varo::operator""_h;
+
+class ArmyAiFrames : public ProgramFrames {
+public:
+    ArmyAiFrames() : ProgramFrames(ProgramRest::kField) {}
+};
+
+uint8_t ArmyAiSceneState() {
+    const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene("SceneArmyBattle"_h));
+    return scene != nullptr ? scene->m_machine.GetCurrentNumber() : uint8_t{0};
+}
+
+TEST_F(ArmyAiFrames, ABossSoldierChoosesAndStartsItsCommandInTheFight) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    {
+        vesk::test::ArmyAiTableScope table(*root);
+        table.AddSequence("boss_combo"_h, {"cmd_boss_swing"_h});
+        table.AddGroup("boss_pattern"_h, 0, {vesk::test::ArmyAiEntrySpec{"boss_combo"_h, 0, -1, 0, 1}});
+        table.Install();
+        vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
+        army.m_missionId = "mi0100"_h;
+        ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
+        ASSERT_TRUE(RunUntil([] { return ArmyAiSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"));
+        vesk::CArmyBattleData* data = army.m_pData;
+        ASSERT_NE(data, nullptr);
+        for (const vesk::ArmyAiJobScratch& scratch : data->ai.scratch) {
+            EXPECT_NE(scratch.choiceBuffer, nullptr);
+            EXPECT_EQ(scratch.choiceCapacity, 1u);
+        }
+        vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
+        playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
+        data->m_playerUnit[0] = playerUnit.handle;
+        data->m_startChosen = 1;
+        vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
+        ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain && data->m_battleRunning != 0; },
+                             "the army's fight"));
+        // A boss group: one unit, one soldier shown by an army character.
+        const uint32_t groupHandle = vesk::AddArmyGroup(*data, "boss_group"_h, {}, 0.0f);
+        ASSERT_NE(groupHandle, 0u);
+        vesk::ARMY_BTL_GROUP& group = *vesk::ResolveArmyGroup(*data, groupHandle);
+        group.side = 0x14;
+        group.kind = 1;
+        group.aiPattern = "boss_pattern"_h;
+        vesk::ARMY_BTL_UNIT& unit = data->unitTable.units[5];
+        unit.handle = vesk::ArmySlotHandle::Make(1, 5).value;
+        unit.group = groupHandle;
+        unit.soldierCount = 1;
+        group.members[0] = unit.handle;
+        vesk::ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[50];
+        soldier.handle = vesk::ArmySlotHandle::Make(1, 50).value;
+        soldier.unit = unit.handle;
+        soldier.chara = vesk::ArmySlotHandle::Make(1, 50).value;
+        data->charas[50].handle = soldier.chara;
+        unit.soldiers[0] = soldier.handle;
+        ASSERT_TRUE(RunUntil([&] { return soldier.runningCmd != 0; }, "the boss's command"));
+        EXPECT_EQ(soldier.choice.cmdId, static_cast<uint32_t>("cmd_boss_swing"_h));
+        EXPECT_EQ(data->cmdPool.cmds[soldier.runningCmd & 0xFFFF].cmdId, static_cast<uint32_t>("cmd_boss_swing"_h));
+        // The program as it was: the boss gone, no player unit, the battle lost and over.
+        soldier = vesk::ARMY_BTL_SOLDIER{};
+        data->charas[50] = vesk::ARMY_BTL_CHARA{};
+        unit = vesk::ARMY_BTL_UNIT{};
+        group.aiPattern = 0;
+        data->m_playerUnit[0] = 0;
+        playerUnit = vesk::ARMY_BTL_UNIT{};
+        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
+        ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
+                             "the field's free movement"));
+    }
+    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
+    SettleField(*field);
+}
+
+}  // namespace
+}  // namespace varo::test

@@ -1,0 +1,140 @@
+// An army AI table built in memory for tests: action patterns of pattern groups with their
+// entries, command sequences, AI conditions and the command records the sequences name, put into
+// the game-data root's tables while the scope lives (the tables are emptied again at its end).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "game/data/army_ai_data.h"
+#include "game/data/army_cmd_data.h"
+#include "game/data/game_data_root.h"
+
+namespace vesk::test {
+
+struct ArmyAiEntrySpec {
+    uint32_t id = 0;  // a sequence id or a control word
+    uint32_t condition = 0;
+    int8_t nextGroup = -1;
+    uint8_t step = 0;
+    uint8_t weight = 1;
+    uint8_t exclusive = 0;
+    uint8_t immediate = 0;
+    float recastTime = 0.0f;
+};
+
+class ArmyAiTableScope {
+public:
+    explicit ArmyAiTableScope(GameDataRoot& root) : m_root(root) {}
+    ~ArmyAiTableScope() {
+        if (auto* ai = Ai()) {
+            ai->m_bossAis.Clear();
+            ai->m_bossAiSets.Clear();
+            ai->m_conditions.Clear();
+            ai->m_largestPresetDataCount = 0;
+            ai->ClearLoaded();
+        }
+        if (auto* cmds = Cmds()) {
+            cmds->m_commands.Clear();
+            cmds->ClearLoaded();
+        }
+    }
+    // A pattern group of the pattern `patternId` (patterns are made in the order first named).
+    void AddGroup(uint32_t patternId, uint8_t groupNo, const std::vector<ArmyAiEntrySpec>& entries) {
+        m_groups.push_back(GroupSpec{patternId, groupNo, entries});
+    }
+    // A sequence of commands; every id also gets a command record.
+    void AddSequence(uint32_t id, const std::vector<uint32_t>& ids) {
+        std::vector<int32_t> commands;
+        for (uint32_t c : ids) commands.push_back(static_cast<int32_t>(c));
+        m_sequences.push_back(SequenceSpec{id, commands});
+        for (int32_t c : commands) {
+            bool known = false;
+            for (const ArmyCmdRecord& r : m_cmds) known = known || r.cmdId == static_cast<uint32_t>(c);
+            if (!known) {
+                ArmyCmdRecord record{};
+                record.cmdId = static_cast<uint32_t>(c);
+                m_cmds.push_back(record);
+            }
+        }
+    }
+    // The new condition, to fill before the next one is added.
+    ArmyAiCondRecord& AddCondition(uint32_t id) {
+        m_conds.push_back(ArmyAiCondRecord{});
+        m_conds.back().id = id;
+        return m_conds.back();
+    }
+    // Builds the records and hands them to the tables.
+    void Install() {
+        std::vector<uint32_t> patterns;
+        for (const GroupSpec& g : m_groups) {
+            bool known = false;
+            for (uint32_t p : patterns) known = known || p == g.pattern;
+            if (!known) patterns.push_back(g.pattern);
+        }
+        uint32_t largest = 0;
+        for (uint32_t p : patterns) {
+            std::vector<BossPresetRecord>& presets = m_presetStore.emplace_back();
+            for (const GroupSpec& g : m_groups) {
+                if (g.pattern != p) continue;
+                std::vector<BossPresetEntry>& entries = m_entryStore.emplace_back();
+                uint32_t maxStep = 0;
+                for (uint32_t k = 0; k < g.entries.size(); ++k) {
+                    const ArmyAiEntrySpec& s = g.entries[k];
+                    BossPresetEntry e{};
+                    e.value1 = s.id;
+                    e.value6 = s.condition;
+                    e.value2 = static_cast<uint8_t>(s.nextGroup);
+                    e.value3 = s.step;
+                    e.value4 = s.weight;
+                    e.flag5 = s.exclusive;
+                    e.flag7 = s.immediate;
+                    e.value8 = s.recastTime;
+                    e.position = k;
+                    entries.push_back(e);
+                    maxStep = s.step > maxStep ? s.step : maxStep;
+                }
+                largest = entries.size() > largest ? static_cast<uint32_t>(entries.size()) : largest;
+                presets.push_back(BossPresetRecord{g.groupNo, entries.data(), static_cast<uint32_t>(entries.size()), maxStep});
+            }
+            m_patterns.push_back(ArmyBossAiRecord{p, static_cast<uint32_t>(presets.size()), presets.data()});
+        }
+        for (SequenceSpec& s : m_sequences)
+            m_sets.push_back(ArmyBossAiSetRecord{s.id, static_cast<uint32_t>(s.commands.size()), s.commands.data()});
+        GDSArmyBattleAiData* ai = Ai();
+        ai->m_bossAis.Init(m_patterns.data(), static_cast<uint32_t>(m_patterns.size()));
+        ai->m_bossAiSets.Init(m_sets.data(), static_cast<uint32_t>(m_sets.size()));
+        ai->m_conditions.Init(m_conds.data(), static_cast<uint32_t>(m_conds.size()));
+        ai->m_largestPresetDataCount = largest;
+        ai->MarkLoaded(nullptr, 0);
+        GDSArmyBattleCmdData* cmds = Cmds();
+        cmds->m_commands.Init(m_cmds.data(), static_cast<uint32_t>(m_cmds.size()));
+        cmds->MarkLoaded(nullptr, 0);
+    }
+
+private:
+    struct GroupSpec {
+        uint32_t pattern;
+        uint8_t groupNo;
+        std::vector<ArmyAiEntrySpec> entries;
+    };
+    struct SequenceSpec {
+        uint32_t id;
+        std::vector<int32_t> commands;
+    };
+    GDSArmyBattleAiData* Ai() { return m_root.GetTable<GDSArmyBattleAiData>(GameDataSlot::ArmyBattleAiConfig); }
+    GDSArmyBattleCmdData* Cmds() { return m_root.GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig); }
+
+    GameDataRoot& m_root;
+    std::vector<GroupSpec> m_groups;
+    std::deque<SequenceSpec> m_sequences;
+    std::vector<ArmyAiCondRecord> m_conds;
+    std::vector<ArmyCmdRecord> m_cmds;
+    std::deque<std::vector<BossPresetEntry>> m_entryStore;
+    std::deque<std::vector<BossPresetRecord>> m_presetStore;
+    std::vector<ArmyBossAiRecord> m_patterns;
+    std::vector<ArmyBossAiSetRecord> m_sets;
+};
+
+}  // namespace vesk::test
