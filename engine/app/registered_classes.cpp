@@ -107,7 +107,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_BUILT_CLASS("CPhysicsRigidbodyComponent", CPhysicsRigidbodyComponent),
     VARO_PENDING_CLASS("CFunyaBurstProperty"),
     VARO_GAME_CLASS("CMenuRateAnimeCtrl"),
-    VARO_PENDING_CLASS("CFunyaWeaponParam"),
+    VARO_GAME_CLASS("CFunyaWeaponParam"),
     VARO_GAME_CLASS("CCharaCtrlAction"),
     VARO_GAME_CLASS("CCharaMoveCtrl"),
     VARO_GAME_CLASS("CChrAlwaysEffComponent"),

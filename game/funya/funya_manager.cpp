@@ -123,9 +123,9 @@ void CFunyaManager::TearDown() {
 // ---- frame step ----
 
 void CFunyaManager::UpdateFunyaManager(const FUNYA_FRAME_CTX& frame) {
-    // The twelve steps in their fixed order. The weapons' flight, the squads' status, absorbs,
-    // unit effects, bursts and markers come with the rest of the funya's behaviour; until then
-    // their steps do nothing in their places. A request pushed after the first step runs in the
+    // The twelve steps in their fixed order. The squads' status, absorbs, unit effects, bursts
+    // and markers come with the rest of the funya's behaviour; until then their steps do nothing
+    // in their places. A request pushed after the first step runs in the
     // next frame's.
     RunFunyaRequests(*this);
     RunFunyaCommands(m_context, frame.dt);
@@ -141,7 +141,13 @@ void CFunyaManager::UpdateFunyaManager(const FUNYA_FRAME_CTX& frame) {
     UpdateFunyaSquadMarkers(frame.dt);
 }
 
-void CFunyaManager::UpdateFunyaWeapons(float /*dt*/) {}
+void CFunyaManager::UpdateFunyaWeapons(float dt) {
+    m_weapons.Update(dt);
+}
+
+void RemoveFunyaWeaponsByHitKey(uint32_t key) {
+    if (CFunyaManager* manager = GetFunyaManager()) manager->GetWeapons().RemoveByHitKey(key);
+}
 void CFunyaManager::UpdateFunyaSquadStatus(const FUNYA_FRAME_CTX& /*frame*/) {}
 void CFunyaManager::UpdateFunyaAbsorbs(float /*dt*/) {}
 void CFunyaManager::UpdateFunyaUnitEffects(float /*dt*/) {}
@@ -320,6 +326,7 @@ public:
         count = record->count;
         return true;
     }
+    void RemoveWeaponsByHitKey(uint32_t key) const override { RemoveFunyaWeaponsByHitKey(key); }
 };
 
 const CFunyaSquadLeaders g_funyaSquadLeaders;

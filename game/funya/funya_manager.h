@@ -255,6 +255,8 @@ private:
 
 // The manager of the game systems, or null.
 CFunyaManager* GetFunyaManager();
+// Removes the weapons whose hit carries that name hash (nothing without a manager or for 0).
+void RemoveFunyaWeaponsByHitKey(uint32_t key);
 // Made (from the game systems' memory area) and set up once; true when it exists after the call.
 bool CreateFunyaManager();
 void ResetFunyaManager();
