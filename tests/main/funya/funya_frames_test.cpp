@@ -124,6 +124,16 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
     EXPECT_NE(hopper.m_jumpState, vesk::kFunyaJumpNone);
     EXPECT_FLOAT_EQ(hopper.m_jumpVec[1], 12.0f);
 
+    // A magic shot waits out its wind-up over the frames and is cast and gone.
+    vesk::FUNYA_WEAPON_REQ shot;
+    shot.kind = vesk::kFunyaWeaponMagic;
+    shot.unitHandle = follower;
+    ASSERT_TRUE(funya->GetWeapons().Fire(shot));
+    Frames(2);
+    EXPECT_NE(funya->GetWeapons().GetEntries().FindByKey(follower), nullptr);
+    Frames(40);
+    EXPECT_EQ(funya->GetWeapons().GetEntries().FindByKey(follower), nullptr);
+
     // A follower left far behind is noticed by the think step and vanishes to come back.
     vesk::FUNYA_UNIT& straggler = *vesk::GetFunyaUnit(record.members[2]);
     straggler.present = 1;
