@@ -11,6 +11,7 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_param.h"
 #include "game/field/chara_mot_event_handlers.h"
+#include "game/funya/funya_absorb.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/save/flag_queries.h"
 #include "game/world/funya_request_queue.h"
@@ -44,6 +45,14 @@ using namespace chara_mot_event_field_detail;
 
 bool OnMotEventRemoveAbsorbFunya(varo::CObject*, const varo::ParamValue*, uint32_t) {
     return true;
+}
+
+// Argument 1: the funya's absorb shot leaves its body for its engaged battle character.
+bool OnMotEventPlayFunyaEffect(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (call.Int(0) != 1) return false;
+    const MapObject* object = FindMotEventFieldObject(owner);
+    return object != nullptr && StartFunyaAbsorbFromMotion(*object);
 }
 
 bool OnMotEventSupriseFunya(varo::CObject* owner, const varo::ParamValue*, uint32_t) {

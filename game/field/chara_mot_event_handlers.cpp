@@ -131,7 +131,7 @@ const NamedMotionEvent kMotionEventNames[kMotionEventCount] = {
     {"OnEventPlayCmdBulletEffect", &OnMotEventPlayCmdBulletEffect},
     {"OnEventPlayCmdEffectOffsetRot", &OnMotEventPlayCmdEffectOffsetRot},
     {"OnEventPlayCmdEffectBulletByCmdId", &OnMotEventPlayCmdEffectBulletByCmdId},
-    {"OnEventPlayFunyaEffect"},
+    {"OnEventPlayFunyaEffect", &OnMotEventPlayFunyaEffect},
     {"OnEventBulletPreShotAttach"},
     {"OnEventBulletInertia"},
     {"OnEventBulletInertiaVec"},

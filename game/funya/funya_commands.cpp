@@ -1071,6 +1071,37 @@ int32_t RunRangedOrLeapTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     return result;
 }
 
+// Task 24: the absorb shot leaves the funya's body (mode 1), the funya vanishes into the battle
+// character (mode 2), and it waits while the battle holds it.
+int32_t RunAbsorbTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    FUNYA_UNIT& unit = *subject.unit;
+    MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
+    CFunyaManager* manager = GetFunyaManager();
+    if (unit.battleMode == 1) {
+        subject.charas->StopAction(unit.charaHandle, false, 0);
+        if (self != nullptr) StartFunyaAbsorbFromMotion(*self);
+        unit.battleMode = 2;
+        return kFunyaTaskRunning;
+    }
+    if (unit.battleMode == 2) {
+        CBattleManager* battle = task.target.kind == kFunyaTargetBattleChara ? GetBattleManager() : nullptr;
+        if (battle == nullptr || battle->GetChara(static_cast<uint32_t>(task.target.value)) == nullptr) {
+            return kFunyaTaskFinished;
+        }
+        if (self != nullptr) self->flags0 = static_cast<uint8_t>(self->flags0 & ~kMapObjectVisible);
+        subject.chara->m_active = 0;
+        unit.battleMode = 3;
+        return kFunyaTaskRunning;
+    }
+    const FUNYA_ABSORB* record = manager != nullptr ? GetFunyaAbsorb(manager->GetAbsorbs(), unit.unitHandle) : nullptr;
+    if (record != nullptr && record->unitHandle == unit.unitHandle && record->state == kFunyaAbsorbLost) {
+        return kFunyaTaskFinished;
+    }
+    return unit.battleMode != 0 ? kFunyaTaskRunning : kFunyaTaskFinished;
+}
+
 // The other tasks come with the rest of the funya's behaviour; until then they end at once.
 constexpr TaskHandler kTaskHandlers[kFunyaTaskNone] = {
     &RunFollowTask,                                                                   // 0
@@ -1088,7 +1119,9 @@ constexpr TaskHandler kTaskHandlers[kFunyaTaskNone] = {
     &RunDisappearTask,                                                                // 20
     &RunCallTask,                                                                     // 21
     &RunClearCallTask,                                                                // 22
-    nullptr, nullptr, nullptr,                                                        // 23-25
+    nullptr,                                                                          // 23
+    &RunAbsorbTask,                                                                   // 24
+    nullptr,                                                                          // 25
     &RunPlayActTask,                                                                  // 26
 };
 

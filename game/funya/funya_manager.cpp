@@ -92,6 +92,7 @@ bool CFunyaManager::SetUp() {
     const bool chara = m_chara.Init();
     ResetFunyaCommandContext(m_context);
     const bool weapons = m_weapons.Init(CFunyaWeaponList::kAreaId, CFunyaWeaponList::kCapacity);
+    InitFunyaAbsorb(m_absorbs);
     EmptyOrders();
     m_mapPassiveSetId = 0;
     return chara && weapons;
@@ -99,6 +100,7 @@ bool CFunyaManager::SetUp() {
 
 void CFunyaManager::Reset() {
     m_weapons.Clear();
+    TermFunyaAbsorbs(m_absorbs);
     ResetFunyaCommandContext(m_context);
     m_chara.Clear();
     ClearFunyaUnits();
@@ -112,6 +114,7 @@ void CFunyaManager::Reset() {
 
 void CFunyaManager::TearDown() {
     m_weapons.Term();
+    TermFunyaAbsorbs(m_absorbs);
     ResetFunyaCommandContext(m_context);
     m_chara.Term();
     ClearFunyaUnits();
@@ -123,8 +126,8 @@ void CFunyaManager::TearDown() {
 // ---- frame step ----
 
 void CFunyaManager::UpdateFunyaManager(const FUNYA_FRAME_CTX& frame) {
-    // The twelve steps in their fixed order. The squads' status, absorbs, unit effects, bursts
-    // and markers come with the rest of the funya's behaviour; until then their steps do nothing
+    // The twelve steps in their fixed order. The squads' status, unit effects, bursts and
+    // markers come with the rest of the funya's behaviour; until then their steps do nothing
     // in their places. A request pushed after the first step runs in the
     // next frame's.
     RunFunyaRequests(*this);
@@ -149,7 +152,14 @@ void RemoveFunyaWeaponsByHitKey(uint32_t key) {
     if (CFunyaManager* manager = GetFunyaManager()) manager->GetWeapons().RemoveByHitKey(key);
 }
 void CFunyaManager::UpdateFunyaSquadStatus(const FUNYA_FRAME_CTX& /*frame*/) {}
-void CFunyaManager::UpdateFunyaAbsorbs(float /*dt*/) {}
+void CFunyaManager::UpdateFunyaAbsorbs(float dt) {
+    vesk::UpdateFunyaAbsorbs(m_absorbs, dt);
+}
+
+FUNYA_UNIT* CFunyaManager::FindFunyaUnitByWorldChara(uint32_t objectHandle) {
+    const FUNYA_CHARA* chara = objectHandle != 0 ? m_chara.FindByCharaHandle(objectHandle) : nullptr;
+    return chara != nullptr ? GetFunyaUnit(chara->m_unitHandle) : nullptr;
+}
 void CFunyaManager::UpdateFunyaUnitEffects(float /*dt*/) {}
 void CFunyaManager::UpdateFunyaBursts(float /*dt*/) {}
 void CFunyaManager::UpdateFunyaSquadMarkers(float /*dt*/) {}

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "game/funya/funya_chara.h"
+#include "game/funya/funya_absorb.h"
 #include "game/funya/funya_commands.h"
 #include "game/funya/funya_types.h"
 #include "game/funya/funya_units.h"
@@ -206,6 +207,8 @@ public:
 
     // ---- lookups ----
     FUNYA_UNIT* FindFunyaUnitByFunyaChara(uint32_t charaHandle) const;
+    // The unit whose funya character stands as that field object; null when none does.
+    FUNYA_UNIT* FindFunyaUnitByWorldChara(uint32_t objectHandle);
     FUNYA_SQUAD_SLOT* GetFunyaSquadSlot(uint32_t slot);
     // {the controlled party member's field object, kind 1}.
     FUNYA_TARGET GetPartyLeaderTarget() const;
@@ -218,6 +221,7 @@ public:
     FunyaRequestList& GetRequests() { return m_requests; }
     FUNYA_CMD_CTX& GetCommandContext() { return m_context; }
     CFunyaWeaponList& GetWeapons() { return m_weapons; }
+    CFunyaAbsorbTable& GetAbsorbs() { return m_absorbs; }
     const FUNYA_ORDER_STATE& GetOrderState() const { return m_orderState; }
 
 private:
@@ -244,6 +248,7 @@ private:
     FunyaRequestList m_requests;
     FUNYA_CMD_CTX m_context;
     CFunyaWeaponList m_weapons;
+    CFunyaAbsorbTable m_absorbs;
     FUNYA_SQUAD_ORDER m_orders[kFunyaSquadCount];
     FUNYA_SQUAD_SLOT m_slots[kFunyaSquadCount];
     FUNYA_ORDER_STATE m_orderState;
