@@ -105,7 +105,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CCmdBulletComponent"),
     VARO_BUILT_CLASS("gmdCObjModelComponent", gmdCObjModelComponent),
     VARO_BUILT_CLASS("CPhysicsRigidbodyComponent", CPhysicsRigidbodyComponent),
-    VARO_PENDING_CLASS("CFunyaBurstProperty"),
+    VARO_GAME_CLASS("CFunyaBurstProperty"),
     VARO_GAME_CLASS("CMenuRateAnimeCtrl"),
     VARO_GAME_CLASS("CFunyaWeaponParam"),
     VARO_GAME_CLASS("CCharaCtrlAction"),

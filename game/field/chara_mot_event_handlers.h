@@ -230,6 +230,8 @@ void ClearMotEventEffectRecords();
 bool OnMotEventRemoveAbsorbFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventSupriseFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventPlayFunyaEffect(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventBurstFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventEmitFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventDeleteAbsorbFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventChangeTempMapBitFlg(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventMapGimickStart(varo::CObject*, const varo::ParamValue*, uint32_t);

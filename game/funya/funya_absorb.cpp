@@ -58,15 +58,15 @@ varo::CEffectObjComponent* AbsorbEffect(uint32_t handle) {
     return handle != 0 ? varo::GetEffectComponent(handle) : nullptr;
 }
 
-varo::TVector3 Sub(const varo::TVector3& a, const varo::TVector3& b) {
+varo::TVector3 AbsorbSub(const varo::TVector3& a, const varo::TVector3& b) {
     return varo::TVector3(a.x - b.x, a.y - b.y, a.z - b.z);
 }
-float Length(const varo::TVector3& v) {
+float AbsorbLength(const varo::TVector3& v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
 // p(s) = start + m0 s + (3 (end - start) - 2 m0 - m1) s^2 + (2 (start - end) + m0 + m1) s^3.
-varo::TVector3 Hermite(const varo::TVector3& p0, const varo::TVector3& p1, const varo::TVector3& m0,
+varo::TVector3 AbsorbHermite(const varo::TVector3& p0, const varo::TVector3& p1, const varo::TVector3& m0,
                        const varo::TVector3& m1, float s) {
     const float s2 = s * s, s3 = s2 * s;
     auto axis = [&](float a, float b, float t0, float t1) {
@@ -128,10 +128,10 @@ void UpdateAbsorbRecord(CFunyaAbsorbTable& table, FUNYA_ABSORB& record, float dt
             }
             record.travelled += step;
             record.progress = std::min(record.travelled / record.distance, 1.0f);
-            position = Hermite(record.start, end, record.launchTangent, record.direction, record.progress);
+            position = AbsorbHermite(record.start, end, record.launchTangent, record.direction, record.progress);
         }
         const bool arrived = record.progress >= 1.0f || record.distance <= 0.0f;
-        const varo::TVector3 rest = Sub(end, position);
+        const varo::TVector3 rest = AbsorbSub(end, position);
         const float remaining2 = rest.x * rest.x + rest.y * rest.y + rest.z * rest.z;
         if (remaining2 < 2.25f && effect != nullptr && record.speed > 0.0f) {
             NarrowTrail(*effect, std::sqrt(remaining2), record.speed, dt);
@@ -264,13 +264,13 @@ varo::TVector3 GetFunyaAbsorbTargetPoint(const MapObject& target, const CmdEffPo
 
 void SetupFunyaAbsorbFlight(FUNYA_ABSORB& record, const MapObject& target, const CmdEffBulletInfo* bullet) {
     const varo::TVector3 end = GetFunyaAbsorbTargetPoint(target, record.pointDef);
-    const varo::TVector3 d = Sub(end, record.position);
-    const float f = Length(d);
+    const varo::TVector3 d = AbsorbSub(end, record.position);
+    const float f = AbsorbLength(d);
     if (f == 0.0f) return;  // already there: it attaches at once
     const varo::TVector3 n(d.x / f, d.y / f, d.z / f);
     // Up and away from the target first.
     varo::TVector3 launch(-n.x, std::fabs(n.y) + 0.8f, -n.z);
-    const float launchLength = Length(launch);
+    const float launchLength = AbsorbLength(launch);
     launch = launchLength > 0.0f ? varo::TVector3(launch.x / launchLength, launch.y / launchLength, launch.z / launchLength)
                                  : varo::TVector3(0.0f, 0.0f, 0.0f);
     if (bullet != nullptr) {

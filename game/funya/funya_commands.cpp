@@ -927,11 +927,11 @@ int32_t RunPlayActTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
 // ---- ranged and leap attacks ----
 
 constexpr float kFacingTolerance = 0.2617994f;  // 15 degrees
-constexpr float kPi = 3.14159265f;
+constexpr float kFunyaTaskPi = 3.14159265f;
 
 float WrapFunyaAngle(float angle) {
-    while (angle > kPi) angle -= 2.0f * kPi;
-    while (angle < -kPi) angle += 2.0f * kPi;
+    while (angle > kFunyaTaskPi) angle -= 2.0f * kFunyaTaskPi;
+    while (angle < -kFunyaTaskPi) angle += 2.0f * kFunyaTaskPi;
     return angle;
 }
 

@@ -93,6 +93,7 @@ bool CFunyaManager::SetUp() {
     ResetFunyaCommandContext(m_context);
     const bool weapons = m_weapons.Init(CFunyaWeaponList::kAreaId, CFunyaWeaponList::kCapacity);
     InitFunyaAbsorb(m_absorbs);
+    m_bursts.Init();  // without its list no burst is made
     EmptyOrders();
     m_mapPassiveSetId = 0;
     return chara && weapons;
@@ -101,6 +102,7 @@ bool CFunyaManager::SetUp() {
 void CFunyaManager::Reset() {
     m_weapons.Clear();
     TermFunyaAbsorbs(m_absorbs);
+    m_bursts.Clear();
     ResetFunyaCommandContext(m_context);
     m_chara.Clear();
     ClearFunyaUnits();
@@ -115,6 +117,7 @@ void CFunyaManager::Reset() {
 void CFunyaManager::TearDown() {
     m_weapons.Term();
     TermFunyaAbsorbs(m_absorbs);
+    m_bursts.Term();
     ResetFunyaCommandContext(m_context);
     m_chara.Term();
     ClearFunyaUnits();
@@ -126,10 +129,9 @@ void CFunyaManager::TearDown() {
 // ---- frame step ----
 
 void CFunyaManager::UpdateFunyaManager(const FUNYA_FRAME_CTX& frame) {
-    // The twelve steps in their fixed order. The squads' status, unit effects, bursts and
-    // markers come with the rest of the funya's behaviour; until then their steps do nothing
-    // in their places. A request pushed after the first step runs in the
-    // next frame's.
+    // The twelve steps in their fixed order. The squads' status, unit effects and markers come
+    // with the rest of the funya's behaviour; until then their steps do nothing in their places.
+    // A request pushed after the first step runs in the next frame's.
     RunFunyaRequests(*this);
     RunFunyaCommands(m_context, frame.dt);
     RunFunyaUnitTasks(m_context, frame.dt);
@@ -161,7 +163,9 @@ FUNYA_UNIT* CFunyaManager::FindFunyaUnitByWorldChara(uint32_t objectHandle) {
     return chara != nullptr ? GetFunyaUnit(chara->m_unitHandle) : nullptr;
 }
 void CFunyaManager::UpdateFunyaUnitEffects(float /*dt*/) {}
-void CFunyaManager::UpdateFunyaBursts(float /*dt*/) {}
+void CFunyaManager::UpdateFunyaBursts(float dt) {
+    m_bursts.Update(dt);
+}
 void CFunyaManager::UpdateFunyaSquadMarkers(float /*dt*/) {}
 
 // ---- scene hooks ----

@@ -13,6 +13,7 @@
 
 #include "game/funya/funya_chara.h"
 #include "game/funya/funya_absorb.h"
+#include "game/funya/funya_bursts.h"
 #include "game/funya/funya_commands.h"
 #include "game/funya/funya_types.h"
 #include "game/funya/funya_units.h"
@@ -222,6 +223,7 @@ public:
     FUNYA_CMD_CTX& GetCommandContext() { return m_context; }
     CFunyaWeaponList& GetWeapons() { return m_weapons; }
     CFunyaAbsorbTable& GetAbsorbs() { return m_absorbs; }
+    CFunyaBurstManager& GetBursts() { return m_bursts; }
     const FUNYA_ORDER_STATE& GetOrderState() const { return m_orderState; }
 
 private:
@@ -249,6 +251,7 @@ private:
     FUNYA_CMD_CTX m_context;
     CFunyaWeaponList m_weapons;
     CFunyaAbsorbTable m_absorbs;
+    CFunyaBurstManager m_bursts;
     FUNYA_SQUAD_ORDER m_orders[kFunyaSquadCount];
     FUNYA_SQUAD_SLOT m_slots[kFunyaSquadCount];
     FUNYA_ORDER_STATE m_orderState;
