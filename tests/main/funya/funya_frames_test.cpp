@@ -134,6 +134,18 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
     Frames(40);
     EXPECT_EQ(funya->GetWeapons().GetEntries().FindByKey(follower), nullptr);
 
+    // An absorb shot started between frames waits, flies to its target and ends in the frames
+    // that follow (its effect does not play here, so it ends as it arrives).
+    vesk::FUNYA_ABSORB_REQ absorb;
+    absorb.unitHandle = follower;
+    absorb.target = characters[0];
+    ASSERT_TRUE(vesk::StartFunyaAbsorb(funya->GetAbsorbs(), absorb));
+    const vesk::FUNYA_ABSORB& absorbing = *vesk::GetFunyaAbsorb(funya->GetAbsorbs(), follower);
+    Frames(1);
+    EXPECT_EQ(absorbing.state, vesk::kFunyaAbsorbWait);
+    Frames(90);
+    EXPECT_EQ(absorbing.unitHandle, 0u);
+
     // A follower left far behind is noticed by the think step and vanishes to come back.
     vesk::FUNYA_UNIT& straggler = *vesk::GetFunyaUnit(record.members[2]);
     straggler.present = 1;
