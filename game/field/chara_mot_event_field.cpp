@@ -48,9 +48,11 @@ bool OnMotEventRemoveAbsorbFunya(varo::CObject*, const varo::ParamValue*, uint32
     return true;
 }
 
-// Argument 1: the funya's absorb shot leaves its body for its engaged battle character.
+// Argument 1: the funya's absorb shot leaves its body for its engaged battle character;
+// argument 0: a funya weapon's hit shows its default hit effect.
 bool OnMotEventPlayFunyaEffect(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
     const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (call.Int(0) == 0) return PlayFunyaWeaponHitEffect(owner);
     if (call.Int(0) != 1) return false;
     const MapObject* object = FindMotEventFieldObject(owner);
     return object != nullptr && StartFunyaAbsorbFromMotion(*object);

@@ -17,6 +17,7 @@
 #include "game/data/cmd_eff_config.h"
 #include "game/data/loaded_table.h"
 #include "game/funya/funya_manager.h"
+#include "game/funya/funya_weapons.h"
 #include "game/funya/funya_units.h"
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
@@ -295,6 +296,36 @@ void UpdateFunyaAbsorbs(CFunyaAbsorbTable& table, float dt) {
     for (FUNYA_ABSORB& record : table.records) {
         if (record.unitHandle != 0) UpdateAbsorbRecord(table, record, dt);
     }
+}
+
+bool PlayFunyaWeaponHitEffect(varo::CObject* object) {
+    const auto* param = object != nullptr ? dynamic_cast<CFunyaWeaponParam*>(object->FindProperty("CFunyaWeaponParam"_h)) : nullptr;
+    CFunyaManager* manager = GetFunyaManager();
+    if (param == nullptr || manager == nullptr) return false;
+    const FUNYA_UNIT* unit = GetFunyaUnit(param->m_unitHandle);
+    const FUNYA_CHARA* chara = unit != nullptr ? manager->GetCharaManager().GetChara(unit->charaHandle) : nullptr;
+    const MapObject* self = chara != nullptr ? AbsorbFieldObject(chara->m_charaHandle) : nullptr;
+    const MapObject* target = AbsorbFieldObject(param->m_targetHandle);
+    const GDSCmdEffConfig* config = AbsorbEffConfig();
+    const CmdEffDefineInfo* define = config != nullptr ? config->FindCmdEffDefine("default_hit"_h) : nullptr;
+    if (self == nullptr || target == nullptr || define == nullptr) return false;
+    CMD_EFF_PLACE_REQ request;
+    request.objectA = GetModelObject(self->model);
+    request.objectB = GetModelObject(target->model);
+    if (const CmdEffPosDef* placement = define->pos) {
+        request.posDef = placement->posKind;
+        request.scaleDef = placement->sclKind;
+        request.baseSelector = placement->values5to8[0];
+        request.rotationMode = placement->values5to8[1];
+        request.scaleSelector = placement->values5to8[2];
+    }
+    CMD_EFF_PLACE_RESULT placed;
+    if (ResolveCmdEffectPlacement(&placed, request) == nullptr) return false;
+    varo::EFFECT_PLAY_PARAM play;
+    varo::InitEffectPlayParam(&play);
+    play.effectId = "eb05310"_h;
+    play.position = placed.position;
+    return varo::CreateEffect(play) != nullptr;
 }
 
 }  // namespace vesk

@@ -72,6 +72,9 @@ bool StartFunyaAbsorb(CFunyaAbsorbTable& table, const FUNYA_ABSORB_REQ& request)
 // started.
 bool StartFunyaAbsorbFromMotion(const MapObject& object);
 void UpdateFunyaAbsorbs(CFunyaAbsorbTable& table, float dt);
+// The default hit effect between the funya and the target that the object's weapon param names,
+// placed by the "default_hit" definition; false when nothing was played.
+bool PlayFunyaWeaponHitEffect(varo::CObject* object);
 // The point a shot aims at on the target: the definition's place on its model when it resolves,
 // else its position raised by 0.6 of its height.
 varo::TVector3 GetFunyaAbsorbTargetPoint(const MapObject& target, const CmdEffPosKindDef* definition);
