@@ -212,6 +212,7 @@ bool CFunyaBurstManager::Init() {
 
 void CFunyaBurstManager::Clear() {
     if (m_bursts.IsCreated()) m_bursts.Clear();
+    for (FUNYA_BOMB_DELAY& bomb : m_bombDelays) bomb = FUNYA_BOMB_DELAY{};
 }
 
 void CFunyaBurstManager::Term() {
@@ -291,10 +292,51 @@ void CFunyaBurstManager::EmitBits(FUNYA_BURST_DATA& burst, const FUNYA_BURST_EMI
     }
 }
 
+bool CFunyaBurstManager::StartBombBurst(const BtlCharaWork& chara, uint32_t cmdHandle, const float (&position)[3]) {
+    FUNYA_BURST_DATA* burst = FindBurst(chara.funyaBurstId);
+    if (burst == nullptr || (burst->flags & kFunyaBurstBombStarted) != 0) return false;
+    for (uint32_t k = 0; k < 3; ++k) burst->origin[k] = position[k];
+    burst->originSet = 1;
+    burst->shape = "SPHERE"_h;
+    burst->posRandMin = 1.3f;
+    burst->posRandRange = 0.5f;
+    burst->numMax = 6;
+    burst->flags |= kFunyaBurstParamsRead;
+    TakeFunyaBurstPoints(*burst, &chara, 2);
+    for (FUNYA_BOMB_DELAY& bomb : m_bombDelays) {
+        if (bomb.burstId != 0) continue;
+        bomb = FUNYA_BOMB_DELAY{};
+        bomb.burstId = burst->burstId;
+        bomb.request.charaHandle = chara.inUse;
+        bomb.request.cmdHandle = cmdHandle;
+        for (uint32_t k = 0; k < 3; ++k) bomb.request.position[k] = position[k];
+        break;  // a full list drops the delay
+    }
+    burst->flags |= kFunyaBurstBombStarted;
+    return true;
+}
+
+uint32_t CFunyaBurstManager::CountBombDelays() const {
+    uint32_t count = 0;
+    for (const FUNYA_BOMB_DELAY& bomb : m_bombDelays) count += bomb.burstId != 0 ? 1 : 0;
+    return count;
+}
+
+void CFunyaBurstManager::UpdateBombDelay(FUNYA_BOMB_DELAY& bomb, float dt) {
+    bomb.elapsed += dt;
+    FUNYA_BURST_DATA* burst = FindBurst(bomb.burstId);
+    if (bomb.elapsed < bomb.delay || burst == nullptr) return;
+    FUNYA_BURST_EMIT request = bomb.request;
+    request.start = 0.0f;
+    request.end = 1.0f;
+    request.current = bomb.duration > 0.0f ? (bomb.elapsed - bomb.delay) / bomb.duration : 1.0f;
+    request.cmdHandle = burst->cmdHandle;
+    EmitBits(*burst, request);
+}
+
 void CFunyaBurstManager::Update(float dt) {
-    if (!m_bursts.IsCreated()) return;
     CBattleManager* battle = GetBattleManager();
-    for (varo::ListNode* node = m_bursts.GetHeadNode(); node != nullptr;) {
+    for (varo::ListNode* node = m_bursts.IsCreated() ? m_bursts.GetHeadNode() : nullptr; node != nullptr;) {
         varo::ListNode* next = m_bursts.GetNextNode(node);
         FUNYA_BURST_DATA& burst = *m_bursts.GetElement(node);
         const bool commandLives = battle != nullptr && battle->GetCmdInfo(burst.cmdHandle) != nullptr;
@@ -308,6 +350,11 @@ void CFunyaBurstManager::Update(float dt) {
         }
         burst.held = 0;
         node = next;
+    }
+    for (FUNYA_BOMB_DELAY& bomb : m_bombDelays) {
+        if (bomb.burstId == 0) continue;
+        UpdateBombDelay(bomb, dt);
+        if (bomb.elapsed >= bomb.delay + bomb.duration) bomb = FUNYA_BOMB_DELAY{};
     }
 }
 

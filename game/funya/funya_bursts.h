@@ -112,11 +112,26 @@ public:
     void EmitBits(FUNYA_BURST_DATA& burst, const FUNYA_BURST_EMIT& request);
     // The second pool's units due by the request's progress, one funya event each.
     void EmitDirect(FUNYA_BURST_DATA& burst, const FUNYA_BURST_EMIT& request);
+    // A hit on the character that holds the burst sets off its bits over 0.6 s from the hit's
+    // place (at most 6); once per burst. False when nothing started.
+    bool StartBombBurst(const BtlCharaWork& chara, uint32_t cmdHandle, const float (&position)[3]);
+
+    struct FUNYA_BOMB_DELAY {
+        uint32_t burstId = 0;  // 0: a free slot
+        FUNYA_BURST_EMIT request;
+        float delay = 0.0f;
+        float duration = 0.6f;
+        float elapsed = 0.0f;
+    };
+    uint32_t CountBombDelays() const;
 
 private:
     using BurstList = varo::CListData<FUNYA_BURST_DATA, unsigned int, varo::CListDataMemory<0>,
                                       varo::CListDataRefIF<FUNYA_BURST_DATA, unsigned int, 1>>;
+    void UpdateBombDelay(FUNYA_BOMB_DELAY& bomb, float dt);
+
     BurstList m_bursts;
+    FUNYA_BOMB_DELAY m_bombDelays[kCapacity];
     uint16_t m_serial = 0;
 };
 

@@ -186,5 +186,25 @@ TEST_F(FunyaBurstsTest, PoolsSaturateAndRecordsNeedPointsAndEndWithTheirLife) {
     EXPECT_EQ(Bursts().FindBurst(timedId), nullptr);
 }
 
+TEST_F(FunyaBurstsTest, ABombBurstSetsOffAtMostSixBitsOverItsDelayOnce) {
+    Chara().elementPoints[0][2] = 9;
+    FUNYA_BURST_DATA* burst = Bursts().CreateBurstForCmd(Chara(), varo::CalcNameHash("cp00050_skill05_01"));
+    ASSERT_NE(burst, nullptr);
+    const float at[3] = {1.0f, 0.0f, 2.0f};
+    ASSERT_TRUE(Bursts().StartBombBurst(Chara(), 0, at));
+    EXPECT_FALSE(Bursts().StartBombBurst(Chara(), 0, at));  // once per burst
+    EXPECT_EQ(burst->bitsTarget, 6u);
+    EXPECT_EQ(Bursts().CountBombDelays(), 1u);
+    Bursts().Update(0.0f);
+    EXPECT_EQ(burst->bitsDone, 1u);
+    Bursts().Update(0.3f);
+    EXPECT_EQ(burst->bitsDone, 3u);
+    Bursts().Update(0.3f);
+    EXPECT_EQ(burst->bitsDone, 6u);
+    EXPECT_EQ(burst->poolATotal, 0u);
+    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 9u);
+    EXPECT_EQ(Bursts().CountBombDelays(), 0u);
+}
+
 }  // namespace
 }  // namespace vesk
