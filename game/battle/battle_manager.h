@@ -135,6 +135,10 @@ struct BtlCharaWork {
     float reactThreshold[2] = {};  // {break-gauge value that breaks, active while above 0}
     uint8_t reactionResistance = 0;
     uint8_t enchant[6] = {};  // element enchants 0-5
+    // Element points a funya burst hands out (two counts per element 0-5) and the burst it belongs
+    // to (0: none).
+    uint8_t elementPoints[2][6] = {};
+    uint32_t funyaBurstId = 0;
     uint8_t capReactionAt3 = 0;
     uint8_t ignoreReactions = 0;
     uint8_t immune = 0;

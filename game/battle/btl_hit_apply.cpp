@@ -10,6 +10,8 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/cmd_obj_model.h"
+#include "game/system/seam.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_ai_move.h"
@@ -474,6 +476,10 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     // on the hit; a rule that fired marks the attacker's command.
     if (damage > 0) {
         if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kTriggerKindCharaDamaged, target->charaId, 0);
+    }
+    // A funya projectile that dealt its damage is spent.
+    if (damage > 0 && hit.funyaSquad != 0 && hit.attackerKey != 0) {
+        if (const IFunyaSquadLeaders* funya = Seam<IFunyaSquadLeaders>::Get()) funya->RemoveWeaponsByHitKey(hit.attackerKey);
     }
     BTL_TRIGGER_EVENT event;
     event.kind = kBtlTriggerEventHit;

@@ -26,13 +26,16 @@ class CTargetManager;
 
 // A command object may follow the unit leading a funya squad. The funya are above the battle:
 // they answer through this seam (game/system/seam.h) with the field object of squad 1-5's leading
-// unit's character; without an answer no squad leads.
+// unit's character; without an answer no squad leads. The battle also tells them of funya hits
+// that dealt damage.
 class IFunyaSquadLeaders {
 public:
     // False for another squad, an empty squad, or a leader without a character.
     virtual bool GetLeaderObject(int16_t squad, uint32_t& objectHandle) const = 0;
     // The funya count of squad 1-5; false for another squad or one not in use.
     virtual bool GetSquadFunyaCount(int16_t squad, int32_t& count) const = 0;
+    // A funya projectile whose hit (that name hash) has dealt its damage goes at once.
+    virtual void RemoveWeaponsByHitKey(uint32_t key) const = 0;
 
 protected:
     ~IFunyaSquadLeaders() = default;

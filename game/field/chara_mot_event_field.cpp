@@ -11,6 +11,8 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_param.h"
 #include "game/field/chara_mot_event_handlers.h"
+#include "game/funya/funya_absorb.h"
+#include "game/funya/funya_bursts.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/save/flag_queries.h"
 #include "game/world/funya_request_queue.h"
@@ -44,6 +46,39 @@ using namespace chara_mot_event_field_detail;
 
 bool OnMotEventRemoveAbsorbFunya(varo::CObject*, const varo::ParamValue*, uint32_t) {
     return true;
+}
+
+// Argument 1: the funya's absorb shot leaves its body for its engaged battle character;
+// argument 0: a funya weapon's hit shows its default hit effect.
+bool OnMotEventPlayFunyaEffect(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (call.Int(0) == 0) return PlayFunyaWeaponHitEffect(owner);
+    if (call.Int(0) != 1) return false;
+    const MapObject* object = FindMotEventFieldObject(owner);
+    return object != nullptr && StartFunyaAbsorbFromMotion(*object);
+}
+
+// A burst's motion keys: the command's effect object hands out its character's element points
+// as its motion runs (kind 0 bursts, kind 1 emits).
+namespace chara_mot_event_field_detail {
+bool OnMotEventFunyaBurstKind(varo::CObject* owner, const varo::ParamValue* args, uint32_t count, int32_t kind) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    float progress[3] = {};
+    if (call.HasTiming()) {
+        progress[0] = call.Current();
+        progress[1] = call.KeyStart();
+        progress[2] = call.KeyEnd();
+    }
+    return OnFunyaBurstEvent(owner, call.params, call.paramCount, progress, kind);
+}
+}  // namespace chara_mot_event_field_detail
+
+bool OnMotEventBurstFunya(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    return OnMotEventFunyaBurstKind(owner, args, count, 0);
+}
+
+bool OnMotEventEmitFunya(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    return OnMotEventFunyaBurstKind(owner, args, count, 1);
 }
 
 bool OnMotEventSupriseFunya(varo::CObject* owner, const varo::ParamValue*, uint32_t) {

@@ -229,6 +229,9 @@ void ClearMotEventEffectRecords();
 // ---- Funya, army and field (chara_mot_event_field.cpp) ----
 bool OnMotEventRemoveAbsorbFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventSupriseFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventPlayFunyaEffect(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventBurstFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventEmitFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventDeleteAbsorbFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventChangeTempMapBitFlg(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventMapGimickStart(varo::CObject*, const varo::ParamValue*, uint32_t);

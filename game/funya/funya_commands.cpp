@@ -924,10 +924,190 @@ int32_t RunPlayActTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     return kFunyaTaskFinished;
 }
 
+// ---- ranged and leap attacks ----
+
+constexpr float kFacingTolerance = 0.2617994f;  // 15 degrees
+constexpr float kFunyaTaskPi = 3.14159265f;
+
+float WrapFunyaAngle(float angle) {
+    while (angle > kFunyaTaskPi) angle -= 2.0f * kFunyaTaskPi;
+    while (angle < -kFunyaTaskPi) angle += 2.0f * kFunyaTaskPi;
+    return angle;
+}
+
+// Writes a turn in place toward (x, z) unless the unit already faces it; true when facing.
+bool TurnTowardPoint(TaskSubject& subject, const MapObject& self, float x, float z) {
+    const float yaw = std::atan2(x - self.position.x, z - self.position.z);
+    if (std::fabs(WrapFunyaAngle(yaw - self.rotation.y)) <= kFacingTolerance) return true;
+    FUNYA_MOVE_REQ request;
+    request.m_pos[0] = self.position.x;
+    request.m_pos[1] = self.position.y;
+    request.m_pos[2] = self.position.z;
+    request.m_yaw = self.rotation.y;
+    request.m_targetYaw = yaw;
+    request.m_mode = kFunyaMoveTurn;
+    subject.charas->SetMoveRequest(subject.unit->charaHandle, request);
+    return false;
+}
+
+// The leading unit of the unit's squad, or null.
+FUNYA_UNIT* SquadLeaderOf(const FUNYA_UNIT& unit) {
+    CFunyaManager* manager = GetFunyaManager();
+    const uint16_t slot = FunyaMemberHandle{unit.memberHandle}.Slot();
+    const FUNYA_SQUAD* squad = manager != nullptr && slot != 0 ? manager->GetSquad(slot) : nullptr;
+    return squad != nullptr && squad->slot != 0 ? GetFunyaUnit(squad->members[0]) : nullptr;
+}
+
+// The field object of a task's battle-character target while that character is active; null
+// otherwise.
+MapObject* ActiveBattleTargetObject(const FUNYA_TARGET& target) {
+    CBattleManager* battle = target.kind == kFunyaTargetBattleChara ? GetBattleManager() : nullptr;
+    const BtlCharaWork* work = battle != nullptr ? battle->GetChara(static_cast<uint32_t>(target.value)) : nullptr;
+    return work != nullptr && work->active != 0 ? FieldObjectOf(work->objectHandle) : nullptr;
+}
+
+float HorizontalDistanceSquared(const MapObject& a, const MapObject& b) {
+    const float dx = b.position.x - a.position.x;
+    const float dz = b.position.z - a.position.z;
+    return dx * dx + dz * dz;
+}
+
+int32_t RunRangedAttack(FUNYA_CMD_CTX& context, FUNYA_TASK& task, TaskSubject& subject, int32_t type) {
+    const FUNYA_UNIT& unit = *subject.unit;
+    const FUNYA_UNIT* leader = SquadLeaderOf(unit);
+    const FUNYA_CHARA* leaderChara = leader != nullptr ? subject.charas->GetChara(leader->charaHandle) : nullptr;
+    if (unit.present == 0 || unit.leaving != 0 || IsCharaBusy(*subject.chara) || leaderChara == nullptr ||
+        leaderChara->m_lastMoveMode == kFunyaMoveRun) {
+        return kFunyaTaskFinished;
+    }
+    const MapObject* target = ActiveBattleTargetObject(task.target);
+    const MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
+    if (target == nullptr || self == nullptr) return kFunyaTaskFinished;
+    // Keep near the leader, shooting only from a stand.
+    FUNYA_TASK follow = task;
+    follow.target = FUNYA_TARGET{leader->unitHandle, kFunyaTargetUnit};
+    RunFollowTask(context, follow);
+    const int32_t mode = subject.chara->m_lastMoveMode;
+    if (mode != kFunyaMoveStop && mode != kFunyaMoveTurn) return kFunyaTaskRunning;
+    const MapObject* leaderObject = FieldObjectOf(leaderChara->m_charaHandle);
+    if (leaderObject == nullptr || HorizontalDistanceSquared(*self, *leaderObject) > 9.0f) return kFunyaTaskRunning;
+    if (!TurnTowardPoint(subject, *self, target->position.x, target->position.z)) return kFunyaTaskRunning;
+    if (CommandDraw5() > 0.35f) {
+        FUNYA_ACTION_REQ wait = ActionNamed("攻撃遠待機1L"_h);
+        wait.value = 0.5f * CommandDraw5() + 1.0f;
+        subject.slot->actionHandle = subject.charas->PlayAction(unit.charaHandle, wait);
+        return kFunyaTaskRunning;
+    }
+    const uint32_t action = type == 2 || CommandDraw5() <= 0.5f ? "攻撃遠2"_h : "攻撃遠1"_h;
+    subject.slot->actionHandle = subject.charas->PlayAction(unit.charaHandle, ActionNamed(action));
+    CFunyaManager* manager = GetFunyaManager();
+    if (subject.slot->actionHandle != 0 && manager != nullptr) {
+        FUNYA_WEAPON_REQ shot;
+        shot.kind = type == 1 ? kFunyaWeaponProjectile : kFunyaWeaponMagic;
+        shot.unitHandle = unit.unitHandle;
+        shot.targetHandle = target->handle;
+        shot.targetPosition[0] = target->position.x;
+        shot.targetPosition[1] = target->position.y;
+        shot.targetPosition[2] = target->position.z;
+        if (target->charaSize.valid != 0) {
+            shot.targetHeight = target->charaSize.height;
+            shot.targetRadius = target->charaSize.radius;
+        }
+        manager->GetWeapons().Fire(shot);
+    }
+    return kFunyaTaskRunning;
+}
+
+bool HasCmdParam(const FUNYA_CMD_PARAMS& params, uint32_t nameHash) {
+    for (const FUNYA_CMD_PARAM& entry : params.entries) {
+        if (entry.nameHash == nameHash && entry.set != 0) return true;
+    }
+    return false;
+}
+
+// A jump attack onto "POS" or the target character, once the unit no longer runs.
+int32_t RunLeapAttack(TaskSubject& subject, const FUNYA_TASK& task) {
+    const FUNYA_UNIT* leader = SquadLeaderOf(*subject.unit);
+    if (IsCharaBusy(*subject.chara) || leader == nullptr || subject.charas->GetChara(leader->charaHandle) == nullptr) {
+        return kFunyaTaskFinished;
+    }
+    const float t = 3.0f * CommandDraw5() + 9.0f;
+    varo::TVector3 point;
+    if (HasCmdParam(task.params, "POS"_h)) {
+        point = GetCmdParamVector(task.params, "POS"_h);
+    } else if (const MapObject* target = ActiveBattleTargetObject(task.target)) {
+        point = target->position;
+    } else {
+        return kFunyaTaskFinished;
+    }
+    const MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
+    if (self == nullptr) return kFunyaTaskFinished;
+    if (subject.chara->m_lastMoveMode == kFunyaMoveRun) return kFunyaTaskRunning;
+    float dx = point.x - self->position.x;
+    float dz = point.z - self->position.z;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (length > 10.0f) {
+        dx *= 10.0f / length;
+        dz *= 10.0f / length;
+    }
+    const float vector[3] = {1.5f * dx, t / 45.0f, 1.5f * dz};
+    subject.charas->RequestJump(subject.unit->charaHandle, vector);
+    return kFunyaTaskFinished;
+}
+
+// Task 7: the attack of "ATK_TYPE" (1 thrown, 2 magic, 3 leap); a new type starts afresh.
+int32_t RunRangedOrLeapTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    const int32_t type = GetCmdParamInt(task.params, "ATK_TYPE"_h);
+    if (type != subject.slot->lastAttackType) {
+        subject.slot->lastAttackType = type;
+        task.firstRun = 1;
+    }
+    int32_t result = kFunyaTaskFinished;
+    if (type == 1 || type == 2) result = RunRangedAttack(context, task, subject, type);
+    else if (type == 3) result = RunLeapAttack(subject, task);
+    if (result == kFunyaTaskFinished) subject.slot->lastAttackType = 0;
+    return result;
+}
+
+// Task 24: the absorb shot leaves the funya's body (mode 1), the funya vanishes into the battle
+// character (mode 2), and it waits while the battle holds it.
+int32_t RunAbsorbTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    FUNYA_UNIT& unit = *subject.unit;
+    MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
+    CFunyaManager* manager = GetFunyaManager();
+    if (unit.battleMode == 1) {
+        subject.charas->StopAction(unit.charaHandle, false, 0);
+        if (self != nullptr) StartFunyaAbsorbFromMotion(*self);
+        unit.battleMode = 2;
+        return kFunyaTaskRunning;
+    }
+    if (unit.battleMode == 2) {
+        CBattleManager* battle = task.target.kind == kFunyaTargetBattleChara ? GetBattleManager() : nullptr;
+        if (battle == nullptr || battle->GetChara(static_cast<uint32_t>(task.target.value)) == nullptr) {
+            return kFunyaTaskFinished;
+        }
+        if (self != nullptr) self->flags0 = static_cast<uint8_t>(self->flags0 & ~kMapObjectVisible);
+        subject.chara->m_active = 0;
+        unit.battleMode = 3;
+        return kFunyaTaskRunning;
+    }
+    const FUNYA_ABSORB* record = manager != nullptr ? GetFunyaAbsorb(manager->GetAbsorbs(), unit.unitHandle) : nullptr;
+    if (record != nullptr && record->unitHandle == unit.unitHandle && record->state == kFunyaAbsorbLost) {
+        return kFunyaTaskFinished;
+    }
+    return unit.battleMode != 0 ? kFunyaTaskRunning : kFunyaTaskFinished;
+}
+
 // The other tasks come with the rest of the funya's behaviour; until then they end at once.
 constexpr TaskHandler kTaskHandlers[kFunyaTaskNone] = {
     &RunFollowTask,                                                                   // 0
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,           // 1-8
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,                             // 1-6
+    &RunRangedOrLeapTask,                                                             // 7
+    nullptr,                                                                          // 8
     nullptr, nullptr, nullptr,                                                        // 9-11
     &RunDeathTask,                                                                    // 12
     nullptr,                                                                          // 13
@@ -939,7 +1119,9 @@ constexpr TaskHandler kTaskHandlers[kFunyaTaskNone] = {
     &RunDisappearTask,                                                                // 20
     &RunCallTask,                                                                     // 21
     &RunClearCallTask,                                                                // 22
-    nullptr, nullptr, nullptr,                                                        // 23-25
+    nullptr,                                                                          // 23
+    &RunAbsorbTask,                                                                   // 24
+    nullptr,                                                                          // 25
     &RunPlayActTask,                                                                  // 26
 };
 

@@ -92,6 +92,8 @@ bool CFunyaManager::SetUp() {
     const bool chara = m_chara.Init();
     ResetFunyaCommandContext(m_context);
     const bool weapons = m_weapons.Init(CFunyaWeaponList::kAreaId, CFunyaWeaponList::kCapacity);
+    InitFunyaAbsorb(m_absorbs);
+    m_bursts.Init();  // without its list no burst is made
     EmptyOrders();
     m_mapPassiveSetId = 0;
     return chara && weapons;
@@ -99,6 +101,8 @@ bool CFunyaManager::SetUp() {
 
 void CFunyaManager::Reset() {
     m_weapons.Clear();
+    TermFunyaAbsorbs(m_absorbs);
+    m_bursts.Clear();
     ResetFunyaCommandContext(m_context);
     m_chara.Clear();
     ClearFunyaUnits();
@@ -112,6 +116,8 @@ void CFunyaManager::Reset() {
 
 void CFunyaManager::TearDown() {
     m_weapons.Term();
+    TermFunyaAbsorbs(m_absorbs);
+    m_bursts.Term();
     ResetFunyaCommandContext(m_context);
     m_chara.Term();
     ClearFunyaUnits();
@@ -123,10 +129,9 @@ void CFunyaManager::TearDown() {
 // ---- frame step ----
 
 void CFunyaManager::UpdateFunyaManager(const FUNYA_FRAME_CTX& frame) {
-    // The twelve steps in their fixed order. The weapons' flight, the squads' status, absorbs,
-    // unit effects, bursts and markers come with the rest of the funya's behaviour; until then
-    // their steps do nothing in their places. A request pushed after the first step runs in the
-    // next frame's.
+    // The twelve steps in their fixed order. The squads' status, unit effects and markers come
+    // with the rest of the funya's behaviour; until then their steps do nothing in their places.
+    // A request pushed after the first step runs in the next frame's.
     RunFunyaRequests(*this);
     RunFunyaCommands(m_context, frame.dt);
     RunFunyaUnitTasks(m_context, frame.dt);
@@ -141,11 +146,26 @@ void CFunyaManager::UpdateFunyaManager(const FUNYA_FRAME_CTX& frame) {
     UpdateFunyaSquadMarkers(frame.dt);
 }
 
-void CFunyaManager::UpdateFunyaWeapons(float /*dt*/) {}
+void CFunyaManager::UpdateFunyaWeapons(float dt) {
+    m_weapons.Update(dt);
+}
+
+void RemoveFunyaWeaponsByHitKey(uint32_t key) {
+    if (CFunyaManager* manager = GetFunyaManager()) manager->GetWeapons().RemoveByHitKey(key);
+}
 void CFunyaManager::UpdateFunyaSquadStatus(const FUNYA_FRAME_CTX& /*frame*/) {}
-void CFunyaManager::UpdateFunyaAbsorbs(float /*dt*/) {}
+void CFunyaManager::UpdateFunyaAbsorbs(float dt) {
+    vesk::UpdateFunyaAbsorbs(m_absorbs, dt);
+}
+
+FUNYA_UNIT* CFunyaManager::FindFunyaUnitByWorldChara(uint32_t objectHandle) {
+    const FUNYA_CHARA* chara = objectHandle != 0 ? m_chara.FindByCharaHandle(objectHandle) : nullptr;
+    return chara != nullptr ? GetFunyaUnit(chara->m_unitHandle) : nullptr;
+}
 void CFunyaManager::UpdateFunyaUnitEffects(float /*dt*/) {}
-void CFunyaManager::UpdateFunyaBursts(float /*dt*/) {}
+void CFunyaManager::UpdateFunyaBursts(float dt) {
+    m_bursts.Update(dt);
+}
 void CFunyaManager::UpdateFunyaSquadMarkers(float /*dt*/) {}
 
 // ---- scene hooks ----
@@ -320,6 +340,7 @@ public:
         count = record->count;
         return true;
     }
+    void RemoveWeaponsByHitKey(uint32_t key) const override { RemoveFunyaWeaponsByHitKey(key); }
 };
 
 const CFunyaSquadLeaders g_funyaSquadLeaders;

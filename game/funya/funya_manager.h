@@ -12,6 +12,8 @@
 #include <cstdint>
 
 #include "game/funya/funya_chara.h"
+#include "game/funya/funya_absorb.h"
+#include "game/funya/funya_bursts.h"
 #include "game/funya/funya_commands.h"
 #include "game/funya/funya_types.h"
 #include "game/funya/funya_units.h"
@@ -206,6 +208,8 @@ public:
 
     // ---- lookups ----
     FUNYA_UNIT* FindFunyaUnitByFunyaChara(uint32_t charaHandle) const;
+    // The unit whose funya character stands as that field object; null when none does.
+    FUNYA_UNIT* FindFunyaUnitByWorldChara(uint32_t objectHandle);
     FUNYA_SQUAD_SLOT* GetFunyaSquadSlot(uint32_t slot);
     // {the controlled party member's field object, kind 1}.
     FUNYA_TARGET GetPartyLeaderTarget() const;
@@ -218,6 +222,8 @@ public:
     FunyaRequestList& GetRequests() { return m_requests; }
     FUNYA_CMD_CTX& GetCommandContext() { return m_context; }
     CFunyaWeaponList& GetWeapons() { return m_weapons; }
+    CFunyaAbsorbTable& GetAbsorbs() { return m_absorbs; }
+    CFunyaBurstManager& GetBursts() { return m_bursts; }
     const FUNYA_ORDER_STATE& GetOrderState() const { return m_orderState; }
 
 private:
@@ -244,6 +250,8 @@ private:
     FunyaRequestList m_requests;
     FUNYA_CMD_CTX m_context;
     CFunyaWeaponList m_weapons;
+    CFunyaAbsorbTable m_absorbs;
+    CFunyaBurstManager m_bursts;
     FUNYA_SQUAD_ORDER m_orders[kFunyaSquadCount];
     FUNYA_SQUAD_SLOT m_slots[kFunyaSquadCount];
     FUNYA_ORDER_STATE m_orderState;
@@ -255,6 +263,8 @@ private:
 
 // The manager of the game systems, or null.
 CFunyaManager* GetFunyaManager();
+// Removes the weapons whose hit carries that name hash (nothing without a manager or for 0).
+void RemoveFunyaWeaponsByHitKey(uint32_t key);
 // Made (from the game systems' memory area) and set up once; true when it exists after the call.
 bool CreateFunyaManager();
 void ResetFunyaManager();

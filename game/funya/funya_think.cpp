@@ -86,8 +86,20 @@ void CFunyaManager::ThinkFunyaUnit(FUNYA_UNIT& unit) {
         cancel.cancel = 1;
         m_requests.Push(kFunyaRequestSquadMotion, 0, cancel);
     }
-    // Absorbed or hit away: the battle has it.
-    if (unit.battleMode == 3 || unit.battleMode == 4) return;
+    // Absorbed or hit away: the battle has it. An absorb shot whose target went is retried; the
+    // lost record is freed here, or the retry's shot would find it busy and the unit would wait
+    // for good.
+    if (unit.battleMode == 3) {
+        FUNYA_ABSORB* record = GetFunyaAbsorb(m_absorbs, unit.unitHandle);
+        if (record != nullptr && record->unitHandle == unit.unitHandle && record->state == kFunyaAbsorbLost) {
+            ResetFunyaAbsorb(*record);
+            FUNYA_CMD retry = ThinkCommand(kFunyaCmdAbsorb, unit.unitHandle);
+            retry.target = FUNYA_TARGET{unit.engagedChara, kFunyaTargetBattleChara};
+            IssueFunyaCommand(m_context, retry);
+        }
+        return;
+    }
+    if (unit.battleMode == 4) return;
     if (unit.remove != 0) {
         DismissFunyaUnit(unit.unitHandle);
         return;

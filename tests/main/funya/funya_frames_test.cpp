@@ -124,6 +124,28 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
     EXPECT_NE(hopper.m_jumpState, vesk::kFunyaJumpNone);
     EXPECT_FLOAT_EQ(hopper.m_jumpVec[1], 12.0f);
 
+    // A magic shot waits out its wind-up over the frames and is cast and gone.
+    vesk::FUNYA_WEAPON_REQ shot;
+    shot.kind = vesk::kFunyaWeaponMagic;
+    shot.unitHandle = follower;
+    ASSERT_TRUE(funya->GetWeapons().Fire(shot));
+    Frames(2);
+    EXPECT_NE(funya->GetWeapons().GetEntries().FindByKey(follower), nullptr);
+    Frames(40);
+    EXPECT_EQ(funya->GetWeapons().GetEntries().FindByKey(follower), nullptr);
+
+    // An absorb shot started between frames waits, flies to its target and ends in the frames
+    // that follow (its effect does not play here, so it ends as it arrives).
+    vesk::FUNYA_ABSORB_REQ absorb;
+    absorb.unitHandle = follower;
+    absorb.target = characters[0];
+    ASSERT_TRUE(vesk::StartFunyaAbsorb(funya->GetAbsorbs(), absorb));
+    const vesk::FUNYA_ABSORB& absorbing = *vesk::GetFunyaAbsorb(funya->GetAbsorbs(), follower);
+    Frames(1);
+    EXPECT_EQ(absorbing.state, vesk::kFunyaAbsorbWait);
+    Frames(90);
+    EXPECT_EQ(absorbing.unitHandle, 0u);
+
     // A follower left far behind is noticed by the think step and vanishes to come back.
     vesk::FUNYA_UNIT& straggler = *vesk::GetFunyaUnit(record.members[2]);
     straggler.present = 1;

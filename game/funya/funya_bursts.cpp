@@ -1,0 +1,396 @@
+// Funya bursts: the records, their parameters and pools, the due counts and the emission of
+// points as funya events.
+#include "game/funya/funya_bursts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/object.h"
+#include "engine/object/param_value.h"
+#include "engine/runtime/random_channels.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_avoid_counter.h"
+#include "game/funya/funya_manager.h"
+#include "game/funya/funya_units.h"
+#include "game/world/field_party.h"
+#include "game/world/funya_request_queue.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace funya_bursts_detail {
+
+constexpr uint32_t kBurstEventKind = 13;
+
+float BurstDraw() {
+    varo::IRand* random = varo::GetRandomChannel(5);
+    return random != nullptr ? random->RandFloat() : 0.0f;
+}
+
+uint8_t SaturatingAdd(uint8_t a, uint32_t b) {
+    return static_cast<uint8_t>(std::min<uint32_t>(uint32_t{a} + b, 255u));
+}
+
+// A name or number of the list: a text as its name hash, else its integer.
+uint32_t ParamName(const varo::ParamValue& value) {
+    if (value.m_type == varo::kParamText) {
+        const char* text = value.GetText();
+        return text != nullptr ? varo::CalcNameHash(text) : 0;
+    }
+    return static_cast<uint32_t>(value.GetInt(0));
+}
+
+float ParamNumber(const varo::ParamValue& value) {
+    return value.m_type == varo::kParamFloat ? value.GetFloat(0) : static_cast<float>(value.GetInt(0));
+}
+
+// Where a party funya of the element stands: its squad leader's character, else the first field
+// party member with a live battle character.
+bool FindFunyaElementSource(uint8_t element, varo::TVector3& out) {
+    CFunyaManager* manager = GetFunyaManager();
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return false;
+    CMapObjectManager& objects = world->GetMapObjects();
+    if (manager != nullptr) {
+        for (uint32_t slot = 1; slot <= kFunyaSquadCount; ++slot) {
+            const FUNYA_SQUAD* squad = manager->GetSquad(slot);
+            const FUNYA_UNIT* leader = squad != nullptr && squad->slot != 0 ? GetFunyaUnit(squad->members[0]) : nullptr;
+            if (leader == nullptr || leader->element != element) continue;
+            const FUNYA_CHARA* chara = manager->GetCharaManager().GetChara(leader->charaHandle);
+            const MapObject* object = chara != nullptr ? objects.FindMapObjectByHandle(chara->m_charaHandle) : nullptr;
+            if (object == nullptr) continue;
+            out = object->position;
+            return true;
+        }
+    }
+    CBattleManager* battle = GetBattleManager();
+    for (uint32_t i = 0; i < 3 && battle != nullptr; ++i) {
+        const FieldPartySlot& member = world->GetFieldPartySlot(i);
+        const BtlCharaWork* chara = battle->GetChara(member.battleCharaHandle);
+        const MapObject* object = chara != nullptr && chara->dead == 0 ? objects.FindMapObjectByHandle(member.objectHandle) : nullptr;
+        if (object == nullptr) continue;
+        out = object->position;
+        return true;
+    }
+    return false;
+}
+
+// One funya event for a point of the element, a little around where its funya stands.
+void PostBurstPoint(uint32_t charaHandle, uint8_t element, const float (&fallback)[3]) {
+    varo::TVector3 position(fallback[0], fallback[1], fallback[2]);
+    FindFunyaElementSource(element, position);
+    const float radius = 0.5f + 0.7f * BurstDraw();
+    const float angle = 6.2831853f * BurstDraw();
+    const float height = 0.5f + 0.4f * BurstDraw();
+    position.x += std::cos(angle) * radius;
+    position.y += height;
+    position.z += std::sin(angle) * radius;
+    FUNYA_REQUEST event;
+    event.otherId = charaHandle;
+    event.count = kFunyaTargetBattleChara;
+    event.kind = kBurstEventKind;
+    SetCmdParamVector(event.params, "POS"_h, position);
+    SetKeyedSlot12(event.params, "NUM"_h, 1);
+    SetKeyedSlot12(event.params, "ELEMENT"_h, element);
+    SetKeyedSlot12(event.params, "DISABLE_BLOW"_h, 1);
+    GetFunyaRequestQueue().Push(event);  // a full ring drops it
+}
+
+// An element with points left in the pool, picked uniformly; -1 when none has any.
+int32_t PickBurstElement(const uint8_t (&pool)[kFunyaBurstElements]) {
+    uint32_t withPoints = 0;
+    for (uint8_t n : pool) withPoints += n != 0 ? 1 : 0;
+    if (withPoints == 0) return -1;
+    uint32_t pick = std::min(static_cast<uint32_t>(BurstDraw() * static_cast<float>(withPoints)), withPoints - 1);
+    for (uint32_t e = 0; e < kFunyaBurstElements; ++e) {
+        if (pool[e] == 0) continue;
+        if (pick == 0) return static_cast<int32_t>(e);
+        --pick;
+    }
+    return -1;
+}
+
+// The first element with points left; -1 when none has any.
+int32_t PickBurstElementFirst(const uint8_t (&pool)[kFunyaBurstElements]) {
+    for (uint32_t e = 0; e < kFunyaBurstElements; ++e) {
+        if (pool[e] != 0) return static_cast<int32_t>(e);
+    }
+    return -1;
+}
+
+void CompleteFunyaBurstPropertyAtStartup() {
+    varo::CompleteAndBindClass<CFunyaBurstProperty>("CFunyaBurstProperty"_h);
+}
+VARO_STARTUP_RECORD(kFunyaBurstPropertyRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
+                    &CompleteFunyaBurstPropertyAtStartup, nullptr, nullptr);
+
+}  // namespace funya_bursts_detail
+
+using namespace funya_bursts_detail;
+
+uint32_t FunyaBurstDueCount(uint32_t target, const FUNYA_BURST_EMIT& request) {
+    if (target == 0) return 0;
+    const float span = request.end - request.start;
+    if (request.current > request.end || !(span > 0.0f)) return target;
+    if (target == 1) return 1;
+    const float share = std::clamp((request.current - request.start) / span, 0.0f, 1.0f);
+    return 1 + static_cast<uint32_t>(share * static_cast<float>(target - 1));
+}
+
+void ReadFunyaBurstParams(FUNYA_BURST_DATA& burst, const varo::ParamValue* values, uint32_t count) {
+    if (values == nullptr || count < 3 || (burst.flags & kFunyaBurstParamsRead) != 0) return;
+    // A name takes the values after it; a name whose values run past the list's end is ignored.
+    auto value = [&](uint32_t i) { return ParamNumber(values[i]); };
+    for (uint32_t i = 0; i < count;) {
+        const uint32_t name = ParamName(values[i]);
+        const uint32_t needed = name == "POS_OFS"_h ? 3u : 1u;
+        const bool known = name == "NUM_MAX"_h || name == "LOCATOR"_h || name == "POS_OFS"_h ||
+                           name == "POS_RAND_MIN"_h || name == "POS_RAND_MAX"_h || name == "SCL_RAND_MIN"_h ||
+                           name == "SCL_RAND_MAX"_h || name == "POS_RAND_SHAPE"_h ||
+                           name == "SHAPE_CIRCE_WIDTH"_h || name == "SHAPE_CIRCLE_RAD"_h;
+        if (!known) {
+            ++i;
+            continue;
+        }
+        if (i + needed >= count) break;
+        const uint32_t v = i + 1;
+        if (name == "NUM_MAX"_h) burst.numMax = static_cast<uint16_t>(std::clamp(value(v), 0.0f, 65535.0f));
+        else if (name == "LOCATOR"_h) burst.locator = ParamName(values[v]);
+        else if (name == "POS_OFS"_h) for (uint32_t k = 0; k < 3; ++k) burst.posOfs[k] = value(v + k);
+        else if (name == "POS_RAND_MIN"_h) burst.posRandMin = value(v);
+        else if (name == "POS_RAND_MAX"_h) burst.posRandMax = value(v);
+        else if (name == "SCL_RAND_MIN"_h) burst.sclRandMin = value(v);
+        else if (name == "SCL_RAND_MAX"_h) burst.sclRandMax = value(v);
+        else if (name == "POS_RAND_SHAPE"_h) burst.shape = ParamName(values[v]);
+        else if (name == "SHAPE_CIRCE_WIDTH"_h) burst.circleWidth = value(v);
+        else burst.circleArc = value(v) * 0.017453292f;
+        i = v + needed;
+    }
+    if (burst.posRandMin > burst.posRandMax) std::swap(burst.posRandMin, burst.posRandMax);
+    if (burst.sclRandMin > burst.sclRandMax) std::swap(burst.sclRandMin, burst.sclRandMax);
+    burst.posRandRange = burst.posRandMax - burst.posRandMin;
+    burst.sclRandRange = burst.sclRandMax - burst.sclRandMin;
+    burst.flags |= kFunyaBurstParamsRead;
+}
+
+void TakeFunyaBurstPoints(FUNYA_BURST_DATA& burst, const BtlCharaWork* chara, int32_t kind) {
+    if (chara == nullptr || (burst.flags & kFunyaBurstPointsTaken) != 0) return;
+    for (uint32_t e = 0; e < kFunyaBurstElements; ++e) {
+        const uint32_t n = uint32_t{chara->elementPoints[0][e]} + chara->elementPoints[1][e];
+        if (kind == 1) {
+            burst.poolB[e] = SaturatingAdd(burst.poolB[e], n);
+            burst.poolBTotal = SaturatingAdd(burst.poolBTotal, n);
+        } else {
+            burst.poolA[e] = SaturatingAdd(burst.poolA[e], n);
+            burst.poolATotal = SaturatingAdd(burst.poolATotal, n);
+        }
+    }
+    // The totals follow the saturated pools, never the raw sums.
+    uint32_t a = 0, b = 0;
+    for (uint32_t e = 0; e < kFunyaBurstElements; ++e) {
+        a += burst.poolA[e];
+        b += burst.poolB[e];
+    }
+    burst.poolATotal = static_cast<uint8_t>(std::min(a, 255u));
+    burst.poolBTotal = static_cast<uint8_t>(std::min(b, 255u));
+    burst.bitsTarget = (burst.flags & kFunyaBurstParamsRead) != 0 ? std::min<uint16_t>(burst.numMax, burst.poolATotal)
+                                                                   : burst.poolATotal;
+    burst.directTarget = burst.poolBTotal;
+    burst.flags |= kFunyaBurstPointsTaken;
+}
+
+bool CFunyaBurstManager::Init() {
+    m_bursts.Release();
+    m_serial = 0;
+    return m_bursts.Create(varo::CListDataMemory<0>(kAreaId), kCapacity, true);
+}
+
+void CFunyaBurstManager::Clear() {
+    if (m_bursts.IsCreated()) m_bursts.Clear();
+    for (FUNYA_BOMB_DELAY& bomb : m_bombDelays) bomb = FUNYA_BOMB_DELAY{};
+}
+
+void CFunyaBurstManager::Term() {
+    Clear();
+    m_bursts.Release();
+}
+
+FUNYA_BURST_DATA* CFunyaBurstManager::FindBurst(uint32_t burstId) {
+    return burstId != 0 && m_bursts.IsCreated() ? m_bursts.FindByKey(burstId) : nullptr;
+}
+
+FUNYA_BURST_DATA* CFunyaBurstManager::FindBurstByCmd(uint32_t cmdHandle) {
+    if (!m_bursts.IsCreated()) return nullptr;
+    for (FUNYA_BURST_DATA& burst : m_bursts) {
+        if (burst.cmdHandle == cmdHandle) return &burst;
+    }
+    return nullptr;
+}
+
+FUNYA_BURST_DATA* CFunyaBurstManager::CreateBurstForCmd(BtlCharaWork& chara, uint32_t cmdNameHash) {
+    if (!m_bursts.IsCreated() || m_bursts.IsFull() || chara.dead != 0) return nullptr;
+    uint32_t points = 0;
+    for (uint32_t e = 0; e < kFunyaBurstElements; ++e) points += uint32_t{chara.elementPoints[0][e]} + chara.elementPoints[1][e];
+    if (points == 0) return nullptr;
+    m_serial = static_cast<uint16_t>(m_serial + 1);
+    if (m_serial == 0) m_serial = 1;
+    const uint32_t id = uint32_t{m_serial} << 16;
+    FUNYA_BURST_DATA* burst = m_bursts.GetElement(m_bursts.InsertKey(id));
+    if (burst == nullptr) return nullptr;
+    *burst = FUNYA_BURST_DATA{};
+    burst->burstId = id;
+    CBattleManager* battle = GetBattleManager();
+    burst->cmdHandle = battle != nullptr ? GetBtlCharaRunningCmd(*battle, chara.inUse) : 0;
+    burst->charaHandle = chara.inUse;
+    if (cmdNameHash == "cp00050_skill05_01"_h || cmdNameHash == "cp00050_skill05_02"_h) burst->life = 3.0f;
+    else if (cmdNameHash == 3063553586u || cmdNameHash == 3076027397u) burst->life = 1.0f;
+    chara.funyaBurstId = id;
+    return burst;
+}
+
+void CFunyaBurstManager::EmitDirect(FUNYA_BURST_DATA& burst, const FUNYA_BURST_EMIT& request) {
+    const uint32_t due = FunyaBurstDueCount(burst.directTarget, request);
+    while (burst.directDone < due) {
+        const int32_t element = PickBurstElementFirst(burst.poolB);
+        if (element < 0) return;
+        PostBurstPoint(request.charaHandle, static_cast<uint8_t>(element), request.position);
+        --burst.poolB[element];
+        if (burst.poolBTotal != 0) --burst.poolBTotal;
+        ++burst.directDone;
+    }
+}
+
+void CFunyaBurstManager::EmitBits(FUNYA_BURST_DATA& burst, const FUNYA_BURST_EMIT& request) {
+    const uint32_t due = FunyaBurstDueCount(burst.bitsTarget, request);
+    const uint32_t n = due > burst.bitsDone ? due - burst.bitsDone : 0;
+    for (uint32_t i = 0; i < n && burst.bitsDone < burst.bitsTarget; ++i) {
+        // Each bit carries an even share of what is left; the share is at least one point.
+        const uint32_t bitsLeft = uint32_t{burst.bitsTarget} - burst.bitsDone;
+        uint32_t share = std::max<uint32_t>(burst.poolATotal / bitsLeft, 1u);
+        if (bitsLeft == 1) share = burst.poolATotal;  // the last bit takes the rest
+        float position[3];
+        for (uint32_t k = 0; k < 3; ++k) {
+            position[k] = burst.origin[k] + (request.position[k] - burst.origin[k]) * static_cast<float>(i) / static_cast<float>(n);
+        }
+        while (share > 0) {
+            const int32_t element = PickBurstElement(burst.poolA);
+            if (element < 0) return;
+            const uint32_t take = std::min<uint32_t>(share, burst.poolA[element]);
+            for (uint32_t p = 0; p < take; ++p) PostBurstPoint(request.charaHandle, static_cast<uint8_t>(element), position);
+            burst.poolA[element] = static_cast<uint8_t>(burst.poolA[element] - take);
+            burst.poolATotal = static_cast<uint8_t>(burst.poolATotal - std::min<uint32_t>(take, burst.poolATotal));
+            share -= take;
+        }
+        for (uint32_t k = 0; k < 3; ++k) burst.bitPos[burst.bitPosCount][k] = position[k];
+        burst.bitPosCount = static_cast<uint16_t>((burst.bitPosCount + 1) % kFunyaBurstRing);
+        ++burst.bitsDone;
+    }
+}
+
+bool CFunyaBurstManager::StartBombBurst(const BtlCharaWork& chara, uint32_t cmdHandle, const float (&position)[3]) {
+    FUNYA_BURST_DATA* burst = FindBurst(chara.funyaBurstId);
+    if (burst == nullptr || (burst->flags & kFunyaBurstBombStarted) != 0) return false;
+    for (uint32_t k = 0; k < 3; ++k) burst->origin[k] = position[k];
+    burst->originSet = 1;
+    burst->shape = "SPHERE"_h;
+    burst->posRandMin = 1.3f;
+    burst->posRandRange = 0.5f;
+    burst->numMax = 6;
+    burst->flags |= kFunyaBurstParamsRead;
+    TakeFunyaBurstPoints(*burst, &chara, 2);
+    for (FUNYA_BOMB_DELAY& bomb : m_bombDelays) {
+        if (bomb.burstId != 0) continue;
+        bomb = FUNYA_BOMB_DELAY{};
+        bomb.burstId = burst->burstId;
+        bomb.request.charaHandle = chara.inUse;
+        bomb.request.cmdHandle = cmdHandle;
+        for (uint32_t k = 0; k < 3; ++k) bomb.request.position[k] = position[k];
+        break;  // a full list drops the delay
+    }
+    burst->flags |= kFunyaBurstBombStarted;
+    return true;
+}
+
+uint32_t CFunyaBurstManager::CountBombDelays() const {
+    uint32_t count = 0;
+    for (const FUNYA_BOMB_DELAY& bomb : m_bombDelays) count += bomb.burstId != 0 ? 1 : 0;
+    return count;
+}
+
+void CFunyaBurstManager::UpdateBombDelay(FUNYA_BOMB_DELAY& bomb, float dt) {
+    bomb.elapsed += dt;
+    FUNYA_BURST_DATA* burst = FindBurst(bomb.burstId);
+    if (bomb.elapsed < bomb.delay || burst == nullptr) return;
+    FUNYA_BURST_EMIT request = bomb.request;
+    request.start = 0.0f;
+    request.end = 1.0f;
+    request.current = bomb.duration > 0.0f ? (bomb.elapsed - bomb.delay) / bomb.duration : 1.0f;
+    request.cmdHandle = burst->cmdHandle;
+    EmitBits(*burst, request);
+}
+
+void CFunyaBurstManager::Update(float dt) {
+    CBattleManager* battle = GetBattleManager();
+    for (varo::ListNode* node = m_bursts.IsCreated() ? m_bursts.GetHeadNode() : nullptr; node != nullptr;) {
+        varo::ListNode* next = m_bursts.GetNextNode(node);
+        FUNYA_BURST_DATA& burst = *m_bursts.GetElement(node);
+        const bool commandLives = battle != nullptr && battle->GetCmdInfo(burst.cmdHandle) != nullptr;
+        if (!commandLives) {
+            if (burst.life > 0.0f) burst.life -= dt;
+            if (burst.held == 0 && burst.life <= 0.0f) {
+                m_bursts.Remove(node);
+                node = next;
+                continue;
+            }
+        }
+        burst.held = 0;
+        node = next;
+    }
+    for (FUNYA_BOMB_DELAY& bomb : m_bombDelays) {
+        if (bomb.burstId == 0) continue;
+        UpdateBombDelay(bomb, dt);
+        if (bomb.elapsed >= bomb.delay + bomb.duration) bomb = FUNYA_BOMB_DELAY{};
+    }
+}
+
+bool OnFunyaBurstEvent(varo::CObject* object, const varo::ParamValue* values, uint32_t count,
+                       const float (&progress)[3], int32_t kind) {
+    CFunyaManager* manager = GetFunyaManager();
+    if (object == nullptr || manager == nullptr || count <= 2) return false;
+    const auto* property = dynamic_cast<CFunyaBurstProperty*>(object->FindProperty("CFunyaBurstProperty"_h));
+    FUNYA_BURST_DATA* burst = property != nullptr ? manager->GetBursts().FindBurst(property->m_key) : nullptr;
+    if (burst == nullptr) return false;
+    burst->held = 1;
+    ReadFunyaBurstParams(*burst, values, count);
+    CBattleManager* battle = GetBattleManager();
+    TakeFunyaBurstPoints(*burst, battle != nullptr ? battle->GetChara(burst->charaHandle) : nullptr, kind);
+    FUNYA_BURST_EMIT request;
+    request.charaHandle = burst->charaHandle;
+    request.cmdHandle = burst->cmdHandle;
+    request.current = progress[0];
+    request.start = progress[1];
+    request.end = progress[2];
+    // The origin: the object's place with the offset turned by its rotation.
+    const varo::TMatrix34& m = object->GetWorldMatrix();
+    for (uint32_t r = 0; r < 3; ++r) {
+        request.position[r] = m.m[r][3] + m.m[r][0] * burst->posOfs[0] + m.m[r][1] * burst->posOfs[1] + m.m[r][2] * burst->posOfs[2];
+        for (uint32_t c = 0; c < 4; ++c) request.rotation[r][c] = m.m[r][c];
+    }
+    request.useRotation = 1;
+    if (burst->originSet == 0) {
+        for (uint32_t k = 0; k < 3; ++k) burst->origin[k] = request.position[k];
+        burst->originSet = 1;
+    }
+    CFunyaBurstManager& bursts = manager->GetBursts();
+    bursts.EmitBits(*burst, request);
+    bursts.EmitDirect(*burst, request);
+    for (uint32_t k = 0; k < 3; ++k) burst->origin[k] = request.position[k];
+    return true;
+}
+
+}  // namespace vesk

@@ -1,0 +1,210 @@
+// Funya bursts: due counts over an emission's progress, the settings list, the pools that take a
+// battle character's element points (saturating), bits that hand out every point as funya events
+// and never divide by an empty target, and the records' life.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/foundation/allocator.h"
+#include "engine/object/param_value.h"
+#include "game/battle/battle_manager.h"
+#include "game/funya/funya_bursts.h"
+#include "game/funya/funya_manager.h"
+#include "game/world/funya_request_queue.h"
+#include "game/world/map_object_manager.h"
+#include "tests/game/funya/funya_fixture.h"
+
+namespace vesk {
+namespace {
+
+class FunyaBurstsTest : public test::FunyaFixture {
+protected:
+    void SetUp() override {
+        FunyaFixture::SetUp();
+        SetBurstArea(&alloc);
+        ASSERT_TRUE(Bursts().Init());
+        battle = std::make_unique<CBattleManager>();
+        previousBattle = SetBattleManager(battle.get());
+        MAP_OBJECT_DESC info;
+        info.name = "bursting";
+        chara = battle->AddEnemyChara(world->GetMapObjects().CreateMapObject(info), 0);
+        ASSERT_NE(chara, 0u);
+        GetFunyaRequestQueue().Clear();
+    }
+    void TearDown() override {
+        Bursts().Term();
+        SetBattleManager(previousBattle);
+        battle.reset();
+        GetFunyaRequestQueue().Clear();
+        SetBurstArea(nullptr);
+        FunyaFixture::TearDown();
+    }
+    static void SetBurstArea(varo::IAllocator* allocator) {
+        varo::IAllocator* entries[varo::kAreaCount] = {};
+        for (uint8_t i = 0; i < varo::kAreaCount; ++i) entries[i] = varo::GetAllocator(i);
+        entries[CFunyaBurstManager::kAreaId] = allocator;
+        varo::InstallAllocatorTable(entries);
+    }
+    CFunyaBurstManager& Bursts() { return funya->GetBursts(); }
+    BtlCharaWork& Chara() { return *battle->GetChara(chara); }
+    FUNYA_BURST_EMIT Progress(float current) const {
+        FUNYA_BURST_EMIT request;
+        request.charaHandle = chara;
+        request.current = current;
+        request.end = 1.0f;
+        return request;
+    }
+
+    std::unique_ptr<CBattleManager> battle;
+    CBattleManager* previousBattle = nullptr;
+    uint32_t chara = 0;
+};
+
+TEST_F(FunyaBurstsTest, DueCountsFollowTheProgress) {
+    struct Row {
+        uint32_t target;
+        float current, start, end;
+        uint32_t due;
+    } rows[] = {
+        {6, 0.0f, 0.0f, 1.0f, 1}, {6, 0.5f, 0.0f, 1.0f, 3}, {6, 1.0f, 0.0f, 1.0f, 6}, {6, 1.5f, 0.0f, 1.0f, 6},
+        {1, 0.0f, 0.0f, 1.0f, 1}, {1, 1.0f, 0.0f, 1.0f, 1}, {0, 1.0f, 0.0f, 1.0f, 0},
+        {6, 0.0f, 0.5f, 0.5f, 6},  // an empty span: everything at once
+    };
+    for (const Row& row : rows) {
+        FUNYA_BURST_EMIT request;
+        request.current = row.current;
+        request.start = row.start;
+        request.end = row.end;
+        EXPECT_EQ(FunyaBurstDueCount(row.target, request), row.due) << row.target << " at " << row.current;
+    }
+}
+
+TEST_F(FunyaBurstsTest, TheSettingsListIsReadOnceAndANameWithoutItsValuesIsIgnored) {
+    const varo::ParamValue values[] = {
+        varo::ParamValue::Text("NUM_MAX"),      varo::ParamValue::Int(6),
+        varo::ParamValue::Text("POS_RAND_MIN"), varo::ParamValue::Float(2.0f),
+        varo::ParamValue::Text("POS_RAND_MAX"), varo::ParamValue::Float(1.0f),
+        varo::ParamValue::Text("UNKNOWN"),      varo::ParamValue::Text("SHAPE_CIRCLE_RAD"),
+        varo::ParamValue::Int(90),              varo::ParamValue::Text("POS_OFS"),
+        varo::ParamValue::Float(4.0f),  // two of its three values missing
+    };
+    FUNYA_BURST_DATA burst;
+    ReadFunyaBurstParams(burst, values, 2);  // too short a list
+    EXPECT_EQ(burst.flags, 0u);
+    ReadFunyaBurstParams(burst, values, std::size(values));
+    EXPECT_EQ(burst.numMax, 6u);
+    EXPECT_FLOAT_EQ(burst.posRandMin, 1.0f);  // a reversed pair is swapped
+    EXPECT_FLOAT_EQ(burst.posRandRange, 1.0f);
+    EXPECT_NEAR(burst.circleArc, 1.5707963f, 1e-5f);
+    EXPECT_FLOAT_EQ(burst.posOfs[0], 0.0f);
+    EXPECT_EQ(burst.flags, kFunyaBurstParamsRead);
+    const varo::ParamValue again[] = {varo::ParamValue::Text("NUM_MAX"), varo::ParamValue::Int(2),
+                                      varo::ParamValue::Text("NUM_MAX"), varo::ParamValue::Int(2)};
+    ReadFunyaBurstParams(burst, again, std::size(again));
+    EXPECT_EQ(burst.numMax, 6u);
+}
+
+TEST_F(FunyaBurstsTest, BitsHandOutEveryPointAsEventsAndThePoolFallsAsTheyGo) {
+    Chara().elementPoints[0][1] = 7;
+    Chara().elementPoints[1][4] = 3;
+    FUNYA_BURST_DATA* burst = Bursts().CreateBurstForCmd(Chara(), 0);
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(Chara().funyaBurstId, burst->burstId);
+    EXPECT_EQ(Bursts().FindBurst(burst->burstId), burst);
+    burst->numMax = 6;
+    burst->flags |= kFunyaBurstParamsRead;
+    TakeFunyaBurstPoints(*burst, &Chara(), 2);
+    EXPECT_EQ(burst->poolATotal, 10u);
+    EXPECT_EQ(burst->bitsTarget, 6u);
+    // The first bit carries 10 / 6 = 1 point.
+    Bursts().EmitBits(*burst, Progress(0.0f));
+    EXPECT_EQ(burst->bitsDone, 1u);
+    EXPECT_EQ(burst->poolATotal, 9u);
+    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 1u);
+    Bursts().EmitBits(*burst, Progress(0.5f));
+    EXPECT_EQ(burst->bitsDone, 3u);
+    Bursts().EmitBits(*burst, Progress(1.0f));
+    EXPECT_EQ(burst->bitsDone, 6u);
+    EXPECT_EQ(burst->poolATotal, 0u);
+    EXPECT_EQ(burst->poolA[1] + burst->poolA[4], 0);
+    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 10u);
+    FUNYA_REQUEST event;
+    ASSERT_TRUE(GetFunyaRequestQueue().Pop(&event));
+    EXPECT_EQ(event.kind, 13u);
+    EXPECT_EQ(event.otherId, chara);
+    EXPECT_EQ(GetCmdParamInt(event.params, varo::CalcNameHash("NUM")), 1);
+    const int32_t element = GetCmdParamInt(event.params, varo::CalcNameHash("ELEMENT"));
+    EXPECT_TRUE(element == 1 || element == 4) << element;
+    Bursts().EmitBits(*burst, Progress(1.0f));  // nothing is left to emit
+    EXPECT_EQ(burst->bitsDone, 6u);
+
+    // A capped target of 0 emits nothing (and divides by nothing).
+    FUNYA_BURST_DATA empty;
+    empty.numMax = 0;
+    empty.flags = kFunyaBurstParamsRead;
+    TakeFunyaBurstPoints(empty, &Chara(), 2);
+    EXPECT_EQ(empty.bitsTarget, 0u);
+    Bursts().EmitBits(empty, Progress(1.0f));
+    EXPECT_EQ(empty.bitsDone, 0u);
+    EXPECT_EQ(empty.poolATotal, 10u);
+
+    // The second pool goes one event per point.
+    FUNYA_BURST_DATA direct;
+    TakeFunyaBurstPoints(direct, &Chara(), 1);
+    GetFunyaRequestQueue().Clear();
+    Bursts().EmitDirect(direct, Progress(1.0f));
+    EXPECT_EQ(direct.directDone, 10u);
+    EXPECT_EQ(direct.poolBTotal, 0u);
+    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 10u);
+}
+
+TEST_F(FunyaBurstsTest, PoolsSaturateAndRecordsNeedPointsAndEndWithTheirLife) {
+    EXPECT_EQ(Bursts().CreateBurstForCmd(Chara(), 0), nullptr);  // no points
+    for (uint32_t e = 0; e < 6; ++e) Chara().elementPoints[0][e] = Chara().elementPoints[1][e] = 200;
+    FUNYA_BURST_DATA pools;
+    TakeFunyaBurstPoints(pools, &Chara(), 2);
+    EXPECT_EQ(pools.poolA[0], 255u);
+    EXPECT_EQ(pools.poolATotal, 255u);
+    EXPECT_EQ(pools.bitsTarget, 255u);
+
+    FUNYA_BURST_DATA* timed = Bursts().CreateBurstForCmd(Chara(), varo::CalcNameHash("cp00050_skill05_01"));
+    ASSERT_NE(timed, nullptr);
+    EXPECT_FLOAT_EQ(timed->life, 3.0f);
+    const uint32_t timedId = timed->burstId;
+    const uint32_t plainId = Bursts().CreateBurstForCmd(Chara(), 0)->burstId;
+    EXPECT_NE(plainId, timedId);
+    // No command holds them: the plain one goes at once, the timed one when its life runs out,
+    // but not while its property still holds it.
+    Bursts().Update(1.0f);
+    EXPECT_EQ(Bursts().FindBurst(plainId), nullptr);
+    ASSERT_NE(Bursts().FindBurst(timedId), nullptr);
+    Bursts().Update(1.5f);
+    Bursts().FindBurst(timedId)->held = 1;
+    Bursts().Update(1.0f);
+    ASSERT_NE(Bursts().FindBurst(timedId), nullptr);
+    Bursts().Update(0.1f);
+    EXPECT_EQ(Bursts().FindBurst(timedId), nullptr);
+}
+
+TEST_F(FunyaBurstsTest, ABombBurstSetsOffAtMostSixBitsOverItsDelayOnce) {
+    Chara().elementPoints[0][2] = 9;
+    FUNYA_BURST_DATA* burst = Bursts().CreateBurstForCmd(Chara(), varo::CalcNameHash("cp00050_skill05_01"));
+    ASSERT_NE(burst, nullptr);
+    const float at[3] = {1.0f, 0.0f, 2.0f};
+    ASSERT_TRUE(Bursts().StartBombBurst(Chara(), 0, at));
+    EXPECT_FALSE(Bursts().StartBombBurst(Chara(), 0, at));  // once per burst
+    EXPECT_EQ(burst->bitsTarget, 6u);
+    EXPECT_EQ(Bursts().CountBombDelays(), 1u);
+    Bursts().Update(0.0f);
+    EXPECT_EQ(burst->bitsDone, 1u);
+    Bursts().Update(0.3f);
+    EXPECT_EQ(burst->bitsDone, 3u);
+    Bursts().Update(0.3f);
+    EXPECT_EQ(burst->bitsDone, 6u);
+    EXPECT_EQ(burst->poolATotal, 0u);
+    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 9u);
+    EXPECT_EQ(Bursts().CountBombDelays(), 0u);
+}
+
+}  // namespace
+}  // namespace vesk
