@@ -7,7 +7,9 @@
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_link.h"
 #include "game/system/seam.h"
+#include "game/world/field_party.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/world/map_queries.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
@@ -245,9 +247,15 @@ void ShowBossTrance(uint32_t chara) {
     }
 }
 
-uint32_t SetHitableObjMarker(uint32_t objectHandle, float rate, uint32_t a, uint32_t b) {
+uint32_t SetHitableObjMarker(const varo::TVector3& position, float size, uint8_t kind, uint32_t objectHandle) {
     CMenuBattle* menu = GetBattleMenu();
-    return menu != nullptr ? menu->SetMarker(objectHandle, rate, a, b) : 0;
+    return menu != nullptr ? menu->RequestTargetMarker(position, size, 0, kind, objectHandle) : 0;
+}
+
+uint32_t ShowBtlTargetCursor(const varo::TVector3& position, float size, uint32_t partId, uint8_t kind,
+                             uint32_t objectHandle) {
+    CMenuBattle* menu = GetBattleMenu();
+    return menu != nullptr ? menu->RequestTargetMarker(position, size, partId, kind, objectHandle) : 0;
 }
 
 void UpdateBtlHudPass(CBattleManager& manager) {
@@ -302,6 +310,41 @@ public:
     }
     void StepHudBridge() const override {
         if (CBattleManager* battle = GetBattleManager()) UpdateBattleHudBridge(battle->m_hudBridge);
+    }
+    bool ReadTargetInfo(uint32_t objectHandle, BTL_HUD_TARGET_INFO& out) const override {
+        CBattleManager* battle = GetBattleManager();
+        if (battle == nullptr) return false;
+        out = BTL_HUD_TARGET_INFO{};
+        const BtlCharaWork* chara = objectHandle != 0 ? battle->FindCharaByObject(objectHandle) : nullptr;
+        if (chara == nullptr) return true;
+        out.found = 1;
+        out.flags = static_cast<int32_t>(chara->sideFlags & (kBtlSideBoss | kBtlSideMidRank));
+        const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+        const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(chara->dataHandle) : nullptr;
+        out.noHp = data != nullptr && data->curHp == 0 ? 1 : 0;
+        return true;
+    }
+    bool IsTargetLocked() const override {
+        const CBattleManager* battle = GetBattleManager();
+        return battle != nullptr && battle->m_targetManager.lockedTarget != 0;
+    }
+    bool ReadEscapeSource(BTL_HUD_ESCAPE_SOURCE& out) const override {
+        CBattleManager* battle = GetBattleManager();
+        if (battle == nullptr) return false;
+        out = BTL_HUD_ESCAPE_SOURCE{};
+        out.value = battle->escapeGauge;
+        out.limited = battle->gaugeEscaping == 0 ? 1 : 0;
+        out.enabled = battle->escapeDisabled == 0 ? 1 : 0;
+        out.mode = battle->escapeMode;
+        if (CScnGameWorld* world = GetScnGameWorld()) {
+            if (const MapObject* member = FindControlledMember(*world)) {
+                out.hasAnchor = 1;
+                out.anchor[0] = member->position.x;
+                out.anchor[1] = member->position.y;
+                out.anchor[2] = member->position.z;
+            }
+        }
+        return true;
     }
 };
 

@@ -18,6 +18,23 @@ struct BTL_HUD_PINCH_SOURCE {
     uint32_t maxHp = 0;
 };
 
+// What a target cursor reads of the battle character whose field object it follows.
+struct BTL_HUD_TARGET_INFO {
+    uint8_t found = 0;  // a battle character has that field object
+    uint8_t noHp = 0;  // its current HP is 0
+    int32_t flags = 0;  // its boss flags (0x10 big boss, 0x20 boss)
+};
+
+// What the escape gauge reads of the running battle each frame.
+struct BTL_HUD_ESCAPE_SOURCE {
+    float value = 0.0f;  // the escape gauge, in seconds of running out
+    uint8_t limited = 0;  // the controlled character is not running out of the battle area
+    uint8_t enabled = 0;  // escaping is possible at all
+    uint8_t mode = 0;  // 1: the escape is checked even while the check is off
+    uint8_t hasAnchor = 0;  // the controlled character's field object is there
+    float anchor[3] = {};  // its position
+};
+
 class IBattleHudLink {
 public:
     // The battle character of the handle is there (false for 0, a stale handle or no battle).
@@ -33,6 +50,12 @@ public:
     virtual void SetHudBytes(bool on) const = 0;
     // The heads-up bridge takes its requests now.
     virtual void StepHudBridge() const = 0;
+    // False without a battle manager; `out.found` clear when no battle character has the object.
+    virtual bool ReadTargetInfo(uint32_t objectHandle, BTL_HUD_TARGET_INFO& out) const = 0;
+    // The player holds a target lock (false without a battle).
+    virtual bool IsTargetLocked() const = 0;
+    // False without a battle manager.
+    virtual bool ReadEscapeSource(BTL_HUD_ESCAPE_SOURCE& out) const = 0;
 
 protected:
     ~IBattleHudLink() = default;

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera/camera.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/menu/menu_input.h"
+#include "engine/menu/menu_rate_anime.h"
+#include "engine/object/object.h"
 #include "engine/menu/resource_group.h"
 #include "engine/light/light_data.h"
 #include "engine/pipeline/render_pipeline.h"
@@ -15,6 +18,7 @@
 #include "game/menu/battle_hud_link.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/sound/game_sound_manager.h"
 #include "game/system/seam.h"
 
 namespace vesk {
@@ -97,15 +101,22 @@ void CMenuBattle::Step() {
     CLuaMenuObject::Step();
     UpdateDyingEffect();
     UpdateDodivEffect();
+    if (!IsRunning()) return;
+    StepTargetMarkers();
+    StepEscapeGauge();
 }
 
 void CMenuBattle::BeginHud() {
     hidden = 0;
+    for (BATTLE_TARGET_MARKER& marker : markers) marker.state = 0;
+    escapeFirst = 1;
 }
 
 void CMenuBattle::ResetHud(bool force) {
     pinchCut = force ? 1 : 0;
     hidden = 1;
+    for (BATTLE_TARGET_MARKER& marker : markers) marker.state = 8;
+    escapeFirst = 1;
 }
 
 void CMenuBattle::RequestDodivEffectOn(float fadeTime) {
@@ -214,19 +225,230 @@ void CMenuBattle::RequestBossRefresh() {
     bossRefreshTimer = 0.0f;
 }
 
-uint32_t CMenuBattle::SetMarker(uint32_t objectHandle, float rate, uint32_t a, uint32_t b) {
-    if (objectHandle == 0) return 0;
-    MARKER* slot = nullptr;
-    for (MARKER& marker : markers) {
-        if (marker.objectHandle == objectHandle) {
+float CMenuBattle::DepthScale(float depth) {
+    if (depth < 11.0f) {
+        const float t = 1.0f - depth / 11.0f;
+        return 1.0f - t * t;
+    }
+    if (depth <= 12.0f) return 1.0f;
+    return depth / 24.0f + 0.5f;
+}
+
+bool CMenuBattle::WorldPointScale(const varo::TVector3& point, float& scale) {
+    const varo::CCamera* camera = varo::GetCurrentCamera();
+    if (camera == nullptr) return false;
+    const varo::TMatrix44& view = camera->GetView();
+    const float depth =
+        -(view.m[2][0] * point.x + view.m[2][1] * point.y + view.m[2][2] * point.z + view.m[2][3]);
+    // At or behind the eye the scale would be zero or negative (a flipped or vanished part).
+    if (!(depth > 0.0f)) return false;
+    scale = DepthScale(depth);
+    return scale > 0.0f;
+}
+
+float CMenuBattle::TargetCursorScale(float distance, int32_t flags) {
+    float s = 1.0f;
+    if (distance < 5.0f) {
+        const float t = 1.0f - 0.2f * distance;
+        s = 1.0f - 1.1f * t * t;
+    } else if (distance > 7.5f) {
+        s = 0.16f * distance - 0.2f;
+    }
+    const CBattleGlobalParam& tuning = GetBattleGlobalParam();
+    float scale = std::max(s, 0.15f) * tuning.targetCursorScale_Standard;
+    if ((flags & 0x10) != 0) scale *= tuning.targetCursorScale_BossB;
+    if ((flags & 0x20) != 0) scale *= tuning.targetCursorScale_BossM;
+    return scale;
+}
+
+uint32_t CMenuBattle::RequestTargetMarker(const varo::TVector3& position, float size, uint32_t partId, uint8_t kind,
+                                          uint32_t handle) {
+    BATTLE_TARGET_MARKER* slot = nullptr;
+    for (BATTLE_TARGET_MARKER& marker : markers) {
+        if (marker.handle == handle && marker.partId == partId) {
             slot = &marker;
             break;
         }
-        if (slot == nullptr && marker.objectHandle == 0) slot = &marker;
+    }
+    if (slot == nullptr) {
+        for (BATTLE_TARGET_MARKER& marker : markers) {
+            if (marker.handle == 0 && marker.partId == 0) {
+                slot = &marker;
+                break;
+            }
+        }
     }
     if (slot == nullptr) return 0;
-    *slot = MARKER{objectHandle, rate, a, b};
+    slot->pos = position;
+    slot->size = size;
+    slot->request = 1;
+    if (slot->kind == 0) slot->kind = kind;
+    BTL_HUD_TARGET_INFO info;
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    const bool known = battle != nullptr && battle->ReadTargetInfo(handle, info) && info.found != 0;
+    slot->flags = known ? info.flags : 0;
+    slot->handle = handle;
+    slot->partId = partId;
+    // A character at 0 HP shows no cursor on its whole; its parts may still be aimed at.
+    if (partId == 0 && known && info.noHp != 0) slot->request = 0;
     return static_cast<uint32_t>(slot - markers) + 1;
+}
+
+void CMenuBattle::StepTargetMarkers() {
+    constexpr uint32_t kDefaultSet = "Default"_h;
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    BTL_HUD_PINCH_SOURCE source;
+    const uint8_t hudState = battle != nullptr && battle->ReadPinchSource(source) ? source.hudState : 0;
+    const varo::CCamera* camera = varo::GetCurrentCamera();
+    for (uint32_t i = 0; i < kMarkerCount; ++i) {
+        BATTLE_TARGET_MARKER& marker = markers[i];
+        varo::CMenuLayerObject* layer = FindLayerInstance(kTargetMarkerLayer, i);
+        if (layer == nullptr || layer->IsSetupPending() || layer->m_closing != 0) continue;
+        if (!layer->IsAnimationEndAll(2, kDefaultSet)) layer->StopAnimation(2, kDefaultSet);
+        const bool requested = marker.request != 0;
+        marker.request = 0;
+        if (hudState < 3 || hudState > 5) {
+            // Only the first cursor is taken down while the heads-up is not up.
+            if (i == 0) {
+                layer->SetHidden(false, 0x40);
+                layer->m_visible = 0;
+                marker.shown = 0;
+            }
+            return;
+        }
+        const bool locked = marker.kind == 1 && battle != nullptr && battle->IsTargetLocked();
+        const bool visible = requested && marker.state >= 2;
+        switch (marker.state) {
+        case 0:
+            layer->StopAnimation(0, kDefaultSet);
+            if (marker.kind != 0) marker.state = 1;
+            break;
+        case 1:
+            if (requested) {
+                if (marker.kind == 1) {
+                    if (locked) marker.state = 5;
+                } else {
+                    marker.state = marker.kind == 2 ? 2 : 0;
+                }
+            }
+            break;
+        case 2:
+            if (layer->IsClosed()) {
+                layer->m_open = 1;
+                layer->m_closing = 0;
+            }
+            if (layer->IsAnimationEnd(0, 0, kDefaultSet)) layer->PlayAnimationByIndex(0, 0, kDefaultSet);
+            marker.state = 3;
+            break;
+        case 3:
+            if (locked) marker.state = 4;
+            break;
+        case 4:
+            layer->PlayAnimationByIndex(0, 2, kDefaultSet);
+            marker.state = 1;
+            break;
+        case 5:
+            if (layer->IsClosed()) {
+                layer->m_open = 1;
+                layer->m_closing = 0;
+            }
+            layer->SetAnimationEndFrame(0, 2, kDefaultSet);
+            layer->PlayAnimationByIndex(0, 0, kDefaultSet);
+            PlayGameSoundCue(GetGameSoundManager(), nullptr, "sy0028"_h, nullptr);
+            ++lockSounds;
+            marker.state = 6;
+            break;
+        case 6:
+            if (!locked || marker.kind != 1) {
+                layer->PlayAnimationByIndex(0, 2, kDefaultSet);
+                marker.state = 7;
+            }
+            break;
+        case 7:
+            marker.state = 0;
+            break;
+        default:
+            layer->m_closing = 1;  // held until the next heads-up begins
+            break;
+        }
+        if (requested) {
+            marker.shownPos = marker.pos;
+            float distance = 0.0f;
+            if (camera != nullptr) {
+                const varo::TVector3& eye = camera->GetEye();
+                const float dx = marker.pos.x - eye.x;
+                const float dy = marker.pos.y - eye.y;
+                const float dz = marker.pos.z - eye.z;
+                distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+            }
+            marker.shownScale = TargetCursorScale(distance, marker.flags);
+            if (varo::CObject* model = layer->GetModelObject()) {
+                model->SetLocalPos(marker.pos);
+                model->SetLocalScale(varo::TVector3(marker.shownScale, marker.shownScale, marker.shownScale));
+            }
+        }
+        layer->SetHidden(visible, 0x40);
+        layer->m_visible = visible ? 1 : 0;
+        marker.shown = visible ? 1 : 0;
+        marker.kind = 0;
+    }
+}
+
+void CMenuBattle::StepEscapeGauge() {
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    BTL_HUD_ESCAPE_SOURCE source;
+    if (battle == nullptr || !battle->ReadEscapeSource(source)) return;
+    varo::CMenuLayerObject* layer = FindLayerInstance(kEscapeGaugeLayer, 0);
+    if (layer == nullptr || layer->IsSetupPending()) return;
+    if ((source.limited != 0 && source.value <= 0.0f) || source.enabled == 0) {
+        if (layer->IsClosed()) {
+            layer->SetHidden(false, 0x40);
+            escapeFirst = 1;
+            return;
+        }
+        layer->m_closing = 1;
+    } else if (layer->IsClosed()) {
+        layer->m_open = 1;
+        layer->m_closing = 0;
+    }
+    layer->SetHidden(true, 0x40);
+    const bool second = source.mode == 1;
+    layer->SetNodeVisible("_230_btbar01"_h, !second);
+    layer->SetTexture("btl08_00.q7tx"_h, second ? "btnbar_bg01"_h : "btnbar_bg00"_h, "btnbar_bg00"_h, 0, false);
+    if (source.hasAnchor == 0) return;
+    const varo::TVector3 at(source.anchor[0], source.anchor[1], source.anchor[2]);
+    if (escapeFirst != 0) {
+        escapePos = at;
+    } else {
+        // Lag on the ground only: the gauge keeps the character's height.
+        escapePos.x += (at.x - escapePos.x) * 0.7f;
+        escapePos.z += (at.z - escapePos.z) * 0.7f;
+        escapePos.y = at.y;
+    }
+    escapeFirst = 0;
+    const varo::TVector3 place(escapePos.x, escapePos.y + 1.5f, escapePos.z);
+    float scale = 0.0f;
+    varo::CObject* model = layer->GetModelObject();
+    if (!WorldPointScale(place, scale)) {
+        // Behind the camera: no flipped or vanished gauge, it is not drawn this frame.
+        layer->m_visible = 0;
+        escapeScale = 0.0f;
+        return;
+    }
+    layer->m_visible = 1;
+    escapeScale = scale;
+    if (model != nullptr) {
+        model->SetLocalPos(place);
+        model->SetLocalScale(varo::TVector3(scale, scale, scale));
+    }
+    const float count = GetBattleGlobalParam().encountEscapeCount;
+    if (count > 0.0f) {
+        escapeRate = source.value / count;
+        if (model != nullptr) {
+            if (auto* gauge = dynamic_cast<varo::CMenuRateAnimeCtrl*>(model->FindProperty("CMenuRateAnimeCtrl"_h, false)))
+                gauge->SetRateById("escape_bar"_h, 0, escapeRate);
+        }
+    }
 }
 
 void CMenuPlayerStatus::Step() {

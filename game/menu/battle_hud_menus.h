@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math_types.h"
 #include "engine/menu/resource_group.h"
 #include "game/menu/lua_menu_object.h"
 
@@ -83,12 +84,36 @@ public:
     // The style tint fades in over the time (nothing while it is on already); off fades it out.
     void RequestDodivEffectOn(float fadeTime);
     void RequestDodivEffectOff();
-    struct MARKER {
-        uint32_t objectHandle = 0;
-        float rate = 0.0f;
-        uint32_t a = 0;
-        uint32_t b = 0;
+    // A target cursor of the layer "battle_target" (copy = index): what the target asked this
+    // frame and what was last applied. States 0-8 run its open, lock and close animations.
+    struct BATTLE_TARGET_MARKER {
+        varo::TVector3 pos;
+        varo::TVector3 shownPos;
+        float size = 0.0f;  // kept with the marker; drawing does not use it
+        uint32_t handle = 0;  // the target's map object
+        uint32_t partId = 0;  // 0: the whole character
+        int32_t flags = 0;  // 0x10 big boss, 0x20 boss
+        uint8_t state = 0;
+        uint8_t kind = 0;  // 1 current target, 2 secondary target, 0 none this frame
+        uint8_t request = 0;
+        uint8_t shown = 0;  // drawn after the last step
+        float shownScale = 0.0f;  // the scale last applied
     };
+    static constexpr uint32_t kTargetMarkerLayer = varo::ConstCrc32("battle_target");
+    static constexpr uint32_t kEscapeGaugeLayer = varo::ConstCrc32("escape_guage");
+    // The readable size of a world-anchored part at view depth d: it grows towards 1 up to a
+    // depth of 11, holds 1 to 12 and then grows slowly with the depth.
+    static float DepthScale(float depth);
+    // DepthScale of a world point under the current camera. False (the part is hidden) without a
+    // camera or for a point at or behind the eye, whose scale would be zero or negative.
+    static bool WorldPointScale(const varo::TVector3& point, float& scale);
+    // A target cursor's scale at its distance from the camera, by the target's boss flags.
+    static float TargetCursorScale(float distance, int32_t flags);
+    // A target asks for its cursor this frame: the marker of the same handle and part, else the
+    // first unused one; its index + 1, or 0 when all ten hold other targets (the request is
+    // dropped). The first kind of the frame holds; a whole character at 0 HP is not shown.
+    uint32_t RequestTargetMarker(const varo::TVector3& position, float size, uint32_t partId, uint8_t kind,
+                                 uint32_t handle);
     // The open preparation: palettes, funya status and boss panel reset, the parts' layers
     // ("battle_funya_status", "battle_command") opened; the prepared byte set.
     void PrepareOpen();
@@ -101,9 +126,6 @@ public:
     bool ArePartsLoaded();
     // Requests a boss panel refresh: its request byte set, its timer from 0.
     void RequestBossRefresh();
-    // The marker slot of the object (reused by handle, else the first free one); its index + 1,
-    // or 0 when all ten hold other objects.
-    uint32_t SetMarker(uint32_t objectHandle, float rate, uint32_t a, uint32_t b);
     // The funya panel's four entries: cleared, then the n shown squads' leading units in the last
     // n entries in squad order (the first 4 - n stay empty). False, leaving them empty, when the
     // squads cannot be shown (more than four, or no funya manager).
@@ -122,7 +144,14 @@ public:
     HUD_GAUGE_RATES bossHpBar;
     uint8_t secondBarShown = 0;
     HUD_GAUGE_RATES secondHpBar;
-    MARKER markers[kMarkerCount];
+    BATTLE_TARGET_MARKER markers[kMarkerCount];
+    // The escape gauge: placed at the controlled character on its first shown frame, then
+    // following it with lag on the ground; its bar's rate and scale as last applied.
+    uint8_t escapeFirst = 1;
+    varo::TVector3 escapePos;
+    float escapeRate = 0.0f;
+    float escapeScale = 0.0f;
+    uint32_t lockSounds = 0;  // lock-on sounds the cursors played
     uint32_t funyaUnits[IFunyaStatusUnits::kCount] = {};  // unit handles, 0 empty
     uint8_t groupsAcquired = 0;
     uint8_t hidden = 0;  // set while the heads-up is closed
@@ -142,6 +171,8 @@ public:
 private:
     void UpdateDyingEffect();
     void UpdateDodivEffect();
+    void StepTargetMarkers();
+    void StepEscapeGauge();
 
     // The table the groups were taken from: they go back to that one table.
     varo::ResourceGroupRef* m_groupTable = nullptr;

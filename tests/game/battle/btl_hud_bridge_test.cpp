@@ -137,9 +137,10 @@ TEST_F(BtlHudBridgeTest, EachSideIsShownOnItsOwnScreenAndStaleHandlesChangeNothi
     EXPECT_EQ(GetBattleMenu()->bossPart, nullptr);
     EXPECT_EQ(GetBattleMenu()->bossRefresh, 1u);
     EXPECT_EQ(GetBattleMenu()->bossChara, boss);
-    EXPECT_EQ(SetHitableObjMarker(0x51, 0.5f, 1, 2), 1u);
-    EXPECT_EQ(SetHitableObjMarker(0x52, 0.5f, 1, 2), 2u);
-    EXPECT_EQ(SetHitableObjMarker(0x51, 0.7f, 1, 2), 1u);  // reused by handle
+    const varo::TVector3 at(1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(SetHitableObjMarker(at, 0.5f, 1, 0x51), 1u);
+    EXPECT_EQ(SetHitableObjMarker(at, 0.5f, 1, 0x52), 2u);
+    EXPECT_EQ(SetHitableObjMarker(at, 0.7f, 2, 0x51), 1u);  // reused by handle
     ShowPartyPanelValue(0x81, 4, 5);
     EXPECT_EQ(panels.leaderColumn, -1);
     ShowPartyPanelValue(1, 4, 5);
