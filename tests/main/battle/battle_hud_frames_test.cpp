@@ -348,5 +348,85 @@ TEST_F(BattleHudFrames, ThePinchPulseAndTheStyleTintDriveTheDyingEffect) {
     phase.m_previousMap = previousBefore;
 }
 
+// The battle screen's world-anchored parts over the frames (the sample screen data has no layers
+// for them, so the test gives the screen its "battle_target" and "escape_guage" copies): an enemy
+// on a field object is registered as a target each frame, the player locks it and the frame's
+// lock-keeping shows its cursor, which the screen's frames lock on with one sound; the escape gauge opens while the
+// battle's escape gauge holds time and stands over the controlled character.
+TEST_F(BattleHudFrames, TheFramesShowALockedTargetsCursorAndTheEscapeGaugeOverThePlayer) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    const vesk::MapObject* player = vesk::FindControlledMember(*world);
+    ASSERT_NE(player, nullptr);
+    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
+    vesk::RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    vesk::CMenuBattle* menu = vesk::GetBattleMenu();
+    ASSERT_NE(menu, nullptr);
+    std::vector<varo::CMenuLayerObject*> added;
+    for (uint16_t i = 0; i < vesk::CMenuBattle::kMarkerCount; ++i) {
+        if (menu->FindLayerInstance(vesk::CMenuBattle::kTargetMarkerLayer, i) != nullptr) continue;
+        varo::CMenuLayerObject* layer = menu->AddLayerObject(vesk::CMenuBattle::kTargetMarkerLayer);
+        ASSERT_NE(layer, nullptr);
+        layer->m_instance = i;
+        added.push_back(layer);
+    }
+    if (menu->FindLayerInstance(vesk::CMenuBattle::kEscapeGaugeLayer, 0) == nullptr)
+        added.push_back(menu->AddLayerObject(vesk::CMenuBattle::kEscapeGaugeLayer));
+    for (int i = 0; i < 10 && menu->IsAnyLayerLoading(); ++i) Frames(1);
+    ASSERT_FALSE(menu->IsAnyLayerLoading());
+
+    // An enemy standing on the player's own field object: in range and in sight of the camera.
+    const uint32_t foe = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(foe, 0u);
+    vesk::BtlCharaWork* work = battle->GetChara(foe);
+    work->sideFlags = vesk::kBtlSideBoss;
+    work->objectHandle = player->handle;
+    work->active = 1;
+    Frames(2);
+    const uint32_t soundsBefore = menu->lockSounds;
+    vesk::SearchBattleTarget(*battle, vesk::kBtlSearchDecide);
+    ASSERT_NE(battle->m_targetManager.lockedTarget, 0u);
+    const vesk::CMenuBattle::BATTLE_TARGET_MARKER* marker = nullptr;
+    for (int i = 0; i < 30; ++i) {
+        // The sample leader has no control action, so the player control's own per-frame lock
+        // keeping does not run: the test keeps the lock as it would, before each frame.
+        vesk::SearchBattleTarget(*battle, vesk::kBtlSearchKeep);
+        Frames(1);
+        for (const vesk::CMenuBattle::BATTLE_TARGET_MARKER& m : menu->markers) {
+            if (m.handle == player->handle && m.state == 6) marker = &m;
+        }
+        if (marker != nullptr && marker->shown != 0) break;
+    }
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->shown, 1u);
+    EXPECT_GT(marker->shownScale, 0.0f);
+    EXPECT_EQ(menu->lockSounds, soundsBefore + 1);
+
+    // The escape gauge: time on it (not running out) shows it over the player.
+    battle->escapeDisabled = 0;
+    battle->escapeGauge = 100.0f;
+    Frames(2);
+    EXPECT_EQ(menu->escapeFirst, 0u);
+    EXPECT_NEAR(menu->escapePos.y, player->position.y, 1e-3f);
+    EXPECT_NEAR(menu->escapePos.x, player->position.x, 0.5f);
+    EXPECT_NEAR(menu->escapePos.z, player->position.z, 0.5f);
+    // The frame drains the battle's gauge after the screen read it.
+    EXPECT_NEAR(menu->escapeRate, battle->escapeGauge / vesk::GetBattleGlobalParam().encountEscapeCount, 0.05f);
+
+    battle->escapeGauge = 0.0f;
+    vesk::SearchBattleTarget(*battle, vesk::kBtlSearchRelease);
+    battle->DeleteChara(foe);
+    vesk::RequestBattleHud(bridge, 1, 0);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+    EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+    for (vesk::CMenuBattle::BATTLE_TARGET_MARKER& m : menu->markers) m = vesk::CMenuBattle::BATTLE_TARGET_MARKER{};
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace varo
