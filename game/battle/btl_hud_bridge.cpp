@@ -2,6 +2,9 @@
 #include "game/battle/btl_hud_bridge.h"
 
 #include "engine/foundation/hash.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
+#include "game/model/model_controller.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/battle_global_param.h"
@@ -292,6 +295,27 @@ public:
             out.maxHp = data->maxHp;
             break;
         }
+        return true;
+    }
+    bool ReadControlledHead(BTL_HUD_HEAD_SOURCE& out) const override {
+        CScnGameWorld* world = GetScnGameWorld();
+        if (world == nullptr) return false;
+        out = BTL_HUD_HEAD_SOURCE{};
+        const MapObject* member = FindControlledMember(*world);
+        if (member == nullptr) return true;
+        out.hasObject = 1;
+        out.position[0] = member->position.x;
+        out.position[1] = member->position.y;
+        out.position[2] = member->position.z;
+        varo::CObject* object = GetModelObject(member->model);
+        varo::gmdCObjModel* model = object != nullptr ? varo::GetObjectModel(object) : nullptr;
+        if (model == nullptr) return true;
+        out.hasModel = 1;
+        const varo::TMatrix34* bones = model->GetBoneMatrices();
+        if (model->GetBoneCount() == 0 || bones == nullptr) return true;
+        out.hasBones = 1;
+        const uint16_t head = model->FindBoneIndex("c_head"_h);
+        if (head != 0xFFFF && head < model->GetBoneCount()) out.headHeight = bones[head].m[1][3];
         return true;
     }
     uint32_t CollectPartyCharas(uint32_t* out, uint32_t capacity) const override {

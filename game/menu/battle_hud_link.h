@@ -35,6 +35,16 @@ struct BTL_HUD_ESCAPE_SOURCE {
     float anchor[3] = {};  // its position
 };
 
+// What the style head icon reads of the controlled character: its field object's position, and
+// the height of its "c_head" bone in its model (0 when the model has no such bone).
+struct BTL_HUD_HEAD_SOURCE {
+    uint8_t hasObject = 0;
+    uint8_t hasModel = 0;
+    uint8_t hasBones = 0;
+    float position[3] = {};
+    float headHeight = 0.0f;
+};
+
 class IBattleHudLink {
 public:
     // The battle character of the handle is there (false for 0, a stale handle or no battle).
@@ -56,6 +66,8 @@ public:
     virtual bool IsTargetLocked() const = 0;
     // False without a battle manager.
     virtual bool ReadEscapeSource(BTL_HUD_ESCAPE_SOURCE& out) const = 0;
+    // False without a game world.
+    virtual bool ReadControlledHead(BTL_HUD_HEAD_SOURCE& out) const = 0;
 
 protected:
     ~IBattleHudLink() = default;

@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/menu/menu_input.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/object/object.h"
 #include "engine/menu/resource_group.h"
@@ -104,6 +105,7 @@ void CMenuBattle::Step() {
     if (!IsRunning()) return;
     StepTargetMarkers();
     StepEscapeGauge();
+    if (dodivOn != 0 && hidden == 0) UpdateDodivHeadIcon();
 }
 
 void CMenuBattle::BeginHud() {
@@ -448,6 +450,76 @@ void CMenuBattle::StepEscapeGauge() {
             if (auto* gauge = dynamic_cast<varo::CMenuRateAnimeCtrl*>(model->FindProperty("CMenuRateAnimeCtrl"_h, false)))
                 gauge->SetRateById("escape_bar"_h, 0, escapeRate);
         }
+    }
+}
+
+void CMenuBattle::ShowDodivHeadIcon() {
+    dodivIconShown = 0;
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    BTL_HUD_HEAD_SOURCE head;
+    const bool placed = battle != nullptr && battle->ReadControlledHead(head) && head.hasObject != 0 && head.hasModel != 0;
+    varo::CMenuLayerObject* layer = FindLayerInstance(kDodivHeadIconLayer, 0);
+    if (!placed) {
+        if (layer != nullptr) layer->SetHidden(false, 0x40);
+        return;
+    }
+    if (layer != nullptr) {
+        layer->SetHidden(true, 0x40);
+        if (!layer->IsAnimationEnd(0, 2, 0)) layer->StopAnimation(0, 0);
+    }
+    SetLayerOpen(kDodivHeadIconLayer, 0, true);
+    layer = FindLayerInstance(kDodivHeadIconLayer, 0);
+    if (layer == nullptr) return;
+    dodivIconShown = 1;
+    // The icon's two faces come from the skill icon pack, into the nodes its naming table names.
+    varo::CObject* model = layer->GetModelObject();
+    auto* names = model != nullptr ? dynamic_cast<varo::CMenuNamingSetting*>(model->FindProperty("CMenuNamingSetting"_h, false))
+                                   : nullptr;
+    if (names != nullptr) {
+        constexpr uint32_t kGroup = "icon_dummy_dodiv"_h;
+        layer->SetTexture("ic_skill_ex00.q7tx"_h, "t00010_01_01"_h, names->GetName(kGroup, 1), 0, false);
+        layer->SetTexture("ic_skill_ex00.q7tx"_h, "t00010_02_01"_h, names->GetName(kGroup, 0), 0, false);
+    }
+    UpdateDodivHeadIcon();
+}
+
+void CMenuBattle::HideDodivHeadIcon() {
+    SetLayerOpen(kDodivHeadIconLayer, 0, false);
+    dodivIconShown = 0;
+}
+
+void CMenuBattle::SetDodivHeadIconVariant(bool flag) {
+    varo::CMenuLayerObject* layer = FindLayerInstance(kDodivHeadIconLayer, 0);
+    if (layer == nullptr) return;
+    const uint32_t set = flag ? "Default00"_h : "Default01"_h;
+    if (!layer->IsAnimationEnd(2, 0, set)) layer->StopAnimation(2, set);
+    layer->PlayAnimationByIndex(2, 0, set);
+}
+
+void CMenuBattle::UpdateDodivHeadIcon() {
+    varo::CMenuLayerObject* layer = FindLayerInstance(kDodivHeadIconLayer, 0);
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    BTL_HUD_HEAD_SOURCE head;
+    if (layer == nullptr || battle == nullptr || !battle->ReadControlledHead(head)) return;
+    const auto hide = [&] {
+        layer->SetHidden(false, 0x40);
+        layer->m_visible = 0;
+        dodivIconScale = 0.0f;
+    };
+    if (head.hasBones == 0) return hide();
+    varo::TVector3 p(head.position[0], head.position[1] + head.headHeight, head.position[2]);
+    float scale = 0.0f;
+    // Raised by the size it is drawn at there, then sized at the raised point; a point at or
+    // behind the camera hides the icon instead of a zero or negative scale.
+    if (!WorldPointScale(p, scale)) return hide();
+    p.y += 1.157f * std::sqrt(scale);
+    if (!WorldPointScale(p, scale)) return hide();
+    layer->m_visible = 1;
+    dodivIconPos = p;
+    dodivIconScale = scale;
+    if (varo::CObject* model = layer->GetModelObject()) {
+        model->SetLocalPos(p);
+        model->SetLocalScale(varo::TVector3(scale, scale, scale));
     }
 }
 

@@ -81,6 +81,12 @@ public:
     // The battle heads-up closing: the parts stop; with `force` the pinch pulse goes at once when
     // it next turns off instead of fading.
     void ResetHud(bool force);
+    // The first fighting style's head icon over the controlled character, while its slow time
+    // runs: shown (hidden when the character has no object or model), taken down, or switched to
+    // its other look.
+    void ShowDodivHeadIcon();
+    void HideDodivHeadIcon();
+    void SetDodivHeadIconVariant(bool flag);
     // The style tint fades in over the time (nothing while it is on already); off fades it out.
     void RequestDodivEffectOn(float fadeTime);
     void RequestDodivEffectOff();
@@ -101,6 +107,7 @@ public:
     };
     static constexpr uint32_t kTargetMarkerLayer = varo::ConstCrc32("battle_target");
     static constexpr uint32_t kEscapeGaugeLayer = varo::ConstCrc32("escape_guage");
+    static constexpr uint32_t kDodivHeadIconLayer = varo::ConstCrc32("dodiv_01_head_icon");
     // The readable size of a world-anchored part at view depth d: it grows towards 1 up to a
     // depth of 11, holds 1 to 12 and then grows slowly with the depth.
     static float DepthScale(float depth);
@@ -152,6 +159,10 @@ public:
     float escapeRate = 0.0f;
     float escapeScale = 0.0f;
     uint32_t lockSounds = 0;  // lock-on sounds the cursors played
+    // The head icon: shown, and its place and scale as last applied.
+    uint8_t dodivIconShown = 0;
+    varo::TVector3 dodivIconPos;
+    float dodivIconScale = 0.0f;
     uint32_t funyaUnits[IFunyaStatusUnits::kCount] = {};  // unit handles, 0 empty
     uint8_t groupsAcquired = 0;
     uint8_t hidden = 0;  // set while the heads-up is closed
@@ -173,6 +184,7 @@ private:
     void UpdateDodivEffect();
     void StepTargetMarkers();
     void StepEscapeGauge();
+    void UpdateDodivHeadIcon();
 
     // The table the groups were taken from: they go back to that one table.
     varo::ResourceGroupRef* m_groupTable = nullptr;

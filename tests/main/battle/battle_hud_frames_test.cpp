@@ -418,6 +418,17 @@ TEST_F(BattleHudFrames, TheFramesShowALockedTargetsCursorAndTheEscapeGaugeOverTh
     // The frame drains the battle's gauge after the screen read it.
     EXPECT_NEAR(menu->escapeRate, battle->escapeGauge / vesk::GetBattleGlobalParam().encountEscapeCount, 0.05f);
 
+    // The first style's head icon while its slow time runs: the sample leader has no model to
+    // stand it on, so it stays down.
+    menu->RequestDodivEffectOn(0.1f);
+    menu->ShowDodivHeadIcon();
+    Frames(3);
+    EXPECT_EQ(menu->dodivIconShown, 0u);
+    EXPECT_FLOAT_EQ(menu->dodivIconScale, 0.0f);
+    menu->HideDodivHeadIcon();
+    menu->RequestDodivEffectOff();
+    Frames(40);
+
     battle->escapeGauge = 0.0f;
     vesk::SearchBattleTarget(*battle, vesk::kBtlSearchRelease);
     battle->DeleteChara(foe);
