@@ -7,6 +7,9 @@
 #include "game/model/model_controller.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/world/map_object_tables.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_link.h"
 #include "game/system/seam.h"
@@ -130,8 +133,7 @@ void RefreshCharaLevel(uint32_t value, uint32_t chara) {
             ++panel->redraws;
         }
     } else if ((side & kHudEnemyBoss) != 0) {
-        CMenuBattle* menu = GetBattleMenu();
-        if (menu != nullptr && menu->bossChara == chara) ++menu->bossLevelRedraws;
+        if (CMenuBattle* menu = GetBattleMenu()) menu->RefreshBossLevelText(chara, static_cast<int32_t>(value));
     }
 }
 
@@ -149,10 +151,7 @@ void UpdateHpGauge(float before, float after, uint32_t chara) {
         CMenuPlayerStatus* panels = GetPlayerStatusMenu();
         if (CMenuPlayerStatus::PANEL* panel = panels != nullptr ? panels->FindPanel(chara) : nullptr) hand(panel->hp);
     } else if ((side & kHudEnemyBoss) != 0) {
-        if (CMenuBattle* menu = GetBattleMenu()) {
-            hand(menu->bossHpBar);
-            if (menu->secondBarShown != 0) hand(menu->secondHpBar);
-        }
+        if (CMenuBattle* menu = GetBattleMenu()) menu->AnimateBossHpBar(before, after);
     }
 }
 
@@ -199,15 +198,12 @@ void SetCharaStatusInitValue(uint32_t value) {
 
 void RequestBossPanelRefresh(uint32_t chara) {
     if ((HudCharaSide(chara) & kHudEnemyBoss) == 0) return;
-    if (CMenuBattle* menu = GetBattleMenu()) menu->RequestBossRefresh();
+    if (CMenuBattle* menu = GetBattleMenu()) menu->RestartBossPanel();
 }
 
 void SetBossPanelPart(uint32_t chara, const void* part) {
     if ((HudCharaSide(chara) & kHudEnemyBoss) == 0) return;
-    if (CMenuBattle* menu = GetBattleMenu()) {
-        menu->bossPart = part;
-        menu->RequestBossRefresh();
-    }
+    if (CMenuBattle* menu = GetBattleMenu()) menu->SetBossPartTarget(part);
 }
 
 void ShowPartyPanelValue(uint8_t column, uint32_t a, uint32_t b) {
@@ -243,11 +239,7 @@ bool IsPlayerStatusShown() {
 
 void ShowBossTrance(uint32_t chara) {
     if ((HudCharaSide(chara) & kHudEnemyBoss) == 0) return;
-    if (CMenuBattle* menu = GetBattleMenu()) {
-        menu->bossPart = nullptr;
-        menu->RequestBossRefresh();
-        menu->bossChara = chara;
-    }
+    if (CMenuBattle* menu = GetBattleMenu()) menu->SetBossTarget(chara);
 }
 
 uint32_t SetHitableObjMarker(const varo::TVector3& position, float size, uint8_t kind, uint32_t objectHandle) {
@@ -317,6 +309,76 @@ public:
         const uint16_t head = model->FindBoneIndex("c_head"_h);
         if (head != 0xFFFF && head < model->GetBoneCount()) out.headHeight = bones[head].m[1][3];
         return true;
+    }
+    bool ReadBossInfo(uint32_t chara, BTL_HUD_BOSS_INFO& out) const override {
+        CBattleManager* battle = GetBattleManager();
+        if (battle == nullptr) return false;
+        out = BTL_HUD_BOSS_INFO{};
+        const BtlCharaWork* work = chara != 0 ? battle->GetChara(chara) : nullptr;
+        if (work == nullptr) return true;
+        out.found = 1;
+        out.flags = static_cast<int32_t>(work->sideFlags & (kBtlSideBoss | kBtlSideMidRank));
+        out.objectHandle = work->objectHandle;
+        if (CScnGameWorld* world = GetScnGameWorld()) {
+            if (const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(work->objectHandle))
+                out.charaId = object->charaId;
+        }
+        out.down = work->dead != 0 || work->dying != 0 ? 1 : 0;
+        out.active = work->active;
+        const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+        if (const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(work->dataHandle) : nullptr) {
+            out.dataHandle = work->dataHandle;
+            out.curHp = data->curHp;
+            out.maxHp = data->maxHp;
+            out.level = data->level;
+        }
+        if (const BtlAddStatusTable* statuses = GetBtlAddStatusTable()) {
+            out.gola = statuses->HasStatus(chara, 42) || statuses->HasStatus(chara, 59) ? 1 : 0;
+            out.aura = statuses->HasStatus(chara, 64) ? 1 : 0;
+        }
+        if (const CBattleCharaPartData* miasma = battle->FindCharaPartData(chara, "miasma"_h)) {
+            out.hasMiasma = 1;
+            out.miasmaHp = miasma->hp;
+            out.miasmaMaxHp = miasma->maxHp;
+        }
+        return true;
+    }
+    uint32_t FindBossToShow() const override {
+        CBattleManager* battle = GetBattleManager();
+        CScnGameWorld* world = GetScnGameWorld();
+        const MapObjectTables* tables =
+            world != nullptr && world->GetMapObjects().IsCreated() ? world->GetMapObjects().GetTables() : nullptr;
+        if (battle == nullptr || tables == nullptr) return 0;
+        for (const MapObject& object : tables->objects.records) {
+            if (object.handle == 0) continue;
+            const BtlCharaWork* work = battle->FindCharaByObject(object.handle);
+            if (work == nullptr || (work->sideFlags & (kBtlSideBoss | kBtlSideMidRank)) == 0) continue;
+            const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+            const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(work->dataHandle) : nullptr;
+            if (data != nullptr && data->curHp > 0 && work->active != 0) return work->inUse;
+        }
+        return 0;
+    }
+    bool ReadPartRate(const void* part, float& rate) const override {
+        const auto* data = static_cast<const CBattleCharaPartData*>(part);
+        if (data == nullptr || data->maxHp <= 0) return false;
+        rate = static_cast<float>(data->hp) / static_cast<float>(data->maxHp);
+        return true;
+    }
+    int32_t GetLeaderLevel() const override {
+        CBattleManager* battle = GetBattleManager();
+        const BtlCharaWork* leader = battle != nullptr ? battle->FindCharaBySide(kBtlSideControlled) : nullptr;
+        const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+        const BtlCharaData* data = leader != nullptr && table != nullptr ? table->GetBtlCharaData(leader->dataHandle) : nullptr;
+        return data != nullptr ? data->level : 0;
+    }
+    bool IsLeaderOutsideBattleArea() const override {
+        CBattleManager* battle = GetBattleManager();
+        CScnGameWorld* world = GetScnGameWorld();
+        const MapObject* member = world != nullptr ? FindControlledMember(*world) : nullptr;
+        if (battle == nullptr || member == nullptr) return false;
+        const float at[3] = {member->position.x, member->position.y, member->position.z};
+        return IsBattleLeft(*battle, at);
     }
     uint32_t CollectPartyCharas(uint32_t* out, uint32_t capacity) const override {
         CBattleManager* battle = GetBattleManager();

@@ -45,6 +45,25 @@ struct BTL_HUD_HEAD_SOURCE {
     float headHeight = 0.0f;
 };
 
+// What the boss panel reads of a battle character.
+struct BTL_HUD_BOSS_INFO {
+    uint8_t found = 0;
+    int32_t flags = 0;  // 0x10 big boss, 0x20 boss
+    uint32_t objectHandle = 0;
+    uint32_t dataHandle = 0;  // 0 while it has no battle data
+    uint32_t curHp = 0;
+    uint32_t maxHp = 0;
+    uint8_t down = 0;  // one of its two defeat marks is set
+    uint8_t active = 0;  // battle-active
+    int32_t level = 0;
+    uint8_t gola = 0;  // holds status 42 or 59
+    uint8_t aura = 0;  // holds status 64
+    uint8_t hasMiasma = 0;  // its "miasma" part
+    int32_t miasmaHp = 0;
+    int32_t miasmaMaxHp = 0;
+    uint32_t charaId = 0;  // the character id its field object stores (its name's record)
+};
+
 class IBattleHudLink {
 public:
     // The battle character of the handle is there (false for 0, a stale handle or no battle).
@@ -68,6 +87,15 @@ public:
     virtual bool ReadEscapeSource(BTL_HUD_ESCAPE_SOURCE& out) const = 0;
     // False without a game world.
     virtual bool ReadControlledHead(BTL_HUD_HEAD_SOURCE& out) const = 0;
+    // False without a battle manager; `out.found` clear for a stale handle.
+    virtual bool ReadBossInfo(uint32_t chara, BTL_HUD_BOSS_INFO& out) const = 0;
+    // The first boss in world object order that has HP and is battle-active; 0 none.
+    virtual uint32_t FindBossToShow() const = 0;
+    // The part record's HP share, false when it has no maximum (the record is the battle's own).
+    virtual bool ReadPartRate(const void* part, float& rate) const = 0;
+    // The controlled character's level (0 without one) and whether it has left the battle area.
+    virtual int32_t GetLeaderLevel() const = 0;
+    virtual bool IsLeaderOutsideBattleArea() const = 0;
 
 protected:
     ~IBattleHudLink() = default;

@@ -65,12 +65,10 @@ void CMenuBattle::PrepareOpen() {
     for (CMenuBattleCommandPallet& pallet : pallets) {
         for (uint32_t i = 0; i < CMenuBattleCommandPallet::kSlotCount; ++i) pallet.slots[i] = 0;
     }
-    bossChara = 0;
-    bossPart = nullptr;
-    bossRefresh = 0;
-    bossRefreshTimer = 0.0f;
+    bossHandle = bossDataHandle = pendingBoss = 0;
+    bossPart = pendingBossPart = nullptr;
+    bossState = 0;
     bossHpBar = HUD_GAUGE_RATES{};
-    secondHpBar = HUD_GAUGE_RATES{};
     SetLayerOpen(kFunyaStatusLayer, 0, true);
     SetLayerOpen(kCommandLayer, 0, true);
     prepared = 1;
@@ -105,6 +103,7 @@ void CMenuBattle::Step() {
     if (!IsRunning()) return;
     StepTargetMarkers();
     StepEscapeGauge();
+    StepBossPanel();
     if (dodivOn != 0 && hidden == 0) UpdateDodivHeadIcon();
 }
 
@@ -117,6 +116,7 @@ void CMenuBattle::BeginHud() {
 void CMenuBattle::ResetHud(bool force) {
     pinchCut = force ? 1 : 0;
     hidden = 1;
+    bossState = 0;
     for (BATTLE_TARGET_MARKER& marker : markers) marker.state = 8;
     escapeFirst = 1;
 }
@@ -222,9 +222,20 @@ bool CMenuBattle::ArePartsLoaded() {
     return ready && IsRunning() && !IsAnyLayerLoading();
 }
 
-void CMenuBattle::RequestBossRefresh() {
-    bossRefresh = 1;
-    bossRefreshTimer = 0.0f;
+void CMenuBattle::OpenHudLayer(varo::CMenuLayerObject& layer) {
+    if (IsMenuDataLoaded()) {
+        NotifyOpenLayer(layer);
+    } else {
+        OpenLayerOnEvent(layer.m_nameHash, layer.m_instance);
+    }
+}
+
+void CMenuBattle::CloseHudLayer(varo::CMenuLayerObject& layer) {
+    if (IsMenuDataLoaded()) {
+        NotifyCloseLayer(layer);
+    } else {
+        CloseLayerOnEvent(layer.m_nameHash, layer.m_instance);
+    }
 }
 
 float CMenuBattle::DepthScale(float depth) {
@@ -335,10 +346,7 @@ void CMenuBattle::StepTargetMarkers() {
             }
             break;
         case 2:
-            if (layer->IsClosed()) {
-                layer->m_open = 1;
-                layer->m_closing = 0;
-            }
+            if (layer->IsClosed()) OpenHudLayer(*layer);
             if (layer->IsAnimationEnd(0, 0, kDefaultSet)) layer->PlayAnimationByIndex(0, 0, kDefaultSet);
             marker.state = 3;
             break;
@@ -350,10 +358,7 @@ void CMenuBattle::StepTargetMarkers() {
             marker.state = 1;
             break;
         case 5:
-            if (layer->IsClosed()) {
-                layer->m_open = 1;
-                layer->m_closing = 0;
-            }
+            if (layer->IsClosed()) OpenHudLayer(*layer);
             layer->SetAnimationEndFrame(0, 2, kDefaultSet);
             layer->PlayAnimationByIndex(0, 0, kDefaultSet);
             PlayGameSoundCue(GetGameSoundManager(), nullptr, "sy0028"_h, nullptr);
@@ -370,7 +375,7 @@ void CMenuBattle::StepTargetMarkers() {
             marker.state = 0;
             break;
         default:
-            layer->m_closing = 1;  // held until the next heads-up begins
+            if (!layer->IsClosed()) CloseHudLayer(*layer);  // held until the next heads-up begins
             break;
         }
         if (requested) {
@@ -408,10 +413,9 @@ void CMenuBattle::StepEscapeGauge() {
             escapeFirst = 1;
             return;
         }
-        layer->m_closing = 1;
+        CloseHudLayer(*layer);
     } else if (layer->IsClosed()) {
-        layer->m_open = 1;
-        layer->m_closing = 0;
+        OpenHudLayer(*layer);
     }
     layer->SetHidden(true, 0x40);
     const bool second = source.mode == 1;
@@ -467,9 +471,11 @@ void CMenuBattle::ShowDodivHeadIcon() {
         layer->SetHidden(true, 0x40);
         if (!layer->IsAnimationEnd(0, 2, 0)) layer->StopAnimation(0, 0);
     }
-    SetLayerOpen(kDodivHeadIconLayer, 0, true);
+    // Made with its copies the first time it is asked for.
+    if (layer == nullptr) SetLayerOpen(kDodivHeadIconLayer, 0, true);
     layer = FindLayerInstance(kDodivHeadIconLayer, 0);
     if (layer == nullptr) return;
+    OpenHudLayer(*layer);
     dodivIconShown = 1;
     // The icon's two faces come from the skill icon pack, into the nodes its naming table names.
     varo::CObject* model = layer->GetModelObject();
@@ -484,7 +490,7 @@ void CMenuBattle::ShowDodivHeadIcon() {
 }
 
 void CMenuBattle::HideDodivHeadIcon() {
-    SetLayerOpen(kDodivHeadIconLayer, 0, false);
+    if (varo::CMenuLayerObject* layer = FindLayerInstance(kDodivHeadIconLayer, 0)) CloseHudLayer(*layer);
     dodivIconShown = 0;
 }
 

@@ -131,8 +131,27 @@ public:
     bool IsResourceReady();
     // The screen runs with no layer set-up pending and its resource groups loaded.
     bool ArePartsLoaded();
-    // Requests a boss panel refresh: its request byte set, its timer from 0.
-    void RequestBossRefresh();
+    // The boss panel. A boss entering the battle is shown next (its part record none); a part
+    // record to show; a restart with the same target (a status added). Each goes back to the
+    // choosing state, which closes a panel still up first.
+    void SetBossTarget(uint32_t chara);
+    void SetBossPartTarget(const void* part);
+    void RestartBossPanel();
+    // A boss's HP change between two rates (already raised to the least shown share): the bar
+    // moves from one to the other (and the second bar too while it rises).
+    void AnimateBossHpBar(float before, float after);
+    // The shown boss's name text: "Lv." prefix, the level (below 0: its battle data's) and name.
+    void RefreshBossLevelText(uint32_t chara, int32_t level);
+    // The font of a level difference: 0 far above .. 4 below.
+    static uint32_t GetLevelDiffCategory(int32_t difference);
+    // The share an HP bar shows: a character that is not down never shows less than
+    // "hpBarViewMinRate"; a maximum of 0 shows 1.
+    static float BossHpRate(uint32_t curHp, uint32_t maxHp, bool down);
+    static constexpr uint32_t kBossStatusLayer = varo::ConstCrc32("battle_boss_status");
+    static constexpr uint32_t kBossStatusBigLayer = varo::ConstCrc32("battle_boss_status_big");
+    static constexpr uint32_t kBossStatusGolaLayer = varo::ConstCrc32("battle_boss_status_gola");
+    static constexpr uint32_t kBossGaugeBigLayer = varo::ConstCrc32("battle_boss_GWB");
+    static constexpr uint32_t kBossGaugeMidLayer = varo::ConstCrc32("battle_boss_GWM");
     // The funya panel's four entries: cleared, then the n shown squads' leading units in the last
     // n entries in squad order (the first 4 - n stay empty). False, leaving them empty, when the
     // squads cannot be shown (more than four, or no funya manager).
@@ -141,16 +160,29 @@ public:
     CMenuBattleCommandPallet pallets[2];
     uint8_t prepared = 0;
     uint8_t closeOption = 0;
-    // The boss panel: the character it shows, its part data, the refresh request and its timer,
-    // the level text redraws, the HP bar (and its second bar while shown).
-    uint32_t bossChara = 0;
+    // The boss panel: the boss shown and its battle data, the part record shown, the state
+    // (0 choose, 1 wait for icons, 2 wait for the boss, 3 fill, 4 open, 5 shown, 6 close), the
+    // part record and boss next to show, the status layer and second-gauge layer (0 none), and
+    // the marks: shown, bar rising, reopen over a closing panel, miasma break pending.
+    uint32_t bossHandle = 0;
+    uint32_t bossDataHandle = 0;
     const void* bossPart = nullptr;
-    uint8_t bossRefresh = 0;
-    float bossRefreshTimer = 0.0f;
-    uint32_t bossLevelRedraws = 0;
+    uint8_t bossState = 0;
+    const void* pendingBossPart = nullptr;
+    uint32_t pendingBoss = 0;
+    uint32_t bossLayer = 0;
+    uint32_t bossGauge2Layer = 0;
+    uint8_t bossVisible = 0;
+    uint8_t bossBarRising = 0;
+    uint8_t bossReopen = 0;
+    uint8_t bossBreakPending = 0;
+    // What the panel last wrote: the bar's move, its track rates, the name text and its font,
+    // the sounds its second gauge played.
     HUD_GAUGE_RATES bossHpBar;
-    uint8_t secondBarShown = 0;
-    HUD_GAUGE_RATES secondHpBar;
+    float bossBarRates[2] = {};
+    char bossLevelText[128] = {};
+    uint32_t bossNameFont = 0;
+    uint32_t bossAuraSounds = 0;
     BATTLE_TARGET_MARKER markers[kMarkerCount];
     // The escape gauge: placed at the controlled character on its first shown frame, then
     // following it with lag on the ground; its bar's rate and scale as last applied.
@@ -185,6 +217,18 @@ private:
     void StepTargetMarkers();
     void StepEscapeGauge();
     void UpdateDodivHeadIcon();
+    void StepBossPanel();
+    // A part's layer opened or closed the way the screen's layers are: through the event its
+    // menu data answers, or at once without menu data. The layer object stays for the next open.
+    void OpenHudLayer(varo::CMenuLayerObject& layer);
+    void CloseHudLayer(varo::CMenuLayerObject& layer);
+    void SetBossNameText(varo::CMenuLayerObject& status);
+    void ChooseBossLayer(uint32_t chara);
+    bool FillBossPanel();
+    float BossStartRate() const;
+    void SetBossBar(int32_t track, float rate);
+    // The layer the "boss_hp_bar" entry is on: the second gauge's when there is one.
+    varo::CMenuLayerObject* BossGaugeLayer();
 
     // The table the groups were taken from: they go back to that one table.
     varo::ResourceGroupRef* m_groupTable = nullptr;

@@ -109,7 +109,7 @@ TEST_F(BtlHudBridgeTest, EachSideIsShownOnItsOwnScreenAndStaleHandlesChangeNothi
     UpdateHpGauge(0.8f, 0.6f, controlled);
     UpdateHpGauge(0.8f, 0.6f, 0x00050007u);  // stale
     EXPECT_FLOAT_EQ(GetBattleMenu()->bossHpBar.after, 0.25f);
-    EXPECT_EQ(GetBattleMenu()->secondHpBar.changes, 0u);  // the second bar is not shown
+    EXPECT_EQ(GetBattleMenu()->bossBarRising, 0u);
     EXPECT_FLOAT_EQ(panels.panels[0].hp.after, 0.6f);
     EXPECT_EQ(panels.panels[0].hp.changes, 1u);
     EXPECT_EQ(GetCharaStatusMenu()->FindPanel(boss), nullptr);
@@ -120,23 +120,24 @@ TEST_F(BtlHudBridgeTest, EachSideIsShownOnItsOwnScreenAndStaleHandlesChangeNothi
     UpdateHpGauge(1.0f, 1.0f, enemy);
     RefreshCharaLevel(12, enemy);
     EXPECT_EQ(GetCharaStatusMenu()->FindPanel(enemy)->value, 12u);
+    // A boss's level rewrites the boss panel's name text only for the boss it shows.
     RefreshCharaLevel(12, boss);
-    EXPECT_EQ(GetBattleMenu()->bossLevelRedraws, 0u);
-    GetBattleMenu()->bossChara = boss;
+    EXPECT_STREQ(GetBattleMenu()->bossLevelText, "");
+    GetBattleMenu()->bossHandle = boss;
     RefreshCharaLevel(12, boss);
-    EXPECT_EQ(GetBattleMenu()->bossLevelRedraws, 1u);
+    EXPECT_STRNE(GetBattleMenu()->bossLevelText, "");
 
-    // The boss panel: a trance shows the boss afresh; part data only for bosses.
+    // The boss panel: a boss entering, a part record, a restart; part data only for bosses.
     static const int kPart = 0;
     SetBossPanelPart(boss, &kPart);
-    EXPECT_EQ(GetBattleMenu()->bossPart, &kPart);
-    GetBattleMenu()->bossRefresh = 0;
+    EXPECT_EQ(GetBattleMenu()->pendingBossPart, &kPart);
+    GetBattleMenu()->bossState = 3;
     SetBossPanelPart(enemy, nullptr);
-    EXPECT_EQ(GetBattleMenu()->bossRefresh, 0u);
+    EXPECT_EQ(GetBattleMenu()->bossState, 3u);
     ShowBossTrance(boss);
-    EXPECT_EQ(GetBattleMenu()->bossPart, nullptr);
-    EXPECT_EQ(GetBattleMenu()->bossRefresh, 1u);
-    EXPECT_EQ(GetBattleMenu()->bossChara, boss);
+    EXPECT_EQ(GetBattleMenu()->pendingBossPart, nullptr);
+    EXPECT_EQ(GetBattleMenu()->bossState, 0u);
+    EXPECT_EQ(GetBattleMenu()->pendingBoss, boss);
     const varo::TVector3 at(1.0f, 2.0f, 3.0f);
     EXPECT_EQ(SetHitableObjMarker(at, 0.5f, 1, 0x51), 1u);
     EXPECT_EQ(SetHitableObjMarker(at, 0.5f, 1, 0x52), 2u);

@@ -1,11 +1,13 @@
 // The battle screen's world-anchored parts against the real menu controller: the readable-size
 // rules (depth and cursor distance, a point behind the camera hidden), the target cursors' request
 // table and their state machine over menu frames (a lock, a secondary target, requests that
-// stop, the heads-up not up), and the escape gauge's visibility.
+// stop, the heads-up not up), the escape gauge's visibility, and the boss panel's rules and its
+// states from a boss entering to its fall.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/camera/camera.h"
 #include "engine/foundation/hash.h"
@@ -195,12 +197,66 @@ TEST_F(BtlHudMarkersTest, TheEscapeGaugeShowsOnlyWhileAnEscapeCanFillIt) {
     MenuFrame();
     EXPECT_EQ(layer->m_open, 1u);
     EXPECT_EQ(layer->m_drawOffBits & 0x40, 0u);
-    // Escaping switched off: the open gauge is asked to close, then stays hidden.
+    // Escaping switched off: the open gauge is asked to close (its object stays for the next
+    // escape).
     manager->escapeDisabled = 1;
     MenuFrame();
+    ASSERT_EQ(menu.FindLayerInstance(CMenuBattle::kEscapeGaugeLayer, 0), layer);
+    EXPECT_EQ(layer->m_closedMark, 1u);
+}
+
+TEST_F(BtlHudMarkersTest, TheBossPanelsLevelFontsAndLeastShownShare) {
+    struct DiffCase {
+        int32_t difference;
+        uint32_t category;
+    };
+    for (const DiffCase& c : {DiffCase{10, 0}, DiffCase{9, 1}, DiffCase{4, 1}, DiffCase{3, 2}, DiffCase{-3, 2},
+                              DiffCase{-4, 4}, DiffCase{-9, 4}, DiffCase{-10, 3}}) {
+        EXPECT_EQ(CMenuBattle::GetLevelDiffCategory(c.difference), c.category) << c.difference;
+    }
+    EXPECT_FLOAT_EQ(CMenuBattle::BossHpRate(1, 1000, false), 0.02f);
+    EXPECT_FLOAT_EQ(CMenuBattle::BossHpRate(1, 1000, true), 0.001f);  // a fallen boss shows its true share
+    EXPECT_FLOAT_EQ(CMenuBattle::BossHpRate(0, 0, false), 1.0f);
+}
+
+TEST_F(BtlHudMarkersTest, TheBossPanelShowsAnEnteringBossMovesItsBarAndClosesWhenItFalls) {
+    CMenuBattle& menu = *GetBattleMenu();
+    varo::CMenuLayerObject* status = menu.AddLayerObject(CMenuBattle::kBossStatusLayer);
+    ASSERT_NE(status, nullptr);
+    for (int i = 0; i < 5 && menu.IsAnyLayerLoading(); ++i) MenuFrame();
+    const uint32_t boss = Target(0x34, kBtlSideMidRank, 1);
+    BtlCharaWork* work = manager->GetChara(boss);
+    work->active = 1;
+    table->m_slots[work->dataHandle].maxHp = 1000;
+    table->m_slots[work->dataHandle].level = 20;
+
+    // Nothing to show: the panel waits in its first state.
     MenuFrame();
-    const varo::CMenuLayerObject* left = menu.FindLayerInstance(CMenuBattle::kEscapeGaugeLayer, 0);
-    EXPECT_TRUE(left == nullptr || (left->IsClosed() && (left->m_drawOffBits & 0x40) != 0));
+    EXPECT_EQ(menu.bossState, 0u);
+    ShowBossTrance(boss);  // nothing shown yet, so it is taken at once
+    for (int i = 0; i < 10 && menu.bossState != 5; ++i) MenuFrame();
+    ASSERT_EQ(menu.bossState, 5u);
+    EXPECT_EQ(menu.bossHandle, boss);
+    EXPECT_EQ(menu.bossLayer, CMenuBattle::kBossStatusLayer);
+    EXPECT_EQ(menu.bossGauge2Layer, 0u);
+    EXPECT_EQ(menu.bossDataHandle, work->dataHandle);
+    EXPECT_FLOAT_EQ(menu.bossBarRates[0], 0.02f);  // 1 HP of 1000 shows the least share
+    EXPECT_NE(std::string(menu.bossLevelText).find("20 "), std::string::npos);
+    // 20 against a leader of no level: far above, once the shown state has run.
+    MenuFrame();
+    EXPECT_EQ(menu.bossNameFont, "battle_boss_higher_lv_font"_h);
+
+    UpdateHpGauge(0.5f, 0.8f, boss);
+    EXPECT_EQ(menu.bossBarRising, 1u);
+    EXPECT_FLOAT_EQ(menu.bossHpBar.after, 0.8f);
+
+    // The boss falls: the panel closes and goes back to choosing; none is left to show.
+    work->dead = 1;
+    MenuFrame();
+    EXPECT_EQ(menu.bossState, 6u);
+    MenuFrame();
+    EXPECT_EQ(menu.bossState, 0u);
+    EXPECT_EQ(menu.bossHandle, 0u);
 }
 
 }  // namespace
