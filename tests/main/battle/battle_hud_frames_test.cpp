@@ -100,6 +100,7 @@
 #include "game/world/map_object.h"
 #include "game/world/map_queries.h"
 #include "game/world/map_object_lists.h"
+#include "game/world/map_object_tables.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/player_control.h"
 #include "game/world/scene_state_trg.h"
@@ -437,6 +438,70 @@ TEST_F(BattleHudFrames, TheFramesShowALockedTargetsCursorAndTheEscapeGaugeOverTh
     EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
     for (vesk::CMenuBattle::BATTLE_TARGET_MARKER& m : menu->markers) m = vesk::CMenuBattle::BATTLE_TARGET_MARKER{};
     Frames(1);
+}
+
+// The boss panel over the frames: a boss standing on a field object of the world is found by the
+// panel's own search, shown with its HP share on the bar and its level in the name text, and the
+// panel closes again once it falls. (The sample screen data has no boss layer: the test gives the
+// screen its "battle_boss_status" copy.)
+TEST_F(BattleHudFrames, TheBossPanelFindsABossOfTheWorldShowsItAndClosesWhenItFalls) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(table, nullptr);
+    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
+    vesk::RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    vesk::CMenuBattle* menu = vesk::GetBattleMenu();
+    ASSERT_NE(menu, nullptr);
+    if (menu->FindLayerInstance(vesk::CMenuBattle::kBossStatusLayer, 0) == nullptr)
+        ASSERT_NE(menu->AddLayerObject(vesk::CMenuBattle::kBossStatusLayer), nullptr);
+    for (int i = 0; i < 10 && menu->IsAnyLayerLoading(); ++i) Frames(1);
+
+    // A field object no battle character stands on yet.
+    const vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    uint32_t object = 0;
+    for (const vesk::MapObject& record : tables->objects.records) {
+        if (record.handle != 0 && battle->FindCharaByObject(record.handle) == nullptr) object = record.handle;
+        if (object != 0) break;
+    }
+    ASSERT_NE(object, 0u);
+    const uint32_t boss = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(boss, 0u);
+    vesk::BtlCharaWork* work = battle->GetChara(boss);
+    work->sideFlags = vesk::kBtlSideMidRank;
+    work->objectHandle = object;
+    work->active = 1;
+    work->dataHandle = 252;
+    vesk::BtlCharaData& data = table->m_slots[252];
+    data = vesk::BtlCharaData{};
+    data.number = 252;
+    data.maxHp = 1000;
+    data.curHp = 500;
+    data.level = 7;
+    for (int i = 0; i < 30 && menu->bossState != 5; ++i) Frames(1);
+    ASSERT_EQ(menu->bossState, 5u);
+    EXPECT_EQ(menu->bossHandle, boss);
+    EXPECT_EQ(menu->bossLayer, vesk::CMenuBattle::kBossStatusLayer);
+    EXPECT_FLOAT_EQ(menu->bossBarRates[0], 0.5f);
+    EXPECT_NE(std::strstr(menu->bossLevelText, "7 "), nullptr);
+
+    data.curHp = 0;
+    work->dead = 1;
+    for (int i = 0; i < 10 && menu->bossHandle != 0; ++i) Frames(1);
+    EXPECT_EQ(menu->bossHandle, 0u);
+    EXPECT_EQ(menu->bossState, 0u);
+
+    battle->DeleteChara(boss);
+    data = vesk::BtlCharaData{};
+    vesk::RequestBattleHud(bridge, 1, 0);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+    EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
 }
 
 }  // namespace
