@@ -87,6 +87,8 @@ varo::CMenuLayerObject* CMenuBattle::BossGaugeLayer() {
 }
 
 void CMenuBattle::SetBossBar(int32_t track, float rate) {
+    // Only a change reaches the layout: a bar that holds still is not written every frame.
+    if (bossBarRates[track] == rate) return;
     bossBarRates[track] = rate;
     varo::CMenuRateAnimeCtrl* ctrl = BossRateCtrl(BossGaugeLayer());
     if (varo::CMenuRateAnimeCtrl::RateAnimeEntry* entry = ctrl != nullptr ? ctrl->FindEntry(kBossBarEntry) : nullptr)
@@ -149,6 +151,7 @@ bool CMenuBattle::FillBossPanel() {
         const float least = GetBattleGlobalParam().hpBarViewMinRate;
         if (boss.down == 0 && rate < least) rate = least;
     }
+    bossBarRates[0] = bossBarRates[1] = -1.0f;  // a new panel: both tracks written
     SetBossBar(1, bossGauge2Layer == 0 ? rate * kBossTrailScale : rate);
     SetBossBar(0, rate);
     status->SetNodeVisible("bossStat_meshQuestTrg"_h, false);

@@ -27,6 +27,16 @@ using varo::operator""_h;
 
 namespace battle_hud_menus_detail {
 
+// A world-anchored part's model placed and sized; only what changed is written, so a part that
+// holds still costs the layout nothing.
+void PlaceHudModel(varo::CObject* model, const varo::TVector3& place, float scale) {
+    if (model == nullptr) return;
+    const varo::TVector3& at = model->GetLocalPos();
+    if (at.x != place.x || at.y != place.y || at.z != place.z) model->SetLocalPos(place);
+    const varo::TVector3& size = model->GetLocalScale();
+    if (size.x != scale || size.y != scale || size.z != scale) model->SetLocalScale(varo::TVector3(scale, scale, scale));
+}
+
 constexpr uint32_t kFunyaStatusLayer = "battle_funya_status"_h;
 constexpr uint32_t kCommandLayer = "battle_command"_h;
 
@@ -111,6 +121,7 @@ void CMenuBattle::BeginHud() {
     hidden = 0;
     for (BATTLE_TARGET_MARKER& marker : markers) marker.state = 0;
     escapeFirst = 1;
+    escapeShownMode = 0xFF;
 }
 
 void CMenuBattle::ResetHud(bool force) {
@@ -389,10 +400,7 @@ void CMenuBattle::StepTargetMarkers() {
                 distance = std::sqrt(dx * dx + dy * dy + dz * dz);
             }
             marker.shownScale = TargetCursorScale(distance, marker.flags);
-            if (varo::CObject* model = layer->GetModelObject()) {
-                model->SetLocalPos(marker.pos);
-                model->SetLocalScale(varo::TVector3(marker.shownScale, marker.shownScale, marker.shownScale));
-            }
+            PlaceHudModel(layer->GetModelObject(), marker.pos, marker.shownScale);
         }
         layer->SetHidden(visible, 0x40);
         layer->m_visible = visible ? 1 : 0;
@@ -419,8 +427,12 @@ void CMenuBattle::StepEscapeGauge() {
     }
     layer->SetHidden(true, 0x40);
     const bool second = source.mode == 1;
-    layer->SetNodeVisible("_230_btbar01"_h, !second);
-    layer->SetTexture("btl08_00.q7tx"_h, second ? "btnbar_bg01"_h : "btnbar_bg00"_h, "btnbar_bg00"_h, 0, false);
+    // The button bar's look follows the escape mode; it is asked for again only when that changes.
+    if (escapeShownMode != (second ? 1 : 0)) {
+        escapeShownMode = second ? 1 : 0;
+        layer->SetNodeVisible("_230_btbar01"_h, !second);
+        layer->SetTexture("btl08_00.q7tx"_h, second ? "btnbar_bg01"_h : "btnbar_bg00"_h, "btnbar_bg00"_h, 0, false);
+    }
     if (source.hasAnchor == 0) return;
     const varo::TVector3 at(source.anchor[0], source.anchor[1], source.anchor[2]);
     if (escapeFirst != 0) {
@@ -443,12 +455,9 @@ void CMenuBattle::StepEscapeGauge() {
     }
     layer->m_visible = 1;
     escapeScale = scale;
-    if (model != nullptr) {
-        model->SetLocalPos(place);
-        model->SetLocalScale(varo::TVector3(scale, scale, scale));
-    }
+    PlaceHudModel(model, place, scale);
     const float count = GetBattleGlobalParam().encountEscapeCount;
-    if (count > 0.0f) {
+    if (count > 0.0f && source.value / count != escapeRate) {
         escapeRate = source.value / count;
         if (model != nullptr) {
             if (auto* gauge = dynamic_cast<varo::CMenuRateAnimeCtrl*>(model->FindProperty("CMenuRateAnimeCtrl"_h, false)))
@@ -523,10 +532,7 @@ void CMenuBattle::UpdateDodivHeadIcon() {
     layer->m_visible = 1;
     dodivIconPos = p;
     dodivIconScale = scale;
-    if (varo::CObject* model = layer->GetModelObject()) {
-        model->SetLocalPos(p);
-        model->SetLocalScale(varo::TVector3(scale, scale, scale));
-    }
+    PlaceHudModel(layer->GetModelObject(), p, scale);
 }
 
 void CMenuPlayerStatus::Step() {

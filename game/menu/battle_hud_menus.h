@@ -190,6 +190,7 @@ public:
     varo::TVector3 escapePos;
     float escapeRate = 0.0f;
     float escapeScale = 0.0f;
+    uint8_t escapeShownMode = 0xFF;  // the bar look last asked for (0xFF none yet)
     uint32_t lockSounds = 0;  // lock-on sounds the cursors played
     // The head icon: shown, and its place and scale as last applied.
     uint8_t dodivIconShown = 0;
