@@ -380,6 +380,50 @@ public:
         const float at[3] = {member->position.x, member->position.y, member->position.z};
         return IsBattleLeft(*battle, at);
     }
+    uint32_t CollectBattleCharas(uint32_t* out, uint32_t capacity) const override {
+        CBattleManager* battle = GetBattleManager();
+        if (battle == nullptr) return 0;
+        uint32_t count = 0;
+        for (const BtlCharaWork& chara : battle->m_charas) {
+            if (count >= capacity) break;
+            if (chara.inUse != 0) out[count++] = chara.inUse;
+        }
+        return count;
+    }
+    bool ReadEnemyPanelSource(uint32_t chara, uint32_t objectHandle, BTL_HUD_ENEMY_SOURCE& out) const override {
+        CBattleManager* battle = GetBattleManager();
+        if (battle == nullptr) return false;
+        out = BTL_HUD_ENEMY_SOURCE{};
+        out.objectHandle = objectHandle;
+        if (const BtlCharaWork* work = chara != 0 ? battle->GetChara(chara) : nullptr) {
+            out.found = 1;
+            out.flags = static_cast<int32_t>(work->sideFlags);
+            out.active = work->active;
+            out.objectHandle = work->objectHandle;
+            const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+            if (const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(work->dataHandle) : nullptr) {
+                out.curHp = data->curHp;
+                out.maxHp = data->maxHp;
+                out.level = data->level;
+            }
+        }
+        CScnGameWorld* world = GetScnGameWorld();
+        if (world == nullptr) return true;
+        const uint32_t mapId = world->GetWorldMapId();
+        out.fieldMap = mapId != 0 && GetMapKind(mapId) == 3 ? 1 : 0;
+        const MapObject* object =
+            out.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(out.objectHandle) : nullptr;
+        const MapObject* leader = FindControlledMember(*world);
+        if (object == nullptr) return true;
+        out.objectLive = 1;
+        if (leader != nullptr) {
+            const float dx = object->position.x - leader->position.x;
+            const float dy = object->position.y - leader->position.y;
+            const float dz = object->position.z - leader->position.z;
+            out.distanceSq = dx * dx + dy * dy + dz * dz;
+        }
+        return true;
+    }
     uint32_t CollectPartyCharas(uint32_t* out, uint32_t capacity) const override {
         CBattleManager* battle = GetBattleManager();
         if (battle == nullptr) return 0;

@@ -64,6 +64,23 @@ struct BTL_HUD_BOSS_INFO {
     uint32_t charaId = 0;  // the character id its field object stores (its name's record)
 };
 
+// What an enemy panel reads of a battle character (or, with no character, of a field object).
+struct BTL_HUD_ENEMY_SOURCE {
+    uint8_t found = 0;  // the battle character is there
+    int32_t flags = 0;  // its side flags (0x40: a standard enemy, which gets a panel)
+    uint8_t active = 0;  // battle-active
+    uint32_t objectHandle = 0;
+    uint8_t objectLive = 0;  // the field object is there
+    float distanceSq = -1.0f;  // squared distance from the controlled character's object; < 0 unknown
+    uint32_t curHp = 0;
+    uint32_t maxHp = 0;
+    uint32_t level = 0;
+    uint8_t fieldMap = 0;  // the current map is of kind 3 (the field's tuning applies)
+};
+
+// The most battle characters the battle holds.
+inline constexpr uint32_t kBtlHudCharaCapacity = 195;
+
 class IBattleHudLink {
 public:
     // The battle character of the handle is there (false for 0, a stale handle or no battle).
@@ -96,6 +113,10 @@ public:
     // The controlled character's level (0 without one) and whether it has left the battle area.
     virtual int32_t GetLeaderLevel() const = 0;
     virtual bool IsLeaderOutsideBattleArea() const = 0;
+    // The in-use battle characters, in slot order, at most `capacity`; their count.
+    virtual uint32_t CollectBattleCharas(uint32_t* out, uint32_t capacity) const = 0;
+    // A battle character's panel values (chara 0: only the object's); false without a battle.
+    virtual bool ReadEnemyPanelSource(uint32_t chara, uint32_t objectHandle, BTL_HUD_ENEMY_SOURCE& out) const = 0;
 
 protected:
     ~IBattleHudLink() = default;

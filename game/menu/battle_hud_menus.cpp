@@ -614,17 +614,102 @@ void CMenuCharaStatus::Step() {
     }
     const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
     const bool iconsReady = groupAcquired != 0 && !varo::IsResourceGroupLoading(m_groupTable, kStatusGroup);
+    ScanEnemies();
     for (uint32_t i = 0; i < kPanelCount; ++i) {
         PANEL& panel = panels[i];
-        if (panel.chara == 0) {
+        if (panel.chara == 0 && panel.object == 0) {
             if (panel.state != kPanelFree) ClosePanel(i, true);
             continue;
         }
-        if (battle == nullptr || !battle->IsCharaLive(panel.chara)) {
+        if (panel.chara != 0 && (battle == nullptr || !battle->IsCharaLive(panel.chara))) {
             ClosePanel(i, false);
             continue;
         }
+        // A panel over a field object stays while the object is there and near enough (a
+        // battle-active enemy off the field keeps its panel at any distance).
+        BTL_HUD_ENEMY_SOURCE source;
+        if (panel.object != 0 && battle != nullptr && battle->ReadEnemyPanelSource(panel.chara, panel.object, source)) {
+            const bool near = source.distanceSq >= 0.0f && source.distanceSq <= EnableDistance(source.fieldMap != 0);
+            const bool fighting = source.fieldMap == 0 && panel.chara != 0 && source.active != 0;
+            if (source.objectLive == 0 || !(near || fighting)) {
+                ClosePanel(i, false);
+                continue;
+            }
+        }
         if (panel.state == kPanelNew && iconsReady) panel.state = kPanelShown;
+    }
+}
+
+float CMenuCharaStatus::EnableDistance(bool fieldMap) {
+    const CBattleGlobalParam& tuning = GetBattleGlobalParam();
+    return fieldMap ? tuning.enemyStatusEnableDistance_Field : tuning.enemyStatusEnableDistance_Dungeon;
+}
+
+CMenuCharaStatus::PANEL* CMenuCharaStatus::TakeFreePanel() {
+    if (activeCount + 1 > kActiveLimit) return nullptr;
+    for (PANEL& panel : panels) {
+        if (panel.chara != 0 || panel.object != 0) continue;
+        panel = PANEL{};
+        panel.state = kPanelNew;
+        ++activeCount;
+        // A copy hidden by the close of the panel before it shows again.
+        const auto index = static_cast<uint32_t>(&panel - panels);
+        if (varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, index)) layer->SetHidden(true, 0x40);
+        return &panel;
+    }
+    return nullptr;
+}
+
+void CMenuCharaStatus::ScanEnemies() {
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    if (battle == nullptr) return;
+    uint32_t charas[kBtlHudCharaCapacity];
+    const uint32_t count = battle->CollectBattleCharas(charas, kBtlHudCharaCapacity);
+    for (uint32_t i = 0; i < count && activeCount + 1 <= kActiveLimit; ++i) {
+        if (FindPanel(charas[i]) == nullptr) AddEnemyPanel(charas[i]);
+    }
+}
+
+bool CMenuCharaStatus::AddEnemyPanel(uint32_t chara) {
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    BTL_HUD_ENEMY_SOURCE source;
+    if (activeCount + 1 > kActiveLimit || battle == nullptr || !battle->ReadEnemyPanelSource(chara, 0, source)) return false;
+    if (source.found == 0 || (source.flags & 0x40) == 0) return false;
+    const bool near = source.distanceSq >= 0.0f && source.distanceSq <= EnableDistance(source.fieldMap != 0);
+    if (!near && source.active == 0) return false;
+    PANEL* panel = TakeFreePanel();
+    if (panel == nullptr) return false;
+    panel->chara = chara;
+    panel->object = source.objectHandle;
+    panel->level = source.level;
+    // The bar starts at the character's share (the least shown share for one still standing).
+    const float rate = CMenuBattle::BossHpRate(source.curHp, source.maxHp, false);
+    panel->hp.before = panel->hp.after = rate;
+    return true;
+}
+
+bool CMenuCharaStatus::RequestObjectPanel(uint32_t object, uint32_t paramId, uint32_t level) {
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    BTL_HUD_ENEMY_SOURCE source;
+    if (object == 0 || battle == nullptr || !battle->ReadEnemyPanelSource(0, object, source) || source.objectLive == 0)
+        return false;
+    if (activeCount + 1 > kActiveLimit) return false;
+    for (const PANEL& panel : panels) {
+        if (panel.object == object) return false;
+    }
+    if (!(source.distanceSq >= 0.0f && source.distanceSq <= EnableDistance(source.fieldMap != 0))) return false;
+    PANEL* panel = TakeFreePanel();
+    if (panel == nullptr) return false;
+    panel->object = object;
+    panel->value = paramId;
+    panel->level = level;
+    return true;
+}
+
+void CMenuCharaStatus::ReplacePanelHandle(uint32_t oldChara, uint32_t newChara) {
+    if (oldChara == 0) return;
+    for (PANEL& panel : panels) {
+        if (panel.chara == oldChara) panel.chara = newChara;
     }
 }
 
@@ -646,26 +731,16 @@ CMenuCharaStatus::PANEL* CMenuCharaStatus::FindPanel(uint32_t chara) {
 
 CMenuCharaStatus::PANEL* CMenuCharaStatus::FindOrAddPanel(uint32_t chara) {
     if (PANEL* panel = FindPanel(chara)) return panel;
-    if (chara == 0 || activeCount + 1 > kActiveLimit) return nullptr;
-    for (PANEL& panel : panels) {
-        if (panel.chara == 0) {
-            panel = PANEL{};
-            panel.chara = chara;
-            panel.state = kPanelNew;
-            ++activeCount;
-            // A copy hidden by the close of the panel before it shows again.
-            const auto index = static_cast<uint32_t>(&panel - panels);
-            if (varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, index)) layer->SetHidden(true, 0x40);
-            return &panel;
-        }
-    }
-    return nullptr;
+    if (chara == 0) return nullptr;
+    PANEL* panel = TakeFreePanel();
+    if (panel != nullptr) panel->chara = chara;
+    return panel;
 }
 
 void CMenuCharaStatus::ClosePanel(uint32_t i, bool forced) {
     if (i >= kPanelCount) return;
     PANEL& panel = panels[i];
-    const bool used = panel.chara != 0;
+    const bool used = panel.chara != 0 || panel.object != 0;
     if (!used && !forced) return;
     // Only a panel in use was counted: a forced close of a free one must not wrap the count.
     if (used && activeCount != 0) --activeCount;

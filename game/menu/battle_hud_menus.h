@@ -289,6 +289,8 @@ public:
     void Term() override;
     struct PANEL {
         uint32_t chara = 0;
+        uint32_t object = 0;  // the field object it floats over; an object panel has no character
+        uint32_t level = 0;
         uint32_t value = 0;
         uint32_t redraws = 0;
         HUD_GAUGE_RATES hp;
@@ -298,6 +300,17 @@ public:
     // Null for 0 or when 31 panels are in use.
     PANEL* FindOrAddPanel(uint32_t chara);
     PANEL* FindPanel(uint32_t chara);
+    // Every frame: each standard enemy without a panel gets one when it is within the enable
+    // distance of the controlled character or battle-active (at most 31 in use).
+    void ScanEnemies();
+    bool AddEnemyPanel(uint32_t chara);
+    // A panel for a field object with no battle character: nothing for a gone object, beyond the
+    // enable distance, a full table or an object shown already.
+    bool RequestObjectPanel(uint32_t object, uint32_t paramId, uint32_t level);
+    // The panel of the old character shows the new one.
+    void ReplacePanelHandle(uint32_t oldChara, uint32_t newChara);
+    // The squared distance within which panels are made and kept on this kind of map.
+    static float EnableDistance(bool fieldMap);
     // The field's status display: the enemies near the leader that the enemy generator hands
     // over each frame (their field object, level, character parameter id and quest-target
     // flag), after clearing the ones of the frame before. A 33rd entry is dropped (false).
@@ -318,6 +331,7 @@ public:
     uint8_t groupAcquired = 0;
 
 private:
+    PANEL* TakeFreePanel();
     // Panel i cleared and its layer copy taken down; a forced close of a panel not in use only
     // takes its copy down (the count is of panels in use).
     void ClosePanel(uint32_t i, bool forced);

@@ -11,6 +11,7 @@
 #include "engine/file/res_base.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/resource_group.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_menus.h"
@@ -283,6 +284,43 @@ TEST_F(BtlHudBridgeTest, EnemyPanelsStopAtTheirLimitAndGoWithTheirCharacters) {
     ASSERT_NE(late, nullptr);
     EXPECT_FLOAT_EQ(late->hp.after, 0.25f);
     EXPECT_EQ(enemies->activeCount, CMenuCharaStatus::kActiveLimit - 1);
+}
+
+// The enemy panels' own scan: a battle-active standard enemy gets a panel with its HP share (the
+// least shown share for one at 1 HP), one that is neither near (no world: no distance) nor active
+// gets none, nor does an active party member; a replaced handle keeps the panel; an object panel
+// needs a live object.
+TEST_F(BtlHudBridgeTest, TheScanGivesActiveStandardEnemiesTheirPanels) {
+    ASSERT_TRUE(OpenMenuScreen(kCharaStatusMenuName, 0));
+    for (int i = 0; i < 3; ++i) MenuFrame();
+    CMenuCharaStatus* enemies = GetCharaStatusMenu();
+    ASSERT_NE(enemies, nullptr);
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* const previousTable = SetBtlCharaDataTable(&table);
+    const uint32_t fighting = Chara(kBtlSideStandard);
+    const uint32_t idle = Chara(kBtlSideStandard);
+    const uint32_t member = Chara(kBtlSideParty);
+    manager->GetChara(fighting)->active = 1;
+    manager->GetChara(member)->active = 1;
+    manager->GetChara(fighting)->dataHandle = 30;
+    table.m_slots[30].number = 30;
+    table.m_slots[30].curHp = 1;
+    table.m_slots[30].maxHp = 1000;
+    MenuFrame();
+    const CMenuCharaStatus::PANEL* panel = enemies->FindPanel(fighting);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->hp.after, 0.02f);
+    EXPECT_EQ(enemies->FindPanel(idle), nullptr);
+    EXPECT_EQ(enemies->FindPanel(member), nullptr);
+    EXPECT_EQ(enemies->activeCount, 1u);
+
+    const uint32_t successor = Chara(kBtlSideStandard);
+    enemies->ReplacePanelHandle(fighting, successor);
+    EXPECT_EQ(enemies->FindPanel(fighting), nullptr);
+    EXPECT_NE(enemies->FindPanel(successor), nullptr);
+    EXPECT_FALSE(enemies->RequestObjectPanel(0x1234, 5, 3));  // no such object
+    EXPECT_EQ(enemies->activeCount, 1u);
+    SetBtlCharaDataTable(previousTable);
 }
 
 // A texture of the "skill" group whose load can be held pending.

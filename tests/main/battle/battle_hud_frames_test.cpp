@@ -504,5 +504,46 @@ TEST_F(BattleHudFrames, TheBossPanelFindsABossOfTheWorldShowsItAndClosesWhenItFa
     EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
 }
 
+// The enemy panels' scan over the frames: a standard enemy that is not fighting gets a panel
+// while its field object is within the enable distance of the controlled character (compared
+// with the squared distance) and loses it once it is not.
+TEST_F(BattleHudFrames, AnEnemyNearTheLeaderGetsItsPanelAndLosesItBeyondTheEnableDistance) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    const vesk::MapObject* player = vesk::FindControlledMember(*world);
+    ASSERT_NE(player, nullptr);
+    const bool panelsWereOpen = vesk::GetCharaStatusMenu() != nullptr;
+    if (!panelsWereOpen) ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kCharaStatusMenuName, 0));
+    for (int i = 0; i < 10 && (vesk::GetCharaStatusMenu() == nullptr || !vesk::GetCharaStatusMenu()->IsRunning()); ++i)
+        Frames(1);
+    vesk::CMenuCharaStatus* enemies = vesk::GetCharaStatusMenu();
+    ASSERT_NE(enemies, nullptr);
+    const uint32_t foe = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(foe, 0u);
+    vesk::BtlCharaWork* work = battle->GetChara(foe);
+    work->sideFlags = vesk::kBtlSideStandard;
+    work->objectHandle = player->handle;  // right by the leader, not fighting
+    Frames(1);
+    ASSERT_NE(enemies->FindPanel(foe), nullptr);
+    EXPECT_EQ(enemies->FindPanel(foe)->object, player->handle);
+
+    vesk::CBattleGlobalParam& tuning = vesk::GetBattleGlobalParam();
+    const float field = tuning.enemyStatusEnableDistance_Field;
+    const float dungeon = tuning.enemyStatusEnableDistance_Dungeon;
+    tuning.enemyStatusEnableDistance_Field = tuning.enemyStatusEnableDistance_Dungeon = -1.0f;
+    Frames(1);
+    EXPECT_EQ(enemies->FindPanel(foe), nullptr);
+    tuning.enemyStatusEnableDistance_Field = field;
+    tuning.enemyStatusEnableDistance_Dungeon = dungeon;
+
+    battle->DeleteChara(foe);
+    Frames(1);
+    if (!panelsWereOpen) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace varo
