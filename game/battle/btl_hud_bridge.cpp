@@ -416,6 +416,12 @@ public:
         const MapObject* leader = FindControlledMember(*world);
         if (object == nullptr) return true;
         out.objectLive = 1;
+        out.position[0] = object->position.x;
+        out.position[1] = object->position.y;
+        out.position[2] = object->position.z;
+        out.hasSize = object->charaSize.valid;
+        out.height = object->charaSize.height;
+        out.radius = object->charaSize.radius;
         if (leader != nullptr) {
             const float dx = object->position.x - leader->position.x;
             const float dy = object->position.y - leader->position.y;

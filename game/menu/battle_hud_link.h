@@ -76,6 +76,10 @@ struct BTL_HUD_ENEMY_SOURCE {
     uint32_t maxHp = 0;
     uint32_t level = 0;
     uint8_t fieldMap = 0;  // the current map is of kind 3 (the field's tuning applies)
+    uint8_t hasSize = 0;  // the object's size record is there
+    float position[3] = {};  // the object's position
+    float height = 0.0f;
+    float radius = 0.0f;
 };
 
 // The most battle characters the battle holds.

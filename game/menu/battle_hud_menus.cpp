@@ -635,9 +635,49 @@ void CMenuCharaStatus::Step() {
                 ClosePanel(i, false);
                 continue;
             }
+            if (source.hasSize != 0) PlaceObjectPanel(i, source);
         }
         if (panel.state == kPanelNew && iconsReady) panel.state = kPanelShown;
     }
+}
+
+float CMenuCharaStatus::PanelScale(float depth, bool fieldMap) {
+    const CBattleGlobalParam& tuning = GetBattleGlobalParam();
+    const float far = fieldMap ? tuning.enemyStatusFar_Field : tuning.enemyStatusFar_Dungeon;
+    const float size = fieldMap ? tuning.enemyStatusScale_Field : tuning.enemyStatusScale_Dungeon;
+    float v = 1.0f;
+    if (depth < 11.0f) {
+        const float t = 1.0f - depth / 11.0f;
+        v = 1.0f - t * t;
+    } else if (depth > 11.0f) {
+        v = 1.0f + (depth / 11.0f - 1.0f) * far;
+    }
+    return v * size;
+}
+
+bool CMenuCharaStatus::PlacePanel(const varo::TVector3& anchor, float radius, bool fieldMap, varo::TVector3& place,
+                                  float& scale) {
+    const varo::CCamera* camera = varo::GetCurrentCamera();
+    if (camera == nullptr) return false;
+    const varo::TMatrix44& view = camera->GetView();
+    const auto depthOf = [&](const varo::TVector3& p) {
+        return -(view.m[2][0] * p.x + view.m[2][1] * p.y + view.m[2][2] * p.z + view.m[2][3]);
+    };
+    const float anchorDepth = depthOf(anchor);
+    if (!(anchorDepth > 0.0f)) return false;
+    place = anchor;
+    const varo::TVector3& eye = camera->GetEye();
+    const float dx = eye.x - anchor.x;
+    const float dy = eye.y - anchor.y;
+    const float dz = eye.z - anchor.z;
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (length > 0.0f) {
+        const float k = (radius + 1.5f) / length;
+        const varo::TVector3 candidate(anchor.x + dx * k, anchor.y + dy * k, anchor.z + dz * k);
+        if (!(depthOf(candidate) > anchorDepth)) place = candidate;
+    }
+    scale = PanelScale(depthOf(place), fieldMap);
+    return true;
 }
 
 float CMenuCharaStatus::EnableDistance(bool fieldMap) {
@@ -658,6 +698,31 @@ CMenuCharaStatus::PANEL* CMenuCharaStatus::TakeFreePanel() {
         return &panel;
     }
     return nullptr;
+}
+
+void CMenuCharaStatus::PlaceObjectPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE& source) {
+    PANEL& panel = panels[i];
+    const varo::TVector3 anchor(source.position[0], source.position[1] + source.height, source.position[2]);
+    varo::TVector3 place;
+    float scale = 0.0f;
+    varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i);
+    if (!PlacePanel(anchor, source.radius, source.fieldMap != 0, place, scale)) {
+        // Behind the camera: not drawn, but the panel keeps its slot.
+        panel.placed = 0;
+        if (layer != nullptr) layer->m_visible = 0;
+        return;
+    }
+    panel.placed = 1;
+    if (layer != nullptr) layer->m_visible = 1;
+    varo::CObject* model = layer != nullptr ? layer->GetModelObject() : nullptr;
+    if (panel.shownPos.x != place.x || panel.shownPos.y != place.y || panel.shownPos.z != place.z) {
+        panel.shownPos = place;
+        if (model != nullptr) model->SetLocalPos(place);
+    }
+    if (scale > 0.0f && scale != panel.shownScale) {
+        panel.shownScale = scale;
+        if (model != nullptr) model->SetLocalScale(varo::TVector3(scale, scale, scale));
+    }
 }
 
 void CMenuCharaStatus::ScanEnemies() {

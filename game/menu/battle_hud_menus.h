@@ -10,6 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math_types.h"
 #include "engine/menu/resource_group.h"
+#include "game/menu/battle_hud_link.h"
 #include "game/menu/lua_menu_object.h"
 
 namespace vesk {
@@ -292,6 +293,10 @@ public:
         uint32_t object = 0;  // the field object it floats over; an object panel has no character
         uint32_t level = 0;
         uint32_t value = 0;
+        // Where the panel was last placed and its scale; drawn while its anchor is before the eye.
+        varo::TVector3 shownPos;
+        float shownScale = 0.0f;
+        uint8_t placed = 0;
         uint32_t redraws = 0;
         HUD_GAUGE_RATES hp;
         uint8_t state = kPanelFree;
@@ -311,6 +316,14 @@ public:
     void ReplacePanelHandle(uint32_t oldChara, uint32_t newChara);
     // The squared distance within which panels are made and kept on this kind of map.
     static float EnableDistance(bool fieldMap);
+    // A panel's size at view depth d: it grows towards 1 up to 11, then by the far factor, times
+    // the map kind's scale.
+    static float PanelScale(float depth, bool fieldMap);
+    // Where a panel over an anchor point stands under the current camera: pulled towards the eye
+    // by the object's radius and a margin unless that lies deeper, and its scale there. False
+    // (hidden, the slot kept) without a camera or with the anchor at or behind the eye.
+    static bool PlacePanel(const varo::TVector3& anchor, float radius, bool fieldMap, varo::TVector3& place,
+                           float& scale);
     // The field's status display: the enemies near the leader that the enemy generator hands
     // over each frame (their field object, level, character parameter id and quest-target
     // flag), after clearing the ones of the frame before. A 33rd entry is dropped (false).
@@ -332,6 +345,7 @@ public:
 
 private:
     PANEL* TakeFreePanel();
+    void PlaceObjectPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE& source);
     // Panel i cleared and its layer copy taken down; a forced close of a panel not in use only
     // takes its copy down (the count is of panels in use).
     void ClosePanel(uint32_t i, bool forced);

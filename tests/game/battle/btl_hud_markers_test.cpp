@@ -259,5 +259,26 @@ TEST_F(BtlHudMarkersTest, TheBossPanelShowsAnEnteringBossMovesItsBarAndClosesWhe
     EXPECT_EQ(menu.bossHandle, 0u);
 }
 
+TEST_F(BtlHudMarkersTest, AnEnemyPanelStandsBeforeItsObjectSizedByDepthAndHidesBehindTheCamera) {
+    struct ScaleCase {
+        float depth;
+        bool field;
+        float scale;
+    };
+    for (const ScaleCase& c : {ScaleCase{5.5f, false, 0.75f * 1.15f}, ScaleCase{11.0f, true, 2.85f},
+                               ScaleCase{22.0f, false, 2.12f * 1.15f}}) {
+        EXPECT_NEAR(CMenuCharaStatus::PanelScale(c.depth, c.field), c.scale, 1e-4f) << c.depth;
+    }
+    varo::TVector3 place;
+    float scale = 0.0f;
+    // 10 before the eye with a radius of 0.5: pulled 2 towards the eye.
+    ASSERT_TRUE(CMenuCharaStatus::PlacePanel(varo::TVector3(0.0f, 0.0f, 0.0f), 0.5f, false, place, scale));
+    EXPECT_NEAR(place.z, 2.0f, 1e-4f);
+    const float t = 1.0f - 8.0f / 11.0f;
+    EXPECT_NEAR(scale, (1.0f - t * t) * 1.15f, 1e-4f);
+    // An anchor behind the eye is not placed (the panel is hidden, never flipped).
+    EXPECT_FALSE(CMenuCharaStatus::PlacePanel(varo::TVector3(0.0f, 0.0f, 20.0f), 0.5f, false, place, scale));
+}
+
 }  // namespace
 }  // namespace vesk

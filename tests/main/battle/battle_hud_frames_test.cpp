@@ -506,7 +506,8 @@ TEST_F(BattleHudFrames, TheBossPanelFindsABossOfTheWorldShowsItAndClosesWhenItFa
 
 // The enemy panels' scan over the frames: a standard enemy that is not fighting gets a panel
 // while its field object is within the enable distance of the controlled character (compared
-// with the squared distance) and loses it once it is not.
+// with the squared distance), stands over the object's head before the camera once the object
+// has a size record, and loses the panel once it is out of reach.
 TEST_F(BattleHudFrames, AnEnemyNearTheLeaderGetsItsPanelAndLosesItBeyondTheEnableDistance) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -529,6 +530,15 @@ TEST_F(BattleHudFrames, AnEnemyNearTheLeaderGetsItsPanelAndLosesItBeyondTheEnabl
     Frames(1);
     ASSERT_NE(enemies->FindPanel(foe), nullptr);
     EXPECT_EQ(enemies->FindPanel(foe)->object, player->handle);
+    // With a size record the panel stands over the object's head before the camera.
+    vesk::MapObject* standing = vesk::FindControlledMember(*world);
+    const vesk::CHARA_COLLISION_SIZE sizeBefore = standing->charaSize;
+    standing->charaSize = vesk::CHARA_COLLISION_SIZE{1, 0.4f, 1.6f};
+    Frames(1);
+    ASSERT_NE(enemies->FindPanel(foe), nullptr);
+    EXPECT_EQ(enemies->FindPanel(foe)->placed, 1u);
+    EXPECT_GT(enemies->FindPanel(foe)->shownScale, 0.0f);
+    standing->charaSize = sizeBefore;
 
     vesk::CBattleGlobalParam& tuning = vesk::GetBattleGlobalParam();
     const float field = tuning.enemyStatusEnableDistance_Field;
