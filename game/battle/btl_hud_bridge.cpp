@@ -400,6 +400,7 @@ public:
             out.flags = static_cast<int32_t>(work->sideFlags);
             out.active = work->active;
             out.objectHandle = work->objectHandle;
+            out.paramId = work->charaId;
             const CBtlCharaDataTable* table = GetBtlCharaDataTable();
             if (const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(work->dataHandle) : nullptr) {
                 out.curHp = data->curHp;

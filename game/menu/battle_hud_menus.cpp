@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/camera/camera.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/menu/grammar_text.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_rate_anime.h"
@@ -16,6 +19,7 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/data/battle_global_param.h"
+#include "game/data/record_lookups.h"
 #include "game/menu/battle_hud_link.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -637,8 +641,39 @@ void CMenuCharaStatus::Step() {
             }
             if (source.hasSize != 0) PlaceObjectPanel(i, source);
         }
-        if (panel.state == kPanelNew && iconsReady) panel.state = kPanelShown;
+        if (panel.state == kPanelNew && iconsReady) {
+            SetPanelName(i);
+            panel.state = kPanelShown;
+        }
+        if (panel.state == kPanelShown && battle != nullptr) ApplyPanelFont(i, battle->GetLeaderLevel());
     }
+}
+
+void CMenuCharaStatus::SetPanelName(uint32_t i) {
+    PANEL& panel = panels[i];
+    char name[64];
+    const varo::NounInfoRecord* word = panel.paramId != 0 ? GetCharaNameOfParam(panel.paramId) : nullptr;
+    if (word != nullptr) {
+        varo::FormatNameByGrammar(name, sizeof name, word, nullptr);
+    } else {
+        std::snprintf(name, sizeof name, "%s", "ErrorName");
+    }
+    const char* prefix = GetSystemTextString("sysmes_txt_lv"_h);
+    std::snprintf(panel.name, sizeof panel.name, "%s%u %s", prefix != nullptr ? prefix : "Lv.", panel.level, name);
+    if (varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i))
+        varo::SetMenuLayerText(*layer, "_text_110_emy_bar01_bg00"_h, panel.name);
+}
+
+void CMenuCharaStatus::ApplyPanelFont(uint32_t i, int32_t leaderLevel) {
+    static constexpr uint32_t kFonts[5] = {"battle_enemy_higher_lv_font"_h, "battle_enemy_high_lv_font"_h,
+                                           "battle_enemy_lv_font"_h, "battle_enemy_low_lv_font"_h,
+                                           "battle_enemy_low_lv_font"_h};
+    PANEL& panel = panels[i];
+    const uint32_t font = kFonts[CMenuBattle::GetLevelDiffCategory(static_cast<int32_t>(panel.level) - leaderLevel)];
+    if (font == panel.font) return;
+    panel.font = font;
+    if (varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i))
+        varo::SetMenuLayerTextFont(*layer, "_text_110_emy_bar01_bg00"_h, font);
 }
 
 float CMenuCharaStatus::PanelScale(float depth, bool fieldMap) {
@@ -747,6 +782,7 @@ bool CMenuCharaStatus::AddEnemyPanel(uint32_t chara) {
     panel->chara = chara;
     panel->object = source.objectHandle;
     panel->level = source.level;
+    panel->paramId = source.paramId;
     // The bar starts at the character's share (the least shown share for one still standing).
     const float rate = CMenuBattle::BossHpRate(source.curHp, source.maxHp, false);
     panel->hp.before = panel->hp.after = rate;
@@ -766,7 +802,7 @@ bool CMenuCharaStatus::RequestObjectPanel(uint32_t object, uint32_t paramId, uin
     PANEL* panel = TakeFreePanel();
     if (panel == nullptr) return false;
     panel->object = object;
-    panel->value = paramId;
+    panel->paramId = paramId;
     panel->level = level;
     return true;
 }

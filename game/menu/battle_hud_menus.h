@@ -293,6 +293,9 @@ public:
         uint32_t object = 0;  // the field object it floats over; an object panel has no character
         uint32_t level = 0;
         uint32_t value = 0;
+        uint32_t paramId = 0;  // the character parameter record its name comes from
+        char name[96] = {};  // "Lv." prefix, level and name, as last written
+        uint32_t font = 0;  // the name's font by the level difference, as last set
         // Where the panel was last placed and its scale; drawn while its anchor is before the eye.
         varo::TVector3 shownPos;
         float shownScale = 0.0f;
@@ -346,6 +349,8 @@ public:
 private:
     PANEL* TakeFreePanel();
     void PlaceObjectPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE& source);
+    void SetPanelName(uint32_t i);
+    void ApplyPanelFont(uint32_t i, int32_t leaderLevel);
     // Panel i cleared and its layer copy taken down; a forced close of a panel not in use only
     // takes its copy down (the count is of panels in use).
     void ClosePanel(uint32_t i, bool forced);

@@ -539,6 +539,12 @@ TEST_F(BattleHudFrames, AnEnemyNearTheLeaderGetsItsPanelAndLosesItBeyondTheEnabl
     EXPECT_EQ(enemies->FindPanel(foe)->placed, 1u);
     EXPECT_GT(enemies->FindPanel(foe)->shownScale, 0.0f);
     standing->charaSize = sizeBefore;
+    // Shown, it carries its level and name (this enemy has no parameter record to name it) in
+    // a font by the level difference.
+    for (int i = 0; i < 30 && enemies->FindPanel(foe)->state != vesk::CMenuCharaStatus::kPanelShown; ++i) Frames(1);
+    ASSERT_EQ(enemies->FindPanel(foe)->state, vesk::CMenuCharaStatus::kPanelShown);
+    EXPECT_NE(std::strstr(enemies->FindPanel(foe)->name, "ErrorName"), nullptr);
+    EXPECT_NE(enemies->FindPanel(foe)->font, 0u);
 
     vesk::CBattleGlobalParam& tuning = vesk::GetBattleGlobalParam();
     const float field = tuning.enemyStatusEnableDistance_Field;
