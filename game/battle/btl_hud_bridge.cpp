@@ -145,8 +145,9 @@ void UpdateHpGauge(float before, float after, uint32_t chara) {
         ++gauge.changes;
     };
     if ((side & kHudEnemyStandard) != 0) {
-        CMenuCharaStatus* enemies = GetCharaStatusMenu();
-        if (CMenuCharaStatus::PANEL* panel = enemies != nullptr ? enemies->FindOrAddPanel(chara) : nullptr) hand(panel->hp);
+        // A hit on an enemy without a panel yet brings its panel up at once.
+        if (CMenuCharaStatus* enemies = GetCharaStatusMenu(); enemies != nullptr && enemies->FindOrAddPanel(chara) != nullptr)
+            enemies->AnimatePanelHp(before, after, chara);
     } else if ((side & kBtlSidePartyAiMask) != 0) {
         CMenuPlayerStatus* panels = GetPlayerStatusMenu();
         if (CMenuPlayerStatus::PANEL* panel = panels != nullptr ? panels->FindPanel(chara) : nullptr) hand(panel->hp);

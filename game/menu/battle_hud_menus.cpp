@@ -807,6 +807,28 @@ bool CMenuCharaStatus::RequestObjectPanel(uint32_t object, uint32_t paramId, uin
     return true;
 }
 
+void CMenuCharaStatus::AnimatePanelHp(float before, float after, uint32_t chara) {
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    BTL_HUD_ENEMY_SOURCE source;
+    if (chara == 0 || battle == nullptr || !battle->ReadEnemyPanelSource(chara, 0, source) || source.found == 0) return;
+    if (source.maxHp == 0) return;
+    for (uint32_t i = 0; i < kPanelCount; ++i) {
+        PANEL& panel = panels[i];
+        if (panel.chara != chara) continue;
+        panel.hp.before = before;
+        panel.hp.after = after;
+        ++panel.hp.changes;
+        varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i);
+        varo::CObject* model = layer != nullptr ? layer->GetModelObject() : nullptr;
+        auto* ctrl = model != nullptr ? dynamic_cast<varo::CMenuRateAnimeCtrl*>(model->FindProperty("CMenuRateAnimeCtrl"_h, false))
+                                      : nullptr;
+        if (varo::CMenuRateAnimeCtrl::RateAnimeEntry* entry = ctrl != nullptr ? ctrl->FindEntry("bar_hp"_h) : nullptr) {
+            entry->speed = 0.02f;
+            ctrl->StartRateMove(entry, 0, before, after, 60.0f);
+        }
+    }
+}
+
 void CMenuCharaStatus::ReplacePanelHandle(uint32_t oldChara, uint32_t newChara) {
     if (oldChara == 0) return;
     for (PANEL& panel : panels) {

@@ -315,6 +315,9 @@ public:
     // A panel for a field object with no battle character: nothing for a gone object, beyond the
     // enable distance, a full table or an object shown already.
     bool RequestObjectPanel(uint32_t object, uint32_t paramId, uint32_t level);
+    // An HP change of a character shown on panels: each of its panels whose character stands
+    // with a maximum above 0 moves its bar from one rate to the other (after a short delay).
+    void AnimatePanelHp(float before, float after, uint32_t chara);
     // The panel of the old character shows the new one.
     void ReplacePanelHandle(uint32_t oldChara, uint32_t newChara);
     // The squared distance within which panels are made and kept on this kind of map.

@@ -31,16 +31,26 @@ protected:
         ASSERT_TRUE(CreateMenuController(7, 7, 8, 16));
         manager = std::make_unique<CBattleManager>();
         previous = SetBattleManager(manager.get());
+        table = std::make_unique<CBtlCharaDataTable>();
+        previousTable = SetBtlCharaDataTable(table.get());
     }
     void TearDown() override {
+        SetBtlCharaDataTable(previousTable);
         SetBattleManager(previous);
         manager.reset();
         DestroyMenuController();
         SetBattleGlobalParamDefaults();
     }
+    // A battle character of the side, standing at full HP (1000) in its own data slot.
     uint32_t Chara(uint32_t side) {
         const uint32_t handle = manager->AddEnemyChara(0, 0);
-        manager->GetChara(handle)->sideFlags = side;
+        BtlCharaWork* work = manager->GetChara(handle);
+        if (work == nullptr) return 0;
+        work->sideFlags = side;
+        work->dataHandle = nextData;
+        BtlCharaData& data = table->m_slots[nextData];
+        data.number = nextData++;
+        data.maxHp = data.curHp = 1000;
         return handle;
     }
     // One menu frame: the requests applied and the screens stepped, records handed out, layers.
@@ -63,6 +73,9 @@ protected:
     varo::test::AllocatorTableScope areas{{7, &menuArea}};
     std::unique_ptr<CBattleManager> manager;
     CBattleManager* previous = nullptr;
+    std::unique_ptr<CBtlCharaDataTable> table;
+    CBtlCharaDataTable* previousTable = nullptr;
+    uint16_t nextData = 10;
 };
 
 TEST_F(BtlHudBridgeTest, TheHpGaugeBoundsTheLossLiftsASmallShareAndNeverDividesByZero) {
@@ -295,17 +308,12 @@ TEST_F(BtlHudBridgeTest, TheScanGivesActiveStandardEnemiesTheirPanels) {
     for (int i = 0; i < 3; ++i) MenuFrame();
     CMenuCharaStatus* enemies = GetCharaStatusMenu();
     ASSERT_NE(enemies, nullptr);
-    CBtlCharaDataTable table;
-    CBtlCharaDataTable* const previousTable = SetBtlCharaDataTable(&table);
     const uint32_t fighting = Chara(kBtlSideStandard);
     const uint32_t idle = Chara(kBtlSideStandard);
     const uint32_t member = Chara(kBtlSideParty);
     manager->GetChara(fighting)->active = 1;
     manager->GetChara(member)->active = 1;
-    manager->GetChara(fighting)->dataHandle = 30;
-    table.m_slots[30].number = 30;
-    table.m_slots[30].curHp = 1;
-    table.m_slots[30].maxHp = 1000;
+    table->m_slots[manager->GetChara(fighting)->dataHandle].curHp = 1;
     MenuFrame();
     const CMenuCharaStatus::PANEL* panel = enemies->FindPanel(fighting);
     ASSERT_NE(panel, nullptr);
@@ -320,7 +328,6 @@ TEST_F(BtlHudBridgeTest, TheScanGivesActiveStandardEnemiesTheirPanels) {
     EXPECT_NE(enemies->FindPanel(successor), nullptr);
     EXPECT_FALSE(enemies->RequestObjectPanel(0x1234, 5, 3));  // no such object
     EXPECT_EQ(enemies->activeCount, 1u);
-    SetBtlCharaDataTable(previousTable);
 }
 
 // A texture of the "skill" group whose load can be held pending.
