@@ -332,10 +332,12 @@ public:
             out.curHp = data->curHp;
             out.maxHp = data->maxHp;
             out.level = data->level;
-        }
-        if (const BtlAddStatusTable* statuses = GetBtlAddStatusTable()) {
-            out.gola = statuses->HasStatus(chara, 42) || statuses->HasStatus(chara, 59) ? 1 : 0;
-            out.aura = statuses->HasStatus(chara, 64) ? 1 : 0;
+            // The statuses are held on the data's own status record.
+            if (const BtlAddStatusTable* statuses = GetBtlAddStatusTable()) {
+                const uint32_t record = data->addStatusSlot;
+                out.gola = statuses->HasStatus(record, 42) || statuses->HasStatus(record, 59) ? 1 : 0;
+                out.aura = statuses->HasStatus(record, 64) ? 1 : 0;
+            }
         }
         if (const CBattleCharaPartData* miasma = battle->FindCharaPartData(chara, "miasma"_h)) {
             out.hasMiasma = 1;

@@ -13,6 +13,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_hud_bridge.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_menus.h"
@@ -278,6 +279,47 @@ TEST_F(BtlHudMarkersTest, AnEnemyPanelStandsBeforeItsObjectSizedByDepthAndHidesB
     EXPECT_NEAR(scale, (1.0f - t * t) * 1.15f, 1e-4f);
     // An anchor behind the eye is not placed (the panel is hidden, never flipped).
     EXPECT_FALSE(CMenuCharaStatus::PlacePanel(varo::TVector3(0.0f, 0.0f, 20.0f), 0.5f, false, place, scale));
+}
+
+// The boss panel's layers by rank and by the statuses on the boss's own status record: a guarded
+// big boss (42) wears its own panel and never the second gauge, even with 64.
+TEST_F(BtlHudMarkersTest, TheBossPanelsLayersFollowTheBossesRankAndGuardStatuses) {
+    BtlAddStatusTable statuses;
+    BtlAddStatusTable* const previousStatuses = SetBtlAddStatusTable(&statuses);
+    statuses.Init();
+    CMenuBattle& menu = *GetBattleMenu();
+    struct LayerCase {
+        uint32_t side;
+        bool guarded;
+        bool aura;
+        uint32_t layer;
+        uint32_t gauge;
+    };
+    const LayerCase cases[] = {
+        {kBtlSideBoss, true, true, CMenuBattle::kBossStatusGolaLayer, 0},
+        {kBtlSideBoss, false, true, CMenuBattle::kBossStatusBigLayer, CMenuBattle::kBossGaugeBigLayer},
+        {kBtlSideBoss, false, false, CMenuBattle::kBossStatusBigLayer, 0},
+        {kBtlSideMidRank, false, true, CMenuBattle::kBossStatusLayer, CMenuBattle::kBossGaugeMidLayer},
+    };
+    uint32_t object = 0x10;  // data slots 217 on
+    for (const LayerCase& c : cases) {
+        const uint32_t boss = Target(++object, c.side, 100);
+        BtlCharaData& data = table->m_slots[manager->GetChara(boss)->dataHandle];
+        data.addStatusSlot = statuses.AllocChara(manager->GetChara(boss)->dataHandle);
+        BTL_ADD_STATUS_CHARA* record = statuses.GetChara(data.addStatusSlot);
+        ASSERT_NE(record, nullptr);
+        const auto give = [&](int32_t id) { record->statusSet.word[id >> 6] |= uint64_t{1} << (id & 63); };
+        if (c.guarded) give(42);
+        if (c.aura) give(64);
+        ShowBossTrance(boss);
+        MenuFrame();
+        EXPECT_EQ(menu.bossLayer, c.layer) << c.side << c.guarded << c.aura;
+        EXPECT_EQ(menu.bossGauge2Layer, c.gauge) << c.side << c.guarded << c.aura;
+        manager->DeleteChara(boss);
+        MenuFrame();
+    }
+    statuses.Term();
+    SetBtlAddStatusTable(previousStatuses);
 }
 
 }  // namespace
