@@ -120,7 +120,10 @@ bool CBattleManager::StartAvoidCounter(uint32_t charaHandle, uint32_t target) {
         chara->counterTarget = BTL_CHARA_TARGET{target, 0, 1};
     }
     // The screen takes the style's tint over half its slow time.
-    if (CMenuBattle* menu = GetBattleMenu()) menu->RequestDodivEffectOn(0.5f * g.dodiv01_SlowTime);
+    if (CMenuBattle* menu = GetBattleMenu()) {
+        menu->RequestDodivEffectOn(0.5f * g.dodiv01_SlowTime);
+        menu->ShowDodivHeadIcon();
+    }
     return true;
 }
 

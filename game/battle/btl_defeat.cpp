@@ -165,7 +165,10 @@ void EndAvoidCounterMode(CBattleManager& manager, BtlCharaWork& work) {
     state.elapsed = elapsed;
     TimerList& timers = manager.GetTimers();
     if (timers.IsCreated()) timers.Stop(work.avoidCounterTimer);
-    if (CMenuBattle* menu = GetBattleMenu()) menu->RequestDodivEffectOff();
+    if (CMenuBattle* menu = GetBattleMenu()) {
+        menu->RequestDodivEffectOff();
+        menu->HideDodivHeadIcon();
+    }
 }
 
 }  // namespace vesk

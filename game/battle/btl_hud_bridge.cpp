@@ -2,12 +2,20 @@
 #include "game/battle/btl_hud_bridge.h"
 
 #include "engine/foundation/hash.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
+#include "game/model/model_controller.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/world/map_object_tables.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_link.h"
 #include "game/system/seam.h"
+#include "game/world/field_party.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/world/map_queries.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
@@ -125,8 +133,7 @@ void RefreshCharaLevel(uint32_t value, uint32_t chara) {
             ++panel->redraws;
         }
     } else if ((side & kHudEnemyBoss) != 0) {
-        CMenuBattle* menu = GetBattleMenu();
-        if (menu != nullptr && menu->bossChara == chara) ++menu->bossLevelRedraws;
+        if (CMenuBattle* menu = GetBattleMenu()) menu->RefreshBossLevelText(chara, static_cast<int32_t>(value));
     }
 }
 
@@ -138,16 +145,14 @@ void UpdateHpGauge(float before, float after, uint32_t chara) {
         ++gauge.changes;
     };
     if ((side & kHudEnemyStandard) != 0) {
-        CMenuCharaStatus* enemies = GetCharaStatusMenu();
-        if (CMenuCharaStatus::PANEL* panel = enemies != nullptr ? enemies->FindOrAddPanel(chara) : nullptr) hand(panel->hp);
+        // A hit on an enemy without a panel yet brings its panel up at once.
+        if (CMenuCharaStatus* enemies = GetCharaStatusMenu(); enemies != nullptr && enemies->FindOrAddPanel(chara) != nullptr)
+            enemies->AnimatePanelHp(before, after, chara);
     } else if ((side & kBtlSidePartyAiMask) != 0) {
         CMenuPlayerStatus* panels = GetPlayerStatusMenu();
         if (CMenuPlayerStatus::PANEL* panel = panels != nullptr ? panels->FindPanel(chara) : nullptr) hand(panel->hp);
     } else if ((side & kHudEnemyBoss) != 0) {
-        if (CMenuBattle* menu = GetBattleMenu()) {
-            hand(menu->bossHpBar);
-            if (menu->secondBarShown != 0) hand(menu->secondHpBar);
-        }
+        if (CMenuBattle* menu = GetBattleMenu()) menu->AnimateBossHpBar(before, after);
     }
 }
 
@@ -194,15 +199,12 @@ void SetCharaStatusInitValue(uint32_t value) {
 
 void RequestBossPanelRefresh(uint32_t chara) {
     if ((HudCharaSide(chara) & kHudEnemyBoss) == 0) return;
-    if (CMenuBattle* menu = GetBattleMenu()) menu->RequestBossRefresh();
+    if (CMenuBattle* menu = GetBattleMenu()) menu->RestartBossPanel();
 }
 
 void SetBossPanelPart(uint32_t chara, const void* part) {
     if ((HudCharaSide(chara) & kHudEnemyBoss) == 0) return;
-    if (CMenuBattle* menu = GetBattleMenu()) {
-        menu->bossPart = part;
-        menu->RequestBossRefresh();
-    }
+    if (CMenuBattle* menu = GetBattleMenu()) menu->SetBossPartTarget(part);
 }
 
 void ShowPartyPanelValue(uint8_t column, uint32_t a, uint32_t b) {
@@ -238,16 +240,18 @@ bool IsPlayerStatusShown() {
 
 void ShowBossTrance(uint32_t chara) {
     if ((HudCharaSide(chara) & kHudEnemyBoss) == 0) return;
-    if (CMenuBattle* menu = GetBattleMenu()) {
-        menu->bossPart = nullptr;
-        menu->RequestBossRefresh();
-        menu->bossChara = chara;
-    }
+    if (CMenuBattle* menu = GetBattleMenu()) menu->SetBossTarget(chara);
 }
 
-uint32_t SetHitableObjMarker(uint32_t objectHandle, float rate, uint32_t a, uint32_t b) {
+uint32_t SetHitableObjMarker(const varo::TVector3& position, float size, uint8_t kind, uint32_t objectHandle) {
     CMenuBattle* menu = GetBattleMenu();
-    return menu != nullptr ? menu->SetMarker(objectHandle, rate, a, b) : 0;
+    return menu != nullptr ? menu->RequestTargetMarker(position, size, 0, kind, objectHandle) : 0;
+}
+
+uint32_t ShowBtlTargetCursor(const varo::TVector3& position, float size, uint32_t partId, uint8_t kind,
+                             uint32_t objectHandle) {
+    CMenuBattle* menu = GetBattleMenu();
+    return menu != nullptr ? menu->RequestTargetMarker(position, size, partId, kind, objectHandle) : 0;
 }
 
 void UpdateBtlHudPass(CBattleManager& manager) {
@@ -286,6 +290,150 @@ public:
         }
         return true;
     }
+    bool ReadControlledHead(BTL_HUD_HEAD_SOURCE& out) const override {
+        CScnGameWorld* world = GetScnGameWorld();
+        if (world == nullptr) return false;
+        out = BTL_HUD_HEAD_SOURCE{};
+        const MapObject* member = FindControlledMember(*world);
+        if (member == nullptr) return true;
+        out.hasObject = 1;
+        out.position[0] = member->position.x;
+        out.position[1] = member->position.y;
+        out.position[2] = member->position.z;
+        varo::CObject* object = GetModelObject(member->model);
+        varo::gmdCObjModel* model = object != nullptr ? varo::GetObjectModel(object) : nullptr;
+        if (model == nullptr) return true;
+        out.hasModel = 1;
+        const varo::TMatrix34* bones = model->GetBoneMatrices();
+        if (model->GetBoneCount() == 0 || bones == nullptr) return true;
+        out.hasBones = 1;
+        const uint16_t head = model->FindBoneIndex("c_head"_h);
+        if (head != 0xFFFF && head < model->GetBoneCount()) out.headHeight = bones[head].m[1][3];
+        return true;
+    }
+    bool ReadBossInfo(uint32_t chara, BTL_HUD_BOSS_INFO& out) const override {
+        CBattleManager* battle = GetBattleManager();
+        if (battle == nullptr) return false;
+        out = BTL_HUD_BOSS_INFO{};
+        const BtlCharaWork* work = chara != 0 ? battle->GetChara(chara) : nullptr;
+        if (work == nullptr) return true;
+        out.found = 1;
+        out.flags = static_cast<int32_t>(work->sideFlags & (kBtlSideBoss | kBtlSideMidRank));
+        out.objectHandle = work->objectHandle;
+        if (CScnGameWorld* world = GetScnGameWorld()) {
+            if (const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(work->objectHandle))
+                out.charaId = object->charaId;
+        }
+        out.down = work->dead != 0 || work->dying != 0 ? 1 : 0;
+        out.active = work->active;
+        const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+        if (const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(work->dataHandle) : nullptr) {
+            out.dataHandle = work->dataHandle;
+            out.curHp = data->curHp;
+            out.maxHp = data->maxHp;
+            out.level = data->level;
+            // The statuses are held on the data's own status record.
+            if (const BtlAddStatusTable* statuses = GetBtlAddStatusTable()) {
+                const uint32_t record = data->addStatusSlot;
+                out.gola = statuses->HasStatus(record, 42) || statuses->HasStatus(record, 59) ? 1 : 0;
+                out.aura = statuses->HasStatus(record, 64) ? 1 : 0;
+            }
+        }
+        if (const CBattleCharaPartData* miasma = battle->FindCharaPartData(chara, "miasma"_h)) {
+            out.hasMiasma = 1;
+            out.miasmaHp = miasma->hp;
+            out.miasmaMaxHp = miasma->maxHp;
+        }
+        return true;
+    }
+    uint32_t FindBossToShow() const override {
+        CBattleManager* battle = GetBattleManager();
+        CScnGameWorld* world = GetScnGameWorld();
+        const MapObjectTables* tables =
+            world != nullptr && world->GetMapObjects().IsCreated() ? world->GetMapObjects().GetTables() : nullptr;
+        if (battle == nullptr || tables == nullptr) return 0;
+        for (const MapObject& object : tables->objects.records) {
+            if (object.handle == 0) continue;
+            const BtlCharaWork* work = battle->FindCharaByObject(object.handle);
+            if (work == nullptr || (work->sideFlags & (kBtlSideBoss | kBtlSideMidRank)) == 0) continue;
+            const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+            const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(work->dataHandle) : nullptr;
+            if (data != nullptr && data->curHp > 0 && work->active != 0) return work->inUse;
+        }
+        return 0;
+    }
+    bool ReadPartRate(const void* part, float& rate) const override {
+        const auto* data = static_cast<const CBattleCharaPartData*>(part);
+        if (data == nullptr || data->maxHp <= 0) return false;
+        rate = static_cast<float>(data->hp) / static_cast<float>(data->maxHp);
+        return true;
+    }
+    int32_t GetLeaderLevel() const override {
+        CBattleManager* battle = GetBattleManager();
+        const BtlCharaWork* leader = battle != nullptr ? battle->FindCharaBySide(kBtlSideControlled) : nullptr;
+        const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+        const BtlCharaData* data = leader != nullptr && table != nullptr ? table->GetBtlCharaData(leader->dataHandle) : nullptr;
+        return data != nullptr ? data->level : 0;
+    }
+    bool IsLeaderOutsideBattleArea() const override {
+        CBattleManager* battle = GetBattleManager();
+        CScnGameWorld* world = GetScnGameWorld();
+        const MapObject* member = world != nullptr ? FindControlledMember(*world) : nullptr;
+        if (battle == nullptr || member == nullptr) return false;
+        const float at[3] = {member->position.x, member->position.y, member->position.z};
+        return IsBattleLeft(*battle, at);
+    }
+    uint32_t CollectBattleCharas(uint32_t* out, uint32_t capacity) const override {
+        CBattleManager* battle = GetBattleManager();
+        if (battle == nullptr) return 0;
+        uint32_t count = 0;
+        for (const BtlCharaWork& chara : battle->m_charas) {
+            if (count >= capacity) break;
+            if (chara.inUse != 0) out[count++] = chara.inUse;
+        }
+        return count;
+    }
+    bool ReadEnemyPanelSource(uint32_t chara, uint32_t objectHandle, BTL_HUD_ENEMY_SOURCE& out) const override {
+        CBattleManager* battle = GetBattleManager();
+        if (battle == nullptr) return false;
+        out = BTL_HUD_ENEMY_SOURCE{};
+        out.objectHandle = objectHandle;
+        if (const BtlCharaWork* work = chara != 0 ? battle->GetChara(chara) : nullptr) {
+            out.found = 1;
+            out.flags = static_cast<int32_t>(work->sideFlags);
+            out.active = work->active;
+            out.objectHandle = work->objectHandle;
+            out.paramId = work->charaId;
+            const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+            if (const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(work->dataHandle) : nullptr) {
+                out.curHp = data->curHp;
+                out.maxHp = data->maxHp;
+                out.level = data->level;
+            }
+        }
+        CScnGameWorld* world = GetScnGameWorld();
+        if (world == nullptr) return true;
+        const uint32_t mapId = world->GetWorldMapId();
+        out.fieldMap = mapId != 0 && GetMapKind(mapId) == 3 ? 1 : 0;
+        const MapObject* object =
+            out.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(out.objectHandle) : nullptr;
+        const MapObject* leader = FindControlledMember(*world);
+        if (object == nullptr) return true;
+        out.objectLive = 1;
+        out.position[0] = object->position.x;
+        out.position[1] = object->position.y;
+        out.position[2] = object->position.z;
+        out.hasSize = object->charaSize.valid;
+        out.height = object->charaSize.height;
+        out.radius = object->charaSize.radius;
+        if (leader != nullptr) {
+            const float dx = object->position.x - leader->position.x;
+            const float dy = object->position.y - leader->position.y;
+            const float dz = object->position.z - leader->position.z;
+            out.distanceSq = dx * dx + dy * dy + dz * dz;
+        }
+        return true;
+    }
     uint32_t CollectPartyCharas(uint32_t* out, uint32_t capacity) const override {
         CBattleManager* battle = GetBattleManager();
         if (battle == nullptr) return 0;
@@ -302,6 +450,41 @@ public:
     }
     void StepHudBridge() const override {
         if (CBattleManager* battle = GetBattleManager()) UpdateBattleHudBridge(battle->m_hudBridge);
+    }
+    bool ReadTargetInfo(uint32_t objectHandle, BTL_HUD_TARGET_INFO& out) const override {
+        CBattleManager* battle = GetBattleManager();
+        if (battle == nullptr) return false;
+        out = BTL_HUD_TARGET_INFO{};
+        const BtlCharaWork* chara = objectHandle != 0 ? battle->FindCharaByObject(objectHandle) : nullptr;
+        if (chara == nullptr) return true;
+        out.found = 1;
+        out.flags = static_cast<int32_t>(chara->sideFlags & (kBtlSideBoss | kBtlSideMidRank));
+        const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+        const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(chara->dataHandle) : nullptr;
+        out.noHp = data != nullptr && data->curHp == 0 ? 1 : 0;
+        return true;
+    }
+    bool IsTargetLocked() const override {
+        const CBattleManager* battle = GetBattleManager();
+        return battle != nullptr && battle->m_targetManager.lockedTarget != 0;
+    }
+    bool ReadEscapeSource(BTL_HUD_ESCAPE_SOURCE& out) const override {
+        CBattleManager* battle = GetBattleManager();
+        if (battle == nullptr) return false;
+        out = BTL_HUD_ESCAPE_SOURCE{};
+        out.value = battle->escapeGauge;
+        out.limited = battle->gaugeEscaping == 0 ? 1 : 0;
+        out.enabled = battle->escapeDisabled == 0 ? 1 : 0;
+        out.mode = battle->escapeMode;
+        if (CScnGameWorld* world = GetScnGameWorld()) {
+            if (const MapObject* member = FindControlledMember(*world)) {
+                out.hasAnchor = 1;
+                out.anchor[0] = member->position.x;
+                out.anchor[1] = member->position.y;
+                out.anchor[2] = member->position.z;
+            }
+        }
+        return true;
     }
 };
 

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+
 namespace vesk {
 
 class CBattleManager;
@@ -68,8 +70,12 @@ bool OpenPlayerStatusMenu();
 bool IsPlayerStatusShown();
 // A boss or mid-rank enemy's trance: the boss panel shows it afresh (no part data).
 void ShowBossTrance(uint32_t chara);
-// A hitable object's marker on the battle screen; its marker slot + 1, 0 when none.
-uint32_t SetHitableObjMarker(uint32_t objectHandle, float rate, uint32_t a, uint32_t b);
+// A hitable object's target cursor this frame at the position (kind 1 the current target, 2 a
+// secondary one); its marker slot + 1, 0 when none is free or the screen is not open.
+uint32_t SetHitableObjMarker(const varo::TVector3& position, float size, uint8_t kind, uint32_t objectHandle);
+// A battle character's (or its part's) target cursor this frame, the same way.
+uint32_t ShowBtlTargetCursor(const varo::TVector3& position, float size, uint32_t partId, uint8_t kind,
+                             uint32_t objectHandle);
 
 // Pass 15 of the battle frame: the bridge's update.
 void UpdateBtlHudPass(CBattleManager& manager);

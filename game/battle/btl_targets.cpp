@@ -337,7 +337,19 @@ BtlCharaWork* BtlTgtControlledSlot() {
 }  // namespace btl_targets_detail
 
 bool CTargetObjectBtlChara::DoTargetAction(uint8_t mode) {
-    if (mode == 5) return true;  // the main cursor follows the current target on the battle screen
+    if (mode == 5 || mode == 7) {
+        // The cursor on the battle screen: main (5) or multi-lock (7), at the aim point, sized by
+        // the part or the character's height.
+        varo::TVector3 cursor;
+        GetAimPoint(&cursor);
+        float cursorSize = size;
+        if (partId == 0) {
+            const MapObject* object = BtlTargetObjectOf(objectHandle);
+            cursorSize = object != nullptr ? 2.0f * BtlTargetHalfHeight(*object) : 1.0f;
+        }
+        ShowBtlTargetCursor(cursor, cursorSize, partId, mode == 5 ? 1 : 2, objectHandle);
+        return mode == 5 || GetBattleManager() != nullptr;
+    }
     if (mode >= 9 && mode <= 11) return true;
     BtlCharaWork* slot = BtlTgtControlledSlot();
     if (slot == nullptr) return false;
@@ -352,8 +364,6 @@ bool CTargetObjectBtlChara::DoTargetAction(uint8_t mode) {
     case 6:
         slot->counterTarget = BTL_CHARA_TARGET{battleHandle, partId, 1};
         return true;
-    case 7:
-        return true;
     default:
         return false;
     }
@@ -362,7 +372,9 @@ bool CTargetObjectBtlChara::DoTargetAction(uint8_t mode) {
 bool CTargetObjectHitableObj::DoTargetAction(uint8_t mode) {
     if (mode >= 9 && mode <= 11) return true;
     if (mode == 5 || mode == 7) {
-        const uint32_t marker = SetHitableObjMarker(objectHandle, 1.0f, mode == 5 ? 1u : 2u, 0);
+        varo::TVector3 cursor;
+        GetAimPoint(&cursor);
+        const uint32_t marker = SetHitableObjMarker(cursor, size, mode == 5 ? 1 : 2, objectHandle);
         return mode == 5 || marker != 0;
     }
     if (mode != 0 && mode != 6) return false;

@@ -18,6 +18,74 @@ struct BTL_HUD_PINCH_SOURCE {
     uint32_t maxHp = 0;
 };
 
+// What a target cursor reads of the battle character whose field object it follows.
+struct BTL_HUD_TARGET_INFO {
+    uint8_t found = 0;  // a battle character has that field object
+    uint8_t noHp = 0;  // its current HP is 0
+    int32_t flags = 0;  // its boss flags (0x10 big boss, 0x20 boss)
+};
+
+// What the escape gauge reads of the running battle each frame.
+struct BTL_HUD_ESCAPE_SOURCE {
+    float value = 0.0f;  // the escape gauge, in seconds of running out
+    uint8_t limited = 0;  // the controlled character is not running out of the battle area
+    uint8_t enabled = 0;  // escaping is possible at all
+    uint8_t mode = 0;  // 1: the escape is checked even while the check is off
+    uint8_t hasAnchor = 0;  // the controlled character's field object is there
+    float anchor[3] = {};  // its position
+};
+
+// What the style head icon reads of the controlled character: its field object's position, and
+// the height of its "c_head" bone in its model (0 when the model has no such bone).
+struct BTL_HUD_HEAD_SOURCE {
+    uint8_t hasObject = 0;
+    uint8_t hasModel = 0;
+    uint8_t hasBones = 0;
+    float position[3] = {};
+    float headHeight = 0.0f;
+};
+
+// What the boss panel reads of a battle character.
+struct BTL_HUD_BOSS_INFO {
+    uint8_t found = 0;
+    int32_t flags = 0;  // 0x10 big boss, 0x20 boss
+    uint32_t objectHandle = 0;
+    uint32_t dataHandle = 0;  // 0 while it has no battle data
+    uint32_t curHp = 0;
+    uint32_t maxHp = 0;
+    uint8_t down = 0;  // one of its two defeat marks is set
+    uint8_t active = 0;  // battle-active
+    int32_t level = 0;
+    uint8_t gola = 0;  // holds status 42 or 59
+    uint8_t aura = 0;  // holds status 64
+    uint8_t hasMiasma = 0;  // its "miasma" part
+    int32_t miasmaHp = 0;
+    int32_t miasmaMaxHp = 0;
+    uint32_t charaId = 0;  // the character id its field object stores (its name's record)
+};
+
+// What an enemy panel reads of a battle character (or, with no character, of a field object).
+struct BTL_HUD_ENEMY_SOURCE {
+    uint8_t found = 0;  // the battle character is there
+    int32_t flags = 0;  // its side flags (0x40: a standard enemy, which gets a panel)
+    uint8_t active = 0;  // battle-active
+    uint32_t objectHandle = 0;
+    uint8_t objectLive = 0;  // the field object is there
+    float distanceSq = -1.0f;  // squared distance from the controlled character's object; < 0 unknown
+    uint32_t curHp = 0;
+    uint32_t maxHp = 0;
+    uint32_t level = 0;
+    uint32_t paramId = 0;  // its character parameter record (its name's source)
+    uint8_t fieldMap = 0;  // the current map is of kind 3 (the field's tuning applies)
+    uint8_t hasSize = 0;  // the object's size record is there
+    float position[3] = {};  // the object's position
+    float height = 0.0f;
+    float radius = 0.0f;
+};
+
+// The most battle characters the battle holds.
+inline constexpr uint32_t kBtlHudCharaCapacity = 195;
+
 class IBattleHudLink {
 public:
     // The battle character of the handle is there (false for 0, a stale handle or no battle).
@@ -33,6 +101,27 @@ public:
     virtual void SetHudBytes(bool on) const = 0;
     // The heads-up bridge takes its requests now.
     virtual void StepHudBridge() const = 0;
+    // False without a battle manager; `out.found` clear when no battle character has the object.
+    virtual bool ReadTargetInfo(uint32_t objectHandle, BTL_HUD_TARGET_INFO& out) const = 0;
+    // The player holds a target lock (false without a battle).
+    virtual bool IsTargetLocked() const = 0;
+    // False without a battle manager.
+    virtual bool ReadEscapeSource(BTL_HUD_ESCAPE_SOURCE& out) const = 0;
+    // False without a game world.
+    virtual bool ReadControlledHead(BTL_HUD_HEAD_SOURCE& out) const = 0;
+    // False without a battle manager; `out.found` clear for a stale handle.
+    virtual bool ReadBossInfo(uint32_t chara, BTL_HUD_BOSS_INFO& out) const = 0;
+    // The first boss in world object order that has HP and is battle-active; 0 none.
+    virtual uint32_t FindBossToShow() const = 0;
+    // The part record's HP share, false when it has no maximum (the record is the battle's own).
+    virtual bool ReadPartRate(const void* part, float& rate) const = 0;
+    // The controlled character's level (0 without one) and whether it has left the battle area.
+    virtual int32_t GetLeaderLevel() const = 0;
+    virtual bool IsLeaderOutsideBattleArea() const = 0;
+    // The in-use battle characters, in slot order, at most `capacity`; their count.
+    virtual uint32_t CollectBattleCharas(uint32_t* out, uint32_t capacity) const = 0;
+    // A battle character's panel values (chara 0: only the object's); false without a battle.
+    virtual bool ReadEnemyPanelSource(uint32_t chara, uint32_t objectHandle, BTL_HUD_ENEMY_SOURCE& out) const = 0;
 
 protected:
     ~IBattleHudLink() = default;

@@ -3,24 +3,43 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "engine/camera/camera.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/menu/grammar_text.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_input.h"
+#include "engine/menu/menu_naming.h"
+#include "engine/menu/menu_rate_anime.h"
+#include "engine/object/object.h"
 #include "engine/menu/resource_group.h"
 #include "engine/light/light_data.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/data/battle_global_param.h"
+#include "game/data/record_lookups.h"
 #include "game/menu/battle_hud_link.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/sound/game_sound_manager.h"
 #include "game/system/seam.h"
 
 namespace vesk {
 using varo::operator""_h;
 
 namespace battle_hud_menus_detail {
+
+// A world-anchored part's model placed and sized; only what changed is written, so a part that
+// holds still costs the layout nothing.
+void PlaceHudModel(varo::CObject* model, const varo::TVector3& place, float scale) {
+    if (model == nullptr) return;
+    const varo::TVector3& at = model->GetLocalPos();
+    if (at.x != place.x || at.y != place.y || at.z != place.z) model->SetLocalPos(place);
+    const varo::TVector3& size = model->GetLocalScale();
+    if (size.x != scale || size.y != scale || size.z != scale) model->SetLocalScale(varo::TVector3(scale, scale, scale));
+}
 
 constexpr uint32_t kFunyaStatusLayer = "battle_funya_status"_h;
 constexpr uint32_t kCommandLayer = "battle_command"_h;
@@ -60,12 +79,10 @@ void CMenuBattle::PrepareOpen() {
     for (CMenuBattleCommandPallet& pallet : pallets) {
         for (uint32_t i = 0; i < CMenuBattleCommandPallet::kSlotCount; ++i) pallet.slots[i] = 0;
     }
-    bossChara = 0;
-    bossPart = nullptr;
-    bossRefresh = 0;
-    bossRefreshTimer = 0.0f;
+    bossHandle = bossDataHandle = pendingBoss = 0;
+    bossPart = pendingBossPart = nullptr;
+    bossState = 0;
     bossHpBar = HUD_GAUGE_RATES{};
-    secondHpBar = HUD_GAUGE_RATES{};
     SetLayerOpen(kFunyaStatusLayer, 0, true);
     SetLayerOpen(kCommandLayer, 0, true);
     prepared = 1;
@@ -97,15 +114,26 @@ void CMenuBattle::Step() {
     CLuaMenuObject::Step();
     UpdateDyingEffect();
     UpdateDodivEffect();
+    if (!IsRunning()) return;
+    StepTargetMarkers();
+    StepEscapeGauge();
+    StepBossPanel();
+    if (dodivOn != 0 && hidden == 0) UpdateDodivHeadIcon();
 }
 
 void CMenuBattle::BeginHud() {
     hidden = 0;
+    for (BATTLE_TARGET_MARKER& marker : markers) marker.state = 0;
+    escapeFirst = 1;
+    escapeShownMode = 0xFF;
 }
 
 void CMenuBattle::ResetHud(bool force) {
     pinchCut = force ? 1 : 0;
     hidden = 1;
+    bossState = 0;
+    for (BATTLE_TARGET_MARKER& marker : markers) marker.state = 8;
+    escapeFirst = 1;
 }
 
 void CMenuBattle::RequestDodivEffectOn(float fadeTime) {
@@ -209,24 +237,306 @@ bool CMenuBattle::ArePartsLoaded() {
     return ready && IsRunning() && !IsAnyLayerLoading();
 }
 
-void CMenuBattle::RequestBossRefresh() {
-    bossRefresh = 1;
-    bossRefreshTimer = 0.0f;
+void CMenuBattle::OpenHudLayer(varo::CMenuLayerObject& layer) {
+    if (IsMenuDataLoaded()) {
+        NotifyOpenLayer(layer);
+    } else {
+        OpenLayerOnEvent(layer.m_nameHash, layer.m_instance);
+    }
 }
 
-uint32_t CMenuBattle::SetMarker(uint32_t objectHandle, float rate, uint32_t a, uint32_t b) {
-    if (objectHandle == 0) return 0;
-    MARKER* slot = nullptr;
-    for (MARKER& marker : markers) {
-        if (marker.objectHandle == objectHandle) {
+void CMenuBattle::CloseHudLayer(varo::CMenuLayerObject& layer) {
+    if (IsMenuDataLoaded()) {
+        NotifyCloseLayer(layer);
+    } else {
+        CloseLayerOnEvent(layer.m_nameHash, layer.m_instance);
+    }
+}
+
+float CMenuBattle::DepthScale(float depth) {
+    if (depth < 11.0f) {
+        const float t = 1.0f - depth / 11.0f;
+        return 1.0f - t * t;
+    }
+    if (depth <= 12.0f) return 1.0f;
+    return depth / 24.0f + 0.5f;
+}
+
+bool CMenuBattle::WorldPointScale(const varo::TVector3& point, float& scale) {
+    const varo::CCamera* camera = varo::GetCurrentCamera();
+    if (camera == nullptr) return false;
+    const varo::TMatrix44& view = camera->GetView();
+    const float depth =
+        -(view.m[2][0] * point.x + view.m[2][1] * point.y + view.m[2][2] * point.z + view.m[2][3]);
+    // At or behind the eye the scale would be zero or negative (a flipped or vanished part).
+    if (!(depth > 0.0f)) return false;
+    scale = DepthScale(depth);
+    return scale > 0.0f;
+}
+
+float CMenuBattle::TargetCursorScale(float distance, int32_t flags) {
+    float s = 1.0f;
+    if (distance < 5.0f) {
+        const float t = 1.0f - 0.2f * distance;
+        s = 1.0f - 1.1f * t * t;
+    } else if (distance > 7.5f) {
+        s = 0.16f * distance - 0.2f;
+    }
+    const CBattleGlobalParam& tuning = GetBattleGlobalParam();
+    float scale = std::max(s, 0.15f) * tuning.targetCursorScale_Standard;
+    if ((flags & 0x10) != 0) scale *= tuning.targetCursorScale_BossB;
+    if ((flags & 0x20) != 0) scale *= tuning.targetCursorScale_BossM;
+    return scale;
+}
+
+uint32_t CMenuBattle::RequestTargetMarker(const varo::TVector3& position, float size, uint32_t partId, uint8_t kind,
+                                          uint32_t handle) {
+    BATTLE_TARGET_MARKER* slot = nullptr;
+    for (BATTLE_TARGET_MARKER& marker : markers) {
+        if (marker.handle == handle && marker.partId == partId) {
             slot = &marker;
             break;
         }
-        if (slot == nullptr && marker.objectHandle == 0) slot = &marker;
+    }
+    if (slot == nullptr) {
+        for (BATTLE_TARGET_MARKER& marker : markers) {
+            if (marker.handle == 0 && marker.partId == 0) {
+                slot = &marker;
+                break;
+            }
+        }
     }
     if (slot == nullptr) return 0;
-    *slot = MARKER{objectHandle, rate, a, b};
+    slot->pos = position;
+    slot->size = size;
+    slot->request = 1;
+    if (slot->kind == 0) slot->kind = kind;
+    BTL_HUD_TARGET_INFO info;
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    const bool known = battle != nullptr && battle->ReadTargetInfo(handle, info) && info.found != 0;
+    slot->flags = known ? info.flags : 0;
+    slot->handle = handle;
+    slot->partId = partId;
+    // A character at 0 HP shows no cursor on its whole; its parts may still be aimed at.
+    if (partId == 0 && known && info.noHp != 0) slot->request = 0;
     return static_cast<uint32_t>(slot - markers) + 1;
+}
+
+void CMenuBattle::StepTargetMarkers() {
+    constexpr uint32_t kDefaultSet = "Default"_h;
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    BTL_HUD_PINCH_SOURCE source;
+    const uint8_t hudState = battle != nullptr && battle->ReadPinchSource(source) ? source.hudState : 0;
+    const varo::CCamera* camera = varo::GetCurrentCamera();
+    for (uint32_t i = 0; i < kMarkerCount; ++i) {
+        BATTLE_TARGET_MARKER& marker = markers[i];
+        varo::CMenuLayerObject* layer = FindLayerInstance(kTargetMarkerLayer, i);
+        if (layer == nullptr || layer->IsSetupPending() || layer->m_closing != 0) continue;
+        if (!layer->IsAnimationEndAll(2, kDefaultSet)) layer->StopAnimation(2, kDefaultSet);
+        const bool requested = marker.request != 0;
+        marker.request = 0;
+        if (hudState < 3 || hudState > 5) {
+            // Only the first cursor is taken down while the heads-up is not up.
+            if (i == 0) {
+                layer->SetHidden(false, 0x40);
+                layer->m_visible = 0;
+                marker.shown = 0;
+            }
+            return;
+        }
+        const bool locked = marker.kind == 1 && battle != nullptr && battle->IsTargetLocked();
+        const bool visible = requested && marker.state >= 2;
+        switch (marker.state) {
+        case 0:
+            layer->StopAnimation(0, kDefaultSet);
+            if (marker.kind != 0) marker.state = 1;
+            break;
+        case 1:
+            if (requested) {
+                if (marker.kind == 1) {
+                    if (locked) marker.state = 5;
+                } else {
+                    marker.state = marker.kind == 2 ? 2 : 0;
+                }
+            }
+            break;
+        case 2:
+            if (layer->IsClosed()) OpenHudLayer(*layer);
+            if (layer->IsAnimationEnd(0, 0, kDefaultSet)) layer->PlayAnimationByIndex(0, 0, kDefaultSet);
+            marker.state = 3;
+            break;
+        case 3:
+            if (locked) marker.state = 4;
+            break;
+        case 4:
+            layer->PlayAnimationByIndex(0, 2, kDefaultSet);
+            marker.state = 1;
+            break;
+        case 5:
+            if (layer->IsClosed()) OpenHudLayer(*layer);
+            layer->SetAnimationEndFrame(0, 2, kDefaultSet);
+            layer->PlayAnimationByIndex(0, 0, kDefaultSet);
+            PlayGameSoundCue(GetGameSoundManager(), nullptr, "sy0028"_h, nullptr);
+            ++lockSounds;
+            marker.state = 6;
+            break;
+        case 6:
+            if (!locked || marker.kind != 1) {
+                layer->PlayAnimationByIndex(0, 2, kDefaultSet);
+                marker.state = 7;
+            }
+            break;
+        case 7:
+            marker.state = 0;
+            break;
+        default:
+            if (!layer->IsClosed()) CloseHudLayer(*layer);  // held until the next heads-up begins
+            break;
+        }
+        if (requested) {
+            marker.shownPos = marker.pos;
+            float distance = 0.0f;
+            if (camera != nullptr) {
+                const varo::TVector3& eye = camera->GetEye();
+                const float dx = marker.pos.x - eye.x;
+                const float dy = marker.pos.y - eye.y;
+                const float dz = marker.pos.z - eye.z;
+                distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+            }
+            marker.shownScale = TargetCursorScale(distance, marker.flags);
+            PlaceHudModel(layer->GetModelObject(), marker.pos, marker.shownScale);
+        }
+        layer->SetHidden(visible, 0x40);
+        layer->m_visible = visible ? 1 : 0;
+        marker.shown = visible ? 1 : 0;
+        marker.kind = 0;
+    }
+}
+
+void CMenuBattle::StepEscapeGauge() {
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    BTL_HUD_ESCAPE_SOURCE source;
+    if (battle == nullptr || !battle->ReadEscapeSource(source)) return;
+    varo::CMenuLayerObject* layer = FindLayerInstance(kEscapeGaugeLayer, 0);
+    if (layer == nullptr || layer->IsSetupPending()) return;
+    if ((source.limited != 0 && source.value <= 0.0f) || source.enabled == 0) {
+        if (layer->IsClosed()) {
+            layer->SetHidden(false, 0x40);
+            escapeFirst = 1;
+            return;
+        }
+        CloseHudLayer(*layer);
+    } else if (layer->IsClosed()) {
+        OpenHudLayer(*layer);
+    }
+    layer->SetHidden(true, 0x40);
+    const bool second = source.mode == 1;
+    // The button bar's look follows the escape mode; it is asked for again only when that changes.
+    if (escapeShownMode != (second ? 1 : 0)) {
+        escapeShownMode = second ? 1 : 0;
+        layer->SetNodeVisible("_230_btbar01"_h, !second);
+        layer->SetTexture("btl08_00.q7tx"_h, second ? "btnbar_bg01"_h : "btnbar_bg00"_h, "btnbar_bg00"_h, 0, false);
+    }
+    if (source.hasAnchor == 0) return;
+    const varo::TVector3 at(source.anchor[0], source.anchor[1], source.anchor[2]);
+    if (escapeFirst != 0) {
+        escapePos = at;
+    } else {
+        // Lag on the ground only: the gauge keeps the character's height.
+        escapePos.x += (at.x - escapePos.x) * 0.7f;
+        escapePos.z += (at.z - escapePos.z) * 0.7f;
+        escapePos.y = at.y;
+    }
+    escapeFirst = 0;
+    const varo::TVector3 place(escapePos.x, escapePos.y + 1.5f, escapePos.z);
+    float scale = 0.0f;
+    varo::CObject* model = layer->GetModelObject();
+    if (!WorldPointScale(place, scale)) {
+        // Behind the camera: no flipped or vanished gauge, it is not drawn this frame.
+        layer->m_visible = 0;
+        escapeScale = 0.0f;
+        return;
+    }
+    layer->m_visible = 1;
+    escapeScale = scale;
+    PlaceHudModel(model, place, scale);
+    const float count = GetBattleGlobalParam().encountEscapeCount;
+    if (count > 0.0f && source.value / count != escapeRate) {
+        escapeRate = source.value / count;
+        if (model != nullptr) {
+            if (auto* gauge = dynamic_cast<varo::CMenuRateAnimeCtrl*>(model->FindProperty("CMenuRateAnimeCtrl"_h, false)))
+                gauge->SetRateById("escape_bar"_h, 0, escapeRate);
+        }
+    }
+}
+
+void CMenuBattle::ShowDodivHeadIcon() {
+    dodivIconShown = 0;
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    BTL_HUD_HEAD_SOURCE head;
+    const bool placed = battle != nullptr && battle->ReadControlledHead(head) && head.hasObject != 0 && head.hasModel != 0;
+    varo::CMenuLayerObject* layer = FindLayerInstance(kDodivHeadIconLayer, 0);
+    if (!placed) {
+        if (layer != nullptr) layer->SetHidden(false, 0x40);
+        return;
+    }
+    if (layer != nullptr) {
+        layer->SetHidden(true, 0x40);
+        if (!layer->IsAnimationEnd(0, 2, 0)) layer->StopAnimation(0, 0);
+    }
+    // Made with its copies the first time it is asked for.
+    if (layer == nullptr) SetLayerOpen(kDodivHeadIconLayer, 0, true);
+    layer = FindLayerInstance(kDodivHeadIconLayer, 0);
+    if (layer == nullptr) return;
+    OpenHudLayer(*layer);
+    dodivIconShown = 1;
+    // The icon's two faces come from the skill icon pack, into the nodes its naming table names.
+    varo::CObject* model = layer->GetModelObject();
+    auto* names = model != nullptr ? dynamic_cast<varo::CMenuNamingSetting*>(model->FindProperty("CMenuNamingSetting"_h, false))
+                                   : nullptr;
+    if (names != nullptr) {
+        constexpr uint32_t kGroup = "icon_dummy_dodiv"_h;
+        layer->SetTexture("ic_skill_ex00.q7tx"_h, "t00010_01_01"_h, names->GetName(kGroup, 1), 0, false);
+        layer->SetTexture("ic_skill_ex00.q7tx"_h, "t00010_02_01"_h, names->GetName(kGroup, 0), 0, false);
+    }
+    UpdateDodivHeadIcon();
+}
+
+void CMenuBattle::HideDodivHeadIcon() {
+    if (varo::CMenuLayerObject* layer = FindLayerInstance(kDodivHeadIconLayer, 0)) CloseHudLayer(*layer);
+    dodivIconShown = 0;
+}
+
+void CMenuBattle::SetDodivHeadIconVariant(bool flag) {
+    varo::CMenuLayerObject* layer = FindLayerInstance(kDodivHeadIconLayer, 0);
+    if (layer == nullptr) return;
+    const uint32_t set = flag ? "Default00"_h : "Default01"_h;
+    if (!layer->IsAnimationEnd(2, 0, set)) layer->StopAnimation(2, set);
+    layer->PlayAnimationByIndex(2, 0, set);
+}
+
+void CMenuBattle::UpdateDodivHeadIcon() {
+    varo::CMenuLayerObject* layer = FindLayerInstance(kDodivHeadIconLayer, 0);
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    BTL_HUD_HEAD_SOURCE head;
+    if (layer == nullptr || battle == nullptr || !battle->ReadControlledHead(head)) return;
+    const auto hide = [&] {
+        layer->SetHidden(false, 0x40);
+        layer->m_visible = 0;
+        dodivIconScale = 0.0f;
+    };
+    if (head.hasBones == 0) return hide();
+    varo::TVector3 p(head.position[0], head.position[1] + head.headHeight, head.position[2]);
+    float scale = 0.0f;
+    // Raised by the size it is drawn at there, then sized at the raised point; a point at or
+    // behind the camera hides the icon instead of a zero or negative scale.
+    if (!WorldPointScale(p, scale)) return hide();
+    p.y += 1.157f * std::sqrt(scale);
+    if (!WorldPointScale(p, scale)) return hide();
+    layer->m_visible = 1;
+    dodivIconPos = p;
+    dodivIconScale = scale;
+    PlaceHudModel(layer->GetModelObject(), p, scale);
 }
 
 void CMenuPlayerStatus::Step() {
@@ -343,17 +653,221 @@ void CMenuCharaStatus::Step() {
     }
     const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
     const bool iconsReady = groupAcquired != 0 && !varo::IsResourceGroupLoading(m_groupTable, kStatusGroup);
+    ScanEnemies();
     for (uint32_t i = 0; i < kPanelCount; ++i) {
         PANEL& panel = panels[i];
-        if (panel.chara == 0) {
+        if (panel.chara == 0 && panel.object == 0) {
             if (panel.state != kPanelFree) ClosePanel(i, true);
             continue;
         }
-        if (battle == nullptr || !battle->IsCharaLive(panel.chara)) {
+        if (panel.chara != 0 && (battle == nullptr || !battle->IsCharaLive(panel.chara))) {
             ClosePanel(i, false);
             continue;
         }
-        if (panel.state == kPanelNew && iconsReady) panel.state = kPanelShown;
+        // A panel over a field object stays while the object is there and near enough (a
+        // battle-active enemy off the field keeps its panel at any distance).
+        BTL_HUD_ENEMY_SOURCE source;
+        if (panel.object != 0 && battle != nullptr && battle->ReadEnemyPanelSource(panel.chara, panel.object, source)) {
+            const bool near = source.distanceSq >= 0.0f && source.distanceSq <= EnableDistance(source.fieldMap != 0);
+            const bool fighting = source.fieldMap == 0 && panel.chara != 0 && source.active != 0;
+            if (source.objectLive == 0 || !(near || fighting)) {
+                ClosePanel(i, false);
+                continue;
+            }
+            if (source.hasSize != 0) PlaceObjectPanel(i, source);
+        }
+        if (panel.state == kPanelNew && iconsReady) {
+            SetPanelName(i);
+            panel.state = kPanelShown;
+        }
+        if (panel.state == kPanelShown && battle != nullptr) ApplyPanelFont(i, battle->GetLeaderLevel());
+    }
+}
+
+void CMenuCharaStatus::SetPanelName(uint32_t i) {
+    PANEL& panel = panels[i];
+    char name[64];
+    const varo::NounInfoRecord* word = panel.paramId != 0 ? GetCharaNameOfParam(panel.paramId) : nullptr;
+    if (word != nullptr) {
+        varo::FormatNameByGrammar(name, sizeof name, word, nullptr);
+    } else {
+        std::snprintf(name, sizeof name, "%s", "ErrorName");
+    }
+    const char* prefix = GetSystemTextString("sysmes_txt_lv"_h);
+    std::snprintf(panel.name, sizeof panel.name, "%s%u %s", prefix != nullptr ? prefix : "Lv.", panel.level, name);
+    if (varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i))
+        varo::SetMenuLayerText(*layer, "_text_110_emy_bar01_bg00"_h, panel.name);
+}
+
+void CMenuCharaStatus::ApplyPanelFont(uint32_t i, int32_t leaderLevel) {
+    static constexpr uint32_t kFonts[5] = {"battle_enemy_higher_lv_font"_h, "battle_enemy_high_lv_font"_h,
+                                           "battle_enemy_lv_font"_h, "battle_enemy_low_lv_font"_h,
+                                           "battle_enemy_low_lv_font"_h};
+    PANEL& panel = panels[i];
+    const uint32_t font = kFonts[CMenuBattle::GetLevelDiffCategory(static_cast<int32_t>(panel.level) - leaderLevel)];
+    if (font == panel.font) return;
+    panel.font = font;
+    if (varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i))
+        varo::SetMenuLayerTextFont(*layer, "_text_110_emy_bar01_bg00"_h, font);
+}
+
+float CMenuCharaStatus::PanelScale(float depth, bool fieldMap) {
+    const CBattleGlobalParam& tuning = GetBattleGlobalParam();
+    const float far = fieldMap ? tuning.enemyStatusFar_Field : tuning.enemyStatusFar_Dungeon;
+    const float size = fieldMap ? tuning.enemyStatusScale_Field : tuning.enemyStatusScale_Dungeon;
+    float v = 1.0f;
+    if (depth < 11.0f) {
+        const float t = 1.0f - depth / 11.0f;
+        v = 1.0f - t * t;
+    } else if (depth > 11.0f) {
+        v = 1.0f + (depth / 11.0f - 1.0f) * far;
+    }
+    return v * size;
+}
+
+bool CMenuCharaStatus::PlacePanel(const varo::TVector3& anchor, float radius, bool fieldMap, varo::TVector3& place,
+                                  float& scale) {
+    const varo::CCamera* camera = varo::GetCurrentCamera();
+    if (camera == nullptr) return false;
+    const varo::TMatrix44& view = camera->GetView();
+    const auto depthOf = [&](const varo::TVector3& p) {
+        return -(view.m[2][0] * p.x + view.m[2][1] * p.y + view.m[2][2] * p.z + view.m[2][3]);
+    };
+    const float anchorDepth = depthOf(anchor);
+    if (!(anchorDepth > 0.0f)) return false;
+    place = anchor;
+    const varo::TVector3& eye = camera->GetEye();
+    const float dx = eye.x - anchor.x;
+    const float dy = eye.y - anchor.y;
+    const float dz = eye.z - anchor.z;
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (length > 0.0f) {
+        const float k = (radius + 1.5f) / length;
+        const varo::TVector3 candidate(anchor.x + dx * k, anchor.y + dy * k, anchor.z + dz * k);
+        if (!(depthOf(candidate) > anchorDepth)) place = candidate;
+    }
+    scale = PanelScale(depthOf(place), fieldMap);
+    return true;
+}
+
+float CMenuCharaStatus::EnableDistance(bool fieldMap) {
+    const CBattleGlobalParam& tuning = GetBattleGlobalParam();
+    return fieldMap ? tuning.enemyStatusEnableDistance_Field : tuning.enemyStatusEnableDistance_Dungeon;
+}
+
+CMenuCharaStatus::PANEL* CMenuCharaStatus::TakeFreePanel() {
+    if (activeCount + 1 > kActiveLimit) return nullptr;
+    for (PANEL& panel : panels) {
+        if (panel.chara != 0 || panel.object != 0) continue;
+        panel = PANEL{};
+        panel.state = kPanelNew;
+        ++activeCount;
+        // A copy hidden by the close of the panel before it shows again.
+        const auto index = static_cast<uint32_t>(&panel - panels);
+        if (varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, index)) layer->SetHidden(true, 0x40);
+        return &panel;
+    }
+    return nullptr;
+}
+
+void CMenuCharaStatus::PlaceObjectPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE& source) {
+    PANEL& panel = panels[i];
+    const varo::TVector3 anchor(source.position[0], source.position[1] + source.height, source.position[2]);
+    varo::TVector3 place;
+    float scale = 0.0f;
+    varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i);
+    if (!PlacePanel(anchor, source.radius, source.fieldMap != 0, place, scale)) {
+        // Behind the camera: not drawn, but the panel keeps its slot.
+        panel.placed = 0;
+        if (layer != nullptr) layer->m_visible = 0;
+        return;
+    }
+    panel.placed = 1;
+    if (layer != nullptr) layer->m_visible = 1;
+    varo::CObject* model = layer != nullptr ? layer->GetModelObject() : nullptr;
+    if (panel.shownPos.x != place.x || panel.shownPos.y != place.y || panel.shownPos.z != place.z) {
+        panel.shownPos = place;
+        if (model != nullptr) model->SetLocalPos(place);
+    }
+    if (scale > 0.0f && scale != panel.shownScale) {
+        panel.shownScale = scale;
+        if (model != nullptr) model->SetLocalScale(varo::TVector3(scale, scale, scale));
+    }
+}
+
+void CMenuCharaStatus::ScanEnemies() {
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    if (battle == nullptr) return;
+    uint32_t charas[kBtlHudCharaCapacity];
+    const uint32_t count = battle->CollectBattleCharas(charas, kBtlHudCharaCapacity);
+    for (uint32_t i = 0; i < count && activeCount + 1 <= kActiveLimit; ++i) {
+        if (FindPanel(charas[i]) == nullptr) AddEnemyPanel(charas[i]);
+    }
+}
+
+bool CMenuCharaStatus::AddEnemyPanel(uint32_t chara) {
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    BTL_HUD_ENEMY_SOURCE source;
+    if (activeCount + 1 > kActiveLimit || battle == nullptr || !battle->ReadEnemyPanelSource(chara, 0, source)) return false;
+    if (source.found == 0 || (source.flags & 0x40) == 0) return false;
+    const bool near = source.distanceSq >= 0.0f && source.distanceSq <= EnableDistance(source.fieldMap != 0);
+    if (!near && source.active == 0) return false;
+    PANEL* panel = TakeFreePanel();
+    if (panel == nullptr) return false;
+    panel->chara = chara;
+    panel->object = source.objectHandle;
+    panel->level = source.level;
+    panel->paramId = source.paramId;
+    // The bar starts at the character's share (the least shown share for one still standing).
+    const float rate = CMenuBattle::BossHpRate(source.curHp, source.maxHp, false);
+    panel->hp.before = panel->hp.after = rate;
+    return true;
+}
+
+bool CMenuCharaStatus::RequestObjectPanel(uint32_t object, uint32_t paramId, uint32_t level) {
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    BTL_HUD_ENEMY_SOURCE source;
+    if (object == 0 || battle == nullptr || !battle->ReadEnemyPanelSource(0, object, source) || source.objectLive == 0)
+        return false;
+    if (activeCount + 1 > kActiveLimit) return false;
+    for (const PANEL& panel : panels) {
+        if (panel.object == object) return false;
+    }
+    if (!(source.distanceSq >= 0.0f && source.distanceSq <= EnableDistance(source.fieldMap != 0))) return false;
+    PANEL* panel = TakeFreePanel();
+    if (panel == nullptr) return false;
+    panel->object = object;
+    panel->paramId = paramId;
+    panel->level = level;
+    return true;
+}
+
+void CMenuCharaStatus::AnimatePanelHp(float before, float after, uint32_t chara) {
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    BTL_HUD_ENEMY_SOURCE source;
+    if (chara == 0 || battle == nullptr || !battle->ReadEnemyPanelSource(chara, 0, source) || source.found == 0) return;
+    if (source.maxHp == 0) return;
+    for (uint32_t i = 0; i < kPanelCount; ++i) {
+        PANEL& panel = panels[i];
+        if (panel.chara != chara) continue;
+        panel.hp.before = before;
+        panel.hp.after = after;
+        ++panel.hp.changes;
+        varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i);
+        varo::CObject* model = layer != nullptr ? layer->GetModelObject() : nullptr;
+        auto* ctrl = model != nullptr ? dynamic_cast<varo::CMenuRateAnimeCtrl*>(model->FindProperty("CMenuRateAnimeCtrl"_h, false))
+                                      : nullptr;
+        if (varo::CMenuRateAnimeCtrl::RateAnimeEntry* entry = ctrl != nullptr ? ctrl->FindEntry("bar_hp"_h) : nullptr) {
+            entry->speed = 0.02f;
+            ctrl->StartRateMove(entry, 0, before, after, 60.0f);
+        }
+    }
+}
+
+void CMenuCharaStatus::ReplacePanelHandle(uint32_t oldChara, uint32_t newChara) {
+    if (oldChara == 0) return;
+    for (PANEL& panel : panels) {
+        if (panel.chara == oldChara) panel.chara = newChara;
     }
 }
 
@@ -375,26 +889,16 @@ CMenuCharaStatus::PANEL* CMenuCharaStatus::FindPanel(uint32_t chara) {
 
 CMenuCharaStatus::PANEL* CMenuCharaStatus::FindOrAddPanel(uint32_t chara) {
     if (PANEL* panel = FindPanel(chara)) return panel;
-    if (chara == 0 || activeCount + 1 > kActiveLimit) return nullptr;
-    for (PANEL& panel : panels) {
-        if (panel.chara == 0) {
-            panel = PANEL{};
-            panel.chara = chara;
-            panel.state = kPanelNew;
-            ++activeCount;
-            // A copy hidden by the close of the panel before it shows again.
-            const auto index = static_cast<uint32_t>(&panel - panels);
-            if (varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, index)) layer->SetHidden(true, 0x40);
-            return &panel;
-        }
-    }
-    return nullptr;
+    if (chara == 0) return nullptr;
+    PANEL* panel = TakeFreePanel();
+    if (panel != nullptr) panel->chara = chara;
+    return panel;
 }
 
 void CMenuCharaStatus::ClosePanel(uint32_t i, bool forced) {
     if (i >= kPanelCount) return;
     PANEL& panel = panels[i];
-    const bool used = panel.chara != 0;
+    const bool used = panel.chara != 0 || panel.object != 0;
     if (!used && !forced) return;
     // Only a panel in use was counted: a forced close of a free one must not wrap the count.
     if (used && activeCount != 0) --activeCount;

@@ -8,7 +8,9 @@
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math_types.h"
 #include "engine/menu/resource_group.h"
+#include "game/menu/battle_hud_link.h"
 #include "game/menu/lua_menu_object.h"
 
 namespace vesk {
@@ -80,15 +82,46 @@ public:
     // The battle heads-up closing: the parts stop; with `force` the pinch pulse goes at once when
     // it next turns off instead of fading.
     void ResetHud(bool force);
+    // The first fighting style's head icon over the controlled character, while its slow time
+    // runs: shown (hidden when the character has no object or model), taken down, or switched to
+    // its other look.
+    void ShowDodivHeadIcon();
+    void HideDodivHeadIcon();
+    void SetDodivHeadIconVariant(bool flag);
     // The style tint fades in over the time (nothing while it is on already); off fades it out.
     void RequestDodivEffectOn(float fadeTime);
     void RequestDodivEffectOff();
-    struct MARKER {
-        uint32_t objectHandle = 0;
-        float rate = 0.0f;
-        uint32_t a = 0;
-        uint32_t b = 0;
+    // A target cursor of the layer "battle_target" (copy = index): what the target asked this
+    // frame and what was last applied. States 0-8 run its open, lock and close animations.
+    struct BATTLE_TARGET_MARKER {
+        varo::TVector3 pos;
+        varo::TVector3 shownPos;
+        float size = 0.0f;  // kept with the marker; drawing does not use it
+        uint32_t handle = 0;  // the target's map object
+        uint32_t partId = 0;  // 0: the whole character
+        int32_t flags = 0;  // 0x10 big boss, 0x20 boss
+        uint8_t state = 0;
+        uint8_t kind = 0;  // 1 current target, 2 secondary target, 0 none this frame
+        uint8_t request = 0;
+        uint8_t shown = 0;  // drawn after the last step
+        float shownScale = 0.0f;  // the scale last applied
     };
+    static constexpr uint32_t kTargetMarkerLayer = varo::ConstCrc32("battle_target");
+    static constexpr uint32_t kEscapeGaugeLayer = varo::ConstCrc32("escape_guage");
+    static constexpr uint32_t kDodivHeadIconLayer = varo::ConstCrc32("dodiv_01_head_icon");
+    // The readable size of a world-anchored part at view depth d: it grows towards 1 up to a
+    // depth of 11, holds 1 to 12 and then grows slowly with the depth.
+    static float DepthScale(float depth);
+    // DepthScale of a world point under the current camera. False (the part is hidden) without a
+    // camera or for a point at or behind the eye, whose scale would be zero or negative.
+    static bool WorldPointScale(const varo::TVector3& point, float& scale);
+    // A target cursor's scale at its distance from the camera, by the target's boss flags.
+    static float TargetCursorScale(float distance, int32_t flags);
+    // A target asks for its cursor this frame: the marker of the same handle and part, else the
+    // first unused one; its index + 1, or 0 when all ten hold other targets (the request is
+    // dropped). The first kind of the frame holds; a whole character at 0 HP is not shown.
+    uint32_t RequestTargetMarker(const varo::TVector3& position, float size, uint32_t partId, uint8_t kind,
+                                 uint32_t handle);
     // The open preparation: palettes, funya status and boss panel reset, the parts' layers
     // ("battle_funya_status", "battle_command") opened; the prepared byte set.
     void PrepareOpen();
@@ -99,11 +132,27 @@ public:
     bool IsResourceReady();
     // The screen runs with no layer set-up pending and its resource groups loaded.
     bool ArePartsLoaded();
-    // Requests a boss panel refresh: its request byte set, its timer from 0.
-    void RequestBossRefresh();
-    // The marker slot of the object (reused by handle, else the first free one); its index + 1,
-    // or 0 when all ten hold other objects.
-    uint32_t SetMarker(uint32_t objectHandle, float rate, uint32_t a, uint32_t b);
+    // The boss panel. A boss entering the battle is shown next (its part record none); a part
+    // record to show; a restart with the same target (a status added). Each goes back to the
+    // choosing state, which closes a panel still up first.
+    void SetBossTarget(uint32_t chara);
+    void SetBossPartTarget(const void* part);
+    void RestartBossPanel();
+    // A boss's HP change between two rates (already raised to the least shown share): the bar
+    // moves from one to the other (and the second bar too while it rises).
+    void AnimateBossHpBar(float before, float after);
+    // The shown boss's name text: "Lv." prefix, the level (below 0: its battle data's) and name.
+    void RefreshBossLevelText(uint32_t chara, int32_t level);
+    // The font of a level difference: 0 far above .. 4 below.
+    static uint32_t GetLevelDiffCategory(int32_t difference);
+    // The share an HP bar shows: a character that is not down never shows less than
+    // "hpBarViewMinRate"; a maximum of 0 shows 1.
+    static float BossHpRate(uint32_t curHp, uint32_t maxHp, bool down);
+    static constexpr uint32_t kBossStatusLayer = varo::ConstCrc32("battle_boss_status");
+    static constexpr uint32_t kBossStatusBigLayer = varo::ConstCrc32("battle_boss_status_big");
+    static constexpr uint32_t kBossStatusGolaLayer = varo::ConstCrc32("battle_boss_status_gola");
+    static constexpr uint32_t kBossGaugeBigLayer = varo::ConstCrc32("battle_boss_GWB");
+    static constexpr uint32_t kBossGaugeMidLayer = varo::ConstCrc32("battle_boss_GWM");
     // The funya panel's four entries: cleared, then the n shown squads' leading units in the last
     // n entries in squad order (the first 4 - n stay empty). False, leaving them empty, when the
     // squads cannot be shown (more than four, or no funya manager).
@@ -112,17 +161,42 @@ public:
     CMenuBattleCommandPallet pallets[2];
     uint8_t prepared = 0;
     uint8_t closeOption = 0;
-    // The boss panel: the character it shows, its part data, the refresh request and its timer,
-    // the level text redraws, the HP bar (and its second bar while shown).
-    uint32_t bossChara = 0;
+    // The boss panel: the boss shown and its battle data, the part record shown, the state
+    // (0 choose, 1 wait for icons, 2 wait for the boss, 3 fill, 4 open, 5 shown, 6 close), the
+    // part record and boss next to show, the status layer and second-gauge layer (0 none), and
+    // the marks: shown, bar rising, reopen over a closing panel, miasma break pending.
+    uint32_t bossHandle = 0;
+    uint32_t bossDataHandle = 0;
     const void* bossPart = nullptr;
-    uint8_t bossRefresh = 0;
-    float bossRefreshTimer = 0.0f;
-    uint32_t bossLevelRedraws = 0;
+    uint8_t bossState = 0;
+    const void* pendingBossPart = nullptr;
+    uint32_t pendingBoss = 0;
+    uint32_t bossLayer = 0;
+    uint32_t bossGauge2Layer = 0;
+    uint8_t bossVisible = 0;
+    uint8_t bossBarRising = 0;
+    uint8_t bossReopen = 0;
+    uint8_t bossBreakPending = 0;
+    // What the panel last wrote: the bar's move, its track rates, the name text and its font,
+    // the sounds its second gauge played.
     HUD_GAUGE_RATES bossHpBar;
-    uint8_t secondBarShown = 0;
-    HUD_GAUGE_RATES secondHpBar;
-    MARKER markers[kMarkerCount];
+    float bossBarRates[2] = {};
+    char bossLevelText[128] = {};
+    uint32_t bossNameFont = 0;
+    uint32_t bossAuraSounds = 0;
+    BATTLE_TARGET_MARKER markers[kMarkerCount];
+    // The escape gauge: placed at the controlled character on its first shown frame, then
+    // following it with lag on the ground; its bar's rate and scale as last applied.
+    uint8_t escapeFirst = 1;
+    varo::TVector3 escapePos;
+    float escapeRate = 0.0f;
+    float escapeScale = 0.0f;
+    uint8_t escapeShownMode = 0xFF;  // the bar look last asked for (0xFF none yet)
+    uint32_t lockSounds = 0;  // lock-on sounds the cursors played
+    // The head icon: shown, and its place and scale as last applied.
+    uint8_t dodivIconShown = 0;
+    varo::TVector3 dodivIconPos;
+    float dodivIconScale = 0.0f;
     uint32_t funyaUnits[IFunyaStatusUnits::kCount] = {};  // unit handles, 0 empty
     uint8_t groupsAcquired = 0;
     uint8_t hidden = 0;  // set while the heads-up is closed
@@ -142,6 +216,21 @@ public:
 private:
     void UpdateDyingEffect();
     void UpdateDodivEffect();
+    void StepTargetMarkers();
+    void StepEscapeGauge();
+    void UpdateDodivHeadIcon();
+    void StepBossPanel();
+    // A part's layer opened or closed the way the screen's layers are: through the event its
+    // menu data answers, or at once without menu data. The layer object stays for the next open.
+    void OpenHudLayer(varo::CMenuLayerObject& layer);
+    void CloseHudLayer(varo::CMenuLayerObject& layer);
+    void SetBossNameText(varo::CMenuLayerObject& status);
+    void ChooseBossLayer(uint32_t chara);
+    bool FillBossPanel();
+    float BossStartRate() const;
+    void SetBossBar(int32_t track, float rate);
+    // The layer the "boss_hp_bar" entry is on: the second gauge's when there is one.
+    varo::CMenuLayerObject* BossGaugeLayer();
 
     // The table the groups were taken from: they go back to that one table.
     varo::ResourceGroupRef* m_groupTable = nullptr;
@@ -230,7 +319,16 @@ public:
     void Term() override;
     struct PANEL {
         uint32_t chara = 0;
+        uint32_t object = 0;  // the field object it floats over; an object panel has no character
+        uint32_t level = 0;
         uint32_t value = 0;
+        uint32_t paramId = 0;  // the character parameter record its name comes from
+        char name[96] = {};  // "Lv." prefix, level and name, as last written
+        uint32_t font = 0;  // the name's font by the level difference, as last set
+        // Where the panel was last placed and its scale; drawn while its anchor is before the eye.
+        varo::TVector3 shownPos;
+        float shownScale = 0.0f;
+        uint8_t placed = 0;
         uint32_t redraws = 0;
         HUD_GAUGE_RATES hp;
         uint8_t state = kPanelFree;
@@ -239,6 +337,28 @@ public:
     // Null for 0 or when 31 panels are in use.
     PANEL* FindOrAddPanel(uint32_t chara);
     PANEL* FindPanel(uint32_t chara);
+    // Every frame: each standard enemy without a panel gets one when it is within the enable
+    // distance of the controlled character or battle-active (at most 31 in use).
+    void ScanEnemies();
+    bool AddEnemyPanel(uint32_t chara);
+    // A panel for a field object with no battle character: nothing for a gone object, beyond the
+    // enable distance, a full table or an object shown already.
+    bool RequestObjectPanel(uint32_t object, uint32_t paramId, uint32_t level);
+    // An HP change of a character shown on panels: each of its panels whose character stands
+    // with a maximum above 0 moves its bar from one rate to the other (after a short delay).
+    void AnimatePanelHp(float before, float after, uint32_t chara);
+    // The panel of the old character shows the new one.
+    void ReplacePanelHandle(uint32_t oldChara, uint32_t newChara);
+    // The squared distance within which panels are made and kept on this kind of map.
+    static float EnableDistance(bool fieldMap);
+    // A panel's size at view depth d: it grows towards 1 up to 11, then by the far factor, times
+    // the map kind's scale.
+    static float PanelScale(float depth, bool fieldMap);
+    // Where a panel over an anchor point stands under the current camera: pulled towards the eye
+    // by the object's radius and a margin unless that lies deeper, and its scale there. False
+    // (hidden, the slot kept) without a camera or with the anchor at or behind the eye.
+    static bool PlacePanel(const varo::TVector3& anchor, float radius, bool fieldMap, varo::TVector3& place,
+                           float& scale);
     // The field's status display: the enemies near the leader that the enemy generator hands
     // over each frame (their field object, level, character parameter id and quest-target
     // flag), after clearing the ones of the frame before. A 33rd entry is dropped (false).
@@ -259,6 +379,10 @@ public:
     uint8_t groupAcquired = 0;
 
 private:
+    PANEL* TakeFreePanel();
+    void PlaceObjectPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE& source);
+    void SetPanelName(uint32_t i);
+    void ApplyPanelFont(uint32_t i, int32_t leaderLevel);
     // Panel i cleared and its layer copy taken down; a forced close of a panel not in use only
     // takes its copy down (the count is of panels in use).
     void ClosePanel(uint32_t i, bool forced);

@@ -11,6 +11,7 @@
 #include "engine/file/res_base.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/resource_group.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_menus.h"
@@ -30,16 +31,26 @@ protected:
         ASSERT_TRUE(CreateMenuController(7, 7, 8, 16));
         manager = std::make_unique<CBattleManager>();
         previous = SetBattleManager(manager.get());
+        table = std::make_unique<CBtlCharaDataTable>();
+        previousTable = SetBtlCharaDataTable(table.get());
     }
     void TearDown() override {
+        SetBtlCharaDataTable(previousTable);
         SetBattleManager(previous);
         manager.reset();
         DestroyMenuController();
         SetBattleGlobalParamDefaults();
     }
+    // A battle character of the side, standing at full HP (1000) in its own data slot.
     uint32_t Chara(uint32_t side) {
         const uint32_t handle = manager->AddEnemyChara(0, 0);
-        manager->GetChara(handle)->sideFlags = side;
+        BtlCharaWork* work = manager->GetChara(handle);
+        if (work == nullptr) return 0;
+        work->sideFlags = side;
+        work->dataHandle = nextData;
+        BtlCharaData& data = table->m_slots[nextData];
+        data.number = nextData++;
+        data.maxHp = data.curHp = 1000;
         return handle;
     }
     // One menu frame: the requests applied and the screens stepped, records handed out, layers.
@@ -62,6 +73,9 @@ protected:
     varo::test::AllocatorTableScope areas{{7, &menuArea}};
     std::unique_ptr<CBattleManager> manager;
     CBattleManager* previous = nullptr;
+    std::unique_ptr<CBtlCharaDataTable> table;
+    CBtlCharaDataTable* previousTable = nullptr;
+    uint16_t nextData = 10;
 };
 
 TEST_F(BtlHudBridgeTest, TheHpGaugeBoundsTheLossLiftsASmallShareAndNeverDividesByZero) {
@@ -109,7 +123,7 @@ TEST_F(BtlHudBridgeTest, EachSideIsShownOnItsOwnScreenAndStaleHandlesChangeNothi
     UpdateHpGauge(0.8f, 0.6f, controlled);
     UpdateHpGauge(0.8f, 0.6f, 0x00050007u);  // stale
     EXPECT_FLOAT_EQ(GetBattleMenu()->bossHpBar.after, 0.25f);
-    EXPECT_EQ(GetBattleMenu()->secondHpBar.changes, 0u);  // the second bar is not shown
+    EXPECT_EQ(GetBattleMenu()->bossBarRising, 0u);
     EXPECT_FLOAT_EQ(panels.panels[0].hp.after, 0.6f);
     EXPECT_EQ(panels.panels[0].hp.changes, 1u);
     EXPECT_EQ(GetCharaStatusMenu()->FindPanel(boss), nullptr);
@@ -120,26 +134,28 @@ TEST_F(BtlHudBridgeTest, EachSideIsShownOnItsOwnScreenAndStaleHandlesChangeNothi
     UpdateHpGauge(1.0f, 1.0f, enemy);
     RefreshCharaLevel(12, enemy);
     EXPECT_EQ(GetCharaStatusMenu()->FindPanel(enemy)->value, 12u);
+    // A boss's level rewrites the boss panel's name text only for the boss it shows.
     RefreshCharaLevel(12, boss);
-    EXPECT_EQ(GetBattleMenu()->bossLevelRedraws, 0u);
-    GetBattleMenu()->bossChara = boss;
+    EXPECT_STREQ(GetBattleMenu()->bossLevelText, "");
+    GetBattleMenu()->bossHandle = boss;
     RefreshCharaLevel(12, boss);
-    EXPECT_EQ(GetBattleMenu()->bossLevelRedraws, 1u);
+    EXPECT_STRNE(GetBattleMenu()->bossLevelText, "");
 
-    // The boss panel: a trance shows the boss afresh; part data only for bosses.
+    // The boss panel: a boss entering, a part record, a restart; part data only for bosses.
     static const int kPart = 0;
     SetBossPanelPart(boss, &kPart);
-    EXPECT_EQ(GetBattleMenu()->bossPart, &kPart);
-    GetBattleMenu()->bossRefresh = 0;
+    EXPECT_EQ(GetBattleMenu()->pendingBossPart, &kPart);
+    GetBattleMenu()->bossState = 3;
     SetBossPanelPart(enemy, nullptr);
-    EXPECT_EQ(GetBattleMenu()->bossRefresh, 0u);
+    EXPECT_EQ(GetBattleMenu()->bossState, 3u);
     ShowBossTrance(boss);
-    EXPECT_EQ(GetBattleMenu()->bossPart, nullptr);
-    EXPECT_EQ(GetBattleMenu()->bossRefresh, 1u);
-    EXPECT_EQ(GetBattleMenu()->bossChara, boss);
-    EXPECT_EQ(SetHitableObjMarker(0x51, 0.5f, 1, 2), 1u);
-    EXPECT_EQ(SetHitableObjMarker(0x52, 0.5f, 1, 2), 2u);
-    EXPECT_EQ(SetHitableObjMarker(0x51, 0.7f, 1, 2), 1u);  // reused by handle
+    EXPECT_EQ(GetBattleMenu()->pendingBossPart, nullptr);
+    EXPECT_EQ(GetBattleMenu()->bossState, 0u);
+    EXPECT_EQ(GetBattleMenu()->pendingBoss, boss);
+    const varo::TVector3 at(1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(SetHitableObjMarker(at, 0.5f, 1, 0x51), 1u);
+    EXPECT_EQ(SetHitableObjMarker(at, 0.5f, 1, 0x52), 2u);
+    EXPECT_EQ(SetHitableObjMarker(at, 0.7f, 2, 0x51), 1u);  // reused by handle
     ShowPartyPanelValue(0x81, 4, 5);
     EXPECT_EQ(panels.leaderColumn, -1);
     ShowPartyPanelValue(1, 4, 5);
@@ -282,6 +298,37 @@ TEST_F(BtlHudBridgeTest, EnemyPanelsStopAtTheirLimitAndGoWithTheirCharacters) {
     ASSERT_NE(late, nullptr);
     EXPECT_FLOAT_EQ(late->hp.after, 0.25f);
     EXPECT_EQ(enemies->activeCount, CMenuCharaStatus::kActiveLimit - 1);
+}
+
+// The enemy panels' own scan: a battle-active standard enemy gets a panel with its HP share (the
+// least shown share for one at 1 HP), one that is neither near (no world: no distance) nor active
+// gets none, nor does an active party member; a replaced handle keeps the panel; an object panel
+// needs a live object.
+TEST_F(BtlHudBridgeTest, TheScanGivesActiveStandardEnemiesTheirPanels) {
+    ASSERT_TRUE(OpenMenuScreen(kCharaStatusMenuName, 0));
+    for (int i = 0; i < 3; ++i) MenuFrame();
+    CMenuCharaStatus* enemies = GetCharaStatusMenu();
+    ASSERT_NE(enemies, nullptr);
+    const uint32_t fighting = Chara(kBtlSideStandard);
+    const uint32_t idle = Chara(kBtlSideStandard);
+    const uint32_t member = Chara(kBtlSideParty);
+    manager->GetChara(fighting)->active = 1;
+    manager->GetChara(member)->active = 1;
+    table->m_slots[manager->GetChara(fighting)->dataHandle].curHp = 1;
+    MenuFrame();
+    const CMenuCharaStatus::PANEL* panel = enemies->FindPanel(fighting);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->hp.after, 0.02f);
+    EXPECT_EQ(enemies->FindPanel(idle), nullptr);
+    EXPECT_EQ(enemies->FindPanel(member), nullptr);
+    EXPECT_EQ(enemies->activeCount, 1u);
+
+    const uint32_t successor = Chara(kBtlSideStandard);
+    enemies->ReplacePanelHandle(fighting, successor);
+    EXPECT_EQ(enemies->FindPanel(fighting), nullptr);
+    EXPECT_NE(enemies->FindPanel(successor), nullptr);
+    EXPECT_FALSE(enemies->RequestObjectPanel(0x1234, 5, 3));  // no such object
+    EXPECT_EQ(enemies->activeCount, 1u);
 }
 
 // A texture of the "skill" group whose load can be held pending.

@@ -100,6 +100,7 @@
 #include "game/world/map_object.h"
 #include "game/world/map_queries.h"
 #include "game/world/map_object_lists.h"
+#include "game/world/map_object_tables.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/player_control.h"
 #include "game/world/scene_state_trg.h"
@@ -346,6 +347,218 @@ TEST_F(BattleHudFrames, ThePinchPulseAndTheStyleTintDriveTheDyingEffect) {
     if (added) battle->DeleteChara(controlled);
     phase.m_currentMap = currentBefore;
     phase.m_previousMap = previousBefore;
+}
+
+// The battle screen's world-anchored parts over the frames (the sample screen data has no layers
+// for them, so the test gives the screen its "battle_target" and "escape_guage" copies): an enemy
+// on a field object is registered as a target each frame, the player locks it and the frame's
+// lock-keeping shows its cursor, which the screen's frames lock on with one sound; the escape gauge opens while the
+// battle's escape gauge holds time and stands over the controlled character.
+TEST_F(BattleHudFrames, TheFramesShowALockedTargetsCursorAndTheEscapeGaugeOverThePlayer) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    const vesk::MapObject* player = vesk::FindControlledMember(*world);
+    ASSERT_NE(player, nullptr);
+    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
+    vesk::RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    vesk::CMenuBattle* menu = vesk::GetBattleMenu();
+    ASSERT_NE(menu, nullptr);
+    std::vector<varo::CMenuLayerObject*> added;
+    for (uint16_t i = 0; i < vesk::CMenuBattle::kMarkerCount; ++i) {
+        if (menu->FindLayerInstance(vesk::CMenuBattle::kTargetMarkerLayer, i) != nullptr) continue;
+        varo::CMenuLayerObject* layer = menu->AddLayerObject(vesk::CMenuBattle::kTargetMarkerLayer);
+        ASSERT_NE(layer, nullptr);
+        layer->m_instance = i;
+        added.push_back(layer);
+    }
+    if (menu->FindLayerInstance(vesk::CMenuBattle::kEscapeGaugeLayer, 0) == nullptr)
+        added.push_back(menu->AddLayerObject(vesk::CMenuBattle::kEscapeGaugeLayer));
+    for (int i = 0; i < 10 && menu->IsAnyLayerLoading(); ++i) Frames(1);
+    ASSERT_FALSE(menu->IsAnyLayerLoading());
+
+    // An enemy standing on the player's own field object: in range and in sight of the camera.
+    const uint32_t foe = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(foe, 0u);
+    vesk::BtlCharaWork* work = battle->GetChara(foe);
+    work->sideFlags = vesk::kBtlSideBoss;
+    work->objectHandle = player->handle;
+    work->active = 1;
+    Frames(2);
+    const uint32_t soundsBefore = menu->lockSounds;
+    vesk::SearchBattleTarget(*battle, vesk::kBtlSearchDecide);
+    ASSERT_NE(battle->m_targetManager.lockedTarget, 0u);
+    const vesk::CMenuBattle::BATTLE_TARGET_MARKER* marker = nullptr;
+    for (int i = 0; i < 30; ++i) {
+        // The sample leader has no control action, so the player control's own per-frame lock
+        // keeping does not run: the test keeps the lock as it would, before each frame.
+        vesk::SearchBattleTarget(*battle, vesk::kBtlSearchKeep);
+        Frames(1);
+        for (const vesk::CMenuBattle::BATTLE_TARGET_MARKER& m : menu->markers) {
+            if (m.handle == player->handle && m.state == 6) marker = &m;
+        }
+        if (marker != nullptr && marker->shown != 0) break;
+    }
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->shown, 1u);
+    EXPECT_GT(marker->shownScale, 0.0f);
+    EXPECT_EQ(menu->lockSounds, soundsBefore + 1);
+
+    // The escape gauge: time on it (not running out) shows it over the player.
+    battle->escapeDisabled = 0;
+    battle->escapeGauge = 100.0f;
+    Frames(2);
+    EXPECT_EQ(menu->escapeFirst, 0u);
+    EXPECT_NEAR(menu->escapePos.y, player->position.y, 1e-3f);
+    EXPECT_NEAR(menu->escapePos.x, player->position.x, 0.5f);
+    EXPECT_NEAR(menu->escapePos.z, player->position.z, 0.5f);
+    // The frame drains the battle's gauge after the screen read it.
+    EXPECT_NEAR(menu->escapeRate, battle->escapeGauge / vesk::GetBattleGlobalParam().encountEscapeCount, 0.05f);
+
+    // The first style's head icon while its slow time runs: the sample leader has no model to
+    // stand it on, so it stays down.
+    menu->RequestDodivEffectOn(0.1f);
+    menu->ShowDodivHeadIcon();
+    Frames(3);
+    EXPECT_EQ(menu->dodivIconShown, 0u);
+    EXPECT_FLOAT_EQ(menu->dodivIconScale, 0.0f);
+    menu->HideDodivHeadIcon();
+    menu->RequestDodivEffectOff();
+    Frames(40);
+
+    battle->escapeGauge = 0.0f;
+    vesk::SearchBattleTarget(*battle, vesk::kBtlSearchRelease);
+    battle->DeleteChara(foe);
+    vesk::RequestBattleHud(bridge, 1, 0);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+    EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+    for (vesk::CMenuBattle::BATTLE_TARGET_MARKER& m : menu->markers) m = vesk::CMenuBattle::BATTLE_TARGET_MARKER{};
+    Frames(1);
+}
+
+// The boss panel over the frames: a boss standing on a field object of the world is found by the
+// panel's own search, shown with its HP share on the bar and its level in the name text, and the
+// panel closes again once it falls. (The sample screen data has no boss layer: the test gives the
+// screen its "battle_boss_status" copy.)
+TEST_F(BattleHudFrames, TheBossPanelFindsABossOfTheWorldShowsItAndClosesWhenItFalls) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(table, nullptr);
+    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
+    vesk::RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    vesk::CMenuBattle* menu = vesk::GetBattleMenu();
+    ASSERT_NE(menu, nullptr);
+    if (menu->FindLayerInstance(vesk::CMenuBattle::kBossStatusLayer, 0) == nullptr)
+        ASSERT_NE(menu->AddLayerObject(vesk::CMenuBattle::kBossStatusLayer), nullptr);
+    for (int i = 0; i < 10 && menu->IsAnyLayerLoading(); ++i) Frames(1);
+
+    // A field object no battle character stands on yet.
+    const vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    uint32_t object = 0;
+    for (const vesk::MapObject& record : tables->objects.records) {
+        if (record.handle != 0 && battle->FindCharaByObject(record.handle) == nullptr) object = record.handle;
+        if (object != 0) break;
+    }
+    ASSERT_NE(object, 0u);
+    const uint32_t boss = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(boss, 0u);
+    vesk::BtlCharaWork* work = battle->GetChara(boss);
+    work->sideFlags = vesk::kBtlSideMidRank;
+    work->objectHandle = object;
+    work->active = 1;
+    work->dataHandle = 252;
+    vesk::BtlCharaData& data = table->m_slots[252];
+    data = vesk::BtlCharaData{};
+    data.number = 252;
+    data.maxHp = 1000;
+    data.curHp = 500;
+    data.level = 7;
+    for (int i = 0; i < 30 && menu->bossState != 5; ++i) Frames(1);
+    ASSERT_EQ(menu->bossState, 5u);
+    EXPECT_EQ(menu->bossHandle, boss);
+    EXPECT_EQ(menu->bossLayer, vesk::CMenuBattle::kBossStatusLayer);
+    EXPECT_FLOAT_EQ(menu->bossBarRates[0], 0.5f);
+    EXPECT_NE(std::strstr(menu->bossLevelText, "7 "), nullptr);
+
+    data.curHp = 0;
+    work->dead = 1;
+    for (int i = 0; i < 10 && menu->bossHandle != 0; ++i) Frames(1);
+    EXPECT_EQ(menu->bossHandle, 0u);
+    EXPECT_EQ(menu->bossState, 0u);
+
+    battle->DeleteChara(boss);
+    data = vesk::BtlCharaData{};
+    vesk::RequestBattleHud(bridge, 1, 0);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+    EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+}
+
+// The enemy panels' scan over the frames: a standard enemy that is not fighting gets a panel
+// while its field object is within the enable distance of the controlled character (compared
+// with the squared distance), stands over the object's head before the camera once the object
+// has a size record, and loses the panel once it is out of reach.
+TEST_F(BattleHudFrames, AnEnemyNearTheLeaderGetsItsPanelAndLosesItBeyondTheEnableDistance) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    const vesk::MapObject* player = vesk::FindControlledMember(*world);
+    ASSERT_NE(player, nullptr);
+    const bool panelsWereOpen = vesk::GetCharaStatusMenu() != nullptr;
+    if (!panelsWereOpen) ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kCharaStatusMenuName, 0));
+    for (int i = 0; i < 10 && (vesk::GetCharaStatusMenu() == nullptr || !vesk::GetCharaStatusMenu()->IsRunning()); ++i)
+        Frames(1);
+    vesk::CMenuCharaStatus* enemies = vesk::GetCharaStatusMenu();
+    ASSERT_NE(enemies, nullptr);
+    const uint32_t foe = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(foe, 0u);
+    vesk::BtlCharaWork* work = battle->GetChara(foe);
+    work->sideFlags = vesk::kBtlSideStandard;
+    work->objectHandle = player->handle;  // right by the leader, not fighting
+    Frames(1);
+    ASSERT_NE(enemies->FindPanel(foe), nullptr);
+    EXPECT_EQ(enemies->FindPanel(foe)->object, player->handle);
+    // With a size record the panel stands over the object's head before the camera.
+    vesk::MapObject* standing = vesk::FindControlledMember(*world);
+    const vesk::CHARA_COLLISION_SIZE sizeBefore = standing->charaSize;
+    standing->charaSize = vesk::CHARA_COLLISION_SIZE{1, 0.4f, 1.6f};
+    Frames(1);
+    ASSERT_NE(enemies->FindPanel(foe), nullptr);
+    EXPECT_EQ(enemies->FindPanel(foe)->placed, 1u);
+    EXPECT_GT(enemies->FindPanel(foe)->shownScale, 0.0f);
+    standing->charaSize = sizeBefore;
+    // Shown, it carries its level and name (this enemy has no parameter record to name it) in
+    // a font by the level difference.
+    for (int i = 0; i < 30 && enemies->FindPanel(foe)->state != vesk::CMenuCharaStatus::kPanelShown; ++i) Frames(1);
+    ASSERT_EQ(enemies->FindPanel(foe)->state, vesk::CMenuCharaStatus::kPanelShown);
+    EXPECT_NE(std::strstr(enemies->FindPanel(foe)->name, "ErrorName"), nullptr);
+    EXPECT_NE(enemies->FindPanel(foe)->font, 0u);
+
+    vesk::CBattleGlobalParam& tuning = vesk::GetBattleGlobalParam();
+    const float field = tuning.enemyStatusEnableDistance_Field;
+    const float dungeon = tuning.enemyStatusEnableDistance_Dungeon;
+    tuning.enemyStatusEnableDistance_Field = tuning.enemyStatusEnableDistance_Dungeon = -1.0f;
+    Frames(1);
+    EXPECT_EQ(enemies->FindPanel(foe), nullptr);
+    tuning.enemyStatusEnableDistance_Field = field;
+    tuning.enemyStatusEnableDistance_Dungeon = dungeon;
+
+    battle->DeleteChara(foe);
+    Frames(1);
+    if (!panelsWereOpen) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
+    Frames(1);
 }
 
 }  // namespace
