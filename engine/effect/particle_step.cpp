@@ -38,6 +38,12 @@ inline void AddScaled(TVector3& position, const TVector3& v, float k) {
     position.z += v.z * k;
 }
 
+// A curve without keys is its constant: most nodes leave colour and scale flat, and the call
+// would otherwise run for every particle of every step.
+inline TVector3 SampleXyz(const VectorCurve& curve, float t) {
+    return Xyz(curve.count == 0 ? curve.constant : EvaluateVectorCurve(curve, t));
+}
+
 bool NonZero(const TVector3& v) {
     return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f;
 }
@@ -274,38 +280,9 @@ void InitParticle(PTL_PARTICLE& p, const PTL_NODE_DATA& node, const TMatrix34& m
     }
 }
 
-void UpdateParticle(PTL_PARTICLE& p, const PTL_NODE_DATA& node, float dt, float alpha, const TMatrix34& m,
-                    const TVector3& s, const TVector3& windContext, const TVector3& extraVelocity) {
-    p.age += dt;
-    float t = 1.0f;
-    if (p.life > 0.0f && p.life - p.age >= 0.0f) {
-        t = p.age / p.life;
-    } else {
-        dt += p.life - p.age;
-        if (dt < 0.0f) dt = 0.0f;
-        p.age = p.life;
-    }
-    if (node.uvMode3Present) ++p.frameCount;
-
-    if (p.life != 0.0f) {
-        TVector3 rgb = Xyz(EvaluateVectorCurve(node.colorCurve, t));
-        if (node.colorRange) rgb = Lerp3(rgb, Xyz(EvaluateVectorCurve(node.colorCurveB, t)), p.colourBlend);
-        float a = 1.0f - EvaluateFloatCurve(node.alphaCurve, t);
-        if (node.alphaRange) a = a + ((1.0f - EvaluateFloatCurve(node.alphaCurveB, t)) - a) * p.alphaBlend;
-        p.colour = TVector4(rgb.x, rgb.y, rgb.z, a * alpha);
-
-        const TVector3 v = Xyz(EvaluateVectorCurve(node.scaleCurve, t));
-        const float g = t * p.growth;
-        TVector3 scale(v.x + v.x * g, v.y + v.y * g, v.z + v.z * g);
-        if (node.scaleUseCurveB) {
-            const TVector3 b = Xyz(EvaluateVectorCurve(node.scaleCurveB, t));
-            scale = TVector3(scale.x + (b.x - scale.x) * p.scaleBlend.x, scale.y + (b.y - scale.y) * p.scaleBlend.y,
-                             scale.z + (b.z - scale.z) * p.scaleBlend.z);
-        }
-        if (node.scaleIntParam == 0) scale.y = scale.z = scale.x;
-        p.scale = scale;
-    }
-
+// Texture scrolling and sprite-sheet cells, and the wind, live out of line: most nodes use
+// neither, and inside the step they would crowd its registers for every particle.
+[[gnu::noinline]] static void StepParticleUvLayers(PTL_PARTICLE& p, const PTL_NODE_DATA& node, float t) {
     const uint32_t layers = node.uvLayerCount < 2 ? node.uvLayerCount : 2;
     for (uint32_t u = 0; u < layers; ++u) {
         const PTL_UV_LAYER& layer = node.uvLayers[u];
@@ -326,6 +303,59 @@ void UpdateParticle(PTL_PARTICLE& p, const PTL_NODE_DATA& node, float dt, float 
             p.uv[u] = UvCellRect(layer, layer.uvMode, v);
         }
     }
+}
+
+[[gnu::noinline]] static void ApplyParticleWind(PTL_PARTICLE& p, const PTL_NODE_DATA& node, float t, float dt, const TMatrix34& m,
+                                                 const TVector3& windContext, const TVector3& extraVelocity, TVector3& pos) {
+    float w = p.windWeight;
+    if (node.windKeyCount != 0) w *= EvaluateFloatCurve(node.windCurve, t);
+    if (!(w > 0.0f)) return;
+    const float inv = 1.0f / w;
+    PTL_WIND_QUERY query;
+    query.windState = &p.windState;
+    query.node = &node;
+    query.context = windContext;
+    query.position = pos;
+    query.emitterPosition = TVector3(m.m[0][3], m.m[1][3], m.m[2][3]);
+    if (GetParticleController()->GetParticleWind(&p.windForce, &query)) {
+        AddScaled(pos, p.windForce, p.windResponse * inv * dt);
+    }
+    AddScaled(pos, extraVelocity, inv * dt);
+}
+
+void UpdateParticle(PTL_PARTICLE& p, const PTL_NODE_DATA& node, float dt, float alpha, const TMatrix34& m,
+                    const TVector3& s, const TVector3& windContext, const TVector3& extraVelocity) {
+    p.age += dt;
+    float t = 1.0f;
+    if (p.life > 0.0f && p.life - p.age >= 0.0f) {
+        t = p.age / p.life;
+    } else {
+        dt += p.life - p.age;
+        if (dt < 0.0f) dt = 0.0f;
+        p.age = p.life;
+    }
+    if (node.uvMode3Present) ++p.frameCount;
+
+    if (p.life != 0.0f) {
+        TVector3 rgb = SampleXyz(node.colorCurve, t);
+        if (node.colorRange) rgb = Lerp3(rgb, SampleXyz(node.colorCurveB, t), p.colourBlend);
+        float a = 1.0f - EvaluateFloatCurve(node.alphaCurve, t);
+        if (node.alphaRange) a = a + ((1.0f - EvaluateFloatCurve(node.alphaCurveB, t)) - a) * p.alphaBlend;
+        p.colour = TVector4(rgb.x, rgb.y, rgb.z, a * alpha);
+
+        const TVector3 v = SampleXyz(node.scaleCurve, t);
+        const float g = t * p.growth;
+        TVector3 scale(v.x + v.x * g, v.y + v.y * g, v.z + v.z * g);
+        if (node.scaleUseCurveB) {
+            const TVector3 b = SampleXyz(node.scaleCurveB, t);
+            scale = TVector3(scale.x + (b.x - scale.x) * p.scaleBlend.x, scale.y + (b.y - scale.y) * p.scaleBlend.y,
+                             scale.z + (b.z - scale.z) * p.scaleBlend.z);
+        }
+        if (node.scaleIntParam == 0) scale.y = scale.z = scale.x;
+        p.scale = scale;
+    }
+
+    if (node.uvLayerCount != 0) StepParticleUvLayers(p, node, t);
 
     // The position is worked on in a local and stored once: piecewise stores followed by a
     // whole-vector read would stall every particle.
@@ -352,23 +382,8 @@ void UpdateParticle(PTL_PARTICLE& p, const PTL_NODE_DATA& node, float dt, float 
         MoveBy(pos, p.velocity, s, EvaluateFloatCurve(node.speedCurve, t) * p.speed * dt);
     }
 
-    float w = p.windWeight;
-    if (w > 0.0f && (node.windEnable || node.windActive) && node.emitIntParam == 0) {
-        if (node.windKeyCount != 0) w *= EvaluateFloatCurve(node.windCurve, t);
-        if (w > 0.0f) {
-            const float inv = 1.0f / w;
-            PTL_WIND_QUERY query;
-            query.windState = &p.windState;
-            query.node = &node;
-            query.context = windContext;
-            query.position = pos;
-            query.emitterPosition = TVector3(m.m[0][3], m.m[1][3], m.m[2][3]);
-            if (GetParticleController()->GetParticleWind(&p.windForce, &query)) {
-                AddScaled(pos, p.windForce, p.windResponse * inv * dt);
-            }
-            AddScaled(pos, extraVelocity, inv * dt);
-        }
-    }
+    if (p.windWeight > 0.0f && (node.windEnable || node.windActive) && node.emitIntParam == 0)
+        ApplyParticleWind(p, node, t, dt, m, windContext, extraVelocity, pos);
     // Component by component: the compiler would otherwise copy the local in halves, reading
     // back stores it has just made.
     p.position.x = pos.x;
