@@ -35,6 +35,10 @@ TEST_F(BattlePopupFrames, AHitsDamageNumberIsShownOnAPopupLayoutAndGivesItBackAf
     ASSERT_NE(table, nullptr);
     ASSERT_NE(menus, nullptr);
 
+    // Popups of earlier frames may still hold copies: the test starts from none, as a new field
+    // does.
+    vesk::ClearBattlePopups(vesk::GetBattlePopupTable());
+
     // The popup screen is one of the field's resident menus: the program made it with its
     // layer copies, and the pool lends the copies its menu data declares.
     CMenuObject* screen = GetMenuObject("popup_menu"_h);
