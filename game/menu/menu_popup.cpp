@@ -9,28 +9,51 @@ namespace vesk {
 using varo::operator""_h;
 
 void CMenuPopup::OpenInitialGroup(const LAYER_DEF* defs, uint32_t count) {
-    Term();
+    ClearPool();
     uint32_t total = 0;
-    for (uint32_t i = 0; defs != nullptr && i < count && m_layerCount < kLayerCapacity; ++i) {
+    for (uint32_t i = 0; defs != nullptr && i < count && m_popupLayerCount < kLayerCapacity; ++i) {
         if (defs[i].instanceCount > kSlotCapacity - total) continue;
-        m_layers[m_layerCount++] = POPUP_LAYER_DATA{defs[i].layerHash, total, defs[i].instanceCount};
+        m_popupLayers[m_popupLayerCount++] = POPUP_LAYER_DATA{defs[i].layerHash, total, defs[i].instanceCount};
         total += defs[i].instanceCount;
     }
-    for (uint32_t& owner : m_slotOwners) owner = 0;
     m_slotCount = total;
     m_hasOwners = 1;
 }
 
-void CMenuPopup::Term() {
+void CMenuPopup::ClearPool() {
     for (uint32_t& owner : m_slotOwners) owner = 0;
     m_slotCount = 0;
     m_hasOwners = 0;
-    m_layerCount = 0;
+    m_popupLayerCount = 0;
+}
+
+void CMenuPopup::ResetPool() {
+    ClearPool();
+    m_builtSerial = 0;
+    m_builtFromData = 0;
+}
+
+void CMenuPopup::Term() {
+    ResetPool();
+    CLuaMenuObject::Term();
+}
+
+void CMenuPopup::OnSetupLayer() {
+    CLuaMenuObject::OnSetupLayer();
+    // The set-up event does not say which copy it was for; a copy a popup owns is the popup's to
+    // switch, every other one is off.
+    for (varo::CMenuLayerObject& layer : m_layers) {
+        if (!layer.IsInUse()) continue;
+        const POPUP_LAYER_DATA* data = FindLayer(layer.m_nameHash);
+        const bool owned = data != nullptr && layer.m_instance < data->instanceCount &&
+                           m_slotOwners[data->firstSlot + layer.m_instance] != 0;
+        if (!owned) layer.SetDisabled(false, 0x1);  // false sets the reason bit
+    }
 }
 
 const CMenuPopup::POPUP_LAYER_DATA* CMenuPopup::FindLayer(uint32_t layerHash) const {
-    for (uint32_t i = 0; i < m_layerCount; ++i) {
-        if (m_layers[i].layerHash == layerHash) return &m_layers[i];
+    for (uint32_t i = 0; i < m_popupLayerCount; ++i) {
+        if (m_popupLayers[i].layerHash == layerHash) return &m_popupLayers[i];
     }
     return nullptr;
 }
@@ -56,8 +79,8 @@ bool CMenuPopup::IsOwner(uint32_t layerHash, uint32_t instance, uint32_t popupId
 }
 
 varo::CMenuLayerObject* CMenuPopup::FindPopupLayer(uint32_t layerHash, uint32_t instance, uint32_t popupId) {
-    if (m_pScreen == nullptr || !IsOwner(layerHash, instance, popupId)) return nullptr;
-    return m_pScreen->FindLayerObject(layerHash, instance);
+    if (!IsOwner(layerHash, instance, popupId)) return nullptr;
+    return FindLayerObject(layerHash, instance);
 }
 
 bool CMenuPopup::FreePopupLayer(uint32_t layerHash, uint32_t instance, uint32_t popupId) {
@@ -66,50 +89,33 @@ bool CMenuPopup::FreePopupLayer(uint32_t layerHash, uint32_t instance, uint32_t 
     return true;
 }
 
-namespace menu_popup_detail {
-
-CMenuPopup g_menuPopup;
-
-// The pool from the screen's layer definitions (each with its own instance count).
-void BuildMenuPopupFromScreen(CMenuPopup& pool, varo::CMenuObject& screen) {
-    CMenuPopup::LAYER_DEF defs[CMenuPopup::kLayerCapacity];
+void CMenuPopup::BuildFromMenuData() {
+    LAYER_DEF defs[kLayerCapacity];
     uint32_t count = 0;
-    const varo::CResMenuData* data = screen.IsMenuDataLoaded() ? screen.GetMenuData() : nullptr;
+    const varo::CResMenuData* data = IsMenuDataLoaded() ? GetMenuData() : nullptr;
     const uint32_t layers = data != nullptr ? data->GetLayerInfoCount() : 0;
-    for (uint32_t i = 0; i < layers && count < CMenuPopup::kLayerCapacity; ++i) {
+    for (uint32_t i = 0; i < layers && count < kLayerCapacity; ++i) {
         const varo::MENU_LAYER_INFO* info = data->GetLayerInfo(static_cast<int32_t>(i));
         if (info != nullptr) defs[count++] = {info->layerHash, info->instanceCount};
     }
-    pool.OpenInitialGroup(defs, count);
-    pool.m_pScreen = &screen;
-    pool.m_builtSerial = screen.m_openSerial;
-    pool.m_builtFromData = data != nullptr ? 1 : 0;
+    OpenInitialGroup(defs, count);
+    m_builtSerial = m_openSerial;
+    m_builtFromData = data != nullptr ? 1 : 0;
 }
 
-}  // namespace menu_popup_detail
-
 CMenuPopup* GetMenuPopup() {
-    CMenuPopup& pool = menu_popup_detail::g_menuPopup;
-    varo::CMenuObject* screen = varo::GetMenuObject("popup_menu"_h);
-    if (screen == nullptr || !screen->IsInUse()) {
-        if (pool.m_pScreen != nullptr) ResetMenuPopup();
-        return nullptr;
-    }
+    auto* screen = dynamic_cast<CMenuPopup*>(varo::GetMenuObject("popup_menu"_h));
+    if (screen == nullptr || !screen->IsInUse()) return nullptr;
     // Another opening of the screen, or its data arrived since the pool was built empty: the old
     // owners belong to instances that are gone, so the pool starts again.
-    const bool stale = pool.m_pScreen != screen || pool.m_builtSerial != screen->m_openSerial;
-    if (stale || (pool.m_builtFromData == 0 && screen->IsMenuDataLoaded())) {
-        menu_popup_detail::BuildMenuPopupFromScreen(pool, *screen);
-    }
-    return &pool;
+    if (screen->m_builtSerial != screen->m_openSerial || (screen->m_builtFromData == 0 && screen->IsMenuDataLoaded()))
+        screen->BuildFromMenuData();
+    return screen;
 }
 
 void ResetMenuPopup() {
-    CMenuPopup& pool = menu_popup_detail::g_menuPopup;
-    pool.Term();
-    pool.m_pScreen = nullptr;
-    pool.m_builtSerial = 0;
-    pool.m_builtFromData = 0;
+    auto* screen = dynamic_cast<CMenuPopup*>(varo::GetMenuObject("popup_menu"_h));
+    if (screen != nullptr) screen->ResetPool();
 }
 
 }  // namespace vesk

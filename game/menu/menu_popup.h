@@ -1,21 +1,18 @@
-// CMenuPopup: the layer pool of the screen "popup_menu". Every popup layout of the screen's menu
-// data has a fixed number of instances; a battle popup borrows one instance and the pool records
-// the popup id that owns it, so a popup that was released can never reach an instance a newer
-// popup has taken since. Invariant: an instance is in use exactly while its owner entry is
-// non-zero. The pool is built once per opening of the screen (a reopened screen gets a fresh
-// pool, so no owner of the last opening survives). Main thread only.
+// CMenuPopup: the screen "popup_menu" and the layer pool it keeps. Every popup layout of the
+// screen's menu data has a fixed number of instances; a battle popup borrows one instance and the
+// pool records the popup id that owns it, so a popup that was released can never reach an
+// instance a newer popup has taken since. Invariant: an instance is in use exactly while its owner
+// entry is non-zero. The pool is built once per opening of the screen (a reopened screen gets a
+// fresh pool, so no owner of the last opening survives). Main thread only.
 #pragma once
 
 #include <cstdint>
 
-namespace varo {
-class CMenuLayerObject;
-class CMenuObject;
-}  // namespace varo
+#include "game/menu/lua_menu_object.h"
 
 namespace vesk {
 
-class CMenuPopup {
+class CMenuPopup final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kLayerCapacity = 32;
     static constexpr uint32_t kSlotCapacity = 512;
@@ -31,11 +28,17 @@ public:
         uint32_t instanceCount;
     };
 
+    ~CMenuPopup() override { Term(); }
+
     // The layers in definition order, each owning the next instanceCount owner entries; a layer
     // that no longer fits (layers or owner entries) is left out. Every owner starts free.
     void OpenInitialGroup(const LAYER_DEF* defs, uint32_t count);
-    // The layers and owners gone; every lookup fails until the next build.
-    void Term();
+    // The layers and owners gone (every lookup fails until the next build), then the script
+    // screen's end.
+    void Term() override;
+    // A layout copy was set up: every copy no popup owns is switched off (disable bit 0, which
+    // also keeps its model off) until a popup fills it.
+    void OnSetupLayer() override;
     bool HasOwnerTable() const { return m_hasOwners != 0; }
 
     // The lowest free instance of the layer, now owned by `popupId`; instanceCount when every
@@ -49,18 +52,25 @@ public:
     bool FreePopupLayer(uint32_t layerHash, uint32_t instance, uint32_t popupId);
 
     const POPUP_LAYER_DATA* FindLayer(uint32_t layerHash) const;
-    uint32_t GetLayerCount() const { return m_layerCount; }
+    uint32_t GetLayerCount() const { return m_popupLayerCount; }
     uint32_t GetSlotCount() const { return m_slotCount; }
     uint32_t GetOwner(uint32_t slot) const { return slot < m_slotCount ? m_slotOwners[slot] : 0; }
 
-    // The screen the pool belongs to, and the opening of it the pool was built for.
-    varo::CMenuObject* m_pScreen = nullptr;
+    // The pool from the layer definitions of the screen's menu data (each with its own instance
+    // count), for the screen's current opening.
+    void BuildFromMenuData();
+    // The pool empty and marked unbuilt: the next GetMenuPopup builds it again.
+    void ResetPool();
+
+    // The opening of the screen the pool was built for, and whether its menu data was there.
     uint32_t m_builtSerial = 0;
     uint8_t m_builtFromData = 0;
 
 private:
-    POPUP_LAYER_DATA m_layers[kLayerCapacity];
-    uint32_t m_layerCount = 0;
+    void ClearPool();
+
+    POPUP_LAYER_DATA m_popupLayers[kLayerCapacity];
+    uint32_t m_popupLayerCount = 0;
     uint32_t m_slotOwners[kSlotCapacity] = {};
     uint32_t m_slotCount = 0;
     uint8_t m_hasOwners = 0;
@@ -68,11 +78,11 @@ private:
 
 inline constexpr const char* kPopupMenuName = "popup_menu";
 
-// The pool of the open "popup_menu" screen (built from its menu data's layers when the screen's
+// The open "popup_menu" screen with its pool (built from its menu data's layers when the screen's
 // data has loaded, rebuilt when the screen is opened again), or null when the screen does not
 // exist.
 CMenuPopup* GetMenuPopup();
-// Forgets the pool (teardown and tests).
+// Empties the pool of the open screen; the next GetMenuPopup builds it again (teardown and tests).
 void ResetMenuPopup();
 
 }  // namespace vesk

@@ -16,6 +16,7 @@
 #include "game/menu/menu_end_window.h"
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_loading_screen.h"
+#include "game/menu/menu_popup.h"
 #include "game/menu/menu_talk_win.h"
 #include "game/menu/menu_random_dungeon.h"
 #include "game/menu/save_load_menu.h"
@@ -46,6 +47,7 @@ constexpr SCREEN_CLASS kScreenClasses[] = {
     {kPlayerStatusMenuName, &MakeScreenOf<CMenuPlayerStatus>},
     {kCharaStatusMenuName, &MakeScreenOf<CMenuCharaStatus>},
     {varo::ConstCrc32("caption_menu"), &MakeScreenOf<CMenuCaption>},
+    {varo::ConstCrc32("popup_menu"), &MakeScreenOf<CMenuPopup>},
     {kAnnounceLogMenuName, &MakeScreenOf<CMenuAnnounceLog>},
     {kEventMenuName, &MakeScreenOf<CMenuEventMenu>},
     {kLoadingMenuName, &MakeScreenOf<CMenuLoading>},

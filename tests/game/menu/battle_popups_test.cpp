@@ -397,7 +397,7 @@ protected:
         varo::CMenuObject* GetMenuObject(uint32_t menuId) override {
             return menuId == screen.m_menuId ? &screen : nullptr;
         }
-        varo::CMenuObject screen;
+        CMenuPopup screen;
     };
     void SetUp() override {
         varo::test::CustomParamTest::SetUp();

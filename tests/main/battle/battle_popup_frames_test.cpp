@@ -35,22 +35,26 @@ TEST_F(BattlePopupFrames, AHitsDamageNumberIsShownOnAPopupLayoutAndGivesItBackAf
     ASSERT_NE(table, nullptr);
     ASSERT_NE(menus, nullptr);
 
-    // The popup screen with two instances of the plain damage layout.
-    ASSERT_TRUE(menus->OpenScreen("popup_menu"_h, 0));
-    Frames(1);
+    // Popups of earlier frames may still hold copies: the test starts from none, as a new field
+    // does.
+    vesk::ClearBattlePopups(vesk::GetBattlePopupTable());
+
+    // The popup screen is one of the field's resident menus: the program made it with its
+    // layer copies, and the pool lends the copies its menu data declares.
     CMenuObject* screen = GetMenuObject("popup_menu"_h);
     ASSERT_NE(screen, nullptr);
-    CMenuLayerObject* layers[2] = {};
-    for (CMenuLayerObject*& layer : layers) {
-        layer = screen->AddLayerObject("battle_damage"_h);
-        ASSERT_NE(layer, nullptr);
-        layer->m_setupPending = 0;
-        layer->SetDisabled(false, 0x1);
-    }
     vesk::CMenuPopup* pool = vesk::GetMenuPopup();
     ASSERT_NE(pool, nullptr);
-    const vesk::CMenuPopup::LAYER_DEF defs[] = {{"battle_damage"_h, 2}};
-    pool->OpenInitialGroup(defs, 1);
+    const vesk::CMenuPopup::POPUP_LAYER_DATA* damageLayer = pool->FindLayer("battle_damage"_h);
+    ASSERT_NE(damageLayer, nullptr);
+    EXPECT_GE(damageLayer->instanceCount, 2u);
+    CMenuLayerObject* layers[2] = {};
+    for (uint32_t i = 0; i < 2; ++i) {
+        layers[i] = screen->FindLayerObject("battle_damage"_h, i);
+        ASSERT_NE(layers[i], nullptr);
+        EXPECT_NE(layers[i]->m_disableBits & 0x1, 0u) << "a copy no popup uses is off";
+    }
+    EXPECT_EQ(pool->GetOwner(damageLayer->firstSlot), 0u);
 
     const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
     vesk::GetBattleGlobalParam().damageRandomPercent = 0;
@@ -102,12 +106,12 @@ TEST_F(BattlePopupFrames, AHitsDamageNumberIsShownOnAPopupLayoutAndGivesItBackAf
     EXPECT_EQ(std::to_string(damage), shown->text);
     EXPECT_EQ(layers[0]->m_disableBits & 0x1, 0u);
     EXPECT_EQ(layers[0]->m_hideBits & 0x40, 0u);
-    EXPECT_NE(pool->GetOwner(0), 0u);
+    EXPECT_NE(pool->GetOwner(damageLayer->firstSlot), 0u);
 
     // After its second of display (and the closing), the instance is free and off again.
     Frames(90);
     EXPECT_EQ(popups.usedCount, usedBefore);
-    EXPECT_EQ(pool->GetOwner(0), 0u);
+    EXPECT_EQ(pool->GetOwner(damageLayer->firstSlot), 0u);
     EXPECT_NE(layers[0]->m_disableBits & 0x1, 0u);
 
     battle->DeleteChara(member);
@@ -116,8 +120,6 @@ TEST_F(BattlePopupFrames, AHitsDamageNumberIsShownOnAPopupLayoutAndGivesItBackAf
     table->m_slots[251] = vesk::BtlCharaData{};
     vesk::SetBattleGlobalParamDefaults();
     vesk::SetBtlSteffLookup(previousLookup);
-    ASSERT_TRUE(menus->CloseScreen("popup_menu"_h));
-    Frames(1);
 }
 
 }  // namespace
