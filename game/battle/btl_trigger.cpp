@@ -12,10 +12,12 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/cmd_obj_model.h"
 #include "game/battle/drop_items.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/data/battle_trigger.h"
 #include "game/save/game_data_container.h"
@@ -412,6 +414,36 @@ bool PlayBlowOff(void* context, const void*) {
     BTL_TRIGGER_ACTION* action = TrgAction(context);
     if (HitEvent(context) == nullptr || action == nullptr) return false;
     action->forceKnockdown = 1;
+    return true;
+}
+
+// The rule's own character (the attacker of a hit) is blown off away from the character it hit:
+// a strongest-level reaction from the hit character's position goes into its action's queue.
+bool PlayOwnBlowOff(void* context, const void*) {
+    constexpr uint8_t kBlowOffLevel = 4;
+    constexpr uint8_t kReactionDamage = 1;
+    constexpr uint32_t kFromPosition = 1;
+    const BTL_TRIGGER_CONTEXT* c = TrgContext(context);
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    if (e == nullptr || e->kind != kBtlTriggerEventHit) return true;
+    if (c->manager == nullptr || e->result == nullptr || e->targetKind != kHitTargetChara) return false;
+    BtlCharaWork* hit = TrgChara(context, e->targetId);
+    const MapObject* hitObject = hit != nullptr ? GetBtlCharaMapObject(*hit) : nullptr;
+    BtlCharaWork* own = TrgChara(context, e->owner);
+    MapObject* ownObject = own != nullptr ? GetBtlCharaMapObject(*own) : nullptr;
+    if (hitObject == nullptr || ownObject == nullptr) return false;
+    CCharaAction* action = ownObject->components.action;
+    if (action == nullptr) return true;
+    HitReactionRequest request;
+    request.directionMode = kFromPosition;
+    request.hitYawOrX = hitObject->position.x;
+    request.hitY = hitObject->position.y;
+    request.hitZ = hitObject->position.z;
+    request.damageLevel = kBlowOffLevel;
+    request.reactionKind = kReactionDamage;
+    request.downTime = 0.0f;
+    request.overrideFlag = 1;
+    action->AddHitReaction(request);  // a full queue drops it
     return true;
 }
 

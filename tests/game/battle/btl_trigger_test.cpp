@@ -19,7 +19,11 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_damage.h"
+#include "game/chara/chara_action.h"
 #include "game/data/battle_trigger.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -243,6 +247,92 @@ TEST_F(BtlTriggerStatusCheckTest, TheFunyaSpecialTakesItsValuesFromAnOtherEventA
     EXPECT_EQ(action.funyaSquad, 0);
     EXPECT_FALSE(call(&PlayDummy, {}));
     EXPECT_FALSE(call(&PlayTriggerAlwaysCheEff, {}));  // the struck enemy has no model
+}
+
+// Two battle characters on field objects: the rule's owner (the attacker) and the one it hit.
+class BtlTriggerOwnBlowOffTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    static constexpr uint32_t kOwner = 0x10000 | 3, kHit = 0x10000 | 6;
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        world = std::make_unique<CScnGameWorld>();
+        previousWorld = SetScnGameWorld(world.get());
+        ownObject = Place(kOwner, "blow_owner", varo::TVector3(0.0f, 0.0f, 0.0f));
+        Place(kHit, "blow_hit", varo::TVector3(2.0f, 0.5f, -3.0f));
+        event.kind = kBtlTriggerEventHit;
+        event.owner = kOwner;
+        event.targetId = kHit;
+        event.targetKind = kHitTargetChara;
+        event.result = &result;
+        context.manager = battle.get();
+        context.event = &event;
+    }
+    void TearDown() override {
+        for (uint32_t handle : objects) world->GetMapObjects().DeleteMapObject(handle);
+        SetScnGameWorld(previousWorld);
+        world.reset();
+        ObjectPhysicsFixture::TearDown();
+    }
+    MapObject* Place(uint32_t chara, const char* name, const varo::TVector3& at) {
+        MAP_OBJECT_DESC desc;
+        desc.name = name;
+        const uint32_t handle = world->GetMapObjects().CreateMapObject(desc);
+        objects.push_back(handle);
+        MapObject* object = world->GetMapObjects().FindMapObjectByHandle(handle);
+        EXPECT_NE(object, nullptr);
+        if (object == nullptr) return nullptr;
+        object->position = at;
+        battle->m_charas[chara & 0xFFFF].inUse = chara;
+        battle->m_charas[chara & 0xFFFF].objectHandle = handle;
+        return object;
+    }
+    std::unique_ptr<CScnGameWorld> world;
+    CScnGameWorld* previousWorld = nullptr;
+    std::unique_ptr<CBattleManager> battle = std::make_unique<CBattleManager>();
+    std::vector<uint32_t> objects;
+    MapObject* ownObject = nullptr;
+    BTL_DAMAGE_RESULT result;
+    BTL_TRIGGER_EVENT event;
+    BTL_TRIGGER_CONTEXT context;
+};
+
+TEST_F(BtlTriggerOwnBlowOffTest, TheOwnerIsBlownOffFromTheHitCharacterUntilItsQueueIsFull) {
+    ASSERT_NE(ownObject, nullptr);
+    CCharaAction action;
+    EXPECT_TRUE(PlayOwnBlowOff(&context, nullptr));  // no action component: nothing to blow off
+    ownObject->components.action = &action;
+    ASSERT_TRUE(PlayOwnBlowOff(&context, nullptr));
+    ASSERT_EQ(action.GetHitReactionCount(), 1u);
+    const HitReactionRequest& request = *action.GetHitReaction(0);
+    EXPECT_EQ(request.directionMode, 1u);  // away from a position: the hit character's
+    EXPECT_FLOAT_EQ(request.hitYawOrX, 2.0f);
+    EXPECT_FLOAT_EQ(request.hitZ, -3.0f);
+    EXPECT_EQ(request.damageLevel, 4);
+    EXPECT_EQ(request.reactionKind, 1);
+    EXPECT_EQ(request.overrideFlag, 1);
+    while (action.GetHitReactionCount() < CCharaAction::kHitReactionCapacity) PlayOwnBlowOff(&context, nullptr);
+    EXPECT_TRUE(PlayOwnBlowOff(&context, nullptr));  // a full queue drops the request
+    EXPECT_EQ(action.GetHitReactionCount(), CCharaAction::kHitReactionCapacity);
+
+    // Another kind of event does nothing; a missing character or result is a failure.
+    CCharaAction fresh;
+    ownObject->components.action = &fresh;
+    event.kind = kBtlTriggerEventOther;
+    EXPECT_TRUE(PlayOwnBlowOff(&context, nullptr));
+    event.kind = kBtlTriggerEventHit;
+    event.targetId = 0x10000 | 9;
+    EXPECT_FALSE(PlayOwnBlowOff(&context, nullptr));
+    event.targetId = kHit;
+    event.result = nullptr;
+    EXPECT_FALSE(PlayOwnBlowOff(&context, nullptr));
+    EXPECT_EQ(fresh.GetHitReactionCount(), 0u);
+    ownObject->components.action = nullptr;
+
+    const uint32_t hash = varo::HashName("PlayOwnBlowOff");
+    BtlTriggerCallDesc desc{};
+    ASSERT_TRUE(FindBtlTriggerCall(&hash, &desc));
+    EXPECT_EQ(desc.handler, &PlayOwnBlowOff);
+    EXPECT_EQ(desc.kind, 6u);
 }
 
 TEST(BtlTriggerReader, AnUnknownActionIsRejectedAndReportedWhileTheDummyIsQuiet) {
