@@ -88,7 +88,7 @@ constexpr auto kTriggerCalls = Named(std::to_array<NamedHookRow<BtlTriggerCallDe
     {varo::ConstCrc32("CancalAICmdList"), {3, kCallNotBuilt}},
     {varo::ConstCrc32("DropTranceModeItem"), {1, kCallNotBuilt}},
     {varo::ConstCrc32("PlayOwnBlowOff"), {6, &PlayOwnBlowOff}},
-    {varo::ConstCrc32("FunyaRelease"), {8, kCallNotBuilt}},
+    {varo::ConstCrc32("FunyaRelease"), {8, &FunyaRelease}},
     {varo::ConstCrc32("PlayTriggerAlwaysCheEff"), {9, &PlayTriggerAlwaysCheEff}},
     {varo::ConstCrc32("AddStatus"), {10, &AddStatusAction}},
     {varo::ConstCrc32("FunyaBallDrop"), {11, &FunyaBallDrop}},

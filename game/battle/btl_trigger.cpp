@@ -21,6 +21,8 @@
 #include "game/effect/chr_always_eff.h"
 #include "game/data/battle_trigger.h"
 #include "game/save/game_data_container.h"
+#include "game/world/funya_request_queue.h"
+#include "game/world/map_object.h"
 #include "game/system/seam.h"
 
 namespace vesk {
@@ -444,6 +446,34 @@ bool PlayOwnBlowOff(void* context, const void*) {
     request.downTime = 0.0f;
     request.overrideFlag = 1;
     action->AddHitReaction(request);  // a full queue drops it
+    return true;
+}
+
+// Asks the funya creatures to let go at the event's character: a release event (target kind 3,
+// kind 11) at a point raised to 0.8 of the character's height, with power 4 and element 6. It
+// runs for every kind of event; a full event queue takes nothing and is no failure.
+bool FunyaRelease(void* context, const void*) {
+    constexpr uint32_t kReleaseTargetKind = 3;
+    constexpr uint32_t kReleaseKind = 11;
+    constexpr float kReleaseHeightRate = 0.8f;
+    const BTL_TRIGGER_CONTEXT* c = TrgContext(context);
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    if (e == nullptr || c->manager == nullptr || e->result == nullptr || e->targetKind != kHitTargetChara) return false;
+    const BtlCharaWork* chara = TrgChara(context, e->targetId);
+    const MapObject* object = chara != nullptr ? GetBtlCharaMapObject(*chara) : nullptr;
+    if (object == nullptr) return false;
+    FUNYA_REQUEST request;
+    request.otherId = chara->inUse;
+    request.count = kReleaseTargetKind;
+    request.kind = kReleaseKind;
+    request.params.Clear();
+    const float height = object->charaSize.valid != 0 ? object->charaSize.height : 0.0f;
+    varo::TVector3 at = object->position;
+    at.y += kReleaseHeightRate * height;
+    SetKeyedSlotVec3(request.params, varo::ConstCrc32("POS"), at);
+    SetKeyedSlot12(request.params, varo::ConstCrc32("POW"), 4);
+    SetKeyedSlot12(request.params, varo::ConstCrc32("ELEMENT"), 6);
+    GetFunyaRequestQueue().Push(request);
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "game/battle/btl_damage.h"
 #include "game/chara/chara_action.h"
 #include "game/data/battle_trigger.h"
+#include "game/world/funya_request_queue.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object_manager.h"
 #include "tests/engine/physics/object_physics_fixture.h"
@@ -250,7 +251,7 @@ TEST_F(BtlTriggerStatusCheckTest, TheFunyaSpecialTakesItsValuesFromAnOtherEventA
 }
 
 // Two battle characters on field objects: the rule's owner (the attacker) and the one it hit.
-class BtlTriggerOwnBlowOffTest : public varo::test::ObjectPhysicsFixture {
+class BtlTriggerFieldCharaTest : public varo::test::ObjectPhysicsFixture {
 protected:
     static constexpr uint32_t kOwner = 0x10000 | 3, kHit = 0x10000 | 6;
     void SetUp() override {
@@ -296,7 +297,7 @@ protected:
     BTL_TRIGGER_CONTEXT context;
 };
 
-TEST_F(BtlTriggerOwnBlowOffTest, TheOwnerIsBlownOffFromTheHitCharacterUntilItsQueueIsFull) {
+TEST_F(BtlTriggerFieldCharaTest, TheOwnerIsBlownOffFromTheHitCharacterUntilItsQueueIsFull) {
     ASSERT_NE(ownObject, nullptr);
     CCharaAction action;
     EXPECT_TRUE(PlayOwnBlowOff(&context, nullptr));  // no action component: nothing to blow off
@@ -333,6 +334,42 @@ TEST_F(BtlTriggerOwnBlowOffTest, TheOwnerIsBlownOffFromTheHitCharacterUntilItsQu
     ASSERT_TRUE(FindBtlTriggerCall(&hash, &desc));
     EXPECT_EQ(desc.handler, &PlayOwnBlowOff);
     EXPECT_EQ(desc.kind, 6u);
+}
+
+// The release asks at the hit character's raised point for any kind of event; a character
+// without a size asks at its plain position; a full queue takes nothing and is no failure.
+TEST_F(BtlTriggerFieldCharaTest, TheFunyaReleaseAsksAtTheHitCharacterForAnyKindOfEvent) {
+    FunyaRequestQueue& queue = GetFunyaRequestQueue();
+    queue.Clear();
+    MapObject* hit = world->GetMapObjects().FindMapObjectByHandle(battle->m_charas[kHit & 0xFFFF].objectHandle);
+    ASSERT_NE(hit, nullptr);
+    hit->charaSize.valid = 1;
+    hit->charaSize.height = 2.0f;
+    event.kind = kBtlTriggerEventOther;
+    ASSERT_TRUE(FunyaRelease(&context, nullptr));
+    hit->charaSize.valid = 0;
+    ASSERT_TRUE(FunyaRelease(&context, nullptr));
+    FUNYA_REQUEST request;
+    ASSERT_TRUE(queue.Pop(&request));
+    EXPECT_EQ(request.otherId, kHit);
+    EXPECT_EQ(request.count, 3u);
+    EXPECT_EQ(request.kind, 11u);
+    EXPECT_FLOAT_EQ(GetCmdParamVector(request.params, "POS"_h).y, 0.5f + 0.8f * 2.0f);
+    EXPECT_EQ(GetCmdParamInt(request.params, "POW"_h), 4);
+    EXPECT_EQ(GetCmdParamInt(request.params, "ELEMENT"_h), 6);
+    ASSERT_TRUE(queue.Pop(&request));
+    EXPECT_FLOAT_EQ(GetCmdParamVector(request.params, "POS"_h).y, 0.5f);
+
+    while (queue.GetCount() < FunyaRequestQueue::kCapacity) queue.Push(request);
+    EXPECT_TRUE(FunyaRelease(&context, nullptr));
+    EXPECT_EQ(queue.GetCount(), FunyaRequestQueue::kCapacity);
+    queue.Clear();
+    event.targetKind = 0;  // not a character
+    EXPECT_FALSE(FunyaRelease(&context, nullptr));
+    event.targetKind = kHitTargetChara;
+    event.targetId = 0x10000 | 9;
+    EXPECT_FALSE(FunyaRelease(&context, nullptr));
+    EXPECT_EQ(queue.GetCount(), 0u);
 }
 
 TEST(BtlTriggerReader, AnUnknownActionIsRejectedAndReportedWhileTheDummyIsQuiet) {
