@@ -86,7 +86,7 @@ constexpr auto kTriggerCalls = Named(std::to_array<NamedHookRow<BtlTriggerCallDe
     {varo::ConstCrc32("PlayForceCmd"), {3, &PlayForceCmd}},
     {varo::ConstCrc32("DelAddStatus"), {7, &DelAddStatusAction}},
     {varo::ConstCrc32("CancalAICmdList"), {3, kCallNotBuilt}},
-    {varo::ConstCrc32("DropTranceModeItem"), {1, kCallNotBuilt}},
+    {varo::ConstCrc32("DropTranceModeItem"), {1, &DropTranceModeItem}},
     {varo::ConstCrc32("PlayOwnBlowOff"), {6, &PlayOwnBlowOff}},
     {varo::ConstCrc32("FunyaRelease"), {8, &FunyaRelease}},
     {varo::ConstCrc32("PlayTriggerAlwaysCheEff"), {9, &PlayTriggerAlwaysCheEff}},

@@ -419,6 +419,34 @@ bool PlayBlowOff(void* context, const void*) {
     return true;
 }
 
+// A hit character with trance-mode items left drops one where it stands, with argument 1 as the
+// percent chance (no argument: always), while the drop manager holds no other drop.
+bool DropTranceModeItem(void* context, const void* call) {
+    constexpr uint16_t kTriggerRandomChannel = 1;
+    const BTL_TRIGGER_CONTEXT* c = TrgContext(context);
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    if (e == nullptr || e->kind != kBtlTriggerEventHit) return true;
+    if (e->result == nullptr) return false;
+    if (CallArgCount(call) != 0) {
+        varo::IRand* random = varo::GetRandomChannel(kTriggerRandomChannel);
+        const int64_t draw = random != nullptr ? random->Rand(100) : 0;
+        if (draw >= CallArgInt(call, 0)) return true;
+    }
+    if (e->targetKind != kHitTargetChara) return true;
+    BtlCharaWork* chara = c->manager != nullptr ? TrgChara(context, e->targetId) : nullptr;
+    if (chara == nullptr) return false;
+    if (chara->tranceItemCount <= 0) return true;
+    CDropItemManager* drops = GetDropItemManager();
+    if (drops == nullptr) return false;
+    if (drops->GetDrops().GetCount() != 0) return true;
+    const MapObject* object = GetBtlCharaMapObject(*chara);
+    if (object == nullptr) return false;
+    const varo::TVector3 direction =
+        object->charaId == varo::ConstCrc32("cb00200") ? varo::TVector3(0.0f, 0.0f, 1.0f) : varo::TVector3();
+    if (c->manager->DropTranceModeItemAt(chara->inUse, object->position, false, direction)) --chara->tranceItemCount;
+    return true;
+}
+
 // The rule's own character (the attacker of a hit) is blown off away from the character it hit:
 // a strongest-level reaction from the hit character's position goes into its action's queue.
 bool PlayOwnBlowOff(void* context, const void*) {

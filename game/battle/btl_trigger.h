@@ -87,6 +87,7 @@ bool PlayBreakEvent(void* context, const void* call);
 bool PlayChangeCmd(void* context, const void* call);
 bool PlayBlowOff(void* context, const void* call);
 bool PlayOwnBlowOff(void* context, const void* call);
+bool DropTranceModeItem(void* context, const void* call);
 bool FunyaRelease(void* context, const void* call);
 bool PlayForceCmd(void* context, const void* call);
 bool DelAddStatusAction(void* context, const void* call);
