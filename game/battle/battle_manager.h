@@ -88,6 +88,7 @@ struct BtlCharaWork {
     uint8_t unable = 0;  // held by a state that keeps it from acting
     uint32_t sideFlags = 0;  // BtlCharaSide
     uint8_t battleMode = 0;  // the member's field character is in battle mode
+    int32_t tranceItemCount = 0;  // trance-mode items it still drops when struck
     // The marks a party member's character carries from its member: a kind-2 guest, a guest or a
     // member that joins no battle, a guest of kind 1 or 2.
     uint8_t partyMarks[3] = {};
@@ -847,6 +848,10 @@ public:
     bool StartAvoidCounter(uint32_t chara, uint32_t target);
     bool ShowCharaPopup(uint32_t handle, int32_t value);
     bool DropBtl0008(uint32_t handle, const float (&position)[3], int32_t value, const float (&goal)[3]);
+    // A trance-mode item at a point of the character (`fromShape`: a point of one of its shapes,
+    // not its own position), thrown along `direction` when that is not zero; true when spawned.
+    bool DropTranceModeItemAt(uint32_t handle, const varo::TVector3& position, bool fromShape,
+                              const varo::TVector3& direction);
     CBattleCharaPartData* FindCharaPartData(uint32_t chara, uint32_t partId);
     BTL_AVOID_COUNTER_STATE avoidCounter;
     BTL_HITABLE_OBJ m_hitables[kBtlHitableCount] = {};

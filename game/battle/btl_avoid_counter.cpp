@@ -199,4 +199,26 @@ bool CBattleManager::DropBtl0008(uint32_t handle, const float (&position)[3], in
     return drops->SpawnDropItem(request);
 }
 
+bool CBattleManager::DropTranceModeItemAt(uint32_t handle, const varo::TVector3& position, bool fromShape,
+                                          const varo::TVector3& direction) {
+    const BtlCharaWork* chara = GetChara(handle);
+    const MapObject* object = chara != nullptr ? GetBtlCharaMapObject(*chara) : nullptr;
+    CScnGameWorld* world = GetScnGameWorld();
+    CDropItemManager* drops = GetDropItemManager();
+    if (object == nullptr || world == nullptr || drops == nullptr) return false;
+    QueueTriggerCommand(*world, kTriggerKindBtl0008, chara->charaId, 0);
+    DROP_ITEM_SPAWN_INFO request;
+    ClassifyDropItem(&request.kind, &request.itemId, &request.value, "btl0008"_h, 1);
+    request.owner = object->handle;
+    request.position = position;
+    request.ignoreOwner = fromShape ? 1 : 0;
+    request.lifetime = GetBattleGlobalParam().niceBallLifeTime;
+    if (direction.x != 0.0f || direction.y != 0.0f || direction.z != 0.0f) {
+        request.direction = direction;
+        request.horizontalWeight = 1.0f;
+        request.verticalWeight = 1.0f;
+    }
+    return drops->SpawnDropItem(request);
+}
+
 }  // namespace vesk

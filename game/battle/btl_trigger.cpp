@@ -12,13 +12,17 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/cmd_obj_model.h"
 #include "game/battle/drop_items.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/data/battle_trigger.h"
 #include "game/save/game_data_container.h"
+#include "game/world/funya_request_queue.h"
+#include "game/world/map_object.h"
 #include "game/system/seam.h"
 
 namespace vesk {
@@ -412,6 +416,92 @@ bool PlayBlowOff(void* context, const void*) {
     BTL_TRIGGER_ACTION* action = TrgAction(context);
     if (HitEvent(context) == nullptr || action == nullptr) return false;
     action->forceKnockdown = 1;
+    return true;
+}
+
+// A hit character with trance-mode items left drops one where it stands, with argument 1 as the
+// percent chance (no argument: always), while the drop manager holds no other drop.
+bool DropTranceModeItem(void* context, const void* call) {
+    constexpr uint16_t kTriggerRandomChannel = 1;
+    const BTL_TRIGGER_CONTEXT* c = TrgContext(context);
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    if (e == nullptr || e->kind != kBtlTriggerEventHit) return true;
+    if (e->result == nullptr) return false;
+    if (CallArgCount(call) != 0) {
+        varo::IRand* random = varo::GetRandomChannel(kTriggerRandomChannel);
+        const int64_t draw = random != nullptr ? random->Rand(100) : 0;
+        if (draw >= CallArgInt(call, 0)) return true;
+    }
+    if (e->targetKind != kHitTargetChara) return true;
+    BtlCharaWork* chara = c->manager != nullptr ? TrgChara(context, e->targetId) : nullptr;
+    if (chara == nullptr) return false;
+    if (chara->tranceItemCount <= 0) return true;
+    CDropItemManager* drops = GetDropItemManager();
+    if (drops == nullptr) return false;
+    if (drops->GetDrops().GetCount() != 0) return true;
+    const MapObject* object = GetBtlCharaMapObject(*chara);
+    if (object == nullptr) return false;
+    const varo::TVector3 direction =
+        object->charaId == varo::ConstCrc32("cb00200") ? varo::TVector3(0.0f, 0.0f, 1.0f) : varo::TVector3();
+    if (c->manager->DropTranceModeItemAt(chara->inUse, object->position, false, direction)) --chara->tranceItemCount;
+    return true;
+}
+
+// The rule's own character (the attacker of a hit) is blown off away from the character it hit:
+// a strongest-level reaction from the hit character's position goes into its action's queue.
+bool PlayOwnBlowOff(void* context, const void*) {
+    constexpr uint8_t kBlowOffLevel = 4;
+    constexpr uint8_t kReactionDamage = 1;
+    constexpr uint32_t kFromPosition = 1;
+    const BTL_TRIGGER_CONTEXT* c = TrgContext(context);
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    if (e == nullptr || e->kind != kBtlTriggerEventHit) return true;
+    if (c->manager == nullptr || e->result == nullptr || e->targetKind != kHitTargetChara) return false;
+    BtlCharaWork* hit = TrgChara(context, e->targetId);
+    const MapObject* hitObject = hit != nullptr ? GetBtlCharaMapObject(*hit) : nullptr;
+    BtlCharaWork* own = TrgChara(context, e->owner);
+    MapObject* ownObject = own != nullptr ? GetBtlCharaMapObject(*own) : nullptr;
+    if (hitObject == nullptr || ownObject == nullptr) return false;
+    CCharaAction* action = ownObject->components.action;
+    if (action == nullptr) return true;
+    HitReactionRequest request;
+    request.directionMode = kFromPosition;
+    request.hitYawOrX = hitObject->position.x;
+    request.hitY = hitObject->position.y;
+    request.hitZ = hitObject->position.z;
+    request.damageLevel = kBlowOffLevel;
+    request.reactionKind = kReactionDamage;
+    request.downTime = 0.0f;
+    request.overrideFlag = 1;
+    action->AddHitReaction(request);  // a full queue drops it
+    return true;
+}
+
+// Asks the funya creatures to let go at the event's character: a release event (target kind 3,
+// kind 11) at a point raised to 0.8 of the character's height, with power 4 and element 6. It
+// runs for every kind of event; a full event queue takes nothing and is no failure.
+bool FunyaRelease(void* context, const void*) {
+    constexpr uint32_t kReleaseTargetKind = 3;
+    constexpr uint32_t kReleaseKind = 11;
+    constexpr float kReleaseHeightRate = 0.8f;
+    const BTL_TRIGGER_CONTEXT* c = TrgContext(context);
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    if (e == nullptr || c->manager == nullptr || e->result == nullptr || e->targetKind != kHitTargetChara) return false;
+    const BtlCharaWork* chara = TrgChara(context, e->targetId);
+    const MapObject* object = chara != nullptr ? GetBtlCharaMapObject(*chara) : nullptr;
+    if (object == nullptr) return false;
+    FUNYA_REQUEST request;
+    request.otherId = chara->inUse;
+    request.count = kReleaseTargetKind;
+    request.kind = kReleaseKind;
+    request.params.Clear();
+    const float height = object->charaSize.valid != 0 ? object->charaSize.height : 0.0f;
+    varo::TVector3 at = object->position;
+    at.y += kReleaseHeightRate * height;
+    SetKeyedSlotVec3(request.params, varo::ConstCrc32("POS"), at);
+    SetKeyedSlot12(request.params, varo::ConstCrc32("POW"), 4);
+    SetKeyedSlot12(request.params, varo::ConstCrc32("ELEMENT"), 6);
+    GetFunyaRequestQueue().Push(request);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "engine/camera/camera_pushback.h"
+#include "engine/foundation/euler.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/property.h"
@@ -163,8 +164,12 @@ void CCameraCtrlBattle::ApplyAreaCamera(float minLength, float maxLength, float 
     m_fMinLength = minLength;
     m_fMaxLength = maxLength;
     m_fRefOffsetY = refOffsetY;
-    m_fRotMinX = WrapAnglePi(rotMinXDeg * kBattleDegToRad);
-    m_fRotMaxX = WrapAnglePi(rotMaxXDeg * kBattleDegToRad);
+    SetWrappedYawPitch(rotMinXDeg * kBattleDegToRad, rotMaxXDeg * kBattleDegToRad);
+}
+
+void CCameraCtrlBattle::SetWrappedYawPitch(float lower, float upper) {
+    m_fRotMinX = varo::WrapAngleHalfOpen(lower);
+    m_fRotMaxX = varo::WrapAngleHalfOpen(upper);
 }
 
 void CCameraCtrlBattle::MergeCylinder(CAMERA_CYLINDER& m, const CAMERA_CYLINDER& n, bool bottomIsCentre) {

@@ -42,6 +42,10 @@ public:
     // The battle area's camera block: lengths, reference height and the elevation limits in
     // degrees (converted and wrapped).
     void ApplyAreaCamera(float minLength, float maxLength, float refOffsetY, float rotMinXDeg, float rotMaxXDeg);
+    // The elevation limits in radians, each wrapped into (-pi, pi] (pi stays pi, -pi becomes pi).
+    void SetWrappedYawPitch(float lower, float upper);
+    float GetRotMinX() const { return m_fRotMinX; }
+    float GetRotMaxX() const { return m_fRotMaxX; }
     // Used instead of m_fInterpRate while above 0.
     void SetInterpRateOverride(float rate) { m_interpOverride = rate; }
     void SetUserControl(bool on) { m_userControl = on; }

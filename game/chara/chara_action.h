@@ -407,6 +407,9 @@ public:
     // Queues a hit reaction; false when the queue is full (the reaction is dropped).
     bool AddHitReaction(const HitReactionRequest& request);
     uint32_t GetHitReactionCount() const { return m_hitReactionCount; }
+    const HitReactionRequest* GetHitReaction(uint32_t index) const {
+        return index < m_hitReactionCount ? &m_hitReactions[index] : nullptr;
+    }
 
     // ---- requests and serials ----
     // The next serial: counter + 1, 0 skipped.

@@ -283,13 +283,10 @@ uint8_t CMND_EV_SET_FACIAL_MOTION(const varo::EventCommandRecord* record, varo::
     if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
     const uint32_t count = command.argumentCount;
     const float weight = count >= 3 ? GetEventFloat(command, 3) : 1.0f;
-    FACIAL_STATE& facial = chara.object->facial;
-    facial.expression = GetEventNameHash(command, 2);
-    facial.weight = weight;
-    facial.blendTime = count >= 4 ? GetEventFloat(command, 4) : kDefaultBlend;
-    facial.values[0] = count >= 5 ? GetEventFloat(command, 5) : weight;
-    facial.values[1] = count >= 6 ? GetEventFloat(command, 6) : weight;
-    facial.active = 1;
+    SetFacialMotionRequest(chara.object->facial, GetEventNameHash(command, 2), weight,
+                           count >= 4 ? GetEventFloat(command, 4) : kDefaultBlend,
+                           count >= 5 ? GetEventFloat(command, 5) : weight,
+                           count >= 6 ? GetEventFloat(command, 6) : weight);
     return kEventResultDone;
 }
 

@@ -1,5 +1,6 @@
 // The "funcLuaCameraCommand" commands that start and stop the pick-up shot, slow the world for a
-// span, and ask the battle to hold its characters while the super camera runs.
+// span, ask the battle to hold its characters while the super camera runs, and set the battle
+// camera's elevation limits.
 #include <cstdint>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/battle/battle_manager.h"
+#include "game/camera/camera_ctrl_battle.h"
 #include "game/command/lua_command_camera_handlers.h"
 #include "game/world/game_world.h"
 
@@ -69,6 +71,17 @@ bool CMND_PLAY_SLOW(varo::LuaCommandContext* context, uint32_t argumentCount) {
     fade.delay = 0.0f;
     fade.StartFade(1.0f, context->GetFloat(1));
     fade.delay = context->GetFloat(2);
+    return true;
+}
+
+// (lower, upper) in degrees: the battle camera's elevation limits, each turned into radians and
+// wrapped into (-pi, pi]. Without the battle camera there is nothing to limit: false.
+bool CMND_BATTLE_CAM_SET_LIMIT_ROT_X(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    constexpr float kDegToRad = 0.017453292f;
+    if (argumentCount < 2) return false;
+    auto* camera = dynamic_cast<CCameraCtrlBattle*>(varo::FindCameraComponent("CCameraCtrlBattle"_h));
+    if (camera == nullptr) return false;
+    camera->SetWrappedYawPitch(context->GetFloat(0) * kDegToRad, context->GetFloat(1) * kDegToRad);
     return true;
 }
 

@@ -366,6 +366,7 @@ void CSceneRpg::OnEnd() {
         world->SetFieldActive(false);
         EndWorldForField(*world);
     }
+    if (CGameSoundManager* sound = GetGameSoundManager()) sound->ReleaseObjectAndBattleSoundBanks();
     ReleaseGameDataPhase();
     ResetPlayDataParts();
     for (uint32_t key : kFieldControls) varo::GetInputCtrlList().Remove(key);

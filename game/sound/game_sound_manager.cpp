@@ -280,6 +280,13 @@ void CGameSoundManager::ReloadObjectSoundBank() {
     m_objectBankId = varo::CalcNameHash("#/sound/ob");
 }
 
+void CGameSoundManager::ReleaseObjectAndBattleSoundBanks() {
+    if (m_objectBankId != 0) UnloadSoundBank(m_objectBankId, false);
+    m_objectBankId = 0;
+    if (m_battleBankId != 0) UnloadSoundBank(m_battleBankId, false);
+    m_battleBankId = 0;
+}
+
 bool CGameSoundManager::IsBattleSoundBankLoading() const {
     return m_battleBankId != 0 && IsSoundBankLoading(m_battleBankId);
 }

@@ -144,6 +144,9 @@ public:
     void LoadBattleSoundBank();
     bool UnloadBattleSoundBank();
     void ReloadObjectSoundBank();
+    // The field's object and battle banks given back (one reference each, not forced) when the
+    // field ends; the next field loads them again.
+    void ReleaseObjectAndBattleSoundBanks();
     bool IsBattleSoundBankLoading() const;
     bool IsObjectSoundBankLoading() const;
     uint32_t GetBattleBankId() const { return m_battleBankId; }

@@ -44,6 +44,16 @@ MapObject::~MapObject() {
     }
 }
 
+void SetFacialMotionRequest(FACIAL_STATE& request, uint32_t motion, float weight, float blendTime, float third,
+                            float fourth) {
+    request.expression = motion;
+    request.weight = weight;
+    request.blendTime = blendTime;
+    request.values[0] = third >= 0.0f ? third : weight;
+    request.values[1] = fourth >= 0.0f ? fourth : weight;
+    request.active = 1;
+}
+
 void ResetMapObject(MapObject& o) {
     std::memset(o.name, 0, sizeof o.name);
     o.nameHash = 0;

@@ -125,6 +125,11 @@ struct FACIAL_STATE {
     uint32_t active = 0;
 };
 
+// Asks for a face: the name and the first two values as given; the last two follow the first when
+// they are negative (a script that leaves them out passes -1). Pending until the facial update.
+void SetFacialMotionRequest(FACIAL_STATE& request, uint32_t motion, float weight, float blendTime, float third,
+                            float fourth);
+
 // Bits of the users' first and second flag bytes.
 inline constexpr uint8_t kMapObjectVisible = 0x01;
 inline constexpr uint8_t kMapObjectWeaponShownNow = 0x02;  // a weapon's decision, set at once

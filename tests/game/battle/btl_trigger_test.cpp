@@ -19,7 +19,12 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_damage.h"
+#include "game/chara/chara_action.h"
 #include "game/data/battle_trigger.h"
+#include "game/world/funya_request_queue.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -243,6 +248,128 @@ TEST_F(BtlTriggerStatusCheckTest, TheFunyaSpecialTakesItsValuesFromAnOtherEventA
     EXPECT_EQ(action.funyaSquad, 0);
     EXPECT_FALSE(call(&PlayDummy, {}));
     EXPECT_FALSE(call(&PlayTriggerAlwaysCheEff, {}));  // the struck enemy has no model
+}
+
+// Two battle characters on field objects: the rule's owner (the attacker) and the one it hit.
+class BtlTriggerFieldCharaTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    static constexpr uint32_t kOwner = 0x10000 | 3, kHit = 0x10000 | 6;
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        world = std::make_unique<CScnGameWorld>();
+        previousWorld = SetScnGameWorld(world.get());
+        ownObject = Place(kOwner, "blow_owner", varo::TVector3(0.0f, 0.0f, 0.0f));
+        Place(kHit, "blow_hit", varo::TVector3(2.0f, 0.5f, -3.0f));
+        event.kind = kBtlTriggerEventHit;
+        event.owner = kOwner;
+        event.targetId = kHit;
+        event.targetKind = kHitTargetChara;
+        event.result = &result;
+        context.manager = battle.get();
+        context.event = &event;
+    }
+    void TearDown() override {
+        for (uint32_t handle : objects) world->GetMapObjects().DeleteMapObject(handle);
+        SetScnGameWorld(previousWorld);
+        world.reset();
+        ObjectPhysicsFixture::TearDown();
+    }
+    MapObject* Place(uint32_t chara, const char* name, const varo::TVector3& at) {
+        MAP_OBJECT_DESC desc;
+        desc.name = name;
+        const uint32_t handle = world->GetMapObjects().CreateMapObject(desc);
+        objects.push_back(handle);
+        MapObject* object = world->GetMapObjects().FindMapObjectByHandle(handle);
+        EXPECT_NE(object, nullptr);
+        if (object == nullptr) return nullptr;
+        object->position = at;
+        battle->m_charas[chara & 0xFFFF].inUse = chara;
+        battle->m_charas[chara & 0xFFFF].objectHandle = handle;
+        return object;
+    }
+    std::unique_ptr<CScnGameWorld> world;
+    CScnGameWorld* previousWorld = nullptr;
+    std::unique_ptr<CBattleManager> battle = std::make_unique<CBattleManager>();
+    std::vector<uint32_t> objects;
+    MapObject* ownObject = nullptr;
+    BTL_DAMAGE_RESULT result;
+    BTL_TRIGGER_EVENT event;
+    BTL_TRIGGER_CONTEXT context;
+};
+
+TEST_F(BtlTriggerFieldCharaTest, TheOwnerIsBlownOffFromTheHitCharacterUntilItsQueueIsFull) {
+    ASSERT_NE(ownObject, nullptr);
+    CCharaAction action;
+    EXPECT_TRUE(PlayOwnBlowOff(&context, nullptr));  // no action component: nothing to blow off
+    ownObject->components.action = &action;
+    ASSERT_TRUE(PlayOwnBlowOff(&context, nullptr));
+    ASSERT_EQ(action.GetHitReactionCount(), 1u);
+    const HitReactionRequest& request = *action.GetHitReaction(0);
+    EXPECT_EQ(request.directionMode, 1u);  // away from a position: the hit character's
+    EXPECT_FLOAT_EQ(request.hitYawOrX, 2.0f);
+    EXPECT_FLOAT_EQ(request.hitZ, -3.0f);
+    EXPECT_EQ(request.damageLevel, 4);
+    EXPECT_EQ(request.reactionKind, 1);
+    EXPECT_EQ(request.overrideFlag, 1);
+    while (action.GetHitReactionCount() < CCharaAction::kHitReactionCapacity) PlayOwnBlowOff(&context, nullptr);
+    EXPECT_TRUE(PlayOwnBlowOff(&context, nullptr));  // a full queue drops the request
+    EXPECT_EQ(action.GetHitReactionCount(), CCharaAction::kHitReactionCapacity);
+
+    // Another kind of event does nothing; a missing character or result is a failure.
+    CCharaAction fresh;
+    ownObject->components.action = &fresh;
+    event.kind = kBtlTriggerEventOther;
+    EXPECT_TRUE(PlayOwnBlowOff(&context, nullptr));
+    event.kind = kBtlTriggerEventHit;
+    event.targetId = 0x10000 | 9;
+    EXPECT_FALSE(PlayOwnBlowOff(&context, nullptr));
+    event.targetId = kHit;
+    event.result = nullptr;
+    EXPECT_FALSE(PlayOwnBlowOff(&context, nullptr));
+    EXPECT_EQ(fresh.GetHitReactionCount(), 0u);
+    ownObject->components.action = nullptr;
+
+    const uint32_t hash = varo::HashName("PlayOwnBlowOff");
+    BtlTriggerCallDesc desc{};
+    ASSERT_TRUE(FindBtlTriggerCall(&hash, &desc));
+    EXPECT_EQ(desc.handler, &PlayOwnBlowOff);
+    EXPECT_EQ(desc.kind, 6u);
+}
+
+// The release asks at the hit character's raised point for any kind of event; a character
+// without a size asks at its plain position; a full queue takes nothing and is no failure.
+TEST_F(BtlTriggerFieldCharaTest, TheFunyaReleaseAsksAtTheHitCharacterForAnyKindOfEvent) {
+    FunyaRequestQueue& queue = GetFunyaRequestQueue();
+    queue.Clear();
+    MapObject* hit = world->GetMapObjects().FindMapObjectByHandle(battle->m_charas[kHit & 0xFFFF].objectHandle);
+    ASSERT_NE(hit, nullptr);
+    hit->charaSize.valid = 1;
+    hit->charaSize.height = 2.0f;
+    event.kind = kBtlTriggerEventOther;
+    ASSERT_TRUE(FunyaRelease(&context, nullptr));
+    hit->charaSize.valid = 0;
+    ASSERT_TRUE(FunyaRelease(&context, nullptr));
+    FUNYA_REQUEST request;
+    ASSERT_TRUE(queue.Pop(&request));
+    EXPECT_EQ(request.otherId, kHit);
+    EXPECT_EQ(request.count, 3u);
+    EXPECT_EQ(request.kind, 11u);
+    EXPECT_FLOAT_EQ(GetCmdParamVector(request.params, "POS"_h).y, 0.5f + 0.8f * 2.0f);
+    EXPECT_EQ(GetCmdParamInt(request.params, "POW"_h), 4);
+    EXPECT_EQ(GetCmdParamInt(request.params, "ELEMENT"_h), 6);
+    ASSERT_TRUE(queue.Pop(&request));
+    EXPECT_FLOAT_EQ(GetCmdParamVector(request.params, "POS"_h).y, 0.5f);
+
+    while (queue.GetCount() < FunyaRequestQueue::kCapacity) queue.Push(request);
+    EXPECT_TRUE(FunyaRelease(&context, nullptr));
+    EXPECT_EQ(queue.GetCount(), FunyaRequestQueue::kCapacity);
+    queue.Clear();
+    event.targetKind = 0;  // not a character
+    EXPECT_FALSE(FunyaRelease(&context, nullptr));
+    event.targetKind = kHitTargetChara;
+    event.targetId = 0x10000 | 9;
+    EXPECT_FALSE(FunyaRelease(&context, nullptr));
+    EXPECT_EQ(queue.GetCount(), 0u);
 }
 
 TEST(BtlTriggerReader, AnUnknownActionIsRejectedAndReportedWhileTheDummyIsQuiet) {

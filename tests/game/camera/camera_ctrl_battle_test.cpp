@@ -165,3 +165,26 @@ TEST_F(BattleTest, ThePropertyTableAndUserControl) {
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// The elevation limits wrap into (-pi, pi]: pi stays pi and -pi becomes pi; angles inside stay.
+TEST(CameraCtrlBattleLimits, EachLimitIsWrappedIntoTheHalfOpenTurn) {
+    constexpr float kTwoPi = 6.2831855f;
+    const struct {
+        float in, out;
+    } cases[] = {{4.0f, 4.0f - kTwoPi}, {3.1415927f, 3.1415927f}, {-3.1415927f, 3.1415927f},
+                 {7.0f, 7.0f - kTwoPi}, {0.5f, 0.5f},             {-0.5f, -0.5f}};
+    for (const auto& c : cases) {
+        CCameraCtrlBattle camera;
+        camera.SetWrappedYawPitch(c.in, -c.in);
+        EXPECT_NEAR(camera.GetRotMinX(), c.out, 1e-5f) << c.in;
+        camera.SetWrappedYawPitch(0.0f, c.in);
+        EXPECT_NEAR(camera.GetRotMaxX(), c.out, 1e-5f) << c.in;
+        EXPECT_EQ(camera.GetRotMinX(), 0.0f);
+    }
+}
+
+}  // namespace
+}  // namespace vesk

@@ -133,6 +133,12 @@ TEST_F(EventCharaCmds, FaceAndLookAtRequestsTakeTheirDefaults) {
     EXPECT_FLOAT_EQ(object.facial.blendTime, 0.3f);
     EXPECT_FLOAT_EQ(object.facial.values[1], 0.5f);  // the rates follow the weight
     EXPECT_EQ(object.facial.active, 1u);
+    // A negative rate follows the weight; a rate given as 0 or more stays.
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_FACIAL_MOTION"_h, {T("hero"), T("smile"), F(0.7f), F(0.2f), F(-1.0f), F(0.0f)})),
+              kEventResultDone);
+    EXPECT_FLOAT_EQ(object.facial.blendTime, 0.2f);
+    EXPECT_FLOAT_EQ(object.facial.values[0], 0.7f);
+    EXPECT_FLOAT_EQ(object.facial.values[1], 0.0f);
 
     // Not built yet: the request waits in the record; a target that is no character sets nothing.
     MAP_OBJECT_DESC desc;

@@ -38,6 +38,8 @@
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_damage.h"
+#include "game/battle/btl_trigger.h"
+#include "game/data/battle_trigger.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_fp_modes.h"
 #include "game/battle/btl_services.h"
@@ -399,6 +401,64 @@ TEST_F(BattleFrames, TheBattleTimersPlayTheDefeatSlowMotionAndDropsFallAtABattle
     EXPECT_EQ(drops->GetDropCountOfKind(vesk::DROP_KIND_SOUL), souls);
     ASSERT_TRUE(battle->DeleteChara(chara));
     EXPECT_FALSE(battle->DropAtChara(chara, vesk::DROP_KIND_PINK_SOUL));  // a stale handle
+    drops->ClearAll(false);
+    Frames(1);
+}
+
+// A hit character with a trance-mode item drops it through the field's drop manager when the
+// rule's chance allows: a chance of 0 never drops, 100 always, one item only, and never while
+// another drop lies on the field.
+TEST_F(BattleFrames, AStruckCharacterDropsItsTranceModeItemOnceByTheRulesChance) {
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    const vesk::MapObject* player = world->GetMapObjects().FindMapObjectByHandle(world->GetPlayerHandle());
+    ASSERT_NE(player, nullptr);
+    vesk::CDropItemManager* drops = vesk::GetDropItemManager();
+    ASSERT_NE(drops, nullptr);
+    drops->ClearAll(false);
+    const uint32_t chara = battle->AddEnemyChara(player->handle, 0);
+    ASSERT_NE(chara, 0u);
+    battle->GetChara(chara)->tranceItemCount = 1;
+    vesk::BTL_DAMAGE_RESULT result;
+    vesk::BTL_TRIGGER_EVENT event;
+    event.kind = vesk::kBtlTriggerEventHit;
+    event.targetId = chara;
+    event.targetKind = vesk::kHitTargetChara;
+    event.result = &result;
+    vesk::BTL_TRIGGER_CONTEXT context;
+    context.manager = battle;
+    context.event = &event;
+    vesk::BtlTriggerCall call{};
+    call.argCount = 1;
+    call.args[0] = ParamValue::Int(0);
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(vesk::DropTranceModeItem(&context, &call));
+    EXPECT_EQ(drops->GetDrops().GetCount(), 0u);
+    EXPECT_EQ(battle->GetChara(chara)->tranceItemCount, 1);
+
+    call.args[0] = ParamValue::Int(100);
+    EXPECT_TRUE(vesk::DropTranceModeItem(&context, &call));
+    EXPECT_EQ(battle->GetChara(chara)->tranceItemCount, 0);
+    ASSERT_EQ(drops->GetDrops().GetCount(), 1u);
+    const vesk::DROP_ITEM_OBJECT* drop = drops->FindDrop(drops->GetSerialCounter() - 1);
+    ASSERT_NE(drop, nullptr);
+    int32_t kind = vesk::DROP_KIND_NONE, value = 0;
+    uint32_t itemId = 0;
+    vesk::ClassifyDropItem(&kind, &itemId, &value, "btl0008"_h, 1);
+    EXPECT_EQ(drop->kind, kind);
+    EXPECT_EQ(drop->itemId, itemId);
+    EXPECT_TRUE(vesk::DropTranceModeItem(&context, &call));  // none left
+    battle->GetChara(chara)->tranceItemCount = 1;
+    EXPECT_TRUE(vesk::DropTranceModeItem(&context, &call));  // a drop lies on the field
+    EXPECT_EQ(drops->GetDrops().GetCount(), 1u);
+    EXPECT_EQ(battle->GetChara(chara)->tranceItemCount, 1);
+    event.targetId = 0x10000 | 190;
+    EXPECT_FALSE(vesk::DropTranceModeItem(&context, &call));  // no such character
+    event.kind = vesk::kBtlTriggerEventOther;
+    EXPECT_TRUE(vesk::DropTranceModeItem(&context, &call));
+
+    ASSERT_TRUE(battle->DeleteChara(chara));
     drops->ClearAll(false);
     Frames(1);
 }

@@ -1,8 +1,10 @@
 // The field's cameras over the program's frames, on a field resting in free movement: the chase,
 // battle and rail cameras, battle focus and the camera over rides and map jumps.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app/frame_loop.h"
@@ -21,6 +23,7 @@
 #include "game/camera/field_cameras.h"
 #include "game/camera/rail_camera.h"
 #include "game/camera/scene_display.h"
+#include "game/command/lua_command_camera.h"
 #include "game/command/seq_command_handlers.h"
 #include "game/command/seq_command_tables.h"
 #include "game/data/game_data_root.h"
@@ -59,6 +62,33 @@ class CameraFrames : public test::ProgramFrames {
 protected:
     CameraFrames() : ProgramFrames(test::ProgramRest::kField) {}
 };
+
+// A script's elevation limits for the field's battle camera, in degrees, wrapped into (-pi, pi]:
+// 190 becomes -170 and -180 becomes 180. Too few values set nothing.
+TEST_F(CameraFrames, AScriptSetsTheBattleCamerasElevationLimits) {
+    ASSERT_NE(EnterField(), nullptr);
+    auto* battleCamera = dynamic_cast<vesk::CCameraCtrlBattle*>(FindCameraComponent("CCameraCtrlBattle"_h));
+    ASSERT_NE(battleCamera, nullptr);
+    const float lower = battleCamera->GetRotMinX(), upper = battleCamera->GetRotMaxX();
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaCameraCommand(L);
+    const auto run = [L](const std::string& args) {
+        const std::string code = "return funcLuaCameraCommand(" +
+                                 std::to_string(CalcNameHash("CMND_BATTLE_CAM_SET_LIMIT_ROT_X")) + args + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        return lua_gettop(L) >= 1 && lua_toboolean(L, 1) != 0;
+    };
+    EXPECT_FALSE(run(", 10"));
+    EXPECT_FLOAT_EQ(battleCamera->GetRotMinX(), lower);
+    EXPECT_TRUE(run(", 190, -180"));
+    EXPECT_NEAR(battleCamera->GetRotMinX(), -170.0f * 0.017453292f, 1e-5f);
+    EXPECT_NEAR(battleCamera->GetRotMaxX(), 180.0f * 0.017453292f, 1e-5f);
+    Frames(2);  // the camera runs with them
+    lua_close(L);
+    battleCamera->SetWrappedYawPitch(lower, upper);
+}
 
 // The field camera: the chase camera follows the player; a battle with a camera target hands the
 // camera to the battle camera, which frames the target; with the battle-camera switch off, or a

@@ -58,6 +58,26 @@ TEST_F(SoundFrames, TheFieldPlaysItsMapsMusicFromTheStandingBanks) {
     EXPECT_TRUE(vesk::IsSoundPlaying(music));
 }
 
+// The field's object and battle banks go with the field; the next field loads its object bank
+// again (the battle bank follows the map it starts on).
+TEST_F(SoundFrames, TheObjectAndBattleBanksAreGivenBackWhenTheFieldEnds) {
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(EnterField(), nullptr);
+    sound->LoadBattleSoundBank();
+    Frames(20);
+    ASSERT_TRUE(sound->HasSoundBank("#/sound/battle"));
+    LeaveField();
+    EXPECT_EQ(sound->GetObjectBankId(), 0u);
+    EXPECT_EQ(sound->GetBattleBankId(), 0u);
+    Frames(20);
+    EXPECT_FALSE(sound->HasSoundBank("#/sound/ob"));
+    EXPECT_FALSE(sound->HasSoundBank("#/sound/battle"));
+    ASSERT_NE(EnterField(), nullptr);
+    EXPECT_EQ(sound->GetObjectBankId(), static_cast<uint32_t>("#/sound/ob"_h));
+    EXPECT_TRUE(sound->HasSoundBank("#/sound/ob"));
+}
+
 TEST_F(SoundFrames, AMapJumpSwitchesToTheMusicItsMapNowAsksFor) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
