@@ -13,6 +13,7 @@
 #include "engine/effect/res_particle_set.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/animation.h"
 #include "engine/model/model.h"
