@@ -16,6 +16,7 @@
 #include "engine/script/res_script_kinds.h"
 #include "engine/script/sequence_runner.h"
 #include "game/army/army_battle_states.h"
+#include "game/army/army_camera.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_hit_results.h"
@@ -226,6 +227,7 @@ void InitArmyBattleData(CArmyBattleData& data) {
 }
 
 void TermArmyBattleData(CArmyBattleData& data) {
+    ReleaseArmyCamera(data);
     ReleaseArmyResultTable(data);
     ReleaseAllArmyCharas(data);
     StopArmyAiJobs(data.ai);
@@ -523,6 +525,10 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
         StepArmyTimers(data, dt);
         UpdateArmyGenerateList(data, dt);
         UpdateArmyHitResults(data);
+    }
+    // The player's command is read every frame, paused ones too, before the AI frame reads it.
+    StepPlayerCommand(data, dt, data.playerCmd);
+    if (data.m_paused == 0) {
         data.cmdObjs.running = data.m_battleRunning;
         RunArmyAiFrame(data.ai, dt, data.playerCmd);  // steps the command objects too
         UpdateArmyCmds(data, dt);
@@ -546,6 +552,8 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
         data.announceCooldown = std::max(data.announceCooldown - dt, 0.0f);
     }
     data.m_endWait = std::max(data.m_endWait - dt, 0.0f);
+    UpdateArmyCamera(data, dt);
+    UpdateSkillDepthOfField(data);
     data.battleTime += dt;
 }
 

@@ -19,6 +19,7 @@
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_lists.h"
+#include "game/army/army_player_cmd.h"
 #include "game/army/army_purpose.h"
 #include "game/army/army_units.h"
 #include "game/chara/easy_action_manager.h"
@@ -200,6 +201,10 @@ struct CArmyBattleData {
     uint32_t m_resultBgm = 0;
     float m_endWait = 0.0f;  // seconds before the result takes effect
     float m_chaseFov = 1.0471976f;  // the chase camera's field of view at set-up
+    // The player's command step (army_player_cmd.h) and the skill-time camera (army_camera.h).
+    ArmyPlayerControl player;
+    uint8_t m_skillMusicLowered = 0;
+    uint8_t m_bossCamActive = 0;  // the giant's great attack holds the boss camera
     // The boss map's own light animation, added once its loads are done; removed at the end.
     uint32_t lightAnimId = 0;
     uint8_t lightOwned = 0;

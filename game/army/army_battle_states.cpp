@@ -1,5 +1,6 @@
 // The army battle's in-battle state objects and their switch (see army_battle_states.h).
 #include "game/army/army_battle_states.h"
+#include "game/army/army_camera.h"
 
 #include <cmath>
 
@@ -287,7 +288,14 @@ public:
         }
         return kArmyStateMain;
     }
-    void Exit(CArmyBattleData& data) override { SetArmyRunSwitches(data, 0); }
+    void Exit(CArmyBattleData& data) override {
+        SetArmyRunSwitches(data, 0);
+        // The fight's hold on the camera ends with it: free rotation back, skill time over.
+        SetChaseFreeRotation(true);
+        SetArmySkillTime(data, false);
+        UpdateArmyCamera(data, 0.0f);
+        data.m_bossCamActive = 0;
+    }
 
 private:
     uint8_t m_firstFrame = 0;

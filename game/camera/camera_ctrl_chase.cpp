@@ -228,6 +228,7 @@ void CCameraCtrlChase::Update(CCamera& camera) {
     if (m_resyncPending) SyncToCamera();
     const float dt = GetDeltaTime();
     m_frames = dt * 60.0f;
+    if (m_fovOverride) camera.SetFov(m_overrideFov);
     if (!(m_frames > 0.0f)) return;
     const float frames = m_frames;
     float over = PitchOverFraction(m_goal.pitch);
@@ -251,7 +252,7 @@ void CCameraCtrlChase::Update(CCamera& camera) {
     // The stick.
     bool turned = false;
     PLAYER_CAMERA_INPUT input;
-    if (m_userControl && GetPlayerCameraInput(&input)) {
+    if (m_userControl && (m_chaseFlags & kFlagNoFreeRotation) == 0 && GetPlayerCameraInput(&input)) {
         if (input.mode != 0) m_inputMode = input.mode;
         const float sy = (m_bIsReverseLR ? -1.0f : 1.0f) * input.x * m_fCameraRotSpeedY;
         const float sx = (m_bIsReverseUD ? -1.0f : 1.0f) * input.y * m_fCameraRotSpeedX;
@@ -387,6 +388,7 @@ void CCameraCtrlChase::Update(CCamera& camera) {
         }
     }
     m_bForceAutoRotDisable = false;
+    if (m_fovOverride) camera.SetFov(m_overrideFov);
 }
 
 }  // namespace vesk

@@ -131,6 +131,19 @@ public:
     bool IsAirshipMarked() const { return m_airshipMark; }
     void SetForceAutoRotDisable(bool on) { m_bForceAutoRotDisable = on; }
     void RequestResync() { m_resyncPending = true; }
+    // Flag 0x40 keeps the player's own camera turning (the stick) off.
+    static constexpr uint32_t kFlagNoFreeRotation = 0x40;
+    void SetChaseFlag(uint32_t flag, bool on) { m_chaseFlags = on ? (m_chaseFlags | flag) : (m_chaseFlags & ~flag); }
+    uint32_t GetChaseFlags() const { return m_chaseFlags; }
+    // A field of view (radians) the controller holds its camera at after each update, over what
+    // the map's settings give; cleared, the camera's own field of view stands again.
+    void SetFovOverride(float fov) {
+        m_overrideFov = fov;
+        m_fovOverride = true;
+    }
+    void ClearFovOverride() { m_fovOverride = false; }
+    bool HasFovOverride() const { return m_fovOverride; }
+    float GetOverrideFov() const { return m_overrideFov; }
     void SetYawLimits(float lower, float upper) {
         m_yawLimits[0] = lower;
         m_yawLimits[1] = upper;
@@ -204,6 +217,9 @@ private:
     bool m_forceAutoRotation = false;
     bool m_airshipMark = false;
     bool m_bForceAutoRotDisable = false;
+    uint32_t m_chaseFlags = 0;
+    bool m_fovOverride = false;
+    float m_overrideFov = 1.0471976f;
 
     // The forced-turn start shared by the three turn requests.
     void StartTurn(const varo::SphericalCoord& goal, bool placeAtOnce);

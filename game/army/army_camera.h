@@ -1,0 +1,31 @@
+// What the army battle changes on the field's chase camera: the field of view of skill time (the
+// slow motion while the player's skill mode is open), its depth of field and music volume, and the
+// chase camera's free rotation. Main thread.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+struct CArmyBattleData;
+
+// Each frame: the chase camera's field of view blended from the skill-time one to the one the
+// battle started with by the game's time scale, and held there over the map's settings; nothing
+// without a chase camera, and nothing during the event, end-event and end states.
+void UpdateArmyCamera(CArmyBattleData& data, float dt);
+// While the skill mode opens or is open: the depth-of-field sources of skill time written to the
+// render pipeline (the boss sets in the giant battle).
+void UpdateSkillDepthOfField(CArmyBattleData& data);
+// The music and ambient sound lowered to the option's level times the skill-time volume (once
+// until switched off), or back to full.
+void SetSkillTimeMusic(CArmyBattleData& data, bool on);
+// On lets the player turn the chase camera; off holds it.
+void SetChaseFreeRotation(bool on);
+// Skill time begun or ended: the time scale's fade (when the tuning asks for it), the music and
+// the chase camera's free rotation. Ending it when it is not on does nothing.
+void SetArmySkillTime(CArmyBattleData& data, bool on);
+// The battle's hold on the chase camera given back (its tear-down): skill time ended, the field of
+// view override cleared and the field of view the battle started with put back.
+void ReleaseArmyCamera(CArmyBattleData& data);
+
+}  // namespace vesk

@@ -1,0 +1,279 @@
+#include "game/army/army_player_cmd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/time_scale_fade.h"
+#include "engine/camera/camera.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/input/input_ctrl_list.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_camera.h"
+#include "game/army/army_global_param.h"
+#include "game/army/army_progress.h"
+#include "game/save/control_input_state.h"
+#include "game/save/flag_queries.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+namespace army_player_cmd_detail {
+
+constexpr uint32_t kActionBasic = "基本アクション"_h;
+constexpr uint32_t kActionCombat = "交戦中"_h;
+constexpr uint32_t kActionHeal = "軍力消費回復"_h;
+constexpr uint32_t kFeatureFlagIds[5] = {"ab_open_skill"_h, "ab_open_shingun_gauge"_h, "ab_open_shock_command"_h,
+                                         "ab_open_rebuild"_h, "ab_open_come_back"_h};
+// Below this squared length the stick counts as idle.
+constexpr float kArmyStickDeadZone2 = 0.15f * 0.15f;
+
+// The player's chain: group slot 0, its leader soldier, that soldier's army character and its
+// field object; null when a link is missing.
+MapObject* ResolveArmyPlayerObject(CArmyBattleData& data) {
+    const ARMY_BTL_GROUP& group = data.groups[0];
+    if (group.handle == 0) return nullptr;
+    const ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, group.leaderSoldier);
+    const ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr;
+    if (chara == nullptr || chara->objHandle == 0) return nullptr;
+    CMapObjectManager* objects = GetMapObjectManager();
+    return objects != nullptr ? objects->FindMapObjectByHandle(chara->objHandle) : nullptr;
+}
+
+void ClearPlayerControl(CArmyBattleData& data, MapObject& player) {
+    ArmyPlayerControl& control = data.player;
+    control.m_actionState = kActionBasic;
+    control.moveState = kArmyMoveStand;
+    control.m_moveHold = 0.0f;
+    control.m_moveSpeed = 0.0f;
+    control.velocity = varo::TVector3();
+    control.m_turnInput = 0.0f;
+    if (control.m_skillMode != kArmySkillModeOff) SetArmySkillTime(data, false);
+    control.m_skillMode = kArmySkillModeOff;
+    control.m_skillToggle = 0;
+    control.m_cursorEffect = 0;
+    control.heading = player.GetYaw();
+}
+
+// A skill button of the open mode: the unit in that player slot fires when it can; else the
+// refusal sound. The skill's own firing (its command and cooldown) belongs to the unit's skill
+// entry.
+bool TryPlayerSkillSlot(CArmyBattleData& data, uint32_t slot) {
+    const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, data.m_playerUnit[slot]);
+    if (unit == nullptr || unit->dead != 0 || unit->skill == 0) {
+        PlayArmySound("sy0003"_h);
+        ++data.player.skillRejects;
+        return false;
+    }
+    data.player.m_selectedSkillUnit = unit->handle;
+    return true;
+}
+
+void StepSkillMode(CArmyBattleData& data, float dt, const ArmyPlayerInput& input) {
+    ArmyPlayerControl& control = data.player;
+    if (control.m_skillMode == kArmySkillModeOff) {
+        if (input.toggleSkillMode != 0 || (input.bits & kArmyBitSkillPressed) != 0) {
+            control.m_skillToggle = input.toggleSkillMode != 0 ? 1 : 0;
+            control.m_skillMode = kArmySkillModeOpening;
+            // The mode opens still: no move, no push; the cursor starts along the heading.
+            control.m_moveHold = 0.0f;
+            control.m_moveSpeed = 0.0f;
+            control.m_cursorYaw = control.heading;
+            SetArmySkillTime(data, true);
+        }
+        return;
+    }
+    if (control.m_skillMode == kArmySkillModeOpening) {
+        if (dt == 0.0f) control.m_skillMode = kArmySkillModeOpen;
+        return;
+    }
+    const bool close = control.m_skillToggle != 0
+                           ? input.toggleSkillMode != 0 || (input.bits & kArmyBitSkillPressed) != 0
+                           : (input.bits & kArmyBitSkillHeld) == 0;
+    bool fired = false;
+    for (uint32_t slot = 0; slot < kArmyPlayerUnits && !close && !fired; ++slot) {
+        // Bit 2 is slot 3, bit 5 slot 0.
+        if ((input.bits & (kArmyBitSkillSlot3 << (3 - slot))) != 0) fired = TryPlayerSkillSlot(data, slot);
+    }
+    if (close || fired) {
+        control.m_skillMode = kArmySkillModeOff;
+        control.m_skillToggle = 0;
+        SetArmySkillTime(data, false);
+    }
+}
+
+void StepDashAndTension(CArmyBattleData& data, float dt, uint64_t bits) {
+    ArmyPlayerControl& control = data.player;
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    if ((bits & kArmyBitDashOn) != 0 && control.m_dash == 0 && data.m_commandGauge > 0.0f) {
+        control.m_dash = 1;
+        PlayArmySound("voice_dash"_h);
+    }
+    if ((bits & kArmyBitDashOff) != 0) control.m_dash = 0;
+    if ((bits & kArmyBitTensionOn) != 0 && control.m_tension == 0 && data.m_commandGauge > 0.0f) {
+        control.m_tension = 1;
+        PlayArmySound("voice_tension_up"_h);
+    }
+    if ((bits & kArmyBitTensionOff) != 0) control.m_tension = 0;
+    if (control.m_dash != 0) {
+        DrainGauge(data, tuning.speedUpGaugeUseVal * dt);
+        control.m_turnInput *= tuning.speedUpFactor;
+    }
+    if (control.m_tension != 0) DrainGauge(data, tuning.tensionUpGaugeUseVal * dt);
+    if (data.m_commandGauge <= 0.0f) {
+        control.m_dash = 0;
+        control.m_tension = 0;
+    }
+    if (control.m_dash == 0 && control.m_tension == 0) {
+        // The group's fixed status adds to the refill once the unit services give it; 0 until then.
+        const float refill = 0.01f * dt * 100.0f * tuning.armyBtlGaugeIncVal;
+        data.m_commandGauge = std::min(data.m_commandGauge + refill, data.m_commandGaugeMax);
+    }
+}
+
+void StepSpecialCommand(CArmyBattleData& data, uint64_t bits) {
+    ArmyPlayerControl& control = data.player;
+    if ((bits & kArmyBitSpecial) == 0 || data.m_specialGauge < 100.0f) return;
+    if (control.m_specialCmd != 0 && IsArmyCmdRunning(data.cmdPool, control.m_specialCmd)) return;
+    static constexpr uint32_t kLevels[3] = {"cmd_player_sp_lv1"_h, "cmd_player_sp_lv2"_h, "cmd_player_sp_lv3"_h};
+    const uint32_t level = std::clamp<uint32_t>(GetArmyTacticsResearchLevel(), 1u, 3u);
+    ARMY_CMD_CREATE_INFO info;
+    info.cmdId = kLevels[level - 1];
+    info.source.kind = kArmyActorSoldier;
+    info.source.handle = data.groups[0].leaderSoldier;
+    info.target = info.source;
+    uint32_t handle = 0;
+    // A command the pool refuses leaves the gauge full for the next press.
+    if (CreateArmyCmd(data, &handle, info, 0) == 0) return;
+    control.m_specialCmd = handle;
+    control.m_specialTime = GetArmyBattleGlobalParam().playerSpActionTime;
+    control.m_specialJustUsed = 1;
+    data.m_specialGauge = 0.0f;
+    PlayArmySound("voice_special_command"_h);
+}
+
+void StepMovement(CArmyBattleData& data, float dt, const ArmyPlayerInput& input, bool stickPushed, bool held) {
+    ArmyPlayerControl& control = data.player;
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    control.velocity = varo::TVector3();
+    if (held || !stickPushed || control.m_skillMode != kArmySkillModeOff) {
+        control.moveState = kArmyMoveStand;
+        return;
+    }
+    // The stick relative to the camera's horizontal heading.
+    const float s = std::sin(input.cameraYaw);
+    const float c = std::cos(input.cameraYaw);
+    const float dirX = input.stickX * c + input.stickY * s;
+    const float dirZ = -input.stickX * s + input.stickY * c;
+    const float wanted = std::atan2(dirX, dirZ);
+    const float limit = dt * kArmyPlayerTurnRate;
+    const float delta = std::clamp(varo::WrapAnglePi(wanted - control.heading), -limit, limit);
+    control.heading = varo::WrapAnglePi(control.heading + delta);
+    float speed = control.m_moveSpeed;
+    if (control.m_dash != 0) speed *= tuning.speedUpFactor;
+    control.velocity = varo::TVector3(std::sin(control.heading) * speed * dt, 0.0f, std::cos(control.heading) * speed * dt);
+    control.moveState = speed > tuning.RUN_ACT_SPEED ? kArmyMoveRun : kArmyMoveWalk;
+}
+
+}  // namespace army_player_cmd_detail
+
+using namespace army_player_cmd_detail;
+
+bool CanPayMilitaryForce(const CArmyBattleData& data, float cost) {
+    return !(cost > 0.0f) || cost <= data.m_militaryForce;
+}
+
+void AddMilitaryForce(CArmyBattleData& data, float amount) {
+    if (!(amount > 0.0f)) return;
+    data.m_militaryForce = std::min(data.m_militaryForce + amount, data.m_militaryForceCap);
+}
+
+void SubMilitaryForce(CArmyBattleData& data, float amount) {
+    if (!(amount > 0.0f)) return;
+    data.m_militaryForce = std::max(data.m_militaryForce - amount, 0.0f);
+}
+
+void DrainGauge(CArmyBattleData& data, float amount) {
+    if (!(amount > 0.0f)) return;
+    float reduction = 0.0f;
+    if (data.m_briefingGauge != 0) reduction += GetArmyBattleGlobalParam().briefingHeal;
+    reduction = std::clamp(reduction, 0.0f, 100.0f);
+    data.m_commandGauge = std::max(data.m_commandGauge - (100.0f - reduction) * amount * 0.01f, 0.0f);
+}
+
+bool IsHealingState(const CArmyBattleData& data) { return data.player.m_actionState == kActionHeal; }
+
+void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInput& input, ARMY_PLAYER_CMD& out) {
+    out = ARMY_PLAYER_CMD{};
+    MapObject* player = ResolveArmyPlayerObject(data);
+    if (player == nullptr) return;
+    ArmyPlayerControl& control = data.player;
+    if (control.m_actionState == 0) control.heading = player->GetYaw();
+    if (data.m_commandEnabled == 0) {
+        ClearPlayerControl(data, *player);
+        return;
+    }
+    for (uint32_t i = 0; i < 5; ++i) {
+        if (data.m_features[i] == 0) data.m_features[i] = GetGlobalBitFlag(&kFeatureFlagIds[i]) ? 1 : 0;
+    }
+    if (data.m_features[kArmyFeatureSkill] != 0) StepSkillMode(data, dt, input);
+
+    const bool stickPushed = input.stickX * input.stickX + input.stickY * input.stickY > kArmyStickDeadZone2;
+    const bool left = (input.bits & kArmyBitTurnLeft) != 0;
+    const bool right = (input.bits & kArmyBitTurnRight) != 0;
+    const bool turning = left != right;
+    if (dt > 0.0f && (stickPushed || turning)) {
+        control.m_moveHold = std::min(control.m_moveHold + dt, 2.0f);
+        const float h = control.m_moveHold;
+        control.m_moveSpeed += h * (1.0f + h) / 6.0f * (control.groupMaxSpeed - control.m_moveSpeed);
+    } else if (!stickPushed && !turning) {
+        control.m_moveHold = 0.0f;
+        control.m_moveSpeed = 0.0f;
+    }
+    control.m_turnInput = turning ? control.groupTurnSpeed * dt * 60.0f * (left ? 1.0f : -1.0f) : 0.0f;
+
+    if (data.m_features[kArmyFeatureGauge] != 0) {
+        StepDashAndTension(data, dt, input.bits);
+    } else {
+        control.m_dash = 0;
+        control.m_tension = 0;
+    }
+    if (data.m_features[kArmyFeatureSpecial] != 0) StepSpecialCommand(data, input.bits);
+
+    bool held = false;
+    if (control.m_specialCmd != 0 && IsArmyCmdRunning(data.cmdPool, control.m_specialCmd) && control.m_specialTime > 0.0f) {
+        held = true;
+        control.m_specialTime = std::max(control.m_specialTime - dt, 0.0f);
+    }
+    StepMovement(data, dt, input, stickPushed, held);
+    control.m_actionState = kActionBasic;
+
+    out.bytes[0] = control.moveState != kArmyMoveStand ? 1 : 0;
+    out.bytes[1] = turning ? 1 : 0;
+    out.bytes[2] = 0;
+    out.bytes[3] = data.groups[0].memberCount >= 2 ? control.groupFormation : 0;
+}
+
+void StepPlayerCommand(CArmyBattleData& data, float dt, ARMY_PLAYER_CMD& out) {
+    ArmyPlayerInput input;
+    if (const varo::CInputCtrl* ctrl = varo::GetInputCtrlList().Find(kArmyBattleCtrl)) {
+        if (ctrl->IsActive()) {
+            input.bits = ctrl->GetCurrentActions();
+            input.toggleSkillMode = ctrl->IsActionOn("CMD_ARMY_BTL_TOGGLE_SKILL_MODE_DOWN"_h) ? 1 : 0;
+        }
+    }
+    GetPlayerInputState().GetMoveVector(false, input.stickX, input.stickY);
+    if (varo::CCamera* camera = varo::GetCurrentCamera()) {
+        const varo::TVector3 eye = camera->GetEye();
+        const varo::TVector3 ref = camera->GetRef();
+        const float dx = ref.x - eye.x;
+        const float dz = ref.z - eye.z;
+        if (dx * dx + dz * dz > 0.0f) input.cameraYaw = std::atan2(dx, dz);
+    }
+    StepPlayerCommandWith(data, dt, input, out);
+}
+
+}  // namespace vesk

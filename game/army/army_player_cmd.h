@@ -1,0 +1,115 @@
+// The player's command step of an army battle: once a frame it reads the army control's action
+// bits and the stick, keeps the advance gauge and the special gauge, runs the skill mode, the
+// dash and the tension, calls the special command, moves the player's character and hands the AI
+// the frame's player command. Main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+#include "game/army/army_ai_jobs.h"
+
+namespace vesk {
+
+struct CArmyBattleData;
+
+// The bits of the army control's state word the step reads.
+inline constexpr uint64_t kArmyBitSkillHeld = 1ull << 0;
+inline constexpr uint64_t kArmyBitSkillPressed = 1ull << 1;
+inline constexpr uint64_t kArmyBitSkillSlot3 = 1ull << 2;  // bits 2..5: the player slots 3, 2, 1, 0
+inline constexpr uint64_t kArmyBitDashOn = 1ull << 6;
+inline constexpr uint64_t kArmyBitDashOff = 1ull << 7;
+inline constexpr uint64_t kArmyBitTensionOn = 1ull << 8;
+inline constexpr uint64_t kArmyBitTensionOff = 1ull << 9;
+inline constexpr uint64_t kArmyBitSpecial = 1ull << 10;
+inline constexpr uint64_t kArmyBitSupportOn = 1ull << 12;
+inline constexpr uint64_t kArmyBitSupportOff = 1ull << 13;
+inline constexpr uint64_t kArmyBitTurnLeft = 1ull << 14;
+inline constexpr uint64_t kArmyBitTurnRight = 1ull << 15;
+
+// The feature switches, in the order of CArmyBattleData::m_features.
+enum ArmyFeature : uint8_t {
+    kArmyFeatureSkill = 0,
+    kArmyFeatureGauge = 1,  // the advance gauge: dash, tension and the refill
+    kArmyFeatureSpecial = 2,
+    kArmyFeatureRebuild = 3,
+    kArmyFeatureComeBack = 4,
+};
+
+// Skill mode states.
+inline constexpr uint8_t kArmySkillModeOff = 0;
+inline constexpr uint8_t kArmySkillModeOpening = 1;
+inline constexpr uint8_t kArmySkillModeOpen = 2;
+
+// The player's movement states handed to the army characters.
+inline constexpr uint8_t kArmyMoveStand = 0;
+inline constexpr uint8_t kArmyMoveWalk = 1;
+inline constexpr uint8_t kArmyMoveRun = 2;
+
+// What the step reads of one frame.
+struct ArmyPlayerInput {
+    uint64_t bits = 0;  // the army control's state word
+    uint8_t toggleSkillMode = 0;  // "CMD_ARMY_BTL_TOGGLE_SKILL_MODE_DOWN"
+    float stickX = 0.0f;  // the left stick; +y pushes forward
+    float stickY = 0.0f;
+    // The camera's horizontal heading (radians, 0 along +z); without a camera the stick is taken
+    // along the world's axes.
+    float cameraYaw = 0.0f;
+};
+
+// The player control block of the data block.
+struct ArmyPlayerControl {
+    uint32_t m_selectedSkillUnit = 0;
+    uint32_t m_skillTarget = 0;
+    uint32_t m_cursorEffect = 0;
+    float m_turnInput = 0.0f;
+    float m_moveHold = 0.0f;  // seconds, at most 2
+    float m_moveSpeed = 0.0f;
+    uint32_t m_actionState = 0;  // a name hash; 0 before the first step
+    float m_actionRecast = 0.0f;
+    float m_actionKeep = 0.0f;
+    uint32_t m_specialCmd = 0;
+    float m_specialTime = 0.0f;
+    uint8_t m_skillMode = kArmySkillModeOff;
+    uint8_t m_skillToggle = 0;  // the mode was opened with the toggle action
+    uint8_t m_dash = 0;
+    uint8_t m_tension = 0;
+    uint8_t m_cmdIssued = 0;
+    uint8_t m_specialJustUsed = 0;
+    uint8_t skillTimeOn = 0;  // the slow motion of the skill mode is faded in
+    float m_cursorYaw = 0.0f;
+    // The player's group as its set-up gives it: top speed, turn speed (radians a 1/60 s
+    // frame) and formation byte.
+    float groupMaxSpeed = 0.0f;
+    float groupTurnSpeed = 0.0f;
+    uint8_t groupFormation = 0;
+    // The movement of the frame for the army characters: heading, velocity (dt x direction x
+    // speed) and the move state.
+    float heading = 0.0f;
+    varo::TVector3 velocity;
+    uint8_t moveState = kArmyMoveStand;
+    // Rejected skill buttons (the "sy0003" sound) so far.
+    uint32_t skillRejects = 0;
+};
+
+// The heading turn limit: 600 degrees a second.
+inline constexpr float kArmyPlayerTurnRate = 10.471975f;
+
+// True when the cost is 0 or below or not above the military force.
+bool CanPayMilitaryForce(const CArmyBattleData& data, float cost);
+// The force raised, not above its cap; lowered, not below 0.
+void AddMilitaryForce(CArmyBattleData& data, float amount);
+void SubMilitaryForce(CArmyBattleData& data, float amount);
+// The advance gauge lowered by (100 - reduction)% of the amount, not below 0; the reduction is
+// the briefing's gauge bonus when that option was taken, within 0..100.
+void DrainGauge(CArmyBattleData& data, float amount);
+// The player heals through the military force.
+bool IsHealingState(const CArmyBattleData& data);
+
+// The step with the frame's input given (the program's step reads it from the army control and
+// the field's stick).
+void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInput& input, ARMY_PLAYER_CMD& out);
+// The frame's step: the input read, then StepPlayerCommandWith.
+void StepPlayerCommand(CArmyBattleData& data, float dt, ARMY_PLAYER_CMD& out);
+
+}  // namespace vesk

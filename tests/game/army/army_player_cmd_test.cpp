@@ -1,0 +1,203 @@
+// The player's command step of an army battle with the frame's input given: the skill mode's
+// states, the move ramp and the turn limit, the advance gauge's dash, tension, drain and refill,
+// the special command, the military force's bounds and the frame's player command.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_global_param.h"
+#include "game/army/army_player_cmd.h"
+#include "game/world/map_object_manager.h"
+#include "tests/game/field/field_world_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+constexpr float kPlayerCmdDt = 1.0f / 60.0f;
+
+class ArmyPlayerCmdTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        FieldWorldFixture::SetUp();
+        ASSERT_TRUE(CreateArmyBattleData());
+        data = GetArmyBattleManager().m_pData;
+        // The player's chain: group slot 0, its leader soldier, the army character, the object.
+        const uint32_t soldier = ArmySlotHandle::Make(2, 4).value;
+        const uint32_t chara = ArmySlotHandle::Make(3, 6).value;
+        data->unitTable.soldiers[4].handle = soldier;
+        data->unitTable.soldiers[4].chara = chara;
+        data->charas[6].handle = chara;
+        data->charas[6].objHandle = player;
+        data->groups[0].handle = ArmySlotHandle::Make(1, 0).value;
+        data->groups[0].leaderSoldier = soldier;
+        data->m_commandEnabled = 1;
+        for (uint8_t& feature : data->m_features) feature = 1;
+        data->player.groupMaxSpeed = 6.0f;
+        data->player.groupTurnSpeed = 0.05f;
+    }
+    void TearDown() override {
+        ReleaseArmyBattleData();
+        FieldWorldFixture::TearDown();
+    }
+    ARMY_PLAYER_CMD Step(const ArmyPlayerInput& input, float dt = kPlayerCmdDt) {
+        ARMY_PLAYER_CMD out;
+        StepPlayerCommandWith(*data, dt, input, out);
+        return out;
+    }
+    CArmyBattleData* data = nullptr;
+};
+
+// Bit 1 opens the hold form; a still frame finishes the opening; letting bit 0 go closes it. The
+// toggle form stays open without bit 0 until the toggle comes again. A skill button on a unit that
+// is down plays the refusal and keeps the mode open.
+TEST_F(ArmyPlayerCmdTest, TheSkillModeOpensOnAStillFrameAndClosesByItsForm) {
+    ArmyPlayerInput press;
+    press.bits = kArmyBitSkillPressed | kArmyBitSkillHeld;
+    Step(press);
+    EXPECT_EQ(data->player.m_skillMode, kArmySkillModeOpening);
+    ArmyPlayerInput held;
+    held.bits = kArmyBitSkillHeld;
+    Step(held);
+    EXPECT_EQ(data->player.m_skillMode, kArmySkillModeOpening);  // only a frame time of 0 opens it
+    Step(held, 0.0f);
+    EXPECT_EQ(data->player.m_skillMode, kArmySkillModeOpen);
+    data->unitTable.units[2].handle = ArmySlotHandle::Make(1, 2).value;
+    data->unitTable.units[2].dead = 1;
+    data->m_playerUnit[0] = data->unitTable.units[2].handle;
+    ArmyPlayerInput slot0 = held;
+    slot0.bits |= kArmyBitSkillSlot3 << 3;
+    Step(slot0);
+    EXPECT_EQ(data->player.skillRejects, 1u);
+    EXPECT_EQ(data->player.m_skillMode, kArmySkillModeOpen);
+    Step(ArmyPlayerInput{});
+    EXPECT_EQ(data->player.m_skillMode, kArmySkillModeOff);
+
+    ArmyPlayerInput toggle;
+    toggle.toggleSkillMode = 1;
+    Step(toggle);
+    Step(ArmyPlayerInput{}, 0.0f);
+    Step(ArmyPlayerInput{});
+    EXPECT_EQ(data->player.m_skillMode, kArmySkillModeOpen);
+    Step(toggle);
+    EXPECT_EQ(data->player.m_skillMode, kArmySkillModeOff);
+
+    // Without the skill feature nothing opens; without the command switch everything is cleared.
+    data->m_features[kArmyFeatureSkill] = 0;
+    Step(press);
+    EXPECT_EQ(data->player.m_skillMode, kArmySkillModeOff);
+    data->m_features[kArmyFeatureSkill] = 1;
+    Step(press);
+    data->m_commandEnabled = 0;
+    EXPECT_EQ(Step(press).bytes[0], 0);
+    EXPECT_EQ(data->player.m_skillMode, kArmySkillModeOff);
+}
+
+// The ramp follows h(1 + h)/6 of the gap to the group's top speed, h at most 2 s, and returns to
+// 0 on release; the heading turns towards the stick by at most 600 degrees a second.
+TEST_F(ArmyPlayerCmdTest, TheMoveRampsUpAndTheHeadingTurnsWithinItsLimit) {
+    ArmyPlayerInput back;
+    back.stickY = -1.0f;  // straight behind the camera's view
+    ARMY_PLAYER_CMD out = Step(back);
+    const float h = kPlayerCmdDt;
+    EXPECT_FLOAT_EQ(data->player.m_moveSpeed, h * (1.0f + h) / 6.0f * 6.0f);
+    EXPECT_NEAR(std::fabs(data->player.heading), kPlayerCmdDt * kArmyPlayerTurnRate, 1e-5f);
+    EXPECT_EQ(out.bytes[0], 1);
+    for (int i = 0; i < 200; ++i) Step(back);
+    EXPECT_FLOAT_EQ(data->player.m_moveHold, 2.0f);
+    EXPECT_NEAR(std::fabs(data->player.heading), 3.14159265f, 1e-4f);
+    EXPECT_EQ(data->player.moveState, kArmyMoveRun);
+    out = Step(ArmyPlayerInput{});
+    EXPECT_EQ(data->player.m_moveSpeed, 0.0f);
+    EXPECT_EQ(data->player.moveState, kArmyMoveStand);
+    EXPECT_EQ(out.bytes[0], 0);
+    // Exactly one turn bit turns the group; both cancel.
+    ArmyPlayerInput turn;
+    turn.bits = kArmyBitTurnLeft;
+    out = Step(turn);
+    EXPECT_FLOAT_EQ(data->player.m_turnInput, 0.05f);
+    EXPECT_EQ(out.bytes[1], 1);
+    turn.bits = kArmyBitTurnLeft | kArmyBitTurnRight;
+    EXPECT_EQ(Step(turn).bytes[1], 0);
+}
+
+// The dash drains its rate per second, reduced by the briefing's gauge option; an empty gauge ends
+// it; with neither dash nor tension the gauge refills, never above its maximum, and not at all
+// while the advance gauge feature is closed.
+TEST_F(ArmyPlayerCmdTest, TheAdvanceGaugeDrainsWhileDashingAndRefillsOnlyWhenOpen) {
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    data->m_commandGauge = 50.0f;
+    data->m_commandGaugeMax = 100.0f;
+    ArmyPlayerInput dash;
+    dash.bits = kArmyBitDashOn;
+    Step(dash, 1.0f);
+    EXPECT_EQ(data->player.m_dash, 1);
+    EXPECT_FLOAT_EQ(data->m_commandGauge, 50.0f - tuning.speedUpGaugeUseVal);
+    data->m_briefingGauge = 1;  // the briefing's gauge option lowers the drain
+    const float before = data->m_commandGauge;
+    Step(ArmyPlayerInput{}, 1.0f);
+    EXPECT_FLOAT_EQ(data->m_commandGauge,
+                    before - (100.0f - std::min(tuning.briefingHeal, 100.0f)) * tuning.speedUpGaugeUseVal * 0.01f);
+    data->m_briefingGauge = 0;
+    data->m_commandGauge = 0.01f;
+    Step(ArmyPlayerInput{}, 1.0f);
+    EXPECT_EQ(data->player.m_dash, 0);  // the gauge ran dry
+    data->m_commandGauge = 99.99f;
+    Step(ArmyPlayerInput{}, 1.0f);
+    EXPECT_FLOAT_EQ(data->m_commandGauge, 100.0f);
+    data->m_features[kArmyFeatureGauge] = 0;
+    data->m_commandGauge = 10.0f;
+    Step(dash, 1.0f);
+    EXPECT_EQ(data->player.m_dash, 0);
+    EXPECT_FLOAT_EQ(data->m_commandGauge, 10.0f);
+}
+
+// The special command needs the special gauge at 100; a command the pool cannot make (no
+// command table here) leaves the gauge full.
+TEST_F(ArmyPlayerCmdTest, TheSpecialCommandNeedsAFullGaugeAndAMadeCommand) {
+    ArmyPlayerInput special;
+    special.bits = kArmyBitSpecial;
+    data->m_specialGauge = 99.0f;
+    Step(special);
+    EXPECT_EQ(data->player.m_specialCmd, 0u);
+    data->m_specialGauge = 100.0f;
+    Step(special);
+    EXPECT_EQ(data->player.m_specialCmd, 0u);
+    EXPECT_EQ(data->m_specialGauge, 100.0f);
+}
+
+// The force never goes above its cap or below 0; costs of 0 or below are always paid, and a
+// NaN amount changes nothing.
+TEST_F(ArmyPlayerCmdTest, TheMilitaryForceKeepsWithinItsBounds) {
+    data->m_militaryForceCap = 100.0f;
+    data->m_militaryForce = 90.0f;
+    AddMilitaryForce(*data, 50.0f);
+    EXPECT_EQ(data->m_militaryForce, 100.0f);
+    SubMilitaryForce(*data, 150.0f);
+    EXPECT_EQ(data->m_militaryForce, 0.0f);
+    AddMilitaryForce(*data, std::nanf(""));
+    SubMilitaryForce(*data, std::nanf(""));
+    EXPECT_EQ(data->m_militaryForce, 0.0f);
+    EXPECT_TRUE(CanPayMilitaryForce(*data, 0.0f));
+    EXPECT_FALSE(CanPayMilitaryForce(*data, 1.0f));
+    data->m_militaryForce = 1.0f;
+    EXPECT_TRUE(CanPayMilitaryForce(*data, 1.0f));
+    EXPECT_FALSE(IsHealingState(*data));
+}
+
+// The frame's command names the group's formation only for a group of two units or more.
+TEST_F(ArmyPlayerCmdTest, TheFormationIsHandedOnlyForAGroupOfTwo) {
+    data->player.groupFormation = 3;
+    data->groups[0].memberCount = 1;
+    EXPECT_EQ(Step(ArmyPlayerInput{}).bytes[3], 0);
+    data->groups[0].memberCount = 2;
+    EXPECT_EQ(Step(ArmyPlayerInput{}).bytes[3], 3);
+    data->groups[0].handle = 0;  // no player: nothing
+    EXPECT_EQ(Step(ArmyPlayerInput{}).bytes[3], 0);
+}
+
+}  // namespace
+}  // namespace vesk
