@@ -92,7 +92,6 @@ struct ARMY_BTL_UNIT {
     float yaw = 0.0f;
     uint8_t soldierCount = 0;  // soldiers it was made with; 0 gives it no soldier steps
     ARMY_CMD_ACTOR_REF target;  // what it fights; cleared when the target is gone
-    float targetTimers[2] = {};
     uint8_t engaged = 0;
     uint32_t partIndex = 8;  // the body part of a soldier target it aims at (8: the whole one)
     uint8_t livePass = 0;  // soldiers that resolved in the last pass
