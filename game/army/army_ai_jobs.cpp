@@ -12,6 +12,7 @@
 #include "game/army/army_cmd_objs.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_unit_services.h"
 #include "game/data/army_ai_data.h"
 #include "game/data/game_data_root.h"
 #include "game/world/game_world.h"
@@ -63,7 +64,7 @@ bool ArmyAiTargetPlace(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref, var
 void TakeArmyAiSnapshot(CArmyBattleData& data, ArmyAiSnapshot& snapshot) {
     for (uint32_t i = 0; i < kArmyUnitSlots; ++i) {
         const ARMY_BTL_UNIT& unit = data.unitTable.units[i];
-        snapshot.units[i] = ArmyAiUnitView{unit.handle, unit.dead, unit.position};
+        snapshot.units[i] = ArmyAiUnitView{unit.handle, unit.dead, unit.position, unit.sideFlags};
     }
     for (uint32_t i = 0; i < kArmyGroupSlots; ++i) {
         ArmyAiGroupView& view = snapshot.groups[i];
@@ -105,9 +106,27 @@ bool IsArmyAiTargetStanding(CArmyBattleData& data, const ArmyAiSnapshot& snapsho
 
 void ClearArmyUnitTarget(ARMY_BTL_UNIT& unit) {
     unit.target = ARMY_CMD_ACTOR_REF{};
+    unit.targetIsWall = 0;
     unit.partIndex = 8;
-    unit.targetTimers[0] = unit.targetTimers[1] = 0.0f;
+    unit.targetChangeTimer = unit.targetResetTimer = unit.sneakTimer = 0.0f;
     unit.engaged = 0;
+}
+
+// A unit that fights any enemy takes the first standing unit of the other side, in slot order,
+// and is at once in contact with it.
+void TakeFirstOpposingArmyUnit(CArmyBattleData& data, const ArmyAiSnapshot& snapshot, ARMY_BTL_UNIT& unit) {
+    const uint32_t opposing = OppositeArmySideFlags(static_cast<uint8_t>(unit.sideFlags));
+    for (const ArmyAiUnitView& view : snapshot.units) {
+        if (view.handle == 0 || view.dead != 0 || (view.sideFlags & opposing) == 0) continue;
+        unit.target.handle = view.handle;
+        unit.target.objHandle = 0;
+        unit.target.kind = kArmyActorUnit;
+        unit.engaged = 1;
+        for (uint32_t soldierHandle : unit.soldiers) {
+            if (ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, soldierHandle)) soldier->contact = 1;
+        }
+        return;
+    }
 }
 
 // The soldier's own part of its pass: a special figure's chosen command that finished or waited
@@ -170,6 +189,9 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
         if (unit == nullptr || unit->dead != 0) continue;
         if (unit->target.handle != 0 && !IsArmyAiTargetStanding(data, block.snapshot, unit->target))
             ClearArmyUnitTarget(*unit);
+        unit->targetTimerExpired = unit->targetChangeTimer <= 0.0f ? 1 : 0;
+        if (unit->targetAnyEnemy != 0 && unit->targetChangeTimer <= 0.0f)
+            TakeFirstOpposingArmyUnit(data, block.snapshot, *unit);
         bool allInPlace = true;
         uint8_t live = unit->soldierCount;
         if (unit->soldierCount != 0) {

@@ -39,6 +39,7 @@ struct ArmyAiUnitView {
     uint32_t handle = 0;
     uint8_t dead = 0;
     varo::TVector3 position;
+    uint32_t sideFlags = 0;
 };
 struct ArmyAiSnapshot {
     ArmyAiGroupView groups[kArmyGroupSlots];

@@ -59,6 +59,12 @@ struct ARMY_BTL_GROUP {
     uint32_t aiPattern = 0;  // the action pattern of its special figures (army AI table); 0 none
     uint8_t unitRequest[3] = {};  // the requests A, B and C its units raised
     ARMY_CMD_ACTOR_REF target;
+    uint8_t targetSource = 0;  // 0 its own choice, 1 an order to follow, 2 a rush
+    uint8_t tacticStandStill = 0;  // the tactic chosen this pass holds the group where it stands
+    // Obstacles the moving sensor met this frame, and the steering around one.
+    uint8_t blocked = 0;
+    uint8_t avoiding = 0;
+    float obstacleNormal[2] = {};  // x and z
     uint8_t formation = 0;
     uint8_t prevFormation = 0;  // the formation of the previous pass
     uint8_t tensionUp = 0;

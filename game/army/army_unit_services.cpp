@@ -24,6 +24,7 @@ void ChangeArmyGroupSide(CArmyBattleData& data, ARMY_BTL_GROUP& group, uint8_t f
         if (unit == nullptr || unit->dead != 0) continue;
         unit->sideFlags = flags;
         unit->target = ARMY_CMD_ACTOR_REF{};
+        unit->targetIsWall = 0;
         unit->engaged = 0;
         for (uint32_t soldierHandle : unit->soldiers) {
             ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, soldierHandle);

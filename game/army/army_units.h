@@ -92,7 +92,6 @@ struct ARMY_BTL_UNIT {
     float yaw = 0.0f;
     uint8_t soldierCount = 0;  // soldiers it was made with; 0 gives it no soldier steps
     ARMY_CMD_ACTOR_REF target;  // what it fights; cleared when the target is gone
-    float targetTimers[2] = {};
     uint8_t engaged = 0;
     uint32_t partIndex = 8;  // the body part of a soldier target it aims at (8: the whole one)
     uint8_t livePass = 0;  // soldiers that resolved in the last pass
@@ -101,6 +100,16 @@ struct ARMY_BTL_UNIT {
     uint8_t passRequests[3] = {};  // cleared after every pass
     // Set by the area sensors during the frame; cleared once the AI has read them.
     uint8_t areaContact[4] = {};
+    // Target upkeep written by the engagement sensor: a new target may be taken once the change
+    // timer ran out (or the expired byte is set); the reset timer is refreshed while the sensor
+    // touches anything; the sneak timer is the sneak-attack check's own countdown.
+    float targetChangeTimer = 0.0f;
+    float targetResetTimer = 0.0f;
+    float sneakTimer = 0.0f;
+    uint8_t targetTimerExpired = 0;
+    uint8_t targetAnyEnemy = 0;  // the unit fights whatever enemy comes; the sensor picks none
+    uint8_t targetIsWall = 0;  // the target is a wall gimmick
+    uint8_t areaIndex = 0;  // which of the player's four command areas is this unit's (0-3)
 };
 // Unit flag bit 3: the unit keeps its engagement while its leader runs or starts a command.
 inline constexpr uint32_t kArmyUnitKeepsEngagement = 0x8;
@@ -127,7 +136,10 @@ struct ARMY_BTL_SOLDIER {
     uint32_t runningCmd = 0;  // the command it runs (a command pool handle)
     uint8_t inSlot = 0;  // it stands in its formation slot
     uint8_t contact = 0;  // cleared after a pass with its attack check
+    uint8_t cmdContact = 0;  // its attack sensor touched something while it ran a command at fixed speed
     uint8_t secondaryTrigger = 0;
+    uint8_t fixedSpeedMove = 0;  // it moves at its fixed speed
+    uint8_t independent = 0;  // it acts alone, not as part of its unit's body
 };
 
 // The units' and soldiers' tables of the data block, with their generation counters.

@@ -174,6 +174,43 @@ TEST_F(ArmyAiTest, APassStepsTheGroupsUnitsAndSoldiers) {
     EXPECT_EQ(data->ai.enabled, 0);
 }
 
+TEST_F(ArmyAiTest, AUnitThatFightsAnyEnemyTakesTheFirstStandingOpposingUnit) {
+    const uint32_t handle = AddArmyGroup(*data, 0x41, TVector3(), 0.0f);
+    ARMY_BTL_GROUP& group = *ResolveArmyGroup(*data, handle);
+    group.kind = 1;
+    auto addUnit = [&](uint32_t slot, uint32_t side) -> ARMY_BTL_UNIT& {
+        ARMY_BTL_UNIT& unit = data->unitTable.units[slot];
+        unit.handle = ArmySlotHandle::Make(1, slot).value;
+        unit.sideFlags = side;
+        return unit;
+    };
+    ARMY_BTL_UNIT& unit = addUnit(5, 0x02);
+    unit.group = handle;
+    unit.soldierCount = 1;
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[50];
+    soldier.handle = ArmySlotHandle::Make(1, 50).value;
+    soldier.unit = unit.handle;
+    unit.soldiers[0] = soldier.handle;
+    group.members[0] = unit.handle;
+    addUnit(1, 0x02);                 // its own side
+    addUnit(2, 0x04).dead = 1;        // down
+    ARMY_BTL_UNIT& first = addUnit(7, 0x04);
+    addUnit(9, 0x04);
+
+    // While its change timer runs it waits; then the first standing enemy in slot order.
+    unit.targetAnyEnemy = 1;
+    unit.targetChangeTimer = 1.0f;
+    UpdateArmyBattle(*data, kDt);
+    EXPECT_EQ(unit.target.kind, kArmyActorNone);
+    EXPECT_EQ(unit.targetTimerExpired, 0);
+    unit.targetChangeTimer = 0.0f;
+    UpdateArmyBattle(*data, kDt);
+    EXPECT_EQ(unit.targetTimerExpired, 1);
+    EXPECT_EQ(unit.target.kind, kArmyActorUnit);
+    EXPECT_EQ(unit.target.handle, first.handle);
+    EXPECT_EQ(soldier.contact, 1);
+}
+
 TEST_F(ArmyAiTest, AGroupFollowsItsRouteThroughTheBattleFrame) {
     AddRoute(false);
     ASSERT_NE(AddArmyGroup(*data, "g1"_h, TVector3(), 0.0f), 0u);

@@ -1,0 +1,195 @@
+#include "game/army/army_sensors.h"
+
+#include <cmath>
+
+#include "engine/foundation/math.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_cmds.h"
+#include "game/army/army_global_param.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_units.h"
+
+namespace vesk {
+namespace {
+
+bool IsArmyMeleeUnitType(uint8_t type) {
+    return type == kArmyUnitSword || type == kArmyUnitSpear || type == kArmyUnitHammer || type == kArmyUnitShield;
+}
+
+bool IsArmyRangedUnitType(uint8_t type) {
+    return type == kArmyUnitArcher || type == kArmyUnitRifle || type == kArmyUnitWand;
+}
+
+ARMY_BTL_UNIT* ResolveStandingArmyUnit(CArmyBattleData& data, uint32_t handle) {
+    ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, handle);
+    return unit != nullptr && unit->dead == 0 ? unit : nullptr;
+}
+
+// The soldier of `handle` while it and its unit stand; null otherwise.
+ARMY_BTL_SOLDIER* ResolveStandingArmySoldier(CArmyBattleData& data, uint32_t handle) {
+    ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, handle);
+    if (soldier == nullptr || ResolveStandingArmyUnit(data, soldier->unit) == nullptr) return nullptr;
+    return soldier;
+}
+
+bool IsArmySoldierSpecial(CArmyBattleData& data, const ARMY_BTL_SOLDIER& soldier) {
+    const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, soldier.unit);
+    const ARMY_BTL_GROUP* group = unit != nullptr ? ResolveArmyGroup(data, unit->group) : nullptr;
+    return group != nullptr && (group->side & kArmyGroupSpecial) != 0;
+}
+
+// Where a target or candidate stands: a unit at its AI position, anything else at its field
+// object's.
+bool FindArmySensorActorPlace(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref, varo::TVector3* position) {
+    if (ref.kind == kArmyActorUnit) {
+        const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, ref.handle);
+        if (unit == nullptr) return false;
+        *position = unit->position;
+        return true;
+    }
+    return GetArmyActorPlace(data, ref, position, nullptr);
+}
+
+bool IsArmySensorTargetStanding(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref) {
+    switch (ref.kind) {
+        case kArmyActorUnit:
+            return ResolveStandingArmyUnit(data, ref.handle) != nullptr;
+        case kArmyActorSoldier:
+            return ResolveStandingArmySoldier(data, ref.handle) != nullptr;
+        case kArmyActorGimmick:
+            return ref.handle != 0;  // the gimmick table keeps its own destroyed state
+        default:
+            return false;
+    }
+}
+
+float ArmyBearingOffFacing(const ARMY_BTL_UNIT& unit, const varo::TVector3& to) {
+    const float bearing = std::atan2(to.x - unit.position.x, to.z - unit.position.z);
+    return std::fabs(varo::WrapAnglePi(bearing - unit.yaw));
+}
+
+float ArmySquaredDistance(const varo::TVector3& a, const varo::TVector3& b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    const float dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+}  // namespace
+
+void PickArmyUnitTarget(CArmyBattleData& data, ARMY_BTL_UNIT& unit, uint32_t candidateHandle, uint8_t candidateKind,
+                        bool isPart, uint32_t partIndex) {
+    if (unit.dead != 0 || unit.targetAnyEnemy != 0) return;
+    const ARMY_BTL_GROUP* group = ResolveArmyGroup(data, unit.group);
+    if (group != nullptr && group->avoiding != 0) return;
+
+    // The candidate as the unit would take it. Gimmick records are not kept by the army tables,
+    // so a gimmick never resolves here.
+    if (candidateKind != kArmyActorSoldier) return;
+    ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, candidateHandle);
+    if (soldier == nullptr) return;
+    ARMY_CMD_ACTOR_REF candidate{candidateHandle, 0, kArmyActorSoldier, 8};
+    varo::TVector3 place;
+    if (!IsArmySoldierSpecial(data, *soldier) && soldier->independent == 0) {
+        const ARMY_BTL_UNIT* owner = ResolveArmyUnit(data, soldier->unit);
+        if (owner == nullptr) return;
+        candidate = ARMY_CMD_ACTOR_REF{owner->handle, 0, kArmyActorUnit, 8};
+        place = owner->position;
+    } else if (!GetArmyActorPlace(data, candidate, &place, nullptr)) {
+        return;
+    }
+
+    const CArmyBattleGlobalParam& params = GetArmyBattleGlobalParam();
+    unit.targetResetTimer = params.targetResetInterval;
+
+    if (group != nullptr && group->targetSource == 1) {
+        if (group->target.kind != kArmyActorSoldier || group->target.handle != candidateHandle) return;
+    }
+
+    // A standing wall target gives way to a soldier at once; any other standing target only to a
+    // better one.
+    varo::TVector3 current;
+    if (IsArmySensorTargetStanding(data, unit.target) && unit.targetIsWall == 0 &&
+        FindArmySensorActorPlace(data, unit.target, &current)) {
+        bool better = false;
+        if (IsArmyMeleeUnitType(unit.type)) {
+            better = ArmyBearingOffFacing(unit, place) < ArmyBearingOffFacing(unit, current);
+        } else if (IsArmyRangedUnitType(unit.type)) {
+            better = ArmySquaredDistance(unit.position, place) < ArmySquaredDistance(unit.position, current);
+        }
+        if (!better) return;
+    }
+
+    unit.sneakTimer = params.sneakCheckInterval + unit.targetChangeTimer;
+    const uint32_t keptPart = unit.target.part;
+    unit.target = candidate;
+    unit.target.part = isPart && partIndex < 8 ? partIndex : keptPart;
+    unit.targetIsWall = 0;
+    unit.targetChangeTimer = params.targetChangeInterval;
+}
+
+void OnArmyUnitSensorContact(CArmyBattleData& data, ArmyContactEntry& own, const ArmyContactEntry& other) {
+    if (data.m_paused != 0) return;
+    ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, own.owner);
+    if (unit == nullptr) return;
+    uint8_t kind = kArmyActorNone;
+    if ((other.kindMask & kArmyColOwnerSoldier) != 0) {
+        kind = kArmyActorSoldier;
+    } else if ((other.kindMask & kArmyColOwnerGimmick) != 0) {
+        return;  // no gimmick record resolves in the army tables
+    }
+    const bool isPart = kind == kArmyActorSoldier && (other.flags & kArmyColEntryPart) != 0;
+
+    unit->targetResetTimer = GetArmyBattleGlobalParam().targetResetInterval;
+    if (unit->targetChangeTimer <= 0.0f || unit->targetTimerExpired != 0) {
+        PickArmyUnitTarget(data, *unit, other.owner, kind, isPart, other.partIndex);
+    } else {
+        own.done = 1;
+    }
+}
+
+void OnArmySoldierSensorContact(CArmyBattleData& data, ArmyContactEntry& own, const ArmyContactEntry& other) {
+    if (data.m_paused != 0) return;
+    ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, own.owner);
+    if (soldier == nullptr) return;
+    ARMY_BTL_UNIT* unit = ResolveStandingArmyUnit(data, soldier->unit);
+    if (unit == nullptr) return;
+    const ARMY_BTL_GROUP* group = ResolveArmyGroup(data, unit->group);
+    if (group != nullptr && group->tacticStandStill != 0) return;
+
+    bool match = false;
+    const ARMY_CMD_ACTOR_REF& target = unit->target;
+    if ((other.kindMask & kArmyColOwnerSoldier) != 0) {
+        if (target.kind == kArmyActorUnit) {
+            const ARMY_BTL_SOLDIER* touched = ResolveStandingArmySoldier(data, other.owner);
+            match = touched != nullptr && touched->unit == target.handle;
+        } else if (target.kind == kArmyActorSoldier && target.handle == other.owner) {
+            const bool partEntry = (other.flags & kArmyColEntryPart) != 0;
+            match = target.part >= 8 || (partEntry && other.partIndex == target.part);
+        }
+    }
+    // Gimmick targets are matched by the gimmick table, which the army tables do not keep.
+
+    soldier->contact = 1;
+    if (match) {
+        unit->engaged = 1;
+        own.done = 1;
+    }
+    if (soldier->fixedSpeedMove != 0 && soldier->runningCmd != 0) soldier->cmdContact = 1;
+}
+
+void OnArmyUnitAreaContact(CArmyBattleData& data, ArmyContactEntry& own, const ArmyContactEntry& other) {
+    if (data.m_paused != 0) return;
+    const ARMY_BTL_UNIT* unit = ResolveStandingArmyUnit(data, own.owner);
+    if (unit == nullptr || (unit->sideFlags & kArmySidePlayer) == 0) return;
+    const ARMY_BTL_GROUP* group = ResolveArmyGroup(data, unit->group);
+    if (group != nullptr && group->avoiding != 0) return;
+    if ((other.kindMask & kArmyColOwnerSoldier) == 0) return;
+    const ARMY_BTL_SOLDIER* touched = ResolveArmySoldier(data, other.owner);
+    if (touched == nullptr || FindArmyChara(data, touched->chara) == nullptr) return;
+    ARMY_BTL_UNIT* enemy = ResolveArmyUnit(data, touched->unit);
+    if (enemy == nullptr || (enemy->sideFlags & kArmySideEnemy) == 0) return;
+    if (unit->areaIndex < 4) enemy->areaContact[unit->areaIndex] = 1;
+}
+
+}  // namespace vesk

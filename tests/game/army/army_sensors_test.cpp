@@ -1,0 +1,232 @@
+// The army contact sensors: a unit's engagement sensor choosing its target (ahead for melee,
+// nearer for ranged, a wall giving way, the change timer, an order), a soldier's attack sensor
+// engaging its unit only on the unit's target, and the player's command areas marking enemy
+// units.
+#include "game/army/army_sensors.h"
+
+#include <gtest/gtest.h>
+
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_global_param.h"
+#include "tests/support/army_fight.h"
+#include "tests/support/test_allocator.h"
+
+namespace vesk {
+namespace {
+
+class ArmySensorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CreateArmyBattleData());
+        data = GetArmyBattleManager().m_pData;
+        test::StartArmyFight(*data);
+        data->m_paused = 0;
+    }
+    void TearDown() override {
+        ReleaseArmyBattleData();
+        EXPECT_EQ(alloc.LiveBlocks(), 0u);
+    }
+    ARMY_BTL_GROUP& AddGroup(uint32_t id, uint8_t side) {
+        ARMY_BTL_GROUP& group = *ResolveArmyGroup(*data, AddArmyGroup(*data, id, {}, 0.0f));
+        group.side = side;
+        return group;
+    }
+    // A standing unit in `slot` of the group, with one soldier (same slot) that has a character.
+    ARMY_BTL_UNIT& AddUnit(uint32_t slot, const ARMY_BTL_GROUP& group, uint8_t type, varo::TVector3 position) {
+        ARMY_BTL_UNIT& unit = data->unitTable.units[slot];
+        unit.handle = ArmySlotHandle::Make(1, slot).value;
+        unit.group = group.handle;
+        unit.sideFlags = group.side;
+        unit.type = type;
+        unit.position = position;
+        ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[slot];
+        soldier.handle = ArmySlotHandle::Make(1, slot).value;
+        soldier.unit = unit.handle;
+        soldier.chara = ArmySlotHandle::Make(1, slot).value;
+        data->charas[slot].handle = soldier.chara;
+        unit.soldiers[0] = soldier.handle;
+        return unit;
+    }
+    static ArmyContactEntry Entry(uint32_t owner, uint32_t kindMask = 0, int part = -1) {
+        ArmyContactEntry entry;
+        entry.owner = owner;
+        entry.kindMask = kindMask;
+        if (part >= 0) {
+            entry.flags = kArmyColEntryPart;
+            entry.partIndex = static_cast<uint8_t>(part);
+        }
+        return entry;
+    }
+    // The unit's engagement sensor touching the soldier of `slot`, free to change its target.
+    void TouchUnitSensor(ARMY_BTL_UNIT& unit, uint32_t slot, int part = -1) {
+        unit.targetChangeTimer = 0.0f;
+        ArmyContactEntry own = Entry(unit.handle);
+        OnArmyUnitSensorContact(*data, own, Entry(data->unitTable.soldiers[slot].handle, kArmyColOwnerSoldier, part));
+    }
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc};
+    CArmyBattleData* data = nullptr;
+};
+
+TEST_F(ArmySensorTest, MeleeUnitsKeepTheEnemyMoreNearlyAheadAndRangedUnitsTheNearerOne) {
+    struct Case {
+        uint8_t type;
+        uint32_t kept;  // the slot of the enemy unit it keeps
+    };
+    const Case cases[] = {{kArmyUnitSword, 2}, {kArmyUnitShield, 2}, {kArmyUnitArcher, 1}, {kArmyUnitWand, 1}};
+    ARMY_BTL_GROUP& mine = AddGroup(10, 0x02);
+    ARMY_BTL_GROUP& theirs = AddGroup(20, 0x04);
+    ARMY_BTL_UNIT& unit = AddUnit(0, mine, kArmyUnitNone, {0.0f, 0.0f, 0.0f});
+    AddUnit(1, theirs, kArmyUnitSword, {2.0f, 0.0f, 2.0f});  // near, 45 degrees off
+    AddUnit(2, theirs, kArmyUnitSword, {0.0f, 0.0f, 8.0f});  // far, straight ahead
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        unit.type = c.type;
+        unit.target = ARMY_CMD_ACTOR_REF{};
+        TouchUnitSensor(unit, 1);
+        TouchUnitSensor(unit, 2);
+        TouchUnitSensor(unit, 1);
+        // An ordinary soldier is taken as its whole unit.
+        EXPECT_EQ(unit.target.kind, kArmyActorUnit);
+        EXPECT_EQ(unit.target.handle, data->unitTable.units[c.kept].handle);
+    }
+}
+
+TEST_F(ArmySensorTest, TheChangeTimerTheWallAndTheOrderDecideWhetherATargetIsTaken) {
+    const CArmyBattleGlobalParam& params = GetArmyBattleGlobalParam();
+    ARMY_BTL_GROUP& mine = AddGroup(10, 0x02);
+    ARMY_BTL_GROUP& theirs = AddGroup(20, 0x04);
+    ARMY_BTL_UNIT& unit = AddUnit(0, mine, kArmyUnitSword, {});
+    AddUnit(1, theirs, kArmyUnitSword, {0.0f, 0.0f, 3.0f});
+    AddUnit(2, theirs, kArmyUnitSword, {0.0f, 0.0f, -3.0f});  // straight behind
+    const uint32_t behind = data->unitTable.soldiers[2].handle;
+
+    // While the change timer runs a contact only refreshes the reset timer and ends the contact.
+    unit.targetChangeTimer = 1.0f;
+    ArmyContactEntry own = Entry(unit.handle);
+    OnArmyUnitSensorContact(*data, own, Entry(behind, kArmyColOwnerSoldier));
+    EXPECT_EQ(own.done, 1);
+    EXPECT_EQ(unit.target.kind, kArmyActorNone);
+    EXPECT_FLOAT_EQ(unit.targetResetTimer, params.targetResetInterval);
+
+    // The expired byte lets it pick anyway; the sneak timer adds the old change timer.
+    unit.targetTimerExpired = 1;
+    own = Entry(unit.handle);
+    OnArmyUnitSensorContact(*data, own, Entry(behind, kArmyColOwnerSoldier, 3));
+    EXPECT_EQ(own.done, 0);
+    EXPECT_EQ(unit.target.handle, data->unitTable.units[2].handle);
+    EXPECT_EQ(unit.target.part, 3u);
+    EXPECT_FLOAT_EQ(unit.sneakTimer, params.sneakCheckInterval + 1.0f);
+    unit.targetTimerExpired = 0;
+
+    // A wall target gives way to a soldier at once, whatever its angle.
+    unit.target = ARMY_CMD_ACTOR_REF{5, 0, kArmyActorGimmick, 8};
+    unit.targetIsWall = 1;
+    TouchUnitSensor(unit, 2);
+    EXPECT_EQ(unit.target.handle, data->unitTable.units[2].handle);
+    EXPECT_EQ(unit.targetIsWall, 0);
+
+    // Following an order it takes only the ordered soldier; steering round an obstacle, nothing.
+    unit.target = ARMY_CMD_ACTOR_REF{};
+    mine.targetSource = 1;
+    mine.target = ARMY_CMD_ACTOR_REF{behind, 0, kArmyActorSoldier, 8};
+    TouchUnitSensor(unit, 1);
+    EXPECT_EQ(unit.target.kind, kArmyActorNone);
+    mine.avoiding = 1;
+    TouchUnitSensor(unit, 2);
+    EXPECT_EQ(unit.target.kind, kArmyActorNone);
+    mine.avoiding = 0;
+    TouchUnitSensor(unit, 2);
+    EXPECT_EQ(unit.target.handle, data->unitTable.units[2].handle);
+
+    // Paused, nothing at all.
+    unit.target = ARMY_CMD_ACTOR_REF{};
+    unit.targetResetTimer = 0.0f;
+    data->m_paused = 1;
+    TouchUnitSensor(unit, 2);
+    EXPECT_EQ(unit.target.kind, kArmyActorNone);
+    EXPECT_EQ(unit.targetResetTimer, 0.0f);
+}
+
+TEST_F(ArmySensorTest, ASoldierEngagesItsUnitOnlyOnTheUnitsTarget) {
+    ARMY_BTL_GROUP& mine = AddGroup(10, 0x02);
+    ARMY_BTL_GROUP& theirs = AddGroup(20, 0x04);
+    ARMY_BTL_UNIT& unit = AddUnit(0, mine, kArmyUnitSword, {});
+    AddUnit(1, theirs, kArmyUnitSword, {});
+    AddUnit(2, theirs, kArmyUnitSword, {});
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[0];
+    const uint32_t enemy1 = data->unitTable.soldiers[1].handle;
+    const uint32_t enemy2 = data->unitTable.soldiers[2].handle;
+    struct Case {
+        ARMY_CMD_ACTOR_REF target;
+        uint32_t touched;
+        int part;
+        bool engaged;
+    };
+    const Case cases[] = {
+        {{data->unitTable.units[1].handle, 0, kArmyActorUnit, 8}, enemy1, -1, true},
+        {{data->unitTable.units[1].handle, 0, kArmyActorUnit, 8}, enemy2, -1, false},
+        {{enemy1, 0, kArmyActorSoldier, 8}, enemy1, 4, true},
+        {{enemy1, 0, kArmyActorSoldier, 3}, enemy1, 3, true},
+        {{enemy1, 0, kArmyActorSoldier, 3}, enemy1, 2, false},
+        {{enemy1, 0, kArmyActorSoldier, 3}, enemy1, -1, false},
+        {{enemy1, 0, kArmyActorSoldier, 3}, enemy2, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        unit.target = c.target;
+        unit.engaged = 0;
+        soldier.contact = 0;
+        ArmyContactEntry own = Entry(soldier.handle);
+        OnArmySoldierSensorContact(*data, own, Entry(c.touched, kArmyColOwnerSoldier, c.part));
+        EXPECT_EQ(soldier.contact, 1);
+        EXPECT_EQ(unit.engaged, c.engaged ? 1 : 0);
+        EXPECT_EQ(own.done, c.engaged ? 1 : 0);
+    }
+
+    // Running a command at its fixed speed it also marks the command contact.
+    soldier.fixedSpeedMove = 1;
+    soldier.runningCmd = 9;
+    ArmyContactEntry own = Entry(soldier.handle);
+    OnArmySoldierSensorContact(*data, own, Entry(enemy2, kArmyColOwnerSoldier));
+    EXPECT_EQ(soldier.cmdContact, 1);
+
+    // A group whose tactic holds it still is never engaged by its soldiers.
+    mine.tacticStandStill = 1;
+    unit.target = ARMY_CMD_ACTOR_REF{enemy1, 0, kArmyActorSoldier, 8};
+    unit.engaged = 0;
+    soldier.contact = 0;
+    own = Entry(soldier.handle);
+    OnArmySoldierSensorContact(*data, own, Entry(enemy1, kArmyColOwnerSoldier));
+    EXPECT_EQ(unit.engaged, 0);
+    EXPECT_EQ(soldier.contact, 0);
+}
+
+TEST_F(ArmySensorTest, ThePlayersCommandAreaMarksEnemyUnitsAtItsIndex) {
+    ARMY_BTL_GROUP& mine = AddGroup(10, 0x02);
+    ARMY_BTL_GROUP& theirs = AddGroup(20, 0x04);
+    ARMY_BTL_UNIT& unit = AddUnit(0, mine, kArmyUnitSword, {});
+    ARMY_BTL_UNIT& friendUnit = AddUnit(1, mine, kArmyUnitSword, {});
+    ARMY_BTL_UNIT& enemy = AddUnit(2, theirs, kArmyUnitSword, {});
+    unit.areaIndex = 2;
+    ArmyContactEntry own = Entry(unit.handle);
+    OnArmyUnitAreaContact(*data, own, Entry(data->unitTable.soldiers[1].handle, kArmyColOwnerSoldier));
+    OnArmyUnitAreaContact(*data, own, Entry(data->unitTable.soldiers[2].handle, kArmyColOwnerGimmick));
+    EXPECT_EQ(friendUnit.areaContact[2], 0);
+    EXPECT_EQ(enemy.areaContact[2], 0);
+    OnArmyUnitAreaContact(*data, own, Entry(data->unitTable.soldiers[2].handle, kArmyColOwnerSoldier));
+    EXPECT_EQ(enemy.areaContact[2], 1);
+    EXPECT_EQ(enemy.areaContact[0] + enemy.areaContact[1] + enemy.areaContact[3], 0);
+
+    // Not while paused, nor for a defeated unit's area.
+    enemy.areaContact[2] = 0;
+    data->m_paused = 1;
+    OnArmyUnitAreaContact(*data, own, Entry(data->unitTable.soldiers[2].handle, kArmyColOwnerSoldier));
+    data->m_paused = 0;
+    unit.dead = 1;
+    OnArmyUnitAreaContact(*data, own, Entry(data->unitTable.soldiers[2].handle, kArmyColOwnerSoldier));
+    EXPECT_EQ(enemy.areaContact[2], 0);
+}
+
+}  // namespace
+}  // namespace vesk
