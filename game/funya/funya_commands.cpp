@@ -593,8 +593,27 @@ void RunOrderReportEvent(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event) {
     }
 }
 
-// Kinds 0, 4, 5, 7, 9 and 12 are never posted; 10 (engage) and 16 (support) wait for the
-// funya's engagement and support choice.
+// Each leader whose passive support is switched on and ready gives its passive support
+// technique for the event's target.
+void RunSupportCommandsEvent(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event) {
+    CFunyaManager* manager = GetFunyaManager();
+    if (manager == nullptr) return;
+    for (uint32_t slot = 1; slot <= kFunyaSquadCount; ++slot) {
+        const FUNYA_SQUAD* squad = manager->GetSquad(slot);
+        const FUNYA_UNIT* leader = squad != nullptr && squad->slot != 0 ? GetFunyaUnit(squad->members[0]) : nullptr;
+        if (leader == nullptr || leader->sums.pairC.flag == 0 || leader->passiveSupportCooldown > 0.0f) continue;
+        const uint32_t commandId = GetFunyaPassiveSupportCmd(leader->unitHandle);
+        if (commandId == 0) continue;
+        FUNYA_CMD command = CommandFor(kFunyaCmdTechnique, leader->unitHandle);
+        command.target = EventTarget(event);
+        SetKeyedSlot12(command.params, "CMDID"_h, static_cast<int32_t>(commandId));
+        SetKeyedSlot12(command.params, "SUPPORT"_h, 1);
+        SetKeyedSlot12(command.params, "PASSIVE"_h, 1);
+        IssueFunyaCommand(context, command);
+    }
+}
+
+// Kinds 0, 4, 5, 7, 9 and 12 are never posted; 10 (engage) waits for the funya's engagement.
 constexpr EventHandler kEventHandlers[kFunyaEventKindCount] = {
     nullptr,                   // 0
     &RunKnockOverReportEvent,  // 1
@@ -612,7 +631,7 @@ constexpr EventHandler kEventHandlers[kFunyaEventKindCount] = {
     &RunElementBlowEvent,      // 13
     &RunBattleEndEvent,        // 14
     &RunOrderReportEvent,      // 15
-    nullptr,                   // 16
+    &RunSupportCommandsEvent,  // 16
 };
 
 // ---- task handlers: each returns finished, finished dropping the rest, or running ----
