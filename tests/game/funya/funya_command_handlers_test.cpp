@@ -451,6 +451,33 @@ TEST_F(FunyaEventsTest, AnOrderIsMimickedByAtMostOneOtherReadyLeader) {
     EXPECT_EQ(Queued(leaders[2], kFunyaTaskOrderedCmd), nullptr);
 }
 
+TEST_F(FunyaEventsTest, AnOrderNotMimickedStartsAnAutomaticSupportWhileNoOrderStands) {
+    PlaceSquad(2, 0);
+    funya->UpdatePartyFunyaSquads(false);
+    FUNYA_UNIT& asker = *GetFunyaUnit(funya->GetSquad(1)->members[0]);
+    FUNYA_UNIT& giver = *GetFunyaUnit(funya->GetSquad(2)->members[0]);
+    asker.sums.pairD.flag = 1;
+    giver.present = giver.hold = 1;
+    giver.blinkFlag = 0;
+    giver.sums.pairD.value = 6.0f;
+    giver.techniques[1] = FUNYA_TECHNIQUE{0x61, 0x961, 26, 0};
+    MAP_OBJECT_DESC info;
+    info.name = "party_leader";
+    world->GetFieldPartySlot(0).objectHandle = world->GetMapObjects().CreateMapObject(info);
+    FUNYA_CMD_PARAMS params;
+    SetKeyedSlot12(params, "ORDER"_h, 1);
+    SetKeyedSlot12(params, "MIMIC"_h, 1);
+    Post(15, params, asker.unitHandle);
+    EXPECT_EQ(funya->GetOrderState().orderedSlot, 2);
+    EXPECT_EQ(funya->GetOrderState().orderValue, 0x61u);
+    EXPECT_FLOAT_EQ(funya->GetOrderState().orderDuration, 10.0f);
+    EXPECT_FLOAT_EQ(giver.autoSupportCooldown, 6.0f);
+    // While that order stands no other support starts.
+    giver.autoSupportCooldown = 0.0f;
+    Post(15, params, asker.unitHandle);
+    EXPECT_FLOAT_EQ(giver.autoSupportCooldown, 0.0f);
+}
+
 TEST_F(FunyaEventsTest, SupportCommandsGoToLeadersWithAReadyPassiveSupport) {
     PlaceSquad(2, 0);
     funya->UpdatePartyFunyaSquads(false);
