@@ -8,6 +8,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/funya/funya_commands.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_units.h"
 #include "game/world/field_party.h"
@@ -378,6 +379,29 @@ bool ChooseFunyaAttack(FUNYA_ATTACK_CHOICE& choice, uint32_t unitHandle) {
         if (choice.commandId == 0) choice.byTechnique = 0;
     }
     return true;
+}
+
+void OnFunyaJumpAttackHit(uint32_t cmdObjNameHash, const float (&position)[3]) {
+    CFunyaManager* manager = GetFunyaManager();
+    if (manager == nullptr || cmdObjNameHash == 0) return;
+    CFunyaCharaManager& charas = manager->GetCharaManager();
+    for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
+        FUNYA_CHARA& chara = *charas.GetCharaAt(i);
+        FUNYA_JUMP_HIT& hit = charas.GetJumpHit(i);
+        if (chara.m_handle == 0 || hit.nameHash != cmdObjNameHash) continue;
+        chara.m_jumpAttack = 0;
+        hit.release = 1;
+        const FUNYA_UNIT* unit = manager->FindFunyaUnitByFunyaChara(chara.m_handle);
+        if (unit == nullptr) return;
+        FUNYA_CMD command;
+        command.index = kFunyaCmdKnockOver;
+        command.unit = unit->unitHandle;
+        SetCmdParamFloat(command.params, "DIST"_h, -0.5f);
+        SetCmdParamVector(command.params, "POS"_h, varo::TVector3(position[0], position[1], position[2]));
+        SetKeyedSlot12(command.params, "NOT_SATICTION"_h, 1);
+        IssueFunyaCommand(manager->GetCommandContext(), command);
+        return;
+    }
 }
 
 }  // namespace vesk

@@ -110,4 +110,9 @@ bool ChooseFunyaAttack(FUNYA_ATTACK_CHOICE& choice, uint32_t unitHandle);
 void ChooseFunyaTarget(FUNYA_ATTACK_CHOICE& choice, const FUNYA_TARGET_SCAN& scan, const FUNYA_ATTACK_PROFILE& profile);
 bool ChooseFunyaEnemy(FUNYA_ATTACK_CHOICE& choice, const FUNYA_TARGET_SCAN& scan, const FUNYA_ATTACK_PROFILE& profile);
 
+// A funya's jump-attack hit volume struck: the jump attack of the funya whose volume carries the
+// command object name hash ends, its volume is released, and its unit is knocked over at
+// `position`. Nothing for a hash no volume carries.
+void OnFunyaJumpAttackHit(uint32_t cmdObjNameHash, const float (&position)[3]);
+
 }  // namespace vesk

@@ -20,6 +20,8 @@
 namespace vesk {
 namespace {
 
+using varo::operator""_h;
+
 FUNYA_TARGET_CANDIDATE Candidate(uint32_t handle, float distanceSq, float health) {
     FUNYA_TARGET_CANDIDATE c;
     c.target = FUNYA_TARGET{handle, kFunyaTargetBattleChara};
@@ -262,6 +264,26 @@ TEST_F(FunyaSupportTest, ALeaderChoosesItsAttackFromItsOwnPlaceWithItsTechniques
     EXPECT_EQ(choice.byTechnique, 0);
     EXPECT_EQ(choice.commandId, 0u);
     EXPECT_FALSE(ChooseFunyaAttack(choice, 0x12345u));
+}
+
+TEST_F(FunyaSupportTest, AJumpAttackHitEndsTheJumpAndKnocksItsUnitOver) {
+    FUNYA_UNIT& leader = Leader(2);
+    CFunyaCharaManager& charas = funya->GetCharaManager();
+    FUNYA_CHARA& chara = *charas.GetChara(leader.charaHandle);
+    const uint32_t index = chara.m_handle & 0xFFFFu;
+    chara.m_jumpAttack = 1;
+    charas.GetJumpHit(index).nameHash = 0x5151u;
+    const float at[3] = {1.0f, 2.0f, 3.0f};
+    OnFunyaJumpAttackHit(0x5152u, at);  // no volume carries it
+    EXPECT_EQ(chara.m_jumpAttack, 1);
+    OnFunyaJumpAttackHit(0x5151u, at);
+    EXPECT_EQ(chara.m_jumpAttack, 0);
+    EXPECT_EQ(charas.GetJumpHit(index).release, 1);
+    const FUNYA_CMD* knock = FindFunyaCommand(funya->GetCommandContext(), kFunyaCmdKnockOver, leader.unitHandle);
+    ASSERT_NE(knock, nullptr);
+    EXPECT_FLOAT_EQ(GetCmdParamFloat(knock->params, "DIST"_h), -0.5f);
+    EXPECT_FLOAT_EQ(GetCmdParamVector(knock->params, "POS"_h).z, 3.0f);
+    EXPECT_EQ(GetCmdParamInt(knock->params, "NOT_SATICTION"_h), 1);
 }
 
 // The script's support request: a squad with a support technique of kind 6 answers; a request
