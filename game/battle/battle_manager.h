@@ -49,6 +49,16 @@ inline constexpr uint32_t kBtlSidePartyMask = 0x0F;
 inline constexpr uint32_t kBtlSideEnemyMask = 0x70;
 inline constexpr uint32_t kBtlSidePartyAiMask = 0x0B;  // the party side but the controlled one
 
+enum BtlFunyaTargetMark : uint8_t {
+    kBtlFunyaMarkSpecialA = 0x01,
+    kBtlFunyaMarkSpecialB = 0x02,
+    kBtlFunyaMarkNearAttack = 0x04,
+    kBtlFunyaMarkBlock = 0x08,  // cancels the near-attack mark
+    kBtlFunyaMarkAlly = 0x10,  // a hostile character funya may aim at
+    kBtlFunyaMarkExcludeA = 0x20,
+    kBtlFunyaMarkExcludeB = 0x40,
+};
+
 // What zones tell a battle character standing in them: an avoid zone's trigger and model handle,
 // and a script zone's place and shape.
 struct BTL_CHARA_ZONE {
@@ -140,6 +150,8 @@ struct BtlCharaWork {
     // to (0: none).
     uint8_t elementPoints[2][6] = {};
     uint32_t funyaBurstId = 0;
+    // The marks a funya's target scan reads (BtlFunyaTargetMark bits).
+    uint8_t funyaTargetMarks = 0;
     uint8_t capReactionAt3 = 0;
     uint8_t ignoreReactions = 0;
     uint8_t immune = 0;

@@ -266,6 +266,8 @@ public:
     EaActManager& GetEaSet() { return m_eaSet; }
     ParticlePool& GetParticlePool() { return m_particles; }
     FUNYA_JUMP_HIT& GetJumpHit(uint32_t index) { return m_jumpHit[index < kFunyaUnitCount ? index : 0]; }
+    // Record number `index` (in use or free); null at 105 or beyond.
+    FUNYA_CHARA* GetCharaAt(uint32_t index) { return index < kFunyaUnitCount ? &m_chara[index] : nullptr; }
 
     uint8_t m_appearanceLocked = 0;  // while set, models are neither built nor unloaded
 

@@ -564,19 +564,13 @@ void RunBattleEndEvent(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event) {
     }
 }
 
-void RunOrderReportEvent(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event) {
-    const FUNYA_UNIT* unit = GetFunyaUnit(event.subjectId);
-    if (unit == nullptr || GetCmdParamInt(event.params, "ORDER"_h) == 0) return;
-    // The battle's missions count the funya's orders.
-    if (CBattleManager* battle = GetBattleManager()) CountOrbFunyaRun(*battle);
-    if (GetCmdParamInt(event.params, "MIMIC"_h) != 0 || unit->wild != 0) return;
-    CFunyaManager* manager = GetFunyaManager();
-    if (manager == nullptr) return;
+// Another ready leader may copy the order; true when one did.
+bool MimicFunyaOrder(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event, const FUNYA_UNIT& unit, CFunyaManager& manager) {
     const uint32_t rate = GetBattleGlobalParam().funyaMimicSkillRate;
     for (uint32_t slot = 1; slot <= kFunyaSquadCount; ++slot) {
-        const FUNYA_SQUAD* squad = manager->GetSquad(slot);
+        const FUNYA_SQUAD* squad = manager.GetSquad(slot);
         FUNYA_UNIT* leader = squad != nullptr && squad->slot != 0 ? GetFunyaUnit(squad->members[0]) : nullptr;
-        if (leader == nullptr || leader == unit || leader->present == 0 || leader->leaving != 0) continue;
+        if (leader == nullptr || leader == &unit || leader->present == 0 || leader->leaving != 0) continue;
         if (leader->sums.pairB.flag == 0 || leader->mimicCooldown > 0.0f) continue;
         varo::IRand* random = varo::GetRandomChannel(1);
         const uint32_t roll = random != nullptr ? random->Rand(100) : 0;
@@ -589,12 +583,64 @@ void RunOrderReportEvent(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event) {
         SetCmdParamFloat(command.params, "DELAY"_h, 2.0f);
         IssueFunyaCommand(context, command);
         leader->mimicCooldown = leader->sums.pairB.value;
-        return;
+        return true;
+    }
+    return false;
+}
+
+// A unit with automatic support asks another squad for the support the party's state calls for,
+// while no order stands; the squad that gives it waits out its automatic support interval.
+void StartAutomaticFunyaSupport(const FUNYA_UNIT& unit, CFunyaManager& manager) {
+    if (unit.sums.pairD.flag == 0 || unit.autoSupportCooldown > 0.0f) return;
+    if (manager.GetOrderState().orderedSlot != 0) return;
+    FUNYA_SUPPORT_ASK ask;
+    ask.askingSlot = FunyaMemberHandle{unit.memberHandle}.Slot();
+    FUNYA_SUPPORT_PICK pick;
+    if (!ChooseFunyaSupport(pick, ask) || pick.slot < 1 || pick.slot > kFunyaSquadCount) return;
+    FUNYA_SUPPORT_REQ request;
+    request.slot = pick.slot;
+    request.value = pick.techniqueId;
+    request.time = pick.range;
+    if (!manager.FindFunyaSupportSquad(request)) return;
+    const FUNYA_SQUAD* squad = manager.GetSquad(pick.slot);
+    if (FUNYA_UNIT* giver = squad != nullptr ? GetFunyaUnit(squad->members[0]) : nullptr) {
+        giver->autoSupportCooldown = giver->sums.pairD.value;
     }
 }
 
-// Kinds 0, 4, 5, 7, 9 and 12 are never posted; 10 (engage) and 16 (support) wait for the
-// funya's engagement and support choice.
+void RunOrderReportEvent(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event) {
+    const FUNYA_UNIT* unit = GetFunyaUnit(event.subjectId);
+    if (unit == nullptr || GetCmdParamInt(event.params, "ORDER"_h) == 0) return;
+    // The battle's missions count the funya's orders.
+    if (CBattleManager* battle = GetBattleManager()) CountOrbFunyaRun(*battle);
+    CFunyaManager* manager = GetFunyaManager();
+    if (manager == nullptr) return;
+    const bool mayMimic = GetCmdParamInt(event.params, "MIMIC"_h) == 0 && unit->wild == 0;
+    if (mayMimic && MimicFunyaOrder(context, event, *unit, *manager)) return;
+    StartAutomaticFunyaSupport(*unit, *manager);
+}
+
+// Each leader whose passive support is switched on and ready gives its passive support
+// technique for the event's target.
+void RunSupportCommandsEvent(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event) {
+    CFunyaManager* manager = GetFunyaManager();
+    if (manager == nullptr) return;
+    for (uint32_t slot = 1; slot <= kFunyaSquadCount; ++slot) {
+        const FUNYA_SQUAD* squad = manager->GetSquad(slot);
+        const FUNYA_UNIT* leader = squad != nullptr && squad->slot != 0 ? GetFunyaUnit(squad->members[0]) : nullptr;
+        if (leader == nullptr || leader->sums.pairC.flag == 0 || leader->passiveSupportCooldown > 0.0f) continue;
+        const uint32_t commandId = GetFunyaPassiveSupportCmd(leader->unitHandle);
+        if (commandId == 0) continue;
+        FUNYA_CMD command = CommandFor(kFunyaCmdTechnique, leader->unitHandle);
+        command.target = EventTarget(event);
+        SetKeyedSlot12(command.params, "CMDID"_h, static_cast<int32_t>(commandId));
+        SetKeyedSlot12(command.params, "SUPPORT"_h, 1);
+        SetKeyedSlot12(command.params, "PASSIVE"_h, 1);
+        IssueFunyaCommand(context, command);
+    }
+}
+
+// Kinds 0, 4, 5, 7, 9 and 12 are never posted; 10 (engage) waits for the funya's engagement.
 constexpr EventHandler kEventHandlers[kFunyaEventKindCount] = {
     nullptr,                   // 0
     &RunKnockOverReportEvent,  // 1
@@ -612,7 +658,7 @@ constexpr EventHandler kEventHandlers[kFunyaEventKindCount] = {
     &RunElementBlowEvent,      // 13
     &RunBattleEndEvent,        // 14
     &RunOrderReportEvent,      // 15
-    nullptr,                   // 16
+    &RunSupportCommandsEvent,  // 16
 };
 
 // ---- task handlers: each returns finished, finished dropping the rest, or running ----

@@ -15,6 +15,7 @@
 #include "game/funya/funya_absorb.h"
 #include "game/funya/funya_bursts.h"
 #include "game/funya/funya_commands.h"
+#include "game/funya/funya_support.h"
 #include "game/funya/funya_types.h"
 #include "game/funya/funya_units.h"
 #include "game/funya/funya_weapons.h"
@@ -225,6 +226,18 @@ public:
     CFunyaAbsorbTable& GetAbsorbs() { return m_absorbs; }
     CFunyaBurstManager& GetBursts() { return m_bursts; }
     const FUNYA_ORDER_STATE& GetOrderState() const { return m_orderState; }
+    // The support effect object a squad slot 1-5 shows while ordered (0: none).
+    void SetSupportEffect(uint16_t slot, uint32_t effectHandle) {
+        if (slot >= 1 && slot <= kFunyaSquadCount) m_supportEffects[slot - 1] = effectHandle;
+    }
+
+    // ---- support orders (funya_support.cpp) ----
+    // Finds the squad that gives the requested support and records its order; false when no
+    // squad or no value answers, or the named leader is not ready while the request checks it.
+    bool FindFunyaSupportSquad(const FUNYA_SUPPORT_REQ& request);
+    // No order any more, the automatic support timer set to `timer`; with `fade` the previously
+    // ordered squad's support effect fades out.
+    void CancelFunyaOrder(float timer, bool fade);
 
 private:
     // The frame's later steps (the funya's behaviour): stand-ins in their places for now.

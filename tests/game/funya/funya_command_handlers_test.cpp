@@ -451,6 +451,54 @@ TEST_F(FunyaEventsTest, AnOrderIsMimickedByAtMostOneOtherReadyLeader) {
     EXPECT_EQ(Queued(leaders[2], kFunyaTaskOrderedCmd), nullptr);
 }
 
+TEST_F(FunyaEventsTest, AnOrderNotMimickedStartsAnAutomaticSupportWhileNoOrderStands) {
+    PlaceSquad(2, 0);
+    funya->UpdatePartyFunyaSquads(false);
+    FUNYA_UNIT& asker = *GetFunyaUnit(funya->GetSquad(1)->members[0]);
+    FUNYA_UNIT& giver = *GetFunyaUnit(funya->GetSquad(2)->members[0]);
+    asker.sums.pairD.flag = 1;
+    giver.present = giver.hold = 1;
+    giver.blinkFlag = 0;
+    giver.sums.pairD.value = 6.0f;
+    giver.techniques[1] = FUNYA_TECHNIQUE{0x61, 0x961, 26, 0};
+    MAP_OBJECT_DESC info;
+    info.name = "party_leader";
+    world->GetFieldPartySlot(0).objectHandle = world->GetMapObjects().CreateMapObject(info);
+    FUNYA_CMD_PARAMS params;
+    SetKeyedSlot12(params, "ORDER"_h, 1);
+    SetKeyedSlot12(params, "MIMIC"_h, 1);
+    Post(15, params, asker.unitHandle);
+    EXPECT_EQ(funya->GetOrderState().orderedSlot, 2);
+    EXPECT_EQ(funya->GetOrderState().orderValue, 0x61u);
+    EXPECT_FLOAT_EQ(funya->GetOrderState().orderDuration, 10.0f);
+    EXPECT_FLOAT_EQ(giver.autoSupportCooldown, 6.0f);
+    // While that order stands no other support starts.
+    giver.autoSupportCooldown = 0.0f;
+    Post(15, params, asker.unitHandle);
+    EXPECT_FLOAT_EQ(giver.autoSupportCooldown, 0.0f);
+}
+
+TEST_F(FunyaEventsTest, SupportCommandsGoToLeadersWithAReadyPassiveSupport) {
+    PlaceSquad(2, 0);
+    funya->UpdatePartyFunyaSquads(false);
+    const uint32_t leaders[2] = {funya->GetSquad(1)->members[0], funya->GetSquad(2)->members[0]};
+    for (const uint32_t handle : leaders) {
+        FUNYA_UNIT& leader = *GetFunyaUnit(handle);
+        leader.sums.pairC.flag = 1;
+        leader.techniques[2] = FUNYA_TECHNIQUE{0x31, 0x931, 7, 0};  // not a passive support
+        leader.techniques[3] = FUNYA_TECHNIQUE{0x32, 0x932, 5, 0};
+    }
+    GetFunyaUnit(leaders[1])->passiveSupportCooldown = 2.0f;
+    Post(16, FUNYA_CMD_PARAMS{});
+    const FUNYA_TASK* support = Queued(leaders[0], kFunyaTaskTechnique);
+    ASSERT_NE(support, nullptr);
+    EXPECT_EQ(GetCmdParamInt(support->params, "CMDID"_h), 0x932);
+    EXPECT_EQ(GetCmdParamInt(support->params, "SUPPORT"_h), 1);
+    EXPECT_EQ(GetCmdParamInt(support->params, "PASSIVE"_h), 1);
+    EXPECT_EQ(support->target, (FUNYA_TARGET{kFoe, kFunyaTargetBattleChara}));
+    EXPECT_EQ(Queued(leaders[1], kFunyaTaskTechnique), nullptr);  // still cooling down
+}
+
 TEST_F(FunyaCommandHandlersTest, TasksHopVanishAndCallThroughTheUnitsQueues) {
     auto queue = [&](int32_t task, uint32_t unit, const FUNYA_CMD_PARAMS& params) {
         FUNYA_TASK_REQ request;
