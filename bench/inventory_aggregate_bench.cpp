@@ -128,7 +128,9 @@ void BM_InventoryCollectAndSort(benchmark::State& state) {
 }
 BENCHMARK(BM_InventoryCollectAndSort);
 
-// The sort alone over the gathered rows (their keys read from the item table and the pieces).
+// The sort alone over the gathered rows (their keys read from the item table and the pieces), for
+// a key with no value (0), the item kind (3), a stat (11) and the table order (19). From the
+// second run on the rows are already in the key's order.
 void BM_InventorySortOnly(benchmark::State& state) {
     Inventory& inv = GetInventory();
     if (!inv.ok) {
@@ -136,11 +138,11 @@ void BM_InventorySortOnly(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        inv.list->Sort(11, true);
+        inv.list->Sort(static_cast<uint32_t>(state.range(0)), true);
         benchmark::DoNotOptimize(inv.list->At(0));
     }
 }
-BENCHMARK(BM_InventorySortOnly);
+BENCHMARK(BM_InventorySortOnly)->Arg(0)->Arg(3)->Arg(11)->Arg(19);
 
 // The reference: the same number of pointers sorted by keys computed beforehand.
 void BM_StableSortOfPointers(benchmark::State& state) {

@@ -36,6 +36,26 @@ bool ConditionHolds(const ItemImportantRecord& item) {
     return item.condition == nullptr || EvaluateCondition(item.condition);
 }
 
+// The inventory record a row's handle names, read straight from the store arrays the
+// inventory's collections wrap (the same record their handle search finds, without its calls):
+// a key reads it for every row.
+const VS_INVINFO_BASE_P* RowRecordOfHandle(const CGDDInventoryStatus& inventory, ItemHandle handle,
+                                           const VS_INVINFO_EQUIPMENT_P** piece) {
+    *piece = nullptr;
+    if (!handle) return nullptr;
+    const uint32_t at = handle.Index();
+    if (static_cast<int32_t>(handle.Kind()) == kInvCollectionEquipment) {
+        if (at >= CGDDInventoryStatus::kEquipCapacity || inventory.invEquip[at].handle != handle) return nullptr;
+        *piece = &inventory.invEquip[at];
+        return *piece;
+    }
+    if (static_cast<int32_t>(handle.Kind()) == kInvCollectionConsume) {
+        if (at >= CGDDInventoryStatus::kConsumeCapacity || inventory.invCosume[at].handle != handle) return nullptr;
+        return &inventory.invCosume[at];
+    }
+    return inventory.GetRecordOfHandle(handle);
+}
+
 uint32_t NameSortValue(const varo::NounInfoRecord* name) {
     return name != nullptr ? name->number : 0u;
 }
@@ -47,9 +67,10 @@ bool InventoryAggregate::AddEquipment(uint32_t flags, const INVENTORY_LIST_FILTE
     const GDSItemConfig* items = item_fields::Items();
     if (IsFull() || items == nullptr || m_inventory == nullptr || (flags & 0x7BF0u) == 0) return false;
     bool added = false;
+    ForgetItemMemos();
     for (const VS_INVINFO_EQUIPMENT_P& piece : m_inventory->invEquip) {
         if (!piece.handle) continue;
-        const ItemEquipmentRecord* item = items->FindEquipmentItem(piece.item_id_crc, true);
+        const ItemEquipmentRecord* item = MemoEquipment(*items, MemoOfItem(*items, piece.item_id_crc));
         if (item == nullptr) continue;
         const ItemUniqueRecord* unique =
             piece.status.uniqItemId != 0 ? items->FindKind40Item(piece.status.uniqItemId) : nullptr;
@@ -94,9 +115,11 @@ bool InventoryAggregate::AddConsumables(uint32_t flags, const INVENTORY_LIST_FIL
     const GDSItemConfig* items = item_fields::Items();
     if (IsFull() || items == nullptr || m_inventory == nullptr || (flags & 0x6000Cu) == 0) return false;
     bool added = false;
+    ForgetItemMemos();
     for (const VS_INVINFO_CONSUME_P& stack : m_inventory->invCosume) {
         if (!stack.handle) continue;
-        const ItemHeader* item = items->FindItem(stack.item_id_crc);
+        const ITEM_MEMO* memo = MemoOfItem(*items, stack.item_id_crc);
+        const ItemHeader* item = memo != nullptr ? memo->item : nullptr;
         if (item == nullptr || !InIdList(filter, item->itemId)) continue;
         if (item_fields::IsHidden(*item) && (flags & kInvListHidden) == 0) continue;
         const uint8_t subKind = item_fields::SubKind(*item);
@@ -165,30 +188,63 @@ bool InventoryAggregate::AddTableItems(uint32_t flags, const INVENTORY_LIST_FILT
     return added;
 }
 
+void InventoryAggregate::ForgetItemMemos() {
+    for (ITEM_MEMO& memo : m_itemMemo) memo.id = 0;
+}
+
+InventoryAggregate::ITEM_MEMO* InventoryAggregate::MemoOfItem(const GDSItemConfig& items, uint32_t id) {
+    if (id == 0) return nullptr;
+    ITEM_MEMO& memo = m_itemMemo[(id ^ id >> 8 ^ id >> 16) % kItemMemoSize];
+    if (memo.id == id) return &memo;
+    memo = ITEM_MEMO{};
+    memo.id = id;
+    memo.item = items.FindItem(id);
+    memo.index = memo.item != nullptr && memo.item->itemId != 0 ? items.FindItemIndex(memo.item->itemId) : nullptr;
+    memo.important = items.FindImportantItem(id) != nullptr;
+    return &memo;
+}
+
+const ItemEquipmentRecord* InventoryAggregate::MemoEquipment(const GDSItemConfig& items, ITEM_MEMO* memo) {
+    if (memo == nullptr) return nullptr;
+    if (!memo->equipmentKnown) {
+        memo->equipment = items.FindEquipmentItem(memo->id, true);
+        memo->equipmentKnown = true;
+    }
+    return memo->equipment;
+}
+
 void InventoryAggregate::Sort(uint32_t key, bool descending) {
     using namespace inventory_menu_list_detail;
     const GDSItemConfig* items = item_fields::Items();
     const bool ascending = !descending;
-    for (uint32_t i = 0; i < m_count; ++i) m_sortRows[i] = {0u, 0u, m_order[i]};
+    ForgetItemMemos();
     for (uint32_t i = 0; i < m_count; ++i) {
         const VS_INVINFO_MENU& record = *m_order[i];
-        const VS_INVINFO_BASE_P* base = m_inventory != nullptr ? m_inventory->GetRecordOfHandle(record.handle) : nullptr;
+        // A row whose item is not found keeps the key 0 of both values.
+        m_sortRows[i] = {ascending ? 0u : ~uint64_t{0} << 32, m_order[i]};
+        const VS_INVINFO_EQUIPMENT_P* piece = nullptr;
+        const VS_INVINFO_BASE_P* base = nullptr;
+        if (m_inventory != nullptr) base = RowRecordOfHandle(*m_inventory, record.handle, &piece);
+        if (items == nullptr) continue;
         const ItemHeader* item = nullptr;
-        if (items != nullptr) {
-            item = base != nullptr ? items->FindItem(base->item_id_crc) : items->FindImportantItem(record.itemId) != nullptr
-                                                                              ? items->FindItem(record.itemId)
-                                                                              : nullptr;
+        const ItemIndexRecord* index = nullptr;
+        ITEM_MEMO* memo = MemoOfItem(*items, base != nullptr ? base->item_id_crc : record.itemId);
+        if (memo != nullptr && (base != nullptr || memo->important)) {
+            item = memo->item;
+            index = memo->index;
         }
-        const ItemIndexRecord* index = item != nullptr && item->itemId != 0 ? items->FindItemIndex(item->itemId) : nullptr;
         if (index == nullptr || GDSItemConfig::GetItemName(*item) == nullptr) continue;
-        const VS_INVINFO_EQUIPMENT_P* piece =
-            m_inventory != nullptr ? m_inventory->GetEquipmentRecordOfHandle(record.handle) : nullptr;
         int32_t stats[25] = {};
         uint32_t quality = 0;
         bool over = false;
         if (piece != nullptr) {
             // The stat block is the costly part of a key: only the stat keys compute it.
-            if (key >= 8 && key <= 14) CalcItemStatBlock(piece->status, stats, nullptr);
+            if (key >= 8 && key <= 14) {
+                ITEM_MEMO* own = piece->status.itemId == memo->id ? memo : MemoOfItem(*items, piece->status.itemId);
+                if (const ItemEquipmentRecord* equipment = MemoEquipment(*items, own)) {
+                    CalcItemStatBlock(*equipment, piece->status, stats, nullptr);
+                }
+            }
             if (key == 21) quality = GetItemQualityTotal(piece->status);
             over = piece->is_over;
         }
@@ -233,23 +289,40 @@ void InventoryAggregate::Sort(uint32_t key, bool descending) {
                 secondary = 0;
                 break;
         }
-        m_sortRows[i].primary = primary;
-        m_sortRows[i].secondary = secondary;
+        const uint32_t directed = ascending ? primary : ~primary;
+        m_sortRows[i].key = uint64_t{directed} << 32 | secondary;
     }
-    // Bottom-up merge sort through the scratch rows: a row moves ahead of an earlier one only
-    // when it sorts strictly before it, so equal rows keep their order.
-    auto before = [ascending](const SORT_ROW& b, const SORT_ROW& a) {
-        if (b.primary != a.primary) return ascending ? b.primary < a.primary : b.primary > a.primary;
-        return b.secondary < a.secondary;
-    };
+    // Runs of 16 by insertion, then bottom-up merges through the scratch rows: a row moves ahead
+    // of an earlier one only when its key is strictly smaller, so equal rows keep their order.
+    constexpr uint32_t kRun = 16;
+    for (uint32_t lo = 0; lo < m_count; lo += kRun) {
+        const uint32_t hi = std::min(lo + kRun, m_count);
+        for (uint32_t k = lo + 1; k < hi; ++k) {
+            const SORT_ROW row = m_sortRows[k];
+            uint32_t at = k;
+            for (; at > lo && row.key < m_sortRows[at - 1].key; --at) m_sortRows[at] = m_sortRows[at - 1];
+            m_sortRows[at] = row;
+        }
+    }
     SORT_ROW* from = m_sortRows;
     SORT_ROW* to = m_sortScratch;
-    for (uint32_t width = 1; width < m_count; width *= 2) {
+    for (uint32_t width = kRun; width < m_count; width *= 2) {
         for (uint32_t lo = 0; lo < m_count; lo += 2 * width) {
             const uint32_t mid = std::min(lo + width, m_count);
             const uint32_t hi = std::min(lo + 2 * width, m_count);
             uint32_t a = lo, b = mid, out = lo;
-            while (a < mid && b < hi) to[out++] = before(from[b], from[a]) ? from[b++] : from[a++];
+            if (mid < hi && !(from[mid].key < from[mid - 1].key)) a = mid;  // already in order
+            if (a == mid) {
+                std::copy(from + lo, from + mid, to + lo);
+                out = mid;
+            }
+            // Branch-free: which side gives the next row is data, not a guess to mispredict.
+            while (a < mid && b < hi) {
+                const bool takeLater = from[b].key < from[a].key;
+                to[out++] = takeLater ? from[b] : from[a];
+                b += takeLater ? 1u : 0u;
+                a += takeLater ? 0u : 1u;
+            }
             while (a < mid) to[out++] = from[a++];
             while (b < hi) to[out++] = from[b++];
         }

@@ -15,6 +15,10 @@ struct NounInfoRecord;
 namespace vesk {
 
 class CGDDInventoryStatus;
+class GDSItemConfig;
+struct ItemEquipmentRecord;
+struct ItemHeader;
+struct ItemIndexRecord;
 
 struct VS_INVINFO_MENU {
     ItemHandle handle;  // 0 for a key item
@@ -153,13 +157,32 @@ public:
     void OrderByIds(const uint32_t* ids, uint32_t count);
 
 private:
+    // A row's key as one number: the primary value (inverted for a descending sort) above the
+    // second value, so one comparison orders two rows.
     struct SORT_ROW {
-        uint32_t primary;
-        uint32_t secondary;
+        uint64_t key;
         VS_INVINFO_MENU* row;
     };
 
+    // What one fill or sort learns of an item id from the item table, kept for the other rows of
+    // the same item: most of a full list's rows share a few items, and the table searches are the
+    // costly part of a row. Forgotten when a fill or sort begins (the table may have changed).
+    struct ITEM_MEMO {
+        uint32_t id;
+        const ItemHeader* item;  // the item the id finds
+        const ItemIndexRecord* index;  // the index entry of that item's own id
+        const ItemEquipmentRecord* equipment;  // followed through a unique piece
+        bool important;
+        bool equipmentKnown;
+    };
+    static constexpr uint32_t kItemMemoSize = 256;
+    void ForgetItemMemos();
+    // The memo of the id (filled on its first use), null for id 0.
+    ITEM_MEMO* MemoOfItem(const GDSItemConfig& items, uint32_t id);
+    const ItemEquipmentRecord* MemoEquipment(const GDSItemConfig& items, ITEM_MEMO* memo);
+
     CGDDInventoryStatus* m_inventory;
+    ITEM_MEMO m_itemMemo[kItemMemoSize] = {};
     SORT_ROW m_sortRows[kCapacity] = {};
     SORT_ROW m_sortScratch[kCapacity] = {};
 };

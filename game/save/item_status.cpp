@@ -388,6 +388,13 @@ bool CalcItemStatBlock(const ITEM_STATUS& status, int32_t block[25], ITEM_ATTACK
     const GDSItemConfig* items = item_fields::Items();
     const ItemEquipmentRecord* item = items != nullptr ? items->FindEquipmentItem(status.itemId, true) : nullptr;
     if (item == nullptr || block == nullptr) return false;
+    CalcItemStatBlock(*item, status, block, attribute);
+    return true;
+}
+
+void CalcItemStatBlock(const ItemEquipmentRecord& equipment, const ITEM_STATUS& status, int32_t block[25],
+                       ITEM_ATTACK_ATTRIBUTE* attribute) {
+    const ItemEquipmentRecord* item = &equipment;
     for (uint32_t i = 0; i < 25; ++i) block[i] = item->stats[i];
     const bool cursed = status.bCurce || status.bDLCCurce;
     const uint32_t q0 = cursed ? 0 : status.quality[0];
@@ -411,7 +418,8 @@ bool CalcItemStatBlock(const ITEM_STATUS& status, int32_t block[25], ITEM_ATTACK
         case 5:
         case 6: {
             // Accessories share the rarity row's value between the two qualities by their ratio.
-            const ItemAccAddParamRecord* row = rank >= 1 ? items->GetAccAddParam(rank) : nullptr;
+            const GDSItemConfig* items = rank >= 1 ? item_fields::Items() : nullptr;
+            const ItemAccAddParamRecord* row = items != nullptr ? items->GetAccAddParam(rank) : nullptr;
             if (row == nullptr || status.rareQuality >= 6 || cursed) break;
             const uint32_t e = row->values[status.rareQuality];
             if (e == 0 || q0 + q1 == 0) break;
@@ -423,9 +431,10 @@ bool CalcItemStatBlock(const ITEM_STATUS& status, int32_t block[25], ITEM_ATTACK
         default: break;
     }
     if (attribute != nullptr) *attribute = ITEM_ATTACK_ATTRIBUTE{};
-    const GDSBattlePassiveSkill* passives = item_status_detail::Passives();
     uint32_t ids[3];
-    const uint32_t count = passives != nullptr ? GetItemActivePassives(status, ids) : 0;
+    const uint32_t active = GetItemActivePassives(status, ids);
+    const GDSBattlePassiveSkill* passives = active != 0 ? item_status_detail::Passives() : nullptr;
+    const uint32_t count = passives != nullptr ? active : 0;
     for (uint32_t p = 0; p < count; ++p) {
         const PassiveSkillRecord* skill = passives->FindBattlePassiveSkillRecord(ids[p]);
         if (skill == nullptr) continue;
@@ -442,7 +451,6 @@ bool CalcItemStatBlock(const ITEM_STATUS& status, int32_t block[25], ITEM_ATTACK
             block[i] = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
         }
     }
-    return true;
 }
 
 uint32_t GetItemActivePassives(const ITEM_STATUS& status, uint32_t out[3]) {

@@ -11,6 +11,8 @@
 
 namespace vesk {
 
+struct ItemEquipmentRecord;
+
 struct ITEM_ROLL_PARAM {
     int32_t curseBonus = 0;
     uint32_t rarityBonus = 0;
@@ -46,6 +48,10 @@ struct ITEM_ATTACK_ATTRIBUTE {
 // untouched) when the item has no equipment record. The attribute, when given, starts from its
 // start values and takes the element, state and flag effects of those passives in order.
 bool CalcItemStatBlock(const ITEM_STATUS& status, int32_t block[25], ITEM_ATTACK_ATTRIBUTE* attribute);
+// The same block from the piece's equipment record already found (the record its item id leads
+// to, through its unique piece when it is one): for callers that compute many pieces of few items.
+void CalcItemStatBlock(const ItemEquipmentRecord& item, const ITEM_STATUS& status, int32_t block[25],
+                       ITEM_ATTACK_ATTRIBUTE* attribute);
 // The piece's active passive ids in slot order, zeros left out: skill 0, skill 1 when released,
 // skill 2; a cursed piece has its curse passive in slot 0, no slot 1, and no slot 2 under the
 // content curse. Answers how many were written (at most 3).
