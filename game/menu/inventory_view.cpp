@@ -939,22 +939,22 @@ void CMenuInventoryEquipView::GoBack() {
 
 // ---- Windows, scripts and sounds -------------------------------------------------------------
 
-bool CMenuInventoryEquipView::OpenWindow(INVENTORY_VIEW_WINDOW::Kind kind, uint32_t form, uint32_t text,
-                                         const uint32_t* args, uint32_t argCount, void (*callback)(int32_t, void*),
-                                         uint32_t maximum) {
-    m_lastWindow = INVENTORY_VIEW_WINDOW{};
-    m_lastWindow.kind = kind;
-    m_lastWindow.form = form;
-    m_lastWindow.text = text;
-    m_lastWindow.maximum = maximum;
+bool OpenInventoryViewWindow(INVENTORY_VIEW_WINDOW& note, INVENTORY_VIEW_WINDOW::Kind kind, uint32_t form, uint32_t text,
+                             const uint32_t* args, uint32_t argCount, void (*callback)(int32_t, void*), void* user,
+                             uint32_t screen, uint32_t maximum, uint32_t totalText, uint8_t style) {
+    note = INVENTORY_VIEW_WINDOW{};
+    note.kind = kind;
+    note.form = form;
+    note.text = text;
+    note.maximum = maximum;
     GENERAL_WINDOW_HEAD head;
     head.textId = form;
     head.scriptName = text;
     head.scriptNumber = 2.0f;
-    for (uint32_t i = 0; i < argCount && i < 5; ++i) head.values[i] = m_lastWindow.args[i] = args[i];
-    head.values[6] = m_screen;
+    for (uint32_t i = 0; i < argCount && i < 5; ++i) head.values[i] = note.args[i] = args[i];
+    head.values[6] = screen;
     head.closeCallback = callback;
-    head.user = this;
+    head.user = user;
     GENERAL_WINDOW_REQUEST request;
     request.replace = true;
     GENERAL_WINDOW_MSG message;
@@ -963,8 +963,8 @@ bool CMenuInventoryEquipView::OpenWindow(INVENTORY_VIEW_WINDOW::Kind kind, uint3
         number.head = head;
         number.minimum = 1;
         number.maximum = maximum;
-        number.scriptValueA = "sysmes_inventory_info_01"_h;
-        number.scriptByte = 4;
+        number.scriptValueA = totalText;
+        number.scriptByte = style;
         request.number = &number;
     } else {
         message.head = head;
@@ -973,6 +973,13 @@ bool CMenuInventoryEquipView::OpenWindow(INVENTORY_VIEW_WINDOW::Kind kind, uint3
         request.yesNo = kind == INVENTORY_VIEW_WINDOW::kYesNo;
     }
     return OpenGeneralWindow(request);
+}
+
+bool CMenuInventoryEquipView::OpenWindow(INVENTORY_VIEW_WINDOW::Kind kind, uint32_t form, uint32_t text,
+                                         const uint32_t* args, uint32_t argCount, void (*callback)(int32_t, void*),
+                                         uint32_t maximum) {
+    return OpenInventoryViewWindow(m_lastWindow, kind, form, text, args, argCount, callback, this, m_screen, maximum,
+                                   "sysmes_inventory_info_01"_h, 4);
 }
 
 void CMenuInventoryEquipView::CallScript(const char* name, const int32_t* args, int32_t count) {

@@ -49,6 +49,13 @@ struct INVENTORY_VIEW_WINDOW {
     uint32_t maximum = 0;
 };
 
+// Opens the general window a list view asks with (a message, a yes/no question or a number
+// choice with its total text and style) and notes what was asked in `note`; `screen` is the
+// screen the window's answer goes back to.
+bool OpenInventoryViewWindow(INVENTORY_VIEW_WINDOW& note, INVENTORY_VIEW_WINDOW::Kind kind, uint32_t form, uint32_t text,
+                             const uint32_t* args, uint32_t argCount, void (*callback)(int32_t, void*), void* user,
+                             uint32_t screen, uint32_t maximum, uint32_t totalText, uint8_t style);
+
 // What using a consumable on a character needs of the battle side; without the link nothing can
 // be used.
 class IInventoryItemUse {

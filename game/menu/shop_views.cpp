@@ -78,37 +78,8 @@ void CallShopScript(const char* name, const int32_t* args, int32_t count) {
 bool OpenShopWindow(INVENTORY_VIEW_WINDOW& note, INVENTORY_VIEW_WINDOW::Kind kind, uint32_t form, uint32_t text,
                     const uint32_t* args, uint32_t argCount, void (*callback)(int32_t, void*), void* user,
                     uint32_t maximum, uint32_t totalText, uint8_t style) {
-    note = INVENTORY_VIEW_WINDOW{};
-    note.kind = kind;
-    note.form = form;
-    note.text = text;
-    note.maximum = maximum;
-    GENERAL_WINDOW_HEAD head;
-    head.textId = form;
-    head.scriptName = text;
-    head.scriptNumber = 2.0f;
-    for (uint32_t i = 0; i < argCount && i < 5; ++i) head.values[i] = note.args[i] = args[i];
-    head.values[6] = kShopViewScreen;
-    head.closeCallback = callback;
-    head.user = user;
-    GENERAL_WINDOW_REQUEST request;
-    request.replace = true;
-    GENERAL_WINDOW_MSG message;
-    GENERAL_WINDOW_NUM number;
-    if (kind == INVENTORY_VIEW_WINDOW::kNumber) {
-        number.head = head;
-        number.minimum = 1;
-        number.maximum = maximum;
-        number.scriptValueA = totalText;
-        number.scriptByte = style;
-        request.number = &number;
-    } else {
-        message.head = head;
-        message.backResult = 1;
-        request.message = &message;
-        request.yesNo = kind == INVENTORY_VIEW_WINDOW::kYesNo;
-    }
-    return OpenGeneralWindow(request);
+    return OpenInventoryViewWindow(note, kind, form, text, args, argCount, callback, user, kShopViewScreen, maximum,
+                                   totalText, style);
 }
 
 void OnBuyCountWindow(int32_t result, void* user) {
