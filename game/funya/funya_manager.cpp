@@ -129,8 +129,8 @@ void CFunyaManager::TearDown() {
 // ---- frame step ----
 
 void CFunyaManager::UpdateFunyaManager(const FUNYA_FRAME_CTX& frame) {
-    // The twelve steps in their fixed order. The squads' status, unit effects and markers come
-    // with the rest of the funya's behaviour; until then their steps do nothing in their places.
+    // The twelve steps in their fixed order. The unit effects and markers come with the rest of
+    // the funya's behaviour; until then their steps do nothing in their places.
     // A request pushed after the first step runs in the next frame's.
     RunFunyaRequests(*this);
     RunFunyaCommands(m_context, frame.dt);
@@ -153,7 +153,18 @@ void CFunyaManager::UpdateFunyaWeapons(float dt) {
 void RemoveFunyaWeaponsByHitKey(uint32_t key) {
     if (CFunyaManager* manager = GetFunyaManager()) manager->GetWeapons().RemoveByHitKey(key);
 }
-void CFunyaManager::UpdateFunyaSquadStatus(const FUNYA_FRAME_CTX& /*frame*/) {}
+// The squads' status step, as far as it is built: every unit of a squad whose funya character
+// resolves runs its timers down and every leader alternates its support blink. The squad slot
+// records, the order timer, the summoned squad's effect, the automatic support, the pending
+// command check and the battle-mode counters come with the rest of the step.
+void CFunyaManager::UpdateFunyaSquadStatus(const FUNYA_FRAME_CTX& frame) {
+    for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
+        FUNYA_UNIT& unit = *GetFunyaUnitRecord(i);
+        if (unit.unitHandle == 0 || unit.memberHandle == 0 || m_chara.GetChara(unit.charaHandle) == nullptr) continue;
+        TickFunyaUnitTimers(unit, frame.dt);
+        if (unit.squadChara != 0) StepFunyaSupportBlink(unit);
+    }
+}
 void CFunyaManager::UpdateFunyaAbsorbs(float dt) {
     vesk::UpdateFunyaAbsorbs(m_absorbs, dt);
 }

@@ -1,6 +1,8 @@
 // The funya unit records and their shared generation counter.
 #include "game/funya/funya_units.h"
 
+#include <initializer_list>
+
 namespace vesk {
 namespace funya_units_detail {
 FUNYA_UNIT g_units[kFunyaUnitCount];
@@ -35,6 +37,38 @@ FUNYA_UNIT* AllocFunyaUnitRecord() {
 
 void ResetFunyaUnit(FUNYA_UNIT& unit) {
     unit = FUNYA_UNIT{};
+}
+
+namespace funya_units_detail {
+void RunFunyaTimerDown(float& timer, float dt) {
+    if (timer > 0.0f) timer -= dt;
+}
+}  // namespace funya_units_detail
+
+void TickFunyaUnitTimers(FUNYA_UNIT& unit, float dt) {
+    using funya_units_detail::RunFunyaTimerDown;
+    if (unit.leaving != 0) {
+        RunFunyaTimerDown(unit.motionTime, dt);
+        return;
+    }
+    for (float* timer : {&unit.supportCooldown, &unit.orderCooldown, &unit.mimicCooldown, &unit.passiveSupportCooldown,
+                         &unit.autoSupportCooldown})
+        RunFunyaTimerDown(*timer, dt);
+    if (unit.present == 0) return;
+    RunFunyaTimerDown(unit.blinkTimer, dt);
+    RunFunyaTimerDown(unit.refreshCooldown, dt);
+}
+
+void StepFunyaSupportBlink(FUNYA_UNIT& unit) {
+    constexpr float kBlinkOffTime = 1.0f;
+    if (unit.blinkTimer > 0.0f) return;
+    if (unit.blinkFlag != 0) {
+        unit.blinkFlag = 0;
+        unit.blinkTimer = kBlinkOffTime;
+    } else {
+        unit.blinkFlag = 1;
+        unit.blinkTimer = unit.blinkInterval;
+    }
 }
 
 void ResetFunyaUnitBattle(FUNYA_UNIT& unit) {

@@ -125,6 +125,15 @@ struct FUNYA_UNIT {
 // pending command, the counter and both blow bytes 0.
 void ResetFunyaUnitBattle(FUNYA_UNIT& unit);
 
+// Runs the unit's timers down by dt. A leaving unit runs down only its squad motion time;
+// otherwise the support, order, mimic, passive support and automatic support cooldowns run down,
+// and while the unit is present its blink timer and refresh cooldown too. A timer above 0 loses
+// dt (it may end below 0); one at or below 0 keeps its value.
+void TickFunyaUnitTimers(FUNYA_UNIT& unit, float dt);
+// The support blink of a leader: its flag stays set for its blink interval, then clear (the
+// leader can be chosen for a support or attack) for one second, and so on.
+void StepFunyaSupportBlink(FUNYA_UNIT& unit);
+
 // The record of unit number `index` (below 105), else null.
 FUNYA_UNIT* GetFunyaUnitRecord(uint32_t index);
 // The record holding the handle: null for 0, a number of 105 or more, or another handle there.

@@ -65,6 +65,51 @@ TEST_F(FunyaManagerTest, HoldStopsAndHidesEveryUnit) {
     }
 }
 
+// The squads' status step of the frame runs every squad unit's timers down and alternates each
+// present leader's support blink: set for its blink interval, clear for one second. A leaving unit
+// runs down only its squad motion time; the blink and refresh wait while a unit is not present.
+TEST_F(FunyaManagerTest, TheFrameRunsTheUnitsTimersDownAndBlinksEachPresentLeader) {
+    MakeSquads();
+    FUNYA_UNIT& leader = *GetFunyaUnit(LeaderOf(first));
+    FUNYA_UNIT& follower = *GetFunyaUnit(funya->GetSquad(1)->members[1]);
+    FUNYA_UNIT& away = *GetFunyaUnit(LeaderOf(second));
+    ASSERT_EQ(leader.blinkFlag, 1);  // set-up starts the blink on
+    leader.present = 1;
+    leader.blinkInterval = leader.blinkTimer = 0.5f;
+    leader.supportCooldown = leader.autoSupportCooldown = 1.0f;
+    follower.present = 0;
+    follower.orderCooldown = follower.refreshCooldown = follower.blinkTimer = 1.0f;
+    away.leaving = 1;
+    away.present = 1;
+    away.motionTime = away.supportCooldown = away.blinkTimer = 1.0f;
+
+    const float dt = 1.0f / 30.0f;
+    int frames = 0;
+    while (leader.blinkFlag != 0 && frames < 60) {
+        Step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 15, 1);  // 0.5 s on (the timer may end a rounding above 0)
+    EXPECT_FLOAT_EQ(leader.blinkTimer, 1.0f);
+    const int onFrames = frames;
+    while (leader.blinkFlag == 0 && frames < 120) {
+        Step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames - onFrames, 30, 1);  // then 1.0 s off
+    EXPECT_FLOAT_EQ(leader.blinkTimer, 0.5f);
+    EXPECT_LE(leader.supportCooldown, 0.0f);
+    EXPECT_GT(leader.supportCooldown, -dt);  // stops once at or below 0
+    EXPECT_LE(leader.autoSupportCooldown, 0.0f);
+
+    EXPECT_LE(follower.orderCooldown, 0.0f);
+    EXPECT_FLOAT_EQ(follower.refreshCooldown, 1.0f);  // not present
+    EXPECT_FLOAT_EQ(follower.blinkTimer, 1.0f);
+    EXPECT_LE(away.motionTime, 0.0f);
+    EXPECT_FLOAT_EQ(away.supportCooldown, 1.0f);  // leaving: only the motion time runs
+    EXPECT_FLOAT_EQ(away.blinkTimer, 1.0f);
+}
+
 TEST_F(FunyaManagerTest, EachLeaderIsSentTheAppearCommandWithItsResetValueOnce) {
     MakeSquads();
     const uint32_t leaders[2] = {LeaderOf(first), LeaderOf(second)};
