@@ -153,11 +153,24 @@ void CFunyaManager::UpdateFunyaWeapons(float dt) {
 void RemoveFunyaWeaponsByHitKey(uint32_t key) {
     if (CFunyaManager* manager = GetFunyaManager()) manager->GetWeapons().RemoveByHitKey(key);
 }
-// The squads' status step, as far as it is built: every unit of a squad whose funya character
+// The squads' status step, as far as it is built: the order runs its time and, past its
+// duration, ends with its leader's order cooldown; every unit of a squad whose funya character
 // resolves runs its timers down and every leader alternates its support blink. The squad slot
-// records, the order timer, the summoned squad's effect, the automatic support, the pending
-// command check and the battle-mode counters come with the rest of the step.
+// records, the summoned squad's effect, the automatic support, the pending command check and the
+// battle-mode counters come with the rest of the step.
 void CFunyaManager::UpdateFunyaSquadStatus(const FUNYA_FRAME_CTX& frame) {
+    constexpr float kOrderEndCooldown = 10.0f;
+    if (m_orderState.orderedSlot != 0) {
+        m_orderState.orderTime += frame.dt;
+        if (m_orderState.orderDuration >= 0.0f && m_orderState.orderDuration < m_orderState.orderTime) {
+            const FUNYA_SQUAD* squad = GetSquad(m_orderState.orderedSlot);
+            if (FUNYA_UNIT* leader = squad != nullptr ? GetFunyaUnit(squad->members[0]) : nullptr)
+                leader->orderCooldown = kOrderEndCooldown;
+            // The order ends as a cancel does, its support effect fading; the automatic support
+            // timer runs on.
+            CancelFunyaOrder(m_orderState.autoSupportTimer, true);
+        }
+    }
     for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
         FUNYA_UNIT& unit = *GetFunyaUnitRecord(i);
         if (unit.unitHandle == 0 || unit.memberHandle == 0 || m_chara.GetChara(unit.charaHandle) == nullptr) continue;

@@ -13,6 +13,7 @@
 #include "game/data/event_condition.h"
 #include "game/data/limit_config.h"
 #include "game/funya/funya_manager.h"
+#include "game/funya/funya_support.h"
 #include "game/save/funya_ctrl_flags.h"
 #include "tests/game/funya/funya_fixture.h"
 #include "tests/support/condition_text.h"
@@ -108,6 +109,32 @@ TEST_F(FunyaManagerTest, TheFrameRunsTheUnitsTimersDownAndBlinksEachPresentLeade
     EXPECT_LE(away.motionTime, 0.0f);
     EXPECT_FLOAT_EQ(away.supportCooldown, 1.0f);  // leaving: only the motion time runs
     EXPECT_FLOAT_EQ(away.blinkTimer, 1.0f);
+}
+
+// An order runs its time in the squads' status step; once past its duration it ends, and the
+// ordered squad's leader waits the order cooldown of 10 s. An order without a duration stays.
+TEST_F(FunyaManagerTest, AnOrderEndsPastItsDurationAndItsLeaderWaitsTenSeconds) {
+    MakeSquads();
+    FUNYA_UNIT& leader = *GetFunyaUnit(LeaderOf(first));
+    FUNYA_SUPPORT_REQ request;
+    request.slot = 1;
+    request.value = 77;
+    request.time = 0.09f;
+    ASSERT_TRUE(funya->FindFunyaSupportSquad(request));
+    ASSERT_EQ(funya->GetOrderState().orderedSlot, 1);
+    leader.orderCooldown = 0.0f;
+    for (int i = 0; i < 2; ++i) Step();
+    EXPECT_EQ(funya->GetOrderState().orderedSlot, 1);  // 2/30 s: not yet past 0.09 s
+    Step();
+    EXPECT_EQ(funya->GetOrderState().orderedSlot, 0);
+    EXPECT_FLOAT_EQ(leader.orderCooldown, 10.0f - 1.0f / 30.0f);  // the same step's timers already ran
+
+    request.time = -1.0f;
+    ASSERT_TRUE(funya->FindFunyaSupportSquad(request));
+    for (int i = 0; i < 30; ++i) Step();
+    EXPECT_EQ(funya->GetOrderState().orderedSlot, 1);
+    EXPECT_NEAR(funya->GetOrderState().orderTime, 1.0f, 1e-4f);
+    funya->CancelFunyaOrder(0.0f, false);
 }
 
 TEST_F(FunyaManagerTest, EachLeaderIsSentTheAppearCommandWithItsResetValueOnce) {
