@@ -64,27 +64,14 @@ CGDDInventoryStatus* InvViewInventory() {
     return data != nullptr ? &data->inventoryStatus : nullptr;
 }
 
-void OnThrowCountWindow(int32_t result, void* user) {
-    static_cast<CMenuInventoryEquipView*>(user)->OnThrowCountChosen(result);
-}
-void OnThrowAnswerWindow(int32_t result, void* user) {
-    static_cast<CMenuInventoryEquipView*>(user)->OnThrowAnswer(result);
-}
-void OnThrowNoticeWindow(int32_t result, void* user) {
-    static_cast<CMenuInventoryEquipView*>(user)->OnThrowNoticeClosed(result);
-}
-void OnSelectAnswerWindow(int32_t result, void* user) {
-    static_cast<CMenuInventoryEquipView*>(user)->OnSelectAnswer(result);
-}
-void OnNothingWindow(int32_t result, void* user) {
-    static_cast<CMenuInventoryEquipView*>(user)->OnNothingSelectableClosed(result);
-}
-void OnUseAnswerWindow(int32_t result, void* user) {
-    static_cast<CMenuInventoryEquipView*>(user)->OnUseAnswer(result);
-}
-void OnSortWindow(int32_t result, void* user) {
-    static_cast<CMenuInventoryEquipView*>(user)->OnSortWindowClosed(result);
-}
+using View = CMenuInventoryEquipView;
+constexpr auto OnThrowCountWindow = &ForwardWindowAnswer<View, &View::OnThrowCountChosen>;
+constexpr auto OnThrowAnswerWindow = &ForwardWindowAnswer<View, &View::OnThrowAnswer>;
+constexpr auto OnThrowNoticeWindow = &ForwardWindowAnswer<View, &View::OnThrowNoticeClosed>;
+constexpr auto OnSelectAnswerWindow = &ForwardWindowAnswer<View, &View::OnSelectAnswer>;
+constexpr auto OnNothingWindow = &ForwardWindowAnswer<View, &View::OnNothingSelectableClosed>;
+constexpr auto OnUseAnswerWindow = &ForwardWindowAnswer<View, &View::OnUseAnswer>;
+constexpr auto OnSortWindow = &ForwardWindowAnswer<View, &View::OnSortWindowClosed>;
 
 }  // namespace inventory_view_detail
 
@@ -404,7 +391,7 @@ bool CMenuInventoryEquipView::SetupData() {
     RefillList(true, true);
     if (m_selectMode != 0 && m_request.selectKind != 19 && m_request.selectKind != 21 && !HasSelectableEntry()) {
         m_nothingSelectable = 1;
-        OpenWindow(INVENTORY_VIEW_WINDOW::kSingle, 0, "sysmes_nothing_item_list"_h, nullptr, 0, &OnNothingWindow);
+        OpenWindow(INVENTORY_VIEW_WINDOW::kSingle, 0, "sysmes_nothing_item_list"_h, nullptr, 0, OnNothingWindow);
     }
     return true;
 }
@@ -597,7 +584,7 @@ bool CMenuInventoryEquipView::OpenSortWindow() {
     sort.head.scriptName = "systems_subwindow_head_01"_h;
     sort.head.scriptNumber = 2.0f;
     sort.head.values[6] = kMainMenuName;
-    sort.head.closeCallback = &OnSortWindow;
+    sort.head.closeCallback = OnSortWindow;
     sort.head.user = this;
     for (uint32_t i = 0; i < count; ++i) sort.entryValues[i] = varo::CalcNameHash(names[i]);
     sort.entryCount = count;
@@ -676,7 +663,7 @@ void CMenuInventoryEquipView::UseItem(int32_t memberIndex) {
         return;
     }
     if (sub == 3 && use->HasDishEffect(chara.value)) {
-        OpenWindow(INVENTORY_VIEW_WINDOW::kYesNo, 0, "inventory_window_msg_07"_h, nullptr, 0, &OnUseAnswerWindow);
+        OpenWindow(INVENTORY_VIEW_WINDOW::kYesNo, 0, "inventory_window_msg_07"_h, nullptr, 0, OnUseAnswerWindow);
         PlaySound("sy0002"_h);
         return;
     }
@@ -805,11 +792,11 @@ void CMenuInventoryEquipView::BeginThrowAway() {
     m_throwCount = 1;
     if (record->count < 2) {
         const uint32_t args[2] = {nameArg, 1};
-        OpenWindow(INVENTORY_VIEW_WINDOW::kYesNo, nameForm, "inventory_window_msg_03"_h, args, 2, &OnThrowAnswerWindow);
+        OpenWindow(INVENTORY_VIEW_WINDOW::kYesNo, nameForm, "inventory_window_msg_03"_h, args, 2, OnThrowAnswerWindow);
         return;
     }
     const uint32_t args[2] = {itemId, record->count};
-    OpenWindow(INVENTORY_VIEW_WINDOW::kNumber, 102, "inventory_window_msg_02"_h, args, 2, &OnThrowCountWindow,
+    OpenWindow(INVENTORY_VIEW_WINDOW::kNumber, 102, "inventory_window_msg_02"_h, args, 2, OnThrowCountWindow,
                record->count);
     const int32_t zero[1] = {0};
     CallScript("SetTextThrowNum", zero, 1);
@@ -826,7 +813,7 @@ void CMenuInventoryEquipView::OnThrowCountChosen(int32_t count) {
     }
     m_throwCount = static_cast<uint32_t>(count);
     const uint32_t args[2] = {GetRecordItemId(*record), m_throwCount};
-    OpenWindow(INVENTORY_VIEW_WINDOW::kYesNo, 102, "inventory_window_msg_03"_h, args, 2, &OnThrowAnswerWindow);
+    OpenWindow(INVENTORY_VIEW_WINDOW::kYesNo, 102, "inventory_window_msg_03"_h, args, 2, OnThrowAnswerWindow);
 }
 
 void CMenuInventoryEquipView::OnThrowAnswer(int32_t result) {
@@ -838,7 +825,7 @@ void CMenuInventoryEquipView::OnThrowAnswer(int32_t result) {
     const bool byHandle = IsInventoryEquipTab(m_tab);
     const uint32_t args[2] = {byHandle ? record->handle.value : GetRecordItemId(*record), m_throwCount};
     OpenWindow(INVENTORY_VIEW_WINDOW::kSingle, byHandle ? 110u : 102u, "inventory_window_msg_11"_h, args, 2,
-               &OnThrowNoticeWindow);
+               OnThrowNoticeWindow);
 }
 
 void CMenuInventoryEquipView::OnThrowNoticeClosed(int32_t result) {
@@ -896,13 +883,13 @@ bool CMenuInventoryEquipView::OnDecide() {
         case 1: {
             if (record == nullptr) break;
             const uint32_t args[2] = {GetRecordItemId(*record), 1};
-            OpenWindow(INVENTORY_VIEW_WINDOW::kYesNo, 102, "inventory_window_msg_08"_h, args, 2, &OnSelectAnswerWindow);
+            OpenWindow(INVENTORY_VIEW_WINDOW::kYesNo, 102, "inventory_window_msg_08"_h, args, 2, OnSelectAnswerWindow);
             break;
         }
         case 20: {
             const uint32_t args[3] = {static_cast<uint32_t>(m_request.argument), "sysmes_quest_report_check"_h,
                                       "sysmes_quest_pps_target_equip"_h};
-            OpenWindow(INVENTORY_VIEW_WINDOW::kYesNo, 19, 0, args, 3, &OnSelectAnswerWindow);
+            OpenWindow(INVENTORY_VIEW_WINDOW::kYesNo, 19, 0, args, 3, OnSelectAnswerWindow);
             break;
         }
         case 19: BeginThrowAway(); break;

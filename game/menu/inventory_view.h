@@ -49,6 +49,12 @@ struct INVENTORY_VIEW_WINDOW {
     uint32_t maximum = 0;
 };
 
+// A general window's answer handed to the member of the view that asked (the window's user).
+template <class View, void (View::*Answer)(int32_t)>
+void ForwardWindowAnswer(int32_t result, void* user) {
+    (static_cast<View*>(user)->*Answer)(result);
+}
+
 // Opens the general window a list view asks with (a message, a yes/no question or a number
 // choice with its total text and style) and notes what was asked in `note`; `screen` is the
 // screen the window's answer goes back to.

@@ -82,27 +82,15 @@ bool OpenShopWindow(INVENTORY_VIEW_WINDOW& note, INVENTORY_VIEW_WINDOW::Kind kin
                                    totalText, style);
 }
 
-void OnBuyCountWindow(int32_t result, void* user) {
-    static_cast<CMenuShopListView*>(user)->BuyItems(result);
-}
-void OnBuyEquipWindow(int32_t result, void* user) {
-    static_cast<CMenuShopListView*>(user)->BuyEquipment(result);
-}
-void OnEquipNowWindow(int32_t result, void* user) {
-    static_cast<CMenuShopListView*>(user)->OnEquipNowAnswer(result);
-}
-void OnSellCountWindow(int32_t result, void* user) {
-    static_cast<CMenuShopSellListView*>(user)->OnSellCount(result);
-}
-void OnSellEquipWindow(int32_t result, void* user) {
-    static_cast<CMenuShopSellListView*>(user)->OnSellEquipAnswer(result);
-}
-void OnSetSellWindow(int32_t result, void* user) {
-    static_cast<CMenuShopSellListView*>(user)->OnSetSellAnswer(result);
-}
-void OnMoneyWarningWindow(int32_t result, void* user) {
-    static_cast<CMenuShopSellListView*>(user)->OnMoneyWarningAnswer(result);
-}
+using BuyView = CMenuShopListView;
+using SellView = CMenuShopSellListView;
+constexpr auto OnBuyCountWindow = &ForwardWindowAnswer<BuyView, &BuyView::BuyItems>;
+constexpr auto OnBuyEquipWindow = &ForwardWindowAnswer<BuyView, &BuyView::BuyEquipment>;
+constexpr auto OnEquipNowWindow = &ForwardWindowAnswer<BuyView, &BuyView::OnEquipNowAnswer>;
+constexpr auto OnSellCountWindow = &ForwardWindowAnswer<SellView, &SellView::OnSellCount>;
+constexpr auto OnSellEquipWindow = &ForwardWindowAnswer<SellView, &SellView::OnSellEquipAnswer>;
+constexpr auto OnSetSellWindow = &ForwardWindowAnswer<SellView, &SellView::OnSetSellAnswer>;
+constexpr auto OnMoneyWarningWindow = &ForwardWindowAnswer<SellView, &SellView::OnMoneyWarningAnswer>;
 
 }  // namespace shop_views_detail
 
@@ -278,7 +266,7 @@ void CMenuShopListView::CheckBuy() {
         }
         OpenWindow(INVENTORY_VIEW_WINDOW::kYesNo, coin ? 120u : 20u,
                    coin ? "sysmes_item_exchange_order3"_h : "sysmes_shop_buy_check"_h, args, 3,
-                   &OnBuyEquipWindow);
+                   OnBuyEquipWindow);
         PlayShopSound("sy0001"_h);
         UpdateGuideText(2);
         return;
@@ -289,7 +277,7 @@ void CMenuShopListView::CheckBuy() {
     }
     const uint32_t numberArgs[2] = {item->itemId, 1};
     OpenWindow(INVENTORY_VIEW_WINDOW::kNumber, 102, coin ? "sysmes_item_exchange_order"_h : "sysmes_shop_buy_num_select"_h,
-               numberArgs, 2, &OnBuyCountWindow, GetBuyMaximum());
+               numberArgs, 2, OnBuyCountWindow, GetBuyMaximum());
     PlayShopSound("sy0001"_h);
     UpdateGuideText(1);
 }
@@ -564,7 +552,7 @@ void CMenuShopSellListView::CheckSell() {
         const int64_t total = GetSelectionTotal();
         const uint32_t args[2] = {0, static_cast<uint32_t>(std::min<int64_t>(total, UINT32_MAX))};
         OpenShopWindow(m_lastWindow, INVENTORY_VIEW_WINDOW::kYesNo, 20, "sysmes_shop_set_sell_check"_h, args, 2,
-                       &OnSetSellWindow, this, 0, 0, 0);
+                       OnSetSellWindow, this, 0, 0, 0);
         m_setSellPending = 1;
         PlayShopSound("sy0001"_h);
         return;
@@ -581,14 +569,14 @@ void CMenuShopSellListView::CheckSell() {
         const uint32_t priced = CGDDInventoryStatus::ResolveUniqueItem(itemId);
         const uint32_t args[3] = {record->handle.value, static_cast<uint32_t>(SellPriceOf(priced)), "sys_currency_gold"_h};
         OpenShopWindow(m_lastWindow, INVENTORY_VIEW_WINDOW::kYesNo, 20, "sysmes_shop_sell_check"_h, args, 3,
-                       &OnSellEquipWindow, this, 0, 0, 0);
+                       OnSellEquipWindow, this, 0, 0, 0);
         PlayShopSound("sy0001"_h);
         return;
     }
     if (record->count == 0) return Refuse("sysmes_shop_cant_sell_num_zero"_h);
     const uint32_t args[2] = {itemId, 1};
     OpenShopWindow(m_lastWindow, INVENTORY_VIEW_WINDOW::kNumber, 102, "sysmes_shop_sell_num_select"_h, args, 2,
-                   &OnSellCountWindow, this, std::min<uint32_t>(record->count, kShopBuyMaximum), "sysmes_shop_total"_h, 1);
+                   OnSellCountWindow, this, std::min<uint32_t>(record->count, kShopBuyMaximum), "sysmes_shop_total"_h, 1);
     const int32_t mode[1] = {2};
     CallScript("ChangeCtrlGuideView", mode, 1);
     PlayShopSound("sy0001"_h);
@@ -619,7 +607,7 @@ void CMenuShopSellListView::CheckMoneyThenSell() {
         return;
     }
     OpenShopWindow(m_lastWindow, INVENTORY_VIEW_WINDOW::kYesNo, 0, "sysmes_shop_sell_money_over_check"_h, nullptr, 0,
-                   &OnMoneyWarningWindow, this, 0, 0, 0);
+                   OnMoneyWarningWindow, this, 0, 0, 0);
     m_moneyWarningPending = 1;
     PlayShopSound("sy0003"_h);
 }
@@ -643,7 +631,7 @@ void CMenuShopSellListView::OnSetSellAnswer(int32_t result) {
         return;
     }
     OpenShopWindow(m_lastWindow, INVENTORY_VIEW_WINDOW::kYesNo, 0, "sysmes_shop_sell_money_over_check"_h, nullptr, 0,
-                   &OnMoneyWarningWindow, this, 0, 0, 0);
+                   OnMoneyWarningWindow, this, 0, 0, 0);
     m_moneyWarningPending = 1;
     PlayShopSound("sy0003"_h);
 }
