@@ -15,6 +15,9 @@
 #include <algorithm>
 
 #include "engine/foundation/float_convert.h"
+#include "game/battle/btl_damage.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/battle_config.h"
 #include "game/data/battle_passive_skill.h"
 #include "game/data/chara_tables.h"
 #include "game/data/loaded_table.h"
@@ -36,6 +39,10 @@ inline uint32_t Passive(const FunyaParamRecord& r, uint32_t i) {
 }
 inline uint32_t ExtraPassive(const FunyaParamRecord& r) { return static_cast<uint32_t>(r.value27); }
 inline uint32_t Kind(const FunyaParamRecord& r, uint32_t i) { return static_cast<uint32_t>(i == 0 ? r.value25 : r.value26); }
+inline uint32_t Technique(const FunyaParamRecord& r, uint32_t i) {
+    const int32_t ids[4] = {r.value19, r.value20, r.value21, r.value22};
+    return static_cast<uint32_t>(ids[i & 3u]);
+}
 inline uint32_t EffectCategory(const PassiveEffectRecord& e) { return e.value9; }
 inline uint32_t EffectScope(const PassiveEffectRecord& e) { return e.value10; }
 inline uint32_t EffectSubKind(const PassiveEffectRecord& e) { return e.value11; }
@@ -94,6 +101,26 @@ void AddSkillDamage(const FUNYA_PASSIVE_REF& passive, bool inBattle, bool party,
     ForEachEffect(*table, *passive.record, [&](const PassiveEffectRecord* effect) {
         if (effect != nullptr && (EffectScope(*effect) == kScopeParty) == party) AddDamageEffect(*effect, inBattle, out);
     });
+}
+
+// One technique entry from its BattleTechnic record (the second word is its battle command) and
+// that command's kind byte and value: the first parameter of the command's first status effect
+// entry when that entry is an attack kind (1000 or 1022). A missing technique leaves the entry
+// as it was, a missing command its kind and value.
+void SetUpFunyaTechnique(FUNYA_TECHNIQUE& entry, uint32_t id) {
+    const GDSBattleTechnic* technics = LoadedGameTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    const TechnicRecord* technic = technics != nullptr && id != 0 ? technics->FindBattleTechnicRecord(id) : nullptr;
+    if (technic == nullptr) return;
+    entry.id = id;
+    entry.commandId = technic->secondKey;
+    const GDSBattleCmd* commands = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    const BtlCmdRecord* command = commands != nullptr && entry.commandId != 0 ? commands->FindBattleCmdRecord(entry.commandId) : nullptr;
+    if (command == nullptr) return;
+    entry.commandKind = command->cmdType;
+    entry.commandValue = 0;
+    // GetSteff checks the entry's position and count against the loaded list.
+    const BtlCmdSteffRecord* first = commands->GetSteff(*command, 0);
+    if (first != nullptr && (first->steffId == 1000 || first->steffId == 1022)) entry.commandValue = ReadSteffParamInt(*first, 0);
 }
 
 FUNYA_PASSIVE_REF FindPassive(uint32_t id, bool funyaOnly) {
@@ -195,6 +222,7 @@ bool SetUpFunyaUnit(FUNYA_UNIT& unit, uint32_t charaParamId, const uint32_t (&st
         if (const FUNYA_PASSIVE_REF extra = FindPassive(ExtraPassive(*funya), false); extra.record != nullptr) {
             unit.extraPassive = extra;
         }
+        for (uint32_t i = 0; i < 4; ++i) SetUpFunyaTechnique(unit.techniques[i], Technique(*funya, i));
         for (uint32_t i = 0; i < 2; ++i) {
             if (const FUNYA_PASSIVE_REF passive = FindPassive(Passive(*funya, i), true); passive.record != nullptr) {
                 unit.passives[i] = passive;

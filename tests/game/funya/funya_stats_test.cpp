@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "game/data/battle_cmd.h"
+#include "game/data/battle_config.h"
 #include "game/data/funya_config.h"
 #include "game/funya/funya_manager.h"
 #include "tests/game/funya/funya_fixture.h"
@@ -209,6 +211,70 @@ TEST_F(FunyaStatsTest, SetBonusesMatchEachSquadToOneOfItsKinds) {
 
     EXPECT_EQ(std::string(GetFunyaElementName(5)), "");
     EXPECT_NE(GetFunyaElementName(0), nullptr);
+}
+
+// The four techniques come from the technique table and their battle commands: the command's
+// kind and, for an attack-kind first effect entry, its first value (an integer or a truncated
+// float); a missing technique leaves its entry empty, a command without effect entries value 0.
+TEST_F(FunyaStatsTest, TechniquesTakeTheirCommandsKindAndAttackValue) {
+    funyaAB.value19 = 0x71;
+    funyaAB.value20 = 0x72;
+    funyaAB.value21 = 0x7F;  // no such technique
+    funyaAB.value22 = 0x73;
+    GDSBattleTechnic* technics = TableOf<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    Install(technics, technics->m_technics,
+            {TechnicRecord{0x71, 501, 0, 0, 0}, TechnicRecord{0x72, 502, 0, 0, 0}, TechnicRecord{0x73, 503, 0, 0, 0}});
+    technics->m_technics.SortOnce();
+    std::vector<BtlCmdRecord> commands(3);
+    for (BtlCmdRecord& c : commands) c.firstSteffIndex = -1;
+    commands[0].cmdId = 501;
+    commands[0].cmdType = 6;
+    commands[0].firstSteffIndex = 0;
+    commands[0].steffCount = 1;
+    commands[1].cmdId = 502;
+    commands[1].cmdType = 2;
+    commands[1].firstSteffIndex = 1;
+    commands[1].steffCount = 1;
+    commands[2].cmdId = 503;
+    commands[2].cmdType = 4;
+    commands[2].firstSteffIndex = 2;
+    commands[2].steffCount = 4;  // runs past the list: no entry is read
+    std::vector<BtlCmdSteffRecord> steffs(2);
+    steffs[0].steffId = 1000;
+    steffs[0].params[0].i = 7;
+    steffs[0].params[0].type = 0;
+    steffs[1].steffId = 1022;
+    steffs[1].params[0].f = 9.75f;
+    steffs[1].params[0].type = 2;
+    GDSBattleCmd* cmds = TableOf<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    uint16_t index[3];
+    cmds->m_commands.Init(commands.data(), 3);
+    cmds->m_commands.AttachBlock(index, 1);
+    cmds->m_commands.SortIndexBlock();
+    cmds->m_steffs.Init(steffs.data(), 2);
+    cmds->MarkLoaded(nullptr, 0);
+
+    FUNYA_UNIT unit;
+    const uint32_t stats[kFunyaStatCount] = {};
+    ASSERT_TRUE(SetUpFunyaUnit(unit, kParamAB, stats));
+    struct Want {
+        uint32_t id;
+        uint32_t command;
+        uint8_t kind;
+        int32_t value;
+    };
+    const Want want[4] = {{0x71, 501, 6, 7}, {0x72, 502, 2, 9}, {0, 0, 0, 0}, {0x73, 503, 4, 0}};
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(unit.techniques[i].id, want[i].id) << i;
+        EXPECT_EQ(unit.techniques[i].commandId, want[i].command) << i;
+        EXPECT_EQ(unit.techniques[i].commandKind, want[i].kind) << i;
+        EXPECT_EQ(unit.techniques[i].commandValue, want[i].value) << i;
+    }
+    cmds->m_commands.Clear();
+    cmds->m_steffs.Clear();
+    cmds->ClearLoaded();
+    technics->m_technics.Clear();
+    technics->ClearLoaded();
 }
 
 }  // namespace
