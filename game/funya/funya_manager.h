@@ -219,6 +219,9 @@ public:
     // The unit whose funya character stands as that field object; null when none does.
     FUNYA_UNIT* FindFunyaUnitByWorldChara(uint32_t objectHandle);
     FUNYA_SQUAD_SLOT* GetFunyaSquadSlot(uint32_t slot);
+    // The slot 1-5 whose record carries every bit 0-4 that `bits` asks for, the smallest ranking
+    // value winning (the earlier slot on a tie); 0 when none qualifies.
+    uint16_t PickFunyaSquadSlotByBits(uint32_t bits) const;
     // {the controlled party member's field object, kind 1}.
     FUNYA_TARGET GetPartyLeaderTarget() const;
     // The play state's mode value that hold requests for one mode test (none is kept yet: 0).
