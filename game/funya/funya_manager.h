@@ -316,6 +316,20 @@ void ApplyFunyaElementDamage(FUNYA_UNIT& unit, uint16_t amount, uint8_t element)
 // set up again and the play record's funya level total follows (0-9999). False when the squad
 // has no status or gains nothing.
 bool AddFunyaSquadExp(uint32_t squadHandle, uint32_t amount);
+// Attack stat 5 + element plus its bonus for elements 0-5; 0 for any other.
+uint32_t GetFunyaElementAttack(const FUNYA_UNIT& unit, uint8_t element);
+enum class FunyaCooldownKind : uint8_t { Support, Order };
+// (2 - the tension ratio) x time, times the squad leader's support or order cooldown factor when
+// the unit's squad has a live leader, stored as its support or order cooldown.
+void SetFunyaUnitCooldown(uint32_t unitHandle, float time, FunyaCooldownKind which);
+// The squad motion's time of a unit in a squad: (the leader's base time - the other members)
+// x the leader's squad motion factor; -1 outside a squad or with a stale leader.
+float CalcFunyaSquadMotionTime(uint32_t unitHandle);
+void SetFunyaSquadMotionTime(uint32_t unitHandle);
+// A unit out of battle or engaged starts its engagement with the battle character (1.5 s to
+// close in, the skill time of the battle parameters for its second blow); one already fighting
+// that character takes the nonzero blow bytes, its skill time restarting with a new second blow.
+void EngageFunyaUnit(FUNYA_UNIT& unit, uint32_t battleChara, uint8_t value, uint8_t a, uint8_t b);
 // The CharaParam id a squad's followers are made with.
 uint32_t FunyaFollowerParamId(uint32_t squadParamId);
 

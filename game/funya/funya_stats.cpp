@@ -18,6 +18,7 @@
 #include "game/battle/btl_damage.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
+#include "game/data/battle_global_param.h"
 #include "game/data/battle_passive_skill.h"
 #include "game/data/chara_tables.h"
 #include "game/data/loaded_table.h"
@@ -25,6 +26,7 @@
 #include "game/funya/funya_manager.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/party_operations.h"
+#include "game/save/access/play_counters.h"
 #include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
 
@@ -327,6 +329,67 @@ bool AddFunyaSquadExp(uint32_t squadHandle, uint32_t amount) {
         CPlayData::AddCapped(data->playData.m_Permanent.m_levelupFunyaNum, gained, 9999);
     }
     return true;
+}
+
+uint32_t GetFunyaElementAttack(const FUNYA_UNIT& unit, uint8_t element) {
+    return element < kFunyaElementCount ? unit.stats[5 + element] + unit.bonusStats[5 + element] : 0;
+}
+
+namespace funya_stats_detail {
+
+// The leader of the unit's squad, or null when the unit is in no squad or its leader is stale.
+const FUNYA_UNIT* SquadLeaderOf(const FUNYA_UNIT& unit) {
+    CFunyaManager* manager = GetFunyaManager();
+    const FUNYA_SQUAD* squad = manager != nullptr ? manager->GetSquad(FunyaMemberHandle{unit.memberHandle}.Slot()) : nullptr;
+    return squad != nullptr ? GetFunyaUnit(squad->members[0]) : nullptr;
+}
+
+}  // namespace funya_stats_detail
+
+void SetFunyaUnitCooldown(uint32_t unitHandle, float time, FunyaCooldownKind which) {
+    FUNYA_UNIT* unit = GetFunyaUnit(unitHandle);
+    if (unit == nullptr) return;
+    // A higher tension shortens the wait (GetTensionRatio answers 0 when the points per level are
+    // not above 0, so nothing divides by zero).
+    float value = (2.0f - GetTensionRatio()) * time;
+    if (const FUNYA_UNIT* leader = SquadLeaderOf(*unit)) {
+        value *= which == FunyaCooldownKind::Support ? leader->sums.multiplierC : leader->sums.multiplierB;
+    }
+    (which == FunyaCooldownKind::Support ? unit->supportCooldown : unit->orderCooldown) = value;
+}
+
+float CalcFunyaSquadMotionTime(uint32_t unitHandle) {
+    const FUNYA_UNIT* unit = GetFunyaUnit(unitHandle);
+    const FUNYA_UNIT* leader = unit != nullptr ? SquadLeaderOf(*unit) : nullptr;
+    CFunyaManager* manager = GetFunyaManager();
+    const FUNYA_SQUAD* squad = leader != nullptr ? manager->GetSquad(FunyaMemberHandle{unit->memberHandle}.Slot()) : nullptr;
+    if (squad == nullptr) return -1.0f;
+    const float others = squad->count > 1 ? static_cast<float>(squad->count - 1) : 0.0f;
+    return (leader->motionBaseTime - others) * leader->sums.multiplierA;
+}
+
+void SetFunyaSquadMotionTime(uint32_t unitHandle) {
+    if (FUNYA_UNIT* unit = GetFunyaUnit(unitHandle)) unit->motionTime = CalcFunyaSquadMotionTime(unitHandle);
+}
+
+void EngageFunyaUnit(FUNYA_UNIT& unit, uint32_t battleChara, uint8_t value, uint8_t a, uint8_t b) {
+    const float skillTime = GetBattleGlobalParam().funyaSkillTime;
+    if (unit.battleMode <= 1) {
+        unit.battleMode = 1;
+        unit.engagedChara = battleChara;
+        unit.blows[1] = b;
+        unit.battleTimers[0] = 1.5f;
+        unit.battleCounter = value;
+        unit.blows[0] = a;
+        unit.battleTimers[1] = skillTime;
+        return;
+    }
+    if (unit.engagedChara != battleChara) return;
+    if (a != 0) unit.blows[0] = a;
+    if (b != 0) {
+        if (unit.blows[1] == 0) unit.battleTimers[1] = skillTime;
+        unit.blows[1] = b;
+    }
 }
 
 }  // namespace vesk

@@ -277,5 +277,67 @@ TEST_F(FunyaStatsTest, TechniquesTakeTheirCommandsKindAndAttackValue) {
     technics->ClearLoaded();
 }
 
+// The unit timers set by the tasks: cooldowns shortened by the tension and scaled by the squad
+// leader's factors, the squad motion time from the leader's base time and the member count, and
+// the element attack.
+TEST_F(FunyaStatsTest, CooldownsAndTheSquadMotionTimeFollowTheLeadersFactors) {
+    PlaceSquad(1, 2);
+    funya->UpdatePartyFunyaSquads(false);
+    const FUNYA_SQUAD& squad = *funya->GetSquad(1);
+    FUNYA_UNIT& leader = *GetFunyaUnit(squad.members[0]);
+    const uint32_t follower = squad.members[1];
+    leader.sums.multiplierA = 0.5f;
+    leader.sums.multiplierB = 2.0f;
+    leader.sums.multiplierC = 0.25f;
+    leader.motionBaseTime = 10.0f;
+    GetGameDataContainer()->playData.m_Permanent.m_tension_point = 50;  // of 100: factor 1.5
+
+    SetFunyaUnitCooldown(follower, 4.0f, FunyaCooldownKind::Support);
+    SetFunyaUnitCooldown(follower, 4.0f, FunyaCooldownKind::Order);
+    EXPECT_FLOAT_EQ(GetFunyaUnit(follower)->supportCooldown, 1.5f);
+    EXPECT_FLOAT_EQ(GetFunyaUnit(follower)->orderCooldown, 12.0f);
+    FUNYA_UNIT_CREATE_INFO alone;
+    const uint32_t outside = funya->CreateFunyaUnit(alone);
+    SetFunyaUnitCooldown(outside, 4.0f, FunyaCooldownKind::Order);  // no squad: no factor
+    EXPECT_FLOAT_EQ(GetFunyaUnit(outside)->orderCooldown, 6.0f);
+
+    SetFunyaSquadMotionTime(follower);
+    EXPECT_FLOAT_EQ(GetFunyaUnit(follower)->motionTime, 4.0f);  // (10 - 2) x 0.5
+    EXPECT_FLOAT_EQ(CalcFunyaSquadMotionTime(outside), -1.0f);
+    GetGameDataContainer()->playData.m_Permanent.m_tension_point = 0;
+
+    leader.stats[7] = 30;
+    leader.bonusStats[7] = 5;
+    EXPECT_EQ(GetFunyaElementAttack(leader, 2), 35u);
+    EXPECT_EQ(GetFunyaElementAttack(leader, 6), 0u);
+}
+
+// An engagement starts from out of battle or engaged; a unit already fighting its character only
+// takes new blow bytes, and its skill time restarts with a first second blow.
+TEST_F(FunyaStatsTest, AnEngagementStartsOnceAndLaterOnlyRenewsItsBlows) {
+    FUNYA_UNIT unit;
+    EngageFunyaUnit(unit, 77, 3, 1, 0);
+    EXPECT_EQ(unit.battleMode, 1);
+    EXPECT_EQ(unit.engagedChara, 77u);
+    EXPECT_FLOAT_EQ(unit.battleTimers[0], 1.5f);
+    EXPECT_FLOAT_EQ(unit.battleTimers[1], 15.0f);
+    EXPECT_EQ(unit.battleCounter, 3);
+    unit.battleMode = 2;
+    unit.battleTimers[1] = 4.0f;
+    EngageFunyaUnit(unit, 88, 9, 2, 2);  // another character: nothing
+    EXPECT_EQ(unit.engagedChara, 77u);
+    EXPECT_EQ(unit.blows[0], 1);
+    EngageFunyaUnit(unit, 77, 9, 0, 5);
+    EXPECT_EQ(unit.blows[0], 1);
+    EXPECT_EQ(unit.blows[1], 5);
+    EXPECT_FLOAT_EQ(unit.battleTimers[1], 15.0f);
+    unit.battleTimers[1] = 4.0f;
+    EngageFunyaUnit(unit, 77, 9, 6, 7);  // the second blow was set: its time runs on
+    EXPECT_EQ(unit.blows[0], 6);
+    EXPECT_EQ(unit.blows[1], 7);
+    EXPECT_FLOAT_EQ(unit.battleTimers[1], 4.0f);
+    EXPECT_EQ(unit.battleCounter, 3);
+}
+
 }  // namespace
 }  // namespace vesk
