@@ -19,6 +19,8 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/command/seq_command_handlers.h"
+#include "tests/game/event/seq_command_harness.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -164,6 +166,45 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
     party.RemovePartyFunya(squad);
     funya->UpdatePartyFunyaSquads(false);
     vesk::FreeCharaStatus(squad);
+}
+
+// A squad summoned by the sequence command between frames joins the party's summon slot, gets
+// its units at once, and the next funya step sends its leader to appear; the disband command
+// takes it away again.
+TEST_F(FunyaFrames, ASummonedSquadJoinsBetweenFramesAppearsInTheNextStepAndIsDisbanded) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(funya, nullptr);
+    const uint32_t mapId = world->GetWorldMapId();
+    const uint8_t oldKind = SetMapKind(mapId, 2);
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
+
+    vesk::test::SeqCommandHarness seq;
+    EXPECT_EQ(seq.Run(vesk::seq_cmd::CallFunyaSquadCmd, {vesk::test::SeqUInt("para_test_hero"_h), vesk::test::SeqInt(1)}), 1);
+    const vesk::FUNYA_SQUAD& squad = *funya->GetSquad(vesk::kFunyaSummonSlot);
+    const vesk::FUNYA_UNIT* leader = vesk::GetFunyaUnit(squad.members[0]);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->wild, 1);
+    EXPECT_EQ(leader->called, 1);
+    EXPECT_EQ(funya->GetRequests().GetCount(), 1u);
+    Frames(1);
+    EXPECT_EQ(funya->GetRequests().GetCount(), 0u);
+    EXPECT_TRUE(vesk::HasFunyaTask(funya->GetCommandContext(), leader->unitHandle, vesk::kFunyaTaskAppear));
+    const uint32_t characterHandle = funya->GetCharaManager().GetChara(leader->charaHandle)->m_charaHandle;
+    EXPECT_NE(world->GetMapObjects().FindMapObjectByHandle(characterHandle), nullptr);
+
+    EXPECT_EQ(seq.Run(vesk::seq_cmd::DisbandFunyaSquadCmd, {vesk::test::SeqInt(0)}), 1);
+    EXPECT_EQ(squad.count, 0u);
+    EXPECT_EQ(vesk::GetGameDataContainer()->partyStatus.FindPartyFunyaByTeam(vesk::kFunyaSummonSlot), nullptr);
+    Frames(1);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(characterHandle), nullptr);
+    SetMapKind(mapId, oldKind);
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
 }
 
 }  // namespace
