@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_manager.h"
 #include "game/data/game_data_root.h"
 #include "game/data/map_config.h"
 #include "game/funya/funya_manager.h"
@@ -125,6 +126,20 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
     Frames(1);
     EXPECT_NE(hopper.m_jumpState, vesk::kFunyaJumpNone);
     EXPECT_FLOAT_EQ(hopper.m_jumpVec[1], 12.0f);
+    // A jump attack carries a hit volume among the battle's command objects from the next frame.
+    const uint32_t hopIndex = hopper.m_handle & 0xFFFFu;
+    hopper.m_jumpAttack = 1;
+    Frames(1);
+    const vesk::FUNYA_JUMP_HIT& volume = funya->GetCharaManager().GetJumpHit(hopIndex);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_NE(volume.hitHandle, 0u);
+    const uint32_t volumeName = volume.nameHash;
+    EXPECT_NE(battle->m_cmdObjList.FindBtlCmdObj(volumeName), nullptr);
+    hopper.m_jumpAttack = 0;  // the attack ends: the volume goes with it
+    Frames(1);
+    EXPECT_EQ(volume.hitHandle, 0u);
+    EXPECT_EQ(battle->m_cmdObjList.FindBtlCmdObj(volumeName), nullptr);
 
     // A magic shot waits out its wind-up over the frames and is cast and gone.
     vesk::FUNYA_WEAPON_REQ shot;
