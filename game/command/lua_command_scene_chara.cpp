@@ -16,6 +16,7 @@
 #include "game/collision/col_collection.h"
 #include "game/command/lua_command_general_handlers.h"
 #include "game/funya/funya_facial.h"
+#include "game/funya/funya_manager.h"
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -267,6 +268,13 @@ bool CMND_FUNYA_PLAY_FACAIL_MOTION(varo::LuaCommandContext* context, uint32_t ar
     request.face = context->GetNumber(1);
     PlayFunyaFacialMotion(context->GetNumber(0), request);
     return true;
+}
+
+// (parameter id, value): the funya joins the party in a free squad slot while the placed squads
+// stay within ten, and the squads are synchronised.
+bool CMND_ADD_PARTY_FUNYA(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    return AddPartyFunyaSquad(context->GetNumber(0), context->GetInt(1));
 }
 
 // (handle): the character's own funya expression.

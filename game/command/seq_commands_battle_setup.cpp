@@ -31,6 +31,29 @@ int32_t EndBossFinishCmd(varo::ExprValue* result, varo::ExprContext&, const varo
     return ResultInt(result, 1);
 }
 
+// 4019 (squad id, appearance flag, count = 1, x, y, z, w): one summon calls the summoned
+// squad's units at the position (given with four or more arguments) or where they stand; another
+// count only grows the summoned squad that many times. The appearance flag is the appear
+// requests' direct flag.
+int32_t CallFunyaSquadCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                          uint32_t count) {
+    CFunyaManager* funya = GetFunyaManager();
+    if (funya != nullptr && count >= 1) {
+        const uint32_t squad = ArgHash(args, count, 0, frame);
+        const bool appear = ArgBool(args, count, 1, frame);
+        const int32_t times = count > 2 ? ArgInt(args, count, 2, frame) : 1;
+        float position[4] = {};
+        for (uint32_t i = 0; i < 4; ++i) position[i] = ArgFloat(args, count, 3 + i, frame);
+        const float* at = count >= 4 ? position : nullptr;
+        if (times == 1) {
+            funya->SummonFunyaSquad(appear, squad, appear ? 1 : 0, at);
+        } else {
+            for (int32_t i = 0; i < times; ++i) funya->AddSummonedFunyaSquad(appear, squad, at);
+        }
+    }
+    return ResultInt(result, 1);
+}
+
 // 4020 (re-sync flag): the funya squads' members sent back; with the flag the party's squads are
 // placed again.
 int32_t DisbandFunyaSquadCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,

@@ -340,4 +340,8 @@ float ProbeFunyaStep(const FUNYA_MOVE_INPUT& input, FUNYA_CHARA& chara, FUNYA_MO
 // The result handed to the game character's map object.
 void ApplyFunyaMove(float dt, uint32_t charaHandle, const FUNYA_MOVE_OUTPUT& out);
 
+// The program-wide counter of the jump-attack hit volumes' names ("funya_hit_%u", from 0), for
+// tests.
+void ResetFunyaJumpHitCounter();
+
 }  // namespace vesk

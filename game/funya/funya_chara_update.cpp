@@ -1,10 +1,15 @@
 // The funya characters' frame: the easy-action players and particles, then per record its
 // appearance, display flags, collision shapes, face, jump, idles, tick and movement.
+#include <cmath>
 #include <cstring>
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
+#include "engine/foundation/math.h"
+#include "engine/physics/ray_query.h"
+#include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/chara/easy_action_player.h"
 #include "game/collision/col_info.h"
@@ -12,6 +17,8 @@
 #include "game/data/loaded_table.h"
 #include "game/funya/funya_chara.h"
 #include "game/funya/funya_facial.h"
+#include "game/funya/funya_support.h"
+#include "game/funya/funya_units.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -266,11 +273,95 @@ void CFunyaCharaManager::UpdateTick(FUNYA_CHARA& chara, float dt) {
     }
 }
 
+namespace funya_jump_hit_detail {
+
+uint32_t g_jumpHitCounter = 0;
+
+// The squad slot of the character's unit (its hits count as that squad's); 0 outside a squad.
+int16_t SquadSlotOf(const FUNYA_CHARA& chara) {
+    const FUNYA_UNIT* unit = GetFunyaUnit(chara.m_unitHandle);
+    return unit != nullptr ? static_cast<int16_t>(FunyaMemberHandle{unit->memberHandle}.Slot()) : 0;
+}
+constexpr uint32_t kJumpHitRayFilter = 0x2402;
+
+// A sphere of 0.2 on the party's side at the character, for the jump attack's command.
+bool SpawnJumpHit(const MapObject& object, int16_t squadSlot, FUNYA_JUMP_HIT& hit) {
+    CBattleManager* battle = GetBattleManager();
+    if (battle == nullptr) return false;
+    const uint32_t key = MakeCmdObjKey("funya_hit_%u", g_jumpHitCounter++);
+    BTL_CMD_OBJ_REQ request;
+    InitBtlCmdObjReq(request);
+    request.key = key;
+    request.cmdId = "FUNYA_JUMP_ATK"_h;
+    request.sideFlags = kBtlSidePartyMask;
+    request.mask = kCmdObjMaskPartySide;
+    request.funyaSquad = squadSlot;
+    request.active = 1;
+    request.noRehit = 1;
+    request.singleShape = 1;
+    BuildBtlHitParam(request.cmdId, BtlHitParam{}, request.hitParam);
+    request.hasPosition = 1;
+    request.position[0] = object.position.x;
+    request.position[1] = object.position.y;
+    request.position[2] = object.position.z;
+    request.shapeCount = 1;
+    request.shapes[0].kind = 1;
+    request.shapes[0].size[0] = 0.2f;
+    const BTL_CMD_OBJ* made = SpawnBtlCmdObj(*battle, request);
+    // A full list makes no volume; the next frame tries again.
+    if (made == nullptr || made->hitColKey == 0) {
+        if (made != nullptr) battle->DeleteCmdObjsAndHits(key);
+        return false;
+    }
+    hit.nameHash = key;
+    hit.hitHandle = made->hitColKey;
+    return true;
+}
+
+}  // namespace funya_jump_hit_detail
+
+void ResetFunyaJumpHitCounter() {
+    funya_jump_hit_detail::g_jumpHitCounter = 0;
+}
+
 void CFunyaCharaManager::UpdateJumpHit(uint32_t index) {
-    // The jump attack's hit volume comes with the funya's attacks; until then a release request
-    // is simply taken back.
+    using namespace funya_jump_hit_detail;
     FUNYA_JUMP_HIT& hit = m_jumpHit[index];
-    if (hit.hitHandle == 0) hit.release = 0;
+    FUNYA_CHARA& chara = m_chara[index];
+    const MapObject* object = chara.m_handle != 0 ? ObjectOf(chara) : nullptr;
+    if (hit.hitHandle == 0) {
+        hit.release = 0;
+        if (object != nullptr && chara.m_jumpAttack != 0) SpawnJumpHit(*object, SquadSlotOf(chara), hit);
+        return;
+    }
+    CBattleManager* battle = GetBattleManager();
+    if (object == nullptr || chara.m_jumpAttack == 0 || hit.release != 0 || battle == nullptr) {
+        if (battle != nullptr) battle->DeleteCmdObjsAndHits(hit.nameHash);
+        hit = FUNYA_JUMP_HIT{};
+        return;
+    }
+    COL_INFO* entry = battle->m_colList.FindEntry(static_cast<uint32_t>(hit.hitHandle));
+    if (entry == nullptr) return;
+    const varo::TVector3 from(entry->transform.m[0][3], entry->transform.m[1][3], entry->transform.m[2][3]);
+    const varo::TVector3 to = object->position;
+    varo::TMatrix34 matrix = varo::MakeRotationYMatrix34(chara.m_yaw);
+    matrix.m[0][3] = to.x;
+    matrix.m[1][3] = to.y;
+    matrix.m[2][3] = to.z;
+    entry->transform = matrix;
+    const varo::TVector3 moved(to.x - from.x, to.y - from.y, to.z - from.z);
+    const float distance = std::sqrt(moved.x * moved.x + moved.y * moved.y + moved.z * moved.z);
+    if (!(distance > 0.0f)) return;
+    // What the volume passed through on its way: a wall or floor it ran into ends the attack.
+    const uint32_t filter[4] = {kJumpHitRayFilter, 0, 0, 0};
+    varo::RAY_QUERY_INFO query;
+    varo::InitRaycastQuery(query, varo::TVector4(to.x, to.y, to.z, 1.0f),
+                           varo::TVector4(moved.x / distance, moved.y / distance, moved.z / distance, 0.0f),
+                           0.8f * distance, filter, 0, 0.0f);
+    varo::RAY_HIT_RESULT result;
+    if (varo::RaycastQuery(query, &result, 1) == 0) return;
+    const float position[3] = {to.x, to.y, to.z};
+    OnFunyaJumpAttackHit(hit.nameHash, position);
 }
 
 void CFunyaCharaManager::MoveChara(FUNYA_CHARA& chara, float dt) {

@@ -269,6 +269,7 @@ void CFunyaManager::ClearFunyaUnitTasks() {
 }
 
 void CFunyaManager::ClearFunyaCombatState() {
+    TermFunyaAbsorbs(m_absorbs);
     m_weapons.Clear();
 }
 
@@ -290,6 +291,17 @@ FUNYA_UNIT* CFunyaManager::FindFunyaUnitByFunyaChara(uint32_t charaHandle) const
 
 FUNYA_SQUAD_SLOT* CFunyaManager::GetFunyaSquadSlot(uint32_t slot) {
     return slot >= 1 && slot <= kFunyaSquadCount ? &m_slots[slot - 1] : nullptr;
+}
+
+uint16_t CFunyaManager::PickFunyaSquadSlotByBits(uint32_t bits) const {
+    const uint32_t wanted = bits & 0x1Fu;
+    uint16_t picked = 0;
+    for (uint16_t slot = 1; slot <= kFunyaSquadCount; ++slot) {
+        const FUNYA_SQUAD_SLOT& record = m_slots[slot - 1];
+        if ((record.stateBits & wanted) != wanted) continue;
+        if (picked == 0 || record.ranking < m_slots[picked - 1].ranking) picked = slot;
+    }
+    return picked;
 }
 
 void CFunyaManager::ForwardSquadTargets(const FUNYA_SQUAD_ORDER& order, uint32_t slot) {

@@ -128,6 +128,13 @@ public:
     // The summoned squad (slot 5): its followers released (each lowering its follower count),
     // the squad taken out of the party, then its leader released.
     void DisbandFunyaSquadMembers();
+    // The summoned squad of slot 5: one more follower when it exists, else the funya joins the
+    // party in slot 5 (its start position saved when given: x, y, z, yaw). False when neither.
+    bool AddSummonedFunyaSquad(bool flag, uint32_t funyaId, const float* position);
+    // Adds or grows the summoned squad, synchronises, then calls every unit of it not yet present
+    // or called: each follows (the leader the party leader, a follower its leader) and appears at
+    // `position` (x, y, z, yaw; none: where it stands) or at its place.
+    bool SummonFunyaSquad(bool flag, uint32_t funyaId, uint8_t direct, const float* position);
     // The unit handle; 0 when the unit table is full.
     uint32_t CreateFunyaUnit(const FUNYA_UNIT_CREATE_INFO& info);
     // The unit record alone (CreateFunyaUnit adds its character): set up from the info's data.
@@ -212,6 +219,9 @@ public:
     // The unit whose funya character stands as that field object; null when none does.
     FUNYA_UNIT* FindFunyaUnitByWorldChara(uint32_t objectHandle);
     FUNYA_SQUAD_SLOT* GetFunyaSquadSlot(uint32_t slot);
+    // The slot 1-5 whose record carries every bit 0-4 that `bits` asks for, the smallest ranking
+    // value winning (the earlier slot on a tie); 0 when none qualifies.
+    uint16_t PickFunyaSquadSlotByBits(uint32_t bits) const;
     // {the controlled party member's field object, kind 1}.
     FUNYA_TARGET GetPartyLeaderTarget() const;
     // The play state's mode value that hold requests for one mode test (none is kept yet: 0).
@@ -306,8 +316,41 @@ void ApplyFunyaElementDamage(FUNYA_UNIT& unit, uint16_t amount, uint8_t element)
 // set up again and the play record's funya level total follows (0-9999). False when the squad
 // has no status or gains nothing.
 bool AddFunyaSquadExp(uint32_t squadHandle, uint32_t amount);
+// Attack stat 5 + element plus its bonus for elements 0-5; 0 for any other.
+uint32_t GetFunyaElementAttack(const FUNYA_UNIT& unit, uint8_t element);
+enum class FunyaCooldownKind : uint8_t { Support, Order };
+// (2 - the tension ratio) x time, times the squad leader's support or order cooldown factor when
+// the unit's squad has a live leader, stored as its support or order cooldown.
+void SetFunyaUnitCooldown(uint32_t unitHandle, float time, FunyaCooldownKind which);
+// The squad motion's time of a unit in a squad: (the leader's base time - the other members)
+// x the leader's squad motion factor; -1 outside a squad or with a stale leader.
+float CalcFunyaSquadMotionTime(uint32_t unitHandle);
+void SetFunyaSquadMotionTime(uint32_t unitHandle);
+// A unit out of battle or engaged starts its engagement with the battle character (1.5 s to
+// close in, the skill time of the battle parameters for its second blow); one already fighting
+// that character takes the nonzero blow bytes, its skill time restarting with a new second blow.
+void EngageFunyaUnit(FUNYA_UNIT& unit, uint32_t battleChara, uint8_t value, uint8_t a, uint8_t b);
 // The CharaParam id a squad's followers are made with.
 uint32_t FunyaFollowerParamId(uint32_t squadParamId);
+
+// ---- party funya slots (play data only; funya_squads.cpp) ----
+// The slot 1-5 the squad holds; 0 for handle 0 or none.
+uint16_t GetFunyaSquadSlotOf(uint32_t squadHandle);
+// The squad in that slot leaves it (it stays in the party's collection).
+void RemoveFunyaSquadFromSlot(uint16_t slot);
+// Nothing when the squad already holds a slot; otherwise the slot's squad leaves and this one
+// takes it. False when nothing was placed.
+bool SetFunyaSquadSlot(uint32_t squadHandle, uint16_t slot);
+// The two squads exchange slots; either handle may be 0 (an empty slot), moving the other alone.
+void SwapFunyaSquadSlots(uint32_t a, uint32_t b);
+// A squad's size from its funya parameters (0 without them).
+uint8_t GetFunyaSquadSize(uint32_t charaParamId);
+// The sizes of the squads in slots 1-4 (the summoned squad never counts).
+uint32_t SumPartyFunyaSquadSize();
+// A funya joins the party (at level `value`, clamped to 0-255) in the first free slot 1-4, or
+// without a slot when none is free or the placed squads would total more than ten; then the
+// squads are synchronised with their appearance. False without the party or the parameter record.
+bool AddPartyFunyaSquad(uint32_t charaParamId, int32_t value);
 
 // ---- set bonuses (funya_bonuses.cpp) ----
 // Whether the party's squads (slot 5 aside), each standing for one of its two kinds, meet every

@@ -322,6 +322,8 @@ void ApplyFunyaMove(float dt, uint32_t charaHandle, const FUNYA_MOVE_OUTPUT& out
     if (object == nullptr) return;
     if (object->components.collision != nullptr) {
         object->components.collision->SetCharaControllerFilter((out.flags2 & kFunyaOut2FilterOff) != 0 ? 0 : kControllerFilter);
+        // A step's rise carries the character up the step: gravity waits while it climbs.
+        object->components.collision->SetGravityOn((out.flags2 & kFunyaOut2NoGravity) == 0);
     }
     if ((out.flags & kFunyaOutPlace) != 0) {
         object->placed = 1;

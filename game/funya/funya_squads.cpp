@@ -473,6 +473,138 @@ const SeamLink<IFunyaStatusUnits> g_funyaStatusUnitsLink(g_funyaStatusUnits);
 
 namespace vesk {
 
+// ---- summoning ----
+
+bool CFunyaManager::AddSummonedFunyaSquad(bool flag, uint32_t funyaId, const float* position) {
+    static_cast<void>(flag);  // the summoned squad joins the same way for either flag
+    CGDDPartyStatus* party = Party();
+    if (party == nullptr) return false;
+    if (const PARTY_FUNYA_INFO_P* summoned = party->FindPartyFunyaByTeam(kFunyaSummonSlot)) {
+        return IncCharaStatusCounter(summoned->charaHdl);
+    }
+    CHARA_ADD_OPTIONS options;
+    options.squadId = kFunyaSummonSlot;
+    CharaHandle squad;
+    if (!AddFunyaToParty(&squad, funyaId, &options) || !squad) return false;
+    if (position != nullptr) {
+        PartyPlacementSlot* saved = nullptr;
+        for (PartyPlacementSlot& placement : party->work.squadPlacement) {
+            if (placement.handle == squad) {
+                saved = &placement;
+                break;
+            }
+            if (!placement.handle && saved == nullptr) saved = &placement;
+        }
+        if (saved != nullptr) {
+            for (uint32_t i = 0; i < 4; ++i) saved->posRot[i] = position[i];
+            saved->handle = squad;
+            saved->word = 0;
+        }
+    }
+    return true;
+}
+
+bool CFunyaManager::SummonFunyaSquad(bool flag, uint32_t funyaId, uint8_t direct, const float* position) {
+    if (!AddSummonedFunyaSquad(flag, funyaId, nullptr)) return false;
+    UpdatePartyFunyaSquads(false);
+    const FUNYA_SQUAD* squad = GetSquad(kFunyaSummonSlot);
+    if (squad == nullptr) return true;
+    const uint32_t leader = squad->members[0];
+    for (uint32_t member : squad->members) {
+        FUNYA_UNIT* unit = GetFunyaUnit(member);
+        if (unit == nullptr || unit->present != 0 || unit->called != 0) continue;
+        unit->called = 1;
+        const FUNYA_TARGET target = member == leader ? GetPartyLeaderTarget() : FUNYA_TARGET{leader, kFunyaTargetUnit};
+        QueueFunyaFollowTask(member, target);
+        FUNYA_APPEAR_REQ request;
+        if (position != nullptr) {
+            for (uint32_t i = 0; i < 3; ++i) request.position[i] = position[i];
+            request.yaw = position[3];
+            request.noFollow = 1;
+        }
+        request.direct = direct;
+        m_requests.Push(kFunyaRequestAppear, member, request);
+        // The phase status's two funya flags (a held leader with its held attack and trigger
+        // row) are not kept by the phase status: a summoned leader is never held here.
+    }
+    return true;
+}
+
+// ---- slot operations (play data only; the units follow at the next synchronisation) ----
+
+uint16_t GetFunyaSquadSlotOf(uint32_t squadHandle) {
+    CGDDPartyStatus* party = Party();
+    const PARTY_FUNYA_INFO_P* entry = party != nullptr && squadHandle != 0 ? FindSlotEntry(*party, CharaHandle{squadHandle}) : nullptr;
+    return entry != nullptr ? entry->teamId : 0;
+}
+
+void RemoveFunyaSquadFromSlot(uint16_t slot) {
+    CGDDPartyStatus* party = Party();
+    const PARTY_FUNYA_INFO_P* entry = party != nullptr && slot != 0 ? party->FindPartyFunyaByTeam(slot) : nullptr;
+    if (entry != nullptr) RemoveFunyaFromParty(entry->charaHdl, false);
+}
+
+bool SetFunyaSquadSlot(uint32_t squadHandle, uint16_t slot) {
+    CGDDPartyStatus* party = Party();
+    if (party == nullptr || squadHandle == 0 || slot == 0) return false;
+    if (GetFunyaSquadSlotOf(squadHandle) != 0) return false;
+    RemoveFunyaSquadFromSlot(slot);
+    return party->SetPartyFunya(CharaHandle{squadHandle}, slot);
+}
+
+void SwapFunyaSquadSlots(uint32_t a, uint32_t b) {
+    const uint16_t slotA = GetFunyaSquadSlotOf(a);
+    const uint16_t slotB = GetFunyaSquadSlotOf(b);
+    RemoveFunyaSquadFromSlot(slotB);
+    RemoveFunyaSquadFromSlot(slotA);
+    if (a != 0 && GetFunyaSquadSlotOf(a) == 0) {
+        RemoveFunyaSquadFromSlot(slotB);
+        SetFunyaSquadSlot(a, slotB);
+    }
+    if (b != 0 && GetFunyaSquadSlotOf(b) == 0) {
+        RemoveFunyaSquadFromSlot(slotA);
+        SetFunyaSquadSlot(b, slotA);
+    }
+}
+
+// The squad size is the funya parameters' value 3 (the one unsigned byte of the record no other
+// reader takes).
+uint8_t GetFunyaSquadSize(uint32_t charaParamId) {
+    const CHARA_PARAM_INFO* record = charaParamId != 0 ? GetCharaParam(charaParamId) : nullptr;
+    return record != nullptr && record->funyaParams != nullptr ? record->funyaParams->value3 : 0;
+}
+
+uint32_t SumPartyFunyaSquadSize() {
+    CGDDPartyStatus* party = Party();
+    if (party == nullptr) return 0;
+    uint32_t sum = 0;
+    for (uint16_t slot = 1; slot < kFunyaSummonSlot; ++slot) {
+        const PARTY_FUNYA_INFO_P* entry = party->FindPartyFunyaByTeam(slot);
+        const CharaListEntry* status = entry != nullptr ? GetCharaStatus(entry->charaHdl) : nullptr;
+        if (status != nullptr && status->status != nullptr) sum += GetFunyaSquadSize(status->status->param_id_crc.value);
+    }
+    return sum;
+}
+
+bool AddPartyFunyaSquad(uint32_t charaParamId, int32_t value) {
+    CGDDPartyStatus* party = Party();
+    const CHARA_PARAM_INFO* record = charaParamId != 0 ? GetCharaParam(charaParamId) : nullptr;
+    if (party == nullptr || record == nullptr) return false;
+    uint16_t slot = 0;
+    for (uint16_t candidate = 1; candidate < kFunyaSummonSlot && slot == 0; ++candidate) {
+        if (party->FindPartyFunyaByTeam(candidate) == nullptr) slot = candidate;
+    }
+    // The placed squads together stay within ten: a larger one joins without a slot.
+    const uint32_t size = GetFunyaSquadSize(charaParamId);
+    if (slot != 0 && size + SumPartyFunyaSquadSize() > 10) slot = 0;
+    CHARA_ADD_OPTIONS options;
+    options.level = static_cast<uint8_t>(value < 0 ? 0 : (value > 0xFF ? 0xFF : value));
+    options.squadId = slot;
+    AddFunyaToParty(nullptr, charaParamId, &options);
+    if (CFunyaManager* manager = GetFunyaManager()) manager->UpdatePartyFunyaSquads(true);
+    return true;
+}
+
 bool CFunyaManager::RefreshSquadStatus(uint16_t slot) {
     GameDataTableSet* data = slot >= 1 && slot <= kFunyaSquadCount ? GetGameDataContainer() : nullptr;
     const PARTY_FUNYA_INFO_P* entry = data != nullptr ? data->partyStatus.FindPartyFunyaByTeam(slot) : nullptr;

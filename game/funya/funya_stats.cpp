@@ -15,6 +15,10 @@
 #include <algorithm>
 
 #include "engine/foundation/float_convert.h"
+#include "game/battle/btl_damage.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/battle_config.h"
+#include "game/data/battle_global_param.h"
 #include "game/data/battle_passive_skill.h"
 #include "game/data/chara_tables.h"
 #include "game/data/loaded_table.h"
@@ -22,6 +26,7 @@
 #include "game/funya/funya_manager.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/party_operations.h"
+#include "game/save/access/play_counters.h"
 #include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
 
@@ -36,6 +41,10 @@ inline uint32_t Passive(const FunyaParamRecord& r, uint32_t i) {
 }
 inline uint32_t ExtraPassive(const FunyaParamRecord& r) { return static_cast<uint32_t>(r.value27); }
 inline uint32_t Kind(const FunyaParamRecord& r, uint32_t i) { return static_cast<uint32_t>(i == 0 ? r.value25 : r.value26); }
+inline uint32_t Technique(const FunyaParamRecord& r, uint32_t i) {
+    const int32_t ids[4] = {r.value19, r.value20, r.value21, r.value22};
+    return static_cast<uint32_t>(ids[i & 3u]);
+}
 inline uint32_t EffectCategory(const PassiveEffectRecord& e) { return e.value9; }
 inline uint32_t EffectScope(const PassiveEffectRecord& e) { return e.value10; }
 inline uint32_t EffectSubKind(const PassiveEffectRecord& e) { return e.value11; }
@@ -94,6 +103,26 @@ void AddSkillDamage(const FUNYA_PASSIVE_REF& passive, bool inBattle, bool party,
     ForEachEffect(*table, *passive.record, [&](const PassiveEffectRecord* effect) {
         if (effect != nullptr && (EffectScope(*effect) == kScopeParty) == party) AddDamageEffect(*effect, inBattle, out);
     });
+}
+
+// One technique entry from its BattleTechnic record (the second word is its battle command) and
+// that command's kind byte and value: the first parameter of the command's first status effect
+// entry when that entry is an attack kind (1000 or 1022). A missing technique leaves the entry
+// as it was, a missing command its kind and value.
+void SetUpFunyaTechnique(FUNYA_TECHNIQUE& entry, uint32_t id) {
+    const GDSBattleTechnic* technics = LoadedGameTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    const TechnicRecord* technic = technics != nullptr && id != 0 ? technics->FindBattleTechnicRecord(id) : nullptr;
+    if (technic == nullptr) return;
+    entry.id = id;
+    entry.commandId = technic->secondKey;
+    const GDSBattleCmd* commands = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    const BtlCmdRecord* command = commands != nullptr && entry.commandId != 0 ? commands->FindBattleCmdRecord(entry.commandId) : nullptr;
+    if (command == nullptr) return;
+    entry.commandKind = command->cmdType;
+    entry.commandValue = 0;
+    // GetSteff checks the entry's position and count against the loaded list.
+    const BtlCmdSteffRecord* first = commands->GetSteff(*command, 0);
+    if (first != nullptr && (first->steffId == 1000 || first->steffId == 1022)) entry.commandValue = ReadSteffParamInt(*first, 0);
 }
 
 FUNYA_PASSIVE_REF FindPassive(uint32_t id, bool funyaOnly) {
@@ -195,6 +224,7 @@ bool SetUpFunyaUnit(FUNYA_UNIT& unit, uint32_t charaParamId, const uint32_t (&st
         if (const FUNYA_PASSIVE_REF extra = FindPassive(ExtraPassive(*funya), false); extra.record != nullptr) {
             unit.extraPassive = extra;
         }
+        for (uint32_t i = 0; i < 4; ++i) SetUpFunyaTechnique(unit.techniques[i], Technique(*funya, i));
         for (uint32_t i = 0; i < 2; ++i) {
             if (const FUNYA_PASSIVE_REF passive = FindPassive(Passive(*funya, i), true); passive.record != nullptr) {
                 unit.passives[i] = passive;
@@ -299,6 +329,67 @@ bool AddFunyaSquadExp(uint32_t squadHandle, uint32_t amount) {
         CPlayData::AddCapped(data->playData.m_Permanent.m_levelupFunyaNum, gained, 9999);
     }
     return true;
+}
+
+uint32_t GetFunyaElementAttack(const FUNYA_UNIT& unit, uint8_t element) {
+    return element < kFunyaElementCount ? unit.stats[5 + element] + unit.bonusStats[5 + element] : 0;
+}
+
+namespace funya_stats_detail {
+
+// The leader of the unit's squad, or null when the unit is in no squad or its leader is stale.
+const FUNYA_UNIT* SquadLeaderOf(const FUNYA_UNIT& unit) {
+    CFunyaManager* manager = GetFunyaManager();
+    const FUNYA_SQUAD* squad = manager != nullptr ? manager->GetSquad(FunyaMemberHandle{unit.memberHandle}.Slot()) : nullptr;
+    return squad != nullptr ? GetFunyaUnit(squad->members[0]) : nullptr;
+}
+
+}  // namespace funya_stats_detail
+
+void SetFunyaUnitCooldown(uint32_t unitHandle, float time, FunyaCooldownKind which) {
+    FUNYA_UNIT* unit = GetFunyaUnit(unitHandle);
+    if (unit == nullptr) return;
+    // A higher tension shortens the wait (GetTensionRatio answers 0 when the points per level are
+    // not above 0, so nothing divides by zero).
+    float value = (2.0f - GetTensionRatio()) * time;
+    if (const FUNYA_UNIT* leader = SquadLeaderOf(*unit)) {
+        value *= which == FunyaCooldownKind::Support ? leader->sums.multiplierC : leader->sums.multiplierB;
+    }
+    (which == FunyaCooldownKind::Support ? unit->supportCooldown : unit->orderCooldown) = value;
+}
+
+float CalcFunyaSquadMotionTime(uint32_t unitHandle) {
+    const FUNYA_UNIT* unit = GetFunyaUnit(unitHandle);
+    const FUNYA_UNIT* leader = unit != nullptr ? SquadLeaderOf(*unit) : nullptr;
+    CFunyaManager* manager = GetFunyaManager();
+    const FUNYA_SQUAD* squad = leader != nullptr ? manager->GetSquad(FunyaMemberHandle{unit->memberHandle}.Slot()) : nullptr;
+    if (squad == nullptr) return -1.0f;
+    const float others = squad->count > 1 ? static_cast<float>(squad->count - 1) : 0.0f;
+    return (leader->motionBaseTime - others) * leader->sums.multiplierA;
+}
+
+void SetFunyaSquadMotionTime(uint32_t unitHandle) {
+    if (FUNYA_UNIT* unit = GetFunyaUnit(unitHandle)) unit->motionTime = CalcFunyaSquadMotionTime(unitHandle);
+}
+
+void EngageFunyaUnit(FUNYA_UNIT& unit, uint32_t battleChara, uint8_t value, uint8_t a, uint8_t b) {
+    const float skillTime = GetBattleGlobalParam().funyaSkillTime;
+    if (unit.battleMode <= 1) {
+        unit.battleMode = 1;
+        unit.engagedChara = battleChara;
+        unit.blows[1] = b;
+        unit.battleTimers[0] = 1.5f;
+        unit.battleCounter = value;
+        unit.blows[0] = a;
+        unit.battleTimers[1] = skillTime;
+        return;
+    }
+    if (unit.engagedChara != battleChara) return;
+    if (a != 0) unit.blows[0] = a;
+    if (b != 0) {
+        if (unit.blows[1] == 0) unit.battleTimers[1] = skillTime;
+        unit.blows[1] = b;
+    }
 }
 
 }  // namespace vesk

@@ -363,6 +363,36 @@ TEST_F(FunyaManagerTest, AFieldsEndLeavesNoUnitSquadRequestOrOrder) {
     EXPECT_EQ(UnitsInUse(), 4u);
 }
 
+// The slot pick: every asked bit among 0-4 must be set; the smallest ranking wins, the earlier
+// slot on a tie; no bits qualify every slot.
+TEST_F(FunyaManagerTest, TheSlotPickTakesTheNearestSlotCarryingEveryAskedBit) {
+    EXPECT_EQ(funya->PickFunyaSquadSlotByBits(0), 1u);  // all at -1
+    EXPECT_EQ(funya->PickFunyaSquadSlotByBits(25), 0u);
+    const struct {
+        uint32_t bits;
+        float ranking;
+    } slots[5] = {{0x19, 4.0f}, {0x18, 1.0f}, {0x1B, 2.5f}, {0x19, 2.5f}, {0x01, 0.5f}};
+    for (uint16_t slot = 1; slot <= 5; ++slot) {
+        funya->GetFunyaSquadSlot(slot)->stateBits = slots[slot - 1].bits;
+        funya->GetFunyaSquadSlot(slot)->ranking = slots[slot - 1].ranking;
+    }
+    EXPECT_EQ(funya->PickFunyaSquadSlotByBits(25), 3u);  // 3 and 4 tie: the earlier
+    EXPECT_EQ(funya->PickFunyaSquadSlotByBits(24), 2u);
+    EXPECT_EQ(funya->PickFunyaSquadSlotByBits(1), 5u);
+    EXPECT_EQ(funya->PickFunyaSquadSlotByBits(0x20 | 2), 3u);  // bits above 4 are not asked
+    EXPECT_EQ(funya->PickFunyaSquadSlotByBits(4), 0u);
+}
+
+// The event state's combat clear empties the absorb records and the weapon list.
+TEST_F(FunyaManagerTest, TheCombatClearResetsTheAbsorbRecords) {
+    FUNYA_ABSORB& record = funya->GetAbsorbs().records[3];
+    record.unitHandle = 0x10003u;
+    record.state = 4;  // a lost shot
+    funya->ClearFunyaCombatState();
+    EXPECT_EQ(record.unitHandle, 0u);
+    EXPECT_EQ(record.state, kFunyaAbsorbFree);
+}
+
 // ---- control flags ----
 
 class CtrlFlagTest : public test::WorldFixture {

@@ -7,6 +7,8 @@
 
 #include "game/funya/funya_manager.h"
 #include "game/menu/battle_hud_menus.h"
+#include "game/command/seq_command_handlers.h"
+#include "tests/game/event/seq_command_harness.h"
 #include "tests/game/funya/funya_fixture.h"
 
 namespace vesk {
@@ -183,6 +185,128 @@ TEST_F(FunyaSquadsTest, AReleasedFollowerLowersItsSquadsCount) {
     funya->UpdatePartyFunyaSquads(false);
     EXPECT_EQ(UnitsInUse(), 2u);
     ExpectSquadConsistent(1);
+}
+
+// The slot operations change the party's slots only; the units follow at the next
+// synchronisation.
+TEST_F(FunyaSquadsTest, SlotOperationsMoveSquadsBetweenTheSlotsOfThePlayData) {
+    const CharaHandle a = PlaceSquad(1, 0);
+    const CharaHandle b = PlaceSquad(2, 0);
+    funya->UpdatePartyFunyaSquads(false);
+    EXPECT_EQ(GetFunyaSquadSlotOf(a.value), 1u);
+    EXPECT_EQ(GetFunyaSquadSlotOf(0), 0u);
+    SwapFunyaSquadSlots(a.value, b.value);
+    EXPECT_EQ(GetFunyaSquadSlotOf(a.value), 2u);
+    EXPECT_EQ(GetFunyaSquadSlotOf(b.value), 1u);
+    EXPECT_EQ(funya->GetSquad(1)->members[0], LeaderOf(a));  // until the next synchronisation
+    funya->UpdatePartyFunyaSquads(false);
+    EXPECT_EQ(funya->GetSquad(2)->members[0], LeaderOf(a));
+    ExpectSquadConsistent(1);
+    ExpectSquadConsistent(2);
+
+    const CharaHandle c = CreateCharaStatus(1, kSquadParam, 1);
+    EXPECT_TRUE(SetFunyaSquadSlot(c.value, 1));  // b leaves slot 1
+    EXPECT_EQ(GetFunyaSquadSlotOf(b.value), 0u);
+    EXPECT_EQ(GetFunyaSquadSlotOf(c.value), 1u);
+    EXPECT_FALSE(SetFunyaSquadSlot(c.value, 3));  // already placed
+    EXPECT_FALSE(SetFunyaSquadSlot(b.value, 0));
+    RemoveFunyaSquadFromSlot(1);
+    EXPECT_EQ(GetFunyaSquadSlotOf(c.value), 0u);
+    EXPECT_NE(GetCharaStatus(c), nullptr);  // it stays in the collection
+}
+
+// Squads join the first free slot while the placed squads total at most ten (the summoned squad
+// never counts); a larger one joins the party without a slot. The squads appear at once.
+TEST_F(FunyaSquadsTest, AnAddedFunyaTakesAFreeSlotWhileThePlacedSquadsStayWithinTen) {
+    FunyaParamRecord sizes[4] = {};
+    const uint8_t size[4] = {4, 5, 3, 6};
+    std::vector<CHARA_PARAM_INFO> records;
+    for (uint32_t i = 0; i < 4; ++i) {
+        sizes[i].value3 = size[i];
+        CHARA_PARAM_INFO record{};
+        record.paramId = 0x5201 + i;
+        record.charaBaseId = kSquadBase;
+        record.funyaParams = &sizes[i];
+        records.push_back(record);
+    }
+    GDSCharaParam* params = TableOf<GDSCharaParam>(GameDataSlot::CharaParam);
+    Install(params, params->m_records, records);
+
+    EXPECT_TRUE(AddPartyFunyaSquad(0x5204, 1));
+    const PARTY_FUNYA_INFO_P* summoned = Party().FindPartyFunyaByTeam(1);
+    ASSERT_NE(summoned, nullptr);
+    Party().FindPartyFunyaByTeam(1)->teamId = kFunyaSummonSlot;  // size 6 in slot 5: not counted
+    EXPECT_EQ(SumPartyFunyaSquadSize(), 0u);
+    EXPECT_TRUE(AddPartyFunyaSquad(0x5201, 3));
+    EXPECT_TRUE(AddPartyFunyaSquad(0x5202, 1));
+    EXPECT_EQ(SumPartyFunyaSquadSize(), 9u);
+    EXPECT_TRUE(AddPartyFunyaSquad(0x5203, 1));  // 12 would be too many
+    EXPECT_EQ(SumPartyFunyaSquadSize(), 9u);
+    EXPECT_EQ(Party().FindPartyFunyaByTeam(3), nullptr);
+    EXPECT_NE(Party().FindFunyaById(0x5203), CharaHandle{});
+    const PARTY_FUNYA_INFO_P* first = Party().FindPartyFunyaByTeam(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetCharaStatus(first->charaHdl)->status->nowLv, 3);
+    EXPECT_NE(funya->GetSquad(1)->members[0], 0u);
+    EXPECT_NE(funya->GetSquad(2)->members[0], 0u);
+    EXPECT_GE(funya->GetRequests().GetCount(), 2u);  // their appearances
+    EXPECT_EQ(funya->GetRequests().At(0).kind, kFunyaRequestAppear);
+
+    EXPECT_FALSE(AddPartyFunyaSquad(0, 1));
+    EXPECT_FALSE(AddPartyFunyaSquad(0x5299, 1));
+}
+
+// A summon makes the squad of slot 5 and calls its units; a second summon adds one follower to
+// it, and only the new one is called.
+TEST_F(FunyaSquadsTest, ASummonMakesTheSummonedSquadAndASecondOneAddsAFollower) {
+    const float at[4] = {1.0f, 2.0f, 3.0f, 0.5f};
+    ASSERT_TRUE(funya->SummonFunyaSquad(false, kSquadParam, 1, at));
+    const FUNYA_SQUAD& squad = *funya->GetSquad(kFunyaSummonSlot);
+    FUNYA_UNIT* leader = GetFunyaUnit(squad.members[0]);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->wild, 1);
+    EXPECT_EQ(leader->called, 1);
+    ASSERT_EQ(funya->GetRequests().GetCount(), 1u);
+    const FUNYA_REQUEST_ENTRY& request = funya->GetRequests().At(0);
+    EXPECT_EQ(request.kind, kFunyaRequestAppear);
+    EXPECT_EQ(request.unitHandle, leader->unitHandle);
+    const FUNYA_APPEAR_REQ appear = ReadFunyaRequestPayload<FUNYA_APPEAR_REQ>(request);
+    EXPECT_EQ(appear.position[2], 3.0f);
+    EXPECT_EQ(appear.yaw, 0.5f);
+    EXPECT_EQ(appear.noFollow, 1);
+    EXPECT_EQ(appear.direct, 1);
+
+    const CharaHandle handle = Party().FindPartyFunyaByTeam(kFunyaSummonSlot)->charaHdl;
+    GetCharaStatus(handle)->work->perLevelLimit = 5;
+    ASSERT_TRUE(funya->SummonFunyaSquad(false, kSquadParam, 0, nullptr));
+    EXPECT_EQ(squad.count, 2u);
+    const FUNYA_UNIT* follower = GetFunyaUnit(squad.members[1]);
+    ASSERT_NE(follower, nullptr);
+    EXPECT_EQ(follower->called, 1);
+    EXPECT_EQ(follower->wild, 1);
+    ASSERT_EQ(funya->GetRequests().GetCount(), 2u);  // the leader is not called twice
+    EXPECT_EQ(funya->GetRequests().At(1).unitHandle, follower->unitHandle);
+    EXPECT_TRUE(HasFunyaTask(funya->GetCommandContext(), follower->unitHandle, kFunyaTaskFollow));
+    ExpectSquadConsistent(kFunyaSummonSlot);
+}
+
+// The sequence command: a count other than 1 only grows the summoned squad in the party; a
+// count of 1 summons, its appearance flag making the appearance direct.
+TEST_F(FunyaSquadsTest, TheCallSequenceCommandGrowsOrSummonsTheSummonedSquad) {
+    test::SeqCommandHarness seq;
+    EXPECT_EQ(seq.Run(seq_cmd::CallFunyaSquadCmd, {test::SeqUInt(kSquadParam), test::SeqInt(0), test::SeqInt(1)}), 1);
+    const PARTY_FUNYA_INFO_P* summoned = Party().FindPartyFunyaByTeam(kFunyaSummonSlot);
+    ASSERT_NE(summoned, nullptr);
+    ASSERT_EQ(UnitsInUse(), 1u);
+    GetCharaStatus(summoned->charaHdl)->work->perLevelLimit = 9;
+    EXPECT_EQ(seq.Run(seq_cmd::CallFunyaSquadCmd, {test::SeqUInt(kSquadParam), test::SeqInt(0), test::SeqInt(2)}), 1);
+    EXPECT_EQ(GetCharaStatus(summoned->charaHdl)->status->funyaNum, 2);
+    EXPECT_EQ(UnitsInUse(), 1u);  // the play data only
+    funya->GetRequests().Clear();
+    EXPECT_EQ(seq.Run(seq_cmd::CallFunyaSquadCmd, {test::SeqUInt(kSquadParam), test::SeqInt(1)}), 1);
+    EXPECT_EQ(UnitsInUse(), 4u);
+    ASSERT_EQ(funya->GetRequests().GetCount(), 3u);  // the three new followers
+    EXPECT_EQ(ReadFunyaRequestPayload<FUNYA_APPEAR_REQ>(funya->GetRequests().At(0)).direct, 1);
 }
 
 TEST_F(FunyaSquadsTest, UnitHandlesNeverRepeatForAReusedRecordAndSkipGenerationZero) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "game/data/battle_cmd.h"
+#include "game/data/battle_config.h"
 #include "game/data/funya_config.h"
 #include "game/funya/funya_manager.h"
 #include "tests/game/funya/funya_fixture.h"
@@ -209,6 +211,132 @@ TEST_F(FunyaStatsTest, SetBonusesMatchEachSquadToOneOfItsKinds) {
 
     EXPECT_EQ(std::string(GetFunyaElementName(5)), "");
     EXPECT_NE(GetFunyaElementName(0), nullptr);
+}
+
+// The four techniques come from the technique table and their battle commands: the command's
+// kind and, for an attack-kind first effect entry, its first value (an integer or a truncated
+// float); a missing technique leaves its entry empty, a command without effect entries value 0.
+TEST_F(FunyaStatsTest, TechniquesTakeTheirCommandsKindAndAttackValue) {
+    funyaAB.value19 = 0x71;
+    funyaAB.value20 = 0x72;
+    funyaAB.value21 = 0x7F;  // no such technique
+    funyaAB.value22 = 0x73;
+    GDSBattleTechnic* technics = TableOf<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    Install(technics, technics->m_technics,
+            {TechnicRecord{0x71, 501, 0, 0, 0}, TechnicRecord{0x72, 502, 0, 0, 0}, TechnicRecord{0x73, 503, 0, 0, 0}});
+    technics->m_technics.SortOnce();
+    std::vector<BtlCmdRecord> commands(3);
+    for (BtlCmdRecord& c : commands) c.firstSteffIndex = -1;
+    commands[0].cmdId = 501;
+    commands[0].cmdType = 6;
+    commands[0].firstSteffIndex = 0;
+    commands[0].steffCount = 1;
+    commands[1].cmdId = 502;
+    commands[1].cmdType = 2;
+    commands[1].firstSteffIndex = 1;
+    commands[1].steffCount = 1;
+    commands[2].cmdId = 503;
+    commands[2].cmdType = 4;
+    commands[2].firstSteffIndex = 2;
+    commands[2].steffCount = 4;  // runs past the list: no entry is read
+    std::vector<BtlCmdSteffRecord> steffs(2);
+    steffs[0].steffId = 1000;
+    steffs[0].params[0].i = 7;
+    steffs[0].params[0].type = 0;
+    steffs[1].steffId = 1022;
+    steffs[1].params[0].f = 9.75f;
+    steffs[1].params[0].type = 2;
+    GDSBattleCmd* cmds = TableOf<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    uint16_t index[3];
+    cmds->m_commands.Init(commands.data(), 3);
+    cmds->m_commands.AttachBlock(index, 1);
+    cmds->m_commands.SortIndexBlock();
+    cmds->m_steffs.Init(steffs.data(), 2);
+    cmds->MarkLoaded(nullptr, 0);
+
+    FUNYA_UNIT unit;
+    const uint32_t stats[kFunyaStatCount] = {};
+    ASSERT_TRUE(SetUpFunyaUnit(unit, kParamAB, stats));
+    struct Want {
+        uint32_t id;
+        uint32_t command;
+        uint8_t kind;
+        int32_t value;
+    };
+    const Want want[4] = {{0x71, 501, 6, 7}, {0x72, 502, 2, 9}, {0, 0, 0, 0}, {0x73, 503, 4, 0}};
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(unit.techniques[i].id, want[i].id) << i;
+        EXPECT_EQ(unit.techniques[i].commandId, want[i].command) << i;
+        EXPECT_EQ(unit.techniques[i].commandKind, want[i].kind) << i;
+        EXPECT_EQ(unit.techniques[i].commandValue, want[i].value) << i;
+    }
+    cmds->m_commands.Clear();
+    cmds->m_steffs.Clear();
+    cmds->ClearLoaded();
+    technics->m_technics.Clear();
+    technics->ClearLoaded();
+}
+
+// The unit timers set by the tasks: cooldowns shortened by the tension and scaled by the squad
+// leader's factors, the squad motion time from the leader's base time and the member count, and
+// the element attack.
+TEST_F(FunyaStatsTest, CooldownsAndTheSquadMotionTimeFollowTheLeadersFactors) {
+    PlaceSquad(1, 2);
+    funya->UpdatePartyFunyaSquads(false);
+    const FUNYA_SQUAD& squad = *funya->GetSquad(1);
+    FUNYA_UNIT& leader = *GetFunyaUnit(squad.members[0]);
+    const uint32_t follower = squad.members[1];
+    leader.sums.multiplierA = 0.5f;
+    leader.sums.multiplierB = 2.0f;
+    leader.sums.multiplierC = 0.25f;
+    leader.motionBaseTime = 10.0f;
+    GetGameDataContainer()->playData.m_Permanent.m_tension_point = 50;  // of 100: factor 1.5
+
+    SetFunyaUnitCooldown(follower, 4.0f, FunyaCooldownKind::Support);
+    SetFunyaUnitCooldown(follower, 4.0f, FunyaCooldownKind::Order);
+    EXPECT_FLOAT_EQ(GetFunyaUnit(follower)->supportCooldown, 1.5f);
+    EXPECT_FLOAT_EQ(GetFunyaUnit(follower)->orderCooldown, 12.0f);
+    FUNYA_UNIT_CREATE_INFO alone;
+    const uint32_t outside = funya->CreateFunyaUnit(alone);
+    SetFunyaUnitCooldown(outside, 4.0f, FunyaCooldownKind::Order);  // no squad: no factor
+    EXPECT_FLOAT_EQ(GetFunyaUnit(outside)->orderCooldown, 6.0f);
+
+    SetFunyaSquadMotionTime(follower);
+    EXPECT_FLOAT_EQ(GetFunyaUnit(follower)->motionTime, 4.0f);  // (10 - 2) x 0.5
+    EXPECT_FLOAT_EQ(CalcFunyaSquadMotionTime(outside), -1.0f);
+    GetGameDataContainer()->playData.m_Permanent.m_tension_point = 0;
+
+    leader.stats[7] = 30;
+    leader.bonusStats[7] = 5;
+    EXPECT_EQ(GetFunyaElementAttack(leader, 2), 35u);
+    EXPECT_EQ(GetFunyaElementAttack(leader, 6), 0u);
+}
+
+// An engagement starts from out of battle or engaged; a unit already fighting its character only
+// takes new blow bytes, and its skill time restarts with a first second blow.
+TEST_F(FunyaStatsTest, AnEngagementStartsOnceAndLaterOnlyRenewsItsBlows) {
+    FUNYA_UNIT unit;
+    EngageFunyaUnit(unit, 77, 3, 1, 0);
+    EXPECT_EQ(unit.battleMode, 1);
+    EXPECT_EQ(unit.engagedChara, 77u);
+    EXPECT_FLOAT_EQ(unit.battleTimers[0], 1.5f);
+    EXPECT_FLOAT_EQ(unit.battleTimers[1], 15.0f);
+    EXPECT_EQ(unit.battleCounter, 3);
+    unit.battleMode = 2;
+    unit.battleTimers[1] = 4.0f;
+    EngageFunyaUnit(unit, 88, 9, 2, 2);  // another character: nothing
+    EXPECT_EQ(unit.engagedChara, 77u);
+    EXPECT_EQ(unit.blows[0], 1);
+    EngageFunyaUnit(unit, 77, 9, 0, 5);
+    EXPECT_EQ(unit.blows[0], 1);
+    EXPECT_EQ(unit.blows[1], 5);
+    EXPECT_FLOAT_EQ(unit.battleTimers[1], 15.0f);
+    unit.battleTimers[1] = 4.0f;
+    EngageFunyaUnit(unit, 77, 9, 6, 7);  // the second blow was set: its time runs on
+    EXPECT_EQ(unit.blows[0], 6);
+    EXPECT_EQ(unit.blows[1], 7);
+    EXPECT_FLOAT_EQ(unit.battleTimers[1], 4.0f);
+    EXPECT_EQ(unit.battleCounter, 3);
 }
 
 }  // namespace

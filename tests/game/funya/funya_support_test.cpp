@@ -286,6 +286,43 @@ TEST_F(FunyaSupportTest, AJumpAttackHitEndsTheJumpAndKnocksItsUnitOver) {
     EXPECT_EQ(GetCmdParamInt(knock->params, "NOT_SATICTION"_h), 1);
 }
 
+// A jump attack carries a hit volume of the battle's command objects, named from the program-wide
+// counter; the volume follows the character, and goes when the attack ends.
+TEST_F(FunyaSupportTest, AJumpAttackCarriesItsHitVolumeUntilTheAttackEnds) {
+    ASSERT_TRUE(battle->CreateLists(7));
+    ResetFunyaJumpHitCounter();
+    CFunyaCharaManager& charas = funya->GetCharaManager();
+    FUNYA_CHARA& chara = *charas.GetChara(Leader(1).charaHandle);
+    const uint32_t index = chara.m_handle & 0xFFFFu;
+    MapObject* object = world->GetMapObjects().FindMapObjectByHandle(chara.m_charaHandle);
+    ASSERT_NE(object, nullptr);
+    object->position = varo::TVector3(1.0f, 0.0f, 2.0f);
+    charas.Update(0.0f);
+    EXPECT_EQ(charas.GetJumpHit(index).hitHandle, 0u);  // no jump attack: no volume
+
+    chara.m_jumpAttack = 1;
+    charas.Update(0.0f);
+    const FUNYA_JUMP_HIT& hit = charas.GetJumpHit(index);
+    EXPECT_EQ(hit.nameHash, varo::ConstCrc32("funya_hit_0"));
+    ASSERT_NE(hit.hitHandle, 0u);
+    EXPECT_NE(battle->m_cmdObjList.FindBtlCmdObj(hit.nameHash), nullptr);
+    object->position = varo::TVector3(4.0f, 0.0f, 2.0f);
+    chara.m_jumpAttack = 1;  // the frame may end a landed jump's attack; this one flies on
+    charas.Update(0.0f);
+    const COL_INFO* entry = battle->m_colList.FindEntry(static_cast<uint32_t>(hit.hitHandle));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FLOAT_EQ(entry->transform.m[0][3], 4.0f);
+
+    const uint32_t name = hit.nameHash;
+    chara.m_jumpAttack = 0;
+    charas.Update(0.0f);
+    EXPECT_EQ(charas.GetJumpHit(index).hitHandle, 0u);
+    EXPECT_EQ(battle->m_cmdObjList.FindBtlCmdObj(name), nullptr);
+    chara.m_jumpAttack = 1;
+    charas.Update(0.0f);
+    EXPECT_EQ(charas.GetJumpHit(index).nameHash, varo::ConstCrc32("funya_hit_1"));
+}
+
 // The script's support request: a squad with a support technique of kind 6 answers; a request
 // below the standing order's priority is refused without a look.
 TEST_F(FunyaSupportTest, TheScriptAsksForASupportSquadByPriority) {

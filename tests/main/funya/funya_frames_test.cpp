@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_manager.h"
 #include "game/data/game_data_root.h"
 #include "game/data/map_config.h"
 #include "game/funya/funya_manager.h"
@@ -19,6 +20,8 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/command/seq_command_handlers.h"
+#include "tests/game/event/seq_command_harness.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -123,6 +126,20 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
     Frames(1);
     EXPECT_NE(hopper.m_jumpState, vesk::kFunyaJumpNone);
     EXPECT_FLOAT_EQ(hopper.m_jumpVec[1], 12.0f);
+    // A jump attack carries a hit volume among the battle's command objects from the next frame.
+    const uint32_t hopIndex = hopper.m_handle & 0xFFFFu;
+    hopper.m_jumpAttack = 1;
+    Frames(1);
+    const vesk::FUNYA_JUMP_HIT& volume = funya->GetCharaManager().GetJumpHit(hopIndex);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_NE(volume.hitHandle, 0u);
+    const uint32_t volumeName = volume.nameHash;
+    EXPECT_NE(battle->m_cmdObjList.FindBtlCmdObj(volumeName), nullptr);
+    hopper.m_jumpAttack = 0;  // the attack ends: the volume goes with it
+    Frames(1);
+    EXPECT_EQ(volume.hitHandle, 0u);
+    EXPECT_EQ(battle->m_cmdObjList.FindBtlCmdObj(volumeName), nullptr);
 
     // A magic shot waits out its wind-up over the frames and is cast and gone.
     vesk::FUNYA_WEAPON_REQ shot;
@@ -164,6 +181,45 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
     party.RemovePartyFunya(squad);
     funya->UpdatePartyFunyaSquads(false);
     vesk::FreeCharaStatus(squad);
+}
+
+// A squad summoned by the sequence command between frames joins the party's summon slot, gets
+// its units at once, and the next funya step sends its leader to appear; the disband command
+// takes it away again.
+TEST_F(FunyaFrames, ASummonedSquadJoinsBetweenFramesAppearsInTheNextStepAndIsDisbanded) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(funya, nullptr);
+    const uint32_t mapId = world->GetWorldMapId();
+    const uint8_t oldKind = SetMapKind(mapId, 2);
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
+
+    vesk::test::SeqCommandHarness seq;
+    EXPECT_EQ(seq.Run(vesk::seq_cmd::CallFunyaSquadCmd, {vesk::test::SeqUInt("para_test_hero"_h), vesk::test::SeqInt(1)}), 1);
+    const vesk::FUNYA_SQUAD& squad = *funya->GetSquad(vesk::kFunyaSummonSlot);
+    const vesk::FUNYA_UNIT* leader = vesk::GetFunyaUnit(squad.members[0]);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->wild, 1);
+    EXPECT_EQ(leader->called, 1);
+    EXPECT_EQ(funya->GetRequests().GetCount(), 1u);
+    Frames(1);
+    EXPECT_EQ(funya->GetRequests().GetCount(), 0u);
+    EXPECT_TRUE(vesk::HasFunyaTask(funya->GetCommandContext(), leader->unitHandle, vesk::kFunyaTaskAppear));
+    const uint32_t characterHandle = funya->GetCharaManager().GetChara(leader->charaHandle)->m_charaHandle;
+    EXPECT_NE(world->GetMapObjects().FindMapObjectByHandle(characterHandle), nullptr);
+
+    EXPECT_EQ(seq.Run(vesk::seq_cmd::DisbandFunyaSquadCmd, {vesk::test::SeqInt(0)}), 1);
+    EXPECT_EQ(squad.count, 0u);
+    EXPECT_EQ(vesk::GetGameDataContainer()->partyStatus.FindPartyFunyaByTeam(vesk::kFunyaSummonSlot), nullptr);
+    Frames(1);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(characterHandle), nullptr);
+    SetMapKind(mapId, oldKind);
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
 }
 
 }  // namespace
