@@ -281,7 +281,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CMenuMapHideProperty"),
     VARO_PENDING_CLASS("CMenuRefModelFadeCtrl"),
     VARO_PENDING_CLASS("CMenuSliceProperty"),
-    VARO_PENDING_CLASS("CMenuSoundCmdProperty"),
+    VARO_GAME_CLASS("CMenuSoundCmdProperty"),
     VARO_PENDING_CLASS("CMenuDisenchantListView"),
     VARO_PENDING_CLASS("CMenuHelpListView"),
     VARO_PENDING_CLASS("CMenuKingdomMaterialStockView"),
