@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/menu/menu_object.h"
+#include "engine/menu/menu_render.h"
 #include "engine/render/res_texture.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/engine/render/draw_test_support.h"
@@ -103,6 +105,47 @@ TEST_F(MenuRefPrimitiveTest, SixtyFourQuadsAreHeldAndThePacketGroupsThemByTextur
     primitive->m_is3d = false;
     ASSERT_TRUE(primitive->FillPacket(packet.get(), layout));
     EXPECT_FLOAT_EQ(packet->defaultSize[0], 1.0f);
+}
+
+TEST_F(MenuRefPrimitiveTest, TheLayerMakesAndFindsItsPrimitivesWhichAskTheMenuRenderForADraw) {
+    CMenuLayerObject layer;
+    layer.Init(nullptr);
+    layer.m_model = layout;
+    layer.m_heapId = kArea;
+    auto* placement =
+        static_cast<CMenuRenderComponent*>(CreateRegisteredObject(layout, 0, "CMenuRenderComponent"_h));
+    ASSERT_NE(placement, nullptr);
+    placement->m_drawPriority = 30;
+    placement->m_drawType = 3;
+
+    EXPECT_EQ(layer.FindPrimitive(0), nullptr);  // the holder has none
+    EXPECT_EQ(layer.CreatePrimitiveForNode(0xFFFF, "far"), nullptr);
+    CRefModelMenuPrimitive* digits = layer.CreatePrimitiveForNode(0, "digits");
+    ASSERT_NE(digits, nullptr);
+    EXPECT_EQ(digits->m_anchorNode, 0u);
+    EXPECT_EQ(digits->m_drawPriority, 31u);
+    EXPECT_EQ(digits->m_drawType, 3u);
+    EXPECT_EQ(layer.FindPrimitive("digits"_h), digits);
+    EXPECT_EQ(layer.FindPrimitive(0), digits);
+    EXPECT_EQ(layer.FindPrimitive("holder"_h), nullptr);
+
+    // A new draw type of the layer reaches its primitives.
+    layer.m_pendingDrawType = 5;
+    layer.ApplyDrawType();
+    EXPECT_EQ(digits->m_drawType, 5u);
+
+    // Each frame the primitive asks the current menu render for one draw with itself as drawer.
+    CObject* renderHolder = MakeObject("render");
+    auto* render = static_cast<CMenuRender*>(CreateRegisteredObject(renderHolder, 0, "CMenuRender"_h));
+    ASSERT_NE(render, nullptr);
+    ASSERT_TRUE(render->Setup(&GetMenuRenderStartupSetup()));
+    digits->UpdatePhase08();
+    ASSERT_EQ(render->GetEntryCount(), 1u);
+    EXPECT_EQ(render->GetEntry(0).m_pComponent, digits);
+    EXPECT_EQ(render->GetEntry(0).m_sortValue, 31u);
+    EXPECT_EQ(render->GetEntry(0).m_pass, 5u);
+    EXPECT_EQ(render->GetEntry(0).m_depthEntry, 1u);  // 3D by default
+    layer.m_model = nullptr;
 }
 
 TEST_F(MenuRefPrimitiveTest, ShapesReportInsideEnteringAndLeaving) {
