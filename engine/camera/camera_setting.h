@@ -34,4 +34,15 @@ struct CAMERA_SETTING {
 static_assert(sizeof(CAMERA_SETTING) == 80);
 static_assert(alignof(CAMERA_SETTING) == 16);
 
+// The projection of a camera setting for a viewport of width x height (column vectors, depth in
+// [-w, w] for a perspective and [0, 1] for an orthographic one). The setting's width and height are
+// its reference screen, its aspect mode the fit mode. Perspective: fit modes 2 and 4 read the angle
+// as the horizontal field of view (the vertical one is 2 atan(tan(angle / 2) / aspect)).
+// Orthographic: the setting's angle field is the size s, giving the extents (w, h): mode 2, or
+// mode 3 on a screen no wider than the aspect, (s, s / aspect); mode 1, or mode 3 on a wider
+// screen, (s aspect, s); mode 5 (s aspect W / RW, s H / RH); any other (s aspect H / RH, s H / RH).
+// A viewport or reference without size reads as the reference (or square) screen; a zero extent
+// leaves that axis unscaled rather than infinite.
+void MakeProjectionMatrix(TMatrix44* out, const CAMERA_SETTING& setting, float angle, uint16_t width, uint16_t height);
+
 }  // namespace varo

@@ -212,6 +212,49 @@ CLightManager* SetLightManager(CLightManager* manager) {
     return previous;
 }
 
+LightIndex AddOwnedLight(const LIGHT_ADD_DESC& desc, uint8_t flag) {
+    CLightManager* lights = GetLightManager();
+    return lights != nullptr ? lights->AddLight(desc, flag) : kLightIndexNone;
+}
+
+bool SetLightOwner(LightIndex slot, CObjectLink* owner, uint32_t value, uint8_t flag) {
+    CLightManager* lights = GetLightManager();
+    if (lights == nullptr || !lights->IsUsed(slot)) return true;
+    SetLightOwnerNoFlag(slot, owner, value);
+    lights->GetLight(slot)->m_enabled = flag;
+    return true;
+}
+
+bool SetLightOwnerNoFlag(LightIndex slot, CObjectLink* owner, uint32_t value) {
+    CLightManager* lights = GetLightManager();
+    if (lights == nullptr || !lights->IsUsed(slot)) return true;
+    CLightObject* light = lights->GetLight(slot);
+    light->m_pOwner = owner;
+    light->m_pPrevOwner = owner;
+    light->m_typeHash = value;
+    return true;
+}
+
+bool SetLightTag(LightIndex slot, uint16_t tag) {
+    if (CLightManager* lights = GetLightManager()) lights->SetLightTag(slot, tag);
+    return true;
+}
+
+uint16_t GetLightTag(LightIndex slot) {
+    const CLightManager* lights = GetLightManager();
+    return lights != nullptr ? lights->GetLightTag(slot) : uint16_t{0xFFFF};
+}
+
+CLightObject* GetLightSlot(LightIndex slot) {
+    CLightManager* lights = GetLightManager();
+    return lights != nullptr ? lights->GetLight(slot) : nullptr;
+}
+
+bool ReleaseLightGroup(int32_t group) {
+    if (CLightManager* lights = GetLightManager()) lights->RemoveLightsByKey(group);
+    return true;
+}
+
 bool ReleaseLight(LightIndex slot) {
     if (CLightManager* lights = GetLightManager()) lights->RemoveLight(slot);
     return true;

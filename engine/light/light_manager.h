@@ -150,7 +150,24 @@ CLightManager* GetLightManager();
 CLightManager* SetLightManager(CLightManager* manager);
 
 // Slot access on the published manager for code that does not hold it. Without a manager every
-// call changes nothing: the releases answer true, the finds answer kLightIndexNone.
+// call changes nothing: the releases and owner writes answer true, the finds and adds answer
+// kLightIndexNone, the tag reads 0xFFFF and the light reads the default light.
+// Adds a light owned by desc.owner (also its previous owner) to the group desc.key with the value
+// desc.typeHash, the id desc.id and the enable flag; the slot, or kLightIndexNone when full.
+LightIndex AddOwnedLight(const LIGHT_ADD_DESC& desc, uint8_t flag);
+// Rewrites owner (and previous owner), value and enable flag of a slot in use; a free slot or
+// kLightIndexNone is left alone. True.
+bool SetLightOwner(LightIndex slot, CObjectLink* owner, uint32_t value, uint8_t flag);
+// The same, leaving the enable flag as it is.
+bool SetLightOwnerNoFlag(LightIndex slot, CObjectLink* owner, uint32_t value);
+// Stores the tag of a slot in use. True.
+bool SetLightTag(LightIndex slot, uint16_t tag);
+// The tag of a slot in use (also while it waits for its removal), else 0xFFFF.
+uint16_t GetLightTag(LightIndex slot);
+// The light of a slot in use, else the manager's default light (null without a manager).
+CLightObject* GetLightSlot(LightIndex slot);
+// Marks every light of the group for removal at the next UpdateLights. True.
+bool ReleaseLightGroup(int32_t group);
 // Marks the slot for removal at the next UpdateLights; kLightIndexNone and slots past the table
 // are ignored. A released slot keeps answering (its tag, its light) until then.
 bool ReleaseLight(LightIndex slot);

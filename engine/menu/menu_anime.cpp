@@ -105,9 +105,19 @@ void CMenuAnimation::SetEndFrame(uint32_t n, uint32_t track, uint32_t setHash) {
 void CMenuAnimation::Stop(uint32_t n, uint32_t setHash) {
     const uint16_t set = FindMotionSet(setHash);
     gmdCObjPlayAnime* player = set != kNoSet && n <= 0xFF ? m_pAnimation->GetPlayer() : nullptr;
-    PLAY_MANAGE_INFO* entry =
-        player != nullptr ? player->FindEntryOn(static_cast<uint8_t>(n), static_cast<uint8_t>(set)) : nullptr;
-    if (entry != nullptr) ResetMotionPlayEntry(entry);
+    if (player == nullptr) return;
+    // A motion the bound reference animation plays on its second bank runs on the partner track
+    // n + k, k being the reference animation's track count: both go.
+    const uint32_t perTrack = m_pAnimation->IsReferenceBound() ? m_pAnimation->GetReferenceTrackCount() : 0;
+    bool reset = false;
+    for (const uint32_t track : {n, n + perTrack}) {
+        if (track > 0xFF || (track != n && perTrack == 0)) continue;
+        PLAY_MANAGE_INFO* entry = player->FindEntryOn(static_cast<uint8_t>(track), static_cast<uint8_t>(set));
+        if (entry == nullptr) continue;
+        ResetMotionPlayEntry(entry);
+        reset = true;
+    }
+    if (reset) player->MarkMissingKinds();
 }
 
 bool CMenuAnimation::IsEnd(uint32_t n, uint32_t track, uint16_t set) {

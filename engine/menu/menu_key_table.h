@@ -4,8 +4,10 @@
 // empty, so a block is freed once whoever holds it last.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
+#include "engine/config/record_list.h"
 #include "engine/foundation/allocator.h"
 
 namespace varo {
@@ -38,6 +40,59 @@ void TakeKeyTable(KeyTable<T>& to, KeyTable<T>& from) {
     from.records = nullptr;
     from.count = 0;
     from.sorted = 0;
+}
+
+// Sorts the table ascending by its 32-bit key, once (the sorted flag is set). The reference order
+// is the one of the bidirectional bubble sort (ShakerSortByKey); with unique keys that order is
+// the only ascending one, so it is reached in O(n log n): the keys are sorted in a scratch index
+// taken from the table's memory area and the records moved into place along the permutation's
+// cycles. Duplicate keys (the zero-filled records of an under-filled list among them), a table
+// without an area or a scratch index the area cannot give take the bubble sort itself, whose
+// placing of equal keys is the reference.
+template <class T>
+void SortKeyTable(KeyTable<T>& table, uint32_t T::*key) {
+    if (table.sorted != 0 || table.records == nullptr) return;
+    table.sorted = 1;
+    const uint32_t count = table.count;
+    if (count < 2) return;
+    struct Slot {
+        uint32_t key;
+        uint32_t index;
+    };
+    const uint8_t area = table.allocatorId & kAreaIdMask;
+    auto* slots =
+        area != 0 ? static_cast<Slot*>(AllocateFromAllocator(uint64_t{count} * sizeof(Slot), area, {16, 0})) : nullptr;
+    bool unique = false;
+    if (slots != nullptr) {
+        bool ordered = true;
+        for (uint32_t i = 0; i < count; ++i) {
+            slots[i] = {table.records[i].*key, i};
+            if (i != 0 && slots[i].key < slots[i - 1].key) ordered = false;
+        }
+        if (!ordered) std::sort(slots, slots + count, [](const Slot& a, const Slot& b) { return a.key < b.key; });
+        unique = true;
+        for (uint32_t i = 1; i < count && unique; ++i) unique = slots[i].key != slots[i - 1].key;
+        if (unique && !ordered) {
+            // Position p takes record slots[p].index; a placed position is marked with `count`.
+            for (uint32_t start = 0; start < count; ++start) {
+                if (slots[start].index == count || slots[start].index == start) continue;
+                T held = table.records[start];
+                uint32_t at = start;
+                while (true) {
+                    const uint32_t from = slots[at].index;
+                    slots[at].index = count;
+                    if (from == start) {
+                        table.records[at] = held;
+                        break;
+                    }
+                    table.records[at] = table.records[from];
+                    at = from;
+                }
+            }
+        }
+        FreeToAllocator(slots, area);
+    }
+    if (!unique) ShakerSortByKey(table.records, count, [key](const T& r) { return uint64_t{r.*key}; });
 }
 
 }  // namespace varo

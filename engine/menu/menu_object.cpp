@@ -2,6 +2,7 @@
 #include "engine/menu/menu_object.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/file/file_access.h"
 #include "engine/foundation/bad_data.h"
@@ -10,12 +11,14 @@
 #include "engine/menu/menu_anime.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_rate_anime.h"
+#include "engine/menu/menu_ref_model_primitive.h"
 #include "engine/menu/menu_render.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
 #include "engine/model/model_setup.h"
+#include "engine/model/res_skeleton.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/setup_callbacks.h"
@@ -111,12 +114,54 @@ void CMenuLayerObject::ApplyDrawType() {
     if (render == nullptr) return;
     if (m_pendingDrawType != 0) {
         render->m_drawType = static_cast<uint32_t>(m_pendingDrawType);
+        for (CObject* child = m_model->GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
+            auto* primitive = dynamic_cast<CRefModelMenuPrimitive*>(child->FindProperty("CRefModelMenuPrimitive"_h));
+            if (primitive != nullptr) primitive->m_drawType = static_cast<uint32_t>(m_pendingDrawType);
+        }
         m_pendingDrawType = 0;
     }
     if (m_resetDrawType != 0) {
         render->m_drawType = m_defaultDrawType;
         m_resetDrawType = 0;
     }
+}
+
+CRefModelMenuPrimitive* CMenuLayerObject::FindPrimitive(uint32_t childHash) const {
+    if (m_model == nullptr) return nullptr;
+    for (CObject* child = m_model->GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
+        if (childHash != 0 && child->GetNameCrc() != childHash) continue;
+        auto* primitive = dynamic_cast<CRefModelMenuPrimitive*>(child->FindProperty("CRefModelMenuPrimitive"_h));
+        if (primitive != nullptr || childHash != 0) return primitive;
+    }
+    return nullptr;
+}
+
+CRefModelMenuPrimitive* CMenuLayerObject::CreatePrimitiveForNode(uint16_t node, const char* objectName) {
+    gmdCObjModel* model = m_model != nullptr && m_loading == 0 ? GetObjectModel(m_model) : nullptr;
+    const CResSkeleton* skeleton = model != nullptr ? model->GetSkeleton() : nullptr;
+    if (skeleton == nullptr || !skeleton->IsLoaded() || node >= skeleton->GetBoneCount()) return nullptr;
+    const char* name = objectName;
+    if (name == nullptr || name[0] == '\0') {
+        name = skeleton->GetNodeNameBlock();
+        for (uint16_t i = 0; name != nullptr && i < node; ++i) name += std::strlen(name) + 1;
+        if (name == nullptr) name = "primitive";
+    }
+    CObject* child = CreateObjectInArea<CObject>(m_heapId, name, m_model, 0);
+    if (child == nullptr) return nullptr;
+    auto* primitive =
+        static_cast<CRefModelMenuPrimitive*>(CreateRegisteredObject(child, m_heapId, "CRefModelMenuPrimitive"_h));
+    if (primitive == nullptr) {
+        CObject::Delete(child);
+        return nullptr;
+    }
+    primitive->Init(0);
+    primitive->m_anchorNode = node;
+    if (const auto* render = dynamic_cast<const CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h))) {
+        primitive->m_drawPriority = render->m_drawPriority + 1;
+        primitive->m_drawType = render->GetEffectiveDrawType() != 0 ? render->GetEffectiveDrawType() : render->m_drawType;
+    }
+    primitive->m_width = primitive->m_height = 1.0f;
+    return primitive;
 }
 
 void CMenuLayerObject::SetupRenderComponent() {

@@ -27,6 +27,7 @@ class CMenuAnimation;
 class CMenuInput;
 class CMenuListView;
 class CMenuObject;
+class CRefModelMenuPrimitive;
 class CResMenuData;
 struct MENU_EVENT_DATA;
 struct MENU_FOCUS_GROUP;
@@ -205,6 +206,15 @@ public:
     void ApplyDrawType();
     // The event through the screen: args {layer hash}, a (the layer hash when 0), b the instance.
     void NotifyLayerEvent(uint32_t eventId, uint32_t a = 0);
+
+    // ---- Primitives (quad lists on child objects of the layout model) ----
+    // The primitive of the model's child named by the hash (0: the first child that has one).
+    CRefModelMenuPrimitive* FindPrimitive(uint32_t childHash) const;
+    // A new child object of the model (named `objectName`, or after the node) on the layer's heap
+    // with a primitive anchored to the layout node: drawn one priority above the model and with
+    // its draw type, default quad size 1. Null without a set-up model, for a node the model
+    // lacks, or when the object or the primitive cannot be made.
+    CRefModelMenuPrimitive* CreatePrimitiveForNode(uint16_t node, const char* objectName);
 
     uint32_t m_nameHash = 0;  // the layer-name hash (the list key); 0: the object is free
     uint8_t m_setupPending = 0;  // set when the layer is asked for; cleared once set up

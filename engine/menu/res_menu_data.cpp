@@ -83,9 +83,7 @@ int32_t EndList(CParamCursor& cursor, KeyTable<T> MenuDataLoader::*table) {
 
 template <class T>
 void SortTable(KeyTable<T>& table, uint32_t T::*key) {
-    if (table.sorted != 0 || table.records == nullptr) return;
-    ShakerSortByKey(table.records, table.count, [key](const T& r) { return uint64_t{r.*key}; });
-    table.sorted = 1;
+    SortKeyTable(table, key);
 }
 
 bool FlagOf(CParamCursor& cursor) {

@@ -101,6 +101,9 @@ public:
     bool IsReferenceBound() const { return m_refBind.IsBound(); }
     // Bank offset of a motion on (motion set, track): 0 without a bound reference animation.
     uint8_t GetReferenceBankOffset(uint32_t motionHash, uint8_t motionSet, uint8_t track) const;
+    // The bound reference animation's track count (the distance from a track to its second-bank
+    // partner); 0 without one.
+    uint32_t GetReferenceTrackCount() const;
     // Whether the bound reference animation takes the entry's channels.
     bool ReferenceTakesEntry(PLAY_MANAGE_INFO* entry);
     // For an entry whose channels come from the bound reference animation and whose motion set

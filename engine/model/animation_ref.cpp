@@ -27,6 +27,10 @@ uint8_t gmdCAnimation::GetReferenceBankOffset(uint32_t motionHash, uint8_t motio
     return m_refBind.BankOffset(motionHash, motionSet, track);
 }
 
+uint32_t gmdCAnimation::GetReferenceTrackCount() const {
+    return m_refBind.IsBound() ? m_refBind.GetView().TrackCount() : 0;
+}
+
 bool gmdCAnimation::ReferenceTakesEntry(PLAY_MANAGE_INFO* entry) {
     gmdCObjPlayAnime* player = GetPlayer();
     if (entry == nullptr || player == nullptr || !m_refBind.IsBound()) return false;

@@ -165,4 +165,42 @@ uint32_t RasterizeOccluders(const OCCLUDER_PASSES* passes, uint8_t passIndex,
     return visited;
 }
 
+bool IsBoxOccluded(const OCCLUSION_CAMERA& camera, const OCCLUSION_BOX& box, const TMatrix44& world) {
+    using occlusion_raster_detail::Transform;
+    constexpr float kEyePlaneEpsilon = 1e-6f;
+    const TMatrix44 wvp = MultiplyTransform44(world, camera.viewProjection);
+    float minX = 2.0f, maxX = -2.0f, minY = 2.0f, maxY = -2.0f, minDepth = 1.0f;
+    for (uint32_t corner = 0; corner < 8; ++corner) {
+        const float p[4] = {(corner & 1) != 0 ? box.max[0] : box.min[0], (corner & 2) != 0 ? box.max[1] : box.min[1],
+                            (corner & 4) != 0 ? box.max[2] : box.min[2], 1.0f};
+        const TVector4 v = Transform(p, wvp);
+        if (!(v.w > kEyePlaneEpsilon)) return false;
+        const float x = v.x / v.w, y = v.y / v.w, z = v.z / v.w;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+        minDepth = std::min(minDepth, z);
+    }
+    if (maxX <= -1.0f || minX >= 1.0f || maxY <= -1.0f || minY >= 1.0f || minDepth >= 1.0f) return true;
+    if (camera.depth == nullptr || camera.width == 0 || camera.height == 0) return false;
+
+    // Texel range, clamped to the buffer (the floats are clamped before the integer conversion).
+    const auto texelRange = [](float lo, float hi, uint32_t size, uint32_t* first, uint32_t* last) {
+        const float half = static_cast<float>(size) * 0.5f;
+        const float top = static_cast<float>(size - 1);
+        *first = static_cast<uint32_t>(std::clamp(std::floor((lo + 1.0f) * half), 0.0f, top));
+        *last = static_cast<uint32_t>(std::clamp(std::ceil((hi + 1.0f) * half), 0.0f, top));
+    };
+    uint32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    texelRange(minX, maxX, camera.width, &x0, &x1);
+    texelRange(minY, maxY, camera.height, &y0, &y1);
+    for (uint32_t y = y0; y <= y1; ++y) {
+        const float* row = camera.depth + size_t{y} * camera.width;
+        for (uint32_t x = x0; x <= x1; ++x)
+            if (row[x] >= minDepth) return false;
+    }
+    return true;
+}
+
 }  // namespace varo

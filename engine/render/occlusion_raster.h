@@ -40,4 +40,17 @@ void RasterizeTriangle(float* depth, uint32_t width, const float triangle[3][3],
 // number of items visited.
 uint32_t RasterizeOccluders(const OCCLUDER_PASSES* passes, uint8_t passIndex, const OCCLUSION_CAMERA& camera);
 
+// An axis-aligned box in its object's space: minimum corner, then maximum corner.
+struct OCCLUSION_BOX {
+    float min[3];
+    float max[3];
+};
+
+// True when the box (placed by `world`, row-vector convention) cannot be seen from the camera: it
+// lies outside the view, or every depth texel it covers is nearer than its nearest corner. A box
+// with a corner on or behind the eye plane (w <= a small epsilon) cannot be projected and counts
+// as visible, so geometry crossing the near plane is never culled. A camera without a depth
+// buffer culls only by the view.
+bool IsBoxOccluded(const OCCLUSION_CAMERA& camera, const OCCLUSION_BOX& box, const TMatrix44& world);
+
 }  // namespace varo

@@ -76,7 +76,7 @@ void CMapAnnotateParam::SetUpLight(varo::CObject* model) {
         desc.owner = light->GetOwnLight();
         desc.typeHash = varo::CLightData::GetLightDataTypeHash();
         desc.id = model->GetNameCrc();
-        if (desc.owner != nullptr) m_lightSlot = lights->AddLight(desc, 1);
+        if (desc.owner != nullptr) m_lightSlot = varo::AddOwnedLight(desc, 1);
     }
     if (m_lightSlot == 0xFFFF) m_lightSlot = varo::GetDefaultLightIndex();
     if (light == nullptr) light = FindOrAddMapLightData(model);

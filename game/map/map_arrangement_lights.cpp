@@ -112,7 +112,7 @@ bool CMapArrangementParam::RegisterLightRef(ArrangeLightRef& ref, bool persisten
     desc.key = static_cast<int32_t>(m_mapId);
     desc.typeHash = varo::CLightData::GetLightDataTypeHash();
     desc.id = ref.object->GetNameCrc();
-    const varo::LightIndex slot = lights->AddLight(desc, 1);
+    const varo::LightIndex slot = varo::AddOwnedLight(desc, 1);
     if (slot == varo::kLightIndexNone) return false;
     lights->SetPersistent(slot, persistent);
     ref.slot = slot;
@@ -258,12 +258,9 @@ void CMapArrangementParam::SetLightsEnabled(bool on) {
 }
 
 void CMapArrangementParam::ReleaseAllLights() {
-    varo::CLightManager* lights = varo::GetLightManager();
-    if (lights != nullptr) {
-        lights->RemoveLight(m_globalLight.slot);
-        lights->RemoveLight(m_instanceLight.slot);
-        lights->RemoveLightsByKey(static_cast<int32_t>(m_mapId));
-    }
+    varo::ReleaseLight(m_globalLight.slot);
+    varo::ReleaseLight(m_instanceLight.slot);
+    varo::ReleaseLightGroup(static_cast<int32_t>(m_mapId));
     m_globalLight = ArrangeLightRef();
     m_instanceLight = ArrangeLightRef();
     for (ArrangeLightRef& extra : m_extraLights) extra = ArrangeLightRef();

@@ -201,12 +201,14 @@ TEST_F(LightManagerTest, SlotFunctionsWorkOnThePublishedManager) {
     Add(&m_owner, 0, 60);
     Add(&m_owner, 0, 60);
     const LightIndex orphan = Add(nullptr, 0, 70);
-    m_manager.SetLightTag(1, 9);
+    EXPECT_TRUE(SetLightTag(1, 9));
+    EXPECT_EQ(GetLightTag(1), 9);
+    EXPECT_EQ(GetLightTag(kLightIndexNone), 0xFFFF);
     EXPECT_EQ(FindLightById(60), 1);
     EXPECT_EQ(FindLightById(0), kLightIndexNone);
     EXPECT_TRUE(ReleaseLight(1));
     EXPECT_TRUE(ReleaseLight(kLightIndexNone));
-    EXPECT_EQ(m_manager.GetLightTag(1), 9);  // until the update
+    EXPECT_EQ(GetLightTag(1), 9);  // until the update
     ReleaseOrphanLights();
     UpdateLights();
     EXPECT_EQ(m_manager.GetLightTag(1), 0xFFFF);
@@ -218,6 +220,50 @@ TEST_F(LightManagerTest, SlotFunctionsWorkOnThePublishedManager) {
     EXPECT_EQ(FindLightById(50), kLightIndexNone);
     UpdateLights();
     ReleaseOrphanLights();
+    SetLightManager(previous);
+}
+
+TEST_F(LightManagerTest, OwnedLightsGroupsAndOwnerWritesOnThePublishedManager) {
+    CLightManager* previous = SetLightManager(&m_manager);
+    CProperty other;
+    const LightIndex a = AddOwnedLight({&m_owner, 5, 0x77u, 40}, 0);
+    const LightIndex b = AddOwnedLight({&m_owner, 5, 0x77u, 41}, 1);
+    const LightIndex c = AddOwnedLight({&m_owner, 6, 0x77u, 42}, 1);
+    ASSERT_EQ(a, 0);
+    const CLightObject* light = GetLightSlot(a);
+    EXPECT_EQ(light->m_pOwner, &m_owner);
+    EXPECT_EQ(light->m_pPrevOwner, &m_owner);
+    EXPECT_EQ(light->m_typeHash, 0x77u);
+    EXPECT_EQ(light->m_id, 40u);
+    EXPECT_EQ(light->m_enabled, 0);
+    EXPECT_EQ(light->m_timeFlag, 1);
+    EXPECT_EQ(GetLightTag(a), 0xFFFF);
+
+    EXPECT_TRUE(SetLightOwner(b, &other, 0x88u, 0));
+    EXPECT_EQ(GetLightSlot(b)->m_pOwner, &other);
+    EXPECT_EQ(GetLightSlot(b)->m_typeHash, 0x88u);
+    EXPECT_EQ(GetLightSlot(b)->m_enabled, 0);
+    EXPECT_TRUE(SetLightOwnerNoFlag(c, &other, 0x99u));
+    EXPECT_EQ(GetLightSlot(c)->m_typeHash, 0x99u);
+    EXPECT_EQ(GetLightSlot(c)->m_enabled, 1);
+    // A free slot is not written, and reads as the default light.
+    EXPECT_TRUE(SetLightOwner(20, &other, 1u, 1));
+    EXPECT_EQ(GetLightSlot(20), m_manager.GetLight(20));
+    EXPECT_EQ(GetLightSlot(20)->m_pOwner, nullptr);
+
+    EXPECT_TRUE(ReleaseLightGroup(5));
+    EXPECT_TRUE(m_manager.IsUsed(a));  // marked until the update
+    UpdateLights();
+    EXPECT_FALSE(m_manager.IsUsed(a));
+    EXPECT_FALSE(m_manager.IsUsed(b));
+    EXPECT_TRUE(m_manager.IsUsed(c));
+
+    // A full table gives no slot.
+    for (uint32_t i = 0; i < CLightManager::kCapacity - 1; ++i) AddOwnedLight({&m_owner, 0, 0, 0}, 1);
+    EXPECT_EQ(AddOwnedLight({&m_owner, 0, 0, 0}, 1), kLightIndexNone);
+    SetLightManager(nullptr);
+    EXPECT_EQ(AddOwnedLight({&m_owner, 0, 0, 0}, 1), kLightIndexNone);
+    EXPECT_EQ(GetLightSlot(0), nullptr);
     SetLightManager(previous);
 }
 

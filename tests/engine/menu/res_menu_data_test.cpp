@@ -247,6 +247,48 @@ TEST_F(ResMenuData, ListHeadsTakeTheCountTheyAnnounceAndAnUnservedTableIsReporte
     EXPECT_EQ(GetBadDataReportCount(), reports + 2);  // the unserved head, and its record outside a list
 }
 
+TEST_F(ResMenuData, TableSortsGiveTheBubbleSortsOrderWithAndWithoutDuplicateKeys) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> keys;
+        uint8_t area;
+    };
+    std::vector<uint32_t> reversed(300), shuffled(300), duplicates(300);
+    for (uint32_t i = 0; i < 300; ++i) {
+        reversed[i] = 1000 - i;
+        shuffled[i] = (i * 7919u) % 300u + 1;  // a permutation of 1..300
+        duplicates[i] = i % 50;  // every key six times
+    }
+    const Case cases[] = {
+        {"reversed", reversed, kArea},          {"shuffled", shuffled, kArea},
+        {"duplicates", duplicates, kArea},      {"shuffled without an area", shuffled, 0},
+        {"already in order", {1, 2, 3, 4}, kArea}, {"one record", {5}, kArea},
+    };
+    for (const Case& c : cases) {
+        std::vector<MENU_LAYER_INFO> records(c.keys.size()), reference;
+        for (size_t i = 0; i < records.size(); ++i) {
+            records[i] = MENU_LAYER_INFO{};
+            records[i].layerHash = c.keys[i];
+            records[i].instanceCount = static_cast<uint16_t>(i);  // tells equal keys apart
+        }
+        reference = records;
+        ShakerSortByKey(reference.data(), static_cast<uint32_t>(reference.size()),
+                        [](const MENU_LAYER_INFO& r) { return uint64_t{r.layerHash}; });
+        KeyTable<MENU_LAYER_INFO> table;
+        table.records = records.data();
+        table.count = static_cast<uint32_t>(records.size());
+        table.allocatorId = static_cast<uint8_t>(c.area | kAreaNotOwned);  // the records are not the area's
+        SortKeyTable(table, &MENU_LAYER_INFO::layerHash);
+        EXPECT_EQ(table.sorted, 1) << c.name;
+        for (size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].layerHash, reference[i].layerHash) << c.name << " " << i;
+            EXPECT_EQ(records[i].instanceCount, reference[i].instanceCount) << c.name << " " << i;
+        }
+        table.records = nullptr;
+    }
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);  // the scratch index went back
+}
+
 TEST_F(ResMenuData, RangesThatLeaveTheirTablesAreCut) {
     cfgw::Writer w;
     w.Entry("MENU_LAYER_GROUP_BASE_LIST_BEG").Int(2);

@@ -9,6 +9,7 @@
 
 #include "engine/file/res_pack.h"
 #include "engine/file/res_ref_anime.h"
+#include "engine/menu/menu_anime.h"
 #include "engine/model/anime_context.h"
 #include "engine/model/animation.h"
 #include "engine/model/res_anime.h"
@@ -120,6 +121,41 @@ TEST_F(AnimationRefTest, TheOwnFilesReferencePartDrivesItsBoneThroughTheFrames) 
     EXPECT_FALSE(a->IsReferenceBound());
     EXPECT_EQ(m_ref.GetRefCount(), 1u);  // the pack's own
     RunFrame(1.0f / 60.0f);
+    CObject::Delete(object);
+    FlushPendingDeletes();
+    pack.Release();
+}
+
+TEST_F(AnimationRefTest, AMenuStopResetsTheTrackAndItsSecondBankPartner) {
+    const std::vector<uint8_t> image = WritePackImage({{"part_a"_h, "a"}, {"part_b"_h, "b"}}, false);
+    CResPack pack("figure.pak"_h);
+    ASSERT_TRUE(pack.TakeOverImage(kArea, image.data(), image.size()));
+    ASSERT_TRUE(pack.BindEntry(0, &m_anime));
+    ASSERT_TRUE(pack.BindEntry(1, &m_ref));
+    CModelObject* object = MakeModel("figure");
+    gmdCAnimation* a = FindAnimation(object, true);
+    ASSERT_NE(a, nullptr);
+    auto* menu = static_cast<CMenuAnimation*>(CreateRegisteredObject(object, 0, "CMenuAnimation"_h));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(a->AddAnimationResource(&pack, pack.GetNameHash()));
+    RunFrame(1.0f / 60.0f);
+    ASSERT_TRUE(a->IsReferenceBound());
+    ASSERT_EQ(a->GetReferenceTrackCount(), 1u);
+
+    // Track 0, its partner track 1 (0 + the reference's one track) and track 2, all in set 0.
+    uint32_t handles[3] = {};
+    for (uint8_t track = 0; track < 3; ++track)
+        ASSERT_NE(a->PlayAnime(&handles[track], "loop"_h, 0, track, 0, 0), 0u) << int(track);
+    menu->Stop(0, 0);
+    gmdCObjPlayAnime* player = a->GetPlayer();
+    for (uint8_t track = 0; track < 3; ++track) {
+        const PLAY_MANAGE_INFO* entry = player->FindEntryOn(track, 0);
+        ASSERT_NE(entry, nullptr) << int(track);
+        EXPECT_EQ(entry->m_motionHash, track == 2 ? "loop"_h : 0u) << int(track);
+    }
+
+    a->RemoveAnimationResource(gmdCAnimation::kOwnSlot, "figure.pak"_h);
+    EXPECT_EQ(a->GetReferenceTrackCount(), 0u);
     CObject::Delete(object);
     FlushPendingDeletes();
     pack.Release();

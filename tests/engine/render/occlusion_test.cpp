@@ -71,6 +71,49 @@ TEST(RasterizeTriangle, NearestDepthAtPixelCentres) {
     EXPECT_EQ(depth[5], 0.5f);
 }
 
+TEST(IsBoxOccluded, CullsByViewAndDepthAndKeepsBoxesAcrossTheEyePlane) {
+    TMatrix44 identity{};
+    for (int i = 0; i < 4; ++i) identity.m[i][i] = 1.0f;
+    std::vector<float> depth(16, 0.2f);  // 4 x 4 texels, all nearer than the boxes below
+    OCCLUSION_CAMERA camera;
+    camera.viewProjection = identity;
+    camera.depth = depth.data();
+    camera.width = 4;
+    camera.height = 4;
+    const OCCLUSION_BOX centre{{-0.1f, -0.1f, 0.5f}, {0.1f, 0.1f, 0.6f}};
+
+    EXPECT_TRUE(IsBoxOccluded(camera, centre, identity));  // behind every texel it covers
+    depth[1 * 4 + 2] = 0.5f;  // one covered texel exactly as deep as the box's nearest corner
+    EXPECT_FALSE(IsBoxOccluded(camera, centre, identity));
+    depth[1 * 4 + 2] = 0.2f;
+    depth[0] = 0.9f;  // a farther texel the box does not cover changes nothing
+    EXPECT_TRUE(IsBoxOccluded(camera, centre, identity));
+
+    // Outside the view on each side, or wholly past the far plane: culled whatever the depths.
+    std::vector<float> open(16, 1.0f);
+    camera.depth = open.data();
+    for (const OCCLUSION_BOX& outside :
+         {OCCLUSION_BOX{{-3, -0.1f, 0.5f}, {-1, 0.1f, 0.6f}}, OCCLUSION_BOX{{1, -0.1f, 0.5f}, {3, 0.1f, 0.6f}},
+          OCCLUSION_BOX{{-0.1f, -3, 0.5f}, {0.1f, -1, 0.6f}}, OCCLUSION_BOX{{-0.1f, 1, 0.5f}, {0.1f, 3, 0.6f}},
+          OCCLUSION_BOX{{-0.1f, -0.1f, 1}, {0.1f, 0.1f, 2}}})
+        EXPECT_TRUE(IsBoxOccluded(camera, outside, identity));
+    EXPECT_FALSE(IsBoxOccluded(camera, centre, identity));
+
+    // w follows z: a box reaching the eye plane (z <= 0) is visible even behind near texels, and
+    // the world matrix moves the box before it is projected.
+    camera.depth = depth.data();
+    TMatrix44 perspective = identity;
+    perspective.m[2][2] = 0.5f;  // depth 0.5 wherever the box lies in front of the eye
+    perspective.m[2][3] = 1.0f;
+    perspective.m[3][3] = 0.0f;
+    camera.viewProjection = perspective;
+    const OCCLUSION_BOX crossing{{-0.1f, -0.1f, -0.5f}, {0.1f, 0.1f, 0.5f}};
+    EXPECT_FALSE(IsBoxOccluded(camera, crossing, identity));
+    TMatrix44 pushed = identity;
+    pushed.m[3][2] = 2.0f;  // moved to z in [1.5, 2.5]
+    EXPECT_TRUE(IsBoxOccluded(camera, crossing, pushed));
+}
+
 TEST(ScreenSize, MinAxisLengthAndScaleFactor) {
     EXPECT_EQ(MinAxisLength(0, 3, -2), 2.0f);
     EXPECT_EQ(MinAxisLength(0, 0, 0), 0.0f);
