@@ -227,8 +227,9 @@ bool CChrAlwaysEffComponent::IsStateActive(int32_t state, int32_t tag) const {
     // A state outside the 128 bits (other than "any") names no bit: it never holds.
     const bool stateHolds = state == -1 || (state >= 0 && IsConditionRaised(static_cast<uint32_t>(state)));
     if (tag == -1) return stateHolds;
-    const uint32_t bit = static_cast<uint32_t>(tag) % 64;
-    return stateHolds && ((m_hold >> bit) & 1u) != 0;
+    // Likewise a flag bit outside the 64 (taken modulo 64 it would read another row's bit).
+    if (tag < 0 || tag >= 64) return false;
+    return stateHolds && ((m_hold >> static_cast<uint32_t>(tag)) & 1u) != 0;
 }
 
 int32_t CChrAlwaysEffComponent::ToggleTag(int32_t tag) {

@@ -39,6 +39,15 @@ TEST_F(ChrAlwaysEffTest, ConditionsLastOnlyWhileTheyAreRaisedEachFrame) {
     EXPECT_FALSE(effects->IsConditionApplied(128));  // no such condition
     EXPECT_FALSE(effects->IsConditionApplied(0));
     EXPECT_TRUE(effects->IsHoldApplied(6));
+    // A row's bits outside the 128 status bits or the 64 flag bits never hold.
+    effects->RaiseCondition(5);
+    effects->RaiseHold(6);
+    EXPECT_TRUE(effects->IsStateActive(5, 6));
+    EXPECT_FALSE(effects->IsStateActive(5, 70));
+    EXPECT_FALSE(effects->IsStateActive(5, -2));
+    EXPECT_FALSE(effects->IsStateActive(128, -1));
+    EXPECT_FALSE(effects->IsStateActive(5 + 128, 6));
+    effects->UpdatePhase02();
     // The next frame raises only bit 2: the others are gone.
     effects->RaiseCondition(2);
     effects->UpdatePhase02();
