@@ -1,6 +1,7 @@
 // The motion-event handlers reached through the property's dispatch, with the four values the
 // animation component delivers: the parameter reading, the action-parameter windows (a table of
 // events), the interpolations over a key's range and the owners that lack what a handler needs.
+#include "game/effect/status_eff_component.h"
 #include "game/field/chara_mot_event_handlers.h"
 
 #include <gtest/gtest.h>
@@ -476,6 +477,11 @@ TEST_F(MotEventHandlerTest, DynamicBoxesTagsAndFadesTakeTheirParameters) {
     ASSERT_NE(fade, nullptr);
     EXPECT_FALSE(fade->IsFading());
     EXPECT_TRUE(Send("OnEventObjEffectFade"_h, Delivery({I(0), ParamValue::Text("quick"), F(0.5f)})));
+
+    // A status visual needs the owner's status component and a visual that starts.
+    EXPECT_FALSE(Send("OnEventStatusEffect"_h, Delivery({I(0), ParamValue::Text("poison")})));
+    ASSERT_NE(FindOrAddStatusEffComponent(owner, true), nullptr);
+    EXPECT_FALSE(Send("OnEventStatusEffect"_h, Delivery({I(0), ParamValue::Text("no_such_visual")})));
 }
 
 }  // namespace
