@@ -1,7 +1,6 @@
 // The motion-event handlers reached through the property's dispatch, with the four values the
 // animation component delivers: the parameter reading, the action-parameter windows (a table of
 // events), the interpolations over a key's range and the owners that lack what a handler needs.
-#include "game/effect/status_eff_component.h"
 #include "game/field/chara_mot_event_handlers.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_fade_component.h"
 #include "game/chara/chara_mot_event.h"
+#include "game/effect/status_eff_component.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/physics/col_dynamic.h"
 #include "tests/engine/object/object_fixture.h"
