@@ -2,7 +2,12 @@
 #include "game/effect/status_eff_component.h"
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/model.h"
 #include "engine/model/model_requests.h"
@@ -75,6 +80,23 @@ STATUS_EFF_TEXTURE* StatusEffBlendSingle(STATUS_EFF_PARAM* only, STATUS_EFF_SHAD
 float StatusEffBlendFactor(const STATUS_EFF_PARAM& s, const STATUS_EFF_PARAM& p) {
     if (p.priority < s.priority && s.state == STATUS_EFF_PARAM::kFadingOut) return 1.0f - s.weight;
     return p.weight;
+}
+
+void StatusEffWorldPosition(varo::CObject& object, float out[3]) {
+    const varo::TMatrix34& m = object.GetWorldMatrix();
+    for (int i = 0; i < 3; ++i) out[i] = m.m[i][3];
+}
+
+bool StatusEffFieldBits(varo::CObject* owner, uint32_t mask) {
+    const IStatusEffServices* services = Seam<IStatusEffServices>::Get();
+    return owner != nullptr && services != nullptr && services->FieldObjectHasBits(owner, mask);
+}
+
+// Starts the fade-out of an effect object's fade property (only one it already has, and only once).
+void StatusEffFadeOut(varo::CObject* object) {
+    if (object == nullptr) return;
+    auto* fade = dynamic_cast<varo::CEffectObjFadeProperty*>(object->FindProperty("CEffectObjFadeProperty"_h, false));
+    if (fade != nullptr && !(fade->GetRemaining() > 0.0f)) varo::StartEffectFade(*fade);
 }
 
 }  // namespace status_eff_component_detail
@@ -243,6 +265,70 @@ STATUS_EFF_TEXTURE* BlendStatusCrossFade(STATUS_EFF_PARAM* s, STATUS_EFF_PARAM* 
     return StatusEffBlendSingle(s, out, 1.0f - 2.0f * b);
 }
 
+// ---- sounds ----------------------------------------------------------------------------------------
+
+bool StatusSoundCondAlways(varo::CObject* owner) {
+    return owner != nullptr;
+}
+bool StatusSoundCondLeader(varo::CObject* owner) {
+    const IStatusEffServices* services = Seam<IStatusEffServices>::Get();
+    return owner != nullptr && services != nullptr && services->IsPartyLeader(owner);
+}
+bool StatusSoundCondFlagsA(varo::CObject* owner) {
+    return StatusEffFieldBits(owner, 0x10061u);
+}
+bool StatusSoundCondFlagsB(varo::CObject* owner) {
+    return StatusEffFieldBits(owner, 0x60u);
+}
+bool StatusSoundCondFlagsC(varo::CObject* owner) {
+    return StatusEffFieldBits(owner, 0x380u);
+}
+
+StatusSoundCondFn GetStatusSoundCondition(uint32_t kind) {
+    static constexpr StatusSoundCondFn kConditions[] = {&StatusSoundCondAlways, &StatusSoundCondLeader,
+                                                        &StatusSoundCondFlagsA, &StatusSoundCondFlagsB,
+                                                        &StatusSoundCondFlagsC};
+    return kind < std::size(kConditions) ? kConditions[kind] : nullptr;
+}
+
+void StartStatusSounds(STATUS_EFF_PARAM& entry, varo::CObject* owner) {
+    const IStatusEffServices* services = Seam<IStatusEffServices>::Get();
+    if (services == nullptr || owner == nullptr) return;
+    float at[3];
+    StatusEffWorldPosition(*owner, at);
+    for (STATUS_EFF_SOUND_SLOT& slot : entry.sounds) {
+        if (slot.soundId == 0 || slot.condition == nullptr || !slot.condition(owner)) continue;
+        slot.playHandle = services->PlaySound(slot.soundId, at);
+    }
+}
+
+void RefreshStatusSounds(STATUS_EFF_PARAM& entry, varo::CObject* owner) {
+    const IStatusEffServices* services = Seam<IStatusEffServices>::Get();
+    if (services == nullptr || owner == nullptr) return;
+    float at[3];
+    StatusEffWorldPosition(*owner, at);
+    for (STATUS_EFF_SOUND_SLOT& slot : entry.sounds) {
+        if (slot.soundId == 0 || slot.condition == nullptr || slot.playHandle == 0 || !slot.condition(owner)) continue;
+        if (!services->FollowSound(slot.playHandle, at)) slot.playHandle = 0;
+    }
+}
+
+void PauseStatusSounds(STATUS_EFF_PARAM& entry) {
+    const IStatusEffServices* services = Seam<IStatusEffServices>::Get();
+    if (services == nullptr) return;
+    for (const STATUS_EFF_SOUND_SLOT& slot : entry.sounds) {
+        if (slot.playHandle != 0) services->PauseSound(slot.playHandle, true);
+    }
+}
+
+void ResumeStatusSounds(STATUS_EFF_PARAM& entry) {
+    const IStatusEffServices* services = Seam<IStatusEffServices>::Get();
+    if (services == nullptr) return;
+    for (const STATUS_EFF_SOUND_SLOT& slot : entry.sounds) {
+        if (slot.playHandle != 0) services->PauseSound(slot.playHandle, false);
+    }
+}
+
 // ---- the component -------------------------------------------------------------------------------
 
 // clang-format off
@@ -346,6 +432,15 @@ uint32_t CStatusEffComponent::Start(uint32_t* outHandle, uint32_t nameHash, uint
             entry.tracks[STATUS_EFF_PARAM::kTrackB] = tracks[STATUS_EFF_PARAM::kTrackB];
             entry.tracks[STATUS_EFF_PARAM::kTrackC] = tracks[STATUS_EFF_PARAM::kTrackC];
         }
+        // The effect object and the sounds.
+        if (const IStatusEffServices* services = Seam<IStatusEffServices>::Get()) {
+            if (def.attachmentId != 0 && services->FindAttachment(owner, def.attachmentId, &entry.attach))
+                entry.attach.valid = 1;
+            uint32_t kinds[4] = {}, ids[4] = {};
+            const uint32_t n = services->FindStatusSounds(entry.nameHash, kinds, ids);
+            for (uint32_t i = 0; i < n && i < 4; ++i)
+                entry.sounds[i] = STATUS_EFF_SOUND_SLOT{GetStatusSoundCondition(kinds[i]), ids[i], 0};
+        }
         entry.localTime = entry.stateTime = entry.weight = 0.0f;
         entry.startFlag = startFlag;
         entry.group = m_group;
@@ -425,6 +520,117 @@ uint32_t CStatusEffComponent::PopGroup() {
 uint32_t CStatusEffComponent::EnsureGroup() {
     if (m_group == 0) m_group = 1;
     return m_group;
+}
+
+bool CStatusEffComponent::PlaceEffect(varo::CObject& owner, STATUS_EFF_PARAM& e) {
+    const IStatusEffServices* services = Seam<IStatusEffServices>::Get();
+    varo::IEffectController* effects = varo::GetEffectController();
+    if (effects == nullptr) return false;
+    const STATUS_EFF_ATTACH& a = e.attach;
+    float height = 0.0f, width = 0.0f;
+    const bool sized = services != nullptr && services->GetCharaSize(&owner, &height, &width);
+    // Scale.
+    varo::TVector3 scale(1.0f, 1.0f, 1.0f);
+    if (a.scaleMode == 0) {
+        const varo::TVector3& own = owner.GetLocalScale();
+        scale = varo::TVector3(a.scale * own.x, a.scale * own.y, a.scale * own.z);
+    } else if (a.scaleMode == 1 && sized) {
+        const float s = a.scale * height * 0.6666667f;
+        scale = varo::TVector3(s, s, s);
+    }
+    // Base position and inherit flags.
+    varo::TVector3 base(0.0f, 0.0f, 0.0f);
+    uint32_t flags = 0;
+    if (a.positionMode == 0) {
+        flags = varo::kInheritNodeTranslation;
+    } else if (a.positionMode == 1) {
+        if (sized) {
+            float factor = 0.0f;
+            std::memcpy(&factor, &a.nodeNameHash, sizeof factor);
+            base = varo::TVector3(0.0f, factor * height, 0.0f);
+            flags = varo::kInheritOwnerTranslation;
+        }
+    } else if (a.positionMode == 2) {
+        // On the ground below the character (followed as a whole).
+        float from[3];
+        StatusEffWorldPosition(owner, from);
+        float distance = 0.0f;
+        if (services != nullptr && services->FindGroundBelow(from, 100.0f, &distance)) base = varo::TVector3(0.0f, -distance, 0.0f);
+    }
+    if (a.rotationMode == 1) flags |= varo::kInheritOwnerRotation;
+    if (a.rotationMode == 2) flags |= varo::kInheritNodeRotation;
+    // Offset.
+    float offset[3] = {a.offset[0], a.offset[1], a.offset[2]};
+    if (a.offsetScale > 0.0f && sized) {
+        for (float& v : offset) v *= a.offsetScale * width;
+    }
+    if (a.nodeNameHash != 0 && owner.FindNode(a.nodeNameHash) != 0) {
+        uint32_t cell = 0;
+        if (const varo::TMatrix34* node = owner.GetNodeWorldMatrix(&cell, a.nodeNameHash)) {
+            for (int axis = 0; axis < 3; ++axis) {
+                const float x = node->m[0][axis], y = node->m[1][axis], z = node->m[2][axis];
+                offset[axis] *= std::sqrt(x * x + y * y + z * z);
+            }
+        }
+    }
+    const varo::TVector3 position(base.x + offset[0], base.y + offset[1], base.z + offset[2]);
+    auto attach = [&](varo::CObject& object) {
+        object.SetAttachKey(owner.GetNameCrc(), a.nodeNameHash);
+        object.SetInheritFlags(flags);
+        object.SetLocalScale(scale);
+        object.SetLocalPos(position);
+    };
+    auto create = [&]() -> varo::CObject* {
+        varo::EFFECT_PLAY_PARAM play;
+        varo::InitEffectPlayParam(&play);
+        play.position = varo::TVector3(0.0f, 0.0f, 0.0f);
+        play.effectId = a.effectId;
+        varo::CEffectObjComponent* effect = effects->CreateEffect(play);
+        varo::CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
+        if (object == nullptr) return nullptr;
+        m_effectHandle = object->GetSearchHandle();
+        attach(*object);
+        return object;
+    };
+    if (m_changed != 0) {
+        varo::CObject* object = create();
+        if (object == nullptr) return false;
+        if (a.fadeTime >= 0.0f) {
+            if (varo::CEffectObjFadeProperty* fade = varo::AddEffectObjFadeProperty(object)) fade->m_fadeOutTime = a.fadeTime;
+        }
+        if (m_pSecondary != nullptr && m_pSecondary->state != STATUS_EFF_PARAM::kFinished)
+            StatusEffFadeOut(effects->GetEffectObject(m_prevEffectHandle));
+    } else {
+        effects->SetFadeOut(m_effectHandle, 0.0f);
+        if (varo::CObject* object = effects->GetEffectObject(m_effectHandle)) {
+            if (a.reattach != 0) attach(*object);
+        } else if (create() == nullptr) {
+            return false;
+        }
+    }
+    if (e.state == STATUS_EFF_PARAM::kFadingOut) StatusEffFadeOut(effects->GetEffectObject(m_effectHandle));
+    return true;
+}
+
+void CStatusEffComponent::UpdatePhase02() {
+    varo::CObject* owner = GetObject();
+    STATUS_EFF_PARAM* e = m_pPrimary;
+    if (owner == nullptr || e == nullptr) return;
+    if (e->attach.valid != 0 && !PlaceEffect(*owner, *e)) return;
+    if (m_changed != 0) {
+        StartStatusSounds(*e, owner);
+    } else {
+        RefreshStatusSounds(*e, owner);
+    }
+}
+
+void CStatusEffComponent::OnEnableChanged(bool active) {
+    if (m_pPrimary == nullptr) return;
+    if (active) {
+        ResumeStatusSounds(*m_pPrimary);
+    } else {
+        PauseStatusSounds(*m_pPrimary);
+    }
 }
 
 void CStatusEffComponent::UpdatePhase04() {

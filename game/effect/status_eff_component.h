@@ -3,7 +3,8 @@
 // in, stays on and fades out. Every frame the timing runs (phase 0x4), the visual of the highest
 // priority is shown and blended with the one it replaced, colour and hit entries are laid over it,
 // and the result is written into the status fields of the character's light data (phase 0x8).
-// While a visual is shown the character's meshes draw with a status technique.
+// While a visual is shown the character's meshes draw with a status technique; its effect object
+// floats on the character and its sounds follow it.
 //
 // Two lists of 16 keyed by the name hash: list 0 holds the entries with a blend operation (kinds
 // 0 to 2) while it has room, list 1 the colour and hit entries (kinds 3 and 4) and the overflow.
@@ -120,6 +121,68 @@ struct STATUS_EFF_RESULT {
     STATUS_EFF_TEXTURE* texture = nullptr;
 };
 
+// The effect object a visual places on its character while it is shown.
+struct STATUS_EFF_ATTACH {
+    uint32_t effectId = 0;  // 0: no effect object
+    float fadeTime = 0.0f;  // for the object's fade property; below 0 leaves it alone
+    uint8_t rotationMode = 0;  // 1 adds inherit flag 0x10, 2 adds 0x2
+    uint8_t reattach = 0;  // attached and placed again every frame
+    uint8_t positionMode = 0;  // 0 the character's origin, 1 a height by its size, 2 the ground below
+    uint32_t nodeNameHash = 0;  // the node it follows (position mode 1: the height factor's bits)
+    float offsetScale = 0.0f;
+    float offset[4] = {};
+    uint8_t scaleMode = 0;  // 0 times the character's scale, 1 times its height
+    float scale = 0.0f;
+    uint8_t valid = 0;  // its three definitions were found
+};
+
+// A sound condition, asked with the owner.
+using StatusSoundCondFn = bool (*)(varo::CObject* owner);
+bool StatusSoundCondAlways(varo::CObject* owner);
+bool StatusSoundCondLeader(varo::CObject* owner);
+bool StatusSoundCondFlagsA(varo::CObject* owner);  // field object kind bits 0x10061
+bool StatusSoundCondFlagsB(varo::CObject* owner);  // 0x60
+bool StatusSoundCondFlagsC(varo::CObject* owner);  // 0x380
+// The condition of a kind 0 to 4; null (an empty slot) for any other kind.
+StatusSoundCondFn GetStatusSoundCondition(uint32_t kind);
+
+// One of a visual's four sounds: its condition (null: empty), its sound id (0: empty) and the
+// play handle while it plays.
+struct STATUS_EFF_SOUND_SLOT {
+    StatusSoundCondFn condition = nullptr;
+    uint32_t soundId = 0;
+    uint32_t playHandle = 0;
+};
+
+// What the effect objects and sounds of status visuals need from the game above the effects:
+// the definitions, the field's view of the character, the ground and the game's sounds.
+class IStatusEffServices {
+public:
+    // The attachment of an attachment definition for the owner (its position and scale entries
+    // are the owner's, by its character record); false when any of the three is missing.
+    virtual bool FindAttachment(varo::CObject* owner, uint32_t attachmentId, STATUS_EFF_ATTACH* out) const = 0;
+    // The first four {condition kind, sound id} of the status's sound record; how many.
+    virtual uint32_t FindStatusSounds(uint32_t nameHash, uint32_t kinds[4], uint32_t ids[4]) const = 0;
+    // The owner is the model of the party's current lead member.
+    virtual bool IsPartyLeader(varo::CObject* owner) const = 0;
+    // The owner's field object has one of the kind bits of `mask` (false without one).
+    virtual bool FieldObjectHasBits(varo::CObject* owner, uint32_t mask) const = 0;
+    // The owner's character size; false without character parameters.
+    virtual bool GetCharaSize(varo::CObject* owner, float* height, float* width) const = 0;
+    // The distance down to the ground from `from` within `length`; false without a hit.
+    virtual bool FindGroundBelow(const float from[3], float length, float* distance) const = 0;
+    // Plays the sound at the point (volume and pitch 1); its handle, 0 when nothing plays.
+    virtual uint32_t PlaySound(uint32_t soundId, const float at[3]) const = 0;
+    // A playing sound moves to the point and stops 0.06 s after the last such call; false (and
+    // nothing asked) when the sound is gone.
+    virtual bool FollowSound(uint32_t handle, const float at[3]) const = 0;
+    // Pauses or resumes a sound still known to the sound side.
+    virtual void PauseSound(uint32_t handle, bool pause) const = 0;
+
+protected:
+    ~IStatusEffServices() = default;
+};
+
 struct STATUS_EFF_PARAM;
 // Fills the shading from the secondary entry S and the primary entry P (either may be null);
 // answers the texture binding it used.
@@ -146,6 +209,8 @@ struct STATUS_EFF_PARAM {
     uint8_t priority = 0;
     uint8_t loopMode = 0;  // 0 repeats, 1 plays once
     StatusEffBlendFn blend = nullptr;  // null for kinds 3 and 4
+    STATUS_EFF_ATTACH attach;
+    STATUS_EFF_SOUND_SLOT sounds[4];
     uint32_t group = 0;
     uint8_t kind = 0;
     uint32_t handle = 0xFFFFFFFFu;
@@ -196,10 +261,15 @@ public:
     // "gmdCObjectOnRender" (the draw callback), "charaLightUpdateUniform" (the status texture into
     // the pointer the argument points at) and "CharaStateFreeze".
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+    // The shown visual's effect object placed on the character (the one it replaced fading out),
+    // then its sounds started (a new visual) or kept following the character.
+    void UpdatePhase02() override;
     // Timing of every entry of the current group; finished ones are removed.
     void UpdatePhase04() override;
     // Selection, blending and the status fields of the light data; then the draw callback's copy.
     void UpdatePhase08() override;
+    // The shown visual's sounds pause while the component is disabled and resume with it.
+    void OnEnableChanged(bool active) override;
 
     // Starts the visual of the status definition, or finds the running one (not fading out);
     // writes and answers its handle, kNoHandle when none.
@@ -223,6 +293,8 @@ public:
     const STATUS_EFF_PARAM* GetSecondary() const { return m_pSecondary; }
     bool IsShadingActive() const { return m_active != 0; }
     bool IsPrimaryChanged() const { return m_changed != 0; }
+    uint32_t GetEffectHandle() const { return m_effectHandle; }
+    uint32_t GetPrevEffectHandle() const { return m_prevEffectHandle; }
     uint32_t GetGroup() const { return m_group; }
     // The last shading written (or the defaults before the first).
     const STATUS_EFF_SHADING& GetShading() const { return m_shading; }
@@ -241,6 +313,8 @@ private:
     void ReleaseLists();
     bool Select();
     void RemoveEntry(List& list, STATUS_EFF_PARAM* entry);
+    // False when the effect object had to be made and could not be.
+    bool PlaceEffect(varo::CObject& owner, STATUS_EFF_PARAM& entry);
 
     STATUS_EFF_PARAM* m_pPrimary = nullptr;
     STATUS_EFF_PARAM* m_pSecondary = nullptr;
@@ -255,6 +329,13 @@ private:
     STATUS_EFF_SHADING m_shading;
     RenderCopy m_render;
 };
+
+// The four sound slots of a visual: started where their condition holds; kept at the owner while
+// it holds (a sound found gone forgets its handle); paused; resumed.
+void StartStatusSounds(STATUS_EFF_PARAM& entry, varo::CObject* owner);
+void RefreshStatusSounds(STATUS_EFF_PARAM& entry, varo::CObject* owner);
+void PauseStatusSounds(STATUS_EFF_PARAM& entry);
+void ResumeStatusSounds(STATUS_EFF_PARAM& entry);
 
 // The object's status component; with `create` a new one from the class registry when it has
 // none. Null otherwise.

@@ -9,10 +9,15 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/app/frame_loop.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
@@ -22,6 +27,8 @@
 #include "engine/model/render_event.h"
 #include "engine/render/draw_context.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/chara/chara_param.h"
+#include "game/data/battle_config.h"
 #include "game/data/effect_define_config.h"
 #include "game/data/effect_status_config.h"
 #include "game/data/game_data_root.h"
@@ -116,6 +123,7 @@ protected:
         table->MarkLoaded(nullptr, 0);
     }
     void Frame() {
+        varo::RunComponentPhase(varo::kPhase02);
         varo::RunComponentPhase(varo::kPhase04);
         varo::RunComponentPhase(varo::kPhase08);
     }
@@ -422,6 +430,150 @@ TEST_F(StatusEffComponentTest, TheDrawCallbackSelectsTheStatusTechniqueOnlyWhile
     EXPECT_TRUE(status->OnRender(event));
     EXPECT_EQ(context.GetTechniqueHash(), "main"_h);
     context.ReleaseBindings();
+}
+
+// Every play makes a plain object under the character's scene; instances can vanish.
+class StatusEffFakeEffects final : public varo::IEffectController {
+public:
+    StatusEffFakeEffects() : m_previous(varo::GetEffectController()) { varo::SetEffectController(this); }
+    ~StatusEffFakeEffects() override { varo::SetEffectController(m_previous); }
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        played.push_back(request.effectId);
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "status_effect", nullptr, 0);
+        if (object == nullptr) return nullptr;
+        auto& component = m_instances[object->GetSearchHandle()];
+        component = std::make_unique<varo::CEffectObjComponent>();
+        component->SetObject(object);
+        return component.get();
+    }
+    varo::CObject* GetEffectObject(uint32_t handle) override {
+        const auto it = m_instances.find(handle);
+        return it != m_instances.end() ? it->second->GetObject() : nullptr;
+    }
+    void Vanish(uint32_t handle) { m_instances.erase(handle); }
+
+    std::vector<uint32_t> played;
+
+private:
+    varo::IEffectController* m_previous;
+    std::map<uint32_t, std::unique_ptr<varo::CEffectObjComponent>> m_instances;
+};
+
+class StatusEffObjectTest : public StatusEffComponentTest {
+protected:
+    void SetUp() override {
+        StatusEffComponentTest::SetUp();
+        icons = {EffIconRecord{40, {0xE1, 50, 60}, 0.5f, 1, 0}};
+        auto* statusTable = data.Root().GetTable<GDSEffectStatusConfig>(GameDataSlot::EffectStatusConfig);
+        statusTable->m_icons.Init(icons.data(), 1);
+        // A height of half the character's size, offset by (0, 1, 0) x 2 x its width; its height as scale.
+        posItem = CmdEffPosKindItem{};
+        posItem.anchorFloat = 0.5f;
+        posItem.heightFactor = 2.0f;
+        posItem.offset[1] = 1.0f;
+        posItem.anchorKind = 2;
+        posKind.id = 50;
+        posKind.items.Init(&posItem, 1);
+        sclItem = CmdEffSclKindItem{};
+        sclItem.scale = 1.0f;
+        sclItem.flags = 2;
+        sclKind.id = 60;
+        sclKind.items.Init(&sclItem, 1);
+        auto* commands = data.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+        commands->m_posKinds.Init(&posKind, 1);
+        commands->m_scaleKinds.Init(&sclKind, 1);
+        commands->MarkLoaded(nullptr, 0);
+        param = AddCharaParam(chara);
+        ASSERT_NE(param, nullptr);
+        param->m_height = 3.0f;
+        param->m_width = 0.5f;
+    }
+    void TearDown() override {
+        data.Root().GetTable<GDSEffectStatusConfig>(GameDataSlot::EffectStatusConfig)->m_icons.Reset();
+        auto* commands = data.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+        commands->m_posKinds.Reset();
+        commands->m_scaleKinds.Reset();
+        posKind.items.Init(nullptr, 0);
+        sclKind.items.Init(nullptr, 0);
+        StatusEffComponentTest::TearDown();
+    }
+
+    std::vector<EffIconRecord> icons;
+    CmdEffPosKindItem posItem{};
+    CmdEffSclKindItem sclItem{};
+    CmdEffPosKindDef posKind{};
+    CmdEffSclKindDef sclKind{};
+    CCharaParam* param = nullptr;
+    StatusEffFakeEffects effects;
+};
+
+TEST_F(StatusEffObjectTest, TheShownVisualsEffectObjectIsPlacedByTheCharactersSizeAndMadeAgainWhenGone) {
+    Status({.name = "aura", .kind = 1, .loop = 0, .attachment = 40});
+    const uint32_t aura = Start("aura");
+    ASSERT_NE(aura, kNone);
+    const STATUS_EFF_ATTACH& a = status->GetParam(aura)->attach;
+    EXPECT_EQ(a.valid, 1u);
+    EXPECT_EQ(a.positionMode, 1u);
+    EXPECT_EQ(a.scaleMode, 1u);
+    Frame();  // shown
+    Frame();  // placed
+    ASSERT_EQ(effects.played.size(), 1u);
+    EXPECT_EQ(effects.played[0], 0xE1u);
+    varo::CObject* object = effects.GetEffectObject(status->GetEffectHandle());
+    ASSERT_NE(object, nullptr);
+    // Height 3 and scale 1: 2 all round; half the height up, plus the offset scaled by 2 x 0.5.
+    EXPECT_FLOAT_EQ(object->GetLocalScale().x, 2.0f);
+    EXPECT_FLOAT_EQ(object->GetLocalScale().z, 2.0f);
+    EXPECT_FLOAT_EQ(object->GetLocalPos().y, 1.5f + 1.0f);
+    EXPECT_EQ(object->GetInheritFlags(), uint32_t{varo::kInheritOwnerTranslation | varo::kInheritOwnerRotation});
+    EXPECT_EQ(object->GetAttachTargetCrc(), chara->GetNameCrc());
+    auto* fade = dynamic_cast<varo::CEffectObjFadeProperty*>(object->FindProperty("CEffectObjFadeProperty"_h, false));
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->m_fadeOutTime, 0.5f);
+    // A higher visual takes over: its own object, and the replaced one starts its fade.
+    Status({.name = "aura2", .kind = 1, .priority = 2, .loop = 0, .attachment = 40});
+    Start("aura2");
+    Frame();
+    Frame();
+    EXPECT_EQ(effects.played.size(), 2u);
+    EXPECT_EQ(status->GetPrevEffectHandle(), object->GetSearchHandle());
+    EXPECT_NE(effects.GetEffectObject(status->GetEffectHandle()), object);
+    EXPECT_TRUE(fade->IsStarted());
+
+    // Deleted elsewhere: the next frame makes it again.
+    const uint32_t shown = status->GetEffectHandle();
+    effects.Vanish(shown);
+    Frame();
+    EXPECT_EQ(effects.played.size(), 3u);
+    EXPECT_NE(status->GetEffectHandle(), shown);
+    EXPECT_NE(effects.GetEffectObject(status->GetEffectHandle()), nullptr);
+}
+
+TEST_F(StatusEffObjectTest, WithoutItsDefinitionsAVisualShadesWithNoEffectObject) {
+    Status({.name = "bare", .kind = 1, .loop = 0, .attachment = 41});  // no such attachment
+    const uint32_t bare = Start("bare");
+    ASSERT_NE(bare, kNone);
+    EXPECT_EQ(status->GetParam(bare)->attach.valid, 0u);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_TRUE(status->IsShadingActive());
+    EXPECT_TRUE(effects.played.empty());
+}
+
+TEST(StatusSoundConditionTest, FiveKindsHaveAConditionAndAnyOtherIsAnEmptySlot) {
+    EXPECT_EQ(GetStatusSoundCondition(0), &StatusSoundCondAlways);
+    EXPECT_EQ(GetStatusSoundCondition(1), &StatusSoundCondLeader);
+    EXPECT_EQ(GetStatusSoundCondition(4), &StatusSoundCondFlagsC);
+    for (uint32_t kind : {5u, 6u, 255u, 0xFFFFFFFFu}) EXPECT_EQ(GetStatusSoundCondition(kind), nullptr) << kind;
+    EXPECT_FALSE(StatusSoundCondAlways(nullptr));
+    // No field: nobody leads and no field object has a kind.
+    EXPECT_FALSE(StatusSoundCondLeader(nullptr));
+    EXPECT_FALSE(StatusSoundCondFlagsA(nullptr));
+    // An empty slot plays nothing and keeps no handle.
+    STATUS_EFF_PARAM entry;
+    entry.sounds[0] = STATUS_EFF_SOUND_SLOT{GetStatusSoundCondition(7), 1234, 0};
+    StartStatusSounds(entry, nullptr);
+    RefreshStatusSounds(entry, nullptr);
+    EXPECT_EQ(entry.sounds[0].playHandle, 0u);
 }
 
 }  // namespace
