@@ -2,16 +2,19 @@
 // model its status component, an event's command starts a status visual on it, the frames fade it
 // in and write its shading into the character's light data, and the erase command fades it out
 // until the component holds nothing. The status and effect tables get two records for the test only.
+// And a script's timed hold on a character's always-on effects runs down in the field frames.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 
+#include "engine/effect/effect_controller.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "game/chara/map_object_build.h"
 #include "game/data/effect_define_config.h"
 #include "game/data/effect_status_config.h"
 #include "game/data/game_data_root.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/effect/status_eff_component.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_controller.h"
@@ -138,6 +141,27 @@ TEST_F(StatusEffectFrames, AnEventsStatusVisualShadesAFieldCharacterInTheFramesU
     objects.DeleteMapObject(handle);
     Frames(1);
     SettleField(*field);
+}
+
+// A script's timed hold raises its flag bit on a character's always-on effects every field frame
+// until its time runs out.
+TEST_F(StatusEffectFrames, AScriptsTimedHoldRaisesItsBitOverTheFieldFramesUntilItEnds) {
+    ASSERT_NE(EnterField(), nullptr);
+    CObject* chara = CreatePooledObject(kAreaEffectObj, "hold_frames_chara", nullptr, 0);
+    ASSERT_NE(chara, nullptr);
+    vesk::CChrAlwaysEffComponent* effects = vesk::AddChrAlwaysEffComponent(chara);
+    ASSERT_NE(effects, nullptr);
+    const uint32_t hold = vesk::AddHold(chara->GetSearchHandle());
+    ASSERT_NE(hold, 0u);
+    vesk::StartTimedHold(hold, 0.5f);
+    Frames(10);
+    EXPECT_TRUE(effects->IsHoldApplied(2));
+    Frames(40);
+    EXPECT_FALSE(effects->IsHoldApplied(2));
+    EXPECT_EQ(vesk::FindHold(hold)->bit, 255u);
+    vesk::FreeHold(hold);
+    chara->RequestDelete();
+    Frames(1);
 }
 
 }  // namespace
