@@ -78,8 +78,8 @@ protected:
         FlushPendingDeletes();
     }
 
-    test::TestAllocator m_alloc;
-    test::AllocatorTableScope m_scope{{{7, &m_alloc}, {23, &m_alloc}, {24, &m_alloc}}};
+    varo::test::TestAllocator m_alloc;
+    varo::test::AllocatorTableScope m_scope{{{7, &m_alloc}, {23, &m_alloc}, {24, &m_alloc}}};
     MovePathController m_controller;
     IParticleController* m_previous = nullptr;
     TResList<CResParticleSet> m_list;

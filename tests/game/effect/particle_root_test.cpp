@@ -103,9 +103,9 @@ protected:
         return root.GetEmitter(i)->work.liveCount;
     }
 
-    test::TestAllocator m_alloc;
-    test::TestAllocator m_nodeAlloc{"ROOTNODES"};
-    test::AllocatorTableScope m_scope{{{3, &m_nodeAlloc}, {7, &m_alloc}, {23, &m_alloc}, {24, &m_alloc}}};
+    varo::test::TestAllocator m_alloc;
+    varo::test::TestAllocator m_nodeAlloc{"ROOTNODES"};
+    varo::test::AllocatorTableScope m_scope{{{3, &m_nodeAlloc}, {7, &m_alloc}, {23, &m_alloc}, {24, &m_alloc}}};
     CJobManager m_jobs;
     CParticleController m_controller;
     IParticleController* m_previous = nullptr;
