@@ -6,6 +6,8 @@
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "engine/menu/menu_object.h"
+#include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
 #include "game/save/game_save_control.h"
 #include "game/save/kingdom_global_param.h"
@@ -29,6 +31,15 @@ void CloseKingdomMenus(bool all) {
     CloseMenuScreen("kingdom_menu_building"_h);
     CloseMenuScreen("kingdom_menu_list"_h);
     if (all) CloseMenuScreen("kingdom_menu"_h);
+}
+
+bool RefreshKingdomMoneyInfo() {
+    varo::IMenuController* controller = varo::GetCurrentMenuController();
+    auto* screen = controller != nullptr ? dynamic_cast<CLuaMenuObject*>(controller->GetMenuObject("kingdom_menu"_h)) : nullptr;
+    if (screen == nullptr) return false;
+    const varo::ScriptValue arg = CLuaMenuObject::Unsigned("kingdom_menu_info_money"_h);
+    screen->CallLayerFunction("UpdateMoneyInfo", &arg, 1);
+    return true;
 }
 
 void ShowKingdomGuide(bool shown) {

@@ -32,6 +32,10 @@ struct KINGDOM_PLAYER_FADE {
 void SetPlayerFade(bool visible, bool instant);
 const KINGDOM_PLAYER_FADE& GetKingdomPlayerFade();
 
+// The kingdom screen's money display redrawn: its scripts' "UpdateMoneyInfo" with the hash of
+// "kingdom_menu_info_money". False while "kingdom_menu" is not open.
+bool RefreshKingdomMoneyInfo();
+
 // The kingdom's timers advanced by the play time the game clock has run, at most 3,599,999 s.
 void UpdateKingdomClock();
 

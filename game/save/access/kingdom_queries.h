@@ -152,6 +152,9 @@ uint16_t GetKgBoxLevel();
 uint32_t GetKgBoxNextCost();
 // Description 0 or 1 of the next box row, or null.
 const char* GetKgBoxNextText(uint32_t index);
+// Condition entry `index` (0 or 1) of the box's next row: false when it does not exist; else
+// whether its condition holds (true without one) and its text id.
+bool GetKgBoxNextCondition(uint32_t index, bool* met, uint32_t* textId);
 uint32_t GetKgPerHour();
 const KingdomGoldReward* GetGetGoldConfig();
 
