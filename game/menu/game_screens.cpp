@@ -1,6 +1,7 @@
 // The screen classes of the army battle, kingdom, facility, field and tutorial screens (see
 // game_screens.h), the army battle's heads-up parameter set and the shop's inn fade times.
 #include "game/menu/game_screens.h"
+#include "game/menu/kingdom_menus.h"
 
 #include "engine/foundation/registration.h"
 #include "engine/menu/resource_group.h"
@@ -137,6 +138,17 @@ void CMenuKingdomLaboratory::OnOpenLayer(uint32_t layerHash, uint32_t instance) 
     if (layerHash != "labo_top_list"_h) return;
     CallLayerFunction("UpdateLaboText", nullptr, 0);
     CallLayerFunction("UpdateLaboGuideText", nullptr, 0);
+}
+
+void CMenuKingdom::Term() {
+    ReleaseKingdomWorkerCandidates();
+    m_reservation = {};
+    CMenuFacilityScreen::Term();
+}
+
+void CMenuKingdom::SetReservation(uint32_t building, bool castle) {
+    m_reservation.levelUpBuilding = building;
+    m_reservation.levelUpCastle = castle ? 1 : 0;
 }
 
 bool CMenuKingdom::OnInit() {

@@ -7,7 +7,9 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "engine/menu/menu_object.h"
+#include "game/menu/game_screens.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/save/kingdom_menu_lists.h"
 #include "game/menu/menu_access.h"
 #include "game/save/game_save_control.h"
 #include "game/save/kingdom_global_param.h"
@@ -19,7 +21,38 @@ using varo::operator""_h;
 namespace {
 KINGDOM_PLAYER_FADE g_playerFade;
 uint32_t g_kingdomGuideSteps = 0;
+
+// The candidate list's handle: a tag in the top byte, a generation below that skips 0.
+constexpr uint32_t kCandidateHandleTag = 0x4B000000u;
+KingdomCharaAggregate g_workerCandidates;
+uint32_t g_workerCandidatesGeneration = 0;
+uint32_t g_workerCandidatesHandle = 0;  // 0 while no list is handed out
 }  // namespace
+
+KingdomCharaAggregate& RenewKingdomWorkerCandidates(uint32_t* handle) {
+    g_workerCandidates.Clear();
+    g_workerCandidates.suitedElsewhere = 0;
+    g_workerCandidatesGeneration = (g_workerCandidatesGeneration + 1) & 0x00FFFFFFu;
+    if (g_workerCandidatesGeneration == 0) g_workerCandidatesGeneration = 1;
+    g_workerCandidatesHandle = kCandidateHandleTag | g_workerCandidatesGeneration;
+    if (handle != nullptr) *handle = g_workerCandidatesHandle;
+    return g_workerCandidates;
+}
+
+KingdomCharaAggregate* ResolveKingdomWorkerCandidates(uint32_t handle) {
+    return handle != 0 && handle == g_workerCandidatesHandle ? &g_workerCandidates : nullptr;
+}
+
+void ReleaseKingdomWorkerCandidates() {
+    g_workerCandidates.Clear();
+    g_workerCandidates.suitedElsewhere = 0;
+    g_workerCandidatesHandle = 0;
+}
+
+CMenuKingdom* FindKingdomScreen() {
+    varo::IMenuController* controller = varo::GetCurrentMenuController();
+    return controller != nullptr ? dynamic_cast<CMenuKingdom*>(controller->GetMenuObject(CMenuKingdom::kName)) : nullptr;
+}
 
 void SetKingdomMenusActive(bool active) {
     SetMenuInputEnable("kingdom_menu"_h, !active);

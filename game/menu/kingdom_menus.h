@@ -8,6 +8,9 @@
 
 namespace vesk {
 
+class KingdomCharaAggregate;
+class CMenuKingdom;
+
 // "kingdom_menu" takes input while `active` is false; its building and list menus while it is
 // true.
 void SetKingdomMenusActive(bool active);
@@ -31,6 +34,18 @@ struct KINGDOM_PLAYER_FADE {
 };
 void SetPlayerFade(bool visible, bool instant);
 const KINGDOM_PLAYER_FADE& GetKingdomPlayerFade();
+
+// The kingdom screen's worker-candidate list: one for the screen, kept in place (nothing is
+// allocated per request) and handed to scripts as a checked handle, never as its address. Each
+// new list gets a new handle; the handles of earlier lists, and every handle once the kingdom
+// screen has ended, resolve to null.
+// The emptied list and its new handle (never 0).
+KingdomCharaAggregate& RenewKingdomWorkerCandidates(uint32_t* handle);
+KingdomCharaAggregate* ResolveKingdomWorkerCandidates(uint32_t handle);
+void ReleaseKingdomWorkerCandidates();
+
+// The open kingdom screen ("kingdom_menu"), or null.
+CMenuKingdom* FindKingdomScreen();
 
 // The kingdom screen's money display redrawn: its scripts' "UpdateMoneyInfo" with the hash of
 // "kingdom_menu_info_money". False while "kingdom_menu" is not open.

@@ -62,6 +62,11 @@ void LuaCommandRunner::SetMenuObj(long long menuId) {
     lua_setglobal(m_L, "menuObj");
 }
 
+void LuaCommandRunner::SetGlobalPointer(const char* name, void* pointer) {
+    lua_pushlightuserdata(m_L, pointer);
+    lua_setglobal(m_L, name);
+}
+
 std::string LuaArgs(std::initializer_list<long long> values) {
     std::string out;
     for (long long v : values) out += ", " + std::to_string(v);

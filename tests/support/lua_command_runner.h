@@ -25,6 +25,8 @@ public:
     void* FirstPointer() const { return m_firstPointer; }
     // Sets (or clears, with a negative id) the script global "menuObj" to a screen's menu id.
     void SetMenuObj(long long menuId);
+    // Sets a script global to a light user data (for handing back what a command gave).
+    void SetGlobalPointer(const char* name, void* pointer);
     lua_State* State() const { return m_L; }
 
 private:

@@ -95,6 +95,8 @@ uint32_t GetBoostPoints(KingdomHandle building);
 uint32_t GetBoostPrice(KingdomHandle building);
 uint32_t GetBoostSavedSeconds(KingdomHandle building);
 uint32_t GetDevRemainingSecondsAfterBoost(KingdomHandle building);
+// The seconds the development still needs at the building's power; 0 without one or power.
+uint32_t GetDevRemainingSeconds(KingdomHandle building);
 uint32_t GetAbilityDevSeconds(uint32_t abilityId, KingdomHandle building);
 uint32_t GetDevAbilityDevParam(KingdomHandle building);
 
