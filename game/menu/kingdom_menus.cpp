@@ -11,6 +11,7 @@
 #include "game/menu/lua_menu_object.h"
 #include "game/save/kingdom_menu_lists.h"
 #include "game/menu/menu_access.h"
+#include "game/save/flag_queries.h"
 #include "game/save/game_save_control.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/play_data.h"
@@ -64,6 +65,19 @@ void CloseKingdomMenus(bool all) {
     CloseMenuScreen("kingdom_menu_building"_h);
     CloseMenuScreen("kingdom_menu_list"_h);
     if (all) CloseMenuScreen("kingdom_menu"_h);
+}
+
+void SuspendKingdomScreens(bool suspend) {
+    const uint32_t openAll = "flg_kg_function_open_all"_h;
+    const bool all = GetGlobalBitFlag(&openAll);
+    SuspendMenu("kingdom_menu"_h, suspend);
+    if (all) {
+        SuspendMenu("kingdom_menu_building"_h, suspend);
+        SuspendMenu("kingdom_menu_list"_h, suspend);
+    } else if (suspend) {
+        CloseMenuScreen("kingdom_menu_building"_h);
+        CloseMenuScreen("kingdom_menu_list"_h);
+    }
 }
 
 bool RefreshKingdomMoneyInfo() {

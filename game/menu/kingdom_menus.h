@@ -47,6 +47,10 @@ void ReleaseKingdomWorkerCandidates();
 // The open kingdom screen ("kingdom_menu"), or null.
 CMenuKingdom* FindKingdomScreen();
 
+// With `suspend`: "kingdom_menu" suspended and, once "flg_kg_function_open_all" is set, its
+// building and list menus too (closed before that); without: resumed the same way.
+void SuspendKingdomScreens(bool suspend);
+
 // The kingdom screen's money display redrawn: its scripts' "UpdateMoneyInfo" with the hash of
 // "kingdom_menu_info_money". False while "kingdom_menu" is not open.
 bool RefreshKingdomMoneyInfo();
