@@ -1,6 +1,8 @@
 // The kingdom mode's menus (see kingdom_menus.h).
 #include "game/menu/kingdom_menus.h"
 
+#include <cstdio>
+
 #include "engine/foundation/hash.h"
 #include "game/save/game_data_container.h"
 #include "game/world/field_party.h"
@@ -65,6 +67,49 @@ void CloseKingdomMenus(bool all) {
     CloseMenuScreen("kingdom_menu_building"_h);
     CloseMenuScreen("kingdom_menu_list"_h);
     if (all) CloseMenuScreen("kingdom_menu"_h);
+}
+
+uint32_t GetKingdomTelopMenuName(uint32_t kind) {
+    static constexpr uint32_t kTelops[18] = {
+        "kingdom_telop_levelup_bld"_h,     "kingdom_telop_levelup_kdm"_h,   "kingdom_telop_levelup_cook"_h,
+        "kingdom_telop_ability"_h,         "kingdom_telop_comp_cook"_h,     "kingdom_telop_comp_cook_tent"_h,
+        "kingdom_telop_funya_dev"_h,       "kingdom_telop_equip_complete"_h, "kingdom_telop_equip_levelup"_h,
+        "kingdom_telop_equip_skillup"_h,   "kingdom_telop_disenchant"_h,    "kingdom_telop_levelup_funya"_h,
+        "kingdom_telop_comp_bld"_h,        "kingdom_telop_levelup_chara"_h, "kingdom_telop_magic_learn"_h,
+        "kingdom_telop_magic_levelup"_h,   "kingdom_telop_dodiv_learn"_h,   "kingdom_telop_dodiv_point_get"_h,
+    };
+    return kind >= 1 && kind <= 18 ? kTelops[kind - 1] : 0u;
+}
+
+bool IsAnyKingdomTelopOpen() {
+    varo::IMenuController* controller = varo::GetCurrentMenuController();
+    if (controller == nullptr) return false;
+    for (uint32_t kind = 1; kind <= 18; ++kind) {
+        if (controller->GetMenuObject(GetKingdomTelopMenuName(kind)) != nullptr) return true;
+    }
+    return false;
+}
+
+bool OpenKingdomTelop(const KINGDOM_TELOP_REQUEST& request) {
+    const uint32_t name = GetKingdomTelopMenuName(request.kind);
+    varo::IMenuController* controller = varo::GetCurrentMenuController();
+    if (name == 0 || controller == nullptr || !OpenMenuScreen(name, 0)) return false;
+    auto* telop = dynamic_cast<CMenuKingdomTelop*>(controller->GetMenuObject(name));
+    if (telop == nullptr) return false;
+    telop->SetRequest(request.kind, request.values, request.callbackMenuId != 0 ? &OnCloseKingdomTelop : nullptr,
+                      request.callbackMenuId);
+    return true;
+}
+
+void OnCloseKingdomTelop(uint32_t menuId) {
+    varo::IMenuController* controller = varo::GetCurrentMenuController();
+    auto* screen = controller != nullptr && menuId != 0 ? dynamic_cast<CLuaMenuObject*>(controller->GetMenuObject(menuId))
+                                                        : nullptr;
+    if (screen == nullptr || !screen->HasLayerScript()) return;
+    char name[64] = "onCloseKingdomTelop";
+    const varo::ScriptValue named = screen->GetLayerScript().GetGlobal("g_close_kingdom_telop_callback");
+    if (named.type == varo::kScriptString && named.value.s != nullptr) std::snprintf(name, sizeof name, "%s", named.value.s);
+    screen->CallLayerFunction(name, nullptr, 0);
 }
 
 void SuspendKingdomScreens(bool suspend) {

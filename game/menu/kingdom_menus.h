@@ -47,6 +47,23 @@ void ReleaseKingdomWorkerCandidates();
 // The open kingdom screen ("kingdom_menu"), or null.
 CMenuKingdom* FindKingdomScreen();
 
+// The kingdom telops, kinds 1 to 18: the name hash of each kind's menu (0 for another kind),
+// whether any of them is up, and opening one. The telop's values go with it; with a callback
+// screen (its menu id, not 0) that screen's script hears of the telop's end.
+uint32_t GetKingdomTelopMenuName(uint32_t kind);
+bool IsAnyKingdomTelopOpen();
+struct KINGDOM_TELOP_REQUEST {
+    uint8_t kind = 0;
+    uint32_t values[6] = {};
+    uint32_t callbackMenuId = 0;
+};
+// False when the kind has no menu or the menu cannot be made.
+bool OpenKingdomTelop(const KINGDOM_TELOP_REQUEST& request);
+// The end of a telop told to the screen `menuId` when it is still there: its current layer
+// script's "onCloseKingdomTelop", or the function its global "g_close_kingdom_telop_callback"
+// names.
+void OnCloseKingdomTelop(uint32_t menuId);
+
 // With `suspend`: "kingdom_menu" suspended and, once "flg_kg_function_open_all" is set, its
 // building and list menus too (closed before that); without: resumed the same way.
 void SuspendKingdomScreens(bool suspend);
