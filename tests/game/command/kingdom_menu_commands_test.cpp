@@ -6,6 +6,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "game/command/lua_command_kingdom.h"
 #include "game/command/lua_command_menu.h"
 #include "game/menu/game_screens.h"
 #include "game/object/property_values.h"
@@ -25,7 +26,7 @@ public:
         }
         return nullptr;
     }
-    varo::CMenuObject* screens[2] = {};
+    varo::CMenuObject* screens[3] = {};
 };
 
 class KingdomMenuCommandsTest : public ::testing::Test {
@@ -37,6 +38,7 @@ protected:
         gameOver.m_menuId = "gameover_menu"_h;
         controller.screens[0] = &laboratory;
         controller.screens[1] = &gameOver;
+        controller.screens[2] = &kingdom;
         PropertyValues::Create(PropertyValues::kDefaultCapacity);
     }
     void TearDown() override {
@@ -50,7 +52,9 @@ protected:
     varo::IMenuController* previous = nullptr;
     CMenuKingdomLaboratory laboratory;
     varo::CMenuObject gameOver;
+    varo::CMenuObject kingdom;
     test::LuaCommandRunner lua{&funcLuaMenuCommand, "funcLuaMenuCommand"};
+    test::LuaCommandRunner kingdomLua{&funcLuaKingdomCommand, "funcLuaKingdomCommand"};
 };
 
 TEST_F(KingdomMenuCommandsTest, TheLaboratoryCommandsWorkOnlyFromTheLaboratory) {
@@ -92,6 +96,19 @@ TEST_F(KingdomMenuCommandsTest, PointCountersStayWithinTheirBounds) {
     EXPECT_EQ(Run("CMND_CHANGE_DIFFICULTY_TITLE", ", 2"), "true");
     EXPECT_EQ(root.Data().playData.m_Permanent.m_GameDifficulty, 2);
     EXPECT_EQ(Run("CMND_IS_RUNNING_KINGDOM_TELOP", ", 4"), "false");
+}
+
+TEST_F(KingdomMenuCommandsTest, TheDescriptionTextNeedsTheKingdomScreensTextLayer) {
+    EXPECT_EQ(kingdomLua.Run("CMND_KG_SET_DESC_TEXT", ", 0, true"), "false");  // no kingdom screen
+    kingdom.Reset("kingdom_menu"_h);
+    EXPECT_EQ(kingdomLua.Run("CMND_KG_SET_DESC_TEXT", ", 0, true"), "false");  // no text layer
+    ASSERT_NE(kingdom.AddLayerObject("kingdom_menu_text"_h), nullptr);
+    EXPECT_EQ(kingdomLua.Run("CMND_KG_SET_DESC_TEXT", ", 0, true"), "true");
+    EXPECT_EQ(kingdomLua.Run("CMND_KG_SET_DESC_TEXT"), "false");
+    EXPECT_EQ(kingdomLua.Run("CMND_KG_TELOP_IS_EXIST", ", 0"), "false");
+    EXPECT_EQ(kingdomLua.Run("CMND_KG_TELOP_IS_EXIST", ", 19"), "false");
+    EXPECT_EQ(kingdomLua.Run("CMND_KG_TELOP_IS_EXIST"), "false");
+    kingdom.Reset(0);
 }
 
 }  // namespace

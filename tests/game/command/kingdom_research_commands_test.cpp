@@ -23,10 +23,13 @@ class KingdomResearchCommandsTest : public ::testing::Test, public test::PlayDat
 protected:
     void SetUp() override {
         SetKingdomGlobalParamDefaults();
-        SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"learned_a", 1}, {"learned_b", 2}});
+        SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit,
+                 {{"learned_a", 1}, {"learned_b", 2}, {"learned_t1", 3}, {"learned_t2", 4}});
         tables.AddBuilding("lab", 2, 3);
         tables.AddAbility("ability_a", "lab", "learned_a", 0, 1000, 50, 7);
         tables.AddAbility("ability_b", "lab", "learned_b", 0, 500, 80);
+        tables.AddAbility("ktech1003_01", nullptr, "learned_t1", 15);
+        tables.AddAbility("ktech1003_02", nullptr, "learned_t2", 10);
         tables.Install();
         lab = K().CreateBuilding("lab"_h);
         K().GetBuilding(lab)->level = 1;
@@ -101,6 +104,17 @@ TEST_F(KingdomResearchCommandsTest, PercentagesNeverShowDoneEarlyOrNothingStarte
     }
     EXPECT_EQ(Run("CMND_KG_GET_DEV_PER", ", 1"), "0");
     EXPECT_EQ(Run("CMND_KG_GET_DLC_DEV_STATUS", ", 3"), "1");
+}
+
+TEST_F(KingdomResearchCommandsTest, ATechnologyLineSumsItsResearchedMembers) {
+    EXPECT_EQ(Run("CMND_KG_EQUIP_DEV_GET_GOLD_DISCOUNT_WEAPON"), "false 0");
+    const uint32_t second = "learned_t2"_h;
+    SetGlobalBitFlag(&second, 1);
+    EXPECT_EQ(Run("CMND_KG_EQUIP_DEV_GET_GOLD_DISCOUNT_WEAPON"), "true 10");
+    const uint32_t first = "learned_t1"_h;
+    SetGlobalBitFlag(&first, 1);
+    EXPECT_EQ(Run("CMND_KG_EQUIP_DEV_GET_GOLD_DISCOUNT_WEAPON"), "true 25");
+    EXPECT_EQ(Run("CMND_KG_EQUIP_DEV_GET_GRADE_UP_ARMOR"), "false 0");
 }
 
 }  // namespace
