@@ -7,7 +7,9 @@
 
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_kingdom.h"
+#include "game/save/chara_status.h"
 #include "game/save/flag_queries.h"
+#include "game/save/party_status.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/kingdom_status.h"
 #include "tests/support/kingdom_tables.h"
@@ -115,6 +117,25 @@ TEST_F(KingdomResearchCommandsTest, ATechnologyLineSumsItsResearchedMembers) {
     SetGlobalBitFlag(&first, 1);
     EXPECT_EQ(Run("CMND_KG_EQUIP_DEV_GET_GOLD_DISCOUNT_WEAPON"), "true 25");
     EXPECT_EQ(Run("CMND_KG_EQUIP_DEV_GET_GRADE_UP_ARMOR"), "false 0");
+}
+
+TEST_F(KingdomResearchCommandsTest, ADevelopmentCharacterOrderNamesItsPartySlot) {
+    CGDDCharaStatus& charas = Data().charaStatus;
+    for (const char* id : {"para_cp00050", "para_cp00020"}) {
+        const CharaHandle h = charas.AddChara(0, varo::CalcNameHash(id));
+        charas.GetCharaStatus(h)->param_id_crc = varo::hash32(varo::CalcNameHash(id));
+        Data().partyStatus.m_Collection.Add(h);
+        ASSERT_TRUE(Data().partyStatus.AddPartyMember(h, kPartyCharaRegular));
+    }
+    const struct {
+        long long order;
+        const char* slot;
+    } cases[] = {{1, "1"}, {5, "0"}, {0, "6"}, {6, "6"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run("CMND_KG_DEV_MAGIC_GET_CHARA_IDX_BY_ADD_ORDER", test::LuaArgs({c.order})), c.slot) << c.order;
+    }
+    EXPECT_EQ(Run("CMND_KG_DEV_DODIV_GET_CHARA_IDX_BY_ADD_ORDER", ", 1"), "1");
+    EXPECT_EQ(Run("CMND_KG_DEV_DODIV_GET_CHARA_IDX_BY_ADD_ORDER"), "false");
 }
 
 }  // namespace
