@@ -1,9 +1,11 @@
-// The laboratory's magic and dodiv development lists name the party's main characters by the order
-// of their status captions; these commands turn an order into the party slot that holds it.
+// The laboratory's development commands: whether the inventory holds what a development needs and
+// taking it, and the party slot of a main character named by its order in the magic and dodiv
+// development lists.
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_kingdom_handlers.h"
+#include "game/save/access/kingdom_queries.h"
 #include "game/save/chara_status.h"
 #include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
@@ -30,7 +32,28 @@ uint32_t GetStatusParamTextHash(uint32_t order) {
     return kLaboratoryNoSlot;
 }
 
+// The optional table index (255: the first table that lists the product) and count (1).
+uint32_t DevTableArg(const varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return argumentCount >= 2 ? context->GetNumber(1) : 255u;
+}
+uint32_t DevTimesArg(const varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return argumentCount >= 3 ? context->GetNumber(2) : 1u;
+}
+
 }  // namespace
+
+bool CMND_KG_DEV_CHECK_ENOUGH_REQ_MAT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return context->PushBool(false) && false;
+    return context->PushBool(HasDevelopmentMaterials(context->GetNumber(0), DevTableArg(context, argumentCount),
+                                                     DevTimesArg(context, argumentCount)));
+}
+
+bool CMND_KG_DEV_CONSUME_REQ_MAT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return context->PushInt(0) && false;
+    const bool check = argumentCount >= 4 && context->GetBool(3);
+    return context->PushBool(ConsumeDevelopmentMaterials(context->GetNumber(0), DevTableArg(context, argumentCount),
+                                                         DevTimesArg(context, argumentCount), check));
+}
 
 bool CMND_KG_DEV_MAGIC_GET_CHARA_IDX_BY_ADD_ORDER(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1) return false;

@@ -198,6 +198,16 @@ bool IsDevelopedItem(uint32_t itemId);
 // those whose item is of equipment category kind + 1. 0 for another kind.
 uint32_t GetEquipCreateTypeNum(uint32_t kind);
 
+// The materials a development of `productId` needs ({item ids} then {counts}, five places, 0 for
+// none) from table `tableIndex` (0 equipment, weapons then armour; 1 magic; 2 dodiv; 3 funya; 4
+// cooking), or from the first of them that lists it for another index. Whether the inventory holds
+// `times` x each of them (unique items counted as the item they stand for); taking them (with
+// `check`, only when all are held; without, what there is). False when no table lists the product.
+inline constexpr uint32_t kDevelopmentTableCount = 5;
+bool FindDevelopmentMaterials(uint32_t productId, uint32_t tableIndex, uint32_t (&out)[10]);
+bool HasDevelopmentMaterials(uint32_t productId, uint32_t tableIndex, uint32_t times);
+bool ConsumeDevelopmentMaterials(uint32_t productId, uint32_t tableIndex, uint32_t times, bool check);
+
 // ---- Vacant land and preset texts (at most 256 bytes) -------------------------------------
 inline constexpr size_t kKingdomTextCapacity = 256;
 bool GetVacantLandText(char (&out)[kKingdomTextCapacity], const char* buildingName);

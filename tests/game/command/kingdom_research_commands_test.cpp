@@ -136,6 +136,11 @@ TEST_F(KingdomResearchCommandsTest, ADevelopmentCharacterOrderNamesItsPartySlot)
     }
     EXPECT_EQ(Run("CMND_KG_DEV_DODIV_GET_CHARA_IDX_BY_ADD_ORDER", ", 1"), "1");
     EXPECT_EQ(Run("CMND_KG_DEV_DODIV_GET_CHARA_IDX_BY_ADD_ORDER"), "false");
+    // The material commands: a product no table lists takes and finds nothing.
+    EXPECT_EQ(Run("CMND_KG_DEV_CHECK_ENOUGH_REQ_MAT", ", 5"), "false");
+    EXPECT_EQ(Run("CMND_KG_DEV_CONSUME_REQ_MAT", ", 5, 255, 1, true"), "false");
+    EXPECT_EQ(Run("CMND_KG_DEV_CHECK_ENOUGH_REQ_MAT"), "false");
+    EXPECT_EQ(Run("CMND_KG_DEV_CONSUME_REQ_MAT"), "0");
 }
 
 }  // namespace
