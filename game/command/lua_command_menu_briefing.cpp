@@ -1,12 +1,14 @@
-// The army briefing's "funcLuaMenuCommand" questions about the current mission: its id and
-// number, whether it was cleared, and the enhancement costs of the mission and of the army
-// configuration. An index beyond a cost table is never read: it gives 0.
+// The army briefing's "funcLuaMenuCommand" commands: the current mission's id and number, whether
+// it was cleared, the enhancement costs of the mission and of the army configuration (an index
+// beyond a cost table is never read: it gives 0), and which army soldiers fill the four main slots.
 #include <cstdint>
 
 #include "game/army/army_battle_manager.h"
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/data/army_mission_info.h"
 #include "game/data/loaded_table.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
 
 namespace vesk::cmd_menu {
 namespace {
@@ -31,7 +33,63 @@ uint16_t MissionEnhanceCost(const ArmyBattleMissionRecord& mission, uint32_t ind
     return index < kMissionEnhanceCostCount ? costs[index] : uint16_t{0};
 }
 
+constexpr uint32_t kArmyMainSlotCount = 4;
+constexpr uint32_t kArmySoldierCount = 31;
+
+CGDDPartyStatus* BriefingParty() {
+    GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr ? &data->partyStatus : nullptr;
+}
+
+// The soldier entry at `index` (31 or more reads entry 0).
+PARTY_ARMY_INFO_P& SoldierAt(CGDDPartyStatus& party, uint32_t index) {
+    return party.m_InfoPermanent.partyArmyList.m_buffer[index < kArmySoldierCount ? index : 0];
+}
+
+// The soldier entry that holds main slot `group`, or null.
+PARTY_ARMY_INFO_P* SoldierInSlot(CGDDPartyStatus& party, uint32_t group) {
+    if (group >= kArmyMainSlotCount) return nullptr;
+    for (PARTY_ARMY_INFO_P& soldier : party.m_InfoPermanent.partyArmyList.m_buffer) {
+        if (soldier.charaHdl && soldier.mainNo == group) return &soldier;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+bool CMND_SET_ARMY_MAIN_SOLDIER(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    CGDDPartyStatus* party = BriefingParty();
+    if (party == nullptr) return true;
+    const uint32_t group = context->GetNumber(0);
+    PARTY_ARMY_INFO_P& soldier = SoldierAt(*party, context->GetNumber(1));
+    const uint32_t held = soldier.mainNo;
+    if (held >= 128) {
+        party->SetArmyMainSoldier(soldier, group);
+    } else if (held != group) {
+        // The two soldiers exchange their slots.
+        PARTY_ARMY_INFO_P* other = SoldierInSlot(*party, group);
+        if (party->SetArmyMainSoldier(soldier, group) && other != nullptr) party->SetArmyMainSoldier(*other, held);
+    }
+    return true;
+}
+
+bool CMND_REMOVE_ARMY_SOLDIER(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    CGDDPartyStatus* party = BriefingParty();
+    if (party == nullptr) return true;
+    const uint32_t value = context->GetNumber(0);
+    const bool byGroup = argumentCount < 2 || context->GetBool(1);
+    PARTY_ARMY_INFO_P* soldier = byGroup ? SoldierInSlot(*party, value) : &SoldierAt(*party, value);
+    if (soldier != nullptr && soldier->charaHdl) party->RemoveArmyMainSoldier(*soldier);
+    return true;
+}
+
+bool CMND_IS_ENABLE_MAIN_SOLDIER(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    CGDDPartyStatus* party = BriefingParty();
+    return context->PushBool(party != nullptr && SoldierInSlot(*party, context->GetNumber(0)) != nullptr);
+}
 
 bool CMND_ARMY_GET_MISSION_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount != 0) return context->PushBool(false) && false;

@@ -1,6 +1,6 @@
-// The army briefing's mission questions over an installed mission table: the current mission's
-// id, number and clear state, and its enhancement costs, with indexes beyond either cost table
-// read as 0 rather than past the table.
+// The army briefing's commands: over an installed mission table the current mission's id, number
+// and clear state and its enhancement costs (indexes beyond either cost table read as 0 rather
+// than past the table); over the party's army soldiers the four main slots.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/command/lua_command_menu.h"
 #include "game/data/army_mission_info.h"
+#include "game/save/party_status.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
 
@@ -71,6 +72,30 @@ TEST_F(ArmyBriefingCommandsTest, TheCurrentMissionsCostsAreReadWithinTheirTables
     for (const auto& c : cases) EXPECT_EQ(Run(c.command, c.index), c.cost) << c.command << c.index;
     Table().ClearLoaded();
     EXPECT_EQ(Run("CMND_ARMY_GET_ENHANCE_COST", ", 0"), "false");
+}
+
+TEST_F(ArmyBriefingCommandsTest, MainSlotsAreTakenExchangedAndGivenUp) {
+    CGDDPartyStatus& party = root.Data().partyStatus;
+    CharaHandle units[5];
+    for (uint32_t i = 0; i < 5; ++i) {
+        units[i] = root.Data().charaStatus.AddChara(3, 100 + i);
+        ASSERT_TRUE(party.AddArmyUnit(units[i]));  // the first four take slots 0-3
+    }
+    const auto slotOf = [&](uint32_t i) { return party.FindArmyUnit(units[i])->mainNo; };
+    EXPECT_EQ(Run("CMND_SET_ARMY_MAIN_SOLDIER", ", 2, 4"), "true");  // no slot yet: it takes slot 2
+    EXPECT_EQ(slotOf(4), 2);
+    EXPECT_EQ(slotOf(2), 255);
+    EXPECT_EQ(Run("CMND_SET_ARMY_MAIN_SOLDIER", ", 0, 4"), "true");  // held slot 2: the two exchange
+    EXPECT_EQ(slotOf(4), 0);
+    EXPECT_EQ(slotOf(0), 2);
+    EXPECT_EQ(Run("CMND_IS_ENABLE_MAIN_SOLDIER", ", 2"), "true");
+    EXPECT_EQ(Run("CMND_REMOVE_ARMY_SOLDIER", ", 2"), "true");  // by slot
+    EXPECT_EQ(slotOf(0), 255);
+    EXPECT_EQ(Run("CMND_IS_ENABLE_MAIN_SOLDIER", ", 2"), "false");
+    EXPECT_EQ(Run("CMND_REMOVE_ARMY_SOLDIER", ", 4, false"), "true");  // by entry
+    EXPECT_EQ(slotOf(4), 255);
+    EXPECT_EQ(Run("CMND_IS_ENABLE_MAIN_SOLDIER", ", 9"), "false");
+    EXPECT_EQ(Run("CMND_SET_ARMY_MAIN_SOLDIER", ", 1"), "false");
 }
 
 }  // namespace
