@@ -1,8 +1,11 @@
-// The "funcLuaMenuCommand" commands of the kingdom telops, the laboratory's top page and telop
-// layers, the game-over choice, the title's difficulty and the play data's point counters.
+// The "funcLuaMenuCommand" commands of the kingdom telops, the money text of a layer, the
+// laboratory's top page and telop layers, the game-over choice, the title's difficulty and the
+// play data's point counters.
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
@@ -48,6 +51,16 @@ bool CMND_IS_RUNNING_KINGDOM_TELOP(varo::LuaCommandContext* context, uint32_t ar
     const uint32_t name = GetKingdomTelopMenuName(context->GetNumber(0) & 0xFFu);
     varo::IMenuController* controller = varo::GetCurrentMenuController();
     return context->PushBool(name != 0 && controller != nullptr && controller->GetMenuObject(name) != nullptr);
+}
+
+bool CMND_UPDATE_MONEY_LAYER_TEXT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1 || GetCallingMenu(context) == nullptr) return false;
+    if (varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), 0)) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", GetMoney());
+        varo::SetMenuLayerText(*layer, varo::ConstCrc32("_text_num_coin"), text);
+    }
+    return true;
 }
 
 bool CMND_SET_LABO_TOP_IDX(varo::LuaCommandContext* context, uint32_t argumentCount) {

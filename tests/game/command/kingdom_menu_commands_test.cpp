@@ -96,6 +96,14 @@ TEST_F(KingdomMenuCommandsTest, PointCountersStayWithinTheirBounds) {
     EXPECT_EQ(Run("CMND_CHANGE_DIFFICULTY_TITLE", ", 2"), "true");
     EXPECT_EQ(root.Data().playData.m_Permanent.m_GameDifficulty, 2);
     EXPECT_EQ(Run("CMND_IS_RUNNING_KINGDOM_TELOP", ", 4"), "false");
+    const std::string money = ", " + std::to_string("money_layer"_h);
+    EXPECT_EQ(Run("CMND_UPDATE_MONEY_LAYER_TEXT", money), "false");  // no screen runs the script
+    lua.SetMenuObj(laboratory.m_menuId);
+    EXPECT_EQ(Run("CMND_UPDATE_MONEY_LAYER_TEXT", money), "true");  // a missing layer shows nothing
+    ASSERT_NE(laboratory.AddLayerObject("money_layer"_h), nullptr);
+    EXPECT_EQ(Run("CMND_UPDATE_MONEY_LAYER_TEXT", money), "true");
+    EXPECT_EQ(Run("CMND_UPDATE_MONEY_LAYER_TEXT"), "false");
+    laboratory.Reset(0);
 }
 
 TEST_F(KingdomMenuCommandsTest, TheDescriptionTextNeedsTheKingdomScreensTextLayer) {
