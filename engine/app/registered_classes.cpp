@@ -220,7 +220,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CMenuEulaView"),
     VARO_GAME_CLASS("CMenuChangeMaterialColor"),
     VARO_PENDING_CLASS("CMenuArmySoldierView"),
-    VARO_PENDING_CLASS("CMenuFocusDeactiveMouse"),
+    VARO_GAME_CLASS("CMenuFocusDeactiveMouse"),
     VARO_GAME_CLASS("CMenuAlphaFadeComponent"),
     VARO_PENDING_CLASS("CMenuTextScrollComponent"),
     VARO_PENDING_CLASS("CMenuDodivView"),
