@@ -222,7 +222,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CMenuArmySoldierView"),
     VARO_GAME_CLASS("CMenuFocusDeactiveMouse"),
     VARO_GAME_CLASS("CMenuAlphaFadeComponent"),
-    VARO_PENDING_CLASS("CMenuTextScrollComponent"),
+    VARO_GAME_CLASS("CMenuTextScrollComponent"),
     VARO_PENDING_CLASS("CMenuDodivView"),
     VARO_PENDING_CLASS("CMenuDodivSkillView"),
     VARO_GAME_CLASS("CMenuRenderComponent"),

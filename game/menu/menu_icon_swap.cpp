@@ -7,6 +7,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_object.h"
 #include "engine/model/model_requests.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/render/res_texture.h"
@@ -198,6 +199,50 @@ void CMenuIconSwapComponent::UpdatePhase08() {
         if (slot.showWhenApplied) layer->SetNodeVisible(slot.node, true);
     }
     if (anyApplied) layer->ApplyTextures();
+}
+
+void CMenuIconSwapComponent::SetLayer(uint32_t menuId, uint32_t layerHash, uint32_t layerOffset) {
+    uint32_t args[3] = {menuId, layerHash, layerOffset};
+    OnMessage("CMenuLayerObjectSetupDone"_h, args, 3, nullptr);
+}
+
+CMenuIconSwapComponent* GetOrAddIconSwapComponent(varo::CMenuLayerObject& layer) {
+    varo::CObject* model = layer.GetModelObject();
+    if (model == nullptr) return nullptr;
+    if (CMenuIconSwapComponent* swap = FindMenuIconSwap(model)) return swap;
+    auto* swap = dynamic_cast<CMenuIconSwapComponent*>(
+        varo::CreateRegisteredObject(model, layer.m_heapId, "CMenuIconSwapComponent"_h));
+    if (swap != nullptr) swap->SetLayer(layer.GetMenuId(), layer.m_nameHash, layer.m_instance);
+    return swap;
+}
+
+bool SetEnemyTypeIcon(varo::CMenuLayerObject& layer, uint32_t flags, uint32_t nodeHash) {
+    static constexpr struct {
+        uint32_t flag;
+        uint32_t icon;
+    } kEnemyTypeIcons[] = {{0x8, "mon_ic06"_h},  {0x10, "mon_ic01"_h}, {0x20, "mon_ic04"_h},
+                           {0x40, "mon_ic05"_h}, {0x80, "mon_ic02"_h}, {0x100, "mon_ic03"_h}};
+    uint32_t icon = 0;
+    for (const auto& type : kEnemyTypeIcons) {
+        if ((flags & type.flag) != 0) {
+            icon = type.icon;
+            break;
+        }
+    }
+    CMenuIconSwapComponent* swap = GetOrAddIconSwapComponent(layer);
+    if (swap != nullptr) {
+        ICON_SWAP_REQUEST request;
+        request.node = nodeHash;
+        request.textureSlot = "btl_emy_type"_h;
+        request.a = "common"_h;
+        request.b = "common"_h;
+        request.c = icon;
+        request.kind = CMenuIconSwapComponent::kGroupTexture;
+        request.showWhenApplied = 1;
+        request.hideUntilApplied = 1;
+        swap->SetIcon(request);
+    }
+    return icon != 0;
 }
 
 CMenuIconSwapComponent* FindMenuIconSwap(varo::CObject* object) {

@@ -70,6 +70,8 @@ public:
     // same non-zero a with the same b and c changes nothing. Nothing when every slot holds
     // another texture slot.
     void SetIcon(const ICON_SWAP_REQUEST& request);
+    // The layer it serves, as its set-up event gives it (for a component made by a caller).
+    void SetLayer(uint32_t menuId, uint32_t layerHash, uint32_t layerOffset);
 
     const ICON_SWAP_SLOT& GetSlot(uint32_t index) const { return m_slots[index < kSlotCount ? index : 0]; }
 
@@ -90,5 +92,12 @@ private:
 
 // The layer model's icon swap component, or null.
 CMenuIconSwapComponent* FindMenuIconSwap(varo::CObject* object);
+// The layer model's icon swap component, made by its class and set to the layer when missing;
+// null without a model or when it cannot be made.
+CMenuIconSwapComponent* GetOrAddIconSwapComponent(varo::CMenuLayerObject& layer);
+// The enemy-type icon of the first flag set (0x8, 0x10, 0x20, 0x40, 0x80, 0x100) into the
+// texture slot "btl_emy_type" of the node, from the "common" resource group; no flag clears the
+// slot. Whether an icon was chosen.
+bool SetEnemyTypeIcon(varo::CMenuLayerObject& layer, uint32_t flags, uint32_t nodeHash);
 
 }  // namespace vesk

@@ -236,6 +236,19 @@ TEST_F(MenuCountUpTest, IconSwapSlotsKeepTheirTextureSlotAndGiveBackWhatTheyHeld
     for (const auto& entry : m_groups.entries) EXPECT_EQ(entry.refCount, 0u);
 }
 
+TEST_F(MenuCountUpTest, EnemyTypeIconsTakeTheFirstFlagsIconOnALayersIconSwap) {
+    CMenuIconSwapComponent* swap = GetOrAddIconSwapComponent(*m_layer);
+    ASSERT_NE(swap, nullptr);
+    EXPECT_EQ(GetOrAddIconSwapComponent(*m_layer), swap);  // made once
+    EXPECT_TRUE(SetEnemyTypeIcon(*m_layer, 0x80 | 0x20, "type_node"_h));
+    const auto& slot = swap->GetSlot(0);
+    EXPECT_EQ(slot.textureSlot, "btl_emy_type"_h);
+    EXPECT_EQ(slot.c, "mon_ic04"_h);  // 0x20 comes before 0x80
+    EXPECT_EQ(slot.a, "common"_h);
+    EXPECT_FALSE(SetEnemyTypeIcon(*m_layer, 0x1, "type_node"_h));  // no type flag: the icon cleared
+    EXPECT_EQ(swap->GetSlot(0).c, 0u);
+}
+
 TEST_F(MenuCountUpTest, TheLayerScriptsStartQueryAndStopCounts) {
     CMenuCountUpCtrl* count = MakeDigitCount({StoredValue{"m_iconMeshNameCrc1", varo::ParamValue::UInt("n1"_h)},
                                               StoredValue{"m_texNameCrc1", varo::ParamValue::UInt("t1"_h)}});
