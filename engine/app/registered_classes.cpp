@@ -208,7 +208,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CMenuInventoryEquipView"),
     VARO_PENDING_CLASS("CMenuSkillView"),
     VARO_PENDING_CLASS("CMenuQuestListView"),
-    VARO_PENDING_CLASS("CMenuCtrlTextComponent"),
+    VARO_GAME_CLASS("CMenuCtrlTextComponent"),
     VARO_GAME_CLASS("CMainComponent"),
     VARO_GAME_CLASS("CMainEndComponent"),
     VARO_PENDING_CLASS("CMenuMapCtrl"),
