@@ -75,6 +75,8 @@ public:
     void SetTextTag(uint32_t key, uint32_t tagHash, uint32_t tagValue, uint8_t tagVariant, bool refreshNow);
     // Fixed: the texts stay built for `device` (the current one when negative).
     void SetFixedInputDevice(bool fixed, int32_t device = -1);
+    // The texts rebuilt at the next update.
+    void RequestRefresh() { m_refresh = true; }
     void Rebuild();
 
     const CTRL_TEXT_DATA* FindText(uint32_t key) const;

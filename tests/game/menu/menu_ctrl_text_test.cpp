@@ -5,6 +5,9 @@
 #include "game/menu/menu_ctrl_text.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <string>
 
 #include "engine/file/res_list.h"
 #include "engine/input/res_input_ctrl.h"
@@ -12,6 +15,7 @@
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/input/input_device_set.h"
+#include "game/command/lua_command_menu.h"
 #include "game/menu/menu_input_glyphs.h"
 #include "tests/engine/object/custom_param_fixture.h"
 
@@ -55,6 +59,7 @@ protected:
         ResetInputGlyphMode();
     }
     void TearDown() override {
+        m_layer->m_model = nullptr;  // the fixture's object tree owns any model given to the layer
         varo::TResListRegistry<varo::CResInputCtrl>::ReleaseList();
         varo::ReleaseFontUtility();
         ResetInputGlyphMode();
@@ -99,6 +104,42 @@ TEST_F(MenuCtrlTextTest, CommandTagsShowTheGlyphOfTheDeviceInUse) {
     EXPECT_EQ(m_text.GetMessage(), nullptr);
     guide.SetTextString("_tex_other"_h, "x", 0, false, true);
     EXPECT_EQ(guide.FindText("_tex_other"_h), nullptr);
+}
+
+TEST_F(MenuCtrlTextTest, TheLayerScriptsSetUpAndFillTheTexts) {
+    varo::CModelObject* model = MakeModel("guide_model");
+    ASSERT_NE(model, nullptr);
+    m_layer->m_model = model;
+    auto* guide = CreateWith<CMenuCtrlTextComponent>(model, "CMenuCtrlTextComponent"_h, {});
+    ASSERT_NE(guide, nullptr);
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    funcLuaMenuCommand(L);
+    lua_pushinteger(L, m_screens.screen.m_menuId);
+    lua_setglobal(L, "menuObj");
+    const auto run = [&](const char* command, const std::string& args) {
+        const std::string code = "return funcLuaMenuCommand(" + std::to_string(varo::CalcNameHash(command)) + args + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        return lua_gettop(L) >= 1 && lua_toboolean(L, -1) != 0;
+    };
+    const std::string layer = ", " + std::to_string("guide_layer"_h) + ", 0";
+    const std::string target = ", " + std::to_string(m_screens.screen.m_menuId) + layer;
+    const std::string part = ", " + std::to_string("_tex_guide"_h);
+    EXPECT_TRUE(run("CMND_MENU_CTRL_TEXT_SETUP_OUTER", layer + part));
+    ASSERT_EQ(guide->GetTextCount(), 1u);
+    EXPECT_TRUE(run("CMND_MENU_CTRL_TEXT_REGISTER_INFO_TEXT", target + part + ", '<CMD_BACK> back', true"));
+    EXPECT_STREQ(m_text.GetMessage(), "[$gaiji_bt03] back");
+    EXPECT_TRUE(run("CMND_IS_MENU_INPUT_PAD", ""));
+    EXPECT_TRUE(run("CMND_MENU_CTRL_TEXT_SET_TEXTMODE_FIX", target + ", true, 1"));
+    EXPECT_TRUE(run("CMND_MENU_CTRL_TEXT_REFRESH", target));
+    guide->UpdatePhase02();
+    EXPECT_STREQ(m_text.GetMessage(), "[$gaiji_mouse_r] back");
+    EXPECT_FALSE(run("CMND_MENU_CTRL_TEXT_REGISTER_INFO", ", " + std::to_string(m_screens.screen.m_menuId) +
+                                                            ", 77, 0" + part + ", 5"));  // no such layer
+    EXPECT_TRUE(run("CMND_MENU_CTRL_TEXT_REGISTER_INFO", ", 99, 1, 0" + part + ", 5"));  // no such screen
+    EXPECT_FALSE(run("CMND_MENU_CTRL_TEXT_REGISTER_ADD_INFO", target + part + ", 5"));  // too few arguments
+    lua_close(L);
 }
 
 }  // namespace
