@@ -11,6 +11,7 @@
 #include "game/data/menu_kb_gaiji_config.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_icon_manager.h"
+#include "game/menu/menu_input_glyphs.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -44,6 +45,7 @@ void MenuControllerTermStep() {
 }
 
 void KbGlyphConfigTermStep() {
+    DetachKeyboardGlyphTable();
     GetMenuKbGaijiConfig().Clear();
 }
 
@@ -51,7 +53,7 @@ void FillMenuStartup(varo::AppGameHooks* hooks) {
     hooks->menuController = &MenuControllerStartStep;
     hooks->menuControllerTerm = &MenuControllerTermStep;
     hooks->glyphsTerm = &KbGlyphConfigTermStep;
-    hooks->keyboardGlyphs = &LoadMenuKbGaijiConfigFile;
+    hooks->keyboardGlyphs = &LoadAndAttachKeyboardGlyphs;
 }
 
 }  // namespace vesk

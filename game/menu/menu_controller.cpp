@@ -324,8 +324,9 @@ void CMenuController::OnMenuEvent(uint32_t eventId, varo::CMenuObject* owner, ui
     controller->m_queue.AddIfNew({owner->m_menuId, arg0, eventId, 0, a, b, 0});
 }
 
-bool CMenuController::QueueCommand(uint32_t menuId, uint32_t target, uint32_t command) {
-    return varo::QueueInputEvent(m_queue, target, menuId, command, 0, 0, 0);
+bool CMenuController::QueueCommand(uint32_t menuId, uint32_t target, uint32_t command, uint32_t value1,
+                                   uint32_t value2) {
+    return varo::QueueInputEvent(m_queue, target, menuId, command, value1, value2, 0);
 }
 
 CLuaMenuObject* CMenuController::FindScreen(uint32_t menuId) {

@@ -136,9 +136,9 @@ public:
     // registry (nothing while the registry cannot make the class); nothing for a null object.
     static void AttachSliceProperty(varo::CObject* object);
 
-    // A command record for a menu (target: a focus group or layer of it) unless refused as not
-    // new or the queue is full.
-    bool QueueCommand(uint32_t menuId, uint32_t target, uint32_t command);
+    // A command record for a menu (target: a focus group or layer of it) with its two values,
+    // unless refused as not new or the queue is full.
+    bool QueueCommand(uint32_t menuId, uint32_t target, uint32_t command, uint32_t value1 = 0, uint32_t value2 = 0);
     const varo::CMenuEventQueue& GetEventQueue() const { return m_queue; }
     void ClearEvents() { m_queue.Clear(); }
     // The screens' event sink: the event as a record for its screen.

@@ -19,6 +19,7 @@
 #include "engine/input/input_ctrl_list.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/time_scale_fade.h"
+#include "engine/menu/font_utility.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
@@ -44,6 +45,7 @@
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_end_window.h"
 #include "game/menu/menu_general_window.h"
+#include "game/menu/menu_input_glyphs.h"
 #include "game/menu/menu_loading_screen.h"
 #include "game/menu/menu_random_dungeon.h"
 #include "game/menu/save_load_menu.h"
@@ -79,6 +81,19 @@ class MenuFrames : public test::ProgramFrames {
 protected:
     MenuFrames() : ProgramFrames(test::ProgramRest::kField) {}
 };
+
+// Every frame the menus' glyph set follows the pad family: with no PS4 pad the start-up's
+// "gaiji_ps4" gives way to "gaiji_xinput"; the keyboard glyph table the start-up loaded is
+// attached, so key glyphs can be printed.
+TEST_F(MenuFrames, TheGlyphSetFollowsThePadFamilyEveryFrame) {
+    Frames(1);
+    EXPECT_EQ(vesk::GetInputGlyphSet(), 0u);
+    ASSERT_NE(FindSystemGaiji("gaiji_xinput"_h), nullptr);
+    EXPECT_TRUE(FindSystemGaiji("gaiji_xinput"_h)->IsEnabled());
+    EXPECT_FALSE(FindSystemGaiji("gaiji_ps4"_h)->IsEnabled());
+    EXPECT_TRUE(vesk::IsKeyboardGlyphTableAttached());
+    EXPECT_STREQ(vesk::GetPadGlyphText(0), "[$gaiji_bt10]");
+}
 
 // The field's map key in free movement: a short press opens the map on its release; held past the
 // main menu screen's threshold it opens at once (the teleport map once that is released), and the
