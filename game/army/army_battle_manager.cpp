@@ -136,7 +136,7 @@ void PlayArmyVoiceLot(uint32_t lotteryId, bool cooldown) {
 
 uint32_t GetArmyPlayerChara(CArmyBattleData& data) {
     const ARMY_BTL_GROUP& group = data.groups[0];
-    const ARMY_BTL_SOLDIER* soldier = group.handle != 0 ? ResolveArmySoldier(data, group.leaderSoldier) : nullptr;
+    const ARMY_BTL_SOLDIER* soldier = group.handle != 0 ? GetArmySoldier(data, group.leaderSoldier) : nullptr;
     const ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr;
     if (chara != nullptr && chara->objHandle != 0) return chara->objHandle;
     return data.playerObjectHandle;
@@ -500,8 +500,8 @@ void SyncArmyBossLeader(CArmyBattleData& data) {
     for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
         ARMY_BTL_GROUP& group = data.groups[slot];
         if (group.handle == 0 || group.leaderCharaId != "cb00000"_h) continue;
-        const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, group.members[0]);
-        const ARMY_BTL_SOLDIER* soldier = unit != nullptr ? ResolveArmySoldier(data, unit->soldiers[0]) : nullptr;
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(data, group.members[0]);
+        const ARMY_BTL_SOLDIER* soldier = unit != nullptr ? GetArmySoldier(data, unit->soldiers[0]) : nullptr;
         const ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr;
         if (chara != nullptr) {
             CMapObjectManager* objects = GetMapObjectManager();
@@ -532,6 +532,7 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
         data.cmdObjs.running = data.m_battleRunning;
         RunArmyAiFrame(data.ai, dt, data.playerCmd);  // steps the command objects too
         UpdateArmyCmds(data, dt);
+        PlayUnitVoices(data);
         UpdateArmyCharas(data, dt);  // the players step whenever the frame runs (the end's motions too)
     } else {
         UpdateArmyCmdObjs(data, 0.0f);

@@ -45,17 +45,17 @@ const ArmyCmdRecord* HitRecord(const ArmyCmdRecord* given, uint32_t cmdId) {
 }
 
 ARMY_BTL_UNIT* UnitOfActor(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref) {
-    if (ref.kind == kArmyActorUnit) return ResolveArmyUnit(data, ref.handle);
+    if (ref.kind == kArmyActorUnit) return GetArmyUnit(data, ref.handle);
     if (ref.kind != kArmyActorSoldier) return nullptr;
-    const ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, ref.handle);
-    return soldier != nullptr ? ResolveArmyUnit(data, soldier->unit) : nullptr;
+    const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, ref.handle);
+    return soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
 }
 
 // The side bits of an actor: a soldier's own flags and its unit's, a unit's; 0 for anything else.
 uint32_t ActorSide(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref) {
     uint32_t flags = 0;
     if (ref.kind == kArmyActorSoldier) {
-        if (const ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, ref.handle)) flags |= soldier->flags;
+        if (const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, ref.handle)) flags |= soldier->flags;
     }
     if (const ARMY_BTL_UNIT* unit = UnitOfActor(data, ref)) flags |= unit->sideFlags;
     return flags;
@@ -90,11 +90,11 @@ bool SameSide(uint32_t a, uint32_t b) {
 // A shield unit of the target's group, alive, of the group's side and facing the attacker within
 // 45 degrees, takes the hit on its shield.
 bool IsArmyHitGuarded(CArmyBattleData& data, const ARMY_BTL_UNIT& target, const varo::TVector3& attackPos) {
-    const ARMY_BTL_GROUP* group = ResolveArmyGroup(data, target.group);
+    const ARMY_BTL_GROUP* group = GetArmyTroop(data, target.group);
     if (group == nullptr) return false;
     const uint32_t slots = group->kind == 2 ? 4 : 1;
     for (uint32_t i = 0; i < slots; ++i) {
-        const ARMY_BTL_UNIT* member = ResolveArmyUnit(data, group->members[i]);
+        const ARMY_BTL_UNIT* member = GetArmyUnit(data, group->members[i]);
         if (member == nullptr || member->dead != 0 || member->type != kArmyUnitShield) continue;
         if (!SameSide(member->sideFlags, group->side)) continue;
         varo::TVector3 position;
@@ -187,11 +187,11 @@ void AddSpecialGauge(CArmyBattleData& data, float amount) {
 void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& hit) {
     // The attacker: a soldier whose army character stands (gimmicks come with their table).
     const ARMY_BTL_SOLDIER* soldier =
-        hit.attacker.kind == kArmyActorSoldier ? ResolveArmySoldier(data, hit.attacker.handle) : nullptr;
+        hit.attacker.kind == kArmyActorSoldier ? GetArmySoldier(data, hit.attacker.handle) : nullptr;
     if (soldier == nullptr || FindArmyChara(data, soldier->chara) == nullptr) return;
     varo::TVector3 attackPos;
     GetArmyActorPlace(data, hit.attacker, &attackPos, nullptr);
-    ARMY_BTL_UNIT* attackUnit = ResolveArmyUnit(data, soldier->unit);
+    ARMY_BTL_UNIT* attackUnit = GetArmyUnit(data, soldier->unit);
     const ArmyCmdRecord* record = HitRecord(static_cast<const ArmyCmdRecord*>(hit.cmdRecord), hit.cmdId);
     if (record == nullptr) return;
     ARMY_BTL_UNIT* targetUnit = UnitOfActor(data, hit.target);
@@ -212,7 +212,7 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
         case kArmyHitSpecialGauge:
         case kArmyHitAdvanceGauge: {
             const ARMY_BTL_SOLDIER* touched =
-                hit.target.kind == kArmyActorSoldier ? ResolveArmySoldier(data, hit.target.handle) : nullptr;
+                hit.target.kind == kArmyActorSoldier ? GetArmySoldier(data, hit.target.handle) : nullptr;
             if (touched == nullptr || (touched->flags & kArmySoldierOfPlayerGroup) == 0) return;
             if (kind == kArmyHitSpecialGauge) {
                 AddSpecialGauge(data, hit.power);
