@@ -166,6 +166,7 @@ bool CreateArmyBattleData() {
 void InitArmyBattleData(CArmyBattleData& data) {
     data.unitTable.running = 0;
     data.groupHighWater = 0;
+    InitArmyStatusTable(data.statuses);
     InitArmyCharaTable(data);
     StartArmyAiJobs(data.ai);
     data.run = ArmyRunSwitches{};
@@ -234,6 +235,7 @@ void TermArmyBattleData(CArmyBattleData& data) {
     TermArmyPurpose(data);
     TermArmyCmdPool(data.cmdPool);
     ReleaseArmyCmdObjs(data.cmdObjs);
+    ResetArmyStatusTable(data.statuses);
     data.hitResults.list.Release();
     data.hitResults.created = 0;
     data.generations.list.Release();
@@ -532,6 +534,7 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
         data.cmdObjs.running = data.m_battleRunning;
         RunArmyAiFrame(data.ai, dt, data.playerCmd);  // steps the command objects too
         UpdateArmyCmds(data, dt);
+        UpdateArmyStatuses(data, dt);
         PlayUnitVoices(data);
         UpdateArmyCharas(data, dt);  // the players step whenever the frame runs (the end's motions too)
     } else {

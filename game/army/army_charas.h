@@ -26,7 +26,14 @@ struct ARMY_BTL_CHARA {
     uint32_t baseFlags = 0;  // the side bits of the force it belongs to
     uint8_t isPlayer = 0;  // the player's own character
     uint8_t frameFlag = 0;  // cleared for every character once a frame
+    // Its action state (5: blown away, the soldier it showed released) and the blow that threw it.
+    uint8_t actionState = 0;
+    float blow[3] = {};
+    uint8_t blowBig = 0;
+    uint8_t blowSecond = 0;
+    float appearWait = 0.0f;  // seconds before it shows
 };
+inline constexpr uint8_t kArmyCharaBlownAway = 5;
 
 // An action started on a character's easy-action player: the action's id, its blend time (-1:
 // the data's own) and its tag byte.

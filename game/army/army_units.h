@@ -202,6 +202,8 @@ struct ARMY_BTL_SOLDIER {
     float joinTimer = 0.0f;
     uint8_t joinedByForceHeal = 0;
     uint32_t hitEffect = 0;  // the hit effect shown on it; 0 none
+    uint32_t attackCmd = 0;  // the command it attacks with (its unit type's first)
+    uint8_t setupFlag = 0;
 };
 
 // A player unit that left the field, kept so it can come back as it was.
