@@ -53,6 +53,23 @@ struct ARMY_BTL_GROUP {
     uint8_t destroyReason = 0;  // why a script destroyed it
     uint8_t stopped = 0;  // a script holds the group where it stands
     uint32_t targetGimmick = 0;  // the gimmick id a script gave the group as its target
+    // The troop's frame: the troop its units move into when set, the unit whose summoning it
+    // waits for, its living units and hit-point sums, what it announced once, and the keep and
+    // no-reward bytes of its release.
+    uint32_t mergeTarget = 0;
+    uint32_t summonUnit = 0;
+    float summonWait = 0.0f;
+    uint8_t summonDone = 0;
+    uint8_t livingUnits = 0;
+    float hpSum = 0.0f;
+    float maxHpSum = 0.0f;
+    uint8_t hpSumKnown = 0;
+    uint8_t inBattle = 0;
+    uint8_t engageAnnounced = 0;
+    uint8_t leadersSeenNoted = 0;
+    uint8_t hasSoloUnit = 0;
+    uint8_t noReward = 0;
+    uint8_t keepUnits = 0;
 
     // ---- what the AI keeps on the group ----
     float yaw = 0.0f;

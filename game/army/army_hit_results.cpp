@@ -11,6 +11,7 @@
 #include "game/army/army_progress.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_unit_damage.h"
 #include "game/army/army_units.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/data_groups.h"
@@ -108,10 +109,6 @@ bool IsArmyHitGuarded(CArmyBattleData& data, const ARMY_BTL_UNIT& target, const 
     return false;
 }
 
-void HealUnit(ARMY_BTL_UNIT& unit, float amount) {
-    unit.hp = std::min(unit.hp + amount, unit.maxHp);
-}
-
 }  // namespace
 
 uint32_t AddArmyHitResult(CArmyBattleData& data, const ARMY_HIT_REPORT& report) {
@@ -207,7 +204,8 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
             [[fallthrough]];
         case kArmyHitHeal:
             if (targetUnit != nullptr)
-                HealUnit(*targetUnit, mode == 1 ? targetUnit->maxHp * hit.power * 0.01f : hit.power);
+                ApplyMilitaryForceHeal(data, *targetUnit, hit.cmdId,
+                                       mode == 1 ? targetUnit->maxHp * hit.power * 0.01f : hit.power);
             return;
         case kArmyHitSpecialGauge:
         case kArmyHitAdvanceGauge: {
@@ -239,8 +237,8 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
             const float f3 = attackUnit != nullptr && tuning.damageFactor01 != 0.0f
                                  ? static_cast<float>(attackUnit->level) / tuning.damageFactor01 + 1.0f
                                  : 1.0f;
-            const float attack = attackUnit != nullptr ? attackUnit->attack : 0.0f;
-            const float r = tuning.damageFactor02 / (std::max(targetUnit->defence, 1.0f) + tuning.damageFactor02) * f2;
+            const float attack = attackUnit != nullptr ? GetUnitAttack(data, *attackUnit) : 0.0f;
+            const float r = tuning.damageFactor02 / (GetUnitDefence(data, *targetUnit) + tuning.damageFactor02) * f2;
             const float roll = 0.95f + 0.1f * (static_cast<float>(varo::NextInt(kArmyDamageRandomChannel, 0)) * 2.3283064e-10f);
             damage = std::max(attack, 1.0f) * hit.power * f3 * f1 * r * tuning.damageFactor03 * roll *
                      (guarded ? tuning.damageCutFactor : 1.0f);
@@ -252,9 +250,9 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     // The special gauge of the player's attacks.
     if (attackUnit != nullptr && (attackUnit->sideFlags & 1u) != 0 && data.m_features[2] != 0)
         AddSpecialGauge(data, (100.0f + GetArmyGaugeRateResearchBonus()) * tuning.armySpGaugeIncVal * 0.01f);
-    // The damage taken: a unit at 0 is down.
+    // The damage taken, its soldiers blown away step by step; a unit at 0 is down.
     const float before = targetUnit->hp;
-    targetUnit->hp = std::max(targetUnit->hp - damage, 0.0f);
+    ApplyUnitDamage(data, *targetUnit, ARMY_UNIT_DAMAGE{damage, attackPos.x, attackPos.z, 0, 0});
     if (before > 0.0f && targetUnit->hp <= 0.0f) targetUnit->dead = 1;
     // An ally crossing into danger is announced once per crossing.
     if ((targetUnit->sideFlags & kArmySidePlayer) != 0 && targetUnit->maxHp > 0.0f) {
