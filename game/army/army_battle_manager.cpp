@@ -16,6 +16,7 @@
 #include "engine/script/res_script_kinds.h"
 #include "engine/script/sequence_runner.h"
 #include "game/army/army_battle_states.h"
+#include "game/army/army_troops.h"
 #include "game/army/army_camera.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_generate.h"
@@ -235,6 +236,7 @@ void TermArmyBattleData(CArmyBattleData& data) {
     TermArmyPurpose(data);
     TermArmyCmdPool(data.cmdPool);
     ReleaseArmyCmdObjs(data.cmdObjs);
+    ClearArmyUnitArea(data);
     ResetArmyStatusTable(data.statuses);
     data.hitResults.list.Release();
     data.hitResults.created = 0;
@@ -535,6 +537,7 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
         RunArmyAiFrame(data.ai, dt, data.playerCmd);  // steps the command objects too
         UpdateArmyCmds(data, dt);
         UpdateArmyStatuses(data, dt);
+        UpdateArmyTroops(data, dt);
         PlayUnitVoices(data);
         UpdateArmyCharas(data, dt);  // the players step whenever the frame runs (the end's motions too)
     } else {

@@ -32,6 +32,12 @@ struct ARMY_BTL_CHARA {
     uint8_t blowBig = 0;
     uint8_t blowSecond = 0;
     float appearWait = 0.0f;  // seconds before it shows
+    // The fade of a soldier rejoining its unit: 2 start, 3 fading out, 4 erased, 5 fading in,
+    // 0 none.
+    uint8_t gatherState = 0;
+    float fadeValue = 1.0f;
+    float fadeTime = 0.0f;
+    float gatherTimer = 0.0f;
 };
 inline constexpr uint8_t kArmyCharaBlownAway = 5;
 

@@ -64,6 +64,7 @@ struct ARMY_BTL_GROUP {
     float hpSum = 0.0f;
     float maxHpSum = 0.0f;
     uint8_t hpSumKnown = 0;
+    uint8_t manned = 0;  // a unit of it has stood
     uint8_t inBattle = 0;
     uint8_t engageAnnounced = 0;
     uint8_t leadersSeenNoted = 0;

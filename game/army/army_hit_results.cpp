@@ -250,10 +250,12 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     // The special gauge of the player's attacks.
     if (attackUnit != nullptr && (attackUnit->sideFlags & 1u) != 0 && data.m_features[2] != 0)
         AddSpecialGauge(data, (100.0f + GetArmyGaugeRateResearchBonus()) * tuning.armySpGaugeIncVal * 0.01f);
-    // The damage taken, its soldiers blown away step by step; a unit at 0 is down.
+    // The damage taken, its soldiers blown away step by step. A unit of a troop falls in the
+    // troops' frame once its last soldier is gone; one in no troop has no such frame, so a hit
+    // that takes its last point marks it down here.
     const float before = targetUnit->hp;
     ApplyUnitDamage(data, *targetUnit, ARMY_UNIT_DAMAGE{damage, attackPos.x, attackPos.z, 0, 0});
-    if (before > 0.0f && targetUnit->hp <= 0.0f) targetUnit->dead = 1;
+    if (before > 0.0f && targetUnit->hp <= 0.0f && GetArmyTroop(data, targetUnit->group) == nullptr) targetUnit->dead = 1;
     // An ally crossing into danger is announced once per crossing.
     if ((targetUnit->sideFlags & kArmySidePlayer) != 0 && targetUnit->maxHp > 0.0f) {
         const float wasPer = before / targetUnit->maxHp * 100.0f;

@@ -162,6 +162,18 @@ struct ARMY_BTL_UNIT {
     uint8_t friendReviveUsed = 0;
     uint8_t reviveOnceUsed = 0;
     uint8_t deadHealUsed = 0;
+    // What its defeat brings the player (its character's army info): the experience rate, the
+    // gold base and its drop; and what its troop's frame keeps.
+    uint8_t hasArmyInfo = 0;
+    uint32_t expRate = 0;
+    uint32_t goldBase = 0;
+    uint32_t dropItem = 0;
+    uint32_t dropRate = 0;
+    uint8_t noAnnounce = 0;
+    uint8_t orderIndex = 0;
+    uint8_t shownLeader = 0;
+    uint32_t building = 0;  // non-zero while it builds or is being summoned
+    uint32_t summoning = 0;
 };
 // Unit flag bit 3: the unit keeps its engagement while its leader runs or starts a command.
 inline constexpr uint32_t kArmyUnitKeepsEngagement = 0x8;
@@ -203,6 +215,7 @@ struct ARMY_BTL_SOLDIER {
     uint8_t joinedByForceHeal = 0;
     uint32_t hitEffect = 0;  // the hit effect shown on it; 0 none
     uint32_t attackCmd = 0;  // the command it attacks with (its unit type's first)
+    uint8_t gathered[2] = {};  // set when its rejoining fade has erased it
     uint8_t setupFlag = 0;
 };
 

@@ -133,7 +133,7 @@ TEST_F(ArmyAiTest, APassStepsTheGroupsUnitsAndSoldiers) {
         return unit;
     };
     ARMY_BTL_UNIT& unit = addUnit(2, 3);
-    ARMY_BTL_UNIT& second = addUnit(3, 0);
+    ARMY_BTL_UNIT& second = addUnit(3, 1);  // its leader alone
     ARMY_BTL_UNIT& enemy = addUnit(4, 0);
     group.members[0] = unit.handle;
     group.members[1] = second.handle;
@@ -164,7 +164,7 @@ TEST_F(ArmyAiTest, APassStepsTheGroupsUnitsAndSoldiers) {
     data->unitTable.soldiers[22].inSlot = 1;
     UpdateArmyBattle(*data, kDt);
     EXPECT_EQ(unit.allInPlace, 1);
-    EXPECT_EQ(second.allInPlace, 1);  // no soldiers: nothing out of place
+    EXPECT_EQ(second.allInPlace, 1);  // a leader alone: nothing out of place
     EXPECT_EQ(second.engaged, 1);  // it keeps its engagement while its leader has no command
     // Before the battle the first pass runs once with the AI forced on.
     data->ai.enabled = 0;
