@@ -121,6 +121,7 @@ void TakeFirstOpposingArmyUnit(CArmyBattleData& data, const ArmyAiSnapshot& snap
         unit.target.handle = view.handle;
         unit.target.objHandle = 0;
         unit.target.kind = kArmyActorUnit;
+        unit.targetResetTimer = GetArmyBattleGlobalParam().targetResetInterval;
         unit.engaged = 1;
         for (uint32_t soldierHandle : unit.soldiers) {
             if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle)) soldier->contact = 1;

@@ -17,6 +17,7 @@
 #include "engine/script/sequence_runner.h"
 #include "game/army/army_battle_states.h"
 #include "game/army/army_troops.h"
+#include "game/army/army_unit_targets.h"
 #include "game/army/army_camera.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_generate.h"
@@ -538,6 +539,7 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
         UpdateArmyCmds(data, dt);
         UpdateArmyStatuses(data, dt);
         UpdateArmyTroops(data, dt);
+        UpdateUnitTargets(data, dt);
         PlayUnitVoices(data);
         UpdateArmyCharas(data, dt);  // the players step whenever the frame runs (the end's motions too)
     } else {

@@ -65,6 +65,9 @@ struct ARMY_BTL_GROUP {
     float maxHpSum = 0.0f;
     uint8_t hpSumKnown = 0;
     uint8_t manned = 0;  // a unit of it has stood
+    uint8_t moveState = 0;  // 1: it marches and its units search nothing
+    uint8_t holdTimers = 0;  // its units' target hold timers stand still
+    uint8_t engage = 0;
     uint8_t inBattle = 0;
     uint8_t engageAnnounced = 0;
     uint8_t leadersSeenNoted = 0;

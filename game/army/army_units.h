@@ -174,6 +174,17 @@ struct ARMY_BTL_UNIT {
     uint8_t shownLeader = 0;
     uint32_t building = 0;  // non-zero while it builds or is being summoned
     uint32_t summoning = 0;
+    // The target upkeep: the last target remembered for its keep time, the flags that hold the
+    // reset timer up, block the sneak-attack search or keep the unit from engaging, the idle
+    // flag of a unit not yet in the fight, and whether it may engage this frame.
+    ARMY_CMD_ACTOR_REF lastTarget;
+    float lastTargetKeep = 0.0f;
+    uint8_t targetCheck = 0;
+    uint8_t searchBlocked = 0;
+    uint8_t keepReset = 0;
+    uint8_t engageOff = 0;
+    uint8_t idle = 0;
+    uint8_t canEngage = 0;
 };
 // Unit flag bit 3: the unit keeps its engagement while its leader runs or starts a command.
 inline constexpr uint32_t kArmyUnitKeepsEngagement = 0x8;
