@@ -239,6 +239,7 @@ void TermArmyBattleData(CArmyBattleData& data) {
     ReleaseArmyCmdObjs(data.cmdObjs);
     ClearArmyUnitArea(data);
     ResetArmyStatusTable(data.statuses);
+    ReleaseArmyItems(data.items);
     data.hitResults.list.Release();
     data.hitResults.created = 0;
     data.generations.list.Release();
@@ -540,10 +541,12 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
         UpdateArmyStatuses(data, dt);
         UpdateArmyTroops(data, dt);
         UpdateUnitTargets(data, dt);
+        UpdateArmyItems(data, dt);
         PlayUnitVoices(data);
         UpdateArmyCharas(data, dt);  // the players step whenever the frame runs (the end's motions too)
     } else {
         UpdateArmyCmdObjs(data, 0.0f);
+        UpdateArmyItems(data, 0.0f);
         for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
             unit.frameWord = 0;
             std::memset(unit.areaContact, 0, sizeof unit.areaContact);

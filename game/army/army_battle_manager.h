@@ -18,6 +18,7 @@
 #include "game/army/army_cmds.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_items.h"
 #include "game/army/army_lists.h"
 #include "game/army/army_player_cmd.h"
 #include "game/army/army_purpose.h"
@@ -153,6 +154,7 @@ struct CArmyBattleData {
     // ---- the tables: units and soldiers, groups, army characters, gimmicks ----
     ArmyUnitTable unitTable;
     ArmyStatusTable statuses;
+    ArmyItemArea items;
     ARMY_BTL_GROUP groups[kArmyGroupSlots];
     uint32_t groupHighWater = 0;  // one past the highest group slot ever filled
     uint16_t groupGeneration = 0;

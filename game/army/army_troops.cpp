@@ -3,6 +3,7 @@
 
 #include <cassert>
 
+#include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
@@ -62,9 +63,12 @@ void RewardArmyEnemyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT& unit) {
     if (IsSoloUnit(unit) && unit.noAnnounce == 0)
         PushWorldInfoMessage(kArmyAnnounceKind, "announce_log_died_enemy"_h, unit.charaParamId);
     if (unit.hasArmyInfo == 0) return;
-    // The drop lies on the field for the player to pick up; the dropped-item list is not part
-    // of the battle yet, so the draw is not made.
-    (void)data;
+    if (unit.dropItem != 0) {
+        const float bonus = GetPlayerTroopPassive(data, kArmyPassiveDropChance);
+        const uint32_t itemId =
+            RollArmyItemDrop(unit.dropItem, unit.dropRate, bonus > 0.0f ? varo::TruncToU32(bonus) : 0u);
+        if (itemId != 0) AddArmyDropItem(data.items, ARMY_ITEM_ADD{itemId, unit.position, unit.yaw, 0});
+    }
     GrantArmyReward(CalcArmyDefeatExp(unit.expRate, unit.level), CalcArmyDefeatGold(unit.goldBase, unit.level));
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_global_param.h"
 #include "game/army/army_passive.h"
 #include "game/data/army_passive_skill.h"
 #include "tests/game/field/field_world_fixture.h"
