@@ -13,6 +13,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_unit_damage.h"
+#include "game/data/army_common_info.h"
 #include "game/field/world_hud.h"
 #include "game/world/info_queue.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -133,6 +134,31 @@ TEST_F(ArmyTroopTest, AnEnemyUnitWithoutSoldiersLeavesWithItsRewardAndItsEmptied
     const uint32_t waiting = AddTroop(0x53, 0x04);
     UpdateArmyTroops(*data, kTroopDt);
     EXPECT_NE(GetArmyTroop(*data, waiting), nullptr);
+}
+
+TEST_F(ArmyTroopTest, ADefeatedEnemyUnitDropsItsItemWhereItFell) {
+    ArmyCommonItem item{0x601, 0, 0, 1.0f, 0, 0, 0, 1.0f, 0.0f, 0.0f};
+    ArmyWeightedEntry lot[1] = {{0x601, 1}};
+    ArmyItemTableRecord lottery{0x700, 1, lot, 1};
+    GDSArmyBattleCommonInfo& common = *root.Root().GetTable<GDSArmyBattleCommonInfo>(GameDataSlot::ArmyBattleCommonConfig);
+    common.m_items.Init(&item, 1);
+    common.m_itemTables.Init(&lottery, 1);
+    common.MarkLoaded(nullptr, 0);
+    const uint32_t troop = AddTroop(0x51, 0x04);
+    ARMY_BTL_UNIT& unit = MakeUnit(10, troop, 0x04, 1);
+    unit.hasArmyInfo = 1;
+    unit.dropItem = 0x700;
+    unit.dropRate = 100;  // every draw below 10000 drops
+    unit.position = {3.0f, 0.0f, 4.0f};
+    UpdateArmyTroops(*data, kTroopDt);
+    KillAll(unit);
+    UpdateArmyTroops(*data, kTroopDt);
+    ASSERT_EQ(data->items.droppedCount, 1u);
+    EXPECT_EQ(data->items.dropped[0].itemId, 0x601u);
+    EXPECT_EQ(data->items.dropped[0].position.z, 4.0f);
+    common.m_items.Clear();
+    common.m_itemTables.Clear();
+    common.ClearLoaded();
 }
 
 TEST_F(ArmyTroopTest, APlayerUnitWithoutSoldiersFallsInItsTroopAndIsAnnouncedOnce) {
