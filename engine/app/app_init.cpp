@@ -63,6 +63,7 @@
 #include "engine/runtime/error_text_file.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/random_channels.h"
+#include "engine/script/event_controller_iface.h"
 #include "engine/script/global_property_list.h"
 #include "engine/runtime/startup_log.h"
 #include "engine/runtime/system_config.h"
@@ -317,6 +318,8 @@ bool MovieTypes() {
 }
 
 bool EventTypes() {
+    BindEventController(g_game.eventController);
+    SetManagerWork(ManagerType::kEventUtility, &EventUtilityPhase);
     GetManagerComponentType(ManagerType::kEventUtility, 0x6);
     GetManagerComponentType(ManagerType::kEventEndUtility, 0x4);
     return true;

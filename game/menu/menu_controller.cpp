@@ -247,11 +247,14 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
     using namespace varo;
     if (screen.IsWaitingForData()) return;
     screen.CheckCtrlPriority(m_input.GetTopPriority());
+    // A screen waiting for its callback timer takes no command or focus input.
+    const bool free = screen.IsTimerFree();
     if (record.event == kMevInputCmnd) {
-        const bool accepted = screen.CanAcceptCommand() ||
-                              (record.command == kCmdFunction && record.flag != 0 && screen.CanAcceptFocus());
+        const bool accepted =
+            free && (screen.CanAcceptCommand() ||
+                     (record.command == kCmdFunction && record.flag != 0 && screen.CanAcceptFocus()));
         if (!accepted) return;
-    } else if (record.event == kMevInputFocus && !screen.CanAcceptFocus()) {
+    } else if (record.event == kMevInputFocus && !(free && screen.CanAcceptFocus())) {
         return;
     }
     switch (record.event) {
@@ -273,6 +276,9 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
             } else if (record.command == kCmdFunction) {
                 screen.m_inputHandled = 1;
                 screen.OnFunction(record.target, record.value1, record.value2);
+            } else if (record.command == kCmdSubEnter) {
+                screen.m_inputHandled = 1;
+                screen.OnSubEnter(record.target, record.value1, record.value2);
             } else if (record.command == kCmdMouseMove) {
                 // The pointer commands address one layer copy (value1, value2); a move sets the
                 // handled flag itself when it changed the focus.
@@ -307,7 +313,9 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
             return;
         case kMevChangeFocus: screen.OnChangeFocus(record.target, record.value1); return;
         case kMevChangeCtrlFocus: screen.OnChangeCtrlFocus(record.value1); return;
-        case kMevSetupLayer: screen.OnSetupLayer(); return;
+        case kMevSetupLayer: screen.SetupLayer(record.value1, record.value2); return;
+        case kMevUpdateLayer: screen.OnUpdateLayer(record.value1, record.value2); return;
+        case kMevListCtrlMenu: screen.OnListCtrlEvent(record.target, record.value1, record.value2); return;
         case kMevEndMenu: DestroyMenu(record.menu); return;
         default: return;
     }
@@ -534,6 +542,11 @@ void RestartMenuTimer(const TimerHandle& handle) {
 
 void EndMenuTimerNow(const TimerHandle& handle) {
     if (CMenuController* controller = GetMenuController()) controller->EndTimerNow(handle);
+}
+
+bool UpdateMenuController(uint32_t phase, float stepTime) {
+    CMenuController* controller = GetMenuController();
+    return controller != nullptr && controller->UpdatePhase(phase, stepTime);
 }
 
 CMenuController* GetMenuController() {

@@ -179,6 +179,10 @@ void StopMenuTimer(const TimerHandle& handle);
 void RestartMenuTimer(const TimerHandle& handle);
 void EndMenuTimerNow(const TimerHandle& handle);
 
+// The "CMenuController" component type's phase work: the published controller's UpdatePhase;
+// false without a controller.
+bool UpdateMenuController(uint32_t phase, float stepTime);
+
 // The published controller (null before the start-up made it and after the teardown).
 CMenuController* GetMenuController();
 void SetMenuController(CMenuController* controller);

@@ -22,6 +22,17 @@ VARO_PROPERTY_TABLE(CMenuGlobalParam, nullptr){
 } VARO_PROPERTY_TABLE_END;
 
 VARO_PROPERTY_TABLE(CMainMenuParam, nullptr){
+    VARO_PROP(m_fArmyEditGuageStrMaxParam),
+    VARO_PROP(m_fArmyEditGuageVitMaxParam),
+    VARO_PROP(m_fArmyEditGuageSpdMaxParam),
+    VARO_PROP(m_fArmyEditGuageTotalStrMaxParam),
+    VARO_PROP(m_fArmyEditGuageTotalVitMaxParam),
+    VARO_PROP(m_fArmyEditGuageTotalSpdMaxParam),
+    VARO_PROP(m_fMapMenuBtnPushTime),
+    VARO_PROP(m_map_w01Texture_LV2_Phase),
+    VARO_PROP(m_map_w01Texture_LV3_Phase),
+    VARO_PROP(m_map_ArmyFlag_VisibleScale),
+    VARO_PROP(m_map_MasyokiIconVisibleScale),
     VARO_PROP(m_damagePop_sCompDamage00),
     VARO_PROP(m_damagePop_sCompDamage01),
     VARO_PROP(m_damagePop_sCompDamage02),
