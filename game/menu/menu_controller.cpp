@@ -8,8 +8,13 @@
 #include "engine/file/res_request.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/input/input_device_set.h"
+#include "engine/input/keyboard.h"
+#include "engine/input/mouse.h"
+#include "engine/input/pad.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/object/class_registry.h"
+#include "engine/render/screen_layout.h"
 #include "game/save/game_data_container.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/menu_screen_factory.h"
@@ -542,6 +547,39 @@ void RestartMenuTimer(const TimerHandle& handle) {
 
 void EndMenuTimerNow(const TimerHandle& handle) {
     if (CMenuController* controller = GetMenuController()) controller->EndTimerNow(handle);
+}
+
+bool IsMouseActive() {
+    static bool s_screenFit = false;
+    const varo::CMouse* mouse = varo::GetMouse();
+    if (mouse == nullptr) return false;
+    const bool screenFit = varo::GetScreenFitSwitch();
+    if (screenFit != s_screenFit) {
+        s_screenFit = screenFit;
+        return false;
+    }
+    if (mouse->GetHeldButtons() != 0) return true;
+    if (const varo::MouseCursorPos* motion = mouse->GetCursorMotion()) {
+        const int32_t x = motion->x, y = motion->y;
+        if (x * x > 1 || y * y > 1) return true;
+    }
+    return mouse->GetWheel() != mouse->GetPreviousWheel();
+}
+
+bool IsKeyboardActive() {
+    const varo::CKeyboard* keyboard = varo::GetKeyboard();
+    return keyboard != nullptr && keyboard->IsAnyKeyOn();
+}
+
+bool IsPadActive() {
+    const varo::CPad* pad = varo::GetFirstPadArray();
+    if (pad == nullptr) return false;
+    if (pad->GetHeld() != 0) return true;
+    for (uint32_t axis = 0; axis < varo::kPadAxisCount; ++axis) {
+        const float value = pad->GetAxis(axis);
+        if (value < -0.01f || value > 0.01f) return true;
+    }
+    return false;
 }
 
 bool UpdateMenuController(uint32_t phase, float stepTime) {

@@ -179,6 +179,15 @@ void StopMenuTimer(const TimerHandle& handle);
 void RestartMenuTimer(const TimerHandle& handle);
 void EndMenuTimerNow(const TimerHandle& handle);
 
+// The input devices' activity of this frame, for the switch between mouse, keyboard and pad
+// input modes. The mouse: false without one, and false once when the screen-fit switch changed
+// since the last call (its new state remembered); else a held button, a motion of more than one
+// unit on an axis or a wheel change. The keyboard: a key held. The pad (the first pad array): a
+// button held or an axis outside -0.01..0.01. False without the device.
+bool IsMouseActive();
+bool IsKeyboardActive();
+bool IsPadActive();
+
 // The "CMenuController" component type's phase work: the published controller's UpdatePhase;
 // false without a controller.
 bool UpdateMenuController(uint32_t phase, float stepTime);

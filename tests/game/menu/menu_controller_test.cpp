@@ -10,10 +10,15 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/input/input_device_set.h"
+#include "engine/input/keyboard.h"
+#include "engine/input/mouse.h"
+#include "engine/input/pad.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/res_property.h"
+#include "engine/render/screen_layout.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -439,6 +444,66 @@ TEST_F(MenuController, ResettingTheCachesClosesWhatTheyOpenedAndEmptiesThem) {
     EXPECT_TRUE(controller.IsScreenOpen(2));
     EXPECT_TRUE(controller.IsScreenOpen(3));
     EXPECT_NE(cache.AddEntry(10), nullptr);  // room again
+}
+
+// The input-mode switch's device tests: nothing without devices; the mouse by buttons, motion
+// past one unit and the wheel (and not in the call that sees the screen-fit switch change); the
+// keyboard by a held key; the pad by a button or an axis past the dead band.
+TEST(MenuInputActivity, EachDeviceIsActiveByWhatItHolds) {
+    struct ActivityMouse final : varo::CMouse {
+        const char* GetName() const override { return "test mouse"; }
+        const varo::MouseCursorPos* GetCursorMotion() const override { return &motion; }
+        void Hold(uint8_t buttons) { m_held = buttons; }
+        varo::MouseCursorPos motion{0, 0};
+    } mouse;
+    struct ActivityKeyboard final : varo::CKeyboard {
+        const char* GetName() const override { return "test keyboard"; }
+    } keyboard;
+    struct ActivityPads final : varo::CPadArray {
+        void Set(uint32_t held, uint32_t axis, float value) {
+            m_held = held;
+            m_axes[axis] = value;
+        }
+    } pads;
+    EXPECT_FALSE(IsMouseActive());
+    EXPECT_FALSE(IsKeyboardActive());
+    EXPECT_FALSE(IsPadActive());
+
+    varo::CPadArray* const arrays[1] = {&pads};
+    const varo::InputDeviceSetDesc devices{&keyboard, &mouse, nullptr, arrays, 1};
+    varo::SetInputDeviceSource(&devices);
+    ASSERT_TRUE(varo::InputDevicesStart());
+    const bool fit = varo::GetScreenFitSwitch();
+    IsMouseActive();  // settles the remembered screen-fit state
+    EXPECT_FALSE(IsMouseActive());
+    mouse.motion = {1, -1};
+    EXPECT_FALSE(IsMouseActive());  // one unit is not a move
+    mouse.motion = {0, 2};
+    EXPECT_TRUE(IsMouseActive());
+    mouse.motion = {0, 0};
+    mouse.SetWheelTotal(1);
+    EXPECT_TRUE(IsMouseActive());
+    mouse.SetWheelTotal(1);
+    mouse.Hold(1);
+    varo::SetScreenFitSwitch(!fit);
+    EXPECT_FALSE(IsMouseActive());  // the switch changed: not this time
+    EXPECT_TRUE(IsMouseActive());
+    varo::SetScreenFitSwitch(fit);
+    IsMouseActive();
+
+    EXPECT_FALSE(IsKeyboardActive());
+    keyboard.SetKey(varo::kKeyMapHeld, varo::kKeyReturn);
+    EXPECT_TRUE(IsKeyboardActive());
+
+    EXPECT_FALSE(IsPadActive());
+    pads.Set(0, 3, 0.01f);
+    EXPECT_FALSE(IsPadActive());
+    pads.Set(0, 3, -0.02f);
+    EXPECT_TRUE(IsPadActive());
+    pads.Set(0x4, 3, 0.0f);
+    EXPECT_TRUE(IsPadActive());
+    varo::InputDevicesStop();
+    varo::SetInputDeviceSource(nullptr);
 }
 
 }  // namespace
