@@ -84,6 +84,8 @@ void CLuaMenuObject::Term() {
     m_callbackTimer = kInvalidTimerHandle;
     m_timerCallback = nullptr;
     m_timerFree = 1;
+    m_preload = 0;
+    m_setupDeferred = 0;
     for (uint32_t i = 0; i < m_groupScriptCount; ++i) {
         m_groupScripts[i].script.Release();  // runs "FinalizeMenu" when the script defines it
         m_groupScripts[i].groupHash = 0;
@@ -199,6 +201,24 @@ void CLuaMenuObject::SetupLayer(uint32_t layerHash, uint32_t instance) {
     const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(instance)};
     CallLayerFunction("OnSetupLayer", args, 2);
     OnSetupLayer();
+}
+
+void CLuaMenuObject::SetPreload(bool preload) {
+    if (preload == (m_preload != 0)) return;
+    m_preload = preload ? 1 : 0;
+    SetVisible(!preload);
+    m_inputEnable = preload ? 0 : 1;
+    if (preload || m_setupDeferred == 0) return;
+    m_setupDeferred = 0;
+    OnSetupMenu();
+}
+
+void CLuaMenuObject::OnSetupMenu() {
+    if (m_preload != 0) {
+        m_setupDeferred = 1;
+        return;
+    }
+    varo::CMenuObject::OnSetupMenu();
 }
 
 void CLuaMenuObject::OnSuspendMenu(uint8_t instant) {

@@ -71,6 +71,12 @@ public:
     virtual void OnSetupLayer() {}
     // "MEV_SYS_SETUP_LAYER": the current group's "OnSetupLayer" (layer, copy), then OnSetupLayer.
     void SetupLayer(uint32_t layerHash, uint32_t instance);
+    // A preloaded screen loads and sets itself up but stays unopened, hidden and without input:
+    // its initial group waits until the preload ends (opened at once when the screen is set up
+    // by then, else when its set-up comes).
+    void SetPreload(bool preload);
+    bool IsPreloaded() const { return m_preload != 0; }
+    void OnSetupMenu() override;
     // The screen's suspend and resume also stop and restart its callback timer.
     void OnSuspendMenu(uint8_t instant) override;
     void OnResumeMenu(uint8_t instant) override;
@@ -209,6 +215,8 @@ private:
     TimerHandle m_callbackTimer = kInvalidTimerHandle;
     MenuTimerCallback m_timerCallback = nullptr;
     uint8_t m_timerFree = 1;
+    uint8_t m_preload = 0;
+    uint8_t m_setupDeferred = 0;  // the set-up came while preloaded
 };
 
 }  // namespace vesk

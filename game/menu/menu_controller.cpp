@@ -488,6 +488,26 @@ bool CMenuController::OpenScreen(uint32_t nameHash, uint8_t value) {
     return true;
 }
 
+bool CMenuController::CreateMenu(uint32_t menuId, const MENU_CREATE_PARAM& param) {
+    if (!IsInitialized() || menu_controller_detail::FindMenuRecord(menuId) == nullptr) return false;
+    if (CLuaMenuObject* screen = FindScreen(menuId)) {
+        if (param.preload != 0) return true;
+        const int32_t index = FindOpen(menuId);
+        if (index >= 0) m_pSlots[index].value = static_cast<uint8_t>(param.openParam);
+        screen->SetPreload(false);
+        return true;
+    }
+    if (!OpenScreen(menuId, static_cast<uint8_t>(param.openParam))) return false;
+    CLuaMenuObject* screen = FindScreen(menuId);
+    if (screen == nullptr) {
+        CloseScreen(menuId);  // no object could be made: nothing is left in the table
+        return false;
+    }
+    if (param.noInputRegistration != 0) screen->m_ctrlPriority = 0;
+    screen->SetPreload(param.preload != 0);
+    return true;
+}
+
 bool CMenuController::IsScreenOpen(uint32_t nameHash) const {
     return nameHash != 0 && FindOpen(nameHash) >= 0;
 }

@@ -27,6 +27,17 @@ namespace vesk {
 
 enum class MenuEventKind : uint8_t { kOpen = 1, kClose = 2 };
 
+// What a create request asks besides the menu id; a zeroed record asks for the defaults. The
+// screens come from the controller's own areas (the two allocator bytes other than 0 are not
+// honoured); the open parameter is kept as the screen's open value (its low byte).
+struct MENU_CREATE_PARAM {
+    uint8_t allocator = 0;
+    uint8_t resourceAllocator = 0;
+    uint32_t openParam = 0;
+    uint8_t noInputRegistration = 0;  // the screen never registers for input
+    uint8_t preload = 0;  // made, loaded and set up, but left unopened and hidden
+};
+
 // A posted request, applied to the screen table by the controller's next phase step.
 struct MENU_CTRL_EVENT {
     uint32_t nameHash;
@@ -92,6 +103,12 @@ public:
     // While off, phase 0x2 does not count the timers down.
     void SetTimersRunning(bool running) { m_timersRunning = running; }
     bool AreTimersRunning() const { return m_timersRunning; }
+
+    // The screen of a menu the menu table describes: false without the table or its record, or
+    // when no screen could be made. An existing screen is not made again: a request without
+    // preload takes the open value and ends the screen's preload (its initial group opens); a
+    // second preload changes nothing. True when the screen exists afterwards.
+    bool CreateMenu(uint32_t menuId, const MENU_CREATE_PARAM& param);
 
     // Screens open at once. Each open screen holds one controller slot (the slots in use are the
     // open screens, in the order they opened); a screen without a free slot does not open.

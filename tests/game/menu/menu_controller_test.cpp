@@ -20,6 +20,8 @@
 #include "engine/object/res_property.h"
 #include "engine/render/screen_layout.h"
 #include "tests/support/test_allocator.h"
+#include "game/data/menu_tables.h"
+#include "game/save/game_data_container.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace vesk {
@@ -444,6 +446,71 @@ TEST_F(MenuController, ResettingTheCachesClosesWhatTheyOpenedAndEmptiesThem) {
     EXPECT_TRUE(controller.IsScreenOpen(2));
     EXPECT_TRUE(controller.IsScreenOpen(3));
     EXPECT_NE(cache.AddEntry(10), nullptr);  // room again
+}
+
+// A create request needs the menu's record; a preloaded screen sets itself up unopened and
+// hidden until a plain request opens it, and neither that request nor a second preload makes a
+// second screen.
+TEST(MenuControllerCreate, PreloadedScreensOpenOnThePlainRequestAndAreNeverMadeTwice) {
+    using varo::operator""_h;
+    // The game data's areas and the controller's in one table.
+    varo::test::TestAllocator area{"MENU_AND_DATA"};
+    varo::test::AllocatorTableScope areas{&area, {3, 6, 7, 8, 10, 14, 15, 19, 27, 29, 36}};
+    struct Controller {
+        Controller() {
+            EXPECT_TRUE(controller.Init(27, 29, 8, 32));
+            SetMenuController(&controller);
+        }
+        ~Controller() {
+            SetMenuController(nullptr);
+            controller.Shutdown();
+        }
+        CMenuController controller;
+    } menus;
+    EXPECT_FALSE(menus.controller.CreateMenu("menu"_h, {}));  // no game data yet
+    ASSERT_TRUE(SetupGameData());
+    MenuCreateRecord records[1] = {};
+    records[0].nameHash = "menu"_h;
+    auto* table = GetGameDataRoot()->GetTable<GDSMenuCreateConfig>(GameDataSlot::MenuCreateConfig);
+    ASSERT_NE(table, nullptr);
+    table->m_menus.Init(records, 1);
+    table->MarkLoaded(nullptr, 0);
+    EXPECT_FALSE(menus.controller.CreateMenu("unknown"_h, {}));
+
+    const std::vector<uint8_t> image = OneLayerMenuData();
+    varo::CResMenuData menuData;
+    ASSERT_TRUE(varo::CResMenuData::Parse(&menuData, 29, image.data(), static_cast<uint32_t>(image.size())));
+    MENU_CREATE_PARAM preload;
+    preload.preload = 1;
+    ASSERT_TRUE(menus.controller.CreateMenu("menu"_h, preload));
+    CLuaMenuObject* screen = menus.controller.FindScreen("menu"_h);
+    ASSERT_NE(screen, nullptr);
+    screen->SetMenuData(&menuData);
+    for (int i = 0; i < 5; ++i) menus.controller.UpdatePhase(0x1 | 0x2, 0.0f);
+    EXPECT_TRUE(screen->IsRunning());
+    EXPECT_TRUE(screen->IsPreloaded());
+    EXPECT_EQ(screen->m_visible, 0);
+    EXPECT_EQ(screen->FindLayerInstance("list"_h, 0), nullptr);  // its group waits
+
+    EXPECT_TRUE(menus.controller.CreateMenu("menu"_h, preload));
+    EXPECT_EQ(menus.controller.GetOpenScreenCount(), 1u);
+    MENU_CREATE_PARAM open;
+    open.openParam = 7;
+    EXPECT_TRUE(menus.controller.CreateMenu("menu"_h, open));
+    EXPECT_EQ(menus.controller.FindScreen("menu"_h), screen);
+    EXPECT_EQ(menus.controller.GetOpenScreenCount(), 1u);
+    EXPECT_EQ(menus.controller.GetOpenScreens()[0].value, 7);
+    EXPECT_FALSE(screen->IsPreloaded());
+    EXPECT_EQ(screen->m_visible, 1);
+    for (int i = 0; i < 3; ++i) menus.controller.UpdatePhase(0x1 | 0x2, 0.0f);
+    EXPECT_NE(screen->FindLayerInstance("list"_h, 0), nullptr);
+
+    menus.controller.RemoveAllMenus();
+    menus.controller.UpdatePhase(0x1, 0.0f);
+    menuData.Release();
+    table->m_menus.Reset();
+    table->ClearLoaded();
+    ShutdownGameData();
 }
 
 // The input-mode switch's device tests: nothing without devices; the mouse by buttons, motion
