@@ -12,6 +12,7 @@
 #include "engine/input/keyboard.h"
 #include "engine/input/mouse.h"
 #include "engine/input/pad.h"
+#include "engine/menu/menu_list_view.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/object/class_registry.h"
 #include "engine/render/screen_layout.h"
@@ -271,7 +272,17 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
         case kMevCloseLayer: screen.CloseLayerOnEvent(record.value1, record.value2); return;
         case kMevOpenEndLayer: screen.OnOpenEndLayer(record.value1, record.value2); return;
         case kMevCloseEndLayer: screen.OnCloseEndLayer(record.value1, record.value2); return;
-        case kMevInputCmnd:
+        case kMevInputCmnd: {
+            // A list view on the named layer takes the decide itself, and swallows every command
+            // while it cannot take input.
+            varo::CMenuLayerObject* layer = screen.FindLayerInstance(record.target, 0);
+            if (CMenuListView* list = layer != nullptr ? layer->m_listView : nullptr) {
+                if (!list->CanInput()) return;
+                if (record.command == kCmdEnter) {
+                    screen.m_inputHandled = 1;
+                    if (list->Decide()) return;
+                }
+            }
             if (record.command == kCmdBack) {
                 screen.m_inputHandled = 1;
                 screen.OnBack(record.target);
@@ -297,8 +308,24 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
                 screen.OnMouseLUp(record.value1, record.value2);
             }
             return;
+        }
         case kMevInputFocus: {
             const bool fresh = !m_input.IsCommandRepeat(record.command);
+            // A list view on the named layer moves its own cursor and turns its own pages.
+            varo::CMenuLayerObject* layer = screen.FindLayerInstance(record.target, 0);
+            if (CMenuListView* list = layer != nullptr ? layer->m_listView : nullptr) {
+                const bool next = record.command == kCmdFcsNext || record.command == kCmdFcsPageNext;
+                if (record.command == kCmdFcsBack || record.command == kCmdFcsNext) {
+                    screen.m_inputHandled = 1;
+                    list->MoveCursor(next, !fresh);
+                    return;
+                }
+                if (record.command == kCmdFcsPageBack || record.command == kCmdFcsPageNext) {
+                    screen.m_inputHandled = 1;
+                    list->MovePage(next);
+                    return;
+                }
+            }
             if (record.command == kCmdFcsBack) {
                 screen.m_inputHandled = 1;
                 screen.MoveFocusDec(record.target, fresh);

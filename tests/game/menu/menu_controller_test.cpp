@@ -14,6 +14,7 @@
 #include "engine/input/keyboard.h"
 #include "engine/input/mouse.h"
 #include "engine/input/pad.h"
+#include "engine/menu/menu_list_view.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
@@ -317,6 +318,18 @@ TEST_F(MenuController, RecordsReachTheirScreenOneInputAFrame) {
     ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdFcsBack));
     menus.UpdatePhase(0x2, 0.0f);
     EXPECT_EQ(list->m_cursor, 0u);
+
+    // A list view on the layer that cannot take input yet swallows the commands and moves for
+    // focus input instead of the layer's focus.
+    varo::CMenuListView view;
+    const_cast<varo::CMenuLayerObject*>(list)->m_listView = &view;
+    ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdBack));
+    menus.UpdatePhase(0x1 | 0x2, 0.0f);
+    ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdFcsNext));
+    menus.UpdatePhase(0x1 | 0x2, 0.0f);
+    EXPECT_TRUE(menus.IsScreenOpen("menu"_h));
+    EXPECT_EQ(list->m_cursor, 0u);
+    const_cast<varo::CMenuLayerObject*>(list)->m_listView = nullptr;
 
     // Back with one group closes the screen; once its layer left it ends and leaves the table.
     ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdBack));
