@@ -46,7 +46,7 @@ struct MENU_CALLBACK_TIMER_REQUEST {
 class CLuaMenuObject : public varo::CMenuObject {
 public:
     enum class LayerCall : uint8_t { kNoScript, kAccepted, kRefused };
-    static constexpr uint32_t kGroupScriptCapacity = 4;
+    static constexpr uint32_t kGroupScriptCapacity = 16;
     // The memory areas the group scripts run in (state, chunk).
     static constexpr uint8_t kScriptStateArea = 31;
     static constexpr uint8_t kScriptResourceArea = 28;

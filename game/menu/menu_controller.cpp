@@ -2,9 +2,11 @@
 #include "game/menu/menu_controller.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "engine/file/file_access.h"
+#include "engine/file/res_object.h"
 #include "engine/file/res_request.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
@@ -18,6 +20,9 @@
 #include "engine/render/screen_layout.h"
 #include "game/save/game_data_container.h"
 #include "game/data/menu_tables.h"
+#include "game/save/access/sound_queries.h"
+#include "game/sound/motion_sound_component.h"
+#include "game/sound/motion_sound_set.h"
 #include "game/menu/menu_screen_factory.h"
 #include "game/menu/menu_text_resolve.h"
 
@@ -413,8 +418,38 @@ varo::CMenuObject* CMenuController::GetMenuAt(uint32_t index) {
 }
 
 void CMenuController::OnSetupMenuObject(varo::CObject* object, const void* setupRecord) {
-    (void)setupRecord;
+    AttachMotionSounds(object, setupRecord);
     AttachSliceProperty(object);
+}
+
+void CMenuController::AttachMotionSounds(varo::CObject* object, const void* entries) {
+    using varo::operator""_h;
+    const auto* list = static_cast<const varo::ResObjectPropertyList*>(entries);
+    if (object == nullptr || list == nullptr || list->records == nullptr) return;
+    constexpr uint32_t kMenuMotionSounds = 2;  // the menus' motion-sound table
+    for (uint32_t i = 0; i < list->count; ++i) {
+        const varo::ResObjectProperty& entry = list->records[i];
+        if (entry.nameHash != "Anime"_h) continue;
+        const varo::ParamValue& value = entry.value;
+        const char* path = value.m_type == varo::kParamText ? value.GetText() : nullptr;
+        if (path == nullptr) continue;
+        // The file name: after the last folder separator, up to the first '.' after it.
+        const char* name = path;
+        for (const char* c = path; *c != '\0'; ++c) {
+            if (*c == '/' || *c == '\\') name = c + 1;
+        }
+        const char* dot = std::strchr(name, '.');
+        const size_t length = dot != nullptr ? static_cast<size_t>(dot - name) : std::strlen(name);
+        char base[128];
+        if (length == 0 || length >= sizeof base) continue;
+        std::memcpy(base, name, length);
+        base[length] = '\0';
+        const MotionSoundModel* record = FindMotionSeRecord(kMenuMotionSounds, varo::CalcNameHash(base));
+        if (record == nullptr) continue;
+        auto* sounds = dynamic_cast<CMotionSoundComponent*>(
+            varo::CreateRegisteredObject(object, 0, "CMotionSoundComponent"_h));
+        if (sounds != nullptr) sounds->BindSoundSet(record, nullptr);
+    }
 }
 
 void CMenuController::AttachSliceProperty(varo::CObject* object) {

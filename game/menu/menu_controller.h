@@ -147,8 +147,13 @@ public:
     // screen was made, in the current language); null without the screen, its file or the entry.
     const char* GetMenuText(uint32_t menuId, uint32_t textId, uint32_t index) override;
     varo::CMenuInput* GetMenuInput() override { return &m_input; }
-    // A menu layer's model object was set up from its model resource: it gets its slice property.
+    // A menu layer's model object was set up from its model resource's entry list: it gets its
+    // motion sounds, then its slice property.
     void OnSetupMenuObject(varo::CObject* object, const void* setupRecord) override;
+    // For every motion ("Anime") entry of the list whose file name, without folder and extension,
+    // the menus' motion-sound table knows: a motion sound component on the object bound to that
+    // record (one per motion). Nothing without the object, the list or the table.
+    static void AttachMotionSounds(varo::CObject* object, const void* entries);
     // Adds the slice property component to the object, made by class name through the class
     // registry (nothing while the registry cannot make the class); nothing for a null object.
     static void AttachSliceProperty(varo::CObject* object);

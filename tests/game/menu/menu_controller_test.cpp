@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -22,7 +24,13 @@
 #include "engine/render/screen_layout.h"
 #include "tests/support/test_allocator.h"
 #include "game/data/menu_tables.h"
+#include "game/data/effect_config.h"
 #include "game/save/game_data_container.h"
+#include "game/sound/motion_sound_component.h"
+#include "game/sound/motion_sound_set.h"
+#include "engine/file/res_object.h"
+#include "engine/object/object_inline.h"
+#include "tests/support/play_data_root.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace vesk {
@@ -524,6 +532,53 @@ TEST(MenuControllerCreate, PreloadedScreensOpenOnThePlainRequestAndAreNeverMadeT
     table->m_menus.Reset();
     table->ClearLoaded();
     ShutdownGameData();
+}
+
+// A menu model's motions that the menus' motion-sound table knows get one motion sound component
+// each, bound to the motion's record; other entries and unknown motions get none.
+TEST(MenuControllerMotionSounds, EachKnownMotionGetsItsOwnComponent) {
+    using varo::operator""_h;
+    test::PlayDataRootFixture root;
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    ASSERT_TRUE(varo::InitObjectSystem(64, 64, 64));
+    varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "menu_model", nullptr, 0);
+    ASSERT_NE(object, nullptr);
+    varo::ResObjectProperty records[5];
+    const std::pair<uint32_t, const char*> entries[5] = {{"Anime"_h, "#/menu/common/menu_open.q7mt"},
+                                                         {"Anime"_h, "menu\\menu_loop.anim.q7ma"},
+                                                         {"Anime"_h, "menu_other.q7mt"},
+                                                         {"Mesh"_h, "menu_open.q7md"},
+                                                         {"Anime"_h, ""}};
+    for (int i = 0; i < 5; ++i) {
+        records[i].nameHash = entries[i].first;
+        records[i].value = varo::ParamValue::Text(entries[i].second);
+    }
+    const varo::ResObjectPropertyList list{records, 5, 0};
+    CMenuController::AttachMotionSounds(object, &list);  // no table: nothing
+    EXPECT_EQ(FindMotionSoundComponent(object), nullptr);
+
+    MotionSoundModel models[3] = {{"#/se/", "menu_loop", "menu_loop"_h, 0, nullptr, 0},
+                                  {"#/se/", "menu_mesh", "menu_open.q7md"_h, 0, nullptr, 0},
+                                  {"#/se/", "menu_open", "menu_open"_h, 0, nullptr, 0}};
+    auto* table = root.Root().GetTable<GDSMotionSoundConfig>(GameDataSlot::MenuMotionSEConfig);
+    ASSERT_NE(table, nullptr);
+    table->m_models.Init(models, 3);
+    table->MarkLoaded(nullptr, 0);
+    CMenuController::AttachMotionSounds(object, &list);
+    std::vector<const MotionSoundModel*> bound;
+    for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
+        if (auto* sounds = dynamic_cast<CMotionSoundComponent*>(link)) bound.push_back(sounds->GetSoundSet());
+    }
+    ASSERT_EQ(bound.size(), 2u);
+    EXPECT_NE(std::find(bound.begin(), bound.end(), &models[0]), bound.end());
+    EXPECT_NE(std::find(bound.begin(), bound.end(), &models[2]), bound.end());
+
+    table->m_models.Reset();
+    table->ClearLoaded();
+    varo::CObject::Delete(object);
+    varo::FlushPendingDeletes();
+    varo::TermObjectSystem();
+    varo::ResetObjectRoots();
 }
 
 // The input-mode switch's device tests: nothing without devices; the mouse by buttons, motion
