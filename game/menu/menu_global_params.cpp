@@ -5,12 +5,23 @@
 
 #include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"
+#include "game/save/access/quest_texts.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 namespace menu_global_params_detail {
 
 constinit CMenuGlobalParam g_menuGlobalParam;
 constinit CMainMenuParam g_mainMenuParam;
+
+// The quest texts' "HL1" colour reads and sets the menus' switch.
+class CHighlightColorSwitch final : public IHighlightColorSwitch {
+public:
+    bool UsesAnotherColor() const override { return g_menuGlobalParam.bUseAnotherColor_Tag_HL; }
+    void SetAnotherColor(bool on) const override { g_menuGlobalParam.bUseAnotherColor_Tag_HL = on; }
+};
+const CHighlightColorSwitch g_highlightColorSwitch;
+const SeamLink<IHighlightColorSwitch> g_highlightColorSwitchLink(g_highlightColorSwitch);
 
 }  // namespace menu_global_params_detail
 

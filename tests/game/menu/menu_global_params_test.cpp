@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"
+#include "game/save/access/quest_texts.h"
 
 namespace vesk {
 namespace {
@@ -87,6 +88,19 @@ TEST(MenuGlobalParams, MainMenuValuesInTableOrderByName) {
     EXPECT_TRUE(varo::SetGlobalParamValue("CMainMenuParam"_h, "m_map_ArmyFlag_VisibleScale"_h, varo::ParamValue::Int(3)));
     EXPECT_EQ(param.m_map_ArmyFlag_VisibleScale, 3u);
     param.m_map_ArmyFlag_VisibleScale = 0;
+}
+
+// The quest texts' highlight mode is the menus' switch "bUseAnotherColor_Tag_HL", both ways.
+TEST(MenuGlobalParams, TheHighlightSwitchIsTheQuestTextsMode) {
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    CMenuGlobalParam& menu = GetMenuGlobalParam();
+    EXPECT_TRUE(varo::SetGlobalParamValue("CMenuGlobalParam"_h, "bUseAnotherColor_Tag_HL"_h, varo::ParamValue::Int(1)));
+    EXPECT_EQ(GetQuestTextHighlightMode(), 1);
+    SetQuestTextHighlightMode(0);
+    EXPECT_FALSE(menu.bUseAnotherColor_Tag_HL);
+    SetQuestTextHighlightMode(1);
+    EXPECT_TRUE(menu.bUseAnotherColor_Tag_HL);
+    menu.bUseAnotherColor_Tag_HL = false;
 }
 
 }  // namespace
