@@ -131,13 +131,14 @@ public:
     // free again. Nothing when the screen is gone.
     static int32_t OnCallbackTimer(uint32_t* values, uintptr_t userData);
     bool HasCallbackTimer() const { return m_timerFree == 0; }
-    // The screen's layer event hook (the controller installs the event sounds): a layer's event
+    bool IsTimerFree() const { return m_timerFree != 0; }
+    const TimerHandle& GetCallbackTimer() const { return m_callbackTimer; }
+
+    // The screen's layer event hook (the screen's event sounds; null: none): a layer's event
     // with its two values.
     using LayerEventHook = void (*)(CLuaMenuObject* screen, varo::CMenuLayerObject* layer, uint32_t eventHash,
                                     uint32_t a, uint32_t b);
     LayerEventHook m_layerEventHook = nullptr;
-    bool IsTimerFree() const { return m_timerFree != 0; }
-    const TimerHandle& GetCallbackTimer() const { return m_callbackTimer; }
 
     // Asks for the menu's own script (the file the menu table names for the menu) as the main
     // layer script: it starts while the screen initialises, before the group scripts, once its
