@@ -1113,5 +1113,39 @@ TEST_F(MenuFrames, ScreensOpenedByNameRunAsTheirOwnClasses) {
     }
 }
 
+// A plain script screen opened by name runs its group's script with the program's frames: the
+// script steps, hears its layer open, and the screen's callback timer counts down with the frames
+// (holding the screen's input meanwhile) and brings its values to the script once.
+TEST_F(MenuFrames, AScriptScreensGroupScriptAndCallbackTimerRunWithTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    const uint32_t name = "music_menu"_h;
+    ASSERT_TRUE(vesk::OpenMenuScreen(name, 0));
+    auto* screen = dynamic_cast<vesk::CLuaMenuObject*>(GetMenuObject(name));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(dynamic_cast<vesk::CMenuMusicObj*>(screen), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return screen->IsRunning(); }, "the music screen running", 60));
+    Frames(2);
+    const vesk::MENU_LUA_INFO* group = screen->GetLayerLua("music_top"_h);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->started, 1);
+    const float steps = group->script.GetGlobal("steps").value.f;
+    EXPECT_GT(steps, 0.0f);
+    EXPECT_EQ(group->script.GetGlobal("opened").value.f, 1.0f);
+    Frames(3);
+    EXPECT_EQ(group->script.GetGlobal("steps").value.f, steps + 3.0f);
+
+    ASSERT_TRUE(screen->StartCallbackTimer({nullptr, {1, 2, 3}, 0.1f}));
+    Frames(3);
+    EXPECT_TRUE(screen->HasCallbackTimer());
+    EXPECT_EQ(group->script.GetGlobal("timerSum").value.f, 0.0f);
+    ASSERT_TRUE(RunUntil([&] { return screen->IsTimerFree(); }, "the callback timer firing", 30));
+    Frames(2);
+    EXPECT_EQ(group->script.GetGlobal("timerSum").value.f, 6.0f);
+
+    ASSERT_TRUE(vesk::CloseMenuScreen(name));
+    Frames(2);
+    EXPECT_FALSE(vesk::IsMenuScreenOpen(name));
+}
+
 }  // namespace
 }  // namespace varo
