@@ -11,6 +11,7 @@
 #include "engine/menu/font_utility.h"
 #include "engine/render/screen_layout.h"
 #include "game/data/menu_kb_gaiji_config.h"
+#include "game/menu/menu_controller.h"
 
 namespace vesk {
 
@@ -38,7 +39,6 @@ uint8_t g_inputMode = kInputModePad;
 // The start-up enables "gaiji_ps4" with the extra glyph sets.
 uint8_t g_glyphSet = 1;
 bool g_kbGlyphsAttached = false;
-bool g_lastScreenFit = false;
 
 bool PadAxesActive(const varo::CPad& pad) {
     for (uint32_t axis = 0; axis < varo::kPadAxisCount; ++axis) {
@@ -57,31 +57,6 @@ const char* MaskGlyph(uint32_t mask, const char* fallback) {
 }
 
 }  // namespace input_glyph_detail
-
-bool IsMouseActive() {
-    using namespace input_glyph_detail;
-    const varo::CMouse* mouse = varo::GetMouse();
-    if (mouse == nullptr) return false;
-    const bool fit = varo::GetScreenFitSwitch();
-    if (fit != g_lastScreenFit) {
-        g_lastScreenFit = fit;
-        return false;
-    }
-    if (mouse->GetHeldButtons() != 0 || mouse->GetWheel() != mouse->GetPreviousWheel()) return true;
-    const varo::MouseCursorPos* motion = mouse->GetCursorMotion();
-    if (motion == nullptr) return false;
-    return int32_t{motion->x} * motion->x > 1 || int32_t{motion->y} * motion->y > 1;
-}
-
-bool IsKeyboardActive() {
-    const varo::CKeyboard* keyboard = varo::GetKeyboard();
-    return keyboard != nullptr && (keyboard->IsAnyKeyPressed() || keyboard->IsAnyKeyOn());
-}
-
-bool IsPadActive() {
-    const varo::CPad* pad = varo::GetFirstPadArray();
-    return pad != nullptr && (pad->GetHeld() != 0 || input_glyph_detail::PadAxesActive(*pad));
-}
 
 void UpdateInputGlyphMode() {
     using namespace input_glyph_detail;
@@ -115,7 +90,6 @@ void ResetInputGlyphMode() {
     using namespace input_glyph_detail;
     g_inputMode = kInputModePad;
     g_glyphSet = 1;
-    g_lastScreenFit = varo::GetScreenFitSwitch();
 }
 
 const char* GetPadGlyphText(uint32_t index) {

@@ -15,12 +15,8 @@ inline constexpr uint32_t kMouseGlyphCount = 9;
 inline constexpr uint32_t kPadGlyphDecide = 27;
 inline constexpr uint32_t kPadGlyphCancel = 28;
 
-// Device activity of this frame. The mouse: a held button, a movement above one unit on either
-// axis or a turned wheel (false on the call that sees the screen-fit switch change). The pad: a
-// held button or an axis beyond 0.01. False without the device.
-bool IsMouseActive();
-bool IsKeyboardActive();
-bool IsPadActive();
+// The device activity tests (IsMouseActive, IsKeyboardActive, IsPadActive) are the menu
+// controller's (game/menu/menu_controller.h).
 
 // Once a frame: a pad pressing a button or moving an axis takes the mode back to pad; otherwise
 // no connected pad, the keyboard or an active mouse make it keyboard and mouse. The glyph sets

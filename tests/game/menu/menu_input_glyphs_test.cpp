@@ -10,6 +10,7 @@
 #include "engine/input/keyboard.h"
 #include "engine/input/pad.h"
 #include "game/data/menu_kb_gaiji_config.h"
+#include "game/menu/menu_controller.h"
 #include "tests/engine/input/input_test_support.h"
 
 namespace vesk {
