@@ -10,15 +10,14 @@
 #include "engine/foundation/registration.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
-#include "engine/object/map_controller.h"
 #include "engine/model/model_object.h"
 #include "engine/model/render_event.h"
+#include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/res_texture.h"
 #include "game/world/map_events.h"
-#include "game/light/area_light.h"
 #include "game/map/map_light_data.h"
 #include "tests/engine/object/object_fixture.h"
 
@@ -147,14 +146,14 @@ TEST_F(MapRefLightDataTest, TheAreaLightAtAPointGivesItsNegatedDirection) {
     const uint16_t slot = m_lights.AddLight({&area, 0, varo::CLightData::GetLightDataTypeHash(), 3}, 1);
     varo::TVector3 out(9.0f, 9.0f, 9.0f);
     m_actors.slot = slot;
-    ASSERT_TRUE(FindAreaLightData(&out, varo::TVector3(1.0f, 0.0f, 1.0f), 30.0f));
+    ASSERT_TRUE(varo::FindAreaLightData(&out, varo::TVector3(1.0f, 0.0f, 1.0f), 30.0f));
     EXPECT_FLOAT_EQ(out.x, -0.6f);
     EXPECT_FLOAT_EQ(out.y, 0.8f);
     out = varo::TVector3(9.0f, 9.0f, 9.0f);
     m_actors.slot = m_mapSlot;  // a slot whose owner is no light data
-    EXPECT_FALSE(FindAreaLightData(&out, varo::TVector3(), 30.0f));
+    EXPECT_FALSE(varo::FindAreaLightData(&out, varo::TVector3(), 30.0f));
     m_actors.slot = 0xFFFF;  // no area light there
-    EXPECT_FALSE(FindAreaLightData(&out, varo::TVector3(), 30.0f));
+    EXPECT_FALSE(varo::FindAreaLightData(&out, varo::TVector3(), 30.0f));
     EXPECT_EQ(out.x, 9.0f);
 }
 
