@@ -1,9 +1,11 @@
 // The effect object companions' types, tables and registrations (see effect_obj_components.h).
 #include "game/effect/effect_obj_components.h"
 
+#include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/component_type.h"
+#include "game/effect/game_effect_manager.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -26,8 +28,14 @@ varo::CComponentType* CEffectLightData::StaticComponentType() {
     return &s_type;
 }
 
+bool CGameEffectObjComponent::OnMessage(uint32_t hash, void*, int32_t, const void*) {
+    if (hash == "MsgReservePlay"_h) GetEffectManager().SetEffectMapLight(GetObject(), m_mapLight);
+    return true;
+}
+
 namespace effect_obj_components_detail {
 void CompleteAtStartup() {
+    varo::CompleteAndBindClass<varo::CEffectObjFadeProperty>("CEffectObjFadeProperty"_h);
     varo::CompleteAndBindClass<CGameEffectObjComponent>("CGameEffectObjComponent"_h);
     varo::CompleteAndBindClass<CEffectLightData>("CEffectLightData"_h);
 }

@@ -20,11 +20,11 @@ public:
     static varo::CComponentType* StaticComponentType();
 
     CGameEffectObjComponent() { m_receivesMessages = 1; }
-    // The named events are taken by the effect layer's handlers as they are built; none is
-    // handled here yet.
-    bool OnMessage(uint32_t, void*, int32_t, const void*) override { return false; }
+    // "MsgReservePlay" (a reserved play has started): the kept map-light flag is applied. Every
+    // event counts as handled.
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
 
-    uint64_t m_lightValue = 0;
+    uint8_t m_mapLight = 0;  // kept by the manager while the play is reserved
 };
 
 class CEffectLightData
@@ -35,6 +35,7 @@ public:
 
     varo::TVector4 m_lightColour{1.0f, 1.0f, 1.0f, 0.0f};
     varo::TVector4 m_lightVectors[2] = {};
+    uint8_t m_mapLightFlag = 0;  // lit by the map light that covers the object
     bool m_useDistortion = true;
     uint32_t m_useEffBeam = 0;  // handed down to the particle children
     bool m_useMapEff = false;
