@@ -128,7 +128,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CEnemyHihidori"),
     VARO_GAME_CLASS("CEnemyScriptComponent"),
     VARO_BUILT_CLASS("CShakeComponent", CShakeComponent),
-    VARO_PENDING_CLASS("CRefStepScaleComponent"),
+    VARO_GAME_CLASS("CRefStepScaleComponent"),
     VARO_GAME_CLASS("CCameraCtrlSpecialAttack"),
     VARO_GAME_CLASS("CCameraCtrlSuperSaiyan"),
     {"CResObjectLoadListener", &CResObjectLoadListener::Create, sizeof(CResObjectLoadListener), 0},

@@ -1,10 +1,13 @@
 // The effect object companions' types, tables and registrations (see effect_obj_components.h).
 #include "game/effect/effect_obj_components.h"
 
+#include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/component_type.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/effect/game_effect_manager.h"
 
 namespace vesk {
@@ -33,8 +36,28 @@ bool CGameEffectObjComponent::OnMessage(uint32_t hash, void*, int32_t, const voi
     return true;
 }
 
+varo::CComponentType* CRefStepScaleComponent::StaticComponentType() {
+    static varo::CComponentType s_type("CRefStepScaleComponent", varo::kPhase02);
+    return &s_type;
+}
+
+void CRefStepScaleComponent::UpdatePhase02() {
+    varo::CObject* owner = GetObject();
+    const varo::CObject* ref = m_refHandle != 0 ? varo::FindObjectBySearchHandle(m_refHandle) : nullptr;
+    if (owner == nullptr || ref == nullptr) return;
+    owner->SetStepScale(ref->GetStepScale());
+    varo::IParticleController* particles = varo::GetParticleController();
+    if (m_particleRequestAccepted || particles->GetParticleSetObject(owner->GetSearchHandle()) == nullptr) return;
+    varo::PARTICLE_PARAM_REQUEST request;
+    request.targetHandle = owner->GetSearchHandle();
+    request.kind = 6;
+    request.values[0] = varo::ParamValue::Int(1);
+    m_particleRequestAccepted = particles->ApplyParticleCommand(request);
+}
+
 namespace effect_obj_components_detail {
 void CompleteAtStartup() {
+    varo::CompleteAndBindClass<CRefStepScaleComponent>("CRefStepScaleComponent"_h);
     varo::CompleteAndBindClass<varo::CEffectObjFadeProperty>("CEffectObjFadeProperty"_h);
     varo::CompleteAndBindClass<CGameEffectObjComponent>("CGameEffectObjComponent"_h);
     varo::CompleteAndBindClass<CEffectLightData>("CEffectLightData"_h);

@@ -27,6 +27,23 @@ public:
     uint8_t m_mapLight = 0;  // kept by the manager while the play is reserved
 };
 
+// Makes an effect run at another object's step scale: each frame the owner takes the referenced
+// object's step scale, and its particles are asked (once accepted) to follow their source's step
+// scale too.
+class CRefStepScaleComponent
+    : public varo::TAddPropertyCreator<CRefStepScaleComponent, varo::TComponent<CRefStepScaleComponent>> {
+public:
+    static varo::CComponentType* StaticComponentType();
+
+    void SetRefObject(uint32_t handle) { m_refHandle = handle; }
+    // Nothing while the referenced object is missing; a refused particle request is asked again
+    // next frame.
+    void UpdatePhase02() override;
+
+    uint32_t m_refHandle = 0;
+    bool m_particleRequestAccepted = false;
+};
+
 class CEffectLightData
     : public varo::TAddPropertyCreator<CEffectLightData, varo::TComponent<CEffectLightData>> {
 public:

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_obj_fade.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
@@ -378,6 +379,43 @@ TEST_F(GameEffectManagerTest, SendEventByTagReachesTaggedObjectsChildrenFirst) {
     Manager().SendEventByTag(0, 0x5150u, nullptr, 0);
     EXPECT_TRUE(log.empty());
     TagEventLog::s_log = nullptr;
+}
+
+// Follows another object's step scale; its particles are asked to follow their source's step
+// scale until the request is accepted.
+TEST_F(GameEffectManagerTest, AnEffectFollowsTheReferencedObjectsStepScale) {
+    using varo::operator""_h;
+    struct Requests final : varo::CParticleControllerBase {
+        varo::CObject* GetParticleSetObject(uint32_t) override { return particles; }
+        bool ApplyParticleCommand(const varo::PARTICLE_PARAM_REQUEST& request) override {
+            kinds.push_back(request.kind);
+            return accept;
+        }
+        varo::CObject* particles = nullptr;
+        bool accept = false;
+        std::vector<uint32_t> kinds;
+    } requests;
+    varo::IParticleController* previous = varo::SetParticleController(&requests);
+    varo::CObject* owner = varo::CreateObjectInArea<varo::CObject>(7, "ref_owner", nullptr, 0);
+    varo::CObject* ref = varo::CreateObjectInArea<varo::CObject>(7, "ref_source", nullptr, 0);
+    auto* follow = dynamic_cast<CRefStepScaleComponent*>(varo::CreateRegisteredObject(owner, 7, "CRefStepScaleComponent"_h));
+    ASSERT_NE(follow, nullptr);
+    follow->UpdatePhase02();  // no reference yet: nothing
+    EXPECT_EQ(owner->GetStepScale(), 1.0f);
+    follow->SetRefObject(ref->GetSearchHandle());
+    ref->SetStepScale(0.25f);
+    follow->UpdatePhase02();
+    EXPECT_EQ(owner->GetStepScale(), 0.25f);
+    EXPECT_TRUE(requests.kinds.empty());  // no particles: nothing asked
+    requests.particles = ref;
+    follow->UpdatePhase02();
+    follow->UpdatePhase02();  // refused: asked again
+    requests.accept = true;
+    follow->UpdatePhase02();
+    follow->UpdatePhase02();  // accepted: not again
+    EXPECT_EQ(requests.kinds, (std::vector<uint32_t>{6, 6, 6}));
+    EXPECT_TRUE(follow->m_particleRequestAccepted);
+    varo::SetParticleController(previous);
 }
 
 }  // namespace
