@@ -237,7 +237,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CEffectLightData"),
     VARO_PENDING_CLASS("CEffectObjOutAnimProperty"),
     VARO_BUILT_CLASS("CParticleObjComponent", CParticleObjComponent),
-    VARO_PENDING_CLASS("CWindMoveComponent"),
+    VARO_GAME_CLASS("CWindMoveComponent"),
     VARO_BUILT_CLASS("CLineEffRootComponent", CLineEffRootComponent),
     VARO_BUILT_CLASS("CResLineLifeTimeSyncProperty", CResLineLifeTimeSyncProperty),
     VARO_GAME_CLASS("CParticleRootComponent"),

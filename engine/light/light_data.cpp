@@ -157,14 +157,26 @@ namespace light_data_detail {
 constexpr uint32_t kAreaLightQuery = 7;
 }  // namespace light_data_detail
 
-bool FindAreaLightData(TVector3* out, const TVector3& position, float) {
+namespace light_data_detail {
+const CLightData* FindAreaLight(const TVector3& position) {
     IMapActorController* actors = GetMapActorController();
-    if (out == nullptr || actors == nullptr) return false;
+    if (actors == nullptr) return nullptr;
     MapActorResult result;
     const float at[3] = {position.x, position.y, position.z};
-    if (!actors->CalcActorAtPoint(&result, at, light_data_detail::kAreaLightQuery) || result.lightSlot == 0xFFFF)
-        return false;
-    const CLightData* light = FindSlotLightData(result.lightSlot);
+    if (!actors->CalcActorAtPoint(&result, at, kAreaLightQuery) || result.lightSlot == 0xFFFF) return nullptr;
+    return FindSlotLightData(result.lightSlot);
+}
+}  // namespace light_data_detail
+
+bool FindAreaWindAt(TVector3* out, const TVector3& position, float) {
+    const CLightData* light = out != nullptr ? light_data_detail::FindAreaLight(position) : nullptr;
+    if (light == nullptr) return false;
+    *out = SampleWindAt(light, position);
+    return true;
+}
+
+bool FindAreaLightData(TVector3* out, const TVector3& position, float) {
+    const CLightData* light = out != nullptr ? light_data_detail::FindAreaLight(position) : nullptr;
     if (light == nullptr) return false;
     const TVector3& direction = light->m_params.mapLight.lightDir;
     *out = TVector3(-direction.x, -direction.y, -direction.z);

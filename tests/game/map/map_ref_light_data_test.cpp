@@ -20,36 +20,14 @@
 #include "game/world/map_events.h"
 #include "game/map/map_light_data.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/one_map_actors.h"
 
 namespace vesk {
 namespace {
 
 using varo::operator""_h;
 
-// Every point lies in one map, lit by `slot`.
-class OneMapActors : public varo::IMapActorController {
-public:
-    void ResetAllActors() override {}
-    bool AddActor(int32_t*, uint32_t) override { return false; }
-    bool RemoveActor(int32_t) override { return false; }
-    bool SetActorFlags(int32_t, uint32_t) override { return false; }
-    bool SetActorPosition(int32_t, const float (&)[3], const varo::MapActorProbe*) override { return false; }
-    varo::MapActorResult* GetActorData(int32_t) override { return nullptr; }
-    bool GetActiveMaps(const varo::ActiveMapRecord**, uint32_t*) override { return false; }
-    bool CalcActorAtQuery(varo::MapActorResult*, const varo::MapActorQuery&) override { return false; }
-    bool CalcActorAtPoint(varo::MapActorResult* out, const float (&)[3], uint32_t) override {
-        out->activeMap = &record;
-        out->lightSlot = slot;
-        return true;
-    }
-    bool CalcActorForMap(varo::MapActorResult*, uint32_t, uint32_t) override { return false; }
-    uint8_t CalcActor(int32_t) override { return 0; }
-    bool CalcAllActors() override { return true; }
-    int32_t GetInvalidActorIndex() override { return -1; }
-
-    varo::ActiveMapRecord record;
-    uint16_t slot = 0xFFFF;
-};
+using varo::test::OneMapActors;
 
 class MapRefLightDataTest : public varo::test::ObjectSystemTest {
 protected:
