@@ -157,14 +157,19 @@ namespace light_data_detail {
 constexpr uint32_t kAreaLightQuery = 7;
 }  // namespace light_data_detail
 
-namespace light_data_detail {
-const CLightData* FindAreaLight(const TVector3& position) {
+LightIndex FindAreaLightSlot(const TVector3& position) {
     IMapActorController* actors = GetMapActorController();
-    if (actors == nullptr) return nullptr;
+    if (actors == nullptr) return kLightIndexNone;
     MapActorResult result;
     const float at[3] = {position.x, position.y, position.z};
-    if (!actors->CalcActorAtPoint(&result, at, kAreaLightQuery) || result.lightSlot == 0xFFFF) return nullptr;
-    return FindSlotLightData(result.lightSlot);
+    if (!actors->CalcActorAtPoint(&result, at, light_data_detail::kAreaLightQuery)) return kLightIndexNone;
+    return result.lightSlot;
+}
+
+namespace light_data_detail {
+const CLightData* FindAreaLight(const TVector3& position) {
+    const LightIndex slot = FindAreaLightSlot(position);
+    return slot != kLightIndexNone ? FindSlotLightData(slot) : nullptr;
 }
 }  // namespace light_data_detail
 

@@ -103,6 +103,8 @@ void ApplyCharaWind(const CLightData* light, CHARA_LIGHT_PARAM* chara, const TVe
 // it is) when no area light stands there or its slot has no light data. `size` is the radius the
 // caller searches with (the map actors answer for the point). Main thread.
 bool FindAreaLightData(TVector3* out, const TVector3& position, float size);
+// The light slot the map area at the point names; kLightIndexNone where there is none.
+LightIndex FindAreaLightSlot(const TVector3& position);
 // The wind of the map area's light data at the point (both wind records, SampleWindAt); false
 // (out left as it is) where no area light stands or its slot has no light data. Main thread.
 bool FindAreaWindAt(TVector3* out, const TVector3& position, float size);
