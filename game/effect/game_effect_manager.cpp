@@ -216,10 +216,17 @@ void CEffectManager::ReleaseEffectResource(uint32_t effectId) {
 }
 
 namespace game_effect_manager_detail {
-void SetTaggedObjectFlags(varo::CObject* object, uint16_t flags, bool set, uint32_t tagMask) {
-    for (; object != nullptr; object = object->GetNextSibling()) {
+// Pre-order over the tree below `top` (and `top` itself), without recursion: down to the first
+// child, else on to the next sibling, else back up until a parent has one.
+void SetTaggedObjectFlags(varo::CObject* top, uint16_t flags, bool set, uint32_t tagMask) {
+    for (varo::CObject* object = top; object != nullptr;) {
         if ((object->GetTag() & tagMask) != 0) object->SetFlag(flags, set);
-        SetTaggedObjectFlags(object->GetFirstChild(), flags, set, tagMask);
+        if (varo::CObject* child = object->GetFirstChild()) {
+            object = child;
+            continue;
+        }
+        while (object != top && object->GetNextSibling() == nullptr) object = object->GetParent();
+        object = object != top ? object->GetNextSibling() : nullptr;
     }
 }
 
@@ -234,7 +241,8 @@ void RequestDeleteTaggedObjects(varo::CObject* first, uint32_t tagMask) {
 void CEffectManager::SetFlagsByTag(uint32_t flags, bool set, uint32_t tagMask) {
     varo::CObject* root = varo::GetRootObject();
     if (root == nullptr || flags == 0) return;
-    game_effect_manager_detail::SetTaggedObjectFlags(root, static_cast<uint16_t>(flags), set, tagMask | 1u);
+    for (varo::CObject* top = root; top != nullptr; top = top->GetNextSibling())
+        game_effect_manager_detail::SetTaggedObjectFlags(top, static_cast<uint16_t>(flags), set, tagMask | 1u);
 }
 
 namespace game_effect_manager_detail {
