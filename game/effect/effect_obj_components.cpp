@@ -8,9 +8,13 @@
 #include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/file/res_message_queue.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
+#include "engine/model/animation.h"
 #include "engine/model/render_event.h"
+#include "engine/model/res_mot_event.h"
+#include "engine/model/share_anime_list.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
@@ -19,6 +23,7 @@
 #include "engine/render/render_buffer.h"
 #include "engine/render/shader_library.h"
 #include "game/effect/game_effect_manager.h"
+#include "game/effect/motion_event_effects.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -41,8 +46,26 @@ varo::CComponentType* CEffectLightData::StaticComponentType() {
     return &s_type;
 }
 
-bool CGameEffectObjComponent::OnMessage(uint32_t hash, void*, int32_t, const void*) {
-    if (hash == "MsgReservePlay"_h) GetEffectManager().SetEffectMapLight(GetObject(), m_mapLight);
+bool CGameEffectObjComponent::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {
+    if (hash == "MsgReservePlay"_h) {
+        GetEffectManager().SetEffectMapLight(GetObject(), m_mapLight);
+    } else if (hash == "AddResMotEvent"_h && argument != nullptr && count > 0) {
+        // The motion-event files of the list the animation was given: each gets the pre-build
+        // of the effects its events name once it is ready.
+        const auto* descriptor = static_cast<const varo::ParamValue*>(argument);
+        const varo::gmdCShareObjAnimeList* list =
+            varo::GetShareObjAnimeListManager().Get(static_cast<uint32_t>(descriptor->GetInt64()));
+        if (list == nullptr || varo::FindAnimation(GetObject()) == nullptr) return true;
+        for (uint16_t n = list->m_head; n != varo::gmdCShareObjAnimeList::kNone; n = list->GetNextNode(n)) {
+            const varo::gmdCShareObjAnimeList::RES_DATA* e = list->GetElementAtNode(n);
+            auto* events = e != nullptr ? dynamic_cast<varo::CResMotEvent*>(e->GetResource()) : nullptr;
+            if (events == nullptr) continue;
+            varo::RES_MESSAGE_REQUEST prepare;
+            prepare.callback = &PrepareMotionEventEffects;
+            prepare.resource = events;
+            varo::GetResMessageQueue().Post(prepare);
+        }
+    }
     return true;
 }
 

@@ -26,8 +26,10 @@ public:
     static varo::CComponentType* StaticComponentType();
 
     CGameEffectObjComponent() { m_receivesMessages = 1; }
-    // "MsgReservePlay" (a reserved play has started): the kept map-light flag is applied. Every
-    // event counts as handled.
+    // "MsgReservePlay" (a reserved play has started): the kept map-light flag is applied.
+    // "AddResMotEvent" (the handle of the animation's motion-event list): each motion-event file
+    // of it gets the pre-build of the effects its events name, queued until the file is ready.
+    // Every event counts as handled.
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
 
     uint8_t m_mapLight = 0;  // kept by the manager while the play is reserved

@@ -11,6 +11,10 @@
 
 #include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_obj_fade.h"
+#include "engine/file/res_message_queue.h"
+#include "engine/model/animation.h"
+#include "engine/model/res_mot_event.h"
+#include "engine/model/share_anime_list.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
 #include "game/data/effect_define_config.h"
@@ -416,6 +420,28 @@ TEST_F(GameEffectManagerTest, AnEffectFollowsTheReferencedObjectsStepScale) {
     EXPECT_EQ(requests.kinds, (std::vector<uint32_t>{6, 6, 6}));
     EXPECT_TRUE(follow->m_particleRequestAccepted);
     varo::SetParticleController(previous);
+}
+
+// A motion-event file given to an effect's animation queues the pre-build of its effects until
+// it is ready; the event without its list handle queues nothing.
+TEST_F(GameEffectManagerTest, AMotionEventFileOfAnEffectQueuesThePreBuildOfItsEffects) {
+    using varo::operator""_h;
+    const uint32_t caps[4] = {4, 4, 4, 4};
+    ASSERT_TRUE(varo::GetShareObjAnimeListManager().Init(7, 3, caps, 4, 4));
+    ASSERT_TRUE(varo::GetResMessageQueue().Create(4, 7));
+    varo::CResMotEvent events;  // not loaded: the call waits in the queue
+    varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "eff_motev", nullptr, 0);
+    ASSERT_NE(object->FindProperty("CGameEffectObjComponent"_h, true), nullptr);
+    varo::gmdCAnimation* animation = varo::FindAnimation(object, true);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(object->SendEvent("AddResMotEvent"_h));  // no handle: nothing
+    EXPECT_EQ(varo::GetResMessageQueue().GetUsedCount(), 0u);
+    ASSERT_TRUE(animation->AddMotionEventResource(&events));
+    EXPECT_EQ(varo::GetResMessageQueue().GetUsedCount(), 1u);
+    varo::CObject::Delete(object);
+    varo::FlushPendingDeletes();
+    varo::GetResMessageQueue().Destroy();
+    varo::GetShareObjAnimeListManager().Term();
 }
 
 }  // namespace
