@@ -133,5 +133,24 @@ TEST_F(ObjectPtlMoveTest, AZeroScaleBecomesTinyAndTheEffectIsHeldWhileTheParticl
     EXPECT_GE(mover->GetParticle().age, mover->GetParticle().life);
 }
 
+// A particle with no life is never held, but its effect is still asked once to end at once.
+TEST_F(ObjectPtlMoveTest, AnEffectWhoseParticleHasNoLifeIsAskedToEndOnce) {
+    LoadOneNode(1.0f);
+    m_set->GetNode(0)->lifeTime = 0.0f;
+    CObject* object = CreateObjectInArea<CObject>(7, "mover_lifeless", nullptr, 0);
+    auto* effect = dynamic_cast<CEffectObjComponent*>(object->FindProperty("CEffectObjComponent"_h, true));
+    ASSERT_NE(effect, nullptr);
+    CObjectPtlMoveComponent* mover = AddMover(object);
+    ASSERT_NE(mover, nullptr);
+    mover->m_ptlFilePath = "fx/move.ptlb";
+    mover->UpdatePhase02();
+    ASSERT_TRUE(mover->IsStarted());
+    mover->SetTimes(0.1f, 1.0f);
+    mover->UpdatePhase02();
+    EXPECT_TRUE(effect->GetHoldFlag());
+    EXPECT_EQ(effect->GetHoldTime(), 0.0f);
+    EXPECT_EQ(mover->m_endRequested, 1);
+}
+
 }  // namespace
 }  // namespace vesk
