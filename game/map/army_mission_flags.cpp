@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/army_config.h"
@@ -91,7 +92,12 @@ bool ArmyFlagOffer(const GDSArmyMissionFlag& table, CGDDArmyMissionFlagStatus& s
     const uint32_t limit = table.GetLargestMissionCount();
     for (uint32_t k = 0; k < flag.missionCount; ++k) {
         const ArmyMissionRecord* entry = table.GetMission(uint32_t{flag.firstMission} + k);
-        if (entry == nullptr || entry->nameHash == 0 || FindArmyFlagMission(entry->nameHash) == nullptr) return false;
+        if (entry == nullptr || entry->nameHash == 0 || FindArmyFlagMission(entry->nameHash) == nullptr) {
+            varo::ReportBadData({"army mission flag configuration", varo::kNoDataOffset, nullptr, flag.id},
+                                "mission entry %u of the flag is %s", k,
+                                entry == nullptr || entry->nameHash == 0 ? "empty" : "not an army battle mission");
+            return false;
+        }
         if (!EvaluateCondition(entry->condition)) continue;
         const bool cleared = IsArmyFlagMissionCleared(entry->nameHash);
         if (cleared && !KeepsClearedMission(flag)) continue;

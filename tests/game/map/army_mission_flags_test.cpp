@@ -1,7 +1,8 @@
 // The army mission flags: a refresh draws one flag of a group of two, two of a group of three or
 // more and places a fixed flag without a draw; the flags then stand as named map objects at their
 // layouts and stay between refreshes; a mission resting for its cool-down keeps its flag away
-// until the cool-down has fully run; bad pairs get no slot.
+// until the cool-down has fully run; an unknown mission stops the draw with a report; bad pairs
+// get no slot.
 #include "game/map/army_mission_flags.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/runtime/random_channels.h"
@@ -163,6 +165,17 @@ TEST_F(ArmyMissionFlagsTest, AMissionRestsForTheWholeCoolDown) {
     ArmyMissionFlagInfo* slot = FindArmyMissionFlag(*tables, 0x21);
     ASSERT_NE(slot, nullptr);
     EXPECT_NE(objects.FindMapObjectByHandle(slot->objectHandle), nullptr);
+}
+
+// A flag whose mission entry names no mission stops the draw where it is, with a report: the
+// groups drawn before it keep their flags, the later ones get none.
+TEST_F(ArmyMissionFlagsTest, AnUnknownMissionStopsTheDrawAndIsReported) {
+    missionEntries[2].nameHash = 0xBAD;  // group 2's first flag
+    const uint32_t reports = varo::GetBadDataReportCount();
+    ChooseArmyMissionFlags();
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1);
+    EXPECT_EQ(PairsOf({0x11, 0x12}), 1u);
+    EXPECT_EQ(PairsOf({0x21, 0x22, 0x23, 0x1234}), 0u);
 }
 
 TEST_F(ArmyMissionFlagsTest, OnlyKnownFlagsWithKnownMissionsTakeASlot) {
