@@ -37,6 +37,8 @@
 #include "game/data/army_mission_enemy.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/data/army_mission_info.h"
+#include "game/data/trophy_config.h"
+#include "game/save/achievement_manager.h"
 #include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
 #include "game/save/game_data_container.h"
@@ -103,9 +105,47 @@ CArmyBattleManager& GetArmyBattleManager() {
     return manager;
 }
 
+namespace army_mission_clear_detail {
+// The name hash of the mission's clear flag; false for 0 or a mission without a record.
+bool MissionClearFlagHash(uint32_t missionId, uint32_t* hash) {
+    uint32_t number = 0;
+    if (!GetArmyMissionNumber(missionId, &number)) return false;
+    char name[32];
+    std::snprintf(name, sizeof(name), "clear_ab_mi%04u", number);
+    *hash = varo::CalcNameHash(name);
+    return true;
+}
+constexpr uint16_t kClearedMissionTrophyKind = 26;
+}  // namespace army_mission_clear_detail
+
 bool IsArmyMissionCleared(uint32_t missionId) {
-    GameDataTableSet* data = GetGameDataContainer();
-    return missionId != 0 && data != nullptr && data->armyMissionFlagStatus.FindArmyIntervalMission(missionId) != nullptr;
+    uint32_t hash = 0;
+    return army_mission_clear_detail::MissionClearFlagHash(missionId, &hash) && GetGlobalBitFlag(&hash);
+}
+
+void SetArmyMissionCleared(uint32_t missionId) {
+    uint32_t hash = 0;
+    if (army_mission_clear_detail::MissionClearFlagHash(missionId, &hash)) SetGlobalBitFlag(&hash, 1);
+}
+
+void OnArmyMissionClearedInField() {
+    SetArmyMissionCleared(GetArmyBattleManager().m_missionId);
+    GameDataRoot* root = GetGameDataRoot();
+    if (root == nullptr) return;
+    const auto* missions = root->GetTable<GDSArmyBattleMissionInfo>(GameDataSlot::ArmyBattleMissionConfig);
+    const auto* trophies = root->GetTable<GDSTrophyConfig>(GameDataSlot::TrophyConfig);
+    if (missions == nullptr || !missions->IsLoaded() || trophies == nullptr || !trophies->IsLoaded()) return;
+    int64_t cleared = 0;
+    for (uint32_t i = 0; i < missions->m_missions.m_count; ++i)
+        cleared += IsArmyMissionCleared(missions->m_missions.m_pRecords[i].v1) ? 1 : 0;
+    CAchievementManager& achievements = GetAchievementManager();
+    for (uint32_t i = 0; i < trophies->m_infos.m_count; ++i) {
+        const TrophyGameConfigInfo& trophy = trophies->m_infos.m_pRecords[i];
+        if (trophy.kind != army_mission_clear_detail::kClearedMissionTrophyKind || trophy.flagged != 0) continue;
+        if (trophy.trophyId == 0 || achievements.GetAchievementState(trophy.trophyId) == 2) continue;
+        if (trophy.secondThreshold == 0 && cleared >= trophy.firstThreshold)
+            achievements.RequestAchievementUnlock(trophy.trophyId);
+    }
 }
 
 void PlayArmySound(uint32_t soundId) {

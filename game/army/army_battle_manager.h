@@ -243,9 +243,15 @@ public:
 };
 
 CArmyBattleManager& GetArmyBattleManager();
-// Whether the mission is among the army's cleared missions (the mission flag status's clear
-// records, which the field adds for a won mission); false for 0 or without the play data.
+// A mission's clear is the saved global bit flag "clear_ab_mi%04u" of its number: set when the
+// field takes over after the won battle, read by the scripts, the mission lists and the field.
+// Both do nothing (false) for 0 or a mission the loaded mission table does not hold.
 bool IsArmyMissionCleared(uint32_t missionId);
+void SetArmyMissionCleared(uint32_t missionId);
+// The field's step after a won battle (after trigger 90): the running mission is marked cleared,
+// and the trophies of the cleared-mission count (condition kind 26) whose threshold is reached
+// are unlocked.
+void OnArmyMissionClearedInField();
 // The object handle of the running army battle's own player character: group slot 0, its leader
 // soldier, that soldier's army character and its field object; before the troop exists, the
 // player object placed for it. 0 between battles or while it has none.

@@ -105,6 +105,7 @@ void ArmyBattleState::Leave(FieldStateContext&) {
     if (world != nullptr) {
         if (army.m_won != 0) {
             QueueTriggerCommand(*world, kMissionWonTrigger, missionId, 0);
+            OnArmyMissionClearedInField();
             RecordMissionWon(missionId);
         } else {
             QueueTriggerCommand(*world, kMissionLostTrigger, missionId, 0);

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "game/army/army_battle_manager.h"
+#include "game/data/army_mission_info.h"
+#include "game/data/data_groups.h"
 #include "game/menu/field_hud_menus.h"
+#include "game/save/flag_queries.h"
 #include "game/world/layout_records.h"
 #include "game/world/map_config_set.h"
 #include "game/world/map_layout_set.h"
@@ -151,7 +155,17 @@ TEST_F(WorldMinimapTest, ArmyFlagsTakeTheirIconFromTheirMission) {
     CGDDArmyMissionFlagStatus& status = root.Data().armyMissionFlagStatus;
     ASSERT_TRUE(status.AddArmyMissionPop({varo::hash32("flag_a"_h), varo::hash32("mi0100"_h)}));
     ASSERT_TRUE(status.AddArmyMissionPop({varo::hash32("flag_b"_h), varo::hash32("mi0200"_h)}));
-    status.AddArmyIntervalMission({varo::hash32("mi0200"_h), 5});
+    auto* missions = GetGameDataRoot()->GetTable<GDSArmyBattleMissionInfo>(GameDataSlot::ArmyBattleMissionConfig);
+    ASSERT_NE(missions, nullptr);
+    ArmyBattleMissionRecord missionRecords[2] = {};
+    missionRecords[0].v1 = "mi0100"_h;
+    missionRecords[0].number = 100;
+    missionRecords[1].v1 = "mi0200"_h;
+    missionRecords[1].number = 200;
+    missions->m_missions.Init(missionRecords, 2);
+    missions->MarkLoaded(nullptr, 0);
+    root.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"clear_ab_mi0100", 3}, {"clear_ab_mi0200", 4}});
+    SetArmyMissionCleared("mi0200"_h);
     SetRpgInfoWindowOpen(true);
     EXPECT_EQ(UpdateMinimapMarkers(*world), 2u);
     ASSERT_NE(MarkOf(openBody), nullptr);
@@ -159,11 +173,17 @@ TEST_F(WorldMinimapTest, ArmyFlagsTakeTheirIconFromTheirMission) {
     ASSERT_NE(MarkOf(doneBody), nullptr);
     EXPECT_EQ(MarkOf(doneBody)->iconHash, "mm_army_flag_clear"_h);
 
-    status.AddArmyIntervalMission({varo::hash32("mi0100"_h), 6});
+    SetArmyMissionCleared("mi0100"_h);
     EXPECT_EQ(UpdateMinimapMarkers(*world), 0u);
     EXPECT_EQ(MarkOf(openBody)->iconHash, "mm_army_flag"_h);  // not refreshed
     SetRpgInfoWindowOpen(false);
     status.ResetArmyMissionFlagStatus();
+    for (const char* flag : {"clear_ab_mi0100", "clear_ab_mi0200"}) {
+        const uint32_t hash = varo::CalcNameHash(flag);
+        SetGlobalBitFlag(&hash, 0);
+    }
+    root.Unload(GameDataSlot::FlagConfig);
+    missions->m_missions.Clear();
     for (uint32_t i = 0; i < 4; ++i) bind(i, nullptr, 0, 0);
 }
 

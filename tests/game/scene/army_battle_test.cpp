@@ -20,6 +20,8 @@
 #include "game/data/army_mission_info.h"
 #include "game/data/chara_tables.h"
 #include "game/data/res_action_kinds.h"
+#include "game/data/flag_config.h"
+#include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/world/map_object_manager.h"
 #include "game/menu/menu_access.h"
@@ -415,4 +417,36 @@ TEST_F(ArmyMissionLoadTest, AMissionOutsideTheTableLoadsNothing) {
 }
 
 }  // namespace
+
+// A mission's clear is the saved flag named after its number: the field's step after a won battle
+// sets it for the running mission; 0 and missions outside the table are never cleared.
+TEST_F(ArmyMissionLoadTest, TheFieldMarksAWonMissionClearedByItsNumberedFlag) {
+    const uint32_t flag = varo::CalcNameHash("clear_ab_mi0100");
+    GDSFlagConfig* flags = GetGameDataRoot()->GetTable<GDSFlagConfig>(GameDataSlot::FlagConfig);
+    ASSERT_NE(flags, nullptr);
+    const bool flagsWereLoaded = flags->IsLoaded();
+    TRecordList<FLAG_INFO_PARAM> kept;
+    MoveRecordList(kept, flags->m_lists[kFlagListGlobalBit]);  // the table's own list set aside
+    std::vector<FLAG_INFO_PARAM> rows = {{flag, 3, 0}};
+    TRecordList<FLAG_INFO_PARAM> staged;
+    staged.Init(rows.data(), 1);
+    flags->AdoptFlagList(kFlagListGlobalBit, staged);
+    flags->MarkLoaded(nullptr, 0);
+    SetGlobalBitFlag(&flag, 0);
+    EXPECT_FALSE(IsArmyMissionCleared("mi0100"_h));
+    SetArmyMissionCleared("mi0999"_h);  // no record: nothing
+    SetArmyMissionCleared(0);
+    EXPECT_FALSE(IsArmyMissionCleared(0));
+    EXPECT_FALSE(IsArmyMissionCleared("mi0999"_h));
+    GetArmyBattleManager().m_missionId = "mi0100"_h;
+    OnArmyMissionClearedInField();
+    EXPECT_TRUE(GetGlobalBitFlag(&flag));
+    EXPECT_TRUE(IsArmyMissionCleared("mi0100"_h));
+    EXPECT_FALSE(IsArmyMissionCleared("mi0999"_h));
+    GetArmyBattleManager().m_missionId = 0;
+    SetGlobalBitFlag(&flag, 0);
+    flags->AdoptFlagList(kFlagListGlobalBit, kept);
+    if (!flagsWereLoaded) flags->ClearLoaded();
+}
+
 }  // namespace vesk
