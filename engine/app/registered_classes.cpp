@@ -179,7 +179,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CDrawSettingCallBackMenuScissor"),
     VARO_PENDING_CLASS("CMenuSaveLoadListView"),
     VARO_GAME_CLASS("CMenuNamingSetting"),
-    VARO_PENDING_CLASS("CMenuCreatePrimitiveComponent"),
+    VARO_GAME_CLASS("CMenuCreatePrimitiveComponent"),
     VARO_GAME_CLASS("CDrawLetterBox"),
     VARO_PENDING_CLASS("CMenuKingdomPeopleListView"),
     VARO_GAME_CLASS("CMenuIconSwapComponent"),

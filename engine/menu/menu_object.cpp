@@ -164,6 +164,17 @@ CRefModelMenuPrimitive* CMenuLayerObject::CreatePrimitiveForNode(uint16_t node, 
     return primitive;
 }
 
+CRefModelMenuPrimitive* CMenuLayerObject::CreatePrimitive(uint32_t materialNodeHash, uint32_t jointHash, uint32_t,
+                                                          const char* objectName) {
+    gmdCObjModel* model = m_model != nullptr && m_loading == 0 ? GetObjectModel(m_model) : nullptr;
+    const CResSkeleton* skeleton = model != nullptr ? model->GetSkeleton() : nullptr;
+    if (skeleton == nullptr || !skeleton->IsLoaded()) return nullptr;
+    const uint16_t materialNode = materialNodeHash != 0 ? skeleton->FindBone(materialNodeHash) : 0;
+    const uint16_t joint = jointHash != 0 ? skeleton->FindBone(jointHash) : materialNode;
+    if (materialNode == 0xFFFF || joint == 0xFFFF) return nullptr;
+    return CreatePrimitiveForNode(joint, objectName);
+}
+
 void CMenuLayerObject::SetupRenderComponent() {
     auto* render = m_model != nullptr ? static_cast<CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h))
                                       : nullptr;

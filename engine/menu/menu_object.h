@@ -215,6 +215,11 @@ public:
     // its draw type, default quad size 1. Null without a set-up model, for a node the model
     // lacks, or when the object or the primitive cannot be made.
     CRefModelMenuPrimitive* CreatePrimitiveForNode(uint16_t node, const char* objectName);
+    // The same, anchored to the joint's node (the material node's when the joint hash is 0).
+    // Null when a non-zero hash names a node the model lacks. No primitive style table is read:
+    // the style hash leaves the defaults.
+    CRefModelMenuPrimitive* CreatePrimitive(uint32_t materialNodeHash, uint32_t jointHash, uint32_t styleHash,
+                                            const char* objectName);
 
     uint32_t m_nameHash = 0;  // the layer-name hash (the list key); 0: the object is free
     uint8_t m_setupPending = 0;  // set when the layer is asked for; cleared once set up

@@ -71,6 +71,8 @@ public:
 
     uint32_t GetQuadCount() const { return m_quadCount; }
     const QUAD& GetQuad(uint32_t i) const { return m_quads[i < kQuadCapacity ? i : 0]; }
+    // The held quad `i` to change in place; null at or past the count.
+    QUAD* EditQuad(uint32_t i) { return i < m_quadCount ? &m_quads[i] : nullptr; }
 
     float m_width = 1.0f;  // the default quad size
     float m_height = 1.0f;

@@ -11,6 +11,7 @@
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/render/res_texture.h"
+#include "game/data/battle_global_param.h"
 #include "game/data/item_config.h"
 #include "game/data/loaded_table.h"
 #include "game/data/menu_tables.h"
@@ -243,6 +244,35 @@ bool SetEnemyTypeIcon(varo::CMenuLayerObject& layer, uint32_t flags, uint32_t no
         swap->SetIcon(request);
     }
     return icon != 0;
+}
+
+uint32_t MakeFaceTextureHash(const char* modelName, uint32_t number, uint32_t size) {
+    static constexpr char kSizeLetters[3] = {'s', 'm', 'l'};
+    if (modelName == nullptr || modelName[0] == '\0' || size > 2) return 0;
+    char name[96];
+    std::snprintf(name, sizeof name, "%s_%c%03u", modelName, kSizeLetters[size], number);
+    return varo::CalcNameHash(name);
+}
+
+uint32_t GetLevelDiffClass(int32_t levelA, int32_t levelB) {
+    const CBattleGlobalParam& tuning = GetBattleGlobalParam();
+    const int32_t d = levelA - levelB;
+    if (d >= tuning.enemyStatusLvDifference_Higher) return 0;
+    if (d >= tuning.enemyStatusLvDifference_High) return 1;
+    if (d <= tuning.enemyStatusLvDifference_Low) return 4;
+    if (d <= tuning.enemyStatusLvDifference_Lower) return 3;
+    return 2;
+}
+
+uint32_t GetFunyaIconName(uint32_t kind) {
+    static constexpr uint32_t kFunyaIcons[6] = {"fnya01"_h, "fnya02"_h, "fnya03"_h,
+                                                "fnya04"_h, "fnya05"_h, "fnya06"_h};
+    return kind < 6 ? kFunyaIcons[kind] : 0;
+}
+
+uint32_t GetBrandIconName(uint32_t kind) {
+    static constexpr uint32_t kBrandIcons[4] = {"brand01"_h, "brand02"_h, "brand03"_h, "brand04"_h};
+    return kind >= 1 && kind <= 8 ? kBrandIcons[(kind - 1) % 4] : 0;
 }
 
 CMenuIconSwapComponent* FindMenuIconSwap(varo::CObject* object) {

@@ -99,5 +99,15 @@ CMenuIconSwapComponent* GetOrAddIconSwapComponent(varo::CMenuLayerObject& layer)
 // texture slot "btl_emy_type" of the node, from the "common" resource group; no flag clears the
 // slot. Whether an icon was chosen.
 bool SetEnemyTypeIcon(varo::CMenuLayerObject& layer, uint32_t flags, uint32_t nodeHash);
+// The hash of a face texture name: the model name, the size letter ("s", "m", "l" for sizes 0
+// to 2) and the number in three places ("ch001_m010"). 0 without a name or for another size.
+uint32_t MakeFaceTextureHash(const char* modelName, uint32_t number, uint32_t size);
+// The level-difference class of an enemy (a - b against the battle tuning): 0 far higher,
+// 1 higher, 4 lower, 3 far lower (only when its threshold lies above the lower one), else 2.
+uint32_t GetLevelDiffClass(int32_t levelA, int32_t levelB);
+// The icon name hash of a funya kind ("fnya01" to "fnya06" for 0 to 5) and of a brand kind
+// ("brand01" to "brand04" for 1 to 4, and again for 5 to 8); 0 for any other kind.
+uint32_t GetFunyaIconName(uint32_t kind);
+uint32_t GetBrandIconName(uint32_t kind);
 
 }  // namespace vesk

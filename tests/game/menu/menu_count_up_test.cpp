@@ -249,6 +249,26 @@ TEST_F(MenuCountUpTest, EnemyTypeIconsTakeTheFirstFlagsIconOnALayersIconSwap) {
     EXPECT_EQ(swap->GetSlot(0).c, 0u);
 }
 
+TEST(MenuIconNames, FaceNamesLevelClassesAndKindTables) {
+    EXPECT_EQ(MakeFaceTextureHash("ch001", 10, 1), "ch001_m010"_h);
+    EXPECT_EQ(MakeFaceTextureHash("ch001", 10, 2), "ch001_l010"_h);
+    EXPECT_EQ(MakeFaceTextureHash("ch001", 10, 3), 0u);
+    EXPECT_EQ(MakeFaceTextureHash("", 10, 0), 0u);
+    // The default tuning: 10, 4, -4, -10; the lower class is tested first, so far lower never shows.
+    const struct {
+        int32_t a, b;
+        uint32_t level;
+    } levels[] = {{14, 4, 0}, {8, 4, 1}, {7, 4, 2}, {0, 4, 4}, {0, 12, 4}, {4, 4, 2}};
+    for (const auto& c : levels) EXPECT_EQ(GetLevelDiffClass(c.a, c.b), c.level) << c.a - c.b;
+    EXPECT_EQ(GetFunyaIconName(0), "fnya01"_h);
+    EXPECT_EQ(GetFunyaIconName(5), "fnya06"_h);
+    EXPECT_EQ(GetFunyaIconName(6), 0u);
+    EXPECT_EQ(GetBrandIconName(0), 0u);
+    EXPECT_EQ(GetBrandIconName(2), "brand02"_h);
+    EXPECT_EQ(GetBrandIconName(8), "brand04"_h);
+    EXPECT_EQ(GetBrandIconName(9), 0u);
+}
+
 TEST_F(MenuCountUpTest, TheLayerScriptsStartQueryAndStopCounts) {
     CMenuCountUpCtrl* count = MakeDigitCount({StoredValue{"m_iconMeshNameCrc1", varo::ParamValue::UInt("n1"_h)},
                                               StoredValue{"m_texNameCrc1", varo::ParamValue::UInt("t1"_h)}});

@@ -1,0 +1,168 @@
+// Number displays on menu layers: each listed display reserves hidden digit quads on the layer's
+// one number primitive; a value gets one textured quad per digit, most significant first from the
+// start x, aligned left, centred or right; a value too long for its display changes nothing.
+#include "game/menu/menu_create_primitive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/file/res_list.h"
+#include "engine/foundation/allocator.h"
+#include "engine/menu/menu_object.h"
+#include "engine/menu/menu_ref_model_primitive.h"
+#include "engine/render/res_texture.h"
+#include "tests/engine/object/custom_param_fixture.h"
+#include "tools/texpack/texture_pack_writer.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+using varo::ParamValue;
+using varo::test::StoredValue;
+
+class NumberScreens final : public varo::IMenuController {
+public:
+    varo::CMenuObject* GetMenuObject(uint32_t menuId) override { return menuId == screen.m_menuId ? &screen : nullptr; }
+    varo::CMenuObject screen;
+};
+
+class MenuCreatePrimitiveTest : public varo::test::CustomParamTest {
+protected:
+    void SetUp() override {
+        CustomParamTest::SetUp();
+        m_previousController = varo::GetCurrentMenuController();
+        varo::SetCurrentMenuController(&m_screens);
+        m_screens.screen.Reset("number_menu"_h);
+        m_screens.screen.m_layerHeapId = kArea;
+        m_layer = m_screens.screen.AddLayerObject("number_layer"_h);
+        ASSERT_NE(m_layer, nullptr);
+        m_layer->m_setupPending = 0;
+        m_layer->m_heapId = kArea;
+        m_model = MakeModel("number_model");
+        ASSERT_NE(m_model, nullptr);
+        m_layer->m_model = m_model;
+
+        // The "inv_no" digits, out of order in the pack, and no digit 7.
+        varo::test::TexPackWriter writer;
+        for (const char* name : {"inv_no05", "inv_no00", "inv_no01", "inv_no02", "inv_no03", "inv_no04", "inv_no06",
+                                 "inv_no08", "inv_no09"})
+            writer.AddImage(name, 4, 4);
+        const std::vector<uint8_t> bytes = writer.Build();
+        ASSERT_TRUE(varo::TResListRegistry<varo::CResTexture>::CreateResourceList(kArea, 4));
+        varo::TResListRegistry<varo::CResTexture>::RegisterGlobalList();
+        m_pack = varo::TResListRegistry<varo::CResTexture>::GetGlobalList().AddWithKey("digits.q7tx"_h);
+        ASSERT_NE(m_pack, nullptr);
+        m_pack->SetNameHash("digits.q7tx"_h);
+        void* data = varo::AllocateFromAllocator(bytes.size(), kArea, {16, 0});
+        std::memcpy(data, bytes.data(), bytes.size());
+        ASSERT_TRUE(m_pack->Setup(kArea, data, static_cast<uint32_t>(bytes.size())));
+    }
+    void TearDown() override {
+        m_layer->m_model = nullptr;  // the fixture's object tree owns the model
+        varo::TResListRegistry<varo::CResTexture>::ReleaseList();
+        varo::TResListRegistry<varo::CResTexture>::UnregisterGlobalList();
+        varo::SetCurrentMenuController(m_previousController);
+        CustomParamTest::TearDown();
+    }
+    // One display entry: {max digits, style, joint, material node, font, alignment, x, y, spacing}.
+    static StoredValue Display(const char* name, std::vector<ParamValue>& store, int32_t digits, uint8_t alignment,
+                               float x, float y, float spacing) {
+        store = {ParamValue::Int(digits),    ParamValue::UInt(0),     ParamValue::UInt("arm"_h),
+                 ParamValue::UInt("root"_h), ParamValue::Int(0),      ParamValue::Int(alignment),
+                 ParamValue::Float(x),       ParamValue::Float(y),    ParamValue::Float(spacing)};
+        return StoredValue{name, ParamValue::Values(store.data(), static_cast<uint32_t>(store.size()))};
+    }
+    CMenuCreatePrimitiveComponent* MakeDisplays(const std::vector<StoredValue>& values) {
+        auto* numbers = CreateWith<CMenuCreatePrimitiveComponent>(m_model, "CMenuCreatePrimitiveComponent"_h, values);
+        if (numbers == nullptr) return nullptr;
+        uint32_t args[3] = {m_screens.screen.m_menuId, "number_layer"_h, 0};
+        EXPECT_TRUE(numbers->OnMessage("CMenuLayerObjectSetupDone"_h, args, 3, nullptr));
+        return numbers;
+    }
+    // The shown quads of a display, left to right as reserved: {x, texture name}.
+    std::vector<std::pair<float, std::string>> Shown(const CMenuCreatePrimitiveComponent& numbers, uint32_t index) {
+        std::vector<std::pair<float, std::string>> shown;
+        const varo::CRefModelMenuPrimitive* primitive = numbers.FindNumberPrimitive();
+        const NUMBER_DISPLAY* display = numbers.GetDisplay(index);
+        if (primitive == nullptr || display == nullptr || display->quadIds == nullptr) return shown;
+        for (uint32_t i = 0; i < numbers.GetConfig(index)->maxDigits && display->quadIds[i] != 0; ++i) {
+            const auto& quad = primitive->GetQuad(display->quadIds[i] - 1);
+            if (quad.enabled == 0) continue;
+            std::string name = "?";
+            for (uint32_t t = 0; t < m_pack->GetTextureCount(); ++t)
+                if (m_pack->GetTexture(t) == quad.texture) name = m_pack->GetName(t);
+            shown.emplace_back(quad.x, name);
+        }
+        return shown;
+    }
+
+    NumberScreens m_screens;
+    varo::IMenuController* m_previousController = nullptr;
+    varo::CMenuLayerObject* m_layer = nullptr;
+    varo::CModelObject* m_model = nullptr;
+    varo::CResTexture* m_pack = nullptr;
+};
+
+using Row = std::vector<std::pair<float, std::string>>;
+
+TEST_F(MenuCreatePrimitiveTest, DigitsAreDrawnFromTheStartAndAlignedAndATooLongValueChangesNothing) {
+    std::vector<ParamValue> left, centre, right;
+    CMenuCreatePrimitiveComponent* numbers = MakeDisplays(
+        {Display("left", left, 4, 0, 100, 5, 2), Display("centre", centre, 3, 1, 0, 0, 2),
+         Display("right", right, 2, 2, 50, 0, 0)});
+    ASSERT_NE(numbers, nullptr);
+    ASSERT_EQ(numbers->GetDisplayCount(), 3u);
+    varo::CRefModelMenuPrimitive* primitive = numbers->FindNumberPrimitive();
+    ASSERT_NE(primitive, nullptr);
+    // Every display clears the one primitive before reserving: only the last one's quads remain.
+    EXPECT_EQ(primitive->GetQuadCount(), 2u);
+    EXPECT_EQ(numbers->GetDisplay(0)->primitiveHash, numbers->GetDisplay(2)->primitiveHash);
+    EXPECT_EQ(numbers->GetConfig(1)->digitTextures[3], "inv_no03"_h);
+    EXPECT_EQ(numbers->GetConfig(1)->parTexture, "inv_no_par"_h);
+    primitive->m_width = 10.0f;
+
+    numbers->SetNumber(2, 0);
+    EXPECT_EQ(Shown(*numbers, 2), (Row{{-10.0f, "inv_no00"}}));  // right: moved left by its end, 60
+    numbers->SetNumber(2, 97);  // no digit 7 in the pack: its first texture
+    EXPECT_EQ(Shown(*numbers, 2), (Row{{-20.0f, "inv_no09"}, {-10.0f, "inv_no05"}}));
+    numbers->SetNumber(2, 12345);  // too long: the old digits stay
+    EXPECT_EQ(Shown(*numbers, 2), (Row{{-20.0f, "inv_no09"}, {-10.0f, "inv_no05"}}));
+    numbers->SetNumber(2, 3);  // the second digit is hidden again
+    EXPECT_EQ(Shown(*numbers, 2), (Row{{-10.0f, "inv_no03"}}));
+    numbers->SetNumber(9, 3);  // no such display
+    EXPECT_EQ(Shown(*numbers, 2), (Row{{-10.0f, "inv_no03"}}));
+    numbers->HideNumber();  // display 0's ids now name the last display's quads
+    EXPECT_TRUE(Shown(*numbers, 2).empty());
+}
+
+TEST_F(MenuCreatePrimitiveTest, ACentredRowIsShiftedByHalfItsEndAndHideClearsIt) {
+    std::vector<ParamValue> centre;
+    CMenuCreatePrimitiveComponent* numbers = MakeDisplays({Display("centre", centre, 4, 1, 0, 7, 2)});
+    ASSERT_NE(numbers, nullptr);
+    varo::CRefModelMenuPrimitive* primitive = numbers->FindNumberPrimitive();
+    ASSERT_NE(primitive, nullptr);
+    primitive->m_width = 10.0f;
+    numbers->SetNumber(0, 12);
+    EXPECT_EQ(Shown(*numbers, 0), (Row{{-11.0f, "inv_no01"}, {1.0f, "inv_no02"}}));
+    EXPECT_FLOAT_EQ(primitive->GetQuad(0).y, 7.0f);
+    numbers->SetNumber(0, 1098);
+    EXPECT_EQ(Shown(*numbers, 0),
+              (Row{{-23.0f, "inv_no01"}, {-11.0f, "inv_no00"}, {1.0f, "inv_no09"}, {13.0f, "inv_no08"}}));
+    numbers->HideNumber();
+    EXPECT_TRUE(Shown(*numbers, 0).empty());
+
+    // A later set-up does not rebuild; a layer without the joint gets no primitive and draws nothing.
+    uint32_t args[3] = {m_screens.screen.m_menuId, "number_layer"_h, 0};
+    EXPECT_TRUE(numbers->OnMessage("CMenuLayerObjectSetupDone"_h, args, 3, nullptr));
+    EXPECT_EQ(primitive->GetQuadCount(), 4u);
+    uint32_t noLayer[3] = {m_screens.screen.m_menuId, 0, 0};
+    EXPECT_FALSE(numbers->OnMessage("CMenuLayerObjectSetupDone"_h, noLayer, 3, nullptr));
+    EXPECT_EQ(m_layer->CreatePrimitive("root"_h, "no_such_joint"_h, 0, "x"), nullptr);
+}
+
+}  // namespace
+}  // namespace vesk
