@@ -12,6 +12,7 @@
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "game/effect/effect_controllers.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -55,8 +56,19 @@ VARO_PROPERTY_TABLE(CLocusEffectComponent, varo::CComponent::PropertyTable()){
 } VARO_PROPERTY_TABLE_END;
 // clang-format on
 
+namespace locus_effect_detail {
+// The frame's records start over where the curve building begins: phase 0x8 follows the previous
+// frame's present, and no draw callback runs before this frame's records are all pushed. The type
+// runs with no trails too, so records of trails that have gone never outlive their frame.
+bool LocusPhasePreUpdate(varo::CComponentType*, uint32_t phase) {
+    if (phase == varo::kPhase08) LocusRenderer::Get().Reset();
+    return true;
+}
+}  // namespace locus_effect_detail
+
 varo::CComponentType* CLocusEffectComponent::StaticComponentType() {
-    static varo::CComponentType s_type("CLocusEffectComponent", varo::kPhase04 | varo::kPhase08);
+    static varo::CComponentType s_type("CLocusEffectComponent", varo::kPhase04 | varo::kPhase08, true,
+                                       &locus_effect_detail::LocusPhasePreUpdate);
     return &s_type;
 }
 
@@ -103,6 +115,8 @@ bool CLocusEffectComponent::Init(uint8_t areaId, uint32_t pointCount, uint16_t s
     m_locusInfo = info;
     m_timing = timing;
     m_layer = 40;
+    m_textureIndex1 = GetGameLocusEffectController().FindTexture(info.textureHash1);
+    m_textureIndex2 = GetGameLocusEffectController().FindTexture(info.textureHash2);
     m_alpha = 1.0f;
     m_sampleCount = 0;
     m_accumulatedLength = 0.0f;

@@ -69,6 +69,7 @@ struct LocusDrawNode {
 class CLocusEffectComponent
     : public varo::TAddPropertyCreator<CLocusEffectComponent, varo::TComponent<CLocusEffectComponent>> {
 public:
+    static constexpr const char* kClassName = "CLocusEffectComponent";
     // Smallest move, squared distance squared, for a new sample (about 0.387 units).
     static constexpr float kSampleStep = 0.0225f;
 
@@ -156,7 +157,8 @@ private:
 };
 
 // This frame's locus draw records. Records are pushed by the curve building on the main thread
-// and read by the draw; Reset runs at frame start, after the previous present.
+// and read by the draw; the trails' component type resets them as its phase 0x8 begins, after the
+// previous present.
 class LocusRenderer {
 public:
     static constexpr uint32_t kMaxRecords = 64;
