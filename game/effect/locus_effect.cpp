@@ -295,10 +295,12 @@ void CLocusEffectComponent::UpdatePhase08() {
         const varo::TVector3 oldB = LocusPoint(m_ringB[m_pointCount - 1]);
         const varo::TVector3 newA = LocusPoint(m_ringA[m_pointCount - 2]);
         const varo::TVector3 newB = LocusPoint(m_ringB[m_pointCount - 2]);
+        // Back from the newest sample by the shown share of the step; stored oldest first like
+        // the longer curves.
         for (uint32_t i = 0; i < m_subdivisions; ++i) {
             const float t = static_cast<float>(i) / m_subdivisions * span;
-            m_curveA[i] = LocusPoint4(LocusLerp(newA, oldA, t));
-            m_curveB[i] = LocusPoint4(LocusLerp(newB, oldB, t));
+            m_curveA[m_subdivisions - 1 - i] = LocusPoint4(LocusLerp(newA, oldA, t));
+            m_curveB[m_subdivisions - 1 - i] = LocusPoint4(LocusLerp(newB, oldB, t));
         }
         m_curveCount = m_subdivisions;
     } else {

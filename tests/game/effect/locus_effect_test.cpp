@@ -150,6 +150,15 @@ TEST_F(LocusTrailTest, TheCurvesRunThroughTheSamplesAndARecordIsPushedEachFrame)
     EXPECT_EQ(last.layer, 40u);
     EXPECT_FALSE(renderer.HasLayerFrom(40));
     EXPECT_TRUE(renderer.HasLayerFrom(39));
+
+    // Two samples: the step itself, back from the newest by i / subdivisions, oldest first.
+    Fresh("locus_two");
+    ASSERT_TRUE(Start(16, info));
+    Frame(0.0f);
+    Frame(0.5f);
+    ASSERT_EQ(locus->GetCurvePointCount(), 4u);
+    EXPECT_NEAR(locus->GetCurveA()[3].x, 0.5f, 1e-5f);
+    EXPECT_NEAR(locus->GetCurveA()[0].x, 0.125f, 1e-5f);
 }
 
 TEST_F(LocusTrailTest, AnUnfedTrailFadesOverItsVanishTimeOrGoesAtOnceWithoutOne) {
