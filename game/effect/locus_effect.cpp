@@ -268,14 +268,23 @@ uint32_t CLocusEffectComponent::BuildEdge(varo::TVector4* curve, const varo::TVe
         return count;
     }
     varo::TVector3* tangents = points + m_pointCount;
-    const uint32_t tangentCount = samples;
-    varo::CalcCurveTangents(tangents, points, static_cast<int32_t>(tangentCount));
-    auto* out = reinterpret_cast<varo::TVector3*>(curve);
-    const int32_t written = varo::ResampleHermite(out, static_cast<int32_t>(count - 1), points,
-                                                  static_cast<int32_t>(tangentCount), tangents, m_segmentLengths, total);
-    for (int32_t j = std::max(written, 0); j < static_cast<int32_t>(count); ++j)
-        out[j] = points[tangentCount - 1];
-    for (uint32_t j = 0; j < count; ++j) curve[j].w = 1.0f;
+    varo::CalcCurveTangents(tangents, points, static_cast<int32_t>(samples));
+    // Even steps along the arc; the positions only grow, so the segment walk never restarts.
+    const uint32_t steps = count - 1;
+    uint32_t segment = 0;
+    float begin = 0.0f;
+    const float stepLength = total / static_cast<float>(steps);
+    for (uint32_t j = 0; j < steps; ++j) {
+        const float at = static_cast<float>(j) * stepLength;
+        while (segment + 2 < samples && at > begin + m_segmentLengths[segment]) begin += m_segmentLengths[segment++];
+        const float length = m_segmentLengths[segment];
+        const float u = length > 0.0f ? (at - begin) / length : 0.0f;
+        const varo::TVector3 point =
+            varo::CalcHermite(points[segment], points[segment + 1], varo::ScaleVec3(tangents[segment], length),
+                              varo::ScaleVec3(tangents[segment + 1], length), u);
+        curve[j] = locus_effect_detail::LocusPoint4(point);
+    }
+    curve[steps] = locus_effect_detail::LocusPoint4(points[samples - 1]);
     return count;
 }
 
