@@ -1,14 +1,17 @@
 // A sword trail over the program's frames, on a field resting in free movement: the game's locus
 // controller makes the trail between two moving objects, the frames sample it and hand its record
-// to the locus renderer, and once it is no longer fed it removes its object.
+// to the locus renderer, and once it is no longer fed it removes its object. And the start-up
+// makes the ground decals' footprint list.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
+#include "engine/runtime/system_config.h"
 #include "game/effect/effect_controllers.h"
 #include "game/effect/locus_effect.h"
+#include "game/effect/projection_effect_state.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -57,6 +60,14 @@ TEST_F(LocusFrames, ATrailFedByTheFramesIsSampledDrawnAndGoesWhenNoLongerFed) {
     EXPECT_EQ(renderer.GetCount(), 0u);
     CObject::Delete(tip);
     CObject::Delete(base);
+}
+
+TEST_F(LocusFrames, TheStartUpMakesTheFootprintList) {
+    vesk::ProjectionEffectState& state = vesk::ProjectionEffectState::Get();
+    EXPECT_EQ(state.GetCapacity(), GetSystemConfigCount("PROJ_EFFECT_NUM"_h, 256));
+    ASSERT_TRUE(state.AddEntry({}));
+    EXPECT_EQ(state.GetCount(), 1u);
+    state.ClearFootprints();
 }
 
 }  // namespace
