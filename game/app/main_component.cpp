@@ -71,6 +71,7 @@
 #include "game/command/seq_command_services.h"
 #include "game/data/event_condition.h"
 #include "game/effect/effect_draw_setup.h"
+#include "game/effect/projection_effect_state.h"
 #include "game/map/map_controller.h"
 #include "game/memory/memory_setup.h"
 #include "game/model/model_controller.h"
@@ -513,6 +514,8 @@ bool SceneManagerWork(uint32_t phase, float stepTime) {
 
 bool SceneManagerStep() {
     const bool started = StartSceneManager();
+    // The ground decals' footprint list; without it footprints are simply not kept.
+    ProjectionEffectState::Get().Init(varo::GetSystemConfigCount("PROJ_EFFECT_NUM"_h, 256));
     varo::SetManagerWork(varo::ManagerType::kSceneManager, &SceneManagerWork);
     varo::GetManagerComponentType(varo::ManagerType::kSceneManager, 0x1CF);
     return started;
@@ -525,6 +528,7 @@ bool MainComponentSetUpStep() {
 
 void ScenesTerm() {
     SetSaveSceneHost(nullptr);
+    ProjectionEffectState::Get().Release();
     ReleaseSceneManager();
     EndMainSceneData();  // a main scene that never started began nothing
     // The maps and models the world's controllers made hang in the object tree, which the next

@@ -208,8 +208,32 @@ void CLocusEffectController::ReleaseLocusTexture() {
     m_pLocusTexture = nullptr;
 }
 
-bool CLocusEffectController::DrawHook(const varo::DRAW_HOOK_ARGS&) {
-    return false;
+bool CLocusEffectController::DrawHook(const varo::DRAW_HOOK_ARGS& args) {
+    return LocusRenderer::Get().HasLayerFrom(args.priority);
+}
+
+varo::CObject* CLocusEffectController::CreateLocus(const LOCUS_REQUEST& request) {
+    varo::CObject* object = varo::CreatePooledObject(m_setting.objectArea, request.name, nullptr, 0);
+    if (object == nullptr) return nullptr;
+    object->SetTag(kLocusTag);
+    CLocusEffectComponent* locus = FindOrAddComponent<CLocusEffectComponent>(object, true);
+    if (locus == nullptr) {
+        object->RequestDelete();
+        return nullptr;
+    }
+    locus->Init(m_setting.objectArea, request.pointCount, request.subdivisions, request.objectA, request.boneA,
+                request.objectB, request.boneB, request.info, request.timing);
+    return object;
+}
+
+uint32_t CLocusEffectController::FindLocusObject(uint32_t nameHash) {
+    varo::CObject* object = varo::FindObjectByNameHash(nameHash);
+    return object != nullptr ? object->GetSearchHandle() : 0;
+}
+
+uint16_t CLocusEffectController::FindTexture(uint32_t nameHash) const {
+    if (m_pLocusTexture == nullptr) return 0;
+    return static_cast<uint16_t>(m_pLocusTexture->FindTextureIndex(nameHash));
 }
 
 void InstallEffectControllers() {

@@ -9,6 +9,7 @@
 #include "engine/effect/effect_controller.h"
 #include "engine/effect/line_eff_root.h"
 #include "engine/render/model_draw_list_types.h"
+#include "game/effect/locus_effect.h"
 
 namespace varo {
 class CResTexture;
@@ -58,8 +59,32 @@ public:
     bool GetFlag() override { return true; }
 };
 
+// What the character effect code asks for when a trail starts.
+struct LOCUS_REQUEST {
+    const char* name = nullptr;
+    uint32_t pointCount = 0;
+    uint16_t subdivisions = 0;
+    uint32_t objectA = 0;  // object handle and bone name hash of edge A
+    uint32_t boneA = 0;
+    uint32_t objectB = 0;
+    uint32_t boneB = 0;
+    LOCUS_INFO info;
+    LOCUS_TIMING timing;
+};
+
 class CLocusEffectController final : public varo::ILocusEffectController {
 public:
+    static constexpr uint32_t kLocusTag = 5;
+
+    // A locus object under the top root (object memory area) tagged 5, its trail component set up
+    // from the request; null when no object could be made. A trail the component refuses (fewer
+    // than two points, no memory) still comes back: it removes itself at its first update.
+    varo::CObject* CreateLocus(const LOCUS_REQUEST& request);
+    // The handle of the object with that name hash, or 0.
+    uint32_t FindLocusObject(uint32_t nameHash) override;
+    // Index of a texture name in the locus texture pack; 0 without a pack.
+    uint16_t FindTexture(uint32_t nameHash) const;
+
     bool Init(const varo::LOCUS_EFFECT_CONTROLLER_SETTING& setting) override {
         m_setting = setting;
         return true;
@@ -73,8 +98,8 @@ public:
     // Drops the reference (safe without one, and twice).
     void ReleaseLocusTexture();
     varo::CResTexture* GetLocusTexture() const { return m_pLocusTexture; }
-    // The model draw-list hook of the locus trails: the trails of the hook's priority. No trail is
-    // queued by this controller yet, so it never has work above the priority (false).
+    // The model draw-list hook of the locus trails: whether a trail of this frame lies on a layer
+    // above the hook's priority.
     static bool DrawHook(const varo::DRAW_HOOK_ARGS& args);
 
 private:

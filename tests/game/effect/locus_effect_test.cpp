@@ -6,10 +6,16 @@
 
 #include <cstring>
 
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
+#include "engine/object/search_list.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/test_allocator.h"
 
 namespace vesk {
 namespace {
@@ -30,21 +36,19 @@ TEST_F(LocusEffectTest, TheRecordIsSetWholeAndItsColoursByTheirThreeFloats) {
         varo::CreateRegisteredObject(object, kArea, "CLocusEffectComponent"_h));
     ASSERT_NE(locus, nullptr);
     EXPECT_EQ(locus->m_locusInfo.colorDark.y, 1.0f);
-    EXPECT_EQ(locus->m_locusInfo.factor, 1.0f);
-    EXPECT_EQ(locus->m_locusInfo.fixedLength, 0u);
-    EXPECT_EQ(locus->m_index, -1);
-    EXPECT_EQ(locus->m_visible, 1u);
+    EXPECT_EQ(locus->m_locusInfo.extra2, 1.0f);
+    EXPECT_EQ(locus->m_locusInfo.keepLength, 0u);
 
     LOCUS_INFO source;
     source.max_len = 3.0f;
-    source.factor = 2.0f;
-    source.fixedLength = 1;
+    source.extra2 = 2.0f;
+    source.keepLength = 1;
     const varo::PropertyDesc* whole = CLocusEffectComponent::PropertyTable()->Find("m_locusInfo"_h);
     ASSERT_NE(whole, nullptr);
     ASSERT_TRUE(whole->m_copyIn(whole, locus, &source, sizeof source, 0));
     EXPECT_EQ(locus->m_locusInfo.max_len, 3.0f);
-    EXPECT_EQ(locus->m_locusInfo.factor, 2.0f);  // unreflected members come along
-    EXPECT_EQ(locus->m_locusInfo.fixedLength, 1u);
+    EXPECT_EQ(locus->m_locusInfo.extra2, 2.0f);  // unreflected members come along
+    EXPECT_EQ(locus->m_locusInfo.keepLength, 1u);
 
     LOCUS_INFO& info = locus->m_locusInfo;
     info.colorMiddle.pad = 7.0f;
@@ -71,6 +75,208 @@ TEST_F(LocusEffectTest, AMonitorWithoutRegistrationsOwnsNoList) {
     EXPECT_FALSE(monitor->GetList().IsCreated());
     const REGIST_INFO cleared;
     EXPECT_EQ(cleared.id, -1);
+}
+
+// A trail between two plain objects (their own transforms stand for the bones), stepped by hand.
+class LocusTrailTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        LocusRenderer::Get().Reset();
+        tip = MakeObject("locus_tip");
+        base = MakeObject("locus_base");
+        Fresh("locus_holder");
+    }
+    // A new locus object for the next trail.
+    void Fresh(const char* name) {
+        holder = MakeObject(name);
+        locus = dynamic_cast<CLocusEffectComponent*>(
+            varo::CreateRegisteredObject(holder, 7, "CLocusEffectComponent"_h));
+        ASSERT_NE(locus, nullptr);
+    }
+    void TearDown() override {
+        LocusRenderer::Get().Reset();
+        ObjectPhysicsFixture::TearDown();
+    }
+    bool Start(uint32_t points, const LOCUS_INFO& info = {}) {
+        return locus->Init(7, points, 4, tip->GetSearchHandle(), 0, base->GetSearchHandle(), 0, info, {});
+    }
+    // One frame: the tip at x, fed or not.
+    void Frame(float x, bool fed = true) {
+        tip->SetLocalPos(varo::TVector3(x, 0.0f, 0.0f));
+        base->SetLocalPos(varo::TVector3(x, 1.0f, 0.0f));
+        if (fed) locus->Resume({});
+        locus->SetTimes(1.0f / 60.0f, 1.0f);
+        locus->UpdatePhase04();
+        locus->UpdatePhase08();
+    }
+    bool Deleted() const { return holder->HasFlag(varo::kObjectPendingDelete); }
+    varo::CObject* holder = nullptr;
+    varo::CObject* tip = nullptr;
+    varo::CObject* base = nullptr;
+    CLocusEffectComponent* locus = nullptr;
+};
+
+TEST_F(LocusTrailTest, SamplesAreTakenOnlyAfterAFarEnoughMoveFromTheLastStoredOne) {
+    struct Case {
+        float step;
+        uint32_t samplesAfterSixFrames;
+    };
+    // The first frame stores the start; 0.3 units a frame reach the threshold every second frame.
+    for (const Case c : {Case{0.0f, 1}, Case{0.3f, 3}, Case{0.4f, 6}}) {
+        SCOPED_TRACE(c.step);
+        ASSERT_TRUE(Start(16));
+        for (int frame = 0; frame < 6; ++frame) Frame(c.step * frame);
+        EXPECT_EQ(locus->GetSampleCount(), c.samplesAfterSixFrames);
+    }
+}
+
+TEST_F(LocusTrailTest, TheCurvesRunThroughTheSamplesAndARecordIsPushedEachFrame) {
+    LOCUS_INFO info;
+    info.max_len = 100.0f;
+    ASSERT_TRUE(Start(16, info));
+    for (int frame = 0; frame < 4; ++frame) Frame(0.5f * frame);
+    ASSERT_EQ(locus->GetSampleCount(), 4u);
+    ASSERT_EQ(locus->GetCurvePointCount(), 3u * 4u + 1u);
+    const varo::TVector4* a = locus->GetCurveA();
+    EXPECT_NEAR(a[0].x, 0.0f, 1e-4f);  // oldest first
+    EXPECT_NEAR(a[12].x, 1.5f, 1e-4f);
+    EXPECT_NEAR(a[6].x, 0.75f, 0.05f);
+    EXPECT_NEAR(locus->GetCurveB()[6].y, 1.0f, 1e-4f);
+    const LocusRenderer& renderer = LocusRenderer::Get();
+    ASSERT_GE(renderer.GetCount(), 1u);
+    const LocusDrawNode& last = renderer.GetRecord(renderer.GetCount() - 1);
+    EXPECT_EQ(last.pointCount, 13u);
+    EXPECT_EQ(last.layer, 40u);
+    EXPECT_FALSE(renderer.HasLayerFrom(40));
+    EXPECT_TRUE(renderer.HasLayerFrom(39));
+
+    // Two samples: the step itself, back from the newest by i / subdivisions, oldest first.
+    Fresh("locus_two");
+    ASSERT_TRUE(Start(16, info));
+    Frame(0.0f);
+    Frame(0.5f);
+    ASSERT_EQ(locus->GetCurvePointCount(), 4u);
+    EXPECT_NEAR(locus->GetCurveA()[3].x, 0.5f, 1e-5f);
+    EXPECT_NEAR(locus->GetCurveA()[0].x, 0.125f, 1e-5f);
+}
+
+TEST_F(LocusTrailTest, AnUnfedTrailFadesOverItsVanishTimeOrGoesAtOnceWithoutOne) {
+    LOCUS_INFO info;
+    info.max_len = 5.0f;
+    info.vanishTime = 0.5f;
+    ASSERT_TRUE(Start(16, info));
+    Frame(0.0f);
+    Frame(0.5f, false);
+    EXPECT_FALSE(Deleted());
+    EXPECT_NEAR(locus->GetAlpha(), 1.0f - (1.0f / 60.0f) / 0.5f, 1e-5f);
+    for (int frame = 0; frame < 40 && !Deleted(); ++frame) Frame(0.5f, false);
+    EXPECT_TRUE(Deleted());
+
+    Fresh("locus_holder_2");
+    ASSERT_TRUE(Start(16));  // vanish time 0
+    Frame(0.0f);
+    EXPECT_FALSE(Deleted());
+    Frame(0.0f, false);
+    EXPECT_TRUE(Deleted());
+}
+
+TEST_F(LocusTrailTest, TwoPointsNeverDrawAndFewerAreRefused) {
+    EXPECT_FALSE(Start(1));
+    EXPECT_FALSE(Start(0));
+    Frame(0.0f);
+    EXPECT_EQ(locus->GetSampleCount(), 0u);  // a refused trail does not sample, and goes
+    EXPECT_TRUE(Deleted());
+    Fresh("locus_pair");
+    ASSERT_TRUE(Start(2));
+    Frame(0.0f);
+    Frame(1.0f);
+    EXPECT_EQ(locus->GetSampleCount(), 2u);
+    EXPECT_TRUE(Deleted());
+    EXPECT_EQ(LocusRenderer::Get().GetCount(), 0u);
+}
+
+class LocusMonitorTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        // The fixture's areas stay; the monitor's list area is added to them.
+        varo::IAllocator* areas[varo::kAreaCount] = {};
+        for (uint32_t id = 0; id < varo::kAreaCount; ++id) areas[id] = varo::GetAllocator(static_cast<uint8_t>(id));
+        areas[CLocusMonitorComponent::kListArea] = &listMemory;
+        varo::InstallAllocatorTable(areas);
+        chara = MakeObject("monitor_chara");
+        ASSERT_NE(chara, nullptr);
+        monitor = dynamic_cast<CLocusMonitorComponent*>(
+            varo::CreateRegisteredObject(chara, 7, "CLocusMonitorComponent"_h));
+        ASSERT_NE(monitor, nullptr);
+    }
+    uint32_t Effect(const char* name) { return MakeObject(name)->GetSearchHandle(); }
+    static void End(uint32_t handle) {
+        varo::FindObjectBySearchHandle(handle)->RequestDelete();
+        varo::FlushPendingDeletes();
+    }
+    varo::test::TestAllocator listMemory{"LOCUS_MONITOR"};
+    varo::CObject* chara = nullptr;
+    CLocusMonitorComponent* monitor = nullptr;
+};
+
+TEST_F(LocusMonitorTest, AFifthLiveRegistrationIsIgnoredUntilAnEndedOneIsPruned) {
+    uint32_t handles[5] = {};
+    const char* names[5] = {"fx0", "fx1", "fx2", "fx3", "fx4"};
+    for (uint32_t i = 0; i < 5; ++i) {
+        handles[i] = Effect(names[i]);
+        monitor->Register(0, handles[i], 100 + i, -1);
+    }
+    ASSERT_TRUE(monitor->Init());
+    EXPECT_EQ(monitor->GetList().GetCount(), 4u);
+    CLocusMonitorComponent::Query query{104};
+    EXPECT_FALSE(monitor->Find(query));
+    EXPECT_EQ(query.companionHandle, 0u);  // the fifth was never kept
+
+    End(handles[1]);
+    monitor->Register(0, handles[4], 104, -1);
+    EXPECT_EQ(monitor->GetList().GetCount(), 4u);
+    query = {104};
+    EXPECT_FALSE(monitor->Find(query));  // the key path answers false even with a handle
+    EXPECT_EQ(query.companionHandle, handles[4]);
+    query = {101};
+    monitor->Find(query);
+    EXPECT_EQ(query.companionHandle, 0u);
+}
+
+TEST_F(LocusMonitorTest, ALiveEntryIsKeptADeadOneReplacedAndSecondKeysFindTheirEntry) {
+    const uint32_t first = Effect("first");
+    const uint32_t second = Effect("second");
+    monitor->Register(0, first, 7, -1);
+    monitor->Register(0, second, 7, -1);  // the first still lives: kept
+    CLocusMonitorComponent::Query query{7};
+    monitor->Find(query);
+    EXPECT_EQ(query.companionHandle, first);
+
+    End(first);
+    query = {7};
+    monitor->Find(query);  // both gone: the entry is removed
+    EXPECT_EQ(query.companionHandle, 0u);
+    EXPECT_EQ(monitor->GetList().GetCount(), 0u);
+    monitor->Register(0, second, 7, -1);
+    query = {7};
+    monitor->Find(query);
+    EXPECT_EQ(query.companionHandle, second);
+
+    const uint32_t locus = Effect("locus");
+    monitor->Register(locus, 0, 9, 3);
+    query = {0, 3};
+    ASSERT_TRUE(monitor->Find(query));
+    EXPECT_EQ(query.key, 9u);
+    EXPECT_EQ(query.locusHandle, locus);
+    End(locus);
+    const uint32_t again = Effect("again");
+    monitor->Register(again, 0, 11, 3);  // same second key, its effect gone: replaced
+    query = {0, 3};
+    ASSERT_TRUE(monitor->Find(query));
+    EXPECT_EQ(query.key, 11u);
+    EXPECT_EQ(query.locusHandle, again);
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+// A sword trail over the program's frames, on a field resting in free movement: the game's locus
+// controller makes the trail between two moving objects, the frames sample it and hand its record
+// to the locus renderer, and once it is no longer fed it removes its object. And the start-up
+// makes the ground decals' footprint list.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/object.h"
+#include "engine/runtime/system_config.h"
+#include "game/effect/effect_controllers.h"
+#include "game/effect/locus_effect.h"
+#include "game/effect/projection_effect_state.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class LocusFrames : public test::ProgramFrames {
+protected:
+    LocusFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+TEST_F(LocusFrames, ATrailFedByTheFramesIsSampledDrawnAndGoesWhenNoLongerFed) {
+    CObject* tip = CreatePooledObject(kAreaEffectObj, "locus_frames_tip", nullptr, 0);
+    CObject* base = CreatePooledObject(kAreaEffectObj, "locus_frames_base", nullptr, 0);
+    ASSERT_TRUE(tip != nullptr && base != nullptr);
+    vesk::LOCUS_REQUEST request;
+    request.name = "locus_frames_trail";
+    request.pointCount = 16;
+    request.subdivisions = 4;
+    request.objectA = tip->GetSearchHandle();
+    request.objectB = base->GetSearchHandle();
+    request.info.max_len = 100.0f;  // vanish time 0: gone at the first frame without feeding
+    vesk::CLocusEffectController& controller = vesk::GetGameLocusEffectController();
+    CObject* trail = controller.CreateLocus(request);
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(trail->GetTag(), vesk::CLocusEffectController::kLocusTag);
+    EXPECT_EQ(controller.FindLocusObject("locus_frames_trail"_h), trail->GetSearchHandle());
+    auto* locus = FindComponent<vesk::CLocusEffectComponent>(trail);
+    ASSERT_NE(locus, nullptr);
+
+    for (int frame = 0; frame < 4; ++frame) {
+        tip->SetLocalPos(TVector3(0.5f * frame, 0.0f, 0.0f));
+        base->SetLocalPos(TVector3(0.5f * frame, 1.0f, 0.0f));
+        locus->Resume({});
+        Frames(1);
+    }
+    EXPECT_EQ(locus->GetSampleCount(), 4u);
+    EXPECT_EQ(locus->GetCurvePointCount(), 13u);
+    const vesk::LocusRenderer& renderer = vesk::LocusRenderer::Get();
+    ASSERT_EQ(renderer.GetCount(), 1u);  // this frame's record only: the frame start emptied the list
+    EXPECT_EQ(renderer.GetRecord(0).pointCount, 13u);
+
+    Frames(2);
+    EXPECT_EQ(controller.FindLocusObject("locus_frames_trail"_h), 0u);
+    EXPECT_EQ(renderer.GetCount(), 0u);
+    CObject::Delete(tip);
+    CObject::Delete(base);
+}
+
+TEST_F(LocusFrames, TheStartUpMakesTheFootprintList) {
+    vesk::ProjectionEffectState& state = vesk::ProjectionEffectState::Get();
+    EXPECT_EQ(state.GetCapacity(), GetSystemConfigCount("PROJ_EFFECT_NUM"_h, 256));
+    ASSERT_TRUE(state.AddEntry({}));
+    EXPECT_EQ(state.GetCount(), 1u);
+    state.ClearFootprints();
+}
+
+}  // namespace
+}  // namespace varo
