@@ -1,6 +1,6 @@
 // The skeleton of a layer's model posed from its scripts ("funcLuaMenuCommand"): bone positions
 // read in world or local space, local positions and scales written, one bone's position copied
-// onto another, and the world matrices recomputed. A layer that cannot animate is never posed.
+// onto another, the world matrices recomputed, and the colour of a material of the model set. A layer that cannot animate is never posed.
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
@@ -217,6 +217,22 @@ bool CMND_LAYER_BONE_SET_LOCAL_SCALE(varo::LuaCommandContext* context, uint32_t 
     scale.x = context->GetFloat(3);
     scale.y = context->GetFloat(4);
     RecomputeWorld(*target.model);
+    return true;
+}
+
+bool CMND_LAYER_SET_MATERIAL_COLOR(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 6) return false;
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), context->GetNumber(1));
+    varo::gmdCObjModel* model = layer != nullptr ? varo::GetObjectModel(layer->GetModelObject()) : nullptr;
+    // The colour lives in the first vector of the material's parameters in the model's first part.
+    varo::MESH_PART_INFO* part = model != nullptr ? model->GetPart(0) : nullptr;
+    if (part == nullptr || part->m_pMaterialParams == nullptr || part->m_materialCount == 0) return false;
+    const int32_t material = model->FindMaterial(0, context->GetNumber(2));
+    if (material < 0 || material >= part->m_materialCount) return false;
+    varo::TVector4& colour = part->m_pMaterialParams[static_cast<uint32_t>(material) * varo::kMaterialParamVectors];
+    colour.x = context->GetFloat(3);
+    colour.y = context->GetFloat(4);
+    colour.z = context->GetFloat(5);
     return true;
 }
 

@@ -124,5 +124,25 @@ TEST_F(MenuLayerPoseCommands, BoneAxesAndMissingBones) {
     EXPECT_EQ(Run("CMND_LAYER_BONE_GET_LOCAL_POS", kGauge + Bone("head") + ", 2"), std::vector<double>{7.0});
 }
 
+TEST_F(MenuLayerPoseCommands, AMaterialColourKeepsItsFourthComponent) {
+    varo::gmdCObjModel* model = varo::GetObjectModel(object);
+    varo::MESH_PART_INFO* part = model->GetPart(0);
+    ASSERT_NE(part, nullptr);
+    if (part->m_pMaterialParams == nullptr) ASSERT_TRUE(model->MakeMaterialBuffers(0));
+    const int32_t cloth = model->FindMaterial(0, "cloth"_h);
+    ASSERT_GE(cloth, 0);
+    varo::TVector4& colour = part->m_pMaterialParams[static_cast<uint32_t>(cloth) * varo::kMaterialParamVectors];
+    const float alpha = colour.w;
+    EXPECT_EQ(Run("CMND_LAYER_SET_MATERIAL_COLOR", kGauge + std::to_string("cloth"_h) + ", 0.25, 0.5, 0.75"),
+              std::vector<double>{1.0});
+    EXPECT_FLOAT_EQ(colour.x, 0.25f);
+    EXPECT_FLOAT_EQ(colour.z, 0.75f);
+    EXPECT_FLOAT_EQ(colour.w, alpha);
+    EXPECT_EQ(Run("CMND_LAYER_SET_MATERIAL_COLOR", kGauge + std::to_string("glass"_h) + ", 1, 1, 1"),
+              std::vector<double>{0.0});
+    EXPECT_EQ(Run("CMND_LAYER_SET_MATERIAL_COLOR", kGauge + std::to_string("cloth"_h) + ", 1, 1"),
+              std::vector<double>{0.0});  // short
+}
+
 }  // namespace
 }  // namespace vesk
