@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_cursor.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/res_menu_data.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/object_flags.h"
 #include "game/command/lua_command_menu.h"
 #include "tests/engine/object/custom_param_fixture.h"
@@ -200,6 +202,40 @@ TEST_F(MenuLayerDisplayCommands, AnimationCommandsNeverWaitOnNothingAndReadOnlyT
     Run("CMND_GET_OBJSTATE", kCard + ", " + std::to_string("Open"_h));
     EXPECT_EQ(lua_gettop(L), 2);
     EXPECT_EQ(lua_tonumber(L, 1), 0.0);  // no animation: index 0
+}
+
+TEST_F(MenuLayerDisplayCommands, CursorSwitchesLocksAndFocusSteps) {
+    auto* cursor = static_cast<varo::CMenuCursorCtrl*>(
+        varo::CreateRegisteredObject(cards[0]->m_model, 0, "CMenuCursorCtrl"_h));
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(Run("CMND_SET_CSR_DRAW_ENABLE", kCard + ", 1, false"), 0.0);  // the second copy has no cursor
+    EXPECT_EQ(Run("CMND_SET_CSR_DRAW_ENABLE", kCard + ", 0, false"), 1.0);
+    EXPECT_FALSE(cursor->m_isDrawEnable);
+    EXPECT_EQ(Run("CMND_PLAY_CSR_ANIME", kCard + ", 0, 2"), 1.0);
+    EXPECT_EQ(Run("CMND_IS_PLAY_CSR_ANIME", kCard + ", 0"), 1.0);
+    // Locked, a new animation kind is not taken.
+    EXPECT_EQ(Run("CMND_SET_CSR_PLAY_CSR_ANIME_LOCK", kCard + ", 0, true"), 1.0);
+    EXPECT_EQ(Run("CMND_PLAY_CSR_ANIME", kCard + ", 0, 1"), 1.0);
+    EXPECT_EQ(cursor->GetFlashMode(), 2u);
+    EXPECT_EQ(Run("CMND_SET_CSR_COLOR_SWP", kCard + ", 0, 0.1, 0.2"), 0.0);  // short
+    EXPECT_EQ(Run("CMND_SET_CSR_COLOR_SWP", kCard + ", 0, 0.1, 0.2, 0.3"), 1.0);
+    EXPECT_FLOAT_EQ(cursor->m_vColorSwap.z, 0.3f);
+    EXPECT_EQ(Run("CMND_SET_SWP_CSR_FOCUS_IDX", kCard + ", 0, 4"), 1.0);
+    EXPECT_EQ(cursor->m_swapFocusIdx, 4);
+
+    // The last of three positions moved on: with wrap to 0, without it stays and nothing changes.
+    cards[1]->m_focusGroup = "card"_h;
+    cards[1]->m_focusCount = 3;
+    cards[1]->m_cursor = 2;
+    EXPECT_EQ(Run("CMND_LAYER_MOVE_FOCUS", kCard + ", 1, 1, false"), 1.0);
+    EXPECT_EQ(cards[1]->m_cursor, 2u);
+    EXPECT_EQ(cards[1]->m_preloadFocusPending, 0u);
+    EXPECT_EQ(Run("CMND_LAYER_MOVE_FOCUS", kCard + ", 1, 1, true"), 1.0);
+    EXPECT_EQ(cards[1]->m_cursor, 0u);
+    cards[1]->m_tracks[3].state = varo::MENU_LAYER_TRACK::kHeld;  // a focus move under way
+    EXPECT_EQ(Run("CMND_LAYER_MOVE_FOCUS", kCard + ", 1, 1, true"), 1.0);
+    EXPECT_EQ(cards[1]->m_cursor, 0u);
+    EXPECT_EQ(Run("CMND_LAYER_MOVE_FOCUS", std::to_string("other"_h) + ", 0, 1, true"), 0.0);
 }
 
 }  // namespace
