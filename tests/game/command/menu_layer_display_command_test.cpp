@@ -10,6 +10,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_cursor.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/object/class_registry.h"
@@ -236,6 +237,32 @@ TEST_F(MenuLayerDisplayCommands, CursorSwitchesLocksAndFocusSteps) {
     EXPECT_EQ(Run("CMND_LAYER_MOVE_FOCUS", kCard + ", 1, 1, true"), 1.0);
     EXPECT_EQ(cards[1]->m_cursor, 0u);
     EXPECT_EQ(Run("CMND_LAYER_MOVE_FOCUS", std::to_string("other"_h) + ", 0, 1, true"), 0.0);
+}
+
+TEST_F(MenuLayerDisplayCommands, FocusPositionsAndANamingTableWithinItsCapacities) {
+    cards[0]->m_focusGroup = "card"_h;
+    cards[0]->m_focusCount = 4;
+    EXPECT_EQ(Run("CMND_LAYER_SET_FOCUS", kCard + ", 6"), 1.0);  // past the end: round to 0
+    EXPECT_EQ(Run("CMND_LAYER_GET_FOCUS", kCard), 0.0);
+    EXPECT_EQ(Run("CMND_LAYER_SET_FOCUS", kCard + ", -1"), 1.0);
+    EXPECT_EQ(Run("CMND_LAYER_GET_FOCUS", kCard), 3.0);
+    EXPECT_EQ(Run("CMND_LAYER_GET_FOCUS", std::to_string("other"_h)), 0.0);
+    EXPECT_EQ(Run("CMND_LAYER_GET_FOCUS_ID", kCard), 0.0);
+
+    EXPECT_EQ(Run("CMND_MENU_NAMING_SETTING_SORT", kCard + ", 0"), 0.0);  // no table yet
+    EXPECT_EQ(Run("CMND_MENU_NAMING_SETTING_INIT", kCard + ", 0"), 0.0);  // short
+    EXPECT_EQ(Run("CMND_MENU_NAMING_SETTING_INIT", kCard + ", 0, 2, 3"), 1.0);
+    EXPECT_EQ(Run("CMND_MENU_NAMING_SETTING_ADDDATA", kCard + ", 0, 'slot', 'slot_%02d', 2, 1"), 1.0);
+    EXPECT_EQ(Run("CMND_MENU_NAMING_SETTING_ADDDATA", kCard + ", 0, 'icon', 'icon_a'"), 1.0);
+    // A third group, or names past the three, are refused.
+    EXPECT_EQ(Run("CMND_MENU_NAMING_SETTING_ADDDATA", kCard + ", 0, 'more', 'more_a'"), 0.0);
+    EXPECT_EQ(Run("CMND_MENU_NAMING_SETTING_SORT", kCard + ", 0"), 1.0);
+    auto* naming =
+        dynamic_cast<varo::CMenuNamingSetting*>(cards[0]->m_model->FindProperty("CMenuNamingSetting"_h, false));
+    ASSERT_NE(naming, nullptr);
+    EXPECT_EQ(naming->GetName("slot"_h, 1), "slot_02"_h);
+    EXPECT_EQ(naming->GetName("icon"_h, 0), "icon_a"_h);
+    EXPECT_EQ(naming->GetNameCount(), 3u);
 }
 
 }  // namespace
