@@ -232,6 +232,7 @@ public:
     uint16_t m_instance = 0;  // which copy of its layer the object is
     int16_t m_focusCount = 0;  // entries of its focus table
     uint32_t m_focusGroup = 0;  // its focus table (the focus group of its name), 0 when none
+    uint32_t m_focusCtrlGroup = 0;  // the focus control group a script gave it, 0 when none
     uint32_t m_linkLayer = 0;  // the layer whose focus this layer's areas drive, 0 when none
     uint32_t m_linkInstance = 0;
     uint8_t m_pointerEnabled = 1;

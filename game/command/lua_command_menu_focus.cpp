@@ -60,6 +60,14 @@ bool CMND_LAYER_UPDATE_FOCUS(varo::LuaCommandContext* context, uint32_t argument
     return true;
 }
 
+bool CMND_LAYER_SET_FOCUS_CTRL_GROUP(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return false;
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), context->GetNumber(1));
+    if (layer == nullptr) return false;
+    layer->m_focusCtrlGroup = context->GetNumber(2);
+    return true;
+}
+
 bool CMND_LAYER_GET_FOCUS_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
     const uint32_t offset = argumentCount >= 2 ? context->GetNumber(1) : 0u;
     const varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), offset);

@@ -248,6 +248,9 @@ TEST_F(MenuLayerDisplayCommands, FocusPositionsAndANamingTableWithinItsCapacitie
     EXPECT_EQ(Run("CMND_LAYER_GET_FOCUS", kCard), 3.0);
     EXPECT_EQ(Run("CMND_LAYER_GET_FOCUS", std::to_string("other"_h)), 0.0);
     EXPECT_EQ(Run("CMND_LAYER_GET_FOCUS_ID", kCard), 0.0);
+    EXPECT_EQ(Run("CMND_LAYER_SET_FOCUS_CTRL_GROUP", kCard + ", 1, 5"), 1.0);
+    EXPECT_EQ(cards[1]->m_focusCtrlGroup, 5u);
+    EXPECT_EQ(Run("CMND_LAYER_SET_FOCUS_CTRL_GROUP", kCard + ", 2, 5"), 0.0);  // no such copy
 
     EXPECT_EQ(Run("CMND_MENU_NAMING_SETTING_SORT", kCard + ", 0"), 0.0);  // no table yet
     EXPECT_EQ(Run("CMND_MENU_NAMING_SETTING_INIT", kCard + ", 0"), 0.0);  // short
