@@ -39,7 +39,7 @@ vesk::CArmyBattleData* FullAiBattle() {
             vesk::ARMY_BTL_UNIT& unit = data.unitTable.units[unitSlot];
             unit.handle = vesk::ArmySlotHandle::Make(1, unitSlot).value;
             unit.group = handle;
-            unit.soldierCount = vesk::kArmyUnitSoldiers;
+            unit.soldierSteps = vesk::kArmyUnitSoldiers;
             group.members[k] = unit.handle;
             for (uint32_t l = 0; l < vesk::kArmyUnitSoldiers && soldierSlot < vesk::kArmySoldierSlots; ++l) {
                 vesk::ARMY_BTL_SOLDIER& soldier = data.unitTable.soldiers[soldierSlot];

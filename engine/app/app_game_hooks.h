@@ -17,6 +17,7 @@ namespace varo {
 
 class CRenderPipeline;
 class IStoreDialog;
+class IEventController;
 
 using AppStepFn = bool (*)();
 using AppTermFn = void (*)();
@@ -54,6 +55,9 @@ struct AppGameHooks {
     // ---- Values the engine's own steps take from the game.
     // "MessageTable": the model set-up's node-table builder.
     NodeTableHookFn nodeTableBuilder = nullptr;
+    // "Events": the game's event controller, bound once its component types exist (released by
+    // the teardown's "Scenes" row, after the scenes).
+    IEventController* eventController = nullptr;
     // "PlatformServices": the store dialog, made once the store has started (null: none).
     IStoreDialog* (*storeDialog)() = nullptr;
     // "PhysX": the collision filter shader and the callback objects of the physics scene.

@@ -42,6 +42,7 @@
 #include "engine/render/render_device.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
+#include "engine/object/component_type.h"
 #include "engine/object/manager_types.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
@@ -63,6 +64,7 @@
 #include "engine/runtime/error_text_file.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/random_channels.h"
+#include "engine/script/event_controller_iface.h"
 #include "engine/script/global_property_list.h"
 #include "engine/runtime/startup_log.h"
 #include "engine/runtime/system_config.h"
@@ -317,7 +319,11 @@ bool MovieTypes() {
 }
 
 bool EventTypes() {
-    GetManagerComponentType(ManagerType::kEventUtility, 0x6);
+    BindEventController(g_game.eventController);
+    SetManagerWork(ManagerType::kEventUtility, &EventUtilityPhase);
+    // Priority 1: the event steps after the frame's other work of the phase (the scenes' among
+    // it), so a scene that releases the event's hold sees it play in the same frame.
+    if (CComponentType* events = GetManagerComponentType(ManagerType::kEventUtility, 0x6)) events->SetOrderRank(1);
     GetManagerComponentType(ManagerType::kEventEndUtility, 0x4);
     return true;
 }

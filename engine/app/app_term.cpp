@@ -42,6 +42,7 @@
 #include "engine/render/gpu_timer.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/error_text_file.h"
+#include "engine/script/event_controller_iface.h"
 #include "engine/script/global_property_list.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/startup_log.h"
@@ -196,12 +197,18 @@ void GameLists() {
     ReleaseGlobalPropertyList();
 }
 
+// After the scenes that run events: the event controller's work stops and its binding goes.
+void EventController() {
+    SetManagerWork(ManagerType::kEventUtility, nullptr);
+    ReleaseEventController();
+}
+
 const AppTermRow kTermSteps[] = {
     {"FinishPhysics", &FinishPhysics, nullptr},
     {"DeviceFrame", &DeviceFrame, nullptr},
     {"ClearThreadFlag", &ClearThreadFlag, nullptr},
     {"InstallManager", &app_steps::InstallManagerTerm, nullptr},
-    {"Scenes", nullptr, &AppGameHooks::scenesTerm},
+    {"Scenes", &EventController, &AppGameHooks::scenesTerm},
     {"Objects", &Objects, nullptr},
     {"MenuController", nullptr, &AppGameHooks::menuControllerTerm},
     {"RenderTargetRecord", nullptr, &AppGameHooks::renderTargetRecordTerm},

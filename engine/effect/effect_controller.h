@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "engine/object/param_value.h"
 
 namespace varo {
 
@@ -18,7 +19,6 @@ class CResProperty;
 class CResParticleSet;
 class CResLineEff;
 class CLineEffRootComponent;
-struct ParamValue;
 struct ParamValueTable;
 // Records of the effect system that the controllers pass on without reading.
 struct PARTICLE_ROOT_REQUEST;
@@ -29,6 +29,15 @@ struct PTL_NODE_DATA;
 
 // What a particle asks the wind query: its wind state (the controller's to keep), the node, the
 // owner's wind context of this step, the particle's position and the emitter's.
+// A parameter request for the monitor of a target's particles: kind 1 colour (four values), 2 rate,
+// 3 life scale, 4 growth (one value each), 5 forced visibility and 6 the source's step scale (one
+// value read as a truth value). A value of several elements is read by its first one.
+struct PARTICLE_PARAM_REQUEST {
+    uint32_t targetHandle = 0;
+    uint32_t kind = 0;
+    ParamValue values[4];
+};
+
 struct PTL_WIND_QUERY {
     uint8_t* windState = nullptr;
     const PTL_NODE_DATA* node = nullptr;
@@ -109,7 +118,8 @@ public:
     virtual bool SendEventToAll(uint32_t /*nameHash*/, void* /*argument*/, int32_t /*count*/) {
         return false;
     }  // 7
-    // The global wind at a world position; false when there is none. Job workers call it.
+    // The global wind at a world position; false when there is none. Main thread only: a particle
+    // step takes it in the set-up of its job, never on the job.
     virtual bool GetWind(const TVector3& /*position*/, TVector3* /*wind*/) { return false; }  // 8
     // The random channel a spawn of the node draws from (the emitter seeds its own stream from it).
     virtual uint16_t PickRandomChannel(const PTL_NODE_DATA* /*node*/, const TMatrix34* /*spawn*/,
@@ -120,7 +130,7 @@ public:
     virtual uint8_t GetParticleSearchList() { return 0; }  // 10
     virtual uint32_t GetParticleSetHandle(uint32_t /*objectHandle*/) { return 0; }  // 11
     virtual CObject* GetParticleSetObject(uint32_t /*objectHandle*/) { return nullptr; }  // 12
-    virtual bool ApplyParticleCommand(const ParamValue& /*value*/, void* /*target*/) { return false; }  // 13
+    virtual bool ApplyParticleCommand(const PARTICLE_PARAM_REQUEST& /*request*/) { return false; }  // 13
     // Particle slots to reserve for an emitter of the node, with a time margin.
     virtual uint32_t GetMaxParticleCount(const PTL_NODE_DATA* /*node*/, float /*margin*/) { return 0; }  // 14
     // True: *wind holds the force that moves the particle, scaled by its response and the step.

@@ -197,6 +197,14 @@ void CParticleObjComponent::UpdatePhase02() {
     m_stepInput.alpha = m_alpha;
     m_stepInput.lifeScale = m_lifeScale;
     m_stepInput.growth = m_growth;
+    // The wind is asked here, on the main thread: the controller reads the map's light areas,
+    // which the main thread may change while the jobs run.
+    m_stepInput.windContext = TVector3(0.0f, 0.0f, 0.0f);
+    if (m_pNode != nullptr && m_pNode->windEnable) {
+        TVector3 wind;
+        if (GetParticleController()->GetWind(TVector3(m_matrix.m[0][3], m_matrix.m[1][3], m_matrix.m[2][3]), &wind))
+            m_stepInput.windContext = wind;
+    }
     QueueOrRun(&CParticleObjComponent::RunStep);
 }
 
@@ -207,11 +215,6 @@ void CParticleObjComponent::RunStep() {
     controller->GetStepParams(&params);
     PTL_STEP_INPUT in = m_stepInput;
     const TMatrix34& m = in.emitterMatrix;
-    in.windContext = TVector3(0.0f, 0.0f, 0.0f);
-    if (node.windEnable) {
-        TVector3 wind;
-        if (controller->GetWind(TVector3(m.m[0][3], m.m[1][3], m.m[2][3]), &wind)) in.windContext = wind;
-    }
     in.extraVelocity = TVector3(0.0f, 0.0f, 0.0f);
     if (node.windActive) {
         const TVector3& d = node.windDirection;

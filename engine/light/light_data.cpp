@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/light/light_manager.h"
+#include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 
 namespace varo {
@@ -149,6 +150,42 @@ void SetFadeLengthScale(float scale) {
 }
 float GetFadeLengthScale() {
     return light_data_detail::g_fadeLengthScale;
+}
+
+namespace light_data_detail {
+// Membership, floor probe and light: the map actors' query of the area's light at a point.
+constexpr uint32_t kAreaLightQuery = 7;
+}  // namespace light_data_detail
+
+LightIndex FindAreaLightSlot(const TVector3& position) {
+    IMapActorController* actors = GetMapActorController();
+    if (actors == nullptr) return kLightIndexNone;
+    MapActorResult result;
+    const float at[3] = {position.x, position.y, position.z};
+    if (!actors->CalcActorAtPoint(&result, at, light_data_detail::kAreaLightQuery)) return kLightIndexNone;
+    return result.lightSlot;
+}
+
+namespace light_data_detail {
+const CLightData* FindAreaLight(const TVector3& position) {
+    const LightIndex slot = FindAreaLightSlot(position);
+    return slot != kLightIndexNone ? FindSlotLightData(slot) : nullptr;
+}
+}  // namespace light_data_detail
+
+bool FindAreaWindAt(TVector3* out, const TVector3& position, float) {
+    const CLightData* light = out != nullptr ? light_data_detail::FindAreaLight(position) : nullptr;
+    if (light == nullptr) return false;
+    *out = SampleWindAt(light, position);
+    return true;
+}
+
+bool FindAreaLightData(TVector3* out, const TVector3& position, float) {
+    const CLightData* light = out != nullptr ? light_data_detail::FindAreaLight(position) : nullptr;
+    if (light == nullptr) return false;
+    const TVector3& direction = light->m_params.mapLight.lightDir;
+    *out = TVector3(-direction.x, -direction.y, -direction.z);
+    return true;
 }
 
 }  // namespace varo

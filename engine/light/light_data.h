@@ -98,6 +98,16 @@ void BuildFogRows(const CLightData* light, float* dest50);
 TVector3 SampleWindAt(const CLightData* light, const TVector3& point);
 // Moves a character block's wind towards the wind at `point` by `factor`.
 void ApplyCharaWind(const CLightData* light, CHARA_LIGHT_PARAM* chara, const TVector3& point, float factor);
+// The light of the map area at a point: the map actors' area light there names a light slot, and
+// that slot's light data holds the area's light direction, negated into `out`. False (out left as
+// it is) when no area light stands there or its slot has no light data. `size` is the radius the
+// caller searches with (the map actors answer for the point). Main thread.
+bool FindAreaLightData(TVector3* out, const TVector3& position, float size);
+// The light slot the map area at the point names; kLightIndexNone where there is none.
+LightIndex FindAreaLightSlot(const TVector3& position);
+// The wind of the map area's light data at the point (both wind records, SampleWindAt); false
+// (out left as it is) where no area light stands or its slot has no light data. Main thread.
+bool FindAreaWindAt(TVector3* out, const TVector3& position, float size);
 
 // Walks over the live light-data slots of the light manager, in index order. `except` (the
 // render pipeline's active light data, which its main stage finalises itself just before its

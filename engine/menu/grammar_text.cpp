@@ -760,6 +760,22 @@ bool ExpandGrammarText(char* out, uint32_t capacity, const char* source, const c
     return copied && !passes.cut;
 }
 
+bool ExpandGrammarTextWithCount(char* out, uint32_t capacity, const char* source, const char* tagBase,
+                                const NounInfoRecord* word, const char* plainName, uint8_t capitalise,
+                                const char* conditionName, const char* countName, uint32_t count) {
+    if (out == nullptr || capacity == 0) return false;
+    char expanded[kGrammarTextCapacity];
+    const bool whole = ExpandGrammarText(expanded, sizeof expanded, source, tagBase, word, plainName, capitalise,
+                                         conditionName != nullptr ? conditionName : tagBase, countName, count);
+    if (countName == nullptr) return CopyWholeChars(out, capacity, expanded) && whole;
+    NAMED_VALUE table[2];
+    table[0].name = countName;
+    table[0].nameLength = static_cast<int32_t>(std::strlen(countName));
+    table[0].type = NAMED_VALUE::kDecimal;
+    table[0].intValue = static_cast<int32_t>(count > 0x7FFFFFFFu ? 0x7FFFFFFFu : count);
+    return ReplaceNamedValues(out, capacity, expanded, table) && whole;
+}
+
 bool FormatNameByGrammar(char* out, uint32_t capacity, const NounInfoRecord* word, const char* plainName) {
     if (out == nullptr || capacity == 0) return false;
     out[0] = '\0';

@@ -116,6 +116,12 @@ bool ExpandGrammarText(char* out, uint32_t capacity, const char* source, const c
                        const NounInfoRecord* word, const char* plainName, uint8_t capitalise,
                        const char* conditionName, const char* countName, uint32_t count);
 
+// ExpandGrammarText with the condition name (the tag base name when null) and, when a count tag
+// name is given, that count's value tag then written as the decimal count. False when cut.
+bool ExpandGrammarTextWithCount(char* out, uint32_t capacity, const char* source, const char* tagBase,
+                                const NounInfoRecord* word, const char* plainName, uint8_t capitalise,
+                                const char* conditionName, const char* countName, uint32_t count);
+
 // An object's name as the grammar writes it into a sentence: the noun tag "<*>" expanded with the
 // word (or the plain name), capitalised ("<Cap>name</Cap>"), keeping an indefinite article: the
 // main singular form. Empty with neither word nor name.

@@ -75,6 +75,7 @@
 #include "game/memory/memory_setup.h"
 #include "game/model/model_controller.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_input_glyphs.h"
 #include "game/save/game_systems.h"
 #include "game/save/play_controller.h"
 #include "game/scene/scene_creators.h"
@@ -208,6 +209,7 @@ void CMainComponent::UpdatePhase01() {
     varo::InputDevicesUpdate(t);  // 3
     UpdateControllerPresence(foreground);  // 4
     varo::SetDualShock4Active(varo::IsDualShock4InUse());  // 5
+    UpdateInputGlyphMode();  // the menus' input mode and glyph set follow the device in use
     ToggleScreenModeOnAltEnter();  // 6
     varo::GetInputCtrlList().UpdateAll(varo::GetUnclampedFrameTime());  // 7
     // 8: the save requests (their file handles first).

@@ -11,26 +11,18 @@
 #include "game/data/menu_kb_gaiji_config.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_icon_manager.h"
+#include "game/menu/menu_input_glyphs.h"
 
 namespace vesk {
 using varo::operator""_h;
 
-namespace startup_menu_detail {
-
-bool MenuControllerPhase(uint32_t phase, float stepTime) {
-    CMenuController* controller = GetMenuController();
-    return controller != nullptr && controller->UpdatePhase(phase, stepTime);
-}
-}  // namespace startup_menu_detail
-
 bool MenuControllerStartStep() {
-    namespace d = startup_menu_detail;
     const uint32_t controllers = varo::GetSystemConfigCount(
         "MENU_CTRL_NUM"_h, static_cast<int32_t>(CMenuController::kDefaultControllerCount));
     const uint32_t events = varo::GetSystemConfigCount(
         "MENU_CTRL_EVENT_NUM"_h, static_cast<int32_t>(CMenuController::kDefaultEventCount));
     const bool made = CreateMenuController(varo::kAreaMenuObj, varo::kAreaMenuResGpu, controllers, events);
-    varo::SetManagerWork(varo::ManagerType::kMenuController, made ? &d::MenuControllerPhase : nullptr);
+    varo::SetManagerWork(varo::ManagerType::kMenuController, made ? &UpdateMenuController : nullptr);
     if (made) CreateMenuIconManager();
     const bool typed = varo::GetManagerComponentType(varo::ManagerType::kMenuController,
                                                      CMenuController::kPhaseMask) != nullptr;
@@ -44,6 +36,7 @@ void MenuControllerTermStep() {
 }
 
 void KbGlyphConfigTermStep() {
+    DetachKeyboardGlyphTable();
     GetMenuKbGaijiConfig().Clear();
 }
 
@@ -51,7 +44,7 @@ void FillMenuStartup(varo::AppGameHooks* hooks) {
     hooks->menuController = &MenuControllerStartStep;
     hooks->menuControllerTerm = &MenuControllerTermStep;
     hooks->glyphsTerm = &KbGlyphConfigTermStep;
-    hooks->keyboardGlyphs = &LoadMenuKbGaijiConfigFile;
+    hooks->keyboardGlyphs = &LoadAndAttachKeyboardGlyphs;
 }
 
 }  // namespace vesk

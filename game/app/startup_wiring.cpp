@@ -4,6 +4,7 @@
 #include "game/app/mirror_node_table.h"
 #include "game/app/store_dialog_steam.h"
 #include "game/data/res_action_kinds.h"
+#include "game/event/event_controller.h"
 #include "game/movie/movie_controller.h"
 #include "game/save/game_systems.h"
 #include "game/save/save_request_manager.h"
@@ -47,6 +48,7 @@ varo::AppGameHooks GameStartupHooks() {
     hooks.movieObjects = &MovieObjectsStep;
     hooks.nodeTableBuilder = &BuildMirrorNodeTable;
     hooks.storeDialog = &StoreDialog;
+    hooks.eventController = &GetEventController();
     hooks.saveRequestRunning = &SaveRequestRunning;
 
     FillDisplayStartup(&hooks);

@@ -67,8 +67,8 @@ bool CheckArmyAiCondition(CArmyBattleData& data, uint32_t conditionId, const ARM
     const uint8_t minAllies = cond->value5;
     const float maxAngleA = cond->angle15, maxAngleB = cond->angle16;
 
-    ARMY_BTL_UNIT* lead = ResolveArmyUnit(data, group.leadUnit);
-    if (lead == nullptr) lead = ResolveArmyUnit(data, group.members[0]);
+    ARMY_BTL_UNIT* lead = GetArmyUnit(data, group.leadUnit);
+    if (lead == nullptr) lead = GetArmyUnit(data, group.members[0]);
 
     // Requests.
     if (needC != 0 && needB != 0) {

@@ -52,7 +52,7 @@ void QueueArmyRouteEnds(CArmyBattleData& data) {
 // their field objects (read here, on the main thread, before any job runs).
 bool ArmyAiTargetPlace(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref, varo::TVector3* position) {
     if (ref.kind == kArmyActorUnit) {
-        const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, ref.handle);
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(data, ref.handle);
         if (unit == nullptr || unit->dead != 0) return false;
         *position = unit->position;
         return true;
@@ -76,10 +76,10 @@ void TakeArmyAiSnapshot(CArmyBattleData& data, ArmyAiSnapshot& snapshot) {
         view.position = group.position;
         ArmyAiTargetPlace(data, group.target, &view.targetPos);
         if (group.target.kind == kArmyActorUnit) {
-            if (const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, group.target.handle)) view.targetGroup = unit->group;
+            if (const ARMY_BTL_UNIT* unit = GetArmyUnit(data, group.target.handle)) view.targetGroup = unit->group;
         }
-        const ARMY_BTL_UNIT* lead = ResolveArmyUnit(data, group.leadUnit);
-        if (lead == nullptr) lead = ResolveArmyUnit(data, group.members[0]);
+        const ARMY_BTL_UNIT* lead = GetArmyUnit(data, group.leadUnit);
+        if (lead == nullptr) lead = GetArmyUnit(data, group.members[0]);
         view.leadRanged = lead != nullptr && lead->type >= kArmyUnitArcher && lead->type <= kArmyUnitWand ? 1 : 0;
     }
 }
@@ -92,7 +92,7 @@ bool IsArmyAiTargetStanding(CArmyBattleData& data, const ArmyAiSnapshot& snapsho
             return slot < kArmyUnitSlots && snapshot.units[slot].handle == ref.handle && snapshot.units[slot].dead == 0;
         }
         case kArmyActorSoldier: {
-            const ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, ref.handle);
+            const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, ref.handle);
             if (soldier == nullptr) return false;
             const uint32_t slot = ArmySlotHandle{soldier->unit}.Slot();
             return slot < kArmyUnitSlots && snapshot.units[slot].handle == soldier->unit && snapshot.units[slot].dead == 0;
@@ -121,9 +121,10 @@ void TakeFirstOpposingArmyUnit(CArmyBattleData& data, const ArmyAiSnapshot& snap
         unit.target.handle = view.handle;
         unit.target.objHandle = 0;
         unit.target.kind = kArmyActorUnit;
+        unit.targetResetTimer = GetArmyBattleGlobalParam().targetResetInterval;
         unit.engaged = 1;
         for (uint32_t soldierHandle : unit.soldiers) {
-            if (ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, soldierHandle)) soldier->contact = 1;
+            if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle)) soldier->contact = 1;
         }
         return;
     }
@@ -163,8 +164,8 @@ void StartArmyAiCmdRequests(CArmyBattleData& data, ArmyAiJobBlock& block) {
     for (ArmyAiJobScratch& scratch : block.scratch) {
         for (uint32_t i = 0; i < scratch.cmdRequestCount; ++i) {
             const ArmyAiCmdRequest& request = scratch.cmdRequests[i];
-            ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, request.soldier);
-            const ARMY_BTL_UNIT* unit = soldier != nullptr ? ResolveArmyUnit(data, soldier->unit) : nullptr;
+            ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, request.soldier);
+            const ARMY_BTL_UNIT* unit = soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
             if (unit == nullptr || soldier->runningCmd != 0) continue;
             ARMY_CMD_CREATE_INFO info;
             info.cmdId = request.cmdId;
@@ -185,7 +186,7 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
     StepArmyGroupRoute(data, group);
     const uint32_t memberSlots = group.kind == 2 ? 4u : 1u;
     for (uint32_t k = 0; k < memberSlots; ++k) {
-        ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, group.members[k]);
+        ARMY_BTL_UNIT* unit = GetArmyUnit(data, group.members[k]);
         if (unit == nullptr || unit->dead != 0) continue;
         if (unit->target.handle != 0 && !IsArmyAiTargetStanding(data, block.snapshot, unit->target))
             ClearArmyUnitTarget(*unit);
@@ -193,15 +194,15 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
         if (unit->targetAnyEnemy != 0 && unit->targetChangeTimer <= 0.0f)
             TakeFirstOpposingArmyUnit(data, block.snapshot, *unit);
         bool allInPlace = true;
-        uint8_t live = unit->soldierCount;
-        if (unit->soldierCount != 0) {
+        uint8_t live = unit->soldierSteps;
+        if (unit->soldierSteps != 0) {
             live = 0;
             for (uint32_t l = 0; l < kArmyUnitSoldiers; ++l) {
-                if (ResolveArmySoldier(data, unit->soldiers[l]) != nullptr) ++live;
+                if (GetArmySoldier(data, unit->soldiers[l]) != nullptr) ++live;
             }
             std::memset(unit->slotTaken, 0, sizeof unit->slotTaken);
             for (uint32_t l = 0; l < kArmyUnitSoldiers; ++l) {
-                ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, unit->soldiers[l]);
+                ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, unit->soldiers[l]);
                 if (soldier == nullptr || FindArmyChara(data, soldier->chara) == nullptr) continue;
                 const bool attackCheck = block.attackCheckSlot[l] != 0 || special;
                 StepArmySoldierAi(data, scratch, block.snapshot, arg.dt, *soldier, group);
@@ -214,7 +215,7 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
         }
         if ((unit->unitFlags & kArmyUnitKeepsEngagement) != 0) {
             if (unit->engaged != 0) {
-                const ARMY_BTL_SOLDIER* leader = ResolveArmySoldier(data, unit->soldiers[0]);
+                const ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, unit->soldiers[0]);
                 if (leader != nullptr && (leader->runningCmd != 0 || leader->choice.cmdStartRequested != 0))
                     unit->engaged = 0;
             }

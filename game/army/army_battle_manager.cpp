@@ -16,6 +16,8 @@
 #include "engine/script/res_script_kinds.h"
 #include "engine/script/sequence_runner.h"
 #include "game/army/army_battle_states.h"
+#include "game/army/army_troops.h"
+#include "game/army/army_unit_targets.h"
 #include "game/army/army_camera.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_generate.h"
@@ -136,7 +138,7 @@ void PlayArmyVoiceLot(uint32_t lotteryId, bool cooldown) {
 
 uint32_t GetArmyPlayerChara(CArmyBattleData& data) {
     const ARMY_BTL_GROUP& group = data.groups[0];
-    const ARMY_BTL_SOLDIER* soldier = group.handle != 0 ? ResolveArmySoldier(data, group.leaderSoldier) : nullptr;
+    const ARMY_BTL_SOLDIER* soldier = group.handle != 0 ? GetArmySoldier(data, group.leaderSoldier) : nullptr;
     const ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr;
     if (chara != nullptr && chara->objHandle != 0) return chara->objHandle;
     return data.playerObjectHandle;
@@ -166,6 +168,7 @@ bool CreateArmyBattleData() {
 void InitArmyBattleData(CArmyBattleData& data) {
     data.unitTable.running = 0;
     data.groupHighWater = 0;
+    InitArmyStatusTable(data.statuses);
     InitArmyCharaTable(data);
     StartArmyAiJobs(data.ai);
     data.run = ArmyRunSwitches{};
@@ -234,6 +237,9 @@ void TermArmyBattleData(CArmyBattleData& data) {
     TermArmyPurpose(data);
     TermArmyCmdPool(data.cmdPool);
     ReleaseArmyCmdObjs(data.cmdObjs);
+    ClearArmyUnitArea(data);
+    ResetArmyStatusTable(data.statuses);
+    ReleaseArmyItems(data.items);
     data.hitResults.list.Release();
     data.hitResults.created = 0;
     data.generations.list.Release();
@@ -500,8 +506,8 @@ void SyncArmyBossLeader(CArmyBattleData& data) {
     for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
         ARMY_BTL_GROUP& group = data.groups[slot];
         if (group.handle == 0 || group.leaderCharaId != "cb00000"_h) continue;
-        const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, group.members[0]);
-        const ARMY_BTL_SOLDIER* soldier = unit != nullptr ? ResolveArmySoldier(data, unit->soldiers[0]) : nullptr;
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(data, group.members[0]);
+        const ARMY_BTL_SOLDIER* soldier = unit != nullptr ? GetArmySoldier(data, unit->soldiers[0]) : nullptr;
         const ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr;
         if (chara != nullptr) {
             CMapObjectManager* objects = GetMapObjectManager();
@@ -532,9 +538,15 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
         data.cmdObjs.running = data.m_battleRunning;
         RunArmyAiFrame(data.ai, dt, data.playerCmd);  // steps the command objects too
         UpdateArmyCmds(data, dt);
+        UpdateArmyStatuses(data, dt);
+        UpdateArmyTroops(data, dt);
+        UpdateUnitTargets(data, dt);
+        UpdateArmyItems(data, dt);
+        PlayUnitVoices(data);
         UpdateArmyCharas(data, dt);  // the players step whenever the frame runs (the end's motions too)
     } else {
         UpdateArmyCmdObjs(data, 0.0f);
+        UpdateArmyItems(data, 0.0f);
         for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
             unit.frameWord = 0;
             std::memset(unit.areaContact, 0, sizeof unit.areaContact);

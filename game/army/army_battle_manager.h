@@ -18,9 +18,11 @@
 #include "game/army/army_cmds.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_items.h"
 #include "game/army/army_lists.h"
 #include "game/army/army_player_cmd.h"
 #include "game/army/army_purpose.h"
+#include "game/army/army_statuses.h"
 #include "game/army/army_units.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_route.h"
@@ -151,6 +153,8 @@ struct CArmyBattleData {
 
     // ---- the tables: units and soldiers, groups, army characters, gimmicks ----
     ArmyUnitTable unitTable;
+    ArmyStatusTable statuses;
+    ArmyItemArea items;
     ARMY_BTL_GROUP groups[kArmyGroupSlots];
     uint32_t groupHighWater = 0;  // one past the highest group slot ever filled
     uint16_t groupGeneration = 0;

@@ -474,21 +474,21 @@ private:
         const ARMY_CHARA_ACTION action{motion, -1.0f, 0};
         auto playUnit = [&](const ARMY_BTL_UNIT& unit) {
             for (uint32_t soldierHandle : unit.soldiers) {
-                if (const ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, soldierHandle))
+                if (const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle))
                     PlayArmyCharaAction(data, nullptr, soldier->chara, action);
             }
         };
         for (uint32_t handle : data.m_playerUnit) {
-            const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, handle);
+            const ARMY_BTL_UNIT* unit = GetArmyUnit(data, handle);
             if (unit != nullptr && unit->dead == 0) playUnit(*unit);
         }
         for (const ARMY_BTL_UNIT& unit : data.unitTable.units) {
             if (unit.handle == 0 || unit.dead != 0 || (unit.unitFlags & kArmyUnitFollowsPlayer) == 0) continue;
-            const ARMY_BTL_GROUP* group = ResolveArmyGroup(data, unit.group);
+            const ARMY_BTL_GROUP* group = GetArmyTroop(data, unit.group);
             if (group != nullptr && group->destroyed == 0) playUnit(unit);
         }
         if (data.groups[0].handle != 0) {
-            if (const ARMY_BTL_SOLDIER* leader = ResolveArmySoldier(data, data.groups[0].leaderSoldier))
+            if (const ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, data.groups[0].leaderSoldier))
                 PlayArmyCharaAction(data, nullptr, leader->chara, {motion, -1.0f, 0});
         }
     }

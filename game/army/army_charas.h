@@ -26,7 +26,20 @@ struct ARMY_BTL_CHARA {
     uint32_t baseFlags = 0;  // the side bits of the force it belongs to
     uint8_t isPlayer = 0;  // the player's own character
     uint8_t frameFlag = 0;  // cleared for every character once a frame
+    // Its action state (5: blown away, the soldier it showed released) and the blow that threw it.
+    uint8_t actionState = 0;
+    float blow[3] = {};
+    uint8_t blowBig = 0;
+    uint8_t blowSecond = 0;
+    float appearWait = 0.0f;  // seconds before it shows
+    // The fade of a soldier rejoining its unit: 2 start, 3 fading out, 4 erased, 5 fading in,
+    // 0 none.
+    uint8_t gatherState = 0;
+    float fadeValue = 1.0f;
+    float fadeTime = 0.0f;
+    float gatherTimer = 0.0f;
 };
+inline constexpr uint8_t kArmyCharaBlownAway = 5;
 
 // An action started on a character's easy-action player: the action's id, its blend time (-1:
 // the data's own) and its tag byte.

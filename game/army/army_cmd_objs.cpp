@@ -21,8 +21,8 @@ void ClearArmyCmdObj(ARMY_CMD_OBJ& obj) {
 }
 
 const ARMY_BTL_UNIT* SoldierUnit(CArmyBattleData& data, uint32_t soldier) {
-    const ARMY_BTL_SOLDIER* record = ResolveArmySoldier(data, soldier);
-    return record != nullptr ? ResolveArmyUnit(data, record->unit) : nullptr;
+    const ARMY_BTL_SOLDIER* record = GetArmySoldier(data, soldier);
+    return record != nullptr ? GetArmyUnit(data, record->unit) : nullptr;
 }
 
 void PushHit(CArmyBattleData& data, const ARMY_CMD_OBJ& obj, const ARMY_CMD_ACTOR_REF& target, uint32_t body) {
@@ -45,7 +45,7 @@ void DirectHits(CArmyBattleData& data, const ARMY_CMD_OBJ& obj) {
     if (obj.source.kind != kArmyActorSoldier || hitKind < 1 || hitKind > 3) {
         if (hitKind == 5) {
             const ARMY_BTL_GROUP& player = data.groups[0];
-            if (player.handle != 0 && ResolveArmySoldier(data, player.leaderSoldier) != nullptr)
+            if (player.handle != 0 && GetArmySoldier(data, player.leaderSoldier) != nullptr)
                 PushHit(data, obj, ARMY_CMD_ACTOR_REF{player.leaderSoldier, 0, kArmyActorSoldier, 8}, 0);
         } else if (obj.target.kind != kArmyActorNone) {
             PushHit(data, obj, obj.target, 0);
@@ -53,8 +53,8 @@ void DirectHits(CArmyBattleData& data, const ARMY_CMD_OBJ& obj) {
         return;
     }
     if (hitKind == 3) return;  // hits through its shape only
-    const ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, obj.source.handle);
-    const ARMY_BTL_UNIT* own = soldier != nullptr ? ResolveArmyUnit(data, soldier->unit) : nullptr;
+    const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, obj.source.handle);
+    const ARMY_BTL_UNIT* own = soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
     if (own == nullptr) return;
     const uint32_t sourceFlags = soldier->flags | own->sideFlags;
     const uint8_t hitSide = ArmyCmdDef::HitSide(*obj.def);

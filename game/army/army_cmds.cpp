@@ -75,7 +75,7 @@ MapObject* FindArmyObject(uint32_t objHandle) {
 }
 
 ARMY_BTL_CHARA* SoldierChara(CArmyBattleData& data, uint32_t soldier) {
-    const ARMY_BTL_SOLDIER* record = ResolveArmySoldier(data, soldier);
+    const ARMY_BTL_SOLDIER* record = GetArmySoldier(data, soldier);
     return record != nullptr ? FindArmyChara(data, record->chara) : nullptr;
 }
 
@@ -129,8 +129,8 @@ float ArmyCmdFacing(CArmyBattleData& data, const ARMY_BTL_CMD& cmd, const ArmyCm
 // The unit of a soldier source, or null.
 ARMY_BTL_UNIT* SourceUnit(CArmyBattleData& data, const ARMY_BTL_CMD& cmd) {
     if (cmd.source.kind != kArmyActorSoldier) return nullptr;
-    const ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, cmd.source.handle);
-    return soldier != nullptr ? ResolveArmyUnit(data, soldier->unit) : nullptr;
+    const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, cmd.source.handle);
+    return soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
 }
 
 // Whether the source still acts: a soldier with its army character; a gimmick source has no
@@ -147,7 +147,7 @@ uint32_t PickArmyHealTarget(CArmyBattleData& data) {
     uint32_t best = 0;
     float bestRatio = 0.0f;
     for (const uint32_t handle : data.m_playerUnit) {
-        const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, handle);
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(data, handle);
         if (unit == nullptr) continue;
         if (unit->leader != 0) return handle;
         const float ratio = unit->maxHp > 0.0f ? unit->hp / unit->maxHp : 0.0f;
@@ -207,7 +207,7 @@ void EnterPrepare(CArmyBattleData& data, ARMY_BTL_CMD& cmd, int32_t* child) {
 }
 
 void StepPrepare(CArmyBattleData& data, ARMY_BTL_CMD& cmd, float dt) {
-    ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, cmd.source.handle);
+    ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, cmd.source.handle);
     const bool withAction = cmd.actionInstance != 0;
     if (ArmyCmdDef::RouteCheck(*cmd.def) && soldier != nullptr && soldier->prepareFlag == 0) {
         const EA_ACT_PLAYER* player = SoldierPlayer(data, cmd.source.handle);
@@ -263,7 +263,7 @@ void EnterExecute(CArmyBattleData& data, ARMY_BTL_CMD& cmd, int32_t* child) {
 uint32_t GetArmyActorObject(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref) {
     uint32_t soldier = 0;
     if (ref.kind == kArmyActorUnit) {
-        const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, ref.handle);
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(data, ref.handle);
         soldier = unit != nullptr ? unit->soldiers[0] : 0;
     } else if (ref.kind == kArmyActorSoldier) {
         soldier = ref.handle;
@@ -323,7 +323,7 @@ uint32_t CreateArmyCmd(CArmyBattleData& data, uint32_t* outHandle, const ARMY_CM
     if (cmd->target.kind == kArmyActorNone &&
         (ArmyCmdDef::TargetRule(*def) == 5 || ArmyCmdDef::HitKind(*def) == 4)) {
         const ARMY_BTL_SOLDIER* soldier =
-            cmd->source.kind == kArmyActorSoldier ? ResolveArmySoldier(data, cmd->source.handle) : nullptr;
+            cmd->source.kind == kArmyActorSoldier ? GetArmySoldier(data, cmd->source.handle) : nullptr;
         if (soldier != nullptr && (soldier->flags & kArmySoldierOfPlayerGroup) != 0) {
             const uint32_t unit = PickArmyHealTarget(data);
             if (unit == 0) {
@@ -402,7 +402,7 @@ void UpdateArmyCmds(CArmyBattleData& data, float dt) {
                 break;
         }
         if (child >= 0 && source.kind == kArmyActorSoldier) {
-            if (ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, source.handle)) {
+            if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, source.handle)) {
                 const ARMY_BTL_CMD& spawned = pool.cmds[child];
                 soldier->childCmd = spawned.handle;
                 soldier->childCmdId = spawned.cmdId;
@@ -437,7 +437,7 @@ bool FireArmyCmdTriggers(CArmyBattleData& data, const ARMY_BTL_CMD& cmd, uint8_t
     const ARMY_BTL_UNIT* unit = SourceUnit(data, cmd);
     if (world == nullptr || unit == nullptr || phase > kArmyCmdPhaseEnd) return false;
     bool taken = false;
-    const ARMY_BTL_GROUP* group = ResolveArmyGroup(data, unit->group);
+    const ARMY_BTL_GROUP* group = GetArmyTroop(data, unit->group);
     if (group != nullptr && group->missionId != 0)
         taken |= QueueTriggerCommand(*world, kArmyTriggerGroupCmd[phase], group->missionId, cmd.cmdId);
     if (unit->missionId != 0) taken |= QueueTriggerCommand(*world, kArmyTriggerUnitCmd[phase], unit->missionId, cmd.cmdId);

@@ -29,7 +29,7 @@ public:
     bool GetHp(uint32_t kind, uint32_t id, uint32_t* current, uint32_t* maximum) override {
         CArmyBattleData* data = GetArmyBattleManager().m_pData;
         if (data == nullptr || kind != 1 || current == nullptr || maximum == nullptr) return false;
-        const ARMY_BTL_UNIT* unit = ResolveArmyUnit(*data, id);
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(*data, id);
         if (unit == nullptr) return false;
         *current = unit->hp > 0.0f ? static_cast<uint32_t>(unit->hp) : 0u;
         *maximum = unit->maxHp > 0.0f ? static_cast<uint32_t>(unit->maxHp) : 0u;

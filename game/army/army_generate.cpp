@@ -217,7 +217,7 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
         }
     }
     const uint32_t handle = AddArmyGroup(data, request.genId, position, yaw);
-    ARMY_BTL_GROUP* group = ResolveArmyGroup(data, handle);
+    ARMY_BTL_GROUP* group = GetArmyTroop(data, handle);
     if (group == nullptr) return false;
     group->generationId = request.genId;
     group->side = static_cast<uint8_t>(request.flags & 0xFFu);

@@ -29,14 +29,46 @@ uint32_t AddArmyGroup(CArmyBattleData& data, uint32_t groupId, const varo::TVect
     return 0;
 }
 
-ARMY_BTL_GROUP* ResolveArmyGroup(CArmyBattleData& data, uint32_t handle) {
+ARMY_BTL_GROUP* GetArmyTroop(CArmyBattleData& data, uint32_t handle) {
     const uint32_t slot = handle & 0xFFFFu;
     if (handle == 0 || slot >= kArmyGroupSlots) return nullptr;
     ARMY_BTL_GROUP& group = data.groups[slot];
     return group.handle == handle ? &group : nullptr;
 }
 
-ARMY_BTL_GROUP* FindArmyGroupById(CArmyBattleData& data, uint32_t groupId) {
+bool AddTroopUnit(ARMY_BTL_TROOP& troop, uint32_t unit) {
+    for (uint32_t& member : troop.members) {
+        if (member != 0) continue;
+        member = unit;
+        ++troop.memberCount;
+        return true;
+    }
+    return false;
+}
+
+void RemoveTroopUnit(ARMY_BTL_TROOP& troop, uint32_t unit) {
+    for (uint32_t& member : troop.members) {
+        if (member != unit || unit == 0) continue;
+        member = 0;
+        if (troop.memberCount != 0) --troop.memberCount;
+        return;
+    }
+}
+
+ARMY_BTL_UNIT* GetTroopUnit(CArmyBattleData& data, const ARMY_BTL_TROOP& troop, uint32_t slot) {
+    return slot < 4 ? GetArmyUnit(data, troop.members[slot]) : nullptr;
+}
+
+ARMY_BTL_TROOP* GetArmyTroopSlot(CArmyBattleData& data, uint32_t index) {
+    return index < kArmyGroupSlots ? &data.groups[index] : nullptr;
+}
+
+uint32_t GetPlayerTroopHandle() {
+    const CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    return data != nullptr ? data->groups[0].handle : 0;
+}
+
+ARMY_BTL_GROUP* FindArmyTroopById(CArmyBattleData& data, uint32_t groupId) {
     for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
         ARMY_BTL_GROUP& group = data.groups[slot];
         if (group.handle != 0 && group.groupId == groupId) return &group;
@@ -45,7 +77,7 @@ ARMY_BTL_GROUP* FindArmyGroupById(CArmyBattleData& data, uint32_t groupId) {
 }
 
 bool SetArmyGroupRoute(CArmyBattleData& data, uint32_t groupId, uint32_t routeId) {
-    ARMY_BTL_GROUP* group = groupId != 0 ? FindArmyGroupById(data, groupId) : nullptr;
+    ARMY_BTL_GROUP* group = groupId != 0 ? FindArmyTroopById(data, groupId) : nullptr;
     if (group == nullptr) return false;
     assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
     if (group->routeId != 0) {

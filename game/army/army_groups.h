@@ -13,6 +13,7 @@
 namespace vesk {
 
 struct CArmyBattleData;
+struct ARMY_BTL_UNIT;
 
 inline constexpr uint32_t kArmyGroupSlots = 48;
 // The route list: routes and followers, and the arrival radius every route point has at least.
@@ -52,6 +53,27 @@ struct ARMY_BTL_GROUP {
     uint8_t destroyReason = 0;  // why a script destroyed it
     uint8_t stopped = 0;  // a script holds the group where it stands
     uint32_t targetGimmick = 0;  // the gimmick id a script gave the group as its target
+    // The troop's frame: the troop its units move into when set, the unit whose summoning it
+    // waits for, its living units and hit-point sums, what it announced once, and the keep and
+    // no-reward bytes of its release.
+    uint32_t mergeTarget = 0;
+    uint32_t summonUnit = 0;
+    float summonWait = 0.0f;
+    uint8_t summonDone = 0;
+    uint8_t livingUnits = 0;
+    float hpSum = 0.0f;
+    float maxHpSum = 0.0f;
+    uint8_t hpSumKnown = 0;
+    uint8_t manned = 0;  // a unit of it has stood
+    uint8_t moveState = 0;  // 1: it marches and its units search nothing
+    uint8_t holdTimers = 0;  // its units' target hold timers stand still
+    uint8_t engage = 0;
+    uint8_t inBattle = 0;
+    uint8_t engageAnnounced = 0;
+    uint8_t leadersSeenNoted = 0;
+    uint8_t hasSoloUnit = 0;
+    uint8_t noReward = 0;
+    uint8_t keepUnits = 0;
 
     // ---- what the AI keeps on the group ----
     float yaw = 0.0f;
@@ -76,13 +98,28 @@ inline constexpr uint8_t kArmyGroupPlayer = 0x01;
 inline constexpr uint8_t kArmySidePlayer = 0xA3;
 inline constexpr uint8_t kArmySideEnemy = 0x5C;
 
+// The army's groups are its troops: a troop of kind 2 leads four units behind a leader soldier,
+// every other kind one unit. Slot 0 holds the player's troop.
+using ARMY_BTL_TROOP = ARMY_BTL_GROUP;
+
+// The member unit handle into the first empty member slot, one member more; false when the four
+// slots are taken.
+bool AddTroopUnit(ARMY_BTL_TROOP& troop, uint32_t unit);
+// The member slot holding the unit cleared, one member less; nothing when it is not there.
+void RemoveTroopUnit(ARMY_BTL_TROOP& troop, uint32_t unit);
+// The member unit in slot 0-3; null for slot 4 or more or an empty slot.
+ARMY_BTL_UNIT* GetTroopUnit(CArmyBattleData& data, const ARMY_BTL_TROOP& troop, uint32_t slot);
+ARMY_BTL_TROOP* GetArmyTroopSlot(CArmyBattleData& data, uint32_t index);
+// The handle troop slot 0 stores; 0 without a running battle.
+uint32_t GetPlayerTroopHandle();
+
 // A new group in the first free slot (zero-filled, its home at `position` facing `yaw`); its
 // handle, or 0 when all 48 slots are taken or the id is 0.
 uint32_t AddArmyGroup(CArmyBattleData& data, uint32_t groupId, const varo::TVector3& position, float yaw);
 // The group of the handle: its slot below 48, the slot in use and storing that handle; else null.
-ARMY_BTL_GROUP* ResolveArmyGroup(CArmyBattleData& data, uint32_t handle);
+ARMY_BTL_GROUP* GetArmyTroop(CArmyBattleData& data, uint32_t handle);
 // The first group (below the high-water mark) with that id, or null.
-ARMY_BTL_GROUP* FindArmyGroupById(CArmyBattleData& data, uint32_t groupId);
+ARMY_BTL_GROUP* FindArmyTroopById(CArmyBattleData& data, uint32_t groupId);
 
 // The route the first group of `groupId` follows: its current follower is stopped, then, with a
 // route id, a follower of that route of the route list is started (its handle, 0 when the route is

@@ -11,6 +11,7 @@
 #include "game/army/army_progress.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_unit_damage.h"
 #include "game/army/army_units.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/data_groups.h"
@@ -45,17 +46,17 @@ const ArmyCmdRecord* HitRecord(const ArmyCmdRecord* given, uint32_t cmdId) {
 }
 
 ARMY_BTL_UNIT* UnitOfActor(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref) {
-    if (ref.kind == kArmyActorUnit) return ResolveArmyUnit(data, ref.handle);
+    if (ref.kind == kArmyActorUnit) return GetArmyUnit(data, ref.handle);
     if (ref.kind != kArmyActorSoldier) return nullptr;
-    const ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, ref.handle);
-    return soldier != nullptr ? ResolveArmyUnit(data, soldier->unit) : nullptr;
+    const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, ref.handle);
+    return soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
 }
 
 // The side bits of an actor: a soldier's own flags and its unit's, a unit's; 0 for anything else.
 uint32_t ActorSide(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref) {
     uint32_t flags = 0;
     if (ref.kind == kArmyActorSoldier) {
-        if (const ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, ref.handle)) flags |= soldier->flags;
+        if (const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, ref.handle)) flags |= soldier->flags;
     }
     if (const ARMY_BTL_UNIT* unit = UnitOfActor(data, ref)) flags |= unit->sideFlags;
     return flags;
@@ -90,11 +91,11 @@ bool SameSide(uint32_t a, uint32_t b) {
 // A shield unit of the target's group, alive, of the group's side and facing the attacker within
 // 45 degrees, takes the hit on its shield.
 bool IsArmyHitGuarded(CArmyBattleData& data, const ARMY_BTL_UNIT& target, const varo::TVector3& attackPos) {
-    const ARMY_BTL_GROUP* group = ResolveArmyGroup(data, target.group);
+    const ARMY_BTL_GROUP* group = GetArmyTroop(data, target.group);
     if (group == nullptr) return false;
     const uint32_t slots = group->kind == 2 ? 4 : 1;
     for (uint32_t i = 0; i < slots; ++i) {
-        const ARMY_BTL_UNIT* member = ResolveArmyUnit(data, group->members[i]);
+        const ARMY_BTL_UNIT* member = GetArmyUnit(data, group->members[i]);
         if (member == nullptr || member->dead != 0 || member->type != kArmyUnitShield) continue;
         if (!SameSide(member->sideFlags, group->side)) continue;
         varo::TVector3 position;
@@ -106,10 +107,6 @@ bool IsArmyHitGuarded(CArmyBattleData& data, const ARMY_BTL_UNIT& target, const 
         if (diff <= 0.7853982f) return true;
     }
     return false;
-}
-
-void HealUnit(ARMY_BTL_UNIT& unit, float amount) {
-    unit.hp = std::min(unit.hp + amount, unit.maxHp);
 }
 
 }  // namespace
@@ -187,11 +184,11 @@ void AddSpecialGauge(CArmyBattleData& data, float amount) {
 void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& hit) {
     // The attacker: a soldier whose army character stands (gimmicks come with their table).
     const ARMY_BTL_SOLDIER* soldier =
-        hit.attacker.kind == kArmyActorSoldier ? ResolveArmySoldier(data, hit.attacker.handle) : nullptr;
+        hit.attacker.kind == kArmyActorSoldier ? GetArmySoldier(data, hit.attacker.handle) : nullptr;
     if (soldier == nullptr || FindArmyChara(data, soldier->chara) == nullptr) return;
     varo::TVector3 attackPos;
     GetArmyActorPlace(data, hit.attacker, &attackPos, nullptr);
-    ARMY_BTL_UNIT* attackUnit = ResolveArmyUnit(data, soldier->unit);
+    ARMY_BTL_UNIT* attackUnit = GetArmyUnit(data, soldier->unit);
     const ArmyCmdRecord* record = HitRecord(static_cast<const ArmyCmdRecord*>(hit.cmdRecord), hit.cmdId);
     if (record == nullptr) return;
     ARMY_BTL_UNIT* targetUnit = UnitOfActor(data, hit.target);
@@ -207,12 +204,13 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
             [[fallthrough]];
         case kArmyHitHeal:
             if (targetUnit != nullptr)
-                HealUnit(*targetUnit, mode == 1 ? targetUnit->maxHp * hit.power * 0.01f : hit.power);
+                ApplyMilitaryForceHeal(data, *targetUnit, hit.cmdId,
+                                       mode == 1 ? targetUnit->maxHp * hit.power * 0.01f : hit.power);
             return;
         case kArmyHitSpecialGauge:
         case kArmyHitAdvanceGauge: {
             const ARMY_BTL_SOLDIER* touched =
-                hit.target.kind == kArmyActorSoldier ? ResolveArmySoldier(data, hit.target.handle) : nullptr;
+                hit.target.kind == kArmyActorSoldier ? GetArmySoldier(data, hit.target.handle) : nullptr;
             if (touched == nullptr || (touched->flags & kArmySoldierOfPlayerGroup) == 0) return;
             if (kind == kArmyHitSpecialGauge) {
                 AddSpecialGauge(data, hit.power);
@@ -239,8 +237,8 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
             const float f3 = attackUnit != nullptr && tuning.damageFactor01 != 0.0f
                                  ? static_cast<float>(attackUnit->level) / tuning.damageFactor01 + 1.0f
                                  : 1.0f;
-            const float attack = attackUnit != nullptr ? attackUnit->attack : 0.0f;
-            const float r = tuning.damageFactor02 / (std::max(targetUnit->defence, 1.0f) + tuning.damageFactor02) * f2;
+            const float attack = attackUnit != nullptr ? GetUnitAttack(data, *attackUnit) : 0.0f;
+            const float r = tuning.damageFactor02 / (GetUnitDefence(data, *targetUnit) + tuning.damageFactor02) * f2;
             const float roll = 0.95f + 0.1f * (static_cast<float>(varo::NextInt(kArmyDamageRandomChannel, 0)) * 2.3283064e-10f);
             damage = std::max(attack, 1.0f) * hit.power * f3 * f1 * r * tuning.damageFactor03 * roll *
                      (guarded ? tuning.damageCutFactor : 1.0f);
@@ -252,10 +250,12 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     // The special gauge of the player's attacks.
     if (attackUnit != nullptr && (attackUnit->sideFlags & 1u) != 0 && data.m_features[2] != 0)
         AddSpecialGauge(data, (100.0f + GetArmyGaugeRateResearchBonus()) * tuning.armySpGaugeIncVal * 0.01f);
-    // The damage taken: a unit at 0 is down.
+    // The damage taken, its soldiers blown away step by step. A unit of a troop falls in the
+    // troops' frame once its last soldier is gone; one in no troop has no such frame, so a hit
+    // that takes its last point marks it down here.
     const float before = targetUnit->hp;
-    targetUnit->hp = std::max(targetUnit->hp - damage, 0.0f);
-    if (before > 0.0f && targetUnit->hp <= 0.0f) targetUnit->dead = 1;
+    ApplyUnitDamage(data, *targetUnit, ARMY_UNIT_DAMAGE{damage, attackPos.x, attackPos.z, 0, 0});
+    if (before > 0.0f && targetUnit->hp <= 0.0f && GetArmyTroop(data, targetUnit->group) == nullptr) targetUnit->dead = 1;
     // An ally crossing into danger is announced once per crossing.
     if ((targetUnit->sideFlags & kArmySidePlayer) != 0 && targetUnit->maxHp > 0.0f) {
         const float wasPer = before / targetUnit->maxHp * 100.0f;

@@ -45,7 +45,7 @@ bool HasStandingGroupOf(CArmyBattleData& data, uint32_t genId) {
         if (group.handle == 0 || group.generationId != genId) continue;
         const uint32_t slots = group.kind == 2 ? 4 : 1;
         for (uint32_t m = 0; m < slots; ++m) {
-            const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, group.members[m]);
+            const ARMY_BTL_UNIT* unit = GetArmyUnit(data, group.members[m]);
             if (unit != nullptr && unit->dead == 0) return true;
         }
         return false;  // the first such group decides
@@ -102,7 +102,7 @@ bool ArmyExistGroup(CArmyBattleData& data, uint32_t id, uint32_t depth) {
         }
         return false;
     }
-    return FindArmyGroupById(data, id) != nullptr;
+    return FindArmyTroopById(data, id) != nullptr;
 }
 
 bool ArmyGroupHasActiveMember(CArmyBattleData& data, uint32_t exceptId, const ArmyGroupingRecord& group,
@@ -166,7 +166,7 @@ bool ForEachArmyGroupOf(CArmyBattleData& data, uint32_t id, F&& f) {
 }
 
 void DestroyFirstGroupOf(CArmyBattleData& data, uint32_t id, uint8_t reason) {
-    ARMY_BTL_GROUP* group = FindArmyGroupById(data, id);
+    ARMY_BTL_GROUP* group = FindArmyTroopById(data, id);
     if (group == nullptr) return;
     group->destroyed = 1;
     group->destroyReason = reason;
@@ -222,7 +222,7 @@ uint32_t CountArmyPlayerGroupUnits(CArmyBattleData& data) {
     if (group.handle == 0) return 0;
     const uint32_t slots = group.kind == 2 ? 4 : 1;
     uint32_t count = 0;
-    for (uint32_t i = 0; i < slots; ++i) count += ResolveArmyUnit(data, group.members[i]) != nullptr ? 1 : 0;
+    for (uint32_t i = 0; i < slots; ++i) count += GetArmyUnit(data, group.members[i]) != nullptr ? 1 : 0;
     return count;
 }
 

@@ -36,7 +36,7 @@ constexpr float kArmyStickDeadZone2 = 0.15f * 0.15f;
 MapObject* ResolveArmyPlayerObject(CArmyBattleData& data) {
     const ARMY_BTL_GROUP& group = data.groups[0];
     if (group.handle == 0) return nullptr;
-    const ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, group.leaderSoldier);
+    const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, group.leaderSoldier);
     const ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr;
     if (chara == nullptr || chara->objHandle == 0) return nullptr;
     CMapObjectManager* objects = GetMapObjectManager();
@@ -62,7 +62,7 @@ void ClearPlayerControl(CArmyBattleData& data, MapObject& player) {
 // refusal sound. The skill's own firing (its command and cooldown) belongs to the unit's skill
 // entry.
 bool TryPlayerSkillSlot(CArmyBattleData& data, uint32_t slot) {
-    const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, data.m_playerUnit[slot]);
+    const ARMY_BTL_UNIT* unit = GetArmyUnit(data, data.m_playerUnit[slot]);
     if (unit == nullptr || unit->dead != 0 || unit->skill == 0) {
         PlayArmySound("sy0003"_h);
         ++data.player.skillRejects;

@@ -115,7 +115,7 @@ void DistributeArmyExp(int32_t experience) {
     ARMY_BTL_UNIT* levelled[kArmyPlayerUnits] = {};
     uint32_t levelledCount = 0;
     for (uint32_t slot = 0; slot < kArmyPlayerUnits; ++slot) {
-        ARMY_BTL_UNIT* unit = ResolveArmyUnit(*data, data->m_playerUnit[slot]);
+        ARMY_BTL_UNIT* unit = GetArmyUnit(*data, data->m_playerUnit[slot]);
         if (unit == nullptr || unit->dead != 0) continue;
         const CharaHandle chara{unit->charaStatus};
         if (GetCharaStatus(chara) == nullptr) continue;

@@ -21,20 +21,20 @@ bool IsArmyRangedUnitType(uint8_t type) {
 }
 
 ARMY_BTL_UNIT* ResolveStandingArmyUnit(CArmyBattleData& data, uint32_t handle) {
-    ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, handle);
+    ARMY_BTL_UNIT* unit = GetArmyUnit(data, handle);
     return unit != nullptr && unit->dead == 0 ? unit : nullptr;
 }
 
 // The soldier of `handle` while it and its unit stand; null otherwise.
 ARMY_BTL_SOLDIER* ResolveStandingArmySoldier(CArmyBattleData& data, uint32_t handle) {
-    ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, handle);
+    ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, handle);
     if (soldier == nullptr || ResolveStandingArmyUnit(data, soldier->unit) == nullptr) return nullptr;
     return soldier;
 }
 
 bool IsArmySoldierSpecial(CArmyBattleData& data, const ARMY_BTL_SOLDIER& soldier) {
-    const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, soldier.unit);
-    const ARMY_BTL_GROUP* group = unit != nullptr ? ResolveArmyGroup(data, unit->group) : nullptr;
+    const ARMY_BTL_UNIT* unit = GetArmyUnit(data, soldier.unit);
+    const ARMY_BTL_GROUP* group = unit != nullptr ? GetArmyTroop(data, unit->group) : nullptr;
     return group != nullptr && (group->side & kArmyGroupSpecial) != 0;
 }
 
@@ -42,7 +42,7 @@ bool IsArmySoldierSpecial(CArmyBattleData& data, const ARMY_BTL_SOLDIER& soldier
 // object's.
 bool FindArmySensorActorPlace(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref, varo::TVector3* position) {
     if (ref.kind == kArmyActorUnit) {
-        const ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, ref.handle);
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(data, ref.handle);
         if (unit == nullptr) return false;
         *position = unit->position;
         return true;
@@ -80,18 +80,18 @@ float ArmySquaredDistance(const varo::TVector3& a, const varo::TVector3& b) {
 void PickArmyUnitTarget(CArmyBattleData& data, ARMY_BTL_UNIT& unit, uint32_t candidateHandle, uint8_t candidateKind,
                         bool isPart, uint32_t partIndex) {
     if (unit.dead != 0 || unit.targetAnyEnemy != 0) return;
-    const ARMY_BTL_GROUP* group = ResolveArmyGroup(data, unit.group);
+    const ARMY_BTL_GROUP* group = GetArmyTroop(data, unit.group);
     if (group != nullptr && group->avoiding != 0) return;
 
     // The candidate as the unit would take it. Gimmick records are not kept by the army tables,
     // so a gimmick never resolves here.
     if (candidateKind != kArmyActorSoldier) return;
-    ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, candidateHandle);
+    ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, candidateHandle);
     if (soldier == nullptr) return;
     ARMY_CMD_ACTOR_REF candidate{candidateHandle, 0, kArmyActorSoldier, 8};
     varo::TVector3 place;
     if (!IsArmySoldierSpecial(data, *soldier) && soldier->independent == 0) {
-        const ARMY_BTL_UNIT* owner = ResolveArmyUnit(data, soldier->unit);
+        const ARMY_BTL_UNIT* owner = GetArmyUnit(data, soldier->unit);
         if (owner == nullptr) return;
         candidate = ARMY_CMD_ACTOR_REF{owner->handle, 0, kArmyActorUnit, 8};
         place = owner->position;
@@ -130,7 +130,7 @@ void PickArmyUnitTarget(CArmyBattleData& data, ARMY_BTL_UNIT& unit, uint32_t can
 
 void OnArmyUnitSensorContact(CArmyBattleData& data, ArmyContactEntry& own, const ArmyContactEntry& other) {
     if (data.m_paused != 0) return;
-    ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, own.owner);
+    ARMY_BTL_UNIT* unit = GetArmyUnit(data, own.owner);
     if (unit == nullptr) return;
     uint8_t kind = kArmyActorNone;
     if ((other.kindMask & kArmyColOwnerSoldier) != 0) {
@@ -150,11 +150,11 @@ void OnArmyUnitSensorContact(CArmyBattleData& data, ArmyContactEntry& own, const
 
 void OnArmySoldierSensorContact(CArmyBattleData& data, ArmyContactEntry& own, const ArmyContactEntry& other) {
     if (data.m_paused != 0) return;
-    ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, own.owner);
+    ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, own.owner);
     if (soldier == nullptr) return;
     ARMY_BTL_UNIT* unit = ResolveStandingArmyUnit(data, soldier->unit);
     if (unit == nullptr) return;
-    const ARMY_BTL_GROUP* group = ResolveArmyGroup(data, unit->group);
+    const ARMY_BTL_GROUP* group = GetArmyTroop(data, unit->group);
     if (group != nullptr && group->tacticStandStill != 0) return;
 
     bool match = false;
@@ -182,12 +182,12 @@ void OnArmyUnitAreaContact(CArmyBattleData& data, ArmyContactEntry& own, const A
     if (data.m_paused != 0) return;
     const ARMY_BTL_UNIT* unit = ResolveStandingArmyUnit(data, own.owner);
     if (unit == nullptr || (unit->sideFlags & kArmySidePlayer) == 0) return;
-    const ARMY_BTL_GROUP* group = ResolveArmyGroup(data, unit->group);
+    const ARMY_BTL_GROUP* group = GetArmyTroop(data, unit->group);
     if (group != nullptr && group->avoiding != 0) return;
     if ((other.kindMask & kArmyColOwnerSoldier) == 0) return;
-    const ARMY_BTL_SOLDIER* touched = ResolveArmySoldier(data, other.owner);
+    const ARMY_BTL_SOLDIER* touched = GetArmySoldier(data, other.owner);
     if (touched == nullptr || FindArmyChara(data, touched->chara) == nullptr) return;
-    ARMY_BTL_UNIT* enemy = ResolveArmyUnit(data, touched->unit);
+    ARMY_BTL_UNIT* enemy = GetArmyUnit(data, touched->unit);
     if (enemy == nullptr || (enemy->sideFlags & kArmySideEnemy) == 0) return;
     if (unit->areaIndex < 4) enemy->areaContact[unit->areaIndex] = 1;
 }

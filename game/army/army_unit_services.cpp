@@ -20,14 +20,14 @@ void ChangeArmyGroupSide(CArmyBattleData& data, ARMY_BTL_GROUP& group, uint8_t f
     group.side = flags;
     group.target = ARMY_CMD_ACTOR_REF{};
     for (uint32_t k = 0; k < 4; ++k) {
-        ARMY_BTL_UNIT* unit = ResolveArmyUnit(data, group.members[k]);
+        ARMY_BTL_UNIT* unit = GetArmyUnit(data, group.members[k]);
         if (unit == nullptr || unit->dead != 0) continue;
         unit->sideFlags = flags;
         unit->target = ARMY_CMD_ACTOR_REF{};
         unit->targetIsWall = 0;
         unit->engaged = 0;
         for (uint32_t soldierHandle : unit->soldiers) {
-            ARMY_BTL_SOLDIER* soldier = ResolveArmySoldier(data, soldierHandle);
+            ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle);
             if (soldier == nullptr) continue;
             soldier->flags = flags;
             if ((flags & 0x09) != 0 || keepBase) continue;

@@ -12,6 +12,7 @@
 #include "engine/foundation/math_types.h"
 #include "game/army/army_ai_choice.h"
 #include "game/army/army_lists.h"
+#include "game/data/army_passive_skill.h"
 
 namespace vesk {
 
@@ -61,6 +62,29 @@ enum ArmyUnitType : uint8_t {
 // Unit flag bit 1: the unit follows the player's group.
 inline constexpr uint32_t kArmyUnitFollowsPlayer = 0x2;
 
+// A character's army parameters that a unit is made from: its level-1 and level-99 attack and
+// defence (whole numbers), its hit points and its passive skill.
+struct ArmyUnitParamBlock {
+    int32_t attack1 = 0;
+    int32_t defence1 = 0;
+    int32_t attack99 = 0;
+    int32_t defence99 = 0;
+    float hp = 0.0f;
+    uint32_t passiveSkill = 0;
+};
+
+// The unit's voice cues, in their order on the unit.
+enum ArmyUnitVoice : uint8_t {
+    kArmyVoiceRecovery = 0,
+    kArmyVoiceHurt1 = 1,
+    kArmyVoiceHurt2 = 2,
+    kArmyVoiceDefeat = 3,
+    kArmyVoiceRequest0 = 4,  // then the request voices of kinds 1 and 2
+    kArmyUnitVoiceCount = 7,
+};
+
+// The dead flag is the unit's defeated flag; `reviving` its revive-requested flag; `group` the
+// troop it belongs to.
 struct ARMY_BTL_UNIT {
     uint32_t handle = 0;
     uint32_t soldiers[kArmyUnitSoldiers] = {};  // the first is the unit's leader
@@ -90,7 +114,7 @@ struct ARMY_BTL_UNIT {
     // ---- what the AI keeps on the unit ----
     varo::TVector3 position;
     float yaw = 0.0f;
-    uint8_t soldierCount = 0;  // soldiers it was made with; 0 gives it no soldier steps
+    uint8_t soldierSteps = 0;  // soldiers it shows (0-10), following its hit points in ten steps
     ARMY_CMD_ACTOR_REF target;  // what it fights; cleared when the target is gone
     uint8_t engaged = 0;
     uint32_t partIndex = 8;  // the body part of a soldier target it aims at (8: the whole one)
@@ -110,6 +134,57 @@ struct ARMY_BTL_UNIT {
     uint8_t targetAnyEnemy = 0;  // the unit fights whatever enemy comes; the sensor picks none
     uint8_t targetIsWall = 0;  // the target is a wall gimmick
     uint8_t areaIndex = 0;  // which of the player's four command areas is this unit's (0-3)
+
+    // ---- what the unit is made of ----
+    uint32_t partyCharaId = 0;  // the party character it stands for; 0 for other units
+    uint32_t charaParamId = 0;
+    uint32_t leaderCharaId = 0;  // the character bases of its first soldier and of the others
+    uint32_t soldierCharaId = 0;
+    float baseHp = 0.0f;
+    uint8_t baseLevel = 0;  // `level` is the effective level worked out from it
+    uint8_t fixedLevel = 0;  // the level is never scaled for hard mode
+    uint8_t playerSlot = 0;
+    uint8_t playerOrder = 0;
+    uint8_t solo = 0;  // its kind is one figure, not a crowd of soldiers
+    uint8_t hasArmyParams = 0;
+    ArmyUnitParamBlock armyParams;
+    const ArmyPassiveSkillRecord* passive = nullptr;  // its passive skill; null for none
+    uint32_t statusRecord = 0;  // its record of the status table
+    uint32_t liveHitEffects = 0;  // hit effects shown on its soldiers
+    // The voice it was asked for (kinds 0-2), played once a frame, and its seven voice cues.
+    uint8_t voiceRequest = 0;
+    uint8_t voiceKind = 0;
+    uint32_t voices[kArmyUnitVoiceCount] = {};
+    // What its damage and healing keep: a fall into its troop's merge target, the revive timer
+    // and the passive revives each used once.
+    uint8_t mergeRequest = 0;
+    float reviveTimer = 0.0f;
+    uint8_t friendReviveUsed = 0;
+    uint8_t reviveOnceUsed = 0;
+    uint8_t deadHealUsed = 0;
+    // What its defeat brings the player (its character's army info): the experience rate, the
+    // gold base and its drop; and what its troop's frame keeps.
+    uint8_t hasArmyInfo = 0;
+    uint32_t expRate = 0;
+    uint32_t goldBase = 0;
+    uint32_t dropItem = 0;
+    uint32_t dropRate = 0;
+    uint8_t noAnnounce = 0;
+    uint8_t orderIndex = 0;
+    uint8_t shownLeader = 0;
+    uint32_t building = 0;  // non-zero while it builds or is being summoned
+    uint32_t summoning = 0;
+    // The target upkeep: the last target remembered for its keep time, the flags that hold the
+    // reset timer up, block the sneak-attack search or keep the unit from engaging, the idle
+    // flag of a unit not yet in the fight, and whether it may engage this frame.
+    ARMY_CMD_ACTOR_REF lastTarget;
+    float lastTargetKeep = 0.0f;
+    uint8_t targetCheck = 0;
+    uint8_t searchBlocked = 0;
+    uint8_t keepReset = 0;
+    uint8_t engageOff = 0;
+    uint8_t idle = 0;
+    uint8_t canEngage = 0;
 };
 // Unit flag bit 3: the unit keeps its engagement while its leader runs or starts a command.
 inline constexpr uint32_t kArmyUnitKeepsEngagement = 0x8;
@@ -140,19 +215,91 @@ struct ARMY_BTL_SOLDIER {
     uint8_t secondaryTrigger = 0;
     uint8_t fixedSpeedMove = 0;  // it moves at its fixed speed
     uint8_t independent = 0;  // it acts alone, not as part of its unit's body
+
+    uint32_t group = 0;  // its troop
+    uint8_t leader = 0;  // the first soldier of its unit
+    // What its healing or creation sets: it waits for its character, it joins its unit (for the
+    // join time), it came back through the military force's heal.
+    uint8_t waiting = 0;
+    uint8_t joining = 0;
+    float joinTimer = 0.0f;
+    uint8_t joinedByForceHeal = 0;
+    uint32_t hitEffect = 0;  // the hit effect shown on it; 0 none
+    uint32_t attackCmd = 0;  // the command it attacks with (its unit type's first)
+    uint8_t gathered[2] = {};  // set when its rejoining fade has erased it
+    uint8_t setupFlag = 0;
 };
+
+// A player unit that left the field, kept so it can come back as it was.
+struct ARMY_BTL_KEPT_UNIT {
+    uint32_t troopId = 0;
+    uint32_t unitId = 0;
+    float hp = 0.0f;
+    uint32_t statusRecord = 0;
+};
+// A unit waiting to be placed.
+struct ARMY_BTL_PENDING_UNIT {
+    uint32_t unit = 0;
+    uint32_t key = 0;
+    uint8_t pending = 0;
+};
+inline constexpr uint32_t kArmyKeptUnitCount = 4;
+inline constexpr uint32_t kArmyPendingUnitCount = 4;
 
 // The units' and soldiers' tables of the data block, with their generation counters.
 struct ArmyUnitTable {
     ARMY_BTL_UNIT units[kArmyUnitSlots];
     ARMY_BTL_SOLDIER soldiers[kArmySoldierSlots];
+    ARMY_BTL_KEPT_UNIT kept[kArmyKeptUnitCount];
+    ARMY_BTL_PENDING_UNIT pendingUnits[kArmyPendingUnitCount];
     uint16_t unitGeneration = 0;
     uint16_t soldierGeneration = 0;
     uint8_t running = 0;  // the table's run switch
 };
 
-ARMY_BTL_UNIT* ResolveArmyUnit(CArmyBattleData& data, uint32_t handle);
-ARMY_BTL_SOLDIER* ResolveArmySoldier(CArmyBattleData& data, uint32_t handle);
+// The lookups by handle (null for 0, a slot out of range or a slot holding another handle). They
+// only read, so the AI jobs may call them while the main thread waits.
+ARMY_BTL_UNIT* GetArmyUnit(CArmyBattleData& data, uint32_t handle);
+ARMY_BTL_SOLDIER* GetArmySoldier(CArmyBattleData& data, uint32_t handle);
+// The soldier in slot 0-9 of the unit; null for slot 10 or more or an empty slot.
+ARMY_BTL_SOLDIER* GetUnitSoldier(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, uint32_t slot);
+// The slots by index, whatever their state; null at or beyond the capacity.
+ARMY_BTL_UNIT* GetArmyUnitSlot(CArmyBattleData& data, uint32_t index);
+ARMY_BTL_SOLDIER* GetArmySoldierSlot(CArmyBattleData& data, uint32_t index);
+// The soldier's handle into the unit's first empty soldier slot; nothing when all ten are used.
+void AddUnitSoldier(ARMY_BTL_UNIT& unit, uint32_t soldier);
+
+// Hit points x 100 / maximum; 0 when the maximum is 0.
+float GetUnitHpRate(const ARMY_BTL_UNIT& unit);
+// The soldiers the unit shows for its hit points: 0 at 0 or less (or a maximum of 0), else the
+// ceiling of 10 x hit points / maximum within 1..10.
+uint8_t CalcSoldierSteps(const ARMY_BTL_UNIT& unit);
+// (attack + defence) x enemyMillitaryForceFactor + maximum hit points, truncated (at least 0).
+uint32_t CalcUnitWarPotential(const ARMY_BTL_UNIT& unit);
+bool IsPartyUnit(const ARMY_BTL_UNIT& unit);
+// Its kind is solo, or its side shares a bit with 0x98.
+bool IsSoloUnit(const ARMY_BTL_UNIT& unit);
+// The effective level (scaled for hard mode unless party or fixed), and from it: a party unit's
+// hit points (raised by the briefing's hit-point option), attack and defence from its party
+// character; any other unit's attack and defence between its level-1 and level-99 values.
+void CalcArmyUnitStats(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
+// attack1 + (attack99 - attack1) / 98 x (level - 1) in single precision, in the order the
+// figures were tuned with, truncated and never below 0.
+uint32_t ArmyLevelValue(int32_t value1, int32_t value99, uint8_t level);
+// A voice of kind 0-2 for the unit: taken when none is pending, when the pending one is not kind
+// 0, or when the new one is kind 0 (kind 0 wins).
+void RequestUnitVoice(ARMY_BTL_UNIT& unit, uint8_t kind);
+// Once a frame: each standing unit's requested voice played and the request cleared.
+void PlayUnitVoices(CArmyBattleData& data);
+
+// The kept entry of both ids, the pending entry of that unit handle (the key), the pending slot
+// by index (below 4); null otherwise.
+ARMY_BTL_KEPT_UNIT* FindKeptUnit(CArmyBattleData& data, uint32_t troopId, uint32_t unitId);
+ARMY_BTL_PENDING_UNIT* FindPendingUnit(CArmyBattleData& data, uint32_t key);
+ARMY_BTL_PENDING_UNIT* GetPendingUnitSlot(CArmyBattleData& data, uint32_t index);
+// The entry copied into the first free pending entry; false for a unit handle of 0 or all four
+// used.
+bool AddPendingUnit(CArmyBattleData& data, const ARMY_BTL_PENDING_UNIT& entry);
 // Whether the unit of `handle` counts for the defeat check: present and alive, or down but
 // reviving.
 bool IsArmyUnitStanding(CArmyBattleData& data, uint32_t handle);

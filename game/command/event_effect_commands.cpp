@@ -1,7 +1,7 @@
 // The event commands of effects an event names for itself: registered under an object name with
 // the effect, the object it follows and its three stage motions, then played, switched between
-// its stages and deleted by that name; and the wet look of a cutscene character. None of them
-// waits; a missing argument or object answers 0 and the event goes on.
+// its stages and deleted by that name; the wet look and the status visuals of a cutscene
+// character. None of them waits; a missing argument or object answers 0 and the event goes on.
 #include <cstdint>
 
 #include "engine/effect/effect_manager.h"
@@ -10,6 +10,7 @@
 #include "engine/object/object.h"
 #include "game/chara/chara_water_wet.h"
 #include "game/command/event_command_handlers.h"
+#include "game/effect/status_eff_component.h"
 #include "game/event/event_command.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_objects.h"
@@ -153,6 +154,45 @@ uint8_t CMND_EV_SET_WATER_WET_EFFECT(const varo::EventCommandRecord* record, var
     const float rate = command.argumentCount >= 3 ? GetEventFloat(command, 3) : 1.0f;
     if (CCharaWaterWetComponent* wet = FindOrAddCharaWaterWetComponent(model))
         wet->SetWet(GetEventFloat(command, 2), rate);
+    return kEventResultDone;
+}
+
+namespace event_effect_cmd_detail {
+
+// The status name of argument 2 as its name hash (0 when absent or empty).
+uint32_t EventStatusNameOf(const EventCommand& command) {
+    const char* name = command.argumentCount >= 2 ? GetEventString(command, 2) : nullptr;
+    return name != nullptr && name[0] != '\0' ? GetEventNameHash(command, 2) : 0u;
+}
+
+// (character, status name): the character's status component, made first with `create`, starts
+// the visual; answers whether the character's model was found.
+uint8_t StartEventStatusEffect(const varo::EventCommandRecord* record, varo::EventCommandContext* context, bool create) {
+    const EventCommand& command = AsEventCommand(record);
+    varo::CObject* model = EventCharaModelOf(GetContextPlayer(context), command);
+    if (model == nullptr) return kEventResultRefused;
+    if (CStatusEffComponent* status = FindOrAddStatusEffComponent(model, create))
+        status->Start(nullptr, EventStatusNameOf(command), 0);
+    return kEventResultDone;
+}
+
+}  // namespace event_effect_cmd_detail
+
+uint8_t CMND_EV_REGIST_STATUS_EFFECT(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    return StartEventStatusEffect(record, context, false);
+}
+
+uint8_t CMND_EV_REGIST_STATUS_EFFECT_EX(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    return StartEventStatusEffect(record, context, true);
+}
+
+// (character, status name): the first running visual of that name on the character fades out.
+uint8_t CMND_EV_ERASE_STATUS_EFFECT(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    varo::CObject* model = EventCharaModelOf(GetContextPlayer(context), command);
+    if (model == nullptr) return kEventResultRefused;
+    if (CStatusEffComponent* status = FindOrAddStatusEffComponent(model, false))
+        status->StopByName(EventStatusNameOf(command));
     return kEventResultDone;
 }
 

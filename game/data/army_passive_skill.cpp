@@ -2,6 +2,7 @@
 #include "game/data/army_passive_skill.h"
 
 #include "engine/config/param_cursor.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/data/list_readers.h"
 #include "game/data/table_loader.h"
@@ -46,6 +47,11 @@ int32_t ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO(varo::CParamC
     r->value6 = cursor.GetFloat();
     r->value7 = cursor.GetFloat();
     if (cursor.HasValue()) r->value8 = static_cast<uint32_t>(cursor.GetInt());
+    // A side-wide skill that multiplies starts from 0 and so always gives 0: kept as read, but
+    // the data's authors are told.
+    if (r->Scope() == 1 && r->CombineMode() == 1)
+        varo::ReportBadData({"ArmyBattlePassiveSkillConfig", varo::kNoDataOffset, "ARMY_BTL_PASSIVE_SKILL_INFO"},
+                            "passive skill 0x%08x multiplies over its side, which always gives 0", r->id);
     return 1;
 }
 

@@ -15,7 +15,9 @@ class CParamCursor;
 
 namespace vesk {
 
-// "ARMY_BTL_PASSIVE_SKILL_INFO".
+// "ARMY_BTL_PASSIVE_SKILL_INFO". #3 is the scope (0 the unit itself, 1 its side, 2 or more a
+// skill that only says "yes"), #4 how the members' values combine (0 add, 1 multiply, 2 the
+// larger), #5-#7 the three value columns.
 struct ArmyPassiveSkillRecord {
     uint32_t id;
     uint32_t value2;
@@ -26,6 +28,9 @@ struct ArmyPassiveSkillRecord {
     float value6;
     float value7;
     static uint64_t GetKey(const ArmyPassiveSkillRecord& r) { return r.id; }
+    uint8_t Scope() const { return value3; }
+    uint8_t CombineMode() const { return value4; }
+    float Value(uint32_t column) const { return column == 0 ? value5 : column == 1 ? value6 : value7; }
 };
 
 class GDSArmyBattlePassiveSkillInfo final : public varo::CResDataMemory {

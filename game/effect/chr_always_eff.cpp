@@ -227,8 +227,9 @@ bool CChrAlwaysEffComponent::IsStateActive(int32_t state, int32_t tag) const {
     // A state outside the 128 bits (other than "any") names no bit: it never holds.
     const bool stateHolds = state == -1 || (state >= 0 && IsConditionRaised(static_cast<uint32_t>(state)));
     if (tag == -1) return stateHolds;
-    const uint32_t bit = static_cast<uint32_t>(tag) % 64;
-    return stateHolds && ((m_hold >> bit) & 1u) != 0;
+    // Likewise a flag bit outside the 64 (taken modulo 64 it would read another row's bit).
+    if (tag < 0 || tag >= 64) return false;
+    return stateHolds && ((m_hold >> static_cast<uint32_t>(tag)) & 1u) != 0;
 }
 
 int32_t CChrAlwaysEffComponent::ToggleTag(int32_t tag) {
@@ -341,5 +342,83 @@ void CompleteChrAlwaysEffAtStartup() {
 VARO_STARTUP_RECORD(kChrAlwaysEffRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
                     &CompleteChrAlwaysEffAtStartup, nullptr, nullptr);
 }  // namespace chr_always_eff_detail
+
+namespace chr_always_eff_hold_detail {
+CHR_ALWAYS_EFF_HOLD g_holds[kChrAlwaysEffHoldCapacity];
+uint16_t g_holdGeneration = 1;
+}  // namespace chr_always_eff_hold_detail
+
+uint32_t AddHold(uint32_t objectHandle) {
+    using namespace chr_always_eff_hold_detail;
+    for (uint32_t slot = 0; slot < kChrAlwaysEffHoldCapacity; ++slot) {
+        CHR_ALWAYS_EFF_HOLD& hold = g_holds[slot];
+        if (hold.handle != 0) continue;
+        const uint16_t generation = g_holdGeneration;
+        if (++g_holdGeneration == 0) g_holdGeneration = 1;
+        hold = CHR_ALWAYS_EFF_HOLD{};
+        hold.handle = (uint32_t{generation} << 16) | slot;
+        hold.objectHandle = objectHandle;
+        return hold.handle;
+    }
+    return 0;
+}
+
+CHR_ALWAYS_EFF_HOLD* FindHold(uint32_t entryHandle) {
+    using namespace chr_always_eff_hold_detail;
+    const uint32_t slot = entryHandle & 0xFFFFu;
+    if (entryHandle == 0 || slot >= kChrAlwaysEffHoldCapacity || g_holds[slot].handle != entryHandle) return nullptr;
+    return &g_holds[slot];
+}
+
+void StartTimedHold(uint32_t entryHandle, float seconds) {
+    if (CHR_ALWAYS_EFF_HOLD* hold = FindHold(entryHandle)) {
+        hold->bit = 2;
+        hold->timer = seconds;
+        hold->firstFrame = 1;
+    }
+}
+
+void ClearHoldBit(uint32_t entryHandle) {
+    if (CHR_ALWAYS_EFF_HOLD* hold = FindHold(entryHandle)) hold->bit = 255;
+}
+
+void FreeHold(uint32_t entryHandle) {
+    if (CHR_ALWAYS_EFF_HOLD* hold = FindHold(entryHandle)) *hold = CHR_ALWAYS_EFF_HOLD{};
+}
+
+void ClearHoldTable() {
+    for (CHR_ALWAYS_EFF_HOLD& hold : chr_always_eff_hold_detail::g_holds) hold = CHR_ALWAYS_EFF_HOLD{};
+}
+
+void UpdateHoldTable(float dt) {
+    bool firstServed = false;
+    for (CHR_ALWAYS_EFF_HOLD& hold : chr_always_eff_hold_detail::g_holds) {
+        if (hold.handle == 0 || hold.bit == 255) continue;
+        if (hold.firstFrame != 0) {
+            if (firstServed) continue;
+            firstServed = true;
+            hold.firstFrame = 0;
+        }
+        if (hold.timer > 0.0f) {
+            hold.timer -= dt;
+            if (!(hold.timer > 0.0f)) {
+                hold.bit = 255;
+                continue;
+            }
+        }
+        if (hold.bit >= 128) continue;
+        if (CChrAlwaysEffComponent* effects = FindChrAlwaysEffComponent(varo::FindObjectBySearchHandle(hold.objectHandle)))
+            effects->RaiseHold(hold.bit % 64u);
+    }
+}
+
+bool AddUnique(uint32_t values[128], uint16_t* count, uint32_t value) {
+    if (values == nullptr || count == nullptr || value == 0 || *count >= 128) return false;
+    for (uint16_t i = 0; i < *count; ++i) {
+        if (values[i] == value) return false;
+    }
+    values[(*count)++] = value;
+    return true;
+}
 
 }  // namespace vesk

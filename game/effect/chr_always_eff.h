@@ -130,6 +130,11 @@ public:
     void RaiseCondition(uint32_t bit);
     // Raises tag `bit` modulo 64 for this frame.
     void RaiseHold(uint32_t bit);
+    // Raises the 128 status bits given (two words, the upper half second) for this frame.
+    void SetStatusBits(const uint64_t bits[2]) {
+        m_requested[0] |= bits[0];
+        m_requested[1] |= bits[1];
+    }
     bool IsConditionRaised(uint32_t bit) const;
     // What the effects were set up for at the last update.
     bool IsConditionApplied(uint32_t bit) const;
@@ -209,5 +214,33 @@ CChrAlwaysEffComponent* AddChrAlwaysEffComponent(varo::CObject* object);
 bool SetAlwaysEffTagByHandle(uint32_t charaHandle, int16_t tag);
 // Gives the classes their creators (start-up; tests may call it).
 bool CompleteChrAlwaysEffClass();
+
+// The hold table: scripts raise a flag bit on a character for a while. One table of 128 entries
+// for the game; an entry handle is (generation << 16) | slot and is valid only while its slot
+// stores that same handle (the generation is one 16-bit counter that skips 0).
+struct CHR_ALWAYS_EFF_HOLD {
+    uint32_t handle = 0;  // 0: a free entry
+    uint32_t objectHandle = 0;  // the character's search handle
+    uint8_t bit = 255;  // 255: none
+    float timer = -1.0f;  // -1: no timer
+    uint8_t firstFrame = 0;
+};
+inline constexpr uint32_t kChrAlwaysEffHoldCapacity = 128;
+// An entry for the character; its handle, 0 when the table is full.
+uint32_t AddHold(uint32_t objectHandle);
+// Flag bit 2 for that many seconds from the next update.
+void StartTimedHold(uint32_t entryHandle, float seconds);
+// The hold ends (bit 255); the entry stays.
+void ClearHoldBit(uint32_t entryHandle);
+void FreeHold(uint32_t entryHandle);
+void ClearHoldTable();
+// Each frame: timers run down (an ended one ends its hold), and every entry holding a bit below
+// 128 raises it (modulo 64) on the character's always-on effects; of the entries in their first
+// frame only the first is served in one update, the others wait a frame.
+void UpdateHoldTable(float dt);
+CHR_ALWAYS_EFF_HOLD* FindHold(uint32_t entryHandle);
+
+// Adds a value to a set of up to 128 with its count: false for 0, a full set or a value present.
+bool AddUnique(uint32_t values[128], uint16_t* count, uint32_t value);
 
 }  // namespace vesk

@@ -1,7 +1,16 @@
 // The dissolve fade's timeline (see eff_fade_inout.h).
 #include "game/effect/eff_fade_inout.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera/camera.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/registration.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
+#include "engine/model/res_skeleton.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/property.h"
@@ -10,6 +19,69 @@
 
 namespace vesk {
 using varo::operator""_h;
+
+namespace eff_fade_inout_detail {
+
+// The smallest edge width the dissolve divides by.
+constexpr float kMinEdgeWidth = 1.0e-4f;
+
+// The target's model box: its centre and its full size; false for an object without a model.
+bool EffFadeTargetBox(varo::CObject* target, varo::TVector3* centre, varo::TVector3* size) {
+    auto* model = dynamic_cast<varo::CModelObject*>(target);
+    if (model == nullptr) return false;
+    const varo::TVector3& lo = model->GetModel().m_boxMin;
+    const varo::TVector3& hi = model->GetModel().m_boxMax;
+    *centre = varo::TVector3((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f);
+    *size = varo::TVector3(hi.x - lo.x, hi.y - lo.y, hi.z - lo.z);
+    return true;
+}
+
+}  // namespace eff_fade_inout_detail
+
+float EvalEffFadeRamp(const float ramp[4], float t, float length) {
+    const float from = length * ramp[2], to = length * ramp[3];
+    if (t >= to) return ramp[1];
+    if (t < from) return ramp[0];
+    return ramp[0] + (t - from) / (to - from) * (ramp[1] - ramp[0]);
+}
+
+float EvalEffFadeProgress(const float points[2], float t, float length) {
+    const float ramp[4] = {0.0f, 1.0f, points[0], points[1]};
+    return EvalEffFadeRamp(ramp, t, length);
+}
+
+void BuildEffFadeUniforms(EFF_FADE_UNIFORMS* out, const EFF_FADE_TIMELINE& t, float timeCount,
+                          const varo::TVector3& centre, const varo::TVector3& extent, float aspect, float ramp1,
+                          float ramp2, float progress) {
+    using namespace eff_fade_inout_detail;
+    if (out == nullptr) return;
+    const float g = t.edgeWidth > kMinEdgeWidth ? t.edgeWidth : kMinEdgeWidth;
+    const float radius = std::max(std::sqrt(extent.x * extent.x + extent.y * extent.y + extent.z * extent.z), 2.0f * g);
+    float (&v)[6][4] = out->vertex;
+    for (int i = 0; i < 4; ++i) {
+        v[0][i] = t.color[i];
+        v[1][i] = timeCount * t.scroll[i];
+    }
+    v[2][0] = centre.x;
+    v[2][1] = centre.y;
+    v[2][2] = centre.z;
+    v[2][3] = t.c;
+    v[3][0] = t.d[0];
+    v[3][1] = t.d[1];
+    v[3][2] = g - radius * progress;
+    v[3][3] = 1.0f / g;
+    v[4][0] = aspect;
+    v[4][1] = t.fadeType == 0 ? 1.0f : 0.0f;
+    v[4][2] = v[4][3] = 0.0f;
+    out->pixel[0][0] = 1.0f - t.b[0];
+    out->pixel[0][1] = 1.0f - t.b[2];
+    out->pixel[0][2] = 1.0f - t.b[4];
+    out->pixel[0][3] = t.a;
+    out->pixel[1][0] = 1.0f - t.b[1];
+    out->pixel[1][1] = 1.0f - t.b[3];
+    out->pixel[1][2] = ramp2;
+    out->pixel[1][3] = 1.0f - ramp1;
+}
 
 // clang-format off
 VARO_PROPERTY_TABLE(CEffFadeInOutComponent, varo::CComponent::PropertyTable()){
@@ -80,6 +152,19 @@ bool CEffFadeInOutComponent::Start() {
     m_switchTime = m_time_length * m_timeline.switchPoint;
     m_effectTime = m_time_length * m_timeline.effectPoint;
     m_effectCenterPos = varo::TVector3();
+    varo::CObject* target = Target();
+    varo::TVector3 centre, size;
+    if (m_timeline.centreMode == 1 && eff_fade_inout_detail::EffFadeTargetBox(target, &centre, &size))
+        m_effectCenterPos = centre;
+    // The definition's node, when the target has it.
+    m_hasAttachNode = m_timeline.attachNode != 0;
+    m_attachNode = m_hasAttachNode && target != nullptr && target->FindNode(m_timeline.attachNode) != 0
+                       ? m_timeline.attachNode
+                       : 0u;
+    m_effectHandle = 0;
+    m_ramp1 = EvalEffFadeRamp(m_timeline.ramp1, 0.0f, m_time_length);
+    m_ramp2 = EvalEffFadeRamp(m_timeline.ramp2, 0.0f, m_time_length);
+    m_progress = EvalEffFadeProgress(m_timeline.progress, 0.0f, m_time_length);
     m_isAddEffHold = m_timeline.hold == 1;
     m_isFadeEnd = false;
     m_stateBits = 0;
@@ -89,6 +174,7 @@ bool CEffFadeInOutComponent::Start() {
 void CEffFadeInOutComponent::Stop() {
     m_isFadeEnd = true;
     m_hasRecords = 0;
+    m_effectHandle = 0;
 }
 
 void CEffFadeInOutComponent::UpdatePhase02() {
@@ -104,6 +190,9 @@ void CEffFadeInOutComponent::UpdatePhase02() {
     if (m_hasRecords == 0) return;
     m_time_cnt += step;
     if (m_time_cnt >= m_time_length) m_isFadeEnd = true;
+    m_ramp1 = EvalEffFadeRamp(m_timeline.ramp1, m_time_cnt, m_time_length);
+    m_ramp2 = EvalEffFadeRamp(m_timeline.ramp2, m_time_cnt, m_time_length);
+    m_progress = EvalEffFadeProgress(m_timeline.progress, m_time_cnt, m_time_length);
     if ((m_stateBits & kStateSwitched) == 0 && m_time_cnt >= m_switchTime) {
         m_stateBits |= kStateSwitched;
         if (m_fadeTypes == kFadeIn) {
@@ -115,8 +204,89 @@ void CEffFadeInOutComponent::UpdatePhase02() {
         SetTargetDrawn(m_isDrawEnable);
         if (m_visibilityCallback != nullptr) m_visibilityCallback(m_charaNameCrc, m_isDrawEnable);
     }
-    if ((m_stateBits & kStateEffectDone) == 0 && m_time_cnt >= m_effectTime) m_stateBits |= kStateEffectDone;
-    if (m_isFadeEnd) m_hasRecords = 0;
+    if ((m_stateBits & kStateEffectDone) == 0 && m_time_cnt >= m_effectTime) {
+        m_stateBits |= kStateEffectDone;
+        if (m_timeline.effectId != 0) {
+            if (varo::CObject* target = Target()) AddEffect(*target);
+        }
+    }
+    HoldEffect();
+    if (m_isFadeEnd) {
+        m_hasRecords = 0;
+        m_ramp1 = 1.0f;
+        m_progress = 0.0f;
+        m_effectHandle = 0;
+    }
+}
+
+void CEffFadeInOutComponent::AddEffect(varo::CObject& target) {
+    varo::IEffectController* effects = varo::GetEffectController();
+    varo::CObject* owner = GetObject();
+    if (effects == nullptr || owner == nullptr) return;
+    varo::EFFECT_PLAY_PARAM play;
+    varo::InitEffectPlayParam(&play);
+    play.effectId = m_timeline.effectId;
+    play.tag = owner->GetTag();
+    varo::CEffectObjComponent* effect = effects->CreateEffect(play);
+    varo::CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
+    if (object == nullptr) return;
+    m_effectHandle = object->GetSearchHandle();
+    // The definition's node, else the first node of the target's skeleton.
+    uint32_t node = m_attachNode;
+    if (node == 0) {
+        auto* model = dynamic_cast<varo::CModelObject*>(&target);
+        const varo::CResSkeleton* skeleton = model != nullptr ? model->GetModel().GetSkeleton() : nullptr;
+        if (skeleton != nullptr && model->GetModel().GetBoneCount() > 0) node = skeleton->GetBoneNameHash(0);
+    }
+    object->SetAttachKey(target.GetNameCrc(), node);
+    object->SetInheritFlags(7);
+    if (m_isAddEffHold) effect->SetHold(0.0f);
+    varo::TVector3 centre, size;
+    if (!m_hasAttachNode && eff_fade_inout_detail::EffFadeTargetBox(&target, &centre, &size)) {
+        object->SetLocalScale(size);
+        object->SetLocalPos(centre);
+    }
+}
+
+void CEffFadeInOutComponent::HoldEffect() {
+    if (m_effectHandle == 0) return;
+    varo::IEffectController* effects = varo::GetEffectController();
+    varo::CEffectObjComponent* effect = effects != nullptr ? effects->GetEffectComponent(m_effectHandle) : nullptr;
+    if (effect == nullptr || effects->GetEffectObject(m_effectHandle) == nullptr) {
+        m_effectHandle = 0;
+        return;
+    }
+    if (m_isAddEffHold && (m_stateBits & kStateReleased) == 0) effect->SetHold(0.0f);
+}
+
+void CEffFadeInOutComponent::UpdatePhase08() {
+    if (m_isFadeEnd || m_hasRecords == 0) return;
+    varo::CObject* target = Target();
+    if ((m_stateBits & kStateReleased) == 0 && target != nullptr) {
+        const varo::TMatrix34& w = target->GetWorldMatrix();
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 4; ++c) m_fadeMatrix.m[r][c] = w.m[r][c];
+        }
+    }
+    varo::TVector3 centre, extent;
+    if (!eff_fade_inout_detail::EffFadeTargetBox(target, &centre, &extent)) extent = varo::TVector3();
+    if (m_timeline.scaleByMatrix != 0) {
+        float axis[3];
+        for (int c = 0; c < 3; ++c) {
+            const float x = m_fadeMatrix.m[0][c], y = m_fadeMatrix.m[1][c], z = m_fadeMatrix.m[2][c];
+            axis[c] = std::sqrt(x * x + y * y + z * z);
+        }
+        extent = varo::TVector3(extent.x * axis[0], extent.y * axis[1], extent.z * axis[2]);
+    }
+    const varo::CCamera* camera = varo::GetCurrentCamera();
+    const float aspect = camera != nullptr ? camera->GetAspect() : varo::CCamera::kDefaultAspect;
+    BuildEffFadeUniforms(&m_uniforms, m_timeline, m_time_cnt, m_effectCenterPos, extent, aspect, m_ramp1, m_ramp2,
+                         m_progress);
+    // The dissolve centre in the world.
+    const varo::TVector3& p = m_effectCenterPos;
+    for (int r = 0; r < 3; ++r)
+        m_uniforms.vertex[5][r] = m_fadeMatrix.m[r][0] * p.x + m_fadeMatrix.m[r][1] * p.y + m_fadeMatrix.m[r][2] * p.z + m_fadeMatrix.m[r][3];
+    m_uniforms.vertex[5][3] = 1.0f;
 }
 
 CEffFadeInOutComponent* FindOrAddEffFadeInOut(varo::CObject* object, bool create, uint8_t areaId) {

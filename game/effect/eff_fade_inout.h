@@ -2,10 +2,10 @@
 // under the character. Setup names the character, its object handle, the fade definition of the
 // character fade table and a delay; Start takes the definition and its parameter set and hides
 // the character (a fade in) or shows it (a fade out) until the switch point, where the drawing
-// flips and the visibility callback is told. The fade ends when its time reaches the
-// definition's length. This start keeps the timeline that the character fade follows; the
-// dissolve's uniform blocks, its draw callback and the effect added at the effect point come with
-// the rest of the game effects. Main thread only.
+// flips and the visibility callback is told; at the effect point the definition's effect is added
+// on the target and held while the fade runs. The fade ends when its time reaches the
+// definition's length. Each frame the two ramps and the progress are evaluated and the
+// dissolve's shader blocks made as the frame's copy for the draw. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,9 @@ class CObject;
 namespace vesk {
 
 // What a fade takes of its definition in the character fade table: its type (0 in, 1 out), the
-// detach and hold settings, its length and the switch and effect points (fractions of it).
+// detach and hold settings, its length and the switch and effect points (fractions of it), the
+// effect added at the effect point and the node it follows; and of the definition's parameter
+// set: the two ramps and the progress points, the dissolve's shader values and its textures.
 struct EFF_FADE_TIMELINE {
     uint8_t fadeType = 0;
     uint8_t detach = 0;
@@ -30,7 +32,44 @@ struct EFF_FADE_TIMELINE {
     float length = 0.0f;
     float switchPoint = 0.0f;
     float effectPoint = 0.0f;
+    uint32_t effectId = 0;  // 0: none
+    uint32_t attachNode = 0;  // 0: none
+    // The parameter set.
+    float ramp1[4] = {};  // start value, end value, start point, end point
+    float ramp2[4] = {};
+    float progress[2] = {};  // start point, end point
+    float a = 0.0f;
+    float b[5] = {};
+    float edgeWidth = 0.0f;  // g
+    float c = 0.0f;
+    float color[4] = {};
+    float scroll[4] = {};
+    float d[2] = {};
+    uint8_t centreMode = 0;  // 0 the origin, 1 the centre of the target's box
+    uint8_t priority = 0;  // 0: the component's "m_changePriority"
+    uint8_t scaleByMatrix = 0;
+    const char* textureFile = nullptr;
+    uint32_t textureHashes[4] = {};
 };
+
+// The dissolve's two shader blocks as the draw binds them: six vectors for the vertex stage and
+// two for the pixel stage.
+struct EFF_FADE_UNIFORMS {
+    float vertex[6][4] = {};
+    float pixel[2][4] = {};
+};
+
+// A ramp {start value, end value, start point, end point} at time t of a fade of length L: the
+// end value from L x end point on, the start value before L x start point, linear between (equal
+// points jump). The progress {start point, end point} is the same ramp from 0 to 1.
+float EvalEffFadeRamp(const float ramp[4], float t, float length);
+float EvalEffFadeProgress(const float points[2], float t, float length);
+// The two blocks of a frame: the bounding extent of the target (already scaled), the fade matrix,
+// the camera's aspect and the ramps. An edge width of 0 or less counts as a small positive one,
+// so the blocks never carry an infinite or undefined value.
+void BuildEffFadeUniforms(EFF_FADE_UNIFORMS* out, const EFF_FADE_TIMELINE& t, float timeCount,
+                          const varo::TVector3& centre, const varo::TVector3& extent, float aspect,
+                          float ramp1, float ramp2, float progress);
 
 // The character fade table's side, answered by the game data: true with the timeline of a fade id
 // whose definition and parameter set are both there. Without it no fade starts.
@@ -60,6 +99,8 @@ public:
     // Records forgotten and the fade ended, then the component's detach.
     void Detach() override;
     void UpdatePhase02() override;
+    // The frame copies for the draw: ramps, progress and the two shader blocks.
+    void UpdatePhase08() override;
 
     // Stores the character, its object handle, the fade id and the delay (seconds before the fade
     // runs); tags the fade object 5, looks the records up and leaves the fade ended (not started).
@@ -77,6 +118,11 @@ public:
     uint8_t GetFadeType() const { return m_fadeTypes; }
     bool IsDrawEnable() const { return m_isDrawEnable; }
     uint8_t GetStateBits() const { return m_stateBits; }
+    float GetRamp1() const { return m_ramp1; }
+    float GetRamp2() const { return m_ramp2; }
+    float GetProgress() const { return m_progress; }
+    uint32_t GetAddedEffectHandle() const { return m_effectHandle; }
+    const EFF_FADE_UNIFORMS& GetUniforms() const { return m_uniforms; }
     void SetVisibilityCallback(VisibilityCallback callback) { m_visibilityCallback = callback; }
 
     float m_time_cnt = 0.0f;
@@ -102,7 +148,18 @@ private:
     float m_effectTime = 0.0f;
     float m_delay = 0.0f;
     uint32_t m_targetHandle = 0;
+    uint32_t m_attachNode = 0;
+    bool m_hasAttachNode = false;
     uint8_t m_stateBits = 0;
+    float m_ramp1 = 1.0f;
+    float m_ramp2 = 0.0f;
+    float m_progress = 0.0f;
+    uint32_t m_effectHandle = 0;  // the effect added at the effect point
+    EFF_FADE_UNIFORMS m_uniforms;  // written in phase 0x8 only
+    varo::TMatrix44 m_fadeMatrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+
+    void AddEffect(varo::CObject& target);
+    void HoldEffect();
 };
 
 // The object's fade component; with `create` a new one from the class registry in area `areaId`

@@ -1,17 +1,22 @@
 // The static controller objects and their start-up registration.
 #include "game/effect/effect_controllers.h"
 
+#include <cmath>
 #include <cstring>
 
+#include "engine/effect/particle_set.h"
 #include "engine/effect/unique_object_name.h"
 #include "engine/file/res_request.h"
 #include "engine/foundation/hash.h"
+#include "engine/light/light_data.h"
 #include "engine/model/model_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
+#include "engine/object/object_link.h"
 #include "engine/object/search_list.h"
 #include "engine/render/res_texture.h"
 #include "game/effect/add_component.h"
+#include "game/effect/effect_global_param.h"
 #include "game/effect/particle_root.h"
 
 namespace vesk {
@@ -74,6 +79,117 @@ bool CParticleController::GetStepParams(varo::PARTICLE_UPDATE_SETTINGS* settings
     settings->value = 1500;
     settings->flag = 1;
     return true;
+}
+
+namespace effect_controllers_detail {
+
+// 0.01 ^ (1 / (time x 60)): what is left of a gap after one frame at 60 frames a second, so that
+// a hundredth is left after `time` seconds. The cached factor while the time is the one it was
+// computed for.
+float SmoothingFactorFor(float time, float lastTime, float cached) {
+    if (time == lastTime) return cached;
+    const float frames = time * 60.0f;
+    return frames > 0.0f ? std::pow(0.01f, 1.0f / frames) : cached;
+}
+
+varo::IParticleMonitoringComponent* FindParticleMonitor(const varo::CObject* object) {
+    if (object == nullptr) return nullptr;
+    for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
+        if (auto* monitor = dynamic_cast<varo::IParticleMonitoringComponent*>(link)) return monitor;
+    }
+    return nullptr;
+}
+
+bool ReadTruth(const varo::ParamValue& value) {
+    return value.m_type == varo::kParamFloat ? value.GetFloat() != 0.0f : value.GetInt() != 0;
+}
+
+}  // namespace effect_controllers_detail
+
+bool CParticleController::GetWind(const varo::TVector3& position, varo::TVector3* out) {
+    if (out == nullptr) return false;
+    varo::TVector3 area(0.0f, 0.0f, 0.0f);
+    if (varo::FindAreaLightData(&area, position, 30.0f)) {
+        *out = varo::TVector3(area.x * 0.1f, area.y * 0.1f, area.z * 0.1f);
+    } else {
+        *out = varo::TVector3(0.0f, 0.0f, 0.0f);
+    }
+    return true;
+}
+
+uint32_t CParticleController::GetParticleSetHandle(uint32_t objectHandle) {
+    const varo::CObject* object = objectHandle != 0 ? varo::FindObjectBySearchHandle(objectHandle) : nullptr;
+    const varo::IParticleMonitoringComponent* monitor = effect_controllers_detail::FindParticleMonitor(object);
+    return monitor != nullptr ? monitor->m_particleSetHandle : 0;
+}
+
+varo::CObject* CParticleController::GetParticleSetObject(uint32_t objectHandle) {
+    const uint32_t handle = GetParticleSetHandle(objectHandle);
+    return handle != 0 ? varo::FindObjectBySearchHandle(handle) : nullptr;
+}
+
+bool CParticleController::ApplyParticleCommand(const varo::PARTICLE_PARAM_REQUEST& request) {
+    using namespace effect_controllers_detail;
+    varo::CObject* target = request.targetHandle != 0 ? varo::FindObjectBySearchHandle(request.targetHandle) : nullptr;
+    varo::IParticleMonitoringComponent* monitor = FindParticleMonitor(target);
+    if (monitor == nullptr) return false;
+    const varo::ParamValue* v = request.values;
+    switch (request.kind) {
+    case 1: {
+        const float rgba[4] = {v[0].GetFloat(), v[1].GetFloat(), v[2].GetFloat(), v[3].GetFloat()};
+        monitor->SetColour(rgba);
+        break;
+    }
+    case 2: monitor->SetRateScale(v[0].GetFloat()); break;
+    case 3: monitor->SetLifeScale(v[0].GetFloat()); break;
+    case 4: monitor->SetGrowth(v[0].GetFloat()); break;
+    case 5: monitor->SetVisibilityOverride(ReadTruth(v[0]) ? 1 : 0); break;
+    case 6: monitor->SetUseSourceStepScale(ReadTruth(v[0]) ? 1 : 0); break;
+    default: return false;
+    }
+    return true;
+}
+
+bool CParticleController::GetParticleWind(varo::TVector3* wind, const varo::PTL_WIND_QUERY* query) {
+    using namespace effect_controllers_detail;
+    if (wind == nullptr || query == nullptr || query->windState == nullptr || query->node == nullptr) return false;
+    const CEffectGlobalParam& p = GetEffectGlobalParam();
+    const float follow =
+        SmoothingFactorFor(p.wind_move_particle_accel_revise_time, p.lastAccelReviseTime, p.accelReviseFactor);
+    const float damping =
+        SmoothingFactorFor(p.wind_move_particle_reduce_revise_time, p.lastReduceReviseTime, p.reduceReviseFactor);
+    const float g = (m_smoothingInput + 1.0f) * 0.5f * p.wind_move_particle_intensity;
+    const varo::TVector3 input(query->context.x * g, query->context.y * g, query->context.z * g);
+    if (*query->windState != 0) {
+        const float k = 1.0f - follow;
+        *wind = varo::TVector3(wind->x + input.x * k, wind->y + input.y * k, wind->z + input.z * k);
+    } else {
+        *wind = input;
+        *query->windState = 1;
+    }
+    *wind = varo::TVector3(wind->x * damping, wind->y * damping, wind->z * damping);
+    return true;
+}
+
+void CParticleController::RefreshSmoothingFactors() {
+    using namespace effect_controllers_detail;
+    CEffectGlobalParam& p = GetEffectGlobalParam();
+    const float follow =
+        SmoothingFactorFor(p.wind_move_particle_accel_revise_time, p.lastAccelReviseTime, p.accelReviseFactor);
+    if (p.wind_move_particle_accel_revise_time * 60.0f > 0.0f) {
+        p.accelReviseFactor = follow;
+        p.lastAccelReviseTime = p.wind_move_particle_accel_revise_time;
+    }
+    const float damping =
+        SmoothingFactorFor(p.wind_move_particle_reduce_revise_time, p.lastReduceReviseTime, p.reduceReviseFactor);
+    if (p.wind_move_particle_reduce_revise_time * 60.0f > 0.0f) {
+        p.reduceReviseFactor = damping;
+        p.lastReduceReviseTime = p.wind_move_particle_reduce_revise_time;
+    }
+}
+
+void CParticleController::SetSmoothingInput(float value) {
+    m_smoothingInput = value < -1.0f ? -1.0f : (value > 1.0f ? 1.0f : value);
 }
 
 bool CLocusEffectController::LoadLocusTexture(uint8_t areaId, const char* path) {

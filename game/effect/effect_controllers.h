@@ -26,6 +26,30 @@ public:
     varo::CObject* CreateParticleSet(const varo::PARTICLE_SET_CREATE& record) override;
     // Steps of 1/30 s, at most 1500 of them per frame; instancing on.
     bool GetStepParams(varo::PARTICLE_UPDATE_SETTINGS* settings) override;
+    // The environment vector at a position: the light vector of the map area there (searched
+    // with radius 30) times 0.1, zero outside every area; always true. Main thread.
+    bool GetWind(const varo::TVector3& position, varo::TVector3* out) override;
+    // The particle object handle the object's monitor watches; 0 without the object or a monitor.
+    uint32_t GetParticleSetHandle(uint32_t objectHandle) override;
+    varo::CObject* GetParticleSetObject(uint32_t objectHandle) override;
+    // Hands the request's values to the target's monitor by kind; false without the target, its
+    // monitor, or for an unknown kind.
+    bool ApplyParticleCommand(const varo::PARTICLE_PARAM_REQUEST& request) override;
+    // The smoothed wind of a particle: the query's environment vector, scaled by the input value
+    // and the gain, is followed at the follow factor and damped each call; a fresh state takes
+    // the input at once. False when a pointer is missing. Job workers call it: it writes only
+    // the particle's own state.
+    bool GetParticleWind(varo::TVector3* wind, const varo::PTL_WIND_QUERY* query) override;
+
+    // The follow and damping factors for the current tuning times (main thread, while no
+    // particle step runs); a step that finds them stale computes its own without storing them.
+    void RefreshSmoothingFactors();
+    // The input side's value in [-1, 1] the smoothing scales by ((v + 1) / 2); 0 until set.
+    void SetSmoothingInput(float value);
+    float GetSmoothingInput() const { return m_smoothingInput; }
+
+private:
+    float m_smoothingInput = 0.0f;
 };
 
 // Line effects by path, their objects and the "File" values of set-up records: the engine's part.

@@ -54,10 +54,10 @@ struct CEffectGlobalParam {
     float wind_move_particle_intensity = 1.5f;
     float wind_move_particle_accel_revise_time = 10.0f;
     // Per-frame factors 0.01 ^ (1 / (time x 60)) and the times they were computed for.
-    float lastAccelReviseTime = 1.0f;
+    float lastAccelReviseTime = 10.0f;
     float accelReviseFactor = 0.9923541f;
     float wind_move_particle_reduce_revise_time = 2.5f;
-    float lastReduceReviseTime = 1.0f;
+    float lastReduceReviseTime = 2.5f;
     float reduceReviseFactor = 0.9697653f;
     float enemy_hit_kuragen_width = 1.0f;
     float enemy_hit_booman_width_ofs = 0.4f;

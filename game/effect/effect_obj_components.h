@@ -11,6 +11,12 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 #include "engine/object/property.h"
+#include "engine/render/uniform_block.h"
+
+namespace varo {
+class CDrawContext;
+class CLightData;
+}  // namespace varo
 
 namespace vesk {
 
@@ -20,23 +26,86 @@ public:
     static varo::CComponentType* StaticComponentType();
 
     CGameEffectObjComponent() { m_receivesMessages = 1; }
-    // The named events are taken by the effect layer's handlers as they are built; none is
-    // handled here yet.
-    bool OnMessage(uint32_t, void*, int32_t, const void*) override { return false; }
+    // "MsgReservePlay" (a reserved play has started): the kept map-light flag is applied.
+    // "AddResMotEvent" (the handle of the animation's motion-event list): each motion-event file
+    // of it gets the pre-build of the effects its events name, queued until the file is ready.
+    // Every event counts as handled.
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
 
-    uint64_t m_lightValue = 0;
+    uint8_t m_mapLight = 0;  // kept by the manager while the play is reserved
 };
 
+// Makes an effect run at another object's step scale: each frame the owner takes the referenced
+// object's step scale, and its particles are asked (once accepted) to follow their source's step
+// scale too.
+class CRefStepScaleComponent
+    : public varo::TAddPropertyCreator<CRefStepScaleComponent, varo::TComponent<CRefStepScaleComponent>> {
+public:
+    static varo::CComponentType* StaticComponentType();
+
+    void SetRefObject(uint32_t handle) { m_refHandle = handle; }
+    // Nothing while the referenced object is missing; a refused particle request is asked again
+    // next frame.
+    void UpdatePhase02() override;
+
+    uint32_t m_refHandle = 0;
+    bool m_particleRequestAccepted = false;
+};
+
+// Lights an effect object: for each draw of its model or particles it binds a light data set's
+// blocks (the map light that covers the object with the map-light flag, else the pipeline's
+// current light data) and its own three rows (the object's scale and two beam vectors), and picks
+// the "eff_beam" or "map_eff" technique when wanted, back to "main" when such a variant was
+// current but is not offered. Particle objects of the effect take its settings through
+// "onParticleEffect".
 class CEffectLightData
     : public varo::TAddPropertyCreator<CEffectLightData, varo::TComponent<CEffectLightData>> {
 public:
     VARO_PROPERTY_TABLE_DECLARE();
     static varo::CComponentType* StaticComponentType();
+    static constexpr uint32_t kRowCount = 3;
 
-    varo::TVector4 m_lightColour{1.0f, 1.0f, 1.0f, 0.0f};
-    varo::TVector4 m_lightVectors[2] = {};
+    CEffectLightData() { m_receivesMessages = 1; }
+    ~CEffectLightData() override;
+
+    // Joins the type and makes the two blocks of three rows (this property's area, else the
+    // owner's).
+    void Register() override;
+    // Gives both blocks back.
+    void Detach() override;
+    // "onParticleEffect" (object handle): that object's light data (added when missing) takes the
+    // map-light flag, "m_useDistortion" and "m_useMapEff". "uniBlockPropUpdate" and
+    // "particleUniBlockUpdate": the rows go to the other block. "gmdCObjectOnRender" (the draw
+    // record) and "particleObjOnRender" (the draw context): the binding. Others: not handled.
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+    // The particle draw's query "particleObjOnRender" (the draw context), asked on a draw
+    // worker: the binding, which only reads what the last upload kept.
+    bool OnQuery(const uint32_t* hashBlock, void* argument, int32_t count) override;
+    // The map light (with the flag) and the scale row.
+    void UpdatePhase04() override;
+    // Row 1 from `a` (beam mode 1) or `b` (mode 2, fourth value 1), row 2 from `c`.
+    void SetBeamVectors(const varo::TVector3& a, const varo::TVector3& b, const varo::TVector3& c);
+    // Makes the technique current when the context's shader effect offers it, keeping the
+    // sub-index; false (nothing changed) when it does not.
+    static bool SetTechniqueIfPresent(varo::CDrawContext& context, uint32_t nameHash);
+    // The blocks and technique of one draw; false when there is no light data to draw with.
+    bool Bind(varo::CDrawContext* context);
+
+    const varo::CUniformBlock* GetCurrentBlock() const { return m_blocks.current; }
+    const varo::CLightData* GetMapLight() const { return m_mapLight; }
+
+    varo::DoubleUniformBlock m_blocks;
+    varo::TVector4 m_rows[kRowCount] = {{1.0f, 1.0f, 1.0f, 0.0f}, {}, {}};
+    const varo::CLightData* m_defaultLight = nullptr;
+    const varo::CLightData* m_mapLight = nullptr;  // of the cached map light slot
+    const varo::CLightData* m_drawLight = nullptr;  // what the draws of this frame use
+    uint16_t m_mapLightSlot = 0xFFFF;
+    uint16_t m_drawLightSlot = 0xFFFF;
+    uint32_t m_mapLightId = 0;
+    uint8_t m_mapLightFlag = 0;  // lit by the map light that covers the object
+    uint8_t m_hasCharaLight = 0;
     bool m_useDistortion = true;
-    uint32_t m_useEffBeam = 0;  // handed down to the particle children
+    uint32_t m_useEffBeam = 0;  // 1 or 2: "eff_beam", and which vector is row 1
     bool m_useMapEff = false;
 };
 

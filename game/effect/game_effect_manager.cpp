@@ -1,12 +1,19 @@
 // The game's effect manager: its lists, its overrides of the engine's manager and its start-up.
 #include "game/effect/game_effect_manager.h"
 
+#include <cstdio>
+
+#include "engine/camera/camera.h"
 #include "engine/effect/effect_controller.h"
+#include "engine/effect/effect_obj_fade.h"
+#include "engine/effect/unique_object_name.h"
 #include "engine/file/res_effect_base.h"
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
+#include "game/effect/effect_obj_components.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -14,6 +21,9 @@ using varo::operator""_h;
 namespace game_effect_manager_detail {
 
 CEffectManager g_effectManager;
+
+// The fade-out of a created effect whose data gives none.
+constexpr float kDefaultFadeOutTime = 0.2f;
 
 varo::TResList<varo::CResEffectBase>* EffectResources() {
     return varo::TResListRegistry<varo::CResEffectBase>::GetCurrentList();
@@ -105,16 +115,98 @@ varo::CResEffectBase* CEffectManager::PreBuild(const varo::EFFECT_PREBUILD_KEY& 
 }
 
 varo::CEffectObjComponent* CEffectManager::CreateEffect(const varo::EFFECT_PLAY_PARAM& request) {
+    using namespace game_effect_manager_detail;
     if (request.effectId == 0) return nullptr;
-    varo::CEffectObjComponent* component = CEffectManagerDefault::CreateEffect(request);
-    varo::CObject* object = component != nullptr ? component->GetObject() : nullptr;
-    if (object == nullptr) return component;
-    object->SetTag(request.tag != 0 ? request.tag : 1);
-    object->FindProperty("CGameEffectObjComponent"_h, true);
+    char name[varo::kUniqueObjectNameSize];
+    std::snprintf(name, sizeof name, "eff_%08x_%08x", request.effectId, m_objectCounter);
+    ++m_objectCounter;
+    if (!varo::MakeUniqueObjectName(name, m_searchList)) return nullptr;
+    varo::CResEffectBase* resource = FindEffectResource(request.effectId);
+    if (resource == nullptr) return nullptr;
+    bool reserved = false;
+    varo::CObject* object = CreateEffectObject(name, resource, request, &reserved);
+    if (object == nullptr) return nullptr;
+    const uint32_t tag = request.tag != 0 ? request.tag : 1;
+    object->SetTag(tag);
+    auto* game = dynamic_cast<CGameEffectObjComponent*>(object->FindProperty("CGameEffectObjComponent"_h, true));
+    varo::CEffectObjComponent* component =
+        reserved ? varo::FindEffectObjComponent(object) : SetupEffectObject(object, resource, request);
+    if (component == nullptr) return nullptr;
+    if (varo::CObject* particles = varo::GetParticleController()->GetParticleSetObject(object->GetSearchHandle()))
+        particles->SetTag(tag);
+    object->FindProperty("CCharaMotEvent"_h, true);
     if (object->FindProperty("CCharaFadeComponent"_h) != nullptr) {
         object->FindProperty("CCharaFadeMonitoringComponent"_h, true);
     }
+    if (auto* fade = dynamic_cast<varo::CEffectObjFadeProperty*>(object->FindProperty("CEffectObjFadeProperty"_h, true))) {
+        if (!(fade->m_fadeOutTime > 0.0f)) fade->m_fadeOutTime = kDefaultFadeOutTime;
+    }
+    // The map-light byte of the request: applied now, or kept until the reserved play starts.
+    if (!reserved) {
+        SetEffectMapLight(object, request.flagB);
+    } else if (game != nullptr) {
+        game->m_mapLight = request.flagB;
+    }
     return component;
+}
+
+varo::CResEffectBase* CEffectManager::PreBuildById(uint32_t effectId) {
+    const IEffectConfigRecords* records = Seam<IEffectConfigRecords>::Get();
+    if (effectId == 0 || records == nullptr) return nullptr;
+    char path[256];
+    uint32_t animations[3] = {0, 0, 0};
+    if (!records->FindEffectFile(effectId, path, sizeof path, animations)) return nullptr;
+    varo::CResEffectBase* resource = PreBuild(varo::EFFECT_PREBUILD_KEY{effectId, path, 0});
+    if (resource != nullptr) {
+        for (uint32_t slot = 0; slot < 3; ++slot) resource->SetStageMotion(slot, animations[slot]);
+    }
+    return resource;
+}
+
+bool CEffectManager::PreBuildGroup(uint32_t groupId) {
+    const IEffectConfigRecords* records = Seam<IEffectConfigRecords>::Get();
+    uint32_t count = 0;
+    const uint32_t* ids = records != nullptr ? records->FindEffectGroup(groupId, &count) : nullptr;
+    if (ids == nullptr) return false;
+    for (uint32_t i = 0; i < count; ++i) PreBuildById(ids[i]);
+    return true;
+}
+
+void CEffectManager::ReleaseEffectGroup(uint32_t groupId) {
+    const IEffectConfigRecords* records = Seam<IEffectConfigRecords>::Get();
+    uint32_t count = 0;
+    const uint32_t* ids = records != nullptr ? records->FindEffectGroup(groupId, &count) : nullptr;
+    if (ids == nullptr) return;
+    for (uint32_t i = 0; i < count; ++i) ReleaseEffectResource(ids[i]);
+}
+
+void CEffectManager::ReleaseEffectResourceTimes(uint32_t effectId, uint32_t count) {
+    if (effectId == 0) return;
+    for (uint32_t i = 0; i < count; ++i) ReleaseEffectResource(effectId);
+}
+
+void CEffectManager::SetEffectMapLight(varo::CObject* object, uint8_t flag) {
+    if (object == nullptr) return;
+    auto lightOf = [](varo::CObject* o) {
+        return dynamic_cast<CEffectLightData*>(o->FindProperty("CEffectLightData"_h, true));
+    };
+    if (CEffectLightData* light = lightOf(object)) light->m_mapLightFlag = flag;
+    varo::CObject* particles = varo::GetParticleController()->GetParticleSetObject(object->GetSearchHandle());
+    if (particles == nullptr) return;
+    if (CEffectLightData* light = lightOf(particles)) light->m_mapLightFlag = flag;
+    uint16_t left = particles->GetChildCount();
+    for (varo::CObject* child = particles->GetFirstChild(); child != nullptr && left != 0;
+         child = child->GetNextSibling(), --left) {
+        if (CEffectLightData* light = lightOf(child)) light->m_mapLightFlag = flag;
+    }
+}
+
+void CEffectManager::PlayResourceAnimation(varo::CEffectObjComponent* component, uint32_t effectId, uint8_t slot) {
+    const varo::CResEffectBase* resource = component != nullptr ? FindEffectResource(effectId) : nullptr;
+    if (resource == nullptr) return;
+    for (uint32_t i = 0; i < 3; ++i) component->SetStage(i, resource->GetStageMotion(i), static_cast<uint8_t>(i));
+    component->SetCurrentStage(slot);
+    varo::PlayAnimeOnObject(component);
 }
 
 void CEffectManager::ReleaseEffectResource(uint32_t effectId) {
@@ -124,10 +216,17 @@ void CEffectManager::ReleaseEffectResource(uint32_t effectId) {
 }
 
 namespace game_effect_manager_detail {
-void SetTaggedObjectFlags(varo::CObject* object, uint16_t flags, bool set, uint32_t tagMask) {
-    for (; object != nullptr; object = object->GetNextSibling()) {
+// Pre-order over the tree below `top` (and `top` itself), without recursion: down to the first
+// child, else on to the next sibling, else back up until a parent has one.
+void SetTaggedObjectFlags(varo::CObject* top, uint16_t flags, bool set, uint32_t tagMask) {
+    for (varo::CObject* object = top; object != nullptr;) {
         if ((object->GetTag() & tagMask) != 0) object->SetFlag(flags, set);
-        SetTaggedObjectFlags(object->GetFirstChild(), flags, set, tagMask);
+        if (varo::CObject* child = object->GetFirstChild()) {
+            object = child;
+            continue;
+        }
+        while (object != top && object->GetNextSibling() == nullptr) object = object->GetParent();
+        object = object != top ? object->GetNextSibling() : nullptr;
     }
 }
 
@@ -142,7 +241,34 @@ void RequestDeleteTaggedObjects(varo::CObject* first, uint32_t tagMask) {
 void CEffectManager::SetFlagsByTag(uint32_t flags, bool set, uint32_t tagMask) {
     varo::CObject* root = varo::GetRootObject();
     if (root == nullptr || flags == 0) return;
-    game_effect_manager_detail::SetTaggedObjectFlags(root, static_cast<uint16_t>(flags), set, tagMask | 1u);
+    for (varo::CObject* top = root; top != nullptr; top = top->GetNextSibling())
+        game_effect_manager_detail::SetTaggedObjectFlags(top, static_cast<uint16_t>(flags), set, tagMask | 1u);
+}
+
+namespace game_effect_manager_detail {
+// Children first, then the object itself, sibling by sibling. The next sibling is read before the
+// event (a handler may unlink the object).
+void SendEventToTaggedObjects(varo::CObject* first, uint32_t tagMask, uint32_t eventHash, void* argument,
+                              int32_t count) {
+    for (varo::CObject* object = first; object != nullptr;) {
+        varo::CObject* next = object->GetNextSibling();
+        SendEventToTaggedObjects(object->GetFirstChild(), tagMask, eventHash, argument, count);
+        if ((object->GetTag() & tagMask) != 0) object->SendEvent(eventHash, argument, count);
+        object = next;
+    }
+}
+}  // namespace game_effect_manager_detail
+
+void CEffectManager::SendEventByTag(uint32_t tagMask, uint32_t eventHash, void* argument, int32_t count) {
+    varo::CObject* root = varo::GetRootObject();
+    if (root == nullptr || tagMask == 0) return;
+    game_effect_manager_detail::SendEventToTaggedObjects(root, tagMask, eventHash, argument, count);
+}
+
+void CEffectManager::UpdateCulling() {
+    varo::CCamera* camera = varo::GetCurrentCamera();
+    if (camera == nullptr) return;
+    m_culling.Run(camera->GetFrustumPlanes(), *this);
 }
 
 void CEffectManager::DeleteByTag(uint32_t tagMask) {

@@ -12,7 +12,25 @@
 #include "engine/effect/effect_manager.h"
 #include "game/effect/effect_culling.h"
 
+namespace varo {
+class CObject;
+}
+
 namespace vesk {
+
+// What the effect manager reads of the game's effect configuration; the data layer answers it.
+class IEffectConfigRecords {
+public:
+    // The effect's file path (the table's base path and the definition's file name) into `path`
+    // and the definition's three animation ids; false without the table or the definition, or
+    // when the path does not fit.
+    virtual bool FindEffectFile(uint32_t effectId, char* path, uint32_t capacity, uint32_t animationIds[3]) const = 0;
+    // The effect ids of a group and their count; null without the table or the group.
+    virtual const uint32_t* FindEffectGroup(uint32_t groupId, uint32_t* count) const = 0;
+
+protected:
+    ~IEffectConfigRecords() = default;
+};
 
 class CEffectManager : public varo::CEffectManagerDefault {
 public:
@@ -56,9 +74,34 @@ public:
     void UpdateResources(float frameTime) override;
     // The engine's pre-build; a resource it answers joins the load list with the key's flag.
     varo::CResEffectBase* PreBuild(const varo::EFFECT_PREBUILD_KEY& key) override;
-    // Id 0: null. The object made gets the request's tag (1 when 0), a game effect component and,
-    // when it has a character fade, a fade monitor.
+    // Id 0, an id without a resource or no object: null. The object made (named
+    // "eff_<id>_<serial>") gets the request's tag (1 when 0), a game effect component, its
+    // particle object the same tag, a motion-event component, a fade monitor when it has a
+    // character fade, a fade-out time of 0.2 s when its own is not above 0, and the request's
+    // map-light flag (kept for a reserved play until it starts). A reserved play answers the
+    // object's effect component (null when it has none yet).
     varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override;
+    // The definition of the id in the effect configuration, pre-built from its path with its
+    // three animation ids set on the resource; null for id 0, without game data or a definition.
+    varo::CResEffectBase* PreBuildById(uint32_t effectId) override;
+    // PreBuildById for each effect of the group, in order; false when there is no such group.
+    bool PreBuildGroup(uint32_t groupId) override;
+    // ReleaseEffectResource for each effect of the group, in order.
+    void ReleaseEffectGroup(uint32_t groupId) override;
+    // ReleaseEffectResource `count` times; nothing for id 0.
+    void ReleaseEffectResourceTimes(uint32_t effectId, uint32_t count);
+    // The culling pass, once a frame.
+    void PreDraw() override { UpdateCulling(); }
+    void UpdateCulling();
+    // From the top root, children before their parent, every object whose tag shares a bit with
+    // the mask receives the event with the arguments.
+    void SendEventByTag(uint32_t tagMask, uint32_t eventHash, void* argument, int32_t count) override;
+    // The object's effect light data (added when missing) takes the map-light flag; so do its
+    // particle object and that object's children.
+    void SetEffectMapLight(varo::CObject* object, uint8_t flag);
+    // The component's three motion slots take the effect resource's three animation ids and the
+    // slot is played; nothing without the component or the resource.
+    void PlayResourceAnimation(varo::CEffectObjComponent* component, uint32_t effectId, uint8_t slot);
     // Id 0: nothing. One reference off, then the id leaves the load list once unreferenced.
     void ReleaseEffectResource(uint32_t effectId) override;
     // From the top root object down through all descendants, every object whose tag shares a bit

@@ -8,6 +8,7 @@
 #include "engine/model/play_anime.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
+#include "engine/object/param_value.h"
 #include "engine/object/property.h"
 #include "engine/object/search_list.h"
 
@@ -25,14 +26,29 @@ bool CMotEvEffectComponent::OnMessage(uint32_t eventHash, void* argument, int32_
         return true;
     }
     if (eventHash == "HitStop"_h) {
-        // The argument: {time, scale}.
-        const auto* values = static_cast<const float*>(argument);
-        if (values == nullptr || count < 1) return true;
-        m_hitStopTime = values[0];
-        m_hitStopScale = count >= 2 ? values[1] : 1.0f;
+        // The argument: `count` values, or one value holding them; time and recovery come first.
+        const auto* values = static_cast<const varo::ParamValue*>(argument);
+        if (values == nullptr || count < 1) return false;
+        float time = 0.0f, recovery = 0.0f;
+        if (count >= 2) {
+            time = values[0].GetFloat();
+            recovery = values[1].GetFloat();
+        } else if (values[0].m_count >= 2) {
+            time = values[0].GetFloat(0);
+            recovery = values[0].GetFloat(1);
+        } else {
+            return false;
+        }
+        m_hitStopTime = time;
+        m_hitStopScale = recovery;
+        for (MOTEV_EFFECT_INFO& record : m_records) {
+            if (record.inUse == 0 || record.followHitStop == 0) continue;
+            if (varo::gmdCAnimation* animation = varo::FindAnimation(varo::FindObjectBySearchHandle(record.effectHandle)))
+                animation->SetHoldAndRamp(time, recovery);
+        }
         return true;
     }
-    return false;
+    return true;
 }
 
 bool CMotEvEffectComponent::AddEffect(const MOTEV_EFFECT_INFO& info, uint32_t effectHandle, float startTime) {
@@ -100,12 +116,20 @@ void CMotEvEffectComponent::Forget(MOTEV_EFFECT_INFO& record) {
 
 void CMotEvEffectComponent::Step(float seconds) {
     if (!(seconds > 0.0f) || m_count == 0) return;
+    // The character's hit stop while it has just begun (its recovery not yet under way).
+    const varo::gmdCAnimation* own = varo::FindAnimation(GetObject());
+    const bool stopped = own != nullptr && own->GetHoldTime() > 0.0f && !(own->GetRampSpeed() > 0.0f);
+    const float stopTime = stopped ? own->GetHoldTime() : 0.0f;
+    const float recovery = stopped ? own->GetRampBaseSpeed() : 0.0f;
     for (MOTEV_EFFECT_INFO& record : m_records) {
         if (record.inUse == 0) continue;
         varo::CObject* effect = varo::FindObjectBySearchHandle(record.effectHandle);
         if (effect == nullptr) {
             Forget(record);
             continue;
+        }
+        if (record.followHitStop != 0 && stopTime > 0.0f) {
+            if (varo::gmdCAnimation* animation = varo::FindAnimation(effect)) animation->SetHoldAndRamp(stopTime, recovery);
         }
         record.elapsed += seconds;
         bool release = record.endTime >= 0.0f && record.elapsed >= record.endTime;

@@ -62,8 +62,9 @@ public:
 
     CMotEvEffectComponent() { m_receivesMessages = 1; }
 
-    // "HitStop" (argument: {time, scale}, count the floats given) and "CancelMotSyncPerfect"
-    // (every record's motion sync off); other events are not handled.
+    // "HitStop" (time and recovery: `count` values, or one value holding both; not handled
+    // without two) gives every effect that follows the hit stop its animation's hold and ramp;
+    // "CancelMotSyncPerfect" turns every record's motion sync off. Other events count as handled.
     bool OnMessage(uint32_t eventHash, void* argument, int32_t count, const void* values) override;
     void UpdatePhase02() override { Step(GetDeltaTime()); }
 
@@ -71,7 +72,8 @@ public:
     // record from the next slot on; false when the list is full. `startTime` is the time already
     // passed in the motion.
     bool AddEffect(const MOTEV_EFFECT_INFO& info, uint32_t effectHandle, float startTime);
-    // One frame of `seconds`: ends records by their bound play and end time (see the end modes).
+    // One frame of `seconds`: a hit stop the character has just begun is copied to the effects
+    // that follow it; records end by their bound play and end time (see the end modes).
     void Step(float seconds);
 
     uint32_t GetCount() const { return m_count; }
@@ -81,7 +83,7 @@ public:
     const MOTEV_EFFECT_INFO* FindMatching(uint32_t effectId, int32_t matchId) const;
     // The record in use whose effect object is `effectHandle`, or null.
     const MOTEV_EFFECT_INFO* FindByEffect(uint32_t effectHandle) const;
-    // The last hit stop a "HitStop" event gave (the effects' particle timing takes it when it can).
+    // The last hit stop a "HitStop" event gave: its time and its recovery.
     float GetHitStopTime() const { return m_hitStopTime; }
     float GetHitStopScale() const { return m_hitStopScale; }
 

@@ -103,9 +103,13 @@ void CObjectPtlMoveComponent::UpdatePhase02() {
     const varo::TVector3 zero(0.0f, 0.0f, 0.0f);
     varo::UpdateParticle(m_particle, *node, GetDeltaTime(), 1.0f, owner->GetWorldMatrix(),
                          varo::TVector3(1.0f, 1.0f, 1.0f), zero, zero);
-    if (m_particle.life > m_particle.age) {
+    // The effect is held while the particle lives; once past its life it is asked once more to
+    // end at once (a hold of no time, never renewed), so that an effect never held ends too.
+    const bool alive = m_particle.life > m_particle.age;
+    if (alive || m_endRequested == 0) {
         if (m_pEffect == nullptr) m_pEffect = varo::FindComponent<varo::CEffectObjComponent>(owner);
         if (m_pEffect != nullptr) m_pEffect->SetHold(0.0f);
+        if (!alive) m_endRequested = 1;
     }
     ApplyToOwner();
 }

@@ -47,6 +47,7 @@ public:
     varo::PTL_PARTICLE m_particle{};
     uint8_t m_started = 0;
     uint8_t m_enabled = 1;
+    uint8_t m_endRequested = 0;  // the end at the particle's life was asked
 
 private:
     void Load(const char* path);

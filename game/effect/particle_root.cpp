@@ -26,6 +26,7 @@
 #include "engine/object/shared_job_queues.h"
 #include "engine/render/shader_library.h"
 #include "engine/runtime/parallel_job_queue.h"
+#include "game/effect/effect_controllers.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -58,7 +59,11 @@ bool ParticleRootPhaseHook(varo::CComponentType* type, uint32_t phase) {
         queue.SetHandler(phase == varo::kPhase02 ? &RunQueuedRootStep : &RunQueuedRootDrawPreparation);
     } else if (phase == varo::kPhase04 || phase == varo::kPhase10) {
         queue.Join();
-        if (phase == varo::kPhase10) DrawParticleRoots(type);
+        if (phase == varo::kPhase10) {
+            DrawParticleRoots(type);
+            // No particle step runs now: the smoothing factors the steps read may change.
+            GetGameParticleController().RefreshSmoothingFactors();
+        }
     }
     return true;
 }
@@ -346,6 +351,17 @@ void CParticleRootComponent::UpdatePhase02() {
         }
     }
     m_stepDt = dt;
+    // The environment vector is taken here, on the main thread: the controller reads the map's
+    // light areas, which may change while the jobs run.
+    m_environment = varo::TVector3(0.0f, 0.0f, 0.0f);
+    for (uint32_t i = 0; i < m_emitterCount; ++i) {
+        if (!m_pEmitters[i].active || !GetNode(i)->windEnable) continue;
+        const varo::TMatrix34& w = object->GetWorldMatrix();
+        varo::TVector3 environment;
+        if (varo::GetParticleController()->GetWind(varo::TVector3(w.m[0][3], w.m[1][3], w.m[2][3]), &environment))
+            m_environment = environment;
+        break;
+    }
     QueueOrRun(&CParticleRootComponent::RunStep);
 }
 
@@ -367,10 +383,7 @@ void CParticleRootComponent::RunStep() {
         in.lifeScale = m_valueA;
         in.growth = m_valueB;
         const varo::TMatrix34& m = e.matrix;
-        if (node.windEnable) {
-            varo::TVector3 wind;
-            if (controller->GetWind(varo::TVector3(m.m[0][3], m.m[1][3], m.m[2][3]), &wind)) in.windContext = wind;
-        }
+        if (node.windEnable) in.windContext = m_environment;
         if (node.windActive) {
             const varo::TVector3& d = node.windDirection;
             float p[3];

@@ -112,6 +112,7 @@ public:
 
     // What this frame's jobs read, written on the main thread before they are queued.
     float m_stepDt = 0.0f;
+    varo::TVector3 m_environment{0.0f, 0.0f, 0.0f};  // at the owner, for world-force emitters
     varo::PTL_CAMERA_VIEW m_camera;
 
 private:

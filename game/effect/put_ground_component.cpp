@@ -151,6 +151,67 @@ bool CPutGroundComponent::Snap(const varo::TVector3& point) {
     return false;
 }
 
+void CPutGroundPoseComponent::UpdatePhase02() {
+    varo::CObject* object = GetObject();
+    if (object == nullptr) return;
+    const varo::TVector3 p = put_ground_component_detail::WorldPosition(*object);
+    if (placed == 0) {
+        lastPlaced[0] = p.x;
+        lastPlaced[1] = p.y;
+        lastPlaced[2] = p.z;
+        PutOnGroundPose(p, p);
+        placed = 1;
+        return;
+    }
+    const float dx = p.x - lastPlaced[0];
+    const float dz = p.z - lastPlaced[2];
+    if (dx * dx + dz * dz > 1e-5f) {
+        PutOnGroundPose(varo::TVector3(p.x, lastPlaced[1], p.z), p);
+        lastPlaced[0] = p.x;
+        lastPlaced[2] = p.z;
+    }
+}
+
+bool CPutGroundPoseComponent::PutOnGroundPose(const varo::TVector3& query, const varo::TVector3& current) {
+    varo::CObject* object = GetObject();
+    if (object == nullptr || !(m_rayMax > 0.0f)) return false;
+    const uint32_t words[4] = {0x4101u, 0, 0, 0};
+    varo::RAY_QUERY_INFO ray;
+    varo::InitRaycastQuery(ray, varo::TVector4(query.x, query.y + m_rayUpMax, query.z, 1.0f),
+                           varo::TVector4(0.0f, -1.0f, 0.0f, 0.0f), m_rayUpMax + m_rayMax, words,
+                           varo::kRayOutPosition | varo::kRayOutNormal, 0.0f);
+    varo::RAY_HIT_RESULT result;
+    varo::ClearHitResult(result);
+    const bool hit = ray.distance > 0.0f && varo::RaycastQuery(ray, &result, 1) != 0;
+    const varo::TVector3 ground =
+        hit ? varo::TVector3(result.position.x, result.position.y, result.position.z)
+            : varo::TVector3(query.x, lastPlaced[1] - m_rayMax, query.z);
+    const varo::TVector3& local = object->GetLocalPos();
+    const varo::TVector3 moved(local.x + ground.x - current.x, local.y + ground.y - current.y,
+                               local.z + ground.z - current.z);
+    if (moved.x != local.x || moved.y != local.y || moved.z != local.z) object->SetLocalPos(moved);
+    lastPlaced[1] = ground.y;
+    if (!hit) return false;
+    // The turn that takes up onto the normal: axis up x n, angle acos(up . n).
+    varo::TVector3 n(result.normal.x, result.normal.y, result.normal.z);
+    varo::TVector3 axis(n.z, 0.0f, -n.x);
+    float length = std::sqrt(axis.x * axis.x + axis.z * axis.z);
+    if (!(length > 0.0f)) {
+        axis = varo::TVector3(n.z + 1e-5f, 0.0f, -(n.x + 1e-5f));
+        length = std::sqrt(axis.x * axis.x + axis.z * axis.z);
+        if (!(length > 0.0f)) return false;
+    }
+    float cosine = n.y;
+    cosine = cosine < -1.0f ? -1.0f : (cosine > 1.0f ? 1.0f : cosine);
+    const float half = std::acos(cosine) * 0.5f;
+    const float s = std::sin(half) / length;
+    const varo::TVector4 rotation(axis.x * s, 0.0f, axis.z * s, std::cos(half));
+    const varo::TVector4& now = object->GetLocalRot();
+    if (now.x != rotation.x || now.y != rotation.y || now.z != rotation.z || now.w != rotation.w)
+        object->SetLocalRot(rotation);
+    return true;
+}
+
 CPutGroundComponent* FindOrAddPutGroundComponent(varo::CObject* object) {
     if (object == nullptr) return nullptr;
     if (auto* found =

@@ -59,7 +59,15 @@ public:
     VARO_PROPERTY_TABLE_DECLARE();
     static varo::CComponentType* StaticComponentType();
 
-    // The owner's world position at the last placement.
+    // The first update places the pose once; later ones again whenever the object has moved
+    // sideways. Nothing is ever deleted.
+    void UpdatePhase02() override;
+    // Casts the ray under `query` and moves the object by the hit minus `current`, turning it to
+    // the ground's normal; a miss moves it m_rayMax below the last ground height. False without a
+    // ray, on a miss or when the normal gives no axis to turn about.
+    bool PutOnGroundPose(const varo::TVector3& query, const varo::TVector3& current);
+
+    // The last placed x, the last ground height, the last placed z.
     float lastPlaced[3] = {};
     float m_rayUpMax = 1.5f;
     float m_rayMax = 10.0f;

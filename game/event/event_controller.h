@@ -31,7 +31,10 @@ class CEventController final : public varo::IEventController {
 public:
     constexpr CEventController() = default;
 
+    // The binding's release and the late step have nothing to do here.
+    void Terminate() override {}
     void Update(float frameTime, float framesPerSecond) override;
+    void LateUpdate(float) override {}
     bool Start(uint32_t eventId) override;
     bool IsWaitingForCut() const override;
     void ReleaseHold() override;

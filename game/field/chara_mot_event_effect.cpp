@@ -21,6 +21,7 @@
 #include "game/chara/chara_fade_component.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/effect/mot_ev_effect_component.h"
+#include "game/effect/status_eff_component.h"
 #include "game/field/chara_foot_effects.h"
 #include "game/field/chara_mot_event_handlers.h"
 #include "game/model/model_controller.h"
@@ -476,6 +477,15 @@ bool OnMotEventObjEffectFade(varo::CObject* owner, const varo::ParamValue* args,
         fade->FadeOut(name, time);
     }
     return true;
+}
+
+bool OnMotEventStatusEffect(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    CStatusEffComponent* status = FindOrAddStatusEffComponent(owner, false);
+    if (status == nullptr) return false;
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    const uint32_t visual = call.Int(0) == 0 ? call.Hash(1, 0) : 0;
+    // Started to end by itself: it lasts through its own time, or its hold when it repeats.
+    return status->Start(nullptr, visual, 1) != CStatusEffComponent::kNoHandle;
 }
 
 }  // namespace vesk

@@ -153,7 +153,7 @@ const NamedMotionEvent kMotionEventNames[kMotionEventCount] = {
     {"OnEventVisibleMesh", &OnMotEventVisibleMesh},
     {"OnEventVisibleMeshHold", &OnMotEventVisibleMeshHold},
     {"OnEventUpdateMeshGroup", &OnMotEventUpdateMeshGroup},
-    {"OnEventStatusEffect"},
+    {"OnEventStatusEffect", &OnMotEventStatusEffect},
     {"OnEventJumpEffect", &OnMotEventJumpEffect},
     {"OnEventLandingEffect", &OnMotEventLandingEffect},
     {"OnEventPlayCmdObjModel", &OnMotEventPlayCmdObjModel},

@@ -183,6 +183,9 @@ bool OnMotEventEffectAlwaysTag(varo::CObject*, const varo::ParamValue*, uint32_t
 // {fade in, fade name, delay}: a fade on the owner's fade component (made when missing; false when
 // it cannot be); a key without parameters only answers true.
 bool OnMotEventObjEffectFade(varo::CObject*, const varo::ParamValue*, uint32_t);
+// {source, visual}: the owner's status component (false without one) starts the visual (the
+// visual's name hash when the source is 0, else none), ending by itself; false when none started.
+bool OnMotEventStatusEffect(varo::CObject*, const varo::ParamValue*, uint32_t);
 // The code list of an effect event: effect id (0), play node (1), attach node (2), position,
 // rotation and scale follow (3-5: 1 continuous, 2 once), offset (6), rotation in degrees read as
 // radians (8), scale factors (9), the battle character it is for (14), the battle-command mark

@@ -18,6 +18,7 @@
 #include "game/chara/move_points.h"
 #include "game/collision/col_info.h"
 #include "game/field/field_party_models.h"
+#include "game/map/army_mission_flags.h"
 #include "game/map/map_effect_points.h"
 #include "game/map/map_func_points.h"
 #include "game/map/map_refresh.h"
@@ -188,7 +189,7 @@ void ReleaseActiveFieldMap(CScnGameWorld& world) {
     tables.activeMap = varo::kInvalidMapIndex;
 }
 
-void SetupMapObjects(CScnGameWorld& world, uint32_t, uint32_t) {
+void SetupMapObjects(CScnGameWorld& world, uint32_t mode, uint32_t option) {
     // The walkers' interest points are the new map's.
     if (CBehaviorWorld* behavior = GetBehaviorWorld()) behavior->GetInterests().BuildFromGameData();
     RefreshMapObjectConditions(world);
@@ -204,6 +205,7 @@ void SetupMapObjects(CScnGameWorld& world, uint32_t, uint32_t) {
         SetupHitableObjects(objects, *tables);
         SyncMapEffectSlots(*tables);
         SetupMapFuncPoints(*tables, &world);
+        SetupArmyMissionFlags(objects, *tables, mode != 0, option != 0);
     }
     // The ship and the airship stand on the world map once the story has released them (each
     // waits for its own game flag).

@@ -47,8 +47,9 @@ void ReleaseActiveFieldMap(CScnGameWorld& world);
 // re-checked (RefreshMapObjectConditions) and the one-place collision points synced, then the
 // placed objects' builders (treasure boxes, monuments, funya jizo statues, pop-ups, teleport
 // spots, the dungeon floor's objects, breakable props, the map effect points with the funya
-// gimmick objects, the function points); on the world map the ship and the airship are made present (each only once its game flag has
-// released it).
+// gimmick objects, the function points, the army mission flags: `mode` allows their due refresh,
+// `option` forces one); on the world map the ship and the airship are made present (each only
+// once its game flag has released it).
 void SetupMapObjects(CScnGameWorld& world, uint32_t mode, uint32_t option);
 // Asks the current map to re-check its conditions, re-applies the current zone's lights and starts
 // the "Init" of every idle map gimmick.

@@ -996,14 +996,6 @@ bool TurnTowardPoint(TaskSubject& subject, const MapObject& self, float x, float
     return false;
 }
 
-// The leading unit of the unit's squad, or null.
-FUNYA_UNIT* SquadLeaderOf(const FUNYA_UNIT& unit) {
-    CFunyaManager* manager = GetFunyaManager();
-    const uint16_t slot = FunyaMemberHandle{unit.memberHandle}.Slot();
-    const FUNYA_SQUAD* squad = manager != nullptr && slot != 0 ? manager->GetSquad(slot) : nullptr;
-    return squad != nullptr && squad->slot != 0 ? GetFunyaUnit(squad->members[0]) : nullptr;
-}
-
 // The field object of a task's battle-character target while that character is active; null
 // otherwise.
 MapObject* ActiveBattleTargetObject(const FUNYA_TARGET& target) {
@@ -1020,7 +1012,7 @@ float HorizontalDistanceSquared(const MapObject& a, const MapObject& b) {
 
 int32_t RunRangedAttack(FUNYA_CMD_CTX& context, FUNYA_TASK& task, TaskSubject& subject, int32_t type) {
     const FUNYA_UNIT& unit = *subject.unit;
-    const FUNYA_UNIT* leader = SquadLeaderOf(unit);
+    const FUNYA_UNIT* leader = GetFunyaSquadLeaderOf(unit);
     const FUNYA_CHARA* leaderChara = leader != nullptr ? subject.charas->GetChara(leader->charaHandle) : nullptr;
     if (unit.present == 0 || unit.leaving != 0 || IsCharaBusy(*subject.chara) || leaderChara == nullptr ||
         leaderChara->m_lastMoveMode == kFunyaMoveRun) {
@@ -1073,7 +1065,7 @@ bool HasCmdParam(const FUNYA_CMD_PARAMS& params, uint32_t nameHash) {
 
 // A jump attack onto "POS" or the target character, once the unit no longer runs.
 int32_t RunLeapAttack(TaskSubject& subject, const FUNYA_TASK& task) {
-    const FUNYA_UNIT* leader = SquadLeaderOf(*subject.unit);
+    const FUNYA_UNIT* leader = GetFunyaSquadLeaderOf(*subject.unit);
     if (IsCharaBusy(*subject.chara) || leader == nullptr || subject.charas->GetChara(leader->charaHandle) == nullptr) {
         return kFunyaTaskFinished;
     }

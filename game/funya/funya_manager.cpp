@@ -42,6 +42,13 @@ CFunyaManager* GetFunyaManager() {
     return g_manager;
 }
 
+FUNYA_UNIT* GetFunyaSquadLeaderOf(const FUNYA_UNIT& unit) {
+    CFunyaManager* manager = GetFunyaManager();
+    const uint16_t slot = FunyaMemberHandle{unit.memberHandle}.Slot();
+    const FUNYA_SQUAD* squad = manager != nullptr && slot != 0 ? manager->GetSquad(slot) : nullptr;
+    return squad != nullptr && squad->slot != 0 ? GetFunyaUnit(squad->members[0]) : nullptr;
+}
+
 bool CreateFunyaManager() {
     if (g_manager != nullptr) return true;
     void* block = varo::AllocateFromAllocator(sizeof(CFunyaManager), kGameSystemAreaId, {16});

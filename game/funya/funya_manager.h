@@ -286,6 +286,8 @@ private:
 
 // The manager of the game systems, or null.
 CFunyaManager* GetFunyaManager();
+// The leading unit of the unit's squad, or null when the unit is in no squad or its leader is stale.
+FUNYA_UNIT* GetFunyaSquadLeaderOf(const FUNYA_UNIT& unit);
 // Removes the weapons whose hit carries that name hash (nothing without a manager or for 0).
 void RemoveFunyaWeaponsByHitKey(uint32_t key);
 // Made (from the game systems' memory area) and set up once; true when it exists after the call.

@@ -133,14 +133,11 @@ void UpdateHitablesByRange(CMapObjectManager& objects, HitableObjTable& hitables
     }
 }
 
-// The cloth-reset byte of an army mission flag: 1 once "ResetCloth" went to the current build.
-constexpr uint32_t kArmyFlagClothReset = 1;
-
 void UpdateArmyFlagsByRange(CMapObjectManager& objects, ArmyMissionFlagTable& flags, const varo::TVector3& leader) {
     const IOnePlaceBattleLinks* links = Seam<IOnePlaceBattleLinks>::Get();
     for (uint32_t i = 0; i < ArmyMissionFlagTable::kCapacity; ++i) {
         ArmyMissionFlagInfo& flag = flags.records[i];
-        if (flag.data == nullptr || flag.placed == 0) continue;
+        if (flag.data == nullptr || flag.missionId == 0) continue;
         const float d = OnePlaceDistanceSq(leader, flag.flagPosition);
         MapObject* object = objects.FindMapObjectByHandle(flag.objectHandle);
         if (d < kArmyFlagNearSq) {
@@ -150,20 +147,20 @@ void UpdateArmyFlagsByRange(CMapObjectManager& objects, ArmyMissionFlagTable& fl
                 varo::CObject* engine = FindMapObjectCharaObject(*object);
                 if (engine != nullptr && engine->IsActiveInHierarchy() &&
                     engine->FindProperty("CDynamicAnimeComponent"_h, false) != nullptr &&
-                    flag.bytes[kArmyFlagClothReset] == 0) {
+                    flag.clothReset == 0) {
                     engine->SendEvent("ResetCloth"_h);
-                    flag.bytes[kArmyFlagClothReset] = 1;
+                    flag.clothReset = 1;
                 }
             }
             if (flag.effectHandle == 0) {
-                const bool cleared = links != nullptr && links->IsArmyMissionCleared(flag.placed);
+                const bool cleared = links != nullptr && links->IsArmyMissionCleared(flag.missionId);
                 flag.effectHandle = PlayPlacedEffect(cleared ? "ea01610"_h : "ea01600"_h, flag.flagPosition);
             }
             if (flag.effectHandle != 0) HoldPlacedEffect(flag.effectHandle, 0.0f);
         } else if (d > kArmyFlagFarSq) {
             if (object != nullptr && IsPlacedModelBuilt(*object)) {
                 ReleaseMapObjectModel(*object);
-                flag.bytes[kArmyFlagClothReset] = 0;
+                flag.clothReset = 0;
             }
             if (flag.effectHandle != 0) {
                 FadeOutSpotEffect(flag.effectHandle);

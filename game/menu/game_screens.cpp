@@ -1,6 +1,8 @@
 // The screen classes of the army battle, kingdom, facility, field and tutorial screens (see
 // game_screens.h), the army battle's heads-up parameter set and the shop's inn fade times.
 #include "game/menu/game_screens.h"
+#include "game/menu/kingdom_menus.h"
+#include "game/menu/menu_access.h"
 
 #include "engine/foundation/registration.h"
 #include "engine/menu/resource_group.h"
@@ -139,6 +141,24 @@ void CMenuKingdomLaboratory::OnOpenLayer(uint32_t layerHash, uint32_t instance) 
     CallLayerFunction("UpdateLaboGuideText", nullptr, 0);
 }
 
+void CMenuKingdomLaboratory::CloseTelopLayers() {
+    for (uint32_t layer : m_telopLayers) {
+        if (layer != 0) SetMenuLayerOpen(m_menuId, layer, 0, false);
+    }
+    m_telopClosed = 1;
+}
+
+void CMenuKingdom::Term() {
+    ReleaseKingdomWorkerCandidates();
+    m_reservation = {};
+    CMenuFacilityScreen::Term();
+}
+
+void CMenuKingdom::SetReservation(uint32_t building, bool castle) {
+    m_reservation.levelUpBuilding = building;
+    m_reservation.levelUpCastle = castle ? 1 : 0;
+}
+
 bool CMenuKingdom::OnInit() {
     if (!CMenuFacilityScreen::OnInit()) return false;
     AddGroupScriptCommands(&RegisterKingdomCommands);
@@ -154,6 +174,22 @@ void CMenuKingdom::OnDecideFocus(uint32_t layerHash, uint32_t instance) {
     } else if (state.type == varo::kScriptFloat) {
         m_topMenuState = static_cast<int32_t>(state.value.f);
     }
+}
+
+void CMenuKingdomTelop::Term() {
+    // The callback runs once: a second Term (the destructor's) finds it cleared.
+    const CloseCallback callback = m_callback;
+    m_callback = nullptr;
+    if (callback != nullptr) callback(m_callbackMenuId);
+    CLuaMenuObject::Term();
+}
+
+void CMenuKingdomTelop::SetRequest(uint8_t kind, const uint32_t (&values)[kValueCount], CloseCallback callback,
+                                   uint32_t callbackMenuId) {
+    m_kind = kind;
+    for (uint32_t i = 0; i < kValueCount; ++i) m_values[i] = values[i];
+    m_callback = callback;
+    m_callbackMenuId = callbackMenuId;
 }
 
 bool CMenuKingdomTelop::OnInit() {

@@ -119,24 +119,55 @@ public:
     void OnSetupMenu() override;
     void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
     int32_t GetDevelopType() const { return m_developType; }
+    uint8_t GetTopIndex() const { return m_topIndex; }
+    void SetTopIndex(uint8_t index) { m_topIndex = index; }
+    // The two telop layers the screen shows over its lists (0: none).
+    void SetTelopLayers(uint32_t first, uint32_t second) {
+        m_telopLayers[0] = first;
+        m_telopLayers[1] = second;
+    }
+    // Both telop layers told to close; the telop-closed mark set.
+    void CloseTelopLayers();
+    bool IsTelopClosed() const { return m_telopClosed != 0; }
 
 private:
     int32_t m_developType = 0;
+    uint8_t m_topIndex = 0;
+    uint32_t m_telopLayers[2] = {};
+    uint8_t m_telopClosed = 0;
 };
 
 // "kingdom_menu": the kingdom mode's top screen; its layer scripts get the kingdom commands.
 class CMenuKingdom final : public CMenuFacilityScreen {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("kingdom_menu");
+    // What the kingdom commands reserved; the screen acts on them in its own update. Handles are
+    // kingdom building or person handles (0: none).
+    struct Reservation {
+        uint32_t finishDevelopment = 0;  // the building whose development is to be finished
+        uint32_t levelUpChara = 0;  // the person whose level is to be raised
+        uint32_t levelUpBuilding = 0;  // the building (or the castle) whose level is to be raised
+        uint8_t levelUpCastle = 0;
+        uint8_t jumpRequested = 0;
+        uint32_t jumpBuilding = 0;
+        uint8_t endKingdomMode = 0;
+    };
+
     CMenuKingdom() : CMenuFacilityScreen(varo::ConstCrc32("kingdom")) {}
     ~CMenuKingdom() override { Term(); }
+    // The screen's worker-candidate list goes with it.
+    void Term() override;
     bool OnInit() override;
     void OnDecideFocus(uint32_t layerHash, uint32_t instance) override;
     // The layer script's "g_top_menu_state" as read after the last decide.
     int32_t GetTopMenuState() const { return m_topMenuState; }
+    // The level-up reservation of a building: the castle's as the castle reservation.
+    void SetReservation(uint32_t building, bool castle);
+    Reservation& GetReservation() { return m_reservation; }
 
 private:
     int32_t m_topMenuState = 0;
+    Reservation m_reservation;
 };
 
 // The kingdom's telops (level-ups, completions, learnings): two values the telop shows.
@@ -153,13 +184,25 @@ public:
         varo::ConstCrc32("kingdom_telop_magic_levelup"),  varo::ConstCrc32("kingdom_telop_dodiv_learn"),
         varo::ConstCrc32("kingdom_telop_dodiv_point_get"), varo::ConstCrc32("kingdom_telop_levelup_chara"),
     };
+    // Called once, with the menu id of the screen that asked for the telop, when the telop ends.
+    // The screen is looked up by its id then, so one that ended first is simply not found.
+    using CloseCallback = void (*)(uint32_t callbackMenuId);
+    static constexpr uint32_t kValueCount = 6;
+
     ~CMenuKingdomTelop() override { Term(); }
+    void Term() override;
     bool OnInit() override;
-    // Value 0 or 1; any other index gives 0.
-    uint32_t GetValue(uint32_t index) const { return index < 2 ? m_values[index] : 0u; }
+    // The telop's kind and values, and who hears of its end (null: nobody).
+    void SetRequest(uint8_t kind, const uint32_t (&values)[kValueCount], CloseCallback callback, uint32_t callbackMenuId);
+    uint8_t GetKind() const { return m_kind; }
+    // Values 0 to 5; any other index gives 0.
+    uint32_t GetValue(uint32_t index) const { return index < kValueCount ? m_values[index] : 0u; }
 
 private:
-    uint32_t m_values[2] = {};
+    uint8_t m_kind = 0;
+    uint32_t m_values[kValueCount] = {};
+    CloseCallback m_callback = nullptr;
+    uint32_t m_callbackMenuId = 0;
 };
 
 // Screens that run as the script screen alone.

@@ -40,7 +40,6 @@ constexpr uint32_t kInvViewSelectParam = "INVENTORY_SELECT_SINGLE_ITEMID"_h;
 constexpr uint32_t kInvViewTabNewLayer = "inventory_tab_new"_h;
 constexpr uint32_t kInvViewItemInfoLayer = "inventory_item_info"_h;
 constexpr uint32_t kInvViewEquipInfoLayer = "inventory_item_info_equip"_h;
-constexpr uint32_t kInvViewEatCookMax = 999999999u;
 // The reason bit under which the view hides a layer of its screen.
 constexpr uint32_t kInvViewHiddenBit = 0x80;
 
@@ -705,8 +704,7 @@ void CMenuInventoryEquipView::ApplyItemUse() {
     } else {
         PlaySound("sy0062"_h);
         if (sub == 3) {
-            if (CGDDPlayData* play = GetPlayData())
-                play->m_Permanent.m_EatCookCnt = std::min(play->m_Permanent.m_EatCookCnt + 1u, kInvViewEatCookMax);
+            if (CGDDPlayData* play = GetPlayData()) play->AddEatCookCount();
         }
     }
     if (use->TargetsWholeParty(itemId)) {

@@ -8,6 +8,9 @@
 
 namespace vesk {
 
+class KingdomCharaAggregate;
+class CMenuKingdom;
+
 // "kingdom_menu" takes input while `active` is false; its building and list menus while it is
 // true.
 void SetKingdomMenusActive(bool active);
@@ -31,6 +34,43 @@ struct KINGDOM_PLAYER_FADE {
 };
 void SetPlayerFade(bool visible, bool instant);
 const KINGDOM_PLAYER_FADE& GetKingdomPlayerFade();
+
+// The kingdom screen's worker-candidate list: one for the screen, kept in place (nothing is
+// allocated per request) and handed to scripts as a checked handle, never as its address. Each
+// new list gets a new handle; the handles of earlier lists, and every handle once the kingdom
+// screen has ended, resolve to null.
+// The emptied list and its new handle (never 0).
+KingdomCharaAggregate& RenewKingdomWorkerCandidates(uint32_t* handle);
+KingdomCharaAggregate* ResolveKingdomWorkerCandidates(uint32_t handle);
+void ReleaseKingdomWorkerCandidates();
+
+// The open kingdom screen ("kingdom_menu"), or null.
+CMenuKingdom* FindKingdomScreen();
+
+// The kingdom telops, kinds 1 to 18: the name hash of each kind's menu (0 for another kind),
+// whether any of them is up, and opening one. The telop's values go with it; with a callback
+// screen (its menu id, not 0) that screen's script hears of the telop's end.
+uint32_t GetKingdomTelopMenuName(uint32_t kind);
+bool IsAnyKingdomTelopOpen();
+struct KINGDOM_TELOP_REQUEST {
+    uint8_t kind = 0;
+    uint32_t values[6] = {};
+    uint32_t callbackMenuId = 0;
+};
+// False when the kind has no menu or the menu cannot be made.
+bool OpenKingdomTelop(const KINGDOM_TELOP_REQUEST& request);
+// The end of a telop told to the screen `menuId` when it is still there: its current layer
+// script's "onCloseKingdomTelop", or the function its global "g_close_kingdom_telop_callback"
+// names.
+void OnCloseKingdomTelop(uint32_t menuId);
+
+// With `suspend`: "kingdom_menu" suspended and, once "flg_kg_function_open_all" is set, its
+// building and list menus too (closed before that); without: resumed the same way.
+void SuspendKingdomScreens(bool suspend);
+
+// The kingdom screen's money display redrawn: its scripts' "UpdateMoneyInfo" with the hash of
+// "kingdom_menu_info_money". False while "kingdom_menu" is not open.
+bool RefreshKingdomMoneyInfo();
 
 // The kingdom's timers advanced by the play time the game clock has run, at most 3,599,999 s.
 void UpdateKingdomClock();

@@ -11,7 +11,11 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/res_menu_data.h"
+#include "engine/object/object.h"
 #include "engine/script/res_script_kinds.h"
+#include "game/data/limit_config.h"
+#include "game/data/loaded_table.h"
+#include "game/menu/menu_controller.h"
 #include "game/system/script_command_sets.h"
 
 namespace vesk {
@@ -76,6 +80,12 @@ const char* GroupName(const varo::CResMenuData* data, uint32_t groupHash) {
 }  // namespace lua_menu_object_detail
 
 void CLuaMenuObject::Term() {
+    if (m_timerFree == 0) EndMenuTimerNow(m_callbackTimer);
+    m_callbackTimer = kInvalidTimerHandle;
+    m_timerCallback = nullptr;
+    m_timerFree = 1;
+    m_preload = 0;
+    m_setupDeferred = 0;
     for (uint32_t i = 0; i < m_groupScriptCount; ++i) {
         m_groupScripts[i].script.Release();  // runs "FinalizeMenu" when the script defines it
         m_groupScripts[i].groupHash = 0;
@@ -124,15 +134,135 @@ const char* CLuaMenuObject::FindMenuText(uint32_t textId, uint32_t index) const 
 }
 
 void CLuaMenuObject::Step() {
+    if (!IsRunning()) return;
     if (m_layerScript.GetScript() != nullptr && m_layerScript.HasFunction("Step"))
         m_layerScript.Call("Step", nullptr, 0, nullptr, 0);
-    const uint32_t current = GetTopGroup();
-    for (uint32_t i = 0; i < m_groupScriptCount; ++i) {
-        GroupScript& group = m_groupScripts[i];
-        if (group.started == 0) continue;
-        if (group.groupHash != current && group.groupHash != lua_menu_object_detail::kCommonGroupHash) continue;
-        if (group.script.HasFunction("Step")) group.script.Call("Step", nullptr, 0, nullptr, 0);
+    CallGroupScriptsWhere("Step", nullptr, 0, false);
+}
+
+void CLuaMenuObject::PostStep() {
+    if (IsRunning()) CallGroupScriptsWhere("PostStep", nullptr, 0, false);
+    varo::CMenuObject::PostStep();
+}
+
+bool CLuaMenuObject::IsGroupOpen(uint32_t groupHash) const {
+    return groupHash != 0 && (groupHash == GetTopGroup() || groupHash == lua_menu_object_detail::kCommonGroupHash);
+}
+
+void CLuaMenuObject::CallGroupScriptsWhere(const char* name, const varo::ScriptValue* args, int32_t argCount,
+                                           bool all) {
+    const varo::CResMenuData* data = GetMenuData();
+    if (name == nullptr || data == nullptr || !data->IsLoaded()) return;
+    for (uint32_t g = 0; g < data->GetLayerGroupCount(); ++g) {
+        const varo::MENU_LAYER_GROUP* group = data->GetLayerGroup(static_cast<int32_t>(g));
+        if (group == nullptr || (!all && !IsGroupOpen(group->nameHash))) continue;
+        // A script may close the screen's groups; the entry is looked up again for each group.
+        MENU_LUA_INFO* entry = GetLayerLua(group->nameHash);
+        if (entry == nullptr || entry->started == 0 || !entry->script.HasFunction(name)) continue;
+        entry->script.Call(name, args, argCount, nullptr, 0);
     }
+}
+
+bool CLuaMenuObject::CallGroupScripts(const char* name, const varo::ScriptValue* args, int32_t argCount) {
+    CallGroupScriptsWhere(name, args, argCount, false);
+    return true;
+}
+
+bool CLuaMenuObject::CallAllGroupScripts(const char* name, const varo::ScriptValue* args, int32_t argCount) {
+    CallGroupScriptsWhere(name, args, argCount, true);
+    return true;
+}
+
+bool CLuaMenuObject::CallScriptFunction(const char* name, const varo::ScriptValue* args, int32_t argCount) {
+    MENU_LUA_INFO* entry = GetLayerLua(GetTopGroup());
+    if (entry == nullptr) return false;
+    if (name != nullptr && entry->started != 0 && entry->script.HasFunction(name))
+        entry->script.Call(name, args, argCount, nullptr, 0);
+    return true;
+}
+
+MENU_LUA_INFO* CLuaMenuObject::GetLayerLua(uint32_t groupHash) {
+    return const_cast<MENU_LUA_INFO*>(static_cast<const CLuaMenuObject*>(this)->GetLayerLua(groupHash));
+}
+
+const MENU_LUA_INFO* CLuaMenuObject::GetLayerLua(uint32_t groupHash) const {
+    for (uint32_t i = 0; groupHash != 0 && i < m_groupScriptCount; ++i) {
+        if (m_groupScripts[i].groupHash == groupHash) return &m_groupScripts[i];
+    }
+    return nullptr;
+}
+
+bool CLuaMenuObject::IsLimited(uint32_t id) {
+    const auto* limits = LoadedGameTable<GDSCommonLimitConfig>(GameDataSlot::CommonLimitConfig);
+    return limits != nullptr && !limits->CheckLimit(id);
+}
+
+void CLuaMenuObject::SetupLayer(uint32_t layerHash, uint32_t instance) {
+    const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(instance)};
+    CallLayerFunction("OnSetupLayer", args, 2);
+    OnSetupLayer();
+}
+
+void CLuaMenuObject::SetPreload(bool preload) {
+    if (preload == (m_preload != 0)) return;
+    m_preload = preload ? 1 : 0;
+    SetVisible(!preload);
+    m_inputEnable = preload ? 0 : 1;
+    if (preload || m_setupDeferred == 0) return;
+    m_setupDeferred = 0;
+    OnSetupMenu();
+}
+
+void CLuaMenuObject::OnSetupMenu() {
+    if (m_preload != 0) {
+        m_setupDeferred = 1;
+        return;
+    }
+    varo::CMenuObject::OnSetupMenu();
+}
+
+void CLuaMenuObject::OnSuspendMenu(uint8_t instant) {
+    if (m_timerFree == 0) StopMenuTimer(m_callbackTimer);
+    varo::CMenuObject::OnSuspendMenu(instant);
+}
+
+void CLuaMenuObject::OnResumeMenu(uint8_t instant) {
+    if (m_timerFree == 0) RestartMenuTimer(m_callbackTimer);
+    varo::CMenuObject::OnResumeMenu(instant);
+}
+
+bool CLuaMenuObject::StartCallbackTimer(const MENU_CALLBACK_TIMER_REQUEST& request) {
+    if (m_timerFree == 0 || m_menuId == 0) return false;
+    TIMER_PARAM param;
+    param.handle.id = m_menuId;
+    param.duration = request.duration;
+    param.threshold = 0.0f;
+    param.args[0] = request.values[0];
+    param.args[1] = request.values[1];
+    param.args[2] = request.values[2];
+    param.args[3] = m_menuId;
+    param.fireCallback = &CLuaMenuObject::OnCallbackTimer;
+    const TimerHandle handle = AddMenuTimer(param);
+    if (handle == kInvalidTimerHandle) return false;
+    m_callbackTimer = handle;
+    m_timerCallback = request.callback;
+    m_timerFree = 0;
+    return true;
+}
+
+int32_t CLuaMenuObject::OnCallbackTimer(uint32_t* values, uintptr_t) {
+    CMenuController* controller = GetMenuController();
+    CLuaMenuObject* screen = controller != nullptr && values != nullptr ? controller->FindScreen(values[3]) : nullptr;
+    if (screen == nullptr || screen->m_timerFree != 0) return 0;
+    const MenuTimerCallback callback = screen->m_timerCallback;
+    screen->m_timerCallback = nullptr;
+    // The screen is free before its callbacks run, so they may start the next timer.
+    screen->m_callbackTimer = kInvalidTimerHandle;
+    screen->m_timerFree = 1;
+    if (callback != nullptr) callback(values);
+    const varo::ScriptValue args[3] = {Unsigned(values[0]), Unsigned(values[1]), Unsigned(values[2])};
+    screen->CallLayerFunction("OnCallbackTimer", args, 3);
+    return 0;
 }
 
 bool CLuaMenuObject::OnInit() {
@@ -268,6 +398,18 @@ void CLuaMenuObject::OnBack(uint32_t layerHash) {
 }
 
 void CLuaMenuObject::OnDecideFocus(uint32_t layerHash, uint32_t instance) {
+    using varo::operator""_h;
+    // A focus entry that leads to a locked target is refused with the screen's event sound.
+    if (varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, instance)) {
+        const varo::CResMenuData* data = GetMenuData();
+        const varo::MENU_FOCUS_BASE_INFO* entry =
+            data != nullptr && data->IsLoaded() ? data->GetFocusEntry(layer->m_focusGroup, static_cast<int32_t>(layer->m_cursor))
+                                                : nullptr;
+        if (entry != nullptr && IsLimited(entry->target)) {
+            if (m_layerEventHook != nullptr) m_layerEventHook(this, layer, "NOT_GROUP_CHANGE"_h, 0, 0);
+            return;
+        }
+    }
     varo::CMenuObject::OnDecideFocus(layerHash, instance);
     const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(instance)};
     CallLayerFunction("OnDecideFocus", args, 2);
@@ -280,18 +422,82 @@ void CLuaMenuObject::OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) {
 }
 
 void CLuaMenuObject::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
+    if (IsLimited(layerHash)) return;
     const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(instance)};
-    CallLayerFunction("OnOpenLayer", args, 2);
+    CallGroupScriptsWhere("OnOpenLayer", args, 2, false);
+    varo::CMenuObject::OnOpenLayer(layerHash, instance);
 }
 
 void CLuaMenuObject::OnCloseLayer(uint32_t layerHash, uint32_t instance) {
     const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(instance)};
-    CallLayerFunction("OnCloseLayer", args, 2);
+    CallGroupScriptsWhere("OnCloseLayer", args, 2, false);
+    varo::CMenuObject::OnCloseLayer(layerHash, instance);
 }
 
 void CLuaMenuObject::OnCloseEndLayer(uint32_t layerHash, uint32_t instance) {
+    varo::CMenuObject::OnCloseEndLayer(layerHash, instance);
     const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(instance)};
-    CallLayerFunction("OnCloseEndLayer", args, 2);
+    CallGroupScriptsWhere("OnCloseEndLayer", args, 2, false);
+}
+
+void CLuaMenuObject::OnOpenEndLayer(uint32_t layerHash, uint32_t instance) {
+    using varo::operator""_h;
+    if (varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, instance)) {
+        if (varo::CObject* model = layer->GetModelObject()) model->SendEvent("CMenuLayerObjectOpenEnd"_h, nullptr, 0, 0);
+    }
+    const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(instance)};
+    CallGroupScriptsWhere("OnOpenEndLayer", args, 2, false);
+}
+
+void CLuaMenuObject::OnSubEnter(uint32_t, uint32_t a, uint32_t b) {
+    const varo::ScriptValue args[2] = {Unsigned(a), Unsigned(b)};
+    CallLayerFunction("OnSubEnter", args, 2);
+}
+
+void CLuaMenuObject::OnListCtrlEvent(uint32_t layerHash, uint32_t a, uint32_t b) {
+    const varo::ScriptValue args[3] = {Unsigned(layerHash), Unsigned(a), Unsigned(b)};
+    CallLayerFunction("OnListCtrlEvent", args, 3);
+}
+
+void CLuaMenuObject::OnUpdateLayer(uint32_t layerHash, uint32_t value) {
+    const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(value)};
+    CallGroupScriptsWhere("OnUpdateLayer", args, 2, false);
+}
+
+void CLuaMenuObject::OnChangeFocus(uint32_t layerHash, uint32_t a) {
+    varo::CMenuObject::OnChangeFocus(layerHash, a);
+    const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(a)};
+    CallLayerFunction("OnChangeFocus", args, 2);
+}
+
+void CLuaMenuObject::OnChangeCtrlFocus(uint32_t nameHash) {
+    const varo::ScriptValue args[1] = {Unsigned(nameHash)};
+    if (Handled("OnChangeCtrlFocus", args, 1)) return;
+    varo::CMenuObject::OnChangeCtrlFocus(nameHash);
+}
+
+void CLuaMenuObject::OnMouseMove(uint32_t layerHash, uint32_t instance) {
+    varo::CMenuObject::OnMouseMove(layerHash, instance);
+    const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(instance)};
+    CallLayerFunction("OnMouseMove", args, 2);
+}
+
+void CLuaMenuObject::OnMouseLDown(uint32_t layerHash, uint32_t instance) {
+    varo::CMenuObject::OnMouseLDown(layerHash, instance);
+    const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(instance)};
+    CallLayerFunction("OnMouseLDown", args, 2);
+}
+
+void CLuaMenuObject::OnMouseLOn(uint32_t layerHash, uint32_t instance) {
+    varo::CMenuObject::OnMouseLOn(layerHash, instance);
+    const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(instance)};
+    CallLayerFunction("OnMouseLOn", args, 2);
+}
+
+void CLuaMenuObject::OnMouseLUp(uint32_t layerHash, uint32_t instance) {
+    varo::CMenuObject::OnMouseLUp(layerHash, instance);
+    const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(instance)};
+    CallLayerFunction("OnMouseLUp", args, 2);
 }
 
 void CLuaMenuObject::AddGroupScriptCommands(varo::LuaStateFunction registrar) {

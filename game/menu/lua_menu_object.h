@@ -6,8 +6,12 @@
 // the engine screen. A main layer script can also be started by hand (screens built in code).
 // Typed calls give a verdict the screens act on (no script: skipped; a missing function or a zero
 // result: refused). A screen may hold its text resource (a text table file of its own, read in
-// the screen's memory area); the screen's end drops it, ending a load still on its way. Main
-// thread only.
+// the screen's memory area); the screen's end drops it, ending a load still on its way.
+// The layer events go to the scripts of the open groups (the current group and "common", in the
+// menu data's order), the input events to the current group's script only. Each screen has one
+// callback timer in the controller's timer list: while it runs the controller refuses the
+// screen's command and focus input; when it fires it calls its native callback and the current
+// group's "OnCallbackTimer" once. Suspending the screen freezes the timer. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +20,33 @@
 #include "engine/foundation/script_value.h"
 #include "engine/menu/menu_object.h"
 #include "engine/script/obj_lua.h"
+#include "game/timer/timer_list.h"
 
 namespace vesk {
+
+// One group's script: the group's name hash (the key), its script object and whether it started
+// (or arrived and could not start).
+struct MENU_LUA_INFO {
+    uint32_t groupHash = 0;
+    varo::CObjLua script;
+    uint8_t started = 0;
+    uint8_t failed = 0;
+};
+
+// What a screen's callback timer is started with: the native callback (may be null), three values
+// for the script and the duration in seconds. The callback receives the value block: the three
+// values followed by the screen's menu id.
+using MenuTimerCallback = void (*)(const uint32_t* values);
+struct MENU_CALLBACK_TIMER_REQUEST {
+    MenuTimerCallback callback = nullptr;
+    uint32_t values[3] = {};
+    float duration = 0.0f;
+};
 
 class CLuaMenuObject : public varo::CMenuObject {
 public:
     enum class LayerCall : uint8_t { kNoScript, kAccepted, kRefused };
-    static constexpr uint32_t kGroupScriptCapacity = 4;
+    static constexpr uint32_t kGroupScriptCapacity = 16;
     // The memory areas the group scripts run in (state, chunk).
     static constexpr uint8_t kScriptStateArea = 31;
     static constexpr uint8_t kScriptResourceArea = 28;
@@ -32,16 +56,30 @@ public:
     CLuaMenuObject(const CLuaMenuObject&) = delete;
     CLuaMenuObject& operator=(const CLuaMenuObject&) = delete;
 
-    // Releases every script (a group script's "FinalizeMenu" runs first).
+    // Releases every script (a group script's "FinalizeMenu" runs first); a callback timer still
+    // running ends without firing.
     void Term() override;
-    // "Step" of the main layer script and of the scripts of the open groups.
+    // "Step" of the main layer script and of the scripts of the open groups (only while running).
     void Step() override;
+    // While running, "PostStep" of the open groups' scripts, then the layers' frame work.
+    void PostStep();
     // Requests the group scripts of the menu data once; true when all have arrived (or failed),
     // each then started with the general and menu commands, "menuObj" (the menu id) and its
     // "OnInit".
     bool OnInit() override;
     // The layers were set up.
     virtual void OnSetupLayer() {}
+    // "MEV_SYS_SETUP_LAYER": the current group's "OnSetupLayer" (layer, copy), then OnSetupLayer.
+    void SetupLayer(uint32_t layerHash, uint32_t instance);
+    // A preloaded screen loads and sets itself up but stays unopened, hidden and without input:
+    // its initial group waits until the preload ends (opened at once when the screen is set up
+    // by then, else when its set-up comes).
+    void SetPreload(bool preload);
+    bool IsPreloaded() const { return m_preload != 0; }
+    void OnSetupMenu() override;
+    // The screen's suspend and resume also stop and restart its callback timer.
+    void OnSuspendMenu(uint8_t instant) override;
+    void OnResumeMenu(uint8_t instant) override;
 
     bool MoveFocusInc(uint32_t layerHash, bool wrap) override;
     bool MoveFocusDec(uint32_t layerHash, bool wrap) override;
@@ -49,12 +87,58 @@ public:
     void OnBack(uint32_t layerHash) override;
     void OnDecideFocus(uint32_t layerHash, uint32_t instance) override;
     void OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) override;
-    // The current group's "OnOpenLayer", "OnCloseLayer" and "OnCloseEndLayer" (layer, copy).
+    // The open groups' "OnOpenLayer", "OnCloseLayer" and "OnCloseEndLayer" (layer, copy). A layer
+    // the common limit table locks does not open: no script runs for it.
     void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
     void OnCloseLayer(uint32_t layerHash, uint32_t instance) override;
     void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) override;
-    // A layer's open animation ended (the controller's "MEV_SYS_OPEN_END_LAYER").
-    virtual void OnOpenEndLayer(uint32_t layerHash, uint32_t instance) { (void)layerHash, (void)instance; }
+    // A layer's open animation ended (the controller's "MEV_SYS_OPEN_END_LAYER"): its model object
+    // hears "CMenuLayerObjectOpenEnd", then the open groups' "OnOpenEndLayer".
+    virtual void OnOpenEndLayer(uint32_t layerHash, uint32_t instance);
+    // The script-only events (no engine handling): the current group's "OnSubEnter" (a, b) and
+    // "OnListCtrlEvent" (layer, a, b), the open groups' "OnUpdateLayer" (layer, value).
+    virtual void OnSubEnter(uint32_t layerHash, uint32_t a, uint32_t b);
+    virtual void OnListCtrlEvent(uint32_t layerHash, uint32_t a, uint32_t b);
+    virtual void OnUpdateLayer(uint32_t layerHash, uint32_t value);
+    // The engine first, then the current group's script of the same name.
+    void OnChangeFocus(uint32_t layerHash, uint32_t a) override;
+    void OnMouseMove(uint32_t layerHash, uint32_t instance) override;
+    void OnMouseLDown(uint32_t layerHash, uint32_t instance) override;
+    void OnMouseLOn(uint32_t layerHash, uint32_t instance) override;
+    void OnMouseLUp(uint32_t layerHash, uint32_t instance) override;
+    // The engine's toggle only when the current group's "OnChangeCtrlFocus" did not handle it.
+    void OnChangeCtrlFocus(uint32_t nameHash) override;
+
+    // The script of the group, or null when the group has none.
+    MENU_LUA_INFO* GetLayerLua(uint32_t groupHash);
+    const MENU_LUA_INFO* GetLayerLua(uint32_t groupHash) const;
+    // The function in every open group's script that defines it, in menu-data order; results
+    // are not read. True.
+    bool CallGroupScripts(const char* name, const varo::ScriptValue* args, int32_t argCount);
+    // The same over every group of the menu data, open or not.
+    bool CallAllGroupScripts(const char* name, const varo::ScriptValue* args, int32_t argCount);
+    // The current group's function with the values, no results; whether the current group has a
+    // script entry.
+    bool CallScriptFunction(const char* name, const varo::ScriptValue* args, int32_t argCount);
+    // Whether the group's layers are shown: the current group and "common".
+    bool IsGroupOpen(uint32_t groupHash) const;
+
+    // Starts the screen's callback timer; false (nothing changed) while one runs or when the
+    // controller's timer list is full or missing.
+    bool StartCallbackTimer(const MENU_CALLBACK_TIMER_REQUEST& request);
+    // The timer's fire callback: its screen (found by the menu id in the value block) calls the
+    // native callback once, then its current group's "OnCallbackTimer" (the three values), and is
+    // free again. Nothing when the screen is gone.
+    static int32_t OnCallbackTimer(uint32_t* values, uintptr_t userData);
+    bool HasCallbackTimer() const { return m_timerFree == 0; }
+    bool IsTimerFree() const { return m_timerFree != 0; }
+    const TimerHandle& GetCallbackTimer() const { return m_callbackTimer; }
+
+    // The screen's layer event hook (the screen's event sounds; null: none): a layer's event
+    // with its two values.
+    using LayerEventHook = void (*)(CLuaMenuObject* screen, varo::CMenuLayerObject* layer, uint32_t eventHash,
+                                    uint32_t a, uint32_t b);
+    LayerEventHook m_layerEventHook = nullptr;
 
     // Asks for the menu's own script (the file the menu table names for the menu) as the main
     // layer script: it starts while the screen initialises, before the group scripts, once its
@@ -102,12 +186,12 @@ protected:
     void AddGroupScriptCommands(varo::LuaStateFunction registrar);
 
 private:
-    struct GroupScript {
-        uint32_t groupHash = 0;
-        varo::CObjLua script;
-        uint8_t started = 0;
-        uint8_t failed = 0;  // arrived, but did not start
-    };
+    using GroupScript = MENU_LUA_INFO;
+    // The open groups' scripts (every group's with `all`) that define the function, called in
+    // menu-data order.
+    void CallGroupScriptsWhere(const char* name, const varo::ScriptValue* args, int32_t argCount, bool all);
+    // Whether the common limit table locks the id (nothing is locked without the table).
+    static bool IsLimited(uint32_t id);
     static void BuildGroupScriptPath(char (&out)[256], const char* groupName);
     // The script of the current group when it has one, else the main layer script.
     varo::CObjLua* CurrentScript();
@@ -129,6 +213,11 @@ private:
     uint8_t m_menuScriptState = kMenuScriptNone;
     varo::CResText m_textResource;
     uint8_t m_textRequested = 0;
+    TimerHandle m_callbackTimer = kInvalidTimerHandle;
+    MenuTimerCallback m_timerCallback = nullptr;
+    uint8_t m_timerFree = 1;
+    uint8_t m_preload = 0;
+    uint8_t m_setupDeferred = 0;  // the set-up came while preloaded
 };
 
 }  // namespace vesk

@@ -2,16 +2,27 @@
 #include "game/menu/menu_controller.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "engine/file/file_access.h"
+#include "engine/file/res_object.h"
 #include "engine/file/res_request.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/input/input_device_set.h"
+#include "engine/input/keyboard.h"
+#include "engine/input/mouse.h"
+#include "engine/input/pad.h"
+#include "engine/menu/menu_list_view.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/object/class_registry.h"
+#include "engine/render/screen_layout.h"
 #include "game/save/game_data_container.h"
 #include "game/data/menu_tables.h"
+#include "game/save/access/sound_queries.h"
+#include "game/sound/motion_sound_component.h"
+#include "game/sound/motion_sound_set.h"
 #include "game/menu/menu_screen_factory.h"
 #include "game/menu/menu_text_resolve.h"
 
@@ -247,11 +258,14 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
     using namespace varo;
     if (screen.IsWaitingForData()) return;
     screen.CheckCtrlPriority(m_input.GetTopPriority());
+    // A screen waiting for its callback timer takes no command or focus input.
+    const bool free = screen.IsTimerFree();
     if (record.event == kMevInputCmnd) {
-        const bool accepted = screen.CanAcceptCommand() ||
-                              (record.command == kCmdFunction && record.flag != 0 && screen.CanAcceptFocus());
+        const bool accepted =
+            free && (screen.CanAcceptCommand() ||
+                     (record.command == kCmdFunction && record.flag != 0 && screen.CanAcceptFocus()));
         if (!accepted) return;
-    } else if (record.event == kMevInputFocus && !screen.CanAcceptFocus()) {
+    } else if (record.event == kMevInputFocus && !(free && screen.CanAcceptFocus())) {
         return;
     }
     switch (record.event) {
@@ -263,7 +277,17 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
         case kMevCloseLayer: screen.CloseLayerOnEvent(record.value1, record.value2); return;
         case kMevOpenEndLayer: screen.OnOpenEndLayer(record.value1, record.value2); return;
         case kMevCloseEndLayer: screen.OnCloseEndLayer(record.value1, record.value2); return;
-        case kMevInputCmnd:
+        case kMevInputCmnd: {
+            // A list view on the named layer takes the decide itself, and swallows every command
+            // while it cannot take input.
+            varo::CMenuLayerObject* layer = screen.FindLayerInstance(record.target, 0);
+            if (CMenuListView* list = layer != nullptr ? layer->m_listView : nullptr) {
+                if (!list->CanInput()) return;
+                if (record.command == kCmdEnter) {
+                    screen.m_inputHandled = 1;
+                    if (list->Decide()) return;
+                }
+            }
             if (record.command == kCmdBack) {
                 screen.m_inputHandled = 1;
                 screen.OnBack(record.target);
@@ -273,6 +297,9 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
             } else if (record.command == kCmdFunction) {
                 screen.m_inputHandled = 1;
                 screen.OnFunction(record.target, record.value1, record.value2);
+            } else if (record.command == kCmdSubEnter) {
+                screen.m_inputHandled = 1;
+                screen.OnSubEnter(record.target, record.value1, record.value2);
             } else if (record.command == kCmdMouseMove) {
                 // The pointer commands address one layer copy (value1, value2); a move sets the
                 // handled flag itself when it changed the focus.
@@ -286,8 +313,24 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
                 screen.OnMouseLUp(record.value1, record.value2);
             }
             return;
+        }
         case kMevInputFocus: {
             const bool fresh = !m_input.IsCommandRepeat(record.command);
+            // A list view on the named layer moves its own cursor and turns its own pages.
+            varo::CMenuLayerObject* layer = screen.FindLayerInstance(record.target, 0);
+            if (CMenuListView* list = layer != nullptr ? layer->m_listView : nullptr) {
+                const bool next = record.command == kCmdFcsNext || record.command == kCmdFcsPageNext;
+                if (record.command == kCmdFcsBack || record.command == kCmdFcsNext) {
+                    screen.m_inputHandled = 1;
+                    list->MoveCursor(next, !fresh);
+                    return;
+                }
+                if (record.command == kCmdFcsPageBack || record.command == kCmdFcsPageNext) {
+                    screen.m_inputHandled = 1;
+                    list->MovePage(next);
+                    return;
+                }
+            }
             if (record.command == kCmdFcsBack) {
                 screen.m_inputHandled = 1;
                 screen.MoveFocusDec(record.target, fresh);
@@ -307,7 +350,9 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
             return;
         case kMevChangeFocus: screen.OnChangeFocus(record.target, record.value1); return;
         case kMevChangeCtrlFocus: screen.OnChangeCtrlFocus(record.value1); return;
-        case kMevSetupLayer: screen.OnSetupLayer(); return;
+        case kMevSetupLayer: screen.SetupLayer(record.value1, record.value2); return;
+        case kMevUpdateLayer: screen.OnUpdateLayer(record.value1, record.value2); return;
+        case kMevListCtrlMenu: screen.OnListCtrlEvent(record.target, record.value1, record.value2); return;
         case kMevEndMenu: DestroyMenu(record.menu); return;
         default: return;
     }
@@ -324,8 +369,9 @@ void CMenuController::OnMenuEvent(uint32_t eventId, varo::CMenuObject* owner, ui
     controller->m_queue.AddIfNew({owner->m_menuId, arg0, eventId, 0, a, b, 0});
 }
 
-bool CMenuController::QueueCommand(uint32_t menuId, uint32_t target, uint32_t command) {
-    return varo::QueueInputEvent(m_queue, target, menuId, command, 0, 0, 0);
+bool CMenuController::QueueCommand(uint32_t menuId, uint32_t target, uint32_t command, uint32_t value1,
+                                   uint32_t value2) {
+    return varo::QueueInputEvent(m_queue, target, menuId, command, value1, value2, 0);
 }
 
 CLuaMenuObject* CMenuController::FindScreen(uint32_t menuId) {
@@ -373,8 +419,38 @@ varo::CMenuObject* CMenuController::GetMenuAt(uint32_t index) {
 }
 
 void CMenuController::OnSetupMenuObject(varo::CObject* object, const void* setupRecord) {
-    (void)setupRecord;
+    AttachMotionSounds(object, setupRecord);
     AttachSliceProperty(object);
+}
+
+void CMenuController::AttachMotionSounds(varo::CObject* object, const void* entries) {
+    using varo::operator""_h;
+    const auto* list = static_cast<const varo::ResObjectPropertyList*>(entries);
+    if (object == nullptr || list == nullptr || list->records == nullptr) return;
+    constexpr uint32_t kMenuMotionSounds = 2;  // the menus' motion-sound table
+    for (uint32_t i = 0; i < list->count; ++i) {
+        const varo::ResObjectProperty& entry = list->records[i];
+        if (entry.nameHash != "Anime"_h) continue;
+        const varo::ParamValue& value = entry.value;
+        const char* path = value.m_type == varo::kParamText ? value.GetText() : nullptr;
+        if (path == nullptr) continue;
+        // The file name: after the last folder separator, up to the first '.' after it.
+        const char* name = path;
+        for (const char* c = path; *c != '\0'; ++c) {
+            if (*c == '/' || *c == '\\') name = c + 1;
+        }
+        const char* dot = std::strchr(name, '.');
+        const size_t length = dot != nullptr ? static_cast<size_t>(dot - name) : std::strlen(name);
+        char base[128];
+        if (length == 0 || length >= sizeof base) continue;
+        std::memcpy(base, name, length);
+        base[length] = '\0';
+        const MotionSoundModel* record = FindMotionSeRecord(kMenuMotionSounds, varo::CalcNameHash(base));
+        if (record == nullptr) continue;
+        auto* sounds = dynamic_cast<CMotionSoundComponent*>(
+            varo::CreateRegisteredObject(object, 0, "CMotionSoundComponent"_h));
+        if (sounds != nullptr) sounds->BindSoundSet(record, nullptr);
+    }
 }
 
 void CMenuController::AttachSliceProperty(varo::CObject* object) {
@@ -475,6 +551,26 @@ bool CMenuController::OpenScreen(uint32_t nameHash, uint8_t value) {
     return true;
 }
 
+bool CMenuController::CreateMenu(uint32_t menuId, const MENU_CREATE_PARAM& param) {
+    if (!IsInitialized() || menu_controller_detail::FindMenuRecord(menuId) == nullptr) return false;
+    if (CLuaMenuObject* screen = FindScreen(menuId)) {
+        if (param.preload != 0) return true;
+        const int32_t index = FindOpen(menuId);
+        if (index >= 0) m_pSlots[index].value = static_cast<uint8_t>(param.openParam);
+        screen->SetPreload(false);
+        return true;
+    }
+    if (!OpenScreen(menuId, static_cast<uint8_t>(param.openParam))) return false;
+    CLuaMenuObject* screen = FindScreen(menuId);
+    if (screen == nullptr) {
+        CloseScreen(menuId);  // no object could be made: nothing is left in the table
+        return false;
+    }
+    if (param.noInputRegistration != 0) screen->m_ctrlPriority = 0;
+    screen->SetPreload(param.preload != 0);
+    return true;
+}
+
 bool CMenuController::IsScreenOpen(uint32_t nameHash) const {
     return nameHash != 0 && FindOpen(nameHash) >= 0;
 }
@@ -534,6 +630,44 @@ void RestartMenuTimer(const TimerHandle& handle) {
 
 void EndMenuTimerNow(const TimerHandle& handle) {
     if (CMenuController* controller = GetMenuController()) controller->EndTimerNow(handle);
+}
+
+bool IsMouseActive() {
+    static bool s_screenFit = false;
+    const varo::CMouse* mouse = varo::GetMouse();
+    if (mouse == nullptr) return false;
+    const bool screenFit = varo::GetScreenFitSwitch();
+    if (screenFit != s_screenFit) {
+        s_screenFit = screenFit;
+        return false;
+    }
+    if (mouse->GetHeldButtons() != 0) return true;
+    if (const varo::MouseCursorPos* motion = mouse->GetCursorMotion()) {
+        const int32_t x = motion->x, y = motion->y;
+        if (x * x > 1 || y * y > 1) return true;
+    }
+    return mouse->GetWheel() != mouse->GetPreviousWheel();
+}
+
+bool IsKeyboardActive() {
+    const varo::CKeyboard* keyboard = varo::GetKeyboard();
+    return keyboard != nullptr && keyboard->IsAnyKeyOn();
+}
+
+bool IsPadActive() {
+    const varo::CPad* pad = varo::GetFirstPadArray();
+    if (pad == nullptr) return false;
+    if (pad->GetHeld() != 0) return true;
+    for (uint32_t axis = 0; axis < varo::kPadAxisCount; ++axis) {
+        const float value = pad->GetAxis(axis);
+        if (value < -0.01f || value > 0.01f) return true;
+    }
+    return false;
+}
+
+bool UpdateMenuController(uint32_t phase, float stepTime) {
+    CMenuController* controller = GetMenuController();
+    return controller != nullptr && controller->UpdatePhase(phase, stepTime);
 }
 
 CMenuController* GetMenuController() {

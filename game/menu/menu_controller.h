@@ -27,6 +27,17 @@ namespace vesk {
 
 enum class MenuEventKind : uint8_t { kOpen = 1, kClose = 2 };
 
+// What a create request asks besides the menu id; a zeroed record asks for the defaults. The
+// screens come from the controller's own areas (the two allocator bytes other than 0 are not
+// honoured); the open parameter is kept as the screen's open value (its low byte).
+struct MENU_CREATE_PARAM {
+    uint8_t allocator = 0;
+    uint8_t resourceAllocator = 0;
+    uint32_t openParam = 0;
+    uint8_t noInputRegistration = 0;  // the screen never registers for input
+    uint8_t preload = 0;  // made, loaded and set up, but left unopened and hidden
+};
+
 // A posted request, applied to the screen table by the controller's next phase step.
 struct MENU_CTRL_EVENT {
     uint32_t nameHash;
@@ -93,6 +104,12 @@ public:
     void SetTimersRunning(bool running) { m_timersRunning = running; }
     bool AreTimersRunning() const { return m_timersRunning; }
 
+    // The screen of a menu the menu table describes: false without the table or its record, or
+    // when no screen could be made. An existing screen is not made again: a request without
+    // preload takes the open value and ends the screen's preload (its initial group opens); a
+    // second preload changes nothing. True when the screen exists afterwards.
+    bool CreateMenu(uint32_t menuId, const MENU_CREATE_PARAM& param);
+
     // Screens open at once. Each open screen holds one controller slot (the slots in use are the
     // open screens, in the order they opened); a screen without a free slot does not open.
     bool OpenScreen(uint32_t nameHash, uint8_t value);
@@ -130,15 +147,20 @@ public:
     // screen was made, in the current language); null without the screen, its file or the entry.
     const char* GetMenuText(uint32_t menuId, uint32_t textId, uint32_t index) override;
     varo::CMenuInput* GetMenuInput() override { return &m_input; }
-    // A menu layer's model object was set up from its model resource: it gets its slice property.
+    // A menu layer's model object was set up from its model resource's entry list: it gets its
+    // motion sounds, then its slice property.
     void OnSetupMenuObject(varo::CObject* object, const void* setupRecord) override;
+    // For every motion ("Anime") entry of the list whose file name, without folder and extension,
+    // the menus' motion-sound table knows: a motion sound component on the object bound to that
+    // record (one per motion). Nothing without the object, the list or the table.
+    static void AttachMotionSounds(varo::CObject* object, const void* entries);
     // Adds the slice property component to the object, made by class name through the class
     // registry (nothing while the registry cannot make the class); nothing for a null object.
     static void AttachSliceProperty(varo::CObject* object);
 
-    // A command record for a menu (target: a focus group or layer of it) unless refused as not
-    // new or the queue is full.
-    bool QueueCommand(uint32_t menuId, uint32_t target, uint32_t command);
+    // A command record for a menu (target: a focus group or layer of it) with its two values,
+    // unless refused as not new or the queue is full.
+    bool QueueCommand(uint32_t menuId, uint32_t target, uint32_t command, uint32_t value1 = 0, uint32_t value2 = 0);
     const varo::CMenuEventQueue& GetEventQueue() const { return m_queue; }
     void ClearEvents() { m_queue.Clear(); }
     // The screens' event sink: the event as a record for its screen.
@@ -178,6 +200,19 @@ TimerHandle AddMenuTimer(const TIMER_PARAM& param);
 void StopMenuTimer(const TimerHandle& handle);
 void RestartMenuTimer(const TimerHandle& handle);
 void EndMenuTimerNow(const TimerHandle& handle);
+
+// The input devices' activity of this frame, for the switch between mouse, keyboard and pad
+// input modes. The mouse: false without one, and false once when the screen-fit switch changed
+// since the last call (its new state remembered); else a held button, a motion of more than one
+// unit on an axis or a wheel change. The keyboard: a key held. The pad (the first pad array): a
+// button held or an axis outside -0.01..0.01. False without the device.
+bool IsMouseActive();
+bool IsKeyboardActive();
+bool IsPadActive();
+
+// The "CMenuController" component type's phase work: the published controller's UpdatePhase;
+// false without a controller.
+bool UpdateMenuController(uint32_t phase, float stepTime);
 
 // The published controller (null before the start-up made it and after the teardown).
 CMenuController* GetMenuController();

@@ -5,12 +5,23 @@
 
 #include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"
+#include "game/save/access/quest_texts.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 namespace menu_global_params_detail {
 
 constinit CMenuGlobalParam g_menuGlobalParam;
 constinit CMainMenuParam g_mainMenuParam;
+
+// The quest texts' "HL1" colour reads and sets the menus' switch.
+class CHighlightColorSwitch final : public IHighlightColorSwitch {
+public:
+    bool UsesAnotherColor() const override { return g_menuGlobalParam.bUseAnotherColor_Tag_HL; }
+    void SetAnotherColor(bool on) const override { g_menuGlobalParam.bUseAnotherColor_Tag_HL = on; }
+};
+const CHighlightColorSwitch g_highlightColorSwitch;
+const SeamLink<IHighlightColorSwitch> g_highlightColorSwitchLink(g_highlightColorSwitch);
 
 }  // namespace menu_global_params_detail
 
@@ -22,6 +33,17 @@ VARO_PROPERTY_TABLE(CMenuGlobalParam, nullptr){
 } VARO_PROPERTY_TABLE_END;
 
 VARO_PROPERTY_TABLE(CMainMenuParam, nullptr){
+    VARO_PROP(m_fArmyEditGuageStrMaxParam),
+    VARO_PROP(m_fArmyEditGuageVitMaxParam),
+    VARO_PROP(m_fArmyEditGuageSpdMaxParam),
+    VARO_PROP(m_fArmyEditGuageTotalStrMaxParam),
+    VARO_PROP(m_fArmyEditGuageTotalVitMaxParam),
+    VARO_PROP(m_fArmyEditGuageTotalSpdMaxParam),
+    VARO_PROP(m_fMapMenuBtnPushTime),
+    VARO_PROP(m_map_w01Texture_LV2_Phase),
+    VARO_PROP(m_map_w01Texture_LV3_Phase),
+    VARO_PROP(m_map_ArmyFlag_VisibleScale),
+    VARO_PROP(m_map_MasyokiIconVisibleScale),
     VARO_PROP(m_damagePop_sCompDamage00),
     VARO_PROP(m_damagePop_sCompDamage01),
     VARO_PROP(m_damagePop_sCompDamage02),

@@ -18,9 +18,22 @@ struct CMenuGlobalParam {
     static const varo::PropertyDescTable* PropertyTable();
 };
 
-// The damage numbers' digit scale: up to each of the three value thresholds its scale, above the
-// last the maximum; and the extra advance after each digit as a share of the digit width.
+// The army editing gauges' maxima, the field's map button hold time (seconds before the map
+// opens at once), the world map's texture phases and zoom scales, and the damage numbers' digit
+// scale: up to each of the three value thresholds its scale, above the last the maximum; and the
+// extra advance after each digit as a share of the digit width.
 struct CMainMenuParam {
+    float m_fArmyEditGuageStrMaxParam = 500.0f;
+    float m_fArmyEditGuageVitMaxParam = 500.0f;
+    float m_fArmyEditGuageSpdMaxParam = 500.0f;
+    float m_fArmyEditGuageTotalStrMaxParam = 500.0f;
+    float m_fArmyEditGuageTotalVitMaxParam = 500.0f;
+    float m_fArmyEditGuageTotalSpdMaxParam = 500.0f;
+    float m_fMapMenuBtnPushTime = 0.5f;
+    uint32_t m_map_w01Texture_LV2_Phase = 0;
+    uint32_t m_map_w01Texture_LV3_Phase = 0;
+    uint32_t m_map_ArmyFlag_VisibleScale = 0;
+    uint32_t m_map_MasyokiIconVisibleScale = 0;
     int32_t m_damagePop_sCompDamage00 = 0;
     int32_t m_damagePop_sCompDamage01 = 0;
     int32_t m_damagePop_sCompDamage02 = 0;

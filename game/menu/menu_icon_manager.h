@@ -9,13 +9,33 @@
 
 #include "engine/menu/resource_group.h"
 
+namespace varo {
+class CResTexture;
+}
+
 namespace vesk {
 
 class GDSMenuIconManagerConfig;
 
+// An icon request: the packs one icon name holds while it is shown. A handle carries the shared
+// generation in its high 16 bits and the record's place in the low 16; 0 names none.
+using IconRequestHandle = uint32_t;
+
 class CMenuIconManager {
 public:
     static constexpr uint32_t kNameCapacity = 256;
+    static constexpr uint32_t kRequestCount = 256;
+    static constexpr uint32_t kRequestNameCapacity = 16;
+    static constexpr uint32_t kRequestPacks = 4;
+
+    struct ICON_REQUEST {
+        char name[kRequestNameCapacity];  // cut on a character boundary
+        uint32_t nameHash;
+        uint32_t packs[kRequestPacks];  // file-name hashes of the packs it holds
+        uint16_t generation;  // 0: free
+        uint16_t groupIndex;
+        uint16_t typeIndex;
+    };
 
     void LoadIconGroup(uint32_t groupId);
     void ReleaseIconGroup(uint32_t groupId);
@@ -23,8 +43,30 @@ public:
     // The group's use count, 0 when not held.
     uint32_t GetIconGroupUses(uint32_t groupId) const;
 
+    // The icon of that name: the files of the first icon type (in group order, then type order)
+    // whose id prefixes match it, requested with the name as their id. 0 when every request is
+    // in use, the table is not loaded or no type matches.
+    IconRequestHandle AcquireItemIcon(const char* iconName);
+    // False for a stale or zero handle; otherwise the packs it held are given back.
+    bool ReleaseItemIcon(IconRequestHandle handle);
+    // The pack holding the request's icon (null when none is loaded yet), and its name hash.
+    varo::CResTexture* FindIconTexture(IconRequestHandle handle) const;
+    uint32_t GetItemIconPack(IconRequestHandle handle) const;
+    // Every file of the request's type is a loaded pack (a type without files is ready).
+    bool IsIconReady(IconRequestHandle handle) const;
+    const ICON_REQUEST* FindRequest(IconRequestHandle handle) const;
+    uint32_t GetRequestsInUse() const { return m_requestsInUse; }
+
     varo::ResourceGroupRef m_groups;
+    ICON_REQUEST m_requests[kRequestCount] = {};
+    uint32_t m_requestsInUse = 0;
+    uint16_t m_generation = 0;  // shared by every request; skips 0
 };
+
+// The pack of a resource group's entry: within the group's icon types of that key, the first
+// file's pack when the type has fewer than two files or no texture is named, else the first
+// loaded pack that holds the texture. Null when none (or without the manager).
+varo::CResTexture* FindResourceGroupTexture(uint32_t groupId, uint32_t typeKey, uint32_t textureHash);
 
 // Made with the menu controller at start-up (publishing its group table to the menu engine) and
 // gone at its teardown (groups still held are released then); null before and after. Both are

@@ -12,6 +12,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_rate_anime.h"
+#include "engine/menu/menu_talk_win_text.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/noun_grammar.h"
 #include "engine/object/object.h"
@@ -53,10 +54,6 @@ varo::ScriptValue Text(const char* text) {
     return v;
 }
 
-bool IsSeparator(char c) {
-    return c == ' ' || c == '\t' || c == '/';
-}
-
 }  // namespace menu_talk_win_detail
 
 using namespace menu_talk_win_detail;
@@ -82,23 +79,16 @@ bool ParseTalkSelectionTag(const char* text, TALK_SELECTION_TAG* out) {
     if (out == nullptr) return false;
     *out = TALK_SELECTION_TAG{};
     if (text == nullptr) return false;
+    // Each "SEL" is read as a tag body that ends at the next ">" or the end of the text, so no
+    // read passes either.
     for (const char* p = std::strstr(text, "SEL"); p != nullptr; p = std::strstr(p + 1, "SEL")) {
-        const char* d = p + 3;
-        bool digits = true;
-        for (int i = 0; i < 4; ++i) digits = digits && std::isdigit(static_cast<unsigned char>(d[i])) != 0;
-        if (!digits) continue;
-        const char* q = d + 4;
-        while (IsSeparator(*q)) ++q;
-        if (!std::isdigit(static_cast<unsigned char>(*q))) continue;
-        const int32_t first = *q++ - '0';
-        while (IsSeparator(*q)) ++q;
-        if (!std::isdigit(static_cast<unsigned char>(*q))) continue;
-        const int32_t second = *q - '0';
-        char name[16];
-        std::snprintf(name, sizeof name, "sysmes_sel_%.4s", d);
-        out->choiceTextId = varo::CalcNameHash(name);
-        out->defaultIndex = first;
-        out->cancelIndex = second;
+        const char* end = std::strchr(p, '>');
+        const uint32_t length = static_cast<uint32_t>(end != nullptr ? end - p : std::strlen(p));
+        varo::TALK_TEXT_SELECTION tag;
+        if (!varo::ReadTalkSelectionTag(p, length, &tag)) continue;
+        out->choiceTextId = tag.choiceTextHash;
+        out->defaultIndex = tag.firstValue;
+        out->cancelIndex = tag.secondValue;
         out->ready = 1;
         return true;
     }

@@ -381,9 +381,16 @@ uint32_t CGDDPartyStatus::GetEqualizerPickLimit(uint32_t entry, uint32_t side) c
 bool CGDDPartyStatus::CanSetEqualizerPick(uint32_t entry, uint32_t side, uint32_t value) const {
     if (entry >= kEntryCount || side > 1) return false;
     PickRow row;
-    const uint32_t group = FindPickRow(entry, row) ? row.group : 0u;
+    const bool hasRow = FindPickRow(entry, row);
+    const uint32_t group = hasRow ? row.group : 0u;
     const uint32_t avail = group < kGroupCount ? m_InfoPermanent.equalizer.groupLevel[group] : 0u;
-    const bool room = GetEqualizerGroupPickTotal(group) < avail || GetEqualizerPick(entry, side) >= value;
+    // Lowering is always allowed; raising must fit the group's points once this pick's own points
+    // (both sides, since a set clears the other side) are given back. One free point does not let
+    // a single set spend more than the group has.
+    const EQUALIZER_PICK::PICK& pick = m_InfoPermanent.equalizer.pick[entry];
+    const uint32_t own = hasRow ? uint32_t{pick.left} + pick.right : 0u;  // counted in its group's total
+    const uint64_t usedByOthers = uint64_t{GetEqualizerGroupPickTotal(group)} - own;
+    const bool room = GetEqualizerPick(entry, side) >= value || usedByOthers + value <= avail;
     return room && GetEqualizerPickLimit(entry, side) >= value;
 }
 

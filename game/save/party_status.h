@@ -320,7 +320,7 @@ public:
     uint32_t GetEqualizerPick(uint32_t entry, uint32_t side) const;
     // The row's max; 0 without a row, or for a group-3 entry not enabled.
     uint32_t GetEqualizerPickLimit(uint32_t entry, uint32_t side) const;
-    // Raising needs a free point in the group; lowering is allowed up to the limit.
+    // Raising must fit the group's points besides this pick's own; lowering is allowed up to the limit.
     bool CanSetEqualizerPick(uint32_t entry, uint32_t side, uint32_t value) const;
     bool SetEqualizerPick(uint32_t entry, uint32_t side, uint32_t value);
     bool EnableEqualizerPick(uint32_t entry);

@@ -235,6 +235,10 @@ void CPlayData::IncGetDropTBox() {
     play_data_detail::Increment(m_Permanent.m_GetDropTBox, kLifetimeMax);
 }
 
+void CPlayData::AddEatCookCount() {
+    play_data_detail::Increment(m_Permanent.m_EatCookCnt, kLifetimeMax);
+}
+
 uint32_t CPlayData::UpdatePlayTime() {
     const uint64_t total = uint64_t{GetRunningSeconds()} + m_playTimeBase;
     m_Permanent.m_play_time = static_cast<uint32_t>(std::min<uint64_t>(total, kPlayTimeMax));

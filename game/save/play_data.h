@@ -180,6 +180,9 @@ public:
     void IncGetSoulGold();
     void IncGetSoulNice();
     void IncGetDropTBox();
+    // One more dish eaten: capped at 999,999,999 (a loaded value near the 32-bit top stays at the
+    // cap instead of wrapping to 0).
+    void AddEatCookCount();
 
     // m_play_time = min(running seconds + the base, 3,599,999), returned.
     uint32_t UpdatePlayTime();

@@ -15,6 +15,7 @@
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_global_params.h"
 #include "game/scene/field_state_move_internal.h"
 #include "game/scene/field_state_move_main.h"
 #include "game/world/scene_state_trg.h"
@@ -82,16 +83,17 @@ bool IsTeleportMapReleased() {
 bool TestMapRows(const varo::CInputCtrl* control, float dt, MenuRequest& out) {
     if (GetMenuController() == nullptr || FieldWindowLock() != 0) return false;
     MAIN_MENU_SCREEN& screen = GetMainMenuScreen();
+    const float holdTime = GetMainMenuParam().m_fMapMenuBtnPushTime;
     if (IsOn(control, kMapCommand)) {
         screen.mapHoldTime += dt;
-        if (screen.mapHoldTime > screen.mapHoldThreshold) {
+        if (screen.mapHoldTime > holdTime) {
             const uint32_t page = IsTeleportMapReleased() ? "map_telespot"_h : "map_main"_h;
             out = MakeRequest(kMainMenu, page, kMapLayer, kMapCommand, 0, 0);
             return true;
         }
     }
     if (IsOn(control, "CMD_MENU_MAP_RELEASE"_h) && screen.mapHoldTime > 0.0f) {
-        const bool telespot = screen.mapHoldTime >= screen.mapHoldThreshold - kReleaseGrace && IsTeleportMapReleased();
+        const bool telespot = screen.mapHoldTime >= holdTime - kReleaseGrace && IsTeleportMapReleased();
         out = MakeRequest(kMainMenu, telespot ? "map_telespot"_h : "map_main"_h, kMapLayer, kMapCommand, 0, 0);
         return true;
     }

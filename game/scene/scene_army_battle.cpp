@@ -94,6 +94,7 @@ bool InitState::Update(Context& c) {
             LockArmyUnitCreation(*data);
             PlaceArmyUnits(*data, 0);
             UnlockArmyUnitCreation(*data);
+            SpawnArmyMissionItems(data->items);
             RunArmyAiFirstPass(*data);  // every unit and soldier gets its first positions
             m_step = 4;
             return false;

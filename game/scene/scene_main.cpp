@@ -21,7 +21,6 @@
 #include "game/data/main_scene_data.h"
 #include "game/data/text_queries.h"
 #include "game/command/seq_command_tables.h"
-#include "game/event/event_controller.h"
 #include "game/field/fix_data.h"
 #include "game/world/game_world.h"
 #include "game/menu/menu_access.h"
@@ -147,8 +146,6 @@ void CSceneMain::OnEnd() {
 void CSceneMain::UpdatePhase2(float dt) {
     varo::GetPreLoadManager().Update();  // the resource preloading step
     UpdateNotices(dt);
-    // The running event and the field's event talk, once a frame; their tracks count 1/60 s.
-    GetEventController().Update(dt, 60.0f);
 }
 
 void CSceneMain::UpdatePhase4(float) {

@@ -28,6 +28,7 @@
 #include "game/battle/cmd_eff_instance.h"
 #include "game/chara/action_configs.h"
 #include "game/chara/move_points.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/field/field_party_dress.h"
 #include "game/scene/main_pipeline.h"
 #include "game/world/party_navi_list.h"
@@ -467,6 +468,8 @@ void CSceneRpg::UpdatePhase2(float deltaTime) {
         if (world->GetSceneState().eventLightRequest != 0) UpdateEventLights(*world);
         ApplyFieldChangeRequests(*world);
     }
+    // The scripts' holds raise their characters' always-on effect bits for this frame.
+    UpdateHoldTable(deltaTime);
     bool finished = true;
     if (m_machine.GetState() != nullptr) finished = m_machine.UpdateCurrent(context);
     if (world != nullptr && world->GetStateRequests()[0].state != 0) {

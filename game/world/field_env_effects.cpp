@@ -12,13 +12,13 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "engine/light/light_data.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/search_list.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/eff_map_env_config.h"
 #include "game/data/map_env_data_config.h"
-#include "game/light/area_light.h"
 #include "game/save/access/effect_queries.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -260,7 +260,7 @@ void FieldEnvEffects::SpawnFromEmitter(FieldEnvSlot& slot, const EnvChaseEntry& 
     varo::TVector3 direction;
     if (entry.flag21 != 0) {
         varo::TVector3 light;
-        if (FindAreaLightData(&light, player, kAreaLightSearch)) {
+        if (varo::FindAreaLightData(&light, player, kAreaLightSearch)) {
             const float length = std::sqrt(light.x * light.x + light.z * light.z);
             light = length > 0.0f ? varo::TVector3(light.x / length, 0.0f, light.z / length) : varo::TVector3();
         }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "game/data/army_config.h"
 #include "game/data/event_condition.h"
 #include "game/data/map_config.h"
 #include "game/world/fixed_record_table.h"
@@ -219,10 +220,8 @@ public:
     float value = -1.0f;  // the time left of the broken pieces: 3.0 once broken, -1 before
 };
 
-// The mission flag's data record: its first word is the flag id.
-struct ARMY_MISSION_FLAG_DATA {
-    uint32_t flagId;
-};
+// The mission flag's data record ("ArmyMissionFlagConfig").
+using ARMY_MISSION_FLAG_DATA = ArmyMissionFlagRecord;
 
 class ArmyMissionFlagInfo : public LayoutInfoWithEff {
 public:
@@ -231,16 +230,17 @@ public:
     // the entry's first word is -1.
     virtual const PlacedObjectEntry* FindObjectEntry(uint32_t id) const;
     virtual const PlacedSubEntry* FindObjectSubEntry(uint32_t id) const;
-    // A target while it has its data record and both state words (placed, object) are set.
-    bool IsTarget() const { return data != nullptr && placed != 0 && objectHandle != 0; }
-    uint32_t FlagId() const { return data != nullptr ? data->flagId : 0; }
+    // A target while it has its data record, a mission and its map object.
+    bool IsTarget() const { return data != nullptr && missionId != 0 && objectHandle != 0; }
+    uint32_t FlagId() const { return data != nullptr ? data->id : 0; }
 
-    const ARMY_MISSION_FLAG_DATA* data = nullptr;
-    uint32_t placed = 0;
+    const ARMY_MISSION_FLAG_DATA* data = nullptr;  // null: the slot is free
+    uint32_t missionId = 0;  // the mission the flag offers
     uint32_t objectHandle = 0;
     varo::TVector3 flagPosition;  // the flag's place and (below) yaw
     float flagYaw = 0.0f;
-    uint8_t bytes[2] = {};
+    uint8_t present = 0;  // kept by the set-up pass that is running
+    uint8_t clothReset = 0;  // 1 once "ResetCloth" went to the current build
 };
 
 // A funya gimmick object: a "crover_%08x" map object the funya companions bring to life, linked

@@ -120,6 +120,7 @@ void ResetMapObject(MapObject& o) {
     o.charaSize = CHARA_COLLISION_SIZE{};
     o.buildStep = 0;
     o.resolvedModelId = 0;
+    o.modelValue = 0;
     o.actorId = -1;
     o.kind = 0;
     o.buildOpt = 0;

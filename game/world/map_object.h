@@ -402,6 +402,9 @@ struct MapObject {
     // record's own file).
     int32_t buildStep;
     uint32_t resolvedModelId;
+    // Taken at creation from the model record of a kind-0x60 character's base model (its second
+    // value); 0 when the character has no such record.
+    uint32_t modelValue;
     // The map actor the builder registered with the model (-1 none); it goes with the model.
     int32_t actorId;
 

@@ -11,6 +11,10 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "game/data/chara_model_tables.h"
+#include "game/data/chara_tables.h"
+#include "game/data/loaded_table.h"
+#include "game/data/record_lookups.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map_col_meshes.h"
@@ -42,6 +46,21 @@ void ClearTable(Table& table, Release release) {
     for (Record& record : table.records) release(record);
     table.Fill(Record{});
     table.Clear();
+}
+
+// The value a new character object takes from its model: the second value of the model record
+// of the character base's first model id, 0 without one. Only objects of the kind bits 0x60
+// read it (the creators give kind bits in either word: the NPCs in their model flags); the others
+// keep the reset value.
+void TakeCharaModelValue(MapObject& object) {
+    if (object.charaId == 0 || ((object.kind | object.modelFlags) & 0x60u) == 0) return;
+    const CHARA_BASE_INFO* base = GetCharaBase(object.charaId);
+    if (base == nullptr) return;
+    const GDSCharaModel* models = LoadedGameTable<GDSCharaModel>(GameDataSlot::CharaModel);
+    const uint32_t modelId = static_cast<uint32_t>(base->partIds[0]);
+    const CharaModelRecord* model =
+        models != nullptr && modelId != 0 ? FindRecordById(models->m_models, modelId) : nullptr;
+    object.modelValue = model != nullptr ? static_cast<uint32_t>(model->values[1]) : 0u;
 }
 
 }  // namespace map_object_manager_detail
@@ -135,6 +154,7 @@ uint32_t CMapObjectManager::CreateMapObject(const MAP_OBJECT_DESC& desc) {
         object.buildFlags[1] = desc.flags1;
         object.buildFlags[2] = desc.byteValue;
         object.buildFlags[3] = desc.buildFlagsD;
+        map_object_manager_detail::TakeCharaModelValue(object);
         ++m_tables->objects.count;
         return object.handle;
     }

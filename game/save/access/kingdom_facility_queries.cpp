@@ -5,15 +5,21 @@
 // byte value; its id is the dish item. A design's developed flag is its optional last value.
 #include <algorithm>
 
+#include "game/data/develop_info_list.h"
+#include "game/data/dodiv_development_config.h"
 #include "game/data/effect_config.h"
+#include "game/data/equip_development_config.h"
+#include "game/data/funya_develop_config.h"
 #include "game/data/item_config.h"
 #include "game/data/kingdom_tables.h"
 #include "game/data/loaded_table.h"
+#include "game/data/magic_development_config.h"
 #include "game/data/record_lookups.h"
 #include "game/save/access/item_checks.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/flag_queries.h"
+#include "game/save/inventory_status.h"
 
 namespace vesk {
 namespace kingdom_facility_detail {
@@ -208,6 +214,86 @@ uint32_t GetEquipCreateTypeNum(uint32_t kind) {
         ++count;
     }
     return count;
+}
+
+// ---- Development materials ----------------------------------------------------------------
+
+namespace kingdom_facility_detail {
+
+// The materials of one development table for the product, or false when it does not list it.
+bool DevelopmentMaterialsOf(uint32_t table, uint32_t productId, uint32_t (&out)[10]) {
+    for (uint32_t& value : out) value = 0;
+    const DevelopInfoListConfig* list = nullptr;
+    switch (table) {
+        case 0: {
+            const auto* weapons = LoadedGameTable<GDSEquipDevelopmentConfig>(GameDataSlot::WeaponDevelopConfig);
+            const auto* armor = LoadedGameTable<GDSEquipDevelopmentConfig>(GameDataSlot::ArmorDevelopConfig);
+            return (weapons != nullptr && weapons->GetDevelopMaterials(productId, out)) ||
+                   (armor != nullptr && armor->GetDevelopMaterials(productId, out));
+        }
+        case 1: list = LoadedGameTable<GDSMagicDevelopmentConfig>(GameDataSlot::MagicDevelopmentConfig); break;
+        case 2: list = LoadedGameTable<GDSDodivDevelopmentConfig>(GameDataSlot::DodivDevelopmentConfig); break;
+        case 3: {
+            const auto* funya = LoadedGameTable<GDSFunyaDevelopConfig>(GameDataSlot::FunyaDevelopConfig);
+            return funya != nullptr && funya->GetDevelopMaterials(productId, out);
+        }
+        case 4: {
+            const GDSCookDevConfig* cook = Cook();
+            return cook != nullptr && cook->GetDevelopMaterials(productId, out);
+        }
+        default: return false;
+    }
+    const DevelopInfoRecord* recipe = list != nullptr ? DevelopInfoListConfig::GetRecipe(list->FindEntry(productId)) : nullptr;
+    if (recipe == nullptr) return false;
+    for (uint32_t i = 0; i < GDSKingdomDevelopBase::kMaterialPlaces; ++i) {
+        out[i] = recipe->materials[i].itemId;
+        out[i + GDSKingdomDevelopBase::kMaterialPlaces] = recipe->materials[i].count;
+    }
+    return true;
+}
+
+}  // namespace kingdom_facility_detail
+
+bool FindDevelopmentMaterials(uint32_t productId, uint32_t tableIndex, uint32_t (&out)[10]) {
+    if (productId == 0) return false;
+    if (tableIndex < kDevelopmentTableCount) return DevelopmentMaterialsOf(tableIndex, productId, out);
+    for (uint32_t table = 0; table < kDevelopmentTableCount; ++table) {
+        if (DevelopmentMaterialsOf(table, productId, out)) return true;
+    }
+    return false;
+}
+
+bool HasDevelopmentMaterials(uint32_t productId, uint32_t tableIndex, uint32_t times) {
+    uint32_t materials[10];
+    if (!FindDevelopmentMaterials(productId, tableIndex, materials)) return false;
+    for (uint32_t i = 0; i < GDSKingdomDevelopBase::kMaterialPlaces; ++i) {
+        if (materials[i] == 0 || materials[i + 5] == 0) continue;
+        const uint64_t need = uint64_t{materials[i + 5]} * times;
+        if (GetItemCountResolved(materials[i], false, false, false) < need) return false;
+    }
+    return true;
+}
+
+bool ConsumeDevelopmentMaterials(uint32_t productId, uint32_t tableIndex, uint32_t times, bool check) {
+    uint32_t materials[10];
+    if (!FindDevelopmentMaterials(productId, tableIndex, materials)) return false;
+    if (check && !HasDevelopmentMaterials(productId, tableIndex, times)) return false;
+    for (uint32_t i = 0; i < GDSKingdomDevelopBase::kMaterialPlaces; ++i) {
+        if (materials[i] == 0 || materials[i + 5] == 0) continue;
+        const uint32_t id = CGDDInventoryStatus::ResolveUniqueItem(materials[i]);
+        uint64_t left = uint64_t{materials[i + 5]} * times;
+        // Stack by stack: each removal takes what one stack holds.
+        while (left > 0) {
+            const ItemHandle stack = FindFirstHandleOf(id);
+            const uint32_t before = GetItemCountResolved(id, false, true, false);
+            if (!stack || before == 0) break;
+            RemoveItemCount(stack, static_cast<uint32_t>(std::min<uint64_t>(left, UINT32_MAX)));
+            const uint32_t after = GetItemCountResolved(id, false, true, false);
+            if (after >= before) break;
+            left -= std::min<uint64_t>(left, before - after);
+        }
+    }
+    return true;
 }
 
 }  // namespace vesk

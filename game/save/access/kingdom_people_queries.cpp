@@ -7,6 +7,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
 #include "engine/runtime/random_channels.h"
+#include "game/data/event_condition.h"
 #include "game/data/kingdom_fields.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/access/kingdom_queries_internal.h"
@@ -261,6 +262,15 @@ const char* GetKgBoxNextText(uint32_t index) {
     const KingdomBoxRecord* row = NextBoxRow();
     if (row == nullptr || index > 1 || row->descs[index] == nullptr) return nullptr;
     return TextOf(GetKingdomText(row->descs[index]->hash));
+}
+
+bool GetKgBoxNextCondition(uint32_t index, bool* met, uint32_t* textId) {
+    const KingdomBoxRecord* row = NextBoxRow();
+    const KingdomBoxDesc* desc = row != nullptr && index < 2 ? row->descs[index] : nullptr;
+    if (desc == nullptr) return false;
+    if (met != nullptr) *met = desc->condition == nullptr || EvaluateCondition(desc->condition);
+    if (textId != nullptr) *textId = desc->hash;
+    return true;
 }
 
 uint32_t GetKgPerHour() {

@@ -497,6 +497,13 @@ uint32_t GetDevRemainingSecondsAfterBoost(KingdomHandle building) {
     return SecondsFor(static_cast<uint64_t>(std::max<int64_t>(0, left)), building);
 }
 
+uint32_t GetDevRemainingSeconds(KingdomHandle building) {
+    const KINGDOM_BUILDING_DATA_P* b = Developing(building);
+    if (b == nullptr) return 0;
+    const int64_t left = int64_t{b->goalDevPower} - GetDevProgressPoints(building);
+    return SecondsFor(static_cast<uint64_t>(std::max<int64_t>(0, left)), building);
+}
+
 uint32_t GetAbilityDevSeconds(uint32_t abilityId, KingdomHandle building) {
     return SecondsFor(GetAbilityDevPower(abilityId), building);
 }

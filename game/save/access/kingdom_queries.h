@@ -95,6 +95,8 @@ uint32_t GetBoostPoints(KingdomHandle building);
 uint32_t GetBoostPrice(KingdomHandle building);
 uint32_t GetBoostSavedSeconds(KingdomHandle building);
 uint32_t GetDevRemainingSecondsAfterBoost(KingdomHandle building);
+// The seconds the development still needs at the building's power; 0 without one or power.
+uint32_t GetDevRemainingSeconds(KingdomHandle building);
 uint32_t GetAbilityDevSeconds(uint32_t abilityId, KingdomHandle building);
 uint32_t GetDevAbilityDevParam(KingdomHandle building);
 
@@ -152,6 +154,9 @@ uint16_t GetKgBoxLevel();
 uint32_t GetKgBoxNextCost();
 // Description 0 or 1 of the next box row, or null.
 const char* GetKgBoxNextText(uint32_t index);
+// Condition entry `index` (0 or 1) of the box's next row: false when it does not exist; else
+// whether its condition holds (true without one) and its text id.
+bool GetKgBoxNextCondition(uint32_t index, bool* met, uint32_t* textId);
 uint32_t GetKgPerHour();
 const KingdomGoldReward* GetGetGoldConfig();
 
@@ -192,6 +197,16 @@ bool IsDevelopedItem(uint32_t itemId);
 // Developed designs of kind 0..7: weapons for 0, 1 and 6, armour otherwise; kinds 0..5 only
 // those whose item is of equipment category kind + 1. 0 for another kind.
 uint32_t GetEquipCreateTypeNum(uint32_t kind);
+
+// The materials a development of `productId` needs ({item ids} then {counts}, five places, 0 for
+// none) from table `tableIndex` (0 equipment, weapons then armour; 1 magic; 2 dodiv; 3 funya; 4
+// cooking), or from the first of them that lists it for another index. Whether the inventory holds
+// `times` x each of them (unique items counted as the item they stand for); taking them (with
+// `check`, only when all are held; without, what there is). False when no table lists the product.
+inline constexpr uint32_t kDevelopmentTableCount = 5;
+bool FindDevelopmentMaterials(uint32_t productId, uint32_t tableIndex, uint32_t (&out)[10]);
+bool HasDevelopmentMaterials(uint32_t productId, uint32_t tableIndex, uint32_t times);
+bool ConsumeDevelopmentMaterials(uint32_t productId, uint32_t tableIndex, uint32_t times, bool check);
 
 // ---- Vacant land and preset texts (at most 256 bytes) -------------------------------------
 inline constexpr size_t kKingdomTextCapacity = 256;

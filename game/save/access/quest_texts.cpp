@@ -80,7 +80,7 @@ private:
 };
 
 const char* Highlight() {
-    return g_highlightMode == 1 ? "[CL]" : "[CN]";
+    return GetQuestTextHighlightMode() == 1 ? "[CL]" : "[CN]";
 }
 
 // The replacement pass: every tag of the table replaced, the others kept.
@@ -166,10 +166,15 @@ const char* TemplateText(uint32_t id) {
 using namespace quest_texts_detail;
 
 void SetQuestTextHighlightMode(uint8_t mode) {
+    if (const IHighlightColorSwitch* colors = Seam<IHighlightColorSwitch>::Get()) {
+        colors->SetAnotherColor(mode == 1);
+        return;
+    }
     g_highlightMode = mode;
 }
 
 uint8_t GetQuestTextHighlightMode() {
+    if (const IHighlightColorSwitch* colors = Seam<IHighlightColorSwitch>::Get()) return colors->UsesAnotherColor() ? 1 : 0;
     return g_highlightMode;
 }
 

@@ -18,9 +18,20 @@ inline constexpr size_t kQuestLineCapacity = 255;
 inline constexpr size_t kQuestTargetListCapacity = 256;
 
 // The highlight mode: 1 before building for the field info window ("HL1" gives "[CL]"), 0 before
-// building for a menu ("[CN]").
+// building for a menu ("[CN]"). It is the menus' global switch "bUseAnotherColor_Tag_HL" (read
+// each time a text is built), reached through the seam below; without the link a switch of its
+// own stands in.
 void SetQuestTextHighlightMode(uint8_t mode);
 uint8_t GetQuestTextHighlightMode();
+
+class IHighlightColorSwitch {
+public:
+    virtual bool UsesAnotherColor() const = 0;
+    virtual void SetAnotherColor(bool on) const = 0;
+
+protected:
+    ~IHighlightColorSwitch() = default;
+};
 
 bool BuildQuestProgressText(char (&out)[kQuestLineCapacity], const QuestDataRecord* quest, uint32_t phase);
 // The accepted request of `orderId`, else `entry` (a board entry, or null); text ids of 0 take

@@ -24,7 +24,7 @@ class NothingLocus final : public ILocusEffectController {};
 TEST(EffectControllerDefaults, OverridingNothingAnswersNoEverywhere) {
     NothingParticles p;
     TVector3 offset{};
-    ParamValue value{};
+    PARTICLE_PARAM_REQUEST request;
     EXPECT_FALSE(p.Init(PARTICLE_CONTROLLER_SETTING{}));
     EXPECT_EQ(p.LoadParticleSet("ptl", 0), nullptr);
     p.ReleaseParticleSet(1);
@@ -36,7 +36,7 @@ TEST(EffectControllerDefaults, OverridingNothingAnswersNoEverywhere) {
     EXPECT_EQ(p.GetParticleSearchList(), 0);
     EXPECT_EQ(p.GetParticleSetHandle(5), 0u);
     EXPECT_EQ(p.GetParticleSetObject(5), nullptr);
-    EXPECT_FALSE(p.ApplyParticleCommand(value, nullptr));
+    EXPECT_FALSE(p.ApplyParticleCommand(request));
     EXPECT_EQ(p.GetMaxParticleCount(nullptr, kParticleEstimateExtraTime), 0u);
     EXPECT_FALSE(p.GetParticleWind(nullptr, nullptr));
     PARTICLE_UPDATE_SETTINGS settings;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 
 #include "engine/file/res_text.h"
@@ -81,6 +83,20 @@ TEST(GrammarText, TheCountRulesChooseTheirPassage) {
     EXPECT_EQ(Grammar(sgl, nullptr, nullptr, "N", 1), "one un");
     EXPECT_EQ(Grammar(sgl, nullptr, nullptr, "N", 0), "many un");
     EXPECT_EQ(Grammar(sgl, nullptr, nullptr, "N", 2), "many des");
+}
+
+TEST(GrammarText, ACountedMessageWritesItsCountIntoTheValueTag) {
+    char out[64];
+    EXPECT_TRUE(ExpandGrammarTextWithCount(out, sizeof out, "<N> <IF_SGL N>item<ELSE_NOT_SGL>items<ENDIF_SGL>",
+                                           "*", nullptr, nullptr, 0, nullptr, "N", 3));
+    EXPECT_STREQ(out, "3 items");
+    EXPECT_TRUE(ExpandGrammarTextWithCount(out, sizeof out, "<N:03> <IF_SGL N>item<ELSE_NOT_SGL>items<ENDIF_SGL>",
+                                           "*", nullptr, nullptr, 0, nullptr, "N", 1));
+    EXPECT_STREQ(out, "001 item");
+    char small[4];
+    EXPECT_FALSE(ExpandGrammarTextWithCount(small, sizeof small, "<N> items", "*", nullptr, nullptr, 0, nullptr,
+                                            "N", 12345));
+    EXPECT_LT(std::strlen(small), sizeof small);
 }
 
 TEST(GrammarText, TheNounTagTakesTheFormItsPrefixAsksFor) {

@@ -49,14 +49,14 @@ protected:
     // soldiers, each shown by an army character.
     ARMY_BTL_GROUP& AddSpecialGroup(uint32_t unitSlot, uint32_t soldiers) {
         const uint32_t handle = AddArmyGroup(*data, 0x500 + unitSlot, TVector3(), 0.0f);
-        ARMY_BTL_GROUP& group = *ResolveArmyGroup(*data, handle);
+        ARMY_BTL_GROUP& group = *GetArmyTroop(*data, handle);
         group.side = 0x14;  // enemy, not an ordinary army
         group.kind = 1;
         group.aiPattern = kPattern;
         ARMY_BTL_UNIT& unit = data->unitTable.units[unitSlot];
         unit.handle = ArmySlotHandle::Make(1, unitSlot).value;
         unit.group = handle;
-        unit.soldierCount = static_cast<uint8_t>(soldiers);
+        unit.soldierSteps = static_cast<uint8_t>(soldiers);
         group.members[0] = unit.handle;
         for (uint32_t l = 0; l < soldiers; ++l) {
             const uint32_t slot = unitSlot * 10 + l;

@@ -114,13 +114,13 @@ TEST_F(ArmyAiTest, TheAttackChecksTakeTurnsBySoldierSlot) {
 // engagement kept only by units that keep it, and the area contacts cleared after the frame.
 TEST_F(ArmyAiTest, APassStepsTheGroupsUnitsAndSoldiers) {
     const uint32_t handle = AddArmyGroup(*data, 0x41, TVector3(), 0.0f);
-    ARMY_BTL_GROUP& group = *ResolveArmyGroup(*data, handle);
+    ARMY_BTL_GROUP& group = *GetArmyTroop(*data, handle);
     group.kind = 1;
     auto addUnit = [&](uint32_t slot, uint32_t soldiers) -> ARMY_BTL_UNIT& {
         ARMY_BTL_UNIT& unit = data->unitTable.units[slot];
         unit.handle = ArmySlotHandle::Make(1, slot).value;
         unit.group = handle;
-        unit.soldierCount = static_cast<uint8_t>(soldiers);
+        unit.soldierSteps = static_cast<uint8_t>(soldiers);
         for (uint32_t l = 0; l < soldiers; ++l) {
             const uint32_t s = slot * 10 + l;
             data->unitTable.soldiers[s].handle = ArmySlotHandle::Make(1, s).value;
@@ -133,7 +133,7 @@ TEST_F(ArmyAiTest, APassStepsTheGroupsUnitsAndSoldiers) {
         return unit;
     };
     ARMY_BTL_UNIT& unit = addUnit(2, 3);
-    ARMY_BTL_UNIT& second = addUnit(3, 0);
+    ARMY_BTL_UNIT& second = addUnit(3, 1);  // its leader alone
     ARMY_BTL_UNIT& enemy = addUnit(4, 0);
     group.members[0] = unit.handle;
     group.members[1] = second.handle;
@@ -164,7 +164,7 @@ TEST_F(ArmyAiTest, APassStepsTheGroupsUnitsAndSoldiers) {
     data->unitTable.soldiers[22].inSlot = 1;
     UpdateArmyBattle(*data, kDt);
     EXPECT_EQ(unit.allInPlace, 1);
-    EXPECT_EQ(second.allInPlace, 1);  // no soldiers: nothing out of place
+    EXPECT_EQ(second.allInPlace, 1);  // a leader alone: nothing out of place
     EXPECT_EQ(second.engaged, 1);  // it keeps its engagement while its leader has no command
     // Before the battle the first pass runs once with the AI forced on.
     data->ai.enabled = 0;
@@ -176,7 +176,7 @@ TEST_F(ArmyAiTest, APassStepsTheGroupsUnitsAndSoldiers) {
 
 TEST_F(ArmyAiTest, AUnitThatFightsAnyEnemyTakesTheFirstStandingOpposingUnit) {
     const uint32_t handle = AddArmyGroup(*data, 0x41, TVector3(), 0.0f);
-    ARMY_BTL_GROUP& group = *ResolveArmyGroup(*data, handle);
+    ARMY_BTL_GROUP& group = *GetArmyTroop(*data, handle);
     group.kind = 1;
     auto addUnit = [&](uint32_t slot, uint32_t side) -> ARMY_BTL_UNIT& {
         ARMY_BTL_UNIT& unit = data->unitTable.units[slot];
@@ -186,7 +186,7 @@ TEST_F(ArmyAiTest, AUnitThatFightsAnyEnemyTakesTheFirstStandingOpposingUnit) {
     };
     ARMY_BTL_UNIT& unit = addUnit(5, 0x02);
     unit.group = handle;
-    unit.soldierCount = 1;
+    unit.soldierSteps = 1;
     ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[50];
     soldier.handle = ArmySlotHandle::Make(1, 50).value;
     soldier.unit = unit.handle;
@@ -216,7 +216,7 @@ TEST_F(ArmyAiTest, AGroupFollowsItsRouteThroughTheBattleFrame) {
     ASSERT_NE(AddArmyGroup(*data, "g1"_h, TVector3(), 0.0f), 0u);
     ASSERT_TRUE(SetArmyGroupRoute(*data, "g1"_h, 5));
     EXPECT_FALSE(SetArmyGroupRoute(*data, "nobody"_h, 5));
-    ARMY_BTL_GROUP* group = FindArmyGroupById(*data, "g1"_h);
+    ARMY_BTL_GROUP* group = FindArmyTroopById(*data, "g1"_h);
     ASSERT_NE(group, nullptr);
     ASSERT_NE(group->routeId, 0u);
 
@@ -254,7 +254,7 @@ TEST_F(ArmyAiTest, AGroupWaitsAtALockedPointUntilItIsUnlocked) {
     AddRoute(true);
     ASSERT_NE(AddArmyGroup(*data, "g1"_h, TVector3(10.0f, 0.0f, 0.0f), 0.0f), 0u);
     ASSERT_TRUE(SetArmyGroupRoute(*data, "g1"_h, 5));
-    ARMY_BTL_GROUP* group = FindArmyGroupById(*data, "g1"_h);
+    ARMY_BTL_GROUP* group = FindArmyTroopById(*data, "g1"_h);
     UpdateArmyBattle(*data, kDt);  // 0 is far: heading for it
     group->position = TVector3();
     UpdateArmyBattle(*data, kDt);
@@ -414,7 +414,7 @@ TEST_F(ArmyRouteEndTest, ARouteEndQueuesItsTriggerOnce) {
 TEST_F(ArmyAiTest, TheTroopRouteCommandGivesATroopItsRouteAndTakesItAway) {
     AddRoute(false);
     ASSERT_NE(AddArmyGroup(*data, 0x31, TVector3(), 0.0f), 0u);
-    ARMY_BTL_GROUP* group = FindArmyGroupById(*data, 0x31);
+    ARMY_BTL_GROUP* group = FindArmyTroopById(*data, 0x31);
     ASSERT_NE(group, nullptr);
     varo::ExprContext frame;
     auto run = [&](uint32_t argc, uint32_t troop, uint32_t route) {

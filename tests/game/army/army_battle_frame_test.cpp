@@ -253,8 +253,8 @@ TEST_F(ArmyFrameTest, SlotHandlesAndThePlayersChain) {
     data->groups[0].handle = ArmySlotHandle::Make(1, 0).value;
     data->groups[0].leaderSoldier = soldier;
     EXPECT_EQ(GetArmyPlayerChara(), player);
-    EXPECT_EQ(ResolveArmySoldier(*data, ArmySlotHandle::Make(4, 5).value), nullptr);  // stale
-    EXPECT_EQ(ResolveArmySoldier(*data, ArmySlotHandle::Make(3, 900).value), nullptr);
+    EXPECT_EQ(GetArmySoldier(*data, ArmySlotHandle::Make(4, 5).value), nullptr);  // stale
+    EXPECT_EQ(GetArmySoldier(*data, ArmySlotHandle::Make(3, 900).value), nullptr);
     data->charas[7].handle = ArmySlotHandle::Make(10, 7).value;  // the slot was reused
     EXPECT_EQ(GetArmyPlayerChara(), 0u);
 }

@@ -52,7 +52,7 @@ protected:
         unit = &data->unitTable.units[0];
         unit->missionId = kUnitMission;
         unit->group = AddArmyGroup(*data, 77, {}, 0.0f);
-        ResolveArmyGroup(*data, unit->group)->missionId = kGroupMission;
+        GetArmyTroop(*data, unit->group)->missionId = kGroupMission;
         soldier = AddSoldier(3, 9);
         record.cmdId = "cmd_test"_h;
         source = ARMY_CMD_ACTOR_REF{soldier, 0, kArmyActorSoldier, 8};
@@ -380,7 +380,7 @@ TEST_F(ArmyCmdTest, AShieldOfTheTargetsGroupFacingTheAttackerCutsTheDamage) {
     ARMY_BTL_UNIT& shield = MakeEnemyUnit(*data, 3);
     shield.type = kArmyUnitShield;
     const uint32_t group = AddArmyGroup(*data, 78, {}, 0.0f);
-    ARMY_BTL_GROUP* record2 = ResolveArmyGroup(*data, group);
+    ARMY_BTL_GROUP* record2 = GetArmyTroop(*data, group);
     record2->kind = 2;
     record2->side = 0x04;
     record2->members[0] = enemy.handle;

@@ -128,7 +128,7 @@ TEST_F(ArmyMissionForcesTest, TheMissionsRowsGenerateAtOnceOnAStartOrNotAtAll) {
     ASSERT_NE(once, nullptr);
     EXPECT_EQ(once->state, kArmyGenerateDone);
     EXPECT_EQ(once->alive, 1);
-    const ARMY_BTL_GROUP* group = FindArmyGroupById(*data, kGenAtOnce);
+    const ARMY_BTL_GROUP* group = FindArmyTroopById(*data, kGenAtOnce);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->generationId, kGenAtOnce);
     EXPECT_TRUE(group->position.z == 4.0f || group->position.z == 8.0f);
@@ -233,8 +233,8 @@ TEST_F(ArmyMissionForcesTest, TheScriptCommandsReachTheForcesOfAnIdAndItsMission
     EXPECT_EQ(FindArmyGenerate(*data, kGenWaits)->value, 9u);
     data->run.generations = 1;
     UpdateArmyGenerateList(*data, 0.1f);
-    ARMY_BTL_GROUP* waits = FindArmyGroupById(*data, kGenWaits);
-    ARMY_BTL_GROUP* once = FindArmyGroupById(*data, kGenAtOnce);
+    ARMY_BTL_GROUP* waits = FindArmyTroopById(*data, kGenWaits);
+    ARMY_BTL_GROUP* once = FindArmyTroopById(*data, kGenAtOnce);
     ASSERT_NE(waits, nullptr);
     ASSERT_NE(once, nullptr);
     // Stopped through the outer group (nested), resumed by id 0 only when asked to go on.

@@ -27,7 +27,7 @@ protected:
         EXPECT_EQ(alloc.LiveBlocks(), 0u);
     }
     ARMY_BTL_GROUP& AddGroup(uint32_t id, uint8_t side) {
-        ARMY_BTL_GROUP& group = *ResolveArmyGroup(*data, AddArmyGroup(*data, id, {}, 0.0f));
+        ARMY_BTL_GROUP& group = *GetArmyTroop(*data, AddArmyGroup(*data, id, {}, 0.0f));
         group.side = side;
         return group;
     }

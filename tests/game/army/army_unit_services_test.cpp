@@ -30,7 +30,7 @@ protected:
     }
     // A group of the id and side with units in slots `firstUnit` and the next, one soldier each.
     ARMY_BTL_GROUP& AddGroup(uint32_t id, uint8_t side, uint32_t firstUnit) {
-        ARMY_BTL_GROUP& group = *ResolveArmyGroup(*data, AddArmyGroup(*data, id, {}, 0.0f));
+        ARMY_BTL_GROUP& group = *GetArmyTroop(*data, AddArmyGroup(*data, id, {}, 0.0f));
         group.side = side;
         group.kind = 2;
         for (uint32_t k = 0; k < 2; ++k) {

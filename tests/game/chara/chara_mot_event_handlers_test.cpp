@@ -16,6 +16,7 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_fade_component.h"
 #include "game/chara/chara_mot_event.h"
+#include "game/effect/status_eff_component.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/physics/col_dynamic.h"
 #include "tests/engine/object/object_fixture.h"
@@ -476,6 +477,11 @@ TEST_F(MotEventHandlerTest, DynamicBoxesTagsAndFadesTakeTheirParameters) {
     ASSERT_NE(fade, nullptr);
     EXPECT_FALSE(fade->IsFading());
     EXPECT_TRUE(Send("OnEventObjEffectFade"_h, Delivery({I(0), ParamValue::Text("quick"), F(0.5f)})));
+
+    // A status visual needs the owner's status component and a visual that starts.
+    EXPECT_FALSE(Send("OnEventStatusEffect"_h, Delivery({I(0), ParamValue::Text("poison")})));
+    ASSERT_NE(FindOrAddStatusEffComponent(owner, true), nullptr);
+    EXPECT_FALSE(Send("OnEventStatusEffect"_h, Delivery({I(0), ParamValue::Text("no_such_visual")})));
 }
 
 }  // namespace

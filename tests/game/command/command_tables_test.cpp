@@ -222,7 +222,7 @@ TEST_F(CommandTables, AddKingdomCommandGivesOnlyTheCallingStateTheKingdomCategor
     EXPECT_FALSE(lua_toboolean(a, 1));
     // A command whose handler is still pending answers false.
     ASSERT_EQ(Run(a, "funcLuaKingdomCommand(" +
-                         std::to_string(static_cast<uint32_t>("CMND_KG_GET_KINGDOM_NAME"_h)) + ")"),
+                         std::to_string(static_cast<uint32_t>("CMND_KG_MUSIC_PAUSE"_h)) + ")"),
               1);
     EXPECT_FALSE(lua_toboolean(a, 1));
     lua_close(a);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/foundation/bad_data.h"
+
 #include "tests/support/table_file_fixture.h"
 
 namespace vesk {
@@ -39,6 +43,24 @@ TEST_F(ArmyPassiveSkillFile, SkillsReadBackSorted) {
     table.Release();
     EXPECT_EQ(table.FindArmyBattlePassiveSkillRecord(9), nullptr);
     CutEverywhere(ArmyPassiveSkillWriter());
+}
+
+TEST_F(ArmyPassiveSkillFile, ASideWideMultiplyingSkillLoadsAndIsReported) {
+    cfgw::Writer w;
+    w.Entry("ARMY_BTL_PASSIVE_SKILL_INFO_LIST_BEG").Int(2);
+    w.Entry("ARMY_BTL_PASSIVE_SKILL_INFO").Int(5).Int(0).Int(1).Int(1).Float(2).Float(0).Float(0);
+    w.Entry("ARMY_BTL_PASSIVE_SKILL_INFO").Int(6).Int(0).Int(0).Int(1).Float(2).Float(0).Float(0);
+    w.Entry("ARMY_BTL_PASSIVE_SKILL_INFO_LIST_END");
+    varo::SetBadDataEcho(false);
+    const uint32_t before = varo::GetBadDataReportCount();
+    ASSERT_TRUE(Load(w));
+    varo::SetBadDataEcho(true);
+    EXPECT_EQ(varo::GetBadDataReportCount(), before + 1);  // the scope-0 one is not reported
+    char text[160] = {};
+    varo::CopyLastBadDataReport(text, sizeof text);
+    EXPECT_NE(std::string(text).find("0x00000005"), std::string::npos) << text;
+    ASSERT_NE(table.FindArmyBattlePassiveSkillRecord(5), nullptr);
+    EXPECT_EQ(table.FindArmyBattlePassiveSkillRecord(5)->CombineMode(), 1);
 }
 
 }  // namespace

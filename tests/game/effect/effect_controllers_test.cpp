@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/effect/particle_def.h"
+#include "game/effect/effect_global_param.h"
+
 namespace vesk {
 namespace {
 
@@ -36,6 +41,62 @@ TEST(GameEffectControllers, StartupWritesSettingsAndRegisters) {
 
     UninstallEffectControllers();
     EXPECT_NE(varo::GetParticleController(), &GetGameParticleController());
+}
+
+TEST(GameEffectControllers, TheParticleWindIsSmoothedTowardTheEnvironmentAndDamped) {
+    CParticleController controller;
+    CEffectGlobalParam& p = GetEffectGlobalParam();
+    const CEffectGlobalParam saved = p;
+    varo::PTL_NODE_DATA node;
+    uint8_t state = 0;
+    varo::PTL_WIND_QUERY query;
+    query.windState = &state;
+    query.node = &node;
+    query.context = varo::TVector3(2.0f, 0.0f, -4.0f);
+    varo::TVector3 wind(7.0f, 7.0f, 7.0f);
+    // A fresh state takes input x g x gain at once, then is damped: g = 0.5 with the input at 0.
+    ASSERT_TRUE(controller.GetParticleWind(&wind, &query));
+    EXPECT_EQ(state, 1);
+    EXPECT_NEAR(wind.x, 2.0f * 0.5f * 1.5f * 0.969765f, 1e-5f);
+    EXPECT_NEAR(wind.z, -4.0f * 0.5f * 1.5f * 0.969765f, 1e-5f);
+    // Afterwards the state follows the input by (1 - follow factor) and is damped again.
+    const float before = wind.x;
+    ASSERT_TRUE(controller.GetParticleWind(&wind, &query));
+    EXPECT_NEAR(wind.x, (before + 1.5f * (1.0f - 0.992354f)) * 0.969765f, 1e-5f);
+    // The input side's value scales it: v = 1 gives g = 1.
+    controller.SetSmoothingInput(5.0f);  // kept within [-1, 1]
+    EXPECT_EQ(controller.GetSmoothingInput(), 1.0f);
+    state = 0;
+    ASSERT_TRUE(controller.GetParticleWind(&wind, &query));
+    EXPECT_NEAR(wind.x, 2.0f * 1.5f * 0.969765f, 1e-5f);
+
+    // A changed time takes effect in the step at once without being stored there; the main
+    // thread's refresh stores it. A time of 0 keeps the last factor (no division by 0).
+    p.wind_move_particle_reduce_revise_time = 5.0f;
+    state = 0;
+    ASSERT_TRUE(controller.GetParticleWind(&wind, &query));
+    const float factor5 = std::pow(0.01f, 1.0f / 300.0f);
+    EXPECT_NEAR(wind.x, 3.0f * factor5, 1e-5f);
+    EXPECT_EQ(p.lastReduceReviseTime, 2.5f);
+    controller.RefreshSmoothingFactors();
+    EXPECT_EQ(p.lastReduceReviseTime, 5.0f);
+    EXPECT_NEAR(p.reduceReviseFactor, factor5, 1e-7f);
+    p.wind_move_particle_reduce_revise_time = 0.0f;
+    controller.RefreshSmoothingFactors();
+    EXPECT_NEAR(p.reduceReviseFactor, factor5, 1e-7f);
+    state = 0;
+    ASSERT_TRUE(controller.GetParticleWind(&wind, &query));
+    EXPECT_TRUE(std::isfinite(wind.x));
+
+    // Any missing pointer: false.
+    query.windState = nullptr;
+    EXPECT_FALSE(controller.GetParticleWind(&wind, &query));
+    query.windState = &state;
+    query.node = nullptr;
+    EXPECT_FALSE(controller.GetParticleWind(&wind, &query));
+    EXPECT_FALSE(controller.GetParticleWind(nullptr, &query));
+    EXPECT_FALSE(controller.GetParticleWind(&wind, nullptr));
+    p = saved;
 }
 
 }  // namespace

@@ -5,7 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/effect/effect_controller.h"
+#include "engine/effect/effect_obj_fade.h"
+#include "engine/file/res_message_queue.h"
+#include "engine/model/animation.h"
+#include "engine/model/res_mot_event.h"
+#include "engine/model/share_anime_list.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
+#include "game/data/effect_define_config.h"
+#include "game/data/game_data_root.h"
 #include "game/effect/effect_obj_components.h"
 #include "tests/engine/effect/effect_fixture.h"
 
@@ -241,6 +254,194 @@ TEST_F(GameEffectManagerTest, NewEffectsCarryTheCompanionAndCullingPropertiesEnt
     object->SetTag(1);
     for (int i = 0; i < 3; ++i) culling->Register();
     EXPECT_EQ(Manager().GetCullingManager().GetList().GetCount(), 2u);  // the third finds the list full
+}
+
+// Effects by id and by group from the effect configuration: the path from the table's base path
+// and the file name, the definition's three animation ids on the resource, groups in order.
+TEST_F(GameEffectManagerTest, EffectsArePreBuiltByIdAndByGroupFromTheEffectConfiguration) {
+    using varo::operator""_h;
+    ASSERT_TRUE(InitEffectManager(8, 8, 8));
+    EXPECT_EQ(Manager().PreBuildById(0x44), nullptr);  // no table yet
+    auto root = std::make_unique<GameDataRoot>();
+    GDSEffectConfig effects;
+    root->m_slots[static_cast<uint32_t>(GameDataSlot::EffectConfig)] = &effects;
+    SetGameDataRoot(root.get());
+    EffectDefineRecord records[2] = {};
+    records[0].id = 0x44;
+    records[0].fileName = "eb044.q7sk";
+    records[0].values[0] = static_cast<int32_t>("start"_h);
+    records[0].values[1] = static_cast<int32_t>("loop"_h);
+    records[0].values[2] = static_cast<int32_t>("end"_h);
+    records[1].id = 0x45;
+    records[1].fileName = "eb045.q7sk";
+    effects.m_files.Init(records, 2);
+    uint32_t members[3] = {0x45, 0x99, 0x44};  // 0x99 has no definition
+    EffectGroupRecord groups[1] = {};
+    groups[0].id = 0x700;
+    groups[0].data = EffectValueList{members, 3, 3};
+    effects.m_groups.Init(groups, 1);
+    effects.m_pEffectPath = "fx/";
+    effects.MarkLoaded(nullptr, 0);
+
+    EXPECT_EQ(Manager().PreBuildById(0), nullptr);
+    EXPECT_EQ(Manager().PreBuildById(0x99), nullptr);
+    varo::CResEffectBase* res = Manager().PreBuildById(0x44);
+    ASSERT_NE(res, nullptr);
+    EXPECT_EQ(res->GetStageMotion(0), "start"_h);
+    EXPECT_EQ(res->GetStageMotion(1), "loop"_h);
+    EXPECT_EQ(res->GetStageMotion(2), "end"_h);
+    EXPECT_EQ(res->GetRefCount(), 1u);
+    EXPECT_TRUE(Manager().QueryLoadState(1, 0x44));
+    EXPECT_FALSE(Manager().QueryLoadState(2, 0));  // by id: not watched
+    ASSERT_FALSE(m_model.requests.empty());
+    EXPECT_NE(m_model.requests.back().find("eb044"), std::string::npos) << m_model.requests.back();
+
+    EXPECT_FALSE(Manager().PreBuildGroup(0x701));
+    EXPECT_TRUE(Manager().PreBuildGroup(0x700));
+    EXPECT_EQ(res->GetRefCount(), 2u);
+    varo::CResEffectBase* other = Manager().FindEffectResource(0x45);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetRefCount(), 1u);
+    Manager().ReleaseEffectGroup(0x700);
+    Manager().ReleaseEffectGroup(0x701);  // no such group: nothing
+    EXPECT_EQ(res->GetRefCount(), 1u);
+    EXPECT_EQ(other->GetRefCount(), 0u);
+    Manager().ReleaseEffectResourceTimes(0x44, 3);  // never below 0
+    EXPECT_EQ(res->GetRefCount(), 0u);
+    Manager().Clear();
+    SetGameDataRoot(nullptr);
+    effects.ClearLists();
+    effects.ClearLoaded();
+}
+
+// A created effect: the fade-out time it lacks, its motion-event component, the map-light flag
+// on its light data now or once its reserved play starts.
+TEST_F(GameEffectManagerTest, CreatedEffectsGetTheirFadeTimeMotionEventsAndMapLight) {
+    using varo::operator""_h;
+    ASSERT_TRUE(InitEffectManager(8, 8, 8));
+    AddModelEffect(0x22, true);
+    varo::EFFECT_PLAY_PARAM p;
+    varo::InitEffectPlayParam(&p);
+    p.effectId = 0x22;
+    p.flagB = 1;
+    varo::CObject* object = Manager().CreateEffect(p)->GetObject();
+    auto* fade = varo::FindComponent<varo::CEffectObjFadeProperty>(object);
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->m_fadeOutTime, 0.2f);
+    EXPECT_NE(object->FindProperty("CCharaMotEvent"_h), nullptr);
+    auto* light = varo::FindComponent<CEffectLightData>(object);
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->m_mapLightFlag, 1);
+
+    // A reserved play keeps the flag on its companion and applies it when it starts.
+    AddModelEffect(0x23, false);
+    p.effectId = 0x23;
+    varo::CEffectObjComponent* reserved = Manager().CreateEffect(p);
+    ASSERT_NE(reserved, nullptr);
+    varo::CObject* waiting = reserved->GetObject();
+    EXPECT_EQ(varo::FindComponent<CEffectLightData>(waiting), nullptr);
+    auto* game = varo::FindComponent<CGameEffectObjComponent>(waiting);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->m_mapLight, 1);
+    EXPECT_TRUE(waiting->SendEvent("MsgReservePlay"_h));
+    ASSERT_NE(varo::FindComponent<CEffectLightData>(waiting), nullptr);
+    EXPECT_EQ(varo::FindComponent<CEffectLightData>(waiting)->m_mapLightFlag, 1);
+
+    // A fade time given by the effect's data stays.
+    fade->m_fadeOutTime = 1.5f;
+    Manager().SetEffectMapLight(object, 0);
+    EXPECT_EQ(light->m_mapLightFlag, 0);
+    EXPECT_FLOAT_EQ(fade->m_fadeOutTime, 1.5f);
+}
+
+// Logs the named test event with its owner's name.
+class TagEventLog final : public varo::CProperty {
+public:
+    TagEventLog() { m_receivesMessages = 1; }
+    bool OnMessage(uint32_t hash, void*, int32_t count, const void*) override {
+        if (hash == 0x5150u && s_log != nullptr) s_log->push_back(std::string(GetObject()->GetName()) + ":" + std::to_string(count));
+        return true;
+    }
+    static inline std::vector<std::string>* s_log = nullptr;
+};
+
+// Events by tag: children before their parent, only matching objects.
+TEST_F(GameEffectManagerTest, SendEventByTagReachesTaggedObjectsChildrenFirst) {
+    ASSERT_TRUE(InitEffectManager(8, 8, 8));
+    std::vector<std::string> log;
+    TagEventLog::s_log = &log;
+    varo::CObject* parent = varo::CreateObjectInArea<varo::CObject>(7, "parent", nullptr, 0);
+    varo::CObject* child = varo::CreateObjectInArea<varo::CObject>(7, "child", parent, 0);
+    varo::CObject* other = varo::CreateObjectInArea<varo::CObject>(7, "other", nullptr, 0);
+    for (varo::CObject* o : {parent, child, other}) ASSERT_NE(varo::AddUnlistedProperty<TagEventLog>(o, "TagEventLog"), nullptr);
+    parent->SetTag(0x4);
+    child->SetTag(0x6);
+    other->SetTag(0x1);
+    Manager().SendEventByTag(0x4, 0x5150u, nullptr, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"child:2", "parent:2"}));
+    log.clear();
+    Manager().SendEventByTag(0, 0x5150u, nullptr, 0);
+    EXPECT_TRUE(log.empty());
+    TagEventLog::s_log = nullptr;
+}
+
+// Follows another object's step scale; its particles are asked to follow their source's step
+// scale until the request is accepted.
+TEST_F(GameEffectManagerTest, AnEffectFollowsTheReferencedObjectsStepScale) {
+    using varo::operator""_h;
+    struct Requests final : varo::CParticleControllerBase {
+        varo::CObject* GetParticleSetObject(uint32_t) override { return particles; }
+        bool ApplyParticleCommand(const varo::PARTICLE_PARAM_REQUEST& request) override {
+            kinds.push_back(request.kind);
+            return accept;
+        }
+        varo::CObject* particles = nullptr;
+        bool accept = false;
+        std::vector<uint32_t> kinds;
+    } requests;
+    varo::IParticleController* previous = varo::SetParticleController(&requests);
+    varo::CObject* owner = varo::CreateObjectInArea<varo::CObject>(7, "ref_owner", nullptr, 0);
+    varo::CObject* ref = varo::CreateObjectInArea<varo::CObject>(7, "ref_source", nullptr, 0);
+    auto* follow = dynamic_cast<CRefStepScaleComponent*>(varo::CreateRegisteredObject(owner, 7, "CRefStepScaleComponent"_h));
+    ASSERT_NE(follow, nullptr);
+    follow->UpdatePhase02();  // no reference yet: nothing
+    EXPECT_EQ(owner->GetStepScale(), 1.0f);
+    follow->SetRefObject(ref->GetSearchHandle());
+    ref->SetStepScale(0.25f);
+    follow->UpdatePhase02();
+    EXPECT_EQ(owner->GetStepScale(), 0.25f);
+    EXPECT_TRUE(requests.kinds.empty());  // no particles: nothing asked
+    requests.particles = ref;
+    follow->UpdatePhase02();
+    follow->UpdatePhase02();  // refused: asked again
+    requests.accept = true;
+    follow->UpdatePhase02();
+    follow->UpdatePhase02();  // accepted: not again
+    EXPECT_EQ(requests.kinds, (std::vector<uint32_t>{6, 6, 6}));
+    EXPECT_TRUE(follow->m_particleRequestAccepted);
+    varo::SetParticleController(previous);
+}
+
+// A motion-event file given to an effect's animation queues the pre-build of its effects until
+// it is ready; the event without its list handle queues nothing.
+TEST_F(GameEffectManagerTest, AMotionEventFileOfAnEffectQueuesThePreBuildOfItsEffects) {
+    using varo::operator""_h;
+    const uint32_t caps[4] = {4, 4, 4, 4};
+    ASSERT_TRUE(varo::GetShareObjAnimeListManager().Init(7, 3, caps, 4, 4));
+    ASSERT_TRUE(varo::GetResMessageQueue().Create(4, 7));
+    varo::CResMotEvent events;  // not loaded: the call waits in the queue
+    varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "eff_motev", nullptr, 0);
+    ASSERT_NE(object->FindProperty("CGameEffectObjComponent"_h, true), nullptr);
+    varo::gmdCAnimation* animation = varo::FindAnimation(object, true);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(object->SendEvent("AddResMotEvent"_h));  // no handle: nothing
+    EXPECT_EQ(varo::GetResMessageQueue().GetUsedCount(), 0u);
+    ASSERT_TRUE(animation->AddMotionEventResource(&events));
+    EXPECT_EQ(varo::GetResMessageQueue().GetUsedCount(), 1u);
+    varo::CObject::Delete(object);
+    varo::FlushPendingDeletes();
+    varo::GetResMessageQueue().Destroy();
+    varo::GetShareObjAnimeListManager().Term();
 }
 
 }  // namespace

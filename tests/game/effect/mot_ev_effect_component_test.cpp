@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
+#include "engine/model/animation.h"
+#include "engine/object/param_value.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "tests/engine/physics/object_physics_fixture.h"
@@ -138,16 +140,38 @@ TEST_F(MotEvEffectListTest, AMatchingEventRenewsItsRecordAndNamedEventsReachTheL
     EXPECT_FLOAT_EQ(record.elapsed, 0.5f);
     EXPECT_EQ(record.skipOnce, 1);
 
-    const float stop[2] = {0.2f, 0.5f};
-    EXPECT_TRUE(owner->SendEvent("HitStop"_h, const_cast<float*>(stop), 2));
+    // The hit stop as the battle sends it (one value holding time and recovery), or as two values;
+    // the effect that follows it holds its animation that long.
+    varo::gmdCAnimation* effectAnimation = varo::FindAnimation(varo::FindObjectBySearchHandle(handle), true);
+    ASSERT_NE(effectAnimation, nullptr);
+    float stop[2] = {0.2f, 0.5f};
+    varo::ParamValue packed = varo::ParamValue::Array32(varo::kParamFloat, stop, 2);
+    EXPECT_TRUE(owner->SendEvent("HitStop"_h, &packed, 1));
     EXPECT_FLOAT_EQ(list->GetHitStopTime(), 0.2f);
     EXPECT_FLOAT_EQ(list->GetHitStopScale(), 0.5f);
+    EXPECT_FLOAT_EQ(effectAnimation->GetHoldTime(), 0.2f);
+    const varo::ParamValue pair[2] = {varo::ParamValue::Float(0.3f), varo::ParamValue::Int(1)};
+    EXPECT_TRUE(owner->SendEvent("HitStop"_h, const_cast<varo::ParamValue*>(pair), 2));
+    EXPECT_FLOAT_EQ(effectAnimation->GetHoldTime(), 0.3f);
+    EXPECT_FLOAT_EQ(list->GetHitStopScale(), 1.0f);
+    varo::ParamValue lone = varo::ParamValue::Float(0.9f);
+    EXPECT_FALSE(list->OnMessage("HitStop"_h, &lone, 1, nullptr));
+    EXPECT_FLOAT_EQ(list->GetHitStopTime(), 0.3f);
     MOTEV_EFFECT_INFO synced = Info(6, 0);
     synced.motionSync = 1;
     ASSERT_TRUE(list->AddEffect(synced, Effect("fx2"), 0.0f));
     EXPECT_TRUE(owner->SendEvent("CancelMotSyncPerfect"_h));
     for (uint32_t i = 0; i < CMotEvEffectComponent::kCapacity; ++i)
         EXPECT_EQ(list->GetRecord(i).motionSync, 0);
+
+    // A hit stop the character has just begun reaches the effects in the next step.
+    varo::gmdCAnimation* own = varo::FindAnimation(owner, true);
+    ASSERT_NE(own, nullptr);
+    own->SetHoldAndRamp(0.4f, 0.2f);
+    effectAnimation->SetHoldAndRamp(0.0f, 0.0f);
+    list->Step(0.01f);
+    EXPECT_FLOAT_EQ(effectAnimation->GetHoldTime(), 0.4f);
+    EXPECT_FLOAT_EQ(effectAnimation->GetRampBaseSpeed(), 0.2f);
 }
 
 }  // namespace

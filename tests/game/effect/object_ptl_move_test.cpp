@@ -78,8 +78,8 @@ protected:
         FlushPendingDeletes();
     }
 
-    test::TestAllocator m_alloc;
-    test::AllocatorTableScope m_scope{{{7, &m_alloc}, {23, &m_alloc}, {24, &m_alloc}}};
+    varo::test::TestAllocator m_alloc;
+    varo::test::AllocatorTableScope m_scope{{{7, &m_alloc}, {23, &m_alloc}, {24, &m_alloc}}};
     MovePathController m_controller;
     IParticleController* m_previous = nullptr;
     TResList<CResParticleSet> m_list;
@@ -131,6 +131,25 @@ TEST_F(ObjectPtlMoveTest, AZeroScaleBecomesTinyAndTheEffectIsHeldWhileTheParticl
     // Past the particle's life the hold is no longer renewed.
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_GE(mover->GetParticle().age, mover->GetParticle().life);
+}
+
+// A particle with no life is never held, but its effect is still asked once to end at once.
+TEST_F(ObjectPtlMoveTest, AnEffectWhoseParticleHasNoLifeIsAskedToEndOnce) {
+    LoadOneNode(1.0f);
+    m_set->GetNode(0)->lifeTime = 0.0f;
+    CObject* object = CreateObjectInArea<CObject>(7, "mover_lifeless", nullptr, 0);
+    auto* effect = dynamic_cast<CEffectObjComponent*>(object->FindProperty("CEffectObjComponent"_h, true));
+    ASSERT_NE(effect, nullptr);
+    CObjectPtlMoveComponent* mover = AddMover(object);
+    ASSERT_NE(mover, nullptr);
+    mover->m_ptlFilePath = "fx/move.ptlb";
+    mover->UpdatePhase02();
+    ASSERT_TRUE(mover->IsStarted());
+    mover->SetTimes(0.1f, 1.0f);
+    mover->UpdatePhase02();
+    EXPECT_TRUE(effect->GetHoldFlag());
+    EXPECT_EQ(effect->GetHoldTime(), 0.0f);
+    EXPECT_EQ(mover->m_endRequested, 1);
 }
 
 }  // namespace

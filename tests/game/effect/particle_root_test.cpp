@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "engine/app/frame_loop.h"
@@ -103,9 +104,9 @@ protected:
         return root.GetEmitter(i)->work.liveCount;
     }
 
-    test::TestAllocator m_alloc;
-    test::TestAllocator m_nodeAlloc{"ROOTNODES"};
-    test::AllocatorTableScope m_scope{{{3, &m_nodeAlloc}, {7, &m_alloc}, {23, &m_alloc}, {24, &m_alloc}}};
+    varo::test::TestAllocator m_alloc;
+    varo::test::TestAllocator m_nodeAlloc{"ROOTNODES"};
+    varo::test::AllocatorTableScope m_scope{{{3, &m_nodeAlloc}, {7, &m_alloc}, {23, &m_alloc}, {24, &m_alloc}}};
     CJobManager m_jobs;
     CParticleController m_controller;
     IParticleController* m_previous = nullptr;
@@ -339,6 +340,100 @@ TEST_F(ParticleRootTest, TheMonitorSteersTheRootAndForgetsItOnceTheObjectHasGone
     uint32_t motion = "walk"_h;
     void* args[1] = {&motion};
     EXPECT_TRUE(target->SendEvent("gmdCObjectOnMotion"_h, args, 1));
+}
+
+TEST_F(ParticleRootTest, ControllerRequestsReachTheTargetsMonitorByKind) {
+    LoadNodes(1);
+    StartQueue(0);
+    CObject* target = MakeTarget("rt_request");
+    CObject* object = Play(target);
+    auto* root = FindComponent<CParticleRootComponent>(object);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(m_controller.GetParticleSetHandle(target->GetSearchHandle()), object->GetSearchHandle());
+    EXPECT_EQ(m_controller.GetParticleSetObject(target->GetSearchHandle()), object);
+    EXPECT_EQ(m_controller.GetParticleSetHandle(object->GetSearchHandle()), 0u);  // no monitor there
+    EXPECT_EQ(m_controller.GetParticleSetObject(0), nullptr);
+
+    // Kind 1: four colour values; a nested list is read by its first element.
+    PARTICLE_PARAM_REQUEST request;
+    request.targetHandle = target->GetSearchHandle();
+    request.kind = 1;
+    const ParamValue nested[2] = {ParamValue::Float(0.25f), ParamValue::Float(9.0f)};
+    request.values[0] = ParamValue::Values(nested, 2);
+    request.values[1] = ParamValue::Float(0.5f);
+    request.values[2] = ParamValue::Int(1);
+    request.values[3] = ParamValue::Float(0.75f);
+    ASSERT_TRUE(m_controller.ApplyParticleCommand(request));
+    EXPECT_EQ(root->m_colour[0], 0.25f);
+    EXPECT_EQ(root->m_colour[1], 0.5f);
+    EXPECT_EQ(root->m_colour[2], 1.0f);
+    EXPECT_EQ(root->m_colour[3], 0.75f);
+    struct Case { uint32_t kind; float value; float CParticleRootComponent::*field; };
+    for (const Case& c : {Case{2, 2.0f, &CParticleRootComponent::m_rate}, Case{3, 3.0f, &CParticleRootComponent::m_valueA},
+                          Case{4, 0.5f, &CParticleRootComponent::m_valueB}}) {
+        request.kind = c.kind;
+        request.values[0] = ParamValue::Float(c.value);
+        EXPECT_TRUE(m_controller.ApplyParticleCommand(request));
+        EXPECT_EQ(root->*(c.field), c.value) << c.kind;
+    }
+    request.kind = 5;
+    request.values[0] = ParamValue::Int(0);
+    EXPECT_TRUE(m_controller.ApplyParticleCommand(request));
+    EXPECT_EQ(root->m_visibilityOverrideOn, 1);
+    EXPECT_EQ(root->m_visibilityOverride, 0);
+    request.kind = 6;  // the root's monitor takes it and ignores it
+    EXPECT_TRUE(m_controller.ApplyParticleCommand(request));
+    request.kind = 7;
+    EXPECT_FALSE(m_controller.ApplyParticleCommand(request));
+    request.kind = 2;
+    request.targetHandle = object->GetSearchHandle();  // no monitor
+    EXPECT_FALSE(m_controller.ApplyParticleCommand(request));
+    request.targetHandle = 0;
+    EXPECT_FALSE(m_controller.ApplyParticleCommand(request));
+}
+
+TEST_F(ParticleRootTest, WorldForceEmittersTakeTheEnvironmentVectorFromTheMainThread) {
+    // Outside every light area (here: no map at all) the environment vector is zero, and true.
+    TVector3 out(5.0f, 5.0f, 5.0f);
+    EXPECT_TRUE(m_controller.GetWind(TVector3(1.0f, 2.0f, 3.0f), &out));
+    EXPECT_EQ(out.x, 0.0f);
+    EXPECT_EQ(out.y, 0.0f);
+    EXPECT_EQ(out.z, 0.0f);
+    EXPECT_FALSE(m_controller.GetWind(TVector3(), nullptr));
+
+    // A controller whose wind counts its callers' threads: the root asks on the main thread,
+    // before its step is queued, and the workers' step reads the copy.
+    struct CountingController final : CParticleControllerBase {
+        bool GetStepParams(PARTICLE_UPDATE_SETTINGS* settings) override { return game->GetStepParams(settings); }
+        bool GetWind(const TVector3&, TVector3* out) override {
+            ++calls;
+            if (std::this_thread::get_id() != mainThread) ++offMain;
+            *out = TVector3(0.0f, 0.0f, 1.0f);
+            return true;
+        }
+        CParticleController* game = nullptr;
+        std::thread::id mainThread = std::this_thread::get_id();
+        int calls = 0;
+        int offMain = 0;
+    } counting;
+    counting.game = &m_controller;
+    SetParticleController(&counting);
+    LoadNodes(2);
+    m_set->GetNode(0)->windEnable = 1;
+    StartQueue(2);
+    CObject* target = MakeTarget("rt_wind");
+    PARTICLE_SET_CREATE record;
+    std::strcpy(record.name, "ptlRoot_wind");
+    record.resource = m_set;
+    record.sourceHandle = target->GetSearchHandle();
+    CObject* object = m_controller.CreateParticleSet(record);
+    auto* root = FindComponent<CParticleRootComponent>(object);
+    ASSERT_NE(root, nullptr);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(counting.calls, 3);  // once a frame for the root, not per emitter or step
+    EXPECT_EQ(counting.offMain, 0);
+    EXPECT_EQ(root->m_environment.z, 1.0f);
+    SetParticleController(&m_controller);
 }
 
 }  // namespace

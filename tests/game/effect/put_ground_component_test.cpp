@@ -11,6 +11,7 @@
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
+#include "engine/object/object_flags.h"
 #include "engine/object/search_list.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
@@ -117,6 +118,35 @@ TEST_F(PutGroundTest, AttachCalcLeavesTheTargetAndFollowsItByHand) {
     loneGround->m_attachCalc = true;
     loneGround->UpdatePhase02();
     EXPECT_EQ(loneGround->GetParentHandle(), 0u);
+}
+
+// The pose version: placed on a 45-degree slope, turned by 45 degrees about the horizontal axis
+// across it; a miss keeps the object (only lower) and a ray length of 0 changes nothing.
+TEST_F(PutGroundTest, ThePoseVersionTiltsToTheSlopeAndNeverDeletes) {
+    // A slab turned 45 degrees about z, far from the flat ground, its surface through (30, 0, 0).
+    const float h = std::sqrt(0.5f);
+    AddStatic(plat::physics::Geometry::Box({5.0f, 0.5f, 5.0f}),
+              plat::physics::Pose{{30.0f + 0.5f * h, -0.5f * h, 0.0f}, {0.0f, 0.0f, 0.3826834f, 0.9238795f}}, {0x1});
+    varo::CObject* object = EffectObject("pose");
+    object->SetLocalPos(TVector3(30.0f, 1.0f, 0.0f));
+    auto* pose = dynamic_cast<CPutGroundPoseComponent*>(
+        varo::CreateRegisteredObject(object, 7, "CPutGroundPoseComponent"_h));
+    ASSERT_NE(pose, nullptr);
+    pose->UpdatePhase02();
+    EXPECT_NEAR(object->GetLocalPos().y, 0.0f, 1e-3f);
+    const varo::TVector4& q = object->GetLocalRot();
+    // 45 degrees about z: (0, 0, sin 22.5, cos 22.5).
+    EXPECT_NEAR(std::fabs(q.z), 0.3826834f, 1e-3f);
+    EXPECT_NEAR(q.w, 0.9238795f, 1e-3f);
+    EXPECT_NEAR(q.x, 0.0f, 1e-4f);
+
+    object->SetLocalPos(TVector3(60.0f, 0.0f, 0.0f));  // over nothing
+    EXPECT_FALSE(pose->PutOnGroundPose(TVector3(60.0f, 0.0f, 0.0f), TVector3(60.0f, 0.0f, 0.0f)));
+    EXPECT_NEAR(object->GetLocalPos().y, -10.0f, 1e-3f);
+    EXPECT_EQ(object->GetFlags() & varo::kObjectPendingDelete, 0u);
+    pose->m_rayMax = 0.0f;
+    EXPECT_FALSE(pose->PutOnGroundPose(TVector3(60.0f, 0.0f, 0.0f), TVector3(60.0f, -10.0f, 0.0f)));
+    EXPECT_NEAR(object->GetLocalPos().y, -10.0f, 1e-3f);
 }
 
 }  // namespace

@@ -201,11 +201,11 @@ TEST_F(FieldTargetsTest, PlacedRecordsGiveTargetsWhileTheyAreUsable) {
     block.dungeonObjects.records[9].objectType = 8;
     ARMY_MISSION_FLAG_DATA mission{606};
     block.armyFlags.records[0].data = &mission;
-    block.armyFlags.records[0].placed = 1;
+    block.armyFlags.records[0].missionId = 1;
     block.armyFlags.records[0].objectHandle = 1;
     block.armyFlags.records[0].flagPosition.x = 4.0f;
     block.armyFlags.records[1] = block.armyFlags.records[0];
-    block.armyFlags.records[1].placed = 0;
+    block.armyFlags.records[1].missionId = 0;
     Collect();
     EXPECT_EQ(Kinds(), (std::vector<uint8_t>{11, 1, 1, 2, 3, 4, 12, 5, 5, 5, 13}));
     EXPECT_EQ(Target<CTargetObjectParty>(0).memberId, 77u);

@@ -83,7 +83,7 @@ TEST(LayoutRecordsTest, TargetRulesOfTheKinds) {
     const ARMY_MISSION_FLAG_DATA mission{0x77};
     ArmyMissionFlagInfo flag;
     flag.data = &mission;
-    flag.placed = 1;
+    flag.missionId = 1;
     EXPECT_FALSE(flag.IsTarget());  // placed, but no object shows it
     flag.objectHandle = 0x10003;
     EXPECT_TRUE(flag.IsTarget());

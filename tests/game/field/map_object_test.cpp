@@ -6,12 +6,16 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/data/chara_model_tables.h"
+#include "game/data/chara_tables.h"
 #include "game/world/game_world.h"
 #include "game/world/map_entry_table.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
+#include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -201,6 +205,46 @@ TEST_F(MapObjectManagerTest, NamesAreCutButHashedWholeAndIdsFindByEitherWord) {
     desc.name = "";
     desc.id = 0;
     EXPECT_EQ(manager.FindMapObjectByHandle(manager.CreateMapObject(desc))->nameHash, 0u);
+}
+
+// A character of kind 0x20 or 0x40 (in its kind or its model flags, as the NPCs give it) takes the
+// second value of its base model's record; other kinds, a missing base or model record, and a
+// base model id of 0 leave 0.
+TEST_F(MapObjectManagerTest, CharactersTakeTheValueOfTheirBaseModel) {
+    test::PlayDataRootFixture data;
+    std::vector<CHARA_BASE_INFO> bases(3, CHARA_BASE_INFO{});
+    bases[0].charaId = 1;
+    bases[0].partIds[0] = 41;
+    bases[1].charaId = 2;  // model id 0
+    bases[2].charaId = 3;
+    bases[2].partIds[0] = 99;  // no such model
+    std::vector<CharaModelRecord> models{{41, {5, 1234, 6}, "m41.mdl"}, {99 + 1, {0, 7, 0}, "other.mdl"}};
+    GDSCharaBase& baseTable = *data.Root().GetTable<GDSCharaBase>(GameDataSlot::CharaBase);
+    baseTable.m_records.Init(bases.data(), static_cast<uint32_t>(bases.size()));
+    baseTable.m_records.SortOnce();
+    baseTable.MarkLoaded(nullptr, 0);
+    GDSCharaModel& modelTable = *data.Root().GetTable<GDSCharaModel>(GameDataSlot::CharaModel);
+    modelTable.m_models.Init(models.data(), static_cast<uint32_t>(models.size()));
+    modelTable.m_models.SortOnce();
+    modelTable.MarkLoaded(nullptr, 0);
+
+    CMapObjectManager manager;
+    const struct {
+        uint32_t charaId;
+        uint32_t kind;
+        uint32_t modelFlags;
+        uint32_t value;
+    } cases[] = {{1, 0x20, 0, 1234}, {1, 0, 0x40, 1234}, {1, 0x01, 0x04, 0},
+                 {2, 0x20, 0, 0},    {3, 0x20, 0, 0},    {8, 0x20, 0, 0}};
+    for (const auto& c : cases) {
+        MAP_OBJECT_DESC desc;
+        desc.charaId = c.charaId;
+        desc.kind = c.kind;
+        desc.modelFlags = c.modelFlags;
+        const MapObject* object = manager.FindMapObjectByHandle(manager.CreateMapObject(desc));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->modelValue, c.value) << c.charaId << " kind " << c.kind;
+    }
 }
 
 // Asking for a model again never releases one that was not built, and a failed build is retried.

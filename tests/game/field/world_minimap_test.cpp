@@ -138,11 +138,11 @@ TEST_F(WorldMinimapTest, ArmyFlagsTakeTheirIconFromTheirMission) {
     const ARMY_MISSION_FLAG_DATA done{"flag_b"_h};
     const uint32_t openBody = AddObject("flag_a", varo::TVector3(2.0f, 0.0f, 0.0f));
     const uint32_t doneBody = AddObject("flag_b", varo::TVector3(3.0f, 0.0f, 0.0f));
-    auto bind = [&](uint32_t i, const ARMY_MISSION_FLAG_DATA* data, uint32_t handle, uint32_t placed) {
+    auto bind = [&](uint32_t i, const ARMY_MISSION_FLAG_DATA* data, uint32_t handle, uint32_t mission) {
         ArmyMissionFlagInfo& flag = Tables().armyFlags.records[i];
         flag.data = data;
         flag.objectHandle = handle;
-        flag.placed = placed;
+        flag.missionId = mission;
     };
     bind(0, &open, openBody, 1);
     bind(1, &done, doneBody, 1);

@@ -10,47 +10,24 @@
 #include "engine/foundation/registration.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
-#include "engine/object/map_controller.h"
 #include "engine/model/model_object.h"
 #include "engine/model/render_event.h"
+#include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/res_texture.h"
 #include "game/world/map_events.h"
-#include "game/light/area_light.h"
 #include "game/map/map_light_data.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/one_map_actors.h"
 
 namespace vesk {
 namespace {
 
 using varo::operator""_h;
 
-// Every point lies in one map, lit by `slot`.
-class OneMapActors : public varo::IMapActorController {
-public:
-    void ResetAllActors() override {}
-    bool AddActor(int32_t*, uint32_t) override { return false; }
-    bool RemoveActor(int32_t) override { return false; }
-    bool SetActorFlags(int32_t, uint32_t) override { return false; }
-    bool SetActorPosition(int32_t, const float (&)[3], const varo::MapActorProbe*) override { return false; }
-    varo::MapActorResult* GetActorData(int32_t) override { return nullptr; }
-    bool GetActiveMaps(const varo::ActiveMapRecord**, uint32_t*) override { return false; }
-    bool CalcActorAtQuery(varo::MapActorResult*, const varo::MapActorQuery&) override { return false; }
-    bool CalcActorAtPoint(varo::MapActorResult* out, const float (&)[3], uint32_t) override {
-        out->activeMap = &record;
-        out->lightSlot = slot;
-        return true;
-    }
-    bool CalcActorForMap(varo::MapActorResult*, uint32_t, uint32_t) override { return false; }
-    uint8_t CalcActor(int32_t) override { return 0; }
-    bool CalcAllActors() override { return true; }
-    int32_t GetInvalidActorIndex() override { return -1; }
-
-    varo::ActiveMapRecord record;
-    uint16_t slot = 0xFFFF;
-};
+using varo::test::OneMapActors;
 
 class MapRefLightDataTest : public varo::test::ObjectSystemTest {
 protected:
@@ -147,14 +124,14 @@ TEST_F(MapRefLightDataTest, TheAreaLightAtAPointGivesItsNegatedDirection) {
     const uint16_t slot = m_lights.AddLight({&area, 0, varo::CLightData::GetLightDataTypeHash(), 3}, 1);
     varo::TVector3 out(9.0f, 9.0f, 9.0f);
     m_actors.slot = slot;
-    ASSERT_TRUE(FindAreaLightData(&out, varo::TVector3(1.0f, 0.0f, 1.0f), 30.0f));
+    ASSERT_TRUE(varo::FindAreaLightData(&out, varo::TVector3(1.0f, 0.0f, 1.0f), 30.0f));
     EXPECT_FLOAT_EQ(out.x, -0.6f);
     EXPECT_FLOAT_EQ(out.y, 0.8f);
     out = varo::TVector3(9.0f, 9.0f, 9.0f);
     m_actors.slot = m_mapSlot;  // a slot whose owner is no light data
-    EXPECT_FALSE(FindAreaLightData(&out, varo::TVector3(), 30.0f));
+    EXPECT_FALSE(varo::FindAreaLightData(&out, varo::TVector3(), 30.0f));
     m_actors.slot = 0xFFFF;  // no area light there
-    EXPECT_FALSE(FindAreaLightData(&out, varo::TVector3(), 30.0f));
+    EXPECT_FALSE(varo::FindAreaLightData(&out, varo::TVector3(), 30.0f));
     EXPECT_EQ(out.x, 9.0f);
 }
 

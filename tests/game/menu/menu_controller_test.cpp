@@ -6,15 +6,31 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/input/input_device_set.h"
+#include "engine/input/keyboard.h"
+#include "engine/input/mouse.h"
+#include "engine/input/pad.h"
+#include "engine/menu/menu_list_view.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/res_property.h"
+#include "engine/render/screen_layout.h"
 #include "tests/support/test_allocator.h"
+#include "game/data/menu_tables.h"
+#include "game/data/effect_config.h"
+#include "game/save/game_data_container.h"
+#include "game/sound/motion_sound_component.h"
+#include "game/sound/motion_sound_set.h"
+#include "engine/file/res_object.h"
+#include "engine/object/object_inline.h"
+#include "tests/support/play_data_root.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace vesk {
@@ -311,6 +327,18 @@ TEST_F(MenuController, RecordsReachTheirScreenOneInputAFrame) {
     menus.UpdatePhase(0x2, 0.0f);
     EXPECT_EQ(list->m_cursor, 0u);
 
+    // A list view on the layer that cannot take input yet swallows the commands and moves for
+    // focus input instead of the layer's focus.
+    varo::CMenuListView view;
+    const_cast<varo::CMenuLayerObject*>(list)->m_listView = &view;
+    ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdBack));
+    menus.UpdatePhase(0x1 | 0x2, 0.0f);
+    ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdFcsNext));
+    menus.UpdatePhase(0x1 | 0x2, 0.0f);
+    EXPECT_TRUE(menus.IsScreenOpen("menu"_h));
+    EXPECT_EQ(list->m_cursor, 0u);
+    const_cast<varo::CMenuLayerObject*>(list)->m_listView = nullptr;
+
     // Back with one group closes the screen; once its layer left it ends and leaves the table.
     ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdBack));
     for (int i = 0; i < 3; ++i) menus.UpdatePhase(0x1 | 0x2, 0.0f);
@@ -439,6 +467,178 @@ TEST_F(MenuController, ResettingTheCachesClosesWhatTheyOpenedAndEmptiesThem) {
     EXPECT_TRUE(controller.IsScreenOpen(2));
     EXPECT_TRUE(controller.IsScreenOpen(3));
     EXPECT_NE(cache.AddEntry(10), nullptr);  // room again
+}
+
+// A create request needs the menu's record; a preloaded screen sets itself up unopened and
+// hidden until a plain request opens it, and neither that request nor a second preload makes a
+// second screen.
+TEST(MenuControllerCreate, PreloadedScreensOpenOnThePlainRequestAndAreNeverMadeTwice) {
+    using varo::operator""_h;
+    // The game data's areas and the controller's in one table.
+    varo::test::TestAllocator area{"MENU_AND_DATA"};
+    varo::test::AllocatorTableScope areas{&area, {3, 6, 7, 8, 10, 14, 15, 19, 27, 29, 36}};
+    struct Controller {
+        Controller() {
+            EXPECT_TRUE(controller.Init(27, 29, 8, 32));
+            SetMenuController(&controller);
+        }
+        ~Controller() {
+            SetMenuController(nullptr);
+            controller.Shutdown();
+        }
+        CMenuController controller;
+    } menus;
+    EXPECT_FALSE(menus.controller.CreateMenu("menu"_h, {}));  // no game data yet
+    ASSERT_TRUE(SetupGameData());
+    MenuCreateRecord records[1] = {};
+    records[0].nameHash = "menu"_h;
+    auto* table = GetGameDataRoot()->GetTable<GDSMenuCreateConfig>(GameDataSlot::MenuCreateConfig);
+    ASSERT_NE(table, nullptr);
+    table->m_menus.Init(records, 1);
+    table->MarkLoaded(nullptr, 0);
+    EXPECT_FALSE(menus.controller.CreateMenu("unknown"_h, {}));
+
+    const std::vector<uint8_t> image = OneLayerMenuData();
+    varo::CResMenuData menuData;
+    ASSERT_TRUE(varo::CResMenuData::Parse(&menuData, 29, image.data(), static_cast<uint32_t>(image.size())));
+    MENU_CREATE_PARAM preload;
+    preload.preload = 1;
+    ASSERT_TRUE(menus.controller.CreateMenu("menu"_h, preload));
+    CLuaMenuObject* screen = menus.controller.FindScreen("menu"_h);
+    ASSERT_NE(screen, nullptr);
+    screen->SetMenuData(&menuData);
+    for (int i = 0; i < 5; ++i) menus.controller.UpdatePhase(0x1 | 0x2, 0.0f);
+    EXPECT_TRUE(screen->IsRunning());
+    EXPECT_TRUE(screen->IsPreloaded());
+    EXPECT_EQ(screen->m_visible, 0);
+    EXPECT_EQ(screen->FindLayerInstance("list"_h, 0), nullptr);  // its group waits
+
+    EXPECT_TRUE(menus.controller.CreateMenu("menu"_h, preload));
+    EXPECT_EQ(menus.controller.GetOpenScreenCount(), 1u);
+    MENU_CREATE_PARAM open;
+    open.openParam = 7;
+    EXPECT_TRUE(menus.controller.CreateMenu("menu"_h, open));
+    EXPECT_EQ(menus.controller.FindScreen("menu"_h), screen);
+    EXPECT_EQ(menus.controller.GetOpenScreenCount(), 1u);
+    EXPECT_EQ(menus.controller.GetOpenScreens()[0].value, 7);
+    EXPECT_FALSE(screen->IsPreloaded());
+    EXPECT_EQ(screen->m_visible, 1);
+    for (int i = 0; i < 3; ++i) menus.controller.UpdatePhase(0x1 | 0x2, 0.0f);
+    EXPECT_NE(screen->FindLayerInstance("list"_h, 0), nullptr);
+
+    menus.controller.RemoveAllMenus();
+    menus.controller.UpdatePhase(0x1, 0.0f);
+    menuData.Release();
+    table->m_menus.Reset();
+    table->ClearLoaded();
+    ShutdownGameData();
+}
+
+// A menu model's motions that the menus' motion-sound table knows get one motion sound component
+// each, bound to the motion's record; other entries and unknown motions get none.
+TEST(MenuControllerMotionSounds, EachKnownMotionGetsItsOwnComponent) {
+    using varo::operator""_h;
+    test::PlayDataRootFixture root;
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    ASSERT_TRUE(varo::InitObjectSystem(64, 64, 64));
+    varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "menu_model", nullptr, 0);
+    ASSERT_NE(object, nullptr);
+    varo::ResObjectProperty records[5];
+    const std::pair<uint32_t, const char*> entries[5] = {{"Anime"_h, "#/menu/common/menu_open.q7mt"},
+                                                         {"Anime"_h, "menu\\menu_loop.anim.q7ma"},
+                                                         {"Anime"_h, "menu_other.q7mt"},
+                                                         {"Mesh"_h, "menu_open.q7md"},
+                                                         {"Anime"_h, ""}};
+    for (int i = 0; i < 5; ++i) {
+        records[i].nameHash = entries[i].first;
+        records[i].value = varo::ParamValue::Text(entries[i].second);
+    }
+    const varo::ResObjectPropertyList list{records, 5, 0};
+    CMenuController::AttachMotionSounds(object, &list);  // no table: nothing
+    EXPECT_EQ(FindMotionSoundComponent(object), nullptr);
+
+    MotionSoundModel models[3] = {{"#/se/", "menu_loop", "menu_loop"_h, 0, nullptr, 0},
+                                  {"#/se/", "menu_mesh", "menu_open.q7md"_h, 0, nullptr, 0},
+                                  {"#/se/", "menu_open", "menu_open"_h, 0, nullptr, 0}};
+    auto* table = root.Root().GetTable<GDSMotionSoundConfig>(GameDataSlot::MenuMotionSEConfig);
+    ASSERT_NE(table, nullptr);
+    table->m_models.Init(models, 3);
+    table->MarkLoaded(nullptr, 0);
+    CMenuController::AttachMotionSounds(object, &list);
+    std::vector<const MotionSoundModel*> bound;
+    for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
+        if (auto* sounds = dynamic_cast<CMotionSoundComponent*>(link)) bound.push_back(sounds->GetSoundSet());
+    }
+    ASSERT_EQ(bound.size(), 2u);
+    EXPECT_NE(std::find(bound.begin(), bound.end(), &models[0]), bound.end());
+    EXPECT_NE(std::find(bound.begin(), bound.end(), &models[2]), bound.end());
+
+    table->m_models.Reset();
+    table->ClearLoaded();
+    varo::CObject::Delete(object);
+    varo::FlushPendingDeletes();
+    varo::TermObjectSystem();
+    varo::ResetObjectRoots();
+}
+
+// The input-mode switch's device tests: nothing without devices; the mouse by buttons, motion
+// past one unit and the wheel (and not in the call that sees the screen-fit switch change); the
+// keyboard by a held key; the pad by a button or an axis past the dead band.
+TEST(MenuInputActivity, EachDeviceIsActiveByWhatItHolds) {
+    struct ActivityMouse final : varo::CMouse {
+        const char* GetName() const override { return "test mouse"; }
+        const varo::MouseCursorPos* GetCursorMotion() const override { return &motion; }
+        void Hold(uint8_t buttons) { m_held = buttons; }
+        varo::MouseCursorPos motion{0, 0};
+    } mouse;
+    struct ActivityKeyboard final : varo::CKeyboard {
+        const char* GetName() const override { return "test keyboard"; }
+    } keyboard;
+    struct ActivityPads final : varo::CPadArray {
+        void Set(uint32_t held, uint32_t axis, float value) {
+            m_held = held;
+            m_axes[axis] = value;
+        }
+    } pads;
+    EXPECT_FALSE(IsMouseActive());
+    EXPECT_FALSE(IsKeyboardActive());
+    EXPECT_FALSE(IsPadActive());
+
+    varo::CPadArray* const arrays[1] = {&pads};
+    const varo::InputDeviceSetDesc devices{&keyboard, &mouse, nullptr, arrays, 1};
+    varo::SetInputDeviceSource(&devices);
+    ASSERT_TRUE(varo::InputDevicesStart());
+    const bool fit = varo::GetScreenFitSwitch();
+    IsMouseActive();  // settles the remembered screen-fit state
+    EXPECT_FALSE(IsMouseActive());
+    mouse.motion = {1, -1};
+    EXPECT_FALSE(IsMouseActive());  // one unit is not a move
+    mouse.motion = {0, 2};
+    EXPECT_TRUE(IsMouseActive());
+    mouse.motion = {0, 0};
+    mouse.SetWheelTotal(1);
+    EXPECT_TRUE(IsMouseActive());
+    mouse.SetWheelTotal(1);
+    mouse.Hold(1);
+    varo::SetScreenFitSwitch(!fit);
+    EXPECT_FALSE(IsMouseActive());  // the switch changed: not this time
+    EXPECT_TRUE(IsMouseActive());
+    varo::SetScreenFitSwitch(fit);
+    IsMouseActive();
+
+    EXPECT_FALSE(IsKeyboardActive());
+    keyboard.SetKey(varo::kKeyMapHeld, varo::kKeyReturn);
+    EXPECT_TRUE(IsKeyboardActive());
+
+    EXPECT_FALSE(IsPadActive());
+    pads.Set(0, 3, 0.01f);
+    EXPECT_FALSE(IsPadActive());
+    pads.Set(0, 3, -0.02f);
+    EXPECT_TRUE(IsPadActive());
+    pads.Set(0x4, 3, 0.0f);
+    EXPECT_TRUE(IsPadActive());
+    varo::InputDevicesStop();
+    varo::SetInputDeviceSource(nullptr);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"
+#include "game/save/access/quest_texts.h"
 
 namespace vesk {
 namespace {
@@ -55,6 +58,49 @@ TEST(MenuGlobalParams, PresetsAndLayoutThroughTheRegistry) {
                                           varo::ParamValue::Int(1280)));
     EXPECT_EQ(menu.mapMenuRenderTargetWidth, 1280);
     menu.mapMenuRenderTargetWidth = 1920;
+}
+
+// The main menu set: the nineteen values in table order with their start values, each by name.
+TEST(MenuGlobalParams, MainMenuValuesInTableOrderByName) {
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    const char* const floats500[] = {"m_fArmyEditGuageStrMaxParam", "m_fArmyEditGuageVitMaxParam",
+                                     "m_fArmyEditGuageSpdMaxParam", "m_fArmyEditGuageTotalStrMaxParam",
+                                     "m_fArmyEditGuageTotalVitMaxParam", "m_fArmyEditGuageTotalSpdMaxParam"};
+    const varo::PropertyDescTable* table = CMainMenuParam::PropertyTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->m_count, 19u);
+    uint32_t expectedOffset = 0;
+    for (uint32_t i = 0; i < table->m_count; ++i) {
+        EXPECT_EQ(table->m_entries[i].m_offset, expectedOffset) << i;
+        expectedOffset += 4;
+    }
+    for (const char* name : floats500) {
+        void* object = nullptr;
+        const varo::PropertyDesc* desc = varo::FindGlobalParamValue("CMainMenuParam"_h, varo::CalcNameHash(name), &object);
+        ASSERT_NE(desc, nullptr) << name;
+        float f;
+        std::memcpy(&f, static_cast<const uint8_t*>(object) + desc->m_offset, 4);
+        EXPECT_EQ(f, 500.0f) << name;
+    }
+    CMainMenuParam& param = GetMainMenuParam();
+    EXPECT_EQ(param.m_fMapMenuBtnPushTime, 0.5f);
+    EXPECT_EQ(param.m_map_MasyokiIconVisibleScale, 0u);
+    EXPECT_TRUE(varo::SetGlobalParamValue("CMainMenuParam"_h, "m_map_ArmyFlag_VisibleScale"_h, varo::ParamValue::Int(3)));
+    EXPECT_EQ(param.m_map_ArmyFlag_VisibleScale, 3u);
+    param.m_map_ArmyFlag_VisibleScale = 0;
+}
+
+// The quest texts' highlight mode is the menus' switch "bUseAnotherColor_Tag_HL", both ways.
+TEST(MenuGlobalParams, TheHighlightSwitchIsTheQuestTextsMode) {
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    CMenuGlobalParam& menu = GetMenuGlobalParam();
+    EXPECT_TRUE(varo::SetGlobalParamValue("CMenuGlobalParam"_h, "bUseAnotherColor_Tag_HL"_h, varo::ParamValue::Int(1)));
+    EXPECT_EQ(GetQuestTextHighlightMode(), 1);
+    SetQuestTextHighlightMode(0);
+    EXPECT_FALSE(menu.bUseAnotherColor_Tag_HL);
+    SetQuestTextHighlightMode(1);
+    EXPECT_TRUE(menu.bUseAnotherColor_Tag_HL);
+    menu.bUseAnotherColor_Tag_HL = false;
 }
 
 }  // namespace

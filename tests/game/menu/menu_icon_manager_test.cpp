@@ -109,5 +109,66 @@ TEST(MenuIconManager, ListedGroupsHoldTheirTexturesByUseCount) {
     textures.Release();
 }
 
+TEST(MenuIconManager, ItemIconRequestsHoldTheirTypesFilesUnderAGenerationHandle) {
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {varo::kResListAreaId}};
+    varo::TResList<varo::CResTexture> textures;
+    ASSERT_TRUE(textures.CreateResourceList(varo::kResListAreaId, 8));
+    auto* const previous = varo::TResListRegistry<varo::CResTexture>::SetCurrentList(&textures);
+    test::PlayDataRootFixture data;
+    auto* table = data.Root().GetTable<GDSMenuIconManagerConfig>(GameDataSlot::MenuIconManagerConfig);
+    ASSERT_NE(table, nullptr);
+    const char* prefixes[2] = {"itm_", "chr_"};
+    MenuIconFileName files[2] = {{"ic_%s.q7tx", 0}, {"ic_base.q7tx", 0}};
+    MenuIconTypeRecord types[2] = {{"chara"_h, nullptr, 0, 1, 1, 1, 1}, {"item"_h, nullptr, 0, 0, 1, 0, 2}};
+    MenuIconConfigRecord groups[1] = {{"icons"_h, 0, 2, 0}};
+    table->m_pIconPath = "menu/icon/";
+    table->m_prefixes.Init(prefixes, 2);
+    table->m_fileNames.Init(files, 2);
+    table->m_types.Init(types, 2);
+    table->m_configs.Init(groups, 1);
+    table->MarkLoaded(nullptr, 0);
+    CreateMenuIconManager();
+    CMenuIconManager* manager = GetMenuIconManager();
+    ASSERT_NE(manager, nullptr);
+
+    EXPECT_EQ(manager->AcquireItemIcon("wpn_axe"), 0u);  // no type takes the name
+    const IconRequestHandle sword = manager->AcquireItemIcon("itm_sword_with_a_long_name");
+    ASSERT_NE(sword, 0u);
+    varo::CResTexture* own = textures.FindByHash(varo::CalcNameHash("ic_itm_sword_with_a_long_name.q7tx"));
+    varo::CResTexture* base = textures.FindByHash(varo::CalcNameHash("ic_base.q7tx"));
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(own->GetRefCount(), 1u);
+    EXPECT_EQ(base->GetRefCount(), 1u);
+    EXPECT_STREQ(manager->FindRequest(sword)->name, "itm_sword_with_");  // 15 bytes kept
+    EXPECT_FALSE(manager->IsIconReady(sword));  // nothing has loaded
+    EXPECT_EQ(manager->GetItemIconPack(sword), 0u);
+    EXPECT_EQ(FindResourceGroupTexture("icons"_h, "item"_h, 0), nullptr);
+    EXPECT_EQ(FindResourceGroupTexture("unknown"_h, "item"_h, 0), nullptr);
+
+    // Released, the handle is stale, also once its record is taken again.
+    EXPECT_TRUE(manager->ReleaseItemIcon(sword));
+    EXPECT_EQ(own->GetRefCount(), 0u);
+    EXPECT_EQ(base->GetRefCount(), 0u);
+    EXPECT_FALSE(manager->ReleaseItemIcon(sword));
+    const IconRequestHandle again = manager->AcquireItemIcon("itm_shield");
+    EXPECT_EQ(again & 0xFFFFu, sword & 0xFFFFu);
+    EXPECT_NE(again, sword);
+    EXPECT_EQ(manager->FindRequest(sword), nullptr);
+    EXPECT_EQ(manager->GetRequestsInUse(), 1u);
+
+    DestroyMenuIconManager();  // requests still held give their packs back
+    EXPECT_EQ(textures.FindByHash(varo::CalcNameHash("ic_itm_shield.q7tx"))->GetRefCount(), 0u);
+    table->m_pIconPath = nullptr;
+    table->m_prefixes.Reset();
+    table->m_fileNames.Reset();
+    table->m_types.Reset();
+    table->m_configs.Reset();
+    data.Unload(GameDataSlot::MenuIconManagerConfig);
+    varo::TResListRegistry<varo::CResTexture>::SetCurrentList(previous);
+    textures.Release();
+}
+
 }  // namespace
 }  // namespace vesk

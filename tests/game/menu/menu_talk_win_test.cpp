@@ -24,6 +24,8 @@ TEST(TalkSelectionTag, FindsTheFirstWholeTagAndItsTwoIndices) {
         {"SEL0003/2\t/ 1 trailing", true, "0003", 2, 1},
         {"SELF SEL12 SEL0450 1 2", true, "0450", 1, 2},  // the partial tags before are passed over
         {"SEL0001 3", false, nullptr, -1, -1},  // a single index is no tag
+        {"<SEL0007 1>2", false, nullptr, -1, -1},  // the second value lies past the tag's end
+        {"Pick<SEL0007 2 0>", true, "0007", 2, 0},
         {"SEL00x1 0 1", false, nullptr, -1, -1},
         {"no tag at all", false, nullptr, -1, -1},
         {"", false, nullptr, -1, -1},

@@ -130,6 +130,12 @@ TEST_F(PartyRulesTest, EqualizerPicksNeedAFreePointToRise) {
     EXPECT_EQ(p.work.equalizerBonus[4], 6);  // entries 0 and 1: (2 + 1) points x 2; stat 40 is ignored
     EXPECT_EQ(p.GetEqualizerPickParam(1, 1), 0);
     EXPECT_EQ(p.GetEqualizerPickParamMax(1, 1), -5);
+
+    // One free point does not let a single set spend more than the group has.
+    p.m_InfoPermanent.equalizer.groupLevel[0] = 4;  // entries 0 and 1 hold 2 and 1
+    EXPECT_FALSE(p.SetEqualizerPick(1, 0, 3));
+    EXPECT_TRUE(p.SetEqualizerPick(1, 1, 2));  // the pick's own point is given back first
+    EXPECT_EQ(p.GetEqualizerGroupPickTotal(0), 4u);
 }
 
 TEST_F(PartyRulesTest, GroupLevelsCostBattlePointsFromRowZeroOn) {

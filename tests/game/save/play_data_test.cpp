@@ -115,6 +115,14 @@ TEST_F(PlayDataTest, CountersStopAtTheirCaps) {
     EXPECT_EQ(p.m_Permanent.m_GetDropTBox, 999999999u);
     p.IncGetSoulGreen();
     EXPECT_EQ(p.m_Permanent.m_GetSoulGreen, 1u);
+    // The eaten dishes: one more per call, held at the cap, a wrapped-looking save brought to it.
+    const uint32_t dishCases[][2] = {{0, 1}, {999999998u, 999999999u}, {999999999u, 999999999u},
+                                     {0xFFFFFFFFu, 999999999u}};
+    for (const auto& c : dishCases) {
+        p.m_Permanent.m_EatCookCnt = c[0];
+        p.AddEatCookCount();
+        EXPECT_EQ(p.m_Permanent.m_EatCookCnt, c[1]) << c[0];
+    }
 
     CPlayData::AddCappedCount(p.m_Permanent.m_killEnemyNum, 0xFFFFFFFFu);
     EXPECT_EQ(p.m_Permanent.m_killEnemyNum, 999999999u);

@@ -59,14 +59,14 @@ TEST_F(ArmyAiFrames, ABossSoldierChoosesAndStartsItsCommandInTheFight) {
         // A boss group: one unit, one soldier shown by an army character.
         const uint32_t groupHandle = vesk::AddArmyGroup(*data, "boss_group"_h, {}, 0.0f);
         ASSERT_NE(groupHandle, 0u);
-        vesk::ARMY_BTL_GROUP& group = *vesk::ResolveArmyGroup(*data, groupHandle);
+        vesk::ARMY_BTL_GROUP& group = *vesk::GetArmyTroop(*data, groupHandle);
         group.side = 0x14;
         group.kind = 1;
         group.aiPattern = "boss_pattern"_h;
         vesk::ARMY_BTL_UNIT& unit = data->unitTable.units[5];
         unit.handle = vesk::ArmySlotHandle::Make(1, 5).value;
         unit.group = groupHandle;
-        unit.soldierCount = 1;
+        unit.soldierSteps = 1;
         group.members[0] = unit.handle;
         vesk::ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[50];
         soldier.handle = vesk::ArmySlotHandle::Make(1, 50).value;

@@ -73,7 +73,7 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
     EXPECT_EQ(data->m_startTriggerFired, 1);
     // The fight's frames build the generation's group, run a command of a soldier through its
     // states until its slot is free again, and its command object's hit heals its target.
-    ASSERT_TRUE(RunUntil([&] { return vesk::FindArmyGroupById(*data, "gen_a"_h) != nullptr; }, "the mission's group"));
+    ASSERT_TRUE(RunUntil([&] { return vesk::FindArmyTroopById(*data, "gen_a"_h) != nullptr; }, "the mission's group"));
     EXPECT_EQ(data->generations.list.FindByKey(1u)->state, vesk::kArmyGenerateDone);
     vesk::ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[1];
     soldier.handle = vesk::ArmySlotHandle::Make(1, 1).value;

@@ -6,6 +6,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_damage.h"
@@ -88,6 +89,9 @@ TEST_F(BattlePopupFrames, AHitsDamageNumberIsShownOnAPopupLayoutAndGivesItBackAf
     hit.attacker = member;
     hit.targetId = foe;
     hit.targetKind = vesk::kHitTargetChara;
+    // The critical roll draws from a device-seeded channel (a roll of 0 is a critical even at
+    // chance 0): a fixed seed keeps this hit a plain one.
+    GetRandomChannel(0)->Seed(7);
     ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
     Frames(3);
     const uint32_t damage = 1000 - table->m_slots[251].curHp;

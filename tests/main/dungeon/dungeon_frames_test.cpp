@@ -196,7 +196,7 @@ TEST_F(DungeonFrames, TheArmyBattlesFramesMoveAGroupAlongItsRoute) {
     vesk::test::StartArmyFight(*data);
     Frames(2);
     EXPECT_EQ(data->ai.enabled, 1);
-    vesk::ARMY_BTL_GROUP* group = vesk::FindArmyGroupById(*data, "frames_group"_h);
+    vesk::ARMY_BTL_GROUP* group = vesk::FindArmyTroopById(*data, "frames_group"_h);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->movePoint.z, 8.0f);  // point 0 reached at once: on to point 1
     group->position = TVector3(0.0f, 0.0f, 8.0f);

@@ -2,11 +2,14 @@
 // a character's motion-event effect list releases its effects by their end time, and ground
 // snapping sets itself up on its first frame; a loaded particle set plays on a particle root whose
 // emitters the frames step on the shared queue, and which ends once its target has gone; an
-// object made to move as one particle shows itself and moves once its set is there.
+// object made to move as one particle shows itself and moves once its set is there; effects in the
+// culling list have their particles shown or hidden by the field camera's view each frame.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
+#include "engine/camera/camera.h"
 #include "engine/effect/effect_controller.h"
 #include "engine/effect/particle_def.h"
 #include "engine/effect/res_particle_set.h"
@@ -17,7 +20,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
+#include "engine/model/model_object_pool.h"
 #include "engine/object/search_list.h"
+#include "game/effect/game_effect_manager.h"
 #include "game/effect/mot_ev_effect_component.h"
 #include "game/effect/object_ptl_move.h"
 #include "game/effect/particle_root.h"
@@ -127,6 +132,44 @@ TEST_F(GameEffectFrames, AnObjectMovedAsOneParticleStartsInTheFramesOnceItsSetIs
     Frames(1);
     EXPECT_EQ(set->GetRefCount(), 0u);
     list->RemoveByHash("ptl_move_frames.ptlb"_h);
+}
+
+// Stands in for a particle monitor: records the visibility the culling pass asks for.
+class CullingVisibilityLog final : public IParticleMonitoringComponent {
+public:
+    void SetVisibilityOverride(uint8_t value) override { values.push_back(value); }
+    std::vector<uint8_t> values;
+};
+
+TEST_F(GameEffectFrames, ListedEffectsAreCulledAgainstTheFieldCameraEachFrame) {
+    CCamera* camera = GetCurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    vesk::CEffectCullingManager& culling = vesk::GetEffectManager().GetCullingManager();
+    const TVector3 eye = camera->GetGlobalPos();
+    const TVector3 ref = camera->GetGlobalRef();
+    // One in front of the eye (on its way to the reference), one far behind it.
+    const TVector3 ahead(eye.x + (ref.x - eye.x) * 0.5f, eye.y + (ref.y - eye.y) * 0.5f, eye.z + (ref.z - eye.z) * 0.5f);
+    const TVector3 behind(eye.x - (ref.x - eye.x) * 100.0f, eye.y - (ref.y - eye.y) * 100.0f,
+                          eye.z - (ref.z - eye.z) * 100.0f);
+    CObject* seen = CreatePooledModelObject(kAreaEffectObj, "cull_frames_seen", nullptr, 0);
+    CObject* hidden = CreatePooledModelObject(kAreaEffectObj, "cull_frames_hidden", nullptr, 0);
+    ASSERT_TRUE(seen != nullptr && hidden != nullptr);
+    seen->SetLocalPos(ahead);
+    hidden->SetLocalPos(behind);
+    auto* seenLog = AddUnlistedProperty<CullingVisibilityLog>(seen, "CullingVisibilityLog");
+    auto* hiddenLog = AddUnlistedProperty<CullingVisibilityLog>(hidden, "CullingVisibilityLog");
+    ASSERT_TRUE(seenLog != nullptr && hiddenLog != nullptr);
+    ASSERT_TRUE(culling.Add(seen->GetSearchHandle(), 1));
+    ASSERT_TRUE(culling.Add(hidden->GetSearchHandle(), 1));
+    Frames(2);
+    ASSERT_FALSE(seenLog->values.empty());
+    ASSERT_FALSE(hiddenLog->values.empty());
+    EXPECT_EQ(seenLog->values.back(), 1);
+    EXPECT_EQ(hiddenLog->values.back(), 0);
+    seen->RequestDelete();
+    hidden->RequestDelete();
+    Frames(1);
+    EXPECT_EQ(culling.GetList().GetCount(), 0u);  // the gone objects left the list
 }
 
 }  // namespace

@@ -1315,7 +1315,7 @@ TEST_F(FieldFrames, TheMinimapStepMarksArmyFlagsAndRefreshesTheFloorSwitch) {
     const vesk::ARMY_MISSION_FLAG_DATA data{"frames_flag"_h};
     vesk::ArmyMissionFlagInfo& flag = objects.GetTables()->armyFlags.records[31];
     flag.data = &data;
-    flag.placed = 1;
+    flag.missionId = 1;
     flag.objectHandle = handle;
     const bool wasOpen = vesk::GetFieldMinimap() != nullptr;
     if (!wasOpen) vesk::SetRpgInfoWindowOpen(true);

@@ -2401,7 +2401,7 @@ TEST_F(MapFrames, TheRangePassRegistersANearPropsCollisionAndShowsAStandingFlags
     for (vesk::ArmyMissionFlagInfo* flag : {&bare, &standing}) {
         ASSERT_EQ(flag->data, nullptr);
         flag->data = &kFlagRecord;
-        flag->placed = "frames_test_mission"_h;
+        flag->missionId = "frames_test_mission"_h;
         flag->flagPosition = TVector3(-150.0f, 0.0f, 160.0f);
     }
     vesk::MAP_OBJECT_DESC desc;

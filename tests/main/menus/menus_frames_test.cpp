@@ -19,6 +19,7 @@
 #include "engine/input/input_ctrl_list.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/time_scale_fade.h"
+#include "engine/menu/font_utility.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
@@ -44,6 +45,7 @@
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_end_window.h"
 #include "game/menu/menu_general_window.h"
+#include "game/menu/menu_input_glyphs.h"
 #include "game/menu/menu_loading_screen.h"
 #include "game/menu/menu_random_dungeon.h"
 #include "game/menu/save_load_menu.h"
@@ -79,6 +81,19 @@ class MenuFrames : public test::ProgramFrames {
 protected:
     MenuFrames() : ProgramFrames(test::ProgramRest::kField) {}
 };
+
+// Every frame the menus' glyph set follows the pad family: with no PS4 pad the start-up's
+// "gaiji_ps4" gives way to "gaiji_xinput"; the keyboard glyph table the start-up loaded is
+// attached, so key glyphs can be printed.
+TEST_F(MenuFrames, TheGlyphSetFollowsThePadFamilyEveryFrame) {
+    Frames(1);
+    EXPECT_EQ(vesk::GetInputGlyphSet(), 0u);
+    ASSERT_NE(FindSystemGaiji("gaiji_xinput"_h), nullptr);
+    EXPECT_TRUE(FindSystemGaiji("gaiji_xinput"_h)->IsEnabled());
+    EXPECT_FALSE(FindSystemGaiji("gaiji_ps4"_h)->IsEnabled());
+    EXPECT_TRUE(vesk::IsKeyboardGlyphTableAttached());
+    EXPECT_STREQ(vesk::GetPadGlyphText(0), "[$gaiji_bt10]");
+}
 
 // The field's map key in free movement: a short press opens the map on its release; held past the
 // main menu screen's threshold it opens at once (the teleport map once that is released), and the
@@ -1096,6 +1111,40 @@ TEST_F(MenuFrames, ScreensOpenedByNameRunAsTheirOwnClasses) {
         EXPECT_FALSE(vesk::IsMenuScreenOpen(c.name));
         EXPECT_EQ(GetMenuObject(c.name), nullptr);
     }
+}
+
+// A plain script screen opened by name runs its group's script with the program's frames: the
+// script steps, hears its layer open, and the screen's callback timer counts down with the frames
+// (holding the screen's input meanwhile) and brings its values to the script once.
+TEST_F(MenuFrames, AScriptScreensGroupScriptAndCallbackTimerRunWithTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    const uint32_t name = "music_menu"_h;
+    ASSERT_TRUE(vesk::OpenMenuScreen(name, 0));
+    auto* screen = dynamic_cast<vesk::CLuaMenuObject*>(GetMenuObject(name));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(dynamic_cast<vesk::CMenuMusicObj*>(screen), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return screen->IsRunning(); }, "the music screen running", 60));
+    Frames(2);
+    const vesk::MENU_LUA_INFO* group = screen->GetLayerLua("music_top"_h);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->started, 1);
+    const float steps = group->script.GetGlobal("steps").value.f;
+    EXPECT_GT(steps, 0.0f);
+    EXPECT_EQ(group->script.GetGlobal("opened").value.f, 1.0f);
+    Frames(3);
+    EXPECT_EQ(group->script.GetGlobal("steps").value.f, steps + 3.0f);
+
+    ASSERT_TRUE(screen->StartCallbackTimer({nullptr, {1, 2, 3}, 0.1f}));
+    Frames(3);
+    EXPECT_TRUE(screen->HasCallbackTimer());
+    EXPECT_EQ(group->script.GetGlobal("timerSum").value.f, 0.0f);
+    ASSERT_TRUE(RunUntil([&] { return screen->IsTimerFree(); }, "the callback timer firing", 30));
+    Frames(2);
+    EXPECT_EQ(group->script.GetGlobal("timerSum").value.f, 6.0f);
+
+    ASSERT_TRUE(vesk::CloseMenuScreen(name));
+    Frames(2);
+    EXPECT_FALSE(vesk::IsMenuScreenOpen(name));
 }
 
 }  // namespace

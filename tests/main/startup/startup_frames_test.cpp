@@ -61,6 +61,7 @@
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/save/user_achievement_controller.h"
+#include "engine/script/event_controller_iface.h"
 #include "engine/script/global_property_list.h"
 #include "engine/sound/sound_manager.h"
 #include "game/app/main_component.h"
@@ -84,6 +85,7 @@
 #include "game/data/record_lookups.h"
 #include "game/data/zaduzorav_quest_config.h"
 #include "game/event/condition_services.h"
+#include "game/event/event_controller.h"
 #include "game/event/event_play_record.h"
 #include "game/field/fix_data.h"
 #include "game/field/npc_controller.h"
@@ -133,6 +135,29 @@ TEST_F(StartupFrames, TheStartUpInstallsTheAreaFamilies) {
 TEST_F(StartupFrames, TheStartUpPublishesTheConfigurationReadersGlobals) {
     EXPECT_EQ(GetGlobalTagTable().count, 1u);
     EXPECT_EQ(GetProcessDefaultTagReader(), &DefaultTagReaderNoop);
+}
+
+// The game's event controller is bound at start-up and every frame's "CEventUtility" phases step
+// whatever is bound: the update at 60 frames per second, then the late update.
+TEST_F(StartupFrames, TheFramesStepTheBoundEventController) {
+    ASSERT_EQ(GetBoundEventController(), &vesk::GetEventController());
+    struct Counting final : IEventController {
+        void Terminate() override {}
+        void Update(float, float fps) override { updates += fps == 60.0f ? 1 : 100; }
+        void LateUpdate(float) override { lates += updates; }
+        bool Start(uint32_t) override { return false; }
+        bool IsWaitingForCut() const override { return false; }
+        void ReleaseHold() override {}
+        bool IsRunning() const override { return false; }
+        void End() override {}
+        int updates = 0;
+        int lates = 0;
+    } counting;
+    BindEventController(&counting);
+    Frames(2);
+    BindEventController(&vesk::GetEventController());
+    EXPECT_EQ(counting.updates, 2);
+    EXPECT_EQ(counting.lates, 1 + 2);  // each late update after that frame's update
 }
 
 TEST_F(StartupFrames, TheStartUpLeavesTheDrawContextsRecordingInParallel) {

@@ -1,6 +1,7 @@
 // The kingdom facilities' questions: how often held materials make a dish (the worked example),
 // the learned dishes and the cooking level they reach, the seen flags, the recipe and score book
-// marks, the developed designs by kind, and the development tables' second words.
+// marks, the developed designs by kind, the development tables' second words and the materials a
+// development takes.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -154,6 +155,25 @@ TEST_F(KingdomFacilityTest, HeldMaterialsMakeADishUpToTheScarcestOne) {
     m_materials[1].count = 1;
     m_runs[0].count = 3;  // a row past the list
     EXPECT_EQ(GetCookableCount("stew"_h), 0u);
+}
+
+TEST_F(KingdomFacilityTest, DevelopmentMaterialsAreTakenOnlyWhenAllAreHeld) {
+    Hold("meat", 7);
+    Hold("herb", 10);
+    const auto held = [&](const char* item) { return Data().inventoryStatus.GetItemCount(varo::CalcNameHash(item), false, false); };
+    EXPECT_TRUE(HasDevelopmentMaterials("stew"_h, 255, 2));  // the first table that lists it: cooking
+    EXPECT_FALSE(HasDevelopmentMaterials("stew"_h, 255, 3));
+    EXPECT_FALSE(HasDevelopmentMaterials("stew"_h, 0, 1));  // the equipment tables do not list it
+    EXPECT_FALSE(ConsumeDevelopmentMaterials("stew"_h, 255, 3, true));
+    EXPECT_EQ(held("meat"), 7u);  // a failed check takes nothing
+    EXPECT_EQ(held("herb"), 10u);
+    EXPECT_TRUE(ConsumeDevelopmentMaterials("stew"_h, 4, 2, true));
+    EXPECT_EQ(held("meat"), 1u);
+    EXPECT_EQ(held("herb"), 8u);
+    EXPECT_TRUE(ConsumeDevelopmentMaterials("stew"_h, 255, 1, false));  // unchecked: what there is
+    EXPECT_EQ(held("meat"), 0u);
+    EXPECT_EQ(held("herb"), 7u);
+    EXPECT_FALSE(ConsumeDevelopmentMaterials("nothing"_h, 255, 1, false));
 }
 
 TEST_F(KingdomFacilityTest, LearnedDishesRaiseTheCookingLevel) {

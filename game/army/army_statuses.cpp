@@ -1,0 +1,408 @@
+// The army units' statuses (see army_statuses.h).
+#include "game/army/army_statuses.h"
+
+#include <array>
+#include <cassert>
+#include <cstdio>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_cmds.h"
+#include "game/battle/named_hook_table.h"
+#include "game/data/army_add_status.h"
+#include "game/data/game_data_root.h"
+
+namespace vesk {
+
+namespace {
+
+using varo::operator""_h;
+
+constexpr uint8_t kArmyStatusAreaId = 36;
+
+int32_t StatusParamKind(const ArmyAddStatusParam& p) { return static_cast<int32_t>(p.value1); }
+float StatusParamValue(const ArmyAddStatusParam& p) { return p.value5; }
+float StatusParamInterval(const ArmyAddStatusParam& p) { return p.value6; }
+float StatusParamTime(const ArmyAddStatusParam& p) { return p.value4; }
+bool StatusParamTimed(const ArmyAddStatusParam& p) { return p.value3 == 1; }
+uint8_t StatusParamStackMode(const ArmyAddStatusParam& p) { return p.value2; }
+uint32_t StatusParamHook(const ArmyAddStatusParam& p) { return p.value7; }
+uint32_t StatusEndHook(const ArmyAddStatusRecord& r) { return r.value5; }
+uint32_t StatusIntervalHook(const ArmyAddStatusRecord& r) { return r.value6; }
+uint8_t StatusFlagA(const ArmyAddStatusRecord& r) { return r.flag3; }
+uint8_t StatusFlagB(const ArmyAddStatusRecord& r) { return r.flag2; }
+
+const ArmyAddStatusRecord* FindAddStatusRecord(uint32_t id) {
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* table =
+        root != nullptr ? root->GetTable<GDSArmyBattleAddStatus>(GameDataSlot::ArmyBattleAddStatusConfig) : nullptr;
+    return table != nullptr && id != 0 ? table->FindArmyAddStatus(id) : nullptr;
+}
+
+ARMY_BTL_STATUS_ENTRY* FindStatusEntry(ARMY_BTL_UNIT_STATUS& record, uint32_t entryHandle) {
+    if (entryHandle == 0) return nullptr;
+    for (ARMY_BTL_STATUS_ENTRY& entry : record.entries) {
+        if (entry.handle == entryHandle) return &entry;
+    }
+    return nullptr;
+}
+
+void EmptyStatusEntry(ArmyStatusTable& table, ARMY_BTL_STATUS_ENTRY& entry) {
+    if (entry.timer != kInvalidTimerHandle) table.timers.End(entry.timer, false);
+    entry = ARMY_BTL_STATUS_ENTRY{};
+}
+
+// The poison hook: one "cmd_interval_poison" from the source unit's first soldier on the owner's
+// first soldier, while ticks remain.
+bool ArmyStatusPoisonTick(CArmyBattleData& data, uint32_t owner, ARMY_BTL_STATUS_ENTRY& entry) {
+    if (entry.ticksDone >= entry.tickTotal) return false;
+    const ARMY_BTL_UNIT* target = GetArmyUnit(data, owner);
+    const ARMY_BTL_UNIT* source = GetArmyUnit(data, entry.source);
+    if (target == nullptr || source == nullptr || target->soldiers[0] == 0 || source->soldiers[0] == 0) return false;
+    ARMY_CMD_CREATE_INFO info;
+    info.cmdId = "cmd_interval_poison"_h;
+    info.target = ARMY_CMD_ACTOR_REF{target->soldiers[0], 0, kArmyActorSoldier, 8};
+    info.source = ARMY_CMD_ACTOR_REF{source->soldiers[0], 0, kArmyActorSoldier, 8};
+    CreateArmyCmd(data, nullptr, info, 0);
+    ++entry.ticksDone;
+    return true;
+}
+
+using ArmyStatusHook = void (*)(CArmyBattleData& data, uint32_t owner, ARMY_BTL_STATUS_ENTRY& entry);
+
+void ArmyIntervalPoisonHook(CArmyBattleData& data, uint32_t owner, ARMY_BTL_STATUS_ENTRY& entry) {
+    ArmyStatusPoisonTick(data, owner, entry);
+}
+// A poison that ends early still deals every tick it was due.
+void ArmyStatusEndHook(CArmyBattleData& data, uint32_t owner, ARMY_BTL_STATUS_ENTRY& entry) {
+    while (ArmyStatusPoisonTick(data, owner, entry)) {
+    }
+}
+
+// Each table's one row is named as its table.
+constexpr NamedHookTable<ArmyStatusHook, 1> kArmyIntervalHooks{
+    std::array{NamedHookRow<ArmyStatusHook>{"ArmyIntervalPoison"_h, &ArmyIntervalPoisonHook}}};
+constexpr NamedHookTable<ArmyStatusHook, 1> kArmyStatusEndHooks{
+    std::array{NamedHookRow<ArmyStatusHook>{"ArmyAddStatusEndFunc"_h, &ArmyStatusEndHook}}};
+
+// The record and entry a timer of the list names (its first two argument words).
+bool ArmyStatusOfTimer(const uint32_t* args, uintptr_t user, CArmyBattleData** data, ARMY_BTL_UNIT_STATUS** record,
+                       ARMY_BTL_STATUS_ENTRY** entry) {
+    *data = reinterpret_cast<CArmyBattleData*>(user);
+    if (*data == nullptr) return false;
+    *record = GetUnitStatus((*data)->statuses, args[0]);
+    *entry = *record != nullptr ? FindStatusEntry(**record, args[1]) : nullptr;
+    return *entry != nullptr;
+}
+
+int32_t StatusIntervalCallback(uint32_t* args, uintptr_t user) {
+    CArmyBattleData* data = nullptr;
+    ARMY_BTL_UNIT_STATUS* record = nullptr;
+    ARMY_BTL_STATUS_ENTRY* entry = nullptr;
+    if (!ArmyStatusOfTimer(args, user, &data, &record, &entry)) return 0;
+    if (entry->record != nullptr && StatusIntervalHook(*entry->record) != 0) {
+        if (ArmyStatusHook hook = kArmyIntervalHooks.Find(StatusIntervalHook(*entry->record)))
+            hook(*data, record->owner, *entry);
+    }
+    return kTimerFireRepeat;
+}
+
+// An untimed entry's period: the interval call, then the timer runs again.
+int32_t StatusPeriodEndCallback(uint32_t* args, uintptr_t user) {
+    StatusIntervalCallback(args, user);
+    return kTimerEndRestart;
+}
+
+int32_t StatusEndCallback(uint32_t* args, uintptr_t user) {
+    CArmyBattleData* data = nullptr;
+    ARMY_BTL_UNIT_STATUS* record = nullptr;
+    ARMY_BTL_STATUS_ENTRY* entry = nullptr;
+    if (ArmyStatusOfTimer(args, user, &data, &record, &entry)) {
+        entry->ended = 1;
+        entry->timer = kInvalidTimerHandle;  // the list removes it as this call returns
+    }
+    return kTimerEndRemove;
+}
+
+void StartStatusTimer(CArmyBattleData& data, ARMY_BTL_UNIT_STATUS& record, ARMY_BTL_STATUS_ENTRY& entry) {
+    ArmyStatusTable& table = data.statuses;
+    const ArmyAddStatusParam& param = *entry.param;
+    const bool timed = StatusParamTimed(param) && entry.time > 0.0f;
+    const float interval = StatusParamInterval(param);
+    if (!timed && !(interval > 0.0f)) return;
+    float total = 0.0f;
+    float elapsed = 0.0f;
+    if (const TIMER_INFO* existing = table.timers.Get(entry.timer)) {
+        total = existing->duration;
+        elapsed = existing->remaining > 0.0f ? existing->duration - existing->remaining : 0.0f;
+        table.timers.End(entry.timer, false);
+    }
+    char name[24];
+    std::snprintf(name, sizeof name, "army_st_%u", entry.handle);
+    TIMER_PARAM timer;
+    timer.handle.id = varo::CalcNameHash(name);
+    timer.args[0] = record.handle;
+    timer.args[1] = entry.handle;
+    timer.userData = reinterpret_cast<uintptr_t>(&data);
+    if (timed) {
+        timer.duration = entry.time > total ? entry.time : total;
+        timer.endCallback = &StatusEndCallback;
+        if (interval > 0.0f) {
+            timer.period = interval;
+            timer.fireCallback = &StatusIntervalCallback;
+        }
+    } else {
+        timer.duration = interval;
+        timer.endCallback = &StatusPeriodEndCallback;
+    }
+    if (interval > 0.0f) entry.tickTotal = ArmyStatusTickTotal(timer.duration, interval);
+    const TimerHandle handle = table.timers.Set(timer, false);
+    if (handle == kInvalidTimerHandle) return;
+    if (elapsed > 0.0f) table.timers.SetRemaining(handle, timer.duration - elapsed);
+    table.timers.Start(handle);
+    entry.timer = handle;
+}
+
+// The entry the parameter gives: a running one of the same id and kind by its stack mode, else a
+// new one in the first free place; null when nothing is added.
+ARMY_BTL_STATUS_ENTRY* AddStatusEntry(ArmyStatusTable& table, ARMY_BTL_UNIT_STATUS& record,
+                                      const ARMY_UNIT_STATUS_REQUEST& request, const ArmyAddStatusRecord& status,
+                                      const ArmyAddStatusParam& param) {
+    const int32_t kind = StatusParamKind(param);
+    if (kind < 0 || kind >= static_cast<int32_t>(kArmyStatusKinds)) return nullptr;
+    if (StatusParamTimed(param) && !(StatusParamTime(param) > 0.0f) && !(request.time > 0.0f)) return nullptr;
+    ARMY_BTL_STATUS_ENTRY* free = nullptr;
+    for (ARMY_BTL_STATUS_ENTRY& entry : record.entries) {
+        if (entry.handle == 0) {
+            if (entry.ended == 0 && free == nullptr) free = &entry;
+            continue;
+        }
+        if (entry.ended != 0 || entry.statusId != request.statusId || entry.kind != kind) continue;
+        switch (entry.stackMode) {
+            case 0: return nullptr;
+            case 2:
+                entry.source = request.source;
+                if (request.time > 0.0f) entry.time = request.time;
+                return &entry;
+            case 3:
+                entry.value += request.value > 0.0f ? request.value : StatusParamValue(param);
+                entry.source = request.source;
+                return &entry;
+            case 4:
+                if (request.source != 0 && request.source == entry.source) return &entry;
+                break;
+            default: break;
+        }
+    }
+    if (free == nullptr) return nullptr;
+    ARMY_BTL_STATUS_ENTRY& entry = *free;
+    entry = ARMY_BTL_STATUS_ENTRY{};
+    table.entrySerial = static_cast<uint16_t>(table.entrySerial == 0xFFFFu ? 1u : table.entrySerial + 1u);
+    entry.handle = ArmyStatusEntryHandle::Make(static_cast<uint16_t>(record.handle >> 16), table.entrySerial).value;
+    entry.statusId = request.statusId;
+    entry.kind = kind;
+    entry.stackMode = StatusParamStackMode(param);
+    entry.value = request.value > 0.0f ? request.value : StatusParamValue(param);
+    entry.time = request.time > 0.0f ? request.time : StatusParamTime(param);
+    entry.startPending = 1;
+    entry.source = request.source;
+    entry.intervalHook = StatusParamHook(param);
+    entry.param = &param;
+    entry.record = &status;
+    record.kindMask[kind / 32] |= 1u << (kind % 32);
+    record.flagA |= StatusFlagA(status);
+    record.flagB |= StatusFlagB(status);
+    record.totals[kind] += entry.value;
+    return &entry;
+}
+
+void RebuildUnitStatus(CArmyBattleData& data, ARMY_BTL_UNIT_STATUS& record) {
+    ArmyStatusTable& table = data.statuses;
+    for (ARMY_BTL_STATUS_ENTRY& entry : record.entries) {
+        if (entry.handle == 0) continue;
+        if (entry.ended != 0) {
+            if (entry.record != nullptr && StatusEndHook(*entry.record) != 0) {
+                if (ArmyStatusHook hook = kArmyStatusEndHooks.Find(StatusEndHook(*entry.record)))
+                    hook(data, record.owner, entry);
+            }
+            EmptyStatusEntry(table, entry);
+            continue;
+        }
+        if (entry.isNew != 0 || entry.resumed != 0) {
+            if (entry.resumed == 0 && entry.param != nullptr) StartStatusTimer(data, record, entry);
+            entry.isNew = 0;
+            entry.startPending = 0;
+            entry.resumed = 0;
+        }
+        if (entry.record != nullptr) {
+            record.flagA |= StatusFlagA(*entry.record);
+            record.flagB |= StatusFlagB(*entry.record);
+        }
+        record.kindMask[entry.kind / 32] |= 1u << (entry.kind % 32);
+        record.totals[entry.kind] += entry.value;
+    }
+}
+
+void ClearStatusSums(ARMY_BTL_UNIT_STATUS& record) {
+    record.flagA = 0;
+    record.flagB = 0;
+    for (float& total : record.totals) total = 0.0f;
+    for (uint32_t& mask : record.kindMask) mask = 0;
+}
+
+}  // namespace
+
+uint8_t ArmyStatusTickTotal(float time, float interval) {
+    if (!(interval > 0.0f) || !(time > 0.0f)) return 0;
+    const float ticks = time / interval;
+    return ticks >= 255.0f ? 255 : static_cast<uint8_t>(ticks);
+}
+
+void InitArmyStatusTable(ArmyStatusTable& table) {
+    for (ARMY_BTL_UNIT_STATUS& record : table.records) record = ARMY_BTL_UNIT_STATUS{};
+    if (table.timersCreated == 0 && table.timers.Create(kArmyStatusAreaId, kArmyStatusTimerCount)) {
+        table.timersCreated = 1;
+        table.timersActive = 1;
+    }
+}
+
+void ResetArmyStatusTable(ArmyStatusTable& table) {
+    for (ARMY_BTL_UNIT_STATUS& record : table.records) record = ARMY_BTL_UNIT_STATUS{};
+    table.timers.Release();
+    table.timersCreated = 0;
+    table.timersActive = 0;
+}
+
+ARMY_BTL_UNIT_STATUS* GetUnitStatus(ArmyStatusTable& table, uint32_t handle) {
+    const uint32_t slot = handle & 0xFFFFu;
+    if (handle == 0 || slot >= kArmyStatusSlots) return nullptr;
+    return table.records[slot].handle == handle ? &table.records[slot] : nullptr;
+}
+
+uint32_t CreateUnitStatus(ArmyStatusTable& table, uint32_t owner) {
+    for (uint32_t slot = 0; slot < kArmyStatusSlots; ++slot) {
+        ARMY_BTL_UNIT_STATUS& record = table.records[slot];
+        if (record.handle != 0) continue;
+        ClearUnitStatus(table, record);
+        record.handle = ArmySlotHandle::Make(NextArmyGeneration(table.generation), slot).value;
+        record.owner = owner;
+        return record.handle;
+    }
+    return 0;
+}
+
+void ClearUnitStatus(ArmyStatusTable& table, ARMY_BTL_UNIT_STATUS& record) {
+    for (ARMY_BTL_STATUS_ENTRY& entry : record.entries) EmptyStatusEntry(table, entry);
+    record = ARMY_BTL_UNIT_STATUS{};
+    record.effectKind = -1;
+}
+
+void RemoveAllStatusEntries(ArmyStatusTable& table, uint32_t handle) {
+    ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(table, handle);
+    if (record == nullptr) return;
+    for (ARMY_BTL_STATUS_ENTRY& entry : record->entries) EmptyStatusEntry(table, entry);
+}
+
+bool AddUnitStatus(ArmyStatusTable& table, uint32_t handle, const ARMY_UNIT_STATUS_REQUEST& request) {
+    ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(table, handle);
+    if (record == nullptr || request.statusId == 0) return false;
+    const ArmyAddStatusRecord* status = FindAddStatusRecord(request.statusId);
+    if (status == nullptr || status->params == nullptr) return false;
+    bool added = false;
+    for (uint32_t i = 0; i < status->paramCount; ++i) {
+        ARMY_BTL_STATUS_ENTRY* entry = AddStatusEntry(table, *record, request, *status, status->params[i]);
+        if (entry == nullptr) continue;
+        entry->isNew = 1;
+        if (!added) entry->firstOfRequest = 1;
+        added = true;
+    }
+    return added;
+}
+
+bool HasUnitStatusKind(ArmyStatusTable& table, uint32_t handle, int32_t kind) {
+    const ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(table, handle);
+    if (record == nullptr || kind < 0 || kind >= 128) return false;
+    return (record->kindMask[kind / 32] & (1u << (kind % 32))) != 0;
+}
+
+bool HasActiveStatusId(ArmyStatusTable& table, uint32_t handle, uint32_t statusId) {
+    const ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(table, handle);
+    if (record == nullptr || statusId == 0) return false;
+    for (const ARMY_BTL_STATUS_ENTRY& entry : record->entries) {
+        if (entry.handle != 0 && entry.ended == 0 && entry.statusId == statusId) return true;
+    }
+    return false;
+}
+
+float GetStatusTotal(ArmyStatusTable& table, uint32_t handle, int32_t kind) {
+    const ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(table, handle);
+    if (record == nullptr || kind < 0 || kind >= static_cast<int32_t>(kArmyStatusKinds)) return 0.0f;
+    return record->totals[kind];
+}
+
+float GetStatusValue(ArmyStatusTable& table, uint32_t handle, int32_t kind, uint32_t source) {
+    const ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(table, handle);
+    if (record == nullptr) return 0.0f;
+    float value = 0.0f;
+    for (const ARMY_BTL_STATUS_ENTRY& entry : record->entries) {
+        if (entry.handle != 0 && entry.ended == 0 && entry.kind == kind && (source == 0 || entry.source == source))
+            value += entry.value;
+    }
+    return value;
+}
+
+bool GetUnitStatusFlagA(ArmyStatusTable& table, uint32_t handle) {
+    const ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(table, handle);
+    return record != nullptr && record->flagA != 0;
+}
+
+bool GetUnitStatusFlagB(ArmyStatusTable& table, uint32_t handle) {
+    const ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(table, handle);
+    return record != nullptr && record->flagB != 0;
+}
+
+void EndStatusById(ArmyStatusTable& table, uint32_t handle, uint32_t statusId) {
+    ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(table, handle);
+    if (record == nullptr) return;
+    for (ARMY_BTL_STATUS_ENTRY& entry : record->entries) {
+        if (entry.handle != 0 && entry.statusId == statusId) entry.ended = 1;
+    }
+}
+
+void EndStatusEntryByHandle(ArmyStatusTable& table, uint32_t handle, uint32_t entryHandle) {
+    ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(table, handle);
+    ARMY_BTL_STATUS_ENTRY* entry = record != nullptr ? FindStatusEntry(*record, entryHandle) : nullptr;
+    if (entry == nullptr) return;
+    entry->ended = 1;
+    entry->timer = kInvalidTimerHandle;
+}
+
+void PauseUnitStatusTimers(ArmyStatusTable& table, uint32_t handle, bool pause) {
+    ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(table, handle);
+    if (record == nullptr || (record->paused != 0) == pause) return;
+    for (ARMY_BTL_STATUS_ENTRY& entry : record->entries) {
+        if (entry.handle == 0) continue;
+        if (pause) {
+            table.timers.Stop(entry.timer);
+        } else if (table.timers.Start(entry.timer)) {
+            entry.resumed = 1;
+        }
+    }
+    record->paused = pause ? 1 : 0;
+}
+
+void UpdateArmyStatuses(CArmyBattleData& data, float dt) {
+    assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
+    ArmyStatusTable& table = data.statuses;
+    const bool running = data.run.skillTable != 0 && dt != 0.0f;
+    if (!running) return;
+    if (table.timersActive != 0) table.timers.UpdateTimers(dt);
+    for (ARMY_BTL_UNIT_STATUS& record : table.records) {
+        if (record.handle == 0) continue;
+        ClearStatusSums(record);
+        if (record.paused != 0 || GetArmyUnit(data, record.owner) == nullptr) continue;
+        RebuildUnitStatus(data, record);
+    }
+}
+
+}  // namespace vesk

@@ -1,0 +1,268 @@
+// The army troops' frame and unit release (see army_troops.h).
+#include "game/army/army_troops.h"
+
+#include <cassert>
+
+#include "engine/foundation/float_convert.h"
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_global_param.h"
+#include "game/army/army_passive.h"
+#include "game/army/army_rewards.h"
+#include "game/army/army_unit_damage.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
+
+namespace vesk {
+
+namespace {
+
+using varo::operator""_h;
+
+constexpr uint32_t kArmyAnnounceKind = 10;
+
+void QueueArmyTroopTrigger(uint8_t kind, uint32_t id) {
+    if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kind, id, 0);
+}
+
+// The fade of a soldier rejoining its unit, one frame on.
+void StepArmyGatherFade(ARMY_BTL_CHARA& chara, ARMY_BTL_SOLDIER& soldier, float dt) {
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    switch (chara.gatherState) {
+        case 2:
+            chara.gatherState = 3;
+            chara.fadeValue = 0.0f;
+            chara.fadeTime = chara.gatherTimer = tuning.gatherSoldierFadeOutTime;
+            break;
+        case 3:
+            chara.gatherTimer -= dt;
+            if (chara.gatherTimer <= 0.0f) {
+                chara.gatherState = 4;
+                chara.gatherTimer = tuning.gatherSoldierEraseTime;
+                soldier.gathered[0] = soldier.gathered[1] = 1;
+            }
+            break;
+        case 4:
+            chara.gatherTimer -= dt;
+            if (chara.gatherTimer <= 0.0f) {
+                chara.gatherState = 5;
+                chara.fadeValue = 1.0f;
+                chara.fadeTime = chara.gatherTimer = tuning.gatherSoldierFadeInTime;
+            }
+            break;
+        case 5:
+            chara.gatherTimer -= dt;
+            if (chara.gatherTimer <= 0.0f) chara.gatherState = 0;
+            break;
+        default: break;
+    }
+}
+
+// What a defeated enemy unit brings: its announcement when it is one figure, then its reward.
+void RewardArmyEnemyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT& unit) {
+    if (IsSoloUnit(unit) && unit.noAnnounce == 0)
+        PushWorldInfoMessage(kArmyAnnounceKind, "announce_log_died_enemy"_h, unit.charaParamId);
+    if (unit.hasArmyInfo == 0) return;
+    if (unit.dropItem != 0) {
+        const float bonus = GetPlayerTroopPassive(data, kArmyPassiveDropChance);
+        const uint32_t itemId =
+            RollArmyItemDrop(unit.dropItem, unit.dropRate, bonus > 0.0f ? varo::TruncToU32(bonus) : 0u);
+        if (itemId != 0) AddArmyDropItem(data.items, ARMY_ITEM_ADD{itemId, unit.position, unit.yaw, 0});
+    }
+    GrantArmyReward(CalcArmyDefeatExp(unit.expRate, unit.level), CalcArmyDefeatGold(unit.goldBase, unit.level));
+}
+
+// One troop's frame.
+void StepArmyTroop(CArmyBattleData& data, ARMY_BTL_TROOP& troop, float dt) {
+    const bool player = (troop.side & kArmyGroupPlayer) != 0;
+    if (troop.kind == 2) {
+        const ARMY_CMD_ACTOR_REF leader{troop.leaderSoldier, 0, kArmyActorSoldier, 8};
+        if (!GetArmyActorPlace(data, leader, &troop.position, &troop.yaw)) {
+            troop.position = {};
+            troop.yaw = 0.0f;
+        }
+    }
+    const uint32_t slots = troop.kind == 2 ? 4u : 1u;
+    uint8_t living = 0;
+    float hpSum = 0.0f;
+    float maxHpSum = 0.0f;
+    uint32_t leadCandidate = troop.leadUnit;
+    uint32_t firstLiving = 0;
+    for (uint32_t k = 0; k < slots; ++k) {
+        ARMY_BTL_UNIT* unit = GetArmyUnit(data, troop.members[k]);
+        if (unit == nullptr) continue;
+        unit->liveHitEffects = 0;
+        if (unit->dead != 0) continue;
+        hpSum += unit->hp;
+        maxHpSum += unit->maxHp;
+        uint32_t alive = 0;
+        for (uint32_t& handle : unit->soldiers) {
+            ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, handle);
+            if (soldier == nullptr) continue;
+            if (soldier->hitEffect != 0) ++unit->liveHitEffects;
+            ARMY_BTL_CHARA* chara = FindArmyChara(data, soldier->chara);
+            if (chara != nullptr) {
+                StepArmyGatherFade(*chara, *soldier, dt);
+                if (soldier->leader != 0) {
+                    const ARMY_CMD_ACTOR_REF ref{soldier->handle, 0, kArmyActorSoldier, 8};
+                    GetArmyActorPlace(data, ref, &unit->position, &unit->yaw);
+                    if (troop.kind == 1 || (troop.side & kArmyGroupSpecial) != 0) {
+                        troop.position = unit->position;
+                        troop.yaw = unit->yaw;
+                    }
+                }
+            }
+            ++alive;
+        }
+        if (alive != 0) {
+            if (leadCandidate == 0) leadCandidate = unit->handle;
+            if (firstLiving == 0) firstLiving = unit->handle;
+            unit->orderIndex = living++;
+            continue;
+        }
+        if (leadCandidate == unit->handle) leadCandidate = 0;
+        if (player) {
+            // A player unit stays in its troop, fallen, for its revive.
+            PlayerArmyUnitFalls(data, *unit);
+            if (unit->reviving == 0 && unit->noAnnounce == 0)
+                PushWorldInfoMessage(kArmyAnnounceKind, "announce_log_died_ally"_h, unit->charaParamId);
+            continue;
+        }
+        troop.members[k] = 0;
+        if (troop.memberCount != 0) --troop.memberCount;
+        if ((troop.side & kArmySideEnemy) != 0 && troop.noReward == 0) RewardArmyEnemyUnit(data, *unit);
+        ReleaseArmyUnit(data, *unit, troop.keepUnits != 0);
+    }
+    troop.livingUnits = living;
+    if (living != 0) troop.manned = 1;
+    const bool changed = troop.hpSumKnown != 0 && hpSum != troop.hpSum;
+    troop.hpSum = hpSum;
+    troop.maxHpSum = maxHpSum;
+    troop.hpSumKnown = 1;
+    if (living != 0) {
+        if (changed) {
+            if (player) {
+                QueueArmyTroopTrigger(kArmyTriggerPlayerTroopHpChanged, 0);
+            } else {
+                QueueArmyTroopTrigger(kArmyTriggerTroopHpChanged, troop.groupId);
+            }
+        }
+        troop.leadUnit = leadCandidate != 0 ? leadCandidate : firstLiving;
+        if (troop.summonUnit != 0 && troop.summonDone == 0) {
+            troop.summonWait -= dt;
+            if (troop.summonWait <= 0.0f) {
+                troop.summonWait = 0.0f;
+                troop.summonDone = 1;
+                EndUnitBuildState(data, troop.summonUnit, false);
+            }
+        }
+        return;
+    }
+    // A troop goes once its last unit is gone; one still waiting for its first stays.
+    if (player || troop.manned == 0) return;
+    if (ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, troop.leaderSoldier)) {
+        const float blow[3] = {0.0f, GetArmyBattleGlobalParam().deadBlowPowerY, 0.0f};
+        KillArmySoldier(data, *leader, blow, 0, 0);
+        troop.leaderSoldier = 0;
+    }
+    ReleaseArmyTroop(data, troop);
+}
+
+}  // namespace
+
+void UpdateArmyTroops(CArmyBattleData& data, float dt) {
+    assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
+    if (data.unitTable.running == 0 || dt == 0.0f) return;
+    for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
+        if (unit.handle == 0 || unit.dead != 0 || unit.mergeRequest == 0) continue;
+        MoveUnitToMergeTroop(data, unit);
+        unit.mergeRequest = 0;
+    }
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        if (data.groups[slot].handle != 0) StepArmyTroop(data, data.groups[slot], dt);
+    }
+}
+
+void ReleaseArmyUnit(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool keep) {
+    assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
+    bool clearStatus = !keep;
+    if (keep) {
+        if (const ARMY_BTL_TROOP* troop = GetArmyTroop(data, unit.group)) {
+            ARMY_BTL_KEPT_UNIT* entry = nullptr;
+            for (ARMY_BTL_KEPT_UNIT& kept : data.unitTable.kept) {
+                const bool same = kept.troopId == troop->groupId && kept.unitId == unit.missionId;
+                const bool empty = kept.troopId == 0 && kept.unitId == 0;
+                if (same || empty) {
+                    entry = &kept;
+                    break;
+                }
+            }
+            if (entry != nullptr) {
+                *entry = ARMY_BTL_KEPT_UNIT{troop->groupId, unit.missionId, unit.hp, unit.statusRecord};
+                PauseUnitStatusTimers(data.statuses, unit.statusRecord, true);
+            } else {
+                // Nothing keeps the record, so nothing would ever give it back.
+                clearStatus = true;
+            }
+        }
+    }
+    if (clearStatus) {
+        if (ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(data.statuses, unit.statusRecord))
+            ClearUnitStatus(data.statuses, *record);
+    }
+    unit = ARMY_BTL_UNIT{};
+}
+
+void EndUnitBuildState(CArmyBattleData& data, uint32_t handle, bool clearFlags) {
+    ARMY_BTL_UNIT* unit = GetArmyUnit(data, handle);
+    if (unit == nullptr || unit->dead != 0 || (unit->building == 0 && unit->summoning == 0)) return;
+    if (clearFlags) {
+        if (unit->summoning != 0) {
+            if (ARMY_BTL_PENDING_UNIT* pending = FindPendingUnit(data, handle)) *pending = ARMY_BTL_PENDING_UNIT{};
+        }
+        unit->building = 0;
+        unit->summoning = 0;
+    }
+    unit->mergeRequest = 1;
+}
+
+void MoveUnitToMergeTroop(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
+    ARMY_BTL_TROOP* from = GetArmyTroop(data, unit.group);
+    ARMY_BTL_TROOP* to = from != nullptr ? GetArmyTroop(data, from->mergeTarget) : nullptr;
+    if (to == nullptr || !AddTroopUnit(*to, unit.handle)) return;
+    RemoveTroopUnit(*from, unit.handle);
+    unit.group = to->handle;
+}
+
+void PlayerArmyUnitFalls(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
+    unit.dead = 1;
+    unit.target = ARMY_CMD_ACTOR_REF{};
+    RemoveAllStatusEntries(data.statuses, unit.statusRecord);
+    QueueArmyTroopTrigger(kArmyTriggerPlayerUnitFell, unit.missionId);
+    unit.reviveTimer = GetArmyBattleGlobalParam().unitReviveTime;
+}
+
+void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop) {
+    troop = ARMY_BTL_GROUP{};
+    uint32_t highest = 0;
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        if (data.groups[slot].handle != 0) highest = slot + 1;
+    }
+    data.groupHighWater = highest;
+}
+
+void ClearArmyUnitArea(CArmyBattleData& data) {
+    for (ARMY_BTL_UNIT& unit : data.unitTable.units) unit = ARMY_BTL_UNIT{};
+    for (ARMY_BTL_SOLDIER& soldier : data.unitTable.soldiers) ReleaseArmySoldier(soldier);
+    for (ARMY_BTL_GROUP& troop : data.groups) troop = ARMY_BTL_GROUP{};
+    for (ARMY_BTL_KEPT_UNIT& kept : data.unitTable.kept) {
+        if (ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(data.statuses, kept.statusRecord))
+            ClearUnitStatus(data.statuses, *record);
+        kept = ARMY_BTL_KEPT_UNIT{};
+    }
+    for (ARMY_BTL_PENDING_UNIT& pending : data.unitTable.pendingUnits) pending = ARMY_BTL_PENDING_UNIT{};
+    data.groupHighWater = 0;
+    data.unitTable.running = 0;
+}
+
+}  // namespace vesk

@@ -1,0 +1,44 @@
+// The army troops' frame and the release of their units: each frame every troop below the
+// high-water count sums its members' hit points, follows its leader, runs the fade of soldiers
+// rejoining their unit and counts the hit effects shown; a unit without a soldier left falls
+// (the player's, announced and kept for its revive) or leaves the field (an enemy's, with its
+// reward), and a troop without a unit left is released. Main thread, with the AI jobs joined.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+struct CArmyBattleData;
+struct ARMY_BTL_UNIT;
+struct ARMY_BTL_GROUP;
+
+// The trigger kinds of the troops' frame.
+inline constexpr uint8_t kArmyTriggerTroopHpChanged = 214;
+inline constexpr uint8_t kArmyTriggerPlayerTroopHpChanged = 215;
+inline constexpr uint8_t kArmyTriggerPlayerUnitFell = 216;
+
+// The troops' frame (see the header's first lines); with the unit table's run switch clear or a
+// frame time of 0 nothing changes.
+void UpdateArmyTroops(CArmyBattleData& data, float dt);
+
+// A unit off the field: with `keep` and a valid troop, its hit points and status record go into
+// the kept entry of its troop id and unit id (or the first empty one) and the record's timers stop
+// once; with no entry left, or without keep, its status record is cleared. A kept unit whose troop
+// is gone is stored nowhere and its record left as it is. Then the record is reset.
+void ReleaseArmyUnit(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool keep);
+// A standing unit that builds or is being summoned ends that state (with `clearFlags` both flags
+// cleared and its pending entry emptied) and asks to merge; nothing for any other unit.
+void EndUnitBuildState(CArmyBattleData& data, uint32_t unit, bool clearFlags);
+// The unit moved out of its troop into the troop's merge target (nothing without one).
+void MoveUnitToMergeTroop(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
+// A player unit falls: defeated, its target dropped, its statuses removed, trigger 216, the revive
+// timer started.
+void PlayerArmyUnitFalls(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
+// The troop's slot freed; the high-water count drops to one above the highest troop still used.
+void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop);
+// Battle end: every unit, soldier and troop reset, each kept unit's status record cleared and
+// the kept entries emptied.
+void ClearArmyUnitArea(CArmyBattleData& data);
+
+}  // namespace vesk

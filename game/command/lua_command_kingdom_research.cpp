@@ -1,0 +1,177 @@
+// The kingdom's research commands: a building develops one ability at a time; the player starts
+// it and may boost it by paying kingdom points, and finishing it is reserved on the kingdom
+// screen. Paid steps check the balance and the building before anything is taken. Also the
+// ability records, the people's buildings and the percentage the development meters show.
+#include <algorithm>
+#include <cstdint>
+
+#include "game/command/lua_command_kingdom_handlers.h"
+#include "game/data/item_config.h"
+#include "game/data/kingdom_fields.h"
+#include "game/data/loaded_table.h"
+#include "game/menu/game_screens.h"
+#include "game/menu/kingdom_menus.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/save/kingdom_status.h"
+
+namespace vesk::cmd_kingdom {
+namespace {
+
+bool PushZeroAndFail(varo::LuaCommandContext* context) {
+    context->PushInt(0);
+    return false;
+}
+
+// a of b as a whole percent: 0 for b = 0; at least 1; 99 at most while a is below b; 100 at most.
+uint32_t GetKingdomPercent(uint32_t a, uint32_t b) {
+    if (b == 0) return 0;
+    float x = static_cast<float>(a) * 100.0f / static_cast<float>(b);
+    if (x < 1.0f) x = 1.0f;
+    if (x >= 99.0f && a < b) x = 99.0f;
+    return std::min<uint32_t>(static_cast<uint32_t>(x + 0.0001f), 100);
+}
+
+// 2 researched; 1 ready to finish; 0 developing; 3 not in development. With a building handle the
+// progress is that building's.
+int32_t GetKingdomAbilityDevelopState(uint32_t abilityId, KingdomHandle building) {
+    if (IsKingdomTechActive(abilityId)) return 2;
+    if (!IsAbilityInDevelopment(abilityId)) return 3;
+    KingdomHandle at = building;
+    if (!at) {
+        const KINGDOM_BUILDING_DATA_P* b = GetAbilityBuildingRecord(abilityId);
+        at = b != nullptr ? b->hdl : KingdomHandle{};
+    }
+    return GetDevProgressRate(at) >= 1.0f ? 1 : 0;
+}
+
+}  // namespace
+
+bool CMND_KG_GET_ABILITY_DONE_NUM_FUNC(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return PushZeroAndFail(context);
+    return context->PushUnsigned(CountAbilitiesOfFunction(true, static_cast<uint8_t>(context->GetNumber(0) & 0xFFu)));
+}
+
+bool CMND_KG_GET_ABILITY_ALL_NUM_FUNC(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return PushZeroAndFail(context);
+    return context->PushUnsigned(CountAbilitiesOfFunction(false, static_cast<uint8_t>(context->GetNumber(0) & 0xFFu)));
+}
+
+bool CMND_KG_GET_ABILITY_DEVELOP_BOOST_PARAM(varo::LuaCommandContext* context, uint32_t) {
+    return context->PushUnsigned(GetBoostPercent());
+}
+
+bool CMND_KG_GET_ABILITY_DEVELOP_TIME(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return PushZeroAndFail(context);
+    return context->PushUnsigned(GetAbilityDevSeconds(context->GetNumber(0), KingdomHandle{context->GetNumber(1)}));
+}
+
+bool CMND_KG_START_DEVELOPMENT_ABILITY(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    // The start checks the balance and the building before it takes the cost.
+    const bool started =
+        kingdom != nullptr && kingdom->StartDevelopmentPaid(KingdomHandle{context->GetNumber(0)}, context->GetNumber(1));
+    if (started) RefreshKingdomMoneyInfo();
+    return context->PushBool(started);
+}
+
+bool CMND_KG_BOOST_DEVELOPMENT_ABILITY(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return context->PushBool(false) && false;
+    CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const bool boosted = kingdom != nullptr && kingdom->BoostDevelopmentPaid(KingdomHandle{context->GetNumber(0)});
+    if (boosted) RefreshKingdomMoneyInfo();
+    return context->PushBool(boosted);
+}
+
+bool CMND_KG_RESERVE_FINISH_DEVELOPMENT_ABILITY(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return context->PushBool(false) && false;
+    const KingdomHandle building{context->GetNumber(0)};
+    CMenuKingdom* screen = FindKingdomScreen();
+    if (screen == nullptr || GetDevProgressRate(building) < 1.0f) return context->PushBool(false);
+    SuspendKingdomScreens(true);
+    screen->GetReservation().finishDevelopment = building.value;
+    return context->PushBool(true);
+}
+
+bool CMND_KG_STOP_DEVELOPMENT_ABILITY(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return context->PushBool(false) && false;
+    CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    return context->PushBool(kingdom != nullptr && kingdom->StopDevelopment(KingdomHandle{context->GetNumber(0)}));
+}
+
+bool CMND_KG_RESERVE_LEVELUP_CHARACTER(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return context->PushBool(false) && false;
+    CMenuKingdom* screen = FindKingdomScreen();
+    if (screen == nullptr) return context->PushBool(false);
+    SuspendKingdomScreens(true);
+    screen->GetReservation().levelUpChara = context->GetNumber(0);
+    return context->PushBool(true);
+}
+
+bool CMND_KG_GET_DEV_PER(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return PushZeroAndFail(context);
+    return context->PushUnsigned(GetKingdomPercent(context->GetNumber(0), context->GetNumber(1)));
+}
+
+bool CMND_KG_GET_DLC_DEV_STATUS(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return PushZeroAndFail(context);
+    return context->PushInt(1);
+}
+
+bool CMND_KG_GET_ABILITY_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return PushZeroAndFail(context);
+    const uint32_t id = context->GetNumber(0);
+    const KingdomAbilityRecord* ability = FindAbilityConfig(id);
+    if (ability == nullptr) return PushZeroAndFail(context);
+    switch (context->GetNumber(1)) {
+        case 0: {
+            const char* name = GetKingdomNounTextOrEmpty(kingdom::NameTextId(*ability));
+            return name == nullptr || context->PushString(name);  // a missing text pushes nothing
+        }
+        case 1: return context->PushUnsigned(kingdom::KingdomPower(*ability));
+        case 2: return context->PushUnsigned(GetAbilityKgCost(id));
+        case 3: {
+            const KingdomRecipeRecord* recipe = FindAbilityRecipe(id);
+            return context->PushInt(recipe != nullptr ? recipe->value : 0);
+        }
+        case 4: return context->PushBool(IsAbilityAvailable(id));
+        case 5: return context->PushBool(IsAbilityInDevelopment(id));
+        case 6: return context->PushBool(IsKingdomTechActive(id));
+        case 7: return context->PushBool(AreAbilityConditionsMet(id));
+        case 8: return context->PushUnsigned(kingdom::DevParam(*ability));
+        case 9: {
+            const KingdomHandle building{argumentCount >= 3 ? context->GetNumber(2) : 0u};
+            return context->PushInt(GetKingdomAbilityDevelopState(id, building));
+        }
+        case 10: {
+            // A recipe row of kind 1 links to an item: the first entry of its run.
+            const KingdomRecipeRecord* recipe = FindAbilityRecipe(id);
+            const GDSKingdomModeConfig* mode = LoadedGameTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
+            const uint32_t* itemId = recipe != nullptr && recipe->value == 1 && recipe->count > 0 && mode != nullptr
+                                         ? mode->m_recipeData.At(recipe->first)
+                                         : nullptr;
+            const ItemHeader* item = itemId != nullptr ? GetItemRecord(*itemId) : nullptr;
+            return context->PushInt(item != nullptr ? item->kind : 0);
+        }
+        default: return true;
+    }
+}
+
+bool CMND_KG_GET_PEOPLE_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return PushZeroAndFail(context);
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const KINGDOM_CHARA_DATA_P* person = kingdom != nullptr ? kingdom->GetResident(KingdomHandle{context->GetNumber(0)}) : nullptr;
+    const KINGDOM_BUILDING_DATA_P* building =
+        person != nullptr && person->buildingID != 0 ? kingdom->FindBuildingById(person->buildingID) : nullptr;
+    const KingdomBuildingRecord* config = CGDDKingdomStatus::FindBuildingConfigOf(building);
+    if (building == nullptr) return context->PushInt(0);
+    switch (context->GetNumber(1)) {
+        case 0: return context->PushInt(config != nullptr ? kingdom::Type(*config) : 0);
+        case 1: return context->PushUnsigned(building->hdl.value);
+        case 2: return context->PushInt(config != nullptr ? kingdom::Function(*config) : 0);
+        default: return true;
+    }
+}
+
+}  // namespace vesk::cmd_kingdom

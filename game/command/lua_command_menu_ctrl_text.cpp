@@ -1,0 +1,124 @@
+// The layer scripts' control text commands: the texts of the control text component on the model
+// of a named screen's layer (the set-up: of the calling screen's layer). A missing screen does
+// nothing and answers true, a missing layer answers false, a missing component does nothing.
+#include <cstdint>
+
+#include "engine/menu/menu_object.h"
+#include "game/command/lua_command_menu_handlers.h"
+#include "game/command/menu_command_lookup.h"
+#include "game/menu/menu_ctrl_text.h"
+#include "game/menu/menu_input_glyphs.h"
+
+namespace vesk::cmd_menu {
+namespace ctrl_text_cmd_detail {
+
+enum class CtrlTextTarget { kNoScreen, kNoLayer, kFound };
+
+// The target (menu-name hash, layer hash, offset) at arguments 0-2 and its component (may be null).
+CtrlTextTarget FindCtrlTextTarget(varo::LuaCommandContext* context, CMenuCtrlTextComponent** out) {
+    *out = nullptr;
+    varo::CMenuObject* menu = varo::GetMenuObject(context->GetNumber(0));
+    if (menu == nullptr) return CtrlTextTarget::kNoScreen;
+    varo::CMenuLayerObject* layer = menu->FindLayerObject(context->GetNumber(1), static_cast<uint32_t>(context->GetInt(2)));
+    if (layer == nullptr) return CtrlTextTarget::kNoLayer;
+    *out = FindMenuCtrlText(layer->GetModelObject());
+    return CtrlTextTarget::kFound;
+}
+
+bool OptionalFlag(varo::LuaCommandContext* context, uint32_t argumentCount, int32_t k) {
+    return argumentCount > static_cast<uint32_t>(k) && context->GetBool(k);
+}
+
+uint8_t OptionalCount(varo::LuaCommandContext* context, uint32_t argumentCount, int32_t k) {
+    if (argumentCount <= static_cast<uint32_t>(k)) return 1;
+    const int32_t count = context->GetInt(k);
+    return static_cast<uint8_t>(count > 0 && count < 256 ? count : 1);
+}
+
+}  // namespace ctrl_text_cmd_detail
+
+using namespace ctrl_text_cmd_detail;
+
+// (menu, layer, offset, part, text id, variant = 0, now = false, passes = 1, keyboard = false).
+bool CMND_MENU_CTRL_TEXT_REGISTER_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 5) return false;
+    CMenuCtrlTextComponent* text = nullptr;
+    const CtrlTextTarget target = FindCtrlTextTarget(context, &text);
+    if (target == CtrlTextTarget::kNoLayer) return false;
+    if (text != nullptr) {
+        const uint8_t variant = argumentCount > 5 ? static_cast<uint8_t>(context->GetInt(5)) : 0;
+        text->SetTextId(context->GetNumber(3), context->GetNumber(4), variant, OptionalCount(context, argumentCount, 7),
+                        OptionalFlag(context, argumentCount, 8), OptionalFlag(context, argumentCount, 6));
+    }
+    return true;
+}
+
+// (menu, layer, offset, part, string, now = false, passes = 1, keyboard = false).
+bool CMND_MENU_CTRL_TEXT_REGISTER_INFO_TEXT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 5) return false;
+    CMenuCtrlTextComponent* text = nullptr;
+    const CtrlTextTarget target = FindCtrlTextTarget(context, &text);
+    if (target == CtrlTextTarget::kNoLayer) return false;
+    if (text != nullptr) {
+        text->SetTextString(context->GetNumber(3), context->GetString(4), OptionalCount(context, argumentCount, 6),
+                            OptionalFlag(context, argumentCount, 7), OptionalFlag(context, argumentCount, 5));
+    }
+    return true;
+}
+
+// (menu, layer, offset, part, tag name, tag value, tag variant = 0, now = false).
+bool CMND_MENU_CTRL_TEXT_REGISTER_ADD_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 6) return false;
+    CMenuCtrlTextComponent* text = nullptr;
+    const CtrlTextTarget target = FindCtrlTextTarget(context, &text);
+    if (target == CtrlTextTarget::kNoLayer) return false;
+    if (text != nullptr) {
+        const uint8_t variant = argumentCount > 6 ? static_cast<uint8_t>(context->GetInt(6)) : 0;
+        text->SetTextTag(context->GetNumber(3), context->GetNumber(4), context->GetNumber(5), variant,
+                         OptionalFlag(context, argumentCount, 7));
+    }
+    return true;
+}
+
+// (menu, layer, offset, fixed, mode = the current input mode).
+bool CMND_MENU_CTRL_TEXT_SET_TEXTMODE_FIX(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 4) return false;
+    CMenuCtrlTextComponent* text = nullptr;
+    FindCtrlTextTarget(context, &text);
+    if (text != nullptr) text->SetFixedInputDevice(context->GetBool(3), argumentCount > 4 ? context->GetInt(4) : -1);
+    return true;
+}
+
+// (layer, offset, up to 8 text parts) on the calling screen.
+bool CMND_MENU_CTRL_TEXT_SETUP_OUTER(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return false;
+    varo::CMenuObject* menu = GetCallingMenu(context);
+    if (menu == nullptr) return false;
+    const uint32_t layerHash = context->GetNumber(0);
+    const uint32_t offset = static_cast<uint32_t>(context->GetInt(1));
+    varo::CMenuLayerObject* layer = menu->FindLayerObject(layerHash, offset);
+    CMenuCtrlTextComponent* text = layer != nullptr ? FindMenuCtrlText(layer->GetModelObject()) : nullptr;
+    if (text == nullptr) return true;
+    uint32_t keys[CMenuCtrlTextComponent::kMaxSetupKeys] = {};
+    uint32_t count = 0;
+    for (uint32_t k = 2; k < argumentCount && count < CMenuCtrlTextComponent::kMaxSetupKeys; ++k)
+        keys[count++] = context->GetNumber(static_cast<int32_t>(k));
+    text->SetupTexts(menu->m_menuId, layerHash, offset, keys, count);
+    return true;
+}
+
+// (menu, layer, offset): the texts rebuilt at the next update.
+bool CMND_MENU_CTRL_TEXT_REFRESH(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return false;
+    CMenuCtrlTextComponent* text = nullptr;
+    FindCtrlTextTarget(context, &text);
+    if (text != nullptr) text->RequestRefresh();
+    return true;
+}
+
+// Whether the menus take the pad's input now.
+bool CMND_IS_MENU_INPUT_PAD(varo::LuaCommandContext* context, uint32_t) {
+    return context->PushBool(GetInputMode() == kInputModePad);
+}
+
+}  // namespace vesk::cmd_menu

@@ -1,0 +1,121 @@
+// The "funcLuaMenuCommand" commands of the kingdom telops, the money text of a layer, the
+// laboratory's top page and telop layers, the game-over choice, the title's difficulty and the
+// play data's point counters.
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_object.h"
+#include "game/command/lua_command_menu_handlers.h"
+#include "game/command/menu_command_lookup.h"
+#include "game/menu/game_screens.h"
+#include "game/menu/kingdom_menus.h"
+#include "game/object/property_values.h"
+#include "game/save/access/play_counters.h"
+
+namespace vesk::cmd_menu {
+namespace {
+
+CMenuKingdomLaboratory* CallingLaboratory(const varo::LuaCommandContext* context) {
+    return dynamic_cast<CMenuKingdomLaboratory*>(GetCallingMenu(context));
+}
+
+}  // namespace
+
+bool CMND_OPEN_KINGDOM_TELOP(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    KINGDOM_TELOP_REQUEST request;
+    request.kind = static_cast<uint8_t>(context->GetNumber(0) & 0xFFu);
+    // Up to four values follow; a flag after them (or in their place) says whether the calling
+    // screen hears of the telop's end.
+    bool callback = true;
+    for (int32_t k = 1; k < static_cast<int32_t>(argumentCount); ++k) {
+        if (context->IsBool(k)) {
+            callback = context->GetBool(k);
+            break;
+        }
+        if (k <= 4) request.values[k - 1] = context->GetNumber(k);
+    }
+    if (callback) {
+        // The screen is kept by its menu id and looked up when the telop ends.
+        const varo::CMenuObject* caller = GetCallingMenu(context);
+        request.callbackMenuId = caller != nullptr ? caller->m_menuId : 0u;
+    }
+    OpenKingdomTelop(request);
+    return true;
+}
+
+bool CMND_IS_RUNNING_KINGDOM_TELOP(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const uint32_t name = GetKingdomTelopMenuName(context->GetNumber(0) & 0xFFu);
+    varo::IMenuController* controller = varo::GetCurrentMenuController();
+    return context->PushBool(name != 0 && controller != nullptr && controller->GetMenuObject(name) != nullptr);
+}
+
+bool CMND_UPDATE_MONEY_LAYER_TEXT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1 || GetCallingMenu(context) == nullptr) return false;
+    if (varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), 0)) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", GetMoney());
+        varo::SetMenuLayerText(*layer, varo::ConstCrc32("_text_num_coin"), text);
+    }
+    return true;
+}
+
+bool CMND_SET_LABO_TOP_IDX(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMenuKingdomLaboratory* laboratory = CallingLaboratory(context);
+    if (laboratory == nullptr || argumentCount < 1) return false;
+    laboratory->SetTopIndex(static_cast<uint8_t>(context->GetNumber(0) & 0xFFu));
+    return true;
+}
+
+bool CMND_GET_LABO_TOP_IDX(varo::LuaCommandContext* context, uint32_t) {
+    const CMenuKingdomLaboratory* laboratory = CallingLaboratory(context);
+    return laboratory != nullptr && context->PushInt(laboratory->GetTopIndex());
+}
+
+bool CMND_CLOSE_LABO_TELOP_LAYER(varo::LuaCommandContext* context, uint32_t) {
+    CMenuKingdomLaboratory* laboratory = CallingLaboratory(context);
+    if (laboratory == nullptr) return false;
+    laboratory->CloseTelopLayers();
+    return true;
+}
+
+bool CMND_DECIDE_GAMEOVER_EXECUTE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    constexpr uint32_t kGameOverMenu = varo::ConstCrc32("gameover_menu");
+    constexpr uint32_t kGameOverExecuteType = varo::ConstCrc32("GameOverExecuteType");
+    const varo::CMenuObject* caller = GetCallingMenu(context);
+    if (caller == nullptr || caller->m_menuId != kGameOverMenu || argumentCount < 1) return false;
+    const int32_t type = context->GetInt(0);
+    while (PropertyValues::Remove(kGameOverExecuteType)) {
+    }
+    return PropertyValues::Put(kGameOverExecuteType, 0, varo::ParamValue::Int(type));
+}
+
+bool CMND_CHANGE_DIFFICULTY_TITLE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    SetGameDifficulty(static_cast<uint8_t>(context->GetNumber(0) & 0xFFu));
+    return true;
+}
+
+bool CMND_GET_MONEY(varo::LuaCommandContext* context, uint32_t) {
+    return context->PushInt(GetMoney());
+}
+
+bool CMND_GET_KINGDOM_POINT(varo::LuaCommandContext* context, uint32_t) {
+    return context->PushInt(GetKingdomPoints());
+}
+
+bool CMND_ADD_KINGDOM_POINT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return context->PushBool(false) && false;
+    // Points stay within 0 and 9,999,999: a loss larger than the balance leaves 0.
+    AddKingdomPoints(context->GetInt(0));
+    return context->PushBool(true);
+}
+
+bool CMND_GET_ZADUZORAV_POINT(varo::LuaCommandContext* context, uint32_t) {
+    return context->PushInt(GetZaduzoravPoints());
+}
+
+}  // namespace vesk::cmd_menu

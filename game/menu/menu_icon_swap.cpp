@@ -1,0 +1,253 @@
+// The icon swap component of menu layer models (see menu_icon_swap.h).
+#include "game/menu/menu_icon_swap.h"
+
+#include <cstdio>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/menu/menu_object.h"
+#include "engine/model/model_requests.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/component_type.h"
+#include "engine/object/object.h"
+#include "engine/render/res_texture.h"
+#include "game/data/item_config.h"
+#include "game/data/loaded_table.h"
+#include "game/data/menu_tables.h"
+#include "game/menu/menu_icon_manager.h"
+#include "game/save/access/chara_appearance.h"
+#include "game/save/access/item_queries.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+namespace icon_swap_detail {
+
+void CompleteIconSwapClass() {
+    varo::CompleteAndBindClass<CMenuIconSwapComponent>("CMenuIconSwapComponent"_h);
+}
+VARO_STARTUP_RECORD(kIconSwapClassRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
+                    &CompleteIconSwapClass, nullptr, nullptr);
+
+// The path of a kind 1 to 3 picture; empty when its table or record is missing.
+void BuildIconSwapPath(const CMenuIconSwapComponent::ICON_SWAP_SLOT& slot, char (&path)[256]) {
+    path[0] = '\0';
+    if (slot.kind == CMenuIconSwapComponent::kCharaFace) {
+        char chara[kCharaIconPathCapacity];
+        if (BuildCharaIconPathById(chara, slot.a)) std::snprintf(path, sizeof path, "%s", chara);
+        return;
+    }
+    const auto* table = LoadedGameTable<GDSLeafBookConfig>(GameDataSlot::LeafBookConfig);
+    const LeafBookNewsRecord* record = table != nullptr ? table->FindLeafBookRecord(slot.a) : nullptr;
+    if (record == nullptr) return;
+    const char* name = slot.kind == CMenuIconSwapComponent::kPictureFirst ? record->image : record->secondImage;
+    if (name == nullptr || name[0] == '\0') return;
+    const int written = std::snprintf(path, sizeof path, "#/menu/icom/db06_img/%s.q7tx", name);
+    if (written < 0 || static_cast<size_t>(written) >= sizeof path) path[0] = '\0';  // never a cut path
+}
+
+}  // namespace icon_swap_detail
+
+varo::CComponentType* CMenuIconSwapComponent::StaticComponentType() {
+    static varo::CComponentType s_type("CMenuIconSwapComponent", varo::kPhase08);
+    return &s_type;
+}
+
+CMenuIconSwapComponent::CMenuIconSwapComponent() {
+    m_receivesMessages = 1;
+    for (ICON_SWAP_SLOT& slot : m_slots) slot = ICON_SWAP_SLOT{0, 0, 0, 0, 0, 0, nullptr, false, true, 0};
+}
+
+bool CMenuIconSwapComponent::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {
+    if (hash != "CMenuLayerObjectSetupDone"_h) return false;
+    const auto* args = static_cast<const uint32_t*>(argument);
+    if (args != nullptr && count >= 2) {
+        m_menuId = args[0];
+        m_layerHash = args[1];
+        m_layerOffset = count >= 3 ? args[2] : 0;
+        if (varo::CMenuObject* menu = varo::GetMenuObject(m_menuId)) {
+            m_allocatorId = menu->m_layerHeapId;
+            m_secondAllocatorId = menu->m_layerModelHeapId;
+        }
+    }
+    return true;
+}
+
+varo::CMenuLayerObject* CMenuIconSwapComponent::Layer() const {
+    varo::CMenuObject* menu = m_menuId != 0 ? varo::GetMenuObject(m_menuId) : nullptr;
+    return menu != nullptr ? menu->FindLayerObject(m_layerHash, m_layerOffset) : nullptr;
+}
+
+void CMenuIconSwapComponent::ReleaseSlot(ICON_SWAP_SLOT& slot) {
+    if (slot.a != 0) {
+        switch (slot.kind) {
+        case kItemIcon:
+            if (CMenuIconManager* manager = GetMenuIconManager()) manager->ReleaseItemIcon(slot.iconHandle);
+            break;
+        case kCharaFace:
+        case kPictureFirst:
+        case kPictureSecond:
+            if (slot.texture != nullptr) slot.texture->DecRef();
+            break;
+        case kGroupTexture:
+            varo::ReleaseResourceGroup(varo::GetResourceGroupRef(), slot.a);
+            break;
+        default:
+            break;
+        }
+    }
+    slot.iconHandle = 0;
+    slot.texture = nullptr;
+}
+
+void CMenuIconSwapComponent::ReleaseAll() {
+    for (ICON_SWAP_SLOT& slot : m_slots) {
+        if (slot.textureSlot != 0) ReleaseSlot(slot);
+    }
+}
+
+void CMenuIconSwapComponent::Detach() {
+    ReleaseAll();
+    varo::CComponent::Detach();
+}
+
+void CMenuIconSwapComponent::SetIcon(const ICON_SWAP_REQUEST& request) {
+    ICON_SWAP_SLOT* slot = nullptr;
+    for (ICON_SWAP_SLOT& s : m_slots) {
+        if (s.textureSlot == request.textureSlot || s.textureSlot == 0) {
+            slot = &s;
+            break;
+        }
+    }
+    if (slot == nullptr) return;
+    if (slot->a != 0 && slot->a == request.a && slot->b == request.b && slot->c == request.c) return;
+    ReleaseSlot(*slot);
+    if (request.textureSlot == 0) return;
+    slot->node = request.node;
+    slot->textureSlot = request.textureSlot;
+    slot->a = request.a;
+    slot->b = request.b;
+    slot->c = request.c;
+    slot->kind = request.kind;
+    slot->showWhenApplied = request.showWhenApplied != 0;
+    slot->applied = false;
+    if (slot->kind == kItemIcon) {
+        const ItemHeader* item = GetItemRecordResolved(slot->a);
+        CMenuIconManager* manager = GetMenuIconManager();
+        if (item != nullptr) slot->a = item->itemId;
+        slot->iconHandle = item != nullptr && manager != nullptr ? manager->AcquireItemIcon(item->string) : 0;
+    } else if (slot->kind == kGroupTexture) {
+        varo::AcquireResourceGroup(varo::GetResourceGroupRef(), slot->a);
+    }
+    if (request.hideUntilApplied != 0) {
+        if (varo::CMenuLayerObject* layer = Layer()) layer->SetNodeVisible(slot->node, false);
+    }
+}
+
+bool CMenuIconSwapComponent::FindSlotTexture(ICON_SWAP_SLOT& slot, uint32_t* packHash, uint32_t* textureHash) {
+    *packHash = 0;
+    switch (slot.kind) {
+    case kItemIcon: {
+        CMenuIconManager* manager = GetMenuIconManager();
+        if (slot.iconHandle == 0 || manager == nullptr) return false;
+        *packHash = manager->GetItemIconPack(slot.iconHandle);
+        *textureHash = slot.a;
+        break;
+    }
+    case kCharaFace:
+    case kPictureFirst:
+    case kPictureSecond: {
+        if (slot.texture == nullptr) {
+            char path[256];
+            icon_swap_detail::BuildIconSwapPath(slot, path);
+            if (path[0] == '\0') return false;
+            slot.texture = varo::RequestTextureLoad(m_allocatorId, path, true);
+            if (slot.texture == nullptr) return false;
+            slot.texture->AddRef();
+        }
+        if (slot.texture->IsLoadPending() || !slot.texture->IsLoaded()) return false;
+        *packHash = slot.texture->GetNameHash();
+        *textureHash = slot.b;
+        break;
+    }
+    case kGroupTexture: {
+        if (varo::IsResourceGroupLoading(varo::GetResourceGroupRef(), slot.a)) return false;
+        const varo::CResTexture* pack = FindResourceGroupTexture(slot.a, slot.b, slot.c);
+        *packHash = pack != nullptr ? pack->GetNameHash() : 0;
+        *textureHash = slot.c;
+        break;
+    }
+    default:
+        return false;
+    }
+    return *packHash != 0;
+}
+
+void CMenuIconSwapComponent::UpdatePhase08() {
+    varo::CMenuLayerObject* layer = Layer();
+    if (layer == nullptr) return;
+    bool anyApplied = false;
+    for (ICON_SWAP_SLOT& slot : m_slots) {
+        if (slot.textureSlot == 0 || slot.a == 0 || slot.applied) continue;
+        uint32_t pack = 0;
+        uint32_t texture = 0;
+        if (!FindSlotTexture(slot, &pack, &texture)) continue;
+        if (!layer->SetTexture(pack, texture, slot.textureSlot, 0, false)) continue;
+        slot.applied = true;
+        anyApplied = true;
+        if (slot.showWhenApplied) layer->SetNodeVisible(slot.node, true);
+    }
+    if (anyApplied) layer->ApplyTextures();
+}
+
+void CMenuIconSwapComponent::SetLayer(uint32_t menuId, uint32_t layerHash, uint32_t layerOffset) {
+    uint32_t args[3] = {menuId, layerHash, layerOffset};
+    OnMessage("CMenuLayerObjectSetupDone"_h, args, 3, nullptr);
+}
+
+CMenuIconSwapComponent* GetOrAddIconSwapComponent(varo::CMenuLayerObject& layer) {
+    varo::CObject* model = layer.GetModelObject();
+    if (model == nullptr) return nullptr;
+    if (CMenuIconSwapComponent* swap = FindMenuIconSwap(model)) return swap;
+    auto* swap = dynamic_cast<CMenuIconSwapComponent*>(
+        varo::CreateRegisteredObject(model, layer.m_heapId, "CMenuIconSwapComponent"_h));
+    if (swap != nullptr) swap->SetLayer(layer.GetMenuId(), layer.m_nameHash, layer.m_instance);
+    return swap;
+}
+
+bool SetEnemyTypeIcon(varo::CMenuLayerObject& layer, uint32_t flags, uint32_t nodeHash) {
+    static constexpr struct {
+        uint32_t flag;
+        uint32_t icon;
+    } kEnemyTypeIcons[] = {{0x8, "mon_ic06"_h},  {0x10, "mon_ic01"_h}, {0x20, "mon_ic04"_h},
+                           {0x40, "mon_ic05"_h}, {0x80, "mon_ic02"_h}, {0x100, "mon_ic03"_h}};
+    uint32_t icon = 0;
+    for (const auto& type : kEnemyTypeIcons) {
+        if ((flags & type.flag) != 0) {
+            icon = type.icon;
+            break;
+        }
+    }
+    CMenuIconSwapComponent* swap = GetOrAddIconSwapComponent(layer);
+    if (swap != nullptr) {
+        ICON_SWAP_REQUEST request;
+        request.node = nodeHash;
+        request.textureSlot = "btl_emy_type"_h;
+        request.a = "common"_h;
+        request.b = "common"_h;
+        request.c = icon;
+        request.kind = CMenuIconSwapComponent::kGroupTexture;
+        request.showWhenApplied = 1;
+        request.hideUntilApplied = 1;
+        swap->SetIcon(request);
+    }
+    return icon != 0;
+}
+
+CMenuIconSwapComponent* FindMenuIconSwap(varo::CObject* object) {
+    if (object == nullptr) return nullptr;
+    return dynamic_cast<CMenuIconSwapComponent*>(object->FindProperty("CMenuIconSwapComponent"_h, false));
+}
+
+}  // namespace vesk

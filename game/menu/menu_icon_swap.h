@@ -1,0 +1,103 @@
+// CMenuIconSwapComponent: icons that change at run time on the nodes of a menu layer's model, in
+// up to 12 texture slots. A request names the node, the model's texture slot and what to show
+// (an item icon, a character face, a database picture or a texture of a resource group); the
+// component loads what the request needs and, once it is there, puts the texture into the slot
+// and shows the node. Slots fill in order and keep their texture slot; what a slot held is given
+// back when a new request replaces it and when the component goes. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/object/class_registry.h"
+#include "engine/object/component.h"
+
+namespace varo {
+class CComponentType;
+class CMenuLayerObject;
+class CResTexture;
+}  // namespace varo
+
+namespace vesk {
+
+struct ICON_SWAP_REQUEST {
+    uint32_t node = 0;
+    uint32_t textureSlot = 0;
+    uint32_t a = 0;
+    uint32_t b = 0;
+    uint32_t c = 0;
+    uint8_t kind = 0;
+    uint8_t showWhenApplied = 1;
+    uint8_t hideUntilApplied = 0;
+};
+
+class CMenuIconSwapComponent
+    : public varo::TAddPropertyCreator<CMenuIconSwapComponent, varo::TComponent<CMenuIconSwapComponent>> {
+public:
+    static constexpr uint32_t kSlotCount = 12;
+    // 0 item icon (a: item id), 1 character face (a: character, b: texture), 2 and 3 database
+    // picture by the record's first or second name (a: record, b: texture), 4 texture of a
+    // resource group (a: group, b: entry, c: texture). Kinds above 4 are never shown.
+    enum Kind : uint8_t { kItemIcon = 0, kCharaFace = 1, kPictureFirst = 2, kPictureSecond = 3, kGroupTexture = 4 };
+
+    struct ICON_SWAP_SLOT {
+        uint32_t node;
+        uint32_t textureSlot;  // 0: free
+        uint32_t a;
+        uint32_t b;
+        uint32_t c;
+        uint32_t iconHandle;  // kind 0
+        varo::CResTexture* texture;  // kinds 1 to 3, one reference
+        bool applied;
+        bool showWhenApplied;
+        uint8_t kind;
+    };
+
+    static varo::CComponentType* StaticComponentType();
+    static const char* TypeName() { return "CMenuIconSwapComponent"; }
+
+    CMenuIconSwapComponent();
+    ~CMenuIconSwapComponent() override { ReleaseAll(); }
+    CMenuIconSwapComponent(const CMenuIconSwapComponent&) = delete;
+    CMenuIconSwapComponent& operator=(const CMenuIconSwapComponent&) = delete;
+
+    // "CMenuLayerObjectSetupDone" {menu id, layer hash, layer offset}: the layer it serves.
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+    void Detach() override;
+    // Puts every loaded, unapplied icon into its texture slot.
+    void UpdatePhase08() override;
+
+    // The slot of the request's texture slot (else the first free one) takes the request; the
+    // same non-zero a with the same b and c changes nothing. Nothing when every slot holds
+    // another texture slot.
+    void SetIcon(const ICON_SWAP_REQUEST& request);
+    // The layer it serves, as its set-up event gives it (for a component made by a caller).
+    void SetLayer(uint32_t menuId, uint32_t layerHash, uint32_t layerOffset);
+
+    const ICON_SWAP_SLOT& GetSlot(uint32_t index) const { return m_slots[index < kSlotCount ? index : 0]; }
+
+private:
+    varo::CMenuLayerObject* Layer() const;
+    void ReleaseSlot(ICON_SWAP_SLOT& slot);
+    void ReleaseAll();
+    // The pack and texture to show for a slot, once they are there (pack 0 until then).
+    bool FindSlotTexture(ICON_SWAP_SLOT& slot, uint32_t* packHash, uint32_t* textureHash);
+
+    uint32_t m_menuId = 0;
+    uint32_t m_layerHash = 0;
+    uint32_t m_layerOffset = 0;
+    uint8_t m_allocatorId = 27;
+    uint8_t m_secondAllocatorId = 29;
+    ICON_SWAP_SLOT m_slots[kSlotCount];
+};
+
+// The layer model's icon swap component, or null.
+CMenuIconSwapComponent* FindMenuIconSwap(varo::CObject* object);
+// The layer model's icon swap component, made by its class and set to the layer when missing;
+// null without a model or when it cannot be made.
+CMenuIconSwapComponent* GetOrAddIconSwapComponent(varo::CMenuLayerObject& layer);
+// The enemy-type icon of the first flag set (0x8, 0x10, 0x20, 0x40, 0x80, 0x100) into the
+// texture slot "btl_emy_type" of the node, from the "common" resource group; no flag clears the
+// slot. Whether an icon was chosen.
+bool SetEnemyTypeIcon(varo::CMenuLayerObject& layer, uint32_t flags, uint32_t nodeHash);
+
+}  // namespace vesk

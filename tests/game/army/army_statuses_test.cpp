@@ -1,0 +1,190 @@
+// The army units' statuses: entries by stack mode, refused parameters, a full record, totals
+// rebuilt by the frame (none at frame time 0), timed entries ending, a poison's interval ticks
+// (all of them even when it ends early, at most 255), pausing, and the status queries.
+#include "game/army/army_statuses.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/data/army_add_status.h"
+#include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_ai_table.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+constexpr uint32_t kPoisonCmd = "cmd_interval_poison"_h;
+
+class ArmyStatusTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        FieldWorldFixture::SetUp();
+        ASSERT_TRUE(CreateArmyBattleData());
+        data = GetArmyBattleManager().m_pData;
+        data->run.skillTable = 1;
+        cmds = std::make_unique<test::ArmyAiTableScope>(root.Root());
+        cmds->AddSequence("poison_seq"_h, {kPoisonCmd});
+        cmds->Install();
+        for (uint32_t slot : {0u, 1u}) {
+            ARMY_BTL_UNIT& unit = data->unitTable.units[slot];
+            unit.handle = ArmySlotHandle::Make(1, slot).value;
+            ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[slot];
+            soldier.handle = ArmySlotHandle::Make(1, slot).value;
+            soldier.unit = unit.handle;
+            unit.soldiers[0] = soldier.handle;
+        }
+        owner = data->unitTable.units[0].handle;
+        source = data->unitTable.units[1].handle;
+        record = CreateUnitStatus(data->statuses, owner);
+        ASSERT_NE(record, 0u);
+    }
+    void TearDown() override {
+        if (auto* table = Table()) {
+            table->m_statuses.Clear();
+            table->ClearLoaded();
+        }
+        ReleaseArmyBattleData();
+        cmds.reset();
+        FieldWorldFixture::TearDown();
+    }
+    GDSArmyBattleAddStatus* Table() {
+        return root.Root().GetTable<GDSArmyBattleAddStatus>(GameDataSlot::ArmyBattleAddStatusConfig);
+    }
+    // A status of one parameter: kind, value, interval, time, timed, stack mode; the interval
+    // and end hooks are the poison's when `poison` is set.
+    void AddRecord(uint32_t id, int32_t kind, float value, float interval, float time, uint8_t timed, uint8_t stack,
+                   bool poison = false) {
+        params.push_back(std::make_unique<ArmyAddStatusParam>(
+            ArmyAddStatusParam{static_cast<uint32_t>(kind), value, interval, time, timed, stack, 0}));
+        ArmyAddStatusRecord r{};
+        r.id = id;
+        r.params = params.back().get();
+        r.paramCount = 1;
+        if (poison) {
+            r.value5 = "ArmyAddStatusEndFunc"_h;
+            r.value6 = "ArmyIntervalPoison"_h;
+        }
+        records.push_back(r);
+        std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+        Table()->m_statuses.Init(records.data(), static_cast<uint32_t>(records.size()));
+        Table()->MarkLoaded(nullptr, 0);
+    }
+    uint32_t CountPoisonCmds() const {
+        uint32_t n = 0;
+        for (const ARMY_BTL_CMD& cmd : data->cmdPool.cmds) n += cmd.handle != 0 && cmd.cmdId == kPoisonCmd ? 1 : 0;
+        return n;
+    }
+    ARMY_BTL_UNIT_STATUS& Record() { return *GetUnitStatus(data->statuses, record); }
+    uint32_t Entries() {
+        uint32_t n = 0;
+        for (const ARMY_BTL_STATUS_ENTRY& e : Record().entries) n += e.handle != 0 ? 1 : 0;
+        return n;
+    }
+    bool Add(uint32_t id, float value = 0.0f, float time = 0.0f) {
+        return AddUnitStatus(data->statuses, record, {id, source, value, time});
+    }
+
+    CArmyBattleData* data = nullptr;
+    std::unique_ptr<test::ArmyAiTableScope> cmds;
+    std::vector<std::unique_ptr<ArmyAddStatusParam>> params;
+    std::vector<ArmyAddStatusRecord> records;
+    uint32_t owner = 0, source = 0, record = 0;
+};
+
+TEST_F(ArmyStatusTest, StackModesKeepRefreshOrAddEntriesAndTheFrameSumsThem) {
+    AddRecord(1, kArmyStatusAttackUp, 10.0f, 0.0f, 0.0f, 0, 0);  // keep
+    AddRecord(2, kArmyStatusDefenceUp, 10.0f, 0.0f, 0.0f, 0, 1);  // another entry
+    AddRecord(3, kArmyStatusAttackDown, 10.0f, 0.0f, 0.0f, 0, 3);  // stack
+    EXPECT_TRUE(Add(1));
+    EXPECT_FALSE(Add(1));
+    EXPECT_TRUE(Add(2));
+    EXPECT_TRUE(Add(2, 5.0f));
+    EXPECT_TRUE(Add(3));
+    EXPECT_TRUE(Add(3, 4.0f));
+    EXPECT_EQ(Entries(), 4u);
+    UpdateArmyStatuses(*data, 0.1f);
+    EXPECT_EQ(GetStatusTotal(data->statuses, record, kArmyStatusAttackUp), 10.0f);
+    EXPECT_EQ(GetStatusTotal(data->statuses, record, kArmyStatusDefenceUp), 15.0f);
+    EXPECT_EQ(GetStatusTotal(data->statuses, record, kArmyStatusAttackDown), 14.0f);
+    EXPECT_TRUE(HasUnitStatusKind(data->statuses, record, kArmyStatusDefenceUp));
+    EXPECT_FALSE(HasUnitStatusKind(data->statuses, record, kArmyStatusCannotFall));
+    EXPECT_TRUE(HasActiveStatusId(data->statuses, record, 3));
+    EXPECT_EQ(GetStatusValue(data->statuses, record, kArmyStatusDefenceUp, source), 15.0f);
+    EXPECT_EQ(GetStatusValue(data->statuses, record, kArmyStatusDefenceUp, 99), 0.0f);
+    // Ended, the entries are wound up on the next frame and leave their totals.
+    EndStatusById(data->statuses, record, 2);
+    UpdateArmyStatuses(*data, 0.1f);
+    EXPECT_EQ(GetStatusTotal(data->statuses, record, kArmyStatusDefenceUp), 0.0f);
+    EXPECT_EQ(Entries(), 2u);
+    // No frame time: nothing is rebuilt.
+    EndStatusById(data->statuses, record, 1);
+    UpdateArmyStatuses(*data, 0.0f);
+    EXPECT_EQ(GetStatusTotal(data->statuses, record, kArmyStatusAttackUp), 10.0f);
+    EXPECT_EQ(GetStatusTotal(data->statuses, 0, kArmyStatusAttackUp), 0.0f);
+}
+
+TEST_F(ArmyStatusTest, RefusedParametersAndAFullRecordAddNothing) {
+    AddRecord(1, kArmyStatusAttackUp, 1.0f, 0.0f, 0.0f, 1, 1);  // timed without a time
+    AddRecord(2, 18, 1.0f, 0.0f, 0.0f, 0, 1);  // no such kind
+    AddRecord(3, kArmyStatusAttackUp, 1.0f, 0.0f, 0.0f, 0, 1);
+    EXPECT_FALSE(Add(1));
+    EXPECT_TRUE(Add(1, 0.0f, 2.0f));  // the request's time makes it
+    EXPECT_FALSE(Add(2));
+    EXPECT_FALSE(Add(99));
+    EXPECT_FALSE(AddUnitStatus(data->statuses, 0, {3, source, 0.0f, 0.0f}));
+    for (uint32_t i = 1; i < kArmyStatusEntries; ++i) EXPECT_TRUE(Add(3));
+    EXPECT_FALSE(Add(3));  // the seventeenth
+    EXPECT_EQ(Entries(), kArmyStatusEntries);
+}
+
+TEST_F(ArmyStatusTest, ATimedStatusEndsOnItsTimerAndAPausedOneWaits) {
+    AddRecord(1, kArmyStatusCannotFall, 1.0f, 0.0f, 1.0f, 1, 1);
+    ASSERT_TRUE(Add(1));
+    UpdateArmyStatuses(*data, 0.1f);
+    EXPECT_TRUE(HasUnitStatusKind(data->statuses, record, kArmyStatusCannotFall));
+    PauseUnitStatusTimers(data->statuses, record, true);
+    for (int i = 0; i < 20; ++i) UpdateArmyStatuses(*data, 0.1f);
+    EXPECT_EQ(Entries(), 1u);
+    PauseUnitStatusTimers(data->statuses, record, false);
+    for (int i = 0; i < 12; ++i) UpdateArmyStatuses(*data, 0.1f);
+    EXPECT_FALSE(HasUnitStatusKind(data->statuses, record, kArmyStatusCannotFall));
+    EXPECT_EQ(Entries(), 0u);
+}
+
+TEST_F(ArmyStatusTest, APoisonStrikesEachIntervalAndDealsEveryTickWhenItEndsEarly) {
+    AddRecord(1, 5, 0.0f, 1.0f, 5.0f, 1, 1, true);
+    ASSERT_TRUE(Add(1));
+    UpdateArmyStatuses(*data, 0.01f);  // started
+    const ARMY_BTL_STATUS_ENTRY& entry = Record().entries[0];
+    EXPECT_EQ(entry.tickTotal, 5);
+    for (int i = 0; i < 25; ++i) UpdateArmyStatuses(*data, 0.1f);  // 2.5 s
+    EXPECT_EQ(entry.ticksDone, 2);
+    EXPECT_EQ(CountPoisonCmds(), 2u);
+    EndStatusById(data->statuses, record, 1);
+    UpdateArmyStatuses(*data, 0.1f);
+    EXPECT_EQ(CountPoisonCmds(), 5u);
+    EXPECT_EQ(Entries(), 0u);
+    // The tick count saturates and a zero interval gives none.
+    EXPECT_EQ(ArmyStatusTickTotal(300.0f, 1.0f), 255);
+    EXPECT_EQ(ArmyStatusTickTotal(5.0f, 0.0f), 0);
+    EXPECT_EQ(ArmyStatusTickTotal(5.0f, -1.0f), 0);
+}
+
+TEST_F(ArmyStatusTest, RecordsComeFromTheTableUntilItIsFull) {
+    uint32_t made = 1;
+    while (CreateUnitStatus(data->statuses, owner) != 0) ++made;
+    EXPECT_EQ(made, kArmyStatusSlots);
+    EXPECT_EQ(GetUnitStatus(data->statuses, record ^ 0x10000u), nullptr);
+    ClearUnitStatus(data->statuses, Record());
+    EXPECT_EQ(GetUnitStatus(data->statuses, record), nullptr);
+    EXPECT_NE(CreateUnitStatus(data->statuses, owner), 0u);
+}
+
+}  // namespace
+}  // namespace vesk

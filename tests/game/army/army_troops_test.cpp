@@ -1,0 +1,267 @@
+// The army troops' frame: an enemy unit without soldiers leaves its troop with its reward and the
+// emptied troop goes (the high-water count following), a player unit without soldiers falls and
+// is announced once (not when a revive is on its way), hit-point changes fire the troop triggers,
+// the rejoining fade runs its three phases, nothing moves at frame time 0; and a unit's release
+// keeping its state (a fifth kept unit's status record cleared).
+#include "game/army/army_troops.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_global_param.h"
+#include "game/army/army_unit_damage.h"
+#include "game/data/army_common_info.h"
+#include "game/field/world_hud.h"
+#include "game/world/info_queue.h"
+#include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_fight.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+constexpr float kTroopDt = 0.1f;
+
+class ArmyTroopTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        FieldWorldFixture::SetUp();
+        InitInfoQueues(*world);
+        GetArmyBattleGlobalParam() = CArmyBattleGlobalParam{};
+        for (uint8_t kind : {kArmyTriggerTroopHpChanged, kArmyTriggerPlayerTroopHpChanged, kArmyTriggerPlayerUnitFell})
+            missionRows.push_back(TriggerRow{kind, 0, 1, 0, 0, 0, nullptr});
+        Missions().m_rows.Init(missionRows.data(), static_cast<uint32_t>(missionRows.size()));
+        Missions().MarkLoaded(nullptr, 0);
+        ASSERT_TRUE(CreateArmyBattleData());
+        data = GetArmyBattleManager().m_pData;
+        playerTroop = AddArmyGroup(*data, "player"_h, {}, 0.0f);
+        GetArmyTroop(*data, playerTroop)->side = 0x01;
+        data->unitTable.running = 1;
+        TakeQueued();
+    }
+    void TearDown() override {
+        ReleaseArmyBattleData();
+        Missions().m_rows.Clear();
+        Missions().ClearLoaded();
+        FieldWorldFixture::TearDown();
+    }
+    GDSTriggerConfig& Missions() {
+        return *root.Root().GetTable<GDSTriggerConfig>(GameDataSlot::ArmyBattleMissionTriggerConfig);
+    }
+    uint32_t AddTroop(uint32_t id, uint8_t side) {
+        const uint32_t handle = AddArmyGroup(*data, id, {}, 0.0f);
+        GetArmyTroop(*data, handle)->side = side;
+        GetArmyTroop(*data, handle)->kind = 1;
+        return handle;
+    }
+    // A unit of `soldiers` soldiers in the troop; each soldier shown by an army character.
+    ARMY_BTL_UNIT& MakeUnit(uint32_t slot, uint32_t troop, uint32_t side, uint32_t soldiers) {
+        ARMY_BTL_UNIT& unit = data->unitTable.units[slot];
+        unit.handle = ArmySlotHandle::Make(4, slot).value;
+        unit.sideFlags = side;
+        unit.hp = unit.maxHp = 100.0f;
+        unit.group = troop;
+        unit.soldierSteps = static_cast<uint8_t>(soldiers);
+        unit.charaParamId = 0x77;
+        for (uint32_t i = 0; i < soldiers; ++i) {
+            ARMY_BTL_SOLDIER_SETUP setup;
+            setup.unit = unit.handle;
+            setup.sideFlags = side;
+            setup.leader = i == 0 ? 1 : 0;
+            const uint32_t handle = CreateArmySoldier(*data, setup);
+            const uint32_t charaSlot = handle & 0xFFFFu;
+            data->charas[charaSlot].handle = ArmySlotHandle::Make(1, charaSlot).value;
+            GetArmySoldier(*data, handle)->chara = data->charas[charaSlot].handle;
+            AddUnitSoldier(unit, handle);
+        }
+        AddTroopUnit(*GetArmyTroop(*data, troop), unit.handle);
+        return unit;
+    }
+    void KillAll(ARMY_BTL_UNIT& unit) {
+        for (uint32_t& s : unit.soldiers) {
+            if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(*data, s)) ReleaseArmySoldier(*soldier);
+            s = 0;
+        }
+    }
+    uint32_t Announcements(uint32_t text) {
+        uint32_t n = 0;
+        InfoQueue& log = world->GetInfoQueue(kInfoQueueAnnounceLog);
+        for (const INFO_QUEUE_ENTRY* e = log.pending; e != nullptr; e = e->next)
+            n += static_cast<const ANNOUNCE_LOG_MESSAGE*>(e->data)->values[0] == text ? 1 : 0;
+        return n;
+    }
+    std::vector<uint32_t> FiredKinds() {
+        std::vector<uint32_t> out;
+        for (const TRIGGER_SCRIPT_ENTRY& e : TakeQueued()) out.push_back(e.kind);
+        return out;
+    }
+    CPlayData::PERMANENT& Play() { return root.Data().playData.m_Permanent; }
+
+    std::vector<TriggerRow> missionRows;
+    CArmyBattleData* data = nullptr;
+    uint32_t playerTroop = 0;
+};
+
+TEST_F(ArmyTroopTest, AnEnemyUnitWithoutSoldiersLeavesWithItsRewardAndItsEmptiedTroopGoes) {
+    const uint32_t troop = AddTroop(0x51, 0x04);
+    const uint32_t spare = AddTroop(0x52, 0x04);
+    ARMY_BTL_UNIT& unit = MakeUnit(10, troop, 0x14, 3);  // one figure: announced
+    MakeUnit(11, spare, 0x04, 1);
+    unit.hasArmyInfo = 1;
+    unit.goldBase = 10;
+    unit.level = 1;
+    const uint32_t handle = unit.handle;
+    GetArmyBattleGlobalParam().obtainGoldRandomRange = 0;
+    Play().money = 0;
+    UpdateArmyTroops(*data, kTroopDt);
+    EXPECT_NE(GetArmyUnit(*data, handle), nullptr);
+    KillAll(unit);
+    UpdateArmyTroops(*data, kTroopDt);
+    EXPECT_EQ(GetArmyUnit(*data, handle), nullptr);
+    EXPECT_EQ(data->unitTable.units[10].handle, 0u);
+    EXPECT_EQ(Announcements("announce_log_died_enemy"_h), 1u);
+    EXPECT_GT(Play().money, 0);
+    // Its troop had no unit left and went; the high-water count stays above the spare troop.
+    EXPECT_EQ(GetArmyTroop(*data, troop), nullptr);
+    EXPECT_EQ(data->groupHighWater, 3u);
+    ReleaseArmyTroop(*data, *GetArmyTroop(*data, spare));
+    EXPECT_EQ(data->groupHighWater, 1u);
+    // A troop still waiting for its first unit stays.
+    const uint32_t waiting = AddTroop(0x53, 0x04);
+    UpdateArmyTroops(*data, kTroopDt);
+    EXPECT_NE(GetArmyTroop(*data, waiting), nullptr);
+}
+
+TEST_F(ArmyTroopTest, ADefeatedEnemyUnitDropsItsItemWhereItFell) {
+    ArmyCommonItem item{0x601, 0, 0, 1.0f, 0, 0, 0, 1.0f, 0.0f, 0.0f};
+    ArmyWeightedEntry lot[1] = {{0x601, 1}};
+    ArmyItemTableRecord lottery{0x700, 1, lot, 1};
+    GDSArmyBattleCommonInfo& common = *root.Root().GetTable<GDSArmyBattleCommonInfo>(GameDataSlot::ArmyBattleCommonConfig);
+    common.m_items.Init(&item, 1);
+    common.m_itemTables.Init(&lottery, 1);
+    common.MarkLoaded(nullptr, 0);
+    const uint32_t troop = AddTroop(0x51, 0x04);
+    ARMY_BTL_UNIT& unit = MakeUnit(10, troop, 0x04, 1);
+    unit.hasArmyInfo = 1;
+    unit.dropItem = 0x700;
+    unit.dropRate = 100;  // every draw below 10000 drops
+    unit.position = {3.0f, 0.0f, 4.0f};
+    UpdateArmyTroops(*data, kTroopDt);
+    KillAll(unit);
+    UpdateArmyTroops(*data, kTroopDt);
+    ASSERT_EQ(data->items.droppedCount, 1u);
+    EXPECT_EQ(data->items.dropped[0].itemId, 0x601u);
+    EXPECT_EQ(data->items.dropped[0].position.z, 4.0f);
+    common.m_items.Clear();
+    common.m_itemTables.Clear();
+    common.ClearLoaded();
+}
+
+TEST_F(ArmyTroopTest, APlayerUnitWithoutSoldiersFallsInItsTroopAndIsAnnouncedOnce) {
+    GetArmyTroop(*data, playerTroop)->kind = 2;  // four member slots
+    ARMY_BTL_UNIT& unit = MakeUnit(0, playerTroop, 0x01, 2);
+    ARMY_BTL_UNIT& reviving = MakeUnit(1, playerTroop, 0x01, 1);
+    data->m_playerUnit[0] = unit.handle;
+    data->m_playerUnit[1] = reviving.handle;
+    reviving.reviving = 1;
+    UpdateArmyTroops(*data, kTroopDt);
+    TakeQueued();
+    KillAll(unit);
+    KillAll(reviving);
+    UpdateArmyTroops(*data, kTroopDt);
+    UpdateArmyTroops(*data, kTroopDt);
+    EXPECT_EQ(unit.dead, 1);
+    EXPECT_EQ(unit.reviveTimer, GetArmyBattleGlobalParam().unitReviveTime);
+    EXPECT_EQ(GetTroopUnit(*data, *GetArmyTroop(*data, playerTroop), 0), &unit);  // kept in its troop
+    EXPECT_EQ(Announcements("announce_log_died_ally"_h), 1u);  // the reviving one is not announced
+    EXPECT_EQ(reviving.dead, 1);
+    const std::vector<uint32_t> fired = FiredKinds();
+    EXPECT_EQ(std::count(fired.begin(), fired.end(), kArmyTriggerPlayerUnitFell), 2);
+    EXPECT_NE(GetArmyTroop(*data, playerTroop), nullptr);  // the player's troop stays
+}
+
+TEST_F(ArmyTroopTest, HitPointChangesFireTheTroopTriggersAndFrameTimeZeroChangesNothing) {
+    const uint32_t troop = AddTroop(0x51, 0x04);
+    ARMY_BTL_UNIT& enemy = MakeUnit(10, troop, 0x04, 2);
+    ARMY_BTL_UNIT& own = MakeUnit(0, playerTroop, 0x01, 2);
+    UpdateArmyTroops(*data, kTroopDt);
+    EXPECT_TRUE(FiredKinds().empty());  // the first sums only
+    enemy.hp = 50.0f;
+    own.hp = 70.0f;
+    UpdateArmyTroops(*data, kTroopDt);
+    EXPECT_EQ(FiredKinds(), (std::vector<uint32_t>{kArmyTriggerPlayerTroopHpChanged, kArmyTriggerTroopHpChanged}));
+    UpdateArmyTroops(*data, kTroopDt);
+    EXPECT_TRUE(FiredKinds().empty());
+    enemy.hp = 10.0f;
+    KillAll(enemy);
+    UpdateArmyTroops(*data, 0.0f);
+    EXPECT_TRUE(FiredKinds().empty());
+    EXPECT_NE(GetArmyUnit(*data, enemy.handle), nullptr);
+    EXPECT_EQ(GetArmyTroop(*data, troop)->hpSum, 50.0f);
+}
+
+TEST_F(ArmyTroopTest, ARejoiningSoldierFadesOutIsErasedAndFadesBackIn) {
+    ARMY_BTL_UNIT& unit = MakeUnit(0, playerTroop, 0x01, 2);
+    ARMY_BTL_SOLDIER& soldier = *GetArmySoldier(*data, unit.soldiers[1]);
+    ARMY_BTL_CHARA& chara = *FindArmyChara(*data, soldier.chara);
+    chara.gatherState = 2;
+    UpdateArmyTroops(*data, kTroopDt);
+    EXPECT_EQ(chara.gatherState, 3);
+    EXPECT_EQ(chara.fadeValue, 0.0f);
+    const float step = 0.05f;
+    float elapsed = 0.0f;
+    while (chara.gatherState == 3 && elapsed < 5.0f) {
+        UpdateArmyTroops(*data, step);
+        elapsed += step;
+    }
+    EXPECT_EQ(chara.gatherState, 4);
+    EXPECT_NEAR(elapsed, 0.5f, 0.051f);
+    EXPECT_EQ(soldier.gathered[0], 1);
+    while (chara.gatherState != 0 && elapsed < 5.0f) {
+        UpdateArmyTroops(*data, step);
+        elapsed += step;
+    }
+    EXPECT_NEAR(elapsed, 1.4f, 0.11f);
+    EXPECT_EQ(chara.fadeValue, 1.0f);
+}
+
+TEST_F(ArmyTroopTest, AKeptUnitStoresItsStateOnceAndAFifthClearsItsStatusRecord) {
+    std::vector<uint32_t> records;
+    for (uint32_t i = 0; i < 5; ++i) {
+        ARMY_BTL_UNIT& unit = MakeUnit(i, playerTroop, 0x01, 1);
+        unit.missionId = 100 + i;
+        unit.hp = 40.0f + static_cast<float>(i);
+        unit.statusRecord = CreateUnitStatus(data->statuses, unit.handle);
+        records.push_back(unit.statusRecord);
+        ReleaseArmyUnit(*data, unit, true);
+        EXPECT_EQ(data->unitTable.units[i].handle, 0u);
+    }
+    const ARMY_BTL_KEPT_UNIT* kept = FindKeptUnit(*data, "player"_h, 102);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->hp, 42.0f);
+    EXPECT_EQ(GetUnitStatus(data->statuses, records[2])->paused, 1);
+    EXPECT_EQ(FindKeptUnit(*data, "player"_h, 104), nullptr);
+    EXPECT_EQ(GetUnitStatus(data->statuses, records[4]), nullptr);  // nothing keeps it: cleared
+    // The same unit kept again takes its own entry.
+    ARMY_BTL_UNIT& again = MakeUnit(6, playerTroop, 0x01, 1);
+    again.missionId = 101;
+    again.hp = 7.0f;
+    ReleaseArmyUnit(*data, again, true);
+    EXPECT_EQ(FindKeptUnit(*data, "player"_h, 101)->hp, 7.0f);
+    // A unit whose troop is gone is kept nowhere and its record left as it was.
+    ARMY_BTL_UNIT& orphan = MakeUnit(7, playerTroop, 0x01, 1);
+    orphan.group = 0;
+    orphan.missionId = 300;
+    orphan.statusRecord = CreateUnitStatus(data->statuses, orphan.handle);
+    const uint32_t orphanRecord = orphan.statusRecord;
+    ReleaseArmyUnit(*data, orphan, true);
+    ASSERT_NE(GetUnitStatus(data->statuses, orphanRecord), nullptr);
+    EXPECT_EQ(GetUnitStatus(data->statuses, orphanRecord)->paused, 0);
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,56 @@
+// The kingdom telops over the field: a telop opened by its kind carries its values, and the
+// screen that asked for it hears of its end only while it is still there.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "game/menu/game_screens.h"
+#include "game/menu/kingdom_menus.h"
+#include "game/menu/menu_access.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class KingdomTelopFrames : public test::ProgramFrames {
+protected:
+    KingdomTelopFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+TEST_F(KingdomTelopFrames, ATelopCarriesItsValuesAndOutlivesTheScreenThatAskedForIt) {
+    ASSERT_NE(EnterField(), nullptr);
+    constexpr uint32_t kLaboratory = "kingdom_laboratory"_h;
+    constexpr uint32_t kTelop = "kingdom_telop_levelup_chara"_h;  // kind 14
+    ASSERT_TRUE(vesk::OpenMenuScreen(kLaboratory, 0));
+    Frames(3);
+    EXPECT_EQ(vesk::GetKingdomTelopMenuName(14), kTelop);
+    EXPECT_EQ(vesk::GetKingdomTelopMenuName(19), 0u);
+    EXPECT_FALSE(vesk::IsAnyKingdomTelopOpen());
+
+    vesk::KINGDOM_TELOP_REQUEST request;
+    request.kind = 14;
+    request.values[0] = 7;
+    request.values[3] = 9;
+    request.callbackMenuId = kLaboratory;
+    ASSERT_TRUE(vesk::OpenKingdomTelop(request));
+    Frames(3);
+    auto* telop = dynamic_cast<vesk::CMenuKingdomTelop*>(GetMenuObject(kTelop));
+    ASSERT_NE(telop, nullptr);
+    EXPECT_EQ(telop->GetKind(), 14);
+    EXPECT_EQ(telop->GetValue(0), 7u);
+    EXPECT_EQ(telop->GetValue(3), 9u);
+    EXPECT_TRUE(vesk::IsAnyKingdomTelopOpen());
+
+    // The asking screen ends first: the telop's end finds no screen and calls nothing.
+    ASSERT_TRUE(vesk::CloseMenuScreen(kLaboratory));
+    Frames(2);
+    ASSERT_TRUE(vesk::CloseMenuScreen(kTelop));
+    Frames(2);
+    EXPECT_FALSE(vesk::IsAnyKingdomTelopOpen());
+    EXPECT_FALSE(vesk::OpenKingdomTelop(vesk::KINGDOM_TELOP_REQUEST{}));  // kind 0 has no telop
+}
+
+}  // namespace
+}  // namespace varo
