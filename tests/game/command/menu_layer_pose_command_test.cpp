@@ -80,48 +80,48 @@ protected:
 };
 
 const std::string kGauge = std::to_string("gauge"_h) + ", 0, ";
-std::string Bone(const char* name) {
+std::string PoseBoneArg(const char* name) {
     return std::to_string(varo::CalcNameHash(name));
 }
 
 TEST_F(MenuLayerPoseCommands, ALocalPositionMovesTheWorldPositionAtThePoseUpdate) {
     EXPECT_EQ(Run("CMND_UPDATE_POSE", kGauge + "0"), std::vector<double>{1.0});
-    const std::vector<double> before = Run("CMND_GET_MESH_POSE", kGauge + Bone("arm"));
+    const std::vector<double> before = Run("CMND_GET_MESH_POSE", kGauge + PoseBoneArg("arm"));
     ASSERT_EQ(before.size(), 3u);
-    const std::vector<double> local = Run("CMND_GET_MESH_LOCAL_POSE", kGauge + Bone("arm"));
+    const std::vector<double> local = Run("CMND_GET_MESH_LOCAL_POSE", kGauge + PoseBoneArg("arm"));
     ASSERT_EQ(local.size(), 3u);
 
-    EXPECT_EQ(Run("CMND_SET_MESH_LOCAL_POSE", kGauge + Bone("arm") + ", 5, 0, 0"), std::vector<double>{1.0});
-    EXPECT_EQ(Run("CMND_GET_MESH_POSE", kGauge + Bone("arm")), before);  // not yet
-    EXPECT_EQ(Run("CMND_GET_MESH_LOCAL_POSE", kGauge + Bone("arm"))[0], 5.0);
+    EXPECT_EQ(Run("CMND_SET_MESH_LOCAL_POSE", kGauge + PoseBoneArg("arm") + ", 5, 0, 0"), std::vector<double>{1.0});
+    EXPECT_EQ(Run("CMND_GET_MESH_POSE", kGauge + PoseBoneArg("arm")), before);  // not yet
+    EXPECT_EQ(Run("CMND_GET_MESH_LOCAL_POSE", kGauge + PoseBoneArg("arm"))[0], 5.0);
     Run("CMND_UPDATE_POSE", kGauge + "0");
-    EXPECT_DOUBLE_EQ(Run("CMND_GET_MESH_POSE", kGauge + Bone("arm"))[0], before[0] + (5.0 - local[0]));
+    EXPECT_DOUBLE_EQ(Run("CMND_GET_MESH_POSE", kGauge + PoseBoneArg("arm"))[0], before[0] + (5.0 - local[0]));
     // A bone the skeleton lacks reads as the origin.
-    EXPECT_EQ(Run("CMND_GET_MESH_POSE", kGauge + Bone("tail")), (std::vector<double>{0.0, 0.0, 0.0}));
+    EXPECT_EQ(Run("CMND_GET_MESH_POSE", kGauge + PoseBoneArg("tail")), (std::vector<double>{0.0, 0.0, 0.0}));
 }
 
 TEST_F(MenuLayerPoseCommands, BoneAxesAndMissingBones) {
-    EXPECT_EQ(Run("CMND_LAYER_BONE_SET_LOCAL_POS", kGauge + Bone("head") + ", 1, 4"), std::vector<double>{1.0});
-    EXPECT_EQ(Run("CMND_LAYER_BONE_GET_LOCAL_POS", kGauge + Bone("head") + ", 1"), std::vector<double>{4.0});
-    EXPECT_EQ(Run("CMND_LAYER_BONE_ADD_LOCAL_POS", kGauge + Bone("head") + ", 1, 0.5"), std::vector<double>{1.0});
-    EXPECT_EQ(Run("CMND_LAYER_BONE_GET_LOCAL_POS", kGauge + Bone("head") + ", 1"), std::vector<double>{4.5});
-    EXPECT_EQ(Run("CMND_LAYER_BONE_SET_LOCAL_POS", kGauge + Bone("head") + ", 3, 9"), std::vector<double>{0.0});
-    EXPECT_EQ(Run("CMND_LAYER_BONE_GET_LOCAL_POS", kGauge + Bone("head") + ", 1"), std::vector<double>{4.5});
-    EXPECT_EQ(Run("CMND_LAYER_BONE_SET_LOCAL_POS", kGauge + Bone("tail") + ", 1, 9"), std::vector<double>{1.0});
-    EXPECT_EQ(Run("CMND_LAYER_BONE_SET_LOCAL_POS", kGauge + Bone("head") + ", 1"), std::vector<double>{0.0});  // short
-    EXPECT_EQ(Run("CMND_LAYER_BONE_SET_LOCAL_POS", std::to_string("other"_h) + ", 0, " + Bone("head") + ", 1, 2"),
+    EXPECT_EQ(Run("CMND_LAYER_BONE_SET_LOCAL_POS", kGauge + PoseBoneArg("head") + ", 1, 4"), std::vector<double>{1.0});
+    EXPECT_EQ(Run("CMND_LAYER_BONE_GET_LOCAL_POS", kGauge + PoseBoneArg("head") + ", 1"), std::vector<double>{4.0});
+    EXPECT_EQ(Run("CMND_LAYER_BONE_ADD_LOCAL_POS", kGauge + PoseBoneArg("head") + ", 1, 0.5"), std::vector<double>{1.0});
+    EXPECT_EQ(Run("CMND_LAYER_BONE_GET_LOCAL_POS", kGauge + PoseBoneArg("head") + ", 1"), std::vector<double>{4.5});
+    EXPECT_EQ(Run("CMND_LAYER_BONE_SET_LOCAL_POS", kGauge + PoseBoneArg("head") + ", 3, 9"), std::vector<double>{0.0});
+    EXPECT_EQ(Run("CMND_LAYER_BONE_GET_LOCAL_POS", kGauge + PoseBoneArg("head") + ", 1"), std::vector<double>{4.5});
+    EXPECT_EQ(Run("CMND_LAYER_BONE_SET_LOCAL_POS", kGauge + PoseBoneArg("tail") + ", 1, 9"), std::vector<double>{1.0});
+    EXPECT_EQ(Run("CMND_LAYER_BONE_SET_LOCAL_POS", kGauge + PoseBoneArg("head") + ", 1"), std::vector<double>{0.0});  // short
+    EXPECT_EQ(Run("CMND_LAYER_BONE_SET_LOCAL_POS", std::to_string("other"_h) + ", 0, " + PoseBoneArg("head") + ", 1, 2"),
               std::vector<double>{0.0});  // no layer
 
-    EXPECT_EQ(Run("CMND_LAYER_BONE_SET_LOCAL_SCALE", kGauge + Bone("arm") + ", 2, 3"), std::vector<double>{1.0});
+    EXPECT_EQ(Run("CMND_LAYER_BONE_SET_LOCAL_SCALE", kGauge + PoseBoneArg("arm") + ", 2, 3"), std::vector<double>{1.0});
     varo::gmdCObjModel* model = varo::GetObjectModel(object);
     const uint16_t arm = model->FindBoneIndex("arm"_h);
     EXPECT_FLOAT_EQ(model->GetLocalPose()[arm].scale.y, 3.0f);
     EXPECT_FLOAT_EQ(model->GetLocalPose()[arm].scale.z, 1.0f);
 
     // The arm's local position copied to the head.
-    Run("CMND_LAYER_BONE_SET_LOCAL_POS", kGauge + Bone("arm") + ", 2, 7");
-    EXPECT_EQ(Run("CMND_ATTACH_LOCAL_POSE_LOCATOR", kGauge + Bone("head") + ", " + Bone("arm")), std::vector<double>{1.0});
-    EXPECT_EQ(Run("CMND_LAYER_BONE_GET_LOCAL_POS", kGauge + Bone("head") + ", 2"), std::vector<double>{7.0});
+    Run("CMND_LAYER_BONE_SET_LOCAL_POS", kGauge + PoseBoneArg("arm") + ", 2, 7");
+    EXPECT_EQ(Run("CMND_ATTACH_LOCAL_POSE_LOCATOR", kGauge + PoseBoneArg("head") + ", " + PoseBoneArg("arm")), std::vector<double>{1.0});
+    EXPECT_EQ(Run("CMND_LAYER_BONE_GET_LOCAL_POS", kGauge + PoseBoneArg("head") + ", 2"), std::vector<double>{7.0});
 }
 
 TEST_F(MenuLayerPoseCommands, AMaterialColourKeepsItsFourthComponent) {

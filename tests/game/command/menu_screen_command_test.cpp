@@ -54,7 +54,7 @@ public:
     lua_State* L;
 };
 
-std::string HashArg(const char* name) {
+std::string MenuCmdHashArg(const char* name) {
     return std::to_string(varo::CalcNameHash(name));
 }
 
@@ -142,13 +142,13 @@ TEST_F(MenuScreenCommands, LookupsNeedALiveCallingScreenAndCountCopiesFromTheFir
     // A hash passed as a negative signed number is the same hash.
     const int64_t negative = static_cast<int64_t>("list"_h) - (int64_t{1} << 32);
     EXPECT_EQ(script.First("CMND_IS_EXIST_LAYER", std::to_string(negative)), 1.0);
-    EXPECT_EQ(script.First("CMND_IS_EXIST_LAYER", HashArg("list")), 1.0);
+    EXPECT_EQ(script.First("CMND_IS_EXIST_LAYER", MenuCmdHashArg("list")), 1.0);
 
     MenuScriptState eventScript;  // no "menuObj": an event script
-    EXPECT_EQ(eventScript.First("CMND_IS_EXIST_LAYER", HashArg("list")), 0.0);
+    EXPECT_EQ(eventScript.First("CMND_IS_EXIST_LAYER", MenuCmdHashArg("list")), 0.0);
     EXPECT_EQ(eventScript.Run("CMND_GET_MENU_OBJECT_NAME_NOW"), std::vector<double>{0.0});
     eventScript.SetCallingMenu("closed_menu"_h);  // a screen that is gone
-    EXPECT_EQ(eventScript.First("CMND_IS_EXIST_LAYER", HashArg("list")), 0.0);
+    EXPECT_EQ(eventScript.First("CMND_IS_EXIST_LAYER", MenuCmdHashArg("list")), 0.0);
     EXPECT_EQ(script.Run("CMND_GET_MENU_OBJECT_NAME_NOW"), std::vector<double>{"test_menu"_h});
 }
 
@@ -168,9 +168,9 @@ TEST(MenuCommandLookups, APropertyValueIsTakenOnce) {
 }
 
 TEST_F(MenuScreenCommands, FocusTablesLeadToGroupsAndPositionsPastTheEndReadTheFirst) {
-    EXPECT_EQ(script.Run("CMND_GET_NEXT_MENU_GROUP", HashArg("list") + ", 1"), std::vector<double>{"to_second"_h});
-    EXPECT_EQ(script.Run("CMND_GET_NEXT_MENU_GROUP", HashArg("list") + ", 3"), std::vector<double>{"to_first"_h});
-    EXPECT_EQ(script.Run("CMND_GET_NEXT_MENU_GROUP", HashArg("nothing") + ", 0"), std::vector<double>{0.0});
+    EXPECT_EQ(script.Run("CMND_GET_NEXT_MENU_GROUP", MenuCmdHashArg("list") + ", 1"), std::vector<double>{"to_second"_h});
+    EXPECT_EQ(script.Run("CMND_GET_NEXT_MENU_GROUP", MenuCmdHashArg("list") + ", 3"), std::vector<double>{"to_first"_h});
+    EXPECT_EQ(script.Run("CMND_GET_NEXT_MENU_GROUP", MenuCmdHashArg("nothing") + ", 0"), std::vector<double>{0.0});
     EXPECT_EQ(script.Run("CMND_GET_NEXT_MENU_GROUP", "0, 0"), std::vector<double>{0.0});
 }
 
@@ -191,78 +191,78 @@ TEST_F(MenuScreenCommands, HistoryInputAndSuspensionOfTheCallingScreen) {
     screen().Update();
     EXPECT_EQ(screen().m_inputLock, 0u);
 
-    EXPECT_EQ(script.First("CMND_SET_INPUT_ENABLE_MENU_OBJECT", HashArg("test_menu")), 0.0);  // short
-    EXPECT_EQ(script.First("CMND_SET_INPUT_ENABLE_MENU_OBJECT", HashArg("test_menu") + ", false"), 1.0);
+    EXPECT_EQ(script.First("CMND_SET_INPUT_ENABLE_MENU_OBJECT", MenuCmdHashArg("test_menu")), 0.0);  // short
+    EXPECT_EQ(script.First("CMND_SET_INPUT_ENABLE_MENU_OBJECT", MenuCmdHashArg("test_menu") + ", false"), 1.0);
     EXPECT_EQ(screen().m_inputEnable, 0u);
-    EXPECT_EQ(script.First("CMND_SET_INPUT_ENABLE_MENU_OBJECT", HashArg("no_menu") + ", true"), 1.0);
+    EXPECT_EQ(script.First("CMND_SET_INPUT_ENABLE_MENU_OBJECT", MenuCmdHashArg("no_menu") + ", true"), 1.0);
 
     // Not instant: the owner is told; instant: the screen suspends itself.
-    EXPECT_EQ(script.First("CMND_SUSPEND_MENU_OBJECT", HashArg("test_menu")), 1.0);
+    EXPECT_EQ(script.First("CMND_SUSPEND_MENU_OBJECT", MenuCmdHashArg("test_menu")), 1.0);
     EXPECT_EQ(g_menuCmdEvents, (std::vector<SentEvent>{{varo::kMevSuspendMenu, 0, 0}}));
     EXPECT_FALSE(screen().IsSuspended());
-    EXPECT_EQ(script.First("CMND_SUSPEND_MENU_OBJECT", HashArg("test_menu") + ", true"), 1.0);
+    EXPECT_EQ(script.First("CMND_SUSPEND_MENU_OBJECT", MenuCmdHashArg("test_menu") + ", true"), 1.0);
     EXPECT_TRUE(screen().IsSuspended());
-    EXPECT_EQ(script.First("CMND_RESUME_MENU_OBJECT", HashArg("test_menu") + ", true"), 1.0);
+    EXPECT_EQ(script.First("CMND_RESUME_MENU_OBJECT", MenuCmdHashArg("test_menu") + ", true"), 1.0);
     EXPECT_FALSE(screen().IsSuspended());
-    EXPECT_EQ(script.First("CMND_RESUME_MENU_OBJECT", HashArg("no_menu")), 1.0);
+    EXPECT_EQ(script.First("CMND_RESUME_MENU_OBJECT", MenuCmdHashArg("no_menu")), 1.0);
     EXPECT_EQ(script.First("CMND_RESUME_MENU_OBJECT"), 0.0);  // short
 
-    EXPECT_EQ(script.First("CMND_IS_RUNNING_MENU_OBJECT", HashArg("no_menu")), 0.0);
-    EXPECT_EQ(script.First("CMND_IS_RUNNING_MENU_OBJECT", HashArg("test_menu")), 1.0);
+    EXPECT_EQ(script.First("CMND_IS_RUNNING_MENU_OBJECT", MenuCmdHashArg("no_menu")), 0.0);
+    EXPECT_EQ(script.First("CMND_IS_RUNNING_MENU_OBJECT", MenuCmdHashArg("test_menu")), 1.0);
     // Without game data the limit checks push nothing.
-    EXPECT_EQ(script.First("CMND_IS_CHECK_MENU_DISABLE", HashArg("test_menu")), 1.0);
+    EXPECT_EQ(script.First("CMND_IS_CHECK_MENU_DISABLE", MenuCmdHashArg("test_menu")), 1.0);
 }
 
 TEST_F(MenuScreenCommands, LayersAreCreatedOnceAndOpenedAndClosedByEvents) {
-    EXPECT_EQ(script.First("CMND_IS_LOADING_LAYER", HashArg("list")), 1.0);  // never created: true
-    EXPECT_EQ(script.First("CMND_CREATE_LAYER", HashArg("list")), 1.0);
+    EXPECT_EQ(script.First("CMND_IS_LOADING_LAYER", MenuCmdHashArg("list")), 1.0);  // never created: true
+    EXPECT_EQ(script.First("CMND_CREATE_LAYER", MenuCmdHashArg("list")), 1.0);
     EXPECT_EQ(screen().FindLayerObject("list"_h, 2)->m_instance, 2u);
-    EXPECT_EQ(script.First("CMND_CREATE_LAYER", HashArg("list")), 1.0);  // no second set of copies
+    EXPECT_EQ(script.First("CMND_CREATE_LAYER", MenuCmdHashArg("list")), 1.0);  // no second set of copies
     EXPECT_EQ(screen().FindLayerObject("list"_h, 3), nullptr);
-    EXPECT_EQ(script.First("CMND_CREATE_LAYER", HashArg("unknown")), 1.0);
+    EXPECT_EQ(script.First("CMND_CREATE_LAYER", MenuCmdHashArg("unknown")), 1.0);
     EXPECT_EQ(screen().FindLayerObject("unknown"_h, 0), nullptr);
 
-    EXPECT_EQ(script.First("CMND_OPEN_LAYER_ARRAY", HashArg("list")), 1.0);
+    EXPECT_EQ(script.First("CMND_OPEN_LAYER_ARRAY", MenuCmdHashArg("list")), 1.0);
     const std::vector<SentEvent> opened = {{varo::kMevOpenLayer, "list"_h, 0},
                                            {varo::kMevOpenLayer, "list"_h, 1},
                                            {varo::kMevOpenLayer, "list"_h, 2}};
     EXPECT_EQ(g_menuCmdEvents, opened);
     g_menuCmdEvents.clear();
     // A menu id that names no screen falls back to the calling screen for an open...
-    EXPECT_EQ(script.First("CMND_OPEN_LAYER", HashArg("list") + ", 1, " + HashArg("no_menu")), 1.0);
+    EXPECT_EQ(script.First("CMND_OPEN_LAYER", MenuCmdHashArg("list") + ", 1, " + MenuCmdHashArg("no_menu")), 1.0);
     EXPECT_EQ(g_menuCmdEvents, (std::vector<SentEvent>{{varo::kMevOpenLayer, "list"_h, 1}}));
     g_menuCmdEvents.clear();
     // ...but not for a close, which then sends nothing.
-    EXPECT_EQ(script.First("CMND_CLOSE_LAYER", HashArg("list") + ", 1, " + HashArg("no_menu")), 0.0);
+    EXPECT_EQ(script.First("CMND_CLOSE_LAYER", MenuCmdHashArg("list") + ", 1, " + MenuCmdHashArg("no_menu")), 0.0);
     EXPECT_TRUE(g_menuCmdEvents.empty());
     // A close is sent for a layer without an object too.
-    EXPECT_EQ(script.First("CMND_CLOSE_LAYER", HashArg("back")), 1.0);
+    EXPECT_EQ(script.First("CMND_CLOSE_LAYER", MenuCmdHashArg("back")), 1.0);
     EXPECT_EQ(g_menuCmdEvents, (std::vector<SentEvent>{{varo::kMevCloseLayer, "back"_h, 0}}));
     MenuScriptState eventScript;
-    EXPECT_EQ(eventScript.First("CMND_OPEN_LAYER", HashArg("list")), 0.0);
+    EXPECT_EQ(eventScript.First("CMND_OPEN_LAYER", MenuCmdHashArg("list")), 0.0);
 
-    EXPECT_EQ(script.First("CMND_IS_OPEN_LAYER", HashArg("list")), 0.0);
+    EXPECT_EQ(script.First("CMND_IS_OPEN_LAYER", MenuCmdHashArg("list")), 0.0);
     ASSERT_TRUE(screen().SetLayerOpen("list"_h, 0, true));
-    EXPECT_EQ(script.First("CMND_IS_OPEN_LAYER", HashArg("list")), 1.0);
-    EXPECT_EQ(script.First("CMND_IS_OPEN_LAYER", HashArg("list") + ", 1"), 0.0);
+    EXPECT_EQ(script.First("CMND_IS_OPEN_LAYER", MenuCmdHashArg("list")), 1.0);
+    EXPECT_EQ(script.First("CMND_IS_OPEN_LAYER", MenuCmdHashArg("list") + ", 1"), 0.0);
 
     // The suspend flag follows the offset.
     varo::CMenuLayerObject* second = screen().FindLayerObject("list"_h, 1);
-    EXPECT_EQ(script.First("CMND_SET_LAYER_SUSPEND_ENABLE", HashArg("list") + ", 1, false"), 1.0);
+    EXPECT_EQ(script.First("CMND_SET_LAYER_SUSPEND_ENABLE", MenuCmdHashArg("list") + ", 1, false"), 1.0);
     EXPECT_EQ(second->m_canSuspend, 0u);
-    EXPECT_EQ(script.First("CMND_SET_LAYER_SUSPEND_ENABLE", HashArg("list") + ", 1, true"), 1.0);
+    EXPECT_EQ(script.First("CMND_SET_LAYER_SUSPEND_ENABLE", MenuCmdHashArg("list") + ", 1, true"), 1.0);
     EXPECT_EQ(second->m_canSuspend, 1u);
-    EXPECT_EQ(script.First("CMND_SET_LAYER_SUSPEND_ENABLE", HashArg("list") + ", 1"), 1.0);  // absent: false
+    EXPECT_EQ(script.First("CMND_SET_LAYER_SUSPEND_ENABLE", MenuCmdHashArg("list") + ", 1"), 1.0);  // absent: false
     EXPECT_EQ(second->m_canSuspend, 0u);
-    EXPECT_EQ(script.First("CMND_IS_LAYER_SUSPEND", HashArg("missing")), 0.0);
+    EXPECT_EQ(script.First("CMND_IS_LAYER_SUSPEND", MenuCmdHashArg("missing")), 0.0);
     EXPECT_EQ(script.First("CMND_ACTIVE_LAYER"), 0.0);  // short
 
     // The control layer of "list": switched off and on, and toggled.
-    EXPECT_EQ(script.First("CMND_SET_ENABLE_CTRL_FOCUS", HashArg("list") + ", true"), 1.0);
-    EXPECT_EQ(script.First("CMND_IS_CTRL_FOCUS_ACTIVE", HashArg("list")), 1.0);
-    EXPECT_EQ(script.First("CMND_CHANGE_CTRL_FOCUS", HashArg("list")), 1.0);
-    EXPECT_EQ(script.First("CMND_IS_CTRL_FOCUS_ACTIVE", HashArg("list")), 0.0);
-    EXPECT_EQ(script.First("CMND_IS_CTRL_FOCUS_ACTIVE", HashArg("back")), 0.0);  // no control layer
+    EXPECT_EQ(script.First("CMND_SET_ENABLE_CTRL_FOCUS", MenuCmdHashArg("list") + ", true"), 1.0);
+    EXPECT_EQ(script.First("CMND_IS_CTRL_FOCUS_ACTIVE", MenuCmdHashArg("list")), 1.0);
+    EXPECT_EQ(script.First("CMND_CHANGE_CTRL_FOCUS", MenuCmdHashArg("list")), 1.0);
+    EXPECT_EQ(script.First("CMND_IS_CTRL_FOCUS_ACTIVE", MenuCmdHashArg("list")), 0.0);
+    EXPECT_EQ(script.First("CMND_IS_CTRL_FOCUS_ACTIVE", MenuCmdHashArg("back")), 0.0);  // no control layer
 }
 
 // Whole screens through the game's menu controller.
@@ -291,27 +291,27 @@ protected:
 
 TEST_F(MenuScreenLifecycleCommands, OpenReusesAScreenAndDeleteRemovesIt) {
     EXPECT_EQ(script.First("CMND_OPEN_MENU_OBJECT"), 0.0);  // short
-    EXPECT_EQ(script.First("CMND_IS_EXIST_MENU_OBJECT", HashArg("option_menu")), 0.0);
-    EXPECT_EQ(script.First("CMND_OPEN_MENU_OBJECT", HashArg("option_menu") + ", " + HashArg("top")), 1.0);
+    EXPECT_EQ(script.First("CMND_IS_EXIST_MENU_OBJECT", MenuCmdHashArg("option_menu")), 0.0);
+    EXPECT_EQ(script.First("CMND_OPEN_MENU_OBJECT", MenuCmdHashArg("option_menu") + ", " + MenuCmdHashArg("top")), 1.0);
     varo::CMenuObject* screen = varo::GetMenuObject("option_menu"_h);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->m_startGroup, "top"_h);
-    EXPECT_EQ(script.First("CMND_OPEN_MENU_OBJECT", HashArg("option_menu") + ", " + HashArg("sound")), 1.0);
+    EXPECT_EQ(script.First("CMND_OPEN_MENU_OBJECT", MenuCmdHashArg("option_menu") + ", " + MenuCmdHashArg("sound")), 1.0);
     EXPECT_EQ(varo::GetMenuObject("option_menu"_h), screen);  // the same screen, the new start group
     EXPECT_EQ(screen->m_startGroup, "sound"_h);
     EXPECT_EQ(controller.GetOpenScreenCount(), 1u);
-    EXPECT_EQ(script.First("CMND_IS_EXIST_MENU_OBJECT", HashArg("option_menu")), 1.0);
-    EXPECT_EQ(script.First("CMND_IS_OPEN_MENU_OBJECT", HashArg("option_menu") + ", 0"), 0.0);
-    EXPECT_EQ(script.First("CMND_BUILD_MENU_OBJECT", HashArg("system_menu")), 0.0);  // short
-    EXPECT_EQ(script.First("CMND_BUILD_MENU_OBJECT", HashArg("system_menu") + ", 0"), 1.0);
+    EXPECT_EQ(script.First("CMND_IS_EXIST_MENU_OBJECT", MenuCmdHashArg("option_menu")), 1.0);
+    EXPECT_EQ(script.First("CMND_IS_OPEN_MENU_OBJECT", MenuCmdHashArg("option_menu") + ", 0"), 0.0);
+    EXPECT_EQ(script.First("CMND_BUILD_MENU_OBJECT", MenuCmdHashArg("system_menu")), 0.0);  // short
+    EXPECT_EQ(script.First("CMND_BUILD_MENU_OBJECT", MenuCmdHashArg("system_menu") + ", 0"), 1.0);
     EXPECT_EQ(controller.GetOpenScreenCount(), 2u);
-    EXPECT_EQ(script.First("CMND_DELETE_MENU_OBJECT", HashArg("option_menu")), 1.0);
-    EXPECT_EQ(script.First("CMND_IS_EXIST_MENU_OBJECT", HashArg("option_menu")), 0.0);
-    EXPECT_EQ(script.First("CMND_CLOSE_MENU_OBJECT", HashArg("option_menu")), 1.0);  // none: nothing
+    EXPECT_EQ(script.First("CMND_DELETE_MENU_OBJECT", MenuCmdHashArg("option_menu")), 1.0);
+    EXPECT_EQ(script.First("CMND_IS_EXIST_MENU_OBJECT", MenuCmdHashArg("option_menu")), 0.0);
+    EXPECT_EQ(script.First("CMND_CLOSE_MENU_OBJECT", MenuCmdHashArg("option_menu")), 1.0);  // none: nothing
 }
 
 TEST_F(MenuScreenLifecycleCommands, AMenuSceneRequestWaitsUntilTheFirstIsDone) {
-    EXPECT_EQ(script.First("CMND_RESERVE_MENU_OBJECT", HashArg("main_menu") + ", 4, 5, 6"), 1.0);
+    EXPECT_EQ(script.First("CMND_RESERVE_MENU_OBJECT", MenuCmdHashArg("main_menu") + ", 4, 5, 6"), 1.0);
     const MenuRequest& request = GetScnStateTrg().m_menu;
     EXPECT_EQ(request.state, 1);
     EXPECT_EQ(request.words[0], "main_menu"_h);
@@ -319,10 +319,10 @@ TEST_F(MenuScreenLifecycleCommands, AMenuSceneRequestWaitsUntilTheFirstIsDone) {
     EXPECT_EQ(request.words[2], 5u);
     EXPECT_EQ(request.words[3], 0u);
     EXPECT_EQ(request.words[4], 6u);
-    EXPECT_EQ(script.First("CMND_RESERVE_MENU_OBJECT", HashArg("option_menu")), 0.0);  // busy: the first stays
+    EXPECT_EQ(script.First("CMND_RESERVE_MENU_OBJECT", MenuCmdHashArg("option_menu")), 0.0);  // busy: the first stays
     EXPECT_EQ(request.words[0], "main_menu"_h);
     GetScnStateTrg().m_menu.state = 3;  // taken and done
-    EXPECT_EQ(script.First("CMND_RESERVE_MENU_OBJECT", HashArg("option_menu")), 1.0);
+    EXPECT_EQ(script.First("CMND_RESERVE_MENU_OBJECT", MenuCmdHashArg("option_menu")), 1.0);
     EXPECT_EQ(request.words[1], 0u);
 }
 
