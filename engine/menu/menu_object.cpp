@@ -603,6 +603,7 @@ void CMenuObject::Reset(uint32_t menuId) {
     if (menuId != 0) ++m_openSerial;
     m_screenState = kWaitingData;
     m_inputEnable = 1;
+    m_inputLock = 0;
     m_suspended = 0;
     m_active = 1;
     m_visible = 1;
@@ -800,6 +801,8 @@ void CMenuObject::SetAllLayersHidden(uint8_t bits, bool hidden) {
 }
 
 void CMenuObject::Update() {
+    // A lock set by a script holds the input back for the frames up to this step.
+    m_inputLock = 0;
     if (m_screenState == kWaitingData) {
         if (m_pMenuData != nullptr && !m_pMenuData->IsLoaded()) {
             // A setting file that could not be read leaves the screen without menu data.
@@ -917,6 +920,12 @@ bool CMenuObject::CreateLayerCopies(uint32_t layerHash) {
         made = true;
     }
     return made;
+}
+
+bool CMenuObject::CreateLayer(uint32_t layerHash) {
+    if (layerHash == 0 || FindLayerObject(layerHash, 0) != nullptr) return false;
+    if (!IsMenuDataLoaded() || m_pMenuData->FindLayerInfo(layerHash) == nullptr) return false;
+    return CreateLayerCopies(layerHash);
 }
 
 bool CMenuObject::OpenLayerCopies(uint32_t layerHash) {

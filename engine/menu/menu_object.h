@@ -237,6 +237,7 @@ public:
     uint16_t m_instance = 0;  // which copy of its layer the object is
     int16_t m_focusCount = 0;  // entries of its focus table
     uint32_t m_focusGroup = 0;  // its focus table (the focus group of its name), 0 when none
+    uint32_t m_focusCtrlGroup = 0;  // the focus control group a script gave it, 0 when none
     uint32_t m_linkLayer = 0;  // the layer whose focus this layer's areas drive, 0 when none
     uint32_t m_linkInstance = 0;
     uint8_t m_pointerEnabled = 1;
@@ -431,8 +432,12 @@ public:
     // group is cleared, so the next set-up starts from it.
     void SetStartGroup(uint32_t groupHash);
     // Input readiness of this frame (kept by the screen's step): command and focus input.
-    bool CanAcceptCommand() const { return m_cmdInputReady != 0 && m_inputEnable != 0 && m_inputHandled == 0; }
-    bool CanAcceptFocus() const { return m_focusInputReady != 0 && m_inputEnable != 0 && m_inputHandled == 0; }
+    bool CanAcceptCommand() const {
+        return m_cmdInputReady != 0 && m_inputEnable != 0 && m_inputLock == 0 && m_inputHandled == 0;
+    }
+    bool CanAcceptFocus() const {
+        return m_focusInputReady != 0 && m_inputEnable != 0 && m_inputLock == 0 && m_inputHandled == 0;
+    }
     // A screen below the menu input's top priority takes no input this frame: both readiness
     // flags cleared, false. True otherwise (also without a controller or input).
     bool CheckCtrlPriority();
@@ -449,6 +454,9 @@ public:
     // A new layer object of the name, its set-up pending; null when every object is in use or
     // the hash is 0.
     CMenuLayerObject* AddLayerObject(uint32_t nameHash);
+    // Every copy of the menu data's layer entry made (none opened); nothing for hash 0, a name
+    // without an entry, or a layer that has an object already. True when copies were made.
+    bool CreateLayer(uint32_t layerHash);
     // Opens the layer (made first when missing) or asks for its closing. False when a layer to
     // open cannot be made or a layer to close does not exist.
     bool SetLayerOpen(uint32_t nameHash, uint32_t offset, bool open);
@@ -520,6 +528,7 @@ public:
     uint32_t m_openSerial = 0;  // counts the screens this object has been (never reset)
     uint8_t m_screenState = kWaitingData;
     uint8_t m_inputEnable = 1;  // 1: the screen takes input
+    uint8_t m_inputLock = 0;  // 1: no input until the screen's next step clears it
     uint8_t m_suspended = 0;
     uint8_t m_active = 1;
     uint8_t m_visible = 1;

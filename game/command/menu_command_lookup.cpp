@@ -3,7 +3,10 @@
 
 #include <lua.hpp>
 
+#include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "game/menu/menu_access.h"
+#include "game/object/property_values.h"
 
 namespace vesk {
 
@@ -21,6 +24,24 @@ varo::CMenuObject* GetCallingMenu(const varo::LuaCommandContext* context) {
 varo::CMenuLayerObject* FindCallingLayer(const varo::LuaCommandContext* context, uint32_t layerHash, uint32_t offset) {
     varo::CMenuObject* menu = GetCallingMenu(context);
     return menu != nullptr ? menu->FindLayerObject(layerHash, offset) : nullptr;
+}
+
+varo::CMenuObject* FindNamedMenu(const char* menuName) {
+    return menuName != nullptr ? varo::GetMenuObject(varo::CalcNameHash(menuName)) : nullptr;
+}
+
+varo::CMenuLayerObject* FindNamedLayer(uint32_t menuHash, uint32_t layerHash, uint32_t offset) {
+    return FindMenuLayerObject(menuHash, layerHash, offset);
+}
+
+int32_t TakePropValue(const char* valueName) {
+    if (valueName == nullptr) return 0;
+    const uint32_t nameHash = varo::CalcNameHash(valueName);
+    const PROPERTY_VALUE* element = PropertyValues::Get(nameHash);
+    if (element == nullptr) return 0;
+    const int32_t value = ParamValueAsInt(element->m_value);
+    PropertyValues::Remove(nameHash);
+    return value;
 }
 
 }  // namespace vesk

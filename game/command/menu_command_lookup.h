@@ -19,5 +19,12 @@ namespace vesk {
 varo::CMenuObject* GetCallingMenu(const varo::LuaCommandContext* context);
 // Layer `offset` copies after the first one named `layerHash` on the calling screen, or null.
 varo::CMenuLayerObject* FindCallingLayer(const varo::LuaCommandContext* context, uint32_t layerHash, uint32_t offset);
+// A screen of the menu controller by its name ("main_menu"), or null; nothing is created.
+varo::CMenuObject* FindNamedMenu(const char* menuName);
+// Layer `offset` copies after the first one named `layerHash` on the screen `menuHash`, or null.
+varo::CMenuLayerObject* FindNamedLayer(uint32_t menuHash, uint32_t layerHash, uint32_t offset);
+// Takes a one-shot value another script left in the global property values: its first element as
+// an int (a float toward zero), and the value removed. 0 when the name holds none (nothing changes).
+int32_t TakePropValue(const char* valueName);
 
 }  // namespace vesk
