@@ -99,6 +99,7 @@ public:
     int32_t GetCursorIndex() const { return m_cursorIndex; }
     void SetInitialChoice(int32_t index) { m_initialChoice = index; }
     void SetChoicesEnabled(bool on) { m_choicesEnabled = on ? 1 : 0; }
+    bool AreChoicesEnabled() const { return m_choicesEnabled != 0; }
     void Decide() { m_decided = 1; }
     void RequestSkip() { m_skipRequest = 1; }
     const TALK_WIN_REQUEST& GetStoredRequest() const { return m_request; }

@@ -26,10 +26,13 @@
 #include "game/world/map_object_manager.h"
 #include "game/menu/inventory_view.h"
 #include "game/menu/main_menu_screen.h"
+#include "game/data/item_config.h"
+#include "game/save/inventory_status.h"
 #include "game/menu/menu_controller.h"
 #include "game/object/property_values.h"
 #include "game/sound/game_sound_manager.h"
 #include "tests/support/play_data_root.h"
+#include "tests/support/lua_command_runner.h"
 
 namespace vesk::test {
 namespace {
@@ -651,6 +654,100 @@ TEST_F(MainMenuTest, AnInventoryListLayerGetsTheViewThatItsScriptCommandsReach) 
     menu->SetLayerOpen("inventory_item_list"_h, 0, false);
     Frames(1);
     EXPECT_FALSE(view->IsReady());
+}
+
+
+// The layer script reads the current entry of an inventory list layer: nothing while the list is
+// empty or the layer has no inventory list, the entry's item handle once one is listed.
+TEST_F(MainMenuTest, TheInventoryListCommandsReadTheCurrentEntryOfALayersList) {
+    menu->GetLayerScript().WithState(&funcLuaMenuCommand);
+    ASSERT_TRUE(menu->GetLayerScript().SetGlobal("menuObj", CLuaMenuObject::Unsigned(menu->m_menuId)));
+    auto run = [this](const char* name, std::initializer_list<varo::ScriptValue> args) {
+        varo::ScriptValue call[4] = {CLuaMenuObject::Unsigned(varo::CalcNameHash(name))};
+        int32_t count = 1;
+        for (const varo::ScriptValue& arg : args) call[count++] = arg;
+        varo::ScriptValue result = varo::ScriptValue::None();
+        EXPECT_TRUE(menu->GetLayerScript().Call("MenuN", call, count, &result, 1)) << name;
+        return result.type == varo::kScriptFloat ? static_cast<uint32_t>(result.value.f)
+                                                 : static_cast<uint32_t>(result.value.i);
+    };
+    const varo::ScriptValue list = CLuaMenuObject::Unsigned("inventory_item_list"_h);
+    const varo::ScriptValue first = CLuaMenuObject::Integer(0);
+    ItemConsumeRecord herb{};
+    herb.header.itemId = "herb"_h;
+    herb.header.kind = kItemConsume;
+    herb.header.category = 1;  // listed on the first tab
+    herb.header.stackMax = 9;
+    varo::NounInfoRecord herbName{};
+    herb.header.nameText = &herbName;
+    ItemIndexRecord index[1] = {{"herb"_h, 0, kItemConsume}};
+    GDSItemConfig& items = *data.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    items.m_lists.consume.Init(&herb, 1);
+    items.m_lists.index.Init(index, 1);
+    items.m_lists.index.SortOnce();
+    items.MarkLoaded(nullptr, 0);
+
+    ASSERT_TRUE(menu->SetLayerOpen("inventory_item_list"_h, 0, true));
+    Frames(2);
+    CMenuInventoryEquipView* view = menu->GetInventoryView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(run("CMND_GET_NOW_EQUIP_VIEW_INVENTORY_HDL", {list, first}), 0u);
+    EXPECT_EQ(run("CMND_GET_NOW_INVENTORY_LIST_ITEM_NUM", {list, first}), 0u);
+
+    const ItemHandle handle = data.Data().inventoryStatus.AddItem("herb"_h, 2, nullptr);
+    ASSERT_NE(handle.value, 0u);
+    view->RefillList(false, true);
+    EXPECT_EQ(run("CMND_GET_NOW_EQUIP_VIEW_INVENTORY_HDL", {list, first}), handle.value);
+    EXPECT_EQ(run("CMND_GET_NOW_INVENTORY_LIST_ITEM_NUM", {list, first}), 1u);
+    // Too few arguments, a layer without an inventory list and a missing copy give 0.
+    EXPECT_EQ(run("CMND_GET_NOW_EQUIP_VIEW_INVENTORY_HDL", {list}), 0u);
+    EXPECT_EQ(run("CMND_GET_NOW_INVENTORY_LIST_ITEM_NUM", {CLuaMenuObject::Unsigned("main_cmd"_h), first}), 0u);
+    EXPECT_EQ(run("CMND_GET_NOW_EQUIP_VIEW_INVENTORY_HDL", {list, CLuaMenuObject::Integer(3)}), 0u);
+    menu->SetLayerOpen("inventory_item_list"_h, 0, false);
+    Frames(1);
+    items.ClearLists();
+}
+
+// The selection the pages share and the close flags, as the layer scripts set and read them.
+TEST_F(MainMenuTest, TheSelectionAndCloseFlagCommandsReachTheMainMenu) {
+    menu->GetLayerScript().WithState(&funcLuaMenuCommand);
+    auto run = [this](const char* name, std::initializer_list<varo::ScriptValue> args) {
+        varo::ScriptValue call[3] = {CLuaMenuObject::Unsigned(varo::CalcNameHash(name))};
+        int32_t count = 1;
+        for (const varo::ScriptValue& arg : args) call[count++] = arg;
+        varo::ScriptValue result = varo::ScriptValue::None();
+        EXPECT_TRUE(menu->GetLayerScript().Call("MenuN", call, count, &result, 1)) << name;
+        return result.type == varo::kScriptFloat ? static_cast<int32_t>(result.value.f) : result.value.i;
+    };
+    EXPECT_EQ(run("CMND_SET_MAINMENU_CAN_OPEN", {}), 1);
+    // Any value is kept in 16 bits.
+    EXPECT_EQ(run("CMND_SET_SELECT_MEMBER_IDX", {CLuaMenuObject::Unsigned(0x10003)}), 1);
+    EXPECT_EQ(menu->m_selectedMember, 3);
+    EXPECT_EQ(run("CMND_GET_SELECT_MEMBER_IDX", {}), 3);
+    EXPECT_EQ(run("CMND_SET_SELECT_EQUIP_SLOT", {CLuaMenuObject::Integer(5)}), 1);
+    EXPECT_EQ(run("CMND_GET_SELECT_EQUIP_SLOT", {}), 5);
+    EXPECT_EQ(menu->m_selectedEquipSlot, 5);
+
+    EXPECT_EQ(run("CMND_MAINMENU_SET_UPDATE_PARTY_ON_CLOSE", {Flag(false)}), 1);
+    EXPECT_EQ(menu->m_updatePartyOnClose, 0);
+    EXPECT_EQ(run("CMND_MAINMENU_SET_UPDATE_PARTY_ON_CLOSE", {}), 0);  // the flag is needed
+    EXPECT_EQ(menu->m_updatePartyOnClose, 0);
+    EXPECT_EQ(run("CMND_MAINMENU_SET_UPDATE_PARTY_ON_CLOSE", {Flag(true)}), 1);
+    EXPECT_EQ(menu->m_updatePartyOnClose, 1);
+    EXPECT_EQ(run("CMND_MAINMENU_IS_SAVEDATA_LOAD_ON_CLOSE", {}), 0);
+    menu->m_saveDataLoaded = 1;
+    EXPECT_EQ(run("CMND_MAINMENU_IS_SAVEDATA_LOAD_ON_CLOSE", {}), 1);
+}
+
+// Without the main menu the setters change nothing and the getters give 0 or false.
+TEST(MainMenuCommandsWithoutScreen, GettersGiveZeroAndSettersDoNothing) {
+    LuaCommandRunner runner(&funcLuaMenuCommand, "funcLuaMenuCommand");
+    EXPECT_EQ(runner.Run("CMND_SET_SELECT_MEMBER_IDX", ", 2"), "true");
+    EXPECT_EQ(runner.Run("CMND_GET_SELECT_MEMBER_IDX"), "0");
+    EXPECT_EQ(runner.Run("CMND_GET_SELECT_EQUIP_SLOT"), "0");
+    EXPECT_EQ(runner.Run("CMND_MAINMENU_SET_UPDATE_PARTY_ON_CLOSE", ", true"), "false");
+    EXPECT_EQ(runner.Run("CMND_MAINMENU_IS_SAVEDATA_LOAD_ON_CLOSE"), "false");
+    EXPECT_EQ(runner.Run("CMND_GET_NOW_INVENTORY_LIST_ITEM_NUM", ", 1, 0"), "0");
 }
 
 }  // namespace

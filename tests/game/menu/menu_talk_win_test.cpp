@@ -7,6 +7,9 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
+#include "game/command/lua_command_menu.h"
+#include "tests/game/menu/menu_controller_scope.h"
+#include "tests/support/lua_command_runner.h"
 
 namespace vesk {
 namespace {
@@ -94,6 +97,37 @@ TEST(TalkWindow, AnOpenThatCannotShowItsTalkLeavesTheWindowClosed) {
     // The finders answer nothing without a menu controller holding the windows.
     EXPECT_EQ(GetTalkWindow(), nullptr);
     EXPECT_EQ(FindTalkWindow(varo::CalcNameHash("not_a_talk_window")), nullptr);
+}
+
+
+// The choice commands answer false without the talk window; with it they read its choice state,
+// keep the choice-open flag and refuse arguments they do not take. A decision notice needs the
+// talk text: without it nothing is decided.
+TEST(TalkWindowChoiceCommands, ReadTheWindowsChoiceStateAndRefuseWithoutIt) {
+    test::LuaCommandRunner runner(&funcLuaMenuCommand, "funcLuaMenuCommand");
+    const char* const kReads[] = {"CMND_TALKWIN_CHOICE_INDEX_IS_VALID", "CMND_TALKWIN_IS_HAVE_CHOICE",
+                                  "CMND_TALKWIN_GET_CANCEL_CURSOR_IDX", "CMND_TALKWIN_GET_CHOICE_NUM",
+                                  "CMND_TALKWIN_GET_CHOICE_OPEN"};
+    for (const char* name : kReads) EXPECT_EQ(runner.Run(name), "false") << name;
+    EXPECT_EQ(runner.Run("CMND_TALKWIN_SET_CHOICE_OPEN", ", true"), "false");
+
+    test::MenuControllerScope scope;
+    ASSERT_TRUE(GetMenuController()->OpenScreen(varo::CalcNameHash("talk_window"), 1));
+    CMenuTalkWin* window = GetTalkWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(runner.Run("CMND_TALKWIN_CHOICE_INDEX_IS_VALID"), "false");  // nothing decided yet
+    EXPECT_EQ(runner.Run("CMND_TALKWIN_IS_HAVE_CHOICE"), "false");
+    EXPECT_EQ(runner.Run("CMND_TALKWIN_GET_CANCEL_CURSOR_IDX"), std::to_string(window->GetCancelIndex()));
+    EXPECT_EQ(runner.Run("CMND_TALKWIN_GET_CHOICE_NUM"), "0");
+    EXPECT_EQ(runner.Run("CMND_TALKWIN_GET_CHOICE_OPEN"), "false");
+    EXPECT_EQ(runner.Run("CMND_TALKWIN_SET_CHOICE_OPEN", ", true"), "true");
+    EXPECT_EQ(runner.Run("CMND_TALKWIN_GET_CHOICE_OPEN"), "true");
+    EXPECT_TRUE(window->AreChoicesEnabled());
+    EXPECT_EQ(runner.Run("CMND_TALKWIN_SET_CHOICE_OPEN"), "false");  // the flag is needed
+    EXPECT_EQ(runner.Run("CMND_TALKWIN_GET_CHOICE_NUM", ", 1"), "false");
+    // No talk layer, so no talk text: the notice is not taken.
+    EXPECT_EQ(runner.Run("CMND_TALKWIN_CHOICE_DECIDE_NOTIFY", ", 5"), "false");
+    EXPECT_EQ(runner.Run("CMND_TALKWIN_CHOICE_INDEX_IS_VALID"), "false");
 }
 
 }  // namespace
