@@ -96,7 +96,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CMapGimmick"),
     VARO_GAME_CLASS("CCharaLightData"),
     VARO_BUILT_CLASS("CLightData", CLightData),
-    VARO_PENDING_CLASS("CMenuMap"),
+    VARO_GAME_CLASS("CMenuMap"),
     VARO_GAME_CLASS("CMenuText"),
     VARO_GAME_CLASS("CRefModelMenuText"),
     VARO_GAME_CLASS("CMotionSoundComponent"),
