@@ -211,7 +211,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CMenuCtrlTextComponent"),
     VARO_GAME_CLASS("CMainComponent"),
     VARO_GAME_CLASS("CMainEndComponent"),
-    VARO_PENDING_CLASS("CMenuMapCtrl"),
+    VARO_GAME_CLASS("CMenuMapCtrl"),
     VARO_PENDING_CLASS("CMenuStrategyFunyaList"),
     VARO_PENDING_CLASS("CMenuPlayDataMemoryListView"),
     VARO_PENDING_CLASS("CMenuOptionView"),

@@ -1,7 +1,8 @@
 // The map screen's component: world-to-image and scroll/UV round trips, the clamp to a floor's
 // bounds, scroll and zoom easing, the floor list with conditions and wrapping, the texture names by
-// story phase, and divisions by zero-valued data.
+// story phase, divisions by zero-valued data, and the map input's drag, wheel, keys and stick.
 #include "game/menu/menu_map.h"
+#include "game/menu/menu_map_ctrl.h"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +291,79 @@ TEST_F(MenuMapFloorsTest, FloorSettingsAndRecentreOnAnotherFloor) {
     EXPECT_TRUE(m_map.RecentreOnPlayer(500.0f, 500.0f));
     EXPECT_TRUE(m_map.m_scrollAnimating);
     EXPECT_FLOAT_EQ(m_map.m_startX, 500.0f);
+}
+
+// A map that moves and zooms freely, at the given zoom level, with a frame time of 1/60 s.
+CMenuMap& MenuMapForInput(CMenuMap& map, uint32_t level) {
+    map.SetGroup("map_main"_h);
+    map.m_moveSwitch = map.m_zoomSwitch = true;
+    map.m_zoomLevel = level;
+    map.m_zoom = map.ZoomOfLevel(level);
+    map.UpdateAspect();
+    return map;
+}
+
+TEST(MenuMapCtrlTest, DragWheelAndKeys) {
+    varo::SetFrameTime(1.0f / 60.0f);
+    struct Case {
+        uint32_t level;
+        int32_t wheel;
+        int32_t keyX;
+        bool moves;
+        bool zooms;
+    } cases[] = {
+        {2, 0, 0, true, false},  // a drag moves
+        {2, 1, 0, false, true},  // a wheel turn during a drag at level 2 only zooms
+        {1, 1, 0, true, true},  // at level 1 it both moves and zooms
+        {3, -1, 0, true, true},
+        {2, 0, 1, true, false},  // keys are ignored while the drag moved: the drag's move only
+    };
+    for (const Case& c : cases) {
+        CMenuMap map;
+        MenuMapForInput(map, c.level);
+        CMenuMapCtrl ctrl;
+        MapPointerReading press;
+        press.leftDown = true, press.mouseX = 100.0f, press.mouseY = 100.0f;
+        ctrl.UpdatePointer(map, press, 1.0f / 60.0f);
+        EXPECT_TRUE(ctrl.IsDragging());
+        MapPointerReading drag;
+        drag.leftOn = true, drag.mouseX = 160.0f, drag.mouseY = 100.0f, drag.wheel = c.wheel, drag.moveX = c.keyX;
+        ctrl.UpdatePointer(map, drag, 1.0f / 60.0f);
+        const bool moved = map.m_scrollX != 0.0f;
+        EXPECT_EQ(moved, c.moves) << c.level << " " << c.wheel;
+        EXPECT_EQ(map.m_zoomInRequest || map.m_zoomOutRequest, c.zooms) << c.level << " " << c.wheel;
+        if (c.keyX != 0) EXPECT_GT(map.m_scrollX, 0.0f);  // dragging right moves the view left: scroll grows
+    }
+    // Without a drag the keys move; a release ends the drag; other groups read nothing.
+    CMenuMap map;
+    MenuMapForInput(map, 2);
+    CMenuMapCtrl ctrl;
+    MapPointerReading keys;
+    keys.moveX = 1, keys.leftUp = true;
+    ctrl.UpdatePointer(map, keys, 1.0f / 60.0f);
+    EXPECT_LT(map.m_scrollX, 0.0f);
+    EXPECT_FALSE(ctrl.IsDragging());
+    map.SetGroup("map_list"_h);
+    map.m_scrollX = 0.0f;
+    ctrl.UpdatePointer(map, keys, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(map.m_scrollX, 0.0f);
+    varo::ResetFrameClock();
+}
+
+TEST(MenuMapCtrlTest, StickMovesWithTheRightStickOnlyAtOuterLevels) {
+    varo::SetFrameTime(1.0f / 60.0f);
+    for (uint32_t level : {1u, 2u, 3u}) {
+        CMenuMap map;
+        MenuMapForInput(map, level);
+        CMenuMapCtrl::ApplyAnalogValues(map, true, 0.5f, 0.0f, true, level == 3 ? -0.7f : 0.7f);
+        EXPECT_EQ(map.m_scrollX != 0.0f, level != 2) << level;
+        EXPECT_TRUE(map.m_zoomInRequest || map.m_zoomOutRequest) << level;
+    }
+    CMenuMap map;
+    MenuMapForInput(map, 2);
+    CMenuMapCtrl::ApplyAnalogValues(map, true, 0.0f, -1.0f, false, 0.0f);
+    EXPECT_LT(map.m_scrollY, 0.0f);
+    varo::ResetFrameClock();
 }
 
 }  // namespace
