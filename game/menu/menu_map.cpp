@@ -13,6 +13,8 @@
 #include "game/data/loaded_table.h"
 #include "game/data/menu_tables.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/world/game_world.h"
+#include "game/world/map_queries.h"
 
 namespace vesk {
 
@@ -35,6 +37,9 @@ bool MenuMapFloorHolds(const MapFloorEntry* entry) {
     return entry != nullptr && (entry->condition == nullptr || EvaluateCondition(entry->condition));
 }
 
+// The display kind of army battle maps.
+constexpr uint8_t kArmyBattleMapKind = 6;
+
 // The floor record's values: bounds left, top, right, bottom; start x, z; zoom of levels 1 to 3.
 enum : uint32_t { kFloorLeft, kFloorTop, kFloorRight, kFloorBottom, kFloorStartX, kFloorStartZ, kFloorZoom1 };
 
@@ -42,6 +47,7 @@ enum : uint32_t { kFloorLeft, kFloorTop, kFloorRight, kFloorBottom, kFloorStartX
 
 using menu_map_detail::MenuMapDivide;
 using menu_map_detail::MenuMapFloorHolds;
+using menu_map_detail::kArmyBattleMapKind;
 
 float MenuMapEase(float f) {
     f = std::clamp(f, 0.0f, 1.0f);
@@ -132,6 +138,9 @@ bool CMenuMap::OnMessage(uint32_t hash, void* argument, int32_t count, const voi
     if (hash == "CMenuLayerObjectOpenStart"_h) {
         if (varo::CMenuObject* menu = varo::GetMenuObject(m_menuId)) m_group = menu->GetTopGroup();
         if (m_table == nullptr) m_table = LoadedGameTable<GDSMenuMapConfig>(GameDataSlot::MenuMapConfig);
+        const CScnGameWorld* world = GetScnGameWorld();
+        const uint32_t fieldMap = world != nullptr ? world->GetWorldMapId() : 0;
+        ApplyShownMap(fieldMap, fieldMap != 0 ? GetMapKind(fieldMap) : 0);
         ResetFloorList();
         BuildFloorList();
         const Mode mode = GetMode();
@@ -518,6 +527,17 @@ bool CMenuMap::RecentreOnPlayer(float playerX, float playerZ) {
     }
     PlayCue("sy0050"_h);
     return true;
+}
+
+void CMenuMap::ApplyShownMap(uint32_t fieldMap, uint8_t kind) {
+    m_shownMap = m_playerMap = fieldMap;
+    m_moveSpeed = m_moveConstantDefault;
+    const bool world = kind == kMapKindWorld;
+    if (!world && kind != kArmyBattleMapKind) return;
+    const bool keepsW21 = world ? fieldMap == "w21"_h : fieldMap == "w21_army"_h;
+    m_shownMap = m_playerMap = keepsW21 ? "w21"_h : "w01"_h;
+    if (!keepsW21) m_moveSpeed = m_moveConstantWorld;
+    if (!keepsW21 || !world) m_shownFloor = m_playerFloor = 1;
 }
 
 bool CMenuMap::OpenMapList() {

@@ -112,6 +112,11 @@ public:
     uint32_t GetListedFloorCount() const { return m_floorListCount; }
     const FloorSlot& GetFloorSlot(uint32_t i) const { return m_floorList[i]; }
 
+    // The shown map for the field's map and its kind: a world map other than "w21" and an army
+    // map other than "w21_army" show "w01" at floor 1 with the world scroll speed; "w21_army"
+    // shows "w21". Sets the shown and player map keys and the move speed.
+    void ApplyShownMap(uint32_t fieldMap, uint8_t kind);
+
     // ---- Group switches ----
     bool OpenMapList();
 

@@ -71,6 +71,32 @@ TEST(MenuMapTest, GroupsSelectTheMode) {
     EXPECT_EQ(CMenuMap::ModeOfGroup("map_other"_h), CMenuMap::Mode::kIdle);
 }
 
+TEST(MenuMapTest, WorldAndArmyMapsShowTheirWorldMap) {
+    struct Case {
+        uint32_t field;
+        uint8_t kind;
+        uint32_t shown;
+        float speed;
+        uint32_t floor;
+    } cases[] = {
+        {"d03"_h, 8, "d03"_h, 2.0f, 4},
+        {"w21"_h, 3, "w21"_h, 2.0f, 4},
+        {"w05"_h, 3, "w01"_h, 7.0f, 1},
+        {"w21_army"_h, 6, "w21"_h, 2.0f, 1},
+        {"w03_army"_h, 6, "w01"_h, 7.0f, 1},
+    };
+    for (const Case& c : cases) {
+        CMenuMap map;
+        map.m_moveConstantDefault = 2.0f, map.m_moveConstantWorld = 7.0f;
+        map.m_shownFloor = map.m_playerFloor = 4;
+        map.ApplyShownMap(c.field, c.kind);
+        EXPECT_EQ(map.m_shownMap, c.shown);
+        EXPECT_EQ(map.m_playerMap, c.shown);
+        EXPECT_FLOAT_EQ(map.m_moveSpeed, c.speed);
+        EXPECT_EQ(map.m_shownFloor, c.floor);
+    }
+}
+
 TEST(MenuMapTest, WorldToImageAndScrollUvRoundTrip) {
     CMenuMap map;
     map.SetGroup("map_main"_h);
