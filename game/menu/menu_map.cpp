@@ -85,6 +85,30 @@ MenuMapTextureNames SelectTeleSpotTextureNames(uint32_t storyPhase, uint32_t lv3
     return {"#/menu/minimap/w_map00/w_map01.q7tx", "w_map01.q7tx", "w_map01"};
 }
 
+std::string FloorButtonSlotName(uint32_t j, uint32_t n) {
+    if (j >= n) return {};
+    char buffer[16];
+    const uint32_t half = n / 2;
+    if (n % 2 == 0) {
+        if (j < half) std::snprintf(buffer, sizeof(buffer), "even_l%02u", half - j);
+        else std::snprintf(buffer, sizeof(buffer), "even_r%02u", j - half + 1);
+    } else if (j < half) {
+        std::snprintf(buffer, sizeof(buffer), "odd_l%02u", half - j);
+    } else if (j == half) {
+        std::snprintf(buffer, sizeof(buffer), "odd_00");
+    } else {
+        std::snprintf(buffer, sizeof(buffer), "odd_r%02u", j - half);
+    }
+    return buffer;
+}
+
+std::string FloorNameTextId(const char* mapName, uint32_t floor, bool revealed) {
+    if (!revealed) return "unknown";
+    char buffer[96];
+    std::snprintf(buffer, sizeof(buffer), "floor_name_%s_%02u", mapName != nullptr ? mapName : "", floor);
+    return buffer;
+}
+
 // clang-format off
 VARO_PROPERTY_TABLE(CMenuMap, varo::CComponent::PropertyTable()){
     VARO_PROP(m_interpWeight),

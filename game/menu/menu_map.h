@@ -37,6 +37,13 @@ MenuMapTextureNames SelectMapViewTextureNames(const char* folder, uint32_t floor
 // The teleport map's texture: "w_map00" before the LV3 phase, "w_map01" from it.
 MenuMapTextureNames SelectTeleSpotTextureNames(uint32_t storyPhase, uint32_t lv3Phase);
 
+// The bone of the floor button layout that the j-th of n listed floors sits on: "even_lNN" /
+// "even_rNN" for even n, "odd_lNN", "odd_00", "odd_rNN" for odd n. Empty when j is not below n.
+std::string FloorButtonSlotName(uint32_t j, uint32_t n);
+// The system-text id of the area info's floor name: "floor_name_<map>_<floor>", or "unknown" when
+// the floor's condition fails.
+std::string FloorNameTextId(const char* mapName, uint32_t floor, bool revealed);
+
 class CMenuMap : public varo::TAddPropertyCreator<CMenuMap, varo::TComponent<CMenuMap>> {
 public:
     static constexpr uint32_t kFloorListCapacity = 20;

@@ -252,6 +252,16 @@ TEST(MenuMapTest, TextureNamesFollowTheStoryPhase) {
     EXPECT_EQ(SelectTeleSpotTextureNames(30000, 30000).path, "#/menu/minimap/w_map00/w_map01.q7tx");
 }
 
+TEST(MenuMapTest, FloorButtonSlotsAndFloorNames) {
+    const char* even[] = {"even_l02", "even_l01", "even_r01", "even_r02"};
+    for (uint32_t j = 0; j < 4; ++j) EXPECT_EQ(FloorButtonSlotName(j, 4), even[j]);
+    const char* odd[] = {"odd_l01", "odd_00", "odd_r01"};
+    for (uint32_t j = 0; j < 3; ++j) EXPECT_EQ(FloorButtonSlotName(j, 3), odd[j]);
+    EXPECT_EQ(FloorButtonSlotName(3, 3), "");
+    EXPECT_EQ(FloorNameTextId("d03", 2, true), "floor_name_d03_02");
+    EXPECT_EQ(FloorNameTextId("d03", 2, false), "unknown");
+}
+
 TEST_F(MenuMapFloorsTest, FloorListSkipsFailingFloorsAndChangeFloorWraps) {
     Load({{1, true}, {2, false}, {3, true}});
     m_map.m_shownFloor = 3;
