@@ -1,0 +1,579 @@
+// The map screen's component (see menu_map.h).
+#include "game/menu/menu_map.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "engine/foundation/registration.h"
+#include "engine/menu/menu_object.h"
+#include "engine/object/component_type.h"
+#include "engine/runtime/frame_clock.h"
+#include "game/data/event_condition.h"
+#include "game/data/loaded_table.h"
+#include "game/data/menu_tables.h"
+#include "game/sound/game_sound_manager.h"
+#include "game/world/game_world.h"
+#include "game/world/map_queries.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+namespace menu_map_detail {
+
+void CompleteMenuMapClass() {
+    varo::CompleteAndBindClass<CMenuMap>("CMenuMap"_h);
+}
+VARO_STARTUP_RECORD(kMenuMapClassRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
+                    &CompleteMenuMapClass, nullptr, nullptr);
+
+// Divisions by data values (scale, texture size, zoom) answer 0 instead of infinity or NaN.
+float MenuMapDivide(float a, float b) {
+    return b != 0.0f ? a / b : 0.0f;
+}
+
+bool MenuMapFloorHolds(const MapFloorEntry* entry) {
+    return entry != nullptr && (entry->condition == nullptr || EvaluateCondition(entry->condition));
+}
+
+// The display kind of army battle maps.
+constexpr uint8_t kArmyBattleMapKind = 6;
+
+// The floor record's values: bounds left, top, right, bottom; start x, z; zoom of levels 1 to 3.
+enum : uint32_t { kFloorLeft, kFloorTop, kFloorRight, kFloorBottom, kFloorStartX, kFloorStartZ, kFloorZoom1 };
+
+}  // namespace menu_map_detail
+
+using menu_map_detail::MenuMapDivide;
+using menu_map_detail::MenuMapFloorHolds;
+using menu_map_detail::kArmyBattleMapKind;
+
+float MenuMapEase(float f) {
+    f = std::clamp(f, 0.0f, 1.0f);
+    const float r = 1.0f - f * f;
+    return 1.0f - r * r * r * r;
+}
+
+MenuMapTextureNames SelectMapViewTextureNames(const char* folder, uint32_t floor, uint32_t storyPhase,
+                                              uint32_t lv2Phase, uint32_t lv3Phase) {
+    MenuMapTextureNames names;
+    char buffer[160];
+    if (folder == nullptr) folder = "";
+    if (std::string_view(folder) == "w01" && (storyPhase >= lv3Phase || storyPhase >= lv2Phase)) {
+        const char* variant = storyPhase >= lv3Phase ? "c" : "b";
+        std::snprintf(buffer, sizeof(buffer), "#/menu/minimap/w01/mmp_w01_00_%s.q7tx", variant);
+        names.path = buffer;
+        std::snprintf(buffer, sizeof(buffer), "mmp_w01_00_%s.q7tx", variant);
+        names.textureName = buffer;
+        std::snprintf(buffer, sizeof(buffer), "mmp_w01_01_%s", variant);
+        names.entryName = buffer;
+        return names;
+    }
+    std::snprintf(buffer, sizeof(buffer), "#/menu/minimap/%s/mmp_%s_00.q7tx", folder, folder);
+    names.path = buffer;
+    std::snprintf(buffer, sizeof(buffer), "mmp_%s_00.q7tx", folder);
+    names.textureName = buffer;
+    std::snprintf(buffer, sizeof(buffer), "mmp_%s_%02u", folder, floor);
+    names.entryName = buffer;
+    return names;
+}
+
+MenuMapTextureNames SelectTeleSpotTextureNames(uint32_t storyPhase, uint32_t lv3Phase) {
+    if (storyPhase < lv3Phase)
+        return {"#/menu/minimap/w_map00/w_map00.q7tx", "w_map00.q7tx", "w_map00"};
+    return {"#/menu/minimap/w_map00/w_map01.q7tx", "w_map01.q7tx", "w_map01"};
+}
+
+std::string FloorButtonSlotName(uint32_t j, uint32_t n) {
+    if (j >= n) return {};
+    char buffer[16];
+    const uint32_t half = n / 2;
+    if (n % 2 == 0) {
+        if (j < half) std::snprintf(buffer, sizeof(buffer), "even_l%02u", half - j);
+        else std::snprintf(buffer, sizeof(buffer), "even_r%02u", j - half + 1);
+    } else if (j < half) {
+        std::snprintf(buffer, sizeof(buffer), "odd_l%02u", half - j);
+    } else if (j == half) {
+        std::snprintf(buffer, sizeof(buffer), "odd_00");
+    } else {
+        std::snprintf(buffer, sizeof(buffer), "odd_r%02u", j - half);
+    }
+    return buffer;
+}
+
+std::string FloorNameTextId(const char* mapName, uint32_t floor, bool revealed) {
+    if (!revealed) return "unknown";
+    char buffer[96];
+    std::snprintf(buffer, sizeof(buffer), "floor_name_%s_%02u", mapName != nullptr ? mapName : "", floor);
+    return buffer;
+}
+
+// clang-format off
+VARO_PROPERTY_TABLE(CMenuMap, varo::CComponent::PropertyTable()){
+    VARO_PROP(m_interpWeight),
+    VARO_PROP(m_moveConstantDefault),
+    VARO_PROP(m_moveConstantWorld),
+    VARO_PROP(m_floorBtnLayerNum),
+    VARO_PROP(m_currMapIconDrawPriority),
+    VARO_PROP(m_telespotMapIconDrawPriority),
+    VARO_PROP(m_areaNameScissorRectX),
+    VARO_PROP(m_areaNameScissorRectY),
+    VARO_PROP(m_areaNameScissorRectW),
+    VARO_PROP(m_areaNameScissorRectH),
+    VARO_PROP(m_listOffsetTop),
+    VARO_PROP(m_listOffsetBtm),
+    VARO_PROP(m_listForMapMainOffsetX),
+    VARO_PROP(m_listForMapMainOffsetY),
+    VARO_PROP(m_telespotMapCursorChangePhaseTent),
+    VARO_PROP(m_telespotMapCursorChangePhaseCastle),
+    VARO_PROP(m_mapDrawOutsideRangeX),
+    VARO_PROP(m_mapDrawOutsideRangeY),
+    VARO_PROP(m_mapMaterialName),
+    VARO_PROP(m_posInterpFrame),
+    VARO_PROP(m_scaleInterpFrame),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+
+varo::CComponentType* CMenuMap::StaticComponentType() {
+    static varo::CComponentType s_type("CMenuMap", varo::kPhase02);
+    return &s_type;
+}
+
+CMenuMap::CMenuMap() {
+    ResetFloorList();
+}
+
+void CMenuMap::Register() {
+    varo::CComponent::Register();
+    m_receivesMessages = 1;
+}
+
+bool CMenuMap::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {
+    if (hash == "CMenuLayerObjectSetupDone"_h) {
+        const auto* args = static_cast<const uint32_t*>(argument);
+        if (args != nullptr && count >= 2) {
+            m_menuId = args[0];
+            m_titleLayer = args[1];
+            m_layerOffset = count >= 3 ? args[2] : 0;
+        }
+        return true;
+    }
+    if (hash == "CMenuLayerObjectOpenStart"_h) {
+        if (varo::CMenuObject* menu = varo::GetMenuObject(m_menuId)) m_group = menu->GetTopGroup();
+        if (m_table == nullptr) m_table = LoadedGameTable<GDSMenuMapConfig>(GameDataSlot::MenuMapConfig);
+        const CScnGameWorld* world = GetScnGameWorld();
+        const uint32_t fieldMap = world != nullptr ? world->GetWorldMapId() : 0;
+        ApplyShownMap(fieldMap, fieldMap != 0 ? GetMapKind(fieldMap) : 0);
+        ResetFloorList();
+        BuildFloorList();
+        const Mode mode = GetMode();
+        if (mode == Mode::kTeleSpot && m_group == "map_telespot"_h) m_teleState = kStateSetup;
+        else if (mode == Mode::kArmy || m_group == "map_main"_h) m_mapState = kStateSetup;
+        m_active = true;
+        return true;
+    }
+    if (hash == "CMenuLayerObjectCloseStart"_h) m_active = false;
+    return false;
+}
+
+void CMenuMap::Detach() {
+    ResetFloorList();
+    m_mapState = kStateIdle;
+    m_teleState = kStateIdle;
+    m_mapJumpRunning = false;
+    varo::CComponent::Detach();
+}
+
+void CMenuMap::UpdatePhase02() {
+    if (varo::CMenuObject* menu = varo::GetMenuObject(m_menuId)) m_group = menu->GetTopGroup();
+    const Mode mode = GetMode();
+    if (mode == Mode::kIdle) return;
+    const uint8_t state = mode == Mode::kTeleSpot ? m_teleState : m_mapState;
+    if (state != kStateRunning) return;
+    UpdateAspect();
+    if (mode != Mode::kTeleSpot) StepScroll();
+    ClampScroll();
+    if (mode != Mode::kTeleSpot) StepZoom();
+}
+
+CMenuMap::Mode CMenuMap::ModeOfGroup(uint32_t groupHash) {
+    switch (groupHash) {
+    case "map_main"_h:
+    case "map_list_for_current"_h:
+        return Mode::kMapView;
+    case "army_briefing_top"_h:
+    case "army_briefing_mapview"_h:
+    case "army_briefing_buff"_h:
+    case "army_briefing_ch_list"_h:
+    case "army_briefing_in_mission"_h:
+    case "army_briefing_in_mission_map"_h:
+        return Mode::kArmy;
+    case "map_telespot"_h:
+    case "map_list"_h:
+        return Mode::kTeleSpot;
+    default:
+        return Mode::kIdle;
+    }
+}
+
+// ---- Geometry ----
+
+void CMenuMap::UpdateZoomAxes() {
+    if (GetMode() == Mode::kTeleSpot) {
+        m_zoomX = m_zoomY = m_zoom;
+        return;
+    }
+    const float shorter = std::min(m_textureW, m_textureH);
+    const float longer = std::max(m_textureW, m_textureH);
+    m_zoomY = m_zoom;
+    m_zoomX = m_zoom * (longer > 0.0f ? shorter / longer : 1.0f);
+}
+
+void CMenuMap::UpdateAspect() {
+    UpdateZoomAxes();
+    const Mode mode = GetMode();
+    const bool wide = (mode == Mode::kMapView || mode == Mode::kArmy) && m_imageW > m_imageH && m_imageH > 0.0f;
+    m_aspectX = wide ? m_imageW / m_imageH : 1.0f;
+    m_aspectY = 1.0f;
+    SyncScrollOffset();
+}
+
+void CMenuMap::SyncScrollOffset() {
+    m_offsetX = MenuMapDivide(m_mapScale * m_scrollX, m_textureW);
+    m_offsetY = -MenuMapDivide(m_mapScale * m_scrollY, m_textureH);
+}
+
+void CMenuMap::WorldToImage(float x, float z, float* outX, float* outY) const {
+    const float ix = (m_offsetX + MenuMapDivide(m_mapScale * x, m_textureW)) * (m_imageW / m_aspectX) * m_zoomX;
+    const float iy = (m_offsetY - MenuMapDivide(m_mapScale * z, m_textureH)) * (m_imageH / m_aspectY) * m_zoomY;
+    if (outX != nullptr) *outX = ix;
+    if (outY != nullptr) *outY = iy;
+}
+
+void CMenuMap::ScrollToUv(float* u, float* v) const {
+    const float a = MenuMapDivide(m_mapScale * m_originX, m_textureW);
+    const float b = MenuMapDivide(m_mapScale * m_originZ, m_textureH);
+    const float ru = m_zoomX / m_aspectX;
+    const float rv = m_zoomY / m_aspectY;
+    *u = (1.0f - ru) * (0.5f - a - m_offsetX) + a + m_offsetX;
+    *v = (1.0f - rv) * (0.5f - b - m_offsetY) + b + m_offsetY;
+}
+
+void CMenuMap::UvToScroll(float u, float v) {
+    const float a = MenuMapDivide(m_mapScale * m_originX, m_textureW);
+    const float b = MenuMapDivide(m_mapScale * m_originZ, m_textureH);
+    const float ru = m_zoomX / m_aspectX;
+    const float rv = m_zoomY / m_aspectY;
+    // A zero zoom or scale leaves the scroll where it is rather than making it infinite.
+    if (ru == 0.0f || rv == 0.0f || m_mapScale == 0.0f) return;
+    m_scrollX = (u - ((1.0f - ru) * (0.5f - a) + a)) / ru * m_textureW / m_mapScale;
+    m_scrollY = -(v - ((1.0f - rv) * (0.5f - b) + b)) / rv * m_textureH / m_mapScale;
+}
+
+void CMenuMap::ClampScroll() {
+    const Mode mode = GetMode();
+    const float ru = m_zoomX / m_aspectX;
+    const float rv = m_zoomY / m_aspectY;
+    if (mode == Mode::kTeleSpot || mode == Mode::kIdle || m_zoomAnimating || ru == 0.0f || rv == 0.0f) return;
+    float u = 0.0f, v = 0.0f;
+    ScrollToUv(&u, &v);
+    const float x0 = m_boundsMinX, x1 = m_boundsMaxX, y0 = m_boundsMinY, y1 = m_boundsMaxY;
+    const float left = -u / ru, right = (1.0f - u) / ru;
+    if (x1 - x0 < right - left) {
+        u = -(((x1 - (right - left) - x0) * 0.5f + x0) * ru);
+    } else {
+        if (left < x0) u = -(x0 * ru);
+        if (right > x1) u = 1.0f - x1 * ru;
+    }
+    const float top = (v - 1.0f) / rv + 1.0f, bottom = v / rv + 1.0f;
+    if (bottom - top > y1 - y0) {
+        // The window's middle on the bounds' middle, as the horizontal case does.
+        v = ((y0 + y1) * 0.5f - 1.0f) * rv + 0.5f;
+    } else {
+        if (top < y0) v = (y0 - 1.0f) * rv + 1.0f;
+        if (bottom > y1) v = (y1 - 1.0f) * rv;
+    }
+    UvToScroll(u, v);
+    UpdateZoomAxes();
+    SyncScrollOffset();
+}
+
+bool CMenuMap::IsInsideDrawRange(float x, float y) const {
+    const float halfW = m_screenW * 0.5f + m_mapDrawOutsideRangeX;
+    const float halfH = m_screenH * 0.5f + m_mapDrawOutsideRangeY;
+    return x >= -halfW && x <= halfW && y >= -halfH && y <= halfH;
+}
+
+// ---- Scroll and zoom ----
+
+bool CMenuMap::MoveBy(float dx, float dy) {
+    if (!m_moveSwitch || m_scrollAnimating) return false;
+    switch (m_group) {
+    case "army_briefing_top"_h:
+    case "army_briefing_buff"_h:
+    case "army_briefing_ch_list"_h:
+    case "army_briefing_in_mission"_h:
+        return false;
+    default:
+        break;
+    }
+    const float frames = varo::GetFrameTime() * 60.0f;
+    m_scrollX -= MenuMapDivide(dx * m_moveSpeed, m_zoomX) * frames;
+    m_scrollY += MenuMapDivide(dy * m_moveSpeed, m_zoomY) * frames;
+    return true;
+}
+
+void CMenuMap::MeasureClampedScroll(float targetX, float targetY, float zoom, float* outX, float* outY) {
+    const float keepX = m_scrollX, keepY = m_scrollY, keepZoom = m_zoom;
+    const bool keepAnimating = m_zoomAnimating;
+    m_zoomAnimating = false;  // the target is measured with the clamp on
+    m_scrollX = targetX;
+    m_scrollY = targetY;
+    m_zoom = zoom;
+    UpdateAspect();
+    ClampScroll();
+    *outX = m_scrollX;
+    *outY = m_scrollY;
+    m_scrollX = keepX;
+    m_scrollY = keepY;
+    m_zoom = keepZoom;
+    m_zoomAnimating = keepAnimating;
+    UpdateAspect();
+    ClampScroll();
+}
+
+void CMenuMap::ScrollTo(float x, float z) {
+    m_scrollStartX = m_scrollX;
+    m_scrollStartY = m_scrollY;
+    MeasureClampedScroll(-x, -z, m_zoom, &m_scrollEndX, &m_scrollEndY);
+    m_scrollX = m_scrollStartX;
+    m_scrollY = m_scrollStartY;
+    m_scrollTimer = 0.0f;
+    m_scrollAnimating = true;
+}
+
+void CMenuMap::StepScroll() {
+    if (!m_scrollAnimating) return;
+    m_scrollBusy = m_zoomBusy = true;
+    const float duration = static_cast<float>(m_posInterpFrame) / 60.0f;
+    if (m_scrollTimer >= duration) {
+        m_scrollAnimating = false;
+        m_scrollTimer = 0.0f;
+        m_scrollBusy = m_zoomBusy = false;
+        return;
+    }
+    const float w = MenuMapEase(m_scrollTimer / duration);
+    m_scrollX = m_scrollStartX + (m_scrollEndX - m_scrollStartX) * w;
+    m_scrollY = m_scrollStartY + (m_scrollEndY - m_scrollStartY) * w;
+    m_scrollTimer += varo::GetFrameTime();
+    UpdateAspect();
+}
+
+float CMenuMap::ZoomOfLevel(uint32_t level) const {
+    return m_levelZoom[std::clamp<uint32_t>(level, 1, 3) - 1];
+}
+
+bool CMenuMap::RequestZoom(int32_t direction) {
+    if (!m_zoomSwitch || m_zoomAnimating || direction == 0) return false;
+    if (direction > 0 && m_zoomLevel < 3) return m_zoomInRequest = true;
+    if (direction < 0 && m_zoomLevel > 1) return m_zoomOutRequest = true;
+    return false;
+}
+
+void CMenuMap::StepZoom() {
+    if (m_zoomAnimating) {
+        m_zoomBusy = true;
+        m_zoomInRequest = m_zoomOutRequest = false;
+        const float duration = static_cast<float>(m_scaleInterpFrame) / 60.0f;
+        if (m_zoomTimer >= duration) {
+            m_zoomLevel = m_targetZoomLevel;
+            m_zoom = m_zoomEnd;
+            m_zoomAnimating = false;
+            m_zoomTimer = 0.0f;
+            m_zoomBusy = false;
+            if (GetMode() == Mode::kArmy) m_armyZoomLevel = m_zoomLevel;
+            return;
+        }
+        m_zoom = m_zoomStart + (m_zoomEnd - m_zoomStart) * MenuMapEase(m_zoomTimer / duration);
+        m_zoomTimer += varo::GetFrameTime();
+        UpdateAspect();
+        return;
+    }
+    if (!m_zoomSwitch) return;
+    const bool zoomIn = m_zoomInRequest && m_zoom < m_levelZoom[2];
+    const bool zoomOut = m_zoomOutRequest && m_zoom > m_levelZoom[0];
+    m_zoomInRequest = m_zoomOutRequest = false;
+    float target = 0.0f;
+    if (zoomOut && (m_zoomLevel == 2 || m_zoomLevel == 3)) {
+        target = m_levelZoom[m_zoomLevel - 2];
+        m_targetZoomLevel = m_zoomLevel - 1;
+        PlayCue("sy0050"_h);
+    } else if (zoomIn && !zoomOut && (m_zoomLevel == 1 || m_zoomLevel == 2)) {
+        target = m_levelZoom[m_zoomLevel];
+        m_targetZoomLevel = m_zoomLevel + 1;
+        PlayCue("sy0049"_h);
+    } else {
+        return;
+    }
+    m_zoomStart = m_zoom;
+    m_zoomEnd = target;
+    m_scrollStartX = m_scrollX;
+    m_scrollStartY = m_scrollY;
+    MeasureClampedScroll(m_scrollX, m_scrollY, target, &m_scrollEndX, &m_scrollEndY);
+    m_zoomTimer = m_scrollTimer = 0.0f;
+    m_zoomAnimating = m_scrollAnimating = true;
+}
+
+// ---- Floors ----
+
+const MapFloorGroup* CMenuMap::ShownFloorGroup() const {
+    return m_table != nullptr && m_table->IsLoaded() ? m_table->FindFloorGroup(m_shownMap) : nullptr;
+}
+
+const MapFloorEntry* CMenuMap::FloorRecord(const MapFloorGroup* group, uint32_t i) const {
+    if (group == nullptr || i >= group->count) return nullptr;
+    return m_table->m_floorEntries.At(static_cast<int32_t>(group->first + i));
+}
+
+void CMenuMap::ResetFloorList() {
+    for (FloorSlot& slot : m_floorList) slot = {kNoFloor, kNoFloor};
+    m_floorListCount = 0;
+}
+
+void CMenuMap::BuildFloorList() {
+    ResetFloorList();
+    const MapFloorGroup* group = ShownFloorGroup();
+    if (group == nullptr) return;
+    for (uint32_t i = 0; i < group->count && m_floorListCount < kFloorListCapacity; ++i) {
+        const MapFloorEntry* entry = FloorRecord(group, i);
+        if (!MenuMapFloorHolds(entry)) continue;
+        m_floorList[m_floorListCount++] = {static_cast<uint16_t>(entry->value1), static_cast<uint16_t>(i)};
+    }
+    for (uint32_t j = 0; j < m_floorListCount; ++j) {
+        if (m_floorList[j].floor == m_shownFloor) {
+            m_displayIndex = j + 1;
+            break;
+        }
+    }
+}
+
+uint32_t CMenuMap::CountFloors() const {
+    const MapFloorGroup* group = ShownFloorGroup();
+    if (group == nullptr) return 0;
+    if (group->flag == 0) return 1;
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < group->count; ++i) count += MenuMapFloorHolds(FloorRecord(group, i)) ? 1 : 0;
+    return count;
+}
+
+uint32_t CMenuMap::ChangeFloor(bool up) {
+    if (m_scrollBusy || m_zoomBusy) return m_shownFloor;
+    const MapFloorGroup* group = ShownFloorGroup();
+    if (CountFloors() < 2 || group == nullptr) return 1;
+    const int32_t n = group->count;
+    int32_t at = -1;
+    for (int32_t i = 0; i < n; ++i) {
+        const MapFloorEntry* entry = FloorRecord(group, static_cast<uint32_t>(i));
+        if (entry != nullptr && static_cast<uint32_t>(entry->value1) == m_shownFloor) {
+            at = i;
+            break;
+        }
+    }
+    if (at < 0) at = up ? -1 : n;
+    const MapFloorEntry* next = nullptr;
+    int32_t pos = at;
+    for (int32_t step = 0; step < n && next == nullptr; ++step) {
+        pos = up ? (pos + 1 >= n ? 0 : pos + 1) : (pos - 1 < 0 ? n - 1 : pos - 1);
+        const MapFloorEntry* entry = FloorRecord(group, static_cast<uint32_t>(pos));
+        if (MenuMapFloorHolds(entry)) next = entry;
+    }
+    if (next == nullptr) return m_shownFloor;
+    m_shownFloor = static_cast<uint32_t>(next->value1);
+    BuildFloorList();
+    m_mapState = kStateSetup;
+    PlayCue("sy0045"_h);
+    return m_shownFloor;
+}
+
+void CMenuMap::ApplyFloorSettings() {
+    const MapFloorGroup* group = ShownFloorGroup();
+    m_currentFloor = nullptr;
+    if (group != nullptr && m_displayIndex >= 1 && m_displayIndex <= m_floorListCount)
+        m_currentFloor = FloorRecord(group, m_floorList[m_displayIndex - 1].index);
+    if (m_currentFloor == nullptr) {
+        m_levelZoom[0] = m_levelZoom[1] = m_levelZoom[2] = 3.0f;
+        m_zoom = 3.0f;
+        m_boundsMinX = m_boundsMinY = 0.0f;
+        m_boundsMaxX = m_boundsMaxY = 1.0f;
+        m_startX = m_startZ = 0.0f;
+        m_moveSwitch = m_zoomSwitch = false;
+        return;
+    }
+    using namespace menu_map_detail;
+    const float* values = m_currentFloor->values4To12;
+    for (uint32_t i = 0; i < 3; ++i) m_levelZoom[i] = values[kFloorZoom1 + i];
+    m_zoom = m_worldMap ? m_levelZoom[2] : m_levelZoom[0];
+    m_startX = values[kFloorStartX];
+    m_startZ = values[kFloorStartZ];
+    m_boundsMinX = MenuMapDivide(values[kFloorLeft], m_textureW);
+    m_boundsMinY = MenuMapDivide(values[kFloorTop], m_textureH);
+    m_boundsMaxX = MenuMapDivide(values[kFloorRight], m_textureW);
+    m_boundsMaxY = MenuMapDivide(values[kFloorBottom], m_textureH);
+    m_moveSwitch = m_currentFloor->flag2 != 0;
+    m_zoomSwitch = m_currentFloor->flag3 != 0;
+}
+
+bool CMenuMap::RecentreOnPlayer(float playerX, float playerZ) {
+    if (m_scrollBusy || m_zoomBusy) return false;
+    if (m_shownFloor == m_playerFloor) {
+        if (m_currentFloor != nullptr) {
+            using namespace menu_map_detail;
+            const float* values = m_currentFloor->values4To12;
+            m_boundsMinX = MenuMapDivide(values[kFloorLeft], m_textureW);
+            m_boundsMinY = MenuMapDivide(values[kFloorTop], m_textureH);
+            m_boundsMaxX = MenuMapDivide(values[kFloorRight], m_textureW);
+            m_boundsMaxY = MenuMapDivide(values[kFloorBottom], m_textureH);
+        }
+        if (m_moveSwitch) {
+            m_startX = playerX;
+            m_startZ = playerZ;
+            ScrollTo(m_startX, m_startZ);
+        }
+    } else {
+        m_shownFloor = m_playerFloor;
+        BuildFloorList();
+        m_mapState = kStateSetup;
+        m_scrollX = -m_startX;
+        m_scrollY = -m_startZ;
+        UpdateAspect();
+        ClampScroll();
+    }
+    PlayCue("sy0050"_h);
+    return true;
+}
+
+void CMenuMap::ApplyShownMap(uint32_t fieldMap, uint8_t kind) {
+    m_shownMap = m_playerMap = fieldMap;
+    m_moveSpeed = m_moveConstantDefault;
+    const bool world = kind == kMapKindWorld;
+    if (!world && kind != kArmyBattleMapKind) return;
+    const bool keepsW21 = world ? fieldMap == "w21"_h : fieldMap == "w21_army"_h;
+    m_shownMap = m_playerMap = keepsW21 ? "w21"_h : "w01"_h;
+    if (!keepsW21) m_moveSpeed = m_moveConstantWorld;
+    if (!keepsW21 || !world) m_shownFloor = m_playerFloor = 1;
+}
+
+bool CMenuMap::OpenMapList() {
+    varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    if (menu == nullptr) return false;
+    if (m_group == "map_telespot"_h) return menu->OpenGroup("map_list"_h);
+    if (m_group == "map_main"_h) return menu->OpenGroup("map_list_for_current"_h);
+    return false;
+}
+
+void CMenuMap::PlayCue(uint32_t cue) const {
+    if (CGameSoundManager* sound = GetGameSoundManager()) PlayGameSoundCue(sound, nullptr, cue, nullptr);
+}
+
+}  // namespace vesk
