@@ -1,35 +1,577 @@
-// The army battle's gimmick area (see army_gimmicks.h).
+// The army battle's gimmicks (see army_gimmicks.h).
 #include "game/army/army_gimmicks.h"
 
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+
 #include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_cmds.h"
+#include "game/army/army_global_param.h"
+#include "game/army/army_mission_groups.h"
+#include "game/army/army_passive.h"
+#include "game/army/army_player_cmd.h"
+#include "game/army/army_progress.h"
+#include "game/army/army_troops.h"
+#include "game/army/army_units.h"
+#include "game/chara/easy_action_player.h"
+#include "game/data/army_common_info.h"
+#include "game/data/army_placement_info.h"
+#include "game/data/event_condition.h"
+#include "game/data/game_data_root.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/trigger_scripts.h"
 
 namespace vesk {
 using varo::operator""_h;
 
 namespace {
 constexpr const char* kArmyGimmickActPath = "common/action/army/act_army_gimmic.cfg.bin";
+constexpr uint32_t kArmyGimmickActName = "armyCommonGimmicAct"_h;
+constexpr uint8_t kArmyTriggerGimmickHp = 214;
+constexpr uint8_t kArmyTriggerGimmickEngaged = 213;
+constexpr uint8_t kArmyTriggerGimmickAppeared = 219;
+constexpr uint8_t kArmyTalkGimmickEngaged = 202;
+constexpr uint8_t kArmyTalkGimmickAppeared = 203;
+constexpr uint8_t kArmyTalkAllyBaseLow = 217;
+constexpr uint32_t kArmyGimmickHpPassive = 0x9DA778D5u;
+
+// The creation serial of every gimmick handle; wraps past 0 to 1.
+uint16_t g_armyGimmickSerial = 0;
+
+uint16_t NextArmyGimmickSerial() {
+    if (++g_armyGimmickSerial == 0) g_armyGimmickSerial = 1;
+    return g_armyGimmickSerial;
+}
+
+const GDSArmyBattleCommonInfo* ArmyGimmickCommonTable() {
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* table =
+        root != nullptr ? root->GetTable<GDSArmyBattleCommonInfo>(GameDataSlot::ArmyBattleCommonConfig) : nullptr;
+    return table != nullptr && table->IsLoaded() ? table : nullptr;
+}
+
+const ArmyCommonGimmick* FindGimmickDefinition(uint32_t defId) {
+    const GDSArmyBattleCommonInfo* table = ArmyGimmickCommonTable();
+    return table != nullptr && defId != 0 ? table->FindArmyGimmick(defId) : nullptr;
+}
+
+const GDSArmyBattlePlacementInfo* ArmyGimmickPlacementTable() {
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* table = root != nullptr ? root->GetTable<GDSArmyBattlePlacementInfo>(
+                                              GameDataSlot::ArmyBattleMissionPlacementConfig)
+                                        : nullptr;
+    return table != nullptr && table->IsLoaded() ? table : nullptr;
+}
+
+const ArmyPlacementGimmick* FindGimmickPlacement(uint32_t id) {
+    const GDSArmyBattlePlacementInfo* table = ArmyGimmickPlacementTable();
+    return table != nullptr && id != 0 ? table->FindPlacementGimmick(id) : nullptr;
+}
+
+// The placement record's fields by place: #2 definition, #10 and #11 the drop, #7 enemy, #12
+// initially inactive, #13 kind (2: deferred), #15 level.
+uint32_t PlacementDef(const ArmyPlacementGimmick& p) { return p.v2; }
+bool PlacementEnemy(const ArmyPlacementGimmick& p) { return p.f7 != 0; }
+bool PlacementInactive(const ArmyPlacementGimmick& p) { return p.f12 != 0; }
+uint8_t PlacementKind(const ArmyPlacementGimmick& p) { return p.v13; }
+uint8_t PlacementLevel(const ArmyPlacementGimmick& p) { return p.v15; }
+
+float GimmickDefMaxHp(const ArmyCommonGimmick& d) { return d.v5; }
+float GimmickDefAttack1(const ArmyCommonGimmick& d) { return d.v6; }
+float GimmickDefDefence1(const ArmyCommonGimmick& d) { return d.v8; }
+uint32_t GimmickDefCmd(const ArmyCommonGimmick& d) { return d.v7; }
+float GimmickDefRebuildCost(const ArmyCommonGimmick& d) { return d.v9; }
+float GimmickDefAttack99(const ArmyCommonGimmick& d) { return d.v10; }
+float GimmickDefDefence99(const ArmyCommonGimmick& d) { return d.v11; }
+
+void QueueArmyGimmickTrigger(uint8_t kind, uint32_t id, bool* taken = nullptr) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const bool took = world != nullptr && QueueTriggerCommand(*world, kind, id, 0);
+    if (taken != nullptr) *taken = took;
+}
+
+void ResetArmyGimmickRecord(ARMY_BTL_GIMMICK& record) {
+    delete[] record.missionEnemies;
+    record = ARMY_BTL_GIMMICK{};  // every target empty (part 8), best distance -1
+}
+
+bool IsEaPlayerBusy(const EA_ACT_PLAYER* player) {
+    if (player == nullptr) return true;
+    if (player->main.nameHash != 0) return true;
+    for (const EA_ACT_PLAYER::QueueSlot& slot : player->queue)
+        if (slot.info.nameHash != 0) return true;
+    return false;
+}
+
+// A level-1 to level-99 figure at level L, in the order the figures were tuned with.
+float GimmickLevelValue(float lo, float hi, uint8_t level) {
+    if (hi == 0.0f) hi = lo;
+    const float tlo = std::trunc(lo);
+    const float thi = std::trunc(hi);
+    const float L = static_cast<float>(std::max<uint8_t>(level, 1));
+    return std::trunc((thi - tlo) * 0.010204081f * (L - 1.0f) + tlo);
+}
+
+uint32_t RebuildAllyDefinition(uint8_t kind) {
+    switch (kind) {
+        case kArmyGimmickBaseFlag: return "gimmic_base_ally"_h;
+        case kArmyGimmickCannonFlag: return "gimmic_cannon_ally"_h;
+        case kArmyGimmickOarFlag: return "gimmic_oar_ally"_h;
+        default: return 0;
+    }
+}
+
+float RebuildRadius(uint8_t kind) {
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    switch (kind) {
+        case kArmyGimmickBaseFlag: return tuning.rebuildBaseLen;
+        case kArmyGimmickCannonFlag: return tuning.rebuildCannonLen;
+        default: return tuning.rebuildOarLen;
+    }
+}
+
+// The gimmick's object stands: the collisions and the opening come with it; an appearing one
+// starts invisible.
+void OnGimmickObjectBuilt(MapObject& object, ARMY_BTL_GIMMICK& record) {
+    record.loading = 0;
+    object.flags0 = static_cast<uint8_t>(object.flags0 & ~0x02u);
+    if (record.appearing != 0) {
+        object.fade.targetAlpha = 0.0f;
+        object.fade.alpha = 0.0f;
+        object.fade.time = 0.0f;
+        object.fade.pending = 1;
+    }
+}
+
+// A model's gimmick: its object and easy-action player. False when the object cannot be made.
+bool CreateGimmickModel(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& record, uint32_t modelId) {
+    CMapObjectManager* objects = GetMapObjectManager();
+    if (objects == nullptr) return false;
+    char name[MapObject::kNameSize];
+    std::snprintf(name, sizeof name, "army_gimmic%08x", record.handle);
+    MAP_OBJECT_DESC desc;
+    desc.name = name;
+    desc.modelHash = modelId;
+    desc.modelFlags = 0x8000;
+    desc.kind = 8;
+    desc.words[0] = 2;
+    desc.words[1] = 2;
+    desc.byteValue = 0x22;
+    desc.values[0] = 1.0f;
+    record.mapObject = objects->CreateMapObject(desc);
+    MapObject* object = objects->FindMapObjectByHandle(record.mapObject);
+    if (object == nullptr) {
+        record.mapObject = 0;
+        return false;
+    }
+    object->position = record.position;
+    object->rotation = {0.0f, record.rotation, 0.0f};
+    object->modelId = modelId;
+    EaActStartDesc start;
+    start.owner = record.handle;
+    start.dataId = kArmyGimmickActName;
+    start.userData = &area;
+    record.actPlayer = area.actions.FindOrAddEaActData(start);
+    record.loading = 1;
+    if (EA_ACT_PLAYER* player = area.actions.FindPlayer(record.actPlayer)) {
+        uint32_t first = "基本アクション"_h;
+        if (record.kind == kArmyGimmickGate && record.active == 0) first = "開"_h;
+        if (record.kind == kArmyGimmickCharaLike) first = "キャラ基本アクション"_h;
+        PushEaAction(player, first);
+    }
+    if (object->loadState >= kMapObjectLoadBuilding) return true;
+    objects->UnloadMapObject(record.mapObject);
+    return true;
+}
+
 }  // namespace
+
+uint32_t GimmickDefModel(const ArmyCommonGimmick& d) { return d.v3; }
+uint32_t GimmickDefMotion(const ArmyCommonGimmick& d) { return d.v12; }
+uint8_t GimmickDefKind(const ArmyCommonGimmick& d) { return d.v2; }
+bool GimmickDefObjective(const ArmyCommonGimmick& d) { return d.f4 != 0; }
+
+ArmyGimmickArea::~ArmyGimmickArea() {
+    for (ARMY_BTL_GIMMICK& record : records) delete[] record.missionEnemies;
+    delete[] placements;
+}
 
 bool InitArmyGimmickArea(ArmyGimmickArea& area) {
     area.actConfigId = 0;
     area.running = 0;
-    return area.actions.InitEaActDataList(kArmyGimmickAreaId, kArmyGimmickActCapacity, 0);
+    area.highWater = 0;
+    for (ARMY_BTL_GIMMICK& record : area.records) ResetArmyGimmickRecord(record);
+    delete[] area.placements;
+    area.placements = nullptr;
+    area.placementCount = 0;
+    return area.actions.InitEaActDataList(kArmyGimmickAreaId, kArmyGimmickActCapacity, kArmyGimmickActCapacity);
 }
 
 void ReleaseArmyGimmickArea(ArmyGimmickArea& area) {
+    for (ARMY_BTL_GIMMICK& record : area.records) ReleaseArmyGimmick(area, record);
+    for (ARMY_BTL_GIMMICK& record : area.records) ResetArmyGimmickRecord(record);
+    area.highWater = 0;
     area.actions.ClearEaActDataList();
     area.actConfigId = 0;
     area.running = 0;
+    delete[] area.placements;
+    area.placements = nullptr;
+    area.placementCount = 0;
 }
 
 bool LoadArmyGimmickActConfig(ArmyGimmickArea& area) {
-    if (area.actConfigId == 0) area.actConfigId = area.actions.RegisterEaActData("armyCommonGimmicAct"_h, kArmyGimmickActPath);
+    if (area.actConfigId == 0) area.actConfigId = area.actions.RegisterEaActData(kArmyGimmickActName, kArmyGimmickActPath);
     return area.actConfigId != 0;
 }
 
 bool IsArmyGimmickActLoading(const ArmyGimmickArea& area) {
     const EA_ACT_DATA* entry = area.actions.FindEaActData(area.actConfigId);
     return entry != nullptr && entry->data != nullptr && entry->data->GetRefCount() != 0 && entry->data->IsLoadPending();
+}
+
+// ---- lookups ----
+
+ARMY_BTL_GIMMICK* GetArmyGimmick(ArmyGimmickArea& area, uint32_t handle) {
+    const uint32_t slot = ArmyGimmickHandle::Slot(handle);
+    if (handle == 0 || slot >= kArmyGimmickSlots || area.records[slot].handle != handle) return nullptr;
+    return &area.records[slot];
+}
+
+const ARMY_BTL_GIMMICK* GetArmyGimmick(const ArmyGimmickArea& area, uint32_t handle) {
+    return GetArmyGimmick(const_cast<ArmyGimmickArea&>(area), handle);
+}
+
+ARMY_BTL_GIMMICK* FindArmyGimmick(ArmyGimmickArea& area, uint32_t id) {
+    if (id == 0) return nullptr;
+    for (uint32_t i = 0; i < area.highWater && i < kArmyGimmickSlots; ++i) {
+        if (area.records[i].handle != 0 && area.records[i].id == id) return &area.records[i];
+    }
+    return nullptr;
+}
+
+ARMY_BTL_GIMMICK* GetArmyGimmickSlot(ArmyGimmickArea& area, uint32_t index) {
+    return index < kArmyGimmickSlots ? &area.records[index] : nullptr;
+}
+
+ARMY_BTL_PLACEMENT_STATE* FindGimmickPlacementState(ArmyGimmickArea& area, uint32_t id) {
+    for (uint32_t i = 0; i < area.placementCount; ++i)
+        if (area.placements[i].id == id) return &area.placements[i];
+    return nullptr;
+}
+
+bool IsArmyGimmickLoading(const ArmyGimmickArea& area) {
+    for (const ARMY_BTL_GIMMICK& record : area.records)
+        if (record.handle != 0 && record.loading != 0) return true;
+    return false;
+}
+
+uint8_t GetGimmickTargetPriority(uint32_t kind) {
+    static constexpr uint8_t kPriority[10] = {0, 1, 0, 3, 0, 2, 0, 0, 0, 4};
+    return kind < 10 ? kPriority[kind] : 0;
+}
+
+// ---- predicates ----
+
+bool IsGimmickSkillBuilt(const ARMY_BTL_GIMMICK& g) { return g.skillBuilt != 0; }
+bool IsGateOpen(const ARMY_BTL_GIMMICK& g) { return g.kind == kArmyGimmickGate && g.active == 0; }
+bool IsBreakableWall(const ARMY_BTL_GIMMICK& g) {
+    return g.kind == kArmyGimmickWall && g.def != nullptr && GimmickDefObjective(*g.def);
+}
+bool IsModelessBase(const ARMY_BTL_GIMMICK& g) {
+    return g.kind == kArmyGimmickBase && (g.def == nullptr || GimmickDefModel(*g.def) == 0);
+}
+bool IsInactiveBase(const ARMY_BTL_GIMMICK& g) { return IsModelessBase(g) && g.active == 0 && g.wasActive != 0; }
+bool IsArmyGimmickObjective(const ARMY_BTL_GIMMICK& g) {
+    return g.kind != kArmyGimmickWall && g.kind != kArmyGimmickCharaLike && !IsModelessBase(g);
+}
+bool IsArmyGimmickLiveObjective(const ARMY_BTL_GIMMICK& g) {
+    return g.kind != kArmyGimmickWall && g.kind != kArmyGimmickCharaLike && !IsInactiveBase(g);
+}
+bool HasAllyGimmickOfKind(const ArmyGimmickArea& area, uint8_t kind) {
+    for (uint32_t i = 0; i < area.highWater && i < kArmyGimmickSlots; ++i) {
+        const ARMY_BTL_GIMMICK& g = area.records[i];
+        if (g.handle != 0 && (g.side & 0x02u) != 0 && IsArmyGimmickLiveObjective(g) && g.kind == kind) return true;
+    }
+    return false;
+}
+bool HasEnemyGimmickObjective(const ArmyGimmickArea& area) {
+    for (uint32_t i = 0; i < area.highWater && i < kArmyGimmickSlots; ++i) {
+        const ARMY_BTL_GIMMICK& g = area.records[i];
+        if (g.handle != 0 && (g.side & 0x04u) != 0 && IsArmyGimmickLiveObjective(g)) return true;
+    }
+    return false;
+}
+
+// ---- creation, stats, release ----
+
+void CalcArmyGimmickStats(ARMY_BTL_GIMMICK& record) {
+    record.effectiveLevel = record.skillBuilt != 0 ? record.level : GetArmyMissionLevel(record.level);
+    if (record.def == nullptr) return;
+    record.attack = GimmickLevelValue(GimmickDefAttack1(*record.def), GimmickDefAttack99(*record.def), record.effectiveLevel);
+    record.defence =
+        GimmickLevelValue(GimmickDefDefence1(*record.def), GimmickDefDefence99(*record.def), record.effectiveLevel);
+}
+
+uint32_t CreateArmyGimmick(CArmyBattleData& data, const ARMY_BTL_GIMMICK_SETUP& setup) {
+    ArmyGimmickArea& area = data.gimmicks;
+    const ArmyCommonGimmick* def = FindGimmickDefinition(setup.defId);
+    if (def == nullptr) return 0;
+    uint32_t slot = 0;
+    while (slot < kArmyGimmickSlots && area.records[slot].handle != 0) ++slot;
+    if (slot >= kArmyGimmickSlots) return 0;
+    const uint32_t before = area.highWater;
+    if (slot >= area.highWater) area.highWater = slot + 1;
+    ARMY_BTL_GIMMICK& g = area.records[slot];
+    ResetArmyGimmickRecord(g);
+    g.handle = ArmyGimmickHandle::Make(NextArmyGimmickSerial(), slot);
+    g.id = setup.id;
+    g.altId = setup.altId != 0 ? setup.altId : setup.id;
+    g.defId = setup.defId;
+    g.def = def;
+    g.kind = GimmickDefKind(*def);
+    const ArmyPlacementGimmick* placement = FindGimmickPlacement(g.altId);
+    const uint32_t level = setup.level != 0 ? setup.level : (placement != nullptr ? PlacementLevel(*placement) : 0u);
+    g.level = static_cast<uint8_t>(std::clamp<uint32_t>(level, 1, 99));
+    g.position = setup.position;
+    g.rotation = setup.rotation;
+    float hp = GimmickDefMaxHp(*def);
+    if ((setup.side & kArmyGimmickAllyMask) != 0) hp *= (100.0f + GetPlayerTroopPassive(data, kArmyGimmickHpPassive)) / 100.0f;
+    g.hp = g.maxHp = hp;
+    g.objective = GimmickDefObjective(*def) ? 1 : 0;
+    g.cmdId = GimmickDefCmd(*def);
+    if (g.cmdId != 0) g.cmd = FindArmyCmdRecord(g.cmdId);
+    g.side = setup.side;
+    g.active = setup.active;
+    if (g.active != 0) g.wasActive = 1;
+    const uint32_t model = GimmickDefModel(*def);
+    const ArmyPlacementGimmick* own = FindGimmickPlacement(g.id);
+    g.startsHidden = (g.kind == kArmyGimmickBase || g.kind == kArmyGimmickCannon || g.kind == kArmyGimmickOar) &&
+                             own != nullptr && PlacementKind(*own) == 2 && model != 0
+                         ? 1
+                         : 0;
+    g.appearing = (g.startsHidden != 0 || setup.appearing != 0) ? 1 : 0;
+    g.rebuildVoice = setup.rebuildVoice;
+    g.builder = g.builderCopy = setup.builder;
+    if (setup.builder != 0) {
+        g.appearing = 1;
+        g.builderWait = GetArmyBattleGlobalParam().builderWaitTime;
+    }
+    g.skillBuilt = setup.skillBuilt;
+    if (g.appearing != 0) {
+        g.objective = 0;
+        g.appearPhase = 0;
+    }
+    if (const uint32_t ally = RebuildAllyDefinition(g.kind); ally != 0) {
+        g.rebuildFlag = 1;
+        if (const ArmyCommonGimmick* allyDef = FindGimmickDefinition(ally)) {
+            g.rebuildRadius = RebuildRadius(g.kind);
+            g.rebuildCost = GimmickDefRebuildCost(*allyDef);
+        }
+    }
+    if (g.cmdId != 0) {
+        const GDSArmyBattleCommonInfo* table = ArmyGimmickCommonTable();
+        const ArmyCommonGimmick* settings = table != nullptr ? table->FindArmyGimmick(0) : nullptr;
+        g.settingValue = settings != nullptr ? settings->v5 : 30.0f;
+    }
+    CalcArmyGimmickStats(g);
+    // No mission enemy record names a gimmick until the mission's enemy list is read.
+    g.notMissionEnemy = g.kind == kArmyGimmickWall ? 0 : 1;
+    if (model == 0) {
+        g.loading = 0;
+        g.noModel = 1;
+    } else if (!CreateGimmickModel(area, g, model)) {
+        // The slot was filled: give it back so that a failed creation leaves the table as it was.
+        ResetArmyGimmickRecord(g);
+        area.highWater = before;
+        return 0;
+    }
+    if (ARMY_BTL_PLACEMENT_STATE* state = FindGimmickPlacementState(area, g.id)) state->created = 1;
+    return g.handle;
+}
+
+void ReleaseArmyGimmick(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& record) {
+    if (record.handle == 0 || GetArmyGimmick(area, record.handle) != &record) return;
+    const uint32_t slot = ArmyGimmickHandle::Slot(record.handle);
+    if (area.highWater == slot + 1) {
+        uint32_t count = slot;
+        while (count > 0 && area.records[count - 1].handle == 0) --count;
+        area.highWater = count;
+    }
+    if (CMapObjectManager* objects = GetMapObjectManager(); objects != nullptr && record.mapObject != 0)
+        objects->DeleteMapObject(record.mapObject);
+    if (EA_ACT_PLAYER* player = area.actions.FindPlayer(record.actPlayer)) ClearSlotEntry(player);
+    ResetArmyGimmickRecord(record);
+}
+
+// ---- damage and heal ----
+
+void DamageArmyGimmick(CArmyBattleData& data, uint32_t handle, const ARMY_GIMMICK_HIT& hit) {
+    ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, handle);
+    if (g == nullptr) return;
+    const float before = g->hp;
+    const float percentBefore = g->maxHp != 0.0f ? g->hp * 100.0f / g->maxHp : 0.0f;
+    g->hp = hit.fatal != 0 ? 0.0f : std::max(g->hp - hit.amount, 0.0f);
+    if (g->hp > 0.0f) {
+        EA_ACT_PLAYER* player = data.gimmicks.actions.FindPlayer(g->actPlayer);
+        if (player != nullptr && !IsEaPlayerBusy(player)) PushEaAction(player, "ダメージ"_h);
+    }
+    if (g->hp != before) QueueArmyGimmickTrigger(kArmyTriggerGimmickHp, g->id);
+    if (g->skillBuilt == 0 && (g->side & kArmyGimmickAllyMask) != 0 && g->kind == kArmyGimmickBase) {
+        const float line = GetArmyBattleGlobalParam().talkFriendBaseHpLowPer;
+        const float percent = g->maxHp != 0.0f ? g->hp * 100.0f / g->maxHp : 0.0f;
+        if (percentBefore > line && !(percent > line)) PlayArmyTalk(kArmyTalkAllyBaseLow, g->id, 0, 0);
+    }
+}
+
+void HealArmyGimmick(CArmyBattleData& data, uint32_t handle, const ARMY_GIMMICK_HIT& heal) {
+    ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, handle);
+    if (g == nullptr) return;
+    const float before = g->hp;
+    g->hp = std::min(g->hp + heal.amount, g->maxHp);
+    if (g->hp != before) QueueArmyGimmickTrigger(kArmyTriggerGimmickHp, g->id);
+}
+
+// ---- spawning ----
+
+bool SpawnArmyMissionGimmicks(CArmyBattleData& data) {
+    ArmyGimmickArea& area = data.gimmicks;
+    delete[] area.placements;
+    area.placements = nullptr;
+    area.placementCount = 0;
+    const GDSArmyBattlePlacementInfo* table = ArmyGimmickPlacementTable();
+    if (table == nullptr) return true;
+    const uint32_t count = table->m_gimmicks.GetCount();
+    if (count == 0) return true;
+    area.placements = new ARMY_BTL_PLACEMENT_STATE[count];
+    area.placementCount = count;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ArmyPlacementGimmick& p = *table->m_gimmicks.At(static_cast<int32_t>(i));
+        ARMY_BTL_PLACEMENT_STATE& state = area.placements[i];
+        state.id = p.id;
+        state.enemy = PlacementEnemy(p) ? 1 : 0;
+        state.deferred = PlacementKind(p) == 2 ? 1 : 0;
+        state.created = 0;
+        state.objective = 1;
+        if (p.id == 0) continue;
+        // Looked up by the placement's own id, as the mission tables name their definitions.
+        if (const ArmyCommonGimmick* def = FindGimmickDefinition(p.id)) {
+            const uint8_t kind = GimmickDefKind(*def);
+            if (kind == kArmyGimmickWall || kind == kArmyGimmickCharaLike ||
+                (kind == kArmyGimmickBase && GimmickDefModel(*def) == 0))
+                state.objective = 0;
+            state.kind = kind;
+        }
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        const ArmyPlacementGimmick& p = *table->m_gimmicks.At(static_cast<int32_t>(i));
+        if (PlacementKind(p) == 2) continue;
+        if (p.condition != nullptr && !EvaluateCondition(p.condition)) continue;
+        ARMY_BTL_GIMMICK_SETUP setup;
+        setup.id = p.id;
+        setup.defId = PlacementDef(p);
+        setup.position = {p.position[0], p.position[1], p.position[2]};
+        setup.rotation = p.angle6;
+        setup.side = PlacementEnemy(p) ? kArmyGimmickSideEnemy : kArmyGimmickSideAlly;
+        setup.active = PlacementInactive(p) ? 0 : 1;
+        CreateArmyGimmick(data, setup);
+    }
+    return true;
+}
+
+// ---- the frame ----
+
+namespace {
+
+// The research bonus of the bases' income: the percentages of the two researches done.
+float ArmyBaseIncomeBonus() {
+    float bonus = 0.0f;
+    for (const uint32_t research : {"ktech1103_01"_h, "ktech1103_02"_h}) {
+        float value = 0.0f;
+        if (IsArmyResearchDone(research, &value)) bonus += value;
+    }
+    return bonus;
+}
+
+void StepArmyGimmickBuilt(ARMY_BTL_GIMMICK& g) {
+    CMapObjectManager* objects = GetMapObjectManager();
+    MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(g.mapObject) : nullptr;
+    if (object == nullptr) {
+        g.loading = 0;  // the object went: nothing is left to wait on
+        return;
+    }
+    if (object->loadState >= kMapObjectLoadBuilding && !objects->IsMapObjectLoadingByHandle(g.mapObject))
+        OnGimmickObjectBuilt(*object, g);
+}
+
+}  // namespace
+
+void UpdateArmyGimmicks(CArmyBattleData& data, float dt) {
+    ArmyGimmickArea& area = data.gimmicks;
+    if (dt != 0.0f) area.actions.UpdatePlayers(dt);
+    for (uint32_t i = 0; i < area.highWater && i < kArmyGimmickSlots; ++i) {
+        ARMY_BTL_GIMMICK& g = area.records[i];
+        if (g.handle != 0 && g.loading != 0) StepArmyGimmickBuilt(g);
+    }
+    if (area.running == 0 || dt == 0.0f) return;
+    uint8_t presence[4] = {};
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    for (uint32_t i = 0; i < area.highWater && i < kArmyGimmickSlots; ++i) {
+        ARMY_BTL_GIMMICK& g = area.records[i];
+        if (g.handle == 0 || g.loading != 0) continue;
+        if (area.running == 0) continue;
+        if (g.destructionDone != 0) {
+            ReleaseArmyGimmick(area, g);
+            continue;
+        }
+        if (g.baseDeactivated != 0 && g.linksReleased == 0) g.linksReleased = 1;
+        if (!(g.appearing != 0 && g.wasActive != 0) && g.rebuildFlag == 0 && g.builder != 0 && g.builderReleased == 0) {
+            g.builderWait = std::max(g.builderWait - dt, 0.0f);
+            if (g.builderWait <= 0.0f) {
+                EndUnitBuildState(data, g.builder, false);
+                g.builderReleased = 1;
+            }
+        }
+        if (g.objective != 0 && g.destroyed == 0 && !IsInactiveBase(g) && g.kind != kArmyGimmickWall &&
+            g.kind != kArmyGimmickCharaLike) {
+            if ((g.side & kArmyGimmickEnemyMask) != 0) {
+                presence[0] = 1;
+            } else if (g.kind == kArmyGimmickBase) {
+                presence[1] = 1;
+            } else if (g.kind == kArmyGimmickCannon) {
+                presence[2] = 1;
+            } else if (g.kind == kArmyGimmickOar) {
+                presence[3] = 1;
+            }
+        }
+        if ((g.side & kArmyGimmickEnemyMask) != 0 && g.engaged != 0 && g.engageTriggerDone == 0) {
+            bool taken = false;
+            QueueArmyGimmickTrigger(kArmyTriggerGimmickEngaged, g.id, &taken);
+            if (!taken && g.skillBuilt == 0) PlayArmyTalk(kArmyTalkGimmickEngaged, g.id, 0, 0);
+            g.engageTriggerDone = 1;
+        }
+        if (g.appearTriggerDone == 0) {
+            bool taken = false;
+            QueueArmyGimmickTrigger(kArmyTriggerGimmickAppeared, g.id, &taken);
+            if (!taken && g.skillBuilt == 0) PlayArmyTalk(kArmyTalkGimmickAppeared, g.id, 0, 0);
+            g.appearTriggerDone = 1;
+        }
+        if (g.kind == kArmyGimmickBase && (g.side & kArmyGimmickAllyMask) != 0 && g.destroyed == 0) {
+            const float amount = std::ceil((ArmyBaseIncomeBonus() + 100.0f) * tuning.baseMillitaryForceVal * 0.01f);
+            if (g.incomeTimer >= tuning.baseMillitaryForceTime) {
+                AddMilitaryForce(data, amount);
+                g.incomeTimer = 0.0f;
+            }
+            g.incomeTimer += dt;
+        } else {
+            g.incomeTimer = 0.0f;
+        }
+    }
+    for (uint32_t i = 0; i < 4; ++i) data.gimmickSummary[i] = presence[i];
 }
 
 }  // namespace vesk

@@ -338,7 +338,7 @@ uint32_t GetFunyaElementAttack(const FUNYA_UNIT& unit, uint8_t element) {
 namespace funya_stats_detail {
 
 // The leader of the unit's squad, or null when the unit is in no squad or its leader is stale.
-const FUNYA_UNIT* SquadLeaderOf(const FUNYA_UNIT& unit) {
+const FUNYA_UNIT* FunyaStatsSquadLeader(const FUNYA_UNIT& unit) {
     CFunyaManager* manager = GetFunyaManager();
     const FUNYA_SQUAD* squad = manager != nullptr ? manager->GetSquad(FunyaMemberHandle{unit.memberHandle}.Slot()) : nullptr;
     return squad != nullptr ? GetFunyaUnit(squad->members[0]) : nullptr;
@@ -352,7 +352,7 @@ void SetFunyaUnitCooldown(uint32_t unitHandle, float time, FunyaCooldownKind whi
     // A higher tension shortens the wait (GetTensionRatio answers 0 when the points per level are
     // not above 0, so nothing divides by zero).
     float value = (2.0f - GetTensionRatio()) * time;
-    if (const FUNYA_UNIT* leader = SquadLeaderOf(*unit)) {
+    if (const FUNYA_UNIT* leader = FunyaStatsSquadLeader(*unit)) {
         value *= which == FunyaCooldownKind::Support ? leader->sums.multiplierC : leader->sums.multiplierB;
     }
     (which == FunyaCooldownKind::Support ? unit->supportCooldown : unit->orderCooldown) = value;
@@ -360,7 +360,7 @@ void SetFunyaUnitCooldown(uint32_t unitHandle, float time, FunyaCooldownKind whi
 
 float CalcFunyaSquadMotionTime(uint32_t unitHandle) {
     const FUNYA_UNIT* unit = GetFunyaUnit(unitHandle);
-    const FUNYA_UNIT* leader = unit != nullptr ? SquadLeaderOf(*unit) : nullptr;
+    const FUNYA_UNIT* leader = unit != nullptr ? FunyaStatsSquadLeader(*unit) : nullptr;
     CFunyaManager* manager = GetFunyaManager();
     const FUNYA_SQUAD* squad = leader != nullptr ? manager->GetSquad(FunyaMemberHandle{unit->memberHandle}.Slot()) : nullptr;
     if (squad == nullptr) return -1.0f;

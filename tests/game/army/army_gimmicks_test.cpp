@@ -1,0 +1,209 @@
+// The army battle's gimmicks: handles and slots with the high-water count, the levels and stats
+// from the definition, damage and healing, the mission's placements, the presence bytes, a base's
+// military-force income and the gimmick HP the condition predicates read.
+#include "game/army/army_gimmicks.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_condition_query.h"
+#include "game/data/army_common_info.h"
+#include "game/data/army_placement_info.h"
+#include "game/event/condition_services.h"
+#include "tests/game/field/field_world_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+constexpr uint32_t kBaseDef = 0x601;  // a base without model
+constexpr uint32_t kCannonDef = 0x603;
+constexpr uint32_t kWallDef = 0x604;
+constexpr uint32_t kFlatDef = 0x605;
+
+class ArmyGimmickTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        FieldWorldFixture::SetUp();
+        // {id, model, motion, max hp, attack 1, defence 1, command, rebuild cost, kind, objective,
+        //  attack 99, defence 99, drop, drop value}, sorted by id.
+        defs[0] = ArmyCommonGimmick{kBaseDef, 0, 0, 1000.0f, 10.0f, 20.0f, 0, 0.0f, 1, 1, 108.0f, 216.0f, 0, 0};
+        defs[1] = ArmyCommonGimmick{kCannonDef, 0, 0, 500.0f, 10.0f, 10.0f, 0, 0.0f, 3, 1, 0.0f, 0.0f, 0, 0};
+        defs[2] = ArmyCommonGimmick{kWallDef, 0, 0, 300.0f, 0.0f, 0.0f, 0, 0.0f, 4, 0, 0.0f, 0.0f, 0, 0};
+        defs[3] = ArmyCommonGimmick{kFlatDef, 0, 0, 100.0f, 40.0f, 50.0f, 0, 0.0f, 3, 1, 0.0f, 0.0f, 0, 0};
+        Common().m_gimmicks.Init(defs, 4);
+        Common().MarkLoaded(nullptr, 0);
+        ASSERT_TRUE(CreateArmyBattleData());
+        data = GetArmyBattleManager().m_pData;
+        data->m_militaryForceCap = 1000.0f;
+    }
+    void TearDown() override {
+        ReleaseArmyBattleData();
+        Common().m_gimmicks.Clear();
+        Common().ClearLoaded();
+        Placements().m_gimmicks.Clear();
+        Placements().ClearLoaded();
+        FieldWorldFixture::TearDown();
+    }
+    GDSArmyBattleCommonInfo& Common() {
+        return *root.Root().GetTable<GDSArmyBattleCommonInfo>(GameDataSlot::ArmyBattleCommonConfig);
+    }
+    GDSArmyBattlePlacementInfo& Placements() {
+        return *root.Root().GetTable<GDSArmyBattlePlacementInfo>(GameDataSlot::ArmyBattleMissionPlacementConfig);
+    }
+    uint32_t Create(uint32_t id, uint32_t def, uint32_t side = kArmyGimmickSideEnemy, uint8_t level = 1) {
+        ARMY_BTL_GIMMICK_SETUP setup;
+        setup.id = id;
+        setup.defId = def;
+        setup.side = side;
+        setup.active = 1;
+        setup.level = level;
+        return CreateArmyGimmick(*data, setup);
+    }
+
+    ArmyCommonGimmick defs[4] = {};
+    CArmyBattleData* data = nullptr;
+};
+
+TEST_F(ArmyGimmickTest, HandlesTakeTheFirstFreeSlotAndTheHighWaterCountFollowsTheUsedSlots) {
+    ArmyGimmickArea& area = data->gimmicks;
+    EXPECT_EQ(Create(1, 0x999), 0u);  // no definition: no slot taken
+    EXPECT_EQ(area.highWater, 0u);
+    uint32_t handles[4] = {};
+    for (uint32_t i = 0; i < 3; ++i) handles[i] = Create(10 + i, kCannonDef);
+    EXPECT_EQ(ArmyGimmickHandle::Slot(handles[0]), 0u);
+    EXPECT_NE(handles[0] >> 16, 0u);
+    EXPECT_EQ(area.highWater, 3u);
+    handles[3] = Create(13, kCannonDef);
+    EXPECT_EQ(ArmyGimmickHandle::Slot(handles[3]), 3u);
+    EXPECT_EQ(area.highWater, 4u);
+    ReleaseArmyGimmick(area, *GetArmyGimmick(area, handles[3]));
+    EXPECT_EQ(area.highWater, 3u);
+    EXPECT_EQ(GetArmyGimmick(area, handles[3]), nullptr);  // stale
+    ReleaseArmyGimmick(area, *GetArmyGimmick(area, handles[1]));
+    EXPECT_EQ(area.highWater, 3u);  // slot 2 still stands
+    const uint32_t again = Create(20, kCannonDef);
+    EXPECT_EQ(ArmyGimmickHandle::Slot(again), 1u);
+    EXPECT_NE(again, handles[1]);  // a new serial
+    EXPECT_EQ(FindArmyGimmick(area, 20), GetArmyGimmick(area, again));
+    EXPECT_EQ(FindArmyGimmick(area, 11), nullptr);
+    EXPECT_EQ(GetArmyGimmick(area, 0), nullptr);
+    EXPECT_EQ(GetArmyGimmickSlot(area, kArmyGimmickSlots), nullptr);
+
+    for (uint32_t i = 0; i < kArmyGimmickSlots; ++i) Create(100 + i, kCannonDef);
+    EXPECT_EQ(area.highWater, kArmyGimmickSlots);
+    EXPECT_EQ(Create(999, kCannonDef), 0u);  // full
+    EXPECT_EQ(FindArmyGimmick(area, 999), nullptr);
+    EXPECT_FALSE(IsArmyGimmickLoading(area));  // no model: never loading
+}
+
+TEST_F(ArmyGimmickTest, LevelsAreClampedAndStatsRunBetweenTheLevelOneAndLevelNinetyNineValues) {
+    struct Case {
+        uint32_t def;
+        uint8_t level;
+        uint8_t wantLevel;
+        float attack, defence;
+    };
+    const Case cases[] = {
+        {kBaseDef, 0, 1, 10.0f, 20.0f},     // no level, no placement record
+        {kBaseDef, 120, 99, 108.0f, 216.0f},  // at most 99: the level-99 values
+        {kFlatDef, 1, 1, 40.0f, 50.0f},
+        {kFlatDef, 70, 70, 40.0f, 50.0f},  // level-99 values of 0: flat
+    };
+    uint32_t id = 1;
+    for (const Case& c : cases) {
+        const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data->gimmicks, Create(id++, c.def, kArmyGimmickSideEnemy, c.level));
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->level, c.wantLevel);
+        EXPECT_EQ(g->attack, c.attack) << int(c.level);
+        EXPECT_EQ(g->defence, c.defence) << int(c.level);
+    }
+}
+
+TEST_F(ArmyGimmickTest, DamageStopsAtZeroAndHealingAtTheMaximum) {
+    const uint32_t handle = Create(5, kBaseDef, kArmyGimmickSideAlly);
+    ARMY_BTL_GIMMICK& g = *GetArmyGimmick(data->gimmicks, handle);
+    EXPECT_EQ(g.maxHp, 1000.0f);
+    DamageArmyGimmick(*data, handle, {690.0f, 0});
+    EXPECT_EQ(g.hp, 310.0f);
+    DamageArmyGimmick(*data, handle, {10.0f, 0});  // 31% -> 30%: the low-HP talk's crossing
+    DamageArmyGimmick(*data, handle, {500.0f, 0});
+    EXPECT_EQ(g.hp, 0.0f);
+    HealArmyGimmick(*data, handle, {5000.0f, 0});
+    EXPECT_EQ(g.hp, 1000.0f);
+    DamageArmyGimmick(*data, handle, {1.0f, 1});  // fatal
+    EXPECT_EQ(g.hp, 0.0f);
+    DamageArmyGimmick(*data, handle + 0x10000u, {1.0f, 0});  // stale: nothing
+}
+
+TEST_F(ArmyGimmickTest, PlacementsMakeTheirStatesAndTheUndeferredGimmicks) {
+    // {id, definition, position, rotation, drop, drop value, gold, exp, enemy, inactive, kind, level, condition}
+    ArmyPlacementGimmick records[3] = {
+        {kCannonDef, kCannonDef, {1.0f, 0.0f, 2.0f}, 0.5f, 0, 0, 0, 0, 1, 1, 0, 7, nullptr},
+        {kWallDef, kWallDef, {}, 0.0f, 0, 0, 0, 0, 0, 0, 0, 0, nullptr},
+        {kFlatDef, kFlatDef, {}, 0.0f, 0, 0, 0, 0, 1, 0, 2, 0, nullptr},  // deferred
+    };
+    Placements().m_gimmicks.Init(records, 3);
+    Placements().MarkLoaded(nullptr, 0);
+    ASSERT_TRUE(SpawnArmyMissionGimmicks(*data));
+    ArmyGimmickArea& area = data->gimmicks;
+    ASSERT_EQ(area.placementCount, 3u);
+    EXPECT_EQ(FindGimmickPlacementState(area, kWallDef)->objective, 0);
+    EXPECT_EQ(FindGimmickPlacementState(area, kFlatDef)->deferred, 1);
+    EXPECT_EQ(FindGimmickPlacementState(area, kFlatDef)->created, 0);
+    EXPECT_EQ(FindGimmickPlacementState(area, kCannonDef)->created, 1);
+    const ARMY_BTL_GIMMICK* cannon = FindArmyGimmick(area, kCannonDef);
+    ASSERT_NE(cannon, nullptr);
+    EXPECT_EQ(cannon->side, kArmyGimmickSideEnemy);
+    EXPECT_EQ(cannon->active, 0);  // initially inactive
+    EXPECT_EQ(cannon->level, 7);  // from its placement record
+    EXPECT_EQ(cannon->position.z, 2.0f);
+    EXPECT_EQ(FindArmyGimmick(area, kWallDef)->side, kArmyGimmickSideAlly);
+    EXPECT_EQ(FindArmyGimmick(area, kFlatDef), nullptr);
+    // The deferred one comes later, by its trigger.
+    EXPECT_NE(Create(kFlatDef, kFlatDef), 0u);
+    EXPECT_EQ(FindGimmickPlacementState(area, kFlatDef)->created, 1);
+}
+
+TEST_F(ArmyGimmickTest, TheFrameKeepsThePresenceBytesAndAnAllyBaseEarnsMilitaryForce) {
+    ArmyGimmickArea& area = data->gimmicks;
+    const uint32_t base = Create(1, kBaseDef, kArmyGimmickSideAlly);
+    const uint32_t cannon = Create(2, kCannonDef, kArmyGimmickSideEnemy);
+    Create(3, kWallDef, kArmyGimmickSideEnemy);
+    area.running = 1;
+    UpdateArmyGimmicks(*data, 5.0f);
+    EXPECT_EQ(data->gimmickSummary[0], 1);  // the enemy cannon
+    EXPECT_EQ(data->gimmickSummary[1], 1);  // the ally base
+    EXPECT_EQ(data->gimmickSummary[2], 0);
+    EXPECT_EQ(GetArmyGimmick(area, cannon)->appearTriggerDone, 1);
+    UpdateArmyGimmicks(*data, 5.0f);
+    EXPECT_EQ(data->m_militaryForce, 0.0f);
+    UpdateArmyGimmicks(*data, 5.0f);  // the timer stood at 10 seconds
+    EXPECT_EQ(data->m_militaryForce, 10.0f);
+    UpdateArmyGimmicks(*data, 0.0f);  // paused: nothing
+    EXPECT_EQ(data->m_militaryForce, 10.0f);
+    EXPECT_EQ(GetArmyGimmick(area, base)->incomeTimer, 5.0f);
+
+    GetArmyGimmick(area, cannon)->destructionDone = 1;
+    UpdateArmyGimmicks(*data, 1.0f);
+    EXPECT_EQ(GetArmyGimmick(area, cannon), nullptr);  // released
+    EXPECT_EQ(data->gimmickSummary[0], 0);
+    EXPECT_TRUE(HasAllyGimmickOfKind(area, kArmyGimmickBase) == false);  // side 0x20 has no bit 0x02
+}
+
+TEST_F(ArmyGimmickTest, TheConditionPredicatesReadAGimmicksHitPoints) {
+    InstallArmyConditionQuery();
+    const uint32_t handle = Create(0x77, kCannonDef);
+    DamageArmyGimmick(*data, handle, {499.5f, 0});
+    uint32_t current = 0;
+    uint32_t maximum = 0;
+    ASSERT_TRUE(GetConditionArmyQuery()->GetHp(2, 0x77, &current, &maximum));
+    EXPECT_EQ(current, 1u);  // under one point still alive
+    EXPECT_EQ(maximum, 500u);
+    EXPECT_FALSE(GetConditionArmyQuery()->GetHp(2, 0x78, &current, &maximum));
+}
+
+}  // namespace
+}  // namespace vesk
