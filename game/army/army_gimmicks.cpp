@@ -6,13 +6,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/foundation/math.h"
 #include "engine/foundation/hash.h"
+#include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_mission_groups.h"
 #include "game/army/army_passive.h"
 #include "game/army/army_player_cmd.h"
+#include "game/army/army_sensors.h"
 #include "game/army/army_progress.h"
 #include "game/army/army_troops.h"
 #include "game/army/army_units.h"
@@ -39,6 +42,7 @@ constexpr uint8_t kArmyTalkGimmickEngaged = 202;
 constexpr uint8_t kArmyTalkGimmickAppeared = 203;
 constexpr uint8_t kArmyTalkAllyBaseLow = 217;
 constexpr uint32_t kArmyGimmickHpPassive = 0x9DA778D5u;
+constexpr uint16_t kArmyGimmickRandomChannel = 8;  // the army's draws
 
 // The creation serial of every gimmick handle; wraps past 0 to 1.
 uint16_t g_armyGimmickSerial = 0;
@@ -518,8 +522,9 @@ void UpdateArmyGimmicks(CArmyBattleData& data, float dt) {
         if (g.handle != 0 && g.loading != 0) StepArmyGimmickBuilt(g);
     }
     if (area.running == 0 || dt == 0.0f) return;
-    uint8_t presence[4] = {};
+    UpdateGimmickPresenceFlags(data);
     const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    uint8_t dummyPresence = 0;
     for (uint32_t i = 0; i < area.highWater && i < kArmyGimmickSlots; ++i) {
         ARMY_BTL_GIMMICK& g = area.records[i];
         if (g.handle == 0 || g.loading != 0) continue;
@@ -538,15 +543,12 @@ void UpdateArmyGimmicks(CArmyBattleData& data, float dt) {
         }
         if (g.objective != 0 && g.destroyed == 0 && !IsInactiveBase(g) && g.kind != kArmyGimmickWall &&
             g.kind != kArmyGimmickCharaLike) {
-            if ((g.side & kArmyGimmickEnemyMask) != 0) {
-                presence[0] = 1;
-            } else if (g.kind == kArmyGimmickBase) {
-                presence[1] = 1;
-            } else if (g.kind == kArmyGimmickCannon) {
-                presence[2] = 1;
-            } else if (g.kind == kArmyGimmickOar) {
-                presence[3] = 1;
-            }
+            uint8_t& present = (g.side & kArmyGimmickEnemyMask) != 0 ? data.gimmickSummary[0]
+                               : g.kind == kArmyGimmickBase       ? data.gimmickSummary[1]
+                               : g.kind == kArmyGimmickCannon     ? data.gimmickSummary[2]
+                               : g.kind == kArmyGimmickOar        ? data.gimmickSummary[3]
+                                                                  : dummyPresence;
+            present = 1;
         }
         if ((g.side & kArmyGimmickEnemyMask) != 0 && g.engaged != 0 && g.engageTriggerDone == 0) {
             bool taken = false;
@@ -571,7 +573,125 @@ void UpdateArmyGimmicks(CArmyBattleData& data, float dt) {
             g.incomeTimer = 0.0f;
         }
     }
+}
+
+}  // namespace vesk
+
+// ---- contacts and targets ----
+
+namespace vesk {
+
+void UpdateGimmickPresenceFlags(CArmyBattleData& data) {
+    ArmyGimmickArea& area = data.gimmicks;
+    if (area.running == 0) return;
+    uint8_t presence[4] = {};
+    auto mark = [&](bool enemy, uint8_t kind) {
+        if (enemy) {
+            presence[0] = 1;
+        } else if (kind == kArmyGimmickBase) {
+            presence[1] = 1;
+        } else if (kind == kArmyGimmickCannon) {
+            presence[2] = 1;
+        } else if (kind == kArmyGimmickOar) {
+            presence[3] = 1;
+        }
+    };
+    for (uint32_t i = 0; i < area.placementCount; ++i) {
+        const ARMY_BTL_PLACEMENT_STATE& state = area.placements[i];
+        if (state.deferred != 0 && state.created == 0) mark(state.enemy != 0, state.kind);
+    }
+    for (uint32_t i = 0; i < area.highWater && i < kArmyGimmickSlots; ++i) {
+        const ARMY_BTL_GIMMICK& g = area.records[i];
+        if (g.handle == 0 || g.objective == 0 || g.destroyed != 0) continue;
+        if (g.kind == kArmyGimmickWall || g.kind == kArmyGimmickCharaLike || IsInactiveBase(g)) continue;
+        mark((g.side & kArmyGimmickEnemyMask) != 0, g.kind);
+    }
     for (uint32_t i = 0; i < 4; ++i) data.gimmickSummary[i] = presence[i];
+}
+
+bool GimmickContactCallback(CArmyBattleData& data, uint32_t gimmick, const ArmyContactEntry& other,
+                            const varo::TVector3& normal) {
+    ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, gimmick);
+    ARMY_BTL_SOLDIER* soldier = (other.kindMask & kArmyColOwnerSoldier) != 0 ? GetArmySoldier(data, other.owner) : nullptr;
+    if (g == nullptr || soldier == nullptr || g->objective == 0) return false;
+    const uint32_t opposing = (g->side & kArmyGimmickSideAlly) != 0   ? kArmyGimmickEnemyMask
+                              : (g->side & kArmyGimmickSideEnemy) != 0 ? kArmyGimmickAllyMask
+                                                                       : 0u;
+    const ARMY_BTL_UNIT* unit = GetArmyUnit(data, soldier->unit);
+    if (unit == nullptr || (unit->sideFlags & opposing) == 0) return false;
+    varo::TVector3 at;
+    if (!GetArmyActorPlace(data, ARMY_CMD_ACTOR_REF{soldier->handle, 0, kArmyActorSoldier, 8}, &at, nullptr)) return false;
+    // The unit's goal is its troop's move point.
+    const ARMY_BTL_GROUP* troop = GetArmyTroop(data, unit->group);
+    const varo::TVector3 goal = troop != nullptr ? troop->movePoint : unit->position;
+    const float heading = std::atan2(goal.x - at.x, goal.z - at.z);
+    const float contact = std::atan2(-normal.x, -normal.z);
+    if (std::fabs(varo::WrapAnglePi(heading - contact)) > 1.0471976f) return false;
+    soldier->blocked = 1;
+    soldier->blockFactor = 1.0f;
+    soldier->blockKind = 3;
+    soldier->blockGimmick = g->handle;
+    soldier->blockedAgain = 1;
+    return true;
+}
+
+void GimmickTargetCallback(CArmyBattleData& data, uint32_t gimmick, const ArmyContactEntry& other) {
+    ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, gimmick);
+    if (g == nullptr || g->destroyed != 0 || g->cmdObject != 0) return;
+    ARMY_BTL_TARGET candidate;
+    varo::TVector3 at;
+    if ((other.kindMask & kArmyColOwnerSoldier) != 0) {
+        ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, other.owner);
+        if (soldier == nullptr) return;
+        const bool part = (other.flags & kArmyColEntryPart) != 0;
+        if (part && other.partIndex >= 8) return;
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(data, soldier->unit);
+        const bool solo = unit != nullptr && IsSoloUnit(*unit);
+        if (solo || soldier->setupFlag != 0 || g->kind == kArmyGimmickOar) {
+            if (!GetArmyActorPlace(data, ARMY_CMD_ACTOR_REF{soldier->handle, 0, kArmyActorSoldier, 8}, &at, nullptr))
+                return;
+            candidate = ARMY_BTL_TARGET{soldier->handle, 2, part ? other.partIndex : 8u};
+        } else {
+            if (unit == nullptr || unit->dead != 0) return;
+            at = unit->position;
+            candidate = ARMY_BTL_TARGET{unit->handle, 1, 8};
+        }
+    } else if ((other.kindMask & kArmyColOwnerGimmick) != 0) {
+        const ARMY_BTL_GIMMICK* target = GetArmyGimmick(data.gimmicks, other.owner);
+        if (target == nullptr || target->destroyed != 0) return;
+        at = target->position;
+        candidate = ARMY_BTL_TARGET{target->handle, 3, 8};
+    } else {
+        return;
+    }
+    const float dx = at.x - g->position.x;
+    const float dy = at.y - g->position.y;
+    const float dz = at.z - g->position.z;
+    const float d = dx * dx + dy * dy + dz * dz;
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    int32_t slot = -1;
+    if (g->kind == kArmyGimmickCannon || g->kind == kArmyGimmickOar) {
+        const float inside = g->kind == kArmyGimmickCannon ? tuning.cannonTargetInsideLength : tuning.oarTargetInsideLength;
+        if (!(d > inside * inside)) return;
+    }
+    if (g->kind == kArmyGimmickOar) {
+        if (g->bestTargetDistance >= 0.0f && varo::NextInt(kArmyGimmickRandomChannel, 2) != 1) return;
+        for (int32_t i = kArmyGimmickTargets - 1; i >= 0 && slot < 0; --i)
+            if (g->targets[i].kind == 0) slot = i;
+    } else {
+        if (g->bestTargetDistance >= 0.0f && !(d < g->bestTargetDistance)) return;
+        slot = 0;
+    }
+    g->bestTargetDistance = d;
+    if (slot < 0) return;
+    g->targets[slot] = candidate;
+    if (g->kind != kArmyGimmickOar) return;
+    for (int32_t i = 0; i < static_cast<int32_t>(kArmyGimmickTargets); ++i) {
+        if (i != slot && g->targets[i].kind == candidate.kind && g->targets[i].handle == candidate.handle) {
+            g->targets[slot] = ARMY_BTL_TARGET{};
+            return;
+        }
+    }
 }
 
 }  // namespace vesk

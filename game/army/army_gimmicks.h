@@ -216,6 +216,20 @@ uint8_t GetGimmickTargetPriority(uint32_t kind);
 // presence bytes, the engage and appear triggers, and the bases' income.
 void UpdateArmyGimmicks(CArmyBattleData& data, float dt);
 
+// ---- contacts and targets ----
+struct ArmyContactEntry;
+// The presence bytes anew (while running): deferred placements not yet created count as present,
+// then every standing objective; enemy ones set [0], ally bases, cannons and oars [1]-[3].
+void UpdateGimmickPresenceFlags(CArmyBattleData& data);
+// A soldier ran into a gimmick: an opposing soldier walking into it (its heading to its unit's
+// goal within 60 degrees of the contact direction) is blocked by it. True when blocked.
+bool GimmickContactCallback(CArmyBattleData& data, uint32_t gimmick, const ArmyContactEntry& other,
+                            const varo::TVector3& normal);
+// The gimmick's search collision met `other`: a soldier, its unit or another gimmick becomes a
+// target; cannons and oars only beyond their inside length; an oar fills its six slots from the
+// last one and never holds one target twice; any other keeps the nearest in slot 0.
+void GimmickTargetCallback(CArmyBattleData& data, uint32_t gimmick, const ArmyContactEntry& other);
+
 // ---- predicates over one record ----
 bool IsGimmickSkillBuilt(const ARMY_BTL_GIMMICK& g);
 bool IsGateOpen(const ARMY_BTL_GIMMICK& g);

@@ -8,6 +8,8 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_condition_query.h"
+#include "game/army/army_sensors.h"
+#include "game/army/army_unit_damage.h"
 #include "game/data/army_common_info.h"
 #include "game/data/army_placement_info.h"
 #include "game/event/condition_services.h"
@@ -186,6 +188,7 @@ TEST_F(ArmyGimmickTest, TheFrameKeepsThePresenceBytesAndAnAllyBaseEarnsMilitaryF
     EXPECT_EQ(data->m_militaryForce, 10.0f);
     EXPECT_EQ(GetArmyGimmick(area, base)->incomeTimer, 5.0f);
 
+    GetArmyGimmick(area, cannon)->destroyed = 1;
     GetArmyGimmick(area, cannon)->destructionDone = 1;
     UpdateArmyGimmicks(*data, 1.0f);
     EXPECT_EQ(GetArmyGimmick(area, cannon), nullptr);  // released
@@ -203,6 +206,76 @@ TEST_F(ArmyGimmickTest, TheConditionPredicatesReadAGimmicksHitPoints) {
     EXPECT_EQ(current, 1u);  // under one point still alive
     EXPECT_EQ(maximum, 500u);
     EXPECT_FALSE(GetConditionArmyQuery()->GetHp(2, 0x78, &current, &maximum));
+}
+
+// A cannon keeps the nearest candidate beyond its inside length in slot 0; an oar fills its six
+// slots from the last one and never holds one target twice.
+TEST_F(ArmyGimmickTest, CannonsKeepTheNearestTargetBeyondReachAndOarsFillTheirSlotsBackwards) {
+    ArmyGimmickArea& area = data->gimmicks;
+    ARMY_BTL_GIMMICK& cannon = *GetArmyGimmick(area, Create(1, kCannonDef, kArmyGimmickSideAlly));
+    auto at = [&](uint32_t id, float x) {
+        ARMY_BTL_GIMMICK& g = *GetArmyGimmick(area, Create(id, kWallDef));
+        g.position = {x, 0.0f, 0.0f};
+        return ArmyContactEntry{g.handle, kArmyColOwnerGimmick, 0, 0, 0};
+    };
+    const ArmyContactEntry near = at(2, 7.9f), far = at(3, 9.0f), nearer = at(4, 8.1f);
+    GimmickTargetCallback(*data, cannon.handle, near);
+    EXPECT_EQ(cannon.targets[0].kind, 0);  // inside the cannon's reach
+    EXPECT_LT(cannon.bestTargetDistance, 0.0f);
+    GimmickTargetCallback(*data, cannon.handle, far);
+    EXPECT_EQ(cannon.targets[0].handle, far.owner);
+    GimmickTargetCallback(*data, cannon.handle, far);  // not nearer: kept as it is
+    GimmickTargetCallback(*data, cannon.handle, nearer);
+    EXPECT_EQ(cannon.targets[0].handle, nearer.owner);
+    EXPECT_EQ(cannon.targets[0].kind, 3);
+    EXPECT_FLOAT_EQ(cannon.bestTargetDistance, 8.1f * 8.1f);
+
+    // A unit's soldier stands for its unit.
+    ARMY_BTL_UNIT& unit = data->unitTable.units[3];
+    unit.handle = ArmySlotHandle::Make(1, 3).value;
+    unit.position = {0.0f, 0.0f, 8.05f};  // nearer still
+    ARMY_BTL_SOLDIER_SETUP setup;
+    setup.unit = unit.handle;
+    const uint32_t soldier = CreateArmySoldier(*data, setup);
+    GimmickTargetCallback(*data, cannon.handle, ArmyContactEntry{soldier, kArmyColOwnerSoldier, 0, 0, 0});
+    EXPECT_EQ(cannon.targets[0].handle, unit.handle);
+    EXPECT_EQ(cannon.targets[0].kind, 1);
+    cannon.cmdObject = 7;  // firing: no new targets
+    GimmickTargetCallback(*data, cannon.handle, nearer);
+    EXPECT_EQ(cannon.targets[0].handle, unit.handle);
+
+    ARMY_BTL_GIMMICK& oar = *GetArmyGimmick(area, Create(5, kCannonDef, kArmyGimmickSideAlly));
+    oar.kind = kArmyGimmickOar;
+    ArmyContactEntry candidates[7];
+    for (uint32_t i = 0; i < 7; ++i) candidates[i] = at(10 + i, 6.0f + static_cast<float>(i));
+    GimmickTargetCallback(*data, oar.handle, candidates[0]);
+    EXPECT_EQ(oar.targets[5].handle, candidates[0].owner);  // the last slot first
+    for (uint32_t round = 0; round < 40; ++round)
+        for (const ArmyContactEntry& c : candidates) GimmickTargetCallback(*data, oar.handle, c);
+    for (uint32_t i = 0; i < kArmyGimmickTargets; ++i) {
+        EXPECT_EQ(oar.targets[i].kind, 3) << i;
+        for (uint32_t j = i + 1; j < kArmyGimmickTargets; ++j) EXPECT_NE(oar.targets[i].handle, oar.targets[j].handle);
+    }
+    oar.destroyed = 1;  // a destroyed gimmick takes none
+    oar.targets[0] = ARMY_BTL_TARGET{};
+    GimmickTargetCallback(*data, oar.handle, candidates[0]);
+    EXPECT_EQ(oar.targets[0].kind, 0);
+}
+
+TEST_F(ArmyGimmickTest, DeferredPlacementsCountAsPresentUntilTheirGimmickComes) {
+    ArmyPlacementGimmick records[1] = {
+        {kCannonDef, kCannonDef, {}, 0.0f, 0, 0, 0, 0, 0, 0, 2, 0, nullptr},  // an ally cannon, deferred
+    };
+    Placements().m_gimmicks.Init(records, 1);
+    Placements().MarkLoaded(nullptr, 0);
+    ASSERT_TRUE(SpawnArmyMissionGimmicks(*data));
+    data->gimmicks.running = 1;
+    UpdateGimmickPresenceFlags(*data);
+    EXPECT_EQ(data->gimmickSummary[2], 1);
+    const uint32_t handle = Create(kCannonDef, kCannonDef, kArmyGimmickSideAlly);
+    GetArmyGimmick(data->gimmicks, handle)->destroyed = 1;
+    UpdateGimmickPresenceFlags(*data);
+    EXPECT_EQ(data->gimmickSummary[2], 0);
 }
 
 }  // namespace
