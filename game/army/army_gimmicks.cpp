@@ -12,6 +12,8 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_items.h"
+#include "game/army/army_rewards.h"
 #include "game/army/army_mission_groups.h"
 #include "game/army/army_passive.h"
 #include "game/army/army_player_cmd.h"
@@ -487,6 +489,260 @@ bool SpawnArmyMissionGimmicks(CArmyBattleData& data) {
     return true;
 }
 
+// ---- destruction and rebuild ----
+
+namespace {
+
+constexpr uint8_t kArmyTriggerGimmickDestroyed = 207;
+constexpr uint8_t kArmyTriggerGimmickGone = 225;
+constexpr uint8_t kArmyTriggerGimmickRebuilt = 223;
+constexpr uint32_t kArmyGimmickDropPassive = 0x4FA6A670u;
+
+struct GimmickKindValues {
+    uint32_t flagDef = 0;
+    float riseStart = 0.0f;
+    float riseSpeed = 0.0f;
+    float dropOffset = 0.0f;
+    uint32_t announceEnemy = 0;
+    uint32_t announceAlly = 0;
+};
+
+GimmickKindValues GimmickKindTable(uint8_t kind) {
+    const CArmyBattleGlobalParam& t = GetArmyBattleGlobalParam();
+    switch (kind) {
+        case kArmyGimmickBase:
+            return {"gimmic_base_flag"_h, t.buildingYOffBase, t.buildingYOffSpeedBase, t.baseDropPosOffset,
+                    "announce_log_destroyed_base_enemy"_h, "announce_log_destroyed_base_ally"_h};
+        case kArmyGimmickCannon:
+            return {"gimmic_cannon_flag"_h, t.buildingYOffCannon, t.buildingYOffSpeedCannon, t.cannonDropPosOffset,
+                    "announce_log_destroyed_cannon_enemy"_h, "announce_log_destroyed_cannon_ally"_h};
+        case kArmyGimmickWall: return {0, t.buildingYOffWall, t.buildingYOffSpeedWall, 0.0f, 0, 0};
+        case kArmyGimmickOar:
+            return {"gimmin_oar_flag"_h, t.buildingYOffOar, t.buildingYOffSpeedOar, t.oarDropPosOffset,
+                    "announce_log_destroyed_g_tower_enemy"_h, "announce_log_destroyed_g_tower_ally"_h};
+        default: return {};
+    }
+}
+
+uint32_t GimmickKindKey(uint8_t kind) { return ArmyGimmickClassTriggerId(kind); }
+
+// A trigger of the gimmick, and the talk line when no trigger row took it.
+void GimmickTriggerOrTalk(const ARMY_BTL_GIMMICK& g, uint8_t trigger, uint32_t id, uint8_t enemyTalk, uint8_t allyTalk) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const bool taken = world != nullptr && QueueTriggerCommand(*world, trigger, id, GimmickKindKey(g.kind));
+    if (!taken && g.skillBuilt == 0)
+        PlayArmyTalk((g.side & kArmyGimmickEnemyMask) != 0 ? enemyTalk : allyTalk, id, GimmickKindKey(g.kind), 0);
+}
+
+MapObject* GimmickMapObject(const ARMY_BTL_GIMMICK& g) {
+    CMapObjectManager* objects = GetMapObjectManager();
+    return objects != nullptr && g.mapObject != 0 ? objects->FindMapObjectByHandle(g.mapObject) : nullptr;
+}
+
+void FadeGimmickObject(MapObject& object, float target, float time) {
+    object.fade.targetAlpha = target;
+    object.fade.time = time;
+    if (!(time > 0.0f)) object.fade.alpha = target;
+    object.fade.pending = 1;
+}
+
+void StartGimmickDestruction(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
+    ArmyGimmickArea& area = data.gimmicks;
+    g.destroyed = 1;
+    g.linksReleased = 1;
+    UpdateGimmickPresenceFlags(data);
+    const GimmickKindValues values = GimmickKindTable(g.kind);
+    const uint32_t self = g.handle;
+    if (g.builderCopy == 0 && values.flagDef != 0) {
+        char name[24];
+        std::snprintf(name, sizeof name, "flag_gim%08x", g.id);
+        ARMY_BTL_GIMMICK_SETUP setup;
+        setup.id = varo::HashName(name);
+        setup.altId = g.altId;
+        setup.defId = values.flagDef;
+        setup.position = g.position;
+        setup.rotation = g.rotation;
+        setup.side = kArmyGimmickSideAlly;
+        setup.appearing = 1;
+        setup.active = 1;
+        if (const uint32_t flag = CreateArmyGimmick(data, setup)) {
+            g.linked = flag;
+            GetArmyGimmick(area, flag)->source = self;
+        }
+    }
+    if (g.skillBuilt != 0) data.statuses.timers.EndById(g.id, false);
+    if (g.builder != 0) {
+        EndUnitBuildState(data, g.builder, true);
+        g.builder = 0;
+    }
+    GimmickTriggerOrTalk(g, kArmyTriggerGimmickDestroyed, g.id, 211, 218);
+    if ((g.side & kArmyGimmickEnemyMask) != 0) {
+        if (g.cmdMarked != 0) return;
+        if (values.announceEnemy != 0) PushWorldInfoMessage(0, values.announceEnemy, 0);
+        const ArmyPlacementGimmick* placement = FindGimmickPlacement(g.id);
+        if (placement == nullptr) return;
+        const float bonus = GetPlayerTroopPassive(data, kArmyGimmickDropPassive);
+        uint32_t item = placement->v10;
+        uint32_t rate = placement->v11;
+        if (item == 0 && g.def != nullptr) {
+            item = g.def->v13;
+            rate = g.def->v14;
+        }
+        const uint32_t dropped = RollArmyItemDrop(item, rate, bonus > 0.0f ? static_cast<uint32_t>(bonus) : 0u);
+        if (dropped != 0) {
+            varo::TVector3 at = g.position;
+            if (values.dropOffset != 0.0f) {
+                at.x += std::sin(g.rotation) * values.dropOffset;
+                at.z += std::cos(g.rotation) * values.dropOffset;
+            }
+            AddArmyDropItem(data.items, ARMY_ITEM_ADD{dropped, at, g.rotation, 0});
+        }
+        GrantArmyReward(CalcArmyDefeatExp(placement->v8, g.effectiveLevel),
+                        CalcArmyDefeatGold(placement->v9, g.effectiveLevel));
+    } else if (g.cmdMarked != 0 && values.announceAlly != 0) {
+        PushWorldInfoMessage(0, values.announceAlly, 0);
+    }
+}
+
+void FinishGimmickDestruction(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& g) {
+    GimmickTriggerOrTalk(g, kArmyTriggerGimmickGone, g.id, 212, 219);
+    ReleaseArmyGimmick(area, g);
+}
+
+}  // namespace
+
+void UpdateGimmickDestruction(CArmyBattleData& data, float dt, ARMY_BTL_GIMMICK& g) {
+    if (g.destroyed == 0 || g.destructionDone != 0) return;
+    if (const ARMY_BTL_GIMMICK* linked = GetArmyGimmick(data.gimmicks, g.linked); linked != nullptr && linked->loading != 0)
+        return;
+    MapObject* object = GimmickMapObject(g);
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    if (g.removal != 0) {
+        if (object == nullptr) {
+            g.destructionDone = 1;
+        } else if (g.destructionPhase == 0) {
+            FadeGimmickObject(*object, 0.0f, tuning.rebuildNoMotionDeadFadeTime);
+            g.destructionPhase = 1;
+        } else if (object->fade.alpha <= 0.0f) {
+            g.destructionDone = 1;
+        }
+    } else if (g.hasDebris != 0) {
+        if (g.destructionPhase == 0) {
+            g.destructionTimer = 1.3f;
+            g.destructionPhase = 1;
+        } else if (g.destructionPhase == 1) {
+            g.destructionTimer -= dt;
+            if (g.destructionTimer < 0.0f) {
+                g.destructionPhase = 2;
+                if (object != nullptr) FadeGimmickObject(*object, 0.0f, 0.5f);
+            }
+        } else if (object == nullptr || object->fade.alpha <= 0.0f) {
+            g.destructionDone = 1;
+        }
+    } else {
+        EA_ACT_PLAYER* player = data.gimmicks.actions.FindPlayer(g.actPlayer);
+        if (g.destructionPhase == 0) {
+            if (player != nullptr) {
+                const bool gate = g.kind == kArmyGimmickGate;
+                PushEaAction(player, gate ? "開門"_h : "死亡"_h);
+                PushEaAction(player, gate ? "開"_h : "死"_h);
+            }
+            if (g.kind == kArmyGimmickGate) PushWorldInfoMessage(0, "announce_log_gate_open"_h, 0);
+            g.destructionPhase = 1;
+        } else if (player == nullptr || !IsEaActPlaying(player, 0)) {
+            g.destructionDone = 1;
+        }
+    }
+    if (g.destructionDone != 0 && g.linked != 0 && object != nullptr)
+        object->flags0 = static_cast<uint8_t>(object->flags0 & ~0x02u);
+}
+
+void UpdateGimmickAppear(CArmyBattleData& data, float dt, ARMY_BTL_GIMMICK& g) {
+    if (g.loading != 0) return;
+    MapObject* object = GimmickMapObject(g);
+    if (object == nullptr) {
+        g.appearing = 0;
+        if (g.rebuildFlag == 0 && g.def != nullptr) g.objective = GimmickDefObjective(*g.def) ? 1 : 0;
+        return;
+    }
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    if (g.rebuildFlag != 0) {
+        if (g.appearPhase == 0) {
+            const ARMY_BTL_GIMMICK* source = GetArmyGimmick(data.gimmicks, g.source);
+            if (source != nullptr && source->destructionDone == 0) return;
+            g.appearPhase = 1;
+        } else if (g.appearPhase == 1) {
+            FadeGimmickObject(*object, 1.0f, tuning.rebuildFlagAppearFadeTime);
+            g.appearPhase = 2;
+        } else if (object->fade.alpha >= 1.0f) {
+            g.appearing = 0;
+        }
+        return;
+    }
+    const GimmickKindValues values = GimmickKindTable(g.kind);
+    if (g.appearPhase == 0) {
+        g.loopEffect = 0;
+        g.riseOffset = values.riseStart;
+        g.appearPhase = 1;
+        FadeGimmickObject(*object, 1.0f, tuning.rebuildAppearFadeTime);
+        object->flags0 = static_cast<uint8_t>(object->flags0 | 0x02u);
+    } else if (g.appearPhase == 1) {
+        g.riseOffset += values.riseSpeed * dt;
+        if (g.riseOffset >= 0.0f) {
+            g.riseOffset = 0.0f;
+            g.appearPhase = 2;
+        }
+    } else {
+        g.appearEffect = 0;
+        g.appearing = 0;
+        if (g.def != nullptr) g.objective = GimmickDefObjective(*g.def) ? 1 : 0;
+        object->flags0 = static_cast<uint8_t>(object->flags0 & ~0x02u);
+        if (g.rebuildVoice != 0) GimmickTriggerOrTalk(g, kArmyTriggerGimmickRebuilt, g.altId, 220, 220);
+    }
+    object->position = {g.position.x, g.position.y + g.riseOffset, g.position.z};
+}
+
+void UpdateGimmickRebuildPrompt(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
+    if (g.appearing != 0 || g.destroyed != 0 || g.removal != 0) return;
+    if (data.m_features[kArmyFeatureRebuild] == 0) return;
+    const ARMY_BTL_GROUP& troop = data.groups[0];
+    if (troop.handle == 0) return;
+    const float dx = g.position.x - troop.position.x;
+    const float dz = g.position.z - troop.position.z;
+    if (!(dx * dx + dz * dz < g.rebuildRadius * g.rebuildRadius)) return;
+    if (!(std::fabs(varo::WrapAnglePi(troop.yaw - std::atan2(dx, dz))) < 0.7853982f)) return;
+    data.gimmicks.rebuildOfferId = g.id;
+    data.gimmicks.rebuildOfferCost = g.rebuildCost;
+}
+
+bool RebuildArmyGimmick(CArmyBattleData& data, uint32_t flagId) {
+    ARMY_BTL_GIMMICK* flag = FindArmyGimmick(data.gimmicks, flagId);
+    if (flag == nullptr) return false;
+    const uint32_t def = RebuildAllyDefinition(flag->kind);
+    if (def == 0) return false;
+    char name[24];
+    std::snprintf(name, sizeof name, "re_gim%08x", flag->id);
+    ARMY_BTL_GIMMICK_SETUP setup;
+    setup.id = varo::HashName(name);
+    setup.altId = flag->altId;
+    setup.defId = def;
+    setup.position = flag->position;
+    setup.rotation = flag->rotation;
+    setup.side = kArmyGimmickSideAlly;
+    setup.appearing = 1;
+    setup.rebuildVoice = 1;
+    setup.active = 1;
+    const uint32_t flagHandle = flag->handle;
+    const uint32_t built = CreateArmyGimmick(data, setup);
+    // The flag stays when nothing could be built in its place.
+    if (built == 0) return false;
+    flag = GetArmyGimmick(data.gimmicks, flagHandle);
+    flag->removal = 1;
+    flag->linked = built;
+    GetArmyGimmick(data.gimmicks, built)->source = flagHandle;
+    return true;
+}
+
 // ---- the frame ----
 
 namespace {
@@ -523,22 +779,31 @@ void UpdateArmyGimmicks(CArmyBattleData& data, float dt) {
     }
     if (area.running == 0 || dt == 0.0f) return;
     UpdateGimmickPresenceFlags(data);
+    area.rebuildOfferId = 0;
+    area.rebuildOfferCost = 0.0f;
     const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
     uint8_t dummyPresence = 0;
     for (uint32_t i = 0; i < area.highWater && i < kArmyGimmickSlots; ++i) {
         ARMY_BTL_GIMMICK& g = area.records[i];
         if (g.handle == 0 || g.loading != 0) continue;
+        if (g.rebuildFlag != 0) UpdateGimmickRebuildPrompt(data, g);
         if (area.running == 0) continue;
         if (g.destructionDone != 0) {
-            ReleaseArmyGimmick(area, g);
+            FinishGimmickDestruction(area, g);
             continue;
         }
+        if (g.destroyed == 0 && ((g.hp <= 0.0f && g.objective != 0) || g.removal != 0)) StartGimmickDestruction(data, g);
         if (g.baseDeactivated != 0 && g.linksReleased == 0) g.linksReleased = 1;
-        if (!(g.appearing != 0 && g.wasActive != 0) && g.rebuildFlag == 0 && g.builder != 0 && g.builderReleased == 0) {
-            g.builderWait = std::max(g.builderWait - dt, 0.0f);
-            if (g.builderWait <= 0.0f) {
-                EndUnitBuildState(data, g.builder, false);
-                g.builderReleased = 1;
+        if (g.appearing != 0 && g.wasActive != 0) {
+            UpdateGimmickAppear(data, dt, g);
+        } else {
+            UpdateGimmickDestruction(data, dt, g);
+            if (g.builder != 0 && g.builderReleased == 0) {
+                g.builderWait = std::max(g.builderWait - dt, 0.0f);
+                if (g.builderWait <= 0.0f) {
+                    EndUnitBuildState(data, g.builder, false);
+                    g.builderReleased = 1;
+                }
             }
         }
         if (g.objective != 0 && g.destroyed == 0 && !IsInactiveBase(g) && g.kind != kArmyGimmickWall &&

@@ -167,6 +167,9 @@ struct ArmyGimmickArea {
     uint8_t running = 0;
     ARMY_BTL_PLACEMENT_STATE* placements = nullptr;
     uint32_t placementCount = 0;
+    // The rebuild the player may start this frame: the flag's id (0 none) and its cost.
+    uint32_t rebuildOfferId = 0;
+    float rebuildOfferCost = 0.0f;
 
     ArmyGimmickArea() = default;
     ~ArmyGimmickArea();
@@ -215,6 +218,18 @@ uint8_t GetGimmickTargetPriority(uint32_t kind);
 // The per-frame step (paused with dt 0): players, loop effects, built objects, builder waits,
 // presence bytes, the engage and appear triggers, and the bases' income.
 void UpdateArmyGimmicks(CArmyBattleData& data, float dt);
+
+// ---- destruction and rebuild ----
+// A destroyed gimmick's sequence: a removed flag fades out, a model with debris waits and fades,
+// any other plays its destruction action; destruction done when it has finished.
+void UpdateGimmickDestruction(CArmyBattleData& data, float dt, ARMY_BTL_GIMMICK& g);
+// An appearing gimmick: a flag fades in once its source has gone; a structure rises from below.
+void UpdateGimmickAppear(CArmyBattleData& data, float dt, ARMY_BTL_GIMMICK& g);
+// A standing flag offers its rebuild when the player's troop stands within its radius facing it.
+void UpdateGimmickRebuildPrompt(CArmyBattleData& data, ARMY_BTL_GIMMICK& g);
+// The player's rebuild at the flag of that id: the ally structure is created first, and the flag
+// is removed only when it came; otherwise the flag stays. True when rebuilt.
+bool RebuildArmyGimmick(CArmyBattleData& data, uint32_t flagId);
 
 // ---- contacts and targets ----
 struct ArmyContactEntry;

@@ -221,7 +221,10 @@ TEST_F(ArmyFrameTest, TheSummariesFallingEdgesQueueTheirTriggersOnce) {
     oar.handle = ArmyGimmickHandle::Make(1, 1);
     oar.kind = kArmyGimmickOar;
     oar.side = kArmyGimmickSideAlly;
-    for (ARMY_BTL_GIMMICK* g : {&cannon, &oar}) g->objective = g->appearTriggerDone = 1;
+    for (ARMY_BTL_GIMMICK* g : {&cannon, &oar}) {
+        g->objective = g->appearTriggerDone = 1;
+        g->hp = g->maxHp = 100.0f;
+    }
     data->gimmicks.highWater = 2;
     StepArmyBattleData(*data, kFrameDt);
     EXPECT_EQ(data->gimmickSummary[0], 1);

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_condition_query.h"
@@ -35,7 +40,11 @@ protected:
         defs[1] = ArmyCommonGimmick{kCannonDef, 0, 0, 500.0f, 10.0f, 10.0f, 0, 0.0f, 3, 1, 0.0f, 0.0f, 0, 0};
         defs[2] = ArmyCommonGimmick{kWallDef, 0, 0, 300.0f, 0.0f, 0.0f, 0, 0.0f, 4, 0, 0.0f, 0.0f, 0, 0};
         defs[3] = ArmyCommonGimmick{kFlatDef, 0, 0, 100.0f, 40.0f, 50.0f, 0, 0.0f, 3, 1, 0.0f, 0.0f, 0, 0};
-        Common().m_gimmicks.Init(defs, 4);
+        defs[4] = ArmyCommonGimmick{"gimmic_cannon_flag"_h, 0, 0, 10.0f, 0.0f, 0.0f, 0, 0.0f, 7, 0, 0.0f, 0.0f, 0, 0};
+        defs[5] = ArmyCommonGimmick{"gimmic_cannon_ally"_h, 0, 0, 400.0f, 5.0f, 5.0f, 0, 120.0f, 3, 1, 0.0f, 0.0f, 0, 0};
+        std::sort(std::begin(defs), std::end(defs),
+                  [](const ArmyCommonGimmick& a, const ArmyCommonGimmick& b) { return a.id < b.id; });
+        Common().m_gimmicks.Init(defs, 6);
         Common().MarkLoaded(nullptr, 0);
         ASSERT_TRUE(CreateArmyBattleData());
         data = GetArmyBattleManager().m_pData;
@@ -65,7 +74,7 @@ protected:
         return CreateArmyGimmick(*data, setup);
     }
 
-    ArmyCommonGimmick defs[4] = {};
+    ArmyCommonGimmick defs[6] = {};
     CArmyBattleData* data = nullptr;
 };
 
@@ -276,6 +285,83 @@ TEST_F(ArmyGimmickTest, DeferredPlacementsCountAsPresentUntilTheirGimmickComes) 
     GetArmyGimmick(data->gimmicks, handle)->destroyed = 1;
     UpdateGimmickPresenceFlags(*data);
     EXPECT_EQ(data->gimmickSummary[2], 0);
+}
+
+// An enemy cannon's fall leaves a cannon flag once it is gone; the player's troop standing at the
+// flag and facing it is offered the rebuild, and the rebuild raises an ally cannon and removes the
+// flag, which then goes too.
+TEST_F(ArmyGimmickTest, AFallenCannonLeavesAFlagThatRebuildsAnAllyCannon) {
+    ArmyGimmickArea& area = data->gimmicks;
+    area.running = 1;
+    data->m_features[kArmyFeatureRebuild] = 1;
+    const uint32_t cannon = Create(0x42, kCannonDef);
+    DamageArmyGimmick(*data, cannon, {1.0f, 1});
+    UpdateArmyGimmicks(*data, 0.1f);  // destroyed: the flag is made, the cannon's sequence starts
+    ARMY_BTL_GIMMICK* flag = FindArmyGimmick(area, varo::HashName("flag_gim00000042"));
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->source, cannon);
+    EXPECT_EQ(flag->rebuildFlag, 1);
+    EXPECT_EQ(flag->rebuildCost, 120.0f);
+    EXPECT_EQ(flag->rebuildRadius, 2.0f);
+    UpdateArmyGimmicks(*data, 0.1f);  // nothing plays on it: done
+    UpdateArmyGimmicks(*data, 0.1f);
+    EXPECT_EQ(GetArmyGimmick(area, cannon), nullptr);  // released
+    EXPECT_EQ(flag->appearing, 0);  // without a model it stands at once
+
+    // The troop 1.9 away: facing 50 degrees off gets no offer, within 45 degrees it does.
+    ASSERT_NE(AddArmyGroup(*data, "player"_h, {0.0f, 0.0f, -1.9f}, 0.0f), 0u);
+    data->groups[0].yaw = 50.0f * 3.14159265f / 180.0f;
+    UpdateArmyGimmicks(*data, 0.1f);
+    EXPECT_EQ(area.rebuildOfferId, 0u);
+    data->groups[0].yaw = 40.0f * 3.14159265f / 180.0f;
+    UpdateArmyGimmicks(*data, 0.1f);
+    EXPECT_EQ(area.rebuildOfferId, flag->id);
+    EXPECT_EQ(area.rebuildOfferCost, 120.0f);
+
+    ASSERT_TRUE(RebuildArmyGimmick(*data, flag->id));
+    char name[24];
+    std::snprintf(name, sizeof name, "re_gim%08x", flag->id);
+    const ARMY_BTL_GIMMICK* rebuilt = FindArmyGimmick(area, varo::HashName(name));
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->side, kArmyGimmickSideAlly);
+    EXPECT_EQ(rebuilt->source, flag->handle);
+    EXPECT_EQ(flag->removal, 1);
+    const uint32_t flagHandle = flag->handle;
+    UpdateArmyGimmicks(*data, 0.1f);
+    UpdateArmyGimmicks(*data, 0.1f);
+    EXPECT_EQ(GetArmyGimmick(area, flagHandle), nullptr);  // the removed flag went
+}
+
+TEST_F(ArmyGimmickTest, ARebuildThatCannotBuildKeepsTheFlagAndABuiltCannonLeavesNone) {
+    ArmyGimmickArea& area = data->gimmicks;
+    area.running = 1;
+    const uint32_t flagHandle = Create(0x50, "gimmic_cannon_flag"_h, kArmyGimmickSideAlly);
+    for (uint32_t i = 0; GetArmyGimmickSlot(area, i) != nullptr; ++i)
+        if (area.records[i].handle == 0) Create(0x1000 + i, kWallDef);  // the table is full
+    EXPECT_FALSE(RebuildArmyGimmick(*data, 0x50));
+    ASSERT_NE(GetArmyGimmick(area, flagHandle), nullptr);
+    EXPECT_EQ(GetArmyGimmick(area, flagHandle)->removal, 0);  // the flag stays
+    EXPECT_FALSE(RebuildArmyGimmick(*data, 0x1001));  // not a flag
+
+    ReleaseArmyGimmickArea(area);
+    ASSERT_TRUE(InitArmyGimmickArea(area));
+    area.running = 1;
+    ARMY_BTL_GIMMICK_SETUP setup;
+    setup.id = 0x60;
+    setup.defId = kCannonDef;
+    setup.side = kArmyGimmickSideEnemy;
+    setup.active = 1;
+    setup.builder = 0x12345;  // built by a unit's command
+    setup.skillBuilt = 1;
+    const uint32_t built = CreateArmyGimmick(*data, setup);
+    ASSERT_NE(built, 0u);
+    GetArmyGimmick(area, built)->appearing = 0;  // it stands
+    GetArmyGimmick(area, built)->objective = 1;
+    DamageArmyGimmick(*data, built, {1.0f, 1});
+    UpdateArmyGimmicks(*data, 0.1f);
+    EXPECT_EQ(GetArmyGimmick(area, built)->destroyed, 1);
+    EXPECT_EQ(GetArmyGimmick(area, built)->builder, 0u);
+    EXPECT_EQ(FindArmyGimmick(area, varo::HashName("flag_gim00000060")), nullptr);  // no flag
 }
 
 }  // namespace
