@@ -743,6 +743,41 @@ bool RebuildArmyGimmick(CArmyBattleData& data, uint32_t flagId) {
     return true;
 }
 
+// ---- state commands ----
+
+void SetArmyGimmickActive(CArmyBattleData& data, uint32_t id, uint8_t value, uint32_t mode) {
+    ARMY_BTL_GIMMICK* g = FindArmyGimmick(data.gimmicks, id);
+    const uint8_t active = value != 0 ? 1 : 0;
+    if (g == nullptr || g->destroyed != 0 || g->active == active) return;
+    if (g->kind == kArmyGimmickBase && active == 0 && mode != 1) g->baseDeactivated = 1;
+    g->active = active;
+    if (active != 0) g->wasActive = 1;
+    if (g->kind != kArmyGimmickGate) return;
+    g->objective = 0;
+    if (EA_ACT_PLAYER* player = data.gimmicks.actions.FindPlayer(g->actPlayer)) {
+        if (active != 0) {
+            RemoveEaAction(player, "開"_h);
+            PushEaAction(player, "閉門"_h);
+            PushEaAction(player, "基本アクション"_h);
+        } else {
+            PushEaAction(player, "開門"_h);
+            PushEaAction(player, "開"_h);
+        }
+    }
+    if (active == 0) PushWorldInfoMessage(0, "announce_log_gate_open"_h, 0);
+}
+
+void TurnArmyGimmickSide(CArmyBattleData&, ARMY_BTL_GIMMICK& g) {
+    if (g.handle == 0 || g.destroyed != 0) return;
+    g.side = (g.side & kArmyGimmickSideAlly) != 0 ? kArmyGimmickSideEnemy : kArmyGimmickSideAlly;
+    for (ARMY_BTL_TARGET& target : g.targets) target = ARMY_BTL_TARGET{};
+    g.bestTargetDistance = -1.0f;
+    g.shapeKeyA = g.shapeKeyB = 0;
+    g.shapeLists = 0;
+    g.searchKeyA = g.searchKeyB = 0;
+    g.searchLists = 0;
+}
+
 // ---- the frame ----
 
 namespace {

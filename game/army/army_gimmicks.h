@@ -231,6 +231,15 @@ void UpdateGimmickRebuildPrompt(CArmyBattleData& data, ARMY_BTL_GIMMICK& g);
 // is removed only when it came; otherwise the flag stays. True when rebuilt.
 bool RebuildArmyGimmick(CArmyBattleData& data, uint32_t flagId);
 
+// ---- state commands ----
+// The first gimmick of the id becomes active (value not 0: a gate closes) or inactive (a gate
+// opens, announced); a base switched off releases its links unless mode is 1. Nothing for a
+// missing or destroyed gimmick or an unchanged value.
+void SetArmyGimmickActive(CArmyBattleData& data, uint32_t id, uint8_t value, uint32_t mode);
+// The gimmick goes over to the other side: targets forgotten, its hit collisions dropped until
+// the next frames place them with the new side, its side motion played.
+void TurnArmyGimmickSide(CArmyBattleData& data, ARMY_BTL_GIMMICK& g);
+
 // ---- contacts and targets ----
 struct ArmyContactEntry;
 // The presence bytes anew (while running): deferred placements not yet created count as present,

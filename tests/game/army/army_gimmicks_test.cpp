@@ -12,7 +12,11 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "engine/foundation/seq_context.h"
 #include "game/army/army_condition_query.h"
+#include "game/command/event_command_handlers.h"
+#include "game/command/seq_command_handlers.h"
+#include "game/event/event_command.h"
 #include "game/army/army_sensors.h"
 #include "game/army/army_unit_damage.h"
 #include "game/data/army_common_info.h"
@@ -362,6 +366,61 @@ TEST_F(ArmyGimmickTest, ARebuildThatCannotBuildKeepsTheFlagAndABuiltCannonLeaves
     EXPECT_EQ(GetArmyGimmick(area, built)->destroyed, 1);
     EXPECT_EQ(GetArmyGimmick(area, built)->builder, 0u);
     EXPECT_EQ(FindArmyGimmick(area, varo::HashName("flag_gim00000060")), nullptr);  // no flag
+}
+
+TEST_F(ArmyGimmickTest, GatesOpenAndCloseBasesSwitchOffAndGimmicksTurnSides) {
+    ArmyGimmickArea& area = data->gimmicks;
+    ARMY_BTL_GIMMICK& gate = *GetArmyGimmick(area, Create(0x70, kCannonDef));
+    gate.kind = kArmyGimmickGate;
+    gate.objective = 1;
+    SetArmyGimmickActive(*data, 0x70, 0, 0);  // opens
+    EXPECT_EQ(gate.active, 0);
+    EXPECT_TRUE(IsGateOpen(gate));
+    EXPECT_EQ(gate.objective, 0);
+    SetArmyGimmickActive(*data, 0x70, 1, 0);  // closes
+    EXPECT_FALSE(IsGateOpen(gate));
+    EXPECT_EQ(gate.wasActive, 1);
+
+    ARMY_BTL_GIMMICK& base = *GetArmyGimmick(area, Create(0x71, kBaseDef));
+    SetArmyGimmickActive(*data, 0x71, 0, 1);  // mode 1: links kept
+    EXPECT_EQ(base.baseDeactivated, 0);
+    SetArmyGimmickActive(*data, 0x71, 1, 0);
+    SetArmyGimmickActive(*data, 0x71, 0, 0);
+    EXPECT_EQ(base.baseDeactivated, 1);
+    EXPECT_TRUE(IsInactiveBase(base));
+
+    // Sequence command 10407 falls back on the gimmicks: the one in slot 50 turns.
+    for (uint32_t i = area.highWater; i < 50; ++i) Create(0x1000 + i, kWallDef);
+    ARMY_BTL_GIMMICK& cannon = *GetArmyGimmick(area, Create(0x72, kCannonDef));
+    ASSERT_EQ(ArmyGimmickHandle::Slot(cannon.handle), 50u);
+    cannon.targets[0] = ARMY_BTL_TARGET{5, 1, 8};
+    cannon.bestTargetDistance = 4.0f;
+    varo::ExprContext frame;
+    auto run = [&](auto handler, std::initializer_list<int32_t> values) {
+        varo::ExprValue args[3]{};
+        uint32_t n = 0;
+        for (int32_t v : values) args[n++].SetInt(v);
+        varo::ExprValue result{};
+        handler(&result, frame, args, n);
+        return result.ToInt();
+    };
+    EXPECT_EQ(run(seq_cmd::SwitchArmySideCmd, {0x72}), 1);
+    EXPECT_EQ(cannon.side, kArmyGimmickSideAlly);
+    EXPECT_EQ(cannon.targets[0].kind, 0);
+    EXPECT_EQ(cannon.bestTargetDistance, -1.0f);
+    EXPECT_EQ(run(seq_cmd::SwitchArmySideCmd, {0x72}), 1);
+    EXPECT_EQ(cannon.side, kArmyGimmickSideEnemy);
+    EXPECT_EQ(run(seq_cmd::SwitchArmySideCmd, {0x99}), 0);
+    // Sequence command 10410 switches the gate.
+    EXPECT_EQ(run(seq_cmd::SetArmyGimmickOpenCmd, {0x70, 0}), 1);
+    EXPECT_TRUE(IsGateOpen(gate));
+    // The event command names the gimmick and closes it with a number not 0 (a float truncated).
+    EventCommand command = EventCommand::Make("CMND_EV_ARMY_GIMMIC_RUN"_h, 0.0f);
+    command.Add(varo::ParamValue::Text("gate_by_event"));
+    command.Add(varo::ParamValue::Float(1.5f));
+    gate.id = GetEventNameHash(command, 1);
+    cmd_event::CMND_EV_ARMY_GIMMIC_RUN(&command.head, nullptr);
+    EXPECT_FALSE(IsGateOpen(gate));
 }
 
 }  // namespace

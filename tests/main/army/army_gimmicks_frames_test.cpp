@@ -55,6 +55,7 @@ TEST_F(ArmyGimmickFrames, AnAllyBaseEarnsMilitaryForceAndAFinishedGimmickLeavesI
     base.objective = base.active = base.wasActive = 1;
     base.appearTriggerDone = 1;
     base.incomeTimer = 100.0f;
+    base.hp = base.maxHp = 100.0f;
     vesk::ARMY_BTL_GIMMICK& cannon = area.records[41];
     cannon.handle = vesk::ArmyGimmickHandle::Make(0x7002, 41);
     cannon.kind = vesk::kArmyGimmickCannon;
