@@ -582,11 +582,14 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
         UpdateArmyTroops(data, dt);
         UpdateUnitTargets(data, dt);
         UpdateArmyItems(data, dt);
+        data.gimmicks.running = data.m_battleRunning;
+        UpdateArmyGimmicks(data, dt);
         PlayUnitVoices(data);
         UpdateArmyCharas(data, dt);  // the players step whenever the frame runs (the end's motions too)
     } else {
         UpdateArmyCmdObjs(data, 0.0f);
         UpdateArmyItems(data, 0.0f);
+        UpdateArmyGimmicks(data, 0.0f);
         for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
             unit.frameWord = 0;
             std::memset(unit.areaContact, 0, sizeof unit.areaContact);

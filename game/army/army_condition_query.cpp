@@ -1,6 +1,6 @@
 // The army battle's answers to the condition predicates (condition_services.h): the running
-// mission, its groups and its units' HP. Gimmicks keep no HP records yet and the data block has no
-// unit of its own, so HP queries of kinds 0 and 2 find no record.
+// mission, its groups and the HP of its units and gimmicks. The data block has no unit of its own,
+// so HP queries of kind 0 find no record.
 #include "game/army/army_condition_query.h"
 
 #include "game/army/army_battle_manager.h"
@@ -25,16 +25,30 @@ public:
         return data != nullptr && ArmyExistGroup(*data, groupId, kArmyGroupDepth);
     }
 
-    // Kind 1: the live unit of that handle; its float HP taken by whole points.
+    // Kind 1: the live unit of that handle; kind 2: the gimmick of that id. Float HP taken by
+    // whole points.
     bool GetHp(uint32_t kind, uint32_t id, uint32_t* current, uint32_t* maximum) override {
         CArmyBattleData* data = GetArmyBattleManager().m_pData;
-        if (data == nullptr || kind != 1 || current == nullptr || maximum == nullptr) return false;
-        const ARMY_BTL_UNIT* unit = GetArmyUnit(*data, id);
-        if (unit == nullptr) return false;
-        *current = unit->hp > 0.0f ? static_cast<uint32_t>(unit->hp) : 0u;
-        *maximum = unit->maxHp > 0.0f ? static_cast<uint32_t>(unit->maxHp) : 0u;
+        if (data == nullptr || current == nullptr || maximum == nullptr) return false;
+        float hp = 0.0f;
+        float maxHp = 0.0f;
+        if (kind == 1) {
+            const ARMY_BTL_UNIT* unit = GetArmyUnit(*data, id);
+            if (unit == nullptr) return false;
+            hp = unit->hp;
+            maxHp = unit->maxHp;
+        } else if (kind == 2) {
+            const ARMY_BTL_GIMMICK* gimmick = FindArmyGimmick(data->gimmicks, id);
+            if (gimmick == nullptr) return false;
+            hp = gimmick->hp;
+            maxHp = gimmick->maxHp;
+        } else {
+            return false;
+        }
+        *current = hp > 0.0f ? static_cast<uint32_t>(hp) : 0u;
+        *maximum = maxHp > 0.0f ? static_cast<uint32_t>(maxHp) : 0u;
         // Less than one point left still counts as alive for the rate's floor of 1.
-        if (*current == 0 && unit->hp > 0.0f) *current = 1;
+        if (*current == 0 && hp > 0.0f) *current = 1;
         return true;
     }
 };

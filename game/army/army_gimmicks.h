@@ -1,28 +1,188 @@
-// The army battle's gimmick area, as far as the battle's set-up loads it: the gimmicks' own
-// easy-action list (area 36, 64 entries) with the shared gimmick action configuration registered
-// once per battle, and the query the set-up waits on while that configuration loads. The gimmick
-// records themselves come with the gimmick table. Main thread only.
+// The army battle's gimmicks: the structures that fight or block on either side of an army map
+// (bases, gates, cannons, walls, oars, the flags left where a structure fell, and structures a
+// unit's command builds). The area holds 64 gimmick records addressed by handles (a global
+// serial in the high 16 bits, the slot in the low 16), the gimmicks' own easy-action list (area
+// 36, 64 players) with the shared gimmick action configuration registered once per battle, the
+// states of the mission's gimmick placements, and the presence bytes the end conditions read.
+// Main thread only: the AI jobs read the records only while they run and every mutator here runs
+// with them joined.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "game/chara/easy_action_manager.h"
 
 namespace vesk {
 
+struct CArmyBattleData;
+struct ArmyCommonGimmick;
+struct ArmyCmdRecord;
+
 inline constexpr uint8_t kArmyGimmickAreaId = 36;
 inline constexpr uint32_t kArmyGimmickActCapacity = 64;
+inline constexpr uint32_t kArmyGimmickSlots = 64;
+inline constexpr uint32_t kArmyGimmickTargets = 6;
 
-struct ArmyGimmickArea {
-    EaActManager actions;  // the gimmicks' easy-action list
-    uint32_t actConfigId = 0;  // the registered gimmick action configuration; 0 none
-    uint8_t running = 0;
+// Gimmick kinds (the definition's kind byte).
+enum : uint8_t {
+    kArmyGimmickBase = 1,
+    kArmyGimmickGate = 2,
+    kArmyGimmickCannon = 3,
+    kArmyGimmickWall = 4,
+    kArmyGimmickOar = 5,
+    kArmyGimmickBaseFlag = 6,
+    kArmyGimmickCannonFlag = 7,
+    kArmyGimmickOarFlag = 8,
+    kArmyGimmickCharaLike = 9,
 };
 
-// Battle start: the easy-action list made (area 36, 64 entries), the act config id and the
-// running byte 0. False when the list cannot be made (the battle goes on without gimmick actions).
+inline constexpr uint32_t kArmyGimmickSideAlly = 0x20;
+inline constexpr uint32_t kArmyGimmickSideEnemy = 0x40;
+inline constexpr uint32_t kArmyGimmickAllyMask = 0xA3;
+inline constexpr uint32_t kArmyGimmickEnemyMask = 0x5C;
+
+// A gimmick handle: serial << 16 | slot; 0 is none.
+struct ArmyGimmickHandle {
+    static constexpr uint32_t Make(uint16_t serial, uint32_t slot) { return static_cast<uint32_t>(serial) << 16 | slot; }
+    static constexpr uint32_t Slot(uint32_t handle) { return handle & 0xFFFFu; }
+};
+
+// One target slot: kind 0 empty, 1 unit, 2 soldier, 3 gimmick; part 8 = the whole target.
+struct ARMY_BTL_TARGET {
+    uint32_t handle = 0;
+    uint8_t kind = 0;
+    uint32_t part = 8;
+};
+
+struct ARMY_BTL_GIMMICK {
+    uint32_t handle = 0;
+    uint32_t mapObject = 0;
+    uint64_t shapeKeyA = 0, shapeKeyB = 0;
+    uint8_t shapeLists = 0;
+    uint64_t searchKeyA = 0, searchKeyB = 0;
+    uint8_t searchLists = 0;
+    uint32_t actPlayer = 0;
+    uint32_t motionPlay = 0;
+    uint32_t side = 0;
+    uint32_t id = 0;
+    uint32_t altId = 0;
+    uint32_t defId = 0;
+    uint8_t kind = 0;
+    uint8_t effectiveLevel = 0;
+    uint8_t level = 0;
+    uint16_t* missionEnemies = nullptr;
+    uint16_t missionEnemyCount = 0;
+    varo::TVector3 position;
+    float rotation = 0.0f;
+    const ArmyCommonGimmick* def = nullptr;
+    float hp = 0.0f, maxHp = 0.0f;
+    float attack = 0.0f, defence = 0.0f;
+    float settingValue = 0.0f;
+    uint32_t builder = 0;
+    uint32_t cmdId = 0;
+    const ArmyCmdRecord* cmd = nullptr;
+    float recastTimer = 0.0f;
+    ARMY_BTL_TARGET targets[kArmyGimmickTargets];
+    uint32_t cmdObject = 0;
+    uint8_t aiming = 0;
+    float bestTargetDistance = -1.0f;
+    float turnYaw = 0.0f;
+    float destructionTimer = 0.0f;
+    uint8_t destructionPhase = 0;
+    uint8_t removal = 0;
+    uint32_t loopEffect = 0;
+    uint8_t rebuildFlag = 0;
+    float rebuildCost = 0.0f;
+    uint32_t linked = 0;
+    uint32_t source = 0;
+    float rebuildRadius = 0.0f;
+    float riseOffset = 0.0f;
+    uint8_t appearPhase = 0;
+    uint8_t appearing = 0;
+    uint8_t startsHidden = 0;
+    uint8_t loading = 0;
+    uint8_t objective = 0;
+    uint8_t destroyed = 0;
+    uint8_t destructionDone = 0;
+    uint8_t active = 0;
+    uint8_t wasActive = 0;
+    uint8_t hasDebris = 0;
+    uint8_t engaged = 0, hittable = 0;
+    uint8_t engageTriggerDone = 0, appearTriggerDone = 0;
+    uint8_t objectiveMarker = 0;
+    uint8_t notMissionEnemy = 0;
+    uint8_t cmdMarked = 0;
+    uint8_t noModel = 0;
+    uint8_t collisionsRegistered = 0;
+    uint8_t skillBuilt = 0;
+    uint32_t appearEffect = 0;
+    uint32_t boneOffset = 0;
+    float pitch = 0.0f, yawOffset = 0.0f;
+    float builderWait = 0.0f;
+    uint8_t builderReleased = 0;
+    uint32_t builderCopy = 0;
+    float incomeTimer = 0.0f;
+    uint8_t baseDeactivated = 0, linksReleased = 0;
+    uint8_t rebuildVoice = 0;
+};
+
+// One per gimmick placement record of the mission, in record order.
+struct ARMY_BTL_PLACEMENT_STATE {
+    uint32_t id = 0;
+    uint8_t enemy = 0;
+    uint8_t deferred = 0;
+    uint8_t created = 0;
+    uint8_t objective = 1;
+    uint8_t kind = 0;
+};
+
+// A creation request.
+struct ARMY_BTL_GIMMICK_SETUP {
+    uint32_t id = 0;
+    uint32_t altId = 0;  // 0: the id
+    uint32_t defId = 0;
+    varo::TVector3 position;
+    float rotation = 0.0f;
+    uint32_t side = 0;
+    uint8_t appearing = 0;
+    uint8_t rebuildVoice = 0;
+    uint32_t builder = 0;
+    uint8_t active = 0;
+    uint8_t skillBuilt = 0;
+    uint8_t level = 0;  // 0: from the placement record
+};
+
+// A hit on a gimmick, and a heal.
+struct ARMY_GIMMICK_HIT {
+    float amount = 0.0f;
+    uint8_t fatal = 0;
+};
+
+struct ArmyGimmickArea {
+    ARMY_BTL_GIMMICK records[kArmyGimmickSlots];
+    EaActManager actions;  // the gimmicks' easy-action list
+    uint32_t actConfigId = 0;  // the registered gimmick action configuration; 0 none
+    uint32_t highWater = 0;  // one past the highest slot in use
+    uint8_t running = 0;
+    ARMY_BTL_PLACEMENT_STATE* placements = nullptr;
+    uint32_t placementCount = 0;
+    // The rebuild the player may start this frame: the flag's id (0 none) and its cost.
+    uint32_t rebuildOfferId = 0;
+    float rebuildOfferCost = 0.0f;
+
+    ArmyGimmickArea() = default;
+    ~ArmyGimmickArea();
+    ArmyGimmickArea(const ArmyGimmickArea&) = delete;
+    ArmyGimmickArea& operator=(const ArmyGimmickArea&) = delete;
+};
+
+// Battle start: the easy-action list made (area 36, 64 entries and 64 players), the act config id,
+// running and the records cleared, the placement states freed. False when the list cannot be made
+// (the battle goes on without gimmick actions).
 bool InitArmyGimmickArea(ArmyGimmickArea& area);
-// Battle end: the list's references dropped and the list freed; the act config id forgotten.
+// Battle end: every gimmick released, the list's references dropped and the list freed; the act
+// config id forgotten, the placement states freed.
 void ReleaseArmyGimmickArea(ArmyGimmickArea& area);
 // Once a battle (while the act config id is 0): "common/action/army/act_army_gimmic.cfg.bin"
 // registered under the name "armyCommonGimmicAct" and the id kept. True when the area has one.
@@ -30,5 +190,87 @@ bool LoadArmyGimmickActConfig(ArmyGimmickArea& area);
 // True while the registered configuration's resource still loads; false when none is registered
 // or nothing holds it.
 bool IsArmyGimmickActLoading(const ArmyGimmickArea& area);
+
+// The mission's placements: one state per gimmick placement record, and a gimmick for each one
+// that is not deferred and whose condition holds (enemy placements on side 0x40, others 0x20).
+bool SpawnArmyMissionGimmicks(CArmyBattleData& data);
+// A new gimmick from the setup; 0 for a missing definition, a full table, or a model whose object
+// cannot be made (the slot is then given back).
+uint32_t CreateArmyGimmick(CArmyBattleData& data, const ARMY_BTL_GIMMICK_SETUP& setup);
+// Ends one gimmick: its object, player and record; the high-water count drops past free slots.
+void ReleaseArmyGimmick(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& record);
+
+ARMY_BTL_GIMMICK* GetArmyGimmick(ArmyGimmickArea& area, uint32_t handle);
+const ARMY_BTL_GIMMICK* GetArmyGimmick(const ArmyGimmickArea& area, uint32_t handle);
+// The first used record below the high-water count with that id; null for id 0 or none.
+ARMY_BTL_GIMMICK* FindArmyGimmick(ArmyGimmickArea& area, uint32_t id);
+ARMY_BTL_GIMMICK* GetArmyGimmickSlot(ArmyGimmickArea& area, uint32_t index);
+ARMY_BTL_PLACEMENT_STATE* FindGimmickPlacementState(ArmyGimmickArea& area, uint32_t id);
+// True while a used slot's object is being built.
+bool IsArmyGimmickLoading(const ArmyGimmickArea& area);
+// The effective level (hard-mode scaled unless skill built), attack and defence.
+void CalcArmyGimmickStats(ARMY_BTL_GIMMICK& record);
+void DamageArmyGimmick(CArmyBattleData& data, uint32_t handle, const ARMY_GIMMICK_HIT& hit);
+void HealArmyGimmick(CArmyBattleData& data, uint32_t handle, const ARMY_GIMMICK_HIT& heal);
+// The priority of a gimmick kind when a unit picks one to attack.
+uint8_t GetGimmickTargetPriority(uint32_t kind);
+
+// The per-frame step (paused with dt 0): players, loop effects, built objects, builder waits,
+// presence bytes, the engage and appear triggers, and the bases' income.
+void UpdateArmyGimmicks(CArmyBattleData& data, float dt);
+
+// ---- destruction and rebuild ----
+// A destroyed gimmick's sequence: a removed flag fades out, a model with debris waits and fades,
+// any other plays its destruction action; destruction done when it has finished.
+void UpdateGimmickDestruction(CArmyBattleData& data, float dt, ARMY_BTL_GIMMICK& g);
+// An appearing gimmick: a flag fades in once its source has gone; a structure rises from below.
+void UpdateGimmickAppear(CArmyBattleData& data, float dt, ARMY_BTL_GIMMICK& g);
+// A standing flag offers its rebuild when the player's troop stands within its radius facing it.
+void UpdateGimmickRebuildPrompt(CArmyBattleData& data, ARMY_BTL_GIMMICK& g);
+// The player's rebuild at the flag of that id: the ally structure is created first, and the flag
+// is removed only when it came; otherwise the flag stays. True when rebuilt.
+bool RebuildArmyGimmick(CArmyBattleData& data, uint32_t flagId);
+
+// ---- state commands ----
+// The first gimmick of the id becomes active (value not 0: a gate closes) or inactive (a gate
+// opens, announced); a base switched off releases its links unless mode is 1. Nothing for a
+// missing or destroyed gimmick or an unchanged value.
+void SetArmyGimmickActive(CArmyBattleData& data, uint32_t id, uint8_t value, uint32_t mode);
+// The gimmick goes over to the other side: targets forgotten, its hit collisions dropped until
+// the next frames place them with the new side, its side motion played.
+void TurnArmyGimmickSide(CArmyBattleData& data, ARMY_BTL_GIMMICK& g);
+
+// ---- contacts and targets ----
+struct ArmyContactEntry;
+// The presence bytes anew (while running): deferred placements not yet created count as present,
+// then every standing objective; enemy ones set [0], ally bases, cannons and oars [1]-[3].
+void UpdateGimmickPresenceFlags(CArmyBattleData& data);
+// A soldier ran into a gimmick: an opposing soldier walking into it (its heading to its unit's
+// goal within 60 degrees of the contact direction) is blocked by it. True when blocked.
+bool GimmickContactCallback(CArmyBattleData& data, uint32_t gimmick, const ArmyContactEntry& other,
+                            const varo::TVector3& normal);
+// The gimmick's search collision met `other`: a soldier, its unit or another gimmick becomes a
+// target; cannons and oars only beyond their inside length; an oar fills its six slots from the
+// last one and never holds one target twice; any other keeps the nearest in slot 0.
+void GimmickTargetCallback(CArmyBattleData& data, uint32_t gimmick, const ArmyContactEntry& other);
+
+// ---- predicates over one record ----
+bool IsGimmickSkillBuilt(const ARMY_BTL_GIMMICK& g);
+bool IsGateOpen(const ARMY_BTL_GIMMICK& g);
+bool IsBreakableWall(const ARMY_BTL_GIMMICK& g);
+bool IsInactiveBase(const ARMY_BTL_GIMMICK& g);
+bool IsModelessBase(const ARMY_BTL_GIMMICK& g);
+bool IsArmyGimmickObjective(const ARMY_BTL_GIMMICK& g);
+bool IsArmyGimmickLiveObjective(const ARMY_BTL_GIMMICK& g);
+bool HasAllyGimmickOfKind(const ArmyGimmickArea& area, uint8_t kind);
+bool HasEnemyGimmickObjective(const ArmyGimmickArea& area);
+
+// The definition record's fields by place: #2 kind, #3 model, #4 objective, #5 max HP, #6 and #8
+// attack and defence at level 1, #7 command, #9 rebuild cost, #10 and #11 attack and defence at
+// level 99, #12 motion file, #13 and #14 the drop item and its value.
+uint32_t GimmickDefModel(const ArmyCommonGimmick& d);
+uint32_t GimmickDefMotion(const ArmyCommonGimmick& d);
+uint8_t GimmickDefKind(const ArmyCommonGimmick& d);
+bool GimmickDefObjective(const ArmyCommonGimmick& d);
 
 }  // namespace vesk

@@ -228,6 +228,12 @@ struct ARMY_BTL_SOLDIER {
     uint32_t attackCmd = 0;  // the command it attacks with (its unit type's first)
     uint8_t gathered[2] = {};  // set when its rejoining fade has erased it
     uint8_t setupFlag = 0;
+    // A gimmick it ran into holds it (block kind 3: a gimmick) until the movement lets it go.
+    uint8_t blocked = 0;
+    float blockFactor = 0.0f;
+    uint8_t blockKind = 0;
+    uint32_t blockGimmick = 0;
+    uint8_t blockedAgain = 0;
 };
 
 // A player unit that left the field, kept so it can come back as it was.

@@ -119,6 +119,17 @@ bool PushEaAction(EA_ACT_PLAYER* player, uint32_t typeId) {
     return true;
 }
 
+bool RemoveEaAction(EA_ACT_PLAYER* player, uint32_t typeId) {
+    if (player == nullptr || player->priority == nullptr || typeId == 0) return false;
+    const uint32_t count = ListedTypes(*player);
+    uint32_t at = 0;
+    while (at < count && player->priority[at].typeId != typeId) ++at;
+    if (at == count) return false;
+    for (uint32_t i = at; i < count; ++i) player->priority[i] = player->priority[i + 1];
+    if (at == 0) player->flags |= kEaFlagBaseWanted;
+    return true;
+}
+
 uint32_t StartEaActMain(EA_ACT_PLAYER* player, const EA_ACT_EX_INFO& set, uint8_t interrupt, uint32_t serial) {
     if (player == nullptr || set.nameHash == 0) return 0;
     const EA_ACT_INFO* head = player->priority != nullptr ? player->priority[0].info : nullptr;

@@ -58,6 +58,9 @@ uint32_t NextEaActionSerial();
 void SetEaActionSerial(uint32_t value);  // tests and replays
 
 bool PushEaAction(EA_ACT_PLAYER* player, uint32_t typeId);
+// Takes the action type off the player's list (the later ones move up); a changed head wants the
+// base action again. False when it was not listed.
+bool RemoveEaAction(EA_ACT_PLAYER* player, uint32_t typeId);
 // The serial, or 0 when refused.
 uint32_t StartEaActMain(EA_ACT_PLAYER* player, const EA_ACT_EX_INFO& set, uint8_t interrupt, uint32_t serial);
 uint32_t QueueEaAct(EA_ACT_PLAYER* player, const EA_ACT_EX_INFO& set, uint8_t interrupt, uint32_t serial);

@@ -67,7 +67,8 @@ int32_t BreakArmyGroupCmd(varo::ExprValue* result, varo::ExprContext& frame, con
 }
 
 // 10407 (id): the first standing troop of the id that is not the player's own turns to the
-// other side; 1 when one did, else 0 (and 0 between battles).
+// other side, else the first standing gimmick of the id; 1 when one did, else 0 (and 0 between
+// battles).
 int32_t SwitchArmySideCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
                           uint32_t count) {
     if (count == 0) return kSeqCommandNotHandled;
@@ -80,7 +81,24 @@ int32_t SwitchArmySideCmd(varo::ExprValue* result, varo::ExprContext& frame, con
         ChangeArmyGroupSide(*data, group, OppositeArmySideFlags(group.side), false);
         return ResultInt(result, 1);
     }
+    for (uint32_t slot = 0; data != nullptr && id != 0 && slot < kArmyGimmickSlots; ++slot) {
+        ARMY_BTL_GIMMICK& gimmick = data->gimmicks.records[slot];
+        if (gimmick.handle == 0 || gimmick.destroyed != 0 || gimmick.id != id) continue;
+        TurnArmyGimmickSide(*data, gimmick);
+        return ResultInt(result, 1);
+    }
     return ResultInt(result, 0);
+}
+
+// 10410 (gimmick id, active, [mode]): the gimmick is switched on (a gate closes) or off (a gate
+// opens; a base off releases its links unless mode is 1). The answer is 1 either way.
+int32_t SetArmyGimmickOpenCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                              uint32_t count) {
+    if (count < 2) return kSeqCommandNotHandled;
+    const uint32_t mode = count >= 3 ? ArgUInt(args, count, 2, frame) : 0;
+    if (CArmyBattleData* data = GetArmyBattleManager().m_pData)
+        SetArmyGimmickActive(*data, ArgHash(args, count, 0, frame), ArgBool(args, count, 1, frame) ? 1 : 0, mode);
+    return ResultInt(result, 1);
 }
 
 // 10421 (id, target id): the forces of the id take the gimmick as their target.

@@ -83,6 +83,7 @@ bool InitState::Update(Context& c) {
             }
             data->commandLock = 0;
             SetupArmyAi(*data);
+            SpawnArmyMissionGimmicks(*data);
             LoadArmyMissionPaths(*data);
             ResetArmyMarkers(*data);
             if (world != nullptr) QueueTriggerCommand(*world, kMissionStartTrigger, 0, 0);
@@ -100,7 +101,9 @@ bool InitState::Update(Context& c) {
             return false;
         case 4:
             UpdateArmyCharacters(*data, 0);
-            if (IsAnyArmyCharaLoading(*data) || IsArmyPathLoading(*data)) return false;
+            UpdateArmyGimmicks(*data, 0.0f);  // the gimmicks' objects come in
+            if (IsAnyArmyCharaLoading(*data) || IsArmyPathLoading(*data) || IsArmyGimmickLoading(data->gimmicks))
+                return false;
             data->placing = 0;
             FinishArmySquadSetup(*data);
             if (world != nullptr) {

@@ -212,16 +212,29 @@ TEST_F(ArmyFrameTest, TheSummariesFallingEdgesQueueTheirTriggersOnce) {
     enemy.unitId = 0x32;
     enemy.side = 0x4;
     ASSERT_TRUE(AddArmyGenerate(*data, enemy));
-    data->gimmickSummary[0] = 1;
-    data->gimmickSummary[3] = 1;
+    // An enemy cannon and an ally oar keep the gimmick table's summaries set.
+    ARMY_BTL_GIMMICK& cannon = data->gimmicks.records[0];
+    ARMY_BTL_GIMMICK& oar = data->gimmicks.records[1];
+    cannon.handle = ArmyGimmickHandle::Make(1, 0);
+    cannon.kind = kArmyGimmickCannon;
+    cannon.side = kArmyGimmickSideEnemy;
+    oar.handle = ArmyGimmickHandle::Make(1, 1);
+    oar.kind = kArmyGimmickOar;
+    oar.side = kArmyGimmickSideAlly;
+    for (ARMY_BTL_GIMMICK* g : {&cannon, &oar}) {
+        g->objective = g->appearTriggerDone = 1;
+        g->hp = g->maxHp = 100.0f;
+    }
+    data->gimmicks.highWater = 2;
     StepArmyBattleData(*data, kFrameDt);
+    EXPECT_EQ(data->gimmickSummary[0], 1);
+    EXPECT_EQ(data->gimmickSummary[3], 1);
     EXPECT_EQ(data->generationSummary[0], 1);
     EXPECT_TRUE(Kinds().empty());
     FindArmyGenerate(*data, 0x31)->state = kArmyGenerateUsedUp;
     StepArmyBattleData(*data, kFrameDt);
     EXPECT_EQ(Kinds(), (std::vector<uint32_t>{kArmyTriggerEnemyGenerationsGone}));
-    data->gimmickSummary[0] = 0;
-    data->gimmickSummary[3] = 0;
+    cannon.destroyed = oar.destroyed = 1;
     StepArmyBattleData(*data, kFrameDt);
     std::vector<uint32_t> ids;
     std::vector<uint32_t> kinds;

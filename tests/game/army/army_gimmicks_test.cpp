@@ -1,0 +1,427 @@
+// The army battle's gimmicks: handles and slots with the high-water count, the levels and stats
+// from the definition, damage and healing, the mission's placements, the presence bytes, a base's
+// military-force income and the gimmick HP the condition predicates read.
+#include "game/army/army_gimmicks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "engine/foundation/seq_context.h"
+#include "game/army/army_condition_query.h"
+#include "game/command/event_command_handlers.h"
+#include "game/command/seq_command_handlers.h"
+#include "game/event/event_command.h"
+#include "game/army/army_sensors.h"
+#include "game/army/army_unit_damage.h"
+#include "game/data/army_common_info.h"
+#include "game/data/army_placement_info.h"
+#include "game/event/condition_services.h"
+#include "tests/game/field/field_world_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+constexpr uint32_t kBaseDef = 0x601;  // a base without model
+constexpr uint32_t kCannonDef = 0x603;
+constexpr uint32_t kWallDef = 0x604;
+constexpr uint32_t kFlatDef = 0x605;
+
+class ArmyGimmickTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        FieldWorldFixture::SetUp();
+        // {id, model, motion, max hp, attack 1, defence 1, command, rebuild cost, kind, objective,
+        //  attack 99, defence 99, drop, drop value}, sorted by id.
+        defs[0] = ArmyCommonGimmick{kBaseDef, 0, 0, 1000.0f, 10.0f, 20.0f, 0, 0.0f, 1, 1, 108.0f, 216.0f, 0, 0};
+        defs[1] = ArmyCommonGimmick{kCannonDef, 0, 0, 500.0f, 10.0f, 10.0f, 0, 0.0f, 3, 1, 0.0f, 0.0f, 0, 0};
+        defs[2] = ArmyCommonGimmick{kWallDef, 0, 0, 300.0f, 0.0f, 0.0f, 0, 0.0f, 4, 0, 0.0f, 0.0f, 0, 0};
+        defs[3] = ArmyCommonGimmick{kFlatDef, 0, 0, 100.0f, 40.0f, 50.0f, 0, 0.0f, 3, 1, 0.0f, 0.0f, 0, 0};
+        defs[4] = ArmyCommonGimmick{"gimmic_cannon_flag"_h, 0, 0, 10.0f, 0.0f, 0.0f, 0, 0.0f, 7, 0, 0.0f, 0.0f, 0, 0};
+        defs[5] = ArmyCommonGimmick{"gimmic_cannon_ally"_h, 0, 0, 400.0f, 5.0f, 5.0f, 0, 120.0f, 3, 1, 0.0f, 0.0f, 0, 0};
+        std::sort(std::begin(defs), std::end(defs),
+                  [](const ArmyCommonGimmick& a, const ArmyCommonGimmick& b) { return a.id < b.id; });
+        Common().m_gimmicks.Init(defs, 6);
+        Common().MarkLoaded(nullptr, 0);
+        ASSERT_TRUE(CreateArmyBattleData());
+        data = GetArmyBattleManager().m_pData;
+        data->m_militaryForceCap = 1000.0f;
+    }
+    void TearDown() override {
+        ReleaseArmyBattleData();
+        Common().m_gimmicks.Clear();
+        Common().ClearLoaded();
+        Placements().m_gimmicks.Clear();
+        Placements().ClearLoaded();
+        FieldWorldFixture::TearDown();
+    }
+    GDSArmyBattleCommonInfo& Common() {
+        return *root.Root().GetTable<GDSArmyBattleCommonInfo>(GameDataSlot::ArmyBattleCommonConfig);
+    }
+    GDSArmyBattlePlacementInfo& Placements() {
+        return *root.Root().GetTable<GDSArmyBattlePlacementInfo>(GameDataSlot::ArmyBattleMissionPlacementConfig);
+    }
+    uint32_t Create(uint32_t id, uint32_t def, uint32_t side = kArmyGimmickSideEnemy, uint8_t level = 1) {
+        ARMY_BTL_GIMMICK_SETUP setup;
+        setup.id = id;
+        setup.defId = def;
+        setup.side = side;
+        setup.active = 1;
+        setup.level = level;
+        return CreateArmyGimmick(*data, setup);
+    }
+
+    ArmyCommonGimmick defs[6] = {};
+    CArmyBattleData* data = nullptr;
+};
+
+TEST_F(ArmyGimmickTest, HandlesTakeTheFirstFreeSlotAndTheHighWaterCountFollowsTheUsedSlots) {
+    ArmyGimmickArea& area = data->gimmicks;
+    EXPECT_EQ(Create(1, 0x999), 0u);  // no definition: no slot taken
+    EXPECT_EQ(area.highWater, 0u);
+    uint32_t handles[4] = {};
+    for (uint32_t i = 0; i < 3; ++i) handles[i] = Create(10 + i, kCannonDef);
+    EXPECT_EQ(ArmyGimmickHandle::Slot(handles[0]), 0u);
+    EXPECT_NE(handles[0] >> 16, 0u);
+    EXPECT_EQ(area.highWater, 3u);
+    handles[3] = Create(13, kCannonDef);
+    EXPECT_EQ(ArmyGimmickHandle::Slot(handles[3]), 3u);
+    EXPECT_EQ(area.highWater, 4u);
+    ReleaseArmyGimmick(area, *GetArmyGimmick(area, handles[3]));
+    EXPECT_EQ(area.highWater, 3u);
+    EXPECT_EQ(GetArmyGimmick(area, handles[3]), nullptr);  // stale
+    ReleaseArmyGimmick(area, *GetArmyGimmick(area, handles[1]));
+    EXPECT_EQ(area.highWater, 3u);  // slot 2 still stands
+    const uint32_t again = Create(20, kCannonDef);
+    EXPECT_EQ(ArmyGimmickHandle::Slot(again), 1u);
+    EXPECT_NE(again, handles[1]);  // a new serial
+    EXPECT_EQ(FindArmyGimmick(area, 20), GetArmyGimmick(area, again));
+    EXPECT_EQ(FindArmyGimmick(area, 11), nullptr);
+    EXPECT_EQ(GetArmyGimmick(area, 0), nullptr);
+    EXPECT_EQ(GetArmyGimmickSlot(area, kArmyGimmickSlots), nullptr);
+
+    for (uint32_t i = 0; i < kArmyGimmickSlots; ++i) Create(100 + i, kCannonDef);
+    EXPECT_EQ(area.highWater, kArmyGimmickSlots);
+    EXPECT_EQ(Create(999, kCannonDef), 0u);  // full
+    EXPECT_EQ(FindArmyGimmick(area, 999), nullptr);
+    EXPECT_FALSE(IsArmyGimmickLoading(area));  // no model: never loading
+}
+
+TEST_F(ArmyGimmickTest, LevelsAreClampedAndStatsRunBetweenTheLevelOneAndLevelNinetyNineValues) {
+    struct Case {
+        uint32_t def;
+        uint8_t level;
+        uint8_t wantLevel;
+        float attack, defence;
+    };
+    const Case cases[] = {
+        {kBaseDef, 0, 1, 10.0f, 20.0f},     // no level, no placement record
+        {kBaseDef, 120, 99, 108.0f, 216.0f},  // at most 99: the level-99 values
+        {kFlatDef, 1, 1, 40.0f, 50.0f},
+        {kFlatDef, 70, 70, 40.0f, 50.0f},  // level-99 values of 0: flat
+    };
+    uint32_t id = 1;
+    for (const Case& c : cases) {
+        const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data->gimmicks, Create(id++, c.def, kArmyGimmickSideEnemy, c.level));
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->level, c.wantLevel);
+        EXPECT_EQ(g->attack, c.attack) << int(c.level);
+        EXPECT_EQ(g->defence, c.defence) << int(c.level);
+    }
+}
+
+TEST_F(ArmyGimmickTest, DamageStopsAtZeroAndHealingAtTheMaximum) {
+    const uint32_t handle = Create(5, kBaseDef, kArmyGimmickSideAlly);
+    ARMY_BTL_GIMMICK& g = *GetArmyGimmick(data->gimmicks, handle);
+    EXPECT_EQ(g.maxHp, 1000.0f);
+    DamageArmyGimmick(*data, handle, {690.0f, 0});
+    EXPECT_EQ(g.hp, 310.0f);
+    DamageArmyGimmick(*data, handle, {10.0f, 0});  // 31% -> 30%: the low-HP talk's crossing
+    DamageArmyGimmick(*data, handle, {500.0f, 0});
+    EXPECT_EQ(g.hp, 0.0f);
+    HealArmyGimmick(*data, handle, {5000.0f, 0});
+    EXPECT_EQ(g.hp, 1000.0f);
+    DamageArmyGimmick(*data, handle, {1.0f, 1});  // fatal
+    EXPECT_EQ(g.hp, 0.0f);
+    DamageArmyGimmick(*data, handle + 0x10000u, {1.0f, 0});  // stale: nothing
+}
+
+TEST_F(ArmyGimmickTest, PlacementsMakeTheirStatesAndTheUndeferredGimmicks) {
+    // {id, definition, position, rotation, drop, drop value, gold, exp, enemy, inactive, kind, level, condition}
+    ArmyPlacementGimmick records[3] = {
+        {kCannonDef, kCannonDef, {1.0f, 0.0f, 2.0f}, 0.5f, 0, 0, 0, 0, 1, 1, 0, 7, nullptr},
+        {kWallDef, kWallDef, {}, 0.0f, 0, 0, 0, 0, 0, 0, 0, 0, nullptr},
+        {kFlatDef, kFlatDef, {}, 0.0f, 0, 0, 0, 0, 1, 0, 2, 0, nullptr},  // deferred
+    };
+    Placements().m_gimmicks.Init(records, 3);
+    Placements().MarkLoaded(nullptr, 0);
+    ASSERT_TRUE(SpawnArmyMissionGimmicks(*data));
+    ArmyGimmickArea& area = data->gimmicks;
+    ASSERT_EQ(area.placementCount, 3u);
+    EXPECT_EQ(FindGimmickPlacementState(area, kWallDef)->objective, 0);
+    EXPECT_EQ(FindGimmickPlacementState(area, kFlatDef)->deferred, 1);
+    EXPECT_EQ(FindGimmickPlacementState(area, kFlatDef)->created, 0);
+    EXPECT_EQ(FindGimmickPlacementState(area, kCannonDef)->created, 1);
+    const ARMY_BTL_GIMMICK* cannon = FindArmyGimmick(area, kCannonDef);
+    ASSERT_NE(cannon, nullptr);
+    EXPECT_EQ(cannon->side, kArmyGimmickSideEnemy);
+    EXPECT_EQ(cannon->active, 0);  // initially inactive
+    EXPECT_EQ(cannon->level, 7);  // from its placement record
+    EXPECT_EQ(cannon->position.z, 2.0f);
+    EXPECT_EQ(FindArmyGimmick(area, kWallDef)->side, kArmyGimmickSideAlly);
+    EXPECT_EQ(FindArmyGimmick(area, kFlatDef), nullptr);
+    // The deferred one comes later, by its trigger.
+    EXPECT_NE(Create(kFlatDef, kFlatDef), 0u);
+    EXPECT_EQ(FindGimmickPlacementState(area, kFlatDef)->created, 1);
+}
+
+TEST_F(ArmyGimmickTest, TheFrameKeepsThePresenceBytesAndAnAllyBaseEarnsMilitaryForce) {
+    ArmyGimmickArea& area = data->gimmicks;
+    const uint32_t base = Create(1, kBaseDef, kArmyGimmickSideAlly);
+    const uint32_t cannon = Create(2, kCannonDef, kArmyGimmickSideEnemy);
+    Create(3, kWallDef, kArmyGimmickSideEnemy);
+    area.running = 1;
+    UpdateArmyGimmicks(*data, 5.0f);
+    EXPECT_EQ(data->gimmickSummary[0], 1);  // the enemy cannon
+    EXPECT_EQ(data->gimmickSummary[1], 1);  // the ally base
+    EXPECT_EQ(data->gimmickSummary[2], 0);
+    EXPECT_EQ(GetArmyGimmick(area, cannon)->appearTriggerDone, 1);
+    UpdateArmyGimmicks(*data, 5.0f);
+    EXPECT_EQ(data->m_militaryForce, 0.0f);
+    UpdateArmyGimmicks(*data, 5.0f);  // the timer stood at 10 seconds
+    EXPECT_EQ(data->m_militaryForce, 10.0f);
+    UpdateArmyGimmicks(*data, 0.0f);  // paused: nothing
+    EXPECT_EQ(data->m_militaryForce, 10.0f);
+    EXPECT_EQ(GetArmyGimmick(area, base)->incomeTimer, 5.0f);
+
+    GetArmyGimmick(area, cannon)->destroyed = 1;
+    GetArmyGimmick(area, cannon)->destructionDone = 1;
+    UpdateArmyGimmicks(*data, 1.0f);
+    EXPECT_EQ(GetArmyGimmick(area, cannon), nullptr);  // released
+    EXPECT_EQ(data->gimmickSummary[0], 0);
+    EXPECT_TRUE(HasAllyGimmickOfKind(area, kArmyGimmickBase) == false);  // side 0x20 has no bit 0x02
+}
+
+TEST_F(ArmyGimmickTest, TheConditionPredicatesReadAGimmicksHitPoints) {
+    InstallArmyConditionQuery();
+    const uint32_t handle = Create(0x77, kCannonDef);
+    DamageArmyGimmick(*data, handle, {499.5f, 0});
+    uint32_t current = 0;
+    uint32_t maximum = 0;
+    ASSERT_TRUE(GetConditionArmyQuery()->GetHp(2, 0x77, &current, &maximum));
+    EXPECT_EQ(current, 1u);  // under one point still alive
+    EXPECT_EQ(maximum, 500u);
+    EXPECT_FALSE(GetConditionArmyQuery()->GetHp(2, 0x78, &current, &maximum));
+}
+
+// A cannon keeps the nearest candidate beyond its inside length in slot 0; an oar fills its six
+// slots from the last one and never holds one target twice.
+TEST_F(ArmyGimmickTest, CannonsKeepTheNearestTargetBeyondReachAndOarsFillTheirSlotsBackwards) {
+    ArmyGimmickArea& area = data->gimmicks;
+    ARMY_BTL_GIMMICK& cannon = *GetArmyGimmick(area, Create(1, kCannonDef, kArmyGimmickSideAlly));
+    auto at = [&](uint32_t id, float x) {
+        ARMY_BTL_GIMMICK& g = *GetArmyGimmick(area, Create(id, kWallDef));
+        g.position = {x, 0.0f, 0.0f};
+        return ArmyContactEntry{g.handle, kArmyColOwnerGimmick, 0, 0, 0};
+    };
+    const ArmyContactEntry near = at(2, 7.9f), far = at(3, 9.0f), nearer = at(4, 8.1f);
+    GimmickTargetCallback(*data, cannon.handle, near);
+    EXPECT_EQ(cannon.targets[0].kind, 0);  // inside the cannon's reach
+    EXPECT_LT(cannon.bestTargetDistance, 0.0f);
+    GimmickTargetCallback(*data, cannon.handle, far);
+    EXPECT_EQ(cannon.targets[0].handle, far.owner);
+    GimmickTargetCallback(*data, cannon.handle, far);  // not nearer: kept as it is
+    GimmickTargetCallback(*data, cannon.handle, nearer);
+    EXPECT_EQ(cannon.targets[0].handle, nearer.owner);
+    EXPECT_EQ(cannon.targets[0].kind, 3);
+    EXPECT_FLOAT_EQ(cannon.bestTargetDistance, 8.1f * 8.1f);
+
+    // A unit's soldier stands for its unit.
+    ARMY_BTL_UNIT& unit = data->unitTable.units[3];
+    unit.handle = ArmySlotHandle::Make(1, 3).value;
+    unit.position = {0.0f, 0.0f, 8.05f};  // nearer still
+    ARMY_BTL_SOLDIER_SETUP setup;
+    setup.unit = unit.handle;
+    const uint32_t soldier = CreateArmySoldier(*data, setup);
+    GimmickTargetCallback(*data, cannon.handle, ArmyContactEntry{soldier, kArmyColOwnerSoldier, 0, 0, 0});
+    EXPECT_EQ(cannon.targets[0].handle, unit.handle);
+    EXPECT_EQ(cannon.targets[0].kind, 1);
+    cannon.cmdObject = 7;  // firing: no new targets
+    GimmickTargetCallback(*data, cannon.handle, nearer);
+    EXPECT_EQ(cannon.targets[0].handle, unit.handle);
+
+    ARMY_BTL_GIMMICK& oar = *GetArmyGimmick(area, Create(5, kCannonDef, kArmyGimmickSideAlly));
+    oar.kind = kArmyGimmickOar;
+    ArmyContactEntry candidates[7];
+    for (uint32_t i = 0; i < 7; ++i) candidates[i] = at(10 + i, 6.0f + static_cast<float>(i));
+    GimmickTargetCallback(*data, oar.handle, candidates[0]);
+    EXPECT_EQ(oar.targets[5].handle, candidates[0].owner);  // the last slot first
+    for (uint32_t round = 0; round < 40; ++round)
+        for (const ArmyContactEntry& c : candidates) GimmickTargetCallback(*data, oar.handle, c);
+    for (uint32_t i = 0; i < kArmyGimmickTargets; ++i) {
+        EXPECT_EQ(oar.targets[i].kind, 3) << i;
+        for (uint32_t j = i + 1; j < kArmyGimmickTargets; ++j) EXPECT_NE(oar.targets[i].handle, oar.targets[j].handle);
+    }
+    oar.destroyed = 1;  // a destroyed gimmick takes none
+    oar.targets[0] = ARMY_BTL_TARGET{};
+    GimmickTargetCallback(*data, oar.handle, candidates[0]);
+    EXPECT_EQ(oar.targets[0].kind, 0);
+}
+
+TEST_F(ArmyGimmickTest, DeferredPlacementsCountAsPresentUntilTheirGimmickComes) {
+    ArmyPlacementGimmick records[1] = {
+        {kCannonDef, kCannonDef, {}, 0.0f, 0, 0, 0, 0, 0, 0, 2, 0, nullptr},  // an ally cannon, deferred
+    };
+    Placements().m_gimmicks.Init(records, 1);
+    Placements().MarkLoaded(nullptr, 0);
+    ASSERT_TRUE(SpawnArmyMissionGimmicks(*data));
+    data->gimmicks.running = 1;
+    UpdateGimmickPresenceFlags(*data);
+    EXPECT_EQ(data->gimmickSummary[2], 1);
+    const uint32_t handle = Create(kCannonDef, kCannonDef, kArmyGimmickSideAlly);
+    GetArmyGimmick(data->gimmicks, handle)->destroyed = 1;
+    UpdateGimmickPresenceFlags(*data);
+    EXPECT_EQ(data->gimmickSummary[2], 0);
+}
+
+// An enemy cannon's fall leaves a cannon flag once it is gone; the player's troop standing at the
+// flag and facing it is offered the rebuild, and the rebuild raises an ally cannon and removes the
+// flag, which then goes too.
+TEST_F(ArmyGimmickTest, AFallenCannonLeavesAFlagThatRebuildsAnAllyCannon) {
+    ArmyGimmickArea& area = data->gimmicks;
+    area.running = 1;
+    data->m_features[kArmyFeatureRebuild] = 1;
+    const uint32_t cannon = Create(0x42, kCannonDef);
+    DamageArmyGimmick(*data, cannon, {1.0f, 1});
+    UpdateArmyGimmicks(*data, 0.1f);  // destroyed: the flag is made, the cannon's sequence starts
+    ARMY_BTL_GIMMICK* flag = FindArmyGimmick(area, varo::HashName("flag_gim00000042"));
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->source, cannon);
+    EXPECT_EQ(flag->rebuildFlag, 1);
+    EXPECT_EQ(flag->rebuildCost, 120.0f);
+    EXPECT_EQ(flag->rebuildRadius, 2.0f);
+    UpdateArmyGimmicks(*data, 0.1f);  // nothing plays on it: done
+    UpdateArmyGimmicks(*data, 0.1f);
+    EXPECT_EQ(GetArmyGimmick(area, cannon), nullptr);  // released
+    EXPECT_EQ(flag->appearing, 0);  // without a model it stands at once
+
+    // The troop 1.9 away: facing 50 degrees off gets no offer, within 45 degrees it does.
+    ASSERT_NE(AddArmyGroup(*data, "player"_h, {0.0f, 0.0f, -1.9f}, 0.0f), 0u);
+    data->groups[0].yaw = 50.0f * 3.14159265f / 180.0f;
+    UpdateArmyGimmicks(*data, 0.1f);
+    EXPECT_EQ(area.rebuildOfferId, 0u);
+    data->groups[0].yaw = 40.0f * 3.14159265f / 180.0f;
+    UpdateArmyGimmicks(*data, 0.1f);
+    EXPECT_EQ(area.rebuildOfferId, flag->id);
+    EXPECT_EQ(area.rebuildOfferCost, 120.0f);
+
+    ASSERT_TRUE(RebuildArmyGimmick(*data, flag->id));
+    char name[24];
+    std::snprintf(name, sizeof name, "re_gim%08x", flag->id);
+    const ARMY_BTL_GIMMICK* rebuilt = FindArmyGimmick(area, varo::HashName(name));
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->side, kArmyGimmickSideAlly);
+    EXPECT_EQ(rebuilt->source, flag->handle);
+    EXPECT_EQ(flag->removal, 1);
+    const uint32_t flagHandle = flag->handle;
+    UpdateArmyGimmicks(*data, 0.1f);
+    UpdateArmyGimmicks(*data, 0.1f);
+    EXPECT_EQ(GetArmyGimmick(area, flagHandle), nullptr);  // the removed flag went
+}
+
+TEST_F(ArmyGimmickTest, ARebuildThatCannotBuildKeepsTheFlagAndABuiltCannonLeavesNone) {
+    ArmyGimmickArea& area = data->gimmicks;
+    area.running = 1;
+    const uint32_t flagHandle = Create(0x50, "gimmic_cannon_flag"_h, kArmyGimmickSideAlly);
+    for (uint32_t i = 0; GetArmyGimmickSlot(area, i) != nullptr; ++i)
+        if (area.records[i].handle == 0) Create(0x1000 + i, kWallDef);  // the table is full
+    EXPECT_FALSE(RebuildArmyGimmick(*data, 0x50));
+    ASSERT_NE(GetArmyGimmick(area, flagHandle), nullptr);
+    EXPECT_EQ(GetArmyGimmick(area, flagHandle)->removal, 0);  // the flag stays
+    EXPECT_FALSE(RebuildArmyGimmick(*data, 0x1001));  // not a flag
+
+    ReleaseArmyGimmickArea(area);
+    ASSERT_TRUE(InitArmyGimmickArea(area));
+    area.running = 1;
+    ARMY_BTL_GIMMICK_SETUP setup;
+    setup.id = 0x60;
+    setup.defId = kCannonDef;
+    setup.side = kArmyGimmickSideEnemy;
+    setup.active = 1;
+    setup.builder = 0x12345;  // built by a unit's command
+    setup.skillBuilt = 1;
+    const uint32_t built = CreateArmyGimmick(*data, setup);
+    ASSERT_NE(built, 0u);
+    GetArmyGimmick(area, built)->appearing = 0;  // it stands
+    GetArmyGimmick(area, built)->objective = 1;
+    DamageArmyGimmick(*data, built, {1.0f, 1});
+    UpdateArmyGimmicks(*data, 0.1f);
+    EXPECT_EQ(GetArmyGimmick(area, built)->destroyed, 1);
+    EXPECT_EQ(GetArmyGimmick(area, built)->builder, 0u);
+    EXPECT_EQ(FindArmyGimmick(area, varo::HashName("flag_gim00000060")), nullptr);  // no flag
+}
+
+TEST_F(ArmyGimmickTest, GatesOpenAndCloseBasesSwitchOffAndGimmicksTurnSides) {
+    ArmyGimmickArea& area = data->gimmicks;
+    ARMY_BTL_GIMMICK& gate = *GetArmyGimmick(area, Create(0x70, kCannonDef));
+    gate.kind = kArmyGimmickGate;
+    gate.objective = 1;
+    SetArmyGimmickActive(*data, 0x70, 0, 0);  // opens
+    EXPECT_EQ(gate.active, 0);
+    EXPECT_TRUE(IsGateOpen(gate));
+    EXPECT_EQ(gate.objective, 0);
+    SetArmyGimmickActive(*data, 0x70, 1, 0);  // closes
+    EXPECT_FALSE(IsGateOpen(gate));
+    EXPECT_EQ(gate.wasActive, 1);
+
+    ARMY_BTL_GIMMICK& base = *GetArmyGimmick(area, Create(0x71, kBaseDef));
+    SetArmyGimmickActive(*data, 0x71, 0, 1);  // mode 1: links kept
+    EXPECT_EQ(base.baseDeactivated, 0);
+    SetArmyGimmickActive(*data, 0x71, 1, 0);
+    SetArmyGimmickActive(*data, 0x71, 0, 0);
+    EXPECT_EQ(base.baseDeactivated, 1);
+    EXPECT_TRUE(IsInactiveBase(base));
+
+    // Sequence command 10407 falls back on the gimmicks: the one in slot 50 turns.
+    for (uint32_t i = area.highWater; i < 50; ++i) Create(0x1000 + i, kWallDef);
+    ARMY_BTL_GIMMICK& cannon = *GetArmyGimmick(area, Create(0x72, kCannonDef));
+    ASSERT_EQ(ArmyGimmickHandle::Slot(cannon.handle), 50u);
+    cannon.targets[0] = ARMY_BTL_TARGET{5, 1, 8};
+    cannon.bestTargetDistance = 4.0f;
+    varo::ExprContext frame;
+    auto run = [&](auto handler, std::initializer_list<int32_t> values) {
+        varo::ExprValue args[3]{};
+        uint32_t n = 0;
+        for (int32_t v : values) args[n++].SetInt(v);
+        varo::ExprValue result{};
+        handler(&result, frame, args, n);
+        return result.ToInt();
+    };
+    EXPECT_EQ(run(seq_cmd::SwitchArmySideCmd, {0x72}), 1);
+    EXPECT_EQ(cannon.side, kArmyGimmickSideAlly);
+    EXPECT_EQ(cannon.targets[0].kind, 0);
+    EXPECT_EQ(cannon.bestTargetDistance, -1.0f);
+    EXPECT_EQ(run(seq_cmd::SwitchArmySideCmd, {0x72}), 1);
+    EXPECT_EQ(cannon.side, kArmyGimmickSideEnemy);
+    EXPECT_EQ(run(seq_cmd::SwitchArmySideCmd, {0x99}), 0);
+    // Sequence command 10410 switches the gate.
+    EXPECT_EQ(run(seq_cmd::SetArmyGimmickOpenCmd, {0x70, 0}), 1);
+    EXPECT_TRUE(IsGateOpen(gate));
+    // The event command names the gimmick and closes it with a number not 0 (a float truncated).
+    EventCommand command = EventCommand::Make("CMND_EV_ARMY_GIMMIC_RUN"_h, 0.0f);
+    command.Add(varo::ParamValue::Text("gate_by_event"));
+    command.Add(varo::ParamValue::Float(1.5f));
+    gate.id = GetEventNameHash(command, 1);
+    cmd_event::CMND_EV_ARMY_GIMMIC_RUN(&command.head, nullptr);
+    EXPECT_FALSE(IsGateOpen(gate));
+}
+
+}  // namespace
+}  // namespace vesk

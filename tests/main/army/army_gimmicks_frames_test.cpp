@@ -1,0 +1,85 @@
+// The army gimmicks over the program's frames: in the fight an ally base earns the army military
+// force, the presence bytes follow it, and a finished gimmick's slot is released; the battle's end
+// clears the table.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_gimmicks.h"
+#include "game/army/army_scene_host.h"
+#include "game/scene/field_state_machine.h"
+#include "game/scene/scene_army_battle.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_rpg.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo::test {
+namespace {
+
+using varo::operator""_h;
+
+class ArmyGimmickFrames : public ProgramFrames {
+public:
+    ArmyGimmickFrames() : ProgramFrames(ProgramRest::kField) {}
+};
+
+uint8_t ArmyGimmickSceneState() {
+    const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene("SceneArmyBattle"_h));
+    return scene != nullptr ? scene->m_machine.GetCurrentNumber() : uint8_t{0};
+}
+
+TEST_F(ArmyGimmickFrames, AnAllyBaseEarnsMilitaryForceAndAFinishedGimmickLeavesItsSlot) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
+    army.m_missionId = "mi0100"_h;
+    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
+    ASSERT_TRUE(RunUntil([] { return ArmyGimmickSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"));
+    vesk::CArmyBattleData* data = army.m_pData;
+    ASSERT_NE(data, nullptr);
+    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
+    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
+    data->m_playerUnit[0] = playerUnit.handle;
+    data->m_startChosen = 1;
+    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
+    ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain && data->m_battleRunning != 0; },
+                         "the army's fight"));
+
+    // An ally base whose income timer is due, and an enemy cannon whose destruction has finished.
+    vesk::ArmyGimmickArea& area = data->gimmicks;
+    vesk::ARMY_BTL_GIMMICK& base = area.records[40];
+    base.handle = vesk::ArmyGimmickHandle::Make(0x7001, 40);
+    base.id = "frames_base"_h;
+    base.kind = vesk::kArmyGimmickBase;
+    base.side = vesk::kArmyGimmickSideAlly;
+    base.objective = base.active = base.wasActive = 1;
+    base.appearTriggerDone = 1;
+    base.incomeTimer = 100.0f;
+    base.hp = base.maxHp = 100.0f;
+    vesk::ARMY_BTL_GIMMICK& cannon = area.records[41];
+    cannon.handle = vesk::ArmyGimmickHandle::Make(0x7002, 41);
+    cannon.kind = vesk::kArmyGimmickCannon;
+    cannon.side = vesk::kArmyGimmickSideEnemy;
+    cannon.appearTriggerDone = 1;
+    cannon.destructionDone = 1;
+    area.highWater = 42;
+    data->m_militaryForceCap = data->m_militaryForce + 100.0f;
+    const float forceBefore = data->m_militaryForce;
+    Frames(2);
+    EXPECT_EQ(data->m_militaryForce, forceBefore + 10.0f);
+    EXPECT_EQ(data->gimmickSummary[1], 1);
+    EXPECT_EQ(vesk::GetArmyGimmick(area, cannon.handle), nullptr);
+    EXPECT_EQ(area.highWater, 41u);
+
+    // The program as it was: no player unit, the battle lost and over, the table cleared.
+    data->m_playerUnit[0] = 0;
+    playerUnit = vesk::ARMY_BTL_UNIT{};
+    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
+    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
+                         "the field's free movement"));
+    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
+    SettleField(*field);
+}
+
+}  // namespace
+}  // namespace varo::test
