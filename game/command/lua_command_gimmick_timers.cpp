@@ -133,7 +133,7 @@ bool GimSetTutorialWindow(varo::LuaCommandContext* context, uint32_t argc) {
     const uint32_t id = GetLuaHashArg(context, 0);
     // Id 0 withdraws every request.
     if (id == 0) {
-        world->GetTutorialQueue().Reset();
+        world->GetTutorialQueue().Reset(true);
         return context->PushInt(0);
     }
     return context->PushUnsigned(world->GetTutorialQueue().Push(id, kTutorialRealtimeHint, 0).value);

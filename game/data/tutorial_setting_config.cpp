@@ -28,6 +28,11 @@ void GDSTutorialSettingConfig::SetTutorialTitles(const RealtimeRecord* rows, uin
     MarkInstalled();
 }
 
+void GDSTutorialSettingConfig::SetWindows(const WindowRecord* rows, uint32_t count) {
+    m_windows.Init(const_cast<WindowRecord*>(rows), rows != nullptr ? count : 0);
+    MarkInstalled();
+}
+
 const GDSTutorialSettingConfig::TutorialRecord* GDSTutorialSettingConfig::FindTutorial(uint32_t tutorialId) const {
     return FindTableRecord(*this, m_tutorials, tutorialId);
 }

@@ -66,6 +66,7 @@ public:
     // Installs rows that outlive the table (file order, searched in order) and marks it loaded.
     void SetTutorials(const TutorialRecord* rows, uint32_t count);
     void SetTutorialTitles(const RealtimeRecord* rows, uint32_t count);
+    void SetWindows(const WindowRecord* rows, uint32_t count);
 
     // The record of `tutorialId`, or null (not loaded, id 0, not held).
     const TutorialRecord* FindTutorial(uint32_t tutorialId) const;

@@ -167,7 +167,7 @@ uint32_t QueueTutorialPage(CScnGameWorld& world, uint32_t id) {
 }
 
 uint32_t QueueRealtimeHint(CScnGameWorld& world, uint32_t id, int32_t priority) {
-    return world.GetTutorialQueue().Push(id, kTutorialRealtimeHint, priority).value;
+    return world.GetTutorialQueue().Push(id, kTutorialRealtimeHint, static_cast<uint16_t>(priority)).value;
 }
 
 uint32_t GetShownTutorialPage(const CScnGameWorld& world) {
@@ -181,7 +181,7 @@ uint32_t GetShownRealtimeHint(const CScnGameWorld& world) {
 }
 
 void ResetTutorialQueue(CScnGameWorld& world) {
-    world.GetTutorialQueue().Reset();
+    world.GetTutorialQueue().Clear();
 }
 
 uint32_t CountTutorialMatch(const CScnGameWorld& world, uint32_t id) {

@@ -280,11 +280,7 @@ MoveMainState::Step MoveMainState::UpdateRequests(FieldStateContext& context, CS
 }
 
 MoveMainState::Step MoveMainState::UpdateWaits(FieldStateContext& context, CScnGameWorld& world) {
-    WORLD_SCENE_STATE& bytes = world.GetSceneState();
-    if (bytes.pendingTutorialPage != 0) {
-        QueueTutorialPage(world, bytes.pendingTutorialPage);
-        bytes.pendingTutorialPage = 0;
-    }
+    world.GetTutorialQueue().PushPending();
     if (IsHeadTutorialPage(world)) {
         StartQueuedTutorial(world, 0);
         return Step::kKeep;

@@ -54,7 +54,7 @@ CScnGameWorld::~CScnGameWorld() {
     m_targets.Clear();
     // The info queues are emptied while their handlers can still close what they show.
     for (uint32_t i = kInfoQueueCount; i-- > 0;) ClearInfoQueue(m_infoQueues[i]);
-    m_tutorials.Reset();
+    m_tutorials.Clear();
     m_scriptSet.Term();
     for (varo::vrqCSequence_Res*& slot : m_questSequences) {
         if (slot != nullptr) varo::ReleaseSequenceResource(&slot);
@@ -130,7 +130,7 @@ void CScnGameWorld::ResetGameWorld() {
     m_mapObjects.Reset();
     m_targets.Clear();
     m_camera.controllerHash = "CCameraCtrlBattle"_h;
-    m_tutorials.Reset();
+    m_tutorials.Clear();
     m_shownNotice = TUTORIAL_NOTICE{};
     ClearInfoQueue(m_infoQueues[0]);
 }
