@@ -110,8 +110,7 @@ void RunEntryAreaPass(CScnGameWorld& world, const MapObject& player) {
 }
 
 bool IsHeadTutorialPage(CScnGameWorld& world) {
-    const TutorialQueue::PendingElement* head = world.GetTutorialQueue().GetPendingHead();
-    return head != nullptr && head->kind == kTutorialPage;
+    return world.GetTutorialQueue().IsHeadWindow();
 }
 
 // The current map's own caption after a map jump (its record's flag marks it seen).

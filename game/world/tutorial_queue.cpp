@@ -74,6 +74,14 @@ TutorialQueue::PendingElement* TutorialQueue::TakePending(SlotHandle handle) {
     return nullptr;
 }
 
+bool TutorialQueue::IsHeadWindow() const {
+    if (m_pendingHead == nullptr) return false;
+    const SlotHandle handle = m_pendingHead->handle;
+    if (!handle || handle.Slot() >= kSlotCount) return false;
+    const Slot& slot = m_slots[handle.Slot()];
+    return slot.handle == handle && slot.kind == kTutorialPage;
+}
+
 bool TutorialQueue::SetPending(uint32_t tutorialId) {
     if (m_pendingId != 0) return false;
     m_pendingId = tutorialId;

@@ -60,6 +60,8 @@ public:
     // when no pending element carries the handle.
     PendingElement* TakePending(SlotHandle handle);
     const PendingElement* GetPendingHead() const { return m_pendingHead; }
+    // True when the first waiting request is a window tutorial whose slot still holds it.
+    bool IsHeadWindow() const;
 
     // One remembered window tutorial that is not yet a request: stored only when none is pending.
     bool SetPending(uint32_t tutorialId);

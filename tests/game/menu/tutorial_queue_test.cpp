@@ -59,6 +59,13 @@ TEST(TutorialQueueTest, TheChainRunsByPriorityThenPushOrder) {
     std::vector<uint32_t> order;
     for (const TutorialQueue::PendingElement* e = queue.GetPendingHead(); e != nullptr; e = e->next) order.push_back(e->tutorialId);
     EXPECT_EQ(order, (std::vector<uint32_t>{2, 5, 1, 3, 4}));
+    EXPECT_FALSE(queue.IsHeadWindow());
+    ASSERT_TRUE(queue.Push(6, kTutorialPage, 0));  // behind the two of priority 0
+    EXPECT_FALSE(queue.IsHeadWindow());
+    queue.Clear();
+    EXPECT_FALSE(queue.IsHeadWindow());
+    ASSERT_TRUE(queue.Push(8, kTutorialPage, 1));
+    EXPECT_TRUE(queue.IsHeadWindow());
 }
 
 TEST(TutorialQueueTest, TheGenerationSkipsZeroWhenItWraps) {

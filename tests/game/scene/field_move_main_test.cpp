@@ -499,6 +499,19 @@ TEST_F(FreeMovementTest, AFreeFrameWithoutAnActiveMapAsksForACameraReset) {
     }
 }
 
+// A window tutorial left pending is queued by the next free frame and started at once.
+TEST_F(FreeMovementTest, AFreeFrameQueuesAndShowsThePendingWindowTutorial) {
+    static constexpr uint32_t kWindow = "tutorial_pending_window"_h;
+    ASSERT_TRUE(world->GetTutorialQueue().SetPending(kWindow));
+    StartFreeMovement();
+    Update();
+    EXPECT_EQ(world->GetTutorialQueue().GetPendingId(), 0u);
+    EXPECT_EQ(GetShownTutorialPage(*world), kWindow);
+    EXPECT_EQ(world->GetTutorialQueue().GetPendingHead(), nullptr);
+    machine.Reset();
+    world->GetShownNotice() = TUTORIAL_NOTICE{};
+}
+
 // Left for a map jump, free movement resets the player control's route and, when the jump asks
 // for a facing, turns the player control to the default direction, or to the yaw of the jump's
 // layout group; the leader's head lets go of the current target's character at once (its look
