@@ -214,6 +214,15 @@ struct CArmyBattleData {
     uint8_t lightOwned = 0;
 };
 
+// The lookups by handle (null for 0, a slot out of range or a slot holding another handle). They
+// only read, so the AI jobs may call them while the main thread waits.
+inline ARMY_BTL_UNIT* GetArmyUnit(CArmyBattleData& data, uint32_t handle) {
+    return ResolveArmySlot(data.unitTable.units, kArmyUnitSlots, handle);
+}
+inline ARMY_BTL_SOLDIER* GetArmySoldier(CArmyBattleData& data, uint32_t handle) {
+    return ResolveArmySlot(data.unitTable.soldiers, kArmySoldierSlots, handle);
+}
+
 // One entry of the manager's item list: item id 0 is a free entry.
 struct ArmyItemPickup {
     uint32_t itemId = 0;

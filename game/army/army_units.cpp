@@ -13,14 +13,6 @@
 
 namespace vesk {
 
-ARMY_BTL_UNIT* GetArmyUnit(CArmyBattleData& data, uint32_t handle) {
-    return ResolveArmySlot(data.unitTable.units, kArmyUnitSlots, handle);
-}
-
-ARMY_BTL_SOLDIER* GetArmySoldier(CArmyBattleData& data, uint32_t handle) {
-    return ResolveArmySlot(data.unitTable.soldiers, kArmySoldierSlots, handle);
-}
-
 ARMY_BTL_SOLDIER* GetUnitSoldier(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, uint32_t slot) {
     return slot < kArmyUnitSoldiers ? GetArmySoldier(data, unit.soldiers[slot]) : nullptr;
 }

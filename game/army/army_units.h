@@ -263,10 +263,9 @@ struct ArmyUnitTable {
     uint8_t running = 0;  // the table's run switch
 };
 
-// The lookups by handle (null for 0, a slot out of range or a slot holding another handle). They
-// only read, so the AI jobs may call them while the main thread waits.
-ARMY_BTL_UNIT* GetArmyUnit(CArmyBattleData& data, uint32_t handle);
-ARMY_BTL_SOLDIER* GetArmySoldier(CArmyBattleData& data, uint32_t handle);
+// The lookups by handle, GetArmyUnit and GetArmySoldier, are inline in army_battle_manager.h,
+// where the battle data is complete: the AI and the troop frame call them for every unit and
+// soldier they touch.
 // The soldier in slot 0-9 of the unit; null for slot 10 or more or an empty slot.
 ARMY_BTL_SOLDIER* GetUnitSoldier(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, uint32_t slot);
 // The slots by index, whatever their state; null at or beyond the capacity.
