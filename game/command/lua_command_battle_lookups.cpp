@@ -25,15 +25,15 @@ namespace vesk::cmd_battle {
 
 namespace battle_lookup_detail {
 
-BtlCharaWork* ArgChara(CBattleManager* battle, const varo::LuaCommandContext* context, uint32_t index) {
+BtlCharaWork* LookupArgChara(CBattleManager* battle, const varo::LuaCommandContext* context, uint32_t index) {
     return battle != nullptr ? battle->GetChara(context->GetNumber(index)) : nullptr;
 }
 
 // The part of argument 1 of the character of argument 0; null for too few arguments, no battle or
 // no such character or part.
-const CBattleCharaPartData* ArgPart(varo::LuaCommandContext* context, uint32_t argumentCount) {
+const CBattleCharaPartData* LookupArgPart(varo::LuaCommandContext* context, uint32_t argumentCount) {
     CBattleManager* battle = argumentCount >= 2 ? GetBattleManager() : nullptr;
-    const BtlCharaWork* chara = ArgChara(battle, context, 0);
+    const BtlCharaWork* chara = LookupArgChara(battle, context, 0);
     return chara != nullptr ? battle->FindCharaPartData(chara->inUse, context->GetNumber(1)) : nullptr;
 }
 
@@ -58,29 +58,29 @@ uint32_t TargetFieldHandle(CBattleManager& battle, uint32_t handle, uint32_t kin
 
 }  // namespace battle_lookup_detail
 
-using battle_lookup_detail::ArgChara;
-using battle_lookup_detail::ArgPart;
+using battle_lookup_detail::LookupArgChara;
+using battle_lookup_detail::LookupArgPart;
 
 bool CMND_BTL_GET_PARTS_HP(varo::LuaCommandContext* context, uint32_t argumentCount) {
-    const CBattleCharaPartData* part = ArgPart(context, argumentCount);
+    const CBattleCharaPartData* part = LookupArgPart(context, argumentCount);
     return part != nullptr && context->PushInt(part->hp);
 }
 
 bool CMND_BTL_GET_PARTS_IS_BREAK(varo::LuaCommandContext* context, uint32_t argumentCount) {
-    const CBattleCharaPartData* part = ArgPart(context, argumentCount);
+    const CBattleCharaPartData* part = LookupArgPart(context, argumentCount);
     return part != nullptr && context->PushBool(part->broken != 0);
 }
 
 // A part's id is the name hash of its hit collision set.
 bool CMND_BTL_GET_PARTS_HIT_COL_NAME(varo::LuaCommandContext* context, uint32_t argumentCount) {
-    const CBattleCharaPartData* part = ArgPart(context, argumentCount);
+    const CBattleCharaPartData* part = LookupArgPart(context, argumentCount);
     return part != nullptr && context->PushUnsigned(part->partId);
 }
 
 bool CMND_GET_BTL_CHARA_PARAM_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
     CBattleManager* battle = GetBattleManager();
     if (battle == nullptr || argumentCount < 1) return false;
-    const BtlCharaWork* chara = ArgChara(battle, context, 0);
+    const BtlCharaWork* chara = LookupArgChara(battle, context, 0);
     return chara != nullptr ? context->PushUnsigned(chara->charaId) : context->PushInt(0);
 }
 
@@ -88,7 +88,7 @@ bool CMND_GET_BTL_CHARA_PARAM_ID(varo::LuaCommandContext* context, uint32_t argu
 bool CMND_GET_PARENT_BTL_HDL(varo::LuaCommandContext* context, uint32_t argumentCount) {
     CBattleManager* battle = GetBattleManager();
     if (battle == nullptr || argumentCount < 1) return false;
-    const BtlCharaWork* chara = ArgChara(battle, context, 0);
+    const BtlCharaWork* chara = LookupArgChara(battle, context, 0);
     if (chara == nullptr) return context->PushBool(false) && context->PushUnsigned(0);
     return context->PushBool(chara->generateOptions.summonBytes[1] != 0) &&
            context->PushUnsigned(chara->generateOptions.summonValue);
@@ -98,7 +98,7 @@ bool CMND_GET_PARENT_BTL_HDL(varo::LuaCommandContext* context, uint32_t argument
 bool CMND_GET_GENERATE_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
     CBattleManager* battle = GetBattleManager();
     if (battle == nullptr || argumentCount < 1) return false;
-    const BtlCharaWork* chara = ArgChara(battle, context, 0);
+    const BtlCharaWork* chara = LookupArgChara(battle, context, 0);
     if (chara == nullptr) return context->PushBool(false);
     const EnemyGenerateManager* generator = GetEnemyGenerateManager();
     const uint32_t group = generator != nullptr ? generator->GetCharaGroupId(chara->generateId) : 0;
@@ -108,7 +108,7 @@ bool CMND_GET_GENERATE_ID(varo::LuaCommandContext* context, uint32_t argumentCou
 bool CMND_GET_BATTLE_MODE(varo::LuaCommandContext* context, uint32_t argumentCount) {
     CBattleManager* battle = GetBattleManager();
     if (battle == nullptr || argumentCount < 1) return false;
-    const BtlCharaWork* chara = ArgChara(battle, context, 0);
+    const BtlCharaWork* chara = LookupArgChara(battle, context, 0);
     return chara != nullptr && context->PushBool(chara->active != 0);
 }
 
@@ -116,7 +116,7 @@ bool CMND_GET_BATTLE_MODE(varo::LuaCommandContext* context, uint32_t argumentCou
 bool CMND_GET_FP_MODE_BY_BATTLE_CHARA_HDL(varo::LuaCommandContext* context, uint32_t argumentCount) {
     CBattleManager* battle = GetBattleManager();
     if (battle == nullptr || argumentCount < 1) return false;
-    const BtlCharaWork* chara = ArgChara(battle, context, 0);
+    const BtlCharaWork* chara = LookupArgChara(battle, context, 0);
     varo::CObject* object = chara != nullptr ? GetMapObjectEngineObject(chara->objectHandle) : nullptr;
     const CCharaActParam* act = object != nullptr ? FindCharaActParam(object) : nullptr;
     return act != nullptr ? context->PushUnsigned(act->m_fpMode) : context->PushInt(0);
@@ -187,7 +187,7 @@ bool CMND_GET_TARGET_SCN_CHARA_HDL(varo::LuaCommandContext* context, uint32_t ar
 bool CMND_GET_NOW_TARGET_PARTS_POS(varo::LuaCommandContext* context, uint32_t argumentCount) {
     CBattleManager* battle = GetBattleManager();
     if (battle == nullptr || argumentCount < 1) return false;
-    const BtlCharaWork* chara = ArgChara(battle, context, 0);
+    const BtlCharaWork* chara = LookupArgChara(battle, context, 0);
     if (chara == nullptr || chara->target.kind == 0 || chara->target.part == 0) return context->PushBool(false);
     const uint32_t field = battle_lookup_detail::TargetFieldHandle(*battle, chara->target.handle, chara->target.kind);
     const MapObject* record = battle_lookup_detail::FindFieldRecord(field);
