@@ -121,6 +121,8 @@ struct CmdObjModelTableSource {
     const CmdObjRotRecord* (*findRot)(uint32_t id) = nullptr;
     bool (*buildScriptPath)(char* out, uint32_t capacity, uint32_t id) = nullptr;
 };
+// The definition of a command object id from the installed source; null when there is none.
+const CmdObjDefineRecord* FindCmdObjModelDefine(uint32_t id);
 // Installs a source (all null: the play data's table again); returns the previous one.
 CmdObjModelTableSource SetCmdObjModelTableSource(const CmdObjModelTableSource& source);
 
