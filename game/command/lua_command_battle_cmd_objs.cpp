@@ -291,7 +291,11 @@ bool CMND_CALC_FUNYA_CANON_ROTATE(varo::LuaCommandContext* context, uint32_t) {
     varo::TVector3 turned;
     varo::RotateVecByQuat(turned, varo::kVec3AxisZ, yawRotation);
     const varo::TVector3 forward = varo::NormalizeVec3(turned);
-    const varo::TVector3 axis = varo::NormalizeVec3(varo::CrossVec3(forward, u));
+    // The pitch axis; an aim straight along the level barrel has none, and a zero axis would make
+    // the pitch a shrinking, not a turning, quaternion: the level axis across the barrel is the
+    // limit of a point slightly above.
+    varo::TVector3 axis = varo::NormalizeVec3(varo::CrossVec3(forward, u));
+    if (varo::DotVec3(axis, axis) == 0.0f) axis = varo::NormalizeVec3(varo::CrossVec3(forward, varo::kVec3AxisY));
     // Launch speeds for a shot that climbs at least 1.5 units.
     float vy = std::sqrt(std::max(d.y, 1.5f) * 2.0f * kCannonGravity);
     const float disc = vy * vy - 2.0f * kCannonGravity * d.y;
