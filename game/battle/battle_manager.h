@@ -357,8 +357,6 @@ struct BtlCharaWork {
     uint32_t subCameraTarget = 0;
     uint8_t subCameraSet = 0;
     uint8_t stealSuccess = 0;
-    // A hidden enemy waiting for its emergence (a script makes it emerge).
-    uint8_t waitingEmergence = 0;
 };
 
 // A temporary character a summon brings into the battle: level, parameter id, whether it enters

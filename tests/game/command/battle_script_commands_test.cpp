@@ -346,6 +346,19 @@ TEST_F(BattleScriptCommands, FieldAndPartyQueries) {
     EXPECT_EQ(Run("CMND_GET_TARGET_SCN_CHARA_HDL", ", 4242"), "false");
     EXPECT_EQ(Run("CMND_GET_NOW_TARGET_PARTS_POS", chara), "false") << "no part";
     EXPECT_EQ(Run("CMND_DECIDE_RAND_TARGET_POS_DESINATED_DIR"), "false") << "no target points";
+    EXPECT_EQ(Run("CMND_CHECK_BTL_CHARA_DEATH", chara), "true") << "removed";
+}
+
+TEST_F(BattleScriptCommands, ALightAnimationNameMayNotLeaveTheCharacterFolder) {
+    const std::string refused[] = {"\"../x\"", "\"a/b\"", "\"a\\\\b\"", "\"\"", "\"" + std::string(65, 'a') + "\""};
+    for (const std::string& name : refused) {
+        EXPECT_EQ(Run("CMND_BTL_LOAD_CHARA_LIGHT_ANIME", ", " + name + ", 1"), "false") << name;
+    }
+    // No light animation file kind loads yet: a sound name answers true with no entry.
+    EXPECT_EQ(Run("CMND_BTL_LOAD_CHARA_LIGHT_ANIME", ", \"ch001\", 1"), "true");
+    EXPECT_EQ(Run("CMND_BTL_LOAD_CHARA_LIGHT_ANIME", ", \"ch001\""), "false") << "one argument";
+    EXPECT_EQ(Run("CMND_BTL_UNLOAD_CHARA_LIGHT_ANIME", ", 3"), "true") << "an entry it did not make";
+    EXPECT_EQ(Run("CMND_BTL_UNLOAD_CHARA_LIGHT_ANIME"), "false");
 }
 
 }  // namespace
