@@ -13,6 +13,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_obj_model.h"
 #include "game/command/lua_command_battle.h"
@@ -347,6 +348,25 @@ TEST_F(BattleScriptCommands, FieldAndPartyQueries) {
     EXPECT_EQ(Run("CMND_GET_NOW_TARGET_PARTS_POS", chara), "false") << "no part";
     EXPECT_EQ(Run("CMND_DECIDE_RAND_TARGET_POS_DESINATED_DIR"), "false") << "no target points";
     EXPECT_EQ(Run("CMND_CHECK_BTL_CHARA_DEATH", chara), "true") << "removed";
+}
+
+TEST_F(BattleScriptCommands, APointInABoneFrameAndHitVolumesFromAModel) {
+    CBattleCmdObjModelParam* param = nullptr;
+    const uint32_t handle = ModelObject("script_cmd_bone", &param);
+    varo::GetObjectSearch()->Get(handle)->SetLocalPos(varo::TVector3(1.0f, 2.0f, 3.0f));
+    // A plain object's node matrix is its world matrix.
+    EXPECT_EQ(Run("CMND_CALC_TAIL_OFFSET_POS", Arg(handle) + ", 0, 1, 2, 4"), "0 0 1");
+    EXPECT_EQ(Run("CMND_CALC_TAIL_OFFSET_POS", Arg(handle) + ", 0, 1, 2"), "false") << "four arguments";
+    EXPECT_EQ(Run("CMND_CALC_TAIL_OFFSET_POS", ", 0, 0, 1, 2, 4"), "false") << "no object";
+    const std::string shapes = Arg(handle) + Arg(handle);
+    EXPECT_EQ(Run("CMND_BTL_REGIST_CMD_OBJ_BY_CMD_OBJ_MODEL", shapes), "false") << "no battle";
+    EnterBattle();
+    EXPECT_EQ(Run("CMND_BTL_REGIST_CMD_OBJ_BY_CMD_OBJ_MODEL", Arg(handle)), "false") << "one argument";
+    EXPECT_EQ(Run("CMND_BTL_REGIST_CMD_OBJ_BY_CMD_OBJ_MODEL", ", 0" + Arg(handle)), "false") << "no model param";
+    EXPECT_EQ(Run("CMND_BTL_REGIST_CMD_OBJ_BY_CMD_OBJ_MODEL", shapes), "false") << "a block without command data";
+    EXPECT_EQ(battle->m_cmdObjList.GetCount(), 0u);
+    EXPECT_EQ(Run("CMND_BTL_PLAY_CMD_OBJ", ", 0, 5, 0"), "false") << "no running command";
+    EXPECT_EQ(Run("CMND_FUNYA_CANON_TURN_TO_TARGET", ", 0, 0.5"), "false") << "no cannon";
 }
 
 TEST_F(BattleScriptCommands, ALightAnimationNameMayNotLeaveTheCharacterFolder) {
