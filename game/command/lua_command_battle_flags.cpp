@@ -1,9 +1,16 @@
 // The "funcLuaBattleCommand" commands that switch how the battle core treats one battle character
-// (its death, its disappearing, whether it can be aimed at, NPC attacks on it) and that put on,
-// take off and ask about its added statuses, and the one battle-wide switch scripts reach (whether
-// the battle camera runs). They only set and read values.
+// (its death, its disappearing, whether it can be aimed at, NPC attacks on it, its damage, popups,
+// reactions, drops, HP bar and find action) and that put on, take off and ask about its added
+// statuses, store the values it carries for the battle core (escape command, death summon, sub
+// camera target), read its steals, and the battle-wide switches scripts reach (the battle camera,
+// the camera target, the target range). They only set and read values, except the death of every
+// character of a parameter.
 #include <cstdint>
 
+#include "engine/foundation/hash.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
@@ -13,10 +20,6 @@
 #include "game/data/battle_global_param.h"
 #include "game/effect/status_eff_component.h"
 #include "game/menu/battle_popups.h"
-#include "engine/foundation/hash.h"
-#include "engine/object/component_lookup.h"
-#include "engine/object/object.h"
-#include "engine/object/search_list.h"
 
 namespace vesk::cmd_battle {
 
