@@ -697,3 +697,15 @@ CBtlCharaDataTable* SetBtlCharaDataTable(CBtlCharaDataTable* table) {
 }
 
 }  // namespace vesk
+
+namespace vesk {
+
+bool GetBtlCharaHitValues(const CBtlCharaDataTable& table, BTL_CHARA_HIT_VALUES& out, uint32_t, uint32_t dataHandle) {
+    const BtlCharaData* data = table.GetBtlCharaData(dataHandle);
+    if (data == nullptr) return false;
+    out.rate = data->weapon[0].rate;
+    out.element = data->weapon[0].element;
+    return true;
+}
+
+}  // namespace vesk

@@ -147,6 +147,8 @@ struct BTL_BONUS_RECORD {
 BTL_BONUS_RECORD& GetBtlPartyBonusRecord();
 
 
+class CBtlCharaDataTable;
+
 struct BtlCharaData {
     uint16_t number = 0;  // repeats the slot's index while valid
     uint32_t maxHp = 0;
@@ -210,6 +212,14 @@ void ClearBtlCharaData(BtlCharaData& data);
 // Effective stats 2-6 (attack 2-4, defence 5-6): (base + add) x rate x status rate / 10000,
 // multiplied in 64 bits and truncated, clamped to the 32-bit range; 0 for another stat.
 int32_t CalcBtlCharaStatScaled(const BtlCharaData& data, uint32_t stat);
+// The values a hit a script registers takes from its attacker: the attack rate and element of the
+// attacker's first weapon; the defaults (rate 1.0, no element) for a slot without a record.
+struct BTL_CHARA_HIT_VALUES {
+    float rate = 1.0f;
+    uint8_t element = 6;
+};
+bool GetBtlCharaHitValues(const CBtlCharaDataTable& table, BTL_CHARA_HIT_VALUES& out, uint32_t hitName,
+                          uint32_t dataHandle);
 inline int32_t CalcBtlCharaStat2(const BtlCharaData& data) { return CalcBtlCharaStatScaled(data, 2); }
 inline int32_t CalcBtlCharaStat3(const BtlCharaData& data) { return CalcBtlCharaStatScaled(data, 3); }
 inline int32_t CalcBtlCharaStat4(const BtlCharaData& data) { return CalcBtlCharaStatScaled(data, 4); }

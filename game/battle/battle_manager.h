@@ -334,6 +334,29 @@ struct BtlCharaWork {
     uint8_t aiReactionRunning = 0;
     float aiReactionBonus = 0.0f;
     uint8_t aiMarker = 0;  // bit 0: a target of target type 23
+    // ---- What battle scripts switch on the character for the battle core to read: as an attacker
+    // its hits deal no damage or show no popup; popups at the hit position; no large reaction and
+    // no reaction during its actions; immune to bad statuses; no item drop; only the HP bar shown;
+    // its find action always or never played; the command it runs when it escapes; the funya value
+    // its death summons; the data-collision and no-collision bytes; the sub camera target with its
+    // set byte; a steal that succeeded.
+    uint8_t atkNoDamage = 0;
+    uint8_t atkNoPopup = 0;
+    uint8_t popupAtHitPos = 0;
+    uint8_t noLargeReaction = 0;
+    uint8_t actNoReaction = 0;
+    uint8_t invalidBadStatus = 0;
+    uint8_t disableItemDrop = 0;
+    uint8_t hpBarOnly = 0;
+    uint8_t forceFindAct = 0;
+    uint8_t noFindAct = 0;
+    uint32_t escapeRunCmd = 0;
+    uint32_t deathSummonFunya = 0;
+    uint8_t dataCol = 0;
+    uint8_t noCol = 0;
+    uint32_t subCameraTarget = 0;
+    uint8_t subCameraSet = 0;
+    uint8_t stealSuccess = 0;
 };
 
 // A temporary character a summon brings into the battle: level, parameter id, whether it enters
@@ -729,6 +752,8 @@ public:
     CFootingManager m_footings;
     float miasmaTime = 0.0f;
     float targetRange = 0.0f;
+    // Scripts ask the battle camera to keep its target framed at all times.
+    uint8_t cameraTargetAlways = 0;
     // The escape: escaping, its timer and step, and the flag the escape command sets.
     uint8_t escaping = 0;
     float escapeTimer = 0.0f;

@@ -77,6 +77,7 @@ BtlStealOutcome ApplyBtlSteal(BTL_DAMAGE_RESULT& r, BtlCharaWork* attacker, BtlC
             if (attacker != nullptr) {
                 attacker->lastStolenItem = item;
                 ++attacker->stealCount;
+                attacker->stealSuccess = 1;
             }
             SendAbsorbBullet("steal_absorb"_h, attacker, &target, item);
             target.lastStolenItem = 0;

@@ -235,6 +235,15 @@ using namespace cmd_obj_model_detail;
 // the identity and the param enabled.
 CBattleCmdObjModelParam::CBattleCmdObjModelParam() = default;
 
+const CmdObjDefineRecord* FindCmdObjModelDefine(uint32_t id) {
+    return cmd_obj_model_detail::CmoFindModelDefine(id);
+}
+
+CBattleCmdObjModelParam* FindCmdObjModelParam(varo::CObject* object) {
+    if (object == nullptr) return nullptr;
+    return dynamic_cast<CBattleCmdObjModelParam*>(object->FindProperty("CBattleCmdObjModelParam"_h, false));
+}
+
 bool CompleteBattleCmdObjModelParamClass() {
     return varo::CompleteAndBindClass<CBattleCmdObjModelParam>("CBattleCmdObjModelParam"_h);
 }

@@ -95,7 +95,21 @@ public:
     varo::TVector3 m_zero;
     varo::TVector4 m_rotation{0.0f, 0.0f, 0.0f, 1.0f};
     uint32_t m_centreBone = 0;  // name hash of the model's "pos_c_c3" bone, 0 when it has none
+    // What the model's script switches and polls: its hit may be switched on (never off again by a
+    // script), a request to execute that the script sees once, and its collision on or off.
+    uint8_t m_hitEnable = 0;
+    uint8_t m_execRequest = 0;
+    uint8_t m_colEnable = 1;
+    // A cannon's aim: the point it aims at, the barrel's rotation toward it, the shot's horizontal
+    // and vertical speeds, and the bone offset that turns the barrel (0 until first used).
+    float m_aimPoint[3] = {};
+    varo::TVector4 m_aimRotation{0.0f, 0.0f, 0.0f, 1.0f};
+    float m_shotSpeedH = 0.0f;
+    float m_shotSpeedV = 0.0f;
+    uint32_t m_barrelOffset = 0;
 };
+// The model param of an engine object, or null.
+CBattleCmdObjModelParam* FindCmdObjModelParam(varo::CObject* object);
 bool CompleteBattleCmdObjModelParamClass();
 
 // Where the model command objects find their definitions, placements and orientations and the
@@ -107,6 +121,8 @@ struct CmdObjModelTableSource {
     const CmdObjRotRecord* (*findRot)(uint32_t id) = nullptr;
     bool (*buildScriptPath)(char* out, uint32_t capacity, uint32_t id) = nullptr;
 };
+// The definition of a command object id from the installed source; null when there is none.
+const CmdObjDefineRecord* FindCmdObjModelDefine(uint32_t id);
 // Installs a source (all null: the play data's table again); returns the previous one.
 CmdObjModelTableSource SetCmdObjModelTableSource(const CmdObjModelTableSource& source);
 

@@ -1,14 +1,25 @@
 // The "funcLuaBattleCommand" commands that switch how the battle core treats one battle character
-// (its death, its disappearing, whether it can be aimed at, NPC attacks on it) and that put on,
-// take off and ask about its added statuses, and the one battle-wide switch scripts reach (whether
-// the battle camera runs). They only set and read values.
+// (its death, its disappearing, whether it can be aimed at, NPC attacks on it, its damage, popups,
+// reactions, drops, HP bar and find action) and that put on, take off and ask about its added
+// statuses, store the values it carries for the battle core (escape command, death summon, sub
+// camera target), read its steals, and the battle-wide switches scripts reach (the battle camera,
+// the camera target, the target range). They only set and read values, except the death of every
+// character of a parameter.
 #include <cstdint>
 
+#include "engine/foundation/hash.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_reaction.h"
+#include "game/chara/chara_collision.h"
 #include "game/command/lua_command_battle_handlers.h"
 #include "game/data/battle_global_param.h"
+#include "game/effect/status_eff_component.h"
+#include "game/menu/battle_popups.h"
 
 namespace vesk::cmd_battle {
 
@@ -115,6 +126,206 @@ bool CMND_SET_BTL_GLOBAL_PARAM(varo::LuaCommandContext* context, uint32_t argume
 bool CMND_GET_BTL_GLOBAL_PARAM(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1 || context->GetInt(0) != 0) return false;
     return context->PushBool(GetBattleGlobalParam().isBattleCameraEnable);
+}
+
+}  // namespace vesk::cmd_battle
+
+// ---- The remaining switches of a battle character and the values scripts store in it.
+
+namespace vesk::cmd_battle {
+
+namespace battle_flag_detail {
+
+// (btl, int) into one word of the character; false for too few arguments or no character.
+bool SetCharaWord(varo::LuaCommandContext* context, uint32_t argumentCount, uint32_t BtlCharaWork::*word) {
+    if (argumentCount < 2) return false;
+    BtlCharaWork* chara = FindArgChara(context);
+    if (chara == nullptr) return false;
+    chara->*word = context->GetNumber(1);
+    return true;
+}
+
+// (btl, bool) into one of the options the character carries from its generate slot.
+bool SetCharaOption(varo::LuaCommandContext* context, uint32_t argumentCount, uint8_t BTL_GENERATE_OPTIONS::*option) {
+    if (argumentCount < 2) return false;
+    BtlCharaWork* chara = FindArgChara(context);
+    if (chara == nullptr) return false;
+    chara->generateOptions.*option = context->GetBool(1) ? 1 : 0;
+    return true;
+}
+
+}  // namespace battle_flag_detail
+
+using battle_flag_detail::SetCharaByte;
+using battle_flag_detail::SetCharaOption;
+using battle_flag_detail::SetCharaWord;
+
+bool CMND_SET_NO_DAMAGE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return SetCharaOption(context, argumentCount, &BTL_GENERATE_OPTIONS::noDamage);
+}
+bool CMND_BTL_SET_PLAY_HIT_EFF_ON_NO_DAMAGE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return SetCharaOption(context, argumentCount, &BTL_GENERATE_OPTIONS::hitEffectOnNoDamage);
+}
+bool CMND_BTL_SET_NO_HP_BAR(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return SetCharaOption(context, argumentCount, &BTL_GENERATE_OPTIONS::noHpBar);
+}
+bool CMND_BTL_SET_NO_DEATH_MOTION_NO_USE_GEN_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return SetCharaOption(context, argumentCount, &BTL_GENERATE_OPTIONS::noDeathMotion);
+}
+bool CMND_BTL_SET_ATK_NO_DAMAGE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return SetCharaByte(context, argumentCount, &BtlCharaWork::atkNoDamage);
+}
+bool CMND_BTL_SET_ATK_NO_POPUP(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return SetCharaByte(context, argumentCount, &BtlCharaWork::atkNoPopup);
+}
+bool CMND_BTL_SET_POPUP_HIT_POS_FLAG(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return SetCharaByte(context, argumentCount, &BtlCharaWork::popupAtHitPos);
+}
+bool CMND_BTL_SET_NO_LARGE_REACTION(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return SetCharaByte(context, argumentCount, &BtlCharaWork::noLargeReaction);
+}
+bool CMND_BTL_SET_ACT_NO_REACTION(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return SetCharaByte(context, argumentCount, &BtlCharaWork::actNoReaction);
+}
+bool CMND_BTL_SET_INVALID_BAD_STATUS(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return SetCharaByte(context, argumentCount, &BtlCharaWork::invalidBadStatus);
+}
+bool CMND_BTL_SET_DISABLE_ITEM_DROP(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return SetCharaByte(context, argumentCount, &BtlCharaWork::disableItemDrop);
+}
+bool CMND_BTL_SET_DISP_HP_BAR_ONLY(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return SetCharaByte(context, argumentCount, &BtlCharaWork::hpBarOnly);
+}
+bool CMND_BTL_SET_FORCE_FIND_ACT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return SetCharaByte(context, argumentCount, &BtlCharaWork::forceFindAct);
+}
+bool CMND_BTL_SET_NO_FIND_ACT_NO_USE_GEN_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return SetCharaByte(context, argumentCount, &BtlCharaWork::noFindAct);
+}
+bool CMND_BTL_SET_ESCAPE_RUN_CMD(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return SetCharaWord(context, argumentCount, &BtlCharaWork::escapeRunCmd);
+}
+bool CMND_BTL_SET_DEATH_SUMMON_FUNYA(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return SetCharaWord(context, argumentCount, &BtlCharaWork::deathSummonFunya);
+}
+
+// (btl, handle): 0 clears the sub camera target.
+bool CMND_STE_BTL_CHARA_SUB_CAMERA_TRG_NULL(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    BtlCharaWork* chara = battle_flag_detail::FindArgChara(context);
+    if (chara == nullptr) return false;
+    chara->subCameraTarget = context->GetNumber(1);
+    chara->subCameraSet = chara->subCameraTarget != 0 ? 1 : 0;
+    return true;
+}
+
+// (btl, bool): a handle that names no character changes nothing but still answers true.
+bool CMND_SET_BTL_DATA_COL_FLG(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2 || GetBattleManager() == nullptr) return false;
+    BtlCharaWork* chara = battle_flag_detail::FindArgChara(context);
+    if (chara == nullptr) return true;
+    const bool on = context->GetBool(1);
+    chara->dataCol = on ? 1 : 0;
+    chara->noCol = on ? 0 : 1;
+    return true;
+}
+
+// Outside a battle there is no camera target to keep: false.
+bool CMND_SET_CAMERA_TARGET_ALWAYS(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CBattleManager* battle = GetBattleManager();
+    if (argumentCount < 1 || battle == nullptr) return false;
+    battle->cameraTargetAlways = context->GetNumber(0) != 0 ? 1 : 0;
+    return true;
+}
+
+bool CMND_GET_CAMERA_TARGET_ALWAYS(varo::LuaCommandContext* context, uint32_t) {
+    const CBattleManager* battle = GetBattleManager();
+    if (battle == nullptr) return false;
+    return context->PushInt(battle->cameraTargetAlways != 0 ? 1 : 0);
+}
+
+bool CMND_BTL_SET_TARGET_ENABLE_RANGE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CBattleManager* battle = GetBattleManager();
+    if (argumentCount < 1 || battle == nullptr) return false;
+    battle->targetRange = context->GetFloat(0);
+    return true;
+}
+
+// ---- Steals: what the last steal of the character left.
+
+bool CMND_GET_STEAL_SUCCESS(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const BtlCharaWork* chara = argumentCount >= 1 ? battle_flag_detail::FindArgChara(context) : nullptr;
+    if (chara == nullptr) return false;
+    return context->PushBool(chara->stealSuccess != 0);
+}
+
+bool CMND_RESET_STEAL(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    BtlCharaWork* chara = argumentCount >= 1 ? battle_flag_detail::FindArgChara(context) : nullptr;
+    if (chara == nullptr) return false;
+    chara->stealSuccess = 0;
+    chara->stealDone = 0;
+    return true;
+}
+
+// A steal that was tried and failed shows the item-get popup over the thief's head.
+bool CMND_STEAL_FAIL(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    using varo::operator""_h;
+    const BtlCharaWork* chara = argumentCount >= 1 ? battle_flag_detail::FindArgChara(context) : nullptr;
+    if (chara == nullptr) return false;
+    if (chara->stealDone != 0 && chara->objectHandle != 0) {
+        AddBattlePopup(kPopupItemGet, MakeBonePopupRequest(chara->objectHandle, "c_head"_h, 0.5f));
+    }
+    return true;
+}
+
+// (obj, btl, effect id) → whether the object's status visual was started and held.
+bool CMND_STATUS_EFFECT_HOLD(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return false;
+    CBattleManager* battle = GetBattleManager();
+    if (battle == nullptr) return false;
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    const uint32_t handle = context->GetNumber(0);
+    varo::CObject* object = search != nullptr && handle != 0 ? search->Get(handle) : nullptr;
+    if (object == nullptr) return context->PushBool(false);
+    const BtlCharaWork* chara = battle->GetChara(context->GetNumber(1));
+    CStatusEffComponent* status = varo::FindComponent<CStatusEffComponent>(object);
+    if (chara == nullptr || chara->active == 0 || status == nullptr) return context->PushBool(false);
+    uint32_t visual = CStatusEffComponent::kNoHandle;
+    status->Start(&visual, context->GetNumber(2), 1);
+    if (visual != CStatusEffComponent::kNoHandle && (visual >> 16) < 2) status->KeepAlive(visual);
+    return context->PushBool(true);
+}
+
+// (obj): the character collision's controller is put where the object stands.
+bool CMND_BTL_SET_COL_POS(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    const uint32_t handle = context->GetNumber(0);
+    varo::CObject* object = search != nullptr && handle != 0 ? search->Get(handle) : nullptr;
+    if (object == nullptr) return context->PushBool(false);
+    if (CCharaCollision* collision = varo::FindComponent<CCharaCollision>(object)) collision->RequestWarpToOwner();
+    return context->PushBool(true);
+}
+
+// (parameter id): every live character of the parameter dies; its death reaction is queued when
+// its request queue has room (a full queue still leaves it dead).
+bool CMND_EXEC_DEATH_TO_SELECT_PARAM_CHARA(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CBattleManager* battle = GetBattleManager();
+    if (argumentCount < 1 || battle == nullptr) return false;
+    const uint32_t paramId = context->GetNumber(0);
+    for (uint32_t slot = 0; slot < kBtlCharaCount; ++slot) {
+        BtlCharaWork& chara = battle->m_charas[slot];
+        if (chara.inUse == 0 || chara.dead != 0 || chara.erased != 0 || chara.charaId != paramId) continue;
+        chara.dead = 1;
+        if (chara.objectHandle == 0) continue;
+        BTL_REACTION_REQUEST death;
+        death.fall = 1;
+        death.shown = 1;
+        death.lethal = 1;
+        death.playerSide = (chara.sideFlags & kBtlSidePartyMask) != 0 ? 1 : 0;
+        QueueBtlReactionRequest(battle->m_reactionQueues[slot], death);
+    }
+    return true;
 }
 
 }  // namespace vesk::cmd_battle

@@ -70,15 +70,17 @@ bool CMND_BTL_GET_BTL_HDL_BY_CHARA_TYPE(varo::LuaCommandContext* context, uint32
     return false;
 }
 
-// (btl) → whether the character is gone: a handle that names no character any more counts as
-// fallen; handle 0 names nobody and is no death.
+// (btl) → whether the character is gone: a handle that names no character any more, a dead one
+// and one removed from the battle count as fallen; handle 0 names nobody and is no death. Without
+// a battle nobody can be asked about: false.
 bool CMND_CHECK_BTL_CHARA_DEATH(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1) return false;
     const uint32_t handle = context->GetNumber(0);
     if (handle == 0) return context->PushBool(false);
     CBattleManager* battle = GetBattleManager();
-    const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(handle) : nullptr;
-    return context->PushBool(chara == nullptr || chara->dead != 0);
+    if (battle == nullptr) return false;
+    const BtlCharaWork* chara = battle->GetChara(handle);
+    return context->PushBool(chara == nullptr || chara->dead != 0 || chara->erased != 0);
 }
 
 }  // namespace vesk::cmd_battle

@@ -109,3 +109,36 @@ bool CMND_GET_NUM_SUMMON_MONSTER(varo::LuaCommandContext* context, uint32_t argu
 }
 
 }  // namespace vesk::cmd_battle
+
+namespace vesk::cmd_battle {
+
+// (btl) → true and where the generate slot of a character off the party side first stood; false
+// and the zero point for a party member or a character without a slot.
+bool CMND_GET_GENERATE_INIT_POS(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CBattleManager* battle = GetBattleManager();
+    const EnemyGenerateManager* manager = battle != nullptr ? GetEnemyGenerateManager() : nullptr;
+    if (manager == nullptr) return false;
+    const BtlCharaWork* chara = argumentCount >= 1 ? battle->GetChara(context->GetNumber(0)) : nullptr;
+    const GENERATE_CHARA_INFO* slot =
+        chara != nullptr && (chara->sideFlags & kBtlSidePartyAiMask) == 0 ? manager->FindChara(chara->generateId) : nullptr;
+    if (slot == nullptr) {
+        return context->PushBool(false) && context->PushFloat(0.0f) && context->PushFloat(0.0f) && context->PushFloat(0.0f);
+    }
+    return context->PushBool(true) && context->PushFloat(slot->position[0]) && context->PushFloat(slot->position[1]) &&
+           context->PushFloat(slot->position[2]);
+}
+
+// (btl) → true, the centre and radius of its generate group's territory (area B).
+bool CMND_GET_BATTLE_TERRITORY(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CBattleManager* battle = GetBattleManager();
+    EnemyGenerateManager* manager = battle != nullptr ? GetEnemyGenerateManager() : nullptr;
+    if (manager == nullptr) return false;
+    const BtlCharaWork* chara = argumentCount >= 1 ? battle->GetChara(context->GetNumber(0)) : nullptr;
+    const GENERATE_GROUP_INFO* group =
+        chara != nullptr ? manager->FindEncounter(manager->GetCharaGroupId(chara->generateId)) : nullptr;
+    if (group == nullptr) return context->PushBool(false);
+    return context->PushBool(true) && context->PushFloat(group->areaB.x) && context->PushFloat(group->areaB.y) &&
+           context->PushFloat(group->areaB.z) && context->PushFloat(group->areaB.a);
+}
+
+}  // namespace vesk::cmd_battle

@@ -173,7 +173,7 @@ TEST_F(BattleFlagCommands, OnlyTheBattleCameraSwitchIsAGlobalParameter) {
 TEST_F(BattleFlagCommands, QueriesFindTheCharacterItsFieldCharacterAndItsFall) {
     const std::string chara = "," + std::to_string(kFlagCmdBattle);
     EXPECT_EQ(Results("CMND_BTL_GET_HP", chara), "false") << "no battle";
-    EXPECT_EQ(Results("CMND_CHECK_BTL_CHARA_DEATH", chara), "true") << "no battle: nobody stands";
+    EXPECT_EQ(Results("CMND_CHECK_BTL_CHARA_DEATH", chara), "false") << "no battle: nobody to ask about";
     EnterBattle();
     PrepareStatuses();
     data->m_slots[kFlagCmdData].curHp = 40;
