@@ -11,9 +11,14 @@
 #include "engine/foundation/math_types.h"
 #include "engine/runtime/thread_utility.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/command/lua_command_general.h"
+#include "game/data/battle_config.h"
+#include "game/data/game_data_root.h"
 #include "game/sound/game_sound_manager.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -94,13 +99,38 @@ TEST_F(SoundEffectCommands, AnEffectRunsAtItsPlaceWithEulerAnglesAtFullSize) {
     EXPECT_EQ(Run("CMND_LOAD_EFFECT"), "false");
 }
 
-TEST_F(SoundEffectCommands, ACommandsDefinitionChangesOnlyForARunningCommand) {
-    EXPECT_EQ(Run("CMND_CHANGE_CMD_EFF_DEF_INFO", ", 5, 1"), "false") << "no battle";
+TEST_F(SoundEffectCommands, ARunningCommandTakesAnotherDefinitionAndAFreshHitBlock) {
+    test::PlayDataRootFixture data;
+    CmdEffDefineInfo define{};
+    define.id = 42;
+    auto* table = data.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    ASSERT_NE(table, nullptr);
+    table->m_effectDefines.Init(&define, 1);
+    table->MarkLoaded(nullptr, 0);
+    EXPECT_EQ(Run("CMND_CHANGE_CMD_EFF_DEF_INFO", ", 42, 1"), "false") << "no battle";
     auto battle = std::make_unique<CBattleManager>();
     CBattleManager* before = SetBattleManager(battle.get());
-    EXPECT_EQ(Run("CMND_CHANGE_CMD_EFF_DEF_INFO", ", 5, 1"), "false") << "no such command";
-    EXPECT_EQ(Run("CMND_CHANGE_CMD_EFF_DEF_INFO", ", 5"), "false");
+    EXPECT_EQ(Run("CMND_CHANGE_CMD_EFF_DEF_INFO", ", 42, 1"), "false") << "no such command";
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.cmdId = 7;
+    const uint32_t handle = battle->m_cmdList.AddCmd(request);
+    ASSERT_NE(handle, 0u);
+    BTL_CMD_INFO* cmd = battle->GetCmdInfo(handle);
+    ASSERT_NE(cmd, nullptr);
+    cmd->hitParam.level = 9;
+    cmd->hitParam.attackRate = 3.0f;
+    const std::string args = ", 43, " + std::to_string(handle);
+    EXPECT_EQ(Run("CMND_CHANGE_CMD_EFF_DEF_INFO", args), "false") << "no such definition";
+    EXPECT_EQ(cmd->hitParam.level, 9u);
+    EXPECT_EQ(Run("CMND_CHANGE_CMD_EFF_DEF_INFO", ", 42, " + std::to_string(handle)), "true");
+    EXPECT_EQ(cmd->effectDefine, &define);
+    EXPECT_EQ(cmd->hitParam.level, 1u);
+    EXPECT_EQ(cmd->hitParam.attackRate, 1.0f);
+    EXPECT_EQ(cmd->hitParam.objectHandle, kBtlHitNoObject);
+    EXPECT_EQ(Run("CMND_CHANGE_CMD_EFF_DEF_INFO", ", 42"), "false");
     SetBattleManager(before);
+    table->m_effectDefines.Reset();
 }
 
 }  // namespace
