@@ -1,10 +1,15 @@
 // The "funcLuaCommand" commands that play a sound with a life or through a fade, hold a play for a
-// time, load, unload and run effects by id, and give a running battle command another command
-// effect definition (rebuilding its hit parameter block).
+// time, load, unload and run effects by id, give a running battle command another command effect
+// definition (rebuilding its hit parameter block) and play a motion on a command object.
 #include <cstdint>
 
 #include "engine/effect/effect_manager.h"
+#include "engine/foundation/hash.h"
 #include "engine/foundation/math_types.h"
+#include "engine/model/animation.h"
+#include "engine/model/play_anime.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hit_param.h"
@@ -85,6 +90,27 @@ bool CMND_CHANGE_CMD_EFF_DEF_INFO(varo::LuaCommandContext* context, uint32_t arg
     const BtlHitParam defaults;
     BuildBtlHitParam(defineId, defaults, cmd->hitParam);
     return true;
+}
+
+// (object handle, motion hash, play flags, track): the motion on the object's animation, any hold
+// or ramp of the animation let go; the play handle, 0 when the play has already run to its end.
+bool CMND_BTL_CMD_OBJ_PLAY_MOTION(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    using varo::operator""_h;
+    if (argumentCount < 4) return false;
+    varo::CObject* object = varo::FindObjectBySearchHandle(context->GetNumber(0));
+    auto* animation =
+        object != nullptr ? dynamic_cast<varo::gmdCAnimation*>(object->FindProperty("gmdCAnimation"_h, false)) : nullptr;
+    if (animation == nullptr) return context->PushBool(false);
+    const uint32_t motion = context->GetNumber(1);
+    const uint32_t resource = 0;
+    uint32_t handle = 0;
+    animation->PlayAnime(&handle, motion, static_cast<uint32_t>(context->GetInt(2)),
+                         static_cast<uint8_t>(context->GetInt(3)), 0, resource);
+    animation->SetHoldAndRamp(0.0f, 0.0f);
+    if (handle == 0) return context->PushBool(false);
+    const varo::gmdCObjPlayAnime* player = animation->GetPlayer();
+    const varo::PLAY_MANAGE_INFO* entry = player != nullptr ? player->GetEntry(handle) : nullptr;
+    return context->PushUnsigned(entry != nullptr && entry->m_reachedEnd != 0 ? 0u : handle);
 }
 
 }  // namespace vesk::cmd_general

@@ -1,6 +1,7 @@
 // The general category's life and fade plays, the hold of a play handle, effects run by id (the
 // play record's place, Euler rotation and full size) and unloaded, and a battle command's change
-// of command effect definition refused without a battle or a command.
+// of command effect definition (refused without a battle, a command or the definition), and a
+// command object's motion refused without its object.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +9,12 @@
 #include <vector>
 
 #include "engine/effect/effect_manager.h"
+#include "engine/foundation/hash.h"
 #include "engine/foundation/math_types.h"
+#include "engine/model/animation.h"
+#include "engine/model/anime_context.h"
+#include "engine/model/play_anime.h"
+#include "engine/model/share_anime_list.h"
 #include "engine/runtime/thread_utility.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
@@ -17,6 +23,7 @@
 #include "game/data/battle_config.h"
 #include "game/data/game_data_root.h"
 #include "game/sound/game_sound_manager.h"
+#include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
@@ -99,6 +106,12 @@ TEST_F(SoundEffectCommands, AnEffectRunsAtItsPlaceWithEulerAnglesAtFullSize) {
     EXPECT_EQ(Run("CMND_LOAD_EFFECT"), "false");
 }
 
+TEST_F(SoundEffectCommands, AMotionNeedsAnObjectWithAnAnimation) {
+    EXPECT_EQ(Run("CMND_BTL_CMD_OBJ_PLAY_MOTION", ", 12345, 6, 0"), "false");
+    EXPECT_EQ(Run("CMND_BTL_CMD_OBJ_PLAY_MOTION", ", 12345, 6, 0, 0"), "false") << "no such object";
+    EXPECT_EQ(Run("CMND_BTL_CMD_OBJ_PLAY_MOTION", ", 0, 6, 0, 0"), "false");
+}
+
 TEST_F(SoundEffectCommands, ARunningCommandTakesAnotherDefinitionAndAFreshHitBlock) {
     test::PlayDataRootFixture data;
     CmdEffDefineInfo define{};
@@ -131,6 +144,50 @@ TEST_F(SoundEffectCommands, ARunningCommandTakesAnotherDefinitionAndAFreshHitBlo
     EXPECT_EQ(Run("CMND_CHANGE_CMD_EFF_DEF_INFO", ", 42"), "false");
     SetBattleManager(before);
     table->m_effectDefines.Reset();
+}
+
+// A command object with an animation: the motion plays on the given track with the flags, and
+// the animation's hold is let go.
+class CmdObjMotionCommand : public varo::test::CustomParamTest {
+protected:
+    void SetUp() override {
+        varo::test::CustomParamTest::SetUp();
+        ASSERT_NE(MakeObject("scene"), nullptr);
+        ASSERT_TRUE(varo::CreatePlayAnimeLists(kArea, 8, 64));
+        const uint32_t caps[4] = {16, 16, 16, 16};
+        ASSERT_TRUE(varo::GetShareObjAnimeListManager().Init(kArea, 16, caps, 16, 16));
+        varo::CreateAnimationContext(nullptr, &varo::GetPlayAnimeLists().players,
+                                     &varo::GetShareObjAnimeListManager().GetLists());
+        object = MakeModel("cmd_obj_motion_model");
+        ASSERT_NE(object, nullptr);
+        animation = varo::FindAnimation(object, true);
+        ASSERT_NE(animation, nullptr);
+    }
+    void TearDown() override {
+        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+        varo::FlushPendingDeletes();
+        varo::ReleaseAnimationContext();
+        varo::ReleasePlayAnimeLists();
+        varo::GetShareObjAnimeListManager().Term();
+        varo::test::CustomParamTest::TearDown();
+    }
+    varo::CModelObject* object = nullptr;
+    varo::gmdCAnimation* animation = nullptr;
+};
+
+TEST_F(CmdObjMotionCommand, TheMotionPlaysOnTheTrackAndTheHoldIsLetGo) {
+    using varo::operator""_h;
+    ASSERT_NE(object->GetSearchHandle(), 0u);
+    animation->SetHoldAndRamp(2.0f, 1.0f);
+    test::LuaCommandRunner runner{&funcLuaCommand, "funcLuaCommand"};
+    const std::string args = ", " + std::to_string(object->GetSearchHandle()) + ", " + std::to_string("Open"_h);
+    const std::string handle = runner.Run("CMND_BTL_CMD_OBJ_PLAY_MOTION", args + ", 0, 2");
+    ASSERT_NE(handle, "false");
+    EXPECT_NE(handle, "0");
+    const varo::PLAY_MANAGE_INFO* entry = animation->GetPlayer()->FindEntryOn(2, 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(animation->GetPlayer()->GetEntryHandle(entry), std::stoul(handle));
+    EXPECT_EQ(animation->GetHoldTime(), 0.0f);
 }
 
 }  // namespace
