@@ -6,10 +6,6 @@
 
 #include <cstdint>
 
-namespace varo {
-class CComponent;
-}
-
 namespace vesk {
 
 class CCameraCtrlChase;
