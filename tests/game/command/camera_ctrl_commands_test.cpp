@@ -13,6 +13,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/property_class_data.h"
+#include "game/battle/battle_manager.h"
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_event.h"
@@ -284,6 +285,13 @@ TEST_F(CameraCtrlCommands, TheSuperCameraIsPreparedKeyedAndThenRun) {
     EXPECT_FALSE(shot->GetKey(1)->set);
     EXPECT_EQ(Run("CMND_SAIYA_CAM_BEGIN", ", 78, 9"), "true");
     EXPECT_EQ(shot->GetTargetOffset().y, 1.5f);
+    // In a battle an id whose object is not on the field prepares the shot all the same.
+    shot->SetEnable(false);
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    EXPECT_EQ(Run("CMND_SAIYA_CAM_BEGIN", ", 79, 3"), "true");
+    EXPECT_EQ(shot->GetTargetOffset().y, 3.0f);
+    SetBattleManager(before);
 }
 
 }  // namespace
