@@ -10,6 +10,29 @@
 
 namespace vesk {
 
+namespace army_charas_detail {
+
+const MapObject* ArmyCharaObject(const ARMY_BTL_CHARA& chara) {
+    CMapObjectManager* objects = chara.objHandle != 0 ? GetMapObjectManager() : nullptr;
+    return objects != nullptr ? objects->FindMapObjectByHandle(chara.objHandle) : nullptr;
+}
+
+}  // namespace army_charas_detail
+
+ARMY_BTL_CHARA* GetArmyUnitChara(CArmyBattleData& data, const ARMY_BTL_SOLDIER& soldier) {
+    return soldier.chara != 0 ? FindArmyChara(data, soldier.chara) : nullptr;
+}
+
+varo::TVector3 GetArmyCharaPos(const ARMY_BTL_CHARA& chara) {
+    const MapObject* object = army_charas_detail::ArmyCharaObject(chara);
+    return object != nullptr ? object->position : varo::TVector3();
+}
+
+float GetArmyCharaYaw(const ARMY_BTL_CHARA& chara) {
+    const MapObject* object = army_charas_detail::ArmyCharaObject(chara);
+    return object != nullptr ? object->rotation.y : 0.0f;
+}
+
 bool InitArmyCharaTable(CArmyBattleData& data) {
     data.charasReleased = 0;
     return data.charaActions.InitEaActDataList(kArmyCharaAreaId, kArmyCharaActDataCapacity, kArmyCharaSlots);

@@ -6,9 +6,12 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+
 namespace vesk {
 
 struct CArmyBattleData;
+struct ARMY_BTL_SOLDIER;
 
 inline constexpr uint32_t kArmyCharaSlots = 492;
 inline constexpr uint32_t kArmyCharaActDataCapacity = 16;
@@ -56,6 +59,12 @@ uint32_t PlayArmyCharaAction(CArmyBattleData& data, uint32_t* outInstance, uint3
 
 // The character of `handle`, or null when the slot no longer holds it.
 ARMY_BTL_CHARA* FindArmyChara(CArmyBattleData& data, uint32_t handle);
+// The army character that plays a soldier; null when it has none (or it has gone).
+ARMY_BTL_CHARA* GetArmyUnitChara(CArmyBattleData& data, const ARMY_BTL_SOLDIER& soldier);
+// Where the character stands and which way it faces: those of its field object; the zero vector
+// and 0 when that object's handle is stale.
+varo::TVector3 GetArmyCharaPos(const ARMY_BTL_CHARA& chara);
+float GetArmyCharaYaw(const ARMY_BTL_CHARA& chara);
 // Clears the per-frame byte of every character.
 void ClearArmyCharaFrameFlags(CArmyBattleData& data);
 

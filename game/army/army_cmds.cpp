@@ -51,6 +51,7 @@ bool ArmyCmdDef::FaceAction(const ArmyCmdRecord& r) { return r.values.f56 != 0; 
 uint8_t ArmyCmdDef::WarnMode(const ArmyCmdRecord& r) { return r.values.v61; }
 bool ArmyCmdDef::PrepPosMode(const ArmyCmdRecord& r) { return r.values.f62 != 0; }
 uint8_t ArmyCmdDef::PrepEvent(const ArmyCmdRecord& r) { return r.values.v63; }
+uint8_t ArmyCmdDef::TargetPosKind(const ArmyCmdRecord& r) { return r.values.v47; }
 
 const ArmyCmdRecord* FindArmyCmdRecord(uint32_t cmdId) {
     GameDataRoot* root = GetGameDataRoot();
@@ -107,7 +108,7 @@ ArmyCmdPosSpec BuildArmyCmdPosSpec(const ArmyCmdRecord& def, const ArmyLinkCmdDa
     spec.baseKind = ArmyCmdDef::PosKind(def);
     spec.faceKind = ArmyCmdDef::FaceKind(def);
     spec.offset = ArmyCmdDef::Offset(def);
-    spec.actionBase = def.values.v47;
+    spec.actionBase = ArmyCmdDef::TargetPosKind(def);
     spec.offset2 = ArmyCmdDef::Offset2(def);
     if (entry == nullptr) return spec;
     if (entry->v14 != 0) spec.baseKind = entry->v14;
@@ -278,6 +279,12 @@ bool GetArmyActorPlace(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref, var
     if (position != nullptr) *position = object->position;
     if (yaw != nullptr) *yaw = object->rotation.y;
     return true;
+}
+
+varo::TVector3 GetArmyTargetPos(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref) {
+    varo::TVector3 position;
+    if (!GetArmyActorPlace(data, ref, &position, nullptr)) return varo::TVector3();
+    return position;
 }
 
 void InitArmyCmdPool(ArmyCmdPool& pool) {

@@ -71,6 +71,9 @@ struct ArmyCmdDef {
     static uint8_t WarnMode(const ArmyCmdRecord& r);
     static bool PrepPosMode(const ArmyCmdRecord& r);
     static uint8_t PrepEvent(const ArmyCmdRecord& r);
+    // How the target position follows the command's position (1 the same, 2 the target's, 5 the
+    // same with the target's height).
+    static uint8_t TargetPosKind(const ArmyCmdRecord& r);
 };
 
 struct ARMY_BTL_CMD {
@@ -153,6 +156,9 @@ uint32_t GetArmyActorObject(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref
 // An actor's position and yaw from its field object (the reference's own, else the one above);
 // false, nothing written, without one.
 bool GetArmyActorPlace(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref, varo::TVector3* position, float* yaw);
+// The position of a command's target reference (a unit, soldier or gimmick); the zero vector
+// when it has gone.
+varo::TVector3 GetArmyTargetPos(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref);
 
 // Placement: the source position and facing (and through it the action position) of the
 // event (1 entering prepare, 0 entering execute) when the record's event byte matches; sets

@@ -44,6 +44,20 @@ public:
     void ApplyAreaCamera(float minLength, float maxLength, float refOffsetY, float rotMinXDeg, float rotMaxXDeg);
     // The elevation limits in radians, each wrapped into (-pi, pi] (pi stays pi, -pi becomes pi).
     void SetWrappedYawPitch(float lower, float upper);
+    // The script's distance range and look-at settings.
+    void SetRefLength(float minLength, float maxLength) {
+        m_fMinLength = minLength;
+        m_fMaxLength = maxLength;
+    }
+    void SetRefOffsetY(float offsetY) { m_fRefOffsetY = offsetY; }
+    void SetRefPoint(float rate, float maxLength) {
+        m_fRefPointRate = rate;
+        m_fRefPointMaxLength = maxLength;
+    }
+    float GetMaxLength() const { return m_fMaxLength; }
+    float GetRefOffsetY() const { return m_fRefOffsetY; }
+    float GetRefPointRate() const { return m_fRefPointRate; }
+    float GetRefPointMaxLength() const { return m_fRefPointMaxLength; }
     float GetRotMinX() const { return m_fRotMinX; }
     float GetRotMaxX() const { return m_fRotMaxX; }
     // Used instead of m_fInterpRate while above 0.

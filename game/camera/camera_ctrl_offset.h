@@ -47,6 +47,8 @@ public:
     float GetRemaining(uint32_t slot) const { return slot < kSlotCount ? m_remaining[slot] : 0.0f; }
     float GetOffset(uint32_t slot) const { return slot < kSlotCount ? m_offsets[slot] : 0.0f; }
     float GetBaseFov() const { return m_base[2]; }
+    float GetHoldTime() const { return m_holdTime; }
+    bool IsHoldActive() const { return m_holdActive; }
 
     static float Ease(int32_t kind, float t);
     // The held entry's callbacks (arguments: camera search handle, base distance, pitch, fov).

@@ -54,6 +54,10 @@ public:
     bool IsRunning() const { return m_running; }
     uint8_t GetKeyIndex() const { return m_keyIndex; }
     uint8_t GetKeyCount() const { return m_keyCount; }
+    // Key `index` as given (null outside 0..4).
+    const SAIYAN_CAMERA_KEY* GetKey(uint32_t index) const { return index < kKeyCount ? &m_keys[index] : nullptr; }
+    const varo::TVector3& GetTargetOffset() const { return m_targetOffset; }
+    uint8_t GetFrameMode() const { return m_frameMode; }
 
     static float Ease(int32_t kind, float t);
     // The held entry's callbacks (argument 0: the camera's search handle).

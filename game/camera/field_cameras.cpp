@@ -7,7 +7,6 @@
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/rail_camera.h"
-#include "game/data/name_lists.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -124,11 +123,6 @@ void UpdateFieldRailCamera(CScnGameWorld& world, CRailCamera& rail, float dt) {
     if (flags.railRestart) rail.RequestRestart();
     rail.Update(block->railCode, leader->position, dt);
     if (!rail.IsRestartPending()) flags.railRestart = false;
-}
-
-CComponent* FindCameraCtrlByNumber(uint32_t number) {
-    const uint32_t hash = name_lists::GetCameraCtrlClass(number);
-    return hash != 0 ? FindCameraComponent(hash) : nullptr;
 }
 
 CCameraCtrlChase* FindChaseCamera() {

@@ -1,15 +1,10 @@
 // The field's camera controllers on camera 0: made when the field starts, in the order and with
 // the priorities of the system configuration ("CAMERA_CTRL_BASE", "_INTERPOLATE", "_PRODUCTION",
 // "_SHECK"; 0 when absent), switched between the chase and the battle camera as battles begin
-// and end, and removed when the field ends. Also the camera script commands' controller list
-// (0 chase ... 8 foot-place). Main thread.
+// and end, and removed when the field ends. Main thread.
 #pragma once
 
 #include <cstdint>
-
-namespace varo {
-class CComponent;
-}
 
 namespace vesk {
 
@@ -42,9 +37,6 @@ CRailCamera& GetFieldRailCamera();
 // handed to the rail camera first, and cleared once the rail camera has taken it).
 void UpdateFieldRailCamera(CScnGameWorld& world, CRailCamera& rail, float dt);
 
-// The controller of the camera commands' list by number (0 chase, 1 battle, 2 interpolation,
-// 3 pick-up, 4 offset, 5 shake, 6 transformation, 7 event, 8 foot-place) on camera 0, or null.
-varo::CComponent* FindCameraCtrlByNumber(uint32_t number);
 // Camera 0's chase controller, or null.
 CCameraCtrlChase* FindChaseCamera();
 

@@ -1,5 +1,6 @@
 // The cameras' answer to the map's gimmicks (IGimmickCameraLink, game/map/map_gimmick_camera.h).
 #include "engine/camera/camera_list.h"
+#include "game/camera/camera_ctrl_table.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_gimmick.h"
 #include "game/camera/camera_ctrl_interpolate.h"
@@ -16,7 +17,7 @@ constexpr uint32_t kShakeControllerNumber = 5;
 class CGimmickCameraLink final : public IGimmickCameraLink {
 public:
     void StopMainCameraShake() const override {
-        if (auto* shake = dynamic_cast<CCameraCtrlShake*>(FindCameraCtrlByNumber(kShakeControllerNumber))) shake->Stop();
+        if (auto* shake = dynamic_cast<CCameraCtrlShake*>(FindCameraCtrl(kShakeControllerNumber))) shake->Stop();
     }
     void EndGimmickCamera() const override {
         using varo::operator""_h;

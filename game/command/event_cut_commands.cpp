@@ -9,6 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/map_controller.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "game/camera/camera_ctrl_table.h"
 #include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/field_cameras.h"
 #include "game/command/event_command_handlers.h"
@@ -106,7 +107,7 @@ uint8_t CMND_EV_CUT_SET(const varo::EventCommandRecord* record, varo::EventComma
     EventObjects::SendToMaps(*player, map_event::kOnApplyLight, args, 1, false);
     if (CScnGameWorld* world = GetScnGameWorld()) ApplyMapTypeParams(*world, 0);
     // A blend the last cut started does not run on into this one.
-    if (auto* interpolate = dynamic_cast<CCameraCtrlInterPolate*>(FindCameraCtrlByNumber(kInterpolateCamera)))
+    if (auto* interpolate = dynamic_cast<CCameraCtrlInterPolate*>(FindCameraCtrl(kInterpolateCamera)))
         interpolate->Stop();
     return kEventResultDone;
 }

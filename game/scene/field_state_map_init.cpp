@@ -10,6 +10,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/effect/effect_manager.h"
+#include "game/camera/camera_ctrl_table.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_pickup.h"
@@ -51,7 +52,7 @@ constexpr uint32_t kPickUpCameraNumber = 3;
 
 // A pick-up shot still running from the old map ends, whoever started it.
 void EndMapPickUpCamera() {
-    if (auto* pickUp = dynamic_cast<CCameraCtrlPickUp*>(FindCameraCtrlByNumber(kPickUpCameraNumber))) pickUp->End(0);
+    if (auto* pickUp = dynamic_cast<CCameraCtrlPickUp*>(FindCameraCtrl(kPickUpCameraNumber))) pickUp->End(0);
 }
 
 // A turned jump: the chase camera goes round behind the player as the player now faces (its yaw

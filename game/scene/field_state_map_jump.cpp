@@ -15,6 +15,7 @@
 #include "engine/object/map_controller.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "game/camera/camera_ctrl_table.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_config_list.h"
 #include "game/battle/cmd_eff_instance.h"
@@ -266,7 +267,7 @@ bool MapJumpState::Update(FieldStateContext& context) {
     // the resources the old map kept for a battle map are let go.
     const bool intoArmyMap = GetMapKind(mapId) == kMapKindArmy && GetMapKind(m_previousMap) != kMapKindArmy;
     if (request.parameters.cameraTurn != 0 || (m_sameMap == 0 && intoArmyMap)) {
-        if (auto* offset = dynamic_cast<CCameraCtrlOffset*>(FindCameraCtrlByNumber(kOffsetCameraNumber))) offset->Reset();
+        if (auto* offset = dynamic_cast<CCameraCtrlOffset*>(FindCameraCtrl(kOffsetCameraNumber))) offset->Reset();
         varo::CSaveRes::RemoveGroup(kKeptBattleMapResources);
     }
     // The runners start the map empty; the map's own trigger sequence joins the general runner

@@ -13,6 +13,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "engine/pipeline/post_effect_global_param.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/frame_clock.h"
@@ -20,6 +21,8 @@
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/camera_ctrl_pickup.h"
+#include "game/camera/camera_ctrl_table.h"
 #include "game/camera/field_cameras.h"
 #include "game/camera/rail_camera.h"
 #include "game/camera/scene_display.h"
@@ -702,6 +705,47 @@ TEST_F(CameraFrames, ASequencesCameraRecalculationCutsTheFieldLightOnce) {
     off.SetInt(0);
     EXPECT_EQ(recalc(&result, frame, &off, 1), vesk::seq_cmd::kSeqCommandDone);
     EXPECT_FALSE(vesk::IsCameraCutMarked());
+    Frames(1);
+}
+
+// Scripts drive the field's camera by controller index: a pick-up shot of the leader's model
+// starts on the field's pick-up camera and the script ends it; the event camera a script adds
+// takes the camera off the rail until the script removes it again.
+TEST_F(CameraFrames, AScriptPicksUpTheLeaderAndTakesTheCameraOffTheRail) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    CObject* model = CreateObjectInArea<CObject>(7, "pickup_script_target", GetRootObject(), 1);
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->GetSearchHandle(), 0u);
+    auto* pickUp = dynamic_cast<vesk::CCameraCtrlPickUp*>(vesk::FindCameraCtrl(3));
+    ASSERT_NE(pickUp, nullptr);
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaCameraCommand(L);
+    const auto run = [L](const char* command, const std::string& args) {
+        const std::string code = "return funcLuaCameraCommand(" + std::to_string(CalcNameHash(command)) + args + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        return lua_gettop(L) >= 1 && lua_toboolean(L, 1) != 0;
+    };
+    EXPECT_TRUE(run("CMND_PICKUP_CAM_PLAY", ", 3, " + std::to_string(model->GetSearchHandle())));
+    EXPECT_EQ(pickUp->GetTargetNameCrc(), model->GetNameCrc());
+    EXPECT_EQ(pickUp->GetOwnerKey(), "lua_command"_h);
+    EXPECT_TRUE(pickUp->GetEnable());
+    EXPECT_TRUE(run("CMND_PICKUP_CAM_END", ""));
+    EXPECT_FALSE(pickUp->GetEnable());
+    CObject::Delete(model);
+    Frames(1);
+
+    EXPECT_TRUE(run("CMND_CAM_CTRL_REGIST", ", 7"));
+    EXPECT_TRUE(world->GetCameraFlags().railOff);
+    Frames(2);
+    EXPECT_TRUE(run("CMND_CAM_RAIL_CAMERA_DISABLE_FLAG", ""));
+    EXPECT_TRUE(run("CMND_CAM_CTRL_UNREGIST", ", 7"));
+    EXPECT_FALSE(world->GetCameraFlags().railOff);
+    EXPECT_EQ(vesk::FindCameraCtrl(7), nullptr);
+    lua_close(L);
     Frames(1);
 }
 

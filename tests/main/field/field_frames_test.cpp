@@ -36,6 +36,7 @@
 #include "engine/pipeline/screen_effect.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/camera/camera_ctrl_table.h"
 #include "game/app/main_component.h"
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
@@ -493,7 +494,7 @@ TEST_F(FieldFrames, TheFieldsEndGivesBackWhatItsStartTook) {
         EXPECT_TRUE(GetInputCtrlList().Find(control)->IsEnabled());
     }
     EXPECT_EQ(vesk::GetPlayerControl().input, GetInputCtrlList().Find("PLAYER_CTRL"_h));
-    for (uint32_t n = 0; n < 7; ++n) EXPECT_NE(vesk::FindCameraCtrlByNumber(n), nullptr) << n;
+    for (uint32_t n = 0; n < 7; ++n) EXPECT_NE(vesk::FindCameraCtrl(n), nullptr) << n;
     const vesk::CActCfg* base = field->GetActionConfig(vesk::CSceneRpg::kActionBase);
     ASSERT_NE(base, nullptr);
     EXPECT_TRUE(base->IsLoaded());  // the sample base action set
@@ -524,7 +525,7 @@ TEST_F(FieldFrames, TheFieldsEndGivesBackWhatItsStartTook) {
     EXPECT_EQ(world->GetMapTables().activeMap, kInvalidMapIndex);
     for (uint32_t control : {"RPG_CTRL"_h.value, "PLAYER_CTRL"_h.value}) EXPECT_EQ(GetInputCtrlList().Find(control), nullptr);
     EXPECT_EQ(vesk::GetPlayerControl().input, nullptr);
-    for (uint32_t n = 0; n < 7; ++n) EXPECT_EQ(vesk::FindCameraCtrlByNumber(n), nullptr) << n;
+    for (uint32_t n = 0; n < 7; ++n) EXPECT_EQ(vesk::FindCameraCtrl(n), nullptr) << n;
     EXPECT_EQ(vesk::GetBehaviorWorld()->FindEntity(body), nullptr);
     EXPECT_EQ(world->GetPlayerBehavior(), 0u);
     const vesk::CActCfg* kept = TResListRegistry<vesk::CActCfg>::GetGlobalList().FindByHash("base_act.cfg.bin"_h);

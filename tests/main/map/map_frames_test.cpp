@@ -42,6 +42,7 @@
 #include "engine/pipeline/screen_effect.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/camera/camera_ctrl_table.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/camera/camera_ctrl_offset.h"
@@ -596,7 +597,7 @@ TEST_F(MapFrames, AMapJumpMarksTheSoundChangeDropsTheBattleVolumeAndTheRunningOf
     vesk::GetGameDataContainer()->playRun = vesk::PlayRunState{};
     vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
     ASSERT_NE(sound, nullptr);
-    auto* offset = dynamic_cast<vesk::CCameraCtrlOffset*>(vesk::FindCameraCtrlByNumber(4));
+    auto* offset = dynamic_cast<vesk::CCameraCtrlOffset*>(vesk::FindCameraCtrl(4));
     ASSERT_NE(offset, nullptr);
     vesk::CAMERA_OFFSET_RECORD shot;
     shot.target = 3.0f;
@@ -1402,7 +1403,7 @@ TEST_F(MapFrames, AFunyaActPlacesItsFunyaAndFliesTheirEffectsInTheGimmickStep) {
     ASSERT_TRUE(run("return " + add + "'act_e')"));
     EXPECT_NE(lua_tointeger(L, -1), 0);
     lua_close(L);
-    auto* shake = dynamic_cast<vesk::CCameraCtrlShake*>(vesk::FindCameraCtrlByNumber(5));
+    auto* shake = dynamic_cast<vesk::CCameraCtrlShake*>(vesk::FindCameraCtrl(5));
     ASSERT_NE(shake, nullptr);
     const vesk::SHAKE_WAVE wave{0.5f, 0.25f, 0};
     ASSERT_TRUE(shake->Start(30.0f, wave, wave));

@@ -64,6 +64,7 @@
 #include "engine/script/event_controller_iface.h"
 #include "engine/script/global_property_list.h"
 #include "engine/sound/sound_manager.h"
+#include "game/camera/camera_ctrl_table.h"
 #include "game/app/main_component.h"
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
@@ -592,14 +593,14 @@ TEST_F(StartupFrames, TheStartUpMakesFourCamerasAndTheFramesRunTheirControllers)
 // over the frames, the commands' numbering, and their removal.
 TEST_F(StartupFrames, TheFieldCamerasRunAndTheBattleCameraTakesOverForABattle) {
     ASSERT_TRUE(vesk::FieldCamerasStart());
-    auto* chase = dynamic_cast<vesk::CCameraCtrlChase*>(vesk::FindCameraCtrlByNumber(0));
-    auto* battle = dynamic_cast<vesk::CCameraCtrlBattle*>(vesk::FindCameraCtrlByNumber(1));
-    auto* interp = dynamic_cast<vesk::CCameraCtrlInterPolate*>(vesk::FindCameraCtrlByNumber(2));
+    auto* chase = dynamic_cast<vesk::CCameraCtrlChase*>(vesk::FindCameraCtrl(0));
+    auto* battle = dynamic_cast<vesk::CCameraCtrlBattle*>(vesk::FindCameraCtrl(1));
+    auto* interp = dynamic_cast<vesk::CCameraCtrlInterPolate*>(vesk::FindCameraCtrl(2));
     ASSERT_NE(chase, nullptr);
     ASSERT_NE(battle, nullptr);
     ASSERT_NE(interp, nullptr);
-    for (uint32_t n : {3u, 4u, 5u, 6u}) EXPECT_NE(vesk::FindCameraCtrlByNumber(n), nullptr) << n;
-    EXPECT_EQ(vesk::FindCameraCtrlByNumber(7), nullptr);  // the event camera comes with events
+    for (uint32_t n : {3u, 4u, 5u, 6u}) EXPECT_NE(vesk::FindCameraCtrl(n), nullptr) << n;
+    EXPECT_EQ(vesk::FindCameraCtrl(7), nullptr);  // the event camera comes with events
     EXPECT_EQ(chase->GetPriority(), 100);  // "CAMERA_CTRL_BASE" of the sample configuration
     EXPECT_TRUE(chase->GetEnable());
     EXPECT_FALSE(battle->GetEnable());
@@ -631,7 +632,7 @@ TEST_F(StartupFrames, TheFieldCamerasRunAndTheBattleCameraTakesOverForABattle) {
     ASSERT_NE(AddMainCameraComponent("CCameraCtrlKingdom"_h), nullptr);  // left by the kingdom menu
     vesk::FieldCamerasEnd();
     EXPECT_EQ(FindCameraComponent("CCameraCtrlKingdom"_h), nullptr);
-    for (uint32_t n = 0; n < 9; ++n) EXPECT_EQ(vesk::FindCameraCtrlByNumber(n), nullptr) << n;
+    for (uint32_t n = 0; n < 9; ++n) EXPECT_EQ(vesk::FindCameraCtrl(n), nullptr) << n;
 }
 
 // The menu camera over the sample menu camera data the start-up loaded: a perspective shot, a
