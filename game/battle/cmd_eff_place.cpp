@@ -18,6 +18,7 @@
 #include "game/save/access/chara_appearance.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 namespace cmd_eff_place_detail {
@@ -349,6 +350,28 @@ varo::CObject* ResolveCmdEffectPlacement(CMD_EFF_PLACE_RESULT* out, const CMD_EF
     }
     if (request.keepGiven != 0) out->position = request.offset;
     return base;
+}
+
+bool CreateCmdEffectObject(CMD_EFF_PLACE_RESULT* out, const CmdEffPosDef* pos, varo::CObject* source,
+                           varo::CObject* target) {
+    if (out == nullptr || pos == nullptr) return false;
+    CMD_EFF_PLACE_REQ request;
+    request.objectA = source;
+    request.objectB = target;
+    request.posDef = pos->posKind;
+    request.scaleDef = pos->sclKind;
+    request.baseSelector = pos->values5to8[0];
+    request.rotationMode = pos->values5to8[1];
+    request.scaleSelector = pos->values5to8[2];
+    *out = CMD_EFF_PLACE_RESULT{};
+    return ResolveCmdEffectPlacement(out, request) != nullptr || request.baseSelector == 3;
+}
+
+varo::CObject* FindFieldObjectModel(uint32_t fieldObjectHandle) {
+    CMapObjectManager* objects = GetMapObjectManager();
+    const MapObject* object =
+        objects != nullptr && fieldObjectHandle != 0 ? objects->FindMapObjectByHandle(fieldObjectHandle) : nullptr;
+    return object != nullptr ? GetModelObject(object->model) : nullptr;
 }
 
 varo::CEffectObjComponent* SpawnCmdEffect(const CMD_EFF_PHASE_PLAY& record, uint32_t effectId,

@@ -1,0 +1,324 @@
+// The effect commands that put effects into the world and read where things stand: effects played
+// at a point, held, moved, turned, faded and snapped to the ground; command effect phases and the
+// placement a phase's position definition gives between two characters; charge effects; the
+// projected-effect shadow values; and the model, battle character, rotation and position of a
+// scene character. Most handlers read their arguments at fixed places (a missing one reads 0) and
+// test the count only where a short call cannot be served.
+#include <cmath>
+#include <cstring>
+
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_fade.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/cmd_eff_instance.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/battle/cmd_effect_seq.h"
+#include "game/command/lua_command_effect_handlers.h"
+#include "game/data/cmd_eff_config.h"
+#include "game/effect/chr_always_eff.h"
+#include "game/effect/put_ground_component.h"
+#include "game/effect/shared_effect_params.h"
+#include "game/field/world_camera.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+
+namespace vesk::cmd_effect {
+namespace effect_place_detail {
+
+using varo::operator""_h;
+using Context = varo::LuaCommandContext;
+
+varo::CObject* EffectCmdObject(uint32_t handle) {
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    return search != nullptr && handle != 0 ? search->Get(handle) : nullptr;
+}
+
+uint32_t EffectCmdHandleOf(const varo::CEffectObjComponent* effect) {
+    return effect != nullptr && effect->GetObject() != nullptr ? effect->GetObject()->GetSearchHandle() : 0;
+}
+
+varo::TVector3 EffectCmdVector(const Context* c, int32_t first) {
+    return {c->GetFloat(first), c->GetFloat(first + 1), c->GetFloat(first + 2)};
+}
+
+bool PushEffectCmdVector(Context* c, const varo::TVector3& v) {
+    c->PushFloat(v.x);
+    c->PushFloat(v.y);
+    return c->PushFloat(v.z);
+}
+
+// The phase's position definition of a command effect definition; null for a phase of 8 or more.
+const CmdEffPosDef* EffectCmdPhasePos(uint32_t defineId, uint32_t phase) {
+    const CmdEffDefineInfo* define = phase < 8 ? FindCmdEffectData(defineId) : nullptr;
+    return define != nullptr ? define->phases[phase].pos : nullptr;
+}
+
+// The model of a battle character's field object, or null.
+varo::CObject* EffectCmdCharaModel(CBattleManager* battle, uint32_t charaHandle) {
+    const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(charaHandle) : nullptr;
+    return chara != nullptr ? FindFieldObjectModel(chara->objectHandle) : nullptr;
+}
+
+// The placement query of the three position forms: a phase of 8 or more refuses, anything that
+// does not resolve pushes false. `rotation` pushes the four rotation values in place of the point.
+bool RunPlacementQuery(Context* context, uint32_t argumentCount, varo::CObject* source, varo::CObject* target,
+                       bool rotation) {
+    const uint32_t phase = context->GetNumber(1) & 0xFFu;
+    if (argumentCount < 4 || phase >= 8) return false;
+    const CmdEffPosDef* pos = EffectCmdPhasePos(context->GetNumber(0), phase);
+    CMD_EFF_PLACE_RESULT result;
+    if (pos == nullptr || !CreateCmdEffectObject(&result, pos, source, target)) return context->PushBool(false);
+    context->PushBool(true);
+    if (!rotation) return PushEffectCmdVector(context, result.position);
+    context->PushFloat(result.rotation.x);
+    context->PushFloat(result.rotation.y);
+    context->PushFloat(result.rotation.z);
+    return context->PushFloat(result.rotation.w);
+}
+
+// The battle character standing for a field object: the first in slot order.
+BtlCharaWork* EffectCmdCharaOfObject(uint32_t objectHandle) {
+    CBattleManager* battle = GetBattleManager();
+    return battle != nullptr && objectHandle != 0 ? battle->FindCharaByObject(objectHandle) : nullptr;
+}
+
+CMD_EFF_INSTANCE* EffectCmdChargeInstance(uint32_t objectHandle) {
+    const BtlCharaWork* chara = EffectCmdCharaOfObject(objectHandle);
+    return chara != nullptr ? FindCmdEffectInstance(chara->chargeEffectInstance) : nullptr;
+}
+
+}  // namespace effect_place_detail
+
+using namespace effect_place_detail;
+
+// ---- effects in the world ----
+
+bool CMND_EFF_PLAY_EFFECT(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 4) return false;
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = context->GetNumber(0);
+    request.position = EffectCmdVector(context, 1);
+    if (argumentCount >= 7) request.scale = EffectCmdVector(context, 4);
+    request.tag = 5;
+    return context->PushUnsigned(EffectCmdHandleOf(varo::CreateEffect(request)));
+}
+
+bool CMND_EFF_HOLD(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    varo::SetEffectFadeOut(context->GetNumber(0), context->GetFloat(1));
+    return true;
+}
+
+bool CMND_EFF_GET_CMD_EFF_DEF_PHASE(Context* context, uint32_t) {
+    const uint32_t phase = context->GetNumber(1);
+    const CmdEffDefineInfo* define = phase < 8 ? FindCmdEffectData(context->GetNumber(0)) : nullptr;
+    return context->PushInt(define != nullptr ? define->phases[phase].value2 : 0);
+}
+
+bool CMND_EFF_GET_CMD_ID_BY_EFF_HDL(Context* context, uint32_t) {
+    CBattleCmdEffParam* param = FindOrAddCmdEffParam(EffectCmdObject(context->GetNumber(0)));
+    if (param == nullptr) return context->PushBool(false);
+    context->PushBool(true);
+    return context->PushUnsigned(param->m_cmdId);
+}
+
+bool CMND_EFF_DIR_VEC_CHANGE_ROT_Y(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return false;
+    return context->PushFloat(std::atan2(context->GetFloat(0), context->GetFloat(2)));
+}
+
+bool CMND_EFF_SET_POS(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 4) return false;
+    varo::CObject* object = EffectCmdObject(context->GetNumber(0));
+    if (object == nullptr) return context->PushBool(false);
+    object->SetLocalPos(EffectCmdVector(context, 1));
+    return true;
+}
+
+bool CMND_EFF_SET_ROTATE(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 4) return false;
+    varo::CObject* object = EffectCmdObject(context->GetNumber(0));
+    if (object == nullptr) return context->PushBool(false);
+    // The setter leaves an unchanged rotation and its change counters alone.
+    object->SetLocalRot({context->GetFloat(1), context->GetFloat(2), context->GetFloat(3), kCmdEffEulerMarker});
+    return true;
+}
+
+bool CMND_EFF_FADE_OUT_START(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    auto* fade = varo::FindComponent<varo::CEffectObjFadeProperty>(EffectCmdObject(context->GetNumber(0)));
+    if (fade == nullptr) return context->PushBool(false);
+    fade->m_fadeOutTime = context->GetFloat(1);
+    varo::StartEffectFade(*fade);
+    return true;
+}
+
+bool CMND_EFF_SET_GROUND_PROP(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    varo::CObject* object = EffectCmdObject(context->GetNumber(0));
+    CPutGroundComponent* ground = object != nullptr ? AddPutGroundComponent(object) : nullptr;
+    if (ground == nullptr) return context->PushBool(false);
+    if (argumentCount >= 2) ground->m_rayUpMax = context->GetFloat(1);
+    if (argumentCount >= 3) ground->m_rayMax = context->GetFloat(2);
+    if (argumentCount >= 4) {
+        ground->m_attr0 = context->GetNumber(3);
+        ground->m_attr1 = context->GetNumber(4);
+    }
+    return context->PushBool(true);
+}
+
+bool CMND_EFF_CHR_ALWAY_HOLD(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    auto* effects = varo::FindComponent<CChrAlwaysEffComponent>(EffectCmdObject(context->GetNumber(0)));
+    if (effects == nullptr) return context->PushBool(false);
+    effects->RaiseHold(context->GetNumber(1));
+    return context->PushBool(true);
+}
+
+// ---- the projected-effect shadow values ----
+
+// P0 is the block's first word; the script gives it as a number like the others.
+void SetProjectedShadowP0(SHARED_EFFECT_PARAMS& block, float value) {
+    std::memcpy(&block.header, &value, sizeof value);
+}
+
+bool CMND_EFF_PROJ_SET_LSPSM_PARAM(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    SHARED_EFFECT_PARAMS& block = GetSharedEffectParams();
+    float* p4to10 = block.mapTypeValues;
+    p4to10[1] = context->GetFloat(0);  // P5
+    p4to10[2] = context->GetFloat(1);  // P6
+    for (uint32_t i = 0; i < 3; ++i) {
+        if (argumentCount >= 3 + i) p4to10[4 + i] = context->GetFloat(static_cast<int32_t>(2 + i));  // P8-P10
+    }
+    if (argumentCount >= 8) {
+        SetProjectedShadowP0(block, context->GetFloat(5));
+        block.scale = context->GetFloat(6);
+        block.offset = context->GetFloat(7);
+    }
+    if (argumentCount >= 9) p4to10[3] = context->GetFloat(8);  // P7
+    if (argumentCount >= 10) p4to10[0] = context->GetFloat(9);  // P4
+    return true;
+}
+
+bool CMND_EFF_PROJ_RESET_LSPSM_PARAM(Context* context, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return false;
+    ApplyMapTypeParams(*world, context->GetNumber(0));
+    return true;
+}
+
+// ---- command effect placements ----
+
+bool CMND_EFF_GET_CMD_POS_INFO(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 4 || (context->GetNumber(1) & 0xFFu) >= 8) return false;
+    CBattleManager* battle = GetBattleManager();
+    varo::CObject* source = EffectCmdCharaModel(battle, context->GetNumber(2));
+    varo::CObject* target = EffectCmdCharaModel(battle, context->GetNumber(3));
+    if (source == nullptr || target == nullptr) return context->PushBool(false);
+    return RunPlacementQuery(context, argumentCount, source, target, false);
+}
+
+// The scene character forms: each handle must name a field object; one without a model places
+// as no object.
+bool RunSceneCharaPlacementQuery(Context* context, uint32_t argumentCount, bool rotation) {
+    if (argumentCount < 4 || (context->GetNumber(1) & 0xFFu) >= 8) return false;
+    CMapObjectManager* objects = GetMapObjectManager();
+    const uint32_t a = context->GetNumber(2), b = context->GetNumber(3);
+    if (objects == nullptr || objects->FindMapObjectByHandle(a) == nullptr ||
+        objects->FindMapObjectByHandle(b) == nullptr) {
+        return context->PushBool(false);
+    }
+    return RunPlacementQuery(context, argumentCount, FindFieldObjectModel(a), FindFieldObjectModel(b), rotation);
+}
+
+bool CMND_EFF_GET_CMD_POS_INFO_BY_SCN_CHARA(Context* context, uint32_t argumentCount) {
+    return RunSceneCharaPlacementQuery(context, argumentCount, false);
+}
+
+bool CMND_EFF_GET_CMD_ROT_INFO_BY_SCN_CHARA(Context* context, uint32_t argumentCount) {
+    return RunSceneCharaPlacementQuery(context, argumentCount, true);
+}
+
+// ---- charge effects ----
+
+bool CMND_EFF_GET_CHARGE_EFFECT(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const uint32_t part = context->GetNumber(1);
+    const CMD_EFF_INSTANCE* instance = part <= 3 ? EffectCmdChargeInstance(context->GetNumber(0)) : nullptr;
+    if (instance == nullptr) return context->PushUnsigned(0);
+    const uint32_t effect = part < 3 ? instance->effects[part] : instance->heldEffect;
+    return context->PushUnsigned(EffectCmdObject(effect) != nullptr ? effect : 0u);
+}
+
+bool CMND_EFF_IS_CANCEL_CHARGE_EFFECT(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const uint32_t object = context->GetNumber(0);
+    if (object == 0) return context->PushInt(0);
+    const CMD_EFF_INSTANCE* instance = EffectCmdChargeInstance(object);
+    return context->PushBool(instance == nullptr || instance->cancelled != 0);
+}
+
+bool CMND_EFF_TERMINATE_CHARGE_EFFECT(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const BtlCharaWork* chara = EffectCmdCharaOfObject(context->GetNumber(0));
+    if (chara == nullptr) return true;
+    const uint8_t part = argumentCount >= 3 ? static_cast<uint8_t>(context->GetNumber(2)) : uint8_t{255};
+    TerminateCmdEffectInstance(chara->chargeEffectInstance, context->GetBool(1), part);
+    return true;
+}
+
+// ---- scene characters ----
+
+bool CMND_GET_SCN_CHARA_OBJ_HDL(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    varo::CObject* model = FindFieldObjectModel(context->GetNumber(0));
+    if (model == nullptr) return context->PushBool(false);
+    context->PushBool(true);
+    return context->PushUnsigned(model->GetSearchHandle());
+}
+
+bool CMND_GET_SCN_CHARA_BTL_HDL(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const BtlCharaWork* chara = EffectCmdCharaOfObject(context->GetNumber(0));
+    if (chara == nullptr) return context->PushBool(false);
+    context->PushBool(true);
+    return context->PushUnsigned(chara->inUse);
+}
+
+// The model of a field object that stands for a battle character, or null.
+varo::CObject* EffectCmdBattleSceneModel(uint32_t objectHandle) {
+    return EffectCmdCharaOfObject(objectHandle) != nullptr ? FindFieldObjectModel(objectHandle) : nullptr;
+}
+
+bool CMND_GET_SCN_CHARA_ROTATE(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    varo::CObject* model = EffectCmdBattleSceneModel(context->GetNumber(0));
+    if (model == nullptr) return context->PushBool(false);
+    varo::TMatrix34 axes;
+    varo::NormalizeMatrixAxes(axes, model->GetWorldMatrix());
+    const varo::TVector4 q = varo::MatrixToQuat(axes);
+    context->PushBool(true);
+    context->PushFloat(q.x);
+    context->PushFloat(q.y);
+    context->PushFloat(q.z);
+    return context->PushFloat(q.w);
+}
+
+bool CMND_GET_TARGET_CHARA_POS(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    varo::CObject* model = EffectCmdBattleSceneModel(context->GetNumber(0));
+    if (model == nullptr) return context->PushBool(false);
+    context->PushBool(true);
+    return PushEffectCmdVector(context, varo::GetMatrixTranslation(model->GetWorldMatrix()));
+}
+
+}  // namespace vesk::cmd_effect
