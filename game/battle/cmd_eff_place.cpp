@@ -18,7 +18,6 @@
 #include "game/save/access/chara_appearance.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
 
 namespace vesk {
 namespace cmd_eff_place_detail {
@@ -365,13 +364,6 @@ bool CreateCmdEffectObject(CMD_EFF_PLACE_RESULT* out, const CmdEffPosDef* pos, v
     request.scaleSelector = pos->values5to8[2];
     *out = CMD_EFF_PLACE_RESULT{};
     return ResolveCmdEffectPlacement(out, request) != nullptr || request.baseSelector == 3;
-}
-
-varo::CObject* FindFieldObjectModel(uint32_t fieldObjectHandle) {
-    CMapObjectManager* objects = GetMapObjectManager();
-    const MapObject* object =
-        objects != nullptr && fieldObjectHandle != 0 ? objects->FindMapObjectByHandle(fieldObjectHandle) : nullptr;
-    return object != nullptr ? GetModelObject(object->model) : nullptr;
 }
 
 varo::CEffectObjComponent* SpawnCmdEffect(const CMD_EFF_PHASE_PLAY& record, uint32_t effectId,

@@ -89,8 +89,6 @@ bool CalcCmdEffectScale(float scale[2], const CMD_EFF_SCALE_REQ& request);
 // object (a selector-3 placement stands at the zero offset and succeeds).
 bool CreateCmdEffectObject(CMD_EFF_PLACE_RESULT* out, const CmdEffPosDef* pos, varo::CObject* source,
                            varo::CObject* target);
-// The model object of a valid field object (slot handle), or null.
-varo::CObject* FindFieldObjectModel(uint32_t fieldObjectHandle);
 // The shortest turn from +Z to the direction; the identity for a zero direction.
 void MakeQuatFromDir(varo::TVector4* out, const varo::TVector3& direction);
 

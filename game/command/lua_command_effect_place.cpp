@@ -27,7 +27,6 @@
 #include "game/field/world_camera.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
 
 namespace vesk::cmd_effect {
 namespace effect_place_detail {
@@ -63,7 +62,7 @@ const CmdEffPosDef* EffectCmdPhasePos(uint32_t defineId, uint32_t phase) {
 // The model of a battle character's field object, or null.
 varo::CObject* EffectCmdCharaModel(CBattleManager* battle, uint32_t charaHandle) {
     const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(charaHandle) : nullptr;
-    return chara != nullptr ? FindFieldObjectModel(chara->objectHandle) : nullptr;
+    return chara != nullptr ? GetMapObjectEngineObject(chara->objectHandle) : nullptr;
 }
 
 // The placement query of the three position forms: a phase of 8 or more refuses, anything that
@@ -231,13 +230,13 @@ bool CMND_EFF_GET_CMD_POS_INFO(Context* context, uint32_t argumentCount) {
 // as no object.
 bool RunSceneCharaPlacementQuery(Context* context, uint32_t argumentCount, bool rotation) {
     if (argumentCount < 4 || (context->GetNumber(1) & 0xFFu) >= 8) return false;
-    CMapObjectManager* objects = GetMapObjectManager();
+    CScnGameWorld* world = GetScnGameWorld();
     const uint32_t a = context->GetNumber(2), b = context->GetNumber(3);
-    if (objects == nullptr || objects->FindMapObjectByHandle(a) == nullptr ||
-        objects->FindMapObjectByHandle(b) == nullptr) {
+    if (world == nullptr || world->GetMapObjects().FindMapObjectByHandle(a) == nullptr ||
+        world->GetMapObjects().FindMapObjectByHandle(b) == nullptr) {
         return context->PushBool(false);
     }
-    return RunPlacementQuery(context, argumentCount, FindFieldObjectModel(a), FindFieldObjectModel(b), rotation);
+    return RunPlacementQuery(context, argumentCount, GetMapObjectEngineObject(a), GetMapObjectEngineObject(b), rotation);
 }
 
 bool CMND_EFF_GET_CMD_POS_INFO_BY_SCN_CHARA(Context* context, uint32_t argumentCount) {
@@ -280,7 +279,7 @@ bool CMND_EFF_TERMINATE_CHARGE_EFFECT(Context* context, uint32_t argumentCount) 
 
 bool CMND_GET_SCN_CHARA_OBJ_HDL(Context* context, uint32_t argumentCount) {
     if (argumentCount < 1) return false;
-    varo::CObject* model = FindFieldObjectModel(context->GetNumber(0));
+    varo::CObject* model = GetMapObjectEngineObject(context->GetNumber(0));
     if (model == nullptr) return context->PushBool(false);
     context->PushBool(true);
     return context->PushUnsigned(model->GetSearchHandle());
@@ -296,7 +295,7 @@ bool CMND_GET_SCN_CHARA_BTL_HDL(Context* context, uint32_t argumentCount) {
 
 // The model of a field object that stands for a battle character, or null.
 varo::CObject* EffectCmdBattleSceneModel(uint32_t objectHandle) {
-    return EffectCmdCharaOfObject(objectHandle) != nullptr ? FindFieldObjectModel(objectHandle) : nullptr;
+    return EffectCmdCharaOfObject(objectHandle) != nullptr ? GetMapObjectEngineObject(objectHandle) : nullptr;
 }
 
 bool CMND_GET_SCN_CHARA_ROTATE(Context* context, uint32_t argumentCount) {
