@@ -1,0 +1,252 @@
+// The effect category through the script dispatch: effects played and held through the effect
+// controller, objects moved and turned (an unchanged rotation bumps nothing), fades, ground
+// components (one more each call), hold bits, the projected shadow values by argument count,
+// definition phases, bullets fired with their optional groups, bullet end checks and the group
+// force-end that tells each live bullet once; each with too few arguments and missing objects.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/effect/effect_obj_fade.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/cmd_bullet.h"
+#include "game/command/lua_command_effect.h"
+#include "game/data/battle_config.h"
+#include "game/data/cmd_eff_config.h"
+#include "game/data/game_data_root.h"
+#include "game/effect/chr_always_eff.h"
+#include "game/effect/put_ground_component.h"
+#include "game/effect/shared_effect_params.h"
+#include "tests/support/lua_command_runner.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// Every play makes a plain object and records its request; holds are recorded by handle.
+class EffectCmdFakeEffects final : public varo::IEffectController {
+public:
+    EffectCmdFakeEffects() : m_previous(varo::GetEffectController()) { varo::SetEffectController(this); }
+    ~EffectCmdFakeEffects() override { varo::SetEffectController(m_previous); }
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        requests.push_back(request);
+        if (refuse) return nullptr;
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "cmd_effect", nullptr, 0);
+        if (object == nullptr) return nullptr;
+        auto& component = instances[object->GetSearchHandle()];
+        component = std::make_unique<varo::CEffectObjComponent>();
+        component->SetObject(object);
+        return component.get();
+    }
+    varo::CObject* GetEffectObject(uint32_t handle) override {
+        const auto it = instances.find(handle);
+        return it != instances.end() ? it->second->GetObject() : nullptr;
+    }
+    void SetFadeOut(uint32_t handle, float seconds) override { holds[handle] = seconds; }
+
+    bool refuse = false;
+    std::vector<varo::EFFECT_PLAY_PARAM> requests;
+    std::map<uint32_t, float> holds;
+    std::map<uint32_t, std::unique_ptr<varo::CEffectObjComponent>> instances;
+
+private:
+    varo::IEffectController* m_previous;
+};
+
+class EffectCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+        ASSERT_TRUE(varo::InitObjectSystem(256, 64, 64));
+        varo::CreateObjectInArea<varo::CObject>(7, "world", nullptr, 0);
+        object = varo::CreateObjectInArea<varo::CObject>(7, "cmd_target", nullptr, 0);
+        ASSERT_NE(object, nullptr);
+        handle = object->GetSearchHandle();
+        ASSERT_NE(handle, 0u);
+        bullet = {};
+        bullet.id = 31;
+        bullet.value3 = static_cast<int32_t>("eff_bullet"_h);
+        bullet.value8 = static_cast<int32_t>("Shot"_h);
+        defines.resize(2);
+        defines[0] = {};
+        defines[0].id = 20;
+        defines[0].phases[2].value2 = 77;
+        defines[1] = {};
+        defines[1].id = 21;
+        defines[1].bullet = &bullet;
+        auto* table = data.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+        table->m_effectDefines.Init(defines.data(), static_cast<uint32_t>(defines.size()));
+        table->m_bullets.Init(&bullet, 1);
+        table->MarkLoaded(nullptr, 0);
+    }
+    void TearDown() override {
+        auto* table = data.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+        table->m_effectDefines.Reset();
+        table->m_bullets.Reset();
+        effects.instances.clear();
+        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+        varo::FlushPendingDeletes();
+        varo::TermObjectSystem();
+        varo::ResetObjectRoots();
+    }
+    std::string Run(const char* command, const std::string& args = "") { return runner.Run(command, args); }
+    std::string Obj(const std::string& rest = "") const { return ", " + std::to_string(handle) + rest; }
+
+    test::PlayDataRootFixture data;
+    EffectCmdFakeEffects effects;
+    test::LuaCommandRunner runner{funcLuaEffectCommand, "funcLuaEffectCommand"};
+    varo::CObject* object = nullptr;
+    uint32_t handle = 0;
+    CmdEffBulletInfo bullet{};
+    std::vector<CmdEffDefineInfo> defines;
+};
+
+TEST_F(EffectCommands, EffectsArePlayedAtAPointAndHeld) {
+    EXPECT_EQ(Run("CMND_EFF_PLAY_EFFECT", ", 5, 1, 2"), "false");
+    const std::string played = Run("CMND_EFF_PLAY_EFFECT", ", 5, 1, 2, 3");
+    ASSERT_EQ(effects.requests.size(), 1u);
+    const varo::EFFECT_PLAY_PARAM& first = effects.requests[0];
+    EXPECT_EQ(first.effectId, 5u);
+    EXPECT_EQ(first.position.z, 3.0f);
+    EXPECT_EQ(first.scale.x, 1.0f);
+    EXPECT_EQ(first.tag, 5u);
+    EXPECT_NE(played, "0");
+    EXPECT_NE(effects.GetEffectObject(static_cast<uint32_t>(std::stoul(played))), nullptr);
+    Run("CMND_EFF_PLAY_EFFECT", ", 5, 1, 2, 3, 2, 2, 2");
+    EXPECT_EQ(effects.requests[1].scale.y, 2.0f);
+    effects.refuse = true;
+    EXPECT_EQ(Run("CMND_EFF_PLAY_EFFECT", ", 5, 1, 2, 3"), "0");
+
+    EXPECT_EQ(Run("CMND_EFF_HOLD"), "false");
+    EXPECT_EQ(Run("CMND_EFF_HOLD", ", 9"), "true");
+    EXPECT_EQ(Run("CMND_EFF_HOLD", ", 10, 1.5"), "true");
+    EXPECT_EQ(effects.holds[9], 0.0f);
+    EXPECT_EQ(effects.holds[10], 1.5f);
+}
+
+TEST_F(EffectCommands, ObjectsAreMovedTurnedFadedGroundedAndHeld) {
+    EXPECT_EQ(Run("CMND_EFF_SET_POS", Obj(", 1, 2")), "false");
+    EXPECT_EQ(Run("CMND_EFF_SET_POS", ", 999, 1, 2, 3"), "false");
+    EXPECT_EQ(Run("CMND_EFF_SET_POS", Obj(", 1, 2, 3")), "true");
+    EXPECT_EQ(object->GetLocalPos().y, 2.0f);
+    EXPECT_EQ(Run("CMND_EFF_SET_ROTATE", Obj(", 0.5, 1, 0")), "true");
+    EXPECT_EQ(object->GetLocalRot().w, 10.0f);
+    const uint16_t revision = object->m_vecRevision[1];
+    EXPECT_EQ(Run("CMND_EFF_SET_ROTATE", Obj(", 0.5, 1, 0")), "true");
+    EXPECT_EQ(object->m_vecRevision[1], revision);
+    EXPECT_EQ(Run("CMND_EFF_DIR_VEC_CHANGE_ROT_Y", ", 1, 0, 0"), "1.5708");
+    EXPECT_EQ(Run("CMND_EFF_DIR_VEC_CHANGE_ROT_Y", ", 1, 0"), "false");
+
+    // No fade property or hold component yet: false, then served once they exist.
+    EXPECT_EQ(Run("CMND_EFF_FADE_OUT_START", Obj(", 0.5")), "false");
+    EXPECT_EQ(Run("CMND_EFF_CHR_ALWAY_HOLD", Obj(", 3")), "false");
+    auto* fade = dynamic_cast<varo::CEffectObjFadeProperty*>(
+        varo::CreateRegisteredObject(object, 0, "CEffectObjFadeProperty"_h));
+    auto* always = dynamic_cast<CChrAlwaysEffComponent*>(
+        varo::CreateRegisteredObject(object, 0, "CChrAlwaysEffComponent"_h));
+    ASSERT_NE(fade, nullptr);
+    ASSERT_NE(always, nullptr);
+    EXPECT_EQ(Run("CMND_EFF_FADE_OUT_START", Obj(", 0.5")), "true");
+    EXPECT_EQ(fade->m_fadeOutTime, 0.5f);
+    EXPECT_TRUE(fade->IsStarted());
+    EXPECT_EQ(Run("CMND_EFF_CHR_ALWAY_HOLD", Obj(", 67")), "true");
+    EXPECT_TRUE(always->IsHoldRaised(3));
+    EXPECT_FALSE(always->IsHoldRaised(4));
+
+    // Each call adds a ground component; the ints come as a pair.
+    EXPECT_EQ(Run("CMND_EFF_SET_GROUND_PROP"), "false");
+    EXPECT_EQ(Run("CMND_EFF_SET_GROUND_PROP", ", 999"), "false");
+    EXPECT_EQ(Run("CMND_EFF_SET_GROUND_PROP", Obj()), "true");
+    EXPECT_EQ(Run("CMND_EFF_SET_GROUND_PROP", Obj(", 2, 4, 9")), "true");
+    std::vector<CPutGroundComponent*> grounds;
+    for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
+        if (auto* ground = dynamic_cast<CPutGroundComponent*>(link)) grounds.push_back(ground);
+    }
+    ASSERT_EQ(grounds.size(), 2u);
+    CPutGroundComponent* set = grounds[0]->m_rayUpMax == 2.0f ? grounds[0] : grounds[1];
+    EXPECT_EQ(set->m_rayMax, 4.0f);
+    EXPECT_EQ(set->m_attr0, 9u);
+    EXPECT_EQ(set->m_attr1, 0u);
+}
+
+TEST_F(EffectCommands, ProjectedShadowValuesFollowTheArgumentCount) {
+    SHARED_EFFECT_PARAMS& block = GetSharedEffectParams();
+    const SHARED_EFFECT_PARAMS kept = block;
+    block = SHARED_EFFECT_PARAMS{};
+    EXPECT_EQ(Run("CMND_EFF_PROJ_SET_LSPSM_PARAM", ", 1"), "false");
+    // Seven values: P5, P6, P8-P10; P0-P2, P4 and P7 stay.
+    EXPECT_EQ(Run("CMND_EFF_PROJ_SET_LSPSM_PARAM", ", 5, 6, 8, 9, 10, 0.5, 0.5"), "true");
+    EXPECT_EQ(block.mapTypeValues[1], 5.0f);
+    EXPECT_EQ(block.mapTypeValues[2], 6.0f);
+    EXPECT_EQ(block.mapTypeValues[6], 10.0f);
+    EXPECT_EQ(block.mapTypeValues[0], 0.0f);
+    EXPECT_EQ(block.mapTypeValues[3], 0.0f);
+    EXPECT_EQ(block.scale, 1.0f);
+    EXPECT_EQ(block.offset, 0.0f);
+    EXPECT_EQ(Run("CMND_EFF_PROJ_SET_LSPSM_PARAM", ", 5, 6, 8, 9, 10, 0, 2, 3, 7, 4"), "true");
+    EXPECT_EQ(block.scale, 2.0f);
+    EXPECT_EQ(block.offset, 3.0f);
+    EXPECT_EQ(block.mapTypeValues[3], 7.0f);
+    EXPECT_EQ(block.mapTypeValues[0], 4.0f);
+    EXPECT_EQ(block.word3, 0u);
+    block = kept;
+}
+
+TEST_F(EffectCommands, DefinitionsPhasesAndBulletsWithTheirOptionalGroups) {
+    EXPECT_EQ(Run("CMND_EFF_GET_CMD_EFF_DEF_PHASE", ", 20, 2"), "77");
+    EXPECT_EQ(Run("CMND_EFF_GET_CMD_EFF_DEF_PHASE", ", 20, 8"), "0");
+    EXPECT_EQ(Run("CMND_EFF_GET_CMD_EFF_DEF_PHASE", ", 99, 2"), "0");
+    EXPECT_EQ(Run("CMND_EFF_GET_BULLET_DEF", ", 20"), "0");
+    EXPECT_EQ(Run("CMND_EFF_GET_BULLET_DEF", ", 21"),
+              std::to_string(static_cast<int32_t>("Shot"_h)) + " " + std::to_string(static_cast<int32_t>("eff_bullet"_h)));
+
+    EXPECT_EQ(Run("CMND_EFF_PLAY_BULLET_EFFECT", ", 21, 0"), "false");
+    EXPECT_EQ(Run("CMND_EFF_PLAY_BULLET_EFFECT", ", 20, 0, 0"), "0");
+    // Start (4-6) and scale (7, with 8 and 9 ignored): the bullet's effect plays at the start.
+    const std::string fired = Run("CMND_EFF_PLAY_BULLET_EFFECT", ", 21, 0, 0, 1, 2, 3, 2, 5, 5");
+    ASSERT_FALSE(effects.requests.empty());
+    EXPECT_EQ(effects.requests.back().effectId, "eff_bullet"_h);
+    EXPECT_EQ(effects.requests.back().position.y, 2.0f);
+    ASSERT_NE(fired, "0");
+    varo::CObject* shotObject = effects.GetEffectObject(static_cast<uint32_t>(std::stoul(fired)));
+    ASSERT_NE(shotObject, nullptr);
+    CCmdBulletComponent* shot = FindCmdBulletComponent(shotObject);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shotObject->GetLocalScale().x, 2.0f);
+    EXPECT_EQ(Run("CMND_EFF_PLAY_BULLET_BY_BULLET_DEF_ID", ", 0, 99, 0, 0"), "false");
+    EXPECT_NE(Run("CMND_EFF_PLAY_BULLET_BY_BULLET_DEF_ID", ", 0, 31, 0, 0"), "0");
+
+    // End checks: a handle naming nothing counts as ended.
+    EXPECT_EQ(Run("CMND_EFF_BULLET_IS_TERMINATE"), "false");
+    EXPECT_EQ(Run("CMND_EFF_BULLET_IS_TERMINATE", ", 999"), "true");
+    EXPECT_EQ(Run("CMND_EFF_BULLET_IS_TERMINATE", ", " + fired), "false");
+    EXPECT_EQ(Run("CMND_EFF_BULLET_ROTATE_FORWARD", ", " + fired + ", 1, 0"), "false");
+    EXPECT_EQ(Run("CMND_EFF_BULLET_ROTATE_FORWARD", ", 999, 1, 0, 0"), "false");
+    EXPECT_EQ(Run("CMND_EFF_BULLET_ROTATE_FORWARD", ", " + fired + ", 1, 0, 0"), "true");
+
+    // The group force-end tells live bullets of the group only.
+    shot->m_groupId = 4;
+    EXPECT_EQ(Run("CMND_EFF_ALL_BREAK_MAGMA_BULLET_EFFECT"), "false");
+    EXPECT_EQ(Run("CMND_EFF_ALL_BREAK_MAGMA_BULLET_EFFECT", ", 3"), "true");
+    EXPECT_FALSE(shot->m_ended);
+    EXPECT_EQ(Run("CMND_EFF_ALL_BREAK_MAGMA_BULLET_EFFECT", ", 4"), "true");
+    EXPECT_EQ(Run("CMND_EFF_BULLET_IS_TERMINATE", ", " + fired), "true");
+
+    // Commands come from the battle: none outside it.
+    EXPECT_EQ(Run("CMND_EFF_PLAY_CMD_TRG_NUM", ", 5"), "false");
+}
+
+}  // namespace
+}  // namespace vesk
