@@ -22,7 +22,11 @@
 #include "game/battle/cmd_bullet.h"
 #include "game/command/lua_command_effect.h"
 #include "game/data/battle_config.h"
+#include "game/data/battle_cmd_expansion.h"
 #include "game/data/cmd_eff_config.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/data/game_data_root.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/effect/put_ground_component.h"
@@ -246,6 +250,63 @@ TEST_F(EffectCommands, DefinitionsPhasesAndBulletsWithTheirOptionalGroups) {
 
     // Commands come from the battle: none outside it.
     EXPECT_EQ(Run("CMND_EFF_PLAY_CMD_TRG_NUM", ", 5"), "false");
+}
+
+TEST_F(EffectCommands, AttachedHitVolumesTakeTheCommandsHitsAndFollowTheirObject) {
+    // Outside a battle there is no command to take from.
+    EXPECT_EQ(Run("CMND_EFF_ATTACH_CMD_OBJ", Obj()), "false");
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previous = SetBattleManager(battle.get());
+    BTL_CMD_INFO record;
+    InitCmdInfo(record);
+    record.cmdId = 50;
+    record.owner = 0;
+    record.effectDefine = &defines[1];
+    BTL_CMD_INFO* cmd = battle->m_cmdList.AddBtlCmdInfo(record);
+    ASSERT_NE(cmd, nullptr);
+    // A sphere of radius 2 that stands 1 ahead (+z) of the object, for command 50.
+    AvoidAreaRecord area{};
+    area.nameHash = 50;
+    area.value4 = 1;
+    area.values5to7[0] = 2.0f;
+    area.values8to10[2] = 1.0f;
+    auto* expansion = data.Root().GetTable<GDSBattleCmdExpansion>(GameDataSlot::BattleCmdExpansion);
+    expansion->m_avoidAreas.Init(&area, 1);
+    expansion->MarkLoaded(nullptr, 0);
+    object->SetLocalPos({4.0f, 0.0f, 0.0f});
+    const std::string cmdArg = ", " + std::to_string(cmd->handle);
+
+    EXPECT_EQ(Run("CMND_EFF_ATTACH_CMD_OBJ", Obj()), "false");
+    EXPECT_EQ(Run("CMND_EFF_ATTACH_CMD_OBJ", ", 999" + cmdArg), "false");
+    EXPECT_EQ(Run("CMND_EFF_ATTACH_CMD_OBJ", Obj(cmdArg + ", false")), "true");
+    CBattleCmdEffParam* param = FindOrAddCmdEffParam(object);
+    ASSERT_NE(param, nullptr);
+    EXPECT_EQ(param->m_cmdId, 50u);
+    EXPECT_EQ(param->m_attached[0].handle, 0u);
+    EXPECT_EQ(Run("CMND_EFF_ATTACH_CMD_OBJ", Obj(cmdArg)), "true");
+    const BTL_CMD_OBJ* volume = battle->m_cmdObjList.Get(param->m_attached[0].handle);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->key, varo::CalcNameHash(("cmdObj_" + std::to_string(handle) + "_0").c_str()));
+    EXPECT_EQ(volume->model, handle);
+    EXPECT_EQ(volume->offsetZ, 1.0f);
+    EXPECT_EQ(param->m_attached[0].attached, 1);
+
+    // The avoid-area form places the volume at the given point; a full set of 32 takes no more.
+    EXPECT_EQ(Run("CMND_EFF_SET_AVOID_AREA_COL", Obj(", 50, 1, 2, 3")), "true");
+    EXPECT_NE(param->m_attached[1].handle, 0u);
+    for (uint32_t i = 2; i < CBattleCmdEffParam::kAttachedCount; ++i) {
+        EXPECT_EQ(Run("CMND_EFF_SET_AVOID_AREA_COL", Obj(", 50, 1, 2, 3")), "true");
+    }
+    const uint32_t count = battle->m_cmdObjList.GetCount();
+    EXPECT_EQ(Run("CMND_EFF_SET_AVOID_AREA_COL", Obj(", 50, 1, 2, 3")), "true");
+    EXPECT_EQ(battle->m_cmdObjList.GetCount(), count);
+    // No record for another id: nothing attached, the hits still taken.
+    EXPECT_EQ(Run("CMND_EFF_ATTACH_BULLET_CMD_OBJ_BY_BULLET_DEF_ID", Obj(cmdArg + ", 99")), "false");
+    EXPECT_EQ(Run("CMND_EFF_ATTACH_BULLET_CMD_OBJ_BY_BULLET_DEF_ID", Obj(cmdArg + ", 31")), "true");
+    EXPECT_EQ(param->record, &bullet);
+
+    expansion->m_avoidAreas.Reset();
+    SetBattleManager(previous);
 }
 
 }  // namespace
