@@ -16,6 +16,7 @@
 #include "engine/object/search_list.h"
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/cmd_effect_seq.h"
@@ -245,6 +246,65 @@ bool CMND_EFF_GET_CMD_POS_INFO_BY_SCN_CHARA(Context* context, uint32_t argumentC
 
 bool CMND_EFF_GET_CMD_ROT_INFO_BY_SCN_CHARA(Context* context, uint32_t argumentCount) {
     return RunSceneCharaPlacementQuery(context, argumentCount, true);
+}
+
+// The target of the command that lies most nearly ahead of the base point (1-based): see the
+// comment of each step. Only x and z count.
+bool CMND_EFF_CHOICE_TRG_IDX(Context* context, uint32_t argumentCount) {
+    CBattleManager* battle = GetBattleManager();
+    const BTL_CMD_INFO* cmd = battle != nullptr ? battle->GetCmdInfo(context->GetNumber(0)) : nullptr;
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* base = world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(context->GetNumber(1))
+                                             : nullptr;
+    // The command needs a field object to look from.
+    if (cmd == nullptr || base == nullptr) return false;
+    if (cmd->targetCount == 0) {
+        context->PushInt(1);
+        return false;
+    }
+    float x = base->position.x, z = base->position.z;
+    if (argumentCount >= 3) {
+        x = context->GetFloat(2);
+        z = context->GetFloat(4);
+    }
+    varo::TVector3 facing{std::sin(base->rotation.y), 0.0f, std::cos(base->rotation.y)};
+    if (argumentCount >= 9) {
+        const varo::TVector4 q{context->GetFloat(5), context->GetFloat(6), context->GetFloat(7), context->GetFloat(8)};
+        if (q.w == kCmdEffEulerMarker) {
+            facing = {std::sin(q.y), 0.0f, std::cos(q.y)};
+        } else {
+            varo::RotateVecByQuat(facing, varo::TVector3{0.0f, 0.0f, 1.0f}, q);
+        }
+    }
+    const auto flatUnit = [](float dx, float dz) {
+        const float length = std::sqrt(dx * dx + dz * dz);
+        return length > 0.0f ? varo::TVector3{dx / length, 0.0f, dz / length} : varo::TVector3{0.0f, 0.0f, 0.0f};
+    };
+    facing = flatUnit(facing.x, facing.z);
+    uint32_t best = 0;
+    float bestDot = -1.0f;
+    const uint32_t count = cmd->targetCount < kBtlCmdTargetMax ? cmd->targetCount : kBtlCmdTargetMax;
+    for (uint32_t i = 0; i < count; ++i) {
+        const BTL_CMD_TARGET& target = cmd->targets[i];
+        varo::TVector3 at{x, 0.0f, z};
+        if (target.kind == 1) {
+            const BtlCharaWork* chara = battle->GetChara(target.handle);
+            const MapObject* field =
+                chara != nullptr ? world->GetMapObjects().FindMapObjectByHandle(chara->objectHandle) : nullptr;
+            if (field != nullptr) at = field->position;
+        } else if (target.kind == 5) {
+            if (varo::CObject* object = EffectCmdObject(target.handle)) {
+                at = varo::GetMatrixTranslation(object->GetWorldMatrix());
+            }
+        }
+        const varo::TVector3 dir = flatUnit(at.x - x, at.z - z);
+        const float dot = dir.x * facing.x + dir.z * facing.z;
+        if (dot > bestDot) {
+            bestDot = dot;
+            best = i;
+        }
+    }
+    return context->PushInt(static_cast<int32_t>(best + 1));
 }
 
 // ---- charge effects ----

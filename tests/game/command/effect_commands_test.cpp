@@ -5,6 +5,7 @@
 // force-end that tells each live bullet once; each with too few arguments and missing objects.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,9 @@
 #include "game/effect/chr_always_eff.h"
 #include "game/effect/put_ground_component.h"
 #include "game/effect/shared_effect_params.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
 
@@ -307,6 +311,77 @@ TEST_F(EffectCommands, AttachedHitVolumesTakeTheCommandsHitsAndFollowTheirObject
 
     expansion->m_avoidAreas.Reset();
     SetBattleManager(previous);
+}
+
+TEST_F(EffectCommands, SceneCharactersTheirBattleCharactersAndTheTargetAhead) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previousBattle = SetBattleManager(battle.get());
+    const auto place = [&](const char* name, float x, float z) {
+        MAP_OBJECT_DESC desc;
+        desc.name = name;
+        const uint32_t h = world->GetMapObjects().CreateMapObject(desc);
+        MapObject* o = world->GetMapObjects().FindMapObjectByHandle(h);
+        if (o != nullptr) o->position = {x, 0.0f, z};
+        return h;
+    };
+    const uint32_t base = place("base", 0.0f, 0.0f);
+    const uint32_t ahead = place("ahead", 1.0f, 5.0f);
+    const uint32_t aside = place("aside", 5.0f, 0.0f);
+    ASSERT_NE(aside, 0u);
+    constexpr uint32_t kAhead = 0x30000u | 6, kAside = 0x40000u | 7;
+    battle->m_charas[6].inUse = kAhead;
+    battle->m_charas[6].objectHandle = ahead;
+    battle->m_charas[7].inUse = kAside;
+    battle->m_charas[7].objectHandle = aside;
+
+    EXPECT_EQ(Run("CMND_GET_SCN_CHARA_BTL_HDL", ", " + std::to_string(ahead)), "true " + std::to_string(kAhead));
+    EXPECT_EQ(Run("CMND_GET_SCN_CHARA_BTL_HDL", ", " + std::to_string(base)), "false");
+    EXPECT_EQ(Run("CMND_GET_SCN_CHARA_BTL_HDL"), "false");
+    // Field objects without a model give no engine object, rotation or position.
+    EXPECT_EQ(Run("CMND_GET_SCN_CHARA_OBJ_HDL", ", " + std::to_string(ahead)), "false");
+    EXPECT_EQ(Run("CMND_GET_TARGET_CHARA_POS", ", " + std::to_string(ahead)), "false");
+
+    BTL_CMD_INFO record;
+    InitCmdInfo(record);
+    record.targetCount = 2;
+    record.targets[0] = {kAside, 0, 1, 0};
+    record.targets[1] = {kAhead, 0, 1, 0};
+    const BTL_CMD_INFO* cmd = battle->m_cmdList.AddBtlCmdInfo(record);
+    ASSERT_NE(cmd, nullptr);
+    const std::string call = ", " + std::to_string(cmd->handle) + ", " + std::to_string(base);
+    EXPECT_EQ(Run("CMND_EFF_PLAY_CMD_TRG_NUM", ", " + std::to_string(cmd->handle)), "2");
+    // Facing +z the second target is ahead; turned a quarter (w 10: angles) the first is.
+    EXPECT_EQ(Run("CMND_EFF_CHOICE_TRG_IDX", call), "2");
+    EXPECT_EQ(Run("CMND_EFF_CHOICE_TRG_IDX", call + ", 0, 0, 0, 0, 1.5708, 0, 10"), "1");
+    // From a point beside both, straight along +z: the one ahead of that point.
+    EXPECT_EQ(Run("CMND_EFF_CHOICE_TRG_IDX", call + ", 5, 0, -5"), "1");
+    EXPECT_EQ(Run("CMND_EFF_CHOICE_TRG_IDX", ", 999, " + std::to_string(base)), "false");
+    record.targetCount = 0;
+    const BTL_CMD_INFO* empty = battle->m_cmdList.AddBtlCmdInfo(record);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(Run("CMND_EFF_CHOICE_TRG_IDX", ", " + std::to_string(empty->handle) + ", " + std::to_string(base)),
+              "1");
+
+    // No charge instance: no part, counted as cancelled, nothing to end; part 4 is none.
+    const std::string chara = ", " + std::to_string(ahead);
+    EXPECT_EQ(Run("CMND_EFF_GET_CHARGE_EFFECT", chara), "0");
+    EXPECT_EQ(Run("CMND_EFF_GET_CHARGE_EFFECT", chara + ", 4"), "0");
+    EXPECT_EQ(Run("CMND_EFF_IS_CANCEL_CHARGE_EFFECT", chara), "true");
+    EXPECT_EQ(Run("CMND_EFF_IS_CANCEL_CHARGE_EFFECT", ", 0"), "0");
+    EXPECT_EQ(Run("CMND_EFF_TERMINATE_CHARGE_EFFECT", chara), "true");
+    EXPECT_EQ(Run("CMND_EFF_TERMINATE_CHARGE_EFFECT"), "false");
+    // Placement queries refuse a phase of 8 and push false for characters without models.
+    EXPECT_EQ(Run("CMND_EFF_GET_CMD_POS_INFO", ", 20, 8" + std::string(", ") + std::to_string(kAhead) + ", " +
+                                                   std::to_string(kAside)),
+              "false");
+    EXPECT_EQ(Run("CMND_EFF_GET_CMD_POS_INFO", ", 20, 2, " + std::to_string(kAhead) + ", " + std::to_string(kAside)),
+              "false");
+    EXPECT_EQ(Run("CMND_EFF_GET_CMD_ROT_INFO_BY_SCN_CHARA", ", 20, 2, 999, " + std::to_string(aside)), "false");
+
+    SetBattleManager(previousBattle);
+    SetScnGameWorld(previousWorld);
 }
 
 }  // namespace
