@@ -117,6 +117,31 @@ bool CMND_EFF_HOLD(Context* context, uint32_t argumentCount) {
     return true;
 }
 
+// The repair effect of a wearable, played on the character at half its height on its "c_gbl"
+// node. The call takes three arguments, no more.
+bool CMND_EFF_ACT_WEARABLE_REPAIR_PHASE(Context* context, uint32_t argumentCount) {
+    if (argumentCount >= 4 || context->GetNumber(0) >= 8) return false;
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(context->GetNumber(2)) : nullptr;
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* field = chara != nullptr && world != nullptr
+                                 ? world->GetMapObjects().FindMapObjectByHandle(chara->objectHandle)
+                                 : nullptr;
+    varo::CObject* model = field != nullptr ? GetMapObjectEngineObject(field->handle) : nullptr;
+    if (field == nullptr || field->charaSize.valid == 0 || model == nullptr) return context->PushBool(false);
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = context->GetNumber(1);
+    // Our effects follow their target by its name hash.
+    request.attachTarget = model->GetNameCrc();
+    request.attachBone = "c_gbl"_h;
+    request.rotation = {0.0f, 0.0f, 0.0f, kCmdEffEulerMarker};
+    request.position.y = field->charaSize.height * 0.5f;
+    request.tag = 5;
+    request.transformMode = 5;
+    return context->PushUnsigned(EffectCmdHandleOf(varo::CreateEffect(request)));
+}
+
 bool CMND_EFF_GET_CMD_EFF_DEF_PHASE(Context* context, uint32_t) {
     const uint32_t phase = context->GetNumber(1);
     const CmdEffDefineInfo* define = phase < 8 ? FindCmdEffectData(context->GetNumber(0)) : nullptr;

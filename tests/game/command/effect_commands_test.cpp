@@ -380,6 +380,13 @@ TEST_F(EffectCommands, SceneCharactersTheirBattleCharactersAndTheTargetAhead) {
               "false");
     EXPECT_EQ(Run("CMND_EFF_GET_CMD_ROT_INFO_BY_SCN_CHARA", ", 20, 2, 999, " + std::to_string(aside)), "false");
 
+    // The repair effect takes three arguments: four refuse before anything plays.
+    const size_t plays = effects.requests.size();
+    EXPECT_EQ(Run("CMND_EFF_ACT_WEARABLE_REPAIR_PHASE", ", 1, 5, " + std::to_string(kAhead) + ", 0"), "false");
+    EXPECT_EQ(Run("CMND_EFF_ACT_WEARABLE_REPAIR_PHASE", ", 8, 5, " + std::to_string(kAhead)), "false");
+    EXPECT_EQ(Run("CMND_EFF_ACT_WEARABLE_REPAIR_PHASE", ", 1, 5, " + std::to_string(kAhead)), "false");
+    EXPECT_EQ(effects.requests.size(), plays);
+
     SetBattleManager(previousBattle);
     SetScnGameWorld(previousWorld);
 }
