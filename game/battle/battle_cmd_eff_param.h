@@ -20,6 +20,7 @@ namespace vesk {
 
 class CBattleManager;
 struct BtlCmdHitRecord;
+struct CmdEffRequest;
 struct CmdEffBulletInfo;
 struct CmdEffDefineInfo;
 
@@ -79,6 +80,9 @@ struct CmdEffSpawnContext {
 // parameter, an enabled record or a free slot of the 32; the new command object's handle, else 0.
 uint32_t AttachCmdObjToObject(uint32_t objectHandle, uint32_t expansionId, bool usePosition,
                               const varo::TVector3& position);
+// Gives the object's command effect parameter (added when it has none) the request's hit block,
+// holder and command id, so the object's hits count as the holder's. False without an object.
+bool SetCmdEffHitParam(varo::CObject* object, const CmdEffRequest& request);
 // The object's CBattleCmdEffParam, made when it has none; null without an object.
 CBattleCmdEffParam* FindOrAddCmdEffParam(varo::CObject* object);
 // The hit block of a template for a shooter.

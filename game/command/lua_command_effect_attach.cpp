@@ -6,6 +6,8 @@
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_hit_info.h"
+#include "game/battle/btl_hit_param.h"
 #include "game/battle/cmd_effect_seq.h"
 #include "game/command/lua_command_effect_handlers.h"
 #include "game/data/battle_config.h"
@@ -107,6 +109,40 @@ bool CMND_EFF_ATTACH_BULLET_CMD_OBJ_BY_BULLET_DEF_ID(Context* context, uint32_t 
     FindOrAddCmdEffParam(t.object)->record = bullet;
     AttachUnlessRefused(context, argumentCount, 3, t.object, t.cmd->cmdId);
     return context->PushBool(true);
+}
+
+// The hits of a definition for a battle character: its attacker values for the definition.
+bool AttachCharaHits(Context* context, uint32_t argumentCount, bool bullet) {
+    CBattleManager* battle = GetBattleManager();
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    const uint32_t objectHandle = context->GetNumber(0);
+    varo::CObject* object = search != nullptr && objectHandle != 0 ? search->Get(objectHandle) : nullptr;
+    const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(context->GetNumber(2)) : nullptr;
+    if (object == nullptr || chara == nullptr) return context->PushBool(false);
+    const uint32_t defineId = context->GetNumber(1);
+    const CmdEffDefineInfo* define = FindCmdEffectData(defineId);
+    if (define == nullptr || (bullet && define->bullet == nullptr)) return context->PushBool(false);
+    CmdEffRequest request;
+    InitCmdEffReq(request);
+    request.holder = chara->inUse;
+    request.firstValue = argumentCount >= 4 ? context->GetFloat(3) : 0.0f;
+    request.count = 1;
+    request.cmdId = defineId;
+    CalcAttackerParams(defineId, chara->inUse, request.hitParam);
+    SetCmdEffHitParam(object, request);
+    if (bullet) FindOrAddCmdEffParam(object)->record = define->bullet;
+    AttachUnlessRefused(context, argumentCount, 4, object, defineId);
+    return context->PushBool(true);
+}
+
+bool CMND_EFF_ATTACH_CMD_OBJ_BY_CHARA_ID(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 4) return false;
+    return AttachCharaHits(context, argumentCount, false);
+}
+
+bool CMND_EFF_ATTACH_BULLET_CMD_OBJ_BY_BTL_CHARA_ID(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return false;
+    return AttachCharaHits(context, argumentCount, true);
 }
 
 bool CMND_EFF_SET_AVOID_AREA_COL(Context* context, uint32_t) {

@@ -309,6 +309,16 @@ TEST_F(EffectCommands, AttachedHitVolumesTakeTheCommandsHitsAndFollowTheirObject
     EXPECT_EQ(Run("CMND_EFF_ATTACH_BULLET_CMD_OBJ_BY_BULLET_DEF_ID", Obj(cmdArg + ", 31")), "true");
     EXPECT_EQ(param->record, &bullet);
 
+    // The hits of a definition for a battle character, without attaching.
+    battle->m_charas[6].inUse = 0x30000u | 6;
+    EXPECT_EQ(Run("CMND_EFF_ATTACH_CMD_OBJ_BY_CHARA_ID", Obj(", 21, 196614")), "false");
+    EXPECT_EQ(Run("CMND_EFF_ATTACH_CMD_OBJ_BY_CHARA_ID", Obj(", 21, 5, 0")), "false");
+    EXPECT_EQ(Run("CMND_EFF_ATTACH_CMD_OBJ_BY_CHARA_ID", Obj(", 99, 196614, 0")), "false");
+    EXPECT_EQ(Run("CMND_EFF_ATTACH_CMD_OBJ_BY_CHARA_ID", Obj(", 21, 196614, 0, false")), "true");
+    EXPECT_EQ(param->m_owner, 0x30006u);
+    EXPECT_EQ(param->m_cmdId, 21u);
+    EXPECT_EQ(Run("CMND_EFF_ATTACH_BULLET_CMD_OBJ_BY_BTL_CHARA_ID", Obj(", 20, 196614")), "false");
+
     expansion->m_avoidAreas.Reset();
     SetBattleManager(previous);
 }
