@@ -21,7 +21,9 @@
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/cmd_effect_seq.h"
 #include "game/command/lua_command_effect_handlers.h"
+#include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
+#include "game/data/game_data_root.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/effect/put_ground_component.h"
 #include "game/effect/shared_effect_params.h"
@@ -330,6 +332,25 @@ bool CMND_EFF_CHOICE_TRG_IDX(Context* context, uint32_t argumentCount) {
         }
     }
     return context->PushInt(static_cast<int32_t>(best + 1));
+}
+
+// A position kind placed for a scene character: the point, then the offset the placement turned
+// and the point again (the result's two vector blocks, second first).
+bool CMND_EFF_GET_CMD_POS_KIND_BY_DEF_ID(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* table = root != nullptr ? root->GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig) : nullptr;
+    const CmdEffPosKindDef* kind = table != nullptr ? table->FindPosKind(context->GetNumber(0)) : nullptr;
+    varo::CObject* model = GetMapObjectEngineObject(context->GetNumber(1));
+    CMD_EFF_PLACE_RESULT result;
+    if (kind == nullptr || model == nullptr ||
+        !CalcCmdEffectPos(&result, CMD_EFF_POS_REQ{kind, model, nullptr, model, {0.0f, 0.0f, 0.0f}, 1.0f})) {
+        return context->PushBool(false);
+    }
+    context->PushBool(true);
+    PushEffectCmdVector(context, result.position);
+    PushEffectCmdVector(context, result.rotatedOffset);
+    return PushEffectCmdVector(context, result.position);
 }
 
 // ---- charge effects ----

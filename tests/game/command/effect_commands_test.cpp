@@ -390,6 +390,8 @@ TEST_F(EffectCommands, SceneCharactersTheirBattleCharactersAndTheTargetAhead) {
               "false");
     EXPECT_EQ(Run("CMND_EFF_GET_CMD_ROT_INFO_BY_SCN_CHARA", ", 20, 2, 999, " + std::to_string(aside)), "false");
 
+    EXPECT_EQ(Run("CMND_EFF_GET_CMD_POS_KIND_BY_DEF_ID", ", 3"), "false");
+    EXPECT_EQ(Run("CMND_EFF_GET_CMD_POS_KIND_BY_DEF_ID", ", 3, " + std::to_string(ahead)), "false");
     // The repair effect takes three arguments: four refuse before anything plays.
     const size_t plays = effects.requests.size();
     EXPECT_EQ(Run("CMND_EFF_ACT_WEARABLE_REPAIR_PHASE", ", 1, 5, " + std::to_string(kAhead) + ", 0"), "false");
