@@ -25,6 +25,7 @@
 #include "game/data/cmd_eff_config.h"
 #include "game/data/game_data_root.h"
 #include "game/effect/chr_always_eff.h"
+#include "game/effect/mot_ev_effect_component.h"
 #include "game/effect/put_ground_component.h"
 #include "game/effect/shared_effect_params.h"
 #include "game/field/world_camera.h"
@@ -351,6 +352,34 @@ bool CMND_EFF_GET_CMD_POS_KIND_BY_DEF_ID(Context* context, uint32_t argumentCoun
     PushEffectCmdVector(context, result.position);
     PushEffectCmdVector(context, result.rotatedOffset);
     return PushEffectCmdVector(context, result.position);
+}
+
+// A motion-event effect of the first scene character (by its name and number) placed by a phase
+// toward the second: true, the point, the effect's id and its engine handle.
+bool CMND_EFF_GET_ATTACH_EFF_POS_AND_BONE(Context* context, uint32_t argumentCount) {
+    const uint32_t phase = context->GetNumber(1) & 0xFFu;
+    if (argumentCount <= 5 || phase >= 8) return false;
+    const char* name = context->GetString(4);
+    const uint32_t nameHash = name != nullptr && name[0] != '\0' ? varo::CalcNameHash(name) : 0u;
+    const CmdEffPosDef* pos = EffectCmdPhasePos(context->GetNumber(0), phase);
+    const uint32_t second = context->GetNumber(3);
+    varo::CObject* source = GetMapObjectEngineObject(context->GetNumber(2));
+    varo::CObject* target = second != 0 ? GetMapObjectEngineObject(second) : nullptr;
+    CMotEvEffectComponent* events = source != nullptr ? FindOrAddMotEvEffectComponent(source, false) : nullptr;
+    if (pos == nullptr || target == nullptr || events == nullptr) return context->PushBool(false);
+    const int32_t number = context->GetInt(5);
+    for (uint32_t i = 0; i < CMotEvEffectComponent::kCapacity; ++i) {
+        const MOTEV_EFFECT_INFO& entry = events->GetRecord(i);
+        if (entry.inUse == 0 || entry.effectNameHash != nameHash || entry.matchId != number) continue;
+        varo::CObject* effect = EffectCmdObject(entry.effectHandle);
+        CMD_EFF_PLACE_RESULT result;
+        if (effect == nullptr || !CreateCmdEffectObject(&result, pos, effect, target)) break;
+        context->PushBool(true);
+        PushEffectCmdVector(context, result.position);
+        context->PushUnsigned(entry.effectId);
+        return context->PushUnsigned(entry.effectHandle);
+    }
+    return context->PushBool(false);
 }
 
 // ---- charge effects ----

@@ -392,6 +392,12 @@ TEST_F(EffectCommands, SceneCharactersTheirBattleCharactersAndTheTargetAhead) {
 
     EXPECT_EQ(Run("CMND_EFF_GET_CMD_POS_KIND_BY_DEF_ID", ", 3"), "false");
     EXPECT_EQ(Run("CMND_EFF_GET_CMD_POS_KIND_BY_DEF_ID", ", 3, " + std::to_string(ahead)), "false");
+    EXPECT_EQ(Run("CMND_EFF_GET_ATTACH_EFF_POS_AND_BONE", ", 20, 2, " + std::to_string(ahead) + ", " +
+                                                              std::to_string(aside) + ", \"fx\""),
+              "false");
+    EXPECT_EQ(Run("CMND_EFF_GET_ATTACH_EFF_POS_AND_BONE", ", 20, 2, " + std::to_string(ahead) + ", " +
+                                                              std::to_string(aside) + ", \"fx\", 0"),
+              "false");
     // The repair effect takes three arguments: four refuse before anything plays.
     const size_t plays = effects.requests.size();
     EXPECT_EQ(Run("CMND_EFF_ACT_WEARABLE_REPAIR_PHASE", ", 1, 5, " + std::to_string(kAhead) + ", 0"), "false");
