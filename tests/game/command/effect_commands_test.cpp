@@ -28,6 +28,7 @@
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/cmd_eff_instance.h"
 #include "game/data/game_data_root.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/effect/put_ground_component.h"
@@ -61,6 +62,10 @@ public:
     varo::CObject* GetEffectObject(uint32_t handle) override {
         const auto it = instances.find(handle);
         return it != instances.end() ? it->second->GetObject() : nullptr;
+    }
+    varo::CEffectObjComponent* GetEffectComponent(uint32_t handle) override {
+        const auto it = instances.find(handle);
+        return it != instances.end() ? it->second.get() : nullptr;
     }
     void SetFadeOut(uint32_t handle, float seconds) override { holds[handle] = seconds; }
 
@@ -405,6 +410,45 @@ TEST_F(EffectCommands, SceneCharactersTheirBattleCharactersAndTheTargetAhead) {
     EXPECT_EQ(Run("CMND_EFF_ACT_WEARABLE_REPAIR_PHASE", ", 1, 5, " + std::to_string(kAhead)), "false");
     EXPECT_EQ(effects.requests.size(), plays);
 
+    SetBattleManager(previousBattle);
+    SetScnGameWorld(previousWorld);
+}
+
+TEST_F(EffectCommands, ChargeEffectsArePartsOfTheCharactersInstance) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previousBattle = SetBattleManager(battle.get());
+    ASSERT_TRUE(GetCmdEffectInstanceManager().Init(7, 0, 7, 4));
+    MAP_OBJECT_DESC desc;
+    desc.name = "charger";
+    const uint32_t field = world->GetMapObjects().CreateMapObject(desc);
+    battle->m_charas[6].inUse = 0x30000u | 6;
+    battle->m_charas[6].objectHandle = field;
+    uint32_t parts[3] = {};
+    for (uint32_t& part : parts) part = static_cast<uint32_t>(std::stoul(Run("CMND_EFF_PLAY_EFFECT", ", 5, 0, 0, 0")));
+    const uint32_t instance = StartCmdEffectInstanceKind3(CMD_EFF_INSTANCE_START{}, parts, 0);
+    ASSERT_NE(instance, 0u);
+    battle->m_charas[6].chargeEffectInstance = instance;
+    const std::string chara = ", " + std::to_string(field);
+
+    EXPECT_EQ(Run("CMND_EFF_GET_CHARGE_EFFECT", chara), std::to_string(parts[0]));
+    EXPECT_EQ(Run("CMND_EFF_GET_CHARGE_EFFECT", chara + ", 2"), std::to_string(parts[2]));
+    EXPECT_EQ(Run("CMND_EFF_GET_CHARGE_EFFECT", chara + ", 3"), "0");  // no held effect
+    EXPECT_EQ(Run("CMND_EFF_IS_CANCEL_CHARGE_EFFECT", chara), "false");
+    // One part with its fade: it goes on to its end stage; the instance lives on.
+    EXPECT_EQ(Run("CMND_EFF_TERMINATE_CHARGE_EFFECT", chara + ", true, 1"), "true");
+    EXPECT_TRUE(effects.GetEffectComponent(parts[1])->IsAdvanceRequested());
+    EXPECT_FALSE(effects.GetEffectComponent(parts[0])->IsAdvanceRequested());
+    EXPECT_NE(FindCmdEffectInstance(instance)->step, kCmdEffInstanceDone);
+    // A part number past the three changes nothing; all parts end the instance.
+    EXPECT_EQ(Run("CMND_EFF_TERMINATE_CHARGE_EFFECT", chara + ", true, 7"), "true");
+    EXPECT_FALSE(effects.GetEffectComponent(parts[2])->IsAdvanceRequested());
+    EXPECT_EQ(Run("CMND_EFF_TERMINATE_CHARGE_EFFECT", chara + ", true"), "true");
+    EXPECT_TRUE(effects.GetEffectComponent(parts[2])->IsAdvanceRequested());
+    EXPECT_EQ(FindCmdEffectInstance(instance)->step, kCmdEffInstanceDone);
+
+    TermCmdEffectInstances();
     SetBattleManager(previousBattle);
     SetScnGameWorld(previousWorld);
 }
