@@ -178,6 +178,12 @@ TEST_F(EffectCommands, ObjectsAreMovedTurnedFadedGroundedAndHeld) {
     EXPECT_TRUE(always->IsHoldRaised(3));
     EXPECT_FALSE(always->IsHoldRaised(4));
 
+    // The command id of an object's command effect parameter, added when it has none.
+    EXPECT_EQ(Run("CMND_EFF_GET_CMD_ID_BY_EFF_HDL", ", 999"), "false");
+    EXPECT_EQ(Run("CMND_EFF_GET_CMD_ID_BY_EFF_HDL", Obj()), "true 0");
+    FindOrAddCmdEffParam(object)->m_cmdId = 12;
+    EXPECT_EQ(Run("CMND_EFF_GET_CMD_ID_BY_EFF_HDL", Obj()), "true 12");
+
     // Each call adds a ground component; the ints come as a pair.
     EXPECT_EQ(Run("CMND_EFF_SET_GROUND_PROP"), "false");
     EXPECT_EQ(Run("CMND_EFF_SET_GROUND_PROP", ", 999"), "false");
@@ -214,6 +220,8 @@ TEST_F(EffectCommands, ProjectedShadowValuesFollowTheArgumentCount) {
     EXPECT_EQ(block.mapTypeValues[3], 7.0f);
     EXPECT_EQ(block.mapTypeValues[0], 4.0f);
     EXPECT_EQ(block.word3, 0u);
+    // The reset needs the field world.
+    EXPECT_EQ(Run("CMND_EFF_PROJ_RESET_LSPSM_PARAM"), "false");
     block = kept;
 }
 
