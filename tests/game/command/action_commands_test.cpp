@@ -70,17 +70,17 @@ protected:
         ASSERT_TRUE(GetShareObjAnimeListManager().Init(kArea, 16, caps, 16, 16));
         CreateAnimationContext(nullptr, &GetPlayAnimeLists().players, &GetShareObjAnimeListManager().GetLists());
         SetAnimationJobPostsEnabled(false);
-        assetwriter::AnimeSpec spec;
-        spec.targets = {"root"};
+        assetwriter::AnimeSpec anime;
+        anime.targets = {"root"};
         for (const char* name : {"main", "x0", "x1", "walk"}) {
             assetwriter::AnimeCurve curve;
             curve.kind = 11;
             curve.times = {0, 90};
             curve.keys = {{0.0}, {1.0}};
-            spec.motions.push_back(
+            anime.motions.push_back(
                 assetwriter::AnimeMotion{.name = name, .start = 0, .end = 90, .rate = 30, .tracks = {{"root", {curve}}}});
         }
-        m_animeImage = assetwriter::WriteAnime(spec).Emit(false);
+        m_animeImage = assetwriter::WriteAnime(anime).Emit(false);
         ASSERT_TRUE(m_anime.Setup(kAreaNotOwned, m_animeImage.data(), static_cast<uint32_t>(m_animeImage.size())));
         m_anime.SetNameHash("body.q7mt"_h);
 
