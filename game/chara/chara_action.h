@@ -654,8 +654,6 @@ public:
         uint8_t scriptEndIsActionEnd = 0;
     };
     ScriptRequests m_scriptRequests;
-    // 2 once a hit was registered.
-    uint32_t m_hitRegistState = 0;
     // Set when the character's script is to stop (read by the script through its command).
     uint8_t m_terminateScript = 0;
 

@@ -13,6 +13,7 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/command/lua_command_action_handlers.h"
+#include "game/data/act_cfg.h"
 #include "game/save/flag_queries.h"
 
 namespace vesk::cmd_action {
@@ -244,7 +245,9 @@ bool CMND_ACT_CHECK_CONDITION(Context* context, uint32_t) {
     CCharaAction* action = ActionRequestAction(context);
     if (action == nullptr) return false;
     if (context->GetNumber(1) != "FLAG"_h || context->GetNumber(2) != "REGIST_HIT"_h) return context->PushBool(false);
-    return context->PushBool((action->m_hitRegistState == 2) == context->GetBool(3));
+    // The condition's flag is 2 once the frame saw a hit registered.
+    const bool registered = action->FrameState().condition.flags[kActFlagRegistHit] == 2;
+    return context->PushBool(registered == context->GetBool(3));
 }
 
 bool CMND_SET_REG_HIT(Context* context, uint32_t) {

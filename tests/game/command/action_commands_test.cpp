@@ -303,7 +303,7 @@ TEST_F(ActionCommands, MapAreasModesConditionsDownTimeAndFreeActions) {
     const std::string flagRegist = ", " + Hash("FLAG") + ", " + Hash("REGIST_HIT");
     EXPECT_EQ(Run("CMND_ACT_CHECK_CONDITION", Chara(flagRegist)), "true");
     EXPECT_EQ(Run("CMND_ACT_CHECK_CONDITION", Chara(flagRegist + ", true")), "false");
-    m_action->m_hitRegistState = 2;
+    m_action->FrameState().condition.flags[kActFlagRegistHit] = 2;
     EXPECT_EQ(Run("CMND_ACT_CHECK_CONDITION", Chara(flagRegist + ", true")), "true");
     EXPECT_EQ(Run("CMND_ACT_CHECK_CONDITION", Chara(", " + Hash("FLAG") + ", 5, true")), "false");
     EXPECT_EQ(Run("CMND_SET_REG_HIT", Chara()), "true");
