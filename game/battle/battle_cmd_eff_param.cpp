@@ -6,11 +6,22 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_hit_info.h"
 #include "game/battle/hit_cmd_objs.h"
 #include "game/data/cmd_eff_config.h"
 
 namespace vesk {
 using varo::operator""_h;
+
+bool SetCmdEffHitParam(varo::CObject* object, const CmdEffRequest& request) {
+    CBattleCmdEffParam* param = FindOrAddCmdEffParam(object);
+    if (param == nullptr) return false;
+    param->m_hitParam = request.hitParam;
+    param->m_owner = request.holder;
+    param->shooterId = request.holder;
+    param->m_cmdId = request.cmdId;
+    return true;
+}
 
 CBattleCmdEffParam* FindOrAddCmdEffParam(varo::CObject* object) {
     if (object == nullptr) return nullptr;

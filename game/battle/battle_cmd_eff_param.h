@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object_link.h"
 #include "game/battle/btl_hit_param.h"
@@ -19,6 +20,7 @@ namespace vesk {
 
 class CBattleManager;
 struct BtlCmdHitRecord;
+struct CmdEffRequest;
 struct CmdEffBulletInfo;
 struct CmdEffDefineInfo;
 
@@ -51,6 +53,15 @@ public:
     uint32_t cmdValues[3] = {};
     uint8_t cmdByte = 0;
     int32_t recordValue = 0;
+    // The hit volumes attached to the object (AttachCmdObjToObject), by command object handle; a
+    // slot whose object is gone is free again.
+    static constexpr uint32_t kAttachedCount = 32;
+    struct AttachedCmdObj {
+        uint32_t handle = 0;
+        uint8_t attached = 0;
+        uint8_t spare = 0;
+    };
+    AttachedCmdObj m_attached[kAttachedCount];
 };
 
 // What the command bullet code passes for each spawned object.
@@ -62,6 +73,16 @@ struct CmdEffSpawnContext {
     const CmdEffDefineInfo* define = nullptr;  // the effect's definition, null allowed
 };
 
+// Hangs one hit volume on the object (engine handle) that carries a CBattleCmdEffParam, with the
+// parameter's command, hit block and owner: the avoid-area record of `expansionId` gives its
+// shape and its offset, turned by the object's yaw, from `position` (with `usePosition`) or the
+// object's own place; the volume follows the object. Nothing without a battle, the object, its
+// parameter, an enabled record or a free slot of the 32; the new command object's handle, else 0.
+uint32_t AttachCmdObjToObject(uint32_t objectHandle, uint32_t expansionId, bool usePosition,
+                              const varo::TVector3& position);
+// Gives the object's command effect parameter (added when it has none) the request's hit block,
+// holder and command id, so the object's hits count as the holder's. False without an object.
+bool SetCmdEffHitParam(varo::CObject* object, const CmdEffRequest& request);
 // The object's CBattleCmdEffParam, made when it has none; null without an object.
 CBattleCmdEffParam* FindOrAddCmdEffParam(varo::CObject* object);
 // The hit block of a template for a shooter.

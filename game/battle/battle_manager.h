@@ -278,6 +278,7 @@ struct BtlCharaWork {
     // request it reserved (pending until issued) and its support timer.
     uint32_t lastCmd = 0;
     uint32_t chargeCmd = 0;
+    uint32_t chargeEffectInstance = 0;  // the charge effect instance its charge plays (handle, 0 none)
     uint32_t heldCmd = 0;
     BTL_CMD_COMBO combo;
     uint8_t avoidCounter = 0;

@@ -19,6 +19,7 @@
 #include "game/battle/cmd_bullet_arc.h"
 #include "game/battle/cmd_bullet_homing.h"
 #include "game/battle/cmd_eff_instance.h"
+#include "game/battle/cmd_eff_place.h"
 #include "game/battle/cmd_obj_hited_property.h"
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
@@ -59,10 +60,7 @@ const CmdBulletVariantNames& GetCmdBulletVariantNames() {
 
 // The engine object of a map object (its model), or null.
 varo::CObject* CmdBulletMapObjectModel(uint32_t handle) {
-    CScnGameWorld* world = GetScnGameWorld();
-    const MapObject* object = world != nullptr && handle != 0 ? world->GetMapObjects().FindMapObjectByHandle(handle)
-                                                               : nullptr;
-    return object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr;
+    return GetMapObjectEngineObject(handle);
 }
 
 varo::TVector3 CmdBulletWorldPos(varo::CObject* object) {

@@ -471,6 +471,24 @@ void EndCmdEffectInstance(uint32_t slot) {
     if (m.m_records != nullptr && slot < m.m_capacity) m.m_records[slot].step = kCmdEffInstanceDone;
 }
 
+void TerminateCmdEffectInstance(uint32_t handle, bool fade, uint8_t part) {
+    CMD_EFF_INSTANCE* r = FindCmdEffectInstance(handle);
+    if (r == nullptr || r->step == kCmdEffInstanceDone || (part > 2 && part != 255)) return;
+    for (uint32_t i = 0; i < 3; ++i) {
+        if (part != 255 && part != i) continue;
+        r->released[i] = 1;
+        const uint32_t effect = r->effects[i];
+        if (fade) {
+            if (varo::CEffectObjComponent* component = varo::GetEffectController()->GetEffectComponent(effect)) {
+                component->RequestNextStage();
+            }
+        } else if (varo::CObject* object = varo::GetEffectController()->GetEffectObject(effect)) {
+            object->RequestDelete();
+        }
+    }
+    if (part == 255) r->step = kCmdEffInstanceDone;
+}
+
 void UpdateCmdEffectInstances(float frameTime) {
     CCmdEffectInstanceManager& m = g_cmdEffInstances;
     const uint32_t count = m.m_inUse;

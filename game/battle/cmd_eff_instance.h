@@ -135,6 +135,10 @@ void GetCmdEffectAimOffset(varo::TVector3* out, uint32_t ownerHandle, uint8_t* o
 varo::TVector3 GetCmdEffectInstancePos(uint32_t slot);
 uint32_t GetCmdEffectInstanceEffect(uint32_t slot);
 void EndCmdEffectInstance(uint32_t slot);
+// Ends parts of a live charge instance (`part` 0-2, or 255 for all three, which also ends the
+// instance): with `fade` each part's effect goes on to its end stage, else its object goes at
+// once. Nothing for a stale handle or another part number.
+void TerminateCmdEffectInstance(uint32_t handle, bool fade, uint8_t part);
 
 // The two update passes (the frame's component phases 0x2 and 0x4 call them).
 void UpdateCmdEffectInstances(float frameTime);

@@ -351,6 +351,21 @@ varo::CObject* ResolveCmdEffectPlacement(CMD_EFF_PLACE_RESULT* out, const CMD_EF
     return base;
 }
 
+bool CreateCmdEffectObject(CMD_EFF_PLACE_RESULT* out, const CmdEffPosDef* pos, varo::CObject* source,
+                           varo::CObject* target) {
+    if (out == nullptr || pos == nullptr) return false;
+    CMD_EFF_PLACE_REQ request;
+    request.objectA = source;
+    request.objectB = target;
+    request.posDef = pos->posKind;
+    request.scaleDef = pos->sclKind;
+    request.baseSelector = pos->values5to8[0];
+    request.rotationMode = pos->values5to8[1];
+    request.scaleSelector = pos->values5to8[2];
+    *out = CMD_EFF_PLACE_RESULT{};
+    return ResolveCmdEffectPlacement(out, request) != nullptr || request.baseSelector == 3;
+}
+
 varo::CEffectObjComponent* SpawnCmdEffect(const CMD_EFF_PHASE_PLAY& record, uint32_t effectId,
                                           const CmdEffPosDef* seqDef) {
     if (effectId == 0) return nullptr;

@@ -83,6 +83,12 @@ varo::CObject* ResolveCmdEffectPlacement(CMD_EFF_PLACE_RESULT* out, const CMD_EF
 bool CalcCmdEffectPos(CMD_EFF_PLACE_RESULT* out, const CMD_EFF_POS_REQ& request);
 // scale[0] the scale, scale[1] the offset scale; left as they are when nothing applies.
 bool CalcCmdEffectScale(float scale[2], const CMD_EFF_SCALE_REQ& request);
+// Where a command effect phase's position definition places an effect between a source and a
+// target object, without making anything: the result's position and rotation (its scale 1.0,
+// no given rotation or offset). False without a definition, or when the placement has no base
+// object (a selector-3 placement stands at the zero offset and succeeds).
+bool CreateCmdEffectObject(CMD_EFF_PLACE_RESULT* out, const CmdEffPosDef* pos, varo::CObject* source,
+                           varo::CObject* target);
 // The shortest turn from +Z to the direction; the identity for a zero direction.
 void MakeQuatFromDir(varo::TVector4* out, const varo::TVector3& direction);
 

@@ -95,6 +95,19 @@ void FillBulletParamOfCmd(CBattleManager& manager, CMD_BULLET_PARAM& param, cons
 
 }  // namespace cmd_effect_seq_detail
 
+bool SetCmdObjHitFromCmd(varo::CObject* object, const BTL_CMD_INFO& cmd) {
+    CBattleCmdEffParam* param = FindOrAddCmdEffParam(object);
+    if (param == nullptr) return false;
+    cmd_effect_seq_detail::FillCmdEffParamOfCmd(*param, cmd);
+    return true;
+}
+
+bool SetCmdObjHitFromDef(varo::CObject* object, const CmdEffDefineInfo* define, const BTL_CMD_INFO& cmd) {
+    if (define == nullptr || !SetCmdObjHitFromCmd(object, cmd)) return false;
+    FindOrAddCmdEffParam(object)->m_cmdDefine = define;
+    return true;
+}
+
 const CmdEffDefineInfo* FindCmdEffectData(uint32_t id) {
     GameDataRoot* root = GetGameDataRoot();
     if (root == nullptr || id == 0) return nullptr;

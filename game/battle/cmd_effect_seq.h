@@ -26,6 +26,12 @@ struct CMD_EFFECT_START {
     uint32_t attachMode = 0;
 };
 
+// The object's command effect parameter (added when it has none) takes the running command's hit
+// block, command, owner, definition, main target and squad, so its hits count as the command's.
+// False without an object.
+bool SetCmdObjHitFromCmd(varo::CObject* object, const BTL_CMD_INFO& cmd);
+// The same with another definition than the command's own; false also without a definition.
+bool SetCmdObjHitFromDef(varo::CObject* object, const CmdEffDefineInfo* define, const BTL_CMD_INFO& cmd);
 // The command effect record of an id (name hash), or null (no table, not loaded, unknown id).
 const CmdEffDefineInfo* FindCmdEffectData(uint32_t id);
 // The start record's defaults.

@@ -379,6 +379,25 @@ public:
     float m_suicideGaugeFraction = 0.0f;
     // The current MP measured in the gauge's stocks (0 to the stock count), written by the battle.
     float m_mpGaugeValue = 0.0f;
+
+    // What character scripts set directly: the share of the down time a down lasts (1 and above:
+    // all of it), the hit registration wish, the map area (0-based bytes), where the character
+    // stands among the summons of its summoner, and a free action asked for.
+    float m_downTimeRate = 1.0f;
+    uint8_t m_registerHit = 0;
+    uint8_t m_mapArea[2] = {};
+    uint8_t m_summonIndex = 0;
+    uint8_t m_summonCount = 0;
+    struct FreeActionRequest {
+        uint8_t request = 0;
+        uint8_t actionMode = 0;
+        uint32_t actionId = 0;
+        float value = 0.0f;
+        uint32_t flags = 0;
+        uint32_t wordA = 0;
+        uint8_t byte = 0;
+        uint32_t wordB = 0;
+    } m_freeAction;
 };
 
 bool CompleteCharaActParamClass();

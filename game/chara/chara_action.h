@@ -622,6 +622,41 @@ public:
     uint8_t m_turnedThisFrame = 0;  // the action turned its owner in its last update
     float m_publishedYaw = 0.0f;
 
+    // What character scripts ask of the action, kept until the action's next update takes it.
+    struct ScriptRequests {
+        uint8_t move = 0;  // a move asked for (direction, speed or one of the move bytes)
+        varo::TVector3 moveDir;
+        float moveSpeed = 0.0f;
+        uint8_t moveSpeedOption = 0;
+        varo::TVector3 moveTarget;
+        uint8_t moveTargetRequest = 0;
+        varo::TVector3 moveRot;
+        float moveRotW = 0.0f;
+        uint8_t moveRotRequest = 0;
+        float turnRate = 0.0f;  // quarter turns
+        uint8_t turnRateRequest = 0;
+        float jumpHeight = 0.0f;
+        float jumpValue = 1.0f;
+        uint8_t jumpRequest = 0;
+        float moveY = 0.0f;
+        float flyHeight = 0.0f;
+        uint8_t flyHeightRequest = 0;
+        varo::TVector4 warp;  // x, y, z and the yaw
+        uint8_t warpRequest = 0;
+        uint8_t warpOption = 0;
+        uint8_t motMoveY = 0;
+        uint8_t addMotionMove = 0;
+        uint8_t interpForceMove = 0;
+        uint8_t forceMoveSpeed[2] = {};
+        uint8_t collisionOff = 0;
+        uint8_t visible = 0;
+        uint8_t changeUpdate = 0;
+        uint8_t scriptEndIsActionEnd = 0;
+    };
+    ScriptRequests m_scriptRequests;
+    // Set when the character's script is to stop (read by the script through its command).
+    uint8_t m_terminateScript = 0;
+
 private:
     void DetectMotionAvailability();
     bool SetUpLoadedActionScript();

@@ -139,6 +139,8 @@ public:
     // What the effects were set up for at the last update.
     bool IsConditionApplied(uint32_t bit) const;
     bool IsHoldApplied(uint32_t bit) const { return ((m_appliedHold >> (bit % 64)) & 1u) != 0; }
+    // Whether tag `bit` modulo 64 was raised this frame.
+    bool IsHoldRaised(uint32_t bit) const { return ((m_hold >> (bit % 64)) & 1u) != 0; }
 
     // Whether an entry of state `state` and tag `tag` holds this frame: -1 passes either test;
     // a state is one of the 128 bits (any other value never holds); a tag is taken modulo 64.

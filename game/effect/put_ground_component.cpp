@@ -222,6 +222,11 @@ CPutGroundComponent* FindOrAddPutGroundComponent(varo::CObject* object) {
         varo::CreateRegisteredObject(object, 0, "CPutGroundComponent"_h));
 }
 
+CPutGroundComponent* AddPutGroundComponent(varo::CObject* object) {
+    if (object == nullptr) return nullptr;
+    return dynamic_cast<CPutGroundComponent*>(varo::CreateRegisteredObject(object, 0, "CPutGroundComponent"_h));
+}
+
 namespace put_ground_component_detail {
 void CompleteAtStartup() {
     varo::CompleteAndBindClass<CPutGroundComponent>("CPutGroundComponent"_h);

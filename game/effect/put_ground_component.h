@@ -78,5 +78,8 @@ public:
 // The object's ground placement component, else a new one from the class registry; null when
 // none can be made. Callers set its properties directly.
 CPutGroundComponent* FindOrAddPutGroundComponent(varo::CObject* object);
+// A new ground placement component on the object from the class registry, also when it has one
+// (each call adds one); null without an object or when none can be made.
+CPutGroundComponent* AddPutGroundComponent(varo::CObject* object);
 
 }  // namespace vesk
