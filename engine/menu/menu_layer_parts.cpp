@@ -573,6 +573,21 @@ void CMenuLayerObject::ApplyTextures() {
     }
 }
 
+bool CMenuLayerObject::ReleaseMaterialTexture(uint32_t materialHash) {
+    if (m_pModel == nullptr || m_pModel->FindMaterial(0, materialHash) < 0) return false;
+    auto* slot = const_cast<MENU_TEXTURE_SLOT*>(FindTextureSlot(materialHash));
+    if (slot == nullptr) return true;  // never changed: the model's own texture stays
+    // The draw lets go of the texture before its reference is given back.
+    if (slot->current != nullptr) m_pModel->SetMaterialTextureOverride(0, materialHash, nullptr, 0);
+    if (slot->current != nullptr) slot->current->DecRef();
+    if (slot->resource != nullptr) slot->resource->DecRef();
+    slot->current = nullptr;
+    slot->resource = nullptr;
+    slot->currentIndex = 0;
+    slot->pending = 0;
+    return true;
+}
+
 void SetMenuTextVisibleInTree(CMenuLayerObject& layer, uint32_t nodeHash, bool on) {
     using namespace menu_layer_parts_detail;
     const CResSkeleton* skeleton = LayerSkeleton(layer);

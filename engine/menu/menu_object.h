@@ -193,6 +193,10 @@ public:
     // Queues texture `textureIndex` of `pack` (one reference taken) for a material of the first
     // resource. False for hash 0, no pack or a material the model lacks.
     bool SetMaterialTexture(uint32_t materialHash, CResTexture* pack, uint32_t textureIndex, bool perResource);
+    // The texture a change gave the material of the first resource released (its references
+    // given back, the slot emptied, the model's own texture drawn again). False when the model
+    // lacks the material; true also when the material was never changed.
+    bool ReleaseMaterialTexture(uint32_t materialHash);
     // The material draws, or is about to draw, that texture of that pack.
     bool IsTextureSet(uint32_t packHash, uint32_t textureHash, uint32_t materialHash) const;
     // The screen's texture pass: every pending change whose pack is ready is applied (only once
