@@ -6,6 +6,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
 #include "game/object/property_values.h"
 
 namespace vesk {
@@ -32,6 +33,20 @@ varo::CMenuObject* FindNamedMenu(const char* menuName) {
 
 varo::CMenuLayerObject* FindNamedLayer(uint32_t menuHash, uint32_t layerHash, uint32_t offset) {
     return FindMenuLayerObject(menuHash, layerHash, offset);
+}
+
+bool CreateMenuScreen(uint32_t menuId, uint32_t startGroup, bool buildOnly) {
+    CMenuController* controller = GetMenuController();
+    if (controller == nullptr || menuId == 0) return false;
+    varo::CMenuObject* existing = varo::GetMenuObject(menuId);
+    if (existing != nullptr && !buildOnly) {
+        existing->SetStartGroup(startGroup);
+        if (existing->IsMenuDataLoaded()) existing->NotifyEvent(varo::kMevSetupMenu, 0, 0, 0);
+        return true;
+    }
+    if (!controller->OpenScreen(menuId, 1)) return false;
+    if (varo::CMenuObject* screen = varo::GetMenuObject(menuId)) screen->SetStartGroup(startGroup);
+    return true;
 }
 
 int32_t TakePropValue(const char* valueName) {
