@@ -1,9 +1,11 @@
-// The layer scripts' node visibility and texture commands: nodes of a layer's model shown and
-// hidden, material textures swapped from a named pack or an icon group, and the textures scripts
-// hold (by tagged handle, checked on every use) queried and given back.
+// The layer scripts' node visibility, list view and texture commands: nodes of a layer's model
+// shown and hidden, its list view's input switched, material textures swapped from a named pack
+// or an icon group, and the textures scripts hold (by tagged handle, checked on every use)
+// queried and given back.
 #include <cstdint>
 
 #include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
 #include "engine/render/res_texture.h"
 #include "game/command/lua_command_menu_handlers.h"
@@ -116,6 +118,17 @@ bool CMND_SWAP_TEXTURE_USE_ICON_UTIL(varo::LuaCommandContext* context, uint32_t 
     const uint32_t index = pack->FindTextureIndex(context->GetNumber(5));
     if (index >= pack->GetTextureCount()) return true;
     layer->SetMaterialTexture(context->GetNumber(2), pack, index, argumentCount > 6 && context->GetBool(6));
+    return true;
+}
+
+// (layer, offset, enable): whether the layer's list view takes input; false without the layer or
+// its list view.
+bool CMND_MENU_LIST_VIEW_SET_ENABLE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return false;
+    varo::CMenuLayerObject* layer =
+        FindCallingLayer(context, context->GetNumber(0), static_cast<uint32_t>(context->GetInt(1)));
+    if (layer == nullptr || layer->m_listView == nullptr) return false;
+    layer->m_listView->SetInputEnable(context->GetBool(2));
     return true;
 }
 

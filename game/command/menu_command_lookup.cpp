@@ -3,6 +3,7 @@
 
 #include <lua.hpp>
 
+#include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "game/menu/menu_access.h"
@@ -16,7 +17,7 @@ varo::CMenuObject* GetCallingMenu(const varo::LuaCommandContext* context) {
     lua_getglobal(context->L, "menuObj");
     uint32_t id = 0;
     if (lua_type(context->L, -1) == LUA_TNUMBER) {
-        id = static_cast<uint32_t>(static_cast<int64_t>(lua_tonumber(context->L, -1)));
+        id = varo::TruncToU32(lua_tonumber(context->L, -1));  // NaN and infinities: no screen
     }
     lua_pop(context->L, 1);
     return varo::GetMenuObject(id);

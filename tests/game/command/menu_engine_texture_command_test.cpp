@@ -8,6 +8,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
@@ -127,6 +128,18 @@ TEST_F(MenuEngineTextureCommands, SwapsNeedAReadyPackAndALayer) {
     // No icon manager: nothing found, nothing changed.
     EXPECT_EQ(Run("CMND_SWAP_TEXTURE_USE_ICON_UTIL", kIconLayer + ", 0" + IconNode("cloth") + ", 1, 2, 3"), "true");
     EXPECT_EQ(layer->FindTextureSlot("cloth"_h), nullptr);
+}
+
+TEST_F(MenuEngineTextureCommands, AListViewsInputIsSwitchedOnlyWhereThereIsOne) {
+    EXPECT_EQ(Run("CMND_MENU_LIST_VIEW_SET_ENABLE", kIconLayer + ", 0, false"), "false");  // no list view
+    struct TextureTestListView : varo::CMenuListView {
+        uint8_t InputEnabled() const { return m_inputEnabled; }
+    } list;
+    layer->m_listView = &list;
+    EXPECT_EQ(Run("CMND_MENU_LIST_VIEW_SET_ENABLE", kIconLayer + ", 0, false"), "true");
+    EXPECT_EQ(list.InputEnabled(), 0);
+    EXPECT_EQ(Run("CMND_MENU_LIST_VIEW_SET_ENABLE", kIconLayer + ", 0"), "false");  // short
+    layer->m_listView = nullptr;
 }
 
 }  // namespace
