@@ -107,6 +107,15 @@ void ReleaseMenuLayerTexts(const CMenuLayerObject& layer) {
     }
 }
 
+uint32_t CollectMenuLayerTextParts(const CMenuLayerObject& layer, CMenuText** out, uint32_t capacity) {
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < kMenuTextCapacity && count < capacity; ++i) {
+        const CMenuTextObject& text = menu_layer_parts_detail::g_menuTexts[i];
+        if (text.layer == &layer && text.part != nullptr) out[count++] = text.part;
+    }
+    return count;
+}
+
 uint32_t GetMenuTextCount() {
     return menu_layer_parts_detail::g_menuTextCount;
 }

@@ -211,6 +211,15 @@ public:
     // The event through the screen: args {layer hash}, a (the layer hash when 0), b the instance.
     void NotifyLayerEvent(uint32_t eventId, uint32_t a = 0);
 
+    // ---- Draw priority ----
+    // The priority of the model's render setting (0 without model or render setting).
+    uint32_t GetRenderDrawPriority() const;
+    // The render setting's priority; with parts, the layer's text parts and primitives draw one
+    // above it. Nothing without model or render setting.
+    void SetRenderDrawPriority(int32_t priority, bool withParts);
+    // The same with the parts, for a layer whose model is there and not being deleted.
+    void SetDrawPriorityWithText(int32_t priority);
+
     // ---- Primitives (quad lists on child objects of the layout model) ----
     // The primitive of the model's child named by the hash (0: the first child that has one).
     CRefModelMenuPrimitive* FindPrimitive(uint32_t childHash) const;

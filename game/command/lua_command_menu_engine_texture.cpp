@@ -1,7 +1,7 @@
-// The layer scripts' node visibility, list view and texture commands: nodes of a layer's model
-// shown and hidden, its list view's input switched, material textures swapped from a named pack
-// or an icon group, and the textures scripts hold (by tagged handle, checked on every use)
-// queried and given back.
+// The layer scripts' node visibility, draw priority, list view and texture commands: nodes of a
+// layer's model shown and hidden, the layer's draw priority (with its texts and primitives), its
+// list view's input switched, material textures swapped from a named pack or an icon group, and
+// the textures scripts hold (by tagged handle, checked on every use) queried and given back.
 #include <cstdint>
 
 #include "engine/menu/menu_layer_parts.h"
@@ -129,6 +129,36 @@ bool CMND_MENU_LIST_VIEW_SET_ENABLE(varo::LuaCommandContext* context, uint32_t a
         FindCallingLayer(context, context->GetNumber(0), static_cast<uint32_t>(context->GetInt(1)));
     if (layer == nullptr || layer->m_listView == nullptr) return false;
     layer->m_listView->SetInputEnable(context->GetBool(2));
+    return true;
+}
+
+// (layer, offset): the priority of the layer's render setting; 0 without it or the layer.
+bool CMND_GET_DRAW_PRIORITY(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    const varo::CMenuLayerObject* layer =
+        FindCallingLayer(context, context->GetNumber(0), static_cast<uint32_t>(context->GetInt(1)));
+    return context->PushUnsigned(layer != nullptr ? layer->GetRenderDrawPriority() : 0u);
+}
+
+// (layer, offset, priority, with parts = false).
+bool CMND_SET_DRAW_PRIORITY(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    if (varo::CMenuLayerObject* layer =
+            FindCallingLayer(context, context->GetNumber(0), static_cast<uint32_t>(context->GetInt(1)))) {
+        layer->SetRenderDrawPriority(context->GetInt(2), argumentCount > 3 && context->GetBool(3));
+    }
+    return true;
+}
+
+// (layer, offset, priority, screen = the calling one): the layer and its texts and primitives.
+bool CMND_SET_DRAW_PRIORITY_WITH_TEXT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return false;
+    const uint32_t layerHash = context->GetNumber(0);
+    const uint32_t offset = static_cast<uint32_t>(context->GetInt(1));
+    varo::CMenuObject* named = argumentCount > 3 ? varo::GetMenuObject(context->GetNumber(3)) : nullptr;
+    varo::CMenuLayerObject* layer =
+        named != nullptr ? named->FindLayerObject(layerHash, offset) : FindCallingLayer(context, layerHash, offset);
+    if (layer != nullptr) layer->SetDrawPriorityWithText(context->GetInt(2));
     return true;
 }
 

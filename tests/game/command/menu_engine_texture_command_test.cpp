@@ -10,6 +10,9 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_render.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/object/class_registry.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
 #include "engine/render/res_texture.h"
@@ -140,6 +143,28 @@ TEST_F(MenuEngineTextureCommands, AListViewsInputIsSwitchedOnlyWhereThereIsOne) 
     EXPECT_EQ(list.InputEnabled(), 0);
     EXPECT_EQ(Run("CMND_MENU_LIST_VIEW_SET_ENABLE", kIconLayer + ", 0"), "false");  // short
     layer->m_listView = nullptr;
+}
+
+TEST_F(MenuEngineTextureCommands, ADrawPriorityWithPartsPutsTheTextsInFront) {
+    EXPECT_EQ(Run("CMND_GET_DRAW_PRIORITY", kIconLayer + ", 0"), "0");  // no render setting
+    EXPECT_EQ(Run("CMND_SET_DRAW_PRIORITY", kIconLayer + ", 0, 12, true"), "true");
+    auto* render = dynamic_cast<varo::CMenuRenderComponent*>(
+        varo::CreateRegisteredObject(object, 0, "CMenuRenderComponent"_h));
+    ASSERT_NE(render, nullptr);
+    varo::CMenuText text;
+    ASSERT_NE(varo::AddMenuLayerTextPart(*layer, "_text_name"_h, &text), 0u);
+    EXPECT_EQ(Run("CMND_SET_DRAW_PRIORITY", kIconLayer + ", 0, 12"), "true");
+    EXPECT_EQ(Run("CMND_GET_DRAW_PRIORITY", kIconLayer + ", 0"), "12");
+    EXPECT_EQ(text.GetPriority(), 0);  // without parts
+    EXPECT_EQ(Run("CMND_SET_DRAW_PRIORITY_WITH_TEXT", kIconLayer + ", 0, 30"), "true");
+    EXPECT_EQ(render->m_drawPriority, 30u);
+    EXPECT_EQ(text.GetPriority(), 31);
+    // Another screen named but missing: the calling screen's layer.
+    EXPECT_EQ(Run("CMND_SET_DRAW_PRIORITY_WITH_TEXT", kIconLayer + ", 0, 40, 5"), "true");
+    EXPECT_EQ(render->m_drawPriority, 40u);
+    EXPECT_EQ(Run("CMND_SET_DRAW_PRIORITY_WITH_TEXT", kIconLayer + ", 0"), "false");  // short
+    varo::ReleaseMenuLayerTexts(*layer);
+    text.Detach();
 }
 
 }  // namespace
