@@ -14,6 +14,10 @@
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/system_font.h"
+#include "engine/object/param_value.h"
+#include "engine/object/property.h"
+#include "engine/object/type_desc.h"
+#include "engine/foundation/float_convert.h"
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
 #include "game/data/game_data_root.h"
@@ -154,6 +158,38 @@ void ResolveTextLineBreaks(const varo::CSystemFont* font, float boxWidth, const 
     out[n] = '\0';
 }
 
+
+// A named parameter of a text part: the part's own property of the name, else one of the object
+// it belongs to. Null for class-valued and array-flagged members, which are not script values.
+struct MenuTextParam {
+    const varo::PropertyDesc* desc = nullptr;
+    void* owner = nullptr;
+};
+
+MenuTextParam FindMenuTextParam(varo::CMenuText* part, uint32_t nameHash) {
+    MenuTextParam param;
+    if (part == nullptr || nameHash == 0) return param;
+    if (const varo::PropertyDescTable* own = part->GetPropertyTable()) {
+        param.desc = own->Find(nameHash);
+        param.owner = part;
+    }
+    if (param.desc == nullptr && part->GetObject() != nullptr) {
+        varo::CObjectLink* link = nullptr;
+        param.desc = part->GetObject()->FindPropertyByName(nameHash, 0, &link);
+        param.owner = link != nullptr ? static_cast<void*>(dynamic_cast<varo::CProperty*>(link))
+                                      : static_cast<void*>(part->GetObject());
+    }
+    if (param.desc == nullptr || param.owner == nullptr || param.desc->m_type == nullptr ||
+        param.desc->m_type->Has(varo::kTypeClass) || param.desc->m_type->Has(varo::kTypeArray)) {
+        return {};
+    }
+    return param;
+}
+
+bool IsMenuTextStringParam(const varo::PropertyDesc& desc) {
+    return desc.m_type->Has(varo::kTypePointer) && desc.m_type->m_elementSize == 1;
+}
+
 }  // namespace menu_text_cmd_detail
 
 using namespace menu_text_cmd_detail;
@@ -254,6 +290,60 @@ bool CMND_SET_MENU_TEXT_SELECT_TEXTTYPE(varo::LuaCommandContext* context, uint32
     SetMenuTextOnLayer(context, context->GetNumber(0), OptionalMenuTextOffset(context, argumentCount, 4),
                        context->GetNumber(1), *entry != nullptr ? *entry : "");
     return context->PushBool(true);
+}
+
+// (layer, part, parameter, element, value): whether the text part's named parameter took the
+// value. With three arguments the element is 0 and the value absent (0, or no string). A string
+// is taken only by a parameter that copies it: a plain text pointer would keep the script's
+// string past the call.
+bool CMND_SET_MENU_TEXT_BINDPARAM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return false;
+    const uint32_t index = argumentCount >= 4 ? static_cast<uint32_t>(context->GetInt(3)) : 0u;
+    const int32_t valueArg = argumentCount >= 4 ? 4 : 3;
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), 0);
+    varo::CMenuText* part = layer != nullptr ? varo::FindMenuLayerTextPart(*layer, context->GetNumber(1)) : nullptr;
+    const MenuTextParam param = FindMenuTextParam(part, context->GetNumber(2));
+    if (param.desc == nullptr || param.desc->IsReadOnly()) return context->PushBool(false);
+    const varo::TypeDesc& type = *param.desc->m_type;
+    varo::ParamValue value;
+    if (IsMenuTextStringParam(*param.desc)) {
+        if (param.desc->m_copyIn == &varo::CopyFieldIn) return context->PushBool(false);
+        const char* text = context->IsString(valueArg) ? context->GetString(valueArg) : nullptr;
+        value = varo::ParamValue::Text(text != nullptr ? text : "");
+    } else if (type.m_elementSize != 4) {
+        return context->PushBool(false);
+    } else if (type.Has(varo::kTypeFloat)) {
+        value = varo::ParamValue::Float(context->GetFloat(valueArg));
+    } else if (type.Has(varo::kTypeSigned)) {
+        value = varo::ParamValue::Int(context->GetInt(valueArg));
+    } else {
+        value = varo::ParamValue::UInt(context->GetNumber(valueArg));
+    }
+    return context->PushBool(param.desc->SetValue(param.owner, value, index));
+}
+
+// (layer, part, parameter, element = 0): the text part's named parameter (a string, or a 4-byte
+// float, signed or unsigned number); false for anything else.
+bool CMND_GET_MENU_TEXT_BINDPARAM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return false;
+    const uint32_t index = argumentCount >= 4 ? static_cast<uint32_t>(context->GetInt(3)) : 0u;
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), 0);
+    varo::CMenuText* part = layer != nullptr ? varo::FindMenuLayerTextPart(*layer, context->GetNumber(1)) : nullptr;
+    const MenuTextParam param = FindMenuTextParam(part, context->GetNumber(2));
+    if (param.desc == nullptr) return context->PushBool(false);
+    if (IsMenuTextStringParam(*param.desc)) {
+        if (index != 0) return context->PushBool(false);
+        // The member itself holds the text's address.
+        const char* text = *reinterpret_cast<const char* const*>(static_cast<const char*>(param.owner) +
+                                                                 param.desc->m_offset);
+        return context->PushString(text != nullptr ? text : "");
+    }
+    const void* element = param.desc->GetElementPtr(param.owner, index);
+    const varo::TypeDesc& type = *param.desc->m_type;
+    if (element == nullptr || type.m_elementSize != 4) return context->PushBool(false);
+    if (type.Has(varo::kTypeFloat)) return context->PushFloat(*static_cast<const float*>(element));
+    if (type.Has(varo::kTypeSigned)) return context->PushInt(*static_cast<const int32_t*>(element));
+    return context->PushUnsigned(*static_cast<const uint32_t*>(element));
 }
 
 // (layer, offset, part, font id): the text's font style.

@@ -182,5 +182,26 @@ TEST_F(MenuEngineTextCommands, MeasuresAndLineBreaks) {
     EXPECT_EQ(Run("CMND_MENU_RESOLVE_TEXT_LINE_OC", kTextLayer + ", " + H("_text_title")), "''");  // short
 }
 
+TEST_F(MenuEngineTextCommands, NamedParametersOfATextPart) {
+    const std::string titleArgs = kTextLayer + ", " + H("_text_title") + ", ";
+    EXPECT_EQ(Run("CMND_GET_MENU_TEXT_BINDPARAM", titleArgs + H("m_ftimeShowStep")), "0.05");
+    EXPECT_EQ(Run("CMND_SET_MENU_TEXT_BINDPARAM", titleArgs + H("m_ftimeShowStep") + ", 0, 0.25"), "true");
+    EXPECT_FLOAT_EQ(title.m_ftimeShowStep, 0.25f);
+    EXPECT_EQ(Run("CMND_SET_MENU_TEXT_BINDPARAM", titleArgs + H("m_cntShowString") + ", 0, -4"), "true");
+    EXPECT_EQ(Run("CMND_GET_MENU_TEXT_BINDPARAM", titleArgs + H("m_cntShowString")), "-4");
+    // Three arguments: element 0, no value.
+    EXPECT_EQ(Run("CMND_SET_MENU_TEXT_BINDPARAM", titleArgs + H("m_cntShowString")), "true");
+    EXPECT_EQ(title.m_cntShowString, 0);
+    // The message goes through the part's own string setter (a copy).
+    EXPECT_EQ(Run("CMND_SET_MENU_TEXT_BINDPARAM", titleArgs + H("m_message") + ", 0, 'ab' .. 'c'"), "true");
+    EXPECT_STREQ(title.GetMessage(), "abc");
+    EXPECT_EQ(Run("CMND_GET_MENU_TEXT_BINDPARAM", titleArgs + H("m_message")), "'abc'");
+    // Unknown parameters, a one-byte member, missing parts.
+    EXPECT_EQ(Run("CMND_GET_MENU_TEXT_BINDPARAM", titleArgs + H("m_none")), "false");
+    EXPECT_EQ(Run("CMND_SET_MENU_TEXT_BINDPARAM", titleArgs + H("m_screenAlign") + ", 0, 1"), "false");
+    EXPECT_EQ(Run("CMND_GET_MENU_TEXT_BINDPARAM", kTextLayer + ", " + H("_text_layout") + ", " + H("m_message")),
+              "false");
+}
+
 }  // namespace
 }  // namespace vesk
