@@ -1,12 +1,15 @@
-// The layer scripts' icon, motion sound and item selection commands: item icons, character faces
-// and icon group textures registered into a layer's icon swap slots, whether a sound of a layer
-// model's motion sounds still plays, and the main menu's inventory opened to pick an item for the
-// calling screen. The selection keeps the screen's menu id, never its address: the screen is
-// looked up when the choice arrives, so a screen gone by then receives nothing.
+// The layer scripts' icon, motion sound, menu light and item selection commands: item icons,
+// character faces and icon group textures registered into a layer's icon swap slots, whether a
+// sound of a layer model's motion sounds still plays, a layer model's light data made the menu
+// light, and the main menu's inventory opened to pick an item for the calling screen. The
+// selection keeps the screen's menu id, never its address: the screen is looked up when the
+// choice arrives, so a screen gone by then receives nothing.
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/script_value.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
 #include "game/command/lua_command_menu_handlers.h"
@@ -20,6 +23,7 @@
 #include "game/save/access/chara_appearance.h"
 #include "game/sound/motion_sound_component.h"
 #include "game/sound/motion_sound_set.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 
@@ -124,6 +128,33 @@ bool CMND_MOTION_SOUND_IS_PLAYING(varo::LuaCommandContext* context, uint32_t arg
     if (entry == nullptr || entry->firstSound == nullptr || index < 0 || index >= entry->soundCount)
         return context->PushBool(false);
     return context->PushBool(sounds->IsMotionSoundPlaying(static_cast<uint32_t>(entry->firstSound[index].value1)));
+}
+
+// (layer, offset = 0): the layer model's light data made the menu light (the one before it
+// released); false without the light data, a free light slot or the field world.
+bool CMND_LIGHT_SET_MENU_LIGHT_FROM_LIGHT_DATA(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    using varo::operator""_h;
+    if (argumentCount < 1) return false;
+    const uint32_t offset = argumentCount > 1 ? static_cast<uint32_t>(context->GetInt(1)) : 0u;
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), offset);
+    varo::CObject* model = layer != nullptr ? layer->GetModelObject() : nullptr;
+    auto* light = model != nullptr ? dynamic_cast<varo::CLightData*>(model->FindProperty("CLightData"_h, false)) : nullptr;
+    if (light == nullptr) return context->PushBool(false);
+    varo::LIGHT_ADD_DESC desc;
+    desc.owner = light;
+    desc.typeHash = varo::CLightData::GetLightDataTypeHash();
+    desc.id = model->GetNameCrc();
+    const varo::LightIndex slot = varo::AddOwnedLight(desc, 1);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || slot == varo::kLightIndexNone) {
+        // Nobody would hold the slot: it goes again.
+        if (slot != varo::kLightIndexNone) varo::ReleaseLight(slot);
+        return context->PushBool(false);
+    }
+    SetFieldMenuLight(*world, slot);
+    world->m_sceneCutFlags[1] = 1;
+    world->m_sceneCutFlags[2] = 1;
+    return context->PushBool(true);
 }
 
 // (selection value = 0): the main menu's inventory opened to pick an item for the calling screen;

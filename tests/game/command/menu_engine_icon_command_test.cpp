@@ -1,18 +1,23 @@
 // The icon, motion sound and item selection commands of a layer script on a layout model without
 // components: an item icon needs the layer's icon swap component, an icon group texture makes
 // one and takes a slot once (the same request again changes nothing), a motion sound of a model
-// without sounds is not playing, and an item selection without the main menu opens nothing; the
+// without sounds is not playing, the model's light data becomes the menu light (the one before it
+// released), and an item selection without the main menu opens nothing; the
 // selection's answer for a screen that has gone reaches nobody.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/foundation/hash.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/resource_group.h"
 #include "game/command/lua_command_menu.h"
 #include "game/command/menu_command_lookup.h"
 #include "game/menu/menu_icon_swap.h"
+#include "game/world/game_world.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/lua_command_runner.h"
 
@@ -106,6 +111,34 @@ TEST_F(MenuEngineIconCommands, SoundsAndSelectionsWithoutTheirOwners) {
     const uint32_t handle = 3, item = 9;
     OnInventorySelectDone(&handle, &item, reinterpret_cast<void*>(uintptr_t{"gone_menu"_h}));
     OnInventorySelectDone(nullptr, nullptr, nullptr);
+}
+
+TEST_F(MenuEngineIconCommands, AModelsLightDataBecomesTheMenuLightAndReplacesTheOldOne) {
+    varo::InitLightManager();
+    const std::string args = ", " + std::to_string("icons"_h);
+    EXPECT_EQ(Run("CMND_LIGHT_SET_MENU_LIGHT_FROM_LIGHT_DATA", args), "false");  // no light data
+    ASSERT_NE(varo::GetOrAddLightData(object), nullptr);
+    EXPECT_EQ(Run("CMND_LIGHT_SET_MENU_LIGHT_FROM_LIGHT_DATA", args), "false");  // no field world
+    varo::UpdateLights();
+    EXPECT_EQ(varo::FindLightById(object->GetNameCrc()), varo::kLightIndexNone);  // the slot went again
+
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    EXPECT_EQ(Run("CMND_LIGHT_SET_MENU_LIGHT_FROM_LIGHT_DATA", args), "true");
+    const uint16_t first = world->m_menuLightSlot;
+    ASSERT_NE(first, 0xFFFF);
+    EXPECT_EQ(world->m_sceneCutFlags[1], 1);
+    EXPECT_EQ(world->m_sceneCutFlags[2], 1);
+    EXPECT_EQ(Run("CMND_LIGHT_SET_MENU_LIGHT_FROM_LIGHT_DATA", args), "true");
+    const uint16_t second = world->m_menuLightSlot;
+    EXPECT_NE(second, first);
+    varo::UpdateLights();  // the first slot is emptied, the second stays
+    EXPECT_FALSE(varo::GetLightManager()->IsUsed(first));
+    EXPECT_TRUE(varo::GetLightManager()->IsUsed(second));
+    EXPECT_EQ(Run("CMND_LIGHT_SET_MENU_LIGHT_FROM_LIGHT_DATA", ""), "false");  // short
+    varo::ReleaseLight(second);
+    varo::UpdateLights();
+    SetScnGameWorld(previousWorld);
 }
 
 }  // namespace
