@@ -1,7 +1,9 @@
 // A layer script's frame of 100 layer transforms through "funcLuaMenuCommand" (positions of the
 // sixteen layers of its screen, found through "menuObj" and the layer's name hash each time),
 // against the same script calling a plain C function that makes the same engine calls (the screen
-// by its id, the layer by its hash, the model's position) as often. Reported per frame and per call.
+// by its id, the layer by its hash, the model's position) as often; and a frame of 100 number
+// texts (each layer's layout text set to the loop counter) against the same engine calls from a
+// plain C function. Reported per frame and per call.
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
@@ -14,7 +16,9 @@
 #include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "game/command/lua_command_menu.h"
+#include "game/menu/menu_text_resolve.h"
 
 namespace {
 
@@ -46,6 +50,25 @@ int DirectLayerPos(lua_State* L) {
     return 1;
 }
 
+constexpr uint32_t kBenchTextPart = "_text_value"_h;
+
+// The anchor of the text frame: the number written as its unsigned decimal into the layer's text.
+int DirectLayerText(lua_State* L) {
+    lua_getglobal(L, "menuObj");
+    const uint32_t menuId = static_cast<uint32_t>(static_cast<int64_t>(lua_tonumber(L, -1)));
+    lua_pop(L, 1);
+    varo::CMenuObject* screen = varo::GetMenuObject(menuId);
+    const uint32_t layerHash = static_cast<uint32_t>(static_cast<int64_t>(lua_tonumber(L, 1)));
+    varo::CMenuLayerObject* layer = screen != nullptr ? screen->FindLayerObject(layerHash, 0) : nullptr;
+    if (layer != nullptr) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%u", static_cast<uint32_t>(static_cast<int64_t>(lua_tonumber(L, 2))));
+        vesk::CopyMenuLayerText(*layer, kBenchTextPart, number);
+    }
+    lua_pushboolean(L, 1);
+    return 1;
+}
+
 std::string LayerName(uint32_t i) {
     char name[16];
     std::snprintf(name, sizeof(name), "layer_%02u", i);
@@ -59,6 +82,8 @@ struct MenuBench {
         vesk::funcLuaMenuCommand(L);
         lua_pushcfunction(L, &DirectLayerPos);
         lua_setglobal(L, "direct");
+        lua_pushcfunction(L, &DirectLayerText);
+        lua_setglobal(L, "directText");
         lua_pushinteger(L, kBenchMenuId);
         lua_setglobal(L, "menuObj");
         std::string layers = "layers = {";
@@ -69,7 +94,11 @@ struct MenuBench {
         const std::string code = layers + "local pos = " + std::to_string(varo::CalcNameHash("CMND_SET_LAYER_LOCAL_POS")) +
                                  "\nfunction viaCommands() local f = funcLuaMenuCommand" + loop +
                                  " f(pos, h, i, 2, 3) end end\n" + "function viaDirect() local f = direct" + loop +
-                                 " f(h, i, 2, 3) end end\n";
+                                 " f(h, i, 2, 3) end end\n" + "local text = " +
+                                 std::to_string(varo::CalcNameHash("CMND_SET_MENU_TEXT_STRING")) +
+                                 "\nfunction textViaCommands() local f = funcLuaMenuCommand" + loop + " f(text, h, " +
+                                 std::to_string(kBenchTextPart) + ", i) end end\n" +
+                                 "function textViaDirect() local f = directText" + loop + " f(h, i) end end\n";
         luaL_dostring(L, code.c_str());
     }
     ~MenuBench() { lua_close(L); }
@@ -95,7 +124,7 @@ void RunMenuFrames(benchmark::State& state, const char* function) {
         const std::string name = LayerName(i);
         varo::CMenuLayerObject* layer = controller.screen.AddLayerObject(varo::CalcNameHash(name.c_str()));
         layer->m_model = varo::CreateObjectInArea<varo::CObject>(7, name.c_str(), scene, 0);
-        ready = layer->m_model != nullptr;
+        ready = layer->m_model != nullptr && varo::CreateMenuText(*layer, kBenchTextPart) != 0;
     }
     if (!ready) {
         state.SkipWithError("no layer models");
@@ -110,7 +139,10 @@ void RunMenuFrames(benchmark::State& state, const char* function) {
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
     // The object tree owns the models.
-    for (varo::CMenuLayerObject& layer : controller.screen.m_layers) layer.m_model = nullptr;
+    for (varo::CMenuLayerObject& layer : controller.screen.m_layers) {
+        varo::ReleaseMenuLayerTexts(layer);
+        layer.m_model = nullptr;
+    }
     controller.screen.Reset(0);
     varo::SetCurrentMenuController(previous);
     if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
@@ -129,5 +161,15 @@ void BM_DirectLayerCallFrame(benchmark::State& state) {
     RunMenuFrames(state, "viaDirect");
 }
 BENCHMARK(BM_DirectLayerCallFrame);
+
+void BM_MenuScriptTextFrame(benchmark::State& state) {
+    RunMenuFrames(state, "textViaCommands");
+}
+BENCHMARK(BM_MenuScriptTextFrame);
+
+void BM_DirectTextCallFrame(benchmark::State& state) {
+    RunMenuFrames(state, "textViaDirect");
+}
+BENCHMARK(BM_DirectTextCallFrame);
 
 }  // namespace

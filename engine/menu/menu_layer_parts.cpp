@@ -107,6 +107,15 @@ void ReleaseMenuLayerTexts(const CMenuLayerObject& layer) {
     }
 }
 
+uint32_t CollectMenuLayerTextParts(const CMenuLayerObject& layer, CMenuText** out, uint32_t capacity) {
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < kMenuTextCapacity && count < capacity; ++i) {
+        const CMenuTextObject& text = menu_layer_parts_detail::g_menuTexts[i];
+        if (text.layer == &layer && text.part != nullptr) out[count++] = text.part;
+    }
+    return count;
+}
+
 uint32_t GetMenuTextCount() {
     return menu_layer_parts_detail::g_menuTextCount;
 }
@@ -571,6 +580,21 @@ void CMenuLayerObject::ApplyTextures() {
         slot.resource = nullptr;
         slot.pending = 0;
     }
+}
+
+bool CMenuLayerObject::ReleaseMaterialTexture(uint32_t materialHash) {
+    if (m_pModel == nullptr || m_pModel->FindMaterial(0, materialHash) < 0) return false;
+    auto* slot = const_cast<MENU_TEXTURE_SLOT*>(FindTextureSlot(materialHash));
+    if (slot == nullptr) return true;  // never changed: the model's own texture stays
+    // The draw lets go of the texture before its reference is given back.
+    if (slot->current != nullptr) m_pModel->SetMaterialTextureOverride(0, materialHash, nullptr, 0);
+    if (slot->current != nullptr) slot->current->DecRef();
+    if (slot->resource != nullptr) slot->resource->DecRef();
+    slot->current = nullptr;
+    slot->resource = nullptr;
+    slot->currentIndex = 0;
+    slot->pending = 0;
+    return true;
 }
 
 void SetMenuTextVisibleInTree(CMenuLayerObject& layer, uint32_t nodeHash, bool on) {

@@ -85,6 +85,9 @@ CMenuTextObject* GetMenuText(MenuTextHandle handle);
 void ReleaseMenuText(MenuTextHandle handle);
 // The layer's `offset`-th text object of the name (creation order), 0 when none.
 MenuTextHandle FindMenuText(const CMenuLayerObject& layer, uint32_t nameHash, uint32_t offset = 0);
+// The menu text components joined to the layer as text parts, in pool order (at most capacity);
+// their number.
+uint32_t CollectMenuLayerTextParts(const CMenuLayerObject& layer, CMenuText** out, uint32_t capacity);
 // Every text object of the layer released (the layer leaves).
 void ReleaseMenuLayerTexts(const CMenuLayerObject& layer);
 uint32_t GetMenuTextCount();

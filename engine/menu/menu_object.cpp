@@ -13,6 +13,7 @@
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/menu/menu_ref_model_primitive.h"
 #include "engine/menu/menu_render.h"
+#include "engine/menu/menu_text_component.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
@@ -124,6 +125,34 @@ void CMenuLayerObject::ApplyDrawType() {
         render->m_drawType = m_defaultDrawType;
         m_resetDrawType = 0;
     }
+}
+
+uint32_t CMenuLayerObject::GetRenderDrawPriority() const {
+    const auto* render = m_model != nullptr
+                             ? dynamic_cast<const CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h))
+                             : nullptr;
+    return render != nullptr ? render->m_drawPriority : 0;
+}
+
+void CMenuLayerObject::SetRenderDrawPriority(int32_t priority, bool withParts) {
+    auto* render =
+        m_model != nullptr ? dynamic_cast<CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h)) : nullptr;
+    if (render == nullptr) return;
+    render->m_drawPriority = static_cast<uint32_t>(priority);
+    if (!withParts) return;
+    // The layer's texts and primitives stay in front of its model.
+    CMenuText* parts[64];
+    const uint32_t count = CollectMenuLayerTextParts(*this, parts, 64);
+    for (uint32_t i = 0; i < count; ++i) parts[i]->SetPriority(priority + 1);
+    for (CObject* child = m_model->GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
+        auto* primitive = dynamic_cast<CRefModelMenuPrimitive*>(child->FindProperty("CRefModelMenuPrimitive"_h));
+        if (primitive != nullptr) primitive->m_drawPriority = static_cast<uint32_t>(priority + 1);
+    }
+}
+
+void CMenuLayerObject::SetDrawPriorityWithText(int32_t priority) {
+    if (m_model == nullptr || m_model->HasFlag(kObjectPendingDelete)) return;
+    SetRenderDrawPriority(priority, true);
 }
 
 CRefModelMenuPrimitive* CMenuLayerObject::FindPrimitive(uint32_t childHash) const {

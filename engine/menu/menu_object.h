@@ -193,6 +193,10 @@ public:
     // Queues texture `textureIndex` of `pack` (one reference taken) for a material of the first
     // resource. False for hash 0, no pack or a material the model lacks.
     bool SetMaterialTexture(uint32_t materialHash, CResTexture* pack, uint32_t textureIndex, bool perResource);
+    // The texture a change gave the material of the first resource released (its references
+    // given back, the slot emptied, the model's own texture drawn again). False when the model
+    // lacks the material; true also when the material was never changed.
+    bool ReleaseMaterialTexture(uint32_t materialHash);
     // The material draws, or is about to draw, that texture of that pack.
     bool IsTextureSet(uint32_t packHash, uint32_t textureHash, uint32_t materialHash) const;
     // The screen's texture pass: every pending change whose pack is ready is applied (only once
@@ -206,6 +210,15 @@ public:
     void ApplyDrawType();
     // The event through the screen: args {layer hash}, a (the layer hash when 0), b the instance.
     void NotifyLayerEvent(uint32_t eventId, uint32_t a = 0);
+
+    // ---- Draw priority ----
+    // The priority of the model's render setting (0 without model or render setting).
+    uint32_t GetRenderDrawPriority() const;
+    // The render setting's priority; with parts, the layer's text parts and primitives draw one
+    // above it. Nothing without model or render setting.
+    void SetRenderDrawPriority(int32_t priority, bool withParts);
+    // The same with the parts, for a layer whose model is there and not being deleted.
+    void SetDrawPriorityWithText(int32_t priority);
 
     // ---- Primitives (quad lists on child objects of the layout model) ----
     // The primitive of the model's child named by the hash (0: the first child that has one).

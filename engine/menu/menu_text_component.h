@@ -143,6 +143,9 @@ public:
     uint8_t m_showAnimation = 1;
     uint8_t m_convertText = 1;
     uint8_t m_drawStateFlag = 0;
+    // Whether the text is depth tested against the scene; scripts choose it, the 2-D menu pass
+    // draws without a depth buffer.
+    uint8_t m_depthTest = 0;
 
 private:
     void ReleaseHeldString();

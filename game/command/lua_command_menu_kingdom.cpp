@@ -11,6 +11,7 @@
 #include "game/command/menu_command_lookup.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/kingdom_menus.h"
+#include "game/menu/menu_text_resolve.h"
 #include "game/object/property_values.h"
 #include "game/save/access/play_counters.h"
 
@@ -58,7 +59,8 @@ bool CMND_UPDATE_MONEY_LAYER_TEXT(varo::LuaCommandContext* context, uint32_t arg
     if (varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), 0)) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", GetMoney());
-        varo::SetMenuLayerText(*layer, varo::ConstCrc32("_text_num_coin"), text);
+        // Copied: the layout text would otherwise keep this stack buffer.
+        CopyMenuLayerText(*layer, varo::ConstCrc32("_text_num_coin"), text);
     }
     return true;
 }

@@ -17,22 +17,6 @@
 namespace vesk::cmd_menu {
 namespace screen_cmd_detail {
 
-// The screen opened (a screen already there takes the new start group and is set up from it again)
-// or, with `buildOnly`, a new one made whose start group waits for its first set-up.
-bool CreateMenuScreen(uint32_t menuId, uint32_t startGroup, bool buildOnly) {
-    CMenuController* controller = GetMenuController();
-    if (controller == nullptr || menuId == 0) return false;
-    varo::CMenuObject* existing = varo::GetMenuObject(menuId);
-    if (existing != nullptr && !buildOnly) {
-        existing->SetStartGroup(startGroup);
-        if (existing->IsMenuDataLoaded()) existing->NotifyEvent(varo::kMevSetupMenu, 0, 0, 0);
-        return true;
-    }
-    if (!controller->OpenScreen(menuId, 1)) return false;
-    if (varo::CMenuObject* screen = varo::GetMenuObject(menuId)) screen->SetStartGroup(startGroup);
-    return true;
-}
-
 // Suspend or resume of one screen: instant works on its layers at once; otherwise its owner is
 // told through its event sink, and only once its menu data is loaded.
 void SuspendOrResume(uint32_t menuId, bool instant, bool resume) {
@@ -58,7 +42,7 @@ bool CMND_OPEN_MENU_OBJECT(varo::LuaCommandContext* context, uint32_t argumentCo
     if (argumentCount < 1) return false;
     const uint32_t menuId = context->GetNumber(0);
     const uint32_t startGroup = argumentCount >= 2 ? context->GetNumber(1) : 0;
-    return context->PushBool(screen_cmd_detail::CreateMenuScreen(menuId, startGroup, false));
+    return context->PushBool(CreateMenuScreen(menuId, startGroup, false));
 }
 
 bool CMND_CLOSE_MENU_OBJECT(varo::LuaCommandContext* context, uint32_t argumentCount) {
@@ -84,7 +68,7 @@ bool CMND_BUILD_MENU_OBJECT(varo::LuaCommandContext* context, uint32_t argumentC
     if (argumentCount < 2) return false;
     const uint32_t menuId = context->GetNumber(0);
     const uint32_t startGroup = context->GetNumber(1);
-    return context->PushBool(screen_cmd_detail::CreateMenuScreen(menuId, startGroup, true));
+    return context->PushBool(CreateMenuScreen(menuId, startGroup, true));
 }
 
 bool CMND_DELETE_MENU_OBJECT(varo::LuaCommandContext* context, uint32_t argumentCount) {

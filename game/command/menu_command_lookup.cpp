@@ -3,9 +3,11 @@
 
 #include <lua.hpp>
 
+#include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
 #include "game/object/property_values.h"
 
 namespace vesk {
@@ -15,7 +17,7 @@ varo::CMenuObject* GetCallingMenu(const varo::LuaCommandContext* context) {
     lua_getglobal(context->L, "menuObj");
     uint32_t id = 0;
     if (lua_type(context->L, -1) == LUA_TNUMBER) {
-        id = static_cast<uint32_t>(static_cast<int64_t>(lua_tonumber(context->L, -1)));
+        id = varo::TruncToU32(lua_tonumber(context->L, -1));  // NaN and infinities: no screen
     }
     lua_pop(context->L, 1);
     return varo::GetMenuObject(id);
@@ -32,6 +34,20 @@ varo::CMenuObject* FindNamedMenu(const char* menuName) {
 
 varo::CMenuLayerObject* FindNamedLayer(uint32_t menuHash, uint32_t layerHash, uint32_t offset) {
     return FindMenuLayerObject(menuHash, layerHash, offset);
+}
+
+bool CreateMenuScreen(uint32_t menuId, uint32_t startGroup, bool buildOnly) {
+    CMenuController* controller = GetMenuController();
+    if (controller == nullptr || menuId == 0) return false;
+    varo::CMenuObject* existing = varo::GetMenuObject(menuId);
+    if (existing != nullptr && !buildOnly) {
+        existing->SetStartGroup(startGroup);
+        if (existing->IsMenuDataLoaded()) existing->NotifyEvent(varo::kMevSetupMenu, 0, 0, 0);
+        return true;
+    }
+    if (!controller->OpenScreen(menuId, 1)) return false;
+    if (varo::CMenuObject* screen = varo::GetMenuObject(menuId)) screen->SetStartGroup(startGroup);
+    return true;
 }
 
 int32_t TakePropValue(const char* valueName) {

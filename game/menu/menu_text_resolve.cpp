@@ -84,6 +84,26 @@ void ResolveMenuTextFrom(const varo::CResText* own, varo::MenuTextHandle text) {
     object->textLength = static_cast<uint32_t>(std::strlen(slot->text));
 }
 
+bool CopyMenuLayerText(const varo::CMenuLayerObject& layer, uint32_t nameHash, const char* text) {
+    using namespace menu_text_resolve_detail;
+    const varo::MENU_LAYER_TEXT* entry = varo::FindMenuLayerText(layer, nameHash);
+    const varo::MenuTextHandle handle = entry != nullptr ? entry->text : varo::FindMenuText(layer, nameHash, 0);
+    varo::CMenuTextObject* object = varo::GetMenuText(handle);
+    if (object == nullptr) return false;
+    if (object->part != nullptr) {
+        object->part->SetString(text);
+        return true;
+    }
+    ResolvedTextSlot* slot = ResolvedTextSlotFor(handle);
+    if (slot == nullptr) return false;
+    slot->handle = handle;
+    std::strncpy(slot->text, text != nullptr ? text : "", kResolvedMenuTextSize - 1);
+    slot->text[kResolvedMenuTextSize - 1] = '\0';
+    object->text = slot->text;
+    object->textLength = static_cast<uint32_t>(std::strlen(slot->text));
+    return true;
+}
+
 uint32_t CountResolvedMenuTexts() {
     uint32_t count = 0;
     for (const auto& slot : menu_text_resolve_detail::g_resolvedTexts) {

@@ -25,6 +25,10 @@ void ResolveMenuText(varo::CMenuObject* screen, const uint32_t* layerHash, uint3
                      varo::MenuTextHandle text);
 // The same with the screen's own text file given (null: none).
 void ResolveMenuTextFrom(const varo::CResText* own, varo::MenuTextHandle text);
+// A string a script or a formatter made, shown by the layer's text of that name: a text part
+// (a menu text component) copies it itself, a layout text gets a copy in the store. False when
+// the layer has no such text or the store is full (the text keeps what it showed).
+bool CopyMenuLayerText(const varo::CMenuLayerObject& layer, uint32_t nameHash, const char* text);
 // The store's slots held by live texts.
 uint32_t CountResolvedMenuTexts();
 

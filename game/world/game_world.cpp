@@ -8,6 +8,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/system_config_names.h"
+#include "engine/light/light_manager.h"
 #include "engine/object/map_controller.h"
 #include "game/world/map_queries.h"
 #include "game/save/game_data_container.h"
@@ -245,6 +246,11 @@ bool MakeScnGameWorld() {
     if (!world->Create()) std::fprintf(stderr, "field world: a member could not be made\n");
     SetScnGameWorld(world);
     return true;
+}
+
+void SetFieldMenuLight(CScnGameWorld& world, uint16_t slot) {
+    if (world.m_menuLightSlot != 0xFFFF && world.m_menuLightSlot != slot) varo::ReleaseLight(world.m_menuLightSlot);
+    world.m_menuLightSlot = slot;
 }
 
 void DestroyScnGameWorld() {

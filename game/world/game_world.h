@@ -486,6 +486,11 @@ public:
     }
     uint8_t& CharaDisplayFlags() { return m_charaDisplayFlags; }
 
+    // The light slot the menus light their models with (0xFFFF: none), kept by SetFieldMenuLight.
+    uint16_t m_menuLightSlot = 0xFFFF;
+    // The field's three scene-cut flag bytes (the menu light sets bytes 1 and 2).
+    uint8_t m_sceneCutFlags[3] = {};
+
 private:
     void ResetVisitMembers();
 
@@ -573,6 +578,9 @@ protected:
 };
 
 CScnGameWorld* GetScnGameWorld();
+// The new menu light slot recorded; the slot recorded before, when there was one, is marked for
+// release in the light manager (a slot recorded again is kept).
+void SetFieldMenuLight(CScnGameWorld& world, uint16_t slot);
 // Installs the global world (null: none) and hands its time-scale fade record to the frame loop
 // (or takes it back). Returns the previous world.
 CScnGameWorld* SetScnGameWorld(CScnGameWorld* world);

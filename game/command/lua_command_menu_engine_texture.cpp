@@ -1,0 +1,165 @@
+// The layer scripts' node visibility, draw priority, list view and texture commands: nodes of a
+// layer's model shown and hidden, the layer's draw priority (with its texts and primitives), its
+// list view's input switched, material textures swapped from a named pack or an icon group, and
+// the textures scripts hold (by tagged handle, checked on every use) queried and given back.
+#include <cstdint>
+
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_list_view.h"
+#include "engine/menu/menu_object.h"
+#include "engine/render/res_texture.h"
+#include "game/command/lua_command_menu_handlers.h"
+#include "game/command/menu_command_lookup.h"
+#include "game/command/script_texture_handles.h"
+#include "game/menu/menu_icon_manager.h"
+
+namespace vesk::cmd_menu {
+namespace menu_texture_cmd_detail {
+
+bool RefuseMenuTextureCall(varo::LuaCommandContext* context) {
+    context->PushBool(false);
+    return false;
+}
+
+uint32_t OptionalMenuTextureOffset(varo::LuaCommandContext* context, uint32_t argumentCount, uint32_t k) {
+    return argumentCount > k ? static_cast<uint32_t>(context->GetInt(static_cast<int32_t>(k))) : 0u;
+}
+
+}  // namespace menu_texture_cmd_detail
+
+using namespace menu_texture_cmd_detail;
+
+// (layer, node, visible, offset = 0): one node of the layer's model.
+bool CMND_SET_MESH_VISIBLE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return RefuseMenuTextureCall(context);
+    if (varo::CMenuLayerObject* layer =
+            FindCallingLayer(context, context->GetNumber(0), OptionalMenuTextureOffset(context, argumentCount, 3))) {
+        layer->SetNodeVisible(context->GetNumber(1), context->GetBool(2));
+    }
+    return context->PushBool(true);
+}
+
+// (layer, node): whether the node is drawn; false for a missing layer or node.
+bool CMND_IS_MESH_VISIBLE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return RefuseMenuTextureCall(context);
+    const varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), 0);
+    return context->PushBool(layer != nullptr && layer->IsNodeVisible(context->GetNumber(1)));
+}
+
+// (layer, node, visible, offset = 0): the node and every node below it.
+bool CMND_SEARCH_BONE_SET_MESH_VISIBLE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return RefuseMenuTextureCall(context);
+    if (varo::CMenuLayerObject* layer =
+            FindCallingLayer(context, context->GetNumber(0), OptionalMenuTextureOffset(context, argumentCount, 3))) {
+        layer->SetNodeVisibleInTree(context->GetNumber(1), context->GetBool(2));
+    }
+    return context->PushBool(true);
+}
+
+// (texture, layer, material): the script's texture given back and the material's changed texture
+// released. A handle that is not live gives false. A missing layer changes nothing (the script
+// keeps its handle); a layer whose model is not ready gives false.
+bool CMND_UNLOAD_TEXTURE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount > 3) return RefuseMenuTextureCall(context);
+    const void* handle = context->GetPointer(0);
+    if (ResolveScriptTextureHandle(handle) == nullptr) {
+        context->PushBool(false);
+        return true;
+    }
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(1), 0);
+    if (layer == nullptr) return true;
+    ReleaseScriptTextureHandle(handle);
+    if (!varo::IsMenuLayerModelReady(*layer)) return context->PushBool(false);
+    layer->ReleaseMaterialTexture(context->GetNumber(2));
+    return context->PushBool(true);
+}
+
+// (texture): its reference count; 0 for a handle that is not live.
+bool CMND_GET_REFCOUNT_TEXTURE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount > 1) return RefuseMenuTextureCall(context);
+    const varo::CResTexture* texture = ResolveScriptTextureHandle(context->GetPointer(0));
+    return texture != nullptr ? context->PushUnsigned(texture->GetRefCount()) : context->PushInt(0);
+}
+
+// (texture): whether its load is still outstanding.
+bool CMND_IS_LOADING_TEXTURE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount > 1) return RefuseMenuTextureCall(context);
+    const varo::CResTexture* texture = ResolveScriptTextureHandle(context->GetPointer(0));
+    return context->PushBool(texture != nullptr && texture->IsLoadPending());
+}
+
+// (texture): whether it is loaded.
+bool CMND_IS_ENABLE_TEXTURE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount > 1) return RefuseMenuTextureCall(context);
+    const varo::CResTexture* texture = ResolveScriptTextureHandle(context->GetPointer(0));
+    return context->PushBool(texture != nullptr && texture->IsLoaded());
+}
+
+// (layer, pack, texture, material, model index, offset = 0, flag = false): the swap recorded.
+bool CMND_SWAP_TEXTURE_SPECIFIC_TARGET(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 5) return RefuseMenuTextureCall(context);
+    varo::CMenuLayerObject* layer =
+        FindCallingLayer(context, context->GetNumber(0), OptionalMenuTextureOffset(context, argumentCount, 5));
+    if (layer == nullptr) return RefuseMenuTextureCall(context);
+    const bool flag = argumentCount > 6 && context->GetBool(6);
+    return context->PushBool(layer->SetTexture(context->GetNumber(1), context->GetNumber(2), context->GetNumber(3),
+                                               context->GetNumber(4), flag));
+}
+
+// (layer, offset, material, icon group, icon entry, texture, flag = false): the icon group's pack
+// on the material.
+bool CMND_SWAP_TEXTURE_USE_ICON_UTIL(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 6) return false;
+    varo::CMenuLayerObject* layer =
+        FindCallingLayer(context, context->GetNumber(0), static_cast<uint32_t>(context->GetInt(1)));
+    if (layer == nullptr) return true;
+    varo::CResTexture* pack = FindResourceGroupTexture(context->GetNumber(3), context->GetNumber(4), 0);
+    if (pack == nullptr) return true;
+    const uint32_t index = pack->FindTextureIndex(context->GetNumber(5));
+    if (index >= pack->GetTextureCount()) return true;
+    layer->SetMaterialTexture(context->GetNumber(2), pack, index, argumentCount > 6 && context->GetBool(6));
+    return true;
+}
+
+// (layer, offset, enable): whether the layer's list view takes input; false without the layer or
+// its list view.
+bool CMND_MENU_LIST_VIEW_SET_ENABLE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return false;
+    varo::CMenuLayerObject* layer =
+        FindCallingLayer(context, context->GetNumber(0), static_cast<uint32_t>(context->GetInt(1)));
+    if (layer == nullptr || layer->m_listView == nullptr) return false;
+    layer->m_listView->SetInputEnable(context->GetBool(2));
+    return true;
+}
+
+// (layer, offset): the priority of the layer's render setting; 0 without it or the layer.
+bool CMND_GET_DRAW_PRIORITY(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    const varo::CMenuLayerObject* layer =
+        FindCallingLayer(context, context->GetNumber(0), static_cast<uint32_t>(context->GetInt(1)));
+    return context->PushUnsigned(layer != nullptr ? layer->GetRenderDrawPriority() : 0u);
+}
+
+// (layer, offset, priority, with parts = false).
+bool CMND_SET_DRAW_PRIORITY(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    if (varo::CMenuLayerObject* layer =
+            FindCallingLayer(context, context->GetNumber(0), static_cast<uint32_t>(context->GetInt(1)))) {
+        layer->SetRenderDrawPriority(context->GetInt(2), argumentCount > 3 && context->GetBool(3));
+    }
+    return true;
+}
+
+// (layer, offset, priority, screen = the calling one): the layer and its texts and primitives.
+bool CMND_SET_DRAW_PRIORITY_WITH_TEXT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return false;
+    const uint32_t layerHash = context->GetNumber(0);
+    const uint32_t offset = static_cast<uint32_t>(context->GetInt(1));
+    varo::CMenuObject* named = argumentCount > 3 ? varo::GetMenuObject(context->GetNumber(3)) : nullptr;
+    varo::CMenuLayerObject* layer =
+        named != nullptr ? named->FindLayerObject(layerHash, offset) : FindCallingLayer(context, layerHash, offset);
+    if (layer != nullptr) layer->SetDrawPriorityWithText(context->GetInt(2));
+    return true;
+}
+
+}  // namespace vesk::cmd_menu

@@ -1,0 +1,171 @@
+// The node visibility and texture commands of a layer script on a set-up layout model (bones
+// "root", "arm", "head"; nodes "body", "hat", "cape"; materials "skin", "cloth"): nodes hidden, and the
+// textures a script holds by tagged handle: queried, given back once (a second unload or a forged
+// value finds nothing), kept when the layer is missing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_list_view.h"
+#include "engine/menu/menu_object.h"
+#include "engine/menu/menu_render.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/object/class_registry.h"
+#include "engine/model/model_component.h"
+#include "engine/model/model_object.h"
+#include "engine/render/res_texture.h"
+#include "game/command/lua_command_menu.h"
+#include "game/command/script_texture_handles.h"
+#include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/lua_command_runner.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class TextureCommandScreens final : public varo::IMenuController {
+public:
+    varo::CMenuObject* GetMenuObject(uint32_t menuId) override {
+        return screen.IsInUse() && menuId == screen.m_menuId ? &screen : nullptr;
+    }
+    varo::CMenuObject screen;
+};
+
+class MenuEngineTextureCommands : public varo::test::CustomParamTest {
+protected:
+    void SetUp() override {
+        varo::test::CustomParamTest::SetUp();
+        ASSERT_NE(MakeObject("scene"), nullptr);
+        object = MakeModel("icon_layout");
+        ASSERT_NE(object, nullptr);
+        ASSERT_TRUE(varo::FindModelComponent(object)->PollSetup());
+        previous = varo::GetCurrentMenuController();
+        varo::SetCurrentMenuController(&screens);
+        screens.screen.Reset("icon_menu"_h);
+        layer = screens.screen.AddLayerObject("icon"_h);
+        ASSERT_NE(layer, nullptr);
+        layer->m_setupPending = 0;
+        layer->m_model = object;
+        layer->m_pModel = varo::GetObjectModel(object);
+        ASSERT_TRUE(layer->CanAnimate());
+        runner.SetMenuObj("icon_menu"_h);
+    }
+    void TearDown() override {
+        layer->m_model = nullptr;  // the fixture owns the model
+        layer->m_pModel = nullptr;
+        screens.screen.Reset(0);
+        varo::SetCurrentMenuController(previous);
+        varo::test::CustomParamTest::TearDown();
+    }
+    std::string Run(const char* command, const std::string& args) { return runner.Run(command, args); }
+
+    varo::CModelObject* object = nullptr;
+    TextureCommandScreens screens;
+    varo::IMenuController* previous = nullptr;
+    varo::CMenuLayerObject* layer = nullptr;
+    test::LuaCommandRunner runner{&funcLuaMenuCommand, "funcLuaMenuCommand"};
+};
+
+const std::string kIconLayer = ", " + std::to_string("icon"_h);
+std::string IconNode(const char* name) {
+    return ", " + std::to_string(varo::CalcNameHash(name));
+}
+
+TEST_F(MenuEngineTextureCommands, NodesAreShownAndHidden) {
+    ASSERT_EQ(Run("CMND_IS_MESH_VISIBLE", kIconLayer + IconNode("hat")), "true");
+    EXPECT_EQ(Run("CMND_SET_MESH_VISIBLE", kIconLayer + ", 0, false"), "true");  // node 0: nothing
+    EXPECT_EQ(Run("CMND_IS_MESH_VISIBLE", kIconLayer + IconNode("hat")), "true");
+    EXPECT_EQ(Run("CMND_SET_MESH_VISIBLE", kIconLayer + IconNode("hat") + ", false"), "true");
+    EXPECT_EQ(Run("CMND_IS_MESH_VISIBLE", kIconLayer + IconNode("hat")), "false");
+    EXPECT_EQ(Run("CMND_IS_MESH_VISIBLE", kIconLayer + IconNode("body")), "true");
+    EXPECT_EQ(Run("CMND_IS_MESH_VISIBLE", kIconLayer + IconNode("tail")), "false");  // not in the table
+    EXPECT_EQ(Run("CMND_IS_MESH_VISIBLE", ", 5" + IconNode("body")), "false");  // no layer
+    EXPECT_EQ(Run("CMND_SET_MESH_VISIBLE", kIconLayer + IconNode("hat")), "false");  // short
+    EXPECT_EQ(Run("CMND_IS_MESH_VISIBLE", kIconLayer), "false");
+    EXPECT_EQ(Run("CMND_SEARCH_BONE_SET_MESH_VISIBLE", kIconLayer + IconNode("hat")), "false");
+}
+
+TEST_F(MenuEngineTextureCommands, AScriptsTextureIsCheckedOnEveryUseAndGivenBackOnce) {
+    varo::CResTexture texture;
+    texture.AddRef();  // its owner's reference
+    void* handle = MakeScriptTextureHandle(&texture);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(texture.GetRefCount(), 2u);
+    runner.SetGlobalPointer("tex", handle);
+    runner.SetGlobalPointer("forged", &texture);
+    EXPECT_EQ(Run("CMND_GET_REFCOUNT_TEXTURE", ", tex"), "2");
+    EXPECT_EQ(Run("CMND_GET_REFCOUNT_TEXTURE", ", tex, 1"), "false");
+    EXPECT_EQ(Run("CMND_GET_REFCOUNT_TEXTURE", ", forged"), "0");
+    EXPECT_EQ(Run("CMND_IS_LOADING_TEXTURE", ", tex"), "false");
+    EXPECT_EQ(Run("CMND_IS_ENABLE_TEXTURE", ", tex"), "false");  // an empty pack
+    ASSERT_EQ(Run("CMND_UPDATE_POSE", kIconLayer + ", 0, 0"), "true");  // the model's pose made
+    ASSERT_TRUE(varo::IsMenuLayerModelReady(*layer));
+    EXPECT_EQ(Run("CMND_UNLOAD_TEXTURE", ", forged" + kIconLayer + IconNode("cloth")), "false");
+
+    // A missing layer leaves the script's reference (and handle) alone.
+    EXPECT_EQ(Run("CMND_UNLOAD_TEXTURE", ", tex, 5" + IconNode("cloth")), "true");
+    EXPECT_EQ(texture.GetRefCount(), 2u);
+    EXPECT_EQ(Run("CMND_UNLOAD_TEXTURE", ", tex" + kIconLayer + IconNode("cloth")), "true");
+    EXPECT_EQ(texture.GetRefCount(), 1u);
+    // Given back: the handle is stale, and the owner's reference is never taken.
+    EXPECT_EQ(Run("CMND_UNLOAD_TEXTURE", ", tex" + kIconLayer + IconNode("cloth")), "false");
+    EXPECT_EQ(Run("CMND_GET_REFCOUNT_TEXTURE", ", tex"), "0");
+    EXPECT_EQ(texture.GetRefCount(), 1u);
+    EXPECT_EQ(CountScriptTextureHandles(), 0u);
+    // A new handle in the same slot does not revive the old one.
+    void* again = MakeScriptTextureHandle(&texture);
+    EXPECT_NE(again, handle);
+    EXPECT_EQ(ResolveScriptTextureHandle(handle), nullptr);
+    EXPECT_TRUE(ReleaseScriptTextureHandle(again));
+}
+
+TEST_F(MenuEngineTextureCommands, SwapsNeedAReadyPackAndALayer) {
+    const std::string swap = IconNode("pack") + IconNode("tex") + IconNode("cloth") + ", 0";
+    EXPECT_EQ(Run("CMND_SWAP_TEXTURE_SPECIFIC_TARGET", kIconLayer + swap), "false");  // no such pack
+    EXPECT_EQ(layer->FindTextureSlot("cloth"_h), nullptr);
+    EXPECT_EQ(Run("CMND_SWAP_TEXTURE_SPECIFIC_TARGET", ", 5" + swap), "false");
+    EXPECT_EQ(Run("CMND_SWAP_TEXTURE_SPECIFIC_TARGET", kIconLayer + IconNode("pack")), "false");  // short
+    // No icon manager: nothing found, nothing changed.
+    EXPECT_EQ(Run("CMND_SWAP_TEXTURE_USE_ICON_UTIL", kIconLayer + ", 0" + IconNode("cloth") + ", 1, 2, 3"), "true");
+    EXPECT_EQ(layer->FindTextureSlot("cloth"_h), nullptr);
+}
+
+TEST_F(MenuEngineTextureCommands, AListViewsInputIsSwitchedOnlyWhereThereIsOne) {
+    EXPECT_EQ(Run("CMND_MENU_LIST_VIEW_SET_ENABLE", kIconLayer + ", 0, false"), "false");  // no list view
+    struct TextureTestListView : varo::CMenuListView {
+        uint8_t InputEnabled() const { return m_inputEnabled; }
+    } list;
+    layer->m_listView = &list;
+    EXPECT_EQ(Run("CMND_MENU_LIST_VIEW_SET_ENABLE", kIconLayer + ", 0, false"), "true");
+    EXPECT_EQ(list.InputEnabled(), 0);
+    EXPECT_EQ(Run("CMND_MENU_LIST_VIEW_SET_ENABLE", kIconLayer + ", 0"), "false");  // short
+    layer->m_listView = nullptr;
+}
+
+TEST_F(MenuEngineTextureCommands, ADrawPriorityWithPartsPutsTheTextsInFront) {
+    EXPECT_EQ(Run("CMND_GET_DRAW_PRIORITY", kIconLayer + ", 0"), "0");  // no render setting
+    EXPECT_EQ(Run("CMND_SET_DRAW_PRIORITY", kIconLayer + ", 0, 12, true"), "true");
+    auto* render = dynamic_cast<varo::CMenuRenderComponent*>(
+        varo::CreateRegisteredObject(object, 0, "CMenuRenderComponent"_h));
+    ASSERT_NE(render, nullptr);
+    varo::CMenuText text;
+    ASSERT_NE(varo::AddMenuLayerTextPart(*layer, "_text_name"_h, &text), 0u);
+    EXPECT_EQ(Run("CMND_SET_DRAW_PRIORITY", kIconLayer + ", 0, 12"), "true");
+    EXPECT_EQ(Run("CMND_GET_DRAW_PRIORITY", kIconLayer + ", 0"), "12");
+    EXPECT_EQ(text.GetPriority(), 0);  // without parts
+    EXPECT_EQ(Run("CMND_SET_DRAW_PRIORITY_WITH_TEXT", kIconLayer + ", 0, 30"), "true");
+    EXPECT_EQ(render->m_drawPriority, 30u);
+    EXPECT_EQ(text.GetPriority(), 31);
+    // Another screen named but missing: the calling screen's layer.
+    EXPECT_EQ(Run("CMND_SET_DRAW_PRIORITY_WITH_TEXT", kIconLayer + ", 0, 40, 5"), "true");
+    EXPECT_EQ(render->m_drawPriority, 40u);
+    EXPECT_EQ(Run("CMND_SET_DRAW_PRIORITY_WITH_TEXT", kIconLayer + ", 0"), "false");  // short
+    varo::ReleaseMenuLayerTexts(*layer);
+    text.Detach();
+}
+
+}  // namespace
+}  // namespace vesk
