@@ -1,7 +1,8 @@
 // The game screens' menu commands through the script dispatch: the party screens' reads by
 // position, the swap of two positions and the swap lock, the equipment screen's equip with its
 // swap rules (within one character's set and between two members), taking a piece off, who wears
-// a piece, cursed pieces and category counts, and the skip queries without an event.
+// a piece, cursed pieces and category counts, the shop's build with its talk text names, its
+// sale and inn checks, and the skip queries without an event.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,11 +11,16 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/command/lua_command_menu.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/data/chara_tables.h"
+#include "game/data/event_condition.h"
+#include "game/data/shop_config.h"
 #include "game/data/item_config.h"
 #include "game/event/event_player.h"
+#include "game/object/property_values.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/inventory_status.h"
+#include "tests/support/condition_text.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
 
@@ -153,6 +159,68 @@ TEST_F(MenuGameCommands, EquipsWithTheSwapRulesOfTheEquipmentScreen) {
     EXPECT_EQ(Run("CMND_CHECK_HAVE_CURSED_ITEM"), "true");
 
     EXPECT_EQ(Run("CMND_AGGREGATE_GET_CATEGORY_ITEM_NUM", {15, 0}), "0") << "no such kind";
+}
+
+std::string MenuShopHashes(const char* name, std::initializer_list<const char*> suffixes) {
+    std::string out;
+    for (const char* suffix : suffixes) out += " " + std::to_string(varo::CalcNameHash((std::string(name) + suffix).c_str()));
+    return out;
+}
+
+TEST_F(MenuGameCommands, BuildsTheShopOfTheValueListAndChecksTheInn) {
+    ASSERT_TRUE(PropertyValues::Create(16));
+    struct Case {
+        int type;
+        int number;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {-1, -1, "0" + MenuShopHashes("shop_item_00", {"_in", "_out", "_in_re"}) + " 0 0 0 0"},
+        {3, 2, "3" + MenuShopHashes("shop_inn_02", {"_in", "_out", "_in_re", "_lack", "_stay", "_full", "_aft_stay"})},
+        {6, 1, "6" + MenuShopHashes("shop_kgcook_01", {"_in", "_out", "_in_re", "_desc"}) + " 0 0 0"},
+        {7, 1, "0 0 0 0 0 0 0 0"},  // no such shop type
+    };
+    for (const Case& c : cases) {
+        if (c.type >= 0) ASSERT_TRUE(PropertyValues::Put("ShopType"_h, 0, varo::ParamValue::Int(c.type)));
+        if (c.number >= 0) ASSERT_TRUE(PropertyValues::Put("ShopNo"_h, 0, varo::ParamValue::Int(c.number)));
+        EXPECT_EQ(Run("CMND_SHOP_BUILD_DATA"), c.expected) << c.type;
+        EXPECT_EQ(PropertyValues::Get("ShopType"_h), nullptr) << "the values are taken";
+    }
+    EXPECT_EQ(Run("CMND_SHOP_BUILD_DATA", {1}), "false");
+
+    EXPECT_EQ(Run("CMND_GET_CURRENT_SHOP_INFO"), "0 -1") << "no shop loaded";
+    EXPECT_EQ(Run("CMND_SHOP_CAN_SHOPPING"), "false");
+    std::string holds = test::ConditionTextPushing(1);
+    std::vector<ShopItemRecord> goods(2);
+    GDSShopConfig& shop = *m_data.Root().GetTable<GDSShopConfig>(GameDataSlot::ShopConfig);
+    shop.m_items.Init(goods.data(), 2);
+    shop.m_settings.values[0] = 0x5150;
+    shop.m_settings.values[1] = 300;
+    shop.MarkLoaded(nullptr, 0);
+    EXPECT_EQ(Run("CMND_GET_CURRENT_SHOP_INFO"), "20816 300");
+    EXPECT_EQ(Run("CMND_SHOP_CAN_SHOPPING"), "false") << "goods without a condition do not count";
+    goods[1].condition = DecodeConditionText(holds.data(), holds.data());
+    EXPECT_EQ(Run("CMND_SHOP_CAN_SHOPPING"), "true");
+    EXPECT_EQ(Run("CMND_GET_SHOP_NAME", {0}), "nil");
+
+    EXPECT_EQ(Run("CMND_SHOP_INN_PROC"), "false") << "no battle character table";
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* const previous = SetBtlCharaDataTable(&table);
+    ASSERT_TRUE(table.BindBtlCharaData(3, m_hero));
+    Party().work.members[0].handle = m_hero;
+    Party().work.members[0].battleDataId = 3;
+    BtlCharaData& hero = *table.GetBtlCharaData(3);
+    hero.maxHp = hero.curHp = 50;
+    hero.maxMp = 10;
+    hero.curMp = 10.0f;
+    m_data.Data().playData.m_Permanent.money = 299;
+    EXPECT_EQ(Run("CMND_SHOP_INN_PROC"), "false true");
+    m_data.Data().playData.m_Permanent.money = 300;
+    hero.maxMp = 0;
+    EXPECT_EQ(Run("CMND_SHOP_INN_PROC"), "true false") << "no magic points at all is not rested";
+    SetBtlCharaDataTable(previous);
+    shop.ClearLists();
+    PropertyValues::Release();
 }
 
 TEST(MenuGameSkipCommands, AnswerFalseWithoutARunningEvent) {
