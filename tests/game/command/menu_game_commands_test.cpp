@@ -2,12 +2,14 @@
 // position, the swap of two positions and the swap lock, the equipment screen's equip with its
 // swap rules (within one character's set and between two members), taking a piece off, who wears
 // a piece, cursed pieces and category counts, the shop's build with its talk text names, its
-// sale and inn checks, and the skip queries without an event.
+// sale and inn checks, the small system services, and the skip queries without an event.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/app/app_init.h"
+#include "engine/file/file_access.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/command/lua_command_menu.h"
@@ -17,9 +19,11 @@
 #include "game/data/shop_config.h"
 #include "game/data/item_config.h"
 #include "game/event/event_player.h"
+#include "game/menu/field_hud_menus.h"
 #include "game/object/property_values.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/inventory_status.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
@@ -221,6 +225,36 @@ TEST_F(MenuGameCommands, BuildsTheShopOfTheValueListAndChecksTheInn) {
     SetBtlCharaDataTable(previous);
     shop.ClearLists();
     PropertyValues::Release();
+}
+
+TEST(MenuGameSystemCommands, AnswerVersionsRegionSystemMenuAndInfoWindowFlags) {
+    test::LuaCommandRunner runner(&funcLuaMenuCommand, "funcLuaMenuCommand");
+    EXPECT_EQ(runner.Run("CMND_GET_APP_VERSION_TEXT"), "'3.01'");
+    EXPECT_EQ(runner.Run("CMND_GET_SYSTEM_VERSION_TEXT"), "'0.48.00.04'");
+    EXPECT_EQ(runner.Run("CMND_GET_SYSTEM_MENU_ITEM_NUM"), "5");
+    EXPECT_EQ(runner.Run("CMND_GET_PACKAGE_REGION"),
+              std::to_string(varo::GetCpkRegionCode()) + " " + std::to_string(varo::GetGameLanguage()));
+
+    MenuRequest& reserved = GetScnStateTrg().m_menu;
+    const MenuRequest kept = reserved;
+    reserved.words[0] = "system_menu"_h;
+    EXPECT_EQ(runner.Run("CMND_IS_STARTUP_SCENE_SYSTEM_MENU"), "true");
+    reserved.words[0] = "main_menu"_h;
+    EXPECT_EQ(runner.Run("CMND_IS_STARTUP_SCENE_SYSTEM_MENU"), "false");
+    reserved = kept;
+
+    EXPECT_EQ(runner.Run("CMND_RPG_INFO_WINDOW_GET_INFO", ", 1"), "false") << "no window";
+    SetRpgInfoWindowOpen(true);
+    GetRpgInfoWindowState()->captionVisible = 1;
+    struct Case {
+        const char* args;
+        const char* result;
+    };
+    for (const Case& c : {Case{", 1", "false"}, Case{", 2", "true"}, Case{", 3", "false"}, Case{", 0", "false"},
+                          Case{"", "false"}})
+        EXPECT_EQ(runner.Run("CMND_RPG_INFO_WINDOW_GET_INFO", c.args), c.result) << c.args;
+    SetRpgInfoWindowOpen(false);
+    EXPECT_EQ(runner.Run("CMND_EULA_MENU_SET_ENABLE_SLIDE_TEXT"), "false") << "no license screen";
 }
 
 TEST(MenuGameSkipCommands, AnswerFalseWithoutARunningEvent) {
