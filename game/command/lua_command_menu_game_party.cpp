@@ -195,4 +195,22 @@ bool CMND_GET_SKILL_LEVEL(varo::LuaCommandContext* context, uint32_t argumentCou
     return false;
 }
 
+// (index 0-3): the parameter id of the funya at member position index + 1 of the funya squads;
+// 0 when there is none.
+bool CMND_GET_CHARA_ID_USE_PARTY_IDX_FUNYA(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const uint32_t index = context->GetNumber(0);
+    CGDDPartyStatus* party = MenuGameParty();
+    if (party == nullptr || index > 3) return context->PushInt(0);
+    for (const PARTY_FUNYA_INFO_P& squad : party->m_InfoPermanent.partyFunyaList.m_buffer) {
+        if (squad.teamId != index + 1) continue;
+        const CHARA_PARAM_INFO* param = squad.charaHdl ? GetCharaStatusParam(squad.charaHdl) : nullptr;
+        return param != nullptr ? context->PushUnsigned(param->paramId) : context->PushInt(0);
+    }
+    return context->PushInt(0);
+}
+
+// The strategy screen's assist change has nothing to do.
+bool CMND_STRATEGY_CHANGE_ASSIST(varo::LuaCommandContext*, uint32_t) { return true; }
+
 }  // namespace vesk::cmd_menu

@@ -117,6 +117,15 @@ TEST_F(MenuGameCommands, ReadsMembersByPositionAndSwapsTwoPositions) {
     EXPECT_EQ(Run("CMND_GET_SKILL_LEVEL", {0x7999, 1}), "false") << "nobody has that parameter id";
     EXPECT_EQ(Run("CMND_GET_SKILL_LEVEL", {0x7101}), "''");
     EXPECT_EQ(Run("CMND_UPDATE_PARTY"), "true") << "without a field world nothing is rebuilt";
+
+    // The funya squads by member position 1-4 (index 0-3).
+    const CharaHandle funya = CreateCharaStatus(1, 0x7102, 1);
+    ASSERT_TRUE(funya);
+    Party().m_InfoPermanent.partyFunyaList.m_buffer[3] = {funya, 2};
+    EXPECT_EQ(Run("CMND_GET_CHARA_ID_USE_PARTY_IDX_FUNYA", {1}), std::to_string(0x7102));
+    EXPECT_EQ(Run("CMND_GET_CHARA_ID_USE_PARTY_IDX_FUNYA", {0}), "0");
+    EXPECT_EQ(Run("CMND_GET_CHARA_ID_USE_PARTY_IDX_FUNYA", {4}), "0");
+    EXPECT_EQ(Run("CMND_GET_CHARA_ID_USE_PARTY_IDX_FUNYA"), "false");
 }
 
 TEST_F(MenuGameCommands, EquipsWithTheSwapRulesOfTheEquipmentScreen) {
@@ -255,6 +264,16 @@ TEST(MenuGameSystemCommands, AnswerVersionsRegionSystemMenuAndInfoWindowFlags) {
         EXPECT_EQ(runner.Run("CMND_RPG_INFO_WINDOW_GET_INFO", c.args), c.result) << c.args;
     SetRpgInfoWindowOpen(false);
     EXPECT_EQ(runner.Run("CMND_EULA_MENU_SET_ENABLE_SLIDE_TEXT"), "false") << "no license screen";
+
+    EXPECT_EQ(runner.Run("CMND_GET_PLATFORM_SYSTEM_TEXT_ID", ", 1"), std::to_string("sysmes_unit_button_open_map"_h));
+    EXPECT_EQ(runner.Run("CMND_GET_PLATFORM_SYSTEM_TEXT_ID", ", 0"), "0");
+    EXPECT_EQ(runner.Run("CMND_GET_PLATFORM_SYSTEM_TEXT_ID", ", 2"), "0");
+    // Without a screen the texts read empty and the guide commands change nothing.
+    EXPECT_EQ(runner.Run("CMND_GET_MENU_TEXT"), "false");
+    EXPECT_EQ(runner.Run("CMND_GET_MENU_TEXT", ", 5, 0, 77"), "''");
+    EXPECT_EQ(runner.Run("CMND_GET_MENU_NOUN", ", 5"), "''");
+    EXPECT_EQ(runner.Run("CMND_UPDATE_MAINMENU_ITEM_TEXT", ", 5, true"), "true");
+    EXPECT_EQ(runner.Run("CMND_UPDATE_MAINMENU_ITEM_TEXT_STR", ", 'guide'"), "true");
 }
 
 TEST(MenuGameSkipCommands, AnswerFalseWithoutARunningEvent) {
