@@ -250,6 +250,15 @@ public:
     static constexpr uint32_t kName = varo::ConstCrc32("zaduzorav_quest_menu");
     uint32_t m_panelLayer = 0;
     uint32_t m_panelInstance = 0;
+    // The list layer (name hash and offset) and the types its list views take when it opens.
+    uint32_t m_listLayer = 0;
+    uint32_t m_listLayerOffset = 0;
+    uint32_t m_listType = 0;
+    uint32_t m_slotType = 0;
+    uint32_t m_boardMenuType = 0;
+    // The order slot the list last decided on (-1 none), and whether it came from the accepted orders.
+    int16_t m_decidedSlot = -1;
+    bool m_decidedFromAccepted = false;
 };
 
 // "quest_notice": the quest it tells of.
