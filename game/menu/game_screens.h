@@ -105,6 +105,20 @@ public:
     ~CMenuGeneralReception() override { Term(); }
     void Term() override;
 
+    // The desk's talk and choice state its layer scripts drive.
+    int32_t m_choiceIdx = -1;  // the decided choice, -1 none
+    bool m_choiceDecided = false;
+    int32_t m_cursorIdx = 0;
+    int32_t m_cancelCursorIdx = 0;
+    int32_t m_choiceNum = 0;
+    uint32_t m_choiceTextId = 0;
+    int32_t m_choiceState = 0;
+    uint8_t m_subMenuType = 0;
+    bool m_endNotified = false;
+    bool m_choiceOpen = false;
+    bool m_choiceExist = false;
+    bool m_endArg = false;
+
 private:
     uint32_t m_charaObject = 0;  // the reception's 3D character object
     uint8_t m_state[4] = {};

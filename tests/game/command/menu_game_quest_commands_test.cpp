@@ -1,6 +1,7 @@
-// The quest screens' commands with screens found by name: a screen of another class counts as
-// absent, the list settings stay with the screen, the decided slot arrives sign-extended, and the
-// notice's quest is read from the quest table.
+// The quest screens' and the reception desk's commands with screens found by name: a screen of
+// another class counts as absent, the list settings stay with the screen, the decided slot arrives
+// sign-extended, the notice's quest is read from the quest table, and the desk's choice state
+// follows its scripts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,10 +23,13 @@ public:
     varo::CMenuObject* GetMenuObject(uint32_t menuId) override {
         if (menuId == CMenuQuest::kName) return &quest;
         if (menuId == CMenuQuestNotice::kName) return &notice;
+        if (menuId == CMenuGeneralReception::kName && receptionOpen) return &reception;
         return menuId == "other_menu"_h ? &other : nullptr;
     }
     CMenuQuest quest;
     CMenuQuestNotice notice;
+    CMenuGeneralReception reception;
+    bool receptionOpen = false;
     varo::CMenuObject other;
 };
 
@@ -79,6 +83,34 @@ TEST_F(MenuGameQuestCommands, ScreensAreCheckedByClass) {
 
     EXPECT_EQ(Run("CMND_QUEST_SCOUT_CHARA_HAVE_ARMY_UNIT", {0x7777}), "false");
     EXPECT_EQ(Run("CMND_QUEST_SCOUT_CHARA_HAVE_ARMY_UNIT", {0x7777, 1}), "false");
+}
+
+TEST_F(MenuGameQuestCommands, ReceptionChoiceStateFollowsItsScripts) {
+    EXPECT_EQ(Run("CMND_RECEPTION_SET_CHOICE_OPEN", {1}), "false") << "no desk";
+    EXPECT_EQ(Run("CMND_RECEPTION_GET_CHOICE_EXIST"), "false");
+    controller.receptionOpen = true;
+    CMenuGeneralReception& desk = controller.reception;
+    EXPECT_EQ(Run("CMND_RECEPTION_SET_CHOICE_TYPE", {1, 0x99, 3}), "true");
+    EXPECT_EQ(desk.m_choiceTextId, 0x99u);
+    EXPECT_EQ(desk.m_choiceNum, 3);
+    EXPECT_EQ(Run("CMND_RECEPTION_SET_CHOICE_TYPE", {1, 0x77}), "false") << "a text without a count";
+    EXPECT_TRUE(desk.m_choiceExist);
+    EXPECT_EQ(desk.m_choiceTextId, 0x99u);
+    EXPECT_EQ(Run("CMND_RECEPTION_GET_CHOICE_EXIST"), "true");
+    EXPECT_EQ(Run("CMND_RECEPTION_GET_CHOICE_EXIST", {1}), "false") << "takes no argument";
+
+    EXPECT_EQ(Run("CMND_RECEPTION_GET_CHOICE_INDEX"), "false") << "nothing decided";
+    desk.m_choiceDecided = true;
+    desk.m_choiceIdx = 2;
+    EXPECT_EQ(Run("CMND_RECEPTION_GET_CHOICE_INDEX"), "2");
+    EXPECT_EQ(Run("CMND_RECEPTION_SET_CANCEL_CURSOR_IDX", {4}), "true");
+    EXPECT_EQ(Run("CMND_RECEPTION_GET_CANCEL_CURSOR_IDX"), "4");
+    EXPECT_EQ(Run("CMND_RECEPTION_SET_SUBMENU_TYPE", {0x105}), "true");
+    EXPECT_EQ(desk.m_subMenuType, 5u);
+    EXPECT_EQ(Run("CMND_RECEPTION_END_NOTIFY", {1}), "true");
+    EXPECT_TRUE(desk.m_endNotified && desk.m_endArg);
+    EXPECT_FALSE(desk.m_choiceExist);
+    EXPECT_EQ(Run("CMND_RECEPTION_END_NOTIFY"), "false");
 }
 
 }  // namespace
