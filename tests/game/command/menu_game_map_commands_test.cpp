@@ -1,11 +1,12 @@
 // The map screen's commands on a screen with the map title and the army briefing title layers:
 // the title layer is read while it is open, the briefing map otherwise; argument limits; and
-// false without the layer.
+// false without the layer. The list reads of a layer's list view on the same screen.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
 #include "game/command/lua_command_menu.h"
 #include "game/menu/menu_map.h"
@@ -23,6 +24,11 @@ public:
         return screen.IsInUse() && menuId == screen.m_menuId ? &screen : nullptr;
     }
     varo::CMenuObject screen;
+};
+
+class MenuGameCountedList final : public varo::CMenuListView {
+public:
+    int32_t GetItemCount() override { return 6; }
 };
 
 class MenuGameMapCommands : public varo::test::CustomParamTest {
@@ -86,6 +92,20 @@ TEST_F(MenuGameMapCommands, ReadTheTitleMapWhileOpenElseTheBriefingMap) {
     for (const char* command : {"CMND_MAP_GET_CHANGE_MOVE", "CMND_MAP_GET_CURRENT_DISPLAY_IDX", "CMND_MAP_OPEN_MAP_LIST",
                                 "CMND_MAP_CALC_POS_INTERP_VALUE"})
         EXPECT_EQ(runner.Run(command), "false") << command << " without the calling screen";
+}
+
+TEST_F(MenuGameMapCommands, ListReadsOfALayersListView) {
+    const std::string title = ", " + std::to_string("map_title"_h);
+    EXPECT_EQ(runner.Run("CMND_LAYER_LIST_GET_DATA_NUM", title), "0") << "no list view";
+    EXPECT_EQ(runner.Run("CMND_LAYER_LIST_GET_DATA_NUM", ", 5"), "false") << "no layer";
+    EXPECT_EQ(runner.Run("CMND_SEARCH_GET_TARGET_INVHDL_LIST_IDX", ", 5, 1"), "true") << "no layer";
+    EXPECT_EQ(runner.Run("CMND_SEARCH_GET_TARGET_INVHDL_LIST_IDX", title + ", 1"), "false") << "no list view";
+    MenuGameCountedList list;
+    layers[0]->m_listView = &list;
+    EXPECT_EQ(runner.Run("CMND_LAYER_LIST_GET_DATA_NUM", title), "6");
+    EXPECT_EQ(runner.Run("CMND_SEARCH_GET_TARGET_INVHDL_LIST_IDX", title + ", 1"), "-1") << "not an inventory list";
+    EXPECT_EQ(runner.Run("CMND_LAYER_LIST_SET_USE_INDEX", title + ", 2"), "true");
+    layers[0]->m_listView = nullptr;
 }
 
 }  // namespace
