@@ -200,6 +200,9 @@ TEST_F(MenuGameCommands, BuildsTheShopOfTheValueListAndChecksTheInn) {
         EXPECT_EQ(PropertyValues::Get("ShopType"_h), nullptr) << "the values are taken";
     }
     EXPECT_EQ(Run("CMND_SHOP_BUILD_DATA", {1}), "false");
+    ASSERT_TRUE(PropertyValues::Put("MenuType"_h, 0, varo::ParamValue::Int(4)));
+    EXPECT_EQ(Run("CMND_GET_MENUTYPE"), "4");
+    EXPECT_EQ(Run("CMND_GET_MENUTYPE"), "0") << "taken by the first read";
 
     EXPECT_EQ(Run("CMND_GET_CURRENT_SHOP_INFO"), "0 -1") << "no shop loaded";
     EXPECT_EQ(Run("CMND_SHOP_CAN_SHOPPING"), "false");
