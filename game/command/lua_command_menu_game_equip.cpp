@@ -1,6 +1,6 @@
 // The event menu's skip queries and the equipment and inventory screens' item commands: who wears
-// a piece, equipping with the equipment screen's swap rules, taking a piece off, the count of an
-// inventory category and whether a cursed piece is held. Arguments are read without a count
+// an item, equipping with the equipment screen's swap rules, taking an item off, the count of an
+// inventory category and whether a cursed item is held. Arguments are read without a count
 // check; an absent one reads as 0.
 #include <cstdint>
 #include <memory>
@@ -62,7 +62,7 @@ uint32_t MenuCategoryItemMask(uint32_t kind, uint32_t subKind) {
     }
 }
 
-// The piece now in the target place of the character: column `slotKind`, or registered position
+// The item now in the target place of the character: column `slotKind`, or registered position
 // `position` of the main (0) or second (1) set.
 ItemHandle MenuEquipTargetItem(const CGDDCharaStatus& charas, CharaHandle chara, uint32_t slotKind, uint8_t position) {
     if (slotKind > 5 || !chara || charas.GetCharaStatus(chara) == nullptr) return ItemHandle{};
@@ -72,7 +72,7 @@ ItemHandle MenuEquipTargetItem(const CGDDCharaStatus& charas, CharaHandle chara,
 
 int8_t MenuSetOption(uint8_t position) { return position == kNoSetPosition ? int8_t{-1} : static_cast<int8_t>(position); }
 
-// The character moves a piece it already wears within its own set: the two registered positions
+// The character moves an item it already wears within its own set: the two registered positions
 // exchange and, in the main set, the active position follows the item that was active.
 void MenuMoveWithinOwnSet(CGDDCharaStatus& charas, CharaHandle chara, uint32_t slotKind, ItemHandle item,
                           uint8_t position, ItemHandle previous) {
@@ -114,7 +114,7 @@ bool CMND_SEARCH_EQUIP_CHARA(varo::LuaCommandContext* context, uint32_t) {
 }
 
 // (character, item, slot kind 0-5, registered position 0-2 or absent): equips with the swap rules
-// of the equipment screen. A member who wore the piece takes the character's piece of the target
+// of the equipment screen. A member who wore the item takes the character's item of the target
 // place in exchange. Positions 3-254 lie outside the three-position sets and are refused.
 bool CMND_EQUIP_ITEM_USE_MENU_CHECK(varo::LuaCommandContext* context, uint32_t argumentCount) {
     const CharaHandle chara{context->GetNumber(0)};
@@ -150,7 +150,7 @@ bool CMND_EQUIP_ITEM_USE_MENU_CHECK(varo::LuaCommandContext* context, uint32_t a
     return true;
 }
 
-// (character, item): the piece comes off.
+// (character, item): the item comes off.
 bool CMND_REMOVE_EQUIP_ITEM(varo::LuaCommandContext* context, uint32_t) {
     UnequipItem(CharaHandle{context->GetNumber(0)}, ItemHandle{context->GetNumber(1)});
     return true;

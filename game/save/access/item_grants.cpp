@@ -195,10 +195,10 @@ bool SwapEquipSetPositions(CharaHandle chara, uint32_t slotKind, ItemHandle item
 
 bool HasCursedItem() {
     const CGDDInventoryStatus* inv = GetInventory();
-    const CGDDInventoryCollection* pieces = inv != nullptr ? inv->GetCollection(kInvCollectionEquipment) : nullptr;
-    if (pieces == nullptr) return false;
-    for (int32_t index = pieces->NextValidIndex(0); index >= 0; index = pieces->NextValidIndex(index + 1)) {
-        const CIGDDInventory* entry = pieces->GetEntry(index);
+    const CGDDInventoryCollection* equipment = inv != nullptr ? inv->GetCollection(kInvCollectionEquipment) : nullptr;
+    if (equipment == nullptr) return false;
+    for (int32_t index = equipment->NextValidIndex(0); index >= 0; index = equipment->NextValidIndex(index + 1)) {
+        const CIGDDInventory* entry = equipment->GetEntry(index);
         const VS_INVINFO_EQUIPMENT_P* record = entry != nullptr ? entry->GetEquipmentRecord() : nullptr;
         if (record != nullptr && (record->status.bCurce || record->status.bDLCCurce)) return true;
     }

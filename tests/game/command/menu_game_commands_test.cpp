@@ -1,7 +1,7 @@
 // The game screens' menu commands through the script dispatch: the party screens' reads by
 // position, the swap of two positions and the swap lock, the equipment screen's equip with its
-// swap rules (within one character's set and between two members), taking a piece off, who wears
-// a piece, cursed pieces and category counts, the shop's build with its talk text names, its
+// swap rules (within one character's set and between two members), taking an item off, who wears
+// an item, cursed items and category counts, the shop's build with its talk text names, its
 // sale and inn checks, the small system services, and the skip queries without an event.
 #include <gtest/gtest.h>
 
