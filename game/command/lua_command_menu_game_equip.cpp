@@ -115,7 +115,8 @@ bool CMND_SEARCH_EQUIP_CHARA(varo::LuaCommandContext* context, uint32_t) {
 
 // (character, item, slot kind 0-5, registered position 0-2 or absent): equips with the swap rules
 // of the equipment screen. A member who wore the item takes the character's item of the target
-// place in exchange. Positions 3-254 lie outside the three-position sets and are refused.
+// place in exchange. For the two weapon sets, positions other than 0-2 and 255 lie outside the
+// three-position sets and are refused; for the other columns the position plays no part.
 bool CMND_EQUIP_ITEM_USE_MENU_CHECK(varo::LuaCommandContext* context, uint32_t argumentCount) {
     const CharaHandle chara{context->GetNumber(0)};
     const ItemHandle item{context->GetNumber(1)};
@@ -123,8 +124,8 @@ bool CMND_EQUIP_ITEM_USE_MENU_CHECK(varo::LuaCommandContext* context, uint32_t a
     const uint32_t rawPosition = argumentCount >= 4 ? context->GetNumber(3) : kNoSetPosition;
     GameDataTableSet* container = GetGameDataContainer();
     if (container == nullptr) return true;
-    if (rawPosition > 2 && rawPosition != kNoSetPosition) return true;
-    const uint8_t position = static_cast<uint8_t>(rawPosition);
+    if (slotKind <= 1 && rawPosition > 2 && rawPosition != kNoSetPosition) return true;
+    const uint8_t position = rawPosition > 2 ? kNoSetPosition : static_cast<uint8_t>(rawPosition);
     CGDDCharaStatus& charas = container->charaStatus;
     const CharaHandle wearer = SearchEquipChara(item);
     const ItemHandle previous = MenuEquipTargetItem(charas, chara, slotKind, position);

@@ -155,9 +155,9 @@ TEST_F(MenuGameCommands, EquipsWithTheSwapRulesOfTheEquipmentScreen) {
     EXPECT_EQ(Run("CMND_EQUIP_ITEM_USE_MENU_CHECK", {V(m_hero), V(sword2), 0, 5}), "true");
     EXPECT_EQ(Charas().GetCharaWeaponSetItem(m_hero, 0, 2), sword2);
 
-    // The mage takes the ring the hero wears; the hero gets back what the mage had there (nothing).
-    EXPECT_EQ(Run("CMND_EQUIP_ITEM_USE_MENU_CHECK", {V(m_hero), V(ring), 4}), "true");
+    EXPECT_EQ(Run("CMND_EQUIP_ITEM_USE_MENU_CHECK", {V(m_hero), V(ring), 4, 7}), "true") << "a position means nothing here";
     EXPECT_EQ(Charas().GetCharaEquipItem(m_hero, 4, -1), ring);
+    // The mage takes the ring the hero wears; the hero gets back what the mage had there (nothing).
     EXPECT_EQ(Run("CMND_EQUIP_ITEM_USE_MENU_CHECK", {V(m_mage), V(ring), 4}), "true");
     EXPECT_EQ(Charas().GetCharaEquipItem(m_mage, 4, -1), ring);
     EXPECT_FALSE(Charas().GetCharaEquipItem(m_hero, 4, -1));
