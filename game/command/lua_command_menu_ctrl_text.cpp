@@ -3,6 +3,7 @@
 // nothing and answers true, a missing layer answers false, a missing component does nothing.
 #include <cstdint>
 
+#include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
@@ -23,6 +24,24 @@ CtrlTextTarget FindCtrlTextTarget(varo::LuaCommandContext* context, CMenuCtrlTex
     if (layer == nullptr) return CtrlTextTarget::kNoLayer;
     *out = FindMenuCtrlText(layer->GetModelObject());
     return CtrlTextTarget::kFound;
+}
+
+constexpr uint32_t kButtonGuideParts[5] = {varo::ConstCrc32("_text_guid_bt00"), varo::ConstCrc32("_text_guid_bt01"),
+                                           varo::ConstCrc32("_text_guid_bt02"), varo::ConstCrc32("_text_guid_bt03"),
+                                           varo::ConstCrc32("_text_guid_bt04")};
+
+// (menu, layer, offset, up to five text ids): the guide parts take the given ids in order and
+// the rest id 0, on the pad texts or the keyboard texts.
+bool SetButtonGuideTexts(varo::LuaCommandContext* context, uint32_t argumentCount, bool keyboard) {
+    if (argumentCount < 2) return false;
+    CMenuCtrlTextComponent* text = nullptr;
+    if (FindCtrlTextTarget(context, &text) != CtrlTextTarget::kFound || text == nullptr) return false;
+    for (uint32_t j = 0; j < 5; ++j) {
+        const int32_t k = static_cast<int32_t>(3 + j);
+        const uint32_t textId = argumentCount > static_cast<uint32_t>(k) ? context->GetNumber(k) : 0u;
+        text->SetTextId(kButtonGuideParts[j], textId, 0, 1, keyboard, false);
+    }
+    return true;
 }
 
 bool OptionalFlag(varo::LuaCommandContext* context, uint32_t argumentCount, int32_t k) {
@@ -119,6 +138,14 @@ bool CMND_MENU_CTRL_TEXT_REFRESH(varo::LuaCommandContext* context, uint32_t argu
 // Whether the menus take the pad's input now.
 bool CMND_IS_MENU_INPUT_PAD(varo::LuaCommandContext* context, uint32_t) {
     return context->PushBool(GetInputMode() == kInputModePad);
+}
+
+bool CMND_UPDATE_BUTTON_GUIDE_TEXT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return SetButtonGuideTexts(context, argumentCount, false);
+}
+
+bool CMND_UPDATE_BUTTON_GUIDE_TEXT_KB(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return SetButtonGuideTexts(context, argumentCount, true);
 }
 
 }  // namespace vesk::cmd_menu

@@ -121,6 +121,9 @@ WordEntry GetNpcWord(const uint32_t& id) {
 WordEntry GetCharaWord(const uint32_t& id) {
     return Word(GameDataSlot::CharaText, id, 0);
 }
+WordEntry GetShopWord(const uint32_t& id) {
+    return Word(GameDataSlot::ShopText, id, 0);
+}
 TextEntry GetPhaseText(const uint32_t& id, uint8_t variant) {
     return Text(GameDataSlot::PhaseText, id, variant);
 }

@@ -45,6 +45,7 @@ TextEntry GetKingdomText(const uint32_t& id, uint8_t variant = 0);
 TextEntry GetNpcText(const uint32_t& id, uint8_t variant = 0);
 WordEntry GetNpcWord(const uint32_t& id);
 WordEntry GetCharaWord(const uint32_t& id);
+WordEntry GetShopWord(const uint32_t& id);
 TextEntry GetPhaseText(const uint32_t& id, uint8_t variant = 0);
 TextEntry GetZozozTalkText(const uint32_t& id, uint8_t variant = 0);
 TextEntry GetPurposeText(const uint32_t& id);

@@ -105,6 +105,20 @@ public:
     ~CMenuGeneralReception() override { Term(); }
     void Term() override;
 
+    // The desk's talk and choice state its layer scripts drive.
+    int32_t m_choiceIdx = -1;  // the decided choice, -1 none
+    bool m_choiceDecided = false;
+    int32_t m_cursorIdx = 0;
+    int32_t m_cancelCursorIdx = 0;
+    int32_t m_choiceNum = 0;
+    uint32_t m_choiceTextId = 0;
+    int32_t m_choiceState = 0;
+    uint8_t m_subMenuType = 0;
+    bool m_endNotified = false;
+    bool m_choiceOpen = false;
+    bool m_choiceExist = false;
+    bool m_endArg = false;
+
 private:
     uint32_t m_charaObject = 0;  // the reception's 3D character object
     uint8_t m_state[4] = {};
@@ -250,6 +264,15 @@ public:
     static constexpr uint32_t kName = varo::ConstCrc32("zaduzorav_quest_menu");
     uint32_t m_panelLayer = 0;
     uint32_t m_panelInstance = 0;
+    // The list layer (name hash and offset) and the types its list views take when it opens.
+    uint32_t m_listLayer = 0;
+    uint32_t m_listLayerOffset = 0;
+    uint32_t m_listType = 0;
+    uint32_t m_slotType = 0;
+    uint32_t m_boardMenuType = 0;
+    // The order slot the list last decided on (-1 none), and whether it came from the accepted orders.
+    int16_t m_decidedSlot = -1;
+    bool m_decidedFromAccepted = false;
 };
 
 // "quest_notice": the quest it tells of.

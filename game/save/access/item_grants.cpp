@@ -21,6 +21,7 @@
 #include "game/data/kingdom_mode_config.h"
 #include "game/data/quest_config.h"
 #include "game/save/inventory_status.h"
+#include "game/save/party_status.h"
 #include "game/save/play_notices.h"
 
 namespace vesk {
@@ -145,6 +146,63 @@ bool EquipItem(CharaHandle chara, ItemHandle item, int32_t slot, int8_t option) 
     PostRpgInfoWindow(2, newItem);
     if (battle != nullptr) battle->Setup(battleSlot);
     return true;
+}
+
+void UnequipItem(CharaHandle chara, ItemHandle item) {
+    GameDataTableSet* container = GetGameDataContainer();
+    if (container == nullptr || !item || container->charaStatus.GetCharaStatus(chara) == nullptr) return;
+    const IPartyBattleData* battle = GetPartyBattleData();
+    if (battle != nullptr && !battle->HasTable()) battle = nullptr;
+    const uint32_t battleSlot = GetMemberBattleSlot(chara);
+    if (battle != nullptr) battle->WriteBack(battleSlot);
+    container->charaStatus.UnequipCharaItem(chara, item);
+    if (battle != nullptr) battle->Setup(battleSlot);
+}
+
+CharaHandle SearchEquipChara(ItemHandle item) {
+    GameDataTableSet* container = GetGameDataContainer();
+    CGDDInventoryStatus* inv = GetInventory();
+    const VS_INVINFO_BASE_P* record = item && inv != nullptr ? inv->GetRecordOfHandle(item) : nullptr;
+    const ItemHeader* header = record != nullptr ? GetItemRecord(record->item_id_crc) : nullptr;
+    if (container == nullptr || header == nullptr) return CharaHandle{};
+    const uint8_t category = GetItemCategory(header->category);
+    const int32_t slot = GetEquipSlotOfKind(category);
+    if (slot < 0) return CharaHandle{};
+    CGDDPartyStatus& party = container->partyStatus;
+    const CGDDCharaStatus& charas = container->charaStatus;
+    for (const CharaHandle& member : party.m_Collection.handles) {
+        if (!member) continue;
+        const PARTY_CHARA_INFO_P* entry = party.FindPartyMember(member);
+        if (entry == nullptr || entry->partyType != kPartyCharaRegular) continue;
+        if (category == 1 || category == 2) {
+            for (int8_t set = 0; set < 3; ++set) {
+                if (charas.GetCharaWeaponSetItem(member, static_cast<uint32_t>(slot), set) == item) return member;
+            }
+        } else if (charas.GetCharaEquipItem(member, static_cast<uint32_t>(slot), -1) == item) {
+            return member;
+        }
+    }
+    return CharaHandle{};
+}
+
+bool SwapEquipSetPositions(CharaHandle chara, uint32_t slotKind, ItemHandle item, uint8_t position, ItemHandle other,
+                           uint8_t otherPosition) {
+    GameDataTableSet* container = GetGameDataContainer();
+    if (container == nullptr || slotKind > 1 || position > 2 || otherPosition > 2) return false;
+    return container->charaStatus.SwapCharaWeaponSetItems(chara, slotKind, static_cast<int8_t>(position), item,
+                                                         static_cast<int8_t>(otherPosition), other);
+}
+
+bool HasCursedItem() {
+    const CGDDInventoryStatus* inv = GetInventory();
+    const CGDDInventoryCollection* equipment = inv != nullptr ? inv->GetCollection(kInvCollectionEquipment) : nullptr;
+    if (equipment == nullptr) return false;
+    for (int32_t index = equipment->NextValidIndex(0); index >= 0; index = equipment->NextValidIndex(index + 1)) {
+        const CIGDDInventory* entry = equipment->GetEntry(index);
+        const VS_INVINFO_EQUIPMENT_P* record = entry != nullptr ? entry->GetEquipmentRecord() : nullptr;
+        if (record != nullptr && (record->status.bCurce || record->status.bDLCCurce)) return true;
+    }
+    return false;
 }
 
 void UpdateQuestItemProgress(uint8_t kind, const uint32_t& itemId, int32_t delta) {

@@ -37,6 +37,20 @@ bool DeleteItemByHandle(ItemHandle handle, uint32_t count);
 // position `option` (negative: the first free one); a party member's battle slot is written back
 // before and rebuilt after.
 bool EquipItem(CharaHandle chara, ItemHandle item, int32_t slot, int8_t option);
+// Takes the item off the character (from a weapon set it is registered in, else from the column
+// wearing it); a party member's battle slot is written back before and rebuilt after. Nothing for
+// a handle without a record.
+void UnequipItem(CharaHandle chara, ItemHandle item);
+// The regular party member (in party order) wearing the item: for weapons the registered
+// positions of the set of the item's slot, for anything else the column itself. 0 for handle 0,
+// a handle without a record, or nobody.
+CharaHandle SearchEquipChara(ItemHandle item);
+// The item goes to registered position `position` of the character's main (slotKind 0) or second
+// set and `other` to `otherPosition`; false, nothing changed, for positions above 2.
+bool SwapEquipSetPositions(CharaHandle chara, uint32_t slotKind, ItemHandle item, uint8_t position, ItemHandle other,
+                           uint8_t otherPosition);
+// Whether an equipment inventory entry carries either curse.
+bool HasCursedItem();
 
 // The trigger kind a quest fires when one of its item counts reaches its target.
 inline constexpr uint8_t kQuestTriggerItemReached = 75;

@@ -18,6 +18,7 @@
 #include "game/command/lua_command_menu.h"
 #include "game/menu/menu_input_glyphs.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/lua_command_runner.h"
 
 namespace vesk {
 namespace {
@@ -140,6 +141,31 @@ TEST_F(MenuCtrlTextTest, TheLayerScriptsSetUpAndFillTheTexts) {
     EXPECT_TRUE(run("CMND_MENU_CTRL_TEXT_REGISTER_INFO", ", 99, 1, 0" + part + ", 5"));  // no such screen
     EXPECT_FALSE(run("CMND_MENU_CTRL_TEXT_REGISTER_ADD_INFO", target + part + ", 5"));  // too few arguments
     lua_close(L);
+}
+
+// The button guide: the given ids go to the guide parts in order and the rest take id 0, on the
+// pad texts or (with _KB) the keyboard texts; a part without an entry is passed over.
+TEST_F(MenuCtrlTextTest, TheButtonGuideFillsItsPartsInOrder) {
+    varo::CModelObject* model = MakeModel("button_guide_model");
+    ASSERT_NE(model, nullptr);
+    m_layer->m_model = model;
+    auto* guide = CreateWith<CMenuCtrlTextComponent>(model, "CMenuCtrlTextComponent"_h, {});
+    ASSERT_NE(guide, nullptr);
+    const uint32_t parts[3] = {"_text_guid_bt00"_h, "_text_guid_bt01"_h, "_text_guid_bt02"_h};
+    ASSERT_TRUE(guide->SetupTexts(m_screens.screen.m_menuId, "guide_layer"_h, 0, parts, 3));
+    guide->SetTextId(parts[2], 0x33, 1, 1, false, false);
+    test::LuaCommandRunner runner(&funcLuaMenuCommand, "funcLuaMenuCommand");
+    const std::string target = test::LuaArgs({m_screens.screen.m_menuId, "guide_layer"_h, 0});
+    EXPECT_EQ(runner.Run("CMND_UPDATE_BUTTON_GUIDE_TEXT", target + ", 11, 12"), "true");
+    EXPECT_EQ(guide->FindText(parts[0])->a.textId, 11u);
+    EXPECT_EQ(guide->FindText(parts[1])->a.textId, 12u);
+    EXPECT_EQ(guide->FindText(parts[2])->a.textId, 0u) << "parts past the given ids are cleared";
+    EXPECT_EQ(guide->FindText(parts[2])->a.variant, 0u);
+    EXPECT_EQ(runner.Run("CMND_UPDATE_BUTTON_GUIDE_TEXT_KB", target + ", 21"), "true");
+    EXPECT_EQ(guide->FindText(parts[0])->b.textId, 21u);
+    EXPECT_EQ(guide->FindText(parts[0])->a.textId, 11u) << "the pad text stays";
+    EXPECT_EQ(runner.Run("CMND_UPDATE_BUTTON_GUIDE_TEXT", test::LuaArgs({m_screens.screen.m_menuId, 77, 0, 1})), "false");
+    EXPECT_EQ(runner.Run("CMND_UPDATE_BUTTON_GUIDE_TEXT", ", 99, 1, 0, 1"), "false") << "no such screen";
 }
 
 }  // namespace
