@@ -43,9 +43,6 @@ VARO_STARTUP_RECORD(kArmyBattleParamRecord, varo::StartupKind::kGlobalParams, va
 void RegisterKingdomCommands(lua_State* L) {
     RegisterScriptCommands(L, ScriptCommandSet::kKingdom);
 }
-void RegisterTutorialCommands(lua_State* L) {
-    RegisterScriptCommands(L, ScriptCommandSet::kMenuTutorial);
-}
 
 }  // namespace game_screens_detail
 
@@ -195,17 +192,6 @@ void CMenuKingdomTelop::SetRequest(uint8_t kind, const uint32_t (&values)[kValue
 bool CMenuKingdomTelop::OnInit() {
     if (!CLuaMenuObject::OnInit()) return false;
     AddGroupScriptCommands(&RegisterKingdomCommands);
-    return true;
-}
-
-void CMenuTutorial::Term() {
-    m_closingTrigger = 0;
-    CLuaMenuObject::Term();
-}
-
-bool CMenuTutorial::OnInit() {
-    if (!CLuaMenuObject::OnInit()) return false;
-    AddGroupScriptCommands(&RegisterTutorialCommands);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/property.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/menu/menu_tutorial.h"
 
 namespace vesk {
 
@@ -259,20 +260,5 @@ public:
     uint32_t m_questId = 0;
 };
 
-// "tutorial_menu" and "tutorial_menu_rt" (the one drawn into a render target); their layer
-// scripts get the tutorial commands.
-class CMenuTutorial final : public CLuaMenuObject {
-public:
-    static constexpr uint32_t kName = varo::ConstCrc32("tutorial_menu");
-    static constexpr uint32_t kRenderTargetName = varo::ConstCrc32("tutorial_menu_rt");
-    ~CMenuTutorial() override { Term(); }
-    void Term() override;
-    bool OnInit() override;
-    bool IsRenderTargetMode() const { return m_menuId == kRenderTargetName; }
-    bool IsClosingTriggered() const { return m_closingTrigger != 0; }
-
-private:
-    uint8_t m_closingTrigger = 0;
-};
 
 }  // namespace vesk
