@@ -41,8 +41,9 @@ int32_t MenuKeepFlag(uint32_t menuId) {
     return record != nullptr && record->sixthFlag != 0 ? 1 : 0;
 }
 
+// Before the thread system has a main thread (the tables' own tests) there is nothing to check.
 void AssertTutorialThread() {
-    VARO_ASSERT(varo::IsMainThread(), "the tutorial queue runs on the main thread");
+    VARO_ASSERT(!varo::IsThreadSystemActive() || varo::IsMainThread(), "the tutorial queue runs on the main thread");
 }
 
 }  // namespace tutorial_queue_detail

@@ -181,8 +181,7 @@ TEST_F(TutorialUnlockTest, APendingWindowWaitsForRoomInTheQueue) {
     EXPECT_FALSE(queue.PushPending());
     EXPECT_EQ(queue.GetPendingId(), kWindow);  // a full queue keeps it
     EXPECT_FALSE(Flag(kWindowInfo));
-    queue.Unlink(first);
-    *queue.FindSlot(first) = {};
+    queue.Unlink(first);  // frees its slot too
     EXPECT_TRUE(queue.PushPending());
     EXPECT_EQ(queue.GetPendingId(), 0u);
     ASSERT_NE(queue.GetPendingHead(), nullptr);
