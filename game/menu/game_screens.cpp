@@ -7,6 +7,8 @@
 #include "engine/foundation/registration.h"
 #include "engine/menu/resource_group.h"
 #include "engine/object/global_param.h"
+#include "engine/pipeline/screen_fade.h"
+#include "game/save/game_data_container.h"
 #include "game/system/script_command_sets.h"
 
 namespace vesk {
@@ -193,6 +195,21 @@ bool CMenuKingdomTelop::OnInit() {
     if (!CLuaMenuObject::OnInit()) return false;
     AddGroupScriptCommands(&RegisterKingdomCommands);
     return true;
+}
+
+void CMenuQuestNotice::OnSetupMenu() {
+    CLuaMenuObject::OnSetupMenu();
+    if (const GameDataTableSet* data = GetGameDataContainer()) m_questId = data->playRun.pendingQuestNotice;
+    varo::FADE_SLOT_SET* fades = varo::GetFadeSlotSet();
+    if (fades == nullptr) return;
+    // From the black a running fade shows (alpha 0 when none) to clear.
+    const float black[4] = {0.0f, 0.0f, 0.0f, varo::GetBlackFadeAlpha(fades)};
+    const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    varo::FADE_SLOT& slot = fades->slots[varo::kFadeSlotMain];
+    for (int i = 0; i < 4; ++i) slot.from[i] = slot.to[i] = black[i];
+    slot.timer.Finish();
+    varo::StartFade(fades, varo::kFadeSlotMain, black, clear, kFadeInTime, true);
+    slot.timer.kind = 0;
 }
 
 }  // namespace vesk

@@ -253,10 +253,15 @@ public:
     uint32_t m_panelInstance = 0;
 };
 
-// "quest_notice": the quest it tells of.
+// "quest_notice": the full-screen notice of a newly received quest. Its scripts lay it out; the
+// screen takes the quest the play data holds for the notice when it opens, and fades the picture
+// in out of whatever black the previous scene left, over half a second.
 class CMenuQuestNotice final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("quest_notice");
+    static constexpr float kFadeInTime = 0.5f;
+    // The start group opens, then the quest is taken and the fade-in starts.
+    void OnSetupMenu() override;
     uint32_t m_questId = 0;
 };
 
