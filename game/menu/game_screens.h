@@ -249,8 +249,26 @@ private:
 class CMenuQuest final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("zaduzorav_quest_menu");
-    uint32_t m_panelLayer = 0;
-    uint32_t m_panelInstance = 0;
+    // What the layer scripts preset for the list layer (name hash and copy): the list's three
+    // types, handed to its list view when that layer opens.
+    void SetListType(uint32_t layerHash, uint32_t copy, uint32_t type) { Preset(layerHash, copy), m_presetListType = type; }
+    void SetSlotType(uint32_t layerHash, uint32_t copy, uint32_t type) { Preset(layerHash, copy), m_presetSlotType = type; }
+    void SetZaduzoravMenuType(uint32_t layerHash, uint32_t copy, uint32_t type) {
+        Preset(layerHash, copy), m_presetBoardType = type;
+    }
+    uint32_t m_presetLayer = 0;
+    uint32_t m_presetCopy = 0;
+    uint32_t m_presetListType = 0;
+    uint32_t m_presetSlotType = 0;
+    uint32_t m_presetBoardType = 0;
+    uint16_t m_reportSlot = 0xFFFF;  // none
+    uint32_t m_reportPending = 0;
+
+private:
+    void Preset(uint32_t layerHash, uint32_t copy) {
+        m_presetLayer = layerHash;
+        m_presetCopy = copy;
+    }
 };
 
 // "quest_notice": the full-screen notice of a newly received quest. Its scripts lay it out; the

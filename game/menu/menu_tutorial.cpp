@@ -61,6 +61,7 @@ void RefreshCurrentLayer(CMenuTutorial& screen) {
 
 class CTutorialScreens final : public ITutorialScreens {
 public:
+    bool IsAvailable() const override { return GetMenuController() != nullptr; }
     bool MenuExists(uint32_t menuId) const override { return FindTutorialScreen(menuId) != nullptr; }
     bool IsMenuOpen(uint32_t menuId) const override {
         const CMenuTutorial* screen = FindTutorialScreen(menuId);

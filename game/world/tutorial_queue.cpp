@@ -23,8 +23,10 @@ using varo::operator""_h;
 constexpr uint8_t kTutorialHintTrigger = 51;
 constexpr uint32_t kTutorialHintTalk = 50;
 
+// Null while no menu can be made: then nothing shows and no menu runs.
 const ITutorialScreens* Screens() {
-    return Seam<ITutorialScreens>::Get();
+    const ITutorialScreens* screens = Seam<ITutorialScreens>::Get();
+    return screens != nullptr && screens->IsAvailable() ? screens : nullptr;
 }
 
 uint32_t MenuOfKind(uint8_t kind) {

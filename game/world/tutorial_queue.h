@@ -27,6 +27,8 @@ inline constexpr uint32_t kTutorialRealtimeMenu = varo::ConstCrc32("tutorial_men
 class ITutorialScreens {
 public:
     virtual ~ITutorialScreens() = default;
+    // The menus can be made at all (a menu controller runs).
+    virtual bool IsAvailable() const = 0;
     virtual bool MenuExists(uint32_t menuId) const = 0;
     // The menu is open (its screen runs).
     virtual bool IsMenuOpen(uint32_t menuId) const = 0;

@@ -1,5 +1,5 @@
 // The quest notice screen: the quest it takes when it opens, its fade-in out of the black left on
-// screen, and the command that reads the quest and its kind.
+// screen, and the command that reads the quest and its kind; the zaduzorav board's list presets.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
@@ -51,6 +51,26 @@ TEST(QuestNoticeScreen, OpensOnThePendingQuestFadesInAndAnswersItsKind) {
     EXPECT_EQ(lua.Run("CMND_GET_QUEST_NOTICE_ID_TYPE", test::LuaArgs({CMenuQuestNotice::kName})), "false") << "no screen";
     EXPECT_EQ(lua.Run("CMND_GET_QUEST_NOTICE_ID_TYPE"), "false");
     varo::SetFadeSlotSet(previousFades);
+    DestroyMenuController();
+}
+
+TEST(QuestBoardPresets, TheLayerScriptsPresetTheListOfTheBoard) {
+    test::PlayDataRootFixture data;
+    ASSERT_TRUE(CreateMenuController(7, 7, 8, 8));
+    test::LuaCommandRunner lua(&funcLuaMenuCommand, "funcLuaMenuCommand");
+    EXPECT_EQ(lua.Run("CMND_SET_QUEST_LIST_TYPE", test::LuaArgs({CMenuQuest::kName, 0x44, 1, 1})), "false") << "no screen";
+    ASSERT_TRUE(GetMenuController()->OpenScreen(CMenuQuest::kName, 1));
+    const auto* board = dynamic_cast<const CMenuQuest*>(GetMenuController()->FindScreen(CMenuQuest::kName));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(lua.Run("CMND_SET_QUEST_LIST_TYPE", test::LuaArgs({CMenuQuest::kName, 0x44, 1})), "false") << "too few";
+    EXPECT_EQ(lua.Run("CMND_SET_QUEST_LIST_TYPE", test::LuaArgs({CMenuQuest::kName, 0x44, 1, 1})), "true");
+    EXPECT_EQ(lua.Run("CMND_SET_QUEST_SLOT_TYPE", test::LuaArgs({CMenuQuest::kName, 0x44, 1, 2})), "true");
+    EXPECT_EQ(lua.Run("CMND_SET_QUEST_ZADUZORAV_MENU_TYPE", test::LuaArgs({CMenuQuest::kName, 0x45, 2, 2})), "true");
+    EXPECT_EQ(board->m_presetLayer, 0x45u);
+    EXPECT_EQ(board->m_presetCopy, 2u);
+    EXPECT_EQ(board->m_presetListType, 1u);
+    EXPECT_EQ(board->m_presetSlotType, 2u);
+    EXPECT_EQ(board->m_presetBoardType, 2u);
     DestroyMenuController();
 }
 
