@@ -157,7 +157,11 @@ bool TutorialQueue::ShowPendingNow() {
 }
 
 bool TutorialQueue::UpdateCurrent() {
-    if (m_current.tutorialId != 0 && IsMenuRunning(m_current.kind)) return true;
+    return UpdateCurrentWith(Screens());
+}
+
+bool TutorialQueue::UpdateCurrentWith(const ITutorialScreens* screens) {
+    if (m_current.tutorialId != 0 && IsMenuRunningWith(screens, m_current.kind)) return true;
     const uint8_t finishedKind = m_current.kind;
     m_current = {};
     m_check = {};
@@ -165,13 +169,16 @@ bool TutorialQueue::UpdateCurrent() {
     if (m_pendingHead != nullptr) {
         if (const Slot* slot = FindSlot(m_pendingHead->handle)) nextKind = slot->kind;
     }
-    if (finishedKind != nextKind) CloseOtherMenus(nextKind);
+    if (finishedKind != nextKind) CloseOtherMenusWith(screens, nextKind);
     return false;
 }
 
 bool TutorialQueue::IsMenuRunning(uint8_t kind) {
+    return IsMenuRunningWith(Screens(), kind);
+}
+
+bool TutorialQueue::IsMenuRunningWith(const ITutorialScreens* screens, uint8_t kind) {
     const uint32_t menuId = MenuOfKind(kind);
-    const ITutorialScreens* screens = Screens();
     if (menuId == 0 || screens == nullptr || !screens->MenuExists(menuId)) return false;
     if (screens->IsMenuOpen(menuId)) return true;
     // A kept menu stays made between tutorials, so only a made menu that never opened waits.
@@ -179,7 +186,10 @@ bool TutorialQueue::IsMenuRunning(uint8_t kind) {
 }
 
 void TutorialQueue::CloseOtherMenus(uint8_t nextKind) {
-    const ITutorialScreens* screens = Screens();
+    CloseOtherMenusWith(Screens(), nextKind);
+}
+
+void TutorialQueue::CloseOtherMenusWith(const ITutorialScreens* screens, uint8_t nextKind) {
     if (screens == nullptr) return;
     const bool keepWindow = MenuKeepFlag(kTutorialWindowMenu) == 1;
     const bool keepRealtime = MenuKeepFlag(kTutorialRealtimeMenu) == 1;
@@ -191,19 +201,22 @@ void TutorialQueue::CloseOtherMenus(uint8_t nextKind) {
 }
 
 void TutorialQueue::EnsureMenu(uint8_t kind) {
+    EnsureMenuWith(Screens(), kind);
+}
+
+void TutorialQueue::EnsureMenuWith(const ITutorialScreens* screens, uint8_t kind) {
     const uint32_t menuId = MenuOfKind(kind);
-    const ITutorialScreens* screens = Screens();
     if (menuId != 0 && screens != nullptr && !screens->MenuExists(menuId)) screens->CreateWaitingMenu(menuId);
 }
 
 bool TutorialQueue::Start(SlotHandle handle, bool throughMenuScene) {
     AssertTutorialThread();
-    if (UpdateCurrent()) return false;
     const ITutorialScreens* screens = Screens();
+    if (UpdateCurrentWith(screens)) return false;
     if (screens != nullptr && screens->MenuExists(kTutorialRealtimeMenu)) screens->SetRealtimeTutorialIconType(0);
     const Slot* slot = FindSlot(handle);
     if (slot == nullptr) return false;
-    EnsureMenu(slot->kind);
+    EnsureMenuWith(screens, slot->kind);
     const GDSTutorialSettingConfig* table = GetTutorialSettingConfig();
     uint32_t infoId = 0;
     if (slot->kind == kTutorialPage) {

@@ -140,6 +140,12 @@ public:
     const Slot& GetCurrent() const { return m_current; }
 
 private:
+    // The same with the screens looked up once by the caller (null: none).
+    bool UpdateCurrentWith(const ITutorialScreens* screens);
+    static bool IsMenuRunningWith(const ITutorialScreens* screens, uint8_t kind);
+    static void CloseOtherMenusWith(const ITutorialScreens* screens, uint8_t nextKind);
+    static void EnsureMenuWith(const ITutorialScreens* screens, uint8_t kind);
+
     Slot m_slots[kSlotCount];
     PendingElement m_pending[kSlotCount];
     PendingElement* m_pendingHead = nullptr;
