@@ -2,6 +2,7 @@
 // game_screens.h), the army battle's heads-up parameter set and the shop's inn fade times.
 #include "game/menu/game_screens.h"
 #include "game/menu/kingdom_menus.h"
+#include "game/menu/menu_quest_list.h"
 #include "game/menu/menu_access.h"
 
 #include "engine/foundation/registration.h"
@@ -210,6 +211,19 @@ void CMenuQuestNotice::OnSetupMenu() {
     slot.timer.Finish();
     varo::StartFade(fades, varo::kFadeSlotMain, black, clear, kFadeInTime, true);
     slot.timer.kind = 0;
+}
+
+void CMenuQuest::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
+    CLuaMenuObject::OnOpenLayer(layerHash, instance);
+    if (layerHash != m_presetLayer || instance != m_presetCopy) return;
+    varo::CMenuLayerObject* layer = FindLayerObject(layerHash, instance);
+    auto* list = layer != nullptr ? dynamic_cast<CMenuQuestListView*>(layer->m_listView) : nullptr;
+    if (list == nullptr) return;
+    list->SetListType(static_cast<uint8_t>(m_presetListType));
+    list->SetSlotType(static_cast<uint8_t>(m_presetSlotType));
+    list->SetZaduzoravMenuType(static_cast<uint8_t>(m_presetBoardType));
+    list->Refresh();
+    list->ResetList();
 }
 
 }  // namespace vesk

@@ -256,6 +256,9 @@ public:
     void SetZaduzoravMenuType(uint32_t layerHash, uint32_t copy, uint32_t type) {
         Preset(layerHash, copy), m_presetBoardType = type;
     }
+    // The scripts' "OnOpenLayer"; the preset layer's quest list then takes the list, slot and
+    // board types, in that order, and builds its entries.
+    void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
     uint32_t m_presetLayer = 0;
     uint32_t m_presetCopy = 0;
     uint32_t m_presetListType = 0;

@@ -7,6 +7,7 @@
 #include "game/command/lua_command_menu.h"
 #include "game/data/record_lookups.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/menu_quest_list.h"
 #include "game/menu/menu_controller.h"
 #include "game/save/game_data_container.h"
 #include "tests/support/lua_command_runner.h"
@@ -71,6 +72,19 @@ TEST(QuestBoardPresets, TheLayerScriptsPresetTheListOfTheBoard) {
     EXPECT_EQ(board->m_presetListType, 1u);
     EXPECT_EQ(board->m_presetSlotType, 2u);
     EXPECT_EQ(board->m_presetBoardType, 2u);
+    // The preset layer's list takes them when that copy opens; another copy changes nothing.
+    auto* screen = GetMenuController()->FindScreen(CMenuQuest::kName);
+    CMenuQuestListView list;
+    for (int i = 0; i < 3; ++i) ASSERT_NE(screen->AddLayerObject(0x45), nullptr);
+    screen->FindLayerObject(0x45, 2)->m_listView = &list;
+    screen->OnOpenLayer(0x45, 1);
+    EXPECT_EQ(list.GetListType(), CMenuQuestListView::kListLog);
+    screen->OnOpenLayer(0x45, 2);
+    EXPECT_EQ(list.GetListType(), CMenuQuestListView::kListBoard);
+    EXPECT_EQ(list.GetSlotType(), 2);
+    EXPECT_EQ(list.GetZaduzoravMenuType(), CMenuQuestListView::kBoardScout);
+    EXPECT_EQ(list.GetLayerNames().info, varo::ConstCrc32("quest_info_normal_t"));
+    screen->FindLayerObject(0x45, 2)->m_listView = nullptr;
     DestroyMenuController();
 }
 
