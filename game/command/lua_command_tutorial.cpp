@@ -88,17 +88,14 @@ bool CMND_START_TUTORIAL_REALTIME(varo::LuaCommandContext* context, uint32_t arg
 bool CMND_RUN_TUTORIAL(varo::LuaCommandContext* context, uint32_t argumentCount) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return false;
-    const TutorialQueue::PendingElement* current = world->GetTutorialQueue().GetPendingHead();
-    // With its flag argument the command starts only a tutorial page whose request is still live
-    // (the queue's start takes no flag, so the flag itself changes nothing).
+    TutorialQueue& queue = world->GetTutorialQueue();
+    // With its flag argument only a window tutorial whose request is still live starts, through
+    // the menu scene when the flag is set.
     if (argumentCount == 1) {
-        (void)context->GetBool(0);
-        if (current == nullptr || current->kind != kTutorialPage ||
-            world->GetTutorialQueue().FindSlot(current->handle) == nullptr) {
-            return true;
-        }
+        queue.StartHeadIfWindow(context->GetBool(0));
+    } else {
+        queue.StartHead();
     }
-    StartQueuedTutorial(*world, 0);
     return true;
 }
 
@@ -106,19 +103,15 @@ bool CMND_IS_RUN_TUTORIAL(varo::LuaCommandContext* context, uint32_t argumentCou
     const CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return false;
     const uint32_t id = argumentCount >= 1 ? context->GetNumber(0) : 0;
-    const TUTORIAL_NOTICE& shown = world->GetShownNotice();
-    bool running = shown.id != 0 && (id == 0 || shown.id == id);
-    if (running) {
-        const uint32_t menu = shown.kind == kTutorialPage ? varo::ConstCrc32("tutorial_menu") : varo::ConstCrc32("tutorial_menu_rt");
-        running = IsMenuScreenOpen(menu);
-    }
-    return context->PushBool(running);
+    const TutorialQueue& queue = world->GetTutorialQueue();
+    const uint32_t shown = queue.GetCurrent().tutorialId;
+    return context->PushBool(shown != 0 && (id == 0 || shown == id) && queue.IsRunning({}));
 }
 
 bool CMND_END_TUTORIAL(varo::LuaCommandContext*, uint32_t) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return false;
-    CloseShownRealtimeHint(*world);  // the shown notice forgotten, the hint screen closed
+    CloseShownRealtimeHint(*world);  // the current request forgotten, the hint screen closed
     return true;
 }
 

@@ -157,23 +157,26 @@ int32_t EndTutorialCmd(varo::ExprValue* result, varo::ExprContext&, const varo::
     return ResultInt(result, 1);
 }
 
-// 11003 (tutorial id): the waiting request of the id (else the oldest) started.
+// 11003 (handle): the request of the handle that 11000 or 11001 gave back started through the
+// menu scene (a name or a stale handle starts nothing).
 int32_t StartTutorialCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
                          uint32_t count) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return ResultInt(result, 0);
-    StartQueuedTutorial(*world, ArgHash(args, count, 0, frame));
+    world->GetTutorialQueue().Start(SlotHandle{ArgHash(args, count, 0, frame)}, true);
     return ResultInt(result, 1);
 }
 
 // 11004 (tutorial id = any): 1 while a tutorial runs, and it is the id when one is given.
 int32_t IsTutorialRunningCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
                              uint32_t count) {
-    const CScnGameWorld* world = GetScnGameWorld();
+    CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return ResultInt(result, 0);
     const uint32_t id = ArgHash(args, count, 0, frame);
-    const uint32_t running = world->GetShownNotice().id;
-    return ResultInt(result, running != 0 && (id == 0 || id == running) ? 1 : 0);
+    TutorialQueue& queue = world->GetTutorialQueue();
+    queue.UpdateCurrent();
+    const uint32_t running = queue.GetCurrent().tutorialId;
+    return ResultInt(result, running != 0 && (id == 0 || id == running) && queue.IsRunning({}) ? 1 : 0);
 }
 
 // 11006: the tutorial queue emptied.

@@ -20,6 +20,7 @@
 #include "game/world/info_queue.h"
 #include "game/menu/leaf_book_news.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_tutorial.h"
 #include "game/save/achievement_manager.h"
 
 namespace vesk {
@@ -62,10 +63,6 @@ void ClearAllInfoQueues(CScnGameWorld& world) {
 
 void ClearAnnounceLog(CScnGameWorld& world) {
     ClearInfoQueue(world.GetInfoQueue(kInfoQueueAnnounceLog));
-}
-
-bool CloseRealtimeTutorial() {
-    return CloseMenuScreen(varo::ConstCrc32("tutorial_menu_rt"));
 }
 
 uint32_t ShowAreaCaption(CScnGameWorld& world, uint32_t areaId) {
@@ -171,13 +168,13 @@ uint32_t QueueRealtimeHint(CScnGameWorld& world, uint32_t id, int32_t priority) 
 }
 
 uint32_t GetShownTutorialPage(const CScnGameWorld& world) {
-    const TUTORIAL_NOTICE& shown = world.GetShownNotice();
-    return shown.kind == kTutorialPage ? shown.id : 0;
+    const TutorialQueue::Slot& current = world.GetTutorialQueue().GetCurrent();
+    return current.kind == kTutorialPage ? current.tutorialId : 0;
 }
 
 uint32_t GetShownRealtimeHint(const CScnGameWorld& world) {
-    const TUTORIAL_NOTICE& shown = world.GetShownNotice();
-    return shown.kind == kTutorialRealtimeHint ? shown.id : 0;
+    const TutorialQueue::Slot& current = world.GetTutorialQueue().GetCurrent();
+    return current.kind == kTutorialRealtimeHint ? current.tutorialId : 0;
 }
 
 void ResetTutorialQueue(CScnGameWorld& world) {
@@ -185,38 +182,12 @@ void ResetTutorialQueue(CScnGameWorld& world) {
 }
 
 uint32_t CountTutorialMatch(const CScnGameWorld& world, uint32_t id) {
-    return id != 0 && world.GetShownNotice().id == id ? 1u : 0u;
+    return id != 0 && world.GetTutorialQueue().GetCurrent().tutorialId == id ? 1u : 0u;
 }
 
 void CloseShownRealtimeHint(CScnGameWorld& world) {
-    world.GetShownNotice() = TUTORIAL_NOTICE{};
+    world.GetTutorialQueue().GetCurrent() = TutorialQueue::Slot{};
     CloseRealtimeTutorial();
-}
-
-void ShowRealtimeTutorial(CScnGameWorld& world, uint32_t id) {
-    world.GetShownNotice() = TUTORIAL_NOTICE{id, kTutorialRealtimeHint, 0};
-}
-
-bool IsTutorialQueueBusy(CScnGameWorld& world) {
-    return world.GetTutorialQueue().GetPendingHead() != nullptr || GetShownTutorialPage(world) != 0;
-}
-
-bool StartQueuedTutorial(CScnGameWorld& world, uint32_t id) {
-    TutorialQueue& queue = world.GetTutorialQueue();
-    const TutorialQueue::PendingElement* pick = queue.GetPendingHead();
-    for (const TutorialQueue::PendingElement* e = pick; id != 0 && e != nullptr; e = e->next) {
-        if (e->tutorialId == id) {
-            pick = e;
-            break;
-        }
-    }
-    if (pick == nullptr) return false;
-    const TUTORIAL_NOTICE notice{pick->tutorialId, pick->kind, pick->priority};
-    const SlotHandle handle = pick->handle;
-    queue.TakePending(handle);
-    if (TutorialQueue::Slot* slot = queue.FindSlot(handle)) *slot = TutorialQueue::Slot{};
-    world.GetShownNotice() = notice;
-    return true;
 }
 
 bool IsCaptionOpen(CScnGameWorld& world) {

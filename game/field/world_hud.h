@@ -19,8 +19,6 @@ class CScnGameWorld;
 void InitInfoQueues(CScnGameWorld& world);
 void ClearAllInfoQueues(CScnGameWorld& world);
 void ClearAnnounceLog(CScnGameWorld& world);
-// Closes the realtime hint screen ("tutorial_menu_rt") when it is open; false when it was not.
-bool CloseRealtimeTutorial();
 
 // The caption of the world map's area (taken once, it marks itself seen) on the caption queue;
 // the message's handle, 0 when there is none or the queue refused it.
@@ -55,21 +53,14 @@ void NoteLeafbookAndMemos(CScnGameWorld& world);
 // The tutorial queue's requests: a page (kind 1, priority 0) or a realtime hint (kind 2).
 uint32_t QueueTutorialPage(CScnGameWorld& world, uint32_t id);
 uint32_t QueueRealtimeHint(CScnGameWorld& world, uint32_t id, int32_t priority);
-// The shown notice's id when it is of that kind, else 0.
+// The queue's current request's tutorial id when it is of that kind, else 0.
 uint32_t GetShownTutorialPage(const CScnGameWorld& world);
 uint32_t GetShownRealtimeHint(const CScnGameWorld& world);
 void ResetTutorialQueue(CScnGameWorld& world);
-// 1 when the shown notice is the id, else 0.
+// 1 when the current request is the id, else 0.
 uint32_t CountTutorialMatch(const CScnGameWorld& world, uint32_t id);
-// Forgets the shown notice (its hint menu closes with it).
+// Ends the current request and closes the realtime hint screen.
 void CloseShownRealtimeHint(CScnGameWorld& world);
-// Shows a realtime hint at once (the shown notice becomes it).
-void ShowRealtimeTutorial(CScnGameWorld& world, uint32_t id);
-// True while a tutorial page shows or a request waits to start.
-bool IsTutorialQueueBusy(CScnGameWorld& world);
-// Starts the oldest waiting request (or the one of `id` when it waits): it becomes the shown
-// notice and leaves the queue. False when none waits.
-bool StartQueuedTutorial(CScnGameWorld& world, uint32_t id);
 
 // The caption queue's shown caption is still on screen.
 bool IsCaptionOpen(CScnGameWorld& world);

@@ -2,11 +2,14 @@
 // game_screens.h), the army battle's heads-up parameter set and the shop's inn fade times.
 #include "game/menu/game_screens.h"
 #include "game/menu/kingdom_menus.h"
+#include "game/menu/menu_quest_list.h"
 #include "game/menu/menu_access.h"
 
 #include "engine/foundation/registration.h"
 #include "engine/menu/resource_group.h"
 #include "engine/object/global_param.h"
+#include "engine/pipeline/screen_fade.h"
+#include "game/save/game_data_container.h"
 #include "game/system/script_command_sets.h"
 
 namespace vesk {
@@ -42,9 +45,6 @@ VARO_STARTUP_RECORD(kArmyBattleParamRecord, varo::StartupKind::kGlobalParams, va
 
 void RegisterKingdomCommands(lua_State* L) {
     RegisterScriptCommands(L, ScriptCommandSet::kKingdom);
-}
-void RegisterTutorialCommands(lua_State* L) {
-    RegisterScriptCommands(L, ScriptCommandSet::kMenuTutorial);
 }
 
 }  // namespace game_screens_detail
@@ -198,15 +198,32 @@ bool CMenuKingdomTelop::OnInit() {
     return true;
 }
 
-void CMenuTutorial::Term() {
-    m_closingTrigger = 0;
-    CLuaMenuObject::Term();
+void CMenuQuestNotice::OnSetupMenu() {
+    CLuaMenuObject::OnSetupMenu();
+    if (const GameDataTableSet* data = GetGameDataContainer()) m_questId = data->playRun.pendingQuestNotice;
+    varo::FADE_SLOT_SET* fades = varo::GetFadeSlotSet();
+    if (fades == nullptr) return;
+    // From the black a running fade shows (alpha 0 when none) to clear.
+    const float black[4] = {0.0f, 0.0f, 0.0f, varo::GetBlackFadeAlpha(fades)};
+    const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    varo::FADE_SLOT& slot = fades->slots[varo::kFadeSlotMain];
+    for (int i = 0; i < 4; ++i) slot.from[i] = slot.to[i] = black[i];
+    slot.timer.Finish();
+    varo::StartFade(fades, varo::kFadeSlotMain, black, clear, kFadeInTime, true);
+    slot.timer.kind = 0;
 }
 
-bool CMenuTutorial::OnInit() {
-    if (!CLuaMenuObject::OnInit()) return false;
-    AddGroupScriptCommands(&RegisterTutorialCommands);
-    return true;
+void CMenuQuest::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
+    CLuaMenuObject::OnOpenLayer(layerHash, instance);
+    if (layerHash != m_presetLayer || instance != m_presetCopy) return;
+    varo::CMenuLayerObject* layer = FindLayerObject(layerHash, instance);
+    auto* list = layer != nullptr ? dynamic_cast<CMenuQuestListView*>(layer->m_listView) : nullptr;
+    if (list == nullptr) return;
+    list->SetListType(static_cast<uint8_t>(m_presetListType));
+    list->SetSlotType(static_cast<uint8_t>(m_presetSlotType));
+    list->SetZaduzoravMenuType(static_cast<uint8_t>(m_presetBoardType));
+    list->Refresh();
+    list->ResetList();
 }
 
 }  // namespace vesk

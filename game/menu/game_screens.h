@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/property.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/menu/menu_tutorial.h"
 
 namespace vesk {
 
@@ -262,40 +263,45 @@ private:
 class CMenuQuest final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("zaduzorav_quest_menu");
-    uint32_t m_panelLayer = 0;
-    uint32_t m_panelInstance = 0;
-    // The list layer (name hash and offset) and the types its list views take when it opens.
-    uint32_t m_listLayer = 0;
-    uint32_t m_listLayerOffset = 0;
-    uint32_t m_listType = 0;
-    uint32_t m_slotType = 0;
-    uint32_t m_boardMenuType = 0;
+    // What the layer scripts preset for the list layer (name hash and copy): the list's three
+    // types, handed to its list view when that layer opens.
+    void SetListType(uint32_t layerHash, uint32_t copy, uint32_t type) { Preset(layerHash, copy), m_presetListType = type; }
+    void SetSlotType(uint32_t layerHash, uint32_t copy, uint32_t type) { Preset(layerHash, copy), m_presetSlotType = type; }
+    void SetZaduzoravMenuType(uint32_t layerHash, uint32_t copy, uint32_t type) {
+        Preset(layerHash, copy), m_presetBoardType = type;
+    }
+    // The scripts' "OnOpenLayer"; the preset layer's quest list then takes the list, slot and
+    // board types, in that order, and builds its entries.
+    void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
+    uint32_t m_presetLayer = 0;
+    uint32_t m_presetCopy = 0;
+    uint32_t m_presetListType = 0;
+    uint32_t m_presetSlotType = 0;
+    uint32_t m_presetBoardType = 0;
+    uint16_t m_reportSlot = 0xFFFF;  // none
+    uint32_t m_reportPending = 0;
     // The order slot the list last decided on (-1 none), and whether it came from the accepted orders.
     int16_t m_decidedSlot = -1;
     bool m_decidedFromAccepted = false;
+
+private:
+    void Preset(uint32_t layerHash, uint32_t copy) {
+        m_presetLayer = layerHash;
+        m_presetCopy = copy;
+    }
 };
 
-// "quest_notice": the quest it tells of.
+// "quest_notice": the full-screen notice of a newly received quest. Its scripts lay it out; the
+// screen takes the quest the play data holds for the notice when it opens, and fades the picture
+// in out of whatever black the previous scene left, over half a second.
 class CMenuQuestNotice final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("quest_notice");
+    static constexpr float kFadeInTime = 0.5f;
+    // The start group opens, then the quest is taken and the fade-in starts.
+    void OnSetupMenu() override;
     uint32_t m_questId = 0;
 };
 
-// "tutorial_menu" and "tutorial_menu_rt" (the one drawn into a render target); their layer
-// scripts get the tutorial commands.
-class CMenuTutorial final : public CLuaMenuObject {
-public:
-    static constexpr uint32_t kName = varo::ConstCrc32("tutorial_menu");
-    static constexpr uint32_t kRenderTargetName = varo::ConstCrc32("tutorial_menu_rt");
-    ~CMenuTutorial() override { Term(); }
-    void Term() override;
-    bool OnInit() override;
-    bool IsRenderTargetMode() const { return m_menuId == kRenderTargetName; }
-    bool IsClosingTriggered() const { return m_closingTrigger != 0; }
-
-private:
-    uint8_t m_closingTrigger = 0;
-};
 
 }  // namespace vesk

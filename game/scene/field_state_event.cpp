@@ -223,9 +223,10 @@ void EventState::Enter(FieldStateContext&) {
         world->GetTargetManager().Clear();
         world->ReleasePendingTalk();
         // A realtime hint on screen is put back in the queue, to show again after the event.
-        const TUTORIAL_NOTICE shown = world->GetShownNotice();
+        const TutorialQueue::Slot shown = world->GetTutorialQueue().GetCurrent();
         CloseShownRealtimeHint(*world);
-        if (shown.kind == kTutorialRealtimeHint && shown.id != 0) QueueRealtimeHint(*world, shown.id, shown.priority);
+        if (shown.kind == kTutorialRealtimeHint && shown.tutorialId != 0)
+            QueueRealtimeHint(*world, shown.tutorialId, shown.priority);
     }
     HideRpgInfoParts();
     trigger.m_event.state = kRequestRunning;

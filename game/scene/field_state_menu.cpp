@@ -134,7 +134,7 @@ bool MenuState::Update(FieldStateContext& context) {
         argument = data->playRun.pendingQuestNotice;
         data->playRun.pendingQuestNotice = 0;
     } else if (world != nullptr && menuId == "tutorial_menu"_h) {
-        argument = world->GetShownNotice().id;
+        argument = world->GetTutorialQueue().GetCurrent().tutorialId;
     }
     if (world != nullptr) QueueTriggerCommand(*world, kMenuClosedTrigger, menuId, argument);
     context.nextState = GetFieldResumeState();

@@ -280,10 +280,8 @@ MoveMainState::Step MoveMainState::UpdateRequests(FieldStateContext& context, CS
 
 MoveMainState::Step MoveMainState::UpdateWaits(FieldStateContext& context, CScnGameWorld& world) {
     world.GetTutorialQueue().PushPending();
-    if (IsHeadTutorialPage(world)) {
-        StartQueuedTutorial(world, 0);
-        return Step::kKeep;
-    }
+    // A window tutorial stops play: it opens through the menu scene and takes the frame.
+    if (world.GetTutorialQueue().StartHeadWindow()) return Step::kKeep;
     if (IsGeneralWindowBusy(world)) {
         if (m_waitFadeStarted == 0) {
             FadeScreenToClear(kMessageWaitFade);
@@ -350,7 +348,7 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
     const bool message = UpdateGeneralInfoWindow(world);
     RefreshAnnounceLog(world);
     if (!message) {
-        if (GetShownTutorialPage(world) == 0) StartQueuedTutorial(world, 0);
+        world.GetTutorialQueue().StartHead();
         if (HasLeafbookNotice(world)) ShowLeafbookNotice(world);
     }
     ReenableEventTalkWindow();

@@ -16,6 +16,7 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_global_params.h"
+#include "game/menu/menu_tutorial.h"
 #include "game/scene/field_state_move_internal.h"
 #include "game/scene/field_state_move_main.h"
 #include "game/world/scene_state_trg.h"
@@ -115,12 +116,13 @@ bool TestMainMenuRows(const varo::CInputCtrl* control, const CScnGameWorld& worl
 }
 
 bool TestTutorialRow(const varo::CInputCtrl* control, CScnGameWorld& world, MenuRequest& out) {
-    const uint32_t tutorial = world.GetShownNotice().id;
-    if (tutorial == 0 || !IsOn(control, "CMD_TUTORIAL"_h)) return false;
-    if (tutorial == "menu_leaf_book_notice"_h) {
+    const uint32_t target = world.GetTutorialQueue().GetKeyTarget();
+    if (target == 0 || !IsOn(control, "CMD_TUTORIAL"_h)) return false;
+    if (target == "menu_leaf_book_notice"_h) {
         out = MakeRequest(kMainMenu, "leaf_book_top"_h, kMainBackdrop, 0, 0, 1);
     } else {
-        StartQueuedTutorial(world, tutorial);
+        // The hint's library entry: its window tutorial opens through the menu scene.
+        OpenTutorialWindow(target, false, false);
         out = MakeRequest("tutorial_menu"_h, "tutorial_window"_h, "tutorial_window"_h, 0, 0, 0);
     }
     out.words[3] = 0;

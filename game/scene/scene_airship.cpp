@@ -129,7 +129,7 @@ public:
     void Enter(AirShipSceneContext&) override {
         TraceSceneState("CSceneAirShip", kAirShipMain);
         if (CScnGameWorld* world = GetScnGameWorld()) {
-            ShowRealtimeTutorial(*world, "rt_tutorial_airship_01"_h);
+            ShowRealtimeTutorial("rt_tutorial_airship_01"_h);
             world->GetSceneState().airshipHud = 1;
         }
     }
@@ -166,7 +166,7 @@ class AirShipScnStateLanding final : public AirShipSceneStateBase {
 public:
     void Enter(AirShipSceneContext& c) override {
         TraceSceneState("CSceneAirShip", kAirShipLanding);
-        if (CScnGameWorld* world = GetScnGameWorld()) ShowRealtimeTutorial(*world, "rt_tutorial_airship_02"_h);
+        if (GetScnGameWorld() != nullptr) ShowRealtimeTutorial("rt_tutorial_airship_02"_h);
         GetPlayerControl().cameraLock = 1;
         c.scene->SetLandingView(true, false);
     }
@@ -409,7 +409,7 @@ void CSceneAirShip::OnEnd() {
         world->GetSceneState().airshipHud = 0;
         // A landing at once goes from the flight straight to the end, past the descent that
         // closes the flight's hints: they must not stay on the field.
-        const uint32_t shown = world->GetShownNotice().id;
+        const uint32_t shown = GetRealtimeTutorialId();
         if (shown == "rt_tutorial_airship_01"_h || shown == "rt_tutorial_airship_02"_h) CloseShownRealtimeHint(*world);
     }
 }

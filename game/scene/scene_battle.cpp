@@ -136,10 +136,9 @@ bool MainState::Update(Context& c) {
     SetHudPair(0, 0);
     if (world == nullptr) return false;
     PlaceBattleListener(*world);
-    if (IsTutorialQueueBusy(*world)) return false;
+    if (world->GetTutorialQueue().StartHeadWindow()) return false;
     KeepShownCaption(*world);
     RefreshAnnounceLog(*world);
-    if (!IsCaptionOpen(*world)) StartQueuedTutorial(*world, 0);
     ReenableEventTalkWindow();
 
     const uint32_t encounter = CurrentEncounter();

@@ -102,7 +102,7 @@ public:
             c.nextState = kKingdomTutorial;
             return true;
         }
-        if (IsTutorialQueueBusy(*world)) return false;
+        if (world->GetTutorialQueue().StartHeadWindow()) return false;
         UpdateKingdomClock();
         if (UpdateGeneralInfoWindow(*world)) return false;
         SetKingdomMenusActive(true);

@@ -132,7 +132,6 @@ void CScnGameWorld::ResetGameWorld() {
     m_targets.Clear();
     m_camera.controllerHash = "CCameraCtrlBattle"_h;
     m_tutorials.Clear();
-    m_shownNotice = TUTORIAL_NOTICE{};
     ClearInfoQueue(m_infoQueues[0]);
 }
 

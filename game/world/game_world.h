@@ -91,12 +91,6 @@ struct CHARA_HIT_FLASH {
     uint8_t oneShot = 0;
 };
 
-// The notice the tutorial queue shows: its id hash and kind (1 page, 2 realtime hint, 3 notice).
-struct TUTORIAL_NOTICE {
-    uint32_t id = 0;
-    uint32_t kind = 0;
-    int32_t priority = 0;  // the queued request's, so a hint put back keeps its place
-};
 
 // A camera parameter record: the camera block of a light data, or an override a script gives.
 struct CAMERA_PARAM_RECORD {
@@ -355,8 +349,7 @@ public:
     uint32_t GetPendingAnnounce() const { return m_pendingAnnounce; }
     void SetPendingAnnounce(uint32_t handle) { m_pendingAnnounce = handle; }
     TutorialQueue& GetTutorialQueue() { return m_tutorials; }
-    TUTORIAL_NOTICE& GetShownNotice() { return m_shownNotice; }
-    const TUTORIAL_NOTICE& GetShownNotice() const { return m_shownNotice; }
+    const TutorialQueue& GetTutorialQueue() const { return m_tutorials; }
     bool IsPanelCloseRequested() const { return m_panelCloseRequest != 0; }
     void SetPanelCloseRequest(bool on) { m_panelCloseRequest = on ? 1 : 0; }
     uint8_t GetPendingLeafbookNotice() const { return m_pendingLeafbookNotice; }
@@ -512,7 +505,6 @@ private:
     varo::vrqCSequence_Res* m_questSequences[kQuestSequenceCount] = {};
     varo::LuaScriptSet m_scriptSet;
     TutorialQueue m_tutorials;
-    TUTORIAL_NOTICE m_shownNotice;
     InfoQueue m_infoQueues[kInfoQueueCount];
     uint32_t m_pendingAnnounce = 0;
     BATTLE_RETURN_RECORD m_battleReturn;

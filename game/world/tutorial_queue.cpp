@@ -2,13 +2,58 @@
 // unlock marks of the tutorial queue.
 #include "game/world/tutorial_queue.h"
 
+#include "engine/foundation/assertion.h"
 #include "engine/foundation/hash.h"
+#include "engine/runtime/thread_utility.h"
+#include "game/data/loaded_table.h"
+#include "game/data/menu_tables.h"
 #include "game/data/tutorial_setting_config.h"
 #include "game/save/flag_queries.h"
+#include "game/system/seam.h"
+#include "game/world/game_world.h"
+#include "game/world/scene_state_trg.h"
+#include "game/world/trigger_scripts.h"
 
 namespace vesk {
+namespace tutorial_queue_detail {
+
+using varo::operator""_h;
+
+// The trigger a started realtime hint fires, and the random talk table it falls back to.
+constexpr uint8_t kTutorialHintTrigger = 51;
+constexpr uint32_t kTutorialHintTalk = 50;
+
+// Null while no menu can be made: then nothing shows and no menu runs.
+const ITutorialScreens* Screens() {
+    const ITutorialScreens* screens = Seam<ITutorialScreens>::Get();
+    return screens != nullptr && screens->IsAvailable() ? screens : nullptr;
+}
+
+uint32_t MenuOfKind(uint8_t kind) {
+    if (kind == kTutorialPage) return kTutorialWindowMenu;
+    if (kind == kTutorialRealtimeHint || kind == kTutorialNoticeHint) return kTutorialRealtimeMenu;
+    return 0;
+}
+
+// The keep flag of the menu's menu-create record; -1 while the table is not loaded.
+int32_t MenuKeepFlag(uint32_t menuId) {
+    const auto* table = LoadedGameTable<GDSMenuCreateConfig>(GameDataSlot::MenuCreateConfig);
+    if (table == nullptr) return -1;
+    const MenuCreateRecord* record = table->FindMenuCreateRecord(menuId);
+    return record != nullptr && record->sixthFlag != 0 ? 1 : 0;
+}
+
+// Before the thread system has a main thread (the tables' own tests) there is nothing to check.
+void AssertTutorialThread() {
+    VARO_ASSERT(!varo::IsThreadSystemActive() || varo::IsMainThread(), "the tutorial queue runs on the main thread");
+}
+
+}  // namespace tutorial_queue_detail
+
+using namespace tutorial_queue_detail;
 
 SlotHandle TutorialQueue::Push(uint32_t tutorialId, uint8_t kind, uint16_t priority) {
+    AssertTutorialThread();
     for (uint16_t i = 0; i < kSlotCount; ++i) {
         Slot& slot = m_slots[i];
         if (slot.handle) continue;
@@ -39,6 +84,7 @@ void TutorialQueue::Clear() {
 
 void TutorialQueue::Reset(bool flush) {
     m_current = {};
+    if (const ITutorialScreens* screens = Screens()) screens->CloseRealtimeTutorial();
     if (!flush) return;
     for (PendingElement* element = m_pendingHead; element != nullptr;) {
         PendingElement* next = element->next;
@@ -56,7 +102,8 @@ TutorialQueue::Slot* TutorialQueue::FindSlot(SlotHandle handle) {
     return slot.handle == handle ? &slot : nullptr;
 }
 
-TutorialQueue::PendingElement* TutorialQueue::TakePending(SlotHandle handle) {
+TutorialQueue::PendingElement* TutorialQueue::Unlink(SlotHandle handle) {
+    if (!handle) return nullptr;
     PendingElement* previous = nullptr;
     for (PendingElement* element = m_pendingHead; element != nullptr; element = element->next) {
         if (element->handle != handle) {
@@ -68,6 +115,7 @@ TutorialQueue::PendingElement* TutorialQueue::TakePending(SlotHandle handle) {
         } else {
             previous->next = element->next;
         }
+        if (Slot* slot = FindSlot(handle)) *slot = {};
         *element = {};
         return element;
     }
@@ -93,6 +141,146 @@ bool TutorialQueue::PushPending() {
     if (!Push(m_pendingId, kTutorialPage, 0)) return false;
     m_pendingId = 0;
     return true;
+}
+
+bool TutorialQueue::ShowPendingNow() {
+    AssertTutorialThread();
+    if (m_pendingId == 0) return false;
+    EnsureMenu(kTutorialPage);
+    const GDSTutorialSettingConfig* table = GetTutorialSettingConfig();
+    const GDSTutorialSettingConfig::WindowRecord* record = table != nullptr ? table->FindWindow(m_pendingId) : nullptr;
+    if (record == nullptr) return false;  // kept: PushPending queues it later
+    if (const ITutorialScreens* screens = Screens()) screens->OpenTutorialWindow(m_pendingId, true, false);
+    MarkTutorialUnlocked(record->hashes[1]);
+    m_pendingId = 0;
+    return true;
+}
+
+bool TutorialQueue::UpdateCurrent() {
+    return UpdateCurrentWith(Screens());
+}
+
+bool TutorialQueue::UpdateCurrentWith(const ITutorialScreens* screens) {
+    if (m_current.tutorialId != 0 && IsMenuRunningWith(screens, m_current.kind)) return true;
+    const uint8_t finishedKind = m_current.kind;
+    m_current = {};
+    m_check = {};
+    uint8_t nextKind = 0;
+    if (m_pendingHead != nullptr) {
+        if (const Slot* slot = FindSlot(m_pendingHead->handle)) nextKind = slot->kind;
+    }
+    if (finishedKind != nextKind) CloseOtherMenusWith(screens, nextKind);
+    return false;
+}
+
+bool TutorialQueue::IsMenuRunning(uint8_t kind) {
+    return IsMenuRunningWith(Screens(), kind);
+}
+
+bool TutorialQueue::IsMenuRunningWith(const ITutorialScreens* screens, uint8_t kind) {
+    const uint32_t menuId = MenuOfKind(kind);
+    if (menuId == 0 || screens == nullptr || !screens->MenuExists(menuId)) return false;
+    if (screens->IsMenuOpen(menuId)) return true;
+    // A kept menu stays made between tutorials, so only a made menu that never opened waits.
+    return MenuKeepFlag(menuId) != 1 && !screens->HasMenuOpened(menuId);
+}
+
+void TutorialQueue::CloseOtherMenus(uint8_t nextKind) {
+    CloseOtherMenusWith(Screens(), nextKind);
+}
+
+void TutorialQueue::CloseOtherMenusWith(const ITutorialScreens* screens, uint8_t nextKind) {
+    if (screens == nullptr) return;
+    const bool keepWindow = MenuKeepFlag(kTutorialWindowMenu) == 1;
+    const bool keepRealtime = MenuKeepFlag(kTutorialRealtimeMenu) == 1;
+    if (nextKind != kTutorialPage && !keepWindow && screens->MenuExists(kTutorialWindowMenu))
+        screens->DestroyMenu(kTutorialWindowMenu);
+    // A following notice hint gets a freshly made realtime screen.
+    if (nextKind != kTutorialRealtimeHint && !keepRealtime && screens->MenuExists(kTutorialRealtimeMenu))
+        screens->DestroyMenu(kTutorialRealtimeMenu);
+}
+
+void TutorialQueue::EnsureMenu(uint8_t kind) {
+    EnsureMenuWith(Screens(), kind);
+}
+
+void TutorialQueue::EnsureMenuWith(const ITutorialScreens* screens, uint8_t kind) {
+    const uint32_t menuId = MenuOfKind(kind);
+    if (menuId != 0 && screens != nullptr && !screens->MenuExists(menuId)) screens->CreateWaitingMenu(menuId);
+}
+
+bool TutorialQueue::Start(SlotHandle handle, bool throughMenuScene) {
+    AssertTutorialThread();
+    const ITutorialScreens* screens = Screens();
+    if (UpdateCurrentWith(screens)) return false;
+    if (screens != nullptr && screens->MenuExists(kTutorialRealtimeMenu)) screens->SetRealtimeTutorialIconType(0);
+    const Slot* slot = FindSlot(handle);
+    if (slot == nullptr) return false;
+    EnsureMenuWith(screens, slot->kind);
+    const GDSTutorialSettingConfig* table = GetTutorialSettingConfig();
+    uint32_t infoId = 0;
+    if (slot->kind == kTutorialPage) {
+        const GDSTutorialSettingConfig::WindowRecord* record = table != nullptr ? table->FindWindow(slot->tutorialId) : nullptr;
+        if (record != nullptr) infoId = record->hashes[1];
+        if (screens != nullptr) screens->OpenTutorialWindow(slot->tutorialId, !throughMenuScene, false);
+        if (throughMenuScene) {
+            MenuRequest request;
+            request.words[0] = kTutorialWindowMenu;
+            request.words[1] = "tutorial_window"_h;
+            request.words[2] = "tutorial_window"_h;
+            request.words[4] = 1;
+            GetScnStateTrg().RequestMenuScene(request);
+        }
+    } else if (slot->kind == kTutorialRealtimeHint || slot->kind == kTutorialNoticeHint) {
+        const GDSTutorialSettingConfig::RealtimeRecord* record =
+            table != nullptr ? table->FindTutorialTitle(slot->tutorialId) : nullptr;
+        if (screens != nullptr) {
+            screens->ShowRealtimeTutorial(slot->tutorialId);
+            if (slot->kind == kTutorialNoticeHint) screens->ShowRealtimeTutorialButtonInfo();
+            screens->SetRealtimeTutorialIconType(slot->kind == kTutorialNoticeHint ? 1 : 0);
+        }
+        if (record != nullptr) {
+            infoId = record->seenFlag;
+            // The record's first three values are the commands of its action check.
+            m_check.commandA = static_cast<uint32_t>(record->values[0]);
+            m_check.commandB = static_cast<uint32_t>(record->values[1]);
+            m_check.commandC = static_cast<uint32_t>(record->values[2]);
+        }
+        if (CScnGameWorld* world = GetScnGameWorld()) {
+            m_check.talked = QueueTriggerCommand(*world, kTutorialHintTrigger, slot->tutorialId, 0);
+            if (!m_check.talked && screens != nullptr)
+                m_check.talked = screens->PlayRandomTalk(kTutorialHintTalk, slot->tutorialId);
+        }
+    }
+    MarkTutorialUnlocked(infoId);
+    m_current = *slot;
+    Unlink(handle);
+    return true;
+}
+
+bool TutorialQueue::IsRunning(SlotHandle handle) const {
+    if (m_current.tutorialId == 0) return false;
+    if (handle && handle != m_current.handle) return false;
+    return IsMenuRunning(m_current.kind);
+}
+
+bool TutorialQueue::StartHeadIfWindow(bool throughMenuScene) {
+    if (!IsHeadWindow()) return false;
+    return Start(m_pendingHead->handle, throughMenuScene);
+}
+
+bool TutorialQueue::StartHead() {
+    return Start(m_pendingHead != nullptr ? m_pendingHead->handle : SlotHandle{}, true);
+}
+
+uint32_t TutorialQueue::GetKeyTarget() const {
+    if (m_current.tutorialId == 0) return 0;
+    if (m_current.kind == kTutorialNoticeHint) return "menu_leaf_book_notice"_h;
+    if (m_current.kind != kTutorialRealtimeHint || m_current.infoId == 0) return 0;
+    const GDSTutorialSettingConfig* table = GetTutorialSettingConfig();
+    const GDSTutorialSettingConfig::TutorialRecord* base = table != nullptr ? table->FindTutorial(m_current.infoId) : nullptr;
+    // The base record's second hash is the window tutorial its library entry opens.
+    return base != nullptr ? base->seenFlag : 0;
 }
 
 bool TutorialQueue::CountAction(uint32_t commandId) {

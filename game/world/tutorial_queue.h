@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/foundation/hash.h"
 #include "game/world/slot_handle.h"
 
 namespace vesk {
@@ -15,6 +16,34 @@ enum TutorialKind : uint8_t {
     kTutorialPage = 1,
     kTutorialRealtimeHint = 2,
     kTutorialNoticeHint = 3,
+};
+
+// The two tutorial menus: the paged window that stops play and the realtime hint screen.
+inline constexpr uint32_t kTutorialWindowMenu = varo::ConstCrc32("tutorial_menu");
+inline constexpr uint32_t kTutorialRealtimeMenu = varo::ConstCrc32("tutorial_menu_rt");
+
+// What the queue needs of the tutorial screens and the talk, answered by the menu module
+// (menu_tutorial.cpp). Without it no menu exists: nothing shows and nothing is running.
+class ITutorialScreens {
+public:
+    virtual ~ITutorialScreens() = default;
+    // The menus can be made at all (a menu controller runs).
+    virtual bool IsAvailable() const = 0;
+    virtual bool MenuExists(uint32_t menuId) const = 0;
+    // The menu is open (its screen runs).
+    virtual bool IsMenuOpen(uint32_t menuId) const = 0;
+    // A layer of the menu's screen has opened since it was made.
+    virtual bool HasMenuOpened(uint32_t menuId) const = 0;
+    // Made with no start group, its layers waiting until they are opened.
+    virtual void CreateWaitingMenu(uint32_t menuId) const = 0;
+    virtual void DestroyMenu(uint32_t menuId) const = 0;
+    virtual bool OpenTutorialWindow(uint32_t tutorialId, bool openNow, bool backCloses) const = 0;
+    virtual bool ShowRealtimeTutorial(uint32_t tutorialId) const = 0;
+    virtual void ShowRealtimeTutorialButtonInfo() const = 0;
+    virtual void SetRealtimeTutorialIconType(uint8_t type) const = 0;
+    virtual bool CloseRealtimeTutorial() const = 0;
+    // A random talk of the table kind keyed by the id; true when one was queued.
+    virtual bool PlayRandomTalk(uint32_t talkKind, uint32_t id) const = 0;
 };
 
 class TutorialQueue {
@@ -51,14 +80,36 @@ public:
     // Empties every slot, the chain, the current request, the action check and the pending id.
     // Generations go on, so old handles stay invalid.
     void Clear();
-    // Drops the current request; with `flush` every waiting request is marked unlocked and dropped.
+    // Drops the current request and closes the realtime hint; with `flush` every waiting request
+    // is marked unlocked and dropped.
     void Reset(bool flush);
+
+    // Shows the request of `handle` (through the menu scene for a window tutorial when asked):
+    // false while the current tutorial still shows, or for a stale or invalid handle. A started
+    // request becomes the current one and leaves the chain; its tutorial is marked unlocked.
+    bool Start(SlotHandle handle, bool throughMenuScene);
+    // True while the current tutorial's menu still runs; otherwise the finished request is
+    // forgotten (with its action check) and, when the next waiting request is of another kind,
+    // the tutorial menus it does not need are destroyed.
+    bool UpdateCurrent();
+    // The current request (or, for a non-zero handle, only that one) is still shown.
+    bool IsRunning(SlotHandle handle) const;
+    // The menu of the kind exists and is open, or has been made and not yet opened (unless its
+    // menu-create record keeps it, when only open counts).
+    static bool IsMenuRunning(uint8_t kind);
+    // Destroys the tutorial menus the next kind does not use, unless their record keeps them.
+    static void CloseOtherMenus(uint8_t nextKind);
+    // Makes the menu of the kind when it does not exist.
+    static void EnsureMenu(uint8_t kind);
+    bool StartHeadWindow() { return StartHeadIfWindow(true); }
+    bool StartHeadIfWindow(bool throughMenuScene);
+    bool StartHead();
 
     // The slot of `handle`, or null for 0, a slot number of 16 or more, or a stale handle.
     Slot* FindSlot(SlotHandle handle);
-    // Unlinks the pending element of `handle` and clears it (link, handle and values 0); null
-    // when no pending element carries the handle.
-    PendingElement* TakePending(SlotHandle handle);
+    // Unlinks the pending element of `handle`, clears it (link, handle and values 0) and frees
+    // its slot; null when no pending element carries the handle.
+    PendingElement* Unlink(SlotHandle handle);
     const PendingElement* GetPendingHead() const { return m_pendingHead; }
     // True when the first waiting request is a window tutorial whose slot still holds it.
     bool IsHeadWindow() const;
@@ -69,6 +120,12 @@ public:
     // for a later try rather than losing it.
     bool PushPending();
     uint32_t GetPendingId() const { return m_pendingId; }
+    // Opens the pending window tutorial at once; false (the id kept) when none is pending or it
+    // has no window record.
+    bool ShowPendingNow();
+    // What the tutorial input opens for the current request: the leaf book notice menu's name
+    // hash for a notice hint, the window tutorial of a realtime hint's library entry, else 0.
+    uint32_t GetKeyTarget() const;
 
     // Counts a performed command against the current hint's action check: true when it is the
     // first command, or the second when one is set; the third only adds to the count.
@@ -83,6 +140,12 @@ public:
     const Slot& GetCurrent() const { return m_current; }
 
 private:
+    // The same with the screens looked up once by the caller (null: none).
+    bool UpdateCurrentWith(const ITutorialScreens* screens);
+    static bool IsMenuRunningWith(const ITutorialScreens* screens, uint8_t kind);
+    static void CloseOtherMenusWith(const ITutorialScreens* screens, uint8_t nextKind);
+    static void EnsureMenuWith(const ITutorialScreens* screens, uint8_t kind);
+
     Slot m_slots[kSlotCount];
     PendingElement m_pending[kSlotCount];
     PendingElement* m_pendingHead = nullptr;

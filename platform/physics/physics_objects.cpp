@@ -358,7 +358,7 @@ void RigidDynamic::ClearTorque(ForceMode mode) {
     }
 }
 
-void RigidDynamic::TakePendingMotion(Vec3* force, Vec3* torque, Vec3* deltaLinear, Vec3* deltaAngular) {
+void RigidDynamic::UnlinkMotion(Vec3* force, Vec3* torque, Vec3* deltaLinear, Vec3* deltaAngular) {
     *force = m_force;
     *torque = m_torque;
     *deltaLinear = m_deltaLinear;

@@ -320,7 +320,7 @@ public:
     Vec3 GetPendingTorque() const { return m_torque; }
     Vec3 GetPendingVelocityChange() const { return m_deltaLinear; }
     Vec3 GetPendingAngularVelocityChange() const { return m_deltaAngular; }
-    void TakePendingMotion(Vec3* force, Vec3* torque, Vec3* deltaLinear, Vec3* deltaAngular);
+    void UnlinkMotion(Vec3* force, Vec3* torque, Vec3* deltaLinear, Vec3* deltaAngular);
 
     bool IsKinematic() const { return m_kinematic; }
     void SetKinematic(bool kinematic);

@@ -214,7 +214,7 @@ void SceneSimulation::Sync(float elapsed) {
             Vec3 torque;
             Vec3 deltaLinear;
             Vec3 deltaAngular;
-            dynamic->TakePendingMotion(&force, &torque, &deltaLinear, &deltaAngular);
+            dynamic->UnlinkMotion(&force, &torque, &deltaLinear, &deltaAngular);
             const float mass = dynamic->GetMass();
             if (!force.IsZero()) rigid->applyCentralForce(ToBt(force * mass));
             if (!torque.IsZero()) rigid->applyTorque(ToBt(torque * mass));

@@ -801,7 +801,7 @@ void ResetPool() {
     g_dev.queueSignals = 0;
 }
 
-OutputNode* TakePending() {
+OutputNode* Unlink() {
     std::lock_guard<std::mutex> lock(g_dev.queueLock);
     OutputNode* node = g_dev.pendingHead;
     if (node != nullptr) {
@@ -831,12 +831,12 @@ void WriterThread() {
             --g_dev.queueSignals;
         }
         if (!g_dev.writerRunning.load()) break;
-        if (OutputNode* node = TakePending()) WriteNode(node);
+        if (OutputNode* node = Unlink()) WriteNode(node);
     }
 }
 
 void ReleasePendingOutput() {
-    while (OutputNode* node = TakePending()) {
+    while (OutputNode* node = Unlink()) {
         HidPadRelease(node->data);
         std::lock_guard<std::mutex> lock(g_dev.queueLock);
         *node = {};
@@ -1044,7 +1044,7 @@ bool HidPadRunReaderIteration(int32_t deviceId) {
 
 uint32_t HidPadRunWriter() {
     uint32_t written = 0;
-    while (OutputNode* node = TakePending()) {
+    while (OutputNode* node = Unlink()) {
         WriteNode(node);
         ++written;
     }

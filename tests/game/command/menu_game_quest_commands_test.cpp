@@ -1,7 +1,6 @@
 // The quest screens' and the reception desk's commands with screens found by name: a screen of
-// another class counts as absent, the list settings stay with the screen, the decided slot arrives
-// sign-extended, the notice's quest is read from the quest table, and the desk's choice state
-// follows its scripts.
+// another class counts as absent, the decided slot arrives sign-extended, and the desk's choice
+// state follows its scripts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,34 +51,13 @@ protected:
 
 TEST_F(MenuGameQuestCommands, ScreensAreCheckedByClass) {
     const long long quest = CMenuQuest::kName;
-    EXPECT_EQ(Run("CMND_SET_QUEST_LIST_TYPE", {quest, "list"_h, 1, 4}), "true");
-    EXPECT_EQ(Run("CMND_SET_QUEST_SLOT_TYPE", {quest, "list2"_h, 2, 5}), "true");
-    EXPECT_EQ(Run("CMND_SET_QUEST_ZADUZORAV_MENU_TYPE", {quest, "list2"_h, 2, 6}), "true");
-    EXPECT_EQ(controller.quest.m_listLayer, "list2"_h);
-    EXPECT_EQ(controller.quest.m_listLayerOffset, 2u);
-    EXPECT_EQ(controller.quest.m_listType, 4u);
-    EXPECT_EQ(controller.quest.m_slotType, 5u);
-    EXPECT_EQ(controller.quest.m_boardMenuType, 6u);
-    EXPECT_EQ(Run("CMND_SET_QUEST_LIST_TYPE", {quest, "list"_h, 1}), "false") << "short";
-    for (long long wrong : {static_cast<long long>("other_menu"_h), static_cast<long long>(CMenuQuestNotice::kName), 5LL}) {
-        EXPECT_EQ(Run("CMND_SET_QUEST_LIST_TYPE", {wrong, "list"_h, 1, 9}), "false") << wrong;
+    for (long long wrong : {static_cast<long long>("other_menu"_h), static_cast<long long>(CMenuQuestNotice::kName), 5LL})
         EXPECT_EQ(Run("CMND_GET_CURRENT_QUEST_IDX_TYPE", {wrong}), "false") << wrong;
-    }
-    EXPECT_EQ(controller.quest.m_listType, 4u);
 
     EXPECT_EQ(Run("CMND_GET_CURRENT_QUEST_IDX_TYPE", {quest}), "4294967295 0");
     controller.quest.m_decidedSlot = 7;
     controller.quest.m_decidedFromAccepted = true;
     EXPECT_EQ(Run("CMND_GET_CURRENT_QUEST_IDX_TYPE", {quest}), "7 3");
-
-    const long long notice = CMenuQuestNotice::kName;
-    EXPECT_EQ(Run("CMND_GET_QUEST_NOTICE_ID_TYPE", {notice}), "false") << "no quest id";
-    data.SetQuests({{0x4401, 0x10}});
-    controller.notice.m_questId = 0x4402;
-    EXPECT_EQ(Run("CMND_GET_QUEST_NOTICE_ID_TYPE", {notice}), "false") << "no such quest";
-    controller.notice.m_questId = 0x4401;
-    EXPECT_EQ(Run("CMND_GET_QUEST_NOTICE_ID_TYPE", {notice}), std::to_string(0x4401) + " 0");
-    EXPECT_EQ(Run("CMND_GET_QUEST_NOTICE_ID_TYPE", {quest}), "false") << "another class";
 
     EXPECT_EQ(Run("CMND_QUEST_SCOUT_CHARA_HAVE_ARMY_UNIT", {0x7777}), "false");
     EXPECT_EQ(Run("CMND_QUEST_SCOUT_CHARA_HAVE_ARMY_UNIT", {0x7777, 1}), "false");

@@ -67,18 +67,18 @@ TEST_F(TutorialCommands, PagesAreQueuedStartedAndEnded) {
     const std::string hint = Run("CMND_START_TUTORIAL_REALTIME", std::to_string("rt_a"_h));
     EXPECT_NE(hint, "0");
     EXPECT_EQ(Run("CMND_RUN_TUTORIAL", "true"), "true");
-    EXPECT_EQ(m_world->GetShownNotice().id, 0u) << "with its flag only a page starts";
+    EXPECT_EQ(m_world->GetTutorialQueue().GetCurrent().tutorialId, 0u) << "with its flag only a page starts";
     EXPECT_EQ(Run("CMND_RUN_TUTORIAL"), "true");
-    EXPECT_EQ(m_world->GetShownNotice().id, static_cast<uint32_t>("rt_a"_h));
+    EXPECT_EQ(m_world->GetTutorialQueue().GetCurrent().tutorialId, static_cast<uint32_t>("rt_a"_h));
     EXPECT_EQ(Run("CMND_IS_RUN_TUTORIAL", "0"), "false") << "its menu does not show it";
     EXPECT_EQ(Run("CMND_END_TUTORIAL"), "true");
-    EXPECT_EQ(m_world->GetShownNotice().id, 0u);
+    EXPECT_EQ(m_world->GetTutorialQueue().GetCurrent().tutorialId, 0u);
 
     const std::string page = Run("CMND_START_TUTORIAL_WINDOW", std::to_string("tut_a"_h));
     EXPECT_NE(page, "0");
     EXPECT_EQ(Run("CMND_RUN_TUTORIAL", "false"), "true");
-    EXPECT_EQ(m_world->GetShownNotice().kind, static_cast<uint32_t>(kTutorialPage));
-    m_world->GetShownNotice() = TUTORIAL_NOTICE{};
+    EXPECT_EQ(m_world->GetTutorialQueue().GetCurrent().kind, kTutorialPage);
+    m_world->GetTutorialQueue().GetCurrent() = TutorialQueue::Slot{};
     for (int i = 0; i < TutorialQueue::kSlotCount; ++i) Run("CMND_START_TUTORIAL_WINDOW", "7");
     EXPECT_EQ(Run("CMND_START_TUTORIAL_WINDOW", "7"), "0") << "every slot busy";
 }

@@ -130,13 +130,18 @@ TEST_F(SeqInfoSaveCommandsTest, CaptionsAreCutAndQueuedAndTutorialsQueuedByKind)
     EXPECT_EQ(tutorials.FindSlot(page)->tutorialId, "tut_b"_h);
     EXPECT_EQ(tutorials.FindSlot(page)->kind, kTutorialPage);
     EXPECT_EQ(seq.Call(sc::QueueTutorialPageCmd, {}), sc::kSeqCommandNotHandled);
-    // Starting the page by id makes it the running tutorial; ending forgets it.
+    // Starting takes the handle the queueing gave back (a name starts nothing); the page's window,
+    // made and waiting for the menu scene to open it, counts as running.
     EXPECT_EQ(seq.Run(sc::IsTutorialRunningCmd, {}), 0);
     EXPECT_EQ(seq.Run(sc::StartTutorialCmd, {SeqText("tut_b")}), 1);
-    EXPECT_EQ(seq.Run(sc::IsTutorialRunningCmd, {}), 1);
+    EXPECT_EQ(tutorials.GetCurrent().tutorialId, 0u);
+    EXPECT_EQ(seq.Run(sc::StartTutorialCmd, {SeqInt(static_cast<int32_t>(page.value))}), 1);
+    EXPECT_EQ(tutorials.GetCurrent().tutorialId, "tut_b"_h);
+    EXPECT_EQ(tutorials.FindSlot(page), nullptr);
     EXPECT_EQ(seq.Run(sc::IsTutorialRunningCmd, {SeqText("tut_b")}), 1);
     EXPECT_EQ(seq.Run(sc::IsTutorialRunningCmd, {SeqText("tut_a")}), 0);
     EXPECT_EQ(seq.Run(sc::EndTutorialCmd, {}), 1);
+    EXPECT_EQ(tutorials.GetCurrent().tutorialId, 0u);
     EXPECT_EQ(seq.Run(sc::IsTutorialRunningCmd, {}), 0);
     EXPECT_EQ(seq.Run(sc::ResetTutorialsCmd, {}), 1);
     EXPECT_EQ(tutorials.FindSlot(hint), nullptr);

@@ -91,7 +91,7 @@ TEST_F(ShipLeavingTest, LeavingSetsThePartyDownAlongTheLandingRay) {
     ground.value = 0.25f;
     ground.exitNumber = 3;
     casts.answers = {miss, ground};
-    ShowRealtimeTutorial(*world, "rt_tutorial_ship"_h);
+    world->GetTutorialQueue().GetCurrent() = TutorialQueue::Slot{{}, "rt_tutorial_ship"_h, kTutorialRealtimeHint};
     ASSERT_TRUE(SetShipAboard(*world, false, false));
 
     const float yaw = std::atan2(2.9f, 4.0f);

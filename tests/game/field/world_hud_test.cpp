@@ -68,7 +68,7 @@ TEST_F(WorldHudTest, TutorialRequestsAndTheShownNotice) {
     ASSERT_NE(QueueTutorialPage(*world, "tu_01"_h), 0u);
     ASSERT_NE(QueueRealtimeHint(*world, "rt_tutorial_ship"_h, 10), 0u);
     EXPECT_EQ(world->GetTutorialQueue().GetPendingHead()->kind, kTutorialPage);
-    world->GetShownNotice() = {"rt_tutorial_ship"_h, kTutorialRealtimeHint};
+    world->GetTutorialQueue().GetCurrent() = TutorialQueue::Slot{{}, "rt_tutorial_ship"_h, kTutorialRealtimeHint};
     EXPECT_EQ(GetShownTutorialPage(*world), 0u);
     EXPECT_EQ(GetShownRealtimeHint(*world), static_cast<uint32_t>("rt_tutorial_ship"_h));
     EXPECT_EQ(CountTutorialMatch(*world, "rt_tutorial_ship"_h), 1u);

@@ -31,12 +31,12 @@ TEST(TutorialQueueTest, FindSlotChecksTheWholeHandle) {
     EXPECT_FALSE(queue.Push(99, kTutorialPage, 0));  // 16 requests at most
 }
 
-TEST(TutorialQueueTest, TakePendingUnlinksAnywhereInTheChain) {
+TEST(TutorialQueueTest, UnlinkUnlinksAnywhereInTheChain) {
     TutorialQueue queue;
     const SlotHandle a = queue.Push(1, kTutorialPage, 0);
     const SlotHandle b = queue.Push(2, kTutorialPage, 0);
     const SlotHandle c = queue.Push(3, kTutorialRealtimeHint, 5);
-    TutorialQueue::PendingElement* middle = queue.TakePending(b);
+    TutorialQueue::PendingElement* middle = queue.Unlink(b);
     ASSERT_NE(middle, nullptr);
     EXPECT_EQ(middle->next, nullptr);
     EXPECT_FALSE(middle->handle);
@@ -44,12 +44,12 @@ TEST(TutorialQueueTest, TakePendingUnlinksAnywhereInTheChain) {
     ASSERT_NE(queue.GetPendingHead(), nullptr);
     EXPECT_EQ(queue.GetPendingHead()->handle, a);
     EXPECT_EQ(queue.GetPendingHead()->next->handle, c);  // predecessor now links to successor
-    EXPECT_EQ(queue.TakePending(b), nullptr);  // already taken
-    EXPECT_NE(queue.TakePending(a), nullptr);
+    EXPECT_EQ(queue.Unlink(b), nullptr);  // already taken
+    EXPECT_NE(queue.Unlink(a), nullptr);
     EXPECT_EQ(queue.GetPendingHead()->handle, c);  // the chain starts at the successor
-    EXPECT_NE(queue.TakePending(c), nullptr);
+    EXPECT_NE(queue.Unlink(c), nullptr);
     EXPECT_EQ(queue.GetPendingHead(), nullptr);
-    EXPECT_EQ(queue.TakePending({}), nullptr);
+    EXPECT_EQ(queue.Unlink({}), nullptr);
 }
 
 TEST(TutorialQueueTest, TheChainRunsByPriorityThenPushOrder) {
@@ -70,7 +70,7 @@ TEST(TutorialQueueTest, TheChainRunsByPriorityThenPushOrder) {
 
 TEST(TutorialQueueTest, TheGenerationSkipsZeroWhenItWraps) {
     TutorialQueue queue;
-    for (uint32_t i = 0; i < 65535; ++i) queue.TakePending(queue.Push(1, kTutorialPage, 0)), queue.Clear();
+    for (uint32_t i = 0; i < 65535; ++i) queue.Unlink(queue.Push(1, kTutorialPage, 0)), queue.Clear();
     const SlotHandle next = queue.Push(1, kTutorialPage, 0);
     EXPECT_EQ(next.Generation(), 1u);
 }
@@ -181,8 +181,7 @@ TEST_F(TutorialUnlockTest, APendingWindowWaitsForRoomInTheQueue) {
     EXPECT_FALSE(queue.PushPending());
     EXPECT_EQ(queue.GetPendingId(), kWindow);  // a full queue keeps it
     EXPECT_FALSE(Flag(kWindowInfo));
-    queue.TakePending(first);
-    *queue.FindSlot(first) = {};
+    queue.Unlink(first);  // frees its slot too
     EXPECT_TRUE(queue.PushPending());
     EXPECT_EQ(queue.GetPendingId(), 0u);
     ASSERT_NE(queue.GetPendingHead(), nullptr);

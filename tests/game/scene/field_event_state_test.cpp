@@ -351,7 +351,7 @@ TEST_F(FieldEventStateTest, TheNpcsAreSetUpAgainAfterAnEventExceptOnTheKingdomMa
 // priority it was queued with, to show again after the event.
 TEST_F(FieldEventStateTest, AShownRealtimeHintIsQueuedAgainWithItsPriority) {
     ASSERT_NE(QueueRealtimeHint(*world, "rt_hint_a"_h, 7), 0u);
-    ASSERT_TRUE(StartQueuedTutorial(*world, 0));
+    ASSERT_TRUE(world->GetTutorialQueue().StartHead());
     ASSERT_EQ(GetShownRealtimeHint(*world), static_cast<uint32_t>("rt_hint_a"_h));
     ASSERT_TRUE(GetScnStateTrg().RequestEvent("ev_light"_h));
     Enter(kFieldStateEvent);

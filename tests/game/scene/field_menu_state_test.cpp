@@ -38,7 +38,7 @@ TEST_F(FieldMenuStateTest, EveryClosedMenuFiresTrigger62WithItsArgument) {
         uint32_t expected;
     };
     GetGameDataContainer()->playRun.pendingQuestNotice = 4321;
-    world->GetShownNotice() = TUTORIAL_NOTICE{"tut_01"_h, 1};
+    world->GetTutorialQueue().GetCurrent() = TutorialQueue::Slot{{}, "tut_01"_h, kTutorialPage};
     // Nothing lies under the leader in this world: the menus hold the world menu's bit.
     AddMember(0, true);
     SelectFieldPartyMembers(*world);

@@ -508,8 +508,10 @@ TEST_F(FreeMovementTest, AFreeFrameQueuesAndShowsThePendingWindowTutorial) {
     EXPECT_EQ(world->GetTutorialQueue().GetPendingId(), 0u);
     EXPECT_EQ(GetShownTutorialPage(*world), kWindow);
     EXPECT_EQ(world->GetTutorialQueue().GetPendingHead(), nullptr);
+    EXPECT_EQ(GetScnStateTrg().m_menu.words[0], static_cast<uint32_t>("tutorial_menu"_h));  // through the menu scene
     machine.Reset();
-    world->GetShownNotice() = TUTORIAL_NOTICE{};
+    world->GetTutorialQueue().Clear();
+    GetScnStateTrg().ResetSceneRequests();
 }
 
 // Left for a map jump, free movement resets the player control's route and, when the jump asks

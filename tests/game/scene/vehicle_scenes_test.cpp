@@ -26,6 +26,7 @@
 #include "game/world/player_control.h"
 #include "game/field/world_hud.h"
 #include "game/menu/field_menus.h"
+#include "game/menu/menu_tutorial.h"
 #include "game/scene/field_hand_over_states.h"
 #include "game/scene/scene_airship.h"
 #include "game/scene/scene_ship_switching.h"
@@ -208,12 +209,12 @@ TEST_F(VehicleScenesTest, TheFlightResetsTheHudAndItsHintDoesNotOutliveAnImmedia
     for (int i = 0; i < 3; ++i) Frame();
     TakeFired();
     EXPECT_EQ(GetPlayerControl().lock, 0);
-    EXPECT_EQ(world->GetShownNotice().id, static_cast<uint32_t>("rt_tutorial_airship_01"_h));
+    EXPECT_EQ(GetRealtimeTutorialId(), static_cast<uint32_t>("rt_tutorial_airship_01"_h));
     world->SetAirshipRequest(2);
     for (int i = 0; i < 4 && State() == kFieldStateAirShip; ++i) Frame();
     Frame();
     EXPECT_EQ(FindScene("CSceneAirShip"_h), nullptr);
-    EXPECT_EQ(world->GetShownNotice().id, 0u);
+    EXPECT_EQ(GetRealtimeTutorialId(), 0u);
 }
 
 // One untimed status (id 9) for the flight's status step.

@@ -648,7 +648,7 @@ TEST_F(CameraFrames, AMapJumpLetsThePendingRecordsGoAndResetsTheCameraAndTheRail
     ASSERT_NE(world, nullptr);
     vesk::CRpgStateMachine& machine = field->GetMachine();
     world->GetSceneState().pendingTalk = 0x7A1C0001u;
-    vesk::ShowRealtimeTutorial(*world, "frames_hint"_h);
+    world->GetTutorialQueue().GetCurrent() = vesk::TutorialQueue::Slot{{}, "frames_hint"_h, vesk::kTutorialRealtimeHint};
     world->SetPendingLeafbookNotice(2);
     world->GetCameraValues().cameraReset = 0;
     vesk::CRailCamera& rail = vesk::GetFieldRailCamera();

@@ -57,6 +57,7 @@
 #include "game/save/game_data_container.h"
 #include "game/save/game_save_control.h"
 #include "game/save/play_controller.h"
+#include "game/menu/menu_tutorial.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_battle.h"
 #include "game/scene/scene_manager.h"
@@ -1145,6 +1146,41 @@ TEST_F(MenuFrames, AScriptScreensGroupScriptAndCallbackTimerRunWithTheFrames) {
     ASSERT_TRUE(vesk::CloseMenuScreen(name));
     Frames(2);
     EXPECT_FALSE(vesk::IsMenuScreenOpen(name));
+}
+
+// Free movement starts the tutorial queue's head in its frames: a realtime hint shows on the
+// realtime screen while play goes on, and a window tutorial waiting behind it starts once the hint
+// has ended, through a menu-scene request for the window.
+TEST_F(MenuFrames, FreeMovementStartsQueuedTutorialsOneAtATime) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::TutorialQueue& queue = world->GetTutorialQueue();
+    ASSERT_TRUE(queue.Push("frames_rt_hint"_h, vesk::kTutorialRealtimeHint, 0));
+    ASSERT_TRUE(queue.Push("frames_window"_h, vesk::kTutorialPage, 5));
+    Frames(1);
+    EXPECT_EQ(queue.GetCurrent().tutorialId, static_cast<uint32_t>("frames_rt_hint"_h));
+    EXPECT_EQ(vesk::GetRealtimeTutorialId(), static_cast<uint32_t>("frames_rt_hint"_h));
+    Frames(2);
+    EXPECT_EQ(queue.GetCurrent().tutorialId, static_cast<uint32_t>("frames_rt_hint"_h)) << "the window waits";
+    EXPECT_NE(trigger.m_menu.words[0], static_cast<uint32_t>("tutorial_menu"_h));
+    vesk::CloseShownRealtimeHint(*world);  // what a script that ends the hint does
+    Frames(1);
+    EXPECT_EQ(queue.GetCurrent().tutorialId, static_cast<uint32_t>("frames_window"_h));
+    EXPECT_EQ(trigger.m_menu.words[0], static_cast<uint32_t>("tutorial_menu"_h));
+    EXPECT_EQ(queue.GetPendingHead(), nullptr);
+    queue.Clear();
+    trigger.ResetSceneRequests();
+    if (vesk::CMenuController* menus = vesk::GetMenuController()) {
+        menus->DestroyMenu(vesk::kTutorialWindowMenu);
+        menus->DestroyMenu(vesk::kTutorialRealtimeMenu);
+    }
+    SettleField(*field);
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+// CMenuQuestListView: the list of the player's quests. The quest log (list type 0, in the main
+// menu) has three tabs: the story quests, the other quests taken, the zaduzorav quests in
+// progress. The zaduzorav board (list type 1, "zaduzorav_quest_menu") has three boards: the
+// offered zaduzorav quests, the accepted ones ready to report, and the scout quests bought with
+// coins. The entries are built from the quest table and the quest status, then sorted by the
+// view's exchange sorts (the order of equal keys is part of the behaviour). Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/menu/menu_list_view.h"
+
+namespace vesk {
+
+struct QuestDataRecord;
+struct ZaduzoravOrderRecord;
+
+// One listed entry.
+struct QuestListEntry {
+    uint64_t receiveTime = 0;  // zaduzorav slots: seconds of the receive time
+    int32_t coinReward = 0;  // zaduzorav slots
+    // Quest lists: the record's position in the quest table; slot lists: the slot index. Kept in
+    // 16 bits so that a quest table of more than 256 records is still addressed whole.
+    uint16_t position = 0;
+    uint8_t recordFlag = 0;  // 1: `position` is a quest table position
+    uint32_t questId = 0;  // the quest or the zaduzorav quest
+};
+
+class CMenuQuestListView : public varo::CMenuListView {
+public:
+    // The four quest status tables together.
+    static constexpr uint32_t kEntryCapacity = 380;
+    static constexpr uint8_t kListLog = 0;
+    static constexpr uint8_t kListBoard = 1;
+    static constexpr uint8_t kBoardOrder = 0;
+    static constexpr uint8_t kBoardReport = 1;
+    static constexpr uint8_t kBoardScout = 2;
+    static constexpr uint8_t kQuestCleared = 255;
+
+    struct LayerNames {
+        uint32_t listHead = 0;
+        uint32_t info = 0;
+        uint32_t background = 0;
+        uint32_t clearMark = 0;
+        uint32_t scoutInfo = 0;
+        uint32_t newIcon = 0;
+    };
+
+    int32_t GetItemCount() override { return static_cast<int32_t>(m_entryCount); }
+    int32_t GetTabCount() override { return m_listType == kListLog ? 3 : 1; }
+    // The tab switch: the slot type, then the entries again with the cursor reset.
+    bool SelectTab(int32_t index) override { return ChangeTab(index); }
+    bool ChangeTab(int32_t tab);
+    // "switch_page" flips the info window's page; "subenter" in the log's tabs 0 and 1 toggles
+    // cleared-last and builds again. Refused while the list is empty.
+    bool OnListEvent(uint32_t eventHash, int32_t value) override;
+
+    void SetListType(uint8_t type);
+    void SetSlotType(uint8_t type);
+    // The board's scout list sorts by kind 0; the order and report lists are not sorted.
+    void SetZaduzoravMenuType(uint8_t type);
+    void SelectLayerNames();
+
+    // The entries of the current list (see the table in the source), then their sort.
+    void BuildEntries();
+    void SortEntries();
+    void Refresh();
+
+    void SetSortKind(uint8_t kind) { m_sortKind = kind; }
+    void SetClearedLast(bool on) { m_clearedLast = on; }
+    bool IsClearedLast() const { return m_clearedLast; }
+    uint8_t GetPage() const { return m_page; }
+    uint8_t GetListType() const { return m_listType; }
+    uint8_t GetSlotType() const { return m_slotType; }
+    uint8_t GetZaduzoravMenuType() const { return m_boardType; }
+    uint8_t GetSortKind() const { return m_sortKind; }
+    const LayerNames& GetLayerNames() const { return m_names; }
+    const QuestListEntry& GetEntry(uint32_t index) const { return m_entries[index < kEntryCapacity ? index : 0]; }
+    uint32_t GetEntryCount() const { return m_entryCount; }
+
+private:
+    // The quest record of an entry of a quest list, or null (a slot entry, no table or record).
+    static const QuestDataRecord* RecordOf(const QuestListEntry& entry);
+    static bool IsCleared(const QuestListEntry& entry);
+    uint32_t SortKey(const QuestListEntry& entry) const;
+    bool AddEntry(const QuestListEntry& entry);
+
+    QuestListEntry m_entries[kEntryCapacity];
+    uint32_t m_entryCount = 0;
+    LayerNames m_names;
+    uint8_t m_listType = kListLog;
+    uint8_t m_slotType = 0;
+    uint8_t m_boardType = 3;  // none until a board is chosen
+    uint8_t m_sortKind = 0;
+    uint8_t m_page = 0;
+    bool m_clearedLast = true;
+};
+
+}  // namespace vesk

@@ -1,0 +1,111 @@
+// The quest list's entries and exchange sorts over the quest table and the quest status.
+#include "game/menu/menu_quest_list.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "game/data/quest_config.h"
+#include "game/data/record_lookups.h"
+#include "game/save/quest_status.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+class MenuQuestListTest : public ::testing::Test {
+protected:
+    // Quests 100.. of `kind`, status index i (99 past the table), the number of `numbers[i]`, in state `states[i]`.
+    void Quests(int32_t kind, const std::vector<uint16_t>& numbers, const std::vector<uint8_t>& states) {
+        std::vector<std::pair<uint32_t, uint32_t>> ids;
+        for (uint32_t i = 0; i < numbers.size(); ++i) ids.push_back({100 + i, 0});
+        data.SetQuests(ids);
+        for (uint32_t i = 0; i < numbers.size(); ++i) {
+            auto* quest = const_cast<QuestDataRecord*>(FindQuestRecord(100 + i));
+            quest->kind = kind;
+            quest->number = static_cast<uint8_t>(i < 100 ? i : 99);
+            quest->value3 = numbers[i];
+            if (i < 100) GetQuestStatus()->SetQuestPhase(kind, i, states[i]);
+        }
+    }
+    std::vector<uint16_t> Numbers() const {
+        std::vector<uint16_t> out;
+        for (uint32_t i = 0; i < view->GetEntryCount(); ++i) out.push_back(FindQuestRecord(view->GetEntry(i).questId)->value3);
+        return out;
+    }
+    test::PlayDataRootFixture data;
+    std::unique_ptr<CMenuQuestListView> view = std::make_unique<CMenuQuestListView>();
+};
+
+TEST_F(MenuQuestListTest, TheLogSortsByNumberWithClearedQuestsLast) {
+    Quests(0, {3, 1, 2, 4, 9}, {255, 2, 255, 2, 1});  // the last is only offered: not in the log
+    view->SetSlotType(1);
+    view->Refresh();
+    EXPECT_EQ(Numbers(), (std::vector<uint16_t>{1, 4, 2, 3}));
+    view->SetClearedLast(false);
+    view->Refresh();
+    EXPECT_EQ(Numbers(), (std::vector<uint16_t>{1, 2, 3, 4}));
+    EXPECT_EQ(view->GetTabCount(), 3);
+    EXPECT_EQ(view->GetLayerNames().info, static_cast<uint32_t>(varo::ConstCrc32("quest_info_normal")));
+    // Sort kind 2: the acceptance order of the status.
+    for (uint32_t i = 0; i < 4; ++i) GetQuestStatus()->m_Permanent.normal[i].orderIdx = static_cast<uint8_t>(10 - i);
+    view->SetSortKind(2);
+    view->Refresh();
+    EXPECT_EQ(Numbers(), (std::vector<uint16_t>{4, 2, 1, 3}));
+    // "subenter" toggles cleared-last back on; "switch_page" flips the page twice back.
+    EXPECT_TRUE(view->OnListEvent(varo::ConstCrc32("subenter"), 0));
+    EXPECT_TRUE(view->IsClearedLast());
+    view->OnListEvent(varo::ConstCrc32("switch_page"), 0);
+    EXPECT_EQ(view->GetPage(), 1);
+    view->OnListEvent(varo::ConstCrc32("switch_page"), 0);
+    EXPECT_EQ(view->GetPage(), 0);
+}
+
+TEST_F(MenuQuestListTest, TheBoardListsOffersReportsAndScouts) {
+    Quests(1, {7, 8}, {1, 1});
+    const_cast<QuestDataRecord*>(FindQuestRecord(100))->scoutValue = 50;
+    VS_QUEST_STATUS_P& p = GetQuestStatus()->m_Permanent;
+    p.board[3].orderId = varo::hash32(0x501);
+    p.accept[0].orderId = varo::hash32(0x601);
+    p.accept[0].info = {varo::hash32(0x77), 3, 2, {}};  // progress 2 of 3: not ready to report
+    p.accept[1].orderId = varo::hash32(0x602);
+    view->SetListType(CMenuQuestListView::kListBoard);
+    EXPECT_EQ(view->GetTabCount(), 1);
+    struct Case {
+        uint8_t board;
+        std::vector<uint32_t> ids;
+        uint8_t sortKind;
+    };
+    for (const Case& c : {Case{CMenuQuestListView::kBoardOrder, {0x501}, 4}, Case{CMenuQuestListView::kBoardReport, {0x602}, 4},
+                          Case{CMenuQuestListView::kBoardScout, {100}, 0}}) {
+        view->SetZaduzoravMenuType(c.board);
+        view->Refresh();
+        std::vector<uint32_t> ids;
+        for (uint32_t i = 0; i < view->GetEntryCount(); ++i) ids.push_back(view->GetEntry(i).questId);
+        EXPECT_EQ(ids, c.ids) << int(c.board);
+        EXPECT_EQ(view->GetSortKind(), c.sortKind);
+    }
+    EXPECT_EQ(view->GetEntry(0).recordFlag, 1);
+    view->SetZaduzoravMenuType(CMenuQuestListView::kBoardOrder);
+    view->Refresh();
+    EXPECT_EQ(view->GetEntry(0).position, 3) << "the slot index";
+}
+
+TEST_F(MenuQuestListTest, PositionsPast255StayWholeAndAnEmptyListRefusesEvents) {
+    std::vector<uint16_t> numbers(300, 0);
+    std::vector<uint8_t> states(300, 0);
+    Quests(0, numbers, states);
+    auto* last = const_cast<QuestDataRecord*>(FindQuestRecord(399));
+    const_cast<QuestDataRecord*>(FindQuestRecord(150))->number = 99;  // status index 50 is the last one's alone
+    last->number = 50;
+    GetQuestStatus()->SetQuestPhase(0, 50, 2);
+    view->SetSlotType(1);
+    EXPECT_FALSE(view->OnListEvent(varo::ConstCrc32("switch_page"), 0));
+    view->Refresh();
+    ASSERT_EQ(view->GetEntryCount(), 1u);
+    EXPECT_EQ(view->GetEntry(0).position, 299);
+}
+
+}  // namespace
+}  // namespace vesk
