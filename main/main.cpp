@@ -41,7 +41,9 @@
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/res_texture.h"
+#include "engine/sound/sound_manager.h"
 #include "engine/runtime/error_code.h"
+#include "engine/runtime/frame_clock.h"
 #include "engine/runtime/job_hand_off_stats.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/random_channels.h"
@@ -350,9 +352,12 @@ uint32_t HeadlessSeed() {
     return kHeadlessSeed + 0x100u + g_headlessSeeds.fetch_add(1, std::memory_order_relaxed);
 }
 
-// A headless frame: 1/60 s, begun once the loader thread has read everything queued so far.
+// A headless frame: 1/60 s, begun once the loader thread has read everything queued so far and
+// the sound thread has parsed every bank handed to it (a bank the field waits for is then ready
+// on the same frame run after run, whatever the machine's load).
 double HeadlessFrameTime(double) {
     plat::fs::WaitLoaderIdle();
+    varo::GetSoundManager().WaitThreadIdle();
     return 1.0 / 60.0;
 }
 
@@ -546,6 +551,7 @@ int main(int argc, char** argv) {
         varo::SetRandomSeedSource(&HeadlessSeed);
         varo::SeedRandomChannels(kHeadlessSeed);
         stages.frameTime = &HeadlessFrameTime;
+        varo::SetFixedStepFrames(true);
         stages.unpaced = true;  // no display to pace for, whatever the system save's options say
     }
     varo::SetAppStages(stages);

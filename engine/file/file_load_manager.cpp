@@ -10,6 +10,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/clock.h"
 #include "engine/foundation/hash.h"
+#include "engine/runtime/frame_clock.h"
 
 namespace varo {
 
@@ -405,7 +406,9 @@ bool FileLoadManager::AskCompletion(FileLoadRequest& request) {
 }
 
 void FileLoadManager::CheckBudget() {
-    if (m_timeBudgetMs <= 0.0f) return;
+    // Fixed-step frames take every completion that is ready: a budget on the machine's clock
+    // would let its load decide on which frame a resource becomes ready.
+    if (m_timeBudgetMs <= 0.0f || IsFixedStepFrames()) return;
     const double elapsedMs = TicksToSeconds(m_budgetStart, GetPerformanceCounter()) * 1000.0;
     if (elapsedMs > static_cast<double>(m_timeBudgetMs)) m_budgetExceeded = true;
 }

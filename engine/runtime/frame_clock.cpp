@@ -1,4 +1,4 @@
-// The frame clock (see frame_clock.h): four process-wide values, written on the main thread only.
+// The frame clock (see frame_clock.h): process-wide values, written on the main thread only.
 #include "engine/runtime/frame_clock.h"
 
 #include <cmath>
@@ -10,6 +10,7 @@ float g_frameTime = 0.0f;
 float g_unclampedFrameTime = 0.0f;
 float g_globalTimeScale = 1.0f;
 double g_playTime = 0.0;
+bool g_fixedStepFrames = false;
 
 }  // namespace frame_clock_detail
 
@@ -37,6 +38,13 @@ double GetPlayTime() {
 }
 void SetPlayTime(double seconds) {
     g_playTime = seconds;
+}
+
+void SetFixedStepFrames(bool fixed) {
+    g_fixedStepFrames = fixed;
+}
+bool IsFixedStepFrames() {
+    return g_fixedStepFrames;
 }
 
 void ResetFrameClock() {

@@ -22,4 +22,11 @@ void SetPlayTime(double seconds);
 // Back to the state before the first frame: times 0, scale 1 (the frame loop's reset and tests).
 void ResetFrameClock();
 
+// Fixed-step frames (a scripted headless run, set before its start-up and left alone by the reset
+// above): work that a frame hands to another thread is waited for before a later step reads its
+// result, so the same input plays the same frames whatever the machine's load. A normal run
+// (the default) never waits there.
+void SetFixedStepFrames(bool fixed);
+bool IsFixedStepFrames();
+
 }  // namespace varo

@@ -67,6 +67,7 @@ bool CSoundManager::Init(const SOUND_MANAGER_INIT& init, ISoundController* contr
     m_pitchFactor = 1.0f;
     m_handOverCount = 0;
     m_running.store(true, std::memory_order_release);
+    m_threadLeft = false;
     CreateAutoEvent(&m_wake, "CSoundManagerAsync");
     InitThreadInfo(&m_thread);
     if (IsAppRunning() && !m_wake.IsNone() &&
@@ -208,8 +209,7 @@ bool CSoundManager::PostToThread(CResSound& bank) {
 
 void CSoundManager::ThreadMain(void* argument) {
     auto* manager = static_cast<CSoundManager*>(argument);
-    if (!IsAppRunning()) return;
-    while (manager->m_running.load(std::memory_order_acquire)) {
+    while (IsAppRunning() && manager->m_running.load(std::memory_order_acquire)) {
         WaitEvent(manager->m_wake);
         if (!IsAppRunning() || !manager->m_running.load(std::memory_order_acquire)) break;
         for (;;) {
@@ -224,9 +224,26 @@ void CSoundManager::ThreadMain(void* argument) {
             }
             manager->m_controller->CompleteCueSheet(sheet);
             manager->m_threadCompletions.fetch_add(1, std::memory_order_acq_rel);
-            manager->m_pending.fetch_sub(1, std::memory_order_acq_rel);
+            bool idle = false;
+            {
+                // Under the lock, so that a waiter cannot miss the last completion.
+                std::lock_guard<std::mutex> lock(manager->m_handOverLock);
+                idle = manager->m_pending.fetch_sub(1, std::memory_order_acq_rel) == 1;
+            }
+            if (idle) manager->m_threadIdle.notify_all();
         }
     }
+    {
+        std::lock_guard<std::mutex> lock(manager->m_handOverLock);
+        manager->m_threadLeft = true;
+    }
+    manager->m_threadIdle.notify_all();
+}
+
+void CSoundManager::WaitThreadIdle() {
+    if (!IsThreadStarted()) return;
+    std::unique_lock<std::mutex> lock(m_handOverLock);
+    m_threadIdle.wait(lock, [this] { return m_pending.load(std::memory_order_acquire) == 0 || m_threadLeft; });
 }
 
 // ---- Plays ---------------------------------------------------------------------------------

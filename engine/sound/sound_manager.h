@@ -12,6 +12,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
@@ -177,6 +178,11 @@ public:
     uint32_t GetPlayCount() const;
     bool IsThreadStarted() const { return m_thread.handle != kNoThread && m_thread.handle != 0; }
     uint32_t GetThreadCompletions() const { return m_threadCompletions.load(std::memory_order_acquire); }
+    // Blocks until the sound thread has completed every cue sheet handed to it (at once when
+    // nothing is handed over, there is no thread, or it has stopped). The next Update then finds
+    // those sheets parsed, so a fixed-step run sees its banks finish on the same frame whatever
+    // the machine's load; a normal run never waits here.
+    void WaitThreadIdle();
 
     // The volume a play's voice gets from the layers above it.
     float GroupFactor(uint32_t group) const;
@@ -230,6 +236,9 @@ private:
     std::atomic<bool> m_running{false};
     std::atomic<uint32_t> m_threadCompletions{0};
     std::atomic<uint32_t> m_pending{0};  // handed over, not yet completed
+    // Signalled under the hand-over lock when m_pending falls to 0 or the thread leaves.
+    std::condition_variable m_threadIdle;
+    bool m_threadLeft = false;  // under the hand-over lock
 };
 
 // The process-wide sound manager.

@@ -14,6 +14,7 @@
 #include "engine/foundation/hash.h"
 #include "game/data/table_loader.h"
 #include "game/data/tags/battle_cmd_tags.h"
+#include "game/data/table_query.h"
 
 namespace vesk {
 namespace {
@@ -615,7 +616,7 @@ void GDSBattleCmd::ClearLists() {
 
 const BtlCmdRecord* GDSBattleCmd::FindBattleCmdRecord(const uint32_t& id) const {
     if (!IsLoaded() || id == 0) return nullptr;
-    return varo::FindIndexedRecordById(m_commands, id);
+    return FindIndexedOrListed(m_commands, id);
 }
 
 const BtlCmdSteffRecord* GDSBattleCmd::GetSteff(const BtlCmdRecord& cmd, uint32_t n) const {

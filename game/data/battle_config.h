@@ -29,6 +29,7 @@
 #include "game/data/funya_config.h"
 #include "game/data/hitable_object_config.h"
 #include "game/data/event_condition.h"
+#include "game/data/table_query.h"
 
 namespace vesk {
 
@@ -322,16 +323,17 @@ public:
     const CmdEffPosKindDef* FindPosKind(uint32_t key) const { return Find(m_posKinds, key); }
     const CmdEffSclKindDef* FindScaleKind(uint32_t key) const { return Find(m_scaleKinds, key); }
     const CmdEffBulletInfo* FindCmdEffBulletInfo(uint32_t key) const { return Find(m_bullets, key); }
-    // Through the list's index block (the list keeps file order).
+    // Through the list's index block (the list keeps file order), or by a walk over it when the
+    // table's area could place no index block.
     const ArmyCmdEffectDefine* FindArmyEffectDefine(uint32_t key) const {
-        return IsLoaded() ? varo::FindIndexedRecordById(m_armyEffectDefines, key) : nullptr;
+        return IsLoaded() ? FindIndexedOrListed(m_armyEffectDefines, key) : nullptr;
     }
     const ArmyStatusEffectDefine* FindArmyStatusEffectDefine(uint32_t key) const { return Find(m_armyStatusDefines, key); }
     const CmdEffScriptDef* FindScriptDefine(uint32_t key) const {
-        return IsLoaded() ? varo::FindIndexedRecordById(m_scriptDefines, key) : nullptr;
+        return IsLoaded() ? FindIndexedOrListed(m_scriptDefines, key) : nullptr;
     }
     const CmdEffScriptDef* FindBulletScriptDefine(uint32_t key) const {
-        return IsLoaded() ? varo::FindIndexedRecordById(m_bulletScriptDefines, key) : nullptr;
+        return IsLoaded() ? FindIndexedOrListed(m_bulletScriptDefines, key) : nullptr;
     }
     // The variant of a position or scale kind for a character, else for its class and size, else
     // the default (variant 0); a kind with one variant answers it for everyone. Null for a null

@@ -8,6 +8,7 @@
 #include "engine/config/record_list.h"
 #include "engine/file/res_data.h"
 #include "game/data/config_table.h"
+#include "game/data/table_query.h"
 
 namespace varo {
 class CParamCursor;
@@ -67,9 +68,9 @@ public:
     // The first record whose id, second or third value is a, b or c; `matched` says which.
     const LocusDefineRecord* FindLocusByAnyKey(bool (&matched)[3], const uint32_t& a, const uint32_t& b,
                                                const uint32_t& c) const;
-    // Through the list's index block.
+    // Through the list's index block, or by a walk when its area could place none.
     const SystemLocusDefine* FindSystemLocus(uint32_t id) const {
-        return IsLoaded() ? varo::FindIndexedRecordById(m_systemLoci, id) : nullptr;
+        return IsLoaded() ? FindIndexedOrListed(m_systemLoci, id) : nullptr;
     }
     static varo::ResDataLoadFn GetLoadCallback();
 

@@ -18,6 +18,7 @@
 #include "game/data/config_table.h"
 #include "game/data/event_condition.h"
 #include "game/data/random_dungeon_placement_num_config.h"
+#include "game/data/table_query.h"
 
 namespace varo {
 class CParamCursor;
@@ -210,9 +211,7 @@ public:
     // has none (records loaded into an area that could not take an index block); null while not
     // loaded and for id 0.
     const MAP_DATA_INFO* FindMapRecord(uint32_t mapId) const {
-        if (!IsLoaded() || mapId == 0) return nullptr;
-        if (m_maps.m_pIndex != nullptr) return varo::FindRecordByIndex(m_maps, mapId);
-        return varo::FindRecordById(m_maps, mapId, false);
+        return IsLoaded() && mapId != 0 ? FindIndexedOrListed(m_maps, mapId) : nullptr;
     }
     const MAP_BLOCK_MEM_DEF_INFO* FindBlockMemDef(uint8_t blockKind) const {
         return IsLoaded() ? FindRecordById(m_blocks, blockKind) : nullptr;

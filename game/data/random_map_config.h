@@ -9,6 +9,7 @@
 #include "engine/config/record_list.h"
 #include "engine/file/res_data.h"
 #include "game/data/config_table.h"
+#include "game/data/table_query.h"
 
 namespace varo {
 class CParamCursor;
@@ -54,9 +55,10 @@ public:
     void FreeNestedBlocks(uint8_t areaId);
     // Frees the list and forgets the string table (the table's release).
     void ReleaseLists() { Release(); }
-    // The map of the id through the index block; null without one, for 0 or while not loaded.
+    // The map of the id through the index block, or by a walk over the records (kept in file
+    // order) when the table's area could place none; null for 0 or while not loaded.
     const RandomMapRecord* FindRandomMap(uint32_t id) const {
-        return IsLoaded() && id != 0 ? varo::FindRecordByIndex(m_maps, id) : nullptr;
+        return IsLoaded() && id != 0 ? FindIndexedOrListed(m_maps, id) : nullptr;
     }
     // The map's part of the key among its filled parts, or null.
     static const RandomMapPart* FindPart(const RandomMapRecord* map, uint32_t key);

@@ -8,6 +8,7 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/physics/navi_mesh.h"
+#include "engine/runtime/frame_clock.h"
 #include "engine/runtime/job_manager.h"
 #include "game/world/navi_mesh_manager.h"
 
@@ -590,6 +591,9 @@ void NaviPathSearchQueue::Update() {
     const bool waiting = m_newEnd != m_slotCount;
     if (waiting) {
         Dispatch();
+        // In fixed-step frames the searches just handed out end here, so the frame's later steps
+        // (and the re-plan below) find the same requests finished whatever the machine's load.
+        if (varo::IsFixedStepFrames()) WaitAll();
         if (m_lastWorker == 0) RepairWaitingList();
     }
     if (m_firstDispatched != m_slotCount) Replan();

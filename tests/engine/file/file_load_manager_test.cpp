@@ -11,6 +11,7 @@
 #include "engine/file/internal_file.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/clock.h"
+#include "engine/runtime/frame_clock.h"
 #include "tests/engine/file/file_test_fixture.h"
 
 namespace varo {
@@ -221,6 +222,23 @@ TEST_F(FileLoadManagerTest, BudgetSpentByTheFirstCompletionDefersTheRest) {
     EXPECT_EQ(m_done.calls.size(), 2u);
     g_loadClockStep = 0;
     Frame();
+    EXPECT_EQ(m_done.calls.size(), 3u);
+}
+
+// Fixed-step frames (a scripted run) take every ready completion whatever the clock says, so a
+// loaded machine cannot move a resource's readiness to a later frame.
+TEST_F(FileLoadManagerTest, FixedStepFramesTakeEveryReadyCompletionPastTheBudget) {
+    m_manager.Finalize();
+    FILE_LOADER_INIT init;
+    init.requestCount = 8;
+    init.timeBudgetMs = 5.0f;
+    ASSERT_TRUE(m_manager.Initialize(init));
+    for (int i = 0; i < 3; ++i) Load("f" + std::to_string(i) + ".bin", 0, kFileDescHeld);
+    for (uint32_t id = 1; id <= 3; ++id) m_manager.Resume(id);
+    g_loadClockStep = 6;
+    SetFixedStepFrames(true);
+    for (int i = 0; i < 10 && m_done.calls.empty(); ++i) Frame();
+    SetFixedStepFrames(false);
     EXPECT_EQ(m_done.calls.size(), 3u);
 }
 

@@ -347,6 +347,30 @@ TEST_F(SoundManagerTest, BackgroundBanksFinishWithAndWithoutTheThread) {
     }
 }
 
+// A fixed-step run waits for the cue-sheet thread before each frame: a background bank then ends
+// on the same frame as it does without the thread, however late the thread gets to it.
+TEST_F(SoundManagerTest, WaitingForTheThreadEndsABackgroundBankOnTheFrameItEndsWithoutIt) {
+    int frames[2] = {0, 0};
+    for (const bool thread : {false, true}) {
+        SCOPED_TRACE(thread);
+        Start(thread);
+        const uint32_t bank = LoadSe(1);
+        ASSERT_NE(bank, 0u);
+        int& taken = frames[thread ? 1 : 0];
+        for (; taken < 100 && manager.IsBankLoading(bank); ++taken) {
+            plat::fs::WaitLoaderIdle();
+            manager.WaitThreadIdle();
+            Frame();
+        }
+        EXPECT_FALSE(manager.IsBankLoading(bank));
+        EXPECT_EQ(manager.GetThreadCompletions() > 0, thread);
+        manager.Term();
+        controller.Term();
+        TermThreadSystem();
+    }
+    EXPECT_EQ(frames[1], frames[0]);
+}
+
 TEST_F(SoundManagerTest, ABankReleasedWhileLoadingGoesOnceLoadingEnds) {
     Start(false);
     const uint32_t bank = LoadSe(1);

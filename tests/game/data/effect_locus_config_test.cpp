@@ -184,7 +184,11 @@ TEST(LocusIndexBlock, BytesCountOnlyWhenPlaced) {
                                                             const_cast<uint8_t*>(image.data()),
                                                             static_cast<uint32_t>(image.size())));
         EXPECT_EQ(unplaced.m_systemLoci.GetCount(), 2u);
-        EXPECT_EQ(unplaced.FindSystemLocus(20), nullptr);  // no index block: the lookup finds nothing
+        EXPECT_EQ(unplaced.m_systemLoci.GetIndex(), nullptr);
+        // No index block: the lookup walks the records.
+        ASSERT_NE(unplaced.FindSystemLocus(20), nullptr);
+        EXPECT_EQ(unplaced.FindSystemLocus(20)->id, 20u);
+        EXPECT_EQ(unplaced.FindSystemLocus(21), nullptr);
         unplaced.Release();
     }
     EXPECT_EQ(withIndex - load(&plain, unplaced), 2u * 1u * 2u);  // two records, one column

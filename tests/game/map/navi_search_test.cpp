@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "engine/physics/navi_mesh.h"
+#include "engine/runtime/frame_clock.h"
 #include "engine/runtime/job_manager.h"
+#include "engine/runtime/thread_utility.h"
 #include "game/world/navi_mesh_manager.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
@@ -228,6 +230,41 @@ TEST_F(NaviSearchTest, HandlesRecyclingAndRelease) {
     queue.Update();
     EXPECT_EQ(Slot(recycled).state.load(), kNaviRequestFinished);
     EXPECT_EQ(Slot(recycled).pathCount, 0u);
+}
+
+// On job threads a search ends some time after its post; in fixed-step frames (a scripted run)
+// the queue's update waits for the searches it handed out, so every request it dispatched is
+// finished, with its route, when the update returns, whatever the machine's load.
+TEST_F(NaviSearchTest, FixedStepFramesEndTheDispatchedSearchesWithinTheUpdate) {
+    manager.Term();
+    m_jobs.DestroyJobManager();
+    ASSERT_TRUE(varo::InitThreadSystem());
+    ASSERT_TRUE(m_jobs.CreateJobManager(16, 2, 16));
+    NaviPathSearchQueueDesc desc;
+    desc.requestSlots = 4;
+    desc.cacheEntries = 2;
+    desc.capacity = 256;
+    desc.meshSlots = 8;
+    desc.jobs = &m_jobs;
+    desc.manager = &manager;
+    ASSERT_TRUE(manager.Init(desc));
+    const uint32_t m = Add(MakeNaviGrid(8, 8, 1.0f, {0, 0, 0}, false, false));
+    varo::SetFixedStepFrames(true);
+    for (uint32_t to : {63u, 7u, 56u, 36u}) {
+        SCOPED_TRACE(to);
+        const uint32_t h = Route(Node(m, 0), Node(m, to));
+        EXPECT_EQ(Slot(h).state.load(), kNaviRequestFinished);
+        EXPECT_EQ(Path(h).back(), Node(m, to));
+        manager.GetQueue().Release(h);
+    }
+    varo::SetFixedStepFrames(false);
+    manager.Term();
+    navis.clear();
+    meshes.clear();
+    m_jobs.DestroyJobManager();
+    varo::TermThreadSystem();
+    ASSERT_TRUE(m_jobs.CreateJobManager(16, 0, 16));
+    ASSERT_TRUE(manager.Init(desc));
 }
 
 TEST_F(NaviSearchTest, SameGoalSharesACacheEntryAndMovedAgentsReplan) {

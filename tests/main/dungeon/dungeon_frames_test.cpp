@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <lua.hpp>
@@ -36,6 +37,7 @@
 #include "game/data/oneplace_config.h"
 #include "game/data/random_dungeon_env_config.h"
 #include "game/data/random_dungeon_orb_mission_config.h"
+#include "game/data/random_map_config.h"
 #include "game/funya/funya_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/map/tbox_open.h"
@@ -71,6 +73,30 @@ class DungeonFrames : public test::ProgramFrames {
 protected:
     DungeonFrames() : ProgramFrames(test::ProgramRest::kField) {}
 };
+
+// The random map table loaded as the program stages it, into the dungeon group's memory area: that
+// area keeps no block groups, so the list gets no index block, and the floor builder's lookup
+// finds each map by a walk over the records (it found none while it read only the index).
+TEST_F(DungeonFrames, TheRandomMapTableStagedInTheProgramsAreaFindsItsMapsWithoutAnIndexBlock) {
+    constexpr uint8_t kDungeonTableArea = 13;
+    cfgw::Writer w;
+    w.Entry("RANDOM_MAP_DATA_INFO_LIST_BEG").Int(2).Int(1);
+    w.Entry("RANDOM_MAP_DATA_INFO").Int(7).Str("Cave");
+    w.Entry("RANDOM_MAP_DATA_INFO").Int(3).Str("Hall");
+    w.Entry("RANDOM_MAP_DATA_INFO_LIST_END");
+    std::vector<uint8_t> image = w.Build();
+    vesk::GDSRandomMapConfig table;
+    ASSERT_TRUE(vesk::GDSRandomMapConfig::GetLoadCallback()(kDungeonTableArea, &table, image.data(),
+                                                           static_cast<uint32_t>(image.size())));
+    EXPECT_EQ(table.m_maps.GetIndex(), nullptr);
+    for (const auto& [id, name] : {std::pair<uint32_t, const char*>{7, "Cave"}, {3, "Hall"}}) {
+        const vesk::RandomMapRecord* map = table.FindRandomMap(id);
+        ASSERT_NE(map, nullptr) << id;
+        EXPECT_STREQ(map->name, name);
+    }
+    EXPECT_EQ(table.FindRandomMap(4), nullptr);
+    table.Release();
+}
 
 // A random dungeon floor in the program's field: free movement grows the danger gauge with the
 // frames and the compass key switches the compass; the event state flies the special box's orbs,
