@@ -146,7 +146,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CCameraCtrlInterPolate"),
     VARO_GAME_CLASS("CCameraCtrlKingdom"),
     VARO_GAME_CLASS("CCameraCtrlOffset"),
-    VARO_PENDING_CLASS("CMenuIconDraw"),
+    VARO_GAME_CLASS("CMenuIconDraw"),
     VARO_GAME_CLASS("CMenuRender"),
     VARO_GAME_CLASS("CAttachInterpComponent"),
     VARO_GAME_CLASS("CAttachPlayerComponent"),
