@@ -19,6 +19,8 @@
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
 #include "game/menu/field_hud_menus.h"
+#include "game/menu/menu_map.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -101,6 +103,24 @@ bool IsOtherFloorOpen(const GDSMapMinimap& config, uint32_t area, int32_t floor)
     }
     return false;
 }
+
+// The map screen's NPC icons: the same NPCs and icons the minimap marks.
+class WorldMinimapNpcSource final : public IMenuMapNpcSource {
+public:
+    void ForEachNpcIcon(Visit visit, void* context) const override {
+        CScnGameWorld* world = GetScnGameWorld();
+        CCharaNpcController* npcs = GetNpcController();
+        if (world == nullptr || npcs == nullptr) return;
+        for (const CNpcData& npc : npcs->GetNpcs()) {
+            if (npc.mapObjectHandle == 0) continue;
+            const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle);
+            const uint32_t icon = object != nullptr ? GetNpcMinimapIcon(npc.npcId) : 0;
+            if (icon != 0) visit(context, icon, object->position.x, object->position.z);
+        }
+    }
+};
+const WorldMinimapNpcSource kWorldMinimapNpcSource;
+const SeamLink<IMenuMapNpcSource> kWorldMinimapNpcSeam{kWorldMinimapNpcSource};
 
 }  // namespace world_minimap_detail
 

@@ -29,6 +29,15 @@ struct MapJumpRequest;
 struct MapListEntry;
 struct MapRunGroup;
 
+// The field's NPCs as the map screen draws them (the field installs it through Seam): each NPC with
+// a live field object and a minimap icon, with the object's world x and z.
+class IMenuMapNpcSource {
+public:
+    using Visit = void (*)(void* context, uint32_t icon, float x, float z);
+    virtual ~IMenuMapNpcSource() = default;
+    virtual void ForEachNpcIcon(Visit visit, void* context) const = 0;
+};
+
 // A town map: its "MapConfig" name is not empty and does not begin with "s".
 bool IsTownMapKey(uint32_t mapKey);
 // A pointer position in window pixels as layout pixels: the layout is fitted into the window and

@@ -8,11 +8,10 @@
 #include "game/data/event_condition.h"
 #include "game/data/loaded_table.h"
 #include "game/data/menu_tables.h"
-#include "game/field/npc_controller.h"
-#include "game/field/world_minimap.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_map.h"
 #include "game/save/game_data_container.h"
+#include "game/system/seam.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -143,17 +142,19 @@ uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
     const uint8_t kind = m_shownMap != 0 ? GetMapKind(m_shownMap) : 1;
     CScnGameWorld* world = GetScnGameWorld();
 
-    if ((mask & kMarkNpc) != 0 && world != nullptr) {
-        if (CCharaNpcController* npcs = GetNpcController()) {
-            for (const CNpcData& npc : npcs->GetNpcs()) {
-                if (npc.mapObjectHandle == 0) continue;
-                const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle);
-                if (object == nullptr) continue;
-                if (kind == kMapKindWorld && m_targetZoomLevel < m_masyokiIconVisibleScale) continue;
-                const uint32_t icon = GetNpcMinimapIcon(npc.npcId);
-                if (icon == 0 || !IsMapCellRevealed(object->position.x, object->position.z)) continue;
-                AddMapIcon(drawer, varo::IconDrawEntry{}, icon, object->position.x, object->position.z, 0.0f, false);
-            }
+    if ((mask & kMarkNpc) != 0 && !(kind == kMapKindWorld && m_targetZoomLevel < m_masyokiIconVisibleScale)) {
+        if (const IMenuMapNpcSource* npcs = Seam<IMenuMapNpcSource>::Get()) {
+            struct Visit {
+                CMenuMap* map;
+                varo::CMenuIconDraw* drawer;
+            } visit{this, &drawer};
+            npcs->ForEachNpcIcon(
+                [](void* context, uint32_t icon, float x, float z) {
+                    auto* v = static_cast<Visit*>(context);
+                    if (v->map->IsMapCellRevealed(x, z))
+                        v->map->AddMapIcon(*v->drawer, varo::IconDrawEntry{}, icon, x, z, 0.0f, false);
+                },
+                &visit);
         }
     }
     if ((mask & kMarkHud) != 0) {
