@@ -226,7 +226,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CMenuDodivView"),
     VARO_PENDING_CLASS("CMenuDodivSkillView"),
     VARO_GAME_CLASS("CMenuRenderComponent"),
-    VARO_PENDING_CLASS("CMenuMinimap"),
+    VARO_GAME_CLASS("CMenuMinimap"),
     VARO_GAME_CLASS("CLocusEffectComponent"),
     VARO_GAME_CLASS("CLocusMonitorComponent"),
     VARO_PENDING_CLASS("CSparkCreaterComponent"),
