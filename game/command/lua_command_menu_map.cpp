@@ -1,0 +1,144 @@
+// The map screen's "funcLuaMenuCommand" commands: the teleport cursor's flags and spot, the yes/no
+// answer that becomes a map jump, the hand-over between the current map and the teleport map, the
+// map list, floors and the map's state. Each finds the CMenuMap on the calling screen's
+// "map_title" layer; without it the command answers false and changes nothing.
+#include <cstdint>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "engine/object/component_lookup.h"
+#include "game/command/lua_command_menu_handlers.h"
+#include "game/command/menu_command_lookup.h"
+#include "game/menu/menu_map.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+
+namespace vesk::cmd_menu {
+namespace {
+
+using varo::operator""_h;
+
+CMenuMap* CallingMenuMap(const varo::LuaCommandContext* context) {
+    const varo::CMenuLayerObject* layer = FindCallingLayer(context, "map_title"_h, 0);
+    return layer != nullptr ? varo::FindComponent<CMenuMap>(layer->GetModelObject()) : nullptr;
+}
+
+// The map of a command that takes at most `maxArguments`; null (the command answers false) with
+// more arguments or without the map.
+CMenuMap* MapForCommand(const varo::LuaCommandContext* context, uint32_t argumentCount, uint32_t maxArguments) {
+    return argumentCount <= maxArguments ? CallingMenuMap(context) : nullptr;
+}
+
+bool MapCommandFlag(const varo::LuaCommandContext* context, uint32_t k) {
+    return context->IsBool(k) ? context->GetBool(k) : context->GetInt(k) != 0;
+}
+
+}  // namespace
+
+bool CMND_MAP_CAN_OPEN_TELEPORT_MESSAGE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const CMenuMap* map = MapForCommand(context, argumentCount, 0);
+    return map != nullptr && map->m_canOpenMessage;
+}
+
+bool CMND_MAP_CAN_OPEN_TELESPOT_LIST(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const CMenuMap* map = MapForCommand(context, argumentCount, 0);
+    return map != nullptr && map->m_canOpenList;
+}
+
+bool CMND_MAP_GET_TELESPOT_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const CMenuMap* map = MapForCommand(context, argumentCount, 0);
+    return map != nullptr && context->PushUnsigned(map->m_teleSpotId);
+}
+
+bool CMND_MAP_SET_TELESPOT_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMenuMap* map = MapForCommand(context, argumentCount, 1);
+    if (map == nullptr) return false;
+    map->m_teleSpotId = argumentCount >= 1 ? context->GetNumber(0) : 0;
+    return true;
+}
+
+bool CMND_MAP_GET_TELESPOT_PROHIBIT_FLAG(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const CMenuMap* map = MapForCommand(context, argumentCount, 0);
+    return map != nullptr && context->PushUnsigned(map->m_prohibit ? 1u : 0u);
+}
+
+// An answer below 1 is "yes": the jump to the teleport spot under the cursor.
+bool CMND_MAP_CALLBACK_GENERAL_WINDOW_YN(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMenuMap* map = MapForCommand(context, argumentCount, 1);
+    if (map == nullptr) return false;
+    map->ExecuteMapJump(argumentCount >= 1 && context->GetInt(0) < 1, true);
+    return true;
+}
+
+bool CMND_MAP_GET_CURRENT_DISPLAY_IDX(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const CMenuMap* map = MapForCommand(context, argumentCount, 0);
+    return map != nullptr && context->PushUnsigned(map->m_displayIndex);
+}
+
+bool CMND_MAP_OPEN_CURRENT_MAP(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMenuMap* map = MapForCommand(context, argumentCount, 0);
+    if (map == nullptr) return false;
+    map->OpenCurrentMap();
+    return true;
+}
+
+bool CMND_MAP_OPEN_TELESPOT_MAP(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMenuMap* map = MapForCommand(context, argumentCount, 0);
+    if (map == nullptr) return false;
+    map->OpenTeleSpotMap();
+    return true;
+}
+
+bool CMND_MAP_OPEN_MAP_LIST(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMenuMap* map = MapForCommand(context, argumentCount, 0);
+    if (map == nullptr) return false;
+    map->OpenMapList();
+    return true;
+}
+
+bool CMND_MAP_CHANGE_FLOOR(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMenuMap* map = MapForCommand(context, argumentCount, 1);
+    if (map == nullptr) return false;
+    map->ChangeFloor(argumentCount >= 1 && MapCommandFlag(context, 0));
+    return true;
+}
+
+bool CMND_MAP_SWITCH_CURRENT_MAP(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMenuMap* map = MapForCommand(context, argumentCount, 0);
+    if (map == nullptr) return false;
+    float x = map->m_startX, z = map->m_startZ;
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        if (const MapObject* player = FindControlledMember(*world)) {
+            x = player->position.x;
+            z = player->position.z;
+        }
+    }
+    map->RecentreOnPlayer(x, z);
+    return true;
+}
+
+bool CMND_MAP_TELESPOT_SET_CURSOR_NEAREST_ICON(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMenuMap* map = MapForCommand(context, argumentCount, 1);
+    if (map == nullptr) return false;
+    const int32_t direction = argumentCount >= 1 ? context->GetInt(0) : -1;
+    if (direction >= 0 && direction <= 3) map->MoveTeleSpotCursor(static_cast<uint32_t>(direction));
+    return true;
+}
+
+bool CMND_MAP_GET_CURRENT_MAP_FLOOR_NUM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const CMenuMap* map = MapForCommand(context, argumentCount, 0);
+    return map != nullptr && context->PushUnsigned(map->CountFloors());
+}
+
+bool CMND_MAP_IS_STATE_RUNNING(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const CMenuMap* map = MapForCommand(context, argumentCount, 0);
+    return map != nullptr && map->m_mapState == CMenuMap::kStateRunning;
+}
+
+bool CMND_MAP_IS_MAPJUMP_NOW(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const CMenuMap* map = MapForCommand(context, argumentCount, 0);
+    return map != nullptr && map->m_mapJumpRunning;
+}
+
+}  // namespace vesk::cmd_menu
