@@ -111,6 +111,7 @@ public:
 
     // The menu map table the floors are read from (the loaded game table at Start).
     void SetMapTable(const GDSMenuMapConfig* table) { m_table = table; }
+    const GDSMenuMapConfig* GetMapTable() const { return m_table; }
 
     // ---- Geometry ----
     void UpdateZoomAxes();

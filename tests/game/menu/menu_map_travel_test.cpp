@@ -13,6 +13,7 @@
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_map.h"
+#include "game/menu/menu_map_list_view.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"
@@ -280,6 +281,55 @@ TEST_F(MenuMapTravelTest, ExitJumpIsCheckedFirstThenFadesAndCloses) {
     m_map.StepMapJumpClose();
     EXPECT_FALSE(m_map.m_mapJumpRunning);
     EXPECT_EQ(m_map.m_mapState, CMenuMap::kStateIdle);
+}
+
+TEST_F(MenuMapTravelTest, ListShowsTheGroupsSpotsAndExitsAndYesStartsTheJump) {
+    CMenuMapListView list;
+    list.SetMap(&m_map);
+    Select("g_e", 4);
+    EXPECT_EQ(list.BuildItems(), 1u);  // the spot; the kind-0 entry is the title
+    Select("g_x", 6);
+    ASSERT_EQ(list.BuildItems(), 1u);  // the exit
+    EXPECT_EQ(list.ItemNameTextId(0), "telespot_name_front"_h);
+    m_map.SetGroup("map_list"_h);
+    EXPECT_TRUE(list.DecideItem(0));
+    EXPECT_EQ(list.m_lastWindowText, "map_window_msg_07"_h);
+    EXPECT_EQ(list.m_decidedKind, 0);
+    list.OnWindowResult(1);  // "no"
+    EXPECT_EQ(GetScnStateTrg().m_mapJump.state, kRequestNone);
+    list.OnWindowResult(0);
+    EXPECT_EQ(GetScnStateTrg().m_mapJump.destinationMap, "m06"_h);
+    EXPECT_FALSE(list.DecideItem(0));  // the jump runs: nothing more is decided
+    list.m_listDisabled = true;
+    EXPECT_EQ(list.BuildItems(), 0u);
+    EXPECT_EQ(list.GetTabCount(), 1);
+}
+
+TEST(MenuMapListPlaceTest, ListOpensBesideTheCursorInsideTheScreen) {
+    CMenuMap map;
+    map.m_listOffsetTop = 100.0f;
+    map.m_listOffsetBtm = 50.0f;
+    map.m_listForMapMainOffsetX = 30.0f;
+    map.m_listForMapMainOffsetY = 40.0f;
+    struct Case {
+        float cursorX, cursorY, x, y;
+    };
+    const Case cases[] = {
+        {500.0f, -300.0f, 532.0f, -300.0f},  // right of the cursor, at its height
+        {1700.0f, -300.0f, 1268.0f, -300.0f},  // near the right edge: left of the cursor
+        {-40.0f, -50.0f, 0.0f, -100.0f},  // starting off screen on the left: at 0; under the top margin
+        {500.0f, -1000.0f, 532.0f, -630.0f},  // held above the bottom margin
+    };
+    for (const Case& c : cases) {
+        float x = 0.0f, y = 0.0f;
+        PlaceMapList(false, c.cursorX, c.cursorY, 400.0f, 400.0f, 1920.0f, 1080.0f, map, &x, &y);
+        EXPECT_FLOAT_EQ(x, c.x) << c.cursorX;
+        EXPECT_FLOAT_EQ(y, c.y) << c.cursorY;
+    }
+    float x = 0.0f, y = 0.0f;
+    PlaceMapList(true, 0.0f, 0.0f, 400.0f, 400.0f, 1920.0f, 1080.0f, map, &x, &y);
+    EXPECT_FLOAT_EQ(x, 30.0f);
+    EXPECT_FLOAT_EQ(y, -40.0f);
 }
 
 }  // namespace
