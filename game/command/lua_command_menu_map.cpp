@@ -7,9 +7,11 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/component_lookup.h"
+#include "engine/runtime/frame_clock.h"
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
 #include "game/menu/menu_map.h"
+#include "game/menu/menu_map_ctrl.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -139,6 +141,17 @@ bool CMND_MAP_IS_STATE_RUNNING(varo::LuaCommandContext* context, uint32_t argume
 bool CMND_MAP_IS_MAPJUMP_NOW(varo::LuaCommandContext* context, uint32_t argumentCount) {
     const CMenuMap* map = MapForCommand(context, argumentCount, 0);
     return map != nullptr && map->m_mapJumpRunning;
+}
+
+// The stick input of the image layer's map control, when that control has a step this frame.
+bool CMND_MAP_EXEC_ANALOG_INPUT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (MapForCommand(context, argumentCount, 0) == nullptr) return false;
+    const varo::CMenuLayerObject* image = FindCallingLayer(context, "map_image"_h, 0);
+    CMenuMapCtrl* ctrl = image != nullptr ? varo::FindComponent<CMenuMapCtrl>(image->GetModelObject()) : nullptr;
+    const float t = varo::GetFrameTime();
+    if (ctrl == nullptr || !(t > 0.0f)) return false;
+    ctrl->ApplyAnalogInput(t);
+    return true;
 }
 
 }  // namespace vesk::cmd_menu

@@ -200,6 +200,8 @@ public:
     bool MoveTeleSpotCursor(uint32_t direction);
     // The pointer in layout pixels (y downward); selects the nearest icon under it.
     bool PickIconAt(float layoutX, float layoutY);
+    // The screen's decide ("OnEnter") on the teleport image layer; false without the screen.
+    bool DecideTeleSpotImage();
     // Files the jump to the selected spot (teleport) or the selected group's exit, then fades to
     // black; the screen closes once the fade is complete. Everything is checked before the
     // control layers are turned off, so a refused jump changes nothing.

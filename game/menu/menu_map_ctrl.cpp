@@ -94,6 +94,10 @@ void CMenuMapCtrl::UpdatePhase02() {
             reading.mouseY = pos->y;
         }
     }
+    reading.pointerMoved = input->IsActionOn("CMD_MOUSE_MOVE"_h) &&
+                           (reading.mouseX != m_pointerX || reading.mouseY != m_pointerY);
+    m_pointerX = reading.mouseX;
+    m_pointerY = reading.mouseY;
     UpdatePointer(*map, reading, t);
 }
 
@@ -103,6 +107,11 @@ void CMenuMapCtrl::UpdatePointer(CMenuMap& map, const MapPointerReading& reading
     case "army_briefing_mapview"_h:
     case "army_briefing_in_mission_map"_h:
         break;
+    case "map_telespot"_h:
+        // The pointer picks the teleport icon under it; a click on one decides it.
+        if (reading.pointerMoved) map.PickIconAt(reading.mouseX, reading.mouseY);
+        if (reading.leftDown && map.m_iconUnderPointer) map.DecideTeleSpotImage();
+        return;
     default:
         return;
     }

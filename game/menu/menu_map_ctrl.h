@@ -26,6 +26,7 @@ struct MapPointerReading {
     float mouseX = 0.0f, mouseY = 0.0f;  // the pointer in pixels
     int32_t wheel = 0;  // +1 wheel up, -1 wheel down, 0 none
     int32_t moveX = 0, moveY = 0;  // screen-move commands: right/left +1/-1, up/down +1/-1
+    bool pointerMoved = false;  // "CMD_MOUSE_MOVE" with the pointer moved this frame
 };
 
 class CMenuMapCtrl : public varo::TAddPropertyCreator<CMenuMapCtrl, varo::TComponent<CMenuMapCtrl>> {
@@ -65,6 +66,7 @@ public:
 private:
     bool m_dragging = false;
     float m_dragX = 0.0f, m_dragY = 0.0f;
+    float m_pointerX = 0.0f, m_pointerY = 0.0f;
 };
 
 }  // namespace vesk

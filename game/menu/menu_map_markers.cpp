@@ -141,6 +141,9 @@ uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
     const uint8_t mask = MarkerMaskOfGroup(m_group, IsOnPlayerFloor());
     const uint8_t kind = m_shownMap != 0 ? GetMapKind(m_shownMap) : 1;
     CScnGameWorld* world = GetScnGameWorld();
+    // A full drawer drops the rest of the frame: the walk ends there rather than build icons
+    // nobody draws.
+    const auto full = [&drawer] { return drawer.GetIconCount() >= varo::CMenuIconDraw::kIconCapacity; };
 
     if ((mask & kMarkNpc) != 0 && !(kind == kMapKindWorld && m_targetZoomLevel < m_masyokiIconVisibleScale)) {
         if (const IMenuMapNpcSource* npcs = Seam<IMenuMapNpcSource>::Get()) {
@@ -160,6 +163,7 @@ uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
     if ((mask & kMarkHud) != 0) {
         if (const MinimapMarkTable* minimap = GetFieldMinimap()) {
             for (const MINIMAP_MARK& mark : minimap->marks) {
+                if (full()) break;
                 if (mark.used == 0) continue;
                 if (kind == kMapKindWorld && m_targetZoomLevel == 1 && MenuMapRangeMarker(mark.iconHash)) continue;
                 float x = mark.position.x, z = mark.position.z;
@@ -178,13 +182,13 @@ uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
             }
         }
     }
-    if ((mask & kMarkPlayer) != 0 && world != nullptr) {
+    if ((mask & kMarkPlayer) != 0 && world != nullptr && !full()) {
         if (const MapObject* player = FindControlledMember(*world))
             AddMapIcon(drawer, varo::IconDrawEntry{}, "mm_player"_h, player->position.x, player->position.z,
                        player->GetYaw() + kMenuMapPi, false);
     }
     if ((mask & kMarkTeleSpot) != 0 && m_table != nullptr && m_table->IsLoaded()) {
-        for (uint32_t i = 0; i < m_table->m_listEntries.GetCount(); ++i) {
+        for (uint32_t i = 0; i < m_table->m_listEntries.GetCount() && !full(); ++i) {
             const MapListEntry* entry = m_table->m_listEntries.At(static_cast<int32_t>(i));
             if (entry == nullptr || entry->value2 != 0 || !EntryPassed(i)) continue;
             AddMapIcon(drawer, varo::IconDrawEntry{}, static_cast<uint32_t>(entry->values3To4[1]),

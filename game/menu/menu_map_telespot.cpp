@@ -219,6 +219,13 @@ bool CMenuMap::PickIconAt(float layoutX, float layoutY) {
     return true;
 }
 
+bool CMenuMap::DecideTeleSpotImage() {
+    varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    if (menu == nullptr) return false;
+    menu->OnEnter("map_telespot_image"_h);
+    return true;
+}
+
 bool CMenuMap::BuildMapJump(bool teleport, MapJumpRequest* request) const {
     ClearMapJumpRequest(request);
     if (teleport) {

@@ -14,6 +14,7 @@
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_map.h"
 #include "game/menu/menu_map_list_view.h"
+#include "game/menu/menu_map_ctrl.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"
@@ -242,6 +243,16 @@ TEST_F(MenuMapTravelTest, PointerPicksTheNearestIconThroughTheLetterbox) {
     EXPECT_FALSE(m_map.PickIconAt(1000.0f, 1000.0f));
     EXPECT_FALSE(m_map.m_iconUnderPointer);
     EXPECT_EQ(m_map.m_selectedGroup, "g_a"_h);
+    // The map input picks only when the pointer moved.
+    CMenuMapCtrl ctrl;
+    MapPointerReading reading;
+    reading.mouseX = 800.0f;
+    reading.mouseY = 500.0f;
+    ctrl.UpdatePointer(m_map, reading, 1.0f / 60.0f);
+    EXPECT_EQ(m_map.m_selectedGroup, "g_a"_h);
+    reading.pointerMoved = true;
+    ctrl.UpdatePointer(m_map, reading, 1.0f / 60.0f);
+    EXPECT_EQ(m_map.m_selectedGroup, "g_b"_h);
 }
 
 TEST_F(MenuMapTravelTest, ExitJumpIsCheckedFirstThenFadesAndCloses) {
