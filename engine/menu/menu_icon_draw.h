@@ -42,6 +42,11 @@ public:
 
     // The index of the new icon; the count (128) and nothing added when the list is full.
     uint32_t AddIcon(const IconDrawEntry& entry);
+    // The next free icon to fill in place (null when full); it counts once committed.
+    IconDrawEntry* BeginIcon() { return m_iconCount < kIconCapacity ? &m_icons[m_iconCount] : nullptr; }
+    void CommitIcon() {
+        if (m_iconCount < kIconCapacity) ++m_iconCount;
+    }
     void ClearIcons() { m_iconCount = 0; }
     uint32_t GetIconCount() const { return m_iconCount; }
     const IconDrawEntry& GetIcon(uint32_t i) const { return m_icons[i < kIconCapacity ? i : 0]; }

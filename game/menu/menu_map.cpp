@@ -230,6 +230,7 @@ void CMenuMap::StepModeMachine() {
                                               : (m_shownMap != 0 && GetMapKind(m_shownMap) == kMapKindWorld ? 3 : 1);
             m_zoomAnimating = m_scrollAnimating = m_zoomBusy = m_scrollBusy = false;
             m_zoomTimer = m_scrollTimer = 0.0f;
+            if (mode == Mode::kMapView) SelectCurrentMapGroup();
         }
         state = kStateLoading;
         break;

@@ -176,7 +176,7 @@ public:
     uint32_t CollectMarkers(varo::CMenuIconDraw& drawer);
     // One icon of a minimap icon type at a world (x, z) or, with `imagePixels`, an image position;
     // false when the type is unknown, the icon lies outside the draw range or the drawer is full.
-    bool AddMapIcon(varo::CMenuIconDraw& drawer, varo::IconDrawEntry entry, uint32_t iconType, float x, float y,
+    bool AddMapIcon(varo::CMenuIconDraw& drawer, const varo::IconDrawEntry& base, uint32_t iconType, float x, float y,
                     float angle, bool imagePixels);
     // The image position of a map's icon on the world map (none for "w01").
     bool FindMapIconPosition(uint32_t mapKey, float* x, float* y) const;
@@ -196,6 +196,8 @@ public:
     // An entry's image point as screen coordinates (y upward).
     void EntryScreenPoint(const MapListEntry& entry, float* x, float* y) const;
     void PlaceTeleSpotCursor(uint32_t storyPhase);
+    // The current map's own group (for its exit list): none on a town map without a cursor match.
+    void SelectCurrentMapGroup();
     // Directions 0 right, 1 up, 2 left, 3 down; true when an entry was selected.
     bool MoveTeleSpotCursor(uint32_t direction);
     // The pointer in layout pixels (y downward); selects the nearest icon under it.
@@ -221,6 +223,7 @@ public:
     float m_cursorX = 0.0f, m_cursorY = 0.0f;
     float m_markerPulse = 1.0f;
     uint32_t m_masyokiIconVisibleScale = 0;
+    bool m_armyTypeIconView = false;
 
     // Properties (menu data).
     float m_interpWeight = 8.0f;

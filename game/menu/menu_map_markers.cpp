@@ -90,8 +90,9 @@ bool CMenuMap::IsMapCellRevealed(float x, float z) const {
     return data->mapMenuHideMask.GetHideMaskBit(&m_shownMap, m_shownFloor - 1, cx, cz) != 0;
 }
 
-bool CMenuMap::AddMapIcon(varo::CMenuIconDraw& drawer, varo::IconDrawEntry entry, uint32_t iconType, float x,
+bool CMenuMap::AddMapIcon(varo::CMenuIconDraw& drawer, const varo::IconDrawEntry& base, uint32_t iconType, float x,
                           float y, float angle, bool imagePixels) {
+    if (drawer.GetIconCount() >= varo::CMenuIconDraw::kIconCapacity) return false;
     const GDSMinimapTypeConfig* types = IconTypes();
     const MinimapIconRecord* type = types != nullptr ? types->FindIcon(static_cast<int32_t>(iconType)) : nullptr;
     if (type == nullptr || type->value2 == 0) return false;
@@ -100,22 +101,25 @@ bool CMenuMap::AddMapIcon(varo::CMenuIconDraw& drawer, varo::IconDrawEntry entry
         WorldToImage(x, y, &px, &py);  // y holds the world z here
         if (!IsInsideDrawRange(px, py)) return false;
     }
-    entry.textureEntry = static_cast<uint32_t>(type->value2);
-    entry.texturePack = type->value3 != 0 ? static_cast<uint32_t>(type->value3) : static_cast<uint32_t>("minimap"_h);
-    entry.angle = angle;
-    entry.x += px;
-    entry.y += py;
-    if (entry.priority == 0) entry.priority = type->value11;
+    varo::IconDrawEntry* entry = drawer.BeginIcon();
+    *entry = base;
+    entry->textureEntry = static_cast<uint32_t>(type->value2);
+    entry->texturePack = type->value3 != 0 ? static_cast<uint32_t>(type->value3) : static_cast<uint32_t>("minimap"_h);
+    entry->angle = angle;
+    entry->x += px;
+    entry->y += py;
+    if (entry->priority == 0) entry->priority = type->value11;
     const float width = type->values8To9[0], height = type->values8To9[1];
     if (width > 0.0f && height > 0.0f) {
-        entry.width = width;
-        entry.height = height;
+        entry->width = width;
+        entry->height = height;
         if (type->flag5 != 0) {
-            entry.width *= m_textureW != 0.0f && m_aspectX != 0.0f ? m_imageW / m_aspectX / m_textureW * m_zoomY : 0.0f;
-            entry.height *= m_textureH != 0.0f ? m_imageH / m_textureH * m_zoomY : 0.0f;
+            entry->width *= m_textureW != 0.0f && m_aspectX != 0.0f ? m_imageW / m_aspectX / m_textureW * m_zoomY : 0.0f;
+            entry->height *= m_textureH != 0.0f ? m_imageH / m_textureH * m_zoomY : 0.0f;
         }
     }
-    return drawer.AddIcon(entry) < varo::CMenuIconDraw::kIconCapacity;
+    drawer.CommitIcon();
+    return true;
 }
 
 bool CMenuMap::FindMapIconPosition(uint32_t mapKey, float* x, float* y) const {

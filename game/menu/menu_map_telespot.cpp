@@ -124,6 +124,26 @@ void CMenuMap::PlaceTeleSpotCursor(uint32_t storyPhase) {
     }
 }
 
+void CMenuMap::SelectCurrentMapGroup() {
+    m_selectedGroup = 0;
+    m_severalEntries = m_canOpenList = m_canOpenMessage = false;
+    if (m_table == nullptr || !m_table->IsLoaded()) return;
+    const bool town = IsTownMapKey(m_shownMap);
+    const MapCursorMatch* match = m_table->FindCursorMatch(static_cast<int32_t>(m_shownMap));
+    if (town && match == nullptr) return;
+    const uint32_t wanted = town ? static_cast<uint32_t>(match->value2) : m_shownMap;
+    for (uint32_t g = 0; g < m_table->m_listGroups.GetCount(); ++g) {
+        const MapRunGroup* group = m_table->m_listGroups.At(static_cast<int32_t>(g));
+        const MapListEntry* first = group != nullptr ? m_table->GetMapListEntry(group, 0) : nullptr;
+        if (first == nullptr || (first->value2 != 0 && first->value2 != 2)) continue;
+        const uint32_t key = static_cast<uint32_t>(first->values8To9[0]);
+        if (key != wanted || GetMapKind(key) == kMapKindWorld || !EntryPassed(group->first)) continue;
+        m_selectedGroup = group->id;
+        m_severalEntries = m_canOpenList = group->count > 1;
+        return;
+    }
+}
+
 bool CMenuMap::MoveTeleSpotCursor(uint32_t direction) {
     if (m_mapJumpRunning || m_selectedEntry < 0 || m_table == nullptr || !m_table->IsLoaded() || direction > 3)
         return false;

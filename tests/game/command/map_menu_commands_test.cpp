@@ -83,5 +83,24 @@ TEST_F(MapMenuCommandsTest, CommandsReachTheCallingScreensMap) {
     EXPECT_EQ(m_lua.Run("CMND_MAP_OPEN_CURRENT_MAP"), "false");
 }
 
+// Without "map_title" the commands that may fall back read and steer the army briefing's map.
+TEST_F(MapMenuCommandsTest, BriefingCommandsUseTheArmyBriefingTitle) {
+    m_layer->m_model = nullptr;  // the screen's reset would take the model with it
+    m_menu.Reset("army_briefing"_h);
+    m_layer = m_menu.AddLayerObject("army_briefing_title"_h);
+    ASSERT_NE(m_layer, nullptr);
+    m_layer->m_model = m_owner;
+    m_lua.SetMenuObj(m_menu.m_menuId);
+    m_map->m_moveSwitch = true;
+    EXPECT_EQ(m_lua.Run("CMND_MAP_GET_CHANGE_MOVE"), "true");
+    EXPECT_EQ(m_lua.Run("CMND_MAP_GET_TELESPOT_ID"), "false");  // "map_title" only
+    EXPECT_EQ(m_lua.Run("CMND_MAP_ARMY_BRIEFING_SET_MOVE_AMOUNT_FROM_POS", ", 10, -4"), "true");
+    EXPECT_FLOAT_EQ(m_map->m_scrollX, -10.0f);
+    EXPECT_FLOAT_EQ(m_map->m_scrollY, 4.0f);
+    EXPECT_EQ(m_lua.Run("CMND_MAP_ARMY_BRIEFING_SET_ARMY_TYPE_ICON_VIEW", ", true"), "true");
+    EXPECT_EQ(m_lua.Run("CMND_MAP_ARMY_BRIEFING_GET_ARMY_TYPE_ICON_VIEW"), "true");
+    EXPECT_EQ(m_lua.Run("CMND_MAP_GET_MAPJUMP_AVAILABLE_LIST_INFO", ", 0, 1"), "false");
+}
+
 }  // namespace
 }  // namespace vesk
