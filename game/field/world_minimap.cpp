@@ -104,8 +104,8 @@ bool IsOtherFloorOpen(const GDSMapMinimap& config, uint32_t area, int32_t floor)
     return false;
 }
 
-// The map screen's NPC icons: the same NPCs and icons the minimap marks.
-class WorldMinimapNpcSource final : public IMenuMapNpcSource {
+// The map screen's field icons: the same NPCs, army flags and icons the minimap marks.
+class WorldMinimapFieldIcons final : public IMenuMapFieldIcons {
 public:
     void ForEachNpcIcon(Visit visit, void* context) const override {
         CScnGameWorld* world = GetScnGameWorld();
@@ -118,9 +118,20 @@ public:
             if (icon != 0) visit(context, icon, object->position.x, object->position.z);
         }
     }
+    void ForEachArmyFlagIcon(Visit visit, void* context) const override {
+        CScnGameWorld* world = GetScnGameWorld();
+        const MapObjectTables* tables = world != nullptr ? world->GetMapObjects().GetTables() : nullptr;
+        if (tables == nullptr) return;
+        for (const ArmyMissionFlagInfo& flag : tables->armyFlags.records) {
+            if (!flag.IsTarget()) continue;
+            const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(flag.objectHandle);
+            const uint32_t icon = object != nullptr ? ArmyFlagIcon(*tables, flag.objectHandle) : 0;
+            if (icon != 0) visit(context, icon, object->position.x, object->position.z);
+        }
+    }
 };
-const WorldMinimapNpcSource kWorldMinimapNpcSource;
-const SeamLink<IMenuMapNpcSource> kWorldMinimapNpcSeam{kWorldMinimapNpcSource};
+const WorldMinimapFieldIcons kWorldMinimapFieldIcons;
+const SeamLink<IMenuMapFieldIcons> kWorldMinimapFieldIconsSeam{kWorldMinimapFieldIcons};
 
 }  // namespace world_minimap_detail
 

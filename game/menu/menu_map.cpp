@@ -14,6 +14,8 @@
 #include "game/data/event_condition.h"
 #include "game/data/loaded_table.h"
 #include "game/data/menu_tables.h"
+#include "game/menu/field_hud_menus.h"
+#include "game/menu/menu_global_params.h"
 #include "game/save/game_data_container.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
@@ -167,10 +169,15 @@ bool CMenuMap::OnMessage(uint32_t hash, void* argument, int32_t count, const voi
         if (m_table == nullptr) m_table = LoadedGameTable<GDSMenuMapConfig>(GameDataSlot::MenuMapConfig);
         const CScnGameWorld* world = GetScnGameWorld();
         const uint32_t fieldMap = world != nullptr ? world->GetWorldMapId() : 0;
+        // The floor the info window's minimap shows is the player's.
+        if (const MinimapMarkTable* minimap = GetFieldMinimap(); minimap != nullptr && minimap->floor > 0)
+            m_shownFloor = m_playerFloor = static_cast<uint32_t>(minimap->floor);
         ApplyShownMap(fieldMap, fieldMap != 0 ? GetMapKind(fieldMap) : 0);
         ResetFloorList();
         BuildFloorList();
         EvaluateEntryConditions();
+        m_masyokiIconVisibleScale = GetMainMenuParam().m_map_MasyokiIconVisibleScale;
+        m_armyFlagVisibleScale = GetMainMenuParam().m_map_ArmyFlag_VisibleScale;
         const Mode mode = GetMode();
         if (mode == Mode::kTeleSpot && m_group == "map_telespot"_h) m_teleState = kStateSetup;
         else if (mode == Mode::kArmy || m_group == "map_main"_h) m_mapState = kStateSetup;
@@ -186,7 +193,7 @@ void CMenuMap::Detach() {
     m_mapState = kStateIdle;
     m_teleState = kStateIdle;
     m_mapJumpRunning = false;
-    if (m_iconDraw != nullptr) m_iconDraw->ClearIcons();
+    ReleaseImage();
     m_iconDraw = nullptr;
     varo::CComponent::Detach();
 }
@@ -232,6 +239,7 @@ void CMenuMap::StepModeMachine() {
             m_zoomTimer = m_scrollTimer = 0.0f;
             if (mode == Mode::kMapView) SelectCurrentMapGroup();
         }
+        SetIconDrawEnable(false);
         state = kStateLoading;
         break;
     case kStateLoading:
@@ -243,6 +251,7 @@ void CMenuMap::StepModeMachine() {
         }
         UpdateAspect();
         ClampScroll();
+        SetIconDrawEnable(true);
         state = kStateRunning;
         break;
     case kStateRunning:

@@ -29,13 +29,15 @@ struct MapJumpRequest;
 struct MapListEntry;
 struct MapRunGroup;
 
-// The field's NPCs as the map screen draws them (the field installs it through Seam): each NPC with
-// a live field object and a minimap icon, with the object's world x and z.
-class IMenuMapNpcSource {
+// The field's icons as the map screen draws them (the field installs it through Seam), each with
+// the world x and z of its live field object: every NPC with a minimap icon, and every army flag
+// standing on the map ("mm_army_flag", "mm_army_flag_clear" once its mission is cleared).
+class IMenuMapFieldIcons {
 public:
     using Visit = void (*)(void* context, uint32_t icon, float x, float z);
-    virtual ~IMenuMapNpcSource() = default;
+    virtual ~IMenuMapFieldIcons() = default;
     virtual void ForEachNpcIcon(Visit visit, void* context) const = 0;
+    virtual void ForEachArmyFlagIcon(Visit visit, void* context) const = 0;
 };
 
 // A town map: its "MapConfig" name is not empty and does not begin with "s".
@@ -186,6 +188,9 @@ public:
     // The world rectangle the map texture covers (the field info window's map view block).
     void GetMapViewArea(float* originX, float* originZ, float* extentX, float* extentZ) const;
     void SetIconDrawer(varo::CMenuIconDraw* drawer) { m_iconDraw = drawer; }
+    // The image layer's icons emptied (the texture slots belong to the image's set-up).
+    void ReleaseImage();
+    void SetIconDrawEnable(bool on);
     void SetIconTypes(const GDSMinimapTypeConfig* types) { m_iconTypes = types; }
 
     // ---- Teleport cursor and map jump ----
@@ -223,6 +228,7 @@ public:
     float m_cursorX = 0.0f, m_cursorY = 0.0f;
     float m_markerPulse = 1.0f;
     uint32_t m_masyokiIconVisibleScale = 0;
+    uint32_t m_armyFlagVisibleScale = 0;
     bool m_armyTypeIconView = false;
 
     // Properties (menu data).

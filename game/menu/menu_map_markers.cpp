@@ -135,6 +135,14 @@ bool CMenuMap::FindMapIconPosition(uint32_t mapKey, float* x, float* y) const {
     return false;
 }
 
+void CMenuMap::ReleaseImage() {
+    if (m_iconDraw != nullptr) m_iconDraw->ClearIcons();
+}
+
+void CMenuMap::SetIconDrawEnable(bool on) {
+    if (m_iconDraw != nullptr) m_iconDraw->m_drawEnabled = on;
+}
+
 uint32_t CMenuMap::CollectMarkers() {
     return m_iconDraw != nullptr && m_active ? CollectMarkers(*m_iconDraw) : 0;
 }
@@ -149,21 +157,21 @@ uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
     // nobody draws.
     const auto full = [&drawer] { return drawer.GetIconCount() >= varo::CMenuIconDraw::kIconCapacity; };
 
-    if ((mask & kMarkNpc) != 0 && !(kind == kMapKindWorld && m_targetZoomLevel < m_masyokiIconVisibleScale)) {
-        if (const IMenuMapNpcSource* npcs = Seam<IMenuMapNpcSource>::Get()) {
-            struct Visit {
-                CMenuMap* map;
-                varo::CMenuIconDraw* drawer;
-            } visit{this, &drawer};
-            npcs->ForEachNpcIcon(
-                [](void* context, uint32_t icon, float x, float z) {
-                    auto* v = static_cast<Visit*>(context);
-                    if (v->map->IsMapCellRevealed(x, z))
-                        v->map->AddMapIcon(*v->drawer, varo::IconDrawEntry{}, icon, x, z, 0.0f, false);
-                },
-                &visit);
-        }
-    }
+    const IMenuMapFieldIcons* fieldIcons = Seam<IMenuMapFieldIcons>::Get();
+    struct Visit {
+        CMenuMap* map;
+        varo::CMenuIconDraw* drawer;
+    } visit{this, &drawer};
+    // Field icons show only in revealed cells.
+    const IMenuMapFieldIcons::Visit revealedIcon = [](void* context, uint32_t icon, float x, float z) {
+        auto* v = static_cast<Visit*>(context);
+        if (v->map->IsMapCellRevealed(x, z)) v->map->AddMapIcon(*v->drawer, varo::IconDrawEntry{}, icon, x, z, 0.0f, false);
+    };
+    if (fieldIcons != nullptr && (mask & kMarkNpc) != 0 &&
+        !(kind == kMapKindWorld && m_targetZoomLevel < m_masyokiIconVisibleScale))
+        fieldIcons->ForEachNpcIcon(revealedIcon, &visit);
+    if (fieldIcons != nullptr && (mask & kMarkArmyFlags) != 0 && m_targetZoomLevel >= m_armyFlagVisibleScale && !full())
+        fieldIcons->ForEachArmyFlagIcon(revealedIcon, &visit);
     if ((mask & kMarkHud) != 0) {
         if (const MinimapMarkTable* minimap = GetFieldMinimap()) {
             for (const MINIMAP_MARK& mark : minimap->marks) {

@@ -343,7 +343,7 @@ bool CMenuMap::OpenCurrentMap() {
 void CMenuMap::StepMapJumpClose() {
     if (!m_mapJumpRunning || varo::GetBlackFadeAlpha(varo::GetFadeSlotSet()) < 1.0f) return;
     SendMenuCloseEvent(m_menuId);
-    if (m_iconDraw != nullptr) m_iconDraw->ClearIcons();
+    ReleaseImage();
     m_mapState = kStateIdle;
     m_teleState = kStateIdle;
     m_mapJumpRunning = false;
