@@ -12,11 +12,17 @@
 namespace varo {
 class CComponentType;
 class CInputCtrl;
+class CMenuObject;
 }  // namespace varo
 
 namespace vesk {
 
 class CMenuMap;
+
+// Queues "CMD_FUNCTION" with `argument` for the screen's first control layer that takes input
+// (its layer script receives it through "OnFunction"); an equal record already queued is not
+// queued again. False without the screen, the controller or such a layer.
+bool SendMapFunctionCommand(varo::CMenuObject* screen, uint32_t argument);
 
 // One frame's pointer and key commands as the map reads them.
 struct MapPointerReading {

@@ -9,6 +9,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_icon_draw.h"
+#include "engine/menu/menu_object.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
@@ -341,6 +342,20 @@ TEST(MenuMapListPlaceTest, ListOpensBesideTheCursorInsideTheScreen) {
     PlaceMapList(true, 0.0f, 0.0f, 400.0f, 400.0f, 1920.0f, 1080.0f, map, &x, &y);
     EXPECT_FLOAT_EQ(x, 30.0f);
     EXPECT_FLOAT_EQ(y, -40.0f);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// The map keys' function command needs a screen with a control layer that takes input.
+TEST(MenuMapCtrlFunctionTest, FunctionCommandNeedsAScreenControlLayer) {
+    EXPECT_FALSE(SendMapFunctionCommand(nullptr, varo::CalcNameHash("open_telespot_map")));
+    varo::CMenuObject screen;
+    screen.Reset(varo::CalcNameHash("map_menu"));
+    EXPECT_FALSE(SendMapFunctionCommand(&screen, varo::CalcNameHash("open_telespot_map")));
 }
 
 }  // namespace
