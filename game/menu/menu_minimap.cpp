@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/camera/camera.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_icon_draw.h"
 #include "engine/object/component_lookup.h"
@@ -80,6 +81,15 @@ void RemoveMinimapMarkerAt(MinimapMarkTable& table, uint32_t index) {
     if (index >= MinimapMarkTable::kCapacity || table.marks[index].used == 0) return;
     table.marks[index] = MINIMAP_MARK{};
     if (table.count > 0) --table.count;
+}
+
+float MinimapCameraYaw(float cameraX, float cameraZ, float targetX, float targetZ) {
+    float x = cameraX - targetX, z = cameraZ - targetZ;
+    if (x == 0.0f && z == 0.0f) z = 0.0001f;
+    float yaw = std::atan2(x, z);
+    if (yaw > menu_minimap_detail::kMinimapPi) yaw -= 2.0f * menu_minimap_detail::kMinimapPi;
+    if (yaw < -menu_minimap_detail::kMinimapPi) yaw += 2.0f * menu_minimap_detail::kMinimapPi;
+    return yaw;
 }
 
 // clang-format off
@@ -276,8 +286,16 @@ void CMenuMinimap::UpdatePhase04() {
         }
     }
     UpdatePlayerView(playerX, playerZ, m_textureW, m_textureH);
+    float cameraYaw = 0.0f;
+    if (const varo::CCamera* camera = varo::GetCurrentCamera()) {
+        const varo::TVector3& eye = camera->GetGlobalPos();
+        const varo::TVector3& ref = camera->GetGlobalRef();
+        cameraYaw = MinimapCameraYaw(eye.x, eye.z, ref.x, ref.z);
+    }
+    // The whole map turns against the camera unless north is kept up.
+    drawer->m_rotation = m_bNorthLock ? 0.0f : -cameraYaw;
     drawer->ClearIcons();
-    DrawMap(*drawer, *table, 0.0f, playerYaw);
+    DrawMap(*drawer, *table, cameraYaw, playerYaw);
 }
 
 }  // namespace vesk

@@ -34,6 +34,10 @@ void ClearMinimapMarkers(MinimapMarkTable& table);
 uint32_t RemoveMinimapMarkerByObject(MinimapMarkTable& table, uint32_t objectHandle);
 void RemoveMinimapMarkerAt(MinimapMarkTable& table, uint32_t index);
 
+// The camera's heading for the minimap: atan2 of the horizontal direction from the target to the
+// camera, in [-pi, pi]; a camera straight above its target faces north (z is taken as 0.0001).
+float MinimapCameraYaw(float cameraX, float cameraZ, float targetX, float targetZ);
+
 class CMenuMinimap : public varo::TAddPropertyCreator<CMenuMinimap, varo::TComponent<CMenuMinimap>> {
 public:
     static constexpr float kRimRadius = 96.0f;

@@ -130,6 +130,13 @@ TEST_F(MenuMinimapTest, IconsTurnWithTheCameraUnlessNorthUpOrFixed) {
     EXPECT_FALSE(m_minimap.DrawMarker(m_drawer, Marker("mm_npc", 0.0f, 0.0f), 0.0f));
 }
 
+TEST(MenuMinimapCameraTest, YawFollowsTheCameraAndLooksNorthFromStraightAbove) {
+    EXPECT_FLOAT_EQ(MinimapCameraYaw(0.0f, 10.0f, 0.0f, 0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(MinimapCameraYaw(10.0f, 0.0f, 0.0f, 0.0f), 3.14159265f * 0.5f);
+    EXPECT_FLOAT_EQ(MinimapCameraYaw(5.0f, 5.0f, 5.0f, 5.0f), 0.0f);
+    EXPECT_NEAR(MinimapCameraYaw(0.0f, -10.0f, 0.0f, 0.0f), 3.14159265f, 1e-6f);
+}
+
 TEST_F(MenuMinimapTest, OneShotMarkersAreFreedAfterOneDrawnFrame) {
     MinimapMarkTable table;
     MINIMAP_MARK once = Marker("mm_npc", 5.0f, 5.0f);
