@@ -19,6 +19,8 @@
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
 #include "game/menu/field_hud_menus.h"
+#include "game/menu/menu_map.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -101,6 +103,35 @@ bool IsOtherFloorOpen(const GDSMapMinimap& config, uint32_t area, int32_t floor)
     }
     return false;
 }
+
+// The map screen's field icons: the same NPCs, army flags and icons the minimap marks.
+class WorldMinimapFieldIcons final : public IMenuMapFieldIcons {
+public:
+    void ForEachNpcIcon(Visit visit, void* context) const override {
+        CScnGameWorld* world = GetScnGameWorld();
+        CCharaNpcController* npcs = GetNpcController();
+        if (world == nullptr || npcs == nullptr) return;
+        for (const CNpcData& npc : npcs->GetNpcs()) {
+            if (npc.mapObjectHandle == 0) continue;
+            const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle);
+            const uint32_t icon = object != nullptr ? GetNpcMinimapIcon(npc.npcId) : 0;
+            if (icon != 0) visit(context, icon, object->position.x, object->position.z);
+        }
+    }
+    void ForEachArmyFlagIcon(Visit visit, void* context) const override {
+        CScnGameWorld* world = GetScnGameWorld();
+        const MapObjectTables* tables = world != nullptr ? world->GetMapObjects().GetTables() : nullptr;
+        if (tables == nullptr) return;
+        for (const ArmyMissionFlagInfo& flag : tables->armyFlags.records) {
+            if (!flag.IsTarget()) continue;
+            const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(flag.objectHandle);
+            const uint32_t icon = object != nullptr ? ArmyFlagIcon(*tables, flag.objectHandle) : 0;
+            if (icon != 0) visit(context, icon, object->position.x, object->position.z);
+        }
+    }
+};
+const WorldMinimapFieldIcons kWorldMinimapFieldIcons;
+const SeamLink<IMenuMapFieldIcons> kWorldMinimapFieldIconsSeam{kWorldMinimapFieldIcons};
 
 }  // namespace world_minimap_detail
 

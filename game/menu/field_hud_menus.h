@@ -24,6 +24,11 @@ struct MINIMAP_MARK {
     uint32_t objectHandle = 0;
     uint8_t used = 0;
     uint8_t second = 0;
+    // The minimap's own drawing: the numbered variant of the icon (0 none), whether the marker is
+    // pulled onto the rim when it lies beyond it, and whether it is freed after one drawn frame.
+    int32_t variant = 0;
+    uint8_t clampToRim = 0;
+    uint8_t oneShot = 0;
 };
 
 // The state of the minimap's map picture.

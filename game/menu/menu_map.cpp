@@ -6,12 +6,17 @@
 #include <string_view>
 
 #include "engine/foundation/registration.h"
+#include "engine/menu/menu_icon_draw.h"
 #include "engine/menu/menu_object.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/data/event_condition.h"
 #include "game/data/loaded_table.h"
 #include "game/data/menu_tables.h"
+#include "game/menu/field_hud_menus.h"
+#include "game/menu/menu_global_params.h"
+#include "game/save/game_data_container.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
 #include "game/world/map_queries.h"
@@ -164,9 +169,15 @@ bool CMenuMap::OnMessage(uint32_t hash, void* argument, int32_t count, const voi
         if (m_table == nullptr) m_table = LoadedGameTable<GDSMenuMapConfig>(GameDataSlot::MenuMapConfig);
         const CScnGameWorld* world = GetScnGameWorld();
         const uint32_t fieldMap = world != nullptr ? world->GetWorldMapId() : 0;
+        // The floor the info window's minimap shows is the player's.
+        if (const MinimapMarkTable* minimap = GetFieldMinimap(); minimap != nullptr && minimap->floor > 0)
+            m_shownFloor = m_playerFloor = static_cast<uint32_t>(minimap->floor);
         ApplyShownMap(fieldMap, fieldMap != 0 ? GetMapKind(fieldMap) : 0);
         ResetFloorList();
         BuildFloorList();
+        EvaluateEntryConditions();
+        m_masyokiIconVisibleScale = GetMainMenuParam().m_map_MasyokiIconVisibleScale;
+        m_armyFlagVisibleScale = GetMainMenuParam().m_map_ArmyFlag_VisibleScale;
         const Mode mode = GetMode();
         if (mode == Mode::kTeleSpot && m_group == "map_telespot"_h) m_teleState = kStateSetup;
         else if (mode == Mode::kArmy || m_group == "map_main"_h) m_mapState = kStateSetup;
@@ -182,19 +193,80 @@ void CMenuMap::Detach() {
     m_mapState = kStateIdle;
     m_teleState = kStateIdle;
     m_mapJumpRunning = false;
+    ReleaseImage();
+    m_iconDraw = nullptr;
     varo::CComponent::Detach();
 }
 
 void CMenuMap::UpdatePhase02() {
-    if (varo::CMenuObject* menu = varo::GetMenuObject(m_menuId)) m_group = menu->GetTopGroup();
+    varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    if (menu != nullptr) {
+        m_group = menu->GetTopGroup();
+        BindImageLayer(*menu);
+    }
+    StepModeMachine();
+    StepMapJumpClose();
+}
+
+bool CMenuMap::BindImageLayer(varo::CMenuObject& menu) {
+    const Mode mode = GetMode();
+    const uint32_t name = mode == Mode::kTeleSpot ? "map_telespot_image"_h : "map_image"_h;
+    const varo::CMenuLayerObject* layer = mode != Mode::kIdle ? menu.FindLayerObject(name, 0) : nullptr;
+    m_iconDraw = layer != nullptr ? varo::FindComponent<varo::CMenuIconDraw>(layer->GetModelObject()) : nullptr;
+    return layer != nullptr;
+}
+
+void CMenuMap::StepModeMachine() {
     const Mode mode = GetMode();
     if (mode == Mode::kIdle) return;
-    const uint8_t state = mode == Mode::kTeleSpot ? m_teleState : m_mapState;
-    if (state != kStateRunning) return;
-    UpdateAspect();
-    if (mode != Mode::kTeleSpot) StepScroll();
-    ClampScroll();
-    if (mode != Mode::kTeleSpot) StepZoom();
+    const bool tele = mode == Mode::kTeleSpot;
+    uint8_t& state = tele ? m_teleState : m_mapState;
+    switch (state) {
+    case kStateSetup:
+        if (tele) {
+            m_scrollX = m_scrollY = 0.0f;
+            m_levelZoom[0] = m_zoom = 1.0f;
+            m_boundsMinX = m_boundsMinY = 0.0f;
+            m_boundsMaxX = m_boundsMaxY = 1.0f;
+            m_moveSwitch = false;
+            const GameDataTableSet* data = GetGameDataContainer();
+            PlaceTeleSpotCursor(data != nullptr ? data->phaseStatus.GetCurrentPhaseNumber() : 0);
+        } else {
+            m_floorCount = mode == Mode::kArmy ? 1 : CountFloors();
+            m_zoomLevel = m_targetZoomLevel = mode == Mode::kArmy ? m_armyZoomLevel
+                                              : (m_shownMap != 0 && GetMapKind(m_shownMap) == kMapKindWorld ? 3 : 1);
+            m_zoomAnimating = m_scrollAnimating = m_zoomBusy = m_scrollBusy = false;
+            m_zoomTimer = m_scrollTimer = 0.0f;
+            if (mode == Mode::kMapView) SelectCurrentMapGroup();
+        }
+        SetIconDrawEnable(false);
+        state = kStateLoading;
+        break;
+    case kStateLoading:
+        // The map picture is not streamed here: the floor and its start point apply at once.
+        if (mode == Mode::kMapView) {
+            ApplyFloorSettings();
+            m_scrollX = -m_startX;
+            m_scrollY = -m_startZ;
+        }
+        UpdateAspect();
+        ClampScroll();
+        SetIconDrawEnable(true);
+        state = kStateRunning;
+        break;
+    case kStateRunning:
+        UpdateAspect();
+        if (!tele) StepScroll();
+        ClampScroll();
+        if (m_iconDraw != nullptr) {
+            m_iconDraw->ClearIcons();
+            CollectMarkers();
+        }
+        if (!tele) StepZoom();
+        break;
+    default:
+        break;
+    }
 }
 
 CMenuMap::Mode CMenuMap::ModeOfGroup(uint32_t groupHash) {

@@ -14,14 +14,38 @@
 
 namespace varo {
 class CComponentType;
+class CMenuIconDraw;
 class CMenuObject;
+struct IconDrawEntry;
 }  // namespace varo
 
 namespace vesk {
 
 class GDSMenuMapConfig;
+class GDSMinimapTypeConfig;
 struct MapFloorEntry;
 struct MapFloorGroup;
+struct MapJumpRequest;
+struct MapListEntry;
+struct MapRunGroup;
+
+// The field's icons as the map screen draws them (the field installs it through Seam), each with
+// the world x and z of its live field object: every NPC with a minimap icon, and every army flag
+// standing on the map ("mm_army_flag", "mm_army_flag_clear" once its mission is cleared).
+class IMenuMapFieldIcons {
+public:
+    using Visit = void (*)(void* context, uint32_t icon, float x, float z);
+    virtual ~IMenuMapFieldIcons() = default;
+    virtual void ForEachNpcIcon(Visit visit, void* context) const = 0;
+    virtual void ForEachArmyFlagIcon(Visit visit, void* context) const = 0;
+};
+
+// A town map: its "MapConfig" name is not empty and does not begin with "s".
+bool IsTownMapKey(uint32_t mapKey);
+// A pointer position in window pixels as layout pixels: the layout is fitted into the window and
+// centred, so the bars on the long side are taken off before scaling. Sizes of 0 pass it through.
+void MapWindowToLayout(float windowX, float windowY, float windowW, float windowH, float layoutW, float layoutH,
+                       float* outX, float* outY);
 
 // The files of a map texture: the pack path, the pack's name and the entry shown.
 struct MenuMapTextureNames {
@@ -74,8 +98,11 @@ public:
     // map and sets the active flag; "CMenuLayerObjectCloseStart" clears it (not handled).
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
     void Detach() override;
-    // Follows the screen's group and steps the machine of its mode.
+    // Follows the screen's group, binds the image layer's icon drawer and steps the machine of its
+    // mode (set-up, loading, running: scroll, clamp, markers, zoom), then the map jump's close.
     void UpdatePhase02() override;
+    bool BindImageLayer(varo::CMenuObject& menu);
+    void StepModeMachine();
 
     // The mode of a layer-group hash.
     static Mode ModeOfGroup(uint32_t groupHash);
@@ -86,6 +113,7 @@ public:
 
     // The menu map table the floors are read from (the loaded game table at Start).
     void SetMapTable(const GDSMenuMapConfig* table) { m_table = table; }
+    const GDSMenuMapConfig* GetMapTable() const { return m_table; }
 
     // ---- Geometry ----
     void UpdateZoomAxes();
@@ -126,6 +154,82 @@ public:
 
     // ---- Group switches ----
     bool OpenMapList();
+    // Hands over to the teleport map (refused while a scroll or zoom is busy) and back.
+    bool OpenTeleSpotMap();
+    bool OpenCurrentMap();
+
+    // ---- Markers ----
+    enum : uint8_t {
+        kMarkArea = 0x01,
+        kMarkNpc = 0x02,
+        kMarkHud = 0x04,
+        kMarkPlayer = 0x08,
+        kMarkShip = 0x10,
+        kMarkTeleSpot = 0x20,
+        kMarkArmyBriefing = 0x40,
+        kMarkArmyFlags = 0x80,
+    };
+    // The sources a group draws; the map view adds the player only on the player's own floor.
+    static uint8_t MarkerMaskOfGroup(uint32_t groupHash, bool onPlayerFloor);
+    bool IsOnPlayerFloor() const;
+    // Rebuilds nothing itself: appends this frame's icons to the drawer (the bound one for the
+    // first form) and answers how many went in.
+    uint32_t CollectMarkers();
+    uint32_t CollectMarkers(varo::CMenuIconDraw& drawer);
+    // One icon of a minimap icon type at a world (x, z) or, with `imagePixels`, an image position;
+    // false when the type is unknown, the icon lies outside the draw range or the drawer is full.
+    bool AddMapIcon(varo::CMenuIconDraw& drawer, const varo::IconDrawEntry& base, uint32_t iconType, float x, float y,
+                    float angle, bool imagePixels);
+    // The image position of a map's icon on the world map (none for "w01").
+    bool FindMapIconPosition(uint32_t mapKey, float* x, float* y) const;
+    // Whether the unexplored-area mask shows the cell of a world position; floor 0 and an empty
+    // map extent are never revealed.
+    bool IsMapCellRevealed(float x, float z) const;
+    // The world rectangle the map texture covers (the field info window's map view block).
+    void GetMapViewArea(float* originX, float* originZ, float* extentX, float* extentZ) const;
+    void SetIconDrawer(varo::CMenuIconDraw* drawer) { m_iconDraw = drawer; }
+    // The image layer's icons emptied (the texture slots belong to the image's set-up).
+    void ReleaseImage();
+    void SetIconDrawEnable(bool on);
+    void SetIconTypes(const GDSMinimapTypeConfig* types) { m_iconTypes = types; }
+
+    // ---- Teleport cursor and map jump ----
+    static constexpr uint32_t kEntryResultCapacity = 512;
+    // The map list entries' conditions, evaluated once when the map opens.
+    void EvaluateEntryConditions();
+    bool EntryPassed(uint32_t index) const;
+    // An entry's image point as screen coordinates (y upward).
+    void EntryScreenPoint(const MapListEntry& entry, float* x, float* y) const;
+    void PlaceTeleSpotCursor(uint32_t storyPhase);
+    // The current map's own group (for its exit list): none on a town map without a cursor match.
+    void SelectCurrentMapGroup();
+    // Directions 0 right, 1 up, 2 left, 3 down; true when an entry was selected.
+    bool MoveTeleSpotCursor(uint32_t direction);
+    // The pointer in layout pixels (y downward); selects the nearest icon under it.
+    bool PickIconAt(float layoutX, float layoutY);
+    // The screen's decide ("OnEnter") on the teleport image layer; false without the screen.
+    bool DecideTeleSpotImage();
+    // Files the jump to the selected spot (teleport) or the selected group's exit, then fades to
+    // black; the screen closes once the fade is complete. Everything is checked before the
+    // control layers are turned off, so a refused jump changes nothing.
+    bool ExecuteMapJump(bool confirmed, bool teleport);
+    // The request ExecuteMapJump would file; false when the spot, its layout or the exit is missing.
+    bool BuildMapJump(bool teleport, MapJumpRequest* request) const;
+    void StepMapJumpClose();
+
+    uint32_t m_selectedGroup = 0;
+    int32_t m_selectedEntry = -1;
+    uint32_t m_teleSpotId = 0;
+    bool m_prohibit = false;
+    bool m_canOpenMessage = false;
+    bool m_canOpenList = false;
+    bool m_severalEntries = false;
+    bool m_iconUnderPointer = false;
+    float m_cursorX = 0.0f, m_cursorY = 0.0f;
+    float m_markerPulse = 1.0f;
+    uint32_t m_masyokiIconVisibleScale = 0;
+    uint32_t m_armyFlagVisibleScale = 0;
+    bool m_armyTypeIconView = false;
 
     // Properties (menu data).
     float m_interpWeight = 8.0f;
@@ -210,8 +314,14 @@ private:
     // Runs ScrollTo's measuring: the clamped scroll for a target, with the scroll and zoom restored.
     void MeasureClampedScroll(float targetX, float targetY, float zoom, float* outX, float* outY);
     void PlayCue(uint32_t cue) const;
+    void SelectTeleSpotEntry(const MapRunGroup& group, uint32_t entryIndex, bool playSound);
+    const GDSMinimapTypeConfig* IconTypes() const;
 
     const GDSMenuMapConfig* m_table = nullptr;
+    const GDSMinimapTypeConfig* m_iconTypes = nullptr;
+    varo::CMenuIconDraw* m_iconDraw = nullptr;
+    uint8_t m_entryPassed[kEntryResultCapacity] = {};
+    uint32_t m_entryResultCount = 0;
 };
 
 // The ease of the scroll and zoom animations: 1 - (1 - f²)⁴ for f in [0, 1].

@@ -10,6 +10,8 @@
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/menu_input_glyphs.h"
 #include "game/menu/menu_map.h"
 
 namespace vesk {
@@ -39,6 +41,18 @@ bool MenuMapMovesWhileZooming(const CMenuMap& map) {
 
 using menu_map_ctrl_detail::MenuMapInputCtrl;
 using menu_map_ctrl_detail::MenuMapMovesWhileZooming;
+
+bool SendMapFunctionCommand(varo::CMenuObject* screen, uint32_t argument) {
+    CMenuController* controller = GetMenuController();
+    if (screen == nullptr || controller == nullptr) return false;
+    for (uint32_t i = 0; i < screen->GetCtrlEntryCount(); ++i) {
+        const varo::MENU_CTRL_ENTRY* entry = screen->GetCtrlEntry(i);
+        if (entry == nullptr || entry->takesInput == 0 || entry->enabled == 0) continue;
+        controller->QueueCommand(screen->m_menuId, entry->nameHash, "CMD_FUNCTION"_h, argument, 0);
+        return true;
+    }
+    return false;
+}
 
 // clang-format off
 VARO_PROPERTY_TABLE(CMenuMapCtrl, varo::CComponent::PropertyTable()){
@@ -94,7 +108,18 @@ void CMenuMapCtrl::UpdatePhase02() {
             reading.mouseY = pos->y;
         }
     }
+    reading.pointerMoved = input->IsActionOn("CMD_MOUSE_MOVE"_h) &&
+                           (reading.mouseX != m_pointerX || reading.mouseY != m_pointerY);
+    m_pointerX = reading.mouseX;
+    m_pointerY = reading.mouseY;
     UpdatePointer(*map, reading, t);
+    // With keyboard and mouse the map keys switch between the current and the teleport map.
+    if (GetInputMode() != kInputModeKeyboardMouse) return;
+    varo::CMenuObject* screen = varo::GetMenuObject(m_refMenuObjName);
+    if (map->GetGroup() == "map_main"_h && input->IsActionOn("CMD_MENU_TELE_MAP"_h))
+        SendMapFunctionCommand(screen, "open_telespot_map"_h);
+    else if (map->GetGroup() == "map_telespot"_h && input->IsActionOn("CMD_MENU_MAP"_h))
+        SendMapFunctionCommand(screen, "open_current_map"_h);
 }
 
 void CMenuMapCtrl::UpdatePointer(CMenuMap& map, const MapPointerReading& reading, float t) {
@@ -103,6 +128,11 @@ void CMenuMapCtrl::UpdatePointer(CMenuMap& map, const MapPointerReading& reading
     case "army_briefing_mapview"_h:
     case "army_briefing_in_mission_map"_h:
         break;
+    case "map_telespot"_h:
+        // The pointer picks the teleport icon under it; a click on one decides it.
+        if (reading.pointerMoved) map.PickIconAt(reading.mouseX, reading.mouseY);
+        if (reading.leftDown && map.m_iconUnderPointer) map.DecideTeleSpotImage();
+        return;
     default:
         return;
     }

@@ -12,11 +12,17 @@
 namespace varo {
 class CComponentType;
 class CInputCtrl;
+class CMenuObject;
 }  // namespace varo
 
 namespace vesk {
 
 class CMenuMap;
+
+// Queues "CMD_FUNCTION" with `argument` for the screen's first control layer that takes input
+// (its layer script receives it through "OnFunction"); an equal record already queued is not
+// queued again. False without the screen, the controller or such a layer.
+bool SendMapFunctionCommand(varo::CMenuObject* screen, uint32_t argument);
 
 // One frame's pointer and key commands as the map reads them.
 struct MapPointerReading {
@@ -26,6 +32,7 @@ struct MapPointerReading {
     float mouseX = 0.0f, mouseY = 0.0f;  // the pointer in pixels
     int32_t wheel = 0;  // +1 wheel up, -1 wheel down, 0 none
     int32_t moveX = 0, moveY = 0;  // screen-move commands: right/left +1/-1, up/down +1/-1
+    bool pointerMoved = false;  // "CMD_MOUSE_MOVE" with the pointer moved this frame
 };
 
 class CMenuMapCtrl : public varo::TAddPropertyCreator<CMenuMapCtrl, varo::TComponent<CMenuMapCtrl>> {
@@ -65,6 +72,7 @@ public:
 private:
     bool m_dragging = false;
     float m_dragX = 0.0f, m_dragY = 0.0f;
+    float m_pointerX = 0.0f, m_pointerY = 0.0f;
 };
 
 }  // namespace vesk

@@ -1,0 +1,213 @@
+// The map screen's icons: each running frame the icon list of the image layer is rebuilt from the
+// sources the screen's group asks for (see CMenuMap::MarkerMaskOfGroup), icons outside the draw
+// range are dropped and the drawer's cap (128) drops the rest of a crowded frame.
+#include <cmath>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_icon_draw.h"
+#include "game/data/event_condition.h"
+#include "game/data/loaded_table.h"
+#include "game/data/menu_tables.h"
+#include "game/menu/field_hud_menus.h"
+#include "game/menu/menu_map.h"
+#include "game/save/game_data_container.h"
+#include "game/system/seam.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_queries.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+namespace menu_map_markers_detail {
+
+constexpr float kMenuMapPi = 3.14159265f;
+
+bool MenuMapRangeMarker(uint32_t icon) {
+    return icon == "mm_quest_range_small"_h || icon == "mm_quest_range_big"_h;
+}
+bool MenuMapArrowMarker(uint32_t icon) {
+    return icon == "mm_quest_main_arrow"_h || icon == "mm_quest_sub_arrow"_h;
+}
+bool MenuMapPulseMarker(uint32_t icon) {
+    return icon == "mm_quest_main"_h || icon == "mm_quest_sub_navi"_h;
+}
+
+}  // namespace menu_map_markers_detail
+
+uint8_t CMenuMap::MarkerMaskOfGroup(uint32_t groupHash, bool onPlayerFloor) {
+    switch (ModeOfGroup(groupHash)) {
+    case Mode::kMapView:
+        return onPlayerFloor ? 0x9F : 0x97;
+    case Mode::kTeleSpot:
+        return kMarkTeleSpot;
+    case Mode::kArmy:
+        return kMarkPlayer | kMarkArmyBriefing;
+    default:
+        return 0;
+    }
+}
+
+bool CMenuMap::IsOnPlayerFloor() const {
+    return m_shownMap == m_playerMap && m_shownFloor == m_playerFloor && m_currentFloor != nullptr &&
+           static_cast<uint32_t>(m_currentFloor->value1) == m_playerFloor;
+}
+
+const GDSMinimapTypeConfig* CMenuMap::IconTypes() const {
+    if (m_iconTypes != nullptr) return m_iconTypes;
+    return LoadedGameTable<GDSMinimapTypeConfig>(GameDataSlot::MenuMinimapTypeConfig);
+}
+
+void CMenuMap::GetMapViewArea(float* originX, float* originZ, float* extentX, float* extentZ) const {
+    const float extentW = m_mapScale != 0.0f ? m_textureW / m_mapScale : 0.0f;
+    const float extentH = m_mapScale != 0.0f ? m_textureH / m_mapScale : 0.0f;
+    *originX = m_originX - extentW * 0.5f;
+    *originZ = -m_originZ - extentH * 0.5f;
+    *extentX = extentW;
+    *extentZ = extentH;
+}
+
+bool CMenuMap::IsMapCellRevealed(float x, float z) const {
+    // Floor 0 has no mask row and an empty extent has no cells: neither counts as revealed.
+    if (m_shownFloor == 0) return false;
+    float originX = 0.0f, originZ = 0.0f, extentX = 0.0f, extentZ = 0.0f;
+    GetMapViewArea(&originX, &originZ, &extentX, &extentZ);
+    if (!(extentX > 0.0f) || !(extentZ > 0.0f)) return false;
+    const GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return false;
+    const int64_t n = data->mapMenuHideMask.GetHideMaskSize(&m_shownMap);
+    auto cell = [n](float value) -> uint32_t {
+        const float scaled = value * static_cast<float>(n);
+        if (!(scaled > 0.0f)) return 0;  // negative and NaN positions take the first cell
+        const int64_t c = scaled >= static_cast<float>(n) ? n - 1 : static_cast<int64_t>(scaled);
+        return static_cast<uint32_t>(c < 0 ? 0 : c);
+    };
+    const uint32_t cx = cell((x - originX) / extentX);
+    const uint32_t cz = cell((z - originZ) / extentZ);
+    return data->mapMenuHideMask.GetHideMaskBit(&m_shownMap, m_shownFloor - 1, cx, cz) != 0;
+}
+
+bool CMenuMap::AddMapIcon(varo::CMenuIconDraw& drawer, const varo::IconDrawEntry& base, uint32_t iconType, float x,
+                          float y, float angle, bool imagePixels) {
+    if (drawer.GetIconCount() >= varo::CMenuIconDraw::kIconCapacity) return false;
+    const GDSMinimapTypeConfig* types = IconTypes();
+    const MinimapIconRecord* type = types != nullptr ? types->FindIcon(static_cast<int32_t>(iconType)) : nullptr;
+    if (type == nullptr || type->value2 == 0) return false;
+    float px = x, py = y;
+    if (!imagePixels) {
+        WorldToImage(x, y, &px, &py);  // y holds the world z here
+        if (!IsInsideDrawRange(px, py)) return false;
+    }
+    varo::IconDrawEntry* entry = drawer.BeginIcon();
+    *entry = base;
+    entry->textureEntry = static_cast<uint32_t>(type->value2);
+    entry->texturePack = type->value3 != 0 ? static_cast<uint32_t>(type->value3) : static_cast<uint32_t>("minimap"_h);
+    entry->angle = angle;
+    entry->x += px;
+    entry->y += py;
+    if (entry->priority == 0) entry->priority = type->value11;
+    const float width = type->values8To9[0], height = type->values8To9[1];
+    if (width > 0.0f && height > 0.0f) {
+        entry->width = width;
+        entry->height = height;
+        if (type->flag5 != 0) {
+            entry->width *= m_textureW != 0.0f && m_aspectX != 0.0f ? m_imageW / m_aspectX / m_textureW * m_zoomY : 0.0f;
+            entry->height *= m_textureH != 0.0f ? m_imageH / m_textureH * m_zoomY : 0.0f;
+        }
+    }
+    drawer.CommitIcon();
+    return true;
+}
+
+bool CMenuMap::FindMapIconPosition(uint32_t mapKey, float* x, float* y) const {
+    if (mapKey == "w01"_h || m_table == nullptr || !m_table->IsLoaded()) return false;
+    for (uint32_t i = 0; i < m_table->m_listEntries.GetCount(); ++i) {
+        const MapListEntry* entry = m_table->m_listEntries.At(static_cast<int32_t>(i));
+        if (entry == nullptr || static_cast<uint32_t>(entry->values8To9[0]) != mapKey) continue;
+        if (entry->value2 != 0 && entry->value2 != 2) continue;
+        *x = entry->values5To6[0] - m_imageW * 0.5f + entry->values10To11[0];
+        *y = entry->values10To11[1] - (entry->values5To6[1] - m_imageH * 0.5f);
+        return true;
+    }
+    return false;
+}
+
+void CMenuMap::ReleaseImage() {
+    if (m_iconDraw != nullptr) m_iconDraw->ClearIcons();
+}
+
+void CMenuMap::SetIconDrawEnable(bool on) {
+    if (m_iconDraw != nullptr) m_iconDraw->m_drawEnabled = on;
+}
+
+uint32_t CMenuMap::CollectMarkers() {
+    return m_iconDraw != nullptr && m_active ? CollectMarkers(*m_iconDraw) : 0;
+}
+
+uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
+    using namespace menu_map_markers_detail;
+    const uint32_t before = drawer.GetIconCount();
+    const uint8_t mask = MarkerMaskOfGroup(m_group, IsOnPlayerFloor());
+    const uint8_t kind = m_shownMap != 0 ? GetMapKind(m_shownMap) : 1;
+    CScnGameWorld* world = GetScnGameWorld();
+    // A full drawer drops the rest of the frame: the walk ends there rather than build icons
+    // nobody draws.
+    const auto full = [&drawer] { return drawer.GetIconCount() >= varo::CMenuIconDraw::kIconCapacity; };
+
+    const IMenuMapFieldIcons* fieldIcons = Seam<IMenuMapFieldIcons>::Get();
+    struct Visit {
+        CMenuMap* map;
+        varo::CMenuIconDraw* drawer;
+    } visit{this, &drawer};
+    // Field icons show only in revealed cells.
+    const IMenuMapFieldIcons::Visit revealedIcon = [](void* context, uint32_t icon, float x, float z) {
+        auto* v = static_cast<Visit*>(context);
+        if (v->map->IsMapCellRevealed(x, z)) v->map->AddMapIcon(*v->drawer, varo::IconDrawEntry{}, icon, x, z, 0.0f, false);
+    };
+    if (fieldIcons != nullptr && (mask & kMarkNpc) != 0 &&
+        !(kind == kMapKindWorld && m_targetZoomLevel < m_masyokiIconVisibleScale))
+        fieldIcons->ForEachNpcIcon(revealedIcon, &visit);
+    if (fieldIcons != nullptr && (mask & kMarkArmyFlags) != 0 && m_targetZoomLevel >= m_armyFlagVisibleScale && !full())
+        fieldIcons->ForEachArmyFlagIcon(revealedIcon, &visit);
+    if ((mask & kMarkHud) != 0) {
+        if (const MinimapMarkTable* minimap = GetFieldMinimap()) {
+            for (const MINIMAP_MARK& mark : minimap->marks) {
+                if (full()) break;
+                if (mark.used == 0) continue;
+                if (kind == kMapKindWorld && m_targetZoomLevel == 1 && MenuMapRangeMarker(mark.iconHash)) continue;
+                float x = mark.position.x, z = mark.position.z;
+                if (mark.objectHandle != 0) {
+                    const MapObject* object =
+                        world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(mark.objectHandle) : nullptr;
+                    if (object == nullptr) continue;
+                    x = object->position.x;
+                    z = object->position.z;
+                }
+                varo::IconDrawEntry entry;
+                if (MenuMapPulseMarker(mark.iconHash)) entry.scale = m_markerPulse;
+                // The marker keeps its yaw in the position's fourth value; arrows point away from it.
+                const float angle = MenuMapArrowMarker(mark.iconHash) ? mark.position.w + kMenuMapPi : 0.0f;
+                AddMapIcon(drawer, entry, mark.iconHash, x, z, angle, false);
+            }
+        }
+    }
+    if ((mask & kMarkPlayer) != 0 && world != nullptr && !full()) {
+        if (const MapObject* player = FindControlledMember(*world))
+            AddMapIcon(drawer, varo::IconDrawEntry{}, "mm_player"_h, player->position.x, player->position.z,
+                       player->GetYaw() + kMenuMapPi, false);
+    }
+    if ((mask & kMarkTeleSpot) != 0 && m_table != nullptr && m_table->IsLoaded()) {
+        for (uint32_t i = 0; i < m_table->m_listEntries.GetCount() && !full(); ++i) {
+            const MapListEntry* entry = m_table->m_listEntries.At(static_cast<int32_t>(i));
+            if (entry == nullptr || entry->value2 != 0 || !EntryPassed(i)) continue;
+            AddMapIcon(drawer, varo::IconDrawEntry{}, static_cast<uint32_t>(entry->values3To4[1]),
+                       entry->values5To6[0] - m_imageW * 0.5f, -(entry->values5To6[1] - m_imageH * 0.5f), 0.0f, true);
+        }
+    }
+    return drawer.GetIconCount() - before;
+}
+
+}  // namespace vesk

@@ -1,0 +1,301 @@
+// The field HUD's minimap (see menu_minimap.h).
+#include "game/menu/menu_minimap.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/camera/camera.h"
+#include "engine/foundation/registration.h"
+#include "engine/menu/menu_icon_draw.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/component_type.h"
+#include "game/data/loaded_table.h"
+#include "game/data/menu_tables.h"
+#include "game/menu/field_hud_menus.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+namespace menu_minimap_detail {
+
+void CompleteMenuMinimapClass() {
+    varo::CompleteAndBindClass<CMenuMinimap>("CMenuMinimap"_h);
+}
+VARO_STARTUP_RECORD(kMenuMinimapClassRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
+                    &CompleteMenuMinimapClass, nullptr, nullptr);
+
+constexpr float kMinimapPi = 3.14159265f;
+// The render target's entries go to the menu objects' area, its textures to the menu resources'.
+constexpr uint8_t kMinimapTargetArea = 27;
+constexpr uint8_t kMinimapTargetTag = 29;
+constexpr uint32_t kMinimapTargetFormat = 28;  // R8G8B8A8_UNORM
+
+bool MinimapQuestMarker(uint32_t icon) {
+    return icon == "mm_quest_main"_h || icon == "mm_quest_main_arrow"_h || icon == "mm_quest_sub"_h ||
+           icon == "mm_quest_sub_navi"_h || icon == "mm_quest_sub_arrow"_h;
+}
+
+}  // namespace menu_minimap_detail
+
+bool AddMinimapMarker(MinimapMarkTable& table, const MINIMAP_MARK& marker, bool replace, bool matchKey) {
+    for (MINIMAP_MARK& slot : table.marks) {
+        if (slot.used == 0) continue;
+        const bool sameObject = marker.objectHandle != 0 && marker.objectHandle == slot.objectHandle;
+        const bool sameKey = matchKey && marker.targetId != 0 && marker.targetId == slot.targetId;
+        if (!sameObject && !sameKey) continue;
+        if (!replace) return false;
+        slot = MINIMAP_MARK{};
+        if (table.count > 0) --table.count;
+    }
+    for (MINIMAP_MARK& slot : table.marks) {
+        if (slot.used != 0) continue;
+        slot = marker;
+        slot.order = table.count;
+        slot.used = 1;
+        ++table.count;
+        return true;
+    }
+    return false;
+}
+
+void ClearMinimapMarkers(MinimapMarkTable& table) {
+    table.Clear();
+}
+
+uint32_t RemoveMinimapMarkerByObject(MinimapMarkTable& table, uint32_t objectHandle) {
+    for (uint32_t i = 0; i < MinimapMarkTable::kCapacity && objectHandle != 0; ++i) {
+        if (table.marks[i].used != 0 && table.marks[i].objectHandle == objectHandle) {
+            RemoveMinimapMarkerAt(table, i);
+            return i;
+        }
+    }
+    return MinimapMarkTable::kCapacity;
+}
+
+void RemoveMinimapMarkerAt(MinimapMarkTable& table, uint32_t index) {
+    if (index >= MinimapMarkTable::kCapacity || table.marks[index].used == 0) return;
+    table.marks[index] = MINIMAP_MARK{};
+    if (table.count > 0) --table.count;
+}
+
+float MinimapCameraYaw(float cameraX, float cameraZ, float targetX, float targetZ) {
+    float x = cameraX - targetX, z = cameraZ - targetZ;
+    if (x == 0.0f && z == 0.0f) z = 0.0001f;
+    float yaw = std::atan2(x, z);
+    if (yaw > menu_minimap_detail::kMinimapPi) yaw -= 2.0f * menu_minimap_detail::kMinimapPi;
+    if (yaw < -menu_minimap_detail::kMinimapPi) yaw += 2.0f * menu_minimap_detail::kMinimapPi;
+    return yaw;
+}
+
+// clang-format off
+VARO_PROPERTY_TABLE(CMenuMinimap, varo::CComponent::PropertyTable()){
+    VARO_PROP(m_fMapScale),
+    VARO_PROP(m_fMapZoomScaleRate),
+    VARO_PROP(m_fMapPixelMag),
+    VARO_PROP(m_swapTargetName),
+    VARO_PROP(m_maskTexName1),
+    VARO_PROP(m_maskTexName2),
+    VARO_PROP(m_rotLocateName),
+    VARO_PROP(m_dummyMapBoneName),
+    VARO_PROP(m_mapMaterialName),
+    VARO_PROP(m_bNorthLock),
+    VARO_PROP(m_bIconDrawEnable),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+
+varo::CComponentType* CMenuMinimap::StaticComponentType() {
+    static varo::CComponentType s_type("CMenuMinimap", varo::kPhase04 | varo::kPhase08);
+    return &s_type;
+}
+
+CMenuMinimap::~CMenuMinimap() {
+    ReleaseRenderTarget();
+}
+
+void CMenuMinimap::Detach() {
+    varo::CComponent::Detach();
+    ReleaseRenderTarget();
+    m_initialised = false;
+}
+
+bool CMenuMinimap::SetupRenderTarget(float width, float height) {
+    using namespace menu_minimap_detail;
+    ReleaseRenderTarget();
+    m_renderW = width > 0.0f ? width : kDefaultRenderSize;
+    m_renderH = height > 0.0f ? height : kDefaultRenderSize;
+    varo::RENDER_TARGET_DESC desc{};
+    desc.name = kMinimapRenderTargetName;
+    desc.allocatorId = kMinimapTargetArea;
+    desc.tag = kMinimapTargetTag;
+    desc.width = static_cast<uint16_t>(std::fmin(m_renderW, 65535.0f));
+    desc.height = static_cast<uint16_t>(std::fmin(m_renderH, 65535.0f));
+    desc.colorCount = 1;
+    if (!m_target.Setup(desc) || !m_target.Create(0, static_cast<plat::gfx::Format>(kMinimapTargetFormat), 1)) {
+        ReleaseRenderTarget();
+        return false;
+    }
+    return true;
+}
+
+void CMenuMinimap::ReleaseRenderTarget() {
+    m_target.Release();
+}
+
+const GDSMinimapTypeConfig* CMenuMinimap::IconTypes() const {
+    if (m_iconTypes != nullptr) return m_iconTypes;
+    return LoadedGameTable<GDSMinimapTypeConfig>(GameDataSlot::MenuMinimapTypeConfig);
+}
+
+void CMenuMinimap::UpdatePlayerView(float playerX, float playerZ, float textureW, float textureH) {
+    m_textureW = textureW > 0.0f ? textureW : 2048.0f;
+    m_textureH = textureH > 0.0f ? textureH : 2048.0f;
+    const float c = m_fMapScale * m_fMapZoomScaleRate;
+    const float shorter = std::fmin(m_textureW, m_textureH), longer = std::fmax(m_textureW, m_textureH);
+    m_zoomX = c * (shorter / longer);
+    m_zoomY = c;
+    m_playerX = playerX;
+    m_playerZ = playerZ;
+    m_offsetX = -m_fMapPixelMag * playerX / m_textureW;
+    m_offsetZ = m_fMapPixelMag * playerZ / m_textureH;
+    m_iconOffsetX = m_renderW * 0.5f;
+    m_iconOffsetY = m_renderH * 0.5f;
+}
+
+bool CMenuMinimap::MarkerVector(float x, float z, bool clampToRim, float* w, float* h) const {
+    *w = (m_offsetX + m_fMapPixelMag * x / m_textureW) * m_renderW * m_zoomX;
+    *h = (m_offsetZ - m_fMapPixelMag * z / m_textureH) * m_renderH * m_zoomY;
+    const float length = std::sqrt(*w * *w + *h * *h);
+    if (!clampToRim || !(length > kRimRadius)) return false;
+    *w *= kRimRadius / length;
+    *h *= kRimRadius / length;
+    return true;
+}
+
+bool CMenuMinimap::DrawMarker(varo::CMenuIconDraw& drawer, const MINIMAP_MARK& marker, float cameraYaw) const {
+    using namespace menu_minimap_detail;
+    if (marker.used == 0 || !m_bIconDrawEnable) return false;
+    const GDSMinimapTypeConfig* types = IconTypes();
+    const MinimapIconRecord* type = types != nullptr ? types->FindIcon(static_cast<int32_t>(marker.iconHash)) : nullptr;
+    if (type == nullptr) return false;
+    float x = marker.position.x, z = marker.position.z, yaw = marker.position.w;
+    if (marker.objectHandle != 0) {
+        CScnGameWorld* world = GetScnGameWorld();
+        const MapObject* object = world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(marker.objectHandle) : nullptr;
+        if (object == nullptr) return false;
+        x = object->position.x;
+        z = object->position.z;
+        yaw = 0.0f;
+    }
+    float w = 0.0f, h = 0.0f;
+    const bool outside = MarkerVector(x, z, marker.clampToRim != 0, &w, &h);
+    if (type->flag4 == 0 && !m_bNorthLock) yaw += cameraYaw;
+    uint32_t texture = static_cast<uint32_t>(type->value2);
+    if (outside && marker.arrowHash != 0) {
+        if (const MinimapIconRecord* edge = types->FindIcon(static_cast<int32_t>(marker.arrowHash)))
+            texture = static_cast<uint32_t>(edge->value2);
+    }
+    if (marker.variant != 0 && type->text != nullptr && type->text[0] != '\0') {
+        char name[96];
+        std::snprintf(name, sizeof name, "%s_%d", type->text, marker.variant);
+        texture = varo::CalcNameHash(name);
+    }
+    float scale = 1.0f;
+    if (MinimapQuestMarker(marker.iconHash)) {
+        const bool arrow = marker.iconHash == "mm_quest_main_arrow"_h || marker.iconHash == "mm_quest_sub_arrow"_h;
+        if (outside) yaw = std::atan2(m_playerX - x, m_playerZ - z);
+        else if (arrow) yaw = marker.position.w + kMinimapPi;
+        if (marker.iconHash == "mm_quest_main"_h || marker.iconHash == "mm_quest_sub_navi"_h) scale = m_markerPulse;
+    }
+    varo::IconDrawEntry entry;
+    entry.textureEntry = texture;
+    entry.texturePack = type->value3 != 0 ? static_cast<uint32_t>(type->value3) : static_cast<uint32_t>("minimap"_h);
+    entry.angle = yaw;
+    entry.scale = scale;
+    entry.x = w + m_iconOffsetX;
+    entry.y = h - m_iconOffsetY;
+    entry.priority = type->value11;
+    const float width = type->values8To9[0], height = type->values8To9[1];
+    if (width > 0.0f && height > 0.0f) {
+        entry.width = width;
+        entry.height = height;
+        if (type->flag5 != 0) {
+            entry.width *= m_renderW / m_textureW * m_zoomX;
+            entry.height *= m_renderH / m_textureH * m_zoomY;
+        }
+    }
+    if (std::sqrt(w * w + h * h) > std::fmax(entry.width, entry.height) + kRimRadius) return false;
+    return drawer.AddIcon(entry) < varo::CMenuIconDraw::kIconCapacity;
+}
+
+uint32_t CMenuMinimap::DrawMap(varo::CMenuIconDraw& drawer, MinimapMarkTable& table, float cameraYaw, float playerYaw) {
+    uint32_t drawn = 0;
+    if (table.count != 0) {
+        for (const MINIMAP_MARK& marker : table.marks) drawn += DrawMarker(drawer, marker, cameraYaw) ? 1 : 0;
+    }
+    MINIMAP_MARK player;
+    player.used = 1;
+    player.iconHash = "mm_player"_h;
+    player.position = varo::TVector4(m_playerX, 0.0f, m_playerZ, 0.0f);
+    // The player's icon turns with the player, not with the markers' rules.
+    if (m_bIconDrawEnable) {
+        const GDSMinimapTypeConfig* types = IconTypes();
+        if (const MinimapIconRecord* type = types != nullptr ? types->FindIcon(static_cast<int32_t>(player.iconHash)) : nullptr) {
+            varo::IconDrawEntry entry;
+            entry.textureEntry = static_cast<uint32_t>(type->value2);
+            entry.texturePack = type->value3 != 0 ? static_cast<uint32_t>(type->value3) : static_cast<uint32_t>("minimap"_h);
+            entry.angle = playerYaw + menu_minimap_detail::kMinimapPi;
+            entry.x = m_iconOffsetX;
+            entry.y = -m_iconOffsetY;
+            entry.priority = type->value11;
+            if (type->values8To9[0] > 0.0f && type->values8To9[1] > 0.0f) {
+                entry.width = type->values8To9[0];
+                entry.height = type->values8To9[1];
+            }
+            drawn += drawer.AddIcon(entry) < varo::CMenuIconDraw::kIconCapacity ? 1 : 0;
+        }
+    }
+    for (uint32_t i = 0; i < MinimapMarkTable::kCapacity; ++i) {
+        if (table.marks[i].used != 0 && table.marks[i].oneShot != 0) RemoveMinimapMarkerAt(table, i);
+    }
+    return drawn;
+}
+
+void CMenuMinimap::UpdatePhase08() {
+    if (m_initialised) return;
+    if (MinimapMarkTable* table = GetFieldMinimap()) ClearMinimapMarkers(*table);
+    SetupRenderTarget(kDefaultRenderSize, kDefaultRenderSize);
+    m_initialised = true;
+}
+
+void CMenuMinimap::UpdatePhase04() {
+    if (!m_initialised) return;
+    varo::CMenuIconDraw* drawer = varo::FindComponent<varo::CMenuIconDraw>(GetObject());
+    MinimapMarkTable* table = GetFieldMinimap();
+    if (drawer == nullptr || table == nullptr) return;
+    float playerX = m_playerX, playerZ = m_playerZ, playerYaw = 0.0f;
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        if (const MapObject* player = FindControlledMember(*world)) {
+            playerX = player->position.x;
+            playerZ = player->position.z;
+            playerYaw = player->GetYaw();
+        }
+    }
+    UpdatePlayerView(playerX, playerZ, m_textureW, m_textureH);
+    float cameraYaw = 0.0f;
+    if (const varo::CCamera* camera = varo::GetCurrentCamera()) {
+        const varo::TVector3& eye = camera->GetGlobalPos();
+        const varo::TVector3& ref = camera->GetGlobalRef();
+        cameraYaw = MinimapCameraYaw(eye.x, eye.z, ref.x, ref.z);
+    }
+    // The whole map turns against the camera unless north is kept up.
+    drawer->m_rotation = m_bNorthLock ? 0.0f : -cameraYaw;
+    drawer->ClearIcons();
+    DrawMap(*drawer, *table, cameraYaw, playerYaw);
+}
+
+}  // namespace vesk

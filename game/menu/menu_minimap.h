@@ -1,0 +1,112 @@
+// CMenuMinimap: the field HUD's minimap on the info window's "main_cmd_minimap" part. It renders
+// into its own render target "RT_MINIMAP" (made at set-up, released at Detach and destruction),
+// keeps the player at the centre, and draws the info window's 256 markers with the player: a
+// marker that asks for it is pulled onto a circle of 96 pixels when it lies beyond. The markers
+// live in the info window's table (field_hud_menus.h); the field HUD clears and refills them.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/hash.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/component.h"
+#include "engine/render/render_target.h"
+
+namespace varo {
+class CComponentType;
+class CMenuIconDraw;
+}  // namespace varo
+
+namespace vesk {
+
+class GDSMinimapTypeConfig;
+struct MINIMAP_MARK;
+struct MinimapMarkTable;
+
+inline constexpr const char* kMinimapRenderTargetName = "RT_MINIMAP";
+
+// The marker table's operations. A marker for an object (or, with `matchKey`, a key) that is
+// already there fails unless `replace`, which frees the old slot first; a full table fails.
+bool AddMinimapMarker(MinimapMarkTable& table, const MINIMAP_MARK& marker, bool replace, bool matchKey);
+void ClearMinimapMarkers(MinimapMarkTable& table);
+// The freed slot's index; the capacity (256) when no slot has the object.
+uint32_t RemoveMinimapMarkerByObject(MinimapMarkTable& table, uint32_t objectHandle);
+void RemoveMinimapMarkerAt(MinimapMarkTable& table, uint32_t index);
+
+// The camera's heading for the minimap: atan2 of the horizontal direction from the target to the
+// camera, in [-pi, pi]; a camera straight above its target faces north (z is taken as 0.0001).
+float MinimapCameraYaw(float cameraX, float cameraZ, float targetX, float targetZ);
+
+class CMenuMinimap : public varo::TAddPropertyCreator<CMenuMinimap, varo::TComponent<CMenuMinimap>> {
+public:
+    static constexpr float kRimRadius = 96.0f;
+    static constexpr float kDefaultRenderSize = 272.0f;
+
+    VARO_PROPERTY_TABLE_DECLARE();
+    static varo::CComponentType* StaticComponentType();
+    static const char* TypeName() { return "CMenuMinimap"; }
+
+    CMenuMinimap() = default;
+    ~CMenuMinimap() override;
+    CMenuMinimap(const CMenuMinimap&) = delete;
+    CMenuMinimap& operator=(const CMenuMinimap&) = delete;
+
+    // Releases the render target.
+    void Detach() override;
+    // Draws the markers and the player while initialised.
+    void UpdatePhase04() override;
+    // Set-up while not initialised.
+    void UpdatePhase08() override;
+
+    // Makes "RT_MINIMAP" at the size (truncated; the default 272 when not positive), releasing the
+    // one before; false when the device refuses (nothing held then).
+    bool SetupRenderTarget(float width, float height);
+    void ReleaseRenderTarget();
+    const varo::RenderTarget& GetRenderTarget() const { return m_target; }
+    bool IsInitialised() const { return m_initialised; }
+
+    // The view around the player: texture size (2048 when 0), zoom from the map scale and rate,
+    // normalised player offset.
+    void UpdatePlayerView(float playerX, float playerZ, float textureW, float textureH);
+    // A world position as the vector from the minimap's centre in render-target pixels; true when
+    // a rim-clamping marker lies beyond the rim (the vector is then scaled to the rim).
+    bool MarkerVector(float x, float z, bool clampToRim, float* w, float* h) const;
+    // One marker into the drawer; false when it is not drawn (not in use, drawing off, beyond the
+    // drawn range, full drawer).
+    bool DrawMarker(varo::CMenuIconDraw& drawer, const MINIMAP_MARK& marker, float cameraYaw) const;
+    // Every marker, then the player; one-shot markers are freed after. The number drawn.
+    uint32_t DrawMap(varo::CMenuIconDraw& drawer, MinimapMarkTable& table, float cameraYaw, float playerYaw);
+
+    float m_fMapScale = 0.0f;
+    float m_fMapZoomScaleRate = 1.0f;
+    float m_fMapPixelMag = 0.0f;
+    varo::hash32 m_swapTargetName;
+    varo::hash32 m_maskTexName1;
+    varo::hash32 m_maskTexName2;
+    varo::hash32 m_rotLocateName;
+    varo::hash32 m_dummyMapBoneName;
+    varo::hash32 m_mapMaterialName;
+    bool m_bNorthLock = false;
+    bool m_bIconDrawEnable = true;
+
+    float m_textureW = 2048.0f, m_textureH = 2048.0f;
+    float m_renderW = 0.0f, m_renderH = 0.0f;
+    float m_zoomX = 0.0f, m_zoomY = 0.0f;
+    float m_playerX = 0.0f, m_playerZ = 0.0f;
+    float m_offsetX = 0.0f, m_offsetZ = 0.0f;
+    float m_iconOffsetX = 0.0f, m_iconOffsetY = 0.0f;
+    float m_markerPulse = 1.0f;
+
+    // The icon types (the loaded "MenuMinimapTypeConfig" unless set).
+    void SetIconTypes(const GDSMinimapTypeConfig* types) { m_iconTypes = types; }
+
+private:
+    const GDSMinimapTypeConfig* IconTypes() const;
+
+    const GDSMinimapTypeConfig* m_iconTypes = nullptr;
+    varo::RenderTarget m_target{};
+    bool m_initialised = false;
+};
+
+}  // namespace vesk

@@ -1,0 +1,176 @@
+// The HUD minimap: markers in the 256-slot table (replace and key matching), the rim at 96
+// pixels with the edge icon and the direction to the player, turning with the camera unless
+// north-up, one-shot markers, and the render target "RT_MINIMAP" made at set-up and released at
+// Detach on the recording device.
+#include "game/menu/menu_minimap.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_icon_draw.h"
+#include "game/data/menu_tables.h"
+#include "game/menu/field_hud_menus.h"
+#include "tests/engine/render/render_test_support.h"
+#include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+int32_t MinimapTestHash(const char* name) {
+    return static_cast<int32_t>(varo::CalcNameHash(name));
+}
+
+// Map scale 1, pixel magnification 1, a 256-pixel target over a 256-texel texture: one world unit
+// is one pixel, the player at the origin.
+class MenuMinimapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cfgw::Writer t;
+        t.Entry("MENU_MINIMAP_ICON_LIST_BEG").Int(4);
+        const struct {
+            const char* name;
+            int32_t fixed;
+        } icons[] = {{"mm_npc", 0}, {"mm_quest_main", 0}, {"mm_quest_edge", 0}, {"mm_fixed", 1}};
+        for (const auto& icon : icons) {
+            t.Entry("MENU_MINIMAP_ICON").Int(MinimapTestHash(icon.name)).Int(MinimapTestHash(icon.name)).Int(0)
+                .Int(icon.fixed).Int(0).Int(0).Str("").Float(8).Float(8).Int(0).Int(3);
+        }
+        t.Entry("MENU_MINIMAP_ICON_LIST_END");
+        m_image = t.Build();
+        ASSERT_TRUE(GDSMinimapTypeConfig::GetLoadCallback()(12, &m_types, m_image.data(),
+                                                            static_cast<uint32_t>(m_image.size())));
+        m_minimap.SetIconTypes(&m_types);
+        m_minimap.m_fMapScale = 1.0f;
+        m_minimap.m_fMapPixelMag = 1.0f;
+        m_minimap.m_renderW = m_minimap.m_renderH = 256.0f;
+        m_minimap.UpdatePlayerView(0.0f, 0.0f, 256.0f, 256.0f);
+    }
+    void TearDown() override { m_types.Release(); }
+    static MINIMAP_MARK Marker(const char* icon, float x, float z, float yaw = 0.0f) {
+        MINIMAP_MARK m;
+        m.used = 1;
+        m.iconHash = varo::CalcNameHash(icon);
+        m.position = varo::TVector4(x, 0.0f, z, yaw);
+        return m;
+    }
+
+    varo::test::TestAllocator m_alloc;
+    varo::test::AllocatorTableScope m_scope{&m_alloc, {12}};
+    std::vector<uint8_t> m_image;
+    GDSMinimapTypeConfig m_types;
+    CMenuMinimap m_minimap;
+    varo::CMenuIconDraw m_drawer;
+};
+
+TEST(MenuMinimapMarkersTest, ReplaceKeysAndCapacity) {
+    MinimapMarkTable table;
+    MINIMAP_MARK a;
+    a.objectHandle = 7;
+    a.targetId = 40;
+    EXPECT_TRUE(AddMinimapMarker(table, a, false, false));
+    EXPECT_FALSE(AddMinimapMarker(table, a, false, false));  // the object already has one
+    a.iconHash = 5;
+    EXPECT_TRUE(AddMinimapMarker(table, a, true, false));  // replaced: still one slot
+    EXPECT_EQ(table.count, 1u);
+    EXPECT_EQ(table.marks[0].iconHash, 5u);
+    MINIMAP_MARK keyed;
+    keyed.targetId = 40;
+    EXPECT_TRUE(AddMinimapMarker(table, keyed, false, false));  // keys count only when matched
+    EXPECT_FALSE(AddMinimapMarker(table, keyed, false, true));
+    EXPECT_EQ(RemoveMinimapMarkerByObject(table, 7), 0u);
+    EXPECT_EQ(RemoveMinimapMarkerByObject(table, 7), MinimapMarkTable::kCapacity);
+    ClearMinimapMarkers(table);
+    for (uint32_t i = 0; i < MinimapMarkTable::kCapacity; ++i) EXPECT_TRUE(AddMinimapMarker(table, MINIMAP_MARK{}, false, false));
+    EXPECT_FALSE(AddMinimapMarker(table, MINIMAP_MARK{}, false, false));
+}
+
+TEST_F(MenuMinimapTest, FarQuestMarkerSitsOnTheRimWithItsEdgeIconFacingThePlayer) {
+    MINIMAP_MARK far = Marker("mm_quest_main", 300.0f, 0.0f);
+    far.clampToRim = 1;
+    far.arrowHash = "mm_quest_edge"_h;
+    ASSERT_TRUE(m_minimap.DrawMarker(m_drawer, far, 0.0f));
+    const varo::IconDrawEntry& icon = m_drawer.GetIcon(0);
+    EXPECT_NEAR(icon.x - 128.0f, 96.0f, 1e-3f);
+    EXPECT_NEAR(icon.y + 128.0f, 0.0f, 1e-3f);
+    EXPECT_EQ(icon.textureEntry, "mm_quest_edge"_h);
+    EXPECT_NEAR(icon.angle, std::atan2(-300.0f, 0.0f), 1e-5f);
+    // Without the clamp the same marker is beyond the drawn range and dropped.
+    far.clampToRim = 0;
+    EXPECT_FALSE(m_minimap.DrawMarker(m_drawer, far, 0.0f));
+    // Inside the rim it keeps its own icon.
+    MINIMAP_MARK near = Marker("mm_quest_main", 50.0f, 0.0f);
+    near.clampToRim = 1;
+    near.arrowHash = "mm_quest_edge"_h;
+    ASSERT_TRUE(m_minimap.DrawMarker(m_drawer, near, 0.0f));
+    EXPECT_EQ(m_drawer.GetIcon(1).textureEntry, "mm_quest_main"_h);
+    EXPECT_NEAR(m_drawer.GetIcon(1).x - 128.0f, 50.0f, 1e-3f);
+}
+
+TEST_F(MenuMinimapTest, IconsTurnWithTheCameraUnlessNorthUpOrFixed) {
+    struct Case {
+        const char* icon;
+        bool northUp;
+        float angle;
+    };
+    const Case cases[] = {{"mm_npc", false, 0.75f}, {"mm_npc", true, 0.25f}, {"mm_fixed", false, 0.25f}};
+    for (const Case& c : cases) {
+        m_minimap.m_bNorthLock = c.northUp;
+        m_drawer.ClearIcons();
+        ASSERT_TRUE(m_minimap.DrawMarker(m_drawer, Marker(c.icon, 10.0f, 10.0f, 0.25f), 0.5f));
+        EXPECT_FLOAT_EQ(m_drawer.GetIcon(0).angle, c.angle) << c.icon << c.northUp;
+    }
+    m_minimap.m_bIconDrawEnable = false;
+    EXPECT_FALSE(m_minimap.DrawMarker(m_drawer, Marker("mm_npc", 0.0f, 0.0f), 0.0f));
+}
+
+TEST(MenuMinimapCameraTest, YawFollowsTheCameraAndLooksNorthFromStraightAbove) {
+    EXPECT_FLOAT_EQ(MinimapCameraYaw(0.0f, 10.0f, 0.0f, 0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(MinimapCameraYaw(10.0f, 0.0f, 0.0f, 0.0f), 3.14159265f * 0.5f);
+    EXPECT_FLOAT_EQ(MinimapCameraYaw(5.0f, 5.0f, 5.0f, 5.0f), 0.0f);
+    EXPECT_NEAR(MinimapCameraYaw(0.0f, -10.0f, 0.0f, 0.0f), 3.14159265f, 1e-6f);
+}
+
+TEST_F(MenuMinimapTest, OneShotMarkersAreFreedAfterOneDrawnFrame) {
+    MinimapMarkTable table;
+    MINIMAP_MARK once = Marker("mm_npc", 5.0f, 5.0f);
+    once.oneShot = 1;
+    ASSERT_TRUE(AddMinimapMarker(table, once, false, false));
+    ASSERT_TRUE(AddMinimapMarker(table, Marker("mm_npc", 6.0f, 6.0f), false, false));
+    EXPECT_EQ(m_minimap.DrawMap(m_drawer, table, 0.0f, 0.0f), 2u);  // no "mm_player" type here
+    EXPECT_EQ(table.count, 1u);
+    EXPECT_EQ(table.marks[0].used, 0);
+}
+
+class MenuMinimapTargetTest : public varo::test::RenderDeviceTest {
+protected:
+    varo::test::AllocatorTableScope m_menuAreas{&m_alloc, {27, 29}};
+};
+
+TEST_F(MenuMinimapTargetTest, RenderTargetLivesFromSetupToDetach) {
+    const uint32_t before = Live();
+    {
+        CMenuMinimap minimap;
+        minimap.UpdatePhase08();
+        EXPECT_TRUE(minimap.IsInitialised());
+        EXPECT_STREQ(minimap.GetRenderTarget().name, kMinimapRenderTargetName);
+        EXPECT_GT(Live(), before);
+        ASSERT_TRUE(minimap.SetupRenderTarget(128.9f, 64.0f));  // set up again: the old one goes first
+        EXPECT_EQ(minimap.GetRenderTarget().width, 128);
+        minimap.Detach();
+        EXPECT_EQ(Live(), before);
+        EXPECT_FALSE(minimap.IsInitialised());
+        ASSERT_TRUE(minimap.SetupRenderTarget(0.0f, 0.0f));  // the default size; released by the destructor
+        EXPECT_EQ(minimap.GetRenderTarget().width, 272);
+    }
+    EXPECT_EQ(Live(), before);
+}
+
+}  // namespace
+}  // namespace vesk

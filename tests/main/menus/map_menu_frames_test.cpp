@@ -1,0 +1,84 @@
+// The map screen's component over the program's frames on a resting field: the frame loop steps
+// its machine from set-up to running and, every running frame, rebuilds the icons from the
+// field info window's markers; a map jump's black fade closes it back to idle.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_icon_draw.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "game/data/menu_tables.h"
+#include "game/menu/field_hud_menus.h"
+#include "game/menu/menu_map.h"
+#include "tests/support/program_fixture.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class MapMenuFrames : public test::ProgramFrames {
+protected:
+    MapMenuFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFrame) {
+    ASSERT_NE(EnterField(), nullptr);
+    cfgw::Writer t;
+    t.Entry("MENU_MINIMAP_ICON_LIST_BEG").Int(1);
+    t.Entry("MENU_MINIMAP_ICON").Int(static_cast<int32_t>("mm_quest_main"_h)).Int(static_cast<int32_t>("mm_quest_main"_h))
+        .Int(0).Int(0).Int(0).Int(0).Str("").Float(16).Float(16).Int(0).Int(5);
+    t.Entry("MENU_MINIMAP_ICON_LIST_END");
+    std::vector<uint8_t> image = t.Build();
+    vesk::GDSMinimapTypeConfig types;
+    ASSERT_TRUE(vesk::GDSMinimapTypeConfig::GetLoadCallback()(12, &types, image.data(), static_cast<uint32_t>(image.size())));
+
+    CObject* object = CreateObjectInArea<CObject>(kAreaMenuObj, "pf_map_title", nullptr, 0);
+    ASSERT_NE(object, nullptr);
+    auto* map = dynamic_cast<vesk::CMenuMap*>(CreateRegisteredObject(object, kAreaMenuObj, "CMenuMap"_h));
+    ASSERT_NE(map, nullptr);
+    CMenuIconDraw drawer;
+    map->SetIconTypes(&types);
+    map->SetIconDrawer(&drawer);
+    map->SetGroup("map_main"_h);
+    map->m_active = true;
+    map->m_mapState = vesk::CMenuMap::kStateSetup;
+    Frames(3);
+    EXPECT_EQ(map->m_mapState, vesk::CMenuMap::kStateRunning);
+
+    const bool wasOpen = vesk::GetFieldMinimap() != nullptr;
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(true);
+    vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
+    ASSERT_NE(minimap, nullptr);
+    vesk::MINIMAP_MARK* slot = nullptr;
+    for (vesk::MINIMAP_MARK& mark : minimap->marks) {
+        if (mark.used == 0) {
+            slot = &mark;
+            break;
+        }
+    }
+    ASSERT_NE(slot, nullptr);
+    slot->used = 1;
+    slot->iconHash = "mm_quest_main"_h;
+    slot->position = TVector4(0.0f, 0.0f, 0.0f, 0.0f);
+    Frames(1);
+    bool drawn = false;
+    for (uint32_t i = 0; i < drawer.GetIconCount(); ++i) drawn |= drawer.GetIcon(i).textureEntry == "mm_quest_main"_h;
+    EXPECT_TRUE(drawn);
+    *slot = vesk::MINIMAP_MARK{};
+    Frames(1);
+    for (uint32_t i = 0; i < drawer.GetIconCount(); ++i) EXPECT_NE(drawer.GetIcon(i).textureEntry, "mm_quest_main"_h);
+
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
+    map->SetIconDrawer(nullptr);
+    CObject::Delete(object);
+    Frames(1);
+    types.Release();
+}
+
+}  // namespace
+}  // namespace varo
