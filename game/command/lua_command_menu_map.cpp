@@ -36,7 +36,7 @@ CMenuMap* MapForCommand(const varo::LuaCommandContext* context, uint32_t argumen
 // The map of "map_title" when that layer is there and open, else the army briefing's.
 CMenuMap* MapOrBriefing(const varo::LuaCommandContext* context, bool titleMustBeOpen) {
     const varo::CMenuLayerObject* title = FindCallingLayer(context, "map_title"_h, 0);
-    if (title != nullptr && (!titleMustBeOpen || title->IsShown())) {
+    if (title != nullptr && (!titleMustBeOpen || title->m_open != 0)) {
         if (CMenuMap* map = varo::FindComponent<CMenuMap>(title->GetModelObject())) return map;
     }
     const varo::CMenuLayerObject* briefing = FindCallingLayer(context, "army_briefing_title"_h, 0);

@@ -11,6 +11,7 @@
 #include "game/field/world_hud.h"
 #include "game/funya/chara_state_rules.h"
 #include "game/menu/field_menus.h"
+#include "game/menu/menu_tutorial.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/view_mode_table.h"
 #include "game/sound/game_sound_manager.h"
