@@ -254,6 +254,10 @@ uint32_t MakeFaceTextureHash(const char* modelName, uint32_t number, uint32_t si
     return varo::CalcNameHash(name);
 }
 
+uint32_t GetCharaFaceTextureHash(uint32_t charaId, uint32_t number, uint32_t size) {
+    return charaId != 0 ? MakeFaceTextureHash(GetCharaIconNameById(charaId), number, size) : 0;
+}
+
 uint32_t GetLevelDiffClass(int32_t levelA, int32_t levelB) {
     const CBattleGlobalParam& tuning = GetBattleGlobalParam();
     const int32_t d = levelA - levelB;
