@@ -768,7 +768,8 @@ bool ExpandGrammarTextWithCount(char* out, uint32_t capacity, const char* source
     char expanded[kGrammarTextCapacity];
     const bool whole = ExpandGrammarText(expanded, sizeof expanded, source, tagBase, word, plainName, capitalise,
                                          conditionName != nullptr ? conditionName : tagBase, countName, count);
-    if (countName == nullptr) return CopyWholeChars(out, capacity, expanded) && whole;
+    // An empty count name resolves the count blocks but names no value tag.
+    if (countName == nullptr || countName[0] == '\0') return CopyWholeChars(out, capacity, expanded) && whole;
     NAMED_VALUE table[2];
     table[0].name = countName;
     table[0].nameLength = static_cast<int32_t>(std::strlen(countName));

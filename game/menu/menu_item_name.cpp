@@ -105,7 +105,9 @@ void WrapNounTags(char* out, uint32_t capacity, const char* message, const char*
             p = close + 1;
             continue;
         }
-        const size_t n = (static_cast<uint8_t>(*p) & 0xC0) == 0xC0 ? varo::Utf8Length(static_cast<uint8_t>(*p)) : 1;
+        // A byte that starts no sequence (0xFE, 0xFF) still moves the walk on by one.
+        const uint32_t lead = varo::Utf8Length(static_cast<uint8_t>(*p));
+        const size_t n = lead > 1 ? lead : 1;
         size_t whole = 0;
         while (whole < n && p[whole] != '\0') ++whole;
         room = put(p, whole);

@@ -94,6 +94,10 @@ TEST(GrammarText, ACountedMessageWritesItsCountIntoTheValueTag) {
     EXPECT_TRUE(ExpandGrammarTextWithCount(out, sizeof out, "<N:03> <IF_SGL N>item<ELSE_NOT_SGL>items<ENDIF_SGL>",
                                            "*", nullptr, nullptr, 0, nullptr, "N", 1));
     EXPECT_STREQ(out, "001 item");
+    // An empty count name resolves the count blocks and leaves every tag as it is.
+    EXPECT_TRUE(ExpandGrammarTextWithCount(out, sizeof out, "<> <IF_SGL >one<ELSE_NOT_SGL>many<ENDIF_SGL>", "*",
+                                           nullptr, nullptr, 0, nullptr, "", 2));
+    EXPECT_STREQ(out, "<> many");
     char small[4];
     EXPECT_FALSE(ExpandGrammarTextWithCount(small, sizeof small, "<N> items", "*", nullptr, nullptr, 0, nullptr,
                                             "N", 12345));

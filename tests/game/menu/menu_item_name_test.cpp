@@ -109,6 +109,8 @@ TEST_F(MenuItemNameTest, TheCommonRarityColoursTheNameAlone) {
     EXPECT_FALSE(FormatRarityColour(colour, "rare03_01_font"));
     EXPECT_EQ(Format("<DEF_ART_ITEM> <IF_VOWEL_ITEM>a<ELSE_CONSONANT_ITEM>b<ENDIF_VOWEL_ITEM>", 15, "herb"_h, 1),
               "[#12ab3c]herb</Cap>[#] a");
+    // Bytes that start no character, and a character cut by the end, are walked over.
+    EXPECT_EQ(Format("\xFE\xFF<ITEM>\xE3\x81", 15, "herb"_h, 1), "\xFE\xFF[#12ab3c]herb</Cap>[#]\xE3\x81");
 }
 
 }  // namespace
