@@ -13,10 +13,12 @@
 #include "game/data/army_mission_info.h"
 #include "game/data/battle_passive_skill.h"
 #include "game/data/item_config.h"
+#include "game/data/kingdom_fields.h"
 #include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/data/text_queries.h"
 #include "game/save/access/item_queries.h"
+#include "game/save/access/kingdom_queries.h"
 
 namespace vesk {
 namespace item_name_detail {
@@ -56,6 +58,16 @@ ItemNameLookup LookUpKind(uint32_t kind, uint32_t id) {
             const ArmyBattleMissionRecord* mission = missions != nullptr ? missions->FindArmyBattleMissionRecord(id) : nullptr;
             found.word = mission != nullptr ? GetArmyBattleText(mission->v3) : nullptr;
             found.countTag = "MISSION_LV";
+            break;
+        }
+        case 4: {
+            const KingdomBuildingRecord* building = FindBuildingConfig(id);
+            found.word = building != nullptr ? GetKingdomNounText(kingdom::NameTextId(*building)) : nullptr;
+            break;
+        }
+        case 5: {
+            const KingdomAbilityRecord* ability = FindAbilityConfig(id);
+            found.word = ability != nullptr ? GetKingdomNounText(kingdom::NameTextId(*ability)) : nullptr;
             break;
         }
         case 11: {

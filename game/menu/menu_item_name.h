@@ -21,8 +21,8 @@ bool FormatRarityColour(char (&out)[7], const char* fontName);
 // tag `tagBase`, its count under the kind's count tag ("ITEM_NUM", "CHARA_NUM", "MISSION_LV" or
 // the empty name; `countTagOverride` replaces it) and the grammar blocks of `conditionOverride`
 // (the tag base when null). Kinds 0 and 15 are item records (15 coloured as the common rarity),
-// 1 a character by id, 2 a character parameter record, 3 an army battle mission's text, 11 a
-// passive skill, 22 a word of the skill texts. When nothing is found (id 0, no record, no word,
+// 1 a character by id, 2 a character parameter record, 3 an army battle mission's text, 4 a
+// kingdom building, 5 a kingdom ability, 11 a passive skill, 22 a word of the skill texts. When nothing is found (id 0, no record, no word,
 // or a kind not handled) the message is copied unchanged and false is returned.
 bool FormatItemNameText(char* out, uint32_t capacity, const char* message, uint32_t kind, const char* tagBase,
                         uint32_t id, uint8_t capitalise, const char* conditionOverride, const char* countTagOverride,

@@ -14,6 +14,7 @@
 #include "engine/menu/font_utility.h"
 #include "engine/menu/system_font.h"
 #include "game/data/item_config.h"
+#include "tests/support/kingdom_tables.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -79,6 +80,25 @@ TEST_F(MenuItemNameTest, AnItemNameTakesItsCountAndItsNumber) {
     EXPECT_EQ(Format("<ITEM>!", 22, "w_fire"_h, 1), "Fire</Cap>!");
     // The caller's count tag replaces the kind's.
     EXPECT_EQ(Format("<N> <ITEM>", 0, "herb"_h, 4, true, "N"), "4 herb</Cap>");
+}
+
+// A kingdom building and ability name the word of their name text in the kingdom texts.
+TEST_F(MenuItemNameTest, KingdomBuildingsAndAbilitiesTakeTheirNameText) {
+    test::KingdomTables kingdom(m_data);
+    kingdom.AddBuilding("bld_inn", 1, 1).secondHash = "w_inn"_h;
+    kingdom.AddAbility("abl_rest", "bld_inn", "flg_rest").hash3 = "w_rest"_h;
+    kingdom.Install();
+    std::vector<varo::NounInfoRecord> words = {ItemNameNoun("w_inn", "Inn", "Inns"),
+                                               ItemNameNoun("w_rest", "Rest", "Rests")};
+    varo::CResText& texts = *m_data.Root().GetTable<varo::CResText>(GameDataSlot::KingdomText);
+    texts.m_nouns.Init(words.data(), 2);
+    texts.m_nouns.SortOnce();
+    texts.MarkLoaded(nullptr, 0);
+    EXPECT_EQ(Format("<ITEM>", 4, "bld_inn"_h, 1), "Inn</Cap>");
+    EXPECT_EQ(Format("<ITEM>", 5, "abl_rest"_h, 1), "Rest</Cap>");
+    EXPECT_EQ(Format("<ITEM>", 4, "bld_none"_h, 1, false), "<ITEM>");
+    texts.m_nouns.Reset();
+    m_data.Unload(GameDataSlot::KingdomText);
 }
 
 TEST_F(MenuItemNameTest, NothingFoundLeavesTheMessage) {
