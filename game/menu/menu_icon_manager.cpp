@@ -13,7 +13,9 @@
 #include "engine/model/model_requests.h"
 #include "engine/render/res_texture.h"
 #include "game/save/game_data_container.h"
+#include "game/data/item_config.h"
 #include "game/data/menu_tables.h"
+#include "game/save/access/item_queries.h"
 
 namespace vesk {
 
@@ -414,6 +416,35 @@ bool CMenuIconManager::IsIconLoading(const char* iconName) const {
     const GDSMenuIconManagerConfig* table = LoadedIconTable();
     const MenuIconTypeRecord* type = table != nullptr ? FindIconTypeOfName(*table, iconName, nullptr, nullptr) : nullptr;
     return type != nullptr && IsIconTypeLoading(*table, *type, iconName);
+}
+
+namespace menu_icon_manager_detail {
+
+const char* ItemIconName(uint32_t itemId) {
+    const ItemHeader* item = itemId != 0 ? GetItemRecordResolved(itemId) : nullptr;
+    return item != nullptr && item->string != nullptr && item->string[0] != '\0' ? item->string : nullptr;
+}
+
+}  // namespace menu_icon_manager_detail
+
+IconRequestHandle CMenuIconManager::AcquireItemIconById(uint32_t itemId) {
+    const char* name = menu_icon_manager_detail::ItemIconName(itemId);
+    return name != nullptr ? AcquireItemIcon(name) : 0;
+}
+
+varo::CResTexture* CMenuIconManager::FindIconTextureById(uint32_t itemId) const {
+    const char* name = menu_icon_manager_detail::ItemIconName(itemId);
+    return name != nullptr ? FindIconTexture(name) : nullptr;
+}
+
+bool CMenuIconManager::IsIconReadyById(uint32_t itemId) const {
+    const char* name = menu_icon_manager_detail::ItemIconName(itemId);
+    return name != nullptr && IsIconReady(name);
+}
+
+bool CMenuIconManager::IsIconLoadingById(uint32_t itemId) const {
+    const char* name = menu_icon_manager_detail::ItemIconName(itemId);
+    return name != nullptr && IsIconLoading(name);
 }
 
 varo::CResTexture* FindResourceGroupTexture(uint32_t groupId, uint32_t typeKey, uint32_t textureHash) {

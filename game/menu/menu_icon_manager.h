@@ -65,6 +65,12 @@ public:
     bool IsIconReady(const char* iconName) const;
     bool IsIconLoading(IconRequestHandle handle) const;
     bool IsIconLoading(const char* iconName) const;
+    // The same by item id: the resource name of the item's record (a unique item's base record).
+    // 0, null or false for an item without a record or a name.
+    IconRequestHandle AcquireItemIconById(uint32_t itemId);
+    varo::CResTexture* FindIconTextureById(uint32_t itemId) const;
+    bool IsIconReadyById(uint32_t itemId) const;
+    bool IsIconLoadingById(uint32_t itemId) const;
     const ICON_REQUEST* FindRequest(IconRequestHandle handle) const;
     uint32_t GetRequestsInUse() const { return m_requestsInUse; }
     // Every live request released, every group released to 0, the tables cleared and the free

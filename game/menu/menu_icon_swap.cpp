@@ -137,7 +137,7 @@ void CMenuIconSwapComponent::SetIcon(const ICON_SWAP_REQUEST& request) {
         const ItemHeader* item = GetItemRecordResolved(slot->a);
         CMenuIconManager* manager = GetMenuIconManager();
         if (item != nullptr) slot->a = item->itemId;
-        slot->iconHandle = item != nullptr && manager != nullptr ? manager->AcquireItemIcon(item->string) : 0;
+        slot->iconHandle = item != nullptr && manager != nullptr ? manager->AcquireItemIconById(item->itemId) : 0;
     } else if (slot->kind == kGroupTexture) {
         varo::AcquireResourceGroup(varo::GetResourceGroupRef(), slot->a);
     }

@@ -14,6 +14,7 @@
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/render/res_texture.h"
+#include "game/data/item_config.h"
 #include "game/data/menu_tables.h"
 #include "tests/support/pack_writer.h"
 #include "tests/support/play_data_root.h"
@@ -185,6 +186,26 @@ TEST(MenuIconManager, TheIconsPackIsTheOneHoldingItsImage) {
     EXPECT_EQ(FindResourceGroupTextureHash("icons"_h, "item"_h, 0), 0u);  // the first file's pack is not loaded
     EXPECT_EQ(FindResourceGroupTextureHash("icons"_h, "chara"_h, "itm_other"_h), 0u);
     EXPECT_TRUE(manager->ReleaseItemIcon(sword));
+
+    // By item id: the resource name of the item's record.
+    ItemEquipmentRecord items[1] = {};
+    items[0].header.itemId = "sword"_h;
+    items[0].header.kind = kItemEquipment;
+    items[0].header.string = "itm_sword";
+    ItemIndexRecord index[1] = {{"sword"_h, 0, kItemEquipment}};
+    GDSItemConfig& config = *t.data.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    config.m_lists.equipment.Init(items, 1);
+    config.m_lists.index.Init(index, 1);
+    config.MarkLoaded(nullptr, 0);
+    EXPECT_EQ(manager->FindIconTextureById("sword"_h), t.Pack("pack_b"));
+    EXPECT_FALSE(manager->IsIconReadyById("sword"_h));
+    EXPECT_FALSE(manager->IsIconLoadingById("sword"_h));
+    EXPECT_EQ(manager->FindIconTextureById("shield"_h), nullptr);
+    EXPECT_EQ(manager->AcquireItemIconById("shield"_h), 0u);
+    const IconRequestHandle byId = manager->AcquireItemIconById("sword"_h);
+    EXPECT_EQ(manager->GetItemIconPack(byId), varo::CalcNameHash("pack_b"));
+    EXPECT_TRUE(manager->ReleaseItemIcon(byId));
+    config.ClearLists();
     DestroyMenuIconManager();  // before the test's table goes
 }
 
