@@ -127,7 +127,12 @@ VARO_FUZZ_TARGET(message_text) {
     varo::NounInfoRecord epithet{};
     epithet.forms[0] = field(10);
     uint8_t first = 0;
-    varo::FormatEpithetGrammar(noun, &epithet, out, 33, &first, data[1] & 1, count);
+    static constexpr int32_t kModifierLanguages[] = {0, 1, 2, 3, 6, 7, 12};
+    varo::NAME_CASE_INFO caseInfo;
+    caseInfo.nounCase = static_cast<int32_t>(count % 9) - 1;
+    caseInfo.article = static_cast<uint8_t>(count % 3);
+    caseInfo.animate = data[1] & 1;
+    varo::FormatModifierTextIn(kModifierLanguages[count % 7], noun, &epithet, out, 33, count, &caseInfo, &first);
     CheckOutput(out, 33);
     varo::ExpandItemOtherName(out, field(11) != nullptr ? field(11) : message, field(1), field(10));
     CheckOutput(out, varo::kItemOtherNameCapacity);

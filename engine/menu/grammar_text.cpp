@@ -8,6 +8,7 @@
 #include "engine/file/res_text.h"
 #include "engine/foundation/text_chars.h"
 #include "engine/menu/noun_grammar.h"
+#include "engine/object/system_global_param.h"
 
 namespace varo {
 namespace grammar_text_detail {
@@ -767,7 +768,8 @@ bool ExpandGrammarTextWithCount(char* out, uint32_t capacity, const char* source
     char expanded[kGrammarTextCapacity];
     const bool whole = ExpandGrammarText(expanded, sizeof expanded, source, tagBase, word, plainName, capitalise,
                                          conditionName != nullptr ? conditionName : tagBase, countName, count);
-    if (countName == nullptr) return CopyWholeChars(out, capacity, expanded) && whole;
+    // An empty count name resolves the count blocks but names no value tag.
+    if (countName == nullptr || countName[0] == '\0') return CopyWholeChars(out, capacity, expanded) && whole;
     NAMED_VALUE table[2];
     table[0].name = countName;
     table[0].nameLength = static_cast<int32_t>(std::strlen(countName));
@@ -776,13 +778,136 @@ bool ExpandGrammarTextWithCount(char* out, uint32_t capacity, const char* source
     return ReplaceNamedValues(out, capacity, expanded, table) && whole;
 }
 
+const char* NounBaseTemplate(int32_t language) {
+    switch (language) {
+        case LANGUAGE_CODE_DE: return "<INDEF_SGL_NOM_*>";
+        case LANGUAGE_CODE_RU: return "<SGL_N_*>";
+        default: return "<*>";
+    }
+}
+
 bool FormatNameByGrammar(char* out, uint32_t capacity, const NounInfoRecord* word, const char* plainName) {
     if (out == nullptr || capacity == 0) return false;
     out[0] = '\0';
     if (word == nullptr && plainName == nullptr) return true;
     NAME_INFO info;
     info.keepIndefinite = 1;
-    return ExpandNounTag(out, capacity, "<*>", "*", word, plainName, 1, &info);
+    return ExpandNounTag(out, capacity, NounBaseTemplate(GetSystemGlobalParam().languageCode), "*", word, plainName,
+                         1, &info);
+}
+
+bool FormatPlainName(char* out, uint32_t capacity, const char* plainName) {
+    if (out == nullptr || capacity == 0) return false;
+    out[0] = '\0';
+    if (plainName == nullptr) return true;
+    NAME_INFO info;
+    info.keepIndefinite = 1;
+    return ExpandNounTag(out, capacity, NounBaseTemplate(GetSystemGlobalParam().languageCode), "*", nullptr,
+                         plainName, 2, &info);
+}
+
+// ---- Modifier words --------------------------------------------------------------------------
+
+namespace {
+
+// The Romance gender tags: masculine or neuter text, feminine text.
+struct RomanceTagRow {
+    const char* tag;
+    const char* texts[2];
+};
+constexpr RomanceTagRow kRomanceTags[] = {
+    {"ao", {"o", "a"}}, {"e", {"", "e"}}, {"a", {"", "a"}}, {"ae", {"e", "a"}}, {"ei", {"i", "e"}},
+};
+
+constexpr RussianTagRow kRussianAdjectiveTags[] = {
+    {"ый", {"ый", "ого", "ому", kAccusativeRule, "ым", "ом"}},
+    {"ое", {"ое", "ого", "ому", "ое", "ым", "ом"}},
+    {"ая", {"ая", "ой", "ой", "ую", "ой", "ой"}},
+    {"ые", {"ые", "ых", "ым", kAccusativeRule, "ыми", "ых"}},
+};
+
+// One value tag replaced by a text.
+bool ReplaceOneValue(char* out, uint32_t capacity, const char* source, const char* tag, const char* text) {
+    NAMED_VALUE table[2];
+    table[0].name = tag;
+    table[0].nameLength = static_cast<int32_t>(std::strlen(tag));
+    table[0].type = NAMED_VALUE::kString;
+    table[0].stringValue = text;
+    return ReplaceNamedValues(out, capacity, source, table);
+}
+
+}  // namespace
+
+bool FormatModifierTextIn(int32_t language, const NounInfoRecord* noun, const NounInfoRecord* modifier, char* out,
+                          uint32_t capacity, uint32_t count, const NAME_CASE_INFO* caseInfo, uint8_t* inFront) {
+    using namespace grammar_text_detail;
+    if (out == nullptr || capacity == 0) return false;
+    out[0] = '\0';
+    uint8_t front = 1;
+    const NAME_CASE_INFO defaults;
+    const NAME_CASE_INFO& ci = caseInfo != nullptr ? *caseInfo : defaults;
+    const uint8_t nounFlags = noun != nullptr ? noun->grammarFlags : 0;
+    const bool pluralNoun = (nounFlags & 0x4) != 0;
+    const bool plural = count > 1 || pluralNoun;
+    const uint32_t genderBits = nounFlags & 0x3u;
+    const int32_t gender = genderBits == 1 ? 1 : genderBits == 0 ? 3 : 2;
+    if (modifier != nullptr) {
+        const char* base = Form(*modifier, plural ? 1 : 0);
+        char first[kNameCapacity] = {};
+        switch (language) {
+            case LANGUAGE_CODE_EN:
+                if (ci.prefixUsed == 0) {
+                    const Article article = ci.article == 1 ? kDefinite : ci.article == 2 ? kIndefinite : kNoArticle;
+                    WriteWordForm(first, *modifier, plural ? 1 : 0, article, true);
+                    CopyWholeChars(out, capacity, first);
+                } else {
+                    CopyWholeChars(out, capacity, base);
+                }
+                break;
+            case LANGUAGE_CODE_JA: CopyWholeChars(out, capacity, base); break;
+            case LANGUAGE_CODE_FR:
+            case LANGUAGE_CODE_ES:
+            case LANGUAGE_CODE_IT:
+                ReplaceTagTable(out, capacity, base, kRomanceTags,
+                                [&](size_t i) { return kRomanceTags[i].texts[gender == 2 ? 1 : 0]; });
+                front = 0;
+                break;
+            case LANGUAGE_CODE_DE: {
+                const char* ending = plural ? "<adjp>" : gender == 1 ? "<adjm>" : gender == 2 ? "<adjf>" : "<adjn>";
+                ReplaceOneValue(first, sizeof first, base, "adj2", ending);
+                if (pluralNoun) {
+                    ApplyGermanTags(out, capacity, first, 1, kNoArticle, 1);
+                } else {
+                    ApplyGermanTags(out, capacity, first, ci.nounCase, ci.article, ci.adjectiveColumn);
+                }
+                break;
+            }
+            case LANGUAGE_CODE_RU: {
+                char second[kNameCapacity] = {};
+                ReplaceOneValue(first, sizeof first, base, "Sgl", gender == 1 ? "<ый>" : gender == 2 ? "<ая>" : "<ое>");
+                ReplaceOneValue(second, sizeof second, first, "Plr", "<ые>");
+                const int32_t russianCase = ci.prefixUsed != 0 ? 2 : caseInfo != nullptr ? ci.nounCase : 1;
+                const bool anyCase = russianCase >= 1 && russianCase <= 6;
+                ReplaceTagTable(out, capacity, second, kRussianAdjectiveTags, [&](size_t i) -> const char* {
+                    if (!anyCase) return "";
+                    const char* e = kRussianAdjectiveTags[i].endings[russianCase - 1];
+                    if (e == kAccusativeRule) e = kRussianAdjectiveTags[i].endings[ci.animate != 0 ? 2 : 0];
+                    return e;
+                });
+                front = (modifier->derivedFlags & 0x1) != 0 ? 0 : 1;
+                break;
+            }
+            default: break;
+        }
+    }
+    if (inFront != nullptr) *inFront = front;
+    return true;
+}
+
+bool FormatModifierText(const NounInfoRecord* noun, const NounInfoRecord* modifier, char* out, uint32_t capacity,
+                        uint32_t count, const NAME_CASE_INFO* caseInfo, uint8_t* inFront) {
+    return FormatModifierTextIn(GetSystemGlobalParam().languageCode, noun, modifier, out, capacity, count, caseInfo,
+                                inFront);
 }
 
 }  // namespace varo

@@ -122,9 +122,38 @@ bool ExpandGrammarTextWithCount(char* out, uint32_t capacity, const char* source
                                 const NounInfoRecord* word, const char* plainName, uint8_t capitalise,
                                 const char* conditionName, const char* countName, uint32_t count);
 
-// An object's name as the grammar writes it into a sentence: the noun tag "<*>" expanded with the
-// word (or the plain name), capitalised ("<Cap>name</Cap>"), keeping an indefinite article: the
-// main singular form. Empty with neither word nor name.
+// The noun template of a name's base form in a language: "<INDEF_SGL_NOM_*>" in German,
+// "<SGL_N_*>" in Russian, "<*>" otherwise.
+const char* NounBaseTemplate(int32_t language);
+
+// An object's name as the grammar writes it into a sentence: the language's base-form template
+// expanded with the word (or the plain name), capitalised ("<Cap>name</Cap>"), keeping an
+// indefinite article: the main singular form. Empty with neither word nor name.
 bool FormatNameByGrammar(char* out, uint32_t capacity, const NounInfoRecord* word, const char* plainName);
+// The same for a plain name alone, with capitalise 2 ("name</Cap>"); empty for a null name.
+bool FormatPlainName(char* out, uint32_t capacity, const char* plainName);
+
+// How the noun a modifier word goes with was written: its case (German 1-4, Russian 1-6), its
+// article (0 none, 1 definite, 2 indefinite), the German adjective column, whether it is animate
+// and whether its own prefix was used.
+struct NAME_CASE_INFO {
+    int32_t nounCase = 1;
+    uint8_t article = 0;
+    int32_t adjectiveColumn = 1;
+    uint8_t animate = 0;
+    uint8_t prefixUsed = 0;
+};
+
+// A modifier word (an enchantment or quality word) in the form that agrees with its noun, for the
+// language of the system parameters: plural for a count above 1 or a plural noun; the noun's
+// gender picks the German and Russian adjective endings and the Romance gender tags; German and
+// Russian take the case of `caseInfo` (null: nominative, no article). `inFront` (when given)
+// takes whether the modifier goes before the noun. Nothing is written in a language without a
+// rule. False only without an output.
+bool FormatModifierText(const NounInfoRecord* noun, const NounInfoRecord* modifier, char* out, uint32_t capacity,
+                        uint32_t count, const NAME_CASE_INFO* caseInfo, uint8_t* inFront);
+// The same for a language given.
+bool FormatModifierTextIn(int32_t language, const NounInfoRecord* noun, const NounInfoRecord* modifier, char* out,
+                          uint32_t capacity, uint32_t count, const NAME_CASE_INFO* caseInfo, uint8_t* inFront);
 
 }  // namespace varo

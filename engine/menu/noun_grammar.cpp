@@ -26,16 +26,6 @@ bool CopyWholeChars(char* out, uint32_t capacity, const char* text) {
     return false;
 }
 
-bool FormatEpithetGrammar(const NounInfoRecord* itemName, const NounInfoRecord* epithet, char* out, uint32_t capacity,
-                          uint8_t* epithetFirst, uint8_t leadingFlag, uint32_t options) {
-    (void)itemName;
-    (void)options;
-    if (out == nullptr || capacity == 0) return false;
-    if (epithetFirst != nullptr) *epithetFirst = leadingFlag != 0 ? 1 : 0;
-    CopyWholeChars(out, capacity, epithet != nullptr ? epithet->forms[0] : nullptr);
-    return true;
-}
-
 bool ExpandItemOtherName(char* out, const char* templateText, const char* itemName, const char* epithetText) {
     if (out == nullptr || templateText == nullptr) return false;
     if (epithetText == nullptr || epithetText[0] == '\0') {

@@ -86,7 +86,7 @@ bool CMND_MENU_REGISTER_ICON_SWAP_CHARAFACE(varo::LuaCommandContext* context, ui
     const uint32_t size = argumentCount > 6 ? (context->GetNumber(6) & 0xFFu) : 0u;
     if (const CHARA_PARAM_INFO* param = GetCharaParam(context->GetNumber(4))) {
         request.a = param->charaBaseId;
-        request.b = MakeFaceTextureHash(GetCharaIconNameById(request.a), number, size);
+        request.b = GetCharaFaceTextureHash(request.a, number, size);
     }
     CMenuIconSwapComponent* swap = LayerIconSwap(
         FindCallingLayer(context, context->GetNumber(0), static_cast<uint32_t>(context->GetInt(1))));

@@ -15,6 +15,7 @@
 #include "game/data/text_map.h"
 #include "game/data/text_map_lookup.h"
 #include "game/data/text_queries.h"
+#include "game/menu/menu_item_name.h"
 
 namespace vesk::cmd_general {
 
@@ -172,6 +173,28 @@ bool CMND_MAKE_NUM_TEXT(varo::LuaCommandContext* context, uint32_t argumentCount
     tags.Add(varo::ConstCrc32("Cap"), "<Cap>");
     char out[kTagTextSize];
     tags.Replace(out, sizeof out, expanded);
+    return context->PushString(out);
+}
+
+// The text with the name of a game object (kind and id) under the tag name: the optional second
+// name chooses the grammar blocks, the count (default 1) fills the count tag, the number is the
+// capitalisation and the further text overrides the kind's count tag. An object that is not found
+// leaves the text as it is.
+bool CMND_GAMEDATA_NOUN_TYPE_CONVERT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 4) {
+        context->PushString("");
+        return false;
+    }
+    const char* text = context->GetString(0);
+    const char* tagName = context->GetString(2);
+    if (text == nullptr || tagName == nullptr) return false;
+    const char* conditionName = argumentCount > 4 ? context->GetString(4) : nullptr;
+    const uint32_t count = argumentCount > 5 ? context->GetNumber(5) : 1;
+    const uint8_t capitalise = argumentCount > 6 ? static_cast<uint8_t>(context->GetNumber(6)) : 0;
+    const char* countTag = argumentCount > 7 ? context->GetString(7) : nullptr;
+    char out[kItemNameTextCapacity];
+    FormatItemNameText(out, sizeof out, text, static_cast<uint32_t>(context->GetInt(1)), tagName,
+                       context->GetNumber(3), capitalise, conditionName, countTag, count);
     return context->PushString(out);
 }
 

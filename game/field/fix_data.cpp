@@ -66,7 +66,7 @@ bool LoadFixData() {
     if (CCharaNpcController* npcs = GetNpcController(); npcs != nullptr && !npcs->IsTemplateLoaded())
         npcs->LoadCommonNpcFile();
     OpenResidentMenus();
-    LoadListedIconGroups();
+    AcquireAutoGroups();
     return GetAchievementManager().InitializeAchievements();
 }
 
@@ -74,12 +74,12 @@ bool IsFixDataLoading() {
     if (IsNpcControllerLoading()) return true;
     if (varo::QueryEffectLoadState(fix_data_detail::kResidentLoads, 0)) return true;
     if (GetScnGameWorld() != nullptr && !AreResidentMenusReady()) return true;
-    return IsListedIconGroupLoading();
+    return AnyAutoGroupLoading();
 }
 
 void ReleaseFixData() {
     using namespace fix_data_detail;
-    ReleaseListedIconGroups();
+    ReleaseAutoGroups();
     // The menus the controller made go with the resident data: the requests not applied yet,
     // the open screens, then the records still queued for them.
     if (CMenuController* menus = GetMenuController()) {

@@ -7,10 +7,15 @@
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/path_text.h"
+#include "engine/foundation/text_chars.h"
+#include "engine/foundation/text_format.h"
+#include "engine/menu/noun_grammar.h"
 #include "engine/model/model_requests.h"
 #include "engine/render/res_texture.h"
 #include "game/save/game_data_container.h"
+#include "game/data/item_config.h"
 #include "game/data/menu_tables.h"
+#include "game/save/access/item_queries.h"
 
 namespace vesk {
 
@@ -18,7 +23,8 @@ namespace menu_icon_manager_detail {
 
 CMenuIconManager g_iconManager;
 bool g_iconManagerMade = false;
-constexpr uint8_t kIconTextureArea = 29;
+// The texture packs of icons are loaded into the menu texture allocator.
+constexpr uint8_t kIconTextureArea = 28;
 
 const GDSMenuIconManagerConfig* LoadedIconTable() {
     GameDataRoot* root = GetGameDataRoot();
@@ -27,84 +33,70 @@ const GDSMenuIconManagerConfig* LoadedIconTable() {
     return table != nullptr && table->IsLoaded() ? table : nullptr;
 }
 
-// visit(path, isIdTemplate) for every file of every icon type of the group, in order; stops when
-// visit returns false. False when the group is unknown or the walk stopped.
+varo::CResTexture* FindIconPackByHash(uint32_t nameHash) {
+    varo::TResList<varo::CResTexture>* list = varo::TResListRegistry<varo::CResTexture>::GetCurrentList();
+    return list != nullptr ? list->FindByHash(nameHash) : nullptr;
+}
+
+// One part of an icon path into out[capacity]: as stored without a mode; with the mode "ID" its
+// "<EXT>" tag becomes the id name, with "ID_Sep_" the id name cut before its first '_'. False
+// for a part with a mode and no id name, and for a part that does not fit.
+bool ExpandIconPathPart(const char* text, uint32_t mode, const char* idName, char* out, uint32_t capacity) {
+    using varo::operator""_h;
+    out[0] = '\0';
+    if (text == nullptr) return true;
+    if (mode == 0) return varo::CopyWholeChars(out, capacity, text);
+    if (idName == nullptr) return false;
+    char id[128];
+    varo::CopyWholeChars(id, sizeof id, idName);
+    if (mode == "ID_Sep_"_h) {
+        if (char* sep = std::strchr(id, '_')) *sep = '\0';
+    } else if (mode != "ID"_h) {
+        return varo::CopyWholeChars(out, capacity, text);  // a mode of no meaning: as stored
+    }
+    const varo::NamedTagEntry tag{"EXT"_h, id};
+    return varo::ExpandTextTags(out, capacity, text, varo::NamedTagTable{&tag, 1});
+}
+
+// visit(path) for every file of one icon type that can be expanded with `idName` (null: the
+// files and sub-directories with a mode are skipped); false when a visit stopped the walk.
+template <class F>
+bool WalkIconTypeFiles(const GDSMenuIconManagerConfig& table, const MenuIconTypeRecord& type, const char* idName,
+                       F visit) {
+    const uint32_t fileCount = table.m_fileNames.GetCount();
+    for (uint32_t f = type.firstFileName; f < static_cast<uint32_t>(type.firstFileName) + type.fileNameCount; ++f) {
+        if (f >= fileCount) break;  // a run cut by the list
+        char path[CMenuIconManager::kNameCapacity];
+        if (!BuildMenuIconFilePath(table, type, *table.m_fileNames.At(static_cast<int32_t>(f)), idName, path)) continue;
+        if (!visit(path)) return false;
+    }
+    return true;
+}
+
+// visit(path) for every file of every icon type of the group as stored (no id name); false when
+// the group is unknown or the walk stopped.
 template <class F>
 bool WalkIconGroupFiles(uint32_t groupId, F visit) {
     const GDSMenuIconManagerConfig* table = LoadedIconTable();
     const MenuIconConfigRecord* group = table != nullptr ? table->FindMenuIconManagerRecord(groupId) : nullptr;
     if (group == nullptr) return false;
     const uint32_t typeCount = table->m_types.GetCount();
-    const uint32_t fileCount = table->m_fileNames.GetCount();
     for (uint32_t t = group->firstType; t < static_cast<uint32_t>(group->firstType) + group->typeCount; ++t) {
-        if (t >= typeCount) break;  // a run cut by the list
-        const MenuIconTypeRecord& type = *table->m_types.At(static_cast<int32_t>(t));
-        for (uint32_t f = type.firstFileName; f < static_cast<uint32_t>(type.firstFileName) + type.fileNameCount; ++f) {
-            if (f >= fileCount) break;
-            const MenuIconFileName& file = *table->m_fileNames.At(static_cast<int32_t>(f));
-            if (file.name == nullptr || file.name[0] == '\0') continue;
-            char name[CMenuIconManager::kNameCapacity];
-            char path[CMenuIconManager::kNameCapacity];
-            if (!BuildMenuIconFileName(file.name, file.number, name, sizeof(name))) continue;
-            const char* prefix = table->m_pIconPath != nullptr ? table->m_pIconPath : "";
-            const int written = std::snprintf(path, sizeof(path), "%s%s", prefix, name);
-            if (written < 0 || static_cast<uint32_t>(written) >= sizeof(path)) continue;
-            // A name still holding a string conversion is built per icon id, not with the group.
-            if (!visit(path, std::strstr(name, "%s") != nullptr)) return false;
-        }
+        if (t >= typeCount) break;
+        if (!WalkIconTypeFiles(*table, *table->m_types.At(static_cast<int32_t>(t)), nullptr, visit)) return false;
     }
     return true;
 }
 
-varo::CResTexture* FindIconPackByHash(uint32_t nameHash) {
-    varo::TResList<varo::CResTexture>* list = varo::TResListRegistry<varo::CResTexture>::GetCurrentList();
-    return list != nullptr ? list->FindByHash(nameHash) : nullptr;
-}
-
 // The menu engine's hooks over the same walk, for its own group loading checks.
 bool WalkIconGroupForEngine(uint32_t groupId, bool (*visit)(const char*, bool, void*), void* user) {
-    return WalkIconGroupFiles(groupId, [visit, user](const char* path, bool isIdTemplate) {
-        return visit(varo::FindFileName(path), isIdTemplate, user);
+    return WalkIconGroupFiles(groupId, [visit, user](const char* path) {
+        return visit(varo::FindFileName(path), false, user);
     });
 }
 
 varo::CResBase* FindIconTextureForEngine(uint32_t nameHash) {
     return FindIconPackByHash(nameHash);
-}
-
-// The first "%s" of a file name replaced by the icon's id name, into out[capacity]; false when
-// it does not fit.
-bool ExpandIconIdName(const char* name, const char* idName, char* out, uint32_t capacity) {
-    const char* tag = std::strstr(name, "%s");
-    const int written = tag == nullptr ? std::snprintf(out, capacity, "%s", name)
-                                       : std::snprintf(out, capacity, "%.*s%s%s", static_cast<int>(tag - name), name,
-                                                       idName, tag + 2);
-    return written >= 0 && static_cast<uint32_t>(written) < capacity;
-}
-
-// visit(path) for every file of one icon type, the id templates given `idName`; false when a
-// visit stopped the walk.
-template <class F>
-bool WalkIconTypeFiles(const GDSMenuIconManagerConfig& table, const MenuIconTypeRecord& type, const char* idName,
-                       F visit) {
-    const uint32_t fileCount = table.m_fileNames.GetCount();
-    for (uint32_t f = type.firstFileName; f < static_cast<uint32_t>(type.firstFileName) + type.fileNameCount; ++f) {
-        if (f >= fileCount) break;
-        const MenuIconFileName& file = *table.m_fileNames.At(static_cast<int32_t>(f));
-        if (file.name == nullptr || file.name[0] == '\0') continue;
-        char name[CMenuIconManager::kNameCapacity];
-        char expanded[CMenuIconManager::kNameCapacity];
-        char path[CMenuIconManager::kNameCapacity];
-        if (!BuildMenuIconFileName(file.name, file.number, name, sizeof(name))) continue;
-        const bool isTemplate = std::strstr(name, "%s") != nullptr;
-        if (isTemplate && idName == nullptr) continue;
-        if (!ExpandIconIdName(name, idName != nullptr ? idName : "", expanded, sizeof(expanded))) continue;
-        const char* prefix = table.m_pIconPath != nullptr ? table.m_pIconPath : "";
-        const int written = std::snprintf(path, sizeof(path), "%s%s", prefix, expanded);
-        if (written < 0 || static_cast<uint32_t>(written) >= sizeof(path)) continue;
-        if (!visit(path)) return false;
-    }
-    return true;
 }
 
 const MenuIconTypeRecord* IconTypeAt(const GDSMenuIconManagerConfig& table, uint32_t index) {
@@ -140,68 +132,110 @@ const varo::ResourceGroupRef::Entry* FindIconGroupEntry(const varo::ResourceGrou
     return nullptr;
 }
 
+// The files of one icon type requested with `idName` (null: the files without a mode): a pack
+// not in the texture list yet is requested, and each takes one reference. The first four pack
+// hashes go to the request when one is given.
+void RequestIconTypeFiles(const GDSMenuIconManagerConfig& table, const MenuIconTypeRecord& type, const char* idName,
+                          CMenuIconManager::ICON_REQUEST* request) {
+    uint32_t held = 0;
+    WalkIconTypeFiles(table, type, idName, [&](const char* path) {
+        const uint32_t key = varo::FileNameKey(path);
+        varo::CResTexture* pack = FindIconPackByHash(key);
+        if (pack == nullptr) pack = varo::RequestTextureLoad(kIconTextureArea, path, true);
+        if (pack == nullptr) return true;
+        pack->AddRef();
+        if (request != nullptr && held < CMenuIconManager::kRequestPacks) request->packs[held++] = key;
+        return true;
+    });
+}
+
+// The references RequestIconTypeFiles took: the request's stored packs, or (without one) the
+// type's files without a mode found again.
+void ReleaseIconTypeFiles(const GDSMenuIconManagerConfig& table, const MenuIconTypeRecord& type,
+                          const CMenuIconManager::ICON_REQUEST* request) {
+    if (request != nullptr) {
+        for (uint32_t pack : request->packs) {
+            if (pack == 0) continue;
+            if (varo::CResTexture* texture = FindIconPackByHash(pack)) texture->DecRef();
+        }
+        return;
+    }
+    WalkIconTypeFiles(table, type, nullptr, [](const char* path) {
+        if (varo::CResTexture* texture = FindIconPackByHash(varo::FileNameKey(path))) texture->DecRef();
+        return true;
+    });
+}
+
+// The icon type of a name: the first, in group order then type order, with an id prefix that
+// matches it. Null when none does.
+const MenuIconTypeRecord* FindIconTypeOfName(const GDSMenuIconManagerConfig& table, const char* iconName,
+                                             uint32_t* groupIndex, uint32_t* typeIndex) {
+    if (iconName == nullptr || iconName[0] == '\0') return nullptr;
+    for (uint32_t g = 0; g < table.m_configs.GetCount(); ++g) {
+        const MenuIconConfigRecord& group = *table.m_configs.At(static_cast<int32_t>(g));
+        uint32_t position = 0;
+        if (const MenuIconTypeRecord* type = table.FindIconType(iconName, group.firstType, group.typeCount, &position)) {
+            if (groupIndex != nullptr) *groupIndex = g;
+            if (typeIndex != nullptr) *typeIndex = static_cast<uint32_t>(group.firstType) + position;
+            return type;
+        }
+    }
+    return nullptr;
+}
+
+// Whether every file of the type is a loaded pack (a type without files is ready), and whether
+// one of them still loads.
+bool IsIconTypeReady(const GDSMenuIconManagerConfig& table, const MenuIconTypeRecord& type, const char* idName) {
+    bool ready = true;
+    WalkIconTypeFiles(table, type, idName, [&ready](const char* path) {
+        const varo::CResTexture* pack = FindIconPackByHash(varo::FileNameKey(path));
+        ready = pack != nullptr && pack->IsLoaded();
+        return ready;
+    });
+    return ready;
+}
+
+bool IsIconTypeLoading(const GDSMenuIconManagerConfig& table, const MenuIconTypeRecord& type, const char* idName) {
+    bool loading = false;
+    WalkIconTypeFiles(table, type, idName, [&loading](const char* path) {
+        const varo::CResTexture* pack = FindIconPackByHash(varo::FileNameKey(path));
+        loading = pack != nullptr && pack->IsLoadPending();
+        return !loading;
+    });
+    return loading;
+}
+
 }  // namespace menu_icon_manager_detail
 
-bool BuildMenuIconFileName(const char* name, uint32_t number, char* out, uint32_t capacity) {
-    if (out == nullptr || capacity == 0) return false;
-    out[0] = '\0';
-    if (name == nullptr) return false;
-    uint32_t at = 0;
-    bool numbered = number == 0;  // a number 0 leaves the name as it stands
-    auto put = [&](const char* text, size_t length) {
-        if (at + length >= capacity) return false;
-        std::memcpy(out + at, text, length);
-        at += static_cast<uint32_t>(length);
-        return true;
-    };
-    for (const char* p = name; *p != '\0';) {
-        if (*p != '%' || numbered) {
-            if (!put(p, 1)) return out[0] = '\0', false;
-            ++p;
-            continue;
-        }
-        if (p[1] == '%') {
-            if (!put("%", 1)) return out[0] = '\0', false;
-            p += 2;
-            continue;
-        }
-        const char* q = p + 1;
-        while (*q == '0' || *q == '-' || *q == '+' || *q == ' ') ++q;
-        int width = 0;
-        while (*q >= '0' && *q <= '9' && width < 100) width = width * 10 + (*q++ - '0');
-        if (*q != 'd' && *q != 'u' && *q != 'x' && *q != 'X') {
-            if (!put(p, 1)) return out[0] = '\0', false;  // not a number conversion: kept
-            ++p;
-            continue;
-        }
-        char spec[16];
-        const size_t specLength = static_cast<size_t>(q - p) + 1;
-        if (specLength >= sizeof(spec)) return out[0] = '\0', false;
-        std::memcpy(spec, p, specLength);
-        spec[specLength] = '\0';
-        char digits[128];
-        const int written = std::snprintf(digits, sizeof(digits), spec, number);
-        if (written < 0 || static_cast<size_t>(written) >= sizeof(digits) || !put(digits, static_cast<size_t>(written)))
-            return out[0] = '\0', false;
-        numbered = true;
-        p = q + 1;
-    }
-    out[at] = '\0';
-    return true;
+bool BuildMenuIconFilePath(const GDSMenuIconManagerConfig& table, const MenuIconTypeRecord& type,
+                           const MenuIconFileName& file, const char* idName,
+                           char (&path)[CMenuIconManager::kNameCapacity]) {
+    using namespace menu_icon_manager_detail;
+    path[0] = '\0';
+    char directory[CMenuIconManager::kNameCapacity];
+    char name[CMenuIconManager::kNameCapacity];
+    if (!ExpandIconPathPart(type.second, type.third, idName, directory, sizeof directory)) return false;
+    if (!ExpandIconPathPart(file.name, file.number, idName, name, sizeof name) || name[0] == '\0') return false;
+    const char* base = table.m_pIconPath != nullptr ? table.m_pIconPath : "";
+    const int written = std::snprintf(path, sizeof path, "%s%s%s", base, directory, name);
+    if (written >= 0 && static_cast<uint32_t>(written) < sizeof path) return true;
+    path[0] = '\0';
+    return false;
 }
 
 void CMenuIconManager::LoadIconGroup(uint32_t groupId) {
     using namespace menu_icon_manager_detail;
     const GDSMenuIconManagerConfig* table = LoadedIconTable();
-    if (groupId == 0 || table == nullptr || table->FindMenuIconManagerRecord(groupId) == nullptr) return;
+    const MenuIconConfigRecord* group = groupId != 0 && table != nullptr ? table->FindMenuIconManagerRecord(groupId) : nullptr;
+    if (group == nullptr) return;
     const bool first = GetIconGroupUses(groupId) == 0;
     varo::AcquireResourceGroup(&m_groups, groupId);
     if (!first || GetIconGroupUses(groupId) != 1) return;  // held already, or the table is full
-    WalkIconGroupFiles(groupId, [](const char* path, bool isIdTemplate) {
-        if (isIdTemplate) return true;
-        if (varo::CResTexture* texture = varo::RequestTextureLoad(kIconTextureArea, path, true)) texture->AddRef();
-        return true;
-    });
+    for (uint32_t t = group->firstType; t < static_cast<uint32_t>(group->firstType) + group->typeCount; ++t) {
+        const MenuIconTypeRecord* type = IconTypeAt(*table, t);
+        if (type == nullptr) break;
+        RequestIconTypeFiles(*table, *type, nullptr, nullptr);
+    }
 }
 
 void CMenuIconManager::ReleaseIconGroup(uint32_t groupId) {
@@ -209,19 +243,21 @@ void CMenuIconManager::ReleaseIconGroup(uint32_t groupId) {
     if (GetIconGroupUses(groupId) == 0) return;
     varo::ReleaseResourceGroup(&m_groups, groupId);
     if (GetIconGroupUses(groupId) != 0) return;
-    WalkIconGroupFiles(groupId, [](const char* path, bool isIdTemplate) {
-        if (isIdTemplate) return true;
-        if (varo::CResTexture* texture = FindIconPackByHash(varo::FileNameKey(path))) texture->DecRef();
-        return true;
-    });
+    const GDSMenuIconManagerConfig* table = LoadedIconTable();
+    const MenuIconConfigRecord* group = table != nullptr ? table->FindMenuIconManagerRecord(groupId) : nullptr;
+    if (group == nullptr) return;
+    for (uint32_t t = group->firstType; t < static_cast<uint32_t>(group->firstType) + group->typeCount; ++t) {
+        const MenuIconTypeRecord* type = IconTypeAt(*table, t);
+        if (type == nullptr) break;
+        ReleaseIconTypeFiles(*table, *type, nullptr);
+    }
 }
 
 bool CMenuIconManager::IsIconGroupLoading(uint32_t groupId) const {
     using namespace menu_icon_manager_detail;
     if (FindIconGroupEntry(m_groups, groupId) == nullptr) return false;
     bool loading = false;
-    WalkIconGroupFiles(groupId, [&loading](const char* path, bool isIdTemplate) {
-        if (isIdTemplate) return true;
+    WalkIconGroupFiles(groupId, [&loading](const char* path) {
         const varo::CResTexture* texture = FindIconPackByHash(varo::FileNameKey(path));
         loading = texture != nullptr && texture->IsLoadPending();
         return !loading;
@@ -234,12 +270,28 @@ uint32_t CMenuIconManager::GetIconGroupUses(uint32_t groupId) const {
     return entry != nullptr ? entry->refCount : 0;
 }
 
+void CMenuIconManager::ResetResourceGroups() {
+    for (uint32_t i = 0; i < kRequestCount; ++i) {
+        const ICON_REQUEST& request = m_requests[i];
+        if (request.generation != 0) ReleaseItemIcon((static_cast<uint32_t>(request.generation) << 16) | i);
+    }
+    for (const varo::ResourceGroupRef::Entry& entry : m_groups.entries) {
+        const uint32_t groupId = entry.groupId;
+        while (groupId != 0 && GetIconGroupUses(groupId) != 0) ReleaseIconGroup(groupId);
+    }
+    m_groups = varo::ResourceGroupRef{};
+    for (ICON_REQUEST& request : m_requests) request = ICON_REQUEST{};
+    for (uint32_t i = 0; i < kRequestCount; ++i) m_freeStack[i] = static_cast<uint16_t>(i);
+    m_requestsInUse = 0;
+}
+
 void CreateMenuIconManager() {
     using namespace menu_icon_manager_detail;
     if (g_iconManagerMade) return;
     // The generation goes on, so a handle kept from an earlier manager never resolves again.
     const uint16_t generation = g_iconManager.m_generation;
     g_iconManager = CMenuIconManager{};
+    g_iconManager.ResetResourceGroups();
     g_iconManager.m_generation = generation;
     g_iconManagerMade = true;
     varo::SetResourceGroupRef(&g_iconManager.m_groups);
@@ -250,14 +302,7 @@ void DestroyMenuIconManager() {
     using namespace menu_icon_manager_detail;
     if (!g_iconManagerMade) return;
     // Requests and groups still held give their textures back rather than keep them for good.
-    for (uint32_t i = 0; i < CMenuIconManager::kRequestCount; ++i) {
-        const CMenuIconManager::ICON_REQUEST& request = g_iconManager.m_requests[i];
-        if (request.generation != 0) g_iconManager.ReleaseItemIcon((static_cast<uint32_t>(request.generation) << 16) | i);
-    }
-    for (const varo::ResourceGroupRef::Entry& entry : g_iconManager.m_groups.entries) {
-        const uint32_t groupId = entry.groupId;
-        while (groupId != 0 && g_iconManager.GetIconGroupUses(groupId) != 0) g_iconManager.ReleaseIconGroup(groupId);
-    }
+    g_iconManager.ResetResourceGroups();
     if (varo::GetResourceGroupRef() == &g_iconManager.m_groups) varo::SetResourceGroupRef(nullptr);
     varo::SetResourceGroupHooks(nullptr, nullptr);
     g_iconManagerMade = false;
@@ -266,22 +311,13 @@ void DestroyMenuIconManager() {
 IconRequestHandle CMenuIconManager::AcquireItemIcon(const char* iconName) {
     using namespace menu_icon_manager_detail;
     const GDSMenuIconManagerConfig* table = LoadedIconTable();
-    if (table == nullptr || iconName == nullptr || iconName[0] == '\0' || m_requestsInUse >= kRequestCount)
-        return 0;
-    const MenuIconTypeRecord* type = nullptr;
+    if (table == nullptr || m_requestsInUse >= kRequestCount) return 0;
     uint32_t groupIndex = 0;
     uint32_t typeIndex = 0;
-    for (uint32_t g = 0; type == nullptr && g < table->m_configs.GetCount(); ++g) {
-        const MenuIconConfigRecord& group = *table->m_configs.At(static_cast<int32_t>(g));
-        uint32_t position = 0;
-        type = table->FindIconType(iconName, group.firstType, group.typeCount, &position);
-        groupIndex = g;
-        typeIndex = static_cast<uint32_t>(group.firstType) + position;
-    }
+    const MenuIconTypeRecord* type = FindIconTypeOfName(*table, iconName, &groupIndex, &typeIndex);
     if (type == nullptr) return 0;
-    uint32_t slot = 0;
-    while (slot < kRequestCount && m_requests[slot].generation != 0) ++slot;
-    if (slot >= kRequestCount) return 0;
+    const uint32_t slot = m_freeStack[m_requestsInUse];
+    if (slot >= kRequestCount || m_requests[slot].generation != 0) return 0;  // a broken stack takes nothing
     ICON_REQUEST& request = m_requests[slot];
     request = ICON_REQUEST{};
     // The name is kept to its 15 bytes without splitting a character.
@@ -292,14 +328,7 @@ IconRequestHandle CMenuIconManager::AcquireItemIcon(const char* iconName) {
     }
     std::memcpy(request.name, iconName, length);
     request.nameHash = varo::CalcNameHash(iconName);
-    uint32_t held = 0;
-    WalkIconTypeFiles(*table, *type, iconName, [&](const char* path) {
-        if (varo::CResTexture* texture = varo::RequestTextureLoad(kIconTextureArea, path, true)) {
-            texture->AddRef();
-            if (held < kRequestPacks) request.packs[held++] = varo::FileNameKey(path);
-        }
-        return true;
-    });
+    RequestIconTypeFiles(*table, *type, iconName, &request);
     m_generation = static_cast<uint16_t>(m_generation + 1 == 0x10000 ? 1 : m_generation + 1);
     request.generation = m_generation;
     request.groupIndex = static_cast<uint16_t>(groupIndex);
@@ -318,13 +347,19 @@ const CMenuIconManager::ICON_REQUEST* CMenuIconManager::FindRequest(IconRequestH
 bool CMenuIconManager::ReleaseItemIcon(IconRequestHandle handle) {
     using namespace menu_icon_manager_detail;
     const ICON_REQUEST* request = FindRequest(handle);
-    if (request == nullptr) return false;
-    for (uint32_t pack : request->packs) {
-        if (pack == 0) continue;
-        if (varo::CResTexture* texture = FindIconPackByHash(pack)) texture->DecRef();
+    if (request == nullptr || m_requestsInUse == 0) return false;
+    const GDSMenuIconManagerConfig* table = LoadedIconTable();
+    const MenuIconTypeRecord* type = table != nullptr ? IconTypeAt(*table, request->typeIndex) : nullptr;
+    if (type != nullptr) {
+        ReleaseIconTypeFiles(*table, *type, request);
+    } else {
+        // The table went before the request: the stored packs are still given back.
+        for (uint32_t pack : request->packs) {
+            if (varo::CResTexture* texture = pack != 0 ? FindIconPackByHash(pack) : nullptr) texture->DecRef();
+        }
     }
     m_requests[handle & 0xFFFFu] = ICON_REQUEST{};
-    --m_requestsInUse;
+    m_freeStack[--m_requestsInUse] = static_cast<uint16_t>(handle & 0xFFFFu);
     return true;
 }
 
@@ -336,8 +371,20 @@ varo::CResTexture* CMenuIconManager::FindIconTexture(IconRequestHandle handle) c
     return type != nullptr ? FindTypeTexture(*table, *type, request->name, request->nameHash) : nullptr;
 }
 
+varo::CResTexture* CMenuIconManager::FindIconTexture(const char* iconName) const {
+    using namespace menu_icon_manager_detail;
+    const GDSMenuIconManagerConfig* table = LoadedIconTable();
+    const MenuIconTypeRecord* type = table != nullptr ? FindIconTypeOfName(*table, iconName, nullptr, nullptr) : nullptr;
+    return type != nullptr ? FindTypeTexture(*table, *type, iconName, varo::CalcNameHash(iconName)) : nullptr;
+}
+
 uint32_t CMenuIconManager::GetItemIconPack(IconRequestHandle handle) const {
     const varo::CResTexture* pack = FindIconTexture(handle);
+    return pack != nullptr ? pack->GetNameHash() : 0;
+}
+
+uint32_t CMenuIconManager::GetIconPackByName(const char* iconName) const {
+    const varo::CResTexture* pack = FindIconTexture(iconName);
     return pack != nullptr ? pack->GetNameHash() : 0;
 }
 
@@ -346,14 +393,58 @@ bool CMenuIconManager::IsIconReady(IconRequestHandle handle) const {
     const ICON_REQUEST* request = FindRequest(handle);
     const GDSMenuIconManagerConfig* table = LoadedIconTable();
     const MenuIconTypeRecord* type = request != nullptr && table != nullptr ? IconTypeAt(*table, request->typeIndex) : nullptr;
-    if (type == nullptr) return false;
-    bool ready = true;
-    WalkIconTypeFiles(*table, *type, request->name, [&ready](const char* path) {
-        const varo::CResTexture* pack = FindIconPackByHash(varo::FileNameKey(path));
-        ready = pack != nullptr && pack->IsLoaded();
-        return ready;
-    });
-    return ready;
+    return type != nullptr && IsIconTypeReady(*table, *type, request->name);
+}
+
+bool CMenuIconManager::IsIconReady(const char* iconName) const {
+    using namespace menu_icon_manager_detail;
+    const GDSMenuIconManagerConfig* table = LoadedIconTable();
+    const MenuIconTypeRecord* type = table != nullptr ? FindIconTypeOfName(*table, iconName, nullptr, nullptr) : nullptr;
+    return type != nullptr && IsIconTypeReady(*table, *type, iconName);
+}
+
+bool CMenuIconManager::IsIconLoading(IconRequestHandle handle) const {
+    using namespace menu_icon_manager_detail;
+    const ICON_REQUEST* request = FindRequest(handle);
+    const GDSMenuIconManagerConfig* table = LoadedIconTable();
+    const MenuIconTypeRecord* type = request != nullptr && table != nullptr ? IconTypeAt(*table, request->typeIndex) : nullptr;
+    return type != nullptr && IsIconTypeLoading(*table, *type, request->name);
+}
+
+bool CMenuIconManager::IsIconLoading(const char* iconName) const {
+    using namespace menu_icon_manager_detail;
+    const GDSMenuIconManagerConfig* table = LoadedIconTable();
+    const MenuIconTypeRecord* type = table != nullptr ? FindIconTypeOfName(*table, iconName, nullptr, nullptr) : nullptr;
+    return type != nullptr && IsIconTypeLoading(*table, *type, iconName);
+}
+
+namespace menu_icon_manager_detail {
+
+const char* ItemIconName(uint32_t itemId) {
+    const ItemHeader* item = itemId != 0 ? GetItemRecordResolved(itemId) : nullptr;
+    return item != nullptr && item->string != nullptr && item->string[0] != '\0' ? item->string : nullptr;
+}
+
+}  // namespace menu_icon_manager_detail
+
+IconRequestHandle CMenuIconManager::AcquireItemIconById(uint32_t itemId) {
+    const char* name = menu_icon_manager_detail::ItemIconName(itemId);
+    return name != nullptr ? AcquireItemIcon(name) : 0;
+}
+
+varo::CResTexture* CMenuIconManager::FindIconTextureById(uint32_t itemId) const {
+    const char* name = menu_icon_manager_detail::ItemIconName(itemId);
+    return name != nullptr ? FindIconTexture(name) : nullptr;
+}
+
+bool CMenuIconManager::IsIconReadyById(uint32_t itemId) const {
+    const char* name = menu_icon_manager_detail::ItemIconName(itemId);
+    return name != nullptr && IsIconReady(name);
+}
+
+bool CMenuIconManager::IsIconLoadingById(uint32_t itemId) const {
+    const char* name = menu_icon_manager_detail::ItemIconName(itemId);
+    return name != nullptr && IsIconLoading(name);
 }
 
 varo::CResTexture* FindResourceGroupTexture(uint32_t groupId, uint32_t typeKey, uint32_t textureHash) {
@@ -372,6 +463,11 @@ varo::CResTexture* FindResourceGroupTexture(uint32_t groupId, uint32_t typeKey, 
     return nullptr;
 }
 
+uint32_t FindResourceGroupTextureHash(uint32_t groupId, uint32_t typeKey, uint32_t textureHash) {
+    const varo::CResTexture* pack = FindResourceGroupTexture(groupId, typeKey, textureHash);
+    return pack != nullptr ? pack->GetNameHash() : 0;
+}
+
 CMenuIconManager* GetMenuIconManager() {
     using namespace menu_icon_manager_detail;
     return g_iconManagerMade ? &g_iconManager : nullptr;
@@ -379,41 +475,42 @@ CMenuIconManager* GetMenuIconManager() {
 
 namespace menu_icon_manager_detail {
 
+// f(id) for every group whose auto-load flag is set, in table order, until f answers true.
 template <class F>
-void ForEachListedIconGroup(F f) {
+void ForEachAutoIconGroup(F f) {
     const GDSMenuIconManagerConfig* table = LoadedIconTable();
     if (table == nullptr) return;
     for (uint32_t i = 0; i < table->m_configs.GetCount(); ++i) {
-        const uint32_t id = table->m_configs.At(static_cast<int32_t>(i))->id;
-        if (id != 0 && f(id)) return;
+        const MenuIconConfigRecord& group = *table->m_configs.At(static_cast<int32_t>(i));
+        if (group.id != 0 && group.flag != 0 && f(group.id)) return;
     }
 }
 
 }  // namespace menu_icon_manager_detail
 
-void LoadListedIconGroups() {
+void AcquireAutoGroups() {
     CMenuIconManager* manager = GetMenuIconManager();
     if (manager == nullptr) return;
-    menu_icon_manager_detail::ForEachListedIconGroup([manager](uint32_t id) {
+    menu_icon_manager_detail::ForEachAutoIconGroup([manager](uint32_t id) {
         manager->LoadIconGroup(id);
         return false;
     });
 }
 
-void ReleaseListedIconGroups() {
+void ReleaseAutoGroups() {
     CMenuIconManager* manager = GetMenuIconManager();
     if (manager == nullptr) return;
-    menu_icon_manager_detail::ForEachListedIconGroup([manager](uint32_t id) {
+    menu_icon_manager_detail::ForEachAutoIconGroup([manager](uint32_t id) {
         manager->ReleaseIconGroup(id);
         return false;
     });
 }
 
-bool IsListedIconGroupLoading() {
+bool AnyAutoGroupLoading() {
     const CMenuIconManager* manager = GetMenuIconManager();
     if (manager == nullptr) return false;
     bool loading = false;
-    menu_icon_manager_detail::ForEachListedIconGroup([manager, &loading](uint32_t id) {
+    menu_icon_manager_detail::ForEachAutoIconGroup([manager, &loading](uint32_t id) {
         loading = manager->IsIconGroupLoading(id);
         return loading;
     });

@@ -1,7 +1,9 @@
 // The menu icon manager: the icon groups of "MenuIconManagerConfig" held by use count in the
 // menu engine's 16-entry group table. The first use of a group requests the texture of every
 // file of its icon types and keeps one reference on each; the last release drops them and frees
-// the entry. A group is loading while one of its textures still loads. Unknown ids, a full table
+// the entry. A file's path is the base path, its type's sub-directory and its name, a part with
+// a path mode ("ID", "ID_Sep_") taking the icon's name (whole, or cut before its first '_') for
+// its "<EXT>" tag; without an icon name those parts are skipped. A group is loading while one of its textures still loads. Unknown ids, a full table
 // and names that do not fit are ignored (nothing held, nothing lost). Main thread only.
 #pragma once
 
@@ -16,6 +18,8 @@ class CResTexture;
 namespace vesk {
 
 class GDSMenuIconManagerConfig;
+struct MenuIconTypeRecord;
+struct MenuIconFileName;
 
 // An icon request: the packs one icon name holds while it is shown. A handle carries the shared
 // generation in its high 16 bits and the record's place in the low 16; 0 names none.
@@ -49,16 +53,33 @@ public:
     IconRequestHandle AcquireItemIcon(const char* iconName);
     // False for a stale or zero handle; otherwise the packs it held are given back.
     bool ReleaseItemIcon(IconRequestHandle handle);
-    // The pack holding the request's icon (null when none is loaded yet), and its name hash.
+    // The pack holding the icon (null when none is loaded yet), and its name hash: of a request,
+    // or of an icon name found through the id prefixes without a request.
     varo::CResTexture* FindIconTexture(IconRequestHandle handle) const;
+    varo::CResTexture* FindIconTexture(const char* iconName) const;
     uint32_t GetItemIconPack(IconRequestHandle handle) const;
-    // Every file of the request's type is a loaded pack (a type without files is ready).
+    uint32_t GetIconPackByName(const char* iconName) const;
+    // Every file of the icon's type is a loaded pack (a type without files is ready); one of them
+    // still loads.
     bool IsIconReady(IconRequestHandle handle) const;
+    bool IsIconReady(const char* iconName) const;
+    bool IsIconLoading(IconRequestHandle handle) const;
+    bool IsIconLoading(const char* iconName) const;
+    // The same by item id: the resource name of the item's record (a unique item's base record).
+    // 0, null or false for an item without a record or a name.
+    IconRequestHandle AcquireItemIconById(uint32_t itemId);
+    varo::CResTexture* FindIconTextureById(uint32_t itemId) const;
+    bool IsIconReadyById(uint32_t itemId) const;
+    bool IsIconLoadingById(uint32_t itemId) const;
     const ICON_REQUEST* FindRequest(IconRequestHandle handle) const;
     uint32_t GetRequestsInUse() const { return m_requestsInUse; }
+    // Every live request released, every group released to 0, the tables cleared and the free
+    // records 0 to 255 stacked again. The generation goes on.
+    void ResetResourceGroups();
 
     varo::ResourceGroupRef m_groups;
     ICON_REQUEST m_requests[kRequestCount] = {};
+    uint16_t m_freeStack[kRequestCount] = {};  // the free records from m_requestsInUse on
     uint32_t m_requestsInUse = 0;
     uint16_t m_generation = 0;  // shared by every request; skips 0
 };
@@ -75,15 +96,20 @@ void CreateMenuIconManager();
 void DestroyMenuIconManager();
 CMenuIconManager* GetMenuIconManager();
 
-// The resident set: every group the table lists with an id (nothing without the manager or the
-// loaded table).
-void LoadListedIconGroups();
-void ReleaseListedIconGroups();
-bool IsListedIconGroupLoading();
+// The path of one file of an icon type for an icon name (null: none) into path[256]: base path,
+// sub-directory and file name, each expanded by its mode. False (and an empty path) when a part
+// has a mode and there is no name, or the path does not fit.
+bool BuildMenuIconFilePath(const GDSMenuIconManagerConfig& table, const MenuIconTypeRecord& type,
+                           const MenuIconFileName& file, const char* idName,
+                           char (&path)[CMenuIconManager::kNameCapacity]);
 
-// The resource name of an icon file: the name with its first integer conversion ("%d", "%u",
-// "%x" with flags and width) given the number when that is not 0; any other '%' is kept as it
-// stands, "%%" gives '%'. False when it does not fit `capacity` (the output is then empty).
-bool BuildMenuIconFileName(const char* name, uint32_t number, char* out, uint32_t capacity);
+uint32_t FindResourceGroupTextureHash(uint32_t groupId, uint32_t typeKey, uint32_t textureHash);
+
+// The groups whose auto-load flag is set, in table order (nothing without the manager or the
+// loaded table): held with the resident menu data, released with it, and loading while one of
+// them is.
+void AcquireAutoGroups();
+void ReleaseAutoGroups();
+bool AnyAutoGroupLoading();
 
 }  // namespace vesk

@@ -137,7 +137,7 @@ void CMenuIconSwapComponent::SetIcon(const ICON_SWAP_REQUEST& request) {
         const ItemHeader* item = GetItemRecordResolved(slot->a);
         CMenuIconManager* manager = GetMenuIconManager();
         if (item != nullptr) slot->a = item->itemId;
-        slot->iconHandle = item != nullptr && manager != nullptr ? manager->AcquireItemIcon(item->string) : 0;
+        slot->iconHandle = item != nullptr && manager != nullptr ? manager->AcquireItemIconById(item->itemId) : 0;
     } else if (slot->kind == kGroupTexture) {
         varo::AcquireResourceGroup(varo::GetResourceGroupRef(), slot->a);
     }
@@ -252,6 +252,10 @@ uint32_t MakeFaceTextureHash(const char* modelName, uint32_t number, uint32_t si
     char name[96];
     std::snprintf(name, sizeof name, "%s_%c%03u", modelName, kSizeLetters[size], number);
     return varo::CalcNameHash(name);
+}
+
+uint32_t GetCharaFaceTextureHash(uint32_t charaId, uint32_t number, uint32_t size) {
+    return charaId != 0 ? MakeFaceTextureHash(GetCharaIconNameById(charaId), number, size) : 0;
 }
 
 uint32_t GetLevelDiffClass(int32_t levelA, int32_t levelB) {

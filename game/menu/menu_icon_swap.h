@@ -102,6 +102,9 @@ bool SetEnemyTypeIcon(varo::CMenuLayerObject& layer, uint32_t flags, uint32_t no
 // The hash of a face texture name: the model name, the size letter ("s", "m", "l" for sizes 0
 // to 2) and the number in three places ("ch001_m010"). 0 without a name or for another size.
 uint32_t MakeFaceTextureHash(const char* modelName, uint32_t number, uint32_t size);
+// The face texture hash of a character base record: MakeFaceTextureHash of its icon name (the
+// borrowed record's when it names another). 0 for id 0 or a record the table lacks.
+uint32_t GetCharaFaceTextureHash(uint32_t charaId, uint32_t number, uint32_t size);
 // The level-difference class of an enemy (a - b against the battle tuning): 0 far higher,
 // 1 higher, 4 lower, 3 far lower (only when its threshold lies above the lower one), else 2.
 uint32_t GetLevelDiffClass(int32_t levelA, int32_t levelB);

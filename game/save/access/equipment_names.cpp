@@ -5,6 +5,7 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/grammar_text.h"
 #include "engine/menu/noun_grammar.h"
 #include "engine/object/system_global_param.h"
 #include "game/data/battle_passive_skill.h"
@@ -91,8 +92,7 @@ bool BuildEquipmentDisplayName(const VS_INVINFO_EQUIPMENT_P* entry, char* out, u
     if (accessoryForm) {
         varo::CopyWholeChars(epithetText, sizeof epithetText, BaseForm(epithet));
     } else if (epithet != nullptr) {
-        varo::FormatEpithetGrammar(nameWord, epithet, epithetText, sizeof epithetText, &epithetFirst,
-                                   epithet->grammarFlags & 1u, 0);
+        varo::FormatModifierText(nameWord, epithet, epithetText, sizeof epithetText, 1, nullptr, &epithetFirst);
     }
 
     char name[varo::kItemOtherNameCapacity] = {};

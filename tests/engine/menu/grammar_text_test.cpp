@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/file/res_text.h"
+#include "engine/object/system_global_param.h"
 
 namespace varo {
 namespace {
@@ -93,6 +94,10 @@ TEST(GrammarText, ACountedMessageWritesItsCountIntoTheValueTag) {
     EXPECT_TRUE(ExpandGrammarTextWithCount(out, sizeof out, "<N:03> <IF_SGL N>item<ELSE_NOT_SGL>items<ENDIF_SGL>",
                                            "*", nullptr, nullptr, 0, nullptr, "N", 1));
     EXPECT_STREQ(out, "001 item");
+    // An empty count name resolves the count blocks and leaves every tag as it is.
+    EXPECT_TRUE(ExpandGrammarTextWithCount(out, sizeof out, "<> <IF_SGL >one<ELSE_NOT_SGL>many<ENDIF_SGL>", "*",
+                                           nullptr, nullptr, 0, nullptr, "", 2));
+    EXPECT_STREQ(out, "<> many");
     char small[4];
     EXPECT_FALSE(ExpandGrammarTextWithCount(small, sizeof small, "<N> items", "*", nullptr, nullptr, 0, nullptr,
                                             "N", 12345));
@@ -137,6 +142,86 @@ TEST(GrammarText, ANameByGrammarIsTheCapitalisedMainForm) {
     ASSERT_TRUE(FormatNameByGrammar(out, sizeof out, nullptr, nullptr));
     EXPECT_STREQ(out, "");
     EXPECT_FALSE(FormatNameByGrammar(out, 0, &word, nullptr));
+}
+
+// The base-form template follows the language of the system parameters.
+TEST(GrammarText, ANameByGrammarTakesTheBaseFormOfTheLanguage) {
+    LANGUAGE_CODE& language = GetSystemGlobalParam().languageCode;
+    const LANGUAGE_CODE saved = language;
+    NounInfoRecord word{};
+    word.forms[0] = "Schwert<ges>";
+    word.grammarFlags = 0x0;  // neuter
+    char out[64];
+    language = LANGUAGE_CODE_DE;
+    ASSERT_TRUE(FormatNameByGrammar(out, sizeof out, &word, nullptr));
+    EXPECT_STREQ(out, "<Cap>Schwert</Cap>");  // nominative, no article
+    ASSERT_TRUE(FormatPlainName(out, sizeof out, "Wald"));
+    EXPECT_STREQ(out, "Wald</Cap>");
+    ASSERT_TRUE(FormatPlainName(out, sizeof out, nullptr));
+    EXPECT_STREQ(out, "");
+    language = saved;
+}
+
+TEST(GrammarText, AModifierAgreesWithItsNounInEachLanguage) {
+    NounInfoRecord feminine{};
+    feminine.grammarFlags = 0x2;
+    NounInfoRecord masculine{};
+    masculine.grammarFlags = 0x1;
+    NounInfoRecord plural{};
+    plural.grammarFlags = 0x1 | 0x4;
+    NounInfoRecord modifier{};
+    NAME_CASE_INFO dative;
+    dative.nounCase = 3;
+    dative.article = 1;
+    dative.adjectiveColumn = 0;
+    struct Case {
+        int32_t language;
+        const NounInfoRecord* noun;
+        const char* singular;
+        const char* pluralForm;
+        uint32_t count;
+        const NAME_CASE_INFO* caseInfo;
+        const char* out;
+        uint8_t inFront;
+    } cases[] = {
+        {LANGUAGE_CODE_DE, &feminine, "scharfe<adj2>", nullptr, 1, &dative, "scharfen", 1},  // weak feminine dative
+        {LANGUAGE_CODE_DE, &masculine, "scharfe<adj2>", nullptr, 1, nullptr, "scharfer", 1},  // strong nominative
+        {LANGUAGE_CODE_DE, &plural, "scharfe<adj2>", "scharfe<adj2>", 1, &dative, "scharfe", 1},  // plural noun: nominative, no article
+        {LANGUAGE_CODE_FR, &feminine, "brillant<e> d<ao>r<ae>", nullptr, 1, nullptr, "brillante dara", 0},
+        {LANGUAGE_CODE_IT, &masculine, "lucent<ae>", nullptr, 1, nullptr, "lucente", 0},
+        {LANGUAGE_CODE_JA, &masculine, "sharp", "sharps", 2, nullptr, "sharps", 1},
+        {LANGUAGE_CODE_RU, &feminine, "остр<Sgl>", nullptr, 1, nullptr, "острая", 1},
+        {LANGUAGE_CODE_RU, &masculine, "остр<Sgl>", nullptr, 1, &dative, "острому", 1},
+        {LANGUAGE_CODE_RU, &masculine, "остр<Plr>", "остр<Plr>", 3, nullptr, "острые", 1},
+        {LANGUAGE_CODE_KO, &masculine, "x", nullptr, 1, nullptr, "", 1},
+    };
+    for (const Case& c : cases) {
+        modifier.forms[0] = c.singular;
+        modifier.forms[1] = c.pluralForm;
+        char out[64];
+        uint8_t inFront = 9;
+        ASSERT_TRUE(FormatModifierTextIn(c.language, c.noun, &modifier, out, sizeof out, c.count, c.caseInfo, &inFront));
+        EXPECT_STREQ(out, c.out) << c.language << " " << c.singular;
+        EXPECT_EQ(inFront, c.inFront) << c.language << " " << c.singular;
+    }
+    // English takes the modifier's article and prefix unless the noun's prefix was used.
+    modifier.forms[0] = "keen";
+    modifier.forms[2] = "the";
+    NAME_CASE_INFO definite;
+    definite.article = 1;
+    char out[32];
+    ASSERT_TRUE(FormatModifierTextIn(LANGUAGE_CODE_EN, &masculine, &modifier, out, sizeof out, 1, &definite, nullptr));
+    EXPECT_STREQ(out, "the keen");
+    definite.prefixUsed = 1;
+    ASSERT_TRUE(FormatModifierTextIn(LANGUAGE_CODE_EN, &masculine, &modifier, out, sizeof out, 1, &definite, nullptr));
+    EXPECT_STREQ(out, "keen");
+    // A Russian modifier marked to follow its noun does not go in front.
+    modifier.forms[0] = "остр<Sgl>";
+    modifier.derivedFlags = 0x1;
+    uint8_t inFront = 9;
+    ASSERT_TRUE(FormatModifierTextIn(LANGUAGE_CODE_RU, &masculine, &modifier, out, sizeof out, 1, nullptr, &inFront));
+    EXPECT_EQ(inFront, 0);
+    EXPECT_FALSE(FormatModifierTextIn(LANGUAGE_CODE_EN, &masculine, &modifier, nullptr, 4, 1, nullptr, nullptr));
 }
 
 TEST(GrammarText, GermanCasesFillTheArticleAndEndingTagsOfTheName) {

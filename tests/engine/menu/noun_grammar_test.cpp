@@ -1,5 +1,5 @@
-// Item-name grammar: outputs cut only at whole characters, the other-name template with and
-// without an epithet, and the epithet's place.
+// Item-name grammar: outputs cut only at whole characters and the other-name template with and
+// without an epithet.
 #include "engine/menu/noun_grammar.h"
 
 #include <gtest/gtest.h>
@@ -32,16 +32,7 @@ TEST(NounGrammarTest, OtherNamesAndEpithets) {
     EXPECT_STREQ(out, "Blade");
     EXPECT_FALSE(ExpandItemOtherName(out, nullptr, "Blade", "x"));
 
-    NounInfoRecord epithet{};
-    epithet.forms[0] = "Keen";
-    uint8_t first = 9;
     char text[16];
-    ASSERT_TRUE(FormatEpithetGrammar(nullptr, &epithet, text, sizeof text, &first, 1, 0));
-    EXPECT_STREQ(text, "Keen");
-    EXPECT_EQ(first, 1);
-    ASSERT_TRUE(FormatEpithetGrammar(nullptr, nullptr, text, sizeof text, &first, 0, 0));
-    EXPECT_STREQ(text, "");
-    EXPECT_EQ(first, 0);
     ASSERT_TRUE(WriteSingularNounName(text, sizeof text, nullptr));
     EXPECT_STREQ(text, "");
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/app/app_init.h"
+#include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_general.h"
 #include "game/data/text_map.h"
@@ -131,6 +132,23 @@ TEST_F(TextCommandsTest, DecimalMarkAndLanguage) {
     varo::SetGameLanguage(3, 0);
     EXPECT_EQ(lua.Run("CMND_GET_REGION_CODE"), "0");
     EXPECT_EQ(lua.Run("CMND_RESOLVE_NUMBER_TEXT_DECIMAL_COMMA"), "false");
+}
+
+// A skill word by id (kind 22) named in a text with its count; an unknown id leaves the text.
+TEST_F(TextCommandsTest, GameDataNounsAreNamedByKindAndId) {
+    varo::NounInfoRecord fire{};
+    fire.forms[0] = "Fire";
+    fire.forms[1] = "Fires";
+    fire.idHash = varo::CalcNameHash("w_fire");
+    varo::CResText& skills = *data.Root().GetTable<varo::CResText>(GameDataSlot::BattleSkillText);
+    skills.m_nouns.Init(&fire, 1);
+    skills.MarkLoaded(nullptr, 0);
+    EXPECT_EQ(lua.Run("CMND_GAMEDATA_NOUN_TYPE_CONVERT", ", '<N> <IF_SGL N><S><ELSE_NOT_SGL><PLR_S><ENDIF_SGL>', 22, 'S'" +
+                                                             Id("w_fire") + ", nil, 2, 1, 'N'"),
+              "2 <Cap>Fires</Cap>");
+    EXPECT_EQ(lua.Run("CMND_GAMEDATA_NOUN_TYPE_CONVERT", ", 'use <S>', 22, 'S'" + Id("w_ice")), "use <S>");
+    EXPECT_EQ(lua.Run("CMND_GAMEDATA_NOUN_TYPE_CONVERT", ", 'use <S>', 22, 'S'"), "");  // too few: the empty text
+    EXPECT_EQ(lua.Run("CMND_GAMEDATA_NOUN_TYPE_CONVERT", ", nil, 22, 'S'" + Id("w_fire")), "false");
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST(FixData, TheScriptsAndIconGroupsAreHeldUntilTheRelease) {
     effects->MarkLoaded(nullptr, 0);
     MenuIconFileName file[1] = {{"ic_item.q7tx", 0}};
     MenuIconTypeRecord type[1] = {{1, nullptr, 0, 0, 0, 0, 1}};
-    MenuIconConfigRecord group[1] = {{"item"_h, 0, 1, 0}};
+    MenuIconConfigRecord group[1] = {{"item"_h, 0, 1, 1}};  // auto-loaded
     icons->m_fileNames.Init(file, 1);
     icons->m_types.Init(type, 1);
     icons->m_configs.Init(group, 1);

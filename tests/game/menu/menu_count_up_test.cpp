@@ -253,6 +253,8 @@ TEST(MenuIconNames, FaceNamesLevelClassesAndKindTables) {
     EXPECT_EQ(MakeFaceTextureHash("ch001", 10, 1), "ch001_m010"_h);
     EXPECT_EQ(MakeFaceTextureHash("ch001", 10, 2), "ch001_l010"_h);
     EXPECT_EQ(MakeFaceTextureHash("ch001", 10, 3), 0u);
+    EXPECT_EQ(GetCharaFaceTextureHash(0, 10, 1), 0u);
+    EXPECT_EQ(GetCharaFaceTextureHash("no_such_chara"_h, 10, 1), 0u);  // no record
     EXPECT_EQ(MakeFaceTextureHash("", 10, 0), 0u);
     // The default tuning: 10, 4, -4, -10; the lower class is tested first, so far lower never shows.
     const struct {

@@ -1,17 +1,22 @@
-// The menu icon manager: icon file names built with their numbers (only integer conversions take
-// the number; a name that does not fit gives nothing), and the listed groups held by use count:
+// The menu icon manager: icon paths built through their modes, at most 16 groups, the pack that
+// holds an icon, and the auto-loaded groups held by use count:
 // the first use requests the textures of the group's files with one reference each, the last
 // release drops them, and a group is loading while one of its textures loads.
 #include "game/menu/menu_icon_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/render/res_texture.h"
+#include "game/data/item_config.h"
 #include "game/data/menu_tables.h"
+#include "tests/support/pack_writer.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
@@ -19,28 +24,192 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-TEST(MenuIconManager, FileNamesTakeTheirNumberInTheFirstIntegerConversion) {
+// A test's icon table and texture list, given back at the end.
+class IconManagerTables {
+public:
+    IconManagerTables() {
+        EXPECT_TRUE(textures.CreateResourceList(varo::kResListAreaId, 24));
+        previous = varo::TResListRegistry<varo::CResTexture>::SetCurrentList(&textures);
+        table = data.Root().GetTable<GDSMenuIconManagerConfig>(GameDataSlot::MenuIconManagerConfig);
+    }
+    // The test destroys the manager while its table lives.
+    ~IconManagerTables() {
+        table->m_pIconPath = nullptr;
+        table->m_prefixes.Reset();
+        table->m_fileNames.Reset();
+        table->m_types.Reset();
+        table->m_configs.Reset();
+        data.Unload(GameDataSlot::MenuIconManagerConfig);
+        varo::TResListRegistry<varo::CResTexture>::SetCurrentList(previous);
+        textures.Release();
+    }
+    varo::CResTexture* Pack(const char* fileName) { return textures.FindByHash(varo::CalcNameHash(fileName)); }
+    // A loaded pack of that file name holding one image.
+    void LoadPack(const char* fileName, const char* image) {
+        varo::CResTexture* pack = textures.AddWithKey(varo::CalcNameHash(fileName));
+        ASSERT_NE(pack, nullptr);
+        pack->SetNameHash(varo::CalcNameHash(fileName));
+        varo::test::TexPackWriter writer;
+        writer.AddImage(image, 4, 4);
+        const std::vector<uint8_t> bytes = writer.Build();
+        void* block = varo::AllocateFromAllocator(bytes.size(), varo::kResListAreaId, {16, 0});
+        std::memcpy(block, bytes.data(), bytes.size());
+        ASSERT_TRUE(pack->Setup(varo::kResListAreaId, block, static_cast<uint32_t>(bytes.size())));
+    }
+
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {varo::kResListAreaId}};
+    varo::TResList<varo::CResTexture> textures;
+    varo::TResList<varo::CResTexture>* previous = nullptr;
+    test::PlayDataRootFixture data;
+    GDSMenuIconManagerConfig* table = nullptr;
+};
+
+// The icon name goes into the "<EXT>" tag of the parts with a path mode: whole for "ID", cut
+// before its first '_' for "ID_Sep_"; a sub-directory with a mode takes it too.
+TEST(MenuIconManager, IconPathsTakeTheNameThroughTheirModes) {
+    IconManagerTables t;
+    const char* prefixes[1] = {"itm_"};
+    MenuIconFileName files[3] = {{"icon_<EXT>", "ID_Sep_"_h}, {"full_<EXT>", "ID"_h}, {"plain", 0}};
+    MenuIconTypeRecord types[2] = {{"item"_h, "items/", 0, 0, 1, 0, 3}, {"sub"_h, "<EXT>/", "ID"_h, 0, 1, 2, 1}};
+    MenuIconConfigRecord groups[2] = {{"icons"_h, 0, 1, 1}, {"named"_h, 1, 1, 0}};
+    t.table->m_pIconPath = "menu/icon/";
+    t.table->m_prefixes.Init(prefixes, 1);
+    t.table->m_fileNames.Init(files, 3);
+    t.table->m_types.Init(types, 2);
+    t.table->m_configs.Init(groups, 2);
+    t.table->MarkLoaded(nullptr, 0);
+    char path[CMenuIconManager::kNameCapacity];
     struct Case {
-        const char* name;
-        uint32_t number;
-        const char* built;
+        const MenuIconTypeRecord* type;
+        const MenuIconFileName* file;
+        const char* id;
+        const char* path;  // null: refused
     } const cases[] = {
-        {"ic_item_%02d.q7tx", 3, "ic_item_03.q7tx"}, {"ic_base.q7tx", 7, "ic_base.q7tx"},
-        {"a%d_%d", 5, "a5_%d"}, {"ic_%s_%u", 4, "ic_%s_4"}, {"100%%_%x", 255, "100%_ff"},
-        {"ic_%02d", 0, "ic_%02d"},  // number 0: the name as it stands
+        {&types[0], &files[0], "itm_sword_01", "menu/icon/items/icon_itm"},
+        {&types[0], &files[1], "itm_sword_01", "menu/icon/items/full_itm_sword_01"},
+        {&types[0], &files[2], nullptr, "menu/icon/items/plain"},
+        {&types[0], &files[0], nullptr, nullptr},
+        {&types[1], &files[2], "itm_x", "menu/icon/itm_x/plain"},
+        {&types[1], &files[2], nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        char out[CMenuIconManager::kNameCapacity];
-        ASSERT_TRUE(BuildMenuIconFileName(c.name, c.number, out, sizeof(out))) << c.name;
-        EXPECT_STREQ(out, c.built) << c.name;
+        EXPECT_EQ(BuildMenuIconFilePath(*t.table, *c.type, *c.file, c.id, path), c.path != nullptr) << c.path;
+        EXPECT_STREQ(path, c.path != nullptr ? c.path : "");
     }
-    char small[8] = "x";
-    EXPECT_FALSE(BuildMenuIconFileName("ic_%08d", 1, small, sizeof(small)));
-    EXPECT_STREQ(small, "");
-    EXPECT_FALSE(BuildMenuIconFileName(nullptr, 1, small, sizeof(small)));
+    const std::string longName(300, 'n');
+    EXPECT_FALSE(BuildMenuIconFilePath(*t.table, types[0], {longName.c_str(), 0}, nullptr, path));
+
+    CreateMenuIconManager();
+    CMenuIconManager* manager = GetMenuIconManager();
+    ASSERT_NE(manager, nullptr);
+
+    // The group alone requests only the part without a mode, under its directories.
+    manager->LoadIconGroup("icons"_h);
+    ASSERT_NE(t.Pack("plain"), nullptr);
+    EXPECT_EQ(t.Pack("icon_itm"), nullptr);
+    manager->ReleaseIconGroup("icons"_h);
+    EXPECT_EQ(t.Pack("plain")->GetRefCount(), 0u);
+    manager->LoadIconGroup("named"_h);  // every part of its one file has a mode: nothing
+    EXPECT_EQ(t.textures.GetCount(), 1u);
+
+    const IconRequestHandle sword = manager->AcquireItemIcon("itm_sword_01");
+    ASSERT_NE(sword, 0u);
+    ASSERT_NE(t.Pack("icon_itm"), nullptr);
+    ASSERT_NE(t.Pack("full_itm_sword_01"), nullptr);
+    EXPECT_EQ(t.Pack("plain")->GetRefCount(), 1u);
+    EXPECT_EQ(manager->FindRequest(sword)->packs[1], varo::CalcNameHash("full_itm_sword_01"));
+    EXPECT_FALSE(manager->IsIconReady(sword));  // nothing has loaded
+    EXPECT_TRUE(manager->ReleaseItemIcon(sword));
+    EXPECT_EQ(t.Pack("icon_itm")->GetRefCount(), 0u);
+    DestroyMenuIconManager();  // before the test's table goes
 }
 
-TEST(MenuIconManager, ListedGroupsHoldTheirTexturesByUseCount) {
+// The 17th distinct group takes no entry and requests nothing; a group held twice keeps its
+// packs until its second release.
+TEST(MenuIconManager, SixteenGroupsAtMost) {
+    IconManagerTables t;
+    static char names[17][16];
+    MenuIconFileName files[17];
+    MenuIconTypeRecord types[17];
+    MenuIconConfigRecord groups[17];
+    for (uint16_t i = 0; i < 17; ++i) {
+        std::snprintf(names[i], sizeof names[i], "ic_%02u", static_cast<unsigned>(i));
+        files[i] = {names[i], 0};
+        types[i] = {i + 1u, nullptr, 0, 0, 0, i, 1};
+        groups[i] = {varo::CalcNameHash(names[i]), i, 1, 0};
+    }
+    t.table->m_fileNames.Init(files, 17);
+    t.table->m_types.Init(types, 17);
+    t.table->m_configs.Init(groups, 17);
+    t.table->MarkLoaded(nullptr, 0);
+    CreateMenuIconManager();
+    CMenuIconManager* manager = GetMenuIconManager();
+    for (uint16_t i = 0; i < 17; ++i) manager->LoadIconGroup(groups[i].id);
+    EXPECT_NE(t.Pack("ic_15"), nullptr);
+    EXPECT_EQ(t.Pack("ic_16"), nullptr);
+    EXPECT_EQ(manager->GetIconGroupUses(groups[16].id), 0u);
+    manager->LoadIconGroup(groups[0].id);
+    manager->ReleaseIconGroup(groups[0].id);
+    EXPECT_EQ(t.Pack("ic_00")->GetRefCount(), 1u);
+    manager->ReleaseIconGroup(groups[0].id);
+    EXPECT_EQ(t.Pack("ic_00")->GetRefCount(), 0u);
+    manager->ResetResourceGroups();
+    EXPECT_EQ(t.Pack("ic_15")->GetRefCount(), 0u);
+    EXPECT_EQ(manager->GetIconGroupUses(groups[15].id), 0u);
+    DestroyMenuIconManager();  // before the test's table goes
+}
+
+// Of a type with two files the icon's own pack answers, found by its image; a file not loaded is
+// skipped; by name or by handle alike, and the group lookup names the pack holding a texture.
+TEST(MenuIconManager, TheIconsPackIsTheOneHoldingItsImage) {
+    IconManagerTables t;
+    const char* prefixes[1] = {"itm_"};
+    MenuIconFileName files[3] = {{"missing", 0}, {"pack_a", 0}, {"pack_b", 0}};
+    MenuIconTypeRecord types[1] = {{"item"_h, nullptr, 0, 0, 1, 0, 3}};
+    MenuIconConfigRecord groups[1] = {{"icons"_h, 0, 1, 0}};
+    t.table->m_prefixes.Init(prefixes, 1);
+    t.table->m_fileNames.Init(files, 3);
+    t.table->m_types.Init(types, 1);
+    t.table->m_configs.Init(groups, 1);
+    t.table->MarkLoaded(nullptr, 0);
+    t.LoadPack("pack_a", "itm_other");
+    t.LoadPack("pack_b", "itm_sword");
+    CreateMenuIconManager();
+    CMenuIconManager* manager = GetMenuIconManager();
+    EXPECT_EQ(manager->GetIconPackByName("itm_sword"), varo::CalcNameHash("pack_b"));
+    EXPECT_FALSE(manager->IsIconReady("itm_sword"));  // "missing" is not a pack
+    EXPECT_EQ(manager->GetIconPackByName("wpn_axe"), 0u);
+    const IconRequestHandle sword = manager->AcquireItemIcon("itm_sword");
+    EXPECT_EQ(manager->GetItemIconPack(sword), varo::CalcNameHash("pack_b"));
+    EXPECT_EQ(FindResourceGroupTextureHash("icons"_h, "item"_h, "itm_other"_h), varo::CalcNameHash("pack_a"));
+    EXPECT_EQ(FindResourceGroupTextureHash("icons"_h, "item"_h, 0), 0u);  // the first file's pack is not loaded
+    EXPECT_EQ(FindResourceGroupTextureHash("icons"_h, "chara"_h, "itm_other"_h), 0u);
+    EXPECT_TRUE(manager->ReleaseItemIcon(sword));
+
+    // By item id: the resource name of the item's record.
+    ItemEquipmentRecord items[1] = {};
+    items[0].header.itemId = "sword"_h;
+    items[0].header.kind = kItemEquipment;
+    items[0].header.string = "itm_sword";
+    ItemIndexRecord index[1] = {{"sword"_h, 0, kItemEquipment}};
+    GDSItemConfig& config = *t.data.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    config.m_lists.equipment.Init(items, 1);
+    config.m_lists.index.Init(index, 1);
+    config.MarkLoaded(nullptr, 0);
+    EXPECT_EQ(manager->FindIconTextureById("sword"_h), t.Pack("pack_b"));
+    EXPECT_FALSE(manager->IsIconReadyById("sword"_h));
+    EXPECT_FALSE(manager->IsIconLoadingById("sword"_h));
+    EXPECT_EQ(manager->FindIconTextureById("shield"_h), nullptr);
+    EXPECT_EQ(manager->AcquireItemIconById("shield"_h), 0u);
+    const IconRequestHandle byId = manager->AcquireItemIconById("sword"_h);
+    EXPECT_EQ(manager->GetItemIconPack(byId), varo::CalcNameHash("pack_b"));
+    EXPECT_TRUE(manager->ReleaseItemIcon(byId));
+    config.ClearLists();
+    DestroyMenuIconManager();  // before the test's table goes
+}
+
+TEST(MenuIconManager, AutoGroupsHoldTheirTexturesByUseCount) {
     varo::test::TestAllocator alloc;
     varo::test::AllocatorTableScope scope{&alloc, {varo::kResListAreaId}};
     varo::TResList<varo::CResTexture> textures;
@@ -49,51 +218,54 @@ TEST(MenuIconManager, ListedGroupsHoldTheirTexturesByUseCount) {
     test::PlayDataRootFixture data;
     auto* table = data.Root().GetTable<GDSMenuIconManagerConfig>(GameDataSlot::MenuIconManagerConfig);
     ASSERT_NE(table, nullptr);
-    MenuIconFileName files[3] = {{"ic_item_%02d.q7tx", 2}, {"ic_%s.q7tx", 0}, {"ic_base.q7tx", 0}};
+    MenuIconFileName files[3] = {{"ic_item_02.q7tx", 0}, {"ic_<EXT>.q7tx", "ID"_h}, {"ic_base.q7tx", 0}};
     MenuIconTypeRecord types[2] = {{1, nullptr, 0, 0, 0, 0, 2}, {2, nullptr, 0, 0, 0, 2, 1}};
-    // "item" uses both types; "status" only the second, sharing its texture; id 0 is not listed;
-    // the last group's run leaves the lists and stops there.
-    MenuIconConfigRecord groups[4] = {{"item"_h, 0, 2, 0}, {"status"_h, 1, 1, 0}, {0, 0, 2, 0}, {"cut"_h, 1, 9, 0}};
+    // "item" uses both types; "status" only the second, sharing its texture; id 0 and a group
+    // without the auto-load flag are not taken; the last group's run leaves the lists and stops
+    // there.
+    MenuIconConfigRecord groups[5] = {
+        {"item"_h, 0, 2, 1}, {"status"_h, 1, 1, 1}, {0, 0, 2, 1}, {"manual"_h, 0, 1, 0}, {"cut"_h, 1, 9, 1}};
     table->m_pIconPath = "menu/icon/";
     table->m_fileNames.Init(files, 3);
     table->m_types.Init(types, 2);
-    table->m_configs.Init(groups, 4);
+    table->m_configs.Init(groups, 5);
     table->MarkLoaded(nullptr, 0);
 
-    LoadListedIconGroups();  // no manager yet: nothing
+    AcquireAutoGroups();  // no manager yet: nothing
     EXPECT_EQ(textures.FindByHash(varo::CalcNameHash("ic_item_02.q7tx")), nullptr);
 
     CreateMenuIconManager();
     CMenuIconManager* manager = GetMenuIconManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(varo::GetResourceGroupRef(), &manager->m_groups);
-    LoadListedIconGroups();
-    LoadListedIconGroups();
+    AcquireAutoGroups();
+    AcquireAutoGroups();
     varo::CResTexture* item = textures.FindByHash(varo::CalcNameHash("ic_item_02.q7tx"));
     varo::CResTexture* base = textures.FindByHash(varo::CalcNameHash("ic_base.q7tx"));
     ASSERT_NE(item, nullptr);
     ASSERT_NE(base, nullptr);
-    EXPECT_EQ(textures.FindByHash(varo::CalcNameHash("ic_%s.q7tx")), nullptr);  // built per icon id
+    EXPECT_EQ(textures.FindByHash(varo::CalcNameHash("ic_.q7tx")), nullptr);  // built per icon id
+    EXPECT_EQ(manager->GetIconGroupUses("manual"_h), 0u);
     EXPECT_EQ(manager->GetIconGroupUses("item"_h), 2u);
     EXPECT_EQ(manager->GetIconGroupUses("cut"_h), 2u);
     EXPECT_EQ(item->GetRefCount(), 1u);  // one per group holding it, not per use
     EXPECT_EQ(base->GetRefCount(), 3u);
 
-    EXPECT_FALSE(IsListedIconGroupLoading());
+    EXPECT_FALSE(AnyAutoGroupLoading());
     base->SetLoadHandle(7);  // its load is outstanding
-    EXPECT_TRUE(IsListedIconGroupLoading());
+    EXPECT_TRUE(AnyAutoGroupLoading());
     EXPECT_TRUE(varo::IsResourceGroupLoading(varo::GetResourceGroupRef(), "status"_h));
     base->SetLoadHandle(0);
-    EXPECT_FALSE(IsListedIconGroupLoading());
+    EXPECT_FALSE(AnyAutoGroupLoading());
 
-    ReleaseListedIconGroups();
+    ReleaseAutoGroups();
     EXPECT_EQ(item->GetRefCount(), 1u);
-    ReleaseListedIconGroups();
-    ReleaseListedIconGroups();  // unbalanced: nothing more to drop
+    ReleaseAutoGroups();
+    ReleaseAutoGroups();  // unbalanced: nothing more to drop
     EXPECT_EQ(manager->GetIconGroupUses("item"_h), 0u);
     EXPECT_EQ(item->GetRefCount(), 0u);
     EXPECT_EQ(base->GetRefCount(), 0u);
-    LoadListedIconGroups();  // held at the teardown: the manager gives the textures back
+    AcquireAutoGroups();  // held at the teardown: the manager gives the textures back
     EXPECT_EQ(base->GetRefCount(), 3u);
 
     DestroyMenuIconManager();
@@ -119,7 +291,7 @@ TEST(MenuIconManager, ItemIconRequestsHoldTheirTypesFilesUnderAGenerationHandle)
     auto* table = data.Root().GetTable<GDSMenuIconManagerConfig>(GameDataSlot::MenuIconManagerConfig);
     ASSERT_NE(table, nullptr);
     const char* prefixes[2] = {"itm_", "chr_"};
-    MenuIconFileName files[2] = {{"ic_%s.q7tx", 0}, {"ic_base.q7tx", 0}};
+    MenuIconFileName files[2] = {{"ic_<EXT>.q7tx", "ID"_h}, {"ic_base.q7tx", 0}};
     MenuIconTypeRecord types[2] = {{"chara"_h, nullptr, 0, 1, 1, 1, 1}, {"item"_h, nullptr, 0, 0, 1, 0, 2}};
     MenuIconConfigRecord groups[1] = {{"icons"_h, 0, 2, 0}};
     table->m_pIconPath = "menu/icon/";

@@ -748,7 +748,7 @@ TEST_F(StartupFrames, TheStartUpMakesTheMenuIconManagerAndTheMainSceneHoldsTheRe
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(main->m_ready);
     EXPECT_TRUE(vesk::IsFixDataHeld());
-    EXPECT_FALSE(vesk::IsListedIconGroupLoading());
+    EXPECT_FALSE(vesk::AnyAutoGroupLoading());
 }
 
 // A phase update that is due counts as a pending scene change even without a request.

@@ -123,7 +123,7 @@ TEST_F(EquipmentNamesTest, DisplayNamesFollowTheTemplateOrTheRussianJoin) {
 
     varo::GetSystemGlobalParam().languageCode = varo::LANGUAGE_CODE_RU;
     EXPECT_EQ(Name(sword), "Flaming Sword");  // the epithet goes first: joined by a blank
-    m_skillWords[0].grammarFlags = 0;
+    m_skillWords[0].derivedFlags = 0x1;  // a Russian modifier marked to follow its noun
     EXPECT_EQ(Name(sword), "SwordFlaming");
     EXPECT_EQ(Name(ring), "Ring");
 
