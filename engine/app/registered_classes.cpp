@@ -229,7 +229,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CMenuMinimap"),
     VARO_GAME_CLASS("CLocusEffectComponent"),
     VARO_GAME_CLASS("CLocusMonitorComponent"),
-    VARO_PENDING_CLASS("CSparkCreaterComponent"),
+    VARO_GAME_CLASS("CSparkCreaterComponent"),
     VARO_PENDING_CLASS("CAttachEffRotComponent"),
     VARO_PENDING_CLASS("CCharaFadeMonitoringComponent"),
     VARO_GAME_CLASS("CEffectCullingProperty"),
