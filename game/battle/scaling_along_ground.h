@@ -1,10 +1,10 @@
-// CScalingAlongGroundComponent: the settings of a beam command object, one that stretches from a
-// start bone to an end point on the ground (or the first thing it meets) and places effects,
-// commands or command bullets at equal intervals along its length. Its three properties are set
-// by name from the command object's data: "BoneInfo" (the geometry), "EffectInfo" (what is placed
-// along it) and "ThroughType" (the highest character through rank the beam passes). The
-// stretching and placing each frame belong to the beam update, which is not part of this build:
-// the component keeps its settings and runs nothing. Main thread only.
+// Ground beams: a beam from a start bone through an end bone of a model, cast against the
+// collision world. CScalingAlongGroundComponent keeps an attached effect on the hit point and puts
+// effects at equal intervals along the path the hit point travels; CSparkCreaterComponent does
+// the same with a spark chosen by the ground material and plays that ground's sound, and deletes
+// its object when its life runs out. The properties are set by name from command data: "BoneInfo"
+// (the beam), "EffectInfo" (what is put along it) and "ThroughType" (kept for the data, unread).
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -15,23 +15,49 @@
 #include "engine/object/component.h"
 #include "engine/object/property.h"
 
+namespace varo {
+class CObject;
+}
+
 namespace vesk {
 
-// The beam's geometry: working positions first, then the data's settings.
+// The beam: the data's bones and filter words, then the working state of the last cast.
 struct CScalingAlongGround {
-    varo::TVector4 startPos{0.0f, 0.0f, 0.0f, 0.0f};
-    varo::TVector4 endPos{0.0f, 0.0f, 0.0f, 0.0f};
-    varo::TVector4 hitPos{0.0f, 0.0f, 0.0f, 0.0f};
-    varo::TVector4 startDir{0.0f, 0.0f, 0.0f, 0.0f};
-    varo::TVector4 endDir{0.0f, 0.0f, 0.0f, 0.0f};
-    uint32_t state = 0;
-    uint16_t stateFlags = 0;
-    uint8_t scratch[32] = {};  // cleared every frame by the update
     varo::hash32 startBoneCrc;
     varo::hash32 endBoneCrc;
     uint32_t colAttrWord0 = 0x442;
     uint32_t colAttrWord1 = 0;
     bool endBoneOnGround = false;
+    float extraLength = 0.0f;
+    varo::TVector3 hitPos{0.0f, 0.0f, 0.0f};
+    varo::TVector3 reverseDir{0.0f, 0.0f, 0.0f};
+    varo::TVector3 normalSlot{0.0f, 0.0f, 0.0f};  // the surface normal after a hit, else -d
+    varo::TVector3 endOffset{0.0f, 0.0f, 0.0f};  // beam end to hit, in the end bone's frame
+    uint8_t resolved = 0;
+    varo::TVector3 forcedPos{0.0f, 0.0f, 0.0f};
+    uint8_t forced = 0;
+    uint8_t forcedArgument = 0;
+    varo::TVector3 beamEnd{0.0f, 0.0f, 0.0f};
+    varo::TVector3 beamStart{0.0f, 0.0f, 0.0f};
+    varo::TVector3 previousEnd{0.0f, 0.0f, 0.0f};
+    varo::TVector3 previousStart{0.0f, 0.0f, 0.0f};
+    uint8_t sweep = 0;  // the between-frames test runs only when set
+    uint8_t lastHit = 0;
+
+    // Casts the beam of `owner` (a model object). True on a hit: *hit the point, *direction the
+    // surface normal (-d for a forced hit), *material the ground's material bits. False without
+    // the two bones, for a zero-length beam or a miss.
+    bool Calc(varo::TVector3* hit, varo::TVector3* direction, uint32_t* material, varo::CObject* owner);
+    // Puts the hit on the beam's line at the projection of `point`, for one update; needs
+    // "EndBone_OnGroundFlag" and the two bones.
+    bool ForceHitPos(varo::CObject* owner, const varo::TVector3& point, uint8_t flag);
+    // The start bone's world position (the owner's position without it).
+    varo::TVector3 GetStartPosition(varo::CObject* owner) const;
+    void ResetHit() {
+        forcedPos = varo::TVector3(0.0f, 0.0f, 0.0f);
+        forced = 0;
+        forcedArgument = 0;
+    }
 
     static constexpr bool kPropertyRecord = true;
     static const varo::PropertyDescTable* PropertyTable();
@@ -64,6 +90,30 @@ struct CPutEffectEqualInterval {
     bool hold = true;
     uint32_t posChangeRandMin = 0;
     uint32_t posChangeRandMax = 0;
+    varo::TVector3 lastPutPos{0.0f, 0.0f, 0.0f};
+    uint8_t started = 0;
+    uint32_t nextChangeCount = 0;
+    uint32_t m_lastPuts = 0;
+
+    // More puts than this in one update (a long teleport of the hit point) are skipped: the
+    // path's end is still taken as the last put.
+    static constexpr uint32_t kMaxPutsPerUpdate = 64;
+
+    // Pre-builds the effects it names and draws the first change count.
+    void PreBuild();
+    // Releases what PreBuild built.
+    void Release();
+    // One update with the hit point: keeps the attach effect there and puts effects along the
+    // way from the last put position.
+    void Update(uint32_t groundMaterial, const varo::TVector3& hit, const varo::TVector3& direction,
+                varo::CObject* owner);
+    // After a miss: the attach effect is let go and the next hit starts afresh.
+    void Forget() {
+        attachHandle = 0;
+        started = 0;
+    }
+    // The number of effects the last Update put.
+    uint32_t GetLastPutCount() const { return m_lastPuts; }
 
     static constexpr bool kPropertyRecord = true;
     static const varo::PropertyDescTable* PropertyTable();
@@ -79,15 +129,73 @@ public:
     VARO_PROPERTY_TABLE_DECLARE();
     static varo::CComponentType* StaticComponentType();
 
-    bool OnMessage(uint32_t, void*, int32_t, const void*) override { return false; }
+    CScalingAlongGroundComponent() { m_receivesMessages = 1; }
+    // Joins the type and pre-builds the effects; detach releases them.
+    void Register() override;
+    void Detach() override;
+    // "ForceBeamHitPos" (a point as three floats, a flag): the next update's hit. Others: not
+    // handled.
+    bool OnMessage(uint32_t eventHash, void* argument, int32_t count, const void* values) override;
+    void UpdatePhase04() override { Step(); }
+    // One update: the beam, the puts along it and the beam lighting; nothing until the owner's
+    // model is ready.
+    void Step();
+
+    CScalingAlongGround& GetBoneInfo() { return m_boneInfo; }
+    CPutEffectEqualInterval& GetEffectInfo() { return m_effectInfo; }
 
 private:
     CScalingAlongGround m_boneInfo;
     CPutEffectEqualInterval m_effectInfo;
     THROUGH_TYPE m_throughType = kThroughDefault;
+    uint8_t m_ready = 0;
 };
 
-// Gives the class its creator (start-up; tests may call it).
+// What Setup takes: the owner and the two bones of its beam.
+struct SPARK_CREATE_INFO {
+    uint32_t ownerHandle = 0;
+    uint32_t startBone = 0;
+    uint32_t endBone = 0;
+    uint32_t word = 0;
+};
+
+class CSparkCreaterComponent
+    : public varo::TAddPropertyCreator<CSparkCreaterComponent, varo::TComponent<CSparkCreaterComponent>> {
+public:
+    static varo::CComponentType* StaticComponentType();
+
+    // The beam of the record's bones with a 0.2 extra length, sparks of `sparkEffect` every 0.2
+    // facing the beam, ground sounds on.
+    void Setup(const SPARK_CREATE_INFO& info, uint32_t sparkEffect);
+    void UpdatePhase02() override { Step(GetDeltaTime()); }
+    void Step(float frameTime);
+
+    void SetLifeTime(float seconds) { m_lifeTime = seconds; }
+    float GetLifeTime() const { return m_lifeTime; }
+    CScalingAlongGround& GetBeam() { return m_beam; }
+    CPutEffectEqualInterval& GetPuts() { return m_puts; }
+    uint32_t GetLastMaterial() const { return m_lastMaterial; }
+
+private:
+    uint32_t m_ownerHandle = 0;
+    uint32_t m_startBone = 0;
+    uint32_t m_endBone = 0;
+    uint32_t m_word = 0;
+    uint32_t m_soundOn = 0;
+    CScalingAlongGround m_beam;
+    CPutEffectEqualInterval m_puts;
+    uint32_t m_defaultSpark = 0;
+    uint32_t m_lastMaterial = 0;
+    uint8_t m_soundPlayed = 0;
+    float m_lifeTime = 0.0f;
+    uint8_t m_alive = 0;
+};
+
+// Plays the ground effect cue of the foot sound record of the mask's lowest set bit at
+// `position` (group 4); false when no bit is set, there is no such record or no manager.
+bool PlayGroundEffectSound(const varo::TVector3& position, uint32_t materialMask);
+
+// Gives the classes their creators (start-up; tests may call it).
 bool CompleteScalingAlongGroundClass();
 
 }  // namespace vesk

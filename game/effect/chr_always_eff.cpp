@@ -209,6 +209,20 @@ void CChrAlwaysEffComponent::KeepAlive() {
     }
 }
 
+void CChrAlwaysEffComponent::SetAllSlot1Animations(uint32_t animation) {
+    if (!m_effects.IsCreated()) return;
+    varo::IEffectController* effects = varo::GetEffectController();
+    for (varo::ListNode* node = m_effects.GetHeadNode(); node != nullptr; node = m_effects.GetNodeAt(node->next)) {
+        const EFF_INFO* info = m_effects.GetElement(node);
+        varo::CEffectObjComponent* effect = varo::FindEffectObjComponent(effects->GetEffectObject(info->effectHandle));
+        if (effect == nullptr) continue;
+        effect->SetStage(0, 0, 0);
+        effect->SetStage(1, animation, 1);
+        effect->SetStage(2, 0, 2);
+        effect->SetCurrentStage(1);
+    }
+}
+
 void CChrAlwaysEffComponent::RaiseCondition(uint32_t bit) {
     if (bit < kConditionBits) m_requested[bit / 64] |= uint64_t{1} << (bit % 64);
 }

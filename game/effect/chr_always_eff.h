@@ -130,6 +130,13 @@ public:
     void RaiseCondition(uint32_t bit);
     // Raises tag `bit` modulo 64 for this frame.
     void RaiseHold(uint32_t bit);
+    // Raises flag bit `bit` for this frame; a bit of 64 or more is none (a script's stray bit
+    // must not raise an unrelated one).
+    void SetFlagBit(uint32_t bit) {
+        if (bit < 64) RaiseHold(bit);
+    }
+    // Every listed effect gets the stages {0, animation, 0} and plays stage 1.
+    void SetAllSlot1Animations(uint32_t animation);
     // Raises the 128 status bits given (two words, the upper half second) for this frame.
     void SetStatusBits(const uint64_t bits[2]) {
         m_requested[0] |= bits[0];

@@ -52,35 +52,55 @@ bool CMotEvEffectComponent::OnMessage(uint32_t eventHash, void* argument, int32_
 }
 
 bool CMotEvEffectComponent::AddEffect(const MOTEV_EFFECT_INFO& info, uint32_t effectHandle, float startTime) {
-    if (const MOTEV_EFFECT_INFO* match = FindMatching(info.effectId, info.matchId)) {
-        MOTEV_EFFECT_INFO& record = m_records[match - m_records];
-        if (record.effectNameHash != info.effectNameHash && record.endMode <= kEndDelete) {
-            const uint32_t handle = record.effectHandle;
-            record = info;
-            record.effectHandle = handle;
-            record.inUse = 1;
-            record.elapsed = startTime;
-        }
-        varo::CObject* effect = varo::FindObjectBySearchHandle(record.effectHandle);
-        if (varo::CEffectObjComponent* component = varo::FindEffectObjComponent(effect))
-            component->SetHold(0.0f);
-        record.skipOnce = 1;
-        return true;
+    if (UpdateMotEvSlot(info, startTime)) return true;
+    return AddMotEvSlot(info, effectHandle, startTime) >= 0;
+}
+
+bool CMotEvEffectComponent::UpdateMotEvSlot(const MOTEV_EFFECT_INFO& info, float time) {
+    const MOTEV_EFFECT_INFO* match = FindMatching(info.effectId, info.matchId);
+    if (match == nullptr) return false;
+    MOTEV_EFFECT_INFO& record = m_records[match - m_records];
+    if (record.effectNameHash != info.effectNameHash && record.endMode <= kEndDelete) {
+        const uint32_t handle = record.effectHandle;
+        record = info;
+        record.effectHandle = handle;
+        record.inUse = 1;
+        record.elapsed = time;
     }
+    return KeepMotEvSlot(static_cast<uint32_t>(match - m_records));
+}
+
+bool CMotEvEffectComponent::KeepMotEvSlot(uint32_t slot) {
+    if (slot >= kCapacity || m_records[slot].inUse == 0) return false;
+    MOTEV_EFFECT_INFO& record = m_records[slot];
+    varo::CObject* effect = varo::FindObjectBySearchHandle(record.effectHandle);
+    if (varo::CEffectObjComponent* component = varo::FindEffectObjComponent(effect)) component->SetHold(0.0f);
+    record.skipOnce = 1;
+    return true;
+}
+
+int32_t CMotEvEffectComponent::AddMotEvSlot(const MOTEV_EFFECT_INFO& info, uint32_t effectHandle, float time) {
     uint32_t slot = kCapacity;
     for (uint32_t i = m_nextSlot; i < kCapacity && slot == kCapacity; ++i)
         if (m_records[i].inUse == 0) slot = i;
     for (uint32_t i = 0; i < m_nextSlot && i < kCapacity && slot == kCapacity; ++i)
         if (m_records[i].inUse == 0) slot = i;
-    if (slot == kCapacity) return false;
+    if (slot == kCapacity) return -1;
     MOTEV_EFFECT_INFO& record = m_records[slot];
     record = info;
     record.effectHandle = effectHandle;
     record.inUse = 1;
     record.skipOnce = 1;
-    record.elapsed += startTime;
+    record.elapsed += time;
     m_nextSlot = slot + 1 < kCapacity ? slot + 1 : 0;
     ++m_count;
+    return static_cast<int32_t>(slot);
+}
+
+bool CMotEvEffectComponent::FindMotEvSlot(uint32_t effectId, int32_t matchId, MOTEV_EFFECT_INFO* out) const {
+    const MOTEV_EFFECT_INFO* match = FindMatching(effectId, matchId);
+    if (match == nullptr) return false;
+    if (out != nullptr) *out = *match;
     return true;
 }
 

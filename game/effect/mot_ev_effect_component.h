@@ -72,6 +72,17 @@ public:
     // record from the next slot on; false when the list is full. `startTime` is the time already
     // passed in the motion.
     bool AddEffect(const MOTEV_EFFECT_INFO& info, uint32_t effectHandle, float startTime);
+    // The slot operations AddEffect is made of, for the command effect code. AddMotEvSlot: the
+    // first free record from the rotating start takes `info` and the handle; its index, or -1
+    // when all are in use. UpdateMotEvSlot: the record with the same effect id and match id is
+    // replaced by `info` when it plays another effect and may still end with its play, and its
+    // effect is held for this frame; false when there is none. KeepMotEvSlot: the record's
+    // effect is held for this frame and its next end check skipped. FindMotEvSlot: a copy of the
+    // record in use with that effect id and match id; false when there is none.
+    int32_t AddMotEvSlot(const MOTEV_EFFECT_INFO& info, uint32_t effectHandle, float time);
+    bool UpdateMotEvSlot(const MOTEV_EFFECT_INFO& info, float time);
+    bool KeepMotEvSlot(uint32_t slot);
+    bool FindMotEvSlot(uint32_t effectId, int32_t matchId, MOTEV_EFFECT_INFO* out) const;
     // One frame of `seconds`: a hit stop the character has just begun is copied to the effects
     // that follow it; records end by their bound play and end time (see the end modes).
     void Step(float seconds);

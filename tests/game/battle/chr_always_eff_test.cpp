@@ -57,6 +57,11 @@ TEST_F(ChrAlwaysEffTest, ConditionsLastOnlyWhileTheyAreRaisedEachFrame) {
     EXPECT_FALSE(effects->IsHoldApplied(6));
     effects->UpdatePhase02();
     EXPECT_FALSE(effects->IsConditionApplied(2));
+    // A script's flag bit of 64 or more raises nothing (not bit 6 by wrapping).
+    effects->SetFlagBit(70);
+    EXPECT_FALSE(effects->IsHoldRaised(6));
+    effects->SetFlagBit(6);
+    EXPECT_TRUE(effects->IsHoldRaised(6));
 }
 
 TEST_F(ChrAlwaysEffTest, TheHoldTableRaisesATimedBitOnItsCharacterAndKnowsOnlyLiveHandles) {

@@ -1,15 +1,30 @@
-// The beam component: made by class name, its three properties and their nested settings carry
-// their defaults, and data written by name lands in them.
+// Ground beams: the component made by class name with its defaults and data written by name; the
+// beam cast from two bones onto a ground box, the puts at equal intervals (a jump of the hit
+// point, a long teleport, the ground material rates), a forced hit by event, and the spark
+// creator's choice of spark by ground material and its life.
 #include "game/battle/scaling_along_ground.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/property.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/object/param_value.h"
+#include "engine/object/search_list.h"
+#include "game/data/effect_define_config.h"
+#include "game/data/game_data_root.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/play_data_root.h"
+
+#include <memory>
+#include <vector>
 
 namespace vesk {
 namespace {
@@ -76,6 +91,250 @@ TEST_F(ScalingAlongGroundTest, ANewBeamCarriesItsDefaultsAndTakesDataByName) {
     CScalingAlongGround read;
     ASSERT_TRUE(table->GetRawByHash("BoneInfo"_h, component, &read, sizeof read));
     EXPECT_EQ(ReadNested<uint32_t>(boneTable, &read, "EndBoneCRC"_h), endBone);
+}
+
+// Every play makes an object with an effect component, so holds can be read back.
+class BeamEffects final : public varo::IEffectController {
+public:
+    BeamEffects() : m_previous(varo::SetEffectController(this)) {}
+    ~BeamEffects() override { varo::SetEffectController(m_previous); }
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        plays.push_back(request);
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "fx", nullptr, 0);
+        if (object == nullptr) return nullptr;
+        object->SetLocalPos(request.position);
+        auto* effect = dynamic_cast<varo::CEffectObjComponent*>(
+            varo::CreateRegisteredObject(object, 0, "CEffectObjComponent"_h));
+        objects.push_back(object->GetSearchHandle());
+        return effect;
+    }
+    varo::CResEffectBase* PreBuildById(uint32_t effectId) override {
+        prebuilt.push_back(effectId);
+        return nullptr;
+    }
+    void ReleaseEffectResource(uint32_t effectId) override { released.push_back(effectId); }
+    float HoldOf(size_t i) const {
+        varo::CEffectObjComponent* effect =
+            varo::FindEffectObjComponent(varo::FindObjectBySearchHandle(objects.at(i)));
+        return effect != nullptr ? effect->GetHoldTime() : -1.0f;
+    }
+    std::vector<varo::EFFECT_PLAY_PARAM> plays;
+    std::vector<uint32_t> objects, prebuilt, released;
+
+private:
+    varo::IEffectController* m_previous;
+};
+
+constexpr uint32_t kBeamPut = 0x5001, kBeamAttach = 0x5002, kBeamSpark = 0x5003, kBeamDirtSpark = 0x5004;
+
+class GroundBeamTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        // Rows by material bit: 0 dirt with its own spark, 1 "s06" (no sparks), 2 plain.
+        rows = {EffectGroundAttribute{{static_cast<int32_t>("dirt"_h), static_cast<int32_t>(kBeamDirtSpark), 0, 0, 0, 0}},
+                EffectGroundAttribute{{static_cast<int32_t>("s06"_h), 0, 0, 0, 0, 0}},
+                EffectGroundAttribute{{static_cast<int32_t>("rock"_h), 0, 0, 0, 0, 0}}};
+        GDSEffectConfig* config = data.Root().GetTable<GDSEffectConfig>(GameDataSlot::EffectConfig);
+        config->m_groundAttributes.Init(rows.data(), static_cast<uint32_t>(rows.size()));
+        config->MarkLoaded(nullptr, 0);
+        // A wand: the beam runs from "top" (y 2) down through "tip" (y 1).
+        wand = MakeModel("wand", {varo::assetwriter::SkeletonBone{.name = "root"},
+                                  varo::assetwriter::SkeletonBone{.name = "top", .parent = 0,
+                                                                  .translation = {0.0f, 2.0f, 0.0f}},
+                                  varo::assetwriter::SkeletonBone{.name = "tip", .parent = 1,
+                                                                  .translation = {0.0f, -1.0f, 0.0f}}});
+        ASSERT_NE(wand, nullptr);
+    }
+    void TearDown() override {
+        data.Root().GetTable<GDSEffectConfig>(GameDataSlot::EffectConfig)->m_groundAttributes.Clear();
+        ObjectPhysicsFixture::TearDown();
+    }
+    // Ground whose top lies at y = 0 and whose surface record holds `material`.
+    void Ground(uint32_t material, float centreX = 0.0f, float half = 200.0f) {
+        plat::physics::RigidActor* actor = AddStatic(plat::physics::Geometry::Box({half, 0.5f, half}),
+                                                     plat::physics::Pose{{centreX, -0.5f, 0.0f}}, {0x2});
+        plat::physics::ShapeAttributes attributes;
+        attributes.words[0] = material;
+        actor->GetShape(0)->SetAttributes(attributes);
+    }
+    CScalingAlongGroundComponent* Beam(uint32_t put, float extra) {
+        CompleteScalingAlongGroundClass();
+        auto* beam = dynamic_cast<CScalingAlongGroundComponent*>(
+            varo::CreateRegisteredObject(wand, 0, "CScalingAlongGroundComponent"_h));
+        if (beam == nullptr) return nullptr;
+        beam->GetBoneInfo().startBoneCrc = varo::hash32{"top"_h};
+        beam->GetBoneInfo().endBoneCrc = varo::hash32{"tip"_h};
+        beam->GetBoneInfo().extraLength = extra;
+        beam->GetEffectInfo().putEffect = varo::hash32{put};
+        return beam;
+    }
+    std::vector<EffectGroundAttribute> rows;
+    test::PlayDataRootFixture data;
+    varo::CModelObject* wand = nullptr;
+};
+
+TEST_F(GroundBeamTest, TheBeamMeetsTheGroundOnlyWhenLongEnough) {
+    Ground(0x4);
+    CScalingAlongGround beam;
+    beam.startBoneCrc = varo::hash32{"top"_h};
+    beam.endBoneCrc = varo::hash32{"tip"_h};
+    varo::TVector3 hit, direction;
+    uint32_t material = 0;
+    EXPECT_FALSE(beam.Calc(&hit, &direction, &material, wand));  // ends at y 1, above the ground
+    beam.extraLength = 1.5f;
+    beam.endBoneOnGround = true;
+    ASSERT_TRUE(beam.Calc(&hit, &direction, &material, wand));
+    EXPECT_NEAR(hit.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(direction.y, 1.0f, 1e-4f);
+    EXPECT_EQ(material, 0x4u);
+    EXPECT_NEAR(beam.reverseDir.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(beam.hitPos.y, 0.0f, 1e-4f);
+    // A bone the model lacks, or a beam of no length, casts nothing.
+    beam.endBoneCrc = varo::hash32{"nose"_h};
+    EXPECT_FALSE(beam.Calc(&hit, &direction, &material, wand));
+    beam.endBoneCrc = varo::hash32{"top"_h};
+    EXPECT_FALSE(beam.Calc(&hit, &direction, &material, wand));
+}
+
+TEST_F(GroundBeamTest, PutsFollowTheHitPointAtEqualIntervalsAndATeleportIsCapped) {
+    Ground(0x1);
+    BeamEffects effects;
+    CScalingAlongGroundComponent* beam = Beam(kBeamPut, 2.0f);
+    ASSERT_NE(beam, nullptr);
+    beam->GetEffectInfo().attachEffect = varo::hash32{kBeamAttach};
+    beam->Step();
+    // The first hit makes the attach effect and one put.
+    ASSERT_EQ(effects.plays.size(), 2u);
+    EXPECT_EQ(effects.plays[0].effectId, kBeamAttach);
+    EXPECT_EQ(effects.plays[1].effectId, kBeamPut);
+    beam->Step();  // not moved: nothing more
+    EXPECT_EQ(effects.plays.size(), 2u);
+    // A jump of 1.6 with an interval of 0.5: three puts at 0, 1/3 and 2/3 of the way.
+    wand->SetLocalPos(varo::TVector3(1.6f, 0.0f, 0.0f));
+    beam->Step();
+    ASSERT_EQ(effects.plays.size(), 5u);
+    const float expected[3] = {0.0f, 1.6f / 3.0f, 3.2f / 3.0f};
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(effects.plays[2 + i].position.x, expected[i], 1e-3f) << i;
+    // The attach effect stays on the hit point.
+    EXPECT_NEAR(varo::FindObjectBySearchHandle(effects.objects[0])->GetLocalPos().x, 1.6f, 1e-3f);
+    // A teleport of 150 would put 300: capped, and the next interval starts from its end.
+    wand->SetLocalPos(varo::TVector3(151.6f, 0.0f, 0.0f));
+    beam->Step();
+    EXPECT_EQ(beam->GetEffectInfo().GetLastPutCount(), CPutEffectEqualInterval::kMaxPutsPerUpdate);
+    wand->SetLocalPos(varo::TVector3(152.2f, 0.0f, 0.0f));
+    beam->Step();
+    EXPECT_EQ(beam->GetEffectInfo().GetLastPutCount(), 1u);
+}
+
+TEST_F(GroundBeamTest, AMatchingGroundMaterialScalesSizeAndHold) {
+    Ground(0x6);
+    BeamEffects effects;
+    CScalingAlongGroundComponent* beam = Beam(kBeamPut, 2.0f);
+    ASSERT_NE(beam, nullptr);
+    CPutEffectEqualInterval& put = beam->GetEffectInfo();
+    put.durationRandMin = put.durationRandMax = 2.0f;
+    put.lengthSpan = 0.9f;  // one put per unit step
+    put.groundScaleRate = 3.0f;
+    put.groundDurationRate = 0.5f;
+    struct Case {
+        uint8_t atr;
+        float scale, hold;
+    };
+    const Case cases[] = {{0x2, 3.0f, 1.0f}, {0x8, 1.0f, 2.0f}, {0xFF, 1.0f, 2.0f}};  // 0xFF: -1, never
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        put.groundAtr = c.atr;
+        effects.plays.clear();
+        effects.objects.clear();
+        x += 1.0f;
+        wand->SetLocalPos(varo::TVector3(x, 0.0f, 0.0f));
+        beam->Step();
+        ASSERT_EQ(effects.plays.size(), 1u) << int(c.atr);
+        EXPECT_FLOAT_EQ(effects.plays[0].scale.x, c.scale) << int(c.atr);
+        EXPECT_FLOAT_EQ(effects.HoldOf(0), c.hold) << int(c.atr);
+    }
+}
+
+TEST_F(GroundBeamTest, AForcedHitLastsOneUpdateAndRegistrationPreBuilds) {
+    Ground(0x1);
+    BeamEffects effects;
+    CScalingAlongGroundComponent* beam = Beam(kBeamPut, 0.0f);  // too short to reach the ground
+    ASSERT_NE(beam, nullptr);
+    beam->GetBoneInfo().endBoneOnGround = true;
+    beam->Step();
+    EXPECT_TRUE(effects.plays.empty());
+    const float point[3] = {0.3f, 1.25f, 0.0f};
+    varo::ParamValue values[2] = {varo::ParamValue::Pointer(point), varo::ParamValue::Int(1)};
+    EXPECT_TRUE(beam->OnMessage("ForceBeamHitPos"_h, values, 2, nullptr));
+    EXPECT_TRUE(beam->OnMessage("ForceBeamHitPos"_h, values, 1, nullptr));  // too few: ignored
+    beam->Step();
+    ASSERT_EQ(effects.plays.size(), 1u);
+    // The point's projection on the beam's line, lifted along -d.
+    EXPECT_NEAR(effects.plays[0].position.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(effects.plays[0].position.y, 1.25f + 0.0001f, 5e-5f);
+    EXPECT_EQ(beam->GetBoneInfo().forced, 0u);
+    beam->Step();  // the force is gone: a miss again
+    EXPECT_EQ(effects.plays.size(), 1u);
+
+    // What registration and detach do: the named effects are built and released, and the
+    // first change point is drawn from its range.
+    CPutEffectEqualInterval put;
+    put.putEffect = varo::hash32{kBeamPut};
+    put.putChangeEffect = varo::hash32{kBeamSpark};
+    put.posChangeRandMin = 3;
+    put.posChangeRandMax = 5;
+    put.PreBuild();
+    EXPECT_EQ(effects.prebuilt, (std::vector<uint32_t>{kBeamPut, kBeamSpark}));
+    EXPECT_GE(put.nextChangeCount, 3u);
+    EXPECT_LE(put.nextChangeCount, 5u);
+    put.Release();
+    EXPECT_EQ(effects.released, (std::vector<uint32_t>{kBeamPut, kBeamSpark}));
+}
+
+TEST_F(GroundBeamTest, SparksTakeTheGroundsEffectAndTheCreatorEndsWithItsLife) {
+    CompleteScalingAlongGroundClass();
+    BeamEffects effects;
+    struct Case {
+        uint32_t material;
+        uint32_t spark;  // 0: none
+    };
+    const Case cases[] = {{0x1, kBeamDirtSpark}, {0x2, 0}, {0x4, kBeamSpark}, {0x0, kBeamSpark}};
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        x += 10.0f;
+        Ground(c.material, x, 2.0f);
+        varo::CObject* holder = MakeObject("spark");
+        auto* spark = dynamic_cast<CSparkCreaterComponent*>(
+            varo::CreateRegisteredObject(holder, 0, "CSparkCreaterComponent"_h));
+        ASSERT_NE(spark, nullptr);
+        spark->Setup(SPARK_CREATE_INFO{wand->GetSearchHandle(), "top"_h, "tip"_h, 0}, kBeamSpark);
+        spark->GetBeam().extraLength = 1.5f;
+        wand->SetLocalPos(varo::TVector3(x, 0.0f, 0.0f));
+        effects.plays.clear();
+        spark->Step(0.1f);
+        if (c.spark == 0) {
+            EXPECT_TRUE(effects.plays.empty()) << c.material;
+        } else {
+            ASSERT_EQ(effects.plays.size(), 1u) << c.material;
+            EXPECT_EQ(effects.plays[0].effectId, c.spark) << c.material;
+        }
+        // No life time: the first update keeps the object, the next deletes it.
+        EXPECT_FALSE(holder->HasFlag(varo::kObjectPendingDelete));
+        spark->Step(0.1f);
+        EXPECT_TRUE(holder->HasFlag(varo::kObjectPendingDelete));
+    }
+    varo::CObject* holder = MakeObject("timed");
+    auto* timed =
+        dynamic_cast<CSparkCreaterComponent*>(varo::CreateRegisteredObject(holder, 0, "CSparkCreaterComponent"_h));
+    ASSERT_NE(timed, nullptr);
+    timed->Setup(SPARK_CREATE_INFO{wand->GetSearchHandle(), "top"_h, "tip"_h, 0}, kBeamSpark);
+    timed->SetLifeTime(0.15f);
+    timed->Step(0.1f);
+    EXPECT_FALSE(holder->HasFlag(varo::kObjectPendingDelete));
+    timed->Step(0.1f);
+    EXPECT_TRUE(holder->HasFlag(varo::kObjectPendingDelete));
+    EXPECT_EQ(timed->GetLifeTime(), 0.0f);
 }
 
 }  // namespace

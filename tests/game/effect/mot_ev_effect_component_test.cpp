@@ -59,6 +59,30 @@ TEST_F(MotEvEffectListTest, SixteenRecordsFromTheNextSlotThenRefused) {
     EXPECT_FLOAT_EQ(first.elapsed, 0.25f);
 }
 
+TEST_F(MotEvEffectListTest, SlotOperationsAnswerIndicesAndCopies) {
+    MOTEV_EFFECT_INFO info = Info(5, CMotEvEffectComponent::kEndRunOn);
+    info.matchId = 3;
+    EXPECT_EQ(list->AddMotEvSlot(info, Effect("fx"), 0.5f), 0);
+    EXPECT_EQ(list->AddMotEvSlot(Info(6, 0), Effect("fx"), 0.0f), 1);
+    MOTEV_EFFECT_INFO copy;
+    ASSERT_TRUE(list->FindMotEvSlot(5, 3, &copy));
+    EXPECT_FLOAT_EQ(copy.elapsed, 0.5f);
+    EXPECT_FALSE(list->FindMotEvSlot(5, 4, &copy));
+    EXPECT_FALSE(list->FindMotEvSlot(6, -1, &copy));  // no match id: never matched
+    // An update of a record that runs on keeps it as it is, held for the frame.
+    MOTEV_EFFECT_INFO other = info;
+    other.effectNameHash = 77;
+    EXPECT_TRUE(list->UpdateMotEvSlot(other, 0.0f));
+    EXPECT_EQ(list->GetRecord(0).effectNameHash, 5u);
+    EXPECT_FALSE(list->UpdateMotEvSlot(Info(9, 0), 0.0f));
+    EXPECT_TRUE(list->KeepMotEvSlot(1));
+    EXPECT_FALSE(list->KeepMotEvSlot(2));  // not in use
+    EXPECT_FALSE(list->KeepMotEvSlot(CMotEvEffectComponent::kCapacity));
+    for (uint32_t i = 2; i < CMotEvEffectComponent::kCapacity; ++i)
+        ASSERT_GE(list->AddMotEvSlot(Info(i + 10, 0), Effect("fx"), 0.0f), 0);
+    EXPECT_EQ(list->AddMotEvSlot(Info(99, 0), Effect("fx"), 0.0f), -1);
+}
+
 TEST_F(MotEvEffectListTest, EndModesOnceThePlayHasEnded) {
     struct Case {
         uint8_t mode;

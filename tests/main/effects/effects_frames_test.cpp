@@ -49,6 +49,7 @@
 #include "engine/runtime/frame_clock.h"
 #include "game/app/main_component.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/scaling_along_ground.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_action_player.h"
 #include "game/data/game_data_root.h"
@@ -354,6 +355,24 @@ TEST_F(EffectFrames, AnEffectObjectWithNothingLeftToPlayEndsInTheFrames) {
     EXPECT_TRUE(object->HasFlag(kObjectDisplay));
     Frames(2);  // nothing holds it now and no later stage plays
     EXPECT_EQ(FindObjectBySearchHandle(handle), nullptr);
+}
+
+// A spark creator runs in the frames' component updates: with no life time and a beam that
+// meets nothing it stays for its first update and deletes its object in the next.
+TEST_F(EffectFrames, ASparkCreatorEndsItsObjectInTheFrames) {
+    CObject* owner = CreateObjectInArea<CObject>(kAreaEffectObj, "eff_frames_spark_owner", nullptr, 0);
+    CObject* holder = CreateObjectInArea<CObject>(kAreaEffectObj, "eff_frames_spark", nullptr, 0);
+    ASSERT_TRUE(owner != nullptr && holder != nullptr);
+    auto* spark = dynamic_cast<vesk::CSparkCreaterComponent*>(
+        CreateRegisteredObject(holder, kAreaEffectObj, "CSparkCreaterComponent"_h));
+    ASSERT_NE(spark, nullptr);
+    spark->Setup(vesk::SPARK_CREATE_INFO{owner->GetSearchHandle(), "top"_h, "tip"_h, 0}, 0x5003);
+    const uint32_t handle = holder->GetSearchHandle();
+    Frames(1);
+    ASSERT_EQ(FindObjectBySearchHandle(handle), holder);
+    Frames(2);
+    EXPECT_EQ(FindObjectBySearchHandle(handle), nullptr);
+    CObject::Delete(owner);
 }
 
 // The field's end over the program's frames ends the field's effects (category 1) with it.
