@@ -408,6 +408,11 @@ void ReleaseArmyGimmick(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& record) {
         while (count > 0 && area.records[count - 1].handle == 0) --count;
         area.highWater = count;
     }
+    // Its shapes must not outlive it in the battle's hit lists.
+    if (CArmyBattleData* data = GetArmyBattleManager().m_pData; data != nullptr && &data->gimmicks == &area) {
+        RemoveArmyHitCollisions(*data, record.shapeKeys);
+        RemoveArmyHitCollisions(*data, record.searchKeys);
+    }
     if (CMapObjectManager* objects = GetMapObjectManager(); objects != nullptr && record.mapObject != 0)
         objects->DeleteMapObject(record.mapObject);
     if (EA_ACT_PLAYER* player = area.actions.FindPlayer(record.actPlayer)) ClearSlotEntry(player);
@@ -767,15 +772,16 @@ void SetArmyGimmickActive(CArmyBattleData& data, uint32_t id, uint8_t value, uin
     if (active == 0) PushWorldInfoMessage(0, "announce_log_gate_open"_h, 0);
 }
 
-void TurnArmyGimmickSide(CArmyBattleData&, ARMY_BTL_GIMMICK& g) {
+void TurnArmyGimmickSide(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
     if (g.handle == 0 || g.destroyed != 0) return;
     g.side = (g.side & kArmyGimmickSideAlly) != 0 ? kArmyGimmickSideEnemy : kArmyGimmickSideAlly;
     for (ARMY_BTL_TARGET& target : g.targets) target = ARMY_BTL_TARGET{};
     g.bestTargetDistance = -1.0f;
-    g.shapeKeyA = g.shapeKeyB = 0;
-    g.shapeLists = 0;
-    g.searchKeyA = g.searchKeyB = 0;
-    g.searchLists = 0;
+    // The shapes carry the old side's collision words: they go now and come back with the new.
+    RemoveArmyHitCollisions(data, g.shapeKeys);
+    RemoveArmyHitCollisions(data, g.searchKeys);
+    g.shapeKeys = ArmyHitKeySet{};
+    g.searchKeys = ArmyHitKeySet{};
 }
 
 // ---- the frame ----
@@ -833,6 +839,11 @@ void UpdateArmyGimmicks(CArmyBattleData& data, float dt) {
             UpdateGimmickAppear(data, dt, g);
         } else {
             UpdateGimmickDestruction(data, dt, g);
+            if (g.rebuildFlag == 0) {
+                UpdateGimmickAim(data, dt, g);
+                UpdateGimmickAttack(data, dt, g);
+                UpdateGimmickHitCollision(data, g);
+            }
             if (g.builder != 0 && g.builderReleased == 0) {
                 g.builderWait = std::max(g.builderWait - dt, 0.0f);
                 if (g.builderWait <= 0.0f) {
