@@ -43,11 +43,6 @@ MapObject* AimGimmickMapObject(const ARMY_BTL_GIMMICK& g) {
     return objects != nullptr && g.mapObject != 0 ? objects->FindMapObjectByHandle(g.mapObject) : nullptr;
 }
 
-varo::CObject* GimmickModelObject(const ARMY_BTL_GIMMICK& g) {
-    const MapObject* object = AimGimmickMapObject(g);
-    return object != nullptr && object->loadState == kMapObjectLoadReady ? GetModelObject(object->model) : nullptr;
-}
-
 ARMY_CMD_ACTOR_REF GimmickTargetRef(const ARMY_BTL_TARGET& t) {
     return ARMY_CMD_ACTOR_REF{t.handle, 0, t.kind, t.part};
 }
@@ -98,14 +93,6 @@ void GimmickSearchHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT*) {
     GimmickTargetCallback(*data, g->handle, GimmickContactOf(*data, *other));
 }
 
-COL_GROUP_INFO* GimmickHitColSet(const ARMY_BTL_GIMMICK& g, int32_t* setIndex) {
-    CColCollection* set = FindColCollection(GimmickModelObject(g));
-    COL_GROUP_INFO* group = set != nullptr ? set->GetArmyHitColGroup() : nullptr;
-    if (group == nullptr || group->colInfoNum == 0) return nullptr;
-    *setIndex = set->m_ArmyHitColIdx;
-    return group;
-}
-
 // A model with more army hit parts than a gimmick registers is named once.
 void ReportGimmickPartOverflow(const ARMY_BTL_GIMMICK& g, uint32_t parts) {
     static uint32_t reported = 0;
@@ -117,7 +104,7 @@ void ReportGimmickPartOverflow(const ARMY_BTL_GIMMICK& g, uint32_t parts) {
 
 void RegisterGimmickShapes(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
     int32_t setIndex = -1;
-    COL_GROUP_INFO* group = GimmickHitColSet(g, &setIndex);
+    COL_GROUP_INFO* group = GetArmyGimmickColSet(g, &setIndex);
     if (group == nullptr) return;
     if (group->colInfoNum > kArmyGimmickHitShapeMax) ReportGimmickPartOverflow(g, group->colInfoNum);
     static HIT_COL_REGIST_INFO records[kArmyGimmickHitShapeMax];
@@ -152,7 +139,7 @@ void RegisterGimmickShapes(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
 
 void MoveGimmickShapes(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
     int32_t setIndex = -1;
-    COL_GROUP_INFO* group = GimmickHitColSet(g, &setIndex);
+    COL_GROUP_INFO* group = GetArmyGimmickColSet(g, &setIndex);
     if (group == nullptr) return;
     static ARMY_HIT_SHAPE shapes[kArmyGimmickHitShapeMax];
     for (ARMY_HIT_SHAPE& s : shapes) s = ARMY_HIT_SHAPE{};
@@ -204,6 +191,19 @@ void UpdateGimmickSearchShape(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
 
 }  // namespace
 
+varo::CObject* GetArmyGimmickModel(const ARMY_BTL_GIMMICK& g) {
+    const MapObject* object = AimGimmickMapObject(g);
+    return object != nullptr && object->loadState == kMapObjectLoadReady ? GetModelObject(object->model) : nullptr;
+}
+
+COL_GROUP_INFO* GetArmyGimmickColSet(const ARMY_BTL_GIMMICK& g, int32_t* setIndex) {
+    CColCollection* set = FindColCollection(GetArmyGimmickModel(g));
+    COL_GROUP_INFO* group = set != nullptr ? set->GetArmyHitColGroup() : nullptr;
+    if (group == nullptr || group->colInfoNum == 0) return nullptr;
+    if (setIndex != nullptr) *setIndex = set->m_ArmyHitColIdx;
+    return group;
+}
+
 float ArmyCmdRecastTime(const ArmyCmdRecord& r) { return r.values.v21; }
 
 float CalcCannonPitch(const varo::TVector3& muzzle, const varo::TVector3& target) {
@@ -229,7 +229,7 @@ void UpdateGimmickAim(CArmyBattleData& data, float dt, ARMY_BTL_GIMMICK& g) {
     varo::CBoneOffsetManager& offsets = varo::GetBoneOffsetManager();
     if (!offsets.IsCreated()) return;
     if (g.boneOffset == 0) {
-        varo::CObject* model = GimmickModelObject(g);
+        varo::CObject* model = GetArmyGimmickModel(g);
         auto* component = model != nullptr ? varo::FindComponent<varo::gmdCObjModelComponent>(model) : nullptr;
         if (component != nullptr && component->IsReady()) g.boneOffset = offsets.AddBoneOffset(model, "c_c2"_h, true);
         return;
@@ -256,7 +256,7 @@ void UpdateGimmickAim(CArmyBattleData& data, float dt, ARMY_BTL_GIMMICK& g) {
             turning = true;
         }
         varo::TVector3 muzzle = g.position;
-        if (varo::CObject* model = GimmickModelObject(g)) {
+        if (varo::CObject* model = GetArmyGimmickModel(g)) {
             uint32_t cell = 0;
             if (const varo::TMatrix34* node = model->GetNodeWorldMatrix(&cell, "atc01"_h))
                 muzzle = varo::TVector3(node->m[0][3], node->m[1][3], node->m[2][3]);

@@ -14,9 +14,16 @@
 #include "game/army/army_hit_collisions.h"
 #include "game/chara/easy_action_manager.h"
 
+namespace varo {
+class CObject;
+}
+
 namespace vesk {
 
 struct CArmyBattleData;
+struct COL_GROUP_INFO;
+struct COL_PART_INFO;
+struct MapObject;
 struct ArmyCommonGimmick;
 struct ArmyCmdRecord;
 
@@ -230,6 +237,26 @@ void UpdateGimmickRebuildPrompt(CArmyBattleData& data, ARMY_BTL_GIMMICK& g);
 // The player's rebuild at the flag of that id: the ally structure is created first, and the flag
 // is removed only when it came; otherwise the flag stays. True when rebuilt.
 bool RebuildArmyGimmick(CArmyBattleData& data, uint32_t flagId);
+
+// ---- the model's collision shapes ----
+// The model object of a built gimmick, and its current collision set (the model's army hit set)
+// with that set's index; null without a built model or a set with shapes.
+varo::CObject* GetArmyGimmickModel(const ARMY_BTL_GIMMICK& g);
+COL_GROUP_INFO* GetArmyGimmickColSet(const ARMY_BTL_GIMMICK& g, int32_t* setIndex);
+// The entry name of the gimmick's shape `index`.
+uint32_t GimmickCollisionName(const ARMY_BTL_GIMMICK& g, uint32_t index);
+// One shape as a solid map volume: turned like the map object, sized by the shape's kind.
+bool RegisterGimmickCollision(ArmyGimmickArea& area, const MapObject& object, ARMY_BTL_GIMMICK& g,
+                              const COL_PART_INFO& part, uint32_t index);
+void UnregisterGimmickCollision(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& g, uint32_t index);
+// Every shape of the model's "chara_col_real" set (else its current set) made solid, the map's
+// volumes synchronised and the gimmick marked registered; the removal of the current set's
+// shapes, which only synchronises for a model without a set.
+void RegisterGimmickCollisions(ArmyGimmickArea& area, const MapObject& object, ARMY_BTL_GIMMICK& g);
+void UnregisterGimmickCollisions(ArmyGimmickArea& area, const MapObject& object, ARMY_BTL_GIMMICK& g);
+// A gate's passage: its first shape removed when it opens, registered again when it closes.
+void OpenGateCollision(ArmyGimmickArea& area, const MapObject& object, ARMY_BTL_GIMMICK& g);
+void CloseGateCollision(ArmyGimmickArea& area, const MapObject& object, ARMY_BTL_GIMMICK& g);
 
 // ---- attacks, cannon aim and hit collisions (each frame, in this order) ----
 inline constexpr uint32_t kArmyGimmickHitShapeMax = 64;

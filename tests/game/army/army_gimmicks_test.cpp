@@ -9,10 +9,15 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <memory>
+#include <string>
 
 #include "engine/foundation/hash.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "game/army/army_cmds.h"
+#include "game/collision/col_collection.h"
+#include "game/map/gimmick_effects.h"
+#include "game/world/map_object.h"
 #include "game/data/army_cmd_data.h"
 #include "game/army/army_battle_manager.h"
 #include "engine/foundation/seq_context.h"
@@ -582,6 +587,45 @@ TEST_F(ArmyGimmickTest, HitCollisionKeySetsRegisterMoveAndRemoveByTheirListsCode
     EXPECT_EQ(data->hitListA.GetCount() + data->hitListB.GetCount(), 2u);
     RemoveArmyHitCollisions(*data, both);
     EXPECT_EQ(data->hitListA.GetCount() + data->hitListB.GetCount(), 0u);
+}
+
+TEST_F(ArmyGimmickTest, EachModelShapeBecomesASolidVolumeSizedByItsKind) {
+    ARMY_BTL_GIMMICK& gate = *GetArmyGimmick(data->gimmicks, Create(0x1234, kWallDef));
+    auto object = std::make_unique<MapObject>();
+    object->rotation = {0.0f, 0.5f, 0.0f};
+    struct Case {
+        uint8_t kind;
+        float extents[3];
+    };
+    // sizes (1, 2, 3): a sphere is round, a capsule as wide as deep, the rest (s0, s2, s1).
+    const Case cases[] = {{kColSphere, {1, 1, 1}}, {kColCapsule, {1, 3, 1}}, {kColBox, {1, 3, 2}}, {kColCircle, {1, 3, 2}}};
+    for (uint32_t i = 0; i < std::size(cases); ++i) {
+        COL_PART_INFO part;
+        part.shapeType = cases[i].kind;
+        part.params[0] = 1.0f;
+        part.params[1] = 2.0f;
+        part.params[2] = 3.0f;
+        ASSERT_TRUE(RegisterGimmickCollision(data->gimmicks, *object, gate, part, i));
+        const GIMMICK_EFFECT_ENTRY* entry = FindGimmickEffect(varo::CalcNameHash(
+            (std::string("00001234") + "0000000" + std::to_string(i)).c_str()));
+        ASSERT_NE(entry, nullptr) << i;
+        EXPECT_EQ(entry->name, GimmickCollisionName(gate, i));
+        for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(entry->extents[k], cases[i].extents[k]) << i << " " << k;
+        EXPECT_EQ(entry->kind, 4);
+        EXPECT_EQ(entry->enabled, 1);
+        // Turned like the map object (a half radian about Y).
+        EXPECT_NEAR(entry->rotation[1], std::sin(0.25f), 1e-5f);
+        // Only a box moves its centre, by its second size along its third axis.
+        EXPECT_EQ(entry->centre[2], cases[i].kind == kColBox ? 2.0f : 0.0f) << i;
+    }
+    UnregisterGimmickCollision(data->gimmicks, gate, 1);
+    EXPECT_EQ(FindGimmickEffect(GimmickCollisionName(gate, 1)), nullptr);
+    EXPECT_NE(FindGimmickEffect(GimmickCollisionName(gate, 2)), nullptr);
+    // Without a built model there is no set: the removal only synchronises.
+    UnregisterGimmickCollisions(data->gimmicks, *object, gate);
+    EXPECT_NE(FindGimmickEffect(GimmickCollisionName(gate, 2)), nullptr);
+    EXPECT_EQ(gate.collisionsRegistered, 0);
+    ClearGimmickEffects();
 }
 
 }  // namespace
