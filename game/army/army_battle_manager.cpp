@@ -206,8 +206,7 @@ bool CreateArmyBattleData() {
 }
 
 void InitArmyBattleData(CArmyBattleData& data) {
-    data.unitTable.running = 0;
-    data.groupHighWater = 0;
+    ResetArmyUnitArea(data);
     InitArmyStatusTable(data.statuses);
     InitArmyCharaTable(data);
     StartArmyAiJobs(data.ai);
@@ -303,6 +302,7 @@ void ReleaseArmyBattleData() {
     CArmyBattleManager& manager = GetArmyBattleManager();
     if (manager.m_pData == nullptr) return;
     TermArmyBattleData(*manager.m_pData);
+    DestroyArmyUnitArea(*manager.m_pData);
     manager.m_pData->~CArmyBattleData();
     varo::FreeToAllocator(manager.m_pData, kArmyDataAreaId);
     manager.m_pData = nullptr;
@@ -571,6 +571,7 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
     if (data.m_pState == nullptr) return;
     SyncArmyBossLeader(data);
     data.m_paused = dt == 0.0f ? 1 : 0;
+    ClearArmyCharaMarks(data);
     StepArmyBattleStates(data, dt);
     if (data.m_paused == 0) {
         StepArmyTimers(data, dt);

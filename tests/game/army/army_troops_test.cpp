@@ -263,5 +263,33 @@ TEST_F(ArmyTroopTest, AKeptUnitStoresItsStateOnceAndAFifthClearsItsStatusRecord)
     EXPECT_EQ(GetUnitStatus(data->statuses, orphanRecord)->paused, 0);
 }
 
+TEST_F(ArmyTroopTest, TheFrameMarksOfStandingUnitsGoAndTheScratchBufferIsTakenAfresh) {
+    const uint32_t troop = AddTroop("marks"_h, 0x04);
+    ARMY_BTL_UNIT& standing = MakeUnit(9, troop, 0x04, 2);
+    ARMY_BTL_UNIT& fallen = MakeUnit(10, troop, 0x04, 1);
+    fallen.dead = 1;
+    standing.frameWord = 7;
+    auto charaOf = [&](uint32_t soldier) -> ARMY_BTL_CHARA& {
+        return data->charas[GetArmySoldier(*data, soldier)->chara & 0xFFFFu];
+    };
+    for (uint32_t s : {standing.soldiers[0], standing.soldiers[1], fallen.soldiers[0]}) charaOf(s).frameFlag = 3;
+    ClearArmyCharaMarks(*data);
+    EXPECT_EQ(standing.frameWord, 0u);
+    EXPECT_EQ(charaOf(standing.soldiers[0]).frameFlag, 2);  // only the mark bit goes
+    EXPECT_EQ(charaOf(standing.soldiers[1]).frameFlag, 2);
+    EXPECT_EQ(charaOf(fallen.soldiers[0]).frameFlag, 3);  // a defeated unit keeps its marks
+
+    ASSERT_NE(data->unitTable.workBuffer, nullptr);  // taken when the battle data was made
+    static_cast<uint8_t*>(data->unitTable.workBuffer)[100] = 9;
+    data->unitTable.running = 1;
+    ResetArmyUnitArea(*data);
+    ASSERT_NE(data->unitTable.workBuffer, nullptr);
+    EXPECT_EQ(static_cast<uint8_t*>(data->unitTable.workBuffer)[100], 0);
+    EXPECT_EQ(data->unitTable.running, 0);
+    EXPECT_EQ(data->groupHighWater, 0u);
+    DestroyArmyUnitArea(*data);
+    EXPECT_EQ(data->unitTable.workBuffer, nullptr);
+}
+
 }  // namespace
 }  // namespace vesk
