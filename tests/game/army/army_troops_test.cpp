@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/data/army_ai_data.h"
+
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -289,6 +291,58 @@ TEST_F(ArmyTroopTest, TheFrameMarksOfStandingUnitsGoAndTheScratchBufferIsTakenAf
     EXPECT_EQ(data->groupHighWater, 0u);
     DestroyArmyUnitArea(*data);
     EXPECT_EQ(data->unitTable.workBuffer, nullptr);
+}
+
+TEST_F(ArmyTroopTest, ATroopIsMadeFromItsSetUpAndItsAiConfigInEitherList) {
+    auto* ai = root.Root().GetTable<GDSArmyBattleAiData>(GameDataSlot::ArmyBattleAiConfig);
+    ArmyAiRecord plain[1] = {{0x10, nullptr, 0}};
+    ArmyBossAiRecord boss[1] = {{0x20, 0, nullptr}};
+    ai->m_ais.Init(plain, 1);
+    ai->m_bossAis.Init(boss, 1);
+    ai->MarkLoaded(nullptr, 0);
+    GetArmyBattleGlobalParam().summonerWaitTime = 2.5f;
+    // Slots 1-9 taken, 10 free: the high-water count follows the slot even when creation fails.
+    for (uint32_t i = 1; i < 10; ++i) data->groups[i].handle = ArmySlotHandle::Make(9, i).value;
+    data->groupHighWater = 3;
+    ARMY_BTL_TROOP_SETUP setup;
+    setup.key = 0x51;
+    setup.troopId = "troop_a"_h;
+    setup.flags = 0x04;
+    setup.type = 2;
+    setup.position = {1.0f, 2.0f, 3.0f};
+    setup.angle = 0.75f;
+    setup.aiConfigId = 0x99;  // in neither list
+    EXPECT_EQ(CreateArmyTroop(*data, setup), 0u);
+    EXPECT_EQ(data->groupHighWater, 11u);
+    EXPECT_EQ(data->groups[10].handle, 0u);
+    setup.aiConfigId = 0;
+    EXPECT_EQ(CreateArmyTroop(*data, setup), 0u);
+
+    setup.aiConfigId = 0x20;  // the second list
+    setup.summonUnit = 0x4444;
+    const uint32_t handle = CreateArmyTroop(*data, setup);
+    ASSERT_NE(handle, 0u);
+    const ARMY_BTL_TROOP& troop = *GetArmyTroop(*data, handle);
+    EXPECT_EQ(handle & 0xFFFFu, 10u);
+    EXPECT_EQ(troop.aiRecord, nullptr);
+    EXPECT_EQ(troop.bossAiRecord, &boss[0]);
+    EXPECT_EQ(troop.groupId, setup.troopId);
+    EXPECT_EQ(troop.generationId, 0x51u);
+    EXPECT_EQ(troop.kind, 2);
+    EXPECT_EQ(troop.homePoint.z, 3.0f);
+    EXPECT_EQ(troop.yaw, 0.75f);
+    EXPECT_EQ(troop.summonWait, 2.5f);
+    EXPECT_EQ(troop.summoned, 1);
+    setup.aiConfigId = 0x10;
+    setup.summonUnit = 0;
+    const ARMY_BTL_TROOP& second = *GetArmyTroop(*data, CreateArmyTroop(*data, setup));
+    EXPECT_EQ(second.aiRecord, &plain[0]);
+    EXPECT_EQ(second.summoned, 0);
+    EXPECT_EQ(data->groupHighWater, 12u);
+
+    ai->m_ais.Clear();
+    ai->m_bossAis.Clear();
+    ai->ClearLoaded();
 }
 
 }  // namespace
