@@ -587,6 +587,16 @@ TEST_F(ArmyGimmickTest, HitCollisionKeySetsRegisterMoveAndRemoveByTheirListsCode
     EXPECT_EQ(data->hitListA.GetCount() + data->hitListB.GetCount(), 2u);
     RemoveArmyHitCollisions(*data, both);
     EXPECT_EQ(data->hitListA.GetCount() + data->hitListB.GetCount(), 0u);
+
+    // A gimmick that changes sides or is released takes its registered shapes with it.
+    ARMY_BTL_GIMMICK& cannon = *GetArmyGimmick(data->gimmicks, Create(1, kCannonDef));
+    ASSERT_TRUE(AddArmyHitCollisions(*data, &cannon.searchKeys, &sphere, 1, kArmyHitListA));
+    TurnArmyGimmickSide(*data, cannon);
+    EXPECT_EQ(data->hitListA.GetCount(), 0u);
+    EXPECT_EQ(cannon.searchKeys.lists, 0);
+    ASSERT_TRUE(AddArmyHitCollisions(*data, &cannon.shapeKeys, &sphere, 1, kArmyHitListB));
+    ReleaseArmyGimmick(data->gimmicks, cannon);
+    EXPECT_EQ(data->hitListB.GetCount(), 0u);
 }
 
 TEST_F(ArmyGimmickTest, EachModelShapeBecomesASolidVolumeSizedByItsKind) {
