@@ -206,8 +206,7 @@ bool CreateArmyBattleData() {
 }
 
 void InitArmyBattleData(CArmyBattleData& data) {
-    data.unitTable.running = 0;
-    data.groupHighWater = 0;
+    ResetArmyUnitArea(data);
     InitArmyStatusTable(data.statuses);
     InitArmyCharaTable(data);
     StartArmyAiJobs(data.ai);
@@ -221,6 +220,9 @@ void InitArmyBattleData(CArmyBattleData& data) {
     data.hitResults.created = data.hitResults.list.Create(kArmyDataAreaId, kArmyHitResultCapacity, true) ? 1 : 0;
     data.generations.counter = 0;
     data.generations.created = data.generations.list.Create(kArmyDataAreaId, kArmyGenerateCapacity, true) ? 1 : 0;
+    // A hit list that cannot be made stays unmade; registrations into it answer false.
+    if (!data.hitListA.IsCreated()) data.hitListA.Create(kArmyDataAreaId, kArmyHitListCapacity);
+    if (!data.hitListB.IsCreated()) data.hitListB.Create(kArmyDataAreaId, kArmyHitListCapacity);
     InitArmyGimmickArea(data.gimmicks);
     data.routes.InitEaRouteManager({kArmyRouteCapacity, kArmyRouteCapacity, kArmyRouteMinimumRadius});
     data.currentState = kArmyStateBriefing;
@@ -285,6 +287,8 @@ void TermArmyBattleData(CArmyBattleData& data) {
     data.generations.list.Release();
     data.generations.created = 0;
     ReleaseArmyGimmickArea(data.gimmicks);
+    data.hitListA.Release();
+    data.hitListB.Release();
     data.routes.TermEaRouteManager();
     ReleaseArmyTriggerSequence(data);
     // The troops' preload entries go while the mission's tables still name them.
@@ -298,6 +302,7 @@ void ReleaseArmyBattleData() {
     CArmyBattleManager& manager = GetArmyBattleManager();
     if (manager.m_pData == nullptr) return;
     TermArmyBattleData(*manager.m_pData);
+    DestroyArmyUnitArea(*manager.m_pData);
     manager.m_pData->~CArmyBattleData();
     varo::FreeToAllocator(manager.m_pData, kArmyDataAreaId);
     manager.m_pData = nullptr;
@@ -566,6 +571,7 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
     if (data.m_pState == nullptr) return;
     SyncArmyBossLeader(data);
     data.m_paused = dt == 0.0f ? 1 : 0;
+    ClearArmyCharaMarks(data);
     StepArmyBattleStates(data, dt);
     if (data.m_paused == 0) {
         StepArmyTimers(data, dt);
@@ -584,6 +590,9 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
         UpdateArmyItems(data, dt);
         data.gimmicks.running = data.m_battleRunning;
         UpdateArmyGimmicks(data, dt);
+        // The hit lists test their shapes once the gimmicks have moved theirs.
+        if (data.hitListA.IsCreated()) data.hitListA.UpdateHits(dt);
+        if (data.hitListB.IsCreated()) data.hitListB.UpdateHits(dt);
         PlayUnitVoices(data);
         UpdateArmyCharas(data, dt);  // the players step whenever the frame runs (the end's motions too)
     } else {

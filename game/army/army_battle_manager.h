@@ -18,6 +18,7 @@
 #include "game/army/army_cmds.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_hit_collisions.h"
 #include "game/army/army_items.h"
 #include "game/army/army_lists.h"
 #include "game/army/army_player_cmd.h"
@@ -162,6 +163,11 @@ struct CArmyBattleData {
     EaRouteManager routes;  // the route list: 48 routes and followers
     EaActManager charaActions;  // the army characters' easy-action block
     ArmyGimmickArea gimmicks;
+    // The two hit-collision lists the gimmicks (and the units' attacks and bodies) meet in.
+    CColInfoList hitListA;
+    CColInfoList hitListB;
+    // Passed as the second flag of every gimmick search shape.
+    uint8_t searchShapeFlag = 1;
     uint8_t charasReleased = 0;
     ArmyAiJobBlock ai;
     ARMY_PLAYER_CMD playerCmd;  // the player's group command of this frame

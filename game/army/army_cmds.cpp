@@ -282,6 +282,11 @@ bool GetArmyActorPlace(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref, var
 }
 
 varo::TVector3 GetArmyTargetPos(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref) {
+    // A gimmick has no actor object of its own here: its record holds where it stands.
+    if (ref.kind == kArmyActorGimmick) {
+        const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, ref.handle);
+        return g != nullptr ? g->position : varo::TVector3();
+    }
     varo::TVector3 position;
     if (!GetArmyActorPlace(data, ref, &position, nullptr)) return varo::TVector3();
     return position;

@@ -143,9 +143,11 @@ float RebuildRadius(uint8_t kind) {
 
 // The gimmick's object stands: the collisions and the opening come with it; an appearing one
 // starts invisible.
-void OnGimmickObjectBuilt(MapObject& object, ARMY_BTL_GIMMICK& record) {
+void OnGimmickObjectBuilt(ArmyGimmickArea& area, MapObject& object, ARMY_BTL_GIMMICK& record) {
     record.loading = 0;
     object.flags0 = static_cast<uint8_t>(object.flags0 & ~0x02u);
+    // An appearing gimmick becomes solid only once it has come.
+    if (record.appearing == 0) RegisterGimmickCollisions(area, object, record);
     if (record.appearing != 0) {
         object.fade.targetAlpha = 0.0f;
         object.fade.alpha = 0.0f;
@@ -408,8 +410,16 @@ void ReleaseArmyGimmick(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& record) {
         while (count > 0 && area.records[count - 1].handle == 0) --count;
         area.highWater = count;
     }
-    if (CMapObjectManager* objects = GetMapObjectManager(); objects != nullptr && record.mapObject != 0)
+    // Its shapes must not outlive it in the battle's hit lists.
+    if (CArmyBattleData* data = GetArmyBattleManager().m_pData; data != nullptr && &data->gimmicks == &area) {
+        RemoveArmyHitCollisions(*data, record.shapeKeys);
+        RemoveArmyHitCollisions(*data, record.searchKeys);
+    }
+    if (CMapObjectManager* objects = GetMapObjectManager(); objects != nullptr && record.mapObject != 0) {
+        const MapObject* object = objects->FindMapObjectByHandle(record.mapObject);
+        if (object != nullptr && record.collisionsRegistered != 0) UnregisterGimmickCollisions(area, *object, record);
         objects->DeleteMapObject(record.mapObject);
+    }
     if (EA_ACT_PLAYER* player = area.actions.FindPlayer(record.actPlayer)) ClearSlotEntry(player);
     ResetArmyGimmickRecord(record);
 }
@@ -551,6 +561,9 @@ void StartGimmickDestruction(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
     g.destroyed = 1;
     g.linksReleased = 1;
     UpdateGimmickPresenceFlags(data);
+    // A fallen wall no longer stands in the way.
+    if (const MapObject* object = GimmickMapObject(g); object != nullptr && g.kind == kArmyGimmickWall)
+        UnregisterGimmickCollisions(area, *object, g);
     const GimmickKindValues values = GimmickKindTable(g.kind);
     const uint32_t self = g.handle;
     if (g.builderCopy == 0 && values.flagDef != 0) {
@@ -671,6 +684,7 @@ void UpdateGimmickAppear(CArmyBattleData& data, float dt, ARMY_BTL_GIMMICK& g) {
             const ARMY_BTL_GIMMICK* source = GetArmyGimmick(data.gimmicks, g.source);
             if (source != nullptr && source->destructionDone == 0) return;
             g.appearPhase = 1;
+            RegisterGimmickCollisions(data.gimmicks, *object, g);
         } else if (g.appearPhase == 1) {
             FadeGimmickObject(*object, 1.0f, tuning.rebuildFlagAppearFadeTime);
             g.appearPhase = 2;
@@ -696,6 +710,7 @@ void UpdateGimmickAppear(CArmyBattleData& data, float dt, ARMY_BTL_GIMMICK& g) {
         g.appearEffect = 0;
         g.appearing = 0;
         if (g.def != nullptr) g.objective = GimmickDefObjective(*g.def) ? 1 : 0;
+        RegisterGimmickCollisions(data.gimmicks, *object, g);
         object->flags0 = static_cast<uint8_t>(object->flags0 & ~0x02u);
         if (g.rebuildVoice != 0) GimmickTriggerOrTalk(g, kArmyTriggerGimmickRebuilt, g.altId, 220, 220);
     }
@@ -754,6 +769,12 @@ void SetArmyGimmickActive(CArmyBattleData& data, uint32_t id, uint8_t value, uin
     if (active != 0) g->wasActive = 1;
     if (g->kind != kArmyGimmickGate) return;
     g->objective = 0;
+    if (const MapObject* object = GimmickMapObject(*g)) {
+        if (active != 0)
+            CloseGateCollision(data.gimmicks, *object, *g);
+        else
+            OpenGateCollision(data.gimmicks, *object, *g);
+    }
     if (EA_ACT_PLAYER* player = data.gimmicks.actions.FindPlayer(g->actPlayer)) {
         if (active != 0) {
             RemoveEaAction(player, "開"_h);
@@ -767,15 +788,16 @@ void SetArmyGimmickActive(CArmyBattleData& data, uint32_t id, uint8_t value, uin
     if (active == 0) PushWorldInfoMessage(0, "announce_log_gate_open"_h, 0);
 }
 
-void TurnArmyGimmickSide(CArmyBattleData&, ARMY_BTL_GIMMICK& g) {
+void TurnArmyGimmickSide(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
     if (g.handle == 0 || g.destroyed != 0) return;
     g.side = (g.side & kArmyGimmickSideAlly) != 0 ? kArmyGimmickSideEnemy : kArmyGimmickSideAlly;
     for (ARMY_BTL_TARGET& target : g.targets) target = ARMY_BTL_TARGET{};
     g.bestTargetDistance = -1.0f;
-    g.shapeKeyA = g.shapeKeyB = 0;
-    g.shapeLists = 0;
-    g.searchKeyA = g.searchKeyB = 0;
-    g.searchLists = 0;
+    // The shapes carry the old side's collision words: they go now and come back with the new.
+    RemoveArmyHitCollisions(data, g.shapeKeys);
+    RemoveArmyHitCollisions(data, g.searchKeys);
+    g.shapeKeys = ArmyHitKeySet{};
+    g.searchKeys = ArmyHitKeySet{};
 }
 
 // ---- the frame ----
@@ -792,7 +814,7 @@ float ArmyBaseIncomeBonus() {
     return bonus;
 }
 
-void StepArmyGimmickBuilt(ARMY_BTL_GIMMICK& g) {
+void StepArmyGimmickBuilt(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& g) {
     CMapObjectManager* objects = GetMapObjectManager();
     MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(g.mapObject) : nullptr;
     if (object == nullptr) {
@@ -800,7 +822,7 @@ void StepArmyGimmickBuilt(ARMY_BTL_GIMMICK& g) {
         return;
     }
     if (object->loadState >= kMapObjectLoadBuilding && !objects->IsMapObjectLoadingByHandle(g.mapObject))
-        OnGimmickObjectBuilt(*object, g);
+        OnGimmickObjectBuilt(area, *object, g);
 }
 
 }  // namespace
@@ -810,7 +832,7 @@ void UpdateArmyGimmicks(CArmyBattleData& data, float dt) {
     if (dt != 0.0f) area.actions.UpdatePlayers(dt);
     for (uint32_t i = 0; i < area.highWater && i < kArmyGimmickSlots; ++i) {
         ARMY_BTL_GIMMICK& g = area.records[i];
-        if (g.handle != 0 && g.loading != 0) StepArmyGimmickBuilt(g);
+        if (g.handle != 0 && g.loading != 0) StepArmyGimmickBuilt(area, g);
     }
     if (area.running == 0 || dt == 0.0f) return;
     UpdateGimmickPresenceFlags(data);
@@ -833,6 +855,11 @@ void UpdateArmyGimmicks(CArmyBattleData& data, float dt) {
             UpdateGimmickAppear(data, dt, g);
         } else {
             UpdateGimmickDestruction(data, dt, g);
+            if (g.rebuildFlag == 0) {
+                UpdateGimmickAim(data, dt, g);
+                UpdateGimmickAttack(data, dt, g);
+                UpdateGimmickHitCollision(data, g);
+            }
             if (g.builder != 0 && g.builderReleased == 0) {
                 g.builderWait = std::max(g.builderWait - dt, 0.0f);
                 if (g.builderWait <= 0.0f) {

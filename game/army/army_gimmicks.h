@@ -11,11 +11,19 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "game/army/army_hit_collisions.h"
 #include "game/chara/easy_action_manager.h"
+
+namespace varo {
+class CObject;
+}
 
 namespace vesk {
 
 struct CArmyBattleData;
+struct COL_GROUP_INFO;
+struct COL_PART_INFO;
+struct MapObject;
 struct ArmyCommonGimmick;
 struct ArmyCmdRecord;
 
@@ -58,10 +66,8 @@ struct ARMY_BTL_TARGET {
 struct ARMY_BTL_GIMMICK {
     uint32_t handle = 0;
     uint32_t mapObject = 0;
-    uint64_t shapeKeyA = 0, shapeKeyB = 0;
-    uint8_t shapeLists = 0;
-    uint64_t searchKeyA = 0, searchKeyB = 0;
-    uint8_t searchLists = 0;
+    ArmyHitKeySet shapeKeys;  // the model's shapes, in both hit lists
+    ArmyHitKeySet searchKeys;  // the command's search shape
     uint32_t actPlayer = 0;
     uint32_t motionPlay = 0;
     uint32_t side = 0;
@@ -119,6 +125,7 @@ struct ARMY_BTL_GIMMICK {
     uint32_t appearEffect = 0;
     uint32_t boneOffset = 0;
     float pitch = 0.0f, yawOffset = 0.0f;
+    float aimRoll = 0.0f;  // handed to the barrel's bone offset as it stands
     float builderWait = 0.0f;
     uint8_t builderReleased = 0;
     uint32_t builderCopy = 0;
@@ -230,6 +237,46 @@ void UpdateGimmickRebuildPrompt(CArmyBattleData& data, ARMY_BTL_GIMMICK& g);
 // The player's rebuild at the flag of that id: the ally structure is created first, and the flag
 // is removed only when it came; otherwise the flag stays. True when rebuilt.
 bool RebuildArmyGimmick(CArmyBattleData& data, uint32_t flagId);
+
+// ---- the model's collision shapes ----
+// The model object of a built gimmick, and its current collision set (the model's army hit set)
+// with that set's index; null without a built model or a set with shapes.
+varo::CObject* GetArmyGimmickModel(const ARMY_BTL_GIMMICK& g);
+COL_GROUP_INFO* GetArmyGimmickColSet(const ARMY_BTL_GIMMICK& g, int32_t* setIndex);
+// The entry name of the gimmick's shape `index`.
+uint32_t GimmickCollisionName(const ARMY_BTL_GIMMICK& g, uint32_t index);
+// One shape as a solid map volume: turned like the map object, sized by the shape's kind.
+bool RegisterGimmickCollision(ArmyGimmickArea& area, const MapObject& object, ARMY_BTL_GIMMICK& g,
+                              const COL_PART_INFO& part, uint32_t index);
+void UnregisterGimmickCollision(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& g, uint32_t index);
+// Every shape of the model's "chara_col_real" set (else its current set) made solid, the map's
+// volumes synchronised and the gimmick marked registered; the removal of the current set's
+// shapes, which only synchronises for a model without a set.
+void RegisterGimmickCollisions(ArmyGimmickArea& area, const MapObject& object, ARMY_BTL_GIMMICK& g);
+void UnregisterGimmickCollisions(ArmyGimmickArea& area, const MapObject& object, ARMY_BTL_GIMMICK& g);
+// A gate's passage: its first shape removed when it opens, registered again when it closes.
+void OpenGateCollision(ArmyGimmickArea& area, const MapObject& object, ARMY_BTL_GIMMICK& g);
+void CloseGateCollision(ArmyGimmickArea& area, const MapObject& object, ARMY_BTL_GIMMICK& g);
+
+// ---- attacks, cannon aim and hit collisions (each frame, in this order) ----
+inline constexpr uint32_t kArmyGimmickHitShapeMax = 64;
+// Every gimmick's turn yaw follows its rotation; a cannon also turns its barrel (bone "c_c2")
+// toward its first valid target at 20 degrees a second in yaw and in ballistic pitch, and aims
+// while it turns.
+void UpdateGimmickAim(CArmyBattleData& data, float dt, ARMY_BTL_GIMMICK& g);
+// An armed, standing, active gimmick drops targets that are gone and, once its recast time has
+// run out and it does not aim, issues its command at every held target (later ones of a volley
+// delayed by up to half a second). A running volley blocks the next one.
+void UpdateGimmickAttack(CArmyBattleData& data, float dt, ARMY_BTL_GIMMICK& g);
+// A hittable standing objective keeps its model's army hit shapes (at most 64) in both hit lists;
+// an engaged armed gimmick keeps its command's search shape in its side's list. Both go when
+// their condition ends.
+void UpdateGimmickHitCollision(CArmyBattleData& data, ARMY_BTL_GIMMICK& g);
+// The ballistic barrel pitch from the muzzle to the target (negative raises the barrel); 0 for a
+// target straight above or below, or one that cannot be reached.
+float CalcCannonPitch(const varo::TVector3& muzzle, const varo::TVector3& target);
+// The command record's recast time in seconds.
+float ArmyCmdRecastTime(const ArmyCmdRecord& r);
 
 // ---- state commands ----
 // The first gimmick of the id becomes active (value not 0: a gate closes) or inactive (a gate

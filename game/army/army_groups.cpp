@@ -5,6 +5,10 @@
 #include <cmath>
 
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_global_param.h"
+#include "game/data/army_ai_data.h"
+#include "game/data/easy_action.h"
+#include "game/data/game_data_root.h"
 
 namespace vesk {
 
@@ -27,6 +31,56 @@ uint32_t AddArmyGroup(CArmyBattleData& data, uint32_t groupId, const varo::TVect
         return group.handle;
     }
     return 0;
+}
+
+uint32_t CreateArmyTroop(CArmyBattleData& data, const ARMY_BTL_TROOP_SETUP& setup) {
+    assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
+    uint32_t slot = 0;
+    while (slot < kArmyGroupSlots && data.groups[slot].handle != 0) ++slot;
+    if (slot == kArmyGroupSlots) return 0;
+    if (slot + 1 > data.groupHighWater) data.groupHighWater = slot + 1;
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* table = root != nullptr ? root->GetTable<GDSArmyBattleAiData>(GameDataSlot::ArmyBattleAiConfig) : nullptr;
+    if (table != nullptr && !table->IsLoaded()) table = nullptr;
+    const ArmyAiRecord* ai = table != nullptr && setup.aiConfigId != 0 ? table->FindArmyAi(setup.aiConfigId) : nullptr;
+    const ArmyBossAiRecord* bossAi =
+        table != nullptr && setup.aiConfigId != 0 && ai == nullptr ? table->FindArmyBossAi(setup.aiConfigId) : nullptr;
+    if (ai == nullptr && bossAi == nullptr) return 0;
+    ARMY_BTL_GROUP& troop = data.groups[slot];
+    troop = ARMY_BTL_GROUP{};
+    troop.handle = ArmySlotHandle::Make(NextArmyGeneration(data.groupGeneration), slot).value;
+    troop.generationId = setup.key;
+    troop.groupId = setup.troopId;
+    troop.secondValue = setup.secondValue;
+    troop.side = static_cast<uint8_t>(setup.flags);
+    troop.kind = setup.type;
+    troop.position = troop.homePoint = troop.movePoint = setup.position;
+    troop.yaw = troop.homeYaw = troop.moveYaw = setup.angle;
+    troop.moveValue = setup.moveValue;
+    troop.startValue = setup.startValue;
+    troop.aiRecord = ai;
+    troop.bossAiRecord = bossAi;
+    if (setup.routeId != 0) {
+        troop.routeId = data.routes.StartEaRoute(setup.routeId, nullptr);
+        varo::TVector3 at;
+        if (troop.routeId != 0 && data.routes.GetEaRouteCurrentPoint(troop.routeId, &at)) {
+            troop.position = troop.movePoint = at;
+            const EaRouteFollower* follower = data.routes.FindFollower(troop.routeId);
+            const RES_EASY_ROUTE_DATA* route = follower != nullptr ? follower->data : nullptr;
+            if (IsEaRouteDataReady(route) && GetEaRoutePointCount(route) > 1) {
+                const EA_ROUTE_POINT* next = GetEaRoutePoint(route, 1);
+                troop.yaw = troop.moveYaw = std::atan2(next->x - at.x, next->z - at.z);
+            }
+        }
+    }
+    if (setup.summonUnit != 0) {
+        troop.summonUnit = setup.summonUnit;
+        troop.summonWait = GetArmyBattleGlobalParam().summonerWaitTime;
+        troop.summoned = 1;
+    }
+    // No mission enemy entry names a troop until the mission's enemy list is read.
+    troop.unlisted = 1;
+    return troop.handle;
 }
 
 ARMY_BTL_GROUP* GetArmyTroop(CArmyBattleData& data, uint32_t handle) {

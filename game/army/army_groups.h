@@ -74,6 +74,16 @@ struct ARMY_BTL_GROUP {
     uint8_t hasSoloUnit = 0;
     uint8_t noReward = 0;
     uint8_t keepUnits = 0;
+    // What its set-up record gave it: the second and start values, its move value, its AI
+    // record (one of the two AI lists), whether a summons made it and whether no mission enemy
+    // entry names it.
+    uint32_t secondValue = 0;
+    uint32_t startValue = 0;
+    uint32_t moveValue = 0;
+    const struct ArmyAiRecord* aiRecord = nullptr;
+    const struct ArmyBossAiRecord* bossAiRecord = nullptr;
+    uint8_t summoned = 0;
+    uint8_t unlisted = 0;
 
     // ---- what the AI keeps on the group ----
     float yaw = 0.0f;
@@ -112,6 +122,28 @@ ARMY_BTL_UNIT* GetTroopUnit(CArmyBattleData& data, const ARMY_BTL_TROOP& troop, 
 ARMY_BTL_TROOP* GetArmyTroopSlot(CArmyBattleData& data, uint32_t index);
 // The handle troop slot 0 stores; 0 without a running battle.
 uint32_t GetPlayerTroopHandle();
+
+// A troop's set-up: key (its generation entry), id, second value, side flags, type, where it
+// stands and faces, move value, AI config, route, start value and the unit it waits to summon.
+struct ARMY_BTL_TROOP_SETUP {
+    uint32_t key = 0;
+    uint32_t troopId = 0;
+    uint32_t secondValue = 0;
+    uint32_t flags = 0;
+    uint8_t type = 0;
+    varo::TVector3 position;
+    float angle = 0.0f;
+    uint32_t moveValue = 0;
+    uint32_t aiConfigId = 0;
+    uint32_t routeId = 0;
+    uint32_t startValue = 0;
+    uint32_t summonUnit = 0;
+};
+// A new troop in the first free slot (the high-water count covers that slot even when the creation
+// fails); its handle, or 0 when all 48 are taken or its AI config is 0 or in neither AI list. On
+// a route it stands at the route's current point facing the second point; a summoned troop waits
+// `summonerWaitTime` for its summoner.
+uint32_t CreateArmyTroop(CArmyBattleData& data, const ARMY_BTL_TROOP_SETUP& setup);
 
 // A new group in the first free slot (zero-filled, its home at `position` facing `yaw`); its
 // handle, or 0 when all 48 slots are taken or the id is 0.

@@ -2,7 +2,9 @@
 #include "game/army/army_troops.h"
 
 #include <cassert>
+#include <cstring>
 
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
@@ -263,6 +265,44 @@ void ClearArmyUnitArea(CArmyBattleData& data) {
     for (ARMY_BTL_PENDING_UNIT& pending : data.unitTable.pendingUnits) pending = ARMY_BTL_PENDING_UNIT{};
     data.groupHighWater = 0;
     data.unitTable.running = 0;
+}
+
+namespace {
+constexpr uint8_t kArmyUnitAreaMemory = 36;
+
+void ClearArmyCharaMark(CArmyBattleData& data, uint32_t soldierHandle) {
+    const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle);
+    if (ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr)
+        chara->frameFlag = static_cast<uint8_t>(chara->frameFlag & ~1u);
+}
+}  // namespace
+
+void ResetArmyUnitArea(CArmyBattleData& data) {
+    data.groupHighWater = 0;
+    data.unitTable.running = 0;
+    DestroyArmyUnitArea(data);
+    data.unitTable.workBuffer = varo::AllocateFromAllocator(kArmyUnitWorkBufferSize, kArmyUnitAreaMemory, {16, 0});
+    if (data.unitTable.workBuffer != nullptr) std::memset(data.unitTable.workBuffer, 0, kArmyUnitWorkBufferSize);
+}
+
+void DestroyArmyUnitArea(CArmyBattleData& data) {
+    if (data.unitTable.workBuffer != nullptr) varo::FreeToAllocator(data.unitTable.workBuffer, kArmyUnitAreaMemory);
+    data.unitTable.workBuffer = nullptr;
+}
+
+void ClearArmyCharaMarks(CArmyBattleData& data) {
+    for (ARMY_BTL_UNIT& unit : data.unitTable.units)
+        if (unit.handle != 0) unit.frameWord = 0;
+    for (uint32_t i = 0; i < data.groupHighWater && i < kArmyGroupSlots; ++i) {
+        const ARMY_BTL_GROUP& troop = data.groups[i];
+        if (troop.handle == 0) continue;
+        if (troop.kind == 2) ClearArmyCharaMark(data, troop.leaderSoldier);
+        for (const uint32_t member : troop.members) {
+            const ARMY_BTL_UNIT* unit = GetArmyUnit(data, member);
+            if (unit == nullptr || unit->dead != 0) continue;
+            for (const uint32_t soldier : unit->soldiers) ClearArmyCharaMark(data, soldier);
+        }
+    }
 }
 
 }  // namespace vesk

@@ -40,5 +40,14 @@ void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop);
 // Battle end: every unit, soldier and troop reset, each kept unit's status record cleared and
 // the kept entries emptied.
 void ClearArmyUnitArea(CArmyBattleData& data);
+// Battle start: the troop high-water count and the run switch 0, the scratch buffer taken afresh
+// and zero-filled (null when the memory area has no room).
+void ResetArmyUnitArea(CArmyBattleData& data);
+// With the data block: the scratch buffer given back.
+void DestroyArmyUnitArea(CArmyBattleData& data);
+// Once a frame before the state step: every used unit's frame word cleared, and the frame mark of
+// the army characters of each troop's leader soldier (led troops) and of the soldiers of its
+// standing units.
+void ClearArmyCharaMarks(CArmyBattleData& data);
 
 }  // namespace vesk

@@ -81,7 +81,10 @@ bool IsArmyTargetValid(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& target) 
             return unit != nullptr && unit->dead == 0;
         }
         case kArmyActorSoldier: return GetArmySoldier(data, target.handle) != nullptr;
-        case kArmyActorGimmick: return target.handle != 0;
+        case kArmyActorGimmick: {
+            const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, target.handle);
+            return g != nullptr && g->destroyed == 0;
+        }
         default: return false;
     }
 }

@@ -15,8 +15,8 @@ struct ARMY_CMD_ACTOR_REF;
 
 inline constexpr float kArmyLastTargetKeepTime = 2.0f;
 
-// Whether the target's record still stands: a unit not defeated, a soldier; a gimmick counts
-// until its table says otherwise.
+// Whether the target's record still stands: a unit not defeated, a soldier, a gimmick not
+// destroyed.
 bool IsArmyTargetValid(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& target);
 void UpdateUnitTargets(CArmyBattleData& data, float dt);
 

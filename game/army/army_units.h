@@ -261,7 +261,10 @@ struct ArmyUnitTable {
     uint16_t unitGeneration = 0;
     uint16_t soldierGeneration = 0;
     uint8_t running = 0;  // the table's run switch
+    // The area's scratch buffer, taken afresh at every battle start; null between battles.
+    void* workBuffer = nullptr;
 };
+inline constexpr uint32_t kArmyUnitWorkBufferSize = 13312;
 
 // The lookups by handle, GetArmyUnit and GetArmySoldier, are inline in army_battle_manager.h,
 // where the battle data is complete: the AI and the troop frame call them for every unit and

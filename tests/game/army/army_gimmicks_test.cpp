@@ -9,8 +9,16 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <memory>
+#include <string>
 
 #include "engine/foundation/hash.h"
+#include "engine/physbody/bone_offset_manager.h"
+#include "game/army/army_cmds.h"
+#include "game/collision/col_collection.h"
+#include "game/map/gimmick_effects.h"
+#include "game/world/map_object.h"
+#include "game/data/army_cmd_data.h"
 #include "game/army/army_battle_manager.h"
 #include "engine/foundation/seq_context.h"
 #include "game/army/army_condition_query.h"
@@ -421,6 +429,213 @@ TEST_F(ArmyGimmickTest, GatesOpenAndCloseBasesSwitchOffAndGimmicksTurnSides) {
     gate.id = GetEventNameHash(command, 1);
     cmd_event::CMND_EV_ARMY_GIMMIC_RUN(&command.head, nullptr);
     EXPECT_FALSE(IsGateOpen(gate));
+}
+
+TEST(ArmyGimmickAim, TheBarrelPitchFollowsTheBallisticArc) {
+    // 30 units away on flat ground: apex 9.5, the shot rises and falls the same height.
+    const float vy = std::sqrt(2.0f * 39.2f * 9.5f);
+    const float t = 2.0f * vy / 39.2f;
+    EXPECT_NEAR(CalcCannonPitch({0, 0, 0}, {30, 0, 0}), std::atan2(-vy, 30.0f / t), 1e-5f);
+    // Straight above the muzzle there is no arc to fly.
+    EXPECT_EQ(CalcCannonPitch({1, 2, 3}, {1, 40, 3}), 0.0f);
+    // A target well above raises the barrel further than a level one.
+    EXPECT_LT(CalcCannonPitch({0, 0, 0}, {10, 20, 0}), CalcCannonPitch({0, 0, 0}, {10, 0, 0}));
+}
+
+class ArmyGimmickAttackTest : public ArmyGimmickTest {
+protected:
+    void SetUp() override {
+        ArmyGimmickTest::SetUp();
+        varo::CBoneOffsetManager& offsets = varo::GetBoneOffsetManager();
+        if (!offsets.IsCreated()) madeOffsets = offsets.Init();
+        command.cmdId = "cmd_gimmick_shot"_h;
+        command.values.v21 = 3.0f;  // recast time
+        command.values.v9 = 0.25f;  // the record's own execute delay
+        data->run.commandPool = 1;
+    }
+    void TearDown() override {
+        if (madeOffsets) varo::GetBoneOffsetManager().Term();
+        ArmyGimmickTest::TearDown();
+    }
+    ARMY_BTL_GIMMICK& Armed(uint32_t id, uint8_t kind) {
+        ARMY_BTL_GIMMICK& g = *GetArmyGimmick(data->gimmicks, Create(id, kCannonDef));
+        g.kind = kind;
+        g.cmdId = command.cmdId;
+        g.cmd = &command;
+        g.active = 1;
+        return g;
+    }
+    uint32_t Target(uint32_t id, varo::TVector3 at) {
+        const uint32_t handle = Create(id, kWallDef, kArmyGimmickSideAlly);
+        GetArmyGimmick(data->gimmicks, handle)->position = at;
+        return handle;
+    }
+    uint32_t RunningCommands() {
+        uint32_t n = 0;
+        for (const ARMY_BTL_CMD& c : data->cmdPool.cmds) n += IsArmyCmdRunning(data->cmdPool, c.handle) ? 1 : 0;
+        return n;
+    }
+    ArmyCmdRecord command{};
+    bool madeOffsets = false;
+};
+
+TEST_F(ArmyGimmickAttackTest, ACannonTurnsTwentyDegreesASecondAndFiresOnlyOnceSettled) {
+    ARMY_BTL_GIMMICK& cannon = Armed(1, kArmyGimmickCannon);
+    cannon.boneOffset = 0xFFFF0001u;  // a barrel offset that is no longer current still aims
+    cannon.targets[0] = ARMY_BTL_TARGET{Target(2, {30.0f, 0.0f, 0.0f}), 3, 8};
+    constexpr float kDt = 1.0f / 60.0f;
+    UpdateGimmickAim(*data, kDt, cannon);
+    EXPECT_NEAR(cannon.yawOffset, 0.34906584f * kDt, 1e-6f);
+    EXPECT_EQ(cannon.aiming, 1);
+    int firstShot = -1;
+    for (int frame = 1; frame < 400 && firstShot < 0; ++frame) {
+        UpdateGimmickAim(*data, kDt, cannon);
+        UpdateGimmickAttack(*data, kDt, cannon);
+        if (cannon.cmdObject != 0) firstShot = frame;
+    }
+    // A quarter turn takes 4.5 seconds (270 frames); nothing is fired before.
+    EXPECT_GE(firstShot, 268);
+    EXPECT_LE(firstShot, 272);
+    EXPECT_NEAR(cannon.turnYaw, 1.5707963f, 0.011f);
+    EXPECT_NEAR(cannon.pitch, CalcCannonPitch(cannon.position, {30.0f, 0.0f, 0.0f}), 0.011f);
+    EXPECT_EQ(cannon.recastTimer, 3.0f);
+    // Without a target the barrel goes back to rest.
+    cannon.targets[0] = ARMY_BTL_TARGET{};
+    cannon.cmdObject = 0;
+    for (int frame = 0; frame < 400; ++frame) UpdateGimmickAim(*data, kDt, cannon);
+    EXPECT_NEAR(cannon.yawOffset, 0.0f, 0.011f);
+    EXPECT_NEAR(cannon.pitch, 0.0f, 0.011f);
+    EXPECT_EQ(cannon.aiming, 0);
+}
+
+TEST_F(ArmyGimmickAttackTest, AnOarFiresOneVolleyAtItsTargetsAndWaitsForItToEnd) {
+    ARMY_BTL_GIMMICK& oar = Armed(1, kArmyGimmickOar);
+    const uint32_t targets[3] = {Target(2, {5, 0, 0}), Target(3, {6, 0, 0}), Target(4, {7, 0, 0})};
+    oar.targets[0] = ARMY_BTL_TARGET{targets[0], 3, 8};
+    oar.targets[2] = ARMY_BTL_TARGET{targets[1], 3, 8};
+    oar.targets[5] = ARMY_BTL_TARGET{targets[2], 3, 8};
+    oar.bestTargetDistance = 25.0f;
+    UpdateGimmickAim(*data, 0.1f, oar);
+    EXPECT_EQ(oar.aiming, 0);  // only cannons aim
+    UpdateGimmickAttack(*data, 0.1f, oar);
+    ASSERT_EQ(RunningCommands(), 3u);
+    uint32_t seen = 0;
+    for (const ARMY_BTL_CMD& c : data->cmdPool.cmds) {
+        if (c.handle == 0) continue;
+        EXPECT_EQ(c.source.handle, oar.handle);
+        EXPECT_EQ(c.source.kind, kArmyActorGimmick);
+        const uint32_t i = static_cast<uint32_t>(std::find(targets, targets + 3, c.target.handle) - targets);
+        ASSERT_LT(i, 3u);
+        seen |= 1u << i;
+        // The first shot keeps the record's delay; later ones wait up to half a second.
+        if (i == 0) EXPECT_EQ(c.execDelay, 0.25f);
+        else EXPECT_LE(c.execDelay, 0.5f);
+        if (c.target.handle == targets[2]) EXPECT_EQ(oar.cmdObject, c.handle);
+    }
+    EXPECT_EQ(seen, 7u);
+    EXPECT_EQ(oar.recastTimer, 3.0f);
+    // A running volley holds the next one back, and a destroyed target leaves its slot.
+    GetArmyGimmick(data->gimmicks, targets[1])->destroyed = 1;
+    oar.recastTimer = 0.0f;
+    UpdateGimmickAttack(*data, 0.1f, oar);
+    EXPECT_EQ(RunningCommands(), 3u);
+    EXPECT_EQ(oar.targets[2].kind, 0);
+    EXPECT_EQ(oar.targets[0].kind, 3);
+    // Once the last command has finished every slot is emptied.
+    for (const ARMY_BTL_CMD& c : data->cmdPool.cmds) CancelArmyCmd(data->cmdPool, c.handle);
+    UpdateGimmickAttack(*data, 0.1f, oar);
+    EXPECT_EQ(oar.cmdObject, 0u);
+    for (const ARMY_BTL_TARGET& t : oar.targets) EXPECT_EQ(t.kind, 0);
+    EXPECT_EQ(oar.bestTargetDistance, -1.0f);
+    // Switched off, it forgets whatever it held.
+    oar.targets[1] = ARMY_BTL_TARGET{targets[0], 3, 8};
+    oar.active = 0;
+    UpdateGimmickAttack(*data, 0.1f, oar);
+    EXPECT_EQ(oar.targets[1].kind, 0);
+}
+
+TEST_F(ArmyGimmickTest, HitCollisionKeySetsRegisterMoveAndRemoveByTheirListsCode) {
+    HIT_COL_REGIST_INFO sphere;
+    InitHitColRegistInfo(&sphere);
+    sphere.shapeKind = kColSphere;
+    sphere.params[0] = 1.0f;
+    sphere.positionSource = kColPosTransform;
+    sphere.enable = 1;
+    ArmyHitKeySet inA, inB;
+    ASSERT_TRUE(AddArmyHitCollisions(*data, &inA, &sphere, 1, kArmyHitListA));
+    ASSERT_TRUE(AddArmyHitCollisions(*data, &inB, &sphere, 1, kArmyHitListB));
+    EXPECT_EQ(inA.lists, kArmyHitListA);
+    EXPECT_NE(data->hitListA.FindEntry(static_cast<uint32_t>(inA.keyA)), nullptr);
+    EXPECT_NE(data->hitListB.FindEntry(static_cast<uint32_t>(inB.keyA)), nullptr);
+    ArmyHitKeySet bad;
+    EXPECT_FALSE(AddArmyHitCollisions(*data, &bad, &sphere, 1, 3));  // one list at a time
+    EXPECT_FALSE(AddArmyHitCollisions(*data, &bad, &sphere, 0, kArmyHitListA));
+    EXPECT_EQ(bad.lists, 0);
+
+    ARMY_HIT_SHAPE move;
+    move.position = {4.0f, 5.0f, 6.0f};
+    SetArmyHitShapes(*data, inB, &move, 1);
+    const COL_INFO* moved = data->hitListB.FindEntry(static_cast<uint32_t>(inB.keyA));
+    EXPECT_EQ(moved->transform.m[0][3], 4.0f);
+    EXPECT_EQ(moved->transform.m[2][3], 6.0f);
+    move.flags[1] = 0;  // the enable flag
+    SetArmyHitShapes(*data, inB, &move, 1);
+    EXPECT_EQ(moved->enable, 0);
+
+    const ArmyHitKeySet both{inA.keyA, inB.keyA, kArmyHitListBoth};
+    RemoveArmyHitCollisions(*data, ArmyHitKeySet{});  // nothing registered: nothing removed
+    EXPECT_EQ(data->hitListA.GetCount() + data->hitListB.GetCount(), 2u);
+    RemoveArmyHitCollisions(*data, both);
+    EXPECT_EQ(data->hitListA.GetCount() + data->hitListB.GetCount(), 0u);
+
+    // A gimmick that changes sides or is released takes its registered shapes with it.
+    ARMY_BTL_GIMMICK& cannon = *GetArmyGimmick(data->gimmicks, Create(1, kCannonDef));
+    ASSERT_TRUE(AddArmyHitCollisions(*data, &cannon.searchKeys, &sphere, 1, kArmyHitListA));
+    TurnArmyGimmickSide(*data, cannon);
+    EXPECT_EQ(data->hitListA.GetCount(), 0u);
+    EXPECT_EQ(cannon.searchKeys.lists, 0);
+    ASSERT_TRUE(AddArmyHitCollisions(*data, &cannon.shapeKeys, &sphere, 1, kArmyHitListB));
+    ReleaseArmyGimmick(data->gimmicks, cannon);
+    EXPECT_EQ(data->hitListB.GetCount(), 0u);
+}
+
+TEST_F(ArmyGimmickTest, EachModelShapeBecomesASolidVolumeSizedByItsKind) {
+    ARMY_BTL_GIMMICK& gate = *GetArmyGimmick(data->gimmicks, Create(0x1234, kWallDef));
+    auto object = std::make_unique<MapObject>();
+    object->rotation = {0.0f, 0.5f, 0.0f};
+    struct Case {
+        uint8_t kind;
+        float extents[3];
+    };
+    // sizes (1, 2, 3): a sphere is round, a capsule as wide as deep, the rest (s0, s2, s1).
+    const Case cases[] = {{kColSphere, {1, 1, 1}}, {kColCapsule, {1, 3, 1}}, {kColBox, {1, 3, 2}}, {kColCircle, {1, 3, 2}}};
+    for (uint32_t i = 0; i < std::size(cases); ++i) {
+        COL_PART_INFO part;
+        part.shapeType = cases[i].kind;
+        part.params[0] = 1.0f;
+        part.params[1] = 2.0f;
+        part.params[2] = 3.0f;
+        ASSERT_TRUE(RegisterGimmickCollision(data->gimmicks, *object, gate, part, i));
+        const GIMMICK_EFFECT_ENTRY* entry = FindGimmickEffect(varo::CalcNameHash(
+            (std::string("00001234") + "0000000" + std::to_string(i)).c_str()));
+        ASSERT_NE(entry, nullptr) << i;
+        EXPECT_EQ(entry->name, GimmickCollisionName(gate, i));
+        for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(entry->extents[k], cases[i].extents[k]) << i << " " << k;
+        EXPECT_EQ(entry->kind, 4);
+        EXPECT_EQ(entry->enabled, 1);
+        // Turned like the map object (a half radian about Y).
+        EXPECT_NEAR(entry->rotation[1], std::sin(0.25f), 1e-5f);
+        // Only a box moves its centre, by its second size along its third axis.
+        EXPECT_EQ(entry->centre[2], cases[i].kind == kColBox ? 2.0f : 0.0f) << i;
+    }
+    UnregisterGimmickCollision(data->gimmicks, gate, 1);
+    EXPECT_EQ(FindGimmickEffect(GimmickCollisionName(gate, 1)), nullptr);
+    EXPECT_NE(FindGimmickEffect(GimmickCollisionName(gate, 2)), nullptr);
+    // Without a built model there is no set: the removal only synchronises.
+    UnregisterGimmickCollisions(data->gimmicks, *object, gate);
+    EXPECT_NE(FindGimmickEffect(GimmickCollisionName(gate, 2)), nullptr);
+    EXPECT_EQ(gate.collisionsRegistered, 0);
+    ClearGimmickEffects();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/data/army_ai_data.h"
+
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -261,6 +263,86 @@ TEST_F(ArmyTroopTest, AKeptUnitStoresItsStateOnceAndAFifthClearsItsStatusRecord)
     ReleaseArmyUnit(*data, orphan, true);
     ASSERT_NE(GetUnitStatus(data->statuses, orphanRecord), nullptr);
     EXPECT_EQ(GetUnitStatus(data->statuses, orphanRecord)->paused, 0);
+}
+
+TEST_F(ArmyTroopTest, TheFrameMarksOfStandingUnitsGoAndTheScratchBufferIsTakenAfresh) {
+    const uint32_t troop = AddTroop("marks"_h, 0x04);
+    ARMY_BTL_UNIT& standing = MakeUnit(9, troop, 0x04, 2);
+    ARMY_BTL_UNIT& fallen = MakeUnit(10, troop, 0x04, 1);
+    fallen.dead = 1;
+    standing.frameWord = 7;
+    auto charaOf = [&](uint32_t soldier) -> ARMY_BTL_CHARA& {
+        return data->charas[GetArmySoldier(*data, soldier)->chara & 0xFFFFu];
+    };
+    for (uint32_t s : {standing.soldiers[0], standing.soldiers[1], fallen.soldiers[0]}) charaOf(s).frameFlag = 3;
+    ClearArmyCharaMarks(*data);
+    EXPECT_EQ(standing.frameWord, 0u);
+    EXPECT_EQ(charaOf(standing.soldiers[0]).frameFlag, 2);  // only the mark bit goes
+    EXPECT_EQ(charaOf(standing.soldiers[1]).frameFlag, 2);
+    EXPECT_EQ(charaOf(fallen.soldiers[0]).frameFlag, 3);  // a defeated unit keeps its marks
+
+    ASSERT_NE(data->unitTable.workBuffer, nullptr);  // taken when the battle data was made
+    static_cast<uint8_t*>(data->unitTable.workBuffer)[100] = 9;
+    data->unitTable.running = 1;
+    ResetArmyUnitArea(*data);
+    ASSERT_NE(data->unitTable.workBuffer, nullptr);
+    EXPECT_EQ(static_cast<uint8_t*>(data->unitTable.workBuffer)[100], 0);
+    EXPECT_EQ(data->unitTable.running, 0);
+    EXPECT_EQ(data->groupHighWater, 0u);
+    DestroyArmyUnitArea(*data);
+    EXPECT_EQ(data->unitTable.workBuffer, nullptr);
+}
+
+TEST_F(ArmyTroopTest, ATroopIsMadeFromItsSetUpAndItsAiConfigInEitherList) {
+    auto* ai = root.Root().GetTable<GDSArmyBattleAiData>(GameDataSlot::ArmyBattleAiConfig);
+    ArmyAiRecord plain[1] = {{0x10, nullptr, 0}};
+    ArmyBossAiRecord boss[1] = {{0x20, 0, nullptr}};
+    ai->m_ais.Init(plain, 1);
+    ai->m_bossAis.Init(boss, 1);
+    ai->MarkLoaded(nullptr, 0);
+    GetArmyBattleGlobalParam().summonerWaitTime = 2.5f;
+    // Slots 1-9 taken, 10 free: the high-water count follows the slot even when creation fails.
+    for (uint32_t i = 1; i < 10; ++i) data->groups[i].handle = ArmySlotHandle::Make(9, i).value;
+    data->groupHighWater = 3;
+    ARMY_BTL_TROOP_SETUP setup;
+    setup.key = 0x51;
+    setup.troopId = "troop_a"_h;
+    setup.flags = 0x04;
+    setup.type = 2;
+    setup.position = {1.0f, 2.0f, 3.0f};
+    setup.angle = 0.75f;
+    setup.aiConfigId = 0x99;  // in neither list
+    EXPECT_EQ(CreateArmyTroop(*data, setup), 0u);
+    EXPECT_EQ(data->groupHighWater, 11u);
+    EXPECT_EQ(data->groups[10].handle, 0u);
+    setup.aiConfigId = 0;
+    EXPECT_EQ(CreateArmyTroop(*data, setup), 0u);
+
+    setup.aiConfigId = 0x20;  // the second list
+    setup.summonUnit = 0x4444;
+    const uint32_t handle = CreateArmyTroop(*data, setup);
+    ASSERT_NE(handle, 0u);
+    const ARMY_BTL_TROOP& troop = *GetArmyTroop(*data, handle);
+    EXPECT_EQ(handle & 0xFFFFu, 10u);
+    EXPECT_EQ(troop.aiRecord, nullptr);
+    EXPECT_EQ(troop.bossAiRecord, &boss[0]);
+    EXPECT_EQ(troop.groupId, setup.troopId);
+    EXPECT_EQ(troop.generationId, 0x51u);
+    EXPECT_EQ(troop.kind, 2);
+    EXPECT_EQ(troop.homePoint.z, 3.0f);
+    EXPECT_EQ(troop.yaw, 0.75f);
+    EXPECT_EQ(troop.summonWait, 2.5f);
+    EXPECT_EQ(troop.summoned, 1);
+    setup.aiConfigId = 0x10;
+    setup.summonUnit = 0;
+    const ARMY_BTL_TROOP& second = *GetArmyTroop(*data, CreateArmyTroop(*data, setup));
+    EXPECT_EQ(second.aiRecord, &plain[0]);
+    EXPECT_EQ(second.summoned, 0);
+    EXPECT_EQ(data->groupHighWater, 12u);
+
+    ai->m_ais.Clear();
+    ai->m_bossAis.Clear();
+    ai->ClearLoaded();
 }
 
 }  // namespace

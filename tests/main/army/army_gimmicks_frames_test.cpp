@@ -1,11 +1,13 @@
 // The army gimmicks over the program's frames: in the fight an ally base earns the army military
-// force, the presence bytes follow it, and a finished gimmick's slot is released; the battle's end
-// clears the table.
+// force, the presence bytes follow it, a finished gimmick's slot is released and an armed oar fires
+// its command at its target; the battle's end clears the table.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_cmds.h"
 #include "game/army/army_gimmicks.h"
+#include "game/data/army_cmd_data.h"
 #include "game/army/army_scene_host.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_army_battle.h"
@@ -70,6 +72,35 @@ TEST_F(ArmyGimmickFrames, AnAllyBaseEarnsMilitaryForceAndAFinishedGimmickLeavesI
     EXPECT_EQ(data->gimmickSummary[1], 1);
     EXPECT_EQ(vesk::GetArmyGimmick(area, cannon.handle), nullptr);
     EXPECT_EQ(area.highWater, 41u);
+
+    // An enemy oar holding an ally wall as its target fires its command from the frame.
+    static vesk::ArmyCmdRecord shot{};
+    shot.cmdId = "frames_oar_shot"_h;
+    shot.values.v21 = 100.0f;  // recast time
+    shot.values.v24 = 50.0f;  // a long prepare keeps the command running
+    vesk::ARMY_BTL_GIMMICK& wall = area.records[43];
+    wall.handle = vesk::ArmyGimmickHandle::Make(0x7004, 43);
+    wall.kind = vesk::kArmyGimmickWall;
+    wall.side = vesk::kArmyGimmickSideAlly;
+    wall.appearTriggerDone = 1;
+    wall.hp = wall.maxHp = 100.0f;
+    vesk::ARMY_BTL_GIMMICK& oar = area.records[42];
+    oar.handle = vesk::ArmyGimmickHandle::Make(0x7003, 42);
+    oar.kind = vesk::kArmyGimmickOar;
+    oar.side = vesk::kArmyGimmickSideEnemy;
+    oar.active = oar.wasActive = 1;
+    oar.appearTriggerDone = 1;
+    oar.hp = oar.maxHp = 100.0f;
+    oar.cmdId = shot.cmdId;
+    oar.cmd = &shot;
+    oar.targets[0] = vesk::ARMY_BTL_TARGET{wall.handle, 3, 8};
+    area.highWater = 44;
+    Frames(1);
+    ASSERT_TRUE(vesk::IsArmyCmdRunning(data->cmdPool, oar.cmdObject));
+    const vesk::ARMY_BTL_CMD* fired = vesk::ArmyCmdSlot(data->cmdPool, oar.cmdObject);
+    EXPECT_EQ(fired->source.handle, oar.handle);
+    EXPECT_EQ(fired->target.handle, wall.handle);
+    EXPECT_GT(oar.recastTimer, 99.0f);
 
     // The program as it was: no player unit, the battle lost and over, the table cleared.
     data->m_playerUnit[0] = 0;
