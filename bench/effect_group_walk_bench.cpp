@@ -46,7 +46,7 @@ void BM_SetObjectFlagsByGroup(benchmark::State& state) {
     GroupWalkTree tree(static_cast<int>(state.range(0)));
     bool set = false;
     for (auto _ : state) {
-        vesk::GetEffectManager().SetFlagsByTag(varo::kObjectEnable2, set, kTag);
+        vesk::GetEffectManager().SetObjectFlagsByGroup({varo::kObjectEnable2, static_cast<uint8_t>(set ? 1 : 0), kTag});
         set = !set;
         benchmark::ClobberMemory();
     }

@@ -10,7 +10,6 @@
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/particle_draw_obj.h"
-#include "engine/effect/res_wait_list.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_message_queue.h"
 #include "engine/input/input_ctrl_list.h"
@@ -78,10 +77,9 @@ void MenuCameraData() {
 }
 
 void Effects() {
-    GetResWaitList().Clear();  // its references go before the resource lists
     StopEffectManager();
     SetEffectModelOps(nullptr);
-    GetResMessageQueue().Destroy();
+    GetResMessageQueue().Destroy();  // the queued calls' references go before the resource lists
 }
 
 // The input controls drop their resources' references and timers, and the occluder passes' lists

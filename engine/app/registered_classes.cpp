@@ -231,7 +231,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CLocusMonitorComponent"),
     VARO_GAME_CLASS("CSparkCreaterComponent"),
     VARO_GAME_CLASS("CAttachEffRotComponent"),
-    VARO_PENDING_CLASS("CCharaFadeMonitoringComponent"),
+    VARO_GAME_CLASS("CCharaFadeMonitoringComponent"),
     VARO_GAME_CLASS("CEffectCullingProperty"),
     VARO_GAME_CLASS("CGameEffectObjComponent"),
     VARO_GAME_CLASS("CEffectLightData"),

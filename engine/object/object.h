@@ -182,6 +182,19 @@ public:
     const TVector3& GetLocalPos() const { return localPos; }
     const TVector3& GetLocalPosOffset() const { return localPosOffset; }
 
+protected:
+    // What a walk over the tree reads of every object (the tag and flag tests of the effect
+    // manager's group operations, the links down, across and back up) sits together right after
+    // the table pointer, so such a walk touches one cache line per object, not two.
+    uint32_t m_tag = 0;
+    uint16_t m_flags = kObjectDefaultFlags;
+    uint8_t m_memHdl = 0;
+    uint8_t m_depthChanged = 1;
+    CObject* m_pFirstChild = nullptr;
+    CObject* m_pNextSibling = nullptr;
+    CObject* m_pParent = nullptr;  // read once per climb, last: the block's tail may be on the next line
+
+public:
     // Fields that other modules read; kept here so every object has them.
     float m_yaw = 0.0f;
     void* m_pResObject = nullptr;  // the object resource it was built from
@@ -200,10 +213,6 @@ protected:
     TVector3 localPosOffset;
     char m_name[kNameCapacity] = {};
     hash32 m_nameCrc;
-    uint32_t m_tag = 0;
-    uint16_t m_flags = kObjectDefaultFlags;
-    uint8_t m_memHdl = 0;
-    uint8_t m_depthChanged = 1;
     float m_stepScale = 1.0f;
     hash32 m_attachNameCrc;
     uint32_t m_attachTargetCrc = 0;
@@ -216,11 +225,8 @@ protected:
     int16_t m_depth = -1;
     uint32_t m_groupValue = 0;
     CObject* m_pHomeParent = nullptr;
-    CObject* m_pParent = nullptr;
-    CObject* m_pFirstChild = nullptr;
     CObject* m_pLastChild = nullptr;  // appending a child costs no walk
     CObject* m_pPrevSibling = nullptr;
-    CObject* m_pNextSibling = nullptr;
     CObject* m_pNextPending = nullptr;
     CObjectLink* m_pFirstProperty = nullptr;
     CObjectSharedRecord* m_pSharedRecord = nullptr;

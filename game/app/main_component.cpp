@@ -16,7 +16,6 @@
 #include "engine/app/store_dialog.h"
 #include "engine/camera/camera.h"
 #include "engine/effect/particle_draw_obj.h"
-#include "engine/effect/res_wait_list.h"
 #include "engine/file/res_message_queue.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_data_registry.h"
@@ -223,8 +222,7 @@ void CMainComponent::UpdatePhase01() {
     varo::FileLoadManager& loader = varo::GetFileLoadManager();  // 9
     if (loader.IsInitialized()) loader.Update();
     ReleaseFinishedLoadRequests();  // 10
-    varo::GetResWaitList().Step();  // 11
-    varo::GetResMessageQueue().Process();  // calls waiting for their resources, after the loads
+    varo::GetResMessageQueue().Process();  // 11: calls waiting for their resources, after the loads
     for (uint32_t i = 0; i < varo::kAppCameraCount; ++i) {  // 12
         if (varo::CCamera* camera = varo::GetAppCamera(i)) camera->m_drawnThisFrame = 0;
     }

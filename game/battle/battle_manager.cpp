@@ -30,6 +30,8 @@
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_hit_apply.h"
 #include "game/battle/cmd_eff_instance.h"
+#include "game/effect/effect_hit_callback.h"
+#include "game/system/seam.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
@@ -792,5 +794,19 @@ bool QueueBattleDropEffect(CBattleManager* manager, const BtlCharaWork* chara, u
         BTL_DROP_REQUEST{++manager->m_dropRequestSerial, kind, chara->charaId, itemId};
     return true;
 }
+
+namespace battle_manager_detail {
+// An effect projectile's hit test asks which field object the struck battle character is.
+class BattleHitCharaLookup final : public IEffectHitCharaLookup {
+public:
+    uint32_t FindBattleCharaObject(uint32_t charaHandle) const override {
+        CBattleManager* battle = GetBattleManager();
+        const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(charaHandle) : nullptr;
+        return chara != nullptr ? chara->objectHandle : 0;
+    }
+};
+const BattleHitCharaLookup kBattleHitCharaLookup;
+const SeamLink<IEffectHitCharaLookup> kBattleHitCharaLookupLink{kBattleHitCharaLookup};
+}  // namespace battle_manager_detail
 
 }  // namespace vesk

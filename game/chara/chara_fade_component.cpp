@@ -9,7 +9,10 @@
 #include "engine/object/object.h"
 #include "engine/object/property.h"
 #include "engine/object/search_list.h"
+#include "engine/effect/effect_obj_component.h"
 #include "game/effect/eff_fade_inout.h"
+#include "game/effect/game_effect_manager.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -164,9 +167,38 @@ bool CompleteCharaFadeComponentClass() {
     return varo::CompleteAndBindClass<CCharaFadeComponent>("CCharaFadeComponent"_h);
 }
 
+varo::CComponentType* CCharaFadeMonitoringComponent::StaticComponentType() {
+    static varo::CComponentType s_type("CCharaFadeMonitoringComponent", varo::kPhase02);
+    return &s_type;
+}
+
+void CCharaFadeMonitoringComponent::UpdatePhase02() {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    if (m_pCharaFade == nullptr) m_pCharaFade = FindCharaFadeComponent(owner);
+    if (m_pEffect == nullptr) m_pEffect = varo::FindEffectObjComponent(owner);
+    if (m_pCharaFade != nullptr && m_pEffect != nullptr && m_pCharaFade->IsFading()) m_pEffect->SetHold(0.0f);
+}
+
+bool CompleteCharaFadeMonitoringComponentClass() {
+    return varo::CompleteAndBindClass<CCharaFadeMonitoringComponent>("CCharaFadeMonitoringComponent"_h);
+}
+
 namespace chara_fade_component_detail {
+// A created effect that carries a character fade starts its fade-in at once.
+class EffectCharaFadeStarter final : public IEffectCharaFadeStarter {
+public:
+    bool StartFadeIn(varo::CObject* object) const override {
+        CCharaFadeComponent* fade = FindCharaFadeComponent(object);
+        return fade != nullptr && fade->FadeIn(0, 0.0f);
+    }
+};
+const EffectCharaFadeStarter kEffectCharaFadeStarter;
+const SeamLink<IEffectCharaFadeStarter> kEffectCharaFadeStarterLink{kEffectCharaFadeStarter};
+
 void CompleteAtStartup() {
     CompleteCharaFadeComponentClass();
+    CompleteCharaFadeMonitoringComponentClass();
 }
 VARO_STARTUP_RECORD(kCharaFadeComponentRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
                     &CompleteAtStartup, nullptr, nullptr);

@@ -14,6 +14,7 @@
 
 namespace varo {
 class CObject;
+class CEffectObjComponent;
 }
 
 namespace vesk {
@@ -76,9 +77,27 @@ private:
     uint8_t m_direction = kDirectionIn;
 };
 
+// Keeps an effect object that carries a character fade alive while the fade runs: each frame the
+// fade is running, the object's effect component gets a hold for that frame, so the effect does
+// not end (and fade away) under a dissolve that is still going.
+class CCharaFadeMonitoringComponent
+    : public varo::TAddPropertyCreator<CCharaFadeMonitoringComponent, varo::TComponent<CCharaFadeMonitoringComponent>> {
+public:
+    static varo::CComponentType* StaticComponentType();
+
+    bool OnMessage(uint32_t, void*, int32_t, const void*) override { return false; }
+    // The two components are looked up on the owner while not found yet.
+    void UpdatePhase02() override;
+
+private:
+    CCharaFadeComponent* m_pCharaFade = nullptr;
+    varo::CEffectObjComponent* m_pEffect = nullptr;
+};
+
 CCharaFadeComponent* FindCharaFadeComponent(varo::CObject* object);
 // The object's component, else a new one from the class registry; null when none can be made.
 CCharaFadeComponent* FindOrAddCharaFadeComponent(varo::CObject* object);
 bool CompleteCharaFadeComponentClass();
+bool CompleteCharaFadeMonitoringComponentClass();
 
 }  // namespace vesk

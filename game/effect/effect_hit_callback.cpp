@@ -4,6 +4,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 
@@ -15,8 +16,28 @@ CEffectHitCallbackProperty::CEffectHitCallbackProperty() {
 
 bool CEffectHitCallbackProperty::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {
     if (hash != "OnCheckHit"_h) return false;
-    if (m_callback != nullptr) m_callback(GetObject(), m_word, m_args, 8, argument, count);
+    if (m_callback == nullptr) return true;
+    // The struck character: the first value as an integer (GetInt truncates a float and reads an
+    // array's first element); only a live battle character handle gives its object.
+    uint32_t hitObject = 0;
+    const auto* event = static_cast<const varo::ParamValue*>(argument);
+    if (event != nullptr && count > 0) {
+        const auto charaHandle = static_cast<uint32_t>(event[0].GetInt());
+        const IEffectHitCharaLookup* charas = Seam<IEffectHitCharaLookup>::Get();
+        if (charaHandle != 0 && charas != nullptr) hitObject = charas->FindBattleCharaObject(charaHandle);
+    }
+    varo::ParamValue hit[kHitValueCount] = {
+        varo::ParamValue::UInt(m_callbackId), varo::ParamValue::UInt(hitObject), varo::ParamValue{},
+        varo::ParamValue{},                   varo::ParamValue{},                varo::ParamValue{},
+    };
+    varo::ParamValue lists[2] = {varo::ParamValue::Values(hit, kHitValueCount),
+                                 varo::ParamValue::Values(m_userValues, kUserValueCount)};
+    m_callback(GetObject(), lists, 2);
     return true;
+}
+
+void CEffectHitCallbackProperty::SetUserValues(const varo::ParamValue (&values)[kUserValueCount]) {
+    for (uint32_t i = 0; i < kUserValueCount; ++i) m_userValues[i] = values[i];
 }
 
 CEffectHitCallbackProperty* FindOrAddEffectHitCallbackProperty(varo::CObject* object, bool add) {

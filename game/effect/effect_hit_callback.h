@@ -1,7 +1,7 @@
-// CEffectHitCallbackProperty: a property an effect object carries so that a hit test of the
-// effect ("OnCheckHit") is answered by a callback the effect's maker chose, with the callback
-// word and the eight argument values the maker left in it. Without a callback the message is
-// taken and nothing runs. Main thread only.
+// CEffectHitCallbackProperty: a property a command projectile carries so that its hit test
+// ("OnCheckHit") is answered by the callback the battle command code chose, with that command's
+// callback id (the attacking battle character) and four user values. Without a callback the
+// message is taken and nothing runs. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -15,30 +15,38 @@ class CObject;
 
 namespace vesk {
 
-// (owner object, callback word, the eight argument values, 8, the message's values and count).
-using EffectHitCallback = bool (*)(varo::CObject* owner, uint32_t word, varo::ParamValue* args, uint32_t count,
-                                   void* messageArgs, int32_t messageCount);
+// (owner object, {[callback id, hit character's object handle or 0, four empty values], the four
+// user values}, 2). Its answer is not used.
+using EffectHitCallback = bool (*)(varo::CObject* owner, varo::ParamValue* args, uint32_t count);
+
+// The battle module answers which field object a battle character handle stands for: 0 for 0, a
+// stale handle or a free slot.
+class IEffectHitCharaLookup {
+public:
+    virtual uint32_t FindBattleCharaObject(uint32_t charaHandle) const = 0;
+
+protected:
+    ~IEffectHitCharaLookup() = default;
+};
 
 class CEffectHitCallbackProperty
     : public varo::TAddPropertyCreator<CEffectHitCallbackProperty, varo::CProperty> {
 public:
+    static constexpr uint32_t kUserValueCount = 4;
+    static constexpr uint32_t kHitValueCount = 6;
+
     CEffectHitCallbackProperty();
 
-    // "OnCheckHit": the callback runs (when set) and the message counts as handled; any other
-    // name is not handled.
+    // "OnCheckHit" (optional first value: the struck battle character's handle): the callback
+    // runs when set and the message counts as handled; any other name is not handled.
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+    // Copies the four values the callback gets as its second list.
+    void SetUserValues(const varo::ParamValue (&values)[kUserValueCount]);
 
     EffectHitCallback m_callback = nullptr;
-    uint32_t m_word = 0;
-    // The first four arguments start empty (all fields 0), the last four as "no value".
-    varo::ParamValue m_args[8] = {
-        varo::ParamValue{0, varo::kParamInt, 0}, varo::ParamValue{0, varo::kParamInt, 0},
-        varo::ParamValue{0, varo::kParamInt, 0}, varo::ParamValue{0, varo::kParamInt, 0},
-        varo::ParamValue{},                      varo::ParamValue{},
-        varo::ParamValue{},                      varo::ParamValue{},
-    };
+    uint32_t m_callbackId = 0;
+    varo::ParamValue m_userValues[kUserValueCount] = {};
 };
-
 // The object's property; with `add` one is made by class name when it has none. Null without an
 // object, when none is found and `add` is false, or when nothing can be made.
 CEffectHitCallbackProperty* FindOrAddEffectHitCallbackProperty(varo::CObject* object, bool add);

@@ -111,6 +111,7 @@ void CEffectManager::UpdateResources(float frameTime) {
 varo::CResEffectBase* CEffectManager::PreBuild(const varo::EFFECT_PREBUILD_KEY& key) {
     varo::CResEffectBase* resource = CEffectManagerDefault::PreBuild(key);
     if (resource != nullptr) m_loadList.Register(key.effectId, key.loadFlag);
+    if (const IEffectSoundLinks* sounds = Seam<IEffectSoundLinks>::Get()) sounds->LoadEffectSoundBank(key.effectId);
     return resource;
 }
 
@@ -135,8 +136,13 @@ varo::CEffectObjComponent* CEffectManager::CreateEffect(const varo::EFFECT_PLAY_
     if (varo::CObject* particles = varo::GetParticleController()->GetParticleSetObject(object->GetSearchHandle()))
         particles->SetTag(tag);
     object->FindProperty("CCharaMotEvent"_h, true);
+    if (request.flagA == 0) {
+        if (const IEffectSoundLinks* sounds = Seam<IEffectSoundLinks>::Get())
+            sounds->BindEffectMotionSounds(object, request.effectId, GetObjectAllocatorId());
+    }
     if (object->FindProperty("CCharaFadeComponent"_h) != nullptr) {
         object->FindProperty("CCharaFadeMonitoringComponent"_h, true);
+        if (const IEffectCharaFadeStarter* fades = Seam<IEffectCharaFadeStarter>::Get()) fades->StartFadeIn(object);
     }
     if (auto* fade = dynamic_cast<varo::CEffectObjFadeProperty*>(object->FindProperty("CEffectObjFadeProperty"_h, true))) {
         if (!(fade->m_fadeOutTime > 0.0f)) fade->m_fadeOutTime = kDefaultFadeOutTime;
@@ -172,7 +178,7 @@ bool CEffectManager::PreBuildGroup(uint32_t groupId) {
     return true;
 }
 
-void CEffectManager::ReleaseEffectGroup(uint32_t groupId) {
+void CEffectManager::ReleaseGroup(uint32_t groupId) {
     const IEffectConfigRecords* records = Seam<IEffectConfigRecords>::Get();
     uint32_t count = 0;
     const uint32_t* ids = records != nullptr ? records->FindEffectGroup(groupId, &count) : nullptr;
@@ -217,16 +223,27 @@ void CEffectManager::ReleaseEffectResource(uint32_t effectId) {
 
 namespace game_effect_manager_detail {
 // Pre-order over the tree below `top` (and `top` itself), without recursion: down to the first
-// child, else on to the next sibling, else back up until a parent has one.
+// child, else on to the next sibling, else back up until a parent has one. The next sibling is
+// fetched ahead while the object's children are walked, so the walk does not wait on each object
+// in turn.
 void SetTaggedObjectFlags(varo::CObject* top, uint16_t flags, bool set, uint32_t tagMask) {
-    for (varo::CObject* object = top; object != nullptr;) {
+    for (varo::CObject* object = top;;) {
+        varo::CObject* next = object->GetFirstChild();
+        varo::CObject* sibling = object->GetNextSibling();
         if ((object->GetTag() & tagMask) != 0) object->SetFlag(flags, set);
-        if (varo::CObject* child = object->GetFirstChild()) {
-            object = child;
-            continue;
+        if (next != nullptr) {
+            if (sibling != nullptr) __builtin_prefetch(sibling);
+        } else {
+            // Up until an object with a next sibling; none below `top` ends the walk.
+            for (;;) {
+                if (object == top) return;
+                if (sibling != nullptr) break;
+                object = object->GetParent();
+                sibling = object->GetNextSibling();
+            }
+            next = sibling;
         }
-        while (object != top && object->GetNextSibling() == nullptr) object = object->GetParent();
-        object = object != top ? object->GetNextSibling() : nullptr;
+        object = next;
     }
 }
 
@@ -238,11 +255,12 @@ void RequestDeleteTaggedObjects(varo::CObject* first, uint32_t tagMask) {
 }
 }  // namespace game_effect_manager_detail
 
-void CEffectManager::SetFlagsByTag(uint32_t flags, bool set, uint32_t tagMask) {
+void CEffectManager::SetObjectFlagsByGroup(const OBJECT_FLAGS_REQUEST& request) {
     varo::CObject* root = varo::GetRootObject();
-    if (root == nullptr || flags == 0) return;
+    if (root == nullptr || request.flags == 0) return;
     for (varo::CObject* top = root; top != nullptr; top = top->GetNextSibling())
-        game_effect_manager_detail::SetTaggedObjectFlags(top, static_cast<uint16_t>(flags), set, tagMask | 1u);
+        game_effect_manager_detail::SetTaggedObjectFlags(top, static_cast<uint16_t>(request.flags), request.set != 0,
+                                                         request.tagMask | 1u);
 }
 
 namespace game_effect_manager_detail {
@@ -259,7 +277,7 @@ void SendEventToTaggedObjects(varo::CObject* first, uint32_t tagMask, uint32_t e
 }
 }  // namespace game_effect_manager_detail
 
-void CEffectManager::SendEventByTag(uint32_t tagMask, uint32_t eventHash, void* argument, int32_t count) {
+void CEffectManager::SendEventByGroup(uint32_t tagMask, uint32_t eventHash, void* argument, int32_t count) {
     varo::CObject* root = varo::GetRootObject();
     if (root == nullptr || tagMask == 0) return;
     game_effect_manager_detail::SendEventToTaggedObjects(root, tagMask, eventHash, argument, count);
@@ -271,7 +289,13 @@ void CEffectManager::UpdateCulling() {
     m_culling.Run(camera->GetFrustumPlanes(), *this);
 }
 
-void CEffectManager::DeleteByTag(uint32_t tagMask) {
+bool CEffectManager::StopEffectSounds(const STOP_SOUNDS_REQUEST& request) {
+    varo::CObject* object = GetEffectObject(request.effectHandle);
+    const IEffectSoundLinks* sounds = Seam<IEffectSoundLinks>::Get();
+    return object != nullptr && sounds != nullptr && sounds->StopObjectSounds(object, request.fadeTime);
+}
+
+void CEffectManager::DeleteByGroup(uint32_t tagMask) {
     varo::CObject* root = varo::GetCurrentObject();
     if (root == nullptr) root = varo::GetRootObject();
     if (root == nullptr || tagMask == 0) return;

@@ -32,6 +32,33 @@ protected:
     ~IEffectConfigRecords() = default;
 };
 
+// The effects' motion sounds, answered by the module that reads the effect motion sound table.
+class IEffectSoundLinks {
+public:
+    // Loads (reference counted) the sound bank of the effect's motion sound record when the
+    // record names both a directory and a bank.
+    virtual void LoadEffectSoundBank(uint32_t effectId) const = 0;
+    // The object's motion sound component (added in `areaId` when missing) takes the effect's
+    // record and plays its sounds to the end; nothing without a record.
+    virtual void BindEffectMotionSounds(varo::CObject* object, uint32_t effectId, uint8_t areaId) const = 0;
+    // Stops the sounds of the object's motion sound component with the fade; false without one.
+    virtual bool StopObjectSounds(varo::CObject* object, float fadeTime) const = 0;
+
+protected:
+    ~IEffectSoundLinks() = default;
+};
+
+// The character module starts the fade-in of a created effect that carries a character fade
+// (its own fade-in name, else "DefaultIn", at once); false when the object has no such fade or
+// it does not start.
+class IEffectCharaFadeStarter {
+public:
+    virtual bool StartFadeIn(varo::CObject* object) const = 0;
+
+protected:
+    ~IEffectCharaFadeStarter() = default;
+};
+
 class CEffectManager : public varo::CEffectManagerDefault {
 public:
     struct WAIT_PLAY_INFO {
@@ -59,6 +86,17 @@ public:
 
     static constexpr uint32_t kWaitPlayCapacity = 128;
 
+    // What SetObjectFlagsByGroup changes: the flag bits, set (0: clear) and the tag mask.
+    struct OBJECT_FLAGS_REQUEST {
+        uint32_t flags = 0;
+        uint8_t set = 0;
+        uint32_t tagMask = 0;
+    };
+    struct STOP_SOUNDS_REQUEST {
+        uint32_t effectHandle = 0;
+        float fadeTime = 0.0f;
+    };
+
     CEffectManager() = default;
     ~CEffectManager() override = default;
 
@@ -72,11 +110,13 @@ public:
     void Clear() override;
     // Cleans the load list, then finishes pre-built objects.
     void UpdateResources(float frameTime) override;
-    // The engine's pre-build; a resource it answers joins the load list with the key's flag.
+    // The engine's pre-build; a resource it answers joins the load list with the key's flag, and
+    // the effect's motion sound bank (when its record names a directory and a bank) is loaded.
     varo::CResEffectBase* PreBuild(const varo::EFFECT_PREBUILD_KEY& key) override;
     // Id 0, an id without a resource or no object: null. The object made (named
     // "eff_<id>_<serial>") gets the request's tag (1 when 0), a game effect component, its
-    // particle object the same tag, a motion-event component, a fade monitor when it has a
+    // particle object the same tag, a motion-event component, the effect's motion sound record
+    // (unless the request says no), a fade monitor and a started fade-in when it has a
     // character fade, a fade-out time of 0.2 s when its own is not above 0, and the request's
     // map-light flag (kept for a reserved play until it starts). A reserved play answers the
     // object's effect component (null when it has none yet).
@@ -87,7 +127,8 @@ public:
     // PreBuildById for each effect of the group, in order; false when there is no such group.
     bool PreBuildGroup(uint32_t groupId) override;
     // ReleaseEffectResource for each effect of the group, in order.
-    void ReleaseEffectGroup(uint32_t groupId) override;
+    void ReleaseGroup(uint32_t groupId);
+    void ReleaseEffectGroup(uint32_t groupId) final { ReleaseGroup(groupId); }
     // ReleaseEffectResource `count` times; nothing for id 0.
     void ReleaseEffectResourceTimes(uint32_t effectId, uint32_t count);
     // The culling pass, once a frame.
@@ -95,7 +136,10 @@ public:
     void UpdateCulling();
     // From the top root, children before their parent, every object whose tag shares a bit with
     // the mask receives the event with the arguments.
-    void SendEventByTag(uint32_t tagMask, uint32_t eventHash, void* argument, int32_t count) override;
+    void SendEventByGroup(uint32_t tagMask, uint32_t eventHash, void* argument, int32_t count);
+    void SendEventByTag(uint32_t tagMask, uint32_t eventHash, void* argument, int32_t count) final {
+        SendEventByGroup(tagMask, eventHash, argument, count);
+    }
     // The object's effect light data (added when missing) takes the map-light flag; so do its
     // particle object and that object's children.
     void SetEffectMapLight(varo::CObject* object, uint8_t flag);
@@ -108,10 +152,17 @@ public:
     // with the mask or with tag 1 (the field's effects, which every such call reaches) gets the
     // flag bits set or cleared; {kObjectEnabled, clear, 0} stops the field's effects where they
     // stand, as the picture behind a menu or the game over holds them.
-    void SetFlagsByTag(uint32_t flags, bool set, uint32_t tagMask) override;
+    void SetObjectFlagsByGroup(const OBJECT_FLAGS_REQUEST& request);
+    void SetFlagsByTag(uint32_t flags, bool set, uint32_t tagMask) final {
+        SetObjectFlagsByGroup(OBJECT_FLAGS_REQUEST{flags, static_cast<uint8_t>(set ? 1 : 0), tagMask});
+    }
     // Below the current scene root, every object whose tag shares a bit with the mask is queued
     // for deletion (its children are walked all the same; they go with it).
-    void DeleteByTag(uint32_t tagMask) override;
+    void DeleteByGroup(uint32_t tagMask);
+    void DeleteByTag(uint32_t tagMask) final { DeleteByGroup(tagMask); }
+    // Stops the sounds the effect object's motion sound component holds, with the fade; false
+    // without the object or the component.
+    bool StopEffectSounds(const STOP_SOUNDS_REQUEST& request);
     // Asks the load list.
     bool QueryLoadState(uint32_t kind, uint32_t effectId) override {
         return m_loadList.Query(kind, effectId);

@@ -1,10 +1,17 @@
 // Sound choices over the root's sound tables.
 #include "game/save/access/sound_queries.h"
 
+#include <cstdio>
+
 #include "game/data/effect_config.h"
 #include "game/data/event_condition.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_sound_config.h"
+#include "game/effect/game_effect_manager.h"
+#include "game/sound/game_sound_manager.h"
+#include "game/sound/motion_sound_component.h"
+#include "game/sound/motion_sound_set.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 namespace sound_queries_detail {
@@ -53,5 +60,38 @@ const MotionSoundModel* FindMotionSeRecord(uint32_t kind, uint32_t modelNameHash
     if (model == nullptr || model->alias == 0) return model;
     return table->FindModel(model->alias);
 }
+
+namespace sound_queries_detail {
+constexpr uint32_t kEffectMotionSoundKind = 1;
+
+class EffectSoundLinks final : public IEffectSoundLinks {
+public:
+    void LoadEffectSoundBank(uint32_t effectId) const override {
+        const MotionSoundModel* record = FindMotionSeRecord(kEffectMotionSoundKind, effectId);
+        CGameSoundManager* sounds = GetGameSoundManager();
+        if (record == nullptr || sounds == nullptr || record->basePath == nullptr || record->basePath[0] == '\0' ||
+            record->name == nullptr || record->name[0] == '\0')
+            return;
+        char bank[CMotionSoundComponent::kBankPathCapacity * 2];
+        const int length = std::snprintf(bank, sizeof bank, "%s%s", record->basePath, record->name);
+        if (length > 0 && static_cast<size_t>(length) < sizeof bank) sounds->LoadSoundBank(bank);
+    }
+    void BindEffectMotionSounds(varo::CObject* object, uint32_t effectId, uint8_t areaId) const override {
+        const MotionSoundModel* record = FindMotionSeRecord(kEffectMotionSoundKind, effectId);
+        CMotionSoundComponent* component = record != nullptr ? FindOrAddMotionSoundComponent(object, areaId) : nullptr;
+        if (component == nullptr) return;
+        component->BindSoundSet(record, nullptr);  // the bank is the pre-build's
+        component->m_fadeOnDisable = 0;
+    }
+    bool StopObjectSounds(varo::CObject* object, float fadeTime) const override {
+        CMotionSoundComponent* component = FindMotionSoundComponent(object);
+        if (component == nullptr) return false;
+        StopOwnedSounds(component, fadeTime);
+        return true;
+    }
+};
+const EffectSoundLinks kEffectSoundLinks;
+const SeamLink<IEffectSoundLinks> kEffectSoundLinksLink{kEffectSoundLinks};
+}  // namespace sound_queries_detail
 
 }  // namespace vesk

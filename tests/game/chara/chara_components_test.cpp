@@ -31,6 +31,8 @@
 #include "game/data/effect_config.h"
 #include "game/data/effect_define_config.h"
 #include "game/effect/eff_fade_inout.h"
+#include "game/effect/game_effect_manager.h"
+#include "game/system/seam.h"
 #include "game/sound/motion_sound_component.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/find_property.h"
@@ -179,6 +181,27 @@ bool g_listenerVisible = true;
 void FadeListener(uint32_t, bool visible) {
     ++g_listenerCalls;
     g_listenerVisible = visible;
+}
+
+TEST_F(CharaComponentsTest, ACreatedEffectsFadeInStartsAndItsMonitorHoldsTheEffectWhileItRuns) {
+    InstallFades();
+    auto* effect = Add<varo::CEffectObjComponent>(chara, "CEffectObjComponent");
+    auto* monitor = Add<CCharaFadeMonitoringComponent>(chara, "CCharaFadeMonitoringComponent");
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(monitor, nullptr);
+    const IEffectCharaFadeStarter* starter = Seam<IEffectCharaFadeStarter>::Get();
+    ASSERT_NE(starter, nullptr);
+    EXPECT_FALSE(starter->StartFadeIn(chara));  // no fade component yet
+    CCharaFadeComponent* fade = FindOrAddCharaFadeComponent(chara);
+    ASSERT_NE(fade, nullptr);
+    effect->SetHold(5.0f);
+    Step(monitor, 0.1f);
+    EXPECT_FLOAT_EQ(effect->GetHoldTime(), 5.0f);  // no fade runs: no hold of its own
+    ASSERT_TRUE(starter->StartFadeIn(chara));
+    EXPECT_TRUE(fade->IsFadingIn());
+    Step(monitor, 0.1f);
+    EXPECT_FLOAT_EQ(effect->GetHoldTime(), 0.0f);  // held for this frame
+    EXPECT_TRUE(effect->GetHoldFlag());
 }
 
 TEST_F(CharaComponentsTest, AFadeRunsOnItsOwnFadeObjectAndLeavesTheCharactersVisibleState) {

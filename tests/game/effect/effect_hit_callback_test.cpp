@@ -1,5 +1,5 @@
-// The effect hit-callback property: find-or-add by class name (once), its starting arguments and
-// the callback an "OnCheckHit" runs.
+// The effect hit-callback property: find-or-add by class name (once) and the callback an
+// "OnCheckHit" runs with the callback id, the struck character's object and the user values.
 #include "game/effect/effect_hit_callback.h"
 
 #include <gtest/gtest.h>
@@ -17,20 +17,18 @@ using varo::ParamValue;
 struct EffectHitCall {
     int calls = 0;
     varo::CObject* owner = nullptr;
-    uint32_t word = 0;
     uint32_t count = 0;
-    ParamValue first;
-    int32_t messageCount = 0;
+    ParamValue hit[6];
+    ParamValue user[4];
 };
 EffectHitCall g_effectHitCall;
 
-bool RecordEffectHit(varo::CObject* owner, uint32_t word, ParamValue* args, uint32_t count, void*, int32_t messageCount) {
+bool RecordEffectHit(varo::CObject* owner, ParamValue* args, uint32_t count) {
     ++g_effectHitCall.calls;
     g_effectHitCall.owner = owner;
-    g_effectHitCall.word = word;
     g_effectHitCall.count = count;
-    g_effectHitCall.first = args[0];
-    g_effectHitCall.messageCount = messageCount;
+    for (uint32_t i = 0; i < 6; ++i) g_effectHitCall.hit[i] = args[0].GetValues()[i];
+    for (uint32_t i = 0; i < 4; ++i) g_effectHitCall.user[i] = args[1].GetValues()[i];
     return true;
 }
 
@@ -54,26 +52,28 @@ TEST_F(EffectHitCallbackTest, FindOrAddMakesOneAndOnCheckHitRunsItsCallback) {
     EXPECT_EQ(FindOrAddEffectHitCallbackProperty(object, false), property);
     EXPECT_FALSE(varo::IsClassCreatorPending(varo::FindClassRegistration("CEffectHitCallbackProperty"_h)));
 
-    EXPECT_EQ(property->m_args[0].m_type, static_cast<uint32_t>(varo::kParamInt));
-    EXPECT_EQ(property->m_args[0].m_count, 0u);
-    EXPECT_EQ(property->m_args[4].m_type, static_cast<uint32_t>(varo::kParamNone));
-    EXPECT_EQ(property->m_args[4].m_count, 1u);
-
     // Without a callback the message is taken and nothing runs.
     EXPECT_TRUE(object->SendEvent("OnCheckHit"_h, nullptr, 0));
     EXPECT_EQ(g_effectHitCall.calls, 0);
 
     property->m_callback = &RecordEffectHit;
-    property->m_word = 42;
-    property->m_args[0] = ParamValue::Int(7);
-    ParamValue message[2] = {ParamValue::UInt(3), ParamValue::UInt(4)};
-    EXPECT_TRUE(object->SendEvent("OnCheckHit"_h, message, 2));
-    ASSERT_EQ(g_effectHitCall.calls, 1);
-    EXPECT_EQ(g_effectHitCall.owner, object);
-    EXPECT_EQ(g_effectHitCall.word, 42u);
-    EXPECT_EQ(g_effectHitCall.count, 8u);
-    EXPECT_EQ(g_effectHitCall.first.GetInt(), 7);
-    EXPECT_EQ(g_effectHitCall.messageCount, 2);
+    property->m_callbackId = 42;
+    property->SetUserValues({ParamValue::Int(7), ParamValue::Float(0.5f), ParamValue{}, ParamValue::UInt(9)});
+    // A handle whose battle character slot is free (there is no battle) gives no hit object; a
+    // float handle reads truncated all the same.
+    for (ParamValue handle : {ParamValue::UInt(0x00030005u), ParamValue::Float(5.7f)}) {
+        g_effectHitCall = EffectHitCall{};
+        EXPECT_TRUE(object->SendEvent("OnCheckHit"_h, &handle, 1));
+        ASSERT_EQ(g_effectHitCall.calls, 1);
+        EXPECT_EQ(g_effectHitCall.owner, object);
+        EXPECT_EQ(g_effectHitCall.count, 2u);
+        EXPECT_EQ(g_effectHitCall.hit[0].GetInt(), 42);
+        EXPECT_EQ(g_effectHitCall.hit[1].GetInt(), 0);
+        for (uint32_t i = 2; i < 6; ++i) EXPECT_EQ(g_effectHitCall.hit[i].m_type, static_cast<uint32_t>(varo::kParamNone));
+        EXPECT_EQ(g_effectHitCall.user[0].GetInt(), 7);
+        EXPECT_FLOAT_EQ(g_effectHitCall.user[1].GetFloat(), 0.5f);
+        EXPECT_EQ(g_effectHitCall.user[3].GetInt(), 9);
+    }
     EXPECT_FALSE(property->OnMessage("OnObjHited"_h, nullptr, 0, nullptr));
 }
 

@@ -20,6 +20,7 @@
 #include "game/data/effect_define_config.h"
 #include "game/data/game_data_root.h"
 #include "game/effect/effect_obj_components.h"
+#include "game/sound/motion_sound_component.h"
 #include "tests/engine/effect/effect_fixture.h"
 
 namespace vesk {
@@ -117,7 +118,7 @@ TEST_F(GameEffectManagerTest, CreateEffectTagsTheObjectAndRefusesIdZero) {
 }
 
 // Tagged objects anywhere below the scene root go, also under an untagged parent; others stay.
-TEST_F(GameEffectManagerTest, DeleteByTagQueuesEveryMatchingObjectBelowTheRoot) {
+TEST_F(GameEffectManagerTest, DeleteByGroupQueuesEveryMatchingObjectBelowTheRoot) {
     ASSERT_TRUE(InitEffectManager(8, 8, 8));
     AddModelEffect(0x22, true);
     varo::EFFECT_PLAY_PARAM p;
@@ -131,20 +132,20 @@ TEST_F(GameEffectManagerTest, DeleteByTagQueuesEveryMatchingObjectBelowTheRoot) 
     p.parent = holder;
     varo::CObject* nested = Manager().CreateEffect(p)->GetObject();
     ASSERT_NE(nested->GetParent(), nullptr);
-    Manager().DeleteByTag(1);
+    Manager().DeleteByGroup(1);
     auto pending = [](const varo::CObject* o) { return (o->GetFlags() & varo::kObjectPendingDelete) != 0; };
     EXPECT_TRUE(pending(field));
     EXPECT_TRUE(pending(nested));
     EXPECT_FALSE(pending(menu));
     EXPECT_FALSE(pending(holder));
     EXPECT_FALSE(pending(varo::GetCurrentObject()));
-    Manager().DeleteByTag(0);  // no bit: nothing
+    Manager().DeleteByGroup(0);  // no bit: nothing
     EXPECT_FALSE(pending(menu));
 }
 
 // Flag changes by tag reach every object of the tree from the top root whose tag shares a bit
 // with the mask or with tag 1; a mask of 0 reaches the field's effects (tag 1) alone.
-TEST_F(GameEffectManagerTest, SetFlagsByTagChangesTheMatchingObjectsAndAlwaysTheFieldsEffects) {
+TEST_F(GameEffectManagerTest, SetObjectFlagsByGroupChangesTheMatchingObjectsAndAlwaysTheFieldsEffects) {
     ASSERT_TRUE(InitEffectManager(8, 8, 8));
     AddModelEffect(0x24, true);
     varo::EFFECT_PLAY_PARAM p;
@@ -158,18 +159,29 @@ TEST_F(GameEffectManagerTest, SetFlagsByTagChangesTheMatchingObjectsAndAlwaysThe
     p.parent = holder;
     varo::CObject* nested = Manager().CreateEffect(p)->GetObject();
     auto enabled = [](const varo::CObject* o) { return o->HasFlag(varo::kObjectEnabled); };
-    Manager().SetFlagsByTag(varo::kObjectEnabled, false, 0);
+    Manager().SetObjectFlagsByGroup({varo::kObjectEnabled, 0, 0});
     EXPECT_FALSE(enabled(field));
     EXPECT_FALSE(enabled(nested));
     EXPECT_TRUE(enabled(menu));
     EXPECT_TRUE(enabled(holder));
     EXPECT_TRUE(enabled(varo::GetRootObject()));
-    Manager().SetFlagsByTag(varo::kObjectEnabled, true, 0x8);
+    Manager().SetObjectFlagsByGroup({varo::kObjectEnabled, 1, 0x8});
     EXPECT_TRUE(enabled(field));
     EXPECT_TRUE(enabled(menu));
     EXPECT_TRUE(enabled(nested));
-    Manager().SetFlagsByTag(0, false, 0x8);  // no flag bits: nothing
+    Manager().SetObjectFlagsByGroup({0, 0, 0x8});  // no flag bits: nothing
     EXPECT_TRUE(enabled(menu));
+
+    // The walk climbs several levels at once from a deep last child to the next branch.
+    varo::CObject* deep = holder;
+    for (const char* name : {"walk_a", "walk_b", "walk_c"}) deep = varo::CreateObjectInArea<varo::CObject>(7, name, deep, 0);
+    varo::CObject* after = varo::CreateObjectInArea<varo::CObject>(7, "walk_after", nullptr, 0);
+    deep->SetTag(0x20);
+    after->SetTag(0x20);
+    Manager().SetObjectFlagsByGroup({varo::kObjectEnabled, 0, 0x20});
+    EXPECT_FALSE(enabled(deep));
+    EXPECT_FALSE(enabled(after));
+    EXPECT_TRUE(enabled(holder));
 }
 
 TEST_F(GameEffectManagerTest, ResourceGroupEntriesGiveBackTheirReferences) {
@@ -302,8 +314,8 @@ TEST_F(GameEffectManagerTest, EffectsArePreBuiltByIdAndByGroupFromTheEffectConfi
     varo::CResEffectBase* other = Manager().FindEffectResource(0x45);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->GetRefCount(), 1u);
-    Manager().ReleaseEffectGroup(0x700);
-    Manager().ReleaseEffectGroup(0x701);  // no such group: nothing
+    Manager().ReleaseGroup(0x700);
+    Manager().ReleaseGroup(0x701);  // no such group: nothing
     EXPECT_EQ(res->GetRefCount(), 1u);
     EXPECT_EQ(other->GetRefCount(), 0u);
     Manager().ReleaseEffectResourceTimes(0x44, 3);  // never below 0
@@ -354,6 +366,20 @@ TEST_F(GameEffectManagerTest, CreatedEffectsGetTheirFadeTimeMotionEventsAndMapLi
     EXPECT_FLOAT_EQ(fade->m_fadeOutTime, 1.5f);
 }
 
+TEST_F(GameEffectManagerTest, StopEffectSoundsNeedsTheEffectAndItsMotionSounds) {
+    ASSERT_TRUE(InitEffectManager(8, 8, 8));
+    AddModelEffect(0x24, true);
+    varo::EFFECT_PLAY_PARAM p;
+    varo::InitEffectPlayParam(&p);
+    p.effectId = 0x24;
+    varo::CObject* object = Manager().CreateEffect(p)->GetObject();
+    const uint32_t handle = object->GetSearchHandle();
+    EXPECT_FALSE(Manager().StopEffectSounds({0, 0.5f}));  // no such effect
+    EXPECT_FALSE(Manager().StopEffectSounds({handle, 0.5f}));  // no motion sound record: no component
+    ASSERT_NE(FindOrAddMotionSoundComponent(object, 0), nullptr);
+    EXPECT_TRUE(Manager().StopEffectSounds({handle, 0.5f}));
+}
+
 // Logs the named test event with its owner's name.
 class TagEventLog final : public varo::CProperty {
 public:
@@ -366,7 +392,7 @@ public:
 };
 
 // Events by tag: children before their parent, only matching objects.
-TEST_F(GameEffectManagerTest, SendEventByTagReachesTaggedObjectsChildrenFirst) {
+TEST_F(GameEffectManagerTest, SendEventByGroupReachesTaggedObjectsChildrenFirst) {
     ASSERT_TRUE(InitEffectManager(8, 8, 8));
     std::vector<std::string> log;
     TagEventLog::s_log = &log;
@@ -377,10 +403,10 @@ TEST_F(GameEffectManagerTest, SendEventByTagReachesTaggedObjectsChildrenFirst) {
     parent->SetTag(0x4);
     child->SetTag(0x6);
     other->SetTag(0x1);
-    Manager().SendEventByTag(0x4, 0x5150u, nullptr, 2);
+    Manager().SendEventByGroup(0x4, 0x5150u, nullptr, 2);
     EXPECT_EQ(log, (std::vector<std::string>{"child:2", "parent:2"}));
     log.clear();
-    Manager().SendEventByTag(0, 0x5150u, nullptr, 0);
+    Manager().SendEventByGroup(0, 0x5150u, nullptr, 0);
     EXPECT_TRUE(log.empty());
     TagEventLog::s_log = nullptr;
 }
