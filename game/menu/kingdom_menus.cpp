@@ -137,7 +137,8 @@ bool OpenKingdomTelop(const KINGDOM_TELOP_REQUEST& request) {
     if (name == 0 || controller == nullptr || !OpenMenuScreen(name, 0)) return false;
     auto* telop = dynamic_cast<CMenuKingdomTelop*>(controller->GetMenuObject(name));
     if (telop == nullptr) return false;
-    telop->SetRequest(request.kind, request.values, request.callbackMenuId != 0 ? &OnCloseKingdomTelop : nullptr,
+    CMenuKingdomTelop::CloseCallback onClose = request.onClose != nullptr ? request.onClose : &OnCloseKingdomTelop;
+    telop->SetRequest(request.kind, request.values, request.callbackMenuId != 0 ? onClose : nullptr,
                       request.callbackMenuId);
     return true;
 }

@@ -64,6 +64,8 @@ struct KINGDOM_TELOP_REQUEST {
     uint8_t kind = 0;
     uint32_t values[6] = {};
     uint32_t callbackMenuId = 0;
+    // What the telop's end calls with the callback screen's id; null: OnCloseKingdomTelop.
+    void (*onClose)(uint32_t callbackMenuId) = nullptr;
 };
 // False when the kind has no menu or the menu cannot be made.
 bool OpenKingdomTelop(const KINGDOM_TELOP_REQUEST& request);
