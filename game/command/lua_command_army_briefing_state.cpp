@@ -64,11 +64,11 @@ bool BriefingMissionQuery(varo::LuaCommandContext* context, uint32_t argumentCou
 
 }  // namespace
 
-bool CMND_GET_ARMY_MENU_VALUE(varo::LuaCommandContext* context, uint32_t argumentCount) {
-    if (argumentCount < 1) return false;
+bool CMND_GET_ARMY_MENU_VALUE(varo::LuaCommandContext* context, uint32_t) {
     CArmyBattleData* data = BriefingData();
     if (data == nullptr) return true;
-    // Values 1-3 name the features the story opened, in the order the battle keeps them.
+    // Values 1-3 name the features the story opened ("ab_open_skill", "ab_open_shingun_gauge",
+    // "ab_open_shock_command"), in the order the battle keeps them; an absent argument reads 0.
     const int32_t value = FindArmyMenuValue(context->GetNumber(0), 0);
     if (value < 1 || value > 3) return true;
     return context->PushBool(data->m_features[value - 1] != 0);

@@ -133,6 +133,7 @@ TEST_F(ArmyBriefingStateCommandsTest, OptionsForceAndStartStandInTheBriefing) {
     EXPECT_EQ(Run("CMND_GET_ARMY_MENU_VALUE", ", " + std::to_string("ARMY_MENU_VAL_FLAG_PLAYER_SP"_h)), "true");
     EXPECT_EQ(Run("CMND_GET_ARMY_MENU_VALUE", ", " + std::to_string("ARMY_MENU_VAL_FLAG_UNIT_SKILL"_h)), "false");
     EXPECT_EQ(Run("CMND_GET_ARMY_MENU_VALUE", ", " + std::to_string("ARMY_MENU_VAL_NONE"_h)), "true");  // nothing pushed
+    EXPECT_EQ(Run("CMND_GET_ARMY_MENU_VALUE"), "true");  // nothing pushed
 }
 
 TEST_F(ArmyBriefingStateCommandsTest, UsedKingdomPointsArePaidAndTheFirstClearRankStands) {
