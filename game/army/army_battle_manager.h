@@ -125,6 +125,10 @@ struct CArmyBattleData {
     // (army_progress.h).
     uint8_t m_hardMode = 0;
     uint8_t m_partyLevel = 0;
+    // The kingdom points the briefing's choices cost (signed: a refund lowers it), paid in one
+    // go when the player confirms, and the clear rank (1-4) the briefing recorded; 0 none yet.
+    int32_t m_briefingUsedKingdomPoints = 0;
+    uint8_t m_clearRank = 0;
     // The mission's loads: the data group "GameDataArmyBattle" once requested for this battle,
     // and the mission's trigger sequence (one counted reference; null when it has none).
     uint8_t dataGroupRequested = 0;

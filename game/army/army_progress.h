@@ -20,6 +20,16 @@ inline uint8_t ArmyMissionRewardSwitch(const ArmyBattleMissionRecord& record) { 
 inline uint8_t ArmyMissionRewardRank(const ArmyBattleMissionRecord& record) {
     return static_cast<uint8_t>(record.v31 & 0xFFu);
 }
+// The briefing's texts: the mission name (#3), the victory condition's text and character (#15,
+// #16), the defeat condition's (#29, #30), the time limit in seconds (#4) and the flag that keeps
+// the mission out of hard mode (#20).
+inline uint32_t ArmyMissionNameText(const ArmyBattleMissionRecord& record) { return record.v3; }
+inline uint32_t ArmyMissionWinText(const ArmyBattleMissionRecord& record) { return record.v15; }
+inline uint32_t ArmyMissionWinChara(const ArmyBattleMissionRecord& record) { return record.v16; }
+inline uint32_t ArmyMissionLoseText(const ArmyBattleMissionRecord& record) { return record.v29; }
+inline uint32_t ArmyMissionLoseChara(const ArmyBattleMissionRecord& record) { return record.v30; }
+inline uint32_t ArmyMissionTimeLimit(const ArmyBattleMissionRecord& record) { return record.v4; }
+inline uint8_t ArmyMissionHardModeDisabled(const ArmyBattleMissionRecord& record) { return record.f20; }
 
 // base + (party - recommended, when the party is higher) + bonus, kept within 1..99.
 uint8_t CalcArmyScaledLevel(uint8_t base, uint8_t partyLevel, uint8_t recommendedLevel, uint8_t bonus);

@@ -62,6 +62,30 @@ uint32_t CalcUnitWarPotential(const ARMY_BTL_UNIT& unit) {
     return ArmyTruncAtZero((unit.attack + unit.defence) * factor + unit.maxHp);
 }
 
+uint32_t CalcArmyEnemyWarPotential() {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    if (data == nullptr) return 0;
+    const float factor = GetArmyBattleGlobalParam().enemyMillitaryForceFactor;
+    uint32_t sum = 0;
+    const ArmyGimmickArea& gimmicks = data->gimmicks;
+    for (uint32_t i = 0; i < gimmicks.highWater && i < kArmyGimmickSlots; ++i) {
+        const ARMY_BTL_GIMMICK& g = gimmicks.records[i];
+        if (g.handle == 0 || g.destroyed != 0 || (g.side & kArmyGimmickEnemyMask) == 0 || g.active == 0) continue;
+        sum += ArmyTruncAtZero((g.attack + g.defence) * factor + g.maxHp);
+    }
+    for (uint32_t i = 0; i < data->groupHighWater && i < kArmyGroupSlots; ++i) {
+        const ARMY_BTL_GROUP& group = data->groups[i];
+        if (group.handle == 0 || group.destroyed != 0) continue;
+        const uint32_t members = group.kind == 2 ? 4 : 1;
+        for (uint32_t m = 0; m < members; ++m) {
+            const ARMY_BTL_UNIT* unit = GetArmyUnit(*data, group.members[m]);
+            if (unit == nullptr || unit->dead != 0 || (unit->sideFlags & kArmySideEnemy) == 0) continue;
+            sum += CalcUnitWarPotential(*unit);
+        }
+    }
+    return sum;
+}
+
 bool IsPartyUnit(const ARMY_BTL_UNIT& unit) {
     return unit.charaStatus != 0;
 }

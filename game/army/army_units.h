@@ -284,6 +284,10 @@ float GetUnitHpRate(const ARMY_BTL_UNIT& unit);
 uint8_t CalcSoldierSteps(const ARMY_BTL_UNIT& unit);
 // (attack + defence) x enemyMillitaryForceFactor + maximum hit points, truncated (at least 0).
 uint32_t CalcUnitWarPotential(const ARMY_BTL_UNIT& unit);
+// The enemy's war potential: CalcUnitWarPotential's sum over the enemy gimmicks that stand (in
+// use, not destroyed, active) and the standing units of the enemy groups still on the field (all
+// four members of a kind-2 group, else its first). 0 between battles.
+uint32_t CalcArmyEnemyWarPotential();
 bool IsPartyUnit(const ARMY_BTL_UNIT& unit);
 // Its kind is solo, or its side shares a bit with 0x98.
 bool IsSoloUnit(const ARMY_BTL_UNIT& unit);

@@ -84,6 +84,13 @@ bool CMND_CLOSE_LABO_TELOP_LAYER(varo::LuaCommandContext* context, uint32_t) {
     return true;
 }
 
+bool CMND_OPEN_DODIV_DEV_DODIV_POINT_GET(varo::LuaCommandContext* context, uint32_t) {
+    CMenuKingdomLaboratory* laboratory = CallingLaboratory(context);
+    if (laboratory == nullptr) return false;
+    laboratory->OpenDodivPointTelops();
+    return true;
+}
+
 bool CMND_DECIDE_GAMEOVER_EXECUTE(varo::LuaCommandContext* context, uint32_t argumentCount) {
     constexpr uint32_t kGameOverMenu = varo::ConstCrc32("gameover_menu");
     constexpr uint32_t kGameOverExecuteType = varo::ConstCrc32("GameOverExecuteType");

@@ -4,6 +4,10 @@
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/menu_quest_list.h"
 #include "game/menu/menu_access.h"
+#include "game/data/game_data_root.h"
+#include "game/data/item_config.h"
+#include "game/save/access/money_queries.h"
+#include "game/save/flag_queries.h"
 
 #include "engine/foundation/registration.h"
 #include "engine/menu/resource_group.h"
@@ -139,6 +143,81 @@ void CMenuKingdomLaboratory::OnOpenLayer(uint32_t layerHash, uint32_t instance) 
     if (layerHash != "labo_top_list"_h) return;
     CallLayerFunction("UpdateLaboText", nullptr, 0);
     CallLayerFunction("UpdateLaboGuideText", nullptr, 0);
+}
+
+namespace {
+struct DodivTreeTelop {
+    uint32_t tree;
+    uint32_t openFlag;
+    uint32_t shownCount;  // the count last shown (byte flag)
+    uint32_t itemCount;  // the tree's item count (byte flag)
+    uint16_t keyItemNumber;  // the sort number of the tree's key item
+    uint32_t textId;
+};
+constexpr DodivTreeTelop kDodivTreeTelops[3] = {
+    {"dodiv_00_classic"_h, "flg_dodiv_00_open"_h, "flg_changed_gokuipoint_kihan"_h, "flg_itemcount_kihan"_h, 2220,
+     "t00090_00_01"_h},
+    {"dodiv_01_maid"_h, "flg_dodiv_01_open"_h, "flg_changed_gokuipoint_ouke"_h, "flg_itemcount_ouke"_h, 2240,
+     "t00010_00_01"_h},
+    {"dodiv_02_pedigree"_h, "flg_dodiv_02_open"_h, "flg_changed_gokuipoint_eichi"_h, "flg_itemcount_eichi"_h, 2260,
+     "t00020_00_01"_h},
+};
+constexpr uint8_t kDodivTelopKind = 18;
+constexpr uint8_t kDodivTrophyKind = 35;
+
+// The first key item (kind 20) whose sort number is `number`, or null (also while the item table
+// is not loaded).
+const ItemImportantRecord* FindDodivKeyItem(uint16_t number) {
+    const GameDataRoot* root = GetGameDataRoot();
+    const GDSItemConfig* items = root != nullptr ? root->GetTable<GDSItemConfig>(GameDataSlot::ItemConfig) : nullptr;
+    if (items == nullptr || !items->IsLoaded()) return nullptr;
+    const ItemImportantRecord* keys = items->m_lists.important.Data();
+    const uint32_t count = keys != nullptr ? items->m_lists.important.GetCount() : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (keys[i].header.headWord2 == number) return &keys[i];  // head word 2: the sort number
+    }
+    return nullptr;
+}
+}  // namespace
+
+void CMenuKingdomLaboratory::OpenDodivPointTelops() {
+    if (m_dodivTelopStep >= 3) return;
+    varo::IMenuController* controller = varo::GetCurrentMenuController();
+    if (controller != nullptr && controller->GetMenuObject(GetKingdomTelopMenuName(kDodivTelopKind)) != nullptr) return;
+    const DodivTreeTelop& tree = kDodivTreeTelops[m_dodivTelopStep];
+    if (!GetGlobalBitFlag(&tree.openFlag)) {
+        ++m_dodivTelopStep;
+        return;
+    }
+    const uint8_t shown = GetGlobalByteFlag(&tree.shownCount);
+    const uint8_t now = GetGlobalByteFlag(&tree.itemCount);
+    if (shown == now) {
+        ++m_dodivTelopStep;
+        return;
+    }
+    // A missing key item holds the sequence at this tree until a later call finds it.
+    const ItemImportantRecord* item = FindDodivKeyItem(tree.keyItemNumber);
+    if (item == nullptr) return;
+    SetGlobalByteFlag(&tree.shownCount, now);
+    CheckTrophyConditions(kDodivTrophyKind, false, m_dodivTelopStep, now, true);
+    KINGDOM_TELOP_REQUEST request;
+    request.kind = kDodivTelopKind;
+    request.values[0] = item->header.itemId;
+    request.values[1] = static_cast<uint8_t>(now - shown);
+    request.values[2] = tree.textId;
+    request.values[3] = tree.tree;
+    request.values[4] = shown + 5u;
+    request.values[5] = now + 5u;
+    request.callbackMenuId = m_menuId;
+    request.onClose = &OnDodivPointTelopEnd;
+    OpenKingdomTelop(request);
+}
+
+void CMenuKingdomLaboratory::OnDodivPointTelopEnd(uint32_t menuId) {
+    varo::IMenuController* controller = varo::GetCurrentMenuController();
+    auto* laboratory = controller != nullptr ? dynamic_cast<CMenuKingdomLaboratory*>(controller->GetMenuObject(menuId))
+                                             : nullptr;
+    if (laboratory != nullptr && laboratory->m_dodivTelopStep < 3) ++laboratory->m_dodivTelopStep;
 }
 
 void CMenuKingdomLaboratory::CloseTelopLayers() {

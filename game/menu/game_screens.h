@@ -144,8 +144,16 @@ public:
     // Both telop layers told to close; the telop-closed mark set.
     void CloseTelopLayers();
     bool IsTelopClosed() const { return m_telopClosed != 0; }
+    // One step of the dodiv point telops, over the three trees in order: a tree that is closed or
+    // whose item count has not changed since it was last shown is passed; otherwise its telop
+    // (kind 18) opens, unless one is up or its key item is missing, and its end moves on to the
+    // next tree. The script calls this again until the three trees are passed.
+    void OpenDodivPointTelops();
+    uint8_t GetDodivTelopStep() const { return m_dodivTelopStep; }
 
 private:
+    static void OnDodivPointTelopEnd(uint32_t menuId);
+    uint8_t m_dodivTelopStep = 0;  // the tree the telops have reached; 3 once all are passed
     int32_t m_developType = 0;
     uint8_t m_topIndex = 0;
     uint32_t m_telopLayers[2] = {};

@@ -13,6 +13,9 @@
 #include "game/menu/lua_menu_object.h"
 #include "game/save/kingdom_menu_lists.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_general_window.h"
+#include "game/save/kingdom_status.h"
+#include "game/data/kingdom_mode_config.h"
 #include "game/save/flag_queries.h"
 #include "game/save/game_save_control.h"
 #include "game/save/kingdom_global_param.h"
@@ -63,6 +66,44 @@ void SetKingdomMenusActive(bool active) {
     SetMenuInputEnable("kingdom_menu_list"_h, active);
 }
 
+namespace {
+// The building the jump window offers, kept until the window answers.
+uint32_t g_jumpWindowBuilding = 0;
+}  // namespace
+
+bool ShowKingdomBuildingJumpWindow(uint32_t messageId, uint32_t buildingHandle) {
+    const CGDDKingdomStatus* kingdom = buildingHandle != 0 ? GetKingdomStatus() : nullptr;
+    const KINGDOM_BUILDING_DATA_P* building =
+        kingdom != nullptr ? kingdom->GetBuilding(varo::CHandle{buildingHandle}) : nullptr;
+    const KingdomBuildingRecord* config = CGDDKingdomStatus::FindBuildingConfigOf(building);
+    if (config == nullptr) return false;
+    g_jumpWindowBuilding = buildingHandle;
+    GENERAL_WINDOW_MSG message;
+    message.head.textId = 107;  // the window form of the jump question
+    message.head.scriptName = messageId;
+    message.head.values[0] = config->id;
+    message.head.scriptNumber = 2.0f;
+    message.head.raisePriority = true;
+    message.head.closeCallback = &OnKingdomBuildingJumpWindowClosed;
+    message.scriptByteA = 1;
+    message.backResult = 1;
+    GENERAL_WINDOW_REQUEST request;
+    request.message = &message;
+    request.yesNo = true;
+    request.replace = true;
+    return OpenGeneralWindow(request);
+}
+
+void OnKingdomBuildingJumpWindowClosed(int32_t result, void*) {
+    if (result != 0) return;
+    if (CMenuKingdom* screen = FindKingdomScreen()) {
+        CMenuKingdom::Reservation& reservation = screen->GetReservation();
+        reservation.jumpRequested = 1;
+        reservation.jumpBuilding = g_jumpWindowBuilding;
+    }
+    CloseKingdomMenus(false);
+}
+
 void CloseKingdomMenus(bool all) {
     CloseMenuScreen("kingdom_menu_building"_h);
     CloseMenuScreen("kingdom_menu_list"_h);
@@ -96,7 +137,8 @@ bool OpenKingdomTelop(const KINGDOM_TELOP_REQUEST& request) {
     if (name == 0 || controller == nullptr || !OpenMenuScreen(name, 0)) return false;
     auto* telop = dynamic_cast<CMenuKingdomTelop*>(controller->GetMenuObject(name));
     if (telop == nullptr) return false;
-    telop->SetRequest(request.kind, request.values, request.callbackMenuId != 0 ? &OnCloseKingdomTelop : nullptr,
+    CMenuKingdomTelop::CloseCallback onClose = request.onClose != nullptr ? request.onClose : &OnCloseKingdomTelop;
+    telop->SetRequest(request.kind, request.values, request.callbackMenuId != 0 ? onClose : nullptr,
                       request.callbackMenuId);
     return true;
 }

@@ -47,6 +47,14 @@ void ReleaseKingdomWorkerCandidates();
 // The open kingdom screen ("kingdom_menu"), or null.
 CMenuKingdom* FindKingdomScreen();
 
+// The yes/no window that offers the jump to a building (window form 107, the message, the
+// building's configuration id). A yes records the jump to that building on the kingdom screen
+// and closes the building and list menus. Nothing for a handle that names no used building
+// slot with a configuration record; false then and when the window does not open.
+bool ShowKingdomBuildingJumpWindow(uint32_t messageId, uint32_t buildingHandle);
+// The window's answer: result 0 (yes) records the remembered building's jump; others nothing.
+void OnKingdomBuildingJumpWindowClosed(int32_t result, void* user);
+
 // The kingdom telops, kinds 1 to 18: the name hash of each kind's menu (0 for another kind),
 // whether any of them is up, and opening one. The telop's values go with it; with a callback
 // screen (its menu id, not 0) that screen's script hears of the telop's end.
@@ -56,6 +64,8 @@ struct KINGDOM_TELOP_REQUEST {
     uint8_t kind = 0;
     uint32_t values[6] = {};
     uint32_t callbackMenuId = 0;
+    // What the telop's end calls with the callback screen's id; null: OnCloseKingdomTelop.
+    void (*onClose)(uint32_t callbackMenuId) = nullptr;
 };
 // False when the kind has no menu or the menu cannot be made.
 bool OpenKingdomTelop(const KINGDOM_TELOP_REQUEST& request);

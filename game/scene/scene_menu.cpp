@@ -145,7 +145,12 @@ public:
                 return false;
             default:
                 --m_step;  // this sub-step waits
-                if (!IsMenuScreenOpen(s.m_menuId)) return false;
+                // A screen closed before it was shown (a script that ends it at once) ends the
+                // scene rather than holding it for ever.
+                if (!IsMenuScreenOpen(s.m_menuId)) {
+                    c.nextState = 4;
+                    return true;
+                }
                 s.m_restoreNeeded = 1;
                 if (s.m_waitLayer != 0 && !IsMenuLayerShown(s.m_menuId, s.m_waitLayer)) return false;
                 c.nextState = 2;

@@ -404,6 +404,10 @@ public:
     }
     uint8_t GetKingdomState() const { return m_kingdomState; }
     void SetKingdomState(uint8_t state) { m_kingdomState = state; }
+    // Whether the kingdom's return puts the party back in the kingdom room (set by the return
+    // request, read by the kingdom scripts).
+    bool IsReturnKingdomRoomEnabled() const { return m_returnKingdomRoom != 0; }
+    void SetReturnKingdomRoomEnabled(bool enabled) { m_returnKingdomRoom = enabled ? 1 : 0; }
     // Set while a field scene runs and is shown.
     bool IsFieldActive() const { return m_fieldActive != 0; }
     void SetFieldActive(bool on) { m_fieldActive = on ? 1 : 0; }
@@ -522,6 +526,7 @@ private:
     uint8_t m_shipRequest = 0;
     uint8_t m_airshipRequest = 0;
     uint8_t m_kingdomState = 0;
+    uint8_t m_returnKingdomRoom = 0;
     uint8_t m_restoreSavedPositions = 0;
     uint8_t m_partyRebuilt = 0;
     uint8_t m_questListChanged = 0;

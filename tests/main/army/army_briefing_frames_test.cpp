@@ -1,0 +1,87 @@
+// The army briefing driven by its script commands over the program's frames: the sample mission
+// "mi0100" reaches its briefing, the briefing's commands choose hard mode, spend and pay kingdom
+// points and take the start, and the battle goes from the briefing to its fight with that choice.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_scene_host.h"
+#include "game/command/lua_command_menu.h"
+#include "game/menu/menu_controller.h"
+#include "game/save/access/play_counters.h"
+#include "game/scene/field_state_machine.h"
+#include "game/scene/scene_army_battle.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_rpg.h"
+#include "tests/support/lua_command_runner.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo::test {
+namespace {
+
+using varo::operator""_h;
+
+class ArmyBriefingFrames : public ProgramFrames {
+public:
+    ArmyBriefingFrames() : ProgramFrames(ProgramRest::kField) {}
+};
+
+TEST_F(ArmyBriefingFrames, TheBriefingsCommandsChooseHardModeAndStartTheFight) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
+    const uint32_t keptMission = army.m_missionId;
+    army.m_missionId = "mi0100"_h;
+    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
+    ASSERT_TRUE(RunUntil(
+        [] {
+            const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene("SceneArmyBattle"_h));
+            return scene != nullptr && scene->m_machine.GetCurrentNumber() == vesk::kArmySceneMain;
+        },
+        "the army scene's fight"));
+    vesk::CArmyBattleData* data = army.m_pData;
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->currentState, vesk::kArmyStateBriefing);
+    vesk::test::LuaCommandRunner lua{&vesk::funcLuaMenuCommand, "funcLuaMenuCommand"};
+    EXPECT_EQ(lua.Run("CMND_ARMY_GET_MISSION_ID"), std::to_string("mi0100"_h));
+    EXPECT_EQ(lua.Run("CMND_ARMY_SET_ENHANCE_LV", ", 4, 1"), "true");
+    EXPECT_EQ(lua.Run("CMND_ARMY_IS_HARD_MODE"), "true");
+    const int32_t points = vesk::GetKingdomPoints();
+    vesk::AddKingdomPoints(100);
+    EXPECT_EQ(lua.Run("CMND_ARMY_BRIEFING_ADD_USED_KG", ", -40"), "true");
+    EXPECT_EQ(lua.Run("CMND_ARMY_BRIEFING_PAYOFF_KG"), "true");
+    EXPECT_EQ(vesk::GetKingdomPoints(), points + 60);
+    EXPECT_EQ(lua.Run("CMND_ARMY_SET_START_MISSION", ", true"), "true");
+    // The briefing's end as its menu reports it; the mark stands only while the menu is up.
+    // The briefing's menu reports its end once it is up.
+    ASSERT_TRUE(RunUntil(
+        [] {
+            vesk::CMenuController* menus = vesk::GetMenuController();
+            return menus != nullptr && menus->FindScreen("main_menu"_h) != nullptr;
+        },
+        "the briefing's menu"));
+    EXPECT_EQ(lua.Run("CMND_ARMY_SET_BRIEFING_END", ", true"), "true");
+    EXPECT_EQ(vesk::GetArmyBattleMenuRecord().briefingEnded, 1);
+    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
+    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
+    data->m_playerUnit[0] = playerUnit.handle;
+    // The briefing's menu closes before its scene shows it; the scene ends all the same.
+    ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain; }, "the army's fight"));
+    EXPECT_EQ(data->m_hardMode, 1);
+    // The battle is left as the field found it: with no troop of the player's the fight is lost
+    // and the field takes over again.
+    vesk::AddKingdomPoints(points - vesk::GetKingdomPoints());
+    data->m_playerUnit[0] = 0;
+    playerUnit = vesk::ARMY_BTL_UNIT{};
+    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
+    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
+                         "the field's free movement"));
+    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
+    SettleField(*field);
+    army.m_missionId = keptMission;
+}
+
+}  // namespace
+}  // namespace varo::test
