@@ -47,6 +47,7 @@ struct ARMY_BTL_GENERATE_INFO {
     uint8_t respawnFlag = 0;
     uint8_t announce = 0;
     uint8_t generated = 0;
+    uint8_t hasSoloUnit = 0;  // a troop of this entry has a solo unit
     uint32_t value = 0;
     // A direct request: the unit, where and how it comes.
     uint32_t directUnitId = 0;

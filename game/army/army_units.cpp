@@ -4,12 +4,22 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/foundation/float_convert.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/map_controller.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_generate.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_groups.h"
 #include "game/army/army_progress.h"
 #include "game/army/army_rewards.h"
+#include "game/army/army_statuses.h"
+#include "game/data/army_config.h"
+#include "game/data/chara_tables.h"
+#include "game/data/game_data_root.h"
+#include "game/save/access/chara_status_queries.h"
 
 namespace vesk {
 
@@ -84,6 +94,161 @@ uint32_t CalcArmyEnemyWarPotential() {
         }
     }
     return sum;
+}
+
+namespace {
+
+template <class Table>
+const Table* ArmyUnitLoadedTable(GameDataSlot slot) {
+    GameDataRoot* root = GetGameDataRoot();
+    const Table* table = root != nullptr ? root->GetTable<Table>(slot) : nullptr;
+    return table != nullptr && table->IsLoaded() ? table : nullptr;
+}
+
+// The first free unit slot at or after `start`; kArmyUnitSlots when none.
+uint32_t FindFreeArmyUnitSlot(const CArmyBattleData& data, uint32_t start) {
+    for (uint32_t slot = start; slot < kArmyUnitSlots; ++slot) {
+        if (data.unitTable.units[slot].handle == 0) return slot;
+    }
+    return kArmyUnitSlots;
+}
+
+// The unit's marker on the map: the old one removed, a new one for any leader but the empty
+// character.
+void PlaceArmyUnitMapActor(ARMY_BTL_UNIT& unit) {
+    varo::IMapActorController* actors = varo::GetMapActorController();
+    if (actors == nullptr) return;
+    if (unit.mapActor != -1) actors->RemoveActor(unit.mapActor);
+    unit.mapActor = -1;
+    if (unit.leaderCharaId == varo::ConstCrc32("cb00000")) return;
+    int32_t index = -1;
+    if (!actors->AddActor(&index, 7) || index < 0) return;
+    const float position[3] = {unit.position.x, unit.position.y, unit.position.z};
+    varo::MapActorProbe probe;
+    probe.rayLength = 3.0f;
+    probe.groupMask = 257;
+    actors->SetActorPosition(index, position, &probe);
+    unit.mapActor = index;
+}
+
+// The troop learns of its new unit: whether it has a solo unit (and so does its generation
+// entry), and its leader character when it has none yet.
+void TellTroopOfArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, uint8_t infoSolo) {
+    ARMY_BTL_TROOP* troop = GetArmyTroop(data, unit.group);
+    if (troop == nullptr) return;
+    troop->hasSoloUnit |= static_cast<uint8_t>(IsSoloUnit(unit) || infoSolo != 0 ? 1 : 0);
+    if (troop->hasSoloUnit != 0 && data.generations.created != 0) {
+        for (ARMY_BTL_GENERATE_INFO& entry : data.generations.list) {
+            if (entry.key == troop->generationId) entry.hasSoloUnit = 1;
+        }
+    }
+    if (troop->leaderCharaId == 0) {
+        troop->leaderCharaId = unit.leaderCharaId;
+        if (ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(data, troop->groupId)) entry->charaId = unit.leaderCharaId;
+    }
+}
+
+}  // namespace
+
+void MakeArmyUnitVoices(const char* baseName, uint32_t baseId, uint32_t (&voices)[kArmyUnitVoiceCount]) {
+    // Numbers in the order hurt 1, hurt 2, defeat, recovery, request kinds 0-2.
+    static constexpr uint16_t kCommon[kArmyUnitVoiceCount] = {40, 50, 60, 70, 80, 90, 100};
+    static constexpr uint16_t kNc30[kArmyUnitVoiceCount] = {170, 180, 190, 200, 210, 220, 230};
+    static constexpr uint16_t kNc50[kArmyUnitVoiceCount] = {220, 230, 240, 250, 260, 270, 280};
+    const uint16_t* numbers = baseId == varo::ConstCrc32("nc00030") ? kNc30 : baseId == varo::ConstCrc32("nc00050") ? kNc50 : kCommon;
+    // The unit keeps them as recovery, hurt 1, hurt 2, defeat, then the request voices.
+    static constexpr uint8_t kOrder[kArmyUnitVoiceCount] = {kArmyVoiceHurt1, kArmyVoiceHurt2, kArmyVoiceDefeat,
+                                                            kArmyVoiceRecovery, kArmyVoiceRequest0,
+                                                            kArmyVoiceRequest0 + 1, kArmyVoiceRequest0 + 2};
+    for (uint32_t i = 0; i < kArmyUnitVoiceCount; ++i) {
+        char text[96];
+        std::snprintf(text, sizeof(text), "%s_%04u", baseName != nullptr ? baseName : "", numbers[i]);
+        voices[kOrder[i]] = varo::HashName(text);
+    }
+}
+
+uint32_t CreateArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT_SETUP& setup) {
+    assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
+    const ArmyUnitInfo* info = setup.armyInfo;
+    if (info == nullptr) return 0;
+    // Slots 0-7 are kept for the player's own units.
+    const uint32_t start = (setup.sideFlags & 0x1u) != 0 || setup.lowSlots != 0 ? 0 : 8;
+    const uint32_t slot = FindFreeArmyUnitSlot(data, start);
+    if (slot == kArmyUnitSlots) return 0;
+    ARMY_BTL_UNIT& unit = data.unitTable.units[slot];
+    unit = ARMY_BTL_UNIT{};
+    unit.handle = ArmySlotHandle::Make(NextArmyGeneration(data.unitTable.unitGeneration), slot).value;
+    unit.missionId = setup.unitId;
+    unit.sideFlags = unit.startSide = setup.sideFlags;
+    unit.group = setup.troop;
+    unit.orderIndex = setup.orderIndex;
+    unit.playerSlot = setup.orderIndex;
+    unit.charaParamId = setup.charaParamId;
+    unit.leaderCharaId = setup.leaderCharaId;
+    unit.value = setup.value;
+    unit.fixedLevel = setup.fixedLevel;
+    unit.solo = info->solo;
+    unit.type = info->unitType;
+    unit.soldierCharaId = info->soldierCharaId;
+    unit.cmdId = info->cmdId;
+    unit.hasArmyInfo = 1;
+    unit.expRate = info->expRate;
+    unit.goldBase = info->goldBase;
+    unit.dropItem = info->dropItem;
+    unit.dropRate = info->dropRate;
+    const auto* cmds = ArmyUnitLoadedTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig);
+    unit.cmdRecord = cmds != nullptr && info->cmdId != 0 ? cmds->FindArmyBattleCmdRecord(info->cmdId) : nullptr;
+    unit.baseLevel = setup.level == 0 ? 1 : (setup.level > 99 ? 99 : setup.level);
+    unit.level = unit.baseLevel;
+
+    const auto* params = ArmyUnitLoadedTable<GDSCharaParam>(GameDataSlot::CharaParam);
+    const CHARA_PARAM_INFO* param = params != nullptr ? params->FindById(setup.charaParamId) : nullptr;
+    const auto* armyTable = ArmyUnitLoadedTable<GDSArmyBattleCharaParam>(GameDataSlot::ArmyBattleCharaParam);
+    const BattleParamRecord* armyChara = nullptr;
+    if (armyTable != nullptr) {
+        armyChara = armyTable->FindArmyChara(GDSArmyBattleCharaParam::kArmy, setup.charaParamId);
+        if (armyChara == nullptr) armyChara = armyTable->FindArmyChara(GDSArmyBattleCharaParam::kEnemy, setup.charaParamId);
+    }
+    if (param != nullptr && armyChara != nullptr && setup.armyParams != nullptr) {
+        const auto* bases = ArmyUnitLoadedTable<GDSCharaBase>(GameDataSlot::CharaBase);
+        unit.charaBase = bases != nullptr ? bases->FindById(param->charaBaseId) : nullptr;
+        unit.armyChara = armyChara;
+        unit.armyParams = *setup.armyParams;
+        unit.hasArmyParams = 1;
+        float hp = setup.armyParams->hp;
+        const CharaListEntry* party =
+            setup.partyCharaStatus != 0 ? GetCharaStatus(CharaHandle{setup.partyCharaStatus}) : nullptr;
+        if (party != nullptr && party->status != nullptr) {
+            unit.charaStatus = setup.partyCharaStatus;
+            unit.partyCharaId = party->status->param_id_crc;
+            hp = static_cast<float>(party->status->nowHp);
+        }
+        if (setup.hp > 0.0f) hp = setup.hp;
+        if (hp > kArmyUnitHpCap && !IsSoloUnit(unit)) hp = kArmyUnitHpCap;
+        unit.hp = unit.maxHp = unit.baseHp = hp;
+        unit.idle = 1;
+        CalcArmyUnitStats(data, unit);
+        unit.soldierSteps = IsSoloUnit(unit) ? 1 : CalcSoldierSteps(unit);
+    }
+
+    const auto* passives = ArmyUnitLoadedTable<GDSArmyBattlePassiveSkillInfo>(GameDataSlot::ArmyBattlePassiveSkillConfig);
+    const uint32_t passiveId = unit.hasArmyParams != 0 ? unit.armyParams.passiveSkill : 0;
+    unit.passive = passives != nullptr && passiveId != 0 ? passives->FindArmyBattlePassiveSkillRecord(passiveId) : nullptr;
+    unit.statusRecord = CreateUnitStatus(data.statuses, unit.handle);
+
+    if (unit.charaBase != nullptr) MakeArmyUnitVoices(unit.charaBase->nameString, unit.charaBase->charaId, unit.voices);
+
+    if (!IsSoloUnit(unit) && cmds != nullptr) {
+        const uint32_t ids[3] = {cmds->GetUnitTypeCmdWord1(unit.type), cmds->GetUnitTypeCmdWord0(unit.type),
+                                 cmds->GetUnitTypeCmdWord2(unit.type)};
+        for (uint32_t i = 0; i < 3; ++i) {
+            unit.cmdSlots[i].cmdId = ids[i];
+            unit.cmdSlots[i].record = ids[i] != 0 ? cmds->FindArmyBattleCmdRecord(ids[i]) : nullptr;
+        }
+    }
+    TellTroopOfArmyUnit(data, unit, info->solo);
+    PlaceArmyUnitMapActor(unit);
+    return unit.handle;
 }
 
 bool IsPartyUnit(const ARMY_BTL_UNIT& unit) {

@@ -83,6 +83,12 @@ enum ArmyUnitVoice : uint8_t {
     kArmyUnitVoiceCount = 7,
 };
 
+// One of a unit's three commands: its id and its command record (null for id 0 or none).
+struct ARMY_BTL_UNIT_CMD_SLOT {
+    uint32_t cmdId = 0;
+    const struct ArmyCmdRecord* record = nullptr;
+};
+
 // The dead flag is the unit's defeated flag; `reviving` its revive-requested flag; `group` the
 // troop it belongs to.
 struct ARMY_BTL_UNIT {
@@ -185,6 +191,17 @@ struct ARMY_BTL_UNIT {
     uint8_t engageOff = 0;
     uint8_t idle = 0;
     uint8_t canEngage = 0;
+    // What its creation took from the request and the tables: the side it started with, the
+    // mission logic's value, its command and the three command slots of its unit type, its
+    // character's records, and its marker on the map (-1: none).
+    uint32_t startSide = 0;
+    uint32_t value = 0;
+    uint32_t cmdId = 0;
+    const struct ArmyCmdRecord* cmdRecord = nullptr;
+    ARMY_BTL_UNIT_CMD_SLOT cmdSlots[3];
+    const struct CHARA_BASE_INFO* charaBase = nullptr;
+    const struct BattleParamRecord* armyChara = nullptr;
+    int32_t mapActor = -1;
 };
 // Unit flag bit 3: the unit keeps its engagement while its leader runs or starts a command.
 inline constexpr uint32_t kArmyUnitKeepsEngagement = 0x8;
@@ -276,6 +293,48 @@ ARMY_BTL_UNIT* GetArmyUnitSlot(CArmyBattleData& data, uint32_t index);
 ARMY_BTL_SOLDIER* GetArmySoldierSlot(CArmyBattleData& data, uint32_t index);
 // The soldier's handle into the unit's first empty soldier slot; nothing when all ten are used.
 void AddUnitSoldier(ARMY_BTL_UNIT& unit, uint32_t soldier);
+
+// A character's army info: what its units are made of and what their defeat brings.
+struct ArmyUnitInfo {
+    uint32_t value = 0;
+    uint32_t cmdId = 0;
+    uint32_t soldierCharaId = 0;
+    uint8_t unitType = kArmyUnitNone;
+    uint16_t expRate = 0;
+    uint16_t goldBase = 0;
+    uint32_t dropItem = 0;
+    uint32_t dropRate = 0;  // percent
+    uint8_t solo = 0;
+};
+
+// A unit's set-up. The army info and the army parameter block are the character's (its
+// CharaParam record's); the party status is the party character's status handle (0 for any
+// other unit).
+struct ARMY_BTL_UNIT_SETUP {
+    uint32_t unitId = 0;
+    uint32_t charaParamId = 0;
+    uint32_t partyCharaStatus = 0;
+    const ArmyUnitInfo* armyInfo = nullptr;
+    const ArmyUnitParamBlock* armyParams = nullptr;
+    uint32_t leaderCharaId = 0;
+    uint8_t level = 0;
+    float hp = 0.0f;  // replaces the hit points when above 0
+    uint32_t value = 0;
+    uint32_t sideFlags = 0;
+    uint32_t troop = 0;
+    uint8_t orderIndex = 0;
+    uint8_t lowSlots = 0;
+    uint8_t fixedLevel = 0;
+};
+// Units past this many hit points are cut to it unless they are solo.
+inline constexpr float kArmyUnitHpCap = 99999.0f;
+// A new unit from its set-up (the caller adds it to its troop); its handle, or 0 without army
+// info or with no free slot. Only the player's units (side bit 0) or a low-slots request search
+// slots 0-7. Without its character's parameter records the unit is made with 0 hit points and no
+// statistics.
+uint32_t CreateArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT_SETUP& setup);
+// The unit's seven voice cue ids from the character base's id name (see kArmyVoice*).
+void MakeArmyUnitVoices(const char* baseName, uint32_t baseId, uint32_t (&voices)[kArmyUnitVoiceCount]);
 
 // Hit points x 100 / maximum; 0 when the maximum is 0.
 float GetUnitHpRate(const ARMY_BTL_UNIT& unit);
