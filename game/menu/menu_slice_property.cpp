@@ -8,8 +8,8 @@
 #include "engine/foundation/registration.h"
 #include "engine/model/model.h"
 #include "engine/model/render_event.h"
-#include "engine/pipeline/render_pipeline.h"
 #include "engine/render/draw_context.h"
+#include "engine/render/main_render_target.h"
 #include "engine/render/render_buffer.h"
 
 namespace vesk {
@@ -172,7 +172,7 @@ void CMenuSliceProperty::Update() {
         if (source.nodeSize != nullptr) source.nodeSize(*model, record.node, &x, &y);
         ComputeSliceConstants(info, x, y, &record.constants);
     }
-    if (!varo::GetRenderPipeline().m_views[0].HasShaderView()) return;
+    if (varo::GetMainRenderTarget() == nullptr) return;  // no view drawn yet
     if (m_sliceCount == 0) {
         m_default.last = 1.0f;
         UploadDefault();
@@ -182,8 +182,13 @@ void CMenuSliceProperty::Update() {
 }
 
 void CMenuSliceProperty::OnRender(varo::MODEL_RENDER_EVENT& event) {
-    if (event.context == nullptr || m_buffers.current == nullptr) return;
-    event.context->SetUniformBlock(varo::CDrawContext::kStagePixel, kPixelSlot, m_buffers.current);
+    if (event.context == nullptr) return;
+    // Without render buffers (their creation failed) the default bytes are bound directly, so the
+    // draw never reads the slice block an earlier draw left in the slot.
+    if (m_buffers.current != nullptr)
+        event.context->SetUniformBlock(varo::CDrawContext::kStagePixel, kPixelSlot, m_buffers.current);
+    else
+        event.context->SetPixelUniformBlock(kPixelSlot, sizeof m_default, &m_default);
 }
 
 bool CMenuSliceProperty::OnMessage(uint32_t hash, void* argument, int32_t, const void*) {

@@ -102,9 +102,9 @@ public:
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
 
     // The per-frame update: records rebuilt once the model is ready, their constants from the
-    // nodes' sizes, the default block uploaded when the pipeline has its first view.
+    // nodes' sizes, the default block uploaded once the main render target exists.
     void Update();
-    // Binds the buffer in use as pixel uniform block 9.
+    // Binds the buffer in use as pixel uniform block 9 (the default bytes when there are no buffers).
     void OnRender(varo::MODEL_RENDER_EVENT& event);
 
     uint16_t GetSliceCount() const { return m_sliceCount; }

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/model/render_event.h"
+#include "engine/render/draw_context.h"
+
 #include "game/menu/menu_controller.h"
 #include "tests/engine/object/custom_param_fixture.h"
 
@@ -88,6 +93,16 @@ TEST_F(MenuSlicePropertyTest, ControllerAttachesTheDefaultBlockToEveryLayerModel
     EXPECT_FALSE(slice->IsRebuildPending());
     EXPECT_EQ(slice->GetSliceCount(), 0u);
     EXPECT_TRUE(slice->OnMessage("gmdCObjectOnRender"_h, nullptr, 0, nullptr));
+
+    // The draw reads pixel uniform block 9: the buffer in use, or the default bytes without one.
+    auto context = std::make_unique<varo::CDrawContext>();
+    varo::MODEL_RENDER_EVENT draw;
+    draw.context = context.get();
+    EXPECT_TRUE(slice->OnMessage("gmdCObjectOnRender"_h, &draw, 1, nullptr));
+    const varo::CDrawContext::UniformBlockSlot* bound =
+        context->GetUniformBlockSlot(varo::CDrawContext::kStagePixel, CMenuSliceProperty::kPixelSlot);
+    ASSERT_NE(bound, nullptr);
+    EXPECT_NE(bound->m_pBuffer, nullptr);
     EXPECT_FALSE(slice->OnMessage("someOtherEvent"_h, nullptr, 0, nullptr));
     CMenuController::AttachSliceProperty(nullptr);  // no object: nothing made, no crash
 }
