@@ -280,7 +280,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CMenuLocalizeTextureSwap"),
     VARO_PENDING_CLASS("CMenuMapHideProperty"),
     VARO_GAME_CLASS("CMenuRefModelFadeCtrl"),
-    VARO_PENDING_CLASS("CMenuSliceProperty"),
+    VARO_GAME_CLASS("CMenuSliceProperty"),
     VARO_GAME_CLASS("CMenuSoundCmdProperty"),
     VARO_PENDING_CLASS("CMenuDisenchantListView"),
     VARO_PENDING_CLASS("CMenuHelpListView"),

@@ -3,6 +3,7 @@
 // dispatched to the screens in phase 0x2, and the start-up creation and teardown release in its
 // own memory area.
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_slice_property.h"
 
 #include <gtest/gtest.h>
 
@@ -224,57 +225,26 @@ TEST_F(MenuController, TimersCountDownInPhaseTwoByTheirHandles) {
     EXPECT_EQ(AddMenuTimer(param), kInvalidTimerHandle);
 }
 
-// A stand-in for the slice property, made for its class name by the registry's create override.
-class CSliceStandIn : public varo::TAddPropertyCreator<CSliceStandIn, varo::CProperty> {
-public:
-    VARO_PROPERTY_TABLE_DECLARE();
-    int32_t m_unused = 0;
-};
-// clang-format off
-VARO_PROPERTY_TABLE(CSliceStandIn, CProperty::PropertyTable()){
-    VARO_PROP(m_unused),
-} VARO_PROPERTY_TABLE_END;
-// clang-format on
-varo::CResProperty* g_sliceAnswer = nullptr;
-varo::CResProperty* SliceOverride(uint32_t hash, uint8_t) {
-    using varo::operator""_h;
-    return hash == "CMenuSliceProperty"_h ? g_sliceAnswer : nullptr;
-}
-
-// A menu model object the engine reports as set up gets the slice property once the registry can
-// make it; while it cannot, and for no object, nothing happens.
+// A menu model object the engine reports as set up gets the real slice property; no object, nothing.
 TEST_F(MenuController, AMenuModelObjectSetUpGetsItsSliceProperty) {
     using varo::operator""_h;
     ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
     varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(27, "menu_model", nullptr, 0);
     ASSERT_NE(object, nullptr);
-    varo::ClassRegistryList list;
-    varo::ClassRegistration registration;
-    varo::RegisterClassPool(list, &registration, "CMenuSliceProperty", &CSliceStandIn::Create,
-                            sizeof(CSliceStandIn), 0);
-    CSliceStandIn::BindRegistration(&registration);
     CMenuController controller;
     ASSERT_TRUE(controller.Init(27, 29, 1, 1));
 
     controller.OnSetupMenuObject(nullptr, nullptr);
-    controller.OnSetupMenuObject(object, nullptr);  // the program's registry cannot make it yet
-    EXPECT_EQ(object->FindProperty("CMenuSliceProperty"_h), nullptr);
-    varo::CResProperty answer;
-    answer.m_pRegistration = &registration;
-    g_sliceAnswer = &answer;
-    const varo::ClassCreateOverrideFn previous = varo::SetCreateOverride(&SliceOverride);
     controller.OnSetupMenuObject(object, nullptr);
-    varo::SetCreateOverride(previous);
     varo::CObjectLink* link = object->FindProperty("CMenuSliceProperty"_h);
     ASSERT_NE(link, nullptr);
-    EXPECT_NE(dynamic_cast<CSliceStandIn*>(link), nullptr);
+    EXPECT_NE(dynamic_cast<CMenuSliceProperty*>(link), nullptr);
+    EXPECT_TRUE(link->ReceivesMessages());
 
     controller.Shutdown();
     varo::CObject::Delete(object);
+    varo::FlushPendingDeletes();
     varo::ResetObjectRoots();
-    varo::ReleaseAllClassPools(list);
-    CSliceStandIn::BindRegistration(nullptr);
-    g_sliceAnswer = nullptr;
 }
 
 // Dispatch to a screen of menu data: one input a screen a frame (the next waits for the screen's

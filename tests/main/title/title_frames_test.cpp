@@ -44,6 +44,7 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_general_window.h"
+#include "game/menu/menu_slice_property.h"
 #include "game/menu/menu_eula_view.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/menu/save_load_menu.h"
@@ -726,6 +727,12 @@ TEST_F(TitleFrames, TheAgreementLayerIsQueuedForTheMenuRendererAndItsCursorBlink
     EXPECT_EQ(render->GetRequest().m_pModel, model);
     EXPECT_EQ(render->GetRequest().m_pass, 2u);
     EXPECT_EQ(render->GetRequest().m_sortValue, 20u);
+    // A menu model set-up gives the layer model the nine-slice property; the frames' updates have
+    // built its (empty) slice list from the ready model, so its draws read the default block.
+    const auto* slice = dynamic_cast<const vesk::CMenuSliceProperty*>(model->FindProperty("CMenuSliceProperty"_h));
+    ASSERT_NE(slice, nullptr);
+    EXPECT_FALSE(slice->IsRebuildPending());
+    EXPECT_EQ(slice->GetSliceCount(), 0u);
     const gmdCObjModelComponent* component = FindModelComponent(model);
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(component->m_joinRenderList, 0);

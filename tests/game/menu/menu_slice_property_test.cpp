@@ -1,0 +1,144 @@
+// The nine-slice property: band constants per axis, the records rebuilt from the model's sliced
+// nodes, and the property made for every layer model by the menu controller.
+#include "game/menu/menu_slice_property.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/model/render_event.h"
+#include "engine/render/draw_context.h"
+
+#include "game/menu/menu_controller.h"
+#include "tests/engine/object/custom_param_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+TEST(MenuSliceAxisTest, BandEdgesInnerEdgesAndScale) {
+    struct Case {
+        uint16_t size, lo, hi;
+        float node, scale;
+    };
+    const Case cases[] = {
+        {32, 8, 24, 40.0f, 3.0f},  // stretched part 40 - 16 = 24: 1 / (0.5 / (24 / 16))
+        {32, 8, 24, 32.0f, 2.0f},  // drawn at texture size
+        {32, 8, 24, 10.0f, 1.0f},  // narrower than the fixed borders
+        {32, 8, 8, 64.0f, 1.0f},   // an empty band does not stretch
+    };
+    for (const Case& c : cases) {
+        const SLICE_AXIS axis = ComputeSliceAxis(c.size, c.lo, c.hi, c.node);
+        EXPECT_FLOAT_EQ(axis.lo, c.lo / 32.0f);
+        EXPECT_FLOAT_EQ(axis.hi, c.hi / 32.0f);
+        EXPECT_FLOAT_EQ(axis.loInner, (c.lo + 0.5f) / 32.0f);
+        EXPECT_FLOAT_EQ(axis.hiInner, (c.hi - 0.5f) / 32.0f);
+        EXPECT_FLOAT_EQ(axis.scale, c.scale) << "node " << c.node << " band " << c.lo << ".." << c.hi;
+    }
+    const SLICE_AXIS empty = ComputeSliceAxis(0, 8, 24, 40.0f);
+    EXPECT_EQ(empty.lo, 0.0f);
+    EXPECT_EQ(empty.scale, 1.0f);
+
+    // Only the flagged axis is sliced; the other keeps zero edges and scale 1.
+    MENU_SLICE_INFO info{MENU_SLICE_INFO::kSliced | MENU_SLICE_INFO::kHorizontal, 32, 32, 8, 24, 4, 28};
+    SLICE_CONSTANTS k;
+    ComputeSliceConstants(info, 40.0f, 100.0f, &k);
+    EXPECT_FLOAT_EQ(k.uL, 0.25f);
+    EXPECT_FLOAT_EQ(k.uR, 0.75f);
+    EXPECT_FLOAT_EQ(k.scaleX, 3.0f);
+    EXPECT_EQ(k.vT, 0.0f);
+    EXPECT_EQ(k.vBInner, 0.0f);
+    EXPECT_EQ(k.scaleY, 1.0f);
+}
+
+// Bone "arm" (1) of the fixture model carries a 32x32 texture sliced on both axes.
+bool g_menuSliceArmSliced = true;
+bool MenuSliceTestInfo(varo::gmdCObjModel&, uint16_t node, MENU_SLICE_INFO* out) {
+    if (node != 1 || !g_menuSliceArmSliced) return false;
+    *out = MENU_SLICE_INFO{MENU_SLICE_INFO::kSliced | MENU_SLICE_INFO::kHorizontal | MENU_SLICE_INFO::kVertical,
+                           32, 32, 8, 24, 8, 24};
+    return true;
+}
+bool MenuSliceTestSize(varo::gmdCObjModel&, uint16_t, float* x, float* y) {
+    *x = 40.0f;
+    *y = 24.0f;
+    return true;
+}
+
+class MenuSlicePropertyTest : public varo::test::CustomParamTest {
+protected:
+    void TearDown() override {
+        SetMenuSliceSource(MenuSliceSource{});
+        g_menuSliceArmSliced = true;
+        varo::test::CustomParamTest::TearDown();
+    }
+    static CMenuSliceProperty* FindSlice(varo::CObject* object) {
+        return dynamic_cast<CMenuSliceProperty*>(object->FindProperty("CMenuSliceProperty"_h, false));
+    }
+};
+
+TEST_F(MenuSlicePropertyTest, ControllerAttachesTheDefaultBlockToEveryLayerModel) {
+    varo::CModelObject* layer = MakeModel("layer_model");
+    ASSERT_NE(layer, nullptr);
+    CMenuController::AttachSliceProperty(layer);
+    CMenuSliceProperty* slice = FindSlice(layer);
+    ASSERT_NE(slice, nullptr);
+    EXPECT_TRUE(slice->ReceivesMessages());
+    EXPECT_TRUE(slice->IsRebuildPending());
+    EXPECT_EQ(slice->GetDefaultBlock().last, 0.0f);
+
+    // No texture carries slice information: the rebuild finds nothing and the default block stays.
+    EXPECT_TRUE(slice->OnMessage("uniBlockPropUpdate"_h, nullptr, 0, nullptr));
+    EXPECT_FALSE(slice->IsRebuildPending());
+    EXPECT_EQ(slice->GetSliceCount(), 0u);
+    EXPECT_TRUE(slice->OnMessage("gmdCObjectOnRender"_h, nullptr, 0, nullptr));
+
+    // The draw reads pixel uniform block 9: the buffer in use, or the default bytes without one.
+    auto context = std::make_unique<varo::CDrawContext>();
+    varo::MODEL_RENDER_EVENT draw;
+    draw.context = context.get();
+    EXPECT_TRUE(slice->OnMessage("gmdCObjectOnRender"_h, &draw, 1, nullptr));
+    const varo::CDrawContext::UniformBlockSlot* bound =
+        context->GetUniformBlockSlot(varo::CDrawContext::kStagePixel, CMenuSliceProperty::kPixelSlot);
+    ASSERT_NE(bound, nullptr);
+    EXPECT_NE(bound->m_pBuffer, nullptr);
+    EXPECT_FALSE(slice->OnMessage("someOtherEvent"_h, nullptr, 0, nullptr));
+    CMenuController::AttachSliceProperty(nullptr);  // no object: nothing made, no crash
+}
+
+TEST_F(MenuSlicePropertyTest, SlicedNodesGetRecordsUntilTheyLoseTheirInformation) {
+    SetMenuSliceSource(MenuSliceSource{&MenuSliceTestInfo, &MenuSliceTestSize});
+    varo::CModelObject* layer = MakeModel("layer_model");
+    ASSERT_NE(layer, nullptr);
+    CMenuController::AttachSliceProperty(layer);
+    CMenuSliceProperty* slice = FindSlice(layer);
+    ASSERT_NE(slice, nullptr);
+
+    slice->Update();
+    ASSERT_EQ(slice->GetSliceCount(), 1u);
+    const SLICE_RECORD* record = slice->GetSlice(0);
+    EXPECT_EQ(record->node, 1u);
+    EXPECT_EQ(record->textureWidth, 32u);
+    EXPECT_FLOAT_EQ(record->constants.scaleX, 3.0f);
+    EXPECT_FLOAT_EQ(record->constants.scaleY, 1.0f);
+    EXPECT_FLOAT_EQ(record->constants.vTInner, 8.5f / 32.0f);
+
+    g_menuSliceArmSliced = false;
+    slice->Update();
+    EXPECT_EQ(slice->GetSliceCount(), 0u);
+    EXPECT_EQ(slice->GetSlice(0), nullptr);
+
+    // A new attach rebuilds once more; detach frees the records (the fixture checks the heap).
+    g_menuSliceArmSliced = true;
+    slice->Register();
+    slice->Update();
+    EXPECT_EQ(slice->GetSliceCount(), 1u);
+    slice->Detach();
+    EXPECT_EQ(slice->GetSliceCount(), 0u);
+    EXPECT_EQ(slice->GetObject(), nullptr);
+    EXPECT_EQ(slice->GetBufferInUse(), nullptr);
+}
+
+}  // namespace
+}  // namespace vesk
