@@ -507,6 +507,8 @@ bool HoldFuncsStep() {
 
 bool SceneManagerWork(uint32_t phase, float stepTime) {
     CSceneManager* manager = GetSceneManager();
+    // The ground decals age with the scenes' step and take their draw copy as the frame begins.
+    ProjectionEffectsPhase(phase, stepTime, ReadFootprintSettings());
     return manager != nullptr && manager->StepScenesForPhase(phase, stepTime);
 }
 

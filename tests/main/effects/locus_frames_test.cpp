@@ -1,7 +1,7 @@
 // A sword trail over the program's frames, on a field resting in free movement: the game's locus
 // controller makes the trail between two moving objects, the frames sample it and hand its record
 // to the locus renderer, and once it is no longer fed it removes its object. And the start-up
-// makes the ground decals' footprint list.
+// makes the ground decals' footprint list, which the frames age and copy for the draw.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
@@ -67,7 +67,14 @@ TEST_F(LocusFrames, TheStartUpMakesTheFootprintList) {
     EXPECT_EQ(state.GetCapacity(), GetSystemConfigCount("PROJ_EFFECT_NUM"_h, 256));
     ASSERT_TRUE(state.AddEntry({}));
     EXPECT_EQ(state.GetCount(), 1u);
+    // The frames age it with their step and hand the draw a copy at each frame start.
+    Frames(2);
+    ASSERT_EQ(state.GetCount(), 1u);
+    EXPECT_GT(state.GetEntries()[0].age, 0.0f);
+    EXPECT_EQ(state.GetDrawCount(), 1u);
     state.ClearFootprints();
+    Frames(1);
+    EXPECT_EQ(state.GetDrawCount(), 0u);
 }
 
 }  // namespace
