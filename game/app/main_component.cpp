@@ -566,6 +566,11 @@ bool FirstSceneStep() {
     return scene;
 }
 
+// The footprints draw once the map's first colour objects lie in the scene.
+void MapAfterDecals(varo::CRenderPipeline&) {
+    QueueFootprintDraw(varo::GetCurrentDeviceUnit());
+}
+
 void MemoryAreasTerm() {
     varo::InstallRelatedAreasHook(nullptr);
     ShutdownMemoryAreas();
@@ -576,6 +581,7 @@ void FillMainComponentStartup(varo::AppGameHooks* hooks) {
     using namespace main_component_detail;
     hooks->mainPhase8Before = &MainPhase8Before;
     hooks->endPhase8Before = &EndPhase8Before;
+    hooks->mapAfterDecals = &MapAfterDecals;
     hooks->memoryAreas = &MemoryAreasStep;
     hooks->holdFuncs = &HoldFuncsStep;
     hooks->sceneManager = &SceneManagerStep;

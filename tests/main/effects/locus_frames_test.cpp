@@ -4,10 +4,14 @@
 // makes the ground decals' footprint list, which the frames age and copy for the draw.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/foundation/hash.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
+#include "engine/pipeline/frame_stage.h"
+#include "engine/render/device_unit.h"
 #include "engine/runtime/system_config.h"
 #include "game/effect/effect_controllers.h"
 #include "game/effect/locus_effect.h"
@@ -72,9 +76,28 @@ TEST_F(LocusFrames, TheStartUpMakesTheFootprintList) {
     ASSERT_EQ(state.GetCount(), 1u);
     EXPECT_GT(state.GetEntries()[0].age, 0.0f);
     EXPECT_EQ(state.GetDrawCount(), 1u);
+    // The map-after stage's decal hook queues the draw node while the frame copy has entries:
+    // watched through a wrapper around the program's hook.
+    const FrameStageHooks installed = GetFrameStageHooks();
+    ASSERT_NE(installed.mapAfterDecals, nullptr);
+    static void (*s_locusFramesDecals)(CRenderPipeline&) = nullptr;
+    static std::vector<uint32_t> s_locusFramesAdded;
+    s_locusFramesDecals = installed.mapAfterDecals;
+    s_locusFramesAdded.clear();
+    FrameStageHooks watched = installed;
+    watched.mapAfterDecals = [](CRenderPipeline& block) {
+        CDeviceUnit* unit = GetCurrentDeviceUnit();
+        const uint32_t before = unit != nullptr ? unit->GetNodeCount() : 0;
+        s_locusFramesDecals(block);
+        s_locusFramesAdded.push_back((unit != nullptr ? unit->GetNodeCount() : 0) - before);
+    };
+    SetFrameStageHooks(watched);
+    Frames(1);
     state.ClearFootprints();
     Frames(1);
+    SetFrameStageHooks(installed);
     EXPECT_EQ(state.GetDrawCount(), 0u);
+    EXPECT_EQ(s_locusFramesAdded, (std::vector<uint32_t>{1, 0}));
 }
 
 }  // namespace
