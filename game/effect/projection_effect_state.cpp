@@ -10,7 +10,9 @@
 #include "engine/light/light_instances.h"
 #include "engine/object/component.h"
 #include "engine/pipeline/pass_kit.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/res_texture.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/shader_library.h"
 
@@ -78,6 +80,30 @@ bool ProjectionEffectState::AddEntry(const FOOTPRINT_ENTRY& entry) {
     return true;
 }
 
+bool ProjectionEffectState::AddFootprint(const varo::TMatrix44& matrix, const varo::TVector3& position,
+                                         uint32_t mask, uint32_t foot) {
+    return AddFootprint(matrix, position, mask, foot,
+                        varo::GetRenderPipeline().GetPack(varo::CRenderPipeline::kPackFoot));
+}
+
+bool ProjectionEffectState::AddFootprint(const varo::TMatrix44& matrix, const varo::TVector3& position,
+                                         uint32_t mask, uint32_t foot, const varo::CResTexture* pack) {
+    using varo::operator""_h;
+    if (foot > 1 || pack == nullptr || pack->GetHeader() == nullptr) return false;
+    FOOTPRINT_ENTRY entry;
+    const float pos[3] = {position.x, position.y, position.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        // The scaled identity axis through the matrix, read as a row vector.
+        for (int k = 0; k < 3; ++k) entry.rows[axis][k] = m_footScale[axis] * matrix.m[axis][k];
+        entry.rows[axis][3] = pos[axis];
+    }
+    entry.mask = mask;
+    const uint32_t index = pack->FindTextureIndex(foot == 0 ? "foot_01"_h : "foot_02"_h);
+    entry.textureIndex = index < pack->GetTextureCount() ? index : 0;
+    if ((mask & kFootprintMask) == 0) return false;
+    return AddEntry(entry);
+}
+
 void ProjectionEffectState::AgeFootprints(float dt, float lifetime) {
     if (!(dt > 0.0f) || m_count == 0 || m_current == nullptr) return;
     if (!(lifetime > 0.0f)) {
@@ -133,9 +159,9 @@ void BuildFootprintGeometry(const FOOTPRINT_ENTRY* entries, uint32_t count, cons
         const float fade = FootprintFade(e.age, settings.lifetime, settings.fadePoint);
         for (uint32_t c = 0; c < 4; ++c) {
             FOOTPRINT_VERTEX& v = vertices[i * 4 + c];
-            // The quad lies in the entry's x-z plane; the rows carry the position in column 3.
+            // The quad spans the entry's x and z axes around its position (column 3 of the rows).
             const float x = kCorners[c][0], z = kCorners[c][1];
-            for (int r = 0; r < 3; ++r) v.position[r] = e.rows[r][0] * x + e.rows[r][2] * z + e.rows[r][3];
+            for (int k = 0; k < 3; ++k) v.position[k] = e.rows[0][k] * x + e.rows[2][k] * z + e.rows[k][3];
             v.position[1] += lift;
             v.position[3] = 1.0f;
             v.texcoord[0] = kUv[c][0];

@@ -5,16 +5,19 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+
 namespace varo {
 class CDeviceUnit;
+class CResTexture;
 class CDrawContext;
 struct SHADER_PROGRAM;
 }  // namespace varo
 
 namespace vesk {
 
-// One footprint: rotation-and-scale rows with the position in their fourth column, the ground
-// mask, the age in seconds and the texture of its foot.
+// One footprint: its x, y and z axes as rows, each ending with one position component, the
+// ground mask, the age in seconds and the texture of its foot.
 struct FOOTPRINT_ENTRY {
     float rows[3][4] = {};
     uint32_t mask = 0;
@@ -35,6 +38,14 @@ public:
     void Release();
     // Appends below the capacity; false when full (the footprint is dropped).
     bool AddEntry(const FOOTPRINT_ENTRY& entry);
+    // A footprint of `foot` (0 "foot_01", 1 "foot_02") at `position`: the footprint scale on the
+    // identity axes, turned by the rows of `matrix`, with the texture index of the foot in the
+    // pipeline's footprint pack. Kept only when `mask` shares a bit with the footprint mask and
+    // the list has room; false without the pack or for any other foot.
+    bool AddFootprint(const varo::TMatrix44& matrix, const varo::TVector3& position, uint32_t mask, uint32_t foot);
+    bool AddFootprint(const varo::TMatrix44& matrix, const varo::TVector3& position, uint32_t mask, uint32_t foot,
+                      const varo::CResTexture* pack);
+    static constexpr uint32_t kFootprintMask = 0x8380;  // the ground kinds that take footprints
     void ClearFootprints() { m_count = 0; }
     // Ages every entry by dt and drops the leading ones whose age reached the lifetime. A lifetime
     // of 0 or less keeps no footprints.
@@ -64,6 +75,7 @@ private:
     FOOTPRINT_ENTRY* m_draw = nullptr;
     uint32_t m_drawCount = 0;
     const varo::SHADER_PROGRAM* m_footprintProgram = nullptr;
+    float m_footScale[3] = {1.5f, 0.15f, 1.2f};
 };
 
 // How far a footprint sits above the ground it was left on.

@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "engine/foundation/allocator.h"
 #include "engine/object/component.h"
+#include "engine/render/res_texture.h"
 #include "tests/engine/render/draw_test_support.h"
 #include "tests/support/test_allocator.h"
+#include "tools/texpack/texture_pack_writer.h"
 
 namespace vesk {
 namespace {
@@ -43,6 +48,39 @@ TEST_F(FootprintListTest, AgeingDropsOnlyLeadingExpiredEntriesAndAFullListDropsN
     EXPECT_EQ(state.GetEntries()[1].textureIndex, 5u);
     state.AgeFootprints(0.1f, 0.0f);  // no lifetime: nothing is kept
     EXPECT_EQ(state.GetCount(), 0u);
+}
+
+TEST_F(FootprintListTest, AFootprintTakesItsFootsTextureOnMarkedGroundOnly) {
+    ASSERT_TRUE(state.Init(4));
+    varo::test::TexPackWriter writer;
+    writer.AddImage("foot_02", 4, 4);  // "foot_01" is missing from this pack
+    const auto bytes = writer.Build();
+    void* data = varo::AllocateFromAllocator(bytes.size(), ProjectionEffectState::kFootprintArea, {16, 0});
+    ASSERT_NE(data, nullptr);
+    std::memcpy(data, bytes.data(), bytes.size());
+    varo::CResTexture pack;
+    ASSERT_TRUE(pack.Setup(ProjectionEffectState::kFootprintArea, data, static_cast<uint32_t>(bytes.size())));
+    varo::TMatrix44 turn{};  // a quarter turn about the vertical: x becomes -z, z becomes x
+    turn.m[0][2] = -1.0f;
+    turn.m[1][1] = 1.0f;
+    turn.m[2][0] = 1.0f;
+    turn.m[3][3] = 1.0f;
+    const varo::TVector3 at(1.0f, 2.0f, 3.0f);
+    EXPECT_FALSE(state.AddFootprint(turn, at, 0x0001, 0, &pack));  // ground without footprints
+    EXPECT_FALSE(state.AddFootprint(turn, at, 0x0080, 2, &pack));  // no third foot
+    EXPECT_FALSE(state.AddFootprint(turn, at, 0x0080, 0, nullptr));  // no pack
+    ASSERT_TRUE(state.AddFootprint(turn, at, 0x0080, 1, &pack));
+    ASSERT_TRUE(state.AddFootprint(turn, at, 0x8000, 0, &pack));
+    ASSERT_EQ(state.GetCount(), 2u);
+    const FOOTPRINT_ENTRY& e = state.GetEntries()[0];
+    EXPECT_EQ(e.textureIndex, 0u);
+    EXPECT_EQ(state.GetEntries()[1].textureIndex, 0u);  // the missing name reads as the first image
+    EXPECT_FLOAT_EQ(e.rows[0][2], -1.5f);
+    EXPECT_FLOAT_EQ(e.rows[1][1], 0.15f);
+    EXPECT_FLOAT_EQ(e.rows[2][0], 1.2f);
+    EXPECT_FLOAT_EQ(e.rows[0][3], 1.0f);
+    EXPECT_FLOAT_EQ(e.rows[2][3], 3.0f);
+    EXPECT_EQ(e.mask, 0x0080u);
 }
 
 TEST_F(FootprintListTest, TheFadePeaksAtTheFadePointAndEndsAtZero) {
