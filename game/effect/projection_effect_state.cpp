@@ -2,10 +2,12 @@
 #include "game/effect/projection_effect_state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_instances.h"
 #include "engine/object/component.h"
@@ -102,6 +104,36 @@ bool ProjectionEffectState::AddFootprint(const varo::TMatrix44& matrix, const va
     entry.textureIndex = index < pack->GetTextureCount() ? index : 0;
     if ((mask & kFootprintMask) == 0) return false;
     return AddEntry(entry);
+}
+
+bool ProjectionEffectState::AddFootprintOriented(const varo::TVector3& scale, const varo::TVector3& facing,
+                                                 const varo::TVector3& normal, const varo::TVector3& position,
+                                                 uint32_t mask, uint32_t foot, const varo::CResTexture* pack) {
+    const varo::TVector3 up(0.0f, 1.0f, 0.0f);
+    const varo::TVector3 n = varo::NormalizeVec3(normal);
+    varo::TVector4 tilt(0.0f, 0.0f, 0.0f, 1.0f);
+    const varo::TVector3 axis = varo::CrossVec3(up, n);
+    const float axisLength = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+    if (axisLength > 0.0f) {
+        // Up turns onto the ground normal: the footprint lies on the slope.
+        const float angle = std::acos(std::clamp(n.y, -1.0f, 1.0f));
+        tilt = varo::AxisAngleToQuat(varo::NormalizeVec3(axis), angle);
+    }
+    const float yaw = facing.x != 0.0f || facing.z != 0.0f ? std::atan2(facing.x, facing.z) : 0.0f;
+    const varo::TVector4 heading = varo::AxisAngleToQuat(up, yaw);
+    const varo::TVector4 turn = varo::QuatMultiply(heading, tilt);
+    const float scales[3] = {scale.x, scale.y, scale.z};
+    const varo::TVector3 unit[3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+    varo::TMatrix44 axes{};
+    for (int i = 0; i < 3; ++i) {
+        varo::TVector3 a;
+        varo::RotateVecByQuat(a, unit[i], turn);
+        axes.m[i][0] = a.x * scales[i];
+        axes.m[i][1] = a.y * scales[i];
+        axes.m[i][2] = a.z * scales[i];
+    }
+    axes.m[3][3] = 1.0f;
+    return AddFootprint(axes, position, mask, foot, pack);
 }
 
 void ProjectionEffectState::AgeFootprints(float dt, float lifetime) {

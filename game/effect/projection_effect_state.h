@@ -45,6 +45,12 @@ public:
     bool AddFootprint(const varo::TMatrix44& matrix, const varo::TVector3& position, uint32_t mask, uint32_t foot);
     bool AddFootprint(const varo::TMatrix44& matrix, const varo::TVector3& position, uint32_t mask, uint32_t foot,
                       const varo::CResTexture* pack);
+    // A footprint laid on ground of `normal` (tilted from the vertical onto it) and turned to
+    // the heading of `facing`, its axes scaled by the footprint scale times `scale`; texture,
+    // mask and room as AddFootprint.
+    bool AddFootprintOriented(const varo::TVector3& scale, const varo::TVector3& facing, const varo::TVector3& normal,
+                              const varo::TVector3& position, uint32_t mask, uint32_t foot,
+                              const varo::CResTexture* pack);
     static constexpr uint32_t kFootprintMask = 0x8380;  // the ground kinds that take footprints
     void ClearFootprints() { m_count = 0; }
     // Ages every entry by dt and drops the leading ones whose age reached the lifetime. A lifetime

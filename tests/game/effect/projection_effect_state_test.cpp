@@ -81,6 +81,20 @@ TEST_F(FootprintListTest, AFootprintTakesItsFootsTextureOnMarkedGroundOnly) {
     EXPECT_FLOAT_EQ(e.rows[0][3], 1.0f);
     EXPECT_FLOAT_EQ(e.rows[2][3], 3.0f);
     EXPECT_EQ(e.mask, 0x0080u);
+
+    // Laid on ground and turned: the z axis follows the facing, the y axis the ground normal.
+    state.ClearFootprints();
+    const varo::TVector3 twice(2.0f, 2.0f, 2.0f);
+    ASSERT_TRUE(state.AddFootprintOriented(twice, varo::TVector3(1, 0, 0), varo::TVector3(0, 1, 0), at, 0x80, 1, &pack));
+    ASSERT_TRUE(state.AddFootprintOriented(twice, varo::TVector3(0, 0, 1), varo::TVector3(0, 0, 4), at, 0x80, 1, &pack));
+    const FOOTPRINT_ENTRY& flat = state.GetEntries()[0];
+    EXPECT_NEAR(flat.rows[2][0], 2.4f, 1e-5f);
+    EXPECT_NEAR(flat.rows[2][2], 0.0f, 1e-5f);
+    EXPECT_NEAR(flat.rows[1][1], 0.3f, 1e-5f);
+    const FOOTPRINT_ENTRY& wall = state.GetEntries()[1];
+    EXPECT_NEAR(wall.rows[1][2], 0.3f, 1e-5f);
+    EXPECT_NEAR(wall.rows[1][1], 0.0f, 1e-5f);
+    EXPECT_NEAR(wall.rows[0][0], 3.0f, 1e-5f);  // the tilt's own axis stays
 }
 
 TEST_F(FootprintListTest, TheFadePeaksAtTheFadePointAndEndsAtZero) {
