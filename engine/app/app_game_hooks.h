@@ -74,6 +74,8 @@ struct AppGameHooks {
     // The main and end components' phase 0x8 work before the pipeline's own.
     void (*mainPhase8Before)(CRenderPipeline& block) = nullptr;
     void (*endPhase8Before)(CRenderPipeline& block) = nullptr;
+    // The map-after stage's ground decals (after the projected-effect passes).
+    void (*mapAfterDecals)(CRenderPipeline& block) = nullptr;
     // "KbGaijiConfig": loads the keyboard glyph table from the bytes of its file (which the engine
     // reads and frees); null: the file is only read.
     bool (*keyboardGlyphs)(const void* data, uint32_t size) = nullptr;

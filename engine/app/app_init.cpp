@@ -634,7 +634,7 @@ bool RunAppInitRow(const AppStepRow& row) {
 
 void SetAppGameHooks(const AppGameHooks& hooks) {
     app_init_detail::g_game = hooks;
-    SetFrameStageHooks(FrameStageHooks{hooks.mainPhase8Before, hooks.endPhase8Before});
+    SetFrameStageHooks(FrameStageHooks{hooks.mainPhase8Before, hooks.endPhase8Before, hooks.mapAfterDecals});
     if (hooks.collisionWork != nullptr) SetManagerWork(ManagerType::kCollisionManager, hooks.collisionWork);
 }
 

@@ -230,6 +230,7 @@ void StageMapAfter(CRenderPipeline& block) {
             Node<&EndProjEffCb>(&block);
         }
     }
+    if (g_stageHooks.mapAfterDecals != nullptr) g_stageHooks.mapAfterDecals(block);
     if (v.m_riverWaterActive != 0) AppendFramePass(FramePass::kCopyMainToWork, block, 1);
     Node<&BindMapAfterResourcesCb>(&block, secondPass ? 1 : 0);
     Colour(kMapAfterObjects, &DepthReadHook);

@@ -144,6 +144,9 @@ struct FrameStageHooks {
     void (*mainPhase8Before)(CRenderPipeline& block) = nullptr;
     // End component, before UpdateLightUniforms.
     void (*endPhase8Before)(CRenderPipeline& block) = nullptr;
+    // The map-after stage, after the projected-effect passes: the game's ground decals append
+    // their draw nodes here.
+    void (*mapAfterDecals)(CRenderPipeline& block) = nullptr;
 };
 void SetFrameStageHooks(const FrameStageHooks& hooks);
 const FrameStageHooks& GetFrameStageHooks();

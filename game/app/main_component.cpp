@@ -507,6 +507,8 @@ bool HoldFuncsStep() {
 
 bool SceneManagerWork(uint32_t phase, float stepTime) {
     CSceneManager* manager = GetSceneManager();
+    // The ground decals age with the scenes' step and take their draw copy as the frame begins.
+    ProjectionEffectsPhase(phase, stepTime, ReadFootprintSettings());
     return manager != nullptr && manager->StepScenesForPhase(phase, stepTime);
 }
 
@@ -564,6 +566,11 @@ bool FirstSceneStep() {
     return scene;
 }
 
+// The footprints draw once the map's first colour objects lie in the scene.
+void MapAfterDecals(varo::CRenderPipeline&) {
+    QueueFootprintDraw(varo::GetCurrentDeviceUnit());
+}
+
 void MemoryAreasTerm() {
     varo::InstallRelatedAreasHook(nullptr);
     ShutdownMemoryAreas();
@@ -574,6 +581,7 @@ void FillMainComponentStartup(varo::AppGameHooks* hooks) {
     using namespace main_component_detail;
     hooks->mainPhase8Before = &MainPhase8Before;
     hooks->endPhase8Before = &EndPhase8Before;
+    hooks->mapAfterDecals = &MapAfterDecals;
     hooks->memoryAreas = &MemoryAreasStep;
     hooks->holdFuncs = &HoldFuncsStep;
     hooks->sceneManager = &SceneManagerStep;

@@ -5,10 +5,19 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+
+namespace varo {
+class CDeviceUnit;
+class CResTexture;
+class CDrawContext;
+struct SHADER_PROGRAM;
+}  // namespace varo
+
 namespace vesk {
 
-// One footprint: rotation-and-scale rows with the position in their fourth column, the ground
-// mask, the age in seconds and the texture of its foot.
+// One footprint: its x, y and z axes as rows, each ending with one position component, the
+// ground mask, the age in seconds and the texture of its foot.
 struct FOOTPRINT_ENTRY {
     float rows[3][4] = {};
     uint32_t mask = 0;
@@ -29,10 +38,34 @@ public:
     void Release();
     // Appends below the capacity; false when full (the footprint is dropped).
     bool AddEntry(const FOOTPRINT_ENTRY& entry);
+    // A footprint of `foot` (0 "foot_01", 1 "foot_02") at `position`: the footprint scale on the
+    // identity axes, turned by the rows of `matrix`, with the texture index of the foot in the
+    // pipeline's footprint pack. Kept only when `mask` shares a bit with the footprint mask and
+    // the list has room; false without the pack or for any other foot.
+    bool AddFootprint(const varo::TMatrix44& matrix, const varo::TVector3& position, uint32_t mask, uint32_t foot);
+    bool AddFootprint(const varo::TMatrix44& matrix, const varo::TVector3& position, uint32_t mask, uint32_t foot,
+                      const varo::CResTexture* pack);
+    // A footprint laid on ground of `normal` (tilted from the vertical onto it) and turned to
+    // the heading of `facing`, its axes scaled by the footprint scale times `scale`; texture,
+    // mask and room as AddFootprint.
+    bool AddFootprintOriented(const varo::TVector3& scale, const varo::TVector3& facing, const varo::TVector3& normal,
+                              const varo::TVector3& position, uint32_t mask, uint32_t foot,
+                              const varo::CResTexture* pack);
+    static constexpr uint32_t kFootprintMask = 0x8380;  // the ground kinds that take footprints
     void ClearFootprints() { m_count = 0; }
     // Ages every entry by dt and drops the leading ones whose age reached the lifetime. A lifetime
     // of 0 or less keeps no footprints.
     void AgeFootprints(float dt, float lifetime);
+
+    // This frame's draw copy: the entries as they stand, when footprints are enabled; otherwise
+    // (or without its array) the copy is empty and nothing is drawn.
+    void PrepareFootprintFrame(bool enabled);
+    uint32_t GetDrawCount() const { return m_drawCount; }
+    // The program the footprints draw with: the effect of `effectNameHash` ("Effect_FootStep" at
+    // Init) over the footprint vertex layout; false (and no footprint draw) when it is missing.
+    bool ResolveFootprintProgram(uint32_t effectNameHash);
+    const varo::SHADER_PROGRAM* GetFootprintProgram() const { return m_footprintProgram; }
+    const FOOTPRINT_ENTRY* GetDrawEntries() const { return m_draw; }
 
     uint32_t GetCount() const { return m_count; }
     uint32_t GetCapacity() const { return m_capacity; }
@@ -44,7 +77,52 @@ private:
     uint32_t m_capacity = 0;
     FOOTPRINT_ENTRY* m_arrays[2] = {};
     uint8_t m_currentIndex = 0;
+    // The draw callback reads only this copy, so later additions never race with it.
+    FOOTPRINT_ENTRY* m_draw = nullptr;
+    uint32_t m_drawCount = 0;
+    const varo::SHADER_PROGRAM* m_footprintProgram = nullptr;
+    float m_footScale[3] = {1.5f, 0.15f, 1.2f};
 };
+
+// How far a footprint sits above the ground it was left on.
+inline constexpr float kFootprintLift = 0.001f;
+// The footprint scale's vertical term: the depth window the decal shader lays a footprint in.
+inline constexpr float kFootprintHeight = 0.15f;
+
+// What the footprints are aged and drawn with: the light data's footprint values.
+struct FOOTPRINT_SETTINGS {
+    float lifetime = 5.0f;
+    float fadePoint = 0.05f;
+    float weight = 1.0f;
+    bool enabled = true;
+    float colours[3][4] = {{1, 1, 1, 1}, {0.2f, 0.2f, 0.2f, 1}, {1.2f, 1.2f, 1.2f, 1}};
+};
+// The current light data's values (the defaults without light data).
+FOOTPRINT_SETTINGS ReadFootprintSettings();
+
+// One corner of a footprint quad (64 bytes, four per entry).
+struct FOOTPRINT_VERTEX {
+    float position[4];
+    float texcoord[4];
+    float fade[4];
+    float reserved[4];
+};
+static_assert(sizeof(FOOTPRINT_VERTEX) == 64);
+
+// Four vertices and six indices (0, 2, 1, 0, 3, 2 of the quad) per entry: the entry's rows
+// applied to the unit-square corners, lifted by `lift` on the vertical, with the whole texture
+// and the fade of the entry's age.
+void BuildFootprintGeometry(const FOOTPRINT_ENTRY* entries, uint32_t count, const FOOTPRINT_SETTINGS& settings,
+                            float lift, FOOTPRINT_VERTEX* vertices, uint32_t* indices);
+
+// The frame callback of the ground decals: phase 0x4 ages the footprints by dt, phase 0x8 makes
+// this frame's draw copy. Main thread.
+void ProjectionEffectsPhase(uint32_t phase, float dt, const FOOTPRINT_SETTINGS& settings);
+// Appends the footprint draw to `unit`'s draw list when this frame's copy has entries; false
+// when nothing was appended.
+bool QueueFootprintDraw(varo::CDeviceUnit* unit);
+// The draw callback: one indexed triangle list over the frame copy with "Effect_FootStep".
+void DrawFootprints(varo::CDrawContext* context, uint64_t, uint64_t);
 
 // A footprint's opacity at `age`: rising to 1 at the fade point's share of the lifetime, falling
 // to 0 at both ends of its life. The fade point is taken as 1e-4 when not above 0 and kept below

@@ -1,11 +1,19 @@
 // The footprint list: a full list drops new footprints, ageing removes only the leading expired
 // entries, a lifetime of 0 keeps none, and the fade rises to 1 at the fade point and falls to 0 at
-// both ends of a footprint's life, with fade points of 0 and 1 kept inside.
+// both ends of a footprint's life, with fade points of 0 and 1 kept inside; the frame phase ages
+// and copies, the quads follow their entries, and the draw makes one indexed draw of the copy.
 #include "game/effect/projection_effect_state.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "engine/foundation/allocator.h"
+#include "engine/object/component.h"
+#include "engine/render/res_texture.h"
+#include "tests/engine/render/draw_test_support.h"
 #include "tests/support/test_allocator.h"
+#include "tools/texpack/texture_pack_writer.h"
 
 namespace vesk {
 namespace {
@@ -42,6 +50,53 @@ TEST_F(FootprintListTest, AgeingDropsOnlyLeadingExpiredEntriesAndAFullListDropsN
     EXPECT_EQ(state.GetCount(), 0u);
 }
 
+TEST_F(FootprintListTest, AFootprintTakesItsFootsTextureOnMarkedGroundOnly) {
+    ASSERT_TRUE(state.Init(4));
+    varo::test::TexPackWriter writer;
+    writer.AddImage("foot_02", 4, 4);  // "foot_01" is missing from this pack
+    const auto bytes = writer.Build();
+    void* data = varo::AllocateFromAllocator(bytes.size(), ProjectionEffectState::kFootprintArea, {16, 0});
+    ASSERT_NE(data, nullptr);
+    std::memcpy(data, bytes.data(), bytes.size());
+    varo::CResTexture pack;
+    ASSERT_TRUE(pack.Setup(ProjectionEffectState::kFootprintArea, data, static_cast<uint32_t>(bytes.size())));
+    varo::TMatrix44 turn{};  // a quarter turn about the vertical: x becomes -z, z becomes x
+    turn.m[0][2] = -1.0f;
+    turn.m[1][1] = 1.0f;
+    turn.m[2][0] = 1.0f;
+    turn.m[3][3] = 1.0f;
+    const varo::TVector3 at(1.0f, 2.0f, 3.0f);
+    EXPECT_FALSE(state.AddFootprint(turn, at, 0x0001, 0, &pack));  // ground without footprints
+    EXPECT_FALSE(state.AddFootprint(turn, at, 0x0080, 2, &pack));  // no third foot
+    EXPECT_FALSE(state.AddFootprint(turn, at, 0x0080, 0, nullptr));  // no pack
+    ASSERT_TRUE(state.AddFootprint(turn, at, 0x0080, 1, &pack));
+    ASSERT_TRUE(state.AddFootprint(turn, at, 0x8000, 0, &pack));
+    ASSERT_EQ(state.GetCount(), 2u);
+    const FOOTPRINT_ENTRY& e = state.GetEntries()[0];
+    EXPECT_EQ(e.textureIndex, 0u);
+    EXPECT_EQ(state.GetEntries()[1].textureIndex, 0u);  // the missing name reads as the first image
+    EXPECT_FLOAT_EQ(e.rows[0][2], -1.5f);
+    EXPECT_FLOAT_EQ(e.rows[1][1], 0.15f);
+    EXPECT_FLOAT_EQ(e.rows[2][0], 1.2f);
+    EXPECT_FLOAT_EQ(e.rows[0][3], 1.0f);
+    EXPECT_FLOAT_EQ(e.rows[2][3], 3.0f);
+    EXPECT_EQ(e.mask, 0x0080u);
+
+    // Laid on ground and turned: the z axis follows the facing, the y axis the ground normal.
+    state.ClearFootprints();
+    const varo::TVector3 twice(2.0f, 2.0f, 2.0f);
+    ASSERT_TRUE(state.AddFootprintOriented(twice, varo::TVector3(1, 0, 0), varo::TVector3(0, 1, 0), at, 0x80, 1, &pack));
+    ASSERT_TRUE(state.AddFootprintOriented(twice, varo::TVector3(0, 0, 1), varo::TVector3(0, 0, 4), at, 0x80, 1, &pack));
+    const FOOTPRINT_ENTRY& flat = state.GetEntries()[0];
+    EXPECT_NEAR(flat.rows[2][0], 2.4f, 1e-5f);
+    EXPECT_NEAR(flat.rows[2][2], 0.0f, 1e-5f);
+    EXPECT_NEAR(flat.rows[1][1], 0.3f, 1e-5f);
+    const FOOTPRINT_ENTRY& wall = state.GetEntries()[1];
+    EXPECT_NEAR(wall.rows[1][2], 0.3f, 1e-5f);
+    EXPECT_NEAR(wall.rows[1][1], 0.0f, 1e-5f);
+    EXPECT_NEAR(wall.rows[0][0], 3.0f, 1e-5f);  // the tilt's own axis stays
+}
+
 TEST_F(FootprintListTest, TheFadePeaksAtTheFadePointAndEndsAtZero) {
     struct Case {
         float age, fadePoint, fade;
@@ -53,6 +108,96 @@ TEST_F(FootprintListTest, TheFadePeaksAtTheFadePointAndEndsAtZero) {
         EXPECT_NEAR(FootprintFade(c.age, 1.0f, c.fadePoint), c.fade, 1e-3f);
     }
     EXPECT_EQ(FootprintFade(0.5f, 0.0f, 0.5f), 0.0f);
+}
+
+class FootprintFrameTest : public testing::Test {
+protected:
+    FootprintFrameTest() { EXPECT_TRUE(state.Init(4)); }
+    ~FootprintFrameTest() override { state.Release(); }
+    varo::test::TestAllocator memory{"FOOTPRINT_FRAMES"};
+    varo::test::AllocatorTableScope area{&memory, {ProjectionEffectState::kFootprintArea}};
+    ProjectionEffectState& state = ProjectionEffectState::Get();
+};
+
+TEST_F(FootprintFrameTest, ThePhaseAgesWhenEnabledAndTheDrawCopyKeepsItsFrame) {
+    FOOTPRINT_ENTRY entry;
+    entry.textureIndex = 1;
+    ASSERT_TRUE(state.AddEntry(entry));
+    FOOTPRINT_SETTINGS settings;
+    settings.lifetime = 1.0f;
+    ProjectionEffectsPhase(varo::kPhase04, 0.25f, settings);
+    EXPECT_NEAR(state.GetEntries()[0].age, 0.25f, 1e-6f);
+    ProjectionEffectsPhase(varo::kPhase08, 0.25f, settings);  // the frame start copies, it does not age
+    ASSERT_EQ(state.GetDrawCount(), 1u);
+    EXPECT_NEAR(state.GetDrawEntries()[0].age, 0.25f, 1e-6f);
+    ASSERT_TRUE(state.AddEntry(entry));
+    EXPECT_EQ(state.GetDrawCount(), 1u);  // a later footprint waits for the next frame's copy
+
+    settings.enabled = false;
+    ProjectionEffectsPhase(varo::kPhase04, 5.0f, settings);
+    EXPECT_EQ(state.GetCount(), 2u);
+    ProjectionEffectsPhase(varo::kPhase08, 0.0f, settings);
+    EXPECT_EQ(state.GetDrawCount(), 0u);
+    EXPECT_FALSE(QueueFootprintDraw(nullptr));
+}
+
+TEST(FootprintGeometryTest, QuadsFollowTheEntryRowsWithTheLiftAndTheFade) {
+    FOOTPRINT_ENTRY entries[2];
+    for (FOOTPRINT_ENTRY& e : entries) {
+        e.rows[0][0] = 2.0f;  // x axis scaled by 2
+        e.rows[1][1] = 1.0f;
+        e.rows[2][2] = 4.0f;  // z axis scaled by 4
+        e.rows[0][3] = 10.0f;  // position (10, 1, -3)
+        e.rows[1][3] = 1.0f;
+        e.rows[2][3] = -3.0f;
+    }
+    entries[1].age = 0.25f;
+    FOOTPRINT_SETTINGS settings;
+    settings.lifetime = 1.0f;
+    settings.fadePoint = 0.25f;
+    FOOTPRINT_VERTEX vertices[8];
+    uint32_t indices[12];
+    BuildFootprintGeometry(entries, 2, settings, kFootprintLift, vertices, indices);
+    EXPECT_FLOAT_EQ(vertices[0].position[0], 9.0f);
+    EXPECT_FLOAT_EQ(vertices[0].position[1], 1.0f + kFootprintLift);
+    EXPECT_FLOAT_EQ(vertices[0].position[2], -5.0f);
+    EXPECT_FLOAT_EQ(vertices[2].position[0], 11.0f);
+    EXPECT_FLOAT_EQ(vertices[2].position[2], -1.0f);
+    EXPECT_FLOAT_EQ(vertices[0].fade[0], 0.0f);  // a new footprint has not appeared yet
+    EXPECT_FLOAT_EQ(vertices[4].fade[0], 1.0f);  // full at the fade point
+    const uint32_t expected[12] = {0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(indices[i], expected[i]) << i;
+}
+
+class FootprintDrawTest : public varo::test::DrawContextTest {
+protected:
+    ~FootprintDrawTest() override { state.Release(); }
+    // One table replaces another: the draw context's areas with the footprint area added.
+    varo::test::AllocatorTableScope area{&m_alloc, {1, 2, 3, ProjectionEffectState::kFootprintArea, 9, 41, 42, 43, 44, 45, 46}};
+    ProjectionEffectState& state = ProjectionEffectState::Get();
+};
+
+TEST_F(FootprintDrawTest, OneIndexedDrawOverTheFrameCopyAndNoneWithoutTheProgram) {
+    using varo::operator""_h;
+    ASSERT_TRUE(state.Init(4));
+    EXPECT_EQ(state.GetFootprintProgram(), nullptr);  // this library has no footprint effect
+    ASSERT_TRUE(state.AddEntry({}));
+    ASSERT_TRUE(state.AddEntry({}));
+    ProjectionEffectsPhase(varo::kPhase08, 0.0f, FOOTPRINT_SETTINGS{});
+    DrawFootprints(m_context.get(), 0, 0);
+    EXPECT_EQ(Log().Count(plat::gfx::CommandOp::kDrawIndexed), 0u);
+
+    ASSERT_TRUE(state.ResolveFootprintProgram("DrawTest"_h));
+    m_context->SetProgram(m_program);
+    m_context->SetTechnique("twin"_h, 0);
+    m_deferred->ClearLog();
+    DrawFootprints(m_context.get(), 0, 0);
+    ASSERT_GE(Log().Count(plat::gfx::CommandOp::kDrawIndexed), 1u);
+    for (const plat::gfx::Command& c : Log())
+        if (c.op == plat::gfx::CommandOp::kDrawIndexed) EXPECT_EQ(c.args[0], 12u);  // six per footprint
+    EXPECT_EQ(m_context->GetTechniqueHash(), "twin"_h);  // the caller's state comes back
+    EXPECT_EQ(m_context->GetProgram(), m_program);
+    EXPECT_EQ(m_context->GetRenderStateDepth(), 0u);
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // A sword trail over the program's frames, on a field resting in free movement: the game's locus
 // controller makes the trail between two moving objects, the frames sample it and hand its record
 // to the locus renderer, and once it is no longer fed it removes its object. And the start-up
-// makes the ground decals' footprint list.
+// makes the ground decals' footprint list, which the frames age and copy for the draw.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
+#include "engine/pipeline/frame_stage.h"
+#include "engine/render/device_unit.h"
 #include "engine/runtime/system_config.h"
 #include "game/effect/effect_controllers.h"
 #include "game/effect/locus_effect.h"
@@ -67,7 +71,33 @@ TEST_F(LocusFrames, TheStartUpMakesTheFootprintList) {
     EXPECT_EQ(state.GetCapacity(), GetSystemConfigCount("PROJ_EFFECT_NUM"_h, 256));
     ASSERT_TRUE(state.AddEntry({}));
     EXPECT_EQ(state.GetCount(), 1u);
+    // The frames age it with their step and hand the draw a copy at each frame start.
+    Frames(2);
+    ASSERT_EQ(state.GetCount(), 1u);
+    EXPECT_GT(state.GetEntries()[0].age, 0.0f);
+    EXPECT_EQ(state.GetDrawCount(), 1u);
+    // The map-after stage's decal hook queues the draw node while the frame copy has entries:
+    // watched through a wrapper around the program's hook.
+    const FrameStageHooks installed = GetFrameStageHooks();
+    ASSERT_NE(installed.mapAfterDecals, nullptr);
+    static void (*s_locusFramesDecals)(CRenderPipeline&) = nullptr;
+    static std::vector<uint32_t> s_locusFramesAdded;
+    s_locusFramesDecals = installed.mapAfterDecals;
+    s_locusFramesAdded.clear();
+    FrameStageHooks watched = installed;
+    watched.mapAfterDecals = [](CRenderPipeline& block) {
+        CDeviceUnit* unit = GetCurrentDeviceUnit();
+        const uint32_t before = unit != nullptr ? unit->GetNodeCount() : 0;
+        s_locusFramesDecals(block);
+        s_locusFramesAdded.push_back((unit != nullptr ? unit->GetNodeCount() : 0) - before);
+    };
+    SetFrameStageHooks(watched);
+    Frames(1);
     state.ClearFootprints();
+    Frames(1);
+    SetFrameStageHooks(installed);
+    EXPECT_EQ(state.GetDrawCount(), 0u);
+    EXPECT_EQ(s_locusFramesAdded, (std::vector<uint32_t>{1, 0}));
 }
 
 }  // namespace
