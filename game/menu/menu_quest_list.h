@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/menu/menu_list_view.h"
+#include "game/menu/inventory_view.h"
 
 namespace vesk {
 
@@ -66,6 +67,39 @@ public:
     void SortEntries();
     void Refresh();
 
+    // The decide on the entry under the cursor (see DecideEntry).
+    bool OnDecide() override;
+    bool OnUpdate(varo::CMenuLayerObject& list) override;
+    // The log turns the guide on or off for the entry; the board asks to order, report or scout
+    // it. Nothing with no entries or an index outside them.
+    void DecideEntry(int32_t index);
+    // A yes/no question of this view that has closed is carried out when it was answered yes:
+    // give up (log), order, scout or report (board). Polled each frame; a question whose window
+    // is gone without an answer counts as cancelled.
+    void PollConfirmation();
+    // The general window's answer to this view's question (0 yes).
+    void OnConfirmAnswer(int32_t result);
+    // The message after an order or a scout closed: the board is built again and, when nothing
+    // is left on it, says so and closes when that message is dismissed.
+    void OnOrderMessageClosed();
+    bool RebuildAndCheckEmpty();
+    void OnBoardEmptyMessageClosed();
+    // The guided quest falls back to the default one (the story quest the quest pass ranked
+    // first) when the quest table is ready and that quest exists.
+    void RestoreDefaultGuide();
+    // The list head's guide mark: 1 a story quest, 2 another quest of the table, 3 a zaduzorav
+    // quest, 0 none.
+    void RefreshGuideIcons();
+    // The sort window: its cursor renames the sort button; a choice other than the current one
+    // is kept (also in the play data) and the list sorted again.
+    void OnSortCursorMoved(int32_t index);
+    void OnSortWindowClosed(int32_t index);
+    uint8_t GetGuideMark() const { return m_guideMark; }
+    bool IsConfirmPending() const { return m_confirmPending; }
+    bool IsMessagePending() const { return m_messagePending; }
+    // What the view last asked the general window for (kind, form, text id, values).
+    const INVENTORY_VIEW_WINDOW& GetLastWindow() const { return m_lastWindow; }
+
     void SetSortKind(uint8_t kind) { m_sortKind = kind; }
     void SetClearedLast(bool on) { m_clearedLast = on; }
     bool IsClearedLast() const { return m_clearedLast; }
@@ -84,6 +118,14 @@ private:
     static bool IsCleared(const QuestListEntry& entry);
     uint32_t SortKey(const QuestListEntry& entry) const;
     bool AddEntry(const QuestListEntry& entry);
+    enum class Confirm : uint8_t { kNone, kGiveUp, kOrder, kScout, kReport };
+    void OpenMessageWindow(uint32_t form, uint32_t text, uint32_t value, void (*callback)(int32_t, void*));
+    void OpenConfirmWindow(Confirm what, uint32_t form, uint32_t text, const uint32_t* values, uint32_t count);
+    void CarryOut(Confirm what);
+    void DecideGuide(const QuestListEntry& entry);
+    void DecideReport(const QuestListEntry& entry);
+    void FinishReport(uint32_t questId);
+    void CallLayerScript(const char* name, int32_t value);
 
     QuestListEntry m_entries[kEntryCapacity];
     uint32_t m_entryCount = 0;
@@ -94,6 +136,13 @@ private:
     uint8_t m_sortKind = 0;
     uint8_t m_page = 0;
     bool m_clearedLast = true;
+    bool m_confirmPending = false;
+    bool m_messagePending = false;
+    Confirm m_confirm = Confirm::kNone;
+    int32_t m_confirmAnswer = -1;  // -1: no answer yet
+    QuestListEntry m_confirmEntry;  // the entry the question is about
+    uint8_t m_guideMark = 0;
+    INVENTORY_VIEW_WINDOW m_lastWindow;
 };
 
 }  // namespace vesk

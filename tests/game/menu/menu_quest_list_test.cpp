@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "game/data/quest_config.h"
+#include "game/data/zaduzorav_quest_config.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/play_data.h"
 #include "game/data/record_lookups.h"
 #include "game/save/quest_status.h"
 #include "tests/support/play_data_root.h"
@@ -105,6 +108,147 @@ TEST_F(MenuQuestListTest, PositionsPast255StayWholeAndAnEmptyListRefusesEvents) 
     view->Refresh();
     ASSERT_EQ(view->GetEntryCount(), 1u);
     EXPECT_EQ(view->GetEntry(0).position, 299);
+}
+
+uint32_t QuestListText(const char* name) {
+    return varo::ConstCrc32(name);
+}
+
+TEST_F(MenuQuestListTest, TheGuideTurnsOnAndOffAndTheStoryKeepsIt) {
+    Quests(5, {101, 102, 103}, {2, 255, 2});
+    VS_QUEST_STATUS_P& p = GetQuestStatus()->m_Permanent;
+    GetQuestStatus()->m_storyQuestId = 102;  // the default the guide falls back to
+    view->SetSlotType(0);
+    view->Refresh();
+    ASSERT_EQ(view->GetEntryCount(), 3u);
+    view->DecideEntry(0);  // quest 100: on
+    EXPECT_EQ(p.QuestNaviId.value, 100u);
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_guide_on"));
+    EXPECT_EQ(view->GetLastWindow().form, 103u);
+    EXPECT_EQ(view->GetGuideMark(), 1);
+    view->DecideEntry(0);  // the guided story quest stays guided
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_guide_story_release"));
+    EXPECT_EQ(p.QuestNaviId.value, 100u);
+    view->DecideEntry(2);  // quest 101, cleared (listed last): refused
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_guide_cleared"));
+    EXPECT_EQ(p.QuestNaviId.value, 100u);
+    view->DecideEntry(7);  // past the entries: nothing
+    EXPECT_EQ(p.QuestNaviId.value, 100u);
+
+    // A guided sub quest decided again turns the guide off; the default quest takes it back.
+    GetQuestStatus()->SetQuestPhase(5, 0, 0);
+    auto* sub = const_cast<QuestDataRecord*>(FindQuestRecord(100));
+    sub->kind = 0;
+    GetQuestStatus()->SetQuestPhase(0, 0, 2);
+    view->SetSlotType(1);
+    view->Refresh();
+    ASSERT_EQ(view->GetEntryCount(), 1u);
+    view->DecideEntry(0);
+    EXPECT_EQ(p.QuestNaviId.value, 102u);
+    EXPECT_EQ(view->GetGuideMark(), 1);
+}
+
+class MenuQuestBoardTest : public MenuQuestListTest {
+protected:
+    void SetUp() override {
+        for (uint32_t i = 0; i < 14; ++i) {
+            ZaduzoravOrderRecord r{};
+            r.id = 0x500 + i;
+            r.value3 = 3;
+            orders.push_back(r);
+        }
+        auto* table = data.Root().GetTable<GDSZaduzoravQuestConfig>(GameDataSlot::ZaduzoravQuestConfig);
+        table->m_orders.Init(orders.data(), static_cast<uint32_t>(orders.size()));
+        table->m_orders.SortOnce();
+        table->MarkLoaded(nullptr, 0);
+        view->SetListType(CMenuQuestListView::kListBoard);
+    }
+    void Offer(VS_QUEST_ZADUZORAV_INFO& slot, uint32_t id) {
+        slot.orderId = varo::hash32(id);
+        slot.orderType = 3;
+        slot.phase = 1;
+    }
+    std::vector<ZaduzoravOrderRecord> orders;
+};
+
+TEST_F(MenuQuestBoardTest, OrderingAsksFirstRefusesAFullListAndClosesAnEmptyBoard) {
+    Quests(0, {1}, {0});  // without a quest table every list is empty
+    VS_QUEST_STATUS_P& p = GetQuestStatus()->m_Permanent;
+    Offer(p.board[0], 0x500);
+    for (uint32_t i = 0; i < 12; ++i) Offer(p.accept[i], 0x501 + i), p.accept[i].phase = 2;
+    view->SetZaduzoravMenuType(CMenuQuestListView::kBoardOrder);
+    view->Refresh();
+    view->DecideEntry(0);
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_zaduzorav_full"));
+    EXPECT_FALSE(view->IsConfirmPending());
+    EXPECT_EQ(p.board[0].orderId.value, 0x500u);
+
+    p.accept[11] = {};
+    view->DecideEntry(0);
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_order"));
+    EXPECT_EQ(view->GetLastWindow().args[0], 0x500u);
+    ASSERT_TRUE(view->IsConfirmPending());
+    view->OnConfirmAnswer(1);  // no
+    view->PollConfirmation();
+    EXPECT_FALSE(view->IsConfirmPending());
+    EXPECT_EQ(p.board[0].orderId.value, 0x500u);
+
+    view->DecideEntry(0);
+    view->PollConfirmation();  // the window went away unanswered: cancelled
+    EXPECT_EQ(p.board[0].orderId.value, 0x500u);
+
+    view->DecideEntry(0);
+    view->OnConfirmAnswer(0);
+    view->PollConfirmation();
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_order2"));
+    EXPECT_TRUE(p.board[0].orderId.IsNone());
+    EXPECT_NE(GetQuestStatus()->FindAcceptedZaduzoravQuest(0x500), nullptr);
+    view->OnOrderMessageClosed();
+    EXPECT_EQ(view->GetEntryCount(), 0u);
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_order3"));
+}
+
+TEST_F(MenuQuestBoardTest, ScoutingSpendsTheCoinsAndTakesTheQuest) {
+    Quests(1, {7}, {1});
+    const_cast<QuestDataRecord*>(FindQuestRecord(100))->scoutValue = 50;
+    CGDDPlayData& play = *GetPlayData();
+    play.m_Permanent.m_zaduzorav_point = 49;
+    view->SetZaduzoravMenuType(CMenuQuestListView::kBoardScout);
+    view->Refresh();
+    view->DecideEntry(0);
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_zaduzorav_notenough"));
+    EXPECT_FALSE(view->IsConfirmPending());
+
+    play.m_Permanent.m_zaduzorav_point = 50;
+    view->DecideEntry(0);
+    EXPECT_EQ(view->GetLastWindow().form, 24u);
+    EXPECT_EQ(view->GetLastWindow().args[1], 50u);
+    view->OnConfirmAnswer(0);
+    view->PollConfirmation();
+    EXPECT_EQ(play.m_Permanent.m_zaduzorav_point, 0);
+    EXPECT_EQ(GetQuestStatus()->GetQuestPhase(1, 0), 2);
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_order2"));
+}
+
+TEST_F(MenuQuestBoardTest, GivingUpTheGuidedQuestRestoresTheDefaultGuide) {
+    Quests(5, {1}, {2});
+    GetQuestStatus()->m_storyQuestId = 100;
+    VS_QUEST_STATUS_P& p = GetQuestStatus()->m_Permanent;
+    Offer(p.accept[0], 0x503);
+    p.accept[0].phase = 2;
+    p.QuestNaviId = varo::hash32(0x503);
+    view->SetListType(CMenuQuestListView::kListLog);
+    view->SetSlotType(2);
+    view->Refresh();
+    view->RefreshGuideIcons();
+    EXPECT_EQ(view->GetGuideMark(), 3);
+    ASSERT_TRUE(view->OnListEvent(varo::ConstCrc32("subenter"), 0));
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_giveup"));
+    view->OnConfirmAnswer(0);
+    view->PollConfirmation();
+    EXPECT_EQ(GetQuestStatus()->FindAcceptedZaduzoravQuest(0x503), nullptr);
+    EXPECT_EQ(p.QuestNaviId.value, 100u);
+    EXPECT_EQ(view->GetEntryCount(), 0u);
 }
 
 }  // namespace
