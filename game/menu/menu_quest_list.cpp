@@ -1,13 +1,21 @@
 // The quest list's entries, sorts, layer names and list events (see menu_quest_list.h).
 #include "game/menu/menu_quest_list.h"
 
+#include <cstdio>
 #include <utility>
+
+#include "engine/app/frame_services.h"
+#include "engine/foundation/language_code.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
 
 #include "engine/foundation/hash.h"
 #include "game/data/loaded_table.h"
 #include "game/data/quest_config.h"
 #include "engine/menu/menu_object.h"
 #include "game/data/record_lookups.h"
+#include "game/data/zaduzorav_quest_config.h"
+#include "game/menu/quest_info_display.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/menu_controller.h"
@@ -244,6 +252,92 @@ void CMenuQuestListView::SortEntries() {
 void CMenuQuestListView::Refresh() {
     BuildEntries();
     SortEntries();
+}
+
+const char* CMenuQuestListView::TitleOf(const QuestListEntry& entry) const {
+    if (entry.recordFlag != 0) {
+        const QuestDataRecord* quest = RecordOf(entry);
+        return quest != nullptr ? GetQuestTitleText(quest->nameTextId) : nullptr;
+    }
+    const auto* orders = LoadedGameTable<GDSZaduzoravQuestConfig>(GameDataSlot::ZaduzoravQuestConfig);
+    const ZaduzoravOrderRecord* order = orders != nullptr ? orders->FindZaduzoravQuestRecord(entry.questId) : nullptr;
+    return order != nullptr ? GetZaduzoravRequestTitle(order->textId) : nullptr;
+}
+
+bool CMenuQuestListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool all) {
+    if (index < 0 || static_cast<uint32_t>(index) >= m_entryCount) return false;
+    const int32_t current = GetCursorIndex();
+    if (!all && (index != current || index == m_lastFilled)) return true;
+    FillItem(item, index);
+    return true;
+}
+
+void CMenuQuestListView::FillItem(varo::CMenuLayerObject& item, int32_t index) {
+    const QuestListEntry& entry = m_entries[index];
+    const QuestDataRecord* quest = RecordOf(entry);
+    CGDDQuestStatus* status = GetQuestStatus();
+    const bool cleared = IsCleared(entry);
+    const char* title = TitleOf(entry);
+    char number[16] = "";
+    const uint32_t num = quest != nullptr ? quest->value3 : 0;
+    if (m_listType == kListLog && m_slotType == 0) std::snprintf(number, sizeof number, "%u-%u", num / 100, num % 100);
+    else std::snprintf(number, sizeof number, "%03u", num);
+    const varo::CMenuNamingSetting* naming = GetNamingSetting(item);
+    auto mark = [&](uint32_t n, bool on) {
+        const uint32_t node = naming != nullptr ? naming->GetName("quest_icon_meshname"_h, n) : 0;
+        if (node != 0) item.SetNodeVisible(node, on);
+    };
+    if (m_listType == kListLog) {
+        const uint32_t name = m_slotType == 2 ? "text_qstname_t"_h : "text_qstname"_h;
+        const uint32_t other = m_slotType == 2 ? "text_qstname"_h : "text_qstname_t"_h;
+        varo::SetMenuLayerTextVisible(item, other, false);
+        varo::SetMenuLayerTextVisible(item, name, true);
+        const bool extra = quest != nullptr && quest->flag != 0;
+        const char* nameFont = cleared ? "list_name01_font_gy" : extra ? "ex_name01_font" : "list_name01_font";
+        const char* numberFont = cleared ? "list_name02_font_gy" : extra ? "ex_name02_font" : "list_name02_font";
+        varo::SetMenuLayerTextFont(item, name, varo::CalcNameHash(nameFont));
+        varo::SetMenuLayerTextFont(item, "text_qstno"_h, varo::CalcNameHash(numberFont));
+        varo::SetMenuLayerText(item, name, title != nullptr && title[0] != '\0' ? title : " ");
+        varo::SetMenuLayerText(item, "text_qstno"_h, m_slotType < 2 ? number : " ");
+        const bool guided = status != nullptr && status->m_Permanent.QuestNaviId.value == entry.questId;
+        char pack[40];
+        std::snprintf(pack, sizeof pack, "qst00_02_%s.q7tx",
+                      varo::GetLanguageCode(varo::GetFrameServices().GetGameLanguage()));
+        const uint32_t packHash = varo::CalcNameHash(pack);
+        mark(0, cleared || guided);
+        if (cleared || guided) {
+            const uint32_t texture = cleared ? "qst_ic00"_h : m_slotType == 0 ? "qst_ic01"_h : "qst_ic02"_h;
+            item.SetTexture(packHash, texture, "qst_ic01"_h, 0, false);
+        }
+        const bool scout = quest != nullptr && quest->kind == kScoutQuest;
+        const bool rewardMark = false;  // the reward record's third value: the reward table is not read here yet
+        mark(3, m_slotType == 1 && (scout || rewardMark));
+        if (m_slotType == 1 && scout) item.SetTexture(packHash, "qst_ic03"_h, "qst_ic03"_h, 0, false);
+        mark(5, false);
+        mark(7, entry.recordFlag == 0 && status != nullptr && status->IsZaduzoravQuestComplete(entry.questId));
+    } else {
+        const bool scoutList = m_boardType == kBoardScout;
+        varo::SetMenuLayerTextVisible(item, scoutList ? "text_tsuba_qstname_t"_h : "text_tsuba_qstname"_h, false);
+        const uint32_t name = scoutList ? "text_tsuba_qstname"_h : "text_tsuba_qstname_t"_h;
+        varo::SetMenuLayerTextVisible(item, name, true);
+        varo::SetMenuLayerText(item, name, title != nullptr ? title : "");
+        if (scoutList) {
+            char coin[16];
+            std::snprintf(coin, sizeof coin, "%d", quest != nullptr ? quest->scoutValue : 0);
+            const bool titled = title != nullptr && title[0] != '\0';
+            varo::SetMenuLayerText(item, "text_tsuba_qstno"_h, titled ? number : "");
+            varo::SetMenuLayerText(item, "text_tsuba_coin"_h, titled ? coin : "");
+        }
+        for (uint32_t m : {0u, 3u, 5u, 7u}) mark(m, false);
+        mark(0, scoutList);
+    }
+    if (index != GetCursorIndex()) return;
+    // The current item: remembered, and its new mark read.
+    m_previousItemLayer = m_currentItemLayer;
+    m_currentItemLayer = item.m_nameHash;
+    m_currentPosition = entry.position;
+    if (quest != nullptr && status != nullptr) status->SetQuestNewFlag(quest->kind, quest->number, 0);
+    m_lastFilled = index;
 }
 
 void CMenuQuestListView::OnSortCursorMoved(int32_t index) {

@@ -67,6 +67,11 @@ public:
     void SortEntries();
     void Refresh();
 
+    // The item's texts, fonts and marks; without `all` only the current index, and only when it
+    // differs from the one filled last.
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool all) override;
+    void FillItem(varo::CMenuLayerObject& item, int32_t index);
+    int32_t GetLastFilledIndex() const { return m_lastFilled; }
     // The decide on the entry under the cursor (see DecideEntry).
     bool OnDecide() override;
     bool OnUpdate(varo::CMenuLayerObject& list) override;
@@ -126,6 +131,8 @@ private:
     void DecideReport(const QuestListEntry& entry);
     void FinishReport(uint32_t questId);
     void CallLayerScript(const char* name, int32_t value);
+    // The title of an entry (a quest or a request); null when it has none.
+    const char* TitleOf(const QuestListEntry& entry) const;
 
     QuestListEntry m_entries[kEntryCapacity];
     uint32_t m_entryCount = 0;
@@ -142,6 +149,10 @@ private:
     int32_t m_confirmAnswer = -1;  // -1: no answer yet
     QuestListEntry m_confirmEntry;  // the entry the question is about
     uint8_t m_guideMark = 0;
+    int32_t m_lastFilled = -1;
+    uint32_t m_currentItemLayer = 0;
+    uint32_t m_previousItemLayer = 0;
+    uint16_t m_currentPosition = 0;
     INVENTORY_VIEW_WINDOW m_lastWindow;
 };
 

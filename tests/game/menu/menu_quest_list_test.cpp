@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/data/quest_config.h"
+#include "engine/menu/menu_object.h"
 #include "game/data/zaduzorav_quest_config.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/play_data.h"
@@ -146,6 +147,43 @@ TEST_F(MenuQuestListTest, TheGuideTurnsOnAndOffAndTheStoryKeepsIt) {
     view->DecideEntry(0);
     EXPECT_EQ(p.QuestNaviId.value, 102u);
     EXPECT_EQ(view->GetGuideMark(), 1);
+}
+
+TEST_F(MenuQuestListTest, TheSortWindowKeepsTheCurrentChoiceAndStoresANewOne) {
+    Quests(0, {2, 1}, {2, 2});
+    for (uint32_t i = 0; i < 2; ++i) GetQuestStatus()->m_Permanent.normal[i].orderIdx = static_cast<uint8_t>(1 + i);
+    view->SetSlotType(1);
+    view->Refresh();
+    CGDDPlayData& play = *GetPlayData();
+    play.m_Permanent.m_QuestSortType = 7;
+    view->OnSortWindowClosed(0);  // the current choice: nothing stored or moved
+    EXPECT_EQ(play.m_Permanent.m_QuestSortType, 7);
+    EXPECT_EQ(Numbers(), (std::vector<uint16_t>{1, 2}));
+    view->OnSortWindowClosed(3);  // cancelled
+    EXPECT_EQ(view->GetSortKind(), 0);
+    view->OnSortWindowClosed(2);  // the acceptance order
+    EXPECT_EQ(play.m_Permanent.m_QuestSortType, 2);
+    EXPECT_EQ(Numbers(), (std::vector<uint16_t>{2, 1}));
+}
+
+TEST_F(MenuQuestListTest, TheCurrentItemIsFilledOnceAndLosesItsNewMark) {
+    Quests(0, {1, 2}, {2, 2});
+    GetQuestStatus()->SetQuestNewFlag(0, 0, 1);
+    GetQuestStatus()->SetQuestNewFlag(0, 1, 1);
+    view->SetSlotType(1);
+    view->Refresh();
+    varo::CMenuLayerObject item;  // no model: texts and marks find nothing to change
+    item.m_nameHash = varo::ConstCrc32("quest_list_item");
+    EXPECT_TRUE(view->SetupItem(item, 1, false));  // not the current item: left alone
+    EXPECT_EQ(view->GetLastFilledIndex(), -1);
+    EXPECT_TRUE(view->SetupItem(item, 0, false));
+    EXPECT_EQ(view->GetLastFilledIndex(), 0);
+    EXPECT_EQ(GetQuestStatus()->GetQuestNewFlag(0, 0), 0);
+    EXPECT_EQ(GetQuestStatus()->GetQuestNewFlag(0, 1), 1);
+    GetQuestStatus()->SetQuestNewFlag(0, 0, 1);
+    view->SetupItem(item, 0, false);  // filled last already
+    EXPECT_EQ(GetQuestStatus()->GetQuestNewFlag(0, 0), 1);
+    EXPECT_FALSE(view->SetupItem(item, 2, true));
 }
 
 class MenuQuestBoardTest : public MenuQuestListTest {
