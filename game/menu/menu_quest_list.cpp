@@ -69,6 +69,49 @@ void QuestListSortClosed(int32_t index, void* user);
 
 using namespace menu_quest_list_detail;
 
+CMenuQuestListView::CMenuQuestListView() {
+    if (CGDDQuestStatus* status = GetQuestStatus(); status != nullptr && status->m_Permanent.QuestNaviId.IsNone())
+        RestoreDefaultGuide();
+    Refresh();
+}
+
+bool CMenuQuestListView::SetupList(varo::CMenuLayerObject& list) {
+    (void)list;
+    if (CGDDQuestStatus* status = GetQuestStatus()) status->UpdateZaduzoravProgress(0, 0);
+    Refresh();
+    ResetList();
+    if (const CGDDPlayData* play = GetPlayData()) {
+        m_clearedLast = play->m_Permanent.m_QuestIsNonclearSort;
+        // The board's lists keep the sort their board type chose.
+        if (m_listType == kListLog) m_sortKind = static_cast<uint8_t>(play->m_Permanent.m_QuestSortType);
+    }
+    m_page = 0;
+    return true;
+}
+
+bool CMenuQuestListView::SetupData() {
+    if (QuestTable() == nullptr) return false;
+    RefreshGuideIcons();
+    Refresh();
+    ResetList();
+    return true;
+}
+
+void CMenuQuestListView::Detach() {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen != nullptr && m_listItemName != 0) {
+        for (int32_t slot = 0; slot < m_scroll.locatorNum; ++slot) {
+            varo::CMenuLayerObject* item = GetItemLayerObject(slot);
+            const varo::CMenuNamingSetting* naming = item != nullptr ? GetNamingSetting(*item) : nullptr;
+            if (naming == nullptr) continue;
+            for (uint32_t n : {0u, 3u, 5u, 7u}) {
+                if (const uint32_t node = naming->GetName("quest_icon_meshname"_h, n)) item->SetNodeVisible(node, false);
+            }
+        }
+    }
+    varo::CMenuListView::Detach();
+}
+
 bool CMenuQuestListView::ChangeTab(int32_t tab) {
     SetSlotType(static_cast<uint8_t>(tab));
     Refresh();

@@ -47,6 +47,21 @@ public:
         uint32_t newIcon = 0;
     };
 
+    // The tables are taken as they are now; with no guided quest the default one is guided. The
+    // first build follows.
+    CMenuQuestListView();
+
+    // The list's set-up: the requests' progress brought up to date, the entries built with the
+    // cursor reset, then the stored cleared-last and sort settings read and the first page shown.
+    bool OnSetup(varo::CMenuLayerObject& list) override { return SetupList(list); }
+    bool SetupList(varo::CMenuLayerObject& list);
+    // Retried until true: false while the quest table is missing; then the guide marks and a
+    // fresh build with the cursor reset.
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override { (void)list; return SetupData(); }
+    bool SetupData();
+    // The item marks hidden before the base detach closes the item layers.
+    void Detach() override;
+
     int32_t GetItemCount() override { return static_cast<int32_t>(m_entryCount); }
     int32_t GetTabCount() override { return m_listType == kListLog ? 3 : 1; }
     // The tab switch: the slot type, then the entries again with the cursor reset.

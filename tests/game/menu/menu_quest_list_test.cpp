@@ -186,6 +186,26 @@ TEST_F(MenuQuestListTest, TheCurrentItemIsFilledOnceAndLosesItsNewMark) {
     EXPECT_FALSE(view->SetupItem(item, 2, true));
 }
 
+TEST_F(MenuQuestListTest, SetUpTakesTheDefaultGuideAndTheStoredSettings) {
+    EXPECT_FALSE(view->SetupData()) << "no quest table yet";
+    Quests(5, {1}, {2});
+    GetQuestStatus()->m_storyQuestId = 100;
+    CGDDPlayData& play = *GetPlayData();
+    play.m_Permanent.m_QuestSortType = 2;
+    play.m_Permanent.m_QuestIsNonclearSort = false;
+    view = std::make_unique<CMenuQuestListView>();
+    EXPECT_EQ(GetQuestStatus()->m_Permanent.QuestNaviId.value, 100u);
+    EXPECT_EQ(view->GetEntryCount(), 1u) << "the first build";
+    view->OnListEvent(varo::ConstCrc32("switch_page"), 0);
+    varo::CMenuLayerObject list;
+    EXPECT_TRUE(view->SetupList(list));
+    EXPECT_EQ(view->GetSortKind(), 2);
+    EXPECT_FALSE(view->IsClearedLast());
+    EXPECT_EQ(view->GetPage(), 0);
+    EXPECT_TRUE(view->SetupData());
+    EXPECT_EQ(view->GetGuideMark(), 1);
+}
+
 class MenuQuestBoardTest : public MenuQuestListTest {
 protected:
     void SetUp() override {
