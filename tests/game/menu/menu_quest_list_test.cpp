@@ -9,6 +9,7 @@
 #include "game/data/quest_config.h"
 #include "engine/menu/menu_object.h"
 #include "game/data/zaduzorav_quest_config.h"
+#include "game/menu/game_screens.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/play_data.h"
 #include "game/data/record_lookups.h"
@@ -264,6 +265,40 @@ TEST_F(MenuQuestBoardTest, OrderingAsksFirstRefusesAFullListAndClosesAnEmptyBoar
     view->OnOrderMessageClosed();
     EXPECT_EQ(view->GetEntryCount(), 0u);
     EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_order3"));
+}
+
+class MenuQuestReportController final : public varo::IMenuController {
+public:
+    varo::CMenuObject* GetMenuObject(uint32_t menuId) override { return menuId == screen.m_menuId ? &screen : nullptr; }
+    CMenuQuest screen;
+};
+
+TEST_F(MenuQuestBoardTest, ReportsAskForDeliveriesAndHandInTheRestAtOnce) {
+    Quests(0, {1}, {0});
+    MenuQuestReportController controller;
+    controller.screen.m_menuId = CMenuQuest::kName;
+    varo::SetCurrentMenuController(&controller);
+    VS_QUEST_STATUS_P& p = GetQuestStatus()->m_Permanent;
+    Offer(p.accept[0], 0x504);
+    Offer(p.accept[1], 0x505);
+    p.accept[0].phase = p.accept[1].phase = 2;
+    p.accept[1].orderType = 1;  // deliver items: asked first
+    p.accept[1].info = {varo::hash32(0x77), 3, 3, {}};
+    view->OnEvent(varo::CMenuListView::kEventSetupDone, CMenuQuest::kName, varo::ConstCrc32("quest_list"), 0);
+    view->SetZaduzoravMenuType(CMenuQuestListView::kBoardReport);
+    view->Refresh();
+    ASSERT_EQ(view->GetEntryCount(), 2u);
+    view->DecideEntry(1);
+    EXPECT_EQ(view->GetLastWindow().form, 19u);
+    EXPECT_EQ(controller.screen.m_reportSlot, 1);
+    EXPECT_NE(GetQuestStatus()->FindAcceptedZaduzoravQuest(0x505), nullptr) << "waits for the answer";
+    view->OnConfirmAnswer(0);
+    view->PollConfirmation();
+    EXPECT_EQ(GetQuestStatus()->FindAcceptedZaduzoravQuest(0x505), nullptr);
+    view->DecideEntry(0);  // nothing to deliver: reported at once
+    EXPECT_EQ(GetQuestStatus()->FindAcceptedZaduzoravQuest(0x504), nullptr);
+    EXPECT_EQ(GetQuestStatus()->m_lastReport.orderId, 0x504u);
+    varo::SetCurrentMenuController(nullptr);
 }
 
 TEST_F(MenuQuestBoardTest, ScoutingSpendsTheCoinsAndTakesTheQuest) {
