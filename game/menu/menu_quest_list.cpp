@@ -19,6 +19,8 @@
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/main/main_menu.h"
+#include "game/menu/menu_access.h"
 #include "game/menu/menu_general_window.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/play_counters.h"
@@ -60,6 +62,10 @@ void QuestListOrderMessageClosed(int32_t, void* user) {
 
 void QuestListBoardEmptyClosed(int32_t, void* user) {
     static_cast<CMenuQuestListView*>(user)->OnBoardEmptyMessageClosed();
+}
+
+void QuestListReportItemSelected(const uint32_t* itemHandle, const uint32_t*, void* user) {
+    static_cast<CMenuQuestListView*>(user)->OnReportItemSelected(itemHandle);
 }
 
 void QuestListSortCursorMoved(int32_t index, void* user);
@@ -544,7 +550,15 @@ void CMenuQuestListView::DecideReport(const QuestListEntry& entry) {
         m_confirmEntry = entry;
         const uint32_t values[3] = {entry.questId, "sysmes_quest_report_check"_h, "sysmes_quest_pps_target"_h};
         OpenConfirmWindow(Confirm::kReport, kFormReportCheck, "sysmes_quest_report_check"_h, values, 3);
-    } else if (purpose != 2 && status->IsZaduzoravQuestComplete(slot.orderId)) {
+    } else if (purpose == 2) {
+        constexpr uint8_t kReportItemKind = 20;
+        if (!OpenItemSelectMenu(slot.info.target_id_crc, QuestListReportItemSelected, this, kReportItemKind, -1, -1, 0, 0,
+                                0, static_cast<int32_t>(entry.questId), 1))
+            return;
+        OpenMenuScreen(kMainMenuName, 1);
+        if (varo::CMenuObject* main = varo::GetMenuObject(kMainMenuName)) main->SetStartGroup("inventory_itemsel"_h);
+        SuspendMenu(CMenuQuest::kName, true);
+    } else if (status->IsZaduzoravQuestComplete(slot.orderId)) {
         FinishReport(slot.orderId);
     }
 }
@@ -553,6 +567,23 @@ void CMenuQuestListView::FinishReport(uint32_t questId) {
     CGDDQuestStatus* status = GetQuestStatus();
     if (status == nullptr || !status->ReportZaduzoravQuest(questId)) return;
     if (varo::CMenuObject* screen = GetOwnerScreen()) screen->ChangeLayerGroup("zaduzorav_report"_h);
+}
+
+void CMenuQuestListView::OnReportItemSelected(const uint32_t* itemHandle) {
+    if (itemHandle == nullptr || *itemHandle == 0) {
+        SuspendMenu(CMenuQuest::kName, false);
+        return;
+    }
+    auto* screen = dynamic_cast<CMenuQuest*>(GetOwnerScreen());
+    CGDDQuestStatus* status = GetQuestStatus();
+    if (screen != nullptr && status != nullptr && screen->m_reportSlot < kZaduzoravListSize) {
+        const uint32_t id = status->m_Permanent.accept[screen->m_reportSlot].orderId;
+        if (id != 0 && status->IsZaduzoravQuestComplete(id)) {
+            DeleteItemByHandle(ItemHandle{*itemHandle}, 1);
+            FinishReport(id);
+        }
+    }
+    CloseMenuScreen(kMainMenuName);
 }
 
 void CMenuQuestListView::CarryOut(Confirm what) {

@@ -103,6 +103,10 @@ public:
     // is left on it, says so and closes when that message is dismissed.
     void OnOrderMessageClosed();
     bool RebuildAndCheckEmpty();
+    // The main menu's item choice for a report that hands over one chosen item: none chosen
+    // resumes the board; a chosen item hands the request in when it is complete, and the main
+    // menu closes either way.
+    void OnReportItemSelected(const uint32_t* itemHandle);
     void OnBoardEmptyMessageClosed();
     // The guided quest falls back to the default one (the story quest the quest pass ranked
     // first) when the quest table is ready and that quest exists.

@@ -298,6 +298,16 @@ TEST_F(MenuQuestBoardTest, ReportsAskForDeliveriesAndHandInTheRestAtOnce) {
     view->DecideEntry(0);  // nothing to deliver: reported at once
     EXPECT_EQ(GetQuestStatus()->FindAcceptedZaduzoravQuest(0x504), nullptr);
     EXPECT_EQ(GetQuestStatus()->m_lastReport.orderId, 0x504u);
+    // A chosen item hands in the request remembered by the screen; no choice changes nothing.
+    Offer(p.accept[0], 0x506);
+    p.accept[0].phase = 2;
+    p.accept[0].orderType = 2;
+    controller.screen.m_reportSlot = 0;
+    view->OnReportItemSelected(nullptr);
+    EXPECT_NE(GetQuestStatus()->FindAcceptedZaduzoravQuest(0x506), nullptr);
+    const uint32_t handle = 0x1005;
+    view->OnReportItemSelected(&handle);
+    EXPECT_EQ(GetQuestStatus()->FindAcceptedZaduzoravQuest(0x506), nullptr);
     varo::SetCurrentMenuController(nullptr);
 }
 
