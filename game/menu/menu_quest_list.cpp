@@ -130,6 +130,11 @@ bool CMenuQuestListView::OnListEvent(uint32_t eventHash, int32_t value) {
     if (m_entryCount == 0) return false;
     if (eventHash == "switch_page"_h) {
         m_page = m_page == 0 ? 1 : 0;
+        varo::CMenuObject* screen = GetOwnerScreen();
+        if (varo::CMenuLayerObject* bg = screen != nullptr ? screen->FindLayerInstance(m_names.background, 0) : nullptr) {
+            bg->SetNodeVisible("_245_qst_win01_01"_h, m_page == 0);
+            bg->SetNodeVisible("_245_qst_win01_02"_h, m_page == 1);
+        }
     } else if (eventHash == "subenter"_h && m_listType == kListLog && m_slotType < 2) {
         m_clearedLast = !m_clearedLast;
         if (CGDDPlayData* play = GetPlayData()) play->m_Permanent.m_QuestIsNonclearSort = m_clearedLast;
