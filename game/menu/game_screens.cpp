@@ -301,8 +301,7 @@ void CMenuQuest::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
     list->SetListType(static_cast<uint8_t>(m_presetListType));
     list->SetSlotType(static_cast<uint8_t>(m_presetSlotType));
     list->SetZaduzoravMenuType(static_cast<uint8_t>(m_presetBoardType));
-    list->Refresh();
-    list->ResetList();
+    list->SetupData();
 }
 
 }  // namespace vesk

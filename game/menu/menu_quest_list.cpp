@@ -1,12 +1,33 @@
 // The quest list's entries, sorts, layer names and list events (see menu_quest_list.h).
 #include "game/menu/menu_quest_list.h"
 
+#include <cstdio>
 #include <utility>
+
+#include "engine/app/frame_services.h"
+#include "engine/foundation/language_code.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
 
 #include "engine/foundation/hash.h"
 #include "game/data/loaded_table.h"
 #include "game/data/quest_config.h"
+#include "engine/menu/menu_object.h"
+#include "game/data/record_lookups.h"
+#include "game/data/zaduzorav_quest_config.h"
+#include "game/menu/quest_info_display.h"
+#include "game/menu/battle_hud_menus.h"
+#include "game/menu/game_screens.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/main/main_menu.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_general_window.h"
+#include "game/save/access/item_grants.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/play_data.h"
+#include "game/save/play_notices.h"
 #include "game/save/quest_status.h"
+#include "game/sound/game_sound_manager.h"
 
 namespace vesk {
 namespace menu_quest_list_detail {
@@ -16,13 +37,86 @@ using varo::operator""_h;
 constexpr int32_t kStoryQuest = 5;
 constexpr int32_t kScoutQuest = 1;
 
+constexpr uint8_t kQuestTriggerScoutTaken = 68;
+constexpr uint32_t kFormPlain = 0;
+constexpr uint32_t kFormQuestName = 103;
+constexpr uint32_t kFormZaduzoravName = 104;
+constexpr uint32_t kFormReportCheck = 19;
+constexpr uint32_t kFormScoutOrder = 24;
+
 const GDSQuestConfig* QuestTable() {
     return LoadedGameTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
 }
 
+void QuestListSound(uint32_t cue) {
+    PlayGameSoundCue(GetGameSoundManager(), nullptr, cue, nullptr);
+}
+
+void QuestListConfirmAnswer(int32_t result, void* user) {
+    static_cast<CMenuQuestListView*>(user)->OnConfirmAnswer(result);
+}
+
+void QuestListOrderMessageClosed(int32_t, void* user) {
+    static_cast<CMenuQuestListView*>(user)->OnOrderMessageClosed();
+}
+
+void QuestListBoardEmptyClosed(int32_t, void* user) {
+    static_cast<CMenuQuestListView*>(user)->OnBoardEmptyMessageClosed();
+}
+
+void QuestListReportItemSelected(const uint32_t* itemHandle, const uint32_t*, void* user) {
+    static_cast<CMenuQuestListView*>(user)->OnReportItemSelected(itemHandle);
+}
+
+void QuestListSortCursorMoved(int32_t index, void* user);
+void QuestListSortClosed(int32_t index, void* user);
+
 }  // namespace menu_quest_list_detail
 
 using namespace menu_quest_list_detail;
+
+CMenuQuestListView::CMenuQuestListView() {
+    if (CGDDQuestStatus* status = GetQuestStatus(); status != nullptr && status->m_Permanent.QuestNaviId.IsNone())
+        RestoreDefaultGuide();
+    Refresh();
+}
+
+bool CMenuQuestListView::SetupList(varo::CMenuLayerObject& list) {
+    (void)list;
+    if (CGDDQuestStatus* status = GetQuestStatus()) status->UpdateZaduzoravProgress(0, 0);
+    Refresh();
+    ResetList();
+    if (const CGDDPlayData* play = GetPlayData()) {
+        m_clearedLast = play->m_Permanent.m_QuestIsNonclearSort;
+        // The board's lists keep the sort their board type chose.
+        if (m_listType == kListLog) m_sortKind = static_cast<uint8_t>(play->m_Permanent.m_QuestSortType);
+    }
+    m_page = 0;
+    return true;
+}
+
+bool CMenuQuestListView::SetupData() {
+    if (QuestTable() == nullptr) return false;
+    RefreshGuideIcons();
+    Refresh();
+    ResetList();
+    return true;
+}
+
+void CMenuQuestListView::Detach() {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen != nullptr && m_listItemName != 0) {
+        for (int32_t slot = 0; slot < m_scroll.locatorNum; ++slot) {
+            varo::CMenuLayerObject* item = GetItemLayerObject(slot);
+            const varo::CMenuNamingSetting* naming = item != nullptr ? GetNamingSetting(*item) : nullptr;
+            if (naming == nullptr) continue;
+            for (uint32_t n : {0u, 3u, 5u, 7u}) {
+                if (const uint32_t node = naming->GetName("quest_icon_meshname"_h, n)) item->SetNodeVisible(node, false);
+            }
+        }
+    }
+    varo::CMenuListView::Detach();
+}
 
 bool CMenuQuestListView::ChangeTab(int32_t tab) {
     SetSlotType(static_cast<uint8_t>(tab));
@@ -36,10 +130,43 @@ bool CMenuQuestListView::OnListEvent(uint32_t eventHash, int32_t value) {
     if (m_entryCount == 0) return false;
     if (eventHash == "switch_page"_h) {
         m_page = m_page == 0 ? 1 : 0;
+        varo::CMenuObject* screen = GetOwnerScreen();
+        if (varo::CMenuLayerObject* bg = screen != nullptr ? screen->FindLayerInstance(m_names.background, 0) : nullptr) {
+            bg->SetNodeVisible("_245_qst_win01_01"_h, m_page == 0);
+            bg->SetNodeVisible("_245_qst_win01_02"_h, m_page == 1);
+        }
     } else if (eventHash == "subenter"_h && m_listType == kListLog && m_slotType < 2) {
         m_clearedLast = !m_clearedLast;
+        if (CGDDPlayData* play = GetPlayData()) play->m_Permanent.m_QuestIsNonclearSort = m_clearedLast;
+        QuestListSound("sy0040"_h);
         Refresh();
         ResetList();
+    } else if (eventHash == "subenter"_h && m_listType == kListLog && m_slotType == 2) {
+        const int32_t index = GetCursorIndex();
+        if (index < 0 || static_cast<uint32_t>(index) >= m_entryCount) return true;
+        QuestListSound("sy0001"_h);
+        const uint32_t id = m_entries[index].questId;
+        m_confirmEntry = m_entries[index];
+        OpenConfirmWindow(Confirm::kGiveUp, kFormZaduzoravName, "sysmes_quest_giveup"_h, &id, 1);
+    } else if (eventHash == "sort"_h && m_listType == kListLog && m_slotType == 1) {
+        GENERAL_WINDOW_SORT sort;
+        sort.head.scriptName = "systems_subwindow_head_01"_h;
+        sort.head.scriptNumber = 2.0f;
+        sort.head.values[6] = kMainMenuName;
+        sort.head.closeCallback = QuestListSortClosed;
+        sort.head.user = this;
+        sort.entryValues[0] = "quest_sort_01"_h;
+        sort.entryValues[1] = "quest_sort_02"_h;
+        sort.entryValues[2] = "quest_sort_03"_h;
+        sort.entryCount = 3;
+        sort.titleValue = "systems_subwindow_head_01"_h;
+        sort.cursorMoved = QuestListSortCursorMoved;
+        sort.initialSelection = static_cast<int8_t>(m_sortKind < 3 ? m_sortKind : 0);
+        m_lastWindow = {INVENTORY_VIEW_WINDOW::kSort, 0, "systems_subwindow_head_01"_h, {}, 3};
+        GENERAL_WINDOW_REQUEST request;
+        request.sort = &sort;
+        request.replace = true;
+        OpenGeneralWindow(request);
     }
     return true;
 }
@@ -179,6 +306,378 @@ void CMenuQuestListView::SortEntries() {
 void CMenuQuestListView::Refresh() {
     BuildEntries();
     SortEntries();
+}
+
+const char* CMenuQuestListView::TitleOf(const QuestListEntry& entry) const {
+    if (entry.recordFlag != 0) {
+        const QuestDataRecord* quest = RecordOf(entry);
+        return quest != nullptr ? GetQuestTitleText(quest->nameTextId) : nullptr;
+    }
+    const auto* orders = LoadedGameTable<GDSZaduzoravQuestConfig>(GameDataSlot::ZaduzoravQuestConfig);
+    const ZaduzoravOrderRecord* order = orders != nullptr ? orders->FindZaduzoravQuestRecord(entry.questId) : nullptr;
+    return order != nullptr ? GetZaduzoravRequestTitle(order->textId) : nullptr;
+}
+
+bool CMenuQuestListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool all) {
+    if (index < 0 || static_cast<uint32_t>(index) >= m_entryCount) return false;
+    const int32_t current = GetCursorIndex();
+    if (!all && (index != current || index == m_lastFilled)) return true;
+    FillItem(item, index);
+    return true;
+}
+
+void CMenuQuestListView::FillItem(varo::CMenuLayerObject& item, int32_t index) {
+    const QuestListEntry& entry = m_entries[index];
+    const QuestDataRecord* quest = RecordOf(entry);
+    CGDDQuestStatus* status = GetQuestStatus();
+    const bool cleared = IsCleared(entry);
+    const char* title = TitleOf(entry);
+    char number[16] = "";
+    const uint32_t num = quest != nullptr ? quest->value3 : 0;
+    if (m_listType == kListLog && m_slotType == 0) std::snprintf(number, sizeof number, "%u-%u", num / 100, num % 100);
+    else std::snprintf(number, sizeof number, "%03u", num);
+    const varo::CMenuNamingSetting* naming = GetNamingSetting(item);
+    auto mark = [&](uint32_t n, bool on) {
+        const uint32_t node = naming != nullptr ? naming->GetName("quest_icon_meshname"_h, n) : 0;
+        if (node != 0) item.SetNodeVisible(node, on);
+    };
+    if (m_listType == kListLog) {
+        const uint32_t name = m_slotType == 2 ? "text_qstname_t"_h : "text_qstname"_h;
+        const uint32_t other = m_slotType == 2 ? "text_qstname"_h : "text_qstname_t"_h;
+        varo::SetMenuLayerTextVisible(item, other, false);
+        varo::SetMenuLayerTextVisible(item, name, true);
+        const bool extra = quest != nullptr && quest->flag != 0;
+        const char* nameFont = cleared ? "list_name01_font_gy" : extra ? "ex_name01_font" : "list_name01_font";
+        const char* numberFont = cleared ? "list_name02_font_gy" : extra ? "ex_name02_font" : "list_name02_font";
+        varo::SetMenuLayerTextFont(item, name, varo::CalcNameHash(nameFont));
+        varo::SetMenuLayerTextFont(item, "text_qstno"_h, varo::CalcNameHash(numberFont));
+        varo::SetMenuLayerText(item, name, title != nullptr && title[0] != '\0' ? title : " ");
+        varo::SetMenuLayerText(item, "text_qstno"_h, m_slotType < 2 ? number : " ");
+        const bool guided = status != nullptr && status->m_Permanent.QuestNaviId.value == entry.questId;
+        char pack[40];
+        std::snprintf(pack, sizeof pack, "qst00_02_%s.q7tx",
+                      varo::GetLanguageCode(varo::GetFrameServices().GetGameLanguage()));
+        const uint32_t packHash = varo::CalcNameHash(pack);
+        mark(0, cleared || guided);
+        if (cleared || guided) {
+            const uint32_t texture = cleared ? "qst_ic00"_h : m_slotType == 0 ? "qst_ic01"_h : "qst_ic02"_h;
+            item.SetTexture(packHash, texture, "qst_ic01"_h, 0, false);
+        }
+        const bool scout = quest != nullptr && quest->kind == kScoutQuest;
+        const bool rewardMark = false;  // the reward record's third value: the reward table is not read here yet
+        mark(3, m_slotType == 1 && (scout || rewardMark));
+        if (m_slotType == 1 && scout) item.SetTexture(packHash, "qst_ic03"_h, "qst_ic03"_h, 0, false);
+        mark(5, false);
+        mark(7, entry.recordFlag == 0 && status != nullptr && status->IsZaduzoravQuestComplete(entry.questId));
+    } else {
+        const bool scoutList = m_boardType == kBoardScout;
+        varo::SetMenuLayerTextVisible(item, scoutList ? "text_tsuba_qstname_t"_h : "text_tsuba_qstname"_h, false);
+        const uint32_t name = scoutList ? "text_tsuba_qstname"_h : "text_tsuba_qstname_t"_h;
+        varo::SetMenuLayerTextVisible(item, name, true);
+        varo::SetMenuLayerText(item, name, title != nullptr ? title : "");
+        if (scoutList) {
+            char coin[16];
+            std::snprintf(coin, sizeof coin, "%d", quest != nullptr ? quest->scoutValue : 0);
+            const bool titled = title != nullptr && title[0] != '\0';
+            varo::SetMenuLayerText(item, "text_tsuba_qstno"_h, titled ? number : "");
+            varo::SetMenuLayerText(item, "text_tsuba_coin"_h, titled ? coin : "");
+        }
+        for (uint32_t m : {0u, 3u, 5u, 7u}) mark(m, false);
+        mark(0, scoutList);
+    }
+    if (index != GetCursorIndex()) return;
+    // The current item: remembered, and its new mark read.
+    m_previousItemLayer = m_currentItemLayer;
+    m_currentItemLayer = item.m_nameHash;
+    m_currentPosition = entry.position;
+    if (quest != nullptr && status != nullptr) status->SetQuestNewFlag(quest->kind, quest->number, 0);
+    m_lastFilled = index;
+}
+
+void CMenuQuestListView::OnSortCursorMoved(int32_t index) {
+    CallLayerScript("ChangeMainMenuItemTextSort", index);
+}
+
+void CMenuQuestListView::OnSortWindowClosed(int32_t index) {
+    CallLayerScript("ChangeMainMenuItemTextNormal", m_slotType);
+    // The cancel result is the entry count (3): nothing chosen.
+    if (index < 0 || (m_listType == kListLog && m_slotType == 1 && index >= 3) || index == m_sortKind) return;
+    m_sortKind = static_cast<uint8_t>(index);
+    if (CGDDPlayData* play = GetPlayData()) play->m_Permanent.m_QuestSortType = static_cast<char>(index);
+    SortEntries();
+}
+
+namespace menu_quest_list_detail {
+void QuestListSortCursorMoved(int32_t index, void* user) {
+    static_cast<CMenuQuestListView*>(user)->OnSortCursorMoved(index);
+}
+void QuestListSortClosed(int32_t index, void* user) {
+    static_cast<CMenuQuestListView*>(user)->OnSortWindowClosed(index);
+}
+}  // namespace menu_quest_list_detail
+
+void CMenuQuestListView::CallLayerScript(const char* name, int32_t value) {
+    CMenuController* controller = GetMenuController();
+    CLuaMenuObject* screen = controller != nullptr ? controller->FindScreen(GetOwnerMenu()) : nullptr;
+    if (screen == nullptr || !screen->HasLayerScript()) return;
+    varo::ScriptValue values[1] = {CLuaMenuObject::Integer(value)};
+    screen->CallLayerFunction(name, values, 1);
+}
+
+void CMenuQuestListView::OpenMessageWindow(uint32_t form, uint32_t text, uint32_t value,
+                                           void (*callback)(int32_t, void*)) {
+    OpenInventoryViewWindow(m_lastWindow, INVENTORY_VIEW_WINDOW::kSingle, form, text, &value, 1, callback, this,
+                            GetOwnerMenu(), 0, 0, 0);
+    m_messagePending = true;
+}
+
+void CMenuQuestListView::OpenConfirmWindow(Confirm what, uint32_t form, uint32_t text, const uint32_t* values,
+                                           uint32_t count) {
+    // The question's values follow its text: the form's script reads them in this order.
+    uint32_t args[4] = {};
+    for (uint32_t i = 0; i < count && i < 4; ++i) args[i] = values[i];
+    OpenInventoryViewWindow(m_lastWindow, INVENTORY_VIEW_WINDOW::kYesNo, form, text, args, count, QuestListConfirmAnswer,
+                            this, GetOwnerMenu(), 0, 0, 0);
+    m_confirm = what;
+    m_confirmAnswer = -1;
+    m_confirmPending = true;
+}
+
+void CMenuQuestListView::OnConfirmAnswer(int32_t result) {
+    m_confirmAnswer = result;
+}
+
+bool CMenuQuestListView::OnDecide() {
+    if (IsSetUp()) varo::CMenuListView::OnDecide();
+    DecideEntry(GetCursorIndex());
+    return true;
+}
+
+bool CMenuQuestListView::OnUpdate(varo::CMenuLayerObject& list) {
+    (void)list;
+    PollConfirmation();
+    return false;
+}
+
+void CMenuQuestListView::PollConfirmation() {
+    if (!m_confirmPending) return;
+    const CMenuGeneralWindow* window = GetGeneralWindowMenu(true);
+    if (window != nullptr && window->IsWindowOpen()) return;
+    m_confirmPending = false;
+    const Confirm what = m_confirm;
+    m_confirm = Confirm::kNone;
+    if (m_confirmAnswer != 0) return;  // no, cancelled, or the window went away unanswered
+    CarryOut(what);
+}
+
+void CMenuQuestListView::DecideEntry(int32_t index) {
+    if (index < 0 || static_cast<uint32_t>(index) >= m_entryCount) return;
+    const QuestListEntry& entry = m_entries[index];
+    CGDDQuestStatus* status = GetQuestStatus();
+    if (status == nullptr) return;
+    if (m_listType == kListLog) {
+        DecideGuide(entry);
+        return;
+    }
+    if (m_listType != kListBoard) return;
+    if (m_boardType == kBoardOrder) {
+        if (entry.questId == 0) return;
+        QuestListSound("sy0001"_h);
+        if (status->CountAcceptedZaduzoravQuests() >= kZaduzoravListSize) {
+            OpenMessageWindow(kFormZaduzoravName, "sysmes_quest_zaduzorav_full"_h, entry.questId, nullptr);
+        } else {
+            m_confirmEntry = entry;
+            OpenConfirmWindow(Confirm::kOrder, kFormZaduzoravName, "sysmes_quest_order"_h, &entry.questId, 1);
+        }
+    } else if (m_boardType == kBoardReport) {
+        DecideReport(entry);
+    } else if (m_boardType == kBoardScout) {
+        const QuestDataRecord* quest = RecordOf(entry);
+        const CGDDPlayData* play = GetPlayData();
+        if (quest == nullptr || play == nullptr) return;
+        if (play->m_Permanent.m_zaduzorav_point < static_cast<int32_t>(quest->scoutValue)) {
+            OpenMessageWindow(kFormPlain, "sysmes_quest_zaduzorav_notenough"_h, 0, nullptr);
+            QuestListSound("sy0003"_h);
+            return;
+        }
+        m_confirmEntry = entry;
+        const uint32_t values[2] = {entry.questId, quest->scoutValue};
+        OpenConfirmWindow(Confirm::kScout, kFormScoutOrder, "sysmes_quest_order_scout"_h, values, 2);
+        QuestListSound("sy0001"_h);
+    }
+}
+
+void CMenuQuestListView::DecideGuide(const QuestListEntry& entry) {
+    CGDDQuestStatus* status = GetQuestStatus();
+    const QuestDataRecord* quest = RecordOf(entry);
+    if (IsCleared(entry)) {
+        OpenMessageWindow(kFormPlain, "sysmes_quest_guide_cleared"_h, 0, nullptr);
+        QuestListSound("sy0003"_h);
+        return;
+    }
+    varo::hash32& guided = status->m_Permanent.QuestNaviId;
+    bool on = true;
+    if (guided.value == entry.questId) {
+        if (quest != nullptr && quest->kind == kStoryQuest) {
+            // The story always has a guide: it cannot be turned off.
+            OpenMessageWindow(kFormPlain, "sysmes_quest_guide_story_release"_h, 0, nullptr);
+            QuestListSound("sy0003"_h);
+            return;
+        }
+        guided = varo::hash32{};
+        on = false;
+    } else {
+        guided = varo::hash32{entry.questId};
+    }
+    if (on) {
+        QuestListSound("sy0044"_h);
+        const bool zaduzorav = entry.recordFlag == 0;
+        OpenMessageWindow(zaduzorav ? kFormZaduzoravName : kFormQuestName,
+                          zaduzorav ? "sysmes_quest_guide_on_zaduzorav"_h : "sysmes_quest_guide_on"_h, entry.questId,
+                          nullptr);
+    } else {
+        QuestListSound("sy0039"_h);
+    }
+    RefreshGuideIcons();
+    if (!on) RestoreDefaultGuide();
+}
+
+void CMenuQuestListView::DecideReport(const QuestListEntry& entry) {
+    auto* screen = dynamic_cast<CMenuQuest*>(GetOwnerScreen());
+    CGDDQuestStatus* status = GetQuestStatus();
+    if (screen == nullptr || entry.recordFlag != 0 || entry.position >= kZaduzoravListSize) return;
+    const VS_QUEST_ZADUZORAV_INFO& slot = status->m_Permanent.accept[entry.position];
+    QuestListSound("sy0001"_h);
+    screen->m_reportSlot = entry.position;
+    screen->m_reportPending = 1;
+    const uint8_t purpose = slot.orderType;
+    if (purpose == 1) {
+        m_confirmEntry = entry;
+        const uint32_t values[3] = {entry.questId, "sysmes_quest_report_check"_h, "sysmes_quest_pps_target"_h};
+        OpenConfirmWindow(Confirm::kReport, kFormReportCheck, "sysmes_quest_report_check"_h, values, 3);
+    } else if (purpose == 2) {
+        constexpr uint8_t kReportItemKind = 20;
+        if (!OpenItemSelectMenu(slot.info.target_id_crc, QuestListReportItemSelected, this, kReportItemKind, -1, -1, 0, 0,
+                                0, static_cast<int32_t>(entry.questId), 1))
+            return;
+        OpenMenuScreen(kMainMenuName, 1);
+        if (varo::CMenuObject* main = varo::GetMenuObject(kMainMenuName)) main->SetStartGroup("inventory_itemsel"_h);
+        SuspendMenu(CMenuQuest::kName, true);
+    } else if (status->IsZaduzoravQuestComplete(slot.orderId)) {
+        FinishReport(slot.orderId);
+    }
+}
+
+void CMenuQuestListView::FinishReport(uint32_t questId) {
+    CGDDQuestStatus* status = GetQuestStatus();
+    if (status == nullptr || !status->ReportZaduzoravQuest(questId)) return;
+    if (varo::CMenuObject* screen = GetOwnerScreen()) screen->ChangeLayerGroup("zaduzorav_report"_h);
+}
+
+void CMenuQuestListView::OnReportItemSelected(const uint32_t* itemHandle) {
+    if (itemHandle == nullptr || *itemHandle == 0) {
+        SuspendMenu(CMenuQuest::kName, false);
+        return;
+    }
+    auto* screen = dynamic_cast<CMenuQuest*>(GetOwnerScreen());
+    CGDDQuestStatus* status = GetQuestStatus();
+    if (screen != nullptr && status != nullptr && screen->m_reportSlot < kZaduzoravListSize) {
+        const uint32_t id = status->m_Permanent.accept[screen->m_reportSlot].orderId;
+        if (id != 0 && status->IsZaduzoravQuestComplete(id)) {
+            DeleteItemByHandle(ItemHandle{*itemHandle}, 1);
+            FinishReport(id);
+        }
+    }
+    CloseMenuScreen(kMainMenuName);
+}
+
+void CMenuQuestListView::CarryOut(Confirm what) {
+    CGDDQuestStatus* status = GetQuestStatus();
+    if (status == nullptr) return;
+    const uint32_t id = m_confirmEntry.questId;
+    switch (what) {
+        case Confirm::kGiveUp: {
+            if (status->FindAcceptedZaduzoravQuest(id) == nullptr) return;
+            status->RemoveAcceptedZaduzoravQuest(id);
+            if (status->m_Permanent.QuestNaviId.value == id) {
+                status->m_Permanent.QuestNaviId = varo::hash32{};
+                RestoreDefaultGuide();
+            }
+            RefreshGuideIcons();
+            Refresh();
+            CallLayerScript("UpdateQuestButtonItemGuide", m_slotType);
+            break;
+        }
+        case Confirm::kOrder: {
+            VS_QUEST_ZADUZORAV_INFO* offered = status->FindBoardZaduzoravQuest(id);
+            // The accepted list may have filled while the question was open.
+            if (offered == nullptr || status->CountAcceptedZaduzoravQuests() >= kZaduzoravListSize) return;
+            OpenMessageWindow(kFormZaduzoravName, "sysmes_quest_order2"_h, id, QuestListOrderMessageClosed);
+            status->AcceptZaduzoravQuest(offered);
+            break;
+        }
+        case Confirm::kScout: {
+            const QuestDataRecord* quest = RecordOf(m_confirmEntry);
+            CGDDPlayData* play = GetPlayData();
+            if (quest == nullptr || play == nullptr) return;
+            // The coins may have been spent while the question was open.
+            if (play->m_Permanent.m_zaduzorav_point < static_cast<int32_t>(quest->scoutValue)) return;
+            play->AddZaduzoravPoint(-static_cast<int32_t>(quest->scoutValue));
+            OpenMessageWindow(kFormQuestName, "sysmes_quest_order2"_h, id, QuestListOrderMessageClosed);
+            if (status->GetQuestPhase(quest->kind, quest->number) != 2) {
+                status->SetQuestPhase(quest->kind, quest->number, 2);
+                MarkPlayQuestListChanged();
+            }
+            QueuePlayTrigger(kQuestTriggerScoutTaken, id, 0);
+            break;
+        }
+        case Confirm::kReport: {
+            if (m_confirmEntry.position >= kZaduzoravListSize) return;
+            const VS_QUEST_ZADUZORAV_INFO& slot = status->m_Permanent.accept[m_confirmEntry.position];
+            if (slot.orderId.value != id) return;  // the slot changed under the question
+            if (!slot.info.target_id_crc.IsNone()) DeleteItem(slot.info.target_id_crc, slot.info.need_num);
+            if (status->IsZaduzoravQuestComplete(id)) FinishReport(id);
+            break;
+        }
+        case Confirm::kNone:
+            break;
+    }
+}
+
+void CMenuQuestListView::OnOrderMessageClosed() {
+    m_messagePending = false;
+    Refresh();
+    RebuildAndCheckEmpty();
+}
+
+bool CMenuQuestListView::RebuildAndCheckEmpty() {
+    Refresh();
+    if (m_entryCount != 0) return false;
+    OpenMessageWindow(kFormPlain, "sysmes_quest_order3"_h, 0, QuestListBoardEmptyClosed);
+    return true;
+}
+
+void CMenuQuestListView::OnBoardEmptyMessageClosed() {
+    m_messagePending = false;
+    SendMenuCloseEvent(CMenuQuest::kName);
+}
+
+void CMenuQuestListView::RestoreDefaultGuide() {
+    CGDDQuestStatus* status = GetQuestStatus();
+    if (status == nullptr || QuestTable() == nullptr) return;
+    if (status->m_storyQuestId != 0 && FindQuestRecord(status->m_storyQuestId) != nullptr)
+        status->m_Permanent.QuestNaviId = varo::hash32{status->m_storyQuestId};
+    RefreshGuideIcons();
+}
+
+void CMenuQuestListView::RefreshGuideIcons() {
+    m_guideMark = 0;
+    const CGDDQuestStatus* status = GetQuestStatus();
+    if (status == nullptr || m_listType != kListLog) return;
+    const uint32_t id = status->m_Permanent.QuestNaviId.value;
+    if (id == 0) return;
+    if (const QuestDataRecord* quest = FindQuestRecord(id)) m_guideMark = quest->kind == kStoryQuest ? 1 : 2;
+    else if (const_cast<CGDDQuestStatus*>(status)->FindZaduzoravQuest(id) != nullptr) m_guideMark = 3;
 }
 
 }  // namespace vesk

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/menu/menu_list_view.h"
+#include "game/menu/inventory_view.h"
 
 namespace vesk {
 
@@ -46,6 +47,21 @@ public:
         uint32_t newIcon = 0;
     };
 
+    // The tables are taken as they are now; with no guided quest the default one is guided. The
+    // first build follows.
+    CMenuQuestListView();
+
+    // The list's set-up: the requests' progress brought up to date, the entries built with the
+    // cursor reset, then the stored cleared-last and sort settings read and the first page shown.
+    bool OnSetup(varo::CMenuLayerObject& list) override { return SetupList(list); }
+    bool SetupList(varo::CMenuLayerObject& list);
+    // Retried until true: false while the quest table is missing; then the guide marks and a
+    // fresh build with the cursor reset.
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override { (void)list; return SetupData(); }
+    bool SetupData();
+    // The item marks hidden before the base detach closes the item layers.
+    void Detach() override;
+
     int32_t GetItemCount() override { return static_cast<int32_t>(m_entryCount); }
     int32_t GetTabCount() override { return m_listType == kListLog ? 3 : 1; }
     // The tab switch: the slot type, then the entries again with the cursor reset.
@@ -66,6 +82,48 @@ public:
     void SortEntries();
     void Refresh();
 
+    // The item's texts, fonts and marks; without `all` only the current index, and only when it
+    // differs from the one filled last.
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool all) override;
+    void FillItem(varo::CMenuLayerObject& item, int32_t index);
+    int32_t GetLastFilledIndex() const { return m_lastFilled; }
+    // The decide on the entry under the cursor (see DecideEntry).
+    bool OnDecide() override;
+    bool OnUpdate(varo::CMenuLayerObject& list) override;
+    // The log turns the guide on or off for the entry; the board asks to order, report or scout
+    // it. Nothing with no entries or an index outside them.
+    void DecideEntry(int32_t index);
+    // A yes/no question of this view that has closed is carried out when it was answered yes:
+    // give up (log), order, scout or report (board). Polled each frame; a question whose window
+    // is gone without an answer counts as cancelled.
+    void PollConfirmation();
+    // The general window's answer to this view's question (0 yes).
+    void OnConfirmAnswer(int32_t result);
+    // The message after an order or a scout closed: the board is built again and, when nothing
+    // is left on it, says so and closes when that message is dismissed.
+    void OnOrderMessageClosed();
+    bool RebuildAndCheckEmpty();
+    // The main menu's item choice for a report that hands over one chosen item: none chosen
+    // resumes the board; a chosen item hands the request in when it is complete, and the main
+    // menu closes either way.
+    void OnReportItemSelected(const uint32_t* itemHandle);
+    void OnBoardEmptyMessageClosed();
+    // The guided quest falls back to the default one (the story quest the quest pass ranked
+    // first) when the quest table is ready and that quest exists.
+    void RestoreDefaultGuide();
+    // The list head's guide mark: 1 a story quest, 2 another quest of the table, 3 a zaduzorav
+    // quest, 0 none.
+    void RefreshGuideIcons();
+    // The sort window: its cursor renames the sort button; a choice other than the current one
+    // is kept (also in the play data) and the list sorted again.
+    void OnSortCursorMoved(int32_t index);
+    void OnSortWindowClosed(int32_t index);
+    uint8_t GetGuideMark() const { return m_guideMark; }
+    bool IsConfirmPending() const { return m_confirmPending; }
+    bool IsMessagePending() const { return m_messagePending; }
+    // What the view last asked the general window for (kind, form, text id, values).
+    const INVENTORY_VIEW_WINDOW& GetLastWindow() const { return m_lastWindow; }
+
     void SetSortKind(uint8_t kind) { m_sortKind = kind; }
     void SetClearedLast(bool on) { m_clearedLast = on; }
     bool IsClearedLast() const { return m_clearedLast; }
@@ -84,6 +142,16 @@ private:
     static bool IsCleared(const QuestListEntry& entry);
     uint32_t SortKey(const QuestListEntry& entry) const;
     bool AddEntry(const QuestListEntry& entry);
+    enum class Confirm : uint8_t { kNone, kGiveUp, kOrder, kScout, kReport };
+    void OpenMessageWindow(uint32_t form, uint32_t text, uint32_t value, void (*callback)(int32_t, void*));
+    void OpenConfirmWindow(Confirm what, uint32_t form, uint32_t text, const uint32_t* values, uint32_t count);
+    void CarryOut(Confirm what);
+    void DecideGuide(const QuestListEntry& entry);
+    void DecideReport(const QuestListEntry& entry);
+    void FinishReport(uint32_t questId);
+    void CallLayerScript(const char* name, int32_t value);
+    // The title of an entry (a quest or a request); null when it has none.
+    const char* TitleOf(const QuestListEntry& entry) const;
 
     QuestListEntry m_entries[kEntryCapacity];
     uint32_t m_entryCount = 0;
@@ -94,6 +162,17 @@ private:
     uint8_t m_sortKind = 0;
     uint8_t m_page = 0;
     bool m_clearedLast = true;
+    bool m_confirmPending = false;
+    bool m_messagePending = false;
+    Confirm m_confirm = Confirm::kNone;
+    int32_t m_confirmAnswer = -1;  // -1: no answer yet
+    QuestListEntry m_confirmEntry;  // the entry the question is about
+    uint8_t m_guideMark = 0;
+    int32_t m_lastFilled = -1;
+    uint32_t m_currentItemLayer = 0;
+    uint32_t m_previousItemLayer = 0;
+    uint16_t m_currentPosition = 0;
+    INVENTORY_VIEW_WINDOW m_lastWindow;
 };
 
 }  // namespace vesk

@@ -42,6 +42,10 @@ const char* RequestTitle(uint32_t textId) {
 
 using namespace quest_info_display_detail;
 
+const char* GetZaduzoravRequestTitle(uint32_t textId) {
+    return RequestTitle(textId);
+}
+
 bool ShowQuestProgressInfo(const QuestDataRecord* quest, uint32_t phase, bool showBanner) {
     const GDSQuestConfig* quests = LoadedGameTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
     if (quests == nullptr || quest == nullptr || quest->kind == kStoryQuestKind || phase < 2 || phase > 254)

@@ -22,6 +22,9 @@ bool ShowZaduzoravQuestInfo(uint32_t orderId);
 // The "QuestConfig" record of the quest the navigation follows ("QuestNaviId"); null when none
 // is followed, the table is not loaded or the id names no quest record (a request).
 const QuestDataRecord* GetCurrentNaviQuest();
+// A request's title by its text id: its word in the request texts, else its plain text; null
+// when neither exists.
+const char* GetZaduzoravRequestTitle(uint32_t textId);
 // The navigated quest in its current phase, without a banner; false when "QuestNaviId" names no
 // quest record (none, or a request).
 bool RefreshNaviQuestInfo();

@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "game/data/quest_config.h"
+#include "engine/menu/menu_object.h"
+#include "game/data/zaduzorav_quest_config.h"
+#include "game/menu/game_screens.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/play_data.h"
 #include "game/data/record_lookups.h"
 #include "game/save/quest_status.h"
 #include "tests/support/play_data_root.h"
@@ -105,6 +110,248 @@ TEST_F(MenuQuestListTest, PositionsPast255StayWholeAndAnEmptyListRefusesEvents) 
     view->Refresh();
     ASSERT_EQ(view->GetEntryCount(), 1u);
     EXPECT_EQ(view->GetEntry(0).position, 299);
+}
+
+uint32_t QuestListText(const char* name) {
+    return varo::ConstCrc32(name);
+}
+
+TEST_F(MenuQuestListTest, TheGuideTurnsOnAndOffAndTheStoryKeepsIt) {
+    Quests(5, {101, 102, 103}, {2, 255, 2});
+    VS_QUEST_STATUS_P& p = GetQuestStatus()->m_Permanent;
+    GetQuestStatus()->m_storyQuestId = 102;  // the default the guide falls back to
+    view->SetSlotType(0);
+    view->Refresh();
+    ASSERT_EQ(view->GetEntryCount(), 3u);
+    view->DecideEntry(0);  // quest 100: on
+    EXPECT_EQ(p.QuestNaviId.value, 100u);
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_guide_on"));
+    EXPECT_EQ(view->GetLastWindow().form, 103u);
+    EXPECT_EQ(view->GetGuideMark(), 1);
+    view->DecideEntry(0);  // the guided story quest stays guided
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_guide_story_release"));
+    EXPECT_EQ(p.QuestNaviId.value, 100u);
+    view->DecideEntry(2);  // quest 101, cleared (listed last): refused
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_guide_cleared"));
+    EXPECT_EQ(p.QuestNaviId.value, 100u);
+    view->DecideEntry(7);  // past the entries: nothing
+    EXPECT_EQ(p.QuestNaviId.value, 100u);
+
+    // A guided sub quest decided again turns the guide off; the default quest takes it back.
+    GetQuestStatus()->SetQuestPhase(5, 0, 0);
+    auto* sub = const_cast<QuestDataRecord*>(FindQuestRecord(100));
+    sub->kind = 0;
+    GetQuestStatus()->SetQuestPhase(0, 0, 2);
+    view->SetSlotType(1);
+    view->Refresh();
+    ASSERT_EQ(view->GetEntryCount(), 1u);
+    view->DecideEntry(0);
+    EXPECT_EQ(p.QuestNaviId.value, 102u);
+    EXPECT_EQ(view->GetGuideMark(), 1);
+}
+
+TEST_F(MenuQuestListTest, TheSortWindowKeepsTheCurrentChoiceAndStoresANewOne) {
+    Quests(0, {2, 1}, {2, 2});
+    for (uint32_t i = 0; i < 2; ++i) GetQuestStatus()->m_Permanent.normal[i].orderIdx = static_cast<uint8_t>(1 + i);
+    view->SetSlotType(1);
+    view->Refresh();
+    CGDDPlayData& play = *GetPlayData();
+    play.m_Permanent.m_QuestSortType = 7;
+    view->OnSortWindowClosed(0);  // the current choice: nothing stored or moved
+    EXPECT_EQ(play.m_Permanent.m_QuestSortType, 7);
+    EXPECT_EQ(Numbers(), (std::vector<uint16_t>{1, 2}));
+    view->OnSortWindowClosed(3);  // cancelled
+    EXPECT_EQ(view->GetSortKind(), 0);
+    view->OnSortWindowClosed(2);  // the acceptance order
+    EXPECT_EQ(play.m_Permanent.m_QuestSortType, 2);
+    EXPECT_EQ(Numbers(), (std::vector<uint16_t>{2, 1}));
+}
+
+TEST_F(MenuQuestListTest, TheCurrentItemIsFilledOnceAndLosesItsNewMark) {
+    Quests(0, {1, 2}, {2, 2});
+    GetQuestStatus()->SetQuestNewFlag(0, 0, 1);
+    GetQuestStatus()->SetQuestNewFlag(0, 1, 1);
+    view->SetSlotType(1);
+    view->Refresh();
+    varo::CMenuLayerObject item;  // no model: texts and marks find nothing to change
+    item.m_nameHash = varo::ConstCrc32("quest_list_item");
+    EXPECT_TRUE(view->SetupItem(item, 1, false));  // not the current item: left alone
+    EXPECT_EQ(view->GetLastFilledIndex(), -1);
+    EXPECT_TRUE(view->SetupItem(item, 0, false));
+    EXPECT_EQ(view->GetLastFilledIndex(), 0);
+    EXPECT_EQ(GetQuestStatus()->GetQuestNewFlag(0, 0), 0);
+    EXPECT_EQ(GetQuestStatus()->GetQuestNewFlag(0, 1), 1);
+    GetQuestStatus()->SetQuestNewFlag(0, 0, 1);
+    view->SetupItem(item, 0, false);  // filled last already
+    EXPECT_EQ(GetQuestStatus()->GetQuestNewFlag(0, 0), 1);
+    EXPECT_FALSE(view->SetupItem(item, 2, true));
+}
+
+TEST_F(MenuQuestListTest, SetUpTakesTheDefaultGuideAndTheStoredSettings) {
+    EXPECT_FALSE(view->SetupData()) << "no quest table yet";
+    Quests(5, {1}, {2});
+    GetQuestStatus()->m_storyQuestId = 100;
+    CGDDPlayData& play = *GetPlayData();
+    play.m_Permanent.m_QuestSortType = 2;
+    play.m_Permanent.m_QuestIsNonclearSort = false;
+    view = std::make_unique<CMenuQuestListView>();
+    EXPECT_EQ(GetQuestStatus()->m_Permanent.QuestNaviId.value, 100u);
+    EXPECT_EQ(view->GetEntryCount(), 1u) << "the first build";
+    view->OnListEvent(varo::ConstCrc32("switch_page"), 0);
+    varo::CMenuLayerObject list;
+    EXPECT_TRUE(view->SetupList(list));
+    EXPECT_EQ(view->GetSortKind(), 2);
+    EXPECT_FALSE(view->IsClearedLast());
+    EXPECT_EQ(view->GetPage(), 0);
+    EXPECT_TRUE(view->SetupData());
+    EXPECT_EQ(view->GetGuideMark(), 1);
+}
+
+class MenuQuestBoardTest : public MenuQuestListTest {
+protected:
+    void SetUp() override {
+        for (uint32_t i = 0; i < 14; ++i) {
+            ZaduzoravOrderRecord r{};
+            r.id = 0x500 + i;
+            r.value3 = 3;
+            orders.push_back(r);
+        }
+        auto* table = data.Root().GetTable<GDSZaduzoravQuestConfig>(GameDataSlot::ZaduzoravQuestConfig);
+        table->m_orders.Init(orders.data(), static_cast<uint32_t>(orders.size()));
+        table->m_orders.SortOnce();
+        table->MarkLoaded(nullptr, 0);
+        view->SetListType(CMenuQuestListView::kListBoard);
+    }
+    void Offer(VS_QUEST_ZADUZORAV_INFO& slot, uint32_t id) {
+        slot.orderId = varo::hash32(id);
+        slot.orderType = 3;
+        slot.phase = 1;
+    }
+    std::vector<ZaduzoravOrderRecord> orders;
+};
+
+TEST_F(MenuQuestBoardTest, OrderingAsksFirstRefusesAFullListAndClosesAnEmptyBoard) {
+    Quests(0, {1}, {0});  // without a quest table every list is empty
+    VS_QUEST_STATUS_P& p = GetQuestStatus()->m_Permanent;
+    Offer(p.board[0], 0x500);
+    for (uint32_t i = 0; i < 12; ++i) Offer(p.accept[i], 0x501 + i), p.accept[i].phase = 2;
+    view->SetZaduzoravMenuType(CMenuQuestListView::kBoardOrder);
+    view->Refresh();
+    view->DecideEntry(0);
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_zaduzorav_full"));
+    EXPECT_FALSE(view->IsConfirmPending());
+    EXPECT_EQ(p.board[0].orderId.value, 0x500u);
+
+    p.accept[11] = {};
+    view->DecideEntry(0);
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_order"));
+    EXPECT_EQ(view->GetLastWindow().args[0], 0x500u);
+    ASSERT_TRUE(view->IsConfirmPending());
+    view->OnConfirmAnswer(1);  // no
+    view->PollConfirmation();
+    EXPECT_FALSE(view->IsConfirmPending());
+    EXPECT_EQ(p.board[0].orderId.value, 0x500u);
+
+    view->DecideEntry(0);
+    view->PollConfirmation();  // the window went away unanswered: cancelled
+    EXPECT_EQ(p.board[0].orderId.value, 0x500u);
+
+    view->DecideEntry(0);
+    view->OnConfirmAnswer(0);
+    view->PollConfirmation();
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_order2"));
+    EXPECT_TRUE(p.board[0].orderId.IsNone());
+    EXPECT_NE(GetQuestStatus()->FindAcceptedZaduzoravQuest(0x500), nullptr);
+    view->OnOrderMessageClosed();
+    EXPECT_EQ(view->GetEntryCount(), 0u);
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_order3"));
+}
+
+class MenuQuestReportController final : public varo::IMenuController {
+public:
+    varo::CMenuObject* GetMenuObject(uint32_t menuId) override { return menuId == screen.m_menuId ? &screen : nullptr; }
+    CMenuQuest screen;
+};
+
+TEST_F(MenuQuestBoardTest, ReportsAskForDeliveriesAndHandInTheRestAtOnce) {
+    Quests(0, {1}, {0});
+    MenuQuestReportController controller;
+    controller.screen.m_menuId = CMenuQuest::kName;
+    varo::SetCurrentMenuController(&controller);
+    VS_QUEST_STATUS_P& p = GetQuestStatus()->m_Permanent;
+    Offer(p.accept[0], 0x504);
+    Offer(p.accept[1], 0x505);
+    p.accept[0].phase = p.accept[1].phase = 2;
+    p.accept[1].orderType = 1;  // deliver items: asked first
+    p.accept[1].info = {varo::hash32(0x77), 3, 3, {}};
+    view->OnEvent(varo::CMenuListView::kEventSetupDone, CMenuQuest::kName, varo::ConstCrc32("quest_list"), 0);
+    view->SetZaduzoravMenuType(CMenuQuestListView::kBoardReport);
+    view->Refresh();
+    ASSERT_EQ(view->GetEntryCount(), 2u);
+    view->DecideEntry(1);
+    EXPECT_EQ(view->GetLastWindow().form, 19u);
+    EXPECT_EQ(controller.screen.m_reportSlot, 1);
+    EXPECT_NE(GetQuestStatus()->FindAcceptedZaduzoravQuest(0x505), nullptr) << "waits for the answer";
+    view->OnConfirmAnswer(0);
+    view->PollConfirmation();
+    EXPECT_EQ(GetQuestStatus()->FindAcceptedZaduzoravQuest(0x505), nullptr);
+    view->DecideEntry(0);  // nothing to deliver: reported at once
+    EXPECT_EQ(GetQuestStatus()->FindAcceptedZaduzoravQuest(0x504), nullptr);
+    EXPECT_EQ(GetQuestStatus()->m_lastReport.orderId, 0x504u);
+    // A chosen item hands in the request remembered by the screen; no choice changes nothing.
+    Offer(p.accept[0], 0x506);
+    p.accept[0].phase = 2;
+    p.accept[0].orderType = 2;
+    controller.screen.m_reportSlot = 0;
+    view->OnReportItemSelected(nullptr);
+    EXPECT_NE(GetQuestStatus()->FindAcceptedZaduzoravQuest(0x506), nullptr);
+    const uint32_t handle = 0x1005;
+    view->OnReportItemSelected(&handle);
+    EXPECT_EQ(GetQuestStatus()->FindAcceptedZaduzoravQuest(0x506), nullptr);
+    varo::SetCurrentMenuController(nullptr);
+}
+
+TEST_F(MenuQuestBoardTest, ScoutingSpendsTheCoinsAndTakesTheQuest) {
+    Quests(1, {7}, {1});
+    const_cast<QuestDataRecord*>(FindQuestRecord(100))->scoutValue = 50;
+    CGDDPlayData& play = *GetPlayData();
+    play.m_Permanent.m_zaduzorav_point = 49;
+    view->SetZaduzoravMenuType(CMenuQuestListView::kBoardScout);
+    view->Refresh();
+    view->DecideEntry(0);
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_zaduzorav_notenough"));
+    EXPECT_FALSE(view->IsConfirmPending());
+
+    play.m_Permanent.m_zaduzorav_point = 50;
+    view->DecideEntry(0);
+    EXPECT_EQ(view->GetLastWindow().form, 24u);
+    EXPECT_EQ(view->GetLastWindow().args[1], 50u);
+    view->OnConfirmAnswer(0);
+    view->PollConfirmation();
+    EXPECT_EQ(play.m_Permanent.m_zaduzorav_point, 0);
+    EXPECT_EQ(GetQuestStatus()->GetQuestPhase(1, 0), 2);
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_order2"));
+}
+
+TEST_F(MenuQuestBoardTest, GivingUpTheGuidedQuestRestoresTheDefaultGuide) {
+    Quests(5, {1}, {2});
+    GetQuestStatus()->m_storyQuestId = 100;
+    VS_QUEST_STATUS_P& p = GetQuestStatus()->m_Permanent;
+    Offer(p.accept[0], 0x503);
+    p.accept[0].phase = 2;
+    p.QuestNaviId = varo::hash32(0x503);
+    view->SetListType(CMenuQuestListView::kListLog);
+    view->SetSlotType(2);
+    view->Refresh();
+    view->RefreshGuideIcons();
+    EXPECT_EQ(view->GetGuideMark(), 3);
+    ASSERT_TRUE(view->OnListEvent(varo::ConstCrc32("subenter"), 0));
+    EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_giveup"));
+    view->OnConfirmAnswer(0);
+    view->PollConfirmation();
+    EXPECT_EQ(GetQuestStatus()->FindAcceptedZaduzoravQuest(0x503), nullptr);
+    EXPECT_EQ(p.QuestNaviId.value, 100u);
+    EXPECT_EQ(view->GetEntryCount(), 0u);
 }
 
 }  // namespace
