@@ -1,8 +1,8 @@
 // The gimmicks' cannon aim, volleys and hit collisions (see army_gimmicks.h).
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/random.h"
@@ -98,8 +98,10 @@ void ReportGimmickPartOverflow(const ARMY_BTL_GIMMICK& g, uint32_t parts) {
     static uint32_t reported = 0;
     if (reported == g.defId) return;
     reported = g.defId;
-    std::fprintf(stderr, "army gimmick %08x: model has %u hit parts, only %u are registered\n", g.defId, parts,
-                 kArmyGimmickHitShapeMax);
+    varo::DataPlace where;
+    where.source = "army gimmick model";
+    where.tag = g.defId;
+    varo::ReportBadData(where, "%u hit parts, only %u are registered", parts, kArmyGimmickHitShapeMax);
 }
 
 void RegisterGimmickShapes(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
