@@ -79,6 +79,7 @@ public:
     static constexpr uint32_t kBitDeactivated = 0x2;  // draw-off: deactivated
     static constexpr uint32_t kBitScreenOff = 0x20;  // the screen's SetActive / SetVisible
     static constexpr uint32_t kBitListHidden = 0x40;  // draw-off: a list view slot without an item
+    static constexpr uint32_t kBitMenusOff = 0x100;  // draw-off: every menu switched off
 
     bool IsInUse() const { return m_nameHash != 0; }
     bool IsSetupPending() const { return m_setupPending != 0; }

@@ -423,6 +423,10 @@ void CLuaMenuObject::OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) {
 
 void CLuaMenuObject::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
     if (IsLimited(layerHash)) return;
+    // A layer opened while menus are switched off stays hidden with the others.
+    if (varo::CMenuLayerObject* layer = FindLayerObject(layerHash, instance)) {
+        layer->SetHidden(AreMenusDisplayed(), varo::CMenuLayerObject::kBitMenusOff);
+    }
     const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(instance)};
     CallGroupScriptsWhere("OnOpenLayer", args, 2, false);
     varo::CMenuObject::OnOpenLayer(layerHash, instance);

@@ -23,6 +23,7 @@
 #include "game/save/access/sound_queries.h"
 #include "game/sound/motion_sound_component.h"
 #include "game/sound/motion_sound_set.h"
+#include "game/menu/menu_ctrl_text.h"
 #include "game/menu/menu_screen_factory.h"
 #include "game/menu/menu_text_resolve.h"
 
@@ -31,6 +32,7 @@ namespace vesk {
 namespace menu_controller_detail {
 CMenuController* g_menuController = nullptr;
 CMenuController* g_createdMenuController = nullptr;  // made by CreateMenuController
+bool g_menusDisplayed = true;
 
 using varo::operator""_h;
 
@@ -223,6 +225,28 @@ void CMenuController::UpdateAllMenuLayers() {
 
 void CMenuController::LateUpdateAllMenus() {
     WalkScreens([](CLuaMenuObject& screen) { screen.LateUpdate(); });
+}
+
+void CMenuController::SetAllMenusVisible(bool visible) {
+    menu_controller_detail::g_menusDisplayed = visible;
+    WalkScreens([visible](CLuaMenuObject& screen) {
+        for (varo::CMenuLayerObject& layer : screen.m_layers) {
+            if (layer.IsInUse()) layer.SetHidden(visible, varo::CMenuLayerObject::kBitMenusOff);
+        }
+    });
+}
+
+void CMenuController::RefreshAllCtrlTexts() {
+    WalkScreens([](CLuaMenuObject& screen) {
+        for (varo::CMenuLayerObject& layer : screen.m_layers) {
+            if (!layer.IsInUse()) continue;
+            if (CMenuCtrlTextComponent* text = FindMenuCtrlText(layer.GetModelObject())) text->RequestRefresh();
+        }
+    });
+}
+
+bool AreMenusDisplayed() {
+    return menu_controller_detail::g_menusDisplayed;
 }
 
 bool CMenuController::RemoveMenu(uint32_t menuId) {

@@ -76,6 +76,12 @@ public:
     void PostStepAllMenus();
     void UpdateAllMenuLayers();
     void LateUpdateAllMenus();
+    // The menu display switch: kept for the layers opened later (they follow it), and every open
+    // screen's layers get their menus-off draw-off reason cleared while menus are shown, set while
+    // they are hidden (a reason of its own, so the other reasons and the model's flags stay).
+    void SetAllMenusVisible(bool visible);
+    // Every open screen's control texts (on its layer models) rebuilt at their next update.
+    void RefreshAllCtrlTexts();
     // The screen of the id closed and its object retired; false when none is open.
     bool RemoveMenu(uint32_t menuId);
     // What a screen's end undoes: the cache entries opened on its behalf closed, the screen
@@ -213,6 +219,9 @@ bool IsPadActive();
 // The "CMenuController" component type's phase work: the published controller's UpdatePhase;
 // false without a controller.
 bool UpdateMenuController(uint32_t phase, float stepTime);
+
+// The menu display switch (shown until switched off); it outlives the controller.
+bool AreMenusDisplayed();
 
 // The published controller (null before the start-up made it and after the teardown).
 CMenuController* GetMenuController();

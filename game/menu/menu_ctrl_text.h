@@ -77,6 +77,7 @@ public:
     void SetFixedInputDevice(bool fixed, int32_t device = -1);
     // The texts rebuilt at the next update.
     void RequestRefresh() { m_refresh = true; }
+    bool IsRefreshRequested() const { return m_refresh; }
     void Rebuild();
 
     const CTRL_TEXT_DATA* FindText(uint32_t key) const;

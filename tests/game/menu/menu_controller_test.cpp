@@ -3,6 +3,7 @@
 // dispatched to the screens in phase 0x2, and the start-up creation and teardown release in its
 // own memory area.
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_ctrl_text.h"
 #include "game/menu/menu_slice_property.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +244,66 @@ TEST_F(MenuController, AMenuModelObjectSetUpGetsItsSliceProperty) {
 
     controller.Shutdown();
     varo::CObject::Delete(object);
+    varo::FlushPendingDeletes();
+    varo::ResetObjectRoots();
+}
+
+// The display switch reaches every open screen's layer models and the layers opened later; the
+// control text refresh reaches every screen's control texts.
+TEST_F(MenuController, TheDisplaySwitchAndTheTextRefreshReachEveryScreen) {
+    using varo::operator""_h;
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    CMenuController controller;
+    ASSERT_TRUE(controller.Init(27, 29, 2, 4));
+    ASSERT_TRUE(controller.OpenScreen(1, 0));
+    ASSERT_TRUE(controller.OpenScreen(2, 0));
+    varo::CObject* models[3] = {};
+    varo::CMenuLayerObject* layers[3] = {};
+    const uint32_t owners[3] = {1, 2, 2};
+    const uint32_t names[3] = {"menu_walk_a"_h, "menu_walk_b"_h, "menu_walk_c"_h};
+    for (uint32_t i = 0; i < 3; ++i) {
+        models[i] = varo::CreateObjectInArea<varo::CObject>(27, "menu_walk_model", nullptr, 0);
+        ASSERT_NE(models[i], nullptr);
+        layers[i] = controller.FindScreen(owners[i])->AddLayerObject(names[i]);
+        ASSERT_NE(layers[i], nullptr);
+        layers[i]->m_model = models[i];
+    }
+    ASSERT_NE(controller.FindScreen(1)->AddLayerObject("menu_walk_bare"_h), nullptr);  // no model
+    auto* text = static_cast<CMenuCtrlTextComponent*>(
+        varo::CreateRegisteredObject(models[1], 0, "CMenuCtrlTextComponent"_h));
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->IsRefreshRequested());
+    controller.RefreshAllCtrlTexts();
+    EXPECT_TRUE(text->IsRefreshRequested());
+
+    // A reason of its own: the layer hidden for another reason stays hidden when menus return,
+    // and the model's unscaled-time flag is not touched.
+    layers[0]->SetHidden(false, varo::CMenuLayerObject::kBitListHidden);
+    const auto offByMenus = [&](uint32_t i) {
+        return (layers[i]->m_drawOffBits & varo::CMenuLayerObject::kBitMenusOff) != 0;
+    };
+    controller.SetAllMenusVisible(false);
+    EXPECT_FALSE(AreMenusDisplayed());
+    EXPECT_TRUE(offByMenus(0));
+    EXPECT_TRUE(offByMenus(1));
+    layers[2]->SetHidden(true, varo::CMenuLayerObject::kBitMenusOff);
+    controller.FindScreen(2)->OnOpenLayer(names[2], 0);  // opened later: hidden with the others
+    EXPECT_TRUE(offByMenus(2));
+    controller.SetAllMenusVisible(true);
+    EXPECT_TRUE(AreMenusDisplayed());
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_FALSE(offByMenus(i));
+    // Still hidden as an empty list slot.
+    EXPECT_NE(layers[0]->m_drawOffBits & varo::CMenuLayerObject::kBitListHidden, 0u);
+    for (varo::CObject* model : models) EXPECT_FALSE(model->HasFlag(0x40));
+    layers[2]->SetHidden(false, varo::CMenuLayerObject::kBitMenusOff);
+    controller.FindScreen(2)->OnOpenLayer(names[2], 0);
+    EXPECT_FALSE(offByMenus(2));
+
+    for (uint32_t i = 0; i < 3; ++i) {
+        layers[i]->m_model = nullptr;  // the test owns the models
+        varo::CObject::Delete(models[i]);
+    }
+    controller.Shutdown();
     varo::FlushPendingDeletes();
     varo::ResetObjectRoots();
 }
