@@ -8,14 +8,14 @@
 #include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
 #include "engine/render/res_texture.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
 #include "game/command/script_texture_handles.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/menu/menu_icon_manager.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/game_data_container.h"
-#include "game/menu/menu_icon_manager.h"
 
 namespace vesk::cmd_menu {
 namespace menu_texture_cmd_detail {

@@ -16,12 +16,12 @@
 #include "game/data/item_config.h"
 #include "game/data/loaded_table.h"
 #include "game/data/menu_tables.h"
-#include "game/menu/menu_icon_manager.h"
 #include "game/data/record_lookups.h"
+#include "game/menu/menu_icon_manager.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/game_data_container.h"
 #include "game/save/access/item_queries.h"
+#include "game/save/game_data_container.h"
 
 namespace vesk {
 
@@ -300,9 +300,8 @@ bool SetMemberFaceIcon(varo::CMenuObject& menu, uint32_t layerHash, uint32_t ins
     if (slotHash == 0) {
         const varo::CMenuLayerObject* first = menu.FindLayerObject(layerHash, 0);
         varo::CObject* model = first != nullptr ? first->GetModelObject() : nullptr;
-        const auto* naming = model != nullptr
-                                 ? dynamic_cast<const varo::CMenuNamingSetting*>(model->FindProperty("CMenuNamingSetting"_h, false))
-                                 : nullptr;
+        varo::CObjectLink* property = model != nullptr ? model->FindProperty("CMenuNamingSetting"_h, false) : nullptr;
+        const auto* naming = dynamic_cast<const varo::CMenuNamingSetting*>(property);
         if (naming != nullptr) slotHash = naming->GetName("swapIcon"_h, 0);
     }
     ICON_SWAP_REQUEST request;
