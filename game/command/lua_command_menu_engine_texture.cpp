@@ -8,10 +8,14 @@
 #include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
 #include "engine/render/res_texture.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
 #include "game/command/script_texture_handles.h"
 #include "game/menu/menu_icon_manager.h"
+#include "game/menu/menu_icon_swap.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/game_data_container.h"
 
 namespace vesk::cmd_menu {
 namespace menu_texture_cmd_detail {
@@ -118,6 +122,39 @@ bool CMND_SWAP_TEXTURE_USE_ICON_UTIL(varo::LuaCommandContext* context, uint32_t 
     const uint32_t index = pack->FindTextureIndex(context->GetNumber(5));
     if (index >= pack->GetTextureCount()) return true;
     layer->SetMaterialTexture(context->GetNumber(2), pack, index, argumentCount > 6 && context->GetBool(6));
+    return true;
+}
+
+// (layer, member slot = -1: all six, face size = 2, party index = -1: the slot): the faces of the
+// party members with live battle data into the layer's copies, copy i for slot i.
+bool CMND_UPDATE_CHARA_ICON(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const uint32_t layerHash = context->GetNumber(0);
+    const int32_t slot = argumentCount > 1 ? context->GetInt(1) : -1;
+    const uint32_t size = argumentCount > 2 ? static_cast<uint32_t>(context->GetInt(2)) : 2u;
+    const int32_t partyIndex = argumentCount > 3 ? context->GetInt(3) : -1;
+    varo::CMenuObject* menu = GetCallingMenu(context);
+    const GameDataTableSet* data = GetGameDataContainer();
+    const varo::CMenuLayerObject* layer = FindCallingLayer(context, layerHash, 0);
+    const CBtlCharaDataTable* battleData = GetBtlCharaDataTable();
+    if (menu == nullptr || data == nullptr || layer == nullptr || layer->GetModelObject() == nullptr ||
+        battleData == nullptr)
+        return true;
+    const CGDDPartyStatus& party = data->partyStatus;
+    const uint32_t firstSlot = slot < 0 ? 0u : static_cast<uint32_t>(slot);
+    const uint32_t endSlot = slot < 0 ? 6u : firstSlot + 1;
+    for (uint32_t i = firstSlot; i < endSlot; ++i) {
+        const uint32_t k = partyIndex >= 0 ? static_cast<uint32_t>(partyIndex) : i;
+        if (k >= 6) continue;  // the party order holds six members
+        const CharaHandle chara = party.m_Collection.handles[k];
+        if (chara == CharaHandle{} || GetCharaBaseOfStatus(chara) == nullptr) continue;
+        for (const PartyMemberWork& member : party.work.members) {
+            if (member.handle != chara) continue;
+            if (battleData->GetBtlCharaData(member.battleDataId) != nullptr)
+                SetMemberFaceIcon(*menu, layerHash, i, k, size, 0, 0, 0);
+            break;
+        }
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/model/model_requests.h"
 #include "engine/object/class_registry.h"
@@ -15,9 +16,12 @@
 #include "game/data/item_config.h"
 #include "game/data/loaded_table.h"
 #include "game/data/menu_tables.h"
+#include "game/data/record_lookups.h"
 #include "game/menu/menu_icon_manager.h"
 #include "game/save/access/chara_appearance.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_queries.h"
+#include "game/save/game_data_container.h"
 
 namespace vesk {
 
@@ -256,6 +260,61 @@ uint32_t MakeFaceTextureHash(const char* modelName, uint32_t number, uint32_t si
 
 uint32_t GetCharaFaceTextureHash(uint32_t charaId, uint32_t number, uint32_t size) {
     return charaId != 0 ? MakeFaceTextureHash(GetCharaIconNameById(charaId), number, size) : 0;
+}
+
+namespace {
+
+// The base record of the party member at `position`, counting the regular members in party
+// order; null past the members, or when a member has no party entry.
+const CHARA_BASE_INFO* FaceIconPartyMemberBase(const CGDDPartyStatus& party, uint32_t position) {
+    uint32_t counted = 0;
+    for (uint32_t slot = 0; slot < 6; ++slot) {
+        const CharaHandle handle = party.m_Collection.handles[slot];
+        if (handle == CharaHandle{}) return nullptr;
+        const PARTY_CHARA_INFO_P* entry = nullptr;
+        for (const PARTY_CHARA_INFO_P& info : party.m_InfoPermanent.partyList.m_buffer) {
+            if (info.charaHdl == handle) {
+                entry = &info;
+                break;
+            }
+        }
+        if (entry == nullptr) return nullptr;
+        if (entry->partyType != kPartyCharaRegular) continue;
+        if (counted++ == position) return GetCharaBaseOfStatus(handle);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool SetMemberFaceIcon(varo::CMenuObject& menu, uint32_t layerHash, uint32_t instance, uint32_t partyPosition,
+                       uint32_t size, uint32_t slotHash, uint32_t charaId, uint32_t nodeHash) {
+    const GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return false;
+    const CHARA_BASE_INFO* base =
+        charaId != 0 ? GetCharaBase(charaId) : FaceIconPartyMemberBase(data->partyStatus, partyPosition);
+    if (base == nullptr) return false;
+    varo::CMenuLayerObject* layer = menu.FindLayerObject(layerHash, instance);
+    CMenuIconSwapComponent* swap = layer != nullptr ? GetOrAddIconSwapComponent(*layer) : nullptr;
+    if (swap == nullptr) return false;
+    if (slotHash == 0) {
+        const varo::CMenuLayerObject* first = menu.FindLayerObject(layerHash, 0);
+        varo::CObject* model = first != nullptr ? first->GetModelObject() : nullptr;
+        varo::CObjectLink* property = model != nullptr ? model->FindProperty("CMenuNamingSetting"_h, false) : nullptr;
+        const auto* naming = dynamic_cast<const varo::CMenuNamingSetting*>(property);
+        if (naming != nullptr) slotHash = naming->GetName("swapIcon"_h, 0);
+    }
+    ICON_SWAP_REQUEST request;
+    request.node = nodeHash;
+    request.textureSlot = slotHash;
+    request.kind = CMenuIconSwapComponent::kCharaFace;
+    request.a = base->charaId;
+    request.b = GetCharaFaceTextureHash(base->charaId, 10, size);
+    request.c = 0;
+    request.showWhenApplied = 1;
+    request.hideUntilApplied = 1;
+    swap->SetIcon(request);
+    return true;
 }
 
 uint32_t GetLevelDiffClass(int32_t levelA, int32_t levelB) {

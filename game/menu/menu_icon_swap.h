@@ -14,6 +14,7 @@
 namespace varo {
 class CComponentType;
 class CMenuLayerObject;
+class CMenuObject;
 class CResTexture;
 }  // namespace varo
 
@@ -105,6 +106,13 @@ uint32_t MakeFaceTextureHash(const char* modelName, uint32_t number, uint32_t si
 // The face texture hash of a character base record: MakeFaceTextureHash of its icon name (the
 // borrowed record's when it names another). 0 for id 0 or a record the table lacks.
 uint32_t GetCharaFaceTextureHash(uint32_t charaId, uint32_t number, uint32_t size);
+// The face of a party member into copy `instance` of the menu's layer: with a character id, that
+// character; with id 0, the member at `partyPosition` (from 0) of the party order, counting only
+// the members whose party entry is a regular one (a member without an entry ends the walk). A
+// slot hash of 0 takes the first name of the "swapIcon" naming group of the layer's first copy.
+// False without game data, the layer, the character or its icon swap component.
+bool SetMemberFaceIcon(varo::CMenuObject& menu, uint32_t layerHash, uint32_t instance, uint32_t partyPosition,
+                       uint32_t size, uint32_t slotHash, uint32_t charaId, uint32_t nodeHash);
 // The level-difference class of an enemy (a - b against the battle tuning): 0 far higher,
 // 1 higher, 4 lower, 3 far lower (only when its threshold lies above the lower one), else 2.
 uint32_t GetLevelDiffClass(int32_t levelA, int32_t levelB);

@@ -8,6 +8,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_render.h"
@@ -17,9 +18,14 @@
 #include "engine/model/model_object.h"
 #include "engine/render/res_texture.h"
 #include "game/command/lua_command_menu.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/command/script_texture_handles.h"
+#include "game/menu/menu_icon_swap.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/game_data_container.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -165,6 +171,97 @@ TEST_F(MenuEngineTextureCommands, ADrawPriorityWithPartsPutsTheTextsInFront) {
     EXPECT_EQ(Run("CMND_SET_DRAW_PRIORITY_WITH_TEXT", kIconLayer + ", 0"), "false");  // short
     varo::ReleaseMenuLayerTexts(*layer);
     text.Detach();
+}
+
+// Copies 0-2 of the layer "icon" (copies 0 and 2 with a model, the first one naming its icon slot
+// "face_slot" in the group "swapIcon") and a party of four in party order: regular members with
+// base ids 0x6201-0x6204, each bound to live battle data.
+class MenuCharaIconCommands : public MenuEngineTextureCommands {
+protected:
+    void SetUp() override {
+        MenuEngineTextureCommands::SetUp();
+        ASSERT_NE(screens.screen.AddLayerObject("icon"_h), nullptr);
+        copy2 = screens.screen.AddLayerObject("icon"_h);
+        ASSERT_NE(copy2, nullptr);
+        copy2->m_setupPending = 0;
+        copy2->m_model = secondModel = MakeModel("icon_layout_2");
+        ASSERT_NE(secondModel, nullptr);
+        auto* naming = dynamic_cast<varo::CMenuNamingSetting*>(object->FindProperty("CMenuNamingSetting"_h, true));
+        ASSERT_NE(naming, nullptr);
+        ASSERT_TRUE(naming->Create(object->GetMemHandle(), 2, 2));
+        ASSERT_TRUE(naming->AddGroup("swapIcon"_h, "face_slot", 0, 0));
+        naming->Sort();
+        battle.level1[0] = battle.level99[0] = 100;
+        std::vector<CHARA_PARAM_INFO> params;
+        std::vector<uint32_t> bases;
+        for (uint32_t i = 0; i < 4; ++i) {
+            params.push_back({0x7201 + i, 0x6201 + i, &battle, nullptr, nullptr, nullptr, nullptr});
+            bases.push_back(0x6201 + i);
+        }
+        data.SetCharaParams(params);
+        data.SetCharaBases(bases);
+        previousTable = SetBtlCharaDataTable(&table);
+        CGDDPartyStatus& party = data.Data().partyStatus;
+        for (uint32_t i = 0; i < 4; ++i) {
+            const CharaHandle chara = CreateCharaStatus(0, 0x7201 + i, 1);
+            ASSERT_TRUE(chara);
+            party.m_Collection.handles[i] = chara;
+            party.m_InfoPermanent.partyList.m_buffer[i].charaHdl = chara;
+            party.m_InfoPermanent.partyList.m_buffer[i].partyType = kPartyCharaRegular;
+            ASSERT_TRUE(table.BindBtlCharaData(i + 1, chara));
+            party.work.members[i].handle = chara;
+            party.work.members[i].battleDataId = i + 1;
+        }
+    }
+    void TearDown() override {
+        copy2->m_model = nullptr;
+        SetBtlCharaDataTable(previousTable);
+        MenuEngineTextureCommands::TearDown();
+    }
+    CMenuIconSwapComponent* Swap(varo::CObject* model) { return FindMenuIconSwap(model); }
+
+    test::PlayDataRootFixture data;
+    BattleParamRecord battle{};
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* previousTable = nullptr;
+    varo::CMenuLayerObject* copy2 = nullptr;
+    varo::CModelObject* secondModel = nullptr;
+};
+
+TEST_F(MenuCharaIconCommands, OneSlotTakesItsOwnCopyAndCountsOnlyRegularMembers) {
+    EXPECT_EQ(Run("CMND_UPDATE_CHARA_ICON", kIconLayer + ", 2"), "true");
+    EXPECT_EQ(Swap(object), nullptr);  // copy 0 untouched
+    CMenuIconSwapComponent* swap = Swap(secondModel);
+    ASSERT_NE(swap, nullptr);
+    EXPECT_EQ(swap->GetSlot(0).textureSlot, "face_slot"_h);  // the first copy's naming
+    EXPECT_EQ(swap->GetSlot(0).a, 0x6203u);  // the third member
+    EXPECT_EQ(swap->GetSlot(0).kind, CMenuIconSwapComponent::kCharaFace);
+
+    // A guest in slot 1 is not counted: position 2 is the member of slot 3.
+    data.Data().partyStatus.m_InfoPermanent.partyList.m_buffer[1].partyType = kPartyCharaGuest1;
+    EXPECT_EQ(Run("CMND_UPDATE_CHARA_ICON", kIconLayer + ", 2"), "true");
+    EXPECT_EQ(swap->GetSlot(0).a, 0x6204u);
+    // A member without a party entry ends the walk: no icon.
+    data.Data().partyStatus.m_InfoPermanent.partyList.m_buffer[0].charaHdl = CharaHandle{};
+    EXPECT_FALSE(SetMemberFaceIcon(screens.screen, "icon"_h, 2, 0, 2, "other_slot"_h, 0, 0));
+    // A character id names the character directly.
+    EXPECT_TRUE(SetMemberFaceIcon(screens.screen, "icon"_h, 2, 0, 2, "other_slot"_h, 0x6202, 0));
+    EXPECT_EQ(swap->GetSlot(1).a, 0x6202u);
+}
+
+TEST_F(MenuCharaIconCommands, AllSlotsNeedLiveBattleDataAndTheLayer) {
+    table.Clear();  // no member has live battle data
+    EXPECT_EQ(Run("CMND_UPDATE_CHARA_ICON", kIconLayer), "true");
+    EXPECT_EQ(Swap(object), nullptr);
+    ASSERT_TRUE(table.BindBtlCharaData(1, data.Data().partyStatus.m_Collection.handles[0]));
+    EXPECT_EQ(Run("CMND_UPDATE_CHARA_ICON", ", 5"), "true");  // no layer: nothing
+    EXPECT_EQ(Swap(object), nullptr);
+    EXPECT_EQ(Run("CMND_UPDATE_CHARA_ICON", kIconLayer + ", -1, 1, 9"), "true");  // past the party order
+    EXPECT_EQ(Swap(object), nullptr);
+    EXPECT_EQ(Run("CMND_UPDATE_CHARA_ICON", kIconLayer), "true");
+    ASSERT_NE(Swap(object), nullptr);
+    EXPECT_EQ(Swap(object)->GetSlot(0).a, 0x6201u);
+    EXPECT_EQ(Swap(secondModel), nullptr);  // member 2 has no battle data
 }
 
 }  // namespace
