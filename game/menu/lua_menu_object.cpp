@@ -137,11 +137,11 @@ void CLuaMenuObject::Step() {
     if (!IsRunning()) return;
     if (m_layerScript.GetScript() != nullptr && m_layerScript.HasFunction("Step"))
         m_layerScript.Call("Step", nullptr, 0, nullptr, 0);
-    CallGroupScriptsWhere("Step", nullptr, 0, false);
+    CallGroupScripts("Step", nullptr, 0);
 }
 
 void CLuaMenuObject::PostStep() {
-    if (IsRunning()) CallGroupScriptsWhere("PostStep", nullptr, 0, false);
+    if (IsRunning()) CallGroupScripts("PostStep", nullptr, 0);
     varo::CMenuObject::PostStep();
 }
 
