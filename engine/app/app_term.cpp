@@ -40,6 +40,7 @@
 #include "engine/render/device_unit.h"
 #include "engine/render/gpu_timer.h"
 #include "engine/render/occlusion.h"
+#include "engine/render/occlusion_raster.h"
 #include "engine/runtime/error_text_file.h"
 #include "engine/script/event_controller_iface.h"
 #include "engine/script/global_property_list.h"
@@ -83,10 +84,12 @@ void Effects() {
 }
 
 // The input controls drop their resources' references and timers, and the occluder passes' lists
-// and buffers go with the predication list, before the device.
+// and buffers go with the predication list, before the device; the frame's depth buffer forgets
+// its camera.
 void DrawServices() {
     ReleaseInputCtrlList();
     TermOccluderPasses(&GetOccluderPasses());
+    ResetFrameOcclusion();
     GetParticleDrawObj().Shutdown();
     ReleaseDrawingPredicationList();
 }

@@ -4,6 +4,7 @@
 namespace varo {
 namespace {
 uint32_t g_globalStateFlags = 0;
+uint32_t g_globalStateFlags2 = 0;
 }  // namespace
 
 uint32_t GetGlobalStateFlags() {
@@ -12,6 +13,14 @@ uint32_t GetGlobalStateFlags() {
 
 void SetGlobalStateFlags(uint32_t flags) {
     g_globalStateFlags = flags;
+}
+
+uint32_t GetGlobalStateFlags2() {
+    return g_globalStateFlags2;
+}
+
+void SetGlobalStateFlags2(uint32_t flags) {
+    g_globalStateFlags2 = flags;
 }
 
 }  // namespace varo

@@ -12,7 +12,6 @@
 #include "engine/effect/res_particle_set.h"
 #include "engine/effect/unique_object_name.h"
 #include "engine/file/res_list.h"
-#include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/model_object.h"
 #include "engine/object/class_registry.h"
@@ -144,22 +143,12 @@ bool CParticleControllerBase::OnMotionEvent(CObject* object, const PARTICLE_EVEN
     return true;
 }
 
-void CParticleControllerBase::SetupParticle(CObject* owner, ParamValueTable* values, CResProperty*) {
-    if (owner == nullptr || values == nullptr || values->m_pRecords == nullptr || values->m_count == 0)
-        return;
-    const PropertyValueRecord& first = values->m_pRecords[0];
+bool CParticleControllerBase::SetupFromParameters(CObject* object, const PropertyValueRecord* params,
+                                                  uint32_t count) {
+    if (params == nullptr || count == 0) return true;
     PARTICLE_EVENT_ENTRY entry;
-    entry.keyHash = first.m_nameHash;
-    entry.value = first.m_value.m_type == kParamText ? first.m_value.GetText() : nullptr;
-    OnMotionEvent(owner, &entry);
-}
-
-bool CParticleControllerBase::SetupParticleObject(CObject* object, void* data) {
-    const auto* list = static_cast<const ResObjectPropertyList*>(data);
-    if (list == nullptr || list->records == nullptr || list->count == 0) return true;
-    PARTICLE_EVENT_ENTRY entry;
-    entry.keyHash = list->records[0].nameHash;
-    entry.value = list->records[0].value.m_type == kParamText ? list->records[0].value.GetText() : nullptr;
+    entry.keyHash = params[0].m_nameHash;
+    entry.value = params[0].m_value.GetText();
     return OnMotionEvent(object, &entry);
 }
 

@@ -138,10 +138,13 @@ public:
     // Adjusts the step parameters a particle object starts from; false leaves them unusable.
     virtual bool GetStepParams(PARTICLE_UPDATE_SETTINGS* /*settings*/) { return false; }  // 16
 
-    // Set-up entry points of the class registry's "ParticleSetup" class: the particles that a
-    // resource property record describes, on its owner; and one particle object from its data.
-    virtual void SetupParticle(CObject* /*owner*/, ParamValueTable* /*values*/, CResProperty* /*record*/) {}
-    virtual bool SetupParticleObject(CObject* /*object*/, void* /*data*/) { return false; }
+    // Sets up the particles a parameter list describes on the object: the items of an object
+    // resource's set-up list, or the stored values of a resource entry of the class
+    // "ParticleSetup". Only the first item is read.
+    virtual bool SetupFromParameters(CObject* /*object*/, const PropertyValueRecord* /*params*/,
+                                     uint32_t /*count*/) {
+        return false;
+    }
     // Gives the particles of the effect with the play handle (the effect manager's) an alpha;
     // false when no such effect lives.
     virtual bool SetEffectParticleAlpha(uint32_t /*effectHandle*/, float /*alpha*/) { return false; }
@@ -169,10 +172,9 @@ public:
     // Sends the event to the current default parent object and every object below it, children
     // before parents; true.
     bool SendEventToAll(uint32_t nameHash, void* argument, int32_t count) override;
-    // Both set-up entry points hand the first entry of the record (a class record's applied
-    // values; a resource object's set-up list, ResObjectPropertyList) to OnMotionEvent.
-    void SetupParticle(CObject* owner, ParamValueTable* values, CResProperty* record) override;
-    bool SetupParticleObject(CObject* object, void* data) override;
+    // A first parameter "File" with a text value is handed to OnMotionEvent; any other list leaves
+    // the object as it is. Always true.
+    bool SetupFromParameters(CObject* object, const PropertyValueRecord* params, uint32_t count) override;
     // The effect's component takes the alpha for its particles.
     bool SetEffectParticleAlpha(uint32_t effectHandle, float alpha) override;
     bool GetWind(const TVector3&, TVector3*) override { return false; }

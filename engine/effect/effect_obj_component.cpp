@@ -7,6 +7,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_fade.h"
 #include "engine/file/res_effect_base.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
@@ -14,6 +15,7 @@
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/model/play_anime.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 
@@ -106,9 +108,29 @@ bool CEffectObjComponent::OnMessage(uint32_t hash, void* argument, int32_t count
     return true;
 }
 
+void CEffectObjComponent::RestartAtStage(uint8_t stage) {
+    SetCurrentStage(stage);
+    m_advanceRequest = 0;
+    PlayAnimeOnObject(this);
+}
+
+void CEffectObjComponent::Stop() {
+    m_life = 0.0f;
+    m_stopped = 1;
+    CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    const CEffectObjFadeProperty* fade = FindComponent<CEffectObjFadeProperty>(owner);
+    if (fade != nullptr && fade->IsStarted() && !fade->IsFinished()) return;  // the fade ends it
+    owner->RequestDelete();
+}
+
 void CEffectObjComponent::Step(float frameTime) {
     CObject* owner = GetObject();
     if (owner == nullptr || !IsFlaggedUpChain2(owner)) return;
+    if (m_life > 0.0f) {
+        m_life -= frameTime;
+        if (m_life <= 0.0f) Stop();
+    }
     if (m_holdTime > 0.0f) {
         m_holdTime -= frameTime;
         m_holdFlag = 1;

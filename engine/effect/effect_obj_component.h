@@ -65,6 +65,16 @@ public:
     void SetModelReady(bool ready) { m_modelReady = ready ? 1 : 0; }
     // Asks the stage walk to go on to the next stage (a fade that ends with a stage change).
     void RequestNextStage() { m_advanceRequest = 1; }
+    // Plays the motion of a stage from its start (0 the start motion, 2 the end motion): the
+    // stage becomes current and its motion is played on the owner now.
+    void RestartAtStage(uint8_t stage);
+    // Seconds the effect has left before it is stopped (negative: no limit, the default).
+    float GetLife() const { return m_life; }
+    void SetLife(float seconds) { m_life = seconds; }
+    // Ends the effect: its life is 0 and its object goes, at once, or when the fade-out its fade
+    // property runs has finished, so a cancelled effect still fades away.
+    void Stop();
+    bool IsStopped() const { return m_stopped != 0; }
     bool IsAdvanceRequested() const { return m_advanceRequest != 0; }
     // The alpha its owner fades the effect to (1 opaque); the draw multiplies it in.
     float GetAlpha() const { return m_alpha; }
@@ -124,6 +134,7 @@ private:
     float m_attachTime = 0.0f;
     float m_loadLimit = 30.0f;
     float m_lastFrameTime = 0.0f;
+    float m_life = -1.0f;
     uint32_t m_playHandle = 0;
     uint8_t m_outAnimMode = 0;
     float m_fadeNear = 20.0f;
@@ -138,6 +149,7 @@ private:
     uint8_t m_modelReady = 0;
     uint8_t m_setUp = 0;
     uint8_t m_warpDisabled = 0;
+    uint8_t m_stopped = 0;
     float m_alpha = 1.0f;
     uint8_t m_fadeFlag = 1;
     float m_colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/effect/effect_controller.h"
+#include "engine/file/res_object.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/setup_callbacks.h"
 
@@ -13,9 +14,6 @@ namespace effect_setup_callbacks_detail {
 SetupCallbackNode g_particleNode;
 SetupCallbackNode g_lineEffNode;
 
-bool ParticleSetup(CObject* object, const void* resData, uintptr_t) {
-    return GetParticleController()->SetupParticleObject(object, const_cast<void*>(resData));
-}
 bool LineEffSetup(CObject* object, const void* resData, uintptr_t) {
     return GetLineEffController()->Setup(object, resData);
 }
@@ -26,10 +24,18 @@ VARO_STARTUP_RECORD(kEffectSetupCallbackRecord, StartupKind::kNameTable, kStartu
 
 }  // namespace effect_setup_callbacks_detail
 
+bool OnParticleSetup(CObject* object, const void* resData, uintptr_t) {
+    // The object resource hands its set-up list; its items share the stored-value record layout.
+    const auto* list = static_cast<const ResObjectPropertyList*>(resData);
+    const PropertyValueRecord* params =
+        list != nullptr ? reinterpret_cast<const PropertyValueRecord*>(list->records) : nullptr;
+    return GetParticleController()->SetupFromParameters(object, params, list != nullptr ? list->count : 0);
+}
+
 void RegisterEffectSetupCallbacks() {
     using namespace effect_setup_callbacks_detail;
     // Linked nodes refuse a second registration, so a repeated call changes nothing.
-    RegisterSetupCallback(&g_particleNode, "ParticleSetup", &ParticleSetup);
+    RegisterSetupCallback(&g_particleNode, "ParticleSetup", &OnParticleSetup);
     RegisterSetupCallback(&g_lineEffNode, "LineEffSetup", &LineEffSetup);
 }
 

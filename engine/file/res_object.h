@@ -6,6 +6,7 @@
 // entries or functions resulted.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/file/res_base.h"
@@ -24,6 +25,11 @@ struct ResObjectProperty {
     uint64_t extra = 0;
 };
 static_assert(sizeof(ResObjectProperty) == 32);
+// Readers of set-up lists take the records as stored values (PropertyValueRecord): the name hash
+// and the value stand at the same places.
+static_assert(sizeof(ResObjectProperty) == sizeof(PropertyValueRecord));
+static_assert(offsetof(ResObjectProperty, nameHash) == offsetof(PropertyValueRecord, m_nameHash));
+static_assert(offsetof(ResObjectProperty, value) == offsetof(PropertyValueRecord, m_value));
 
 struct ResObjectPropertyList {
     ResObjectProperty* records = nullptr;  // lives in memory the loader gave the resource

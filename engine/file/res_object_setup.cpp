@@ -11,6 +11,7 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/property.h"
+#include "engine/object/res_property.h"
 
 namespace varo {
 
@@ -21,14 +22,35 @@ constexpr hash32 kSetupResObjEvent = "SetupResObj"_h;
 
 enum class EntryOutcome : uint8_t { kCreated, kFailed, kSettingOnly };
 
+// A class that makes no object ("ParticleSetup") handles the entry itself: its creator is handed
+// the entry's property records as the stored values of a resource entry that owns nothing, and
+// answers the null link, which counts as created.
+EntryOutcome HandResObjectEntry(CObject* object, ResObjectEntry& entry, ClassRegistration* registration) {
+    CResProperty view;
+    view.m_classHash = entry.classHash;
+    view.m_pRegistration = registration;
+    view.m_ownValues.m_allocatorId = kAreaNotOwned;
+    view.m_ownValues.m_pRecords = reinterpret_cast<PropertyValueRecord*>(entry.properties.records);
+    view.m_ownValues.m_count = entry.properties.records != nullptr ? entry.properties.count : 0;
+    CProperty* made = CreateFromResProperty(object, object->GetMemHandle(), &view);
+    // The records stay the resource's: the view lets go of them before it is destroyed.
+    view.m_ownValues.m_pRecords = nullptr;
+    view.m_ownValues.m_count = 0;
+    return made != nullptr ? EntryOutcome::kCreated : EntryOutcome::kFailed;
+}
+
 // The instance made for an entry takes the entry's property records (the object file's values
 // for that class), then starts: its registration with its type. An entry naming a class nobody
 // registered is a named setting (a "MenuCollisionSetting" block, say) read later by whoever owns
 // it: it makes nothing and is no failure, so the answer does not depend on where such an entry
 // stands in the file.
 EntryOutcome CreateResObjectEntryInstance(CObject* object, ResObjectEntry& entry) {
-    if (FindClassRegistration(entry.classHash) == nullptr && GetCreateOverride() == nullptr) {
+    ClassRegistration* registration = FindClassRegistration(entry.classHash);
+    if (registration == nullptr && GetCreateOverride() == nullptr) {
         return EntryOutcome::kSettingOnly;
+    }
+    if (registration != nullptr && registration->m_objectSize == 0 && GetCreateOverride() == nullptr) {
+        return HandResObjectEntry(object, entry, registration);
     }
     CProperty* instance = CreateRegisteredObject(object, object->GetMemHandle(), entry.classHash);
     if (instance == nullptr) {

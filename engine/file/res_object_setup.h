@@ -16,7 +16,9 @@ class CResObject;
 
 // Sets the object up from a loaded resource. False for a missing object or resource; a resource
 // not loaded sets flag 0x20 and answers false. The answer is the last step's: a skeleton-type
-// function's failure is replaced by the entries' result, which a set-up function's replaces.
+// function's failure is replaced by the entries' result, which a set-up function's replaces. An
+// entry of a class that makes no object (object size 0, "ParticleSetup") hands its values to the
+// class's creator and counts as created.
 bool SetupFromResource(CObject* object, CResObject* resource);
 // Loaded: SetupFromResource. Not loaded: gives the object a load listener (true), or false when
 // the listener cannot be created.

@@ -40,6 +40,10 @@ public:
         m_wheel = total;
     }
     void ClearWheel() { m_wheel = m_prevWheel = 0; }
+    // Set by the menu pointer screen every update: neither the system pointer nor the menu
+    // pointer is on screen, and not because the menu pointer is held back for one update.
+    void SetNoPointerShown(bool on) { m_noPointerShown = on ? 1 : 0; }
+    bool IsNoPointerShown() const { return m_noPointerShown != 0; }
 
     // Button masks and the wheel totals (notches).
     uint8_t GetHeldButtons() const { return m_held; }
@@ -56,6 +60,7 @@ protected:
     uint32_t m_centerLock = 0;
     float m_sensitivity = 1.0f;
     uint8_t m_relative = 0;
+    uint8_t m_noPointerShown = 0;
 };
 
 class CMouseWin : public CMouse {

@@ -79,7 +79,7 @@ void CMenuAnimation::Play(uint32_t n, uint32_t track, uint16_t set) {
         // animation, which clocks it from then on; the lists stop looking for its motion.
         if (!simple->HasBinding(handle, motion)) return;
         entry->m_motionHash = 0;
-        player->MarkMissingKinds();
+        player->RequestUnboundChannels();
     }
     simple->OnMotionStart(handle, motion);
 }
@@ -117,7 +117,7 @@ void CMenuAnimation::Stop(uint32_t n, uint32_t setHash) {
         ResetMotionPlayEntry(entry);
         reset = true;
     }
-    if (reset) player->MarkMissingKinds();
+    if (reset) player->RequestUnboundChannels();
 }
 
 bool CMenuAnimation::IsEnd(uint32_t n, uint32_t track, uint16_t set) {
@@ -190,7 +190,7 @@ void CMenuAnimation::UpdatePhase02() {
     gmdCObjPlayAnime* player = animation->GetPlayer();
     for (PLAY_MANAGE_INFO* e = player != nullptr ? player->FirstEntry() : nullptr; e != nullptr; e = player->NextEntry(e)) {
         if (e->m_active == 0 || e->m_motionHash == 0) continue;
-        const uint32_t handle = player->GetEntryHandle(e);
+        const uint32_t handle = player->GetHandle(e);
         if (e->m_motionHash == m_nameMotOpen[0]) {
             animation->PlayMotion(nullptr, m_nameMotOpen[1], 0, handle);
         } else if (e->m_motionHash == m_nameMotOpen[2] && handle != 0) {

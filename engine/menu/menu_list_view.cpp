@@ -21,6 +21,7 @@
 #include "engine/model/model.h"
 #include "engine/model/render_event.h"
 #include "engine/model/res_skeleton.h"
+#include "engine/object/component_type.h"
 #include "engine/object/fixed_names.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
@@ -52,6 +53,19 @@ void SetListItemShown(CMenuLayerObject& item, bool shown) {
 
 using namespace menu_list_view_detail;
 
+CComponentType* CMenuListView::StaticComponentType() {
+    static CComponentType type("CMenuListView", kPhaseMask);
+    return &type;
+}
+
+bool CMenuListView::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {
+    if (hash != kEventSetupDone && hash != kEventOpenStart && hash != kEventCloseStart) return false;
+    const auto* ids = static_cast<const uint32_t*>(argument);
+    if (hash == kEventSetupDone && (ids == nullptr || count < 3)) return false;
+    return OnEvent(hash, ids != nullptr && count >= 1 ? ids[0] : 0, ids != nullptr && count >= 2 ? ids[1] : 0,
+                   ids != nullptr && count >= 3 ? ids[2] : 0);
+}
+
 CMenuObject* CMenuListView::GetOwnerScreen() const {
     return m_owner != 0 ? GetMenuObject(m_owner) : nullptr;
 }
@@ -81,7 +95,7 @@ CMenuLayerObject* CMenuListView::GetItemLayerObject(int32_t slot) const {
 #define VARO_LIST_PROP(member, name) VARO_PROP_NAMED(member, name, ::varo::CopyFieldOut, ::varo::CopyFieldIn)
 
 // clang-format off
-VARO_PROPERTY_TABLE(CMenuListView, nullptr){
+VARO_PROPERTY_TABLE(CMenuListView, CComponent::PropertyTable()){
     VARO_LIST_SCROLL_PROP(viewStart, "mViewStart"),
     VARO_LIST_SCROLL_PROP(viewNum, "mViewNum"),
     VARO_LIST_SCROLL_PROP(lineNum, "mLineNum"),
@@ -270,6 +284,7 @@ void CMenuListView::Detach() {
         list->m_listView = nullptr;
     m_setUp = 0;
     m_setupFailed = 0;
+    CComponent::Detach();
 }
 
 // ---- The frame ----
@@ -464,6 +479,24 @@ bool CMenuListView::MoveColumn(bool forward) {
 void CMenuListView::SetSelectIndex(int32_t index) {
     ListSetSelectIndex(m_scroll, index);
     ShowFocusNodes();
+}
+
+void CMenuListView::MoveToIndex(int32_t index) {
+    const int32_t row = m_scroll.cursorRow, scroll = m_scroll.scrollRow;
+    SetSelectIndex(index);
+    if (m_scroll.cursorRow == row && m_scroll.scrollRow == scroll) return;
+    if (CMenuLayerObject* list = GetListLayerObject()) OnListCommand(*list, kCmdFcsNext);
+}
+
+void CMenuListView::NotifyDecide() {
+    if (CMenuObject* screen = GetOwnerScreen()) screen->m_inputHandled = 1;
+    SendListEvent(kListCmdDecide, 0);
+}
+
+void CMenuListView::SetSlot(int32_t index) {
+    if (!CanSetSlot(index)) return;
+    m_slotIndex = index;
+    ForceRedraw();
 }
 
 void CMenuListView::RefreshSelect(bool reset) {

@@ -13,6 +13,7 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_list_scroll.h"
 #include "engine/object/class_registry.h"
+#include "engine/object/component.h"
 #include "engine/object/property.h"
 
 namespace varo {
@@ -48,8 +49,15 @@ public:
 // be made).
 CDrawSettingCallBackMenuScissor* GetOrAddScissorCallback(CObject* object);
 
-class CMenuListView {
+// A component of the list layer's model: menu data names the view's class (this one or a game
+// view derived from it) on the model, the class registry makes it there, and the layer's set-up
+// event binds it to its list layer. Screens that keep a view of their own make it themselves and
+// hand it the layer events (OnEvent) and the frames (Update).
+class CMenuListView : public TAddPropertyCreator<CMenuListView, TComponent<CMenuListView>> {
 public:
+    // Every list view, game views included, runs in one component type, in the 0x2 phase.
+    static constexpr uint32_t kPhaseMask = 0x2;
+    static CComponentType* StaticComponentType();
     // List commands, carried by list events as their name hash.
     static constexpr uint32_t kListCmdSetupEnd = "LIST_CMD_SETUP_END"_h;
     static constexpr uint32_t kListCmdUpdateIndex = "LIST_CMD_UPDATE_INDEX"_h;
@@ -68,19 +76,24 @@ public:
 
     // The view's properties under their menu data names.
     static const PropertyDescTable* PropertyTable();
+    const PropertyDescTable* GetPropertyTable() override { return PropertyTable(); }
     // Every value list of the model's "MenuListViewSetting" whose key names a property is written
     // into it (a text given for a name property is hashed); other lists are left alone. The
     // number of properties written; 0 without model or setting.
     uint32_t ReadSetting(const CObject* model);
 
-    CMenuListView() = default;
-    virtual ~CMenuListView() = default;
-    CMenuListView(const CMenuListView&) = delete;
-    CMenuListView& operator=(const CMenuListView&) = delete;
+    CMenuListView() { m_receivesMessages = 1; }
+    ~CMenuListView() override = default;
 
     // ---- Component operations ----
-    // The new marks hidden, every item layer copy of the owner screen closed.
-    virtual void Detach();
+    // The new marks hidden, every item layer copy of the owner screen closed, the list layer let
+    // go of the view; then the component leaves its type and its owner.
+    void Detach() override;
+    // The layer events reach a view on the list layer's model as messages ({menu id, layer hash,
+    // instance}); they go to OnEvent. Every other message is declined.
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+    // The component's frame: Update with the frame's time.
+    void UpdatePhase02() override { Update(GetDeltaTime()); }
     // "CMenuLayerObjectSetupDone" with {menu id, layer hash, instance} sets the view up;
     // "CMenuLayerObjectOpenStart" ends a suspension (and sets up again); "CMenuLayerObjectCloseStart"
     // suspends it. False for any other event.
@@ -110,6 +123,8 @@ public:
         return true;
     }
     virtual bool SelectTab(int32_t index) { (void)index; return true; }
+    // Whether the view takes a slot index handed to it from another layer (SetSlot). Always here.
+    virtual bool CanSetSlot(int32_t index) { (void)index; return true; }
     // The screen's command callback: "CMD_FCS_NEXT" / "CMD_FCS_BACK" after a cursor move and
     // "CMD_ENTER" after a decide, with the list layer. Nothing here.
     virtual void OnListCommand(CMenuLayerObject& list, uint32_t command) { (void)list, (void)command; }
@@ -121,6 +136,22 @@ public:
     bool ScrollLine(bool forward);
     bool MoveColumn(bool forward);
     void SetSelectIndex(int32_t index);
+    // The cursor to item `index` (as SetSelectIndex); when its row or the scroll changed, the
+    // screen's list callback hears "CMD_FCS_NEXT" as after a cursor move.
+    void MoveToIndex(int32_t index);
+    // A decide asked for by the screen's script: the screen's input waits until it is cleared,
+    // and the screen hears "LIST_CMD_DECIDE" (when the view sends events).
+    void NotifyDecide();
+    // The slot index another layer's focus hands the view (when CanSetSlot takes it), with a
+    // full redraw; -1 until one is set.
+    void SetSlot(int32_t index);
+    int32_t GetSlotIndex() const { return m_slotIndex; }
+    // Every item filled again and laid out at the next frame.
+    void ForceRedraw() {
+        m_refreshForced = 1;
+        m_layoutForced = 1;
+    }
+    bool IsRedrawForced() const { return m_refreshForced != 0 && m_layoutForced != 0; }
     void RefreshSelect(bool reset);
     void ResetList();
     void FocusItem(int32_t row, int32_t column, bool showFocus);
@@ -221,6 +252,7 @@ protected:
     uint32_t m_listInstance = 0;
     int32_t m_pendingMarkOff[kNewIconKinds] = {-1, -1};
     int32_t m_tabIndex = 0;
+    int32_t m_slotIndex = -1;
     float m_offsetFraction = 0.0f;
     float m_offset[2] = {};  // the list's offset this frame (x, y)
     float m_rowPitch[2] = {};  // from the start locator to the next one (x, y)

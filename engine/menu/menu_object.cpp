@@ -736,18 +736,18 @@ bool CMenuObject::IsBusy() const {
 void CMenuObject::OnSuspendMenu(uint8_t instant) {
     m_suspended = 1;
     for (CMenuLayerObject& layer : m_layers) {
-        if (layer.IsInUse()) OnDeactiveLayer(layer.m_nameHash, layer.m_instance, instant);
+        if (layer.IsInUse()) SuspendLayer(layer.m_nameHash, layer.m_instance, instant);
     }
 }
 
 void CMenuObject::OnResumeMenu(uint8_t instant) {
     m_suspended = 0;
     for (CMenuLayerObject& layer : m_layers) {
-        if (layer.IsInUse()) OnActiveLayer(layer.m_nameHash, layer.m_instance, instant);
+        if (layer.IsInUse()) ResumeLayer(layer.m_nameHash, layer.m_instance, instant);
     }
 }
 
-void CMenuObject::OnDeactiveLayer(uint32_t layerHash, uint32_t instance, uint8_t instant) {
+void CMenuObject::SuspendLayer(uint32_t layerHash, uint32_t instance, uint8_t instant) {
     CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
     if (layer == nullptr || (layer->IsClosed() && layer->m_tracks[0].request == 0)) return;
     if (layer->m_canSuspend != 0) layer->m_suspended = 1;
@@ -759,7 +759,7 @@ void CMenuObject::OnDeactiveLayer(uint32_t layerHash, uint32_t instance, uint8_t
     }
 }
 
-void CMenuObject::OnActiveLayer(uint32_t layerHash, uint32_t instance, uint8_t instant) {
+void CMenuObject::ResumeLayer(uint32_t layerHash, uint32_t instance, uint8_t instant) {
     CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
     if (layer == nullptr || layer->m_suspended == 0) return;
     layer->m_suspended = 0;
@@ -1056,6 +1056,14 @@ void CMenuObject::OnCloseMenu() {
         if (layer.IsInUse()) layer.m_closing = 1;
     }
     ClearGroupStack();
+}
+
+void CMenuObject::CloseAllLayersNow() {
+    for (CMenuLayerObject& layer : m_layers) {
+        if (!layer.IsInUse()) continue;
+        layer.ForceClose();
+        layer.m_closing = 1;
+    }
 }
 
 const MENU_CTRL_ENTRY* CMenuObject::FindCtrlEntry(uint32_t nameHash) const {

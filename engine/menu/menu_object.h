@@ -371,6 +371,9 @@ public:
     virtual void OnSetupMenu();
     // Closes every layer; the screen ends once they have left (unless kept when empty).
     virtual void OnCloseMenu();
+    // The close at once: every layer in use closed without its motion and gone at the screen's
+    // next step (each told as it leaves), which then ends the screen unless it is kept.
+    virtual void CloseAllLayersNow();
     const MENU_CTRL_ENTRY* FindCtrlEntry(uint32_t nameHash) const;
     bool IsCtrlTakingInput(uint32_t nameHash) const;
     // Toggles the entry's enabled flag (takes-input follows it), then UpdateCtrlLayers.
@@ -491,17 +494,17 @@ public:
     void ResetLayerGroups();
 
     // The screen's suspend and resume: suspended, it takes no input, and every layer object is
-    // deactivated (OnDeactiveLayer) or reactivated (OnActiveLayer) with the instant flag.
+    // stepped aside (SuspendLayer) or brought back (ResumeLayer) with the instant flag.
     virtual void OnSuspendMenu(uint8_t instant);
     virtual void OnResumeMenu(uint8_t instant);
     bool IsSuspended() const { return m_suspended != 0; }
     // A layer copy steps aside for a suspension: nothing for a missing copy or one closed without
     // an open request; one that may be suspended is marked; instant closes it at once (its close
     // end told), else "MEV_SYS_CLOSE_LAYER" asks for its close.
-    void OnDeactiveLayer(uint32_t layerHash, uint32_t instance, uint8_t instant);
+    void SuspendLayer(uint32_t layerHash, uint32_t instance, uint8_t instant);
     // Only a copy marked suspended comes back: instant opens it at once, else
-    // "MEV_SYS_OPEN_LAYER" asks for its opening.
-    void OnActiveLayer(uint32_t layerHash, uint32_t instance, uint8_t instant);
+    // "MEV_SYS_OPEN_LAYER" asks for its opening. A screen may keep a layer from coming back.
+    virtual void ResumeLayer(uint32_t layerHash, uint32_t instance, uint8_t instant);
     // "MEV_SYS_OPEN_LAYER" / "MEV_SYS_CLOSE_LAYER" for one layer object (layer hash, instance).
     void NotifyOpenLayer(const CMenuLayerObject& layer);
     void NotifyCloseLayer(const CMenuLayerObject& layer);

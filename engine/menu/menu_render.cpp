@@ -1,21 +1,30 @@
-// The menu renderer component: its type, class registration, set-up and render list.
+// The menu renderer component: its type, class registration, set-up, render list and the draw
+// nodes of its model entries.
 #include "engine/menu/menu_render.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
 #include "engine/camera/camera_setting.h"
 #include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_camera_data.h"
 #include "engine/menu/menu_layer_parts.h"
+#include "engine/model/mesh_slot_buffers.h"
 #include "engine/model/model_component.h"
+#include "engine/model/model_object.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/param_value.h"
+#include "engine/model/render_event.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/main_render_target.h"
 #include "engine/render/screen_layout.h"
 
 namespace varo {
@@ -109,6 +118,171 @@ bool IsMenuRenderOwnerShown(const CObject* object) {
     return true;
 }
 
+// A "3d" menu camera's model: culled outside near..far in front of the view; otherwise its world
+// translation becomes its screen position (the setting's reference size, centred) with the depth
+// mapped into the clip range, and its rotation rows take the distance fade. False when culled.
+bool PlaceModelOnMenuScreen(CObject& object, gmdCObjModel& model, const CAMERA_SETTING& setting,
+                            const TMatrix44& view, const TMatrix44& projection) {
+    // From the object's own placement each time, so a second placement in a frame does not fade
+    // the model twice.
+    const TMatrix34& placedAt = object.GetWorldMatrix();
+    TMatrix44 world{};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) world.m[r][c] = placedAt.m[r][c];
+    }
+    const float p[4] = {world.m[0][3], world.m[1][3], world.m[2][3], 1.0f};
+    float eye[4];
+    for (int r = 0; r < 4; ++r) {
+        eye[r] = view.m[r][0] * p[0] + view.m[r][1] * p[1] + view.m[r][2] * p[2] + view.m[r][3] * p[3];
+    }
+    const float nearZ = setting.nearClip, farZ = setting.farClip;
+    const float d = -eye[2];
+    // Behind or on the eye there is no screen position (and the depth below would divide by 0).
+    if (!(d > 0.0f) || d < nearZ || d > farZ) return false;
+    float clip[4];
+    for (int r = 0; r < 4; ++r) {
+        clip[r] = projection.m[r][0] * eye[0] + projection.m[r][1] * eye[1] + projection.m[r][2] * eye[2] +
+                  projection.m[r][3] * eye[3];
+    }
+    if (clip[3] == 0.0f) return false;
+    const float x = clip[0] * static_cast<float>(setting.width) * 0.5f / clip[3];
+    const float y = clip[1] * static_cast<float>(setting.height) * 0.5f / clip[3];
+    const float nearFade = setting.extra[0], farFade = setting.extra[1], fadeRate = setting.extra[2];
+    float s = 1.0f;
+    if (d < nearFade) {
+        s = 1.0f - (d - nearFade) * fadeRate;
+    } else if (d > farFade) {
+        s = 1.0f - (d - farFade) * fadeRate;
+    }
+    // A fade that runs past nothing would mirror the model: it vanishes instead.
+    if (s < 0.0f) s = 0.0f;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) world.m[r][c] *= s;
+    }
+    world.m[0][3] = x;
+    world.m[1][3] = y;
+    world.m[2][3] = 2.0f * farZ * nearZ / d - farZ;
+    world.m[3][0] = world.m[3][1] = world.m[3][2] = 0.0f;
+    world.m[3][3] = 1.0f;
+    model.m_worldMatrix = world;
+    return true;
+}
+
+// One model draw of the menu passes: what the draw worker reads, copied on the main thread.
+struct MenuModelDrawRecord {
+    gmdCObjModelComponent* component = nullptr;
+    TMatrix34 world{};
+    uint32_t levelBit = 1;
+    CMenuRender::MENU_DRAW_SETUP setup;
+};
+
+// The frame's pool of menu model draws. A layer model leaves the scene's model list, so its
+// component names this list as its own: a component that goes while a queued draw may still read
+// it waits for the kicked draws and drops out of the pool first.
+class CMenuModelDrawList final : public IModelRenderList {
+public:
+    static constexpr uint32_t kCapacity = CMenuRender::kEntryCount;
+
+    // A menu model that joins a list by itself goes to the scene's, as any other model.
+    bool Add(gmdCObjModelComponent* component, ModelRenderCallback callback) override {
+        return GetDefaultModelRenderList()->Add(component, callback);
+    }
+    void Remove(gmdCObjModelComponent* component) override {
+        bool listed = false;
+        for (uint32_t i = 0; i < m_count && !listed; ++i) listed = m_records[i].component == component;
+        if (!listed) return;
+        if (CDeviceUnit* unit = GetCurrentDeviceUnit()) unit->FinishKickedDraws();
+        for (uint32_t i = 0; i < m_count; ++i) {
+            if (m_records[i].component == component) m_records[i].component = nullptr;
+        }
+    }
+    // The first menu draw of a frame (the UI stages' layer groups come before the phase 0x80
+    // passes) starts the pool again: the frame loop has waited for the last frame's draws.
+    void StartFrame(uint32_t frame) {
+        if (frame == m_frame) return;
+        if (CDeviceUnit* unit = GetCurrentDeviceUnit(); unit != nullptr && unit->IsFrameSubmitted())
+            unit->FinishKickedDraws();
+        m_frame = frame;
+        m_count = 0;
+        m_queued = 0;
+        m_drawn.store(0, std::memory_order_relaxed);
+        m_primitives.store(0, std::memory_order_relaxed);
+    }
+    MenuModelDrawRecord* Take() { return m_count < kCapacity ? &m_records[m_count++] : nullptr; }
+    void CountQueued() { ++m_queued; }
+    void CountDrawn(uint32_t primitives) {
+        m_drawn.fetch_add(1, std::memory_order_relaxed);
+        m_primitives.fetch_add(primitives, std::memory_order_relaxed);
+    }
+    // A frame that queued no menu model has nothing to show, whatever an older frame left.
+    MENU_MODEL_DRAW_STATS Stats() const {
+        if (m_frame != GetFrameCounter()) return {};
+        return {m_queued, m_drawn.load(std::memory_order_relaxed), m_primitives.load(std::memory_order_relaxed)};
+    }
+
+private:
+    MenuModelDrawRecord m_records[kCapacity];
+    uint32_t m_frame = 0;
+    uint32_t m_count = 0;
+    uint32_t m_queued = 0;
+    std::atomic<uint32_t> m_drawn{0};
+    std::atomic<uint32_t> m_primitives{0};
+};
+
+CMenuModelDrawList& GetMenuModelDrawList() {
+    static CMenuModelDrawList s_list;
+    return s_list;
+}
+
+// The menu draw callback: the draw state of its own, a 2D or 3D set-up's view and projection
+// pushed around the model's draw.
+void DrawMenuModelNode(CDrawContext* context, MenuModelDrawRecord* record, uint64_t) {
+    if (context == nullptr || record == nullptr || record->component == nullptr) return;
+    context->PushRenderState();
+    const bool placed = record->setup.mode == 1 || record->setup.mode == 2;
+    if (placed) {
+        context->PushTransforms();
+        context->SetTransform(1, record->setup.view);
+        context->SetTransform(0, record->setup.projection);
+    }
+    MODEL_VIEW_RECORD view;
+    const uint32_t primitives = DrawModelComponent(*context, *record->component, record->component->m_renderCallback,
+                                                   &view, record->world, record->levelBit);
+    if (placed) context->PopTransforms();
+    context->PopRenderState();
+    GetMenuModelDrawList().CountDrawn(primitives);
+}
+
+// Hands one menu model to the device unit; false when the pool is full (the pass ends).
+bool QueueMenuModelDraw(CObject& object, const CMenuRender::MENU_DRAW_SETUP& setup) {
+    gmdCObjModelComponent* component = FindModelComponent(&object);
+    gmdCObjModel* model = component != nullptr ? component->GetModel() : nullptr;
+    if (model == nullptr || !component->IsSetupDone() || !component->IsDrawable()) return true;
+    CDeviceUnit* unit = GetCurrentDeviceUnit();
+    if (unit == nullptr || !unit->IsAcceptingNodes()) return true;
+    CMenuModelDrawList& list = GetMenuModelDrawList();
+    list.StartFrame(GetFrameCounter());
+    // A model that another list draws stays with that list: this pool could not learn that its
+    // component went.
+    if (component->m_pRenderList != nullptr && component->m_pRenderList != &list) return true;
+    MenuModelDrawRecord* record = list.Take();
+    if (record == nullptr) return false;
+    component->m_pRenderList = &list;
+    for (uint8_t i = 0; i < model->GetSlotCount(); ++i) {
+        if (model->IsSlotBuilt(i)) CopyVisibilityToRender(*model->GetPart(i));
+    }
+    record->component = component;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) record->world.m[r][c] = model->m_worldMatrix.m[r][c];
+    }
+    record->levelBit = model->m_levelBit;
+    record->setup = setup;
+    unit->AddNode<&DrawMenuModelNode>(record);
+    model->m_drawn = 1;
+    list.CountQueued();
+    return true;
+}
+
 VARO_STARTUP_RECORD(kMenuRenderClassRecord, StartupKind::kClassRegistration, kStartupRankEngine,
                     &CompleteMenuRenderClass, nullptr, nullptr);
 
@@ -185,12 +359,59 @@ uint32_t CMenuRender::DrawPass(uint32_t pass, bool depthEntries) {
             order[deepest] = swap;
         }
     }
+    uint32_t drawn = 0;
     for (uint32_t k = 0; k < count; ++k) {
         const RENDER_INIT_INFO& entry = m_entries[order[k]];
-        if (entry.m_pModel != nullptr && entry.m_pCameraSetting != nullptr) PlaceScreenModel(entry);
+        MENU_DRAW_SETUP setup;
+        if (entry.m_pModel != nullptr && entry.m_pCameraSetting != nullptr) {
+            if (!PlaceCameraModel(entry, &setup)) continue;
+            PlaceScreenModel(entry);
+        }
+        if (entry.m_pModel != nullptr && !menu_render_detail::QueueMenuModelDraw(*entry.m_pModel, setup)) break;
         if (CComponent* component = entry.m_pComponent) component->UpdatePhase80();
+        ++drawn;
     }
-    return count;
+    return drawn;
+}
+
+bool CMenuRender::PlaceCameraModel(const RENDER_INIT_INFO& entry, MENU_DRAW_SETUP* setup) const {
+    const CCamera* camera = GetCamera(m_cameraIndex);
+    if (camera == nullptr || entry.m_pCameraSetting == nullptr) return true;
+    // The resource's record stays read-only: the camera's clip distances go into a copy.
+    CAMERA_SETTING setting = *static_cast<const CAMERA_SETTING*>(entry.m_pCameraSetting);
+    setting.nearClip = camera->GetNear();
+    setting.farClip = camera->GetFar();
+    const CResMenuCameraData& cameras = CResMenuCameraData::GetInstance();
+    TVector4 eye, target;
+    cameras.GetVector(setting.eyeIndex, &eye);
+    cameras.GetVector(setting.targetIndex, &target);
+    MENU_DRAW_SETUP placed;
+    placed.view = MakeLookAtMatrix(TVector3(eye.x, eye.y, eye.z), TVector3(target.x, target.y, target.z), setting.roll);
+    CObject* object = entry.m_pModel;
+    const auto* placement = dynamic_cast<const CMenuRenderComponent*>(object->FindProperty("CMenuRenderComponent"_h));
+    const uint8_t alignment = placement != nullptr ? placement->GetScreenAlign() : 0;
+    const uint8_t fitMode = placement != nullptr ? static_cast<uint8_t>(placement->m_screenStretch) : 0;
+    const RenderTarget* screen = GetMainRenderTarget();
+    if (screen == nullptr) {
+        const CDeviceUnit* unit = GetCurrentDeviceUnit();
+        screen = unit != nullptr ? unit->GetDisplayTarget(0) : nullptr;
+    }
+    MakeProjectionMatrix(&placed.projection, setting, setting.angle, screen != nullptr ? screen->width : 0,
+                         screen != nullptr ? screen->height : 0);
+    if (screen != nullptr) FitViewportToAspect(&placed.projection, alignment, fitMode, screen);
+    if (setting.kindHash == "2d"_h) placed.mode = 1;
+    bool shown = true;
+    if (setting.kindHash == "3d"_h) {
+        placed.mode = 2;
+        auto* modelObject = dynamic_cast<CModelObject*>(object);
+        gmdCObjModel* model = modelObject != nullptr ? &modelObject->GetModel() : nullptr;
+        if (model != nullptr && !model->IsBusy() && object->HasFlag(kObjectDisplay)) {
+            shown = menu_render_detail::PlaceModelOnMenuScreen(*object, *model, setting, placed.view,
+                                                               placed.projection);
+        }
+    }
+    if (setup != nullptr) *setup = placed;
+    return shown;
 }
 
 void CMenuRender::PlaceScreenModel(const RENDER_INIT_INFO& entry) const {
@@ -339,6 +560,17 @@ void CMenuRenderComponent::UpdatePhase08() {
     CMenuRender* render = GetCurrentMenuRender();
     if (render == nullptr || !render->IsEnabled() || render->GetEntryCount() >= CMenuRender::kEntryCount) return;
     render->Append(m_InitInfo);
+}
+
+void DrawMenuLayerGroup(uint32_t group) {
+    CMenuRender* render = menu_render_detail::g_pCurrentMenuRender;
+    if (render == nullptr) return;
+    if (group == 1) render->DrawPass(1, false);
+    if (group == 4) render->DrawPass(4, true);
+}
+
+MENU_MODEL_DRAW_STATS GetMenuModelDrawStats() {
+    return menu_render_detail::GetMenuModelDrawList().Stats();
 }
 
 CMenuRender* GetCurrentMenuRender() {

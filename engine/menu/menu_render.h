@@ -1,12 +1,15 @@
 // CMenuRender: the menu renderer component. It owns the one render list every drawable menu part
 // appends to during the frame (at most 512 entries; a full list drops the entry for the frame),
 // holds the shader names its draws use, and is the process's current menu render from its set-up
-// until it leaves its object. The list is emptied after phase 0x100; drawing the passes belongs to
-// the menu drawing code.
+// until it leaves its object. The list is drawn pass by pass: pass 2 in phase 0x80, pass 3 in
+// phase 0x100 (after which it is emptied), layer groups 1 and 4 by the pipeline's UI stages in
+// phase 0x40. Each drawn model becomes a draw node of the current device unit that reads only
+// copies made on the main thread.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
@@ -34,6 +37,14 @@ public:
         static constexpr bool kPropertyPlainValue = true;
     };
 
+    // How one model entry is drawn: mode 0 as it stands, 1 in 2D, 2 in 3D, with the view and
+    // projection of its menu camera that a 2D or 3D draw pushes.
+    struct MENU_DRAW_SETUP {
+        uint32_t mode = 0;
+        TMatrix44 view{};
+        TMatrix44 projection{};
+    };
+
     // The start-up record: the shader names of the renderer's draws, in slot order.
     struct SETUP_INFO {
         const char* const* shaderNames = nullptr;
@@ -53,9 +64,13 @@ public:
     // Draws the entries of one pass whose depth bit matches: by sort value ascending (an entry
     // goes before the first entry whose value is not below its own, so equal values draw in
     // reverse list order), world-placed runs of equal value deepest first. An entry with a model
-    // first takes its depth in front of the current camera; one a "2d" menu camera sees keeps to
-    // its screen edge (PlaceScreenModel). An entry with a component is drawn
-    // by that component's phase 0x80 operation. Nothing is allocated. The number drawn.
+    // first takes its depth in front of the current camera; one with a menu camera is placed by it
+    // (PlaceCameraModel; a culled one is skipped), and one a "2d" camera sees keeps to its screen
+    // edge (PlaceScreenModel). An entry with a component is drawn by that component's phase 0x80
+    // operation. A model is handed to the current device unit as one draw node with a copy of its
+    // world matrix, level and draw set-up (a 2D or 3D set-up pushes its view and projection); the
+    // copies live in a fixed pool of the frame, and a full pool ends the pass. Nothing is
+    // allocated. The number drawn.
     uint32_t DrawPass(uint32_t pass, bool depthEntries);
     // Pass 2: the world-placed entries, then the others.
     void UpdatePhase80() override;
@@ -63,6 +78,18 @@ public:
     void UpdatePhase100() override;
     // Leaves the object: inactive, and no longer the current menu render.
     void Detach() override;
+
+    // Places a layer model by its menu camera setting while camera `camera index` of the camera
+    // list exists: the camera's near and far distances, the look-at view from the menu camera
+    // data's eye and target with the setting's roll, its projection fitted to the main render
+    // target by the model's alignment and fit mode. A "2d" camera draws in 2D. A "3d" camera draws
+    // in 3D and, for a model that is neither loading nor hidden, culls it outside near..far, else
+    // moves the model's world translation to its projected screen position (depth mapped into the
+    // far..near range) and scales its rotation rows by the distance fade (extra values: near fade,
+    // far fade, fade rate). False when culled.
+    bool PlaceCameraModel(const RENDER_INIT_INFO& entry, MENU_DRAW_SETUP* setup) const;
+    uint16_t GetCameraIndex() const { return m_cameraIndex; }
+    void SetCameraIndex(uint16_t index) { m_cameraIndex = index; }
 
     uint32_t GetEntryCount() const { return m_entryCount; }
     const RENDER_INIT_INFO& GetEntry(uint32_t i) const { return m_entries[i < kEntryCount ? i : 0]; }
@@ -81,6 +108,7 @@ private:
     RENDER_INIT_INFO m_entries[kEntryCount];
     uint32_t m_shaderHashes[kShaderCount] = {};
     uint16_t m_entryCount = 0;
+    uint16_t m_cameraIndex = 0;
     uint8_t m_enabled = 1;
     float m_renderScale = 1.0f;
 };
@@ -138,6 +166,22 @@ private:
     void ReadModelSetting();
     uint32_t m_effectiveDrawType = 0;
 };
+
+// The menu layer groups the pipeline's UI stages draw in phase 0x40: group 1 (the entries of
+// pass 1 without depth sorting) in the first stage, before the scene is drawn, group 4 (the
+// depth-sorted entries of pass 4) after the post effects. Nothing without a current menu render
+// or for another group.
+void DrawMenuLayerGroup(uint32_t group);
+
+// What the menu's model draws did in the current frame: models handed to the device
+// unit as draw nodes (main thread), models those nodes drew and the primitives they drew (draw
+// workers; read once the frame's kicked draws have finished).
+struct MENU_MODEL_DRAW_STATS {
+    uint32_t queued = 0;
+    uint32_t drawn = 0;
+    uint32_t primitives = 0;
+};
+MENU_MODEL_DRAW_STATS GetMenuModelDrawStats();
 
 // The current menu render (null before a set-up and after it left its object).
 CMenuRender* GetCurrentMenuRender();

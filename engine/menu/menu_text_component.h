@@ -146,6 +146,19 @@ public:
     // Whether the text is depth tested against the scene; scripts choose it, the 2-D menu pass
     // draws without a depth buffer.
     uint8_t m_depthTest = 0;
+    // A talk line's choice tag: the SystemText id whose variants are the choices (0: none), the
+    // tag's data (all ones when reset), whether the choices were set up from it, and whether the
+    // line carries one.
+    uint32_t m_choiceTextId = 0;
+    uint8_t m_choiceTagData[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    bool m_choiceSetupEnd = false;
+    uint32_t m_hasChoiceTag = 0;
+    void ClearChoiceTag() {
+        m_choiceTextId = 0;
+        for (uint8_t& byte : m_choiceTagData) byte = 0xFF;
+        m_choiceSetupEnd = false;
+        m_hasChoiceTag = 0;
+    }
 
 private:
     void ReleaseHeldString();

@@ -227,7 +227,7 @@ uint32_t gmdCAnimation::PlayMotion(uint32_t* outHandle, const uint32_t& motionHa
     if (outHandle != nullptr) *outHandle = 0;
     gmdCObjPlayAnime* player = GetPlayer();
     if (player == nullptr) return 0;
-    const uint32_t handle = player->ChangeMotion(nullptr, motionHash, flags, entryHandle, 0, false);
+    const uint32_t handle = player->Restart(nullptr, motionHash, flags, entryHandle, 0, false);
     PLAY_MANAGE_INFO* entry = player->GetEntry(handle);
     if (entry == nullptr) return 0;
     entry->m_bankOffset = 0;

@@ -61,7 +61,7 @@ void gmdCAnimation::DispatchMotionEvents(PLAY_MANAGE_INFO* const* entries, uint3
         if (e == nullptr || e->m_motionSet != 0 || !(e->m_weight * e->m_effectiveWeight >= 0.5f)) continue;
         STEP_RECORD& s = steps[stepCount++];
         s.motionHash = e->m_motionHash;
-        s.entryHandle = player->GetEntryHandle(e);
+        s.entryHandle = player->GetHandle(e);
         const float start = float(e->m_startFrame);
         const float range = float(e->m_endFrame) - start;
         s.current = 1.0f;

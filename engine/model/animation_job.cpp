@@ -49,7 +49,7 @@ uint32_t GatherAnimeLayers(ANIME_LAYER_INFO out[32], uint32_t exclusionFlag, PLA
         gmdCShareObjAnimeList::RES_DATA* element = nullptr;
         uint16_t motion = 0;
         if (!list->Resolve(e->m_kindRef[kind], &element, &motion)) {
-            e->SetKindRef(0, kind);  // the list entry went or was loaded again under another key
+            e->SetChannelHandle(0, kind);  // the list entry went or was loaded again under another key
             continue;
         }
         if ((e->m_playFlags & exclusionFlag) != 0) continue;

@@ -223,12 +223,12 @@ bool gmdCAnimation::IsReady() {
                 }
             }
             if (player != nullptr && player->m_entryCount != 0 && own->m_pendingCount == 0 && m_refPending == 0) {
-                player->MarkMissingKinds();
+                player->RequestUnboundChannels();
                 uint32_t missing = 0;
                 for (uint32_t k = 0; k < 4; ++k) {
                     if (GetAnimeList(k) == nullptr) missing |= 1u << k;
                 }
-                player->ClearPendingKinds(missing);
+                player->ClearPending(missing);
             }
         }
         // 3. Motion events: processed once loaded.

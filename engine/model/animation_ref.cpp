@@ -34,7 +34,7 @@ uint32_t gmdCAnimation::GetReferenceTrackCount() const {
 bool gmdCAnimation::ReferenceTakesEntry(PLAY_MANAGE_INFO* entry) {
     gmdCObjPlayAnime* player = GetPlayer();
     if (entry == nullptr || player == nullptr || !m_refBind.IsBound()) return false;
-    const uint32_t handle = player->GetEntryHandle(entry);
+    const uint32_t handle = player->GetHandle(entry);
     return handle != 0 && m_refBind.AcceptEntry(handle, *entry);
 }
 

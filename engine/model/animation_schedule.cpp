@@ -125,7 +125,7 @@ void gmdCAnimation::SendChangeEvents(gmdCObjPlayAnime& player) {
     uint32_t handles[256];
     uint32_t count = 0;
     for (PLAY_MANAGE_INFO* e = player.FirstEntry(); e != nullptr && count < 256; e = player.NextEntry(e)) {
-        if (e->m_void == 0 && e->m_changed != 0) handles[count++] = player.GetEntryHandle(e);
+        if (e->m_void == 0 && e->m_changed != 0) handles[count++] = player.GetHandle(e);
     }
     for (uint32_t i = 0; i < count && owner != nullptr; ++i) {
         PLAY_MANAGE_INFO* e = player.GetEntry(handles[i]);
@@ -236,7 +236,7 @@ void gmdCAnimation::Update() {
         step *= m_rampElapsed / m_rampLength;
     }
     // 4-5. Time and the change events.
-    player->Advance(step, GetUnclampedFrameTime() * GetTimeFactor(), m_motionLayerAfterInterp);
+    player->Update(step, GetUnclampedFrameTime() * GetTimeFactor(), m_motionLayerAfterInterp);
     SendChangeEvents(*player);
     player = GetPlayer();  // a receiver may have let go of the owner
     if (player == nullptr || bones == 0 || model.GetBoneCount() != bones) return;
@@ -251,7 +251,8 @@ void gmdCAnimation::Update() {
         m_entryArrayCapacity = wanted;
     }
     m_collectedKinds = 0;
-    m_collectedCount = static_cast<uint16_t>(player->CollectEntries(m_ppEntries, m_entryArrayCapacity, &m_collectedKinds));
+    m_collectedCount = static_cast<uint16_t>(
+        player->CollectBoundEntries(m_ppEntries, m_entryArrayCapacity, &m_collectedKinds));
     // 8-10. Buffers for what the entries drive, the snapshot's end, the job.
     PrepareModelBuffers(model);
     if (!player->IsBlending()) {

@@ -264,6 +264,15 @@ public:
     void ReleasePartData(uint8_t part);
     // The part's mesh geometry when its mesh is ready, else null.
     const MESH_GEOMETRY* GetPartGeometry(uint8_t part) const;
+    // The bytes of one vertex as the sliced draw lays it out: the position widened to four floats
+    // (16 bytes), every other element at its format's size; 0 for a declaration index outside the
+    // mesh.
+    static uint32_t SlicedVertexStride(const MESH_GEOMETRY& geometry, uint16_t declIndex);
+    // Writes the vertices of primitive `primitive` of part `part` into `buffer` in that layout, in
+    // vertex order (no index data), for the nine-slice draw whose shader maps their texture
+    // coordinates. The bytes written; 0 when the part, primitive or its declaration is missing,
+    // a vertex lies outside the mesh's vertex data, or they do not fit in `capacity`.
+    uint32_t BuildSlicedVertices(uint8_t part, void* buffer, uint32_t capacity, uint32_t primitive) const;
     CResSkeleton* GetSkeleton() const { return m_pSkeleton; }
     TMatrix34* GetPrevBoneMatrices() { return m_pPrevBoneMatrices; }
     uint8_t GetAllocatorId() const { return m_allocatorId; }
@@ -307,6 +316,8 @@ public:
     // 1: a model whose box lies outside the view may be skipped; 0: never skipped for that
     // (set by whoever moves its bones from outside the animation, such as rigid bodies).
     uint8_t m_boxCulling = 1;
+    // 1: the model is drawn into the shadow maps and casts its shadow; 0: it casts none.
+    uint8_t m_castShadow = 1;
 
     // Bounds and visibility. The configured box ("BoundingBox": centre and full size) is included
     // when its size is not zero.

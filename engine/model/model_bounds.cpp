@@ -77,6 +77,66 @@ const MESH_GEOMETRY* gmdCObjModel::GetPartGeometry(uint8_t part) const {
     return &geometry;
 }
 
+uint32_t gmdCObjModel::SlicedVertexStride(const MESH_GEOMETRY& geometry, uint16_t declIndex) {
+    if (geometry.decls == nullptr || declIndex >= geometry.declCount) return 0;
+    const MESH_VERTEX_DECL& decl = geometry.decls[declIndex];
+    const uint32_t count = decl.header.elementCount < kMaxDeclElements ? decl.header.elementCount : kMaxDeclElements;
+    uint32_t stride = 0;
+    for (uint32_t e = 0; e < count; ++e) {
+        const MD4_VERTEX_DECL& element = decl.elements[e];
+        stride += element.semantic == mesh_semantic::kPosition ? 16u : VertexFormatBytes(element.format);
+    }
+    return stride;
+}
+
+uint32_t gmdCObjModel::BuildSlicedVertices(uint8_t part, void* buffer, uint32_t capacity, uint32_t primitive) const {
+    const MESH_GEOMETRY* geometry = GetPartGeometry(part);
+    if (geometry == nullptr || buffer == nullptr || primitive >= geometry->primitiveCount ||
+        geometry->primitives == nullptr || geometry->vertexData == nullptr)
+        return 0;
+    const MESH_PRIMITIVE& p = geometry->primitives[primitive];
+    const uint32_t stride = SlicedVertexStride(*geometry, p.declIndex);
+    if (stride == 0 || p.vertexCount == 0) return 0;
+    const uint64_t bytes = uint64_t{p.vertexCount} * stride;
+    const uint64_t sourceEnd = uint64_t{p.vertexOffset} + uint64_t{p.vertexCount} * p.vertexStride;
+    if (bytes > capacity || sourceEnd > geometry->vertexDataSize) return 0;
+    const MESH_VERTEX_DECL& decl = geometry->decls[p.declIndex];
+    const uint32_t count = decl.header.elementCount < kMaxDeclElements ? decl.header.elementCount : kMaxDeclElements;
+    auto* out = static_cast<uint8_t*>(buffer);
+    for (uint32_t v = 0; v < p.vertexCount; ++v) {
+        const uint8_t* in = geometry->vertexData + p.vertexOffset + uint64_t{v} * p.vertexStride;
+        for (uint32_t e = 0; e < count; ++e) {
+            const MD4_VERTEX_DECL& element = decl.elements[e];
+            const uint32_t size = VertexFormatBytes(element.format);
+            // An element reaching past its vertex is written as zeros rather than read.
+            const bool inside = uint32_t{element.offset} + size <= p.vertexStride;
+            if (element.semantic == mesh_semantic::kPosition) {
+                // Float positions widen to (x, y, z, 1); other encodings keep their bytes, zero-padded.
+                float position[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+                if (inside) {
+                    const uint32_t copied = size < 12u ? size : 12u;
+                    if (VertexFormatComponentBytes(element.format) == 4) {
+                        std::memcpy(position, in + element.offset, copied);
+                    } else {
+                        std::memset(position, 0, sizeof position);
+                        std::memcpy(position, in + element.offset, size < 16u ? size : 16u);
+                    }
+                }
+                std::memcpy(out, position, sizeof position);
+                out += sizeof position;
+                continue;
+            }
+            if (inside) {
+                std::memcpy(out, in + element.offset, size);
+            } else {
+                std::memset(out, 0, size);
+            }
+            out += size;
+        }
+    }
+    return static_cast<uint32_t>(bytes);
+}
+
 bool gmdCObjModel::UpdatePartBounds(uint8_t partIndex) {
     const MESH_GEOMETRY* mesh = GetPartGeometry(partIndex);
     if (mesh == nullptr) return false;

@@ -129,7 +129,7 @@ public:
         for (uint32_t i = 0; i < list->m_count; ++i) {
             ModelListEntry& e = list->m_entries[i];
             if (e.component == nullptr) continue;
-            DrawModelComponent(*context, *e.component, e.callback, &view, e.world, e.levelBit);
+            DrawModelComponent(*context, *e.component, e.callback, &view, e.world, e.levelBit, &list->m_stats);
             ++list->m_stats.models;
         }
     }
@@ -170,6 +170,7 @@ gmdCObjModelComponent::gmdCObjModelComponent() {
 
 gmdCObjModelComponent::~gmdCObjModelComponent() {
     g_defaultList.Remove(this);
+    if (m_pRenderList != nullptr) m_pRenderList->Remove(this);
 }
 
 void gmdCObjModelComponent::Register() {
@@ -610,10 +611,12 @@ ModelPrimitiveDraw DrawModelPrimitive(CDrawContext& context, const gmdCObjModel&
     return ModelPrimitiveDraw::kMesh;
 }
 
-void DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component, ModelRenderCallback callback,
-                        const MODEL_VIEW_RECORD* view, const TMatrix34& world, uint32_t levelBit) {
+uint32_t DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component, ModelRenderCallback callback,
+                            const MODEL_VIEW_RECORD* view, const TMatrix34& world, uint32_t levelBit,
+                            MODEL_RENDER_STATS* stats) {
     gmdCObjModel* model = component.GetModel();
-    if (model == nullptr) return;
+    if (model == nullptr) return 0;
+    uint32_t drawnPrimitives = 0;
     if (model->m_pInstanceSource != nullptr) model = model->m_pInstanceSource;
     for (uint8_t slot = 0; slot < model->GetSlotCount(); ++slot) {
         const MESH_GEOMETRY* geometry = model->GetPartGeometry(slot);
@@ -633,11 +636,25 @@ void DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component,
             event.model = model;
             if (callback != nullptr) callback(&component, &event);
             if (event.drawOff != 0) continue;
-            if (DrawModelPrimitive(context, *model, slot, p) == ModelPrimitiveDraw::kCallback)
-                ++g_defaultList.m_stats.callbackDraws;
-            ++g_defaultList.m_stats.primitives;
+            // A receiver's technique holds for this draw only.
+            const uint32_t savedTechnique = context.GetTechniqueHash();
+            const uint8_t savedFallback = context.GetTechniqueFallback();
+            if (event.technique != 0) context.SetTechnique(event.technique, 1);
+            if (event.vertexData != nullptr && event.vertexStride != 0) {
+                context.SetVertexData(event.vertexData, event.vertexBytes, event.vertexStride, 0);
+                context.DrawPrimitives(plat::gfx::Topology::kTriangleList, event.vertexBytes / event.vertexStride);
+                if (stats != nullptr) ++stats->builtVertexDraws;
+                ++drawnPrimitives;
+            } else {
+                const ModelPrimitiveDraw how = DrawModelPrimitive(context, *model, slot, p);
+                if (how == ModelPrimitiveDraw::kCallback && stats != nullptr) ++stats->callbackDraws;
+                if (how != ModelPrimitiveDraw::kNone) ++drawnPrimitives;
+            }
+            if (stats != nullptr) ++stats->primitives;
+            if (event.technique != 0) context.SetTechnique(savedTechnique, savedFallback);
         }
     }
+    return drawnPrimitives;
 }
 
 gmdCObjModelComponent* FindModelComponent(CObject* object) {

@@ -132,6 +132,7 @@ struct MODEL_RENDER_STATS {
     uint32_t models = 0;
     uint32_t primitives = 0;
     uint32_t callbackDraws = 0;
+    uint32_t builtVertexDraws = 0;  // primitives drawn from vertices a render receiver built
 };
 MODEL_RENDER_STATS GetModelRenderStats();
 
@@ -150,8 +151,12 @@ ModelPrimitiveDraw DrawModelPrimitive(CDrawContext& context, const gmdCObjModel&
 // Draws one model of a render list on `context` with the world matrix and level bit it joined
 // with: every built slot's render-visible primitives of that level, each announced through the
 // render callback; a primitive named by a slot's draw callback is drawn by that callback in place
-// of the mesh, any other with its material's replacing texture bound first.
-void DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component, ModelRenderCallback callback,
-                        const MODEL_VIEW_RECORD* view, const TMatrix34& world, uint32_t levelBit);
+// of the mesh, any other with its material's replacing texture bound first. The number of
+// primitives that reached the context (a mesh not yet loaded draws none). `stats`, when given,
+// counts the draws; it belongs to the one list whose draw node runs the call, since lists draw on
+// separate workers at once.
+uint32_t DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component, ModelRenderCallback callback,
+                            const MODEL_VIEW_RECORD* view, const TMatrix34& world, uint32_t levelBit,
+                            MODEL_RENDER_STATS* stats = nullptr);
 
 }  // namespace varo

@@ -301,6 +301,7 @@ void gmdCObjModel::Release() {
     m_prevValid = m_drawn = 0;
     m_setupPending = 0;
     m_boxCulling = 1;
+    m_castShadow = 1;
     m_levelBit = 1;
     m_meshPartCount = 0;
     m_created = 0;

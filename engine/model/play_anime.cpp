@@ -26,7 +26,17 @@ void gmdCObjPlayAnime::PLAY_MANAGE_INFO::Reset() {
     m_poolKey = poolKey;
 }
 
-void gmdCObjPlayAnime::ReleaseEntries() {
+void gmdCObjPlayAnime::Init(uint32_t key, EntryList* pool) {
+    m_key = key;
+    m_pPool = pool;
+    m_firstEntry = 0xFFFF;
+    m_entryCount = 0;
+    m_fadeElapsed = 0.0f;
+    m_fadeLength = 0.0f;
+    m_advanceDuringBlend = 0;
+}
+
+void gmdCObjPlayAnime::Clear() {
     if (m_pPool != nullptr) {
         // Each removal takes one entry of the chain; a chain never holds more than the pool.
         for (uint32_t n = m_pPool->GetCapacity(); n > 0 && m_pPool->RemoveByKey(m_key); --n) {
@@ -77,7 +87,7 @@ uint32_t FindOrAddPlayAnime(PlayAnimeList* list, uint32_t* outHandle, uint32_t k
     ListNode* node = list->InsertKey(key);
     gmdCObjPlayAnime* player = list->GetElement(node);
     if (player != nullptr) {
-        player->m_pPool = &GetPlayAnimeLists().entries;
+        player->Init(key, &GetPlayAnimeLists().entries);
         handle = play_anime_detail::MakePlayerHandle(list->GetSlot(node));
     }
     if (outHandle != nullptr) *outHandle = handle;

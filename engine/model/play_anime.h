@@ -61,24 +61,28 @@ public:
         // Back to the reset state; serial, track, motion set and bank offset stay.
         void Reset();
         // Sets a kind's reference: a reference resolves the kind, 0 drops it; void recomputed.
-        void SetKindRef(uint32_t reference, uint32_t kind);
+        void SetChannelHandle(uint32_t reference, uint32_t kind);
         void UpdateVoid() {
             m_void = m_phaseClockLeader == 0 && m_pendingKinds == 0 && m_resolvedKinds == 0 ? 1 : 0;
         }
         // (frame - start) / (end - start); 0 for an empty range.
         float GetNormalizedPosition() const;
+        // With a motion: every kind without a reference may resolve again (pending), not void.
+        void RequestUnboundChannels();
     };
     using EntryList = CListData<PLAY_MANAGE_INFO, uint32_t, CListDataMemory<1>,
                                 CListDataRefIF<PLAY_MANAGE_INFO, uint32_t, 1>>;
 
     gmdCObjPlayAnime() = default;
     // Leaving the player list takes the player's chain out of its pool.
-    ~gmdCObjPlayAnime() { ReleaseEntries(); }
+    ~gmdCObjPlayAnime() { Clear(); }
     gmdCObjPlayAnime(const gmdCObjPlayAnime&) = delete;
     gmdCObjPlayAnime& operator=(const gmdCObjPlayAnime&) = delete;
 
+    // A player with no entries and no delay, keyed `key`, its entries in `pool`.
+    void Init(uint32_t key, EntryList* pool);
     // Removes every entry of the chain from the pool; the count becomes 0.
-    void ReleaseEntries();
+    void Clear();
 
     // ---- entries (play_anime_entries.cpp); every handle argument is checked by its serial ----
     // Restarts the entry on (track, motion set) when the motion differs or flag 0x20 asks for it
@@ -89,11 +93,11 @@ public:
     // Gives the entry of the handle the motion (reset; serial kept or incremented); the motion it
     // already plays is left running (the same handle) unless flag 0x20 asks for a restart. 0 when
     // stale.
-    uint32_t ChangeMotion(uint32_t* outHandle, uint32_t motionHash, uint32_t flags, uint32_t entryHandle,
-                          uint32_t resourceFilter, bool newSerial);
+    uint32_t Restart(uint32_t* outHandle, uint32_t motionHash, uint32_t flags, uint32_t entryHandle,
+                     uint32_t resourceFilter, bool newSerial);
     // Plays on the lowest track that has no entry of the motion set.
-    uint32_t PlayOnFreeTrack(uint32_t* outHandle, uint32_t motionHash, uint32_t flags, uint8_t motionSet,
-                             uint32_t resourceFilter);
+    uint32_t PlayOnFreeNumber(uint32_t* outHandle, uint32_t motionHash, uint32_t flags, uint8_t motionSet,
+                              uint32_t resourceFilter);
     // Resets the entry, or with `remove` takes it out of the chain and the pool.
     void Stop(uint32_t entryHandle, bool remove);
     void ResetAll();
@@ -105,25 +109,30 @@ public:
         m_advanceDuringBlend = advanceDuringDelay;
     }
     // Every entry back on its start frame (changed set).
-    void Rewind();
+    void RewindAll();
     // Moves the entry to `track`; an entry already there (same motion set) makes mode 0 fail,
-    // takes the old track (1), moves one further the same way (2) or is stopped (3).
-    bool MoveTrack(uint32_t entryHandle, uint8_t track, uint8_t mode);
+    // takes the old track (1), is pushed to track + 1, pushing on whatever sits there (2), or is
+    // stopped (3). False for a stale handle, another mode, or a push past track 255 (nothing
+    // moves then).
+    bool SetAnimationNumber(uint32_t entryHandle, uint8_t track, uint8_t mode);
     uint32_t GetFirstEntry() const;
     uint32_t GetNextEntry(uint32_t entryHandle) const;
     PLAY_MANAGE_INFO* GetEntry(uint32_t entryHandle) const;
-    // The entry with the lowest (track, motion set) pair, or null.
-    PLAY_MANAGE_INFO* FindMainEntry() const;
+    // The handle of the entry with the lowest motion set x 256 + track (the first in chain
+    // order of equals), or 0 without entries.
+    uint32_t GetLowestEntry(uint32_t* outHandle) const;
     // Entries with a resolved kind, in chain order (at most `maximum`); their kinds ORed into
-    // `kindMask`.
-    uint32_t CollectEntries(PLAY_MANAGE_INFO** out, uint32_t maximum, uint32_t* kindMask) const;
-    void ClearPendingKinds(uint32_t kindMask);
-    void MarkMissingKinds();
+    // `kindMask` when given.
+    uint32_t CollectBoundEntries(PLAY_MANAGE_INFO** out, uint32_t maximum, uint32_t* kindMask) const;
+    // Kinds of the mask stop waiting in every entry; void recomputed.
+    void ClearPending(uint32_t kindMask);
+    // PLAY_MANAGE_INFO::RequestUnboundChannels on every entry.
+    void RequestUnboundChannels();
     // Advances the cross-fade clock and every entry (see the rules beside the code).
-    void Advance(float step, float rawStep, uint16_t layerThreshold);
+    void Update(float step, float rawStep, uint16_t layerThreshold);
 
     // The handle of an entry of this player's chain, or 0.
-    uint32_t GetEntryHandle(const PLAY_MANAGE_INFO* entry) const;
+    uint32_t GetHandle(const PLAY_MANAGE_INFO* entry) const;
     // The chain in order: first, then the next of each (null at the end).
     PLAY_MANAGE_INFO* FirstEntry() const;
     PLAY_MANAGE_INFO* NextEntry(const PLAY_MANAGE_INFO* entry) const;

@@ -32,8 +32,9 @@ float EntryDuration(const PLAY_MANAGE_INFO& e) {
 
 using namespace play_anime_entries_detail;
 
-void gmdCObjPlayAnime::PLAY_MANAGE_INFO::SetKindRef(uint32_t reference, uint32_t kind) {
+void gmdCObjPlayAnime::PLAY_MANAGE_INFO::SetChannelHandle(uint32_t reference, uint32_t kind) {
     if (kind >= 4) return;
+    if (reference == m_kindRef[kind]) return;
     const uint8_t bit = static_cast<uint8_t>(1u << kind);
     m_kindRef[kind] = reference;
     if (reference != 0) {
@@ -68,7 +69,7 @@ PLAY_MANAGE_INFO* gmdCObjPlayAnime::NextEntry(const PLAY_MANAGE_INFO* entry) con
     return m_pPool->GetElement(m_pPool->FindNextSameKey(node));
 }
 
-uint32_t gmdCObjPlayAnime::GetEntryHandle(const PLAY_MANAGE_INFO* entry) const {
+uint32_t gmdCObjPlayAnime::GetHandle(const PLAY_MANAGE_INFO* entry) const {
     if (m_pPool == nullptr || entry == nullptr || entry->m_poolKey != m_key) return 0;
     const ListNode* node = m_pPool->GetNode(entry);
     if (node == nullptr || !m_pPool->IsUsedNode(node)) return 0;
@@ -92,26 +93,31 @@ PLAY_MANAGE_INFO* gmdCObjPlayAnime::FindEntryOn(uint8_t track, uint8_t motionSet
 }
 
 uint32_t gmdCObjPlayAnime::GetFirstEntry() const {
-    return GetEntryHandle(FirstEntry());
+    return GetHandle(FirstEntry());
 }
 
 uint32_t gmdCObjPlayAnime::GetNextEntry(uint32_t handle) const {
-    return GetEntryHandle(NextEntry(GetEntry(handle)));
+    return GetHandle(NextEntry(GetEntry(handle)));
 }
 
-PLAY_MANAGE_INFO* gmdCObjPlayAnime::FindMainEntry() const {
-    PLAY_MANAGE_INFO* best = nullptr;
-    for (PLAY_MANAGE_INFO* e = FirstEntry(); e != nullptr; e = NextEntry(e)) {
-        if (best == nullptr || e->m_track < best->m_track ||
-            (e->m_track == best->m_track && e->m_motionSet < best->m_motionSet))
+uint32_t gmdCObjPlayAnime::GetLowestEntry(uint32_t* outHandle) const {
+    const PLAY_MANAGE_INFO* best = nullptr;
+    uint32_t bestOrder = 0;
+    for (const PLAY_MANAGE_INFO* e = FirstEntry(); e != nullptr; e = NextEntry(e)) {
+        const uint32_t order = uint32_t{e->m_motionSet} << 8 | e->m_track;
+        if (best == nullptr || order < bestOrder) {
             best = e;
+            bestOrder = order;
+        }
     }
-    return best;
+    const uint32_t handle = GetHandle(best);
+    if (outHandle != nullptr) *outHandle = handle;
+    return handle;
 }
 
 uint32_t FindMotionPlayEntry(const gmdCObjPlayAnime* player, uint32_t* outHandle, uint8_t track,
                              uint8_t motionSet) {
-    const uint32_t handle = player != nullptr ? player->GetEntryHandle(player->FindEntryOn(track, motionSet)) : 0;
+    const uint32_t handle = player != nullptr ? player->GetHandle(player->FindEntryOn(track, motionSet)) : 0;
     if (outHandle != nullptr) *outHandle = handle;
     return handle;
 }
@@ -142,11 +148,7 @@ uint32_t gmdCObjPlayAnime::Play(uint32_t* outHandle, uint32_t motionHash, uint32
     uint32_t handle = 0;
     if (m_pPool != nullptr) {
         if (PLAY_MANAGE_INFO* e = FindEntryOn(track, motionSet)) {
-            if (e->m_motionHash != motionHash || (flags & kFlagRestart) != 0) {
-                StartMotion(*e, motionHash, flags, resourceFilter);
-                ++e->m_serial;
-            }
-            handle = GetEntryHandle(e);
+            handle = Restart(nullptr, motionHash, flags, GetHandle(e), resourceFilter, true);
         } else if (ListNode* node = m_pPool->InsertKey(m_key)) {
             PLAY_MANAGE_INFO* added = m_pPool->GetElement(node);
             added->m_serial = ++g_nextSerial;
@@ -156,15 +158,15 @@ uint32_t gmdCObjPlayAnime::Play(uint32_t* outHandle, uint32_t motionHash, uint32
             added->m_savedPosition = 0.0f;
             ++m_entryCount;
             m_firstEntry = m_pPool->GetSlot(m_pPool->FindNodeByKey(m_key, false));
-            handle = GetEntryHandle(added);
+            handle = GetHandle(added);
         }
     }
     if (outHandle != nullptr) *outHandle = handle;
     return handle;
 }
 
-uint32_t gmdCObjPlayAnime::ChangeMotion(uint32_t* outHandle, uint32_t motionHash, uint32_t flags,
-                                        uint32_t entryHandle, uint32_t resourceFilter, bool newSerial) {
+uint32_t gmdCObjPlayAnime::Restart(uint32_t* outHandle, uint32_t motionHash, uint32_t flags,
+                                   uint32_t entryHandle, uint32_t resourceFilter, bool newSerial) {
     uint32_t handle = 0;
     if (PLAY_MANAGE_INFO* e = GetEntry(entryHandle)) {
         // The motion it already plays goes on untouched unless a restart is asked for.
@@ -172,14 +174,14 @@ uint32_t gmdCObjPlayAnime::ChangeMotion(uint32_t* outHandle, uint32_t motionHash
             StartMotion(*e, motionHash, flags, resourceFilter);
             if (newSerial) ++e->m_serial;
         }
-        handle = GetEntryHandle(e);
+        handle = GetHandle(e);
     }
     if (outHandle != nullptr) *outHandle = handle;
     return handle;
 }
 
-uint32_t gmdCObjPlayAnime::PlayOnFreeTrack(uint32_t* outHandle, uint32_t motionHash, uint32_t flags,
-                                           uint8_t motionSet, uint32_t resourceFilter) {
+uint32_t gmdCObjPlayAnime::PlayOnFreeNumber(uint32_t* outHandle, uint32_t motionHash, uint32_t flags,
+                                            uint8_t motionSet, uint32_t resourceFilter) {
     for (uint32_t track = 0; track <= 0xFF; ++track) {
         if (FindEntryOn(static_cast<uint8_t>(track), motionSet) == nullptr)
             return Play(outHandle, motionHash, flags, static_cast<uint8_t>(track), motionSet, resourceFilter);
@@ -209,14 +211,14 @@ void gmdCObjPlayAnime::ResetAll() {
     }
 }
 
-void gmdCObjPlayAnime::Rewind() {
+void gmdCObjPlayAnime::RewindAll() {
     for (PLAY_MANAGE_INFO* e = FirstEntry(); e != nullptr; e = NextEntry(e)) {
         e->m_frame = e->m_prevFrame = e->m_lastDifferentFrame = float(e->m_startFrame);
         e->m_changed = 1;
     }
 }
 
-bool gmdCObjPlayAnime::MoveTrack(uint32_t entryHandle, uint8_t track, uint8_t mode) {
+bool gmdCObjPlayAnime::SetAnimationNumber(uint32_t entryHandle, uint8_t track, uint8_t mode) {
     PLAY_MANAGE_INFO* e = GetEntry(entryHandle);
     if (e == nullptr) return false;
     if (e->m_track == track) return true;
@@ -226,22 +228,21 @@ bool gmdCObjPlayAnime::MoveTrack(uint32_t entryHandle, uint8_t track, uint8_t mo
                 other->m_track = e->m_track;
                 break;
             case 2: {
-                // One further the same way; an entry already there moves on as well, up to the
-                // end of the track range.
-                const int step = track > e->m_track ? 1 : -1;
-                int to = int(track) + step;
-                PLAY_MANAGE_INFO* moving = other;
-                while (moving != nullptr && to >= 0 && to <= 0xFF) {
-                    PLAY_MANAGE_INFO* next = FindEntryOn(static_cast<uint8_t>(to), e->m_motionSet);
-                    moving->m_track = static_cast<uint8_t>(to);
-                    moving = next;
-                    to += step;
+                // The occupied run from `track` up moves one track further, the last first; the
+                // moving entry's own old track counts as occupied (it is left on the way). A run
+                // that would pass track 255 moves nothing.
+                uint32_t end = uint32_t{track} + 1;
+                while (end <= 0xFF && FindEntryOn(static_cast<uint8_t>(end), e->m_motionSet) != nullptr)
+                    ++end;
+                if (end > 0xFF) return false;
+                for (uint32_t to = end; to > track; --to) {
+                    if (PLAY_MANAGE_INFO* moving = FindEntryOn(static_cast<uint8_t>(to - 1), e->m_motionSet))
+                        moving->m_track = static_cast<uint8_t>(to);
                 }
-                if (moving != nullptr) return false;
                 break;
             }
             case 3:
-                Stop(GetEntryHandle(other), true);
+                Stop(GetHandle(other), true);
                 break;
             default:
                 return false;
@@ -251,7 +252,8 @@ bool gmdCObjPlayAnime::MoveTrack(uint32_t entryHandle, uint8_t track, uint8_t mo
     return true;
 }
 
-uint32_t gmdCObjPlayAnime::CollectEntries(PLAY_MANAGE_INFO** out, uint32_t maximum, uint32_t* kindMask) const {
+uint32_t gmdCObjPlayAnime::CollectBoundEntries(PLAY_MANAGE_INFO** out, uint32_t maximum,
+                                               uint32_t* kindMask) const {
     uint32_t count = 0;
     for (PLAY_MANAGE_INFO* e = FirstEntry(); e != nullptr && count < maximum; e = NextEntry(e)) {
         if (e->m_resolvedKinds == 0) continue;
@@ -262,26 +264,28 @@ uint32_t gmdCObjPlayAnime::CollectEntries(PLAY_MANAGE_INFO** out, uint32_t maxim
     return count;
 }
 
-void gmdCObjPlayAnime::ClearPendingKinds(uint32_t kindMask) {
+void gmdCObjPlayAnime::ClearPending(uint32_t kindMask) {
     for (PLAY_MANAGE_INFO* e = FirstEntry(); e != nullptr; e = NextEntry(e)) {
         e->m_pendingKinds = static_cast<uint8_t>(e->m_pendingKinds & ~kindMask);
         e->UpdateVoid();
     }
 }
 
-void gmdCObjPlayAnime::MarkMissingKinds() {
-    for (PLAY_MANAGE_INFO* e = FirstEntry(); e != nullptr; e = NextEntry(e)) {
-        if (e->m_motionHash == 0) continue;
-        for (uint32_t k = 0; k < 4; ++k) {
-            if (e->m_kindRef[k] == 0) e->m_pendingKinds |= static_cast<uint8_t>(1u << k);
-        }
-        e->m_void = 0;
+void gmdCObjPlayAnime::PLAY_MANAGE_INFO::RequestUnboundChannels() {
+    if (m_motionHash == 0) return;
+    for (uint32_t k = 0; k < 4; ++k) {
+        if (m_kindRef[k] == 0) m_pendingKinds |= static_cast<uint8_t>(1u << k);
     }
+    m_void = 0;
+}
+
+void gmdCObjPlayAnime::RequestUnboundChannels() {
+    for (PLAY_MANAGE_INFO* e = FirstEntry(); e != nullptr; e = NextEntry(e)) e->RequestUnboundChannels();
 }
 
 // ---- the advance ----
 
-void gmdCObjPlayAnime::Advance(float step, float rawStep, uint16_t layerThreshold) {
+void gmdCObjPlayAnime::Update(float step, float rawStep, uint16_t layerThreshold) {
     // 1. The cross-fade clock; lower layers move only by what is left of the step once the fade
     // ends (or by all of it when they advance during the blend).
     float frozen = step;
@@ -312,25 +316,31 @@ void gmdCObjPlayAnime::Advance(float step, float rawStep, uint16_t layerThreshol
                 e->m_delta = e->m_frame - e->m_prevFrame;
                 e->m_reachedEnd = parent->m_reachedEnd;
                 e->m_changed = parent->m_changed;
-                if (parent->m_reachedEnd != 0 && (parent->m_playFlags & kFlagOnce) == 0) ++e->m_loopCount;
+                // Only a wrap of the parent in this advance counts: an end it holds, or one left
+                // from an earlier advance (it stopped playing), is no loop.
+                if (parent->m_reachedEnd != 0 && parent->m_changed != 0 &&
+                    (parent->m_playFlags & kFlagOnce) == 0)
+                    ++e->m_loopCount;
                 if (e->m_prevFrame != e->m_frame) e->m_lastDifferentFrame = e->m_prevFrame;
                 continue;
             }
         } else if (e->m_groupLeader != 0) {
-            // 3. A group leader paces itself and its followers by their weighted mean duration.
-            const uint32_t self = GetEntryHandle(e);
-            float sum = 0.0f, mean = 0.0f;
-            auto add = [&](float duration, float weight) {
-                if (!(weight > 0.0f)) return;
-                sum += weight;
-                mean += (duration - mean) * weight / sum;
-            };
-            if (e->m_phaseClockLeader == 0) add(EntryDuration(*e), e->m_weight);
-            for (PLAY_MANAGE_INFO* f = FirstEntry(); f != nullptr; f = NextEntry(f)) {
-                if (f == e || f->m_syncParent != self) continue;
-                add(EntryDuration(*f), f->m_weight * (f->m_invertedWeight != 0 ? 1.0f - e->m_weight : 1.0f));
+            // 3. A group leader paces itself and the later entries that follow it by their
+            // running weighted mean duration; while the weights so far sum to 0 each duration
+            // counts equally. A phase-clock leader has no duration of its own.
+            const uint32_t self = GetHandle(e);
+            const bool clock = e->m_phaseClockLeader != 0;
+            uint32_t count = clock ? 0 : 1;
+            float sum = clock ? 0.0f : e->m_weight;
+            float mean = clock ? 0.0f : EntryDuration(*e);
+            for (PLAY_MANAGE_INFO* f = NextEntry(e); f != nullptr; f = NextEntry(f)) {
+                if (f->m_syncParent != self) continue;
+                const float w = f->m_weight * (f->m_invertedWeight != 0 ? 1.0f - e->m_weight : 1.0f);
+                ++count;
+                sum += w;
+                mean += (EntryDuration(*f) - mean) * (sum > 0.0f ? w / sum : 1.0f / float(count));
             }
-            if (mean > 0.0f) {
+            if (count > 0 && mean > 0.0f) {
                 if (e->m_phaseClockLeader == 0) {
                     e->m_speed = EntryDuration(*e) / mean;
                 } else {
@@ -346,8 +356,8 @@ void gmdCObjPlayAnime::Advance(float step, float rawStep, uint16_t layerThreshol
         // 4. The entry's own advance.
         if (e->m_active == 0 || !(e->m_startFrame < e->m_endFrame)) continue;
         e->m_reachedEnd = 0;
+        const float before = e->m_frame;
         if (e->m_keepPrevFrame == 0) e->m_prevFrame = e->m_frame;
-        const float before = e->m_prevFrame;
         float delta = 0.0f;
         if ((e->m_playFlags & kFlagSkipFirst) != 0) {
             e->m_playFlags &= ~kFlagSkipFirst;
@@ -366,12 +376,17 @@ void gmdCObjPlayAnime::Advance(float step, float rawStep, uint16_t layerThreshol
                 e->m_frame = end;
                 e->m_reachedEnd = 1;
             } else {
-                // A looping motion lands in [start, end): the end frame shows the same pose as
-                // the start, so a frame exactly on the end counts as one wrap, not two.
+                // A looping motion goes back by whole lengths until it is on or before the end
+                // (in one step however far it went): a frame on the end stays there and counts
+                // its loop. That loop is counted once: leaving the end by less than a whole
+                // length is the same pass, not another loop.
                 const float range = end - start;
-                e->m_frame = start + std::fmod(e->m_frame - start, range);
-                if (e->m_frame >= end || e->m_frame < start) e->m_frame = start;
-                if (delta > 0.0f) {
+                const bool sameLoop = before == end && e->m_frame - before < range;
+                if (e->m_frame > end) {
+                    const float over = std::fmod(e->m_frame - start, range);
+                    e->m_frame = over > 0.0f ? start + over : end;
+                }
+                if (delta > 0.0f && !sameLoop) {
                     ++e->m_loopCount;
                     e->m_reachedEnd = 1;
                     e->m_changed = 1;
@@ -379,14 +394,14 @@ void gmdCObjPlayAnime::Advance(float step, float rawStep, uint16_t layerThreshol
             }
         }
         if (e->m_frame < start) e->m_frame = start;
-        if (before != e->m_frame) e->m_lastDifferentFrame = before;
+        if (before != e->m_frame) e->m_lastDifferentFrame = e->m_prevFrame;
     }
 }
 
 void AdvanceAllPlayAnimes(PlayAnimeList* list, float step, float rawStep) {
     if (list == nullptr) return;
     for (gmdCObjPlayAnime& player : *list) {
-        if (player.m_pPool != nullptr) player.Advance(step, rawStep, 0xFFFF);
+        if (player.m_pPool != nullptr) player.Update(step, rawStep, 0xFFFF);
     }
 }
 
@@ -401,7 +416,7 @@ bool ResolveEntryMotion(PLAY_MANAGE_INFO* e, const gmdCShareObjAnimeList* list) 
         uint32_t nameHash = 0;
         if (list->GetMotionInformation(e->m_kindRef[kind], nullptr, nullptr, &nameHash) && nameHash == e->m_motionHash)
             return true;
-        e->SetKindRef(0, kind);
+        e->SetChannelHandle(0, kind);
     }
     const uint32_t handle = list->FindMotion(e->m_motionHash, e->m_resourceFilter);
     if (handle != 0) {
@@ -409,7 +424,7 @@ bool ResolveEntryMotion(PLAY_MANAGE_INFO* e, const gmdCShareObjAnimeList* list) 
         const ANIME_INDEX_RECORD* record = nullptr;
         const ANIME_MOTION* motion = nullptr;
         if (!list->GetMotionInformation(handle, &record, &motion, nullptr)) return false;
-        e->SetKindRef(handle, kind);
+        e->SetChannelHandle(handle, kind);
         if (first) {
             e->m_startFrame = record != nullptr ? record->startFrame : motion->startFrame;
             e->m_endFrame = record != nullptr ? record->endFrame : motion->endFrame;

@@ -30,6 +30,14 @@ struct MODEL_RENDER_EVENT {
     uint8_t mapLit = 1;  // cleared by receivers when the draw is not lit by its map
     uint8_t dither = 0;  // the draw is marked for alpha dithering
     uint8_t drawOff = 0;  // set by a receiver: this draw is skipped for the frame
+    // Set by a receiver that built the draw's vertices itself (in the context's frame memory): the
+    // draw then reads these as a plain list, without the mesh's buffers or index data.
+    const void* vertexData = nullptr;
+    uint32_t vertexBytes = 0;
+    uint16_t vertexStride = 0;
+    // Set by a receiver: the technique this draw uses (the default one when the shader lacks
+    // it); the context's own technique is put back after the draw. 0: the context's.
+    uint32_t technique = 0;
 };
 
 }  // namespace varo

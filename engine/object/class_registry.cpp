@@ -31,6 +31,7 @@ ClassRegistration* RegisterClassPool(ClassRegistryList& list, ClassRegistration*
     if (record == nullptr) return nullptr;
     record->m_pool.Release();
     record->m_pool.SetElementSize(objectSize);
+    record->m_objectSize = objectSize;
     record->m_pName = name;
     record->m_nameHash = CalcNameHash(name);
     record->m_creator = creator;
@@ -79,6 +80,7 @@ bool CompleteClassRegistration(uint32_t classHash, ClassCreatorFn creator, uint3
         return false;
     r->m_creator = creator;
     r->m_pool.SetElementSize(objectSize);
+    r->m_objectSize = objectSize;
     return true;
 }
 

@@ -35,6 +35,9 @@ struct ClassRegistration {
     CClassPool m_pool;
     uint32_t m_nameHash = 0;
     int32_t m_liveCount = 0;  // objects of the class alive now
+    // The size given at registration (or completion). 0: the class makes no object; its creator
+    // only handles the entry it is given and answers the null link.
+    uint32_t m_objectSize = 0;
     ClassRegistration* m_pNext = nullptr;
 };
 

@@ -6,7 +6,7 @@
 
 namespace varo {
 namespace setup_callbacks_detail {
-TNamedCallbackList<SetupCallbackFn> g_setupCallbackList;
+ObjectSetupCallbackList g_setupCallbackList;
 SetupCallbackServices g_setupServices;
 SetupCallbackNode g_menuObjNode;
 SetupCallbackNode g_cobjectNode;
@@ -28,7 +28,7 @@ bool SetupMenuModelObject(CObject* object, const void* resData, uintptr_t value)
     return true;
 }
 
-TNamedCallbackList<SetupCallbackFn>& GetSetupCallbackList() {
+ObjectSetupCallbackList& GetSetupCallbackList() {
     return setup_callbacks_detail::g_setupCallbackList;
 }
 

@@ -15,7 +15,11 @@ class CObject;
 using SetupCallbackFn = bool (*)(CObject* object, const void* resData, uintptr_t value);
 using SetupCallbackNode = TNamedCallbackNode<SetupCallbackFn>;
 
-TNamedCallbackList<SetupCallbackFn>& GetSetupCallbackList();
+// The object set-up callback list: {name, name hash, a word of 0, callback} entries appended in
+// registration order; the first entry of a hash is the one found.
+using ObjectSetupCallbackList = TNamedCallbackList<SetupCallbackFn>;
+
+ObjectSetupCallbackList& GetSetupCallbackList();
 // The callback registered under nameHash, or null (hash 0, or not registered).
 SetupCallbackFn FindSetupCallback(uint32_t nameHash);
 // Registers a static node under its constant name (the hash is taken from the name).

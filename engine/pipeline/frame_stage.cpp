@@ -16,6 +16,7 @@
 #include "engine/light/light_frame_services.h"
 #include "engine/light/light_instances.h"
 #include "engine/light/point_light.h"
+#include "engine/menu/menu_render.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
 #include "engine/pipeline/lens_flare_pass.h"
@@ -34,6 +35,7 @@
 #include "engine/render/draw_command.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/occlusion.h"
+#include "engine/render/occlusion_raster.h"
 #include "engine/render/render_buffer.h"
 #include "platform/gfx/gfx.h"
 
@@ -169,6 +171,7 @@ bool StageTypeHook(CComponentType* type, uint32_t phase) {
 void StageUiBefore(CRenderPipeline& block) {
     const PipelineFrameValues& v = GetFrameValuesForNodes(block);
     if (v.m_captureActive != 0) AppendFramePass(FramePass::kDrawCapturedImage, block, 0);
+    DrawMenuLayerGroup(1);
 }
 
 void StageZero(CRenderPipeline& block, uint32_t phase) {
@@ -388,7 +391,8 @@ void RunPriorityStage(CRenderPipeline& block, PriorityStage stage, uint32_t phas
         case PriorityStage::kPostAfter:
             Colour(kPostAfterObjects);
             break;
-        case PriorityStage::kUiDrawAfter:  // the menu renderer's layer group 4
+        case PriorityStage::kUiDrawAfter:
+            DrawMenuLayerGroup(4);
             break;
         case PriorityStage::kUi:
             if (phase == kPhase80) {
@@ -446,6 +450,9 @@ void RunPipelineEndPhase(CRenderPipeline& block, uint32_t phase) {
             UpdateLightUniforms(block);
             GetPredicationList().Sweep();  // releases asked for a frame ago go now
             if (block.m_occluderPasses != nullptr) {
+                // The boards queued this frame are drawn into the processor-side depth buffer
+                // before their list is flipped away; the next frame's culling reads it.
+                FillFrameOcclusion(block.m_occluderPasses, block.m_view, block.m_projection);
                 // Each flip makes the pass's new list the unit's draw interface; the frame's own
                 // nodes that follow (the next BeginFrame's among them) go to the unit's list
                 // again, not into the last occluder pass.

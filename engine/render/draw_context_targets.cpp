@@ -56,6 +56,10 @@ void CalcAlignOffset(const RenderTarget* target, float* outX, float* outY, float
     CalcAlignOffset(GetScreenLayoutTarget(target), outX, outY, scale, alignment, factorX, factorY);
 }
 
+void FitViewportToAspect(TMatrix44* projection, uint8_t alignment, uint8_t mode, const RenderTarget* target) {
+    FitViewportToAspect(projection, alignment, mode, GetScreenLayoutTarget(target));
+}
+
 void AdjustLayoutTransform(TMatrix24* transform, uint8_t alignment, uint8_t mode,
                            const RenderTarget* target) {
     AdjustLayoutTransform(transform, alignment, mode, GetScreenLayoutTarget(target));

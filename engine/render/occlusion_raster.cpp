@@ -1,8 +1,10 @@
-// Clip-space clipping and the pixel-centre depth scan of the CPU occluder rasterizer.
+// Clip-space clipping and the pixel-centre depth scan of the CPU occluder rasterizer, the box
+// test, and the frame's depth buffer.
 #include "engine/render/occlusion_raster.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/render/draw_context_transform.h"
 #include "engine/render/occlusion.h"
@@ -201,6 +203,48 @@ bool IsBoxOccluded(const OCCLUSION_CAMERA& camera, const OCCLUSION_BOX& box, con
             if (row[x] >= minDepth) return false;
     }
     return true;
+}
+
+namespace occlusion_raster_detail {
+
+struct FrameOcclusion {
+    float depth[kFrameOcclusionWidth * kFrameOcclusionHeight];
+    OCCLUSION_CAMERA camera;  // depth null until filled
+};
+
+FrameOcclusion& GetFrameOcclusionStore() {
+    static FrameOcclusion store{};
+    return store;
+}
+
+}  // namespace occlusion_raster_detail
+
+uint32_t FillFrameOcclusion(const OCCLUDER_PASSES* passes, const TMatrix44& view, const TMatrix44& projection) {
+    occlusion_raster_detail::FrameOcclusion& store = occlusion_raster_detail::GetFrameOcclusionStore();
+    std::fill(std::begin(store.depth), std::end(store.depth), 1.0f);
+    // The pipeline's matrices act on column vectors (projection x view); the rasterizer and the
+    // box test take rows, so the product is stored transposed.
+    const TMatrix44 columns = MultiplyTransform44(projection, view);
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) store.camera.viewProjection.m[i][j] = columns.m[j][i];
+    }
+    store.camera.depth = store.depth;
+    store.camera.width = kFrameOcclusionWidth;
+    store.camera.height = kFrameOcclusionHeight;
+    return RasterizeOccluders(passes, kFrameOcclusionPass, store.camera);
+}
+
+const OCCLUSION_CAMERA& GetFrameOcclusion() {
+    return occlusion_raster_detail::GetFrameOcclusionStore().camera;
+}
+
+void ResetFrameOcclusion() {
+    occlusion_raster_detail::GetFrameOcclusionStore().camera = OCCLUSION_CAMERA{};
+}
+
+bool IsBoxOccludedInFrame(const OCCLUSION_BOX& box, const TMatrix44& world) {
+    const OCCLUSION_CAMERA& camera = GetFrameOcclusion();
+    return camera.depth != nullptr && IsBoxOccluded(camera, box, world);
 }
 
 }  // namespace varo

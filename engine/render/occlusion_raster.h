@@ -1,7 +1,8 @@
 // The CPU occluder rasterizer: board items of a pass drawn into a float depth buffer. Triangles are
 // clipped in clip space against the six planes (-w <= x, y, z <= w), divided by w, mapped to
 // pixels and scanned at pixel centres, keeping the nearest depth. Every write lands inside the
-// buffer: bounds are clamped to the target before a triangle is scanned.
+// buffer: bounds are clamped to the target before a triangle is scanned. Also the frame's own
+// buffer, filled once a frame and read by the culling of instanced geometry.
 #pragma once
 
 #include <cstdint>
@@ -52,5 +53,26 @@ struct OCCLUSION_BOX {
 // as visible, so geometry crossing the near plane is never culled. A camera without a depth
 // buffer culls only by the view.
 bool IsBoxOccluded(const OCCLUSION_CAMERA& camera, const OCCLUSION_BOX& box, const TMatrix44& world);
+
+// ---- the frame's depth buffer ---------------------------------------------------------------
+// One processor-side depth buffer for the whole program: at the end of each frame, before the
+// occluder passes flip, the board occluders of "OccludeBoards" (pass 0) are drawn into it from the
+// frame's camera; the map's instances are tested against it while the next frame is updated.
+// Main thread only.
+inline constexpr uint32_t kFrameOcclusionWidth = 256;
+inline constexpr uint32_t kFrameOcclusionHeight = 128;
+inline constexpr uint8_t kFrameOcclusionPass = 0;
+
+// Clears the buffer to the far depth (1), keeps the camera (`view` and `projection` in the
+// pipeline's column-vector form) and draws the boards of pass 0's current list into it. Returns
+// the boards drawn; without passes the buffer is left cleared.
+uint32_t FillFrameOcclusion(const OCCLUDER_PASSES* passes, const TMatrix44& view, const TMatrix44& projection);
+// The buffer as last filled; its depth is null before the first fill and after a reset.
+const OCCLUSION_CAMERA& GetFrameOcclusion();
+// Forgets the camera and the depths (teardown): nothing is culled until the next fill.
+void ResetFrameOcclusion();
+// True when the box (placed by `world`, row-vector convention) is culled by the frame's buffer;
+// false before any fill.
+bool IsBoxOccludedInFrame(const OCCLUSION_BOX& box, const TMatrix44& world);
 
 }  // namespace varo

@@ -324,15 +324,19 @@ CTextureView* CResTexture::GetTexture(uint32_t index) const {
 bool CResTexture::GetUvRect(uint32_t index, TexUvRect* out) const {
     const TEXTURE_SUB_RECT* rect = GetSubRect(index);
     if (rect == nullptr) return false;
-    const TEXTURE_IMAGE_DESC* image = GetImageDesc(rect->image);
-    TexUvRect uv{0.0f, 0.0f, 0.0f, 0.0f};
-    if (image->width != 0 && image->height != 0) {
-        const float w = image->width;
-        const float h = image->height;
-        uv = {rect->x / w, rect->y / h, rect->width / w, rect->height / h};
-    }
-    if (out != nullptr) *out = uv;
+    if (out != nullptr) CalcSpriteUvRect(out, rect);
     return true;
+}
+
+void CResTexture::CalcSpriteUvRect(TexUvRect* out, const TEXTURE_SUB_RECT* sprite) const {
+    if (out == nullptr) return;
+    *out = {0.0f, 0.0f, 0.0f, 0.0f};
+    const TEXTURE_IMAGE_DESC* image = sprite != nullptr ? GetImageDesc(sprite->image) : nullptr;
+    if (image == nullptr || image->width == 0 || image->height == 0) return;
+    const float rx = 1.0f / static_cast<float>(image->width);
+    const float ry = 1.0f / static_cast<float>(image->height);
+    *out = {static_cast<float>(sprite->x) * rx, static_cast<float>(sprite->y) * ry,
+            static_cast<float>(sprite->width) * rx, static_cast<float>(sprite->height) * ry};
 }
 
 CTextureView* CResTexture::GetTextureAndUv(uint32_t index, TexUvRect* out) const {

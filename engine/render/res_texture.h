@@ -106,8 +106,13 @@ public:
     // The same, writing the UV rectangle: the whole texture, or the sub-rectangle's part of its
     // image ((0, 0, 0, 0) when that image's size is 0).
     CTextureView* GetTextureAndUv(uint32_t index, TexUvRect* out) const;
-    // The UV rectangle of a sub-rectangle; false for whole textures and absent names.
+    // The UV rectangle of a sub-rectangle (CalcSpriteUvRect); false for whole textures and absent
+    // names.
     bool GetUvRect(uint32_t index, TexUvRect* out) const;
+    // The normalised rectangle of an atlas sprite: its four pixel fields (from byte 4 on) each
+    // divided by its image's width or height, in record order. (0, 0, 0, 0) when the sprite names
+    // no image or target of this pack, or that image's width or height is 0.
+    void CalcSpriteUvRect(TexUvRect* out, const TEXTURE_SUB_RECT* sprite) const;
     uint32_t GetWidth(uint32_t index) const;
     uint32_t GetHeight(uint32_t index) const;
     const TEXTURE_SUB_RECT* GetSubRect(uint32_t index) const;

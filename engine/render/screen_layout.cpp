@@ -120,6 +120,21 @@ void CalcAlignOffset(const ScreenLayoutTarget& target, float* outX, float* outY,
     if (outY != nullptr) *outY = y;
 }
 
+void FitViewportToAspect(TMatrix44* projection, uint8_t alignment, uint8_t mode, const ScreenLayoutTarget& target) {
+    if (projection == nullptr || !LayoutHasSize(target)) return;
+    const ScreenFit fit = CalcScreenFit(target, alignment, mode);
+    const LayoutSizes s = LayoutEffectiveSizes(target);
+    if (!(fit.scaleX * s.rw != 0.0f) || !(fit.scaleY * s.rh != 0.0f)) return;
+    // Where the reference centre sits in device x (y points down in reference units, up here).
+    const float cx = 1.0f / fit.scaleX + 2.0f * fit.offsetX / (s.rw * fit.scaleX) - 1.0f;
+    const float cy = -(1.0f / fit.scaleY + 2.0f * fit.offsetY / (s.rh * fit.scaleY) - 1.0f);
+    float(&m)[4][4] = projection->m;
+    for (int c = 0; c < 4; ++c) {
+        m[0][c] = m[0][c] / fit.scaleX + cx * m[3][c];
+        m[1][c] = m[1][c] / fit.scaleY + cy * m[3][c];
+    }
+}
+
 void AdjustLayoutTransform(TMatrix24* transform, uint8_t alignment, uint8_t mode,
                            const ScreenLayoutTarget& target) {
     if (transform == nullptr || GetScreenFitSwitch() || !LayoutHasSize(target)) return;

@@ -60,6 +60,13 @@ void CalcAlignOffset(const ScreenLayoutTarget& target, float* outX, float* outY,
 void CalcAlignOffset(const RenderTarget* target, float* outX, float* outY, float scale, uint8_t alignment,
                      float factorX, float factorY);
 
+// Fits a projection made for the reference screen to the target for the alignment and fit mode
+// (0 take the defaults), the 3D counterpart of the 2D mapping above: the x and y rows are divided
+// by the fit's scale and the view is shifted so that the reference screen's centre lands where the
+// 2D mapping puts it. Unchanged for an identity fit (screen-fit switch on, target without size).
+void FitViewportToAspect(TMatrix44* projection, uint8_t alignment, uint8_t mode, const ScreenLayoutTarget& target);
+void FitViewportToAspect(TMatrix44* projection, uint8_t alignment, uint8_t mode, const RenderTarget* target);
+
 // Fits a 2D layout transform (x scale m[0][0], x offset m[0][3], y scale m[1][1], y offset
 // m[1][3]) to the target for the alignment and fit mode (0 take the defaults). Unchanged while the
 // screen-fit switch is on, for a target without size, and for modes other than 2, 3 and 5.

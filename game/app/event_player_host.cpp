@@ -7,6 +7,7 @@
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "game/camera/camera_ctrl_event.h"
+#include "game/chara/chara_facial.h"
 #include "game/camera/event_play_cameras.h"
 #include "game/command/lua_command_general.h"
 #include "game/event/event_host.h"
@@ -15,6 +16,10 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/field/npc_controller.h"
+#include "game/field/world_camera.h"
+#include "game/data/map_config.h"
+#include "game/world/field_party.h"
+#include "game/world/map_queries.h"
 #include "game/light/chara_light_data.h"
 #include "game/map/map_wind_manager.h"
 #include "game/scene/field_backdrop.h"
@@ -53,7 +58,7 @@ public:
         object.facial.blendTime = blend;
         object.facial.active = 1;
     }
-    bool SetFacialSync(MapObject&, float) override { return false; }
+    bool SetFacialSync(MapObject& object, float value) override { return SetMapObjectFacialBlend(object, value); }
     bool IsCharaActionBusy(MapObject&) override { return false; }
     void ResetCharaForCut(MapObject& object, uint8_t environmentKind) override {
         varo::CObject* model = ModelOf(object);
@@ -110,6 +115,26 @@ public:
         leader->placedYaw = leader->rotation.y;
     }
     void RefreshControlFlags() override {}
+    void ApplyEventEndRequests(const EVENT_END_REQUESTS& requests) override {
+        if (requests.turnSet != 0) varo::RotateMainCamera(requests.turn[0], requests.turn[1]);
+        CScnGameWorld* world = GetScnGameWorld();
+        if (world == nullptr) return;
+        if (requests.placeSet != 0) {
+            const varo::TVector3 position(requests.place[0], requests.place[1], requests.place[2]);
+            if (MapObject* leader = FindControlledMember(*world)) {
+                leader->placed = 1;
+                leader->placedPosition = position;
+                leader->placedYaw = requests.place[3];
+            }
+            if (requests.placeParty != 0) {
+                if (const MAP_DATA_INFO* map = FindMapConfigData(world->GetWorldMapId())) {
+                    const float values[4] = {map->camera[0], map->camera[1], map->camera[2], map->camera[3]};
+                    SetFieldCameraParams(*world, values);
+                }
+                PlacePartyAroundLeader(*world, position, requests.place[3], nullptr, true);
+            }
+        }
+    }
 
     varo::LuaStateFunction GetGeneralCommandRegistrar() override { return &funcLuaCommand; }
 

@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_ai_choice.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmd_objs.h"
+#include "game/army/army_charas.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_unit_services.h"
@@ -206,6 +208,7 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
                 if (soldier == nullptr || FindArmyChara(data, soldier->chara) == nullptr) continue;
                 const bool attackCheck = block.attackCheckSlot[l] != 0 || special;
                 StepArmySoldierAi(data, scratch, block.snapshot, arg.dt, *soldier, group);
+                FinishArmySoldierPass(data, *soldier, *unit);
                 if (attackCheck) {
                     soldier->contact = 0;
                     soldier->secondaryTrigger = 0;
@@ -232,6 +235,11 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
 }  // namespace army_ai_jobs_detail
 
 using namespace army_ai_jobs_detail;
+
+void FinishArmySoldierPass(CArmyBattleData& data, const ARMY_BTL_SOLDIER& soldier, ARMY_BTL_UNIT& unit) {
+    using varo::operator""_h;
+    if (IsArmyCharaActionCurrent(data, soldier.chara, "通常攻撃"_h)) unit.passRequests[0] = 1;
+}
 
 const ArmyAiGroupView* FindArmyAiGroupView(const ArmyAiSnapshot& snapshot, uint32_t handle) {
     const uint32_t slot = handle & 0xFFFFu;

@@ -111,6 +111,9 @@ void RunArmyAiFirstPass(CArmyBattleData& data);
 void ArmyAiJobMain(const ARMY_AI_JOB_ARG* arg);
 // The masks of the three jobs for the groups in use, as the frame deals them.
 void DealArmyAiGroups(const CArmyBattleData& data, uint64_t masks[kArmyAiJobCount]);
+// The end of a soldier's step in the pass: its unit's request A is raised while the soldier's
+// army character plays (or has queued) its normal attack.
+void FinishArmySoldierPass(CArmyBattleData& data, const ARMY_BTL_SOLDIER& soldier, ARMY_BTL_UNIT& unit);
 // The attack slots of the frame: slot i when i modulo `cycle` is `counter`; none for cycle 0.
 void MarkArmyAttackCheckSlots(ArmyAiJobBlock& block, uint32_t cycle, uint8_t counter);
 

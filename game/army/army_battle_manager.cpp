@@ -8,18 +8,24 @@
 
 #include "engine/file/preload_manager.h"
 #include "engine/file/res_list.h"
+#include "engine/app/time_scale_fade.h"
+#include "engine/camera/camera_list.h"
 #include "engine/input/input_ctrl_list.h"
+#include "engine/pipeline/screen_fade.h"
+#include "engine/runtime/frame_clock.h"
 #include "engine/input/res_input_ctrl.h"
 #include "game/save/access/key_assign_queries.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/script/res_script_kinds.h"
 #include "engine/script/sequence_runner.h"
+#include "game/army/army_actor_services.h"
 #include "game/army/army_battle_states.h"
 #include "game/army/army_troops.h"
 #include "game/army/army_unit_targets.h"
 #include "game/army/army_camera.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_chara_events.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_hit_results.h"
 #include "game/army/army_progress.h"
@@ -27,6 +33,7 @@
 #include "game/army/army_rewards.h"
 #include "game/army/army_global_param.h"
 #include "game/camera/camera_ctrl_chase.h"
+#include "game/world/army_contact.h"
 #include "game/camera/field_cameras.h"
 #include "engine/camera/camera.h"
 #include "game/data/kingdom_fields.h"
@@ -198,10 +205,16 @@ bool CreateArmyBattleData() {
     for (ArmyItemPickup& entry : manager.m_itemPickups) entry = ArmyItemPickup{};
     manager.m_cleared = 0;
     manager.m_itemsGranted = 0;
+    manager.m_flashTime = 0.0f;
+    manager.m_flashActive = 0;
+    manager.m_flashLit = 0;
+    manager.m_flashIndex = 0;
+    manager.m_playerArmyObj = 0;
     void* memory = varo::AllocateFromAllocator(sizeof(CArmyBattleData), kArmyDataAreaId, {16, 0});
     if (memory == nullptr) return false;
     manager.m_pData = ::new (memory) CArmyBattleData();
     InitArmyBattleData(*manager.m_pData);
+    SetArmyContactHandler(&OnArmySoldierContact);
     return true;
 }
 
@@ -306,6 +319,7 @@ void ReleaseArmyBattleData() {
     manager.m_pData->~CArmyBattleData();
     varo::FreeToAllocator(manager.m_pData, kArmyDataAreaId);
     manager.m_pData = nullptr;
+    SetArmyContactHandler(nullptr);
 }
 
 namespace army_battle_detail {
@@ -491,7 +505,11 @@ void UpdateArmyCharacters(CArmyBattleData& data, uint32_t) {
 }
 
 bool IsAnyArmyCharaLoading(const CArmyBattleData& data) {
-    return data.charaActions.IsAnyEaActDataPending();
+    for (const ARMY_BTL_CHARA& chara : data.charas) {
+        if (chara.handle == 0 || chara.inert != 0) continue;
+        if (chara.modelPending != 0 || chara.modelLoading != 0 || chara.actionLoading != 0) return true;
+    }
+    return false;
 }
 
 void FinishArmySquadSetup(CArmyBattleData& data) {
@@ -595,6 +613,7 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
         if (data.hitListB.IsCreated()) data.hitListB.UpdateHits(dt);
         PlayUnitVoices(data);
         UpdateArmyCharas(data, dt);  // the players step whenever the frame runs (the end's motions too)
+        UpdateArmyUnitShieldEffects(data, dt);
     } else {
         UpdateArmyCmdObjs(data, 0.0f);
         UpdateArmyItems(data, 0.0f);
@@ -623,6 +642,82 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
 
 void UpdateArmyBattle(CArmyBattleData& data, float dt) {
     StepArmyBattleData(data, dt);
+    UpdateArmyFinishFlashes(dt);
+}
+
+namespace {
+struct ArmyFlashStep {
+    float start;  // seconds of real time after the sequence started
+    float fade;  // seconds the screen takes back from white
+};
+constexpr ArmyFlashStep kArmyFlashSteps[4] = {{0.0f, 0.9f}, {2.2f, 0.9f}, {4.1f, 0.9f}, {7.0f, 1.2f}};
+}  // namespace
+
+void StartArmyFinishFlashes() {
+    CArmyBattleManager& manager = GetArmyBattleManager();
+    manager.m_flashTime = 0.0f;
+    manager.m_flashActive = 1;
+    manager.m_flashLit = 1;
+    manager.m_flashIndex = 0;
+}
+
+void UpdateArmyFinishFlashes(float dt) {
+    CArmyBattleManager& manager = GetArmyBattleManager();
+    if (manager.m_flashActive == 0 || !(dt > 0.0f)) return;
+    if (manager.m_flashIndex >= 4) {
+        manager.m_flashActive = 0;
+        return;
+    }
+    const float scale = varo::GetGlobalTimeScale();
+    const bool scaled = scale > 0.0f;
+    manager.m_flashTime += scaled ? dt / scale : dt;
+    const ArmyFlashStep& step = kArmyFlashSteps[manager.m_flashIndex];
+    varo::FADE_SLOT_SET* fades = varo::GetFadeSlotSet();
+    if (manager.m_flashLit != 0) {
+        float current[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        varo::GetFadeColor(fades, varo::kFadeSlotMain, current);
+        // A clear screen fades from white at its own alpha, so no other colour shows through.
+        if (!(current[3] > 0.0f)) current[0] = current[1] = current[2] = 1.0f;
+        const float clear[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+        varo::StartFade(fades, varo::kFadeSlotMain, current, clear, step.fade * (scaled ? scale : 1.0f), true);
+        manager.m_flashLit = 0;
+        if (++manager.m_flashIndex >= 4) {
+            manager.m_flashActive = 0;
+            manager.m_flashTime = 0.0f;
+            manager.m_flashIndex = 0;
+        }
+        return;
+    }
+    if (!(manager.m_flashTime > step.start)) return;
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    varo::StartFade(fades, varo::kFadeSlotMain, white, white, 0.0f, true);
+    manager.m_flashLit = 1;
+    PlayArmySound(manager.m_flashIndex < 3 ? "sy0033"_h : "sy0034"_h);
+}
+
+void PlayArmyPickUpCamera(uint32_t target, const ArmyPickUpCameraSettings& settings) {
+    const auto floatWord = [](float value) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return uint64_t{bits};
+    };
+    uint64_t words[9] = {floatWord(30.0f), target};
+    int32_t count = 2;
+    const uint32_t values = settings.sendLast != 0 ? 7u : 6u;
+    for (uint32_t i = 0; i < values; ++i) words[count++] = floatWord(settings.values[i]);
+    varo::SendMainCameraEvent("PlayPickUpCamera"_h, words, count);
+    if (!(settings.holdTime > 0.0f)) return;
+    varo::SetGlobalTimeScale(settings.slowScale);
+    if (varo::TimeScaleFade* fade = varo::GetTimeScaleFadeRecord())
+        varo::SetTimeScaleFade(fade, settings.slowScale, 1.0f, settings.fadeTime, settings.holdTime, 0);
+}
+
+void EndArmyUnitMode(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
+    if (unit.building != 0 || unit.summoning != 0) {
+        EndUnitBuildState(data, unit.handle, false);
+    } else {
+        unit.mergeRequest = 1;
+    }
 }
 
 void ApplyArmyMissionResult(CArmyBattleData& data) {
@@ -651,6 +746,13 @@ public:
         return true;
     }
     uint32_t GetPlayerChara() const override { return GetArmyPlayerChara(); }
+    uint32_t GetUnitObject(uint32_t unitHandle) const override {
+        CArmyBattleData* data = GetArmyBattleManager().m_pData;
+        const ARMY_BTL_UNIT* unit = data != nullptr ? GetArmyUnit(*data, unitHandle) : nullptr;
+        const ARMY_BTL_SOLDIER* leader = unit != nullptr ? GetArmyUnitLeader(*data, *unit) : nullptr;
+        const ARMY_BTL_CHARA* figure = leader != nullptr ? FindArmyChara(*data, leader->chara) : nullptr;
+        return figure != nullptr ? figure->objHandle : 0;
+    }
 };
 
 const CArmyBattleView g_armyBattleView;

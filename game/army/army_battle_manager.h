@@ -173,6 +173,8 @@ struct CArmyBattleData {
     // Passed as the second flag of every gimmick search shape.
     uint8_t searchShapeFlag = 1;
     uint8_t charasReleased = 0;
+    // While set the army characters neither turn in place nor start turn motions.
+    uint8_t charaMoveLock = 0;
     ArmyAiJobBlock ai;
     ARMY_PLAYER_CMD playerCmd;  // the player's group command of this frame
     ArmyKeyedList<ArmyHitResultList> hitResults;
@@ -255,6 +257,14 @@ public:
     ArmyItemPickup m_itemPickups[kArmyItemPickupCount];
     uint8_t m_cleared = 0;  // the battle ended with the mission cleared
     uint8_t m_itemsGranted = 0;  // the list has reached the inventory
+    // The white flashes after a boss falls: seconds of real time since the start, running, the
+    // screen white (a fade back is due), and the next of the four flashes.
+    float m_flashTime = 0.0f;
+    uint8_t m_flashActive = 0;
+    uint8_t m_flashLit = 0;
+    uint8_t m_flashIndex = 0;
+    // The field object of the player's own army character, kept for the battle camera.
+    uint32_t m_playerArmyObj = 0;
 
     bool IsBattleRunning() const { return m_pData != nullptr; }
     // Whether the current mission is the giant battle "mi9600".
@@ -352,15 +362,39 @@ void LockArmyUnitCreation(CArmyBattleData& data);
 void UnlockArmyUnitCreation(CArmyBattleData& data);
 inline bool IsArmyUnitCreationLocked(const CArmyBattleData& data) { return data.unitCreationLock != 0; }
 void UpdateArmyCharacters(CArmyBattleData& data, uint32_t mode);
-// True while an army character's action data still loads.
+// True while a character (not one left inert by a failed load) waits for its model or action data.
 bool IsAnyArmyCharaLoading(const CArmyBattleData& data);
 // The squads' set-up closed (the placing is over).
 void FinishArmySquadSetup(CArmyBattleData& data);
 // The result table made afresh (three zero bytes per mission group; none when the mission enemy
 // table is not loaded, has no groups or area 36 gives no memory).
 void BuildArmyResultTable(CArmyBattleData& data);
-// The manager's frame: the block's step.
+// The manager's frame: the block's step, then the finishing flashes.
 void UpdateArmyBattle(CArmyBattleData& data, float dt);
+// The four white flashes after a boss falls, started in the lit phase: the first frame only fades
+// the screen back (0.9 s); flashes follow 2.2, 4.1 and 7.0 s of real time after the start.
+void StartArmyFinishFlashes();
+// One frame of the flashes (nothing while none runs or for a frame time of 0 or less). Their
+// clock runs in real time: the frame time divided by the global time scale (a scale of 0 or less
+// counts the frame time as it is, so a stopped world cannot stall or overflow the clock).
+void UpdateArmyFinishFlashes(float dt);
+
+// The boss pick-up shot: how long the slow motion holds, how long its return to 1.0 takes, the
+// slow time scale, and the camera's seven values (the seventh sent only with `sendLast`).
+struct ArmyPickUpCameraSettings {
+    float holdTime = 0.0f;
+    float fadeTime = 0.0f;
+    float slowScale = 1.0f;
+    float values[7] = {};
+    uint8_t sendLast = 0;
+};
+// "PlayPickUpCamera" sent to the current camera with 30.0, the target and the camera values (eight
+// or nine words); with a hold time above 0 the time scale drops to the slow scale at once and
+// returns to 1.0 over the fade time once the hold time has passed.
+void PlayArmyPickUpCamera(uint32_t target, const ArmyPickUpCameraSettings& settings);
+// A unit's building or summoning ends without clearing its mode words (EndUnitBuildState); a unit
+// in neither mode only has its mode-end (merge) byte set.
+void EndArmyUnitMode(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
 // A won mission's result applied (the field records the clear once the scene is gone).
 void ApplyArmyMissionResult(CArmyBattleData& data);
 // The army characters ended (once per battle).

@@ -104,10 +104,19 @@ uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY
     obj.hitTimer = 0.0f;
     obj.hitEnabled = info.lifeExtra == 0.0f ? 1 : 0;
     obj.ownerId = info.ownerId;
+    obj.attachJoint = info.attachJoint;
     obj.keep = info.ownerId != 0 ? 1 : 0;
     obj.lifeTotal = obj.lifeLeft;
     if (outHandle != nullptr) *outHandle = obj.handle;
     return obj.handle;
+}
+
+ARMY_CMD_OBJ* FindArmyCmdObjByOwner(ArmyCmdObjBlock& block, uint32_t ownerId) {
+    if (ownerId == 0) return nullptr;
+    for (ARMY_CMD_OBJ& obj : block.objs) {
+        if (obj.handle != 0 && obj.state == 1 && obj.ownerId == ownerId) return &obj;
+    }
+    return nullptr;
 }
 
 void UpdateArmyCmdObjs(CArmyBattleData& data, float dt) {

@@ -33,6 +33,7 @@ struct ARMY_CMD_OBJ {
     float hitTimer = 0.0f;
     float hitDelay = 0.0f;
     uint32_t ownerId = 0;  // while set the object does not age out
+    uint32_t attachJoint = 0;  // the source model's joint its hit shape follows (0: none)
     uint8_t hitEnabled = 0;
     uint8_t hitsOff = 0;
     uint8_t keep = 0;  // the owner keeps the object this frame
@@ -54,12 +55,15 @@ struct ARMY_CMD_OBJ_CREATE_INFO {
     varo::TVector3 aimPoint;
     float yaw = 0.0f;
     float lifeExtra = 0.0f;
+    uint32_t attachJoint = 0;
     uint32_t ownerId = 0;
 };
 
 // A new object; its handle (also to `outHandle`), or 0 when the source is no soldier of a unit,
 // the table is full or the record is unknown.
 uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY_CMD_OBJ_CREATE_INFO& info);
+// The first live object created with `ownerId` (not 0), or null.
+ARMY_CMD_OBJ* FindArmyCmdObjByOwner(ArmyCmdObjBlock& block, uint32_t ownerId);
 // The frame: hits and ageing while the block runs and dt is not 0; removal of ended objects.
 void UpdateArmyCmdObjs(CArmyBattleData& data, float dt);
 // Battle end: every slot zero-filled.

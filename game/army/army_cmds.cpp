@@ -210,9 +210,9 @@ void EnterPrepare(CArmyBattleData& data, ARMY_BTL_CMD& cmd, int32_t* child) {
 void StepPrepare(CArmyBattleData& data, ARMY_BTL_CMD& cmd, float dt) {
     ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, cmd.source.handle);
     const bool withAction = cmd.actionInstance != 0;
+    // A command that waits for its route: the prepare action has reached its loop.
     if (ArmyCmdDef::RouteCheck(*cmd.def) && soldier != nullptr && soldier->prepareFlag == 0) {
-        const EA_ACT_PLAYER* player = SoldierPlayer(data, cmd.source.handle);
-        if (!withAction || (player != nullptr && GetEaRouteState(player) == 1)) soldier->prepareFlag = 1;
+        if (!withAction || GetArmyCharaRouteState(data, soldier->chara) == 1) soldier->prepareFlag = 1;
     }
     bool ended;
     if (withAction) {
@@ -228,13 +228,12 @@ void StepPrepare(CArmyBattleData& data, ARMY_BTL_CMD& cmd, float dt) {
     if (!ended) return;
     cmd.state = kArmyCmdExecute;
     if (cmd.nextAction != 0) {
-        // The queued action takes over: started now when the prepare action was cut short.
-        const EA_ACT_PLAYER* player = SoldierPlayer(data, cmd.source.handle);
-        if (IsCmdActionPlaying(data, cmd) || player == nullptr || !IsEaActPlaying(player, cmd.nextAction)) {
-            cmd.actionInstance = PlayCmdAction(data, cmd, ArmyCmdDef::ExecAction(*cmd.def), ArmyCmdDef::ExecTime(*cmd.def));
-        } else {
-            cmd.actionInstance = cmd.nextAction;
-        }
+        // The queued action takes over. Whatever the player runs is asked to end: a prepare action
+        // cut short leaves through its end motion first; when the prepare action ended by itself
+        // the queued action already runs, and its loop (open, as queued without an execute time)
+        // ends at once, so it plays its start and end and the command can finish.
+        if (soldier != nullptr) CancelArmyCharaAction(data, soldier->chara);
+        cmd.actionInstance = cmd.nextAction;
         cmd.nextAction = 0;
     } else {
         cmd.actionInstance = 0;
@@ -398,6 +397,13 @@ void UpdateArmyCmds(CArmyBattleData& data, float dt) {
                 }
                 break;
             case kArmyCmdWaitEnd:
+                // An execute action that took over after a prepare cut short, queued without an
+                // execute time, loops with no end of its own: the command asks for its end rather
+                // than wait for ever (and keep its soldier from acting again).
+                if (IsEaActLoopOpen(SoldierPlayer(data, cmd.source.handle), cmd.actionInstance)) {
+                    if (const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, cmd.source.handle))
+                        CancelArmyCharaAction(data, soldier->chara);
+                }
                 if (IsCmdActionPlaying(data, cmd)) break;
                 cmd.state = kArmyCmdFinish;
                 cmd.actionInstance = 0;

@@ -6,7 +6,9 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
+#include "game/army/army_actor_services.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_chara_events.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_progress.h"
 #include "game/army/army_global_param.h"
@@ -89,13 +91,13 @@ bool SameSide(uint32_t a, uint32_t b) {
 }
 
 // A shield unit of the target's group, alive, of the group's side and facing the attacker within
-// 45 degrees, takes the hit on its shield.
-bool IsArmyHitGuarded(CArmyBattleData& data, const ARMY_BTL_UNIT& target, const varo::TVector3& attackPos) {
+// 45 degrees, takes the hit on its shield: that unit, or null.
+ARMY_BTL_UNIT* FindArmyHitGuard(CArmyBattleData& data, const ARMY_BTL_UNIT& target, const varo::TVector3& attackPos) {
     const ARMY_BTL_GROUP* group = GetArmyTroop(data, target.group);
-    if (group == nullptr) return false;
+    if (group == nullptr) return nullptr;
     const uint32_t slots = group->kind == 2 ? 4 : 1;
     for (uint32_t i = 0; i < slots; ++i) {
-        const ARMY_BTL_UNIT* member = GetArmyUnit(data, group->members[i]);
+        ARMY_BTL_UNIT* member = GetArmyUnit(data, group->members[i]);
         if (member == nullptr || member->dead != 0 || member->type != kArmyUnitShield) continue;
         if (!SameSide(member->sideFlags, group->side)) continue;
         varo::TVector3 position;
@@ -104,9 +106,9 @@ bool IsArmyHitGuarded(CArmyBattleData& data, const ARMY_BTL_UNIT& target, const 
         const float toAttacker = std::atan2(attackPos.x - position.x, attackPos.z - position.z);
         float diff = std::fmod(std::fabs(toAttacker - yaw), 6.2831853f);
         if (diff > 3.1415927f) diff = 6.2831853f - diff;
-        if (diff <= 0.7853982f) return true;
+        if (diff <= 0.7853982f) return member;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
@@ -173,13 +175,16 @@ void UpdateArmyHitResults(CArmyBattleData& data) {
     }
 }
 
-void AddSpecialGauge(CArmyBattleData& data, float amount) {
+void SetSpecialGauge(CArmyBattleData& data, float value) {
     const float before = data.m_specialGauge;
-    data.m_specialGauge = std::clamp(before + amount, 0.0f, 100.0f);
+    // A NaN value leaves the gauge as it was.
+    data.m_specialGauge = value == value ? std::clamp(value, 0.0f, 100.0f) : before;
     if (before < 100.0f && data.m_specialGauge >= 100.0f) {
         if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kArmyTriggerSpecialGaugeFull, 0, 0);
     }
 }
+
+void AddSpecialGauge(CArmyBattleData& data, float amount) { SetSpecialGauge(data, data.m_specialGauge + amount); }
 
 void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& hit) {
     // The attacker: a soldier whose army character stands (gimmicks come with their table).
@@ -225,7 +230,10 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
             return;  // the military force comes with the player's command; other kinds do nothing
     }
     if (targetUnit == nullptr) return;  // gimmick targets come with the gimmick table
-    const bool guarded = hit.cmdId != varo::ConstCrc32("cmd_interval_poison") && IsArmyHitGuarded(data, *targetUnit, attackPos);
+    ARMY_BTL_UNIT* guard =
+        hit.cmdId != varo::ConstCrc32("cmd_interval_poison") ? FindArmyHitGuard(data, *targetUnit, attackPos) : nullptr;
+    const bool guarded = guard != nullptr;
+    if (guard != nullptr && kind == kArmyHitDamage) ShowArmyUnitShieldEffect(*guard);
     // The damage.
     float damage = 0.0f;
     if (kind == kArmyHitDamage) {
@@ -240,7 +248,11 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
             const float attack = attackUnit != nullptr ? GetUnitAttack(data, *attackUnit) : 0.0f;
             const float r = tuning.damageFactor02 / (GetUnitDefence(data, *targetUnit) + tuning.damageFactor02) * f2;
             const float roll = 0.95f + 0.1f * (static_cast<float>(varo::NextInt(kArmyDamageRandomChannel, 0)) * 2.3283064e-10f);
-            damage = std::max(attack, 1.0f) * hit.power * f3 * f1 * r * tuning.damageFactor03 * roll *
+            // An attacker whose unit type has the advantage over the target's hits harder.
+            const float typeBonus = attackUnit != nullptr && GetArmyTypeRelation(attackUnit->type, targetUnit->type) >= 1
+                                        ? tuning.bonusDamageFactor
+                                        : 1.0f;
+            damage = std::max(attack, 1.0f) * hit.power * f3 * f1 * r * tuning.damageFactor03 * roll * typeBonus *
                      (guarded ? tuning.damageCutFactor : 1.0f);
         } else {
             damage = mode == 1 ? targetUnit->maxHp * hit.power * 0.01f : hit.power;

@@ -40,5 +40,6 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
 
 // The special gauge, kept in 0..100; reaching 100 from below queues trigger 217.
 void AddSpecialGauge(CArmyBattleData& data, float amount);
+void SetSpecialGauge(CArmyBattleData& data, float value);
 
 }  // namespace vesk

@@ -7,6 +7,8 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_charas.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_units.h"
 #include "game/data/army_mission_enemy.h"
 #include "game/data/data_groups.h"
@@ -14,6 +16,8 @@
 #include "game/event/world_events.h"
 #include "game/menu/menu_talk_win.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "game/world/trigger_scripts.h"
 
 namespace vesk {
@@ -125,6 +129,10 @@ bool ReportArmyGroupMemberRemoved(CArmyBattleData& data, uint32_t id) {
     return ReportMember(data, id, kArmyTriggerMemberRemoved, kArmyTriggerGroupEmptied, 0);
 }
 
+bool ReportArmyGroupMemberBeaten(CArmyBattleData& data, uint32_t id) {
+    return ReportMember(data, id, kArmyTriggerMemberBeaten, kArmyTriggerGroupBeaten, 1);
+}
+
 void CheckArmyFieldTriggers(CArmyBattleData& data) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return;
@@ -215,6 +223,48 @@ void SetArmyGroupStopped(CArmyBattleData& data, uint32_t id, bool active, uint32
         for (uint32_t i = 0; group->data != nullptr && i < group->dataCount; ++i)
             SetArmyGroupStopped(data, group->data[i], active, depth - 1);
     }
+}
+
+namespace {
+void SetArmySoldierDrawn(CArmyBattleData& data, uint32_t soldier, uint8_t visible) {
+    if (const ARMY_BTL_SOLDIER* s = GetArmySoldier(data, soldier)) SetArmyCharaVisible(data, s->chara, visible);
+}
+
+// The group's leader soldier and every soldier of its member units (empty slots hold no unit).
+void SetArmyTroopDrawn(CArmyBattleData& data, const ARMY_BTL_GROUP& group, uint8_t visible) {
+    SetArmySoldierDrawn(data, group.leaderSoldier, visible);
+    for (uint32_t member : group.members) {
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(data, member);
+        if (unit == nullptr) continue;
+        for (uint32_t soldier : unit->soldiers) SetArmySoldierDrawn(data, soldier, visible);
+    }
+}
+
+void SetArmyGimmickDrawn(CArmyBattleData& data, uint32_t id, bool visible) {
+    const ARMY_BTL_GIMMICK* gimmick = FindArmyGimmick(data.gimmicks, id);
+    CMapObjectManager* objects = GetMapObjectManager();
+    MapObject* object = gimmick != nullptr && gimmick->mapObject != 0 && objects != nullptr
+                            ? objects->FindMapObjectByHandle(gimmick->mapObject)
+                            : nullptr;
+    if (object == nullptr) return;
+    object->flags0 = static_cast<uint8_t>(visible ? object->flags0 | kMapObjectShown : object->flags0 & ~kMapObjectShown);
+}
+}  // namespace
+
+void SetArmyGroupDrawn(CArmyBattleData& data, uint32_t id, bool visible, bool playerGroup, uint32_t depth) {
+    const uint8_t shown = visible ? 1 : 0;
+    if (playerGroup) {
+        if (data.groups[0].handle != 0) SetArmyTroopDrawn(data, data.groups[0], shown);
+        return;
+    }
+    if (depth == 0 || id == 0) return;
+    if (const ArmyGroupingRecord* group = FindGrouping(id)) {
+        for (uint32_t i = 0; group->data != nullptr && i < group->dataCount; ++i)
+            SetArmyGroupDrawn(data, group->data[i], visible, false, depth - 1);
+        return;
+    }
+    SetArmyGimmickDrawn(data, id, visible);
+    ForEachArmyGroupOf(data, id, [&](ARMY_BTL_GROUP& troop) { SetArmyTroopDrawn(data, troop, shown); });
 }
 
 uint32_t CountArmyPlayerGroupUnits(CArmyBattleData& data) {

@@ -20,6 +20,8 @@ inline constexpr uint32_t kArmyGroupDepth = 3;
 // Mission trigger kinds.
 inline constexpr uint8_t kArmyTriggerMemberRemoved = 224;  // (mission group, member)
 inline constexpr uint8_t kArmyTriggerGroupEmptied = 218;  // (mission group), once
+inline constexpr uint8_t kArmyTriggerMemberBeaten = 232;  // (mission group, member)
+inline constexpr uint8_t kArmyTriggerGroupBeaten = 231;  // (mission group), once
 inline constexpr uint8_t kArmyTriggerNoEnemyForces = 226;
 inline constexpr uint8_t kArmyTriggerNoSpecialForces = 227;
 inline constexpr uint8_t kArmyTriggerNoEnemyGimmicks = 228;
@@ -45,6 +47,9 @@ bool ArmyGroupHasActiveMember(CArmyBattleData& data, uint32_t exceptId, const Ar
 // unless the group still has another active member, the group's trigger 218 once a battle. True
 // when any trigger was taken.
 bool ReportArmyGroupMemberRemoved(CArmyBattleData& data, uint32_t id);
+// The same for a member beaten: 232 with (group, id), then the group's 231 once a battle (the
+// group's second latch).
+bool ReportArmyGroupMemberBeaten(CArmyBattleData& data, uint32_t id);
 // The field triggers, each once a battle when its condition holds now: 226 no enemy forces left
 // or pending, 227 none of the special kinds, 228 no enemy gimmicks, 230 once 226 and 228 have
 // fired, 192 for each of the gimmick classes 1, 3 and 5.
@@ -62,6 +67,12 @@ void SetArmyGroupTarget(CArmyBattleData& data, uint32_t id, uint32_t targetId, u
 // A script stops or resumes every group of the id, else each member of the mission group; id 0
 // with `active` resumes every group (id 0 without it changes nothing).
 void SetArmyGroupStopped(CArmyBattleData& data, uint32_t id, bool active, uint32_t depth);
+// An event shows or hides army forces: with `playerGroup` the characters of the player's own
+// group (its leader soldier and the soldiers of its units); else, for the mission group of the
+// hash, each member gimmick's field object and each member group's characters, nested mission
+// groups the same (depth lowered). A hash that names no mission group is taken as one gimmick or
+// group id.
+void SetArmyGroupDrawn(CArmyBattleData& data, uint32_t id, bool visible, bool playerGroup, uint32_t depth);
 // The valid member units of the player's own group (slot 0; four slots for a led group, else one).
 uint32_t CountArmyPlayerGroupUnits(CArmyBattleData& data);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
+#include "game/army/army_actor_services.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmds.h"
 #include "game/battle/named_hook_table.h"
@@ -52,17 +53,20 @@ void EmptyStatusEntry(ArmyStatusTable& table, ARMY_BTL_STATUS_ENTRY& entry) {
     entry = ARMY_BTL_STATUS_ENTRY{};
 }
 
-// The poison hook: one "cmd_interval_poison" from the source unit's first soldier on the owner's
-// first soldier, while ticks remain.
-bool ArmyStatusPoisonTick(CArmyBattleData& data, uint32_t owner, ARMY_BTL_STATUS_ENTRY& entry) {
+// The poison's interval: one "cmd_interval_poison" from the source unit's leader on the owner's
+// leader, while ticks remain. The owner must still stand with a leader; a source unit that has
+// gone since leaves the command without a source soldier, and the poison keeps working.
+bool ApplyArmyIntervalPoison(CArmyBattleData& data, uint32_t owner, ARMY_BTL_STATUS_ENTRY& entry) {
     if (entry.ticksDone >= entry.tickTotal) return false;
     const ARMY_BTL_UNIT* target = GetArmyUnit(data, owner);
+    const ARMY_BTL_SOLDIER* targetLeader = target != nullptr ? GetArmyUnitLeader(data, *target) : nullptr;
+    if (targetLeader == nullptr) return false;
     const ARMY_BTL_UNIT* source = GetArmyUnit(data, entry.source);
-    if (target == nullptr || source == nullptr || target->soldiers[0] == 0 || source->soldiers[0] == 0) return false;
+    const ARMY_BTL_SOLDIER* sourceLeader = source != nullptr ? GetArmyUnitLeader(data, *source) : nullptr;
     ARMY_CMD_CREATE_INFO info;
     info.cmdId = "cmd_interval_poison"_h;
-    info.target = ARMY_CMD_ACTOR_REF{target->soldiers[0], 0, kArmyActorSoldier, 8};
-    info.source = ARMY_CMD_ACTOR_REF{source->soldiers[0], 0, kArmyActorSoldier, 8};
+    info.target = ARMY_CMD_ACTOR_REF{targetLeader->handle, 0, kArmyActorSoldier, 8};
+    info.source = ARMY_CMD_ACTOR_REF{sourceLeader != nullptr ? sourceLeader->handle : 0u, 0, kArmyActorSoldier, 8};
     CreateArmyCmd(data, nullptr, info, 0);
     ++entry.ticksDone;
     return true;
@@ -71,19 +75,19 @@ bool ArmyStatusPoisonTick(CArmyBattleData& data, uint32_t owner, ARMY_BTL_STATUS
 using ArmyStatusHook = void (*)(CArmyBattleData& data, uint32_t owner, ARMY_BTL_STATUS_ENTRY& entry);
 
 void ArmyIntervalPoisonHook(CArmyBattleData& data, uint32_t owner, ARMY_BTL_STATUS_ENTRY& entry) {
-    ArmyStatusPoisonTick(data, owner, entry);
+    ApplyArmyIntervalPoison(data, owner, entry);
 }
-// A poison that ends early still deals every tick it was due.
-void ArmyStatusEndHook(CArmyBattleData& data, uint32_t owner, ARMY_BTL_STATUS_ENTRY& entry) {
-    while (ArmyStatusPoisonTick(data, owner, entry)) {
-    }
+// A poison that ends early still deals every tick it was due: as many as remained when it ended.
+void FillArmyIntervalPoison(CArmyBattleData& data, uint32_t owner, ARMY_BTL_STATUS_ENTRY& entry) {
+    const uint32_t remaining = entry.ticksDone < entry.tickTotal ? entry.tickTotal - entry.ticksDone : 0u;
+    for (uint32_t i = 0; i < remaining; ++i) ApplyArmyIntervalPoison(data, owner, entry);
 }
 
 // Each table's one row is named as its table.
 constexpr NamedHookTable<ArmyStatusHook, 1> kArmyIntervalHooks{
     std::array{NamedHookRow<ArmyStatusHook>{"ArmyIntervalPoison"_h, &ArmyIntervalPoisonHook}}};
 constexpr NamedHookTable<ArmyStatusHook, 1> kArmyStatusEndHooks{
-    std::array{NamedHookRow<ArmyStatusHook>{"ArmyAddStatusEndFunc"_h, &ArmyStatusEndHook}}};
+    std::array{NamedHookRow<ArmyStatusHook>{"ArmyAddStatusEndFunc"_h, &FillArmyIntervalPoison}}};
 
 // The record and entry a timer of the list names (its first two argument words).
 bool ArmyStatusOfTimer(const uint32_t* args, uintptr_t user, CArmyBattleData** data, ARMY_BTL_UNIT_STATUS** record,

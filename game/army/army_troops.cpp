@@ -33,7 +33,7 @@ void StepArmyGatherFade(ARMY_BTL_CHARA& chara, ARMY_BTL_SOLDIER& soldier, float 
     switch (chara.gatherState) {
         case 2:
             chara.gatherState = 3;
-            chara.fadeValue = 0.0f;
+            chara.fadeAlpha = 0.0f;
             chara.fadeTime = chara.gatherTimer = tuning.gatherSoldierFadeOutTime;
             break;
         case 3:
@@ -48,7 +48,7 @@ void StepArmyGatherFade(ARMY_BTL_CHARA& chara, ARMY_BTL_SOLDIER& soldier, float 
             chara.gatherTimer -= dt;
             if (chara.gatherTimer <= 0.0f) {
                 chara.gatherState = 5;
-                chara.fadeValue = 1.0f;
+                chara.fadeAlpha = 1.0f;
                 chara.fadeTime = chara.gatherTimer = tuning.gatherSoldierFadeInTime;
             }
             break;
@@ -212,12 +212,18 @@ void ReleaseArmyUnit(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool keep) {
         if (ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(data.statuses, unit.statusRecord))
             ClearUnitStatus(data.statuses, *record);
     }
-    unit = ARMY_BTL_UNIT{};
+    ResetArmyUnit(unit);
 }
 
 void EndUnitBuildState(CArmyBattleData& data, uint32_t handle, bool clearFlags) {
     ARMY_BTL_UNIT* unit = GetArmyUnit(data, handle);
     if (unit == nullptr || unit->dead != 0 || (unit->building == 0 && unit->summoning == 0)) return;
+    // The mode's action leaves its soldiers' characters.
+    const uint32_t modeAction = unit->building != 0 ? "建築中"_h : "召喚中"_h;
+    for (uint32_t soldierHandle : unit->soldiers) {
+        if (const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle))
+            RemoveArmyCharaAction(data, soldier->chara, modeAction);
+    }
     if (clearFlags) {
         if (unit->summoning != 0) {
             if (ARMY_BTL_PENDING_UNIT* pending = FindPendingUnit(data, handle)) *pending = ARMY_BTL_PENDING_UNIT{};
@@ -254,7 +260,7 @@ void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop) {
 }
 
 void ClearArmyUnitArea(CArmyBattleData& data) {
-    for (ARMY_BTL_UNIT& unit : data.unitTable.units) unit = ARMY_BTL_UNIT{};
+    for (ARMY_BTL_UNIT& unit : data.unitTable.units) ResetArmyUnit(unit);
     for (ARMY_BTL_SOLDIER& soldier : data.unitTable.soldiers) ReleaseArmySoldier(soldier);
     for (ARMY_BTL_GROUP& troop : data.groups) troop = ARMY_BTL_GROUP{};
     for (ARMY_BTL_KEPT_UNIT& kept : data.unitTable.kept) {

@@ -133,6 +133,11 @@ void ReleaseArmySoldier(ARMY_BTL_SOLDIER& soldier) {
     soldier = ARMY_BTL_SOLDIER{};
 }
 
+namespace {
+// Side bit 3: the figures shown in the boss bar.
+constexpr uint32_t kArmyBossSideBit = 0x08;
+}  // namespace
+
 void KillArmySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, const float (&blow)[3], uint8_t bigBlow,
                      uint8_t second) {
     if (ARMY_BTL_CHARA* chara = FindArmyChara(data, soldier.chara)) {
@@ -143,10 +148,30 @@ void KillArmySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, const flo
             chara->blowBig = bigBlow;
             chara->blowSecond = second;
             chara->actionState = kArmyCharaBlownAway;
+            // The figure leaves, thrown by the blow.
+            ARMY_CHARA_MOTION_REQUEST leave;
+            leave.kind = kArmyMotionLeave;
+            leave.vector[0] = blow[0];
+            leave.vector[1] = blow[1];
+            leave.vector[2] = blow[2];
+            leave.flags[kArmyMotionFlagStrongBlow] = bigBlow;
+            SetArmyCharaMotionRequest(*chara, leave);
         }
         CMapObjectManager* objects = GetMapObjectManager();
         if (MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(chara->objHandle) : nullptr) {
-            if (varo::CObject* model = GetModelObject(object->model)) model->SendEvent("CancelMotSyncPerfect"_h);
+            varo::CObject* model = GetModelObject(object->model);
+            if (model != nullptr) model->SendEvent("CancelMotSyncPerfect"_h);
+            // A boss figure's fall is shown: the pick-up shot in slow motion, then the white
+            // flashes of the manager.
+            if ((soldier.flags & kArmyBossSideBit) != 0) {
+                ArmyPickUpCameraSettings shot;
+                shot.holdTime = 1.0f;
+                shot.fadeTime = 2.0f;
+                shot.slowScale = 0.1f;
+                shot.values[0] = 0.7f;
+                PlayArmyPickUpCamera(model != nullptr ? model->GetNameCrc() : object->idHash, shot);
+                StartArmyFinishFlashes();
+            }
         }
     }
     ReleaseArmySoldier(soldier);
@@ -255,8 +280,22 @@ void ApplyMilitaryForceHeal(CArmyBattleData& data, ARMY_BTL_UNIT& unit, uint32_t
         soldier->joining = 1;
         soldier->joinTimer = 2.0f;
         soldier->joinedByForceHeal = cmdId == kArmyCmdForceHeal ? 1 : 0;
-        // The soldier's figure is made by the army characters' creation, which is not part of
-        // the battle yet: the soldier stands without one meanwhile.
+        // Its figure: the leader's or the soldier's character where the unit stands; a revived
+        // unit's figure waits before it shows.
+        ARMY_CHARA_CREATE_INFO figure;
+        figure.charaId = soldier->leader != 0 ? unit.leaderCharaId : unit.soldierCharaId;
+        figure.flags = unit.sideFlags;
+        figure.position[0] = unit.position.x;
+        figure.position[1] = unit.position.y;
+        figure.position[2] = unit.position.z;
+        figure.yaw = unit.yaw;
+        figure.owner = handle;
+        figure.variantId = unit.charaParamId;
+        figure.userValue = static_cast<uint32_t>(unit.mapActor);
+        soldier->chara = CreateArmyChara(data, nullptr, figure);
+        if (ARMY_BTL_CHARA* chara = FindArmyChara(data, soldier->chara);
+            chara != nullptr && (cmdId == kArmyCmdReviveFriendTarget || cmdId == kArmyCmdReviveOnce))
+            chara->appearWait = GetArmyBattleGlobalParam().skillReviveAppearWaitTime;
     }
     if (added && unit.dead != 0) {
         unit.reviveTimer = 0.0f;

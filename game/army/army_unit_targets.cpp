@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "game/army/army_actor_services.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
 
@@ -75,18 +76,7 @@ uint32_t FindArmySneakTarget(CArmyBattleData& data, const ARMY_BTL_UNIT& unit) {
 }  // namespace
 
 bool IsArmyTargetValid(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& target) {
-    switch (target.kind) {
-        case kArmyActorUnit: {
-            const ARMY_BTL_UNIT* unit = GetArmyUnit(data, target.handle);
-            return unit != nullptr && unit->dead == 0;
-        }
-        case kArmyActorSoldier: return GetArmySoldier(data, target.handle) != nullptr;
-        case kArmyActorGimmick: {
-            const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, target.handle);
-            return g != nullptr && g->destroyed == 0;
-        }
-        default: return false;
-    }
+    return IsArmyActorAlive(data, target);
 }
 
 void UpdateUnitTargets(CArmyBattleData& data, float dt) {

@@ -31,6 +31,10 @@ ARMY_BTL_UNIT* GetArmyUnitSlot(CArmyBattleData& data, uint32_t index) {
     return index < kArmyUnitSlots ? &data.unitTable.units[index] : nullptr;
 }
 
+void ResetArmyUnit(ARMY_BTL_UNIT& unit) {
+    unit = ARMY_BTL_UNIT{};
+}
+
 ARMY_BTL_SOLDIER* GetArmySoldierSlot(CArmyBattleData& data, uint32_t index) {
     return index < kArmySoldierSlots ? &data.unitTable.soldiers[index] : nullptr;
 }
@@ -176,7 +180,7 @@ uint32_t CreateArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT_SETUP& setup)
     const uint32_t slot = FindFreeArmyUnitSlot(data, start);
     if (slot == kArmyUnitSlots) return 0;
     ARMY_BTL_UNIT& unit = data.unitTable.units[slot];
-    unit = ARMY_BTL_UNIT{};
+    ResetArmyUnit(unit);
     unit.handle = ArmySlotHandle::Make(NextArmyGeneration(data.unitTable.unitGeneration), slot).value;
     unit.missionId = setup.unitId;
     unit.sideFlags = unit.startSide = setup.sideFlags;

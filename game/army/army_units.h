@@ -116,6 +116,9 @@ struct ARMY_BTL_UNIT {
     uint32_t charaStatus = 0;
     uint8_t reactionPending = 0;
     uint8_t reactionKind = 0;
+    // The effect its shield shows when hit (0: none) and the time before it may show again.
+    uint32_t shieldEffect = 0;
+    float shieldEffectTimer = 0.0f;
 
     // ---- what the AI keeps on the unit ----
     varo::TVector3 position;
@@ -127,7 +130,9 @@ struct ARMY_BTL_UNIT {
     uint8_t livePass = 0;  // soldiers that resolved in the last pass
     uint8_t slotTaken[kArmyUnitSoldiers] = {};  // formation slots taken in this pass
     uint8_t allInPlace = 1;  // every follower stood in its formation slot in the last pass
-    uint8_t passRequests[3] = {};  // cleared after every pass
+    // The requests A, B and C its soldiers and commands raise during a pass (A: a soldier plays
+    // its normal attack); cleared after every pass.
+    uint8_t passRequests[3] = {};
     // Set by the area sensors during the frame; cleared once the AI has read them.
     uint8_t areaContact[4] = {};
     // Target upkeep written by the engagement sensor: a new target may be taken once the change
@@ -291,6 +296,9 @@ ARMY_BTL_SOLDIER* GetUnitSoldier(CArmyBattleData& data, const ARMY_BTL_UNIT& uni
 // The slots by index, whatever their state; null at or beyond the capacity.
 ARMY_BTL_UNIT* GetArmyUnitSlot(CArmyBattleData& data, uint32_t index);
 ARMY_BTL_SOLDIER* GetArmySoldierSlot(CArmyBattleData& data, uint32_t index);
+// A unit slot back to its empty state: every field cleared, its actor references aiming at the
+// whole soldier (part 8) and no map actor (-1). The creation and the release both start from it.
+void ResetArmyUnit(ARMY_BTL_UNIT& unit);
 // The soldier's handle into the unit's first empty soldier slot; nothing when all ten are used.
 void AddUnitSoldier(ARMY_BTL_UNIT& unit, uint32_t soldier);
 

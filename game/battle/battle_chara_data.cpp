@@ -10,6 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_passives.h"
+#include "game/battle/cmd_eff_resources.h"
 #include "game/save/access/chara_skills.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/data/loaded_table.h"
@@ -48,12 +49,6 @@ void ReleaseTable() {
     g_table.Clear();
     g_published = nullptr;
 }
-// The effect resources a slot listed are released with it.
-void ReleaseSlotResources(BtlCharaData& data) {
-    for (uint32_t i = 0; i < data.resList.count; ++i) varo::ReleaseEffectResource(&data.resList.ids[i]);
-    data.resList = BTL_RESOURCE_LIST{};
-}
-
 // The added-status record a slot owns is freed with the slot.
 void FreeAddStatusSlot(const BtlCharaData& data) {
     if (data.addStatusSlot == 0) return;
@@ -249,7 +244,7 @@ void ClearBtlCharaData(BtlCharaData& data) { data = BtlCharaData{}; }
 
 void CBtlCharaDataTable::Clear() {
     for (BtlCharaData& slot : m_slots) {
-        battle_chara_data_detail::ReleaseSlotResources(slot);
+        ReleaseEffectResourceList(slot.resList);
         if (slot.number != 0) battle_chara_data_detail::FreeAddStatusSlot(slot);
         ClearBtlCharaData(slot);
     }
@@ -266,7 +261,7 @@ const BtlCharaData* CBtlCharaDataTable::GetBtlCharaData(uint32_t id) const {
 bool CBtlCharaDataTable::BindBtlCharaData(uint32_t id, CharaHandle chara) {
     if (id == 0 || id >= kSlotCount || GetCharaStatus(chara) == nullptr) return false;
     if (m_slots[id].number == id) battle_chara_data_detail::FreeAddStatusSlot(m_slots[id]);
-    battle_chara_data_detail::ReleaseSlotResources(m_slots[id]);
+    ReleaseEffectResourceList(m_slots[id].resList);
     ClearBtlCharaData(m_slots[id]);
     m_slots[id].number = static_cast<uint16_t>(id);
     m_slots[id].statusHandle = chara;
@@ -298,6 +293,8 @@ uint32_t CBtlCharaDataTable::AllocBtlCharaData(const BTL_CHARA_CREATE_INFO& info
         SetupBtlCharaDataFromParam(id);
     }
     if (info.useBonus != 0) m_slots[id].bonusRecord = &battle_chara_data_detail::g_partyBonusRecord;
+    // What its skill and dodiv commands play is loaded once, while the record lives.
+    ReloadEffectResourceList(m_slots[id]);
     return id;
 }
 
@@ -326,7 +323,7 @@ bool CBtlCharaDataTable::SetupBtlCharaDataFromParam(uint32_t id) {
 void CBtlCharaDataTable::ReleaseBtlCharaData(uint32_t id) {
     BtlCharaData* data = GetBtlCharaData(id);
     if (data == nullptr) return;
-    battle_chara_data_detail::ReleaseSlotResources(*data);
+    ReleaseEffectResourceList(data->resList);  // released with the slot
     battle_chara_data_detail::FreeAddStatusSlot(*data);
     ClearBtlCharaData(*data);
 }
@@ -610,9 +607,8 @@ bool CBtlCharaDataTable::AddBtlCharaResource(uint32_t id, uint32_t effectId) {
     for (uint32_t i = 0; i < list.count; ++i) {
         if (list.ids[i] == effectId) return true;
     }
-    if (list.count >= BTL_RESOURCE_LIST::kCapacity) return false;
+    if (!AddUniqueEffectId(list, effectId)) return false;  // full
     varo::LoadEffectResource(effectId);
-    list.ids[list.count++] = effectId;
     return true;
 }
 

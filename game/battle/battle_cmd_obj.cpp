@@ -436,7 +436,8 @@ void UpdateCmdObjHitWindows(CBattleManager&, BTL_CMD_OBJ& object) {
     }
     varo::gmdCAnimation* animation = varo::FindAnimation(model);
     varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
-    const varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry = player != nullptr ? player->FindMainEntry() : nullptr;
+    const varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry =
+        player != nullptr ? player->GetEntry(player->GetLowestEntry(nullptr)) : nullptr;
     const uint32_t motion = entry != nullptr ? entry->m_motionHash : 0;
     const float time = entry != nullptr ? entry->m_frame : 0.0f;  // in the keys' unit, frames
     // A new motion is read again from its start; a motion whose track was not found yet (its

@@ -16,10 +16,7 @@ namespace battle_item_use_detail {
 class BattleItemUse final : public IBattleItemUse {
 public:
     bool FindActor(BATTLE_ITEM_ACTOR& out) const override {
-        CBattleManager* battle = GetBattleManager();
-        CScnGameWorld* world = GetScnGameWorld();
-        const MapObject* member = world != nullptr ? FindControlledMember(*world) : nullptr;
-        const BtlCharaWork* chara = battle != nullptr && member != nullptr ? battle->FindCharaByObject(member->handle) : nullptr;
+        const BtlCharaWork* chara = FindLeaderBattleActor();
         if (chara == nullptr) return false;
         out.charaHandle = chara->inUse;
         out.dataHandle = chara->dataHandle;

@@ -30,6 +30,7 @@
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_hit_apply.h"
 #include "game/battle/cmd_eff_instance.h"
+#include "game/battle/cmd_eff_resources.h"
 #include "game/effect/effect_hit_callback.h"
 #include "game/system/seam.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
@@ -235,6 +236,13 @@ CBattleManager* GetBattleManager() {
     return battle_manager_detail::g_manager;
 }
 
+BtlCharaWork* FindLeaderBattleActor() {
+    CBattleManager* battle = GetBattleManager();
+    CScnGameWorld* world = battle != nullptr ? GetScnGameWorld() : nullptr;
+    const MapObject* member = world != nullptr ? FindControlledMember(*world) : nullptr;
+    return member != nullptr ? battle->FindCharaByObject(member->handle) : nullptr;
+}
+
 CBattleManager* SetBattleManager(CBattleManager* manager) {
     CBattleManager* previous = battle_manager_detail::g_manager;
     battle_manager_detail::g_manager = manager;
@@ -276,6 +284,8 @@ bool CBattleManager::Init() {
     m_aiTable.SetCmdLookup(&LookUpBtlAiCmdInTable);
     // Command effect instances: their table lives from the battle's set-up to its teardown.
     if (GetCmdEffectInstanceManager().m_capacity == 0) sound = GetCmdEffectInstanceManager().Init(7, 24, 23, 256) && sound;
+    // The default hit effects of this battle's configuration (what is missing is retried at use).
+    ResolveDefaultHitEffects();
     return sound;
 }
 
@@ -397,7 +407,10 @@ void CBattleManager::Term() {
     m_colReady = 0;
     // Command effect instances: one table for the program, given back by the published manager
     // only (a second manager of a test leaves it alone).
-    if (GetBattleManager() == this) TermCmdEffectInstances();
+    if (GetBattleManager() == this) {
+        TermCmdEffectInstances();
+        ClearDefaultHitEffects();
+    }
 }
 
 bool CBattleManager::AddBtlEvent(uint32_t type, uint32_t chara, uint32_t second, uint64_t value) {

@@ -244,6 +244,8 @@ struct BtlCharaWork {
     uint8_t found = 0;
     uint8_t engaged = 0;
     uint8_t tracking = 0;
+    // Hidden until a script makes it emerge (its AI then plays the emergence action).
+    uint8_t waitingEmerge = 0;
     uint8_t untargetable = 0;
     uint8_t targetableDown = 0;
     uint32_t nearestOpponent = 0;
@@ -920,6 +922,9 @@ bool QueueBattleDropEffect(CBattleManager* manager, const BtlCharaWork* chara, u
 CBattleManager* GetBattleManager();
 // Publishes a manager (null: none) and returns the previous one.
 CBattleManager* SetBattleManager(CBattleManager* manager);
+// The battle character of the party leader (the field's controlled member) in the running
+// battle, or null without a battle, a world, a controlled member or its battle character.
+BtlCharaWork* FindLeaderBattleActor();
 
 // The maximum and current hit points of the battle character data slot a record names; false
 // when there is no battle character data, or the handle is not below 256 or its slot does not

@@ -6,7 +6,11 @@
 #include "engine/foundation/hash.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/data/battle_ai_request.h"
+#include "game/battle/enemy_generate_data.h"
 #include "game/data/chara_tables.h"
+#include "game/data/encount_config.h"
+#include "game/data/event_condition.h"
+#include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
 #include "game/save/party_status.h"
@@ -85,6 +89,8 @@ void BtlAiConfigList::Clear() {
         if (FreeEntryTable(entry) && count < kCapacity) keys[count++] = entry.key;
     }
     for (uint32_t i = 0; i < count; ++i) m_list.RemoveByKey(keys[i]);
+    // The references the map held went with the counts.
+    m_mapKeyCount = 0;
 }
 
 bool BtlAiConfigList::Load(const CHARA_PARAM_INFO* param) {
@@ -130,6 +136,39 @@ bool BtlAiConfigList::LoadAll(const uint32_t* paramIds, uint32_t count) {
         if (const CHARA_PARAM_INFO* param = GetCharaParam(paramIds[i])) Load(param);
     }
     return true;
+}
+
+void BtlAiConfigList::HoldMapAiNames(const uint32_t* paramIds, uint32_t count) {
+    if (!m_list.IsCreated()) return;
+    uint32_t previous[kCapacity];
+    const uint32_t previousCount = m_mapKeyCount;
+    for (uint32_t i = 0; i < previousCount; ++i) previous[i] = m_mapKeys[i];
+    bool carried[kCapacity] = {};
+    // Names already looked up this time (with or without a reference), so that each name is
+    // asked for once however many records share it.
+    uint32_t seen[kCapacity];
+    uint32_t seenCount = 0;
+    m_mapKeyCount = 0;
+    for (uint32_t i = 0; paramIds != nullptr && i < count; ++i) {
+        const CHARA_PARAM_INFO* param = GetCharaParam(paramIds[i]);
+        const uint32_t key = GetAiKeyOfParam(param);
+        if (key == 0) continue;
+        bool known = false;
+        for (uint32_t k = 0; k < seenCount && !known; ++k) known = seen[k] == key;
+        if (known) continue;
+        if (seenCount < kCapacity) seen[seenCount++] = key;
+        // The last map's reference carries over: no second reference, no second read.
+        bool kept = false;
+        for (uint32_t k = 0; k < previousCount && !kept; ++k) {
+            if (previous[k] == key && !carried[k] && Contains(key)) kept = carried[k] = true;
+        }
+        const uint32_t held = kept ? key : Acquire(param);
+        if (held != 0 && m_mapKeyCount < kCapacity) m_mapKeys[m_mapKeyCount++] = held;
+        else if (held != 0) Release(held);  // more names than the list takes: none is kept unheld
+    }
+    for (uint32_t k = 0; k < previousCount; ++k) {
+        if (!carried[k]) Release(previous[k]);
+    }
 }
 
 bool BtlAiConfigList::IsAllLoaded() const {
@@ -181,13 +220,72 @@ bool LoadBtlAiConfig(const CHARA_PARAM_INFO* param) {
     return g_published != nullptr && g_published->Load(param);
 }
 
-void LoadPartyBtlAiConfigs() {
+uint32_t CollectPartyParamIds(uint32_t* out, uint32_t capacity) {
     GameDataTableSet* data = GetGameDataContainer();
-    if (data == nullptr || g_published == nullptr) return;
+    if (data == nullptr || out == nullptr) return 0;
+    uint32_t count = 0;
     for (const PARTY_CHARA_INFO_P& member : data->partyStatus.m_InfoPermanent.partyList.m_buffer) {
-        if (!member.charaHdl) continue;
-        LoadBtlAiConfig(GetCharaStatusParam(member.charaHdl));
+        const CHARA_PARAM_INFO* param = member.charaHdl ? GetCharaStatusParam(member.charaHdl) : nullptr;
+        if (param != nullptr && count < capacity) out[count++] = param->paramId;
     }
+    return count;
+}
+
+uint32_t CollectMapEnemyParamIds(uint32_t* out, uint32_t capacity) {
+    if (out == nullptr || capacity == 0) return 0;
+    uint32_t count = 0;
+    auto add = [&](const EncountRecord& encount) {
+        for (uint32_t m = 0; m < encount.memberCount && encount.members != nullptr; ++m) {
+            const uint32_t id = static_cast<uint32_t>(encount.members[m].charaParamId);
+            if (id == 0) continue;
+            bool known = false;
+            for (uint32_t k = 0; k < count && !known; ++k) known = out[k] == id;
+            if (!known && count < capacity) out[count++] = id;
+        }
+    };
+    const GDSEncountConfig* encounts[2] = {LoadedGameTable<GDSEncountConfig>(GameDataSlot::EncountConfig),
+                                           LoadedGameTable<GDSEncountConfig>(GameDataSlot::EncountConfigCommon)};
+    for (GameDataSlot slot : {GameDataSlot::EnemyPlacementConfig, GameDataSlot::EnemyPlacementConfigCommon}) {
+        const auto* placements = LoadedGameTable<GDSEnemyPlacementConfig>(slot);
+        for (uint32_t r = 0; placements != nullptr && r < placements->m_configs.GetCount(); ++r) {
+            const EnemyPlacementRecord& record = placements->m_configs.Data()[r];
+            // A placement whose condition does not hold places no group now; should a script take
+            // it up later, its enemies load their settings when they are set up.
+            if (record.id == 0 || !EvaluateCondition(record.condition)) continue;
+            bool drawsByGroup = false;
+            for (uint8_t e = 0; e < record.count; ++e) {
+                const EnemyPlacementParam* entry = GDSEnemyPlacementConfig::GetPlacementParamAt(&record, e);
+                const uint32_t encountId = entry != nullptr ? enemy_data::EntryEncountId(*entry) : 0;
+                if (entry != nullptr && encountId == 0) drawsByGroup = true;
+                const EncountRecord* encount = nullptr;
+                for (const GDSEncountConfig* table : encounts) {
+                    if (encount == nullptr && table != nullptr && encountId != 0) encount = table->FindEncount(encountId);
+                }
+                if (encount != nullptr) add(*encount);
+            }
+            if (!drawsByGroup) continue;
+            // An entry without its own encounter draws one of the placement's encounter group.
+            const uint32_t group = static_cast<uint16_t>(enemy_data::EncountKey(record)) & 0xFFu;
+            for (const GDSEncountConfig* table : encounts) {
+                for (uint32_t i = 0; table != nullptr && i < table->m_encounts.GetCount(); ++i) {
+                    if (table->m_encounts.Data()[i].group == group) add(table->m_encounts.Data()[i]);
+                }
+            }
+        }
+    }
+    return count;
+}
+
+void LoadMapBtlAiConfigs() {
+    if (g_published == nullptr) return;
+    // More kinds of enemy than this cannot have tables of their own anyway (the list holds 64
+    // names); those past it load theirs when they are set up. The party comes first, so that its
+    // members are never cut.
+    constexpr uint32_t kMapEnemyIdCapacity = 1024;
+    uint32_t ids[kMapEnemyIdCapacity];
+    const uint32_t party = CollectPartyParamIds(ids, kMapEnemyIdCapacity);
+    const uint32_t enemies = CollectMapEnemyParamIds(ids + party, kMapEnemyIdCapacity - party);
+    g_published->HoldMapAiNames(ids, party + enemies);
 }
 
 }  // namespace vesk

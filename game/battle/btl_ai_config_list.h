@@ -54,6 +54,12 @@ public:
     uint32_t AcquireByName(const char* name);
     // Load for each parameter id whose record exists; always true.
     bool LoadAll(const uint32_t* paramIds, uint32_t count);
+    // The AI names of the map's party and enemies, held for the map's stay: one reference to each
+    // name of `paramIds` (a record without a name or a file holds none), and then the references
+    // the last map held are given back. A name both maps use keeps its table and its one reference. A clear
+    // of the list forgets what the map held.
+    void HoldMapAiNames(const uint32_t* paramIds, uint32_t count);
+    uint32_t GetMapAiNameCount() const { return m_mapKeyCount; }
     // Every listed table has been read (tables whose read failed count as read).
     bool IsAllLoaded() const;
     // One reference less; the last one releases the table and removes the entry.
@@ -74,6 +80,9 @@ private:
     bool FreeEntryTable(VS_BTL_AI_DATA& entry);
 
     List m_list;
+    // The names the current map holds a reference to (HoldMapAiNames).
+    uint32_t m_mapKeys[kCapacity] = {};
+    uint32_t m_mapKeyCount = 0;
 };
 
 // The AI name entry of a parameter record (its enemy record's entry first, else its battle
@@ -84,8 +93,18 @@ uint32_t GetAiKeyOfParam(const CHARA_PARAM_INFO* param);
 
 // The list of game system 36; null before the game systems are made and after the teardown.
 BtlAiConfigList* GetBtlAiConfigList();
-// Loads every party member's AI configuration (the field's map entry waits on IsAllLoaded).
-void LoadPartyBtlAiConfigs();
+// The character parameter ids of the party's members, at most `capacity`; the count written.
+uint32_t CollectPartyParamIds(uint32_t* out, uint32_t capacity);
+// The character parameter ids the map's enemies can be: every member of the encounters that the
+// map's and the common enemy placements whose condition holds name (an entry's own encounter,
+// else every encounter of the placement's encounter group in the map's and the common encounter
+// tables), each id once, at most `capacity` of them. The count written.
+uint32_t CollectMapEnemyParamIds(uint32_t* out, uint32_t capacity);
+// The AI configurations of the party and of the map's enemies, asked for at map entry and held
+// for the map's stay (HoldMapAiNames over CollectPartyParamIds and CollectMapEnemyParamIds): a
+// name the last map held too keeps its one reference, so map jumps do not pile references up.
+// The entry waits on IsAllLoaded.
+void LoadMapBtlAiConfigs();
 
 // The load of one character parameter record into the game's list.
 bool LoadBtlAiConfig(const CHARA_PARAM_INFO* param);

@@ -17,11 +17,6 @@ namespace vesk {
 
 namespace {
 
-// The routines of these types are not written yet: the definition ends on its first frame.
-int32_t AiMoveRoutineNotBuilt(BtlAiRoutineContext*, varo::ParamValue*) {
-    return kAiMoveFailed;
-}
-
 constexpr AiMoveRoutineEntry kAiMoveRoutineRows[kAiMoveTypeCount] = {
     {AI_MOVE_NONE, nullptr},
     {AI_MOVE_APPROACH, &AiMoveApproach},
@@ -36,7 +31,7 @@ constexpr AiMoveRoutineEntry kAiMoveRoutineRows[kAiMoveTypeCount] = {
     {AI_MOVE_CIRCLE_TARGET, &AiMoveCircleTarget},
     {AI_MOVE_BACK_AWAY, &AiMoveBackAwayWalk},
     {AI_MOVE_STRAFE, &AiMoveStrafe},
-    {AI_MOVE_TURN, &AiMoveRoutineNotBuilt},
+    {AI_MOVE_TURN, &AiMoveTurn},
     {AI_MOVE_SWAY_TOWARD, &AiMoveSwayToward},
     {AI_MOVE_SWAY_AWAY, &AiMoveSwayAway},
     {AI_MOVE_RETURN_TO_LEADER, &AiMoveReturnToLeader},

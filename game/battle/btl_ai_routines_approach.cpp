@@ -49,11 +49,13 @@ int32_t AiMoveCircleTarget(BtlAiRoutineContext* context, varo::ParamValue* param
     CCharaCtrlAction* control = model != nullptr ? FindCharaCtrlAction(model) : nullptr;
     if (control == nullptr) return kAiMoveFailed;
     BtlAiMove& move = *context->move;
-    const MapObject* target = FindAiMoveTargetObject(move, *chara);
+    BtlCharaWork* targetChara = nullptr;
+    const MapObject* target = FindAiMoveTargetObject(move, *chara, &targetChara);
     if (target == nullptr) return kAiMoveFailed;
+    const varo::TVector3 targetPoint = AiMoveTargetPoint(move, *target, targetChara);
 
     const float facing = object->GetYaw();
-    const varo::TVector3 d = Horizontal(Sub3(target->position, object->position));
+    const varo::TVector3 d = Horizontal(Sub3(targetPoint, object->position));
     const float n2 = d.x * d.x + d.z * d.z;
     const float n = std::sqrt(n2);
     if (n > 0.0f) {
@@ -69,7 +71,7 @@ int32_t AiMoveCircleTarget(BtlAiRoutineContext* context, varo::ParamValue* param
             return kAiMoveFinished;
         }
     }
-    const float back = varo::WrapAnglePi(AngleOf(Sub3(object->position, target->position)) - target->GetYaw());
+    const float back = varo::WrapAnglePi(AngleOf(Sub3(object->position, targetPoint)) - target->GetYaw());
     if (std::fabs(back) > kCircleBehind || n2 < kCircleNear2) return kAiMoveFinished;
 
     if (context->started != 0) {
@@ -93,8 +95,8 @@ int32_t AiMoveCircleTarget(BtlAiRoutineContext* context, varo::ParamValue* param
     }
     if (move.moveTimer < 0.0f) return kAiMoveFinished;
 
-    const varo::TVector3 offset = TurnedAboutY(Horizontal(Sub3(object->position, target->position)), move.swayStep);
-    const varo::TVector3 point(target->position.x + offset.x, target->position.y, target->position.z + offset.z);
+    const varo::TVector3 offset = TurnedAboutY(Horizontal(Sub3(object->position, targetPoint)), move.swayStep);
+    const varo::TVector3 point(targetPoint.x + offset.x, targetPoint.y, targetPoint.z + offset.z);
     const varo::TVector3 way = Scale3(UnitOrZero3(Sub3(point, object->position)), kCirclePace);
     CtrlActMoveRequest request;
     request.x = way.x;
@@ -147,6 +149,7 @@ struct ApproachLookup {
     const CCharaAction* action = nullptr;
     BtlCharaWork* targetChara = nullptr;
     const MapObject* target = nullptr;
+    varo::TVector3 targetPoint;  // where the target (or its part) stands
     float radius = kApproachDefaultRadius;
     uint32_t actionState = 0;
     // Everything the approach routines move with was found.
@@ -171,6 +174,7 @@ ApproachLookup LookUpApproach(const BtlAiRoutineContext& context) {
     // A companion creature's target has no creature unit to answer for it: no target at all.
     if (context.move->current.targetKind != 2)
         found.target = FindAiMoveTargetObject(*context.move, *found.chara, &found.targetChara);
+    if (found.target != nullptr) found.targetPoint = AiMoveTargetPoint(*context.move, *found.target, found.targetChara);
     return found;
 }
 
@@ -231,7 +235,7 @@ int32_t AiMoveApproach(BtlAiRoutineContext* context, varo::ParamValue* parameter
         StartStuckTest(move, *own.object);
     }
     const varo::TVector3 position = own.object->position;
-    varo::TVector3 d = Horizontal(Sub3(own.target->position, position));
+    varo::TVector3 d = Horizontal(Sub3(own.targetPoint, position));
     const float s = ApproachStopDistance(parameters);
     if (d.x * d.x + d.z * d.z <= s * s) return kAiMoveFinished;
 
@@ -245,7 +249,7 @@ int32_t AiMoveApproach(BtlAiRoutineContext* context, varo::ParamValue* parameter
     if (deflectedNow) {
         vector = UnitOrZero3(move.deflectDir);
     } else {
-        move.Steer(own.object->handle, own.target->position, d, move.steerReset != 0, steps.partySide, true);
+        move.Steer(own.object->handle, own.targetPoint, d, move.steerReset != 0, steps.partySide, true);
         const varo::TVector3 direction = move.steerDir;
         if (own.targetChara != nullptr &&
             move.IsInReach(position, own.radius, direction, own.targetChara, move.current.targetPart, kApproachReachMargin))
@@ -270,7 +274,7 @@ int32_t AiMoveCurveApproach(BtlAiRoutineContext* context, varo::ParamValue* para
     const bool special = IsAiMoveSpecialChara(*own.chara);
     const varo::TVector3 position = own.object->position;
     const float facing = own.object->GetYaw();
-    const varo::TVector3 toTarget = Horizontal(Sub3(own.target->position, position));
+    const varo::TVector3 toTarget = Horizontal(Sub3(own.targetPoint, position));
     const varo::TVector3 u = UnitOrZero3(toTarget);
     const float b2 = LengthSq3(toTarget);
     const float rel = varo::WrapAnglePi(AngleOf(u) - facing);
@@ -307,7 +311,7 @@ int32_t AiMoveCurveApproach(BtlAiRoutineContext* context, varo::ParamValue* para
     const int32_t ended = RunAiObstacleSteps(steps, &move.moveDir, &deflectedNow);
     if (ended >= 0) return ended;
     if (!deflectedNow) {
-        move.Steer(own.object->handle, own.target->position, move.moveDir, move.steerReset != 0, steps.partySide, true);
+        move.Steer(own.object->handle, own.targetPoint, move.moveDir, move.steerReset != 0, steps.partySide, true);
         move.moveDir = move.steerDir;
         if (started && move.followingPath != 0 && move.moveTimer < kApproachPathTime) move.moveTimer = kApproachPathTime;
         if (move.reachRef != nullptr &&
@@ -344,7 +348,7 @@ int32_t AiMoveArc(BtlAiRoutineContext* context, varo::ParamValue* parameters) {
     const bool away = GetAiMoveParamFloat(parameters, 2) > 0.0f;
     const varo::TVector3 position = own.object->position;
     const float facing = own.object->GetYaw();
-    const varo::TVector3 toTarget = Horizontal(Sub3(own.target->position, position));
+    const varo::TVector3 toTarget = Horizontal(Sub3(own.targetPoint, position));
     const varo::TVector3 u = UnitOrZero3(away ? Scale3(toTarget, -1.0f) : toTarget);
     const float m2 = LengthSq3(toTarget);
     const float rel = varo::WrapAnglePi(AngleOf(u) - facing);
@@ -354,7 +358,7 @@ int32_t AiMoveArc(BtlAiRoutineContext* context, varo::ParamValue* parameters) {
     const varo::TVector3 eye(position.x, position.y + (partySide ? 0.4f : height * 0.5f), position.z);
     if (started) {
         if (!ranked && own.targetChara != nullptr && (own.targetChara->sideFlags & kSideBitsRanked) == 0 && !special) {
-            const varo::TVector3 line = Sub3(own.target->position, eye);
+            const varo::TVector3 line = Sub3(own.targetPoint, eye);
             const float length = std::sqrt(LengthSq3(line));
             if (length > 0.0f && ProbeAiSteerRay(eye, Scale3(line, 1.0f / length), length, nullptr)) move.sightBlocked = 1;
         }
@@ -401,7 +405,7 @@ int32_t AiMoveArc(BtlAiRoutineContext* context, varo::ParamValue* parameters) {
     if (!deflectedNow) {
         if (move.straightMode != 0 || move.sightBlocked != 0) {
             if (special) return AddTurnToObjectRequest(*own.chara, own.object, own.target, true) ? kAiMoveRunning : kAiMoveFinished;
-            move.Steer(own.object->handle, own.target->position, UnitOrZero3(toTarget), move.steerReset != 0, partySide, true);
+            move.Steer(own.object->handle, own.targetPoint, UnitOrZero3(toTarget), move.steerReset != 0, partySide, true);
             move.moveDir = move.steerDir;
             if (own.targetChara != nullptr &&
                 move.IsInReach(position, own.radius, move.moveDir, own.targetChara, 0, kApproachReachMargin))
@@ -427,7 +431,7 @@ int32_t AiMoveCloseIn(BtlAiRoutineContext* context, varo::ParamValue* parameters
     const bool started = context->started != 0;
     const varo::TVector3 position = own.object->position;
     const float facing = own.object->GetYaw();
-    const varo::TVector3 toTarget = Horizontal(Sub3(own.target->position, position));
+    const varo::TVector3 toTarget = Horizontal(Sub3(own.targetPoint, position));
     const varo::TVector3 u = UnitOrZero3(toTarget);
     const float e2 = LengthSq3(toTarget);
     const float rel = varo::WrapAnglePi(AngleOf(u) - facing);
@@ -449,7 +453,7 @@ int32_t AiMoveCloseIn(BtlAiRoutineContext* context, varo::ParamValue* parameters
     if (deflectedNow) {
         move.moveDir = direction;
     } else {
-        move.Steer(own.object->handle, own.target->position, u, move.steerReset != 0, steps.partySide, true);
+        move.Steer(own.object->handle, own.targetPoint, u, move.steerReset != 0, steps.partySide, true);
         move.moveDir = move.steerDir;
         if (move.LeavesHome(position, move.moveDir, own.radius, (own.chara->sideFlags & kSideBitsParty) != 0))
             return kAiMoveFinished;

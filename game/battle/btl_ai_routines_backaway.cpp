@@ -55,11 +55,12 @@ int32_t AiMoveBackAway(BtlAiRoutineContext* context, varo::ParamValue* parameter
     BtlCharaWork* targetChara = nullptr;
     const MapObject* target = FindAiMoveTargetObject(move, *chara, &targetChara);
     if (target == nullptr) return kAiMoveFailed;
+    const varo::TVector3 targetPoint = AiMoveTargetPoint(move, *target, targetChara);
 
     const bool capsule = object->charaSize.valid != 0;
     const float radius = capsule ? object->charaSize.radius : 0.5f;
     const float height = capsule ? object->charaSize.height : 1.0f;
-    const varo::TVector3 d = Horizontal(Sub3(object->position, target->position));
+    const varo::TVector3 d = Horizontal(Sub3(object->position, targetPoint));
     const float dist2 = d.x * d.x + d.z * d.z;
 
     if (context->started != 0) {
@@ -80,7 +81,7 @@ int32_t AiMoveBackAway(BtlAiRoutineContext* context, varo::ParamValue* parameter
             AiMoveBackStep(context, parameters);
             return kAiMoveFinished;
         }
-        const float toward = AngleOf(Sub3(target->position, object->position));
+        const float toward = AngleOf(Sub3(targetPoint, object->position));
         if (std::fabs(varo::WrapAnglePi(toward - object->GetYaw())) > kBackAwayFacing) return kAiMoveFinished;
         if (dist2 > 0.0f) {
             const varo::TVector3 origin(object->position.x, object->position.y + height * 0.5f, object->position.z);

@@ -52,7 +52,8 @@ int32_t RunIntoArea(BtlAiRoutineContext* context, const AreaRun& run) {
     const float radius = object->charaSize.valid != 0 ? object->charaSize.radius : 0.5f;
     BtlCharaWork* targetChara = nullptr;
     const MapObject* target = FindAiMoveTargetObject(move, *chara, &targetChara);
-    const varo::TVector3 targetPosition = target != nullptr ? target->position : varo::TVector3();
+    const varo::TVector3 targetPosition =
+        target != nullptr ? AiMoveTargetPoint(move, *target, targetChara) : varo::TVector3();
     const varo::TVector3 position = object->position;
     const bool partySide = IsAiMovePartySide(*chara);
 

@@ -13,10 +13,12 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_move.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_ai_routines_strafe.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/collision/col_collection.h"
 #include "game/world/behavior_geometry.h"
 #include "game/world/map_object.h"
 
@@ -131,6 +133,21 @@ MapObject* FindAiMoveTargetObject(const BtlAiMove& move, const BtlCharaWork& cha
     return GetBtlCharaMapObject(target);
 }
 
+varo::TVector3 AiMoveTargetPoint(const BtlAiMove& move, const MapObject& target, const BtlCharaWork* targetChara) {
+    varo::TVector3 point = target.position;
+    if (move.current.targetPart == 0 || targetChara == nullptr) return point;
+    varo::CObject* model = GetBtlCmdOwnerModel(*targetChara);
+    CColCollection* parts = model != nullptr ? FindColCollection(model) : nullptr;
+    COL_GROUP_INFO* set = parts != nullptr ? parts->FindColSetByName(move.current.targetPart) : nullptr;
+    const COL_PART_WORLD* shape = set != nullptr ? set->GetWorldShape(0) : nullptr;
+    // Only the ground plane counts: the part's height would tilt nothing a turn uses.
+    if (shape != nullptr) {
+        point.x = shape->world.m[0][3];
+        point.z = shape->world.m[2][3];
+    }
+    return point;
+}
+
 BtlCharaWork* GetBtlCharaCurrentTarget(const BtlCharaWork& chara) {
     if (chara.target.handle == 0) return nullptr;
     if (chara.target.kind != kBtlTargetChara && chara.target.kind != kBtlTargetCharaPart) return nullptr;
@@ -166,12 +183,15 @@ int32_t AiMoveWait(BtlAiRoutineContext* context, varo::ParamValue* parameters) {
     const StepLookup own = LookUpStepChara(*context);
     if (own.chara == nullptr || own.object == nullptr || context->move == nullptr) return kAiMoveFailed;
     BtlAiMove& move = *context->move;
+    const float wait = GetAiMoveParamFloatOr(parameters, 0, kDefaultWait);
     if (context->started != 0) {
-        const float wait = GetAiMoveParamFloatOr(parameters, 0, kDefaultWait);
         varo::IRand* random = varo::GetRandomChannel(0);
         const float r = random != nullptr ? random->RandFloat() : 0.5f;
         move.moveTimer = wait * (r + 0.5f);
     }
+    // A waiting character that turns with it keeps facing its target; the turn's first call may
+    // set the timer to the plain wait, and its answer does not end the wait.
+    if (GetAiMoveParamFloat(parameters, 1) > 0.0f) AiMoveTurnToTarget(context, parameters, wait, true);
     return move.moveTimer < 0.0f ? kAiMoveFinished : kAiMoveRunning;
 }
 
@@ -181,11 +201,13 @@ int32_t AiMoveLookAt(BtlAiRoutineContext* context, varo::ParamValue*) {
     varo::CObject* model = GetBtlCmdOwnerModel(*own.chara);
     CCharaCtrlAction* control = model != nullptr ? FindCharaCtrlAction(model) : nullptr;
     if (control == nullptr || FindCharaAction(model) == nullptr) return kAiMoveFailed;
-    const MapObject* goal = FindAiMoveTargetObject(*context->move, *own.chara);
+    BtlCharaWork* goalChara = nullptr;
+    const MapObject* goal = FindAiMoveTargetObject(*context->move, *own.chara, &goalChara);
     if (goal == nullptr) return kAiMoveFailed;
     CtrlActMoveRequest turn;
     // Not wrapped: the movement control turns by the angle as it stands.
-    turn.yawOffset = AngleOf(Sub3(goal->position, own.object->position)) - own.object->GetYaw();
+    const varo::TVector3 point = AiMoveTargetPoint(*context->move, *goal, goalChara);
+    turn.yawOffset = AngleOf(Sub3(point, own.object->position)) - own.object->GetYaw();
     turn.speedScale = 1.0f;
     turn.targetHandle = goal->handle;
     turn.options[1] = 1;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "game/battle/btl_ai_routines.h"
 
 namespace varo {
@@ -25,6 +26,9 @@ BtlCharaWork* GetBtlCharaCurrentTarget(const BtlCharaWork& chara);
 // target handle when its kind is 1, else the character's own current target; the battle
 // character (optional out) and its field object, or null.
 MapObject* FindAiMoveTargetObject(const BtlAiMove& move, const BtlCharaWork& chara, BtlCharaWork** outChara = nullptr);
+// Where the routines aim at `target`: its position, with the horizontal place of the first shape
+// of the collision set the move's target part names when the target's model has that set.
+varo::TVector3 AiMoveTargetPoint(const BtlAiMove& move, const MapObject& target, const BtlCharaWork* targetChara);
 // Whether a movement request may go to the model object now: active and flagged up its chain.
 bool MayRequestAiMove(const varo::CObject* model);
 // Party side: any of the side bits 0, 1 and 3.
@@ -44,7 +48,8 @@ int32_t AiMoveSideStep(BtlAiRoutineContext* context, varo::ParamValue* parameter
 int32_t AiMoveBackStep(BtlAiRoutineContext* context, varo::ParamValue* parameters);
 int32_t AiMoveFrontStep(BtlAiRoutineContext* context, varo::ParamValue* parameters);
 // Type 5: waits P0 seconds (2.0 when not above 0) times a draw in [0.5, 1.5); 1 while waiting,
-// then 2; 0 without a battle character or field object.
+// then 2; 0 without a battle character or field object. With P1 above 0 it turns to the target
+// every call (AiMoveTurnToTarget with the turn limit, held for the plain wait).
 int32_t AiMoveWait(BtlAiRoutineContext* context, varo::ParamValue* parameters);
 // Type 8: one turn request toward the target, then 2; 0 without the character's control-action
 // or action component or without a target.

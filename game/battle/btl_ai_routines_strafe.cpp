@@ -1,4 +1,4 @@
-// The strafe routine.
+// The turn and strafe routines.
 #include "game/battle/btl_ai_routines_strafe.h"
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "game/battle/btl_ai_routines_step.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/world/behavior_geometry.h"
 #include "game/world/map_object.h"
@@ -22,6 +23,7 @@ constexpr float kStrafeTime = 2.5f;
 constexpr float kStrafeBehind = 2.6179938f;  // 150 degrees
 constexpr float kStrafeTurn = 1.5707964f;
 constexpr float kStrafePace = 0.3f;
+constexpr float kTurnHoldTime = 2.0f;
 
 }  // namespace btl_ai_routines_strafe_detail
 
@@ -62,6 +64,46 @@ int32_t AiMoveStrafe(BtlAiRoutineContext* context, varo::ParamValue* parameters)
     request.options[2] = 1;
     if (MayRequestAiMove(model)) control->AddMove(request);
     return kAiMoveRunning;
+}
+
+int32_t AiMoveTurnToTarget(BtlAiRoutineContext* context, varo::ParamValue*, float holdTime, bool useThreshold) {
+    CBattleManager* battle = GetBattleManager();
+    BtlCharaWork* chara = battle != nullptr && context->move != nullptr ? battle->GetChara(context->charaHandle) : nullptr;
+    MapObject* object = GetBtlCharaMapObject(chara);
+    if (object == nullptr) return kAiMoveFailed;
+    BtlAiMove& move = *context->move;
+    BtlCharaWork* targetChara = nullptr;
+    const MapObject* target = FindAiMoveTargetObject(move, *chara, &targetChara);
+    if (target == nullptr) return kAiMoveFailed;
+    const varo::TVector3 point = AiMoveTargetPoint(move, *target, targetChara);
+    const float rel = varo::WrapAnglePi(AngleOf(Sub3(point, object->position)) - object->GetYaw());
+    varo::CObject* model = GetBtlCmdOwnerModel(*chara);
+    CCharaCtrlAction* control = model != nullptr ? FindCharaCtrlAction(model) : nullptr;
+    const CCharaAction* action = model != nullptr ? FindCharaAction(model) : nullptr;
+    if (control == nullptr || action == nullptr) return kAiMoveFailed;
+    CtrlActMoveRequest turn;
+    turn.yawOffset = rel;
+    turn.speedScale = 1.0f;
+    turn.targetHandle = target->handle;
+    const bool mayRequest = MayRequestAiMove(model);
+    if (context->started != 0) {
+        // An action that walks to the front turns on its own way: one request is enough, unless
+        // the target is still within the action's turn limit.
+        if (action->HasActionFlag(kActAttrMoveFront) && (!useThreshold || std::fabs(rel) > action->GetTurnLimit())) {
+            if (mayRequest) control->AddMove(turn);
+            return kAiMoveFinished;
+        }
+        move.moveTimer = holdTime;
+        if (mayRequest) control->AddMove(turn);
+        return kAiMoveRunning;
+    }
+    if (move.moveTimer < 0.0f || action->GetCurrentPart().actionId != kActIdTurn) return kAiMoveFinished;
+    if (mayRequest) control->AddMove(turn);
+    return kAiMoveRunning;
+}
+
+int32_t AiMoveTurn(BtlAiRoutineContext* context, varo::ParamValue* parameters) {
+    return AiMoveTurnToTarget(context, parameters, btl_ai_routines_strafe_detail::kTurnHoldTime, false);
 }
 
 }  // namespace vesk

@@ -1,4 +1,5 @@
-// The strafe routine of the move unit: a slow sideways walk around the target. Main thread only.
+// The routines that keep a character turned on its target without travelling far: the turn and
+// the strafe, a slow sideways walk around the target. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -13,5 +14,16 @@ namespace vesk {
 // character, its control-action component or a target; 2 at once for a character 150 degrees or
 // more behind the target, and when the time ran out; else 1.
 int32_t AiMoveStrafe(BtlAiRoutineContext* context, varo::ParamValue* parameters);
+
+// Turns the character to its target (the parameters are not read). On the first call an action
+// that moves to the front (attribute 0x400) takes one turn request and ends the turn (2) when no
+// threshold is asked or the target lies beyond the action's turn limit; otherwise the movement
+// timer becomes `holdTime`, a turn request goes out and the turn runs (1). Later calls turn again
+// (1) while the timer lasts and the character is still in the turning action, else 2. 0 without
+// the character, its control-action or action component, or a target.
+int32_t AiMoveTurnToTarget(BtlAiRoutineContext* context, varo::ParamValue* parameters, float holdTime,
+                           bool useThreshold);
+// Type 13: the turn held for 2 s, without a threshold.
+int32_t AiMoveTurn(BtlAiRoutineContext* context, varo::ParamValue* parameters);
 
 }  // namespace vesk

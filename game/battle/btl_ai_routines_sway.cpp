@@ -34,11 +34,13 @@ int32_t RunSway(BtlAiRoutineContext* context, varo::ParamValue* parameters, bool
     const CCharaAction* action = model != nullptr ? FindCharaAction(model) : nullptr;
     if (control == nullptr || action == nullptr) return kAiMoveFailed;
     BtlAiMove& move = *context->move;
-    const MapObject* target = FindAiMoveTargetObject(move, *chara);
+    BtlCharaWork* targetChara = nullptr;
+    const MapObject* target = FindAiMoveTargetObject(move, *chara, &targetChara);
     if (target == nullptr) return kAiMoveFailed;
+    const varo::TVector3 targetPoint = AiMoveTargetPoint(move, *target, targetChara);
 
-    const varo::TVector3 d = away ? Horizontal(Sub3(object->position, target->position))
-                                  : Horizontal(Sub3(target->position, object->position));
+    const varo::TVector3 d = away ? Horizontal(Sub3(object->position, targetPoint))
+                                  : Horizontal(Sub3(targetPoint, object->position));
     const float dist2 = d.x * d.x + d.z * d.z;
     const varo::TVector3 u = UnitOrZero3(d);
     const float rel = varo::WrapAnglePi(AngleOf(d) - object->GetYaw());

@@ -187,6 +187,19 @@ CBattleCharaPartData* CBattleManager::FindCharaPartData(uint32_t chara, uint32_t
     return nullptr;
 }
 
+const CBattleCharaPartData* PickBtlTargetPart(CBattleManager& manager, const BtlCharaWork& target) {
+    constexpr uint8_t kPartTargetOnlyWhileActive = 0x08;
+    if (target.inUse == 0 || target.dead != 0 || target.erased != 0 || target.untargetable != 0) return nullptr;
+    const CBattleCharaPartData* best = nullptr;
+    for (const CBattleCharaPartData* part = manager.m_partDataList.First(target.inUse); part != nullptr;
+         part = manager.m_partDataList.Next(part)) {
+        if (part->disabled != 0) continue;
+        if ((part->targetFlags & kPartTargetOnlyWhileActive) != 0 && part->active == 0) continue;
+        if (best == nullptr || part->targetPriority > best->targetPriority) best = part;
+    }
+    return best;
+}
+
 CBattleCharaPartData* FindBtlHitPart(CBattleManager& manager, const BtlCharaWork& target, uint32_t partId,
                                      uint8_t* partFlag) {
     using varo::operator""_h;

@@ -140,6 +140,10 @@ void ReleaseBtlCharaParts(CBattleManager& manager, uint32_t owner);
 // `partFlag` tells whether hits on it are part hits (its flag 0x10; always for a miasma part).
 CBattleCharaPartData* FindBtlHitPart(CBattleManager& manager, const BtlCharaWork& target, uint32_t partId,
                                      uint8_t* partFlag);
+// The part a funya or a script aims at on a target: the part of highest target priority (the
+// earlier one on a tie) that is enabled and, when it is targetable only while active, active.
+// Null for a target that is dead, gone or untargetable, or that has no such part.
+const CBattleCharaPartData* PickBtlTargetPart(CBattleManager& manager, const BtlCharaWork& target);
 // A hit's part damage on an active part: HP lowered (raised for a negative amount) within 0..max
 // unless its HP is locked; at 0 it breaks (again with kBtlPartRebreaks). True when it broke now.
 bool ApplyBtlPartDamage(CBattleCharaPartData& part, int32_t partDamage, uint32_t eventId);

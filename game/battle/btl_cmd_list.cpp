@@ -15,6 +15,9 @@
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_manager.h"
 #include "game/battle/cmd_bullet.h"
+#include "game/battle/cmd_eff_resources.h"
+#include "game/battle/cmd_eff_instance.h"
+#include "game/battle/cmd_eff_place.h"
 #include "game/battle/cmd_effect_seq.h"
 #include "game/battle/cmd_obj_model.h"
 #include "game/battle/hit_cmd_objs.h"
@@ -89,6 +92,22 @@ BTL_HIT_PROPERTY CmdListResolveProperty(BtlHitParam& block) {
     ResolveHitProperty(block, resolved);
     block.property = kept;
     return resolved;
+}
+
+// The placement record of a command's charge effects: its definition and phase, the owner's
+// and the main target's field objects.
+CMD_EFF_PHASE_PLAY CmdListChargeRecord(CBattleManager& manager, const BTL_CMD_INFO& cmd) {
+    CMD_EFF_PHASE_PLAY record;
+    record.cmdEffDef = cmd.effectDefine;
+    record.phase = cmd.phase;
+    record.ownBattleChara = cmd.owner;
+    record.playCmd = cmd.handle;
+    if (const BtlCharaWork* owner = manager.GetChara(cmd.owner)) record.ownChara = owner->objectHandle;
+    if (const BtlCharaWork* target = manager.GetChara(cmd.targets[0].handle)) {
+        record.targetBattleChara = target->inUse;
+        record.targetChara = target->objectHandle;
+    }
+    return record;
 }
 
 }  // namespace btl_cmd_list_detail
@@ -335,7 +354,10 @@ void BtlCmdInfoList::Update(float dt) {
         }
         switch (cmd.state) {
         case kBtlCmdWaiting:
-            if (StartCmd(cmd) && cmd.handle == handle) cmd.state = kBtlCmdRunning;
+            if (StartCmd(cmd) && cmd.handle == handle) {
+                cmd.state = kBtlCmdRunning;
+                LoadStartedCmdResources(cmd);
+            }
             break;
         case kBtlCmdRunning:
             RunCmd(cmd, dt);
@@ -373,8 +395,7 @@ void BtlCmdInfoList::RunCmd(BTL_CMD_INFO& cmd, float dt) {
         cmd.bulletFired = 1;
         cmd.bulletObj = FireBtlCmdBullet(*m_manager, cmd);
     }
-    // A charged command grows its charge until a continuation releases it.
-    if (cmd.subRecord != nullptr && !(cmd.released != 0 && cmd.effectDefine == nullptr)) cmd.chargeTime += dt;
+    if (cmd.subRecord != nullptr) RunCharge(cmd, owner, dt);
     if (owner != nullptr) {
         for (const uint32_t object : cmd.objects) {
             const BTL_CMD_OBJ* made = object != 0 ? GetCmdObj(*m_manager, object) : nullptr;
@@ -395,7 +416,54 @@ void BtlCmdInfoList::RunCmd(BTL_CMD_INFO& cmd, float dt) {
     for (uint32_t& object : cmd.objects) CmdListDeleteObj(*m_manager, object);
 }
 
+void BtlCmdInfoList::LoadStartedCmdResources(const BTL_CMD_INFO& cmd) {
+    const BtlCharaWork* owner = m_manager->GetChara(cmd.owner);
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    BtlCharaData* data = owner != nullptr && table != nullptr ? table->GetBtlCharaData(owner->dataHandle) : nullptr;
+    if (data != nullptr) LoadCmdEffectResources(cmd.cmdId, data->resList);
+}
+
+// A charged command grows its charge until a continuation releases it; once the charge has run
+// for the definition's start time its effects start on the owner and follow its charge level.
+void BtlCmdInfoList::RunCharge(BTL_CMD_INFO& cmd, BtlCharaWork* owner, float dt) {
+    const float start = GetCmdChargeStartTime(cmd.effectDefine);
+    if (!(cmd.released != 0 && (cmd.effectDefine == nullptr || cmd.chargeTime >= start))) cmd.chargeTime += dt;
+    if (cmd.effectDefine == nullptr || cmd.chargeTime < start || owner == nullptr) return;
+    if (GetBtlCharaMapObject(*owner) == nullptr) return;
+    const uint16_t level = CalcCmdChargeLevel(*owner, cmd);
+    if (FindCmdEffectInstance(owner->chargeEffectInstance) == nullptr) {
+        const CMD_EFF_PHASE_PLAY record = CmdListChargeRecord(*m_manager, cmd);
+        if (StartChargeEffects(&owner->chargeEffectInstance, record, level < 1 ? level : uint16_t{1}) == 0) return;
+    }
+    // The controlled character charging with creatures absorbed blurs the picture by its level.
+    if ((owner->sideFlags & kBtlSideControlled) != 0 && (owner->absorbedFunya[0] != 0 || owner->absorbedFunya[1] != 0)) {
+        blurRequested = 1;
+        blurLevel = level;
+    }
+    varo::CObject* model = GetBtlCmdOwnerModel(*owner);
+    const CCharaAction* actor = model != nullptr ? FindCharaAction(model) : nullptr;
+    const bool apply = actor != nullptr && actor->GetAttackPhaseClass() != 1;  // not "ATTACK_IN"
+    UpdateChargeLevel(owner->chargeEffectInstance, cmd.effectDefine, cmd.owner, level, apply);
+}
+
 void BtlCmdInfoList::OnCmdPhaseChange(BTL_CMD_INFO& cmd) {
+    const uint32_t handle = cmd.handle;
+    StartPhaseEffects(cmd);
+    if (cmd.handle != handle || cmd.noCost == 0) return;
+    // A continuation fires the charge it released: the fired effect flies on, the charging ones
+    // are let go; a charge that could not fire lets all three go.
+    const BtlCharaWork* owner = m_manager->GetChara(cmd.owner);
+    const uint32_t charge = owner != nullptr ? owner->chargeEffectInstance : 0;
+    if (FindCmdEffectInstance(charge) == nullptr) return;
+    if (FireChargeEffect(charge, CmdListChargeRecord(*m_manager, cmd))) {
+        TerminateChargeEffects(charge, false, 0);
+        TerminateChargeEffects(charge, false, 1);
+    } else {
+        TerminateChargeEffects(charge, false, kChargeEffectsAll);
+    }
+}
+
+void BtlCmdInfoList::StartPhaseEffects(BTL_CMD_INFO& cmd) {
     if (cmd.funyaSquad != 0 || cmd.effectDefine == nullptr) return;
     const uint32_t handle = cmd.handle;
     if (cmd.phase < kBtlCmdPhaseCount)
@@ -451,6 +519,9 @@ void BtlCmdInfoList::NormalEndCmd(BTL_CMD_INFO& cmd) {
 
 void BtlCmdInfoList::CancelCmd(BTL_CMD_INFO& cmd) {
     BtlCharaWork* owner = m_manager->GetChara(cmd.owner);
+    // A cancelled charge takes its effects with it, unless it handed them to a continuation.
+    if (owner != nullptr && GetBtlCharaMapObject(*owner) != nullptr && (cmd.endReason == 1 || cmd.keepEffect == 0))
+        TerminateChargeEffects(owner->chargeEffectInstance, true, kChargeEffectsAll);
     if (owner != nullptr) {
         if (owner->combo.cmd == cmd.handle) {
             owner->combo.cmd = 0;

@@ -151,6 +151,12 @@ struct BTL_CMD_INFO {
     uint8_t bulletFired = 0;
     uint8_t tensionAdded = 0;  // its hits have earned the squad's tension points once
     uint8_t ordered = 0;  // picked by the player from the command palette (an order skill)
+    // Where a bullet of the command ended when its end callback asks the command to move there;
+    // read by effect scripts (x, y, z), with the byte set once a point was given.
+    float movePoint[3] = {};
+    uint8_t movePointSet = 0;
+    // A script gave the main target anew (a funya squad's command turned toward another enemy).
+    uint8_t targetChanged = 0;
 };
 
 // A record zeroed, with no menu slot (-1) and the hit parameter block's defaults.
@@ -238,9 +244,13 @@ public:
 
 private:
     void RunCmd(BTL_CMD_INFO& cmd, float dt);
+    void RunCharge(BTL_CMD_INFO& cmd, BtlCharaWork* owner, float dt);
+    // The effect resources a started command needs go into its owner's resource list.
+    void LoadStartedCmdResources(const BTL_CMD_INFO& cmd);
     // The attack phase changed: the new phase's effect starts, then the previous phase's when it
     // was never started (a funya squad's command and one without effect definition start none).
     void OnCmdPhaseChange(BTL_CMD_INFO& cmd);
+    void StartPhaseEffects(BTL_CMD_INFO& cmd);
     // Whether the owner may use the command as requested: false refuses it; an input kind the
     // owner may not use becomes 0.
     bool CheckCmdPermission(BTL_CMD_INFO& cmd, const BtlCharaWork& owner);

@@ -159,6 +159,22 @@ uint32_t GetBtlCharaMp(const BtlCharaWork& chara) {
     return data != nullptr && data->curMp > 0.0f ? static_cast<uint32_t>(data->curMp) : 0u;
 }
 
+uint16_t CalcCmdChargeLevel(const BtlCharaWork& chara, const BTL_CMD_INFO& info) {
+    const GDSBattleCmd* table = QueryCmdTable();
+    if (info.subRecord == nullptr || table == nullptr || info.postAttackEvent != 0) return 0;
+    const BtlChargeInfo* entries = nullptr;
+    const uint32_t count = GetBtlChargeRun(*table, *info.subRecord, &entries);
+    const BtlCharaData* data = QueryCharaData(chara);
+    const float rate = data != nullptr ? data->totals.generalRate : 1.0f;
+    uint16_t level = 0;
+    for (uint32_t i = 1; i < count; ++i) {
+        const float time = i > 1 ? entries[i].value2 * rate : entries[i].value2;
+        if (time > info.chargeTime) break;
+        ++level;
+    }
+    return level;
+}
+
 uint32_t CalcCmdMpCost(const BtlHitParam& given, const BtlCharaWork* owner) {
     // A charged command costs what its first charge entry's command costs.
     const BtlHitParam* block = &given;

@@ -30,6 +30,11 @@ uint32_t GetBtlCmdSteffRun(const GDSBattleCmd& table, const BtlCmdRecord& record
 // The charge entries of a sub-record, checked the same way.
 uint32_t GetBtlChargeRun(const GDSBattleCmd& table, const BtlChargeRecord& charge, const BtlChargeInfo** first);
 
+// The charge level a charging command has reached: how many of its charge entries after the
+// first its charge time has passed (from the third on their times scaled by the owner's general
+// rate). 0 without charge entries, and for a charged special (`postAttackEvent`), whose levels
+// come from its skill levels.
+uint16_t CalcCmdChargeLevel(const BtlCharaWork& chara, const BTL_CMD_INFO& info);
 // The sub-record (charge entries) of a command: the record of its sub key; null without one.
 const BtlChargeRecord* FindCmdSubRecord(const BtlCmdRecord& record);
 // The command's class: 1 a step of the combo chain, 2 a charged special; 0 otherwise.

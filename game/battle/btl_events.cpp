@@ -9,6 +9,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_pickup_camera.h"
 #include "game/battle/btl_hit_param.h"
+#include "game/battle/cmd_eff_resources.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/cmd_effect_seq.h"
 #include "game/data/battle_cmd.h"
@@ -48,9 +49,10 @@ void HandleExpEvent(CBattleManager& manager, const BtlEventData& event) {
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
     if (amount <= 0 || table == nullptr || EventCharaData(chara) == nullptr) return;
     if (!table->AddBtlCharaExp(chara->dataHandle, static_cast<uint32_t>(amount))) return;
-    // A level gained: the party panels redraw, and a level-up popup rises over the head unless
-    // the last one still shows.
+    // A level gained: the party panels redraw, the effects of its new commands load, and a
+    // level-up popup rises over the head unless the last one still shows.
     RequestPlayerStatusRefresh();
+    ReloadCharaEffectResources(chara->dataHandle);
     if (FindBattlePopup(GetBattlePopupTable(), SlotHandle{chara->levelPopup}) != nullptr) return;
     const SlotHandle popup = AddBattlePopup(kPopupLevelUp, MakeBonePopupRequest(chara->objectHandle, "c_head"_h, 0.0f));
     chara->levelPopup = popup.value;

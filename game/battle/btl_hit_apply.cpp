@@ -7,6 +7,9 @@
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "engine/object/param_value.h"
+#include "engine/object/search_list.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
@@ -263,6 +266,14 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
             return;
     }
     const uint8_t computed = CalcBtlHitResult(manager, r, hit, block);
+    // A landed blow is put to the striking object's own hit check (a projectile's hit callback).
+    if (computed == 1) {
+        if (varo::CObject* model = hit.attackerModel != 0 ? varo::FindObjectBySearchHandle(hit.attackerModel) : nullptr) {
+            varo::ParamValue checked[2] = {varo::ParamValue::Int(static_cast<int32_t>(hit.targetId)),
+                                           varo::ParamValue::Int(static_cast<int32_t>(hit.targetKind))};
+            model->SendEvent("OnCheckHit"_h, checked, 2);
+        }
+    }
 
     // 5. Stage-1 dodiv hits.
     if (attacker != nullptr && manager.IsAvoidCounterActive(*attacker) && r.dodivStage == 1 && r.hpComputed != 0) {

@@ -14,6 +14,7 @@
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
 #include "engine/object/param_value.h"
+#include "engine/script/obj_lua.h"
 
 namespace varo {
 class CObject;
@@ -123,6 +124,11 @@ public:
     virtual bool PrepareColParts();
     // One frame of a bullet without script.
     virtual void Step(float dt);
+    // One frame of a scripted bullet: start the script, set its globals once its source is ready,
+    // then call its "Step" each frame. Lifetime, motion and ends are all the script's.
+    void StepScript();
+    // Makes the bullet script-driven by the script resource `fileName`.
+    bool AttachCmdBulletScript(const char* fileName);
     virtual void Move(float /*dt*/) {}
     virtual void FaceMoveDir() {}
     virtual void AdvanceTime(float dt);
@@ -151,13 +157,15 @@ public:
     varo::TVector4 m_dir{0.0f, 0.0f, 1.0f, 0.0f};
     varo::TVector4 m_faceDir{0.0f, 0.0f, 1.0f, 0.0f};
     varo::TVector4 m_hitPos{0.0f, 0.0f, 0.0f, 0.0f};
-    uint8_t m_scriptPhase = 0;
+    varo::CObjLua m_script;
+    uint8_t m_scriptPhase = 0;  // 0 not started, 1 started, 2 globals set and running, 3 finished
     bool m_hasScript = false;
     float m_extParams[12] = {};
     uint32_t m_groupId = 0;
 
 protected:
     void HoldOwnerEffect();
+    void SetCmdBulletScriptGlobals();
     void CallCmdBulletSlot(uint32_t slot, int32_t intArg, varo::ParamValue* extra);
 };
 

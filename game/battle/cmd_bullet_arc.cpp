@@ -1,7 +1,9 @@
 // The launch-time courses: parabolas, the falling water ball and the still stand effect.
 #include "game/battle/cmd_bullet_arc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <new>
 
 #include "engine/foundation/hash.h"
@@ -11,6 +13,8 @@
 #include "engine/runtime/random_channels.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_param.h"
+#include "game/data/loaded_table.h"
+#include "game/data/map_config.h"
 
 namespace vesk {
 
@@ -87,6 +91,9 @@ CCmdBulletParaboraXRollingComponent* AddCmdBulletParaboraXRollingComponent(varo:
 }
 CWaterBallWaitComponent* AddCmdWaterBallWaitComponent(varo::CObject* object) {
     return varo::AddUnlistedProperty<CWaterBallWaitComponent>(object, "CWaterBallWaitComponent");
+}
+CSurroundPosComponent* AddCmdSurroundPosComponent(varo::CObject* object) {
+    return varo::AddUnlistedProperty<CSurroundPosComponent>(object, "CSurroundPosComponent");
 }
 
 // ---- Fire breath.
@@ -509,6 +516,54 @@ void CWaterBallFallComponent::Move(float dt) {
     m_vSpeed += m_gravity * dt;
     if (m_vSpeed < -m_maxSpeed) m_vSpeed = -m_maxSpeed;
     CheckMapHit(next, pos);
+    owner->SetLocalPos(next);
+}
+
+// ---- Surround ball.
+
+bool FindSurroundLayoutCentre(int32_t index, varo::TVector3& centre) {
+    const GDSLayoutConfig* table = LoadedGameTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
+    if (table == nullptr || index < 0) return false;
+    char name[32];
+    std::snprintf(name, sizeof(name), "layout_effect_%02d", static_cast<int>(index));
+    const LayoutGroupInfo* group = table->FindLayoutDataRecord(varo::CalcNameHash(name));
+    if (group == nullptr) return false;
+    // The entry is counted from the group's start but only the table bounds it.
+    const uint64_t position = uint64_t{group->first} + static_cast<uint32_t>(index);
+    if (position >= table->m_groupPoints.GetCount()) return false;
+    const LayoutGroupPoint* entry = table->m_groupPoints.At(static_cast<int32_t>(position));
+    const LayoutPoint* point = entry != nullptr ? table->FindLayoutOrFlag(entry->id, nullptr) : nullptr;
+    if (point == nullptr) return false;
+    centre = varo::TVector3(point->x, point->y, point->z);
+    return true;
+}
+
+bool CSurroundPosComponent::PrepareColParts() {
+    m_lifeTime = m_extParams[0];
+    m_angMaxFactor = m_extParams[1];
+    m_shrink = m_extParams[2];
+    m_layoutIndex = static_cast<int32_t>(m_extParams[3]);
+    if (varo::CObject* owner = GetObject()) m_start = ArcWorldPos(owner);
+    if (!FindSurroundLayoutCentre(m_layoutIndex, m_centre)) m_centre = m_start;
+    const float dx = m_centre.x - m_start.x;
+    const float dy = m_centre.y - m_start.y;
+    const float dz = m_centre.z - m_start.z;
+    m_radius = std::sqrt(dx * dx + dy * dy + dz * dz);
+    m_angle = std::atan2(dx, dz);
+    return true;
+}
+
+void CSurroundPosComponent::Move(float /*dt*/) {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    // A per-frame course: the angle and the radius step by frames, not by time.
+    const varo::TVector3 next(m_radius * std::cos(m_angle), ArcWorldPos(owner).y, m_radius * std::sin(m_angle));
+    m_angle += m_angSpeed;
+    const float step = 0.012566371f / (m_radius != 0.0f ? m_radius : 1.0f);
+    m_angStep = step;
+    m_angSpeed = std::min(m_angSpeed + step, step * m_angMaxFactor);
+    m_radius -= m_shrink * 0.02f;
+    if (m_radius < 1.0f) m_lifeTime = 0.0f;
     owner->SetLocalPos(next);
 }
 

@@ -141,6 +141,32 @@ public:
     bool m_waitStarted = false;
 };
 
+// A ball that circles the map point its layout entry names ("layout_effect_NN"), speeding up to a
+// cap and closing in by its shrink rate each frame; it ends once its radius falls below 1. The
+// circle is taken in the bullet's own parent space around the origin, the start angle measured
+// from the centre's offset. Without a layout entry its centre is its own start point: radius 0, so
+// it ends on its first move.
+class CSurroundPosComponent : public CCmdBulletComponent {
+public:
+    bool PrepareColParts() override;
+    void Move(float dt) override;
+
+    float m_angStep = 0.001f;
+    float m_angMaxFactor = 5.0f;
+    float m_shrink = 2.0f;
+    int32_t m_layoutIndex = 1;
+    float m_radius = 0.0f;
+    varo::TVector3 m_centre{0.0f, 0.0f, 0.0f};
+    float m_angle = 0.0f;
+    float m_angSpeed = 0.0f;
+    varo::TVector3 m_start{0.0f, 0.0f, 0.0f};
+};
+
+// The centre a surround ball circles: entry `index` past the start of the layout group
+// "layout_effect_<index>" in the loaded layout table. False when the table, the group, the entry
+// or its placement is missing.
+bool FindSurroundLayoutCentre(int32_t index, varo::TVector3& centre);
+
 // A stand effect: a bullet that only lives out its time.
 class CCmdBulletArmyStandComponent : public CCmdBulletComponent {};
 
@@ -157,5 +183,6 @@ CCmdBulletShotOffsetRotComponent* AddCmdBulletShotOffsetRotComponent(varo::CObje
 CMantiCoreFireBallComponent* AddCmdMantiCoreFireBallComponent(varo::CObject* object);
 CCmdBulletParaboraXRollingComponent* AddCmdBulletParaboraXRollingComponent(varo::CObject* object);
 CWaterBallWaitComponent* AddCmdWaterBallWaitComponent(varo::CObject* object);
+CSurroundPosComponent* AddCmdSurroundPosComponent(varo::CObject* object);
 
 }  // namespace vesk

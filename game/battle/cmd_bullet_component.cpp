@@ -2,12 +2,14 @@
 // events, the wall and floor test and the facing. A callback slot fires at most once; a bullet
 // that timed out is not ended but no longer holds its effect, so the effect ends by itself.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
+#include "engine/foundation/script_value.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
@@ -17,6 +19,7 @@
 
 #include "engine/model/model_object.h"
 #include "game/collision/col_collection.h"
+#include "game/system/script_command_sets.h"
 
 namespace vesk {
 
@@ -32,6 +35,15 @@ VARO_STARTUP_RECORD(kCmdBulletComponentRecord, varo::StartupKind::kClassRegistra
 
 // The map collision the wall test and the start check ask.
 constexpr uint32_t kCmdBulletMapFilter = 0x402;
+// Where a bullet's script keeps its state and where its source is loaded.
+constexpr uint8_t kCmdBulletScriptStateArea = 26;
+constexpr uint8_t kCmdBulletScriptResourceGroup = 24;
+
+// A bullet script reaches the general and the effect commands.
+void RegisterCmdBulletScriptCommands(lua_State* L) {
+    RegisterScriptCommands(L, ScriptCommandSet::kGeneral);
+    RegisterScriptCommands(L, ScriptCommandSet::kEffect);
+}
 constexpr float kCmdBulletFloorCos = 0.90630776f;  // cos 25 degrees
 
 bool SameCmdBulletVec3(const varo::TVector3& a, const varo::TVector3& b) {
@@ -80,10 +92,8 @@ CCmdBulletShotComponent* AddCmdBulletShotComponent(varo::CObject* object) {
 
 void CCmdBulletComponent::UpdatePhase02() {
     if (!varo::IsFlaggedUpChain2(GetObject())) return;
-    // A script-driven bullet is run by its script; the script runner is not part of this build,
-    // so such a bullet waits, holding its effect, and does nothing more.
     if (m_hasScript) {
-        if (m_scriptPhase < 2) HoldOwnerEffect();
+        StepScript();
         return;
     }
     Step(GetDeltaTime());
@@ -91,6 +101,76 @@ void CCmdBulletComponent::UpdatePhase02() {
     // does not end by itself when nobody holds it, so the bullet lets it go with itself.
     if (m_ended || m_callbacks[1].fired != 0) {
         if (varo::CObject* owner = GetObject()) owner->RequestDelete();
+    }
+}
+
+bool CCmdBulletComponent::AttachCmdBulletScript(const char* fileName) {
+    if (fileName == nullptr || fileName[0] == '\0') return false;
+    m_script.Register(kCmdBulletScriptStateArea, kCmdBulletScriptResourceGroup);
+    m_script.SetSource(fileName, 1);
+    m_hasScript = true;
+    m_scriptPhase = 0;
+    return true;
+}
+
+void CCmdBulletComponent::StepScript() {
+    if (m_scriptPhase == 0) {
+        if (!m_script.Start()) {
+            // A source that is there but does not run will never start: the script is over and
+            // the effect is let go, rather than held for good.
+            if (m_script.IsSourceReady()) {
+                m_scriptPhase = 3;
+            } else {
+                HoldOwnerEffect();
+            }
+            return;
+        }
+        m_script.WithState(&RegisterCmdBulletScriptCommands);
+        m_scriptPhase = 1;
+    }
+    if (m_scriptPhase == 1) {
+        if (!m_script.IsSourceReady()) {
+            HoldOwnerEffect();
+            return;
+        }
+        SetCmdBulletScriptGlobals();
+        m_scriptPhase = 2;
+    }
+    if (m_scriptPhase != 2 || !m_script.IsSourceReady() || !m_script.HasFunction("Step")) return;
+    if (!m_script.HasScript("Step") || !m_script.Call("Step", nullptr, 0, nullptr, 0)) m_scriptPhase = 3;
+}
+
+void CCmdBulletComponent::SetCmdBulletScriptGlobals() {
+    auto number = [this](const char* name, double value) {
+        varo::ScriptValue v{};
+        v.type = varo::kScriptFloat;
+        v.count = 1;
+        v.value.f = static_cast<float>(value);
+        m_script.SetGlobal(name, v);
+    };
+    varo::CObject* owner = GetObject();
+    if (owner != nullptr) {
+        varo::ScriptValue name{};
+        name.type = varo::kScriptString;
+        name.count = 1;
+        name.value.s = owner->GetName();
+        m_script.SetGlobal("g_eff_name", name);
+        number("g_eff_hdl", owner->GetSearchHandle());
+    }
+    number("g_chara_scl", m_scale);
+    const float dir[3] = {m_dir.x, m_dir.y, m_dir.z};
+    const char axes[3] = {'x', 'y', 'z'};
+    for (uint32_t i = 0; i < 3; ++i) {
+        char global[16];
+        std::snprintf(global, sizeof global, "g_dir_%c", axes[i]);
+        number(global, dir[i]);
+    }
+    number("g_own_chara_hdl", m_ownPoint.charaHandle);
+    number("g_trg_chara_hdl", m_targetPoint.charaHandle);
+    for (uint32_t i = 0; i < 12; ++i) {
+        char global[24];
+        std::snprintf(global, sizeof global, "g_ext_param_%02u", i);
+        number(global, m_extParams[i]);
     }
 }
 

@@ -17,13 +17,16 @@
 #include "game/battle/btl_hit_info.h"
 #include "game/battle/cmd_bullet.h"
 #include "game/battle/cmd_bullet_arc.h"
+#include "game/battle/cmd_bullet_area.h"
 #include "game/battle/cmd_bullet_homing.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/cmd_obj_hited_property.h"
+#include "game/battle/command_hooks.h"
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
 #include "game/data/cmd_eff_config.h"
+#include "game/data/loaded_table.h"
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -174,6 +177,8 @@ enum CmdBulletKindCode : uint32_t {
     kCmdBulletKindHomingOwnWatch,
     kCmdBulletKindHomingHermite,
     kCmdBulletKindDrain,
+    kCmdBulletKindDelayHomingShot,
+    kCmdBulletKindDelayHomingShotHeight,
     kCmdBulletKindParabolaFixedHeight,
     kCmdBulletKindParabolaHeightCalc,
     kCmdBulletKindWaterBallFall,
@@ -187,6 +192,11 @@ enum CmdBulletKindCode : uint32_t {
     kCmdBulletKindShotOffsetRot,
     kCmdBulletKindParabolaXRolling,
     kCmdBulletKindWaterBallWait,
+    kCmdBulletKindSurroundPos,
+    kCmdBulletKindChudainFireBall,
+    kCmdBulletKindReflectBase,
+    kCmdBulletKindMagmaBomb,
+    kCmdBulletKindSmogBall,
 };
 
 CmdBulletKindCode CmdBulletKindCodeOf(uint32_t kind) {
@@ -203,6 +213,8 @@ CmdBulletKindCode CmdBulletKindCodeOf(uint32_t kind) {
         {"HomingOwnMonitoringDeth", kCmdBulletKindHomingOwnWatch},
         {"HomingHermite", kCmdBulletKindHomingHermite},
         {"Drain", kCmdBulletKindDrain},
+        {"DelayHomingShot", kCmdBulletKindDelayHomingShot},
+        {"DelayHomingShot_height", kCmdBulletKindDelayHomingShotHeight},
         {"ParabolaFixedHeight", kCmdBulletKindParabolaFixedHeight},
         {"ParabolaHeightCalc", kCmdBulletKindParabolaHeightCalc},
         {"WaterBallFall", kCmdBulletKindWaterBallFall},
@@ -216,6 +228,11 @@ CmdBulletKindCode CmdBulletKindCodeOf(uint32_t kind) {
         {"ShotOffsetRot", kCmdBulletKindShotOffsetRot},
         {"ParabolaXRolling", kCmdBulletKindParabolaXRolling},
         {"WaterBallWait", kCmdBulletKindWaterBallWait},
+        {"SurroundPos", kCmdBulletKindSurroundPos},
+        {"ChudainFireBall", kCmdBulletKindChudainFireBall},
+        {"ReflectBase", kCmdBulletKindReflectBase},
+        {"MagmaBomb", kCmdBulletKindMagmaBomb},
+        {"SmogBall", kCmdBulletKindSmogBall},
     };
     static const auto s_hashes = [] {
         struct {
@@ -368,6 +385,13 @@ void SetUpCmdBulletBomb(CCmdBulletComponent& bomb, const CmdEffBulletInfo& def, 
     if (CmdBulletParamOf(def, 3) > 0.0f && targetObj != nullptr) object->SetAttachKey(targetObj->GetNameCrc(), 0);
 }
 
+// The script a kind names in the bullet script table, when it names a script resource.
+const CmdEffScriptDef* FindCmdBulletScriptDef(uint32_t kind) {
+    const GDSCmdEffConfig* config = LoadedGameTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    const CmdEffScriptDef* script = config != nullptr && kind != 0 ? config->FindBulletScriptDefine(kind) : nullptr;
+    return script != nullptr && script->name != nullptr && script->name[0] != '\0' ? script : nullptr;
+}
+
 // The own end point every kind but the drain orb keeps.
 void SetCmdBulletOwnPoint(CCmdBulletComponent& bullet, const CMD_BULLET_PARAM& param, const CmdEffBulletInfo& def) {
     bullet.m_ownPoint = CMD_BULLET_END_POINT{};
@@ -394,6 +418,10 @@ CCmdBulletComponent* CreateCmdBulletCourse(CmdBulletKindCode kind, const CMD_BUL
         case kCmdBulletKindMantiCoreFireBall: bullet = AddCmdMantiCoreFireBallComponent(object); break;
         case kCmdBulletKindParabolaXRolling: bullet = AddCmdBulletParaboraXRollingComponent(object); break;
         case kCmdBulletKindWaterBallWait: bullet = AddCmdWaterBallWaitComponent(object); break;
+        case kCmdBulletKindSurroundPos: bullet = AddCmdSurroundPosComponent(object); break;
+        case kCmdBulletKindChudainFireBall: bullet = AddCmdChudainFireBallComponent(object); break;
+        case kCmdBulletKindReflectBase: bullet = AddCmdReflectBaseComponent(object); break;
+        case kCmdBulletKindSmogBall: bullet = AddCmdSmogBallComponent(object); break;
         default: bullet = AddCmdBulletArmyStandComponent(object); break;
     }
     if (bullet == nullptr) return nullptr;
@@ -446,6 +474,9 @@ CCmdBulletComponent* CreateCmdBulletCourse(CmdBulletKindCode kind, const CMD_BUL
         laser->m_keepOrientation = CmdBulletParamOf(def, 2) != 0.0f;
         laser->m_beamDir = varo::TVector4(fwd.x, fwd.y, fwd.z, 0.0f);
     }
+    if (kind == kCmdBulletKindChudainFireBall) {
+        static_cast<CChudainFireBallComponent*>(bullet)->m_startEffect = static_cast<uint32_t>(def.ints[1]);
+    }
     if (kind == kCmdBulletKindTornado) {
         // The whirlwind sets out level along the start facing.
         const varo::TVector3 level = CmdBulletUnit(varo::TVector3(fwd.x, 0.0f, fwd.z));
@@ -495,6 +526,78 @@ CCmdBulletComponent* CreateCmdBulletOffsetRotShot(const CMD_BULLET_PARAM& param,
                              shot->m_targetPoint.fixedPos.z - start.z);
     }
     shot->SetDirection(varo::TVector4(dir.x, dir.y, dir.z, 0.0f));
+    SetupCmdBullet(param, shot, &def, blocked);
+    return shot;
+}
+
+// The delayed homing shots: hover time P0, homing time P1, speeds P2-P4, turn rate P5 (degrees),
+// before-shot index P6, skip-approach P7, hover amplitude P8; the plain kind spins by P9 (degrees
+// per second), the soul ball raises its approach end by P10 + (2r - 1) P9 along the shooter's up
+// axis, homes with the overshoot test and scatters its aim by up to P11.
+CCmdBulletComponent* CreateCmdBulletDelayHoming(bool soulBall, const CMD_BULLET_PARAM& param,
+                                                const CmdEffBulletInfo& def, varo::CObject* object,
+                                                varo::CObject* ownObj, const varo::TVector3& start, float m,
+                                                bool blocked) {
+    constexpr float kDegToRad = 0.017453292f;
+    CCmdBulletVudorariSoulBallComponent* soul = nullptr;
+    CCmdBulletDelayHomingShotComponent* shot = nullptr;
+    if (soulBall) {
+        soul = AddCmdBulletVudorariSoulBallComponent(object);
+        shot = soul;
+    } else {
+        shot = AddCmdBulletDelayHomingShotComponent(object);
+    }
+    if (shot == nullptr) return nullptr;
+    SetCmdBulletOwnPoint(*shot, param, def);
+    MakeCmdBulletTargetEndPoint(shot->m_targetPoint, param, &def, false);
+    shot->m_nextBulletId = def.id;
+    const float hover = CmdBulletParamOf(def, 0);
+    shot->m_hoverLeft = hover;
+    shot->m_lifeTime = hover + CmdBulletParamOf(def, 1);
+    shot->m_speed = m * CmdBulletParamOf(def, 2);
+    shot->m_accel = m * CmdBulletParamOf(def, 3);
+    shot->m_maxSpeed = m * CmdBulletParamOf(def, 4);
+    shot->m_baseTurnRate = shot->m_turnRate = CmdBulletParamOf(def, 5) * kDegToRad;
+    const int32_t beforeShot = static_cast<int32_t>(CmdBulletParamOf(def, 6));
+    shot->m_skipApproach = CmdBulletParamOf(def, 7) > 0.0f;
+    shot->m_hoverAmp = CmdBulletParamOf(def, 8);
+    if (soul != nullptr) {
+        soul->m_overshootMode = true;
+        soul->m_offsetRange = CmdBulletParamOf(def, 11);
+    } else {
+        shot->m_spinSpeed = CmdBulletParamOf(def, 9) * kDegToRad;
+    }
+    shot->m_approachStart = shot->m_approachEnd = varo::TVector4(start.x, start.y, start.z, 0.0f);
+    if (ownObj != nullptr) {
+        shot->m_lostDist = shot->m_maxSpeed * shot->m_lifeTime;
+        const varo::TVector4 rot = ownObj->GetLocalRot();
+        const varo::TVector3 facing = CmdBulletForward(rot);
+        shot->m_launchDir = varo::TVector4(facing.x, facing.y, facing.z, 0.0f);
+        object->SetLocalRot(rot);
+        if (!shot->m_skipApproach && hover > 0.0f) {
+            CmdBulletApproachSet& set = GetCmdBulletApproachSet(soulBall);
+            ApplyCmdBulletBeforeShot(set, beforeShot);
+            const varo::TMatrix34 r = varo::RotationToMatrix34(rot);
+            const varo::TVector3 t0 = varo::RotateVectorByMatrix(r, set.tan0);
+            const varo::TVector3 t1 = varo::RotateVectorByMatrix(r, set.tan1);
+            varo::TVector3 end = varo::RotateVectorByMatrix(r, set.endOffset);
+            end = varo::TVector3(start.x + end.x, start.y + end.y, start.z + end.z);
+            if (soul != nullptr) {
+                const float u = static_cast<float>(static_cast<double>(varo::NextInt(2, 0)) * (1.0 / 4294967296.0));
+                const float raise = CmdBulletParamOf(def, 10) + (2.0f * u - 1.0f) * CmdBulletParamOf(def, 9);
+                const varo::TVector3 up = varo::RotateVectorByMatrix(r, varo::TVector3(0.0f, 1.0f, 0.0f));
+                end = varo::TVector3(end.x + up.x * raise, end.y + up.y * raise, end.z + up.z * raise);
+            }
+            shot->m_approachTan0 = varo::TVector4(t0.x, t0.y, t0.z, 0.0f);
+            shot->m_approachTan1 = varo::TVector4(t1.x, t1.y, t1.z, 0.0f);
+            shot->m_approachEnd = varo::TVector4(end.x, end.y, end.z, 0.0f);
+            shot->m_approachLen = set.length;
+            shot->m_approachSpeed = set.speed;
+            shot->m_approachMaxSpeed = set.maxSpeed;
+            shot->m_approachAccel = set.accel;
+        }
+    }
+    if (soul != nullptr && soul->m_offsetRange > 0.0f) soul->RandomizeTargetOffset();
     SetupCmdBullet(param, shot, &def, blocked);
     return shot;
 }
@@ -553,6 +656,10 @@ CCmdBulletComponent* CreateCmdBulletSeeker(CmdBulletKindCode kind, const CMD_BUL
         }
         SetupCmdBullet(param, hermite, &def, blocked);
         return hermite;
+    }
+    if (kind == kCmdBulletKindDelayHomingShot || kind == kCmdBulletKindDelayHomingShotHeight) {
+        return CreateCmdBulletDelayHoming(kind == kCmdBulletKindDelayHomingShotHeight, param, def, object, ownObj,
+                                          start, m, blocked);
     }
     CCmdBulletHomingComponent* homing = nullptr;
     CCmdBulletHomingMonitoringOwnDeth* watching = nullptr;
@@ -672,9 +779,13 @@ bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, 
     const CmdEffCallback* sources[3] = {&def->hitCallback, &def->callback1, &def->callback2};
     for (uint32_t i = 0; i < 3; ++i) {
         bullet->m_callbacks[i].fired = 0;
-        // A hook the definition leaves empty keeps what the kind set up.
-        if (sources[i]->callback == nullptr) continue;
-        bullet->m_callbacks[i].handler = reinterpret_cast<CmdBulletCallbackFn>(const_cast<void*>(sources[i]->callback));
+        // A callback the definition names is found in the callback list when the reader left it
+        // unresolved (an unknown name: no call); one it leaves empty keeps what the kind set up.
+        if (sources[i]->callback == nullptr && sources[i]->id == 0) continue;
+        bullet->m_callbacks[i].handler =
+            sources[i]->callback != nullptr
+                ? reinterpret_cast<CmdBulletCallbackFn>(const_cast<void*>(sources[i]->callback))
+                : FindCommandHook(sources[i]->id);
         for (uint32_t a = 0; a < 4; ++a) bullet->m_callbacks[i].args[a] = sources[i]->params[a];
     }
     bullet->m_flags = def->flagBits;
@@ -715,8 +826,10 @@ bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, 
 CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param) {
     const CmdEffBulletInfo* def = param.bulletDef;
     if (def == nullptr || (CmdBulletEffectOf(*def) == 0 && param.effectInstance == 0)) return nullptr;
-    const CmdBulletKindCode kind = CmdBulletKindCodeOf(CmdBulletKindOf(*def));
-    if (kind == kCmdBulletKindNone) return nullptr;
+    // A script named for the kind runs the bullet in place of a built-in motion.
+    const CmdEffScriptDef* script = FindCmdBulletScriptDef(CmdBulletKindOf(*def));
+    const CmdBulletKindCode kind = script != nullptr ? kCmdBulletKindNone : CmdBulletKindCodeOf(CmdBulletKindOf(*def));
+    if (kind == kCmdBulletKindNone && script == nullptr) return nullptr;
 
     varo::CObject* ownObj = param.ownChara != 0 ? CmdBulletMapObjectModel(param.ownChara)
                                                 : varo::FindObjectBySearchHandle(param.ownObject);
@@ -730,7 +843,8 @@ CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param) {
     PlaceCmdBulletStart(param, ownObj, start, rot);
     const varo::TVector3 fwd = CmdBulletForward(rot);
     const uint8_t flags = def->flagBits;
-    const bool blocked = ownObj != nullptr && kind != kCmdBulletKindBomb && (flags & 0x8) == 0 && (flags & 0x6) != 0x6 &&
+    const bool bombKind = kind == kCmdBulletKindBomb || kind == kCmdBulletKindMagmaBomb;
+    const bool blocked = ownObj != nullptr && !bombKind && (flags & 0x8) == 0 && (flags & 0x6) != 0x6 &&
                          CmdBulletStartBlocked(ownObj, start, flags);
 
     varo::CObject* object = nullptr;
@@ -755,8 +869,21 @@ CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param) {
         StartCmdCameraShake(shakeCmd, 0, (shooter->sideFlags & kBtlSideControlled) != 0, false, at, false);
     }
 
-    if (kind == kCmdBulletKindBomb) {
-        CCmdBulletComponent* bomb = AddCmdBulletComponent(object);
+    if (script != nullptr) {
+        CCmdBulletComponent* scripted = AddCmdBulletComponent(object);
+        if (scripted == nullptr) return nullptr;
+        scripted->AttachCmdBulletScript(script->name);
+        for (uint32_t i = 0; i < 12; ++i) scripted->m_extParams[i] = CmdBulletParamOf(*def, i);
+        scripted->m_scale = speedScale;
+        scripted->m_dir = varo::TVector4(fwd.x, fwd.y, fwd.z, 0.0f);
+        SetCmdBulletOwnPoint(*scripted, param, *def);
+        MakeCmdBulletTargetEndPoint(scripted->m_targetPoint, param, def, false);
+        SetupCmdBullet(param, scripted, def, blocked);
+        return scripted;
+    }
+    if (bombKind) {
+        CCmdBulletComponent* bomb = kind == kCmdBulletKindMagmaBomb ? AddCmdMagmaBombComponent(object)
+                                                                    : AddCmdBulletComponent(object);
         if (bomb == nullptr) return nullptr;
         bomb->m_ownPoint = CMD_BULLET_END_POINT{};
         bomb->m_ownPoint.charaHandle = param.ownChara;

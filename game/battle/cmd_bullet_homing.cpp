@@ -4,6 +4,7 @@
 #include "game/battle/cmd_bullet_homing.h"
 
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "engine/foundation/curve.h"
@@ -11,7 +12,15 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/runtime/frame_clock.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/math.h"
+#include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/chara/chara_param.h"
+#include "game/data/cmd_eff_config.h"
+#include "game/data/loaded_table.h"
 
 namespace vesk {
 
@@ -40,6 +49,29 @@ float AdvanceHomingSpeed(float& speed, float accel, float maxSpeed, float dt) {
     return s * dt + 0.5f * accel * dt * dt;
 }
 
+// A uniform draw in [0, 1] of random channel 2.
+float HomingUnitRandom() {
+    return static_cast<float>(static_cast<double>(varo::NextInt(2, 0)) * (1.0 / 4294967296.0));
+}
+
+varo::TVector3 HomingWorldPos(varo::CObject* object) {
+    const varo::TMatrix34& m = object->GetWorldMatrix();
+    return varo::TVector3(m.m[0][3], m.m[1][3], m.m[2][3]);
+}
+
+// Plays an effect where a bullet is, turned and scaled as the bullet.
+void PlayHomingEffectAt(varo::CObject* bullet, uint32_t effect, const varo::TVector3& at) {
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = effect;
+    request.position = at;
+    varo::CEffectObjComponent* played = varo::CreateEffect(request);
+    if (varo::CObject* object = played != nullptr ? played->GetObject() : nullptr) {
+        object->SetLocalRot(bullet->GetLocalRot());
+        object->SetLocalScale(bullet->GetLocalScale());
+    }
+}
+
 }  // namespace cmd_bullet_homing_detail
 
 using namespace cmd_bullet_homing_detail;
@@ -55,6 +87,17 @@ CCmdBulletHomingHermiteComponent* AddCmdBulletHomingHermiteComponent(varo::CObje
 }
 CCmdBulletDrainComponent* AddCmdBulletDrainComponent(varo::CObject* object) {
     return varo::AddUnlistedProperty<CCmdBulletDrainComponent>(object, "CCmdBulletDrainComponent");
+}
+CCmdBulletDelayHomingShotComponent* AddCmdBulletDelayHomingShotComponent(varo::CObject* object) {
+    return varo::AddUnlistedProperty<CCmdBulletDelayHomingShotComponent>(object,
+                                                                         "CCmdBulletDelayHomingShotComponent");
+}
+CCmdBulletVudorariSoulBallComponent* AddCmdBulletVudorariSoulBallComponent(varo::CObject* object) {
+    return varo::AddUnlistedProperty<CCmdBulletVudorariSoulBallComponent>(object,
+                                                                          "CCmdBulletVudorariSoulBallComponent");
+}
+CChudainFireBallComponent* AddCmdChudainFireBallComponent(varo::CObject* object) {
+    return varo::AddUnlistedProperty<CChudainFireBallComponent>(object, "CChudainFireBallComponent");
 }
 
 // ---- Homing.
@@ -144,6 +187,80 @@ void CCmdBulletHomingMonitoringOwnDeth::AdvanceTime(float dt) {
         }
     }
     CCmdBulletHomingComponent::AdvanceTime(dt);
+}
+
+// ---- Fire ball.
+
+bool CChudainFireBallComponent::PrepareColParts() {
+    constexpr float kDegToRad = 0.017453292f;
+    m_homing = m_extParams[8] > 0.0f;
+    m_lifeTime = m_extParams[0];
+    m_speed = m_scale * m_extParams[1];
+    m_accel = m_scale * m_extParams[2];
+    m_maxSpeed = m_scale * m_extParams[3];
+    // A homing ball sets out along its own facing, a straight one along its shooter's.
+    varo::CObject* facing = nullptr;
+    if (m_homing) {
+        m_baseTurnRate = m_turnRate = m_extParams[4] * kDegToRad;
+        m_turnAccel = m_extParams[5] * kDegToRad;
+        facing = GetObject();
+    } else {
+        m_spread = m_extParams[5];
+        facing = m_ownPoint.charaHandle != 0 ? GetMapObjectEngineObject(m_ownPoint.charaHandle) : nullptr;
+        if (facing == nullptr && m_ownPoint.searchHandle != 0) {
+            facing = varo::FindObjectBySearchHandle(m_ownPoint.searchHandle);
+        }
+    }
+    if (facing != nullptr) {
+        const varo::TVector3 f = varo::RotateVectorByMatrix(varo::RotationToMatrix34(facing->GetLocalRot()),
+                                                            varo::TVector3(0.0f, 0.0f, 1.0f));
+        SetDirection(HomingVec4(f));
+    }
+    m_delay = m_extParams[6];
+    m_reaimTimer = m_extParams[7] > 0.0f ? m_extParams[7] : m_extParams[6];
+    m_refDir = m_dir;
+    return true;
+}
+
+void CChudainFireBallComponent::Move(float dt) {
+    if (m_delay > 0.0f) {
+        // The re-aim timer runs only while the ball waits.
+        m_delay -= dt;
+        m_reaimTimer -= dt;
+    } else {
+        varo::CObject* owner = GetObject();
+        if (m_startEffect != 0 && owner != nullptr) {
+            PlayHomingEffectAt(owner, m_startEffect, HomingWorldPos(owner));
+            m_startEffect = 0;
+        }
+        if (m_homing) {
+            HomingMove(dt, nullptr);
+        } else {
+            CCmdBulletShotComponent::Move(dt);
+        }
+    }
+    if (!m_reaimed && !(m_reaimTimer > 0.0f)) Reaim();
+}
+
+void CChudainFireBallComponent::Reaim() {
+    m_reaimed = true;
+    varo::CObject* owner = GetObject();
+    varo::CObject* target = FindCmdBulletEndPointObject(m_targetPoint);
+    if (owner == nullptr || target == nullptr) return;
+    const varo::TVector3 from = HomingWorldPos(owner);
+    varo::TVector3 to = HomingWorldPos(target);
+    if (m_homing) {
+        const varo::TVector3 d = HomingSub(to, from);
+        const float length = HomingLength(d);
+        if (length > 0.0f) m_refDir = m_dir = HomingVec4(HomingScale(d, 1.0f / length));
+        return;
+    }
+    const CCharaParam* size = FindCharaParam(target);
+    to.y += size != nullptr ? size->m_height * 0.5f : 0.7f;
+    to.x += (2.0f * HomingUnitRandom() - 1.0f) * m_spread;
+    to.z += (2.0f * HomingUnitRandom() - 1.0f) * m_spread;
+    // SetDirection keeps the direction for a zero vector.
+    SetDirection(HomingVec4(HomingSub(to, from)));
 }
 
 // ---- Hermite.
@@ -276,6 +393,125 @@ void CCmdBulletDrainComponent::Move(float dt) {
     EndByHit();
     m_elapsed = m_lifeTime;
     m_drainPhase = 3;
+}
+
+// ---- Delayed homing shots.
+
+CmdBulletApproachSet& GetCmdBulletApproachSet(bool soulBall) {
+    static CmdBulletApproachSet s_sets[2] = {};
+    static const bool s_made = [] {
+        for (CmdBulletApproachSet& set : s_sets) set.length = HomingLength(set.endOffset);
+        return true;
+    }();
+    (void)s_made;
+    return s_sets[soulBall ? 1 : 0];
+}
+
+void ApplyCmdBulletBeforeShot(CmdBulletApproachSet& set, int32_t index) {
+    static const uint32_t kBeforeShots[2] = {varo::CalcNameHash("golem_before_shot"),
+                                             varo::CalcNameHash("rock_crush_before_shot")};
+    if (index != 0 && index != 1) return;
+    const GDSCmdEffConfig* config = LoadedGameTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    const CmdEffBulletInfo* def = config != nullptr ? config->FindCmdEffBulletInfo(kBeforeShots[index]) : nullptr;
+    if (def == nullptr) return;
+    set.accel = CmdBulletParamOf(*def, 0);
+    set.maxSpeed = CmdBulletParamOf(*def, 1);
+    set.tan0 = varo::TVector3(0.0f, CmdBulletParamOf(*def, 2), CmdBulletParamOf(*def, 3));
+    set.tan1 = varo::TVector3(0.0f, CmdBulletParamOf(*def, 4), CmdBulletParamOf(*def, 5));
+    set.endOffset = varo::TVector3(0.0f, CmdBulletParamOf(*def, 6), CmdBulletParamOf(*def, 7));
+    set.speed = CmdBulletParamOf(*def, 8);
+    set.length = HomingLength(set.endOffset);
+}
+
+void CCmdBulletDelayHomingShotComponent::PlayNextBulletEffect() {
+    const GDSCmdEffConfig* config = LoadedGameTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    const CmdEffBulletInfo* next = config != nullptr ? config->FindCmdEffBulletInfo(m_nextBulletId) : nullptr;
+    varo::CObject* owner = GetObject();
+    if (next == nullptr || CmdBulletEffectOf(*next) == 0 || owner == nullptr) return;
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = GetCmdBulletEffectName(CmdBulletEffectOf(*next), 0);
+    const varo::TMatrix34& m = owner->GetWorldMatrix();
+    request.position = m_useEffectPos ? HomingVec3(m_effectPos) : varo::TVector3(m.m[0][3], m.m[1][3], m.m[2][3]);
+    varo::CEffectObjComponent* effect = varo::CreateEffect(request);
+    if (varo::CObject* played = effect != nullptr ? effect->GetObject() : nullptr) {
+        played->SetLocalRot(owner->GetLocalRot());
+        played->SetLocalScale(owner->GetLocalScale());
+    }
+}
+
+void CCmdBulletDelayHomingShotComponent::Move(float dt) {
+    m_stepDt = dt;
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    const varo::TVector3 pos = owner->GetLocalPos();
+    if (m_skipApproach && m_phase == 0) {
+        m_phase = 1;
+        m_hoverCentre = HomingVec4(pos);
+    }
+    if (m_phase < 2) {
+        varo::TVector3 d(0.0f, 0.0f, 1.0f);
+        if (m_launchDir.x != 0.0f || m_launchDir.y != 0.0f || m_launchDir.z != 0.0f) d = HomingVec3(m_launchDir);
+        varo::TVector3 to;
+        if (m_targetPoint.mode != kCmdBulletPointFixed && FindCmdBulletEndPointObject(m_targetPoint) != nullptr &&
+            GetCmdBulletEndPointPos(to, m_targetPoint)) {
+            d = HomingSub(to, pos);
+        }
+        const float length = HomingLength(d);
+        if (length > 0.0f) d = HomingScale(d, 1.0f / length);
+        m_refDir = m_dir = HomingVec4(d);
+    }
+    if (m_phase == 0) {
+        varo::TVector3 next = HomingVec3(m_approachEnd);
+        if (m_approachLen > 0.0f) {
+            m_approachDone += AdvanceHomingSpeed(m_approachSpeed, m_approachAccel, m_approachMaxSpeed, dt);
+            m_approachT = m_approachDone / m_approachLen;
+            if (m_approachT > 1.0f) m_approachT = 1.0f;
+            next = varo::CalcHermite(HomingVec3(m_approachStart), HomingVec3(m_approachEnd), HomingVec3(m_approachTan0),
+                                     HomingVec3(m_approachTan1), m_approachT);
+        }
+        CheckMapHit(next, pos);
+        owner->SetLocalPos(next);
+        if (!(m_approachLen > 0.0f) || m_approachT >= 1.0f) {
+            m_hoverCentre = HomingVec4(owner->GetLocalPos());
+            m_phase = 1;
+        }
+        return;
+    }
+    if (m_phase == 1) {
+        m_hoverTime += dt;
+        const float y = m_hoverPeriod > 0.0f ? std::sin(6.2831853f * m_hoverTime / m_hoverPeriod) : 0.0f;
+        varo::TVector3 next = HomingAdd(HomingVec3(m_hoverCentre), varo::TVector3(0.0f, y * m_hoverAmp, 0.0f));
+        CheckMapHit(next, pos);
+        owner->SetLocalPos(next);
+        m_hoverLeft -= dt;
+        if (m_hoverLeft > 0.0f) return;
+        m_hoverLeft = 0.0f;
+        PlayNextBulletEffect();
+        m_phase = 2;
+        return;
+    }
+    HomingMove(dt, HomingAimOffset());
+}
+
+void CCmdBulletDelayHomingShotComponent::FaceMoveDir() {
+    varo::CObject* owner = GetObject();
+    const varo::TVector3 dir = HomingVec3(m_dir);
+    // up x dir: the level axis across the course.
+    const varo::TVector3 axis(dir.z, 0.0f, -dir.x);
+    const float length = HomingLength(axis);
+    const float angle = m_spinSpeed * m_stepDt;
+    if (owner == nullptr || angle == 0.0f || !(length > 0.0f)) return;
+    const varo::TVector4 spin = varo::AxisAngleToQuat(HomingScale(axis, 1.0f / length), angle);
+    const varo::TVector4 current = varo::MatrixToQuat(varo::RotationToMatrix34(owner->GetLocalRot()));
+    owner->SetLocalRot(varo::QuatMultiply(spin, current));
+}
+
+void CCmdBulletVudorariSoulBallComponent::RandomizeTargetOffset() {
+    const float ux = HomingUnitRandom();
+    const float uz = HomingUnitRandom();
+    m_targetOffset.x += (2.0f * ux - 1.0f) * m_offsetRange;
+    m_targetOffset.z += (2.0f * uz - 1.0f) * m_offsetRange;
 }
 
 }  // namespace vesk

@@ -282,7 +282,7 @@ bool g_cmdEffUpdateSuspended = false;
 
 // The work of the engine's "CCmdEffectUtility" manager row (phases 0x2 and 0x4).
 bool CmdEffUtilityWork(uint32_t phase, float) {
-    if (g_cmdEffUpdateSuspended || GetEventController().IsRunning()) return false;
+    if (IsCmdEffUpdateBlocked()) return false;
     if (phase == varo::kPhase02) UpdateCmdEffectInstances(varo::GetFrameTime());
     if (phase == varo::kPhase04) TrackCmdEffectInstances();
     return false;
@@ -334,6 +334,10 @@ bool CCmdEffectInstanceManager::Init(uint8_t recordAllocatorId, uint8_t scriptGr
     m_capacity = m_capacity2 = m_requested = capacity;
     m_inUse = 0;
     return true;
+}
+
+bool IsCmdEffUpdateBlocked() {
+    return g_cmdEffUpdateSuspended || GetEventController().IsRunning();
 }
 
 CCmdEffectInstanceManager& GetCmdEffectInstanceManager() {
@@ -469,24 +473,6 @@ uint32_t GetCmdEffectInstanceEffect(uint32_t slot) {
 void EndCmdEffectInstance(uint32_t slot) {
     CCmdEffectInstanceManager& m = g_cmdEffInstances;
     if (m.m_records != nullptr && slot < m.m_capacity) m.m_records[slot].step = kCmdEffInstanceDone;
-}
-
-void TerminateCmdEffectInstance(uint32_t handle, bool fade, uint8_t part) {
-    CMD_EFF_INSTANCE* r = FindCmdEffectInstance(handle);
-    if (r == nullptr || r->step == kCmdEffInstanceDone || (part > 2 && part != 255)) return;
-    for (uint32_t i = 0; i < 3; ++i) {
-        if (part != 255 && part != i) continue;
-        r->released[i] = 1;
-        const uint32_t effect = r->effects[i];
-        if (fade) {
-            if (varo::CEffectObjComponent* component = varo::GetEffectController()->GetEffectComponent(effect)) {
-                component->RequestNextStage();
-            }
-        } else if (varo::CObject* object = varo::GetEffectController()->GetEffectObject(effect)) {
-            object->RequestDelete();
-        }
-    }
-    if (part == 255) r->step = kCmdEffInstanceDone;
 }
 
 void UpdateCmdEffectInstances(float frameTime) {

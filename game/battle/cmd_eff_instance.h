@@ -13,6 +13,7 @@
 namespace vesk {
 
 struct CmdEffDefineInfo;
+struct CMD_EFF_PHASE_PLAY;
 
 inline constexpr uint32_t kCmdEffInstanceMax = 256;
 inline constexpr uint8_t kCmdEffInstanceDone = 3;
@@ -135,10 +136,38 @@ void GetCmdEffectAimOffset(varo::TVector3* out, uint32_t ownerHandle, uint8_t* o
 varo::TVector3 GetCmdEffectInstancePos(uint32_t slot);
 uint32_t GetCmdEffectInstanceEffect(uint32_t slot);
 void EndCmdEffectInstance(uint32_t slot);
-// Ends parts of a live charge instance (`part` 0-2, or 255 for all three, which also ends the
-// instance): with `fade` each part's effect goes on to its end stage, else its object goes at
-// once. Nothing for a stale handle or another part number.
-void TerminateCmdEffectInstance(uint32_t handle, bool fade, uint8_t part);
+
+// ---- Charge effects: the effects that grow on a character while its command charges, kept in
+// a kind-3 instance {main, second, fired}. None of these acts while the command effect update
+// is blocked, and the last three act only on a live, uncancelled charge instance.
+//
+// Starts the main effect (and the second one when the charge definition names one) with the
+// motions of level entry `level` and records them in a new charge instance; its handle (also in
+// *outHandle), 0 when nothing was started: no charge definition or level entry, an entry that
+// names "none", a failed spawn, or a full table (the effects already spawned play on).
+uint32_t StartChargeEffects(uint32_t* outHandle, const CMD_EFF_PHASE_PLAY& record, uint16_t level);
+// Called each frame while the command charges: a higher level is kept, and with `apply` a new
+// level's motions go to the unreleased effects and its level-up effect plays (on the battle
+// character's object where the entry places it, else at the main effect). Every call with a
+// level the definition has holds the unreleased effects for this frame.
+void UpdateChargeLevel(uint32_t handle, const CmdEffDefineInfo* define, uint32_t battleChara, uint16_t level,
+                       bool apply);
+// Fires the charge once: the fire effect is spawned for the current level, or, with the
+// definition's hand-over byte, the main effect becomes the fired one. True when the fired effect
+// got the hold time.
+bool FireChargeEffect(uint32_t handle, const CMD_EFF_PHASE_PLAY& record);
+inline constexpr uint8_t kChargeEffectsAll = 255;
+// With `cancel` every effect fades out, its motion sounds fade with it (at least 0.4 s) and it
+// is stopped; the instance is cancelled. Without, the effects `index` chooses (0-2 one; bit 7
+// all three) are released: each plays its end motion and then lives on for the definition's
+// release life (0: stopped at once; negative: as long as its motion runs).
+void TerminateChargeEffects(uint32_t handle, bool cancel, uint8_t index);
+// The charge time a command must reach before its charge effects start (0 without a charge
+// definition).
+float GetCmdChargeStartTime(const CmdEffDefineInfo* define);
+// The update suspension flag is set or an event runs: command effect instances neither step nor
+// change.
+bool IsCmdEffUpdateBlocked();
 
 // The two update passes (the frame's component phases 0x2 and 0x4 call them).
 void UpdateCmdEffectInstances(float frameTime);

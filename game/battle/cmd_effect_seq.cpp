@@ -14,6 +14,7 @@
 #include "game/battle/hit_cmd_objs.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
+#include "game/effect/effect_hit_callback.h"
 #include "game/save/game_data_container.h"
 
 namespace vesk {
@@ -33,7 +34,8 @@ uint32_t CountEffectEventHits(varo::CObject* effect, const CBattleCmdEffParam& p
     if (varo::FindEffectObjComponent(effect) == nullptr) return 0;
     varo::gmdCAnimation* animation = varo::FindAnimation(effect);
     varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
-    const varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry = player != nullptr ? player->FindMainEntry() : nullptr;
+    const varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry =
+        player != nullptr ? player->GetEntry(player->GetLowestEntry(nullptr)) : nullptr;
     uint32_t count = entry != nullptr ? CountCmdEventHits(animation, entry->m_motionHash) : 0;
     if (count > kEventHitObjMax) count = kEventHitObjMax;
     if (param.m_repeat != 0 && param.m_repeatCount >= 2) {
@@ -59,6 +61,19 @@ BTL_CMD_OBJ* SpawnCmdEventHitObj(CBattleManager& manager, BTL_CMD_INFO* cmd, CBa
     request.eventIndex = index;
     request.pulsed = pulsed ? 1 : 0;
     return manager.m_cmdObjList.Get(SpawnCmdObjOfEvent(manager, request));
+}
+
+// An effect whose definition names a hit callback answers the hit checks of its open object:
+// the callback, the attacker's field object as the callback id, and the definition's four values.
+void AttachCmdHitCallback(CBattleManager& manager, const CBattleCmdEffParam& param, varo::CObject* effect) {
+    const CmdEffDefineInfo* define = param.m_cmdDefine;
+    if (define == nullptr || define->callbackId == 0) return;
+    CEffectHitCallbackProperty* hook = FindOrAddEffectHitCallbackProperty(effect, true);
+    if (hook == nullptr) return;
+    hook->m_callback = reinterpret_cast<EffectHitCallback>(const_cast<void*>(define->callback));
+    const BtlCharaWork* owner = param.m_owner != 0 ? manager.GetChara(param.m_owner) : nullptr;
+    hook->m_callbackId = owner != nullptr ? owner->objectHandle : 0;
+    hook->SetUserValues(define->callbackParams);
 }
 
 // The effect's hit data from the running command.
@@ -210,6 +225,7 @@ uint32_t OnCmdEventHitOfCount(CBattleManager& manager, BTL_CMD_INFO* cmd, CBattl
             object->motionWindow = 1;
             made = 1;
         }
+        AttachCmdHitCallback(manager, *param, effect);
     }
     if (BTL_CMD_INFO* now = cmd != nullptr ? manager.GetCmdInfo(handle) : nullptr) now->eventObjCount += made;
     return made;

@@ -36,6 +36,9 @@ public:
     virtual bool GetSquadFunyaCount(int16_t squad, int32_t& count) const = 0;
     // A funya projectile whose hit (that name hash) has dealt its damage goes at once.
     virtual void RemoveWeaponsByHitKey(uint32_t key) const = 0;
+    // The field object of a unit's character (a command may target a unit); false for a handle
+    // naming no unit or a unit without a character.
+    virtual bool GetUnitObject(uint32_t unitHandle, uint32_t& objectHandle) const = 0;
 
 protected:
     ~IFunyaSquadLeaders() = default;

@@ -32,15 +32,15 @@ const char* const kBuiltinHookNames[kBuiltinCommandHookCount] = {
 CommandHookNode g_builtinHookNodes[kBuiltinCommandHookCount];
 CommandHookFn g_builtinOperations[kBuiltinCommandHookCount] = {};
 
-bool FireBallEnd(void*, void*, uintptr_t) {
+bool FireBallEnd(varo::CObject*, varo::ParamValue**, uint32_t) {
     return true;
 }
 
 // Each built-in node calls the operation installed for its position.
 template <uint32_t Index>
-bool BuiltinHook(void* command, void* effect, uintptr_t value) {
+bool BuiltinHook(varo::CObject* bullet, varo::ParamValue** args, uint32_t count) {
     const CommandHookFn operation = g_builtinOperations[Index];
-    return operation != nullptr && operation(command, effect, value);
+    return operation != nullptr && operation(bullet, args, count);
 }
 
 template <uint32_t... I>

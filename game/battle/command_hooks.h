@@ -1,17 +1,22 @@
-// The battle command hook list: battle command effect definitions name the hooks to call by hash
-// ("CB_EffectCreate", ...). The fifteen built-in nodes are registered by a start-up record in
-// their fixed order; lookups walk the list. The hooks other than "FireBallEnd" are battle command
-// operations that the battle command code installs as it is written; until then they answer false.
+// The bullet callback list: bullet and command effect definitions name the callbacks to call by
+// hash ("CB_EffectCreate", ...). The fifteen built-in nodes are registered by a start-up record in
+// their fixed order; lookups walk the list. Each built-in node calls the operation installed for
+// its name (cmd_callbacks.cpp installs them at start-up); one without an operation answers false.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/object/named_callback_list.h"
 
+namespace varo {
+class CObject;
+struct ParamValue;
+}  // namespace varo
+
 namespace vesk {
 
-// Three arguments from the battle command code; returns a flag.
-using CommandHookFn = bool (*)(void* command, void* effect, uintptr_t value);
+// A bullet callback: the bullet's object, the argument lists a bullet passes and their count.
+using CommandHookFn = bool (*)(varo::CObject* bullet, varo::ParamValue** args, uint32_t count);
 using CommandHookNode = varo::TNamedCallbackNode<CommandHookFn>;
 
 inline constexpr uint32_t kBuiltinCommandHookCount = 15;

@@ -130,7 +130,7 @@ struct GENERATE_GROUP_INFO {
     uint8_t guardian = 0;
     uint8_t victoryTelopType = 0;
     uint8_t victoryMusicType = 0;
-    uint8_t spare2 = 0;
+    uint8_t sequenceOption = 0;  // the option flag sequences set on the group (nothing reads it yet)
     uint32_t parentGroupId = 0;
     AreaShape areaA{};
     AreaShape areaB{};

@@ -71,7 +71,8 @@ varo::CObject* BtlCharaModelObject(const BtlCharaWork& chara) {
 uint32_t CountEventHitEvents(varo::CObject* effect) {
     varo::gmdCAnimation* animation = varo::FindAnimation(effect);
     varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
-    const varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry = player != nullptr ? player->FindMainEntry() : nullptr;
+    const varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry =
+        player != nullptr ? player->GetEntry(player->GetLowestEntry(nullptr)) : nullptr;
     if (entry == nullptr) return 0;
     const uint32_t motion = entry->m_motionHash;
     const uint32_t count = animation->GetMotionEvents(nullptr, 0, motion, "OnEventHit"_h);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera/camera_list.h"
 #include "engine/camera/camera_pushback.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
@@ -43,6 +44,17 @@ const KINGDOM_CAMERA_SETTING* FindKingdomCameraSetting(uint32_t id) {
     const GDSKingdomModeConfig* table =
         root != nullptr ? root->GetTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig) : nullptr;
     return table != nullptr ? table->FindCamera(id) : nullptr;
+}
+
+bool StartKingdomCamera() {
+    if (GetCamera(0) == nullptr) return false;
+    auto* kingdom = dynamic_cast<CCameraCtrlKingdom*>(FindCameraComponent("CCameraCtrlKingdom"_h));
+    if (kingdom == nullptr) kingdom = dynamic_cast<CCameraCtrlKingdom*>(AddMainCameraComponent("CCameraCtrlKingdom"_h));
+    if (kingdom == nullptr) return false;
+    kingdom->SetEnable(true);
+    kingdom->ApplySetting("CAM_NORMAL"_h);
+    if (CComponent* chase = FindCameraComponent("CCameraCtrlChase"_h)) chase->SetEnable(false);
+    return true;
 }
 
 bool CompleteCameraCtrlKingdomClass() {

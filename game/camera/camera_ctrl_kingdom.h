@@ -87,4 +87,8 @@ private:
 
 bool CompleteCameraCtrlKingdomClass();
 
+// The kingdom mode's camera: "CCameraCtrlKingdom" on the main camera object (made when missing)
+// at its setting "CAM_NORMAL", and the chase camera stopped; false without camera 0.
+bool StartKingdomCamera();
+
 }  // namespace vesk

@@ -83,19 +83,43 @@ void CCameraCtrlMenu::Detach() {
     CCameraCtrl::Detach();
 }
 
-bool SetMenuCamera(uint32_t nameHash) {
+namespace camera_ctrl_menu_shot {
+// The setting's eye, target and projection block read from the menu camera data; false when the
+// data has no such setting.
+bool ReadMenuCameraShot(uint32_t nameHash, TVector3& eyeOut, TVector3& refOut, MENU_CAMERA_PROJECTION& blockOut) {
     const CResMenuCameraData& data = CResMenuCameraData::GetInstance();
     const CAMERA_SETTING* setting = data.FindCamera(nameHash);
-    if (setting == nullptr || GetCamera(0) == nullptr) return false;
-    auto* ctrl = dynamic_cast<CCameraCtrlMenu*>(FindCameraComponent("CCameraCtrlMenu"_h));
-    if (ctrl == nullptr) ctrl = dynamic_cast<CCameraCtrlMenu*>(AddMainCameraComponent("CCameraCtrlMenu"_h));
-    if (ctrl == nullptr) return false;
+    if (setting == nullptr) return false;
     TVector4 eye, ref;
     data.GetVector(setting->eyeIndex, &eye);
     data.GetVector(setting->targetIndex, &ref);
-    const MENU_CAMERA_PROJECTION block{setting->aspect,   setting->angle, setting->nearClip,
-                                       setting->farClip,  setting->roll,  setting->perspective};
-    ctrl->Begin(PointOf(eye), PointOf(ref), block);
+    eyeOut = PointOf(eye);
+    refOut = PointOf(ref);
+    blockOut = MENU_CAMERA_PROJECTION{setting->aspect,  setting->angle, setting->nearClip,
+                                      setting->farClip, setting->roll,  setting->perspective};
+    return true;
+}
+}  // namespace camera_ctrl_menu_shot
+
+bool SetMenuCamera(uint32_t nameHash) {
+    TVector3 eye, ref;
+    MENU_CAMERA_PROJECTION block;
+    if (!camera_ctrl_menu_shot::ReadMenuCameraShot(nameHash, eye, ref, block) || GetCamera(0) == nullptr) return false;
+    auto* ctrl = dynamic_cast<CCameraCtrlMenu*>(FindCameraComponent("CCameraCtrlMenu"_h));
+    if (ctrl == nullptr) ctrl = dynamic_cast<CCameraCtrlMenu*>(AddMainCameraComponent("CCameraCtrlMenu"_h));
+    if (ctrl == nullptr) return false;
+    ctrl->Begin(eye, ref, block);
+    return true;
+}
+
+bool RefreshMenuCamera(uint32_t nameHash) {
+    auto* ctrl = dynamic_cast<CCameraCtrlMenu*>(FindCameraComponent("CCameraCtrlMenu"_h));
+    if (ctrl == nullptr) return SetMenuCamera(nameHash);
+    // Only the shot is replaced: the camera saved when the controller started stays.
+    TVector3 eye, ref;
+    MENU_CAMERA_PROJECTION block;
+    if (!camera_ctrl_menu_shot::ReadMenuCameraShot(nameHash, eye, ref, block)) return false;
+    ctrl->SetShot(eye, ref, block);
     return true;
 }
 

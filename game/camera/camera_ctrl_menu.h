@@ -49,6 +49,9 @@ private:
 // The named setting of the menu camera data on the main camera (the controller made by class
 // name when there is none); false when the setting or the camera is missing.
 bool SetMenuCamera(uint32_t nameHash);
+// The named setting's shot written into the controller in place (its saved camera kept), or
+// SetMenuCamera when there is no controller yet; false when the setting or the camera is missing.
+bool RefreshMenuCamera(uint32_t nameHash);
 // Restores the main camera and removes the controller; false when there was none.
 bool EndMenuCamera();
 

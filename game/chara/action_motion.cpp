@@ -127,7 +127,7 @@ uint32_t CCharaAction::PlayActionMotion(uint32_t nameHash, uint32_t flags, float
             return m_mainMotion;
         }
     }
-    if (player->FindMainEntry() == nullptr) blendFrames = 0.0f;
+    if (player->GetLowestEntry(nullptr) == 0) blendFrames = 0.0f;
     uint32_t handle = 0;
     animation->PlayAnime(&handle, motion, flags, kActMotTrackMain, 0, 0);
     m_mainMotion = handle;
@@ -189,7 +189,7 @@ float CCharaAction::PlayBlendMotions(uint32_t nameHash, uint32_t secondHash, flo
     if (varo::PLAY_MANAGE_INFO* running = ActMotEntry(animation, m_mainMotion);
         running != nullptr && running->m_motionHash == motion && (flags & kActPlayRestart) == 0)
         return 1.0f - weight;
-    const bool hadEntry = player->FindMainEntry() != nullptr;
+    const bool hadEntry = player->GetLowestEntry(nullptr) != 0;
     uint32_t first = 0, second = 0;
     animation->PlayAnime(&first, motion, flags, kActMotTrackMain, 0, 0);
     animation->PlayAnime(&second, SubstituteMotion(secondHash), flags, kActMotTrackSecond, 0, 0);

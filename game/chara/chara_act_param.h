@@ -398,6 +398,11 @@ public:
         uint8_t byte = 0;
         uint32_t wordB = 0;
     } m_freeAction;
+    // What a map gimmick holds over the character while it acts on it: the character's action is
+    // the script's, gravity is off, and it may not move sideways in the air.
+    uint8_t m_scriptAction = 0;
+    uint8_t m_gravityOff = 0;
+    uint8_t m_noAirMoveXZ = 0;
 };
 
 bool CompleteCharaActParamClass();

@@ -473,6 +473,10 @@ public:
     bool IsEnableBackStep() const { return m_isEnableBackStep; }
     bool IsDown() const;
     float GetTurnLimit() const;
+    // The current action exists and its attribute word has any of the bits.
+    bool HasActionFlag(uint64_t bits) const {
+        return m_current.actionData != nullptr && (m_current.actionData->attributes & bits) != 0;
+    }
 
     // ---- decision, change and movement ----
     // The hit records queued this frame: the strongest becomes the pending reaction.

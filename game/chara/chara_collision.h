@@ -86,6 +86,13 @@ public:
     void SetAlwaysMove(bool on) { m_alwaysMove = on ? 1 : 0; }
     void RequestMoveOnce() { m_moveOnce = 1; }
     void SetGravityOn(bool on) { m_gravityOn = on ? 1 : 0; }
+    bool IsGravityOn() const { return m_gravityOn != 0; }
+    // The factor on the fall acceleration (1 as made).
+    void SetGravityScale(float scale) { m_gravityScale = scale; }
+    float GetGravityScale() const { return m_gravityScale; }
+    // A warp to a position asked for and not yet carried out, and where to.
+    bool IsWarpRequested() const { return m_warpRequest != 0; }
+    const varo::TVector3& GetWarpPosition() const { return m_warpPosition; }
     bool IsCeilingHit() const { return (m_collisionFlags & varo::kMoveTouchedAbove) != 0; }
     bool IsSideHit() const { return (m_collisionFlags & varo::kMoveTouchedSides) != 0; }
 

@@ -393,6 +393,11 @@ void CCharaCtrlAction::UpdatePhase02() {
     param->m_jumpRequested = 0;
     param->m_actionTrigger = 0;
     param->m_moveOptions[2] = param->m_moveOptions[3] = 0;
+    if (m_moveCtrlEnable == 0) {
+        m_requests.ClearRequests();
+        param->m_moveSpeed = GetCtrlStandInMoveSpeed(kCharaMoveStand);
+        return;
+    }
 
     CtrlActMoveResult result;
     result.smallMoveFrames = m_smallMoveFrames;

@@ -137,6 +137,10 @@ public:
     CCharaActParam* GetActParam() const { return m_actParam; }
     CCharaAction* GetAction() const { return m_action; }
 
+    // 0: the controllers' move orders are dropped each frame and the character stands (a script
+    // holds it); 1 at start.
+    uint8_t m_moveCtrlEnable = 1;
+
 private:
     // The owner's action parameters and action player, each looked up until found.
     CCharaActParam* FindActParam();

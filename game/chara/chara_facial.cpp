@@ -16,6 +16,7 @@
 #include "engine/object/param_value.h"
 #include "engine/object/res_property.h"
 #include "engine/runtime/random_channels.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 
@@ -351,7 +352,7 @@ bool CCharaFacial::ApplyTrack(FACIAL_TRACK& track, uint8_t trackNo, float factor
     }
     if (entry->m_track != trackNo) {
         if (PLAY_MANAGE_INFO* occupant = player->FindEntryOn(trackNo, 0)) {
-            const uint32_t occupantHandle = player->GetEntryHandle(occupant);
+            const uint32_t occupantHandle = player->GetHandle(occupant);
             if (occupantHandle == m_emotionEventHandle) m_emotionEventHandle = 0;
             if (occupantHandle == m_eyeEventHandle && m_eyeEventHandle != 0) ResumeAutoEye();
             if (player->GetEntry(track.handle) != nullptr) player->Stop(occupantHandle, true);
@@ -677,6 +678,13 @@ CCharaFacial* FindCharaFacial(varo::CObject* object) {
 
 bool CompleteCharaFacialClass() {
     return varo::CompleteAndBindClass<CCharaFacial>("CCharaFacial"_h);
+}
+
+bool SetMapObjectFacialBlend(MapObject& object, float seconds) {
+    auto* facial = dynamic_cast<CCharaFacial*>(object.components.facial);
+    if (facial == nullptr) return false;
+    facial->m_baseFadeTimeEmotion = seconds;
+    return true;
 }
 
 }  // namespace vesk

@@ -151,6 +151,10 @@ private:
 
 // The object's facial component, or null.
 CCharaFacial* FindCharaFacial(varo::CObject* object);
+struct MapObject;
+// The time (seconds) the field character's expression changes blend over from now on, on its
+// facial component; false when the character has none.
+bool SetMapObjectFacialBlend(MapObject& object, float seconds);
 // Gives the class its creator (start-up; tests may call it).
 bool CompleteCharaFacialClass();
 

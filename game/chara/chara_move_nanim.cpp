@@ -14,6 +14,7 @@
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "game/chara/chara_move_settings.h"
+#include "game/chara/model_ik.h"
 
 namespace vesk {
 
@@ -168,8 +169,9 @@ float CCharaMoveNAnimComp::FindNearestProgress() const {
         const float m = NAnimDistanceSq(p1, x);
         const float n = NAnimDistanceSq(p1, p2);
         const float o = NAnimDistanceSq(p2, x);
-        // The point's foot lies on the segment: a frame between its two keys.
-        if (m + n >= o && m <= o + n && n != 0.0f && f < static_cast<float>(m_frameCount) + l) {
+        // The point's foot lies on the segment: a frame between its two keys. A segment may span
+        // the whole track (a rail of two keys), so its far key may lie a full frame count on.
+        if (m + n >= o && m <= o + n && n != 0.0f && f <= static_cast<float>(m_frameCount) + l) {
             frame = l + (m - o + n) / (2.0f * n) * (f - l);
             found = true;
         } else if (o < nearestKey) {
@@ -224,8 +226,7 @@ CCharaMoveNAnimComp* FindCharaMoveNAnimComp(varo::CObject* object) {
 }
 
 void SetCharaIkRootRotation(varo::CObject* owner, const varo::TVector4& rotation) {
-    (void)owner;
-    (void)rotation;
+    if (gmdCObjModelIK* ik = FindModelIK(owner)) ik->SetPendingBaseRotation(rotation);
 }
 
 }  // namespace vesk

@@ -96,8 +96,8 @@ private:
 // The owner's component, or null.
 CCharaMoveNAnimComp* FindCharaMoveNAnimComp(varo::CObject* object);
 
-// Where the path hands the root rotation to the owner's IK. The IK component takes it once it
-// exists; until then the rotation has no reader and this does nothing.
+// Where the path hands the root rotation to the owner's IK: the pending base rotation its next
+// solve takes (nothing without an IK component).
 void SetCharaIkRootRotation(varo::CObject* owner, const varo::TVector4& rotation);
 
 }  // namespace vesk

@@ -232,6 +232,13 @@ void EndEaActLoop(EA_ACT_PLAYER* player) {
     player->phase = 1;
 }
 
+bool CancelEaAct(EA_ACT_PLAYER* player) {
+    if (player == nullptr || !MainRuns(*player)) return false;
+    player->flags |= kEaFlagLoopOver;
+    player->flags2 |= 1;
+    return true;
+}
+
 bool IsEaActPlaying(const EA_ACT_PLAYER* player, uint32_t serial) {
     if (player == nullptr) return false;
     if (MainRuns(*player) && (serial == 0 || player->mainSerial == serial)) return true;
@@ -246,6 +253,21 @@ bool IsEaActSetPlaying(const EA_ACT_PLAYER* player, uint32_t setName) {
     if (MainRuns(*player)) return player->main.nameHash == setName;
     for (const EA_ACT_PLAYER::QueueSlot& slot : player->queue) {
         if (slot.info.nameHash != 0 && slot.info.nameHash == setName) return true;
+    }
+    return false;
+}
+
+bool IsEaActLoopOpen(const EA_ACT_PLAYER* player, uint32_t serial) {
+    if (player == nullptr || serial == 0 || !MainRuns(*player) || player->mainSerial != serial) return false;
+    return player->phase == 1 && player->main.loopTime <= 0.0f && (player->flags & kEaFlagLoopOver) == 0 &&
+           (player->flags2 & 1) == 0;
+}
+
+bool IsEaActCurrent(const EA_ACT_PLAYER* player, uint32_t setName) {
+    if (player == nullptr || setName == 0) return false;
+    if (MainRuns(*player) && player->main.nameHash == setName) return true;
+    for (const EA_ACT_PLAYER::QueueSlot& slot : player->queue) {
+        if (slot.info.nameHash == setName) return true;
     }
     return false;
 }

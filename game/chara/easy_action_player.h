@@ -75,8 +75,17 @@ void ResetEaActSlots(EA_ACT_PLAYER* player);
 void ClearSlotEntry(EA_ACT_PLAYER* player);
 bool RestartEaAct(EA_ACT_PLAYER* player, bool graceful);
 void EndEaActLoop(EA_ACT_PLAYER* player);
+// Asks the running main action to stop: its loop-over bit and the owner's end request are set, so
+// its loop ends at the next step and it leaves through its end motion; what it queued follows as
+// usual. False (nothing changed) when no main action runs.
+bool CancelEaAct(EA_ACT_PLAYER* player);
 bool IsEaActPlaying(const EA_ACT_PLAYER* player, uint32_t serial);
 bool IsEaActSetPlaying(const EA_ACT_PLAYER* player, uint32_t setName);
+// Whether the action of `serial` runs as the main action in a loop that has no time of its own
+// and has not been asked to end: nothing but its owner's cancel will end it.
+bool IsEaActLoopOpen(const EA_ACT_PLAYER* player, uint32_t serial);
+// Whether the running main action, or the set of any taken queue slot, is the named set.
+bool IsEaActCurrent(const EA_ACT_PLAYER* player, uint32_t setName);
 // The phase 0..2 of the running main action; 3 when none or while the data is pending.
 uint32_t GetEaRouteState(const EA_ACT_PLAYER* player);
 uint32_t GetEaActCurrentMotion(const EA_ACT_PLAYER* player);

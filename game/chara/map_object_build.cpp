@@ -313,9 +313,11 @@ CCharaParam* AddParameters(MapObject& object, varo::CObject* engineObject) {
     return param;
 }
 
-// 3.8: the character controller, or a ground snap by a ray without one.
+// 3.8: the character controller, or a ground snap by a ray without one (or by the creator's
+// ground callback, which places the object first).
 void AddCollision(MapObject& object, varo::CObject* engineObject, const CCharaParam* param) {
     const uint8_t d = object.buildFlags[3];
+    if (object.groundCallback != nullptr) object.groundCallback(object);
     if ((object.buildFlags[0] & kBuildACollision) != 0) {
         CCharaCollision* body = FindCharaCollision(engineObject);
         if (body == nullptr) body = CreateCharaCollision(engineObject, 0);
@@ -332,7 +334,7 @@ void AddCollision(MapObject& object, varo::CObject* engineObject, const CCharaPa
     // The characters the world's walking rules give a body keep it.
     AddMapObjectBody(object, engineObject);
     object.components.collision = FindCharaCollision(engineObject);
-    if (object.components.collision != nullptr || (d & kBuildDGroundSnap) == 0) return;
+    if (object.components.collision != nullptr || (d & kBuildDGroundSnap) == 0 || object.groundCallback != nullptr) return;
     const float h = param != nullptr ? param->m_height : 1.2f;
     const uint32_t filter[4] = {2u, 0u, 0u, 0u};
     varo::RAY_QUERY_INFO ray;
@@ -364,6 +366,7 @@ void AddColCollection(MapObject& object, varo::CObject* engineObject) {
     entry.flags = object.colParams.flags;
     entry.recordHandle = object.handle;
     entry.sourceId = object.sourceId;
+    entry.colSkipType = object.colSkipType;  // a rebuilt character keeps what a script set
     entry.active = (object.buildFlags[3] & kBuildDPartCollisionActive) != 0 ? 1 : 0;
     entry.collection = collection;
     if (object.colEntry != 0) world->GetPartCollisions().Release(object.colEntry);

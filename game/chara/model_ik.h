@@ -178,6 +178,7 @@ public:
     // The base rotation asked for from outside while ground tilting is off (consumed by the next
     // solve).
     void SetPendingBaseRotation(const varo::TVector4& rotation) { m_pendingBaseRotation = rotation; }
+    const varo::TVector4& GetPendingBaseRotation() const { return m_pendingBaseRotation; }
 
     // The character's position corrected by the planted foot (main thread, outside the job
     // window). Position = the object's position; only with exactly two chains and exactly one

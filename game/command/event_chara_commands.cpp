@@ -1,7 +1,7 @@
-// The event commands that act on a cutscene character's own behaviour: its field object given up,
-// its face reset, its action control switched and waited for, its talk motion layers, the
-// characters whose faces follow the talk, the next motion reserved for when the current one ends,
-// and the eye offsets turned at once or over seconds. A name or handle that is no live character
+// The event commands that act on a cutscene character's own behaviour: its field object made for the
+// part or given up, its face reset, its action control switched and waited for, its talk motion
+// layers, the characters whose faces follow the talk, the next motion reserved for when the current
+// one ends, and the eye offsets turned at once or over seconds. A name or handle that is no live character
 // finishes with 0 (or false) and changes nothing.
 #include <cstdint>
 #include <cstdio>
@@ -26,10 +26,15 @@
 #include "game/event/event_player.h"
 #include "game/event/event_talk_chara.h"
 #include "game/event/event_track.h"
+#include "engine/file/class_path_resources.h"
+#include "game/data/data_groups.h"
+#include "game/data/record_lookups.h"
+#include "game/data/chara_tables.h"
 #include "game/data/text_queries.h"
 #include "game/world/map_object.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_object_model.h"
 #include "game/world/map_object_tables.h"
 
 namespace vesk::cmd_event {
@@ -88,9 +93,102 @@ bool IsSafeDataPath(const char* path) {
     return path[0] != '\0' && path[0] != '/' && std::strstr(path, "..") == nullptr && std::strchr(path, '\\') == nullptr;
 }
 
+// The file name of a path without its folders and its last extension, hashed ("a/b/fx.objbin" ->
+// "fx"); 0 for an empty name.
+uint32_t BaseNameHash(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    const char* name = slash != nullptr ? slash + 1 : path;
+    const char* dot = std::strrchr(name, '.');
+    const size_t length = dot != nullptr ? static_cast<size_t>(dot - name) : std::strlen(name);
+    char base[MapObject::kModelFileSize];
+    if (length == 0 || length >= sizeof(base)) return 0;
+    std::memcpy(base, name, length);
+    base[length] = '\0';
+    return varo::CalcNameHash(base);
+}
+
+// The creation's flag bytes: its options (with the actions), its kind bits and its shadow bits.
+constexpr uint32_t kCreateCharaClass = 0x10;
+constexpr uint32_t kCreateCharaClassKind6 = 0x50;
+constexpr uint32_t kCreateCharaClassKind7 = 0x30;
+constexpr uint8_t kCreateCharaOptions = 18;
+constexpr uint8_t kCreateCharaOptionsActions = 26;
+constexpr uint8_t kCreateCharaFlags = 0x20;
+constexpr uint8_t kCreateCharaFlagsKind1 = 0x08;
+constexpr uint8_t kCreateCharaFlagsOther = 0x80;
+constexpr uint8_t kCreateCharaShadow = 0x34;
+constexpr uint8_t kCreateCharaActions = 0x80;
+constexpr uint32_t kCreateCharaActionKind = 9;
+constexpr int32_t kCreateCharaEventItem = 32;
+
 }  // namespace event_chara_cmd_detail
 
 using namespace event_chara_cmd_detail;
+
+// (name, character id or path, type 0 id / other path, shadow, actions, value): a field character
+// made for the part and registered under the name, to be built by the field. Refused in parts
+// without an environment or of kinds 5 and 6, for a path that leaves the data folders or does not
+// fit, and for event items, which this build has no table of.
+uint8_t CMND_EV_CREATE_CHARA(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    CMapObjectManager* objects = GetMapObjectManager();
+    if (player == nullptr || objects == nullptr || command.argumentCount < 2) return kEventResultRefused;
+    const EVENT_PART& part = player->GetCurrentPart();
+    if (part.environment == nullptr || part.env.kind == 5 || part.env.kind == 6) return kEventResultRefused;
+    const uint32_t count = command.argumentCount;
+    const int32_t type = count >= 3 ? GetEventInt(command, 3) : 0;
+    if (type == kCreateCharaEventItem) return kEventResultRefused;
+    const bool shadow = count >= 4 && GetEventBool(command, 4);
+    const bool actions = count >= 5 && GetEventBool(command, 5);
+
+    MAP_OBJECT_DESC desc;
+    desc.name = GetEventString(command, 1);
+    char path[MapObject::kModelFileSize] = {};
+    bool effect = false;
+    if (type == 0) {
+        desc.charaId = GetEventNameHash(command, 2);
+        const CHARA_BASE_INFO* base = GetCharaBase(desc.charaId);
+        desc.modelFlags = base == nullptr         ? kCreateCharaClass
+                          : base->value7 == 6 ? kCreateCharaClassKind6
+                          : base->value7 == 7 ? kCreateCharaClassKind7
+                                              : kCreateCharaClass;
+    } else {
+        const char* source = GetEventString(command, 2);
+        varo::TextTagArgs tags;
+        if (source == nullptr || std::strlen(source) >= sizeof(path)) return kEventResultRefused;
+        varo::ExpandPathTemplate(path, sizeof(path), source, &InitTextTagArgs(tags));
+        if (std::strlen(path) + 1 >= sizeof(path) || !IsSafeDataPath(path)) return kEventResultRefused;
+        effect = std::strstr(path, "effect/") != nullptr;
+        desc.modelFlags = kCreateCharaClass;
+    }
+    desc.flags0 = actions ? kCreateCharaOptionsActions : kCreateCharaOptions;
+    uint8_t flags = kCreateCharaFlags;
+    if (part.env.kind == 1) {
+        flags |= kCreateCharaFlagsKind1;
+    } else if (!effect) {
+        flags |= kCreateCharaFlagsOther;
+    }
+    desc.flags1 = flags;
+    desc.byteValue = static_cast<uint8_t>((shadow ? kCreateCharaShadow : 0) | (actions ? kCreateCharaActions : 0));
+    if (actions) desc.kind = kCreateCharaActionKind;
+    if (count >= 6) desc.words[0] = static_cast<uint32_t>(GetEventInt(command, 6));
+
+    const uint32_t handle = objects->CreateMapObject(desc);
+    if (MapObject* object = objects->FindMapObjectByHandle(handle)) {
+        if (path[0] != '\0') std::memcpy(object->modelFile, path, sizeof(path));
+        if (object->loadState >= kMapObjectLoadBuilding && object->loadState <= kMapObjectLoadReady)
+            ReleaseMapObjectModel(*object);
+        object->loadState = kMapObjectLoadRequested;
+    }
+    // A full table leaves the name registered without a character.
+    EvObjInfo* info = GetEventObject(*player, RegisterEventObject(*player, desc.name, kEventObjectChara, handle, 0));
+    if (info != nullptr) {
+        info->actionMotion = actions ? 1 : 0;
+        info->effectFileHash = effect ? BaseNameHash(path) : 0;
+    }
+    return kEventResultDone;
+}
 
 // (name, target, source = 0, keep, a, b): a character already in the field taken over as the
 // part's character of that name, its state kept for the part's end: "操作キャラ" is the party

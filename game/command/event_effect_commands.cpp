@@ -1,7 +1,9 @@
 // The event commands of effects an event names for itself: registered under an object name with
 // the effect, the object it follows and its three stage motions, then played, switched between
-// its stages and deleted by that name; the wet look and the status visuals of a cutscene
-// character. None of them waits; a missing argument or object answers 0 and the event goes on.
+// its stages and deleted by that name; effects played at the field's named effect points or at a
+// position, or flown from one named point to another; the wet look and the status visuals of a
+// cutscene character. None of them waits; a missing argument or object answers 0 and the event
+// goes on.
 #include <cstdint>
 
 #include "engine/effect/effect_manager.h"
@@ -10,12 +12,16 @@
 #include "engine/object/object.h"
 #include "game/chara/chara_water_wet.h"
 #include "game/command/event_command_handlers.h"
+#include "game/data/map_config.h"
+#include "game/effect/event_eff_move_component.h"
 #include "game/effect/status_eff_component.h"
 #include "game/event/event_command.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
 #include "game/model/model_controller.h"
+#include "game/save/access/area_path_queries.h"
+#include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 
@@ -53,9 +59,95 @@ void ForgetTrackedEffect(CEventPlayer& player, uint32_t handle) {
     }
 }
 
+// ---- Effects at the field's effect points -----------------------------------------------------------
+
+// A field effect at the position: its object, or null when none could be made.
+varo::CObject* PlayFieldEffect(uint32_t effectId, const varo::TVector3& position) {
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = effectId;
+    request.position = position;
+    request.rotation = varo::TVector4(0.0f, 0.0f, 0.0f, 1.0f);
+    request.startStage = 255;
+    request.transformMode = 7;
+    request.flagA = 1;
+    request.flagB = 2;
+    varo::CEffectObjComponent* effect = varo::CreateEffect(request);
+    varo::CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
+    return object != nullptr && object->GetSearchHandle() != 0 ? object : nullptr;
+}
+
+// Where a named point stands: an effect point of the field, else a layout point; the origin for
+// neither.
+varo::TVector3 NamedPointPosition(CScnGameWorld* world, uint32_t nameHash) {
+    if (const FIELD_POINT_EFFECT* point = world != nullptr ? FindFieldPointEffect(world->GetSceneState(), nameHash) : nullptr)
+        return varo::TVector3(point->position[0], point->position[1], point->position[2]);
+    if (const LayoutPoint* layout = nameHash != 0 ? FindLayoutPoint(nameHash) : nullptr)
+        return varo::TVector3(layout->x, layout->y, layout->z);
+    return varo::TVector3(0.0f, 0.0f, 0.0f);
+}
+
 }  // namespace event_effect_cmd_detail
 
 using namespace event_effect_cmd_detail;
+
+// (effect name, point name) or (effect name, x, y, z): the effect at the named effect point (the
+// origin when there is none), which then knows the effect as its own, or at the position. Three
+// arguments play at the origin.
+uint8_t CMND_EV_PLAY_EFFECT(const varo::EventCommandRecord* record, varo::EventCommandContext*) {
+    const EventCommand& command = AsEventCommand(record);
+    CScnGameWorld* world = GetScnGameWorld();
+    FIELD_POINT_EFFECT* point = nullptr;
+    varo::TVector3 position(0.0f, 0.0f, 0.0f);
+    if (command.argumentCount >= 4) {
+        position = varo::TVector3(GetEventFloat(command, 2), GetEventFloat(command, 3), GetEventFloat(command, 4));
+    } else if (command.argumentCount <= 2 && world != nullptr) {
+        point = FindFieldPointEffect(world->GetSceneState(), GetEventNameHash(command, 2));
+        if (point != nullptr) position = varo::TVector3(point->position[0], point->position[1], point->position[2]);
+    }
+    const varo::CObject* object = PlayFieldEffect(GetEventNameHash(command, 1), position);
+    if (object == nullptr) return kEventResultRefused;
+    if (point != nullptr) point->active = object->GetSearchHandle();
+    return kEventResultDone;
+}
+
+// (effect name, from point, to point, seconds, arrival effect name): the effect flies from one
+// named point to the other (effect points first, then layout points) and plays the arrival effect
+// at the end. An effect the flight cannot be added to plays in place.
+uint8_t CMND_EV_PLAY_MOVE_EFFECT(const varo::EventCommandRecord* record, varo::EventCommandContext*) {
+    const EventCommand& command = AsEventCommand(record);
+    CScnGameWorld* world = GetScnGameWorld();
+    varo::TVector3 start(0.0f, 0.0f, 0.0f);
+    varo::TVector3 end(0.0f, 0.0f, 0.0f);
+    if (command.argumentCount > 3) {
+        start = NamedPointPosition(world, GetEventNameHash(command, 2));
+        end = NamedPointPosition(world, GetEventNameHash(command, 3));
+    }
+    varo::CObject* object = PlayFieldEffect(GetEventNameHash(command, 1), start);
+    if (object == nullptr) return kEventResultRefused;
+    auto* move = dynamic_cast<CEventEffMoveComponent*>(
+        varo::CreateRegisteredObject(object, object->GetMemHandle(), varo::ConstCrc32("CEventEffMoveComponent")));
+    if (move == nullptr) return kEventResultDone;
+    move->m_effectHandle = object->GetSearchHandle();
+    move->m_start = start;
+    move->m_end = end;
+    move->m_flightTime = GetEventFloat(command, 4);
+    move->m_arrivalEffect = command.argumentCount >= 5 ? GetEventNameHash(command, 5) : 0;
+    move->m_motionMode = CEventEffMoveComponent::kMotionAccelerating;
+    move->m_elapsed = 0.0f;
+    // The flight keeps the effect from fading until it arrives.
+    if (varo::IEffectController* effects = varo::GetEffectController()) effects->SetFadeOut(move->m_effectHandle, 0.0f);
+    return kEventResultDone;
+}
+
+// (point name): the point forgets its effect, which ends by its own rules.
+uint8_t CMND_EV_STOP_FP_EFFCT(const varo::EventCommandRecord* record, varo::EventCommandContext*) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return kEventResultDone;
+    if (FIELD_POINT_EFFECT* point = FindFieldPointEffect(world->GetSceneState(), GetEventNameHash(AsEventCommand(record), 1)))
+        point->active = 0;
+    return kEventResultDone;
+}
 
 // (object name, effect name, name 2, name 3, name 4, name 5, name 6): names 2 and 3 are the
 // followed object and its bone, names 4 to 6 the stage motions. A name the part cannot take (a

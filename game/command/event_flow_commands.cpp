@@ -2,8 +2,9 @@
 // running and then pull it back by their overshoot, so the next command keeps its distance from
 // the moment the wait should have ended), the jump markers and jumps on the running track, the
 // wait for the part's objects to be built, the calls into the event's script set (held while one
-// of its scripts is suspended), the NPCs' models let go, and the switches of map
-// gimmicks and the battle's footings. None of them stops the event: a wrong argument answers 0 or 1 without effect.
+// of its scripts is suspended), the NPCs' models let go, the viewport and character-control
+// switches, the kingdom's level-up banner, and the switches of map gimmicks and the battle's
+// footings. None of them stops the event: a wrong argument answers 0 or 1 without effect.
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
@@ -17,6 +18,8 @@
 #include "game/event/event_track.h"
 #include "game/field/npc_controller.h"
 #include "game/map/map_gimmick_manager.h"
+#include "game/menu/kingdom_menus.h"
+#include "game/menu/menu_access.h"
 #include "game/save/flag_queries.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -28,6 +31,7 @@ namespace flow_cmd_detail {
 
 constexpr uint32_t kEventCastleLevelFlag = varo::ConstCrc32("kingdom_castle_level");
 constexpr int32_t kEventKingdomTagCount = 4;
+constexpr uint8_t kEventKingdomLevelTelop = 2;  // the kingdom's own level-up banner
 
 // The overshoot of a wait that has ended: the track's raw clock and frame clock are pulled back
 // (or, for a negative wait, moved on) by it.
@@ -91,6 +95,24 @@ uint8_t CMND_EV_JUMP_TO_TAG_KINGDOM_LV(const varo::EventCommandRecord* record, v
     return kEventResultDone;
 }
 
+// ---- Viewport and character-control switches ------------------------------------------------------
+
+// (on, global): the event's virtual viewport; a global change is also where later events start.
+uint8_t CMND_EV_SET_VIRTUAL_VIEWPORT_MODE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    const uint8_t on = GetEventInt(command, 1) != 0 ? 1 : 0;
+    if (CEventPlayer* player = GetContextPlayer(context)) player->m_viewportMode = on;
+    if (GetEventInt(command, 2) != 0) CEventPlayer::s_defaultViewportMode = on;
+    return kEventResultDone;
+}
+
+// (on): the world's character-control switch.
+uint8_t CMND_EV_SET_CHARA_CONTROL(const varo::EventCommandRecord* record, varo::EventCommandContext*) {
+    if (CScnGameWorld* world = GetScnGameWorld())
+        world->GetSceneState().charaControl = GetEventInt(AsEventCommand(record), 1) != 0 ? 1 : 0;
+    return kEventResultDone;
+}
+
 // ---- Switches that only mark a place in the event data -------------------------------------------
 
 uint8_t CMND_EV_ENABLE_SKIP_FIXREF(const varo::EventCommandRecord*, varo::EventCommandContext*) {
@@ -114,6 +136,24 @@ uint8_t CMND_EV_RUN_MAP_GIMMICK(const varo::EventCommandRecord* record, varo::Ev
 
 uint8_t CMND_EV_BTL_RESET_FOOTING_MANAGER(const varo::EventCommandRecord*, varo::EventCommandContext*) {
     if (CBattleManager* battle = GetBattleManager()) battle->GetFootingManager().DeleteAllFootings();
+    return kEventResultDone;
+}
+
+// ---- Notices -------------------------------------------------------------------------------------
+
+// The kingdom's level-up banner, held until its menu has gone. A banner that cannot be shown ends
+// the command at its next call.
+uint8_t CMND_EV_KINGDOM_LEVELUP_TELOP_PLAY(const varo::EventCommandRecord*, varo::EventCommandContext* context) {
+    EventTrack* track = GetContextTrack(context);
+    if (track != nullptr) track->SetHold(true);
+    if (track == nullptr || track->IsFirstCall()) {
+        KINGDOM_TELOP_REQUEST request;
+        request.kind = kEventKingdomLevelTelop;
+        OpenKingdomTelop(request);
+        if (track != nullptr) return kEventResultWait;
+    }
+    if (IsMenuScreenOpen(GetKingdomTelopMenuName(kEventKingdomLevelTelop))) return kEventResultWait;
+    if (track != nullptr) track->SetHold(false);
     return kEventResultDone;
 }
 

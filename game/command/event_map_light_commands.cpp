@@ -273,6 +273,20 @@ uint8_t CMND_EV_RESET_EDIT_LIGHT(const varo::EventCommandRecord*, varo::EventCom
     return kEventResultDone;
 }
 
+// (character): the event character's field object becomes the one whose light the
+// depth-of-field edit changes. Anything but a character with a field object answers 0 and
+// keeps the handle.
+uint8_t CMND_EV_SET_LIGHT_CHARA_HDL(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (player == nullptr || world == nullptr || command.argumentCount < 1) return kEventResultRefused;
+    const EvObjInfo* info = GetEventObject(*player, ResolveEventObject(*player, command.arguments[0]));
+    if (info == nullptr || info->kind != kEventObjectChara || info->target == 0) return kEventResultRefused;
+    world->GetSceneState().lightCharaHandle = info->target;
+    return kEventResultDone;
+}
+
 // ---- Maps -----------------------------------------------------------------------------------------
 
 uint8_t CMND_EV_CREATE_MAP(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {

@@ -1,11 +1,14 @@
 // The event commands that place, move and show the characters of a cutscene: a pose set at once or
 // a timed move or turn through the event's moves (a track marked to keep the current facing keeps
 // the yaw a command does not set), the wait for those moves, scale, fades, attachment, the
-// camera-near fade, cloth, ragdoll, dynamic animation, wind and the weapon stance. A name or
-// handle that is no live character finishes with 0 (or false) and changes nothing.
+// camera-near fade, cloth, ragdoll, dynamic animation, wind and the weapon stance; culling, level
+// of detail and always-on effects of the characters, and the meshes, culling and point-light fades
+// of the maps. A name or handle that is no live character finishes with 0 (or false) and changes
+// nothing.
 #include <cmath>
 #include <cstdint>
 
+#include "engine/app/global_state_flags.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/light/omni_shadow.h"
@@ -14,18 +17,30 @@
 #include "engine/camera/camera_list.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
+#include "engine/object/map_controller.h"
+#include "game/chara/map_object_build.h"
 #include "game/command/event_chara_access.h"
 #include "game/command/event_command_handlers.h"
+#include "game/data/eff_chr_always_config.h"
+#include "game/data/game_data_root.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/event/event_command.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_moves.h"
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
 #include "game/event/event_track.h"
+#include "game/field/behavior_world.h"
 #include "game/field/field_party_dress.h"
+#include "game/field/npc_controller.h"
 #include "game/field/world_camera.h"
+#include "game/map/map_annotate_param.h"
+#include "game/map/map_object_properties.h"
 #include "game/model/model_controller.h"
+#include "game/world/behavior_geometry.h"
 #include "game/world/game_world.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_events.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_attach_state.h"
 #include "game/world/map_object_manager.h"
@@ -134,6 +149,10 @@ uint8_t CMND_EV_SET_POSRY(const varo::EventCommandRecord* record, varo::EventCom
     WritePose(object, GetEventFloat(command, 2), GetEventFloat(command, 3), GetEventFloat(command, 4), yaw);
     RemoveEventMoves(*chara.player, object.handle, kEventMoveObjectPosition);
     RemoveEventMoves(*chara.player, object.handle, kEventMoveObjectRotation);
+    // A walker led along way-points stops where it was put.
+    CBehaviorWorld* behavior = GetBehaviorWorld();
+    if (behavior != nullptr && chara.info->behaviorHandle != 0)
+        ClearRoute(static_cast<BEHAVIOR_ROUTE*>(behavior->FindPart(chara.info->behaviorHandle, kBehaviorRoute)));
     return kEventResultDone;
 }
 
@@ -420,6 +439,255 @@ uint8_t CMND_EV_CHANGE_UPDATE_CHARA_WIND(const varo::EventCommandRecord* record,
     if (!ResolveEventChara(AsEventCommand(record), context, chara)) return kEventResultRefused;
     chara.info->windFlags |= 0x1u;
     return kEventResultDone;
+}
+
+}  // namespace vesk::cmd_event
+
+// ---- Map objects, level of detail and always-on effects --------------------------------------------
+
+namespace vesk::cmd_event {
+
+namespace event_object_cmd_detail {
+
+// The map entry whose object is `object`: its index, or the invalid index.
+uint32_t FindMapIndexOfObject(const varo::CObject* object) {
+    MapTables* tables = GetMapTables();
+    if (tables == nullptr || object == nullptr) return varo::kInvalidMapIndex;
+    for (uint32_t i = 0; i < kMapEntryCount; ++i) {
+        const MapEntry& entry = tables->entries[i];
+        if (entry.IsUsed() && entry.ObjectOf() == object) return i;
+    }
+    return varo::kInvalidMapIndex;
+}
+
+CMapAnnotateParam* FindMapAnnotation(uint32_t mapIndex) {
+    varo::IMapController* maps = varo::GetMapController();
+    varo::CObject* object = maps != nullptr ? maps->GetMapObject(mapIndex) : nullptr;
+    return object != nullptr ? dynamic_cast<CMapAnnotateParam*>(object->FindProperty("CMapAnnotateParam"_h, false))
+                             : nullptr;
+}
+
+}  // namespace event_object_cmd_detail
+
+// (object or map name, on): a character's model may be skipped outside the view or not; a map the
+// event registered from the field takes the culling (its own is kept for the event's end).
+uint8_t CMND_EV_SET_CULLING(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    if (player == nullptr || command.argumentCount < 1) return kEventResultRefused;
+    const uint8_t on = GetEventBool(command, 2) ? 1 : 0;
+    EvObjInfo* info = GetEventObject(*player, ResolveEventObject(*player, command.arguments[0]));
+    if (info == nullptr) return kEventResultDone;  // no event object: nothing of ours to cull
+    if (info->kind == kEventObjectChara) {
+        EventChara chara;
+        if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+        if (varo::gmdCObjModel* model = varo::GetObjectModel(GetEventCharaModel(*chara.object))) model->m_boxCulling = on;
+        return kEventResultDone;
+    }
+    if (info->kind != kEventObjectMap) return kEventResultDone;
+    if (info->registered == 0) return kEventResultRefused;
+    varo::IMapController* maps = varo::GetMapController();
+    if (maps == nullptr) return kEventResultDone;
+    if (info->savedCullingMark == 0) {
+        if (const CMapAnnotateParam* annotation = FindMapAnnotation(info->target)) {
+            info->savedCulling = annotation->GetCulling();
+            info->savedCullingMark = 1;
+        }
+    }
+    uint8_t value = on;
+    void* args[1] = {&value};
+    maps->SendMapEvent(info->target, &map_event::kCtrlOnSetCulling, args, 1, 0);
+    return kEventResultDone;
+}
+
+// (object name, mesh, visible): the mesh of the named model shown or hidden on the event's map
+// (the event map while one plays, else the active scene map), or on every map when the part has
+// not registered that map.
+uint8_t CMND_EV_SET_MESH_MAPOBJ_VISIBLE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    varo::IMapController* maps = varo::GetMapController();
+    if (player == nullptr || maps == nullptr) return kEventResultDone;
+    uint32_t name = GetEventNameHash(command, 1);
+    uint32_t mesh = GetEventNameHash(command, 2);
+    uint8_t visible = GetEventBool(command, 3) ? 1 : 0;
+    void* args[3] = {&name, &mesh, &visible};
+    const EvObjInfo* map = FindEventObjectByKey(*player, player->IsOnEventMap() ? "EvMap_OnSetup"_h : "ActiveScnMap"_h);
+    if (map != nullptr && map->kind == kEventObjectMap) {
+        maps->SendMapEvent(map->target, &map_event::kOnSetMeshVisible, args, 3, 0);
+        return kEventResultDone;
+    }
+    MapTables* tables = GetMapTables();
+    if (tables == nullptr) return kEventResultDone;
+    for (uint32_t i = 0; i < kMapEntryCount; ++i) {
+        if (tables->entries[i].IsUsed()) maps->SendMapEvent(i, &map_event::kOnSetMeshVisible, args, 3, 0);
+    }
+    return kEventResultDone;
+}
+
+// (block object name, value, seconds): the point lights of a map block fade to the value; the
+// block's value before the event's first fade comes back at the event's end.
+uint8_t CMND_EV_FADE_BLOCK_POINT_LIGHT(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    varo::IMapController* maps = varo::GetMapController();
+    if (player == nullptr || maps == nullptr || command.argumentCount <= 2) return kEventResultRefused;
+    uint32_t id = GetEventNameHash(command, 1);
+    varo::CObject* block = id != 0 ? varo::FindObjectByNameHash(id) : nullptr;
+    const auto* fade = block != nullptr ? dynamic_cast<CFadeMapPointLight*>(block->FindProperty("CFadeMapPointLight"_h, false)) : nullptr;
+    const uint32_t index = fade != nullptr ? FindMapIndexOfObject(block) : varo::kInvalidMapIndex;
+    if (index == varo::kInvalidMapIndex) return kEventResultRefused;
+    EvObjInfo* info = FindEventObjectByKey(*player, id);
+    if (info == nullptr) info = GetEventObject(*player, RegisterEventObject(*player, block->GetName(), kEventObjectMap, index, 1));
+    if (info == nullptr || info->kind != kEventObjectMap) return kEventResultRefused;
+    if (info->savedLightMark == 0) {
+        info->savedLight = fade->GetCurrentValue();
+        info->savedLightMark = 1;
+    }
+    info->registered = 1;
+    float value = GetEventFloat(command, 2);
+    float seconds = GetEventFloat(command, 3);
+    void* args[3] = {&id, &value, &seconds};
+    maps->SendMapEvent(index, &map_event::kOnFadeBlockPointLight, args, 3, 0);
+    return kEventResultDone;
+}
+
+// (character, fixed, level): the model's level of detail held where it is (or chosen by distance
+// again); a level other than 0 picks that level (1 the finest).
+uint8_t CMND_EV_SET_LOD_LEVEL(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (command.argumentCount < 3 || !ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    varo::gmdCObjModel* model = varo::GetObjectModel(GetEventCharaModel(*chara.object));
+    if (model == nullptr) return kEventResultDone;
+    model->m_lodEnabled = GetEventBool(command, 2) ? 0 : 1;
+    const int32_t level = GetEventInt(command, 3);
+    if (level != 0) model->m_lodLevel = static_cast<uint8_t>(level - 1);
+    return kEventResultDone;
+}
+
+// (character, effect set name): the character's always-on effects become the named set.
+uint8_t CMND_EV_SET_CHR_ALWAYS_EFFECT(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    const uint32_t name = GetEventNameHash(command, 2);
+    if (command.argumentCount < 2 || name == 0 || !ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    varo::CObject* model = GetEventCharaModel(*chara.object);
+    if (model == nullptr) return kEventResultRefused;
+    CChrAlwaysEffComponent* effects = FindChrAlwaysEffComponent(model);
+    if (effects == nullptr) effects = AddChrAlwaysEffComponent(model);
+    if (effects == nullptr) return kEventResultRefused;
+    const GameDataRoot* root = GetGameDataRoot();
+    const GDSEffChrAlways* table = root != nullptr ? root->GetTable<GDSEffChrAlways>(GameDataSlot::EffChrAlways) : nullptr;
+    effects->Setup(table != nullptr ? table->FindEffChrAlwaysRecord(name) : nullptr, nullptr);
+    return kEventResultDone;
+}
+
+}  // namespace vesk::cmd_event
+
+// ---- Ground, shadow and the walkers of the field -------------------------------------------------
+
+namespace vesk::cmd_event {
+
+namespace event_object_cmd_detail {
+
+// The movement bits that keep a character on the ground: its collision, the snap to the ground
+// and the controller's ground option.
+constexpr uint8_t kEventGroundFollowBits = kBuildDCollisionEnabled | kBuildDGroundSnap | kBuildDControllerOption;
+constexpr uint32_t kEventWaypointsPending = 2;  // a walker takes at most two way-points ahead
+constexpr float kEventWaypointReach = 0.1f;
+constexpr float kEventWaypointWait = 0.3f;
+
+// The field walker (behaviour world entity) that moves the field character: the NPC's whose
+// character it is; 0 for a character no walker moves.
+uint32_t FindFieldWalker(uint32_t objectHandle) {
+    CCharaNpcController* npcs = GetNpcController();
+    if (npcs == nullptr || objectHandle == 0 || !npcs->GetNpcs().IsCreated()) return 0;
+    for (const CNpcData& npc : npcs->GetNpcs()) {
+        if (npc.mapObjectHandle == objectHandle) return npc.behaviorHandle;
+    }
+    return 0;
+}
+
+}  // namespace event_object_cmd_detail
+
+// (character, on): the character follows the ground (its collision and ground snap) or not.
+uint8_t CMND_EV_SET_GROUND(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    uint8_t& bits = chara.object->buildFlags[3];
+    bits = static_cast<uint8_t>(GetEventBool(command, 2) ? bits | kEventGroundFollowBits : bits & ~kEventGroundFollowBits);
+    return kEventResultDone;
+}
+
+// (character, on): the character's model casts its shadow or not.
+uint8_t CMND_EV_SET_SHADOW_VISIBLE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    if (varo::gmdCObjModel* model = varo::GetObjectModel(GetEventCharaModel(*chara.object)))
+        model->m_castShadow = GetEventBool(command, 2) ? 1 : 0;
+    return kEventResultDone;
+}
+
+// (1 or nothing): the field's walkers keep a walking pace while the event says 1.
+uint8_t CMND_EV_WALK_ONLY_SET(const varo::EventCommandRecord* record, varo::EventCommandContext*) {
+    const EventCommand& command = AsEventCommand(record);
+    const uint32_t flags = varo::GetGlobalStateFlags2();
+    const bool on = command.argumentCount >= 1 && GetEventInt(command, 1) == 1;
+    varo::SetGlobalStateFlags2(on ? flags | varo::kGlobalState2WalkOnly : flags & ~varo::kGlobalState2WalkOnly);
+    return kEventResultDone;
+}
+
+// (character, x, y, z, angle degrees): a way-point for the built character's field walker, which
+// walks there (and turns to the angle when one is given). Refused without a walker or while two
+// way-points still wait.
+uint8_t CMND_EV_SET_BEHAVIOR_MOVE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventChara chara;
+    CBehaviorWorld* behavior = GetBehaviorWorld();
+    if (behavior == nullptr || !ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    if (chara.object->loadState != kMapObjectLoadReady) return kEventResultRefused;
+    const uint32_t walker = FindFieldWalker(chara.object->handle);
+    if (walker == 0 || behavior->FindEntity(walker) == nullptr) return kEventResultRefused;
+    auto* body = behavior->GetOrAdd<BEHAVIOR_BODY>(walker, kBehaviorBody);
+    auto* steer = behavior->GetOrAdd<BEHAVIOR_STEER>(walker, kBehaviorSteer);
+    auto* avoid = behavior->GetOrAdd<BEHAVIOR_AVOID>(walker, kBehaviorAvoid);
+    auto* route = behavior->GetOrAdd<BEHAVIOR_ROUTE>(walker, kBehaviorRoute);
+    if (body == nullptr || steer == nullptr || avoid == nullptr || route == nullptr) return kEventResultRefused;
+    if (route->count >= kEventWaypointsPending) return kEventResultRefused;
+    BEHAVIOR_WAYPOINT* waypoint = AddWaypoint(route);
+    if (waypoint == nullptr) return kEventResultRefused;
+    waypoint->position = varo::TVector3(GetEventFloat(command, 2), GetEventFloat(command, 3), GetEventFloat(command, 4));
+    waypoint->areaId = AreaAt(waypoint->position);
+    waypoint->arrivalRadius = kEventWaypointReach;
+    waypoint->waitTime = kEventWaypointWait;
+    if (command.argumentCount >= 5) {
+        waypoint->facing = GetEventFloat(command, 5) * kEventDegToRad;
+        waypoint->faceFlag = 1;
+    }
+    // The walker sets off on its next step.
+    avoid->restart = 1;
+    steer->walkPending = 1;
+    steer->speedFactor = 1.0f;
+    chara.info->behaviorHandle = walker;
+    return kEventResultDone;
+}
+
+// (character): 2 while its field walker still has way-points to reach (the clock held), then 1;
+// a character no walker moves finishes at once.
+uint8_t CMND_EV_WAIT_BEHAVIOR_MOVE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    EventChara chara;
+    if (!ResolveEventChara(AsEventCommand(record), context, chara)) return kEventResultRefused;
+    CBehaviorWorld* behavior = GetBehaviorWorld();
+    const uint32_t walker = FindFieldWalker(chara.object->handle);
+    const auto* route = behavior != nullptr && walker != 0
+                            ? static_cast<const BEHAVIOR_ROUTE*>(behavior->FindPart(walker, kBehaviorRoute))
+                            : nullptr;
+    const bool moving = context->skip == 0 && route != nullptr && route->count != 0;
+    if (EventTrack* track = GetContextTrack(context)) track->SetHold(moving);
+    return moving ? kEventResultWait : kEventResultDone;
 }
 
 }  // namespace vesk::cmd_event

@@ -56,10 +56,16 @@ bool HasUsablePicture(const CMenuEventMenu& menu) {
     return menu.HasPicture() && !menu.IsPictureFailed();
 }
 
-// The pending picture state applied, or a hold until it can be.
+// The screen's action played, or a hold until it can be.
 uint8_t PlayPictureAction(varo::EventCommandContext* context, CMenuEventMenu& menu) {
-    if (menu.ApplyPictureState()) return EndPicture(context, kEventResultDone);
+    if (menu.PlayAction()) return EndPicture(context, kEventResultDone);
     return HoldPicture(context);
+}
+
+// The filter released; the picture layer closes once it is.
+void ReleaseFilterAndClose(CMenuEventOnePictureFilter& filter) {
+    filter.RequestRelease();
+    filter.m_closeRequested = true;
 }
 
 // The layer's close: its open flag cleared, its close told, the picture settings reset.
@@ -81,12 +87,12 @@ uint8_t CMND_EV_ONE_PICTURE_LOAD(const varo::EventCommandRecord* record, varo::E
     if (menu->FindPictureLayer(0) == nullptr) return kEventResultRefused;
     CMenuEventOnePictureFilter* filter = menu->FindPictureFilter();
     if (filter == nullptr) return kEventResultRefused;
-    filter->m_closeRequested = 0;
+    filter->m_closeRequested = false;
     if (IsSkipping(context)) return kEventResultSkipped;
     const char* path = GetEventString(command, 1);
     if (path == nullptr) return kEventResultRefused;
     char expanded[kPictureNameSize];
-    menu->RequestPicture(ExpandEventChapterTag(expanded, sizeof expanded, path, "CMND_EV_ONE_PICTURE_LOAD"));
+    menu->LoadPicture(ExpandEventChapterTag(expanded, sizeof expanded, path, "CMND_EV_ONE_PICTURE_LOAD"));
     return kEventResultDone;
 }
 
@@ -97,7 +103,7 @@ uint8_t CMND_EV_ONE_PICTURE_LOAD_WAIT(const varo::EventCommandRecord*, varo::Eve
     if (menu->FindPictureLayer(0) == nullptr) return EndPicture(context, kEventResultRefused);
     const CMenuEventOnePictureFilter* filter = menu->FindPictureFilter();
     if (filter == nullptr) return EndPicture(context, kEventResultRefused);
-    if ((menu->HasPicture() && !menu->IsPictureReady()) || filter->IsTextureLoading()) return HoldPicture(context);
+    if (menu->GetPictureState() == 1 || filter->GetState() == 1) return HoldPicture(context);
     return EndPicture(context, kEventResultDone);
 }
 
@@ -114,8 +120,7 @@ uint8_t CMND_EV_ONE_PICTURE_RUN(const varo::EventCommandRecord* record, varo::Ev
         if (!show) {
             CMenuEventOnePictureFilter* filter = menu->FindPictureFilter();
             if (filter != nullptr && filter->HasTexture()) {
-                filter->RequestClear();
-                filter->m_closeRequested = 1;
+                ReleaseFilterAndClose(*filter);
             } else {
                 ClosePictureLayer(*menu, *layer);
             }
@@ -125,7 +130,7 @@ uint8_t CMND_EV_ONE_PICTURE_RUN(const varo::EventCommandRecord* record, varo::Ev
     if (show) {
         const uint32_t picture = PictureHashOf(GetEventString(command, 2), "CMND_EV_ONE_PICTURE_RUN");
         if (picture == 0) return EndPicture(context, kEventResultRefused);
-        menu->ShowPicture(picture);
+        menu->SetPictureTexture(picture, 0);
         menu->NotifyOpenLayer(*layer);
         if (command.argumentCount > 2 && GetEventInt(command, 3) > 0) layer->ShowNow();
         varo::CMenuLayerObject* second = menu->FindPictureLayer(1);
@@ -138,7 +143,7 @@ uint8_t CMND_EV_ONE_PICTURE_RUN(const varo::EventCommandRecord* record, varo::Ev
     if (IsFirstCall(context) && GetContextTrack(context) != nullptr) return HoldPicture(context);
     CMenuEventOnePictureFilter* filter = menu->FindPictureFilter();
     if (filter == nullptr) return EndPicture(context, kEventResultRefused);
-    if (filter->HasTexture() && filter->IsClearRequested()) return kEventResultWait;
+    if (filter->HasTexture() && filter->IsReleaseRequested()) return kEventResultWait;
     if (layer->m_closing == 0 && layer->m_open != 0) ClosePictureLayer(*menu, *layer);
     if (layer->IsShown()) return HoldPicture(context);
     return EndPicture(context, kEventResultDone);
@@ -156,17 +161,16 @@ uint8_t CMND_EV_ONE_PICTURE_SET_FRAME_ANIME(const varo::EventCommandRecord* reco
         if (name == nullptr) return kEventResultRefused;
         pictures[i] = PictureHashOf(name, "CMND_EV_ONE_PICTURE_SET_FRAME_ANIME");
     }
-    for (uint32_t i = 0; i < 3; ++i) menu->m_frameAnime.pictures[i] = pictures[i];
+    for (uint32_t i = 0; i < 3; ++i) menu->m_frameAnime.textures[i] = pictures[i];
     const int32_t frames = command.argumentCount >= 4 ? GetEventInt(command, 4) : 10;
-    menu->m_frameAnime.frames = frames > 0 ? static_cast<uint32_t>(frames) : 0;
+    menu->m_frameAnime.period = frames > 0 ? static_cast<uint32_t>(frames) : 0;
     return kEventResultDone;
 }
 
 uint8_t CMND_EV_ONE_PICTURE_STOP_FRAME_ANIME(const varo::EventCommandRecord*, varo::EventCommandContext*) {
     CMenuEventMenu* menu = GetEventMenu();
     if (menu == nullptr) return kEventResultDone;
-    menu->m_frameAnime.frames = 0;
-    menu->ShowPicture(menu->m_frameAnime.pictures[0]);
+    menu->StopFrameAnime();
     return kEventResultDone;
 }
 
@@ -178,24 +182,17 @@ uint8_t CMND_EV_ONE_PICTURE_SET_SCROLL_SCALE(const varo::EventCommandRecord* rec
     if (menu == nullptr) return kEventResultDone;
     const float x = static_cast<float>(GetEventInt(command, 2));
     const float y = static_cast<float>(GetEventInt(command, 3));
-    const float size = static_cast<float>(GetEventInt(command, 4));
+    const int32_t zoom = GetEventInt(command, 4);
+    const uint32_t width = zoom > 0 ? static_cast<uint32_t>(zoom) : 0;
     if (GetEventInt(command, 1) != 0) {
-        CMenuEventMenu::SCROLL_SCALE& a = menu->m_scrollA;
-        a.set = 1;
-        a.x = x;
-        a.y = y;
-        a.size = size;
-        a.easing = static_cast<uint8_t>(GetEventInt(command, 5));
         // Without the position and size the move takes 300 frames; with them the frames are the
         // sixth argument, 0 when it is missing, and a move over 0 frames lands at once.
         const int32_t frames = command.argumentCount <= 3 ? static_cast<int32_t>(kDefaultScrollFrames)
                                                           : GetEventInt(command, 6);
-        a.frames = frames > 0 ? static_cast<uint32_t>(frames) : 0;
+        menu->SetScrollScale(true, x, y, width, static_cast<uint8_t>(GetEventInt(command, 5)),
+                             frames > 0 ? static_cast<uint32_t>(frames) : 0);
     } else {
-        CMenuEventMenu::SCROLL_SCALE& b = menu->m_scrollB;
-        b.x = x;
-        b.y = y;
-        b.size = size;
+        menu->SetScrollScale(false, x, y, width, 0, 0);
     }
     return kEventResultDone;
 }
@@ -217,32 +214,32 @@ uint8_t CMND_EV_ONE_PICTURE_PLAY_CROSSFADE(const varo::EventCommandRecord* recor
     const char* name = GetEventString(command, 2);
     if (name == nullptr) return EndPicture(context, kEventResultRefused);
     CMenuEventMenu::CROSS_FADE& fade = menu->m_crossFade;
-    fade.on = GetEventInt(command, 1) != 0 ? 1 : 0;
-    fade.picture = varo::CalcNameHash(name);
-    fade.mode = static_cast<uint8_t>(GetEventInt(command, 3));
+    fade.on = GetEventInt(command, 1) != 0;
+    fade.texture = varo::CalcNameHash(name);
+    fade.easing = static_cast<uint8_t>(GetEventInt(command, 3));
     const int32_t frames = command.argumentCount >= 4 ? GetEventInt(command, 4) : 30;
     fade.frames = frames > 0 ? static_cast<uint32_t>(frames) : 0;
-    fade.elapsed = 0.0f;
+    fade.time = 0.0f;
     return PlayPictureAction(context, *menu);
 }
 
-// (on, value, mode, amplitude = 0): the amplitude counts for mode 3.
+// (on, axis, strength, amplitude = 0): the amplitude counts for strength 3.
 uint8_t CMND_EV_ONE_PICTURE_PLAY_SHAKE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     CMenuEventMenu* menu = GetEventMenu();
     if (menu == nullptr) return EndPicture(context, kEventResultDone);
     if (!HasUsablePicture(*menu)) return EndPicture(context, kEventResultRefused);
     CMenuEventMenu::SHAKE& shake = menu->m_shake;
-    shake.on = GetEventInt(command, 1) != 0 ? 1 : 0;
-    shake.value = static_cast<uint8_t>(GetEventInt(command, 2));
-    shake.mode = static_cast<uint8_t>(GetEventInt(command, 3));
-    shake.elapsed = 0.0f;
-    if (shake.mode == 3) shake.amplitude = command.argumentCount >= 4 ? GetEventFloat(command, 4) : 0.0f;
+    shake.on = GetEventInt(command, 1) != 0;
+    shake.axis = static_cast<uint8_t>(GetEventInt(command, 2));
+    shake.strength = static_cast<uint8_t>(GetEventInt(command, 3));
+    shake.time = 0.0f;
+    if (shake.strength == 3) shake.amplitude = command.argumentCount >= 4 ? GetEventFloat(command, 4) : 0.0f;
     return PlayPictureAction(context, *menu);
 }
 
-// (channel, on, frames): the channel named runs the fade (on) and the other one stops, or the
-// other way round (off).
+// (channel, on, frames): channel 1 is the fade-in, 0 the fade-out; the channel named runs the
+// fade (on) and the other one stops, or the other way round (off).
 uint8_t CMND_EV_ONE_PICTURE_PLAY_FADE(const varo::EventCommandRecord* record, varo::EventCommandContext*) {
     const EventCommand& command = AsEventCommand(record);
     CMenuEventMenu* menu = GetEventMenu();
@@ -253,9 +250,9 @@ uint8_t CMND_EV_ONE_PICTURE_PLAY_FADE(const varo::EventCommandRecord* record, va
     const int32_t frames = GetEventInt(command, 3);
     CMenuEventMenu::FADE_CHANNEL& channel = menu->m_fades[named];
     channel.frames = frames > 0 ? static_cast<uint32_t>(frames) : 0;
-    channel.elapsed = 0.0f;
-    channel.active = on ? 1 : 0;
-    menu->m_fades[1 - named].active = on ? 0 : 1;
+    channel.time = 0.0f;
+    channel.on = on;
+    menu->m_fades[1 - named].on = !on;
     return kEventResultDone;
 }
 
@@ -267,7 +264,7 @@ uint8_t CMND_EV_ONE_PICTURE_FADE_WAIT(const varo::EventCommandRecord*, varo::Eve
     return EndPicture(context, kEventResultDone);
 }
 
-// Asks for the filter texture once the layer's model is there to carry it.
+// Asks for the filter pack once the layer's model is set up and not busy.
 uint8_t CMND_EV_ONE_PICTURE_FILTER_LOAD(const varo::EventCommandRecord*, varo::EventCommandContext* context) {
     CMenuEventMenu* menu = GetEventMenu();
     if (menu == nullptr) return EndPicture(context, kEventResultDone);
@@ -275,7 +272,7 @@ uint8_t CMND_EV_ONE_PICTURE_FILTER_LOAD(const varo::EventCommandRecord*, varo::E
     if (filter == nullptr) return EndPicture(context, kEventResultRefused);
     if (IsSkipping(context)) return EndPicture(context, kEventResultSkipped);
     const varo::CMenuLayerObject* layer = menu->FindPictureLayer(0);
-    if (layer == nullptr || layer->IsSetupPending() || !filter->RequestTexture()) return HoldPicture(context);
+    if (layer == nullptr || layer->IsSetupPending() || !filter->Load()) return HoldPicture(context);
     return EndPicture(context, kEventResultDone);
 }
 
@@ -288,28 +285,25 @@ uint8_t CMND_EV_ONE_PICTURE_FILTER_SET(const varo::EventCommandRecord* record, v
     CMenuEventOnePictureFilter* filter = menu->FindPictureFilter();
     if (filter == nullptr) return kEventResultRefused;
     if (IsSkipping(context)) {
-        if (filter->HasTexture()) {
-            filter->RequestClear();
-            filter->m_closeRequested = 1;
-        }
+        if (filter->HasTexture()) ReleaseFilterAndClose(*filter);
         return kEventResultSkipped;
     }
     if (GetEventInt(command, 1) == 0) {
-        filter->RequestClear();
+        filter->RequestRelease();
         return kEventResultDone;
     }
     const uint32_t name = PictureHashOf(GetEventString(command, 3), "CMND_EV_ONE_PICTURE_FILTER_SET");
     if (name == 0) return kEventResultRefused;
     const int32_t slot = GetEventInt(command, 2);
     if (slot < 0 || static_cast<uint32_t>(slot) >= kOnePictureSlotCount) return kEventResultRefused;
-    CMenuEventOnePictureFilter::FILTER_SLOT settings;
-    settings.nameHash = name;
-    settings.on = GetEventInt(command, 4) > 0 ? 1 : 0;
-    settings.a = command.argumentCount > 4 ? GetEventFloat(command, 5) : 0.25f;
-    settings.b = command.argumentCount > 5 ? GetEventFloat(command, 6) : 0.75f;
+    PICTURE_FILTER_ENTRY entry;
+    entry.textureHash = name;
+    entry.pulse = GetEventInt(command, 4) > 0;
+    entry.alphaLow = command.argumentCount > 4 ? GetEventFloat(command, 5) : 0.25f;
+    entry.alphaHigh = command.argumentCount > 5 ? GetEventFloat(command, 6) : 0.75f;
     const int32_t frames = command.argumentCount > 6 ? GetEventInt(command, 7) : 120;
-    settings.frames = frames > 0 ? static_cast<uint32_t>(frames) : 0;
-    filter->SetSlot(static_cast<uint32_t>(slot), settings);
+    entry.period = frames > 0 ? static_cast<uint32_t>(frames) : 0;
+    filter->SetEntry(static_cast<uint32_t>(slot), entry);
     return kEventResultDone;
 }
 

@@ -1,25 +1,39 @@
 // The event commands that show talk windows: the plain, event and subtitle talks driven through
-// the window's layer script, the window request of the talk windows, the window attributes the
-// next talk takes, and the jump on the chosen answer. A talk holds its track's clock from its
-// first call until it ends, so the commands after it keep their distance from the window's end;
-// every ending path lets the clock go. A missing menu finishes the talk (1), a missing layer or
-// text refuses it (0); the event always goes on. A window whose script cannot say that its talk
-// has ended is reported once and taken as ended, so the event never hangs on it.
+// the window's layer script, the scripts' own talk whose answer fires their trigger, the window
+// request of the talk windows, the window attributes the next talk takes, and the jump on the
+// chosen answer. A talk holds its track's clock from its first call until it ends, so the
+// commands after it keep their distance from the window's end; every ending path lets the clock
+// go. A missing menu finishes the talk (1), a missing layer or text refuses it (0); the event
+// always goes on. A window whose script cannot say that its talk has ended is reported once and
+// taken as ended, so the event never hangs on it.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/script_value.h"
 #include "engine/menu/menu_object.h"
 #include "game/army/army_battle_manager.h"
+#include "game/data/event_condition.h"
+#include "game/data/game_data_root.h"
+#include "game/data/npc_talk_config.h"
 #include "game/command/event_command_handlers.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_player.h"
 #include "game/event/event_track.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
+#include "game/field/npc_controller.h"
 #include "game/menu/menu_talk_win.h"
+#include "game/object/property_values.h"
+#include "game/save/game_data_container.h"
+#include "game/save/npc_state_lists.h"
+#include "game/world/event_request_queue.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/trigger_scripts.h"
 
 namespace vesk::cmd_event {
 namespace talk_cmd_detail {
@@ -31,6 +45,12 @@ constexpr uint32_t kSubtitleMenu = "talk_window_subtitle"_h;
 constexpr uint32_t kTalkMotionSet = 0;  // "Default"
 constexpr uint32_t kTalkAnimation = 4;  // track 0 opens, track 2 closes
 constexpr float kTalkDefaultDuration = 3.0f;
+constexpr uint32_t kTalkChoiceLayer = "talk_window_choice"_h;
+constexpr uint32_t kExtraTalkText = "exTalkRun_textId"_h;
+constexpr uint32_t kExtraTalkTrigger = "exTalkRun_triggerId"_h;
+constexpr uint8_t kTalkSelectTriggerKind = 63;
+constexpr uint32_t kTalkSelectedIndex = "talk_selected_idx_result"_h;
+constexpr uint8_t kTalkOwnActionIndex = 128;  // this and above: the talk's own end action
 
 struct TalkView {
     CLuaMenuObject* menu = nullptr;
@@ -144,7 +164,7 @@ uint8_t CMND_EV_TALK_RUN(const varo::EventCommandRecord* record, varo::EventComm
     }
     const TalkView view = FindTalkWindowView(menuId);
     const auto finish = [&]() {
-        SetTalkWindowsFront(false);
+        SetTalkWindowsOnTop(false);
         ResetTalkWindowAttributes(player);
         CountTalk(track);
         return HoldTalk(track, kEventResultDone);
@@ -175,7 +195,7 @@ uint8_t CMND_EV_TALK_RUN(const varo::EventCommandRecord* record, varo::EventComm
         if (!wevent) menu.NotifyOpenLayer(layer);  // an event window opens once its texture has loaded
         CallTalkScript(menu, "OpenNotice", nullptr, 0);
         layer.PlayAnimationByIndex(kTalkAnimation, 0, kTalkMotionSet);
-        if (player != nullptr && player->m_talkFront != 0) SetTalkWindowsFront(true);
+        if (player != nullptr && player->m_talkFront != 0) SetTalkWindowsOnTop(true);
         CountTalk(track);
         return HoldTalk(track, kEventResultWait);
     }
@@ -252,6 +272,146 @@ uint8_t CMND_EV_WIN_ATTR(const varo::EventCommandRecord* record, varo::EventComm
         default:
             break;
     }
+    return kEventResultDone;
+}
+
+namespace talk_cmd_detail {
+// The controlled member's in-talk mark, set while an event talks with the player.
+void SetPlayerInTalk(bool on) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return;
+    if (MapObject* player = world->GetMapObjects().FindMapObjectByHandle(world->GetControlledPartySlot().objectHandle))
+        player->inTalk = on ? 1 : 0;
+}
+}  // namespace talk_cmd_detail
+
+// The scripts' talk: its text and the trigger its answer fires were stored under
+// "exTalkRun_textId" and "exTalkRun_triggerId". A chosen answer i fires trigger kind 63 with
+// "sel_i"; the window then goes on to its next text.
+uint8_t CMND_EV_EXTRA_TALK_RUN(const varo::EventCommandRecord*, varo::EventCommandContext* context) {
+    EventTrack* track = GetContextTrack(context);
+    if (GetNpcController() == nullptr) return kEventResultRefused;
+    CMenuTalkWin* window = GetTalkWindow();
+    if (window == nullptr) return HoldTalk(track, kEventResultDone);
+    varo::CMenuLayerObject* layer = window->FindLayerObject(kTalkWindowMenu, 0);
+    if (IsFirstTalkCall(track)) {
+        ForceCloseTalkLayers(*window);
+        const uint32_t text =
+            PropertyValues::Get(kExtraTalkText) != nullptr ? static_cast<uint32_t>(PropertyValues::GetInt(kExtraTalkText)) : 0;
+        if (text == 0) return HoldTalk(track, kEventResultRefused);
+        const varo::ScriptValue setup[1] = {CLuaMenuObject::Integer(static_cast<int32_t>(kTalkWindowMenu))};
+        CallTalkScript(*window, "SetupWindow", setup, 1);
+        const varo::ScriptValue id[1] = {CLuaMenuObject::Integer(static_cast<int32_t>(text))};
+        CallTalkScript(*window, "SetTextId", id, 1);
+        SetPlayerInTalk(true);
+        if (layer == nullptr) return HoldTalk(track, kEventResultRefused);
+        OpenMenuScreen(kTalkWindowMenu, 0);
+        window->NotifyOpenLayer(*layer);
+        CallTalkScript(*window, "OpenNotice", nullptr, 0);
+        return HoldTalk(track, kEventResultWait);
+    }
+    const varo::CMenuLayerObject* choices = window->FindLayerObject(kTalkChoiceLayer, 0);
+    if (choices != nullptr && !IsTalkLayerClosed(*choices)) return HoldTalk(track, kEventResultWait);
+    if (window->IsSelected()) {
+        window->ClearSelected();
+        const PROPERTY_VALUE* trigger = PropertyValues::Get(kExtraTalkTrigger);
+        CScnGameWorld* world = GetScnGameWorld();
+        if (trigger == nullptr || world == nullptr) return HoldTalk(track, kEventResultRefused);
+        char answer[16];
+        std::snprintf(answer, sizeof answer, "sel_%d", static_cast<int>(window->GetSelectedIndex()));
+        QueueTriggerCommand(*world, kTalkSelectTriggerKind, static_cast<uint32_t>(PropertyValues::GetInt(kExtraTalkTrigger)),
+                            varo::CalcNameHash(answer));
+        const varo::ScriptValue next[1] = {CLuaMenuObject::Integer(0)};
+        CallTalkScript(*window, "SetNextText", next, 1);
+    }
+    if (layer == nullptr) return HoldTalk(track, kEventResultRefused);
+    if (!QueryTalkEnd(*window, "IsTalkEnd")) return HoldTalk(track, kEventResultWait);
+    if (IsTalkLayerOpenOrOpening(*layer)) window->NotifyCloseLayer(*layer);
+    if (!QueryTalkEnd(*window, "IsCloseLayerEnd")) return HoldTalk(track, kEventResultWait);
+    SetPlayerInTalk(false);
+    return HoldTalk(track, kEventResultDone);
+}
+
+// (duration = 3.0): the talk the field queued as its current event request, shown in the event
+// talk window; its id is the window's text. The window opens once its script notices the talk
+// is ready, and the command ends when the script says the talk is over.
+uint8_t CMND_EV_LIVE_TALK_RUN(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    EventTrack* track = GetContextTrack(context);
+    const TalkView view = FindTalkWindowView(kEventTalkMenu);
+    if (view.menu == nullptr) {
+        CountTalk(track);
+        return HoldTalk(track, kEventResultDone);
+    }
+    CLuaMenuObject& menu = *view.menu;
+    if (context != nullptr && context->skip != 0) {
+        CallTalkScript(menu, "Skip", nullptr, 0);
+        return HoldTalk(track, kEventResultSkipped);
+    }
+    if (IsFirstTalkCall(track)) {
+        CScnGameWorld* world = GetScnGameWorld();
+        if (world == nullptr) return HoldTalk(track, kEventResultRefused);
+        EventRequestQueue& queue = world->GetEventRequests();
+        const uint32_t handle = queue.current;
+        const uint32_t slot = handle & 0xFFFFu;
+        if (handle == 0 || slot >= EventRequestQueue::kSlotCount || queue.requests[slot].handle != handle)
+            return HoldTalk(track, kEventResultRefused);
+        const varo::ScriptValue text[1] = {CLuaMenuObject::Integer(static_cast<int32_t>(queue.requests[slot].id))};
+        CallTalkScript(menu, "SetTextId", text, 1);
+        const varo::ScriptValue duration[1] = {CLuaMenuObject::Number(ReadTalkDuration(command, 1))};
+        CallTalkScript(menu, "SetWEventDuration", duration, 1);
+        CallTalkScript(menu, "StartNotice", nullptr, 0);
+        OpenMenuScreen(kEventTalkMenu, 0);
+        CountTalk(track);
+        return HoldTalk(track, kEventResultWait);
+    }
+    if (view.layer == nullptr) return HoldTalk(track, kEventResultRefused);
+    const bool noticed = QueryTalkScript(menu, "OpenNotice") != 0;
+    const bool ended = QueryTalkEnd(menu, "IsEnd");
+    if (noticed && IsTalkLayerClosed(*view.layer)) {
+        menu.NotifyOpenLayer(*view.layer);
+        return HoldTalk(track, kEventResultWait);
+    }
+    if (!ended) return HoldTalk(track, kEventResultWait);
+    CountTalk(track);
+    return HoldTalk(track, kEventResultDone);
+}
+
+namespace talk_cmd_detail {
+// The current talk of the NPC the field talks with (the NPC controller's current talk NPC).
+const CURRENT_NPC_TALK* FindPartnerTalk() {
+    CCharaNpcController* npcs = GetNpcController();
+    GameDataTableSet* data = GetGameDataContainer();
+    if (npcs == nullptr || data == nullptr) return nullptr;
+    return FindCurrentNpcTalk(data->npcLists, npcs->GetCurrentTalkNpcId());
+}
+
+const GDSNpcTalkConfig* ReadyNpcTalkTable() {
+    GameDataRoot* root = GetGameDataRoot();
+    const GDSNpcTalkConfig* table = root != nullptr ? root->GetTable<GDSNpcTalkConfig>(GameDataSlot::NpcTalkConfig) : nullptr;
+    return table != nullptr && table->IsLoaded() ? table : nullptr;
+}
+}  // namespace talk_cmd_detail
+
+// What the last NPC talk leads to: the end action of the answer chosen in it (its row number was
+// left under "talk_selected_idx_result", taken away here), else the talk's own end action. The
+// action is a condition whose predicates act.
+uint8_t CMND_EV_TALK_END_ACT_COMD(const varo::EventCommandRecord*, varo::EventCommandContext*) {
+    const CURRENT_NPC_TALK* talk = FindPartnerTalk();
+    if (talk == nullptr || talk->talk == nullptr) return kEventResultRefused;
+    const TalkLine* row = talk->talk;
+    if (PropertyValues::Get(kTalkSelectedIndex) != nullptr) {
+        const uint8_t chosen = static_cast<uint8_t>(PropertyValues::GetInt(kTalkSelectedIndex) & 0xFF);
+        PropertyValues::Remove(kTalkSelectedIndex);
+        if (chosen < kTalkOwnActionIndex) {
+            const GDSNpcTalkConfig* table = ReadyNpcTalkTable();
+            row = table != nullptr && talk->info != nullptr && chosen < talk->info->count
+                      ? table->GetTalkLine(talk->info, chosen)
+                      : nullptr;
+            if (row == nullptr) return kEventResultDone;
+        }
+    }
+    if (row->secondCondition != nullptr) EvaluateCondition(row->secondCondition);
     return kEventResultDone;
 }
 

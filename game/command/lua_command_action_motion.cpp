@@ -142,7 +142,7 @@ bool CMND_ACT_SEARCH_PLAY_ANIME_HDL_BY_NAME_CRC(varo::LuaCommandContext* context
     for (varo::PLAY_MANAGE_INFO* e = player->FirstEntry(); e != nullptr; e = player->NextEntry(e)) {
         if (e->m_active == 0 || e->m_motionHash != motion) continue;
         context->PushBool(true);
-        return context->PushUnsigned(player->GetEntryHandle(e));
+        return context->PushUnsigned(player->GetHandle(e));
     }
     return context->PushBool(false);
 }

@@ -22,6 +22,12 @@ BtlCharaWork* CmdArgChara(CBattleManager* battle, const varo::LuaCommandContext*
     return battle != nullptr ? battle->GetChara(context->GetNumber(index)) : nullptr;
 }
 
+// The AI record of the character named by argument `index`, or null.
+BtlAiChara* CmdArgAi(CBattleManager* battle, const varo::LuaCommandContext* context, uint32_t index) {
+    const BtlCharaWork* chara = CmdArgChara(battle, context, index);
+    return chara != nullptr && chara->aiHandle != 0 ? battle->m_aiTable.Get(chara->aiHandle) : nullptr;
+}
+
 // The running command of a character, or null.
 BTL_CMD_INFO* CmdRunningCmd(CBattleManager& battle, const BtlCharaWork* chara) {
     return chara != nullptr && chara->lastCmd != 0 ? battle.GetCmdInfo(chara->lastCmd) : nullptr;
@@ -150,6 +156,17 @@ bool CMND_SEARCH_CMD_ID_BY_PLAY_CMD_HDL(varo::LuaCommandContext* context, uint32
     return cmd != nullptr ? context->PushUnsigned(cmd->cmdId) : context->PushInt(0);
 }
 
+// (btl) → true and the command-kind byte of the running command's record: the kind a funya
+// support of that command gives. False alone without a running command or its record.
+bool CMND_GET_BTL_CMD_INFO_FUNYA_SUPPORT_TYPE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CBattleManager* battle = GetBattleManager();
+    if (battle == nullptr || argumentCount < 1) return false;
+    const BTL_CMD_INFO* cmd = CmdRunningCmd(*battle, CmdArgChara(battle, context, 0));
+    const BtlCmdRecord* record = cmd != nullptr ? cmd->hitParam.cmd : nullptr;
+    if (record == nullptr) return context->PushBool(false);
+    return context->PushBool(true) && context->PushInt(record->cmdType);
+}
+
 // (btl) → the running command's handle, 0 when it runs none (a finished one is gone).
 bool CMND_GET_PLAY_CMD_HDL(varo::LuaCommandContext* context, uint32_t argumentCount) {
     CBattleManager* battle = GetBattleManager();
@@ -166,8 +183,7 @@ bool CMND_GET_PLAY_CMD_HDL(varo::LuaCommandContext* context, uint32_t argumentCo
 bool CMND_BTL_AI_CMD_SET(varo::LuaCommandContext* context, uint32_t argumentCount) {
     CBattleManager* battle = GetBattleManager();
     if (battle == nullptr || argumentCount < 3) return false;
-    const BtlCharaWork* chara = CmdArgChara(battle, context, 0);
-    BtlAiChara* ai = chara != nullptr && chara->aiHandle != 0 ? battle->m_aiTable.Get(chara->aiHandle) : nullptr;
+    BtlAiChara* ai = battle_cmd_detail::CmdArgAi(battle, context, 0);
     if (ai == nullptr) return context->PushBool(false);
     BTL_CHARA_TARGET target;
     const bool hasTarget = argumentCount >= 4;
@@ -180,6 +196,30 @@ bool CMND_BTL_AI_CMD_SET(varo::LuaCommandContext* context, uint32_t argumentCoun
     const BtlAiActionRequest request = battle_cmd_detail::MakeAiRequest(context->GetNumber(2), context->GetInt(1) != 0,
                                                                         hasTarget ? &target : nullptr, value, force);
     return context->PushBool(ai->ReserveAction(request));
+}
+
+// (btl) → the AI's chosen action, its phase, and the step that action is on while that step is a
+// command or an action record (0 otherwise or when it has none).
+bool CMND_GET_BTL_AI_CMD_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CBattleManager* battle = GetBattleManager();
+    if (battle == nullptr || argumentCount < 1) return false;
+    const BtlAiChara* ai = battle_cmd_detail::CmdArgAi(battle, context, 0);
+    if (ai == nullptr) return false;
+    uint32_t step = 0;
+    uint32_t kind = 0;
+    if (!ai->think.GetStep(&step, &kind) || kind > 1) step = 0;
+    return context->PushUnsigned(ai->think.CurrentActionId()) && context->PushUnsigned(ai->phase) &&
+           context->PushUnsigned(step);
+}
+
+// (btl) → the move commands of the AI: the running one, the one waiting and the one before.
+bool CMND_GET_BTL_MOVE_AI_CMD_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CBattleManager* battle = GetBattleManager();
+    if (battle == nullptr || argumentCount < 1) return false;
+    const BtlAiChara* ai = battle_cmd_detail::CmdArgAi(battle, context, 0);
+    if (ai == nullptr) return false;
+    return context->PushUnsigned(ai->move.current.id) && context->PushUnsigned(ai->move.pending.id) &&
+           context->PushUnsigned(ai->move.previous.id);
 }
 
 // (parameter id, action id): every live character of the parameter with an AI is made to act at
@@ -201,8 +241,7 @@ bool CMND_EXEC_CMD_TO_SELECT_PARAM_CHARA(varo::LuaCommandContext* context, uint3
 bool CMND_SET_BTL_AI_FORCE_PHASE_SELECT(varo::LuaCommandContext* context, uint32_t argumentCount) {
     CBattleManager* battle = GetBattleManager();
     if (battle == nullptr || argumentCount < 2) return false;
-    const BtlCharaWork* chara = CmdArgChara(battle, context, 0);
-    BtlAiChara* ai = chara != nullptr && chara->aiHandle != 0 ? battle->m_aiTable.Get(chara->aiHandle) : nullptr;
+    BtlAiChara* ai = battle_cmd_detail::CmdArgAi(battle, context, 0);
     if (ai == nullptr) return false;
     ai->forcePhaseCheck = context->GetBool(1) ? 1 : 0;
     return true;

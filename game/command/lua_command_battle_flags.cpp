@@ -14,12 +14,16 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_reaction.h"
 #include "game/chara/chara_collision.h"
 #include "game/command/lua_command_battle_handlers.h"
 #include "game/data/battle_global_param.h"
 #include "game/effect/status_eff_component.h"
 #include "game/menu/battle_popups.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/world_tables.h"
 
 namespace vesk::cmd_battle {
 
@@ -207,6 +211,21 @@ bool CMND_BTL_SET_ESCAPE_RUN_CMD(varo::LuaCommandContext* context, uint32_t argu
 }
 bool CMND_BTL_SET_DEATH_SUMMON_FUNYA(varo::LuaCommandContext* context, uint32_t argumentCount) {
     return SetCharaWord(context, argumentCount, &BtlCharaWork::deathSummonFunya);
+}
+
+// (btl, type): the collision-skip type on the character's field record and on its part-collision
+// entry. False without the record or the field's tables; a record without an entry keeps the
+// type alone.
+bool CMND_BTL_SET_COL_SKIP_TYPE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    const BtlCharaWork* chara = battle_flag_detail::FindArgChara(context);
+    CScnGameWorld* world = chara != nullptr ? GetScnGameWorld() : nullptr;
+    MapObject* object = world != nullptr ? GetBtlCharaMapObject(*chara) : nullptr;
+    if (object == nullptr) return false;
+    const uint32_t type = context->GetNumber(1);
+    object->colSkipType = type;
+    if (PART_COL_ENTRY* entry = world->GetPartCollisions().Find(object->colEntry)) entry->colSkipType = type;
+    return true;
 }
 
 // (btl, handle): 0 clears the sub camera target.

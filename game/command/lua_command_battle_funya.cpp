@@ -1,6 +1,13 @@
-// The battle commands that ask the party's funya squads for help.
+// The battle commands that ask the party's funya squads for help, count a squad's members and
+// turn the command a squad is running toward another target.
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/command/lua_command_battle_handlers.h"
 #include "game/funya/funya_manager.h"
+#include "game/funya/funya_units.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/chara_status.h"
 
 namespace vesk::cmd_battle {
 
@@ -11,7 +18,69 @@ constexpr int32_t kScriptSupportPriority = 20;
 // A script's request names no element: only the support kind finds a squad.
 constexpr uint8_t kScriptSupportNoElement = 0xFF;
 
+// A squad handle names its squad number in its low 8 bits; a handle whose low 16 bits are 0 and
+// numbers above 5 name no squad. 0 for none.
+uint32_t SquadNumberOf(uint32_t handle) {
+    const uint32_t number = handle & 0xFFu;
+    return (handle & 0xFFFFu) != 0 && number >= 1 && number <= kFunyaSquadCount ? number : 0;
+}
+
+// The squad in use of a handle and its leading unit; null when the squad is not in use or its
+// unit is gone.
+const FUNYA_UNIT* SquadUnitOf(CFunyaManager& manager, uint32_t number) {
+    const FUNYA_SQUAD* squad = number != 0 ? manager.GetSquad(number) : nullptr;
+    return squad != nullptr && squad->slot != 0 && squad->count != 0 ? GetFunyaUnit(squad->members[0]) : nullptr;
+}
+
+// The running command a squad carries out (its command records the squad), or null.
+BTL_CMD_INFO* SquadRunningCmd(CBattleManager& battle, uint32_t number) {
+    for (BTL_CMD_INFO& cmd : battle.m_cmds) {
+        if (cmd.handle != 0 && cmd.funyaSquad == static_cast<int16_t>(number)) return &cmd;
+    }
+    return nullptr;
+}
+
 }  // namespace battle_funya_detail
+
+// (squad handle) → the squad's member count (0 for no squad) and the funya count its character's
+// record holds (20 when the squad is not in use, its unit is gone or its character has no record).
+bool CMND_BTL_GET_FUNYA_NUM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    constexpr uint32_t kUnknownFunyaCount = 20;
+    CFunyaManager* manager = GetFunyaManager();
+    if (argumentCount < 1 || manager == nullptr) return false;
+    const uint32_t number = battle_funya_detail::SquadNumberOf(context->GetNumber(0));
+    const FUNYA_SQUAD* squad = number != 0 ? manager->GetSquad(number) : nullptr;
+    const FUNYA_UNIT* unit = battle_funya_detail::SquadUnitOf(*manager, number);
+    const CharaListEntry* entry = unit != nullptr ? GetCharaStatus(CharaHandle{unit->squadChara}) : nullptr;
+    const uint32_t count = entry != nullptr && entry->status != nullptr ? entry->status->funyaNum : kUnknownFunyaCount;
+    return context->PushUnsigned(squad != nullptr ? squad->count : 0u) && context->PushUnsigned(count);
+}
+
+// (squad handle, btl target, [choose part], [part id]) → true once the squad's running command
+// aims at the target: the given part, or with choose part and no part id the part the battle
+// picks (0 when none). False alone when the squad runs no command.
+bool CMND_BTL_SET_FUNYA_TARGET(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CFunyaManager* manager = GetFunyaManager();
+    if (argumentCount < 2 || manager == nullptr) return false;
+    const uint32_t number = battle_funya_detail::SquadNumberOf(context->GetNumber(0));
+    CBattleManager* battle = GetBattleManager();
+    if (battle_funya_detail::SquadUnitOf(*manager, number) == nullptr || battle == nullptr) return false;
+    BTL_CMD_INFO* cmd = battle_funya_detail::SquadRunningCmd(*battle, number);
+    if (cmd == nullptr) return context->PushBool(false);
+    const uint32_t target = context->GetNumber(1);
+    uint32_t part = 0;
+    if (argumentCount >= 3 && context->GetBool(2)) {
+        part = argumentCount >= 4 ? context->GetNumber(3) : 0;
+        if (part == 0) {
+            const BtlCharaWork* chara = battle->GetChara(target);
+            const CBattleCharaPartData* picked = chara != nullptr ? PickBtlTargetPart(*battle, *chara) : nullptr;
+            part = picked != nullptr ? picked->partId : 0;
+        }
+    }
+    cmd->targets[0] = BTL_CMD_TARGET{target, part, 1, 0};
+    cmd->targetChanged = 1;
+    return context->PushBool(true);
+}
 
 // (squad 1-5 or 0 to find one, support value, time, [require ready], [priority]) → whether the
 // request was taken. A request below the current one's priority is refused unseen.

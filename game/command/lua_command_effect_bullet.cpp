@@ -15,6 +15,7 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/cmd_bullet.h"
 #include "game/battle/cmd_effect_seq.h"
+#include "game/battle/cmd_target_part.h"
 #include "game/command/lua_command_effect_handlers.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
@@ -101,7 +102,8 @@ void ReadTargetPoint(BulletArgGroups& groups, CMD_BULLET_PARAM& param, bool give
 }
 
 // The command-driven forms: the chosen target of the command (number n from 1; absent, 0 or
-// past the count: the first) becomes the bullet's target, the command's owner its shooter.
+// past the count: the first) becomes the bullet's target, aimed at the collision part it names,
+// and the command's owner its shooter.
 void ApplyCommandTarget(CMD_BULLET_PARAM& param, const BTL_CMD_INFO& cmd, uint32_t number) {
     uint32_t index = 0;
     if (number >= 1 && number <= cmd.targetCount && number <= kBtlCmdTargetMax) index = number - 1;
@@ -109,6 +111,7 @@ void ApplyCommandTarget(CMD_BULLET_PARAM& param, const BTL_CMD_INFO& cmd, uint32
     param.cmdId = cmd.cmdId;
     param.ownBattleChara = cmd.owner;
     const BTL_CMD_TARGET& target = cmd.targets[index];
+    param.targetPart = ResolveCmdTarget(target);
     CBattleManager* battle = GetBattleManager();
     if (target.kind == 1) {
         const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(target.handle) : nullptr;
@@ -230,6 +233,7 @@ bool CMND_EFF_PLAY_BULLET_TURN_USE_EFF(Context* context, uint32_t argumentCount)
         param.cmdId = cmd->cmdId;
         param.ownBattleChara = cmd->owner;
         if (!numbered) ApplyCommandTarget(param, *cmd, 1);
+        param.targetPart = ResolveCmdTarget(cmd->targets[0]);
     }
     return PushBulletOf(context, param);
 }

@@ -20,6 +20,7 @@
 #include "game/battle/cmd_eff_instance.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/cmd_effect_seq.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/command/lua_command_effect_handlers.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
@@ -406,8 +407,20 @@ bool CMND_EFF_TERMINATE_CHARGE_EFFECT(Context* context, uint32_t argumentCount) 
     const BtlCharaWork* chara = EffectCmdCharaOfObject(context->GetNumber(0));
     if (chara == nullptr) return true;
     const uint8_t part = argumentCount >= 3 ? static_cast<uint8_t>(context->GetNumber(2)) : uint8_t{255};
-    TerminateCmdEffectInstance(chara->chargeEffectInstance, context->GetBool(1), part);
+    TerminateChargeEffects(chara->chargeEffectInstance, context->GetBool(1), part);
     return true;
+}
+
+// (command handle) → true and the command's move point; false alone for a handle that names no
+// running command.
+bool CMND_EFF_GET_CMD_MOVE_POINT(Context* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    CBattleManager* battle = GetBattleManager();
+    const uint32_t handle = context->GetNumber(0);
+    const BTL_CMD_INFO* cmd = battle != nullptr && handle != 0 ? battle->GetCmdInfo(handle) : nullptr;
+    if (cmd == nullptr) return context->PushBool(false);
+    context->PushBool(true);
+    return PushEffectCmdVector(context, {cmd->movePoint[0], cmd->movePoint[1], cmd->movePoint[2]});
 }
 
 // ---- scene characters ----
@@ -426,6 +439,22 @@ bool CMND_GET_SCN_CHARA_BTL_HDL(Context* context, uint32_t argumentCount) {
     if (chara == nullptr) return context->PushBool(false);
     context->PushBool(true);
     return context->PushUnsigned(chara->inUse);
+}
+
+// (field object handle) → true, the centre and the radius of the battlefield of the battle
+// character standing for the object: the territory of its generate group, radius 25 when the
+// group gives none. False alone without a battle, such a character or its group.
+bool CMND_GET_BATTLEFIELD_CENTER_POS(Context* context, uint32_t argumentCount) {
+    constexpr float kBattlefieldDefaultRadius = 25.0f;
+    if (argumentCount < 1) return false;
+    const BtlCharaWork* chara = EffectCmdCharaOfObject(context->GetNumber(0));
+    const EnemyGenerateManager* enemies = chara != nullptr ? GetEnemyGenerateManager() : nullptr;
+    const GENERATE_GROUP_INFO* group =
+        enemies != nullptr ? enemies->FindEncounter(enemies->GetCharaGroupId(chara->generateId)) : nullptr;
+    if (group == nullptr) return context->PushBool(false);
+    context->PushBool(true);
+    PushEffectCmdVector(context, {group->areaB.x, group->areaB.y, group->areaB.z});
+    return context->PushFloat(group->areaB.a > 0.0f ? group->areaB.a : kBattlefieldDefaultRadius);
 }
 
 // The model of a field object that stands for a battle character, or null.

@@ -2,22 +2,35 @@
 // white fade, the install state and the debug entries: a talker resolved to the character that
 // speaks for it in the running event, events reserved as talk requests and tested by handle, the
 // fade slots faded to white and tested, and the commands that only answer.
+#include <cstring>
+
 #include "engine/app/store_dialog.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/text_format.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/command/lua_command_general_handlers.h"
+#include "game/data/chara_tables.h"
 #include "game/data/event_data_config.h"
+#include "game/data/record_lookups.h"
+#include "game/data/text_map.h"
+#include "game/data/text_map_lookup.h"
 #include "game/event/event_player.h"
 #include "game/event/event_talk_chara.h"
 #include "game/event/world_events.h"
+#include "game/field/field_party_dress.h"
+#include "game/field/npc_controller.h"
 #include "game/menu/draw_letter_box.h"
 #include "game/menu/menu_access.h"
 #include "game/save/access/chara_file_names.h"
+#include "game/save/access/key_assign_queries.h"
 #include "game/world/event_request_queue.h"
 #include "game/world/game_world.h"
 
 namespace vesk::cmd_general {
 
 namespace lua_event_screen_detail {
+
+using varo::operator""_h;
 
 // The environment kind of the events a reservation reports as special.
 constexpr uint8_t kSpecialEventEnvKind = 5;
@@ -27,6 +40,38 @@ constexpr uint8_t kSpecialEventEnvKind = 5;
 bool FadeSlotArgument(varo::LuaCommandContext* context, uint32_t argumentCount, int32_t k, uint32_t& slot) {
     slot = argumentCount > static_cast<uint32_t>(k) ? context->GetNumber(k) : 0;
     return slot < varo::kFadeSlotCount;
+}
+
+constexpr uint32_t kVoiceSuffixMax = 4;  // a voice name this short fills the character's pattern
+constexpr uint32_t kVoiceCueSize = 64;
+
+// The voice pattern of the character that speaks a line: its base record's voice name, or for
+// an NPC that of the NPC's character; null when it has none.
+const char* SpeakerVoicePattern(uint32_t charaId, bool japanese) {
+    const CHARA_BASE_INFO* base = GetCharaBase(charaId);
+    if (base == nullptr) {
+        CCharaNpcController* npcs = GetNpcController();
+        const CNpcData* npc = npcs != nullptr ? npcs->FindNpcData(charaId) : nullptr;
+        base = npc != nullptr ? GetCharaBase(npc->characterId) : nullptr;
+    }
+    return base != nullptr ? GDSCharaBase::GetVoiceName(*base, japanese ? 1 : 0) : nullptr;
+}
+
+// The name hash of the voice cue of a talk line: its own name, or a short name put in place of
+// the "<VOVAL>" tags of the speaker's pattern; 0 for none, "mute", or a cue that does not fit.
+uint32_t TalkLineVoiceCue(const TextMapRecord& record) {
+    // The voice option of the system save chooses; without the game data the text language does.
+    const bool japanese = !IsVoiceLanguageEnglish();
+    const char* name = japanese ? record.voiceCue : record.secondVoiceCue;
+    if (name == nullptr || name[0] == '\0' || std::strcmp(name, "mute") == 0) return 0;
+    if (std::strlen(name) > kVoiceSuffixMax) return varo::CalcNameHash(name);
+    const char* pattern = SpeakerVoicePattern(record.speakerCharaId, japanese);
+    if (pattern == nullptr) return 0;
+    const varo::NamedTagEntry entry{"VOVAL"_h, name};
+    varo::NamedTagTable tags{&entry, 1};
+    char cue[kVoiceCueSize];
+    if (!varo::ReplaceDelimitedText(cue, sizeof(cue), pattern, varo::kNamedTagDesc, &tags) || cue[0] == '\0') return 0;
+    return varo::CalcNameHash(cue);
 }
 
 }  // namespace lua_event_screen_detail
@@ -146,5 +191,31 @@ bool CMND_PRINT_WANING(varo::LuaCommandContext* context, uint32_t argumentCount)
 
 bool CMND_DEBUG_RENDER_PRIM_SPHERE(varo::LuaCommandContext*, uint32_t) { return true; }
 bool CMND_DEBUG_RENDER_PRIM_LINE(varo::LuaCommandContext*, uint32_t) { return true; }
+
+// (text id, variant) → the name hash of the voice cue of that talk line (0 for none).
+bool CMND_GET_EV_VOICE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) {
+        context->PushUnsigned(0);
+        return false;
+    }
+    const uint32_t textId = context->GetNumber(0);
+    const TextMapRecord* record = FindTalkTextMapRecord(textId, static_cast<uint8_t>(context->GetNumber(1)));
+    return context->PushUnsigned(record != nullptr ? TalkLineVoiceCue(*record) : 0);
+}
+
+// (talker id, text id, variant): the facial expression of that line of the running event played
+// on the talker's character; an unregistered talker or a line without one changes nothing.
+bool CMND_SET_EV_FACIAL(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return false;
+    CEventPlayer* player = GetEventPlayer();
+    CScnGameWorld* world = GetScnGameWorld();
+    if (player == nullptr || !player->IsRunning() || world == nullptr) return true;
+    const TextMapRecord* record =
+        FindEventTalkTextMapRecord(context->GetNumber(1), static_cast<uint8_t>(context->GetNumber(2) & 0xFFu));
+    if (record == nullptr || record->facialId == 0) return true;
+    const EVENT_TALKER* talker = player->FindTalker(context->GetNumber(0));
+    if (talker != nullptr && talker->objectHandle != 0) SetCharaFacial(*world, talker->objectHandle, record->facialId);
+    return true;
+}
 
 }  // namespace vesk::cmd_general

@@ -9,10 +9,19 @@
 #include "engine/foundation/handler_list.h"
 #include "engine/script/command_table.h"
 
+namespace vesk {
+struct MapObject;
+}
+
 namespace vesk::cmd_general {
 
 #define LUA_COMMAND(name, state) VARO_DECLARE_HANDLER(varo::LuaCommandHandler, name, state)
 #include "game/command/lua_command_general.def"
 #undef LUA_COMMAND
+
+// The field character that speaks as `hash`: the first object table slot whose name or id hash is
+// it, else the running event's talker of that id; null for hash 0, without the object table or
+// when none is found.
+MapObject* FindScriptSpeaker(uint32_t hash);
 
 }  // namespace vesk::cmd_general

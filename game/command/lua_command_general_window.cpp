@@ -3,8 +3,6 @@
 // node, closed on "window_ctrl", and its result read back. The calling screen ("menuObj", its menu
 // id) is looked up among the live screens at call time and again when the window calls back, so a
 // screen that has gone gets nothing.
-#include <lua.hpp>
-
 #include <cstdint>
 #include <cstring>
 
@@ -12,7 +10,9 @@
 #include "engine/foundation/script_value.h"
 #include "engine/menu/menu_object.h"
 #include "game/command/lua_command_general_handlers.h"
+#include "game/command/menu_command_lookup.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/menu/menu_access.h"
 #include "game/menu/menu_general_window.h"
 
 namespace vesk::cmd_general {
@@ -21,12 +21,7 @@ namespace general_window_cmd_detail {
 // The calling screen: "menuObj" holds its menu id; anything else, or a screen that is not live,
 // is no owner.
 CLuaMenuObject* FindCommandOwner(const varo::LuaCommandContext* context) {
-    if (context == nullptr || context->L == nullptr) return nullptr;
-    lua_getglobal(context->L, "menuObj");
-    uint32_t id = 0;
-    if (lua_type(context->L, -1) == LUA_TNUMBER) id = static_cast<uint32_t>(static_cast<int64_t>(lua_tonumber(context->L, -1)));
-    lua_pop(context->L, 1);
-    return id != 0 ? dynamic_cast<CLuaMenuObject*>(varo::GetMenuObject(id)) : nullptr;
+    return dynamic_cast<CLuaMenuObject*>(GetCallingMenu(context));
 }
 
 void* OwnerToken(const CLuaMenuObject* owner) {
@@ -274,7 +269,7 @@ bool CMND_GET_GENERAL_WINDOW_RESULT(varo::LuaCommandContext* context, uint32_t) 
     const CMenuGeneralWindow* window = GetGeneralWindowMenu(true);
     int32_t result = -1;  // no window menu, or a window still open
     if (window != nullptr && !window->IsWindowOpen()) {
-        const uint8_t byte = window->GetResultByte();
+        const uint8_t byte = GetGeneralWindowResult();
         result = byte == 0 ? 1 : byte == 1 ? 0 : -1;
     }
     return context->PushInt(result);
@@ -286,8 +281,7 @@ bool CMND_GENERAL_WINDOW_SET_POS_LOCATOR(varo::LuaCommandContext* context, uint3
     if (menu == nullptr) return false;
     varo::CMenuLayerObject* layer = menu->FindLayerObject(context->GetNumber(0), static_cast<uint32_t>(context->GetInt(1)));
     if (layer == nullptr) return false;
-    CMenuGeneralWindow* window = GetGeneralWindowMenu(true);
-    if (window != nullptr && window->IsWindowOpen()) window->AlignToLocator(*layer, context->GetNumber(2), context->GetNumber(3));
+    AlignGeneralWindowToLayer(*layer, context->GetNumber(2), context->GetNumber(3));
     return true;
 }
 

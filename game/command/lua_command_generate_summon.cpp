@@ -2,13 +2,20 @@
 // the new enemy is an extra slot of the summoner's generate group, made from the summoner's own
 // slot, and it remembers whom it belongs to (the summoner, or the summoner's parent when the
 // summoner passes its parent on). The group cap and the battle's character limit are tested
-// before anything is made.
+// before anything is made. Also the emergence of a hidden enemy that waits for its script.
+#include <bit>
 #include <cstdint>
 
+#include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/command/lua_command_battle_handlers.h"
+#include "game/model/model_controller.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_model.h"
 
 namespace vesk::cmd_battle {
 
@@ -74,6 +81,42 @@ bool CMND_GENERATE_SUMMON_MONSTER(varo::LuaCommandContext* context, uint32_t arg
     if (link || (parent != nullptr && (parent->sideFlags & kSummonLinkedKinds) != 0)) generator->SetSummonFlag(newId);
     if (option) generator->SetCharaSummonByte3(newId, 1);
     return context->PushBool(true) && context->PushUnsigned(newId);
+}
+
+// (fld, value, [no HP bar]) → true once the hidden battle character of the field character comes
+// out: its AI (when it has one) is told to play the emergence action at its current target with
+// the value, and it and its generate slot become active. False alone while the field character
+// still loads; false without a battle, the field character, a character waiting to emerge, its
+// built model or its action.
+bool CMND_EMERGENCE_SUMMON(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    using varo::operator""_h;
+    CBattleManager* battle = GetBattleManager();
+    CScnGameWorld* world = battle != nullptr ? GetScnGameWorld() : nullptr;
+    if (argumentCount < 2 || world == nullptr) return false;
+    const uint32_t field = context->GetNumber(0);
+    MapObject* object = field != 0 ? world->GetMapObjects().FindMapObjectByHandle(field) : nullptr;
+    if (object == nullptr) return false;
+    if (IsMapObjectLoading(*object)) return context->PushBool(false);
+    BtlCharaWork* chara = battle->FindCharaByObject(field);
+    if (chara == nullptr || chara->waitingEmerge == 0) return false;
+    const CModelController* models = GetModelController();
+    if (models == nullptr || !models->IsModelReady(object->model) || object->components.action == nullptr) return false;
+    if (BtlAiChara* ai = chara->aiHandle != 0 ? battle->m_aiTable.Get(chara->aiHandle) : nullptr) {
+        BtlAiActionRequest request;
+        request.action.id = "ai_emergence_summon"_h;
+        request.action.targetHandle = chara->target.handle;
+        request.action.targetPart = chara->target.part;
+        request.action.targetKind = chara->target.kind;
+        request.action.param = std::bit_cast<uint32_t>(context->GetFloat(1));
+        request.action.force = 1;
+        request.forced = 1;
+        ai->ReserveAction(request);
+    }
+    if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) enemies->SetCharaActive(chara->generateId, true);
+    chara->active = 1;
+    chara->generateOptions.noHpBar = argumentCount >= 3 && context->GetBool(2) ? 1 : 0;
+    chara->waitingEmerge = 0;
+    return context->PushBool(true);
 }
 
 }  // namespace vesk::cmd_battle

@@ -6,6 +6,7 @@
 #include "engine/object/component.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
+#include "game/battle/battle_manager.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_move_settings.h"
@@ -18,6 +19,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/player_control.h"
 
 namespace vesk::cmd_gimmick {
 namespace gimmick_chara_commands_detail {
@@ -32,11 +34,25 @@ constexpr float kWarpScnYaw = 1.0f;
 // The controller filter words of a character's collision switched on and off.
 constexpr uint32_t kCharaColFilterOn = 257;
 constexpr uint32_t kCharaColFilterOff = 16;
+// A script's free action: request kind 5, played once.
+constexpr uint8_t kGimFreeActionMode = 5;
+constexpr uint32_t kGimFreeActionFlags = 16;
 
 MapObject* CharaArg(const varo::LuaCommandContext* context, uint32_t argc, int32_t position) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr || !world->GetMapObjects().IsCreated()) return nullptr;
     return GetLuaCharaHandleArg(context, argc, world->GetMapObjects(), position);
+}
+
+// Without `skipTest` a command over the player's control acts only for the gimmick whose own
+// character is the one the player controls.
+bool ActsOnPlayerCtrl(const varo::LuaCommandContext* context, CScnGameWorld& world, bool skipTest) {
+    return skipTest || ReadLuaHandleGlobal(context, "thisCharaHdl") == world.GetControlledPartySlot().objectHandle;
+}
+
+BtlCharaWork* BattleSlotOf(const MapObject* chara) {
+    CBattleManager* battle = GetBattleManager();
+    return battle != nullptr && chara != nullptr ? battle->FindCharaByObject(chara->handle) : nullptr;
 }
 
 }  // namespace gimmick_chara_commands_detail
@@ -151,6 +167,102 @@ bool GimSetCharaEffFade(varo::LuaCommandContext* context, uint32_t argc) {
 bool GimEndAttackMode(varo::LuaCommandContext* context, uint32_t argc) {
     if (const MapObject* chara = CharaArg(context, argc, 0))
         SetCharaSeriousMode(*GetScnGameWorld(), chara->handle, false, 0, 0, 0);
+    return true;
+}
+
+// (action name, [character]): the character plays the free action on its action's next update
+// and stays under the script until GimEndCharaMotion.
+bool GimPlayCharaFreeAction(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) {
+        context->PushBool(false);
+        return false;
+    }
+    const MapObject* chara = CharaArg(context, argc, 1);
+    CCharaActParam* param = chara != nullptr ? chara->components.actParam : nullptr;
+    if (param == nullptr) return true;
+    param->m_scriptAction = 1;
+    CCharaActParam::FreeActionRequest& request = param->m_freeAction;
+    request = {};
+    request.request = 1;
+    request.actionMode = kGimFreeActionMode;
+    request.actionId = GetLuaHashArg(context, 0);
+    request.flags = kGimFreeActionFlags;
+    return true;
+}
+
+bool GimEndCharaMotion(varo::LuaCommandContext* context, uint32_t argc) {
+    const MapObject* chara = CharaArg(context, argc, 0);
+    if (chara != nullptr && chara->components.actParam != nullptr) chara->components.actParam->m_scriptAction = 0;
+    return true;
+}
+
+// The action parameters' switch and the collision's gravity both follow the script.
+bool GimSetCharaGravity(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    const MapObject* chara = CharaArg(context, argc, 1);
+    if (chara == nullptr) return true;
+    const bool on = context->GetBool(0);
+    if (chara->components.actParam != nullptr) chara->components.actParam->m_gravityOff = on ? 0 : 1;
+    if (chara->components.collision != nullptr) chara->components.collision->SetGravityOn(on);
+    return true;
+}
+
+bool GimDisableMoveXZInAir(varo::LuaCommandContext* context, uint32_t argc) {
+    const MapObject* chara = CharaArg(context, argc, 1);
+    if (chara == nullptr) return context->PushBool(false);
+    if (chara->components.actParam != nullptr) chara->components.actParam->m_noAirMoveXZ = argc > 0 && context->GetBool(0) ? 1 : 0;
+    return true;
+}
+
+// Only a character the player can control has an action to cancel.
+bool GimForceCancelAction(varo::LuaCommandContext* context, uint32_t argc) {
+    const MapObject* chara = CharaArg(context, argc, 0);
+    if (chara != nullptr && chara->components.ctrlAction != nullptr && chara->components.actParam != nullptr)
+        chara->components.actParam->m_freeAction.request = 1;
+    return true;
+}
+
+// (on, [any character]): the player's control given back or taken away, its pending move input
+// dropped. The control state flag is cleared either way; free movement sets it again.
+bool GimEnableCharaCtrl(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || !ActsOnPlayerCtrl(context, *world, argc >= 2 && context->GetBool(1))) return true;
+    FieldPlayerCtrl& control = world->GetPlayerCtrl();
+    control.enabled = 0;
+    control.SetScriptControl(context->GetBool(0));
+    return true;
+}
+
+bool GimIsEnablePlayerCtrl(varo::LuaCommandContext* context, uint32_t argc) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || !ActsOnPlayerCtrl(context, *world, argc <= 1 || context->GetBool(1))) return true;
+    return context->PushBool(world->GetPlayerCtrl().enabled != 0);
+}
+
+// (on): always the gimmick's own character, whatever a script passes after the switch.
+bool GimSetCharaNoDamage(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    if (BtlCharaWork* slot = BattleSlotOf(CharaArg(context, 0, 0)))
+        slot->invincible = context->GetBool(0) ? 1 : 0;
+    return true;
+}
+
+// (on, [character]): the character's body and hit shapes take part in the battle's collision
+// tests or not.
+bool GimSetBattleCharaCol(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    const MapObject* chara = CharaArg(context, argc, 1);
+    if (chara == nullptr) return context->PushBool(false);
+    if (BtlCharaWork* slot = BattleSlotOf(chara)) slot->colMovable = context->GetBool(0) ? 1 : 0;
+    return true;
+}
+
+// (on): the field gathers talk and action targets again, or stops until the map's gimmicks end.
+bool GimSetEnableTarget(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    if (CScnGameWorld* world = GetScnGameWorld())
+        world->SetTargetHold(CScnGameWorld::kTargetHoldGimmick, !context->GetBool(0));
     return true;
 }
 

@@ -98,4 +98,15 @@ bool GimWarpPartyChara(varo::LuaCommandContext* context, uint32_t argc) {
     return true;
 }
 
+// (on): the party member record of the character may not take step moves while set; only the
+// first record of that character is touched.
+bool GimSetPartyDisableStep(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    MapObject* chara = MoveCharaArg(context, argc, 1);
+    if (chara == nullptr) return context->PushBool(false);
+    if (FieldPartyMember* member = GetScnGameWorld()->GetFieldParty().FindMemberByHandle(chara->handle))
+        member->disableStep = context->GetBool(0) ? 1 : 0;
+    return true;
+}
+
 }  // namespace vesk::cmd_gimmick

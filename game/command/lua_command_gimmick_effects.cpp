@@ -93,6 +93,25 @@ bool GimPlayFadeEffect(varo::LuaCommandContext* context, uint32_t argc) {
     return PlayAndPush(context, request, 0);
 }
 
+// (effect, node name, [object]): one effect following the node of the object's model that has
+// the name (a model's node names are unique); an object without such a node plays nothing.
+// Nothing is pushed.
+bool GimPlayEffectLocate(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 2) return false;
+    varo::CObject* owner = EffectTargetObject(context, argc, 2);
+    const uint32_t node = GetLuaHashArg(context, 1);
+    const uint32_t found = owner != nullptr && node != 0 ? owner->FindNode(node) & 0xFFFFu : 0u;
+    if (found == 0 || found == 0xFFFFu) return true;
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = GetLuaHashArg(context, 0);
+    request.attachBone = node;
+    request.attachTarget = owner->GetNameCrc();
+    request.flagA = kPlainPlayFlag;
+    varo::CreateEffect(request);
+    return true;
+}
+
 bool GimPlayEffectAttach(varo::LuaCommandContext* context, uint32_t argc) {
     if (argc < 2) return false;
     const varo::CObject* owner = EffectTargetObject(context, argc, 6);

@@ -1,10 +1,14 @@
 // The map gimmick commands that read the layout data's points and groups, the current map, its
 // function points and the scene's map jump and event requests, and the one that refreshes the map's condition-driven points after a script
 // changed flags.
+#include "engine/object/component_lookup.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/command/lua_command_args.h"
 #include "game/command/lua_command_gimmick_handlers.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_config.h"
+#include "game/map/map_annotate_param.h"
 #include "game/map/map_effect_points.h"
 #include "game/world/check_areas.h"
 #include "game/world/game_world.h"
@@ -64,6 +68,16 @@ bool GimGetActMapId(varo::LuaCommandContext* context, uint32_t) {
     const MAP_DATA_INFO* record = MapRecordOf(mapId);
     // No map: a null text, which the script receives as nil.
     return context->PushString(record != nullptr ? record->code : nullptr);
+}
+
+// (_, _, [object]): whether the map model the object carries has finished building; false for
+// an object that is no map model.
+bool GimIsBuiltMapObj(varo::LuaCommandContext* context, uint32_t argc) {
+    const uint32_t handle = argc > 2 ? context->GetNumber(2) : ReadLuaHandleGlobal(context, "thisObjHdl");
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    const varo::CObject* object = search != nullptr && handle != 0 ? search->Get(handle) : nullptr;
+    const CMapAnnotateParam* annotate = varo::FindComponent<CMapAnnotateParam>(object);
+    return context->PushBool(annotate != nullptr && annotate->IsComplete());
 }
 
 bool GimGetFuncPointPos(varo::LuaCommandContext* context, uint32_t argc) {

@@ -3,6 +3,9 @@
 // named by an optional object argument is that object's (else the running gimmick's own object's)
 // name hash; a missing object, record or manager changes nothing and gives the script true, with
 // the default the command pushes. State changes are carried out by the manager's frame walk.
+#include <cstring>
+
+#include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
@@ -267,6 +270,30 @@ bool GimCloseDoor(varo::LuaCommandContext* context, uint32_t argc) {
     const uint32_t id = StateCommandGimmickId(context, argc, 1);
     if (id != 0) CloseMapDoor(id, context->GetBool(0));
     return true;
+}
+
+// (number, [gimmick type name or object]): the text id of the gimmick's text of that number, 0
+// when it has none; an object that is no gimmick gives the integer 0.
+bool GimGetGimmickTextId(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    uint32_t gimmick = 0;
+    if (argc > 1 && context->IsString(1) && !context->IsNumber(1)) {
+        gimmick = GetLuaHashArg(context, 1);
+    } else {
+        const varo::CObject* object = StateCommandObject(context, argc, 1);
+        const CMapGimmick* property = nullptr;
+        for (varo::CObjectLink* link = object != nullptr ? object->GetFirstProperty() : nullptr;
+             link != nullptr && property == nullptr; link = link->GetNextLink())
+            property = dynamic_cast<const CMapGimmick*>(link);
+        if (property == nullptr) return context->PushInt(0);
+        // The type name fills its field without a terminator when it is eight letters long.
+        char type[sizeof property->m_gimmickType + 1] = {};
+        std::memcpy(type, property->m_gimmickType, sizeof property->m_gimmickType);
+        gimmick = varo::CalcNameHash(type);
+    }
+    const auto* texts = LoadedGameTable<GDSMapGimmickTextConfig>(GameDataSlot::MapGimmickTextConfig);
+    const uint16_t number = static_cast<uint16_t>(context->GetNumber(0));
+    return context->PushUnsigned(texts != nullptr ? texts->GetGimmickText(nullptr, gimmick, number) : 0u);
 }
 
 }  // namespace vesk::cmd_gimmick

@@ -21,6 +21,8 @@
 #include "game/command/lua_command_gimmick_handlers.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/menu/field_menus.h"
+#include "game/save/control_input_state.h"
+#include "game/menu/menu_general_window.h"
 #include "game/timer/timer_list.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
@@ -35,6 +37,7 @@ constexpr uint8_t kGimmickTimerTrigger = 71;
 // The announce log's plain text kind, and how long a gimmick's notice stays.
 constexpr uint32_t kGimAnnounceTextKind = 0;
 constexpr float kGimAnnounceTime = 5.0f;
+constexpr uint32_t kGimSystemWindowTexts = 4;
 
 TimerList* WorldTimers() {
     CScnGameWorld* world = GetScnGameWorld();
@@ -126,6 +129,44 @@ bool GimGetWindowSelect(varo::LuaCommandContext* context, uint32_t) {
     return context->PushInt(manager.systemWindowResult);
 }
 
+// The answer a waiting gimmick polls with GimGetWindowSelect.
+void OnGimmickSystemWindowClosed(int32_t result, void*) {
+    MapGimmickManager& manager = GetMapGimmickManager();
+    if (!manager.gimmicks.IsCreated() || manager.waitingForSystemWindow == 0) return;
+    manager.waitingForSystemWindow = 0;
+    manager.systemWindowResult = result;
+}
+
+// (kind, value, [text ids 1..4], [wait]): a system message; with wait it asks yes or no and the
+// gimmick waits for the answer. Answers whether the window opened.
+bool GimOpenSystemWindow(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 2) return false;
+    GENERAL_WINDOW_MSG message;
+    message.head.textId = static_cast<uint32_t>(context->GetInt(0));
+    for (uint32_t i = 0; i < kGimSystemWindowTexts && i + 2 < argc; ++i)
+        message.head.values[i] = GetLuaHashArg(context, static_cast<int32_t>(i + 2));
+    message.time = context->GetFloat(1);
+    message.head.scriptNumber = 2.0f;
+    message.backResult = 1;
+    const bool wait = argc >= 7 && context->GetBool(6);
+    MapGimmickManager& manager = GetMapGimmickManager();
+    if (wait && manager.gimmicks.IsCreated()) {
+        manager.waitingForSystemWindow = 1;
+        message.head.closeCallback = OnGimmickSystemWindowClosed;
+    }
+    GENERAL_WINDOW_REQUEST request;
+    request.message = &message;
+    request.yesNo = wait;
+    request.replace = true;
+    const bool opened = OpenGeneralWindow(request);
+    // A window that is not showing (refused, or no layer to show it in) never answers: the
+    // gimmick must not wait on it.
+    const CMenuGeneralWindow* window = GetGeneralWindowMenu(true);
+    if (message.head.closeCallback != nullptr && (!opened || window == nullptr || !window->IsWindowOpen()))
+        manager.waitingForSystemWindow = 0;
+    return context->PushBool(opened);
+}
+
 bool GimSetTutorialWindow(varo::LuaCommandContext* context, uint32_t argc) {
     if (argc < 1) return false;
     CScnGameWorld* world = GetScnGameWorld();
@@ -188,6 +229,16 @@ bool GimVibration(varo::LuaCommandContext* context, uint32_t argc) {
 // The left stick turned by the heading of the current camera (from its eye to its reference),
 // at half strength and in the ground plane: pushed straight up it points where the camera looks.
 // Without pads nothing is pushed.
+// The player's move input of this frame as sampled (x, y), before any camera turns it.
+bool GimGetPlayerCtrlMove(varo::LuaCommandContext* context, uint32_t) {
+    float x = 0.0f;
+    float y = 0.0f;
+    GetPlayerInputState().GetMoveVector(false, x, y);
+    context->ReserveResults(2);
+    context->PushFloat(x);
+    return context->PushFloat(y);
+}
+
 bool GimGetLStickVec(varo::LuaCommandContext* context, uint32_t) {
     float yaw = 0.0f;
     if (const varo::CCamera* camera = varo::GetCurrentCamera()) {
@@ -204,6 +255,21 @@ bool GimGetLStickVec(varo::LuaCommandContext* context, uint32_t) {
 }
 
 bool GimPrint(varo::LuaCommandContext*, uint32_t) {
+    return true;
+}
+
+// Whether the field's info window stack is running; without a field world nothing is pushed.
+bool GimIsRunInfoWinStack(varo::LuaCommandContext* context, uint32_t) {
+    const CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return true;
+    return context->PushBool(world->IsInfoWinStackRunning());
+}
+
+// (on): holds or releases the field's search for NPCs to talk to; the flag is global, so it
+// stays as set across worlds.
+bool GimSetNpcSearchDisable(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    SetFieldStateFlag(kFieldStateNpcSearchOff, context->GetBool(0));
     return true;
 }
 

@@ -5,12 +5,14 @@
 // already held marks nothing changed (the object's setters compare first).
 #include <cmath>
 
+#include "engine/foundation/euler.h"
 #include "engine/foundation/math.h"
 #include "engine/model/model_component.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/physbody/bone_offset_manager.h"
+#include "game/chara/model_ik.h"
 #include "game/command/lua_command_args.h"
 #include "game/command/lua_command_gimmick_handlers.h"
 #include "game/map/map_gimmick_ref.h"
@@ -176,6 +178,15 @@ bool GimSetBoneOffsetRot(varo::LuaCommandContext* context, uint32_t argc) {
     if (BoneOffsetOf(handle) == nullptr) return true;
     const float rotation[4] = {context->GetFloat(0), context->GetFloat(1), context->GetFloat(2), context->GetFloat(3)};
     varo::GetBoneOffsetManager().SetRotation(handle, rotation);
+    return true;
+}
+
+// (x, y, z, [object]): the base rotation the object's IK turns its model by at its next solve.
+bool GimSetObjIKRotate(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 3) return false;
+    if (gmdCObjModelIK* ik = FindModelIK(TransformObject(context, argc, 3))) {
+        ik->SetPendingBaseRotation(varo::MakeQuatFromEulerZYX(context->GetFloat(0), context->GetFloat(1), context->GetFloat(2)));
+    }
     return true;
 }
 

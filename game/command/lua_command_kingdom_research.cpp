@@ -9,7 +9,10 @@
 #include "game/data/item_config.h"
 #include "game/data/kingdom_fields.h"
 #include "game/data/loaded_table.h"
+#include "game/command/menu_command_lookup.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/kingdom_develop_info.h"
+#include "engine/menu/menu_object.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/kingdom_queries.h"
@@ -21,28 +24,6 @@ namespace {
 bool PushZeroAndFail(varo::LuaCommandContext* context) {
     context->PushInt(0);
     return false;
-}
-
-// a of b as a whole percent: 0 for b = 0; at least 1; 99 at most while a is below b; 100 at most.
-uint32_t GetKingdomPercent(uint32_t a, uint32_t b) {
-    if (b == 0) return 0;
-    float x = static_cast<float>(a) * 100.0f / static_cast<float>(b);
-    if (x < 1.0f) x = 1.0f;
-    if (x >= 99.0f && a < b) x = 99.0f;
-    return std::min<uint32_t>(static_cast<uint32_t>(x + 0.0001f), 100);
-}
-
-// 2 researched; 1 ready to finish; 0 developing; 3 not in development. With a building handle the
-// progress is that building's.
-int32_t GetKingdomAbilityDevelopState(uint32_t abilityId, KingdomHandle building) {
-    if (IsKingdomTechActive(abilityId)) return 2;
-    if (!IsAbilityInDevelopment(abilityId)) return 3;
-    KingdomHandle at = building;
-    if (!at) {
-        const KINGDOM_BUILDING_DATA_P* b = GetAbilityBuildingRecord(abilityId);
-        at = b != nullptr ? b->hdl : KingdomHandle{};
-    }
-    return GetDevProgressRate(at) >= 1.0f ? 1 : 0;
 }
 
 }  // namespace
@@ -111,7 +92,7 @@ bool CMND_KG_RESERVE_LEVELUP_CHARACTER(varo::LuaCommandContext* context, uint32_
 
 bool CMND_KG_GET_DEV_PER(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 2) return PushZeroAndFail(context);
-    return context->PushUnsigned(GetKingdomPercent(context->GetNumber(0), context->GetNumber(1)));
+    return context->PushUnsigned(GetKingdomDevelopPercent(context->GetNumber(0), context->GetNumber(1)));
 }
 
 bool CMND_KG_GET_DLC_DEV_STATUS(varo::LuaCommandContext* context, uint32_t argumentCount) {
@@ -142,7 +123,7 @@ bool CMND_KG_GET_ABILITY_INFO(varo::LuaCommandContext* context, uint32_t argumen
         case 8: return context->PushUnsigned(kingdom::DevParam(*ability));
         case 9: {
             const KingdomHandle building{argumentCount >= 3 ? context->GetNumber(2) : 0u};
-            return context->PushInt(GetKingdomAbilityDevelopState(id, building));
+            return context->PushInt(GetKingdomDevelopProgress(id, building).state);
         }
         case 10: {
             // A recipe row of kind 1 links to an item: the first entry of its run.
@@ -172,6 +153,23 @@ bool CMND_KG_GET_PEOPLE_INFO(varo::LuaCommandContext* context, uint32_t argument
         case 2: return context->PushInt(config != nullptr ? kingdom::Function(*config) : 0);
         default: return true;
     }
+}
+
+// (layer A, layer B, building, ability = the building's development): the ability's development
+// window on the two layers of the calling screen; the ability shown is pushed.
+bool CMND_KG_UPDATE_ABILITY_INFO_LAYER(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1 || GetCallingMenu(context) == nullptr) return PushZeroAndFail(context);
+    const KingdomHandle building{argumentCount >= 3 ? context->GetNumber(2) : 0u};
+    const KINGDOM_BUILDING_DATA_P* record = building ? GetBuildingRecord(building) : nullptr;
+    if (record == nullptr) return context->PushBool(false) && false;
+    uint32_t ability = argumentCount >= 4 ? context->GetNumber(3) : 0u;
+    if (ability == 0) ability = record->devAbilityID.value;
+    if (ability == 0) return context->PushInt(0);
+    varo::CMenuLayerObject* window = FindCallingLayer(context, context->GetNumber(0), 0);
+    varo::CMenuLayerObject* meter = argumentCount >= 2 ? FindCallingLayer(context, context->GetNumber(1), 0) : nullptr;
+    if (window == nullptr || meter == nullptr) return context->PushBool(false) && false;
+    FillKingdomAbilityInfoLayers(ability, *window, *meter, building);
+    return context->PushUnsigned(ability);
 }
 
 }  // namespace vesk::cmd_kingdom

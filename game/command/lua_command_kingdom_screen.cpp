@@ -1,14 +1,18 @@
 // The kingdom mode's screen-wide commands: the kingdom screen's description text, whether a
-// kingdom telop is up and the reserved end of the kingdom mode.
+// kingdom telop is up, the action of a 3D menu character and the reserved end of the kingdom mode.
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/search_list.h"
+#include "game/menu/kingdom_menu_chara3d.h"
 #include "game/data/text_queries.h"
 #include "game/command/lua_command_kingdom_handlers.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/menu/menu_access.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/save/flag_queries.h"
 
@@ -28,9 +32,8 @@ bool CMND_KG_SET_DESC_TEXT(varo::LuaCommandContext* context, uint32_t argumentCo
         if (TextEntry entry = GetKingdomText(id, 0)) {
             const char* found = TextOf(entry);
             text = found != nullptr ? found : "";
-        } else if (auto* mainMenu = dynamic_cast<CLuaMenuObject*>(controller->GetMenuObject(varo::ConstCrc32("main_menu")))) {
-            const char* found = mainMenu->FindMenuText(id, 0);
-            text = found != nullptr ? found : "";
+        } else if (const char* found = FindMenuText(varo::ConstCrc32("main_menu"), id)) {
+            text = found;
         }
     }
     if (varo::CMenuText* part = varo::FindMenuLayerTextPart(*layer, varo::ConstCrc32("_text_guid_mess00"))) {
@@ -46,6 +49,17 @@ bool CMND_KG_TELOP_IS_EXIST(varo::LuaCommandContext* context, uint32_t argumentC
     const uint32_t name = GetKingdomTelopMenuName(static_cast<uint32_t>(kind));
     varo::IMenuController* controller = varo::GetCurrentMenuController();
     return context->PushBool(name != 0 && controller != nullptr && controller->GetMenuObject(name) != nullptr);
+}
+
+// (object name, action): the 3D menu character of that object plays an action of the kingdom
+// character action table.
+bool CMND_KG_MENU_CHARA_SET_ACTION(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return context->PushBool(false) && false;
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    const uint32_t handle = search != nullptr ? search->FindByName(context->GetNumber(0), 0) : 0u;
+    varo::CObject* object = handle != 0 ? varo::FindObjectBySearchHandle(handle) : nullptr;
+    auto* chara = object != nullptr ? varo::FindComponent<CKingdomMenuChara3D>(object) : nullptr;
+    return context->PushBool(chara != nullptr && chara->SetChara(context->GetNumber(1)));
 }
 
 bool CMND_KG_RESERVE_END_KINGDOM_MODE(varo::LuaCommandContext* context, uint32_t argumentCount) {

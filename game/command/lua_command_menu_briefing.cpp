@@ -4,11 +4,16 @@
 #include <cstdint>
 
 #include "game/army/army_battle_manager.h"
+#include "game/battle/battle_manager.h"
 #include "game/command/lua_command_menu_handlers.h"
+#include "game/command/menu_command_lookup.h"
+#include "game/menu/army_soldier_view.h"
+#include "engine/menu/menu_object.h"
 #include "game/data/army_mission_info.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
+#include "game/save/access/restriction_flags.h"
 
 namespace vesk::cmd_menu {
 namespace {
@@ -120,6 +125,23 @@ bool CMND_ARMY_GET_ENHANCE_COST(varo::LuaCommandContext* context, uint32_t argum
     if (missions == nullptr) return context->PushBool(false);
     const uint32_t index = context->GetNumber(0);
     return context->PushInt(index < kArmyEnhanceCostCount ? missions->GetCommonValue(index) : 0);
+}
+
+// The formation list of the layer puts its cursor on the soldier of a formation slot.
+bool CMND_SEND_DEFAULT_MAIN_SLOT_ARMY_VIEW(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2 || GetCallingMenu(context) == nullptr) return false;
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), 0);
+    if (auto* view = layer != nullptr ? dynamic_cast<CMenuArmySoldierView*>(layer->m_listView) : nullptr) {
+        view->SetDefaultMainSlot(static_cast<uint8_t>(context->GetNumber(1) & 0xFFu));
+    }
+    return true;
+}
+
+// The weapon change message shows while the party leader fights (has a battle actor) and no common
+// limit hides it.
+bool CMND_IS_VISIBLE_WEAPON_CHANGE_MSG(varo::LuaCommandContext* context, uint32_t) {
+    const bool hidden = (GetGlobalRestrictionFlags() & kRestrictWeaponChangeMessage) != 0;
+    return context->PushBool(!hidden && FindLeaderBattleActor() != nullptr);
 }
 
 }  // namespace vesk::cmd_menu

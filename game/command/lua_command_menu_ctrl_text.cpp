@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_text_component.h"
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
 #include "game/menu/menu_ctrl_text.h"
@@ -42,6 +44,16 @@ bool SetButtonGuideTexts(varo::LuaCommandContext* context, uint32_t argumentCoun
         text->SetTextId(kButtonGuideParts[j], textId, 0, 1, keyboard, false);
     }
     return true;
+}
+
+// The guide part's text on the layer takes the font: a text part through its component (which looks
+// the font up), a plain text by its style. Nothing without the text.
+void SetButtonGuideFont(varo::CMenuLayerObject& layer, uint32_t partHash, uint32_t fontId) {
+    const varo::MENU_LAYER_TEXT* entry = varo::FindMenuLayerText(layer, partHash);
+    varo::CMenuTextObject* text = varo::GetMenuText(entry != nullptr ? entry->text : varo::FindMenuText(layer, partHash, 0));
+    if (text == nullptr) return;
+    if (text->part != nullptr) text->part->SetFontId(fontId);
+    else text->style.fontId = fontId;
 }
 
 bool OptionalFlag(varo::LuaCommandContext* context, uint32_t argumentCount, int32_t k) {
@@ -146,6 +158,26 @@ bool CMND_UPDATE_BUTTON_GUIDE_TEXT(varo::LuaCommandContext* context, uint32_t ar
 
 bool CMND_UPDATE_BUTTON_GUIDE_TEXT_KB(varo::LuaCommandContext* context, uint32_t argumentCount) {
     return SetButtonGuideTexts(context, argumentCount, true);
+}
+
+// (menu, layer, offset, active font, inactive font, up to five flags): each guide part with a
+// flag shows the active or the inactive font (0 picks the usual one of each); false without the
+// screen or the layer.
+bool CMND_UPDATE_BUTTON_GUIDE_TEXT_ACTIVE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    varo::CMenuObject* menu = varo::GetMenuObject(context->GetNumber(0));
+    varo::CMenuLayerObject* layer =
+        menu != nullptr ? menu->FindLayerObject(context->GetNumber(1), static_cast<uint32_t>(context->GetInt(2))) : nullptr;
+    if (layer == nullptr) return false;
+    const uint32_t givenActive = argumentCount > 3 ? context->GetNumber(3) : 0u;
+    const uint32_t givenInactive = argumentCount > 4 ? context->GetNumber(4) : 0u;
+    const uint32_t activeFont = givenActive != 0 ? givenActive : varo::ConstCrc32("info_name03_font");
+    const uint32_t inactiveFont = givenInactive != 0 ? givenInactive : varo::ConstCrc32("list_name01_font_gy");
+    for (uint32_t j = 0; j < 5 && argumentCount > 5 + j; ++j) {
+        const bool active = context->GetBool(static_cast<int32_t>(5 + j));
+        SetButtonGuideFont(*layer, kButtonGuideParts[j], active ? activeFont : inactiveFont);
+    }
+    return true;
 }
 
 }  // namespace vesk::cmd_menu

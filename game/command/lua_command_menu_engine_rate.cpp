@@ -12,6 +12,7 @@
 #include "engine/object/object.h"
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
+#include "game/menu/menu_access.h"
 
 namespace vesk::cmd_menu {
 namespace menu_rate_cmd_detail {
@@ -152,33 +153,19 @@ bool CMND_MENU_RATE_ANIM_GET_FRAME_ITEMS(varo::LuaCommandContext* context, uint3
 }
 
 // (layer, offset, horizontal, entry, text part, track = 0, store size = true, limit to box =
-// false, measure with font = false): the gauge track set to 1 - min(text extent / box, 1).
+// false, measure with the font's layout = false): the gauge track set to 1 - min(text extent /
+// box, 1).
 bool CMND_MENU_RESIZE_TEXT_AREA(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 5) return false;
     varo::CMenuLayerObject* layer =
         FindCallingLayer(context, context->GetNumber(0), static_cast<uint32_t>(context->GetInt(1)));
-    const uint32_t partHash = context->GetNumber(4);
-    varo::CMenuText* text = layer != nullptr ? varo::FindMenuLayerTextPart(*layer, partHash) : nullptr;
-    if (text == nullptr) return true;
-    const bool horizontal = context->GetBool(2);
+    if (layer == nullptr) return true;
     const int32_t track = argumentCount > 5 ? static_cast<int32_t>(context->GetNumber(5) & 0xFFu) : 0;
     const bool storeSize = argumentCount > 6 ? context->GetBool(6) : true;
     const bool limitToBox = argumentCount > 7 && context->GetBool(7);
-    // The box is the text's node box in the layout (0 when the layout gives none).
-    const varo::CMenuTextObject* entry = varo::GetMenuText(text->GetLayerTextHandle());
-    const float boxWidth = entry != nullptr ? entry->boxWidth : 0.0f;
-    const float boxHeight = entry != nullptr ? entry->boxHeight : 0.0f;
-    uint16_t width = 0, height = 0;
-    const char* message = text->GetMessage();
-    text->CalcStringSize(&width, &height, message != nullptr ? message : "", limitToBox, limitToBox ? boxWidth : 0.0f,
-                         limitToBox ? boxHeight : 0.0f, false);
-    const float measured = horizontal ? width : height;
-    const float box = horizontal ? boxWidth : boxHeight;
-    // No box: any text fills it.
-    const float ratio = box > 0.0f ? measured / box : 1.0f;
-    if (storeSize && horizontal) text->m_placedWidth = measured;
-    if (varo::CMenuRateAnimeCtrl* ctrl = LayerRateCtrl(layer))
-        ctrl->SetRateById(context->GetNumber(3), track, 1.0f - (ratio < 1.0f ? ratio : 1.0f));
+    const bool useOutline = argumentCount > 8 && context->GetBool(8);
+    SetTextOverflowGauge(*layer, context->GetBool(2), context->GetNumber(3), context->GetNumber(4), track, storeSize,
+                         limitToBox, useOutline);
     return true;
 }
 

@@ -346,6 +346,16 @@ bool CMND_GET_MENU_TEXT_BINDPARAM(varo::LuaCommandContext* context, uint32_t arg
     return context->PushUnsigned(*static_cast<const uint32_t*>(element));
 }
 
+// (layer, part): the part's later strings are laid out without the automatic capitalisation; true
+// also for a part the layer lacks, false without the layer.
+bool CMND_SET_REPLACE_CAP_AUTO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), 0);
+    if (layer == nullptr) return false;
+    if (varo::CMenuText* part = varo::FindMenuLayerTextPart(*layer, context->GetNumber(1))) part->m_convertText = 0;
+    return true;
+}
+
 // (layer, offset, part, font id): the text's font style.
 bool CMND_SET_MENU_TEXT_FONTSTYLE(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 4) return false;

@@ -1,5 +1,6 @@
 // The layer scripts' node visibility, draw priority, list view and texture commands: nodes of a
-// layer's model shown and hidden, the layer's draw priority (with its texts and primitives), its
+// layer's model shown and hidden, the layer's draw priority (with its texts and primitives), the
+// common menu's hiding background pushed and popped behind a screen's windows, its
 // list view's input switched, material textures swapped from a named pack or an icon group, and
 // the textures scripts hold (by tagged handle, checked on every use) queried and given back.
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
 #include "game/command/script_texture_handles.h"
+#include "game/menu/common_menu.h"
+#include "game/menu/menu_access.h"
 #include "game/menu/menu_icon_manager.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/save/access/chara_status_queries.h"
@@ -197,6 +200,47 @@ bool CMND_SET_DRAW_PRIORITY_WITH_TEXT(varo::LuaCommandContext* context, uint32_t
         named != nullptr ? named->FindLayerObject(layerHash, offset) : FindCallingLayer(context, layerHash, offset);
     if (layer != nullptr) layer->SetDrawPriorityWithText(context->GetInt(2));
     return true;
+}
+
+// (priority = 29, owned = false): a hiding background; an owned one goes with the calling menu.
+bool CMND_OPEN_HIDE_BG(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const int32_t priority = argumentCount > 0 ? context->GetInt(0) : 29;
+    const bool owned = argumentCount > 1 && context->GetInt(1) != 0;
+    const varo::CMenuObject* menu = owned ? GetCallingMenu(context) : nullptr;
+    RequestCommonMenu(menu != nullptr ? menu->m_menuId : 0, 0, priority);
+    return context->PushBool(true);
+}
+
+bool CMND_CLOSE_HIDE_BG(varo::LuaCommandContext* context, uint32_t) {
+    PopCommonBackground();
+    return context->PushBool(true);
+}
+
+bool CMND_IS_OPEN_HIDE_BG(varo::LuaCommandContext* context, uint32_t) {
+    return context->PushBool(IsCommonMenuBackgroundOpen());
+}
+
+// (priority): the common menu and the calling menu both drawn in the model pass order 1, the
+// background between them.
+bool CMND_OPEN_HIDE_BG_BEHIND_MODEL(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return context->PushBool(false);
+    SetCommonMenuDrawPriority(1);
+    PushCommonBackground(context->GetInt(0));
+    if (varo::CMenuObject* menu = GetCallingMenu(context)) menu->SetDrawPriority(1);
+    return context->PushBool(true);
+}
+
+// (reset common = true): only an explicit false keeps the common menu's priority.
+bool CMND_CLOSE_HIDE_BG_BEHIND_MODEL(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1 || !context->IsBool(0) || context->GetBool(0)) ResetCommonMenuDrawPriority();
+    PopCommonBackground();
+    if (varo::CMenuObject* menu = GetCallingMenu(context)) menu->ResetDrawPriority();
+    return context->PushBool(true);
+}
+
+bool CMND_RESTORE_DRAW_TYPE_HIDE_BG(varo::LuaCommandContext* context, uint32_t) {
+    ResetCommonMenuDrawPriority();
+    return context->PushBool(true);
 }
 
 }  // namespace vesk::cmd_menu

@@ -1,6 +1,7 @@
 // The layer scripts' reads and cursor placement on the list view a layer of the calling screen
-// owns: its item count, the cursor set to an item, and the position of an inventory entry in an
-// inventory list (other list views hold no inventory entries and answer -1).
+// owns: its item count, the cursor set or moved to an item, a decide, the slot index handed from
+// another layer's focus, a forced redraw, and the position of an inventory entry in an inventory
+// list (other list views hold no inventory entries and answer -1).
 #include <cstdint>
 
 #include "engine/menu/menu_list_view.h"
@@ -45,6 +46,65 @@ bool CMND_SEARCH_GET_TARGET_INVHDL_LIST_IDX(varo::LuaCommandContext* context, ui
         }
     }
     return context->PushInt(position);
+}
+
+// (layer, offset, index): the cursor moved to the item; false without the layer.
+bool CMND_LAYER_LIST_SET_INDEX(varo::LuaCommandContext* context, uint32_t) {
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), context->GetNumber(1));
+    if (layer == nullptr) return false;
+    if (layer->m_listView != nullptr) layer->m_listView->MoveToIndex(context->GetInt(2));
+    return true;
+}
+
+// (layer, offset): a decide on the layer's list; false without the layer.
+bool CMND_LAYER_LIST_DECIDE(varo::LuaCommandContext* context, uint32_t) {
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), context->GetNumber(1));
+    if (layer == nullptr) return false;
+    if (layer->m_listView != nullptr) layer->m_listView->NotifyDecide();
+    return true;
+}
+
+namespace {
+
+// (source layer, list layer): the source layer's focus position handed to the list as its slot.
+bool ListCmdSendFocusToSlot(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    const varo::CMenuLayerObject* source = FindCallingLayer(context, context->GetNumber(0), 0);
+    varo::CMenuLayerObject* list = FindCallingLayer(context, context->GetNumber(1), 0);
+    if (source == nullptr || list == nullptr || list->m_listView == nullptr) return false;
+    list->m_listView->SetSlot(static_cast<int32_t>(source->m_cursor));
+    return true;
+}
+
+}  // namespace
+
+bool CMND_LAYER_LIST_SEND_FOCUSIDX_TO_SLOT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return ListCmdSendFocusToSlot(context, argumentCount);
+}
+
+bool CMND_UPDATE_FOCUS_INVENTORY(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return ListCmdSendFocusToSlot(context, argumentCount);
+}
+
+// (index, list layer): the index handed to the list as its slot.
+bool CMND_LAYER_LIST_SEND_IDX_TO_SLOT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    varo::CMenuLayerObject* list = FindCallingLayer(context, context->GetNumber(1), 0);
+    if (list == nullptr || list->m_listView == nullptr) return false;
+    list->m_listView->SetSlot(context->GetInt(0));
+    return true;
+}
+
+// (layer, fill first): with the flag the layer is filled as an item of its list first; then the
+// list redraws whole.
+bool CMND_LAYER_LIST_UPDATE_FORCE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), 0);
+    if (layer == nullptr || layer->m_listView == nullptr) return false;
+    varo::CMenuListView& view = *layer->m_listView;
+    if (argumentCount >= 2 && context->GetBool(1)) view.SetupItem(*layer, view.GetCursorIndex(), true);
+    view.ForceRedraw();
+    return true;
 }
 
 }  // namespace vesk::cmd_menu

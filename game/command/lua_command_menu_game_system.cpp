@@ -2,16 +2,26 @@
 // language, the system menu's item count and whether the menu scene was asked for the system
 // menu, the field info window's two state flags, and the license screen's text slide.
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/app/app_init.h"
 #include "engine/file/file_access.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/model/model_requests.h"
 #include "engine/object/component_lookup.h"
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
+#include "game/command/script_texture_handles.h"
+#include "game/data/npc_talk_config.h"
+#include "game/data/record_lookups.h"
+#include "game/data/tutorial_setting_config.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_eula_view.h"
+#include "game/save/access/chara_appearance.h"
+#include "game/world/game_world.h"
+#include "game/world/map_queries.h"
 #include "game/world/scene_state_trg.h"
 
 namespace vesk::cmd_menu {
@@ -28,6 +38,21 @@ constexpr uint32_t kEulaMenuName = "end_user_license_menu"_h;
 CMenuEulaView* FindMenuEulaView() {
     varo::CMenuLayerObject* layer = FindNamedLayer(kEulaMenuName, kEulaMenuName, 0);
     return layer != nullptr ? varo::FindComponent<CMenuEulaView>(layer->GetModelObject()) : nullptr;
+}
+
+// A picture name from a script stays inside the menu's image folder: not empty, not rooted, no
+// drive and no way up.
+bool IsMenuImageNameSafe(const char* name) {
+    return name != nullptr && name[0] != '\0' && name[0] != '/' && name[0] != '\\' && std::strchr(name, ':') == nullptr &&
+           std::strstr(name, "..") == nullptr;
+}
+
+// The window record of the tutorial that a tutorial message record names (its second hash), or
+// null when either record is missing.
+const GDSTutorialSettingConfig::WindowRecord* FindMessageTutorialWindow(uint32_t messageId) {
+    const GDSTutorialSettingConfig* table = GetTutorialSettingConfig();
+    const GDSTutorialSettingConfig::TutorialRecord* message = table != nullptr ? table->FindTutorial(messageId) : nullptr;
+    return message != nullptr ? table->FindWindow(message->seenFlag) : nullptr;
 }
 
 }  // namespace menu_game_system_detail
@@ -70,6 +95,36 @@ bool CMND_RPG_INFO_WINDOW_GET_INFO(varo::LuaCommandContext* context, uint32_t ar
     return context->PushBool(false);
 }
 
+// (tutorial message id): the title text id of the tutorial it belongs to; 0 when a record is
+// missing.
+bool CMND_MENU_TUTORIAL_GET_TITLE_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const GDSTutorialSettingConfig::WindowRecord* window = FindMessageTutorialWindow(context->GetNumber(0));
+    return context->PushUnsigned(window != nullptr ? window->hashes[2] : 0u);
+}
+
+// (tutorial message id): the message text id of the tutorial it belongs to; 0 when a record is
+// missing.
+bool CMND_MENU_TUTORIAL_GET_MESSAGE_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const GDSTutorialSettingConfig::WindowRecord* window = FindMessageTutorialWindow(context->GetNumber(0));
+    return context->PushUnsigned(window != nullptr ? window->hashes[3] : 0u);
+}
+
+// (tutorial id): the tutorial's window opened at once, true when it opened; false without the field
+// world, while another window tutorial is waiting, or for a tutorial without a window record (whose
+// request is dropped, so the next open is not refused).
+bool CMND_MENU_TUTORIAL_OPEN_WINDOW(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return context->PushBool(false);
+    TutorialQueue& queue = world->GetTutorialQueue();
+    if (!queue.SetPending(context->GetNumber(0))) return context->PushBool(false);
+    const bool opened = queue.ShowPendingNow();
+    if (!opened) queue.DropPending();
+    return context->PushBool(opened);
+}
+
 // The license text scrolls with the right stick during the view's next update.
 bool CMND_EULA_MENU_SET_ENABLE_SLIDE_TEXT(varo::LuaCommandContext* context, uint32_t) {
     varo::CMenuLayerObject* layer = FindNamedLayer(kEulaMenuName, kEulaMenuName, 0);
@@ -78,6 +133,52 @@ bool CMND_EULA_MENU_SET_ENABLE_SLIDE_TEXT(varo::LuaCommandContext* context, uint
     if (view == nullptr) return context->PushBool(false);
     view->m_scroll_enable = true;
     return true;
+}
+
+// (text index): the license text the view shows next, marked changed only when it differs from
+// the one it had; the same failures as the slide above.
+bool CMND_EULA_MENU_TEXT_UPDATE(varo::LuaCommandContext* context, uint32_t) {
+    varo::CMenuLayerObject* layer = FindNamedLayer(kEulaMenuName, kEulaMenuName, 0);
+    if (layer == nullptr || layer->GetModelObject() == nullptr) return false;
+    CMenuEulaView* view = FindMenuEulaView();
+    if (view == nullptr) return context->PushBool(false);
+    const int32_t index = context->GetInt(0);
+    view->m_textChanged = index != view->m_textIndex;
+    view->m_textIndex = index;
+    return true;
+}
+
+// (picture file name): the picture of the menu's image folder asked for in the calling screen's
+// resource area, handed to the script as a texture handle; a null handle for a name that would
+// leave the folder or not fit, without a calling screen, or when the request fails.
+bool CMND_EVENT_ONE_PICTURE_LOAD_TEXTURE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount > 1) return false;
+    const char* name = context->GetString(0);
+    const varo::CMenuObject* menu = GetCallingMenu(context);
+    char path[128];
+    const int written = IsMenuImageNameSafe(name) ? std::snprintf(path, sizeof path, "#/menu/image/%s", name) : -1;
+    if (menu == nullptr || written < 0 || static_cast<size_t>(written) >= sizeof path) return context->PushUserData(nullptr);
+    varo::CResTexture* texture = varo::RequestTextureLoad(menu->m_layerModelHeapId, path, true);
+    return context->PushUserData(MakeScriptTextureHandle(texture));
+}
+
+// (NPC or character id): the face icon of the NPC's character (or of the character), asked for in
+// the calling screen's model area and handed over as a texture handle (null without a calling
+// screen), with its icon folder and icon name; false when the character has no base record.
+bool CMND_WEVENT_LOAD_FACE_TEXTURE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount > 1) return false;
+    uint32_t charaId = context->GetNumber(0);
+    if (const NpcBaseRecord* npc = FindNpcRecord(charaId)) charaId = npc->charaId;
+    const CHARA_BASE_INFO* record = charaId != 0 ? GetCharaBase(charaId) : nullptr;
+    char path[kCharaIconPathCapacity];
+    if (record == nullptr || !BuildCharaIconPath(path, record)) return false;
+    const varo::CMenuObject* menu = GetCallingMenu(context);
+    varo::CResTexture* texture = menu != nullptr ? varo::RequestTextureLoad(menu->m_layerModelHeapId, path, true) : nullptr;
+    const char* folder = GetCharaIconFolder(record);
+    const char* name = GetCharaIconName(record);
+    context->PushUserData(MakeScriptTextureHandle(texture));
+    context->PushString(folder != nullptr ? folder : "");
+    return context->PushString(name != nullptr ? name : "");
 }
 
 }  // namespace vesk::cmd_menu

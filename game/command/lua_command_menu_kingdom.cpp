@@ -10,10 +10,14 @@
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/kingdom_list_views.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/object/property_values.h"
+#include "game/data/chara_tables.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/access/play_counters.h"
+#include "game/save/flag_queries.h"
 
 namespace vesk::cmd_menu {
 namespace {
@@ -89,6 +93,64 @@ bool CMND_OPEN_DODIV_DEV_DODIV_POINT_GET(varo::LuaCommandContext* context, uint3
     if (laboratory == nullptr) return false;
     laboratory->OpenDodivPointTelops();
     return true;
+}
+
+namespace {
+
+// The laboratory's magic or dodiv development layer of the calling screen: `found` says whether
+// the layer is there; the list view itself may still be missing.
+template <class View>
+View* KingdomDevLayerView(const varo::LuaCommandContext* context, uint32_t layerHash, bool* found) {
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, layerHash, 0);
+    *found = layer != nullptr;
+    return layer != nullptr ? dynamic_cast<View*>(layer->m_listView) : nullptr;
+}
+
+}  // namespace
+
+bool CMND_SET_MAGIC_DEV_CHARA_IDX(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    bool found = false;
+    auto* list = KingdomDevLayerView<CMenuMagicDevListView>(context, varo::ConstCrc32("magic_dev_list"), &found);
+    if (!found) return false;
+    if (list != nullptr && argumentCount >= 1) list->SetCharaIndex(context->GetNumber(0));
+    return true;
+}
+
+bool CMND_SET_DODIV_DEV_CHARA_IDX(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    bool found = false;
+    auto* list = KingdomDevLayerView<CMenuDodivDevListView>(context, varo::ConstCrc32("dodiv_dev_list"), &found);
+    if (!found) return false;
+    if (list != nullptr && argumentCount >= 1) list->SetCharaIndex(context->GetNumber(0));
+    return true;
+}
+
+// The reset takes its cost as CMND_GET_DODIV_DEV_RESET_PARAM last worked it out.
+bool CMND_SET_DODIV_DEV_RESET_SKILLTREE(varo::LuaCommandContext* context, uint32_t) {
+    bool found = false;
+    auto* list = KingdomDevLayerView<CMenuDodivDevListView>(context, varo::ConstCrc32("dodiv_dev_list"), &found);
+    if (list == nullptr) return false;
+    list->ResetSkillTree();
+    return true;
+}
+
+bool CMND_GET_DODIV_DEV_UESD_POINT(varo::LuaCommandContext* context, uint32_t) {
+    bool found = false;
+    const auto* list = KingdomDevLayerView<CMenuDodivDevListView>(context, varo::ConstCrc32("dodiv_dev_list"), &found);
+    if (list == nullptr) return false;
+    return context->PushInt(list->GetUsedPoints());
+}
+
+// The reset cost, the current entry's row value, the character's parameter id, the points used
+// and the current tree's name hash (0 past the third tree).
+bool CMND_GET_DODIV_DEV_RESET_PARAM(varo::LuaCommandContext* context, uint32_t) {
+    bool found = false;
+    auto* list = KingdomDevLayerView<CMenuDodivDevListView>(context, varo::ConstCrc32("dodiv_dev_list"), &found);
+    if (list == nullptr) return false;
+    const CHARA_PARAM_INFO* param = list->m_charaHandle != 0 ? GetCharaStatusParam(CharaHandle{list->m_charaHandle}) : nullptr;
+    const uint32_t tree = list->m_treeIndex < CMenuDodivDevListView::kTrees ? list->m_treeNames[list->m_treeIndex] : 0u;
+    return context->PushUnsigned(list->TakeResetCost()) && context->PushUnsigned(list->m_currentRowValue) &&
+           context->PushUnsigned(param != nullptr ? param->paramId : 0u) && context->PushInt(list->GetUsedPoints()) &&
+           context->PushUnsigned(tree);
 }
 
 bool CMND_DECIDE_GAMEOVER_EXECUTE(varo::LuaCommandContext* context, uint32_t argumentCount) {

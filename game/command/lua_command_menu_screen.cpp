@@ -52,12 +52,7 @@ bool CMND_CLOSE_MENU_OBJECT(varo::LuaCommandContext* context, uint32_t argumentC
     varo::CMenuObject* screen = varo::GetMenuObject(menuId);
     if (screen == nullptr) return context->PushBool(true);
     if (immediate) {
-        // Every layer closed at once and gone at the screen's next step, which then ends it.
-        for (varo::CMenuLayerObject& layer : screen->m_layers) {
-            if (!layer.IsInUse()) continue;
-            layer.ForceClose();
-            layer.m_closing = 1;
-        }
+        screen->CloseAllLayersNow();
     } else {
         screen->NotifyEvent(varo::kMevCloseMenu, 0, 0, 0);
     }

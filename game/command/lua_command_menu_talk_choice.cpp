@@ -1,11 +1,13 @@
 // The talk window's choice commands, as its layer scripts call them: the decision notice, the
-// decision and choice state, and whether choices may open once the talk text is complete. Each
+// decision and choice state, whether choices may open once the talk text is complete, and the
+// choice tag of the talk text. Each
 // acts on the field talk window ("talk_window", the only one with choices) and answers false
 // without it, or when given arguments it does not take.
 #include <cstdint>
 
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
+#include "game/battle/battle_manager.h"
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/menu/menu_talk_win.h"
 
@@ -78,6 +80,35 @@ bool CMND_TALKWIN_GET_CHOICE_OPEN(varo::LuaCommandContext* context, uint32_t arg
     const CMenuTalkWin* window = GetTalkWindow();
     if (argumentCount > 0 || window == nullptr) return false;
     return context->PushBool(window->AreChoicesEnabled());
+}
+
+// The talk text's choice tag reset: no choice text, the tag data all ones, not set up, no tag.
+bool CMND_TALKWIN_CLEAR_SELTAG(varo::LuaCommandContext*, uint32_t argumentCount) {
+    CMenuTalkWin* window = GetTalkWindow();
+    varo::CMenuText* text = argumentCount <= 1 && window != nullptr ? TalkChoiceText(*window) : nullptr;
+    if (text == nullptr) return false;
+    text->ClearChoiceTag();
+    return true;
+}
+
+bool CMND_TALKWIN_IS_HAVE_SELTAG(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMenuTalkWin* window = GetTalkWindow();
+    const varo::CMenuText* text = argumentCount <= 1 && window != nullptr ? TalkChoiceText(*window) : nullptr;
+    return text != nullptr && context->PushBool(text->m_hasChoiceTag != 0);
+}
+
+bool CMND_TALKWIN_IS_SELTAG_SETUP_END(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMenuTalkWin* window = GetTalkWindow();
+    const varo::CMenuText* text = argumentCount <= 1 && window != nullptr ? TalkChoiceText(*window) : nullptr;
+    return text != nullptr && context->PushBool(text->m_choiceSetupEnd);
+}
+
+// (no arguments): whether a boss has just been defeated, which the battle manager marks for the
+// defeat's slow motion and flashes; false without a battle, and false for any argument.
+bool CMND_GET_BOSS_IS_DEAD(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount > 0) return false;
+    const CBattleManager* battle = GetBattleManager();
+    return context->PushBool(battle != nullptr && battle->defeatPulse.active != 0);
 }
 
 }  // namespace vesk::cmd_menu

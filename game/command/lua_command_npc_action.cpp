@@ -9,6 +9,7 @@
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk::cmd_general {
 
@@ -56,6 +57,23 @@ NpcMoveTarget DirectionOf(varo::LuaCommandContext* context, uint32_t argumentCou
     return target;
 }
 
+constexpr float kNpcTalkMotionBlend = 16.0f;
+
+// The NPC's field character, or null while it has none.
+MapObject* NpcCharacter(const CNpcData& npc) {
+    CMapObjectManager* objects = GetMapObjectManager();
+    return objects != nullptr && npc.mapObjectHandle != 0 ? objects->FindMapObjectByHandle(npc.mapObjectHandle) : nullptr;
+}
+
+// The character plays the motion as an explicit motion of its action.
+void RequestNpcMotion(MapObject& character, uint32_t motion) {
+    character.drive.motionHash = motion;
+    character.drive.motionModeFlag = 0;
+    character.drive.motionRestart = 1;
+    character.drive.blendTime = kNpcTalkMotionBlend;
+    character.drive.motionPending = 1;
+}
+
 }  // namespace lua_npc_action_detail
 
 using namespace lua_npc_action_detail;
@@ -92,6 +110,41 @@ bool CMND_SET_OUTER_ACTION(varo::LuaCommandContext* context, uint32_t argumentCo
         default:
             break;
     }
+    return true;
+}
+
+// (NPC id, talk motion variant = 0): the NPC speaks now and plays a talk motion: the talk NPC's
+// own talk motion when its variant is the one asked for, else the NPC's talk slot motion.
+bool CMND_SET_NPC_MOT_TALK(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const uint32_t npcId = context->GetNumber(0);
+    CCharaNpcController* controller = GetNpcController();
+    CNpcData* npc = controller != nullptr && npcId != 0 ? controller->FindNpcData(npcId) : nullptr;
+    if (npc == nullptr) return true;
+    const int32_t asked = argumentCount >= 2 ? context->GetInt(1) : 0;
+    const uint32_t variant = asked > 0 ? static_cast<uint32_t>(asked) : 0;
+    controller->SetCurrentTalkNpc(npcId);
+    const bool isTalkNpc = npcId == controller->GetTalkNpcId();
+    if (isTalkNpc) npc->face.overrideMatch = variant;
+    const CNpcData* talkNpc = controller->FindNpcData(controller->GetTalkNpcId());
+    MapObject* character = NpcCharacter(*npc);
+    if (talkNpc == nullptr || talkNpc->face.talkMotion == 0 || character == nullptr) return true;
+    const uint32_t motion = talkNpc->face.overrideKey == variant ? talkNpc->face.talkMotion
+                                                                 : controller->GetNpcSlotAction(*npc, kNpcSlotTalk);
+    RequestNpcMotion(*character, motion);
+    if (!isTalkNpc) npc->flags |= kNpcScriptTalkMotion;
+    return true;
+}
+
+// (NPC id): the NPC's own motion of its current slot again (its stand for the talk slot).
+bool CMND_STOP_NPC_MOT_TALK(varo::LuaCommandContext* context, uint32_t) {
+    const uint32_t npcId = context->GetNumber(0);
+    CCharaNpcController* controller = GetNpcController();
+    CNpcData* npc = controller != nullptr && npcId != 0 ? controller->FindNpcData(npcId) : nullptr;
+    MapObject* character = npc != nullptr ? NpcCharacter(*npc) : nullptr;
+    if (character == nullptr) return true;
+    const uint8_t slot = npc->actionSlot == kNpcSlotTalk ? kNpcSlotStand : npc->actionSlot;
+    RequestNpcMotion(*character, controller->GetNpcSlotAction(*npc, slot));
+    npc->flags &= ~kNpcScriptTalkMotion;
     return true;
 }
 

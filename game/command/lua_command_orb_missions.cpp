@@ -1,12 +1,16 @@
 // The random dungeon's orb mission reads of "funcLuaCommand": whether any mission is drawn, a
-// drawn mission's clear flag, orbs, rank and text, and whether the orb-up menu part has finished.
+// drawn mission's clear flag, orbs, rank and text, and whether the orb-up menu part has finished;
+// and a rank number shown on a row of the calling screen's layer.
 // Only the three slots exist: an index past them answers false and reads nothing. The rank is the
 // alternative one while either boss mark of the current floor is set.
 #include <cstdint>
 
+#include "engine/menu/menu_object.h"
 #include "game/command/lua_command_general_handlers.h"
+#include "game/command/menu_command_lookup.h"
 #include "game/data/text_queries.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/menu/menu_create_primitive.h"
 #include "game/save/orb_mission_state.h"
 
 namespace vesk::cmd_general {
@@ -53,6 +57,20 @@ bool CMND_TEXT_GET_LABYLINTH_ONLY(varo::LuaCommandContext* context, uint32_t arg
 
 bool CMND_CHECK_ORB_UP_FINISH(varo::LuaCommandContext* context, uint32_t) {
     return context->PushBool(IsOrbMissionMenuPartDone(GetOrbMissionState()) != 0);
+}
+
+// The layer (name hash, offset) of the calling screen shows the number on its number row; the
+// layer's model gets its number component when it has none.
+bool CMND_UPDATE_ORB_MISSION_RANK_NUM_TEX(varo::LuaCommandContext* context, uint32_t) {
+    const uint32_t layerHash = context->GetNumber();
+    const uint32_t layerOffset = context->GetNumber();
+    const uint32_t number = context->GetNumber();
+    const uint32_t row = context->GetNumber();
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, layerHash, layerOffset);
+    if (layer == nullptr) return false;
+    if (CMenuCreatePrimitiveComponent* numbers = GetOrAddCreatePrimitiveComponent(*layer))
+        numbers->SetNumber(row, number);
+    return true;
 }
 
 }  // namespace vesk::cmd_general

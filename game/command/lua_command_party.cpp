@@ -1,9 +1,11 @@
 // The character, party status, request and army-battle reserve commands of "funcLuaCommand":
 // character and parameter ids looked up by handle, added statuses on battle characters, the
-// party's status and MP recovery, and the request results and request data that scripts and menus
-// hand each other through the global named values (read once: a value read is removed), with the
-// quest a purpose item was handed over for. A battle character is found by its handle among the
-// running battle's characters; without a battle the status commands have no character to act on.
+// party's status and MP recovery, the party leader's head turned toward a field object (the look
+// it comes back to) and that kept look dropped, and the request results and request data that
+// scripts and menus hand each other through the global named values (read once: a value read is
+// removed), with the quest a purpose item was handed over for. A battle character is found by its
+// handle among the running battle's characters; without a battle the status commands have no
+// character to act on.
 #include <cstdint>
 #include <cstring>
 
@@ -12,6 +14,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/party_hp_recovery.h"
 #include "game/command/lua_command_general_handlers.h"
 #include "game/command/seq_command_services.h"
 #include "game/data/chara_tables.h"
@@ -24,6 +27,8 @@
 #include "game/save/game_data_container.h"
 #include "game/save/quest_status.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/player_control.h"
 
 namespace vesk::cmd_general {
 namespace party_cmd_detail {
@@ -56,7 +61,6 @@ constexpr uint32_t kRequestResultValue = varo::ConstCrc32("IsRequestSuccess_requ
 constexpr uint32_t kCurrentRequestId = varo::ConstCrc32("gds_request_id");
 constexpr uint32_t kCurrentRequestText = varo::ConstCrc32("gds_request_textId");
 constexpr uint32_t kHandOverQuest = varo::ConstCrc32("hand_over_questPurposeItem");
-constexpr uint32_t kPlayerHarmGroup = varo::ConstCrc32("del_status_group_player_harm");
 
 }  // namespace party_cmd_detail
 
@@ -136,27 +140,30 @@ bool CMND_DEL_ADD_STATUS(varo::LuaCommandContext* context, uint32_t argumentCoun
 // The statuses live with each member's battle data (its added-status record), so they can be
 // taken off in the field as in a battle.
 bool CMND_RECOVERY_ALL_PARTY_STATUS(varo::LuaCommandContext*, uint32_t) {
-    GameDataTableSet* data = GetGameDataContainer();
-    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
-    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
-    if (data == nullptr || table == nullptr || statuses == nullptr) return true;
-    for (const PartyMemberWork& member : data->partyStatus.work.members) {
-        const BtlCharaData* chara = member.handle ? table->GetBtlCharaData(member.battleDataId) : nullptr;
-        if (chara != nullptr && chara->addStatusSlot != 0) {
-            statuses->RemoveStatusGroup(chara->addStatusSlot, kPlayerHarmGroup, true);
-        }
-    }
+    ClearPartyHarmStatuses();
     return true;
 }
 
 bool CMND_RECOVERY_ALL_PARTY_MP(varo::LuaCommandContext*, uint32_t) {
-    GameDataTableSet* data = GetGameDataContainer();
-    CBtlCharaDataTable* table = GetBtlCharaDataTable();
-    if (data == nullptr || table == nullptr) return true;
-    for (const PartyMemberWork& member : data->partyStatus.work.members) {
-        const BtlCharaData* chara = member.handle ? table->GetBtlCharaData(member.battleDataId) : nullptr;
-        if (chara != nullptr) table->AddBtlCharaMp(member.battleDataId, static_cast<float>(chara->maxMp), true);
-    }
+    RecoverAllPartyMp();
+    return true;
+}
+
+// The leader looks at the head of a field object; argument 2 makes it the look the leader comes back
+// to. A handle that names no live field object (0 among them) asks for nothing.
+bool CMND_PLAYER_CHARA_SET_LOOK_AT_SCN(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (argumentCount < 2 || world == nullptr) return false;
+    const uint32_t handle = context->GetNumber(0);
+    if (handle == 0 || world->GetMapObjects().FindMapObjectByHandle(handle) == nullptr) return true;
+    world->GetPlayerCtrl().LookAtObject(*world, handle, context->GetBool(1), 0, 0.0f);
+    return true;
+}
+
+bool CMND_PLAYER_CHARA_RESET_LOOK_AT_RESERVE(varo::LuaCommandContext*, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return false;
+    world->GetPlayerCtrl().ResetLook();
     return true;
 }
 

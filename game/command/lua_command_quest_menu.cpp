@@ -6,6 +6,8 @@
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_general_handlers.h"
 #include "game/data/chara_tables.h"
+#include "game/data/kingdom_fields.h"
+#include "game/data/kingdom_mode_config.h"
 #include "game/data/loaded_table.h"
 #include "game/data/quest_config.h"
 #include "game/data/record_lookups.h"
@@ -124,6 +126,23 @@ bool CMND_GET_KINGDOM_LEVEL(varo::LuaCommandContext* context, uint32_t) {
     return context->PushInt(level > kMaxScriptCastleLevel ? kMaxScriptCastleLevel : level);
 }
 
+// (ability id) -> whether the kingdom has learned the ability (its record's learned flag set), and
+// then the record's first three values; false and three zeros otherwise. With no argument the
+// command fails after the same four results.
+bool CMND_IS_ENABLE_KINGDOM_ABILITY(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const KingdomAbilityRecord* ability = argumentCount >= 1 ? FindAbilityConfig(context->GetNumber(0)) : nullptr;
+    if (ability != nullptr) {
+        const uint32_t flag = kingdom::LearnedFlag(*ability);
+        if (!GetGlobalBitFlag(&flag)) ability = nullptr;
+    }
+    if (!context->ReserveResults(4)) return false;
+    context->PushBool(ability != nullptr);
+    context->PushUnsigned(ability != nullptr ? static_cast<uint32_t>(ability->value4) : 0);
+    context->PushUnsigned(ability != nullptr ? static_cast<uint32_t>(ability->value5) : 0);
+    context->PushUnsigned(ability != nullptr ? static_cast<uint32_t>(ability->value6) : 0);
+    return argumentCount >= 1;
+}
+
 // The kingdom word of the building's name; the empty text for a building without one.
 bool CMND_GET_BUILDING_NAME(varo::LuaCommandContext* context, uint32_t) {
     const char* name = GetBuildingName(context->GetNumber(0));
@@ -163,6 +182,34 @@ bool CMND_RESERVE_QUEST_CAPTION(varo::LuaCommandContext*, uint32_t) {
 // The info window no longer refreshes its purpose caption on request: always false.
 bool CMND_IS_NOW_PURPUSE_CAPTION_UPDATE(varo::LuaCommandContext*, uint32_t) {
     return false;
+}
+
+// What the field info window's purpose is: the story's own (also while there is no window), a
+// Zaduzorav request's (never without the window).
+bool CMND_IS_NOW_PURPOSE_MAIN(varo::LuaCommandContext* context, uint32_t) {
+    const RPG_INFO_PURPOSE* purpose = GetRpgInfoPurpose();
+    return context->PushBool(purpose == nullptr || purpose->mainPurpose != 0);
+}
+
+bool CMND_IS_NOW_PURPUSE_ZADUZORAV(varo::LuaCommandContext* context, uint32_t) {
+    const RPG_INFO_PURPOSE* purpose = GetRpgInfoPurpose();
+    return context->PushBool(purpose != nullptr && purpose->zaduzoravPurpose != 0);
+}
+
+// While the window shows a Zaduzorav request: whether the guided request's progress is complete.
+bool CMND_IS_CLEAR_NOW_PURPUSE_ZADUZORAV_PROGRESS(varo::LuaCommandContext* context, uint32_t) {
+    const RPG_INFO_PURPOSE* purpose = GetRpgInfoPurpose();
+    CGDDQuestStatus* status = GetQuestStatus();
+    if (purpose == nullptr || purpose->zaduzoravPurpose == 0 || status == nullptr) return context->PushBool(false);
+    return context->PushBool(status->IsZaduzoravQuestComplete(status->m_Permanent.QuestNaviId.value));
+}
+
+// (alternative): the window's purpose text, or its alternative text; false without the window.
+bool CMND_GET_PURPOSE_TEXT(varo::LuaCommandContext* context, uint32_t) {
+    const RPG_INFO_PURPOSE* purpose = GetRpgInfoPurpose();
+    const bool alternative = context->HasMore() && context->GetBool();
+    if (purpose == nullptr) return false;
+    return context->PushString(alternative ? purpose->alternativeText : purpose->mainText);
 }
 
 }  // namespace vesk::cmd_general

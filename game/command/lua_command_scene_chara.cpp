@@ -1,6 +1,7 @@
 // The "funcLuaCommand" commands over the field's object table that scripts call scene characters:
 // made and given up, their place, turn, scale and axes read, searched by name, turned toward a
-// point, shown or hidden, and the character the player controls reached. A scene character handle
+// point, shown or hidden, warped, their collision and fall switched, and the character the player
+// controls and the party members in use reached. A scene character handle
 // is valid while its slot (below 512) still stores it; without the field's object table every
 // command answers false and pushes nothing.
 #include <cmath>
@@ -12,17 +13,23 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/chara/chara_collision.h"
+#include "game/chara/chara_ctrl_action.h"
+#include "game/chara/chara_facial.h"
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
+#include "game/event/event_player.h"
 #include "game/command/lua_command_general_handlers.h"
 #include "game/funya/funya_facial.h"
 #include "game/funya/funya_manager.h"
 #include "game/model/model_controller.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
-#include "game/world/map_object_tables.h"
 #include "game/world/map_object_model.h"
+#include "game/world/map_object_tables.h"
+#include "game/world/player_control.h"
 
 namespace vesk::cmd_general {
 
@@ -277,6 +284,55 @@ bool CMND_ADD_PARTY_FUNYA(varo::LuaCommandContext* context, uint32_t argumentCou
     return AddPartyFunyaSquad(context->GetNumber(0), context->GetInt(1));
 }
 
+// (scene character handle) -> true and the team of the funya unit whose character it is: the
+// squad slot of the first squad holding the unit, read from its placement word (team in the upper
+// 16 bits, member index in the lower). False when no unit has that character or no squad holds it.
+bool CMND_GET_FUNYA_TEAM_ID_BY_SCN_CHARA_HDL(varo::LuaCommandContext* context, uint32_t) {
+    CFunyaManager* funya = GetFunyaManager();
+    const uint32_t handle = context->GetNumber(0);
+    const FUNYA_UNIT* unit = funya != nullptr && handle != 0 ? funya->FindFunyaUnitByWorldChara(handle) : nullptr;
+    for (uint32_t slot = 1; unit != nullptr && slot <= kFunyaSquadCount; ++slot) {
+        const FUNYA_SQUAD* squad = funya->GetSquad(slot);
+        for (uint32_t k = 0; squad != nullptr && squad->slot != 0 && k < kFunyaSquadMemberCount; ++k) {
+            if (squad->members[k] != unit->unitHandle) continue;
+            const FunyaMemberHandle word = FunyaMemberHandle::Make(static_cast<uint16_t>(k), squad->slot);
+            context->ReserveResults(2);
+            context->PushBool(true);
+            return context->PushInt(word.value != 0 ? word.SquadRef() : 0);
+        }
+    }
+    return context->PushBool(false);
+}
+
+// (shown): the shown bit of every party member's field object and of every squad leader's funya
+// character (placement word: a team above, member 0 below).
+bool CMND_SCN_CHARA_ENABLE_ALL_PARTY_AND_FUNYA(varo::LuaCommandContext* context, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    CMapObjectManager* table = Table();
+    if (world == nullptr || table == nullptr) return false;
+    const bool shown = context->GetBool(0);
+    auto show = [&](uint32_t handle) {
+        MapObject* object = SceneChara(*table, handle);
+        if (object == nullptr) return;
+        if (shown) {
+            object->flags0 |= kMapObjectShown;
+        } else {
+            object->flags0 &= static_cast<uint8_t>(~kMapObjectShown);
+        }
+    };
+    for (uint32_t slot = 0; slot < CScnGameWorld::kPartySlotCount; ++slot) show(world->GetPartyHandle(slot));
+    if (CFunyaManager* funya = GetFunyaManager()) {
+        for (uint32_t slot = 1; slot <= kFunyaSquadCount; ++slot) {
+            const FUNYA_SQUAD* squad = funya->GetSquad(slot);
+            if (squad == nullptr || squad->slot == 0) continue;
+            const FUNYA_UNIT* leader = GetFunyaUnit(squad->members[0]);
+            const FUNYA_CHARA* chara = leader != nullptr ? funya->GetCharaManager().GetChara(leader->charaHandle) : nullptr;
+            if (chara != nullptr) show(chara->m_charaHandle);
+        }
+    }
+    return true;
+}
+
 // (handle): the character's own funya expression.
 bool CMND_FUNYA_PLAY_FACAIL_MOTION_AUTO(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount >= 1) PlayFunyaFacialMotionAuto(context->GetNumber(0));
@@ -410,6 +466,153 @@ bool CMND_SET_GRAVITY_ENABLE(varo::LuaCommandContext* context, uint32_t argument
     if (object == nullptr) return true;
     if (object->components.collision == nullptr) return false;
     object->components.collision->SetGravityOn(on);
+    return true;
+}
+
+// (handle, x, y, z, yaw = 0, snap = true, restart = true): the character is put there by its next
+// update; without the snap it keeps its height over the ground, without the restart its action
+// goes on.
+bool CMND_SCN_CHARA_WARP(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMapObjectManager* table = Table();
+    if (table == nullptr || argumentCount < 4) return false;
+    MapObject* object = SceneChara(*table, context->GetNumber(0));
+    if (object == nullptr) return context->PushBool(false);
+    const varo::TVector3 position(context->GetFloat(1), context->GetFloat(2), context->GetFloat(3));
+    const float yaw = argumentCount > 4 ? context->GetFloat(4) : 0.0f;
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z) ||
+        !std::isfinite(yaw)) {
+        return context->PushBool(false);  // a NaN place would spread into the physics world
+    }
+    object->drive.warp = 1;
+    object->drive.warpPosition = position;
+    object->drive.warpYaw = yaw;
+    object->warpKeepGround = argumentCount > 5 && !context->GetBool(5) ? 1 : 0;
+    object->warpKeepAction = argumentCount > 6 && !context->GetBool(6) ? 1 : 0;
+    return context->PushBool(true);
+}
+
+// (handle, on, contact = false): the character's collision body switched (put back where the
+// record stands when it comes on) and the collision bit of the record, with the contact bit when
+// asked.
+bool CMND_SET_SCN_CHARA_COL(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMapObjectManager* table = Table();
+    if (table == nullptr || argumentCount < 2) return false;
+    MapObject* object = SceneChara(*table, context->GetNumber(0));
+    if (object == nullptr) return context->PushBool(false);
+    const bool on = context->GetBool(1);
+    const bool contact = argumentCount > 2 && context->GetBool(2);
+    if (CCharaCollision* body = object->components.collision) {
+        body->SetEnable(on);
+        if (on) body->RequestWarp(object->position);
+    }
+    const auto setBit = [&](uint8_t bit) {
+        object->flags1 =
+            on ? static_cast<uint8_t>(object->flags1 | bit) : static_cast<uint8_t>(object->flags1 & ~bit);
+    };
+    setBit(kMapObjectCollision);
+    if (contact) setBit(kMapObjectContact);
+    return context->PushBool(true);
+}
+
+// (handle, rate): the factor on the character's fall; nothing for a character without the
+// collision movement, and a rate that is not a finite number is refused.
+bool CMND_SET_CHARA_GRAVITY_RATE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMapObjectManager* table = Table();
+    if (table == nullptr || argumentCount < 2) return false;
+    MapObject* object = SceneChara(*table, context->GetNumber(0));
+    if (object == nullptr) return context->PushBool(false);
+    const float rate = context->GetFloat(1);
+    if (!std::isfinite(rate)) return false;
+    if (object->components.collision != nullptr) object->components.collision->SetGravityScale(rate);
+    return true;
+}
+
+// (n): the character handle of the n-th party member in use (0 first), counted over the seven
+// positions in order; 0 when fewer are in use.
+bool CMND_GET_SELECT_PARTY_CHARA_HDL(varo::LuaCommandContext* context, uint32_t) {
+    if (Table() == nullptr) return false;
+    const uint32_t wanted = context->GetNumber() & 0xFFu;
+    GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return context->PushUnsigned(0);
+    CGDDPartyStatus& party = data->partyStatus;
+    uint32_t counted = 0;
+    for (const CharaHandle member : party.m_Collection.handles) {
+        const PARTY_CHARA_INFO_P* entry = member ? party.FindPartyMember(member) : nullptr;
+        if (entry == nullptr || entry->isDisable) continue;
+        if (counted++ == wanted) return context->PushUnsigned(member.value);
+    }
+    return context->PushUnsigned(0);
+}
+
+// (handle) -> the character handle its parameter component keeps; false without one.
+bool CMND_GET_CHARA_HDL_FROM_SCN_CHARA_HDL(varo::LuaCommandContext* context, uint32_t) {
+    CMapObjectManager* table = Table();
+    const MapObject* object = table != nullptr ? SceneChara(*table, context->GetNumber(0)) : nullptr;
+    if (object == nullptr || object->components.param == nullptr) return false;
+    return context->PushUnsigned(object->components.param->m_charaId);
+}
+
+// (handle, motion, next motion, start = 0): the motion the character's record plays, with the one
+// that follows it.
+bool CMND_SCN_CHARA_SET_MOTION(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMapObjectManager* table = Table();
+    if (table == nullptr || argumentCount < 2) return false;
+    const uint32_t handle = context->GetNumber();
+    CMapObjectManager::MotionRequest request;
+    request.motion = static_cast<uint32_t>(context->GetInt());
+    request.nextMotion = context->HasMore() ? static_cast<uint32_t>(context->GetInt()) : 0;
+    request.start = context->HasMore() ? static_cast<int32_t>(context->GetFloat()) : 0;
+    request.blend = -1.0f;
+    if (SceneChara(*table, handle) != nullptr) table->SetMapObjectEntry(handle, request);
+    return true;
+}
+
+// (handle, on): the character's controllers may move it or not (it stands while they may not).
+bool CMND_SET_CHARA_MOVE_CTRL_ENABLE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMapObjectManager* table = Table();
+    if (table == nullptr || argumentCount < 2) return false;
+    MapObject* object = SceneChara(*table, context->GetNumber());
+    const bool on = context->GetBool();
+    if (object != nullptr && object->components.ctrlAction != nullptr) object->components.ctrlAction->m_moveCtrlEnable = on ? 1 : 0;
+    return true;
+}
+
+// (on): the player's control of the party given back or taken away, the pending move input
+// dropped either way.
+bool CMND_SET_PLAYER_CTRL_ENABLE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (Table() == nullptr || world == nullptr || argumentCount < 1) return false;
+    world->GetPlayerCtrl().SetScriptControl(context->GetBool());
+    return true;
+}
+
+// (handle, shown): the character marked on the minimap or not.
+bool CMND_SET_SCN_CHARA_DRAW_MINIMAP(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CMapObjectManager* table = Table();
+    if (table == nullptr || argumentCount < 2) return false;
+    MapObject* object = SceneChara(*table, context->GetNumber(0));
+    if (object == nullptr) return false;
+    object->mapFlags = context->GetBool(1) ? static_cast<uint8_t>(object->mapFlags & ~kMapObjectMinimapHidden)
+                                           : static_cast<uint8_t>(object->mapFlags | kMapObjectMinimapHidden);
+    return true;
+}
+
+namespace lua_scene_chara_detail {
+constexpr float kTalkFacialBlend = 0.3f;  // seconds the speaker's expressions blend over
+}  // namespace lua_scene_chara_detail
+
+// (speaker name hash): the speaker's expressions blend at the talk's pace.
+bool CMND_SET_MOTION_FACIAL(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (Table() == nullptr || argumentCount < 1) return context->PushBool(false);
+    if (MapObject* speaker = FindScriptSpeaker(context->GetNumber(0))) SetMapObjectFacialBlend(*speaker, kTalkFacialBlend);
+    return context->PushBool(true);
+}
+
+// The characters whose faces follow the running event's talk blend at the talk's pace.
+bool CMND_SET_MOTION_FACIAL_TO_EV_SYNC_CHARA(varo::LuaCommandContext*, uint32_t) {
+    if (Table() == nullptr) return false;
+    CEventPlayer* player = GetEventPlayer();
+    if (player != nullptr && player->IsRunning()) player->ApplyFacialSync();
     return true;
 }
 

@@ -199,6 +199,34 @@ bool CMND_GAMEDATA_NOUN_TYPE_CONVERT(varo::LuaCommandContext* context, uint32_t 
 }
 
 // A number text in the language's decimal mark: a comma except in Japanese and English.
+// The text with the word of a system text entry (id and variant) under the noun tag: the optional
+// tag name chooses the grammar blocks, the count (default 1) fills the count tag, the number is the
+// capitalisation and the further text names the count tag.
+bool CMND_NOUN_INFO_CONVERT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 4) {
+        context->PushString("");
+        return false;
+    }
+    const char* text = context->GetString(0);
+    const char* noun = context->GetString(1);
+    if (text == nullptr || noun == nullptr) return false;
+    const varo::NounInfoRecord* word =
+        GetSystemText(context->GetNumber(2), static_cast<uint8_t>(context->GetNumber(3)));
+    if (word == nullptr) {
+        context->PushString("");
+        return false;
+    }
+    const char* conditionName = argumentCount > 4 ? context->GetString(4) : nullptr;
+    const uint32_t count = argumentCount > 5 ? context->GetNumber(5) : 1;
+    const uint8_t capitalise = argumentCount > 6 ? static_cast<uint8_t>(context->GetNumber(6)) : 0;
+    const char* countTag = argumentCount > 7 ? context->GetString(7) : nullptr;
+    char out[kItemNameTextCapacity];
+    varo::ExpandGrammarTextWithCount(out, sizeof out, text, noun, word, nullptr, capitalise, conditionName,
+                                     countTag != nullptr ? countTag : "", count);
+    out[sizeof out - 1] = '\0';
+    return context->PushString(out);
+}
+
 bool CMND_RESOLVE_NUMBER_TEXT_DECIMAL_COMMA(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1 || !context->IsString(0)) return false;
     const char* text = context->GetString(0);

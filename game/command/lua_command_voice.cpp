@@ -10,24 +10,20 @@
 
 namespace vesk::cmd_general {
 
-namespace lua_voice_detail {
-
-// The field object that speaks as `hash`: the first slot whose name or id hash is it, else the
-// running event's talker of that id; null for hash 0 or when none is found.
-MapObject* FindSpeaker(CMapObjectManager& manager, MapObjectTables& tables, uint32_t hash) {
-    if (hash == 0) return nullptr;
-    for (uint32_t slot = 0; slot < tables.objects.Capacity(); ++slot) {
-        MapObject& record = tables.objects.At(slot);
-        if (record.handle == 0 || manager.FindMapObjectByHandle(record.handle) != &record) continue;
+MapObject* FindScriptSpeaker(uint32_t hash) {
+    CMapObjectManager* manager = GetMapObjectManager();
+    MapObjectTables* tables = manager != nullptr && manager->IsCreated() ? manager->GetTables() : nullptr;
+    if (hash == 0 || tables == nullptr) return nullptr;
+    for (uint32_t slot = 0; slot < tables->objects.Capacity(); ++slot) {
+        MapObject& record = tables->objects.At(slot);
+        if (record.handle == 0 || manager->FindMapObjectByHandle(record.handle) != &record) continue;
         if (record.nameHash == hash || record.idHash == hash) return &record;
     }
     CEventPlayer* player = GetEventPlayer();
     if (player == nullptr || !player->IsRunning()) return nullptr;
     const EVENT_TALKER* talker = player->FindTalker(hash);
-    return talker != nullptr ? manager.FindMapObjectByHandle(talker->objectHandle) : nullptr;
+    return talker != nullptr ? manager->FindMapObjectByHandle(talker->objectHandle) : nullptr;
 }
-
-}  // namespace lua_voice_detail
 
 // (speaker name hash, voice name, talking fallback = false) → the prepared play handle.
 bool CMND_SND_PLAY_VOICE(varo::LuaCommandContext* context, uint32_t argumentCount) {
@@ -38,7 +34,7 @@ bool CMND_SND_PLAY_VOICE(varo::LuaCommandContext* context, uint32_t argumentCoun
         context->PushUnsigned(0);
         return false;
     }
-    MapObject* speaker = lua_voice_detail::FindSpeaker(*manager, *tables, context->GetNumber(0));
+    MapObject* speaker = FindScriptSpeaker(context->GetNumber(0));
     CCharaVoice* voice = speaker != nullptr ? FindCharaVoice(FindMapObjectCharaObject(*speaker)) : nullptr;
     if (voice == nullptr) return context->PushUnsigned(0);
     if (!voice->PrepareVoice(context->GetString(1))) {

@@ -3,6 +3,7 @@
 #include "engine/foundation/seq_context.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_generate.h"
+#include "game/army/army_hit_results.h"
 #include "game/army/army_mission_groups.h"
 #include "game/army/army_unit_services.h"
 #include "engine/foundation/hash.h"
@@ -45,6 +46,16 @@ int32_t GenerateArmyObjectCmd(varo::ExprValue* result, varo::ExprContext& frame,
             if (force || FindArmyGenerate(*data, id) == nullptr) ReleaseArmyGroup(*data, id, value, kArmyGroupDepth);
         }
     }
+    return ResultInt(result, 1);
+}
+
+// 10411 (percent, full): the army's special gauge set (100 when full), within 0 and 100; filling it
+// from below fires its trigger. 1 also without a running army battle.
+int32_t SetArmyGaugeCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                        uint32_t count) {
+    if (count == 0) return kSeqCommandNotHandled;
+    const float value = ArgBool(args, count, 1, frame) ? 100.0f : ArgFloat(args, count, 0, frame);
+    if (CArmyBattleData* data = GetArmyBattleManager().m_pData) SetSpecialGauge(*data, value);
     return ResultInt(result, 1);
 }
 

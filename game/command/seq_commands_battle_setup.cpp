@@ -13,6 +13,8 @@
 #include "game/funya/funya_manager.h"
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk::seq_cmd {
 
@@ -28,6 +30,31 @@ int32_t EndBossFinishCmd(varo::ExprValue* result, varo::ExprContext&, const varo
     static constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr float kClear[4] = {1.0f, 1.0f, 1.0f, 0.0f};
     varo::StartFade(varo::GetFadeSlotSet(), varo::kFadeSlotOnDraw, kWhite, kClear, 0.5f, true);
+    return ResultInt(result, 1);
+}
+
+// 4013 (parameter id, level, x, y, z, facing in degrees, emergence = false): a temporary enemy at
+// the place; it enters through its AI's emergence action when the flag is set, else it stands.
+int32_t AddTemporaryEnemyCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                             uint32_t count) {
+    CBattleManager* manager = GetBattleManager();
+    if (manager == nullptr) return ResultInt(result, 0);
+    BTL_TEMP_CHARA_REQUEST request;
+    request.paramId = ArgHash(args, count, 0, frame);
+    request.level = static_cast<uint8_t>(ArgInt(args, count, 1, frame) & 0xFF);
+    for (uint32_t i = 0; i < 3; ++i) request.position[i] = ArgFloat(args, count, 2 + i, frame);
+    request.yaw = ArgFloat(args, count, 5, frame) * 0.017453292f;
+    request.reserveEmergence = ArgBool(args, count, 6, frame) ? 1 : 0;
+    manager->AddTempChara(request);
+    return ResultInt(result, 1);
+}
+
+// 4014 (parameter id): every temporary enemy of the parameter goes.
+int32_t RemoveTemporaryEnemiesCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                  uint32_t count) {
+    CBattleManager* manager = GetBattleManager();
+    if (manager == nullptr) return ResultInt(result, 0);
+    manager->DeleteTempCharasOfParam(ArgHash(args, count, 0, frame));
     return ResultInt(result, 1);
 }
 
@@ -208,6 +235,17 @@ int32_t SetGenerateNoDeathMotionCmd(varo::ExprValue* result, varo::ExprContext& 
     return ResultInt(result, 1);
 }
 
+// 4008 (group, flag): the group's sequence option flag; 0 with fewer than 2 arguments.
+int32_t SetGenerateGroupFlagCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                uint32_t count) {
+    if (count < 2) return ResultInt(result, 0);
+    EnemyGenerateManager* enemies = GetEnemyGenerateManager();
+    if (GENERATE_GROUP_INFO* group = enemies != nullptr ? enemies->FindEncounter(ArgHash(args, count, 0, frame)) : nullptr) {
+        group->sequenceOption = ArgBool(args, count, 1, frame) ? 1 : 0;
+    }
+    return ResultInt(result, 1);
+}
+
 // 4012 (lock, group): the group's activation lock.
 int32_t LockGenerateGroupCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
                              uint32_t count) {
@@ -253,6 +291,53 @@ int32_t SetGenerateCharaFlagsCmd(varo::ExprValue* result, varo::ExprContext& fra
         enemies->SetCharaValue(id, ArgBool(args, count, 1, frame));
         enemies->SetCharaOptionsDE(id, ArgBool(args, count, 2, frame) ? 1 : 0,
                                    count > 3 ? static_cast<uint8_t>(ArgUInt(args, count, 3, frame)) : 0);
+    }
+    return ResultInt(result, 1);
+}
+
+namespace seq_generate_warp_detail {
+
+// The generate character's live field object given a pending warp that starts its action afresh:
+// to `place` (x, y, z, yaw in radians) when given, else to where the character was generated.
+// False without the record or a live field object.
+bool WarpGenerateChara(CScnGameWorld& world, EnemyGenerateManager& enemies, uint32_t id, const float* place) {
+    const GENERATE_CHARA_INFO* chara = id != 0 ? enemies.FindChara(id) : nullptr;
+    MapObject* object = chara != nullptr && chara->fieldObject != 0
+                            ? world.GetMapObjects().FindMapObjectByHandle(chara->fieldObject)
+                            : nullptr;
+    if (object == nullptr) return false;
+    const float* to = place != nullptr ? place : chara->position;
+    object->placed = 1;
+    object->placedPosition = varo::TVector3(to[0], to[1], to[2]);
+    object->placedYaw = to[3];
+    object->warpKeepAction = 0;
+    return true;
+}
+
+}  // namespace seq_generate_warp_detail
+
+// 4018 (generate character, placement, [x, y, z, yaw in radians]): the character warped to the
+// place given, or with fewer than 3 arguments to where it was generated; 1 when it was. With
+// character 0 every character of the placement is warped in order, stopping at the first that
+// cannot be, and 1 only when all were. False without the field world, the enemy generate manager
+// or the battle manager.
+int32_t WarpGenerateCharaCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                             uint32_t count) {
+    using seq_generate_warp_detail::WarpGenerateChara;
+    CScnGameWorld* world = GetScnGameWorld();
+    EnemyGenerateManager* enemies = GetEnemyGenerateManager();
+    if (world == nullptr || enemies == nullptr || GetBattleManager() == nullptr) return kSeqCommandNotHandled;
+    float place[4] = {};
+    for (uint32_t i = 0; i < 4; ++i) place[i] = ArgFloat(args, count, 2 + i, frame);
+    const float* to = count >= 3 ? place : nullptr;
+    const uint32_t id = ArgHash(args, count, 0, frame);
+    if (id != 0) return ResultInt(result, WarpGenerateChara(*world, *enemies, id, to) ? 1 : 0);
+    const EnemyPlacementRecord* record =
+        count >= 2 ? EnemyGenerateManager::FindPlacementRecord(ArgHash(args, count, 1, frame)) : nullptr;
+    if (record == nullptr) return ResultInt(result, 0);
+    for (uint32_t i = 0; record->params != nullptr && i < record->count; ++i) {
+        if (!WarpGenerateChara(*world, *enemies, static_cast<uint32_t>(record->params[i].id), to))
+            return ResultInt(result, 0);
     }
     return ResultInt(result, 1);
 }

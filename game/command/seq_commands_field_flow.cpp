@@ -10,8 +10,11 @@
 #include "game/command/seq_command_services.h"
 #include "game/data/event_data_config.h"
 #include "game/data/text_queries.h"
+#include "game/event/event_player.h"
 #include "game/event/world_events.h"
+#include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
+#include "game/save/access/item_queries.h"
 #include "game/object/property_values.h"
 #include "game/save/access/chara_file_names.h"
 #include "game/save/funya_ctrl_flags.h"
@@ -84,6 +87,47 @@ int32_t IsEventReservedCmd(varo::ExprValue* result, varo::ExprContext& frame, co
     CScnGameWorld* world = GetScnGameWorld();
     const uint32_t handle = ArgHash(args, count, 0, frame);
     return ResultInt(result, world != nullptr && world->GetEventRequests().Find(handle) != nullptr ? 1 : 0);
+}
+
+// 10036: an inventory holding more than it may suspends the field's menus and asks for the item
+// selection, where the player chooses what to give up. Always 1.
+int32_t CheckInventoryOverflowCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    INVENTORY_OVERFLOW overflow;
+    if (GetInventoryOverflow(overflow)) {
+        SuspendFieldMenus(false);
+        RequestInventoryOverflowMenu();
+    }
+    return ResultInt(result, 1);
+}
+
+// 10012 (angle B, angle A = 0, degrees): the main camera turned by (A, B) once the running event
+// ends; nothing without the event player.
+int32_t SetEventEndCameraTurnCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                 uint32_t count) {
+    if (count == 0) return kSeqCommandNotHandled;
+    if (CEventPlayer* player = GetEventPlayer()) {
+        EVENT_END_REQUESTS& end = player->GetEndRequests();
+        end.turn[0] = ArgFloat(args, count, 1, frame) * kFlowDegreesToRadians;
+        end.turn[1] = ArgFloat(args, count, 0, frame) * kFlowDegreesToRadians;
+        end.turnSet = 1;
+    }
+    return ResultInt(result, 1);
+}
+
+// 10014 (x, y, z, yaw = 0 in degrees, party = true): the controlled leader placed there once the
+// running event ends; with `party` the field camera takes the map's settings and the party stands
+// around the leader. Nothing without the event player.
+int32_t SetEventEndPlayerPlaceCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                  uint32_t count) {
+    if (count < 3) return kSeqCommandNotHandled;
+    if (CEventPlayer* player = GetEventPlayer()) {
+        EVENT_END_REQUESTS& end = player->GetEndRequests();
+        for (uint32_t i = 0; i < 3; ++i) end.place[i] = ArgFloat(args, count, i, frame);
+        end.place[3] = ArgFloat(args, count, 3, frame) * kFlowDegreesToRadians;
+        end.placeParty = count > 4 ? (ArgBool(args, count, 4, frame) ? 1 : 0) : 1;
+        end.placeSet = 1;
+    }
+    return ResultInt(result, 1);
 }
 
 // 10013 / 10015 (text id, trigger id): what the external talk and selection windows show next.

@@ -157,6 +157,17 @@ int32_t EndTutorialCmd(varo::ExprValue* result, varo::ExprContext&, const varo::
     return ResultInt(result, 1);
 }
 
+// 11005 (tutorial id): the tutorial page kept pending until free movement comes back after the
+// running event, then queued; 1 when it was kept, 0 while another waits (that one stays) or
+// without the field world.
+int32_t ReserveEventTutorialCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                uint32_t count) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const uint32_t id = ArgHash(args, count, 0, frame);
+    if (world == nullptr || id == 0) return ResultInt(result, 0);
+    return ResultInt(result, world->GetTutorialQueue().SetPending(id) ? 1 : 0);
+}
+
 // 11003 (handle): the request of the handle that 11000 or 11001 gave back started through the
 // menu scene (a name or a stale handle starts nothing).
 int32_t StartTutorialCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,

@@ -1,20 +1,28 @@
 // Built sequence command handlers of the NPC and map gimmick family (NPC control, talk lists,
 // gimmicks, timers, guardian battles, doors). A door is named by a door id of the door
 // configuration (its record gives the door object and its flag in the play data) or, without a
-// record, by the door object's name hash itself, which keeps no flags. The family's other
-// commands answer "not handled" until they are built here.
+// record, by the door object's name hash itself, which keeps no flags. The crover gimmicks (the
+// funya gimmick objects) are started here too, for the party family's 10687 as well. The family's
+// other commands answer "not handled" until they are built here.
 #include "engine/foundation/seq_context.h"
 #include "game/command/seq_command_args.h"
 #include "game/command/seq_command_handlers.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_door_config.h"
+#include "game/map/crover_gimmicks.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_object_properties.h"
 #include "game/save/access/chara_skills.h"
+#include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/npc_state_lists.h"
+#include "game/save/quest_status.h"
+#include "game/world/check_areas.h"
 #include "game/world/game_world.h"
+#include "game/world/layout_records.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "game/world/trigger_scripts.h"
 
 namespace vesk::seq_cmd {
@@ -46,7 +54,31 @@ CMapDoor* ListedDoor(uint32_t key) {
 
 }  // namespace seq_door_detail
 
+namespace seq_crover_detail {
+
+MapObjectTables* CroverSeqTables(CScnGameWorld& world) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    return objects.IsCreated() ? objects.GetTables() : nullptr;
+}
+
+uint32_t RunningTriggerId() {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr ? world->GetGeneralTriggerRunner().GetCurrentTrigger().id : 0;
+}
+
+// The crover gimmick of `id` listed under the script "crover" when it is not listed yet; an idle
+// or finished one (state 0 or 5) is moved to `state`, one that runs is left alone.
+void StartCroverGimmick(uint32_t id, uint32_t state) {
+    if (id == 0 || !GetMapGimmickManager().gimmicks.IsCreated()) return;
+    if (FindMapGimmick(id) == nullptr && AddMapGimmick(id, 0, "crover") == 0) return;
+    const uint32_t current = GetMapGimmickState(id);
+    if (current == kGimmickIdle || current == kGimmickDone) SetMapGimmickState(id, state);
+}
+
+}  // namespace seq_crover_detail
+
 using namespace seq_door_detail;
+using namespace seq_crover_detail;
 
 // 10192: what every villager says now, recomputed for the story as it stands.
 int32_t UpdateNpcTalksCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
@@ -73,6 +105,59 @@ int32_t PlayMapGimmickScriptCmd(varo::ExprValue* result, varo::ExprContext& fram
     if (count == 0) return kSeqCommandNotHandled;
     if (!GetMapGimmickManager().gimmicks.IsCreated()) return kSeqCommandDone;
     SetMapGimmickState(ArgHash(args, count, 0, frame), kGimmickCheckRequested);
+    return ResultInt(result, 1);
+}
+
+// 10205 (map object id = the running trigger's): the crover of the id opened straight into its
+// loop and its activation recorded, its effect point taking its area at once and the trigger
+// areas collected again. With id 0 (or none) the id is that of the crover linked to the running
+// trigger's effect point; false when no point of that id is linked.
+int32_t PlayMapObjectIdleCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                             uint32_t count) {
+    CScnGameWorld* world = GetScnGameWorld();
+    MapObjectTables* tables = world != nullptr ? CroverSeqTables(*world) : nullptr;
+    uint32_t id = ArgHash(args, count, 0, frame);
+    if (id == 0) {
+        const FuncPointInfo* point = tables != nullptr ? FindCroverFuncPoint(*tables, RunningTriggerId()) : nullptr;
+        if (point == nullptr) return kSeqCommandNotHandled;
+        id = point->link->id;
+    }
+    if (tables != nullptr) {
+        SetMapObjectIdleMotion(*world, id, true);
+        if (FunyaGimmickObjInfo* record = FindCroverById(*tables, id); record != nullptr && record->flagHash != 0)
+            vesk::SetGlobalBitFlag(&record->flagHash, 1);
+        SyncCroverFuncPoints(*tables);
+        CollectTriggerAreas(*world, false);
+    }
+    return ResultInt(result, 1);
+}
+
+// 10206: the crover gimmick of the running trigger asked to act (state 2), listed first under the
+// script "crover" when needed. The result is left as it was when no effect point of the trigger's
+// id is linked to a crover.
+int32_t StartTriggerGimmickCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    MapObjectTables* tables = world != nullptr ? CroverSeqTables(*world) : nullptr;
+    const uint32_t id = RunningTriggerId();
+    if (tables == nullptr || FindCroverFuncPoint(*tables, id) == nullptr) return kSeqCommandDone;
+    StartCroverGimmick(id, kGimmickActionRequested);
+    return ResultInt(result, 1);
+}
+
+// 10687 (gimmick id, any): with two arguments the gimmick of the id, else the running trigger's,
+// asked for its check (state 1), listed first under the script "crover" when needed.
+int32_t StartCroverGimmickCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                              uint32_t count) {
+    StartCroverGimmick(count >= 2 ? ArgHash(args, count, 0, frame) : RunningTriggerId(), kGimmickCheckRequested);
+    return ResultInt(result, 1);
+}
+
+// 10208 (request id = 0): the request posted on the request board; id 0 posts one the board draws
+// among those whose condition holds and that are not taken. Nothing without the request table.
+// Always 1.
+int32_t AcceptZaduzoravQuestCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                uint32_t count) {
+    if (CGDDQuestStatus* quests = GetQuestStatus()) quests->PostZaduzoravQuestById(ArgHash(args, count, 0, frame));
     return ResultInt(result, 1);
 }
 

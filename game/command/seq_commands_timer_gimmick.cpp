@@ -1,18 +1,21 @@
 // Sequence command handlers of the NPC, gimmick, timer and guardian battle family: countdown
 // timers on the field world's and the battle manager's lists (a timer that runs out fires
 // trigger kind 71 with its id), the map's conditional pieces refreshed, the request ids left for
-// the request window, the guardian battle state cleared, and the commands that answer a fixed
+// the request window, a quest step's timer bound and ended, the guardian battle state cleared, and the commands that answer a fixed
 // value.
 #include "engine/foundation/hash.h"
 #include "engine/object/map_controller.h"
 #include "game/battle/battle_manager.h"
 #include "game/command/seq_command_args.h"
 #include "game/command/seq_command_handlers.h"
+#include "game/data/guide_guardian_sound_config.h"
+#include "game/data/loaded_table.h"
 #include "game/event/world_events.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/object/property_values.h"
 #include "game/timer/timer_list.h"
 #include "game/world/game_world.h"
+#include "game/world/quest_timer.h"
 
 namespace vesk::seq_cmd {
 namespace seq_timer_gimmick_detail {
@@ -70,6 +73,40 @@ int32_t SetBattleTimerCmd(varo::ExprValue* result, varo::ExprContext& frame, con
                           uint32_t count) {
     CBattleManager* battle = GetBattleManager();
     return SetTimerOn(battle != nullptr ? &battle->GetTimers() : nullptr, result, frame, args, count);
+}
+
+// 10211 (timer id, seconds, quest id, phase = 0): a countdown set on the field world's list and
+// bound to the quest step (the phase given, else the quest's next one), held until the quest
+// starts it. Not handled with fewer than 3 arguments or when the timer cannot be set.
+int32_t StartTimedQuestCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                           uint32_t count) {
+    if (count < 3) return kSeqCommandNotHandled;
+    CScnGameWorld* world = GetScnGameWorld();
+    const uint32_t timerId = ArgHash(args, count, 0, frame);
+    if (world != nullptr) SetWorldCountdownTimer(world->GetTimers(), timerId, ArgFloat(args, count, 1, frame));
+    const uint8_t phase = count > 3 ? static_cast<uint8_t>(ArgUInt(args, count, 3, frame) & 0xFFu) : 0;
+    if (!BindQuestTimer(timerId, ArgHash(args, count, 2, frame), phase)) return kSeqCommandNotHandled;
+    return ResultInt(result, 1);
+}
+
+// 10212: the quest step's timer finished without its end (no trigger fires) and the binding
+// forgotten.
+int32_t EndTimedQuestCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    EndQuestTimer();
+    return ResultInt(result, 1);
+}
+
+// 10214 (four references): the four values of the current guardian battle's record stored as
+// floats; nothing without the world, a battle or its record. The result is left as it was.
+int32_t GetGuardianBattleFloatsCmd(varo::ExprValue*, varo::ExprContext& frame, const varo::ExprValue* args,
+                                   uint32_t count) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const uint32_t id = world != nullptr ? world->GetGuardianBattle().battleId : 0;
+    const auto* battles = LoadedGameTable<GDSGurdianBattleConfig>(GameDataSlot::GurdianBattleConfig);
+    const GurdianBattleRecord* record = battles != nullptr && id != 0 ? battles->FindGurdianBattleRecord(id) : nullptr;
+    if (record == nullptr) return kSeqCommandDone;
+    for (uint32_t i = 0; i < 4; ++i) StoreFloat(args, count, i, frame, record->floats[i]);
+    return kSeqCommandDone;
 }
 
 // 10216 (request id, text id): the ids the request window reads.

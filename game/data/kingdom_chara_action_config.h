@@ -63,6 +63,7 @@ public:
     }
     // The first action (in list order) with this selecting hash and number.
     const KingdomCharaActionRecord* FindCharaAction(const uint32_t& key, uint32_t secondKey) const;
+    const KingdomCharaActionRecord* FindCharaActionById(uint32_t id) const { return FindTableRecord(*this, m_actions, id); }
     const KingdomCharaPosRecord* FindCharaPos(uint32_t id) const { return FindTableRecord(*this, m_positions, id); }
     const KingdomCharaMoveRecord* FindCharaMove(uint32_t id) const { return FindTableRecord(*this, m_moves, id); }
     static varo::ResDataLoadFn GetLoadCallback();

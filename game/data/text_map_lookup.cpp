@@ -8,17 +8,20 @@
 
 namespace vesk {
 
-const TextMapRecord* FindTalkTextMapRecord(uint32_t textId, uint8_t variant) {
+const TextMapRecord* FindEventTalkTextMapRecord(uint32_t textId, uint8_t variant) {
     const GameDataRoot* root = GetGameDataRoot();
     if (root == nullptr || textId == 0) return nullptr;
     const IEventTextSlot* source = Seam<IEventTextSlot>::Get();
     const uint32_t slot = source != nullptr ? source->GetEventTextSlot() : 0;
-    if (slot < kEventSlotCount) {
-        const GDSTextMap* event = root->m_eventTextMaps[slot];
-        if (event != nullptr && event->IsLoaded()) {
-            if (const TextMapRecord* record = event->Find(textId, variant)) return record;
-        }
-    }
+    if (slot >= kEventSlotCount) return nullptr;
+    const GDSTextMap* event = root->m_eventTextMaps[slot];
+    return event != nullptr && event->IsLoaded() ? event->Find(textId, variant) : nullptr;
+}
+
+const TextMapRecord* FindTalkTextMapRecord(uint32_t textId, uint8_t variant) {
+    const GameDataRoot* root = GetGameDataRoot();
+    if (root == nullptr || textId == 0) return nullptr;
+    if (const TextMapRecord* record = FindEventTalkTextMapRecord(textId, variant)) return record;
     constexpr GameDataSlot kTalkMaps[] = {GameDataSlot::RandomDungeonNpcTalkTextMap, GameDataSlot::NpcTextMap,
                                           GameDataSlot::CommonTalkTextMap, GameDataSlot::ZozozTalkTextMap};
     for (GameDataSlot mapSlot : kTalkMaps) {

@@ -222,28 +222,87 @@ void CEffectManager::ReleaseEffectResource(uint32_t effectId) {
 }
 
 namespace game_effect_manager_detail {
-// Pre-order over the tree below `top` (and `top` itself), without recursion: down to the first
-// child, else on to the next sibling, else back up until a parent has one. The next sibling is
-// fetched ahead while the object's children are walked, so the walk does not wait on each object
-// in turn.
-void SetTaggedObjectFlags(varo::CObject* top, uint16_t flags, bool set, uint32_t tagMask) {
-    for (varo::CObject* object = top;;) {
-        varo::CObject* next = object->GetFirstChild();
-        varo::CObject* sibling = object->GetNextSibling();
-        if ((object->GetTag() & tagMask) != 0) object->SetFlag(flags, set);
-        if (next != nullptr) {
-            if (sibling != nullptr) __builtin_prefetch(sibling);
-        } else {
-            // Up until an object with a next sibling; none below `top` ends the walk.
-            for (;;) {
-                if (object == top) return;
-                if (sibling != nullptr) break;
-                object = object->GetParent();
-                sibling = object->GetNextSibling();
-            }
-            next = sibling;
+// The flag bits of an object whose tag shares a bit with the mask, set or cleared (`setMask` all
+// ones or 0); the others are not written.
+inline void ApplyTaggedFlags(varo::CObject* object, uint16_t flags, uint16_t setMask, uint32_t tagMask) {
+    if ((object->GetTag() & tagMask) == 0) return;
+    object->SetFlags(static_cast<uint16_t>((object->GetFlags() & ~flags) | (flags & setMask)));
+}
+
+// Every object of the sibling list from `first` and everything below them, in order: down to the
+// first child, else on to the next sibling, else back up until a parent has one. The lanes' walk
+// takes this path for a list it has no room to keep.
+void SetTaggedObjectFlagsInOrder(varo::CObject* first, uint16_t flags, uint16_t setMask, uint32_t tagMask) {
+    if (first == nullptr) return;
+    varo::CObject* const top = first->GetParent();
+    for (varo::CObject* object = first;;) {
+        ApplyTaggedFlags(object, flags, setMask, tagMask);
+        if (varo::CObject* child = object->GetFirstChild()) {
+            object = child;
+            continue;
         }
-        object = next;
+        while (object->GetNextSibling() == nullptr) {
+            object = object->GetParent();
+            if (object == top) return;
+        }
+        object = object->GetNextSibling();
+    }
+}
+
+// What the lanes of the walk below share: the change and the lists kept for a free lane.
+struct TaggedFlagsWalk {
+    static constexpr int kKeptCapacity = 256;
+    TaggedFlagsWalk(uint16_t flagBits, bool set, uint32_t mask)
+        : flags(flagBits), setMask(set ? 0xFFFFu : 0u), tagMask(mask) {}
+
+    const uint16_t flags;
+    const uint16_t setMask;
+    const uint32_t tagMask;
+    int keptCount = 0;
+    varo::CObject* kept[kKeptCapacity];  // only the first keptCount are ever read
+
+    // One object of a lane (a free lane takes a kept list first; none kept: it stays free).
+    [[gnu::always_inline]] inline void Step(varo::CObject*& lane) {
+        varo::CObject* object = lane;
+        if (object == nullptr) [[unlikely]] {
+            if (keptCount == 0) return;
+            object = kept[--keptCount];
+        }
+        varo::CObject* const child = object->GetFirstChild();
+        varo::CObject* const next = object->GetNextSibling();
+        ApplyTaggedFlags(object, flags, setMask, tagMask);
+        if (child == nullptr) [[likely]] {
+            lane = next;
+            return;
+        }
+        lane = child;
+        if (next == nullptr) return;
+        if (keptCount < kKeptCapacity) kept[keptCount++] = next;
+        else SetTaggedObjectFlagsInOrder(next, flags, setMask, tagMask);
+    }
+};
+
+// The objects of the sibling list from `first` and everything below them. A tree is a chain of
+// loads, each object's address read from the one before, so a single cursor waits on every object
+// in turn; four cursors ("lanes") walk four sibling lists at once and their loads overlap. A lane
+// that meets an object with children goes down and keeps the object's next sibling for a free lane
+// (depth first per lane keeps the kept lists few). The order of the changes differs from a
+// pre-order walk; which objects change does not.
+void SetTaggedObjectFlags(varo::CObject* first, uint16_t flags, bool set, uint32_t tagMask) {
+    TaggedFlagsWalk walk(flags, set, tagMask);
+    // Four locals, not an array: the lanes stay in registers.
+    varo::CObject* a = first;
+    varo::CObject* b = nullptr;
+    varo::CObject* c = nullptr;
+    varo::CObject* d = nullptr;
+    for (;;) {
+        walk.Step(a);
+        walk.Step(b);
+        walk.Step(c);
+        walk.Step(d);
+        const auto any = reinterpret_cast<uintptr_t>(a) | reinterpret_cast<uintptr_t>(b) |
+                         reinterpret_cast<uintptr_t>(c) | reinterpret_cast<uintptr_t>(d);
+        if (any == 0 && walk.keptCount == 0) return;
     }
 }
 
@@ -258,9 +317,9 @@ void RequestDeleteTaggedObjects(varo::CObject* first, uint32_t tagMask) {
 void CEffectManager::SetObjectFlagsByGroup(const OBJECT_FLAGS_REQUEST& request) {
     varo::CObject* root = varo::GetRootObject();
     if (root == nullptr || request.flags == 0) return;
-    for (varo::CObject* top = root; top != nullptr; top = top->GetNextSibling())
-        game_effect_manager_detail::SetTaggedObjectFlags(top, static_cast<uint16_t>(request.flags), request.set != 0,
-                                                         request.tagMask | 1u);
+    // The root and its siblings, and everything below them.
+    game_effect_manager_detail::SetTaggedObjectFlags(root, static_cast<uint16_t>(request.flags), request.set != 0,
+                                                     request.tagMask | 1u);
 }
 
 namespace game_effect_manager_detail {

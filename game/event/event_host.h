@@ -19,6 +19,16 @@ namespace vesk {
 struct MapObject;
 struct EV_TALK_MOTION_REQUEST;
 
+// What sequences asked to happen once the running event is over; each part that is set is
+// applied once when the event ends, then all is cleared.
+struct EVENT_END_REQUESTS {
+    float turn[2] = {};  // the main camera's turn (A, B), radians
+    uint8_t turnSet = 0;
+    float place[4] = {};  // the controlled leader's place (x, y, z) and yaw (radians)
+    uint8_t placeParty = 0;  // the field camera from the map's settings, the party around the leader
+    uint8_t placeSet = 0;
+};
+
 class IEventHost {
 public:
     virtual ~IEventHost() = default;
@@ -40,7 +50,7 @@ public:
     // ---- Characters (field objects)
     // The character's facial motion back to none over `blend` seconds.
     virtual void ResetFacialMotion(MapObject& object, float blend) = 0;
-    // Sets the facial component's sync value; false without one.
+    // The time the facial component blends the character's expressions over; false without one.
     virtual bool SetFacialSync(MapObject& object, float value) = 0;
     // The character's action component is active and its action state above 1.
     virtual bool IsCharaActionBusy(MapObject& object) = 0;
@@ -73,6 +83,8 @@ public:
     virtual void RestoreLeader(const float (&position)[4], bool warp) = 0;
     // The field's control flags worked out again.
     virtual void RefreshControlFlags() = 0;
+    // The event is over: the camera turn and the leader's place asked for it.
+    virtual void ApplyEventEndRequests(const EVENT_END_REQUESTS& requests) = 0;
 
     // ---- Scripts
     // The registrar of the general script commands ("funcLuaCommand") for the event's scripts.

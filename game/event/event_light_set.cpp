@@ -316,18 +316,37 @@ EV_PT_LIGHT* EventLightSet::FindPointLight(uint32_t id) const {
 }
 
 bool EventLightSet::PlacePointLights(uint32_t id) {
+    // The lights in force go off first, even when the new set cannot be placed.
+    FreePointLights();
     const EV_PT_LIGHT* record = FindPointLight(id);
     const GDSMapPointlightConfig* config = record != nullptr ? record->pointLightConfig : nullptr;
     varo::PointLightPool* pool = varo::GetPointLightPool();
-    if (config == nullptr || !config->IsLoaded() || pool == nullptr) return false;
-    FreePointLights();
+    if (id == 0 || config == nullptr || !config->IsLoaded() || pool == nullptr) return false;
     const uint32_t count = config->m_lights.GetCount();
-    for (uint32_t i = 0; i < count && m_pointLightCount < kPointLightCapacity; ++i) {
-        const varo::POINT_LIGHT_HDL handle = pool->Alloc(DescribeMapPointLight(*config->m_lights.At(static_cast<int32_t>(i))));
+    for (uint32_t i = 0; i < count; ++i) {
+        const varo::POINT_LIGHT_DESC desc = DescribeMapPointLight(*config->m_lights.At(static_cast<int32_t>(i)));
+        // Two lights of the set under one name are one light with the later one's values. Only
+        // the set's own lights are matched: a map light of that name is not taken over (the set
+        // would free it at its end).
+        if (varo::POINT_LIGHT_DATA* placed = FindPlacedPointLight(*pool, desc.nameHash)) {
+            static_cast<varo::POINT_LIGHT_DESC&>(*placed) = desc;
+            continue;
+        }
+        if (m_pointLightCount >= kPointLightCapacity) continue;
+        const varo::POINT_LIGHT_HDL handle = pool->Alloc(desc);
         if (handle.IsNone()) break;  // the pool is full
         m_pointLightHandles[m_pointLightCount++] = handle.value;
     }
     return true;
+}
+
+varo::POINT_LIGHT_DATA* EventLightSet::FindPlacedPointLight(varo::PointLightPool& pool, uint32_t nameHash) const {
+    if (nameHash == 0) return nullptr;  // unnamed lights are never the same light
+    for (uint32_t i = 0; i < m_pointLightCount; ++i) {
+        varo::POINT_LIGHT_DATA* light = pool.Get(varo::POINT_LIGHT_HDL{m_pointLightHandles[i]});
+        if (light != nullptr && light->nameHash == nameHash) return light;
+    }
+    return nullptr;
 }
 
 void EventLightSet::FreePointLights() {
@@ -337,6 +356,16 @@ void EventLightSet::FreePointLights() {
         m_pointLightHandles[i] = 0;
     }
     m_pointLightCount = 0;
+    // The animated point-light models go dark and out of sight with them.
+    if (!m_pointAnimes.IsCreated()) return;
+    for (EV_PT_LIGHT_ANM& model : m_pointAnimes) {
+        varo::CObject* object = model.modelHandle.serial != 0 ? GetModelObject(model.modelHandle) : nullptr;
+        if (object == nullptr) continue;
+        using varo::operator""_h;
+        uint8_t visible = 0;
+        object->SendEvent("customPointLightVisible"_h, &visible, 1);
+        object->SetFlag(varo::kObjectDisplay, false);
+    }
 }
 
 bool SetupEventPointLights(CEventPlayer& player, uint32_t id) {

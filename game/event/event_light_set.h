@@ -20,6 +20,8 @@
 
 namespace varo {
 class CResProperty;
+class PointLightPool;
+struct POINT_LIGHT_DATA;
 }
 
 namespace vesk {
@@ -136,14 +138,18 @@ public:
     EV_PT_LIGHT* FindPointLight(uint32_t id) const;
 
     // The lights of the point-light record `id` placed in the point-light pool in place of those
-    // the set placed before; false (the earlier ones kept) without a pool or a read record. The
-    // lights stay until the next set-up or the set's release; past 64 the rest are left out.
+    // the set placed before (which go off first); false without a pool, for id 0 or without a
+    // read record. Lights of one name are one pool entry with the later values. The lights stay
+    // until the next set-up or the set's release; past 64 the rest are left out.
     bool PlacePointLights(uint32_t id);
+    // The placed lights given back to the pool; the point-light models hidden and their custom
+    // lights switched off.
     void FreePointLights();
     uint32_t GetPlacedPointLightCount() const { return m_pointLightCount; }
     uint32_t GetPlacedPointLight(uint32_t i) const { return i < m_pointLightCount ? m_pointLightHandles[i] : 0xFFFFFFFFu; }
 
 private:
+    varo::POINT_LIGHT_DATA* FindPlacedPointLight(varo::PointLightPool& pool, uint32_t nameHash) const;
     static bool OnConfigLoaded(uint32_t requestId, void* buffer, uint32_t size, void* user);
 
     uint8_t m_allocatorId = kEventLightArea;

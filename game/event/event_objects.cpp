@@ -13,6 +13,7 @@
 #include "game/event/event_player.h"
 #include "game/world/game_world.h"
 #include "game/world/map_entry_table.h"
+#include "game/world/map_events.h"
 #include "game/world/map_object.h"
 #include "game/movie/movie_controller.h"
 #include "game/sound/game_sound_manager.h"
@@ -222,6 +223,19 @@ void Release(CEventPlayer& player, uint32_t part) {
                     MapTables* tables = GetMapTables();
                     if (info.savedActiveMark != 0 && tables != nullptr && info.target < kMapEntryCount)
                         tables->entries[info.target].enable = info.savedActive;
+                    // Culling and a block's point-light fade go back to what they were.
+                    if (info.savedCullingMark != 0) {
+                        uint8_t culling = info.savedCulling;
+                        void* args[1] = {&culling};
+                        maps->SendMapEvent(info.target, &map_event::kCtrlOnSetCulling, args, 1, 0);
+                    }
+                    if (info.savedLightMark != 0) {
+                        uint32_t id = info.nameHash;
+                        float value = info.savedLight;
+                        float time = 0.0f;
+                        void* args[3] = {&id, &value, &time};
+                        maps->SendMapEvent(info.target, &map_event::kOnFadeBlockPointLight, args, 3, 0);
+                    }
                     for (uint32_t mesh : info.meshHashes) {
                         if (mesh == 0) continue;
                         uint8_t on = 1;

@@ -62,6 +62,11 @@ struct EvObjInfo {
     uint32_t lightId = 0;  // the event character light applied to it (its entry's key)
     uint8_t lightApplied = 0;
     uint8_t omniShadowAdded = 0;  // the event gave its model a point-light shadow caster
+    // The field walker (behaviour world entity) the event leads along way-points (0: none yet).
+    uint32_t behaviorHandle = 0;
+    // Made by the event: it moves by event actions; an effect object's file name hash (0: none).
+    uint8_t actionMotion = 0;
+    uint32_t effectFileHash = 0;
     EV_OBJ_SAVED_CHARA saved;
     // Maps and map objects.
     uint8_t registered = 0;  // registered from the field (0: loaded for the event)
@@ -75,6 +80,10 @@ struct EvObjInfo {
     uint8_t savedClipMark = 0;
     uint8_t savedCulling = 0;
     uint8_t savedCullingMark = 0;
+    // A map block whose point lights the event fades: the fade value it had before (the key is
+    // the block object's name hash, which is also the id its fade event answers to).
+    float savedLight = 0.0f;
+    uint8_t savedLightMark = 0;
     // Event effects (target: the effect's handle once played).
     uint8_t refresh = 0;  // attached: kept playing each frame through the tracked-effect slots
     uint32_t effectId = 0;

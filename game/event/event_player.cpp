@@ -249,6 +249,7 @@ bool CEventPlayer::Start(uint32_t eventId) {
     }
     m_skipRequested = 0;
     m_startedParts = 0;
+    m_viewportMode = s_defaultViewportMode;
     for (uint32_t i = 0; i < m_partCount; ++i) PreparePart(i);
     if (!SetupPartMap()) return false;
     m_hold = 1;
@@ -631,6 +632,10 @@ void CEventPlayer::End() {
     // The request the event was played for leaves the queue with its continuations.
     if (played) {
         if (CScnGameWorld* world = World()) world->GetEventRequests().RemoveCurrent();
+        // What the event's sequences left for its end, once.
+        const EVENT_END_REQUESTS requests = m_endRequests;
+        m_endRequests = EVENT_END_REQUESTS{};
+        if (IEventHost* host = GetEventHost()) host->ApplyEventEndRequests(requests);
     }
     // The lists live while an event does: between events nothing holds event memory.
     for (EVENT_PART& part : m_parts) {

@@ -13,6 +13,7 @@
 #include "engine/file/class_path_resources.h"
 #include "engine/script/lua_script_set.h"
 #include "game/event/event_cuts.h"
+#include "game/event/event_host.h"
 #include "game/event/event_light_set.h"
 #include "game/event/event_moves.h"
 #include "game/event/event_objects.h"
@@ -126,6 +127,8 @@ public:
     void Update(float dt, float fps);
     // Back to idle, the field given back everything the event changed.
     void End();
+    // What the sequences leave for the end of the running event (applied and cleared by End).
+    EVENT_END_REQUESTS& GetEndRequests() { return m_endRequests; }
     void RequestSkip() { m_skipRequested = 1; }
     bool IsSkipRequested() const { return m_skipRequested != 0; }
     // Whether a skip may be asked now, and whether the skip prompt shows.
@@ -186,6 +189,10 @@ public:
     float m_talkExtraValue = 2.0f;
     uint8_t m_talkExtraFlag = 0;
     uint8_t m_talkFront = 0;
+    // The virtual viewport of the event. Each event starts from the process-wide default, which
+    // an event may also change for the events after it.
+    uint8_t m_viewportMode = 0;
+    static inline uint8_t s_defaultViewportMode = 0;
 
     // The cuts: set from a cut's set-up until the next cut starts; the field map hidden and the
     // event map made the current map at the first cut on the event map (both undone at End).
@@ -262,6 +269,7 @@ private:
     uint8_t m_listsMade = 0;
     uint8_t m_menuReported = 0;
     uint8_t m_traced = 0;  // the run's trace has the start of the event that runs
+    EVENT_END_REQUESTS m_endRequests;
 
     EventMoveList m_moves;
     EventTrack* m_moveOwner = nullptr;

@@ -4,6 +4,7 @@
 // walking routine pushes it again every frame its controller resumes the walker.
 #include <cmath>
 
+#include "engine/app/global_state_flags.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_area_path_config.h"
 #include "game/field/behavior_navi.h"
@@ -236,6 +237,9 @@ int32_t WalkTask(const uint32_t* handlePtr, void* user, float dt) {
         if (face) FaceToward(steer, *body, watched->position);
         if (hold) return 1;
     }
+
+    // An event that paces the walkers keeps them at a walk whatever their way-point or watch asks.
+    if ((varo::GetGlobalStateFlags2() & varo::kGlobalState2WalkOnly) != 0) steer->run = 0;
 
     // 5: the area step.
     if (route != nullptr && waypoint == nullptr) return 0;  // an empty ring: the walker stands

@@ -135,7 +135,7 @@ uint32_t FindMotionPlayHandle(varo::CObject* owner, uint32_t motionHash) {
     const varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
     if (player == nullptr || motionHash == 0) return 0;
     for (const auto* entry = player->FirstEntry(); entry != nullptr; entry = player->NextEntry(entry))
-        if (entry->m_motionHash == motionHash) return player->GetEntryHandle(entry);
+        if (entry->m_motionHash == motionHash) return player->GetHandle(entry);
     return 0;
 }
 

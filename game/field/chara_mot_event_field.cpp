@@ -1,9 +1,11 @@
 // The motion events of the field side that this tree can serve so far: the temporary map flags a
 // motion sets, the Funya requests a command's motion posts to the Funya event queue for the
-// command's battle character, and the Funya release that needs nothing of its own.
+// command's battle character, the Funya release that needs nothing of its own, and the army
+// characters' windows, menu icon and commands.
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
+#include "game/army/army_chara_events.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
@@ -141,6 +143,41 @@ bool OnMotEventMapGimickStart(varo::CObject* owner, const varo::ParamValue* args
     const uint32_t message[3] = {call.Hash(0), value, owner->GetSearchHandle()};
     SendGimmickMessage("startGimmick"_h, message, 3);
     return true;
+}
+
+// The army characters' motion events: each finds its army character through the owner's link
+// (army_chara_events.h) and answers false without one.
+bool OnMotEventArmyMotMoveEnable(varo::CObject* owner, const varo::ParamValue*, uint32_t) {
+    return OpenArmyCharaMotionWindow(owner, ArmyMotionWindow::kMove);
+}
+
+bool OnMotEventArmyMotRotEnable(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    return OpenArmyCharaMotionWindow(owner, ArmyMotionWindow::kTurn, call.Float(0));
+}
+
+bool OnMotEventArmyMotCancelEnable(varo::CObject* owner, const varo::ParamValue*, uint32_t) {
+    return OpenArmyCharaMotionWindow(owner, ArmyMotionWindow::kCancel);
+}
+
+bool OnMotEventArmyMotAtkNextEnable(varo::CObject* owner, const varo::ParamValue*, uint32_t) {
+    return OpenArmyCharaMotionWindow(owner, ArmyMotionWindow::kAttackNext);
+}
+
+bool OnMotEventHideMenuIcon(varo::CObject* owner, const varo::ParamValue*, uint32_t) {
+    return HideArmyCharaMenuIcon(owner);
+}
+
+// Command id, owner id, attach joint: all three are needed.
+bool OnMotEventCreateArmyCmdObj(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (call.paramCount < 3) return false;
+    return CreateArmyCmdObjFromMotion(owner, call.Hash(0), call.Hash(1), call.Hash(2));
+}
+
+bool OnMotEventPlayArmyCmd(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    return PlayArmyCmdFromMotion(owner, call.Hash(0), call.Hash(1));
 }
 
 }  // namespace vesk

@@ -238,5 +238,12 @@ bool OnMotEventEmitFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventDeleteAbsorbFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventChangeTempMapBitFlg(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventMapGimickStart(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventArmyMotMoveEnable(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventArmyMotRotEnable(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventArmyMotCancelEnable(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventArmyMotAtkNextEnable(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventHideMenuIcon(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventCreateArmyCmdObj(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventPlayArmyCmd(varo::CObject*, const varo::ParamValue*, uint32_t);
 
 }  // namespace vesk

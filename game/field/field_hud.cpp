@@ -273,6 +273,9 @@ bool ShowRpgInfoWindow() {
     char purpose[kQuestLineCapacity];
     ConvertHighlightTags(purpose, GetPhasePurposeText());
     varo::CopyWholeChars(window->progressLine, sizeof window->progressLine, purpose);
+    char subPurpose[kQuestLineCapacity];
+    ConvertHighlightTags(subPurpose, GetPhaseSubPurposeText());
+    SetRpgInfoPurpose(true, false, purpose, subPurpose);
     return GetRpgInfoQuestButton(false);
 }
 

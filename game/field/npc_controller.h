@@ -232,6 +232,8 @@ public:
     bool MarkNpcWaitForModel(uint32_t npcId);
     bool IsNpcGuideActive(uint32_t npcId) const;
     bool SetTalkNpc(uint32_t npcId);
+    // The NPC that speaks now (a script's talk motion), the talk NPC left as it is.
+    void SetCurrentTalkNpc(uint32_t npcId) { m_currentTalkNpcId = npcId; }
     bool BeginNpcTalk(uint32_t npcId, const NpcTalkInfo& info);
     void EndNpcTalk();
     // A kind-8 event for the NPC.

@@ -77,6 +77,7 @@ inline constexpr uint32_t kNpcDefaultFlags = 0x16C04;
 
 // Behaviour flag bits.
 inline constexpr uint32_t kNpcShown = 0x1;  // mirrors the character's shown state
+inline constexpr uint32_t kNpcScriptTalkMotion = 0x2;  // a script plays its talk motion beside the talk NPC
 inline constexpr uint32_t kNpcLookAt = 0x4;
 inline constexpr uint32_t kNpcLookAtFacing = 0x8;
 inline constexpr uint32_t kNpcBackwards = 0x10;

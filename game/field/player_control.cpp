@@ -217,7 +217,7 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
             return;
         }
     }
-    if ((enabled == 0 && input.overrideMove == 0) || suspended != 0 || input.cursorMode != 0) {
+    if ((enabled == 0 && input.overrideMove == 0) || suspended != 0 || controlOff != 0 || input.cursorMode != 0) {
         moving = 0;
         return;
     }

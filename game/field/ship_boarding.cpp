@@ -491,10 +491,10 @@ bool ResetShipObject(CScnGameWorld& world) {
     return true;
 }
 
-void PlacePlayerAndSaveShipPosition(CScnGameWorld& world, const varo::TVector3& position, float yaw) {
+void PlacePlayerAndSaveShipPosition(CScnGameWorld& world, const varo::TVector3& position, const float* yaw) {
     CMapObjectManager& objects = world.GetMapObjects();
     if (!objects.IsCreated()) return;
-    SetShipPosition(objects, position, &yaw);
+    SetShipPosition(objects, position, yaw);
     const ShipInfo* ship = objects.GetShip();
     GameDataTableSet* data = GetGameDataContainer();
     if (ship == nullptr || data == nullptr) return;

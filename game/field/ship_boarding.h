@@ -97,8 +97,9 @@ bool LeaveShipOnMapJump(CScnGameWorld& world, bool placePlayer);
 // The live ship object's ride controller reset, its move request and collision cleared; false
 // without one.
 bool ResetShipObject(CScnGameWorld& world);
-// The ship's record put at the place, and the ship's place saved as the field position.
-void PlacePlayerAndSaveShipPosition(CScnGameWorld& world, const varo::TVector3& position, float yaw);
+// The ship's record put at the place, and the ship's place saved as the field position. Without
+// a yaw the ship keeps its own (its live object's, else its record's).
+void PlacePlayerAndSaveShipPosition(CScnGameWorld& world, const varo::TVector3& position, const float* yaw);
 // The ship's pending byte (free movement reads and clears it).
 void SetShipPending(CScnGameWorld& world, uint8_t value);
 // A present airship being ridden is left first; then its presence follows `present` (only with

@@ -98,7 +98,7 @@ float YawOfRotation(const varo::TVector4& r) {
 
 uint32_t ShowTalkIcon(uint32_t owner, uint32_t anchor, uint32_t iconClass, uint32_t showMode, float scale) {
     CTalkIconCtrl* menu = GetTalkIconMenu();
-    return menu != nullptr ? RequestTalkIconAtHandle(*menu, owner, anchor, iconClass, showMode, scale) : 0;
+    return menu != nullptr && menu->RequestIconAt(owner, anchor, iconClass, showMode, scale) ? 1u : 0u;
 }
 
 // ---- Characters --------------------------------------------------------------------------------

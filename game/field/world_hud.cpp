@@ -109,11 +109,7 @@ void RefreshAnnounceLog(CScnGameWorld& world) {
 
 void FlushAnnounceLog(CScnGameWorld& world) {
     InfoQueue& log = world.GetInfoQueue(kInfoQueueAnnounceLog);
-    ClearInfoQueue(log);
-    if (CMenuAnnounceLog* screen = GetAnnounceLog()) {
-        screen->ResetDrawPriority();
-        screen->ClearLog();
-    }
+    ClearInfoQueue(log);  // its handler also empties the log screen
     if (world.GetPendingAnnounce() != 0 && FindInfoMessage(log, world.GetPendingAnnounce()) == nullptr)
         world.SetPendingAnnounce(0);
 }
@@ -234,8 +230,7 @@ void UpdatePlayerStatusPanel(CScnGameWorld& world, float frameTime, bool forceCl
 }
 
 void SetPlayerStatusShown(bool shown) {
-    if (GetBattleManager() == nullptr) return;
-    if (varo::CMenuObject* panels = varo::GetMenuObject(kPanelMenu)) panels->SetAllLayersHidden(kPanelHideBattle, !shown);
+    HidePlayerStatusHud(!shown);
 }
 
 void PlayBattleMenuCommand(float elapsed, float interval, uint32_t slot) {

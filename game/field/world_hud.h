@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/menu/field_menus.h"
 #include "game/world/game_world.h"
 
 namespace vesk {
@@ -76,7 +77,7 @@ bool IsGeneralWindowBusy(CScnGameWorld& world);
 void UpdatePlayerStatusPanel(CScnGameWorld& world, float frameTime, bool forceClose);
 // The layers of "player_status_menu" shown (hide reason 8 cleared on every layer) or hidden (set);
 // nothing without a battle manager.
-inline constexpr uint8_t kPanelHideBattle = 0x8;
+inline constexpr uint8_t kPanelHideBattle = kPlayerStatusHideBattle;
 void SetPlayerStatusShown(bool shown);
 // A dodiv slot's charge handed to the command palettes of "battle_menu" while its screen is open
 // and shown: the slot's gauge is 1 - elapsed / interval while the charge runs, and 0 with its

@@ -114,7 +114,9 @@ public:
         for (const CNpcData& npc : npcs->GetNpcs()) {
             if (npc.mapObjectHandle == 0) continue;
             const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle);
-            const uint32_t icon = object != nullptr ? GetNpcMinimapIcon(npc.npcId) : 0;
+            const uint32_t icon = object != nullptr && (object->mapFlags & kMapObjectMinimapHidden) == 0
+                                      ? GetNpcMinimapIcon(npc.npcId)
+                                      : 0;
             if (icon != 0) visit(context, icon, object->position.x, object->position.z);
         }
     }
@@ -151,9 +153,9 @@ uint32_t UpdateMinimapMarkers(CScnGameWorld& world) {
     if (minimap == nullptr || npcs == nullptr) return 0;
     uint32_t filed = 0;
     for (const CNpcData& npc : npcs->GetNpcs()) {
-        if (npc.mapObjectHandle == 0 ||
-            world.GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle) == nullptr)
-            continue;
+        const MapObject* object =
+            npc.mapObjectHandle != 0 ? world.GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle) : nullptr;
+        if (object == nullptr || (object->mapFlags & kMapObjectMinimapHidden) != 0) continue;
         const uint32_t icon = GetNpcMinimapIcon(npc.npcId);
         if (icon == 0) continue;
         if (world_minimap_detail::FileMinimapMarker(*minimap, npc.mapObjectHandle, icon)) ++filed;
@@ -163,7 +165,7 @@ uint32_t UpdateMinimapMarkers(CScnGameWorld& world) {
     const MapTables* maps = GetMapTables();
     if (objects != nullptr && maps != nullptr && GetMapKind(world.GetWorldMapId()) != world_minimap_detail::kMinimapNoEnemyMapKind) {
         for (const MapObject& object : objects->objects.records) {
-            if (object.handle == 0 || object.actorId == -1) continue;
+            if (object.handle == 0 || object.actorId == -1 || (object.mapFlags & kMapObjectMinimapHidden) != 0) continue;
             if ((object.kind & world_minimap_detail::kMinimapNpcKinds) != 0 ||
                 (object.kind & world_minimap_detail::kMinimapEnemyKinds) == 0)
                 continue;

@@ -384,6 +384,14 @@ public:
         return true;
     }
     void RemoveWeaponsByHitKey(uint32_t key) const override { RemoveFunyaWeaponsByHitKey(key); }
+    bool GetUnitObject(uint32_t unitHandle, uint32_t& objectHandle) const override {
+        CFunyaManager* funya = GetFunyaManager();
+        const FUNYA_UNIT* unit = funya != nullptr ? GetFunyaUnit(unitHandle) : nullptr;
+        const FUNYA_CHARA* chara = unit != nullptr ? funya->GetCharaManager().GetChara(unit->charaHandle) : nullptr;
+        if (chara == nullptr) return false;
+        objectHandle = chara->m_charaHandle;
+        return true;
+    }
 };
 
 const CFunyaSquadLeaders g_funyaSquadLeaders;

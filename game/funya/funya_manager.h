@@ -347,6 +347,9 @@ bool SetFunyaSquadSlot(uint32_t squadHandle, uint16_t slot);
 void SwapFunyaSquadSlots(uint32_t a, uint32_t b);
 // A squad's size from its funya parameters (0 without them).
 uint8_t GetFunyaSquadSize(uint32_t charaParamId);
+// The squad in party funya slot 1-5 marked once more in the play data (its use counter); false for
+// an empty slot or a counter at its limit.
+bool CountFunyaSquadUse(uint16_t slot);
 // The sizes of the squads in slots 1-4 (the summoned squad never counts).
 uint32_t SumPartyFunyaSquadSize();
 // A funya joins the party (at level `value`, clamped to 0-255) in the first free slot 1-4, or

@@ -605,11 +605,13 @@ bool AddPartyFunyaSquad(uint32_t charaParamId, int32_t value) {
     return true;
 }
 
-bool CFunyaManager::RefreshSquadStatus(uint16_t slot) {
+bool CountFunyaSquadUse(uint16_t slot) {
     GameDataTableSet* data = slot >= 1 && slot <= kFunyaSquadCount ? GetGameDataContainer() : nullptr;
     const PARTY_FUNYA_INFO_P* entry = data != nullptr ? data->partyStatus.FindPartyFunyaByTeam(slot) : nullptr;
     if (entry == nullptr || !entry->charaHdl) return false;
     return IncCharaStatusCounter(entry->charaHdl);
 }
+
+bool CFunyaManager::RefreshSquadStatus(uint16_t slot) { return CountFunyaSquadUse(slot); }
 
 }  // namespace vesk

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "engine/foundation/registration.h"
+#include "engine/light/point_light.h"
 #include "engine/model/render_event.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
@@ -274,5 +275,27 @@ void CompleteAtStartup() {
 VARO_STARTUP_RECORD(kCharaLightDataRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
                     &CompleteAtStartup, nullptr, nullptr);
 }  // namespace chara_light_data_detail
+
+varo::TVector3 CalcLightDirectionAt(const varo::PointLightPool& lights, const varo::TVector3& at,
+                                    const CCharaLightData& light) {
+    varo::TVector3 out = light.m_params.charaLightDir;
+    varo::POINT_LIGHT_HDL nearest[4];
+    const uint16_t found = lights.FindNearest(nearest, 4, at, 0.0f, 0xFF);
+    for (uint16_t i = 0; i < found; ++i) {
+        const varo::POINT_LIGHT_DATA* record = lights.GetSnapshotRecord(nearest[i].GetIndex());
+        if (record == nullptr || !(record->radius > 0.0f)) continue;
+        const float dx = at.x - record->position[0];
+        const float dy = at.y - record->position[1];
+        const float dz = at.z - record->position[2];
+        const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+        // A point on the light itself has no direction from it.
+        if (!(d > 0.0f) || d >= record->radius) continue;
+        const float w = record->intensity * (1.0f - d / record->radius) / d;
+        out.x += dx * w;
+        out.y += dy * w;
+        out.z += dz * w;
+    }
+    return out;
+}
 
 }  // namespace vesk

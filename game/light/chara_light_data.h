@@ -11,6 +11,10 @@
 #include "engine/render/uniform_block_property.h"
 
 namespace varo {
+class PointLightPool;
+}
+
+namespace varo {
 class CUniformBlock;
 struct MODEL_RENDER_EVENT;
 }
@@ -104,6 +108,13 @@ public:
     varo::CObjectLink* m_pMapLightInUse = nullptr;
     uint32_t m_mapLightInUseHandle = 0;
 };
+
+// The way light falls at a point for a character lit by `light`: its character light direction
+// (its length the light's strength) plus, for each of the four nearest point lights of the pool's
+// snapshot that reach the point, the unit direction from the light to the point weighted by the
+// light's intensity and by how far inside its radius the point lies (1 at the light, 0 at the rim).
+varo::TVector3 CalcLightDirectionAt(const varo::PointLightPool& lights, const varo::TVector3& at,
+                                    const CCharaLightData& light);
 
 // Gives the class registry's "CCharaLightData" line its creator and size (the start-up pass does
 // this; tests may call it). False when it was already given.

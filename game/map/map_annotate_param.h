@@ -82,6 +82,7 @@ public:
     uint32_t GetMapId() const { return m_mapId; }
     uint32_t GetEnableBits() const { return m_enable; }
     uint16_t GetLightSlot() const { return m_lightSlot; }
+    uint8_t GetCulling() const { return m_culling; }  // set by "CtrlOnSetCulling"
     MapLayoutSet* GetLayoutData() const { return m_layout; }
     MapConfigSet* GetConfigSet() const { return m_config; }
     const MapCubemapBox& GetCubemapBox() const { return m_cubemapBox; }

@@ -22,6 +22,7 @@
 #include "game/map/map_object_properties.h"
 #include "game/save/flag_queries.h"
 #include "game/system/seam.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 namespace map_gimmick_manager_detail {
@@ -579,6 +580,8 @@ void ClearMapGimmicks() {
          held = held->GetNextNode()) {
         held->ReleaseHeldEffect(true);
     }
+    // A gimmick that switched the field's targets off gives them back with its map.
+    if (CScnGameWorld* world = GetScnGameWorld()) world->SetTargetHold(CScnGameWorld::kTargetHoldGimmick, false);
 }
 
 }  // namespace vesk

@@ -1,7 +1,8 @@
 // Levels of detail and distance clipping of a map annotation root: the table built from the
 // model's "LodDataParam" values (at most 16 levels and 1,024 entries; more is cut and
 // reported), the per-update visibility of mesh parts by squared distance, clipping of the model,
-// and the per-level buckets of an instanced map.
+// and the per-level buckets of an instanced map, whose instances the frame's depth buffer hides
+// are left out (unless the map turns occlusion culling off).
 #include <algorithm>
 #include <cfloat>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
+#include "engine/render/occlusion_raster.h"
 #include "game/map/map_annotate_param.h"
 #include "game/map/map_arrange_data.h"
 
@@ -63,6 +65,38 @@ void SetBit(varo::MESH_PART_INFO& part, uint32_t bit, bool on) {
     } else {
         part.m_pVisibleBits[bit / 32] &= ~(1u << (bit & 31));
     }
+}
+
+// One instance's box in its own space: the geometry boxes of the model's instanced parts taken
+// together. False when no instanced part has its geometry yet (nothing is tested then).
+bool InstanceBox(const varo::gmdCObjModel* model, varo::OCCLUSION_BOX* out) {
+    bool any = false;
+    for (uint8_t slot = 0; model != nullptr && slot < model->GetSlotCount(); ++slot) {
+        const varo::MESH_PART_INFO* part = model->GetPart(slot);
+        const varo::MESH_GEOMETRY* mesh = model->GetPartGeometry(slot);
+        if (part == nullptr || part->m_pInstanceMatrices == nullptr || mesh == nullptr) continue;
+        const float lo[3] = {mesh->boxMin.x, mesh->boxMin.y, mesh->boxMin.z};
+        const float hi[3] = {mesh->boxMax.x, mesh->boxMax.y, mesh->boxMax.z};
+        for (int i = 0; i < 3; ++i) {
+            out->min[i] = any ? std::min(out->min[i], lo[i]) : lo[i];
+            out->max[i] = any ? std::max(out->max[i], hi[i]) : hi[i];
+        }
+        any = true;
+    }
+    return any;
+}
+
+// The instance placed by the map object's world matrix, tested against the frame's depth buffer
+// (which takes rows: axis j is column j of the placement, translation last).
+bool IsInstanceOccluded(const varo::TMatrix34& world, const MapInstanceRecord& r, const varo::OCCLUSION_BOX& box) {
+    varo::TMatrix34 placed;
+    varo::MulMatrix34(placed, world, MakeBlockMatrix(r.scale, r.rotation, r.position));
+    varo::TMatrix44 rows{};
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 3; ++i) rows.m[j][i] = placed.m[i][j];
+    }
+    rows.m[3][3] = 1.0f;
+    return varo::IsBoxOccludedInFrame(box, rows);
 }
 
 }  // namespace map_lod_detail
@@ -189,6 +223,8 @@ uint8_t CMapAnnotateParam::UpdateInstances(const varo::TVector3& viewpoint, bool
     const uint32_t buckets = m_levelCount > 0 ? m_levelCount : 1;
     const bool lod = model != nullptr && model->m_lodEnabled != 0;
     const varo::TMatrix34& world = object->GetWorldMatrix();
+    varo::OCCLUSION_BOX box;
+    const bool occlusion = clip && !m_noOcclusionCulling && map_lod_detail::InstanceBox(model, &box);
     uint32_t* order = new uint32_t[m_instanceCount * kMaxLevels];  // every instance in each bucket
     uint32_t filled[kMaxLevels] = {};
     for (uint32_t i = 0; i < m_instanceCount; ++i) {
@@ -200,6 +236,8 @@ uint8_t CMapAnnotateParam::UpdateInstances(const varo::TVector3& viewpoint, bool
         const float dz = at.z - viewpoint.z;
         const float d2 = dx * dx + dy * dy + dz * dz;
         if (clip && ((m_nearClip > 0.0f && d2 <= nearSq) || (m_farClip > 0.0f && d2 >= farSq))) continue;
+        // An instance the frame's depth buffer hides is left out of the buffer that is drawn.
+        if (occlusion && map_lod_detail::IsInstanceOccluded(world, r, box)) continue;
         if (lod) {
             uint8_t level = m_levelCount;  // not drawn
             if (m_lodCount == 0) {

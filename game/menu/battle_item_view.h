@@ -37,7 +37,7 @@ protected:
     ~IBattleItemUse() = default;
 };
 
-class CMenuBattleItemView : public varo::CMenuListView {
+class CMenuBattleItemView : public varo::TAddPropertyCreator<CMenuBattleItemView, varo::CMenuListView> {
 public:
     static constexpr uint32_t kInfoLayer = varo::ConstCrc32("inventory_item_info");
     static constexpr uint32_t kInfoBgLayer = varo::ConstCrc32("inventory_item_info_bg");

@@ -186,6 +186,11 @@ void PlayQuestGuideAnime(int32_t flag) {
     window->CallLayerFunction("PlayUpdateQuestGuideAnime", args, 1);
 }
 
+bool IsCaptionShowing() {
+    const CMenuCaption* caption = GetCaptionMenu();
+    return caption != nullptr && caption->IsCounting();
+}
+
 CMenuCaption* GetCaptionMenu() {
     CMenuController* controller = GetMenuController();
     CLuaMenuObject* screen = controller != nullptr ? controller->FindScreen(caption_menu_detail::kCaptionMenuId) : nullptr;

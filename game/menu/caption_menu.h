@@ -124,5 +124,8 @@ private:
 void PlayQuestGuideAnime(int32_t flag);
 // The open caption screen, or null.
 CMenuCaption* GetCaptionMenu();
+// The caption screen shows a caption that is still counting down (its time left); false without
+// the screen.
+bool IsCaptionShowing();
 
 }  // namespace vesk

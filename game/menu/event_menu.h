@@ -1,22 +1,26 @@
 // CMenuEventMenu: the event screen "event_menu". Its layer "one_picture" shows a full-screen still
-// picture (a one picture) over or in place of the scene: the event's commands ask for the picture,
-// put it on the layer, set how it pans and scales, cross-fades, shakes and fades, and wait for the
-// screen; the screen moves its timers on each frame. The layer's model carries the picture's
-// filter (CMenuEventOnePictureFilter), a texture laid over the picture with four slots of filter
-// settings.
+// picture over or in place of the scene, taken from a texture pack under "#/menu/image/": slowly
+// scrolled and zoomed, shaken, cross-faded to another picture of the pack, faded in and out and
+// flipped through three frames. The layer has two copies: offset 0 shows the picture, offset 1
+// is the second picture of a cross-fade, drawn beneath it. The event's commands set the fields
+// and call the operations; the screen runs the animations each step on the frame time. The
+// layer's model carries the picture's filter (CMenuEventOnePictureFilter): up to four textures
+// of the filter pack laid over the picture, each with a pulsing alpha.
 //
-// Picture states: 0 none asked for, 1 loading, 2 loaded (not yet placed), 3 shown. A picture whose
-// texture is ready but did not load counts as failed. Main thread only.
+// Screen states: 0 idle, 1 loading, 2 loaded, 3 running, 4 reset requested (a failed load). Main
+// thread only; the filter's draw callback runs with the frame's draw list and only reads.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 #include "game/menu/lua_menu_object.h"
 
 namespace varo {
+class CDrawContext;
 class CMenuLayerObject;
 class CResTexture;
 }  // namespace varo
@@ -26,48 +30,111 @@ namespace vesk {
 inline constexpr uint32_t kEventMenuName = varo::ConstCrc32("event_menu");
 inline constexpr uint32_t kOnePictureSlotCount = 4;
 
-// The filter laid over the one picture: its texture (asked for once the layer's model is there)
-// and four slots of settings the event sets. A clear empties the slots at once and drops the
-// texture at the component's next update; a close request tells the screen the filter is done.
+// The easing of the picture's scroll and cross-fade, t in 0..1: 0 linear, 1 (2 - t) t,
+// 2 1 - (1 - t^2)^4, 3 t^2; any other kind 0.
+float EaseValue(float t, uint8_t kind);
+
+// The picture's texture-coordinate placement: offset (u, v) and scale s against the plane.
+struct PICTURE_UV {
+    float u = 0.0f;
+    float v = 0.0f;
+    float s = 1.0f;
+};
+// The scroll's start and end placements from the plane size (W, H) and the start and end points
+// and zoom widths (pixels of the reference picture). False, nothing written, for a plane or a
+// zoom width of 0.
+bool ComputePictureScroll(float planeW, float planeH, float startX, float startY, uint32_t startZoom, float endX,
+                          float endY, uint32_t endZoom, PICTURE_UV* start, PICTURE_UV* end);
+// The shake's amplitude by strength (0, 1, 2; 3 the custom one).
+float GetShakeAmplitude(uint8_t strength, float custom);
+// The shake's offset at `time` seconds for a build-up of `rise` seconds (0: none), a period given
+// as a fraction of the build-up, amplitude `amplitude`: it grows with the time up to the
+// build-up, then stays full.
+float GetShakeOffset(float time, float rise, float period, float amplitude);
+// The shake time after a step: past the build-up it falls back to it once it reaches twice the
+// build-up less one frame, so that it runs on for ever.
+float AdvanceShakeTime(float time, float rise, float dt);
+// A fade's alpha at `time` seconds of `duration` seconds (past its end: 0 out, 1 in).
+float GetFadeOutAlpha(float time, float duration);
+float GetFadeInAlpha(float time, float duration);
+
+// One filter texture laid over the picture.
+struct PICTURE_FILTER_ENTRY {
+    uint32_t textureHash = 0;  // 0: empty
+    bool pulse = false;
+    uint32_t period = 0;  // frames
+    float time = 0.0f;
+    float alphaLow = 0.0f;
+    float alphaHigh = 0.0f;
+    float alphaNow = 0.0f;
+};
+// The entry's alpha for this step under the picture's alpha `base`, its pulse time advanced by
+// four times `dt`: steady entries are 1, pulsing ones swing between low and high.
+void StepFilterPulse(PICTURE_FILTER_ENTRY& entry, float dt, float base);
+// The filter quad fitted into the view (w, h) keeping the texture's aspect (tw, th), in
+// clip-space units (the full view is 2 x 2). False for a size of 0.
+bool FitFilterQuad(float w, float h, float tw, float th, float* width, float* height);
+
+// The filter on the picture layer's model. Its pack "#/menu/image/filter/filter.q7tx" is asked
+// for by Load; a release request drops it (at once when it was not drawn this frame, else at the
+// next update); a close request given with the release then closes the picture layer and resets
+// the screen.
 class CMenuEventOnePictureFilter
     : public varo::TAddPropertyCreator<CMenuEventOnePictureFilter, varo::TComponent<CMenuEventOnePictureFilter>> {
 public:
-    struct FILTER_SLOT {
-        uint32_t nameHash = 0;
-        uint8_t on = 0;
-        uint32_t frames = 0;
-        float a = 0.0f;
-        float b = 0.0f;
-        uint32_t elapsed = 0;
-    };
+    static constexpr uint32_t kPhaseMask = 0x2 | 0x8;
+    static constexpr uint32_t kDrawPriority = 12;
+    static constexpr uint32_t kDrawPass = 2;
 
     static varo::CComponentType* StaticComponentType();
-    bool OnMessage(uint32_t, void*, int32_t, const void*) override { return false; }
-    void UpdatePhase02() override;
+    CMenuEventOnePictureFilter() { m_receivesMessages = 1; }
+    // "CMenuLayerObjectSetupDone" {screen, layer, offset}: the picture layer kept and the "2d"
+    // program resolved. Other messages are declined.
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+    void UpdatePhase02() override {}
+    // The release, or the pulses and the frame's draw request.
+    void UpdatePhase08() override;
+    // Reached by the menu renderer: the draw callback queued for the frame.
+    void UpdatePhase80() override;
     void Detach() override;
 
-    // Asks for "#/menu/image/filter/filter.q7tx" (once; false when it cannot be asked for).
-    bool RequestTexture();
-    bool HasTexture() const { return m_texture != nullptr; }
-    bool IsTextureLoading() const { return m_loading != 0; }
-    // The slots emptied and the texture dropped at the next update; nothing more while a clear
-    // already runs.
-    void RequestClear();
-    bool IsClearRequested() const { return m_clearRequested != 0; }
-    // The slot (0..3) set; the three flags cleared. False for a slot outside the table.
-    bool SetSlot(uint32_t slot, const FILTER_SLOT& settings);
-    const FILTER_SLOT& GetSlot(uint32_t slot) const { return m_slots[slot < kOnePictureSlotCount ? slot : 0]; }
+    // False while the picture layer's model is busy; else the pack asked for (once; a reference
+    // taken) and the filter ready. True.
+    bool Load();
+    void RequestRelease();
+    // 0 no pack (or its load failed), 1 loading, 2 loaded.
+    uint8_t GetState() const;
+    bool HasTexture() const { return m_pack != nullptr; }
+    bool IsReleaseRequested() const { return m_releaseRequested; }
+    bool IsReady() const { return m_ready; }
+    bool WasDrawn() const { return m_drawn; }
+    // Entry n (0..3) set with its pulse time and alpha 0; the release and close requests and the
+    // drawn flag cleared. False for an entry outside the table.
+    bool SetEntry(uint32_t index, const PICTURE_FILTER_ENTRY& entry);
+    const PICTURE_FILTER_ENTRY& GetEntry(uint32_t index) const {
+        return m_entries[index < kOnePictureSlotCount ? index : 0];
+    }
+    // The picture layer it belongs to (the set-up event's values).
+    void SetPictureLayer(uint32_t screenHash, uint32_t layerHash, uint32_t offset);
+    bool HasPictureLayer() const { return m_screenHash != 0; }
+    // The frame's draw: every entry whose texture the pack holds, fitted to the view.
+    void Draw(varo::CDrawContext& context) const;
 
-    uint8_t m_closeRequested = 0;
-    uint8_t m_applied = 0;  // the slots have been drawn since they were set
+    bool m_closeRequested = false;
 
 private:
-    void DropTexture();
+    varo::CMenuLayerObject* FindPictureLayer() const;
+    void DropPack();
 
-    varo::CResTexture* m_texture = nullptr;
-    uint8_t m_loading = 0;
-    uint8_t m_clearRequested = 0;
-    FILTER_SLOT m_slots[kOnePictureSlotCount];
+    PICTURE_FILTER_ENTRY m_entries[kOnePictureSlotCount];
+    varo::CResTexture* m_pack = nullptr;
+    uint16_t m_program = 0;  // the "2d" program of position, colour and texture coordinate
+    uint32_t m_screenHash = 0;
+    uint32_t m_layerHash = 0;
+    uint32_t m_layerOffset = 0;
+    bool m_ready = false;
+    bool m_releaseRequested = false;
+    bool m_drawn = false;
 };
 
 bool CompleteMenuEventOnePictureFilterClass();
@@ -75,99 +142,126 @@ bool CompleteMenuEventOnePictureFilterClass();
 class CMenuEventMenu final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kPathCapacity = 255;
-    static constexpr float kFullSize = 1920.0f;
+    static constexpr uint32_t kFullZoom = 1920;
+    static constexpr uint8_t kPictureDrawPriority = 9;  // the cross-fade's picture, beneath
 
-    enum PictureState : uint8_t { kPictureNone = 0, kPictureLoading = 1, kPictureLoaded = 2, kPictureShown = 3 };
+    enum State : uint8_t { kIdle = 0, kLoading = 1, kLoaded = 2, kRunning = 3, kResetRequested = 4 };
 
-    // A pan and scale: where the picture's centre is, its width, and for state A how it gets
-    // there (easing 0 linear, 1 ease-out, 2 steep ease-out, 3 ease-in) over `frames`.
+    // The scroll's start (x, y, zoom width, easing, duration) and its end (x, y, zoom width).
     struct SCROLL_SCALE {
         float x = 0.0f;
         float y = 0.0f;
-        float size = kFullSize;
+        uint32_t zoom = kFullZoom;
         uint8_t easing = 0;
-        uint32_t frames = 0;
-        uint8_t set = 0;  // state A: a move was asked for since the reset
+        uint32_t frames = 0;  // start only; 0: no scroll animation
     };
+    // Three textures shown in turn, one change per period (0: off).
     struct FRAME_ANIME {
-        uint32_t pictures[3] = {};
-        uint32_t frames = 10;  // frames each picture shows; 0: stopped
+        uint32_t textures[3] = {};
+        uint32_t period = 0;
+        uint8_t step = 0;
+        float time = 0.0f;
     };
     struct CROSS_FADE {
-        uint8_t on = 0;
-        uint32_t picture = 0;
-        uint8_t mode = 0;
-        uint32_t frames = 30;
-        float elapsed = 0.0f;
+        bool on = false;
+        uint32_t texture = 0;
+        uint8_t easing = 2;
+        uint32_t frames = 0;
+        float time = 0.0f;
     };
+    // axis: 0 vertical, 1 horizontal, other none; strength 0, 1, 2, or 3 for the custom amplitude.
     struct SHAKE {
-        uint8_t on = 0;
-        uint8_t value = 0;
-        uint8_t mode = 0;
-        float amplitude = 0.0f;  // mode 3 only
-        float elapsed = 0.0f;
+        bool on = false;
+        uint8_t axis = 0;
+        uint8_t strength = 1;
+        float amplitude = 0.0f;
+        uint32_t frames = 120;
+        float period = 0.075f;
+        float time = 0.0f;
     };
     struct FADE_CHANNEL {
         uint32_t frames = 0;
-        uint8_t active = 0;
-        float elapsed = 0.0f;  // seconds
+        bool on = false;
+        float time = 0.0f;  // seconds
     };
-    // Where the picture is drawn: the centre and the scale against the full width.
-    struct PICTURE_TRANSFORM {
-        float x = 0.0f;
-        float y = 0.0f;
-        float scale = 1.0f;
-    };
+    static constexpr uint32_t kFadeOut = 0;
+    static constexpr uint32_t kFadeIn = 1;
 
     CMenuEventMenu() = default;
     ~CMenuEventMenu() override { Term(); }
 
-    // The layer "one_picture" (offset 0 or 1), or null; the filter its model carries (given to
-    // the model when it has none), null without the layer's model.
+    // The layer "one_picture" (offset 0 or 1), or null; the filter of layer 0's model (given to
+    // the model when it has none), null without the model.
     varo::CMenuLayerObject* FindPictureLayer(uint32_t offset = 0);
     CMenuEventOnePictureFilter* FindPictureFilter();
 
-    // "#/menu/image/<path>" asked for (a picture asked for before gives way); state 1.
-    void RequestPicture(const char* path);
+    // "#/menu/image/<name>" asked for under the hash of its file name (a picture asked for before
+    // gives way); state 1. Nothing for a null or too long name, or when it cannot be asked for.
+    void LoadPicture(const char* name);
     bool HasPicture() const { return m_picture != nullptr; }
-    bool IsPictureReady() const;
+    // 0 no pack (or its load failed), 1 loading, 2 loaded.
+    uint8_t GetPictureState() const;
     bool IsPictureFailed() const;
     uint32_t GetPictureHash() const { return m_pictureHash; }
-    uint8_t GetPictureState() const { return m_pictureState; }
-    // The pending picture state applied: true when nothing waits (no picture, not ready, failed,
-    // or placed now), false while it still loads.
-    bool ApplyPictureState();
-    // The texture pack of `nameHash` put on the layer's material "ill_dmy00" in place of the
-    // loaded one; the picture size is taken from it.
-    void ShowPicture(uint32_t nameHash);
-    // Every picture setting back to its start; the picture let go of.
-    void ResetPicture();
-    // No fade channel runs, or the running one's frames are 0 or over.
+    uint8_t GetState() const { return m_state; }
+    // The pack's texture into the material slot "ill_dmy00" of picture layer `offset`; the
+    // picture size taken from it. Nothing until the pack is loaded.
+    void SetPictureTexture(uint32_t textureHash, uint32_t offset);
+    void SetScrollScale(bool start, float x, float y, uint32_t zoom, uint8_t easing, uint32_t frames);
+    // True when done or nothing to do (no pack loaded), false when not yet possible: loaded: the
+    // scroll starts (state 3); running: it starts again from the saved placement.
+    bool PlayAction();
     bool IsFadeDone() const;
-    const PICTURE_TRANSFORM& GetTransform() const { return m_transform; }
+    // The frame animation off, its first texture on picture layer 0.
+    void StopFrameAnime();
+    // Every animation back to its default; a picture let go of (both layers give up its
+    // texture); layer 0's model back at the (cleared) saved position.
+    void ResetPicture();
+    // The placement applied last.
+    const PICTURE_UV& GetTransform() const { return m_transform; }
+    float GetPlaneWidth() const { return m_planeW; }
+    float GetPlaneHeight() const { return m_planeH; }
+    // The alpha of picture layer n's material "ev_ill00_mat_01" (1 without one).
+    float GetPictureAlpha(uint32_t offset);
+    // The plane and picture sizes as the load check takes them (tests place a picture here).
+    void SetPictureSizes(float planeW, float planeH, float pictureW, float pictureH);
+    // The placement on both picture layers (the texture-coordinate transform of "_230_bg00").
+    void ApplyPictureTransform(const PICTURE_UV& uv);
 
     void Step() override;
     void Term() override;
+    void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
 
-    SCROLL_SCALE m_scrollA;
-    SCROLL_SCALE m_scrollB;
+    SCROLL_SCALE m_scrollStart;
+    SCROLL_SCALE m_scrollEnd;
     FRAME_ANIME m_frameAnime;
     CROSS_FADE m_crossFade;
     SHAKE m_shake;
-    FADE_CHANNEL m_fades[2];
-    uint32_t m_frameCounter = 0;
-    float m_pictureWidth = 0.0f;
-    float m_pictureHeight = 0.0f;
+    FADE_CHANNEL m_fades[2];  // fade-out, fade-in
+    float m_scrollTime = 0.0f;
 
 private:
     void ReleasePicture();
-    void UpdateTransform();
-    void PlaceLayerModel();
+    void CheckLoad();
+    void ComputeScroll();
+    void RunAnimations(float dt);
+    void RunShake();
+    void RunCrossFade(float dt);
+    void SetPictureAlpha(uint32_t offset, float alpha);
+    void ShowSecondLayer(bool on);
 
     varo::CResTexture* m_picture = nullptr;
     uint32_t m_pictureHash = 0;
-    uint8_t m_pictureState = kPictureNone;
-    PICTURE_TRANSFORM m_transform;
+    uint8_t m_state = kIdle;
+    PICTURE_UV m_start;
+    PICTURE_UV m_end;
+    PICTURE_UV m_transform;
+    varo::TVector3 m_savedPos{0.0f, 0.0f, 0.0f};
+    varo::TVector3 m_savedScale{1.0f, 1.0f, 1.0f};
+    float m_planeW = 0.0f;
+    float m_planeH = 0.0f;
+    float m_pictureW = 0.0f;
+    float m_pictureH = 0.0f;
 };
 
 // The event screen when it is open, or null.

@@ -2,11 +2,13 @@
 #include "game/menu/field_hud_menus.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/foundation/hash.h"
 #include "engine/model/model_requests.h"
 #include "engine/render/res_texture.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_map.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -50,6 +52,8 @@ void SetMinimapPictureMap(MinimapMarkTable& minimap, uint32_t mapId, const char*
     char path[256];
     const int length = std::snprintf(path, sizeof path, "#/menu/minimap/%s/mmp_%s_00.q7tx", mapCode, mapCode);
     if (length <= 0 || length >= static_cast<int>(sizeof path)) return;
+    // The first world map's picture follows the story: later phases show its later pictures.
+    if (std::strcmp(mapCode, "w01") == 0) GetMinimapW01TexturePath(path, sizeof path);
     minimap.picture = varo::RequestTextureLoad(varo::kAreaConstant, path, false);
     if (minimap.picture == nullptr) return;
     minimap.picture->AddRef();

@@ -3,12 +3,14 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
+#include "engine/menu/menu_object.h"
 #include "game/data/loaded_table.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/battle_hud_link.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_general_window.h"
+#include "game/save/access/item_queries.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map_queries.h"
@@ -45,29 +47,93 @@ void StepBattleHudBridgeNow() {
 void SuspendFieldMenus(bool immediate) {
     SuspendMenuCategory(1, immediate);
     StepBattleHudBridgeNow();
+    if (IsBattleMapKind()) SuspendBattleHud(immediate);
+    else HidePlayerStatusHud(immediate);
+}
+
+void SuspendBattleHud(bool immediate) {
     if (!IsBattleMapKind()) return;
-    SetBattleHud(false);
+    ShowBattleHud(false, immediate);
     SuspendMenuCategory(2, false);
+}
+
+void ResumeBattleHud() {
+    if (!IsBattleMapKind()) return;
+    ShowBattleHud(true, false);
+    ResumeMenuCategory(2, false);
+}
+
+void SetFieldMenusActive(bool active) {
+    if (active) ResumeMenuCategory(1, false);
+    else SuspendMenuCategory(1, true);
+}
+
+void ResumeFieldMenuCategory(bool instant) {
+    ResumeMenuCategory(1, instant);
+}
+
+void SuspendFieldMenuCategory() {
+    SuspendMenuCategory(1, true);
+}
+
+void ShowBattleHud(bool show, bool immediate) {
+    SetBattleHud(show);
+    if (!show && immediate) StepBattleHudBridgeNow();
+}
+
+bool IsMenuRequestIdle() {
+    return GetScnStateTrg().m_menu.state == kRequestNone;
+}
+
+bool IsMenuRequested() {
+    return GetScnStateTrg().m_menu.state == kRequestWaiting;
+}
+
+bool IsMenuSceneActive() {
+    return GetScnStateTrg().m_menu.state == kRequestRunning;
+}
+
+bool IsSceneChangeRequested() {
+    return GetScnStateTrg().IsSceneChangePending();
+}
+
+bool RequestReceptionMenuScene(uint32_t menuId, uint32_t page, uint32_t layer) {
+    MenuRequest request;
+    request.words[0] = menuId;
+    request.words[1] = page;
+    request.words[2] = layer;
+    request.words[4] = 1;
+    request.words[5] = 3;
+    return GetScnStateTrg().RequestMenuScene(request);
+}
+
+bool RequestEquipMenu(uint32_t keepHud) {
+    CScnStateTrg& trigger = GetScnStateTrg();
+    if (trigger.IsSceneChangePending()) return false;
+    MenuRequest request;
+    request.words[0] = "main_menu"_h;
+    request.words[1] = "member_equip_top"_h;
+    request.words[2] = "main_bg"_h;
+    request.words[4] = keepHud == 0 ? 1 : 0;
+    // Refused by the trigger while no menu scene runs or another sub-request waits; the caller
+    // only learns that the change was not pending.
+    (void)trigger.RequestInnerMenu(request);
+    return true;
 }
 
 void ResumeFieldMenus() {
     ResumeMenuCategory(1, false);
     StepBattleHudBridgeNow();
-    if (!IsBattleMapKind()) return;
-    SetBattleHud(true);
-    ResumeMenuCategory(2, false);
+    // The status panels a suspension hid on other maps come back with the field menus.
+    if (IsBattleMapKind()) ResumeBattleHud();
+    else HidePlayerStatusHud(false);
 }
 
-void SuspendEventMenus(bool) {
-    if (!IsBattleMapKind()) return;
-    SetBattleHud(false);
-    SuspendMenuCategory(2, false);
-}
-
-void ResumeEventMenus() {
-    if (!IsBattleMapKind()) return;
-    SetBattleHud(true);
-    ResumeMenuCategory(2, false);
+void HidePlayerStatusHud(bool hide) {
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    if (battle == nullptr || !battle->HasBattle()) return;
+    if (varo::CMenuObject* panels = varo::GetMenuObject("player_status_menu"_h))
+        panels->SetAllLayersHidden(kPlayerStatusHideBattle, hide);
 }
 
 void ClearBattlePopups() {
@@ -176,6 +242,16 @@ bool IsGeneralWindowSingleOpen() {
 
 const GENERAL_WINDOW_SINGLE& GetGeneralWindowSingle() {
     return g_single;
+}
+
+bool RequestInventoryOverflowMenu() {
+    INVENTORY_OVERFLOW overflow;
+    if (!GetInventoryOverflow(overflow)) return false;
+    MenuRequest request;
+    request.words[0] = varo::ConstCrc32("main_menu");
+    request.words[1] = varo::ConstCrc32("inventory_itemsel");
+    request.words[2] = varo::ConstCrc32("main_bg");
+    return GetScnStateTrg().RequestMenuScene(request);
 }
 
 }  // namespace vesk

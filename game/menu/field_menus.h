@@ -16,13 +16,45 @@ class CInputCtrl;
 
 namespace vesk {
 
-// Category 1 suspended; on maps of kind 2, 4 or 8 the battle manager's heads-up bytes set and
-// category 2 suspended too. Resume undoes both.
+// Category 1 suspended; on maps of kind 2, 4 or 8 the battle heads-up hidden and category 2
+// suspended too (SuspendBattleHud), on other maps the flag passed to HidePlayerStatusHud.
+// Resume undoes both.
 void SuspendFieldMenus(bool flag);
 void ResumeFieldMenus();
-// The event variant: only on maps of kind 2, 4 or 8, the heads-up bytes and category 2.
-void SuspendEventMenus(bool flag);
-void ResumeEventMenus();
+// The layers of "player_status_menu" hidden (hide reason 8 set on every layer) or shown again;
+// nothing without a battle. Suspending the field menus on a map without battles hides them when
+// it is immediate, and resuming shows them again.
+inline constexpr uint8_t kPlayerStatusHideBattle = 0x8;
+void HidePlayerStatusHud(bool hide);
+// The battle heads-up alone (an event or a battle's own scene keeps the field menus): on maps
+// of kind 2, 4 or 8 the display asked to hide (stepped at once when `immediate`) and category 2
+// suspended, or asked to show and category 2 resumed; nothing on other maps.
+void SuspendBattleHud(bool immediate);
+void ResumeBattleHud();
+// Category 1 resumed, or suspended at once.
+void SetFieldMenusActive(bool active);
+void ResumeFieldMenuCategory(bool instant);
+void SuspendFieldMenuCategory();
+// The battle status display asked to show, or to hide (stepped at once when `immediate`).
+void ShowBattleHud(bool show, bool immediate);
+
+// The menu-scene request record as the field files it.
+bool IsMenuRequestIdle();
+bool IsMenuRequested();
+bool IsMenuSceneActive();
+bool IsSceneChangeRequested();
+// A reception screen's page as a menu-scene request {menu, page, layer, 0, 1, 3, 0}; false while
+// another menu request waits or runs.
+bool RequestReceptionMenuScene(uint32_t menuId, uint32_t page, uint32_t layer);
+// The equipment page of the running main menu as its sub-request ("member_equip_top" over
+// "main_bg", w4 1 when `keepHud` is 0); false while a scene change is pending or the menu scene
+// does not take it.
+bool RequestEquipMenu(uint32_t keepHud);
+
+// When the inventory holds more than it may, the main menu's item selection ("main_menu",
+// "inventory_itemsel" over "main_bg") is asked of the menu scene, for the player to choose what to
+// give up. True when it was asked.
+bool RequestInventoryOverflowMenu();
 
 // The battle popups of the game's table: releasing them all (counted), and its hidden bits
 // (kPopupsHidden, kPopupsEvent).

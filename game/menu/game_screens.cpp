@@ -1,15 +1,24 @@
 // The screen classes of the army battle, kingdom, facility, field and tutorial screens (see
 // game_screens.h), the army battle's heads-up parameter set and the shop's inn fade times.
 #include "game/menu/game_screens.h"
+
+#include <cstdio>
+
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/menu_quest_list.h"
 #include "game/menu/menu_access.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
+#include "game/data/text_queries.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/flag_queries.h"
 
 #include "engine/foundation/registration.h"
+#include "engine/menu/menu_input.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_rate_anime.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/model/bone_pose.h"
 #include "engine/menu/resource_group.h"
 #include "engine/object/global_param.h"
 #include "engine/pipeline/screen_fade.h"
@@ -20,6 +29,18 @@ namespace vesk {
 namespace game_screens_detail {
 
 using varo::operator""_h;
+
+constexpr uint32_t kReceptionTalkLayer = varo::ConstCrc32("general_reception_talkwin");
+constexpr uint32_t kReceptionTalkText = varo::ConstCrc32("_text_win00_talk00");
+constexpr uint32_t kReceptionChoiceLayer = varo::ConstCrc32("general_reception_choice");
+constexpr uint32_t kReceptionChoiceText = varo::ConstCrc32("_text_win_choice00");
+constexpr uint32_t kReceptionChoiceCursor = varo::ConstCrc32("_300_win_choice_csr00");
+constexpr uint32_t kReceptionNewIconLayer = varo::ConstCrc32("general_reception_new_icon");
+constexpr uint32_t kReceptionChoiceGauge = varo::ConstCrc32("choice");
+constexpr uint32_t kReceptionDecideAnimation = varo::ConstCrc32("OK_01");
+constexpr uint32_t kReceptionDefaultSet = 0;  // "Default", the layer's default motion set
+// Why a choice window is hidden while it has no label.
+constexpr uint32_t kReceptionChoiceHideBit = 0x40;
 
 constinit CMenuArmyBattleParam g_armyBattleParam;
 
@@ -54,6 +75,16 @@ void RegisterKingdomCommands(lua_State* L) {
 }  // namespace game_screens_detail
 
 using namespace game_screens_detail;
+
+void CMenuDisenchant::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
+    using varo::operator""_h;
+    if (layerHash == "disenchant_list"_h) {
+        constexpr uint32_t kTitleId = "curse_top_cmd_01"_h;
+        const char* title = TextOf(GetKingdomText(kTitleId));
+        SetLayerTitleText("general_reception_menu"_h, "kingdom_title"_h, title != nullptr ? title : "");
+    }
+    CLuaMenuObject::OnOpenLayer(layerHash, instance);
+}
 
 // clang-format off
 VARO_PROPERTY_TABLE(CMenuArmyBattleParam, nullptr){
@@ -127,9 +158,171 @@ void CMenuFacilityScreen::OnSetupMenu() {
 }
 
 void CMenuGeneralReception::Term() {
-    m_charaObject = 0;
+    m_choiceIdx = -1;
+    m_choiceDecided = false;
+    m_choiceNum = 0;
+    m_choiceState = kChoiceWaitTalk;
+    m_endNotified = false;
+    m_charaHandle = 0;
     for (uint8_t& state : m_state) state = 0;
     CMenuFacilityScreen::Term();
+}
+
+void CMenuGeneralReception::Step() {
+    CMenuFacilityScreen::Step();
+    UpdateChoice();
+}
+
+bool CMenuGeneralReception::IsTalkTextReady() const {
+    const varo::CMenuLayerObject* talk = FindLayerObject(kReceptionTalkLayer, 0);
+    const varo::CMenuText* text = talk != nullptr ? varo::FindMenuLayerTextPart(*talk, kReceptionTalkText) : nullptr;
+    return text != nullptr && (text->m_numShowString > 0 || text->m_cntShowString >= text->m_numShowString);
+}
+
+void CMenuGeneralReception::UpdateChoice() {
+    switch (m_choiceState) {
+        case kChoiceWaitTalk: {
+            if (!IsRunning() || !m_choiceExist) return;
+            const varo::CMenuLayerObject* talk = FindLayerObject(kReceptionTalkLayer, 0);
+            const varo::CMenuText* text =
+                talk != nullptr ? varo::FindMenuLayerTextPart(*talk, kReceptionTalkText) : nullptr;
+            // Shown whole: a text with characters whose show counter has reached them (or stopped).
+            if (text == nullptr || text->m_numShowString < 1 ||
+                (text->m_cntShowString >= 0 && text->m_cntShowString < text->m_numShowString))
+                return;
+            m_choiceState = kChoiceBuild;
+            return;
+        }
+        case kChoiceBuild:
+            BuildChoices();
+            return;
+        case kChoiceDecide:
+            DecideChoice();
+            return;
+        case kChoiceClosing: {
+            const varo::CMenuLayerObject* first = FindLayerObject(kReceptionChoiceLayer, 0);
+            if (first != nullptr && first->GetModelObject() != nullptr &&
+                !first->IsAnimationEnd(0, 2, kReceptionDefaultSet))
+                return;
+            m_choiceState = kChoiceWaitTalk;
+            m_choiceDecided = false;
+            return;
+        }
+        default:
+            m_choiceState = kChoiceWaitTalk;
+            return;
+    }
+}
+
+void CMenuGeneralReception::BuildChoices() {
+    // A window still loading holds the whole column back a frame.
+    for (uint32_t i = 0; i < kChoiceWindows; ++i) {
+        const varo::CMenuLayerObject* window = FindLayerObject(kReceptionChoiceLayer, i);
+        if (window != nullptr && (window->IsLoading() || window->IsSetupPending())) return;
+    }
+    for (uint32_t i = 0; i < kChoiceWindows; ++i) {
+        varo::CMenuLayerObject* window = FindLayerObject(kReceptionChoiceLayer, i);
+        if (window == nullptr) continue;
+        window->m_hold = 0;
+        PlaceChoice(*window, static_cast<int32_t>(i));
+        window->PlayAnimationByIndex(2, 2, kReceptionDefaultSet);
+        window->StopAnimation(2, kReceptionDefaultSet);
+        window->SetAnimationEndFrame(2, 2, kReceptionDefaultSet);
+        const uint16_t decide = window->FindAnimationIndex(kReceptionDecideAnimation);
+        window->PlayAnimation(kReceptionDecideAnimation, 2, kReceptionDefaultSet);
+        window->StopAnimation(decide, kReceptionDefaultSet);
+        window->SetAnimationEndFrame(decide, 2, kReceptionDefaultSet);
+        NotifyEvent(varo::kMevOpenLayer, kReceptionChoiceLayer, kReceptionChoiceLayer, i);
+        window->SetHidden(false, kReceptionChoiceHideBit);
+        m_cursorIdx = 0;
+        SetChoiceNewIcon(i, false);
+    }
+    if (m_choiceTextId != 0) {
+        uint16_t widest = 0;
+        const int32_t count = m_choiceNum < static_cast<int32_t>(kChoiceWindows) ? m_choiceNum : kChoiceWindows;
+        for (int32_t i = 0; i < count; ++i) {
+            const auto variant = static_cast<uint8_t>(i);
+            TextEntry label = GetSystemTextById(m_choiceTextId, variant);
+            if (label == nullptr) label = GetKingdomText(m_choiceTextId, variant);
+            varo::CMenuLayerObject* window = FindLayerObject(kReceptionChoiceLayer, static_cast<uint32_t>(i));
+            if (label == nullptr || window == nullptr) continue;
+            varo::SetMenuLayerText(*window, kReceptionChoiceText, *label != nullptr ? *label : "");
+            window->SetHidden(true, kReceptionChoiceHideBit);
+            const uint16_t width = CalcLayerTextSize(*window, kReceptionChoiceText);
+            if (width > widest) widest = width;
+        }
+        FitChoiceWidths(widest);
+    }
+    m_choiceState = kChoiceDecide;
+}
+
+void CMenuGeneralReception::DecideChoice() {
+    const varo::CMenuLayerObject* first = FindLayerObject(kReceptionChoiceLayer, 0);
+    if (first != nullptr) m_cursorIdx = static_cast<int32_t>(first->m_cursor);
+    for (int32_t i = 0; i < m_choiceNum && i < static_cast<int32_t>(kChoiceWindows); ++i) {
+        if (varo::CMenuLayerObject* window = FindLayerObject(kReceptionChoiceLayer, static_cast<uint32_t>(i)))
+            window->SetNodeVisible(kReceptionChoiceCursor, i == m_cursorIdx);
+    }
+    if (!m_choiceDecided) return;
+    m_choiceIdx = m_cursorIdx;
+    for (uint32_t i = 0; i < kChoiceWindows; ++i) {
+        varo::CMenuLayerObject* window = FindLayerObject(kReceptionChoiceLayer, i);
+        if (window == nullptr) continue;
+        NotifyEvent(varo::kMevCloseLayer, kReceptionChoiceLayer, kReceptionChoiceLayer, i);
+        window->PlayAnimationByIndex(2, 2, kReceptionDefaultSet);
+        window->SetAnimationEndFrame(2, 2, kReceptionDefaultSet);
+        if (static_cast<int32_t>(i) == m_choiceIdx)
+            window->PlayAnimation(kReceptionDecideAnimation, 0, kReceptionDefaultSet);
+        if (FindLayerObject(kReceptionNewIconLayer, i) != nullptr)
+            NotifyEvent(varo::kMevCloseLayer, kReceptionNewIconLayer, kReceptionNewIconLayer, i);
+    }
+    m_choiceState = kChoiceClosing;
+}
+
+void CMenuGeneralReception::PlaceChoice(varo::CMenuLayerObject& window, int32_t index) {
+    if (!varo::IsMenuLayerModelReady(window)) return;
+    char nodeName[16];
+    std::snprintf(nodeName, sizeof nodeName, "_pos%02d", m_choiceNum - index);
+    const varo::BONE_POSE* node =
+        varo::GetMenuLayerBonePose(window, varo::FindMenuLayerBone(window, varo::CalcNameHash(nodeName)));
+    varo::BONE_POSE* root = varo::GetMenuLayerBonePose(window, 0);
+    if (node == nullptr || root == nullptr || root == node) return;
+    const varo::TVector4& to = node->translation;
+    if (root->translation.x != to.x || root->translation.y != to.y || root->translation.z != to.z) {
+        root->translation.x = to.x;
+        root->translation.y = to.y;
+        root->translation.z = to.z;
+    }
+}
+
+void CMenuGeneralReception::FitChoiceWidths(uint16_t widest) {
+    for (int32_t i = 0; i < m_choiceNum && i < static_cast<int32_t>(kChoiceWindows); ++i) {
+        varo::CMenuLayerObject* window = FindLayerObject(kReceptionChoiceLayer, static_cast<uint32_t>(i));
+        varo::CObject* model = window != nullptr && varo::IsMenuLayerModelReady(*window) ? window->GetModelObject() : nullptr;
+        auto* gauge = model != nullptr
+                          ? dynamic_cast<varo::CMenuRateAnimeCtrl*>(model->FindProperty("CMenuRateAnimeCtrl"_h, false))
+                          : nullptr;
+        if (gauge == nullptr) continue;
+        const varo::CMenuTextObject* box = varo::GetMenuText(varo::FindMenuText(*window, kReceptionChoiceText));
+        const auto full = box != nullptr ? static_cast<int32_t>(box->boxWidth) : 0;
+        // A label without a layout box has nothing to narrow (and no width to divide by).
+        if (full <= 0) continue;
+        float rate = 1.0f - static_cast<float>(widest) / static_cast<float>(full);
+        if (rate > 0.8f) rate = 0.8f;
+        if (rate < 0.0f) rate = 0.0f;
+        varo::CMenuRateAnimeCtrl::RateAnimeEntry* entry = gauge->FindEntry(kReceptionChoiceGauge);
+        if (entry == nullptr) continue;
+        if (entry->tracks[0].active == 0) gauge->Setup(entry, 0);
+        gauge->SetRate(entry, 0, rate);
+    }
+}
+
+bool CMenuGeneralReception::SetChoiceNewIcon(uint32_t choice, bool isNew) {
+    varo::CMenuLayerObject* icon = FindLayerObject(kReceptionNewIconLayer, choice);
+    if (icon == nullptr) return false;
+    if (icon->m_open == 0) NotifyEvent(varo::kMevOpenLayer, kReceptionNewIconLayer, kReceptionNewIconLayer, choice);
+    icon->SetHidden(isNew, kReceptionChoiceHideBit);
+    return true;
 }
 
 void CMenuKingdomLaboratory::OnSetupMenu() {

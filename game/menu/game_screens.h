@@ -98,13 +98,23 @@ private:
     uint8_t m_holdsGroup = 0;
 };
 
-// "general_reception_menu": the reception desk with its 3D character.
+// "general_reception_menu": the reception desk with its 3D character: a talk window, a column of
+// up to six choice windows (copies of "general_reception_choice") and their new-item icons.
 class CMenuGeneralReception final : public CMenuFacilityScreen {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("general_reception_menu");
+    static constexpr uint32_t kChoiceWindows = 6;
+    // The choice steps.
+    static constexpr int32_t kChoiceWaitTalk = 1;  // until the talk text is shown whole
+    static constexpr int32_t kChoiceBuild = 2;  // the windows laid out and labelled
+    static constexpr int32_t kChoiceDecide = 3;  // the cursor moves until a decision is notified
+    static constexpr int32_t kChoiceClosing = 4;  // until the windows' close animation ends
+
     CMenuGeneralReception() : CMenuFacilityScreen(varo::ConstCrc32("facility")) {}
     ~CMenuGeneralReception() override { Term(); }
     void Term() override;
+    // The script screen's step, then the choice step.
+    void Step() override;
 
     // The desk's talk and choice state its layer scripts drive.
     int32_t m_choiceIdx = -1;  // the decided choice, -1 none
@@ -112,16 +122,33 @@ public:
     int32_t m_cursorIdx = 0;
     int32_t m_cancelCursorIdx = 0;
     int32_t m_choiceNum = 0;
-    uint32_t m_choiceTextId = 0;
-    int32_t m_choiceState = 0;
+    uint32_t m_choiceTextId = 0;  // the labels' text id; 0: the screen sets no labels
+    int32_t m_choiceState = kChoiceWaitTalk;
+    uint32_t m_charaHandle = 0;  // the reception's 3D character object
     uint8_t m_subMenuType = 0;
     bool m_endNotified = false;
     bool m_choiceOpen = false;
     bool m_choiceExist = false;
     bool m_endArg = false;
 
+    // One step of the choices: wait for the talk text, open and label the windows, follow the
+    // cursor and take a notified decision (the chosen window plays its decide animation), then
+    // wait for the windows to close. The decision stays readable until that close ends.
+    void UpdateChoice();
+    // Whether the talk text has characters, or has shown all it has; false without the text.
+    bool IsTalkTextReady() const;
+    // The new-item icon of a choice (its copy of "general_reception_new_icon"): opened first when
+    // it is not open, then shown for a new state and hidden otherwise. False without that copy.
+    bool SetChoiceNewIcon(uint32_t choice, bool isNew);
+
 private:
-    uint32_t m_charaObject = 0;  // the reception's 3D character object
+    void BuildChoices();
+    void DecideChoice();
+    // The window moved to its "_pos%02d" node, counted from the bottom so the first choice stands
+    // highest.
+    void PlaceChoice(varo::CMenuLayerObject& window, int32_t index);
+    // The windows' width gauge narrowed to the widest label.
+    void FitChoiceWidths(uint16_t widest);
     uint8_t m_state[4] = {};
 };
 
@@ -232,6 +259,9 @@ private:
 class CMenuDisenchant final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("disenchant_menu");
+    // The list's opening titles the reception desk ("kingdom_title" of "general_reception_menu")
+    // with the kingdom text "curse_top_cmd_01" (empty without it), then the script screen's.
+    void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
 };
 class CMenuKingdomPeople final : public CLuaMenuObject {
 public:
@@ -244,6 +274,12 @@ public:
 class CMenuOption final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("option_menu");
+    // A value handed to the screen from outside (SetOptionMenuValue), for its scripts' page code.
+    void SetOptionValue(uint32_t value) { m_optionValue = value; }
+    uint32_t GetOptionValue() const { return m_optionValue; }
+
+private:
+    uint32_t m_optionValue = 0;
 };
 // "shop_menu": the shop over the reception screen, with its buy list ("shop_buy_list") and sell
 // list ("shop_sell_list"), each set up when its layer opens; the reception screen's "shop_title"

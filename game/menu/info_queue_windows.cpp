@@ -10,6 +10,7 @@
 #include "game/menu/caption_menu.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_general_window.h"
 #include "game/system/seam.h"
 
 namespace vesk {
@@ -38,19 +39,33 @@ void KeepMessageName(const Message& in, Message& slot, Message (&slots)[Slots], 
 }
 }  // namespace info_queue_windows_detail
 
-// ---- General window.
+// ---- General window: a message is a single window on "general_window" (it closes by itself
+// after its display time) or, without display time, on "general_window_ctrl" (it waits for the
+// player).
+
+namespace info_queue_windows_detail {
+bool IsInputWindow(const GENERAL_WIN_MESSAGE& message) {
+    return !(message.time > 0.0f);
+}
+}  // namespace info_queue_windows_detail
 
 bool CInfoQueueGeneralWin::IsOpen(INFO_QUEUE_ENTRY&) {
-    return GetMenuController() != nullptr && m_openWindow != 0 && IsMenuScreenOpen(m_openWindow);
+    if (m_openWindow == 0) return false;
+    const CMenuGeneralWindow* screen = GetGeneralWindowMenu(m_openWindow == "general_window_ctrl"_h);
+    return screen != nullptr && screen->IsWindowOpen();
 }
 
+// A screen that has gone holds nothing back (the next message opens it again), so a queue never
+// waits on a window that cannot close.
 bool CInfoQueueGeneralWin::KeepShowing(INFO_QUEUE_ENTRY& shown, bool force) {
     if (GetMenuController() == nullptr) return true;
-    if (m_openWindow != 0 && IsMenuScreenOpen(m_openWindow)) {
+    CMenuGeneralWindow* screen =
+        m_openWindow != 0 ? GetGeneralWindowMenu(m_openWindow == "general_window_ctrl"_h) : nullptr;
+    if (screen != nullptr && screen->IsWindowOpen()) {
         if (!force) return true;
-        CloseMenuScreen(m_openWindow);
-        m_openWindow = 0;
+        screen->CloseWindow();
     }
+    m_openWindow = 0;
     shown = INFO_QUEUE_ENTRY{};
     return false;
 }
@@ -58,14 +73,34 @@ bool CInfoQueueGeneralWin::KeepShowing(INFO_QUEUE_ENTRY& shown, bool force) {
 bool CInfoQueueGeneralWin::Show(INFO_QUEUE_ENTRY& entry, bool) {
     const auto* message = static_cast<const GENERAL_WIN_MESSAGE*>(entry.data);
     if (message == nullptr) return false;
-    const uint32_t window = message->time > 0.0f ? "general_window"_h : "general_window_ctrl"_h;
-    if (!OpenMenuScreen(window, message->extra)) return false;
-    m_openWindow = window;
+    const bool input = info_queue_windows_detail::IsInputWindow(*message);
+    const uint32_t name = input ? "general_window_ctrl"_h : "general_window"_h;
+    CMenuGeneralWindow* screen = GetGeneralWindowMenu(input);
+    if (screen == nullptr) {
+        // Asked for now; the message waits until the screen can take its window.
+        OpenMenuScreen(name, 1);
+        return false;
+    }
+    if (!screen->IsReadyForWindow()) return false;
+    GENERAL_WINDOW_MSG window;
+    window.head.textId = entry.kind;
+    for (uint32_t i = 0; i < 4; ++i) window.head.values[i] = message->values[i];
+    window.head.scriptName = message->name != nullptr ? varo::CalcNameHash(message->name) : 0;
+    window.head.scriptNumber = 2.0f;
+    window.head.raisePriority = true;
+    window.time = message->time;
+    window.initialFocus = 0;
+    window.backResult = 1;
+    if (!screen->OpenSingle(window)) return false;
+    m_openWindow = name;
     return true;
 }
 
 bool CInfoQueueGeneralWin::Close(INFO_QUEUE_ENTRY&) {
-    if (m_openWindow != 0 && IsMenuScreenOpen(m_openWindow)) CloseMenuScreen(m_openWindow);
+    if (m_openWindow != 0) {
+        if (CMenuGeneralWindow* screen = GetGeneralWindowMenu(m_openWindow == "general_window_ctrl"_h))
+            screen->CloseWindow();
+    }
     m_openWindow = 0;
     return true;
 }
@@ -185,7 +220,13 @@ bool CInfoQueueAnnounceLog::Show(INFO_QUEUE_ENTRY& entry, bool) {
     return log->AddLog(info);
 }
 
+// Dismissing takes every line off the log (also when nothing is shown: a cleared queue leaves
+// an empty log) and gives the screen its own draw priority back.
 bool CInfoQueueAnnounceLog::Close(INFO_QUEUE_ENTRY& shown) {
+    if (CMenuAnnounceLog* log = GetAnnounceLog()) {
+        log->ResetDrawPriority();
+        log->ClearLog();
+    }
     shown = INFO_QUEUE_ENTRY{};
     return true;
 }

@@ -77,7 +77,7 @@ protected:
     ~IInventoryItemUse() = default;
 };
 
-class CMenuInventoryEquipView : public varo::CMenuListView {
+class CMenuInventoryEquipView : public varo::TAddPropertyCreator<CMenuInventoryEquipView, varo::CMenuListView> {
 public:
     CMenuInventoryEquipView();
     ~CMenuInventoryEquipView() override = default;

@@ -70,4 +70,13 @@ uint32_t UpdateLeafBookNews() {
     return result;
 }
 
+uint32_t GetLeafBookMarkIcon(bool isNew) {
+    return isNew ? "lb_ico_04"_h : "lb_ico_bg01"_h;
+}
+
+uint32_t GetLeafBookKindIcon(uint32_t kind) {
+    constexpr uint32_t kKindIcons[4] = {"lb_ico_00"_h, "lb_ico_01"_h, "lb_ico_02"_h, "lb_ico_03"_h};
+    return kind >= 1 && kind <= 4 ? kKindIcons[kind - 1] : 0u;
+}
+
 }  // namespace vesk

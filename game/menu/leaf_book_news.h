@@ -16,4 +16,9 @@ inline constexpr uint32_t kLeafBookPageAdded = 2u;  // a comment was released
 // closed or the news table is not loaded. Bits: kLeafBookNewsAdded, kLeafBookPageAdded.
 uint32_t UpdateLeafBookNews();
 
+// The icon texture name hashes of the leaf book's lists: the mark of an entry ("lb_ico_04" while
+// new, else "lb_ico_bg01") and the kind icon ("lb_ico_00" to "lb_ico_03" for kinds 1 to 4, else 0).
+uint32_t GetLeafBookMarkIcon(bool isNew);
+uint32_t GetLeafBookKindIcon(uint32_t kind);
+
 }  // namespace vesk

@@ -382,6 +382,15 @@ bool CLuaMenuObject::MoveFocusDec(uint32_t layerHash, bool wrap) {
     return varo::CMenuObject::MoveFocusDec(layerHash, wrap);
 }
 
+void CLuaMenuObject::MoveFocus(int32_t position, uint32_t layerHash, uint32_t instance) {
+    using varo::operator""_h;
+    varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
+    const uint32_t before = layer != nullptr ? layer->m_cursor : 0;
+    varo::CMenuObject::MoveFocus(position, layerHash, instance);
+    if (layer != nullptr && layer->m_cursor != before && m_layerEventHook != nullptr)
+        m_layerEventHook(this, layer, "CMD_FCS_NEXT"_h, 0, 0);
+}
+
 void CLuaMenuObject::OnEnter(uint32_t layerHash) {
     // A layer of copies passes the focused copy; a single layer passes 0.
     const varo::CMenuLayerObject* first = FindLayerInstance(layerHash, 0);
@@ -442,6 +451,16 @@ void CLuaMenuObject::OnCloseEndLayer(uint32_t layerHash, uint32_t instance) {
     varo::CMenuObject::OnCloseEndLayer(layerHash, instance);
     const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(instance)};
     CallGroupScriptsWhere("OnCloseEndLayer", args, 2, false);
+}
+
+void CLuaMenuObject::ResumeLayer(uint32_t layerHash, uint32_t instance, uint8_t instant) {
+    if (!IsLimited(layerHash)) {
+        varo::CMenuObject::ResumeLayer(layerHash, instance, instant);
+        return;
+    }
+    const varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
+    const varo::CObject* model = layer != nullptr ? layer->GetModelObject() : nullptr;
+    if (model != nullptr && model->IsActiveInHierarchy()) OnCloseEndLayer(layerHash, instance);
 }
 
 void CLuaMenuObject::OnOpenEndLayer(uint32_t layerHash, uint32_t instance) {

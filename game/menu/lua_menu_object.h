@@ -83,6 +83,9 @@ public:
 
     bool MoveFocusInc(uint32_t layerHash, bool wrap) override;
     bool MoveFocusDec(uint32_t layerHash, bool wrap) override;
+    // The pointer's focus: the engine's move, and a move that changed the focus is told to the
+    // layer event hook as "CMD_FCS_NEXT" (its sound).
+    void MoveFocus(int32_t position, uint32_t layerHash, uint32_t instance) override;
     void OnEnter(uint32_t layerHash) override;
     void OnBack(uint32_t layerHash) override;
     void OnDecideFocus(uint32_t layerHash, uint32_t instance) override;
@@ -92,6 +95,10 @@ public:
     void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
     void OnCloseLayer(uint32_t layerHash, uint32_t instance) override;
     void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) override;
+    // A layer the common limit table locks does not come back with the screen's resume: one whose
+    // model object is still active is told its close end instead; the others come back as the
+    // engine brings them.
+    void ResumeLayer(uint32_t layerHash, uint32_t instance, uint8_t instant) override;
     // A layer's open animation ended (the controller's "MEV_SYS_OPEN_END_LAYER"): its model object
     // hears "CMenuLayerObjectOpenEnd", then the open groups' "OnOpenEndLayer".
     virtual void OnOpenEndLayer(uint32_t layerHash, uint32_t instance);

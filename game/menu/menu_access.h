@@ -9,9 +9,12 @@
 
 namespace varo {
 class CMenuLayerObject;
+class CMenuListView;
 }
 
 namespace vesk {
+
+class CLuaMenuObject;
 
 inline constexpr uint32_t kMenuOpenCapacity = 16;
 inline constexpr const char* kEndWindowName = "end_window";
@@ -54,6 +57,68 @@ void DropCurrentMenuInput();
 // While locked, the menus take no input at all (nothing without the controller).
 void SetMenuInputLock(bool locked);
 
+// The common menu ("common_menu", common_menu.h): its background stack and new-marks. Nothing
+// (false) while the screen is not registered.
+// A background request owned by a layer of a screen: it goes once that layer does.
+void RequestCommonMenu(uint32_t menuId, uint32_t layerHash, int32_t drawPriority);
+// An ownerless request (it stays until popped).
+void PushCommonBackground(int32_t drawPriority);
+void PopCommonBackground();
+void SetCommonBackgroundVisible(bool show);
+bool IsCommonMenuBackgroundOpen();
+// Every layer of the common menu drawn with the priority, or back to their own.
+void SetCommonMenuDrawPriority(uint8_t priority);
+void ResetCommonMenuDrawPriority();
+// The list view's marks come from the common menu ("cmn_new_icon", mesh "mc02", unless the view
+// names its own) and follow its list layer: one above its item layer's draw priority, with that
+// layer's screen alignment (priority 0 and no alignment without an item layer). `material` 0
+// syncs no material.
+void AttachNewIconsToListView(varo::CMenuListView& view, uint32_t material);
+
+// A list layer of a menu made (or no longer) the control layer that takes input: its list view
+// takes input with it, and once active the view's selection is refreshed and its focus range
+// covers `rowCount` rows of the layer's own focus table. Nothing without the menu or the layer.
+void SetListLayerActive(bool active, uint32_t menuId, uint32_t layerHash, uint8_t rowCount);
+// SetListLayerActive drawn in front with the common menu's background behind it. Active: the
+// title layer opens at once, the common menu draws in front with a background owned by the title
+// layer one priority below the list layer's; the list layer, the rows (at most five, a row
+// selectable only below `focusCount`), the scroll and the title layers draw in front. Inactive:
+// the title layer asked to close, the common menu's priority reset, every layer named back to
+// its own priority with its rows selectable. Layer hash 0 names no layer.
+void SetListLayerFocusWithCommonMenu(bool active, uint32_t menuId, uint32_t listLayer, const uint32_t* rowLayers,
+                                     uint32_t rowCount, uint32_t titleLayer, uint32_t scrollLayer, uint32_t focusCount);
+
+// The general window's single message of a text id, with a background, replacing a window open
+// now; whether it opened.
+bool OpenGeneralMessage(uint32_t textId);
+// A window is open on "general_window_ctrl" or "general_window".
+bool IsGeneralWindowOpen();
+// The result byte of "general_window_ctrl" (0 without it).
+uint8_t GetGeneralWindowResult();
+// The event screen's skip guide ("skip_cmd" of "event_menu") is on screen: its layer visible,
+// not hidden, and its model shown and drawn.
+bool IsEventSkipShown();
+// The option screen's value ("option_menu"; nothing without it).
+void SetOptionMenuValue(uint32_t value);
+// The main menu's two state bytes cleared (nothing without "main_menu").
+void ClearMainMenuFlagA();
+void ClearMainMenuFlagB();
+// Entry `textId` (variant 0) of the menu's own text table; null for id 0, without the screen or
+// the entry.
+const char* FindMenuText(uint32_t menuId, uint32_t textId);
+// Every menu's layers drawn or hidden by the display switch, and every control text rebuilt at
+// its next update (nothing without the controller).
+void SetAllMenusVisible(bool visible);
+void RefreshAllCtrlTexts();
+// The sound played with default parameters through the game's sound manager (nothing without it
+// or for id 0).
+void PlayUiSound(uint32_t soundId);
+// The screens' layer event hook: the sound the layer's model names for the event and its two
+// values (CMenuSoundCmdProperty, made on the model when missing), played through PlayUiSound.
+// Nothing for a layer without a model or one whose model is inactive.
+void PlayMenuEventSound(CLuaMenuObject* screen, varo::CMenuLayerObject* layer, uint32_t eventHash, uint32_t a,
+                        uint32_t b);
+
 // The field info window ("rpg_info_window"): its quest button layer ("main_cmd_quest") shown or
 // hidden, and its telop flag (0 while the window is not open; a write to a closed window is lost;
 // kept with the window's state, rpg_info_window.cpp).
@@ -65,6 +130,22 @@ void SetRpgInfoTelopFlag(uint8_t value);
 uint8_t GetRpgInfoTelopFlag();
 // Whether the letter box is asked for.
 void SetLetterBox(bool on);
+
+// ---- Layer texts ----
+// The width of the text part's current string in its font (0 without the part or its font).
+uint16_t CalcLayerTextSize(const varo::CMenuLayerObject& layer, uint32_t partHash);
+// "text_title" of the layer (named through its naming table's group "text_title" when it has
+// one) shows the text. False without the menu, the layer, the text or that text part.
+bool SetLayerTitleText(uint32_t menuId, uint32_t layerHash, const char* text);
+// How much of its box the part's string fills: string width / box width (horizontal) or string
+// height / box height; 0 without the part or a box.
+float GetTextFillRatio(const varo::CMenuLayerObject& layer, bool horizontal, uint32_t partHash);
+// The layer's rate entry on the track driven to 1 - min(size / box, 1), the size of the part's
+// string measured inside the box (useBox) or with the font's own layout (useOutline); the
+// measured width kept on the part as its placed width (storeSize, horizontal). A part without
+// a box counts as filled. False without the part.
+bool SetTextOverflowGauge(varo::CMenuLayerObject& layer, bool horizontal, uint32_t rateEntry, uint32_t partHash,
+                          int32_t track, bool storeSize, bool useBox, bool useOutline);
 
 // Update and draw of every layer of an open menu (nothing without it).
 void SetMenuActive(uint32_t menuId, bool active);
@@ -80,6 +161,9 @@ void ResumeMenuCategory(uint16_t category, bool instant);
 void HideAllMenus(bool hide);
 // HideAllMenus with the battle popups' hiding bit following it.
 void SetMenusHidden(bool hidden);
+// Every layer of the menu at the draw priority `value` (on), or back to its own priority (off);
+// nothing without the menu.
+void SetMenuDrawPriority(uint32_t menuId, bool on, uint8_t value);
 // Whether the layer exists and is shown (opened and not asked to close).
 bool IsMenuLayerShown(uint32_t menuId, uint32_t layerHash);
 // The screen's layer object `n` places after the first of the name (CMenuObject::FindLayerObject),
@@ -93,11 +177,8 @@ bool PostMenuBack(uint32_t menuId);
 // menu", "rpg_info_window" and "battle_menu" behind it (draw priority 3); 2 and 3 suspend the
 // menus of category 1. Leaving undoes it; leaving mode 2 also takes the kingdom camera off the
 // camera object and switches the chase camera back on.
-void EnterSceneHudMode(int32_t mode, uint32_t menuId);
-void LeaveSceneHudMode(int32_t mode, uint32_t menuId);
-// The kingdom mode's camera: "CCameraCtrlKingdom" added to the camera object (made when
-// missing) and the chase camera stopped; false without camera 0.
-bool SetKingdomCamera();
+void BeginMenuOverlay(int32_t mode);
+void EndMenuOverlay(int32_t mode);
 
 // The menu screen's layer script function `function`, called with no arguments, and its one
 // integer result (a float result truncated, an array's first element). False (nothing in `out`)

@@ -23,6 +23,7 @@
 #include "game/save/access/sound_queries.h"
 #include "game/sound/motion_sound_component.h"
 #include "game/sound/motion_sound_set.h"
+#include "game/menu/menu_access.h"
 #include "game/menu/menu_ctrl_text.h"
 #include "game/menu/menu_screen_factory.h"
 #include "game/menu/menu_text_resolve.h"
@@ -498,6 +499,7 @@ void CMenuController::MakeMenuObject(uint32_t nameHash) {
         menu.Reset(nameHash);
         menu.m_eventCallback = &CMenuController::OnMenuEvent;
         menu.m_textCallback = &ResolveMenuText;
+        menu.m_layerEventHook = &PlayMenuEventSound;
         if (const MenuCreateRecord* record = menu_controller_detail::FindMenuRecord(nameHash)) {
             menu.m_category = record->value8;
             menu.m_ctrlPriority = static_cast<uint16_t>(record->value4);

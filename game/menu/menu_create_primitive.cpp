@@ -10,6 +10,8 @@
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_ref_model_primitive.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/object/param_value.h"
 #include "engine/object/res_property.h"
@@ -60,6 +62,16 @@ uint32_t CountDecimalDigits(uint32_t value) {
 }
 
 }  // namespace create_primitive_detail
+
+CMenuCreatePrimitiveComponent* GetOrAddCreatePrimitiveComponent(varo::CMenuLayerObject& layer) {
+    varo::CObject* model = layer.GetModelObject();
+    if (model == nullptr) return nullptr;
+    if (auto* numbers = varo::FindComponent<CMenuCreatePrimitiveComponent>(model)) return numbers;
+    auto* numbers = dynamic_cast<CMenuCreatePrimitiveComponent*>(
+        varo::CreateRegisteredObject(model, layer.m_heapId, "CMenuCreatePrimitiveComponent"_h));
+    if (numbers != nullptr) numbers->Setup(layer.GetMenuId(), layer.m_nameHash, layer.m_instance);
+    return numbers;
+}
 
 const char* GetNumberFontPrefix(uint32_t fontKind) {
     static constexpr const char* kPrefixes[10] = {"inv_no",    "db_no",     "tac_no",    "wp_min_fnt", "wp_01_fnt",

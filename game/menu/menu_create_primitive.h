@@ -94,6 +94,10 @@ private:
     uint16_t m_displayCount = 0;
 };
 
+// The number component of the layer's model, made (and set up for the layer) when it has none;
+// null without a model or when none can be made.
+CMenuCreatePrimitiveComponent* GetOrAddCreatePrimitiveComponent(varo::CMenuLayerObject& layer);
+
 // The texture name prefix of a digit font kind ("inv_no" for 0 and any kind above 9).
 const char* GetNumberFontPrefix(uint32_t fontKind);
 // The pack of the current texture list that holds the texture, or null.

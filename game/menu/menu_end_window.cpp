@@ -43,8 +43,8 @@ void CMenuEndWindow::Pause() {
     if (m_paused != 0) return;
     m_savedTimeScale = varo::GetTimeScale();
     PutTimeScale(0.0f);
-    m_savedCursor = GetCursorMenuFlag();
-    if (m_savedCursor == 0) SetCursorMenuFlag(1);
+    m_savedCursor = IsMenuCursorEnabled();
+    if (m_savedCursor == 0) SetMenuCursorEnabled(1);
     m_savedCount = 0;
     for (varo::CInputCtrl& control : varo::GetInputCtrlList()) {
         if (control.GetKey() == kMenuCtrl || m_savedCount >= kSavedCapacity) continue;
@@ -57,7 +57,7 @@ void CMenuEndWindow::Pause() {
 void CMenuEndWindow::Resume() {
     if (m_paused == 0) return;
     end_window_detail::PutTimeScale(m_savedTimeScale);
-    SetCursorMenuFlag(m_savedCursor);
+    SetMenuCursorEnabled(m_savedCursor);
     for (uint32_t i = 0; i < m_savedCount; ++i) {
         if (varo::CInputCtrl* control = varo::GetInputCtrlList().Find(m_saved[i].group))
             control->SetEnabled(m_saved[i].enabled != 0);

@@ -95,6 +95,10 @@ public:
     float m_fScissorRectH = 0.0f;
     int8_t m_isSetup = -1;  // -1 not bound to a layer yet, 0 bound, 1 set up
     bool m_scroll_enable = false;
+    // The text the screen's script asked to show, and whether that request changed it (the
+    // request's answer for the view's next refresh).
+    int32_t m_textIndex = 0;
+    bool m_textChanged = false;
 
     // The layer the properties name (menu object, layer, offset), or null.
     varo::CMenuLayerObject* FindLayer() const;

@@ -1,6 +1,7 @@
 // Fixed-size text of the menu list rows: a bounded formatted print into a buffer of 8, 9, 16 or
 // 128 characters. Output that does not fit (or a failed format) leaves the buffer terminated in
-// its last character and answers the capacity; otherwise the count of characters written.
+// its last character and answers the capacity; otherwise the count of characters written. Also
+// the decimal mark of the game's language in a number's text.
 #pragma once
 
 #include <cstdarg>
@@ -20,5 +21,11 @@ int32_t FormatFixed(char (&buffer)[N], const char* format, ...) {
     va_end(args);
     return written;
 }
+
+// The text copied (at most 255 characters, always terminated); in the languages after Japanese
+// and English (language number 2 and above) every "." becomes ",". Null text gives "".
+void FormatDecimalForLanguage(char (&out)[256], const char* text, int32_t language);
+// The same in the game's current language.
+void FormatDecimalForLanguage(char (&out)[256], const char* text);
 
 }  // namespace vesk

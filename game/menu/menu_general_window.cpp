@@ -8,12 +8,12 @@
 #include "engine/foundation/text_format.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/object/object.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/menu/menu_access.h"
-#include "game/sound/game_sound_manager.h"
 #include "game/system/run_trace.h"
 #include "game/world/player_control.h"
 
@@ -34,7 +34,7 @@ const char* FormName(uint8_t kind, uint8_t single) {
 }
 
 void PlayWindowSound(uint32_t cue) {
-    PlayGameSoundCue(GetGameSoundManager(), nullptr, cue, nullptr);
+    PlayUiSound(cue);
 }
 
 // The held-down test of the arrow's command, through the menus' input.
@@ -434,6 +434,19 @@ void CMenuGeneralWindow::SetNumberState(uint32_t state) {
 }
 
 void CMenuGeneralWindow::NotifySort(bool sound) {
+    // The cursor is the attachment of the selected row ("list00_01" for the first), and the
+    // layer's focus state plays again.
+    if (varo::CMenuLayerObject* layer = FindLayerObject(m_windowLayer, 0); layer != nullptr && layer->m_model != nullptr) {
+        if (auto* locator = dynamic_cast<varo::CMenuAttachLocator*>(layer->m_model->FindProperty("CMenuAttachLocator"_h))) {
+            char row[16];
+            varo::FormatToBuffer(row, sizeof row, "list00_0%u", m_number + 1);
+            locator->SetTraceAll(0);
+            locator->SetTrace(varo::CalcNameHash(row), 1);
+        }
+        const varo::MENU_FOCUS_BASE_INFO* entry =
+            IsMenuDataLoaded() ? GetMenuData()->GetFocusEntry(layer->m_focusGroup, static_cast<int32_t>(layer->m_cursor)) : nullptr;
+        if (entry != nullptr) layer->SetStateAnimation(entry->focusAnime);
+    }
     if (m_cursorMoved == nullptr) return;
     if (sound) general_window_detail::PlayWindowSound("sy0005"_h);
     m_cursorMoved(static_cast<int32_t>(m_number), m_user);
@@ -514,6 +527,36 @@ bool CMenuGeneralWindow::MoveFocusDec(uint32_t layerHash, bool) {
         m_focused = 0;
     }
     return CLuaMenuObject::MoveFocusDec(layerHash, false);
+}
+
+void CMenuGeneralWindow::MoveFocus(int32_t position, uint32_t layerHash, uint32_t) {
+    using namespace general_window_detail;
+    if (m_single != 0) return;
+    varo::CMenuLayerObject* layer = FindLayerObject(layerHash, 0);
+    if (IsSortWindow(layerHash)) {
+        const uint32_t selection =
+            position >= 0 && static_cast<uint32_t>(position) < m_maximum ? static_cast<uint32_t>(position) : 0;
+        if (selection == m_number) return;
+        m_number = selection;
+        NotifySort(true);
+        return;
+    }
+    if (m_kind == kKindNumber && layerHash == m_windowLayer && m_windowLayer != 0) {
+        if (layer != nullptr && layer->SetFocusPos(position, false)) {
+            ChangeFocus(layerHash);
+            PlayWindowSound("sy0004"_h);
+        }
+        return;
+    }
+    m_focused = position >= 0 && position < 2 ? static_cast<uint8_t>(position) : 0;
+    if (layer == nullptr || layer->m_focusGroup == 0 || layer->m_focusCount < 1 || layer->IsLoading() ||
+        layer->m_closing != 0)
+        return;
+    // One step towards the button, held to the layer's entries.
+    if (layer->SetFocusPos(static_cast<int32_t>(layer->m_cursor) + (m_focused == 1 ? 1 : -1), false)) {
+        ChangeFocus(layerHash);
+        PlayWindowSound("sy0004"_h);
+    }
 }
 
 void CMenuGeneralWindow::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
@@ -609,7 +652,23 @@ bool OpenGeneralWindow(const GENERAL_WINDOW_REQUEST& request) {
     } else if (request.sort != nullptr) {
         opened = screen->OpenSort(*request.sort);
     }
+    // The common menu's background sits just behind the window and goes when its layer does.
+    if (opened && request.withBackground) {
+        if (const varo::CMenuLayerObject* layer = screen->FindLayerObject(screen->GetWindowLayer(), 0))
+            RequestCommonMenu(screen->m_menuId, layer->m_nameHash, static_cast<int32_t>(layer->GetRenderDrawPriority()) - 1);
+    }
     return opened;
+}
+
+bool AlignGeneralWindowToLayer(varo::CMenuLayerObject& layer, uint32_t layerNode, uint32_t windowNode) {
+    CMenuGeneralWindow* window = GetGeneralWindowMenu(true);
+    if (window == nullptr || !window->IsWindowOpen()) return false;
+    window->AlignToLocator(layer, layerNode, windowNode);
+    return true;
+}
+
+void SetGeneralWindowOnTop(bool on) {
+    for (const bool input : {false, true}) SetMenuDrawPriority(input ? "general_window_ctrl"_h : "general_window"_h, on, 3);
 }
 
 CMenuGeneralWindow* GetGeneralWindowMenu(bool input) {

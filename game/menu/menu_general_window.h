@@ -142,6 +142,10 @@ public:
     void OnDecideFocus(uint32_t layerHash, uint32_t instance) override;
     bool MoveFocusInc(uint32_t layerHash, bool wrap) override;
     bool MoveFocusDec(uint32_t layerHash, bool wrap) override;
+    // The pointer's item (ignored by the single form): the sort selection (past the entries: the
+    // first), the number layer's focus, or the button the item stands for, reached one step at a
+    // time; a change plays its sound.
+    void MoveFocus(int32_t position, uint32_t layerHash, uint32_t instance) override;
     void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
     // The window's open animation ended: its initial focus is put on its layer.
     void OnOpenEndLayer(uint32_t layerHash, uint32_t instance) override;
@@ -155,6 +159,8 @@ private:
     bool Open(const GENERAL_WINDOW_MSG& message, bool yesNo);
     // Steps 1, 2 and 4 of every open: false when a window waits or the screen cannot open.
     bool BeginOpen(const GENERAL_WINDOW_HEAD& head, float time);
+    // The sort cursor put on the selected row, then (with a cursor-moved callback) its sound and
+    // the callback.
     void NotifySort(bool sound);
     void CopyAttachedPosition(const ATTACHED_LAYER& attached);
     void SetNumberState(uint32_t state);
@@ -212,6 +218,13 @@ struct GENERAL_WINDOW_REQUEST {
 // that screen is not open, a window is open and the request may not replace it, or the open
 // failed. A replaced window is forgotten with its callback called as cancelled.
 bool OpenGeneralWindow(const GENERAL_WINDOW_REQUEST& request);
+
+// Moves the open window of "general_window_ctrl" so that its node lies on the layer's node
+// (CMenuGeneralWindow::AlignToLocator); false when no window is open there.
+bool AlignGeneralWindowToLayer(varo::CMenuLayerObject& layer, uint32_t layerNode, uint32_t windowNode);
+// Every layer of "general_window" and "general_window_ctrl" in front of the heads-up screens
+// (draw priority 3), or back to their own priority.
+void SetGeneralWindowOnTop(bool on);
 
 // "general_window_ctrl" with input, else "general_window"; "window_ctrl". Null when the screen is
 // not open.

@@ -8,6 +8,7 @@
 #include "engine/foundation/language_code.h"
 #include "engine/menu/menu_object.h"
 #include "engine/model/model_requests.h"
+#include "engine/pipeline/final_image_fade.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/random_channels.h"
@@ -87,8 +88,9 @@ bool CMenuLoading::DecideCaption(float dt) {
         m_showCountdown -= dt;
         show = false;
     }
-    // Only behind a screen faded out all the way.
+    // Only behind a screen faded out all the way, and not while the final image still fades.
     if (varo::GetFadeAlpha(varo::GetFadeSlotSet(), 0) < 1.0f) show = false;
+    if (!varo::GetFinalImageFade().IsIdle()) show = false;
     if (show && !m_captionShown && !m_captionAllowed) show = false;
     return show;
 }

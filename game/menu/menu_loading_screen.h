@@ -5,7 +5,8 @@
 // reference until the screen ends or another picture replaces it. Its caption-allowed flag is the
 // loading screen's flag byte: while it is false a caption not yet shown cannot appear. The screen
 // is left alone when every menu is hidden. Each frame it shows the now-loading caption once files
-// have been loading for half a second behind a fully faded-out screen, keeps it half a second
+// have been loading for half a second behind a fully faded-out screen (and a final image not
+// fading), keeps it half a second
 // after the last load, and shows the save icon while a save runs, for at least 1.5 seconds.
 // Main thread only.
 #pragma once

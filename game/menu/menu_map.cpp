@@ -10,6 +10,8 @@
 #include "engine/menu/menu_object.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
+#include "engine/render/main_render_target.h"
+#include "engine/render/screen_layout.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/data/event_condition.h"
 #include "game/data/loaded_table.h"
@@ -17,7 +19,7 @@
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_global_params.h"
 #include "game/save/game_data_container.h"
-#include "game/sound/game_sound_manager.h"
+#include "game/menu/menu_access.h"
 #include "game/world/game_world.h"
 #include "game/world/map_queries.h"
 
@@ -65,8 +67,8 @@ MenuMapTextureNames SelectMapViewTextureNames(const char* folder, uint32_t floor
     MenuMapTextureNames names;
     char buffer[160];
     if (folder == nullptr) folder = "";
-    if (std::string_view(folder) == "w01" && (storyPhase >= lv3Phase || storyPhase >= lv2Phase)) {
-        const char* variant = storyPhase >= lv3Phase ? "c" : "b";
+    const char* variant = std::string_view(folder) == "w01" ? MinimapW01Variant(storyPhase, lv2Phase, lv3Phase) : nullptr;
+    if (variant != nullptr) {
         std::snprintf(buffer, sizeof(buffer), "#/menu/minimap/w01/mmp_w01_00_%s.q7tx", variant);
         names.path = buffer;
         std::snprintf(buffer, sizeof(buffer), "mmp_w01_00_%s.q7tx", variant);
@@ -82,6 +84,53 @@ MenuMapTextureNames SelectMapViewTextureNames(const char* folder, uint32_t floor
     std::snprintf(buffer, sizeof(buffer), "mmp_%s_%02u", folder, floor);
     names.entryName = buffer;
     return names;
+}
+
+const char* MinimapW01Variant(uint32_t storyPhase, uint32_t lv2Phase, uint32_t lv3Phase) {
+    if (storyPhase >= lv3Phase) return "c";
+    if (storyPhase >= lv2Phase) return "b";
+    return nullptr;
+}
+
+uint32_t GetMinimapPhaseLv2() {
+    return GetMainMenuParam().m_map_w01Texture_LV2_Phase;
+}
+uint32_t GetMinimapPhaseLv3() {
+    return GetMainMenuParam().m_map_w01Texture_LV3_Phase;
+}
+uint32_t GetMapArmyFlagVisibleScale() {
+    return GetMainMenuParam().m_map_ArmyFlag_VisibleScale;
+}
+uint32_t GetMapMasyokiIconVisibleScale() {
+    return GetMainMenuParam().m_map_MasyokiIconVisibleScale;
+}
+
+namespace menu_map_detail {
+
+const char* CurrentMinimapW01Variant() {
+    const GameDataTableSet* data = GetGameDataContainer();
+    const uint32_t phase = data != nullptr ? data->phaseStatus.GetCurrentPhaseNumber() : 0;
+    return MinimapW01Variant(phase, GetMinimapPhaseLv2(), GetMinimapPhaseLv3());
+}
+
+}  // namespace menu_map_detail
+
+bool GetMinimapW01Textures(uint32_t* packHash, uint32_t* textureHash) {
+    const char* variant = menu_map_detail::CurrentMinimapW01Variant();
+    if (variant == nullptr) return false;
+    char name[32];
+    std::snprintf(name, sizeof name, "mmp_w01_00_%s.q7tx", variant);
+    if (packHash != nullptr) *packHash = varo::CalcNameHash(name);
+    std::snprintf(name, sizeof name, "mmp_w01_01_%s", variant);
+    if (textureHash != nullptr) *textureHash = varo::CalcNameHash(name);
+    return true;
+}
+
+bool GetMinimapW01TexturePath(char* out, uint32_t capacity) {
+    const char* variant = menu_map_detail::CurrentMinimapW01Variant();
+    if (variant == nullptr || out == nullptr || capacity == 0) return false;
+    const int written = std::snprintf(out, capacity, "#/menu/minimap/w01/mmp_w01_00_%s.q7tx", variant);
+    return written > 0 && static_cast<uint32_t>(written) < capacity;
 }
 
 MenuMapTextureNames SelectTeleSpotTextureNames(uint32_t storyPhase, uint32_t lv3Phase) {
@@ -141,7 +190,7 @@ VARO_PROPERTY_TABLE(CMenuMap, varo::CComponent::PropertyTable()){
 // clang-format on
 
 varo::CComponentType* CMenuMap::StaticComponentType() {
-    static varo::CComponentType s_type("CMenuMap", varo::kPhase02);
+    static varo::CComponentType s_type("CMenuMap", varo::kPhase02 | varo::kPhase08);
     return &s_type;
 }
 
@@ -176,8 +225,8 @@ bool CMenuMap::OnMessage(uint32_t hash, void* argument, int32_t count, const voi
         ResetFloorList();
         BuildFloorList();
         EvaluateEntryConditions();
-        m_masyokiIconVisibleScale = GetMainMenuParam().m_map_MasyokiIconVisibleScale;
-        m_armyFlagVisibleScale = GetMainMenuParam().m_map_ArmyFlag_VisibleScale;
+        m_masyokiIconVisibleScale = GetMapMasyokiIconVisibleScale();
+        m_armyFlagVisibleScale = GetMapArmyFlagVisibleScale();
         const Mode mode = GetMode();
         if (mode == Mode::kTeleSpot && m_group == "map_telespot"_h) m_teleState = kStateSetup;
         else if (mode == Mode::kArmy || m_group == "map_main"_h) m_mapState = kStateSetup;
@@ -199,13 +248,34 @@ void CMenuMap::Detach() {
 }
 
 void CMenuMap::UpdatePhase02() {
+    // The icons are placed on the real screen, whatever size it has this frame.
+    const varo::ScreenLayoutTarget screen = varo::GetScreenLayoutTarget(varo::GetMainRenderTarget());
+    if (screen.width > 0 && screen.height > 0) {
+        m_screenW = static_cast<float>(screen.width);
+        m_screenH = static_cast<float>(screen.height);
+    }
     varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
     if (menu != nullptr) {
         m_group = menu->GetTopGroup();
         BindImageLayer(*menu);
     }
-    StepModeMachine();
+    StepMovement();
     StepMapJumpClose();
+}
+
+void CMenuMap::UpdatePhase08() {
+    StepModeMachine();
+}
+
+void CMenuMap::StepMovement() {
+    const Mode mode = GetMode();
+    if (mode == Mode::kIdle) return;
+    const bool tele = mode == Mode::kTeleSpot;
+    if ((tele ? m_teleState : m_mapState) != kStateRunning) return;
+    UpdateAspect();
+    if (!tele) StepScroll();
+    ClampScroll();
+    if (!tele) StepZoom();
 }
 
 bool CMenuMap::BindImageLayer(varo::CMenuObject& menu) {
@@ -255,14 +325,11 @@ void CMenuMap::StepModeMachine() {
         state = kStateRunning;
         break;
     case kStateRunning:
-        UpdateAspect();
-        if (!tele) StepScroll();
-        ClampScroll();
+        // The view moved in this frame's movement step; the icons follow it.
         if (m_iconDraw != nullptr) {
             m_iconDraw->ClearIcons();
             CollectMarkers();
         }
-        if (!tele) StepZoom();
         break;
     default:
         break;
@@ -430,9 +497,13 @@ void CMenuMap::StepScroll() {
     m_scrollBusy = m_zoomBusy = true;
     const float duration = static_cast<float>(m_posInterpFrame) / 60.0f;
     if (m_scrollTimer >= duration) {
+        // The scroll ends on its target, not on the last eased step short of it.
+        m_scrollX = m_scrollEndX;
+        m_scrollY = m_scrollEndY;
         m_scrollAnimating = false;
         m_scrollTimer = 0.0f;
         m_scrollBusy = m_zoomBusy = false;
+        UpdateAspect();
         return;
     }
     const float w = MenuMapEase(m_scrollTimer / duration);
@@ -645,7 +716,7 @@ bool CMenuMap::OpenMapList() {
 }
 
 void CMenuMap::PlayCue(uint32_t cue) const {
-    if (CGameSoundManager* sound = GetGameSoundManager()) PlayGameSoundCue(sound, nullptr, cue, nullptr);
+    PlayUiSound(cue);
 }
 
 }  // namespace vesk

@@ -58,6 +58,19 @@ struct MenuMapTextureNames {
 // LV2 phase, "_c" from the LV3 phase).
 MenuMapTextureNames SelectMapViewTextureNames(const char* folder, uint32_t floor, uint32_t storyPhase,
                                               uint32_t lv2Phase, uint32_t lv3Phase);
+// The story-phase variant of the "w01" minimap: "c" from the LV3 phase, "b" from the LV2 phase,
+// else null (the default textures stay).
+const char* MinimapW01Variant(uint32_t storyPhase, uint32_t lv2Phase, uint32_t lv3Phase);
+// The variant's pack and texture name hashes ("mmp_w01_00_<v>.q7tx", "mmp_w01_01_<v>") and its
+// pack path for the current story phase against the main menu parameters' thresholds; false with
+// the outputs untouched when no variant applies (or the path does not fit).
+bool GetMinimapW01Textures(uint32_t* packHash, uint32_t* textureHash);
+bool GetMinimapW01TexturePath(char* out, uint32_t capacity);
+// The main menu parameters of the map screen.
+uint32_t GetMinimapPhaseLv2();
+uint32_t GetMinimapPhaseLv3();
+uint32_t GetMapArmyFlagVisibleScale();
+uint32_t GetMapMasyokiIconVisibleScale();
 // The teleport map's texture: "w_map00" before the LV3 phase, "w_map01" from it.
 MenuMapTextureNames SelectTeleSpotTextureNames(uint32_t storyPhase, uint32_t lv3Phase);
 
@@ -98,10 +111,13 @@ public:
     // map and sets the active flag; "CMenuLayerObjectCloseStart" clears it (not handled).
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
     void Detach() override;
-    // Follows the screen's group, binds the image layer's icon drawer and steps the machine of its
-    // mode (set-up, loading, running: scroll, clamp, markers, zoom), then the map jump's close.
+    // Takes the screen size, follows the screen's group, binds the image layer's icon drawer and,
+    // while its mode runs, moves the view (scroll, clamp, zoom); then the map jump's close.
     void UpdatePhase02() override;
+    // The machine of its mode: set-up, loading, then every running frame the icons.
+    void UpdatePhase08() override;
     bool BindImageLayer(varo::CMenuObject& menu);
+    void StepMovement();
     void StepModeMachine();
 
     // The mode of a layer-group hash.

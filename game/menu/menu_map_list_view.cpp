@@ -10,7 +10,7 @@
 #include "game/data/tele_spot_config.h"
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_map.h"
-#include "game/sound/game_sound_manager.h"
+#include "game/menu/menu_access.h"
 
 namespace vesk {
 
@@ -19,7 +19,7 @@ using varo::operator""_h;
 namespace menu_map_list_detail {
 
 void MapListCue(uint32_t cue) {
-    if (CGameSoundManager* sound = GetGameSoundManager()) PlayGameSoundCue(sound, nullptr, cue, nullptr);
+    PlayUiSound(cue);
 }
 
 void MapListWindowClosed(int32_t result, void* user) {

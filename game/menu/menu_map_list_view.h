@@ -20,7 +20,7 @@ struct MapListEntry;
 void PlaceMapList(bool overCurrentMap, float cursorX, float cursorY, float listW, float listH, float screenW,
                   float screenH, const CMenuMap& map, float* outX, float* outY);
 
-class CMenuMapListView : public varo::CMenuListView {
+class CMenuMapListView : public varo::TAddPropertyCreator<CMenuMapListView, varo::CMenuListView> {
 public:
     static constexpr uint32_t kItemCapacity = 128;
 

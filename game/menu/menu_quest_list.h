@@ -27,7 +27,7 @@ struct QuestListEntry {
     uint32_t questId = 0;  // the quest or the zaduzorav quest
 };
 
-class CMenuQuestListView : public varo::CMenuListView {
+class CMenuQuestListView : public varo::TAddPropertyCreator<CMenuQuestListView, varo::CMenuListView> {
 public:
     // The four quest status tables together.
     static constexpr uint32_t kEntryCapacity = 380;

@@ -10,6 +10,8 @@
 #include "game/menu/announce_log.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/caption_menu.h"
+#include "game/menu/common_menu.h"
+#include "game/menu/cursor_menu.h"
 #include "game/menu/event_menu.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/main/main_menu.h"
@@ -18,7 +20,9 @@
 #include "game/menu/menu_loading_screen.h"
 #include "game/menu/menu_popup.h"
 #include "game/menu/menu_talk_win.h"
+#include "game/menu/talk_icon_menu.h"
 #include "game/menu/menu_random_dungeon.h"
+#include "game/menu/rpg_info_window.h"
 #include "game/menu/save_load_menu.h"
 
 namespace vesk {
@@ -43,6 +47,7 @@ constexpr SCREEN_CLASS kScreenClasses[] = {
     {varo::ConstCrc32("general_window"), &MakeScreenOf<CMenuGeneralWindow>},
     {varo::ConstCrc32("window_ctrl"), &MakeScreenOf<CMenuGeneralWindow>},
     {varo::ConstCrc32("end_window"), &MakeScreenOf<CMenuEndWindow>},
+    {varo::ConstCrc32(kCommonMenuName), &MakeScreenOf<CCommonMenu>},
     {kBattleMenuName, &MakeScreenOf<CMenuBattle>},
     {kPlayerStatusMenuName, &MakeScreenOf<CMenuPlayerStatus>},
     {kCharaStatusMenuName, &MakeScreenOf<CMenuCharaStatus>},
@@ -50,7 +55,10 @@ constexpr SCREEN_CLASS kScreenClasses[] = {
     {varo::ConstCrc32("popup_menu"), &MakeScreenOf<CMenuPopup>},
     {kAnnounceLogMenuName, &MakeScreenOf<CMenuAnnounceLog>},
     {kEventMenuName, &MakeScreenOf<CMenuEventMenu>},
+    {varo::ConstCrc32("talk_icon"), &MakeScreenOf<CTalkIconCtrl>},
     {kLoadingMenuName, &MakeScreenOf<CMenuLoading>},
+    {kCursorMenuName, &MakeScreenOf<CMenuCursor>},
+    {kRpgInfoWindowName, &MakeScreenOf<CMenuRpgInfo>},
     {varo::ConstCrc32("talk_window"), &MakeScreenOf<CMenuTalkWin>},
     {varo::ConstCrc32("talk_window_wevent"), &MakeScreenOf<CMenuTalkWin>},
     {varo::ConstCrc32("talk_window_subtitle"), &MakeScreenOf<CMenuTalkWin>},

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <new>
 
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/model/mesh_data.h"
 #include "engine/model/model.h"
 #include "engine/model/render_event.h"
 #include "engine/render/draw_context.h"
@@ -181,8 +183,44 @@ void CMenuSliceProperty::Update() {
     for (uint16_t i = 0; i < m_sliceCount; ++i) m_pSlices[i].constants.last = 1.0f;
 }
 
+const SLICE_RECORD* CMenuSliceProperty::FindSliceOfNode(uint16_t node) const {
+    for (uint16_t i = 0; i < m_sliceCount; ++i) {
+        if (m_pSlices[i].node == node) return &m_pSlices[i];
+    }
+    return nullptr;
+}
+
+bool CMenuSliceProperty::BuildSlicedDraw(varo::MODEL_RENDER_EVENT& event) const {
+    const varo::gmdCObjModel* model = event.model;
+    const varo::MESH_GEOMETRY* geometry =
+        model != nullptr ? model->GetPartGeometry(static_cast<uint8_t>(event.meshIndex)) : nullptr;
+    if (geometry == nullptr || geometry->primitives == nullptr || event.subIndex >= geometry->primitiveCount)
+        return false;
+    const varo::MESH_PRIMITIVE& primitive = geometry->primitives[event.subIndex];
+    const SLICE_RECORD* record = FindSliceOfNode(primitive.boneIndex);
+    if (record == nullptr) return false;
+    const uint32_t stride = varo::gmdCObjModel::SlicedVertexStride(*geometry, primitive.declIndex);
+    const uint64_t size = uint64_t{primitive.vertexCount} * stride;
+    if (size == 0 || size > UINT32_MAX) return false;
+    // Frame memory of the draw context: it lives until the frame's draws have been submitted.
+    void* vertices = varo::AllocateFromAllocator(size, event.context->GetFrameAreaB(), varo::ALLOC_ALIGN{16, 0});
+    if (vertices == nullptr) return false;
+    // Only the primitive this draw is for: the model draws every primitive through its own event,
+    // so building the node's other primitives here too would draw them twice.
+    const uint32_t written = model->BuildSlicedVertices(static_cast<uint8_t>(event.meshIndex), vertices,
+                                                        static_cast<uint32_t>(size), event.subIndex);
+    if (written == 0) return false;
+    event.context->SetPixelUniformBlock(kPixelSlot, sizeof record->constants, &record->constants);
+    event.vertexData = vertices;
+    event.vertexBytes = written;
+    event.vertexStride = static_cast<uint16_t>(stride);
+    return true;
+}
+
 void CMenuSliceProperty::OnRender(varo::MODEL_RENDER_EVENT& event) {
     if (event.context == nullptr) return;
+    // A sliced node's draw reads its own record's constants and the vertices built for it.
+    if (m_sliceCount != 0 && BuildSlicedDraw(event)) return;
     // Without render buffers (their creation failed) the default bytes are bound directly, so the
     // draw never reads the slice block an earlier draw left in the slot.
     if (m_buffers.current != nullptr)

@@ -104,7 +104,10 @@ public:
     // The per-frame update: records rebuilt once the model is ready, their constants from the
     // nodes' sizes, the default block uploaded once the main render target exists.
     void Update();
-    // Binds the buffer in use as pixel uniform block 9 (the default bytes when there are no buffers).
+    // A draw of a primitive whose node has a slice record binds that record's constants as pixel
+    // uniform block 9 and draws the primitive's sliced vertices (built in the context's frame
+    // memory); any other draw binds the buffer in use (the default bytes when there are no
+    // buffers).
     void OnRender(varo::MODEL_RENDER_EVENT& event);
 
     uint16_t GetSliceCount() const { return m_sliceCount; }
@@ -118,6 +121,8 @@ private:
     void ReleaseBuffers();
     void UploadDefault();
     bool RebuildSlices(varo::gmdCObjModel& model);
+    const SLICE_RECORD* FindSliceOfNode(uint16_t node) const;
+    bool BuildSlicedDraw(varo::MODEL_RENDER_EVENT& event) const;
 
     varo::DoubleUniformBlock m_buffers;
     SLICE_CONSTANTS m_default;

@@ -123,18 +123,10 @@ CMenuTalkWin* GetSubtitleWindow() {
     return FindTalkWindow(kSubtitleWindow);
 }
 
-void SetTalkWindowsFront(bool front) {
+void SetTalkWindowsOnTop(bool front) {
     static constexpr uint32_t kMenus[] = {"talk_window"_h, "subtitle"_h, "talk_window_wevent"_h,
                                           "talk_window_subtitle"_h};
-    for (uint32_t id : kMenus) {
-        varo::CMenuObject* menu = varo::GetMenuObject(id);
-        if (menu == nullptr) continue;
-        if (front) {
-            menu->SetDrawPriority(3);
-        } else {
-            menu->ResetDrawPriority();
-        }
-    }
+    for (uint32_t id : kMenus) SetMenuDrawPriority(id, front, 3);
 }
 
 // ---- The window ------------------------------------------------------------------------------
@@ -197,7 +189,7 @@ void CMenuTalkWin::TraceTalk(const char* what) const {
 
 void CMenuTalkWin::Close() {
     if (m_closed == 0) TraceTalk("closed");
-    SetTalkWindowsFront(false);
+    SetTalkWindowsOnTop(false);
     m_skipRequest = 0;
     m_running = 0;
     m_closed = 1;
@@ -264,7 +256,7 @@ void CMenuTalkWin::Open() {
     if (m_menuId != kEventTalkWindow) NotifyOpenLayer(*layer);
     CallLayerFunction("OpenNotice", nullptr, 0);
     layer->PlayAnimationByIndex(4, 0, kDefaultSet);
-    if (m_frontInUse != 0) SetTalkWindowsFront(true);
+    if (m_frontInUse != 0) SetTalkWindowsOnTop(true);
     m_skipRequest = 0;
     m_running = 1;
     m_closed = 0;
@@ -283,9 +275,7 @@ void CMenuTalkWin::StepTalk() {
         return;
     }
     if (m_menuId == kTalkWindow) {
-        const varo::CMenuObject* eventMenu = varo::GetMenuObject("event_menu"_h);
-        const varo::CMenuLayerObject* skip = eventMenu != nullptr ? eventMenu->FindLayerObject("skip_cmd"_h, 0) : nullptr;
-        layer->SetNodeVisibleInTree(kPageArrow, !(skip != nullptr && skip->IsFullyOpen()));
+        layer->SetNodeVisibleInTree(kPageArrow, !IsEventSkipShown());
     }
     if (m_menuId == kEventTalkWindow && IsScriptTrue("IsTextureLoadEnd") &&
         layer->m_tracks[0].state == varo::MENU_LAYER_TRACK::kIdle && layer->m_closing == 0) {
@@ -305,7 +295,7 @@ void CMenuTalkWin::StepTalk() {
     }
     if (IsScriptTrue("IsCloseLayerEnd")) {
         TraceTalk("closed");
-        SetTalkWindowsFront(false);
+        SetTalkWindowsOnTop(false);
         m_skipRequest = 0;
         m_running = 0;
         m_closed = 1;

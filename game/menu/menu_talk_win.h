@@ -93,6 +93,8 @@ public:
     bool IsRunningTalk() const { return m_running != 0; }
     int32_t GetSelectedIndex() const { return m_selectedIndex; }
     bool IsSelected() const { return m_selectedFlag != 0; }
+    // The choice has been acted on: IsSelected answers false until the next choice.
+    void ClearSelected() { m_selectedFlag = 0; }
     int32_t GetChoiceCount() const { return m_choiceCount; }
     int32_t GetCancelIndex() const { return m_cancelIndex; }
     uint8_t GetChoiceState() const { return m_choiceState; }
@@ -157,6 +159,6 @@ CMenuTalkWin* GetSubtitleWindow();
 // The talk window of a menu id, null when that screen is not a talk window or not open.
 CMenuTalkWin* FindTalkWindow(uint32_t menuId);
 // The layer objects of the talk menus at draw priority 3, or back to their default.
-void SetTalkWindowsFront(bool front);
+void SetTalkWindowsOnTop(bool front);
 
 }  // namespace vesk

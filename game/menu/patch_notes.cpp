@@ -3,7 +3,10 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
-#include "game/menu/menu_access.h"
+#include "game/data/text_queries.h"
+#include "game/menu/menu_general_window.h"
+#include "game/save/game_save_control.h"
+#include "game/save/system_save_data.h"
 #include "game/save/flag_queries.h"
 
 namespace vesk {
@@ -72,20 +75,78 @@ void MarkEligiblePatchNotesShown(uint32_t* mask) {
     }
 }
 
+namespace patch_notes_detail {
+
+constexpr uint32_t kNotifiedUpdateFlag = varo::ConstCrc32("notified_update_info");
+constexpr uint32_t kUpdateNoteWindowText = 124;
+constexpr float kUpdateNoteWindowScript = 2.0f;
+bool g_updateNoteShown = false;
+
+bool UpdateNoteTextExists(uint32_t textHash) {
+    return TextOf(GetSystemTextById(textHash)) != nullptr;
+}
+
+// Each note's window, once closed, brings the next pending one.
+void OnUpdateNoteClosed(int32_t, void*) {
+    ShowPendingUpdateNote(false, false);
+}
+void OnSystemUpdateNoteClosed(int32_t, void*) {
+    ShowPendingUpdateNoteSystem(nullptr);
+}
+
+bool OpenUpdateNoteWindow(const PatchNoteRow& row, GeneralWindowCloseFn onClose) {
+    const PatchNoteTexts texts = GetPatchNoteTexts(row, &UpdateNoteTextExists);
+    GENERAL_WINDOW_MSG message;
+    message.head.textId = kUpdateNoteWindowText;
+    message.head.values[0] = texts.bodyHash;
+    message.head.values[1] = texts.titleHash;
+    message.head.values[2] = row.major;
+    message.head.values[3] = row.minor;
+    message.head.scriptNumber = kUpdateNoteWindowScript;
+    message.head.closeCallback = onClose;
+    message.backResult = 1;
+    GENERAL_WINDOW_REQUEST request;
+    request.message = &message;
+    request.replace = true;
+    return OpenGeneralWindow(request);
+}
+
+}  // namespace patch_notes_detail
+
 bool ShowPendingUpdateNote(bool queryOnly, bool markAll) {
-    static constexpr uint32_t kNotifiedFlag = varo::ConstCrc32("notified_update_info");
-    uint32_t mask = static_cast<uint32_t>(GetGlobalIntFlag(&kNotifiedFlag));
-    const bool pending = FindEligiblePatchNote(mask) >= 0;
-    if (queryOnly || !pending) return pending;
-    bool shown = true;
-    if (markAll) {
-        MarkEligiblePatchNotesShown(&mask);
-    } else {
-        shown = ShowPatchNote(&mask, [](uint32_t, uint32_t) {
-            return OpenMenuScreen(varo::ConstCrc32("general_window"), 1);
-        });
+    using namespace patch_notes_detail;
+    uint32_t mask = static_cast<uint32_t>(GetGlobalIntFlag(&kNotifiedUpdateFlag));
+    int32_t index = FindEligiblePatchNote(mask);
+    if (queryOnly) return index >= 0;
+    g_updateNoteShown = false;
+    if (index < 0) return false;
+    do {
+        const PatchNoteRow& row = kPatchNoteRows[index];
+        if (!markAll && !OpenUpdateNoteWindow(row, &OnUpdateNoteClosed)) return false;
+        mask |= row.bit;
+        SetGlobalIntFlag(&kNotifiedUpdateFlag, static_cast<int32_t>(mask));
+        g_updateNoteShown = true;
+        index = FindEligiblePatchNote(mask);
+    } while (markAll && index >= 0);
+    return true;
+}
+
+bool WasUpdateNoteShown() {
+    return patch_notes_detail::g_updateNoteShown;
+}
+
+bool ShowPendingUpdateNoteSystem(uint8_t* result) {
+    using namespace patch_notes_detail;
+    CSystemSaveData* system = GetSystemSaveDataPart();
+    bool shown = false;
+    if (system != nullptr) {
+        const int32_t index = FindEligiblePatchNote(system->m_NotifiedUpdateInfo);
+        if (index >= 0 && OpenUpdateNoteWindow(kPatchNoteRows[index], &OnSystemUpdateNoteClosed)) {
+            system->m_NotifiedUpdateInfo |= kPatchNoteRows[index].bit;
+            shown = true;
+        }
     }
-    SetGlobalIntFlag(&kNotifiedFlag, static_cast<int32_t>(mask));
+    if (result != nullptr) *result = shown ? 1 : 0;
     return shown;
 }
 

@@ -48,7 +48,13 @@ void MarkEligiblePatchNotesShown(uint32_t* mask);
 // The same over the game's own record, the global integer flag "notified_update_info": with
 // queryOnly, whether a notice is pending; with markAll, every pending notice marked without a
 // window (true when one was pending); otherwise the first pending notice shown in the general
-// window and marked (false when none is pending or the window does not open).
+// window (text 124: body, title, version) and marked, the next one following when it closes
+// (false when none is pending or the window does not open).
 bool ShowPendingUpdateNote(bool queryOnly, bool markAll);
+// Whether the last ShowPendingUpdateNote marked a notice.
+bool WasUpdateNoteShown();
+// One pending notice over the system save's notice mask, its bit set only when its window opened
+// (the next follows when it closes); the answer also goes to *result when given.
+bool ShowPendingUpdateNoteSystem(uint8_t* result);
 
 }  // namespace vesk

@@ -73,6 +73,9 @@ bool ShowQuestProgressInfo(const QuestDataRecord* quest, uint32_t phase, bool sh
             SetQuestTextHighlightMode(1);
             char line[kQuestLineCapacity];
             if (BuildQuestProgressText(line, quest, phase)) CopyLine(window->progressLine, line);
+            const uint32_t alternative = record->alternativeTextId;
+            SetRpgInfoPurpose(false, false, window->progressLine,
+                              alternative != 0 ? TextOf(GetQuestPurposeText(alternative)) : nullptr);
         }
     } else if (window != nullptr) {
         window->storyStyle = storyStyle ? 1 : 0;
@@ -100,6 +103,7 @@ bool ShowZaduzoravQuestInfo(uint32_t orderId) {
     window->questShown = 1;
     CopyLine(window->titleLine, title);
     CopyLine(window->progressLine, line);
+    SetRpgInfoPurpose(false, true, window->progressLine, nullptr);
     GetRpgInfoQuestButton(true);
     return true;
 }

@@ -1,14 +1,29 @@
 // The field info window's game state and its quest title banner (see rpg_info_window.h).
 #include "game/menu/rpg_info_window.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_input.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/noun_grammar.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/model/bone_pose.h"
+#include "engine/model/model.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/object.h"
+#include "engine/runtime/frame_clock.h"
 #include "game/data/map_name_text.h"
 #include "game/event/event_controller.h"
 #include "game/menu/menu_access.h"
+#include "game/save/game_data_container.h"
+#include "game/save/map_menu_hide_mask.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/menu_icon_swap.h"
+#include "game/menu/menu_minimap.h"
+#include "game/menu/menu_text_resolve.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
 
@@ -22,6 +37,7 @@ struct RpgInfoState {
     const varo::CMenuObject* window = nullptr;
     uint32_t openSerial = 0;
     RPG_INFO_WINDOW_DATA data{};
+    RPG_INFO_PURPOSE purpose{};
     uint8_t telopFlag = 0;
     uint8_t buttonRequest = 0;
     uint32_t areaId = 0;
@@ -45,13 +61,259 @@ bool IsEventRunning() {
     return GetEventController().IsEventRunning();
 }
 
+constexpr uint32_t kMinimapPart = "main_cmd_minimap"_h;
+constexpr uint32_t kQuestPart = "main_cmd_quest"_h;
+constexpr uint32_t kBannerDefaultSet = "Default"_h;
+
+// The part shown or hidden by the switch bit (its model drawn only while no reason is left).
+void SetRpgInfoPartShown(varo::CMenuObject& window, uint32_t part, bool shown) {
+    if (varo::CMenuLayerObject* layer = window.FindLayerObject(part, 0))
+        layer->SetHidden(shown, varo::CMenuLayerObject::kBitListHidden);
+}
+
 }  // namespace rpg_info_window_detail
 
 using namespace rpg_info_window_detail;
 
+void CMenuRpgInfo::Step() {
+    CLuaMenuObject::Step();
+    m_frameFlags[0] = m_frameFlags[1] = 0;
+    StepBanner();
+    m_pulseTime += varo::GetFrameTime();
+    m_area.pulse = (std::sin(m_pulseTime * m_pulseSpeed) + 1.0f) * 0.5f * (m_pulseMax - m_pulseMin) + m_pulseMin;
+    // The minimap's markers pulse with the window.
+    varo::CMenuLayerObject* minimap = FindLayerObject(kMinimapPart, 0);
+    if (auto* component = minimap != nullptr ? varo::FindComponent<CMenuMinimap>(minimap->GetModelObject()) : nullptr)
+        component->m_markerPulse = m_area.pulse;
+}
+
+void CMenuRpgInfo::SetMainCmdVisible(bool visible) {
+    SetRpgInfoPartShown(*this, kMinimapPart, visible);
+    SetRpgInfoPartShown(*this, kQuestPart, visible);
+}
+
+bool CMenuRpgInfo::RequestWeaponTelop(uint32_t key, uint32_t iconValue) {
+    for (WEAPON_TELOP_REQUEST& banner : m_banners) {
+        if (banner.used != 0 && banner.key == key && banner.iconValue == iconValue) {
+            banner.refresh = 1;
+            return true;
+        }
+    }
+    int16_t slot = -1;
+    for (uint32_t i = 0; i < kBannerCount && slot < 0; ++i) {
+        if (m_banners[i].used == 0) slot = static_cast<int16_t>(i);
+    }
+    if (slot < 0) return false;
+    m_banners[slot] = WEAPON_TELOP_REQUEST{key, iconValue, -1, 1, 1};
+    if (m_currentBanner < 0) {
+        m_currentBanner = slot;
+        m_bannerState = 1;
+        return true;
+    }
+    // Appended after the last banner of the chain; the walk is bounded by the slot count.
+    int16_t last = m_currentBanner;
+    for (uint32_t guard = 0; m_banners[last].next >= 0 && guard < kBannerCount; ++guard) last = m_banners[last].next;
+    m_banners[last].next = slot;
+    return true;
+}
+
+void CMenuRpgInfo::ClearWeaponTelops() {
+    varo::CMenuLayerObject* layer = m_currentBanner >= 0 ? FindLayerObject(kBannerLayer, 0) : nullptr;
+    if (layer != nullptr && !layer->IsClosed()) {
+        layer->SetAnimationEndFrame(0, 2, kBannerDefaultSet);
+        layer->ForceClose();
+    }
+    for (WEAPON_TELOP_REQUEST& banner : m_banners) banner = WEAPON_TELOP_REQUEST{};
+    m_currentBanner = -1;
+    m_bannerState = 0;
+}
+
+bool CMenuRpgInfo::SetupBanner(varo::CMenuLayerObject& layer, const WEAPON_TELOP_REQUEST& banner) {
+    constexpr uint32_t kBannerText = "_text_wp00"_h;
+    const varo::CMenuText* text = varo::FindMenuLayerTextPart(layer, kBannerText);
+    if (text == nullptr) return false;
+    if (CMenuIconSwapComponent* icons = GetOrAddIconSwapComponent(layer)) {
+        ICON_SWAP_REQUEST request;
+        request.node = "_210_ic00"_h;
+        request.textureSlot = "dic_01"_h;
+        request.a = banner.iconValue;
+        request.kind = CMenuIconSwapComponent::kItemIcon;
+        request.showWhenApplied = 1;
+        request.hideUntilApplied = 1;
+        icons->SetIcon(request);
+    }
+    // The icon sits left of the centred text.
+    const float width = CalcLayerTextSize(layer, kBannerText);
+    m_iconOffset[0] = -(width * 0.55f) - 30.0f;
+    m_iconOffset[1] = -20.0f;
+    m_iconOffset[2] = 0.0f;
+    if (varo::CObject* model = layer.GetModelObject()) {
+        const varo::TVector3& at = model->GetLocalPos();
+        if (at.x != 0.0f || at.y != -60.0f || at.z != 0.0f) model->SetLocalPos(varo::TVector3{0.0f, -60.0f, 0.0f});
+    }
+    return true;
+}
+
+void CMenuRpgInfo::FinishBanner() {
+    WEAPON_TELOP_REQUEST& done = m_banners[m_currentBanner];
+    const int16_t next = done.next;
+    done = WEAPON_TELOP_REQUEST{};
+    m_currentBanner = next;
+    m_bannerState = next >= 0 ? 1 : 0;
+}
+
+void CMenuRpgInfo::PlaceBannerIcon(varo::CMenuLayerObject& layer) const {
+    varo::gmdCObjModel* model = layer.IsLoading() ? nullptr : layer.m_pModel;
+    varo::BONE_POSE* pose = model != nullptr && model->IsPoseReady() ? model->GetLocalPose() : nullptr;
+    if (pose == nullptr) return;
+    const uint16_t icon = model->FindBoneIndex("_pos_ic00"_h);
+    const uint16_t locator = model->FindBoneIndex("_pos_bos_st01"_h);
+    if (icon == 0xFFFF || locator == 0xFFFF) return;
+    const varo::TVector4& at = pose[locator].translation;
+    pose[icon].translation = varo::TVector4{at.x + m_iconOffset[0], at.y + m_iconOffset[1], at.z + m_iconOffset[2], at.w};
+}
+
+void CMenuRpgInfo::StepBanner() {
+    if (m_currentBanner < 0) return;
+    varo::CMenuLayerObject* layer = FindLayerObject(kBannerLayer, 0);
+    if (layer == nullptr) return;  // the banners wait for their layer
+    PlaceBannerIcon(*layer);
+    WEAPON_TELOP_REQUEST& banner = m_banners[m_currentBanner];
+    switch (m_bannerState) {
+    case 1:
+        if (!layer->IsLoading()) m_bannerState = 2;
+        break;
+    case 2:
+        if (SetupBanner(*layer, banner)) {
+            NotifyOpenLayer(*layer);
+            m_bannerState = 3;
+        }
+        break;
+    case 3:
+        if (layer->IsAnimationEnd(0, 0, kBannerDefaultSet) && layer->IsOpened()) m_bannerState = 4;
+        break;
+    case 4:
+        // A banner asked for again keeps its layer up one more frame.
+        if (banner.refresh == 0) {
+            NotifyCloseLayer(*layer);
+            m_bannerState = 5;
+        }
+        banner.refresh = 0;
+        break;
+    case 5:
+        if (layer->IsAnimationEnd(0, 2, kBannerDefaultSet) && layer->IsClosed()) FinishBanner();
+        break;
+    default: break;
+    }
+}
+
+void RevealMapAroundPosition(const float (&position)[3]) {
+    const RPG_INFO_AREA_BLOCK* area = GetRpgInfoAreaBlock();
+    GameDataTableSet* data = GetGameDataContainer();
+    if (area != nullptr && data != nullptr) RevealMapCells(*area, data->mapMenuHideMask, position);
+}
+
+void RevealMapCells(const RPG_INFO_AREA_BLOCK& block, CGDDMapMenuHideMask& masks, const float (&position)[3]) {
+    const RPG_INFO_AREA_BLOCK* area = &block;
+    const uint32_t n = masks.GetHideMaskSize(&area->mapId);
+    // A map without a mask, or without an extent, reveals nothing.
+    if (n == 0 || !(area->width > 0.0f) || !(area->depth > 0.0f)) return;
+    const uint32_t floor = area->floor > 0 ? static_cast<uint32_t>(area->floor - 1) : 0;
+    const float r = area->revealRadius;
+    const float dx = position[0] - area->originX;
+    const float dz = position[2] - area->originZ;
+    const float cw = area->width / static_cast<float>(n);
+    const float cd = area->depth / static_cast<float>(n);
+    const float cells = static_cast<float>(n);
+    auto clampCell = [n](float v) {
+        if (!(v > 0.0f)) return 0u;
+        const uint32_t i = v >= static_cast<float>(n) ? n : static_cast<uint32_t>(v);
+        return i;
+    };
+    const uint32_t rowBegin = clampCell((dz - r) * cells / area->depth);
+    const uint32_t rowEnd = clampCell((dz + r) * cells / area->depth + 1.0f);
+    const uint32_t columnBegin = clampCell((dx - r) * cells / area->width);
+    const uint32_t columnEnd = clampCell((dx + r) * cells / area->width + 1.0f);
+    for (uint32_t i = rowBegin; i < rowEnd; ++i) {
+        for (uint32_t j = columnBegin; j < columnEnd; ++j) {
+            // The squared distance from the point to the cell's rectangle (0 inside it).
+            const float left = static_cast<float>(j) * cw, right = left + cw;
+            const float top = static_cast<float>(i) * cd, bottom = top + cd;
+            const float ex = dx < left ? left - dx : dx > right ? dx - right : 0.0f;
+            const float ez = dz < top ? top - dz : dz > bottom ? dz - bottom : 0.0f;
+            if (ex * ex + ez * ez <= r * r) masks.SetHideMaskBit(&area->mapId, floor, j, i);
+        }
+    }
+}
+
+CMenuRpgInfo* GetRpgInfoMenu() {
+    CMenuController* controller = GetMenuController();
+    return controller != nullptr ? dynamic_cast<CMenuRpgInfo*>(controller->FindScreen(kRpgInfoWindowName)) : nullptr;
+}
+
+RPG_INFO_AREA_BLOCK* GetRpgInfoAreaBlock() {
+    CMenuRpgInfo* window = GetRpgInfoMenu();
+    return window != nullptr ? &window->GetAreaBlock() : nullptr;
+}
+
+void SetRpgInfoMenuFlag() {
+    if (CMenuRpgInfo* window = GetRpgInfoMenu()) window->SetMenuFlag();
+}
+
+void ClearRpgInfoWeaponBanner() {
+    if (CMenuRpgInfo* window = GetRpgInfoMenu()) window->ClearWeaponTelops();
+}
+
+void SetRpgInfoQuestMessage() {
+    const RPG_INFO_WINDOW_DATA* data = GetRpgInfoWindowData();
+    const varo::CMenuLayerObject* quest = FindMenuLayerObject(kRpgInfoWindowName, kQuestPart, 0);
+    if (data != nullptr && quest != nullptr) CopyMenuLayerText(*quest, "_text_fld_qst_mess01"_h, data->bannerText);
+}
+
+// The named show and hide keep to the layers' visible byte, which the field's own layer opens
+// leave as they are; the switch bit is the window's own (SetMainCmdVisible).
+void SetRpgInfoQuestButtonVisible(bool show) {
+    if (varo::CMenuLayerObject* layer = FindMenuLayerObject(kRpgInfoWindowName, kQuestPart, 0)) layer->m_visible = show ? 1 : 0;
+}
+
+void HideRpgInfoParts() {
+    for (const uint32_t part : {kMinimapPart, kQuestPart}) {
+        if (varo::CMenuLayerObject* layer = FindMenuLayerObject(kRpgInfoWindowName, part, 0)) layer->m_visible = 0;
+    }
+}
+
+void ShowRpgInfoParts() {
+    if (IsEventRunning()) return;
+    for (const uint32_t part : {kMinimapPart, kQuestPart}) {
+        if (varo::CMenuLayerObject* layer = FindMenuLayerObject(kRpgInfoWindowName, part, 0)) layer->m_visible = 1;
+    }
+}
+
+void UpdateRpgInfoQuestButton(bool hide) {
+    varo::CMenuObject* window = varo::GetMenuObject(kRpgInfoWindowName);
+    if (window == nullptr || IsEventRunning()) return;
+    if (hide) SetRpgInfoQuestButtonVisible(false);
+    else window->NotifyEvent(varo::kMevUpdateLayer, kQuestPart, kQuestPart, 0);
+}
+
 RPG_INFO_WINDOW_DATA* GetRpgInfoWindowData() {
     RpgInfoState* state = State();
     return state != nullptr ? &state->data : nullptr;
+}
+
+RPG_INFO_PURPOSE* GetRpgInfoPurpose() {
+    RpgInfoState* state = State();
+    return state != nullptr ? &state->purpose : nullptr;
+}
+
+void SetRpgInfoPurpose(bool mainPurpose, bool zaduzoravPurpose, const char* mainText, const char* alternativeText) {
+    RPG_INFO_PURPOSE* purpose = GetRpgInfoPurpose();
+    if (purpose == nullptr) return;
+    purpose->mainPurpose = mainPurpose ? 1 : 0;
+    purpose->zaduzoravPurpose = zaduzoravPurpose ? 1 : 0;
+    varo::CopyWholeChars(purpose->mainText, sizeof purpose->mainText, mainText != nullptr ? mainText : "");
+    varo::CopyWholeChars(purpose->alternativeText, sizeof purpose->alternativeText,
+                         alternativeText != nullptr ? alternativeText : "");
 }
 
 void ClearRpgInfoQuestArea() {

@@ -63,6 +63,12 @@ CMenuSaveLoadListView::CMenuSaveLoadListView(ISaveLoadMenuHost& host, GameSaveCo
                                              varo::CInputCtrl* input)
     : m_host(host), m_control(control), m_pInput(input) {}
 
+CMenuSaveLoadListView::CMenuSaveLoadListView()
+    : m_ownHost(std::make_unique<CSaveLoadMenuHost>()),
+      m_host(*m_ownHost),
+      m_control(GetGameSaveControl()),
+      m_pInput(nullptr) {}
+
 CMenuSaveLoadListView::~CMenuSaveLoadListView() {
     CMenuSaveLoadListView::Detach();
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/menu/menu_list_view.h"
 #include "game/menu/lua_menu_object.h"
@@ -111,7 +112,9 @@ struct SaveProgressIcon {
     uint8_t shown = 0;
 };
 
-class CMenuSaveLoadListView : public varo::CMenuListView {
+class CSaveLoadMenuHost;
+
+class CMenuSaveLoadListView : public varo::TAddPropertyCreator<CMenuSaveLoadListView, varo::CMenuListView> {
 public:
     static constexpr uint8_t kUserRows = 32;
     static constexpr uint8_t kNoRow = 255;
@@ -126,6 +129,9 @@ public:
     };
 
     CMenuSaveLoadListView(ISaveLoadMenuHost& host, GameSaveControl& control, varo::CInputCtrl* input);
+    // A view menu data makes on a list layer's model: it keeps a host of its own and works with
+    // the program's game save.
+    CMenuSaveLoadListView();
     ~CMenuSaveLoadListView() override;
     CMenuSaveLoadListView(const CMenuSaveLoadListView&) = delete;
     CMenuSaveLoadListView& operator=(const CMenuSaveLoadListView&) = delete;
@@ -184,6 +190,7 @@ private:
     int32_t FindRowOfSlot(int32_t slot) const;
     uint8_t CountReadFrom(uint8_t first, uint8_t count) const;
 
+    std::unique_ptr<CSaveLoadMenuHost> m_ownHost;  // only for a view made by name
     ISaveLoadMenuHost& m_host;
     GameSaveControl& m_control;
     varo::CInputCtrl* m_pInput;

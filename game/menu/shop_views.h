@@ -32,7 +32,7 @@ uint32_t GetShopRemainingStock(const ShopItemRecord& goods);
 // Limited goods whose counter has reached the limit's low byte.
 bool IsShopGoodsSoldOut(const ShopItemRecord& goods);
 
-class CMenuShopListView : public varo::CMenuListView {
+class CMenuShopListView : public varo::TAddPropertyCreator<CMenuShopListView, varo::CMenuListView> {
 public:
     CMenuShopListView();
     ~CMenuShopListView() override = default;
@@ -110,7 +110,7 @@ private:
     uint8_t m_equipMode = 0;
 };
 
-class CMenuShopSellListView : public CMenuInventoryEquipView {
+class CMenuShopSellListView : public varo::TAddPropertyCreator<CMenuShopSellListView, CMenuInventoryEquipView> {
 public:
     struct PARTY_EQUIP_ROW {
         uint32_t chara = 0;

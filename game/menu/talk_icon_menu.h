@@ -1,12 +1,16 @@
-// The "talk_icon" menu: the icons shown over the field's characters and points for the current
-// frame. Icon classes 2, 4 and 8 use the 15 talk-icon slots, 16, 32 and 64 the 11 marker slots;
-// an owner already shown in its family takes its slot again, a new one the first free slot, and
-// a full family drops the request. The menu exists while its screen is open. Main thread only.
+// The "talk_icon" screen: the icons shown over the field's characters and points. Icon classes
+// 2, 4 and 8 (balloons) use the 16 copies of the layer "talk_icon", 16, 32 and 64 (marks) the 12
+// copies of "maker_icon" (copy n for slot n); an owner already shown in its family takes its slot
+// again, a new one the first free slot, and a full family drops the request. A balloon slot
+// holding class 2 keeps it when the owner asks again with another balloon class. Field code asks
+// for its balloons every frame: a balloon not asked for again closes by itself, a mark stays
+// until it is removed. Main thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "game/menu/lua_menu_object.h"
 
 namespace vesk {
 
@@ -23,20 +27,50 @@ struct TalkIconRequest {
     uint8_t iconType = kTalkIconTypeDefault;
 };
 
-class CTalkIconCtrl {
+// One icon slot: the layer copy it shows on, the icon's request and its step (0 set-up pending,
+// 1 open pending, 2 shown, 3 close pending, 4 closed). A free slot has owner 0.
+struct TALK_ICON_SLOT {
+    varo::CMenuLayerObject* layer = nullptr;
+    TalkIconRequest icon = MakeFreeTalkIcon();
+    uint8_t step = 0;
+    bool highlight = false;
+    bool requested = false;
+
+    static TalkIconRequest MakeFreeTalkIcon() {
+        TalkIconRequest r;
+        r.iconClass = 1024;
+        r.showMode = 2;
+        return r;
+    }
+};
+
+class CTalkIconCtrl final : public CLuaMenuObject {
 public:
-    static constexpr uint32_t kTalkSlots = 15;
-    static constexpr uint32_t kMarkerSlots = 11;
+    static constexpr uint32_t kTalkSlots = 16;
+    static constexpr uint32_t kMarkerSlots = 12;
+
+    ~CTalkIconCtrl() override { Term(); }
 
     // The menu's ready test: requests are placed only while it passes.
     bool IsReady() const { return m_ready != 0; }
     void SetReady(bool ready) { m_ready = ready ? 1 : 0; }
-    // Stores the request in its family's slot; false when the class is in neither family or no
-    // slot is free.
-    bool PlaceTalkIcon(const TalkIconRequest& request);
+    // Stores the request in its family's slot (the owner's, else the first free one); false when
+    // the class is in neither family, the owner is 0 or no slot is free. A closing slot ignores
+    // the request (true); a mark switched between 16 and 64 is set up again.
+    bool RequestIcon(const TalkIconRequest& request);
+    bool PlaceTalkIcon(const TalkIconRequest& request) { return RequestIcon(request); }
+    // While the menu is ready: an icon over the live field object `anchor` at its position
+    // (button code 23); the request with its position taken from its live object; an icon at a
+    // position with no object (mode 0, scale 2). False when not ready, the object is not live or
+    // nothing was placed.
+    bool RequestIconAt(uint32_t owner, uint32_t anchor, uint32_t iconClass, uint32_t showMode, float scale);
+    bool RequestIconForObject(const TalkIconRequest& request);
+    bool RequestIconPos(uint32_t owner, const varo::TVector3& at, uint32_t iconClass);
     // The slot showing `owner` in the family of `iconClass`, or null.
     const TalkIconRequest* FindIcon(uint32_t owner, uint32_t iconClass) const;
+    const TALK_ICON_SLOT* FindSlot(uint32_t owner, uint32_t iconClass) const;
     uint32_t CountIcons() const;
+    // Every slot reset.
     void Clear();
 
     // The quest icons over villagers (classes of the marker family) as the heads-up rebuild keeps
@@ -44,16 +78,46 @@ public:
     // false for another class or when the family is full.
     bool SetMarkerIcon(uint32_t owner, uint32_t iconClass, float scale);
     void RemoveMarkerIcon(uint32_t owner);
+    // The owner's icon gone (its layer ended): its mark, else its balloon.
+    void RemoveIcon(uint32_t owner);
+    // Every mark gone (the balloons stay).
+    void RemoveAllMarks();
     // The owners of the marker slots in use, in slot order; their count.
     uint32_t GetMarkerOwners(uint32_t (&owners)[kMarkerSlots]) const;
 
+    // The slots reset, then the base.
+    void Term() override;
+    // The base, then (once the screen has been open) the balloon slots and the mark slots.
+    void Step() override;
+    // Only a used slot's layer opens.
+    void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
+    // A slot's layer has closed: its highlight stopped, the slot reset, the layer closed at once.
+    void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) override;
+
+    bool HasStarted() const { return m_started; }
+    const TALK_ICON_SLOT& GetBalloonSlot(uint32_t i) const { return m_talk[i < kTalkSlots ? i : 0]; }
+    const TALK_ICON_SLOT& GetMarkSlot(uint32_t i) const { return m_markers[i < kMarkerSlots ? i : 0]; }
+
 private:
-    TalkIconRequest m_talk[kTalkSlots];
-    uint8_t m_talkUsed[kTalkSlots] = {};
-    TalkIconRequest m_markers[kMarkerSlots];
-    uint8_t m_markerUsed[kMarkerSlots] = {};
+    TALK_ICON_SLOT* SlotsOf(uint32_t iconClass, uint32_t* count, uint32_t* layerHash);
+    void UpdateSlot(TALK_ICON_SLOT& slot, uint32_t index, bool balloon);
+    void SetUpIcon(TALK_ICON_SLOT& slot, bool balloon);
+    void PlaceIcon(TALK_ICON_SLOT& slot, bool balloon);
+    void EndSlot(TALK_ICON_SLOT& slot);
+
+    TALK_ICON_SLOT m_talk[kTalkSlots];
+    TALK_ICON_SLOT m_markers[kMarkerSlots];
     uint8_t m_ready = 1;
+    bool m_started = false;
 };
+
+// The name hash of the button texture (pack "balloonicon00.q7tx") a balloon of `iconClass` shows
+// for button code `iconType`; codes of 23 and above take the class's own icon (2, 4, 8), other
+// classes none (0).
+uint32_t GetTalkButtonIcon(uint32_t iconClass, uint32_t iconType);
+// How an icon's size follows its depth in front of the camera: growing from 0 up to 1 at depth 11,
+// 1 up to depth 12, then depth / 24 + 0.5.
+float GetTalkIconDistanceFactor(float depth);
 
 // A request at `at`.
 TalkIconRequest MakeTalkIconRequest(const varo::TVector3& at, uint32_t anchor, uint32_t owner, uint32_t iconClass,
@@ -61,9 +125,5 @@ TalkIconRequest MakeTalkIconRequest(const varo::TVector3& at, uint32_t anchor, u
 
 // The menu while its screen "talk_icon" is open, else null.
 CTalkIconCtrl* GetTalkIconMenu();
-// An icon over the live field object `anchor` (its position, icon type 23), placed when the menu
-// is ready; 0 when the anchor is not live or nothing was placed, else 1.
-uint32_t RequestTalkIconAtHandle(CTalkIconCtrl& menu, uint32_t owner, uint32_t anchor, uint32_t iconClass,
-                                 uint32_t showMode, float scale);
 
 }  // namespace vesk

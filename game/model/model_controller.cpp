@@ -471,7 +471,7 @@ bool CModelController::RewindAnime(const MDL_HANDLE& handle) {
     varo::gmdCAnimation* animation = AnimationOf(GetModelObject(handle));
     varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
     if (player == nullptr) return false;
-    player->Rewind();
+    player->RewindAll();
     return true;
 }
 

@@ -9,6 +9,9 @@
 #include "engine/app/app_init.h"
 #include "engine/app/screen_settings.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/fixed_names.h"
+#include "engine/object/global_param.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/save_block.h"
@@ -119,6 +122,22 @@ CSystemSaveData* GetSystemSaveDataPart() {
     GameDataTableSet* c = GetGameDataContainer();
     return c != nullptr ? &c->systemSaveData : nullptr;
 }
+
+// The property set "CSystemSaveData" is the live system save data: the options screen writes
+// each option through it by property name. Without a game-data root the set has no object.
+namespace system_save_param_detail {
+void* Instance() {
+    return GetSystemSaveDataPart();
+}
+const varo::PropertyDescTable* Table(void*) {
+    return CSystemSaveData::PropertyTable();
+}
+void Bind() {
+    varo::BindGlobalParam(varo::names::kCSystemSaveData, &Instance, &Table);
+}
+VARO_STARTUP_RECORD(kSystemSaveParamRecord, varo::StartupKind::kGlobalParams, varo::kStartupRankGame, &Bind, nullptr,
+                    nullptr);
+}  // namespace system_save_param_detail
 
 bool InitGameSaveControl(GameSaveControl& control) {
     TermGameSaveControl(control);

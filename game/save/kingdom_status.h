@@ -248,6 +248,9 @@ public:
     bool StopDevelopment(varo::CHandle building);
     bool FinishDevelopment(varo::CHandle building);
     uint32_t GetDevPower(varo::CHandle building);
+    // The building's development power with `resident` working in `place` instead of whoever works
+    // there now (nothing is changed, nothing cached); 0 for a missing building.
+    uint32_t GetDevPowerWithWorker(varo::CHandle building, uint32_t place, varo::CHandle resident) const;
     // rank 255: the resident's own rank.
     uint16_t GetResidentDevPower(varo::CHandle resident, uint32_t skillIndex, uint32_t buildingId,
                                  uint8_t rank = 255) const;

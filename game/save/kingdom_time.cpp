@@ -225,6 +225,19 @@ uint32_t CGDDKingdomStatus::GetDevPower(varo::CHandle building) {
     return sum;
 }
 
+uint32_t CGDDKingdomStatus::GetDevPowerWithWorker(varo::CHandle building, uint32_t place, varo::CHandle resident) const {
+    const KINGDOM_BUILDING_DATA_P* b = GetBuilding(building);
+    const KingdomBuildingRecord* config = FindBuildingConfigOf(b);
+    if (b == nullptr || config == nullptr) return 0;
+    const uint32_t k = SkillIndexOfFunction(kingdom::Function(*config));
+    uint32_t sum = 0;
+    for (uint32_t i = 0; i < kKingdomWorkerPlaces; ++i) {
+        const varo::CHandle worker = i == place ? resident : b->worker[i].hdl;
+        if (worker) sum = SatAdd(sum, GetResidentDevPower(worker, k, b->buildingID));
+    }
+    return sum;
+}
+
 uint16_t CGDDKingdomStatus::GetResidentDevPower(varo::CHandle resident, uint32_t skillIndex, uint32_t buildingId,
                                                 uint8_t rank) const {
     const KINGDOM_CHARA_DATA_P* r = GetResident(resident);

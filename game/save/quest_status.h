@@ -179,6 +179,9 @@ public:
     uint8_t m_storyOpened = 0;  // set when the quest pass opened a story quest
     QUEST_TIMER_BINDING m_questTimer;
     uint8_t m_infoRefreshSuppressed = 0;  // item changes leave the info window's quest alone
+    // The navigated quest a sequence put aside while it navigates another (0: none); it comes back
+    // when the sequence ends its own navigation. Run-time only.
+    varo::hash32 m_savedNaviId;
 
 private:
     VS_QUEST_NORMAL_INFO* Entry(int32_t kind, uint32_t index);

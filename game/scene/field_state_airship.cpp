@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/object/param_value.h"
+#include "game/menu/rpg_info_window.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
 #include "game/battle/btl_add_status_table.h"
@@ -29,6 +30,7 @@
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/field_hand_over_states.h"
+#include "game/scene/field_menu_commands.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_airship.h"
 #include "game/scene/scene_creators.h"
@@ -130,6 +132,10 @@ bool AirShipState::Update(FieldStateContext& context) {
     if (CheckPartyDefeat()) return false;
     if (trigger.m_menu.state == kRequestWaiting) return FileRequest(*world, kFieldRequestMenu);
     if (world->IsTriggerScriptRunning() || IsGeneralWindowBusy(*world)) return false;
+    if (const MapObject* member = FindControlledMember(*world)) {
+        const float at[3] = {member->position.x, member->position.y, member->position.z};
+        RevealMapAroundPosition(at);
+    }
     const uint8_t airshipState = airship->m_machine.GetCurrentNumber();
     const bool flying = (airshipState == kAirShipMain || airshipState == kAirShipLanding) && airship->m_landingRequested == 0;
     if (flying && m_hudReady == 0) {
@@ -193,8 +199,8 @@ bool AirShipState::Update(FieldStateContext& context) {
     // menu where the world allows it in flight.
     MenuRequest request;
     bool menuFound = flying && m_hud.mainMenuLocked == 0 &&
-                     MoveMainState::TestMainMenuCommands(control, *world, context.deltaTime, request);
-    if (!menuFound && bytes.airshipOption == 1) menuFound = MoveMainState::TestOptionCommand(control, request);
+                     RequestMainMenuFromField(control, *world, context.deltaTime, request);
+    if (!menuFound && bytes.airshipOption == 1) menuFound = RequestSystemMenu(control, request);
     if (menuFound) {
         request.option = 1;
         trigger.RequestMenuScene(request);

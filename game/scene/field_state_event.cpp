@@ -5,6 +5,7 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "game/menu/rpg_info_window.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
@@ -130,7 +131,7 @@ using namespace field_state_event_detail;
 
 void EventState::SuspendMenus() {
     if (m_env.menuMode == kEventMenusOwn) {
-        SuspendEventMenus(true);
+        SuspendBattleHud(true);
     } else {
         SuspendFieldMenus(true);
     }
@@ -229,6 +230,8 @@ void EventState::Enter(FieldStateContext&) {
             QueueRealtimeHint(*world, shown.tutorialId, shown.priority);
     }
     HideRpgInfoParts();
+    // Weapon banners queued before the event would show over it.
+    ClearRpgInfoWeaponBanner();
     trigger.m_event.state = kRequestRunning;
     LoadEnvironment(trigger.m_event.eventId);
     if (m_env.fadeOut != 0 && !IsScreenFadedOut()) FadeScreenToBlack(FadeTimeOfKind(m_env.fadeKind));
@@ -422,7 +425,7 @@ void EventState::Leave(FieldStateContext& context) {
     if (context.nextState != kFieldStateArmyBattle && m_env.menuMode != kEventMenusKept &&
         !GetScnStateTrg().IsSceneChangePending()) {
         if (m_env.menuMode == kEventMenusOwn) {
-            ResumeEventMenus();
+            ResumeBattleHud();
         } else {
             ResumeFieldMenus();
         }

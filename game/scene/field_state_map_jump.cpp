@@ -248,9 +248,11 @@ bool MapJumpState::Update(FieldStateContext& context) {
         }
     }
     if (IsMapDataLoading(*world)) return false;
-    // The party's battle AI settings are asked for once a jump, and the map waits for them.
+    // The battle AI settings of the party and of every enemy the map's placements can bring are
+    // asked for once a jump and held for the map's stay, and the map waits for them; the names
+    // the last map held and this one does not are given back.
     if (m_aiRequested == 0) {
-        LoadPartyBtlAiConfigs();
+        LoadMapBtlAiConfigs();
         m_aiRequested = 1;
     }
     if (const BtlAiConfigList* ai = GetBtlAiConfigList(); ai != nullptr && !ai->IsAllLoaded()) return false;

@@ -1,6 +1,7 @@
 // Field state 3: free movement's entry, its frame and its end. The frame's order is the field's
 // order of decisions: requests for other states, waits, then the free frame's duties; a request
 // filed in a full queue still finishes the state, which then returns to the state it came from.
+#include "game/menu/rpg_info_window.h"
 #include "game/scene/field_state_move_main.h"
 
 #include <cmath>
@@ -341,7 +342,12 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
     SetCommandHold(false);
 
     UpdateWalkingDistance(player);
-    if (player != nullptr) PlaceBattleListener(world);
+    if (player != nullptr) {
+        PlaceBattleListener(world);
+        // The minimap's unexplored cover opens around the player.
+        const float at[3] = {player->position.x, player->position.y, player->position.z};
+        RevealMapAroundPosition(at);
+    }
 
     // The heads-up: the general window's queue, the announce log, then the tutorial notices
     // while no message shows.

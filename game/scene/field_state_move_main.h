@@ -48,14 +48,6 @@ public:
     static void RunMapEntrySetup(MoveMainState& state, FieldStateContext& context);
     // The map-entry reset of the heads-up and the menu state; fades in when the screen is black.
     static void ResetFieldHud(FREE_MOVE_HUD_FLAGS& flags);
-    // The main menu's commands as outside battle areas (the pages in their order, the teleport
-    // map and the held map command), each filed only when its start page is allowed; airship
-    // flight takes the same commands. True with `out` filled.
-    static bool TestMainMenuCommands(const varo::CInputCtrl* control, const CScnGameWorld& world, float dt,
-                                     MenuRequest& out);
-    // "CMD_MENU_OPTION": the system menu.
-    static bool TestOptionCommand(const varo::CInputCtrl* control, MenuRequest& out);
-
     bool IsSetupDone() const { return m_setupDone != 0; }
     bool IsSaveErrorPending() const { return m_saveErrorPending != 0; }
     const FREE_MOVE_HUD_FLAGS& GetHudFlags() const { return m_hud; }

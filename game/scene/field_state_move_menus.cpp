@@ -3,6 +3,7 @@
 // the order of kMainMenuRows; the map command opens the map once it has been held past the main
 // menu screen's threshold, or on its release after a shorter press.
 #include "engine/foundation/hash.h"
+#include "game/menu/rpg_info_window.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/world/map_queries.h"
 #include "game/save/flag_queries.h"
@@ -16,7 +17,9 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_global_params.h"
+#include "game/menu/menu_input_glyphs.h"
 #include "game/menu/menu_tutorial.h"
+#include "game/scene/field_menu_commands.h"
 #include "game/scene/field_state_move_internal.h"
 #include "game/scene/field_state_move_main.h"
 #include "game/world/scene_state_trg.h"
@@ -59,10 +62,9 @@ MenuRequest MakeRequest(uint32_t menu, uint32_t page, uint32_t layer, uint32_t c
     request.words[0] = menu;
     request.words[1] = page;
     request.words[2] = layer;
-    // The command's name is passed when the last input came from keyboard and mouse; the input
-    // layer keeps no such byte yet, so the pad's 0 is passed.
-    (void)command;
-    request.words[3] = 0;
+    // The command's name tells the menu which key opened it, which only matters for keyboard
+    // and mouse; with a pad the menu gets 0.
+    request.words[3] = GetInputMode() == kInputModeKeyboardMouse ? command : 0;
     request.words[4] = 1;
     request.words[5] = w5;
     request.words[6] = w6;
@@ -115,7 +117,37 @@ bool TestMainMenuRows(const varo::CInputCtrl* control, const CScnGameWorld& worl
     return TestMapRows(control, dt, out);
 }
 
-bool TestTutorialRow(const varo::CInputCtrl* control, CScnGameWorld& world, MenuRequest& out) {
+}  // namespace field_state_move_menus_detail
+
+using namespace field_state_move_menus_detail;
+
+bool RequestMainMenuFromField(const varo::CInputCtrl* control, const CScnGameWorld& world, float dt,
+                              MenuRequest& out) {
+    // The info window learns of the menu keys even when nothing opens.
+    SetRpgInfoMenuFlag();
+    MenuRequest request;
+    if (!TestMainMenuRows(control, world, dt, request) || !IsPageAllowed(request.words[1])) return false;
+    // A filed map request starts the next hold from 0.
+    if (request.words[2] == kMapLayer) GetMainMenuScreen().mapHoldTime = 0.0f;
+    out = request;
+    return true;
+}
+
+bool RequestBattleInventory(const varo::CInputCtrl* control, MenuRequest& out) {
+    const uint32_t command = IsOn(control, "CMD_MENU"_h) ? "CMD_MENU"_h : "CMD_MENU_INVENTORY"_h;
+    if (!IsOn(control, command)) return false;
+    // The main menu arms its battle item selection itself when it opens at this page.
+    out = MakeRequest(kMainMenu, "inventory_itembtl"_h, "main_text"_h, command, 1, 0);
+    return true;
+}
+
+bool RequestSystemMenu(const varo::CInputCtrl* control, MenuRequest& out) {
+    if (!IsOn(control, "CMD_MENU_OPTION"_h)) return false;
+    out = MakeRequest("system_menu"_h, "system_top"_h, "system_menu"_h, 0, 0, 0);
+    return true;
+}
+
+bool RequestTutorialMenu(const varo::CInputCtrl* control, CScnGameWorld& world, MenuRequest& out) {
     const uint32_t target = world.GetTutorialQueue().GetKeyTarget();
     if (target == 0 || !IsOn(control, "CMD_TUTORIAL"_h)) return false;
     if (target == "menu_leaf_book_notice"_h) {
@@ -125,39 +157,7 @@ bool TestTutorialRow(const varo::CInputCtrl* control, CScnGameWorld& world, Menu
         OpenTutorialWindow(target, false, false);
         out = MakeRequest("tutorial_menu"_h, "tutorial_window"_h, "tutorial_window"_h, 0, 0, 0);
     }
-    out.words[3] = 0;
     return true;
-}
-
-bool TestBattleItemRow(const varo::CInputCtrl* control, MenuRequest& out) {
-    if (!IsOn(control, "CMD_MENU"_h) && !IsOn(control, "CMD_MENU_INVENTORY"_h)) return false;
-    // The main menu arms its battle item selection itself when it opens at this page.
-    out = MakeRequest(kMainMenu, "inventory_itembtl"_h, "main_text"_h, "CMD_MENU"_h, 1, 0);
-    return true;
-}
-
-bool TestOptionRow(const varo::CInputCtrl* control, MenuRequest& out) {
-    if (!IsOn(control, "CMD_MENU_OPTION"_h)) return false;
-    out = MakeRequest("system_menu"_h, "system_top"_h, "system_menu"_h, 0, 0, 0);
-    return true;
-}
-
-}  // namespace field_state_move_menus_detail
-
-using namespace field_state_move_menus_detail;
-
-bool MoveMainState::TestMainMenuCommands(const varo::CInputCtrl* control, const CScnGameWorld& world, float dt,
-                                         MenuRequest& out) {
-    MenuRequest request;
-    if (!TestMainMenuRows(control, world, dt, request) || !IsPageAllowed(request.words[1])) return false;
-    // A filed map request starts the next hold from 0.
-    if (request.words[2] == kMapLayer) GetMainMenuScreen().mapHoldTime = 0.0f;
-    out = request;
-    return true;
-}
-
-bool MoveMainState::TestOptionCommand(const varo::CInputCtrl* control, MenuRequest& out) {
-    return TestOptionRow(control, out);
 }
 
 bool MoveMainState::UpdateMenus(FieldStateContext& context, CScnGameWorld& world) {
@@ -180,10 +180,10 @@ bool MoveMainState::UpdateMenus(FieldStateContext& context, CScnGameWorld& world
     const PartyBattleStatus* battle = data != nullptr ? &data->partyStatus.work.battle : nullptr;
     const bool outsideBattle = battle == nullptr || (battle->encounterId == 0 && battle->result == 0);
     MenuRequest request;
-    bool found = TestTutorialRow(control, world, request);
-    if (!found && outsideBattle && !blocked) found = TestMainMenuCommands(control, world, context.deltaTime, request);
-    if (!found && IsInBattleArea() && m_hud.battleItemMenuLocked == 0) found = TestBattleItemRow(control, request);
-    if (!found) found = TestOptionRow(control, request);
+    bool found = RequestTutorialMenu(control, world, request);
+    if (!found && outsideBattle && !blocked) found = RequestMainMenuFromField(control, world, context.deltaTime, request);
+    if (!found && IsInBattleArea() && m_hud.battleItemMenuLocked == 0) found = RequestBattleInventory(control, request);
+    if (!found) found = RequestSystemMenu(control, request);
     if (!found) return false;
     request.option = 1;
     trigger.RequestMenuScene(request);

@@ -177,14 +177,7 @@ void MoveMainState::RunMapEntrySetup(MoveMainState& state, FieldStateContext&) {
         if (MapObject* player = FindControlledMember(*world)) player->drive.motionPending = 0;
     }
 
-    INVENTORY_OVERFLOW overflow;
-    if (GetInventoryOverflow(overflow)) {
-        MenuRequest request;
-        request.words[0] = "main_menu"_h;
-        request.words[1] = "inventory_itemsel"_h;
-        request.words[2] = "main_bg"_h;
-        GetScnStateTrg().RequestMenuScene(request);
-    }
+    RequestInventoryOverflowMenu();
 
     GetEnemyGenerateManagerInstance().keepSpawned = 1;
     world->SetTargetHold(0, false);

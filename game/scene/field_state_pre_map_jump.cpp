@@ -13,6 +13,7 @@
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/script/obj_lua.h"
+#include "game/menu/rpg_info_window.h"
 #include "game/camera/field_cameras.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
@@ -145,6 +146,8 @@ void PreMapJumpState::Enter(FieldStateContext&) {
     CScnStateTrg& trigger = GetScnStateTrg();
     MapJumpRequest& request = trigger.m_mapJump;
     trigger.m_menu = MenuRequest{};
+    // Banners of the map left behind end with it.
+    ClearRpgInfoWeaponBanner();
     if (CGameSoundManager* sound = GetGameSoundManager()) sound->SetMapChangeMark(true);
     CScnGameWorld* world = GetScnGameWorld();
     GameDataTableSet* data = GetGameDataContainer();
@@ -250,7 +253,7 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     const uint8_t ride = GetGlobalByteFlag(&kRideFlag);
     if (ride == 1) {
         const varo::TVector3 position(request.position[0], request.position[1], request.position[2]);
-        PlacePlayerAndSaveShipPosition(*world, position, request.yaw);
+        PlacePlayerAndSaveShipPosition(*world, position, &request.yaw);
         world->SetShipRequest(1);
     } else if (ride == 2 && scene.shipRiding == 0) {
         world->SetAirshipRequest(1);

@@ -259,7 +259,7 @@ bool EventState::Update(Context& c) {
             }
             if (m_env.fadeOut != 0 && m_env.menuMode != kEventMenusKept) {
                 if (m_env.menuMode == kEventMenusOwn) {
-                    SuspendEventMenus(true);
+                    SuspendBattleHud(true);
                 } else {
                     SuspendFieldMenus(true);
                 }
@@ -301,7 +301,7 @@ bool EventState::Update(Context& c) {
 void EventState::Leave(Context&) {
     if (m_env.menuMode == kEventMenusKept || GetScnStateTrg().IsSceneChangePending()) return;
     if (m_env.menuMode == kEventMenusOwn) {
-        ResumeEventMenus();
+        ResumeBattleHud();
     } else {
         ResumeFieldMenus();
     }

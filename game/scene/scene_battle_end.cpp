@@ -9,6 +9,7 @@
 #include "engine/menu/menu_object.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/camera/camera_list.h"
+#include "game/menu/rpg_info_window.h"
 #include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
@@ -212,8 +213,7 @@ bool EndEventState::Update(Context& c) {
             if (m_timer < kCaptionPhase) return false;
             // A caption the caption screen still counts down (shown, time left) ends by itself;
             // any other closes with the caption phase.
-            if (const CMenuCaption* caption = GetCaptionMenu();
-                world != nullptr && (caption == nullptr || !caption->IsCounting()))
+            if (world != nullptr && !IsCaptionShowing())
                 DismissShownInfoMessage(world->GetInfoQueue(kInfoQueueCaption));
             if (HasSpecialMonsterReward()) {
                 m_step = 4;
@@ -355,6 +355,8 @@ void EscapeEventState::Leave(Context&) {
 void EndState::Enter(Context&) {
     TraceSceneState("SceneBattle", kBattleEnd);
     m_removed = 0;
+    // The battle's weapon banners end with it.
+    ClearRpgInfoWeaponBanner();
     const CGameSystemGlobalParam& p = GetGameSystemGlobalParam();
     varo::CScreenEffectController* effects = varo::GetScreenEffectController();
     const int8_t type = p.encountEndOutFadeType;

@@ -2,6 +2,7 @@
 #include "game/scene/scene_kingdom.h"
 
 #include "engine/foundation/hash.h"
+#include "game/camera/camera_ctrl_kingdom.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/map_controller.h"
 #include "game/field/field_party_models.h"
@@ -64,7 +65,7 @@ public:
         if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->m_placementChanged = 0;
         CreateMenu(s.m_menuId, 0);
         if (CScnGameWorld* world = GetScnGameWorld()) world->GetSceneState().kingdomShown = 1;
-        EnterSceneHudMode(2, s.m_menuId);
+        BeginMenuOverlay(2);
     }
     bool Update(Context& c) override {
         CSceneKingdom& s = *c.scene;
@@ -81,7 +82,7 @@ public:
         return true;
     }
     void Leave(Context&) override {
-        if (varo::GetMenuObject(kKingdomMenu) != nullptr) SetKingdomCamera();
+        if (varo::GetMenuObject(kKingdomMenu) != nullptr) StartKingdomCamera();
     }
 };
 
@@ -191,7 +192,7 @@ public:
                 s.m_endStep = 2;
                 return false;
             default:
-                LeaveSceneHudMode(2, s.m_menuId);
+                EndMenuOverlay(2);
                 SetAlwaysActiveRange(0);
                 Trigger(kReturnTrigger);
                 // The scene ends itself by its own reference.

@@ -2,6 +2,7 @@
 #include "game/scene/scene_menu.h"
 
 #include "engine/foundation/hash.h"
+#include "game/camera/camera_ctrl_kingdom.h"
 #include "engine/camera/camera_list.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/light/light_manager.h"
@@ -82,7 +83,7 @@ public:
         m_step = 0;
         s.m_done = 0;
         s.m_refreshMap = 0;
-        EnterSceneHudMode(s.m_hudMode, s.m_menuId);
+        BeginMenuOverlay(s.m_hudMode);
         SaveMenuSceneAreaLight(s);
         if (const varo::CLightData* global = varo::GetRenderPipeline().m_lightData) {
             varo::CopyObjectParamBlock(global, &s.m_light);
@@ -112,6 +113,9 @@ public:
                         s.m_fieldMarkSet = 1;
                     }
                     if (varo::FindCameraComponent("CCameraCtrlMenu"_h) == nullptr) SetMenuCamera("main_top_3d"_h);
+                    // From here the field and the main camera are the menu's: a scene that ends
+                    // before its screen ever opened gives them back too.
+                    s.m_restoreNeeded = 1;
                 } else if (s.m_backdrop == 2) {
                     SetViewMode(kViewModeMenu, true, 0);
                 }
@@ -140,7 +144,7 @@ public:
                 if (s.m_backdrop == 1 && s.m_noFadeIn == 0) {
                     varo::StartFadeIn(varo::GetFadeSlotSet(), varo::kFadeSlotMain, 0.5f);
                 }
-                if (s.m_hudMode == 2) SetKingdomCamera();
+                if (s.m_hudMode == 2) StartKingdomCamera();
                 if ((s.m_flags & 0x1) != 0) GetMenuModelKeeper().keep = 1;
                 return false;
             default:
@@ -227,7 +231,7 @@ public:
         if (IsMenuScreenOpen(s.m_menuId)) return false;
         s.RestoreAfterMenu();
         if (!m_removed) {
-            LeaveSceneHudMode(s.m_hudMode, s.m_menuId);
+            EndMenuOverlay(s.m_hudMode);
             GetMenuModelKeeper().keep = 0;
             RequestRemoveScene(s.GetRef());  // the scene ends itself, by its own reference
             if (s.m_backdrop == 1) varo::GetRenderPipeline().m_captureRequest = 0;
@@ -301,6 +305,7 @@ void CSceneMenu::OnEnd() {
         m_refreshMap = 0;
     }
     GetMenuModelKeeper().keep = 0;
+    SetLetterBox(false);  // a letter box its menus asked for goes with the scene
 }
 
 void CSceneMenu::UpdatePhase2(float dt) {

@@ -1,7 +1,7 @@
-// The running army battle as the field world reads it: whether one runs, its player character
-// (who stands in the field party's first slot meanwhile) and its result. The army battle is above
-// the world, so the army module answers through a seam (game/system/seam.h); without an answer no
-// army battle runs.
+// The running army battle as the field world and the battle read it: whether one runs, its player
+// character (who stands in the field party's first slot meanwhile), its result and a unit's field
+// object. The army battle is above them, so the army module answers through a seam
+// (game/system/seam.h); without an answer no army battle runs.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,9 @@ public:
     virtual bool IsBattleRunning(uint8_t* result) const = 0;
     // The army battle's player character (0: none).
     virtual uint32_t GetPlayerChara() const = 0;
+    // The field object of a unit's leading soldier (a battle command may target a unit); 0 when
+    // no battle runs, the handle names no unit or the unit has no leader standing.
+    virtual uint32_t GetUnitObject(uint32_t unitHandle) const = 0;
 
 protected:
     ~IArmyBattleView() = default;

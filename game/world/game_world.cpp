@@ -25,6 +25,7 @@ using varo::operator""_h;
 
 namespace game_world_detail {
 CScnGameWorld* g_world = nullptr;
+uint32_t g_fieldStateFlags = 0;
 constexpr uint8_t kModelControllerAllocator = 3;
 
 bool IsMapIndexValid(const MapTables& tables, uint32_t index) {
@@ -258,6 +259,15 @@ void DestroyScnGameWorld() {
     SetScnGameWorld(nullptr);
     world->~CScnGameWorld();
     varo::FreeToAllocator(world, CScnGameWorld::kAreaId);
+}
+
+uint32_t GetFieldStateFlags() {
+    return game_world_detail::g_fieldStateFlags;
+}
+
+void SetFieldStateFlag(uint32_t flag, bool on) {
+    using game_world_detail::g_fieldStateFlags;
+    g_fieldStateFlags = on ? (g_fieldStateFlags | flag) : (g_fieldStateFlags & ~flag);
 }
 
 bool WorldCollisionWork(uint32_t, float stepTime) {

@@ -436,9 +436,18 @@ public:
     // ---- Targets and check areas (rpg_target_manager.h, check_areas.h)
     CRpgTargetManager& GetTargetManager() { return m_targets; }
     CheckAreaTracker& GetCheckAreas() { return m_checkAreas; }
-    // Either byte set keeps the field from registering targets this frame.
-    bool IsTargetHeld() const { return m_targetHold[0] != 0 || m_targetHold[1] != 0; }
-    void SetTargetHold(uint32_t which, bool on) { m_targetHold[which & 1] = on ? 1 : 0; }
+    // Any byte set keeps the field from registering targets this frame: 0 a sequence's pause, 1
+    // the menu's, 2 a map gimmick's (kept until the map's gimmicks end).
+    static constexpr uint32_t kTargetHoldGimmick = 2;
+    bool IsTargetHeld() const { return m_targetHold[0] != 0 || m_targetHold[1] != 0 || m_targetHold[2] != 0; }
+    void SetTargetHold(uint32_t which, bool on) {
+        if (which <= kTargetHoldGimmick) m_targetHold[which] = on ? 1 : 0;
+    }
+    // Whether an info window stack is running, asked of whoever shows them; unset (null) counts
+    // as none running.
+    using InfoWinStackQuery = bool (*)();
+    void SetInfoWinStackQuery(InfoWinStackQuery query) { m_infoWinStackQuery = query; }
+    bool IsInfoWinStackRunning() const { return m_infoWinStackQuery != nullptr && m_infoWinStackQuery(); }
 
     // ---- NPC and map object tables (world_tables.h)
     NpcPendingEncounter& GetPendingEncounter() { return m_pendingEncounter; }
@@ -544,7 +553,8 @@ private:
     FieldMapState m_fieldMap;
     CRpgTargetManager m_targets;
     CheckAreaTracker m_checkAreas;
-    uint8_t m_targetHold[2] = {};
+    uint8_t m_targetHold[3] = {};
+    InfoWinStackQuery m_infoWinStackQuery = nullptr;
     NpcPendingEncounter m_pendingEncounter;
     WORLD_ENCOUNTER_GAUGE m_encounterGauge;
     CObjectFlagPulseTable m_objectFlagPulses;
@@ -602,6 +612,13 @@ inline constexpr float kWorldInfoMessageTime = 5.0f;
 uint32_t PushWorldInfoMessage(CScnGameWorld& world, uint32_t kind, const uint32_t (&args)[4], uint8_t purge);
 // The same on the installed world with two arguments; 0 without a world.
 uint32_t PushWorldInfoMessage(uint32_t kind, uint32_t arg0, uint32_t arg1);
+
+// The global field state flag word; it outlives any one world.
+enum FieldStateFlag : uint32_t {
+    kFieldStateNpcSearchOff = 0x1,  // the search for NPCs to talk to is held while set
+};
+uint32_t GetFieldStateFlags();
+void SetFieldStateFlag(uint32_t flag, bool on);
 
 // The collision manager's work: the world's collision step when the world exists; false
 // without it.

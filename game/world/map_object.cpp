@@ -155,6 +155,8 @@ void ResetMapObject(MapObject& o) {
     o.modelFlags = 0;
     o.onSpecialMap = 0;
     o.lightFlags = 0;
+    o.inTalk = 0;
+    o.mapFlags = 0;
     o.stateWord = 0;
     o.status = 0;
     o.drive = MAP_OBJECT_DRIVE{};
@@ -164,6 +166,7 @@ void ResetMapObject(MapObject& o) {
     o.readyRatio = 0.0f;
     o.effectSteps = 0;
     o.colEntry = 0;
+    o.colSkipType = 0;
     o.effectFlagEntry = 0;
     o.sceneIndex = 2;
     o.sourceId = 0;
@@ -206,6 +209,9 @@ void ResetMapObject(MapObject& o) {
     o.lastValidPosition = varo::TVector3();
     o.wallCallback = nullptr;
     o.wallCheck = 0;
+    o.groundCallback = nullptr;
+    o.groundReferencePosition = varo::TVector3();
+    o.groundFallbackPosition = varo::TVector3();
 }
 
 void FadeMapObject(MapObject& object, float targetAlpha, float time) {

@@ -145,6 +145,7 @@ inline constexpr uint8_t kMapObjectStatusEncounter = 0x2;  // status
 inline constexpr uint8_t kMapObjectLightSnap = 0x01;
 inline constexpr uint32_t kMapObjectStateRiding = 0x1;  // state word
 inline constexpr uint8_t kMapObjectHideNearCamera = 0x02;  // stateFlags: fades out near the camera
+inline constexpr uint8_t kMapObjectMinimapHidden = 0x20;  // mapFlags
 
 // A character's fade: the alpha the scenes over the field ask for (the alpha it fades to, the
 // alpha it stands at and the time left of the fade, 0: there; `pending` until the character's
@@ -305,6 +306,8 @@ struct MapObject;
 using MapObjectBuildCallback = void (*)(MapObject& object, varo::CObject* engineObject, void* data);
 // Called when the wall check of the transform sync finds the way blocked.
 using MapObjectWallCallback = void (*)(MapObject& object);
+// Called by the character builder to put the object on the ground (its position, and its model's).
+using MapObjectGroundCallback = void (*)(MapObject& object);
 
 // A look-at request: mode 1 looks at a point of an object (the object's handle in `object`, the
 // point's name hash in `point`, "HEAD" when 0), mode 2 at `position`; a wait of 0 or more is the
@@ -457,6 +460,10 @@ struct MapObject {
     // kMapObjectLightFollow: the character's light blends towards the light of the map place it
     // stands in (its builder sets it); kMapObjectLightSnap: the next blend lands at once.
     uint8_t lightFlags;
+    // Set while the character talks in an event's talk window (the player's talk).
+    uint8_t inTalk;
+    // kMapObjectMinimapHidden: the minimap and the map screen mark nothing for the character.
+    uint8_t mapFlags;
     // The character state word the state rules are matched against; bit 0: riding (the airship
     // while the party is aboard).
     uint32_t stateWord;
@@ -479,6 +486,7 @@ struct MapObject {
 
     // ---- The character builder's part (game/chara/map_object_build.h) ----
     uint32_t colEntry;  // the part-collision registration (0: none)
+    uint32_t colSkipType;  // which collisions a battle script has the character pass through (0: none)
     uint32_t effectFlagEntry;  // the always-effect request slot (0: none)
     int32_t sceneIndex;  // the scene the model object is bound to: 1 main, 2 field (reset), 3 menu
     uint32_t sourceId;  // handed to the part-collision registration
@@ -540,6 +548,11 @@ struct MapObject {
     varo::TVector3 lastValidPosition;
     MapObjectWallCallback wallCallback;
     uint8_t wallCheck;
+    // Set by a creator that places its object on the ground its own way: the builder calls it
+    // instead of its own ground ray, with the two positions the creator gave.
+    MapObjectGroundCallback groundCallback;
+    varo::TVector3 groundReferencePosition;
+    varo::TVector3 groundFallbackPosition;
 
     // The record's effect step: counts the frame in effectSteps.
     void StepEffects() { ++effectSteps; }

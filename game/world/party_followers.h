@@ -86,6 +86,7 @@ struct FieldPartyMember {
     uint8_t talk = 0;
     uint8_t stayFormation = 0;
     uint8_t stayPut = 0;
+    uint8_t disableStep = 0;  // a map gimmick forbids this member's step moves
     float followNear = 2.5f;
     float followFar = 5.0f;
     float wanderChance = 0.8f;

@@ -80,6 +80,15 @@ public:
 
     // Back to the initial values.
     void Reset() { *this = FieldPlayerCtrl{}; }
+    // A script gives the player's control back or takes it away; the pending move input is
+    // dropped either way.
+    void SetScriptControl(bool on) {
+        controlOff = on ? 0 : 1;
+        moveDir = varo::TVector3();
+        moveMag = moveHold = 0.0f;
+        moveBits = 0;
+        moving = 0;
+    }
     // Head look-ats of the controlled member for this frame (`time` seconds, repeated by Update
     // while it lasts); `keep` makes it the look the member comes back to.
     void LookAtPosition(CScnGameWorld& world, const varo::TVector3& pos, bool keep, uint8_t option, float time);
@@ -162,6 +171,8 @@ public:
     float moveHold = 0.0f;
     uint8_t moveBits = 0;  // 1 right, 2 left, 4 forward, 8 back
     uint8_t enabled = 0;
+    // A script took the player's control away: the member takes no input until it gives it back.
+    uint8_t controlOff = 0;
     uint8_t moving = 0;
     uint8_t suspended = 0;
     uint8_t reverseStick = 0;

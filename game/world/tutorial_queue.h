@@ -120,6 +120,9 @@ public:
     // for a later try rather than losing it.
     bool PushPending();
     uint32_t GetPendingId() const { return m_pendingId; }
+    // Forgets the remembered window tutorial (one without a record would otherwise refuse every
+    // later one).
+    void DropPending() { m_pendingId = 0; }
     // Opens the pending window tutorial at once; false (the id kept) when none is pending or it
     // has no window record.
     bool ShowPendingNow();

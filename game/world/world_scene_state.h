@@ -62,6 +62,16 @@ struct WORLD_EVENT_EFFECT {
 };
 inline constexpr uint32_t kWorldEventEffectCount = 48;
 
+// A named point of the field at which an event plays an effect: its position, its name hash (0:
+// a free entry) and the handle of the effect last played there (0: none playing).
+struct FIELD_POINT_EFFECT {
+    float position[3] = {};
+    uint32_t nameHash = 0;
+    uint32_t active = 0;
+};
+inline constexpr uint32_t kFieldPointEffectTables = 2;
+inline constexpr uint32_t kFieldPointEffectCount = 256;
+
 struct WORLD_SCENE_STATE {
     // ---- Control
     uint8_t freeControl = 0;  // the player moves freely this frame (the funya step reads it)
@@ -98,6 +108,12 @@ struct WORLD_SCENE_STATE {
     // While set, the field scene's frame updates the event lights.
     uint8_t eventLightRequest = 0;
     WORLD_EVENT_EFFECT eventEffects[kWorldEventEffectCount];
+    // The character-control switch an event sets (1: the characters are under control).
+    uint8_t charaControl = 0;
+    // The field object whose light an event's depth-of-field edit changes (0: none).
+    uint32_t lightCharaHandle = 0;
+    // The field's effect points, searched by name in the first table, then in the second.
+    FIELD_POINT_EFFECT pointEffects[kFieldPointEffectTables][kFieldPointEffectCount];
 
     // ---- Battles
     uint8_t battleRunning = 0;
@@ -139,5 +155,16 @@ struct WORLD_SCENE_STATE {
     float disembarkPoint[3] = {};
     float disembarkYaw = 0.0f;
 };
+
+// The effect point of the name (first table first); null for 0 or an unknown name.
+inline FIELD_POINT_EFFECT* FindFieldPointEffect(WORLD_SCENE_STATE& state, uint32_t nameHash) {
+    if (nameHash == 0) return nullptr;
+    for (auto& table : state.pointEffects) {
+        for (FIELD_POINT_EFFECT& point : table) {
+            if (point.nameHash == nameHash) return &point;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace vesk

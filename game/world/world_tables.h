@@ -79,6 +79,7 @@ struct PART_COL_ENTRY {
     uint32_t sourceId = 0;
     uint8_t active = 0;
     uint8_t warp = 0;
+    uint32_t colSkipType = 0;  // mirrors the character record's, set by battle scripts
     CColCollection* collection = nullptr;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 
 namespace vesk::test {
@@ -16,6 +17,15 @@ PlayDataRootFixture::PlayDataRootFixture() {
 PlayDataRootFixture::~PlayDataRootFixture() {
     ShutdownGameData();
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
+}
+
+void PlayDataRootFixture::InstallAreas(std::initializer_list<std::pair<uint8_t, varo::IAllocator*>> extra) {
+    varo::IAllocator* entries[varo::kAreaCount] = {};
+    for (uint8_t id : kAreas) entries[id] = &alloc;
+    for (const auto& [id, allocator] : extra) {
+        if (id < varo::kAreaCount) entries[id] = allocator;
+    }
+    varo::InstallAllocatorTable(entries);
 }
 
 void PlayDataRootFixture::SetFlags(GameDataSlot slot, uint8_t list, const std::vector<FlagRow>& rows,

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -44,16 +45,37 @@ public:
     void SetTeleSpots(const std::vector<uint32_t>& flagHashes);
     void Unload(GameDataSlot slot) { Root().GetSlot(slot)->ClearLoaded(); }
 
+    // The fixture's areas installed together with further ones (an allocator scope of its own
+    // would leave the play data without its areas); with none, the fixture's alone.
+    void InstallAreas(std::initializer_list<std::pair<uint8_t, varo::IAllocator*>> extra = {});
+
     varo::test::TestAllocator alloc;
 
 private:
-    varo::test::AllocatorTableScope m_scope{&alloc, {3, 6, 7, 8, 10, 14, 15, 19, 36}};
+    static constexpr uint8_t kAreas[] = {3, 6, 7, 8, 10, 14, 15, 19, 36};
+    varo::test::AllocatorTableScope m_scope{&alloc, {kAreas[0], kAreas[1], kAreas[2], kAreas[3], kAreas[4], kAreas[5],
+                                                     kAreas[6], kAreas[7], kAreas[8]}};
     std::deque<std::vector<FLAG_INFO_PARAM>> m_flagRecords;
     std::deque<std::vector<varo::TextInfoRecord>> m_texts;
     std::vector<CHARA_PARAM_INFO> m_params;
     std::vector<CHARA_BASE_INFO> m_bases;
     std::vector<QuestDataRecord> m_quests;
     std::vector<TELE_SPOT_INFO> m_spots;
+};
+
+// Further areas next to the play data's for a scope; the play data's alone again at its end.
+class PlayDataExtraAreas {
+public:
+    PlayDataExtraAreas(PlayDataRootFixture& data, std::initializer_list<std::pair<uint8_t, varo::IAllocator*>> extra)
+        : m_data(data) {
+        m_data.InstallAreas(extra);
+    }
+    ~PlayDataExtraAreas() { m_data.InstallAreas(); }
+    PlayDataExtraAreas(const PlayDataExtraAreas&) = delete;
+    PlayDataExtraAreas& operator=(const PlayDataExtraAreas&) = delete;
+
+private:
+    PlayDataRootFixture& m_data;
 };
 
 }  // namespace vesk::test

@@ -220,6 +220,11 @@ void ProgramFrames::TearDown() {
         ADD_FAILURE() << "the test left map entry " << index << " (\"" << entry.name << "\") loaded";
         GetMapController()->ReleaseMap(index);
     }
+    // The general window's screens stay open after a message the field told (they wait for the
+    // next one); each test starts without them, as the field's first message finds them.
+    for (const uint32_t screen : {"general_window"_h, "general_window_ctrl"_h}) {
+        if (vesk::IsMenuScreenOpen(screen)) vesk::CloseMenuScreen(screen);
+    }
     g_atRest = ReachRest();
     // Rides, holds and locks, as the next test finds them: one left on changes how its field moves.
     const std::vector<std::string> held = HeldState();

@@ -1,6 +1,6 @@
 // A sound controller for tests that only need live plays: every bank holds every cue, a play
 // sounds until it is stopped, and nothing reaches the mixer. It keeps the last play it was given
-// (cue, parameters and a copy of its points) and counts plays and stops. PlayingSound sets the process-wide
+// (cue, parameters and a copy of its points) and counts plays and stops (keeping each stop's fade). PlayingSound sets the process-wide
 // sound manager up over it with one bank and starts a play.
 #pragma once
 
@@ -31,8 +31,9 @@ public:
         if (params.startPaused) m_paused.insert(voice);
         return voice;
     }
-    void Stop(SOUND_VOICE* voice, const SOUND_STOP_PARAM*) override {
+    void Stop(SOUND_VOICE* voice, const SOUND_STOP_PARAM* params) override {
         ++stops;
+        stopTimes.push_back(params != nullptr ? params->stopTime : 0.0f);
         m_ended.insert(voice);
     }
     void Pause(SOUND_VOICE* voice) override { m_paused.insert(voice); }
@@ -66,6 +67,7 @@ public:
 
     uint32_t plays = 0;
     uint32_t stops = 0;
+    std::vector<float> stopTimes;  // the fade of each stop, in order
     uint32_t lastCue = 0;
     SOUND_PLAY_PARAM lastPlay{};
     std::vector<SOUND_POINT> lastPoints;

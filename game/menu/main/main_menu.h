@@ -235,6 +235,9 @@ public:
     uint16_t m_selectedEquipSlot = 0;  // 0 main weapon, 1 second weapon, 2-5 the others
     uint16_t m_selectedSkillSlot = 0;  // 0-3
     uint16_t m_selectedDodivSlot = 0;  // 0-4
+    // Which of the two dodiv lists of the member page has the focus: 1 the style list
+    // ("dodiv02"), 0 the member's dodiv list.
+    uint8_t m_dodiv02List = 0;
     uint32_t m_selectedItem = 0;  // item handle the equipment pages preview
     uint32_t m_compareItem = 0;  // item handle they compare against
     uint32_t m_bgEffectHandle = 0;  // 0: no background effect
@@ -243,6 +246,9 @@ public:
     uint8_t m_playOpenSound = 1;
     uint8_t m_mainBackEnabled = 1;
     uint8_t m_partyModelsChanged = 0;
+    // Two state bytes that code outside the menu clears (ClearMainMenuFlagA / B).
+    uint8_t m_stateFlagA = 0;
+    uint8_t m_stateFlagB = 0;
 
 private:
     // The field party rebuilt from what the menu changed.

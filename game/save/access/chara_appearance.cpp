@@ -151,10 +151,15 @@ const char* GetCharaIconNameById(const uint32_t& charaId) {
     return GetCharaIconName(GetCharaBase(charaId));
 }
 
+const char* GetCharaIconFolder(const CHARA_BASE_INFO* record) {
+    if (record == nullptr) return nullptr;
+    const CHARA_BASE_INFO* icon = chara_appearance_detail::IconRecordOf(record);
+    return icon != nullptr ? icon->iconFolder : record->iconFolder;
+}
+
 bool BuildCharaIconPath(char (&out)[kCharaIconPathCapacity], const CHARA_BASE_INFO* record) {
     if (record == nullptr) return false;
-    const CHARA_BASE_INFO* icon = chara_appearance_detail::IconRecordOf(record);
-    const char* folder = icon != nullptr ? icon->iconFolder : record->iconFolder;
+    const char* folder = GetCharaIconFolder(record);
     const char* name = GetCharaIconName(record);
     varo::FormatToBuffer(out, kCharaIconPathCapacity, "#/menu/icom/ic_chara/%s/%s.q7tx", folder != nullptr ? folder : "",
                          name != nullptr ? name : "");

@@ -66,6 +66,9 @@ float GetWeaponScaleOfStatus(CharaHandle handle, const uint32_t& itemId);
 // has a name gives it, otherwise the record's own name (which may be null).
 const char* GetCharaIconName(const CHARA_BASE_INFO* record);
 const char* GetCharaIconNameById(const uint32_t& charaId);
+// The icon folder of a base record: its icon source's when the record borrows one (null without a
+// record or a folder).
+const char* GetCharaIconFolder(const CHARA_BASE_INFO* record);
 // "#/menu/icom/ic_chara/<folder>/<icon name>.q7tx", cut to 255 bytes; the folder is the icon
 // source's when the record borrows it. False (nothing written) without a record.
 bool BuildCharaIconPath(char (&out)[kCharaIconPathCapacity], const CHARA_BASE_INFO* record);

@@ -244,4 +244,30 @@ const DodivLearnCfgRecord* FindBuildingDodivOfChara(CharaHandle handle, const ui
     return nullptr;
 }
 
+uint32_t ListLearntCharaSkills(CharaHandle handle, uint32_t* out, uint32_t capacity) {
+    using namespace chara_skills_detail;
+    SkillRun run;
+    if (out == nullptr || !FindRun(handle, run)) return 0;
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < run.info->count && count < capacity; ++i) {
+        const SkillLearnCfgRecord* cfg = run.At(i);
+        if (cfg == nullptr) break;
+        if (IsLearnt(*cfg)) out[count++] = static_cast<uint32_t>(cfg->skillId);
+    }
+    return count;
+}
+
+uint32_t CountLearnableSkills(CharaHandle handle) {
+    using namespace chara_skills_detail;
+    SkillRun run;
+    if (!FindRun(handle, run)) return 0;
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < run.info->count; ++i) {
+        const SkillLearnCfgRecord* cfg = run.At(i);
+        if (cfg == nullptr) break;
+        count += IsLearnt(*cfg) ? 1u : 0u;
+    }
+    return count;
+}
+
 }  // namespace vesk

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/effect/res_effect_kinds.h"
 #include "engine/file/res_list.h"
+#include "engine/foundation/hash.h"
 #include "engine/object/object_link.h"
 #include "engine/object/param_value.h"
 #include "tests/engine/object/object_fixture.h"
@@ -30,6 +32,7 @@ TEST(EffectControllerDefaults, OverridingNothingAnswersNoEverywhere) {
     p.ReleaseParticleSet(1);
     EXPECT_EQ(p.CreateParticleSet(PARTICLE_SET_CREATE{}), nullptr);
     EXPECT_FALSE(p.OnMotionEvent(nullptr, nullptr));
+    EXPECT_FALSE(p.SetupFromParameters(nullptr, nullptr, 0));
     EXPECT_FALSE(p.SendEventToAll(1, nullptr, 0));
     EXPECT_FALSE(p.GetWind(offset, &offset));
     EXPECT_EQ(p.PickRandomChannel(nullptr, nullptr, nullptr), 0);
@@ -87,6 +90,47 @@ TEST(EffectControllerDefaults, ParticleBaseBodies) {
     settings.value = 7;
     EXPECT_TRUE(base.GetStepParams(&settings));
     EXPECT_EQ(settings.value, 7);  // left as the engine set it
+}
+
+// The base hands the first parameter of a set-up list on as a motion event entry (a text value
+// only) and answers true whatever the list holds.
+TEST(EffectControllerDefaults, SetupFromParametersHandsOnTheFirstParameter) {
+    struct Recording final : CParticleControllerBase {
+        bool OnMotionEvent(CObject*, const PARTICLE_EVENT_ENTRY* entry) override {
+            seen.push_back({entry->keyHash, entry->value != nullptr ? entry->value : "(none)"});
+            return true;
+        }
+        std::vector<std::pair<uint32_t, std::string>> seen;
+    };
+    auto record = [](const char* name, ParamValue value) {
+        PropertyValueRecord r;
+        r.m_nameHash = CalcNameHash(name);
+        r.m_value = value;
+        return r;
+    };
+    struct Case {
+        std::vector<PropertyValueRecord> params;
+        size_t events;
+        uint32_t hash;
+        const char* value;
+    };
+    const Case cases[] = {
+        {{record("File", ParamValue::Text("ptl/fire")), record("File", ParamValue::Text("ptl/ice"))}, 1,
+         "File"_h, "ptl/fire"},
+        {{record("File", ParamValue::Int(3))}, 1, "File"_h, "(none)"},
+        {{record("Scale", ParamValue::Text("ptl/fire")), record("File", ParamValue::Text("ptl/ice"))}, 1,
+         "Scale"_h, "ptl/fire"},
+        {{}, 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        Recording controller;
+        EXPECT_TRUE(controller.SetupFromParameters(nullptr, c.params.empty() ? nullptr : c.params.data(),
+                                                   static_cast<uint32_t>(c.params.size())));
+        ASSERT_EQ(controller.seen.size(), c.events);
+        if (c.events == 0) continue;
+        EXPECT_EQ(controller.seen[0].first, c.hash);
+        EXPECT_EQ(controller.seen[0].second, c.value);
+    }
 }
 
 TEST(EffectControllerDefaults, ReleaseParticleSetLowersAboveZeroOnly) {

@@ -16,6 +16,8 @@
 #include "engine/effect/particle_set.h"
 #include "engine/effect/res_particle_set.h"
 #include "engine/file/res_list.h"
+#include "engine/file/res_object.h"
+#include "engine/file/res_object_setup.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
@@ -165,6 +167,33 @@ TEST_F(ParticleObjTest, AFileEventPlaysTheSetOnAnObjectAndOnlyKeepsItForAPreBuil
     for (int i = 0; i < 120 && FindObjectByNameHash(CalcNameHash(name)) != nullptr; ++i) Frame();
     EXPECT_EQ(FindObjectByNameHash(CalcNameHash(name)), nullptr);
     EXPECT_EQ(m_set->GetRefCount(), 0u);
+}
+
+// An object resource entry of the class "ParticleSetup" whose first value names a particle set:
+// setting the object up from the resource plays the set on it.
+TEST_F(ParticleObjTest, AnObjectResourceEntryPlaysItsParticleSetOnTheObject) {
+    MakeNodes(1);
+    ResObjectProperty file;
+    file.nameHash = "File"_h;
+    file.value = ParamValue::Text("fx/spark.ptlb");
+    ResObjectEntry entry{.classHash = "ParticleSetup"_h};
+    entry.properties = {&file, 1, 32};
+    ResObjectContents contents;
+    contents.entries = &entry;
+    contents.entryCount = 1;
+    CResObject resource;
+    ASSERT_TRUE(resource.Setup(kResNotOwnedBit, contents));
+    CObject* hero = MakeSource("hero");
+    EXPECT_TRUE(SetupFromResource(hero, &resource));
+    char name[32];
+    std::snprintf(name, sizeof name, "ptlRoot_%08x", static_cast<unsigned>(hero->GetNameCrc()));
+    CObject* setObject = FindObjectByNameHash(CalcNameHash(name));
+    ASSERT_NE(setObject, nullptr);
+    auto* monitor = FindComponent<CParticleMonitoringComponent>(hero);
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(monitor->m_particleSetHandle, setObject->GetSearchHandle());
+    EXPECT_EQ(hero->FindProperty("ParticleSetup"_h), nullptr);  // the entry itself adds nothing
+    resource.Release();
 }
 
 // The same frames give the same particles whether real workers step them, the main thread takes

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/effect/effect_controller.h"
 #include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
@@ -177,6 +181,47 @@ TEST_F(ResObjectSetupTest, ListenerSetsTheObjectUpWhenTheLoadEnds) {
     EXPECT_TRUE(m_object->HasFlag(kObjectResSetUp));
     EXPECT_EQ(g_setupOrder, 2);
     EXPECT_EQ(Links(), 0u);
+}
+
+// "ParticleSetup" as the pre and post set-up callbacks and as the class of an entry: the particle
+// controller is asked three times, each with its own list, and the object gains nothing.
+TEST_F(ResObjectSetupTest, ParticleSetupRunsAsCallbacksAndAsAnEntry) {
+    struct Recording final : IParticleController {
+        bool SetupFromParameters(CObject* object, const PropertyValueRecord* params, uint32_t count) override {
+            calls.push_back(count != 0 && params[0].m_value.GetText() != nullptr ? params[0].m_value.GetText() : "");
+            lastObject = object;
+            return true;
+        }
+        std::vector<std::string> calls;
+        CObject* lastObject = nullptr;
+    } particles;
+    auto fileItem = [](const char* path) {
+        ResObjectProperty item;
+        item.nameHash = "File"_h;
+        item.value = ParamValue::Text(path);
+        return item;
+    };
+    ResObjectProperty pre = fileItem("ptl/pre");
+    ResObjectProperty entry = fileItem("ptl/entry");
+    ResObjectProperty post = fileItem("ptl/post");
+    m_entries[0] = ResObjectEntry{.classHash = "ParticleSetup"_h};
+    m_entries[0].properties = {&entry, 1, 32};
+    ResObjectContents contents;
+    contents.entries = m_entries;
+    contents.entryCount = 1;
+    contents.skeletonTypeHash = "ParticleSetup"_h;
+    contents.setupHash = "ParticleSetup"_h;
+    contents.lists[0] = {&pre, 1, 32};
+    contents.lists[1] = {&post, 1, 32};
+    ASSERT_TRUE(m_resource.Setup(kResNotOwnedBit, contents));
+
+    IParticleController* const previous = SetParticleController(&particles);
+    EXPECT_TRUE(SetupFromResource(m_object, &m_resource));
+    SetParticleController(previous);
+    EXPECT_EQ(particles.calls, (std::vector<std::string>{"ptl/pre", "ptl/entry", "ptl/post"}));
+    EXPECT_EQ(particles.lastObject, m_object);
+    EXPECT_EQ(Links(), 0u);  // no property or component came of it
+    EXPECT_STREQ(entry.value.GetText(), "ptl/entry");  // the resource's records stay untouched
 }
 
 }  // namespace

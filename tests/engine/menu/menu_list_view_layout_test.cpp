@@ -172,6 +172,25 @@ TEST_F(MenuListViewLayout, TheLayersSettingShapesTheViewAndTheKnobFollowsTheTrac
     view.Detach();
 }
 
+// Menu data names the view on the list layer's model: made there by name, it is shaped by the
+// layer's setting and bound by the layer's set-up event, and the layer lets it go when the model
+// drops it.
+TEST_F(MenuListViewLayout, AViewMadeByNameOnTheListModelIsBoundByTheLayerEvent) {
+    UseLayout({{100, -50, 0}, {300, 200, 1}});
+    auto* view = dynamic_cast<CMenuListView*>(CreateRegisteredObject(object, 7, "CMenuListView"_h));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsInTypeList());
+    uint32_t ids[3] = {"list_menu"_h, "list"_h, 0};
+    EXPECT_FALSE(view->OnMessage(CMenuListView::kEventSetupDone, ids, 2, nullptr)) << "short ids";
+    object->SendEvent(CMenuListView::kEventSetupDone, ids, 3);
+    CMenuLayerObject* list = controller.screen.FindLayerObject("list"_h, 0);
+    EXPECT_EQ(list->m_listView, view);
+    EXPECT_EQ(view->GetScroll().viewNum, 3);
+    EXPECT_EQ(view->m_listItemName, "item"_h);
+    object->RemoveProperty(view);
+    EXPECT_EQ(list->m_listView, nullptr);
+}
+
 struct ScissorCase {
     const char* name;
     ScissorNode node;

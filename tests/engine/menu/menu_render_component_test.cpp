@@ -1,19 +1,24 @@
 // The layer model's render component: the model's "MenuRenderSetting" read by name (names that
 // are not known leave a value, a setting without a draw type draws in the main pass), the layer
-// info's placement taken only while unset, the draw type property's 0, and the request built.
+// info's placement taken only while unset, the draw type property's 0, the request built, and a model
+// placed by its menu camera.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
+#include "engine/camera/camera_setting.h"
 #include "engine/file/res_object.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_render.h"
+#include "engine/model/model_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/property.h"
+#include "tests/engine/menu/drawn_menu_part.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -121,23 +126,14 @@ TEST_F(MenuRenderComponentTest, LayerPlacementFillsOnlyWhatIsUnsetAndDrawTypeZer
     EXPECT_EQ(render.GetEntryCount(), 0u);
 }
 
-// A model object placed by hand, and a part that logs when the list draws it.
+// A model object placed by hand.
 class PlacedModelObject : public CObject {
 public:
     using CObject::CObject;
     const TMatrix34& GetWorldMatrix() override { return world; }
     TMatrix34 world = GetIdentityMatrix34();
 };
-class DepthLoggedPart : public CComponent {
-public:
-    DepthLoggedPart(std::string* log, char name) : m_log(log), m_name(name) {}
-    void UpdatePhase80() override { m_log->push_back(m_name); }
-    CComponentType* GetComponentType() override { return nullptr; }
-
-private:
-    std::string* m_log;
-    char m_name;
-};
+using test::DrawnMenuPart;
 
 TEST_F(MenuRenderComponentTest, ModelEntriesTakeTheirDepthFromTheCurrentCameraBeforeTheirRunIsOrdered) {
     auto* near = CreateObjectInArea<PlacedModelObject>(7, "near", nullptr, 0);
@@ -151,7 +147,7 @@ TEST_F(MenuRenderComponentTest, ModelEntriesTakeTheirDepthFromTheCurrentCameraBe
     CMenuRender render;
     ASSERT_TRUE(render.Setup(&GetMenuRenderStartupSetup()));
     std::string log;
-    DepthLoggedPart n(&log, 'N'), f(&log, 'F');
+    DrawnMenuPart n(&log, 'N'), f(&log, 'F');
     for (auto [object, part] : {std::pair<CObject*, CComponent*>{near, &n}, {far, &f}}) {
         CMenuRender::RENDER_INIT_INFO info;
         info.m_pModel = object;
@@ -168,6 +164,75 @@ TEST_F(MenuRenderComponentTest, ModelEntriesTakeTheirDepthFromTheCurrentCameraBe
     SetCurrentCamera(previous);
     CObject::Delete(near);
     CObject::Delete(far);
+}
+
+// A "3d" menu camera (a 90 degree horizontal view of a 1920x1080 screen, fading nearer than 5 and
+// beyond 8 by 0.1 a unit) at the origin looking down -z: a model inside the camera's near..far
+// lands at its projected screen position with its fade scale and its depth mapped into the clip
+// range; outside the range it is not drawn. A "2d" camera only sets a 2D draw.
+TEST_F(MenuRenderComponentTest, AThreeDMenuCameraPlacesModelsOnTheScreenAndCullsThoseOutsideItsRange) {
+    CCamera cameras[kCameraListSize];
+    CCamera* const list[kCameraListSize] = {&cameras[0], &cameras[1], &cameras[2], &cameras[3]};
+    cameras[0].SetNear(1.0f);
+    cameras[0].SetFar(100.0f);
+    SetUpCameraList(list);
+    CAMERA_SETTING setting{};
+    setting.width = 1920;
+    setting.height = 1080;
+    setting.aspect = 1920.0f / 1080.0f;
+    setting.angle = 3.14159265f / 2.0f;
+    setting.perspective = 1;
+    setting.aspectMode = kCameraAspectModeHorizontal;
+    setting.eyeIndex = setting.targetIndex = 0xFFFF;  // no such entries: eye and target at the origin
+    setting.extra[0] = 5.0f;
+    setting.extra[1] = 8.0f;
+    setting.extra[2] = 0.1f;
+    setting.kindHash = "3d"_h;
+    CMenuRender render;
+    ASSERT_TRUE(render.Setup(&GetMenuRenderStartupSetup()));
+    auto* model = CreateObjectInArea<CModelObject>(7, "menu3d", nullptr, 0);
+    ASSERT_NE(model, nullptr);
+    std::string log;
+    DrawnMenuPart part(&log, 'M');
+    struct Case {
+        float depth;
+        bool drawn;
+        float scale;
+    };
+    for (const Case& c : {Case{10.0f, true, 0.8f}, Case{3.0f, true, 1.2f}, Case{6.0f, true, 1.0f},
+                          Case{0.5f, false, 0.0f}, Case{150.0f, false, 0.0f}}) {
+        SCOPED_TRACE(c.depth);
+        model->SetLocalPos(TVector3(2.0f, 1.0f, -c.depth));
+        CMenuRender::RENDER_INIT_INFO info;
+        info.m_pModel = model;
+        info.m_pComponent = &part;
+        info.m_pCameraSetting = &setting;
+        ASSERT_TRUE(render.Append(info));
+        log.clear();
+        EXPECT_EQ(render.DrawPass(2, false), c.drawn ? 1u : 0u);
+        EXPECT_EQ(log, c.drawn ? "M" : "");
+        render.UpdatePhase100();
+        if (!c.drawn) continue;
+        // Both projection factors are 1 and 16/9 here: x = 2 * 960 / d, y = 1 * (16/9) * 540 / d.
+        const TMatrix44& world = model->GetModel().m_worldMatrix;
+        EXPECT_NEAR(world.m[0][3], 1920.0f / c.depth, 1e-2f);
+        EXPECT_NEAR(world.m[1][3], 960.0f / c.depth, 1e-2f);
+        EXPECT_NEAR(world.m[2][3], 200.0f / c.depth - 100.0f, 1e-3f);
+        EXPECT_NEAR(world.m[0][0], c.scale, 1e-5f);
+        EXPECT_NEAR(world.m[2][2], c.scale, 1e-5f);
+        EXPECT_EQ(world.m[3][3], 1.0f);
+    }
+    CMenuRender::MENU_DRAW_SETUP setup;
+    model->SetLocalPos(TVector3(2.0f, 1.0f, -10.0f));
+    EXPECT_TRUE(render.PlaceCameraModel({&setting, model}, &setup));
+    EXPECT_EQ(setup.mode, 2u);
+    EXPECT_NEAR(setup.projection.m[0][0], 1.0f, 1e-5f);
+    setting.kindHash = "2d"_h;
+    model->SetLocalPos(TVector3(2.0f, 1.0f, -500.0f));  // a 2D draw culls nothing
+    EXPECT_TRUE(render.PlaceCameraModel({&setting, model}, &setup));
+    EXPECT_EQ(setup.mode, 1u);
+    ClearCameraList();
+    CObject::Delete(model);
 }
 
 }  // namespace

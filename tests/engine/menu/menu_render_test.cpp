@@ -12,6 +12,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_simple_anime_config.h"
 #include "engine/model/res_model_kinds.h"
+#include "tests/engine/menu/drawn_menu_part.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -55,23 +56,13 @@ TEST(MenuRender, SetupMakesItCurrentWithTheStartupShaders) {
     EXPECT_EQ(GetCurrentMenuRender(), nullptr);
 }
 
-// A part that records when the list draws it.
-class DrawnPart : public CComponent {
-public:
-    DrawnPart(std::string* log, char name) : m_log(log), m_name(name) {}
-    void UpdatePhase80() override { m_log->push_back(m_name); }
-    CComponentType* GetComponentType() override { return nullptr; }
-
-private:
-    std::string* m_log;
-    char m_name;
-};
+using test::DrawnMenuPart;
 
 TEST(MenuRender, PassesDrawBySortValueEqualValuesInReverseAndDepthRunsDeepestFirst) {
     auto* render = new CMenuRender();
     ASSERT_TRUE(render->Setup(&GetMenuRenderStartupSetup()));
     std::string log;
-    DrawnPart a(&log, 'A'), b(&log, 'B'), c(&log, 'C'), d(&log, 'D'), e(&log, 'E'), w(&log, 'W'), x(&log, 'X'),
+    DrawnMenuPart a(&log, 'A'), b(&log, 'B'), c(&log, 'C'), d(&log, 'D'), e(&log, 'E'), w(&log, 'W'), x(&log, 'X'),
         late(&log, 'L');
     const auto add = [&](CComponent* part, uint32_t sort, uint32_t pass, uint32_t depthBit, float depth) {
         CMenuRender::RENDER_INIT_INFO info;

@@ -149,7 +149,7 @@ TEST_F(MenuSimpleAnimeTest, TheMenuAnimationHandsItsStartsToTheBoundSimpleAnimat
     EXPECT_FLOAT_EQ(BoneX(1), 5.0f);  // the first key applied at once
     EXPECT_FLOAT_EQ(BoneX(0), 5.0f);
     EXPECT_FALSE(menuAnimation->IsEnd(0, 0, 0));
-    player->Advance(1.0f, 1.0f, 0xFFFF);  // 60 frames a second: past the end
+    player->Update(1.0f, 1.0f, 0xFFFF);  // 60 frames a second: past the end
     EXPECT_TRUE(menuAnimation->IsEnd(0, 0, 0));
 
     // Animation 1 closes: its binding is not standalone, so the motionless entry drives nothing.
@@ -182,7 +182,7 @@ TEST_F(MenuSimpleAnimeTest, ALayersOpenAndCloseWaitForItsModelsMenuAnimation) {
     entry->m_endFrame = 30;  // as a resolved motion of half a second would give it
     for (int i = 0; i < 3; ++i) layer->PostStep();
     EXPECT_EQ(layer->m_tracks[0].state, MENU_LAYER_TRACK::kPlayingIn);  // still opening
-    player->Advance(1.0f, 1.0f, 0xFFFF);
+    player->Update(1.0f, 1.0f, 0xFFFF);
     layer->PostStep();
     EXPECT_TRUE(layer->IsOpened());
     menuAnimation->UpdatePhase02();
@@ -195,7 +195,7 @@ TEST_F(MenuSimpleAnimeTest, ALayersOpenAndCloseWaitForItsModelsMenuAnimation) {
     entry->m_endFrame = 30;
     layer->PostStep();
     EXPECT_FALSE(layer->IsClosed());  // waits for the close motion
-    player->Advance(1.0f, 1.0f, 0xFFFF);
+    player->Update(1.0f, 1.0f, 0xFFFF);
     layer->PostStep();
     EXPECT_TRUE(layer->IsClosed());
     EXPECT_TRUE(layer->IsAnimationEndAll(0, 0));

@@ -67,7 +67,7 @@ TEST_F(PlayAnimeTest, PlayRestartsOnlyForAnotherMotionOrTheRestartFlag) {
     EXPECT_EQ(e->m_frame, 0.0f);
     EXPECT_EQ(e->m_changed, 1);
     EXPECT_EQ(m_player->GetEntry(a), nullptr);  // the old handle is stale
-    EXPECT_EQ(m_player->ChangeMotion(nullptr, "run"_h, 0, a, 0, false), 0u);
+    EXPECT_EQ(m_player->Restart(nullptr, "run"_h, 0, a, 0, false), 0u);
 
     // 0x08 carries the normalised position into the new motion.
     e = Entry(b, 0, 30);
@@ -84,7 +84,7 @@ TEST_F(PlayAnimeTest, PlayRestartsOnlyForAnotherMotionOrTheRestartFlag) {
     EXPECT_EQ(m_player->GetNextEntry(d), f);
     EXPECT_EQ(m_player->GetNextEntry(f), 0u);
     EXPECT_EQ(FindMotionPlayEntry(m_player, nullptr, 1, 0), d);
-    EXPECT_NE(m_player->PlayOnFreeTrack(nullptr, "nod"_h, 0, 0, 0), 0u);
+    EXPECT_NE(m_player->PlayOnFreeNumber(nullptr, "nod"_h, 0, 0, 0), 0u);
     EXPECT_EQ(m_player->GetEntry(FindMotionPlayEntry(m_player, nullptr, 2, 0))->m_motionHash, "nod"_h);
 
     // Stop: a reset keeps the entry, a removal frees its slot and its handle goes stale.
@@ -114,7 +114,7 @@ TEST_F(PlayAnimeTest, LoopsWrapOncePerPassAndPlayOnceStopsOnTheEnd) {
     PLAY_MANAGE_INFO* empty = Entry(m_player->Play(nullptr, 3, 0, 2, 0, 0), 5, 5);
     loop->m_frame = once->m_frame = 19.5f;
     loop->m_changed = once->m_changed = 0;
-    m_player->Advance(2.0f, 2.0f, 0xFFFF);
+    m_player->Update(2.0f, 2.0f, 0xFFFF);
     EXPECT_FLOAT_EQ(loop->m_frame, 11.5f);
     EXPECT_EQ(loop->m_loopCount, 1u);
     EXPECT_EQ(loop->m_reachedEnd, 1u);
@@ -125,24 +125,29 @@ TEST_F(PlayAnimeTest, LoopsWrapOncePerPassAndPlayOnceStopsOnTheEnd) {
     EXPECT_EQ(once->m_loopCount, 0u);
     EXPECT_EQ(empty->m_frame, 5.0f);
 
-    // A step landing exactly on the end counts one wrap and shows the start.
+    // A step landing exactly on the end counts a loop and stays on the end.
     loop->m_frame = 18.0f;
-    m_player->Advance(2.0f, 2.0f, 0xFFFF);
-    EXPECT_EQ(loop->m_frame, 10.0f);
+    m_player->Update(2.0f, 2.0f, 0xFFFF);
+    EXPECT_EQ(loop->m_frame, 20.0f);
     EXPECT_EQ(loop->m_loopCount, 2u);
+    // Leaving the end by less than a length is the same pass: no second loop.
+    m_player->Update(1.0f, 1.0f, 0xFFFF);
+    EXPECT_EQ(loop->m_frame, 11.0f);
+    EXPECT_EQ(loop->m_loopCount, 2u);
+    EXPECT_EQ(loop->m_reachedEnd, 0u);
     // Many lengths in one step still land inside the range.
-    m_player->Advance(1000.5f, 0.0f, 0xFFFF);
-    EXPECT_FLOAT_EQ(loop->m_frame, 10.5f);
+    m_player->Update(1000.5f, 0.0f, 0xFFFF);
+    EXPECT_FLOAT_EQ(loop->m_frame, 11.5f);
     // A frame that is no number starts over.
     loop->m_frame = std::numeric_limits<float>::quiet_NaN();
-    m_player->Advance(0.0f, 0.0f, 0xFFFF);
+    m_player->Update(0.0f, 0.0f, 0xFFFF);
     EXPECT_EQ(loop->m_frame, 10.0f);
     loop->m_frame = 10.5f;
     // 0x100 skips the first advance once; 0x400 takes the raw step.
     loop->m_playFlags = 0x100 | 0x400;
-    m_player->Advance(1.0f, 3.0f, 0xFFFF);
+    m_player->Update(1.0f, 3.0f, 0xFFFF);
     EXPECT_FLOAT_EQ(loop->m_frame, 10.5f);
-    m_player->Advance(1.0f, 3.0f, 0xFFFF);
+    m_player->Update(1.0f, 3.0f, 0xFFFF);
     EXPECT_FLOAT_EQ(loop->m_frame, 13.5f);
 }
 
@@ -152,16 +157,16 @@ TEST_F(PlayAnimeTest, DuringACrossFadeLowerLayersWaitForTheRestOfTheStep) {
     PLAY_MANAGE_INFO* always = Entry(m_player->Play(nullptr, 3, 0x02, 2, 0, 0), 0, 100);
     high->m_motionLayer = 128;
     m_player->m_fadeLength = 1.0f;
-    m_player->Advance(0.75f, 0.75f, 128);
+    m_player->Update(0.75f, 0.75f, 128);
     EXPECT_EQ(low->m_frame, 0.0f);
     EXPECT_EQ(high->m_frame, 0.75f);
     EXPECT_EQ(always->m_frame, 0.75f);
-    m_player->Advance(0.5f, 0.5f, 128);  // the fade ends a quarter into the step
+    m_player->Update(0.5f, 0.5f, 128);  // the fade ends a quarter into the step
     EXPECT_FLOAT_EQ(low->m_frame, 0.25f);
     EXPECT_FALSE(m_player->IsBlending());
     m_player->m_fadeElapsed = 0.0f;
     m_player->m_advanceDuringBlend = 1;
-    m_player->Advance(0.5f, 0.5f, 128);
+    m_player->Update(0.5f, 0.5f, 128);
     EXPECT_FLOAT_EQ(low->m_frame, 0.75f);
 }
 
@@ -174,15 +179,22 @@ TEST_F(PlayAnimeTest, FollowersTrackTheirParentAndResetWhenItChangesMotion) {
     follower->m_followParent = 1;
     follower->m_invertedWeight = 1;
     parent->m_weight = 0.25f;
-    m_player->Advance(5.0f, 5.0f, 0xFFFF);
+    m_player->Update(5.0f, 5.0f, 0xFFFF);
     EXPECT_EQ(parent->m_frame, 5.0f);
     EXPECT_EQ(follower->m_frame, 120.0f);
     EXPECT_EQ(follower->m_effectiveWeight, 0.75f);
-    m_player->Advance(6.0f, 6.0f, 0xFFFF);  // the parent wraps
+    m_player->Update(6.0f, 6.0f, 0xFFFF);  // the parent wraps
     EXPECT_EQ(follower->m_loopCount, 1u);
+    // A parent that stopped playing keeps its end byte from that wrap; once its change has been
+    // taken, that is no further loop.
+    parent->m_active = 0;
+    parent->m_changed = 0;
+    m_player->Update(1.0f, 1.0f, 0xFFFF);
+    EXPECT_EQ(follower->m_loopCount, 1u);
+    parent->m_active = 1;
 
     m_player->Play(nullptr, "run"_h, 0, 0, 0, 0);
-    m_player->Advance(1.0f, 1.0f, 0xFFFF);
+    m_player->Update(1.0f, 1.0f, 0xFFFF);
     EXPECT_EQ(follower->m_motionHash, 0u);
     EXPECT_EQ(follower->m_syncParent, 0u);
     EXPECT_EQ(follower->m_track, 1u);  // kept across the reset
@@ -195,22 +207,124 @@ TEST_F(PlayAnimeTest, AGroupLeaderPacesItselfByTheWeightedMeanDuration) {
     leader->m_groupLeader = 1;
     other->m_syncParent = leaderHandle;
     other->m_syncMotionHash = 1;
-    m_player->Advance(0.0f, 0.0f, 0xFFFF);
+    m_player->Update(0.0f, 0.0f, 0xFFFF);
     EXPECT_FLOAT_EQ(leader->m_speed, 0.5f);  // mean of 1 s and 3 s
 }
 
-TEST_F(PlayAnimeTest, MoveTrackResolvesAnOccupiedTrackByMode) {
+// The leader's pace from its own 1 s motion and followers of 3 s and 5 s: weights as a running
+// weighted mean, equal shares while the weights so far sum to 0, only followers after the leader
+// in the chain, and a phase-clock leader that has no duration of its own and becomes a 0-1 clock.
+TEST_F(PlayAnimeTest, GroupPacingByTable) {
+    struct Case {
+        float leaderWeight, firstWeight, secondWeight;
+        bool secondBeforeLeader, clock;
+        float speed, rate;  // the leader's speed, or its rate when it is a clock
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, 1.0f, false, false, 1.0f / 3.0f, 10.0f},  // mean of 1, 3, 5 s
+        {1.0f, 0.0f, 1.0f, false, false, 1.0f / 3.0f, 10.0f},  // the 3 s follower weighs nothing
+        {0.0f, 0.0f, 0.0f, false, false, 1.0f / 3.0f, 10.0f},  // no weight at all: equal shares
+        {0.0f, 1.0f, 1.0f, false, false, 0.25f, 10.0f},  // the leader weighs nothing: 4 s
+        {1.0f, 1.0f, 1.0f, true, false, 0.5f, 10.0f},  // the 5 s follower comes first: not counted
+        {1.0f, 1.0f, 1.0f, false, true, 1.0f, 0.25f},  // clock: mean of 3 and 5 s
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        const uint32_t second = c.secondBeforeLeader ? m_player->Play(nullptr, 3, 0, 2, 0, 0) : 0;
+        const uint32_t leaderHandle = m_player->Play(nullptr, 1, 0, 0, 0, 0);
+        const uint32_t first = m_player->Play(nullptr, 2, 0, 1, 0, 0);
+        const uint32_t third = c.secondBeforeLeader ? second : m_player->Play(nullptr, 3, 0, 2, 0, 0);
+        PLAY_MANAGE_INFO* leader = Entry(leaderHandle, 0, 10, 10.0f);
+        leader->m_groupLeader = 1;
+        leader->m_phaseClockLeader = c.clock ? 1 : 0;
+        leader->m_weight = c.leaderWeight;
+        leader->m_savedPosition = 0.25f;
+        const float weights[2] = {c.firstWeight, c.secondWeight};
+        const uint32_t followers[2] = {first, third};
+        for (uint32_t i = 0; i < 2; ++i) {
+            PLAY_MANAGE_INFO* f = Entry(followers[i], 0, static_cast<uint16_t>(30 + 20 * i), 10.0f);
+            f->m_syncParent = leaderHandle;
+            f->m_syncMotionHash = 1;
+            f->m_weight = weights[i];
+        }
+        m_player->Update(0.0f, 0.0f, 0xFFFF);
+        EXPECT_FLOAT_EQ(leader->m_speed, c.speed);
+        EXPECT_FLOAT_EQ(leader->m_frameRate, c.rate);
+        if (c.clock) {
+            EXPECT_EQ(leader->m_endFrame - leader->m_startFrame, 1);
+            EXPECT_FLOAT_EQ(leader->m_frame, 0.25f);
+        }
+        m_player->Clear();
+    }
+}
+
+TEST_F(PlayAnimeTest, SetAnimationNumberResolvesAnOccupiedTrackByMode) {
     const uint32_t a = m_player->Play(nullptr, 1, 0, 0, 0, 0);
     const uint32_t b = m_player->Play(nullptr, 2, 0, 1, 0, 0);
-    EXPECT_FALSE(m_player->MoveTrack(a, 1, 0));
-    EXPECT_TRUE(m_player->MoveTrack(a, 1, 1));  // swap
+    EXPECT_FALSE(m_player->SetAnimationNumber(a, 1, 0));
+    EXPECT_EQ(m_player->GetEntry(a)->m_track, 0u);
+    EXPECT_TRUE(m_player->SetAnimationNumber(a, 1, 1));  // swap
     EXPECT_EQ(m_player->GetEntry(a)->m_track, 1u);
     EXPECT_EQ(m_player->GetEntry(b)->m_track, 0u);
-    EXPECT_TRUE(m_player->MoveTrack(b, 1, 2));  // pushes `a` one further
+    EXPECT_TRUE(m_player->SetAnimationNumber(b, 1, 2));  // pushes `a` one further
     EXPECT_EQ(m_player->GetEntry(a)->m_track, 2u);
-    EXPECT_TRUE(m_player->MoveTrack(b, 2, 3));  // stops `a`
+    EXPECT_TRUE(m_player->SetAnimationNumber(b, 2, 3));  // stops `a`
     EXPECT_EQ(m_player->GetEntry(a), nullptr);
-    EXPECT_FALSE(m_player->MoveTrack(a, 0, 0));  // stale
+    EXPECT_FALSE(m_player->SetAnimationNumber(a, 0, 0));  // stale
+    const uint32_t c = m_player->Play(nullptr, 3, 0, 0, 0, 0);
+    EXPECT_FALSE(m_player->SetAnimationNumber(b, 0, 4));  // no such mode
+    EXPECT_EQ(m_player->GetEntry(b)->m_track, 2u);
+    EXPECT_EQ(m_player->GetEntry(c)->m_track, 0u);
+}
+
+TEST_F(PlayAnimeTest, PushingATrackMovesTheWholeRunAfterItOrNothing) {
+    // Tracks 5, 6, 7 taken in set 0, a track 6 in set 1 and the entry to move on track 0.
+    const uint32_t mover = m_player->Play(nullptr, 9, 0, 0, 0, 0);
+    uint32_t run[3] = {};
+    for (uint8_t i = 0; i < 3; ++i)
+        run[i] = m_player->Play(nullptr, 10u + i, 0, static_cast<uint8_t>(5 + i), 0, 0);
+    const uint32_t otherSet = m_player->Play(nullptr, 20, 0, 6, 1, 0);
+    EXPECT_TRUE(m_player->SetAnimationNumber(mover, 5, 2));
+    EXPECT_EQ(m_player->GetEntry(mover)->m_track, 5u);
+    for (uint8_t i = 0; i < 3; ++i) EXPECT_EQ(m_player->GetEntry(run[i])->m_track, 6u + i);
+    EXPECT_EQ(m_player->GetEntry(otherSet)->m_track, 6u);
+
+    // A run reaching track 255 cannot move: nothing changes.
+    m_player->Clear();
+    const uint32_t last = m_player->Play(nullptr, 1, 0, 254, 0, 0);
+    const uint32_t top = m_player->Play(nullptr, 2, 0, 255, 0, 0);
+    const uint32_t low = m_player->Play(nullptr, 3, 0, 0, 0, 0);
+    EXPECT_FALSE(m_player->SetAnimationNumber(low, 254, 2));
+    EXPECT_EQ(m_player->GetEntry(low)->m_track, 0u);
+    EXPECT_EQ(m_player->GetEntry(last)->m_track, 254u);
+    EXPECT_EQ(m_player->GetEntry(top)->m_track, 255u);
+}
+
+TEST_F(PlayAnimeTest, LowestEntryOrdersByMotionSetThenTrackAndRewindGoesToTheStart) {
+    EXPECT_EQ(m_player->GetLowestEntry(nullptr), 0u);
+    const uint32_t set1 = m_player->Play(nullptr, 1, 0, 0, 1, 0);
+    const uint32_t track3 = m_player->Play(nullptr, 2, 0, 3, 0, 0);
+    uint32_t out = 0;
+    EXPECT_EQ(m_player->GetLowestEntry(&out), track3);
+    EXPECT_EQ(out, track3);
+    const uint32_t track2 = m_player->Play(nullptr, 3, 0, 2, 0, 0);
+    EXPECT_EQ(m_player->GetLowestEntry(nullptr), track2);
+
+    for (const uint32_t h : {set1, track3, track2}) {
+        PLAY_MANAGE_INFO* e = Entry(h, 4, 30);
+        e->m_frame = 20.0f;
+        e->m_prevFrame = 19.0f;
+        e->m_lastDifferentFrame = 18.0f;
+        e->m_changed = 0;
+    }
+    m_player->RewindAll();
+    for (const uint32_t h : {set1, track3, track2}) {
+        const PLAY_MANAGE_INFO* e = m_player->GetEntry(h);
+        EXPECT_EQ(e->m_frame, 4.0f);
+        EXPECT_EQ(e->m_prevFrame, 4.0f);
+        EXPECT_EQ(e->m_lastDifferentFrame, 4.0f);
+        EXPECT_EQ(e->m_changed, 1u);
+    }
 }
 
 TEST_F(PlayAnimeTest, EntriesResolveTheirMotionInAListAndGoVoidWhenNothingIsPending) {
@@ -243,16 +357,23 @@ TEST_F(PlayAnimeTest, EntriesResolveTheirMotionInAListAndGoVoidWhenNothingIsPend
     list->SetReady(list->FindElement(0x77));
     EXPECT_FALSE(ResolveEntryMotion(none, list));
     EXPECT_EQ(none->m_pendingKinds, 14u);
-    m_player->ClearPendingKinds(14);
+    m_player->ClearPending(14);
     EXPECT_EQ(none->m_void, 1u);
     PLAY_MANAGE_INFO* collected[4] = {};
     uint32_t kinds = 0;
-    EXPECT_EQ(m_player->CollectEntries(collected, 4, &kinds), 1u);
+    EXPECT_EQ(m_player->CollectBoundEntries(collected, 4, &kinds), 1u);
     EXPECT_EQ(collected[0], walk);
     EXPECT_EQ(kinds, 1u);
-    m_player->MarkMissingKinds();
+    m_player->RequestUnboundChannels();
     EXPECT_EQ(none->m_void, 0u);
     EXPECT_EQ(walk->m_pendingKinds, 14u);
+    // An entry without a motion asks for nothing.
+    none->m_motionHash = 0;
+    none->m_pendingKinds = 0;
+    none->m_void = 1;
+    none->RequestUnboundChannels();
+    EXPECT_EQ(none->m_pendingKinds, 0u);
+    EXPECT_EQ(none->m_void, 1u);
 
     // A filter that no element carries finds nothing.
     PLAY_MANAGE_INFO* filtered = m_player->GetEntry(m_player->Play(nullptr, "walk"_h, 0, 2, 0, 0x99));
@@ -278,7 +399,7 @@ TEST_F(PlayAnimeTest, EntryRulesByTable) {
         const uint32_t h = m_player->Play(nullptr, "walk"_h, 0, 7, 0, 0);
         PLAY_MANAGE_INFO* e = Entry(h, 0, 30, 60.0f);
         e->m_frame = 12.0f;
-        EXPECT_EQ(m_player->ChangeMotion(nullptr, c.motion, c.flags, h, 0, false), h);
+        EXPECT_EQ(m_player->Restart(nullptr, c.motion, c.flags, h, 0, false), h);
         EXPECT_EQ(e->m_frame, c.restarted ? 0.0f : 12.0f);
         EXPECT_EQ(e->m_motionHash, c.motion);
         m_player->Stop(h, true);
@@ -302,12 +423,12 @@ TEST_F(PlayAnimeTest, EntryRulesByTable) {
         PLAY_MANAGE_INFO* e = Entry(m_player->Play(nullptr, "walk"_h, c.flags, 7, 0, 0), 0, 30, 60.0f);
         m_player->SetDelay(c.delay, 0);
         for (float step : c.steps) {
-            if (step > 0.0f) m_player->Advance(step, step, 0xFFFF);
+            if (step > 0.0f) m_player->Update(step, step, 0xFFFF);
         }
         EXPECT_NEAR(e->m_frame, c.frame, 1e-3f);
         EXPECT_EQ(e->m_loopCount, c.loops);
         EXPECT_EQ(e->m_reachedEnd, c.ended);
-        m_player->Stop(m_player->GetEntryHandle(e), true);
+        m_player->Stop(m_player->GetHandle(e), true);
     }
 }
 

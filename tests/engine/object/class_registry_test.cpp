@@ -361,16 +361,17 @@ TEST_F(ClassRegistryTest, PlainPoolWithoutObjectMaxNumStaysEmpty) {
 
 class RecordingParticles : public IParticleController {
 public:
-    void SetupParticle(CObject* owner, ParamValueTable* values, CResProperty* record) override {
+    bool SetupFromParameters(CObject* owner, const PropertyValueRecord* params, uint32_t count) override {
         ++calls;
         lastOwner = owner;
-        lastValues = values;
-        lastRecord = record;
+        lastParams = params;
+        lastCount = count;
+        return true;
     }
     int calls = 0;
     CObject* lastOwner = nullptr;
-    ParamValueTable* lastValues = nullptr;
-    CResProperty* lastRecord = nullptr;
+    const PropertyValueRecord* lastParams = nullptr;
+    uint32_t lastCount = 0;
 };
 
 TEST_F(ClassRegistryTest, ParticleSetupHandsTheRecordToTheController) {
@@ -382,8 +383,8 @@ TEST_F(ClassRegistryTest, ParticleSetupHandsTheRecordToTheController) {
     EXPECT_EQ(CreateFromResProperty(TestOwner(), 0, &resProperty), GetNullLink());
     EXPECT_EQ(particles.calls, 1);
     EXPECT_EQ(particles.lastOwner, TestOwner());
-    EXPECT_EQ(particles.lastRecord, &resProperty);
-    EXPECT_EQ(particles.lastValues, &resProperty.m_ownValues);
+    EXPECT_EQ(particles.lastParams, resProperty.m_ownValues.m_pRecords);
+    EXPECT_EQ(particles.lastCount, resProperty.m_ownValues.m_count);
     EXPECT_EQ(m_alloc.AllocCalls(), 0u);
     // Without a record: nothing is set up.
     EXPECT_EQ(CreateRegisteredObject(TestOwner(), kArea, "ParticleSetup"_h), GetNullLink());

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/light/point_light.h"
+#include "engine/menu/menu_render.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
 #include "engine/pipeline/light_tiles.h"
@@ -18,12 +21,14 @@
 #include "engine/render/draw_command.h"
 #include "engine/render/occlusion.h"
 #include "platform/gfx/shader_blob_writer.h"
+#include "tests/engine/menu/drawn_menu_part.h"
 #include "tests/engine/pipeline/frame_stage_test_support.h"
 #include "tests/platform/gfx/gfx_test_support.h"
 
 namespace varo {
 namespace {
 
+using test::DrawnMenuPart;
 using test::RangeMark;
 using test::RangeWord;
 using test::RecordedNode;
@@ -369,6 +374,41 @@ TEST_F(FrameStage, EmptyPassSlotsAppendNothing) {
     const auto nodes = Nodes();
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes[0].callback, &DisableStencilCb);
+}
+
+// The first UI stage draws the menu's layer group 1, the stage after the post effects its
+// depth-sorted group 4; the main and late passes and group 4's unsorted entries wait for their
+// own phases.
+TEST_F(FrameStage, TheUiStagesDrawTheMenuLayerGroupsOneAndFour) {
+    CMenuRender render;
+    ASSERT_TRUE(render.Setup(&GetMenuRenderStartupSetup()));
+    std::string log;
+    struct Part {
+        char name;
+        uint32_t pass;
+        uint32_t depthEntry;
+    };
+    const Part parts[] = {{'a', 1, 0}, {'b', 4, 1}, {'c', 2, 0}, {'d', 3, 0}, {'e', 4, 0}, {'f', 1, 1}};
+    std::vector<std::unique_ptr<DrawnMenuPart>> owned;
+    for (const Part& p : parts) {
+        owned.push_back(std::make_unique<DrawnMenuPart>(&log, p.name));
+        CMenuRender::RENDER_INIT_INFO info;
+        info.m_pComponent = owned.back().get();
+        info.m_pass = p.pass;
+        info.m_depthEntry = p.depthEntry;
+        ASSERT_TRUE(render.Append(info));
+    }
+    RunPriorityStage(*m_block, PriorityStage::kUiBefore, kPhase40);
+    EXPECT_EQ(log, "a");
+    RunPriorityStage(*m_block, PriorityStage::kUiDrawAfter, kPhase40);
+    EXPECT_EQ(log, "ab");
+    render.UpdatePhase80();
+    render.UpdatePhase100();
+    EXPECT_EQ(log, "abcd");
+    // Without a current menu render the stages draw no menu group.
+    render.Detach();
+    RunPriorityStage(*m_block, PriorityStage::kUiBefore, kPhase40);
+    EXPECT_EQ(log, "abcd");
 }
 
 TEST_F(FrameStage, StageTypesRunInTableOrderAndHaveNoWalk) {

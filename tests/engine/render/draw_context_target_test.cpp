@@ -4,6 +4,7 @@
 // reference-screen scissors and layout transforms, and the clear nodes' target masks.
 #include <gtest/gtest.h>
 
+#include "engine/foundation/math.h"
 #include "engine/render/draw_command.h"
 #include "engine/render/draw_worker.h"
 #include "engine/render/screen_layout.h"
@@ -224,6 +225,34 @@ TEST(ScreenLayout, AspectFitAndLayoutTransforms) {
     AdjustLayoutTransform(&untouched, 0x0A, 3, wide);
     EXPECT_FLOAT_EQ(untouched.m[0][0], 1.0f);
     EXPECT_FLOAT_EQ(CalcScreenFit(wide, 0x0A, 3).scaleX, 1.0f);
+    SetScreenFitSwitch(false);
+}
+
+// A projection for the 1920x1080 reference on a 2560x1080 target, fitted by height: its x row
+// narrows to 3/4 and the reference screen keeps to the edge the alignment names (left: device x
+// -1..0.5, centre: -0.75..0.75, right: -0.5..1); a target of the reference's own shape, or the
+// screen-fit switch, leaves it as it is.
+TEST(ScreenLayout, FittedProjectionsNarrowAndKeepToTheirAlignedEdge) {
+    const ScreenLayoutTarget wide{2560, 1080, 1920, 1080, 0};
+    const ScreenLayoutTarget same{1920, 1080, 0, 0, 0};
+    struct Case {
+        ScreenLayoutTarget target;
+        uint8_t alignment;
+        bool fitSwitch;
+        float scaleX, shiftX;
+    } cases[] = {{wide, 0x09, false, 0.75f, -0.25f}, {wide, 0x0A, false, 0.75f, 0.0f},
+                 {wide, 0x0B, false, 0.75f, 0.25f},  {same, 0x09, false, 1.0f, 0.0f},
+                 {wide, 0x09, true, 1.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.alignment));
+        SetScreenFitSwitch(c.fitSwitch);
+        TMatrix44 projection = GetIdentityMatrix44();
+        FitViewportToAspect(&projection, c.alignment, 3, c.target);
+        EXPECT_FLOAT_EQ(projection.m[0][0], c.scaleX);
+        EXPECT_NEAR(projection.m[0][3], c.shiftX, 1e-6f);
+        EXPECT_FLOAT_EQ(projection.m[1][1], 1.0f);
+        EXPECT_NEAR(projection.m[1][3], 0.0f, 1e-6f);
+    }
     SetScreenFitSwitch(false);
 }
 

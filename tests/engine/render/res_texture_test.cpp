@@ -137,6 +137,46 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ResTextureLayoutTest,
                          ::testing::Values(LayoutCase{100, false}, LayoutCase{100, true},
                                            LayoutCase{101, false}, LayoutCase{101, true}));
 
+// Atlas sprites: each pixel field over its image's width or height; a sprite naming no image of
+// the pack, or an image of size 0, gives the empty rectangle.
+TEST_P(ResTextureLayoutTest, SpriteUvRectangles) {
+    TexPackWriter w;
+    w.version = GetParam().version;
+    w.otherOrder = GetParam().otherOrder;
+    w.AddImage("sheet", 64, 128).AddTarget("empty", 0, 0);
+    w.AddRect("inner", 0, 16, 32, 48, 64);
+    CResTexture tex;
+    ASSERT_TRUE(SetupFrom(tex, w.Build()));
+    struct Case {
+        TEXTURE_SUB_RECT sprite;
+        TexUvRect expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0, 64, 128, {}}, {0.0f, 0.0f, 1.0f, 1.0f}},
+        {{0, 0, 16, 32, 48, 64, {}}, {0.25f, 0.25f, 0.75f, 0.5f}},
+        {{0, 7, 64, 0, 0, 128, {}}, {1.0f, 0.0f, 0.0f, 1.0f}},  // the word at 2 is not read
+        {{1, 0, 16, 32, 48, 64, {}}, {0.0f, 0.0f, 0.0f, 0.0f}},  // an image of size 0
+        {{2, 0, 16, 32, 48, 64, {}}, {0.0f, 0.0f, 0.0f, 0.0f}},  // past the images and targets
+        {{0xFFFF, 0, 16, 32, 48, 64, {}}, {0.0f, 0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        TexUvRect uv{9.0f, 9.0f, 9.0f, 9.0f};
+        tex.CalcSpriteUvRect(&uv, &c.sprite);
+        EXPECT_EQ(uv.u, c.expected.u) << c.sprite.image << " " << c.sprite.x;
+        EXPECT_EQ(uv.v, c.expected.v) << c.sprite.image << " " << c.sprite.x;
+        EXPECT_EQ(uv.width, c.expected.width) << c.sprite.image << " " << c.sprite.x;
+        EXPECT_EQ(uv.height, c.expected.height) << c.sprite.image << " " << c.sprite.x;
+    }
+    TexUvRect uv{9.0f, 9.0f, 9.0f, 9.0f};
+    tex.CalcSpriteUvRect(&uv, nullptr);
+    EXPECT_EQ(uv.width, 0.0f);
+    tex.CalcSpriteUvRect(nullptr, &cases[0].sprite);  // nowhere to write: nothing happens
+    // The pack's own sprite entry answers the same rectangle with its image.
+    EXPECT_EQ(tex.GetTextureAndUv(2, &uv), tex.GetTexture(0));
+    EXPECT_EQ(uv.u, 0.25f);
+    EXPECT_EQ(uv.height, 0.5f);
+}
+
 TEST_F(ResTextureTest, CorruptPacksAreRefusedWhole) {
     struct Case {
         const char* what;

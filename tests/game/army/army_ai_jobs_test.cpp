@@ -22,6 +22,7 @@
 #include "game/command/seq_command_handlers.h"
 #include "game/data/easy_action.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_actions.h"
 #include "tests/support/army_fight.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -295,20 +296,7 @@ int32_t PlayArmyMotion(EaActPlayDesc* desc, EaActQueryState*, void*, void*) {
 }
 
 TEST_F(ArmyAiTest, TheBattleFrameStepsTheArmyCharactersPlayers) {
-    cfgw::Writer w;
-    w.Entry("ACT_TYPE_NUM").Int(1);
-    w.Entry("ACT_TYPE_BEGIN").Str("idle");
-    w.Entry("ACT_TYPE").Int(0).Str("idle0");
-    w.Entry("ACT_TYPE_END");
-    w.Entry("ACT_SET_BEGIN").Int(1);
-    w.Entry("ACT_SET").Str("attack").Str("s").Str("l").Str("e").Float(1.0f);
-    const std::vector<uint8_t> image = w.Build();
-    ASSERT_TRUE(ReadEasyActionData(&acts, image.data(), static_cast<uint32_t>(image.size()), 36));
-    EaActRegistry& registry = data->charaActions.GetRegistry();
-    EA_ACT_DATA* entry = registry.GetElement(registry.InsertKey("armyCommonAct"_h));
-    ASSERT_NE(entry, nullptr);
-    entry->data = &acts;
-    acts.AddRef();
+    ASSERT_TRUE(test::InstallArmyActionData(*data, "armyCommonAct"_h, {{"attack", 1.0f}}, acts));
     EaActStartDesc desc;
     desc.dataId = "armyCommonAct"_h;
     desc.play = &PlayArmyMotion;
@@ -328,20 +316,7 @@ TEST_F(ArmyAiTest, TheBattleFrameStepsTheArmyCharactersPlayers) {
 
 // The closing sequence of a cleared battle plays the joy motion on the player's units' soldiers.
 TEST_F(ArmyAiTest, TheEndOfAClearedBattlePlaysJoyOnThePlayersSoldiers) {
-    cfgw::Writer w;
-    w.Entry("ACT_TYPE_NUM").Int(1);
-    w.Entry("ACT_TYPE_BEGIN").Str("idle");
-    w.Entry("ACT_TYPE").Int(0).Str("idle0");
-    w.Entry("ACT_TYPE_END");
-    w.Entry("ACT_SET_BEGIN").Int(1);
-    w.Entry("ACT_SET").Str("喜び").Str("joy_s").Str("joy_l").Str("joy_e").Float(1.0f);
-    const std::vector<uint8_t> image = w.Build();
-    ASSERT_TRUE(ReadEasyActionData(&acts, image.data(), static_cast<uint32_t>(image.size()), 36));
-    EaActRegistry& registry = data->charaActions.GetRegistry();
-    EA_ACT_DATA* entry = registry.GetElement(registry.InsertKey("armyCommonAct"_h));
-    ASSERT_NE(entry, nullptr);
-    entry->data = &acts;
-    acts.AddRef();
+    ASSERT_TRUE(test::InstallArmyActionData(*data, "armyCommonAct"_h, {{"喜び", 1.0f, "joy_s", "joy_l", "joy_e"}}, acts));
     EaActStartDesc desc;
     desc.dataId = "armyCommonAct"_h;
     desc.play = &PlayArmyMotion;

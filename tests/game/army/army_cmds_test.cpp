@@ -4,7 +4,9 @@
 // lock, child commands and the placement offset; the command object a fired command leaves, its
 // hits once per interval through the hit-result list into damage, the side filter, the merge of
 // one object's hits on a unit, heals, the shield's guard, the danger announcement, the defeat
-// voice and the special gauge.
+// voice and the special gauge; on the source's army character, a skipped prepare ending its
+// action before the queued one, a prepare action that ended by itself leaving the queued one
+// whole, and the normal attack raising the unit's request A.
 #include "game/army/army_cmds.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +17,20 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_charas.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_hit_results.h"
+#include "game/chara/easy_action_manager.h"
+#include "game/chara/easy_action_player.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/trigger_config.h"
 #include "game/field/world_hud.h"
 #include "game/save/flag_queries.h"
 #include "game/world/info_queue.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_actions.h"
 #include "tests/support/army_fight.h"
 #include "tests/support/kingdom_tables.h"
 
@@ -407,8 +414,14 @@ TEST_F(ArmyCmdTest, AShieldOfTheTargetsGroupFacingTheAttackerCutsTheDamage) {
         UpdateArmyHitResults(*data);
         return 100.0f - enemy.hp;
     };
-    EXPECT_FLOAT_EQ(hitFor(3.1415927f), 10.0f * GetArmyBattleGlobalParam().damageCutFactor);  // facing the attacker
     EXPECT_FLOAT_EQ(hitFor(0.0f), 10.0f);  // turned away
+    EXPECT_FLOAT_EQ(shield.shieldEffectTimer, 0.0f);
+    EXPECT_FLOAT_EQ(hitFor(3.1415927f), 10.0f * GetArmyBattleGlobalParam().damageCutFactor);  // facing the attacker
+    // The guarding shield shows its effect, then not again within the interval.
+    EXPECT_FLOAT_EQ(shield.shieldEffectTimer, GetArmyBattleGlobalParam().shieldUnitEffectInterval);
+    shield.shieldEffectTimer = 0.25f;
+    hitFor(3.1415927f);
+    EXPECT_FLOAT_EQ(shield.shieldEffectTimer, 0.25f);
 }
 
 TEST_F(ArmyCmdTest, AnAllyCrossingIntoDangerIsAnnouncedOnceAndAFallenEnemyLeaderEarnsAVoice) {
@@ -480,6 +493,130 @@ TEST_F(ArmyCmdTest, APlayerHitRaisesTheSpecialGaugeByTheGaugeRateResearch) {
     ASSERT_NE(AddArmyHitResult(*data, report), 0u);
     UpdateArmyHitResults(*data);
     EXPECT_FLOAT_EQ(data->m_specialGauge, (100.0f + 15.0f) * GetArmyBattleGlobalParam().armySpGaugeIncVal * 0.01f);
+}
+
+
+// What the source's army character was asked to play.
+std::vector<uint32_t> g_cmdActionMotions;
+int32_t RecordCmdActionMotion(EaActPlayDesc* desc, EaActQueryState*, void*, void*) {
+    g_cmdActionMotions.push_back(desc->motion);
+    return 1;
+}
+
+// The source soldier's army character with a player on test action data ("prep", "exec" and the
+// normal attack, each with its start, loop and end motions), stepped by the army frame.
+class ArmyCmdActionTest : public ArmyCmdTest {
+protected:
+    void Install(float prepLoop, float execLoop) {
+        ASSERT_TRUE(test::InstallArmyActionData(*data, "armyCommonAct"_h,
+                                                {{"prep", prepLoop, "ps", "pl", "pe"},
+                                                 {"exec", execLoop, "xs", "xl", "xe"},
+                                                 {"通常攻撃", 1.0f}},
+                                                acts));
+        EaActStartDesc desc;
+        desc.dataId = "armyCommonAct"_h;
+        desc.play = &RecordCmdActionMotion;
+        chara = &data->charas[9];
+        chara->actionPlayer = data->charaActions.FindOrAddEaActData(desc);
+        ASSERT_NE(chara->actionPlayer, 0u);
+        record.values.v22 = "prep"_h;
+        record.values.v23 = "exec"_h;
+        g_cmdActionMotions.clear();
+    }
+    void TearDown() override {
+        ArmyCmdTest::TearDown();
+        acts.Release();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) UpdateArmyBattle(*data, kCmdDt);
+    }
+    std::vector<uint32_t> Motions(std::initializer_list<const char*> names) {
+        std::vector<uint32_t> out;
+        for (const char* name : names) out.push_back(varo::HashName(name));
+        return out;
+    }
+
+    RES_EA_ACT_DATA acts;
+    ARMY_BTL_CHARA* chara = nullptr;
+};
+
+// Skipping the prepare cancels the prepare action: it leaves through its end motion and the
+// queued execute action follows it as the command's action, which the command waits out: through
+// its loop time when the record gives one, else (its loop would be open) it is asked to end.
+TEST_F(ArmyCmdActionTest, ASkippedPrepareEndsItsActionBeforeTheQueuedOneTakesOver) {
+    Install(10.0f, 10.0f);
+    for (const float execTime : {0.3f, 0.0f}) {
+        SCOPED_TRACE(execTime);
+        g_cmdActionMotions.clear();
+        record.values.v28 = execTime;
+        record.values.f40 = 1;  // the soldier waits for the prepare action's loop
+        ARMY_BTL_SOLDIER& s = *GetArmySoldier(*data, soldier);
+        const uint32_t cmd = Create(&record);
+        Frames(2);
+        EXPECT_EQ(s.prepareFlag, 0);  // the prepare action was only starting
+        Frames(1);
+        EXPECT_EQ(s.prepareFlag, 1);
+        EXPECT_EQ(GetArmyCharaRouteState(*data, chara->handle), 1u);
+        EXPECT_EQ(GetArmyCmdState(data->cmdPool, cmd), kArmyCmdPrepare);
+        const uint32_t queued = ArmyCmdSlot(data->cmdPool, cmd)->nextAction;
+        ASSERT_NE(queued, 0u);
+        s.prepareSkip = 1;
+        Frames(2);
+        EXPECT_EQ(s.prepareFlag, 0);
+        EXPECT_EQ(ArmyCmdSlot(data->cmdPool, cmd)->actionInstance, queued);
+        EXPECT_EQ(g_cmdActionMotions, Motions({"ps", "pl", "pe", "xs"}));
+        Frames(3);
+        EXPECT_EQ(g_cmdActionMotions.back(), varo::HashName(execTime > 0.0f ? "xl" : "xe"));
+        for (int i = 0; i < 20 && IsArmyCmdRunning(data->cmdPool, cmd); ++i) Frames(1);
+        EXPECT_FALSE(IsArmyCmdRunning(data->cmdPool, cmd));
+        EXPECT_EQ(g_cmdActionMotions, Motions({"ps", "pl", "pe", "xs", "xl", "xe"}));
+    }
+}
+
+// A prepare action that ended by itself has handed the player to the queued action, whose loop is
+// open without an execute time: the prepare's end cancels it, so it plays through and the command
+// finishes instead of waiting for ever.
+TEST_F(ArmyCmdActionTest, APrepareThatEndedByItselfCancelsTheQueuedActionsOpenLoop) {
+    Install(0.15f, 10.0f);
+    const uint32_t cmd = Create(&record);
+    for (int i = 0; i < 20 && IsArmyCmdRunning(data->cmdPool, cmd); ++i) Frames(1);
+    EXPECT_FALSE(IsArmyCmdRunning(data->cmdPool, cmd));
+    EXPECT_EQ(g_cmdActionMotions, Motions({"ps", "pl", "pe", "xs", "xl", "xe"}));
+}
+
+// The soldier's pass raises its unit's request A while its character plays or has queued the
+// normal attack; the action services do nothing for an absent character or an idle player.
+TEST_F(ArmyCmdActionTest, TheNormalAttackRaisesTheUnitsRequestA) {
+    Install(1.0f, 1.0f);
+    ARMY_BTL_SOLDIER& s = *GetArmySoldier(*data, soldier);
+    EXPECT_EQ(GetArmyCharaRouteState(*data, chara->handle), 3u);
+    EXPECT_FALSE(CancelArmyCharaAction(*data, chara->handle));
+    FinishArmySoldierPass(*data, s, *unit);
+    EXPECT_EQ(unit->passRequests[0], 0);
+    const uint32_t attack = "通常攻撃"_h;
+    const struct {
+        const char* what;
+        uint32_t main;
+        uint32_t queued;
+        uint8_t raised;
+    } cases[] = {
+        {"playing", attack, 0, 1},
+        {"queued behind another", "prep"_h, attack, 1},
+        {"another action", "exec"_h, "prep"_h, 0},
+    };
+    for (const auto& c : cases) {
+        EA_ACT_PLAYER* player = data->charaActions.FindPlayer(chara->actionPlayer);
+        RestartEaAct(player, false);
+        ASSERT_NE(PlayArmyCharaAction(*data, nullptr, chara->handle, ARMY_CHARA_ACTION{c.main, -1.0f, 0}), 0u) << c.what;
+        if (c.queued != 0) ASSERT_NE(StartArmyCharaActionOnce(*data, nullptr, chara->handle, ARMY_CHARA_ACTION{c.queued, -1.0f, 0}), 0u);
+        unit->passRequests[0] = 0;
+        FinishArmySoldierPass(*data, s, *unit);
+        EXPECT_EQ(unit->passRequests[0], c.raised) << c.what;
+    }
+    EXPECT_TRUE(CancelArmyCharaAction(*data, chara->handle));
+    EXPECT_FALSE(IsArmyCharaActionCurrent(*data, 0, attack));
+    EXPECT_FALSE(CancelArmyCharaAction(*data, 0));
+    EXPECT_EQ(GetArmyCharaRouteState(*data, 0), 3u);
 }
 
 }  // namespace

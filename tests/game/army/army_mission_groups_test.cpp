@@ -12,11 +12,15 @@
 #include "engine/foundation/seq_context.h"
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_charas.h"
 #include "game/army/army_condition_query.h"
 #include "game/army/army_generate.h"
+#include "game/army/army_gimmicks.h"
+#include "game/command/event_command_handlers.h"
 #include "game/command/seq_command_handlers.h"
 #include "game/data/army_mission_enemy.h"
 #include "game/data/trigger_config.h"
+#include "game/event/event_command.h"
 #include "game/event/condition_services.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"
@@ -256,6 +260,80 @@ TEST_F(ArmyMissionForcesTest, TheScriptCommandsReachTheForcesOfAnIdAndItsMission
     EXPECT_EQ(CountArmyPlayerGroupUnits(*data), 0u);
     data->groups[0].members[0] = data->unitTable.units[0].handle;
     EXPECT_EQ(CountArmyPlayerGroupUnits(*data), 1u);
+}
+
+// A soldier played by a figure, in slots well above the ones the fixture uses.
+uint32_t AddFigure(CArmyBattleData& data, uint32_t slot) {
+    ARMY_BTL_CHARA& figure = data.charas[400 + slot];
+    figure.handle = ArmySlotHandle::Make(3, 400 + slot).value;
+    ARMY_BTL_SOLDIER& soldier = data.unitTable.soldiers[400 + slot];
+    soldier.handle = ArmySlotHandle::Make(3, 400 + slot).value;
+    soldier.chara = figure.handle;
+    return soldier.handle;
+}
+
+TEST_F(ArmyMissionForcesTest, TheEventDrawSwitchReachesAMissionGroupsTroopsOrThePlayersOwnGroup) {
+    PlaceArmyUnits(*data, 0);
+    data->run.generations = 1;
+    StartArmyGenerate(*data, kGenWaits, 0);
+    UpdateArmyGenerateList(*data, 0.1f);
+    ARMY_BTL_GROUP* waits = FindArmyTroopById(*data, kGenWaits);
+    ASSERT_NE(waits, nullptr);
+    ASSERT_NE(waits, &data->groups[0]);
+    ASSERT_NE(data->groups[0].handle, 0u);
+    // The waiting row's troop and the player's group are led by figures; the troop also has a
+    // unit with two soldiers.
+    waits->leaderSoldier = AddFigure(*data, 0);
+    data->groups[0].leaderSoldier = AddFigure(*data, 2);
+    ARMY_BTL_UNIT& unit = data->unitTable.units[40];
+    unit.handle = ArmySlotHandle::Make(3, 40).value;
+    unit.soldiers[0] = AddFigure(*data, 3);
+    unit.soldiers[5] = AddFigure(*data, 4);
+    waits->members[3] = unit.handle;
+    // A gimmick standing for the first row's id (the outer group lists it) shows a field object.
+    const uint32_t gateObject = AddObject("army_gate", varo::TVector3());
+    Object(gateObject).flags0 |= kMapObjectShown;
+    ArmyGimmickArea& gimmicks = data->gimmicks;
+    ARMY_BTL_GIMMICK& gate = gimmicks.records[kArmyGimmickSlots - 1];
+    const ARMY_BTL_GIMMICK savedGate = gate;
+    const uint32_t savedHighWater = gimmicks.highWater;
+    gate.handle = 0x10000u | (kArmyGimmickSlots - 1);
+    gate.id = kGenAtOnce;
+    gate.mapObject = gateObject;
+    gimmicks.highWater = kArmyGimmickSlots;
+    auto gateShown = [&] { return (Object(gateObject).flags0 & kMapObjectShown) != 0; };
+    auto drawSet = [&](varo::ParamValue name, int32_t draw, int32_t own) {
+        EventCommand command = EventCommand::Make("CMND_EV_ARMY_UNIT_DRAW_SET"_h, 0.0f);
+        command.Add(name);
+        command.Add(varo::ParamValue::Int(draw));
+        command.Add(varo::ParamValue::Int(own));
+        return cmd_event::CMND_EV_ARMY_UNIT_DRAW_SET(&command.head, nullptr);
+    };
+    auto shown = [&](uint32_t slot) { return static_cast<int>(data->charas[400 + slot].visible); };
+    // The named mission group holds the inner group, which holds the waiting row: its troop hides.
+    const char* outer = "outer";
+    groupings[0].id = varo::CalcNameHash(outer);
+    ASSERT_GT(groupings[0].id, kSelfGroup);  // the list stays sorted with the named group last
+    ArmyGroupingRecord sorted[3] = {groupings[1], groupings[2], groupings[0]};
+    Enemies().m_groupings.Init(sorted, 3);
+    EXPECT_EQ(drawSet(varo::ParamValue::Text(outer), 0, 0), 1);
+    EXPECT_EQ((std::vector<int>{shown(0), shown(3), shown(4)}), (std::vector<int>{0, 0, 0}));
+    EXPECT_FALSE(gateShown());
+    // A number names nothing.
+    EXPECT_EQ(drawSet(varo::ParamValue::Int(static_cast<int32_t>(kGenWaits)), 1, 0), 1);
+    EXPECT_EQ(shown(0), 0);
+    EXPECT_EQ(drawSet(varo::ParamValue::Text(outer), 1, 0), 1);
+    EXPECT_EQ((std::vector<int>{shown(0), shown(3), shown(4)}), (std::vector<int>{1, 1, 1}));
+    EXPECT_TRUE(gateShown());
+    gate = savedGate;
+    gimmicks.highWater = savedHighWater;
+    // With own set the player's group is meant, whatever the name.
+    EXPECT_EQ(drawSet(varo::ParamValue::Text(outer), 0, 1), 1);
+    EXPECT_EQ((std::vector<int>{shown(0), shown(2)}), (std::vector<int>{1, 0}));
+    // Without a battle the command does nothing and still finishes.
+    ReleaseArmyBattleData();
+    data = nullptr;
+    EXPECT_EQ(drawSet(varo::ParamValue::Text(outer), 1, 0), 1);
 }
 
 TEST_F(ArmyMissionForcesTest, TheConditionQueryReadsAUnitsHpByItsHandleAndKnowsNoOtherKind) {

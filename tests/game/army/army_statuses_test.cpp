@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/data/army_add_status.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_ai_table.h"
+#include "tests/support/army_fight.h"
 
 namespace vesk {
 namespace {
@@ -174,6 +176,33 @@ TEST_F(ArmyStatusTest, APoisonStrikesEachIntervalAndDealsEveryTickWhenItEndsEarl
     EXPECT_EQ(ArmyStatusTickTotal(300.0f, 1.0f), 255);
     EXPECT_EQ(ArmyStatusTickTotal(5.0f, 0.0f), 0);
     EXPECT_EQ(ArmyStatusTickTotal(5.0f, -1.0f), 0);
+}
+
+// Over the battle's own frames: the poison goes on once the unit that applied it has gone (its
+// commands then carry no source soldier); it strikes nothing while the poisoned unit has no leader.
+TEST_F(ArmyStatusTest, APoisonOutlivesItsSourceButNeedsItsTargetsLeader) {
+    test::StartArmyFight(*data);
+    AddRecord(1, 5, 0.0f, 1.0f, 5.0f, 1, 1, true);
+    ASSERT_TRUE(Add(1));
+    std::map<uint32_t, ARMY_BTL_CMD> made;  // every poison command seen, by handle
+    auto frames = [&](int count, float dt) {
+        for (int i = 0; i < count; ++i) {
+            StepArmyBattleData(*data, dt);
+            for (const ARMY_BTL_CMD& cmd : data->cmdPool.cmds)
+                if (cmd.handle != 0 && cmd.cmdId == kPoisonCmd) made.emplace(cmd.handle, cmd);
+        }
+    };
+    frames(1, 0.01f);  // started
+    data->unitTable.units[1].handle = 0;  // the source unit has gone
+    frames(11, 0.1f);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made.begin()->second.source.handle, 0u);
+    EXPECT_EQ(made.begin()->second.target.handle, data->unitTable.soldiers[0].handle);
+    EXPECT_EQ(made.begin()->second.target.part, 8u);
+    data->unitTable.soldiers[0].handle = 0;  // the poisoned unit's leader has gone
+    frames(10, 0.1f);
+    EXPECT_EQ(made.size(), 1u);
+    EXPECT_EQ(Record().entries[0].ticksDone, 1);
 }
 
 TEST_F(ArmyStatusTest, RecordsComeFromTheTableUntilItIsFull) {

@@ -213,7 +213,7 @@ TEST_F(ArmyTroopTest, ARejoiningSoldierFadesOutIsErasedAndFadesBackIn) {
     chara.gatherState = 2;
     UpdateArmyTroops(*data, kTroopDt);
     EXPECT_EQ(chara.gatherState, 3);
-    EXPECT_EQ(chara.fadeValue, 0.0f);
+    EXPECT_EQ(chara.fadeAlpha, 0.0f);
     const float step = 0.05f;
     float elapsed = 0.0f;
     while (chara.gatherState == 3 && elapsed < 5.0f) {
@@ -228,7 +228,7 @@ TEST_F(ArmyTroopTest, ARejoiningSoldierFadesOutIsErasedAndFadesBackIn) {
         elapsed += step;
     }
     EXPECT_NEAR(elapsed, 1.4f, 0.11f);
-    EXPECT_EQ(chara.fadeValue, 1.0f);
+    EXPECT_EQ(chara.fadeAlpha, 1.0f);
 }
 
 TEST_F(ArmyTroopTest, AKeptUnitStoresItsStateOnceAndAFifthClearsItsStatusRecord) {

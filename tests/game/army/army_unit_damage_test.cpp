@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/runtime/frame_clock.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_passive.h"
@@ -107,6 +108,40 @@ TEST_F(ArmyUnitDamageTest, LostStepsBlowAwayTheirSoldiersInSlotOrderAndAFallTake
     EXPECT_EQ(unit.hp, 0.0f);
     EXPECT_EQ(unit.soldierSteps, 0);
     EXPECT_EQ(CountSoldiers(unit), 0u);
+}
+
+// Only the fall of a boss-bar figure (side bit 3) is presented: the manager's finishing flashes
+// start lit with the slowed pick-up shot; an ordinary soldier's fall starts nothing.
+TEST_F(ArmyUnitDamageTest, ABossFiguresFallStartsTheFinishingFlashes) {
+    CArmyBattleManager& manager = GetArmyBattleManager();
+    uint32_t slot = 20;
+    for (const uint32_t side : {0x04u, 0x0Cu}) {
+        manager.m_flashActive = 0;
+        ARMY_BTL_UNIT& unit = MakeUnit(slot, side, 100.0f, 1);
+        ARMY_BTL_CHARA& chara = data->charas[slot];
+        chara.handle = ArmySlotHandle::Make(2, slot).value;
+        chara.objHandle = AddObject("army_boss_figure", varo::TVector3(0.0f, 0.0f, 5.0f));
+        GetArmySoldier(*data, unit.soldiers[0])->chara = chara.handle;
+        ++slot;
+        Damage(unit, 0.0f, 1);
+        EXPECT_EQ(CountSoldiers(unit), 0u) << side;
+        EXPECT_EQ(manager.m_flashActive, side == 0x0Cu ? 1 : 0) << side;
+        EXPECT_EQ(manager.m_flashLit, manager.m_flashActive) << side;
+    }
+    manager.m_flashActive = manager.m_flashLit = 0;
+    varo::SetGlobalTimeScale(1.0f);
+}
+
+// A unit's mode ends without clearing its mode words; a unit in neither mode only asks to merge.
+TEST_F(ArmyUnitDamageTest, EndingAUnitsModeAsksItToMergeEitherWay) {
+    ARMY_BTL_UNIT& building = MakeUnit(30, 0x04, 100.0f, 1);
+    building.building = 1;
+    ARMY_BTL_UNIT& idle = MakeUnit(31, 0x04, 100.0f, 1);
+    EndArmyUnitMode(*data, building);
+    EndArmyUnitMode(*data, idle);
+    EXPECT_EQ(building.mergeRequest, 1);
+    EXPECT_EQ(building.building, 1u);
+    EXPECT_EQ(idle.mergeRequest, 1);
 }
 
 TEST_F(ArmyUnitDamageTest, AUnitThatCannotFallStaysAtItsFloor) {

@@ -9,6 +9,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_cmds.h"
 #include "game/army/army_passive.h"
 #include "game/data/army_passive_skill.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -72,6 +73,27 @@ TEST_F(ArmyUnitAccessTest, LookupsAnswerOnlyTheStoredHandleBelowEachCapacity) {
     EXPECT_EQ(GetPlayerTroopHandle(), 0u);  // no troop in slot 0 yet
     const uint32_t troop = AddArmyGroup(*data, 7, {}, 0.0f);
     EXPECT_EQ(GetPlayerTroopHandle(), troop);
+}
+
+// A reset slot is empty, with its actor references on whole soldiers and no map actor.
+TEST_F(ArmyUnitAccessTest, AResetUnitIsEmptyWithWholeSoldierReferences) {
+    ARMY_BTL_UNIT& unit = data->unitTable.units[3];
+    unit.handle = ArmySlotHandle::Make(2, 3).value;
+    unit.dead = 1;
+    unit.target = ARMY_CMD_ACTOR_REF{7, 9, kArmyActorSoldier, 2};
+    unit.lastTarget.part = 0;
+    unit.mapActor = 4;
+    unit.soldiers[0] = 11;
+    ResetArmyUnit(unit);
+    EXPECT_EQ(unit.handle, 0u);
+    EXPECT_EQ(unit.dead, 0);
+    EXPECT_EQ(unit.soldiers[0], 0u);
+    EXPECT_EQ(unit.target.handle, 0u);
+    EXPECT_EQ(unit.target.kind, kArmyActorNone);
+    EXPECT_EQ(unit.target.part, 8u);
+    EXPECT_EQ(unit.lastTarget.part, 8u);
+    EXPECT_EQ(unit.partIndex, 8u);
+    EXPECT_EQ(unit.mapActor, -1);
 }
 
 TEST_F(ArmyUnitAccessTest, MembershipFillsTheFirstFreeSlotAndRefusesAFull) {

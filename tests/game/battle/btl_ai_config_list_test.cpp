@@ -1,7 +1,8 @@
 // The battle AI configuration list over the real file layer from a temp data folder: one table
 // per AI name shared by reference count and freed with the last reference, missing files and a
-// full list, the wait for every read, handles, and the clear of the field's end; the AI name of a
-// parameter record from the character parameter table.
+// full list, the wait for every read, handles, and the clear of the field's end; the map's enemies'
+// names held from one map entry to the next; the AI name of a parameter record from the character
+// parameter table.
 #include "game/battle/btl_ai_config_list.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "engine/foundation/hash.h"
 #include "game/data/battle_ai_request.h"
 #include "game/data/chara_tables.h"
+#include "game/data/encount_config.h"
 #include "tests/engine/file/file_test_fixture.h"
 #include "tests/support/play_data_root.h"
 
@@ -31,8 +33,11 @@ protected:
             ASSERT_TRUE(folder.Write(std::string("data/common/battle/ai/") + name + "_ai.cfg.bin",
                                      std::string(image.begin(), image.end())));
         }
+        // The root's areas stay with its allocator (the list's 7 and 14 among them); the file
+        // layer's 5 and 20 are the fixture's.
         varo::IAllocator* entries[varo::kAreaCount] = {};
-        for (uint8_t id : {5, 6, 7, 14, 20}) entries[id] = &alloc;
+        for (uint8_t id : {3, 6, 7, 8, 10, 14, 15, 19, 36}) entries[id] = &data.alloc;
+        for (uint8_t id : {5, 20}) entries[id] = &alloc;
         varo::InstallAllocatorTable(entries);
         Start(0);
         varo::FILE_LOADER_INIT init;
@@ -46,6 +51,14 @@ protected:
         ASSERT_TRUE(m_list.Create());
     }
     void TearDown() override {
+        for (GameDataSlot slot : {GameDataSlot::EnemyPlacementConfig, GameDataSlot::EnemyPlacementConfigCommon,
+                                  GameDataSlot::EncountConfig, GameDataSlot::EncountConfigCommon}) {
+            data.Unload(slot);
+            data.Root().GetSlot(slot)->ClearLists();
+        }
+        for (auto& list : data.Root().GetTable<GDSCharaParam>(GameDataSlot::CharaParam)->m_aiFileNames) {
+            list.Init(nullptr, 0);
+        }
         Finish();
         m_list.Destroy();
         m_loads.Release();
@@ -65,6 +78,7 @@ protected:
         ASSERT_TRUE(m_list.IsAllLoaded());
     }
 
+    test::PlayDataRootFixture data;
     BtlAiConfigList m_list;
     varo::FileLoadManager m_files;
     varo::CResLoadManager m_loads;
@@ -153,6 +167,96 @@ TEST_F(BtlAiConfigListTest, AcquireAnswersTheKeyHeldOrNone) {
     EXPECT_TRUE(m_list.Contains(wolf));
     m_list.Release(wolf);
     EXPECT_FALSE(m_list.Contains(wolf));
+}
+
+// The map's enemies are the members of its placements' encounters (placements whose condition
+// holds): an entry's own encounter, else every encounter of the placement's group in both tables.
+// Each name is held once for the map's stay; the next map keeps the names it shares and gives
+// back the rest, never a character's own.
+TEST_F(BtlAiConfigListTest, AMapHoldsItsEnemiesNamesUntilTheNextMapHoldsItsOwn) {
+    AiFileNameRecord names[3] = {{"wolf", varo::CalcNameHash("wolf")},
+                                 {"hero", varo::CalcNameHash("hero")},
+                                 {"ghost", varo::CalcNameHash("ghost")}};  // no file
+    EnemyParamRecord enemies[3] = {};
+    for (int16_t i = 0; i < 3; ++i) enemies[i].aiFileNameIndex = i;
+    data.SetCharaParams({CHARA_PARAM_INFO{11, 0, nullptr, nullptr, &enemies[0], nullptr, nullptr},
+                         CHARA_PARAM_INFO{12, 0, nullptr, nullptr, &enemies[1], nullptr, nullptr},
+                         CHARA_PARAM_INFO{13, 0, nullptr, nullptr, &enemies[2], nullptr, nullptr},
+                         CHARA_PARAM_INFO{14, 0, nullptr, nullptr, &enemies[0], nullptr, nullptr},
+                         CHARA_PARAM_INFO{15, 0, nullptr, nullptr, nullptr, nullptr, nullptr}});
+    data.Root().GetTable<GDSCharaParam>(GameDataSlot::CharaParam)->m_aiFileNames[GDSCharaParam::kEnemyAi].Init(names, 3);
+    EncountMember wolfAndGhost[2] = {{11, 1, 1, 0}, {13, 1, 1, 0}};
+    EncountMember hero[1] = {{12, 1, 1, 0}};
+    EncountMember wolfAgainAndNameless[3] = {{14, 1, 1, 0}, {15, 1, 1, 0}, {11, 1, 1, 0}};
+    EncountRecord mapEncounts[3] = {{wolfAndGhost, 100, 0, 1, 2, 0, 0, 0, 0},
+                                    {hero, 101, 0, 2, 1, 0, 0, 0, 0},
+                                    {hero, 102, 0, 3, 1, 0, 0, 0, 0}};  // a group no placement draws
+    EncountMember offMember[1] = {{16, 1, 1, 0}};
+    EncountRecord offEncount = {offMember, 300, 0, 4, 1, 0, 0, 0, 0};
+    static const uint8_t kNeverHolds[] = {0xFF, 0, 0, 0};  // a condition of another kind
+    EncountRecord commonEncounts[2] = {{wolfAgainAndNameless, 200, 0, 2, 3, 0, 0, 0, 0}, offEncount};
+    EnemyPlacementParam ownEncount[2] = {{1, 100, 0, nullptr}, {2, 999, 0, nullptr}};  // 999: none
+    EnemyPlacementParam drawn[1] = {{3, 0, 0, nullptr}};
+    EnemyPlacementParam offEntry[1] = {{4, 300, 0, nullptr}};
+    EnemyPlacementRecord placements[3] = {};
+    placements[0].id = 1;
+    placements[0].count = 2;
+    placements[0].params = ownEncount;
+    placements[0].value9 = 3;  // its group is never drawn: both entries name their encounter
+    placements[1].id = 2;
+    placements[1].count = 1;
+    placements[1].params = drawn;
+    placements[1].value9 = 2;
+    placements[2].id = 3;
+    placements[2].count = 1;
+    placements[2].params = offEntry;
+    placements[2].condition = reinterpret_cast<const ConditionBuffer*>(kNeverHolds);
+    auto* mapTable = data.Root().GetTable<GDSEncountConfig>(GameDataSlot::EncountConfig);
+    auto* commonTable = data.Root().GetTable<GDSEncountConfig>(GameDataSlot::EncountConfigCommon);
+    auto* placementTable = data.Root().GetTable<GDSEnemyPlacementConfig>(GameDataSlot::EnemyPlacementConfig);
+    mapTable->m_encounts.Init(mapEncounts, 3);
+    commonTable->m_encounts.Init(commonEncounts, 2);
+    placementTable->m_configs.Init(placements, 3);
+    for (varo::CResData* table : {static_cast<varo::CResData*>(mapTable), static_cast<varo::CResData*>(commonTable),
+                                  static_cast<varo::CResData*>(placementTable)}) {
+        table->MarkLoaded(nullptr, 0);
+    }
+
+    uint32_t ids[8] = {};
+    ASSERT_EQ(CollectMapEnemyParamIds(ids, 8), 5u);
+    EXPECT_EQ(std::vector<uint32_t>(ids, ids + 5), (std::vector<uint32_t>{11, 13, 12, 14, 15}));
+    EXPECT_EQ(CollectMapEnemyParamIds(ids, 2), 2u);  // cut at the capacity
+    EXPECT_EQ(CollectMapEnemyParamIds(nullptr, 8), 0u);
+
+    const uint32_t wolf = varo::CalcNameHash("wolf");
+    const uint32_t heroKey = varo::CalcNameHash("hero");
+    const uint32_t all[5] = {11, 13, 12, 14, 15};
+    m_list.HoldMapAiNames(all, 5);
+    Finish();
+    EXPECT_EQ(m_list.GetMapAiNameCount(), 2u);
+    EXPECT_EQ(m_list.GetCount(), 2u);  // wolf (twice named) and hero; the ghost has no file
+    ASSERT_NE(m_list.Find(wolf), nullptr);
+    EXPECT_EQ(m_list.Find(wolf)->refCount, 1);
+    EXPECT_EQ(m_list.Find(heroKey)->refCount, 1);
+    EXPECT_EQ(m_list.AcquireByName("wolf"), wolf);  // a spawned wolf takes its own reference
+
+    // The next map brings only the hero: its table is kept as it was, the map's wolf reference goes.
+    const uint32_t heroOnly[1] = {12};
+    m_list.HoldMapAiNames(heroOnly, 1);
+    EXPECT_EQ(m_list.Find(heroKey)->refCount, 1);
+    EXPECT_EQ(m_list.Find(wolf)->refCount, 1);  // the spawned wolf's
+    m_list.HoldMapAiNames(nullptr, 0);
+    EXPECT_FALSE(m_list.Contains(heroKey));
+    EXPECT_TRUE(m_list.Contains(wolf));
+
+    // A clear forgets what the map held: a later map gives back nothing it did not take.
+    m_list.HoldMapAiNames(heroOnly, 1);
+    Finish();
+    m_list.Clear();
+    EXPECT_EQ(m_list.GetMapAiNameCount(), 0u);
+    EXPECT_EQ(m_list.AcquireByName("hero"), heroKey);
+    m_list.HoldMapAiNames(nullptr, 0);
+    EXPECT_TRUE(m_list.Contains(heroKey));
 }
 
 // The AI name of a parameter record: its enemy record's entry wins over its battle parameters'.

@@ -1,6 +1,6 @@
 // The walking routines and their shared steering against a scene: the turn toward an object, the
 // avoid and unstick steps, the command-object obstacle, the approach and its stuck handling, the
-// curve, the arc, the close-in, the leader runs and the healing-area walk.
+// curve, the arc, the close-in, the leader runs, the healing-area walk and the turn to the target.
 #include "game/battle/btl_ai_routines_steer.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +24,12 @@
 #include "game/battle/btl_ai_routines_flight.h"
 #include "game/battle/btl_ai_routines_heal.h"
 #include "game/battle/btl_ai_routines_leader.h"
+#include "game/battle/btl_ai_routines_step.h"
+#include "game/battle/btl_ai_routines_strafe.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/collision/col_collection.h"
 #include "game/data/map_config.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -493,6 +496,97 @@ TEST_F(BtlAiLoopFlightTest, TheFlightTurnsNoFasterThanItsSpeedAllowsAndEndsThrou
     // At the gate and aligned with it: through.
     ObjectOf(*self).position = varo::TVector3(6.0f, 5.0f, 19.9f);
     EXPECT_EQ(Run(&AiMoveLoopFlight, false), kAiMoveFinished);
+}
+
+// The turn (type 13): an action that walks to the front takes one turn request and ends at once;
+// any other turns for 2 s while the character stays in the turning action. The wait with its turn
+// switch turns on every call: with its threshold, a front walker's turn beyond the action's turn
+// limit ends at once (the drawn wait stays), one within it holds the plain wait.
+TEST_F(BtlAiWalkRoutineTest, TheTurnEndsAtOnceForAFrontWalkerElseHoldsWhileTurning) {
+    Pair(kBtlSideStandard, 4.0f, 4.0f);  // 45 degrees off the facing
+    EXPECT_EQ(FindAiMoveRoutine(AI_MOVE_TURN), &AiMoveTurn);
+    CBasicActData frontWalk{};
+    frontWalk.attributes = kActAttrMoveFront;
+    action->CurrentPart().actionData = &frontWalk;
+    EXPECT_EQ(Run(&AiMoveTurn, true), kAiMoveFinished);
+    ASSERT_EQ(control->GetRequestCount(), 1u);
+    EXPECT_NEAR(std::fabs(LastSent().yawOffset), 0.7853982f, 1e-5f);
+    EXPECT_EQ(LastSent().targetHandle, ObjectOf(*foe).handle);
+    EXPECT_EQ(LastSent().x, 0.0f);
+
+    action->CurrentPart().actionData = nullptr;
+    EXPECT_EQ(Run(&AiMoveTurn, true), kAiMoveRunning);
+    EXPECT_EQ(move.moveTimer, 2.0f);
+    EXPECT_EQ(control->GetRequestCount(), 2u);
+    struct Later {
+        uint32_t actionId;
+        float timer;
+        int32_t result;
+    };
+    for (const Later& c : {Later{kActIdTurn, 1.0f, kAiMoveRunning}, Later{kActIdWalk, 1.0f, kAiMoveFinished},
+                           Later{kActIdTurn, -0.01f, kAiMoveFinished}}) {
+        action->CurrentPart().actionId = c.actionId;
+        move.moveTimer = c.timer;
+        const uint32_t before = control->GetRequestCount();
+        EXPECT_EQ(Run(&AiMoveTurn, false), c.result) << c.actionId << " " << c.timer;
+        EXPECT_EQ(control->GetRequestCount(), before + (c.result == kAiMoveRunning ? 1u : 0u));
+    }
+    // No target: nothing to turn to.
+    move.current.targetKind = 0;
+    EXPECT_EQ(Run(&AiMoveTurn, true), kAiMoveFailed);
+    move.current.targetKind = 1;
+
+    params[0] = varo::ParamValue::Float(3.0f);
+    params[1] = varo::ParamValue::Float(1.0f);
+    action->CurrentPart().actionData = &frontWalk;
+    uint32_t before = control->GetRequestCount();
+    EXPECT_EQ(Run(&AiMoveWait, true), kAiMoveRunning);
+    EXPECT_EQ(control->GetRequestCount(), before + 1);
+    EXPECT_GE(move.moveTimer, 1.5f);  // the drawn wait: 45 degrees is beyond the 30-degree limit
+    EXPECT_LT(move.moveTimer, 4.5f);
+    ObjectOf(*foe).position = varo::TVector3(0.2f, 0.0f, 4.0f);  // about 3 degrees off
+    before = control->GetRequestCount();
+    EXPECT_EQ(Run(&AiMoveWait, true), kAiMoveRunning);
+    EXPECT_EQ(move.moveTimer, 3.0f);
+    EXPECT_EQ(control->GetRequestCount(), before + 1);
+    params[1] = varo::ParamValue::Float(0.0f);  // no turn switch: no request
+    before = control->GetRequestCount();
+    EXPECT_EQ(Run(&AiMoveWait, true), kAiMoveRunning);
+    EXPECT_EQ(control->GetRequestCount(), before);
+}
+
+// The routines aim at the move's target part: the first shape of the collision set of that name
+// on the target's model; a part the model has no set for leaves the target's position.
+TEST_F(BtlAiWalkRoutineTest, TheRoutinesAimAtTheTargetPart) {
+    Pair(kBtlSideStandard, 0.0f, 4.0f);  // straight ahead
+    auto* parts = dynamic_cast<CColCollection*>(g_walkRoutineModel->FindProperty("CColCollection"_h, true));
+    ASSERT_NE(parts, nullptr);
+    COL_GROUP_INFO& set = parts->m_aColGroup[0];
+    set.groupNameCrc = varo::hash32("head"_h);
+    COL_PART_INFO& part = parts->m_ColPartInfo[0];
+    part.partNameCrc = varo::hash32("skull"_h);
+    part.shapeType = kColSphere;
+    part.params[0] = 0.5f;
+    part.offsetPos = varo::TVector4(4.0f, 1.0f, 4.0f, 0.0f);  // unbound: at its offset
+    set.partNameCrc[0] = {varo::hash32("skull"_h), 0};
+    parts->SetUp();
+    struct Case {
+        uint32_t part;
+        float rel;
+    };
+    for (const Case& c : {Case{0, 0.0f}, Case{"head"_h, 0.7853982f}, Case{"tail"_h, 0.0f}}) {
+        move.current.targetPart = c.part;
+        EXPECT_EQ(Run(&AiMoveTurn, true), kAiMoveRunning);
+        EXPECT_NEAR(LastSent().yawOffset, c.rel, 1e-4f) << c.part;
+        EXPECT_EQ(Run(&AiMoveLookAt, true), kAiMoveFinished);
+        EXPECT_NEAR(LastSent().yawOffset, c.rel, 1e-4f) << c.part;
+    }
+    // The walking routines head for the part as well: the approach at pace 0.3 toward (4, 4).
+    move.current.targetPart = "head"_h;
+    params[0] = varo::ParamValue::Float(3.0f);
+    EXPECT_EQ(Run(&AiMoveApproach, true), kAiMoveRunning);
+    EXPECT_NEAR(LastSent().x, 0.3f * 0.7071068f, 1e-4f);
+    EXPECT_NEAR(LastSent().z, 0.3f * 0.7071068f, 1e-4f);
 }
 
 }  // namespace

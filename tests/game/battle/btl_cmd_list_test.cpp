@@ -14,11 +14,16 @@
 #include "game/data/battle_global_param.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/cmd_eff_instance.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/chara/chara_action.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_tables.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/game/battle/charge_effects_fake.h"
 
 namespace vesk {
 namespace {
@@ -481,6 +486,85 @@ TEST_F(BtlCmdListTest, TheMotionBlurFadesInHoldsAndFadesBackToTheSavedValuesOver
         list.UpdateBlur(dt);
     }
     EXPECT_FLOAT_EQ(list.blurScale, 4.0f);
+}
+
+// A charged command in the battle frames: once its charge has run for the definition's start time
+// its effects start on the owner and are held; a continuation fires them, and a cancelled charge
+// takes its effects with it.
+TEST_F(BtlCmdListTest, AChargeStartsItsEffectsAContinuationFiresThemAndACancelTakesThem) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC info;
+    info.name = "charge_owner";
+    Owner().objectHandle = world->GetMapObjects().CreateMapObject(info);
+    test::ChargeEffectsFake effects;
+    TermCmdEffectInstances();
+    ASSERT_TRUE(GetCmdEffectInstanceManager().Init(7, 0, 7, 8));
+    CmdEffChargeItem level{};
+    level.values[0] = static_cast<int32_t>("charge_in"_h);
+    level.values[1] = static_cast<int32_t>("charge_loop"_h);
+    level.values[2] = static_cast<int32_t>("charge_out"_h);
+    CmdEffChargeDef charge{};
+    charge.items = &level;
+    charge.itemCount = 1;
+    charge.slots[0].value = static_cast<int32_t>("charge_main"_h);
+    charge.floats[0] = 0.25f;  // hold time
+    charge.floats[1] = -1.0f;  // release life: none
+    charge.floats[2] = 0.1f;  // charge start time
+    charge.flag9 = 1;  // firing hands the main effect over
+    CmdEffDefineInfo define{};
+    define.charge = &charge;
+    const BtlChargeRecord sub{1, 0, 0};
+
+    // Each command runs one update (its owner is in no attack step) and ends in the normal way,
+    // which leaves its charge playing.
+    auto charging = [&](float chargeTime) -> BTL_CMD_INFO& {
+        BTL_CMD_INFO& cmd = Running("charge_cmd"_h);
+        cmd.subRecord = &sub;
+        cmd.effectDefine = &define;
+        cmd.chargeTime = chargeTime;
+        return cmd;
+    };
+    charging(0.05f);
+    List().Update(0.02f);  // below the start time: nothing yet
+    EXPECT_EQ(Owner().chargeEffectInstance, 0u);
+    charging(0.09f);
+    List().Update(0.02f);
+    const uint32_t charged = Owner().chargeEffectInstance;
+    ASSERT_NE(FindCmdEffectInstance(charged), nullptr);
+    const uint32_t main = FindCmdEffectInstance(charged)->effects[0];
+    ASSERT_NE(effects.GetEffectComponent(main), nullptr);
+    EXPECT_EQ(effects.played.back().effectId, "charge_main"_h);
+    EXPECT_FLOAT_EQ(effects.GetEffectComponent(main)->GetHoldTime(), 0.25f);
+
+    BTL_CMD_INFO& next = Running("charge_release"_h);
+    next.noCost = 1;
+    next.prevPhase = 3;  // its phase changes at the next update
+    List().Update(1.0f / 60.0f);
+    const CMD_EFF_INSTANCE& fired = *FindCmdEffectInstance(charged);
+    EXPECT_EQ(fired.effects[2], main);
+    EXPECT_EQ(fired.released[0], 1);
+    EXPECT_EQ(fired.released[1], 1);
+    EXPECT_EQ(fired.released[2], 0);
+
+    // A new charge, then the command is cancelled: its effects go with it.
+    Owner().chargeEffectInstance = 0;
+    charging(0.2f).endRequested = 1;
+    List().Update(1.0f / 60.0f);
+    EXPECT_EQ(Owner().chargeEffectInstance, 0u);  // a cancelled command charges no more
+    charging(0.2f);
+    List().Update(0.0f);
+    const uint32_t cancelled = Owner().chargeEffectInstance;
+    ASSERT_NE(FindCmdEffectInstance(cancelled), nullptr);
+    BTL_CMD_INFO& cut = Running("charge_cmd"_h);
+    cut.endRequested = 1;
+    cut.endReason = 1;
+    List().Update(0.0f);
+    EXPECT_EQ(FindCmdEffectInstance(cancelled)->cancelled, 1);
+    EXPECT_TRUE(effects.Deleting(FindCmdEffectInstance(cancelled)->effects[0]));
+
+    TermCmdEffectInstances();
+    SetScnGameWorld(previousWorld);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "game/battle/btl_hit_param.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_cmd_expansion.h"
+#include "game/data/battle_config.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/data/battle_global_param.h"
 #include "game/save/game_data_container.h"
 #include "game/data/sort_index_stack.h"
@@ -208,6 +210,42 @@ TEST_F(BtlCmdQueriesTest, TheOwnersPermissionsRefuseACommandOrDropItsInputKind) 
     list.Update(0.0f);
     EXPECT_EQ(list.FindCmdOfChara(owner)->handle, kept);
     EXPECT_NE(add(32, 4), 0u);
+}
+
+// A started command's effect resources go into its owner's list once, however often it starts.
+TEST_F(BtlCmdQueriesTest, AStartedCommandLoadsItsEffectsIntoItsOwnersList) {
+    std::vector<BtlCmdRecord> commands = {Command(33)};
+    Load(commands);
+    CmdEffDefineInfo define{};
+    define.id = 33;
+    define.phases[1].value2 = 501;
+    define.phases[4].value2 = 502;
+    auto* effects = root.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    effects->m_effectDefines.Init(&define, 1);
+    effects->MarkLoaded(nullptr, 0);
+    g_queriesOwnerModel = varo::CreateObjectInArea<varo::CObject>(7, "owner", nullptr, 0);
+    const BtlCmdOwnerModelFn previous = SetBtlCmdOwnerModelSource(&QueriesOwnerModel);
+    BtlCmdInfoList& list = manager->m_cmdList;
+    for (uint32_t round = 0; round < 2; ++round) {
+        BtlCmdRequest request;
+        InitBtlCmdRequest(request);
+        request.actor = owner;
+        request.cmdId = 33;
+        const uint32_t handle = list.AddCmd(request);
+        ASSERT_NE(handle, 0u);
+        list.Update(0.0f);
+        ASSERT_EQ(list.FindBtlCmdInfo(handle)->state, kBtlCmdRunning);
+        list.DeleteCmd(handle);
+        manager->GetChara(owner)->lastCmd = 0;
+    }
+    ASSERT_EQ(data().resList.count, 2);
+    EXPECT_EQ(data().resList.ids[0], 501u);
+    EXPECT_EQ(data().resList.ids[1], 502u);
+    SetBtlCmdOwnerModelSource(previous);
+    varo::CObject::Delete(g_queriesOwnerModel);
+    g_queriesOwnerModel = nullptr;
+    effects->m_effectDefines.Reset();
+    root.Unload(GameDataSlot::CmdEffConfig);
 }
 
 TEST_F(BtlCmdQueriesTest, TheCameraShakeAddsItsPresetsVibrationUnderItsSideAndConditions) {

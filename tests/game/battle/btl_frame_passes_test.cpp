@@ -10,6 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_events.h"
+#include "game/battle/cmd_eff_resources.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/item_config.h"
 #include "game/effect/status_eff_visuals.h"
@@ -153,15 +154,21 @@ TEST_F(BtlWeaponPassTest, ALevelGainedByTheExperienceEventRefreshesThePanelsAndS
     BtlCharaWork* ai = BattleChara(mate);
     ASSERT_NE(ai, nullptr);
     const uint32_t level = root.Data().charaStatus.GetCharaStatus(mate)->nowLv;
+    // An effect its commands no longer name: the level's reload lets it go.
+    BtlCharaData* data = GetBtlCharaDataTable()->GetBtlCharaData(ai->dataHandle);
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(AddUniqueEffectId(data->resList, 900));
     ASSERT_TRUE(PostBtlEventExp(Battle(), ai->inUse, 1));  // no level: nothing to tell
     UpdateBtlEventPass(Battle(), 0.0f);
     EXPECT_EQ(GetPlayerStatusMenu()->refreshRequest, 0u);
     EXPECT_EQ(ai->levelPopup, 0u);
+    EXPECT_EQ(data->resList.count, 1);
 
     ASSERT_TRUE(PostBtlEventExp(Battle(), ai->inUse, 100000));
     UpdateBtlEventPass(Battle(), 0.0f);
     EXPECT_GT(root.Data().charaStatus.GetCharaStatus(mate)->nowLv, level);
     EXPECT_EQ(GetPlayerStatusMenu()->refreshRequest, 1u);
+    EXPECT_EQ(data->resList.count, 0);
     const uint32_t popup = ai->levelPopup;
     ASSERT_NE(popup, 0u);
     ASSERT_TRUE(PostBtlEventExp(Battle(), ai->inUse, 100000));

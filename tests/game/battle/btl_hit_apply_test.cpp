@@ -25,6 +25,7 @@
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_steal.h"
 #include "game/data/battle_cmd.h"
+#include "game/effect/effect_hit_callback.h"
 #include "game/world/funya_request_queue.h"
 #include "game/menu/battle_popups.h"
 #include "game/save/orb_mission_state.h"
@@ -122,6 +123,48 @@ TEST_F(BtlHitApplyTest, AHitLowersHpByTheDamageAndCountsForThePlayer) {
     hit.targetId = target + 0x10000;
     Apply();
     EXPECT_EQ(Data(2).curHp, 1000u - 299u);
+}
+
+// What the striking projectile's hit callback was handed.
+struct BtlHitCheckSeen {
+    int calls = 0;
+    varo::CObject* owner = nullptr;
+    int32_t callbackId = 0;
+    int32_t struckObject = 0;
+    int32_t firstUserValue = 0;
+};
+BtlHitCheckSeen g_btlHitCheckSeen;
+bool RecordBtlHitCheck(varo::CObject* owner, varo::ParamValue* args, uint32_t count) {
+    ++g_btlHitCheckSeen.calls;
+    g_btlHitCheckSeen.owner = owner;
+    if (count == 2) {
+        g_btlHitCheckSeen.callbackId = args[0].GetValues()[0].GetInt();
+        g_btlHitCheckSeen.struckObject = args[0].GetValues()[1].GetInt();
+        g_btlHitCheckSeen.firstUserValue = args[1].GetValues()[0].GetInt();
+    }
+    return true;
+}
+
+// A blow that lands is put to the striking object's own hit check: its callback hears the
+// attacker's id it was given and the struck character's field object.
+TEST_F(BtlHitApplyTest, ALandedBlowRunsTheStrikingObjectsHitCallback) {
+    CBattleManager* previous = SetBattleManager(manager.get());
+    varo::CObject* shot = MakeObject("hitcheck_shot");
+    CEffectHitCallbackProperty* hook = FindOrAddEffectHitCallbackProperty(shot, true);
+    ASSERT_NE(hook, nullptr);
+    hook->m_callback = &RecordBtlHitCheck;
+    hook->m_callbackId = 0x77;
+    hook->m_userValues[0] = varo::ParamValue::Int(5);
+    Work(target).objectHandle = 0x1234;
+    hit.attackerModel = shot->GetSearchHandle();
+    g_btlHitCheckSeen = {};
+    Apply();
+    SetBattleManager(previous);
+    EXPECT_EQ(g_btlHitCheckSeen.calls, 1);
+    EXPECT_EQ(g_btlHitCheckSeen.owner, shot);
+    EXPECT_EQ(g_btlHitCheckSeen.callbackId, 0x77);
+    EXPECT_EQ(g_btlHitCheckSeen.struckObject, 0x1234);
+    EXPECT_EQ(g_btlHitCheckSeen.firstUserValue, 5);
 }
 
 TEST_F(BtlHitApplyTest, FloorsAndKeepAliveRulesHoldTheLastHp) {

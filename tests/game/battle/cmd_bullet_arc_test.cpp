@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
+#include "engine/foundation/hash.h"
 #include "game/chara/chara_act_param.h"
+#include "game/data/map_config.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -291,6 +296,81 @@ TEST_F(CmdBulletArcTest, AWaitingWaterBallGoesOnlyWhenItsLauncherReleasesIt) {
     EXPECT_TRUE(ball->m_waitStarted);
     EXPECT_NEAR(object->GetLocalPos().z, 2.5f, 1e-5f);
     EXPECT_NEAR(ball->m_waitDir.z, 1.0f, 1e-6f);
+}
+
+// A surround ball circles its radius per frame, speeding up to its cap, closes in by 0.02 of its
+// shrink rate a frame and times out below radius 1; with no layout entry it has nothing to circle
+// and ends on its first move.
+TEST_F(CmdBulletArcTest, ASurroundBallClosesInByItsShrinkRateAndEndsBelowRadiusOne) {
+    varo::CObject* object = Make("surround_ball");
+    object->SetLocalPos(varo::TVector3(0.0f, 1.5f, 0.0f));
+    CSurroundPosComponent* ball = AddCmdSurroundPosComponent(object);
+    ASSERT_NE(ball, nullptr);
+    Params(*ball, {100.0f, 5.0f, 5.0f, 1.0f});
+    ASSERT_TRUE(ball->PrepareColParts());
+    EXPECT_FLOAT_EQ(ball->m_radius, 0.0f);
+    ball->Move(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(ball->m_lifeTime, 0.0f);
+
+    ball->m_lifeTime = 100.0f;
+    ball->m_radius = 1.25f;
+    ball->m_angle = 0.0f;
+    ball->m_angSpeed = 0.0f;
+    ball->Move(1.0f / 60.0f);
+    EXPECT_NEAR(object->GetLocalPos().x, 1.25f, 1e-5f);
+    EXPECT_NEAR(object->GetLocalPos().y, 1.5f, 1e-5f);
+    EXPECT_NEAR(object->GetLocalPos().z, 0.0f, 1e-5f);
+    EXPECT_NEAR(ball->m_radius, 1.15f, 1e-5f);
+    EXPECT_NEAR(ball->m_angSpeed, 0.012566371f / 1.25f, 1e-7f);
+    ball->Move(1.0f / 60.0f);  // placed before it turns: the first turn shows on the next frame
+    EXPECT_NEAR(object->GetLocalPos().x, 1.15f, 1e-5f);
+    EXPECT_NEAR(ball->m_angle, 0.012566371f / 1.25f, 1e-7f);
+    EXPECT_FLOAT_EQ(ball->m_lifeTime, 100.0f);
+    ball->Move(1.0f / 60.0f);  // 1.05 -> 0.95
+    EXPECT_FLOAT_EQ(ball->m_lifeTime, 0.0f);
+    // Never faster than the cap of P1 steps a frame.
+    for (int i = 0; i < 20; ++i) ball->Move(1.0f / 60.0f);
+    EXPECT_LE(ball->m_angSpeed, ball->m_angStep * 5.0f + 1e-7f);
+}
+
+// The centre is the entry `index` places past the start of group "layout_effect_<index>",
+// bounded by the table's entries rather than the group's count.
+TEST(CmdBulletSurroundLayout, TheCentreIsTheEntryPastTheGroupsStartWithinTheTable) {
+    test::PlayDataRootFixture root;
+    GDSLayoutConfig& layouts = *root.Root().GetTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
+    std::vector<LayoutPoint> points(2);
+    points[0].id = 0x10;
+    points[1].id = 0x20;
+    points[1].x = 3.0f;
+    points[1].z = 4.0f;
+    std::vector<LayoutGroupPoint> ids = {{0x10}, {0x20}, {0x99}};
+    std::vector<LayoutGroupInfo> groups = {{varo::CalcNameHash("layout_effect_01"), 0, 1},
+                                           {varo::CalcNameHash("layout_effect_02"), 0, 1},
+                                           {varo::CalcNameHash("layout_effect_05"), 0, 1}};
+    std::sort(groups.begin(), groups.end(),
+              [](const LayoutGroupInfo& a, const LayoutGroupInfo& b) { return a.id < b.id; });
+    layouts.m_points.Init(points.data(), static_cast<uint32_t>(points.size()));
+    layouts.m_groupPoints.Init(ids.data(), static_cast<uint32_t>(ids.size()));
+    layouts.m_groupInfos.Init(groups.data(), static_cast<uint32_t>(groups.size()));
+    layouts.MarkLoaded(nullptr, 0);
+
+    varo::TVector3 centre(9.0f, 9.0f, 9.0f);
+    EXPECT_TRUE(FindSurroundLayoutCentre(1, centre));
+    EXPECT_FLOAT_EQ(centre.x, 3.0f);
+    EXPECT_FLOAT_EQ(centre.z, 4.0f);
+    struct Refused {
+        int32_t index;
+        const char* why;
+    };
+    for (const Refused& c : {Refused{2, "entry without a placement"}, Refused{5, "past the table"},
+                             Refused{3, "no such group"}, Refused{-1, "negative index"}}) {
+        EXPECT_FALSE(FindSurroundLayoutCentre(c.index, centre)) << c.why;
+    }
+
+    layouts.m_points.Clear();
+    layouts.m_groupPoints.Clear();
+    layouts.m_groupInfos.Clear();
+    layouts.ClearLoaded();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/runtime/frame_clock.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_bullet_arc.h"
+#include "game/battle/cmd_bullet_area.h"
 #include "game/data/cmd_eff_config.h"
 #include "tests/engine/object/object_fixture.h"
 
@@ -232,11 +233,15 @@ TEST_F(CmdBulletSeekerTest, ADrainOrbRisesHoversAndReturnsToItsShooterWithOneHit
 class SeekerEffects final : public varo::IEffectController {
 public:
     varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        ++made;
+        lastEffect = request.effectId;
         varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "seeker_eff", nullptr, 0);
         if (object == nullptr) return nullptr;
         object->SetLocalPos(request.position);
         return static_cast<varo::CEffectObjComponent*>(object->FindProperty("CEffectObjComponent"_h, true));
     }
+    int made = 0;
+    uint32_t lastEffect = 0;
 };
 
 TEST_F(CmdBulletSeekerTest, CreationMakesEachSeekingKindWithItsFields) {
@@ -329,6 +334,190 @@ TEST_F(CmdBulletSeekerTest, CreationMakesEachSeekingKindWithItsFields) {
     EXPECT_NE(dynamic_cast<CWaterBallWaitComponent*>(CreateCmdBullet(param)), nullptr);
     def.value8 = static_cast<int32_t>("ParabolaRandomEndCalc"_h);
     EXPECT_NE(dynamic_cast<CCmdBulletParaboraRandomEndCalcComponent*>(CreateCmdBullet(param)), nullptr);
+
+    // The delayed homing shots from a shooter: hover P0, life P0 + P1, the approach curve out of
+    // the shooter's facing to (0, 1, 1.8) ahead of the start.
+    varo::CObject* shooter = Make("seeker_delay_shooter");
+    param.ownObject = shooter->GetSearchHandle();
+    def.id = 0x5151;
+    def.floats9to16[7] = 0.0f;  // P7: the approach is not skipped
+    def.floats26to29[1] = 90.0f;  // P9: the spin, degrees per second
+    def.value8 = static_cast<int32_t>("DelayHomingShot"_h);
+    auto* delayed = dynamic_cast<CCmdBulletDelayHomingShotComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(delayed, nullptr);
+    EXPECT_EQ(delayed->m_nextBulletId, 0x5151u);
+    EXPECT_FLOAT_EQ(delayed->m_hoverLeft, 1.0f);
+    EXPECT_FLOAT_EQ(delayed->m_lifeTime, 3.0f);
+    EXPECT_FLOAT_EQ(delayed->m_lostDist, 1.0f * 3.0f);  // P4 (1 since the blend above) x life
+    EXPECT_NEAR(delayed->m_spinSpeed, 3.14159265f / 2.0f, 1e-5f);
+    EXPECT_NEAR(delayed->m_approachEnd.y - delayed->m_approachStart.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(delayed->m_approachEnd.z - delayed->m_approachStart.z, 1.8f, 1e-5f);
+    EXPECT_NEAR(delayed->m_approachLen, std::sqrt(1.0f + 1.8f * 1.8f), 1e-5f);
+    EXPECT_FLOAT_EQ(delayed->m_approachMaxSpeed, 30.0f);
+    def.value8 = static_cast<int32_t>("DelayHomingShot_height"_h);
+    def.floats26to29[2] = 2.0f;  // P10: raised by 2 +- P9
+    def.floats26to29[1] = 0.0f;
+    def.floats26to29[3] = 0.5f;  // P11: the aim scatter
+    auto* soul = dynamic_cast<CCmdBulletVudorariSoulBallComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(soul, nullptr);
+    EXPECT_TRUE(soul->m_overshootMode);
+    EXPECT_FLOAT_EQ(soul->m_spinSpeed, 0.0f);
+    EXPECT_NEAR(soul->m_approachEnd.y - soul->m_approachStart.y, 3.0f, 1e-5f);
+    EXPECT_LE(std::fabs(soul->m_targetOffset.x), 0.5f);
+    EXPECT_LE(std::fabs(soul->m_targetOffset.z), 0.5f);
+    EXPECT_FLOAT_EQ(soul->m_targetOffset.y, 0.0f);
+    varo::SetEffectController(previous);
+}
+
+// A delayed homing shot curves out to its approach end, hovers there for its hover time facing its
+// target, then homes in on the target.
+TEST_F(CmdBulletSeekerTest, ADelayedHomingShotApproachesHoversThenHomes) {
+    CCmdBulletDelayHomingShotComponent* shot = AddCmdBulletDelayHomingShotComponent(Make("delay_homing"));
+    ASSERT_NE(shot, nullptr);
+    varo::CObject* object = shot->GetObject();
+    Target(*shot, varo::TVector3(10.0f, 1.0f, 0.0f));
+    shot->m_speed = shot->m_maxSpeed = 2.0f;
+    shot->m_turnRate = shot->m_baseTurnRate = 100.0f;
+    shot->m_lifeTime = 100.0f;
+    shot->m_approachEnd = varo::TVector4(0.0f, 1.0f, 0.0f, 0.0f);
+    shot->m_approachTan0 = varo::TVector4(0.0f, 1.0f, 0.0f, 0.0f);
+    shot->m_approachTan1 = varo::TVector4(0.0f, 1.0f, 0.0f, 0.0f);
+    shot->m_approachLen = 1.0f;
+    shot->m_approachSpeed = shot->m_approachMaxSpeed = 4.0f;  // the curve takes 0.25 s
+    shot->m_hoverLeft = 0.5f;
+    shot->m_hoverAmp = 0.2f;
+    shot->m_hoverPeriod = 2.0f;
+
+    shot->Move(0.125f);
+    EXPECT_EQ(shot->m_phase, 0u);
+    EXPECT_NEAR(shot->m_approachT, 0.5f, 1e-6f);
+    EXPECT_GT(shot->m_dir.x, 0.99f);  // it faces its target while it approaches
+    shot->Move(0.125f);
+    EXPECT_EQ(shot->m_phase, 1u);
+    EXPECT_NEAR(object->GetLocalPos().y, 1.0f, 1e-5f);
+    shot->Move(0.5f);  // a quarter of the bob's period: its full height
+    EXPECT_NEAR(object->GetLocalPos().y, 1.2f, 1e-5f);
+    EXPECT_EQ(shot->m_phase, 2u);
+    shot->Move(0.5f);
+    EXPECT_NEAR(object->GetLocalPos().x, 1.0f, 1e-3f);  // homing along the target line
+    EXPECT_NEAR(object->GetLocalPos().z, 0.0f, 1e-5f);
+
+    // A skipped approach hovers where the shot stands from the first frame.
+    CCmdBulletDelayHomingShotComponent* still = AddCmdBulletDelayHomingShotComponent(Make("delay_homing_still"));
+    ASSERT_NE(still, nullptr);
+    still->GetObject()->SetLocalPos(varo::TVector3(3.0f, 0.0f, 0.0f));
+    still->m_skipApproach = true;
+    still->m_hoverLeft = 1.0f;
+    still->Move(0.25f);
+    EXPECT_EQ(still->m_phase, 1u);
+    EXPECT_FLOAT_EQ(still->GetObject()->GetLocalPos().x, 3.0f);
+}
+
+// The re-aim timer (P7, else the delay P6) runs only during the delay: with P6 1 and P7 0 the ball
+// re-aims in the frame its delay runs out, with P7 2 never, and with neither right after its first
+// move. A straight ball re-aims half its target's height up (0.7 without character size).
+TEST_F(CmdBulletSeekerTest, AFireBallReaimsOnceWhenItsTimerRunsOutDuringTheDelay) {
+    struct Case {
+        float delay, timer;
+        int reaimStep;  // the step after which it has re-aimed, -1 never
+    };
+    const Case cases[] = {{1.0f, 0.0f, 2}, {1.0f, 2.0f, -1}, {0.0f, 0.0f, 1}};
+    for (const Case& c : cases) {
+        CChudainFireBallComponent* ball = AddCmdChudainFireBallComponent(Make("fire_ball"));
+        ASSERT_NE(ball, nullptr);
+        Target(*ball, varo::TVector3(10.0f, 0.0f, 0.0f));
+        const float params[9] = {100.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f, c.delay, c.timer, 0.0f};
+        for (uint32_t i = 0; i < 9; ++i) ball->m_extParams[i] = params[i];
+        ASSERT_TRUE(ball->PrepareColParts());
+        EXPECT_FALSE(ball->m_homing);
+        for (int step = 1; step <= 4; ++step) {
+            ball->Step(0.5f);
+            const bool want = c.reaimStep > 0 && step >= c.reaimStep;
+            EXPECT_EQ(ball->m_reaimed, want) << c.delay << " " << c.timer << " step " << step;
+            if (step == c.reaimStep) {
+                // Aimed from where it stood when the timer ran out: the start, or half a unit on
+                // after its first move.
+                EXPECT_NEAR(ball->m_dir.x, 0.997f, 2e-3f);
+                EXPECT_NEAR(ball->m_dir.y, 0.07f, 1e-3f);
+                EXPECT_NEAR(ball->m_dir.z, c.delay > 0.0f ? 0.0f : -0.05f, 1e-3f);
+            }
+        }
+        if (c.reaimStep < 0) EXPECT_FLOAT_EQ(ball->m_dir.z, 1.0f);  // still its start facing
+    }
+}
+
+// A homing ball starts along its own facing, plays its start effect once as its delay ends and
+// steers onto the target; the effect plays nowhere before.
+TEST_F(CmdBulletSeekerTest, AHomingFireBallPlaysItsStartEffectOnceAfterItsDelayAndHomes) {
+    SeekerEffects effects;
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    varo::CObject* object = Make("homing_fire_ball");
+    object->SetLocalRot(varo::TVector4(0.0f, 1.5707964f, 0.0f, 10.0f));  // facing +x
+    CChudainFireBallComponent* ball = AddCmdChudainFireBallComponent(object);
+    ASSERT_NE(ball, nullptr);
+    Target(*ball, varo::TVector3(10.0f, 0.0f, 10.0f));
+    const float params[9] = {100.0f, 2.0f, 0.0f, 2.0f, 90.0f, 0.0f, 0.5f, 5.0f, 1.0f};
+    for (uint32_t i = 0; i < 9; ++i) ball->m_extParams[i] = params[i];
+    ball->m_startEffect = "fire_ball_start"_h;
+    ASSERT_TRUE(ball->PrepareColParts());
+    EXPECT_TRUE(ball->m_homing);
+    EXPECT_NEAR(ball->m_dir.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(ball->m_turnRate, 3.14159265f / 2.0f, 1e-5f);
+    ball->Step(0.5f);
+    EXPECT_EQ(effects.made, 0);
+    EXPECT_FLOAT_EQ(object->GetLocalPos().x, 0.0f);  // still waiting
+    for (int i = 0; i < 3; ++i) ball->Step(0.25f);
+    EXPECT_EQ(effects.made, 1);
+    EXPECT_EQ(effects.lastEffect, "fire_ball_start"_h);
+    EXPECT_EQ(ball->m_startEffect, 0u);
+    EXPECT_GT(ball->m_dir.z, 0.1f);  // turning towards the target
+    EXPECT_FALSE(ball->m_reaimed);  // its timer does not run after the delay
+    varo::SetEffectController(previous);
+}
+
+// Creation by kind name of the fire ball (its start effect the definition's launch effect), the
+// reflector, the smog ball and the magma bomb (placed as a bomb).
+TEST_F(CmdBulletSeekerTest, CreationMakesTheFireBallReflectorSmogBallAndMagmaBomb) {
+    SeekerEffects effects;
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    CmdEffBulletInfo def{};
+    def.value3 = static_cast<int32_t>("seeker_eff"_h);
+    def.ints[1] = static_cast<int32_t>("launch_eff"_h);
+    for (uint32_t i = 0; i < 8; ++i) def.floats9to16[i] = static_cast<float>(i + 1);
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    param.bulletDef = &def;
+
+    def.value8 = static_cast<int32_t>("ChudainFireBall"_h);
+    auto* ball = dynamic_cast<CChudainFireBallComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->m_startEffect, "launch_eff"_h);
+    EXPECT_FLOAT_EQ(ball->m_lifeTime, 1.0f);
+    EXPECT_FLOAT_EQ(ball->m_maxSpeed, 4.0f);
+    EXPECT_FLOAT_EQ(ball->m_delay, 7.0f);
+    EXPECT_FLOAT_EQ(ball->m_reaimTimer, 8.0f);
+
+    def.value8 = static_cast<int32_t>("ReflectBase"_h);
+    auto* reflector = dynamic_cast<CReflectBaseComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(reflector, nullptr);
+    EXPECT_FLOAT_EQ(reflector->m_wait, 2.0f);
+    EXPECT_FLOAT_EQ(reflector->m_vSpeedLimit, 4.0f);
+
+    def.value8 = static_cast<int32_t>("SmogBall"_h);
+    auto* smog = dynamic_cast<CSmogBallComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(smog, nullptr);
+    EXPECT_FLOAT_EQ(smog->m_lifeTime, 1.0f);
+    EXPECT_FLOAT_EQ(smog->m_smogP3, 4.0f);
+
+    def.value8 = static_cast<int32_t>("MagmaBomb"_h);
+    def.floats9to16[4] = 0.0f;  // no chance of the second lifetime
+    param.placeAtOffset = 1;
+    param.offset = varo::TVector3(3.0f, 0.0f, 4.0f);
+    auto* magma = dynamic_cast<CMagmaBombComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(magma, nullptr);
+    EXPECT_FLOAT_EQ(magma->m_lifeTime, 1.0f);
+    EXPECT_FLOAT_EQ(magma->GetObject()->GetLocalPos().z, 4.0f);
+    EXPECT_FALSE(magma->m_ended);
     varo::SetEffectController(previous);
 }
 

@@ -16,6 +16,7 @@
 #include "game/collision/col_collection.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/cmd_eff_config.h"
+#include "game/effect/effect_hit_callback.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {
@@ -109,6 +110,32 @@ TEST_F(CmdEventHitTest, AnEffectWithoutEventsMakesOneOpenObjectAndBadInputMakesN
     param->m_hitPart = "no_such_set"_h;
     EXPECT_EQ(OnCmdEventHitOfCount(*manager, nullptr, param, effect, 2), 0u);
     EXPECT_EQ(param->m_eventObjs[0], 0u);
+}
+
+// The single open object's effect answers hit checks with the definition's callback: the
+// attacker's field object as its id and the definition's four values; a definition that names no
+// callback adds nothing.
+TEST_F(CmdEventHitTest, AnOpenObjectsEffectTakesTheDefinitionsHitCallback) {
+    const uint32_t owner = manager->AddEnemyChara(0, 0);
+    manager->GetChara(owner)->objectHandle = 0x4321;
+    for (uint32_t callbackId : {static_cast<uint32_t>("CB_EffectCreate"_h), 0u}) {
+        define.callbackId = callbackId;
+        define.callbackParams[0] = varo::ParamValue::Int(9);
+        define.callbackParams[3] = varo::ParamValue::Float(2.5f);
+        varo::CObject* effect = nullptr;
+        CBattleCmdEffParam* param = Effect(callbackId != 0 ? "named_hook" : "no_hook", effect);
+        param->m_owner = owner;
+        ASSERT_EQ(OnCmdEventHit(*manager, nullptr, param, effect), 1u);
+        CEffectHitCallbackProperty* hook = FindOrAddEffectHitCallbackProperty(effect, false);
+        if (callbackId == 0) {
+            EXPECT_EQ(hook, nullptr);
+            continue;
+        }
+        ASSERT_NE(hook, nullptr);
+        EXPECT_EQ(hook->m_callbackId, 0x4321u);
+        EXPECT_EQ(hook->m_userValues[0].GetInt(), 9);
+        EXPECT_FLOAT_EQ(hook->m_userValues[3].GetFloat(), 2.5f);
+    }
 }
 
 // Plays every effect onto one prepared object.

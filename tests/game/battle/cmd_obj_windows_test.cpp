@@ -125,7 +125,8 @@ TEST_F(CmdObjWindowTest, TheSetsTrackOpensTheHitShapesBetweenItsKeys) {
     // Another motion without the track: read again, and the window stays open.
     ASSERT_NE(animation->PlayAnime(&handle, "idle"_h, 0, 0, 0, 0), 0u);
     animation->Update();
-    ASSERT_EQ(animation->GetPlayer()->FindMainEntry()->m_motionHash, "idle"_h);
+    ASSERT_EQ(animation->GetPlayer()->GetEntry(animation->GetPlayer()->GetLowestEntry(nullptr))->m_motionHash,
+              "idle"_h);
     UpdateCmdObjHitWindows(*manager, *object);
     EXPECT_EQ(object->hitTrack, -1);
     EXPECT_EQ(object->hitWindow, 1);

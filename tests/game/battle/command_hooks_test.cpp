@@ -4,6 +4,7 @@
 
 #include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_setup_callbacks.h"
+#include "engine/file/res_object.h"
 
 #include "engine/foundation/hash.h"
 #include "engine/object/setup_callbacks.h"
@@ -25,14 +26,17 @@ TEST(CommandHookListTest, LookupsFindTheFirstNodeOfANameAndNothingForZeroOrStran
 
     // An operation installed later is what the built-in node calls.
     EXPECT_FALSE(FindCommandHook("CB_StealEnd"_h)(nullptr, nullptr, 0));
-    EXPECT_TRUE(SetCommandHookOperation("CB_StealEnd"_h, [](void*, void*, uintptr_t v) { return v == 5; }));
+    EXPECT_TRUE(SetCommandHookOperation("CB_StealEnd"_h,
+                                        [](varo::CObject*, varo::ParamValue**, uint32_t n) { return n == 5; }));
     EXPECT_TRUE(FindCommandHook("CB_StealEnd"_h)(nullptr, nullptr, 5));
     SetCommandHookOperation("CB_StealEnd"_h, nullptr);
     EXPECT_FALSE(SetCommandHookOperation("FireBallEnd"_h, nullptr));
 
     // A later node under the same name never shadows the first.
     static CommandHookNode late;
-    ASSERT_TRUE(RegisterCommandHook(&late, "CB_StealEnd", [](void*, void*, uintptr_t) { return true; }));
+    ASSERT_TRUE(RegisterCommandHook(&late, "CB_StealEnd", [](varo::CObject*, varo::ParamValue**, uint32_t) {
+        return true;
+    }));
     EXPECT_FALSE(FindCommandHook("CB_StealEnd"_h)(nullptr, nullptr, 0));
     EXPECT_FALSE(RegisterCommandHook(&late, "CB_Other", nullptr));  // already linked
 }
@@ -70,8 +74,12 @@ TEST(SetupCallbackListTest, EffectSetupHooksReachTheCurrentControllers) {
     varo::RegisterBuiltinSetupCallbacks();
     varo::RegisterEffectSetupCallbacks();
     struct Particles : varo::IParticleController {
-        bool SetupParticleObject(varo::CObject*, void* data) override { return data == &marker; }
-        int marker = 0;
+        bool SetupFromParameters(varo::CObject*, const varo::PropertyValueRecord* params,
+                                 uint32_t count) override {
+            return count == 1 && static_cast<const void*>(params) == &item;
+        }
+        varo::ResObjectProperty item;
+        varo::ResObjectPropertyList marker{&item, 1, 32};
     } particles;
     struct LineEffs : varo::ILineEffController {
         bool Setup(varo::CObject*, const void* record) override { return record != nullptr; }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/camera/camera_list.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
@@ -99,6 +100,20 @@ TEST_F(KingdomTest, ASettingFliesThereInOneSecondWithAnEaseOut) {
     EXPECT_NEAR(m_cameras[0]->GetPolar().distance, 20.0f, 1e-4f);
     Frames(1);
     EXPECT_NEAR(m_kingdom->GetOrbit().yaw, 170.0f * kDeg, 1e-4f);
+}
+
+// The kingdom mode's start finds the controller already on the camera and flies to its normal
+// setting rather than adding a second one.
+TEST_F(KingdomTest, StartingTheKingdomCameraFliesToItsNormalSetting) {
+    EXPECT_FALSE(StartKingdomCamera());  // no main camera
+    CCamera* list[kCameraListSize] = {m_cameras[0]};
+    SetUpCameraList(list);
+    m_kingdom->SetTypeName("CCameraCtrlKingdom");  // as the class registry names what it makes
+    ASSERT_TRUE(StartKingdomCamera());
+    EXPECT_EQ(FindCameraComponent("CCameraCtrlKingdom"_h), m_kingdom);
+    EXPECT_EQ(m_kingdom->GetSetting(), m_table->FindCamera("CAM_NORMAL"_h));
+    EXPECT_FALSE(m_kingdom->IsIdle());
+    ClearCameraList();
 }
 
 // A start takes its setting from the table as it is at that moment, and so does every update.

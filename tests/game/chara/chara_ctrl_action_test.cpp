@@ -193,7 +193,7 @@ TEST_F(CtrlActionTest, ACommandOverridesMovesAndItsYawOffsetTurnsIntoAForwardMov
     EXPECT_NEAR(param->m_refPosition.x, 1.0f + std::sin(0.75f), 1e-6f);
 }
 
-TEST_F(CtrlActionTest, AnInactiveOwnerOrAnActionPlayerThatIsOffDropsTheRequests) {
+TEST_F(CtrlActionTest, AnInactiveOwnerAnActionPlayerThatIsOffOrAHoldDropsTheRequests) {
     action->AddMove(Move(0, 3));
     owner->SetFlag(varo::kObjectEnabled, false);
     action->UpdatePhase02();
@@ -210,6 +210,14 @@ TEST_F(CtrlActionTest, AnInactiveOwnerOrAnActionPlayerThatIsOffDropsTheRequests)
     action->AddMove(Move(0, 3));
     action->UpdatePhase02();
     EXPECT_EQ(param->m_moveState, kCharaMoveRun);
+
+    // A script that holds the character: the moves are dropped and it stands where it is.
+    action->m_moveCtrlEnable = 0;
+    action->AddMove(Move(0, 3));
+    action->UpdatePhase02();
+    EXPECT_EQ(action->GetRequestCount(), 0u);
+    EXPECT_EQ(param->m_moveState, kCharaMoveStand);
+    action->m_moveCtrlEnable = 1;
 }
 
 // The command serials are the action player's: the first is 1 (its counter starts at none) and

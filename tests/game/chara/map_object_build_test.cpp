@@ -279,6 +279,32 @@ TEST_F(MapObjectBuildTest, TheBuildPassStepsOnlyRecordsThatLoad) {
     SetScnGameWorld(world.get());
 }
 
+// A creator's ground callback places the record once, when its components are added, in place of
+// the builder's own ground ray.
+uint32_t g_groundPlacements = 0;
+void PlaceOnTestGround(MapObject& object) {
+    ++g_groundPlacements;
+    const varo::TVector3& r = object.groundReferencePosition;
+    object.position = varo::TVector3(r.x, r.y + 1.0f, r.z);
+}
+
+TEST_F(MapObjectBuildTest, ACreatorsGroundCallbackPlacesTheRecordOnceInTheBuild) {
+    g_groundPlacements = 0;
+    MapObject& object = Requested("grounded", "", 0, 102);
+    object.buildFlags[3] = kBuildDGroundSnap;
+    object.groundCallback = &PlaceOnTestGround;
+    object.groundReferencePosition = varo::TVector3(4.0f, 2.0f, 6.0f);
+    Steps(object, 3);
+    EXPECT_EQ(g_groundPlacements, 0u);
+    LoadModel(object);
+    Steps(object, 6);
+    EXPECT_EQ(object.loadState, kMapObjectLoadReady);
+    EXPECT_EQ(g_groundPlacements, 1u);
+    EXPECT_EQ(object.position.y, 3.0f);
+    ResetMapObject(object);
+    EXPECT_EQ(object.groundCallback, nullptr);
+}
+
 // Once its model is in, a character with actions (A bit 1) carries action parameters with its
 // kind's switches; C bit 4 alone gives them with a cleared movement state; others get none. A
 // bit 0 adds the control action, enabled.

@@ -155,6 +155,11 @@ TEST_F(FieldPlayerCtrlTest, TheWalkKeyHalvesOnlyWithoutADeflectedStickAndTheFram
     ctrl.Update(*world, input, 0.03f);
     EXPECT_EQ(ctrl.walk, 1);
     EXPECT_NEAR(varo::LengthVec3(Member().drive.moveVector), 0.5f, 1e-5f);
+    EXPECT_EQ(ctrl.moving, 1);
+    ctrl.controlOff = 1;  // a script took the control away
+    ctrl.Update(*world, input, 0.03f);
+    EXPECT_EQ(ctrl.moving, 0);
+    ctrl.controlOff = 0;
     input.moveStickActive = 1;
     ctrl.Update(*world, input, 0.03f);
     EXPECT_EQ(ctrl.walk, 0);

@@ -215,7 +215,7 @@ TEST_F(ActionCommands, AMultiMotionPlaysItsMasterAndSubMotionsWhoseWeightsTheScr
     EXPECT_EQ(Run("CMND_ACT_SET_MULTI_MOTION_WEIGHT", Chara(", " + Hash("walk") + ", 1")), "false");
     EXPECT_EQ(Run("CMND_ACT_SET_MULTI_MOTION_WEIGHT", ", 999, " + Hash("main")), "false 0");
     // Without the sub-motions' entries the first missing slot refuses.
-    m_animation->GetPlayer()->Stop(m_animation->GetPlayer()->GetEntryHandle(EntryOn(1)), true);
+    m_animation->GetPlayer()->Stop(m_animation->GetPlayer()->GetHandle(EntryOn(1)), true);
     EXPECT_EQ(Run("CMND_ACT_SET_MULTI_MOTION_WEIGHT", Chara(", " + Hash("main") + ", 1, 1")), "false");
 }
 

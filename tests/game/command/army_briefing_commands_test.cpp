@@ -8,10 +8,15 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/command/lua_command_menu.h"
+#include "game/data/army_config.h"
 #include "game/data/army_mission_info.h"
+#include "game/data/chara_tables.h"
+#include "game/menu/army_soldier_view.h"
+#include "engine/menu/menu_object.h"
 #include "game/save/party_status.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
+#include "tests/support/single_screen_controller.h"
 
 namespace vesk {
 namespace {
@@ -96,6 +101,47 @@ TEST_F(ArmyBriefingCommandsTest, MainSlotsAreTakenExchangedAndGivenUp) {
     EXPECT_EQ(slotOf(4), 255);
     EXPECT_EQ(Run("CMND_IS_ENABLE_MAIN_SOLDIER", ", 9"), "false");
     EXPECT_EQ(Run("CMND_SET_ARMY_MAIN_SOLDIER", ", 1"), "false");
+}
+
+// The formation list lists the soldiers with army data and puts its cursor on the soldier of the
+// slot the script names; asked before the list is set up, the slot waits for the set-up.
+TEST_F(ArmyBriefingCommandsTest, TheFormationListGoesToTheSoldierOfASlot) {
+    test::SingleScreenScope menu("main_menu"_h);
+    varo::CMenuLayerObject* layer = menu.Screen().AddLayerObject("army_list"_h);
+    ASSERT_NE(layer, nullptr);
+    CMenuArmySoldierView view;
+    layer->m_listView = &view;
+    lua.SetMenuObj("main_menu"_h);
+    const std::string list = ", " + std::to_string("army_list"_h);
+
+    ArmyParamRecord army{};
+    root.SetCharaParams({{200, 1, nullptr, nullptr, nullptr, nullptr, &army},
+                         {201, 2, nullptr, nullptr, nullptr, nullptr, nullptr}});  // 201: no army data
+    CGDDPartyStatus& party = root.Data().partyStatus;
+    const uint32_t params[] = {200, 201, 200, 200};
+    for (uint32_t param : params) ASSERT_TRUE(party.AddArmyUnit(root.Data().charaStatus.AddChara(3, param)));
+    auto& formation = party.m_InfoPermanent.partyArmyList.m_buffer;
+    formation[3].mainNo = 1;  // slots: entry 0 -> 0, entry 2 -> 2, entry 3 -> 1
+    formation[1].mainNo = 255;
+
+    EXPECT_EQ(lua.Run("CMND_SEND_DEFAULT_MAIN_SLOT_ARMY_VIEW", list + ", 1"), "true");
+    EXPECT_EQ(view.m_count, 0u) << "not set up: the slot waits";
+    EXPECT_EQ(view.m_selectPending, 1);
+    view.OnSetupEnd(*layer);
+    EXPECT_EQ(view.m_count, 3u) << "the soldier without army data is left out";
+    EXPECT_EQ(view.m_soldierEntries[2], 3);
+    EXPECT_EQ(view.m_soldierEntries[3], CMenuArmySoldierView::kNoEntry);
+    EXPECT_EQ(view.GetCursorIndex(), 2) << "entry 3 holds slot 1";
+    EXPECT_EQ(view.m_selectPending, 0);
+    const struct {
+        uint8_t slot;
+        int32_t index;
+    } slots[] = {{0, 0}, {2, 1}, {3, 0}, {200, 0}};  // slot 3 held by none, 200 no slot: the top
+    for (const auto& c : slots) EXPECT_EQ(view.FindIndexOfSlot(c.slot), c.index) << int(c.slot);
+
+    EXPECT_EQ(lua.Run("CMND_SEND_DEFAULT_MAIN_SLOT_ARMY_VIEW", list), "false") << "short";
+    EXPECT_EQ(lua.Run("CMND_SEND_DEFAULT_MAIN_SLOT_ARMY_VIEW", ", 5, 1"), "true") << "no list: nothing";
+    layer->m_listView = nullptr;
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The battle category's script commands on a running battle, through the script dispatch: the
 // character switches and stored values (a character in slot 0 among them), steals and deaths by
 // parameter, the running command, the avoid area made once per command, a command-object model's
-// param, the funya cannon's aim and shot speeds, and the field and party queries; each also
-// without a battle and with too few arguments.
+// param, the funya cannon's aim and shot speeds, the AI's choice and the running command's kind,
+// the collision-skip type, and the field and party queries; each also without a battle and with
+// too few arguments.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -16,8 +18,12 @@
 #include "engine/object/search_list.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_obj_model.h"
+#include "game/chara/chara_action.h"
 #include "game/command/lua_command_battle.h"
 #include "game/data/battle_cmd.h"
+#include "game/model/model_controller.h"
+#include "game/world/map_object.h"
+#include "game/world/world_tables.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {
@@ -205,6 +211,115 @@ TEST_F(BattleScriptCommands, TheRunningCommandIsReadCancelledAndStarted) {
     EXPECT_EQ(Run("CMND_BTL_AI_CMD_SET", chara + ", 0"), "false") << "two arguments";
     EXPECT_EQ(Run("CMND_BTL_AI_CMD_SET", chara + ", 0, 5"), "false") << "no AI record";
     EXPECT_EQ(Run("CMND_SET_BTL_AI_FORCE_PHASE_SELECT", chara + ", true"), "false") << "no AI record";
+}
+
+TEST_F(BattleScriptCommands, TheAiChoiceAndTheRunningCommandsKindAreRead) {
+    const std::string chara = Arg(kScriptCmdChara);
+    EXPECT_EQ(Run("CMND_GET_BTL_AI_CMD_INFO", chara), "false") << "no battle";
+    EXPECT_EQ(Run("CMND_GET_BTL_CMD_INFO_FUNYA_SUPPORT_TYPE", chara), "false") << "no battle";
+    EnterBattle();
+    EXPECT_EQ(Run("CMND_GET_BTL_AI_CMD_INFO", chara), "false") << "no AI record";
+    EXPECT_EQ(Run("CMND_GET_BTL_MOVE_AI_CMD_INFO", chara), "false") << "no AI record";
+    EXPECT_EQ(Run("CMND_GET_BTL_AI_CMD_INFO"), "false") << "no argument";
+    Chara().aiHandle = battle->m_aiTable.Create(BtlAiCreateRequest{0, kScriptCmdChara, 0, 0});
+    BtlAiChara* ai = battle->m_aiTable.Get(Chara().aiHandle);
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(Run("CMND_GET_BTL_AI_CMD_INFO", chara), "0 0 0");
+    // A single command is its own step while it has not been taken.
+    ai->think.current.id = 812;
+    ai->think.current.kind = 1;
+    ai->phase = 2;
+    EXPECT_EQ(Run("CMND_GET_BTL_AI_CMD_INFO", chara), "812 2 812");
+    ai->think.stepCounter = 1;
+    EXPECT_EQ(Run("CMND_GET_BTL_AI_CMD_INFO", chara), "812 2 0") << "no step left";
+    ai->move.current.id = 31;
+    ai->move.pending.id = 32;
+    ai->move.previous.id = 30;
+    EXPECT_EQ(Run("CMND_GET_BTL_MOVE_AI_CMD_INFO", chara), "31 32 30");
+    // The support kind is the command kind of the running command's record.
+    EXPECT_EQ(Run("CMND_GET_BTL_CMD_INFO_FUNYA_SUPPORT_TYPE", chara), "false") << "no running command";
+    BTL_CMD_INFO record;
+    InitCmdInfo(record);
+    BTL_CMD_INFO* cmd = battle->m_cmdList.AddBtlCmdInfo(record);
+    ASSERT_NE(cmd, nullptr);
+    Chara().lastCmd = cmd->handle;
+    EXPECT_EQ(Run("CMND_GET_BTL_CMD_INFO_FUNYA_SUPPORT_TYPE", chara), "false") << "no command record";
+    BtlCmdRecord data{};
+    data.cmdType = 6;
+    cmd->hitParam.cmd = &data;
+    EXPECT_EQ(Run("CMND_GET_BTL_CMD_INFO_FUNYA_SUPPORT_TYPE", chara), "true 6");
+}
+
+TEST_F(BattleScriptCommands, TheCollisionSkipTypeReachesTheFieldRecordAndItsPartCollision) {
+    const std::string args = Arg(kScriptCmdChara) + ", 3";
+    EXPECT_EQ(Run("CMND_BTL_SET_COL_SKIP_TYPE", args), "false") << "no battle";
+    EnterBattle();
+    EXPECT_EQ(Run("CMND_BTL_SET_COL_SKIP_TYPE", args), "false") << "no field record";
+    EXPECT_EQ(Run("CMND_BTL_SET_COL_SKIP_TYPE", Arg(kScriptCmdChara)), "false") << "one argument";
+    Chara().objectHandle = player;
+    EXPECT_EQ(Run("CMND_BTL_SET_COL_SKIP_TYPE", args), "true") << "no part collision: the record alone";
+    EXPECT_EQ(Object(player).colSkipType, 3u);
+    PART_COL_ENTRY entry;
+    entry.collection = reinterpret_cast<CColCollection*>(&entry);  // never looked into here
+    Object(player).colEntry = world->GetPartCollisions().Register(entry);
+    ASSERT_NE(Object(player).colEntry, 0u);
+    EXPECT_EQ(Run("CMND_BTL_SET_COL_SKIP_TYPE", Arg(kScriptCmdChara) + ", 5"), "true");
+    EXPECT_EQ(Object(player).colSkipType, 5u);
+    EXPECT_EQ(world->GetPartCollisions().Find(Object(player).colEntry)->colSkipType, 5u);
+    world->GetPartCollisions().Release(Object(player).colEntry);
+    Object(player).colEntry = 0;
+}
+
+// Only a character that waits to emerge, with its field character loaded, its model built and its
+// action, comes out; every refusal leaves it hidden.
+TEST_F(BattleScriptCommands, AHiddenCharacterEmergesOnlyWhenItIsReady) {
+    const std::string field = Arg(player) + ", 2";
+    EXPECT_EQ(Run("CMND_EMERGENCE_SUMMON", field), "false") << "no battle";
+    EnterBattle();
+    EXPECT_EQ(Run("CMND_EMERGENCE_SUMMON", Arg(player)), "false") << "one argument";
+    EXPECT_EQ(Run("CMND_EMERGENCE_SUMMON", Arg(player + 0x10000) + ", 2"), "false") << "stale field character";
+    EXPECT_EQ(Run("CMND_EMERGENCE_SUMMON", field), "false") << "no battle character on it";
+    Chara().objectHandle = player;
+    EXPECT_EQ(Run("CMND_EMERGENCE_SUMMON", field), "false") << "not waiting to emerge";
+    Chara().waitingEmerge = 1;
+    EXPECT_EQ(Run("CMND_EMERGENCE_SUMMON", field), "false") << "no built model";
+    const int32_t loadState = Object(player).loadState;
+    Object(player).loadState = kMapObjectLoadRequested;
+    EXPECT_EQ(Run("CMND_EMERGENCE_SUMMON", field + ", true"), "false") << "still loading";
+    Object(player).loadState = loadState;
+    EXPECT_EQ(Chara().waitingEmerge, 1u);
+    EXPECT_EQ(Chara().active, 0u);
+
+    // With its model built and its action it comes out, its AI told to play the emergence.
+    CModelController models;
+    ASSERT_TRUE(models.Init(7, 8, 8));
+    CModelController* previousModels = SetModelController(&models);
+    MDL_CREATE_INFO info;
+    info.name = "emerger";
+    info.memoryArea = 7;
+    const MDL_OBJECT* entry = models.CreateModelEntry(info);
+    ASSERT_NE(entry, nullptr);
+    Object(player).model = MDL_HANDLE{entry->nameHash, entry->index};
+    ASSERT_TRUE(models.IsModelReady(Object(player).model));
+    EXPECT_EQ(Run("CMND_EMERGENCE_SUMMON", field), "false") << "no action";
+    CCharaAction action;
+    Object(player).components.action = &action;
+    Chara().aiHandle = battle->m_aiTable.Create(BtlAiCreateRequest{player, kScriptCmdChara, 0, 0});
+    Chara().target = BTL_CHARA_TARGET{kScriptCmdOther, 4, 1};
+    EXPECT_EQ(Run("CMND_EMERGENCE_SUMMON", field + ", true"), "true");
+    EXPECT_EQ(Chara().waitingEmerge, 0u);
+    EXPECT_EQ(Chara().active, 1u);
+    EXPECT_EQ(Chara().generateOptions.noHpBar, 1u);
+    const BtlAiAction& reserved = battle->m_aiTable.Get(Chara().aiHandle)->think.reserved;
+    EXPECT_EQ(reserved.id, "ai_emergence_summon"_h);
+    EXPECT_EQ(reserved.targetHandle, kScriptCmdOther);
+    EXPECT_EQ(reserved.targetPart, 4u);
+    EXPECT_EQ(reserved.param, std::bit_cast<uint32_t>(2.0f));
+    EXPECT_EQ(Run("CMND_EMERGENCE_SUMMON", field), "false") << "it has emerged";
+    Object(player).components.action = nullptr;
+    Object(player).model = MDL_HANDLE{};
+    SetModelController(previousModels);
+    models.Term();
 }
 
 TEST_F(BattleScriptCommands, TheAvoidAreaIsMadeOncePerCommand) {

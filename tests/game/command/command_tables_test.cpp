@@ -220,9 +220,9 @@ TEST_F(CommandTables, AddKingdomCommandGivesOnlyTheCallingStateTheKingdomCategor
     // The same hash means nothing to another category.
     ASSERT_EQ(Run(a, "funcLuaCommand(" + add + ")"), 1);
     EXPECT_FALSE(lua_toboolean(a, 1));
-    // A command whose handler is still pending answers false.
+    // The added category's commands run in that state: one called short answers false.
     ASSERT_EQ(Run(a, "funcLuaKingdomCommand(" +
-                         std::to_string(static_cast<uint32_t>("CMND_KG_MUSIC_PAUSE"_h)) + ")"),
+                         std::to_string(static_cast<uint32_t>("CMND_KG_TELOP_IS_EXIST"_h)) + ")"),
               1);
     EXPECT_FALSE(lua_toboolean(a, 1));
     lua_close(a);

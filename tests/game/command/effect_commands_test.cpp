@@ -2,7 +2,9 @@
 // controller, objects moved and turned (an unchanged rotation bumps nothing), fades, ground
 // components (one more each call), hold bits, the projected shadow values by argument count,
 // definition phases, bullets fired with their optional groups, bullet end checks and the group
-// force-end that tells each live bullet once; each with too few arguments and missing objects.
+// force-end that tells each live bullet once, a command's move point and the battlefield around a
+// character; and the general commands that land a definition's hit on a side, play its effect for
+// a command and show the party's heal glitter; each with too few arguments and missing objects.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,7 +23,11 @@
 #include "engine/object/search_list.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_bullet.h"
+#include "game/battle/btl_hit_effect.h"
 #include "game/command/lua_command_effect.h"
+#include "game/command/lua_command_general.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
 #include "game/data/battle_config.h"
 #include "game/data/battle_cmd_expansion.h"
 #include "game/data/cmd_eff_config.h"
@@ -29,6 +35,9 @@
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/cmd_eff_instance.h"
+#include "game/battle/cmd_target_part.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "game/collision/col_collection.h"
 #include "game/data/game_data_root.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/effect/put_ground_component.h"
@@ -269,6 +278,83 @@ TEST_F(EffectCommands, DefinitionsPhasesAndBulletsWithTheirOptionalGroups) {
     EXPECT_EQ(Run("CMND_EFF_PLAY_CMD_TRG_NUM", ", 5"), "false");
 }
 
+// A command's target names a collision set of its object by hash; bullets fired for the command
+// aim at that set's index, the chosen target's for the numbered forms, the first target's for
+// the turn form.
+TEST_F(EffectCommands, CommandBulletsAimAtTheCollisionPartTheirTargetNames) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previous = SetBattleManager(battle.get());
+    auto* collection = dynamic_cast<CColCollection*>(varo::CreateRegisteredObject(object, 7, "CColCollection"_h));
+    ASSERT_NE(collection, nullptr);
+    collection->m_ColPartInfo[0].partNameCrc = varo::hash32("bone"_h);
+    collection->m_aColGroup[0].groupNameCrc = varo::hash32("head"_h);
+    collection->m_aColGroup[0].partNameCrc[0] = {varo::hash32("bone"_h), 0};
+    collection->m_aColGroup[1].groupNameCrc = varo::hash32("tail"_h);
+    collection->m_aColGroup[1].partNameCrc[0] = {varo::hash32("bone"_h), 0};
+    collection->SetUp();
+    ASSERT_EQ(collection->m_ColGroupNum, 2u);
+    BTL_CMD_OBJ* volume = battle->m_cmdObjList.Add();
+    ASSERT_NE(volume, nullptr);
+    volume->key = "cmd_part_volume"_h;
+    volume->model = handle;
+
+    // The resolver over every kind it can reach here; the others name nothing outside their owners.
+    const struct {
+        BTL_CMD_TARGET target;
+        int32_t part;
+    } cases[] = {
+        {{handle, "tail"_h, kCmdTargetEngineObject, 0}, 1},
+        {{handle, "head"_h, kCmdTargetEngineObject, 0}, 0},
+        {{handle, "wing"_h, kCmdTargetEngineObject, 0}, -1},
+        {{handle, 0, kCmdTargetEngineObject, 0}, -1},
+        {{0, "tail"_h, kCmdTargetEngineObject, 0}, -1},
+        {{handle, "tail"_h, 7, 0}, -1},
+        {{"cmd_part_volume"_h, "tail"_h, kCmdTargetCmdObj, 0}, 1},
+        {{"cmd_part_other"_h, "tail"_h, kCmdTargetCmdObj, 0}, -1},
+        {{0x30006u, "tail"_h, kCmdTargetBattleChara, 0}, -1},
+        {{0x10001u, "tail"_h, kCmdTargetFunyaUnit, 0}, -1},
+        {{0x10001u, "tail"_h, kCmdTargetArmyUnit, 0}, -1},
+        {{handle, "tail"_h, kCmdTargetMapObject, 0}, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ResolveCmdTarget(c.target), c.part) << c.target.kind << " " << c.target.sub;
+    }
+
+    BTL_CMD_INFO record;
+    InitCmdInfo(record);
+    record.targetCount = 3;
+    record.targets[0] = {handle, "tail"_h, kCmdTargetEngineObject, 0};
+    record.targets[1] = {handle, "head"_h, kCmdTargetEngineObject, 0};
+    record.targets[2] = {handle, "wing"_h, kCmdTargetEngineObject, 0};
+    const BTL_CMD_INFO* cmd = battle->m_cmdList.AddBtlCmdInfo(record);
+    ASSERT_NE(cmd, nullptr);
+    const std::string head = ", 21, " + std::to_string(cmd->handle) + ", 0, 0";
+    const std::string groups = ", 0, 0, 0, 1, 1, 1, 0, 0, 0, 10";  // start, scale, rotation
+    const struct {
+        const char* command;
+        std::string args;
+        int32_t part;
+    } shots[] = {
+        {"CMND_EFF_PLAY_BULLET_EFFECT_PLAYCMDHDL", head, 1},
+        {"CMND_EFF_PLAY_BULLET_EFFECT_PLAYCMDHDL", head + groups + ", 2", 0},
+        {"CMND_EFF_PLAY_BULLET_EFFECT_PLAYCMDHDL", head + groups + ", 3", -1},
+        {"CMND_EFF_PLAY_BULLET_EFFECT_PLAYCMDHDL", head + groups + ", 9", 1},
+        {"CMND_EFF_PLAY_BULLET_EFFECT_FORCE_END_POS", head + groups + ", 0, 0, 0, 2", 0},
+        {"CMND_EFF_PLAY_BULLET_TURN_USE_EFF", ", 21, " + std::to_string(cmd->handle) + ", 0, 7", 1},
+    };
+    for (const auto& shot : shots) {
+        const std::string fired = Run(shot.command, shot.args);
+        ASSERT_NE(fired, "0") << shot.command << shot.args;
+        const CCmdBulletComponent* bullet =
+            FindCmdBulletComponent(effects.GetEffectObject(static_cast<uint32_t>(std::stoul(fired))));
+        ASSERT_NE(bullet, nullptr);
+        EXPECT_EQ(bullet->m_targetPoint.partId, shot.part) << shot.command << shot.args;
+    }
+
+    battle->m_cmdObjList.Remove(volume);
+    SetBattleManager(previous);
+}
+
 TEST_F(EffectCommands, AttachedHitVolumesTakeTheCommandsHitsAndFollowTheirObject) {
     // Outside a battle there is no command to take from.
     EXPECT_EQ(Run("CMND_EFF_ATTACH_CMD_OBJ", Obj()), "false");
@@ -444,20 +530,157 @@ TEST_F(EffectCommands, ChargeEffectsArePartsOfTheCharactersInstance) {
     EXPECT_EQ(Run("CMND_EFF_GET_CHARGE_EFFECT", chara + ", 2"), std::to_string(parts[2]));
     EXPECT_EQ(Run("CMND_EFF_GET_CHARGE_EFFECT", chara + ", 3"), "0");  // no held effect
     EXPECT_EQ(Run("CMND_EFF_IS_CANCEL_CHARGE_EFFECT", chara), "false");
-    // One part with its fade: it goes on to its end stage; the instance lives on.
-    EXPECT_EQ(Run("CMND_EFF_TERMINATE_CHARGE_EFFECT", chara + ", true, 1"), "true");
-    EXPECT_TRUE(effects.GetEffectComponent(parts[1])->IsAdvanceRequested());
-    EXPECT_FALSE(effects.GetEffectComponent(parts[0])->IsAdvanceRequested());
-    EXPECT_NE(FindCmdEffectInstance(instance)->step, kCmdEffInstanceDone);
-    // A part number past the three changes nothing; all parts end the instance.
-    EXPECT_EQ(Run("CMND_EFF_TERMINATE_CHARGE_EFFECT", chara + ", true, 7"), "true");
-    EXPECT_FALSE(effects.GetEffectComponent(parts[2])->IsAdvanceRequested());
+    // Without the fade flag one part is released: it plays its end motion; the instance lives on.
+    EXPECT_EQ(Run("CMND_EFF_TERMINATE_CHARGE_EFFECT", chara + ", false, 1"), "true");
+    EXPECT_EQ(effects.GetEffectComponent(parts[1])->GetCurrentStage(), 2);
+    EXPECT_EQ(effects.GetEffectComponent(parts[0])->GetCurrentStage(), 0);
+    EXPECT_EQ(FindCmdEffectInstance(instance)->released[1], 1);
+    // A part number past the three changes nothing; with the fade flag all parts are cancelled.
+    EXPECT_EQ(Run("CMND_EFF_TERMINATE_CHARGE_EFFECT", chara + ", false, 7"), "true");
+    EXPECT_EQ(FindCmdEffectInstance(instance)->released[2], 0);
     EXPECT_EQ(Run("CMND_EFF_TERMINATE_CHARGE_EFFECT", chara + ", true"), "true");
-    EXPECT_TRUE(effects.GetEffectComponent(parts[2])->IsAdvanceRequested());
-    EXPECT_EQ(FindCmdEffectInstance(instance)->step, kCmdEffInstanceDone);
+    EXPECT_EQ(FindCmdEffectInstance(instance)->released[2], 1);
+    EXPECT_EQ(Run("CMND_EFF_IS_CANCEL_CHARGE_EFFECT", chara), "true");
 
     TermCmdEffectInstances();
     SetBattleManager(previousBattle);
+    SetScnGameWorld(previousWorld);
+}
+
+TEST_F(EffectCommands, ACommandsMovePointAndTheBattlefieldAroundACharacter) {
+    EXPECT_EQ(Run("CMND_EFF_GET_CMD_MOVE_POINT", ", 1"), "false") << "no battle";
+    EXPECT_EQ(Run("CMND_GET_BATTLEFIELD_CENTER_POS", ", 1"), "false") << "no battle";
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previousBattle = SetBattleManager(battle.get());
+    auto enemies = std::make_unique<EnemyGenerateManager>();
+    EnemyGenerateManager* previousEnemies = SetEnemyGenerateManager(enemies.get());
+    EXPECT_EQ(Run("CMND_EFF_GET_CMD_MOVE_POINT"), "false");
+    EXPECT_EQ(Run("CMND_EFF_GET_CMD_MOVE_POINT", ", 0"), "false");
+    BTL_CMD_INFO record;
+    InitCmdInfo(record);
+    BTL_CMD_INFO* cmd = battle->m_cmdList.AddBtlCmdInfo(record);
+    ASSERT_NE(cmd, nullptr);
+    cmd->movePoint[0] = 1.5f;
+    cmd->movePoint[2] = -2.0f;
+    EXPECT_EQ(Run("CMND_EFF_GET_CMD_MOVE_POINT", ", " + std::to_string(cmd->handle)), "true 1.5 0 -2");
+
+    // The battlefield is the territory of the generate group of the character on the object.
+    constexpr uint32_t kFieldChara = 0x50000u | 4, kFieldObject = 0x70003u, kFieldSlot = 61;
+    const std::string field = ", " + std::to_string(kFieldObject);
+    EXPECT_EQ(Run("CMND_GET_BATTLEFIELD_CENTER_POS"), "false");
+    EXPECT_EQ(Run("CMND_GET_BATTLEFIELD_CENTER_POS", ", 0"), "false");
+    EXPECT_EQ(Run("CMND_GET_BATTLEFIELD_CENTER_POS", field), "false") << "no character on it";
+    battle->m_charas[4].inUse = kFieldChara;
+    battle->m_charas[4].objectHandle = kFieldObject;
+    battle->m_charas[4].generateId = kFieldSlot;
+    EXPECT_EQ(Run("CMND_GET_BATTLEFIELD_CENTER_POS", field), "false") << "no generate record";
+    GENERATE_GROUP_INFO* group = enemies->AddGenerateGroup(12, kGenerateGroupField);
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(enemies->AddGenerateChara(kFieldSlot, 12), nullptr);
+    group->areaB.x = 4.0f;
+    group->areaB.z = 8.0f;
+    group->areaB.a = 0.0f;
+    EXPECT_EQ(Run("CMND_GET_BATTLEFIELD_CENTER_POS", field), "true 4 0 8 25") << "no radius: 25";
+    group->areaB.a = 12.0f;
+    EXPECT_EQ(Run("CMND_GET_BATTLEFIELD_CENTER_POS", field), "true 4 0 8 12");
+
+    SetEnemyGenerateManager(previousEnemies);
+    SetBattleManager(previousBattle);
+}
+
+// The general category's commands over a running command's definition: a hit on a whole side at
+// once, and one of the definition's effects played for the command with its hit data.
+TEST_F(EffectCommands, ADefinitionsHitLandsOnASideAndItsEffectCarriesTheCommand) {
+    test::LuaCommandRunner general{funcLuaCommand, "funcLuaCommand"};
+    EXPECT_EQ(general.Run("CMND_REGIST_HIT_INFO_EXEC", ", 20, 1"), "false") << "no battle";
+    EXPECT_EQ(general.Run("CMND_BTL_CMD_OBJ_PLAY_EFFECT", ", 2, 20, 1"), "false") << "no battle";
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previousBattle = SetBattleManager(battle.get());
+    ASSERT_TRUE(battle->m_hitManager.Init(battle.get()));
+    constexpr uint32_t kOwner = 0x10000u | 1, kEnemy = 0x20000u | 2, kSummon = 0x30000u | 3;
+    battle->m_charas[1].inUse = kOwner;
+    battle->m_charas[1].sideFlags = kBtlSideParty;
+    battle->m_charas[2].inUse = kEnemy;
+    battle->m_charas[2].sideFlags = kBtlSideStandard;
+    battle->m_charas[3].inUse = kSummon;
+    battle->m_charas[3].sideFlags = kBtlSideTemp;
+    BTL_CMD_INFO record;
+    InitCmdInfo(record);
+    record.cmdId = 64;
+    record.owner = kOwner;
+    record.targets[0] = BTL_CMD_TARGET{handle, 0, kCmdTargetEngineObject, 0};
+    BTL_CMD_INFO* cmd = battle->m_cmdList.AddBtlCmdInfo(record);
+    ASSERT_NE(cmd, nullptr);
+    const std::string command = ", " + std::to_string(cmd->handle);
+    EXPECT_EQ(general.Run("CMND_REGIST_HIT_INFO_EXEC", ", 20, 4242"), "false") << "no such command";
+    EXPECT_EQ(general.Run("CMND_REGIST_HIT_INFO_EXEC", ", 99" + command), "false") << "no such definition";
+    EXPECT_EQ(general.Run("CMND_REGIST_HIT_INFO_EXEC", ", 20"), "false") << "one argument";
+    struct Case {
+        int32_t kind;
+        std::vector<uint32_t> targets;
+    };
+    for (const Case& c : {Case{4, {kOwner, kSummon}}, Case{5, {kEnemy}}, Case{1, {}}}) {
+        defines[0].value4 = c.kind;
+        battle->m_hitManager.Clear();
+        EXPECT_EQ(general.Run("CMND_REGIST_HIT_INFO_EXEC", ", 20" + command), "true") << c.kind;
+        std::vector<uint32_t> hit;
+        for (const BTL_HIT_INFO_EXE& entry : battle->m_hitManager.m_exeList) {
+            hit.push_back(entry.targetId);
+            EXPECT_EQ(entry.cmdId, 64u);
+            EXPECT_EQ(entry.attacker, kOwner);
+        }
+        EXPECT_EQ(hit, c.targets) << c.kind;
+    }
+    EXPECT_EQ(cmd->effectDefine, &defines[0]);
+
+    // Effect 2 of definition 20 plays; an effect number past the eight plays nothing.
+    CmdEffPosDef place{};
+    defines[0].phases[2].pos = &place;
+    EXPECT_EQ(general.Run("CMND_BTL_CMD_OBJ_PLAY_EFFECT", ", 2, 99" + command), "false") << "no such definition";
+    EXPECT_EQ(general.Run("CMND_BTL_CMD_OBJ_PLAY_EFFECT", ", 2, 20, 4242"), "false") << "no such command";
+    EXPECT_EQ(general.Run("CMND_BTL_CMD_OBJ_PLAY_EFFECT", ", 2, 20"), "false") << "two arguments";
+    EXPECT_EQ(general.Run("CMND_BTL_CMD_OBJ_PLAY_EFFECT", ", 8, 20" + command), "true");
+    EXPECT_TRUE(effects.requests.empty());
+    cmd->byteValue = 3;
+    EXPECT_EQ(general.Run("CMND_BTL_CMD_OBJ_PLAY_EFFECT", ", 2, 20" + command), "true");
+    ASSERT_EQ(effects.requests.size(), 1u);
+    EXPECT_EQ(effects.requests[0].effectId, 77u);
+    varo::CObject* effect = effects.GetEffectObject(cmd->phaseEffect[4]);
+    ASSERT_NE(effect, nullptr);
+    auto* param = dynamic_cast<CBattleCmdEffParam*>(effect->FindProperty("CBattleCmdEffParam"_h, false));
+    ASSERT_NE(param, nullptr);
+    EXPECT_EQ(param->m_cmdHandle, cmd->handle);
+    EXPECT_EQ(param->m_cmdId, 64u);
+    EXPECT_EQ(param->m_owner, kOwner);
+    EXPECT_EQ(param->m_cmdDefine, &defines[0]);
+    EXPECT_EQ(param->m_target.handle, handle);
+    EXPECT_EQ(param->cmdByte, 3u);
+    defines[0].phases[2].pos = nullptr;
+    defines[0].value4 = 0;
+    SetBattleManager(previousBattle);
+}
+
+// The heal glitter plays at each party member that stands in the field, in the field as in a
+// battle.
+TEST_F(EffectCommands, TheHealGlitterPlaysAtEveryPartyMemberInTheField) {
+    test::LuaCommandRunner general{funcLuaCommand, "funcLuaCommand"};
+    EXPECT_EQ(general.Run("CMND_RUN_HEAL_EFFECT_TO_ALL_PARTY"), "true") << "no field";
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC desc;
+    desc.name = "healed";
+    const uint32_t field = world->GetMapObjects().CreateMapObject(desc);
+    world->GetMapObjects().FindMapObjectByHandle(field)->position = {3.0f, 0.0f, 4.0f};
+    PartyMemberWork* members = data.Data().partyStatus.work.members;
+    members[0].handle = CharaHandle{0x1001};
+    members[0].words[kMemberObjectHandle] = field;
+    members[1].handle = CharaHandle{0x1002};  // not in the field
+    const uint32_t before = GetBtlEffectLog().serial;
+    EXPECT_EQ(general.Run("CMND_RUN_HEAL_EFFECT_TO_ALL_PARTY"), "true");
+    EXPECT_EQ(GetBtlEffectLog().serial, before + 1);
+    EXPECT_TRUE(BtlEffectLogHas("default_heal_small"_h));
+    members[0] = PartyMemberWork{};
+    members[1] = PartyMemberWork{};
     SetScnGameWorld(previousWorld);
 }
 

@@ -1,7 +1,8 @@
 // The event commands over a cutscene character's own behaviour, through the event command tables:
 // its slot given up while its event entry stays, the talk layers with their defaults, the facial
 // sync slots, the next motion kept only from a track and ended by the detailed motion, and a motion
-// handed to the character's action when it is not freed from it.
+// handed to the character's action when it is not freed from it; characters made for a part from a
+// character id or a data path, with their creation flags, and refused where the part allows none.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -215,6 +216,60 @@ TEST_F(EventCharaCmds, AFieldCharacterTakenOverKeepsItsStateForThePartsEnd) {
     EXPECT_EQ(Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("same"), T("hero")})), kEventResultDone);
     EXPECT_EQ(FindEventObjectByKey(player, "same"_h)->target, hero);
     EXPECT_EQ(Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("npc"), T("hero"), I(1)})), kEventResultRefused);
+    player.GetCurrentPart().environment = nullptr;
+}
+
+TEST_F(EventCharaCmds, ACharacterMadeForThePartIsRegisteredToBeBuilt) {
+    const EventCommand make = Cmd("CMND_EV_CREATE_CHARA"_h, {T("guard"), T("chr_guard"), I(0), I(1), I(1), I(7)});
+    EXPECT_EQ(Run(make), kEventResultRefused);  // the part has no environment
+    EventEnvRecord environment{};
+    player.GetCurrentPart().environment = &environment;
+    for (const uint8_t kind : {5, 6}) {
+        player.GetCurrentPart().env.kind = kind;
+        EXPECT_EQ(Run(make), kEventResultRefused) << int{kind};
+    }
+    EXPECT_EQ(FindEventObjectByKey(player, "guard"_h), nullptr);
+
+    // By character id, with shadow and actions, in a part of kind 1.
+    player.GetCurrentPart().env.kind = 1;
+    ASSERT_EQ(Run(make), kEventResultDone);
+    const EvObjInfo* guard = FindEventObjectByKey(player, "guard"_h);
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(guard->kind, kEventObjectChara);
+    EXPECT_EQ(guard->actionMotion, 1);
+    const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(guard->target);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->charaId, "chr_guard"_h);
+    EXPECT_EQ(object->loadState, kMapObjectLoadRequested);
+    EXPECT_EQ(object->kind, 9u);
+    EXPECT_EQ(object->buildFlags[0], 26);
+    EXPECT_EQ(object->buildFlags[1], 0x28);
+    EXPECT_EQ(object->buildFlags[2], 0xB4);
+    EXPECT_EQ(object->createWords[0], 7u);
+
+    // From a path in a part of another kind; an effect's path marks the entry with its file.
+    player.GetCurrentPart().env.kind = 0;
+    ASSERT_EQ(Run(Cmd("CMND_EV_CREATE_CHARA"_h, {T("box"), T("chr/box.objbin"), I(1)})), kEventResultDone);
+    const EvObjInfo* box = FindEventObjectByKey(player, "box"_h);
+    ASSERT_NE(box, nullptr);
+    object = world->GetMapObjects().FindMapObjectByHandle(box->target);
+    ASSERT_NE(object, nullptr);
+    EXPECT_STREQ(object->modelFile, "chr/box.objbin");
+    EXPECT_EQ(object->buildFlags[0], 18);
+    EXPECT_EQ(object->buildFlags[1], 0xA0);
+    EXPECT_EQ(object->buildFlags[2], 0);
+    EXPECT_EQ(box->effectFileHash, 0u);
+    ASSERT_EQ(Run(Cmd("CMND_EV_CREATE_CHARA"_h, {T("fx"), T("effect/spark.objbin"), I(1)})), kEventResultDone);
+    const EvObjInfo* fx = FindEventObjectByKey(player, "fx"_h);
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->effectFileHash, "spark"_h);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(fx->target)->buildFlags[1], 0x20);  // never 0x80
+
+    // Paths out of the data folders, and event items, are refused.
+    for (const char* bad : {"../save/x.objbin", "/abs.objbin", "chr\\box.objbin"})
+        EXPECT_EQ(Run(Cmd("CMND_EV_CREATE_CHARA"_h, {T("bad"), T(bad), I(1)})), kEventResultRefused) << bad;
+    EXPECT_EQ(Run(Cmd("CMND_EV_CREATE_CHARA"_h, {T("item"), T("book"), I(32)})), kEventResultRefused);
+    EXPECT_EQ(FindEventObjectByKey(player, "bad"_h), nullptr);
     player.GetCurrentPart().environment = nullptr;
 }
 

@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <optional>
 
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/registration.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
@@ -23,8 +21,7 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/object/property_values.h"
-#include "tests/support/play_data_root.h"
-#include "tests/support/test_allocator.h"
+#include "tests/support/menu_screen_world.h"
 
 namespace vesk {
 namespace {
@@ -42,11 +39,7 @@ varo::CResTexture* PictureResource(uint32_t fileNameHash) {
 class EventOnePictureCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
-        m_data.emplace();
-        m_scope.emplace(&m_data->alloc, std::initializer_list<uint8_t>{3, 6, 7, 8, 10, 14, 15, 19, 28, 36, kEventAreaId});
-        ASSERT_TRUE(varo::InitObjectSystem(64, 256, 64));
-        ASSERT_TRUE(varo::TResListRegistry<varo::CResTexture>::CreateResourceList(7, 8));
+        m_world.Up({3, 6, 7, 8, 10, 14, 15, 19, 28, 36, kEventAreaId});
         m_previousPlayer = GetEventPlayer();
         SetEventPlayer(&m_player);
         ASSERT_TRUE(m_player.Init());
@@ -57,14 +50,8 @@ protected:
         DestroyMenuController();
         m_player.Term();
         SetEventPlayer(m_previousPlayer);
-        varo::TResListRegistry<varo::CResTexture>::ReleaseList();
         PropertyValues::Release();
-        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
-        varo::FlushPendingDeletes();
-        varo::TermObjectSystem();
-        varo::ResetObjectRoots();
-        m_data.reset();
-        m_scope.reset();
+        m_world.Down();
     }
     // The event screen with its picture layer (and its model, which carries the filter).
     CMenuEventMenu* OpenScreen(bool withModel = true) {
@@ -99,8 +86,7 @@ protected:
     void Frame() { m_track.Run(1.0f / 60.0f, 60.0f); }
     bool TrackWaits() const { return m_track.GetIndex() == 0; }
 
-    std::optional<test::PlayDataRootFixture> m_data;
-    std::optional<varo::test::AllocatorTableScope> m_scope;
+    test::MenuScreenWorld m_world;
     CEventPlayer m_player;
     CEventPlayer* m_previousPlayer = nullptr;
     EventTrack m_track;
@@ -129,14 +115,14 @@ TEST_F(EventOnePictureCommands, APathGetsItsChapterAndIsHashedByItsFileName) {
     EXPECT_FALSE(menu->HasPicture());
     ASSERT_EQ(Run("CMND_EV_ONE_PICTURE_LOAD"_h, {OpT("ev/<CHAPTER>/pic_<CHAPTER>.q7tx")}), kEventResultDone);
     EXPECT_EQ(menu->GetPictureHash(), "pic_03.q7tx"_h);
-    EXPECT_EQ(menu->GetPictureState(), CMenuEventMenu::kPictureLoading);
+    EXPECT_EQ(menu->GetState(), CMenuEventMenu::kLoading);
     const varo::CResTexture* texture = PictureResource("pic_03.q7tx"_h);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetRefCount(), 1u);
     // The screen lets the picture go with its reset.
     menu->ResetPicture();
     EXPECT_EQ(texture->GetRefCount(), 0u);
-    EXPECT_EQ(menu->GetPictureState(), CMenuEventMenu::kPictureNone);
+    EXPECT_EQ(menu->GetState(), CMenuEventMenu::kIdle);
 }
 
 TEST_F(EventOnePictureCommands, LoadsHoldTheClockAndAFailedPictureRefusesThePlays) {
@@ -176,16 +162,16 @@ TEST_F(EventOnePictureCommands, TheFadeFollowsTheNamedChannelAndItsWaitEndsWithI
     texture->SetLoadHandle(9);
 
     ASSERT_EQ(Run("CMND_EV_ONE_PICTURE_PLAY_FADE"_h, {OpI(1), OpI(0), OpI(60)}), kEventResultDone);
-    EXPECT_EQ(menu->m_fades[0].active, 1);
-    EXPECT_EQ(menu->m_fades[1].active, 0);
+    EXPECT_TRUE(menu->m_fades[0].on);
+    EXPECT_FALSE(menu->m_fades[1].on);
     EXPECT_EQ(menu->m_fades[1].frames, 60u);
     ASSERT_EQ(Run("CMND_EV_ONE_PICTURE_PLAY_FADE"_h, {OpI(0), OpI(1), OpI(30)}), kEventResultDone);
-    EXPECT_EQ(menu->m_fades[0].active, 1);
-    EXPECT_EQ(menu->m_fades[1].active, 0);
+    EXPECT_TRUE(menu->m_fades[0].on);
+    EXPECT_FALSE(menu->m_fades[1].on);
     EXPECT_EQ(menu->m_fades[0].frames, 30u);
 
     EXPECT_EQ(Start("CMND_EV_ONE_PICTURE_FADE_WAIT"_h, {}), kEventResultWait);
-    menu->m_fades[0].elapsed = 0.51f;  // past 30 frames
+    menu->m_fades[0].time = 0.51f;  // past 30 frames
     Frame();
     EXPECT_FALSE(TrackWaits());
     texture->SetLoadHandle(0);
@@ -201,18 +187,18 @@ TEST_F(EventOnePictureCommands, FilterSlotsAreBoundedTakeTheirDefaultsAndClear) 
     EXPECT_EQ(Run("CMND_EV_ONE_PICTURE_FILTER_SET"_h, {OpI(1), OpI(0), OpI(5), OpI(1)}), kEventResultRefused);
 
     ASSERT_EQ(Run("CMND_EV_ONE_PICTURE_FILTER_SET"_h, {OpI(1), OpI(3), OpT("sepia"), OpI(2)}), kEventResultDone);
-    const CMenuEventOnePictureFilter::FILTER_SLOT& slot = filter->GetSlot(3);
-    EXPECT_EQ(slot.nameHash, "sepia"_h);
-    EXPECT_EQ(slot.on, 1);
-    EXPECT_FLOAT_EQ(slot.a, 0.25f);
-    EXPECT_FLOAT_EQ(slot.b, 0.75f);
-    EXPECT_EQ(slot.frames, 120u);
+    const PICTURE_FILTER_ENTRY& slot = filter->GetEntry(3);
+    EXPECT_EQ(slot.textureHash, "sepia"_h);
+    EXPECT_TRUE(slot.pulse);
+    EXPECT_FLOAT_EQ(slot.alphaLow, 0.25f);
+    EXPECT_FLOAT_EQ(slot.alphaHigh, 0.75f);
+    EXPECT_EQ(slot.period, 120u);
     ASSERT_EQ(Run("CMND_EV_ONE_PICTURE_FILTER_SET"_h,
                   {OpI(1), OpI(1), OpT("blur"), OpI(0), OpF(0.5f), OpF(0.6f), OpI(30)}),
               kEventResultDone);
-    EXPECT_EQ(filter->GetSlot(1).on, 0);
-    EXPECT_FLOAT_EQ(filter->GetSlot(1).a, 0.5f);
-    EXPECT_EQ(filter->GetSlot(1).frames, 30u);
+    EXPECT_FALSE(filter->GetEntry(1).pulse);
+    EXPECT_FLOAT_EQ(filter->GetEntry(1).alphaLow, 0.5f);
+    EXPECT_EQ(filter->GetEntry(1).period, 30u);
 
     // The texture is asked for once the layer is set up; a clear empties the slots and drops it.
     m_layer->m_setupPending = 1;
@@ -222,10 +208,12 @@ TEST_F(EventOnePictureCommands, FilterSlotsAreBoundedTakeTheirDefaultsAndClear) 
     EXPECT_FALSE(TrackWaits());
     EXPECT_TRUE(filter->HasTexture());
     ASSERT_EQ(Run("CMND_EV_ONE_PICTURE_FILTER_SET"_h, {OpI(0)}), kEventResultDone);
-    EXPECT_EQ(filter->GetSlot(3).nameHash, 0u);
-    EXPECT_TRUE(filter->IsClearRequested());
-    filter->UpdatePhase02();
-    EXPECT_FALSE(filter->HasTexture());
+    EXPECT_EQ(filter->GetEntry(3).textureHash, 0u);
+    EXPECT_TRUE(filter->IsReleaseRequested());
+    EXPECT_FALSE(filter->HasTexture());  // not drawn this frame: released at once
+    filter->UpdatePhase08();
+    EXPECT_FALSE(filter->IsReleaseRequested());
+    EXPECT_FALSE(filter->IsReady());
 }
 
 TEST_F(EventOnePictureCommands, ShowingNeedsANameAndTheSecondLayerHidingWaitsForTheClose) {
@@ -262,18 +250,18 @@ TEST_F(EventOnePictureCommands, AMoveWithoutItsFramesLandsAtOnce) {
     CMenuEventMenu* menu = OpenScreen();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(Run("CMND_EV_ONE_PICTURE_SET_SCROLL_SCALE"_h, {OpI(1)}), kEventResultDone);
-    EXPECT_EQ(menu->m_scrollA.frames, 300u);
+    EXPECT_EQ(menu->m_scrollStart.frames, 300u);
     ASSERT_EQ(Run("CMND_EV_ONE_PICTURE_SET_SCROLL_SCALE"_h, {OpI(1), OpI(10), OpI(20), OpI(960)}), kEventResultDone);
-    EXPECT_EQ(menu->m_scrollA.frames, 0u);
-    EXPECT_FLOAT_EQ(menu->m_scrollA.size, 960.0f);
+    EXPECT_EQ(menu->m_scrollStart.frames, 0u);
+    EXPECT_EQ(menu->m_scrollStart.zoom, 960u);
     ASSERT_EQ(Run("CMND_EV_ONE_PICTURE_SET_SCROLL_SCALE"_h, {OpI(1), OpI(1), OpI(2), OpI(3), OpI(2), OpI(45)}),
               kEventResultDone);
-    EXPECT_EQ(menu->m_scrollA.frames, 45u);
-    EXPECT_EQ(menu->m_scrollA.easing, 2);
+    EXPECT_EQ(menu->m_scrollStart.frames, 45u);
+    EXPECT_EQ(menu->m_scrollStart.easing, 2);
     ASSERT_EQ(Run("CMND_EV_ONE_PICTURE_SET_SCROLL_SCALE"_h, {OpI(0), OpI(5), OpI(6), OpI(7)}), kEventResultDone);
-    EXPECT_FLOAT_EQ(menu->m_scrollB.x, 5.0f);
-    EXPECT_FLOAT_EQ(menu->m_scrollB.size, 7.0f);
-    EXPECT_FLOAT_EQ(menu->m_scrollA.x, 1.0f);  // state A kept
+    EXPECT_FLOAT_EQ(menu->m_scrollEnd.x, 5.0f);
+    EXPECT_EQ(menu->m_scrollEnd.zoom, 7u);
+    EXPECT_FLOAT_EQ(menu->m_scrollStart.x, 1.0f);  // the start kept
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,7 +30,15 @@
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_talk_win.h"
 #include "game/object/property_values.h"
+#include "game/data/npc_talk_config.h"
 #include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
+#include "game/save/npc_state_lists.h"
+#include "game/field/npc_controller.h"
+#include "game/world/event_request_queue.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
@@ -43,7 +52,7 @@ calls = ""
 talkEnd = 0
 closeEnd = 0
 function SetupWindow(h) calls = calls .. "setup;" end
-function SetTextId(h, label) calls = calls .. "text:" .. label .. ";" end
+function SetTextId(h, label) calls = calls .. "text:" .. tostring(label or h) .. ";" end
 function SetDuration(d, a) duration = d autoAdvance = a end
 function SetWinExInfo(v, f) exValue = v exFlag = f end
 function OpenNotice() calls = calls .. "notice;" end
@@ -54,6 +63,19 @@ function IsCloseLayerEnd() return closeEnd end
 // The event's script set: an entry that yields twice before it ends.
 constexpr const char* kEventSetScript = R"(
 function Wait() coroutine.yield() coroutine.yield() end
+)";
+// The event talk window of a live talk: the script says when the talk is ready to be shown and
+// when it is over.
+constexpr const char* kLiveTalkScript = R"(
+calls = ""
+ready = 0
+talkEnd = 0
+function SetTextId(h) calls = calls .. "text:" .. tostring(h) .. ";" end
+function SetWEventDuration(d) duration = d end
+function StartNotice() calls = calls .. "start;" end
+function OpenNotice() return ready end
+function Skip() calls = calls .. "skip;" end
+function IsEnd() return talkEnd end
 )";
 // A script that never says its talk has ended.
 constexpr const char* kEventSilentScript = R"(
@@ -87,6 +109,7 @@ protected:
         m_previousManager = varo::CObjLuaManager::SetInstance(&m_manager);
         AddChunk("talk.lua", kEventTalkWindowScript);
         AddChunk("silent.lua", kEventSilentScript);
+        AddChunk("live.lua", kLiveTalkScript);
         AddChunk("event_set.lua", kEventSetScript);
     }
     void TearDown() override {
@@ -111,13 +134,14 @@ protected:
         chunk->SetLoadDone();
     }
     // The field talk window with its main layer and the script.
-    void OpenTalkWindow(const char* script) {
-        ASSERT_TRUE(OpenMenuScreen("talk_window"_h, 0));
-        m_window = GetTalkWindow();
+    void OpenTalkWindow(const char* script, const char* menu = "talk_window") {
+        const uint32_t menuId = varo::CalcNameHash(menu);
+        ASSERT_TRUE(OpenMenuScreen(menuId, 0));
+        m_window = dynamic_cast<CMenuTalkWin*>(varo::GetMenuObject(menuId));
         ASSERT_NE(m_window, nullptr);
         ASSERT_TRUE(m_window->StartLayerScript(script, kStateArea, kChunkArea));
-        m_layer = m_window->FindLayerObject("talk_window"_h, 0);
-        if (m_layer == nullptr) m_layer = m_window->AddLayerObject("talk_window"_h);
+        m_layer = m_window->FindLayerObject(menuId, 0);
+        if (m_layer == nullptr) m_layer = m_window->AddLayerObject(menuId);
         ASSERT_NE(m_layer, nullptr);
     }
     std::string Global(const char* name) {
@@ -436,6 +460,128 @@ TEST(EventCommandTexts, ALongTextIsCutBeforeTheCharacterItWouldSplit) {
     TALK_WIN_REQUEST request;
     request.SetLabel(label.c_str());
     EXPECT_EQ(std::strlen(request.label), 254u);
+}
+
+// The scripts' talk: its stored text goes to the window, the player is marked as talking until
+// the window has closed, and the clock holds meanwhile; no NPC controller or no stored text
+// refuses it, and a missing talk window lets the event go on.
+TEST_F(EventTalkFlowCommands, TheScriptsTalkShowsItsStoredTextAndMarksThePlayerUntilItCloses) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC desc;
+    desc.name = "leader";
+    const uint32_t leaderHandle = world->GetMapObjects().CreateMapObject(desc);
+    world->GetControlledPartySlot().objectHandle = leaderHandle;
+    const MapObject& leader = *world->GetMapObjects().FindMapObjectByHandle(leaderHandle);
+    ASSERT_TRUE(PropertyValues::Create(4));
+    const EventCommand extra = EvCmd("CMND_EV_EXTRA_TALK_RUN"_h, {});
+    EXPECT_EQ(DispatchEventCommands(extra, &m_track, 0), kEventResultRefused);  // no NPC controller
+    CCharaNpcController npcs;
+    ASSERT_TRUE(npcs.InitNpcController());
+    CCharaNpcController* previousNpcs = SetNpcController(&npcs);
+    EXPECT_EQ(DispatchEventCommands(extra, nullptr, 0), kEventResultDone);  // no talk window
+
+    OpenTalkWindow("talk.lua");
+    Load({extra});
+    Frame();
+    EXPECT_TRUE(m_track.IsEnded());  // no stored text
+    EXPECT_FALSE(m_track.IsHeld());
+    EXPECT_EQ(Global("calls"), "");
+    ASSERT_TRUE(PropertyValues::Put("exTalkRun_textId"_h, 0, varo::ParamValue::UInt(77)));
+    Load({extra, EvCmd("CMND_EV_SET_JUMP_TAG"_h, {EvT("x")}, 1.0f)});
+    Frame();
+    EXPECT_EQ(Global("calls"), "setup;text:77;notice;");
+    EXPECT_TRUE(m_track.IsHeld());
+    EXPECT_EQ(leader.inTalk, 1);
+    SetGlobal("talkEnd", 1);
+    Frame();
+    EXPECT_EQ(m_track.GetIndex(), 0u);  // the layer has not closed yet
+    SetGlobal("closeEnd", 1);
+    Frame();
+    EXPECT_EQ(m_track.GetIndex(), 1u);
+    EXPECT_FALSE(m_track.IsHeld());
+    EXPECT_EQ(leader.inTalk, 0);
+
+    SetNpcController(previousNpcs);
+    PropertyValues::Release();
+    SetScnGameWorld(previousWorld);
+}
+
+// The live talk shows the field's current talk request: its id is the window's text; the window
+// opens when its script is ready and the talk ends when the script says so. No current request,
+// or a stale handle, refuses it; without the window the event goes on.
+TEST_F(EventTalkFlowCommands, ALiveTalkShowsTheFieldsCurrentTalkRequestUntilItsScriptEndsIt) {
+    const EventCommand live = EvCmd("CMND_EV_LIVE_TALK_RUN"_h, {EvF(-1.0f)});
+    EXPECT_EQ(DispatchEventCommands(live, nullptr, 0), kEventResultDone);  // no window
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    OpenTalkWindow("live.lua", "talk_window_wevent");
+    EventRequestQueue& queue = world->GetEventRequests();
+    const uint32_t handle = queue.Add(55, kEventRequestTalk, kEventRequestQueued, 0);
+    ASSERT_NE(handle, 0u);
+    for (uint32_t stale : {0u, handle + 0x10000u, (handle & 0xFFFF0000u) | 9u}) {
+        queue.current = stale;
+        Load({live});
+        Frame();
+        EXPECT_TRUE(m_track.IsEnded()) << stale;
+        EXPECT_FALSE(m_track.IsHeld());
+    }
+    EXPECT_EQ(Global("calls"), "");
+    queue.current = handle;
+    Load({live, EvCmd("CMND_EV_SET_JUMP_TAG"_h, {EvT("x")}, 1.0f)});
+    Frame();
+    EXPECT_EQ(Global("calls"), "text:55;start;");
+    EXPECT_DOUBLE_EQ(Number("duration"), 3.0);  // a negative duration becomes 3
+    EXPECT_TRUE(m_track.IsHeld());
+    EXPECT_EQ(m_track.GetStepCount(), 1u);
+    Frame();
+    EXPECT_EQ(m_track.GetIndex(), 0u);  // not ready, not over
+    SetGlobal("ready", 1);
+    SetGlobal("talkEnd", 1);
+    Frame();  // a closed window is asked to open first, even when the talk is over
+    EXPECT_EQ(m_track.GetIndex(), 0u);
+    m_layer->m_tracks[0].state = varo::MENU_LAYER_TRACK::kHeld;  // the menu opened it
+    Frame();
+    EXPECT_EQ(m_track.GetIndex(), 1u);
+    EXPECT_FALSE(m_track.IsHeld());
+    EXPECT_EQ(m_track.GetStepCount(), 2u);
+    EXPECT_EQ(DispatchEventCommands(live, &m_track, 1), kEventResultSkipped);
+    EXPECT_EQ(Global("calls"), "text:55;start;skip;");
+    SetScnGameWorld(previousWorld);
+}
+
+// The end action of the last NPC talk: refused without the partner's current talk; a chosen
+// answer's row number is taken away even when its row is not found (then nothing runs), and a
+// number of 128 or more (low byte) runs the talk's own action.
+TEST_F(EventTalkFlowCommands, TheTalkEndActionTakesTheChosenAnswerAwayEvenWhenItsRowIsMissing) {
+    const EventCommand endAct = EvCmd("CMND_EV_TALK_END_ACT_COMD"_h, {});
+    EXPECT_EQ(DispatchEventCommands(endAct, nullptr, 0), kEventResultRefused);  // no NPC controller
+    CCharaNpcController npcs;
+    ASSERT_TRUE(npcs.InitNpcController());
+    CCharaNpcController* previousNpcs = SetNpcController(&npcs);
+    npcs.SetCurrentTalkNpc(0x4321);
+    ASSERT_TRUE(PropertyValues::Create(4));
+    NpcStateLists& lists = m_data->Data().npcLists;
+    ASSERT_TRUE(SetupNpcListCapacity(lists.talks, 4));
+    EXPECT_EQ(DispatchEventCommands(endAct, nullptr, 0), kEventResultRefused);  // no current talk
+    CURRENT_NPC_TALK& talk = *lists.talks.GetElement(lists.talks.InsertKey(0x4321));
+    EXPECT_EQ(DispatchEventCommands(endAct, nullptr, 0), kEventResultRefused);  // no text row
+    TalkLine row{};
+    TalkInfo info{0x99, 0, 1};
+    talk.talk = &row;
+    talk.info = &info;
+    struct Case {
+        int32_t stored;
+        bool present;
+    };
+    for (const Case c : {Case{3, true}, Case{0x105, true}, Case{200, true}, Case{0, false}}) {
+        if (c.present) ASSERT_TRUE(PropertyValues::Put("talk_selected_idx_result"_h, 0, varo::ParamValue::Int(c.stored)));
+        EXPECT_EQ(DispatchEventCommands(endAct, nullptr, 0), kEventResultDone) << c.stored;
+        EXPECT_EQ(PropertyValues::Get("talk_selected_idx_result"_h), nullptr) << c.stored;
+    }
+    ReleaseNpcStateLists(lists);
+    PropertyValues::Release();
+    SetNpcController(previousNpcs);
 }
 
 }  // namespace

@@ -152,6 +152,18 @@ private:
     varo::CObjLuaManager* previousManager = nullptr;
 };
 
+// A "menuObj" that is no whole menu id (NaN, infinities, past 64 bits) names no owner.
+TEST_F(GeneralWindowCommands, AMenuObjOutsideTheIdRangeIsNoOwner) {
+    OpenScreens();
+    for (const char* value : {"0/0", "1e300", "-1/0"}) {
+        ASSERT_EQ(luaL_dostring(L, (std::string("menuObj = ") + value).c_str()), 0);
+        EXPECT_EQ(Run("CMND_GENERAL_WINDOW_OPEN", ", false, 5, 6"), "true") << value;
+        Frames(3);
+        EXPECT_EQ(WindowArg(10), 0) << value;  // value 7: no owner
+        FinishClose();
+    }
+}
+
 TEST_F(GeneralWindowCommands, OpenFillsTheMessageWithItsDefaultsAndTheResultReadsBack) {
     EXPECT_EQ(Run("CMND_GET_GENERAL_WINDOW_RESULT", ""), "-1");  // no window menu
     EXPECT_EQ(Run("CMND_GENERAL_WINDOW_OPEN", ", true, 5, 6"), "false");

@@ -1,5 +1,7 @@
 // The map gimmick commands that steer a field character: moves and turns queued on its control
-// action (only while that runs), and the warp back to formation of a party member left far away.
+// action (only while that runs), the warp back to formation of a party member left far away and
+// its step switch; and the field-wide switches a gimmick sets: the NPC search, a point light's
+// alpha, the info window stack query.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -8,12 +10,15 @@
 #include <string>
 
 #include "engine/object/class_registry.h"
+#include "engine/light/point_light.h"
 #include "engine/object/custom_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/command/lua_command_gimmick.h"
+#include "game/map/map_gimmick_manager.h"
+#include "game/world/player_control.h"
 #include "game/world/party_followers.h"
 #include "tests/game/field/field_world_fixture.h"
 
@@ -128,6 +133,74 @@ TEST_F(GimmickCharaMoveCommands, AFarPartyMemberIsWarpedOnceAndANearOneNot) {
     EXPECT_EQ(Call("GimWarpPartyChara", ", 0, 0, 0"), "false");
 }
 
+TEST_F(GimmickCharaMoveCommands, APartyMembersStepSwitchIsItsFirstRecordsOnly) {
+    const uint32_t member = AddObject("gimStepper", varo::TVector3(0.0f, 0.0f, 0.0f));
+    const uint32_t stranger = AddObject("gimNonMember", varo::TVector3(1.0f, 0.0f, 0.0f));
+    FieldParty& party = world->GetFieldParty();
+    party.members[1].objectHandle = member;
+    party.members[2].objectHandle = member;
+
+    ownChara = member;
+    EXPECT_EQ(Call("GimSetPartyDisableStep", ", true"), "true");
+    EXPECT_EQ(party.members[1].disableStep, 1);
+    EXPECT_EQ(party.members[2].disableStep, 0);
+    EXPECT_EQ(Call("GimSetPartyDisableStep", ", false, " + std::to_string(member)), "true");
+    EXPECT_EQ(party.members[1].disableStep, 0);
+
+    EXPECT_EQ(Call("GimSetPartyDisableStep", ", true, " + std::to_string(stranger)), "true");
+    for (const FieldPartyMember& record : party.members) EXPECT_EQ(record.disableStep, 0);
+    EXPECT_EQ(Call("GimSetPartyDisableStep", ", true, 0"), "false");  // no character
+    EXPECT_EQ(Call("GimSetPartyDisableStep", ""), "false");
+    party.members[1].objectHandle = party.members[2].objectHandle = 0;
+}
+
+bool g_gimInfoWinStackRuns = false;
+bool GimInfoWinStackRunsForTest() {
+    return g_gimInfoWinStackRuns;
+}
+
+TEST_F(GimmickCharaMoveCommands, FieldWideSwitchesOfAGimmick) {
+    // The NPC search switch is one bit of the global field state word; the others stay.
+    SetFieldStateFlag(0x4, true);
+    EXPECT_EQ(Call("GimSetNpcSearchDisable", ", true"), "true");
+    EXPECT_EQ(GetFieldStateFlags(), 0x5u);
+    EXPECT_EQ(Call("GimSetNpcSearchDisable", ", false"), "true");
+    EXPECT_EQ(GetFieldStateFlags(), 0x4u);
+    EXPECT_EQ(Call("GimSetNpcSearchDisable", ""), "false");
+    SetFieldStateFlag(0x4, false);
+
+    // The info window stack query answers a boolean; unset it is false, without a world nothing.
+    EXPECT_EQ(Call("GimIsRunInfoWinStack", ""), "false");
+    world->SetInfoWinStackQuery(&GimInfoWinStackRunsForTest);
+    g_gimInfoWinStackRuns = true;
+    EXPECT_EQ(Call("GimIsRunInfoWinStack", ""), "true");
+    world->SetInfoWinStackQuery(nullptr);
+    SetScnGameWorld(nullptr);
+    EXPECT_EQ(Call("GimIsRunInfoWinStack", ""), "true");
+    EXPECT_EQ(lua_gettop(L), 1);  // only the command's own answer
+    SetScnGameWorld(world.get());
+
+    // A point light's alpha: the owner's live light only.
+    varo::PointLightPool pool;
+    ASSERT_TRUE(pool.Init(4));
+    varo::PointLightPool* previousPool = varo::SetPointLightPool(&pool);
+    varo::POINT_LIGHT_DESC desc;
+    desc.nameHash = "gim_lamp"_h;
+    desc.intensity = 1.0f;
+    const varo::POINT_LIGHT_HDL lamp = pool.Alloc(desc);
+    desc.nameHash = "gim_other"_h;
+    const varo::POINT_LIGHT_HDL other = pool.Alloc(desc);
+    EXPECT_EQ(Call("GimChangePointLightAlpha", ", 'gim_lamp', 0.25"), "true");
+    EXPECT_EQ(pool.Get(lamp)->intensity, 0.25f);
+    EXPECT_EQ(pool.Get(other)->intensity, 1.0f);
+    pool.Free(lamp);
+    EXPECT_EQ(Call("GimChangePointLightAlpha", ", 'gim_lamp', 0.5"), "true");  // gone: nothing
+    EXPECT_EQ(pool.Get(other)->intensity, 1.0f);
+    EXPECT_EQ(Call("GimChangePointLightAlpha", ", 'gim_other'"), "false");
+    varo::SetPointLightPool(previousPool);
+    pool.Term();
+}
+
 // A gimmick's "MessageArgs" names a character's engine object; the command it runs in battle is
 // the one its action parameters carry.
 TEST_F(GimmickCharaMoveCommands, TheRunningBattleCommandOfTheCharacterAMessageNames) {
@@ -171,6 +244,87 @@ TEST_F(GimmickCharaMoveCommands, TheRunningBattleCommandOfTheCharacterAMessageNa
     battle.reset();
     varo::SetCustomParamCtrl(previousParams);
     varo::TermCustomParamCtrl();
+}
+
+// The player's control belongs to the gimmick of the controlled character unless the script
+// says the test does not matter; its state flag is cleared whichever way the switch goes.
+TEST_F(GimmickCharaMoveCommands, PlayerControlIsTheControlledCharactersGimmicksToSwitch) {
+    const uint32_t player = AddObject("gimPlayer", varo::TVector3(0.0f, 0.0f, 0.0f));
+    const uint32_t other = AddObject("gimBystander", varo::TVector3(2.0f, 0.0f, 0.0f));
+    FieldPartySlot& slot = world->GetControlledPartySlot();
+    const uint32_t previousSlot = slot.objectHandle;
+    slot.objectHandle = player;
+    FieldPlayerCtrl& control = world->GetPlayerCtrl();
+    control.enabled = 1;
+    control.moveBits = 4;
+
+    ownChara = other;
+    EXPECT_EQ(Call("GimEnableCharaCtrl", ", false"), "true");
+    EXPECT_EQ(control.controlOff, 0);
+    EXPECT_EQ(control.enabled, 1);
+    EXPECT_EQ(Call("GimIsEnablePlayerCtrl", ", 0, false"), "true");  // not its character: nothing
+    EXPECT_EQ(Call("GimIsEnablePlayerCtrl", ""), "true");  // no test: the flag itself
+    EXPECT_EQ(Call("GimEnableCharaCtrl", ", false, true"), "true");
+    EXPECT_EQ(control.controlOff, 1);
+    EXPECT_EQ(control.enabled, 0);
+    EXPECT_EQ(control.moveBits, 0);
+    EXPECT_EQ(Call("GimIsEnablePlayerCtrl", ""), "false");
+
+    ownChara = player;
+    control.enabled = 1;
+    EXPECT_EQ(Call("GimEnableCharaCtrl", ", true"), "true");
+    EXPECT_EQ(control.controlOff, 0);
+    EXPECT_EQ(control.enabled, 0);
+    EXPECT_EQ(Call("GimEnableCharaCtrl", ""), "false");
+
+    control.Reset();
+    slot.objectHandle = previousSlot;
+}
+
+// The battle switches live on the character's battle slot; no damage always marks the gimmick's
+// own character.
+TEST_F(GimmickCharaMoveCommands, BattleSwitchesReachTheCharactersBattleSlot) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previousBattle = SetBattleManager(battle.get());
+    const uint32_t own = AddObject("gimGuard", varo::TVector3(0.0f, 0.0f, 0.0f));
+    const uint32_t other = AddObject("gimRaider", varo::TVector3(1.0f, 0.0f, 0.0f));
+    BtlCharaWork& ownSlot = battle->m_charas[5];
+    BtlCharaWork& otherSlot = battle->m_charas[9];
+    ownSlot.inUse = otherSlot.inUse = 1;
+    ownSlot.objectHandle = own;
+    otherSlot.objectHandle = other;
+    ownChara = own;
+
+    EXPECT_EQ(Call("GimSetCharaNoDamage", ", true, " + std::to_string(other)), "true");
+    EXPECT_EQ(ownSlot.invincible, 1);
+    EXPECT_EQ(otherSlot.invincible, 0);
+    EXPECT_EQ(Call("GimSetBattleCharaCol", ", false, " + std::to_string(other)), "true");
+    EXPECT_EQ(otherSlot.colMovable, 0);
+    EXPECT_EQ(ownSlot.colMovable, 1);
+    Call("GimSetBattleCharaCol", ", true, " + std::to_string(other));
+    EXPECT_EQ(otherSlot.colMovable, 1);
+    EXPECT_EQ(Call("GimSetBattleCharaCol", ", false, 0"), "false");  // no character
+    EXPECT_EQ(Call("GimSetCharaNoDamage", ""), "false");
+    EXPECT_EQ(Call("GimSetBattleCharaCol", ""), "false");
+
+    SetBattleManager(previousBattle);
+}
+
+// A gimmick's own target switch adds to the others and ends with the map's gimmicks.
+TEST_F(GimmickCharaMoveCommands, AGimmickHoldsTheFieldTargetsUntilItsMapEnds) {
+    ASSERT_TRUE(InitMapGimmickManager());
+    EXPECT_FALSE(world->IsTargetHeld());
+    EXPECT_EQ(Call("GimSetEnableTarget", ", false"), "true");
+    EXPECT_TRUE(world->IsTargetHeld());
+    world->SetTargetHold(0, false);  // a sequence's pause lifted keeps the gimmick's
+    EXPECT_TRUE(world->IsTargetHeld());
+    Call("GimSetEnableTarget", ", true");
+    EXPECT_FALSE(world->IsTargetHeld());
+    Call("GimSetEnableTarget", ", false");
+    ClearMapGimmicks();  // the map is left
+    EXPECT_FALSE(world->IsTargetHeld());
+    EXPECT_EQ(Call("GimSetEnableTarget", ""), "false");
+    TermMapGimmickManager();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/camera/camera.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/pad.h"
@@ -21,8 +22,14 @@
 #include "game/collision/col_collection.h"
 #include "game/collision/col_info.h"
 #include "game/command/lua_command_gimmick.h"
+#include "game/map/map_gimmick_manager.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/menu_general_window.h"
+#include "game/save/control_input_state.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -240,6 +247,8 @@ class GimmickBattleHitCommands : public GimmickObjectCommands {
 protected:
     void SetUp() override {
         GimmickObjectCommands::SetUp();
+        // The collection class must be registered whichever test runs first.
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
         manager = std::make_unique<CBattleManager>();
         ASSERT_TRUE(manager->CreateLists(kArea));
         previous = SetBattleManager(manager.get());
@@ -439,6 +448,17 @@ TEST(GimmickFieldCommands, TheLeftStickAsAGroundDirectionAtHalfStrength) {
     varo::SetInputDeviceSource(nullptr);
 }
 
+TEST(GimmickFieldCommands, ThePlayersMoveInputAsSampled) {
+    GimmickLua lua;
+    PlayerInputState& input = GetPlayerInputState();
+    const float kept[2] = {input.moveX, input.moveY};
+    input.moveX = 0.25f;
+    input.moveY = -0.5f;
+    ExpectGimFloats(lua.Run("GimGetPlayerCtrlMove"), {0.25f, -0.5f});
+    input.moveX = kept[0];
+    input.moveY = kept[1];
+}
+
 TEST(GimmickFieldCommands, MapJumpAndEventRequestsAsTheSceneFiledThem) {
     GimmickLua lua;
     CScnStateTrg& trigger = GetScnStateTrg();
@@ -467,6 +487,36 @@ TEST(GimmickFieldCommands, MapJumpAndEventRequestsAsTheSceneFiledThem) {
     lua.Run("GimGetActMapId");
     EXPECT_EQ(lua.TypeOf(1), LUA_TNIL);
     ExpectGimFloats(lua.Run("GimGetFuncPointPos", ", 'anywhere'"), {0.0f, 0.0f, 0.0f});
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// A question a gimmick waits on must be able to answer: a window that is not showing leaves no
+// gimmick waiting.
+TEST(GimmickFieldCommands, ASystemWindowThatIsNotShowingLeavesNoGimmickWaiting) {
+    test::PlayDataRootFixture data;
+    GimmickLua lua;
+    ASSERT_TRUE(InitMapGimmickManager());
+    EXPECT_EQ(lua.Answer("GimOpenSystemWindow", ", 3"), "false");
+    // No window screen: refused.
+    EXPECT_EQ(lua.Answer("GimOpenSystemWindow", ", 3, 0, 'gimAsk', 'gimYes', 'gimNo', 0, true"), "false");
+    EXPECT_EQ(lua.Run("GimGetWindowSelect").at(0), 0.0);  // not waiting
+
+    CMenuController menus;
+    ASSERT_TRUE(menus.Init(7, 7, 8, 8));
+    SetMenuController(&menus);
+    ASSERT_TRUE(OpenMenuScreen("general_window_ctrl"_h, 1));
+    // The screen takes the question, but no script gave it a layer to show in.
+    EXPECT_EQ(lua.Answer("GimOpenSystemWindow", ", 3, 0, 'gimAsk', 'gimYes', 'gimNo', 0, true"), "true");
+    EXPECT_FALSE(GetGeneralWindowMenu(true)->IsWindowOpen());
+    EXPECT_EQ(lua.Run("GimGetWindowSelect").at(0), 0.0);  // not waiting
+    SetMenuController(nullptr);
+    menus.Shutdown();
+    TermMapGimmickManager();
 }
 
 }  // namespace

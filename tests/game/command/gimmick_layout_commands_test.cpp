@@ -14,6 +14,8 @@
 namespace vesk {
 namespace {
 
+using varo::operator""_h;
+
 class GimmickLayoutCommands : public ::testing::Test {
 protected:
     void SetUp() override {

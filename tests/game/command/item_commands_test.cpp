@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/font_utility.h"
+#include "engine/menu/system_font.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/command/lua_command_general.h"
@@ -18,6 +21,7 @@
 #include "game/field/world_hud.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/inventory_status.h"
+#include "game/save/item_status.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
 #include "tests/support/play_data_root.h"
@@ -335,6 +339,94 @@ TEST_F(ItemCommands, CharacterReadsAndExperience) {
     EXPECT_EQ(Run("CMND_GET_MONSTER_TYPE", "1"), "0");
     EXPECT_EQ(Run("CMND_GET_FIELD_MAGIC_NAME", "5"), "''") << "no table";
     EXPECT_EQ(Run("CMND_IS_FIELD_MAGIC_VALID", "5"), "false");
+}
+
+// Records by id: texts, kind bytes, the rarity and the name in its font's colour, the plain font's
+// hash. By handle: an equipment entry's quality, level against its cap, its passives with and without a curse
+// and its rarity bytes; a consumable has no equipment values; an unknown item or handle answers false.
+TEST_F(ItemCommands, ItemParamsByIdAndByHandle) {
+    varo::NounInfoRecord name{};
+    name.forms[0] = "Blade";
+    static const char* const kDesc = "Sharp";
+    ItemHeader& sword = m_equipment[0].header;
+    sword.nameText = &name;
+    sword.descText = &kDesc;
+    sword.headByte = 9;
+    sword.headWord2 = 77;
+    static int fontStandIn = 0;
+    varo::FontStyleRecord style{};
+    style.font = &fontStandIn;
+    style.styleNameHash = varo::CalcNameHash("rare_b01_01_font");
+    style.setting.main.colour = 0xFF12AB3Cu;
+    ASSERT_TRUE(varo::CreateSystemFonts(1));
+    ASSERT_TRUE(varo::GetSystemFont(0)->Setup({}, &style));
+
+    ITEM_STATUS plain{};
+    InitItemStatus(&plain);
+    plain.itemId = "sword"_h;
+    plain.baseQuality[0] = 3;
+    plain.baseQuality[1] = 7;
+    plain.lv[0] = 2;
+    plain.lv[1] = 3;
+    plain.skillId[0] = 11;
+    plain.skillId[1] = 12;
+    plain.skillId[2] = 13;
+    plain.rarity = 4;
+    plain.rareQuality = 2;
+    ITEM_STATUS cursed = plain;
+    cursed.lv[1] = 1;
+    cursed.bCurce = true;
+    const std::string p = N(Inv().AddItem("sword"_h, 1, &plain).value);
+    const std::string c = N(Inv().AddItem("sword"_h, 1, &cursed).value);
+    const std::string potion = N(Inv().AddItem("potion"_h, 5, nullptr).value);
+    const std::string curseSlot0 = N(GetItemPassiveCurse(cursed));
+
+    const struct {
+        const char* command;
+        std::string args;
+        std::string expected;
+    } cases[] = {
+        {"CMND_GET_ITEM_PARAM", H("sword") + ",0", "'Blade'"},
+        {"CMND_GET_ITEM_PARAM", H("sword") + ",1", "'Sharp'"},
+        {"CMND_GET_ITEM_PARAM", H("sword") + ",2", "30"},
+        {"CMND_GET_ITEM_PARAM", H("sword") + ",3", "60"},
+        {"CMND_GET_ITEM_PARAM", H("sword") + ",4", "77"},
+        {"CMND_GET_ITEM_PARAM", H("sword") + ",5", "'[#12ab3c]Blade[#]'"},
+        {"CMND_GET_ITEM_PARAM", H("sword2") + ",5", "'[#000000][#]'"},  // rarity 0: its font is not loaded
+        {"CMND_GET_ITEM_PARAM", H("sword") + ",6", "9"},
+        {"CMND_GET_ITEM_PARAM", H("sword") + ",7", H("rare01_01_font")},
+        {"CMND_GET_ITEM_PARAM", H("sword") + ",7,true", H("rare01_01_font_gy")},
+        {"CMND_GET_ITEM_PARAM", H("sword") + ",8", "true"},
+        {"CMND_GET_ITEM_PARAM", H("nothing") + ",0", "'error'"},
+        {"CMND_GET_ITEM_PARAM", H("sword"), "false"},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", p + ",0", H("sword")},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", p + ",1", "12"},  // the larger quality plus the level
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", c + ",1", "0"},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", p + ",2", "5,true"},  // the cap is 5 before the research
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", c + ",2", "3,false"},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", p + ",3", "11"},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", p + ",3,2", "13"},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", p + ",3,3", "0"},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", p + ",3,-1", "0"},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", c + ",3,0", curseSlot0},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", c + ",3,1", "0"},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", c + ",3,2", "13"},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", p + ",4", "4"},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", p + ",5", "2"},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", p + ",6", "9"},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", potion + ",0", H("potion")},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", potion + ",1", "0"},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", potion + ",2", "0,false"},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", potion + ",4", "6"},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", potion + ",9", "true"},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", "12345,0", "false"},
+        {"CMND_GET_ITEM_PARAM_BY_HANDLE", p, "false"},
+    };
+    for (const auto& t : cases) EXPECT_EQ(Run(t.command, t.args), t.expected) << t.command << " " << t.args;
+    cursed.bDLCCurce = true;
+    const std::string dlc = N(Inv().AddItem("sword"_h, 1, &cursed).value);
+    EXPECT_EQ(Run("CMND_GET_ITEM_PARAM_BY_HANDLE", dlc + ",3,2"), "0") << "the content curse takes slot 2";
+    varo::CreateSystemFonts(0);  // the fonts go before the fixture counts its blocks
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
 #include "game/command/lua_command_kingdom.h"
+#include "game/menu/kingdom_develop_info.h"
 #include "game/save/chara_status.h"
 #include "game/save/flag_queries.h"
 #include "game/save/party_status.h"
@@ -14,6 +16,7 @@
 #include "game/save/kingdom_status.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/single_screen_controller.h"
 
 namespace vesk {
 namespace {
@@ -141,6 +144,41 @@ TEST_F(KingdomResearchCommandsTest, ADevelopmentCharacterOrderNamesItsPartySlot)
     EXPECT_EQ(Run("CMND_KG_DEV_CONSUME_REQ_MAT", ", 5, 255, 1, true"), "false");
     EXPECT_EQ(Run("CMND_KG_DEV_CHECK_ENOUGH_REQ_MAT"), "false");
     EXPECT_EQ(Run("CMND_KG_DEV_CONSUME_REQ_MAT"), "0");
+}
+
+// The development window is filled for the ability named, else for the building's development;
+// the ability's state follows its building's progress.
+TEST_F(KingdomResearchCommandsTest, TheAbilityWindowShowsTheNamedOrTheDevelopingAbility) {
+    test::SingleScreenScope menu("kingdom_menu"_h);
+    ASSERT_NE(menu.Screen().AddLayerObject("win"_h), nullptr);
+    ASSERT_NE(menu.Screen().AddLayerObject("meter"_h), nullptr);
+    const std::string layers = ", " + std::to_string("win"_h) + ", " + std::to_string("meter"_h);
+    const std::string at = layers + ", " + std::to_string(lab.value);
+    const std::string a = std::to_string("ability_a"_h), b = std::to_string("ability_b"_h);
+
+    EXPECT_EQ(Run("CMND_KG_UPDATE_ABILITY_INFO_LAYER", at), "0") << "no calling screen";
+    lua.SetMenuObj("kingdom_menu"_h);
+    EXPECT_EQ(Run("CMND_KG_UPDATE_ABILITY_INFO_LAYER", layers + ", 12345"), "false") << "no such building";
+    EXPECT_EQ(Run("CMND_KG_UPDATE_ABILITY_INFO_LAYER", at), "0") << "nothing in development";
+    EXPECT_EQ(Run("CMND_KG_UPDATE_ABILITY_INFO_LAYER", at + ", " + b), b);
+    EXPECT_EQ(Run("CMND_KG_UPDATE_ABILITY_INFO_LAYER", ", 1, 2, " + std::to_string(lab.value) + ", " + b), "false")
+        << "no such layers";
+    EXPECT_EQ(GetKingdomDevelopProgress("ability_b"_h, CHandle{}).state, kKingdomDevelopIdle);
+
+    Points() = 50;
+    ASSERT_EQ(Run("CMND_KG_START_DEVELOPMENT_ABILITY", LabAnd("ability_a")), "true");
+    EXPECT_EQ(Run("CMND_KG_UPDATE_ABILITY_INFO_LAYER", at), a) << "the building's development";
+    KINGDOM_DEVELOP_PROGRESS progress = GetKingdomDevelopProgress("ability_a"_h, lab);
+    EXPECT_EQ(progress.state, kKingdomDevelopRunning);
+    EXPECT_EQ(progress.required, 1000u);
+    K().GetBuilding(lab)->devPoint = 1000;
+    progress = GetKingdomDevelopProgress("ability_a"_h, CHandle{});
+    EXPECT_EQ(progress.state, kKingdomDevelopReady);
+    EXPECT_FLOAT_EQ(progress.ratio, 1.0f);
+    const uint32_t learned = "learned_a"_h;
+    SetGlobalBitFlag(&learned, 1);
+    EXPECT_EQ(GetKingdomDevelopProgress("ability_a"_h, lab).state, kKingdomDevelopDone);
+    EXPECT_EQ(Run("CMND_KG_UPDATE_ABILITY_INFO_LAYER", at), a);
 }
 
 }  // namespace

@@ -143,6 +143,13 @@ TEST_F(MenuEngineTextCommands, ThePartsDrawState) {
     EXPECT_EQ(title.m_depthTest, 1);
     EXPECT_EQ(Run("CMND_SET_MENU_TEXT_FONTSTYLE", kTextLayer + ", 0, " + H("_text_bare") + ", 0"), "true");
     EXPECT_EQ(bare.GetFont(), varo::GetSystemFont(0));
+    // Automatic capitalisation is switched off for the named part only.
+    EXPECT_EQ(Run("CMND_SET_REPLACE_CAP_AUTO", kTextLayer + ", " + H("_text_title")), "true");
+    EXPECT_EQ(title.m_convertText, 0);
+    EXPECT_EQ(bare.m_convertText, 1);
+    EXPECT_EQ(Run("CMND_SET_REPLACE_CAP_AUTO", kTextLayer + ", " + H("_text_none")), "true");
+    EXPECT_EQ(Run("CMND_SET_REPLACE_CAP_AUTO", ", " + H("no_layer") + ", " + H("_text_title")), "false");
+    EXPECT_EQ(Run("CMND_SET_REPLACE_CAP_AUTO", kTextLayer), "false");
 
     // The reveal flag of a talk window's text: by the screen's id and the window's name.
     screens.screen.m_menuId = "talk"_h;

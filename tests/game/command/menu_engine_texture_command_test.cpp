@@ -1,11 +1,12 @@
 // The node visibility and texture commands of a layer script on a set-up layout model (bones
 // "root", "arm", "head"; nodes "body", "hat", "cape"; materials "skin", "cloth"): nodes hidden, and the
 // textures a script holds by tagged handle: queried, given back once (a second unload or a forged
-// value finds nothing), kept when the layer is missing.
+// value finds nothing), kept when the layer is missing; pictures of the image folder handed over.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
@@ -16,6 +17,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
+#include "engine/model/model_requests.h"
 #include "engine/render/res_texture.h"
 #include "game/command/lua_command_menu.h"
 #include "game/battle/battle_chara_data.h"
@@ -126,6 +128,33 @@ TEST_F(MenuEngineTextureCommands, AScriptsTextureIsCheckedOnEveryUseAndGivenBack
     EXPECT_NE(again, handle);
     EXPECT_EQ(ResolveScriptTextureHandle(handle), nullptr);
     EXPECT_TRUE(ReleaseScriptTextureHandle(again));
+}
+
+// A picture of the menu's image folder is asked for and handed to the script as a texture
+// handle; a name that would leave the folder or not fit, or a script without its screen, gets a
+// null handle and asks for nothing.
+TEST_F(MenuEngineTextureCommands, APictureOfTheImageFolderIsHandedOverAsAHandle) {
+    ASSERT_TRUE(varo::TResListRegistry<varo::CResTexture>::CreateResourceList(kArea, 4));
+    EXPECT_EQ(Run("CMND_EVENT_ONE_PICTURE_LOAD_TEXTURE", ", 'title_01.q7tx'"), "ud");
+    void* handle = runner.FirstPointer();
+    const varo::CResTexture* texture = ResolveScriptTextureHandle(handle);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(varo::TResListRegistry<varo::CResTexture>::GetCurrentList()->FindByHash(
+                  varo::FileNameKey("#/menu/image/title_01.q7tx")),
+              texture);
+    EXPECT_EQ(Run("CMND_EVENT_ONE_PICTURE_LOAD_TEXTURE", ", 'a', 'b'"), "false");
+    const std::string refused[] = {"''", "'../save/slot00.q7tx'", "'sub/../../x.q7tx'", "'/etc/x.q7tx'",
+                                   "'\\\\x.q7tx'", "'c:x.q7tx'", "'" + std::string(120, 'n') + "'"};
+    for (const std::string& name : refused) {
+        EXPECT_EQ(Run("CMND_EVENT_ONE_PICTURE_LOAD_TEXTURE", ", " + name), "ud") << name;
+        EXPECT_EQ(runner.FirstPointer(), nullptr) << name;
+    }
+    runner.SetMenuObj(-1);
+    EXPECT_EQ(Run("CMND_EVENT_ONE_PICTURE_LOAD_TEXTURE", ", 'title_02.q7tx'"), "ud");
+    EXPECT_EQ(runner.FirstPointer(), nullptr) << "no calling screen";
+    EXPECT_EQ(CountScriptTextureHandles(), 1u);
+    EXPECT_TRUE(ReleaseScriptTextureHandle(handle));
+    varo::TResListRegistry<varo::CResTexture>::ReleaseList();
 }
 
 TEST_F(MenuEngineTextureCommands, SwapsNeedAReadyPackAndALayer) {

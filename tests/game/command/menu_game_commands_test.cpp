@@ -17,6 +17,7 @@
 #include "game/data/chara_tables.h"
 #include "game/data/event_condition.h"
 #include "game/data/shop_config.h"
+#include "game/data/tutorial_setting_config.h"
 #include "game/data/item_config.h"
 #include "game/event/event_player.h"
 #include "game/menu/field_hud_menus.h"
@@ -277,6 +278,35 @@ TEST(MenuGameSystemCommands, AnswerVersionsRegionSystemMenuAndInfoWindowFlags) {
     EXPECT_EQ(runner.Run("CMND_GET_MENU_NOUN", ", 5"), "''");
     EXPECT_EQ(runner.Run("CMND_UPDATE_MAINMENU_ITEM_TEXT", ", 5, true"), "true");
     EXPECT_EQ(runner.Run("CMND_UPDATE_MAINMENU_ITEM_TEXT_STR", ", 'guide'"), "true");
+}
+
+// A tutorial message names its tutorial, whose window record holds the title and message ids.
+TEST(MenuGameTutorialCommands, TitleAndMessageOfTheTutorialAMessageNames) {
+    using Table = GDSTutorialSettingConfig;
+    const Table::TutorialRecord messages[] = {{nullptr, "tm_msg_a"_h, "tm_tut_a"_h, "tm_flag_a"_h, 0},
+                                              {nullptr, "tm_msg_orphan"_h, "tm_tut_none"_h, "tm_flag_b"_h, 0}};
+    const Table::WindowRecord windows[] = {
+        {{"tm_tut_a"_h, "tm_info_a"_h, "tm_title_a"_h, "tm_text_a"_h}, "", 0, 0, "", 0, 0, 0, 0, 0}};
+    Table table;
+    table.SetTutorials(messages, 2);
+    table.SetWindows(windows, 1);
+    test::LuaCommandRunner runner(&funcLuaMenuCommand, "funcLuaMenuCommand");
+    EXPECT_EQ(runner.Run("CMND_MENU_TUTORIAL_GET_TITLE_ID", ", 1"), "0") << "no table";
+    SetTutorialSettingConfig(&table);
+    struct Case {
+        uint32_t message;
+        uint32_t title;
+        uint32_t text;
+    };
+    for (const Case& c : {Case{"tm_msg_a"_h, "tm_title_a"_h, "tm_text_a"_h}, Case{"tm_msg_orphan"_h, 0, 0},
+                          Case{"tm_msg_missing"_h, 0, 0}, Case{0, 0, 0}}) {
+        const std::string args = ", " + std::to_string(c.message);
+        EXPECT_EQ(runner.Run("CMND_MENU_TUTORIAL_GET_TITLE_ID", args), std::to_string(c.title)) << c.message;
+        EXPECT_EQ(runner.Run("CMND_MENU_TUTORIAL_GET_MESSAGE_ID", args), std::to_string(c.text)) << c.message;
+    }
+    EXPECT_EQ(runner.Run("CMND_MENU_TUTORIAL_GET_TITLE_ID"), "false");
+    EXPECT_EQ(runner.Run("CMND_MENU_TUTORIAL_GET_MESSAGE_ID"), "false");
+    SetTutorialSettingConfig(nullptr);
 }
 
 TEST(MenuGameSkipCommands, AnswerFalseWithoutARunningEvent) {

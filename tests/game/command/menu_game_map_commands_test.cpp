@@ -1,6 +1,7 @@
 // The map screen's commands on a screen with the map title and the army briefing title layers:
 // the title layer is read while it is open, the briefing map otherwise; argument limits; and
-// false without the layer. The list reads of a layer's list view on the same screen.
+// false without the layer. The list commands on a layer's list view of the same screen: reads, cursor,
+// decide, slots handed from another layer's focus and forced redraws.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +30,13 @@ public:
 class MenuGameCountedList final : public varo::CMenuListView {
 public:
     int32_t GetItemCount() override { return 6; }
+    bool CanSetSlot(int32_t index) override { return index < 4; }
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override {
+        (void)index, (void)changed;
+        filled = &item;
+        return true;
+    }
+    const varo::CMenuLayerObject* filled = nullptr;
 };
 
 class MenuGameMapCommands : public varo::test::CustomParamTest {
@@ -105,6 +113,43 @@ TEST_F(MenuGameMapCommands, ListReadsOfALayersListView) {
     EXPECT_EQ(runner.Run("CMND_LAYER_LIST_GET_DATA_NUM", title), "6");
     EXPECT_EQ(runner.Run("CMND_SEARCH_GET_TARGET_INVHDL_LIST_IDX", title + ", 1"), "-1") << "not an inventory list";
     EXPECT_EQ(runner.Run("CMND_LAYER_LIST_SET_USE_INDEX", title + ", 2"), "true");
+    layers[0]->m_listView = nullptr;
+}
+
+TEST_F(MenuGameMapCommands, ListCursorDecideSlotsAndRedraw) {
+    const std::string title = ", " + std::to_string("map_title"_h), briefing = ", " + std::to_string("army_briefing_title"_h);
+    MenuGameCountedList list;
+    list.Scroll().itemCount = 6;
+    EXPECT_EQ(runner.Run("CMND_LAYER_LIST_SET_INDEX", ", 5, 0, 2"), "false") << "no layer";
+    EXPECT_EQ(runner.Run("CMND_LAYER_LIST_DECIDE", ", 5, 0"), "false");
+    EXPECT_EQ(runner.Run("CMND_LAYER_LIST_SET_INDEX", title + ", 0, 2"), "true") << "no view: nothing";
+    EXPECT_EQ(runner.Run("CMND_LAYER_LIST_UPDATE_FORCE", title), "false") << "no view";
+    layers[0]->m_listView = &list;
+    EXPECT_EQ(runner.Run("CMND_LAYER_LIST_SET_INDEX", title + ", 0, 3"), "true");
+    EXPECT_EQ(list.GetCursorIndex(), 3);
+    EXPECT_EQ(runner.Run("CMND_LAYER_LIST_DECIDE", title + ", 0"), "true");
+
+    // The briefing layer's focus position goes to the list as its slot; a refused slot is kept out.
+    uint32_t focus = 3;
+    for (const char* command : {"CMND_LAYER_LIST_SEND_FOCUSIDX_TO_SLOT", "CMND_UPDATE_FOCUS_INVENTORY"}) {
+        layers[1]->m_cursor = focus;
+        EXPECT_EQ(runner.Run(command, briefing), "false") << command << ": short";
+        EXPECT_EQ(runner.Run(command, ", 5" + title), "false") << command << ": no source";
+        EXPECT_EQ(runner.Run(command, briefing + briefing), "false") << command << ": no list view";
+        EXPECT_EQ(runner.Run(command, briefing + title), "true");
+        EXPECT_EQ(list.GetSlotIndex(), static_cast<int32_t>(focus)) << command;
+        EXPECT_TRUE(list.IsRedrawForced());
+        focus = 2;
+    }
+    EXPECT_EQ(runner.Run("CMND_LAYER_LIST_SEND_IDX_TO_SLOT", ", 1" + title), "true");
+    EXPECT_EQ(list.GetSlotIndex(), 1);
+    EXPECT_EQ(runner.Run("CMND_LAYER_LIST_SEND_IDX_TO_SLOT", ", 9" + title), "true") << "refused, still true";
+    EXPECT_EQ(list.GetSlotIndex(), 1);
+
+    EXPECT_EQ(runner.Run("CMND_LAYER_LIST_UPDATE_FORCE", title), "true");
+    EXPECT_EQ(list.filled, nullptr) << "without the flag only the redraw";
+    EXPECT_EQ(runner.Run("CMND_LAYER_LIST_UPDATE_FORCE", title + ", true"), "true");
+    EXPECT_EQ(list.filled, layers[0]);
     layers[0]->m_listView = nullptr;
 }
 

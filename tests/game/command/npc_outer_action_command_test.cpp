@@ -1,15 +1,19 @@
 // The script command that gives an NPC an outside action, through the general command dispatch:
 // each mode's move record, the direction kinds by argument count, the angle in degrees, the
-// facing choices without a leader, and unknown NPCs and too few arguments.
+// facing choices without a leader, and unknown NPCs and too few arguments; the talk motions a
+// script starts and stops on an NPC's character.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <memory>
 #include <string>
 
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_general.h"
 #include "game/field/npc_controller.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "tests/game/field/npc_fixture.h"
 
 namespace vesk {
@@ -34,9 +38,8 @@ protected:
         SetScnGameWorld(previousWorld);
         NpcFixture::TearDown();
     }
-    bool Run(const std::string& args) {
-        const std::string code =
-            "return funcLuaCommand(" + std::to_string(varo::CalcNameHash("CMND_SET_OUTER_ACTION")) + args + ")";
+    bool Run(const std::string& args, const char* command = "CMND_SET_OUTER_ACTION") {
+        const std::string code = "return funcLuaCommand(" + std::to_string(varo::CalcNameHash(command)) + args + ")";
         lua_settop(L, 0);
         EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
         return lua_gettop(L) == 1 && lua_toboolean(L, 1) != 0;
@@ -115,6 +118,49 @@ TEST_F(NpcOuterActionCommand, UnknownNpcsAndOtherModesChangeNothing) {
     SetNpcController(nullptr);
     EXPECT_TRUE(Run(", 5, 2, 90"));
     EXPECT_EQ(npc->move.mode, 3u);
+}
+
+// A script's talk motion: the talk NPC's own when its variant is asked for, else the NPC's talk
+// slot motion (and the NPC marked as talking beside the talk NPC); stopping plays its own slot.
+TEST_F(NpcOuterActionCommand, TalkMotionsGoToTheNpcsCharacter) {
+    auto world = std::make_unique<CScnGameWorld>();
+    SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC desc;
+    desc.name = "npc_5";
+    npc->mapObjectHandle = world->GetMapObjects().CreateMapObject(desc);
+    MapObject& character = *world->GetMapObjects().FindMapObjectByHandle(npc->mapObjectHandle);
+    CNpcData* talker = Npc(7, {test::RoutePoint(1.0f, 0.0f)});
+    ASSERT_NE(talker, nullptr);
+    ASSERT_TRUE(controller.SetNpcTalkMotion(7, 3, 0xAAAAu));
+    controller.SetTalkNpc(7);
+    const uint32_t talkSlot = controller.GetNpcSlotAction(*npc, kNpcSlotTalk);
+
+    EXPECT_TRUE(Run(", 5, 3", "CMND_SET_NPC_MOT_TALK"));
+    EXPECT_EQ(controller.GetCurrentTalkNpcId(), 5u);
+    EXPECT_EQ(controller.GetTalkNpcId(), 7u);
+    EXPECT_EQ(character.drive.motionHash, 0xAAAAu);
+    EXPECT_EQ(character.drive.motionPending, 1);
+    EXPECT_NE(npc->flags & kNpcScriptTalkMotion, 0u);
+    EXPECT_TRUE(Run(", 5, -1", "CMND_SET_NPC_MOT_TALK"));  // read as variant 0: not the talk NPC's
+    EXPECT_EQ(character.drive.motionHash, talkSlot);
+
+    character.drive.motionPending = 0;
+    npc->actionSlot = kNpcSlotWalk;
+    EXPECT_TRUE(Run(", 5", "CMND_STOP_NPC_MOT_TALK"));
+    EXPECT_EQ(character.drive.motionHash, controller.GetNpcSlotAction(*npc, kNpcSlotWalk));
+    EXPECT_EQ(character.drive.motionPending, 1);
+    EXPECT_EQ(npc->flags & kNpcScriptTalkMotion, 0u);
+
+    // The talk NPC without a talk motion of its own, unknown NPCs and NPC 0 play nothing.
+    character.drive.motionPending = 0;
+    talker->face.talkMotion = 0;
+    EXPECT_TRUE(Run(", 5, 3", "CMND_SET_NPC_MOT_TALK"));
+    for (const char* args : {", 0", ", 99"}) {
+        EXPECT_TRUE(Run(args, "CMND_SET_NPC_MOT_TALK"));
+        EXPECT_TRUE(Run(args, "CMND_STOP_NPC_MOT_TALK"));
+    }
+    EXPECT_EQ(character.drive.motionPending, 0);
+    SetScnGameWorld(nullptr);
 }
 
 }  // namespace

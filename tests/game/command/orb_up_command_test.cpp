@@ -142,7 +142,7 @@ TEST_F(OrbUpOnAModel, ThePartWaitsForItsOpenAnimation) {
     run("false");
     EXPECT_EQ(state.menuPartDone, 0u);  // still opening
     EXPECT_EQ(state.menuPartValue, 3u);
-    animation->GetPlayer()->Advance(1.0f, 1.0f, 0xFFFF);  // past the end
+    animation->GetPlayer()->Update(1.0f, 1.0f, 0xFFFF);  // past the end
     run("false");
     EXPECT_EQ(state.menuPartDone, 1u);
     EXPECT_NE(layer->m_drawOffBits & varo::CMenuLayerObject::kBitListHidden, 0u);

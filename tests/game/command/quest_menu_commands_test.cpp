@@ -193,5 +193,25 @@ TEST(QuestMenuCommands, CastleLevelAndMenus) {
     words->ClearLoaded();
 }
 
+// An ability counts once its learned flag is set: true and its first three values; otherwise,
+// and for an unknown ability, false and zeros; no argument also fails the call.
+TEST(QuestMenuCommands, AKingdomAbilityIsEnabledOnceLearned) {
+    test::PlayDataRootFixture data;
+    data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"ktech_learned", 6}});
+    QuestMenuLua lua;
+    const std::string tech = ", " + std::to_string(varo::CalcNameHash("ktech_a"));
+    EXPECT_EQ(lua.Run("CMND_IS_ENABLE_KINGDOM_ABILITY", tech), "false|0|0|0");  // no kingdom table
+    test::KingdomTables kingdom(data);
+    KingdomAbilityRecord& ability = kingdom.AddAbility("ktech_a", nullptr, "ktech_learned", -2, 300);
+    ability.value5 = 40;
+    kingdom.Install();
+    EXPECT_EQ(lua.Run("CMND_IS_ENABLE_KINGDOM_ABILITY", tech), "false|0|0|0");
+    const uint32_t learned = varo::CalcNameHash("ktech_learned");
+    SetGlobalBitFlag(&learned, 1);
+    EXPECT_EQ(lua.Run("CMND_IS_ENABLE_KINGDOM_ABILITY", tech), "true|4294967294|40|300");
+    EXPECT_EQ(lua.Run("CMND_IS_ENABLE_KINGDOM_ABILITY", ", 12345"), "false|0|0|0");
+    EXPECT_EQ(lua.Run("CMND_IS_ENABLE_KINGDOM_ABILITY"), "false|0|0|0");
+}
+
 }  // namespace
 }  // namespace vesk

@@ -1,7 +1,10 @@
 // The scene character script commands, through the general command dispatch as scripts call
 // them: a record made at the origin from two arguments, stale and out-of-range handles behaving
 // as none (the load state then gives the script true), vectors and turns read from the record,
-// the name search, the shown bit and the facial request with its negative rates replaced.
+// the name search, the shown bit and the facial request with its negative rates replaced, warps
+// with their keep bytes, the collision switch and fall rate, and the party members in use; the
+// record's motion entry, its components' character handle, move control and expression blend, the
+// minimap mark and the player's control.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -10,10 +13,21 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/chara/chara_collision.h"
+#include "game/chara/chara_ctrl_action.h"
+#include "game/chara/chara_facial.h"
+#include "game/chara/chara_param.h"
 #include "game/command/lua_command_general.h"
+#include "game/event/event_player.h"
+#include "game/data/chara_tables.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/party_status.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/player_control.h"
+#include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -170,6 +184,197 @@ TEST_F(SceneCharaCommands, RequestsGoToTheRecordAndTheControlledCharacter) {
     EXPECT_FALSE(Bool(1));
     Run("CMND_SCN_SET_CHARA_ROT_Y_TO_POS", Arg(handle) + ", 1, 1, 0, 0, 5, 0.1");
     EXPECT_TRUE(Bool(1));
+}
+
+TEST_F(SceneCharaCommands, WarpsCollisionAndFallRateGoToTheRecordAndItsBody) {
+    ASSERT_EQ(Run("CMND_CREATE_SCN_CHARA", ", 5, 0"), 1);
+    const uint32_t handle = static_cast<uint32_t>(Num(1));
+    const uint32_t stale = handle + 0x10000u;
+    const struct {
+        std::string args;
+        uint8_t keepGround, keepAction;
+    } warps[] = {
+        {Arg(handle) + ", 1, 2, 3", 0, 0},  // snap and restart by default
+        {Arg(handle) + ", 1, 2, 3, 0.5, false", 1, 0},
+        {Arg(handle) + ", 1, 2, 3, 0.5, true, false", 0, 1},
+    };
+    for (const auto& w : warps) {
+        ASSERT_EQ(Run("CMND_SCN_CHARA_WARP", w.args), 1) << w.args;
+        EXPECT_TRUE(Bool(1));
+        const MapObject& object = Object(handle);
+        EXPECT_EQ(object.drive.warp, 1);
+        EXPECT_FLOAT_EQ(object.drive.warpPosition.z, 3.0f);
+        EXPECT_EQ(object.warpKeepGround, w.keepGround) << w.args;
+        EXPECT_EQ(object.warpKeepAction, w.keepAction) << w.args;
+    }
+    EXPECT_FLOAT_EQ(Object(handle).drive.warpYaw, 0.5f);
+    Object(handle).drive.warp = 0;
+    for (const std::string& refused : {Arg(stale) + ", 1, 2, 3", Arg(handle) + ", 0/0, 2, 3"}) {
+        ASSERT_EQ(Run("CMND_SCN_CHARA_WARP", refused), 1) << refused;
+        EXPECT_FALSE(Bool(1));
+    }
+    EXPECT_EQ(Object(handle).drive.warp, 0);
+    EXPECT_EQ(Run("CMND_SCN_CHARA_WARP", Arg(handle) + ", 1, 2"), 1);  // too few: false
+    EXPECT_FALSE(Bool(1));
+
+    // Collision: the record's bits with and without its body; the body comes on where the record is.
+    Object(handle).flags1 = 0;
+    ASSERT_EQ(Run("CMND_SET_SCN_CHARA_COL", Arg(handle) + ", true"), 1);
+    EXPECT_EQ(Object(handle).flags1, kMapObjectCollision);
+    Run("CMND_SET_SCN_CHARA_COL", Arg(handle) + ", true, true");
+    EXPECT_EQ(Object(handle).flags1, kMapObjectCollision | kMapObjectContact);
+    CCharaCollision body;
+    Object(handle).components.collision = &body;
+    Object(handle).position = varo::TVector3(4.0f, 5.0f, 6.0f);
+    Run("CMND_SET_SCN_CHARA_COL", Arg(handle) + ", false");
+    EXPECT_FALSE(body.GetEnable());
+    EXPECT_FALSE(body.IsWarpRequested());
+    EXPECT_EQ(Object(handle).flags1, kMapObjectContact);  // the contact bit only with argument 3
+    Run("CMND_SET_SCN_CHARA_COL", Arg(handle) + ", true");
+    EXPECT_TRUE(body.GetEnable());
+    EXPECT_TRUE(body.IsWarpRequested());
+    EXPECT_FLOAT_EQ(body.GetWarpPosition().y, 5.0f);
+    ASSERT_EQ(Run("CMND_SET_SCN_CHARA_COL", Arg(stale) + ", true"), 1);
+    EXPECT_FALSE(Bool(1));
+
+    ASSERT_EQ(Run("CMND_SET_CHARA_GRAVITY_RATE", Arg(handle) + ", 0.25"), 1);
+    EXPECT_TRUE(Bool(1));
+    EXPECT_FLOAT_EQ(body.GetGravityScale(), 0.25f);
+    ASSERT_EQ(Run("CMND_SET_CHARA_GRAVITY_RATE", Arg(handle) + ", 0/0"), 1);
+    EXPECT_FALSE(Bool(1));
+    EXPECT_FLOAT_EQ(body.GetGravityScale(), 0.25f);
+    ASSERT_EQ(Run("CMND_SET_CHARA_GRAVITY_RATE", Arg(stale) + ", 2"), 1);
+    EXPECT_FALSE(Bool(1));
+    Object(handle).components.collision = nullptr;
+}
+
+// The n-th member in use counts over the seven positions, a member whose entry is disabled left
+// out; past the last one the answer is 0.
+TEST_F(SceneCharaCommands, MotionEntryComponentsMinimapAndThePlayersControl) {
+    ASSERT_EQ(Run("CMND_CREATE_SCN_CHARA", ", 12, 0"), 1);
+    const uint32_t handle = static_cast<uint32_t>(Num(1));
+    MapObject& object = Object(handle);
+    const uint32_t stale = handle + 0x10000u;
+
+    // The motion and the one after it go to the record's first motion entry and its drive.
+    Run("CMND_SCN_CHARA_SET_MOTION", Arg(handle) + ", 31, 32, 4");
+    EXPECT_EQ(object.drive.motionHash, 31u);
+    EXPECT_EQ(object.drive.motionPending, 1);
+    EXPECT_EQ(object.motions.GetEntries()[0].halves[1].motion, 32u);
+    EXPECT_EQ(object.motions.GetEntries()[0].halves[0].start, 4);
+    object.drive.motionPending = 0;
+    ASSERT_EQ(Run("CMND_SCN_CHARA_SET_MOTION", Arg(stale) + ", 31, 32"), 1);
+    EXPECT_TRUE(Bool(1));
+    EXPECT_EQ(object.drive.motionPending, 0);
+
+    // Components: absent ones give false (or change nothing), present ones take the values.
+    ASSERT_EQ(Run("CMND_GET_CHARA_HDL_FROM_SCN_CHARA_HDL", Arg(handle)), 1);
+    EXPECT_FALSE(Bool(1));
+    ASSERT_EQ(Run("CMND_SET_CHARA_MOVE_CTRL_ENABLE", Arg(handle) + ", false"), 1);
+    EXPECT_TRUE(Bool(1));
+    CCharaParam param;
+    param.m_charaId = 0x5150u;
+    CCharaCtrlAction control;
+    CCharaFacial facial;
+    object.components.param = &param;
+    object.components.ctrlAction = &control;
+    object.components.facial = &facial;
+    ASSERT_EQ(Run("CMND_GET_CHARA_HDL_FROM_SCN_CHARA_HDL", Arg(handle)), 1);
+    EXPECT_EQ(static_cast<uint32_t>(Num(1)), 0x5150u);
+    Run("CMND_SET_CHARA_MOVE_CTRL_ENABLE", Arg(handle) + ", false");
+    EXPECT_EQ(control.m_moveCtrlEnable, 0);
+    Run("CMND_SET_CHARA_MOVE_CTRL_ENABLE", Arg(handle) + ", true");
+    EXPECT_EQ(control.m_moveCtrlEnable, 1);
+    // The speaker found by its name hash blends its expressions at the talk's pace.
+    ASSERT_EQ(Run("CMND_SET_MOTION_FACIAL"), 1);
+    EXPECT_FALSE(Bool(1));
+    ASSERT_EQ(Run("CMND_SET_MOTION_FACIAL", Arg(varo::CalcNameHash("scn_chara_0000000c"))), 1);
+    EXPECT_TRUE(Bool(1));
+    EXPECT_FLOAT_EQ(facial.m_baseFadeTimeEmotion, 0.3f);
+    object.components = MAP_OBJECT_COMPONENTS{};
+
+    // The minimap mark, and a stale handle that changes none.
+    ASSERT_EQ(Run("CMND_SET_SCN_CHARA_DRAW_MINIMAP", Arg(handle) + ", false"), 1);
+    EXPECT_NE(object.mapFlags & kMapObjectMinimapHidden, 0);
+    Run("CMND_SET_SCN_CHARA_DRAW_MINIMAP", Arg(stale) + ", true");
+    EXPECT_FALSE(Bool(1));
+    EXPECT_NE(object.mapFlags & kMapObjectMinimapHidden, 0);
+    Run("CMND_SET_SCN_CHARA_DRAW_MINIMAP", Arg(handle) + ", true");
+    EXPECT_EQ(object.mapFlags & kMapObjectMinimapHidden, 0);
+
+    // The player's control taken away drops the pending move; given back, it is on again.
+    FieldPlayerCtrl& player = world->GetPlayerCtrl();
+    player.moveBits = 4;
+    player.moveMag = 1.0f;
+    ASSERT_EQ(Run("CMND_SET_PLAYER_CTRL_ENABLE", ", false"), 1);
+    EXPECT_TRUE(Bool(1));
+    EXPECT_EQ(player.controlOff, 1);
+    EXPECT_EQ(player.moveBits, 0);
+    EXPECT_EQ(player.moveMag, 0.0f);
+    Run("CMND_SET_PLAYER_CTRL_ENABLE", ", true");
+    EXPECT_EQ(player.controlOff, 0);
+    // Without a running event the talk's synchronised faces are nobody's.
+    ASSERT_EQ(Run("CMND_SET_MOTION_FACIAL_TO_EV_SYNC_CHARA"), 1);
+    EXPECT_TRUE(Bool(1));
+}
+
+// The characters whose faces follow the running event's talk blend at the talk's pace.
+TEST_F(SceneCharaCommands, TheEventsSynchronisedFacesBlendAtTheTalksPace) {
+    varo::test::AllocatorTableScope eventAreas{&alloc, {35, 36}};
+    ASSERT_EQ(Run("CMND_CREATE_SCN_CHARA", ", 13, 0"), 1);
+    MapObject& object = Object(static_cast<uint32_t>(Num(1)));
+    CCharaFacial facial;
+    object.components.facial = &facial;
+    CEventPlayer* previous = GetEventPlayer();
+    CEventPlayer player;
+    SetEventPlayer(&player);
+    ASSERT_TRUE(player.Start(varo::CalcNameHash("EV_TEST")));
+    ASSERT_TRUE(player.IsRunning());
+    ASSERT_TRUE(player.AddFacialSync(object.handle));
+    ASSERT_EQ(Run("CMND_SET_MOTION_FACIAL_TO_EV_SYNC_CHARA"), 1);
+    EXPECT_TRUE(Bool(1));
+    EXPECT_FLOAT_EQ(facial.m_baseFadeTimeEmotion, 0.3f);
+    player.End();
+    SetEventPlayer(previous);
+    object.components = MAP_OBJECT_COMPONENTS{};
+}
+
+TEST(SceneCharaPartyCommands, TheNthPartyMemberInUseIsCountedOverThePositions) {
+    test::PlayDataRootFixture data;
+    BattleParamRecord battle{};
+    data.SetCharaParams({{0x7101, 0x6101, &battle, nullptr, nullptr, nullptr, nullptr},
+                         {0x7102, 0x6101, &battle, nullptr, nullptr, nullptr, nullptr},
+                         {0x7103, 0x6101, &battle, nullptr, nullptr, nullptr, nullptr}});
+    data.SetCharaBases({0x6101});
+    CGDDPartyStatus& party = data.Data().partyStatus;
+    CharaHandle members[3];
+    for (uint32_t i = 0; i < 3; ++i) {
+        members[i] = CreateCharaStatus(0, 0x7101 + i, 1);
+        ASSERT_TRUE(members[i]);
+        ASSERT_TRUE(party.m_Collection.Add(members[i]));
+        ASSERT_TRUE(party.AddPartyMember(members[i], kPartyCharaRegular));
+    }
+    party.FindPartyMember(members[1])->isDisable = true;
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previous = SetScnGameWorld(world.get());
+    ASSERT_NE(world->GetMapObjects().GetTables(), nullptr);  // the field's object table
+    lua_State* L = luaL_newstate();
+    funcLuaCommand(L);
+    const auto nth = [&](const std::string& n) {
+        const std::string code = "return funcLuaCommand(" +
+                                 std::to_string(varo::CalcNameHash("CMND_GET_SELECT_PARTY_CHARA_HDL")) + n +
+                                 ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        return lua_gettop(L) == 1 ? static_cast<uint32_t>(lua_tonumber(L, 1)) : 0xFFFFFFFFu;
+    };
+    EXPECT_EQ(nth(", 0"), members[0].value);
+    EXPECT_EQ(nth(", 1"), members[2].value);
+    EXPECT_EQ(nth(", 2"), 0u);
+    EXPECT_EQ(nth(", 257"), members[2].value);  // the low 8 bits
+    EXPECT_EQ(nth(""), members[0].value);
+    lua_close(L);
+    SetScnGameWorld(previous);
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(CmdObjMotionCommand, TheMotionPlaysOnTheTrackAndTheHoldIsLetGo) {
     EXPECT_NE(handle, "0");
     const varo::PLAY_MANAGE_INFO* entry = animation->GetPlayer()->FindEntryOn(2, 0);
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(animation->GetPlayer()->GetEntryHandle(entry), std::stoul(handle));
+    EXPECT_EQ(animation->GetPlayer()->GetHandle(entry), std::stoul(handle));
     EXPECT_EQ(animation->GetHoldTime(), 0.0f);
 }
 

@@ -151,5 +151,31 @@ TEST_F(TextCommandsTest, GameDataNounsAreNamedByKindAndId) {
     EXPECT_EQ(lua.Run("CMND_GAMEDATA_NOUN_TYPE_CONVERT", ", nil, 22, 'S'" + Id("w_fire")), "false");
 }
 
+// A system word (id and variant) under the noun tag of the text, with its count; a missing word, too
+// few arguments and a missing text or noun.
+TEST_F(TextCommandsTest, SystemNounsAreWrittenIntoTheText) {
+    varo::NounInfoRecord coin{};
+    coin.forms[0] = "coin";
+    coin.forms[1] = "coins";
+    coin.idHash = varo::CalcNameHash("sys_coin");
+    varo::CResText& system = *data.Root().GetTable<varo::CResText>(GameDataSlot::SystemText);
+    system.m_nouns.Init(&coin, 1);
+    system.MarkLoaded(nullptr, 0);
+    struct Case {
+        std::string args;
+        std::string expected;
+    } cases[] = {
+        {", 'got <N> <IF_SGL N><S><ELSE_NOT_SGL><PLR_S><ENDIF_SGL>', 'S'" + Id("sys_coin") +
+             ", 0, nil, 3, 0, 'N'",
+         "got 3 coins</Cap>"},
+        {", 'a <S>', 'S'" + Id("sys_coin") + ", 0, nil, 1, 1", "a <Cap>coin</Cap>"},
+        {", 'a <S>', 'S'" + Id("sys_coin") + ", 1", ""},  // no word in that variant: the empty text
+        {", 'a <S>', 'S'" + Id("sys_coin"), ""},  // too few arguments: the empty text
+        {", nil, 'S'" + Id("sys_coin") + ", 0", "false"},
+        {", 'a <S>', nil" + Id("sys_coin") + ", 0", "false"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lua.Run("CMND_NOUN_INFO_CONVERT", c.args), c.expected) << c.args;
+}
+
 }  // namespace
 }  // namespace vesk

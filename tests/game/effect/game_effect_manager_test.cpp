@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +183,39 @@ TEST_F(GameEffectManagerTest, SetObjectFlagsByGroupChangesTheMatchingObjectsAndA
     EXPECT_FALSE(enabled(deep));
     EXPECT_FALSE(enabled(after));
     EXPECT_TRUE(enabled(holder));
+}
+
+// Four long spines whose every step also has a sibling with a child of its own: the walk's lanes
+// all go down at once and keep more lists than they have room for, so the lists that find no room
+// are walked on the spot. Whatever the shape, exactly the objects whose tag matches change.
+TEST_F(GameEffectManagerTest, SetObjectFlagsByGroupReachesEveryObjectOfADeepWideTree) {
+    constexpr int kSpineLength = 80;
+    varo::CObject* holder = varo::CreateObjectInArea<varo::CObject>(7, "flagwalk_holder", nullptr, 0);
+    std::vector<varo::CObject*> all;
+    auto make = [&](const char* name, varo::CObject* parent) {
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, name, parent, 0);
+        // Tags 0, 0x1 (always reached), 0x4 (the mask) and 0x10 (never) in turn.
+        object->SetTag(std::array<uint32_t, 4>{0, 0x1, 0x4, 0x10}[all.size() % 4]);
+        all.push_back(object);
+        return object;
+    };
+    std::vector<varo::CObject*> spines;
+    for (int i = 0; i < 4; ++i) spines.push_back(make("flagwalk_top", holder));
+    for (int step = 0; step < kSpineLength; ++step) {
+        for (varo::CObject*& spine : spines) {
+            varo::CObject* down = make("flagwalk_spine", spine);
+            make("flagwalk_twig_leaf", make("flagwalk_twig", spine));
+            spine = down;
+        }
+    }
+    auto reached = [](const varo::CObject* o) { return (o->GetTag() & 0x5u) != 0; };
+    for (bool set : {false, true}) {
+        Manager().SetObjectFlagsByGroup({varo::kObjectEnable2, static_cast<uint8_t>(set ? 1 : 0), 0x4});
+        for (size_t i = 0; i < all.size(); ++i) {
+            const bool expected = reached(all[i]) ? set : true;  // new objects carry the bit
+            ASSERT_EQ(all[i]->HasFlag(varo::kObjectEnable2), expected) << "object " << i << (set ? " set" : " clear");
+        }
+    }
 }
 
 TEST_F(GameEffectManagerTest, ResourceGroupEntriesGiveBackTheirReferences) {

@@ -80,6 +80,37 @@ TEST(BattleSetupSeqCommands, TheBossFinishEndsAtOnceAndFadesItsWhiteOut) {
     varo::ResetFrameClock();
 }
 
+// Removing the temporary enemies of a parameter leaves other parameters' and non-temporary
+// characters; both temporary-enemy commands answer 0 without a battle manager.
+TEST(BattleSetupSeqCommands, TemporaryEnemiesGoByTheirParameterOnly) {
+    test::SeqCommandHarness seq;
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previous = SetBattleManager(battle.get());
+    struct Chara {
+        uint32_t param;
+        uint32_t side;
+        bool stays;
+    };
+    const Chara charas[] = {{7, kBtlSideTemp, false}, {8, kBtlSideTemp, true}, {7, kBtlSideTemp, false},
+                            {7, kBtlSideTemp | 0x01, true}};
+    uint32_t handles[4] = {};
+    for (uint32_t i = 0; i < 4; ++i) {
+        handles[i] = battle->AddEnemyChara(0, 0);
+        ASSERT_NE(battle->GetChara(handles[i]), nullptr);
+        battle->GetChara(handles[i])->charaId = charas[i].param;
+        battle->GetChara(handles[i])->sideFlags = charas[i].side;
+    }
+    EXPECT_EQ(seq.Run(seq_cmd::RemoveTemporaryEnemiesCmd, {test::SeqInt(7)}), 1);
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(battle->GetChara(handles[i]) != nullptr, charas[i].stays) << i;
+    // A parameter id of 0 adds nobody, yet the command is done.
+    EXPECT_EQ(seq.Run(seq_cmd::AddTemporaryEnemyCmd, {test::SeqInt(0), test::SeqInt(3)}), 1);
+    EXPECT_EQ(battle->FindCharaByParam(0), nullptr);
+    SetBattleManager(nullptr);
+    EXPECT_EQ(seq.Run(seq_cmd::AddTemporaryEnemyCmd, {test::SeqInt(7), test::SeqInt(3)}), 0);
+    EXPECT_EQ(seq.Run(seq_cmd::RemoveTemporaryEnemiesCmd, {test::SeqInt(7)}), 0);
+    SetBattleManager(previous);
+}
+
 TEST(BattleSetupSeqCommands, TheMapMaskFillUncoversOneFloorOfOneMap) {
     test::PlayDataRootFixture fixture;
     test::SeqCommandHarness seq;

@@ -64,8 +64,13 @@ protected:
         points.Entry("BLOCK_LIST_BEG").Int(1);
         points.Entry("BLOCK").Str("blk").Int(0).Int(1);
         points.Entry("BLOCK_LIST_END");
-        points.Entry("POINT_LIGHT_LIST_BEG").Int(1);
+        // Two lights of one name (one pool entry, the later values) and one more.
+        points.Entry("POINT_LIGHT_LIST_BEG").Int(3);
         points.Entry("POINT_LIGHT").Str("lamp").Int(1).Float(1).Float(2).Float(3).Float(4).Float(1).Float(1).Float(1)
+            .Float(1);
+        points.Entry("POINT_LIGHT").Str("lamp").Int(1).Float(5).Float(6).Float(7).Float(8).Float(1).Float(1).Float(1)
+            .Float(1);
+        points.Entry("POINT_LIGHT").Str("fire").Int(1).Float(9).Float(0).Float(0).Float(2).Float(1).Float(1).Float(1)
             .Float(1);
         points.Entry("POINT_LIGHT_LIST_END");
         ASSERT_TRUE(folder.Write("data/ev/light/points.bin", Image(points)));
@@ -251,18 +256,31 @@ TEST_F(EventLightSetTest, TheLightParamCommandPlacesTheNamedPointLightsOfTheCurr
     EXPECT_EQ(run("CMND_EV_LOAD_LIGHT"_h, {varo::ParamValue::Text("ev/light/list.cfg.bin")}), kEventResultDone);
     Finish(lights);
     EXPECT_EQ(run("CMND_EV_UPDATE_LIGHT_PARAM"_h, {varo::ParamValue::Text("EventMap"), noon}), kEventResultDone);
+    // A map's light of the same name is not the set's: it is neither taken over nor freed.
+    const varo::POINT_LIGHT_HDL mapLamp = pool.AllocByName("lamp"_h);
+    ASSERT_TRUE(pool.IsValid(mapLamp));
     // The talk light applies the map and point lights even with no character light of the name.
     EXPECT_EQ(run("CMND_EV_UPDATE_LIGHT_FOR_TALK"_h, {noon}), kEventResultDone);
-    ASSERT_EQ(lights.GetPlacedPointLightCount(), 1u);
+    ASSERT_EQ(lights.GetPlacedPointLightCount(), 2u);
     const varo::POINT_LIGHT_DATA* lamp = pool.Get(varo::POINT_LIGHT_HDL{lights.GetPlacedPointLight(0)});
     ASSERT_NE(lamp, nullptr);
-    // A second set-up replaces the lights it placed; the part's end gives them back.
+    EXPECT_EQ(lamp->nameHash, "lamp"_h);
+    EXPECT_FLOAT_EQ(lamp->position[0], 5.0f);
+    EXPECT_FLOAT_EQ(lamp->radius, 8.0f);
+    EXPECT_FLOAT_EQ(pool.Get(mapLamp)->radius, 0.0f);
+    // A second set-up replaces the lights it placed; an unknown set puts them out; the part's
+    // end gives them back.
     EXPECT_EQ(run("CMND_EV_UPDATE_LIGHT_PARAM"_h, {varo::ParamValue::Text("point_light"), noon}), kEventResultDone);
-    EXPECT_EQ(lights.GetPlacedPointLightCount(), 1u);
+    EXPECT_EQ(lights.GetPlacedPointLightCount(), 2u);
     const varo::POINT_LIGHT_HDL placed{lights.GetPlacedPointLight(0)};
     EXPECT_TRUE(pool.IsValid(placed));
-    m_player.Term();
+    EXPECT_FALSE(lights.PlacePointLights("no_such_set"_h));
     EXPECT_FALSE(pool.IsValid(placed));
+    ASSERT_TRUE(lights.PlacePointLights("point_light_noon"_h));
+    const varo::POINT_LIGHT_HDL again{lights.GetPlacedPointLight(0)};
+    m_player.Term();
+    EXPECT_FALSE(pool.IsValid(again));
+    EXPECT_TRUE(pool.IsValid(mapLamp));
     varo::SetPointLightPool(previousPool);
     pool.Term();
     SetEventPlayer(previous);

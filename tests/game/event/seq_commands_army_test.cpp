@@ -1,8 +1,10 @@
 // The army battle sequence commands built on the play data and the global values: the mission
-// phase byte flag, and the victory condition texts' two overriding values.
+// phase byte flag, the victory condition texts' two overriding values, and the special gauge set
+// within its bounds.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
 #include "game/object/property_values.h"
 #include "game/save/flag_queries.h"
 #include "tests/game/event/seq_command_harness.h"
@@ -36,6 +38,29 @@ TEST_F(SeqArmyCommandsTest, TheMissionPhaseAndTheVictoryConditionOverrides) {
     EXPECT_EQ(PropertyValues::Get("army_victory_condition_overwrite2"_h)->m_value.m_type, varo::kParamUInt);
     EXPECT_EQ(seq.Call(sc::SetArmyVictoryConditionCmd, {SeqText("hold_gate")}), sc::kSeqCommandNotHandled);
     PropertyValues::Release();
+}
+
+TEST_F(SeqArmyCommandsTest, TheSpecialGaugeIsSetWithinItsBounds) {
+    CArmyBattleData data;
+    CArmyBattleData* previous = GetArmyBattleManager().m_pData;
+    GetArmyBattleManager().m_pData = &data;
+    struct Case {
+        std::vector<varo::ExprValue> args;
+        float gauge;
+    };
+    const Case cases[] = {
+        {{test::SeqFloat(40.0f)}, 40.0f},
+        {{test::SeqFloat(150.0f)}, 100.0f},
+        {{test::SeqFloat(-5.0f)}, 0.0f},
+        {{test::SeqFloat(10.0f), SeqInt(1)}, 100.0f},  // full
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(seq.Run(sc::SetArmyGaugeCmd, c.args), 1);
+        EXPECT_FLOAT_EQ(data.m_specialGauge, c.gauge);
+    }
+    EXPECT_EQ(seq.Call(sc::SetArmyGaugeCmd, {}), sc::kSeqCommandNotHandled);
+    GetArmyBattleManager().m_pData = previous;
+    EXPECT_EQ(seq.Run(sc::SetArmyGaugeCmd, {test::SeqFloat(50.0f)}), 1);  // no army battle: still 1
 }
 
 }  // namespace

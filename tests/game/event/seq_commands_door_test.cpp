@@ -10,11 +10,14 @@
 #include "engine/model/play_anime.h"
 #include "engine/object/class_registry.h"
 #include "game/data/map_door_config.h"
+#include "game/map/crover_gimmicks.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_object_properties.h"
 #include "game/save/flag_queries.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/field/field_world_fixture.h"
 
@@ -131,6 +134,49 @@ TEST_F(SeqDoorCommandsTest, GimmicksAreListedAndAskedToRunTheirScript) {
     EXPECT_EQ(seq.Call(sc::IsSkillLearnableCmd, {SeqInt(0)}), sc::kSeqCommandNotHandled);
     EXPECT_EQ(seq.Run(sc::IsSkillLearnableCmd, {SeqText("no_skill")}), 0);
     EXPECT_FALSE(seq.Empty());
+}
+
+// The crover gimmicks a sequence starts: listed under the script "crover" when missing, an idle or
+// finished one asked to check (10687) while a running one is left; the crover opened by 10205 keeps
+// its activation in its flag and is active at once. Without a running trigger 10206 and the
+// trigger form of 10205 find nothing.
+TEST_F(SeqDoorCommandsTest, CroverGimmicksAreListedStartedAndOpened) {
+    EXPECT_EQ(seq.Run(sc::StartCroverGimmickCmd, {SeqText("crv"), SeqInt(0)}), 1);
+    const MAP_GIMMICK_INFO* gimmick = FindMapGimmick("crv"_h);
+    ASSERT_NE(gimmick, nullptr);
+    EXPECT_STREQ(gimmick->name, "crover");
+    EXPECT_EQ(GetMapGimmickState("crv"_h), kGimmickCheckRequested);
+    struct Case {
+        uint32_t before;
+        uint32_t after;
+    };
+    for (const Case c : {Case{kGimmickActionRunning, kGimmickActionRunning}, Case{kGimmickDone, kGimmickCheckRequested}}) {
+        SetMapGimmickState("crv"_h, c.before);
+        EXPECT_EQ(seq.Run(sc::StartCroverGimmickCmd, {SeqText("crv"), SeqInt(0)}), 1);
+        EXPECT_EQ(GetMapGimmickState("crv"_h), c.after) << c.before;
+    }
+    // One argument names no gimmick: the running trigger's is meant, and none runs.
+    EXPECT_EQ(seq.Run(sc::StartCroverGimmickCmd, {SeqText("other")}), 1);
+    EXPECT_EQ(FindMapGimmick("other"_h), nullptr);
+    seq.result.SetInt(5);
+    EXPECT_EQ(sc::StartTriggerGimmickCmd(&seq.result, seq.frame, nullptr, 0), sc::kSeqCommandDone);
+    EXPECT_EQ(seq.result.ToInt(), 5);
+    EXPECT_EQ(seq.Call(sc::PlayMapObjectIdleCmd, {}), sc::kSeqCommandNotHandled);
+
+    root.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"crv_open", 3}});
+    MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    FunyaGimmickObjInfo& record = tables->funyaGimmicks.At(0);
+    record.id = 7;
+    record.flagHash = "crv_open"_h;
+    FuncPointInfo& point = tables->funcPoints[0].At(0);
+    point.id = 0x707;
+    point.link = &record;
+    EXPECT_EQ(seq.Run(sc::PlayMapObjectIdleCmd, {SeqUInt(7)}), 1);
+    EXPECT_TRUE(GetGlobalBitFlag(&record.flagHash));
+    EXPECT_EQ(record.state, 1);
+    record = FunyaGimmickObjInfo{};
+    point = FuncPointInfo{};
 }
 
 }  // namespace

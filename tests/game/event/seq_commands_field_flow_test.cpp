@@ -6,10 +6,12 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/command/seq_command_services.h"
+#include "game/event/event_player.h"
 #include "game/world/map_object.h"
 #include "game/object/property_values.h"
 #include "game/save/funya_ctrl_flags.h"
 #include "game/world/event_request_queue.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/field/field_world_fixture.h"
 
@@ -107,6 +109,12 @@ TEST_F(SeqFieldFlowCommandsTest, LeaderMenusAndNamesAnswerWhatIsThere) {
     EXPECT_STREQ(seq.result.GetString(&seq.frame), "");
     EXPECT_EQ(seq.Call(sc::GetTalkerNameCmd, {}), sc::kSeqCommandNotHandled);
     EXPECT_EQ(seq.Run(sc::UpdateCtrlFlagsCmd, {}), 1);
+
+    // An inventory within its capacity asks for no item selection.
+    const MenuRequest before = GetScnStateTrg().m_menu;
+    EXPECT_EQ(seq.Run(sc::CheckInventoryOverflowCmd, {}), 1);
+    EXPECT_EQ(GetScnStateTrg().m_menu.state, before.state);
+    EXPECT_EQ(GetScnStateTrg().m_menu.words[1], before.words[1]);
 }
 
 uint32_t g_flowJumpId = 0;
@@ -129,6 +137,39 @@ TEST_F(SeqFieldFlowCommandsTest, TheDestinationJumpGoesToTheScenesWithTheWorld) 
     EXPECT_EQ(g_flowJumpId, 0u);
     SetScnGameWorld(world.get());
     SetSeqSceneServices(previous);
+}
+
+// What a sequence leaves for the end of the running event is kept on the event player: the
+// camera turn (A, B) in radians, the leader's place with its yaw and the party flag (true unless
+// given).
+TEST_F(SeqFieldFlowCommandsTest, TheEventsEndTurnAndPlaceAreKeptForIt) {
+    EVENT_END_REQUESTS& end = GetEventPlayer()->GetEndRequests();
+    end = EVENT_END_REQUESTS{};
+    EXPECT_EQ(seq.Call(sc::SetEventEndCameraTurnCmd, {}), sc::kSeqCommandNotHandled);
+    EXPECT_EQ(end.turnSet, 0);
+    EXPECT_EQ(seq.Run(sc::SetEventEndCameraTurnCmd, {SeqFloat(90.0f)}), 1);
+    EXPECT_EQ(end.turnSet, 1);
+    EXPECT_FLOAT_EQ(end.turn[0], 0.0f);
+    EXPECT_FLOAT_EQ(end.turn[1], 1.5707963f);
+    EXPECT_EQ(seq.Call(sc::SetEventEndPlayerPlaceCmd, {SeqFloat(1.0f), SeqFloat(2.0f)}), sc::kSeqCommandNotHandled);
+    EXPECT_EQ(end.placeSet, 0);
+    struct Case {
+        std::vector<varo::ExprValue> args;
+        float yaw;
+        uint8_t party;
+    };
+    const Case cases[] = {
+        {{SeqFloat(1.0f), SeqFloat(2.0f), SeqFloat(3.0f)}, 0.0f, 1},
+        {{SeqFloat(1.0f), SeqFloat(2.0f), SeqFloat(3.0f), SeqFloat(180.0f), SeqInt(0)}, 3.1415927f, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(seq.Run(sc::SetEventEndPlayerPlaceCmd, c.args), 1);
+        EXPECT_EQ(end.placeSet, 1);
+        EXPECT_FLOAT_EQ(end.place[2], 3.0f);
+        EXPECT_FLOAT_EQ(end.place[3], c.yaw);
+        EXPECT_EQ(end.placeParty, c.party);
+    }
+    end = EVENT_END_REQUESTS{};
 }
 
 TEST_F(SeqFieldFlowCommandsTest, APlacementGivesALiveCharacterAPendingWarp) {

@@ -145,7 +145,16 @@ TEST_F(SeqInfoSaveCommandsTest, CaptionsAreCutAndQueuedAndTutorialsQueuedByKind)
     EXPECT_EQ(seq.Run(sc::IsTutorialRunningCmd, {}), 0);
     EXPECT_EQ(seq.Run(sc::ResetTutorialsCmd, {}), 1);
     EXPECT_EQ(tutorials.FindSlot(hint), nullptr);
+    // One page waits for free movement after the event; a second is refused, the first kept.
+    EXPECT_EQ(seq.Run(sc::ReserveEventTutorialCmd, {SeqText("tut_c")}), 1);
+    EXPECT_EQ(seq.Run(sc::ReserveEventTutorialCmd, {SeqText("tut_d")}), 0);
+    EXPECT_EQ(tutorials.GetPendingId(), "tut_c"_h);
+    EXPECT_TRUE(tutorials.PushPending());
+    EXPECT_EQ(tutorials.GetPendingHead()->tutorialId, "tut_c"_h);
+    EXPECT_EQ(tutorials.GetPendingHead()->kind, kTutorialPage);
+    tutorials.Clear();
     SetScnGameWorld(nullptr);
+    EXPECT_EQ(seq.Run(sc::ReserveEventTutorialCmd, {SeqText("tut_c")}), 0);
     EXPECT_EQ(seq.Run(sc::QueueTutorialPageCmd, {SeqText("tut_b")}), 0);
     EXPECT_EQ(seq.Run(sc::PushAnnounceCmd, {SeqInt(1), SeqInt(2)}), 0);
     EXPECT_EQ(seq.Run(sc::ShowGeneralInfoCmd, {}), 0);

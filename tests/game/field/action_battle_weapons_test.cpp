@@ -231,7 +231,8 @@ protected:
     }
     // The motion on the sword's main track.
     uint32_t SwordMotion(varo::gmdCAnimation& sword) {
-        const varo::PLAY_MANAGE_INFO* main = sword.GetPlayer()->FindMainEntry();
+        const varo::PLAY_MANAGE_INFO* main =
+            sword.GetPlayer()->GetEntry(sword.GetPlayer()->GetLowestEntry(nullptr));
         return main != nullptr ? main->m_motionHash : 0;
     }
 

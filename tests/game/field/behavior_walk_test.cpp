@@ -1,7 +1,7 @@
 // The walk task, its route ring and the watch bands: an empty ring stands, a waypoint is walked
 // to and left at once when its wait is 0, the watched player holds the walker in the far bands
 // (it only turns), the near band's release distance, the chatter trigger's spacing, and the
-// watched one ahead on the way by a path search of its own.
+// watched one ahead on the way by a path search of its own; an event's walking pace.
 #include "game/field/behavior_walk.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/global_state_flags.h"
 #include "game/world/behavior_geometry.h"
 #include "game/field/behavior_handlers.h"
 #include "game/field/behavior_navi.h"
@@ -160,6 +161,12 @@ TEST_F(BehaviorWalkTest, TheWatchedPlayerHoldsAndTurnsTheWalkerInTheFarBands) {
     EXPECT_EQ(watch->band, kWatchNear);
     EXPECT_EQ(steer->moveFlag, 1);
     EXPECT_EQ(steer->run, 1);
+    // An event that keeps the walkers at a walk: the same band walks on without running.
+    varo::SetGlobalStateFlags2(varo::kGlobalState2WalkOnly);
+    EXPECT_EQ(Walk(), 1);
+    EXPECT_EQ(steer->moveFlag, 1);
+    EXPECT_EQ(steer->run, 0);
+    varo::SetGlobalStateFlags2(0);
 
     // With the band lock the near band holds it too, until beyond the near-release distance.
     watch->bandLock = 1;

@@ -175,10 +175,15 @@ TEST_F(ShipLeavingTest, AMapJumpLeavesTheShipAndWithoutOneRestoresTheSavedPlace)
     EXPECT_FLOAT_EQ(Ship().GetYaw(), 0.25f);
 
     // The arrival on the ship: its record takes the place, which becomes the saved field position.
-    PlacePlayerAndSaveShipPosition(*world, varo::TVector3(-3.0f, 1.0f, 9.0f), 2.0f);
+    const float yaw = 2.0f;
+    PlacePlayerAndSaveShipPosition(*world, varo::TVector3(-3.0f, 1.0f, 9.0f), &yaw);
     EXPECT_FLOAT_EQ(Ship().position.z, 9.0f);
     EXPECT_FLOAT_EQ(saved[0], -3.0f);
     EXPECT_FLOAT_EQ(saved[2], 9.0f);
+    EXPECT_FLOAT_EQ(saved[3], 2.0f);
+    // Without a yaw the ship keeps the one it has.
+    PlacePlayerAndSaveShipPosition(*world, varo::TVector3(1.0f, 1.0f, 1.0f), nullptr);
+    EXPECT_FLOAT_EQ(saved[0], 1.0f);
     EXPECT_FLOAT_EQ(saved[3], 2.0f);
 }
 

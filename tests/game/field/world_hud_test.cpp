@@ -13,6 +13,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/battle_popups.h"
+#include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/world/info_queue.h"
@@ -152,6 +153,42 @@ TEST_F(WorldHudTest, ThePanelHidesDuringAFadeAndTheBattleMenuTakesDodivCharges) 
 
     varo::SetFadeSlotSet(previousFades);
     SetBattleManager(previous);
+    DestroyMenuController();
+}
+
+// Suspending the field menus at once on a map without battles (kind 6) hides the party panels
+// and resuming shows them again; a suspension that is not immediate leaves them shown, and on a
+// battle map (kind 2) the battle heads-up takes the suspension instead of the panels.
+TEST_F(WorldHudTest, SuspendingTheFieldMenusOffBattleMapsHidesThePartyPanelsUntilTheyResume) {
+    ASSERT_TRUE(CreateMenuController(7, 7, 8, 16));
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previous = SetBattleManager(battle.get());
+    ASSERT_TRUE(OpenMenuScreen(kPlayerStatusMenuName, 0));
+    const varo::CMenuLayerObject* layer = varo::GetMenuObject(kPlayerStatusMenuName)->AddLayerObject(kBattleStatusLayer);
+    ASSERT_NE(layer, nullptr);
+    auto hidden = [layer] { return (layer->m_hideBits & kPlayerStatusHideBattle) != 0; };
+    struct Case {
+        uint8_t kind;
+        bool hiddenWhenImmediate;
+    };
+    for (const Case c : {Case{6, true}, Case{2, false}}) {
+        MAP_DATA_INFO map{};
+        map.mapId = "d01"_h;
+        map.kind = c.kind;
+        InstallMaps({map});
+        world->GetMapTables().entries[0].dataId = "d01"_h;
+        world->RequestWorldMap(0);
+        SuspendFieldMenus(false);
+        EXPECT_FALSE(hidden()) << int{c.kind};
+        ResumeFieldMenus();
+        SuspendFieldMenus(true);
+        EXPECT_EQ(hidden(), c.hiddenWhenImmediate) << int{c.kind};
+        ResumeFieldMenus();
+        EXPECT_FALSE(hidden()) << int{c.kind};
+    }
+    SetBattleManager(previous);
+    HidePlayerStatusHud(true);  // no battle: nothing changes
+    EXPECT_FALSE(hidden());
     DestroyMenuController();
 }
 

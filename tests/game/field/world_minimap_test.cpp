@@ -1,5 +1,6 @@
 // The minimap step: one marker per NPC character while the info window's minimap is open, kept
-// from frame to frame, new ones numbered by the minimap's serial, a full table dropping them.
+// from frame to frame, new ones numbered by the minimap's serial, a full table dropping them, a
+// character hidden from the minimap left out.
 #include "game/field/world_minimap.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,12 @@ TEST_F(WorldMinimapTest, EveryNpcCharacterKeepsOneMarkerWhileTheMinimapIsOpen) {
     GetFieldMinimap()->Clear();
     UpdateWorldMinimap(0.016f);  // the field step refills them with later serials
     EXPECT_GT(MarkOf(first)->order, 2u);
+
+    // A character a script hid from the minimap gets no marker.
+    GetFieldMinimap()->Clear();
+    world->GetMapObjects().FindMapObjectByHandle(second)->mapFlags |= kMapObjectMinimapHidden;
+    EXPECT_EQ(UpdateMinimapMarkers(*world), 1u);
+    EXPECT_EQ(MarkOf(second), nullptr);
     SetRpgInfoWindowOpen(false);
 }
 

@@ -290,8 +290,9 @@ TEST_F(FunyaSquadsTest, ASummonMakesTheSummonedSquadAndASecondOneAddsAFollower) 
     ExpectSquadConsistent(kFunyaSummonSlot);
 }
 
-// The sequence command: a count other than 1 only grows the summoned squad in the party; a
-// count of 1 summons, its appearance flag making the appearance direct.
+// The sequence command: a count other than 1 only grows the summoned squad in the party (a
+// negative count not at all); a count of 1 summons, its appearance flag making the appearance
+// direct.
 TEST_F(FunyaSquadsTest, TheCallSequenceCommandGrowsOrSummonsTheSummonedSquad) {
     test::SeqCommandHarness seq;
     EXPECT_EQ(seq.Run(seq_cmd::CallFunyaSquadCmd, {test::SeqUInt(kSquadParam), test::SeqInt(0), test::SeqInt(1)}), 1);
@@ -302,6 +303,9 @@ TEST_F(FunyaSquadsTest, TheCallSequenceCommandGrowsOrSummonsTheSummonedSquad) {
     EXPECT_EQ(seq.Run(seq_cmd::CallFunyaSquadCmd, {test::SeqUInt(kSquadParam), test::SeqInt(0), test::SeqInt(2)}), 1);
     EXPECT_EQ(GetCharaStatus(summoned->charaHdl)->status->funyaNum, 2);
     EXPECT_EQ(UnitsInUse(), 1u);  // the play data only
+    // A negative count grows nothing.
+    EXPECT_EQ(seq.Run(seq_cmd::CallFunyaSquadCmd, {test::SeqUInt(kSquadParam), test::SeqInt(0), test::SeqInt(-3)}), 1);
+    EXPECT_EQ(GetCharaStatus(summoned->charaHdl)->status->funyaNum, 2);
     funya->GetRequests().Clear();
     EXPECT_EQ(seq.Run(seq_cmd::CallFunyaSquadCmd, {test::SeqUInt(kSquadParam), test::SeqInt(1)}), 1);
     EXPECT_EQ(UnitsInUse(), 4u);

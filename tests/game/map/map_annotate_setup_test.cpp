@@ -4,8 +4,10 @@
 // door flags of the play data, else from the door's own type); both leave their lists with the
 // map. A closed door blocks the navigation links inside its area.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -14,6 +16,7 @@
 #include "engine/object/object.h"
 #include "engine/render/occlusion.h"
 #include "engine/render/render_device.h"
+#include "game/command/lua_command_gimmick.h"
 #include "game/data/map_door_config.h"
 #include "game/data/map_gimmick_config.h"
 #include "game/map/map_annotate_param.h"
@@ -247,6 +250,35 @@ TEST_F(MapAnnotateSetupTest, ACulledMapTakesOcclusionSlotsForItsModel) {
     }
     varo::ReleaseDrawingPredicationList();
     varo::SetRenderDeviceObjects({});
+}
+
+// A gimmick script asks whether a map model has finished building: only a map model that has.
+TEST_F(MapAnnotateSetupTest, AGimmickScriptSeesWhetherAMapModelHasFinishedBuilding) {
+    lua_State* L = luaL_newstate();
+    funcLuaMapGimmickCommand(L);
+    const auto isBuilt = [L](const std::string& args) {
+        const std::string code = "return funcLuaMapGimmickCommand(" +
+                                 std::to_string(varo::CalcNameHash("GimIsBuiltMapObj")) + args + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        EXPECT_EQ(lua_gettop(L), 1);
+        return lua_toboolean(L, 1) != 0;
+    };
+    varo::CObject* plain = varo::CreateObjectInArea<varo::CObject>(kArea, "gim_plain", nullptr, 0);
+    auto* unbuilt = varo::CreateObjectInArea<varo::CObject>(kArea, "gim_unbuilt", nullptr, 0);
+    ASSERT_NE(varo::CreateRegisteredObject(unbuilt, kArea, "CMapAnnotateParam"_h), nullptr);
+    CMapAnnotateParam* root = Build("lever");
+    ASSERT_NE(root, nullptr);
+
+    EXPECT_TRUE(isBuilt(", 0, 0, " + std::to_string(m_object->GetSearchHandle())));
+    EXPECT_FALSE(isBuilt(", 0, 0, " + std::to_string(unbuilt->GetSearchHandle())));
+    EXPECT_FALSE(isBuilt(", 0, 0, " + std::to_string(plain->GetSearchHandle())));
+    EXPECT_FALSE(isBuilt(", 0, 0, 0"));
+    // Without the object argument, the gimmick's own object: none published here.
+    EXPECT_FALSE(isBuilt(", 0, 0"));
+    lua_close(L);
+    varo::CObject::Delete(plain);
+    varo::CObject::Delete(unbuilt);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/object_inline.h"
+#include "engine/render/occlusion_raster.h"
 #include "engine/script/object_setup_file.h"
 #include "game/map/map_annotate_param.h"
 #include "game/data/map_placement_config.h"
@@ -42,6 +43,7 @@ protected:
         ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
     }
     void TearDown() override {
+        varo::ResetFrameOcclusion();
         if (m_object != nullptr) varo::CObject::Delete(m_object);
         m_resource.Release();
         if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
@@ -143,6 +145,36 @@ TEST_F(MapLodInstancesTest, EachLevelDrawsItsOwnPartsForItsOwnInstances) {
     EXPECT_EQ(part.m_pInstanced[1].workingCount, 2u);
     EXPECT_EQ(part.m_pInstanceMatrices[0].m[0][3], 50.0f);
     EXPECT_EQ(part.m_pInstanceMatrices[1].m[0][3], 0.0f);
+}
+
+// The frame's depth buffer leaves an instance it hides out of the drawn levels: seen through a
+// view 20 units wide, the instance at 50 is outside and not written; a map that turns occlusion
+// culling off, or a buffer never filled, keeps it.
+TEST_F(MapLodInstancesTest, InstancesTheFramesDepthBufferHidesAreNotDrawn) {
+    CMapAnnotateParam* root = Build();
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->IsComplete());
+    varo::MESH_PART_INFO& part = *m_object->GetModel().GetPart(0);
+    varo::TMatrix44 view{};
+    varo::TMatrix44 projection{};
+    for (int i = 0; i < 4; ++i) view.m[i][i] = 1.0f;
+    projection.m[0][0] = projection.m[1][1] = projection.m[2][2] = 0.1f;
+    projection.m[2][3] = 0.5f;  // the boxes lie at depth 0.4 to 0.6, nearer than the cleared 1
+    projection.m[3][3] = 1.0f;
+    varo::FillFrameOcclusion(nullptr, view, projection);
+    struct Case {
+        bool noOcclusion;
+        bool filled;
+        uint32_t farCount;
+    } cases[] = {{false, true, 0}, {true, true, 1}, {false, false, 1}};
+    for (const Case& c : cases) {
+        root->m_noOcclusionCulling = c.noOcclusion;
+        if (!c.filled) varo::ResetFrameOcclusion();
+        EXPECT_EQ(root->UpdateLodAndClip(varo::TVector3(0, 0, 0)), 1u);
+        EXPECT_EQ(part.m_pInstanced[0].workingCount, 2u);
+        EXPECT_EQ(part.m_pInstanced[1].workingCount, c.farCount) << c.noOcclusion << c.filled;
+        EXPECT_TRUE(m_object->HasFlag(varo::kObjectDisplay));
+    }
 }
 
 // Drawn as one model, each part shows at the distances of its levels: the near part, listed at

@@ -221,5 +221,37 @@ TEST_F(AnnounceLogTest, TheInfoQueueHandsItsNoticesOverOneAtATime) {
     ClearInfoQueue(queue);
 }
 
+// Dismissing the shown notice empties the log and gives it its own priority back; a cleared queue
+// does the same with nothing shown (a map left takes its lines along).
+TEST_F(AnnounceLogTest, DismissingAndClearingTheQueueEmptyTheLog) {
+    InfoQueue queue;
+    BindInfoQueueHandler(queue, &GetInfoQueueAnnounceLog());
+    ANNOUNCE_LOG_MESSAGE message;
+    for (const bool dismiss : {true, false}) {
+        SCOPED_TRACE(dismiss ? "dismiss" : "clear");
+        ASSERT_TRUE(Add(4));
+        const uint32_t handle = PushInfoMessage(queue, 5, &message, 0);
+        for (int i = 0; i < 60 && FindInfoMessage(queue, handle) != nullptr; ++i) {
+            ShowInfoMessage(queue, handle, false);
+            Frame(0.0f);
+        }
+        ASSERT_EQ(ActiveCount(), 2u);
+        log->SetDrawPriority(3);
+        if (dismiss) {
+            DismissShownInfoMessage(queue);
+        } else {
+            queue.shown = INFO_QUEUE_ENTRY{};  // nothing shown: the clear still empties the log
+            ClearInfoQueue(queue);
+        }
+        EXPECT_EQ(queue.shown.data, nullptr);
+        EXPECT_EQ(ActiveCount(), 0u);
+        const varo::CMenuLayerObject* position = log->FindLayerInstance(CMenuAnnounceLog::kPositionLayer, 0);
+        ASSERT_NE(position, nullptr);
+        EXPECT_EQ(position->m_drawPriority, 0u);
+        for (int i = 0; i < 60 && !log->IsReady(); ++i) Frame(0.0f);
+        ASSERT_TRUE(log->IsReady());
+    }
+}
+
 }  // namespace
 }  // namespace vesk

@@ -469,7 +469,7 @@ TEST_F(BattlePopupOnAModel, ThePopupWaitsForItsOpeningAndIsScaledByItsDepth) {
     UpdateBattlePopups(table, 0.1f);
     EXPECT_EQ(popup->state, kPopupStateOpening);  // still opening
     EXPECT_NEAR(object->GetLocalScale().x, 0.75f, 1e-4f);  // depth 3
-    animation->GetPlayer()->Advance(1.0f, 1.0f, 0xFFFF);  // past its end
+    animation->GetPlayer()->Update(1.0f, 1.0f, 0xFFFF);  // past its end
     UpdateBattlePopups(table, 0.1f);
     EXPECT_EQ(popup->state, kPopupStateShown);
 

@@ -1,6 +1,7 @@
 // The general window's number and sort forms: the number's steps, wraps and typed digits as a
 // table, and a sort window on "general_window_ctrl" whose selection wraps round its entries,
-// whose cancel reports the entry count and whose size must be 2 to 9 entries.
+// whose cancel reports the entry count and whose size must be 2 to 9 entries; the pointer's item
+// and the sort cursor's row attachment.
 #include "game/menu/menu_general_window.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,12 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "engine/object/res_property.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/world/player_control.h"
@@ -116,6 +122,97 @@ TEST_F(GeneralWindowScreen, ASortWindowWrapsItsSelectionAndItsCancelReportsTheCo
     Step(3);
     EXPECT_FALSE(window->IsWindowOpen());
     EXPECT_EQ(closed, std::vector<int32_t>{4});  // cancelled: the entry count
+}
+
+// The pointer's item: the sort selection (past the entries: the first), and elsewhere the button
+// it stands for, reached one focus step at a time and held to the layer's entries.
+TEST_F(GeneralWindowScreen, ThePointersItemSetsTheSortSelectionAndStepsTheButtons) {
+    ASSERT_NE(window->AddLayerObject("general_win_sort4"_h), nullptr);
+    GENERAL_WINDOW_SORT sort;
+    sort.head.user = this;
+    sort.cursorMoved = &OnMoved;
+    sort.entryCount = 4;
+    ASSERT_TRUE(window->OpenSort(sort));
+    Step(3);
+    moved.clear();
+    const struct {
+        int32_t item;
+        uint32_t selection;
+    } sortCases[] = {{2, 2}, {2, 2}, {7, 0}, {-1, 0}, {3, 3}};
+    for (const auto& c : sortCases) {
+        window->MoveFocus(c.item, "general_win_sort4"_h, 0);
+        EXPECT_EQ(window->GetNumber(), c.selection) << c.item;
+    }
+    EXPECT_EQ(moved, (std::vector<int32_t>{2, 0, 3}));  // only changes are told
+
+    varo::CMenuLayerObject* buttons = window->AddLayerObject("buttons"_h);
+    ASSERT_NE(buttons, nullptr);
+    buttons->m_focusGroup = "buttons"_h;
+    buttons->m_focusCount = 3;
+    const struct {
+        int32_t item;
+        uint8_t button;
+        uint32_t cursor;
+    } buttonCases[] = {{1, 1, 1}, {1, 1, 2}, {1, 1, 2}, {5, 0, 1}, {0, 0, 0}, {0, 0, 0}};
+    for (const auto& c : buttonCases) {
+        window->MoveFocus(c.item, "buttons"_h, 0);
+        EXPECT_EQ(window->GetFocusedButton(), c.button) << c.item;
+        EXPECT_EQ(buttons->m_cursor, c.cursor) << c.item;
+    }
+}
+
+// The sort cursor is the window model's attachment of the selected row: only that link traces.
+TEST_F(GeneralWindowScreen, TheSortCursorFollowsTheSelectedRowsAttachment) {
+    varo::RunStartupRegistration();
+    ASSERT_TRUE(varo::InitObjectSystem(64, 16, 16));
+    varo::CObject* model = varo::CreateObjectInArea<varo::CObject>(7, "sort_model", nullptr, 0);
+    ASSERT_NE(model, nullptr);
+    auto* locator = static_cast<varo::CMenuAttachLocator*>(varo::CreateRegisteredObject(model, 7, "CMenuAttachLocator"_h));
+    ASSERT_NE(locator, nullptr);
+    // One "Local" link per row, keyed by the row's name.
+    const char* rows[3] = {"list00_01", "list00_02", "list00_03"};
+    std::vector<int32_t> values[3];
+    std::vector<varo::PropertyValueRecord> records(3);
+    for (int i = 0; i < 3; ++i) {
+        values[i] = {static_cast<int32_t>(varo::CalcNameHash(rows[i])), static_cast<int32_t>("cursor"_h)};
+        records[i].m_nameHash = "Local"_h;
+        records[i].m_value = varo::ParamValue::Array32(varo::kParamInt, values[i].data(), 2);
+    }
+    varo::CResProperty resource;
+    resource.m_ownValues.m_allocatorId = 0x80;
+    resource.m_ownValues.m_pRecords = records.data();
+    resource.m_ownValues.m_count = 3;
+    locator->ApplyResProperty(&resource);
+    window->m_layerHeapId = 7;  // the links' memory
+    locator->Setup(window->m_menuId, "general_win_sort3"_h, 0);
+    ASSERT_EQ(locator->GetLinkCount(), 3u);
+
+    varo::CMenuLayerObject* layer = window->AddLayerObject("general_win_sort3"_h);
+    ASSERT_NE(layer, nullptr);
+    layer->m_model = model;
+    GENERAL_WINDOW_SORT sort;
+    sort.entryCount = 3;
+    sort.initialSelection = 1;
+    ASSERT_TRUE(window->OpenSort(sort));
+    window->OnOpenLayer("general_win_sort3"_h, 0);  // the open shows the first selection
+    const auto tracing = [&] {
+        std::vector<int> on;
+        for (uint32_t i = 0; i < locator->GetLinkCount(); ++i) on.push_back(locator->GetLink(i)->trace);
+        return on;
+    };
+    EXPECT_EQ(tracing(), (std::vector<int>{0, 1, 0}));
+    window->MoveFocusInc("general_win_sort3"_h, false);
+    EXPECT_EQ(tracing(), (std::vector<int>{0, 0, 1}));
+    window->MoveFocus(0, "general_win_sort3"_h, 0);
+    EXPECT_EQ(tracing(), (std::vector<int>{1, 0, 0}));
+
+    window->CloseWindow();
+    layer->m_model = nullptr;
+    resource.m_ownValues = varo::ParamValueTable{};
+    varo::CObject::Delete(model);
+    varo::FlushPendingDeletes();
+    varo::TermObjectSystem();
+    varo::ResetObjectRoots();
 }
 
 TEST_F(GeneralWindowScreen, ANumberRequestOpensTheNumberForm) {

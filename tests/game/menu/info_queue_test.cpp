@@ -14,6 +14,7 @@
 #include "game/menu/info_queue_windows.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_general_window.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -173,17 +174,24 @@ TEST(InfoQueueGeneralWin, SlotsStartAtTwoSecondsAndTheWindowFollowsTheTime) {
         message.time = 0.0f;
         EXPECT_NE(PushInfoMessage(queue, 0, &message, 0), 0u);
 
+        // The first try asks for the screen and the message waits; the next puts it on the screen
+        // as a single window (a screen without its script has no window layer to keep showing).
         ShowNextInfoMessage(queue, false);
         EXPECT_TRUE(IsMenuScreenOpen("general_window"_h));
-        ShowNextInfoMessage(queue, false);  // the window stays, the next entry keeps waiting
-        EXPECT_EQ(GetWaitingInfoMessageCount(queue), 2u);
-        CloseMenuScreen("general_window"_h);  // the player closed it
+        EXPECT_EQ(GetWaitingInfoMessageCount(queue), 3u);
         ShowNextInfoMessage(queue, false);
-        ShowNextInfoMessage(queue, true);  // forced past the second window
-        EXPECT_TRUE(IsMenuScreenOpen("general_window_ctrl"_h));  // no display time: waits for the player
-        EXPECT_FALSE(IsMenuScreenOpen("general_window"_h));
-    }  // the queue's end dismisses the shown window
-    EXPECT_FALSE(IsMenuScreenOpen("general_window_ctrl"_h));
+        EXPECT_EQ(GetWaitingInfoMessageCount(queue), 2u);
+        ASSERT_NE(GetGeneralWindowMenu(false), nullptr);
+        EXPECT_TRUE(GetGeneralWindowMenu(false)->IsSingle());
+        EXPECT_FALSE(IsInfoMessageShowing(queue));
+        ShowNextInfoMessage(queue, false);
+        ShowNextInfoMessage(queue, false);  // no display time: the window waiting for the player
+        EXPECT_TRUE(IsMenuScreenOpen("general_window_ctrl"_h));
+        ShowNextInfoMessage(queue, false);
+        EXPECT_EQ(GetWaitingInfoMessageCount(queue), 0u);
+        ASSERT_NE(GetGeneralWindowMenu(true), nullptr);
+        EXPECT_TRUE(GetGeneralWindowMenu(true)->IsSingle());
+    }
     SetMenuController(nullptr);
 }
 

@@ -97,5 +97,14 @@ TEST_F(LeafBookNewsTest, ItemsEnterByConditionAndTheirCommentsFollowOneByOne) {
     EXPECT_EQ(UpdateLeafBookNews(), 0u) << "no table, no arrivals";
 }
 
+TEST(LeafBookIcons, MarkAndKindIcons) {
+    EXPECT_EQ(GetLeafBookMarkIcon(true), varo::CalcNameHash("lb_ico_04"));
+    EXPECT_EQ(GetLeafBookMarkIcon(false), varo::CalcNameHash("lb_ico_bg01"));
+    const char* kinds[] = {"lb_ico_00", "lb_ico_01", "lb_ico_02", "lb_ico_03"};
+    for (uint32_t k = 1; k <= 4; ++k) EXPECT_EQ(GetLeafBookKindIcon(k), varo::CalcNameHash(kinds[k - 1]));
+    EXPECT_EQ(GetLeafBookKindIcon(0), 0u);
+    EXPECT_EQ(GetLeafBookKindIcon(5), 0u);
+}
+
 }  // namespace
 }  // namespace vesk

@@ -1,10 +1,12 @@
 // The script screen's group scripts and callback timer on a controller of its own: the open
 // groups' calls and the current group's input answers, the timer that holds the input and
-// freezes while the screen is suspended, and a group whose script never came.
+// freezes while the screen is suspended, a group whose script never came, and the layers the
+// common limit table keeps from coming back with a resume.
 #include "game/menu/lua_menu_object.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -15,7 +17,12 @@
 #include "engine/menu/res_menu_data.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
+#include "game/menu/menu_access.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
+#include "game/data/limit_config.h"
 #include "game/menu/menu_controller.h"
+#include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -207,6 +214,31 @@ TEST_F(LuaMenuScreen, TheCallbackTimerHoldsTheInputAndFreezesWhileSuspended) {
     EXPECT_TRUE(m_screen->IsTimerFree());
 }
 
+std::vector<uint32_t> g_luaMenuHookEvents;
+void RecordLuaMenuHookEvent(CLuaMenuObject*, varo::CMenuLayerObject*, uint32_t eventHash, uint32_t, uint32_t) {
+    g_luaMenuHookEvents.push_back(eventHash);
+}
+
+// Screens the controller makes sound their layer events through the menus' hook; a pointer focus
+// that moves is told to it once, one that stays is not.
+TEST_F(LuaMenuScreen, APointerFocusThatMovesIsToldToTheLayerEventHook) {
+    EXPECT_EQ(m_screen->m_layerEventHook, &PlayMenuEventSound);
+    varo::CMenuLayerObject* list = m_screen->FindLayerInstance("list"_h, 0);
+    ASSERT_NE(list, nullptr);
+    PlayMenuEventSound(m_screen, list, "CMD_FCS_NEXT"_h, 0, 0);  // a layer without a model: nothing
+    PlayMenuEventSound(m_screen, nullptr, "CMD_FCS_NEXT"_h, 0, 0);
+    list->m_focusGroup = "list"_h;
+    list->m_focusCount = 3;
+    g_luaMenuHookEvents.clear();
+    m_screen->m_layerEventHook = &RecordLuaMenuHookEvent;
+    m_screen->MoveFocus(1, "list"_h, 0);
+    m_screen->MoveFocus(1, "list"_h, 0);
+    m_screen->MoveFocus(7, "list"_h, 0);  // past the entries: wraps to the first
+    EXPECT_EQ(list->m_cursor, 0u);
+    EXPECT_EQ(g_luaMenuHookEvents, (std::vector<uint32_t>{"CMD_FCS_NEXT"_h, "CMD_FCS_NEXT"_h}));
+    m_screen->m_layerEventHook = nullptr;
+}
+
 TEST_F(LuaMenuScreen, AGroupWhoseScriptArrivedWithoutDataRunsWithout) {
     char path[128] = {};
     EXPECT_TRUE(m_screen->FindFailedGroupScript(path, sizeof path));
@@ -218,6 +250,84 @@ TEST_F(LuaMenuScreen, AGroupWhoseScriptArrivedWithoutDataRunsWithout) {
     // All group calls skip it.
     EXPECT_TRUE(m_screen->CallAllGroupScripts("Mark", nullptr, 0));
     EXPECT_EQ(Global("other"_h, "marks"), 1.0f);
+}
+
+
+// A screen that keeps the close ends it is told.
+class CloseEndRecordingScreen final : public CLuaMenuObject {
+public:
+    void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) override {
+        closeEnds.push_back(layerHash);
+        CLuaMenuObject::OnCloseEndLayer(layerHash, instance);
+    }
+    std::vector<uint32_t> closeEnds;
+};
+
+class LockedLayerResume : public ::testing::Test, public test::PlayDataRootFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(varo::InitObjectSystem(64, 16, 16));
+        // The three "locked_" layers are restricted: a permitting condition that never holds.
+        m_records = {{"locked_active"_h, 0, 1}, {"locked_bare"_h, 0, 1}, {"locked_idle"_h, 0, 1}};
+        std::sort(m_records.begin(), m_records.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+        m_limits = Root().GetTable<GDSCommonLimitConfig>(GameDataSlot::CommonLimitConfig);
+        ASSERT_NE(m_limits, nullptr);
+        m_limits->m_disclosures.Init(m_records.data(), static_cast<uint32_t>(m_records.size()));
+        m_limits->m_disclosureData.Init(m_entries, 1);
+        m_limits->MarkLoaded(nullptr, 0);
+        m_screen.Reset("menu"_h);
+    }
+    void TearDown() override {
+        for (varo::CMenuLayerObject& layer : m_screen.m_layers) {
+            if (layer.m_model == nullptr) continue;
+            varo::CObject::Delete(layer.m_model);
+            layer.m_model = nullptr;
+        }
+        m_screen.Reset(0);
+        m_limits->ClearLists();
+        varo::FlushPendingDeletes();
+        varo::TermObjectSystem();
+        varo::ResetObjectRoots();
+    }
+    // A suspended layer of the name; with `model` it has a model object, active or not.
+    varo::CMenuLayerObject* Suspended(uint32_t nameHash, bool model, bool active) {
+        varo::CMenuLayerObject* layer = m_screen.AddLayerObject(nameHash);
+        EXPECT_NE(layer, nullptr);
+        if (layer == nullptr) return nullptr;
+        if (model) {
+            layer->m_model = varo::CreateObjectInArea<varo::CObject>(7, "layout", nullptr, 0);
+            if (!active) layer->m_model->SetFlag(varo::kObjectEnabled, false);
+        }
+        layer->m_suspended = 1;
+        return layer;
+    }
+
+    std::vector<LimitRangeRecord> m_records;
+    LimitConditionEntry m_entries[1] = {{1, nullptr}};
+    GDSCommonLimitConfig* m_limits = nullptr;
+    CloseEndRecordingScreen m_screen;
+};
+
+// A free layer comes back; a locked one stays away, and is told its close end only while its
+// model object is active.
+TEST_F(LockedLayerResume, ALockedLayerIsToldItsCloseEndInsteadOfComingBack) {
+    varo::CMenuLayerObject* free = Suspended("free"_h, true, true);
+    varo::CMenuLayerObject* active = Suspended("locked_active"_h, true, true);
+    varo::CMenuLayerObject* idle = Suspended("locked_idle"_h, true, false);
+    varo::CMenuLayerObject* bare = Suspended("locked_bare"_h, false, false);
+    ASSERT_TRUE(free != nullptr && active != nullptr && idle != nullptr && bare != nullptr);
+    ASSERT_TRUE(active->m_model->IsActiveInHierarchy());
+    m_screen.OnResumeMenu(1);
+    EXPECT_EQ(free->m_suspended, 0);
+    for (const varo::CMenuLayerObject* locked : {active, idle, bare}) EXPECT_EQ(locked->m_suspended, 1);
+    EXPECT_EQ(m_screen.closeEnds, std::vector<uint32_t>{"locked_active"_h});
+
+    // Without the table nothing is locked: every layer comes back.
+    m_screen.closeEnds.clear();
+    Unload(GameDataSlot::CommonLimitConfig);
+    m_screen.OnResumeMenu(1);
+    for (const varo::CMenuLayerObject* layer : {active, idle, bare}) EXPECT_EQ(layer->m_suspended, 0);
+    EXPECT_TRUE(m_screen.closeEnds.empty());
 }
 
 }  // namespace

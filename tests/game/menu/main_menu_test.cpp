@@ -19,6 +19,7 @@
 #include "engine/script/res_script_kinds.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/object/object_flags.h"
+#include "game/command/lua_command_general.h"
 #include "game/command/lua_command_main_menu.h"
 #include "game/command/lua_command_menu.h"
 #include "game/world/game_world.h"
@@ -303,6 +304,60 @@ TEST_F(MainMenuTest, OpenedAtTheBattleItemPageTheScreenArmsTheBattleSelection) {
     menu->OnSetupMenu();
     EXPECT_EQ(menu->GetItemSelectRequest().selectKind, 19);
     EXPECT_EQ(menu->GetItemSelectRequest().itemId, 42u);
+}
+
+// A script arms the item selection with its optional limits, reads its answer back once a piece
+// was chosen, and sends away the first piece over its category's capacity (nothing while none is).
+TEST_F(MainMenuTest, TheScriptItemSelectionArmsTheMainMenuAndReadsItsAnswer) {
+    LuaCommandRunner general(&funcLuaCommand, "funcLuaCommand");
+    EXPECT_EQ(general.Run("CMND_INVENTORY_SELECT_OPEN", ", 42, 19, 3, 9, 2, true, 77, true"), "true");
+    EXPECT_TRUE(menu->IsItemSelectActive());
+    const ITEM_SELECT_REQUEST& request = menu->GetItemSelectRequest();
+    EXPECT_EQ(request.itemId, 42u);
+    EXPECT_EQ(request.selectKind, 19);
+    EXPECT_EQ(request.minLevel, 3);
+    EXPECT_EQ(request.maxLevel, 9);
+    EXPECT_EQ(request.requiredValue, 2);
+    EXPECT_EQ(request.skipSpecial, 1);
+    EXPECT_EQ(request.requestId, 77u);
+    EXPECT_EQ(request.strict, 1);
+    EXPECT_EQ(general.Run("CMND_GET_INVENTORY_SELECT_DONE"), "true 0 0");
+    SetItemSelectResult(0x1234, 42);
+    EXPECT_EQ(general.Run("CMND_GET_INVENTORY_SELECT_DONE"), "false 4660 42");
+    // No arguments ask for nothing: the request armed before stays as it was.
+    EXPECT_EQ(general.Run("CMND_INVENTORY_SELECT_OPEN"), "true");
+    EXPECT_EQ(menu->GetItemSelectRequest().maxLevel, 9);
+
+    EXPECT_EQ(general.Run("CMND_EXE_THROW_MENU_TO_OVER_ITEM"), "false");
+    EXPECT_EQ(menu->GetItemSelectRequest().itemId, 42u);
+
+    // A shield (category 2) over its capacity is found past the empty first category.
+    varo::NounInfoRecord name{};
+    ItemEquipmentRecord shield{};
+    shield.header.itemId = "shield63"_h;
+    shield.header.kind = kItemEquipment;
+    shield.header.category = 63;
+    shield.header.nameText = &name;
+    ItemIndexRecord index[] = {{"shield63"_h, 0, kItemEquipment}};
+    GDSItemConfig& items = *data.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    items.m_lists.equipment.Init(&shield, 1);
+    items.m_lists.index.Init(index, 1);
+    items.m_lists.index.SortOnce();
+    items.MarkLoaded(nullptr, 0);
+    CGDDInventoryStatus& inventory = data.Data().inventoryStatus;
+    const ItemHandle piece = inventory.AddItem("shield63"_h, 1, nullptr);
+    if (VS_INVINFO_EQUIPMENT_P* record = inventory.GetEquipmentRecordOfHandle(piece)) record->is_over = true;
+    EXPECT_EQ(general.Run("CMND_EXE_THROW_MENU_TO_OVER_ITEM"), "true");
+    EXPECT_EQ(menu->GetItemSelectRequest().itemId, "shield63"_h);
+    EXPECT_EQ(menu->GetItemSelectRequest().selectKind, 19);
+    EXPECT_EQ(menu->GetItemSelectRequest().strict, 1);
+    items.ClearLists();
+
+    GetMenuController()->CloseScreen(kMainMenuName);
+    menu = nullptr;
+    EXPECT_EQ(general.Run("CMND_INVENTORY_SELECT_OPEN", ", 42"), "false");
+    EXPECT_EQ(general.Run("CMND_GET_INVENTORY_SELECT_DONE"), "false");
+    EXPECT_EQ(general.Run("CMND_EXE_THROW_MENU_TO_OVER_ITEM"), "false");
 }
 
 // A comparison value: (base + bonus) x rate x status rate, in 64 bits, then scaled by 0.0001 as a

@@ -1,6 +1,7 @@
 // Number displays on menu layers: each listed display reserves hidden digit quads on the layer's
 // one number primitive; a value gets one textured quad per digit, most significant first from the
-// start x, aligned left, centred or right; a value too long for its display changes nothing.
+// start x, aligned left, centred or right; a value too long for its display changes nothing. A
+// layer script's rank number command shows its number on a row of the calling screen's layer.
 #include "game/menu/menu_create_primitive.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,11 @@
 #include "engine/foundation/allocator.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_ref_model_primitive.h"
+#include "engine/object/component_lookup.h"
 #include "engine/render/res_texture.h"
+#include "game/command/lua_command_general.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/lua_command_runner.h"
 #include "tools/texpack/texture_pack_writer.h"
 
 namespace vesk {
@@ -53,6 +57,7 @@ protected:
             writer.AddImage(name, 4, 4);
         const std::vector<uint8_t> bytes = writer.Build();
         ASSERT_TRUE(varo::TResListRegistry<varo::CResTexture>::CreateResourceList(kArea, 4));
+        m_previousTextures = varo::TResListRegistry<varo::CResTexture>::GetCurrentList();
         varo::TResListRegistry<varo::CResTexture>::RegisterGlobalList();
         m_pack = varo::TResListRegistry<varo::CResTexture>::GetGlobalList().AddWithKey("digits.q7tx"_h);
         ASSERT_NE(m_pack, nullptr);
@@ -64,7 +69,8 @@ protected:
     void TearDown() override {
         m_layer->m_model = nullptr;  // the fixture's object tree owns the model
         varo::TResListRegistry<varo::CResTexture>::ReleaseList();
-        varo::TResListRegistry<varo::CResTexture>::UnregisterGlobalList();
+        // The list current before the test is current again (none only when none was).
+        varo::TResListRegistry<varo::CResTexture>::SetCurrentList(m_previousTextures);
         varo::SetCurrentMenuController(m_previousController);
         CustomParamTest::TearDown();
     }
@@ -105,6 +111,7 @@ protected:
     varo::CMenuLayerObject* m_layer = nullptr;
     varo::CModelObject* m_model = nullptr;
     varo::CResTexture* m_pack = nullptr;
+    varo::TResList<varo::CResTexture>* m_previousTextures = nullptr;
 };
 
 using Row = std::vector<std::pair<float, std::string>>;
@@ -162,6 +169,47 @@ TEST_F(MenuCreatePrimitiveTest, ACentredRowIsShiftedByHalfItsEndAndHideClearsIt)
     uint32_t noLayer[3] = {m_screens.screen.m_menuId, 0, 0};
     EXPECT_FALSE(numbers->OnMessage("CMenuLayerObjectSetupDone"_h, noLayer, 3, nullptr));
     EXPECT_EQ(m_layer->CreatePrimitive("root"_h, "no_such_joint"_h, 0, "x"), nullptr);
+}
+
+// The rank number of a layer script goes to the named row of the calling screen's layer; a layer
+// whose model has no number component gets one (once), an unknown layer or no calling screen
+// answers false.
+TEST_F(MenuCreatePrimitiveTest, TheRankNumberCommandShowsItsNumberOnTheCallingLayer) {
+    std::vector<ParamValue> only;
+    CMenuCreatePrimitiveComponent* numbers = MakeDisplays({Display("rank", only, 3, 0, 0, 0, 0)});
+    ASSERT_NE(numbers, nullptr);
+    ASSERT_NE(numbers->FindNumberPrimitive(), nullptr);
+    test::LuaCommandRunner runner{&funcLuaCommand, "funcLuaCommand"};
+    const std::string layer = ", " + std::to_string("number_layer"_h) + ", 0, ";
+    const auto names = [&] {
+        std::string out;
+        for (const auto& quad : Shown(*numbers, 0)) out += quad.second + " ";
+        return out;
+    };
+    EXPECT_EQ(runner.Run("CMND_UPDATE_ORB_MISSION_RANK_NUM_TEX", layer + "42, 0"),
+              "false");  // no calling screen
+    runner.SetMenuObj(m_screens.screen.m_menuId);
+    EXPECT_EQ(runner.Run("CMND_UPDATE_ORB_MISSION_RANK_NUM_TEX", layer + "42, 0"), "true");
+    EXPECT_EQ(names(), "inv_no04 inv_no02 ");
+    EXPECT_EQ(runner.Run("CMND_UPDATE_ORB_MISSION_RANK_NUM_TEX", layer + "5, 1"), "true");  // no such row
+    EXPECT_EQ(names(), "inv_no04 inv_no02 ");
+    EXPECT_EQ(runner.Run("CMND_UPDATE_ORB_MISSION_RANK_NUM_TEX", ", 12345, 0, 5, 0"), "false");
+
+    varo::CMenuLayerObject* bare = m_screens.screen.AddLayerObject("bare_layer"_h);
+    ASSERT_NE(bare, nullptr);
+    bare->m_setupPending = 0;
+    bare->m_heapId = kArea;
+    varo::CModelObject* bareModel = MakeModel("bare_model");
+    ASSERT_NE(bareModel, nullptr);
+    bare->m_model = bareModel;
+    const std::string bareLayer = ", " + std::to_string("bare_layer"_h) + ", 0, 7, 0";
+    EXPECT_EQ(runner.Run("CMND_UPDATE_ORB_MISSION_RANK_NUM_TEX", bareLayer), "true");
+    auto* added = varo::FindComponent<CMenuCreatePrimitiveComponent>(bareModel);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetDisplayCount(), 0u);  // nothing lists its displays: it shows nothing
+    EXPECT_EQ(runner.Run("CMND_UPDATE_ORB_MISSION_RANK_NUM_TEX", bareLayer), "true");
+    EXPECT_EQ(varo::FindComponent<CMenuCreatePrimitiveComponent>(bareModel), added);
+    bare->m_model = nullptr;  // the fixture's object tree owns the model
 }
 
 }  // namespace

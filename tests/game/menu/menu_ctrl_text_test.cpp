@@ -12,6 +12,7 @@
 #include "engine/file/res_list.h"
 #include "engine/input/res_input_ctrl.h"
 #include "engine/menu/font_utility.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/input/input_device_set.h"
@@ -166,6 +167,32 @@ TEST_F(MenuCtrlTextTest, TheButtonGuideFillsItsPartsInOrder) {
     EXPECT_EQ(guide->FindText(parts[0])->a.textId, 11u) << "the pad text stays";
     EXPECT_EQ(runner.Run("CMND_UPDATE_BUTTON_GUIDE_TEXT", test::LuaArgs({m_screens.screen.m_menuId, 77, 0, 1})), "false");
     EXPECT_EQ(runner.Run("CMND_UPDATE_BUTTON_GUIDE_TEXT", ", 99, 1, 0, 1"), "false") << "no such screen";
+}
+
+// The guide's active fonts: each flag given picks the active or the inactive font of its guide
+// part (a text part through its component, a plain text by its style); 0 picks the usual fonts,
+// parts without a flag keep theirs.
+TEST_F(MenuCtrlTextTest, TheButtonGuideFontsFollowTheActiveFlags) {
+    varo::CMenuText first;
+    first.SetFontId(0);
+    const varo::MenuTextHandle firstHandle = varo::AddMenuLayerTextPart(*m_layer, "_text_guid_bt00"_h, &first);
+    ASSERT_NE(firstHandle, 0u);
+    const varo::MenuTextHandle third = varo::CreateMenuText(*m_layer, "_text_guid_bt02"_h);
+    ASSERT_NE(third, 0u);
+    test::LuaCommandRunner runner(&funcLuaMenuCommand, "funcLuaMenuCommand");
+    const std::string target = test::LuaArgs({m_screens.screen.m_menuId, "guide_layer"_h, 0});
+    EXPECT_EQ(runner.Run("CMND_UPDATE_BUTTON_GUIDE_TEXT_ACTIVE", target + ", 0, 0, true, false, false"), "true");
+    EXPECT_EQ(first.m_fontstyle, "info_name03_font"_h);
+    EXPECT_EQ(varo::GetMenuText(third)->style.fontId, "list_name01_font_gy"_h);
+    EXPECT_EQ(runner.Run("CMND_UPDATE_BUTTON_GUIDE_TEXT_ACTIVE", target + ", 7, 8, false"), "true");
+    EXPECT_EQ(first.m_fontstyle, 8u);
+    EXPECT_EQ(varo::GetMenuText(third)->style.fontId, "list_name01_font_gy"_h) << "no flag: kept";
+    EXPECT_EQ(runner.Run("CMND_UPDATE_BUTTON_GUIDE_TEXT_ACTIVE", test::LuaArgs({m_screens.screen.m_menuId, 77, 0, 1})),
+              "false") << "no such layer";
+    EXPECT_EQ(runner.Run("CMND_UPDATE_BUTTON_GUIDE_TEXT_ACTIVE", ", 99, 1, 0, 1"), "false") << "no such screen";
+    EXPECT_EQ(runner.Run("CMND_UPDATE_BUTTON_GUIDE_TEXT_ACTIVE", ", 99"), "false") << "short";
+    varo::ReleaseMenuText(firstHandle);
+    varo::ReleaseMenuText(third);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/app/frame_services.h"
 #include "engine/file/res_list.h"
 #include "engine/menu/menu_object.h"
+#include "engine/pipeline/final_image_fade.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/model/model_requests.h"
@@ -116,7 +117,7 @@ public:
 
 // On a settable clock behind a faded-out screen: a load shorter than the half-second delay shows
 // no caption, a longer one shows it and it stays half a second after the last load; no caption
-// while the screen is not fully faded out or may not appear; a 0.2 s save shows the save icon
+// while the screen is not fully faded out, the final image fades or the caption may not appear; a 0.2 s save shows the save icon
 // for 1.5 s.
 TEST(MenuLoadingScreen, TheCaptionWaitsHalfASecondAndTheSaveIconStaysOneAndAHalf) {
     test::MenuControllerScope menu;
@@ -160,6 +161,16 @@ TEST(MenuLoadingScreen, TheCaptionWaitsHalfASecondAndTheSaveIconStaysOneAndAHalf
     run(1.0f);
     EXPECT_FALSE(screen.IsCaptionShown());
     varo::StartBlackFade(&fade, 1.0f, 1.0f, 0.0f);
+    // Nor while the final image fades (a channel short of its target) or its flag is set.
+    varo::FINAL_IMAGE_FADE& image = varo::GetFinalImageFade();
+    for (const bool flag : {false, true}) {
+        image.channels[1][0] = flag ? 1.0f : 0.5f;
+        image.channels[1][1] = 1.0f;
+        image.flag = flag ? 1 : 0;
+        run(1.0f);
+        EXPECT_FALSE(screen.IsCaptionShown()) << flag;
+    }
+    image = varo::FINAL_IMAGE_FADE{};
     screen.SetCaptionAllowed(false);
     run(1.0f);
     EXPECT_FALSE(screen.IsCaptionShown());

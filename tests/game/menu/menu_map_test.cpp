@@ -3,16 +3,23 @@
 // story phase, divisions by zero-valued data, and the map input's drag, wheel, keys and stick.
 #include "game/menu/menu_map.h"
 #include "game/menu/menu_map_ctrl.h"
+#include "game/menu/menu_minimap.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/model_requests.h"
+#include "engine/render/res_texture.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/data/menu_tables.h"
+#include "game/menu/field_hud_menus.h"
+#include "game/menu/menu_global_params.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -62,6 +69,44 @@ protected:
     GDSMenuMapConfig m_table;
     CMenuMap m_map;
 };
+
+// The menu data reaches the components through their property tables: defaults read back by
+// name, and the map view's own entries follow the component's in table order, not field order.
+TEST(MenuMapTest, ThePropertyTablesReportTheDefaultsInTableOrder) {
+    CMenuMap map;
+    CMenuMapCtrl ctrl;
+    CMenuMinimap minimap;
+    auto u32 = [](auto& object, const char* name) {
+        uint32_t value = 0xFFFFFFFFu;
+        EXPECT_TRUE(object.GetPropertyTable()->GetRawByHash(varo::ConstCrc32(name), &object, &value, sizeof value)) << name;
+        return value;
+    };
+    auto f32 = [](auto& object, const char* name) {
+        float value = -1.0f;
+        EXPECT_TRUE(object.GetPropertyTable()->GetRawByHash(varo::ConstCrc32(name), &object, &value, sizeof value)) << name;
+        return value;
+    };
+    EXPECT_EQ(u32(map, "m_posInterpFrame"), 30u);
+    EXPECT_EQ(u32(map, "m_scaleInterpFrame"), 30u);
+    EXPECT_FLOAT_EQ(f32(map, "m_interpWeight"), 8.0f);
+    EXPECT_EQ(u32(map, "m_floorBtnLayerNum"), 10u);
+    EXPECT_EQ(u32(map, "m_currMapIconDrawPriority"), 20u);
+    EXPECT_EQ(u32(map, "m_telespotMapIconDrawPriority"), 25u);
+    EXPECT_FLOAT_EQ(f32(ctrl, "m_mouseMoveConstant"), 1.0f);
+    EXPECT_FLOAT_EQ(f32(minimap, "m_fMapZoomScaleRate"), 1.0f);
+    bool iconsOn = false;
+    ASSERT_TRUE(minimap.GetPropertyTable()->GetRawByHash("m_bIconDrawEnable"_h, &minimap, &iconsOn, sizeof iconsOn));
+    EXPECT_TRUE(iconsOn);
+
+    const varo::PropertyDescTable* table = map.GetPropertyTable();
+    ASSERT_EQ(table->m_count, 21u);
+    EXPECT_EQ(table->m_base, varo::CComponent::PropertyTable());
+    EXPECT_STREQ(table->m_entries[0].m_name, "m_interpWeight");
+    EXPECT_STREQ(table->m_entries[18].m_name, "m_mapMaterialName");
+    EXPECT_STREQ(table->m_entries[20].m_name, "m_scaleInterpFrame");
+    EXPECT_EQ(ctrl.GetPropertyTable()->m_count, 4u);
+    EXPECT_EQ(minimap.GetPropertyTable()->m_count, 11u);
+}
 
 TEST(MenuMapTest, GroupsSelectTheMode) {
     EXPECT_EQ(CMenuMap::ModeOfGroup("map_main"_h), CMenuMap::Mode::kMapView);
@@ -175,6 +220,7 @@ TEST(MenuMapTest, ZeroDataLeavesTheGeometryFinite) {
     map.StepScroll();
     EXPECT_FALSE(map.m_scrollAnimating);
     EXPECT_TRUE(std::isfinite(map.m_scrollX));
+    EXPECT_FLOAT_EQ(map.m_scrollEndX, map.m_scrollX);
 }
 
 TEST(MenuMapTest, EaseAndScrollAnimation) {
@@ -197,9 +243,9 @@ TEST(MenuMapTest, EaseAndScrollAnimation) {
         last = map.m_scrollX;
         ++frames;
     }
-    EXPECT_EQ(frames, 31);  // 30 eased frames, then the stop
-    EXPECT_NEAR(map.m_scrollX, -100.0f, 0.5f);
-    EXPECT_NEAR(map.m_scrollY, 100.0f, 0.5f);
+    EXPECT_EQ(frames, 31);  // 30 eased frames, then the stop on the target
+    EXPECT_FLOAT_EQ(map.m_scrollX, -100.0f);
+    EXPECT_FLOAT_EQ(map.m_scrollY, 100.0f);
     EXPECT_FALSE(map.m_scrollBusy);
     varo::ResetFrameClock();
 }
@@ -250,6 +296,70 @@ TEST(MenuMapTest, TextureNamesFollowTheStoryPhase) {
     }
     EXPECT_EQ(SelectTeleSpotTextureNames(29999, 30000).entryName, "w_map00");
     EXPECT_EQ(SelectTeleSpotTextureNames(30000, 30000).path, "#/menu/minimap/w_map00/w_map01.q7tx");
+}
+
+TEST(MenuMapTest, MinimapW01VariantByPhaseAndThresholds) {
+    struct Case {
+        uint32_t phase, lv2, lv3;
+        const char* variant;
+    } cases[] = {
+        {19999, 20000, 30000, nullptr}, {20000, 20000, 30000, "b"}, {29999, 20000, 30000, "b"},
+        {30000, 20000, 30000, "c"},     {0, 0, 0, "c"},             {12345, 0, 0, "c"},
+    };
+    for (const Case& c : cases) {
+        const char* v = MinimapW01Variant(c.phase, c.lv2, c.lv3);
+        EXPECT_STREQ(v != nullptr ? v : "", c.variant != nullptr ? c.variant : "") << c.phase;
+    }
+    // The outputs for the current phase (0 here): with both thresholds 0 the "_c" set; above the
+    // phase nothing applies and the caller's defaults stay.
+    CMainMenuParam& param = GetMainMenuParam();
+    const CMainMenuParam saved = param;
+    param.m_map_w01Texture_LV2_Phase = param.m_map_w01Texture_LV3_Phase = 0;
+    uint32_t pack = 7, texture = 7;
+    char path[64] = "default";
+    EXPECT_TRUE(GetMinimapW01Textures(&pack, &texture));
+    EXPECT_EQ(pack, varo::CalcNameHash("mmp_w01_00_c.q7tx"));
+    EXPECT_EQ(texture, varo::CalcNameHash("mmp_w01_01_c"));
+    EXPECT_TRUE(GetMinimapW01TexturePath(path, sizeof path));
+    EXPECT_STREQ(path, "#/menu/minimap/w01/mmp_w01_00_c.q7tx");
+    param.m_map_w01Texture_LV2_Phase = 20000;
+    param.m_map_w01Texture_LV3_Phase = 30000;
+    pack = texture = 7;
+    std::snprintf(path, sizeof path, "default");
+    EXPECT_FALSE(GetMinimapW01Textures(&pack, &texture));
+    EXPECT_FALSE(GetMinimapW01TexturePath(path, sizeof path));
+    EXPECT_EQ(pack, 7u);
+    EXPECT_EQ(texture, 7u);
+    EXPECT_STREQ(path, "default");
+    EXPECT_EQ(GetMinimapPhaseLv3(), 30000u);
+    param = saved;
+}
+
+// The field minimap's picture of the first world map is the story phase's one; other maps keep
+// their own.
+TEST(MenuMapTest, TheFirstWorldMapsMinimapPictureFollowsTheStory) {
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {7}};
+    ASSERT_TRUE(varo::TResListRegistry<varo::CResTexture>::CreateResourceList(7, 8));
+    varo::TResList<varo::CResTexture>* previous = varo::TResListRegistry<varo::CResTexture>::SetCurrentList(
+        &varo::TResListRegistry<varo::CResTexture>::GetGlobalList());
+    CMainMenuParam& param = GetMainMenuParam();
+    const CMainMenuParam saved = param;
+    param.m_map_w01Texture_LV2_Phase = param.m_map_w01Texture_LV3_Phase = 0;
+    struct Case {
+        const char* map;
+        const char* path;
+    } cases[] = {{"w01", "#/menu/minimap/w01/mmp_w01_00_c.q7tx"}, {"w02", "#/menu/minimap/w02/mmp_w02_00.q7tx"}};
+    for (const Case& c : cases) {
+        MinimapMarkTable minimap;
+        SetMinimapPictureMap(minimap, 1, c.map, 0, 0);
+        ASSERT_NE(minimap.picture, nullptr) << c.map;
+        EXPECT_EQ(minimap.picture->GetNameHash(), varo::FileNameKey(c.path)) << c.map;
+        SetMinimapPictureMap(minimap, 0, nullptr, 0, 0);  // lets the picture go
+    }
+    param = saved;
+    varo::TResListRegistry<varo::CResTexture>::ReleaseList();
+    varo::TResListRegistry<varo::CResTexture>::SetCurrentList(previous);
 }
 
 TEST(MenuMapTest, FloorButtonSlotsAndFloorNames) {

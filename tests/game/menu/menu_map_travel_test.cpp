@@ -196,6 +196,22 @@ TEST(MenuMapMarkersTest, UnexploredCellsClampAndRejectFloorZeroAndEmptyExtent) {
     EXPECT_FALSE(map.IsMapCellRevealed(-1000.0f, -1000.0f));
 }
 
+// The teleport cursor starts on the spot of the story's stage: below the tent phase on "s01",
+// from it on "k02", and from the castle phase (that phase included) on "k03".
+TEST_F(MenuMapTravelTest, TheTeleportCursorStartsOnTheSpotOfTheStoryPhase) {
+    m_map.m_telespotMapCursorChangePhaseTent = 20000;
+    m_map.m_telespotMapCursorChangePhaseCastle = 30000;
+    struct Case {
+        uint32_t phase;
+        const char* group;
+    };
+    for (const Case c : {Case{0, "g_a"}, Case{19999, "g_a"}, Case{20000, "g_b"}, Case{29999, "g_b"}, Case{30000, "g_c"},
+                         Case{50000, "g_c"}}) {
+        m_map.PlaceTeleSpotCursor(c.phase);
+        EXPECT_EQ(m_map.m_selectedGroup, varo::CalcNameHash(c.group)) << c.phase;
+    }
+}
+
 TEST_F(MenuMapTravelTest, CursorMovesPreferAlignedIconsAndThePriorityTable) {
     struct Case {
         const char* from;

@@ -1,11 +1,14 @@
 // The nine-slice property: band constants per axis, the records rebuilt from the model's sliced
-// nodes, and the property made for every layer model by the menu controller.
+// nodes, the property made for every layer model by the menu controller, and a sliced node's draw.
 #include "game/menu/menu_slice_property.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
+#include "engine/foundation/allocator.h"
+#include "engine/model/mesh_data.h"
 #include "engine/model/render_event.h"
 #include "engine/render/draw_context.h"
 
@@ -138,6 +141,73 @@ TEST_F(MenuSlicePropertyTest, SlicedNodesGetRecordsUntilTheyLoseTheirInformation
     EXPECT_EQ(slice->GetSliceCount(), 0u);
     EXPECT_EQ(slice->GetObject(), nullptr);
     EXPECT_EQ(slice->GetBufferInUse(), nullptr);
+}
+
+// A draw of a primitive placed by the sliced bone "arm" gets that bone's constants as block 9 and
+// its vertices rebuilt in the context's frame memory, the position widened to four floats; a
+// primitive of another bone keeps the mesh's own vertices.
+TEST_F(MenuSlicePropertyTest, ASlicedNodesDrawUsesItsConstantsAndItsBuiltVertices) {
+    SetMenuSliceSource(MenuSliceSource{&MenuSliceTestInfo, &MenuSliceTestSize});
+    // One declaration (position as three floats, texture coordinates as two): 20 bytes a vertex.
+    varo::MESH_VERTEX_DECL decl{};
+    decl.header.elementCount = 2;
+    decl.elements[0] = {varo::mesh_semantic::kPosition, 0, 0, 3};
+    decl.elements[1] = {varo::mesh_semantic::kTexCoord, 12, 0, 2};
+    const float source[2][5] = {{1.0f, 2.0f, 3.0f, 0.25f, 0.75f}, {4.0f, 5.0f, 6.0f, 0.5f, 1.0f}};
+    varo::MESH_PRIMITIVE primitives[2] = {};
+    for (uint16_t i = 0; i < 2; ++i) {
+        primitives[i].vertexOffset = i * 20u;
+        primitives[i].vertexCount = 1;
+        primitives[i].vertexStride = 20;
+        primitives[i].boneIndex = static_cast<uint16_t>(i + 1);  // "arm" is sliced, "head" is not
+    }
+    varo::MESH_GEOMETRY& geometry = m_meshData.geometry;
+    geometry.primitiveCount = 2;
+    geometry.primitives = primitives;
+    geometry.declCount = 1;
+    geometry.decls = &decl;
+    geometry.vertexData = reinterpret_cast<const uint8_t*>(source);
+    geometry.vertexDataSize = sizeof source;
+
+    varo::CModelObject* layer = MakeModel("layer_model");
+    ASSERT_NE(layer, nullptr);
+    CMenuController::AttachSliceProperty(layer);
+    CMenuSliceProperty* slice = FindSlice(layer);
+    ASSERT_NE(slice, nullptr);
+    slice->Update();
+    ASSERT_EQ(slice->GetSliceCount(), 1u);
+
+    auto context = std::make_unique<varo::CDrawContext>();
+    context->SetFrameAreas(kArea, kArea);
+    varo::MODEL_RENDER_EVENT draw;
+    draw.context = context.get();
+    draw.model = &layer->GetModel();
+    draw.subIndex = 0;
+    EXPECT_TRUE(slice->OnMessage("gmdCObjectOnRender"_h, &draw, 1, nullptr));
+    ASSERT_NE(draw.vertexData, nullptr);
+    EXPECT_EQ(draw.vertexStride, 24u);
+    EXPECT_EQ(draw.vertexBytes, 24u);
+    float built[6];
+    std::memcpy(built, draw.vertexData, sizeof built);
+    const float expected[6] = {1.0f, 2.0f, 3.0f, 1.0f, 0.25f, 0.75f};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(built[i], expected[i]) << i;
+    const varo::CDrawContext::UniformBlockSlot* bound =
+        context->GetUniformBlockSlot(varo::CDrawContext::kStagePixel, CMenuSliceProperty::kPixelSlot);
+    ASSERT_NE(bound, nullptr);
+    const varo::CUniformBlock* block = context->GetLastUniformBlock();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(bound->m_pBuffer, block->GetBuffer());
+    ASSERT_NE(block->GetCpuData(), nullptr);
+    EXPECT_EQ(std::memcmp(block->GetCpuData(), &slice->GetSlice(0)->constants, sizeof(SLICE_CONSTANTS)), 0);
+    varo::FreeToAllocator(const_cast<void*>(draw.vertexData), kArea);
+
+    varo::MODEL_RENDER_EVENT other;
+    other.context = context.get();
+    other.model = &layer->GetModel();
+    other.subIndex = 1;
+    EXPECT_TRUE(slice->OnMessage("gmdCObjectOnRender"_h, &other, 1, nullptr));
+    EXPECT_EQ(other.vertexData, nullptr);
+    geometry = varo::MESH_GEOMETRY{};
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_text_component.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_events.h"
 #include "game/command/lua_command_menu.h"
 #include "tests/game/menu/menu_controller_scope.h"
 #include "tests/support/lua_command_runner.h"
@@ -107,7 +111,8 @@ TEST(TalkWindowChoiceCommands, ReadTheWindowsChoiceStateAndRefuseWithoutIt) {
     test::LuaCommandRunner runner(&funcLuaMenuCommand, "funcLuaMenuCommand");
     const char* const kReads[] = {"CMND_TALKWIN_CHOICE_INDEX_IS_VALID", "CMND_TALKWIN_IS_HAVE_CHOICE",
                                   "CMND_TALKWIN_GET_CANCEL_CURSOR_IDX", "CMND_TALKWIN_GET_CHOICE_NUM",
-                                  "CMND_TALKWIN_GET_CHOICE_OPEN"};
+                                  "CMND_TALKWIN_GET_CHOICE_OPEN", "CMND_TALKWIN_CLEAR_SELTAG",
+                                  "CMND_TALKWIN_IS_HAVE_SELTAG", "CMND_TALKWIN_IS_SELTAG_SETUP_END"};
     for (const char* name : kReads) EXPECT_EQ(runner.Run(name), "false") << name;
     EXPECT_EQ(runner.Run("CMND_TALKWIN_SET_CHOICE_OPEN", ", true"), "false");
 
@@ -125,9 +130,43 @@ TEST(TalkWindowChoiceCommands, ReadTheWindowsChoiceStateAndRefuseWithoutIt) {
     EXPECT_TRUE(window->AreChoicesEnabled());
     EXPECT_EQ(runner.Run("CMND_TALKWIN_SET_CHOICE_OPEN"), "false");  // the flag is needed
     EXPECT_EQ(runner.Run("CMND_TALKWIN_GET_CHOICE_NUM", ", 1"), "false");
-    // No talk layer, so no talk text: the notice is not taken.
+    // No talk layer, so no talk text: the notice is not taken, and the choice tag has no text.
     EXPECT_EQ(runner.Run("CMND_TALKWIN_CHOICE_DECIDE_NOTIFY", ", 5"), "false");
     EXPECT_EQ(runner.Run("CMND_TALKWIN_CHOICE_INDEX_IS_VALID"), "false");
+    for (const char* name : {"CMND_TALKWIN_CLEAR_SELTAG", "CMND_TALKWIN_IS_HAVE_SELTAG", "CMND_TALKWIN_IS_SELTAG_SETUP_END"})
+        EXPECT_EQ(runner.Run(name), "false") << name;
+}
+
+// A reset choice tag: no choice text, all-ones data, not set up, no tag; a second reset the same.
+// The boss check sits with the choice commands but reads the battle: true from a boss's defeat
+// until its slow motion ends.
+TEST(TalkWindowChoiceCommands, TheBossCheckReadsTheBattle) {
+    test::LuaCommandRunner runner(&funcLuaMenuCommand, "funcLuaMenuCommand");
+    EXPECT_EQ(runner.Run("CMND_GET_BOSS_IS_DEAD"), "false") << "no battle";
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previous = SetBattleManager(battle.get());
+    EXPECT_EQ(runner.Run("CMND_GET_BOSS_IS_DEAD"), "false");
+    StartBtlDefeatPulse(*battle);
+    EXPECT_EQ(runner.Run("CMND_GET_BOSS_IS_DEAD"), "true");
+    EXPECT_EQ(runner.Run("CMND_GET_BOSS_IS_DEAD", ", 1"), "false") << "it takes no argument";
+    battle->defeatPulse = CBattleManager::DEFEAT_PULSE{};  // its fourth flash has ended
+    EXPECT_EQ(runner.Run("CMND_GET_BOSS_IS_DEAD"), "false");
+    SetBattleManager(previous);
+}
+
+TEST(TalkWindowChoiceCommands, AChoiceTagResetsWhole) {
+    varo::CMenuText text;
+    text.m_choiceTextId = 7;
+    text.m_choiceTagData[3] = 0;
+    text.m_choiceSetupEnd = true;
+    text.m_hasChoiceTag = 1;
+    for (int i = 0; i < 2; ++i) {
+        text.ClearChoiceTag();
+        EXPECT_EQ(text.m_choiceTextId, 0u);
+        for (uint8_t byte : text.m_choiceTagData) EXPECT_EQ(byte, 0xFF);
+        EXPECT_FALSE(text.m_choiceSetupEnd);
+        EXPECT_EQ(text.m_hasChoiceTag, 0u);
+    }
 }
 
 }  // namespace

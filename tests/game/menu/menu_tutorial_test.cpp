@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
+#include "game/command/lua_command_menu.h"
 #include "game/command/lua_command_menu_tutorial.h"
 #include "game/menu/menu_controller.h"
 #include "game/world/scene_state_trg.h"
@@ -132,6 +133,25 @@ TEST_F(MenuTutorialTest, ShowPendingNowNeedsAWindowRecordAndKeepsTheIdOtherwise)
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->m_tutorialId, kWindow);
     EXPECT_FALSE(screen->IsPreloaded()) << "opened at once";
+}
+
+// The menu script's open: a tutorial without a window record is refused and forgotten, so the
+// next open works; a waiting window tutorial refuses it and stays.
+TEST_F(MenuTutorialTest, TheScriptOpensAWindowAtOnceAndForgetsOneWithoutRecord) {
+    test::LuaCommandRunner menu(&funcLuaMenuCommand, "funcLuaMenuCommand");
+    const std::string bare = ", " + std::to_string(kBare), window = ", " + std::to_string(kWindow);
+    EXPECT_EQ(menu.Run("CMND_MENU_TUTORIAL_OPEN_WINDOW", bare), "false");
+    EXPECT_EQ(queue().GetPendingId(), 0u);
+    EXPECT_EQ(menu.Run("CMND_MENU_TUTORIAL_OPEN_WINDOW", window), "true");
+    EXPECT_EQ(queue().GetPendingId(), 0u);
+    const CMenuTutorial* screen = FindTutorialScreen(CMenuTutorial::kName);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->m_tutorialId, kWindow);
+
+    ASSERT_TRUE(queue().SetPending(kBare));
+    EXPECT_EQ(menu.Run("CMND_MENU_TUTORIAL_OPEN_WINDOW", window), "false");
+    EXPECT_EQ(queue().GetPendingId(), kBare) << "the waiting one is kept";
+    EXPECT_EQ(menu.Run("CMND_MENU_TUTORIAL_OPEN_WINDOW"), "false");
 }
 
 TEST_F(MenuTutorialTest, WithoutMenusNothingShowsAndNothingRuns) {

@@ -60,10 +60,19 @@ TEST_F(PendingUpdateNoteTest, MarkAllSetsTheEligibleBitsInTheGamesFlag) {
     SetGlobalIntFlag(&flag, 0x2);
     EXPECT_TRUE(ShowPendingUpdateNote(true, false));
     EXPECT_EQ(GetGlobalIntFlag(&flag), 0x2);
+    // No window screen is open: the note stays pending and nothing counts as shown.
+    EXPECT_FALSE(ShowPendingUpdateNote(false, false));
+    EXPECT_EQ(GetGlobalIntFlag(&flag), 0x2);
+    EXPECT_FALSE(WasUpdateNoteShown());
     EXPECT_TRUE(ShowPendingUpdateNote(false, true));
     EXPECT_EQ(GetGlobalIntFlag(&flag), 0x7);
+    EXPECT_TRUE(WasUpdateNoteShown());
     EXPECT_FALSE(ShowPendingUpdateNote(true, false));
     EXPECT_FALSE(ShowPendingUpdateNote(false, true));
+    EXPECT_FALSE(WasUpdateNoteShown());
+    uint8_t result = 9;
+    EXPECT_FALSE(ShowPendingUpdateNoteSystem(&result));
+    EXPECT_EQ(result, 0);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 namespace vesk {
 namespace {
 
+using varo::operator""_h;
+
 TEST(TutorialQueueTest, FindSlotChecksTheWholeHandle) {
     TutorialQueue queue;
     const SlotHandle h = queue.Push(0x111, kTutorialPage, 0);

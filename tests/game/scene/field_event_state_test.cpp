@@ -77,6 +77,7 @@ protected:
     const CSceneEvent* Scene() { return static_cast<const CSceneEvent*>(FindScene("SceneEvent"_h)); }
     // A message on the general window that stays until it is closed.
     void ShowGeneralMessage() {
+        generalWindows.OpenScreens();
         GENERAL_WIN_MESSAGE message;
         message.time = 0.0f;
         message.force = 1;

@@ -65,6 +65,7 @@ protected:
         for (uint32_t i = 0; i < CScnGameWorld::kStateRequestCount; ++i) world->GetStateRequests()[i] = FieldStateRequest{};
     }
     void ShowMessage() {
+        generalWindows.OpenScreens();
         GENERAL_WIN_MESSAGE message;
         message.time = 0.0f;
         message.force = 1;

@@ -31,6 +31,7 @@
 #include "game/scene/scene_manager.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/game/field/world_fixture.h"
+#include "tests/support/general_window_stage.h"
 
 namespace vesk::test {
 
@@ -45,6 +46,7 @@ protected:
         manager = GetSceneManager();
         ASSERT_TRUE(menus.Init(36, 36, 16, 16));
         SetMenuController(&menus);
+        generalWindows.Start();
         varo::InitFadeSlots(&fades);
         varo::SetFadeSlotSet(&fades);
         ASSERT_TRUE(PropertyValues::Create(16));
@@ -58,6 +60,7 @@ protected:
         ReleaseMovePointList();
         ReleaseSceneManager();
         varo::FlushPendingDeletes();
+        generalWindows.Stop();
         SetMenuController(nullptr);
         menus.Shutdown();
         varo::SetFadeSlotSet(nullptr);
@@ -178,6 +181,7 @@ protected:
     static constexpr float kFrame = 1.0f / 30.0f;
     CSceneManager* manager = nullptr;
     CMenuController menus;
+    GeneralWindowStage generalWindows{14, 36};  // the window screens a shown message opens
     varo::FADE_SLOT_SET fades{};
     CRpgStateMachine machine;
     std::vector<std::vector<TriggerRow>> m_rows;

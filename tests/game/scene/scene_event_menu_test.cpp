@@ -308,7 +308,7 @@ TEST_F(SceneFlowTest, AMenuSceneKeepsTheHudBehindItAndFollowsItsWaitLayer) {
     EXPECT_EQ(scene->m_machine.GetCurrentNumber(), 1);  // the wait layer is not up
     ASSERT_TRUE(SetMenuLayerOpen("gameover_menu"_h, "gameover_menu_cap"_h, 0, true));
     ASSERT_TRUE(SetMenuLayerOpen("rpg_info_window"_h, "main_cmd_minimap"_h, 0, true));
-    EnterSceneHudMode(1, 0);  // as the scene did: its layers now draw behind too
+    BeginMenuOverlay(1);  // as the scene did: its layers now draw behind too
     Frames(2);
     EXPECT_EQ(scene->m_machine.GetCurrentNumber(), 2);
     EXPECT_EQ(varo::GetMenuObject("rpg_info_window"_h)->FindLayerObject("main_cmd_minimap"_h, 0)->m_drawPriority, 3);

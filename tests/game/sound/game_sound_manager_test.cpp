@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,15 @@
 #include "engine/pipeline/screen_fade.h"
 #include "engine/sound/sound_manager.h"
 #include "platform/audio/audio.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/object.h"
+#include "game/data/effect_config.h"
+#include "game/data/game_data_root.h"
 #include "game/data/text_queries.h"
+#include "game/effect/game_effect_manager.h"
+#include "game/save/access/sound_queries.h"
+#include "game/sound/motion_sound_component.h"
+#include "game/system/seam.h"
 #include "game/map/world_services.h"
 #include "platform/fs/fs.h"
 #include "tests/engine/file/file_test_fixture.h"
@@ -287,6 +296,62 @@ TEST_F(GameSoundTest, TheVoiceBanksFollowTheVoiceLanguage) {
     EXPECT_TRUE(sound.HasSoundBank(("#/sound/" + current + "/partvoice").c_str()));
     EXPECT_TRUE(sound.HasSoundBank(("#/sound/" + current + "/event_stream_voice").c_str()));
     EXPECT_FALSE(ReloadVoiceBanks());
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// An effect's motion sound record: its pre-build loads the record's bank (counted per pre-build) and
+// a created effect's object plays the record's sounds; an effect without a record does neither.
+TEST_F(GameSoundTest, AnEffectsMotionSoundRecordLoadsItsBankAndBindsItsObject) {
+    auto root = std::make_unique<GameDataRoot>();
+    GDSMotionSoundConfig table;
+    root->m_slots[static_cast<uint32_t>(GameDataSlot::EffectMotionSEConfig)] = &table;
+    SetGameDataRoot(root.get());
+    std::vector<MotionSoundModel> models{{"#/sound/", "se", 0x46, 0, nullptr, 0},
+                                         {"#/sound/", "", 0x47, 0, nullptr, 0}};  // no bank named
+    table.m_models.Init(models.data(), 2);
+    table.m_models.SortOnce();
+    table.MarkLoaded(nullptr, 0);
+    const IEffectSoundLinks* links = Seam<IEffectSoundLinks>::Get();
+    ASSERT_NE(links, nullptr);
+
+    links->LoadEffectSoundBank(0x99);  // no record
+    links->LoadEffectSoundBank(0x47);
+    EXPECT_FALSE(sound.HasSoundBank("#/sound/se"));
+    links->LoadEffectSoundBank(0x46);
+    links->LoadEffectSoundBank(0x46);
+    for (int i = 0; i < 20 && sound.IsAnySoundBankLoading(); ++i) Frame();
+    EXPECT_TRUE(sound.HasSoundBank("#/sound/se"));
+    EXPECT_TRUE(sound.UnloadSoundBankByName("#/sound/se"));
+    EXPECT_TRUE(sound.HasSoundBank("#/sound/se"));  // the second pre-build's reference
+    EXPECT_TRUE(sound.UnloadSoundBankByName("#/sound/se"));
+    for (int i = 0; i < 20 && Engine().HasBank("#/sound/se"_h); ++i) Frame();
+    EXPECT_FALSE(sound.HasSoundBank("#/sound/se"));
+    EXPECT_FALSE(Engine().HasBank("#/sound/se"_h));
+
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    ASSERT_TRUE(varo::InitObjectSystem(16, 16, 16));
+    varo::CObject* effect = varo::CreateObjectInArea<varo::CObject>(5, "effect", nullptr, 0);
+    ASSERT_NE(effect, nullptr);
+    links->BindEffectMotionSounds(effect, 0x99, 5);
+    EXPECT_EQ(FindMotionSoundComponent(effect), nullptr);
+    EXPECT_FALSE(links->StopObjectSounds(effect, 0.4f));
+    links->BindEffectMotionSounds(effect, 0x46, 5);
+    CMotionSoundComponent* component = FindMotionSoundComponent(effect);
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->GetSoundSet(), &models[0]);
+    EXPECT_TRUE(links->StopObjectSounds(effect, 0.4f));
+    varo::CObject::Delete(effect);
+    varo::FlushPendingDeletes();
+    varo::TermObjectSystem();
+    varo::ResetObjectRoots();
+    SetGameDataRoot(nullptr);
+    table.m_models.Clear();
+    table.ClearLoaded();
 }
 
 }  // namespace

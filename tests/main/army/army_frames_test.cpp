@@ -12,10 +12,14 @@
 #include "game/army/army_mission_groups.h"
 #include "game/data/army_cmd_data.h"
 #include "game/army/army_scene_host.h"
+#include "engine/camera/camera_list.h"
+#include "game/camera/camera_ctrl_menu.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_army_battle.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo::test {
@@ -98,6 +102,7 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
     info.target = vesk::ARMY_CMD_ACTOR_REF{playerUnit.handle, 0, vesk::kArmyActorUnit, 8};
     const uint32_t cmd = vesk::CreateArmyCmd(*data, nullptr, info, 0);
     ASSERT_NE(cmd, 0u);
+    playerUnit.shieldEffectTimer = 30.0f;  // a shield effect shown just before: the fight's frames count it down
     std::vector<uint32_t> cmdStates;
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -111,6 +116,48 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
     // Its command object hit the unit once and the hit was applied.
     ASSERT_TRUE(RunUntil([&] { return playerUnit.hp != 10.0f; }, "the command's hit"));
     EXPECT_EQ(playerUnit.hp, 15.0f);
+    EXPECT_LT(playerUnit.shieldEffectTimer, 30.0f);
+    EXPECT_GT(playerUnit.shieldEffectTimer, 0.0f);
+    // The briefing's menu scene ended before its screen (the sample has none) ever opened: the main
+    // camera is no longer pinned by the menu camera.
+    const auto* menuCamera = dynamic_cast<const vesk::CCameraCtrlMenu*>(FindCameraComponent("CCameraCtrlMenu"_h));
+    EXPECT_TRUE(menuCamera == nullptr || !menuCamera->IsActive());
+    // The regained steps came with their soldiers' figures; the fight's frames build them, and a
+    // figure whose files the sample data does not hold is settled (inert) instead of holding the
+    // battle up.
+    const vesk::ARMY_BTL_SOLDIER* healed = vesk::GetArmySoldier(*data, playerUnit.soldiers[0]);
+    ASSERT_NE(healed, nullptr);
+    const vesk::ARMY_BTL_CHARA* figure = vesk::FindArmyChara(*data, healed->chara);
+    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return figure->loaded != 0 && figure->buildRequested != 0; }, "the figure's build"));
+    EXPECT_NE(figure->actionPlayer, 0u);
+    EXPECT_EQ(figure->inert, 1);  // the sample unit names no character, so no model can be had
+    EXPECT_FALSE(vesk::IsAnyArmyCharaLoading(*data));
+    // A figure that is ready (as one whose files had loaded) is moved by the requests the fight's
+    // frames take: its speed eases up and its field object is handed the frame's way forward.
+    vesk::ARMY_CHARA_CREATE_INFO moverInfo;
+    moverInfo.flags = 0x04;
+    vesk::ARMY_BTL_CHARA* mover = vesk::FindArmyChara(*data, vesk::CreateArmyChara(*data, nullptr, moverInfo));
+    ASSERT_NE(mover, nullptr);
+    mover->buildRequested = 1;
+    mover->modelPending = mover->modelLoading = mover->actionLoading = 0;
+    vesk::ARMY_CHARA_MOTION_REQUEST forward;
+    forward.kind = vesk::kArmyMotionMove;
+    forward.vector[2] = 10.0f;
+    forward.targetSpeed = 1.0f;
+    forward.flags[vesk::kArmyMoveFreeTurn] = 1;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            vesk::SetArmyCharaMotionRequest(*mover, forward);  // the AI's request of each frame
+            return mover->speed > 1.0f;
+        },
+        "the figure's walk"));
+    EXPECT_EQ(mover->motionKind, vesk::kArmyMotionMove);
+    EXPECT_EQ(mover->move.lastState, vesk::kArmyLocoWalk);
+    const vesk::MapObject* moverObject = vesk::GetMapObjectManager()->FindMapObjectByHandle(mover->objHandle);
+    ASSERT_NE(moverObject, nullptr);
+    EXPECT_GT(moverObject->moveDelta.z, 0.0f);
+    vesk::ReleaseArmyChara(*data, *mover);
     soldier = vesk::ARMY_BTL_SOLDIER{};
     data->charas[1] = vesk::ARMY_BTL_CHARA{};
     data->m_playerUnit[0] = 0;

@@ -23,6 +23,7 @@
 #include "engine/object/object.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object_inline.h"
+#include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/occlusion.h"
@@ -32,6 +33,7 @@
 #include "game/battle/battle_pickup_camera.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_ai_config_list.h"
 #include "game/battle/btl_ai_move.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_setup.h"
@@ -49,6 +51,7 @@
 #include "game/battle/btl_steal.h"
 #include "game/battle/btl_summons.h"
 #include "game/battle/cmd_obj_contact.h"
+#include "game/battle/command_hooks.h"
 #include "game/battle/drop_items.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/collision/col_info.h"
@@ -106,6 +109,7 @@
 #include "game/world/scene_state_trg.h"
 #include "tests/support/always_effect_recorder.h"
 #include "tests/support/condition_assembler.h"
+#include "tests/support/hero_ai_settings.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -402,6 +406,40 @@ TEST_F(BattleFrames, TheBattleTimersPlayTheDefeatSlowMotionAndDropsFallAtABattle
     ASSERT_TRUE(battle->DeleteChara(chara));
     EXPECT_FALSE(battle->DropAtChara(chara, vesk::DROP_KIND_PINK_SOUL));  // a stale handle
     drops->ClearAll(false);
+    Frames(1);
+}
+
+// A bullet that ends with the ball callback leaves its nice balls above it on the field, through
+// the field's drop manager; the item callback after a wall hit with no wall item drops nothing.
+TEST_F(BattleFrames, ABulletsDropCallbacksLeaveItsNiceBallsOnTheField) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CDropItemManager* drops = vesk::GetDropItemManager();
+    ASSERT_NE(drops, nullptr);
+    CObject* bullet = CreateObjectInArea<CObject>(7, "frames_callback_bullet", nullptr, 0);
+    ASSERT_NE(bullet, nullptr);
+    bullet->SetLocalPos(TVector3(1.0f, 0.0f, 1.0f));
+    ParamValue a[2] = {ParamValue::UInt(0), ParamValue::UInt(0)};
+    ParamValue b[4] = {ParamValue::Int(3), ParamValue::Float(0.5f), ParamValue::Int(0), ParamValue::Int(0)};
+    ParamValue lists[3] = {ParamValue::Values(a, 2), ParamValue::Values(b, 4), ParamValue::Int(0)};
+    ParamValue* args[3] = {&lists[0], &lists[1], &lists[2]};
+    const int32_t balls = drops->GetDropCountOfKind(vesk::DROP_KIND_NICE_BALL);
+    const vesk::CommandHookFn ballCallback = vesk::FindCommandHook("CB_FunyaBallCreate"_h);
+    ASSERT_NE(ballCallback, nullptr);
+    ASSERT_TRUE(ballCallback(bullet, args, 3));
+    EXPECT_EQ(drops->GetDropCountOfKind(vesk::DROP_KIND_NICE_BALL), balls + 3);
+    const vesk::DROP_ITEM_OBJECT* drop = drops->FindDrop(drops->GetSerialCounter() - 1);
+    ASSERT_NE(drop, nullptr);
+    EXPECT_FLOAT_EQ(drop->lifetime, vesk::GetBattleGlobalParam().niceBallLifeTime);
+    EXPECT_FLOAT_EQ(drop->position.y, 0.5f);
+
+    const uint32_t serial = drops->GetSerialCounter();
+    b[0] = ParamValue::UInt(0);  // nothing for a wall hit
+    b[1] = ParamValue::UInt("frames_other_item"_h);
+    lists[2] = ParamValue::Int(1);
+    ASSERT_TRUE(vesk::FindCommandHook("CB_ChangeOutMotoinOrCreate"_h)(bullet, args, 3));
+    EXPECT_EQ(drops->GetSerialCounter(), serial);
+    drops->ClearAll(false);
+    bullet->RequestDelete();
     Frames(1);
 }
 
@@ -2247,6 +2285,50 @@ TEST_F(BattleFrames, TheBattleFramesThinkCycleRunsAnApproachTowardTheTarget) {
     world->GetMapObjects().DeleteMapObject(targetObject);
     common->m_moveDefs.Init(nullptr, 0);
     common->ClearLoaded();
+    generator->Reset();
+}
+
+// An enemy whose parameters name an AI of its own is set up with that AI's settings: the frames
+// read its file into a table of the configuration list, the enemy's AI record finds the table
+// through its handle once it is read (the common table until then), and the enemy's removal gives
+// the last reference back.
+TEST_F(BattleFrames, ASpawnedEnemyReadsItsOwnAiSettingsAndItsRemovalGivesThemBack) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::BtlAiConfigList* list = vesk::GetBtlAiConfigList();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(generator, nullptr);
+    test::HeroAiSettingsScope settings(77);
+    ASSERT_TRUE(settings.IsReady());
+    const uint32_t key = settings.GetKey();
+    ASSERT_FALSE(list->Contains(key));
+
+    vesk::GENERATE_GROUP_INFO* group = generator->AddGenerateGroup("frames_ai_group"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(group, nullptr);
+    vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_ai_foe"_h, group->id);
+    ASSERT_NE(slot, nullptr);
+    slot->position[0] = 30.0f;
+    slot->charaParamId = "para_test_hero"_h;
+    slot->level = 1;
+    const uint32_t object = generator->SpawnChara("frames_ai_foe"_h);
+    ASSERT_NE(object, 0u);
+    generator->MarkCharaSpawned("frames_ai_foe"_h, object);
+    const uint32_t enemy = generator->FindChara("frames_ai_foe"_h)->battleChara;
+    vesk::BtlAiChara* ai = vesk::GetBtlAiManager().GetRecord(enemy);
+    ASSERT_NE(ai, nullptr);
+    const vesk::VS_BTL_AI_DATA* entry = list->Find(key);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->refCount, 1);
+    EXPECT_EQ(ai->aiConfigKey, key);
+    EXPECT_EQ(list->Get(ai->configHandle), entry);
+    EXPECT_EQ(ai->GetConfig(), nullptr);  // still being read: the common table answers
+    for (int i = 0; i < 60 && !list->IsAllLoaded(); ++i) Frames(1);
+    ASSERT_TRUE(list->IsAllLoaded());
+    ASSERT_EQ(ai->GetConfig(), entry->table);
+    EXPECT_NE(ai->GetConfig()->FindAiPhase(77), nullptr);
+
+    ASSERT_TRUE(generator->RemoveChara("frames_ai_foe"_h));
+    EXPECT_FALSE(list->Contains(key));
     generator->Reset();
 }
 

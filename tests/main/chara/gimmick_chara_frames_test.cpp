@@ -4,23 +4,44 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <lua.hpp>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/foundation/euler.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/model_object.h"
+#include "engine/model/res_skeleton.h"
 #include "engine/model/animation.h"
+#include "engine/object/class_registry.h"
 #include "engine/model/play_anime.h"
+#include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/model/model_controller.h"
 #include "game/chara/chara_collision.h"
+#include "game/chara/chara_move_nanim.h"
+#include "game/chara/model_ik.h"
 #include "game/command/lua_command_gimmick.h"
+#include "game/map/map_gimmick_ref.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/player_control.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
 namespace {
+
+// Records the effect requests it is given and makes nothing.
+class GimmickEffectRecorder final : public IEffectController {
+public:
+    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
+        requests.push_back(request);
+        return nullptr;
+    }
+    std::vector<EFFECT_PLAY_PARAM> requests;
+};
 
 class GimmickCharaFrames : public test::ProgramFrames {
 protected:
@@ -43,6 +64,22 @@ protected:
         if (lua_gettop(L) == 0) return -1.0;
         return lua_isboolean(L, 1) ? (lua_toboolean(L, 1) ? 1.0 : 0.0) : lua_tonumber(L, 1);
     }
+    // A field character with actions and a collision body (and the extra build flags), built from the sample figure and
+    // playing its first action; null when it does not get there.
+    vesk::MapObject* BuildActingCharacter(vesk::CMapObjectManager& objects, const char* name, uint8_t extraFlags = 0) {
+        const uint32_t handle = RequestSampleCharacter(objects, name);
+        vesk::MapObject* chara = handle != 0 ? objects.FindMapObjectByHandle(handle) : nullptr;
+        if (chara == nullptr) return nullptr;
+        chara->buildFlags[0] |= 0x02 | 0x04 | extraFlags;
+        chara->modelFile[0] = '\0';
+        chara->modelId = 102;  // the sample figure with its motions
+        for (int i = 0; i < 600 && chara->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+        if (chara->loadState != vesk::kMapObjectLoadReady) return nullptr;
+        for (int i = 0; i < 120 && (chara->components.action == nullptr ||
+                                    chara->components.action->GetCurrentPart().actionId == 0); ++i)
+            Frames(1);
+        return chara;
+    }
     lua_State* L = nullptr;
 };
 
@@ -51,17 +88,9 @@ TEST_F(GimmickCharaFrames, ACharactersActionAndCollisionThroughTheFrames) {
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
     vesk::CMapObjectManager& objects = world->GetMapObjects();
-    const uint32_t handle = RequestSampleCharacter(objects, "gimmick_state_player");
-    ASSERT_NE(handle, 0u);
-    vesk::MapObject* leader = objects.FindMapObjectByHandle(handle);
-    leader->buildFlags[0] |= 0x02 | 0x04;  // a character with actions and a collision body
-    leader->modelFile[0] = '\0';
-    leader->modelId = 102;  // the sample figure with its motions
-    for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
-    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
-    for (int i = 0; i < 120 && (leader->components.action == nullptr ||
-                                leader->components.action->GetCurrentPart().actionId == 0); ++i)
-        Frames(1);
+    vesk::MapObject* leader = BuildActingCharacter(objects, "gimmick_state_player");
+    ASSERT_NE(leader, nullptr);
+    const uint32_t handle = leader->handle;
     vesk::CCharaAction* action = leader->components.action;
     vesk::CCharaCollision* collision = leader->components.collision;
     ASSERT_NE(action, nullptr);
@@ -103,6 +132,96 @@ TEST_F(GimmickCharaFrames, ACharactersActionAndCollisionThroughTheFrames) {
     Frames(2);
 }
 
+// A gimmick takes hold of a built character: a free action asked for and handed back, gravity
+// off for the frames and on again, no sideways move in the air, a cancel only for a character
+// the player can control, an IK turn asked of its IK (which a stopped node path takes back), and
+// effects placed at the nodes of its model.
+TEST_F(GimmickCharaFrames, AScriptHoldsACharactersActionAndGravity) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
+    vesk::MapObject* chara = BuildActingCharacter(objects, "gimmick_hold_player", 0x01);  // with a control action
+    ASSERT_NE(chara, nullptr);
+    vesk::CCharaActParam* param = chara->components.actParam;
+    vesk::CCharaCollision* collision = chara->components.collision;
+    ASSERT_NE(param, nullptr);
+    ASSERT_NE(collision, nullptr);
+    const std::string h = ", " + std::to_string(chara->handle);
+
+    EXPECT_EQ(Run("GimPlayCharaFreeAction", ", 'gim_swing'" + h), 1.0);
+    EXPECT_EQ(param->m_scriptAction, 1u);
+    EXPECT_EQ(param->m_freeAction.request, 1u);
+    EXPECT_EQ(param->m_freeAction.actionMode, 5u);
+    EXPECT_EQ(param->m_freeAction.actionId, CalcNameHash("gim_swing"));
+    EXPECT_EQ(param->m_freeAction.flags, 16u);
+    Run("GimEndCharaMotion", h);
+    EXPECT_EQ(param->m_scriptAction, 0u);
+    EXPECT_EQ(param->m_freeAction.actionId, CalcNameHash("gim_swing"));  // only the hold ends
+
+    Run("GimSetCharaGravity", ", false" + h);
+    EXPECT_EQ(param->m_gravityOff, 1u);
+    Frames(3);
+    EXPECT_FALSE(collision->IsGravityOn());
+    Run("GimSetCharaGravity", ", true" + h);
+    EXPECT_EQ(param->m_gravityOff, 0u);
+    EXPECT_TRUE(collision->IsGravityOn());
+
+    Run("GimDisableMoveXZInAir", ", true" + h);
+    EXPECT_EQ(param->m_noAirMoveXZ, 1u);
+    EXPECT_EQ(Run("GimDisableMoveXZInAir", ""), 0.0);  // no own character published: false
+    EXPECT_EQ(param->m_noAirMoveXZ, 1u);
+    Run("GimDisableMoveXZInAir", ", false" + h);
+    EXPECT_EQ(param->m_noAirMoveXZ, 0u);
+
+    param->m_freeAction.request = 0;
+    vesk::CCharaCtrlAction* control = chara->components.ctrlAction;
+    chara->components.ctrlAction = nullptr;
+    Run("GimForceCancelAction", h);
+    EXPECT_EQ(param->m_freeAction.request, 0u);  // no control action: nothing to cancel
+    chara->components.ctrlAction = control;
+    ASSERT_NE(control, nullptr);
+    Run("GimForceCancelAction", h);
+    EXPECT_EQ(param->m_freeAction.request, 1u);
+
+    // The script's IK turn waits as the base rotation of the IK's next solve.
+    CObject* figure = vesk::FindMapObjectCharaObject(*chara);
+    ASSERT_NE(figure, nullptr);
+    auto* ik = dynamic_cast<vesk::gmdCObjModelIK*>(CreateRegisteredObject(figure, figure->GetMemHandle(), "gmdCObjModelIK"_h));
+    ASSERT_NE(ik, nullptr);
+    const std::string object = ", " + std::to_string(figure->GetSearchHandle());
+    Run("GimSetObjIKRotate", ", 0.5, 0, 0" + object);
+    const TVector4 want = MakeQuatFromEulerZYX(0.5f, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(ik->GetPendingBaseRotation().x, want.x);
+    EXPECT_FLOAT_EQ(ik->GetPendingBaseRotation().w, want.w);
+    EXPECT_EQ(Run("GimSetObjIKRotate", ", 0.5, 0"), 0.0);
+    // A node path stopped on the figure gives its IK the identity back.
+    Run("GimSetNullAnim", object + ", 'no_such_anime', 'rail', 'ride', 0" + object);
+    ASSERT_NE(vesk::FindCharaMoveNAnimComp(figure), nullptr);
+    Run("GimSetObjIKRotate", ", 0.5, 0, 0" + object);
+    Run("GimStopNullAnim", object);
+    EXPECT_FLOAT_EQ(ik->GetPendingBaseRotation().w, 1.0f);
+
+    // An effect at every node of the figure's model with the name, none for a name it lacks.
+    const gmdCObjModel* model = GetObjectModel(figure);
+    ASSERT_TRUE(model != nullptr && model->GetSkeleton() != nullptr && model->GetSkeleton()->GetBoneCount() > 1);
+    const uint32_t bone = model->GetSkeleton()->GetBoneNameHash(1);
+    GimmickEffectRecorder recorder;
+    IEffectController* effects = SetEffectController(&recorder);
+    Run("GimPlayEffectLocate", ", 'gim_spark', " + std::to_string(bone) + object);
+    Run("GimPlayEffectLocate", ", 'gim_spark', 'no_such_node'" + object);
+    EXPECT_EQ(Run("GimPlayEffectLocate", ", 'gim_spark'"), 0.0);
+    SetEffectController(effects);
+    ASSERT_EQ(recorder.requests.size(), 1u);
+    EXPECT_EQ(recorder.requests[0].effectId, CalcNameHash("gim_spark"));
+    EXPECT_EQ(recorder.requests[0].attachBone, bone);
+    EXPECT_EQ(recorder.requests[0].attachTarget, figure->GetNameCrc());
+
+    EXPECT_EQ(Run("GimPlayCharaFreeAction", ""), 0.0);  // short: false
+    EXPECT_EQ(Run("GimSetCharaGravity", ""), 0.0);
+    objects.DeleteMapObject(chara->handle);
+    EXPECT_EQ(Run("GimDisableMoveXZInAir", ", true" + h), 0.0);  // gone: false
+    Frames(2);
+}
+
 TEST_F(GimmickCharaFrames, AFieldObjectsFadeAndStance) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
@@ -132,6 +251,31 @@ TEST_F(GimmickCharaFrames, AFieldObjectsFadeAndStance) {
     EXPECT_EQ(Run("GimSetCharaEffFade", ", true" + h), 0.0);  // gone: false
     EXPECT_EQ(Run("GimGetCharaIsDown", h), 1.0);  // true alone without a character
     EXPECT_EQ(lua_gettop(L), 1);
+    Frames(1);
+}
+
+// What a gimmick switches over the player lasts through the field's frames: control taken away
+// stays away while free movement keeps its own state flag, and the field gathers no targets
+// until the gimmick gives them back.
+TEST_F(GimmickCharaFrames, PlayerControlAndTargetsStayAsAGimmickSetThem) {
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    Frames(2);
+    vesk::FieldPlayerCtrl& control = world->GetPlayerCtrl();
+    const uint8_t freeMovement = control.enabled;
+    EXPECT_EQ(Run("GimEnableCharaCtrl", ", false, true"), 1.0);
+    EXPECT_EQ(control.controlOff, 1);
+    Frames(3);
+    EXPECT_EQ(control.controlOff, 1);
+    EXPECT_EQ(Run("GimIsEnablePlayerCtrl", ""), freeMovement != 0 ? 1.0 : 0.0);
+    Run("GimEnableCharaCtrl", ", true, true");
+    EXPECT_EQ(control.controlOff, 0);
+
+    EXPECT_EQ(Run("GimSetEnableTarget", ", false"), 1.0);
+    Frames(3);
+    EXPECT_TRUE(world->IsTargetHeld());
+    Run("GimSetEnableTarget", ", true");
+    EXPECT_FALSE(world->IsTargetHeld());
     Frames(1);
 }
 

@@ -26,11 +26,12 @@ protected:
 TEST_F(PlayerInputFrames, TheFieldsSampleHandsTheCursorUseToTheCursorMenu) {
     ASSERT_NE(EnterField(), nullptr);
     ASSERT_TRUE(vesk::IsMenuScreenOpen("cursor_menu"_h));
+    ASSERT_NE(vesk::GetCursorMenu(), nullptr);  // the pointer screen's own class holds the flag
     vesk::PlayerInputState& input = vesk::GetPlayerInputState();
     Frames(2);
     const uint32_t lastCameraDevice = input.lastCameraDevice;
     EXPECT_EQ(input.mappingResolved, 1);  // the field's sample looked the 37 actions up
-    EXPECT_EQ(vesk::GetCursorMenuFlag(), 0);
+    EXPECT_EQ(vesk::IsMenuCursorEnabled(), false);
 
     input.SetCursorMode(1, false);
     for (int i = 0; i < 4 && input.cursorUsed == 0; ++i) {
@@ -38,25 +39,25 @@ TEST_F(PlayerInputFrames, TheFieldsSampleHandsTheCursorUseToTheCursorMenu) {
         Frames(1);
     }
     EXPECT_EQ(input.cursorUsed, 1);
-    EXPECT_EQ(vesk::GetCursorMenuFlag(), 1);
+    EXPECT_EQ(vesk::IsMenuCursorEnabled(), true);
 
     // Back to an unused cursor: the flag follows it down, but the end window holds it at 1.
     input.SetCursorMode(1, false);
     input.SetCursorMode(0, false);
     Frames(1);
     EXPECT_EQ(input.cursorUsed, 0);
-    EXPECT_EQ(vesk::GetCursorMenuFlag(), 0);
+    EXPECT_EQ(vesk::IsMenuCursorEnabled(), false);
     ASSERT_TRUE(vesk::OpenMenuScreen("end_window"_h, 0));
-    EXPECT_TRUE(vesk::SetCursorMenuFlag(0));
-    EXPECT_EQ(vesk::GetCursorMenuFlag(), 1);
+    EXPECT_TRUE(vesk::SetMenuCursorEnabled(0));
+    EXPECT_EQ(vesk::IsMenuCursorEnabled(), true);
     ASSERT_TRUE(vesk::CloseMenuScreen("end_window"_h));
     Frames(1);
-    EXPECT_EQ(vesk::GetCursorMenuFlag(), 0);
+    EXPECT_EQ(vesk::IsMenuCursorEnabled(), false);
 
     // Without the cursor menu nothing is stored.
     ASSERT_TRUE(vesk::CloseMenuScreen("cursor_menu"_h));
-    EXPECT_FALSE(vesk::SetCursorMenuFlag());
-    EXPECT_EQ(vesk::GetCursorMenuFlag(), 0);
+    EXPECT_FALSE(vesk::SetMenuCursorEnabled());
+    EXPECT_EQ(vesk::IsMenuCursorEnabled(), false);
     ASSERT_TRUE(vesk::OpenMenuScreen("cursor_menu"_h, 1));
     // The cursor goes back where it was in cursor mode, so that its motion turns no camera.
     input.SetCursorMode(1, false);

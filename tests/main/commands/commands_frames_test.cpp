@@ -16,6 +16,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/file/res_base.h"
 #include "engine/file/res_list.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
@@ -26,6 +27,7 @@
 #include "engine/object/property_class_data.h"
 #include "engine/object/res_property.h"
 #include "engine/object/search_list.h"
+#include "engine/render/res_texture.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/battle/attach_player_component.h"
@@ -38,6 +40,7 @@
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/cmd_bullet.h"
+#include "game/battle/cmd_bullet_area.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/cmd_obj_contact.h"
@@ -62,6 +65,7 @@
 #include "game/event/event_track.h"
 #include "engine/menu/menu_object.h"
 #include "game/menu/event_menu.h"
+#include "game/menu/menu_access.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_manager.h"
 #include "game/world/scene_state_trg.h"
@@ -86,6 +90,7 @@
 #include "platform/input/input_devices.h"
 #include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
+#include "tools/texpack/texture_pack_writer.h"
 #include "game/data/map_point_light_config.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_player.h"
@@ -1261,6 +1266,71 @@ TEST_F(BattleCommandFrames, ACommandsBulletStrikesATargetThroughItsHitObjectAndG
     Frames(1);
 }
 
+// A command's reflector bullet gives the field world a collision area for as long as it lives: it
+// rises in the battle frames from where it was made and, once its lifetime is out, goes and takes
+// its area entry with it.
+TEST_F(BattleCommandFrames, ACommandsReflectorHoldsAFieldAreaWhileItRisesAndGivesItUpAsItGoes) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    const uint32_t attacker = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(attacker, 0u);
+    BulletEffectMaker effects(GetEffectController());
+    effects.withHitSphere = true;  // its shapes make the area
+    EffectControllerScope scope(&effects);
+    vesk::CmdEffBulletInfo bullet{};
+    bullet.id = "frames_bullet"_h;
+    bullet.value3 = static_cast<int32_t>("frames_bullet_eff"_h);
+    bullet.value8 = static_cast<int32_t>("ReflectBase"_h);
+    bullet.floats9to16[0] = 1.0f;  // lifetime
+    bullet.floats9to16[2] = 4.0f;  // rise acceleration
+    bullet.floats9to16[3] = 10.0f;  // rise speed limit
+    bullet.floats9to16[4] = 0.5f;  // rise height
+    bullet.flagBits = 0x6;
+    vesk::CmdEffDefineInfo define{};
+    define.id = "frames_bullet_cmd"_h;
+    define.bullet = &bullet;
+    vesk::BtlCmdRecord record{};
+    uint32_t slot = 200;
+    while (slot < vesk::CBattleManager::kCmdCount && battle->m_cmds[slot].handle != 0) ++slot;
+    ASSERT_LT(slot, vesk::CBattleManager::kCmdCount);
+    vesk::BTL_CMD_INFO& cmd = battle->m_cmds[slot];
+    cmd = vesk::BTL_CMD_INFO{};
+    cmd.handle = 0x7B000000u | slot;
+    cmd.cmdId = "frames_bullet_cmd"_h;
+    cmd.owner = attacker;
+    cmd.state = vesk::kBtlCmdRunning;
+    cmd.effectDefine = &define;
+    cmd.hitParam.cmd = &record;
+    const uint32_t cmdHandle = cmd.handle;
+    const uint32_t areasBefore = world->GetPartCollisions().Count();
+
+    Frames(1);
+    ASSERT_EQ(effects.made, 1u);
+    const uint32_t bulletObj = effects.lastObject;
+    CObject* object = FindObjectBySearchHandle(bulletObj);
+    ASSERT_NE(object, nullptr);
+    auto* reflector = dynamic_cast<vesk::CReflectBaseComponent*>(vesk::FindCmdBulletComponent(object));
+    ASSERT_NE(reflector, nullptr);
+    EXPECT_EQ(world->GetPartCollisions().Count(), areasBefore + 1);
+    ASSERT_NE(world->GetPartCollisions().Find(reflector->m_areaHandle), nullptr);
+    const float startY = object->GetLocalPos().y;
+    Frames(10);
+    object = FindObjectBySearchHandle(bulletObj);
+    ASSERT_NE(object, nullptr);
+    EXPECT_GT(object->GetLocalPos().y, startY);
+    EXPECT_LE(object->GetLocalPos().y, startY + 0.5f + 1e-4f);
+    for (int i = 0; i < 120 && FindObjectBySearchHandle(bulletObj) != nullptr; ++i) Frames(1);
+    EXPECT_EQ(FindObjectBySearchHandle(bulletObj), nullptr);
+    EXPECT_EQ(world->GetPartCollisions().Count(), areasBefore);
+
+    if (battle->GetCmdInfo(cmdHandle) != nullptr) battle->m_cmdList.DeleteCmd(cmdHandle);
+    battle->DeleteChara(attacker);
+    Frames(1);
+}
+
 // A palette skill used in the battle frames: the request door lets it through, its costed start
 // restarts the skill slot's cool-down, a second use is refused while the character upkeep counts
 // the cool-down down, and once it has run out the skill is accepted again.
@@ -1593,19 +1663,32 @@ TEST_F(BattleCommandFrames, TheFramesStepTheCommandEffectInstancesAndFreeFinishe
 class EventCommandFrames : public test::ProgramFrames {
 protected:
     EventCommandFrames() : ProgramFrames(test::ProgramRest::kField) {}
+    // The sample event started from the field and loaded: its player, or null when it did not get
+    // that far. The sample has no event data, so the test gives the part a track of its own.
+    vesk::CEventPlayer* StartSampleEvent(vesk::CSceneRpg& field) {
+        vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
+        ChangeFieldState(field, vesk::kFieldStateEvent);
+        for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
+        vesk::CEventPlayer* player = vesk::GetEventPlayer();
+        if (player == nullptr) return nullptr;
+        for (int i = 0; i < 20 && player->GetState() <= vesk::kEventPlayerLoading; ++i) Frames(1);
+        const bool loaded = player->GetState() == vesk::kEventPlayerHeld || player->GetState() == vesk::kEventPlayerPlaying;
+        return loaded ? player : nullptr;
+    }
+    // The event ended and the field back as it was.
+    void EndSampleEvent(vesk::CSceneRpg& field) {
+        vesk::GetEventController().End();
+        for (int i = 0; i < 600 && field.GetMachine().GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+        vesk::GetScnStateTrg().ResetSceneRequests();
+        SettleField(field);
+    }
 };
 
 TEST_F(EventCommandFrames, AnEventsWaitsAndJumpsRunInTheProgramsFrames) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
-    ChangeFieldState(*field, vesk::kFieldStateEvent);
-    for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
-    vesk::CEventPlayer* player = vesk::GetEventPlayer();
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
     ASSERT_NE(player, nullptr);
-    for (int i = 0; i < 20 && player->GetState() <= vesk::kEventPlayerLoading; ++i) Frames(1);
-    ASSERT_TRUE(player->GetState() == vesk::kEventPlayerHeld || player->GetState() == vesk::kEventPlayerPlaying);
     // The sample event has no data: its part gets a track of its own.
     vesk::EVENT_PART& part = player->GetCurrentPart();
     ASSERT_EQ(part.track, nullptr);
@@ -1632,10 +1715,7 @@ TEST_F(EventCommandFrames, AnEventsWaitsAndJumpsRunInTheProgramsFrames) {
     EXPECT_NEAR(part.trackStorage.GetTime(), 5.0f, 1.0f);  // the wait ended on its frame
 
     player->m_talkFront = 0;
-    vesk::GetEventController().End();
-    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
-    vesk::GetScnStateTrg().ResetSceneRequests();
-    SettleField(*field);
+    EndSampleEvent(*field);
 }
 
 // A cutscene character moved by the event's commands in the program's frames: the timed move is
@@ -1652,13 +1732,8 @@ TEST_F(EventCommandFrames, AnEventsTimedMoveCarriesTheCharacterAndTheTrackWaitsF
     ASSERT_NE(leader, nullptr);
     const varo::TVector3 home = leader->position;
     const float homeYaw = leader->rotation.y;
-    vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
-    ChangeFieldState(*field, vesk::kFieldStateEvent);
-    for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
-    vesk::CEventPlayer* player = vesk::GetEventPlayer();
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
     ASSERT_NE(player, nullptr);
-    for (int i = 0; i < 20 && player->GetState() <= vesk::kEventPlayerLoading; ++i) Frames(1);
-    ASSERT_TRUE(player->GetState() == vesk::kEventPlayerHeld || player->GetState() == vesk::kEventPlayerPlaying);
     ASSERT_NE(vesk::RegisterEventObject(*player, "hero", vesk::kEventObjectChara, leaderHandle, 1), 0u);
     vesk::EVENT_PART& part = player->GetCurrentPart();
     ASSERT_EQ(part.track, nullptr);
@@ -1695,6 +1770,35 @@ TEST_F(EventCommandFrames, AnEventsTimedMoveCarriesTheCharacterAndTheTrackWaitsF
     leader->placedPosition = home;
     leader->placedYaw = homeYaw;
     SettleField(*field);
+}
+
+// The kingdom's level-up banner played by an event in the program's frames: the banner's menu
+// opens and the track holds on the command until the menu has closed.
+TEST_F(EventCommandFrames, AnEventsKingdomBannerHoldsTheTrackUntilItsMenuCloses) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 2));
+    ASSERT_TRUE(part.trackStorage.AddCommand(vesk::EventCommand::Make("CMND_EV_KINGDOM_LEVELUP_TELOP_PLAY"_h, 0.0f)));
+    vesk::EventCommand never = vesk::EventCommand::Make("CMND_EV_WAIT_FRAME"_h, 0.0f);
+    never.Add(ParamValue::Float(1.0e9f));
+    ASSERT_TRUE(part.trackStorage.AddCommand(never));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    constexpr uint32_t kBanner = "kingdom_telop_levelup_kdm"_h;
+    for (int i = 0; i < 10 && !vesk::IsMenuScreenOpen(kBanner); ++i) Frames(1);
+    ASSERT_TRUE(vesk::IsMenuScreenOpen(kBanner));
+    Frames(5);
+    EXPECT_EQ(part.trackStorage.GetIndex(), 0u);
+    EXPECT_TRUE(part.trackStorage.IsHeld());
+    ASSERT_TRUE(vesk::CloseMenuScreen(kBanner));
+    for (int i = 0; i < 30 && part.trackStorage.GetIndex() < 1; ++i) Frames(1);
+    EXPECT_EQ(part.trackStorage.GetIndex(), 1u);
+    EXPECT_FALSE(part.trackStorage.IsHeld());
+    EndSampleEvent(*field);
 }
 
 // An event's lights loaded through the program's frames: the light command starts reading the
@@ -1759,8 +1863,23 @@ TEST_F(EventPictureFrames, AFadeWaitEndsWhenTheScreensFramesHaveRunTheFade) {
     varo::CMenuLayerObject* layer = menu->FindPictureLayer(0);
     if (layer == nullptr) layer = menu->AddLayerObject("one_picture"_h);
     ASSERT_NE(layer, nullptr);
-    menu->m_fades[0].frames = 6;
-    menu->m_fades[0].active = 1;
+    // The picture's pack, loaded: the screen's frames take it up and the action starts it.
+    menu->LoadPicture("ev/pic.q7tx");
+    varo::CResTexture* pack = varo::TResListRegistry<varo::CResTexture>::GetCurrentList()->FindByHash("pic.q7tx"_h);
+    ASSERT_NE(pack, nullptr);
+    pack->SetLoadHandle(0);
+    pack->SetLoadDone();
+    varo::test::TexPackWriter writer;
+    writer.AddImage("pic_a", 8, 4);
+    const std::vector<uint8_t> bytes = writer.Build();
+    void* data = varo::AllocateFromAllocator(bytes.size(), 7, {16, 0});
+    ASSERT_NE(data, nullptr);
+    std::memcpy(data, bytes.data(), bytes.size());
+    ASSERT_TRUE(pack->Setup(7, data, static_cast<uint32_t>(bytes.size())));
+    EXPECT_TRUE(RunUntil([&] { return menu->GetState() == vesk::CMenuEventMenu::kLoaded; }, "the picture loaded", 10));
+    ASSERT_TRUE(menu->PlayAction());
+    menu->m_fades[vesk::CMenuEventMenu::kFadeOut].frames = 6;
+    menu->m_fades[vesk::CMenuEventMenu::kFadeOut].on = true;
 
     vesk::EVENT_PART& part = player->GetCurrentPart();
     ASSERT_EQ(part.track, nullptr);
@@ -1775,7 +1894,7 @@ TEST_F(EventPictureFrames, AFadeWaitEndsWhenTheScreensFramesHaveRunTheFade) {
     EXPECT_EQ(part.trackStorage.GetIndex(), 0u);
     EXPECT_TRUE(part.trackStorage.IsHeld());
     EXPECT_TRUE(RunUntil([&] { return part.trackStorage.GetIndex() == 1u; }, "the fade wait ended", 120));
-    EXPECT_GT(menu->m_fades[0].elapsed, 0.1f);
+    EXPECT_GT(menu->m_fades[vesk::CMenuEventMenu::kFadeOut].time, 0.1f);
     EXPECT_FALSE(part.trackStorage.IsHeld());
 
     menu->ResetPicture();

@@ -27,6 +27,9 @@
 #include "game/effect/object_ptl_move.h"
 #include "game/effect/particle_root.h"
 #include "game/effect/put_ground_component.h"
+#include "engine/file/res_object.h"
+#include "engine/file/res_object_setup.h"
+#include "engine/object/object_flags.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -102,6 +105,56 @@ TEST_F(GameEffectFrames, ALoadedParticleSetPlaysOnARootThatTheFramesStepAndThatE
     EXPECT_TRUE(RunUntil([&] { return FindObjectBySearchHandle(handle) == nullptr; }, "the root ends", 120));
     EXPECT_EQ(set->GetRefCount(), 0u);
     list->RemoveByHash("root_frames.ptlb"_h);
+}
+
+// An object set up from an object resource whose pre set-up callback is "ParticleSetup" with a
+// "File" value: the running controller plays that set on the object, and an entry of the class
+// "ParticleSetup" whose first value is no "File" changes nothing and counts as created.
+TEST_F(GameEffectFrames, AnObjectResourceNamingParticleSetupPlaysItsSetOnTheObject) {
+    TResList<CResParticleSet>* list = TResListRegistry<CResParticleSet>::GetCurrentList();
+    ASSERT_NE(list, nullptr);
+    CResParticleSet* set = list->AddWithKey("setup_frames.ptlb"_h);
+    ASSERT_NE(set, nullptr);
+    ASSERT_TRUE(set->OnLoaded(kAreaEffectObj | 0x80, nullptr, "setup_frames.ptlb", 0));
+    ASSERT_TRUE(set->AllocateNodes(1));
+    set->SetCompletedNodeCount(1);
+    set->GetNode(0)->emitRate = 30.0f;
+    set->GetNode(0)->lifeTime = 0.3f;
+    set->GetNode(0)->emitDuration = 0.5f;
+
+    ResObjectProperty file;
+    file.nameHash = "File"_h;
+    file.value = ParamValue::Text("setup_frames.ptlb");
+    ResObjectProperty other;
+    other.nameHash = "Scale"_h;
+    other.value = ParamValue::Text("setup_frames.ptlb");
+    ResObjectEntry entry{.classHash = "ParticleSetup"_h};
+    entry.properties = {&other, 1, 32};
+    ResObjectContents contents;
+    contents.entries = &entry;
+    contents.entryCount = 1;
+    contents.skeletonTypeHash = "ParticleSetup"_h;
+    contents.lists[0] = {&file, 1, 32};
+    CResObject resource;
+    ASSERT_TRUE(resource.Setup(kResNotOwnedBit, contents));
+
+    CObject* target = CreatePooledObject(kAreaEffectObj, "setup_frames_target", nullptr, 0);
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(SetupFromResource(target, &resource));
+    EXPECT_TRUE(target->HasFlag(kObjectResSetUp));
+    const uint32_t handle = GetParticleController()->GetParticleSetHandle(target->GetSearchHandle());
+    ASSERT_NE(handle, 0u);
+    char name[32];
+    std::snprintf(name, sizeof name, "ptlRoot_%08x", static_cast<unsigned>(target->GetNameCrc()));
+    EXPECT_EQ(FindObjectBySearchHandle(handle), FindObjectByNameHash(CalcNameHash(name)));
+    Frames(3);
+    EXPECT_NE(FindObjectBySearchHandle(handle), nullptr);
+
+    target->RequestDelete();
+    EXPECT_TRUE(RunUntil([&] { return FindObjectBySearchHandle(handle) == nullptr; }, "the set ends", 120));
+    resource.Release();
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    list->RemoveByHash("setup_frames.ptlb"_h);
 }
 
 TEST_F(GameEffectFrames, AnObjectMovedAsOneParticleStartsInTheFramesOnceItsSetIsThere) {

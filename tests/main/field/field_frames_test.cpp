@@ -10,6 +10,7 @@
 
 #include "engine/app/frame_loop.h"
 #include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/preload_manager.h"
 #include "engine/file/res_list.h"
@@ -118,6 +119,7 @@
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 #include "tests/main/event_play_on.h"
+#include "tests/game/event/seq_command_harness.h"
 
 namespace varo {
 namespace {
@@ -738,7 +740,7 @@ TEST_F(FieldFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
     auto resumed = [&] { return machine.GetCurrentNumber() == vesk::kFieldStateMoveMain; };
     // What the field hands over and must find again: the player's hold on control, the hold bits
     // of captions and the world menu, the field scene shown and stepped, the menus and the NPCs
-    // as the field had them, the drop items and the controlled member shown.
+    // as the field had them, the drop items and the controlled member shown, no kingdom camera.
     struct FieldAsLeft {
         uint8_t lock = 0;
         uint32_t holds = 0;
@@ -750,6 +752,7 @@ TEST_F(FieldFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
         uint8_t playerHidden = 0;
         uint8_t menuSuspended[3] = {};
         uint8_t menuVisible[3] = {};
+        bool kingdomCamera = false;
         bool operator==(const FieldAsLeft&) const = default;
     };
     auto fieldAsLeft = [&] {
@@ -773,6 +776,7 @@ TEST_F(FieldFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
                 f.menuVisible[i] = menu->m_visible;
             }
         }
+        f.kingdomCamera = varo::FindCameraComponent("CCameraCtrlKingdom"_h) != nullptr;
         return f;
     };
     struct HandOver {
@@ -797,6 +801,8 @@ TEST_F(FieldFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
          [] {
              vesk::SetMenuLayerOpen("kingdom_menu"_h, "kingdom_menu_text"_h, 0, true);
              for (int i = 0; i < 5; ++i) RunFrame(kFirstFrameTime);
+             // Once its screen is up the kingdom mode looks through its own camera until it ends.
+             EXPECT_NE(varo::FindCameraComponent("CCameraCtrlKingdom"_h), nullptr);
              vesk::CloseMenuScreen("kingdom_menu"_h);
          },
          "SceneKingdom"_h},
@@ -1809,6 +1815,53 @@ TEST_F(FieldFrames, TheEventStateTakesTheTalkRecordAndThePartyHidesTheInfoWindow
 
     for (vesk::WORLD_EVENT_EFFECT& effect : scene.eventEffects) effect = vesk::WORLD_EVENT_EFFECT{};
     for (CMenuLayerObject* part : parts) part->m_visible = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// A sequence run while the program's event plays leaves a place for the controlled leader and a
+// camera turn for the event's end: ending the event gives the leader the pending warp (once: the
+// requests are gone afterwards), which the event's leave and free movement keep.
+TEST_F(FieldFrames, AnEventsEndPlacesTheLeaderWhereItsSequenceAsked) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(2);
+    vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
+    ChangeFieldState(*field, vesk::kFieldStateEvent);
+    ASSERT_TRUE(vesk::test::KeepEventPlaying(Frames));
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    const TVector3 start = leader->position;
+    const uint8_t placedBefore = leader->placed;
+    const TVector3 placedPositionBefore = leader->placedPosition;
+
+    namespace sc = vesk::seq_cmd;
+    using vesk::test::SeqFloat;
+    vesk::test::SeqCommandHarness seq;
+    const float x = start.x + 2.0f;
+    EXPECT_EQ(seq.Run(sc::SetEventEndPlayerPlaceCmd, {SeqFloat(x), SeqFloat(start.y), SeqFloat(start.z), SeqFloat(90.0f)}), 1);
+    EXPECT_EQ(seq.Run(sc::SetEventEndCameraTurnCmd, {SeqFloat(0.0f)}), 1);
+    leader->placed = 0;
+    vesk::GetEventController().End();
+    EXPECT_EQ(leader->placed, 1);
+    EXPECT_FLOAT_EQ(leader->placedPosition.x, x);
+    EXPECT_FLOAT_EQ(leader->placedYaw, 1.5707963f);
+    EXPECT_EQ(vesk::GetEventPlayer()->GetEndRequests().placeSet, 0);
+    EXPECT_EQ(vesk::GetEventPlayer()->GetEndRequests().turnSet, 0);
+    // The event's leave and free movement keep the pending warp where the sequence put it.
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    ASSERT_NE(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
+    Frames(2);
+    EXPECT_TRUE(leader->placed == 0 ? leader->position.x == x : leader->placedPosition.x == x);
+
+    // Put back where it stood.
+    leader->position = start;
+    leader->placed = placedBefore;
+    leader->placedPosition = placedPositionBefore;
     vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
 }

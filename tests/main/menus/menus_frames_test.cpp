@@ -41,9 +41,11 @@
 #include "game/menu/main/main_menu_auto_equip.h"
 #include "game/menu/main/main_menu_status.h"
 #include "game/menu/main_menu_screen.h"
+#include "game/menu/draw_letter_box.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_end_window.h"
+#include "game/menu/common_menu.h"
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_input_glyphs.h"
 #include "game/menu/menu_loading_screen.h"
@@ -81,6 +83,15 @@ using varo::operator""_h;
 class MenuFrames : public test::ProgramFrames {
 protected:
     MenuFrames() : ProgramFrames(test::ProgramRest::kField) {}
+    // A message the field told opens the general window's screen, which stays for the next
+    // message; a test that made one closes it again.
+    void CloseGeneralWindowScreens() {
+        vesk::CloseMenuScreen("general_window_ctrl"_h);
+        vesk::CloseMenuScreen("general_window"_h);
+        EXPECT_TRUE(RunUntil(
+            [] { return vesk::GetGeneralWindowMenu(true) == nullptr && vesk::GetGeneralWindowMenu(false) == nullptr; },
+            "the window screens gone", 300));
+    }
 };
 
 // Every frame the menus' glyph set follows the pad family: with no PS4 pad the start-up's
@@ -98,7 +109,8 @@ TEST_F(MenuFrames, TheGlyphSetFollowsThePadFamilyEveryFrame) {
 
 // The field's map key in free movement: a short press opens the map on its release; held past the
 // main menu screen's threshold it opens at once (the teleport map once that is released), and the
-// release that follows opens nothing; the menu key opens the main menu's top page.
+// release that follows opens nothing; the menu key opens the main menu's top page and escape the
+// system menu.
 TEST_F(MenuFrames, TheMapKeyOpensTheMapOnItsReleaseOrAtOnceWhenHeld) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -129,6 +141,9 @@ TEST_F(MenuFrames, TheMapKeyOpensTheMapOnItsReleaseOrAtOnceWhenHeld) {
     EXPECT_EQ(request.words[2], "map_title"_h);
     EXPECT_EQ(request.words[4], 1u);
     EXPECT_EQ(request.option, 1);
+    // Keys, not a pad: the menu is told which command opened it.
+    ASSERT_EQ(vesk::GetInputMode(), vesk::kInputModeKeyboardMouse);
+    EXPECT_EQ(request.words[3], "CMD_MENU_MAP"_h);
 
     const uint32_t released = "teleport_map_release"_h;
     vesk::SetGlobalBitFlag(&released, 1);
@@ -153,7 +168,19 @@ TEST_F(MenuFrames, TheMapKeyOpensTheMapOnItsReleaseOrAtOnceWhenHeld) {
     EXPECT_EQ(request.words[0], "main_menu"_h);
     EXPECT_EQ(request.words[1], "main_top"_h);
     EXPECT_EQ(request.words[2], "main_bg"_h);
+    // The key also presses the keyboard pad's top face button, so a pad is in use this frame and
+    // the menu is told no command.
+    ASSERT_EQ(vesk::GetInputMode(), vesk::kInputModePad);
+    EXPECT_EQ(request.words[3], 0u);
     EXPECT_EQ(request.words[6], 1u);
+
+    // Escape: the system menu, which is told no command.
+    plat::input::SetKeyDown(0x1B, true);
+    Frames(1);
+    plat::input::SetKeyDown(0x1B, false);
+    request = take();
+    const uint32_t systemMenu[7] = {"system_menu"_h, "system_top"_h, "system_menu"_h, 0, 1, 0, 0};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(request.words[i], systemMenu[i]) << i;
 
     vesk::SetGlobalBitFlag(&released, 0);
     ChangeFieldState(*field, vesk::kFieldStateInit);
@@ -206,6 +233,7 @@ TEST_F(MenuFrames, FreeMovementsMapEntryAutosavesOnceAndTellsAFailedSave) {
     vesk::ClearLastSaveFailure(save);
     Frames(2);
     EXPECT_FALSE(vesk::IsGeneralWindowBusy(*world));  // told once
+    CloseGeneralWindowScreens();
 
     ChangeFieldState(*field, vesk::kFieldStateInit);
     Frames(1);
@@ -244,6 +272,13 @@ TEST_F(MenuFrames, TheMenuKeyOpensTheMainMenuAndItsCloseStepsBringTheFieldBack) 
     for (int i = 0; i < 30 && scene->m_machine.GetCurrentNumber() != 2; ++i) Frames(1);
     ASSERT_EQ(scene->m_machine.GetCurrentNumber(), 2);
     EXPECT_EQ(scene->m_restored, 0);
+    // The start-up letter box follows a menu's request from the next frame; the scene's end
+    // takes the request back.
+    vesk::CDrawLetterBox* letterBox = vesk::GetDrawLetterBox();
+    ASSERT_NE(letterBox, nullptr);
+    vesk::SetLetterBox(true);
+    Frames(1);
+    EXPECT_TRUE(letterBox->m_active);
 
     const uint32_t playsBefore = sound->GetPlayCount();
     // Cancel on the command list, as the menu input turns it into a record.
@@ -267,6 +302,9 @@ TEST_F(MenuFrames, TheMenuKeyOpensTheMainMenuAndItsCloseStepsBringTheFieldBack) 
     EXPECT_FALSE(vesk::IsMenuScreenOpen(vesk::kMainMenuName));
     EXPECT_EQ(vesk::FindScene("SceneMenu"_h), nullptr);
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_FALSE(letterBox->m_requested);
+    Frames(1);
+    EXPECT_FALSE(letterBox->m_active);
     trigger.ResetSceneRequests();
     SettleField(*field);
 }
@@ -943,7 +981,25 @@ TEST_F(MenuFrames, AMainMenuLoadOfAnEmptySlotIsToldOnceAndTheFieldResumes) {
     Frames(3);
     EXPECT_LE(toldErrors(), 1u);
     EXPECT_EQ(vesk::FindScene("SceneRpg"_h), field);
+    // The field's queue puts it on the window screen as a single window that waits for the
+    // player; clearing the queue takes the window down.
+    vesk::CMenuGeneralWindow* window = nullptr;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            window = vesk::GetGeneralWindowMenu(true);
+            return window != nullptr && window->IsWindowOpen() && vesk::IsInfoMessageShowing(general);
+        },
+        "the load error on the window", 300));
+    if (window != nullptr) {
+        EXPECT_EQ(window->GetWindowLayer(), "general_win_single"_h);
+        EXPECT_TRUE(window->IsSingle());
+    }
     vesk::ClearInfoQueue(general);
+    EXPECT_FALSE(window != nullptr && window->IsWindowOpen());
+    // The window's layer and the background behind it go before the screen does, so the next
+    // window finds neither.
+    EXPECT_TRUE(RunUntil([&] { return !vesk::IsCommonMenuBackgroundOpen(); }, "the background closed", 300));
+    CloseGeneralWindowScreens();
     trigger.ResetSceneRequests();
     SettleField(*field);
 }
@@ -1112,6 +1168,63 @@ TEST_F(MenuFrames, ScreensOpenedByNameRunAsTheirOwnClasses) {
         EXPECT_FALSE(vesk::IsMenuScreenOpen(c.name));
         EXPECT_EQ(GetMenuObject(c.name), nullptr);
     }
+}
+
+// The common menu is resident from start-up, its background and marks made and closed. A general
+// message asks for the background behind its window: it opens with the window and closes once the
+// window's layer has gone. The window's layer events sound through the screens' hook.
+TEST_F(MenuFrames, TheResidentCommonMenusBackgroundStandsBehindAGeneralMessageWhileItIsOpen) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CCommonMenu* common = vesk::GetCommonMenu();
+    ASSERT_NE(common, nullptr);
+    EXPECT_TRUE(common->IsRunning());
+    ASSERT_NE(common->FindLayerObject("cmn_bg"_h, 0), nullptr);
+    EXPECT_NE(common->FindLayerInstance("cmn_new_icon"_h, 1), nullptr);
+    EXPECT_FALSE(vesk::IsCommonMenuBackgroundOpen());
+    EXPECT_FALSE(vesk::OpenGeneralMessage("sysmes_save_window_msg_02"_h));  // no window screen
+
+    ASSERT_TRUE(vesk::OpenMenuScreen("general_window_ctrl"_h, 1));
+    vesk::CMenuGeneralWindow* window = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            window = vesk::GetGeneralWindowMenu(true);
+            return window != nullptr && window->IsReadyForWindow();
+        },
+        "the window screen ready", 300));
+    ASSERT_TRUE(vesk::OpenGeneralMessage("sysmes_save_window_msg_02"_h));
+    EXPECT_TRUE(vesk::IsGeneralWindowOpen());
+    EXPECT_EQ(window->GetWindowLayer(), "general_win_single"_h);
+    ASSERT_EQ(common->GetBackgroundCount(), 1u);
+    EXPECT_EQ(common->GetBackground(0).ownerScreen, "general_window_ctrl"_h);
+    EXPECT_EQ(common->GetBackground(0).ownerLayer, "general_win_single"_h);
+    CMenuLayerObject* layer = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            layer = window->FindLayerObject("general_win_single"_h, 0);
+            return layer != nullptr && layer->IsOpened();
+        },
+        "the message open", 300));
+    EXPECT_TRUE(vesk::IsCommonMenuBackgroundOpen());
+    Frames(2);
+    EXPECT_EQ(common->GetBackgroundCount(), 1u);
+    // The screens' layer event hook sounds an event as the layer's model names it: the window's
+    // model has no list of its own, so one is made and the event's default sound plays.
+    const vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(layer->m_model, nullptr);
+    EXPECT_EQ(window->m_layerEventHook, &vesk::PlayMenuEventSound);
+    const uint32_t plays = sound->GetPlayCount();
+    window->m_layerEventHook(window, layer, "CMD_BACK"_h, 0, 0);
+    EXPECT_EQ(sound->GetPlayCount(), plays + 1);
+    EXPECT_EQ(sound->GetLastPlay().soundId, static_cast<uint32_t>("sy0006"_h));
+    EXPECT_NE(layer->m_model->FindProperty("CMenuSoundCmdProperty"_h), nullptr);
+
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand("general_window_ctrl"_h, "general_win_single"_h, "CMD_ENTER"_h));
+    ASSERT_TRUE(RunUntil([&] { return !vesk::IsGeneralWindowOpen(); }, "the message closed", 120));
+    ASSERT_TRUE(RunUntil([&] { return common->GetBackgroundCount() == 0; }, "the background request gone", 60));
+    ASSERT_TRUE(RunUntil([&] { return !vesk::IsCommonMenuBackgroundOpen(); }, "the background closed", 60));
+    vesk::CloseMenuScreen("general_window_ctrl"_h);
+    ASSERT_TRUE(RunUntil([&] { return !vesk::IsMenuScreenOpen("general_window_ctrl"_h); }, "the window screen gone", 60));
 }
 
 // A plain script screen opened by name runs its group's script with the program's frames: the

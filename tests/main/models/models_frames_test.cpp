@@ -34,6 +34,7 @@
 #include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
 #include "engine/model/model_setup.h"
+#include "engine/model/render_event.h"
 #include "engine/model/res_anime.h"
 #include "engine/model/res_mesh.h"
 #include "engine/model/res_sh_mesh.h"
@@ -423,15 +424,25 @@ TEST_F(ModelFrames, AModelObjectFromItsObjectFileIsSetUpByTheFrames) {
     Frames(2);
 }
 
-// Counts the render events its object receives (sent from the draw workers).
+// Counts the render events its object receives (sent from the draw workers); while asked, hands
+// every draw three vertices of its own in place of the mesh's.
 class RenderEventCounter final : public CProperty {
 public:
     RenderEventCounter() { m_receivesMessages = 1; }
     bool OnMessage(uint32_t hash, void* argument, int32_t, const void*) override {
-        if (hash == "gmdCObjectOnRender"_h && argument != nullptr) events.fetch_add(1);
+        if (hash != "gmdCObjectOnRender"_h || argument == nullptr) return false;
+        events.fetch_add(1);
+        if (buildVertices.load()) {
+            static const float kModelsFramesTriangle[3][10] = {};
+            auto* event = static_cast<MODEL_RENDER_EVENT*>(argument);
+            event->vertexData = kModelsFramesTriangle;
+            event->vertexBytes = sizeof kModelsFramesTriangle;
+            event->vertexStride = sizeof kModelsFramesTriangle[0];
+        }
         return false;
     }
     std::atomic<uint32_t> events{0};
+    std::atomic<bool> buildVertices{false};
 };
 
 void CountCallbackDraw(void* user, CDrawContext&) {
@@ -490,6 +501,13 @@ TEST_F(ModelFrames, TheSampleFigureModelIsSetUpAndDrawnByTheFrames) {
     EXPECT_GT(callbackDraws.load(), 0u);  // primitive 0 went to the callback
     EXPECT_GT(GetModelRenderStats().models, 0u);
     part->m_drawCallbackCount = 0;
+
+    // A receiver that built the draw's vertices has the primitive drawn from them.
+    counter->buildVertices.store(true);
+    Frames(3);
+    FinishKickedDraws();
+    EXPECT_GT(GetModelRenderStats().builtVertexDraws, 0u);
+    counter->buildVertices.store(false);
 
     CObject::Delete(figure);
     Frames(2);

@@ -48,6 +48,7 @@
 #include "engine/movie/cri_sofdec_decoder.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
+#include "engine/object/global_param.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/physbody/bone_offset_manager.h"
@@ -58,6 +59,8 @@
 #include "engine/render/device_unit.h"
 #include "engine/render/gpu_timer.h"
 #include "engine/render/occlusion.h"
+#include "engine/render/occlusion_raster.h"
+#include "engine/render/draw_context_transform.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/save/user_achievement_controller.h"
@@ -98,6 +101,8 @@
 #include "game/physics/bone_offset_property.h"
 #include "game/save/achievement_manager.h"
 #include "game/save/game_data_container.h"
+#include "game/save/game_save_control.h"
+#include "game/save/system_save_data.h"
 #include "game/scene/scene_manager.h"
 #include "game/system/game_system_registry.h"
 #include "game/world/game_world.h"
@@ -136,6 +141,17 @@ TEST_F(StartupFrames, TheStartUpInstallsTheAreaFamilies) {
 TEST_F(StartupFrames, TheStartUpPublishesTheConfigurationReadersGlobals) {
     EXPECT_EQ(GetGlobalTagTable().count, 1u);
     EXPECT_EQ(GetProcessDefaultTagReader(), &DefaultTagReaderNoop);
+}
+
+// The options screen writes each option by property name into the live system save data: the
+// property set "CSystemSaveData" is bound to it at start-up.
+TEST_F(StartupFrames, TheSystemSaveDataTakesOptionValuesByPropertyName) {
+    vesk::CSystemSaveData* save = vesk::GetSystemSaveDataPart();
+    ASSERT_NE(save, nullptr);
+    const uint8_t saved = save->m_SEVol;
+    EXPECT_TRUE(SetGlobalParamValue("CSystemSaveData"_h, "SEVol"_h, ParamValue::Int(3)));
+    EXPECT_EQ(save->m_SEVol, 3);
+    save->m_SEVol = saved;
 }
 
 // The game's event controller is bound at start-up and every frame's "CEventUtility" phases step
@@ -446,6 +462,46 @@ TEST_F(StartupFrames, TheGpuTimerMarksEveryFrame) {
     EXPECT_EQ(GetOccluderPasses().ready, 1u);  // the passes have their geometry
 }
 
+// Each frame's end draws the boards queued in it into the processor-side depth buffer from the
+// frame's camera, before the passes flip: a board over the whole view at depth 0.5 hides a box
+// behind it and not one in front of it, and the next frame, without boards, hides nothing.
+TEST_F(StartupFrames, TheFrameDrawsItsBoardOccludersIntoTheProcessorDepthBuffer) {
+    Frames(1);
+    const OCCLUSION_CAMERA& buffer = GetFrameOcclusion();
+    ASSERT_NE(buffer.depth, nullptr);
+    ASSERT_EQ(buffer.width, kFrameOcclusionWidth);
+    ASSERT_EQ(buffer.height, kFrameOcclusionHeight);
+    const uint32_t texels = kFrameOcclusionWidth * kFrameOcclusionHeight;
+    const auto nearTexels = [&buffer](float below) {
+        uint32_t n = 0;
+        for (uint32_t i = 0; i < texels; ++i) n += buffer.depth[i] < below ? 1u : 0u;
+        return n;
+    };
+    EXPECT_EQ(nearTexels(1.0f), 0u);  // the program queues no boards of its own
+
+    // The board's quad reaches clip space as (x, y, 0.5, 1): the frame camera's inverse after a
+    // push to depth 0.5. Boxes given in clip space go through the same inverse.
+    const TMatrix44 inverse = InverseMatrix44(buffer.viewProjection);
+    TMatrix44 toDepth{};
+    for (int i = 0; i < 4; ++i) toDepth.m[i][i] = 1.0f;
+    toDepth.m[3][2] = 0.5f;
+    const TMatrix44 board = MultiplyTransform44(toDepth, inverse);
+    OCCLUDER_DESC desc;
+    desc.shape = OccluderShape::kBoard;
+    desc.matrix = &board;
+    ASSERT_TRUE(QueueOccluder(&GetOccluderPasses(), desc, kOccluderPassType));
+    Frames(1);
+    EXPECT_GT(nearTexels(0.51f), texels * 9 / 10);
+    const OCCLUSION_BOX behind{{-0.1f, -0.1f, 0.7f}, {0.1f, 0.1f, 0.8f}};
+    const OCCLUSION_BOX inFront{{-0.1f, -0.1f, 0.2f}, {0.1f, 0.1f, 0.3f}};
+    EXPECT_TRUE(IsBoxOccludedInFrame(behind, inverse));
+    EXPECT_FALSE(IsBoxOccludedInFrame(inFront, inverse));
+
+    Frames(1);
+    EXPECT_EQ(nearTexels(1.0f), 0u);
+    EXPECT_FALSE(IsBoxOccludedInFrame(behind, inverse));
+}
+
 // A predication object whose release was asked for stays readable through the next frame's
 // sweep and is gone after the one after.
 TEST_F(StartupFrames, TheFrameSweepsReleasedPredicationObjects) {
@@ -675,6 +731,22 @@ TEST_F(StartupFrames, TheMenuCameraShowsTheSampleShotsAndGivesTheCameraBack) {
     EXPECT_TRUE(camera->IsPerspective());
     EXPECT_EQ(camera->GetScreenStretch(), stretch);
     EXPECT_FALSE(vesk::EndMenuCamera());
+
+    // A refresh without a menu camera makes one first, then shows the same shot.
+    ASSERT_TRUE(vesk::RefreshMenuCamera("chara_status"_h));
+    EXPECT_NE(FindCameraComponent("CCameraCtrlMenu"_h), nullptr);
+    Frames(2);
+    EXPECT_FLOAT_EQ(camera->GetEye().y, 1.2f);
+    // On the running controller only the shot changes: the end still gives the field's camera back.
+    const CComponent* ctrl = FindCameraComponent("CCameraCtrlMenu"_h);
+    ASSERT_TRUE(vesk::RefreshMenuCamera("world_map"_h));
+    EXPECT_EQ(FindCameraComponent("CCameraCtrlMenu"_h), ctrl);
+    Frames(2);
+    EXPECT_FLOAT_EQ(camera->GetEye().y, 50.0f);
+    EXPECT_FALSE(vesk::RefreshMenuCamera("no_such_camera"_h));
+    ASSERT_TRUE(vesk::EndMenuCamera());
+    EXPECT_FLOAT_EQ(camera->GetEye().y, eye.y);
+    EXPECT_TRUE(camera->IsPerspective());
     Frames(1);
 }
 

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/app/app_main.h"
 #include "engine/app/frame_loop.h"
 #include "engine/camera/camera.h"
+#include "engine/camera/camera_setting.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/input_device_set.h"
@@ -26,8 +29,11 @@
 #include "engine/menu/menu_render.h"
 #include "engine/model/animation.h"
 #include "engine/model/model_component.h"
+#include "engine/model/render_event.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/save/steam_utility.h"
@@ -43,13 +49,12 @@
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_eula_view.h"
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_slice_property.h"
-#include "game/menu/menu_eula_view.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/menu/save_load_menu.h"
 #include "game/object/property_values.h"
-#include "engine/foundation/bad_data.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/party_phase_operations.h"
 #include "game/save/game_data_container.h"
@@ -71,8 +76,8 @@
 #include "game/world/map_object_manager.h"
 #include "game/world/scene_state_trg.h"
 #include "platform/input/input_devices.h"
-#include "platform/store/store.h"
 #include "platform/input/keyboard_mouse.h"
+#include "platform/store/store.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -80,7 +85,21 @@ namespace {
 
 using varo::operator""_h;
 
-class TitleFrames : public test::ProgramFrames {};
+class TitleFrames : public test::ProgramFrames {
+protected:
+    // Frames until the agreement screen's layer is open: the layer, or null (the test failing).
+    static CMenuLayerObject* FramesUntilTheAgreementLayerOpens() {
+        CMenuLayerObject* layer = nullptr;
+        RunUntil(
+            [&layer] {
+                CMenuObject* menu = GetMenuObject("end_user_license_menu"_h);
+                layer = menu != nullptr ? menu->FindLayerObject("end_user_license"_h, 0) : nullptr;
+                return layer != nullptr && layer->IsOpened();
+            },
+            "the agreement layer to open");
+        return layer != nullptr && layer->IsOpened() ? layer : nullptr;
+    }
+};
 
 // The store platform layer starts with the program; each frame runs its pump, which delivers
 // the stats and carries out a requested stats store.
@@ -762,6 +781,118 @@ TEST_F(TitleFrames, TheAgreementLayerIsQueuedForTheMenuRendererAndItsCursorBlink
     EXPECT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
 }
 
+// An opened screen's layer models are drawn by the menu passes: each frame hands them to the
+// device unit as menu draw nodes, and the frame's draw runs them; a closed screen draws nothing.
+TEST_F(TitleFrames, TheAgreementScreensModelsAreDrawnByTheMenuPassesEachFrame) {
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+    Frames(2);
+    const uint32_t before = GetMenuModelDrawStats().queued;
+    vesk::CMenuController* menus = vesk::GetMenuController();
+    ASSERT_NE(menus, nullptr);
+    ASSERT_TRUE(menus->OpenScreen("end_user_license_menu"_h, 0));
+    CMenuLayerObject* layer = FramesUntilTheAgreementLayerOpens();
+    ASSERT_NE(layer, nullptr);
+    Frames(20);
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        FinishKickedDraws();
+        const MENU_MODEL_DRAW_STATS stats = GetMenuModelDrawStats();
+        EXPECT_GT(stats.queued, before) << "frame " << i;
+        EXPECT_EQ(stats.drawn, stats.queued) << "frame " << i;
+        EXPECT_GT(stats.primitives, 0u) << "frame " << i;
+    }
+    // The layer model is out of the scene's list and names the menu's pool as its own.
+    const gmdCObjModelComponent* component = FindModelComponent(layer->GetModelObject());
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->m_joinRenderList, 0);
+    EXPECT_NE(component->m_pRenderList, nullptr);
+
+    ASSERT_TRUE(menus->CloseScreen("end_user_license_menu"_h));
+    for (int i = 0; i < 300 && GetMenuObject("end_user_license_menu"_h) != nullptr; ++i) Frames(1);
+    ASSERT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
+    Frames(2);
+    EXPECT_EQ(GetMenuModelDrawStats().queued, before);
+}
+
+// What a menu model's draw saw of its draw context, taken by the render callback on the draw
+// worker (read once the frame's kicked draws have finished).
+struct SeenMenuDrawTransforms {
+    std::mutex lock;
+    uint32_t draws = 0;
+    TMatrix44 view{};
+    TMatrix44 projection{};
+};
+SeenMenuDrawTransforms g_seenMenuDraw;
+
+bool NoteMenuDrawTransforms(gmdCObjModelComponent* component, void* renderArgument) {
+    auto* event = static_cast<MODEL_RENDER_EVENT*>(renderArgument);
+    if (event != nullptr && event->context != nullptr) {
+        std::lock_guard<std::mutex> hold(g_seenMenuDraw.lock);
+        ++g_seenMenuDraw.draws;
+        g_seenMenuDraw.view = event->context->GetTransform(1);
+        g_seenMenuDraw.projection = event->context->GetTransform(0);
+    }
+    return gmdCObjModelComponent::RenderCallback(component, renderArgument);
+}
+
+// A layer seen through a "2d" menu camera is drawn with that camera's view and projection: the
+// menu draw node sets them around the model's draw.
+TEST_F(TitleFrames, ALayerSeenThroughAMenuCameraIsDrawnWithThatCamerasViewAndProjection) {
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+    vesk::CMenuController* menus = vesk::GetMenuController();
+    ASSERT_NE(menus, nullptr);
+    ASSERT_TRUE(menus->OpenScreen("end_user_license_menu"_h, 0));
+    CMenuLayerObject* layer = FramesUntilTheAgreementLayerOpens();
+    ASSERT_NE(layer, nullptr);
+    CObject* model = layer->GetModelObject();
+    gmdCObjModelComponent* component = FindModelComponent(model);
+    auto* placement = dynamic_cast<CMenuRenderComponent*>(model->FindProperty("CMenuRenderComponent"_h));
+    CMenuRender* render = GetCurrentMenuRender();
+    ASSERT_NE(component, nullptr);
+    ASSERT_NE(placement, nullptr);
+    ASSERT_NE(render, nullptr);
+
+    CAMERA_SETTING camera{};
+    camera.width = 1920;
+    camera.height = 1080;
+    camera.aspect = 1920.0f / 1080.0f;
+    camera.angle = 0.8f;
+    camera.perspective = 1;
+    camera.aspectMode = kCameraAspectModeHorizontal;
+    camera.roll = 0.5f;  // a turned view, unlike any the scene draws with
+    camera.eyeIndex = camera.targetIndex = 0xFFFF;
+    camera.kindHash = "2d"_h;
+    const TVector3 placedAt = model->GetLocalPos();
+    FinishKickedDraws();  // the callback and the request change while no draw reads them
+    component->m_renderCallback = &NoteMenuDrawTransforms;
+    placement->m_InitInfo.m_pCameraSetting = &camera;
+    {
+        std::lock_guard<std::mutex> hold(g_seenMenuDraw.lock);
+        g_seenMenuDraw.draws = 0;
+    }
+    Frames(1);
+    FinishKickedDraws();
+    CMenuRender::MENU_DRAW_SETUP expected;
+    EXPECT_TRUE(render->PlaceCameraModel(placement->GetRequest(), &expected));
+    EXPECT_EQ(expected.mode, 1u);
+    {
+        std::lock_guard<std::mutex> hold(g_seenMenuDraw.lock);
+        EXPECT_GT(g_seenMenuDraw.draws, 0u);
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                EXPECT_FLOAT_EQ(g_seenMenuDraw.view.m[r][c], expected.view.m[r][c]) << r << "," << c;
+                EXPECT_FLOAT_EQ(g_seenMenuDraw.projection.m[r][c], expected.projection.m[r][c]) << r << "," << c;
+            }
+        }
+    }
+    component->m_renderCallback = &gmdCObjModelComponent::RenderCallback;
+    placement->m_InitInfo.m_pCameraSetting = nullptr;
+    model->SetLocalPos(placedAt);
+    ASSERT_TRUE(menus->CloseScreen("end_user_license_menu"_h));
+    for (int i = 0; i < 300 && GetMenuObject("end_user_license_menu"_h) != nullptr; ++i) Frames(1);
+    EXPECT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
+}
+
 // The title's load menu loads whatever mode the screen was last left in: a field save before it
 // (save mode, a save mode and a shown map) gives way to the load list of 33 rows.
 TEST_F(TitleFrames, TheTitlesLoadMenuOpensInLoadModeAfterASaveScreen) {
@@ -942,14 +1073,8 @@ TEST_F(TitleFrames, TheAgreementLayoutsModelPlacedTextTakesItsPartsBoxWhenDrawn)
     const vesk::CSceneTitle* title = RunToTitleMenu();
     ASSERT_NE(title, nullptr);
     ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleEndUserLicense)));
-    CMenuLayerObject* layer = nullptr;
-    for (int i = 0; i < 600 && (layer == nullptr || !layer->IsOpened()); ++i) {
-        Frames(1);
-        CMenuObject* menu = GetMenuObject("end_user_license_menu"_h);
-        layer = menu != nullptr ? menu->FindLayerObject("end_user_license"_h, 0) : nullptr;
-    }
+    CMenuLayerObject* layer = FramesUntilTheAgreementLayerOpens();
     ASSERT_NE(layer, nullptr);
-    ASSERT_TRUE(layer->IsOpened());
     CObject* model = layer->GetModelObject();
     ASSERT_NE(model, nullptr);
     auto* text = static_cast<CRefModelMenuText*>(static_cast<CComponent*>(model->FindProperty("CRefModelMenuText"_h)));

@@ -1,5 +1,6 @@
 // Character appearance: look parts after changes and pair fallbacks, names and size classes,
-// weapon scales, icon names and paths, colours and the action file paths.
+// weapon scales, icon names and paths (and the script's face icon of an NPC or character), colours
+// and the action file paths.
 #include "game/save/access/chara_appearance.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,11 @@
 #include "game/data/chara_parts_param.h"
 #include "game/data/chara_tables.h"
 #include "game/data/event_condition.h"
+#include "game/command/lua_command_menu.h"
 #include "game/data/item_config.h"
+#include "game/data/npc_talk_config.h"
 #include "game/save/access/chara_status_queries.h"
+#include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -155,6 +159,19 @@ TEST_F(CharaAppearanceTest, IconsBorrowTheirSourceAndTakeChangedNames) {
     ASSERT_TRUE(BuildCharaIconPathById(path, 14));
     EXPECT_STREQ(path, "#/menu/icom/ic_chara/f14/.q7tx");
     EXPECT_FALSE(BuildCharaIconPathById(path, 15));
+
+    // The script's face icon: an NPC id stands for its character; without a calling screen no
+    // texture is asked for, but the names come.
+    std::vector<NpcBaseRecord> npcs{{0x500, 0, 13, 0, 0}};
+    GDSNpcConfig& npcTable = Table<GDSNpcConfig>(GameDataSlot::NpcConfig);
+    Install(npcTable, npcTable.m_bases, npcs);
+    test::LuaCommandRunner runner(&funcLuaMenuCommand, "funcLuaMenuCommand");
+    EXPECT_EQ(runner.Run("CMND_WEVENT_LOAD_FACE_TEXTURE", ", 1280"), "ud 'f12' 'icon12'") << "the NPC's character";
+    EXPECT_EQ(runner.FirstPointer(), nullptr);
+    EXPECT_EQ(runner.Run("CMND_WEVENT_LOAD_FACE_TEXTURE", ", 14"), "ud 'f14' ''") << "a character id";
+    EXPECT_EQ(runner.Run("CMND_WEVENT_LOAD_FACE_TEXTURE", ", 15"), "false") << "no base record";
+    EXPECT_EQ(runner.Run("CMND_WEVENT_LOAD_FACE_TEXTURE", ", 0"), "false");
+    EXPECT_EQ(runner.Run("CMND_WEVENT_LOAD_FACE_TEXTURE", ", 12, 1"), "false") << "two arguments";
 
     std::vector<CharaModelChangeInfo> infos{{12, 0, 1}};
     std::vector<CharaModelChangeData> data{{{0, 0}, {0, 0}, nullptr, "icon12b"}};

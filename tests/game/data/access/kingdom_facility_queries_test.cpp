@@ -10,10 +10,16 @@
 #include "game/data/effect_config.h"
 #include "game/data/item_config.h"
 #include "game/data/kingdom_tables.h"
+#include "engine/menu/menu_object.h"
+#include "game/menu/kingdom_list_views.h"
+#include "game/menu/material_panel.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/play_data.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/flag_queries.h"
 #include "game/save/inventory_status.h"
 #include "tests/support/play_data_root.h"
+#include "tests/support/single_screen_controller.h"
 
 namespace vesk {
 namespace {
@@ -239,6 +245,61 @@ TEST_F(KingdomFacilityTest, DevelopedDesignsCountByKind) {
     for (const auto& c : cases) EXPECT_EQ(GetEquipCreateTypeNum(c.kind), c.count) << c.kind;
     EXPECT_EQ(GetDodivDevValue(1), 0u);  // table not loaded
     EXPECT_EQ(GetMagicDevValue(0), 0u);
+}
+
+// Cooking on the cooking list: the materials go and the dishes come only when both can; the
+// first cooking of a dish raises the cooked kinds (and here the level), later ones only the total.
+TEST_F(KingdomFacilityTest, CookingTakesMaterialsOnlyWhenTheWholeCookingCanBeDone) {
+    const auto held = [&](const char* item) { return Data().inventoryStatus.GetItemCount(varo::CalcNameHash(item), false, false); };
+    CMenuCookListView cooking;
+    Hold("meat", 7);
+    Hold("herb", 10);
+    EXPECT_FALSE(cooking.CreateCookItem("stew"_h, 3)) << "meat for two";
+    EXPECT_FALSE(cooking.CreateCookItem("stew"_h, 0));
+    EXPECT_FALSE(cooking.CreateCookItem("cake"_h, 1)) << "no materials listed";
+    EXPECT_EQ(held("meat"), 7u);
+    EXPECT_EQ(held("stew"), 0u);
+    EXPECT_EQ(cooking.m_completeTelop.pending, 0);
+
+    CGDDPlayData& play = *GetPlayData();
+    play.m_Permanent.m_cookNum = 999999998;
+    EXPECT_TRUE(cooking.CreateCookItem("stew"_h, 2));
+    EXPECT_EQ(held("meat"), 1u);
+    EXPECT_EQ(held("herb"), 8u);
+    EXPECT_EQ(held("stew"), 2u);
+    EXPECT_TRUE(IsCookRecipeLearned("stew"_h));
+    EXPECT_EQ(play.m_Permanent.m_cookTypeNum, 1u);
+    EXPECT_EQ(play.m_Permanent.m_cookNum, 999999999u) << "the total stops at its maximum";
+    EXPECT_EQ(cooking.m_completeTelop.pending, 1);
+    EXPECT_EQ(cooking.m_completeTelop.values[0], static_cast<uint32_t>("stew"_h));
+    EXPECT_EQ(cooking.m_completeTelop.values[1], 2u);
+    EXPECT_EQ(cooking.m_levelUpTelop.pending, 1);
+    EXPECT_EQ(cooking.m_levelUpTelop.values[0], static_cast<uint32_t>("nc00190"_h));
+    EXPECT_EQ(cooking.m_levelUpTelop.values[1], 0u);
+    EXPECT_EQ(cooking.m_levelUpTelop.values[2], 1u);
+
+    cooking.m_completeTelop.pending = 0;
+    cooking.m_levelUpTelop.pending = 0;
+    Hold("meat", 2);
+    EXPECT_TRUE(cooking.CreateCookItem("stew"_h, 1));
+    EXPECT_EQ(play.m_Permanent.m_cookTypeNum, 1u) << "the same dish again";
+    EXPECT_EQ(cooking.m_completeTelop.pending, 1);
+    EXPECT_EQ(cooking.m_levelUpTelop.pending, 0) << "the level stayed";
+    EXPECT_EQ(held("stew"), 3u);
+}
+
+// The material panel needs its menu; it hands back the materials of the first table listing the
+// product (cooking for the stew) and rows without a material are left empty.
+TEST_F(KingdomFacilityTest, TheMaterialPanelListsTheProductsMaterials) {
+    uint32_t list[10];
+    EXPECT_EQ(FillMaterialRequirementPanel("cook_menu"_h, "row"_h, 255, "stew"_h, 2, false, &list), nullptr);
+    test::SingleScreenScope menu("cook_menu"_h);
+    for (int i = 0; i < 3; ++i) ASSERT_NE(menu.Screen().AddLayerObject("row"_h), nullptr);
+    EXPECT_EQ(FillMaterialRequirementPanel("cook_menu"_h, "row"_h, 255, "stew"_h, 2, true, &list), &menu.Screen());
+    const uint32_t expected[10] = {"meat"_h, "herb"_h, 0, 0, 0, 3, 1, 0, 0, 0};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(list[i], expected[i]) << i;
+    EXPECT_EQ(FillMaterialRequirementPanel("cook_menu"_h, "row"_h, 0, "stew"_h, 1, false, &list), &menu.Screen());
+    EXPECT_EQ(list[0], 0u) << "the equipment tables do not list it";
 }
 
 }  // namespace

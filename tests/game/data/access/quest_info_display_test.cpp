@@ -26,6 +26,8 @@
 #include "game/menu/menu_controller.h"
 #include "game/menu/rpg_info_window.h"
 #include "game/save/quest_status.h"
+#include "game/command/lua_command_general.h"
+#include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -276,6 +278,72 @@ TEST_F(QuestInfoDisplayTest, TheInfoWindowShowsTheNavigatedQuestElseTheStoryPurp
 
     CloseMenuScreen("rpg_info_window"_h);
     EXPECT_FALSE(ShowRpgInfoWindow());
+    config.ClearLists();
+}
+
+// The purpose the window shows, as its scripts read it: the story phase's purpose with its
+// sub-purpose as the alternative, a navigated quest's progress with its phase's alternative text,
+// an accepted request (with its progress complete or not); without the window the story's
+// purpose is assumed and there is no text.
+TEST_F(QuestInfoDisplayTest, TheWindowsPurposeIsWhatItsScriptsAskAbout) {
+    test::LuaCommandRunner lua(&funcLuaCommand, "funcLuaCommand");
+    auto purpose = [&] {
+        return lua.Run("CMND_IS_NOW_PURPOSE_MAIN") + " " + lua.Run("CMND_IS_NOW_PURPUSE_ZADUZORAV") + " " +
+               lua.Run("CMND_IS_CLEAR_NOW_PURPUSE_ZADUZORAV_PROGRESS") + " " + lua.Run("CMND_GET_PURPOSE_TEXT") +
+               " " + lua.Run("CMND_GET_PURPOSE_TEXT", ", true");
+    };
+
+    SetTexts(GameDataSlot::PhaseText, {{"ph_go", "Go to <HL1>town</HL1>"}, {"ph_back", "Come back"}});
+    std::vector<PHASE_DATA> phases(1, PHASE_DATA{});
+    phases[0].major = 1;
+    phases[0].minor = 2;
+    phases[0].textCount = 1;
+    phases[0].subTextCount = 1;
+    std::vector<PHASE_PURPOSE_TEXT> texts = {{static_cast<int32_t>("ph_go"_h), nullptr}};
+    std::vector<PHASE_PURPOSE_TEXT> subTexts = {{static_cast<int32_t>("ph_back"_h), nullptr}};
+    GDSPhaseConfig& config = *Root().GetTable<GDSPhaseConfig>(GameDataSlot::PhaseConfig);
+    config.m_phases.Init(phases.data(), 1);
+    config.m_texts.Init(texts.data(), 1);
+    config.m_subTexts.Init(subTexts.data(), 1);
+    config.MarkLoaded(nullptr, 0);
+    Data().phaseStatus.SetCurrentPhaseNumber(10002);
+    ASSERT_TRUE(ShowRpgInfoWindow());
+    EXPECT_EQ(purpose(), "true false false 'Go to [CL]town[C]' 'Come back'");
+
+    SetTexts(GameDataSlot::QuestPurposeText,
+             {{"qp_clear", "<HL1><TARGET1_CNT>/<TARGET1_NUM></HL1>"}, {"qp_done", "Report back"}});
+    m_phases[0].alternativeTextId = "qp_done"_h;
+    Navigate("q1"_h);
+    Data().playData.m_Permanent.m_clearSubQstNum = 1;
+    ASSERT_TRUE(ShowQuestProgressInfo(Quest(), 2, false));
+    EXPECT_EQ(purpose(), "false false false '[CL]1/3[C]' 'Report back'");
+
+    SetTexts(GameDataSlot::ZaduzoravQuestText, {{"order_title", "Wanted"}});
+    std::vector<ZaduzoravOrderRecord> orders(1);
+    orders[0] = {};
+    orders[0].id = 5;
+    orders[0].textId = "order_title"_h;
+    GDSZaduzoravQuestConfig& table = *Root().GetTable<GDSZaduzoravQuestConfig>(GameDataSlot::ZaduzoravQuestConfig);
+    table.m_orders.Init(orders.data(), 1);
+    table.MarkLoaded(nullptr, 0);
+    VS_QUEST_ZADUZORAV_INFO& accepted = Data().questStatus.m_Permanent.accept[0];
+    accepted = {};
+    accepted.orderId = varo::hash32(5u);
+    accepted.orderType = 3;
+    accepted.phase = 2;
+    accepted.info = {varo::hash32(77u), 4, 1, {}};
+    Navigate(5);
+    ASSERT_TRUE(ShowZaduzoravQuestInfo(5));
+    EXPECT_EQ(lua.Run("CMND_IS_NOW_PURPOSE_MAIN") + lua.Run("CMND_IS_NOW_PURPUSE_ZADUZORAV"), "falsetrue");
+    EXPECT_EQ(lua.Run("CMND_IS_CLEAR_NOW_PURPUSE_ZADUZORAV_PROGRESS"), "false");  // 1 of 4
+    accepted.info.count = 4;
+    EXPECT_EQ(lua.Run("CMND_IS_CLEAR_NOW_PURPUSE_ZADUZORAV_PROGRESS"), "true");
+    Navigate("q1"_h);  // the guided quest is no request
+    EXPECT_EQ(lua.Run("CMND_IS_CLEAR_NOW_PURPUSE_ZADUZORAV_PROGRESS"), "false");
+
+    CloseMenuScreen("rpg_info_window"_h);
+    EXPECT_EQ(purpose(), "true false false false false");
+    table.ClearLists();
     config.ClearLists();
 }
 

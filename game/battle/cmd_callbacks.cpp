@@ -1,0 +1,367 @@
+// The bullet callback operations: effects, command effects, end motions and dropped items and
+// balls from a finished bullet.
+#include "game/battle/cmd_callbacks.h"
+
+#include <cmath>
+
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/object.h"
+#include "engine/object/param_value.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_hit_info.h"
+#include "game/battle/btl_hit_param.h"
+#include "game/battle/cmd_bullet.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/battle/cmd_effect_seq.h"
+#include "game/battle/drop_items.h"
+#include "game/battle/command_hooks.h"
+#include "game/data/battle_global_param.h"
+#include "game/data/cmd_eff_config.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+namespace cmd_callbacks_detail {
+
+// Element i of an argument list (0 when the list is shorter or missing).
+const varo::ParamValue* CallbackArg(varo::ParamValue** args, uint32_t count, uint32_t list, uint32_t i) {
+    if (args == nullptr || list >= count || args[list] == nullptr) return nullptr;
+    const varo::ParamValue* values = args[list]->GetValues();
+    return values != nullptr && i < args[list]->m_count ? &values[i] : nullptr;
+}
+int32_t CallbackInt(varo::ParamValue** args, uint32_t count, uint32_t list, uint32_t i) {
+    const varo::ParamValue* v = CallbackArg(args, count, list, i);
+    return v != nullptr ? v->GetInt() : 0;
+}
+float CallbackFloat(varo::ParamValue** args, uint32_t count, uint32_t list, uint32_t i) {
+    const varo::ParamValue* v = CallbackArg(args, count, list, i);
+    return v != nullptr ? v->GetFloat() : 0.0f;
+}
+// The shooter's and the target's map object handles: A[0] and A[1], 0 when A is shorter.
+uint32_t CallbackChara(varo::ParamValue** args, uint32_t count, uint32_t i) {
+    if (args == nullptr || count == 0 || args[0] == nullptr || args[0]->m_count < 2) return 0;
+    return static_cast<uint32_t>(CallbackInt(args, count, 0, i));
+}
+
+// The hit point D, when the call gives one (three floats; the effect-hit slot's D is the struck
+// event's arguments instead and gives none).
+bool CallbackHitPoint(varo::ParamValue** args, uint32_t count, varo::TVector3& out) {
+    const varo::ParamValue* d = count == 4 && args != nullptr ? args[3] : nullptr;
+    if (d == nullptr || d->m_type != varo::kParamFloat || d->m_count < 3) return false;
+    out = varo::TVector3(d->GetFloat(0), d->GetFloat(1), d->GetFloat(2));
+    return true;
+}
+
+varo::TVector3 CallbackBulletPos(varo::CObject* bullet) {
+    const varo::TMatrix34& m = bullet->GetWorldMatrix();
+    return varo::TVector3(m.m[0][3], m.m[1][3], m.m[2][3]);
+}
+
+// An effect at a point, identity rotation, unit scale; its object or null.
+varo::CObject* PlayCallbackEffect(uint32_t effect, const varo::TVector3& at) {
+    if (effect == 0) return nullptr;
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = effect;
+    request.position = at;
+    varo::CEffectObjComponent* played = varo::CreateEffect(request);
+    return played != nullptr ? played->GetObject() : nullptr;
+}
+
+CBattleCmdEffParam* CallbackEffParam(varo::CObject* bullet) {
+    return static_cast<CBattleCmdEffParam*>(bullet->FindProperty("CBattleCmdEffParam"_h));
+}
+
+// "CB_EffectCreate": effect B[0] at the bullet (at the hit point when one is given), scaled as
+// the bullet and, with B[1], turned as it.
+bool CallbackEffectCreate(varo::CObject* bullet, varo::ParamValue** args, uint32_t count) {
+    if (bullet == nullptr) return true;
+    if (count < 2) return false;
+    varo::TVector3 at = bullet->GetLocalPos();
+    CallbackHitPoint(args, count, at);
+    varo::CObject* played = PlayCallbackEffect(static_cast<uint32_t>(CallbackInt(args, count, 1, 0)), at);
+    if (played == nullptr) return true;
+    played->SetLocalScale(bullet->GetLocalScale());
+    if (CallbackInt(args, count, 1, 1) != 0) played->SetLocalRot(bullet->GetLocalRot());
+    return true;
+}
+
+// "CB_ChangeOutMotHit": the bullet effect's end motion, B[0] after a wall or floor hit, else B[1].
+bool CallbackChangeOutMotHit(varo::CObject* bullet, varo::ParamValue** args, uint32_t count) {
+    if (bullet == nullptr) return true;
+    if (count < 3) return false;
+    varo::CEffectObjComponent* effect = varo::FindEffectObjComponent(bullet);
+    if (effect == nullptr) return false;
+    const uint32_t wallMotion = static_cast<uint32_t>(CallbackInt(args, count, 1, 0));
+    const uint32_t otherMotion = static_cast<uint32_t>(CallbackInt(args, count, 1, 1));
+    const bool wall = args[2] != nullptr && args[2]->GetInt() == 1;
+    if (wall && wallMotion != 0) {
+        effect->SetStage(2, wallMotion, 2);
+    } else if (otherMotion != 0) {
+        effect->SetStage(2, otherMotion, 2);
+    }
+    return true;
+}
+
+CMD_CALLBACK_SPAWN CallbackSpawnOf(varo::CObject* bullet, varo::ParamValue** args, uint32_t count) {
+    CMD_CALLBACK_SPAWN spawn;
+    spawn.cmdEffId = static_cast<uint32_t>(CallbackInt(args, count, 1, 0));
+    spawn.shooter = CallbackChara(args, count, 0);
+    spawn.target = CallbackChara(args, count, 1);
+    spawn.position = CallbackBulletPos(bullet);
+    spawn.bullet = bullet;
+    spawn.param = CallbackEffParam(bullet);
+    return spawn;
+}
+
+// "CB_CommandCreate": command effect B[0] at the bullet.
+bool CallbackCommandCreate(varo::CObject* bullet, varo::ParamValue** args, uint32_t count) {
+    if (bullet == nullptr) return true;
+    if (count < 2) return false;
+    return SpawnCmdFromCallback(CallbackSpawnOf(bullet, args, count));
+}
+
+// "CB_CommandCreate_AddScale": the same, its size times B[1].
+bool CallbackCommandCreateAddScale(varo::CObject* bullet, varo::ParamValue** args, uint32_t count) {
+    if (bullet == nullptr) return true;
+    if (count < 2) return false;
+    CMD_CALLBACK_SPAWN spawn = CallbackSpawnOf(bullet, args, count);
+    spawn.sizeFactor = CallbackFloat(args, count, 1, 1);
+    return SpawnCmdFromCallback(spawn);
+}
+
+// "CB_CommandAndEffectCreate": command effect B[0] and the extra effect B[1], scaled by B[2] on
+// every axis (1 for 0).
+bool CallbackCommandAndEffectCreate(varo::CObject* bullet, varo::ParamValue** args, uint32_t count) {
+    if (bullet == nullptr) return true;
+    if (count < 2) return false;
+    CMD_CALLBACK_SPAWN spawn = CallbackSpawnOf(bullet, args, count);
+    spawn.playExtraEffect = true;
+    spawn.extraEffect = static_cast<uint32_t>(CallbackInt(args, count, 1, 1));
+    const float s = CallbackFloat(args, count, 1, 2);
+    spawn.extraScale = s != 0.0f ? varo::TVector3(s, s, s) : varo::TVector3(1.0f, 1.0f, 1.0f);
+    return SpawnCmdFromCallback(spawn);
+}
+
+// "CB_CommandCreateMovePointSet": with a command object made for the bullet, its command handle is
+// handed on and the bullet's running command moves to where the bullet is; then every command
+// effect B names starts at the bullet.
+bool CallbackCommandCreateMovePointSet(varo::CObject* bullet, varo::ParamValue** args, uint32_t count) {
+    if (bullet == nullptr) return true;
+    if (count < 2) return false;
+    CMD_CALLBACK_SPAWN spawn = CallbackSpawnOf(bullet, args, count);
+    CBattleManager* manager = GetBattleManager();
+    if (spawn.param != nullptr && manager != nullptr) {
+        const BTL_CMD_OBJ* object = nullptr;
+        for (const uint32_t handle : spawn.param->m_eventObjs) {
+            if (handle == 0) continue;
+            object = GetCmdObj(*manager, handle);
+            break;
+        }
+        if (object != nullptr) {
+            spawn.extra = object->cmdHandle;
+            if (BTL_CMD_INFO* cmd = manager->GetCmdInfo(spawn.param->m_cmdHandle)) {
+                cmd->movePoint[0] = spawn.position.x;
+                cmd->movePoint[1] = spawn.position.y;
+                cmd->movePoint[2] = spawn.position.z;
+                cmd->movePointSet = 1;
+            }
+        }
+    }
+    for (uint32_t i = 0; i < 4; ++i) {
+        spawn.cmdEffId = static_cast<uint32_t>(CallbackInt(args, count, 1, i));
+        SpawnCmdFromCallback(spawn);
+    }
+    return true;
+}
+
+// "CB_CommandCreateTrgOwn": the shooter, when it is a battle character, takes a hit of command
+// B[0] from itself (its own attack values and level) and the effect is B[1]; otherwise the effect
+// is B[0]. The effect plays at the bullet, scaled as it.
+bool CallbackCommandCreateTrgOwn(varo::CObject* bullet, varo::ParamValue** args, uint32_t count) {
+    if (bullet == nullptr) return true;
+    if (count < 2 || args[1] == nullptr || args[1]->GetValues() == nullptr) return false;
+    CBattleManager* battle = GetBattleManager();
+    const uint32_t shooterObject = CallbackChara(args, count, 0);
+    const BtlCharaWork* shooter =
+        battle != nullptr && shooterObject != 0 ? battle->FindCharaByObject(shooterObject) : nullptr;
+    uint32_t effect = static_cast<uint32_t>(CallbackInt(args, count, 1, 0));
+    if (shooter != nullptr) {
+        const uint32_t cmdId = effect;
+        BtlHitRequest request;
+        InitBtlHitReq(request);
+        request.cmdId = cmdId;
+        request.attacker = shooter->inUse;
+        request.targetId = shooter->inUse;
+        request.targetKind = kHitTargetChara;
+        CalcAttackerParams(cmdId, shooter->inUse, request.hitParam);
+        BuildBtlHitParam(cmdId, request.hitParam, request.hitParam);
+        battle->m_hitManager.RegisterBtlHit(request);
+        effect = static_cast<uint32_t>(CallbackInt(args, count, 1, 1));
+    }
+    if (args[1]->m_count >= 2) {
+        if (varo::CObject* played = PlayCallbackEffect(effect, bullet->GetLocalPos())) {
+            played->SetLocalScale(bullet->GetLocalScale());
+        }
+    }
+    return true;
+}
+
+// Nice balls dropped at a point, each living the battle's nice-ball time.
+void DropCallbackBalls(int32_t count, const varo::TVector3& at) {
+    CDropItemManager* drops = GetDropItemManager();
+    if (drops == nullptr) return;
+    for (int32_t i = 0; i < count; ++i) {
+        DROP_ITEM_SPAWN_INFO request;
+        request.position = at;
+        request.ignoreOwner = 1;
+        request.lifetime = GetBattleGlobalParam().niceBallLifeTime;
+        request.kind = DROP_KIND_NICE_BALL;
+        drops->SpawnDropItem(request);
+    }
+}
+
+// "CB_FunyaBallCreate": B[0] nice balls B[1] above the bullet.
+bool CallbackFunyaBallCreate(varo::CObject* bullet, varo::ParamValue** args, uint32_t count) {
+    if (bullet == nullptr) return true;
+    if (count < 2) return false;
+    varo::TVector3 at = CallbackBulletPos(bullet);
+    at.y += CallbackFloat(args, count, 1, 1);
+    DropCallbackBalls(CallbackInt(args, count, 1, 0), at);
+    return true;
+}
+
+// "CB_CommandCreateAndDropFunyaBall": command effect B[0], then B[1] nice balls B[2] above the
+// bullet.
+bool CallbackCommandCreateAndDropFunyaBall(varo::CObject* bullet, varo::ParamValue** args, uint32_t count) {
+    if (bullet == nullptr) return true;
+    if (count < 2) return false;
+    SpawnCmdFromCallback(CallbackSpawnOf(bullet, args, count));
+    varo::TVector3 at = CallbackBulletPos(bullet);
+    at.y += CallbackFloat(args, count, 1, 2);
+    DropCallbackBalls(CallbackInt(args, count, 1, 1), at);
+    return true;
+}
+
+// "CB_ChangeOutMotoinOrCreate": the bullet becomes a dropped item, B[0] after a wall or floor hit
+// (at the hit point when given), else B[1] thrown back towards the shooter; B[2] lets the item
+// carry the bullet's object. Items last 10 s; "btl0008" is dropped without a throw direction.
+bool CallbackChangeOutMotionOrCreate(varo::CObject* bullet, varo::ParamValue** args, uint32_t count) {
+    if (bullet == nullptr) return true;
+    if (count < 3) return false;
+    const uint32_t wallItem = static_cast<uint32_t>(CallbackInt(args, count, 1, 0));
+    const uint32_t otherItem = static_cast<uint32_t>(CallbackInt(args, count, 1, 1));
+    const bool carry = CallbackInt(args, count, 1, 2) != 0;
+    const bool wall = args[2] != nullptr && args[2]->GetInt() == 1;
+    const uint32_t item = wall ? wallItem : otherItem;
+    CDropItemManager* drops = GetDropItemManager();
+    if (item == 0 || drops == nullptr) return true;
+    DROP_ITEM_SPAWN_INFO request;
+    request.position = CallbackBulletPos(bullet);
+    if (wall) CallbackHitPoint(args, count, request.position);
+    request.ignoreOwner = 1;
+    request.lifetime = 10.0f;
+    varo::CObject* shooter = GetMapObjectEngineObject(CallbackChara(args, count, 0));
+    if (shooter != nullptr && wallItem != "btl0008"_h) {
+        const varo::TVector3 from = CallbackBulletPos(shooter);
+        const varo::TVector3 to = CallbackBulletPos(bullet);
+        const varo::TVector3 d(to.x - from.x, to.y - from.y, to.z - from.z);
+        const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        if (length > 0.0f) {
+            // Away from the shooter after a wall, back towards it otherwise.
+            const float sign = wall ? 1.0f : -1.0f;
+            request.direction = varo::TVector3(sign * d.x / length, 0.0f, sign * d.z / length);
+            request.horizontalWeight = 1.0f;
+        }
+    }
+    if (carry) request.effect = bullet->GetSearchHandle();
+    ClassifyDropItem(&request.kind, &request.itemId, &request.value, item, 0);
+    drops->SpawnDropItem(request);
+    return true;
+}
+
+VARO_STARTUP_RECORD(kCmdCallbackOperationsRecord, varo::StartupKind::kNameTable, varo::kStartupRankGame,
+                    &InstallCmdCallbackOperations, nullptr, nullptr);
+
+}  // namespace cmd_callbacks_detail
+
+using namespace cmd_callbacks_detail;
+
+bool SpawnCmdFromCallback(const CMD_CALLBACK_SPAWN& spawn) {
+    const CmdEffDefineInfo* define = FindCmdEffectData(spawn.cmdEffId);
+    if (define == nullptr || spawn.bullet == nullptr) return true;
+    const float size = spawn.bullet->GetLocalScale().x * spawn.sizeFactor;
+    CMD_EFF_PHASE_PLAY play;
+    play.cmdEffDef = define;
+    play.phase = 4;
+    play.ownChara = spawn.shooter;
+    play.targetChara = spawn.target;
+    play.targetObject = spawn.bullet->GetSearchHandle();
+    play.offset = spawn.position;
+    play.playCmd = spawn.extra;
+    play.givenScale[0] = size;
+    play.useGivenScale = 1;
+    varo::CEffectObjComponent* started = PlayCmdEffectPhase(play);
+    varo::CObject* node = started != nullptr ? started->GetObject() : nullptr;
+    if (node == nullptr) return true;
+    varo::CObject* shot = nullptr;
+    if (define->bullet != nullptr) {
+        CMD_BULLET_PARAM param;
+        InitCmdBulletParam(param);
+        param.cmdEffDef = define;
+        param.bulletDef = define->bullet;
+        param.ownChara = spawn.shooter;
+        param.targetChara = spawn.target;
+        param.targetObject = play.targetObject;
+        param.offset = spawn.position;
+        param.playCmd = spawn.extra;
+        param.givenScale = size;
+        param.useGivenScale = 1;
+        param.phase = 4;
+        CCmdBulletComponent* bullet = CreateCmdBullet(param);
+        shot = bullet != nullptr ? bullet->GetObject() : nullptr;
+    }
+    if ((spawn.shooter != 0 && GetMapObjectEngineObject(spawn.shooter) == nullptr) || spawn.param == nullptr) {
+        return false;
+    }
+    // What started judges its hits as the command of the bullet that made it.
+    CmdEffSpawnContext context;
+    context.manager = GetBattleManager();
+    context.cmdHandle = spawn.param->m_cmdHandle;
+    context.define = define;
+    for (varo::CObject* object : {node, shot}) {
+        if (object == nullptr) continue;
+        context.effectId = object->GetSearchHandle();
+        AttachCmdEffParam(context, object);
+    }
+    if (spawn.playExtraEffect) {
+        if (varo::CObject* extra = PlayCallbackEffect(spawn.extraEffect, spawn.position)) {
+            const varo::TVector3 base = node->GetLocalScale();
+            extra->SetLocalScale(varo::TVector3(spawn.extraScale.x * base.x, spawn.extraScale.y * base.y,
+                                                spawn.extraScale.z * base.z));
+        }
+    }
+    return true;
+}
+
+void InstallCmdCallbackOperations() {
+    SetCommandHookOperation("CB_EffectCreate"_h, &CallbackEffectCreate);
+    SetCommandHookOperation("CB_ChangeOutMotHit"_h, &CallbackChangeOutMotHit);
+    SetCommandHookOperation("CB_CommandCreate"_h, &CallbackCommandCreate);
+    SetCommandHookOperation("CB_CommandCreate_AddScale"_h, &CallbackCommandCreateAddScale);
+    SetCommandHookOperation("CB_CommandAndEffectCreate"_h, &CallbackCommandAndEffectCreate);
+    SetCommandHookOperation("CB_FunyaBallCreate"_h, &CallbackFunyaBallCreate);
+    SetCommandHookOperation("CB_CommandCreateTrgOwn"_h, &CallbackCommandCreateTrgOwn);
+    SetCommandHookOperation("CB_CommandCreateMovePointSet"_h, &CallbackCommandCreateMovePointSet);
+    SetCommandHookOperation("CB_CommandCreateAndDropFunyaBall"_h, &CallbackCommandCreateAndDropFunyaBall);
+    SetCommandHookOperation("CB_ChangeOutMotoinOrCreate"_h, &CallbackChangeOutMotionOrCreate);
+}
+
+}  // namespace vesk

@@ -1,0 +1,174 @@
+// The effect resource lists of battle characters (see cmd_eff_resources.h).
+#include "game/battle/cmd_eff_resources.h"
+
+#include "engine/effect/effect_manager.h"
+#include "engine/foundation/bad_data.h"
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/cmd_effect_seq.h"
+#include "game/data/battle_config.h"
+#include "game/data/cmd_eff_config.h"
+#include "game/data/name_lists.h"
+#include "game/save/game_data_container.h"
+#include "game/object/property_values.h"
+
+namespace vesk {
+namespace cmd_eff_resources_detail {
+
+using varo::operator""_h;
+
+// The commands one load has read, so a command named again (a creation callback leading back
+// to it) is read once. Deeper chains than this are data faults too.
+struct CmdEffLoadVisit {
+    static constexpr uint32_t kMax = 32;
+    uint32_t ids[kMax] = {};
+    uint32_t count = 0;
+};
+
+// The level entry value holding the level-up effect id.
+constexpr uint32_t kChargeLevelUpEffect = 3;
+// The bullet's integer holding its launch effect (value 6 of its record; nothing else reads it).
+constexpr uint32_t kBulletLaunchEffect = 1;
+
+void AddAndLoad(BTL_RESOURCE_LIST& list, uint32_t effectId) {
+    if (AddUniqueEffectId(list, effectId)) varo::LoadEffectResource(effectId);
+}
+
+bool EnterCmd(CmdEffLoadVisit& visit, uint32_t cmdId) {
+    for (uint32_t i = 0; i < visit.count; ++i) {
+        if (visit.ids[i] != cmdId) continue;
+        varo::ReportBadData({"CmdEffConfig", varo::kNoDataOffset, "CMD_EFF_BULLET_INFO"},
+                            "command 0x%08x leads back to itself through its creation callbacks", cmdId);
+        return false;
+    }
+    if (visit.count >= CmdEffLoadVisit::kMax) {
+        varo::ReportBadData({"CmdEffConfig", varo::kNoDataOffset, "CMD_EFF_BULLET_INFO"},
+                            "command 0x%08x creates commands more than %u deep", cmdId, CmdEffLoadVisit::kMax);
+        return false;
+    }
+    visit.ids[visit.count++] = cmdId;
+    return true;
+}
+
+void LoadCmdEffIds(uint32_t cmdId, BTL_RESOURCE_LIST& list, CmdEffLoadVisit& visit) {
+    if (cmdId == 0 || !EnterCmd(visit, cmdId)) return;
+    const CmdEffDefineInfo* define = FindCmdEffectData(cmdId);
+    if (define == nullptr) return;
+    for (const CmdEffPhase& phase : define->phases) AddAndLoad(list, static_cast<uint32_t>(phase.value2));
+    if (const CmdEffChargeDef* charge = define->charge) {
+        for (const CmdEffChargeSlot& slot : charge->slots) AddAndLoad(list, static_cast<uint32_t>(slot.value));
+        for (int32_t i = 0; charge->items != nullptr && i < charge->itemCount; ++i) {
+            AddAndLoad(list, static_cast<uint32_t>(charge->items[i].values[kChargeLevelUpEffect]));
+        }
+    }
+    const CmdEffBulletInfo* bullet = define->bullet;
+    if (bullet == nullptr) return;
+    AddAndLoad(list, static_cast<uint32_t>(bullet->value3));
+    AddAndLoad(list, static_cast<uint32_t>(bullet->ints[kBulletLaunchEffect]));
+    const CmdEffCallback& created = bullet->callback1;
+    const uint32_t first = static_cast<uint32_t>(ParamValueAsInt(created.params[0]));
+    switch (created.id) {
+        case "CB_EffectCreate"_h: AddAndLoad(list, first); break;
+        case "CB_CommandCreate"_h:
+        case "CB_CommandCreateAndDropFunyaBall"_h: LoadCmdEffIds(first, list, visit); break;
+        case "CB_CommandAndEffectCreate"_h:
+            LoadCmdEffIds(first, list, visit);
+            AddAndLoad(list, static_cast<uint32_t>(ParamValueAsInt(created.params[1])));
+            break;
+        default: break;
+    }
+}
+
+name_lists::CBattleHitEffectSet g_defaultHitEffects;
+
+const GDSCmdEffConfig* LoadedCmdEffConfig() {
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* table = root != nullptr ? root->GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig) : nullptr;
+    return table != nullptr && table->IsLoaded() ? table : nullptr;
+}
+const void* FindDefaultHitDefine(uint32_t nameHash, void* table) {
+    return static_cast<const GDSCmdEffConfig*>(table)->FindCmdEffDefine(nameHash);
+}
+const void* FindDefaultHitScaleKind(uint32_t nameHash, void* table) {
+    return static_cast<const GDSCmdEffConfig*>(table)->FindScaleKind(nameHash);
+}
+const name_lists::CBattleHitEffectSet& ResolvedDefaultHits() {
+    if (!g_defaultHitEffects.IsComplete()) ResolveDefaultHitEffects();
+    return g_defaultHitEffects;
+}
+
+}  // namespace cmd_eff_resources_detail
+
+using namespace cmd_eff_resources_detail;
+
+bool AddUniqueEffectId(BTL_RESOURCE_LIST& list, uint32_t effectId) {
+    if (effectId == 0 || list.count >= BTL_RESOURCE_LIST::kCapacity) return false;
+    for (uint32_t i = 0; i < list.count; ++i) {
+        if (list.ids[i] == effectId) return false;
+    }
+    list.ids[list.count++] = effectId;
+    return true;
+}
+
+void LoadCmdEffectResources(uint32_t cmdId, BTL_RESOURCE_LIST& list) {
+    CmdEffLoadVisit visit;
+    LoadCmdEffIds(cmdId, list, visit);
+}
+
+void ReleaseEffectResourceList(BTL_RESOURCE_LIST& list) {
+    const uint32_t count = list.count < BTL_RESOURCE_LIST::kCapacity ? list.count : BTL_RESOURCE_LIST::kCapacity;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (list.ids[i] != 0) varo::ReleaseEffectResource(&list.ids[i]);
+    }
+    list = BTL_RESOURCE_LIST{};
+}
+
+void ReloadEffectResourceList(BtlCharaData& data) {
+    ReleaseEffectResourceList(data.resList);
+    for (const BTL_SKILL_SLOT& slot : data.skill) LoadCmdEffectResources(slot.cmdId, data.resList);
+    for (const BTL_DODIV_SLOT& slot : data.dodiv) LoadCmdEffectResources(slot.cmdId, data.resList);
+}
+
+void ReleaseCharaEffectResources(uint32_t dataHandle) {
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(dataHandle) : nullptr) {
+        ReleaseEffectResourceList(data->resList);
+    }
+}
+
+void ReloadCharaEffectResources(uint32_t dataHandle) {
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(dataHandle) : nullptr) {
+        ReloadEffectResourceList(*data);
+    }
+}
+
+bool ResolveDefaultHitEffects() {
+    if (g_defaultHitEffects.IsComplete()) return true;
+    const GDSCmdEffConfig* table = LoadedCmdEffConfig();
+    if (table == nullptr) return false;
+    name_lists::HitEffectLookups lookups;
+    lookups.findHitEffect = &FindDefaultHitDefine;
+    lookups.findSecondTable = &FindDefaultHitScaleKind;
+    lookups.user = const_cast<GDSCmdEffConfig*>(table);
+    return g_defaultHitEffects.Update(lookups);
+}
+
+void ClearDefaultHitEffects() {
+    g_defaultHitEffects = name_lists::CBattleHitEffectSet{};
+}
+
+const CmdEffSclKindDef* GetFootSmokeScaleDef() {
+    return static_cast<const CmdEffSclKindDef*>(ResolvedDefaultHits().GetFootSmokeScale());
+}
+const CmdEffDefineInfo* GetDefaultHitEffect(uint32_t index) {
+    return static_cast<const CmdEffDefineInfo*>(ResolvedDefaultHits().GetHitKind(index));
+}
+const CmdEffDefineInfo* GetElementHitEffect(uint32_t element) {
+    return static_cast<const CmdEffDefineInfo*>(ResolvedDefaultHits().GetHitByElement(element));
+}
+const CmdEffDefineInfo* GetElementCriticalEffect(uint32_t element) {
+    return static_cast<const CmdEffDefineInfo*>(ResolvedDefaultHits().GetCriticalByElement(element));
+}
+
+}  // namespace vesk

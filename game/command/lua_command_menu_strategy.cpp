@@ -1,0 +1,57 @@
+// The strategy screen's commands on its funya list (the selected index, the info page, the cost
+// limit and the funya under the cursor) and the music list's return to the area's music, each on
+// a layer of the calling screen. Setters answer true even when the layer or list is missing.
+#include <cstdint>
+
+#include "engine/menu/menu_object.h"
+#include "game/command/lua_command_menu_handlers.h"
+#include "game/command/menu_command_lookup.h"
+#include "game/menu/menu_music_list_view.h"
+#include "game/menu/menu_strategy_funya_list.h"
+
+namespace vesk::cmd_menu {
+
+namespace {
+
+template <class View>
+View* StrategyCmdFindView(varo::LuaCommandContext* context, uint32_t offset) {
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), offset);
+    return layer != nullptr ? dynamic_cast<View*>(layer->m_listView) : nullptr;
+}
+
+}  // namespace
+
+// (layer, offset): the area's music back after the list played a track.
+bool CMND_RESTART_BGM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    if (const auto* view = StrategyCmdFindView<CMenuMusicListView>(context, context->GetNumber(1))) view->RestoreAreaMusic();
+    return true;
+}
+
+bool CMND_STRATEGY_SELECTED_IDX(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    if (auto* list = StrategyCmdFindView<CMenuStrategyFunyaList>(context, 0)) list->m_selectedIndex = context->GetInt(1);
+    return true;
+}
+
+bool CMND_STRATEGY_SET_FUNYA_INFO_PAGE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    if (auto* list = StrategyCmdFindView<CMenuStrategyFunyaList>(context, 0)) list->m_infoPage = context->GetInt(1);
+    return true;
+}
+
+// (layer): whether the placed squads cost more than the limit; false without the list.
+bool CMND_STRATEGY_IS_OVER_FUNYA_COST(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const auto* list = StrategyCmdFindView<CMenuStrategyFunyaList>(context, 0);
+    return list != nullptr && context->PushBool(list->IsOverCost());
+}
+
+// (layer): the CharaParam id of the funya under the cursor; false without the list.
+bool CMND_STRATEGY_GET_SELECT_FUNYA_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const auto* list = StrategyCmdFindView<CMenuStrategyFunyaList>(context, 0);
+    return list != nullptr && context->PushUnsigned(list->GetSelectFunyaParamId());
+}
+
+}  // namespace vesk::cmd_menu

@@ -1,0 +1,64 @@
+// Sequence command handlers of the kingdom family: characters recruited into the roster (as
+// kingdom residents and, when they can be, army units) with the people trophies they reach, the
+// treasury stock, and the NPC of the current talk marked on the map's temporary flags.
+#include "engine/foundation/seq_context.h"
+#include "game/command/seq_command_args.h"
+#include "game/command/seq_command_handlers.h"
+#include "game/field/npc_controller.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/save/access/money_queries.h"
+#include "game/save/access/party_phase_operations.h"
+#include "game/save/flag_queries.h"
+#include "game/save/kingdom_status.h"
+
+namespace vesk::seq_cmd {
+namespace seq_kingdom_detail {
+
+// The people trophies the kingdom's resident count reaches.
+constexpr uint8_t kTrophyKindPeople = 17;
+
+// (character id, resident rank, level): the new character's handle (0 when refused), the people
+// trophies checked after a recruit.
+int32_t Recruit(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args, uint32_t count,
+                uint8_t defaultRank) {
+    if (count == 0) return kSeqCommandNotHandled;
+    CHARA_ADD_OPTIONS options;
+    options.rank = count > 1 ? static_cast<uint8_t>(ArgUInt(args, count, 1, frame)) : defaultRank;
+    options.level = count > 2 ? static_cast<uint8_t>(ArgUInt(args, count, 2, frame)) : 1;
+    CharaHandle handle{};
+    if (ScoutKingdomResident(&handle, ArgHash(args, count, 0, frame), &options)) {
+        CheckTrophyConditions(kTrophyKindPeople, false, CountPeople(), 0, false);
+    }
+    return ResultUInt(result, handle.value);
+}
+
+}  // namespace seq_kingdom_detail
+
+// 10401 (character id, resident rank = 0, level = 1) and 10450 (the same, rank 1 by default).
+int32_t RecruitCharaCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                        uint32_t count) {
+    return seq_kingdom_detail::Recruit(result, frame, args, count, 0);
+}
+int32_t RecruitCharaKingdomCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                               uint32_t count) {
+    return seq_kingdom_detail::Recruit(result, frame, args, count, 1);
+}
+
+// 10453 (amount): the kingdom's treasury stock raised (up to the box's capacity at its level) or
+// lowered (not below 0).
+int32_t AddKingdomPointStockCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                uint32_t count) {
+    if (count == 0) return kSeqCommandNotHandled;
+    if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->AddKgStock(ArgInt(args, count, 0, frame));
+    return ResultInt(result, 1);
+}
+
+// 10458: the temporary map flag named by the id of the NPC the player talks to set. Always 1.
+int32_t MarkTalkNpcFlagCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    const CCharaNpcController* npcs = GetNpcController();
+    const uint32_t npcId = npcs != nullptr ? npcs->GetCurrentTalkNpcId() : 0;
+    if (npcId != 0) vesk::SetTempMapBitFlag(&npcId, 1);
+    return ResultInt(result, 1);
+}
+
+}  // namespace vesk::seq_cmd

@@ -1,0 +1,40 @@
+// CMenuArmySoldierView: the formation screens' list of the army's soldiers (the up to 31 entries
+// of the army formation in the play data). It lists the entries whose character is alive in the
+// character status and has army data, and can put its cursor on the soldier placed in one of the
+// four formation slots; a slot asked for before the list is set up is applied once it is.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/menu/menu_list_view.h"
+
+namespace vesk {
+
+class CMenuArmySoldierView : public varo::TAddPropertyCreator<CMenuArmySoldierView, varo::CMenuListView> {
+public:
+    static constexpr uint32_t kMaxEntries = 64;
+    static constexpr uint8_t kNoEntry = 0xFF;
+
+    int32_t GetItemCount() override { return static_cast<int32_t>(m_count); }
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override;
+    // Gathers the listed soldiers again, in formation order.
+    void BuildList();
+    // The first list position whose soldier is placed in `slot`; 0 when none is.
+    int32_t FindIndexOfSlot(uint8_t slot) const;
+    // The cursor goes to the soldier of formation slot `slot`: at once when the list is set up,
+    // else when its set-up ends.
+    void SetDefaultMainSlot(uint8_t slot);
+
+    uint8_t m_soldierEntries[kMaxEntries];  // formation entry per list position; kNoEntry past m_count
+    uint32_t m_count = 0;
+    uint8_t m_requestedSlot = 0;
+    uint8_t m_selectPending = 0;
+
+    CMenuArmySoldierView();
+
+private:
+    void ApplyRequestedSlot();
+};
+
+}  // namespace vesk

@@ -1,0 +1,269 @@
+#include "game/menu/kingdom_list_views.h"
+
+#include <algorithm>
+
+#include "engine/foundation/hash.h"
+#include "engine/save/user_achievement_controller.h"
+#include "game/data/chara_skill_learn.h"
+#include "game/data/chara_tables.h"
+#include "game/data/kingdom_fields.h"
+#include "game/data/kingdom_mode_config.h"
+#include "game/data/loaded_table.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/access/item_grants.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/achievement_manager.h"
+#include "game/data/trophy_config.h"
+#include "game/save/play_data.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/save/flag_queries.h"
+#include "game/save/kingdom_status.h"
+
+namespace vesk {
+
+void CMenuKingdomPeopleListView::UpdateAggregate(uint8_t filter) {
+    m_filter = filter;
+    CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    if (kingdom == nullptr) return;
+    m_people.Clear();
+    m_people.BuildResidentList(*kingdom, filter, false);
+    ResetList();
+    ForceRedraw();
+}
+
+uint32_t CMenuKingdomPeopleListView::SetSkillFilter(uint32_t skillId) {
+    m_skillFilter = skillId;
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < m_people.GetCount(); ++i) count += m_people.At(i)->skillId == skillId ? 1u : 0u;
+    return count;
+}
+
+void CMenuKingdomPeopleListView::SelectHandle(varo::CHandle person) {
+    m_selected = person;
+    for (uint32_t i = 0; i < m_people.GetCount(); ++i) {
+        if (person.value != 0 && m_people.At(i)->handle == person) {
+            m_selectedIndex = static_cast<int32_t>(i);
+            return;
+        }
+    }
+}
+
+varo::CHandle CMenuKingdomPeopleListView::GetSelectedPersonBuilding() const {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const KINGDOM_CHARA_DATA_P* person = kingdom != nullptr ? kingdom->GetResident(m_selected) : nullptr;
+    const KINGDOM_BUILDING_DATA_P* building =
+        person != nullptr && person->buildingID != 0 ? kingdom->FindBuildingById(person->buildingID) : nullptr;
+    return building != nullptr ? building->hdl : varo::CHandle{};
+}
+
+uint32_t CMenuKingdomPeopleListView::GetSelectedBuildingPower() const {
+    CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    if (kingdom == nullptr) return 0;
+    const varo::CHandle building = kingdom->GetSelectedBuilding();
+    const KINGDOM_BUILDING_DATA_P* record = kingdom->GetBuilding(building);
+    if (record == nullptr) return 0;
+    for (const KINGDOM_BUILDING_WORKER_DATA& place : record->worker) {
+        if (m_selected && place.hdl == m_selected) return kingdom->GetDevPower(building);
+    }
+    return kingdom->GetDevPowerWithWorker(building, m_selectedPlace, m_selected);
+}
+
+void CMenuKingdomPeopleListView::UpdateRankUpIcons() {
+    ++m_rankUpRedraws;
+    ForceRedraw();
+}
+
+bool CMenuKingdomBuildingListView::OnSetup(varo::CMenuLayerObject&) {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const auto* mode = LoadedGameTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
+    if (m_idsBuilt == 0 && kingdom != nullptr && mode != nullptr) {
+        uint32_t usedSlots = 0;
+        for (const KINGDOM_BUILDING_DATA_P& entry : kingdom->m_Parmanent.m_buildingData) usedSlots += entry.hdl ? 1u : 0u;
+        const uint8_t castle = GetCastleLevel();
+        for (uint32_t i = 0; i < usedSlots && i < mode->m_buildings.GetCount(); ++i) {
+            const KingdomBuildingRecord* record = mode->m_buildings.At(static_cast<int32_t>(i));
+            if (record != nullptr && kingdom::CastleLevelNeeded(*record) <= castle) m_buildingIds.push_back(record->id);
+        }
+        m_idsBuilt = 1;
+    }
+    ResetList();
+    return true;
+}
+
+bool CMenuKingdomBuildingListView::SetupItem(varo::CMenuLayerObject&, int32_t index, bool) {
+    if (index < 0 || static_cast<size_t>(index) >= m_buildingIds.size() || index != GetCursorIndex()) return true;
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const KINGDOM_BUILDING_DATA_P* entry =
+        kingdom != nullptr ? kingdom->FindBuildingById(m_buildingIds[static_cast<size_t>(index)]) : nullptr;
+    m_selectedBuilding = entry != nullptr ? entry->hdl : varo::CHandle{};
+    return true;
+}
+
+bool CMenuKingdomAbilityListView::BuildAbilityIds() {
+    m_abilityIds.clear();
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const auto* mode = LoadedGameTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
+    if (kingdom == nullptr || mode == nullptr) return false;
+    if (m_contextBuildingId != 0) {
+        const KingdomBuildingAbilityCfg* range = GetBuildingAbilityRange(m_contextBuildingId);
+        if (mode->FindBuilding(m_contextBuildingId) == nullptr || kingdom->FindBuildingById(m_contextBuildingId) == nullptr)
+            return false;
+        for (int32_t i = 0; range != nullptr && i < range->count; ++i) {
+            const KingdomAbilityHave* row = GetBuildingAbilityRow(uint32_t{range->first} + static_cast<uint32_t>(i));
+            if (row != nullptr) m_abilityIds.push_back(row->abilityId);
+        }
+        return true;
+    }
+    // Every built building's abilities, in the ability table's order; the buildings' own lists
+    // must count as many.
+    uint32_t expected = 0;
+    for (const KINGDOM_BUILDING_DATA_P& entry : kingdom->m_Parmanent.m_buildingData) {
+        if (entry.buildingID.value != 0 && entry.level > 0) expected += CountBuildingAbilities(entry.buildingID.value);
+    }
+    for (uint32_t i = 0; i < mode->m_abilities.GetCount() && m_abilityIds.size() < expected; ++i) {
+        const KingdomAbilityRecord* ability = mode->m_abilities.At(static_cast<int32_t>(i));
+        const KINGDOM_BUILDING_DATA_P* place =
+            ability != nullptr && ability->building != nullptr ? kingdom->FindBuildingById(ability->building->id) : nullptr;
+        if (place != nullptr && place->level > 0) m_abilityIds.push_back(ability->id);
+    }
+    if (m_abilityIds.size() != expected) {
+        m_abilityIds.clear();
+        return false;
+    }
+    return true;
+}
+
+void CMenuKingdomAbilityListView::SelectDevelopingAbility() {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const KINGDOM_BUILDING_DATA_P* context =
+        kingdom != nullptr && m_contextBuildingId != 0 ? kingdom->FindBuildingById(m_contextBuildingId) : nullptr;
+    int32_t index = 0;
+    for (size_t i = 0; context != nullptr && context->devAbilityID.value != 0 && i < m_abilityIds.size(); ++i) {
+        if (m_abilityIds[i] == context->devAbilityID.value) index = static_cast<int32_t>(i);
+    }
+    SetSelectIndex(index);
+}
+
+bool CMenuKingdomAbilityListView::OnSetup(varo::CMenuLayerObject&) {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const KINGDOM_BUILDING_DATA_P* selected =
+        kingdom != nullptr && kingdom->GetSelectedBuilding() ? GetBuildingRecord(kingdom->GetSelectedBuilding()) : nullptr;
+    m_contextBuildingId = selected != nullptr ? selected->buildingID.value : 0u;
+    if (!BuildAbilityIds()) return false;
+    ResetList();
+    SelectDevelopingAbility();
+    return true;
+}
+
+bool CMenuKingdomAbilityListView::SetupItem(varo::CMenuLayerObject&, int32_t index, bool) {
+    if (index < 0 || static_cast<size_t>(index) >= m_abilityIds.size()) return true;
+    if (index == GetCursorIndex()) m_selectedAbilityId = m_abilityIds[static_cast<size_t>(index)];
+    return true;
+}
+
+varo::CHandle CMenuKingdomAbilityListView::GetSelectedAbilityBuilding() const {
+    const KINGDOM_BUILDING_DATA_P* building = m_selectedAbilityId != 0 ? GetAbilityBuildingRecord(m_selectedAbilityId) : nullptr;
+    return building != nullptr ? building->hdl : varo::CHandle{};
+}
+
+void CMenuKingdomCharaDevListView::SetCharaIndex(uint32_t index) {
+    m_charaIndex = index;
+    ResetList();
+    ForceRedraw();
+}
+
+uint8_t CMenuDodivDevListView::GetUsedPoints() const {
+    return m_pointsFlagId != 0 ? GetGlobalByteFlag(&m_pointsFlagId) : uint8_t{0};
+}
+
+uint32_t CMenuDodivDevListView::TakeResetCost() {
+    m_resetCost = GetUsedPoints() * kResetCostPerPoint;
+    return m_resetCost;
+}
+
+bool CMenuDodivDevListView::ResetSkillTree() {
+    const CharaHandle chara{m_charaHandle};
+    const CHARA_PARAM_INFO* param = m_charaHandle != 0 ? GetCharaStatusParam(chara) : nullptr;
+    const CharaListEntry* status = param != nullptr ? GetCharaStatus(chara) : nullptr;
+    const auto* learn = LoadedGameTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+    if (status == nullptr || learn == nullptr || m_treeIndex >= kTrees) return false;
+    const DodivLearnInfoRecord* tree = learn->FindDodivLearnInfo(param->paramId, m_treeIndex);
+    if (tree == nullptr) return false;
+    // Paid first: a reset the kingdom points cannot cover changes nothing.
+    if (GetKingdomPoints() < static_cast<int32_t>(m_resetCost)) return false;
+    AddKingdomPoints(-static_cast<int32_t>(m_resetCost));
+    for (uint32_t j = 0; j < kRowsScanned[m_treeIndex]; ++j) {
+        const DodivLearnCfgRecord* row = learn->m_lists.dodivCfgs.At(static_cast<int32_t>(tree->first + j));
+        if (row == nullptr) continue;
+        const uint32_t learnt = static_cast<uint32_t>(row->flagId);
+        SetGlobalIntFlag(&learnt, 0);
+        const uint32_t level = static_cast<uint32_t>(row->values4[0]);
+        if (level != 0) SetGlobalByteFlag(&level, 0);
+    }
+    const uint32_t used = static_cast<uint32_t>(tree->value3);
+    SetGlobalByteFlag(&used, 0);
+    if (m_treeIndex == 2) {
+        for (varo::hash32& slot : status->status->dodiv_02_id_list) slot = varo::hash32(0u);
+    }
+    ResetList();
+    ForceRedraw();
+    return true;
+}
+
+bool CMenuCookListView::CreateCookItem(uint32_t dishId, uint32_t count) {
+    constexpr uint32_t kCookMaterialTable = 4;
+    if (dishId == 0 || count == 0) return false;
+    // Everything is checked before anything is taken: a dish the inventory cannot hold would
+    // otherwise cost its materials for nothing.
+    if (GetCookableCount(dishId) < count || !CanAddItemToInventory(dishId, count)) return false;
+    const uint8_t levelBefore = GetCookLevel();
+    if (!ConsumeDevelopmentMaterials(dishId, kCookMaterialTable, count, true)) return false;
+    ResolveItemGrant(dishId, count, nullptr);
+    LearnCookRecipe(dishId);
+    const uint32_t cookedAfter = CountLearnedCookRecipes();
+    const uint8_t levelAfter = GetCookLevel();
+    ForceRedraw();
+    if (m_completeTelop.pending == 0) m_completeTelop = {1, {dishId, count, 0}};
+    if (levelAfter > levelBefore && m_levelUpTelop.pending == 0) {
+        m_levelUpTelop = {1, {varo::ConstCrc32("nc00190"), levelBefore, levelAfter}};
+    }
+    if (CGDDPlayData* play = GetPlayData()) {
+        play->m_Permanent.m_cookTypeNum = static_cast<uint16_t>(cookedAfter);
+        play->m_Permanent.m_cookNum =
+            static_cast<uint32_t>(std::min<uint64_t>(uint64_t{play->m_Permanent.m_cookNum} + count, kCookedTotalMax));
+    }
+    const GDSTrophyConfig* trophies = LoadedGameTable<GDSTrophyConfig>(GameDataSlot::TrophyConfig);
+    if (trophies != nullptr && trophies->m_infos.Data() != nullptr) {
+        CAchievementManager& achievements = GetAchievementManager();
+        for (uint32_t i = 0; i < trophies->m_infos.GetCount(); ++i) {
+            const TrophyGameConfigInfo& row = trophies->m_infos.Data()[i];
+            if (row.kind != kCookTrophyKind || row.secondThreshold != 0 || row.flagged != 0) continue;
+            if (row.firstThreshold != 0 && static_cast<uint32_t>(row.firstThreshold) > cookedAfter) continue;
+            if (achievements.GetAchievementState(row.trophyId) == varo::kAchievementStateUnlocked) continue;
+            achievements.RequestAchievementUnlock(row.trophyId);
+        }
+    }
+    return true;
+}
+
+bool CMenuKingdomRecipeListView::SetupItem(varo::CMenuLayerObject&, int32_t index, bool) {
+    if (index < 0 || static_cast<uint32_t>(index) >= m_rowCount || index != GetCursorIndex()) return true;
+    const KingdomRecipeRecord* recipe = m_abilityId != 0 ? FindAbilityRecipe(m_abilityId) : nullptr;
+    const auto* mode = LoadedGameTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
+    const uint32_t* element = recipe != nullptr && mode != nullptr
+                                  ? mode->m_recipeData.At(static_cast<int32_t>(uint32_t{recipe->first} + static_cast<uint32_t>(index)))
+                                  : nullptr;
+    m_selectedItemId = element != nullptr ? *element : 0u;
+    return true;
+}
+
+uint32_t CMenuKingdomRecipeListView::SetAbility(uint32_t abilityId) {
+    m_abilityId = abilityId;
+    const KingdomRecipeRecord* recipe = abilityId != 0 ? FindAbilityRecipe(abilityId) : nullptr;
+    m_rowCount = recipe != nullptr ? recipe->count : 0u;
+    ResetList();
+    return m_rowCount;
+}
+
+}  // namespace vesk

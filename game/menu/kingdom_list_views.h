@@ -1,0 +1,165 @@
+// The kingdom screens' list views: the people list (residents filtered by skill bits, with the
+// selected person and the rank-up marks), the building and ability lists (their selection), the
+// recipe list (the item and ability it shows), the material list, the magic and dodiv development
+// lists (their 3D characters) and the cooking list. Each is the list view of one layer of its
+// screen. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/foundation/generation_handle.h"
+#include "engine/menu/menu_list_view.h"
+#include "game/save/kingdom_menu_lists.h"
+
+namespace vesk {
+
+class CMenuKingdomPeopleListView
+    : public varo::TAddPropertyCreator<CMenuKingdomPeopleListView, varo::CMenuListView> {
+public:
+    int32_t GetItemCount() override { return static_cast<int32_t>(m_people.GetCount()); }
+    // The residents the filter bits accept (as KingdomCharaAggregate::BuildResidentList), the
+    // cursor back at the top and every item redrawn. Nothing without the kingdom part.
+    void UpdateAggregate(uint8_t filter);
+    // The skill the list marks; the number of listed people with that skill.
+    uint32_t SetSkillFilter(uint32_t skillId);
+    // The person selected, and its position when the list holds it.
+    void SelectHandle(varo::CHandle person);
+    // The building the selected person works in; 0 when it works nowhere or is no resident.
+    varo::CHandle GetSelectedPersonBuilding() const;
+    // The development power of the kingdom's selected building with the selected person working
+    // in the selected place (as it is when that person already works there); 0 without one.
+    uint32_t GetSelectedBuildingPower() const;
+    // The rank-up marks of the visible items drawn again at the next frame.
+    void UpdateRankUpIcons();
+
+    KingdomCharaAggregate m_people;
+    uint8_t m_filter = 0;
+    uint32_t m_skillFilter = 0;
+    varo::CHandle m_selected;
+    int32_t m_selectedIndex = -1;
+    uint32_t m_selectedPlace = 0;  // the worker place of the selected building the list fills
+    uint32_t m_rankUpRedraws = 0;
+};
+
+// The kingdom's buildings: the building records within the kingdom's used building slots that the
+// castle level opens, in table order, gathered once per view. The building under the cursor is the
+// selected one.
+class CMenuKingdomBuildingListView
+    : public varo::TAddPropertyCreator<CMenuKingdomBuildingListView, varo::CMenuListView> {
+public:
+    int32_t GetItemCount() override { return static_cast<int32_t>(m_buildingIds.size()); }
+    bool OnSetup(varo::CMenuLayerObject& list) override;
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
+
+    std::vector<uint32_t> m_buildingIds;
+    uint8_t m_idsBuilt = 0;
+    varo::CHandle m_selectedBuilding;
+};
+
+// The kingdom's abilities: those of the building selected in the kingdom status, else those of
+// every built building in the ability table's order. The cursor starts on the ability the context
+// building develops; the item under the cursor is the selected ability.
+class CMenuKingdomAbilityListView
+    : public varo::TAddPropertyCreator<CMenuKingdomAbilityListView, varo::CMenuListView> {
+public:
+    int32_t GetItemCount() override { return static_cast<int32_t>(m_abilityIds.size()); }
+    bool OnSetup(varo::CMenuLayerObject& list) override;
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
+    // Gathers the ability ids again; false (the list empty) without the kingdom or its table, or
+    // when the built buildings' ability lists and the ability table disagree.
+    bool BuildAbilityIds();
+    // The cursor on the ability the context building develops; the top without one.
+    void SelectDevelopingAbility();
+    // The building that develops the selected ability; 0 when none has an entry.
+    varo::CHandle GetSelectedAbilityBuilding() const;
+
+    std::vector<uint32_t> m_abilityIds;
+    uint32_t m_contextBuildingId = 0;  // the selected building's record id; 0: every building
+    uint32_t m_selectedAbilityId = 0;
+};
+
+class CMenuKingdomRecipeListView
+    : public varo::TAddPropertyCreator<CMenuKingdomRecipeListView, varo::CMenuListView> {
+public:
+    int32_t GetItemCount() override { return static_cast<int32_t>(m_rowCount); }
+    // The element under the cursor (an item, magic or funya id of the recipe's run) is the
+    // selected one.
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
+    // The list shows the recipe of the ability; the number of its rows (0 without a recipe).
+    uint32_t SetAbility(uint32_t abilityId);
+
+    uint32_t m_abilityId = 0;
+    uint32_t m_rowCount = 0;
+    uint32_t m_selectedItemId = 0;
+};
+
+class CMenuKingdomMaterialListView
+    : public varo::TAddPropertyCreator<CMenuKingdomMaterialListView, varo::CMenuListView> {
+public:
+    int32_t GetItemCount() override { return static_cast<int32_t>(m_materialCount); }
+    uint32_t m_materialCount = 0;
+};
+
+// The magic and dodiv development lists show the party's characters in 3D beside the list; the
+// character index picks whose developments the list shows.
+class CMenuKingdomCharaDevListView : public varo::CMenuListView {
+public:
+    void HideMenuCharas() { m_charasShown = 0; }
+    // The list shows the developments of character `index`, redrawn from the top.
+    void SetCharaIndex(uint32_t index);
+    uint8_t m_charasShown = 1;
+    uint32_t m_charaIndex = 0;
+};
+class CMenuMagicDevListView
+    : public varo::TAddPropertyCreator<CMenuMagicDevListView, CMenuKingdomCharaDevListView> {};
+class CMenuDodivDevListView
+    : public varo::TAddPropertyCreator<CMenuDodivDevListView, CMenuKingdomCharaDevListView> {
+public:
+    static constexpr uint32_t kTrees = 3;
+    static constexpr uint32_t kResetCostPerPoint = 5000;
+    // How many learning records of each tree the list looks through.
+    static constexpr uint32_t kRowsScanned[kTrees] = {5, 12, 17};
+    // The points used on the current tree (the byte flag), 0 without the flag.
+    uint8_t GetUsedPoints() const;
+    // What resetting the current tree costs: 5000 money per point used; kept as the reset cost.
+    uint32_t TakeResetCost();
+    // The character's current tree unlearned: the reset cost is paid in kingdom points, every
+    // technique of the tree loses its learnt bit and level, the tree's used points go back to 0
+    // and, for the third tree, the character's four technique slots are emptied; the list is
+    // drawn again from the top. Nothing happens (false) without the character, its parameters,
+    // a tree 0-2 with its learning run, or while the kingdom points are below the cost.
+    bool ResetSkillTree();
+
+    uint32_t m_pointsFlagId = 0;  // the global byte flag counting the points used on the tree
+    uint32_t m_resetCost = 0;
+    uint32_t m_currentRowValue = 0;  // the value of the configuration row of the current entry
+    uint32_t m_charaHandle = 0;
+    uint32_t m_treeIndex = 0;
+    uint32_t m_treeNames[kTrees] = {};  // name hashes of the character's three trees
+};
+
+// A cooking telop waiting to be shown: the dish made, or the cooking level reached.
+struct COOK_TELOP_REQUEST {
+    uint8_t pending = 0;
+    uint32_t values[3] = {};  // complete: dish, count; level-up: message, old level, new level
+};
+
+class CMenuCookListView : public varo::TAddPropertyCreator<CMenuCookListView, varo::CMenuListView> {
+public:
+    static constexpr uint32_t kCookedTotalMax = 999999999;
+    static constexpr uint32_t kCookTrophyKind = 18;
+
+    // Cooks `count` of the dish: its materials are taken and the dishes given only when every
+    // material suffices and the inventory has room for them all (false, nothing changed,
+    // otherwise). Then the dish counts as cooked, the list is redrawn, the complete telop (and,
+    // when the cooking level rose, the level-up telop "nc00190") waits unless one of its kind
+    // already does, the play data counts the dishes and the cooking trophies are asked for.
+    bool CreateCookItem(uint32_t dishId, uint32_t count);
+
+    uint8_t m_kingdomCookMode = 0;  // cooking in the kingdom rather than at a camp
+    COOK_TELOP_REQUEST m_completeTelop;
+    COOK_TELOP_REQUEST m_levelUpTelop;
+};
+
+}  // namespace vesk

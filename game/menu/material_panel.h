@@ -1,0 +1,24 @@
+// The required-material panel of the development and cooking windows: five row layers (one layer
+// and the four instances after it) each show one material of a product with its name, icon, the
+// number held and the number needed. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace varo {
+class CMenuObject;
+}
+
+namespace vesk {
+
+inline constexpr uint32_t kMaterialPanelRows = 5;
+
+// Fills the rows of layer `rowLayer` on menu `menuId` for the materials that development table
+// `table` (0-4; any other value the first table listing the product) gives `productId`, each need
+// `multiplier` times. A row without a material shows nothing; with `lackStyle` the needed count
+// takes the layout's "font_req_lack" font. `materials`, when given, receives the material list
+// (ids, then counts). The menu, or null without it (nothing filled).
+varo::CMenuObject* FillMaterialRequirementPanel(uint32_t menuId, uint32_t rowLayer, uint32_t table, uint32_t productId,
+                                                uint32_t multiplier, bool lackStyle, uint32_t (*materials)[10]);
+
+}  // namespace vesk

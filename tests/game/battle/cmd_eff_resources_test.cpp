@@ -1,0 +1,231 @@
+// Command effect resources and the default hit effects: a command's phases, charge, bullet and
+// created commands each load an effect once, a command that leads back to itself is reported and
+// read once, a full list loads nothing more; a character's list is rebuilt from its skill and
+// dodiv commands and released with its record; the hit effect cache stops at its first group with
+// a missing entry and retries it at the next use.
+#include "game/battle/cmd_eff_resources.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include "engine/effect/effect_manager.h"
+#include "engine/foundation/bad_data.h"
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/data/battle_config.h"
+#include "game/data/cmd_eff_config.h"
+#include "game/save/game_data_container.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// Records which effect resources were loaded and released.
+class ResourceRecorder final : public varo::IEffectController {
+public:
+    ResourceRecorder() { m_previous = varo::SetEffectController(this); }
+    ~ResourceRecorder() override { varo::SetEffectController(m_previous); }
+    varo::CResEffectBase* PreBuildById(uint32_t effectId) override {
+        loaded.push_back(effectId);
+        return nullptr;
+    }
+    void ReleaseEffectResource(uint32_t effectId) override { released.push_back(effectId); }
+
+    std::vector<uint32_t> loaded;
+    std::vector<uint32_t> released;
+
+private:
+    varo::IEffectController* m_previous = nullptr;
+};
+
+std::vector<uint32_t> Listed(const BTL_RESOURCE_LIST& list) {
+    return std::vector<uint32_t>(list.ids, list.ids + list.count);
+}
+
+constexpr uint32_t kSlashCmd = 11;  // phases, charge, bullet, and a created command
+constexpr uint32_t kBurstCmd = 12;  // created by the slash; its bullet creates the slash again
+
+class CmdEffResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        table = data.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+        ASSERT_NE(table, nullptr);
+        // The slash: phases 101, 102 and 101 again; a charge of 101, 103 and no fire effect with
+        // level-ups 104 and 101; a bullet of 105 launched with 102 that creates the burst and
+        // then 106.
+        CmdEffDefineInfo& slash = defines[0];
+        slash.id = kSlashCmd;
+        slash.phases[0].value2 = 101;
+        slash.phases[1].value2 = 102;
+        slash.phases[3].value2 = 101;
+        levels[0].values[3] = 104;
+        levels[1].values[3] = 101;
+        charge.items = levels;
+        charge.itemCount = 2;
+        charge.slots[0].value = 101;
+        charge.slots[1].value = 103;
+        slash.charge = &charge;
+        slashBullet.value3 = 105;
+        slashBullet.ints[1] = 102;
+        slashBullet.callback1.id = "CB_CommandAndEffectCreate"_h;
+        slashBullet.callback1.params[0] = varo::ParamValue::Int(kBurstCmd);
+        slashBullet.callback1.params[1] = varo::ParamValue::Float(106.7f);  // a real value reads as 106
+        slash.bullet = &slashBullet;
+        // The burst: phase 107 and a bullet that creates the slash.
+        CmdEffDefineInfo& burst = defines[1];
+        burst.id = kBurstCmd;
+        burst.phases[5].value2 = 107;
+        burstBullet.callback1.id = "CB_CommandCreate"_h;
+        burstBullet.callback1.params[0] = varo::ParamValue::Int(kSlashCmd);
+        burst.bullet = &burstBullet;
+        table->m_effectDefines.Init(defines, 2);
+        table->MarkLoaded(nullptr, 0);
+    }
+    void TearDown() override {
+        table->m_effectDefines.Reset();
+        data.Unload(GameDataSlot::CmdEffConfig);
+    }
+
+    test::PlayDataRootFixture data;
+    GDSCmdEffConfig* table = nullptr;
+    ResourceRecorder effects;
+    CmdEffDefineInfo defines[2]{};
+    CmdEffChargeItem levels[2]{};
+    CmdEffChargeDef charge{};
+    CmdEffBulletInfo slashBullet{};
+    CmdEffBulletInfo burstBullet{};
+};
+
+TEST_F(CmdEffResourcesTest, ACommandLoadsEachEffectOnceAndACommandLeadingBackToItselfIsReadOnce) {
+    BTL_RESOURCE_LIST list;
+    const uint32_t reports = varo::GetBadDataReportCount();
+    LoadCmdEffectResources(kSlashCmd, list);
+    const std::vector<uint32_t> expected = {101, 102, 103, 104, 105, 107, 106};
+    EXPECT_EQ(Listed(list), expected);
+    EXPECT_EQ(effects.loaded, expected);
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1);  // the burst creating the slash again
+
+    // Loading again adds and loads nothing; an unknown command and command 0 neither.
+    effects.loaded.clear();
+    for (const uint32_t cmd : {kSlashCmd, kBurstCmd, 99u, 0u}) LoadCmdEffectResources(cmd, list);
+    EXPECT_EQ(Listed(list), expected);
+    EXPECT_TRUE(effects.loaded.empty());
+}
+
+TEST_F(CmdEffResourcesTest, AFullListListsAndLoadsNoMoreIds) {
+    BTL_RESOURCE_LIST list;
+    for (uint32_t id = 1000; id < 1000 + BTL_RESOURCE_LIST::kCapacity - 1; ++id) ASSERT_TRUE(AddUniqueEffectId(list, id));
+    EXPECT_FALSE(AddUniqueEffectId(list, 1000));  // listed already
+    EXPECT_FALSE(AddUniqueEffectId(list, 0));
+    LoadCmdEffectResources(kBurstCmd, list);  // 107, then the slash's seven
+    EXPECT_EQ(list.count, BTL_RESOURCE_LIST::kCapacity);
+    EXPECT_EQ(list.ids[BTL_RESOURCE_LIST::kCapacity - 1], 107u);
+    EXPECT_EQ(effects.loaded, std::vector<uint32_t>{107});
+}
+
+TEST_F(CmdEffResourcesTest, ACharactersListIsRebuiltFromItsSkillAndDodivCommandsAndReleasedWithIt) {
+    CBtlCharaDataTable charas;
+    BTL_CHARA_CREATE_INFO info;
+    info.paramId = 0x7301;
+    info.level = 1;
+    const uint32_t id = charas.AllocBtlCharaData(info);
+    ASSERT_NE(id, 0u);
+    BtlCharaData& chara = charas.m_slots[id];
+    EXPECT_EQ(chara.resList.count, 0);  // no commands yet
+    ASSERT_TRUE(AddUniqueEffectId(chara.resList, 900));
+    chara.skill[2].cmdId = kBurstCmd;
+    chara.dodiv[1].cmdId = kSlashCmd;
+    ReloadEffectResourceList(chara);
+    EXPECT_EQ(effects.released, std::vector<uint32_t>{900});
+    const std::vector<uint32_t> expected = {107, 101, 102, 103, 104, 105, 106};
+    EXPECT_EQ(Listed(chara.resList), expected);
+    effects.loaded.clear();
+    effects.released.clear();
+    charas.DeleteBtlCharaData(id);
+    EXPECT_EQ(effects.released, expected);
+    EXPECT_TRUE(effects.loaded.empty());
+}
+
+// The default hit effects, by the names the cache looks up.
+class DefaultHitEffectsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearDefaultHitEffects();
+        table = data.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+        ASSERT_NE(table, nullptr);
+        const char* names[] = {"no_define_hit", "default_skill_hit", "default_skill_critical",
+                               "default_enemy_hit", "default_enemy_critical", "default_hit_thunder",
+                               "default_hit", "default_hit_fire", "default_hit_water", "default_hit_wind",
+                               "default_hit_shine", "default_hit_dark", "default_critical",
+                               "default_hit_fire_critical", "default_hit_water_critical",
+                               "default_hit_wind_critical", "default_hit_shine_critical",
+                               "default_hit_dark_critical"};
+        for (const char* name : names) {
+            CmdEffDefineInfo define{};
+            define.id = varo::CalcNameHash(name);
+            defines.push_back(define);
+        }
+        std::sort(defines.begin(), defines.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+        smoke.id = "foot_smoke_scale"_h;
+        table->m_scaleKinds.Init(&smoke, 1);
+    }
+    void TearDown() override {
+        ClearDefaultHitEffects();
+        table->m_effectDefines.Reset();
+        table->m_scaleKinds.Reset();
+        data.Unload(GameDataSlot::CmdEffConfig);
+    }
+    // The definitions but the one named `missing` (0: all), in storage of their own: what the
+    // cache found before stays where it was.
+    void Install(uint32_t missing) {
+        std::vector<CmdEffDefineInfo>& shown = installs.emplace_back();
+        for (const CmdEffDefineInfo& define : defines) {
+            if (define.id != missing) shown.push_back(define);
+        }
+        table->m_effectDefines.Init(shown.data(), static_cast<uint32_t>(shown.size()));
+        table->MarkLoaded(nullptr, 0);
+    }
+    static uint32_t IdOf(const CmdEffDefineInfo* define) { return define != nullptr ? define->id : 0u; }
+
+    test::PlayDataRootFixture data;
+    GDSCmdEffConfig* table = nullptr;
+    std::vector<CmdEffDefineInfo> defines;
+    std::deque<std::vector<CmdEffDefineInfo>> installs;
+    CmdEffSclKindDef smoke{};
+};
+
+TEST_F(DefaultHitEffectsTest, AMissingEntryStopsAtItsGroupAndIsRetriedAtTheNextUse) {
+    EXPECT_FALSE(ResolveDefaultHitEffects());  // the configuration is not loaded
+    Install("default_hit_water"_h);
+    EXPECT_FALSE(ResolveDefaultHitEffects());
+    EXPECT_EQ(GetFootSmokeScaleDef(), &smoke);
+    EXPECT_EQ(IdOf(GetDefaultHitEffect(5)), "default_hit_thunder"_h);
+    EXPECT_EQ(IdOf(GetElementHitEffect(1)), "default_hit_fire"_h);  // its group was looked up whole
+    EXPECT_EQ(GetElementHitEffect(2), nullptr);
+    EXPECT_EQ(GetElementCriticalEffect(0), nullptr);  // the group after it was not reached
+
+    Install(0);  // the next use finds the rest
+    EXPECT_EQ(IdOf(GetElementCriticalEffect(3)), "default_hit_wind_critical"_h);
+    EXPECT_TRUE(ResolveDefaultHitEffects());
+    struct Case {
+        const CmdEffDefineInfo* found;
+        uint32_t name;
+    };
+    for (const Case& c : {Case{GetDefaultHitEffect(0), "no_define_hit"_h}, Case{GetElementHitEffect(2), "default_hit_water"_h},
+                          Case{GetElementHitEffect(6), "default_hit"_h},
+                          Case{GetElementCriticalEffect(6), "default_critical"_h}, Case{GetDefaultHitEffect(6), 0},
+                          Case{GetElementHitEffect(7), 0}, Case{GetElementCriticalEffect(7), 0}}) {
+        EXPECT_EQ(IdOf(c.found), c.name);
+    }
+    ClearDefaultHitEffects();  // the battle's teardown: looked up afresh
+    data.Unload(GameDataSlot::CmdEffConfig);
+    EXPECT_EQ(GetElementHitEffect(0), nullptr);
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,368 @@
+// The main menu's dodiv and skill page commands: the dodiv or skill id under a list's cursor
+// (empty lists, id 0 and positions past the ids give 0), the focus moved to and from a dodiv
+// list's cursor, the lists rebuilt for the selected member, and a character's style index,
+// learned count and skill lists through the play data; the views made by class name on their
+// list layer's model and bound by its set-up event.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_cursor.h"
+#include "engine/menu/menu_object.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/component_type.h"
+#include "engine/object/object.h"
+#include "game/command/lua_command_menu.h"
+#include "game/data/chara_skill_learn.h"
+#include "game/menu/main/menu_dodiv_views.h"
+#include "game/menu/main/menu_skill_view.h"
+#include "game/menu/battle_item_view.h"
+#include "game/menu/equip_dev_list_view.h"
+#include "game/menu/funya_grow_lists.h"
+#include "game/menu/inventory_view.h"
+#include "game/menu/kingdom_list_views.h"
+#include "game/menu/menu_help_list_view.h"
+#include "game/menu/menu_map_list_view.h"
+#include "game/menu/menu_music_list_view.h"
+#include "game/menu/menu_option_view.h"
+#include "game/menu/menu_play_data_view.h"
+#include "game/menu/menu_quest_list.h"
+#include "game/menu/menu_strategy_funya_list.h"
+#include "game/menu/save_load_menu.h"
+#include "game/menu/shop_views.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/flag_queries.h"
+#include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/lua_command_runner.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class DodivCmdController final : public varo::IMenuController {
+public:
+    varo::CMenuObject* GetMenuObject(uint32_t menuId) override {
+        return screen.IsInUse() && menuId == screen.m_menuId ? &screen : nullptr;
+    }
+    varo::CMenuObject screen;
+};
+
+class MenuDodivListCommands : public varo::test::CustomParamTest {
+protected:
+    void SetUp() override {
+        varo::test::CustomParamTest::SetUp();
+        previous = varo::GetCurrentMenuController();
+        varo::SetCurrentMenuController(&controller);
+        controller.screen.Reset("main_menu"_h);
+        list = controller.screen.AddLayerObject("member_dodiv_list"_h);
+        ASSERT_NE(list, nullptr);
+        list->m_model = MakeObject("dodiv_list_obj");
+        ASSERT_NE(list->m_model, nullptr);
+        runner.SetMenuObj("main_menu"_h);
+    }
+    void TearDown() override {
+        if (list != nullptr) {
+            list->m_listView = nullptr;
+            list->m_model = nullptr;  // the fixture's tree owns it
+        }
+        controller.screen.Reset(0);
+        varo::SetCurrentMenuController(previous);
+        varo::test::CustomParamTest::TearDown();
+    }
+    static std::string Layer(uint32_t offset = 0) {
+        return ", " + std::to_string("member_dodiv_list"_h) + ", " + std::to_string(offset);
+    }
+
+    DodivCmdController controller;
+    varo::IMenuController* previous = nullptr;
+    varo::CMenuLayerObject* list = nullptr;
+    test::LuaCommandRunner runner{&funcLuaMenuCommand, "funcLuaMenuCommand"};
+};
+
+template <class T>
+bool IsMadeAs(const varo::CObjectLink* link) {
+    return dynamic_cast<const T*>(link) != nullptr;
+}
+
+// Menu data names a game list view on a list layer's model: the class registry makes it there as
+// a list view component, the layer's set-up event binds it to its layer, and the screen's commands
+// reach it; once its model goes, the layer no longer holds it.
+TEST_F(MenuDodivListCommands, MenuDataMakesTheViewsByNameAndTheLayerEventBindsThem) {
+    const struct {
+        const char* name;
+        bool (*isMadeAs)(const varo::CObjectLink*);
+    } views[] = {{"CMenuOptionView", &IsMadeAs<CMenuOptionView>},
+                 {"CMenuPlayDataMemoryListView", &IsMadeAs<CMenuPlayDataMemoryListView>},
+                 {"CMenuDodivView", &IsMadeAs<CMenuDodivView>},
+                 {"CMenuDodivSkillView", &IsMadeAs<CMenuDodivSkillView>},
+                 {"CMenuSkillView", &IsMadeAs<CMenuSkillView>},
+                 {"CMenuStrategyFunyaList", &IsMadeAs<CMenuStrategyFunyaList>},
+                 {"CMenuMusicListView", &IsMadeAs<CMenuMusicListView>},
+                 {"CMenuSaveLoadListView", &IsMadeAs<CMenuSaveLoadListView>},
+                 {"CMenuInventoryEquipView", &IsMadeAs<CMenuInventoryEquipView>},
+                 {"CMenuQuestListView", &IsMadeAs<CMenuQuestListView>},
+                 {"CMenuBattleItemView", &IsMadeAs<CMenuBattleItemView>},
+                 {"CMenuMapListView", &IsMadeAs<CMenuMapListView>},
+                 {"CMenuShopListView", &IsMadeAs<CMenuShopListView>},
+                 {"CMenuShopSellListView", &IsMadeAs<CMenuShopSellListView>},
+                 {"CMenuFunyaDevListView", &IsMadeAs<CMenuFunyaDevListView>},
+                 {"CMenuFunyaGrowListView", &IsMadeAs<CMenuFunyaGrowListView>},
+                 {"CMenuFunyaGrowItemListView", &IsMadeAs<CMenuFunyaGrowItemListView>},
+                 {"CMenuEquipDevListView", &IsMadeAs<CMenuEquipDevListView>},
+                 {"CMenuKingdomPeopleListView", &IsMadeAs<CMenuKingdomPeopleListView>},
+                 {"CMenuKingdomBuildingListView", &IsMadeAs<CMenuKingdomBuildingListView>},
+                 {"CMenuKingdomAbilityListView", &IsMadeAs<CMenuKingdomAbilityListView>},
+                 {"CMenuKingdomRecipeListView", &IsMadeAs<CMenuKingdomRecipeListView>},
+                 {"CMenuKingdomMaterialListView", &IsMadeAs<CMenuKingdomMaterialListView>},
+                 {"CMenuMagicDevListView", &IsMadeAs<CMenuMagicDevListView>},
+                 {"CMenuDodivDevListView", &IsMadeAs<CMenuDodivDevListView>},
+                 {"CMenuCookListView", &IsMadeAs<CMenuCookListView>},
+                 {"CMenuHelpListView", &IsMadeAs<CMenuHelpListView>},
+                 {"CMenuListView", &IsMadeAs<varo::CMenuListView>}};
+    for (const auto& v : views) {
+        varo::CObject* holder = MakeObject(v.name);
+        ASSERT_NE(holder, nullptr);
+        auto* view = dynamic_cast<varo::CMenuListView*>(
+            varo::CreateRegisteredObject(holder, 0, varo::CalcNameHash(v.name)));
+        ASSERT_NE(view, nullptr) << v.name;
+        EXPECT_TRUE(v.isMadeAs(view)) << v.name;
+        EXPECT_EQ(view->GetObject(), holder) << v.name;
+        ASSERT_NE(view->GetComponentType(), nullptr);
+        EXPECT_EQ(view->GetComponentType()->GetPhaseMask(), varo::CMenuListView::kPhaseMask) << v.name;
+    }
+
+    // The member's dodiv list, on a layer laid out by index (no layout model of its own).
+    list->m_model = nullptr;
+    varo::CObject* holder = MakeObject("member_dodiv_list_model");
+    auto* view = dynamic_cast<CMenuDodivView*>(varo::CreateRegisteredObject(holder, 0, "CMenuDodivView"_h));
+    ASSERT_NE(view, nullptr);
+    view->AddDodivId(0x61);
+    EXPECT_EQ(runner.Run("CMND_GET_NOW_DODIV_VIEW_DODIV_ID", Layer()), "0") << "not bound yet";
+    uint32_t ids[3] = {"main_menu"_h, "member_dodiv_list"_h, 0};
+    holder->SendEvent(varo::CMenuListView::kEventSetupDone, ids, 3);
+    EXPECT_EQ(list->m_listView, view);
+    EXPECT_EQ(runner.Run("CMND_GET_NOW_DODIV_VIEW_DODIV_ID", Layer()), "97");
+    varo::CObject::Delete(holder);
+    varo::FlushPendingDeletes();
+    EXPECT_EQ(list->m_listView, nullptr) << "the view let its layer go with its model";
+    EXPECT_EQ(runner.Run("CMND_GET_NOW_DODIV_VIEW_DODIV_ID", Layer()), "0");
+}
+
+TEST_F(MenuDodivListCommands, TheIdUnderTheCursorOrZero) {
+    CMenuDodivView view;
+    view.Scroll().lineNum = 2;
+    for (const char* command : {"CMND_GET_NOW_DODIV_VIEW_DODIV_ID", "CMND_GET_NOW_DODIV_VIEW_DODIV02_ID"}) {
+        EXPECT_EQ(runner.Run(command, ", 1"), "false") << command << ": short";
+        EXPECT_EQ(runner.Run(command, Layer()), "0") << command << ": no view";
+        list->m_listView = &view;
+        EXPECT_EQ(runner.Run(command, Layer()), "0") << command << ": empty list";
+        view.AddDodivId(0x51);
+        view.AddDodivId(0);
+        view.AddDodivId(0x53);
+        const struct {
+            int32_t row, column;
+            const char* id;
+        } cases[] = {{0, 0, "81"}, {0, 1, "0"}, {1, 0, "83"}, {1, 1, "0"}, {4, 0, "0"}};
+        for (const auto& c : cases) {
+            view.Scroll().cursorRow = c.row;
+            view.Scroll().cursorColumn = c.column;
+            EXPECT_EQ(runner.Run(command, Layer()), c.id) << command << " at " << c.row << "," << c.column;
+        }
+        EXPECT_EQ(runner.Run(command, Layer(1)), "0") << "no second copy";
+        view.m_dodivCount = 0;
+        list->m_listView = nullptr;
+    }
+}
+
+TEST_F(MenuDodivListCommands, TheSkillListIsRebuiltForTheSelectedMember) {
+    varo::CMenuLayerObject* skills = controller.screen.AddLayerObject("dodiv_skill_list"_h);
+    ASSERT_NE(skills, nullptr);
+    EXPECT_EQ(runner.Run("CMND_UPDATE_DODIV_SKILL_INFO"), "false") << "short";
+    EXPECT_EQ(runner.Run("CMND_UPDATE_DODIV_SKILL_INFO", ", 0"), "true") << "no view";
+    CMenuDodivSkillView view;
+    view.m_charaHandle = 0x55;
+    view.m_skillCount = 3;
+    view.Scroll().cursorRow = 2;
+    skills->m_listView = &view;
+    EXPECT_EQ(runner.Run("CMND_UPDATE_DODIV_SKILL_INFO", ", 0"), "true");
+    EXPECT_EQ(view.m_charaHandle, 0u) << "no main menu: no member";
+    EXPECT_EQ(view.m_skillCount, 0u);
+    EXPECT_EQ(view.GetCursorIndex(), 0) << "reset to the top";
+    skills->m_listView = nullptr;
+}
+
+TEST_F(MenuDodivListCommands, TheDodivListIsRebuiltForTheSelectedMember) {
+    const std::string layer = ", " + std::to_string("member_dodiv_list"_h);
+    EXPECT_EQ(runner.Run("CMND_UPDATE_DODIV_LIST_NAME"), "false") << "short";
+    EXPECT_EQ(runner.Run("CMND_UPDATE_DODIV_LIST_NAME", layer), "true") << "no view";
+    CMenuDodivView view;
+    view.m_charaHandle = 0x55;
+    view.AddDodivId(0x51);
+    view.AddDodivId(0x52);
+    view.Scroll().cursorRow = 1;
+    list->m_listView = &view;
+    EXPECT_EQ(runner.Run("CMND_UPDATE_DODIV_LIST_NAME", layer), "true");
+    EXPECT_EQ(view.m_charaHandle, 0u) << "no main menu: no member";
+    EXPECT_EQ(view.m_dodivCount, 2u) << "no member: the list as it was";
+    EXPECT_EQ(view.GetCursorIndex(), 0) << "reset to the top";
+    EXPECT_EQ(runner.Run("CMND_UPDATE_DODIV_LIST_NAME", ", 5"), "true") << "no layer";
+    list->m_listView = nullptr;
+}
+
+TEST_F(MenuDodivListCommands, SkillListReadsAndTheTypeForTheNextRebuild) {
+    CMenuSkillView view;
+    EXPECT_EQ(runner.Run("CMND_GET_NOW_SKILL_VIEW_SKILL_ID", Layer()), "0") << "no view";
+    EXPECT_EQ(runner.Run("CMND_GET_NOW_SKILL_VIEW_SKILL_ID", ", 1"), "0") << "short";
+    list->m_listView = &view;
+    EXPECT_EQ(runner.Run("CMND_GET_NOW_SKILL_VIEW_SKILL_ID", Layer()), "0") << "empty";
+    view.m_skillIds[0] = 0x31;
+    view.m_skillIds[1] = 0x32;
+    view.m_skillCount = 2;
+    view.Scroll().cursorRow = 1;
+    EXPECT_EQ(runner.Run("CMND_GET_NOW_SKILL_VIEW_SKILL_ID", Layer()), "50");
+    const std::string layer = ", " + std::to_string("member_dodiv_list"_h);
+    EXPECT_EQ(runner.Run("CMND_SET_SKILL_VIEW_TYPE", layer + ", 257"), "true");
+    EXPECT_EQ(view.m_viewType, 1) << "low 8 bits";
+    EXPECT_EQ(view.m_skillCount, 2u) << "the shown list waits for the next rebuild";
+    EXPECT_EQ(runner.Run("CMND_SEND_CHARA_HDL_TO_SKILL_VIEW", layer), "true");
+    EXPECT_EQ(view.m_skillCount, 0u) << "no main menu: no member, an empty list";
+    EXPECT_EQ(view.GetCursorIndex(), 0);
+    EXPECT_EQ(runner.Run("CMND_SEND_CHARA_HDL_TO_SKILL_VIEW", ", 5"), "true") << "no layer";
+}
+
+TEST_F(MenuDodivListCommands, FocusMovesTheCursorAndItsRange) {
+    auto* cursor =
+        static_cast<varo::CMenuCursorCtrl*>(varo::CreateRegisteredObject(list->m_model, 0, "CMenuCursorCtrl"_h));
+    ASSERT_NE(cursor, nullptr);
+    const std::string layer = ", " + std::to_string("member_dodiv_list"_h);
+    EXPECT_EQ(runner.Run("CMND_SET_NOW_DODIV_FOCUS", layer), "false") << "short";
+    list->m_focusCount = 2;
+    EXPECT_EQ(runner.Run("CMND_SET_NOW_DODIV_FOCUS", layer + ", false, 6"), "true");
+    EXPECT_FALSE(cursor->m_isDrawEnable);
+    EXPECT_EQ(list->m_focusCount, 2) << "turning the focus off keeps the range";
+    EXPECT_EQ(runner.Run("CMND_SET_NOW_DODIV_FOCUS", layer + ", true, 5"), "true");
+    EXPECT_TRUE(cursor->m_isDrawEnable);
+    EXPECT_EQ(list->m_focusCount, 5);
+    EXPECT_EQ(runner.Run("CMND_SET_NOW_DODIV_FOCUS", layer + ", true, 261"), "true");
+    EXPECT_EQ(list->m_focusCount, 5) << "the low 8 bits";
+    EXPECT_EQ(runner.Run("CMND_SET_NOW_DODIV_FOCUS", ", 5, true, 3"), "true") << "another layer: nothing";
+    EXPECT_EQ(list->m_focusCount, 5);
+    runner.SetMenuObj(-1);
+    EXPECT_EQ(runner.Run("CMND_SET_NOW_DODIV_FOCUS", layer + ", false"), "true") << "no calling screen";
+    EXPECT_TRUE(cursor->m_isDrawEnable) << "left as it was";
+}
+
+TEST(MenuDodivStyleCommands, StyleIndexAndLearnedCountOfACharacter) {
+    test::PlayDataRootFixture data;
+    data.SetCharaParams({{0x7301, 1, nullptr}});
+    const CharaHandle hero = CreateCharaStatus(0, 0x7301, 1);
+    ASSERT_TRUE(hero);
+    test::LuaCommandRunner runner{&funcLuaMenuCommand, "funcLuaMenuCommand"};
+    const std::string arg = ", " + std::to_string(hero.value);
+    const struct {
+        const char* style;
+        const char* result;
+    } cases[] = {{"dodiv_00_classic", "0"}, {"dodiv_01_maid", "1"}, {"dodiv_02_pedigree", "2"}, {"dodiv_03", "true"}};
+    for (const auto& c : cases) {
+        SetCharaDodivStyle(hero, varo::CalcNameHash(c.style));
+        EXPECT_EQ(runner.Run("CMND_GET_DODIV_INDEX", arg), c.result) << c.style;
+    }
+    EXPECT_EQ(runner.Run("CMND_GET_DODIV_INDEX", ", 99"), "true") << "no character: nothing pushed";
+    EXPECT_EQ(runner.Run("CMND_GET_DODIV_LEARN_NUM", ", 99"), "0");
+    EXPECT_EQ(runner.Run("CMND_GET_DODIV_LEARN_NUM", arg), "0") << "nothing learned";
+
+    // Three classic-style records, bits 0-2 of one flag: the first and the third learned.
+    data.SetFlags(GameDataSlot::FlagConfig, kFlagListInt, {{"dodiv_cmd_bits", 0}});
+    std::vector<DodivLearnCfgRecord> cfgs(3);
+    const char* ids[] = {"bld_010", "bld_020", "dodiv_cmd_t3"};
+    std::vector<DodivLearnIndexEntry> index;
+    for (uint16_t i = 0; i < 3; ++i) {
+        cfgs[i].id = static_cast<int32_t>(varo::CalcNameHash(ids[i]));
+        cfgs[i].flagId = static_cast<int32_t>("dodiv_cmd_bits"_h);
+        cfgs[i].value3 = i;
+        cfgs[i].position = i;
+        cfgs[i].values4[0] = 0x61 + 2 * i;  // the entry's two technique ids
+        cfgs[i].values4[1] = 0x62 + 2 * i;
+        index.push_back({(uint64_t{0x7301} << 32) | static_cast<uint32_t>(cfgs[i].id), i});
+    }
+    std::vector<DodivLearnInfoRecord> groups{{0x7301, "dodiv_00_classic"_h, 0, 0, 3}};
+    auto& table = *data.Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+    table.m_lists.dodivCfgs.Init(cfgs.data(), 3);
+    table.m_lists.dodivInfos.Init(groups.data(), 1);
+    table.m_learnIndex.Init(index.data(), 3);
+    table.m_learnIndex.SortOnce();
+    table.MarkLoaded(nullptr, 0);
+    const uint32_t bits = "dodiv_cmd_bits"_h;
+    SetGlobalIntFlag(&bits, 0x5);
+    SetCharaDodivStyle(hero, "dodiv_00_classic"_h);
+    EXPECT_EQ(runner.Run("CMND_GET_DODIV_LEARN_NUM", arg), "2") << "two for each base dodiv learned";
+
+    // The member's dodiv list: the two technique ids of each base entry learned in its own style.
+    CMenuDodivView dodivView;
+    dodivView.m_charaHandle = hero.value;
+    ASSERT_TRUE(dodivView.BuildDodivList());
+    ASSERT_EQ(dodivView.m_dodivCount, 2u) << "bld_020's bit is clear";
+    EXPECT_EQ(dodivView.m_dodivIds[0], 0x61u);
+    EXPECT_EQ(dodivView.m_dodivIds[1], 0x62u);
+    SetCharaDodivStyle(hero, "dodiv_01_maid"_h);
+    ASSERT_TRUE(dodivView.BuildDodivList());
+    EXPECT_EQ(dodivView.m_dodivCount, 0u) << "learned in another style";
+    dodivView.AddDodivId(0x70);
+    dodivView.m_charaHandle = 0x99;
+    EXPECT_FALSE(dodivView.BuildDodivList());
+    EXPECT_EQ(dodivView.m_dodivCount, 1u) << "no character: the list as it was";
+    SetCharaDodivStyle(hero, "dodiv_00_classic"_h);
+
+    CMenuDodivSkillView view;
+    view.m_charaHandle = hero.value;
+    view.BuildSkillList();
+    ASSERT_EQ(view.m_skillCount, 2u);
+    EXPECT_EQ(view.m_skillIds[0], static_cast<uint32_t>(cfgs[0].id));
+    EXPECT_EQ(view.m_skillIds[1], static_cast<uint32_t>(cfgs[2].id));
+    SetCharaDodivStyle(hero, "dodiv_01_maid"_h);
+    view.BuildSkillList();
+    EXPECT_EQ(view.m_skillCount, 0u) << "no records of that style";
+
+    // The skill list: learned skills of the run (type 0), filled skill slots (type 1).
+    data.SetFlags(GameDataSlot::FlagConfig, kFlagListSkill, {{"dodiv_cmd_lrn_a", 0}, {"dodiv_cmd_lrn_b", 1}});
+    std::vector<SkillLearnCfgRecord> skills(3);
+    const char* learnFlags[] = {"dodiv_cmd_lrn_a", "dodiv_cmd_lrn_b", "dodiv_cmd_lrn_a"};
+    for (int32_t i = 0; i < 3; ++i) {
+        skills[i].skillId = 40 + i;
+        skills[i].flagId = static_cast<int32_t>(varo::CalcNameHash(learnFlags[i]));
+    }
+    std::vector<SkillLearnInfoRecord> runs{{0x7301, 0, 3}};
+    table.m_lists.skillCfgs.Init(skills.data(), 3);
+    table.m_lists.skills.Init(runs.data(), 1);
+    table.m_lists.skills.SortOnce();
+    EXPECT_EQ(runner.Run("CMND_GET_SKILL_LEARN_NUM", arg), "0") << "nothing learnt";
+    const uint32_t learnedA = "dodiv_cmd_lrn_a"_h;
+    SetGlobalSkillLearnFlag(&learnedA);
+    EXPECT_EQ(runner.Run("CMND_GET_SKILL_LEARN_NUM", arg), "2") << "two records keep their skill in one flag";
+    EXPECT_EQ(runner.Run("CMND_GET_SKILL_LEARN_NUM", ", 99"), "0") << "no character";
+    EXPECT_EQ(runner.Run("CMND_GET_SKILL_LEARN_NUM"), "0") << "no handle";
+    CMenuSkillView skillView;
+    skillView.m_charaHandle = hero.value;
+    ASSERT_TRUE(skillView.BuildSkillList());
+    ASSERT_EQ(skillView.m_skillCount, 2u);
+    EXPECT_EQ(skillView.m_skillIds[0], 40u);
+    EXPECT_EQ(skillView.m_skillIds[1], 42u);
+    SetCharaSkillSlot(hero, 77, 2);
+    skillView.m_viewType = CMenuSkillView::kTypeSlots;
+    ASSERT_TRUE(skillView.BuildSkillList());
+    ASSERT_EQ(skillView.m_skillCount, 1u);
+    EXPECT_EQ(skillView.m_skillIds[0], 2u) << "the slot's position";
+    skillView.m_charaHandle = 0x99;
+    EXPECT_FALSE(skillView.BuildSkillList());
+    EXPECT_EQ(skillView.m_skillCount, 0u);
+
+    table.m_lists.ForEachList([](auto& list) { list.Clear(); });
+    table.m_learnIndex.Clear();
+}
+
+}  // namespace
+}  // namespace vesk

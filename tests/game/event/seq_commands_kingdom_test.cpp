@@ -1,0 +1,93 @@
+// The kingdom sequence commands: recruiting (a resident of the rank given or the command's own
+// default, at most once, refused for a character who cannot live in the kingdom) and the current
+// talk's NPC marked on the map's temporary flags.
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "engine/foundation/hash.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/save/access/party_phase_operations.h"
+#include "game/save/flag_queries.h"
+#include "game/save/kingdom_status.h"
+#include "tests/game/event/seq_command_harness.h"
+#include "tests/game/field/field_world_fixture.h"
+#include "tests/support/kingdom_tables.h"
+
+namespace vesk {
+namespace {
+
+using test::SeqInt;
+using varo::operator""_h;
+namespace sc = seq_cmd;
+
+class SeqKingdomCommandsTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        test::FieldWorldFixture::SetUp();
+        for (uint32_t id = 1; id <= 3; ++id) {
+            test::KingdomPerson p;
+            p.paramId = id;
+            p.people = id != 3;  // 3 cannot live in the kingdom
+            tables.AddPerson(p);
+        }
+        tables.AddBoxRow(500, 0);
+        tables.Install();
+    }
+    uint8_t RankOf(uint32_t paramId) {
+        const KINGDOM_CHARA_DATA_P* resident = FindResidentByParamId(paramId);
+        return resident != nullptr ? resident->rank : 0xFF;
+    }
+    test::KingdomTables tables{root};
+    test::SeqCommandHarness seq;
+};
+
+TEST_F(SeqKingdomCommandsTest, RecruitsBecomeResidentsOfTheirRankOnce) {
+    struct Case {
+        const char* name;
+        varo::SequenceCommandFn command;
+        std::vector<varo::ExprValue> args;
+        bool taken;
+        uint8_t rank;
+    };
+    const Case cases[] = {
+        {"10401 default rank", sc::RecruitCharaCmd, {SeqInt(1)}, true, 0},
+        {"10401 again", sc::RecruitCharaCmd, {SeqInt(1), SeqInt(2)}, false, 0},
+        {"10450 default rank", sc::RecruitCharaKingdomCmd, {SeqInt(2)}, true, 1},
+        {"no kingdom entry", sc::RecruitCharaKingdomCmd, {SeqInt(3), SeqInt(2), SeqInt(4)}, false, 0xFF},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(seq.Call(c.command, c.args), sc::kSeqCommandDone) << c.name;
+        EXPECT_EQ(seq.result.m_kind, varo::kExprUnsigned) << c.name;
+        EXPECT_EQ(seq.result.ToUnsigned() != 0, c.taken) << c.name;
+        EXPECT_EQ(RankOf(c.args[0].ToUnsigned()), c.rank) << c.name;
+    }
+    EXPECT_EQ(seq.Call(sc::RecruitCharaCmd, {}), sc::kSeqCommandNotHandled);
+}
+
+TEST_F(SeqKingdomCommandsTest, TheCurrentTalksNpcIsMarkedOnTheMapsTemporaryFlags) {
+    root.SetFlags(GameDataSlot::MapFlagConfig, kFlagListTempMapBit, {{"npc_baker", 4}});
+    const uint32_t baker = "npc_baker"_h;
+    EXPECT_EQ(seq.Run(sc::MarkTalkNpcFlagCmd, {}), 1);  // no talk: nothing
+    EXPECT_FALSE(GetTempMapBitFlag(&baker));
+    npcs->SetTalkNpc(baker);
+    EXPECT_EQ(seq.Run(sc::MarkTalkNpcFlagCmd, {}), 1);
+    EXPECT_TRUE(GetTempMapBitFlag(&baker));
+}
+
+// The treasury stock a sequence adds to stays within 0 and the capacity of the box's level.
+TEST_F(SeqKingdomCommandsTest, TheTreasuryStockStaysWithinZeroAndTheBoxCapacity) {
+    CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    ASSERT_NE(kingdom, nullptr);
+    kingdom->m_Parmanent.m_KGBoxLevel = 1;
+    kingdom->m_Parmanent.m_kgStock = 0;
+    const std::pair<int32_t, uint32_t> cases[] = {{300, 300}, {300, 500}, {-200, 300}, {-600, 0}};
+    for (const auto& [amount, stock] : cases) {
+        EXPECT_EQ(seq.Run(sc::AddKingdomPointStockCmd, {SeqInt(amount)}), 1) << amount;
+        EXPECT_EQ(GetKgStock(), stock) << amount;
+    }
+    EXPECT_EQ(seq.Call(sc::AddKingdomPointStockCmd, {}), sc::kSeqCommandNotHandled);
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,97 @@
+// The battle scripts' view of the party's funya squads through the script dispatch: a squad's
+// member count and funya count by squad handle (the 20 of an unknown squad), and the running
+// command of a squad turned toward a new target with a given, a picked or no part.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/command/lua_command_battle.h"
+#include "tests/game/funya/funya_fixture.h"
+#include "tests/support/lua_command_runner.h"
+
+namespace vesk {
+namespace {
+
+class FunyaBattleCommands : public test::FunyaFixture {
+protected:
+    std::string Run(const char* command, const std::string& args = "") { return runner.Run(command, args); }
+    test::LuaCommandRunner runner{funcLuaBattleCommand, "funcLuaBattleCommand"};
+};
+
+TEST_F(FunyaBattleCommands, ASquadsCountsByItsHandle) {
+    const CharaHandle squad = PlaceSquad(1, 3);
+    funya->UpdatePartyFunyaSquads(false);
+    ASSERT_EQ(funya->GetSquad(1)->count, 4);
+    struct Case {
+        uint32_t handle;
+        const char* expected;
+    };
+    for (const Case& c : {Case{1, "4 3"}, Case{0x2301, "4 3"}, Case{0x10001, "4 3"}, Case{0x100, "0 20"},
+                          Case{0x10000, "0 20"}, Case{2, "0 20"}, Case{6, "0 20"}}) {
+        EXPECT_EQ(Run("CMND_BTL_GET_FUNYA_NUM", ", " + std::to_string(c.handle)), c.expected) << c.handle;
+    }
+    EXPECT_EQ(Run("CMND_BTL_GET_FUNYA_NUM"), "false");
+    SetFollowers(squad, 5);
+    EXPECT_EQ(Run("CMND_BTL_GET_FUNYA_NUM", ", 1"), "4 5") << "the record's count, before the squad is refilled";
+    DestroyFunyaManager();
+    EXPECT_EQ(Run("CMND_BTL_GET_FUNYA_NUM", ", 1"), "false") << "no funya manager";
+    ASSERT_TRUE(CreateFunyaManager());
+}
+
+TEST_F(FunyaBattleCommands, ASquadsRunningCommandTurnsToANewTarget) {
+    PlaceSquad(2, 0);
+    funya->UpdatePartyFunyaSquads(false);
+    EXPECT_EQ(Run("CMND_BTL_SET_FUNYA_TARGET", ", 2, 5"), "false") << "no battle";
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previous = SetBattleManager(battle.get());
+    EXPECT_EQ(Run("CMND_BTL_SET_FUNYA_TARGET", ", 2, 5"), "false") << "the squad runs no command";
+    EXPECT_EQ(Run("CMND_BTL_SET_FUNYA_TARGET", ", 3, 5"), "false") << "squad 3 is not in use";
+    EXPECT_EQ(Run("CMND_BTL_SET_FUNYA_TARGET", ", 2"), "false") << "one argument";
+    BTL_CMD_INFO record;
+    InitCmdInfo(record);
+    record.funyaSquad = 2;
+    record.targets[0] = BTL_CMD_TARGET{9, 9, 1, 1};
+    BTL_CMD_INFO* cmd = battle->m_cmdList.AddBtlCmdInfo(record);
+    ASSERT_NE(cmd, nullptr);
+    const uint32_t cmdHandle = cmd->handle;
+    // A target with two parts: the higher priority is picked; a disabled one never.
+    constexpr uint32_t kTarget = 0x40000u | 7;
+    battle->m_charas[7].inUse = kTarget;
+    CBattleCharaPartData* low = battle->m_partDataList.Add(kTarget);
+    CBattleCharaPartData* high = battle->m_partDataList.Add(kTarget);
+    ASSERT_NE(high, nullptr);
+    low->partId = 0x11;
+    low->targetPriority = 1;
+    high->partId = 0x22;
+    high->targetPriority = 3;
+    const std::string target = ", 2, " + std::to_string(kTarget);
+    struct Case {
+        std::string rest;
+        uint32_t part;
+    };
+    for (const Case& c : {Case{"", 0}, Case{", false, 7", 0}, Case{", true, 7", 7}, Case{", true", 0x22},
+                          Case{", true, 0", 0x22}}) {
+        *cmd = record;
+        cmd->handle = cmdHandle;
+        EXPECT_EQ(Run("CMND_BTL_SET_FUNYA_TARGET", target + c.rest), "true") << c.rest;
+        EXPECT_EQ(cmd->targets[0].handle, kTarget);
+        EXPECT_EQ(cmd->targets[0].sub, c.part) << c.rest;
+        EXPECT_EQ(cmd->targets[0].kind, 1u);
+        EXPECT_EQ(cmd->targets[0].flag, 0u);
+        EXPECT_EQ(cmd->targetChanged, 1u);
+    }
+    high->disabled = 1;
+    EXPECT_EQ(Run("CMND_BTL_SET_FUNYA_TARGET", target + ", true"), "true");
+    EXPECT_EQ(cmd->targets[0].sub, 0x11u);
+    battle->m_charas[7].dead = 1;
+    EXPECT_EQ(Run("CMND_BTL_SET_FUNYA_TARGET", target + ", true"), "true");
+    EXPECT_EQ(cmd->targets[0].sub, 0u) << "a dead target offers no part";
+    SetBattleManager(previous);
+}
+
+}  // namespace
+}  // namespace vesk

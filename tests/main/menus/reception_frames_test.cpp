@@ -1,0 +1,65 @@
+// The reception desk over the field: its choice step runs in the program's frames, from the
+// talk text shown whole to a decision and the windows' close.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_object.h"
+#include "engine/menu/menu_text_component.h"
+#include "game/menu/game_screens.h"
+#include "game/menu/menu_access.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class ReceptionFrames : public test::ProgramFrames {
+protected:
+    ReceptionFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+TEST_F(ReceptionFrames, TheChoicesOpenAfterTheTalkAndCloseOnADecision) {
+    using vesk::CMenuGeneralReception;
+    ASSERT_NE(EnterField(), nullptr);
+    ASSERT_TRUE(vesk::OpenMenuScreen(CMenuGeneralReception::kName, 0));
+    Frames(3);
+    auto* desk = dynamic_cast<CMenuGeneralReception*>(GetMenuObject(CMenuGeneralReception::kName));
+    ASSERT_NE(desk, nullptr);
+    ASSERT_TRUE(desk->IsRunning());
+
+    // The talk text as the layout gives it, else one of the test's own.
+    CMenuText ownText;
+    CMenuLayerObject* talk = desk->FindLayerObject("general_reception_talkwin"_h, 0);
+    if (talk == nullptr) talk = desk->AddLayerObject("general_reception_talkwin"_h);
+    ASSERT_NE(talk, nullptr);
+    CMenuText* text = FindMenuLayerTextPart(*talk, "_text_win00_talk00"_h);
+    if (text == nullptr) {
+        ASSERT_NE(AddMenuLayerTextPart(*talk, "_text_win00_talk00"_h, &ownText), 0u);
+        text = &ownText;
+    }
+    text->m_numShowString = 12;
+    text->m_cntShowString = 3;
+    desk->m_choiceExist = true;
+    Frames(2);
+    EXPECT_EQ(desk->m_choiceState, CMenuGeneralReception::kChoiceWaitTalk) << "the talk is still being shown";
+
+    text->m_cntShowString = 12;
+    Frames(2);
+    ASSERT_EQ(desk->m_choiceState, CMenuGeneralReception::kChoiceDecide);
+    desk->m_choiceDecided = true;
+    Frames(1);
+    EXPECT_EQ(desk->m_choiceIdx, desk->m_cursorIdx);
+    desk->m_choiceExist = false;  // the talk moves on
+    for (int frame = 0; frame < 120 && desk->m_choiceState != CMenuGeneralReception::kChoiceWaitTalk; ++frame) Frames(1);
+    EXPECT_EQ(desk->m_choiceState, CMenuGeneralReception::kChoiceWaitTalk);
+    EXPECT_FALSE(desk->m_choiceDecided);
+
+    ASSERT_TRUE(vesk::CloseMenuScreen(CMenuGeneralReception::kName));
+    Frames(2);
+    EXPECT_EQ(GetMenuObject(CMenuGeneralReception::kName), nullptr);
+}
+
+}  // namespace
+}  // namespace varo
