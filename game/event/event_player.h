@@ -193,6 +193,9 @@ public:
     // an event may also change for the events after it.
     uint8_t m_viewportMode = 0;
     static inline uint8_t s_defaultViewportMode = 0;
+    // While a menu of the event (a tutorial) stands over it: set, with the mode it was asked in.
+    uint8_t m_menuMode = 0;
+    uint8_t m_menuModeValue = 0;
 
     // The cuts: set from a cut's set-up until the next cut starts; the field map hidden and the
     // event map made the current map at the first cut on the event map (both undone at End).
