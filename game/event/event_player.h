@@ -203,6 +203,9 @@ public:
     uint8_t m_fieldMapHidden = 0;
     uint8_t m_eventMapCurrent = 0;
     uint32_t m_mapBeforeCut = 0;  // the current map the event map took over from
+    // Set when the event put lights of its own on the map; the depth-of-field edit then leaves
+    // the light alone. Cleared at each cut's set-up.
+    uint8_t m_lightsChanged = 0;
 
     // The party-action wait of the cut start.
     float m_partyWaitTime = 0.0f;
