@@ -109,12 +109,13 @@ TEST_F(EventNoticeCommands, AQuestNoticeChangesTheQuestAndHoldsTheEventWhileItSt
     for (const int32_t refused : {1, 0x100, 3}) {
         LoadQuest(kQuest, refused);
         Frame();
-        EXPECT_EQ(m_track.GetIndex(), 2u) << refused;
+        EXPECT_EQ(m_track.GetIndex(), 1u) << refused;  // passed at once; the marker waits for its time
+        EXPECT_FALSE(m_track.IsHeld()) << refused;
         EXPECT_EQ(varo::GetMenuObject("quest_notice"_h), nullptr) << refused;
     }
     LoadQuest(0, 2);
     Frame();
-    EXPECT_EQ(m_track.GetIndex(), 2u);
+    EXPECT_EQ(m_track.GetIndex(), 1u);
     EXPECT_EQ(m_data->Data().playRun.pendingQuestNotice, 0u);
 
     LoadQuest(kQuest, 2);
@@ -135,7 +136,7 @@ TEST_F(EventNoticeCommands, AQuestNoticeChangesTheQuestAndHoldsTheEventWhileItSt
     EXPECT_EQ(m_track.GetIndex(), 0u);
     ASSERT_TRUE(CloseMenuScreen("quest_notice"_h));
     Frame();
-    EXPECT_EQ(m_track.GetIndex(), 2u);
+    EXPECT_EQ(m_track.GetIndex(), 1u);
     EXPECT_FALSE(m_track.IsHeld());
 
     LoadQuest(kQuest, 255);
