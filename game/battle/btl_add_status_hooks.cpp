@@ -17,6 +17,9 @@
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_cmd_queries.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_hit_info.h"
 #include "game/battle/cmd_effect_seq.h"
@@ -25,11 +28,17 @@
 #include "game/battle/named_hook_table.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_water_wet.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/battle_config.h"
 #include "game/data/battle_global_param.h"
+#include "game/data/layout_group_areas.h"
+#include "game/data/loaded_table.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/save/access/chara_skills.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/world/funya_request_queue.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "engine/object/object.h"
 
 namespace vesk {
@@ -217,6 +226,88 @@ bool SpawnSlipVolume(BTL_ADD_STATUS_ENTRY& entry, const char* keyFormat, uint32_
     return true;
 }
 
+// The command a skill of the holder gives: its technic's command, or the first command of that
+// command's charge entries when it has them; 0 without the skill, its command or the tables.
+uint32_t AttackSkillCommandOf(uint32_t skillId, const GDSBattleTechnic& technics, const GDSBattleCmd& commands) {
+    const TechnicRecord* technic = technics.FindBattleTechnicRecord(skillId);
+    uint32_t cmdId = technic != nullptr ? technic->secondKey : 0u;
+    const BtlCmdRecord* record = cmdId != 0 ? commands.FindBattleCmdRecord(cmdId) : nullptr;
+    if (record == nullptr) return 0;
+    if (const BtlChargeRecord* charge = FindCmdSubRecord(*record)) {
+        const BtlChargeInfo* entries = nullptr;
+        if (GetBtlChargeRun(commands, *charge, &entries) != 0) cmdId = static_cast<uint32_t>(entries[0].value1);
+    }
+    return cmdId;
+}
+
+// Command kinds an attack skill may be: the attacks 1-4 and the kinds 23, 24 and 27.
+constexpr uint32_t kAttackSkillKinds = 0x0980001Eu;
+
+// The primary effect value of a command, which breaks ties between skills of equal cost: the
+// first parameter of its first status effect for the attack kinds (1000, 1022, 1003 as typed,
+// 1002 as an integer), 0 for the others. False without the command or its first effect.
+bool AttackSkillEffectValue(const GDSBattleCmd& commands, const BtlCmdRecord& record, float* value) {
+    const BtlCmdSteffRecord* first = commands.GetSteff(record, 0);
+    if (first == nullptr) return false;
+    switch (first->steffId) {
+    case 1000:
+    case 1022:
+    case 1003:
+        *value = ReadSteffParamFloat(*first, 0);
+        break;
+    case 1002:
+        *value = static_cast<float>(ReadSteffParamInt(*first, 0));
+        break;
+    default:
+        *value = 0.0f;
+        break;
+    }
+    return true;
+}
+
+// Of the holder's four skills, the attack the holder can pay for that costs the most MP (a larger
+// primary effect value between equal costs, the earlier skill when that settles nothing); 0 when
+// none qualifies.
+uint32_t ChooseAttackSkill(const BtlCharaWork& holder) {
+    const GDSBattleTechnic* technics = LoadedGameTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    const GDSBattleCmd* commands = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    if (technics == nullptr || commands == nullptr) return 0;
+    const uint32_t mp = GetBtlCharaMp(holder);
+    uint32_t chosen = 0;
+    uint32_t chosenCost = 0;
+    float chosenValue = 0.0f;
+    for (uint8_t column = 0; column < 4; ++column) {
+        const uint32_t skillId = GetCharaStatusColumn(holder.charaHandle, column);
+        const uint32_t cmdId = skillId != 0 ? AttackSkillCommandOf(skillId, *technics, *commands) : 0u;
+        const BtlCmdRecord* record = cmdId != 0 ? commands->FindBattleCmdRecord(cmdId) : nullptr;
+        if (record == nullptr || record->cmdType > 27 || ((kAttackSkillKinds >> record->cmdType) & 1u) == 0) continue;
+        BtlHitParam block;
+        SetBtlHitParamCommand(block, cmdId);
+        const uint32_t cost = CalcCmdMpCost(block, &holder);
+        if (cost > mp) continue;
+        float value = 0.0f;
+        const bool looked = AttackSkillEffectValue(*commands, *record, &value);
+        if (chosen == 0 || cost > chosenCost) {
+            chosen = cmdId;
+            chosenCost = cost;
+            chosenValue = looked ? value : 0.0f;
+        } else if (cost == chosenCost && looked && value > chosenValue) {
+            chosen = cmdId;
+            chosenValue = value;
+        }
+    }
+    return chosen;
+}
+
+// A status's command effect played on its holder (attach mode 4); nothing for id 0 or a holder
+// gone from the battle. The hit block a hook's hit switch asks for has no place on a queued start
+// yet, so the effect plays without one.
+bool AddStPlayCmdEffect(const BtlCharaWork* holder, uint32_t effectId) {
+    constexpr uint32_t kOnTheHolder = 4;
+    if (holder == nullptr || effectId == 0) return true;
+    return StartCmdEffectById(effectId, holder->objectHandle, kOnTheHolder);
+}
+
 }  // namespace add_status_hooks_detail
 
 AddStatusStartHook FindStatusStartHook(uint32_t nameHash) {
@@ -308,6 +399,21 @@ bool StartPlayCmd(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHookArgs
     if (holder == nullptr) return true;
     const uint8_t kind = args[1].GetInt64() == 0 ? 1 : 0;
     add_status_hooks_detail::AddStReserve(*holder, static_cast<uint32_t>(args[0].GetInt64()), kind, true);
+    return true;
+}
+
+// The holder's AI is made to use its dearest affordable attack skill now, or to shift to its
+// normal attack when it has none.
+bool StartAttackSkill(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHookArgs&) {
+    const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr) return false;
+    const BtlCharaWork* holder = add_status_hooks_detail::AddStBattleWork(record->battleHandle);
+    if (holder == nullptr) return true;
+    if (const uint32_t cmdId = add_status_hooks_detail::ChooseAttackSkill(*holder); cmdId != 0) {
+        add_status_hooks_detail::AddStReserve(*holder, cmdId, 1, true);
+    } else {
+        add_status_hooks_detail::AddStReserve(*holder, varo::ConstCrc32("ai_attack_shift_nomal_attack"), 0, true);
+    }
     return true;
 }
 
@@ -602,15 +708,31 @@ bool DealWaterWetCmd(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHookA
 }
 
 bool DealCmdEffExecution(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHookArgs& args) {
-    constexpr uint32_t kOnTheHolder = 4;
+    const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
+    if (record == nullptr) return false;
+    return add_status_hooks_detail::AddStPlayCmdEffect(add_status_hooks_detail::AddStBattleWork(record->battleHandle),
+                                                       static_cast<uint32_t>(args[0].GetInt()));
+}
+
+// A water barrier plays its command effect on the holder while it stands in one of the areas of
+// the layout group, unless it is attacking (action 22) or its action state is 3.
+bool DealWaterBarrierCmd(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHookArgs& args) {
+    constexpr uint8_t kBarrierHeldState = 3;
+    constexpr uint8_t kBarrierHeldAction = 22;
     const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
     if (record == nullptr) return false;
     const BtlCharaWork* holder = add_status_hooks_detail::AddStBattleWork(record->battleHandle);
-    const auto id = static_cast<uint32_t>(args[0].GetInt());
-    if (holder == nullptr || id == 0) return true;
-    // The effect plays on the holder; the hit block its second argument asks for has no place on
-    // a queued start yet, so the effect plays without one.
-    return StartCmdEffectById(id, holder->objectHandle, kOnTheHolder);
+    if (holder == nullptr) return true;
+    if (const CCharaActParam* param = add_status_hooks_detail::AddStHolderActParam(holder);
+        param != nullptr && (param->m_commandByte == kBarrierHeldState || param->m_currentActId == kBarrierHeldAction))
+        return true;
+    const int32_t hitSwitch = args[1].GetInt();
+    const MapObject* object = GetBtlCharaMapObject(*holder);
+    if (hitSwitch == 0 || object == nullptr) return true;
+    if (TestLayoutGroupAreas(static_cast<uint32_t>(args[0].GetInt()), object->position, 0.0f) !=
+        LayoutGroupAreaHit::kInside)
+        return true;
+    return add_status_hooks_detail::AddStPlayCmdEffect(holder, static_cast<uint32_t>(args[2].GetInt()));
 }
 
 bool DealFreezeCmd(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHookArgs&) {

@@ -18,9 +18,9 @@
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/battle_config.h"
+#include "game/data/layout_group_areas.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_config.h"
-#include "game/data/oneplace_config.h"
 #include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
 #include "game/world/behavior_geometry.h"
@@ -106,23 +106,18 @@ void SetTruncated(ConditionValue* result, float value) {
 void AnswerLayoutArea(ConditionValue* result, const BtlCharaWork* chara, uint32_t groupId, uint8_t mode) {
     result->SetResult(0);
     const MapObject* object = GetBtlCharaMapObject(chara);
-    if (object == nullptr || groupId == 0) return;
-    const GDSOneplaceConfig* groups = LoadedGameTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
-    const GDSLayoutConfig* areas = LoadedGameTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
-    const LayoutGroupInfo* info = groups != nullptr ? groups->FindLayoutDataRecord(groupId) : nullptr;
-    if (info == nullptr || info->first >= groups->m_groupPoints.GetCount()) return;
+    if (object == nullptr) return;
     const float margin = object->charaSize.valid != 0 ? object->charaSize.radius : 0.0f;
-    for (uint32_t i = 0; i < info->count; ++i) {
-        const LayoutGroupPoint* point = groups->m_groupPoints.At(static_cast<int32_t>(info->first + i));
-        if (point == nullptr) break;
-        if (point->id == 0 || areas == nullptr) continue;
-        const AreaShape* shape = areas->FindLayoutPosRecord(point->id);
-        if (shape != nullptr && AreaShape::ContainsPoint(*shape, object->position, margin)) {
-            result->SetResult(mode == 0);
-            return;
-        }
+    switch (TestLayoutGroupAreas(groupId, object->position, margin)) {
+    case LayoutGroupAreaHit::kUnknown:
+        return;
+    case LayoutGroupAreaHit::kInside:
+        result->SetResult(mode == 0);
+        return;
+    case LayoutGroupAreaHit::kOutside:
+        result->SetResult(mode == 1);
+        return;
     }
-    result->SetResult(mode == 1);
 }
 
 }  // namespace btl_ai_conditions_detail

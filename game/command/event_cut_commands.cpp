@@ -105,6 +105,7 @@ uint8_t CMND_EV_CUT_SET(const varo::EventCommandRecord* record, varo::EventComma
     uint32_t zero = 0;
     void* args[1] = {&zero};
     EventObjects::SendToMaps(*player, map_event::kOnApplyLight, args, 1, false);
+    player->m_lightsChanged = 0;
     if (CScnGameWorld* world = GetScnGameWorld()) ApplyMapTypeParams(*world, 0);
     // A blend the last cut started does not run on into this one.
     if (auto* interpolate = dynamic_cast<CCameraCtrlInterPolate*>(FindCameraCtrl(kInterpolateCamera)))

@@ -4,7 +4,9 @@
 // position, or flown from one named point to another; the wet look and the status visuals of a
 // cutscene character. None of them waits; a missing argument or object answers 0 and the event
 // goes on.
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
@@ -14,6 +16,7 @@
 #include "game/command/event_command_handlers.h"
 #include "game/data/map_config.h"
 #include "game/effect/event_eff_move_component.h"
+#include "game/effect/shared_effect_params.h"
 #include "game/effect/status_eff_component.h"
 #include "game/event/event_command.h"
 #include "game/event/event_command_protocol.h"
@@ -285,6 +288,54 @@ uint8_t CMND_EV_ERASE_STATUS_EFFECT(const varo::EventCommandRecord* record, varo
     if (model == nullptr) return kEventResultRefused;
     if (CStatusEffComponent* status = FindOrAddStatusEffComponent(model, false))
         status->StopByName(EventStatusNameOf(command));
+    return kEventResultDone;
+}
+
+// ---- The field's point and chase effects, the projected shadow direction -----------------------
+
+namespace event_effect_cmd_detail {
+
+// (on): one bit of both map effect draw masks set or cleared.
+uint8_t SetMapEffectDrawBit(const varo::EventCommandRecord* record, uint8_t bit) {
+    const bool on = GetEventInt(AsEventCommand(record), 1) != 0;
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        for (uint8_t& mask : world->GetSceneState().mapEffectDrawMasks)
+            mask = static_cast<uint8_t>(on ? (mask | bit) : (mask & ~bit));
+    }
+    return kEventResultDone;
+}
+
+}  // namespace event_effect_cmd_detail
+
+uint8_t CMND_EV_SET_DRAW_POINT_EFFECT(const varo::EventCommandRecord* record, varo::EventCommandContext*) {
+    return SetMapEffectDrawBit(record, kMapEffectDrawPoint);
+}
+
+uint8_t CMND_EV_SET_DRAW_CHASE_EFFECT(const varo::EventCommandRecord* record, varo::EventCommandContext*) {
+    return SetMapEffectDrawBit(record, kMapEffectDrawChase);
+}
+
+// (x, y, z, a, b, c): the projected shadow's direction, normalised, in the first three words of
+// the shared effect block; a, b and c, when given, in the three values after the word that
+// follows it. A zero (or not finite) direction has no direction to normalise: it is refused and
+// the block keeps what it had.
+uint8_t CMND_EV_SET_PROJ_EFF_LSPSM(const varo::EventCommandRecord* record, varo::EventCommandContext*) {
+    const EventCommand& command = AsEventCommand(record);
+    if (command.argumentCount < 3) return kEventResultRefused;
+    const float x = GetEventFloat(command, 1);
+    const float y = GetEventFloat(command, 2);
+    const float z = GetEventFloat(command, 3);
+    const float length = std::sqrt(x * x + y * y + z * z);
+    if (!(length > 0.0f) || !std::isfinite(length)) return kEventResultRefused;
+    const float scale = 1.0f / length;
+    SHARED_EFFECT_PARAMS& block = GetSharedEffectParams();
+    const float dx = x * scale;
+    std::memcpy(&block.header, &dx, sizeof dx);  // the first word carries a float here
+    block.scale = y * scale;
+    block.offset = z * scale;
+    for (uint32_t i = 0; i < 3; ++i) {
+        if (command.argumentCount >= 4 + i) block.mapTypeValues[i] = GetEventFloat(command, 4 + i);
+    }
     return kEventResultDone;
 }
 

@@ -3,6 +3,7 @@
 // resources. The map switches go to the active scene map while the part plays on the field, and
 // only to the event map once it plays on one. None of them waits.
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include "engine/file/class_path_resources.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
+#include "engine/light/light_data.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
@@ -23,9 +26,11 @@
 #include "game/event/event_light_set.h"
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
+#include "game/light/light_globals.h"
 #include "game/light/sky_sphere.h"
 #include "game/map/light_anime_list.h"
 #include "game/map/map_instance_overrides.h"
+#include "game/map/map_light_data.h"
 #include "game/world/game_world.h"
 #include "game/world/map_entry_table.h"
 #include "game/world/map_events.h"
@@ -284,6 +289,56 @@ uint8_t CMND_EV_SET_LIGHT_CHARA_HDL(const varo::EventCommandRecord* record, varo
     const EvObjInfo* info = GetEventObject(*player, ResolveEventObject(*player, command.arguments[0]));
     if (info == nullptr || info->kind != kEventObjectChara || info->target == 0) return kEventResultRefused;
     world->GetSceneState().lightCharaHandle = info->target;
+    return kEventResultDone;
+}
+
+namespace map_light_cmd_detail {
+
+// The light the depth-of-field edit changes: the light of the place the light character stands in
+// (its map light reference), else the character's own light, else the main light.
+varo::CLightData* EditedDofLight() {
+    varo::CObject* model = nullptr;
+    CScnGameWorld* world = GetScnGameWorld();
+    CMapObjectManager* manager = GetMapObjectManager();
+    const uint32_t handle = world != nullptr ? world->GetSceneState().lightCharaHandle : 0;
+    const MapObject* character = handle != 0 && manager != nullptr ? manager->FindMapObjectByHandle(handle) : nullptr;
+    if (character != nullptr && character->HasModel()) model = GetModelObject(character->model);
+    if (const CRefMapLightData* reference = varo::FindComponent<CRefMapLightData>(model)) {
+        if (varo::CLightData* light = varo::FindSlotLightData(reference->GetCurrent().slot)) return light;
+    }
+    if (model != nullptr) {
+        if (auto* own = dynamic_cast<varo::CLightData*>(model->FindProperty("CLightData"_h, false))) return own;
+    }
+    return varo::GetLightData(varo::GetDefaultLightIndex());
+}
+
+}  // namespace map_light_cmd_detail
+
+// (focus near, focus far, near range, far range, flag): the edited light's depth of field runs
+// from near - near range to far + far range, each range as its share of that span. A span of 0
+// has no shares: it is refused and the light keeps its values. Lights the event put on the map
+// itself win: the edit then changes nothing.
+uint8_t CMND_EV_SET_EDIT_DOF_PARAM(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    if (const CEventPlayer* player = GetContextPlayer(context); player != nullptr && player->m_lightsChanged != 0)
+        return kEventResultDone;
+    varo::CLightData* light = EditedDofLight();
+    if (light == nullptr) return kEventResultRefused;
+    const float nearFocus = GetEventFloat(command, 1);
+    const float farFocus = GetEventFloat(command, 2);
+    const float nearRange = GetEventFloat(command, 3);
+    const float farRange = GetEventFloat(command, 4);
+    const float start = nearFocus - nearRange;
+    const float end = farFocus + farRange;
+    const float span = end - start;
+    if (span == 0.0f || !std::isfinite(span)) return kEventResultRefused;
+    light->m_params.dofFocusNearZ = start;
+    light->m_params.dofFocusFarZ = end;
+    light->m_params.dofFocusIn = nearRange / span;
+    light->m_params.dofFocusOut = farRange / span;
+    GlobalLightFlags& flags = GetFieldLightGlobals().flags;
+    if (command.argumentCount > 4 && GetEventInt(command, 5) != 0) flags.second = 1;
+    flags.lightsDirty = 1;
     return kEventResultDone;
 }
 

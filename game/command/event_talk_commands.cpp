@@ -33,6 +33,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/party_followers.h"
 #include "game/world/trigger_scripts.h"
 
 namespace vesk::cmd_event {
@@ -425,6 +426,141 @@ uint8_t CMND_EV_JUMP_TO_TAG_TALK_SEL(const varo::EventCommandRecord* record, var
     if (chosen >= 0 && static_cast<uint32_t>(chosen) < command.argumentCount)
         JumpToEventTag(*track, GetEventString(command, static_cast<uint32_t>(chosen) + 1));
     return kEventResultDone;
+}
+
+namespace talk_cmd_detail {
+constexpr uint32_t kTalkNpcJustBefore = "TalkNpcID_JustBefore"_h;
+
+// Talk kinds whose rows show no text of their own: the NPC still becomes the one talked with.
+bool IsSilentTalkKind(uint8_t kind) {
+    return (kind >= 7 && kind <= 11) || kind == 16;
+}
+
+// The talk partner the field holds: the id of the NPC or party member the player addressed.
+uint32_t CurrentTalkPartnerId() {
+    const CCharaNpcController* npcs = GetNpcController();
+    return npcs != nullptr ? npcs->GetCurrentTalkNpcId() : 0;
+}
+
+// The field object of the controlled member (the first party slot when none is controlled).
+uint32_t ControlledMemberHandle() {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr ? world->GetControlledPartySlot().objectHandle : 0;
+}
+
+// The window closes once its talk has ended: 2 while either the talk or the close is not done.
+// Without the main layer the talk is refused.
+uint8_t WaitTalkWindowClosed(CMenuTalkWin& window, varo::CMenuLayerObject* layer, EventTrack* track,
+                             const char* closeQuery) {
+    if (layer == nullptr) return HoldTalk(track, kEventResultRefused);
+    if (!QueryTalkEnd(window, "IsTalkEnd")) return HoldTalk(track, kEventResultWait);
+    if (IsTalkLayerOpenOrOpening(*layer)) window.NotifyCloseLayer(*layer);
+    if (!QueryTalkEnd(window, closeQuery)) return HoldTalk(track, kEventResultWait);
+    return kEventResultDone;
+}
+
+// The chosen answer of an NPC talk: its text follows in the window, and its row number is left
+// for the talk's end action.
+void TakeNpcTalkAnswer(CMenuTalkWin& window, const CURRENT_NPC_TALK* talk) {
+    const int32_t chosen = window.GetSelectedIndex();
+    const GDSNpcTalkConfig* table = ReadyNpcTalkTable();
+    if (talk == nullptr || talk->info == nullptr || table == nullptr || chosen < 0 || chosen > 0xFF) return;
+    uint32_t row = 0;
+    const TalkLine* answer = table->FindNextTalkLine(talk->info, talk->number, static_cast<uint8_t>(chosen), &row);
+    if (answer == nullptr) return;
+    uint32_t next = answer->textId;
+    if (next == 0) {
+        const TalkIdRecord* variant = GDSNpcBaseTalkConfig::PickTalkText(*answer);
+        next = variant != nullptr ? variant->textId : 0;
+    }
+    const varo::ScriptValue text[1] = {CLuaMenuObject::Integer(static_cast<int32_t>(next))};
+    CallTalkScript(window, "SetNextText", text, 1);
+    PropertyValues::Put(kTalkSelectedIndex, 0, varo::ParamValue::Int(static_cast<int32_t>(row)));
+}
+}  // namespace talk_cmd_detail
+
+// The talk with the NPC the player addressed, in "talk_window": the NPC turns to the talking
+// member while its text shows; a chosen answer's text follows and its row is left for
+// CMND_EV_TALK_END_ACT_COMD. The NPC's id stays under "TalkNpcID_JustBefore".
+uint8_t CMND_EV_NPC_TALK_RUN(const varo::EventCommandRecord*, varo::EventCommandContext* context) {
+    EventTrack* track = GetContextTrack(context);
+    CCharaNpcController* npcs = GetNpcController();
+    if (npcs == nullptr) return kEventResultRefused;
+    if (track != nullptr) track->SetHold(true);
+    const uint32_t npcId = CurrentTalkPartnerId();
+    PropertyValues::Put(kTalkNpcJustBefore, 0, varo::ParamValue::UInt(npcId));
+    CMenuTalkWin* window = GetTalkWindow();
+    if (window == nullptr) return HoldTalk(track, kEventResultDone);
+    varo::CMenuLayerObject* layer = window->FindLayerObject(kTalkWindowMenu, 0);
+    const CURRENT_NPC_TALK* talk = FindPartnerTalk();
+    if (IsFirstTalkCall(track)) {
+        ForceCloseTalkLayers(*window);
+        if (talk == nullptr || talk->talk == nullptr) return HoldTalk(track, kEventResultRefused);
+        const uint32_t text = GetCurrentNpcTalkTextId(talk);
+        if (text == 0) {
+            if (IsSilentTalkKind(talk->talk->kind)) npcs->SetTalkNpc(npcId);
+            return HoldTalk(track, kEventResultRefused);
+        }
+        CScnGameWorld* world = GetScnGameWorld();
+        const MapObject* member =
+            world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(ControlledMemberHandle()) : nullptr;
+        NpcTalkInfo toward;
+        toward.targetId = member != nullptr ? member->handle : 0;
+        npcs->BeginNpcTalk(npcId, toward);
+        const varo::ScriptValue setup[1] = {CLuaMenuObject::Integer(static_cast<int32_t>(kTalkWindowMenu))};
+        CallTalkScript(*window, "SetupWindow", setup, 1);
+        const varo::ScriptValue id[1] = {CLuaMenuObject::Integer(static_cast<int32_t>(text))};
+        CallTalkScript(*window, "SetTextId", id, 1);
+        SetPlayerInTalk(true);
+        if (layer == nullptr) return HoldTalk(track, kEventResultRefused);
+        OpenMenuScreen(kTalkWindowMenu, 0);
+        window->NotifyOpenLayer(*layer);
+        CallTalkScript(*window, "OpenNotice", nullptr, 0);
+        return HoldTalk(track, kEventResultWait);
+    }
+    const varo::CMenuLayerObject* choices = window->FindLayerObject(kTalkChoiceLayer, 0);
+    if (choices != nullptr && !IsTalkLayerClosed(*choices)) return HoldTalk(track, kEventResultWait);
+    if (window->IsSelected()) {
+        TakeNpcTalkAnswer(*window, talk);
+        window->ClearSelected();
+    }
+    const uint8_t closed = WaitTalkWindowClosed(*window, layer, track, "IsCloseLayerEnd");
+    if (closed != kEventResultDone) return closed;
+    SetPlayerInTalk(false);
+    return HoldTalk(track, kEventResultDone);
+}
+
+// The talk with the party member the player addressed, in "talk_window": the member's current
+// talk text, the member turned to the controlled member until the window has closed.
+uint8_t CMND_EV_PARTY_TALK_RUN(const varo::EventCommandRecord*, varo::EventCommandContext* context) {
+    EventTrack* track = GetContextTrack(context);
+    if (track != nullptr) track->SetHold(true);
+    CMenuTalkWin* window = GetTalkWindow();
+    if (window == nullptr) return HoldTalk(track, kEventResultDone);
+    varo::CMenuLayerObject* layer = window->FindLayerObject(kTalkWindowMenu, 0);
+    const uint32_t memberId = CurrentTalkPartnerId();
+    CScnGameWorld* world = GetScnGameWorld();
+    if (IsFirstTalkCall(track)) {
+        GameDataTableSet* data = GetGameDataContainer();
+        const uint32_t text =
+            data != nullptr ? GetCurrentNpcTalkTextId(FindCurrentNpcTalk(data->npcLists, memberId)) : 0;
+        if (text == 0) return HoldTalk(track, kEventResultRefused);
+        const varo::ScriptValue id[1] = {CLuaMenuObject::Integer(static_cast<int32_t>(text))};
+        CallTalkScript(*window, "SetTextId", id, 1);
+        CallTalkScript(*window, "CloseEnd", nullptr, 0);
+        if (world != nullptr) world->GetFieldParty().RequestTalkStart(memberId, ControlledMemberHandle());
+        if (layer == nullptr) return HoldTalk(track, kEventResultRefused);
+        OpenMenuScreen(kTalkWindowMenu, 0);
+        if (IsTalkLayerClosed(*layer)) {
+            window->NotifyOpenLayer(*layer);
+            CallTalkScript(*window, "OpenNotice", nullptr, 0);
+        }
+        return HoldTalk(track, kEventResultWait);
+    }
+    const uint8_t closed = WaitTalkWindowClosed(*window, layer, track, "IsCloseEnd");
+    if (closed != kEventResultDone) return closed;
+    if (world != nullptr) world->GetFieldParty().RequestTalkEnd(memberId);
+    return HoldTalk(track, kEventResultDone);
 }
 
 }  // namespace vesk::cmd_event

@@ -250,6 +250,8 @@ bool CEventPlayer::Start(uint32_t eventId) {
     m_skipRequested = 0;
     m_startedParts = 0;
     m_viewportMode = s_defaultViewportMode;
+    m_menuMode = 0;
+    m_menuModeValue = 0;
     for (uint32_t i = 0; i < m_partCount; ++i) PreparePart(i);
     if (!SetupPartMap()) return false;
     m_hold = 1;

@@ -193,6 +193,9 @@ public:
     // an event may also change for the events after it.
     uint8_t m_viewportMode = 0;
     static inline uint8_t s_defaultViewportMode = 0;
+    // While a menu of the event (a tutorial) stands over it: set, with the mode it was asked in.
+    uint8_t m_menuMode = 0;
+    uint8_t m_menuModeValue = 0;
 
     // The cuts: set from a cut's set-up until the next cut starts; the field map hidden and the
     // event map made the current map at the first cut on the event map (both undone at End).
@@ -200,6 +203,9 @@ public:
     uint8_t m_fieldMapHidden = 0;
     uint8_t m_eventMapCurrent = 0;
     uint32_t m_mapBeforeCut = 0;  // the current map the event map took over from
+    // Set when the event put lights of its own on the map; the depth-of-field edit then leaves
+    // the light alone. Cleared at each cut's set-up.
+    uint8_t m_lightsChanged = 0;
 
     // The party-action wait of the cut start.
     float m_partyWaitTime = 0.0f;

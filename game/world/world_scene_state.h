@@ -72,6 +72,20 @@ struct FIELD_POINT_EFFECT {
 inline constexpr uint32_t kFieldPointEffectTables = 2;
 inline constexpr uint32_t kFieldPointEffectCount = 256;
 
+// The map effect draw masks: bit 0 lets the field's point effects draw, bit 1 its chase effects.
+inline constexpr uint8_t kMapEffectDrawPoint = 0x01;
+inline constexpr uint8_t kMapEffectDrawChase = 0x02;
+inline constexpr uint32_t kMapEffectDrawMaskCount = 2;
+
+// One word of the view-mask block: what the field's view leaves out, and whether it changed since
+// the view last read it.
+struct VIEW_MASK_WORD {
+    uint8_t changed = 0;
+    uint32_t mask = 0;
+};
+inline constexpr uint32_t kViewMaskWordCount = 3;
+inline constexpr uint32_t kViewMaskOnePlaceOff = 0x10;  // word 1: the one-place objects are hidden
+
 struct WORLD_SCENE_STATE {
     // ---- Control
     uint8_t freeControl = 0;  // the player moves freely this frame (the funya step reads it)
@@ -114,6 +128,10 @@ struct WORLD_SCENE_STATE {
     uint32_t lightCharaHandle = 0;
     // The field's effect points, searched by name in the first table, then in the second.
     FIELD_POINT_EFFECT pointEffects[kFieldPointEffectTables][kFieldPointEffectCount];
+    // Both start with point and chase effects drawn.
+    uint8_t mapEffectDrawMasks[kMapEffectDrawMaskCount] = {kMapEffectDrawPoint | kMapEffectDrawChase,
+                                                           kMapEffectDrawPoint | kMapEffectDrawChase};
+    VIEW_MASK_WORD viewMask[kViewMaskWordCount];
 
     // ---- Battles
     uint8_t battleRunning = 0;

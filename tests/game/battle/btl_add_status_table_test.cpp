@@ -22,16 +22,20 @@
 #include "game/battle/cmd_effect_seq.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
+#include "game/data/map_config.h"
+#include "game/data/oneplace_config.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_water_wet.h"
 #include "game/collision/col_collection.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/data/battle_cmd.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/flag_queries.h"
 #include "game/field/world_hud.h"
 #include "game/world/funya_request_queue.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
+#include "game/world/map_object_manager.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
@@ -547,6 +551,11 @@ protected:
         ASSERT_TRUE(battle->CreateLists(kAddStatusTimerArea));
         EnterBattle();
     }
+    // The AI records a test made live in this fixture's memory area: gone with it.
+    void TearDown() override {
+        GetBtlAiManager().Clear();
+        BtlAddStatusTableTest::TearDown();
+    }
     // The hits registered so far, oldest first.
     std::vector<BTL_HIT_INFO_EXE> Hits() {
         std::vector<BTL_HIT_INFO_EXE> out;
@@ -896,6 +905,163 @@ TEST_F(BtlAddStatusBattleHookTest, CommandEffectsOfAStatusQueueOnTheHolder) {
     GetPendingCmdEffects(&count);
     EXPECT_EQ(count, 0u);
     effects->ClearLists();
+}
+
+// The attack skill: the dearest of the holder's four skills it can pay for among the attack kinds,
+// a larger effect value between equal costs, a skill's charged command in its place, and the
+// normal attack when none is left; every choice replaces what the AI had reserved.
+TEST_F(BtlAddStatusBattleHookTest, TheAttackSkillIsTheDearestAffordableAttack) {
+    // The AI records first: the data root takes their memory area over for its life.
+    ASSERT_NE(GetBtlAiManager().Get(GetBtlAiManager().Create(BtlAiCreateRequest{0, kOwnerBattle, 0, 0})), nullptr);
+    test::PlayDataRootFixture game;
+    game.SetCharaParams({{0x300, 1, nullptr}});
+    const CharaHandle hero = CreateCharaStatus(0, 0x300, 1);
+    battle->m_charas[kOwnerBattle & 0xFFFF].charaHandle = hero;
+
+    struct Skill {
+        uint32_t skill, cmd;
+        uint8_t kind;
+        uint16_t cost;
+        float value;  // the first effect's first parameter
+    };
+    // Command 105 charges into 106 (kind 24, cost 20).
+    const Skill skills[] = {{11, 101, 1, 30, 5.0f}, {12, 102, 2, 30, 9.0f}, {13, 103, 23, 60, 1.0f},
+                            {14, 104, 5, 35, 1.0f}, {15, 105, 3, 99, 1.0f}, {0, 106, 24, 20, 0.0f}};
+    std::vector<TechnicRecord> technics;
+    std::vector<BtlCmdRecord> commands;
+    std::vector<BTL_HIT_ATTR> attrs;
+    std::vector<BtlCmdSteffRecord> steffs;
+    for (const Skill& s : skills) {
+        if (s.skill != 0) technics.push_back({s.skill, s.cmd, 0, 0, 0});
+        BtlCmdRecord record{};
+        record.cmdId = static_cast<int32_t>(s.cmd);
+        record.cmdType = s.kind;
+        record.baseIndex = record.firstSteffIndex = static_cast<int16_t>(commands.size());
+        record.hitIndex = -1;
+        record.steffCount = 1;
+        commands.push_back(record);
+        BTL_HIT_ATTR attr;
+        attr.mpCost = s.cost;
+        attrs.push_back(attr);
+        BtlCmdSteffRecord steff{};
+        steff.steffId = 1000;
+        steff.params[0].f = s.value;
+        steff.params[0].type = 2;
+        steffs.push_back(steff);
+    }
+    std::vector<BtlChargeRecord> charges = {{105, 0, 1}};
+    std::vector<BtlChargeInfo> chargeInfos = {{106, 0.0f}};
+    std::vector<uint16_t> index(commands.size());
+    GDSBattleCmd& cmdTable = *game.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    cmdTable.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
+    cmdTable.m_commands.AttachBlock(index.data(), static_cast<uint32_t>(index.size()));
+    cmdTable.m_commands.SortIndexBlock();
+    cmdTable.m_hitAttrs.Init(attrs.data(), static_cast<uint32_t>(attrs.size()));
+    cmdTable.m_steffs.Init(steffs.data(), static_cast<uint32_t>(steffs.size()));
+    cmdTable.m_charges.Init(charges.data(), 1);
+    cmdTable.m_chargeInfos.Init(chargeInfos.data(), 1);
+    cmdTable.MarkLoaded(nullptr, 0);
+    GDSBattleTechnic& technicTable = *game.Root().GetTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    technicTable.m_technics.Init(technics.data(), static_cast<uint32_t>(technics.size()));
+    technicTable.MarkLoaded(nullptr, 0);
+
+    records.Add(1, {{.statusId = 40, .startHook = "StartAttackSkill"_h}});
+    BtlAiChara& ai = *GetBtlAiManager().GetRecord(kOwnerBattle);
+    struct Case {
+        uint32_t columns[4];
+        float mp;
+        uint32_t reserved;
+        uint32_t kind;
+    };
+    const Case cases[] = {
+        {{11, 12, 13, 14}, 40.0f, 102, 1},  // equal costs: the larger value; 103 too dear, 104 no attack
+        {{12, 11, 0, 0}, 40.0f, 102, 1},  // the same whatever the order
+        {{11, 12, 15, 0}, 25.0f, 106, 1},  // only the charged command of 105 is affordable
+        {{11, 12, 15, 0}, 40.0f, 102, 1},  // 30 beats the charged command's 20
+        {{13, 14, 0, 0}, 100.0f, 103, 1},
+        {{11, 12, 13, 14}, 10.0f, "ai_attack_shift_nomal_attack"_h.value, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reserved);
+        for (uint8_t column = 0; column < 4; ++column) SetCharaSkillSlot(hero, c.columns[column], column);
+        data->m_slots[kDataSlot].curMp = c.mp;
+        ASSERT_TRUE(Add(1));
+        EXPECT_EQ(ai.think.reserved.id, c.reserved);
+        EXPECT_EQ(ai.think.reserved.kind, c.kind);
+        table->RemoveAll(owner, true);
+    }
+    GetBtlAiManager().ReleaseRecord(kOwnerBattle);
+    cmdTable.ClearLists();
+    technicTable.ClearLists();
+}
+
+// The water barrier plays its effect while its holder stands in an area of the group and the hit
+// switch is on, never while it attacks or its action state is 3.
+TEST_F(BtlAddStatusModelHookTest, AWaterBarrierPlaysItsEffectOnlyInsideItsAreas) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC desc;
+    desc.name = "barrier_holder";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(object, 0u);
+    battle->m_charas[kOwnerBattle & 0xFFFF].objectHandle = object;
+    test::PlayDataRootFixture game;
+    std::vector<CmdEffDefineInfo> defines(1);
+    defines[0].id = "eff_barrier"_h;
+    auto* effects = game.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    effects->m_effectDefines.Init(defines.data(), 1);
+    effects->MarkLoaded(nullptr, 0);
+    // Group 0x40 names an area with no shape and a cylinder of radius 2 at x = 10.
+    std::vector<AreaShape> shapes(1);
+    shapes[0].id = 0x51;
+    shapes[0].kind = AreaShape::kCylinder;
+    shapes[0].x = 10.0f;
+    shapes[0].a = 2.0f;
+    std::vector<LayoutGroupPoint> names = {{0x77}, {0x51}};
+    std::vector<LayoutGroupInfo> groups = {{0x40, 0, 2}};
+    auto* layouts = game.Root().GetTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
+    layouts->m_shapes.Init(shapes.data(), 1);
+    layouts->MarkLoaded(nullptr, 0);
+    auto* oneplace = game.Root().GetTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+    oneplace->m_groupPoints.Init(names.data(), 2);
+    oneplace->m_groupInfos.Init(groups.data(), 1);
+    oneplace->MarkLoaded(nullptr, 0);
+
+    struct Case {
+        float x;
+        int32_t group, hitSwitch;
+        uint8_t state, action;
+        uint32_t played;
+    };
+    const Case cases[] = {
+        {11.0f, 0x40, 1, 0, 0, 1}, {13.0f, 0x40, 1, 0, 0, 0},  // inside, outside
+        {11.0f, 0x40, 0, 0, 0, 0}, {11.0f, 0x41, 1, 0, 0, 0},  // switch off, unknown group
+        {11.0f, 0x40, 1, 3, 0, 0}, {11.0f, 0x40, 1, 0, 22, 0},  // held by its action
+    };
+    uint32_t id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.group << " " << c.hitSwitch << " " << int{c.state} << " "
+                                        << int{c.action});
+        world->GetMapObjects().FindMapObjectByHandle(object)->position = varo::TVector3(c.x, 0.0f, 0.0f);
+        act->m_commandByte = c.state;
+        act->m_currentActId = c.action;
+        records.Add(++id, {{.statusId = 41, .interval = 0.0f, .dealHook = "DealWaterBarrierCmd"_h,
+                            .dealArgs = {c.group, c.hitSwitch, static_cast<int32_t>("eff_barrier"_h.value)}}});
+        ClearPendingCmdEffects();
+        ASSERT_TRUE(Add(id));
+        table->Update(kDt);
+        uint32_t count = 0;
+        const CMD_EFFECT_START* pending = GetPendingCmdEffects(&count);
+        EXPECT_EQ(count, c.played);
+        if (count != 0) EXPECT_EQ(pending[0].effect, &defines[0]);
+        table->RemoveAll(owner, true);
+        table->Update(kDt);
+    }
+    ClearPendingCmdEffects();
+    effects->ClearLists();
+    layouts->ClearLists();
+    oneplace->ClearLists();
+    SetScnGameWorld(previousWorld);
 }
 
 TEST_F(BtlAddStatusModelHookTest, ASlipVolumeStandsOnTheSourceUntilItsStatusEnds) {

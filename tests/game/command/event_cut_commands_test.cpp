@@ -114,8 +114,10 @@ TEST_F(EventCutCommands, ACutStartLetsTheSceneTakeTheEventAndReadiesTheNextCutsL
 
 TEST_F(EventCutCommands, TheFirstCutOnTheEventMapBringsItInOnceAndTheEndGivesTheFieldBack) {
     UseEventMap();
+    m_player.m_lightsChanged = 1;  // the last cut's own lights do not outlast it
     ASSERT_EQ(Run("CMND_EV_CUT_SET"_h, {varo::ParamValue::Text("c01")}), kEventResultDone);
     EXPECT_EQ(m_player.m_cutActive, 1);
+    EXPECT_EQ(m_player.m_lightsChanged, 0);
     EXPECT_EQ(m_maps.current, kCutEventMap);
     EXPECT_EQ(m_maps.Count(kCutEventMap, map_event::kOnReleaseBlockLight), 1u);
     EXPECT_EQ(m_maps.Count(kCutEventMap, map_event::kOnCreateBlockLight), 1u);

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <initializer_list>
 
 #include "engine/foundation/hash.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
+#include "game/effect/shared_effect_params.h"
+#include "game/world/game_world.h"
 #include "tests/game/map/fake_effects.h"
 #include "tests/support/test_allocator.h"
 
@@ -151,6 +155,56 @@ TEST_F(EventEffectCommands, MissingArgumentsAndObjectsAnswerZero) {
     m_effects.inner.refuse = true;
     EXPECT_EQ(Run("CMND_EV_PLAY_EVENT_EFFECT"_h, {T("fx")}), 0);
     EXPECT_EQ(Object("fx")->target, 0u);
+}
+
+// The point and chase switches each move their own bit of both draw masks; without a world they
+// change nothing and the event goes on.
+TEST_F(EventEffectCommands, PointAndChaseSwitchesMoveTheirOwnBitOfBothDrawMasks) {
+    EXPECT_EQ(Run("CMND_EV_SET_DRAW_POINT_EFFECT"_h, {I(0)}), kEventResultDone);  // no world
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previous = SetScnGameWorld(world.get());
+    uint8_t (&masks)[kMapEffectDrawMaskCount] = world->GetSceneState().mapEffectDrawMasks;
+    const uint8_t both = kMapEffectDrawPoint | kMapEffectDrawChase;
+    struct Case {
+        uint32_t command;
+        int32_t on;
+        uint8_t expected;
+    };
+    for (const Case c : {Case{"CMND_EV_SET_DRAW_POINT_EFFECT"_h, 0, kMapEffectDrawChase},
+                         Case{"CMND_EV_SET_DRAW_CHASE_EFFECT"_h, 0, 0},
+                         Case{"CMND_EV_SET_DRAW_POINT_EFFECT"_h, 5, kMapEffectDrawPoint},
+                         Case{"CMND_EV_SET_DRAW_CHASE_EFFECT"_h, 1, both}}) {
+        EXPECT_EQ(Run(c.command, {I(c.on)}), kEventResultDone);
+        EXPECT_EQ(masks[0], c.expected);
+        EXPECT_EQ(masks[1], c.expected);
+    }
+    SetScnGameWorld(previous);
+}
+
+// The shadow direction is stored normalised, with the values after it only as far as they are
+// given; too few arguments or a zero direction are refused and change nothing.
+TEST_F(EventEffectCommands, TheShadowDirectionIsNormalisedAndAZeroDirectionIsRefused) {
+    SHARED_EFFECT_PARAMS& block = GetSharedEffectParams();
+    const SHARED_EFFECT_PARAMS saved = block;
+    const auto f = [](float v) { return varo::ParamValue::Float(v); };
+    const auto x = [&]() {
+        float v = 0.0f;
+        std::memcpy(&v, &block.header, sizeof v);
+        return v;
+    };
+    block.mapTypeValues[2] = 9.0f;
+    EXPECT_EQ(Run("CMND_EV_SET_PROJ_EFF_LSPSM"_h, {f(3.0f), I(0), f(4.0f), f(7.0f), f(8.0f)}), kEventResultDone);
+    EXPECT_FLOAT_EQ(x(), 0.6f);
+    EXPECT_FLOAT_EQ(block.scale, 0.0f);
+    EXPECT_FLOAT_EQ(block.offset, 0.8f);
+    EXPECT_FLOAT_EQ(block.mapTypeValues[0], 7.0f);
+    EXPECT_FLOAT_EQ(block.mapTypeValues[1], 8.0f);
+    EXPECT_FLOAT_EQ(block.mapTypeValues[2], 9.0f);  // not given: kept
+    const SHARED_EFFECT_PARAMS before = block;
+    EXPECT_EQ(Run("CMND_EV_SET_PROJ_EFF_LSPSM"_h, {f(0.0f), f(0.0f), f(0.0f), f(1.0f)}), kEventResultRefused);
+    EXPECT_EQ(Run("CMND_EV_SET_PROJ_EFF_LSPSM"_h, {f(1.0f), f(0.0f)}), kEventResultRefused);
+    EXPECT_EQ(std::memcmp(&before, &block, sizeof block), 0);
+    block = saved;
 }
 
 }  // namespace

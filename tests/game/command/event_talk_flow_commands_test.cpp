@@ -584,5 +584,105 @@ TEST_F(EventTalkFlowCommands, TheTalkEndActionTakesTheChosenAnswerAwayEvenWhenIt
     SetNpcController(previousNpcs);
 }
 
+// The talk with the addressed NPC: its current talk text goes to the window, the NPC is marked as
+// talked with and the player as talking until the window has closed, and the NPC's id is kept for
+// the scripts. No NPC controller or no talk refuses it; a talk kind without text still makes the
+// NPC the one talked with; a missing talk window lets the event go on.
+TEST_F(EventTalkFlowCommands, AnNpcTalkShowsThePartnersTextAndMarksBothSidesUntilItCloses) {
+    const EventCommand npcTalk = EvCmd("CMND_EV_NPC_TALK_RUN"_h, {});
+    EXPECT_EQ(DispatchEventCommands(npcTalk, nullptr, 0), kEventResultRefused);  // no NPC controller
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC desc;
+    desc.name = "leader";
+    const uint32_t leaderHandle = world->GetMapObjects().CreateMapObject(desc);
+    world->GetControlledPartySlot().objectHandle = leaderHandle;
+    const MapObject& leader = *world->GetMapObjects().FindMapObjectByHandle(leaderHandle);
+    ASSERT_TRUE(PropertyValues::Create(4));
+    CCharaNpcController npcs;
+    ASSERT_TRUE(npcs.InitNpcController());
+    CCharaNpcController* previousNpcs = SetNpcController(&npcs);
+    npcs.SetCurrentTalkNpc(0x4321);
+    EXPECT_EQ(DispatchEventCommands(npcTalk, nullptr, 0), kEventResultDone);  // no talk window
+    EXPECT_EQ(PropertyValues::GetInt("TalkNpcID_JustBefore"_h), 0x4321);
+
+    OpenTalkWindow("talk.lua");
+    NpcStateLists& lists = m_data->Data().npcLists;
+    ASSERT_TRUE(SetupNpcListCapacity(lists.talks, 4));
+    Load({npcTalk});
+    Frame();
+    EXPECT_TRUE(m_track.IsEnded());  // no current talk
+    EXPECT_FALSE(m_track.IsHeld());
+    CURRENT_NPC_TALK& talk = *lists.talks.GetElement(lists.talks.InsertKey(0x4321));
+    TalkLine row{};
+    row.kind = 8;  // a kind that shows no text of its own
+    talk.talk = &row;
+    Load({npcTalk});
+    Frame();
+    EXPECT_TRUE(m_track.IsEnded());
+    EXPECT_EQ(npcs.GetTalkNpcId(), 0x4321u);
+    EXPECT_FALSE(npcs.IsTalkActive());
+    EXPECT_EQ(Global("calls"), "");
+
+    row.textId = 77;
+    Load({npcTalk, EvCmd("CMND_EV_SET_JUMP_TAG"_h, {EvT("x")}, 1.0f)});
+    Frame();
+    EXPECT_EQ(Global("calls"), "setup;text:77;notice;");
+    EXPECT_TRUE(m_track.IsHeld());
+    EXPECT_TRUE(npcs.IsTalkActive());
+    EXPECT_EQ(leader.inTalk, 1);
+    SetGlobal("talkEnd", 1);
+    Frame();
+    EXPECT_EQ(m_track.GetIndex(), 0u);  // the layer has not closed yet
+    SetGlobal("closeEnd", 1);
+    Frame();
+    EXPECT_EQ(m_track.GetIndex(), 1u);
+    EXPECT_FALSE(m_track.IsHeld());
+    EXPECT_EQ(leader.inTalk, 0);
+
+    ReleaseNpcStateLists(lists);
+    SetNpcController(previousNpcs);
+    PropertyValues::Release();
+    SetScnGameWorld(previousWorld);
+}
+
+// The talk with an addressed party member shows the member's current talk text and holds the
+// event until its window has closed; a member without a talk text refuses it, and no talk window
+// lets the event go on.
+TEST_F(EventTalkFlowCommands, APartyTalkShowsTheMembersTextUntilItsWindowHasClosed) {
+    const EventCommand partyTalk = EvCmd("CMND_EV_PARTY_TALK_RUN"_h, {});
+    EXPECT_EQ(DispatchEventCommands(partyTalk, nullptr, 0), kEventResultDone);  // no talk window
+    CCharaNpcController npcs;
+    ASSERT_TRUE(npcs.InitNpcController());
+    CCharaNpcController* previousNpcs = SetNpcController(&npcs);
+    npcs.SetCurrentTalkNpc(0x77);
+    OpenTalkWindow("talk.lua");
+    NpcStateLists& lists = m_data->Data().npcLists;
+    ASSERT_TRUE(SetupNpcListCapacity(lists.talks, 4));
+    Load({partyTalk});
+    Frame();
+    EXPECT_TRUE(m_track.IsEnded());  // no talk text
+    EXPECT_FALSE(m_track.IsHeld());
+    EXPECT_EQ(Global("calls"), "");
+
+    CURRENT_NPC_TALK& talk = *lists.talks.GetElement(lists.talks.InsertKey(0x77));
+    TalkLine row{};
+    row.textId = 88;
+    talk.talk = &row;
+    Load({partyTalk, EvCmd("CMND_EV_SET_JUMP_TAG"_h, {EvT("x")}, 1.0f)});
+    Frame();
+    EXPECT_EQ(Global("calls"), "text:88;notice;");
+    EXPECT_TRUE(m_track.IsHeld());
+    Frame();
+    EXPECT_EQ(m_track.GetIndex(), 0u);
+    SetGlobal("talkEnd", 1);
+    Frame();  // the script has no "IsCloseEnd": the close counts as done
+    EXPECT_EQ(m_track.GetIndex(), 1u);
+    EXPECT_FALSE(m_track.IsHeld());
+
+    ReleaseNpcStateLists(lists);
+    SetNpcController(previousNpcs);
+}
+
 }  // namespace
 }  // namespace vesk
