@@ -6,6 +6,10 @@
 #include <utility>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "game/menu/game_screens.h"
+#include "game/menu/lua_menu_object.h"
+#include "game/menu/menu_access.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/access/party_phase_operations.h"
 #include "game/save/flag_queries.h"
@@ -87,6 +91,29 @@ TEST_F(SeqKingdomCommandsTest, TheTreasuryStockStaysWithinZeroAndTheBoxCapacity)
         EXPECT_EQ(GetKgStock(), stock) << amount;
     }
     EXPECT_EQ(seq.Call(sc::AddKingdomPointStockCmd, {}), sc::kSeqCommandNotHandled);
+}
+
+// The kingdom screen and its list screen marked by the sequence, closed (1) while no camera
+// flight holds them, and 0 once the kingdom screen is gone.
+TEST_F(SeqKingdomCommandsTest, TheKingdomScreensAreMarkedThenClosed) {
+    EXPECT_EQ(seq.Run(sc::MarkKingdomMenuCmd, {}), 1);  // not open: nothing to mark
+    EXPECT_EQ(seq.Run(sc::CloseKingdomMenuCmd, {}), 0);
+    EXPECT_FALSE(seq.Empty());
+    ASSERT_TRUE(OpenMenuScreen(CMenuKingdom::kName, 0));
+    ASSERT_TRUE(OpenMenuScreen(CMenuKingdomPeople::kName, 0));
+    auto screen = [](uint32_t id) { return dynamic_cast<CLuaMenuObject*>(varo::GetMenuObject(id)); };
+    ASSERT_NE(screen(CMenuKingdom::kName), nullptr);
+    ASSERT_NE(screen(CMenuKingdomPeople::kName), nullptr);
+
+    EXPECT_EQ(seq.Run(sc::MarkKingdomMenuCmd, {}), 1);
+    EXPECT_TRUE(screen(CMenuKingdom::kName)->IsRequestMarked());
+    EXPECT_FALSE(screen(CMenuKingdomPeople::kName)->IsRequestMarked());
+
+    EXPECT_EQ(seq.Run(sc::CloseKingdomMenuCmd, {}), 1);
+    EXPECT_FALSE(IsMenuScreenOpen(CMenuKingdom::kName));
+    EXPECT_FALSE(IsMenuScreenOpen(CMenuKingdomPeople::kName));
+    EXPECT_TRUE(IsMenuScreenOpen("talk_icon"_h));  // the other screens stay
+    EXPECT_EQ(seq.Run(sc::CloseKingdomMenuCmd, {}), 0);
 }
 
 }  // namespace
