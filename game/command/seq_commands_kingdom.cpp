@@ -10,6 +10,7 @@
 #include "game/command/seq_command_args.h"
 #include "game/command/seq_command_handlers.h"
 #include "game/field/npc_controller.h"
+#include "game/map/world_services.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/lua_menu_object.h"
@@ -18,7 +19,12 @@
 #include "game/save/access/money_queries.h"
 #include "game/save/access/party_phase_operations.h"
 #include "game/save/flag_queries.h"
+#include "game/save/access/play_counters.h"
 #include "game/save/kingdom_status.h"
+#include "game/save/play_data.h"
+#include "game/world/game_world.h"
+#include "game/world/map_queries.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk::seq_cmd {
 namespace seq_kingdom_detail {
@@ -65,6 +71,28 @@ int32_t RecruitCharaCmd(varo::ExprValue* result, varo::ExprContext& frame, const
 int32_t RecruitCharaKingdomCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
                                uint32_t count) {
     return seq_kingdom_detail::Recruit(result, frame, args, count, 1);
+}
+
+// 10452 (jump = false): the world's kingdom exit request with its jump byte. A jump also counts one
+// more teleport in the play data and, while no map change waits or runs, asks for the change to
+// the kingdom's gate map "k03" (when the map table has it). Always 1.
+int32_t RequestKingdomExitCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                              uint32_t count) {
+    using varo::operator""_h;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return ResultInt(result, 1);
+    const bool jump = ArgBool(args, count, 0, frame);
+    world->SetKingdomExit(1, jump ? 1 : 0);
+    if (!jump) return ResultInt(result, 1);
+    if (CGDDPlayData* play = GetPlayData()) IncrementPlayCounter(play->m_Permanent.m_teleportNum);
+    constexpr uint32_t kGateMap = "k03"_h;
+    if (FindMapConfigData(kGateMap) != nullptr) {
+        MapJumpRequest request;
+        ClearMapJumpRequest(&request);
+        request.destinationMap = kGateMap;
+        GetScnStateTrg().RequestMapJump(request, false);
+    }
+    return ResultInt(result, 1);
 }
 
 // 10453 (amount): the kingdom's treasury stock raised (up to the box's capacity at its level) or

@@ -9,6 +9,7 @@
 #include "game/command/seq_command_handlers.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_door_config.h"
+#include "game/data/npc_talk_config.h"
 #include "game/map/crover_gimmicks.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
@@ -87,6 +88,17 @@ int32_t UpdateNpcTalksCmd(varo::ExprValue* result, varo::ExprContext&, const var
     result->Clear();
     result->SetInt(1);
     return kSeqCommandDone;
+}
+
+// 10191 (talk id): the 32-bit value of the talk the NPC's current talk entry names (unsigned), 0
+// when it has none.
+int32_t GetNpcTalkValueCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                           uint32_t count) {
+    if (count == 0) return kSeqCommandNotHandled;
+    GameDataTableSet* data = GetGameDataContainer();
+    const CURRENT_NPC_TALK* entry = data != nullptr ? FindCurrentNpcTalk(data->npcLists, ArgHash(args, count, 0, frame)) : nullptr;
+    const TalkLine* talk = entry != nullptr ? entry->talk : nullptr;
+    return ResultUInt(result, talk != nullptr ? static_cast<uint32_t>(talk->value7) : 0u);
 }
 
 // 10202 (gimmick id, script name): the gimmick listed with that script (its "Init" starts once the

@@ -412,6 +412,14 @@ int32_t RunPartyHealEffectCmd(varo::ExprValue* result, varo::ExprContext&, const
     return ResultInt(result, 1);
 }
 
+// 10704: the field world's sequence request byte set; 0 without the world.
+int32_t SetWorldRequestByteCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return ResultInt(result, 0);
+    world->SetSequenceRequestByte(1);
+    return ResultInt(result, 1);
+}
+
 // 10705: every party member with battle data given its maximum MP.
 int32_t RecoverPartyMpCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
     RecoverAllPartyMp();
