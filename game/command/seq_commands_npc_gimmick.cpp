@@ -10,6 +10,7 @@
 #include "game/data/loaded_table.h"
 #include "game/data/map_door_config.h"
 #include "game/data/npc_talk_config.h"
+#include "game/field/npc_controller.h"
 #include "game/map/crover_gimmicks.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
@@ -88,6 +89,77 @@ int32_t UpdateNpcTalksCmd(varo::ExprValue* result, varo::ExprContext&, const var
     result->Clear();
     result->SetInt(1);
     return kSeqCommandDone;
+}
+
+namespace seq_npc_control_detail {
+
+constexpr float kSeqNpcDegToRad = 3.14159265f / 180.0f;
+
+// Sub-command 7's look target by the argument count: 2 or fewer none (mode 1), 3 a facing
+// (mode 2), 4 or 5 a point (mode 4), 6 or more a point and a facing (mode 3).
+NpcLookTarget SeqNpcLookTarget(const varo::ExprValue* args, uint32_t count, varo::ExprContext& frame) {
+    NpcLookTarget target;
+    if (count <= 2) {
+        target.mode = kNpcLookNone;
+    } else if (count == 3) {
+        target.mode = kNpcLookFacing;
+        target.vector[3] = ArgFloat(args, count, 2, frame) * kSeqNpcDegToRad;
+    } else {
+        target.mode = count >= 6 ? kNpcLookPointFacing : kNpcLookPoint;
+        for (uint32_t i = 0; i < 3; ++i) target.vector[i] = ArgFloat(args, count, 2 + i, frame);
+        if (count >= 6) target.vector[3] = ArgFloat(args, count, 5, frame) * kSeqNpcDegToRad;
+    }
+    return target;
+}
+
+}  // namespace seq_npc_control_detail
+
+// 10190 (sub-command, NPC id, ...): one NPC controlled from outside its behaviour. 0 the NPC
+// turns to talk with the controlled leader (it becomes the talking NPC); 1, 2 and 3 its motion
+// values; 4 (guide id, second id = 0) it guides by a "GuideInfo" record; 5 (two values = 0) the
+// waiting outer action; 6 the outer action with its second flag; 7 its look target. Any other
+// number does nothing. Not handled with fewer than 2 arguments, without the NPC controller, or
+// for 4 without its guide id.
+int32_t ControlNpcCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                      uint32_t count) {
+    using namespace seq_npc_control_detail;
+    CCharaNpcController* npcs = GetNpcController();
+    if (count < 2 || npcs == nullptr) return kSeqCommandNotHandled;
+    const uint32_t npcId = ArgHash(args, count, 1, frame);
+    switch (ArgInt(args, count, 0, frame)) {
+    case 0: {
+        CScnGameWorld* world = GetScnGameWorld();
+        NpcTalkInfo talk;
+        talk.targetId = world != nullptr ? world->GetControlledPartySlot().objectHandle : 0;
+        if (npcs->FindNpcData(npcId) != nullptr) npcs->BeginNpcTalk(npcId, talk);
+        break;
+    }
+    case 1:
+        npcs->Control1(npcId);
+        break;
+    case 2:
+        npcs->Control2(npcId);
+        break;
+    case 3:
+        npcs->Control3(npcId);
+        break;
+    case 4:
+        if (count < 3) return kSeqCommandNotHandled;
+        npcs->SetGuide(npcId, ArgHash(args, count, 2, frame), ArgHash(args, count, 3, frame));
+        break;
+    case 5:
+        npcs->SetOuterActionWait(npcId, ArgFloat(args, count, 2, frame), ArgFloat(args, count, 3, frame));
+        break;
+    case 6:
+        npcs->SetOuterAction(npcId, kNpcOuterActionWait, false, true);
+        break;
+    case 7:
+        npcs->SetNpcLookTarget(npcId, SeqNpcLookTarget(args, count, frame));
+        break;
+    default:
+        break;
+    }
+    return ResultInt(result, 1);
 }
 
 // 10191 (talk id): the 32-bit value of the talk the NPC's current talk entry names (unsigned), 0
