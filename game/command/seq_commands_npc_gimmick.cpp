@@ -97,17 +97,18 @@ constexpr float kSeqNpcDegToRad = 3.14159265f / 180.0f;
 
 // Sub-command 7's look target by the argument count: 2 or fewer none (mode 1), 3 a facing
 // (mode 2), 4 or 5 a point (mode 4), 6 or more a point and a facing (mode 3).
-NpcLookTarget SeqNpcLookTarget(const varo::ExprValue* args, uint32_t count, varo::ExprContext& frame) {
-    NpcLookTarget target;
+NpcMoveTarget SeqNpcLookTarget(const varo::ExprValue* args, uint32_t count, varo::ExprContext& frame) {
+    NpcMoveTarget target;
     if (count <= 2) {
-        target.mode = kNpcLookNone;
+        target.mode = 1;
     } else if (count == 3) {
-        target.mode = kNpcLookFacing;
-        target.vector[3] = ArgFloat(args, count, 2, frame) * kSeqNpcDegToRad;
+        target.mode = 2;
+        target.yaw = ArgFloat(args, count, 2, frame) * kSeqNpcDegToRad;
     } else {
-        target.mode = count >= 6 ? kNpcLookPointFacing : kNpcLookPoint;
-        for (uint32_t i = 0; i < 3; ++i) target.vector[i] = ArgFloat(args, count, 2 + i, frame);
-        if (count >= 6) target.vector[3] = ArgFloat(args, count, 5, frame) * kSeqNpcDegToRad;
+        target.mode = count >= 6 ? 3 : 4;
+        target.position = varo::TVector3(ArgFloat(args, count, 2, frame), ArgFloat(args, count, 3, frame),
+                                         ArgFloat(args, count, 4, frame));
+        if (count >= 6) target.yaw = ArgFloat(args, count, 5, frame) * kSeqNpcDegToRad;
     }
     return target;
 }
@@ -116,8 +117,9 @@ NpcLookTarget SeqNpcLookTarget(const varo::ExprValue* args, uint32_t count, varo
 
 // 10190 (sub-command, NPC id, ...): one NPC controlled from outside its behaviour. 0 the NPC
 // turns to talk with the controlled leader (it becomes the talking NPC); 1, 2 and 3 its motion
-// values; 4 (guide id, second id = 0) it guides by a "GuideInfo" record; 5 (two values = 0) the
-// waiting outer action; 6 the outer action with its second flag; 7 its look target. Any other
+// values; 4 (guide id, second id = 0) it guides by a "GuideInfo" record; 5 (delay, motion time,
+// both 0 by default) its scripted move starts over with that timing; 6 the outer action with its
+// second flag; 7 where its scripted move turns or walks to (the mode-1 move keeps its own). Any other
 // number does nothing. Not handled with fewer than 2 arguments, without the NPC controller, or
 // for 4 without its guide id.
 int32_t ControlNpcCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
@@ -147,14 +149,18 @@ int32_t ControlNpcCmd(varo::ExprValue* result, varo::ExprContext& frame, const v
         if (count < 3) return kSeqCommandNotHandled;
         npcs->SetGuide(npcId, ArgHash(args, count, 2, frame), ArgHash(args, count, 3, frame));
         break;
-    case 5:
-        npcs->SetOuterActionWait(npcId, ArgFloat(args, count, 2, frame), ArgFloat(args, count, 3, frame));
+    case 5: {
+        NpcMoveTiming wait;
+        wait.delay = ArgFloat(args, count, 2, frame);
+        wait.motionTime = ArgFloat(args, count, 3, frame);
+        npcs->SetNpcMoveTiming(npcId, wait);
         break;
+    }
     case 6:
         npcs->SetOuterAction(npcId, kNpcOuterActionWait, false, true);
         break;
     case 7:
-        npcs->SetNpcLookTarget(npcId, SeqNpcLookTarget(args, count, frame));
+        npcs->SetNpcMoveTarget(npcId, SeqNpcLookTarget(args, count, frame));
         break;
     default:
         break;

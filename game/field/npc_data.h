@@ -194,27 +194,15 @@ struct NpcNoticeState {
     uint8_t noticed = 0;
 };
 
-// What a sequence set on the NPC from outside its own behaviour: an outer action (kind, two flags,
-// two values and its state), a look target ({x, y, z, facing} and a mode: 1 none, 2 facing only,
-// 3 point and facing, 4 point; mode 1 stays once set), two motion values, and the guide work a
-// "GuideInfo" record gives (the six squared distances, a speed factor and five flag bits).
+// What a sequence sets on the NPC beside its scripted move: an outer action (kind and two flags),
+// two motion values and the guide work a "GuideInfo" record gives (the six squared distances, a
+// speed factor and five flag bits). The NPC's behaviour does not read them yet.
 struct NpcOuterAction {
     uint32_t kind = 0;
     uint8_t flag = 0;
     uint8_t secondFlag = 0;
-    uint8_t state = 0;
-    float values[2] = {};
 };
 inline constexpr uint32_t kNpcOuterActionWait = 12;
-
-struct NpcLookTarget {
-    float vector[4] = {};
-    uint32_t mode = 0;
-};
-inline constexpr uint32_t kNpcLookNone = 1;
-inline constexpr uint32_t kNpcLookFacing = 2;
-inline constexpr uint32_t kNpcLookPointFacing = 3;
-inline constexpr uint32_t kNpcLookPoint = 4;
 
 struct NpcGuideWork {
     uint32_t guideId = 0;
@@ -336,7 +324,6 @@ public:
     NpcMoveState move;
     NpcNoticeState notice;
     NpcOuterAction outerAction;
-    NpcLookTarget lookTarget;
     float motionValues[2] = {};
     NpcGuideWork guideWork;
     // 11. Owned arrays.

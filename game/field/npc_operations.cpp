@@ -240,7 +240,7 @@ bool CCharaNpcController::Control3(uint32_t npcId) {
     CNpcData* npc = FindNpcData(npcId);
     if (npc == nullptr) return false;
     const uint32_t state = npc->CurrentKind();
-    if (state == kNpcKindFace || (state == kNpcKindMove && npc->outerAction.state == 2)) {
+    if (state == kNpcKindFace || (state == kNpcKindMove && npc->move.phase == 2)) {
         npc->motionValues[0] = 0.01f;
         npc->motionValues[1] = 0.1f;
     }
@@ -271,25 +271,6 @@ bool CCharaNpcController::SetOuterAction(uint32_t npcId, uint32_t kind, bool fla
     npc->outerAction.kind = kind;
     npc->outerAction.flag = flag ? 1 : 0;
     npc->outerAction.secondFlag = secondFlag ? 1 : 0;
-    return true;
-}
-
-bool CCharaNpcController::SetOuterActionWait(uint32_t npcId, float first, float second) {
-    CNpcData* npc = FindNpcData(npcId);
-    if (npc == nullptr) return false;
-    npc->outerAction.kind = kNpcOuterActionWait;
-    npc->outerAction.values[0] = first;
-    npc->outerAction.values[1] = second;
-    return true;
-}
-
-bool CCharaNpcController::SetNpcLookTarget(uint32_t npcId, const NpcLookTarget& target) {
-    CNpcData* npc = FindNpcData(npcId);
-    if (npc == nullptr) return false;
-    if (npc->lookTarget.mode == kNpcLookNone) return true;
-    npc->lookTarget.mode = target.mode;
-    if (target.mode != kNpcLookNone)
-        for (uint32_t i = 0; i < 4; ++i) npc->lookTarget.vector[i] = target.vector[i];
     return true;
 }
 

@@ -322,6 +322,41 @@ TEST_F(SeqLineUpCommandsTest, FunyaJoinWithinTheSquadLimitAndArePlacedAndCounted
     EXPECT_EQ(seq.Call(sc::CountFunyaSquadCmd, {SeqInt(8), SeqInt(1)}), sc::kSeqCommandNotHandled);  // no slot
 }
 
+// 10688 without a field: a member without a field object and a funya (in no squad slot, or
+// without the funya manager) keep the place for when they are next made, in the entry that
+// already names them or the first free one.
+TEST_F(SeqLineUpCommandsTest, AWarpOfACharacterNotInTheFieldIsKeptForItsNextPlacement) {
+    const CharaHandle member = Join(1);
+    ASSERT_TRUE(member);
+    EXPECT_EQ(seq.Run(sc::AddFunyaCmd, {SeqInt(7), SeqInt(1), SeqInt(0)}), 1);
+    const CharaHandle funya = Data().partyStatus.FindFunyaById(7);
+    ASSERT_TRUE(funya);
+    const auto warp = [&](int32_t id, float x, float yawDegrees) {
+        return seq.Call(sc::WarpCharaCmd, {SeqInt(id), SeqFloat(x), SeqFloat(2.0f), SeqFloat(3.0f), SeqFloat(yawDegrees)});
+    };
+    PartyWork& work = Data().partyStatus.work;
+    EXPECT_EQ(warp(1, 1.0f, 90.0f), sc::kSeqCommandDone);
+    EXPECT_EQ(seq.result.ToInt(), 1);
+    EXPECT_EQ(work.memberPlacement[0].handle, member);
+    EXPECT_FLOAT_EQ(work.memberPlacement[0].posRot[0], 1.0f);
+    EXPECT_NEAR(work.memberPlacement[0].posRot[3], 1.5707963f, 1e-6f);
+    EXPECT_EQ(warp(1, 5.0f, 0.0f), sc::kSeqCommandDone);  // the same entry again
+    EXPECT_FLOAT_EQ(work.memberPlacement[0].posRot[0], 5.0f);
+    EXPECT_FALSE(work.memberPlacement[1].handle);
+
+    EXPECT_EQ(warp(7, 8.0f, 0.0f), sc::kSeqCommandDone);
+    EXPECT_EQ(seq.result.ToInt(), 1);
+    EXPECT_EQ(work.squadPlacement[0].handle, funya);
+    EXPECT_FLOAT_EQ(work.squadPlacement[0].posRot[0], 8.0f);
+    EXPECT_FLOAT_EQ(work.squadPlacement[0].posRot[2], 3.0f);
+
+    // No record, a member not in the party, a funya not held, no arguments: not handled.
+    EXPECT_EQ(warp(99, 0.0f, 0.0f), sc::kSeqCommandNotHandled);
+    EXPECT_EQ(warp(2, 0.0f, 0.0f), sc::kSeqCommandNotHandled);
+    EXPECT_EQ(warp(6, 0.0f, 0.0f), sc::kSeqCommandNotHandled);
+    EXPECT_EQ(seq.Call(sc::WarpCharaCmd, {}), sc::kSeqCommandNotHandled);
+}
+
 class SeqFieldPartyPlaceTest : public test::FieldWorldFixture {
 protected:
     test::SeqCommandHarness seq;
