@@ -254,18 +254,6 @@ int32_t ClearPartyCompanionCmd(varo::ExprValue* result, varo::ExprContext& frame
     return ResultInt(result, 1);
 }
 
-namespace seq_party_warp_detail {
-
-// The party squad slot (1-5) whose entry holds the funya; 0 when none does.
-uint16_t SquadSlotHolding(const CGDDPartyStatus& party, CharaHandle funya) {
-    for (const PARTY_FUNYA_INFO_P& entry : party.m_InfoPermanent.partyFunyaList.m_buffer) {
-        if (funya && entry.charaHdl == funya) return entry.teamId;
-    }
-    return 0;
-}
-
-}  // namespace seq_party_warp_detail
-
 // 10688 (param, x, y, z, yaw in degrees, to ground = false): the character of the parameter moved
 // there. A funya in a squad slot moves with its squad (1); one in no slot, or a member without a
 // field object, keeps the place for when it is next made (1). A member in the field warps (the
@@ -284,7 +272,7 @@ int32_t WarpCharaCmd(varo::ExprValue* result, varo::ExprContext& frame, const va
     if (param->funyaParams != nullptr) {
         const CharaHandle funya = party.FindFunyaById(paramId);
         if (!funya) return kSeqCommandNotHandled;
-        const uint16_t slot = seq_party_warp_detail::SquadSlotHolding(party, funya);
+        const uint16_t slot = GetFunyaSquadSlotOf(funya.value);
         CFunyaManager* manager = GetFunyaManager();
         if (slot != 0 && manager != nullptr) {
             manager->WarpFunyaSquad(slot, place, ArgBool(args, count, 5, frame));

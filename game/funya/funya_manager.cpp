@@ -328,7 +328,8 @@ bool CFunyaManager::WarpFunyaSquad(uint16_t slot, const float (&posRot)[4], bool
     bool moved = false;
     for (uint32_t i = 0; i < squad->count && i < kFunyaSquadMemberCount; ++i) {
         const FUNYA_UNIT* unit = GetFunyaUnit(squad->members[i]);
-        MapObject* object = unit != nullptr ? world->GetMapObjects().FindMapObjectByHandle(unit->charaHandle) : nullptr;
+        const FUNYA_CHARA* chara = unit != nullptr ? m_chara.GetChara(unit->charaHandle) : nullptr;
+        MapObject* object = chara != nullptr ? world->GetMapObjects().FindMapObjectByHandle(chara->m_charaHandle) : nullptr;
         if (object == nullptr) continue;
         object->placed = 1;
         object->placedPosition = varo::TVector3(posRot[0], posRot[1], posRot[2]);

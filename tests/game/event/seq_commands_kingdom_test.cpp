@@ -1,6 +1,6 @@
 // The kingdom sequence commands: recruiting (a resident of the rank given or the command's own
 // default, at most once, refused for a character who cannot live in the kingdom) and the current
-// talk's NPC marked on the map's temporary flags.
+// talk's NPC marked on the map's temporary flags; the kingdom left by a jump to its gate map.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -14,6 +14,9 @@
 #include "game/save/access/party_phase_operations.h"
 #include "game/save/flag_queries.h"
 #include "game/save/kingdom_status.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/play_data.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/kingdom_tables.h"
@@ -114,6 +117,33 @@ TEST_F(SeqKingdomCommandsTest, TheKingdomScreensAreMarkedThenClosed) {
     EXPECT_FALSE(IsMenuScreenOpen(CMenuKingdomPeople::kName));
     EXPECT_TRUE(IsMenuScreenOpen("talk_icon"_h));  // the other screens stay
     EXPECT_EQ(seq.Run(sc::CloseKingdomMenuCmd, {}), 0);
+}
+
+// 10452: the exit request with its jump byte; a jump counts a teleport and asks for the gate map
+// "k03" only while the map table has it and no map change waits.
+TEST_F(SeqKingdomCommandsTest, TheKingdomIsLeftByAJumpToItsGateMap) {
+    CScnStateTrg& scenes = GetScnStateTrg();
+    scenes.ResetSceneRequests();
+    uint32_t& teleports = GetPlayData()->m_Permanent.m_teleportNum;
+    teleports = 4;
+    EXPECT_EQ(seq.Run(sc::RequestKingdomExitCmd, {}), 1);
+    EXPECT_EQ(world->GetKingdomExitRequest(), 1);
+    EXPECT_EQ(world->GetKingdomExitJump(), 0);
+    EXPECT_EQ(teleports, 4u);
+    EXPECT_EQ(scenes.m_mapJump.state, 0);
+
+    EXPECT_EQ(seq.Run(sc::RequestKingdomExitCmd, {SeqInt(1)}), 1);  // no gate map in the table
+    EXPECT_EQ(world->GetKingdomExitJump(), 1);
+    EXPECT_EQ(teleports, 5u);
+    EXPECT_EQ(scenes.m_mapJump.state, 0);
+
+    SetWorldMap("k03"_h, 0);
+    EXPECT_EQ(seq.Run(sc::RequestKingdomExitCmd, {SeqInt(1)}), 1);
+    EXPECT_EQ(scenes.m_mapJump.state, kRequestWaiting);
+    EXPECT_EQ(scenes.m_mapJump.destinationMap, "k03"_h);
+    EXPECT_EQ(teleports, 6u);
+    scenes.ResetSceneRequests();
+    teleports = 0;
 }
 
 }  // namespace

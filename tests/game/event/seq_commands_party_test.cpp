@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
 #include "game/data/chara_tables.h"
 #include "game/data/guide_guardian_sound_config.h"
 #include "game/save/access/party_phase_operations.h"
@@ -99,6 +100,29 @@ TEST_F(SeqPartyCommandsTest, PartyMpIsRecoveredForMembersWithBattleData) {
     member = saved;
     SetBtlCharaDataTable(previous);
     EXPECT_EQ(seq.Run(sc::RecoverPartyMpCmd, {}), 1);  // no table: nothing, still 1
+}
+
+// 10703: a character waiting on a delayed command request gives it up and is asked for its idle
+// (reaction class 3 at the full rate) unless its reaction queue is full; the others are left.
+TEST_F(SeqPartyCommandsTest, BattleCharactersWaitingOnADelayedCommandSettleIntoTheirIdle) {
+    auto battle = std::make_unique<CBattleManager>();
+    for (uint32_t slot : {7u, 8u, 9u}) battle->m_charas[slot].inUse = (1u << 16) | slot;
+    battle->m_charas[7].reservedPending = 1;
+    battle->m_charas[7].reservedRequest.cmdId = 5;
+    battle->m_charas[9].reservedPending = 1;
+    battle->m_reactionQueues[9].count = BTL_REACTION_QUEUE::kCapacity;
+    CBattleManager* previous = SetBattleManager(battle.get());
+    EXPECT_EQ(seq.Run(sc::IdleBattleCharasCmd, {}), 1);
+    EXPECT_EQ(battle->m_charas[7].reservedPending, 0);
+    EXPECT_EQ(battle->m_charas[7].reservedRequest.cmdId, 0u);
+    ASSERT_EQ(battle->m_reactionQueues[7].count, 1u);
+    EXPECT_EQ(battle->m_reactionQueues[7].requests[0].reactionClass, 3);
+    EXPECT_FLOAT_EQ(battle->m_reactionQueues[7].requests[0].value, 1.0f);
+    EXPECT_EQ(battle->m_reactionQueues[8].count, 0u);
+    EXPECT_EQ(battle->m_charas[9].reservedPending, 0);
+    EXPECT_EQ(battle->m_reactionQueues[9].count, BTL_REACTION_QUEUE::kCapacity);
+    SetBattleManager(previous);
+    EXPECT_EQ(seq.Run(sc::IdleBattleCharasCmd, {}), 1);  // no battle: nothing, still 1
 }
 
 // A line-up of characters 1 to 9 (1-5 may join the party, 6-9 are funya of squad size 3, 4, 3, 1)
@@ -389,6 +413,15 @@ TEST_F(SeqFieldPartyPlaceTest, ThePartyIsPlacedAroundAPointOrWhereItsLeaderStand
     world->GetFieldPartySlot(1).objectHandle = 0;
     SetScnGameWorld(nullptr);
     EXPECT_EQ(seq.Run(seq_cmd::PlacePartyCmd, {}), 0);
+    EXPECT_FALSE(seq.Empty());
+    SetScnGameWorld(world.get());
+}
+
+TEST_F(SeqFieldPartyPlaceTest, TheWorldsRequestByteIsRaisedOnlyWithTheWorld) {
+    EXPECT_EQ(seq.Run(seq_cmd::SetWorldRequestByteCmd, {}), 1);
+    EXPECT_EQ(world->GetSequenceRequestByte(), 1);
+    SetScnGameWorld(nullptr);
+    EXPECT_EQ(seq.Run(seq_cmd::SetWorldRequestByteCmd, {}), 0);
     EXPECT_FALSE(seq.Empty());
     SetScnGameWorld(world.get());
 }
