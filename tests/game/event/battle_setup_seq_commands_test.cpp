@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/screen_fade.h"
@@ -133,13 +134,14 @@ TEST(BattleSetupSeqCommands, TheMapMaskFillUncoversOneFloorOfOneMap) {
     EXPECT_EQ(mask.GetHideMaskBit(&d04, 0, 0, 0), 0u);
 }
 
-// A squad of two units in party slot 2, a battle character standing as the field object "boss",
+// A held squad of two units in party slot 2, a battle character standing as the field object "boss",
 // and the controlled leader.
 class SeqFunyaSquadCommandsTest : public test::FunyaFixture {
 protected:
     void SetUp() override {
         FunyaFixture::SetUp();
-        PlaceSquad(2, 1);
+        const CharaHandle squad = PlaceSquad(2, 1);
+        ASSERT_TRUE(Party().m_FunyaCollection.Add(squad));  // held: found by its parameter id
         funya->UpdatePartyFunyaSquads(false);
         ASSERT_EQ(funya->GetSquad(2)->count, 2);
         MAP_OBJECT_DESC info;
@@ -156,6 +158,8 @@ protected:
     }
     void TearDown() override {
         SetBattleManager(previousBattle);
+        battle.reset();
+        seq.reset();  // its frame's memory goes before the fixture counts what is left
         world->SetPartyHandle(0, 0);
         FunyaFixture::TearDown();
     }
@@ -164,7 +168,7 @@ protected:
         const FUNYA_CHARA* chara = funya->GetCharaManager().GetChara(GetFunyaUnit(unit)->charaHandle);
         return chara != nullptr ? world->GetMapObjects().FindMapObjectByHandle(chara->m_charaHandle) : nullptr;
     }
-    test::SeqCommandHarness seq;
+    std::optional<test::SeqCommandHarness> seq{std::in_place};
     std::unique_ptr<CBattleManager> battle;
     CBattleManager* previousBattle = nullptr;
     uint32_t boss = 0;
@@ -173,7 +177,7 @@ protected:
 
 TEST_F(SeqFunyaSquadCommandsTest, ASquadIsSentAfterABattleCharacterAndBackToTheLeader) {
     const uint32_t squad = kSquadParam;
-    EXPECT_EQ(seq.Run(seq_cmd::SetFunyaSquadTargetCmd, {test::SeqUInt(squad), test::SeqText("boss")}), 1);
+    EXPECT_EQ(seq->Run(seq_cmd::SetFunyaSquadTargetCmd, {test::SeqUInt(squad), test::SeqText("boss")}), 1);
     const FUNYA_TARGET boss7{battle->m_charas[7].inUse, kFunyaTargetBattleChara};
     EXPECT_EQ(Leader().orderTarget, boss7);
     const FUNYA_SQUAD_ORDER* order = funya->GetSquadOrder(2);
@@ -182,22 +186,22 @@ TEST_F(SeqFunyaSquadCommandsTest, ASquadIsSentAfterABattleCharacterAndBackToTheL
     EXPECT_EQ(order->pending, 1);
     EXPECT_EQ(order->first, boss7);
     // No battle character of that name: 0, the order left.
-    EXPECT_EQ(seq.Run(seq_cmd::SetFunyaSquadTargetCmd, {test::SeqUInt(squad), test::SeqText("nobody")}), 0);
-    EXPECT_FALSE(seq.Empty());
+    EXPECT_EQ(seq->Run(seq_cmd::SetFunyaSquadTargetCmd, {test::SeqUInt(squad), test::SeqText("nobody")}), 0);
+    EXPECT_FALSE(seq->Empty());
     EXPECT_EQ(funya->GetSquadOrder(2)->first, boss7);
 
-    EXPECT_EQ(seq.Run(seq_cmd::ResetFunyaSquadTargetCmd, {test::SeqUInt(squad)}), 1);
+    EXPECT_EQ(seq->Run(seq_cmd::ResetFunyaSquadTargetCmd, {test::SeqUInt(squad)}), 1);
     const FUNYA_TARGET home{leader, kFunyaTargetFieldObject};
     EXPECT_EQ(Leader().orderTarget, home);
     EXPECT_EQ(funya->GetSquadOrder(2)->first, home);
 
     // A squad the party does not hold: not handled; without the battle manager: 0.
-    EXPECT_EQ(seq.Call(seq_cmd::SetFunyaSquadTargetCmd, {test::SeqUInt(0x9999), test::SeqText("boss")}),
+    EXPECT_EQ(seq->Call(seq_cmd::SetFunyaSquadTargetCmd, {test::SeqUInt(0x9999), test::SeqText("boss")}),
               seq_cmd::kSeqCommandNotHandled);
-    EXPECT_EQ(seq.Call(seq_cmd::ResetFunyaSquadTargetCmd, {test::SeqUInt(0x9999)}), seq_cmd::kSeqCommandNotHandled);
+    EXPECT_EQ(seq->Call(seq_cmd::ResetFunyaSquadTargetCmd, {test::SeqUInt(0x9999)}), seq_cmd::kSeqCommandNotHandled);
     SetBattleManager(nullptr);
-    EXPECT_EQ(seq.Run(seq_cmd::SetFunyaSquadTargetCmd, {test::SeqUInt(squad), test::SeqText("boss")}), 0);
-    EXPECT_FALSE(seq.Empty());
+    EXPECT_EQ(seq->Run(seq_cmd::SetFunyaSquadTargetCmd, {test::SeqUInt(squad), test::SeqText("boss")}), 0);
+    EXPECT_FALSE(seq->Empty());
     SetBattleManager(battle.get());
 }
 
@@ -210,7 +214,7 @@ TEST_F(SeqFunyaSquadCommandsTest, AWarpedFunyaMovesItsWholeSquad) {
     param.funyaParams = &funyaRecord;
     GDSCharaParam* params = TableOf<GDSCharaParam>(GameDataSlot::CharaParam);
     Install(params, params->m_records, {param});
-    EXPECT_EQ(seq.Run(seq_cmd::WarpCharaCmd, {test::SeqUInt(kSquadParam), test::SeqFloat(4.0f), test::SeqFloat(0.0f),
+    EXPECT_EQ(seq->Run(seq_cmd::WarpCharaCmd, {test::SeqUInt(kSquadParam), test::SeqFloat(4.0f), test::SeqFloat(0.0f),
                                               test::SeqFloat(-2.0f), test::SeqFloat(180.0f), test::SeqInt(1)}),
               1);
     for (uint32_t i = 0; i < 2; ++i) {
