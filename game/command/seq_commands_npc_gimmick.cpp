@@ -21,6 +21,7 @@
 #include "game/save/npc_state_lists.h"
 #include "game/save/quest_status.h"
 #include "game/world/check_areas.h"
+#include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/layout_records.h"
 #include "game/world/map_object_manager.h"
@@ -130,9 +131,11 @@ int32_t ControlNpcCmd(varo::ExprValue* result, varo::ExprContext& frame, const v
     const uint32_t npcId = ArgHash(args, count, 1, frame);
     switch (ArgInt(args, count, 0, frame)) {
     case 0: {
+        // The face step knows its target by the character's id, as it knows the focus.
         CScnGameWorld* world = GetScnGameWorld();
+        const MapObject* leader = world != nullptr ? FindControlledMember(*world) : nullptr;
         NpcTalkInfo talk;
-        talk.targetId = world != nullptr ? world->GetControlledPartySlot().objectHandle : 0;
+        talk.targetId = leader != nullptr ? leader->idHash : 0;
         if (npcs->FindNpcData(npcId) != nullptr) npcs->BeginNpcTalk(npcId, talk);
         break;
     }

@@ -240,7 +240,8 @@ TEST_F(SeqTimerGimmickCommandsTest, AnNpcIsControlledBySubCommand) {
     varo::ListNode* node = FindFirstNpcEvent(events, 5);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(events.GetElement(node)->kind, kNpcEventTalk);
-    EXPECT_EQ(events.GetElement(node)->targetId, player);
+    EXPECT_EQ(events.GetElement(node)->targetId, Object(player).idHash);  // the face step's id
+    EXPECT_NE(Object(player).idHash, 0u);
     EXPECT_EQ(seq.Run(sc::ControlNpcCmd, {SeqInt(0), SeqInt(5)}), 1);  // replaced, not added
     EXPECT_EQ(NextNpcEventSameNpc(events, FindFirstNpcEvent(events, 5)), nullptr);
 
