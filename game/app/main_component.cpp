@@ -485,6 +485,12 @@ bool MemoryAreasStep() {
         CScnGameWorld* world = GetScnGameWorld();
         return world != nullptr && RequestMapJumpById(*world, jumpId);
     };
+    scenes.requestEncounterBattle = [](uint32_t placementId, uint32_t battleMapId, bool recordReturn,
+                                       bool useGivenPlace, const float (&place)[4]) {
+        CScnGameWorld* world = GetScnGameWorld();
+        return world != nullptr &&
+               RequestEncounterBattle(*world, placementId, battleMapId, recordReturn, useGivenPlace, place);
+    };
     SetSeqSceneServices(scenes);
     if (!SetupMemoryAreas()) return false;
     // Objects, resources and GPU data of one family of areas (the character areas 15, 16, 17 and

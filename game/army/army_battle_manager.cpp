@@ -196,6 +196,25 @@ uint32_t GetArmyPlayerChara() {
     return data != nullptr ? GetArmyPlayerChara(*data) : 0;
 }
 
+void WarpArmyPlayerNow(CArmyBattleData& data) {
+    const ArmyStartRequest& start = data.m_playerStart;
+    ARMY_BTL_GROUP& troop = data.groups[0];
+    if (start.set == 0 || troop.handle == 0) return;
+    troop.position = start.position;
+    troop.movePoint = start.position;
+    troop.homePoint = start.position;
+    troop.yaw = start.yaw;
+    troop.moveYaw = start.yaw;
+    troop.homeYaw = start.yaw;
+    const uint32_t object = GetArmyPlayerChara(data);
+    CMapObjectManager* objects = object != 0 ? GetMapObjectManager() : nullptr;
+    if (MapObject* record = objects != nullptr ? objects->FindMapObjectByHandle(object) : nullptr) {
+        record->placedPosition = start.position;
+        record->placedYaw = start.yaw;
+        record->placed = 1;
+    }
+}
+
 bool CreateArmyBattleData() {
     CArmyBattleManager& manager = GetArmyBattleManager();
     ReleaseArmyBattleData();

@@ -50,6 +50,7 @@ inline constexpr uint8_t kArmyStateEnd = 8;
 // Result codes.
 inline constexpr uint8_t kArmyResultRunning = 0;
 inline constexpr uint8_t kArmyResultPlayerDown = 1;  // every player unit down
+inline constexpr uint8_t kArmyResultFailed = 2;
 inline constexpr uint8_t kArmyResultCleared = 4;
 
 // The army's own input control, in the list while a battle is up.
@@ -89,9 +90,18 @@ struct ARMY_BTL_MARKER {
 };
 inline constexpr uint32_t kArmyMarkerCount = 8;
 
+// Where the player's army is to stand: set by a script before (or during) the battle, it takes the
+// place of the mission's start position for the player's own group.
+struct ArmyStartRequest {
+    uint8_t set = 0;
+    varo::TVector3 position;
+    float yaw = 0.0f;  // radians
+};
+
 // The data block of a running army battle.
 struct CArmyBattleData {
-    // 0 running, 1 all player units down, 2 failed, 3 other, 4 cleared.
+    // 0 running, 1 all player units down, 2 failed, 3 other, 4 cleared. A script ends the battle
+    // by setting it too (the main state reads it once the end wait has run out).
     uint8_t m_result = 0;
 
     // Records the result unless one is recorded already; false then.
@@ -143,6 +153,7 @@ struct CArmyBattleData {
     uint8_t unitCreationLock = 0;
     uint8_t squadsSetUp = 0;  // the squads' set-up has finished
     ARMY_BTL_MARKER m_markers[kArmyMarkerCount];
+    ArmyStartRequest m_playerStart;
     // The mission's own timers and the purpose guide shown with one of them (army_purpose.h).
     TimerList m_timers;
     ArmyPurposeBlock purpose;
@@ -286,6 +297,10 @@ void OnArmyMissionClearedInField();
 // player object placed for it. 0 between battles or while it has none.
 uint32_t GetArmyPlayerChara();
 uint32_t GetArmyPlayerChara(CArmyBattleData& data);
+// The player's army put at its start request at once: its troop (slot 0) stands and heads there,
+// and the field object of its own character is placed there at its next update. Nothing without
+// a start request or a player troop.
+void WarpArmyPlayerNow(CArmyBattleData& data);
 
 // The block made (memory area 36) and installed, the manager's state words and result cleared,
 // then InitArmyBattleData; false (no block, no set-up) when the area gives no memory. A block

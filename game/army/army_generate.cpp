@@ -205,7 +205,10 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
     varo::TVector3 position = request.position;
     float yaw = request.yaw;
     const bool player = (request.flags & kArmySideBitPlayerGroup) != 0;
-    if (player) {
+    if (player && data.m_playerStart.set != 0) {
+        position = data.m_playerStart.position;
+        yaw = data.m_playerStart.yaw;
+    } else if (player) {
         GameDataRoot* root = GetGameDataRoot();
         const auto* missions =
             root != nullptr ? root->GetTable<GDSArmyBattleMissionInfo>(GameDataSlot::ArmyBattleMissionConfig) : nullptr;

@@ -52,6 +52,9 @@ struct ARMY_BTL_GROUP {
     uint8_t destroyed = 0;
     uint8_t destroyReason = 0;  // why a script destroyed it
     uint8_t stopped = 0;  // a script holds the group where it stands
+    // A script put the troop somewhere else at once (its position, yaw and move point already
+    // there): the two requests its units and its characters take the jump by.
+    uint8_t warpRequest[2] = {};
     uint32_t targetGimmick = 0;  // the gimmick id a script gave the group as its target
     // The troop's frame: the troop its units move into when set, the unit whose summoning it
     // waits for, its living units and hit-point sums, what it announced once, and the keep and

@@ -146,6 +146,9 @@ struct ARMY_BTL_UNIT {
     uint8_t targetIsWall = 0;  // the target is a wall gimmick
     uint8_t areaIndex = 0;  // which of the player's four command areas is this unit's (0-3)
 
+    // The pair of values a mission's script gives a player unit (both the same when set).
+    float scriptValues[2] = {};
+
     // ---- what the unit is made of ----
     uint32_t partyCharaId = 0;  // the party character it stands for; 0 for other units
     uint32_t charaParamId = 0;

@@ -23,6 +23,7 @@
 #include "game/battle/btl_chara_life.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_item_use.h"
+#include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_frame_passes.h"
 #include "game/battle/btl_fp_modes.h"
@@ -683,6 +684,20 @@ bool IsBattleLeft(const CBattleManager& manager, const float (&p)[3]) {
 void EndBattleActions(CBattleManager& manager) {
     for (uint32_t i = 0; i < CBattleManager::kCharaCount; ++i) {
         if (manager.m_charas[i].inUse != 0 && manager.actionRunning[i] != 0) manager.standRequests[i] = 1;
+    }
+}
+
+void IdleBattleCharas(CBattleManager& manager) {
+    for (uint32_t i = 0; i < CBattleManager::kCharaCount; ++i) {
+        BtlCharaWork& chara = manager.m_charas[i];
+        if (chara.inUse == 0 || chara.reservedPending == 0) continue;
+        chara.reservedPending = 0;
+        InitBtlCmdRequest(chara.reservedRequest);
+        BTL_REACTION_REQUEST idle;
+        idle.reactionClass = 3;
+        idle.value = 1.0f;
+        idle.playerSide = (chara.sideFlags & kBtlSidePartyMask) != 0 ? 1 : 0;
+        QueueBtlReactionRequest(manager.m_reactionQueues[i], idle);
     }
 }
 

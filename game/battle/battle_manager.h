@@ -913,6 +913,10 @@ void StepEscapeGauge(CBattleManager& manager, uint8_t rangeState, float escapePe
 void EndBattleActions(CBattleManager& manager);
 // The battle core's clean-up at a victory.
 void CloseBattle(CBattleManager& manager);
+// Every battle character that still has a delayed command request waiting gives it up and is
+// asked to settle into its idle (a reaction of class 3 at the full rate, dropped when its
+// reaction queue is full).
+void IdleBattleCharas(CBattleManager& manager);
 
 // Appends {serial, kind, the character's id, item id} to the manager's pick-up requests; false when
 // they are full or without a manager or character.

@@ -12,6 +12,11 @@ struct SeqSceneServices {
     void (*returnToTitle)() = nullptr;
     // Files the map jump of a jump record of the installed field world (false: not filed).
     bool (*requestMapJumpById)(uint32_t jumpId) = nullptr;
+    // Files an encounter battle's map jump for the enemy placement (battle map 0: the chosen one),
+    // keeping the way back when `recordReturn` (the given place x, y, z, facing in radians with
+    // `useGivenPlace`); false when the map-jump request is busy.
+    bool (*requestEncounterBattle)(uint32_t placementId, uint32_t battleMapId, bool recordReturn, bool useGivenPlace,
+                                   const float (&place)[4]) = nullptr;
 };
 
 // Installs the services and returns the previous ones.

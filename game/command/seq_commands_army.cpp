@@ -5,6 +5,7 @@
 #include "game/army/army_generate.h"
 #include "game/army/army_hit_results.h"
 #include "game/army/army_mission_groups.h"
+#include "game/army/army_purpose.h"
 #include "game/army/army_unit_services.h"
 #include "engine/foundation/hash.h"
 #include "game/command/seq_command_args.h"
@@ -118,6 +119,113 @@ int32_t SetArmyObjectValueCmd(varo::ExprValue* result, varo::ExprContext& frame,
     if (count < 2) return kSeqCommandNotHandled;
     if (CArmyBattleData* data = GetArmyBattleManager().m_pData)
         SetArmyGroupTarget(*data, ArgHash(args, count, 0, frame), ArgHash(args, count, 1, frame), kArmyGroupDepth);
+    return ResultInt(result, 1);
+}
+
+// 10402 ([won]): the battle ends as won (true or no argument) or failed, unless its end is
+// decided already; the main state takes it up once its end wait has run out. 0 between battles.
+int32_t EndArmyBattleCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                         uint32_t count) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    if (data == nullptr) return ResultInt(result, 0);
+    const bool won = count == 0 || ArgBool(args, count, 0, frame);
+    data->SetResult(won ? kArmyResultCleared : kArmyResultFailed);
+    return ResultInt(result, 1);
+}
+
+// 10406 (command set, add, player units, [selector]): a command set given to, or taken from, the
+// AI records of the living units: the player's four (only the slot of a selector below 4), or
+// every standing troop that is not the player's own (only the troops of a selector's id). Giving
+// it to troops ends the mission timer named like the set first.
+int32_t SetUnitCommandSetCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                             uint32_t count) {
+    if (count < 3) return kSeqCommandNotHandled;
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    if (data == nullptr) return ResultInt(result, 1);
+    const uint32_t setId = ArgUInt(args, count, 0, frame);
+    const bool add = ArgBool(args, count, 1, frame);
+    const bool hasSelector = count >= 4;
+    const uint32_t selector = hasSelector ? ArgUInt(args, count, 3, frame) : 0;
+    const auto apply = [&](ARMY_BTL_UNIT& unit) {
+        if (add) {
+            ARMY_UNIT_STATUS_REQUEST request;
+            request.statusId = setId;
+            AddUnitStatus(data->statuses, unit.statusRecord, request);
+        } else {
+            EndStatusById(data->statuses, unit.statusRecord, setId);
+        }
+    };
+    if (ArgBool(args, count, 2, frame)) {
+        for (uint32_t slot = 0; slot < kArmyPlayerUnits; ++slot) {
+            if (hasSelector && selector < kArmyPlayerUnits && slot != selector) continue;
+            ARMY_BTL_UNIT* unit = GetArmyUnit(*data, data->m_playerUnit[slot]);
+            if (unit != nullptr && unit->dead == 0) apply(*unit);
+        }
+        return ResultInt(result, 1);
+    }
+    const uint32_t timerId = ArgHash(args, count, 0, frame);
+    for (uint32_t slot = 0; slot < data->groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        ARMY_BTL_GROUP& troop = data->groups[slot];
+        if (troop.handle == 0 || troop.destroyed != 0 || (troop.side & kArmyGroupPlayer) != 0) continue;
+        if (selector != 0 && troop.groupId != selector) continue;
+        for (uint32_t member = 0; member < 4; ++member) {
+            ARMY_BTL_UNIT* unit = GetTroopUnit(*data, troop, member);
+            if (unit == nullptr || unit->dead != 0) continue;
+            if (add) EndPurposeTimer(*data, timerId, false);
+            apply(*unit);
+        }
+    }
+    return ResultInt(result, 1);
+}
+
+// 10412 (slot, value): the value pair of the player unit in the slot (a negative slot: all four)
+// becomes (value, value).
+int32_t SetPlayerUnitValueCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                              uint32_t count) {
+    if (count < 2) return kSeqCommandNotHandled;
+    const int32_t chosen = ArgInt(args, count, 0, frame);
+    const float value = ArgFloat(args, count, 1, frame);
+    if (CArmyBattleData* data = GetArmyBattleManager().m_pData) {
+        for (uint32_t slot = 0; slot < kArmyPlayerUnits; ++slot) {
+            if (chosen >= 0 && static_cast<uint32_t>(chosen) != slot) continue;
+            if (ARMY_BTL_UNIT* unit = GetArmyUnit(*data, data->m_playerUnit[slot])) {
+                unit->scriptValues[0] = value;
+                unit->scriptValues[1] = value;
+            }
+        }
+    }
+    return ResultInt(result, 1);
+}
+
+// 10416 (troop id, x, y, z, [yaw in degrees], [now]): troop 0 is the player's army: its start
+// request is set (and with `now` it stands there at once); every troop of another id jumps there
+// (position, move point and both yaws) with its two warp requests raised.
+int32_t WarpArmyTroopCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                         uint32_t count) {
+    if (count < 4) return kSeqCommandNotHandled;
+    const uint32_t troopId = ArgUInt(args, count, 0, frame);
+    const varo::TVector3 position{ArgFloat(args, count, 1, frame), ArgFloat(args, count, 2, frame),
+                                  ArgFloat(args, count, 3, frame)};
+    const float yaw = ArgFloat(args, count, 4, frame) * 0.017453292f;
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    if (data == nullptr) return ResultInt(result, 1);
+    if (troopId == 0) {
+        data->m_playerStart.set = 1;
+        data->m_playerStart.position = position;
+        data->m_playerStart.yaw = yaw;
+        if (ArgBool(args, count, 5, frame)) WarpArmyPlayerNow(*data);
+        return ResultInt(result, 1);
+    }
+    for (uint32_t slot = 0; slot < data->groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        ARMY_BTL_GROUP& troop = data->groups[slot];
+        if (troop.handle == 0 || troop.groupId != troopId) continue;
+        troop.warpRequest[0] = 1;
+        troop.warpRequest[1] = 1;
+        troop.position = position;
+        troop.movePoint = position;
+        troop.yaw = yaw;
+        troop.moveYaw = yaw;
+    }
     return ResultInt(result, 1);
 }
 

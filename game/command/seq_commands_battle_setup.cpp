@@ -15,8 +15,84 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 
 namespace vesk::seq_cmd {
+namespace seq_funya_target_detail {
+
+// The party squad slot (1-5) of the funya squad whose roster funya has that id; 0 when it is not
+// in the party or holds no slot.
+uint16_t PartySquadSlotOf(uint32_t squadId) {
+    const GameDataTableSet* data = GetGameDataContainer();
+    const CharaHandle handle = data != nullptr && squadId != 0 ? data->partyStatus.FindFunyaById(squadId) : CharaHandle{};
+    return handle.value != 0 ? GetFunyaSquadSlotOf(handle.value) : 0;
+}
+
+// The leading unit of the squad in that slot, or null.
+FUNYA_UNIT* SquadLeaderUnit(CFunyaManager& funya, uint16_t slot) {
+    const FUNYA_SQUAD* squad = funya.GetSquad(slot);
+    return squad != nullptr ? GetFunyaUnit(squad->members[0]) : nullptr;
+}
+
+// The battle character standing as the field object of that name hash, or null.
+BtlCharaWork* FindBattleCharaByObjectName(CScnGameWorld& world, CBattleManager& battle, uint32_t nameHash) {
+    MapObjectTables* tables = nameHash != 0 ? world.GetMapObjects().GetTables() : nullptr;
+    if (tables == nullptr) return nullptr;
+    for (const MapObject& object : tables->objects.records) {
+        if (object.handle == 0 || object.nameHash != nameHash) continue;
+        if (BtlCharaWork* chara = battle.FindCharaByObject(object.handle)) return chara;
+    }
+    return nullptr;
+}
+
+// The unit's target becomes `target` and its squad is given the order to go for it (taken by the
+// funya manager's next order step).
+void OrderSquadToTarget(CFunyaManager& funya, uint16_t slot, FUNYA_UNIT& unit, const FUNYA_TARGET& target) {
+    constexpr int32_t kOrderGo = 2;
+    unit.orderTarget = target;
+    FUNYA_SQUAD_ORDER order;
+    order.order = kOrderGo;
+    order.first = target;
+    funya.ForwardSquadTargets(order, slot);
+}
+
+}  // namespace seq_funya_target_detail
+
+// 4016 (squad id, battle object name): the squad's leading unit goes for the battle character of
+// that object. 1 when the character was found (also when the squad has no live unit), 0 when not
+// or without the field world, the battle manager or the funya manager; not handled for a squad
+// that is not in the party.
+int32_t SetFunyaSquadTargetCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                               uint32_t count) {
+    using namespace seq_funya_target_detail;
+    CScnGameWorld* world = GetScnGameWorld();
+    CBattleManager* battle = GetBattleManager();
+    CFunyaManager* funya = GetFunyaManager();
+    if (world == nullptr || battle == nullptr || funya == nullptr) return ResultInt(result, 0);
+    const uint16_t slot = PartySquadSlotOf(ArgHash(args, count, 0, frame));
+    if (slot == 0) return kSeqCommandNotHandled;
+    const BtlCharaWork* chara = FindBattleCharaByObjectName(*world, *battle, ArgHash(args, count, 1, frame));
+    if (chara == nullptr) return ResultInt(result, 0);
+    if (FUNYA_UNIT* unit = SquadLeaderUnit(*funya, slot))
+        OrderSquadToTarget(*funya, slot, *unit, FUNYA_TARGET{chara->inUse, kFunyaTargetBattleChara});
+    return ResultInt(result, 1);
+}
+
+// 4017 (squad id): the squad's leading unit goes back to the default target, the controlled party
+// member (nothing while there is none). 0 without the field world or the funya manager; not
+// handled for a squad that is not in the party.
+int32_t ResetFunyaSquadTargetCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                 uint32_t count) {
+    using namespace seq_funya_target_detail;
+    CFunyaManager* funya = GetFunyaManager();
+    if (GetScnGameWorld() == nullptr || funya == nullptr) return ResultInt(result, 0);
+    const uint16_t slot = PartySquadSlotOf(ArgHash(args, count, 0, frame));
+    if (slot == 0) return kSeqCommandNotHandled;
+    const FUNYA_TARGET target = funya->GetPartyLeaderTarget();
+    FUNYA_UNIT* unit = SquadLeaderUnit(*funya, slot);
+    if (unit != nullptr && target.value != 0) OrderSquadToTarget(*funya, slot, *unit, target);
+    return ResultInt(result, 1);
+}
 
 // 4010: the boss's finish ends: its pick-up shot and finish mark, the time scale back to 1 at
 // once, and the white of the finish fading out on the draw slot over half a second.

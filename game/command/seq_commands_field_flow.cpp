@@ -24,6 +24,7 @@
 #include "game/world/map_object_tables.h"
 #include "game/world/event_request_queue.h"
 #include "game/world/game_world.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk::seq_cmd {
 namespace seq_field_flow_detail {
@@ -138,6 +139,22 @@ int32_t SetExternalTalkCmd(varo::ExprValue* result, varo::ExprContext& frame, co
 int32_t SetExternalSelectCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
                              uint32_t count) {
     return SetExternalValues(result, frame, args, count, "exSysSel_textId"_h, "exSysSel_triggerId"_h);
+}
+
+// 10020 (menu id, three parameters, number): the kingdom's menu request, the menu scene the field
+// (or the kingdom scene) opens next: the menu, its screen, wait layer and back action from the
+// three parameters, no backdrop, the number as its heads-up mode and, for the laboratory, flag 1.
+// 1 when taken (no menu request waits or runs), else 0.
+int32_t RequestKingdomMenuCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                              uint32_t count) {
+    if (count == 0) return kSeqCommandNotHandled;
+    MenuRequest request;
+    request.words[0] = ArgHash(args, count, 0, frame);
+    for (uint32_t i = 1; i <= 3; ++i) request.words[i] = ArgHash(args, count, i, frame);
+    request.words[4] = 0;
+    request.words[5] = ArgUInt(args, count, 4, frame);
+    request.words[6] = request.words[0] == "kingdom_laboratory"_h ? 1u : 0u;
+    return ResultInt(result, GetScnStateTrg().RequestMenuScene(request) ? 1 : 0);
 }
 
 // 10025 (menu id, argument): the menu made, showing the argument's screen first.

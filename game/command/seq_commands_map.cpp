@@ -1,7 +1,9 @@
 // Built sequence command handlers: map change requests. The family's other commands answer "not
 // handled" until they are built here.
 #include "engine/foundation/seq_context.h"
+#include "game/command/seq_command_args.h"
 #include "game/command/seq_command_handlers.h"
+#include "game/command/seq_command_services.h"
 #include "game/save/map_change_param.h"
 #include "game/world/scene_state_trg.h"
 
@@ -53,6 +55,27 @@ int32_t RequestMapJumpCmd(varo::ExprValue* result, varo::ExprContext& frame, con
     result->Clear();
     result->SetInt(GetScnStateTrg().RequestMapJump(request, force) ? 1 : 0);
     return kSeqCommandDone;
+}
+
+// 10001 (enemy placement, battle map = 0, return = false, use place = false, x, y, z, facing in
+// degrees): the encounter battle's map jump to the arrival point "btlp1". The place given counts
+// only with 8 arguments or more; with fewer the place is (0, 0, 0) facing 0. 1 when filed (no map
+// jump waits or runs), else 0.
+int32_t RequestEncounterBattleCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                  uint32_t count) {
+    if (count == 0) return kSeqCommandNotHandled;
+    const bool recordReturn = ArgBool(args, count, 2, frame);
+    const bool useGivenPlace = ArgBool(args, count, 3, frame);
+    float place[4] = {};
+    if (useGivenPlace && count >= 8) {
+        for (uint32_t i = 0; i < 3; ++i) place[i] = ArgFloat(args, count, 4 + i, frame);
+        place[3] = ArgFloat(args, count, 7, frame) * seq_commands_map_detail::kDegreesToRadians;
+    }
+    const SeqSceneServices& scenes = GetSeqSceneServices();
+    const bool filed = scenes.requestEncounterBattle != nullptr &&
+                       scenes.requestEncounterBattle(ArgHash(args, count, 0, frame), ArgHash(args, count, 1, frame),
+                                                     recordReturn, useGivenPlace, place);
+    return ResultInt(result, filed ? 1 : 0);
 }
 
 }  // namespace vesk::seq_cmd

@@ -9,6 +9,8 @@
 #include "game/command/seq_command_handlers.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_door_config.h"
+#include "game/data/npc_talk_config.h"
+#include "game/field/npc_controller.h"
 #include "game/map/crover_gimmicks.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
@@ -19,6 +21,7 @@
 #include "game/save/npc_state_lists.h"
 #include "game/save/quest_status.h"
 #include "game/world/check_areas.h"
+#include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/layout_records.h"
 #include "game/world/map_object_manager.h"
@@ -87,6 +90,96 @@ int32_t UpdateNpcTalksCmd(varo::ExprValue* result, varo::ExprContext&, const var
     result->Clear();
     result->SetInt(1);
     return kSeqCommandDone;
+}
+
+namespace seq_npc_control_detail {
+
+constexpr float kSeqNpcDegToRad = 3.14159265f / 180.0f;
+
+// Sub-command 7's look target by the argument count: 2 or fewer none (mode 1), 3 a facing
+// (mode 2), 4 or 5 a point (mode 4), 6 or more a point and a facing (mode 3).
+NpcMoveTarget SeqNpcLookTarget(const varo::ExprValue* args, uint32_t count, varo::ExprContext& frame) {
+    NpcMoveTarget target;
+    if (count <= 2) {
+        target.mode = 1;
+    } else if (count == 3) {
+        target.mode = 2;
+        target.yaw = ArgFloat(args, count, 2, frame) * kSeqNpcDegToRad;
+    } else {
+        target.mode = count >= 6 ? 3 : 4;
+        target.position = varo::TVector3(ArgFloat(args, count, 2, frame), ArgFloat(args, count, 3, frame),
+                                         ArgFloat(args, count, 4, frame));
+        if (count >= 6) target.yaw = ArgFloat(args, count, 5, frame) * kSeqNpcDegToRad;
+    }
+    return target;
+}
+
+}  // namespace seq_npc_control_detail
+
+// 10190 (sub-command, NPC id, ...): one NPC controlled from outside its behaviour. 0 the NPC
+// turns to talk with the controlled leader (it becomes the talking NPC); 1, 2 and 3 its motion
+// values; 4 (guide id, second id = 0) it guides by a "GuideInfo" record; 5 (delay, motion time,
+// both 0 by default) its scripted move starts over with that timing; 6 the outer action with its
+// second flag; 7 where its scripted move turns or walks to (the mode-1 move keeps its own). Any other
+// number does nothing. Not handled with fewer than 2 arguments, without the NPC controller, or
+// for 4 without its guide id.
+int32_t ControlNpcCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                      uint32_t count) {
+    using namespace seq_npc_control_detail;
+    CCharaNpcController* npcs = GetNpcController();
+    if (count < 2 || npcs == nullptr) return kSeqCommandNotHandled;
+    const uint32_t npcId = ArgHash(args, count, 1, frame);
+    switch (ArgInt(args, count, 0, frame)) {
+    case 0: {
+        // The face step knows its target by the character's id, as it knows the focus.
+        CScnGameWorld* world = GetScnGameWorld();
+        const MapObject* leader = world != nullptr ? FindControlledMember(*world) : nullptr;
+        NpcTalkInfo talk;
+        talk.targetId = leader != nullptr ? leader->idHash : 0;
+        if (npcs->FindNpcData(npcId) != nullptr) npcs->BeginNpcTalk(npcId, talk);
+        break;
+    }
+    case 1:
+        npcs->Control1(npcId);
+        break;
+    case 2:
+        npcs->Control2(npcId);
+        break;
+    case 3:
+        npcs->Control3(npcId);
+        break;
+    case 4:
+        if (count < 3) return kSeqCommandNotHandled;
+        npcs->SetGuide(npcId, ArgHash(args, count, 2, frame), ArgHash(args, count, 3, frame));
+        break;
+    case 5: {
+        NpcMoveTiming wait;
+        wait.delay = ArgFloat(args, count, 2, frame);
+        wait.motionTime = ArgFloat(args, count, 3, frame);
+        npcs->SetNpcMoveTiming(npcId, wait);
+        break;
+    }
+    case 6:
+        npcs->SetOuterAction(npcId, kNpcOuterActionWait, false, true);
+        break;
+    case 7:
+        npcs->SetNpcMoveTarget(npcId, SeqNpcLookTarget(args, count, frame));
+        break;
+    default:
+        break;
+    }
+    return ResultInt(result, 1);
+}
+
+// 10191 (talk id): the 32-bit value of the talk the NPC's current talk entry names (unsigned), 0
+// when it has none.
+int32_t GetNpcTalkValueCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                           uint32_t count) {
+    if (count == 0) return kSeqCommandNotHandled;
+    GameDataTableSet* data = GetGameDataContainer();
+    const CURRENT_NPC_TALK* entry = data != nullptr ? FindCurrentNpcTalk(data->npcLists, ArgHash(args, count, 0, frame)) : nullptr;
+    const TalkLine* talk = entry != nullptr ? entry->talk : nullptr;
+    return ResultUInt(result, talk != nullptr ? static_cast<uint32_t>(talk->value7) : 0u);
 }
 
 // 10202 (gimmick id, script name): the gimmick listed with that script (its "Init" starts once the

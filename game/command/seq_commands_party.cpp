@@ -4,6 +4,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/seq_context.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/member_battle_ops.h"
 #include "game/battle/party_hp_recovery.h"
@@ -253,6 +254,45 @@ int32_t ClearPartyCompanionCmd(varo::ExprValue* result, varo::ExprContext& frame
     return ResultInt(result, 1);
 }
 
+// 10688 (param, x, y, z, yaw in degrees, to ground = false): the character of the parameter moved
+// there. A funya in a squad slot moves with its squad (1); one in no slot, or a member without a
+// field object, keeps the place for when it is next made (1). A member in the field warps (the
+// field party's answer; its facing kept). Not handled without a parameter record or for a
+// character the party does not hold.
+int32_t WarpCharaCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                     uint32_t count) {
+    using namespace seq_party_detail;
+    const uint32_t paramId = ArgHash(args, count, 0, frame);
+    const CHARA_PARAM_INFO* param = count != 0 ? GetCharaParam(paramId) : nullptr;
+    GameDataTableSet* data = GetGameDataContainer();
+    if (param == nullptr || data == nullptr) return kSeqCommandNotHandled;
+    CGDDPartyStatus& party = data->partyStatus;
+    const float place[4] = {ArgFloat(args, count, 1, frame), ArgFloat(args, count, 2, frame),
+                            ArgFloat(args, count, 3, frame), ArgFloat(args, count, 4, frame) * kSeqPartyDegToRad};
+    if (param->funyaParams != nullptr) {
+        const CharaHandle funya = party.FindFunyaById(paramId);
+        if (!funya) return kSeqCommandNotHandled;
+        const uint16_t slot = GetFunyaSquadSlotOf(funya.value);
+        CFunyaManager* manager = GetFunyaManager();
+        if (slot != 0 && manager != nullptr) {
+            manager->WarpFunyaSquad(slot, place, ArgBool(args, count, 5, frame));
+        } else {
+            party.SetSquadPlacement(funya, place);
+        }
+        return ResultInt(result, 1);
+    }
+    const CharaHandle member = FindPartyMemberByParam(paramId);
+    if (!member) return kSeqCommandNotHandled;
+    const uint32_t object = PartyMemberObject(member);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (object != 0 && world != nullptr) {
+        const bool warped = world->GetFieldParty().WarpMemberTo(*world, object, varo::TVector3(place[0], place[1], place[2]));
+        return ResultInt(result, warped ? 1 : 0);
+    }
+    party.SetMemberPlacement(member, place);
+    return ResultInt(result, 1);
+}
+
 // 10689 (kind, param, value): one of the member's field modes. Kind 1 the motion mode (a name),
 // 2 the drawn weapon, 3 scared (with the "SCARED_MODE" motion mode, cleared when false), 4 no
 // moving forward, 5 no target, 6 kept out of battle; another kind changes nothing. A new motion
@@ -409,6 +449,21 @@ int32_t RecoverPartyHpCmd(varo::ExprValue* result, varo::ExprContext&, const var
 // 10701: the heal glitter on every party member standing in the field; the result is 1.
 int32_t RunPartyHealEffectCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
     RunPartyHealEffect();
+    return ResultInt(result, 1);
+}
+
+// 10703: the battle characters waiting on a delayed command request drop it and settle into
+// their idle; nothing without a battle manager.
+int32_t IdleBattleCharasCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    if (CBattleManager* battle = GetBattleManager()) IdleBattleCharas(*battle);
+    return ResultInt(result, 1);
+}
+
+// 10704: the field world's sequence request byte set; 0 without the world.
+int32_t SetWorldRequestByteCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return ResultInt(result, 0);
+    world->SetSequenceRequestByte(1);
     return ResultInt(result, 1);
 }
 

@@ -12,6 +12,7 @@
 #include "game/data/text_map_lookup.h"
 #include "game/data/text_queries.h"
 #include "game/field/field_hud.h"
+#include "game/field/map_data.h"
 #include "game/field/ship_boarding.h"
 #include "game/map/map_refresh.h"
 #include "game/map/tbox_setup.h"
@@ -42,6 +43,14 @@ int32_t SetQuestProgressCmd(varo::ExprValue* result, varo::ExprContext& frame, c
                             uint32_t count) {
     if (count < 2) return kSeqCommandNotHandled;
     SetQuestStateById(ArgHash(args, count, 0, frame), static_cast<uint8_t>(ArgInt(args, count, 1, frame) & 0xFF));
+    return ResultInt(result, 1);
+}
+
+// 10231 (word): the quest play data's sequence word (a name hash).
+int32_t SetQuestStatusWordCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                              uint32_t count) {
+    if (count == 0) return kSeqCommandNotHandled;
+    if (CGDDQuestStatus* quests = GetQuestStatus()) quests->m_sequenceWord = ArgHash(args, count, 0, frame);
     return ResultInt(result, 1);
 }
 
@@ -147,6 +156,15 @@ int32_t IsMapSetupPendingCmd(varo::ExprValue* result, varo::ExprContext& context
     if (args == nullptr || argc < 1) return 0;
     const bool busy = IsMapRefreshBusy(MapRefreshKindFromArg(args[0], &context));
     return ResultInt(result, busy ? 1 : 0);
+}
+
+// 10282: the map's one-place objects built again from the one-place table; 0 without the field
+// world.
+int32_t SetupOnePlaceObjectsCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return ResultInt(result, 0);
+    SetupOnePlaceObjects(*world);
+    return ResultInt(result, 1);
 }
 
 // 10283: the map's treasure boxes set up again (opened ones and conditions followed); 0 without

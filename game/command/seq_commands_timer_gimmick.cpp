@@ -1,18 +1,23 @@
 // Sequence command handlers of the NPC, gimmick, timer and guardian battle family: countdown
 // timers on the field world's and the battle manager's lists (a timer that runs out fires
 // trigger kind 71 with its id), the map's conditional pieces refreshed, the request ids left for
-// the request window, a quest step's timer bound and ended, the guardian battle state cleared, and the commands that answer a fixed
-// value.
+// the request window, a quest step's timer bound and ended, the guardian battle started (its
+// level and reward), read and cleared, and the commands that answer a fixed value.
+#include <algorithm>
+
 #include "engine/foundation/hash.h"
 #include "engine/object/map_controller.h"
 #include "game/battle/battle_manager.h"
 #include "game/command/seq_command_args.h"
 #include "game/command/seq_command_handlers.h"
+#include "game/data/encount_config.h"
 #include "game/data/guide_guardian_sound_config.h"
 #include "game/data/loaded_table.h"
 #include "game/event/world_events.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/object/property_values.h"
+#include "game/save/access/item_draws.h"
+#include "game/save/flag_queries.h"
 #include "game/timer/timer_list.h"
 #include "game/world/game_world.h"
 #include "game/world/quest_timer.h"
@@ -115,6 +120,68 @@ int32_t SetRequestIdsCmd(varo::ExprValue* result, varo::ExprContext& frame, cons
     if (count < 2) return kSeqCommandNotHandled;
     PropertyValues::Put("gds_request_id"_h, 0, varo::ParamValue::UInt(ArgHash(args, count, 0, frame)));
     PropertyValues::Put("gds_request_textId"_h, 0, varo::ParamValue::UInt(ArgHash(args, count, 1, frame)));
+    return ResultInt(result, 1);
+}
+
+// 10217 (guardian battle id): the guardian battle state cleared, then, for a battle whose record,
+// enemy placement (common table) and first character's encounter (common table, with members)
+// exist, filled: the level is the record's base plus its step for each fight counted in the
+// record's byte flag, at most its maximum; the reward is drawn from the record's item table (a
+// count above 1 kept as 1). The result is 1 in every case.
+int32_t StartGuardianBattleCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                               uint32_t count) {
+    if (count == 0) return kSeqCommandNotHandled;
+    ResultInt(result, 1);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return kSeqCommandDone;
+    world->ResetGuardianBattle();
+    const uint32_t id = ArgHash(args, count, 0, frame);
+    if (id == 0) return kSeqCommandDone;
+    const auto* battles = LoadedGameTable<GDSGurdianBattleConfig>(GameDataSlot::GurdianBattleConfig);
+    const GurdianBattleRecord* record = battles != nullptr ? battles->FindGurdianBattleRecord(id) : nullptr;
+    const auto* placements = LoadedGameTable<GDSEnemyPlacementConfig>(GameDataSlot::EnemyPlacementConfigCommon);
+    const uint32_t placementId = record != nullptr ? static_cast<uint32_t>(record->value7) : 0;
+    const EnemyPlacementRecord* placement =
+        placements != nullptr && placementId != 0 ? placements->FindEnemyPlacementRecord(placementId) : nullptr;
+    const EnemyPlacementParam* first = GDSEnemyPlacementConfig::GetPlacementParamAt(placement, 0);
+    if (first == nullptr) return kSeqCommandDone;
+    const auto* encounters = LoadedGameTable<GDSEncountConfig>(GameDataSlot::EncountConfigCommon);
+    const uint32_t encounterId = static_cast<uint32_t>(first->value);
+    const EncountRecord* encounter = encounters != nullptr ? encounters->FindEncount(encounterId) : nullptr;
+    if (encounter == nullptr || encounter->members == nullptr || encounter->memberCount == 0) return kSeqCommandDone;
+    const uint32_t counterFlag = static_cast<uint32_t>(record->value2);
+    const uint32_t fights = vesk::GetGlobalByteFlag(&counterFlag);
+    const uint32_t raised = record->value4 + static_cast<uint32_t>(record->value5) * fights;
+    const uint8_t level = static_cast<uint8_t>(std::min<uint32_t>(raised, record->value6));
+    world->StartGuardianBattleState(id, encounterId, record->value7, level, static_cast<uint32_t>(record->value8));
+    ITEM_TABLE_DRAW request;
+    request.commonTable1 = request.mapTable1 = request.commonTable2 = request.mapTable2 =
+        static_cast<uint32_t>(record->value9);
+    ITEM_DRAW_RESULT drawn;
+    if (!DrawFromItemTables(request, drawn)) drawn = ITEM_DRAW_RESULT{};
+    GUARDIAN_BATTLE_INFO& state = world->GetGuardianBattle();
+    if (state.battleId != 0) {
+        state.rewardItem = drawn.itemId;
+        state.rewardCount = std::min<uint32_t>(drawn.count, 1);
+    }
+    return kSeqCommandDone;
+}
+
+// 10218 (up to 12 references): the guardian battle state: battle id, encounter character,
+// placement, level, record value and map (unsigned), the leader's start place x, y, z and facing
+// in degrees (floats), the reward item and its count (unsigned). Nothing stored without the world.
+int32_t GetGuardianBattleInfoCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                 uint32_t count) {
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        const GUARDIAN_BATTLE_INFO& state = world->GetGuardianBattle();
+        const uint32_t words[6] = {state.battleId, state.value1, static_cast<uint32_t>(state.value2),
+                                   state.level, state.value4, static_cast<uint32_t>(state.value5)};
+        for (uint32_t i = 0; i < 6; ++i) StoreUInt(args, count, i, frame, words[i]);
+        for (uint32_t i = 0; i < 3; ++i) StoreFloat(args, count, 6 + i, frame, state.startPosition[i]);
+        StoreFloat(args, count, 9, frame, state.startFacing);
+        StoreUInt(args, count, 10, frame, state.rewardItem);
+        StoreUInt(args, count, 11, frame, state.rewardCount);
+    }
     return ResultInt(result, 1);
 }
 

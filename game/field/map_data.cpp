@@ -196,13 +196,7 @@ void SetupMapObjects(CScnGameWorld& world, uint32_t mode, uint32_t option) {
     CMapObjectManager& objects = world.GetMapObjects();
     if (MapObjectTables* tables = objects.GetTables()) {
         SyncMapCollisionOps(*tables);
-        SetupTreasureBoxes(objects, *tables, world.GetWorldMapId());
-        SetupMonuments(objects, *tables);
-        SetupFunyaJizo(objects, *tables);
-        SetupPopUpPoints(*tables);
-        SetupTeleSpots(*tables, world.GetWorldMapId());
-        SetupRandomDungeonObjects(objects, *tables);
-        SetupHitableObjects(objects, *tables);
+        SetupOnePlaceObjects(world);
         SyncMapEffectSlots(*tables);
         SetupMapFuncPoints(*tables, &world);
         SetupArmyMissionFlags(objects, *tables, mode != 0, option != 0);
@@ -213,6 +207,19 @@ void SetupMapObjects(CScnGameWorld& world, uint32_t mode, uint32_t option) {
         SetShipReleased(world.GetMapObjects(), true);
         ReleaseAirship(world, true);
     }
+}
+
+void SetupOnePlaceObjects(CScnGameWorld& world) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    MapObjectTables* tables = objects.GetTables();
+    if (tables == nullptr) return;
+    SetupTreasureBoxes(objects, *tables, world.GetWorldMapId());
+    SetupMonuments(objects, *tables);
+    SetupFunyaJizo(objects, *tables);
+    SetupPopUpPoints(*tables);
+    SetupTeleSpots(*tables, world.GetWorldMapId());
+    SetupRandomDungeonObjects(objects, *tables);
+    SetupHitableObjects(objects, *tables);
 }
 
 void RefreshMapObjectConditions(CScnGameWorld& world) {

@@ -51,6 +51,10 @@ void ReleaseActiveFieldMap(CScnGameWorld& world);
 // `option` forces one); on the world map the ship and the airship are made present (each only
 // once its game flag has released it).
 void SetupMapObjects(CScnGameWorld& world, uint32_t mode, uint32_t option);
+// The one-place objects of the current map built again from the one-place table, in the order the
+// map set-up builds them: treasure boxes, monuments, funya jizo statues, pop-ups, teleport spots,
+// the dungeon floor's objects and breakable props. Nothing without the object tables.
+void SetupOnePlaceObjects(CScnGameWorld& world);
 // Asks the current map to re-check its conditions, re-applies the current zone's lights and starts
 // the "Init" of every idle map gimmick.
 void RefreshMapObjectConditions(CScnGameWorld& world);

@@ -231,6 +231,16 @@ public:
     void ReleaseAllNpcs();
     bool MarkNpcWaitForModel(uint32_t npcId);
     bool IsNpcGuideActive(uint32_t npcId) const;
+    // A sequence's control of one NPC (false for an unknown id). Control1 and Control2: an NPC
+    // in state 2 (facing) gets its second motion value 0 or -1; Control3: one in state 2, or in
+    // state 7 (a scripted move) whose move is in phase 2, gets its motion values 0.01 and 0.1.
+    bool Control1(uint32_t npcId);
+    bool Control2(uint32_t npcId);
+    bool Control3(uint32_t npcId);
+    // The guide work from the "GuideInfo" record of the guide id (its distances where above 0,
+    // else 6.5, d1 + 1 and d2 + 4.5); false without the NPC or the record.
+    bool SetGuide(uint32_t npcId, uint32_t guideId, uint32_t secondId);
+    bool SetOuterAction(uint32_t npcId, uint32_t kind, bool flag, bool secondFlag);
     bool SetTalkNpc(uint32_t npcId);
     // The NPC that speaks now (a script's talk motion), the talk NPC left as it is.
     void SetCurrentTalkNpc(uint32_t npcId) { m_currentTalkNpcId = npcId; }

@@ -194,6 +194,24 @@ struct NpcNoticeState {
     uint8_t noticed = 0;
 };
 
+// What a sequence sets on the NPC beside its scripted move: an outer action (kind and two flags),
+// two motion values and the guide work a "GuideInfo" record gives (the six squared distances, a
+// speed factor and five flag bits). The NPC's behaviour does not read them yet.
+struct NpcOuterAction {
+    uint32_t kind = 0;
+    uint8_t flag = 0;
+    uint8_t secondFlag = 0;
+};
+inline constexpr uint32_t kNpcOuterActionWait = 12;
+
+struct NpcGuideWork {
+    uint32_t guideId = 0;
+    uint32_t secondId = 0;
+    float squaredDistances[6] = {};
+    float speedFactor = 0.0f;
+    uint8_t flags = 0;
+};
+
 class CNpcData {
 public:
     CNpcData() = default;
@@ -305,6 +323,9 @@ public:
     NpcGuideState guide;
     NpcMoveState move;
     NpcNoticeState notice;
+    NpcOuterAction outerAction;
+    float motionValues[2] = {};
+    NpcGuideWork guideWork;
     // 11. Owned arrays.
     uint32_t pointCount = 0;
     NpcRoutePoint* points = nullptr;

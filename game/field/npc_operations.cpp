@@ -3,6 +3,7 @@
 // false (or 0) and changes nothing.
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "game/data/guide_guardian_sound_config.h"
 #include "game/data/map_config.h"
 #include "game/field/behavior_world.h"
 #include "game/field/npc_controller.h"
@@ -219,6 +220,58 @@ bool CCharaNpcController::MarkNpcWaitForModel(uint32_t npcId) {
 bool CCharaNpcController::IsNpcGuideActive(uint32_t npcId) const {
     const CNpcData* npc = FindNpcData(npcId);
     return npc != nullptr && (npc->flags2 & kNpcGuideActive) != 0;
+}
+
+bool CCharaNpcController::Control1(uint32_t npcId) {
+    CNpcData* npc = FindNpcData(npcId);
+    if (npc == nullptr) return false;
+    if (npc->CurrentKind() == kNpcKindFace) npc->motionValues[1] = 0.0f;
+    return true;
+}
+
+bool CCharaNpcController::Control2(uint32_t npcId) {
+    CNpcData* npc = FindNpcData(npcId);
+    if (npc == nullptr) return false;
+    if (npc->CurrentKind() == kNpcKindFace) npc->motionValues[1] = -1.0f;
+    return true;
+}
+
+bool CCharaNpcController::Control3(uint32_t npcId) {
+    CNpcData* npc = FindNpcData(npcId);
+    if (npc == nullptr) return false;
+    const uint32_t state = npc->CurrentKind();
+    if (state == kNpcKindFace || (state == kNpcKindMove && npc->move.phase == 2)) {
+        npc->motionValues[0] = 0.01f;
+        npc->motionValues[1] = 0.1f;
+    }
+    return true;
+}
+
+bool CCharaNpcController::SetGuide(uint32_t npcId, uint32_t guideId, uint32_t secondId) {
+    CNpcData* npc = FindNpcData(npcId);
+    const GDSGuideInfo* guides = NpcGameTable<GDSGuideInfo>(GameDataSlot::GuideInfo);
+    const GuideInfoRecord* record = npc != nullptr && guides != nullptr ? guides->FindGuide(guideId) : nullptr;
+    if (record == nullptr) return false;
+    const float d1 = record->values5to7[0] > 0.0f ? record->values5to7[0] : 6.5f;
+    const float d2 = record->values5to7[1] > 0.0f ? record->values5to7[1] : d1 + 0.5f + 0.5f;
+    const float d3 = record->values5to7[2] > 0.0f ? record->values5to7[2] : d2 + 0.5f + 4.0f;
+    const float edges[6] = {d1, d1 + 0.5f, d2, d2 + 0.5f, d3, d3 + 1.0f};
+    NpcGuideWork& work = npc->guideWork;
+    work.guideId = guideId;
+    work.secondId = secondId;
+    for (uint32_t i = 0; i < 6; ++i) work.squaredDistances[i] = edges[i] * edges[i];
+    work.speedFactor = 0.1f;
+    work.flags = static_cast<uint8_t>(static_cast<uint32_t>(record->value10) & 0x1Fu);
+    return true;
+}
+
+bool CCharaNpcController::SetOuterAction(uint32_t npcId, uint32_t kind, bool flag, bool secondFlag) {
+    CNpcData* npc = FindNpcData(npcId);
+    if (npc == nullptr) return false;
+    npc->outerAction.kind = kind;
+    npc->outerAction.flag = flag ? 1 : 0;
+    npc->outerAction.secondFlag = secondFlag ? 1 : 0;
+    return true;
 }
 
 bool CCharaNpcController::SetTalkNpc(uint32_t npcId) {

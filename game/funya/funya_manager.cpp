@@ -321,6 +321,25 @@ void CFunyaManager::ForwardSquadTargets(const FUNYA_SQUAD_ORDER& order, uint32_t
     }
 }
 
+bool CFunyaManager::WarpFunyaSquad(uint16_t slot, const float (&posRot)[4], bool toGround) {
+    const FUNYA_SQUAD* squad = GetSquad(slot);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (squad == nullptr || squad->slot == 0 || world == nullptr) return false;
+    bool moved = false;
+    for (uint32_t i = 0; i < squad->count && i < kFunyaSquadMemberCount; ++i) {
+        const FUNYA_UNIT* unit = GetFunyaUnit(squad->members[i]);
+        const FUNYA_CHARA* chara = unit != nullptr ? m_chara.GetChara(unit->charaHandle) : nullptr;
+        MapObject* object = chara != nullptr ? world->GetMapObjects().FindMapObjectByHandle(chara->m_charaHandle) : nullptr;
+        if (object == nullptr) continue;
+        object->placed = 1;
+        object->placedPosition = varo::TVector3(posRot[0], posRot[1], posRot[2]);
+        object->placedYaw = posRot[3];
+        object->warpKeepGround = toGround ? 0 : 1;
+        moved = true;
+    }
+    return moved;
+}
+
 void CFunyaManager::CallFunyaSquadsBack(float distance) {
     CScnGameWorld* world = GetScnGameWorld();
     const GameDataTableSet* data = GetGameDataContainer();

@@ -204,6 +204,10 @@ public:
     // ---- squad orders (slot 1-5), taken by the next frame's order step ----
     // The order into slot 1-5, or into all five for slot 0, pending; any other slot: nothing.
     void ForwardSquadTargets(const FUNYA_SQUAD_ORDER& order, uint32_t slot);
+    // Every live unit of the squad in slot 1-5 is put at the place (x, y, z, yaw in radians) on its
+    // next update, set down on the ground with `toGround`; false for a free slot or one without a
+    // unit standing in the field.
+    bool WarpFunyaSquad(uint16_t slot, const float (&posRot)[4], bool toGround);
     // Every leader standing at least `distance` from the party's leading member leaves and comes
     // back at that member.
     void CallFunyaSquadsBack(float distance);

@@ -487,19 +487,8 @@ bool CFunyaManager::AddSummonedFunyaSquad(bool flag, uint32_t funyaId, const flo
     CharaHandle squad;
     if (!AddFunyaToParty(&squad, funyaId, &options) || !squad) return false;
     if (position != nullptr) {
-        PartyPlacementSlot* saved = nullptr;
-        for (PartyPlacementSlot& placement : party->work.squadPlacement) {
-            if (placement.handle == squad) {
-                saved = &placement;
-                break;
-            }
-            if (!placement.handle && saved == nullptr) saved = &placement;
-        }
-        if (saved != nullptr) {
-            for (uint32_t i = 0; i < 4; ++i) saved->posRot[i] = position[i];
-            saved->handle = squad;
-            saved->word = 0;
-        }
+        const float posRot[4] = {position[0], position[1], position[2], position[3]};
+        party->SetSquadPlacement(squad, posRot);
     }
     return true;
 }

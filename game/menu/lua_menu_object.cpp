@@ -86,6 +86,7 @@ void CLuaMenuObject::Term() {
     m_timerFree = 1;
     m_preload = 0;
     m_setupDeferred = 0;
+    m_requestMark = 0;
     for (uint32_t i = 0; i < m_groupScriptCount; ++i) {
         m_groupScripts[i].script.Release();  // runs "FinalizeMenu" when the script defines it
         m_groupScripts[i].groupHash = 0;

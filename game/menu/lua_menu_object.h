@@ -188,6 +188,11 @@ public:
     static varo::ScriptValue Integer(int32_t value);
     static varo::ScriptValue Unsigned(uint32_t value);
 
+    // The request byte a sequence sets on a screen it is about to be done with (the kingdom's
+    // screens, marked before their close); cleared with the screen's Term.
+    void MarkRequest() { m_requestMark = 1; }
+    bool IsRequestMarked() const { return m_requestMark != 0; }
+
 protected:
     // Gives every started group script the commands of one more category.
     void AddGroupScriptCommands(varo::LuaStateFunction registrar);
@@ -225,6 +230,7 @@ private:
     uint8_t m_timerFree = 1;
     uint8_t m_preload = 0;
     uint8_t m_setupDeferred = 0;  // the set-up came while preloaded
+    uint8_t m_requestMark = 0;
 };
 
 }  // namespace vesk

@@ -325,10 +325,15 @@ void CGDDPartyStatus::SetMemberWorkMode(CharaHandle handle, uint8_t mode) {
     if (PartyMemberWork* w = FindMemberWork(handle)) w->mode = mode;
 }
 
-bool CGDDPartyStatus::SetMemberPlacement(CharaHandle handle, const float (&posRot)[4]) {
+namespace party_placement_detail {
+
+// The slot already holding the handle, else the first free one, takes the position and the
+// handle (its word 0); false when every slot holds another.
+template <uint32_t N>
+bool StorePartyPlacement(PartyPlacementSlot (&slots)[N], CharaHandle handle, const float (&posRot)[4]) {
     if (!handle) return false;
     PartyPlacementSlot* target = nullptr;
-    for (PartyPlacementSlot& slot : work.memberPlacement) {
+    for (PartyPlacementSlot& slot : slots) {
         if (slot.handle == handle) {
             target = &slot;
             break;
@@ -340,6 +345,16 @@ bool CGDDPartyStatus::SetMemberPlacement(CharaHandle handle, const float (&posRo
     target->handle = handle;
     target->word = 0;
     return true;
+}
+
+}  // namespace party_placement_detail
+
+bool CGDDPartyStatus::SetMemberPlacement(CharaHandle handle, const float (&posRot)[4]) {
+    return party_placement_detail::StorePartyPlacement(work.memberPlacement, handle, posRot);
+}
+
+bool CGDDPartyStatus::SetSquadPlacement(CharaHandle handle, const float (&posRot)[4]) {
+    return party_placement_detail::StorePartyPlacement(work.squadPlacement, handle, posRot);
 }
 
 bool CGDDPartyStatus::ApplyPlacementFormation(uint32_t rowId, const FORMATION_ENTRY* entries, uint32_t count,

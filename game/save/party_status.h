@@ -305,6 +305,9 @@ public:
     // of the four) takes the position and the handle, its word 0; false when all four hold
     // others.
     bool SetMemberPlacement(CharaHandle handle, const float (&posRot)[4]);
+    // The same for a funya squad's handle over the five squad placement slots (where the squad's
+    // units stand when they are next made).
+    bool SetSquadPlacement(CharaHandle handle, const float (&posRot)[4]);
     // The placement formation of a place's row (up to 7 entries {character id, leader flag}):
     // "partyId" becomes the row id (0: none applies); when it differs from the one applied
     // before, each member whose character has an entry's id is made main, enabled and leader by

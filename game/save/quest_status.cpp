@@ -53,6 +53,7 @@ void CGDDQuestStatus::Reset() {
     m_questTimer = {};
     m_savedNaviId = varo::hash32{};
     m_infoRefreshSuppressed = 0;
+    m_sequenceWord = 0;
 }
 
 VS_QUEST_NORMAL_INFO* CGDDQuestStatus::Entry(int32_t kind, uint32_t index) {

@@ -182,6 +182,9 @@ public:
     // The navigated quest a sequence put aside while it navigates another (0: none); it comes back
     // when the sequence ends its own navigation. Run-time only.
     varo::hash32 m_savedNaviId;
+    // A word a sequence leaves for the quest scripts (a name hash); nothing in the quest pass reads
+    // it. Run-time only.
+    uint32_t m_sequenceWord = 0;
 
 private:
     VS_QUEST_NORMAL_INFO* Entry(int32_t kind, uint32_t index);

@@ -129,6 +129,23 @@ bool RequestFieldBattle(CScnGameWorld& world, uint32_t encounterId, uint32_t bat
     return filed;
 }
 
+bool RequestEncounterBattle(CScnGameWorld& world, uint32_t placementId, uint32_t battleMapId, bool recordReturn,
+                            bool useGivenPlace, const float (&place)[4]) {
+    const float position[3] = {place[0], place[1], place[2]};
+    if (!RequestFieldBattle(world, placementId, battleMapId, 0, false, useGivenPlace, position)) return false;
+    MAP_CHANGE_PARAM& parameters = GetScnStateTrg().m_mapJump.parameters;
+    if (!recordReturn) {
+        for (float& v : parameters.returnPosition) v = 0.0f;
+        parameters.returnYaw = 0.0f;
+        for (MAP_CHANGE_FOLLOWER& follower : parameters.followers) follower = MAP_CHANGE_FOLLOWER{};
+    } else if (useGivenPlace) {
+        for (int i = 0; i < 3; ++i) parameters.returnPosition[i] = place[i];
+        parameters.returnYaw = place[3];
+        for (MAP_CHANGE_FOLLOWER& follower : parameters.followers) follower = MAP_CHANGE_FOLLOWER{};
+    }
+    return true;
+}
+
 bool RequestMapJumpById(CScnGameWorld&, uint32_t jumpId) {
     GetArmyBattleManager().m_missionId = jumpId;
     // The jump records are not among the game's tables yet: no id names one.

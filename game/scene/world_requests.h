@@ -22,6 +22,12 @@ uint32_t ChooseFieldBattleMap(const CScnGameWorld& world, uint32_t encounterId);
 // battle status in any case (its result cleared). True when the request was filed.
 bool RequestFieldBattle(CScnGameWorld& world, uint32_t encounterId, uint32_t battleMapId, uint8_t flag,
                         bool randomDungeon, bool useGivenPosition, const float (&position)[3]);
+// A sequence's encounter battle: the field battle's map jump for the enemy placement (its battle
+// map, or the chosen one for 0) with flag 0. With `recordReturn` the way back is kept: the leader's
+// place, or with `useGivenPlace` the place given (x, y, z and the facing in radians), without the
+// followers' places; without it no place to return to is kept. True when the request was filed.
+bool RequestEncounterBattle(CScnGameWorld& world, uint32_t placementId, uint32_t battleMapId, bool recordReturn,
+                            bool useGivenPlace, const float (&place)[4]);
 // Stores the jump id as the army's current mission and files the jump of its record; false for
 // id 0, an unknown record or a busy scene request.
 bool RequestMapJumpById(CScnGameWorld& world, uint32_t jumpId);

@@ -1,6 +1,7 @@
 // The field world: construction and reset defaults, teardown order, map queries, the global
 // pointer, the world's game-system record and the per-frame collision step.
 #include "game/world/game_world.h"
+#include "game/world/world_objects.h"
 
 #include <cstdio>
 #include <new>
@@ -201,6 +202,24 @@ void CScnGameWorld::SetMapEnable(bool enable, uint32_t argument) {
     uint8_t value = m_mapEnabled;
     void* args[2] = {&value, &argument};
     maps->SendMapEvent(index, &map_event::kOnSetEnable, args, 2, 0);
+}
+
+void CScnGameWorld::StartGuardianBattleState(uint32_t battleId, uint32_t encounterId, int32_t placementId,
+                                             uint8_t level, uint32_t recordValue) {
+    constexpr float kRadiansToDegrees = 57.29578f;
+    GUARDIAN_BATTLE_INFO& state = m_guardianBattle;
+    state.battleId = battleId;
+    state.value1 = encounterId;
+    state.value2 = placementId;
+    state.value3 = level;
+    state.level = level;
+    state.value4 = recordValue;
+    state.value5 = static_cast<int32_t>(GetWorldMapId());
+    float position[3] = {};
+    float yaw = 0.0f;
+    GetMapObjectPlace(GetControlledPartySlot().objectHandle, position, &yaw);
+    for (int i = 0; i < 3; ++i) state.startPosition[i] = position[i];
+    state.startFacing = yaw * kRadiansToDegrees;
 }
 
 FieldPartySlot& CScnGameWorld::GetControlledPartySlot() {

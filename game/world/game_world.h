@@ -218,7 +218,10 @@ struct WORLD_ENCOUNTER_GAUGE {
     void Reset() { *this = WORLD_ENCOUNTER_GAUGE{}; }
 };
 
-// The guardian battle the world is in: its id (0: none) and five further values.
+// The guardian battle the world is in: its id (0: none) and five further values (as the guardian
+// battle start fills them: the encounter's character, the enemy placement, the level, the record's
+// value and the map it started on), the guardians' level byte, where the leader stood when it
+// started (facing in degrees) and the reward drawn for it (count 0 or 1).
 struct GUARDIAN_BATTLE_INFO {
     uint32_t battleId = 0;
     uint32_t value1 = 0;
@@ -227,6 +230,10 @@ struct GUARDIAN_BATTLE_INFO {
     uint32_t value4 = 0;
     int32_t value5 = 0;
     uint8_t level = 0;  // the guardians' level, fixed when the battle starts
+    float startPosition[3] = {};
+    float startFacing = 0.0f;
+    uint32_t rewardItem = 0;
+    uint32_t rewardCount = 0;
 };
 
 class CScnGameWorld {
@@ -408,6 +415,17 @@ public:
     // request, read by the kingdom scripts).
     bool IsReturnKingdomRoomEnabled() const { return m_returnKingdomRoom != 0; }
     void SetReturnKingdomRoomEnabled(bool enabled) { m_returnKingdomRoom = enabled ? 1 : 0; }
+    // A sequence's request to leave the kingdom, and whether it leaves by a jump; kept for the
+    // kingdom's scripts, which read and clear them.
+    uint8_t GetKingdomExitRequest() const { return m_kingdomExitRequest; }
+    uint8_t GetKingdomExitJump() const { return m_kingdomExitJump; }
+    void SetKingdomExit(uint8_t request, uint8_t jump) {
+        m_kingdomExitRequest = request;
+        m_kingdomExitJump = jump;
+    }
+    // The request byte a sequence raises for the field's scripts; the world only keeps it.
+    uint8_t GetSequenceRequestByte() const { return m_sequenceRequestByte; }
+    void SetSequenceRequestByte(uint8_t value) { m_sequenceRequestByte = value; }
     // Set while a field scene runs and is shown.
     bool IsFieldActive() const { return m_fieldActive != 0; }
     void SetFieldActive(bool on) { m_fieldActive = on ? 1 : 0; }
@@ -479,6 +497,11 @@ public:
     // ---- The guardian battle under way (its id and five values, cleared together)
     GUARDIAN_BATTLE_INFO& GetGuardianBattle() { return m_guardianBattle; }
     void ResetGuardianBattle() { m_guardianBattle = GUARDIAN_BATTLE_INFO{}; }
+    // The guardian battle state filled for a battle that starts: the values given, the current map
+    // and the controlled leader's place (facing in degrees; zeros without a live leader). The
+    // reward is left as it was.
+    void StartGuardianBattleState(uint32_t battleId, uint32_t encounterId, int32_t placementId, uint8_t level,
+                                  uint32_t recordValue);
     // ---- The field scene's own bytes: the 16 message slots its end clears and the
     // character-display flags (bits 0 and 1: party and NPC characters drawn) its hide and show
     // switch.
@@ -536,6 +559,9 @@ private:
     uint8_t m_airshipRequest = 0;
     uint8_t m_kingdomState = 0;
     uint8_t m_returnKingdomRoom = 0;
+    uint8_t m_kingdomExitRequest = 0;
+    uint8_t m_kingdomExitJump = 0;
+    uint8_t m_sequenceRequestByte = 0;
     uint8_t m_restoreSavedPositions = 0;
     uint8_t m_partyRebuilt = 0;
     uint8_t m_questListChanged = 0;

@@ -1,4 +1,4 @@
-// A sequence frame for running numbered sequence command handlers as the player does: two local
+// A sequence frame for running numbered sequence command handlers as the player does: local
 // slots for out-arguments, value makers, and Run, which leaves the result as the player would
 // (cleared when the handler answers "not handled").
 #pragma once
@@ -44,7 +44,7 @@ inline varo::ExprValue SeqRef(int32_t slot) {
 class SeqCommandHarness {
 public:
     static constexpr int32_t kLocal0 = varo::ExprContext::kLocalBase;
-    static constexpr uint16_t kLocalCount = 4;
+    static constexpr uint16_t kLocalCount = 12;
 
     SeqCommandHarness() {
         function.localCount = kLocalCount;

@@ -89,7 +89,7 @@ TEST_F(SeqCommandTablesTest, PendingHandlersAnswerNotHandledAndTheBuiltOnesAnswe
     varo::ExprContext frame;
     varo::ExprValue result{};
     varo::ExprValue arg{};
-    EXPECT_EQ(seq_cmd::SetFunyaSquadTargetCmd(&result, frame, &arg, 1), seq_cmd::kSeqCommandNotHandled);
+    EXPECT_EQ(seq_cmd::ClearArmyAiMarkCmd(&result, frame, &arg, 1), seq_cmd::kSeqCommandNotHandled);
     // A battle command without a battle manager answers int 0.
     EXPECT_EQ(seq_cmd::AddBattleCmdRequestCmd(&result, frame, &arg, 1), seq_cmd::kSeqCommandDone);
     EXPECT_EQ(result.m_kind, varo::kExprInt);

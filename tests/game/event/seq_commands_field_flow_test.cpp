@@ -139,6 +139,80 @@ TEST_F(SeqFieldFlowCommandsTest, TheDestinationJumpGoesToTheScenesWithTheWorld) 
     SetSeqSceneServices(previous);
 }
 
+struct EncounterCall {
+    uint32_t placement = 0, battleMap = 0;
+    bool recordReturn = false, useGivenPlace = false;
+    float place[4] = {};
+    int calls = 0;
+};
+EncounterCall g_flowEncounter;
+
+// 10001: the place counts only with the use flag and 8 arguments (the facing in radians); with
+// fewer it is the origin facing 0. The scenes' answer is the result.
+TEST_F(SeqFieldFlowCommandsTest, AnEncounterBattleGivesItsPlaceOnlyWithAllEightArguments) {
+    SeqSceneServices services;
+    services.requestEncounterBattle = [](uint32_t placement, uint32_t battleMap, bool recordReturn, bool useGivenPlace,
+                                         const float (&place)[4]) {
+        g_flowEncounter.placement = placement;
+        g_flowEncounter.battleMap = battleMap;
+        g_flowEncounter.recordReturn = recordReturn;
+        g_flowEncounter.useGivenPlace = useGivenPlace;
+        for (int i = 0; i < 4; ++i) g_flowEncounter.place[i] = place[i];
+        return ++g_flowEncounter.calls == 1;
+    };
+    const SeqSceneServices previous = SetSeqSceneServices(services);
+    g_flowEncounter = EncounterCall{};
+    EXPECT_EQ(seq.Run(sc::RequestEncounterBattleCmd, {SeqText("placement"), SeqText("b02"), SeqInt(1), SeqInt(1),
+                                                      SeqFloat(1.0f), SeqFloat(2.0f), SeqFloat(3.0f), SeqFloat(90.0f)}),
+              1);
+    EXPECT_EQ(g_flowEncounter.placement, "placement"_h);
+    EXPECT_EQ(g_flowEncounter.battleMap, "b02"_h);
+    EXPECT_TRUE(g_flowEncounter.recordReturn);
+    EXPECT_TRUE(g_flowEncounter.useGivenPlace);
+    EXPECT_FLOAT_EQ(g_flowEncounter.place[2], 3.0f);
+    EXPECT_NEAR(g_flowEncounter.place[3], 1.5707963f, 1e-6f);
+    // Seven arguments: the place is the origin; the scenes refuse this time.
+    EXPECT_EQ(seq.Run(sc::RequestEncounterBattleCmd, {SeqText("placement"), SeqInt(0), SeqInt(1), SeqInt(1),
+                                                      SeqFloat(1.0f), SeqFloat(2.0f), SeqFloat(3.0f)}),
+              0);
+    EXPECT_FALSE(seq.Empty());
+    for (float v : g_flowEncounter.place) EXPECT_FLOAT_EQ(v, 0.0f);
+    EXPECT_EQ(g_flowEncounter.battleMap, 0u);
+    // Only the placement: no return, no place.
+    seq.Run(sc::RequestEncounterBattleCmd, {SeqText("placement")});
+    EXPECT_FALSE(g_flowEncounter.recordReturn);
+    EXPECT_FALSE(g_flowEncounter.useGivenPlace);
+    EXPECT_EQ(seq.Call(sc::RequestEncounterBattleCmd, {}), sc::kSeqCommandNotHandled);
+    SetSeqSceneServices(SeqSceneServices{});
+    EXPECT_EQ(seq.Run(sc::RequestEncounterBattleCmd, {SeqText("placement")}), 0);
+    SetSeqSceneServices(previous);
+}
+
+// 10020: the kingdom's menu request is taken while no menu request waits; the laboratory's
+// carries its flag.
+TEST_F(SeqFieldFlowCommandsTest, TheKingdomMenuIsRequestedOnceWhileNoneWaits) {
+    CScnStateTrg& scenes = GetScnStateTrg();
+    scenes.ResetSceneRequests();
+    EXPECT_EQ(seq.Run(sc::RequestKingdomMenuCmd, {SeqText("kingdom_laboratory"), SeqText("screen"), SeqInt(0),
+                                                  SeqText("back"), SeqInt(3)}),
+              1);
+    EXPECT_EQ(scenes.m_menu.state, kRequestWaiting);
+    EXPECT_EQ(scenes.m_menu.words[0], "kingdom_laboratory"_h);
+    EXPECT_EQ(scenes.m_menu.words[1], "screen"_h);
+    EXPECT_EQ(scenes.m_menu.words[3], "back"_h);
+    EXPECT_EQ(scenes.m_menu.words[5], 3u);
+    EXPECT_EQ(scenes.m_menu.words[6], 1u);
+    EXPECT_EQ(seq.Run(sc::RequestKingdomMenuCmd, {SeqText("kingdom_shop")}), 0);  // one waits already
+    EXPECT_FALSE(seq.Empty());
+    EXPECT_EQ(scenes.m_menu.words[0], "kingdom_laboratory"_h);
+    scenes.ResetSceneRequests();
+    EXPECT_EQ(seq.Run(sc::RequestKingdomMenuCmd, {SeqText("kingdom_shop")}), 1);
+    EXPECT_EQ(scenes.m_menu.words[6], 0u);
+    EXPECT_EQ(scenes.m_menu.words[1], 0u);
+    EXPECT_EQ(seq.Call(sc::RequestKingdomMenuCmd, {}), sc::kSeqCommandNotHandled);
+    scenes.ResetSceneRequests();
+}
+
 // What a sequence leaves for the end of the running event is kept on the event player: the
 // camera turn (A, B) in radians, the leader's place with its yaw and the party flag (true unless
 // given).

@@ -1,15 +1,22 @@
 // The kingdom sequence commands: recruiting (a resident of the rank given or the command's own
 // default, at most once, refused for a character who cannot live in the kingdom) and the current
-// talk's NPC marked on the map's temporary flags.
+// talk's NPC marked on the map's temporary flags; the kingdom left by a jump to its gate map.
 #include <gtest/gtest.h>
 
 #include <utility>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "game/menu/game_screens.h"
+#include "game/menu/lua_menu_object.h"
+#include "game/menu/menu_access.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/access/party_phase_operations.h"
 #include "game/save/flag_queries.h"
 #include "game/save/kingdom_status.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/play_data.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/kingdom_tables.h"
@@ -87,6 +94,56 @@ TEST_F(SeqKingdomCommandsTest, TheTreasuryStockStaysWithinZeroAndTheBoxCapacity)
         EXPECT_EQ(GetKgStock(), stock) << amount;
     }
     EXPECT_EQ(seq.Call(sc::AddKingdomPointStockCmd, {}), sc::kSeqCommandNotHandled);
+}
+
+// The kingdom screen and its list screen marked by the sequence, closed (1) while no camera
+// flight holds them, and 0 once the kingdom screen is gone.
+TEST_F(SeqKingdomCommandsTest, TheKingdomScreensAreMarkedThenClosed) {
+    EXPECT_EQ(seq.Run(sc::MarkKingdomMenuCmd, {}), 1);  // not open: nothing to mark
+    EXPECT_EQ(seq.Run(sc::CloseKingdomMenuCmd, {}), 0);
+    EXPECT_FALSE(seq.Empty());
+    ASSERT_TRUE(OpenMenuScreen(CMenuKingdom::kName, 0));
+    ASSERT_TRUE(OpenMenuScreen(CMenuKingdomPeople::kName, 0));
+    auto screen = [](uint32_t id) { return dynamic_cast<CLuaMenuObject*>(varo::GetMenuObject(id)); };
+    ASSERT_NE(screen(CMenuKingdom::kName), nullptr);
+    ASSERT_NE(screen(CMenuKingdomPeople::kName), nullptr);
+
+    EXPECT_EQ(seq.Run(sc::MarkKingdomMenuCmd, {}), 1);
+    EXPECT_TRUE(screen(CMenuKingdom::kName)->IsRequestMarked());
+    EXPECT_FALSE(screen(CMenuKingdomPeople::kName)->IsRequestMarked());
+
+    EXPECT_EQ(seq.Run(sc::CloseKingdomMenuCmd, {}), 1);
+    EXPECT_FALSE(IsMenuScreenOpen(CMenuKingdom::kName));
+    EXPECT_FALSE(IsMenuScreenOpen(CMenuKingdomPeople::kName));
+    EXPECT_TRUE(IsMenuScreenOpen("talk_icon"_h));  // the other screens stay
+    EXPECT_EQ(seq.Run(sc::CloseKingdomMenuCmd, {}), 0);
+}
+
+// 10452: the exit request with its jump byte; a jump counts a teleport and asks for the gate map
+// "k03" only while the map table has it and no map change waits.
+TEST_F(SeqKingdomCommandsTest, TheKingdomIsLeftByAJumpToItsGateMap) {
+    CScnStateTrg& scenes = GetScnStateTrg();
+    scenes.ResetSceneRequests();
+    uint32_t& teleports = GetPlayData()->m_Permanent.m_teleportNum;
+    teleports = 4;
+    EXPECT_EQ(seq.Run(sc::RequestKingdomExitCmd, {}), 1);
+    EXPECT_EQ(world->GetKingdomExitRequest(), 1);
+    EXPECT_EQ(world->GetKingdomExitJump(), 0);
+    EXPECT_EQ(teleports, 4u);
+    EXPECT_EQ(scenes.m_mapJump.state, 0);
+
+    EXPECT_EQ(seq.Run(sc::RequestKingdomExitCmd, {SeqInt(1)}), 1);  // no gate map in the table
+    EXPECT_EQ(world->GetKingdomExitJump(), 1);
+    EXPECT_EQ(teleports, 5u);
+    EXPECT_EQ(scenes.m_mapJump.state, 0);
+
+    SetWorldMap("k03"_h, 0);
+    EXPECT_EQ(seq.Run(sc::RequestKingdomExitCmd, {SeqInt(1)}), 1);
+    EXPECT_EQ(scenes.m_mapJump.state, kRequestWaiting);
+    EXPECT_EQ(scenes.m_mapJump.destinationMap, "k03"_h);
+    EXPECT_EQ(teleports, 6u);
+    scenes.ResetSceneRequests();
+    teleports = 0;
 }
 
 }  // namespace

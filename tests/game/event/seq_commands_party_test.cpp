@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
 #include "game/data/chara_tables.h"
 #include "game/data/guide_guardian_sound_config.h"
 #include "game/save/access/party_phase_operations.h"
@@ -99,6 +100,29 @@ TEST_F(SeqPartyCommandsTest, PartyMpIsRecoveredForMembersWithBattleData) {
     member = saved;
     SetBtlCharaDataTable(previous);
     EXPECT_EQ(seq.Run(sc::RecoverPartyMpCmd, {}), 1);  // no table: nothing, still 1
+}
+
+// 10703: a character waiting on a delayed command request gives it up and is asked for its idle
+// (reaction class 3 at the full rate) unless its reaction queue is full; the others are left.
+TEST_F(SeqPartyCommandsTest, BattleCharactersWaitingOnADelayedCommandSettleIntoTheirIdle) {
+    auto battle = std::make_unique<CBattleManager>();
+    for (uint32_t slot : {7u, 8u, 9u}) battle->m_charas[slot].inUse = (1u << 16) | slot;
+    battle->m_charas[7].reservedPending = 1;
+    battle->m_charas[7].reservedRequest.cmdId = 5;
+    battle->m_charas[9].reservedPending = 1;
+    battle->m_reactionQueues[9].count = BTL_REACTION_QUEUE::kCapacity;
+    CBattleManager* previous = SetBattleManager(battle.get());
+    EXPECT_EQ(seq.Run(sc::IdleBattleCharasCmd, {}), 1);
+    EXPECT_EQ(battle->m_charas[7].reservedPending, 0);
+    EXPECT_EQ(battle->m_charas[7].reservedRequest.cmdId, 0u);
+    ASSERT_EQ(battle->m_reactionQueues[7].count, 1u);
+    EXPECT_EQ(battle->m_reactionQueues[7].requests[0].reactionClass, 3);
+    EXPECT_FLOAT_EQ(battle->m_reactionQueues[7].requests[0].value, 1.0f);
+    EXPECT_EQ(battle->m_reactionQueues[8].count, 0u);
+    EXPECT_EQ(battle->m_charas[9].reservedPending, 0);
+    EXPECT_EQ(battle->m_reactionQueues[9].count, BTL_REACTION_QUEUE::kCapacity);
+    SetBattleManager(previous);
+    EXPECT_EQ(seq.Run(sc::IdleBattleCharasCmd, {}), 1);  // no battle: nothing, still 1
 }
 
 // A line-up of characters 1 to 9 (1-5 may join the party, 6-9 are funya of squad size 3, 4, 3, 1)
@@ -322,6 +346,41 @@ TEST_F(SeqLineUpCommandsTest, FunyaJoinWithinTheSquadLimitAndArePlacedAndCounted
     EXPECT_EQ(seq.Call(sc::CountFunyaSquadCmd, {SeqInt(8), SeqInt(1)}), sc::kSeqCommandNotHandled);  // no slot
 }
 
+// 10688 without a field: a member without a field object and a funya (in no squad slot, or
+// without the funya manager) keep the place for when they are next made, in the entry that
+// already names them or the first free one.
+TEST_F(SeqLineUpCommandsTest, AWarpOfACharacterNotInTheFieldIsKeptForItsNextPlacement) {
+    const CharaHandle member = Join(1);
+    ASSERT_TRUE(member);
+    EXPECT_EQ(seq.Run(sc::AddFunyaCmd, {SeqInt(7), SeqInt(1), SeqInt(0)}), 1);
+    const CharaHandle funya = Data().partyStatus.FindFunyaById(7);
+    ASSERT_TRUE(funya);
+    const auto warp = [&](int32_t id, float x, float yawDegrees) {
+        return seq.Call(sc::WarpCharaCmd, {SeqInt(id), SeqFloat(x), SeqFloat(2.0f), SeqFloat(3.0f), SeqFloat(yawDegrees)});
+    };
+    PartyWork& work = Data().partyStatus.work;
+    EXPECT_EQ(warp(1, 1.0f, 90.0f), sc::kSeqCommandDone);
+    EXPECT_EQ(seq.result.ToInt(), 1);
+    EXPECT_EQ(work.memberPlacement[0].handle, member);
+    EXPECT_FLOAT_EQ(work.memberPlacement[0].posRot[0], 1.0f);
+    EXPECT_NEAR(work.memberPlacement[0].posRot[3], 1.5707963f, 1e-6f);
+    EXPECT_EQ(warp(1, 5.0f, 0.0f), sc::kSeqCommandDone);  // the same entry again
+    EXPECT_FLOAT_EQ(work.memberPlacement[0].posRot[0], 5.0f);
+    EXPECT_FALSE(work.memberPlacement[1].handle);
+
+    EXPECT_EQ(warp(7, 8.0f, 0.0f), sc::kSeqCommandDone);
+    EXPECT_EQ(seq.result.ToInt(), 1);
+    EXPECT_EQ(work.squadPlacement[0].handle, funya);
+    EXPECT_FLOAT_EQ(work.squadPlacement[0].posRot[0], 8.0f);
+    EXPECT_FLOAT_EQ(work.squadPlacement[0].posRot[2], 3.0f);
+
+    // No record, a member not in the party, a funya not held, no arguments: not handled.
+    EXPECT_EQ(warp(99, 0.0f, 0.0f), sc::kSeqCommandNotHandled);
+    EXPECT_EQ(warp(2, 0.0f, 0.0f), sc::kSeqCommandNotHandled);
+    EXPECT_EQ(warp(6, 0.0f, 0.0f), sc::kSeqCommandNotHandled);
+    EXPECT_EQ(seq.Call(sc::WarpCharaCmd, {}), sc::kSeqCommandNotHandled);
+}
+
 class SeqFieldPartyPlaceTest : public test::FieldWorldFixture {
 protected:
     test::SeqCommandHarness seq;
@@ -354,6 +413,15 @@ TEST_F(SeqFieldPartyPlaceTest, ThePartyIsPlacedAroundAPointOrWhereItsLeaderStand
     world->GetFieldPartySlot(1).objectHandle = 0;
     SetScnGameWorld(nullptr);
     EXPECT_EQ(seq.Run(seq_cmd::PlacePartyCmd, {}), 0);
+    EXPECT_FALSE(seq.Empty());
+    SetScnGameWorld(world.get());
+}
+
+TEST_F(SeqFieldPartyPlaceTest, TheWorldsRequestByteIsRaisedOnlyWithTheWorld) {
+    EXPECT_EQ(seq.Run(seq_cmd::SetWorldRequestByteCmd, {}), 1);
+    EXPECT_EQ(world->GetSequenceRequestByte(), 1);
+    SetScnGameWorld(nullptr);
+    EXPECT_EQ(seq.Run(seq_cmd::SetWorldRequestByteCmd, {}), 0);
     EXPECT_FALSE(seq.Empty());
     SetScnGameWorld(world.get());
 }

@@ -208,5 +208,29 @@ TEST_F(SeqQuestTextCommandsTest, TreasureBoxesAndTheTargetPauseNeedTheWorld) {
     SetScnGameWorld(world.get());
 }
 
+// 10231 keeps its word (a name hash) in the quest play data; 10282 rebuilds the one-place objects
+// from the one-place tables, so entries no loaded table holds any more go, and needs the world.
+TEST_F(SeqQuestTextCommandsTest, TheQuestWordIsKeptAndTheOnePlaceObjectsAreBuiltAgain) {
+    CGDDQuestStatus& quests = *GetQuestStatus();
+    EXPECT_EQ(seq.Run(sc::SetQuestStatusWordCmd, {SeqText("quest_word")}), 1);
+    EXPECT_EQ(quests.m_sequenceWord, "quest_word"_h);
+    EXPECT_EQ(seq.Run(sc::SetQuestStatusWordCmd, {SeqUInt(17)}), 1);
+    EXPECT_EQ(quests.m_sequenceWord, 17u);
+    EXPECT_EQ(seq.Call(sc::SetQuestStatusWordCmd, {}), sc::kSeqCommandNotHandled);
+    EXPECT_TRUE(seq.Empty());
+    EXPECT_EQ(quests.m_sequenceWord, 17u);
+
+    MapObjectTables& tables = *world->GetMapObjects().GetTables();
+    tables.popUps.records[0].id = 5;
+    tables.teleSpots.records[0].id = 9;
+    EXPECT_EQ(seq.Run(sc::SetupOnePlaceObjectsCmd, {}), 1);
+    EXPECT_EQ(tables.popUps.records[0].id, 0u);
+    EXPECT_EQ(tables.teleSpots.records[0].id, 0u);
+    SetScnGameWorld(nullptr);
+    EXPECT_EQ(seq.Run(sc::SetupOnePlaceObjectsCmd, {}), 0);
+    EXPECT_FALSE(seq.Empty());
+    SetScnGameWorld(world.get());
+}
+
 }  // namespace
 }  // namespace vesk

@@ -101,6 +101,29 @@ TEST_F(WorldRequestsTest, AFieldBattleFilesItsJumpOnlyWhenTheScenesRequestIsFree
     EXPECT_EQ(status.result, 0u);
 }
 
+// A sequence's encounter battle keeps the place given as the way back (its followers' places
+// dropped), or no place at all without the return flag; a busy request files nothing.
+TEST_F(WorldRequestsTest, AnEncounterBattleKeepsTheGivenPlaceOrNoneForTheWayBack) {
+    EnterWorldMap(0);
+    const float place[4] = {1.0f, 2.0f, 3.0f, 0.5f};
+    ASSERT_TRUE(RequestEncounterBattle(*world, 12, "b02"_h, true, true, place));
+    MapJumpRequest& jump = GetScnStateTrg().m_mapJump;
+    EXPECT_EQ(jump.destinationMap, static_cast<uint32_t>("b02"_h));
+    EXPECT_EQ(jump.pointName, static_cast<uint32_t>("btlp1"_h));
+    EXPECT_EQ(GetGameDataContainer()->partyStatus.work.battle.encounterId, 12u);
+    EXPECT_EQ(GetGameDataContainer()->partyStatus.work.battle.flag, 0);
+    EXPECT_FLOAT_EQ(jump.parameters.returnPosition[2], 3.0f);
+    EXPECT_FLOAT_EQ(jump.parameters.returnYaw, 0.5f);
+    for (const MAP_CHANGE_FOLLOWER& follower : jump.parameters.followers) EXPECT_EQ(follower.used, 0);
+    EXPECT_FALSE(RequestEncounterBattle(*world, 13, 0, true, true, place));  // the first one waits
+
+    GetScnStateTrg().ResetSceneRequests();
+    ASSERT_TRUE(RequestEncounterBattle(*world, 12, 0, false, true, place));
+    EXPECT_EQ(jump.destinationMap, static_cast<uint32_t>("b01"_h));
+    EXPECT_FLOAT_EQ(jump.parameters.returnPosition[2], 0.0f);
+    EXPECT_FLOAT_EQ(jump.parameters.returnYaw, 0.0f);
+}
+
 TEST_F(WorldRequestsTest, ABattleFromADungeonFloorKeepsTheDungeonsSnapshot) {
     EnterWorldMap(0);
     test::ScopedDungeonFloor dungeon("rd"_h, 4);

@@ -1132,14 +1132,17 @@ bool ConditionTextHolds(const vesk::test::CondBytes& code, int units) {
 }
 
 // The start-up binds both condition registries with their predicates, installs the battle's and
-// the army battle's answers and the scenes' title return, and makes the global property list of
-// the system configuration's size; the main scene's chain binds the main table alone.
+// the army battle's answers and the scenes' title return, jump by id and encounter battle, and
+// makes the global property list of the system configuration's size; the main scene's chain
+// binds the main table alone.
 TEST_F(StartupFrames, TheStartUpBindsThePredicatesAndMakesTheGlobalValues) {
     EXPECT_EQ(vesk::GetEventConditionRegistry().boundCount, 106);
     EXPECT_EQ(vesk::GetBtlAiConditionFuncSet().boundCount, 55);
     EXPECT_NE(vesk::GetConditionBattleQuery(), nullptr);
     EXPECT_NE(vesk::GetConditionArmyQuery(), nullptr);
     EXPECT_NE(vesk::GetSeqSceneServices().returnToTitle, nullptr);
+    EXPECT_NE(vesk::GetSeqSceneServices().requestMapJumpById, nullptr);
+    EXPECT_NE(vesk::GetSeqSceneServices().requestEncounterBattle, nullptr);
     GlobalPropertyList* list = GetGlobalPropertyList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetCapacity(), 64u);
@@ -1158,6 +1161,8 @@ TEST_F(StartupFrames, TheStartUpBindsThePredicatesAndMakesTheGlobalValues) {
     // Sequence files bind through the root: the main table's commands, not the battle table's.
     EXPECT_EQ(SequenceCommandLink::Find(&SequenceCommandLinkRoot, 10500), &vesk::seq_cmd::SetGlobalBitFlag);
     EXPECT_EQ(SequenceCommandLink::Find(&SequenceCommandLinkRoot, 2100), &vesk::seq_cmd::PutPropertyValueCmd);
+    EXPECT_EQ(SequenceCommandLink::Find(&SequenceCommandLinkRoot, 10190), &vesk::seq_cmd::ControlNpcCmd);
+    EXPECT_EQ(SequenceCommandLink::Find(&SequenceCommandLinkRoot, 10001), &vesk::seq_cmd::RequestEncounterBattleCmd);
     EXPECT_EQ(SequenceCommandLink::Find(&SequenceCommandLinkRoot, 30000), nullptr);
 }
 
