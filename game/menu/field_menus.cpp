@@ -4,6 +4,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/menu/menu_object.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "game/data/loaded_table.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/battle_hud_link.h"
@@ -79,6 +80,15 @@ void SuspendFieldMenuCategory() {
 void ShowBattleHud(bool show, bool immediate) {
     SetBattleHud(show);
     if (!show && immediate) StepBattleHudBridgeNow();
+}
+
+FIELD_MENU_MODE_STATE& GetFieldMenuModeState() {
+    static FIELD_MENU_MODE_STATE state;
+    return state;
+}
+
+void SetMenuPipelineMode(uint32_t kind) {
+    varo::GetRenderPipeline().m_menuMode = kind == 1 ? 2 : 1;
 }
 
 bool IsMenuRequestIdle() {

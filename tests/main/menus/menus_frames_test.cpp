@@ -43,6 +43,7 @@
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/draw_letter_box.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/field_menus.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_end_window.h"
 #include "game/menu/common_menu.h"
@@ -65,6 +66,9 @@
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_menu.h"
 #include "game/scene/scene_rpg.h"
+#include "game/scene/field_steps.h"
+#include "game/effect/game_effect_manager.h"
+#include "engine/pipeline/post_effect_global_param.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
@@ -305,6 +309,68 @@ TEST_F(MenuFrames, TheMenuKeyOpensTheMainMenuAndItsCloseStepsBringTheFieldBack) 
     EXPECT_FALSE(letterBox->m_requested);
     Frames(1);
     EXPECT_FALSE(letterBox->m_active);
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The main menu over the field holds the field still: its frame steps stop (also those a hidden
+// field keeps), the effects and the framework's running flag pause and the menu runs on the
+// render level below the field's. Its close gives everything back, and the field then runs on
+// its own level with only anti-aliasing and bloom on.
+TEST_F(MenuFrames, TheMainMenuPausesTheFieldAndItsCloseResumesIt) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    CPostEffectGlobalParam& settings = GetPostEffectGlobalParam();
+    const CPostEffectGlobalParam savedSettings = settings;
+    const CComponentType& lightStep = vesk::GetFieldStepTypes()[vesk::kFieldStepCount - 1];
+    ASSERT_FALSE(vesk::IsFieldStepHideable(vesk::kFieldStepCount));
+    ASSERT_NE(lightStep.GetPhaseMask(), 0u);
+    vesk::FIELD_MENU_MODE_STATE& mode = vesk::GetFieldMenuModeState();
+    mode.menuEntered = 0;
+    ASSERT_EQ(mode.fieldRunning, 1);
+
+    plat::input::SetKeyDown(0x49, true);  // I: the main menu
+    Frames(1);
+    plat::input::SetKeyDown(0x49, false);
+    const vesk::CSceneMenu* scene = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            scene = static_cast<const vesk::CSceneMenu*>(vesk::FindScene("SceneMenu"_h));
+            return scene != nullptr && scene->m_machine.GetCurrentNumber() == 2;
+        },
+        "the main menu running", 150));
+    EXPECT_TRUE(field->IsPaused());
+    EXPECT_EQ(lightStep.GetPhaseMask(), 0u);
+    EXPECT_EQ(mode.fieldRunning, 0);
+    EXPECT_EQ(mode.menuEntered, 1);
+    EXPECT_EQ(mode.stateWords[2], 1u);
+    EXPECT_TRUE(vesk::GetEffectManager().IsMenuPaused());
+    EXPECT_EQ(vesk::GetEffectManager().GetMenuPauseMask(), 0x8u);
+    EXPECT_EQ(settings.switchDepth, savedSettings.switchDepth == 0 ? 0u : savedSettings.switchDepth - 1);
+
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
+    ASSERT_TRUE(RunUntil([&] { return machine.GetCurrentNumber() == vesk::kFieldStateMoveMain; },
+                         "free movement again", 200));
+    EXPECT_FALSE(field->IsPaused());
+    EXPECT_EQ(lightStep.GetPhaseMask(), lightStep.GetRegisteredPhaseMask());
+    EXPECT_EQ(mode.fieldRunning, 1);
+    EXPECT_EQ(mode.stateWords[1], 1u);
+    EXPECT_FALSE(vesk::GetEffectManager().IsMenuPaused());
+    EXPECT_EQ(vesk::GetEffectManager().GetMenuPauseState()[1], 0u);
+    EXPECT_EQ(settings.switchDepth, savedSettings.switchDepth == 0 ? 1u : savedSettings.switchDepth);
+    for (uint32_t entry = 0; entry < kPostEffectSwitchCount; ++entry) {
+        const bool on = entry == kSwitchAA || entry == kSwitchBloom;
+        EXPECT_EQ(settings.GetSwitch(static_cast<PostEffectSwitch>(entry)) != 0, on) << entry;
+    }
+    // The render levels as the test found them.
+    settings.switchDepth = savedSettings.switchDepth;
+    std::memcpy(settings.switchStacks, savedSettings.switchStacks, sizeof settings.switchStacks);
     trigger.ResetSceneRequests();
     SettleField(*field);
 }
