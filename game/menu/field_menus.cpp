@@ -8,9 +8,11 @@
 #include "game/data/loaded_table.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/battle_hud_link.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_general_window.h"
+#include "game/menu/rpg_info_window.h"
 #include "game/save/access/item_queries.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
@@ -80,6 +82,11 @@ void SuspendFieldMenuCategory() {
 void ShowBattleHud(bool show, bool immediate) {
     SetBattleHud(show);
     if (!show && immediate) StepBattleHudBridgeNow();
+}
+
+void RefreshBattleStatusHud() {
+    // Assigning marks every filled panel to be drawn again.
+    if (CMenuPlayerStatus* status = GetPlayerStatusMenu()) status->AssignBattleStatusSlots();
 }
 
 FIELD_MENU_MODE_STATE& GetFieldMenuModeState() {
@@ -165,6 +172,7 @@ uint32_t GetBattlePopupClearCount() {
 
 void SetFieldMinimapScale(float scale) {
     g_minimapScale = scale;
+    SetRpgInfoMinimapScale(scale);
 }
 
 float GetFieldMinimapScale() {

@@ -37,6 +37,9 @@ void ResumeFieldMenuCategory(bool instant);
 void SuspendFieldMenuCategory();
 // The battle status display asked to show, or to hide (stepped at once when `immediate`).
 void ShowBattleHud(bool show, bool immediate);
+// The party's heads-up panels after the party changed: "player_status_menu" puts the battle's
+// party members on its three panels again and redraws them (nothing without the screen).
+void RefreshBattleStatusHud();
 
 // The menu framework's record of the field under a menu: whether the field runs (cleared while a
 // menu holds it), the framework's three state words and whether a menu was entered since the
@@ -75,7 +78,8 @@ uint32_t GetBattlePopupFlags();
 void SetBattlePopupFlags(uint32_t flags);
 uint32_t GetBattlePopupClearCount();
 
-// The minimap scale of "rpg_info_window" (1.0 until set).
+// The minimap scale the field asks for (boarding and leaving a ship or the airship): kept as the
+// last one asked (1.0 until set) and given to the window's minimap (SetRpgInfoMinimapScale).
 void SetFieldMinimapScale(float scale);
 float GetFieldMinimapScale();
 

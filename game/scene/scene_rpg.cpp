@@ -507,7 +507,7 @@ void CSceneRpg::UpdatePhase8(float) {
 void CSceneRpg::SetPaused(bool paused) {
     m_paused = paused ? 1 : 0;
     if (g_pCurrentFieldScene != this) return;
-    SetFieldStepsActive(!paused, false);
+    SetFieldStepsPaused(paused);
     if (!paused && m_hidden != 0) SetFieldStepsActive(false, true);
 }
 

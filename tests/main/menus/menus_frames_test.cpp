@@ -186,9 +186,63 @@ TEST_F(MenuFrames, TheMapKeyOpensTheMapOnItsReleaseOrAtOnceWhenHeld) {
     const uint32_t systemMenu[7] = {"system_menu"_h, "system_top"_h, "system_menu"_h, 0, 1, 0, 0};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(request.words[i], systemMenu[i]) << i;
 
+    // The option key ends the main menu's search before the map keys: a short map press released
+    // on the frame escape goes down opens the system menu, not the map.
+    plat::input::SetKeyDown(kMapKey, true);
+    Frames(5);
+    ASSERT_EQ(trigger.m_menu.state, vesk::kRequestNone);
+    plat::input::SetKeyDown(kMapKey, false);
+    plat::input::SetKeyDown(0x1B, true);
+    Frames(1);
+    plat::input::SetKeyDown(0x1B, false);
+    request = take();
+    EXPECT_EQ(request.words[0], "system_menu"_h);
+    Frames(2);
+    EXPECT_EQ(trigger.m_menu.state, vesk::kRequestNone);
+
     vesk::SetGlobalBitFlag(&released, 0);
     ChangeFieldState(*field, vesk::kFieldStateInit);
     Frames(1);
+}
+
+// Inside a battle area free movement's menu key opens the main menu's battle item page over
+// "main_text" (kind 1, no heads-up word) instead of its top page; a main menu that is already
+// there takes its battle item selection (kind 21, no item) at once.
+TEST_F(MenuFrames, InABattleAreaTheMenuKeyOpensTheBattleItemPage) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(vesk::FindMainMenu(), nullptr);
+    // The area is left again before a frame can walk the battle areas: only the menu step sees it.
+    data->partyStatus.work.battle.encounterId = 0x5EC8;
+    plat::input::SetKeyDown(0x49, true);  // I: the menu key
+    Frames(1);
+    plat::input::SetKeyDown(0x49, false);
+    data->partyStatus.work.battle.encounterId = 0;
+    const vesk::MenuRequest request = trigger.m_menu;
+    trigger.ResetSceneRequests();
+    EXPECT_EQ(request.state, vesk::kRequestWaiting);
+    const uint32_t battleItems[7] = {"main_menu"_h, "inventory_itembtl"_h, "main_text"_h, 0, 1, 1, 0};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(request.words[i], battleItems[i]) << i;
+
+    // With the main menu there (as under the battle's own menu) the battle selection is armed at
+    // once; the field's keys do not reach free movement then, so the selection is asked directly.
+    ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kMainMenuName, 1));
+    vesk::CMainMenu* menu = vesk::FindMainMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->IsItemSelectActive());
+    ASSERT_TRUE(vesk::OpenBattleItemSelect());
+    EXPECT_TRUE(menu->IsItemSelectActive());
+    EXPECT_EQ(menu->GetItemSelectRequest().selectKind, 21);
+    vesk::CloseMenuScreen(vesk::kMainMenuName);
+    ASSERT_TRUE(RunUntil([] { return vesk::FindMainMenu() == nullptr; }, "the main menu gone", 120));
+    SettleField(*field);
 }
 
 // The map entry of free movement autosaves when it is asked for, once; an autosave that fails is
@@ -347,6 +401,9 @@ TEST_F(MenuFrames, TheMainMenuPausesTheFieldAndItsCloseResumesIt) {
         "the main menu running", 150));
     EXPECT_TRUE(field->IsPaused());
     EXPECT_EQ(lightStep.GetPhaseMask(), 0u);
+    // The character builds go on: the menu's own characters load in the field's object table.
+    const CComponentType& buildStep = vesk::GetFieldStepTypes()[13];
+    EXPECT_EQ(buildStep.GetPhaseMask(), buildStep.GetRegisteredPhaseMask());
     EXPECT_EQ(mode.fieldRunning, 0);
     EXPECT_EQ(mode.menuEntered, 1);
     EXPECT_EQ(mode.stateWords[2], 1u);
