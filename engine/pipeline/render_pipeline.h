@@ -462,6 +462,13 @@ public:
     }
     uint32_t m_reflectionProbeRequest = 0;
     uint8_t m_captureRequest = 0;
+    // The field/menu switch: the menu mode (1 the field, 2 a menu over it), the draw setting in
+    // force and the copy a menu keeps of it while it runs (0 none), and the three refresh flags a
+    // pause or resume of the field raises for the stages.
+    uint8_t m_menuMode = 0;
+    uint32_t m_drawSetting = 0;
+    uint32_t m_savedDrawSetting = 0;
+    uint8_t m_refreshFlags[3] = {};
     uint32_t m_screenCopyRequest = 0;
     uint32_t m_screenCopyCount = 0;
     uint32_t m_bookkeeping[3] = {};

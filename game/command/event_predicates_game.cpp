@@ -28,6 +28,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/field/ship_boarding.h"
+#include "game/menu/field_menus.h"
 #include "game/world/trigger_scripts.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
@@ -310,17 +311,19 @@ void SetupShopExe(ConditionValue* result, int8_t count, ConditionValue* const* a
     result->SetResult(true);
 }
 
-// The reception menu's shop page as a menu-scene request; shop types 5 and 6 open it with the
-// two further words their menu reads. Refused while another menu request waits or runs.
+// The reception menu's shop page as a menu-scene request; shop types 5 and 6 open it as a
+// reception request (its two further words set). Refused while another menu request waits or runs.
 void RunShop(ConditionValue* result, int8_t, ConditionValue* const*, uint32_t) {
     const int32_t type = PropertyInt("ShopType"_h);
-    MenuRequest request;
-    request.words[0] = "general_reception_menu"_h;
-    request.words[1] = "shop_top"_h;
+    constexpr uint32_t kReception = "general_reception_menu"_h;
+    constexpr uint32_t kShopTop = "shop_top"_h;
     if (type == 5 || type == 6) {
-        request.words[4] = 1;
-        request.words[5] = 3;
+        result->SetResult(RequestReceptionMenuScene(kReception, kShopTop, 0));
+        return;
     }
+    MenuRequest request;
+    request.words[0] = kReception;
+    request.words[1] = kShopTop;
     result->SetResult(GetScnStateTrg().RequestMenuScene(request));
 }
 

@@ -19,7 +19,6 @@ namespace tutorial_cmd_detail {
 
 constexpr uint32_t kItemSelectScreen = varo::ConstCrc32("inventory_itemsel");
 // The selection kind that sends a piece over its category's capacity away.
-constexpr uint8_t kItemSelectThrowOver = 19;
 
 bool ShowItemSelectScreen() { return CreateMenu(kMainMenuName, kItemSelectScreen); }
 
@@ -60,15 +59,9 @@ bool CMND_GET_INVENTORY_SELECT_DONE(varo::LuaCommandContext* context, uint32_t) 
 }
 
 bool CMND_EXE_THROW_MENU_TO_OVER_ITEM(varo::LuaCommandContext* context, uint32_t) {
-    if (FindMainMenu() == nullptr) return context->PushBool(false);
-    OVER_PIECE piece;
-    for (uint8_t category = 1; category <= 6; ++category) {
-        if (!FindOverPieceOfCategory(piece, category)) continue;
-        if (!OpenItemSelectMenu(piece.itemId, nullptr, nullptr, kItemSelectThrowOver, -1, -1, 0, 0, 0, 0, 1)) break;
-        ShowItemSelectScreen();
-        return context->PushBool(true);
-    }
-    return context->PushBool(false);
+    if (FindMainMenu() == nullptr || !OpenNewEquipmentSelect(0)) return context->PushBool(false);
+    ShowItemSelectScreen();
+    return context->PushBool(true);
 }
 
 // ---- Tutorials ------------------------------------------------------------------------------------

@@ -185,6 +185,18 @@ public:
     // The running byte: set from construction, cleared when the game over freezes the field.
     uint8_t GetFlag() const { return m_flag; }
     void SetFlag(uint8_t flag) { m_flag = flag; }
+    // The field's pause for a menu: the group mask of the effects it holds, the state record it
+    // gave them ({kind, on, value}) and its paused flag, kept until the field resumes.
+    void SetMenuPauseMask(uint32_t mask) { m_menuPauseMask = mask; }
+    void SetMenuPauseState(uint32_t kind, uint32_t on, uint32_t value) {
+        m_menuPauseState[0] = kind;
+        m_menuPauseState[1] = on;
+        m_menuPauseState[2] = value;
+    }
+    void SetMenuPaused(bool paused) { m_menuPaused = paused ? 1 : 0; }
+    uint32_t GetMenuPauseMask() const { return m_menuPauseMask; }
+    const uint32_t* GetMenuPauseState() const { return m_menuPauseState; }
+    bool IsMenuPaused() const { return m_menuPaused != 0; }
 
 private:
     varo::CLoadEffList m_loadList;
@@ -192,6 +204,9 @@ private:
     ResGroupList m_resGroupList;
     CEffectCullingManager m_culling;
     uint8_t m_flag = 1;
+    uint32_t m_menuPauseMask = 0;
+    uint32_t m_menuPauseState[3] = {};
+    uint8_t m_menuPaused = 0;
 };
 
 CEffectManager& GetEffectManager();

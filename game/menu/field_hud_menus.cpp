@@ -40,6 +40,14 @@ MinimapMarkTable* GetFieldMinimap() {
     return menus.infoOpen || IsMenuScreenOpen("rpg_info_window"_h) ? &menus.minimap : nullptr;
 }
 
+void SetRpgInfoMinimapFlag(uint8_t value) {
+    if (MinimapMarkTable* minimap = GetFieldMinimap()) minimap->drawFlag = value;
+}
+
+void SetRpgInfoMinimapValue2(float value) {
+    if (MinimapMarkTable* minimap = GetFieldMinimap()) minimap->value2 = value;
+}
+
 void SetMinimapPictureMap(MinimapMarkTable& minimap, uint32_t mapId, const char* mapCode, uint32_t area,
                           int32_t floor) {
     if (minimap.picture != nullptr) minimap.picture->DecRef();

@@ -51,6 +51,10 @@ struct MinimapMarkTable {
     uint32_t mapId = 0;
     uint8_t mapState = kMinimapNoMap;
     varo::CResTexture* picture = nullptr;
+    // Whether the minimap draws (a menu over the field with the heads-up in front clears it until
+    // the menu ends) and the second value the field's screens hand it.
+    uint8_t drawFlag = 1;
+    float value2 = 0.0f;
     void Clear() {
         for (MINIMAP_MARK& mark : marks) mark = MINIMAP_MARK{};
         count = 0;
@@ -80,5 +84,8 @@ uint8_t QueryMinimapState(MinimapMarkTable& minimap);
 // True while the picture is being read.
 bool IsMinimapPictureLoading(const MinimapMarkTable& minimap);
 RPG_INFO_WINDOW_STATE* GetRpgInfoWindowState();
+// The two values of the window's minimap; nothing while the window is not open.
+void SetRpgInfoMinimapFlag(uint8_t value);
+void SetRpgInfoMinimapValue2(float value);
 
 }  // namespace vesk

@@ -4,12 +4,15 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/menu/menu_object.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "game/data/loaded_table.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/battle_hud_link.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_general_window.h"
+#include "game/menu/rpg_info_window.h"
 #include "game/save/access/item_queries.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
@@ -79,6 +82,20 @@ void SuspendFieldMenuCategory() {
 void ShowBattleHud(bool show, bool immediate) {
     SetBattleHud(show);
     if (!show && immediate) StepBattleHudBridgeNow();
+}
+
+void RefreshBattleStatusHud() {
+    // Assigning marks every filled panel to be drawn again.
+    if (CMenuPlayerStatus* status = GetPlayerStatusMenu()) status->AssignBattleStatusSlots();
+}
+
+FIELD_MENU_MODE_STATE& GetFieldMenuModeState() {
+    static FIELD_MENU_MODE_STATE state;
+    return state;
+}
+
+void SetMenuPipelineMode(uint32_t kind) {
+    varo::GetRenderPipeline().m_menuMode = kind == 1 ? 2 : 1;
 }
 
 bool IsMenuRequestIdle() {
@@ -155,6 +172,7 @@ uint32_t GetBattlePopupClearCount() {
 
 void SetFieldMinimapScale(float scale) {
     g_minimapScale = scale;
+    SetRpgInfoMinimapScale(scale);
 }
 
 float GetFieldMinimapScale() {

@@ -37,6 +37,21 @@ void ResumeFieldMenuCategory(bool instant);
 void SuspendFieldMenuCategory();
 // The battle status display asked to show, or to hide (stepped at once when `immediate`).
 void ShowBattleHud(bool show, bool immediate);
+// The party's heads-up panels after the party changed: "player_status_menu" puts the battle's
+// party members on its three panels again and redraws them (nothing without the screen).
+void RefreshBattleStatusHud();
+
+// The menu framework's record of the field under a menu: whether the field runs (cleared while a
+// menu holds it), the framework's three state words and whether a menu was entered since the
+// field last paused. The field scene's pause and resume (game/scene/field_menu_mode.h) write it.
+struct FIELD_MENU_MODE_STATE {
+    uint8_t fieldRunning = 1;
+    uint32_t stateWords[3] = {};
+    uint8_t menuEntered = 0;
+};
+FIELD_MENU_MODE_STATE& GetFieldMenuModeState();
+// The render pipeline's menu mode: 2 for kind 1 (a menu over the field), 1 for any other kind.
+void SetMenuPipelineMode(uint32_t kind);
 
 // The menu-scene request record as the field files it.
 bool IsMenuRequestIdle();
@@ -63,7 +78,8 @@ uint32_t GetBattlePopupFlags();
 void SetBattlePopupFlags(uint32_t flags);
 uint32_t GetBattlePopupClearCount();
 
-// The minimap scale of "rpg_info_window" (1.0 until set).
+// The minimap scale the field asks for (boarding and leaving a ship or the airship): kept as the
+// last one asked (1.0 until set) and given to the window's minimap (SetRpgInfoMinimapScale).
 void SetFieldMinimapScale(float scale);
 float GetFieldMinimapScale();
 

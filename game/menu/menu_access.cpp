@@ -21,6 +21,7 @@
 #include "game/menu/battle_popups.h"
 #include "game/menu/common_menu.h"
 #include "game/menu/draw_letter_box.h"
+#include "game/menu/field_hud_menus.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_controller.h"
@@ -423,6 +424,7 @@ constexpr uint32_t kHudMenus[3] = {"player_status_menu"_h, "rpg_info_window"_h, 
 void BeginMenuOverlay(int32_t mode) {
     if (mode == 1) {
         for (uint32_t hud : menu_access_detail::kHudMenus) SetMenuDrawPriority(hud, true, 3);
+        SetRpgInfoMinimapFlag(0);
     } else if (mode == 2 || mode == 3) {
         // Mode 3 takes the heads-up away at once.
         if (mode == 3) SuspendFieldMenuCategory();
@@ -433,6 +435,7 @@ void BeginMenuOverlay(int32_t mode) {
 void EndMenuOverlay(int32_t mode) {
     if (mode == 1) {
         for (uint32_t hud : menu_access_detail::kHudMenus) SetMenuDrawPriority(hud, false, 0);
+        SetRpgInfoMinimapFlag(1);
     } else if (mode == 2 || mode == 3) {
         ResumeFieldMenuCategory(false);
     }

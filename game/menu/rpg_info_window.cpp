@@ -82,9 +82,12 @@ void CMenuRpgInfo::Step() {
     m_pulseTime += varo::GetFrameTime();
     m_area.pulse = (std::sin(m_pulseTime * m_pulseSpeed) + 1.0f) * 0.5f * (m_pulseMax - m_pulseMin) + m_pulseMin;
     // The minimap's markers pulse with the window.
+    if (CMenuMinimap* component = GetMinimapComponent()) component->m_markerPulse = m_area.pulse;
+}
+
+CMenuMinimap* CMenuRpgInfo::GetMinimapComponent() {
     varo::CMenuLayerObject* minimap = FindLayerObject(kMinimapPart, 0);
-    if (auto* component = minimap != nullptr ? varo::FindComponent<CMenuMinimap>(minimap->GetModelObject()) : nullptr)
-        component->m_markerPulse = m_area.pulse;
+    return minimap != nullptr ? varo::FindComponent<CMenuMinimap>(minimap->GetModelObject()) : nullptr;
 }
 
 void CMenuRpgInfo::SetMainCmdVisible(bool visible) {
@@ -262,6 +265,18 @@ void SetRpgInfoMenuFlag() {
 
 void ClearRpgInfoWeaponBanner() {
     if (CMenuRpgInfo* window = GetRpgInfoMenu()) window->ClearWeaponTelops();
+}
+
+float GetRpgInfoMinimapScale() {
+    CMenuRpgInfo* window = GetRpgInfoMenu();
+    const CMenuMinimap* minimap = window != nullptr ? window->GetMinimapComponent() : nullptr;
+    return minimap != nullptr ? minimap->m_fMapZoomScaleRate : 1.0f;
+}
+
+void SetRpgInfoMinimapScale(float scale) {
+    CMenuRpgInfo* window = GetRpgInfoMenu();
+    if (CMenuMinimap* minimap = window != nullptr ? window->GetMinimapComponent() : nullptr)
+        minimap->m_fMapZoomScaleRate = scale;
 }
 
 void SetRpgInfoQuestMessage() {

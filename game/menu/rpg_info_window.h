@@ -50,6 +50,8 @@ struct WEAPON_TELOP_REQUEST {
 // map block, a pulse the minimap's markers follow (1.0 to 1.65), a per-frame menu flag, and a
 // chain of up to nine "weapon_power_down_telop" banners shown one after another; a banner asked
 // for again while it shows stays up one more frame.
+class CMenuMinimap;
+
 class CMenuRpgInfo final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kBannerCount = 9;
@@ -61,6 +63,8 @@ public:
     // "main_cmd_minimap" and "main_cmd_quest" shown or hidden by the switch bit; their models are
     // drawn only while no hide reason is left.
     void SetMainCmdVisible(bool visible);
+    // The minimap component on the model of "main_cmd_minimap", or null.
+    CMenuMinimap* GetMinimapComponent();
     // Queues a banner (false when nine others wait); the same key and icon value refreshes it.
     bool RequestWeaponTelop(uint32_t key, uint32_t iconValue);
     // The shown banner closed at once and every slot freed.
@@ -101,6 +105,10 @@ RPG_INFO_AREA_BLOCK* GetRpgInfoAreaBlock();
 void SetRpgInfoMenuFlag();
 // The window's weapon banners ended (nothing without the window).
 void ClearRpgInfoWeaponBanner();
+// The zoom rate of the window's minimap component: 1.0 without the window or the component, and
+// nothing is written then.
+float GetRpgInfoMinimapScale();
+void SetRpgInfoMinimapScale(float scale);
 // The window's "main_cmd_quest" text "_text_fld_qst_mess01" shows the stored quest message.
 void SetRpgInfoQuestMessage();
 // The explored-area mask of the window's map around a position: every cell of its floor whose

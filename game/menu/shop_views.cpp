@@ -12,6 +12,7 @@
 #include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/data/shop_config.h"
+#include "game/menu/field_menus.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_general_window.h"
@@ -26,6 +27,7 @@
 #include "game/save/party_status.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
+#include "game/world/scene_state_trg.h"
 #include "game/world/trigger_scripts.h"
 
 namespace vesk {
@@ -404,7 +406,11 @@ bool CMenuShopListView::OnListEvent(uint32_t command, int32_t value) {
             PlayShopSound("sy0040"_h);
             break;
         case "open_equip_menu"_h:
-            if (m_equipOnOffer != 0) m_equipMode = 1;
+            if (m_equipOnOffer != 0 && RequestEquipMenu(0)) {
+                m_equipMode = 1;
+                m_equipPage = 1;
+                if (varo::CMenuObject* screen = GetOwnerScreen()) screen->m_inputEnable = 0;
+            }
             break;
         case "equip_ctrl_end"_h: EndEquipControl(value); break;
         default: break;
@@ -436,8 +442,18 @@ bool CMenuShopListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, b
 }
 
 void CMenuShopListView::Update(float frameTime) {
-    // The equip mode lasts while the equipment page runs; without one it ends here.
-    if (m_equipMode != 0 && m_guideMode != 3) m_equipMode = 0;
+    // The equip mode lasts while the equipment page runs (its sub-request waits or runs) or the
+    // party panel is active; otherwise it ends here, and the page gives the shop its input back.
+    if (m_equipPage != 0) {
+        const int32_t page = GetScnStateTrg().m_innerMenu.state;
+        if (page != kRequestWaiting && page != kRequestRunning) {
+            m_equipPage = 0;
+            m_equipMode = 0;
+            if (varo::CMenuObject* screen = GetOwnerScreen()) screen->m_inputEnable = 1;
+        }
+    } else if (m_equipMode != 0 && m_guideMode != 3) {
+        m_equipMode = 0;
+    }
     // A list layer still loading at the set-up is set up on once it is there.
     if (varo::CMenuLayerObject* list = m_owner != 0 ? GetListLayerObject() : nullptr;
         list != nullptr && list->m_listView == nullptr && !HasSetupFailed())

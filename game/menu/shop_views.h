@@ -78,6 +78,9 @@ public:
     bool IsCoinShop() const { return m_shopType == kShopTypeCoinExchange; }
     bool IsEquipmentOnOffer() const { return m_equipOnOffer != 0; }
     bool IsEquipMode() const { return m_equipMode != 0; }
+    // The main menu's member equipment page was asked for ("open_equip_menu"): the shop takes no
+    // input until that request has run.
+    bool IsEquipPageOpen() const { return m_equipPage != 0; }
     uint32_t GetLastEquipment() const { return m_lastEquipment; }
     uint8_t GetCompareMode() const { return m_compareMode; }
     int32_t GetGuideMode() const { return m_guideMode; }
@@ -108,6 +111,7 @@ private:
     uint8_t m_equipOnOffer = 0;
     uint8_t m_compareMode = 1;
     uint8_t m_equipMode = 0;
+    uint8_t m_equipPage = 0;
 };
 
 class CMenuShopSellListView : public varo::TAddPropertyCreator<CMenuShopSellListView, CMenuInventoryEquipView> {

@@ -3,9 +3,15 @@
 
 #include "engine/camera/camera.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/menu/menu_object.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
 #include "engine/object/object.h"
+#include "game/data/chara_tables.h"
+#include "game/data/record_lookups.h"
 #include "game/menu/menu_access.h"
+#include "game/model/model_controller.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -56,6 +62,30 @@ float TalkIconCameraPull(uint8_t code) {
 const MapObject* FindLiveTalkIconObject(uint32_t handle) {
     CScnGameWorld* world = handle != 0 ? GetScnGameWorld() : nullptr;
     return world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(handle) : nullptr;
+}
+
+constexpr uint32_t kTalkIconAnchorBone = "c_head"_h;
+// Above the bone when the object gives no offset of its own.
+constexpr float kTalkIconAnchorRise = 0.28f;
+
+// Where an icon over a field object floats: over its head bone, the bone's model-space place
+// turned by the object's angles and sized by its scale (times its character's first size
+// factor), plus a small rise; the object's own position when it has no model or no such bone.
+varo::TVector3 TalkIconAnchor(const MapObject& object) {
+    const varo::TVector3& p = object.position;
+    varo::CObject* holder = GetModelObject(object.model);
+    varo::gmdCObjModel* model = holder != nullptr ? varo::GetObjectModel(holder) : nullptr;
+    const varo::TMatrix34* bones = model != nullptr ? model->GetBoneMatrices() : nullptr;
+    if (bones == nullptr || model->GetBoneCount() == 0) return p;
+    const uint16_t bone = model->FindBoneIndex(kTalkIconAnchorBone);
+    if (bone == 0xFFFF || bone >= model->GetBoneCount()) return p;
+    const varo::TVector3 local(bones[bone].m[0][3], bones[bone].m[1][3], bones[bone].m[2][3]);
+    varo::TVector3 v = varo::RotateVectorByMatrix(varo::EulerToMatrix34(object.rotation), local);
+    v.y += kTalkIconAnchorRise;
+    float size = 1.0f;
+    if (const CHARA_BASE_INFO* chara = object.charaId != 0 ? GetCharaBase(object.charaId) : nullptr) size = chara->scales[0];
+    return varo::TVector3(p.x + object.scale.x * size * v.x, p.y + object.scale.y * size * v.y,
+                          p.z + object.scale.z * size * v.z);
 }
 
 }  // namespace talk_icon_detail
@@ -207,6 +237,9 @@ void CTalkIconCtrl::Step() {
         if (!IsRunning()) return;
         m_started = true;
     }
+    // The screen stays open with no icon shown: when its last layer has closed and it waits set
+    // up again, it runs on at once so that the next request opens its slot.
+    if (m_screenState == kSettingUpLayers) m_screenState = kRunning;
     for (uint32_t i = 0; i < kTalkSlots; ++i) UpdateSlot(m_talk[i], i, true);
     for (uint32_t i = 0; i < kMarkerSlots; ++i) UpdateSlot(m_markers[i], i, false);
 }
@@ -277,7 +310,7 @@ void CTalkIconCtrl::PlaceIcon(TALK_ICON_SLOT& slot, bool balloon) {
         }
     }
     varo::TVector3 at(slot.icon.position[0], slot.icon.position[1], slot.icon.position[2]);
-    if (const MapObject* object = FindLiveTalkIconObject(slot.icon.anchor)) at = object->position;
+    if (const MapObject* object = FindLiveTalkIconObject(slot.icon.anchor)) at = TalkIconAnchor(*object);
     float base = balloon ? 1.0f : 0.4f;
     if (balloon) {
         const CScnGameWorld* world = GetScnGameWorld();

@@ -13,6 +13,7 @@
 #include "game/map/compass_guides.h"
 #include "game/world/map_object_manager.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/menu/main/main_menu.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -87,17 +88,20 @@ bool TestMapRows(const varo::CInputCtrl* control, float dt, MenuRequest& out) {
     if (GetMenuController() == nullptr || FieldWindowLock() != 0) return false;
     MAIN_MENU_SCREEN& screen = GetMainMenuScreen();
     const float holdTime = GetMainMenuParam().m_fMapMenuBtnPushTime;
+    // A map request starts the next hold from 0, also when the page's limit then keeps it shut.
     if (IsOn(control, kMapCommand)) {
         screen.mapHoldTime += dt;
         if (screen.mapHoldTime > holdTime) {
             const uint32_t page = IsTeleportMapReleased() ? "map_telespot"_h : "map_main"_h;
             out = MakeRequest(kMainMenu, page, kMapLayer, kMapCommand, 0, 0);
+            screen.mapHoldTime = 0.0f;
             return true;
         }
     }
     if (IsOn(control, "CMD_MENU_MAP_RELEASE"_h) && screen.mapHoldTime > 0.0f) {
         const bool telespot = screen.mapHoldTime >= holdTime - kReleaseGrace && IsTeleportMapReleased();
         out = MakeRequest(kMainMenu, telespot ? "map_telespot"_h : "map_main"_h, kMapLayer, kMapCommand, 0, 0);
+        screen.mapHoldTime = 0.0f;
         return true;
     }
     return false;
@@ -110,6 +114,9 @@ bool TestMainMenuRows(const varo::CInputCtrl* control, const CScnGameWorld& worl
         out = MakeRequest(kMainMenu, row.page, kMainBackdrop, row.command, 0, 1);
         return true;
     }
+    // The option key ends the search: the system menu's request takes it, and the map keys
+    // after it wait.
+    if (IsOn(control, "CMD_MENU_OPTION"_h)) return false;
     if (IsOn(control, "CMD_MENU_TELE_MAP"_h) && GetMapKind(world.GetWorldMapId()) != 8 && IsTeleportMapReleased()) {
         out = MakeRequest(kMainMenu, "map_telespot"_h, kMapLayer, "CMD_MENU_TELE_MAP"_h, 0, 0);
         return true;
@@ -127,8 +134,6 @@ bool RequestMainMenuFromField(const varo::CInputCtrl* control, const CScnGameWor
     SetRpgInfoMenuFlag();
     MenuRequest request;
     if (!TestMainMenuRows(control, world, dt, request) || !IsPageAllowed(request.words[1])) return false;
-    // A filed map request starts the next hold from 0.
-    if (request.words[2] == kMapLayer) GetMainMenuScreen().mapHoldTime = 0.0f;
     out = request;
     return true;
 }
@@ -136,7 +141,9 @@ bool RequestMainMenuFromField(const varo::CInputCtrl* control, const CScnGameWor
 bool RequestBattleInventory(const varo::CInputCtrl* control, MenuRequest& out) {
     const uint32_t command = IsOn(control, "CMD_MENU"_h) ? "CMD_MENU"_h : "CMD_MENU_INVENTORY"_h;
     if (!IsOn(control, command)) return false;
-    // The main menu arms its battle item selection itself when it opens at this page.
+    // A main menu already there takes the battle selection now; one still to open arms it itself
+    // when it opens at this page.
+    OpenBattleItemSelect();
     out = MakeRequest(kMainMenu, "inventory_itembtl"_h, "main_text"_h, command, 1, 0);
     return true;
 }

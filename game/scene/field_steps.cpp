@@ -401,6 +401,15 @@ void SetFieldStepsActive(bool active, bool hideableOnly) {
     }
 }
 
+void SetFieldStepsPaused(bool paused) {
+    varo::CComponentType* types = GetFieldStepTypes();
+    for (uint32_t i = 0; i < kFieldStepCount; ++i) {
+        const uint32_t number = i + 1;
+        const bool keep = number >= 14 && number <= 17;
+        types[i].SetActivePhaseMask(!paused || keep ? types[i].GetRegisteredPhaseMask() : 0u);
+    }
+}
+
 FieldFrameJournal* SetFieldFrameJournal(FieldFrameJournal* journal) {
     FieldFrameJournal* const previous = g_journal;
     g_journal = journal;

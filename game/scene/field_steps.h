@@ -23,6 +23,10 @@ bool IsFieldStepHideable(uint32_t number);
 // Switches the steps on (their registered phases) or off; `hideableOnly` touches only the
 // steps a hidden field stops.
 void SetFieldStepsActive(bool active, bool hideableOnly);
+// A field paused under a menu stops every step but the character and map builds and updates
+// (14 to 17): the menu's own characters live in the field's object table and must still load
+// and animate. Unpausing switches every step on again.
+void SetFieldStepsPaused(bool paused);
 
 // Marks of the field's frame work: steps 1 to 24 by number, the field scene's own phase
 // operations by these values.

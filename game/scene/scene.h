@@ -63,6 +63,9 @@ public:
     virtual void UpdatePhase80(float) {}
     virtual void UpdatePhase100(float) {}
     virtual void SetHidden(bool) {}
+    // The pause a menu over the scene asks for (the field stops its frame steps); nothing for
+    // scenes without one.
+    virtual void SetPaused(bool) {}
     // A broadcast message: true when the scene took it.
     virtual bool OnSceneMessage(const uint32_t* key, const void* value, bool apply);
 

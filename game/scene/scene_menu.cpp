@@ -16,6 +16,8 @@
 #include "game/save/game_data_container.h"
 #include "game/world/map_object.h"
 #include "game/scene/field_backdrop.h"
+#include "game/scene/field_menu_mode.h"
+#include "game/menu/field_menus.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_model_keeper.h"
@@ -106,6 +108,10 @@ public:
                 return false;
             case 1: {
                 if (s.m_backdrop == 1) {
+                    if (GetFieldMenuModeState().fieldRunning != 0) {
+                        PauseFieldForMenu(1);
+                        s.m_fieldPaused = 1;
+                    }
                     RefreshFieldInfoWindow();
                     SetViewMode(kViewModeMenu, true, 0);
                     if (CScnGameWorld* world = GetScnGameWorld(); world != nullptr && world->GetSceneState().menuBackdropMark == 0) {
@@ -273,6 +279,7 @@ void CSceneMenu::OnStart() {
     m_menuId = m_screenId = m_waitLayer = m_backAction = m_flags = 0;
     m_backdrop = 0;
     m_restored = m_noFadeIn = 0;
+    m_fieldPaused = 0;
 }
 
 void CSceneMenu::RestoreAfterMenu() {
@@ -280,6 +287,10 @@ void CSceneMenu::RestoreAfterMenu() {
     if (m_restoreNeeded == 0) return;
     if (m_backdrop == 1) {
         RestoreFieldAfterMenu();
+        if (m_fieldPaused != 0) {
+            ResumeFieldAfterMenu();
+            m_fieldPaused = 0;
+        }
         SetViewMode(kViewModeMenu, false, 0);
         EndMenuCamera();
         if (m_fieldMarkSet != 0) {

@@ -46,6 +46,9 @@ public:
     uint8_t m_done = 0;
     uint8_t m_fieldMarkSet = 0;
     uint8_t m_restoreNeeded = 0;
+    // Set while this scene holds the field paused (a menu inside another finds it paused already
+    // and leaves the resume to the outer one).
+    uint8_t m_fieldPaused = 0;
     uint8_t m_refreshMap = 0;
     uint8_t m_restored = 0;
     uint8_t m_noFadeIn = 0;

@@ -266,6 +266,7 @@ void CSceneRpg::ReleaseActionConfigs() {
 
 void CSceneRpg::OnStart() {
     m_stepsStarted = 0;
+    m_hidden = m_paused = 0;
     CScnGameWorld* world = GetScnGameWorld();
     // A restart takes the game up again from the play data the save flow holds for it.
     if (GetFieldRestartFlag()) {
@@ -503,8 +504,16 @@ void CSceneRpg::UpdatePhase8(float) {
     }
 }
 
+void CSceneRpg::SetPaused(bool paused) {
+    m_paused = paused ? 1 : 0;
+    if (g_pCurrentFieldScene != this) return;
+    SetFieldStepsPaused(paused);
+    if (!paused && m_hidden != 0) SetFieldStepsActive(false, true);
+}
+
 void CSceneRpg::SetHidden(bool hidden) {
-    if (g_pCurrentFieldScene == this) SetFieldStepsActive(!hidden, true);
+    m_hidden = hidden ? 1 : 0;
+    if (g_pCurrentFieldScene == this && m_paused == 0) SetFieldStepsActive(!hidden, true);
     // While the event state plays an event over the field (any but a battle event, kind 4), the
     // drop items keep their pause.
     const EVENT_ENTRY* entry = GetEventController().GetCurrentEntry();

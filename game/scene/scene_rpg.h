@@ -40,6 +40,10 @@ public:
     void UpdatePhase4(float deltaTime) override;
     void UpdatePhase8(float deltaTime) override;
     void SetHidden(bool hidden) override;
+    // Every frame step stopped while paused; a resume gives the steps back as the hidden state
+    // leaves them (a hidden field keeps its hideable steps off).
+    void SetPaused(bool paused) override;
+    bool IsPaused() const { return m_paused != 0; }
 
     CRpgStateMachine& GetMachine() { return m_machine; }
     // The first of the 24 frame-step types while started; null before the start and after the end.
@@ -63,6 +67,8 @@ private:
     varo::CComponentType* m_pSteps = nullptr;
     uint8_t m_stepsStarted = 0;
     uint8_t m_sequencesBound = 0;  // the world's trigger sequences bound to the runners
+    uint8_t m_hidden = 0;
+    uint8_t m_paused = 0;
 };
 
 // The field scene that has started and not ended, or null.

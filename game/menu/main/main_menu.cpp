@@ -9,12 +9,14 @@
 #include "engine/input/res_input_ctrl.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/save/access/item_queries.h"
 #include "game/save/access/key_assign_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/system/script_command_sets.h"
 #include "game/system/seam.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
+#include "game/menu/field_menus.h"
 #include "game/menu/inventory_view.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_controller.h"
@@ -126,11 +128,7 @@ bool CMainMenu::OnInit() {
 
 void CMainMenu::OnSetupMenu() {
     if (m_startGroup == 0) SetStartGroup(m_currentScreen);
-    if (m_startGroup == kBattleItemGroup && m_itemSelectActive == 0) {
-        ITEM_SELECT_REQUEST battle;
-        battle.selectKind = kItemSelectBattle;
-        BeginItemSelect(battle, nullptr, nullptr);
-    }
+    if (m_startGroup == kBattleItemGroup && m_itemSelectActive == 0) BeginBattleItemSelect();
     CLuaMenuObject::OnSetupMenu();
 }
 
@@ -250,6 +248,7 @@ void CMainMenu::RefreshFieldParty() {
     MarkPartyMembersDirty(*world);
     if (field != nullptr) field->RefreshPartyEquipModels(*world);
     m_partyModelsChanged = rebuilt ? 1 : 0;
+    RefreshBattleStatusHud();
 }
 
 void CMainMenu::StartClose() {
@@ -404,6 +403,24 @@ bool OpenItemSelectMenu(uint32_t itemId, ItemSelectCallback callback, void* user
     request.skipSpecial = skipSpecial;
     request.strict = strict;
     return menu->BeginItemSelect(request, callback, user);
+}
+
+bool CMainMenu::BeginBattleItemSelect() {
+    ITEM_SELECT_REQUEST battle;
+    battle.selectKind = kItemSelectBattle;
+    return BeginItemSelect(battle, nullptr, nullptr);
+}
+
+bool OpenBattleItemSelect() {
+    CMainMenu* menu = FindMainMenu();
+    return menu != nullptr && menu->BeginBattleItemSelect();
+}
+
+bool OpenNewEquipmentSelect(uint8_t category) {
+    OVER_PIECE piece;
+    bool found = category != 0 && FindOverPieceOfCategory(piece, category);
+    for (uint8_t tried = 1; !found && tried <= 6; ++tried) found = FindOverPieceOfCategory(piece, tried);
+    return found && OpenItemSelectMenu(piece.itemId, nullptr, nullptr, kItemSelectOverEquipment, -1, -1, 0, 0, 0, 0, 1);
 }
 
 int32_t SetItemSelectResult(uint32_t itemHandle, uint32_t itemId) {

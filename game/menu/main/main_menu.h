@@ -166,6 +166,8 @@ public:
     // Stores the request (when it asks for anything) and publishes it, arms the callback. False
     // when the request could not be published (the callback is then not armed).
     bool BeginItemSelect(const ITEM_SELECT_REQUEST& request, ItemSelectCallback callback, void* user);
+    // The battle item page's selection (kind 21, no item).
+    bool BeginBattleItemSelect();
     // The inventory view's result: stored, and handed once to the armed callback.
     void SetItemSelectResult(uint32_t itemHandle, uint32_t itemId);
     bool IsItemSelectActive() const { return m_itemSelectActive != 0; }
@@ -291,6 +293,14 @@ CMainMenu* FindMainMenu();
 bool OpenItemSelectMenu(uint32_t itemId, ItemSelectCallback callback, void* user, uint8_t selectKind,
                         int32_t minLevel, int32_t maxLevel, int32_t requiredValue, uint8_t skipSpecial,
                         uint32_t requestId, int32_t argument, uint8_t strict);
+// The selection kind of the equipment over its category's cap, chosen to be given up.
+inline constexpr uint8_t kItemSelectOverEquipment = 19;
+// The battle item selection (kind 21) armed without an item, as the battle item page opens it.
+bool OpenBattleItemSelect();
+// The selection of the first piece of equipment over its category's cap: in `category` (1-6),
+// or with 0 or when that category has none, in categories 1 to 6 in order; false when no piece is
+// over or the main menu cannot take the selection.
+bool OpenNewEquipmentSelect(uint8_t category);
 // 1 when the main menu took the result, 0 without it.
 int32_t SetItemSelectResult(uint32_t itemHandle, uint32_t itemId);
 

@@ -21,6 +21,7 @@
 #include "game/save/flag_queries.h"
 #include "game/save/inventory_status.h"
 #include "game/save/play_data.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"
 
@@ -336,6 +337,49 @@ TEST_F(ShopBuyTest, GoodsFollowTheirConditionsAndStockCounters) {
     Install();
     view->BuildGoodsList();
     EXPECT_EQ(view->GetItemCount(), 256);
+}
+
+// "open_equip_menu" asks the running menu scene for the main menu's member equipment page and
+// holds the shop's commands until that sub-request has run; without equipment on offer it does
+// nothing.
+TEST_F(ShopBuyTest, TheEquipmentPageHoldsTheShopUntilItsRequestHasRun) {
+    m_goods = {Goods("herb", -1), Goods("w60", -1)};
+    Install();
+    SetMoney(5000);
+    CScnStateTrg& trigger = GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    trigger.m_menu.state = kRequestRunning;  // the shop's own menu scene
+    auto view = std::make_unique<CMenuShopListView>();
+    view->BindList();
+    ASSERT_TRUE(view->IsEquipmentOnOffer());
+    ASSERT_TRUE(view->OnListEvent("open_equip_menu"_h, 0));
+    EXPECT_TRUE(view->IsEquipPageOpen());
+    EXPECT_EQ(trigger.m_innerMenu.state, kRequestWaiting);
+    EXPECT_EQ(trigger.m_innerMenu.words[0], "main_menu"_h);
+    EXPECT_EQ(trigger.m_innerMenu.words[1], "member_equip_top"_h);
+    EXPECT_EQ(trigger.m_innerMenu.words[2], "main_bg"_h);
+    EXPECT_EQ(trigger.m_innerMenu.words[4], 1u);
+    // While the page is asked for, the shop's commands are ignored and its frames keep the hold.
+    view->SetCurrentRow(0);
+    view->OnListEvent("buy_item"_h, 0);
+    view->Update(1.0f / 60.0f);
+    EXPECT_TRUE(view->IsEquipMode());
+    EXPECT_EQ(view->GetLastWindow().kind, INVENTORY_VIEW_WINDOW::kNone);  // no number choice asked
+    // The page has run and closed: the next frame ends the hold.
+    trigger.m_innerMenu = MenuRequest{};
+    view->Update(1.0f / 60.0f);
+    EXPECT_FALSE(view->IsEquipPageOpen());
+    EXPECT_FALSE(view->IsEquipMode());
+
+    // Without equipment among the goods the command asks for nothing.
+    m_goods = {Goods("herb", -1)};
+    Install();
+    view->BuildGoodsList();
+    ASSERT_FALSE(view->IsEquipmentOnOffer());
+    view->OnListEvent("open_equip_menu"_h, 0);
+    EXPECT_FALSE(view->IsEquipPageOpen());
+    EXPECT_EQ(trigger.m_innerMenu.state, kRequestNone);
+    trigger.ResetSceneRequests();
 }
 
 TEST_F(ShopBuyTest, ADiscountPricesFromTheItemsOwnPrice) {

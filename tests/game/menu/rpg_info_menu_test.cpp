@@ -10,8 +10,11 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/object/object.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_minimap.h"
 #include "game/save/game_data_container.h"
 #include "tests/game/menu/menu_controller_scope.h"
 #include "tests/support/play_data_root.h"
@@ -119,7 +122,26 @@ TEST(RpgInfoMenu, TheNamedOperationsReachTheOpenWindow) {
     EXPECT_EQ(minimap->m_visible & quest->m_visible, 1);
     UpdateRpgInfoQuestButton(true);
     EXPECT_EQ(quest->m_visible, 0);
+
+    // The minimap's scale is its component's zoom rate: 1.0 and nothing written while the part's
+    // model has none; the field's scale (a ship, the airship) reaches it.
+    // Memory handle bit 7: the object is not owned by any allocator.
+    varo::CObject holder(0x80, "minimap", nullptr, 0);
+    minimap->m_model = &holder;
+    SetRpgInfoMinimapScale(3.0f);
+    EXPECT_FLOAT_EQ(GetRpgInfoMinimapScale(), 1.0f);
+    CMenuMinimap component;
+    minimap->m_model->PushProperty(&component);
+    EXPECT_FLOAT_EQ(GetRpgInfoMinimapScale(), 1.0f);
+    SetFieldMinimapScale(1.5f);
+    EXPECT_FLOAT_EQ(component.m_fMapZoomScaleRate, 1.5f);
+    EXPECT_FLOAT_EQ(GetRpgInfoMinimapScale(), 1.5f);
+    SetFieldMinimapScale(1.0f);
+    EXPECT_FLOAT_EQ(component.m_fMapZoomScaleRate, 1.0f);
+    minimap->m_model->RemoveProperty(&component);
+    minimap->m_model = nullptr;
     CloseMenuScreen(kRpgInfoWindowName);
+    EXPECT_FLOAT_EQ(GetRpgInfoMinimapScale(), 1.0f);
 }
 
 // A cell is explored when its rectangle lies within the reveal radius of the point (an edge at

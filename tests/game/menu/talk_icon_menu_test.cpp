@@ -117,6 +117,22 @@ TEST_F(TalkIconScreenTest, ABalloonAskedForOnceOpensClosesAndFreesItsSlot) {
     EXPECT_EQ(menu->GetBalloonSlot(0).icon.showMode, 2u);
 }
 
+// Once it has run, the screen does not wait set up when its last icon layer has closed: its next
+// step runs it again, so that the next request is served. Before it ever ran, it waits.
+TEST_F(TalkIconScreenTest, TheScreenRunsOnWithNoIconShown) {
+    menu->m_screenState = varo::CMenuObject::kSettingUpLayers;
+    menu->Step();
+    EXPECT_FALSE(menu->HasStarted());
+    menu->m_screenState = varo::CMenuObject::kRunning;
+    menu->Step();
+    ASSERT_TRUE(menu->HasStarted());
+    menu->m_screenState = varo::CMenuObject::kSettingUpLayers;
+    ASSERT_TRUE(menu->RequestIcon(MakeTalkIconRequest(varo::TVector3(0.0f, 0.0f, 0.0f), 0, 5, 8, 0, 1.0f)));
+    menu->Step();
+    EXPECT_TRUE(menu->IsRunning());
+    EXPECT_EQ(menu->GetBalloonSlot(0).step, 1);
+}
+
 TEST_F(TalkIconScreenTest, AMarkStaysIsSetUpAgainForAnotherMarkAndIsRemoved) {
     const varo::TVector3 at(0.0f, 0.0f, 0.0f);
     ASSERT_TRUE(menu->RequestIcon(MakeTalkIconRequest(at, 0, 9, 16, 0, 1.0f)));

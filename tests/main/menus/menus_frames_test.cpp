@@ -43,6 +43,7 @@
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/draw_letter_box.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/field_menus.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_end_window.h"
 #include "game/menu/common_menu.h"
@@ -65,6 +66,9 @@
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_menu.h"
 #include "game/scene/scene_rpg.h"
+#include "game/scene/field_steps.h"
+#include "game/effect/game_effect_manager.h"
+#include "engine/pipeline/post_effect_global_param.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
@@ -182,9 +186,63 @@ TEST_F(MenuFrames, TheMapKeyOpensTheMapOnItsReleaseOrAtOnceWhenHeld) {
     const uint32_t systemMenu[7] = {"system_menu"_h, "system_top"_h, "system_menu"_h, 0, 1, 0, 0};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(request.words[i], systemMenu[i]) << i;
 
+    // The option key ends the main menu's search before the map keys: a short map press released
+    // on the frame escape goes down opens the system menu, not the map.
+    plat::input::SetKeyDown(kMapKey, true);
+    Frames(5);
+    ASSERT_EQ(trigger.m_menu.state, vesk::kRequestNone);
+    plat::input::SetKeyDown(kMapKey, false);
+    plat::input::SetKeyDown(0x1B, true);
+    Frames(1);
+    plat::input::SetKeyDown(0x1B, false);
+    request = take();
+    EXPECT_EQ(request.words[0], "system_menu"_h);
+    Frames(2);
+    EXPECT_EQ(trigger.m_menu.state, vesk::kRequestNone);
+
     vesk::SetGlobalBitFlag(&released, 0);
     ChangeFieldState(*field, vesk::kFieldStateInit);
     Frames(1);
+}
+
+// Inside a battle area free movement's menu key opens the main menu's battle item page over
+// "main_text" (kind 1, no heads-up word) instead of its top page; a main menu that is already
+// there takes its battle item selection (kind 21, no item) at once.
+TEST_F(MenuFrames, InABattleAreaTheMenuKeyOpensTheBattleItemPage) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(vesk::FindMainMenu(), nullptr);
+    // The area is left again before a frame can walk the battle areas: only the menu step sees it.
+    data->partyStatus.work.battle.encounterId = 0x5EC8;
+    plat::input::SetKeyDown(0x49, true);  // I: the menu key
+    Frames(1);
+    plat::input::SetKeyDown(0x49, false);
+    data->partyStatus.work.battle.encounterId = 0;
+    const vesk::MenuRequest request = trigger.m_menu;
+    trigger.ResetSceneRequests();
+    EXPECT_EQ(request.state, vesk::kRequestWaiting);
+    const uint32_t battleItems[7] = {"main_menu"_h, "inventory_itembtl"_h, "main_text"_h, 0, 1, 1, 0};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(request.words[i], battleItems[i]) << i;
+
+    // With the main menu there (as under the battle's own menu) the battle selection is armed at
+    // once; the field's keys do not reach free movement then, so the selection is asked directly.
+    ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kMainMenuName, 1));
+    vesk::CMainMenu* menu = vesk::FindMainMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->IsItemSelectActive());
+    ASSERT_TRUE(vesk::OpenBattleItemSelect());
+    EXPECT_TRUE(menu->IsItemSelectActive());
+    EXPECT_EQ(menu->GetItemSelectRequest().selectKind, 21);
+    vesk::CloseMenuScreen(vesk::kMainMenuName);
+    ASSERT_TRUE(RunUntil([] { return vesk::FindMainMenu() == nullptr; }, "the main menu gone", 120));
+    SettleField(*field);
 }
 
 // The map entry of free movement autosaves when it is asked for, once; an autosave that fails is
@@ -305,6 +363,71 @@ TEST_F(MenuFrames, TheMenuKeyOpensTheMainMenuAndItsCloseStepsBringTheFieldBack) 
     EXPECT_FALSE(letterBox->m_requested);
     Frames(1);
     EXPECT_FALSE(letterBox->m_active);
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The main menu over the field holds the field still: its frame steps stop (also those a hidden
+// field keeps), the effects and the framework's running flag pause and the menu runs on the
+// render level below the field's. Its close gives everything back, and the field then runs on
+// its own level with only anti-aliasing and bloom on.
+TEST_F(MenuFrames, TheMainMenuPausesTheFieldAndItsCloseResumesIt) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    CPostEffectGlobalParam& settings = GetPostEffectGlobalParam();
+    const CPostEffectGlobalParam savedSettings = settings;
+    const CComponentType& lightStep = vesk::GetFieldStepTypes()[vesk::kFieldStepCount - 1];
+    ASSERT_FALSE(vesk::IsFieldStepHideable(vesk::kFieldStepCount));
+    ASSERT_NE(lightStep.GetPhaseMask(), 0u);
+    vesk::FIELD_MENU_MODE_STATE& mode = vesk::GetFieldMenuModeState();
+    mode.menuEntered = 0;
+    ASSERT_EQ(mode.fieldRunning, 1);
+
+    plat::input::SetKeyDown(0x49, true);  // I: the main menu
+    Frames(1);
+    plat::input::SetKeyDown(0x49, false);
+    const vesk::CSceneMenu* scene = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            scene = static_cast<const vesk::CSceneMenu*>(vesk::FindScene("SceneMenu"_h));
+            return scene != nullptr && scene->m_machine.GetCurrentNumber() == 2;
+        },
+        "the main menu running", 150));
+    EXPECT_TRUE(field->IsPaused());
+    EXPECT_EQ(lightStep.GetPhaseMask(), 0u);
+    // The character builds go on: the menu's own characters load in the field's object table.
+    const CComponentType& buildStep = vesk::GetFieldStepTypes()[13];
+    EXPECT_EQ(buildStep.GetPhaseMask(), buildStep.GetRegisteredPhaseMask());
+    EXPECT_EQ(mode.fieldRunning, 0);
+    EXPECT_EQ(mode.menuEntered, 1);
+    EXPECT_EQ(mode.stateWords[2], 1u);
+    EXPECT_TRUE(vesk::GetEffectManager().IsMenuPaused());
+    EXPECT_EQ(vesk::GetEffectManager().GetMenuPauseMask(), 0x8u);
+    EXPECT_EQ(settings.switchDepth, savedSettings.switchDepth == 0 ? 0u : savedSettings.switchDepth - 1);
+
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
+    ASSERT_TRUE(RunUntil([&] { return machine.GetCurrentNumber() == vesk::kFieldStateMoveMain; },
+                         "free movement again", 200));
+    EXPECT_FALSE(field->IsPaused());
+    EXPECT_EQ(lightStep.GetPhaseMask(), lightStep.GetRegisteredPhaseMask());
+    EXPECT_EQ(mode.fieldRunning, 1);
+    EXPECT_EQ(mode.stateWords[1], 1u);
+    EXPECT_FALSE(vesk::GetEffectManager().IsMenuPaused());
+    EXPECT_EQ(vesk::GetEffectManager().GetMenuPauseState()[1], 0u);
+    EXPECT_EQ(settings.switchDepth, savedSettings.switchDepth == 0 ? 1u : savedSettings.switchDepth);
+    for (uint32_t entry = 0; entry < kPostEffectSwitchCount; ++entry) {
+        const bool on = entry == kSwitchAA || entry == kSwitchBloom;
+        EXPECT_EQ(settings.GetSwitch(static_cast<PostEffectSwitch>(entry)) != 0, on) << entry;
+    }
+    // The render levels as the test found them.
+    settings.switchDepth = savedSettings.switchDepth;
+    std::memcpy(settings.switchStacks, savedSettings.switchStacks, sizeof settings.switchStacks);
     trigger.ResetSceneRequests();
     SettleField(*field);
 }
