@@ -16,6 +16,7 @@
 #include "game/chara/move_points.h"
 #include "game/command/lua_command_gimmick.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -233,6 +234,57 @@ TEST_F(GimmickJumpMoveCommands, HeldSpeedForcedJumpAndBlowOff) {
     EXPECT_EQ(action->GetHitReactionCount(), CCharaAction::kHitReactionCapacity);  // full: dropped
     EXPECT_EQ(action->GetHitReaction(1)->hitZ, -1.0f);
     Object(own).components.action = nullptr;
+}
+
+// A forced jump is taken by the next jump action the character starts, as high as it asked, and
+// only once: the request is gone when the jump has begun.
+TEST_F(GimmickJumpMoveCommands, AForcedJumpIsTakenOnceAtItsHeight) {
+    cfgw::Writer w;
+    w.Entry("ACT_LIST_BEGIN").Int(2);
+    w.Entry("SET_ACT_BEGIN").Str("STAND");
+    w.Entry("MOT_NAME").Str("idle");
+    w.Entry("SET_ACT_END");
+    w.Entry("SET_ACT_BEGIN").Str("JUMP_IN");
+    w.Entry("MOT_NAME").Str("jump_in");
+    w.Entry("ACT_JUMP").Float(0.8f);
+    w.Entry("SET_ACT_END");
+    w.Entry("ACT_LIST_END");
+    const std::vector<uint8_t> image = w.Build();
+    CActCfg set("gim_jumper_act"_h);
+    set.SetAreaId(14);
+    ASSERT_TRUE(LoadActCfg(&set, 0, image.data(), static_cast<uint32_t>(image.size())));
+    set.m_loaded = 1;
+
+    const uint32_t own = AddChara("gimForcedJumper", varo::TVector3(0.0f, 0.0f, 0.0f));
+    SetOwnChara(own);
+    varo::CObject* body = bodies[own];
+    Object(own).components.ctrlAction =
+        dynamic_cast<CCharaCtrlAction*>(varo::CreateRegisteredObject(body, 7, "CCharaCtrlAction"_h));
+    auto* action = dynamic_cast<CCharaAction*>(varo::CreateRegisteredObject(body, 7, "CCharaAction"_h));
+    ASSERT_NE(action, nullptr);
+    action->Setup();
+    ASSERT_EQ(action->GetActParam(), &Param(own));
+    ASSERT_TRUE(action->SetActCfg(&set));
+    auto jump = [&] {
+        action->SetupRequestAction(action->RequestPart(), kActIdJumpIn, 0);
+        EXPECT_TRUE(action->ChangeAction());
+        EXPECT_EQ(action->GetCurrentPart().actionId, kActIdJumpIn);
+    };
+
+    EXPECT_EQ(Call("GimForceJump", ", 3"), "true");
+    jump();
+    EXPECT_FLOAT_EQ(action->m_jumpHeight, 3.0f);
+    EXPECT_EQ(Param(own).m_jumpForced, 0);
+    EXPECT_EQ(Param(own).m_forcedJumpPower, 0.0f);
+    // The next jump is the action's own.
+    action->SetupRequestAction(action->RequestPart(), kActIdStand, 0);
+    action->ChangeAction();
+    jump();
+    EXPECT_FLOAT_EQ(action->m_jumpHeight, 0.8f);
+    Object(own).components.ctrlAction = nullptr;
+    body->RemoveProperty(action);  // before the set it holds goes
+    varo::FlushPendingDeletes();
+    set.Release();
 }
 
 }  // namespace
