@@ -24,6 +24,19 @@ namespace hit_cmd_objs_detail {
 
 using varo::operator""_h;
 
+// A shape bound to a bone sits where the bone is now; an unbound one at its offset.
+void PlaceColPartShape(const COL_PART_INFO& part, BTL_CMD_OBJ_SHAPE& shape) {
+    const varo::TMatrix34 m = part.nodeHandle != 0 ? ColShape::GetWorldMatrix(part) : MakeColIdentity();
+    const varo::TVector4& o = part.offsetPos;
+    shape.x = m.m[0][0] * o.x + m.m[0][1] * o.y + m.m[0][2] * o.z + m.m[0][3];
+    shape.y = m.m[1][0] * o.x + m.m[1][1] * o.y + m.m[1][2] * o.z + m.m[1][3];
+    shape.z = m.m[2][0] * o.x + m.m[2][1] * o.y + m.m[2][2] * o.z + m.m[2][3];
+    shape.rotation = std::atan2(m.m[0][2], m.m[2][2]) + part.offsetRot.y;
+    shape.subId = part.partNameCrc;
+    shape.kind = part.shapeType;
+    for (uint32_t p = 0; p < 4; ++p) shape.size[p] = part.params[p];
+}
+
 // Copies up to `capacity` shapes of the set; the count copied, with the set's id reported once
 // per call when it holds more.
 uint32_t CopyColSetShapes(varo::CObject* model, uint32_t setId, BTL_CMD_OBJ_SHAPE* out, uint32_t capacity,
@@ -40,21 +53,10 @@ uint32_t CopyColSetShapes(varo::CObject* model, uint32_t setId, BTL_CMD_OBJ_SHAP
         count = capacity;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        BTL_CMD_OBJ_SHAPE& shape = out[i];
-        shape = BTL_CMD_OBJ_SHAPE{};
+        out[i] = BTL_CMD_OBJ_SHAPE{};
         COL_GROUP_MEMBER* member = set->GetMember(i);
-        const COL_PART_INFO* part = member != nullptr ? member->part : nullptr;
-        if (part == nullptr) continue;  // a member naming no part keeps its place, empty
-        // A shape bound to a bone sits where the bone is now; an unbound one at its offset.
-        const varo::TMatrix34 m = part->nodeHandle != 0 ? ColShape::GetWorldMatrix(*part) : MakeColIdentity();
-        const varo::TVector4& o = part->offsetPos;
-        shape.x = m.m[0][0] * o.x + m.m[0][1] * o.y + m.m[0][2] * o.z + m.m[0][3];
-        shape.y = m.m[1][0] * o.x + m.m[1][1] * o.y + m.m[1][2] * o.z + m.m[1][3];
-        shape.z = m.m[2][0] * o.x + m.m[2][1] * o.y + m.m[2][2] * o.z + m.m[2][3];
-        shape.rotation = std::atan2(m.m[0][2], m.m[2][2]) + part->offsetRot.y;
-        shape.subId = part->partNameCrc;
-        shape.kind = part->shapeType;
-        for (uint32_t p = 0; p < 4; ++p) shape.size[p] = part->params[p];
+        // A member naming no part keeps its place, empty.
+        if (member != nullptr && member->part != nullptr) PlaceColPartShape(*member->part, out[i]);
     }
     return count;
 }
@@ -220,11 +222,7 @@ bool EnsureCharaHitCmdObj(CBattleManager& manager, uint32_t ownerHandle, uint32_
         // The block of the command as the character deals it; the attacker's own values join it
         // when the damage calculation takes them.
         BtlHitParam block;
-        block.shooterId = ownerHandle;
-        SetBtlHitParamCommand(block, cmdId);
-        const GameDataRoot* root = GetGameDataRoot();
-        const GDSBattleCmd* table = root != nullptr ? root->GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd) : nullptr;
-        if (table != nullptr && block.cmd != nullptr) block.hit = table->GetHit(*block.cmd);
+        BuildCmdHitBlock(block, ownerHandle, cmdId);
         object = SpawnHitCmdObj(manager, owner, block, model, setId, false, slot);
         owner->cmdObjSlots[slot] = object != nullptr ? object->handle : 0;
     }
@@ -232,6 +230,27 @@ bool EnsureCharaHitCmdObj(CBattleManager& manager, uint32_t ownerHandle, uint32_
         object->keepAlive = 1;
         object->keptAlive = 1;
     }
+    return true;
+}
+
+void BuildCmdHitBlock(BtlHitParam& block, uint32_t shooter, uint32_t cmdId) {
+    InitBtlHitParam(block);
+    block.shooterId = shooter;
+    SetBtlHitParamCommand(block, cmdId);
+    const GameDataRoot* root = GetGameDataRoot();
+    const GDSBattleCmd* table = root != nullptr ? root->GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd) : nullptr;
+    if (table != nullptr && block.cmd != nullptr) block.hit = table->GetHit(*block.cmd);
+}
+
+bool GetColPartMatrix(BTL_CMD_OBJ_REQ& request, varo::CObject* object, uint32_t setId) {
+    CColCollection* collection = object != nullptr ? FindColCollection(object) : nullptr;
+    COL_GROUP_INFO* set = collection != nullptr && setId != 0 ? collection->FindColSetByName(setId) : nullptr;
+    const COL_GROUP_MEMBER* member = set != nullptr && set->colInfoNum != 0 ? set->GetMember(0) : nullptr;
+    if (member == nullptr || member->part == nullptr) return false;
+    request.shapes[0] = BTL_CMD_OBJ_SHAPE{};
+    PlaceColPartShape(*member->part, request.shapes[0]);
+    request.shapeCount = 1;
+    request.singleShape = 1;
     return true;
 }
 

@@ -54,6 +54,12 @@ bool EnsureCharaHitCmdObj(CBattleManager& manager, uint32_t ownerHandle, uint32_
 // guard set. Null when the effect has no such hit shape set or the list is full.
 BTL_CMD_OBJ* SpawnCmdEffObj(CBattleManager& manager, varo::CObject* effect, const CBattleCmdEffParam& param,
                             uint32_t index, bool pulsed);
+// The block a command deals from `shooter`: the command's record, kinds, status-effect run and hit
+// record from the loaded battle command table (none of them for an unknown id or without a table).
+void BuildCmdHitBlock(BtlHitParam& block, uint32_t shooter, uint32_t cmdId);
+// The request's single shape at the first shape of the object's collision shape set `setId`, with
+// that shape's kind and size. False without an object, collection, set or a first shape.
+bool GetColPartMatrix(BTL_CMD_OBJ_REQ& request, varo::CObject* object, uint32_t setId);
 // A hit object under a given key for a live character.
 BTL_CMD_OBJ* SpawnCmdObjForChara(CBattleManager& manager, uint32_t key, uint32_t ownerHandle, const BtlHitParam& block,
                                  varo::CObject* model, uint32_t setId);

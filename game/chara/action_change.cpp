@@ -345,6 +345,13 @@ void CCharaAction::ApplyChangeSetup(bool) {
         m_jumpHeight = cur.actionData != nullptr && cur.actionData->jumpOrFly > 0.0f ? cur.actionData->jumpOrFly
                        : cur.jumpValue > 0.0f                                       ? cur.jumpValue
                                                                                     : m_jumpHeight;
+        // A forced jump is taken once, as high as it asked when it names a height; left standing,
+        // the request would start another jump at each landing.
+        if (m_pActParam != nullptr && m_pActParam->m_jumpForced != 0) {
+            if (m_pActParam->m_forcedJumpPower > 0.0f) m_jumpHeight = m_pActParam->m_forcedJumpPower;
+            m_pActParam->m_jumpForced = 0;
+            m_pActParam->m_forcedJumpPower = 0.0f;
+        }
     }
     cur.jumpStart = 0;
     // The move acceleration starts with the action.

@@ -211,7 +211,11 @@ void CCharaAction::UpdateActionMovement(float dt) {
     SampleControllerDirection(vector, level, controllerDriven && !moveToTarget && m_turning == 0, dt, &facing);
     // 8. The speed.
     float speed = 0.0f;
-    if (part.forcedMoveSpeed >= 0.0f && level >= 2) {
+    // A gimmick's held speed comes before the action's own.
+    const float heldSpeed = m_pActParam != nullptr ? m_pActParam->m_forcedMoveSpeed : -1.0f;
+    if (heldSpeed >= 0.0f && level >= 2) {
+        speed = heldSpeed;
+    } else if (part.forcedMoveSpeed >= 0.0f && level >= 2) {
         speed = part.forcedMoveSpeed;
     } else if (part.moveSpeed > 0.0f) {
         speed = part.moveSpeed;

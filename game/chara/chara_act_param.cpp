@@ -10,6 +10,7 @@
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/object/property.h"
+#include "game/chara/chara_collision.h"
 #include "game/chara/chara_move_settings.h"
 #include "game/chara/map_object_collision.h"
 #include "game/model/model_controller.h"
@@ -317,6 +318,13 @@ void WriteCharaLookAt(CCharaActParam& param, uint8_t mode, uint32_t target, uint
     param.m_lookAtPart = varo::hash32(mode == kCharaLookAtObject ? part : 0);
     param.m_lookAtPosFlag = mode == kCharaLookAtPoint ? 1 : 0;
     param.m_lookAtPos = mode == kCharaLookAtPoint ? position : varo::TVector3();
+}
+
+void ForceCharaJump(CCharaActParam& param, CCharaCollision* collision, float power) {
+    if (collision != nullptr) collision->ClearLanding();
+    param.m_jumpForced = 1;
+    param.m_freeAction.request = 1;
+    param.m_forcedJumpPower = power;
 }
 
 }  // namespace vesk

@@ -20,6 +20,7 @@ class CObject;
 namespace vesk {
 
 struct MapObject;
+class CCharaCollision;
 
 // The move command block: what a move command asks of the movement side.
 struct CHARA_MOVE_COMMAND {
@@ -403,6 +404,12 @@ public:
     uint8_t m_scriptAction = 0;
     uint8_t m_gravityOff = 0;
     uint8_t m_noAirMoveXZ = 0;
+    // A gimmick's jump or walk of the character is under way on the move-point list.
+    uint8_t m_jumpMove = 0;
+    // The speed a gimmick holds the character's moves at; negative: not held.
+    float m_forcedMoveSpeed = -1.0f;
+    // The height of a jump a gimmick forced (with m_jumpForced and the free action's request).
+    float m_forcedJumpPower = 0.0f;
 };
 
 bool CompleteCharaActParamClass();
@@ -428,6 +435,10 @@ CCharaActParam* FindMapObjectActParam(const MapObject& object);
 // move (the current yaw for a zero move, which leaves the character standing).
 void WriteCharaMoveRequest(CCharaActParam& param, const varo::TVector3& position, float yaw,
                            const varo::TVector3& move, uint8_t moveState, float speedRate);
+
+// A jump forced on the character by a gimmick: its action takes the jump request at once with
+// the given height, and the collision (when given) forgets its last landing.
+void ForceCharaJump(CCharaActParam& param, CCharaCollision* collision, float power);
 
 // The look-at wish of a driver: mode 1 an object (a field object handle) and its part, mode 2 a
 // position; any other mode asks for no look-at.

@@ -110,6 +110,8 @@ public:
     bool IsLiftActive() const { return m_liftActive != 0; }
     bool IsLiftRising() const { return m_liftRising != 0; }
     bool HasLiftLanded() const { return m_liftLanded != 0; }
+    // Forgets the last landing, so that a jump forced now starts as from the ground.
+    void ClearLanding() { m_liftLanded = 0; }
     float GetLiftTarget() const { return m_liftTarget; }
     float GetLiftFrames() const { return m_liftFrames; }
     float GetSlideSurfaceTime() const { return m_slideSurfaceTime; }

@@ -7,8 +7,10 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/object/object.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/model/model_controller.h"
 #include "game/system/game_system_registry.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -117,6 +119,34 @@ void CharaMoveRequestList::Cancel(uint32_t handle) {
     }
 }
 
+bool CharaMoveRequestList::RemoveByOwner(uint32_t owner) {
+    CScnGameWorld* world = GetScnGameWorld();
+    uint32_t first = kCapacity;
+    for (uint32_t i = 0; i < kCapacity; ++i) {
+        if (m_order[i] != 0 && m_requests[i].owner == owner && owner != 0 &&
+            (first == kCapacity || m_order[i] < m_order[first]))
+            first = i;
+    }
+    if (first == kCapacity) return false;
+    const uint32_t key = m_requests[first].key;
+    MapObject* object = world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(m_requests[first].handle) : nullptr;
+    Remove(first + 1);
+    if (object != nullptr && !HasOtherOfKey(key, kCapacity)) ReleaseMoveDrive(*object);
+    if (world != nullptr) ResetJumpMoveOwner(*world, owner);
+    return true;
+}
+
+void ResetJumpMoveOwner(CScnGameWorld& world, uint32_t owner) {
+    MapObject* object = world.GetMapObjects().FindMapObjectByHandle(owner);
+    CCharaActParam* param = object != nullptr ? object->components.actParam : nullptr;
+    if (param == nullptr) return;
+    param->m_gravityOff = 0;
+    param->m_scriptAction = 0;
+    param->m_moveRotSpeed = 9.0f;
+    param->m_jumpHeight = 0.5f;
+    param->m_forcedMoveSpeed = -1.0f;
+}
+
 void CharaMoveRequestList::CancelAll() {
     for (uint32_t i = 0; i < kCapacity; ++i) {
         if (m_order[i] != 0) Cancel(m_requests[i].handle);
@@ -184,6 +214,8 @@ void CharaMoveRequestList::Step(CScnGameWorld& world, CharaMoveRequest& request,
         object->rotation.y = varo::WrapAnglePi(object->GetYaw() + std::fmax(-kMovePointMaxYawStep, std::fmin(kMovePointMaxYawStep, turn)));
     }
     object->position = at;
+    // A built object's body leads its record each frame, so the flight moves the body as well.
+    if (varo::CObject* body = object->HasModel() ? GetModelObject(object->model) : nullptr) body->SetLocalPos(at);
     if (u >= 1.0f) request.state = kCharaMoveDone;
 }
 
@@ -226,8 +258,10 @@ uint32_t CharaMoveRequestList::UpdateAll(CScnGameWorld& world, float dt) {
         // A failed request goes as a finished one does, so that it cannot hold its key's next.
         if (request.state >= kCharaMoveDone) {
             const uint32_t key = request.key;
+            const uint32_t owner = request.owner;
             Remove(i + 1);
             if (!HasOtherOfKey(key, kCapacity)) ReleaseMoveDrive(*object);
+            if (owner != 0) ResetJumpMoveOwner(world, owner);
         }
     }
     return stepped;
@@ -235,6 +269,13 @@ uint32_t CharaMoveRequestList::UpdateAll(CScnGameWorld& world, float dt) {
 
 bool CharaMoveRequestList::BuildRideJumpRequest(CScnGameWorld& world, CharaMoveRequest& out, uint32_t handle,
                                                 const varo::TVector3& target, float minApex) {
+    if (!BuildJumpRequest(world, out, handle, target, minApex)) return false;
+    out.action = kMovePointRideJump;
+    return true;
+}
+
+bool CharaMoveRequestList::BuildJumpRequest(CScnGameWorld& world, CharaMoveRequest& out, uint32_t handle,
+                                            const varo::TVector3& target, float minApex) {
     const MapObject* object = world.GetMapObjects().FindMapObjectByHandle(handle);
     if (object == nullptr) return false;
     out = CharaMoveRequest{};
@@ -242,7 +283,6 @@ bool CharaMoveRequestList::BuildRideJumpRequest(CScnGameWorld& world, CharaMoveR
     out.handle = handle;
     out.start = object->position;
     out.target = target;
-    out.action = kMovePointRideJump;
     out.active = 1;
     out.keepHeight = 0;
     out.walkMode = 0;

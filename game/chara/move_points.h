@@ -40,6 +40,12 @@ struct CharaMoveRequest {
     float apex = 0.0f;
     float jumpPhaseTime = 0.0f;
     uint32_t actionSerial = 0;
+    // A gimmick's request: the field object whose action parameters are given back when it ends
+    // (0: none), its travel measure, jump height and the five switches it asked for.
+    uint32_t owner = 0;
+    float travel = 0.0f;
+    float height = 0.0f;
+    uint8_t options[5] = {};
 };
 // The element name the list's users know it by.
 using MOVE_POINT_INFO = CharaMoveRequest;
@@ -60,6 +66,9 @@ public:
     // False while a request of the object is new or running.
     bool IsObjectFree(uint32_t handle) const;
     void Cancel(uint32_t handle);
+    // Ends the first request of the owner (its object stops walking for the list) and gives the
+    // owner's action parameters back; false when the owner has none.
+    bool RemoveByOwner(uint32_t owner);
     void CancelAll();
     // Steps the oldest request of each object; the count of requests stepped.
     uint32_t UpdateAll(CScnGameWorld& world, float dt);
@@ -70,6 +79,9 @@ public:
     // the rise to the target. False when the object is not there or the flight takes no time.
     static bool BuildRideJumpRequest(CScnGameWorld& world, CharaMoveRequest& out, uint32_t handle,
                                      const varo::TVector3& target, float minApex);
+    // The same ballistic flight without the ride's action.
+    static bool BuildJumpRequest(CScnGameWorld& world, CharaMoveRequest& out, uint32_t handle,
+                                 const varo::TVector3& target, float minApex);
 
 private:
     void Step(CScnGameWorld& world, CharaMoveRequest& request, float dt);
@@ -81,6 +93,11 @@ private:
     uint32_t m_nextOrder = 1;
     uint32_t m_count = 0;
 };
+
+// What a gimmick's jump or walk held on the character gives back when it ends: gravity and the
+// action are its own again, turn speed 9, jump height 0.5 and no held move speed. Nothing for a
+// handle that names no field object with action parameters.
+void ResetJumpMoveOwner(CScnGameWorld& world, uint32_t owner);
 
 // The list while the game systems exist, else null.
 CharaMoveRequestList* GetMovePointList();

@@ -1,9 +1,9 @@
 // The map gimmick commands that take part in battles: hit volumes a gimmick registers in the
 // battle manager's collision list (a sphere, a box, or every shape set of its collision
-// collection), moves and removes again; the stage table of a Balemodeen boss; and the removal
-// of the command objects of a key. The object is the first argument (a search handle), else the
-// gimmick's own object; a missing object, component or battle manager changes nothing and gives
-// the script true without a result.
+// collection), moves and removes again; the stage table of a Balemodeen boss; and the command
+// objects a gimmick spawns for a battle character or for nobody, and their removal. The object
+// is the first argument (a search handle), else the gimmick's own object; a missing object,
+// component or battle manager changes nothing and gives the script true without a result.
 #include <cstring>
 
 #include "engine/object/component_lookup.h"
@@ -11,7 +11,10 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/battle_cmd_obj.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/cmd_obj_contact.h"
+#include "game/battle/hit_cmd_objs.h"
 #include "game/battle/enemy_special_components.h"
 #include "game/collision/col_collection.h"
 #include "game/collision/col_info.h"
@@ -31,9 +34,13 @@ constexpr uint32_t kHitColOwnTransform = 8;
 constexpr uint32_t kHitColGroupSet = 8;
 constexpr uint32_t kHitColGroupUnset = 16;
 constexpr float kHitColDefaultSize = 1.0f;
+// The collision mask of a command object of no battle character.
+constexpr uint32_t kGimNoCharaCmdObjMask = 11;
 
-varo::CObject* HitObject(const varo::LuaCommandContext* context, uint32_t argc) {
-    const uint32_t handle = argc > 0 ? context->GetNumber(0) : ReadLuaHandleGlobal(context, "thisObjHdl");
+// The object of argument `position` (a search handle), else the gimmick's own object.
+varo::CObject* HitObject(const varo::LuaCommandContext* context, uint32_t argc, int32_t position = 0) {
+    const uint32_t handle = argc > static_cast<uint32_t>(position) ? context->GetNumber(position)
+                                                                   : ReadLuaHandleGlobal(context, "thisObjHdl");
     varo::IObjectSearch* search = varo::GetObjectSearch();
     return search != nullptr && handle != 0 ? search->Get(handle) : nullptr;
 }
@@ -72,6 +79,22 @@ uint32_t OwnerKey(const varo::LuaCommandContext* context, uint32_t argc, int32_t
     }
     return object.GetNameCrc();
 }
+
+// The battle character whose field object is the engine object of search handle `position`.
+BtlCharaWork* CmdObjChara(CBattleManager& manager, const varo::LuaCommandContext* context, int32_t position) {
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    const uint32_t handle = context->GetNumber(position);
+    const varo::CObject* object = search != nullptr && handle != 0 ? search->Get(handle) : nullptr;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (object == nullptr || world == nullptr || !world->GetMapObjects().IsCreated()) return nullptr;
+    const MapObject* record = world->GetMapObjects().FindMapObjectById(object->GetNameCrc());
+    return record != nullptr ? manager.FindCharaByObject(record->handle) : nullptr;
+}
+
+// Each command object a gimmick spawns has a key of its own, so that removing it by its handle
+// takes no other object with it.
+uint32_t g_gimCmdObjSerial = 0;
+uint32_t NextGimCmdObjKey(uint32_t owner) { return MakeCmdObjKey("gimCmdObj_%08x_%08x", owner, ++g_gimCmdObjSerial); }
 
 CColInfoList* BattleColList() {
     CBattleManager* manager = GetBattleManager();
@@ -225,9 +248,86 @@ bool GimGetBtlCmdInfo(varo::LuaCommandContext* context, uint32_t argc) {
     return command == nullptr || context->PushUnsigned(command->cmdId);
 }
 
+// (character, command, hit command, shape set, [gimmick object]): a hit volume of the battle
+// character on the gimmick object's shape set, following the object and open from the start.
+// Pushes its handle, or 0 when none was made (no such set, no command record, a full list).
+bool GimAddCmdObjMap(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 4) return false;
+    varo::CObject* gimmick = HitObject(context, argc, 4);
+    CBattleManager* manager = GetBattleManager();
+    if (gimmick == nullptr || manager == nullptr) return true;
+    const BtlCharaWork* chara = CmdObjChara(*manager, context, 0);
+    if (chara == nullptr) return true;
+    BtlHitParam block;
+    BuildCmdHitBlock(block, chara->inUse, GetLuaHashArg(context, 2));
+    BTL_CMD_OBJ* object = SpawnCmdObjForChara(*manager, NextGimCmdObjKey(chara->inUse), chara->inUse, block, gimmick,
+                                              GetLuaHashArg(context, 3));
+    if (object == nullptr) return context->PushInt(0);
+    object->cmdId = GetLuaHashArg(context, 1);
+    object->pulsed = 0;
+    object->active = 1;
+    return context->PushUnsigned(object->handle);
+}
+
+// (character, command, hit command, shape set, size increase, [gimmick object]): an avoid zone of
+// the battle character at the first shape of the gimmick object's set, its first size grown by
+// the increase; a battle character standing in it is told to avoid the gimmick. Pushes nothing.
+bool GimAddCmdObjAvoidMap(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 5) return false;
+    varo::CObject* gimmick = HitObject(context, argc, 5);
+    CBattleManager* manager = GetBattleManager();
+    if (gimmick == nullptr || manager == nullptr) return true;
+    const BtlCharaWork* chara = CmdObjChara(*manager, context, 0);
+    if (chara == nullptr) return true;
+    BTL_CMD_OBJ_REQ request;
+    InitBtlCmdObjReq(request);
+    if (!GetColPartMatrix(request, gimmick, GetLuaHashArg(context, 3))) return true;
+    request.shapes[0].size[0] += context->GetFloat(4);
+    request.key = NextGimCmdObjKey(chara->inUse);
+    request.cmdId = GetLuaHashArg(context, 1);
+    request.owner = chara->inUse;
+    request.sideFlags = chara->sideFlags;
+    // A zone of the party's side is felt by the enemies, any other by the party.
+    request.mask = (chara->sideFlags & 0x0Bu) != 0 ? kCmdObjMaskPartySide : kCmdObjMaskEnemySide;
+    BuildCmdHitBlock(request.hitParam, chara->inUse, GetLuaHashArg(context, 2));
+    request.contact = &OnAvoidZoneContact;
+    request.requestFlagA = 1;
+    request.active = 1;
+    if (BTL_CMD_OBJ* object = SpawnBtlCmdObj(*manager, request)) {
+        // The zone names the gimmick to the characters it touches; it does not follow it.
+        object->model = gimmick->GetSearchHandle();
+        object->active = 1;
+    }
+    return true;
+}
+
+// (command, hit command, shape set, [object]): a hit volume of no battle character at the first
+// shape of the object's set. False when the object or set is missing; pushes the handle, or 0.
+bool GimAddCmdObjNoBattleChr(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 3) return false;
+    CBattleManager* manager = GetBattleManager();
+    if (manager == nullptr) return true;
+    BTL_CMD_OBJ_REQ request;
+    InitBtlCmdObjReq(request);
+    if (!GetColPartMatrix(request, HitObject(context, argc, 3), GetLuaHashArg(context, 2))) return false;
+    request.key = NextGimCmdObjKey(0);
+    request.cmdId = GetLuaHashArg(context, 0);
+    BuildCmdHitBlock(request.hitParam, 0, GetLuaHashArg(context, 1));
+    request.mask = kGimNoCharaCmdObjMask;
+    request.active = 1;
+    const BTL_CMD_OBJ* object = SpawnBtlCmdObj(*manager, request);
+    return context->PushUnsigned(object != nullptr ? object->handle : 0u);
+}
+
+// (key or handle): every command object of the key with its hits; a handle a gimmick command
+// pushed names its object's own key.
 bool GimDeleteCmdObjMap(varo::LuaCommandContext* context, uint32_t argc) {
     if (argc < 1) return false;
-    if (CBattleManager* manager = GetBattleManager()) manager->DeleteCmdObjsAndHits(GetLuaHashArg(context, 0));
+    CBattleManager* manager = GetBattleManager();
+    if (manager == nullptr) return true;
+    const uint32_t value = GetLuaHashArg(context, 0);
+    const BTL_CMD_OBJ* object = value != 0 ? manager->m_cmdObjList.Get(value) : nullptr;
+    manager->DeleteCmdObjsAndHits(object != nullptr ? object->key : value);
     return true;
 }
 

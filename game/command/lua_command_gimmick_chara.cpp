@@ -37,6 +37,11 @@ constexpr uint32_t kCharaColFilterOff = 16;
 // A script's free action: request kind 5, played once.
 constexpr uint8_t kGimFreeActionMode = 5;
 constexpr uint32_t kGimFreeActionFlags = 16;
+// A gimmick's damage reaction: the blow-off level, from a given position.
+constexpr uint8_t kGimBlowOffLevel = 4;
+constexpr uint32_t kGimReactionFromPosition = 1;
+// A character position argument beyond any count: always the gimmick's own character.
+constexpr int32_t kOwnCharaOnly = 0xFFFF;
 
 MapObject* CharaArg(const varo::LuaCommandContext* context, uint32_t argc, int32_t position) {
     CScnGameWorld* world = GetScnGameWorld();
@@ -215,6 +220,24 @@ bool GimDisableMoveXZInAir(varo::LuaCommandContext* context, uint32_t argc) {
 }
 
 // Only a character the player can control has an action to cancel.
+// The gimmick's own character is blown off as by the strongest hit, from a point one unit past
+// it along z (away from z = 0); a full reaction queue drops the request. Its argument is not read.
+bool GimSetDamageReaction(varo::LuaCommandContext* context, uint32_t argc) {
+    const MapObject* chara = CharaArg(context, argc, kOwnCharaOnly);
+    CCharaAction* action = chara != nullptr ? chara->components.action : nullptr;
+    if (action == nullptr) return true;
+    HitReactionRequest request;
+    request.damageLevel = kGimBlowOffLevel;
+    request.directionMode = kGimReactionFromPosition;
+    request.hitYawOrX = chara->position.x;
+    request.hitY = chara->position.y;
+    request.hitZ = chara->position.z > 0.0f ? chara->position.z + 1.0f : chara->position.z - 1.0f;
+    request.reactionKind = 1;
+    request.gimmickHit = 1;
+    action->AddHitReaction(request);
+    return true;
+}
+
 bool GimForceCancelAction(varo::LuaCommandContext* context, uint32_t argc) {
     const MapObject* chara = CharaArg(context, argc, 0);
     if (chara != nullptr && chara->components.ctrlAction != nullptr && chara->components.actParam != nullptr)

@@ -1,11 +1,16 @@
 // The map gimmick commands over the map's placed funya gimmick objects. A script names one by its
 // id, or by the id of a map effect point linked to it; a name that resolves to nothing gives the
 // script true with nothing pushed. Without a field world the commands answer false.
+#include <cstring>
+
+#include "game/battle/chara_se_triggers.h"
+#include "game/chara/chara_act_param.h"
 #include "game/command/lua_command_args.h"
 #include "game/command/lua_command_gimmick_handlers.h"
 #include "game/map/crover_gimmicks.h"
 #include "game/world/game_world.h"
 #include "game/world/layout_records.h"
+#include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
 
@@ -51,6 +56,32 @@ bool GimGetFunyaGimmickChrHdl(varo::LuaCommandContext* context, uint32_t argc) {
     const FunyaGimmickObjInfo* record = ResolveFunyaGimmick(*world, GetLuaHashArg(context, 0));
     if (record == nullptr) return true;
     return context->PushUnsigned(record->objectHandle);
+}
+
+// The controlled character leaves by the funya gimmick: one use of it, then a jump forced on the
+// character as high as the gimmick's data word (its bits taken as the height), with the jump's
+// sound.
+bool GimJumpCrover(varo::LuaCommandContext* context, uint32_t argc) {
+    constexpr uint32_t kCroverJumpSe = 6;
+    if (argc < 1) return false;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return false;
+    const FunyaGimmickObjInfo* resolved = ResolveFunyaGimmick(*world, GetLuaHashArg(context, 0));
+    if (resolved == nullptr) return true;
+    const uint32_t id = resolved->id;
+    JumpOnCrover(*world, id);
+    MapObjectTables* tables = world->GetMapObjects().GetTables();
+    const FunyaGimmickObjInfo* record = tables != nullptr ? FindCroverById(*tables, id) : nullptr;
+    if (record == nullptr) return true;
+    const MapObject* chara = world->GetMapObjects().FindMapObjectByHandle(world->GetControlledPartySlot().objectHandle);
+    if (chara == nullptr || chara->components.ctrlAction == nullptr || chara->components.actParam == nullptr ||
+        chara->components.collision == nullptr)
+        return true;
+    float power = 0.0f;
+    std::memcpy(&power, &record->dataWord, sizeof power);
+    ForceCharaJump(*chara->components.actParam, chara->components.collision, power);
+    PlayCharaSeTrigger(kCroverJumpSe, chara->charaId, 0, false);
+    return true;
 }
 
 }  // namespace vesk::cmd_gimmick

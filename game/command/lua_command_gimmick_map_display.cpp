@@ -11,9 +11,12 @@
 #include "game/command/lua_command_args.h"
 #include "game/battle/chara_se_triggers.h"
 #include "game/command/lua_command_gimmick_handlers.h"
+#include "game/data/map_point_light_config.h"
+#include "game/map/map_arrangement.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
+#include "game/world/map_config_set.h"
 #include "game/world/map_entry_table.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -134,6 +137,26 @@ bool GimCharaTriggerSe(varo::LuaCommandContext* context, uint32_t argc) {
     const MapObject* chara =
         world->GetMapObjects().IsCreated() ? world->GetMapObjects().FindMapObjectByHandle(context->GetNumber(0)) : nullptr;
     if (chara != nullptr) PlayCharaSeTrigger(static_cast<uint32_t>(context->GetInt(1)), chara->charaId, 0, false);
+    return true;
+}
+
+// (set name, light name): the alpha the current map's point light data gives the named light of
+// the set; nothing for a map without arranged point lights, an unknown set or name.
+bool GimGetPointLightColor(varo::LuaCommandContext* context, uint32_t argc) {
+    if (argc < 1) return false;
+    varo::IMapController* maps = varo::GetMapController();
+    CMapArrangementParam* map = maps != nullptr ? FindArrangementParam(maps->GetMapObject(maps->GetCurrentMap())) : nullptr;
+    const MapConfigSet* config = map != nullptr ? map->GetConfigSet() : nullptr;
+    if (config == nullptr) return true;
+    const GDSMapPointlightConfig& lights = config->pointlight;
+    const MapPointLightBlock* set = lights.FindBlock(GetLuaHashArg(context, 0));
+    if (set == nullptr) return true;
+    const uint32_t name = GetLuaHashArg(context, 1);
+    const uint32_t count = lights.GetBlockLightCount(set);
+    for (uint32_t i = 0; i < count; ++i) {
+        const MapPointLightRecord* light = lights.GetBlockLight(set, i);
+        if (light != nullptr && varo::CalcNameHash(light->name) == name) return context->PushFloat(light->second[3]);
+    }
     return true;
 }
 

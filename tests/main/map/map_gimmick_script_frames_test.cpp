@@ -49,6 +49,8 @@
 #include "game/camera/camera_ctrl_offset.h"
 #include "game/camera/camera_ctrl_shake.h"
 #include "game/camera/field_cameras.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/map_object_build.h"
 #include "game/chara/move_points.h"
 #include "game/command/lua_command_battle.h"
 #include "game/command/lua_command_general.h"
@@ -60,6 +62,7 @@
 #include "game/data/game_data_root.h"
 #include "game/data/map_area_path_config.h"
 #include "game/data/map_config.h"
+#include "game/data/map_point_light_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/phase_config.h"
 #include "game/data/quest_config.h"
@@ -111,6 +114,7 @@
 #include "game/world/info_queue.h"
 #include "game/world/layout_records.h"
 #include "game/world/map_col_meshes.h"
+#include "game/world/map_config_set.h"
 #include "game/world/map_entry_table.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -867,6 +871,75 @@ TEST_F(MapGimmickScriptFrames, AFunyaActPlacesItsFunyaAndFliesTheirEffectsInTheG
     EXPECT_EQ(act->absorbEffectId, "frames_absorb"_h);
     EXPECT_EQ(act->endEffectId, 0x77u);
     controller.ResetFunyaActions();
+}
+
+// A gimmick throws a built sample character across the booted field: its jump waits on the
+// field's move-point list, which carries it out over the next frames and gives the character's
+// action parameters back; a held move speed stays on the character until then. The gimmick also
+// reads the alpha of one of the map's point lights.
+TEST_F(MapGimmickScriptFrames, AGimmicksJumpCrossesTheFieldThroughTheMovePointStep) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t built = RequestSampleCharacter(objects, "frames_jump_thrown");
+    vesk::MapObject* character = objects.FindMapObjectByHandle(built);
+    ASSERT_NE(character, nullptr);
+    character->buildFlags[0] |= vesk::kBuildAWithActions;
+    for (int i = 0; i < 600 && character->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(character->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_NE(character->components.actParam, nullptr);
+    vesk::CharaMoveRequestList* list = vesk::GetMovePointList();
+    ASSERT_NE(list, nullptr);
+    const uint32_t queued = list->GetCount();
+
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaMapGimmickCommand(L);
+    uint32_t own = built;
+    lua_pushlightuserdata(L, &own);
+    lua_setglobal(L, "thisCharaHdl");
+    auto run = [L](const std::string& script) {
+        const std::string code = "local G = funcLuaMapGimmickCommand\n" + script;
+        const int status = luaL_dostring(L, code.c_str());
+        EXPECT_EQ(status, 0) << lua_tostring(L, -1);
+        return status == 0;
+    };
+    auto hash = [](const char* name) { return std::to_string(CalcNameHash(name)); };
+    const TVector3 from = character->position;
+    ASSERT_TRUE(run("G(" + hash("GimSetForceMoveSpeed") + ", 2.5)\nreturn G(" + hash("GimJumpVec") +
+                    ", 3, 0, 0, 1)"));
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    EXPECT_EQ(character->components.actParam->m_forcedMoveSpeed, 2.5f);
+    EXPECT_EQ(list->GetCount(), queued + 1);
+    for (int i = 0; i < 600 && list->GetCount() != queued; ++i) Frames(1);
+    EXPECT_EQ(list->GetCount(), queued);
+    EXPECT_NEAR(character->position.x, from.x + 3.0f, 0.05f);
+    EXPECT_EQ(character->components.actParam->m_forcedMoveSpeed, -1.0f);
+
+    // The sample map's point lights: a light of a block's run, named by the hashes.
+    IMapController* maps = GetMapController();
+    vesk::CMapArrangementParam* arrangement =
+        maps != nullptr ? vesk::FindArrangementParam(maps->GetMapObject(maps->GetCurrentMap())) : nullptr;
+    const vesk::GDSMapPointlightConfig* lights =
+        arrangement != nullptr && arrangement->GetConfigSet() != nullptr ? &arrangement->GetConfigSet()->pointlight
+                                                                        : nullptr;
+    const vesk::MapPointLightBlock* set = nullptr;
+    if (lights != nullptr && lights->IsLoaded()) {
+        for (uint32_t i = 0; i < lights->m_blocks.GetCount() && set == nullptr; ++i)
+            if (lights->GetBlockLightCount(lights->m_blocks.At(i)) != 0) set = lights->m_blocks.At(i);
+    }
+    if (set != nullptr) {
+        const vesk::MapPointLightRecord* light = lights->GetBlockLight(set, lights->GetBlockLightCount(set) - 1);
+        ASSERT_TRUE(run("return G(" + hash("GimGetPointLightColor") + ", " + std::to_string(set->nameHash) + ", " +
+                        std::to_string(CalcNameHash(light->name)) + ")"));
+        EXPECT_FLOAT_EQ(static_cast<float>(lua_tonumber(L, -1)), light->second[3]);
+    }
+    ASSERT_TRUE(run("return G(" + hash("GimGetPointLightColor") + ", 'frames_no_light_set', 'lamp')"));
+    EXPECT_TRUE(lua_isboolean(L, -1));  // no such set: nothing pushed
+    lua_close(L);
+    objects.DeleteMapObject(built);
+    Frames(1);
 }
 
 }  // namespace
