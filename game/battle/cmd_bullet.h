@@ -204,6 +204,12 @@ CCmdBulletShotComponent* AddCmdBulletShotComponent(varo::CObject* object);
 
 // The bullet of the record, or null when nothing or no bullet was made (see the file comment).
 CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param);
+// The definition a shooter really fires: one party member's special weapon swaps one shot for
+// another (null when the swapped-in record is missing); every other case answers `def` itself.
+const CmdEffBulletInfo* ResolveCmdBulletDef(uint32_t ownChara, const CmdEffBulletInfo* def);
+// The record's shooter and target map object handles.
+void GetCmdParamOwnChara(const CMD_BULLET_PARAM& param, uint32_t* out);
+void GetCmdParamTargetChara(const CMD_BULLET_PARAM& param, uint32_t* out);
 // A record with the two map object handles, the definition and phase 4, created.
 CCmdBulletComponent* CreateCmdBulletForChara(uint32_t ownChara, uint32_t targetChara, const CmdEffBulletInfo* def);
 // The same from two battle character records (their field objects; 0 for null).
@@ -229,6 +235,9 @@ void MakeCmdBulletTargetEndPoint(CMD_BULLET_END_POINT& out, const CMD_BULLET_PAR
 varo::CObject* FindCmdBulletEndPointObject(const CMD_BULLET_END_POINT& point);
 // The world position of an end point (mode 3: its fixed point); false when its object is gone.
 bool GetCmdBulletEndPointPos(varo::TVector3& out, const CMD_BULLET_END_POINT& point);
+// Turns the target end point into a fixed point on the ground under the target object (under the
+// shooter when there is no target; unchanged with neither). Always true.
+bool SetGroundTargetEndPoint(CMD_BULLET_END_POINT& point, varo::CObject* ownObj, varo::CObject* targetObj);
 varo::TVector3 RotateDirTowards(const varo::TVector3& dir, const varo::TVector3& towards, float angle);
 bool IsFloorNormal(float* outDot, const varo::TVector3& normal);
 

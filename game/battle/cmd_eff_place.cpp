@@ -7,6 +7,7 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/math.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/chara/chara_param.h"
@@ -16,6 +17,9 @@
 #include "game/data/cmd_eff_config.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_appearance.h"
+#include "game/save/chara_status.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 
@@ -85,8 +89,6 @@ varo::TVector3 CmdEffCylinderPoint(CMD_EFF_PLACE_RESULT* out, const CMD_EFF_POS_
     return offset;
 }
 
-// Search handles without a map object are resolved with the object registry once bullets use
-// them; until then only map objects give end objects.
 // The point on a sphere or capsule hit shape that faces the attacker's middle: the result
 // position is the shape's centre (or the closest point of the capsule's line, not clamped to its
 // ends) and the offset reaches out by the shape's radius and a margin.
@@ -114,8 +116,31 @@ varo::TVector3 CmdEffShapePoint(CMD_EFF_PLACE_RESULT* out, const COL_PART_INFO& 
     return varo::ScaleVec3(varo::NormalizeVec3(towards), r + entry.offset[2] + kCmdEffSurfaceInset);
 }
 
-varo::CObject* CmdEffEndObject(uint32_t mapObjectHandle) {
-    return mapObjectHandle != 0 ? GetMapObjectEngineObject(mapObjectHandle) : nullptr;
+// A record's shooter or target: its map object when it names one, else the search list object.
+varo::CObject* CmdEffEndObject(uint32_t mapObjectHandle, uint32_t searchHandle) {
+    if (mapObjectHandle != 0) return GetMapObjectEngineObject(mapObjectHandle);
+    return searchHandle != 0 ? varo::FindObjectBySearchHandle(searchHandle) : nullptr;
+}
+
+// The model of the weapon the party member whose character is objectA holds in its main hand:
+// the member's equipment model made for that item. Null when any link is missing.
+varo::CObject* CmdEffWeaponModel(varo::CObject* objectA) {
+    GameDataTableSet* container = GetGameDataContainer();
+    if (objectA == nullptr || container == nullptr) return nullptr;
+    const uint32_t charaId = objectA->GetNameCrc();
+    for (const PARTY_CHARA_INFO_P& member : container->partyStatus.m_InfoPermanent.partyList.m_buffer) {
+        if (!member.charaHdl) continue;
+        const VS_CHARA_STATUS_P* status = container->charaStatus.GetCharaStatus(member.charaHdl);
+        if (status == nullptr || status->param_id_crc.value != charaId) continue;
+        const ItemHandle weapon = status->equip_hadle[0];
+        const PartyMemberWork* work = weapon ? container->partyStatus.FindMemberWork(member.charaHdl) : nullptr;
+        if (work == nullptr) return nullptr;
+        for (const PartyMemberWork::Pair& model : work->pairs) {
+            if (model.other && model.other.value == weapon.value) return GetMapObjectEngineObject(model.value);
+        }
+        return nullptr;
+    }
+    return nullptr;
 }
 
 uint32_t BtlCharaMapObject(uint32_t battleChara) {
@@ -146,6 +171,26 @@ varo::CObject* GetMapObjectEngineObject(uint32_t mapObjectHandle) {
     if (world == nullptr || mapObjectHandle == 0 || (mapObjectHandle & 0xFFFFu) >= 512) return nullptr;
     const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(mapObjectHandle);
     return object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr;
+}
+
+varo::CObject* GetEndPointObject(uint32_t mapObjectHandle, uint32_t objectHandle) {
+    if (objectHandle != 0) return varo::FindObjectBySearchHandle(objectHandle);
+    return GetMapObjectEngineObject(mapObjectHandle);
+}
+
+CColCollection* GetBattleCharaCollision(uint32_t battleChara) {
+    const uint32_t mapObject = BtlCharaMapObject(battleChara);
+    varo::CObject* object = mapObject != 0 ? GetMapObjectEngineObject(mapObject) : nullptr;
+    return object != nullptr ? FindColCollection(object) : nullptr;
+}
+
+varo::TVector3 CalcHitSurfacePoint(CMD_EFF_PLACE_RESULT* out, const CMD_EFF_POS_REQ& request,
+                                   const CmdEffPosKindItem& entry) {
+    if (request.hitShapes == nullptr) return CmdEffCylinderPoint(out, request, entry);
+    const varo::TVector3 q = request.other != nullptr ? CmdEffObjectPosition(request.other) : request.given;
+    CCharaParam* otherParam = request.other != nullptr ? FindCharaParam(request.other) : nullptr;
+    const float hA = request.other != nullptr ? CmdEffHeightOf(request.other, otherParam) : 0.0f;
+    return CmdEffShapePoint(out, *static_cast<const COL_PART_INFO*>(request.hitShapes), q, hA, entry);
 }
 
 void MakeQuatFromDir(varo::TVector4* out, const varo::TVector3& direction) {
@@ -232,13 +277,8 @@ bool CalcCmdEffectPos(CMD_EFF_PLACE_RESULT* out, const CMD_EFF_POS_REQ& request)
             break;
     }
     const bool surface = entry->anchorKind == kCmdEffPosHitSurface || entry->anchorKind == kCmdEffPosHitSurfaceRandom;
-    if (surface && request.hitShapes != nullptr) {
-        const varo::TVector3 q = request.other != nullptr ? CmdEffObjectPosition(request.other) : request.given;
-        CCharaParam* otherParam = request.other != nullptr ? FindCharaParam(request.other) : nullptr;
-        const float hA = request.other != nullptr ? CmdEffHeightOf(request.other, otherParam) : 0.0f;
-        offset = CmdEffShapePoint(out, *static_cast<const COL_PART_INFO*>(request.hitShapes), q, hA, *entry);
-    } else if (surface) {
-        offset = CmdEffCylinderPoint(out, request, *entry);
+    if (surface) {
+        offset = CalcHitSurfacePoint(out, request, *entry);
     } else {
         offset.x += request.offsetScale * entry->offset[0];
         offset.y += request.offsetScale * entry->offset[1];
@@ -277,7 +317,8 @@ varo::CObject* ResolveCmdEffectPlacement(CMD_EFF_PLACE_RESULT* out, const CMD_EF
         case 1: base = request.objectA; break;
         case 2: base = request.objectB != nullptr ? request.objectB : request.objectA; break;
         case 3: out->position = request.offset; break;
-        default: break;  // the weapon model of selector 4 is not looked up yet
+        case 4: base = CmdEffWeaponModel(request.objectA); break;
+        default: break;
     }
     if (base == nullptr && request.baseSelector != 3) {
         if (request.keepGiven != 0 && (request.baseSelector != 4 || request.objectA == nullptr)) {
@@ -366,12 +407,12 @@ bool CreateCmdEffectObject(CMD_EFF_PLACE_RESULT* out, const CmdEffPosDef* pos, v
     return ResolveCmdEffectPlacement(out, request) != nullptr || request.baseSelector == 3;
 }
 
-varo::CEffectObjComponent* SpawnCmdEffect(const CMD_EFF_PHASE_PLAY& record, uint32_t effectId,
-                                          const CmdEffPosDef* seqDef) {
-    if (effectId == 0) return nullptr;
+varo::CObject* SpawnCmdEffectFromRequest(CMD_EFF_PLACE_RESULT* out, const CMD_EFF_PHASE_PLAY& record,
+                                         const CmdEffPosDef* seqDef) {
+    if (out == nullptr) return nullptr;
     CMD_EFF_PLACE_REQ request;
-    request.objectA = CmdEffEndObject(record.ownChara);
-    request.objectB = CmdEffEndObject(record.targetChara);
+    request.objectA = CmdEffEndObject(record.ownChara, record.ownObject);
+    request.objectB = CmdEffEndObject(record.targetChara, record.targetObject);
     if (CColCollection* collection = request.objectB != nullptr ? FindColCollection(request.objectB) : nullptr) {
         const int32_t part = record.targetPart;
         if (part >= 0 && static_cast<uint32_t>(part) < collection->m_ColPartNum) {
@@ -394,8 +435,14 @@ varo::CEffectObjComponent* SpawnCmdEffect(const CMD_EFF_PHASE_PLAY& record, uint
         request.rotationMode = seqDef->values5to8[1];
         request.scaleSelector = seqDef->values5to8[2];
     }
+    return ResolveCmdEffectPlacement(out, request);
+}
+
+varo::CEffectObjComponent* SpawnCmdEffect(const CMD_EFF_PHASE_PLAY& record, uint32_t effectId,
+                                          const CmdEffPosDef* seqDef) {
+    if (effectId == 0) return nullptr;
     CMD_EFF_PLACE_RESULT placed;
-    varo::CObject* base = ResolveCmdEffectPlacement(&placed, request);
+    varo::CObject* base = SpawnCmdEffectFromRequest(&placed, record, seqDef);
 
     varo::EFFECT_PLAY_PARAM play;
     varo::InitEffectPlayParam(&play);

@@ -71,17 +71,21 @@ protected:
 };
 
 TEST_F(CmdCallbackTest, TheInstalledCallbacksAnswerTrueForNoBulletAndFalseForShortArguments) {
-    const uint32_t installed[] = {"CB_EffectCreate"_h, "CB_ChangeOutMotHit"_h, "CB_CommandCreate"_h,
-                                  "CB_CommandCreate_AddScale"_h, "CB_CommandAndEffectCreate"_h, "FireBallEnd"_h};
+    const uint32_t installed[] = {"CB_EffectCreate"_h,          "CB_ChangeOutMotHit"_h,
+                                  "CB_CommandCreate"_h,         "CB_CommandCreate_AddScale"_h,
+                                  "CB_CommandAndEffectCreate"_h, "CB_ReflectCommand"_h,
+                                  "CB_CreateFieldsFunya"_h,     "FireBallEnd"_h};
     varo::CObject* bullet = Bullet();
     for (const uint32_t name : installed) {
         const CommandHookFn callback = FindCommandHook(name);
         ASSERT_NE(callback, nullptr);
         EXPECT_TRUE(callback(nullptr, nullptr, 0)) << name;
-        if (name != "FireBallEnd"_h) EXPECT_FALSE(callback(bullet, nullptr, 1)) << name;
+        if (name != "FireBallEnd"_h && name != "CB_CreateFieldsFunya"_h) EXPECT_FALSE(callback(bullet, nullptr, 1)) << name;
     }
     EXPECT_FALSE(FindCommandHook("CB_ChangeOutMotHit"_h)(bullet, nullptr, 2));  // it needs three
-    EXPECT_FALSE(FindCommandHook("CB_StealEnd"_h)(nullptr, nullptr, 0));  // no operation behind it
+    EXPECT_FALSE(FindCommandHook("CB_CreateFieldsFunya"_h)(bullet, nullptr, 0));  // it needs one
+    EXPECT_TRUE(FindCommandHook("CB_StealEnd"_h)(nullptr, nullptr, 0));
+    EXPECT_FALSE(FindCommandHook("CB_StealEnd"_h)(bullet, nullptr, 0));  // no field world, no battle
     EXPECT_EQ(effects.made, 0);
 }
 
