@@ -6,8 +6,10 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/math.h"
+#include "engine/foundation/random.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/chara/chara_param.h"
@@ -15,6 +17,7 @@
 #include "game/collision/col_info.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
+#include "game/effect/put_ground_component.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/save/chara_status.h"
@@ -28,9 +31,43 @@ namespace cmd_eff_place_detail {
 
 constexpr float kCmdEffSurfaceInset = 0.25f;
 constexpr float kCmdEffHeightMargin = 0.3f;
+// The random surface point: drawn from random stream 2, up to twice the attacker's height and
+// sideways up to ten attacker radii, then kept on the side of the target that faces the attacker
+// (a cone of 95 degrees; a point outside it is pushed out by twice the attacker's radius).
+constexpr uint16_t kCmdEffJitterRandom = 2;
+constexpr float kCmdEffJitterReach = 2.0f;
+constexpr float kCmdEffJitterSide = 10.0f;
+constexpr float kCmdEffConeCos = -0.08715574f;  // cos 95 degrees
+constexpr float kCmdEffOutsideConePush = 2.0f;
+constexpr float kCmdEffTwoPi = 6.2831855f;
 
 bool IsZeroVec(const varo::TVector3& v) {
     return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
+
+float CmdEffJitterDraw() {
+    varo::IRand* random = varo::GetRandomChannel(kCmdEffJitterRandom);
+    return random != nullptr ? random->RandFloat() : 0.5f;
+}
+
+// A candidate point c on the target's side that faces o, judged on the ground plane: inside the
+// cone around the direction from o to p it stays when at least r from o, else it moves on by r
+// along that direction; outside the cone it moves by twice r. The height of c is kept.
+varo::TVector3 CmdEffProjectOnSurface(const varo::TVector3& c, const varo::TVector3& p, const varo::TVector3& o,
+                                      float r) {
+    varo::TVector3 u{p.x - o.x, 0.0f, p.z - o.z};
+    if (IsZeroVec(u)) return c;
+    varo::NormalizeVec3(u, u);
+    const varo::TVector3 toC{c.x - o.x, 0.0f, c.z - o.z};
+    const float distance = varo::LengthVec3(toC);
+    const float cosine = distance > 0.0f ? varo::DotVec3(toC, u) / distance : 1.0f;
+    float push = 0.0f;
+    if (cosine >= kCmdEffConeCos) {
+        if (distance < r) push = r;
+    } else {
+        push = r * kCmdEffOutsideConePush;
+    }
+    return varo::TVector3{c.x + u.x * push, c.y, c.z + u.z * push};
 }
 
 varo::TVector3 RotateByRotation(const varo::TVector3& v, const varo::TVector4& rotation) {
@@ -86,6 +123,33 @@ varo::TVector3 CmdEffCylinderPoint(CMD_EFF_PLACE_RESULT* out, const CMD_EFF_POS_
     const float hi = top - kCmdEffHeightMargin;
     const float lo = feet + kCmdEffHeightMargin;
     out->position.y = v > hi ? hi : std::fmax(v, lo);
+    if (entry.anchorKind != kCmdEffPosHitSurfaceRandom) return offset;
+
+    // A random point of the band the attacker can reach, shifted sideways across the line from
+    // the attacker and kept on the facing side.
+    float upper = std::fmin(q.y + kCmdEffJitterReach * hA - kCmdEffSurfaceInset, top - kCmdEffSurfaceInset);
+    float lower = std::fmax(q.y + kCmdEffSurfaceInset, feet + kCmdEffSurfaceInset);
+    if (upper < lower) {
+        if (q.y + kCmdEffSurfaceInset > top - kCmdEffSurfaceInset) lower = upper >= middle ? middle : upper - kCmdEffSurfaceInset;
+        if (q.y + kCmdEffJitterReach * hA - kCmdEffSurfaceInset < feet + kCmdEffSurfaceInset) {
+            upper = middle >= lower ? middle : lower + kCmdEffSurfaceInset;
+        }
+    }
+    const float theta = CmdEffJitterDraw() * kCmdEffTwoPi;
+    const float mid = (upper + lower) * 0.5f;
+    const float low = (mid - lower) * (1.0f - std::sin(theta)) + lower;
+    out->position.y = low + CmdEffJitterDraw() * ((upper - mid) * std::sin(theta) + mid - low);
+    // Sideways: across the ground line from the attacker to the anchor (its length is the drawn
+    // share of the spread, the spread at most the inner radius).
+    const varo::TVector3 across{-dz, 0.0f, dx};
+    const float spread = std::fmin(kCmdEffJitterSide * rA, inner);
+    const float shift = spread * CmdEffJitterDraw() * std::cos(theta);
+    offset.x -= across.x / d * shift;
+    offset.z -= across.z / d * shift;
+    const varo::TVector3 point{anchor.x + offset.x, 0.0f, anchor.z + offset.z};
+    const varo::TVector3 kept = CmdEffProjectOnSurface(point, anchor, q, rA);
+    offset.x = kept.x - anchor.x;
+    offset.z = kept.z - anchor.z;
     return offset;
 }
 
@@ -113,7 +177,19 @@ varo::TVector3 CmdEffShapePoint(CMD_EFF_PLACE_RESULT* out, const COL_PART_INFO& 
     out->position = centre;
     const varo::TVector3 towards = varo::SubVec3(middle, centre);
     if (IsZeroVec(towards)) return zero;
-    return varo::ScaleVec3(varo::NormalizeVec3(towards), r + entry.offset[2] + kCmdEffSurfaceInset);
+    varo::TVector3 offset = varo::ScaleVec3(varo::NormalizeVec3(towards), r + entry.offset[2] + kCmdEffSurfaceInset);
+    if (entry.anchorKind != kCmdEffPosHitSurfaceRandom || shape.shapeType != kColSphere) return offset;
+
+    // A random height of the sphere that the attacker reaches, and a sideways shift within its
+    // radius across the offset.
+    const float lower = std::fmax(centre.y - r, q.y + kCmdEffSurfaceInset);
+    const float upper = std::fmin(q.y + kCmdEffJitterReach * hA, centre.y + r);
+    offset.y = lower + CmdEffJitterDraw() * (upper - lower) - centre.y;
+    const float reach = r + entry.offset[2];
+    const float shift = (CmdEffJitterDraw() * 2.0f - 1.0f) * reach;
+    varo::TVector3 side = varo::CrossVec3(offset, varo::TVector3{0.0f, 1.0f, 0.0f});
+    if (!IsZeroVec(side)) offset = varo::AddVec3(offset, varo::ScaleVec3(varo::NormalizeVec3(side), shift));
+    return offset;
 }
 
 // A record's shooter or target: its map object when it names one, else the search list object.
@@ -470,6 +546,8 @@ varo::CEffectObjComponent* SpawnCmdEffect(const CMD_EFF_PHASE_PLAY& record, uint
         object->SetLocalPos(placed.rotatedOffset);
     }
     if (phase != nullptr && phase->value7 > 0.0f) effect->SetHold(phase->value7);
+    // An effect placed on an object stands on the ground under it.
+    if (placed.entry != nullptr && placed.entry->anchorKind == kCmdEffPosObject) FindOrAddPutGroundComponent(object);
     return effect;
 }
 

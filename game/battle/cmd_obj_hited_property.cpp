@@ -10,9 +10,14 @@
 #include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_queries.h"
+#include "game/battle/btl_hit_info.h"
+#include "game/battle/btl_hit_param.h"
 #include "game/battle/cmd_bullet.h"
 #include "game/battle/cmd_effect_seq.h"
+#include "game/data/battle_cmd.h"
 #include "game/data/cmd_eff_config.h"
+#include "game/data/loaded_table.h"
 
 namespace vesk {
 
@@ -23,17 +28,15 @@ namespace cmd_obj_hited_detail {
 using varo::DispatchKeyOrder;
 using varo::DispatchRow;
 
-// The vocabulary, sorted by name hash by the compiler. "CB_Bomb" and "CB_RepairZeroHit" have no
-// callback yet: the battle command data they read (a command's sub-record flag, the value of the
-// "regene_mp" hit) is not in the tables, so a definition naming them makes no property.
+// The vocabulary, sorted by name hash by the compiler.
 constexpr auto kHitCallbackRows = varo::MakeSortedDispatchRows<DispatchKeyOrder::kUnsigned>(
     std::array<DispatchRow<CmdObjHitCallback>, 6>{{
         {"CB_CheckHit"_h, &CmdObjHitCheckHit},
         {"CB_CheckHitParam"_h, &CmdObjHitCheckHitParam},
-        {"CB_Bomb"_h, nullptr},
+        {"CB_Bomb"_h, &CmdObjHitBomb},
         {"CB_ReflectShot"_h, &CmdObjHitReflectShot},
         {"CB_Party"_h, &CmdObjHitParty},
-        {"CB_RepairZeroHit"_h, nullptr},
+        {"CB_RepairZeroHit"_h, &CmdObjHitRepairZeroHit},
     }});
 static_assert(varo::DispatchRowsSorted<DispatchKeyOrder::kUnsigned>(kHitCallbackRows.data(), 6));
 
@@ -190,6 +193,47 @@ bool CmdObjHitParty(varo::CObject* owner, varo::ParamValue* args, uint32_t count
     const BtlCharaWork* hitter = manager != nullptr ? manager->GetChara(hit.pair->hitter) : nullptr;
     const bool party = hitter != nullptr && (hitter->sideFlags & kBtlSidePartyAiMask) != 0;
     SendHitPair(owner, party ? "OnEffHited"_h : "OnEffHitedFailed"_h, hit.pair);
+    return true;
+}
+
+// The hitter's command and its charge sub-record decide how a bomb takes the finishing hit.
+bool CmdObjHitBomb(varo::CObject* owner, varo::ParamValue* args, uint32_t count) {
+    HitView hit;
+    if (owner == nullptr || !ReadHit(args, count, &hit) || !hit.finished) return true;
+    const GDSBattleCmd* commands = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    const BtlCmdRecord* cmd = commands != nullptr && hit.pair->hitId != 0 ? commands->FindBattleCmdRecord(hit.pair->hitId)
+                                                                          : nullptr;
+    const BtlChargeRecord* sub = cmd != nullptr ? FindCmdSubRecord(*cmd) : nullptr;
+    if (sub == nullptr) return true;
+    // A sub-record flagged 1 would make the hit a failed one; our charge records carry no such
+    // flag (read as 0), so a command with charge entries always counts as a hit.
+    varo::ParamValue values[2] = {varo::ParamValue::UInt(hit.pair->hitter), varo::ParamValue::Int(0)};
+    varo::ParamValue list = varo::ParamValue::Values(values, 2);
+    owner->SendEvent("OnEffHited"_h, &list, 1);
+    return true;
+}
+
+// The finishing hit is told; the repair hit "dodiv02_061" also gives its hitter back MP by the
+// callback's first argument.
+bool CmdObjHitRepairZeroHit(varo::CObject* owner, varo::ParamValue* args, uint32_t count) {
+    HitView hit;
+    if (owner == nullptr || !ReadHit(args, count, &hit) || !hit.finished) return true;
+    SendHitPair(owner, "OnEffHited"_h, hit.pair);
+    CBattleManager* manager = GetBattleManager();
+    if (hit.pair->hitId != "dodiv02_061"_h || manager == nullptr || manager->GetChara(hit.pair->hitter) == nullptr) {
+        return true;
+    }
+    const varo::ParamValue* own = OwnArgs(args, count);
+    const uint32_t regene = "regene_mp"_h;
+    BtlHitRequest request;
+    InitBtlHitReq(request);
+    request.cmdId = regene;
+    request.attacker = hit.pair->hitter;
+    request.targetId = hit.pair->hitter;
+    request.targetKind = kHitTargetChara;
+    request.hitParam.healRateOverride = own != nullptr ? own[0].GetFloat() : 0.0f;
+    BuildBtlHitParam(regene, request.hitParam, request.hitParam);
+    manager->m_hitManager.RegisterBtlHit(request);
     return true;
 }
 

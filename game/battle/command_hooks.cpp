@@ -68,15 +68,26 @@ bool RegisterCommandHook(CommandHookNode* node, const char* name, CommandHookFn 
     return command_hooks_detail::g_commandHookList.Register(node, varo::CalcNameHash(name), hook);
 }
 
-bool SetCommandHookOperation(uint32_t nameHash, CommandHookFn operation) {
-    using namespace command_hooks_detail;
+namespace command_hooks_detail {
+// The index of a built-in name that takes an operation, or 0 (none; "FireBallEnd" has its own).
+uint32_t BuiltinOperationIndex(uint32_t nameHash) {
     for (uint32_t i = 1; i < kBuiltinCommandHookCount; ++i) {
-        if (varo::CalcNameHash(kBuiltinHookNames[i]) == nameHash) {
-            g_builtinOperations[i] = operation;
-            return true;
-        }
+        if (varo::CalcNameHash(kBuiltinHookNames[i]) == nameHash) return i;
     }
-    return false;
+    return 0;
+}
+}  // namespace command_hooks_detail
+
+bool SetCommandHookOperation(uint32_t nameHash, CommandHookFn operation) {
+    const uint32_t index = command_hooks_detail::BuiltinOperationIndex(nameHash);
+    if (index == 0) return false;
+    command_hooks_detail::g_builtinOperations[index] = operation;
+    return true;
+}
+
+CommandHookFn GetCommandHookOperation(uint32_t nameHash) {
+    const uint32_t index = command_hooks_detail::BuiltinOperationIndex(nameHash);
+    return index != 0 ? command_hooks_detail::g_builtinOperations[index] : nullptr;
 }
 
 void RegisterBuiltinCommandHooks() {

@@ -1,7 +1,8 @@
 // The bullet callback list: bullet and command effect definitions name the callbacks to call by
 // hash ("CB_EffectCreate", ...). The fifteen built-in nodes are registered by a start-up record in
 // their fixed order; lookups walk the list. Each built-in node calls the operation installed for
-// its name (cmd_callbacks.cpp installs them at start-up); one without an operation answers false.
+// its name (cmd_callbacks.cpp, the funya and the army modules install them at start-up); one
+// without an operation answers false.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,9 @@ bool RegisterCommandHook(CommandHookNode* node, const char* name, CommandHookFn 
 // Installs the operation behind one of the built-in names (the node keeps its place); false when
 // the name is not built in or is "FireBallEnd".
 bool SetCommandHookOperation(uint32_t nameHash, CommandHookFn operation);
+
+// The operation installed behind a built-in name, or null (none installed, or not built in).
+CommandHookFn GetCommandHookOperation(uint32_t nameHash);
 
 // Registers the fifteen built-in nodes once (the start-up record calls it; tests may call it).
 void RegisterBuiltinCommandHooks();

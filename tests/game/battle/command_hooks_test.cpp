@@ -24,21 +24,24 @@ TEST(CommandHookListTest, LookupsFindTheFirstNodeOfANameAndNothingForZeroOrStran
     EXPECT_TRUE(FindCommandHook("FireBallEnd"_h)(nullptr, nullptr, 0));
     EXPECT_EQ(GetCommandHookList().GetHead()->nameHash, "FireBallEnd"_h);
 
-    // An operation installed later is what the built-in node calls (the army command one has none
-    // installed in this program).
-    EXPECT_FALSE(FindCommandHook("CB_ArmyBtlCommandCreate"_h)(nullptr, nullptr, 0));
+    // An operation installed later is what the built-in node calls; without one the node answers
+    // false. The start-up operation is put back afterwards.
+    const CommandHookFn installed = GetCommandHookOperation("CB_ArmyBtlCommandCreate"_h);
+    EXPECT_NE(installed, nullptr);
     EXPECT_TRUE(SetCommandHookOperation("CB_ArmyBtlCommandCreate"_h,
                                         [](varo::CObject*, varo::ParamValue**, uint32_t n) { return n == 5; }));
     EXPECT_TRUE(FindCommandHook("CB_ArmyBtlCommandCreate"_h)(nullptr, nullptr, 5));
     SetCommandHookOperation("CB_ArmyBtlCommandCreate"_h, nullptr);
+    EXPECT_FALSE(FindCommandHook("CB_ArmyBtlCommandCreate"_h)(nullptr, nullptr, 5));
+    SetCommandHookOperation("CB_ArmyBtlCommandCreate"_h, installed);
     EXPECT_FALSE(SetCommandHookOperation("FireBallEnd"_h, nullptr));
+    EXPECT_EQ(GetCommandHookOperation("CB_NobodyRegisteredThis"_h), nullptr);
 
     // A later node under the same name never shadows the first.
     static CommandHookNode late;
-    ASSERT_TRUE(RegisterCommandHook(&late, "CB_ArmyBtlCommandCreate", [](varo::CObject*, varo::ParamValue**, uint32_t) {
-        return true;
-    }));
-    EXPECT_FALSE(FindCommandHook("CB_ArmyBtlCommandCreate"_h)(nullptr, nullptr, 0));
+    const CommandHookFn lateHook = [](varo::CObject*, varo::ParamValue**, uint32_t) { return true; };
+    ASSERT_TRUE(RegisterCommandHook(&late, "CB_ArmyBtlCommandCreate", lateHook));
+    EXPECT_NE(FindCommandHook("CB_ArmyBtlCommandCreate"_h), lateHook);
     EXPECT_FALSE(RegisterCommandHook(&late, "CB_Other", nullptr));  // already linked
 }
 
