@@ -816,6 +816,40 @@ bool GetCmdBulletEndPointPos(varo::TVector3& out, const CMD_BULLET_END_POINT& po
     return true;
 }
 
+bool ResolveCmdBulletEndPoint(const CMD_BULLET_END_POINT& point, varo::CObject* ownObj, varo::CObject* targetObj,
+                              varo::TVector3* outPos, varo::TVector4* outRot) {
+    if (point.mode == kCmdBulletPointFixed) {
+        if (outPos != nullptr) *outPos = point.fixedPos;
+        return true;
+    }
+    varo::CObject* object = FindCmdBulletEndPointObject(point);
+    if (object == nullptr) return false;
+    CMD_EFF_PLACE_RESULT placed;
+    placed.position = CmdBulletWorldPos(object);
+    placed.rotation = object->GetLocalRot();
+    if (point.placement != nullptr) {
+        // The end's own object stands in for the side the placement is measured from.
+        CMD_EFF_PLACE_REQ request;
+        request.objectA = ownObj != nullptr ? ownObj : object;
+        request.objectB = targetObj != nullptr ? targetObj : object;
+        request.posDef = point.placement;
+        request.baseSelector = point.placementBase;
+        ResolveCmdEffectPlacement(&placed, request);
+    }
+    if (outPos != nullptr) *outPos = placed.position;
+    if (outRot != nullptr) *outRot = placed.rotation;
+    return true;
+}
+
+bool CCmdBulletComponent::ResolveOwnPoint(varo::TVector3* outPos, varo::TVector4* outRot, varo::CObject* ownObject,
+                                          varo::CObject* targetObject) {
+    if (m_ownPoint.placement == nullptr) {
+        if (outPos != nullptr && ownObject != nullptr) *outPos = CmdBulletWorldPos(ownObject);
+        return false;
+    }
+    return ResolveCmdBulletEndPoint(m_ownPoint, ownObject, targetObject, outPos, outRot);
+}
+
 varo::TVector3 RotateDirTowards(const varo::TVector3& dir, const varo::TVector3& towards, float angle) {
     const varo::TVector3 cross(dir.y * towards.z - dir.z * towards.y, dir.z * towards.x - dir.x * towards.z,
                                dir.x * towards.y - dir.y * towards.x);
@@ -844,7 +878,7 @@ bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, 
         bullet->m_callbacks[i].handler =
             sources[i]->callback != nullptr
                 ? reinterpret_cast<CmdBulletCallbackFn>(const_cast<void*>(sources[i]->callback))
-                : FindCommandHook(sources[i]->id);
+                : FindCmdCallback(sources[i]->id);
         for (uint32_t a = 0; a < 4; ++a) bullet->m_callbacks[i].args[a] = sources[i]->params[a];
     }
     bullet->m_flags = def->flagBits;
@@ -863,7 +897,7 @@ bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, 
     }
     if (blocked) {
         bullet->m_hitWall = true;
-        bullet->EndByHit();
+        bullet->FinishByHit();
         bullet->m_lifeTime = 0.0f;
     }
     bullet->PrepareColParts();

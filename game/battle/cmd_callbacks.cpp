@@ -283,7 +283,8 @@ bool CallbackChangeOutMotionOrCreate(varo::CObject* bullet, varo::ParamValue** a
         const varo::TVector3 to = CallbackBulletPos(bullet);
         const varo::TVector3 d(to.x - from.x, to.y - from.y, to.z - from.z);
         const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        if (length > 0.0f) {
+        // A bullet (nearly) on its shooter has no direction to throw the item in.
+        if (length >= 1.0e-6f) {
             // Away from the shooter after a wall, back towards it otherwise.
             const float sign = wall ? 1.0f : -1.0f;
             request.direction = varo::TVector3(sign * d.x / length, 0.0f, sign * d.z / length);

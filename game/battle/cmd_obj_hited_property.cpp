@@ -72,30 +72,24 @@ void SendHitPair(varo::CObject* owner, uint32_t hash, CMD_OBJ_HIT_PAIR* pair) {
 
 // A reflected shot flies at a random target that is not a command object, else at the aim point.
 constexpr uint8_t kTargetKindCmdObj = 2;
-constexpr uint32_t kReflectTargetTries = 64;
 
+// The eligible targets are collected first and one of them drawn, so a table of command objects
+// alone never keeps the draw going.
 bool DrawReflectTarget(CBattleManager& manager, varo::IRand* random, varo::TVector3* out) {
     CBattleTargetManager& targets = manager.m_targetManager;
     const int16_t count = targets.GetCount();
-    bool any = false;
-    for (int16_t i = 0; i < count && !any; ++i) {
-        any = targets.GetEntry(i).GetTargetKind() != kTargetKindCmdObj && targets.GetEntry(i).GetTargetPosition() != nullptr;
-    }
-    if (!any || random == nullptr) return false;
-    // Draws until a target that is not a command object turns up; past the cap the first such one.
-    for (uint32_t tries = 0; tries < kReflectTargetTries; ++tries) {
-        const CTargetProxy& entry = targets.GetEntry(static_cast<int16_t>(random->Rand(static_cast<uint32_t>(count))));
-        if (entry.GetTargetKind() == kTargetKindCmdObj || entry.GetTargetPosition() == nullptr) continue;
-        *out = *entry.GetTargetPosition();
-        return true;
-    }
-    for (int16_t i = 0; i < count; ++i) {
+    constexpr int16_t kMaxEligible = 256;
+    int16_t eligible[kMaxEligible];
+    uint32_t found = 0;
+    for (int16_t i = 0; i < count && found < static_cast<uint32_t>(kMaxEligible); ++i) {
         const CTargetProxy& entry = targets.GetEntry(i);
-        if (entry.GetTargetKind() == kTargetKindCmdObj || entry.GetTargetPosition() == nullptr) continue;
-        *out = *entry.GetTargetPosition();
-        return true;
+        if (entry.GetTargetKind() != kTargetKindCmdObj && entry.GetTargetPosition() != nullptr) eligible[found++] = i;
     }
-    return false;
+    if (found == 0 || random == nullptr) return false;
+    uint32_t pick = random->Rand(found);
+    if (pick >= found) pick = found - 1;
+    *out = *targets.GetEntry(eligible[pick]).GetTargetPosition();
+    return true;
 }
 
 void CompleteAtStartup() {

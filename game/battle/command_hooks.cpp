@@ -29,7 +29,7 @@ const char* const kBuiltinHookNames[kBuiltinCommandHookCount] = {
     "CB_CommandCreateTrgOwn",
     "CB_CommandCreate_AddScale",
 };
-CommandHookNode g_builtinHookNodes[kBuiltinCommandHookCount];
+CmdCallbackEntry g_builtinHookNodes[kBuiltinCommandHookCount];
 CommandHookFn g_builtinOperations[kBuiltinCommandHookCount] = {};
 
 bool FireBallEnd(varo::CObject*, varo::ParamValue**, uint32_t) {
@@ -58,11 +58,11 @@ varo::TNamedCallbackList<CommandHookFn>& GetCommandHookList() {
     return command_hooks_detail::g_commandHookList;
 }
 
-CommandHookFn FindCommandHook(uint32_t nameHash) {
+CommandHookFn FindCmdCallback(uint32_t nameHash) {
     return command_hooks_detail::g_commandHookList.Find(nameHash);
 }
 
-bool RegisterCommandHook(CommandHookNode* node, const char* name, CommandHookFn hook) {
+bool RegisterCmdCallback(CmdCallbackEntry* node, const char* name, CommandHookFn hook) {
     if (node == nullptr || name == nullptr) return false;
     node->name = name;
     return command_hooks_detail::g_commandHookList.Register(node, varo::CalcNameHash(name), hook);
@@ -93,7 +93,7 @@ CommandHookFn GetCommandHookOperation(uint32_t nameHash) {
 void RegisterBuiltinCommandHooks() {
     using namespace command_hooks_detail;
     for (uint32_t i = 0; i < kBuiltinCommandHookCount; ++i) {
-        RegisterCommandHook(&g_builtinHookNodes[i], kBuiltinHookNames[i],
+        RegisterCmdCallback(&g_builtinHookNodes[i], kBuiltinHookNames[i],
                             i == 0 ? &FireBallEnd : kBuiltinHooks[i]);
     }
 }

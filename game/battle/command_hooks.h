@@ -18,14 +18,14 @@ namespace vesk {
 
 // A bullet callback: the bullet's object, the argument lists a bullet passes and their count.
 using CommandHookFn = bool (*)(varo::CObject* bullet, varo::ParamValue** args, uint32_t count);
-using CommandHookNode = varo::TNamedCallbackNode<CommandHookFn>;
+using CmdCallbackEntry = varo::TNamedCallbackNode<CommandHookFn>;
 
 inline constexpr uint32_t kBuiltinCommandHookCount = 15;
 
 varo::TNamedCallbackList<CommandHookFn>& GetCommandHookList();
 // The hook registered under nameHash, or null (hash 0, or not registered).
-CommandHookFn FindCommandHook(uint32_t nameHash);
-bool RegisterCommandHook(CommandHookNode* node, const char* name, CommandHookFn hook);
+CommandHookFn FindCmdCallback(uint32_t nameHash);
+bool RegisterCmdCallback(CmdCallbackEntry* node, const char* name, CommandHookFn hook);
 
 // Installs the operation behind one of the built-in names (the node keeps its place); false when
 // the name is not built in or is "FireBallEnd".

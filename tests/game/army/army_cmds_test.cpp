@@ -446,7 +446,7 @@ TEST_F(ArmyCmdTest, TheArmyBulletCallbackStartsTheShotsLinkedHitCommandWhereTheS
     info.yaw = 1.5f;
     const uint32_t shot = CreateArmyCmdObj(*data, nullptr, info);
     ASSERT_NE(shot, 0u);
-    const CommandHookFn callback = FindCommandHook("CB_ArmyBtlCommandCreate"_h);
+    const CommandHookFn callback = FindCmdCallback("CB_ArmyBtlCommandCreate"_h);
     ASSERT_NE(callback, nullptr);
     varo::CObject* bullet = varo::CreateObjectInArea<varo::CObject>(7, "army_bullet", nullptr, 0);
     auto call = [&](uint32_t handle, uint32_t values) {
