@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/object/object.h"
@@ -967,7 +968,28 @@ bool SetGroundTargetEndPoint(CMD_BULLET_END_POINT& point, varo::CObject* ownObj,
     return true;
 }
 
+namespace cmd_bullet_create_detail {
+
+// The bullet on its effect; `played` gets the effect object creation played itself (not one the
+// record handed in), so that a failure further on can end it.
+CCmdBulletComponent* CreateCmdBulletOnEffect(const CMD_BULLET_PARAM& param, varo::CObject** played);
+
+}  // namespace cmd_bullet_create_detail
+
 CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param) {
+    varo::CObject* played = nullptr;
+    CCmdBulletComponent* bullet = cmd_bullet_create_detail::CreateCmdBulletOnEffect(param, &played);
+    // An effect played for a bullet that could not be made would run on with no owner.
+    if (bullet == nullptr && played != nullptr) {
+        if (auto* effect = static_cast<varo::CEffectObjComponent*>(played->FindProperty("CEffectObjComponent"_h))) {
+            effect->Stop();
+        }
+    }
+    return bullet;
+}
+
+CCmdBulletComponent* cmd_bullet_create_detail::CreateCmdBulletOnEffect(const CMD_BULLET_PARAM& param,
+                                                                       varo::CObject** played) {
     const CmdEffBulletInfo* def = ResolveCmdBulletDef(param.ownChara, param.bulletDef);
     if (def == nullptr || (CmdBulletEffectOf(*def) == 0 && param.effectInstance == 0)) return nullptr;
     // A script named for the kind runs the bullet in place of a built-in motion.
@@ -1005,6 +1027,7 @@ CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param) {
         if (!TakeOverHeldCmdEffect(param.ownChara, param.instanceBlend, start, request)) return nullptr;
         varo::CEffectObjComponent* effect = varo::CreateEffect(request);
         object = effect != nullptr ? effect->GetObject() : nullptr;
+        *played = object;
     }
     if (object == nullptr) return nullptr;
     const varo::TVector3 scale(effectScale, effectScale, effectScale);

@@ -325,6 +325,8 @@ public:
         object->SetLocalScale(request.scale);
         lastStartStage = request.startStage;
         auto* effect = static_cast<varo::CEffectObjComponent*>(object->FindProperty("CEffectObjComponent"_h, true));
+        last = effect;
+        if (failAfterPlay != nullptr) failAfterPlay->SetFailing(true);  // nothing more can be made
         return effect;
     }
     varo::CObject* GetEffectObject(uint32_t handle) override {
@@ -333,6 +335,8 @@ public:
     uint32_t count = 0;
     uint32_t lastId = 0;
     uint8_t lastStartStage = 0;
+    varo::CEffectObjComponent* last = nullptr;
+    varo::test::TestAllocator* failAfterPlay = nullptr;
     varo::CObject* held = nullptr;  // the one effect the controller finds, under heldHandle
     uint32_t heldHandle = 0;
 };
@@ -449,6 +453,28 @@ TEST_F(CmdBulletTest, ABulletTakesOverTheShootersHeldEffect) {
     EXPECT_EQ(effects.count, played);
     varo::SetEffectController(previous);
     TermCmdEffectInstances();
+}
+
+// A bullet whose component cannot be made after its effect has played ends that effect rather
+// than leave it running with no owner.
+TEST_F(CmdBulletTest, ABulletThatCannotBeMadeEndsTheEffectItPlayed) {
+    BulletEffects effects(this);
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    CmdEffBulletInfo def{};
+    def.value3 = static_cast<int32_t>("orphan_shot_eff"_h);
+    def.value8 = static_cast<int32_t>("Shot"_h);
+    def.floats9to16[0] = 1.0f;
+    def.flagBits = 0x8;
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    param.bulletDef = &def;
+    effects.failAfterPlay = &m_alloc;
+    EXPECT_EQ(CreateCmdBullet(param), nullptr);
+    m_alloc.SetFailing(false);
+    ASSERT_EQ(effects.count, 1u);
+    ASSERT_NE(effects.last, nullptr);
+    EXPECT_TRUE(effects.last->IsStopped());
+    varo::SetEffectController(previous);
 }
 
 TEST_F(CmdBulletTest, CreationPlaysTheDefinitionsEffectAndSetsTheShotUp) {
