@@ -2,18 +2,21 @@
 // 512 raw sphere sweeps of the physics layer with the same origins, directions, lengths and
 // filter. Each bullet step makes one sweep (its wall test) and writes its transform; the pass is
 // meant to be dominated by those queries, so the first figure should stay within 1.5 times the
-// second. The shots fly level above the floor and never hit; every 256 frames they are put back
+// second. A third figure runs the same 512 sweeps through the engine's scene query (the one entry
+// the bullets use), to tell the bullets' own share from the query wrapper's. The shots fly level above the floor and never hit; every 256 frames they are put back
 // (untimed) so they stay over it.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
+#include "engine/physics/ray_query.h"
 #include "game/battle/cmd_bullet.h"
 #include "platform/physics/physics_objects.h"
 #include "platform/physics/physics_query.h"
@@ -21,6 +24,8 @@
 #include "bench/support/heap_count.h"
 
 namespace {
+
+using varo::operator""_h;
 
 constexpr uint32_t kShots = 512;
 constexpr float kDt = 1.0f / 60.0f;
@@ -75,7 +80,9 @@ void BM_ShotBulletsFrame(benchmark::State& state) {
     }
     std::vector<vesk::CCmdBulletShotComponent*> shots;
     for (uint32_t i = 0; i < kShots; ++i) {
+        // As the effect manager makes them: an effect object, its effect component first.
         varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "bench_shot", nullptr, 0);
+        if (object != nullptr) object->FindProperty("CEffectObjComponent"_h, true);
         vesk::CCmdBulletShotComponent* shot = object != nullptr ? vesk::AddCmdBulletShotComponent(object) : nullptr;
         if (shot == nullptr) {
             state.SkipWithError("no bullet");
@@ -129,5 +136,30 @@ void BM_RawSweeps(benchmark::State& state) {
     state.counters["hits"] = static_cast<double>(hits);
 }
 BENCHMARK(BM_RawSweeps)->Unit(benchmark::kMicrosecond);
+
+void BM_EngineSweeps(benchmark::State& state) {
+    BulletScene scene;
+    if (!scene.ok) {
+        state.SkipWithError("no scene");
+        return;
+    }
+    const uint32_t filter[4] = {kBulletFilter, 0, 0, 0};
+    const float step = kSpeed * kDt;
+    uint64_t hits = 0;
+    for (auto _ : state) {
+        for (uint32_t i = 0; i < kShots; ++i) {
+            const varo::TVector3 at = ShotStart(i);
+            varo::RAY_QUERY_INFO query;
+            varo::InitRaycastQuery(query, varo::TVector4(at.x, at.y, at.z, 1.0f), varo::TVector4(0, 0, 1, 0), step, filter,
+                                   varo::kRayOutDistance | varo::kRayOutPosition | varo::kRayOutNormal, kRadius);
+            varo::RAY_HIT_RESULT hit;
+            varo::InitHitResult(hit);
+            hits += varo::RaycastAny(query, hit) ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_EngineSweeps)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

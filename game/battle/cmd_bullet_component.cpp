@@ -175,7 +175,11 @@ void CCmdBulletComponent::SetCmdBulletScriptGlobals() {
 }
 
 void CCmdBulletComponent::HoldOwnerEffect() {
-    if (varo::CEffectObjComponent* effect = varo::FindEffectObjComponent(GetObject())) effect->SetHold(0.0f);
+    // Found by its class name hash: this runs for every bullet every frame, and a cast walk over
+    // the owner's properties costs more than the bullet's own wall query.
+    varo::CObject* owner = GetObject();
+    varo::CObjectLink* link = owner != nullptr ? owner->FindProperty("CEffectObjComponent"_h) : nullptr;
+    if (link != nullptr) static_cast<varo::CEffectObjComponent*>(link)->SetHold(0.0f);
 }
 
 void CCmdBulletComponent::Step(float dt) {
