@@ -237,7 +237,8 @@ void MakeCmdBulletTargetEndPoint(CMD_BULLET_END_POINT& out, const CMD_BULLET_PAR
 // The engine object of an end point: the search list object when its handle is set, else the
 // model of its map object; null when the handle is stale or empty.
 varo::CObject* FindCmdBulletEndPointObject(const CMD_BULLET_END_POINT& point);
-// The world position of an end point (mode 3: its fixed point); false when its object is gone.
+// The world position of an end point, placed by its placement on its own object (mode 3: its
+// fixed point); false when its object is gone.
 bool GetCmdBulletEndPointPos(varo::TVector3& out, const CMD_BULLET_END_POINT& point);
 // An end point placed by its placement (measured between the shooter's and the target's objects;
 // mode 3 its fixed point): false when its object is gone.

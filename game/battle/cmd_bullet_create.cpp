@@ -807,14 +807,7 @@ varo::CObject* FindCmdBulletEndPointObject(const CMD_BULLET_END_POINT& point) {
 }
 
 bool GetCmdBulletEndPointPos(varo::TVector3& out, const CMD_BULLET_END_POINT& point) {
-    if (point.mode == kCmdBulletPointFixed) {
-        out = point.fixedPos;
-        return true;
-    }
-    varo::CObject* object = FindCmdBulletEndPointObject(point);
-    if (object == nullptr) return false;
-    out = CmdBulletWorldPos(object);
-    return true;
+    return ResolveCmdBulletEndPoint(point, nullptr, nullptr, &out, nullptr);
 }
 
 bool ResolveCmdBulletEndPoint(const CMD_BULLET_END_POINT& point, varo::CObject* ownObj, varo::CObject* targetObj,
@@ -828,7 +821,8 @@ bool ResolveCmdBulletEndPoint(const CMD_BULLET_END_POINT& point, varo::CObject* 
     CMD_EFF_PLACE_RESULT placed;
     placed.position = CmdBulletWorldPos(object);
     placed.rotation = object->GetLocalRot();
-    if (point.placement != nullptr) {
+    // Base 3 (a given point) has none here: the end stays on its object.
+    if (point.placement != nullptr && point.placementBase != 3) {
         // The end's own object stands in for the side the placement is measured from.
         CMD_EFF_PLACE_REQ request;
         request.objectA = ownObj != nullptr ? ownObj : object;

@@ -71,6 +71,29 @@ TEST_F(CmdBulletSeekerTest, AHomingShotFliesStraightAtAStillTargetAndSnapsOntoIt
     EXPECT_FALSE(homing->m_ended);
 }
 
+// The target point is where the target end point's placement puts it on the target (here its
+// body raised by 2), not the target's origin: the shot steers up onto it and snaps there.
+TEST_F(CmdBulletSeekerTest, AHomingShotAimsAtThePlacedTargetPoint) {
+    CompleteCharaParamClass();
+    CCmdBulletHomingComponent* homing = Homing(4.0f);
+    ASSERT_NE(homing, nullptr);
+    varo::CObject* target = Target(*homing, varo::TVector3(0.0f, 0.0f, 8.0f));
+    target->FindProperty("CCharaParam"_h, true);
+    CmdEffPosKindItem raised{};
+    raised.anchorKind = kCmdEffPosObject;
+    raised.offset[1] = 2.0f;
+    CmdEffPosKindDef place{};
+    place.id = 1;
+    place.items.Init(&raised, 1);
+    homing->m_targetPoint.placement = &place;
+    homing->m_targetPoint.placementBase = 2;
+    homing->m_turnRate = homing->m_baseTurnRate = 10.0f;
+    homing->m_arriveDist = 0.5f;
+    for (int i = 0; i < 8; ++i) homing->Step(0.5f);
+    EXPECT_NEAR(homing->GetObject()->GetLocalPos().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(homing->GetObject()->GetLocalPos().z, 8.0f, 1e-4f);
+}
+
 // A target behind the reference direction starts the decay: 3 rad/s over 0.3 s is gone after
 // three 0.1 s steps and the bullet flies straight on; a decay time of 0 means no decay at all.
 TEST_F(CmdBulletSeekerTest, PassingTheTargetDecaysTheTurnRateUnlessTheDecayTimeIsZero) {
