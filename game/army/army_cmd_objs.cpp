@@ -111,6 +111,26 @@ uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY
     return obj.handle;
 }
 
+uint32_t CreateArmyCmdMagicHit(CArmyBattleData& data, uint32_t handle) {
+    const uint32_t slot = ArmySlotHandle{handle}.Slot();
+    if (handle == 0 || slot >= kArmyCmdObjSlots) return 0;
+    const ARMY_CMD_OBJ& shot = data.cmdObjs.objs[slot];
+    if (shot.handle != handle || shot.state != 1 || shot.def == nullptr) return 0;
+    const ArmyCmdRecord* hit = shot.def->linkedCmd;
+    if (hit == nullptr) return 0;
+    ARMY_CMD_OBJ_CREATE_INFO info;
+    info.cmdId = hit->cmdId;
+    info.def = hit;
+    info.value = ArmyCmdDef::DefaultValue(*hit);
+    info.source = shot.source;
+    info.target = shot.target;
+    info.position = shot.position;
+    info.aimPoint = shot.position;
+    info.yaw = shot.yaw;
+    info.lifeExtra = ArmyCmdDef::ExecDelay(*hit);
+    return CreateArmyCmdObj(data, nullptr, info);
+}
+
 ARMY_CMD_OBJ* FindArmyCmdObjByOwner(ArmyCmdObjBlock& block, uint32_t ownerId) {
     if (ownerId == 0) return nullptr;
     for (ARMY_CMD_OBJ& obj : block.objs) {

@@ -62,6 +62,11 @@ struct ARMY_CMD_OBJ_CREATE_INFO {
 // A new object; its handle (also to `outHandle`), or 0 when the source is no soldier of a unit,
 // the table is full or the record is unknown.
 uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY_CMD_OBJ_CREATE_INFO& info);
+// The follow-up hit of a live object's shot where it lands: an object of the hit command its
+// record links, with the shot's source, target, place and yaw, its value the hit command's
+// default and its hits held back by the hit command's execute delay. Its handle; 0 for a stale
+// handle, a record that links no hit command or a full table.
+uint32_t CreateArmyCmdMagicHit(CArmyBattleData& data, uint32_t handle);
 // The first live object created with `ownerId` (not 0), or null.
 ARMY_CMD_OBJ* FindArmyCmdObjByOwner(ArmyCmdObjBlock& block, uint32_t ownerId);
 // The frame: hits and ageing while the block runs and dt is not 0; removal of ended objects.

@@ -47,6 +47,8 @@ void SendAbsorbBullet(uint32_t effectName, const BtlCharaWork* attacker, const B
     param.bulletDef = def;
     param.phase = 4;
     param.effParamA = value;
+    // The end callback of the absorb orb reads what was taken from the first common argument.
+    param.params[0] = varo::ParamValue::UInt(value);
     CreateCmdBullet(param);
 }
 

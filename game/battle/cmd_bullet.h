@@ -132,12 +132,16 @@ public:
     virtual void Move(float /*dt*/) {}
     virtual void FaceMoveDir() {}
     virtual void AdvanceTime(float dt);
-    virtual void OnHitEnded() {}
-    virtual void OnEffHitEnded() {}
+    virtual void OnHitFinished() {}
+    virtual void OnEffHitFinished() {}
 
-    void EndByHit();
-    void EndByTimeOut();
-    void EndByEffHit(void* eventArgs, int32_t eventCount);
+    void FinishByHit();
+    void FinishByTime();
+    void FinishByEffHit(void* eventArgs, int32_t eventCount);
+    // The shooter's end point (position, rotation) placed by its placement; false, with the own
+    // object's world position, when it has none.
+    bool ResolveOwnPoint(varo::TVector3* outPos, varo::TVector4* outRot, varo::CObject* ownObject,
+                         varo::CObject* targetObject);
 
     CMD_BULLET_CALLBACK m_callbacks[3];  // hit, time-out, effect hit
     varo::ParamValue m_commonArgs[4] = {varo::ParamValue{}, varo::ParamValue{},
@@ -179,7 +183,7 @@ public:
     // m_dir = the unit direction (unchanged for a zero one), then faced.
     void SetDirection(const varo::TVector4& dir);
     // The wall and floor test of one step; may pull newPos back to the contact and end the bullet.
-    bool CheckMapHit(varo::TVector3& newPos, const varo::TVector3& prevPos);
+    bool CheckWallHit(varo::TVector3& newPos, const varo::TVector3& prevPos);
     // The speed accelerates for dt, held to the maximum; answers the distance covered meanwhile.
     float StepShotSpeed(float dt);
 
@@ -204,6 +208,12 @@ CCmdBulletShotComponent* AddCmdBulletShotComponent(varo::CObject* object);
 
 // The bullet of the record, or null when nothing or no bullet was made (see the file comment).
 CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param);
+// The definition a shooter really fires: one party member's special weapon swaps one shot for
+// another (null when the swapped-in record is missing); every other case answers `def` itself.
+const CmdEffBulletInfo* ResolveCmdBulletDef(uint32_t ownChara, const CmdEffBulletInfo* def);
+// The record's shooter and target map object handles.
+void GetCmdParamOwnChara(const CMD_BULLET_PARAM& param, uint32_t* out);
+void GetCmdParamTargetChara(const CMD_BULLET_PARAM& param, uint32_t* out);
 // A record with the two map object handles, the definition and phase 4, created.
 CCmdBulletComponent* CreateCmdBulletForChara(uint32_t ownChara, uint32_t targetChara, const CmdEffBulletInfo* def);
 // The same from two battle character records (their field objects; 0 for null).
@@ -227,8 +237,16 @@ void MakeCmdBulletTargetEndPoint(CMD_BULLET_END_POINT& out, const CMD_BULLET_PAR
 // The engine object of an end point: the search list object when its handle is set, else the
 // model of its map object; null when the handle is stale or empty.
 varo::CObject* FindCmdBulletEndPointObject(const CMD_BULLET_END_POINT& point);
-// The world position of an end point (mode 3: its fixed point); false when its object is gone.
+// The world position of an end point, placed by its placement on its own object (mode 3: its
+// fixed point); false when its object is gone.
 bool GetCmdBulletEndPointPos(varo::TVector3& out, const CMD_BULLET_END_POINT& point);
+// An end point placed by its placement (measured between the shooter's and the target's objects;
+// mode 3 its fixed point): false when its object is gone.
+bool ResolveCmdBulletEndPoint(const CMD_BULLET_END_POINT& point, varo::CObject* ownObj, varo::CObject* targetObj,
+                              varo::TVector3* outPos, varo::TVector4* outRot);
+// Turns the target end point into a fixed point on the ground under the target object (under the
+// shooter when there is no target; unchanged with neither). Always true.
+bool SetGroundTargetEndPoint(CMD_BULLET_END_POINT& point, varo::CObject* ownObj, varo::CObject* targetObj);
 varo::TVector3 RotateDirTowards(const varo::TVector3& dir, const varo::TVector3& towards, float angle);
 bool IsFloorNormal(float* outDot, const varo::TVector3& normal);
 

@@ -234,7 +234,7 @@ void CCmdBulletParabolaFixedHeight::Move(float dt) {
     m_prevPos = varo::TVector4(pos.x, pos.y, pos.z, 0.0f);
     varo::TVector3 next(pos.x + dt * m_dir.x, pos.y + dt * m_dir.y, pos.z + dt * m_dir.z);
     m_dir.y += dt * m_gravity;
-    CheckMapHit(next, pos);
+    CheckWallHit(next, pos);
     owner->SetLocalPos(next);
 }
 
@@ -297,7 +297,7 @@ void CCmdBulletParaboraHeightCalcComponent::Move(float dt) {
     m_vSpeed += m_gravity * dt;
     m_speed += m_accel * dt;
     m_speed = m_speed < 0.0f ? 0.0f : (m_speed > m_maxSpeed ? m_maxSpeed : m_speed);
-    CheckMapHit(next, pos);
+    CheckWallHit(next, pos);
     owner->SetLocalPos(next);
 }
 
@@ -386,7 +386,7 @@ void CCmdBulletShotOffsetRotComponent::Move(float dt) {
         }
     }
     if (next.x == prev.x && next.y == prev.y && next.z == prev.z) return;
-    CheckMapHit(next, prev);
+    CheckWallHit(next, prev);
     owner->SetLocalPos(next);
 }
 
@@ -442,7 +442,7 @@ void CCmdBulletParaboraXRollingComponent::Move(float dt) {
     m_rollVSpeed += m_rollVAccel * dt;
     varo::TVector3 next(pos.x + dt * m_speed * m_dir.x, pos.y + dt * m_speed * m_dir.y + m_rollVSpeed * dt,
                         pos.z + dt * m_speed * m_dir.z);
-    CheckMapHit(next, pos);
+    CheckWallHit(next, pos);
     owner->SetLocalPos(next);
 }
 
@@ -494,7 +494,7 @@ void CWaterBallWaitComponent::Move(float dt) {
     if (m_waitSpeed < m_waitMinSpeed) m_waitSpeed = m_waitMinSpeed;
     varo::TVector3 next(pos.x + m_waitDir.x * m_waitSpeed * dt, pos.y + m_waitDir.y * m_waitSpeed * dt,
                         pos.z + m_waitDir.z * m_waitSpeed * dt);
-    CheckMapHit(next, pos);
+    CheckWallHit(next, pos);
     owner->SetLocalPos(next);
 }
 
@@ -515,7 +515,7 @@ void CWaterBallFallComponent::Move(float dt) {
     varo::TVector3 next(pos.x, pos.y + m_vSpeed * dt, pos.z);
     m_vSpeed += m_gravity * dt;
     if (m_vSpeed < -m_maxSpeed) m_vSpeed = -m_maxSpeed;
-    CheckMapHit(next, pos);
+    CheckWallHit(next, pos);
     owner->SetLocalPos(next);
 }
 

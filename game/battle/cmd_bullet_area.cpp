@@ -154,7 +154,7 @@ void CMagmaBombComponent::AdvanceTime(float dt) {
     if (varo::gmdCAnimation* animation = LiveAreaAnimation(GetObject())) SetAreaAnimationSpeed(*animation, 1.0f);
 }
 
-void CMagmaBombComponent::OnEffHitEnded() { ReleaseCmdBulletArea(m_areaHandle); }
+void CMagmaBombComponent::OnEffHitFinished() { ReleaseCmdBulletArea(m_areaHandle); }
 
 void CMagmaBombComponent::Detach() {
     CCmdBulletComponent::Detach();

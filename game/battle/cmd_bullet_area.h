@@ -42,7 +42,7 @@ public:
     bool PrepareColParts() override;
     void Move(float dt) override;
     void AdvanceTime(float dt) override;
-    void OnEffHitEnded() override;
+    void OnEffHitFinished() override;
 
     uint32_t m_areaHandle = 0;
     float m_waitTime = 0.0f;  // how long its effect took to start

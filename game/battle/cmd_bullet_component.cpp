@@ -175,13 +175,17 @@ void CCmdBulletComponent::SetCmdBulletScriptGlobals() {
 }
 
 void CCmdBulletComponent::HoldOwnerEffect() {
-    if (varo::CEffectObjComponent* effect = varo::FindEffectObjComponent(GetObject())) effect->SetHold(0.0f);
+    // Found by its class name hash: this runs for every bullet every frame, and a cast walk over
+    // the owner's properties costs more than the bullet's own wall query.
+    varo::CObject* owner = GetObject();
+    varo::CObjectLink* link = owner != nullptr ? owner->FindProperty("CEffectObjComponent"_h) : nullptr;
+    if (link != nullptr) static_cast<varo::CEffectObjComponent*>(link)->SetHold(0.0f);
 }
 
 void CCmdBulletComponent::Step(float dt) {
     if (m_ended) return;
     if (!(m_lifeTime > m_elapsed)) {
-        EndByTimeOut();
+        FinishByTime();
         return;
     }
     HoldOwnerEffect();
@@ -214,19 +218,19 @@ void CCmdBulletComponent::CallCmdBulletSlot(uint32_t slot, int32_t intArg, varo:
     callback.handler(GetObject(), args, extra != nullptr ? 4u : 3u);
 }
 
-void CCmdBulletComponent::EndByTimeOut() {
+void CCmdBulletComponent::FinishByTime() {
     if (m_callbacks[1].fired != 0) return;
     CallCmdBulletSlot(1, 0, nullptr);
     m_callbacks[1].fired = 1;
 }
 
-void CCmdBulletComponent::EndByHit() {
+void CCmdBulletComponent::FinishByHit() {
     if (m_callbacks[0].fired != 0) return;
     if ((m_hitTarget && (m_flags & 0x1) == 0) || m_hitWall) {
         varo::ParamValue position = varo::ParamValue::Array32(varo::kParamFloat, &m_hitPos, 3);
         CallCmdBulletSlot(0, m_hitWall ? 1 : 0, m_hitPosValid ? &position : nullptr);
         m_callbacks[0].fired = 1;
-        OnHitEnded();
+        OnHitFinished();
         m_ended = true;
     }
     varo::CObject* owner = GetObject();
@@ -236,7 +240,7 @@ void CCmdBulletComponent::EndByHit() {
     }
 }
 
-void CCmdBulletComponent::EndByEffHit(void* eventArgs, int32_t eventCount) {
+void CCmdBulletComponent::FinishByEffHit(void* eventArgs, int32_t eventCount) {
     if (m_callbacks[2].fired != 0) return;
     varo::ParamValue event{};
     event.SetPointer(eventArgs);
@@ -244,7 +248,7 @@ void CCmdBulletComponent::EndByEffHit(void* eventArgs, int32_t eventCount) {
     event.m_count = static_cast<uint32_t>(eventCount);
     CallCmdBulletSlot(2, 0, &event);
     m_callbacks[2].fired = 1;
-    OnEffHitEnded();
+    OnEffHitFinished();
     m_ended = true;
 }
 
@@ -257,16 +261,16 @@ bool CCmdBulletComponent::OnMessage(uint32_t hash, void* argument, int32_t count
             m_hitPosValid = true;
         }
         m_hitTarget = true;
-        EndByHit();
+        FinishByHit();
         return true;
     }
     if (hash == "OnEffHited"_h) {
-        EndByEffHit(argument, count);
+        FinishByEffHit(argument, count);
         return true;
     }
     if (hash == "OnEffHitedFailed"_h) {
         m_elapsed = m_lifeTime;
-        EndByTimeOut();
+        FinishByTime();
         return true;
     }
     if (hash == "OnEffForceEnd"_h) {
@@ -318,7 +322,7 @@ void CCmdBulletShotComponent::Move(float dt) {
             m_vSpeed += m_gravity * dt;
         }
     }
-    CheckMapHit(next, prev);
+    CheckWallHit(next, prev);
     // The setter writes and bumps the transform revisions only on a change.
     owner->SetLocalPos(next);
 }
@@ -333,7 +337,7 @@ float CCmdBulletShotComponent::StepShotSpeed(float dt) {
     return s * dt + 0.5f * m_accel * dt * dt;
 }
 
-bool CCmdBulletShotComponent::CheckMapHit(varo::TVector3& newPos, const varo::TVector3& prevPos) {
+bool CCmdBulletShotComponent::CheckWallHit(varo::TVector3& newPos, const varo::TVector3& prevPos) {
     if ((m_flags & 0x6) == 0x6) return false;
     const float dx = newPos.x - prevPos.x;
     const float dy = newPos.y - prevPos.y;
@@ -362,7 +366,7 @@ bool CCmdBulletShotComponent::CheckMapHit(varo::TVector3& newPos, const varo::TV
     m_hitPos = varo::TVector4(c.x, c.y, c.z, 0.0f);
     m_hitPosValid = true;
     m_hitWall = true;
-    EndByHit();
+    FinishByHit();
     return true;
 }
 

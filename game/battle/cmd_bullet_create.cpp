@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/object/object.h"
@@ -28,6 +29,10 @@
 #include "game/data/cmd_eff_config.h"
 #include "game/data/loaded_table.h"
 #include "game/model/model_controller.h"
+#include "game/save/chara_status.h"
+#include "game/save/game_data_container.h"
+#include "game/save/inventory_status.h"
+#include "game/save/party_status.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 
@@ -86,18 +91,72 @@ float CmdBulletDot(const varo::TVector3& a, const varo::TVector3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-// The start point: the given point when asked, else the shooter's position and facing, else the
-// given point. The command effect placement of the definition's start kind refines this once
-// that placement is in the tree.
-void PlaceCmdBulletStart(const CMD_BULLET_PARAM& param, varo::CObject* ownObj, varo::TVector3& start,
+// The start point and rotation from the definition's start placement, with the effect scale as
+// the given scale. A placement that resolves nothing leaves the given point and, when the record
+// gives one, its rotation.
+void PlaceCmdBulletStart(const CMD_BULLET_PARAM& param, const CmdEffBulletInfo& def, varo::CObject* ownObj,
+                         varo::CObject* targetObj, const float effectScale[2], varo::TVector3& start,
                          varo::TVector4& rot) {
-    start = param.offset;
-    rot = varo::TVector4(0.0f, 0.0f, 0.0f, 10.0f);
-    if (ownObj != nullptr) {
-        if (param.placeAtOffset == 0) start = CmdBulletWorldPos(ownObj);
-        rot = ownObj->GetLocalRot();
+    CMD_EFF_PLACE_REQ request;
+    request.offset = param.offset;
+    request.givenRotation = param.useRotation != 0 ? param.rotation : varo::TVector4(0.0f, 0.0f, 0.0f, 10.0f);
+    request.useGivenRotation = param.useRotation;
+    request.givenScaleX = effectScale[0];
+    request.givenScaleY = effectScale[1];
+    request.useGivenScale = 1;
+    request.objectA = ownObj;
+    request.objectB = targetObj;
+    request.scaleVariant = param.scaleVariant;
+    request.keepGiven = param.placeAtOffset;
+    request.posDef = def.startPosKind;
+    request.baseSelector = def.value31;
+    request.rotationMode = def.value33;
+    CMD_EFF_PLACE_RESULT placed;
+    placed.position = param.offset;
+    placed.rotation = request.givenRotation;
+    ResolveCmdEffectPlacement(&placed, request);
+    start = placed.position;
+    rot = placed.rotation;
+}
+
+// The effect scale (x, y) and the speed scale from the definition's two scale kinds measured on
+// the shooter, or the record's given scale.
+void CmdBulletScales(const CMD_BULLET_PARAM& param, const CmdEffBulletInfo& def, varo::CObject* ownObj,
+                     float effectScale[2], float& speedScale) {
+    if (param.useGivenScale != 0) {
+        effectScale[0] = param.givenScale;
+        effectScale[1] = 1.0f;
+        speedScale = param.givenScale;
+        return;
     }
-    if (param.useRotation != 0) rot = param.rotation;
+    effectScale[0] = effectScale[1] = 1.0f;
+    CalcCmdEffectScale(effectScale, CMD_EFF_SCALE_REQ{def.sclKinds[0], ownObj, param.scaleVariant});
+    float speed[2] = {1.0f, 1.0f};
+    CalcCmdEffectScale(speed, CMD_EFF_SCALE_REQ{def.sclKinds[1], ownObj, param.scaleVariant});
+    speedScale = speed[0];
+}
+
+// A pending held effect of the shooter becomes the bullet: the play request starts where it is
+// (blended towards the start), turned and scaled as it and at its second motion stage; the held
+// object goes and the instance ends. False when the instance's effect is gone.
+bool TakeOverHeldCmdEffect(uint32_t ownChara, float blend, const varo::TVector3& start,
+                           varo::EFFECT_PLAY_PARAM& request) {
+    const int32_t slot = ownChara != 0 ? FindCmdEffectInstanceOfKind4(ownChara) : -1;
+    if (slot < 0) return true;
+    const uint32_t index = static_cast<uint32_t>(slot);
+    varo::CObject* held = varo::GetEffectObject(GetCmdEffectInstanceEffect(index));
+    EndCmdEffectInstance(index);
+    if (held == nullptr) return false;
+    const varo::TVector3 pos = GetCmdEffectInstancePos(index);
+    if (pos.x != 0.0f || pos.y != 0.0f || pos.z != 0.0f) {
+        request.position = varo::TVector3(pos.x + (start.x - pos.x) * blend, pos.y + (start.y - pos.y) * blend,
+                                          pos.z + (start.z - pos.z) * blend);
+    }
+    request.rotation = held->GetLocalRot();
+    request.scale = held->GetLocalScale();
+    request.startStage = 1;
+    held->RequestDelete();
+    return true;
 }
 
 // A start behind a wall or in a floor, seen from the middle of the shooter's height.
@@ -672,6 +731,7 @@ CCmdBulletComponent* CreateCmdBulletSeeker(CmdBulletKindCode kind, const CMD_BUL
     if (homing == nullptr) return nullptr;
     SetCmdBulletOwnPoint(*homing, param, def);
     MakeCmdBulletTargetEndPoint(homing->m_targetPoint, param, &def, false);
+    if (kind == kCmdBulletKindGungnir && ownObj != nullptr) SetGroundTargetEndPoint(homing->m_targetPoint, ownObj, targetObj);
     SetUpCmdBulletHoming(*homing, def, m, ownObj);
     if (kind == kCmdBulletKindHomingTimeLenRate) {
         SetUpCmdBulletHomingTimeLenRate(*homing, def, m, param.ownChara, ownObj, targetObj, start, fwd, rot);
@@ -747,14 +807,42 @@ varo::CObject* FindCmdBulletEndPointObject(const CMD_BULLET_END_POINT& point) {
 }
 
 bool GetCmdBulletEndPointPos(varo::TVector3& out, const CMD_BULLET_END_POINT& point) {
+    return ResolveCmdBulletEndPoint(point, nullptr, nullptr, &out, nullptr);
+}
+
+bool ResolveCmdBulletEndPoint(const CMD_BULLET_END_POINT& point, varo::CObject* ownObj, varo::CObject* targetObj,
+                              varo::TVector3* outPos, varo::TVector4* outRot) {
     if (point.mode == kCmdBulletPointFixed) {
-        out = point.fixedPos;
+        if (outPos != nullptr) *outPos = point.fixedPos;
         return true;
     }
     varo::CObject* object = FindCmdBulletEndPointObject(point);
     if (object == nullptr) return false;
-    out = CmdBulletWorldPos(object);
+    CMD_EFF_PLACE_RESULT placed;
+    placed.position = CmdBulletWorldPos(object);
+    placed.rotation = object->GetLocalRot();
+    // Base 3 (a given point) has none here: the end stays on its object.
+    if (point.placement != nullptr && point.placementBase != 3) {
+        // The end's own object stands in for the side the placement is measured from.
+        CMD_EFF_PLACE_REQ request;
+        request.objectA = ownObj != nullptr ? ownObj : object;
+        request.objectB = targetObj != nullptr ? targetObj : object;
+        request.posDef = point.placement;
+        request.baseSelector = point.placementBase;
+        ResolveCmdEffectPlacement(&placed, request);
+    }
+    if (outPos != nullptr) *outPos = placed.position;
+    if (outRot != nullptr) *outRot = placed.rotation;
     return true;
+}
+
+bool CCmdBulletComponent::ResolveOwnPoint(varo::TVector3* outPos, varo::TVector4* outRot, varo::CObject* ownObject,
+                                          varo::CObject* targetObject) {
+    if (m_ownPoint.placement == nullptr) {
+        if (outPos != nullptr && ownObject != nullptr) *outPos = CmdBulletWorldPos(ownObject);
+        return false;
+    }
+    return ResolveCmdBulletEndPoint(m_ownPoint, ownObject, targetObject, outPos, outRot);
 }
 
 varo::TVector3 RotateDirTowards(const varo::TVector3& dir, const varo::TVector3& towards, float angle) {
@@ -785,7 +873,7 @@ bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, 
         bullet->m_callbacks[i].handler =
             sources[i]->callback != nullptr
                 ? reinterpret_cast<CmdBulletCallbackFn>(const_cast<void*>(sources[i]->callback))
-                : FindCommandHook(sources[i]->id);
+                : FindCmdCallback(sources[i]->id);
         for (uint32_t a = 0; a < 4; ++a) bullet->m_callbacks[i].args[a] = sources[i]->params[a];
     }
     bullet->m_flags = def->flagBits;
@@ -804,7 +892,7 @@ bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, 
     }
     if (blocked) {
         bullet->m_hitWall = true;
-        bullet->EndByHit();
+        bullet->FinishByHit();
         bullet->m_lifeTime = 0.0f;
     }
     bullet->PrepareColParts();
@@ -823,8 +911,80 @@ bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, 
     return true;
 }
 
+const CmdEffBulletInfo* ResolveCmdBulletDef(uint32_t ownChara, const CmdEffBulletInfo* def) {
+    // One party member's weapon fires its own shot in place of this one.
+    constexpr uint32_t kSwappedShot = 0x44C18C93u;
+    constexpr uint32_t kWeaponShot = 0x9B9D22FEu;
+    if (def == nullptr || def->id != kSwappedShot || ownChara == 0 || (ownChara & 0xFFFFu) >= 512) return def;
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* shooter = world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(ownChara) : nullptr;
+    GameDataTableSet* container = GetGameDataContainer();
+    if (shooter == nullptr || container == nullptr) return def;
+    for (const PARTY_CHARA_INFO_P& member : container->partyStatus.m_InfoPermanent.partyList.m_buffer) {
+        if (!member.charaHdl) continue;
+        const VS_CHARA_STATUS_P* status = container->charaStatus.GetCharaStatus(member.charaHdl);
+        if (status == nullptr || status->param_id_crc.value != shooter->charaId) continue;
+        const ItemHandle weapon = status->equip_hadle[0];
+        const VS_INVINFO_EQUIPMENT_P* piece =
+            weapon ? container->inventoryStatus.GetEquipmentRecordOfHandle(weapon) : nullptr;
+        if (piece == nullptr || piece->item_id_crc != "ewg0010"_h) continue;
+        const GDSCmdEffConfig* config = LoadedGameTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+        return config != nullptr ? config->FindCmdEffBulletInfo(kWeaponShot) : nullptr;
+    }
+    return def;
+}
+
+void GetCmdParamOwnChara(const CMD_BULLET_PARAM& param, uint32_t* out) {
+    if (out != nullptr) *out = param.ownChara;
+}
+
+void GetCmdParamTargetChara(const CMD_BULLET_PARAM& param, uint32_t* out) {
+    if (out != nullptr) *out = param.targetChara;
+}
+
+bool SetGroundTargetEndPoint(CMD_BULLET_END_POINT& point, varo::CObject* ownObj, varo::CObject* targetObj) {
+    varo::CObject* over = targetObj != nullptr ? targetObj : ownObj;
+    if (over == nullptr) return true;
+    varo::TVector3 at = CmdBulletWorldPos(over);
+    // The floor under the object's feet, looked for from a little above them.
+    constexpr float kGroundRise = 0.5f;
+    constexpr float kGroundDepth = 50.0f;
+    const uint32_t filter[4] = {0x402, 0, 0, 0};
+    varo::RAY_QUERY_INFO query;
+    varo::InitRaycastQuery(query, varo::TVector4(at.x, at.y + kGroundRise, at.z, 1.0f),
+                           varo::TVector4(0.0f, -1.0f, 0.0f, 0.0f), kGroundDepth, filter,
+                           varo::kRayOutDistance | varo::kRayOutPosition, 0.0f);
+    varo::RAY_HIT_RESULT hit;
+    varo::InitHitResult(hit);
+    if (varo::RaycastAny(query, hit)) at = varo::TVector3(hit.position.x, hit.position.y, hit.position.z);
+    point.fixedPos = at;
+    point.mode = kCmdBulletPointFixed;
+    return true;
+}
+
+namespace cmd_bullet_create_detail {
+
+// The bullet on its effect; `played` gets the effect object creation played itself (not one the
+// record handed in), so that a failure further on can end it.
+CCmdBulletComponent* CreateCmdBulletOnEffect(const CMD_BULLET_PARAM& param, varo::CObject** played);
+
+}  // namespace cmd_bullet_create_detail
+
 CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param) {
-    const CmdEffBulletInfo* def = param.bulletDef;
+    varo::CObject* played = nullptr;
+    CCmdBulletComponent* bullet = cmd_bullet_create_detail::CreateCmdBulletOnEffect(param, &played);
+    // An effect played for a bullet that could not be made would run on with no owner.
+    if (bullet == nullptr && played != nullptr) {
+        if (auto* effect = static_cast<varo::CEffectObjComponent*>(played->FindProperty("CEffectObjComponent"_h))) {
+            effect->Stop();
+        }
+    }
+    return bullet;
+}
+
+CCmdBulletComponent* cmd_bullet_create_detail::CreateCmdBulletOnEffect(const CMD_BULLET_PARAM& param,
+                                                                       varo::CObject** played) {
+    const CmdEffBulletInfo* def = ResolveCmdBulletDef(param.ownChara, param.bulletDef);
     if (def == nullptr || (CmdBulletEffectOf(*def) == 0 && param.effectInstance == 0)) return nullptr;
     // A script named for the kind runs the bullet in place of a built-in motion.
     const CmdEffScriptDef* script = FindCmdBulletScriptDef(CmdBulletKindOf(*def));
@@ -835,12 +995,14 @@ CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param) {
                                                 : varo::FindObjectBySearchHandle(param.ownObject);
     varo::CObject* targetObj = param.targetObject != 0 ? varo::FindObjectBySearchHandle(param.targetObject)
                                                        : CmdBulletMapObjectModel(param.targetChara);
-    const float speedScale = param.useGivenScale != 0 ? param.givenScale : 1.0f;
-    const float effectScale = param.useGivenScale != 0 ? param.givenScale : 1.0f;
+    float effectScales[2] = {1.0f, 1.0f};
+    float speedScale = 1.0f;
+    CmdBulletScales(param, *def, ownObj, effectScales, speedScale);
+    const float effectScale = effectScales[0];
 
     varo::TVector3 start;
     varo::TVector4 rot;
-    PlaceCmdBulletStart(param, ownObj, start, rot);
+    PlaceCmdBulletStart(param, *def, ownObj, targetObj, effectScales, start, rot);
     const varo::TVector3 fwd = CmdBulletForward(rot);
     const uint8_t flags = def->flagBits;
     const bool bombKind = kind == kCmdBulletKindBomb || kind == kCmdBulletKindMagmaBomb;
@@ -855,8 +1017,11 @@ CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param) {
         varo::InitEffectPlayParam(&request);
         request.effectId = GetCmdBulletEffectName(CmdBulletEffectOf(*def), param.effectVariant);
         request.position = start;
+        request.flagB = 5;
+        if (!TakeOverHeldCmdEffect(param.ownChara, param.instanceBlend, start, request)) return nullptr;
         varo::CEffectObjComponent* effect = varo::CreateEffect(request);
         object = effect != nullptr ? effect->GetObject() : nullptr;
+        *played = object;
     }
     if (object == nullptr) return nullptr;
     const varo::TVector3 scale(effectScale, effectScale, effectScale);

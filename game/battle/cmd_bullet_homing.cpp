@@ -174,7 +174,7 @@ void CCmdBulletHomingComponent::HomingMove(float dt, const varo::TVector3* aimOf
     m_dir = HomingVec4(dir);
 
     varo::TVector3 next = HomingAdd(pos, HomingScale(dir, m_speed * dt));
-    CheckMapHit(next, pos);
+    CheckWallHit(next, pos);
     owner->SetLocalPos(next);
 }
 
@@ -313,7 +313,7 @@ void CCmdBulletHomingHermiteComponent::Move(float dt) {
             m_curveFinished = true;
             m_dir = m_endTan;
         }
-        CheckMapHit(next, pos);
+        CheckWallHit(next, pos);
         owner->SetLocalPos(next);
         return;
     }
@@ -367,7 +367,8 @@ void CCmdBulletDrainComponent::Move(float dt) {
         m_tan1 = varo::TVector4(0.0f, -m_tanLen, 0.0f, 0.0f);
         m_flightStart = HomingVec4(at);
         varo::TVector3 end = at;
-        GetCmdBulletEndPointPos(end, m_ownPoint);
+        ResolveOwnPoint(&end, nullptr, FindCmdBulletEndPointObject(m_ownPoint),
+                        FindCmdBulletEndPointObject(m_targetPoint));
         m_flightLen = HomingLength(HomingSub(end, at));
         m_flightSpeed = m_flightSpeed0;
         m_flightMaxSpeed = m_flightMaxSpeed0;
@@ -378,7 +379,7 @@ void CCmdBulletDrainComponent::Move(float dt) {
     // Flight back to the shooter's end point as it stands this frame (where the orb is when the
     // shooter is gone).
     varo::TVector3 end = pos;
-    GetCmdBulletEndPointPos(end, m_ownPoint);
+    ResolveOwnPoint(&end, nullptr, FindCmdBulletEndPointObject(m_ownPoint), FindCmdBulletEndPointObject(m_targetPoint));
     if (m_flightLen > 0.0f) {
         m_flightDone += AdvanceHomingSpeed(m_flightSpeed, m_flightAccel, m_flightMaxSpeed, dt);
         m_flightT = m_flightDone / m_flightLen;
@@ -390,7 +391,7 @@ void CCmdBulletDrainComponent::Move(float dt) {
     }
     if (m_flightLen > 0.0f && m_flightT < 1.0f) return;
     m_hitTarget = true;
-    EndByHit();
+    FinishByHit();
     m_elapsed = m_lifeTime;
     m_drainPhase = 3;
 }
@@ -470,7 +471,7 @@ void CCmdBulletDelayHomingShotComponent::Move(float dt) {
             next = varo::CalcHermite(HomingVec3(m_approachStart), HomingVec3(m_approachEnd), HomingVec3(m_approachTan0),
                                      HomingVec3(m_approachTan1), m_approachT);
         }
-        CheckMapHit(next, pos);
+        CheckWallHit(next, pos);
         owner->SetLocalPos(next);
         if (!(m_approachLen > 0.0f) || m_approachT >= 1.0f) {
             m_hoverCentre = HomingVec4(owner->GetLocalPos());
@@ -482,7 +483,7 @@ void CCmdBulletDelayHomingShotComponent::Move(float dt) {
         m_hoverTime += dt;
         const float y = m_hoverPeriod > 0.0f ? std::sin(6.2831853f * m_hoverTime / m_hoverPeriod) : 0.0f;
         varo::TVector3 next = HomingAdd(HomingVec3(m_hoverCentre), varo::TVector3(0.0f, y * m_hoverAmp, 0.0f));
-        CheckMapHit(next, pos);
+        CheckWallHit(next, pos);
         owner->SetLocalPos(next);
         m_hoverLeft -= dt;
         if (m_hoverLeft > 0.0f) return;

@@ -23,6 +23,12 @@
 #include "game/battle/command_hooks.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/cmd_eff_config.h"
+#include "game/effect/chr_always_eff.h"
+#include "game/menu/battle_popups.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/battle/cmd_obj_hited_property.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 
@@ -214,8 +220,9 @@ bool CallbackCommandCreateTrgOwn(varo::CObject* bullet, varo::ParamValue** args,
     return true;
 }
 
-// Nice balls dropped at a point, each living the battle's nice-ball time.
-void DropCallbackBalls(int32_t count, const varo::TVector3& at) {
+}  // namespace cmd_callbacks_detail
+
+void DropCmdCallbackBalls(int32_t count, const varo::TVector3& at) {
     CDropItemManager* drops = GetDropItemManager();
     if (drops == nullptr) return;
     for (int32_t i = 0; i < count; ++i) {
@@ -228,13 +235,15 @@ void DropCallbackBalls(int32_t count, const varo::TVector3& at) {
     }
 }
 
+namespace cmd_callbacks_detail {
+
 // "CB_FunyaBallCreate": B[0] nice balls B[1] above the bullet.
 bool CallbackFunyaBallCreate(varo::CObject* bullet, varo::ParamValue** args, uint32_t count) {
     if (bullet == nullptr) return true;
     if (count < 2) return false;
     varo::TVector3 at = CallbackBulletPos(bullet);
     at.y += CallbackFloat(args, count, 1, 1);
-    DropCallbackBalls(CallbackInt(args, count, 1, 0), at);
+    DropCmdCallbackBalls(CallbackInt(args, count, 1, 0), at);
     return true;
 }
 
@@ -246,7 +255,7 @@ bool CallbackCommandCreateAndDropFunyaBall(varo::CObject* bullet, varo::ParamVal
     SpawnCmdFromCallback(CallbackSpawnOf(bullet, args, count));
     varo::TVector3 at = CallbackBulletPos(bullet);
     at.y += CallbackFloat(args, count, 1, 2);
-    DropCallbackBalls(CallbackInt(args, count, 1, 1), at);
+    DropCmdCallbackBalls(CallbackInt(args, count, 1, 1), at);
     return true;
 }
 
@@ -274,7 +283,8 @@ bool CallbackChangeOutMotionOrCreate(varo::CObject* bullet, varo::ParamValue** a
         const varo::TVector3 to = CallbackBulletPos(bullet);
         const varo::TVector3 d(to.x - from.x, to.y - from.y, to.z - from.z);
         const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        if (length > 0.0f) {
+        // A bullet (nearly) on its shooter has no direction to throw the item in.
+        if (length >= 1.0e-6f) {
             // Away from the shooter after a wall, back towards it otherwise.
             const float sign = wall ? 1.0f : -1.0f;
             request.direction = varo::TVector3(sign * d.x / length, 0.0f, sign * d.z / length);
@@ -284,6 +294,101 @@ bool CallbackChangeOutMotionOrCreate(varo::CObject* bullet, varo::ParamValue** a
     if (carry) request.effect = bullet->GetSearchHandle();
     ClassifyDropItem(&request.kind, &request.itemId, &request.value, item, 0);
     drops->SpawnDropItem(request);
+    return true;
+}
+
+// The battle handle of the attack that struck the bullet, from the struck event's first argument:
+// the hit pair it points to, or a list whose first value is the hitter.
+uint32_t CallbackStrikingAttacker(varo::ParamValue** args, uint32_t count) {
+    const varo::ParamValue* d = count == 4 && args != nullptr ? args[3] : nullptr;
+    if (d == nullptr || d->m_type != varo::kParamPointer || d->m_count < 1) return 0;
+    const auto* event = static_cast<const varo::ParamValue*>(d->GetPointer());
+    if (event == nullptr) return 0;
+    if (event->m_type == varo::kParamPointer) {
+        const auto* pair = static_cast<const CMD_OBJ_HIT_PAIR*>(event->GetPointer());
+        return pair != nullptr ? pair->hitter : 0;
+    }
+    const varo::ParamValue* values = event->GetValues();
+    return values != nullptr && event->m_count >= 1 ? static_cast<uint32_t>(values[0].GetInt()) : 0;
+}
+
+// "CB_ReflectCommand": the one who struck the bullet sends command effect B[0]'s bullet back at
+// the first shooter, from where the bullet is, with its own hit values. Nothing when the shooter
+// struck its own shot, or for a striker that is no live battle character with a field object.
+bool CallbackReflectCommand(varo::CObject* bullet, varo::ParamValue** args, uint32_t count) {
+    if (bullet == nullptr) return true;
+    if (count < 3) return false;
+    const uint32_t shooter = CallbackChara(args, count, 0);
+    if (shooter == CallbackChara(args, count, 1)) return false;
+    CBattleManager* battle = GetBattleManager();
+    const uint32_t attacker = CallbackStrikingAttacker(args, count);
+    const BtlCharaWork* striker = battle != nullptr && attacker != 0 ? battle->GetChara(attacker) : nullptr;
+    varo::CObject* strikerObject = striker != nullptr ? GetMapObjectEngineObject(striker->objectHandle) : nullptr;
+    const CBattleCmdEffParam* struck = CallbackEffParam(bullet);
+    if (strikerObject == nullptr || struck == nullptr || struck->m_owner == attacker) return false;
+    const uint32_t id = static_cast<uint32_t>(CallbackInt(args, count, 1, 0));
+    const CmdEffDefineInfo* define = FindCmdEffectData(id);
+    if (define == nullptr) return false;
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    param.cmdEffDef = define;
+    param.bulletDef = define->bullet;
+    param.offset = bullet->GetLocalPos();
+    param.placeAtOffset = 1;
+    param.givenScale = bullet->GetLocalScale().x;
+    param.useGivenScale = 1;
+    param.ownChara = striker->objectHandle;
+    param.targetChara = shooter;
+    const varo::TVector3 from = CallbackBulletPos(strikerObject);
+    varo::TVector3 dir(param.offset.x - from.x, param.offset.y - from.y, param.offset.z - from.z);
+    const float length = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+    if (length > 0.0f) dir = varo::TVector3(dir.x / length, dir.y / length, dir.z / length);
+    MakeQuatFromDir(&param.rotation, dir);
+    param.useRotation = 1;
+    CCmdBulletComponent* shot = CreateCmdBullet(param);
+    varo::CObject* object = shot != nullptr ? shot->GetObject() : nullptr;
+    if (object == nullptr || varo::FindEffectObjComponent(object) == nullptr) return false;
+    // The reflected shot hits for the striker, once, as command B[0].
+    CmdEffRequest request;
+    InitCmdEffReq(request);
+    request.holder = attacker;
+    request.secondWord = struck->m_owner;
+    request.cmdId = id;
+    request.count = 1;
+    CalcAttackerParams(id, attacker, request.hitParam);
+    BuildBtlHitParam(id, request.hitParam, request.hitParam);
+    SetCmdEffHitParam(object, request);
+    return true;
+}
+
+// "CB_StealEnd": the thief (A[0]) shows the steal's end on its always-on effects; its last pending
+// steal pops up the item (A[2]) over its head, and every steal posts the item on the log.
+bool CallbackStealEnd(varo::CObject* bullet, varo::ParamValue** args, uint32_t count) {
+    if (bullet == nullptr) return true;
+    CScnGameWorld* world = GetScnGameWorld();
+    CBattleManager* battle = GetBattleManager();
+    if (world == nullptr || battle == nullptr) return false;
+    const uint32_t thiefObject = CallbackChara(args, count, 0);
+    BtlCharaWork* thief = thiefObject != 0 ? battle->FindCharaByObject(thiefObject) : nullptr;
+    if (thief == nullptr || world->GetMapObjects().FindMapObjectByHandle(thiefObject) == nullptr ||
+        GetCharaStatus(thief->charaHandle) == nullptr) {
+        return false;
+    }
+    constexpr uint32_t kStealEndFlagBit = 25;
+    if (CChrAlwaysEffComponent* always = FindChrAlwaysEffComponent(GetMapObjectEngineObject(thiefObject))) {
+        always->SetFlagBit(kStealEndFlagBit);
+    }
+    const uint32_t item = static_cast<uint32_t>(CallbackInt(args, count, 0, 2));
+    const uint32_t pending = thief->stealCount;
+    if (pending > 0) --thief->stealCount;
+    if (pending == 1) {
+        BattlePopupRequest popup = MakeBonePopupRequest(thiefObject, "c_head"_h, 0.5f);
+        popup.value = static_cast<int32_t>(item);
+        popup.extraId = item;
+        AddBattlePopup(kPopupItemGet, popup);
+    }
+    constexpr uint32_t kStealEndInfo = 1;
+    PushWorldInfoMessage(kStealEndInfo, item, 0);
     return true;
 }
 
@@ -362,6 +467,8 @@ void InstallCmdCallbackOperations() {
     SetCommandHookOperation("CB_CommandCreateMovePointSet"_h, &CallbackCommandCreateMovePointSet);
     SetCommandHookOperation("CB_CommandCreateAndDropFunyaBall"_h, &CallbackCommandCreateAndDropFunyaBall);
     SetCommandHookOperation("CB_ChangeOutMotoinOrCreate"_h, &CallbackChangeOutMotionOrCreate);
+    SetCommandHookOperation("CB_ReflectCommand"_h, &CallbackReflectCommand);
+    SetCommandHookOperation("CB_StealEnd"_h, &CallbackStealEnd);
 }
 
 }  // namespace vesk

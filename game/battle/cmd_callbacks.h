@@ -40,6 +40,9 @@ struct CMD_CALLBACK_SPAWN {
 // command effect parameters.
 bool SpawnCmdFromCallback(const CMD_CALLBACK_SPAWN& spawn);
 
+// Nice balls (drop kind 5, the battle's nice-ball lifetime) dropped at a point.
+void DropCmdCallbackBalls(int32_t count, const varo::TVector3& at);
+
 // Installs the operations into the built-in callback nodes (a start-up record does it; tests may).
 void InstallCmdCallbackOperations();
 

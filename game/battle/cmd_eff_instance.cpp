@@ -439,7 +439,11 @@ int32_t FindCmdEffectInstanceOfKind4(uint32_t ownerHandle) {
         const CMD_EFF_INSTANCE& r = m.m_records[i];
         if (r.inUse == 0) continue;
         ++seen;
-        if (r.kind == kCmdEffInstHeld && r.ownChara == ownerHandle) return static_cast<int32_t>(i);
+        // One already taken over stays listed until the next instance pass frees it; it holds
+        // nothing any more.
+        if (r.kind == kCmdEffInstHeld && r.ownChara == ownerHandle && r.step != kCmdEffInstanceDone) {
+            return static_cast<int32_t>(i);
+        }
     }
     return -1;
 }

@@ -131,6 +131,7 @@ uint32_t StartAimInstance(const CMD_EFF_INSTANCE_START& start, const varo::TVect
 
 const uint32_t* GetCmdEffectInstance(uint32_t handle);
 CMD_EFF_INSTANCE* FindCmdEffectInstance(uint32_t handle);
+// The slot of the owner's first held effect that has not ended, or -1.
 int32_t FindCmdEffectInstanceOfKind4(uint32_t ownerHandle);
 void GetCmdEffectAimOffset(varo::TVector3* out, uint32_t ownerHandle, uint8_t* outLocal);
 varo::TVector3 GetCmdEffectInstancePos(uint32_t slot);

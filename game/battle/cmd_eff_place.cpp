@@ -6,7 +6,10 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/math.h"
+#include "engine/foundation/random.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
+#include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/chara/chara_param.h"
@@ -14,8 +17,12 @@
 #include "game/collision/col_info.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
+#include "game/effect/put_ground_component.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_appearance.h"
+#include "game/save/chara_status.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 
@@ -24,9 +31,43 @@ namespace cmd_eff_place_detail {
 
 constexpr float kCmdEffSurfaceInset = 0.25f;
 constexpr float kCmdEffHeightMargin = 0.3f;
+// The random surface point: drawn from random stream 2, up to twice the attacker's height and
+// sideways up to ten attacker radii, then kept on the side of the target that faces the attacker
+// (a cone of 95 degrees; a point outside it is pushed out by twice the attacker's radius).
+constexpr uint16_t kCmdEffJitterRandom = 2;
+constexpr float kCmdEffJitterReach = 2.0f;
+constexpr float kCmdEffJitterSide = 10.0f;
+constexpr float kCmdEffConeCos = -0.08715574f;  // cos 95 degrees
+constexpr float kCmdEffOutsideConePush = 2.0f;
+constexpr float kCmdEffTwoPi = 6.2831855f;
 
 bool IsZeroVec(const varo::TVector3& v) {
     return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
+
+float CmdEffJitterDraw() {
+    varo::IRand* random = varo::GetRandomChannel(kCmdEffJitterRandom);
+    return random != nullptr ? random->RandFloat() : 0.5f;
+}
+
+// A candidate point c on the target's side that faces o, judged on the ground plane: inside the
+// cone around the direction from o to p it stays when at least r from o, else it moves on by r
+// along that direction; outside the cone it moves by twice r. The height of c is kept.
+varo::TVector3 CmdEffProjectOnSurface(const varo::TVector3& c, const varo::TVector3& p, const varo::TVector3& o,
+                                      float r) {
+    varo::TVector3 u{p.x - o.x, 0.0f, p.z - o.z};
+    if (IsZeroVec(u)) return c;
+    varo::NormalizeVec3(u, u);
+    const varo::TVector3 toC{c.x - o.x, 0.0f, c.z - o.z};
+    const float distance = varo::LengthVec3(toC);
+    const float cosine = distance > 0.0f ? varo::DotVec3(toC, u) / distance : 1.0f;
+    float push = 0.0f;
+    if (cosine >= kCmdEffConeCos) {
+        if (distance < r) push = r;
+    } else {
+        push = r * kCmdEffOutsideConePush;
+    }
+    return varo::TVector3{c.x + u.x * push, c.y, c.z + u.z * push};
 }
 
 varo::TVector3 RotateByRotation(const varo::TVector3& v, const varo::TVector4& rotation) {
@@ -82,11 +123,36 @@ varo::TVector3 CmdEffCylinderPoint(CMD_EFF_PLACE_RESULT* out, const CMD_EFF_POS_
     const float hi = top - kCmdEffHeightMargin;
     const float lo = feet + kCmdEffHeightMargin;
     out->position.y = v > hi ? hi : std::fmax(v, lo);
+    if (entry.anchorKind != kCmdEffPosHitSurfaceRandom) return offset;
+
+    // A random point of the band the attacker can reach, shifted sideways across the line from
+    // the attacker and kept on the facing side.
+    float upper = std::fmin(q.y + kCmdEffJitterReach * hA - kCmdEffSurfaceInset, top - kCmdEffSurfaceInset);
+    float lower = std::fmax(q.y + kCmdEffSurfaceInset, feet + kCmdEffSurfaceInset);
+    if (upper < lower) {
+        if (q.y + kCmdEffSurfaceInset > top - kCmdEffSurfaceInset) lower = upper >= middle ? middle : upper - kCmdEffSurfaceInset;
+        if (q.y + kCmdEffJitterReach * hA - kCmdEffSurfaceInset < feet + kCmdEffSurfaceInset) {
+            upper = middle >= lower ? middle : lower + kCmdEffSurfaceInset;
+        }
+    }
+    const float theta = CmdEffJitterDraw() * kCmdEffTwoPi;
+    const float mid = (upper + lower) * 0.5f;
+    const float low = (mid - lower) * (1.0f - std::sin(theta)) + lower;
+    out->position.y = low + CmdEffJitterDraw() * ((upper - mid) * std::sin(theta) + mid - low);
+    // Sideways: across the ground line from the attacker to the anchor (its length is the drawn
+    // share of the spread, the spread at most the inner radius).
+    const varo::TVector3 across{-dz, 0.0f, dx};
+    const float spread = std::fmin(kCmdEffJitterSide * rA, inner);
+    const float shift = spread * CmdEffJitterDraw() * std::cos(theta);
+    offset.x -= across.x / d * shift;
+    offset.z -= across.z / d * shift;
+    const varo::TVector3 point{anchor.x + offset.x, 0.0f, anchor.z + offset.z};
+    const varo::TVector3 kept = CmdEffProjectOnSurface(point, anchor, q, rA);
+    offset.x = kept.x - anchor.x;
+    offset.z = kept.z - anchor.z;
     return offset;
 }
 
-// Search handles without a map object are resolved with the object registry once bullets use
-// them; until then only map objects give end objects.
 // The point on a sphere or capsule hit shape that faces the attacker's middle: the result
 // position is the shape's centre (or the closest point of the capsule's line, not clamped to its
 // ends) and the offset reaches out by the shape's radius and a margin.
@@ -111,11 +177,46 @@ varo::TVector3 CmdEffShapePoint(CMD_EFF_PLACE_RESULT* out, const COL_PART_INFO& 
     out->position = centre;
     const varo::TVector3 towards = varo::SubVec3(middle, centre);
     if (IsZeroVec(towards)) return zero;
-    return varo::ScaleVec3(varo::NormalizeVec3(towards), r + entry.offset[2] + kCmdEffSurfaceInset);
+    varo::TVector3 offset = varo::ScaleVec3(varo::NormalizeVec3(towards), r + entry.offset[2] + kCmdEffSurfaceInset);
+    if (entry.anchorKind != kCmdEffPosHitSurfaceRandom || shape.shapeType != kColSphere) return offset;
+
+    // A random height of the sphere that the attacker reaches, and a sideways shift within its
+    // radius across the offset.
+    const float lower = std::fmax(centre.y - r, q.y + kCmdEffSurfaceInset);
+    const float upper = std::fmin(q.y + kCmdEffJitterReach * hA, centre.y + r);
+    offset.y = lower + CmdEffJitterDraw() * (upper - lower) - centre.y;
+    const float reach = r + entry.offset[2];
+    const float shift = (CmdEffJitterDraw() * 2.0f - 1.0f) * reach;
+    varo::TVector3 side = varo::CrossVec3(offset, varo::TVector3{0.0f, 1.0f, 0.0f});
+    if (!IsZeroVec(side)) offset = varo::AddVec3(offset, varo::ScaleVec3(varo::NormalizeVec3(side), shift));
+    return offset;
 }
 
-varo::CObject* CmdEffEndObject(uint32_t mapObjectHandle) {
-    return mapObjectHandle != 0 ? GetMapObjectEngineObject(mapObjectHandle) : nullptr;
+// A record's shooter or target: its map object when it names one, else the search list object.
+varo::CObject* CmdEffEndObject(uint32_t mapObjectHandle, uint32_t searchHandle) {
+    if (mapObjectHandle != 0) return GetMapObjectEngineObject(mapObjectHandle);
+    return searchHandle != 0 ? varo::FindObjectBySearchHandle(searchHandle) : nullptr;
+}
+
+// The model of the weapon the party member whose character is objectA holds in its main hand:
+// the member's equipment model made for that item. Null when any link is missing.
+varo::CObject* CmdEffWeaponModel(varo::CObject* objectA) {
+    GameDataTableSet* container = GetGameDataContainer();
+    if (objectA == nullptr || container == nullptr) return nullptr;
+    const uint32_t charaId = objectA->GetNameCrc();
+    for (const PARTY_CHARA_INFO_P& member : container->partyStatus.m_InfoPermanent.partyList.m_buffer) {
+        if (!member.charaHdl) continue;
+        const VS_CHARA_STATUS_P* status = container->charaStatus.GetCharaStatus(member.charaHdl);
+        if (status == nullptr || status->param_id_crc.value != charaId) continue;
+        const ItemHandle weapon = status->equip_hadle[0];
+        const PartyMemberWork* work = weapon ? container->partyStatus.FindMemberWork(member.charaHdl) : nullptr;
+        if (work == nullptr) return nullptr;
+        for (const PartyMemberWork::Pair& model : work->pairs) {
+            if (model.other && model.other.value == weapon.value) return GetMapObjectEngineObject(model.value);
+        }
+        return nullptr;
+    }
+    return nullptr;
 }
 
 uint32_t BtlCharaMapObject(uint32_t battleChara) {
@@ -146,6 +247,26 @@ varo::CObject* GetMapObjectEngineObject(uint32_t mapObjectHandle) {
     if (world == nullptr || mapObjectHandle == 0 || (mapObjectHandle & 0xFFFFu) >= 512) return nullptr;
     const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(mapObjectHandle);
     return object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr;
+}
+
+varo::CObject* GetEndPointObject(uint32_t mapObjectHandle, uint32_t objectHandle) {
+    if (objectHandle != 0) return varo::FindObjectBySearchHandle(objectHandle);
+    return GetMapObjectEngineObject(mapObjectHandle);
+}
+
+CColCollection* GetBattleCharaCollision(uint32_t battleChara) {
+    const uint32_t mapObject = BtlCharaMapObject(battleChara);
+    varo::CObject* object = mapObject != 0 ? GetMapObjectEngineObject(mapObject) : nullptr;
+    return object != nullptr ? FindColCollection(object) : nullptr;
+}
+
+varo::TVector3 CalcHitSurfacePoint(CMD_EFF_PLACE_RESULT* out, const CMD_EFF_POS_REQ& request,
+                                   const CmdEffPosKindItem& entry) {
+    if (request.hitShapes == nullptr) return CmdEffCylinderPoint(out, request, entry);
+    const varo::TVector3 q = request.other != nullptr ? CmdEffObjectPosition(request.other) : request.given;
+    CCharaParam* otherParam = request.other != nullptr ? FindCharaParam(request.other) : nullptr;
+    const float hA = request.other != nullptr ? CmdEffHeightOf(request.other, otherParam) : 0.0f;
+    return CmdEffShapePoint(out, *static_cast<const COL_PART_INFO*>(request.hitShapes), q, hA, entry);
 }
 
 void MakeQuatFromDir(varo::TVector4* out, const varo::TVector3& direction) {
@@ -232,13 +353,8 @@ bool CalcCmdEffectPos(CMD_EFF_PLACE_RESULT* out, const CMD_EFF_POS_REQ& request)
             break;
     }
     const bool surface = entry->anchorKind == kCmdEffPosHitSurface || entry->anchorKind == kCmdEffPosHitSurfaceRandom;
-    if (surface && request.hitShapes != nullptr) {
-        const varo::TVector3 q = request.other != nullptr ? CmdEffObjectPosition(request.other) : request.given;
-        CCharaParam* otherParam = request.other != nullptr ? FindCharaParam(request.other) : nullptr;
-        const float hA = request.other != nullptr ? CmdEffHeightOf(request.other, otherParam) : 0.0f;
-        offset = CmdEffShapePoint(out, *static_cast<const COL_PART_INFO*>(request.hitShapes), q, hA, *entry);
-    } else if (surface) {
-        offset = CmdEffCylinderPoint(out, request, *entry);
+    if (surface) {
+        offset = CalcHitSurfacePoint(out, request, *entry);
     } else {
         offset.x += request.offsetScale * entry->offset[0];
         offset.y += request.offsetScale * entry->offset[1];
@@ -277,7 +393,8 @@ varo::CObject* ResolveCmdEffectPlacement(CMD_EFF_PLACE_RESULT* out, const CMD_EF
         case 1: base = request.objectA; break;
         case 2: base = request.objectB != nullptr ? request.objectB : request.objectA; break;
         case 3: out->position = request.offset; break;
-        default: break;  // the weapon model of selector 4 is not looked up yet
+        case 4: base = CmdEffWeaponModel(request.objectA); break;
+        default: break;
     }
     if (base == nullptr && request.baseSelector != 3) {
         if (request.keepGiven != 0 && (request.baseSelector != 4 || request.objectA == nullptr)) {
@@ -366,12 +483,12 @@ bool CreateCmdEffectObject(CMD_EFF_PLACE_RESULT* out, const CmdEffPosDef* pos, v
     return ResolveCmdEffectPlacement(out, request) != nullptr || request.baseSelector == 3;
 }
 
-varo::CEffectObjComponent* SpawnCmdEffect(const CMD_EFF_PHASE_PLAY& record, uint32_t effectId,
-                                          const CmdEffPosDef* seqDef) {
-    if (effectId == 0) return nullptr;
+varo::CObject* SpawnCmdEffectFromRequest(CMD_EFF_PLACE_RESULT* out, const CMD_EFF_PHASE_PLAY& record,
+                                         const CmdEffPosDef* seqDef) {
+    if (out == nullptr) return nullptr;
     CMD_EFF_PLACE_REQ request;
-    request.objectA = CmdEffEndObject(record.ownChara);
-    request.objectB = CmdEffEndObject(record.targetChara);
+    request.objectA = CmdEffEndObject(record.ownChara, record.ownObject);
+    request.objectB = CmdEffEndObject(record.targetChara, record.targetObject);
     if (CColCollection* collection = request.objectB != nullptr ? FindColCollection(request.objectB) : nullptr) {
         const int32_t part = record.targetPart;
         if (part >= 0 && static_cast<uint32_t>(part) < collection->m_ColPartNum) {
@@ -394,8 +511,14 @@ varo::CEffectObjComponent* SpawnCmdEffect(const CMD_EFF_PHASE_PLAY& record, uint
         request.rotationMode = seqDef->values5to8[1];
         request.scaleSelector = seqDef->values5to8[2];
     }
+    return ResolveCmdEffectPlacement(out, request);
+}
+
+varo::CEffectObjComponent* SpawnCmdEffect(const CMD_EFF_PHASE_PLAY& record, uint32_t effectId,
+                                          const CmdEffPosDef* seqDef) {
+    if (effectId == 0) return nullptr;
     CMD_EFF_PLACE_RESULT placed;
-    varo::CObject* base = ResolveCmdEffectPlacement(&placed, request);
+    varo::CObject* base = SpawnCmdEffectFromRequest(&placed, record, seqDef);
 
     varo::EFFECT_PLAY_PARAM play;
     varo::InitEffectPlayParam(&play);
@@ -423,6 +546,8 @@ varo::CEffectObjComponent* SpawnCmdEffect(const CMD_EFF_PHASE_PLAY& record, uint
         object->SetLocalPos(placed.rotatedOffset);
     }
     if (phase != nullptr && phase->value7 > 0.0f) effect->SetHold(phase->value7);
+    // An effect placed on an object stands on the ground under it.
+    if (placed.entry != nullptr && placed.entry->anchorKind == kCmdEffPosObject) FindOrAddPutGroundComponent(object);
     return effect;
 }
 

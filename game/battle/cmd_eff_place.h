@@ -21,6 +21,7 @@ struct CmdEffPosDef;
 struct CmdEffPosKindDef;
 struct CmdEffPosKindItem;
 struct CmdEffSclKindDef;
+class CColCollection;
 
 inline constexpr float kCmdEffEulerMarker = 10.0f;
 
@@ -135,6 +136,20 @@ varo::CEffectObjComponent* PlayCmdEffectPhaseForCharas(uint32_t ownBattleChara, 
 
 // The engine object of a map object handle (slot below 512 holding the same handle), or null.
 varo::CObject* GetMapObjectEngineObject(uint32_t mapObjectHandle);
+// An end point's object: the search list object of `objectHandle` when it is not 0, else the
+// engine object of the map object; null when the handle is stale.
+varo::CObject* GetEndPointObject(uint32_t mapObjectHandle, uint32_t objectHandle);
+// The collision collection of a battle character's field object; null when a link is stale.
+CColCollection* GetBattleCharaCollision(uint32_t battleChara);
+// The point on the target's (the base object's) hit volume that faces the other object: the
+// result position becomes the volume's base point and the offset to add is answered. The first
+// hit shape (sphere or capsule) when the request has one, else the body cylinder.
+varo::TVector3 CalcHitSurfacePoint(CMD_EFF_PLACE_RESULT* out, const CMD_EFF_POS_REQ& request,
+                                   const CmdEffPosKindItem& entry);
+// The placement of a phase play record with a sequence definition (the shooter and target, the
+// target part's hit shape and the record's given values) resolved into `out`; the base object.
+varo::CObject* SpawnCmdEffectFromRequest(CMD_EFF_PLACE_RESULT* out, const CMD_EFF_PHASE_PLAY& record,
+                                         const CmdEffPosDef* seqDef);
 
 // World position and rotation of an object (rotation from its world matrix).
 varo::TVector3 CmdEffObjectPosition(varo::CObject* object);

@@ -10,9 +10,14 @@
 #include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_queries.h"
+#include "game/battle/btl_hit_info.h"
+#include "game/battle/btl_hit_param.h"
 #include "game/battle/cmd_bullet.h"
 #include "game/battle/cmd_effect_seq.h"
+#include "game/data/battle_cmd.h"
 #include "game/data/cmd_eff_config.h"
+#include "game/data/loaded_table.h"
 
 namespace vesk {
 
@@ -23,17 +28,15 @@ namespace cmd_obj_hited_detail {
 using varo::DispatchKeyOrder;
 using varo::DispatchRow;
 
-// The vocabulary, sorted by name hash by the compiler. "CB_Bomb" and "CB_RepairZeroHit" have no
-// callback yet: the battle command data they read (a command's sub-record flag, the value of the
-// "regene_mp" hit) is not in the tables, so a definition naming them makes no property.
+// The vocabulary, sorted by name hash by the compiler.
 constexpr auto kHitCallbackRows = varo::MakeSortedDispatchRows<DispatchKeyOrder::kUnsigned>(
     std::array<DispatchRow<CmdObjHitCallback>, 6>{{
         {"CB_CheckHit"_h, &CmdObjHitCheckHit},
         {"CB_CheckHitParam"_h, &CmdObjHitCheckHitParam},
-        {"CB_Bomb"_h, nullptr},
+        {"CB_Bomb"_h, &CmdObjHitBomb},
         {"CB_ReflectShot"_h, &CmdObjHitReflectShot},
         {"CB_Party"_h, &CmdObjHitParty},
-        {"CB_RepairZeroHit"_h, nullptr},
+        {"CB_RepairZeroHit"_h, &CmdObjHitRepairZeroHit},
     }});
 static_assert(varo::DispatchRowsSorted<DispatchKeyOrder::kUnsigned>(kHitCallbackRows.data(), 6));
 
@@ -69,30 +72,24 @@ void SendHitPair(varo::CObject* owner, uint32_t hash, CMD_OBJ_HIT_PAIR* pair) {
 
 // A reflected shot flies at a random target that is not a command object, else at the aim point.
 constexpr uint8_t kTargetKindCmdObj = 2;
-constexpr uint32_t kReflectTargetTries = 64;
 
+// The eligible targets are collected first and one of them drawn, so a table of command objects
+// alone never keeps the draw going.
 bool DrawReflectTarget(CBattleManager& manager, varo::IRand* random, varo::TVector3* out) {
     CBattleTargetManager& targets = manager.m_targetManager;
     const int16_t count = targets.GetCount();
-    bool any = false;
-    for (int16_t i = 0; i < count && !any; ++i) {
-        any = targets.GetEntry(i).GetTargetKind() != kTargetKindCmdObj && targets.GetEntry(i).GetTargetPosition() != nullptr;
-    }
-    if (!any || random == nullptr) return false;
-    // Draws until a target that is not a command object turns up; past the cap the first such one.
-    for (uint32_t tries = 0; tries < kReflectTargetTries; ++tries) {
-        const CTargetProxy& entry = targets.GetEntry(static_cast<int16_t>(random->Rand(static_cast<uint32_t>(count))));
-        if (entry.GetTargetKind() == kTargetKindCmdObj || entry.GetTargetPosition() == nullptr) continue;
-        *out = *entry.GetTargetPosition();
-        return true;
-    }
-    for (int16_t i = 0; i < count; ++i) {
+    constexpr int16_t kMaxEligible = 256;
+    int16_t eligible[kMaxEligible];
+    uint32_t found = 0;
+    for (int16_t i = 0; i < count && found < static_cast<uint32_t>(kMaxEligible); ++i) {
         const CTargetProxy& entry = targets.GetEntry(i);
-        if (entry.GetTargetKind() == kTargetKindCmdObj || entry.GetTargetPosition() == nullptr) continue;
-        *out = *entry.GetTargetPosition();
-        return true;
+        if (entry.GetTargetKind() != kTargetKindCmdObj && entry.GetTargetPosition() != nullptr) eligible[found++] = i;
     }
-    return false;
+    if (found == 0 || random == nullptr) return false;
+    uint32_t pick = random->Rand(found);
+    if (pick >= found) pick = found - 1;
+    *out = *targets.GetEntry(eligible[pick]).GetTargetPosition();
+    return true;
 }
 
 void CompleteAtStartup() {
@@ -190,6 +187,47 @@ bool CmdObjHitParty(varo::CObject* owner, varo::ParamValue* args, uint32_t count
     const BtlCharaWork* hitter = manager != nullptr ? manager->GetChara(hit.pair->hitter) : nullptr;
     const bool party = hitter != nullptr && (hitter->sideFlags & kBtlSidePartyAiMask) != 0;
     SendHitPair(owner, party ? "OnEffHited"_h : "OnEffHitedFailed"_h, hit.pair);
+    return true;
+}
+
+// The hitter's command and its charge sub-record decide how a bomb takes the finishing hit.
+bool CmdObjHitBomb(varo::CObject* owner, varo::ParamValue* args, uint32_t count) {
+    HitView hit;
+    if (owner == nullptr || !ReadHit(args, count, &hit) || !hit.finished) return true;
+    const GDSBattleCmd* commands = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    const BtlCmdRecord* cmd = commands != nullptr && hit.pair->hitId != 0 ? commands->FindBattleCmdRecord(hit.pair->hitId)
+                                                                          : nullptr;
+    const BtlChargeRecord* sub = cmd != nullptr ? FindCmdSubRecord(*cmd) : nullptr;
+    if (sub == nullptr) return true;
+    // A sub-record flagged 1 would make the hit a failed one; our charge records carry no such
+    // flag (read as 0), so a command with charge entries always counts as a hit.
+    varo::ParamValue values[2] = {varo::ParamValue::UInt(hit.pair->hitter), varo::ParamValue::Int(0)};
+    varo::ParamValue list = varo::ParamValue::Values(values, 2);
+    owner->SendEvent("OnEffHited"_h, &list, 1);
+    return true;
+}
+
+// The finishing hit is told; the repair hit "dodiv02_061" also gives its hitter back MP by the
+// callback's first argument.
+bool CmdObjHitRepairZeroHit(varo::CObject* owner, varo::ParamValue* args, uint32_t count) {
+    HitView hit;
+    if (owner == nullptr || !ReadHit(args, count, &hit) || !hit.finished) return true;
+    SendHitPair(owner, "OnEffHited"_h, hit.pair);
+    CBattleManager* manager = GetBattleManager();
+    if (hit.pair->hitId != "dodiv02_061"_h || manager == nullptr || manager->GetChara(hit.pair->hitter) == nullptr) {
+        return true;
+    }
+    const varo::ParamValue* own = OwnArgs(args, count);
+    const uint32_t regene = "regene_mp"_h;
+    BtlHitRequest request;
+    InitBtlHitReq(request);
+    request.cmdId = regene;
+    request.attacker = hit.pair->hitter;
+    request.targetId = hit.pair->hitter;
+    request.targetKind = kHitTargetChara;
+    request.hitParam.healRateOverride = own != nullptr ? own[0].GetFloat() : 0.0f;
+    BuildBtlHitParam(regene, request.hitParam, request.hitParam);
+    manager->m_hitManager.RegisterBtlHit(request);
     return true;
 }
 

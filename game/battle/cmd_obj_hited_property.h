@@ -65,6 +65,8 @@ bool CompleteCmdObjHitedPropertyClass();
 bool CmdObjHitCheckHit(varo::CObject* owner, varo::ParamValue* args, uint32_t count);
 bool CmdObjHitCheckHitParam(varo::CObject* owner, varo::ParamValue* args, uint32_t count);
 bool CmdObjHitParty(varo::CObject* owner, varo::ParamValue* args, uint32_t count);
+bool CmdObjHitBomb(varo::CObject* owner, varo::ParamValue* args, uint32_t count);
+bool CmdObjHitRepairZeroHit(varo::CObject* owner, varo::ParamValue* args, uint32_t count);
 bool CmdObjHitReflectShot(varo::CObject* owner, varo::ParamValue* args, uint32_t count);
 
 }  // namespace vesk

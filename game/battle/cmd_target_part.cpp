@@ -44,11 +44,35 @@ varo::CObject* FindCmdTargetObject(const BTL_CMD_TARGET& target) {
     }
 }
 
-int32_t ResolveCmdTarget(const BTL_CMD_TARGET& target) {
-    if (target.sub == 0) return -1;
-    varo::CObject* object = FindCmdTargetObject(target);
-    const CColCollection* collection = object != nullptr ? FindColCollection(object) : nullptr;
-    return collection != nullptr ? collection->FindColSetIndex(target.sub) : -1;
+int32_t ResolveTargetPartIndex(const BTL_CMD_TARGET& target, int32_t* outIndex) {
+    int32_t index = -1;
+    if (target.sub != 0) {
+        varo::CObject* object = FindCmdTargetObject(target);
+        const CColCollection* collection = object != nullptr ? FindColCollection(object) : nullptr;
+        if (collection != nullptr) index = collection->FindColSetIndex(target.sub);
+    }
+    if (outIndex != nullptr) *outIndex = index;
+    return index;
+}
+
+int32_t FindBattleCharaPartIndex(int32_t* outIndex, uint32_t charaId, const BTL_CMD_TARGET& target) {
+    int32_t index = -1;
+    const CBattleManager* battle = GetBattleManager();
+    bool present = false;
+    for (uint32_t i = 0; battle != nullptr && i < kBtlCharaCount && !present; ++i) {
+        present = battle->m_charas[i].inUse != 0 && battle->m_charas[i].charaId == charaId;
+    }
+    if (present && target.kind == kCmdTargetBattleChara) index = ResolveTargetPartIndex(target);
+    if (outIndex != nullptr) *outIndex = index;
+    return index;
+}
+
+uint32_t GetBattleCharaMapHandle(uint32_t* outHandle, uint32_t btlCharaHandle) {
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(btlCharaHandle) : nullptr;
+    const uint32_t handle = chara != nullptr ? chara->objectHandle : 0;
+    if (outHandle != nullptr) *outHandle = handle;
+    return handle;
 }
 
 }  // namespace vesk

@@ -29,6 +29,12 @@ enum CmdTargetKind : uint32_t {
 varo::CObject* FindCmdTargetObject(const BTL_CMD_TARGET& target);
 // The index of the target object's collision set whose name hash is the reference's part hash;
 // -1 for no part (hash 0), no object, no collision collection or no such set.
-int32_t ResolveCmdTarget(const BTL_CMD_TARGET& target);
+int32_t ResolveTargetPartIndex(const BTL_CMD_TARGET& target, int32_t* outIndex = nullptr);
+// The part index of a battle character reference (kind 1) when some live battle character has
+// the character id `charaId`; -1 (also to outIndex) otherwise.
+int32_t FindBattleCharaPartIndex(int32_t* outIndex, uint32_t charaId, const BTL_CMD_TARGET& target);
+// The map object handle of a live battle character (also to outHandle); 0 for a stale handle or
+// without a battle.
+uint32_t GetBattleCharaMapHandle(uint32_t* outHandle, uint32_t btlCharaHandle);
 
 }  // namespace vesk

@@ -29,7 +29,7 @@ const char* const kBuiltinHookNames[kBuiltinCommandHookCount] = {
     "CB_CommandCreateTrgOwn",
     "CB_CommandCreate_AddScale",
 };
-CommandHookNode g_builtinHookNodes[kBuiltinCommandHookCount];
+CmdCallbackEntry g_builtinHookNodes[kBuiltinCommandHookCount];
 CommandHookFn g_builtinOperations[kBuiltinCommandHookCount] = {};
 
 bool FireBallEnd(varo::CObject*, varo::ParamValue**, uint32_t) {
@@ -58,31 +58,42 @@ varo::TNamedCallbackList<CommandHookFn>& GetCommandHookList() {
     return command_hooks_detail::g_commandHookList;
 }
 
-CommandHookFn FindCommandHook(uint32_t nameHash) {
+CommandHookFn FindCmdCallback(uint32_t nameHash) {
     return command_hooks_detail::g_commandHookList.Find(nameHash);
 }
 
-bool RegisterCommandHook(CommandHookNode* node, const char* name, CommandHookFn hook) {
+bool RegisterCmdCallback(CmdCallbackEntry* node, const char* name, CommandHookFn hook) {
     if (node == nullptr || name == nullptr) return false;
     node->name = name;
     return command_hooks_detail::g_commandHookList.Register(node, varo::CalcNameHash(name), hook);
 }
 
-bool SetCommandHookOperation(uint32_t nameHash, CommandHookFn operation) {
-    using namespace command_hooks_detail;
+namespace command_hooks_detail {
+// The index of a built-in name that takes an operation, or 0 (none; "FireBallEnd" has its own).
+uint32_t BuiltinOperationIndex(uint32_t nameHash) {
     for (uint32_t i = 1; i < kBuiltinCommandHookCount; ++i) {
-        if (varo::CalcNameHash(kBuiltinHookNames[i]) == nameHash) {
-            g_builtinOperations[i] = operation;
-            return true;
-        }
+        if (varo::CalcNameHash(kBuiltinHookNames[i]) == nameHash) return i;
     }
-    return false;
+    return 0;
+}
+}  // namespace command_hooks_detail
+
+bool SetCommandHookOperation(uint32_t nameHash, CommandHookFn operation) {
+    const uint32_t index = command_hooks_detail::BuiltinOperationIndex(nameHash);
+    if (index == 0) return false;
+    command_hooks_detail::g_builtinOperations[index] = operation;
+    return true;
+}
+
+CommandHookFn GetCommandHookOperation(uint32_t nameHash) {
+    const uint32_t index = command_hooks_detail::BuiltinOperationIndex(nameHash);
+    return index != 0 ? command_hooks_detail::g_builtinOperations[index] : nullptr;
 }
 
 void RegisterBuiltinCommandHooks() {
     using namespace command_hooks_detail;
     for (uint32_t i = 0; i < kBuiltinCommandHookCount; ++i) {
-        RegisterCommandHook(&g_builtinHookNodes[i], kBuiltinHookNames[i],
+        RegisterCmdCallback(&g_builtinHookNodes[i], kBuiltinHookNames[i],
                             i == 0 ? &FireBallEnd : kBuiltinHooks[i]);
     }
 }

@@ -1,7 +1,8 @@
 // The bullet callback list: bullet and command effect definitions name the callbacks to call by
 // hash ("CB_EffectCreate", ...). The fifteen built-in nodes are registered by a start-up record in
 // their fixed order; lookups walk the list. Each built-in node calls the operation installed for
-// its name (cmd_callbacks.cpp installs them at start-up); one without an operation answers false.
+// its name (cmd_callbacks.cpp, the funya and the army modules install them at start-up); one
+// without an operation answers false.
 #pragma once
 
 #include <cstdint>
@@ -17,18 +18,21 @@ namespace vesk {
 
 // A bullet callback: the bullet's object, the argument lists a bullet passes and their count.
 using CommandHookFn = bool (*)(varo::CObject* bullet, varo::ParamValue** args, uint32_t count);
-using CommandHookNode = varo::TNamedCallbackNode<CommandHookFn>;
+using CmdCallbackEntry = varo::TNamedCallbackNode<CommandHookFn>;
 
 inline constexpr uint32_t kBuiltinCommandHookCount = 15;
 
 varo::TNamedCallbackList<CommandHookFn>& GetCommandHookList();
 // The hook registered under nameHash, or null (hash 0, or not registered).
-CommandHookFn FindCommandHook(uint32_t nameHash);
-bool RegisterCommandHook(CommandHookNode* node, const char* name, CommandHookFn hook);
+CommandHookFn FindCmdCallback(uint32_t nameHash);
+bool RegisterCmdCallback(CmdCallbackEntry* node, const char* name, CommandHookFn hook);
 
 // Installs the operation behind one of the built-in names (the node keeps its place); false when
 // the name is not built in or is "FireBallEnd".
 bool SetCommandHookOperation(uint32_t nameHash, CommandHookFn operation);
+
+// The operation installed behind a built-in name, or null (none installed, or not built in).
+CommandHookFn GetCommandHookOperation(uint32_t nameHash);
 
 // Registers the fifteen built-in nodes once (the start-up record calls it; tests may call it).
 void RegisterBuiltinCommandHooks();

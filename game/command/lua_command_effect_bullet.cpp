@@ -111,7 +111,7 @@ void ApplyCommandTarget(CMD_BULLET_PARAM& param, const BTL_CMD_INFO& cmd, uint32
     param.cmdId = cmd.cmdId;
     param.ownBattleChara = cmd.owner;
     const BTL_CMD_TARGET& target = cmd.targets[index];
-    param.targetPart = ResolveCmdTarget(target);
+    param.targetPart = ResolveTargetPartIndex(target);
     CBattleManager* battle = GetBattleManager();
     if (target.kind == 1) {
         const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(target.handle) : nullptr;
@@ -233,7 +233,7 @@ bool CMND_EFF_PLAY_BULLET_TURN_USE_EFF(Context* context, uint32_t argumentCount)
         param.cmdId = cmd->cmdId;
         param.ownBattleChara = cmd->owner;
         if (!numbered) ApplyCommandTarget(param, *cmd, 1);
-        param.targetPart = ResolveCmdTarget(cmd->targets[0]);
+        param.targetPart = ResolveTargetPartIndex(cmd->targets[0]);
     }
     return PushBulletOf(context, param);
 }
@@ -291,7 +291,7 @@ bool CMND_EFF_BULLET_RAYCAST_FUNC(Context* context, uint32_t argumentCount) {
     if (shot == nullptr) return context->PushBool(false);
     varo::TVector3 next{context->GetFloat(1), context->GetFloat(2), context->GetFloat(3)};
     const varo::TVector3 previous{context->GetFloat(4), context->GetFloat(5), context->GetFloat(6)};
-    return context->PushBool(shot->CheckMapHit(next, previous));
+    return context->PushBool(shot->CheckWallHit(next, previous));
 }
 
 // Bullets that already ended are left alone, so each is told once.

@@ -181,7 +181,7 @@ bool CMND_BTL_CMD_OBJ_PLAY_EFFECT(varo::LuaCommandContext* context, uint32_t arg
         record.targetChara = chara->objectHandle;
     }
     if (target.kind == kCmdTargetEngineObject) record.targetObject = target.handle;
-    record.targetPart = ResolveCmdTarget(target);
+    record.targetPart = ResolveTargetPartIndex(target);
     varo::CEffectObjComponent* effect = PlayCmdEffectPhase(record);
     varo::CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
     if (object == nullptr) return true;

@@ -17,11 +17,15 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "engine/object/param_value.h"
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_cmd_objs.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_hit_results.h"
+#include "game/battle/command_hooks.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_action_player.h"
 #include "game/data/army_cmd_data.h"
@@ -422,6 +426,63 @@ TEST_F(ArmyCmdTest, AShieldOfTheTargetsGroupFacingTheAttackerCutsTheDamage) {
     shield.shieldEffectTimer = 0.25f;
     hitFor(3.1415927f);
     EXPECT_FLOAT_EQ(shield.shieldEffectTimer, 0.25f);
+}
+
+// A shot's bullet ending with the army callback starts the hit command its record links, where the
+// shot stands and for its source and target, held back by the hit command's execute delay. A
+// stale shot handle, a shot whose record links nothing and a short argument list start nothing.
+TEST_F(ArmyCmdTest, TheArmyBulletCallbackStartsTheShotsLinkedHitCommandWhereTheShotIs) {
+    ArmyCmdRecord hit{};
+    hit.cmdId = "cmd_magic_hit"_h;
+    hit.values.v4 = 7.0f;  // default value
+    hit.values.v9 = 0.2f;  // execute delay
+    hit.values.v31 = 1.0f;
+    record.linkedCmd = &hit;
+    ARMY_CMD_OBJ_CREATE_INFO info;
+    info.def = &record;
+    info.source = source;
+    info.target = ARMY_CMD_ACTOR_REF{MakeEnemyUnit(*data, 2).handle, 0, kArmyActorUnit, 8};
+    info.position = varo::TVector3(4.0f, 0.0f, -2.0f);
+    info.yaw = 1.5f;
+    const uint32_t shot = CreateArmyCmdObj(*data, nullptr, info);
+    ASSERT_NE(shot, 0u);
+    const CommandHookFn callback = FindCmdCallback("CB_ArmyBtlCommandCreate"_h);
+    ASSERT_NE(callback, nullptr);
+    varo::CObject* bullet = varo::CreateObjectInArea<varo::CObject>(7, "army_bullet", nullptr, 0);
+    auto call = [&](uint32_t handle, uint32_t values) {
+        varo::ParamValue a[3] = {varo::ParamValue::UInt(1), varo::ParamValue::UInt(2), varo::ParamValue::UInt(handle)};
+        varo::ParamValue b[4] = {};
+        varo::ParamValue lists[2] = {varo::ParamValue::Values(a, values), varo::ParamValue::Values(b, 4)};
+        varo::ParamValue* args[2] = {&lists[0], &lists[1]};
+        return callback(bullet, args, 2);
+    };
+    auto count = [&] {
+        uint32_t n = 0;
+        for (const ARMY_CMD_OBJ& obj : data->cmdObjs.objs) n += obj.handle != 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_FALSE(call(shot, 2));
+    EXPECT_FALSE(call(0, 3));
+    EXPECT_EQ(count(), 1u);
+    EXPECT_TRUE(call(shot, 3));
+    ASSERT_EQ(count(), 2u);
+    const ARMY_CMD_OBJ& made = data->cmdObjs.objs[1];
+    EXPECT_EQ(made.cmdId, hit.cmdId);
+    EXPECT_EQ(made.def, &hit);
+    EXPECT_FLOAT_EQ(made.value, 7.0f);
+    EXPECT_FLOAT_EQ(made.position.x, 4.0f);
+    EXPECT_FLOAT_EQ(made.position.z, -2.0f);
+    EXPECT_FLOAT_EQ(made.yaw, 1.5f);
+    EXPECT_FLOAT_EQ(made.hitDelay, 0.2f);
+    EXPECT_EQ(made.source.handle, source.handle);
+    EXPECT_EQ(made.target.handle, info.target.handle);
+    EXPECT_EQ(made.hitEnabled, 0);
+
+    EXPECT_TRUE(call(shot + 0x10000u, 3));  // a stale handle
+    record.linkedCmd = nullptr;
+    EXPECT_TRUE(call(shot, 3));  // nothing linked
+    EXPECT_EQ(count(), 2u);
+    EXPECT_TRUE(callback(nullptr, nullptr, 0));
 }
 
 TEST_F(ArmyCmdTest, AnAllyCrossingIntoDangerIsAnnouncedOnceAndAFallenEnemyLeaderEarnsAVoice) {

@@ -14,6 +14,8 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_bullet_arc.h"
 #include "game/battle/cmd_bullet_area.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/chara/chara_param.h"
 #include "game/data/cmd_eff_config.h"
 #include "tests/engine/object/object_fixture.h"
 
@@ -67,6 +69,29 @@ TEST_F(CmdBulletSeekerTest, AHomingShotFliesStraightAtAStillTargetAndSnapsOntoIt
         EXPECT_FLOAT_EQ(homing->GetObject()->GetLocalPos().x, 0.0f);
     }
     EXPECT_FALSE(homing->m_ended);
+}
+
+// The target point is where the target end point's placement puts it on the target (here its
+// body raised by 2), not the target's origin: the shot steers up onto it and snaps there.
+TEST_F(CmdBulletSeekerTest, AHomingShotAimsAtThePlacedTargetPoint) {
+    CompleteCharaParamClass();
+    CCmdBulletHomingComponent* homing = Homing(4.0f);
+    ASSERT_NE(homing, nullptr);
+    varo::CObject* target = Target(*homing, varo::TVector3(0.0f, 0.0f, 8.0f));
+    target->FindProperty("CCharaParam"_h, true);
+    CmdEffPosKindItem raised{};
+    raised.anchorKind = kCmdEffPosObject;
+    raised.offset[1] = 2.0f;
+    CmdEffPosKindDef place{};
+    place.id = 1;
+    place.items.Init(&raised, 1);
+    homing->m_targetPoint.placement = &place;
+    homing->m_targetPoint.placementBase = 2;
+    homing->m_turnRate = homing->m_baseTurnRate = 10.0f;
+    homing->m_arriveDist = 0.5f;
+    for (int i = 0; i < 8; ++i) homing->Step(0.5f);
+    EXPECT_NEAR(homing->GetObject()->GetLocalPos().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(homing->GetObject()->GetLocalPos().z, 8.0f, 1e-4f);
 }
 
 // A target behind the reference direction starts the decay: 3 rad/s over 0.3 s is gone after
@@ -193,10 +218,23 @@ TEST_F(CmdBulletSeekerTest, AHermiteShotFollowsItsCurveOntoTheTargetThenFliesStr
 }
 
 // The orb rises from its victim, hovers, then arcs back to the shooter and reports one hit; a
-// shooter standing on the victim gives a flight of length 0, which arrives at once.
+// shooter standing on the victim gives a flight of length 0, which arrives at once. A shooter's end
+// point with a placement is where the orb lands (here a metre above the shooter).
 TEST_F(CmdBulletSeekerTest, ADrainOrbRisesHoversAndReturnsToItsShooterWithOneHit) {
+    CompleteCharaParamClass();
     varo::SetFrameTime(1.0f / 60.0f);
-    for (const float shooterX : {4.0f, 0.0f}) {
+    CmdEffPosKindItem above{};
+    above.anchorKind = kCmdEffPosObject;
+    above.offset[1] = 1.0f;
+    CmdEffPosKindDef place{};
+    place.id = 1;
+    place.items.Init(&above, 1);
+    const struct {
+        float shooterX;
+        bool placed;
+    } cases[] = {{4.0f, false}, {0.0f, false}, {4.0f, true}};
+    for (const auto& c : cases) {
+        const float shooterX = c.shooterX;
         g_seekerHits = 0;
         CCmdBulletDrainComponent* drain = AddCmdBulletDrainComponent(Make("drain"));
         ASSERT_NE(drain, nullptr);
@@ -204,6 +242,11 @@ TEST_F(CmdBulletSeekerTest, ADrainOrbRisesHoversAndReturnsToItsShooterWithOneHit
         varo::CObject* shooter = Make("drain_shooter");
         shooter->SetLocalPos(varo::TVector3(shooterX, 0.0f, 0.0f));
         drain->m_ownPoint.searchHandle = shooter->GetSearchHandle();
+        if (c.placed) {
+            shooter->FindProperty("CCharaParam"_h, true);
+            drain->m_ownPoint.placement = &place;
+            drain->m_ownPoint.placementBase = 1;
+        }
         drain->m_callbacks[0].handler = &CountSeekerHit;
         drain->m_lifeTime = 10.0f;
         drain->m_riseTime = shooterX > 0.0f ? 0.5f : 0.0f;
@@ -220,7 +263,7 @@ TEST_F(CmdBulletSeekerTest, ADrainOrbRisesHoversAndReturnsToItsShooterWithOneHit
         }
         ASSERT_EQ(drain->m_drainPhase, 3u) << shooterX;
         EXPECT_NEAR(drain->GetObject()->GetLocalPos().x, shooterX, 1e-4f);
-        EXPECT_NEAR(drain->GetObject()->GetLocalPos().y, 0.0f, 1e-4f);
+        EXPECT_NEAR(drain->GetObject()->GetLocalPos().y, c.placed ? 1.0f : 0.0f, 1e-4f);
         if (shooterX > 0.0f) EXPECT_GT(highest, 0.3f);
         EXPECT_FLOAT_EQ(drain->m_elapsed, drain->m_lifeTime);
         EXPECT_EQ(g_seekerHits, 1);

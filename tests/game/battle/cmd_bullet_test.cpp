@@ -10,6 +10,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/cmd_eff_instance.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/chara/chara_param.h"
 #include "game/battle/cmd_obj_hited_property.h"
 #include "game/data/cmd_eff_config.h"
 #include "tests/engine/object/object_fixture.h"
@@ -318,12 +321,161 @@ public:
         varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "bullet_eff", nullptr, 0);
         if (object == nullptr) return nullptr;
         object->SetLocalPos(request.position);
+        object->SetLocalRot(request.rotation);
+        object->SetLocalScale(request.scale);
+        lastStartStage = request.startStage;
         auto* effect = static_cast<varo::CEffectObjComponent*>(object->FindProperty("CEffectObjComponent"_h, true));
+        last = effect;
+        if (failAfterPlay != nullptr) failAfterPlay->SetFailing(true);  // nothing more can be made
         return effect;
+    }
+    varo::CObject* GetEffectObject(uint32_t handle) override {
+        return held != nullptr && handle == heldHandle ? held : nullptr;
     }
     uint32_t count = 0;
     uint32_t lastId = 0;
+    uint8_t lastStartStage = 0;
+    varo::CEffectObjComponent* last = nullptr;
+    varo::test::TestAllocator* failAfterPlay = nullptr;
+    varo::CObject* held = nullptr;  // the one effect the controller finds, under heldHandle
+    uint32_t heldHandle = 0;
 };
+
+// The start comes from the definition's start placement on the shooter (an object-kind entry on
+// base selector 1, raised by its offset); the effect scale and the speed scale come from the
+// definition's two scale kinds.
+TEST_F(CmdBulletTest, CreationPlacesTheStartOnTheShooterAndScalesByTheDefinitionsScaleKinds) {
+    CompleteCharaParamClass();
+    BulletEffects effects(this);
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    varo::CObject* shooter = Make("placing_shooter");
+    shooter->SetLocalPos(varo::TVector3(2.0f, 0.0f, 3.0f));
+    shooter->FindProperty("CCharaParam"_h, true);
+    CmdEffPosKindItem item{};
+    item.anchorKind = kCmdEffPosObject;
+    item.offset[1] = 1.0f;
+    CmdEffPosKindDef place{};
+    place.id = 1;
+    place.items.Init(&item, 1);
+    CmdEffSclKindItem effectScale{};
+    effectScale.scale = 1.5f;
+    CmdEffSclKindItem speedScale{};
+    speedScale.scale = 2.0f;
+    CmdEffSclKindDef scales[2]{};
+    scales[0].items.Init(&effectScale, 1);
+    scales[1].items.Init(&speedScale, 1);
+    CmdEffBulletInfo def{};
+    def.value3 = static_cast<int32_t>("placed_shot_eff"_h);
+    def.value8 = static_cast<int32_t>("Shot"_h);
+    def.floats9to16[0] = 1.0f;
+    def.floats9to16[1] = 3.0f;  // speed
+    def.flagBits = 0x8;  // no start check: the fixture has no level
+    def.startPosKind = &place;
+    def.value31 = 1;
+    def.sclKinds[0] = &scales[0];
+    def.sclKinds[1] = &scales[1];
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    param.bulletDef = &def;
+    param.ownObject = shooter->GetSearchHandle();
+    param.offset = varo::TVector3(-9.0f, -9.0f, -9.0f);  // a given point the placement does not use
+    auto* shot = dynamic_cast<CCmdBulletShotComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(shot, nullptr);
+    const varo::TVector3 at = shot->GetObject()->GetLocalPos();
+    EXPECT_FLOAT_EQ(at.x, 2.0f);
+    EXPECT_FLOAT_EQ(at.y, 1.0f);
+    EXPECT_FLOAT_EQ(at.z, 3.0f);
+    EXPECT_FLOAT_EQ(shot->GetObject()->GetLocalScale().x, 1.5f);
+    EXPECT_FLOAT_EQ(shot->m_speed, 6.0f);
+
+    // A given scale overrides both scale kinds; placing at the offset overrides the placement.
+    param.useGivenScale = 1;
+    param.givenScale = 0.5f;
+    param.placeAtOffset = 1;
+    shot = dynamic_cast<CCmdBulletShotComponent*>(CreateCmdBullet(param));
+    ASSERT_NE(shot, nullptr);
+    EXPECT_FLOAT_EQ(shot->GetObject()->GetLocalPos().x, -9.0f);
+    EXPECT_FLOAT_EQ(shot->GetObject()->GetLocalScale().x, 0.5f);
+    EXPECT_FLOAT_EQ(shot->m_speed, 1.5f);
+    varo::SetEffectController(previous);
+}
+
+// A shooter's held effect becomes its next bullet: the bullet starts between the held effect's
+// place and its own start by the blend, turned and scaled as the held effect and at its second
+// motion stage; the held object goes and the instance ends. A held effect that is gone makes no
+// bullet.
+TEST_F(CmdBulletTest, ABulletTakesOverTheShootersHeldEffect) {
+    TermCmdEffectInstances();
+    ASSERT_TRUE(GetCmdEffectInstanceManager().Init(7, 0, 7, 4));
+    BulletEffects effects(this);
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    constexpr uint32_t kShooter = 0x00030007u;  // a map object that no world holds
+    effects.held = Make("held_charge_effect");
+    effects.held->SetLocalRot(varo::TVector4(0.0f, 0.5f, 0.0f, 10.0f));
+    effects.held->SetLocalScale(varo::TVector3(3.0f, 3.0f, 3.0f));
+    effects.heldHandle = 0x77;
+    CMD_EFF_INSTANCE_START start;
+    start.ownChara = kShooter;
+    const uint32_t instance = StartHeldEffectInstance(start, effects.heldHandle);
+    ASSERT_NE(instance, 0u);
+    CMD_EFF_INSTANCE* record = FindCmdEffectInstance(instance);
+    ASSERT_NE(record, nullptr);
+    record->position = varo::TVector3(4.0f, 0.0f, 0.0f);
+    CmdEffBulletInfo def{};
+    def.value3 = static_cast<int32_t>("held_shot_eff"_h);
+    def.value8 = static_cast<int32_t>("Shot"_h);
+    def.floats9to16[0] = 1.0f;
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    param.bulletDef = &def;
+    param.ownChara = kShooter;
+    param.offset = varo::TVector3(0.0f, 2.0f, 0.0f);
+    param.placeAtOffset = 1;
+    param.instanceBlend = 0.25f;
+    CCmdBulletComponent* bullet = CreateCmdBullet(param);
+    ASSERT_NE(bullet, nullptr);
+    const varo::TVector3 at = bullet->GetObject()->GetLocalPos();
+    EXPECT_FLOAT_EQ(at.x, 3.0f);
+    EXPECT_FLOAT_EQ(at.y, 0.5f);
+    EXPECT_FLOAT_EQ(bullet->GetObject()->GetLocalRot().y, 0.5f);
+    EXPECT_EQ(effects.lastStartStage, 1u);
+    EXPECT_EQ(record->step, kCmdEffInstanceDone);
+    // A second bullet in the same frame, while the ended instance is still listed, is a plain one.
+    bullet = CreateCmdBullet(param);
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_FLOAT_EQ(bullet->GetObject()->GetLocalPos().y, 2.0f);
+
+    // A held instance whose effect is gone makes no bullet.
+    ClearCmdEffectInstances();
+    ASSERT_NE(StartHeldEffectInstance(start, 0x78), 0u);
+    const uint32_t played = effects.count;
+    EXPECT_EQ(CreateCmdBullet(param), nullptr);
+    EXPECT_EQ(effects.count, played);
+    varo::SetEffectController(previous);
+    TermCmdEffectInstances();
+}
+
+// A bullet whose component cannot be made after its effect has played ends that effect rather
+// than leave it running with no owner.
+TEST_F(CmdBulletTest, ABulletThatCannotBeMadeEndsTheEffectItPlayed) {
+    BulletEffects effects(this);
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    CmdEffBulletInfo def{};
+    def.value3 = static_cast<int32_t>("orphan_shot_eff"_h);
+    def.value8 = static_cast<int32_t>("Shot"_h);
+    def.floats9to16[0] = 1.0f;
+    def.flagBits = 0x8;
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    param.bulletDef = &def;
+    effects.failAfterPlay = &m_alloc;
+    EXPECT_EQ(CreateCmdBullet(param), nullptr);
+    m_alloc.SetFailing(false);
+    ASSERT_EQ(effects.count, 1u);
+    ASSERT_NE(effects.last, nullptr);
+    EXPECT_TRUE(effects.last->IsStopped());
+    varo::SetEffectController(previous);
+}
 
 TEST_F(CmdBulletTest, CreationPlaysTheDefinitionsEffectAndSetsTheShotUp) {
     BulletEffects effects(this);

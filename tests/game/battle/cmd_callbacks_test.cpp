@@ -55,7 +55,7 @@ protected:
                                      hit != nullptr ? varo::ParamValue::Array32(varo::kParamFloat, hit, 3)
                                                     : varo::ParamValue{}};
         varo::ParamValue* args[4] = {&lists[0], &lists[1], &lists[2], &lists[3]};
-        const CommandHookFn callback = FindCommandHook(name);
+        const CommandHookFn callback = FindCmdCallback(name);
         EXPECT_NE(callback, nullptr);
         return callback != nullptr && callback(bullet, args, hit != nullptr ? 4u : 3u);
     }
@@ -71,17 +71,21 @@ protected:
 };
 
 TEST_F(CmdCallbackTest, TheInstalledCallbacksAnswerTrueForNoBulletAndFalseForShortArguments) {
-    const uint32_t installed[] = {"CB_EffectCreate"_h, "CB_ChangeOutMotHit"_h, "CB_CommandCreate"_h,
-                                  "CB_CommandCreate_AddScale"_h, "CB_CommandAndEffectCreate"_h, "FireBallEnd"_h};
+    const uint32_t installed[] = {"CB_EffectCreate"_h,          "CB_ChangeOutMotHit"_h,
+                                  "CB_CommandCreate"_h,         "CB_CommandCreate_AddScale"_h,
+                                  "CB_CommandAndEffectCreate"_h, "CB_ReflectCommand"_h,
+                                  "CB_CreateFieldsFunya"_h,     "FireBallEnd"_h};
     varo::CObject* bullet = Bullet();
     for (const uint32_t name : installed) {
-        const CommandHookFn callback = FindCommandHook(name);
+        const CommandHookFn callback = FindCmdCallback(name);
         ASSERT_NE(callback, nullptr);
         EXPECT_TRUE(callback(nullptr, nullptr, 0)) << name;
-        if (name != "FireBallEnd"_h) EXPECT_FALSE(callback(bullet, nullptr, 1)) << name;
+        if (name != "FireBallEnd"_h && name != "CB_CreateFieldsFunya"_h) EXPECT_FALSE(callback(bullet, nullptr, 1)) << name;
     }
-    EXPECT_FALSE(FindCommandHook("CB_ChangeOutMotHit"_h)(bullet, nullptr, 2));  // it needs three
-    EXPECT_FALSE(FindCommandHook("CB_StealEnd"_h)(nullptr, nullptr, 0));  // no operation behind it
+    EXPECT_FALSE(FindCmdCallback("CB_ChangeOutMotHit"_h)(bullet, nullptr, 2));  // it needs three
+    EXPECT_FALSE(FindCmdCallback("CB_CreateFieldsFunya"_h)(bullet, nullptr, 0));  // it needs one
+    EXPECT_TRUE(FindCmdCallback("CB_StealEnd"_h)(nullptr, nullptr, 0));
+    EXPECT_FALSE(FindCmdCallback("CB_StealEnd"_h)(bullet, nullptr, 0));  // no field world, no battle
     EXPECT_EQ(effects.made, 0);
 }
 
@@ -119,7 +123,7 @@ TEST_F(CmdCallbackTest, AnEffectCallbackPlaysAtTheBulletOrItsHitPointScaledAndTu
                                  varo::ParamValue::Int(0), varo::ParamValue::Pointer(&event)};
     lists[3].m_count = 3;
     varo::ParamValue* args[4] = {&lists[0], &lists[1], &lists[2], &lists[3]};
-    EXPECT_TRUE(FindCommandHook("CB_EffectCreate"_h)(bullet, args, 4));
+    EXPECT_TRUE(FindCmdCallback("CB_EffectCreate"_h)(bullet, args, 4));
     EXPECT_FLOAT_EQ(effects.lastObject->GetLocalPos().x, 1.0f);
 }
 
@@ -172,7 +176,7 @@ TEST_F(CmdCallbackTest, ABulletDefinitionsCallbackNamesResolveThroughTheList) {
     param.bulletDef = &def;
     CCmdBulletComponent* bullet = CreateCmdBullet(param);
     ASSERT_NE(bullet, nullptr);
-    EXPECT_EQ(bullet->m_callbacks[1].handler, FindCommandHook("CB_EffectCreate"_h));
+    EXPECT_EQ(bullet->m_callbacks[1].handler, FindCmdCallback("CB_EffectCreate"_h));
     EXPECT_EQ(bullet->m_callbacks[2].handler, nullptr);
     EXPECT_EQ(bullet->m_callbacks[0].handler, nullptr);
 }
@@ -213,7 +217,7 @@ TEST_F(CmdCallbackBattleTest, TheMovePointCallbackMovesTheBulletsCommandToItsPla
     varo::ParamValue lists[3] = {varo::ParamValue::Values(a, 2), varo::ParamValue::Values(b, 4),
                                  varo::ParamValue::Int(0)};
     varo::ParamValue* args[3] = {&lists[0], &lists[1], &lists[2]};
-    const CommandHookFn callback = FindCommandHook("CB_CommandCreateMovePointSet"_h);
+    const CommandHookFn callback = FindCmdCallback("CB_CommandCreateMovePointSet"_h);
     ASSERT_NE(callback, nullptr);
 
     ASSERT_TRUE(callback(bullet, args, 3));  // no command object yet
@@ -239,7 +243,7 @@ TEST_F(CmdCallbackBattleTest, TheSelfHitCallbackHitsABattleShooterAndPlaysItsEff
     ASSERT_NE(shooter, 0u);
     varo::CObject* bullet = varo::CreateObjectInArea<varo::CObject>(7, "self_hit_bullet", nullptr, 0);
     bullet->SetLocalScale(varo::TVector3(3.0f, 3.0f, 3.0f));
-    const CommandHookFn callback = FindCommandHook("CB_CommandCreateTrgOwn"_h);
+    const CommandHookFn callback = FindCmdCallback("CB_CommandCreateTrgOwn"_h);
     ASSERT_NE(callback, nullptr);
     struct Case {
         uint32_t shooterObject;

@@ -9,6 +9,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
+#include "engine/runtime/random_channels.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
@@ -202,6 +203,52 @@ TEST_F(CmdEffPlaceTest, TheSurfacePointOfAHitShapeFacesTheAttackersMiddle) {
         EXPECT_NEAR(result.position.x, c.position.x + c.offset.x, 1e-4f);
         EXPECT_NEAR(result.position.y, c.position.y, 1e-4f);
         EXPECT_NEAR(result.position.z, c.position.z + c.offset.z, 1e-4f);
+    }
+}
+
+// The random surface point stays on the facing side of the body: at the inner radius towards the
+// attacker, shifted sideways within the inner radius, at a height the attacker reaches inside the
+// body's band. On a sphere it lies within the radius around the centre, below the attacker's reach.
+TEST_F(CmdEffPlaceTest, TheRandomSurfacePointScattersWithinTheReachOfTheAttacker) {
+    varo::SeedRandomChannels(7);
+    varo::CObject* target = Chara("target", {10, 0, 0}, 1.25f, 2.0f);
+    varo::CObject* attacker = Chara("attacker", {0, 0, 0}, 0.5f, 2.0f);
+    CMD_EFF_PLACE_REQ request;
+    request.objectA = attacker;
+    request.objectB = target;
+    request.baseSelector = 2;
+    request.posDef = Kind(kCmdEffPosHitSurfaceRandom, {0, 0, 0});
+    float lowest = 10.0f;
+    float highest = -10.0f;
+    for (int i = 0; i < 32; ++i) {
+        CMD_EFF_PLACE_RESULT result;
+        ASSERT_EQ(ResolveCmdEffectPlacement(&result, request), target);
+        EXPECT_NEAR(result.rotatedOffset.x, -1.0f, 1e-4f);
+        EXPECT_LE(std::fabs(result.rotatedOffset.z), 1.0f + 1e-4f);
+        EXPECT_GE(result.position.y, 0.25f - 1e-4f);
+        EXPECT_LE(result.position.y, 1.75f + 1e-4f);
+        lowest = std::fmin(lowest, result.position.y);
+        highest = std::fmax(highest, result.position.y);
+    }
+    EXPECT_GT(highest - lowest, 0.1f);  // it does scatter
+
+    COL_PART_INFO shape{};
+    shape.shapeType = kColSphere;
+    shape.offsetPos = varo::TVector4{0, 1, 0, 0};
+    shape.params[0] = 1.0f;
+    target->SetLocalPos({0, 0, 0});
+    attacker->SetLocalPos({5, 0.75f, 0});  // its middle level with the centre, its reach 1.75
+    static_cast<CCharaParam*>(attacker->FindProperty("CCharaParam"_h, true))->m_height = 0.5f;
+    request.hitShapes = &shape;
+    for (int i = 0; i < 32; ++i) {
+        CMD_EFF_PLACE_RESULT result;
+        ASSERT_EQ(ResolveCmdEffectPlacement(&result, request), target);
+        // From the centre (0, 1, 0): a height between the attacker's feet raised by 0.25 and its
+        // reach, a sideways shift of at most the radius.
+        EXPECT_NEAR(result.rotatedOffset.x, 1.25f, 1e-4f);
+        EXPECT_GE(result.position.y, 1.0f - 1e-4f);
+        EXPECT_LE(result.position.y, 1.75f + 1e-4f);
+        EXPECT_LE(std::fabs(result.rotatedOffset.z), 1.0f + 1e-4f);
     }
 }
 

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_hit_info.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {
@@ -94,6 +97,8 @@ TEST(CmdObjHitVocabulary, EveryNameOfTheVocabularyAndNothingElse) {
     EXPECT_EQ(FindCmdObjHitCallback("CB_CheckHitParam"_h), &CmdObjHitCheckHitParam);
     EXPECT_EQ(FindCmdObjHitCallback("CB_ReflectShot"_h), &CmdObjHitReflectShot);
     EXPECT_EQ(FindCmdObjHitCallback("CB_Party"_h), &CmdObjHitParty);
+    EXPECT_EQ(FindCmdObjHitCallback("CB_Bomb"_h), &CmdObjHitBomb);
+    EXPECT_EQ(FindCmdObjHitCallback("CB_RepairZeroHit"_h), &CmdObjHitRepairZeroHit);
     const uint32_t unknowns[] = {"CB_CheckHits"_h, "FireBallEnd"_h, 0u, 0xFFFFFFFFu};
     for (const uint32_t unknown : unknowns) {
         EXPECT_EQ(FindCmdObjHitCallback(unknown), nullptr) << unknown;
@@ -171,6 +176,51 @@ TEST_F(CmdObjHitedTest, TheCallbacksTellTheObjectWhetherTheHitCounts) {
     property->m_callback = FindCmdObjHitCallback("CB_ReflectShot"_h);
     Hit({ParamValue::UInt(1), ParamValue::UInt(2), ParamValue::Int(0)});
     EXPECT_EQ(recorder->heard.size(), 3u);
+
+    // A bomb hit by a command that no table knows is told nothing; the repair hit is told with the
+    // pair whoever hits (without a battle no MP is given back), a struck one not at all.
+    property->m_callback = FindCmdObjHitCallback("CB_Bomb"_h);
+    Hit({ParamValue::UInt("cmd_a"_h), ParamValue::UInt(2), ParamValue::Int(1)});
+    EXPECT_EQ(recorder->heard.size(), 3u);
+    property->m_callback = FindCmdObjHitCallback("CB_RepairZeroHit"_h);
+    Hit({ParamValue::UInt("dodiv02_061"_h), ParamValue::UInt(2), ParamValue::Int(0)});
+    EXPECT_EQ(recorder->heard.size(), 3u);
+    Hit({ParamValue::UInt("dodiv02_061"_h), ParamValue::UInt(2), ParamValue::Int(1)});
+    ASSERT_EQ(recorder->heard.size(), 4u);
+    EXPECT_EQ(recorder->heard[3].hash, "OnEffHited"_h);
+    EXPECT_EQ(recorder->heard[3].first.GetPointer(), &property->m_hitPair);
+}
+
+// The repair hit gives its hitter, when it is a battle fighter, a "regene_mp" hit on itself of the
+// callback's first argument; another finishing hit, or a hitter no battle knows, gives none.
+TEST_F(CmdObjHitedTest, TheRepairHitGivesItsFighterMpBack) {
+    auto manager = std::make_unique<CBattleManager>();
+    ASSERT_TRUE(manager->CreateLists(7));
+    CBattleManager* previous = SetBattleManager(manager.get());
+    const uint32_t fighter = manager->AddEnemyChara(0x00040009u, 0);
+    ASSERT_NE(fighter, 0u);
+    property->m_callback = FindCmdObjHitCallback("CB_RepairZeroHit"_h);
+    const ParamValue own[4] = {ParamValue::Float(12.5f), ParamValue::Int(0), ParamValue::Int(0), ParamValue::Int(0)};
+    SetHitedArgs(*property, own);
+    struct Case {
+        uint32_t hitId;
+        uint32_t hitter;
+        uint32_t hits;
+    };
+    const Case cases[] = {{"dodiv02_061"_h, fighter, 1}, {"cmd_a"_h, fighter, 0}, {"dodiv02_061"_h, fighter + 1, 0}};
+    for (const Case& c : cases) {
+        manager->m_hitManager.m_exeList.Clear();
+        Hit({ParamValue::UInt(c.hitId), ParamValue::UInt(c.hitter), ParamValue::Int(1)});
+        EXPECT_EQ(manager->m_hitManager.m_exeList.GetCount(), c.hits) << c.hitId << " " << c.hitter;
+        for (const BTL_HIT_INFO_EXE& hit : manager->m_hitManager.m_exeList) {
+            EXPECT_EQ(hit.cmdId, "regene_mp"_h);
+            EXPECT_EQ(hit.attacker, fighter);
+            EXPECT_EQ(hit.targetId, fighter);
+            EXPECT_FLOAT_EQ(hit.hitParam.healRateOverride, 12.5f);
+        }
+    }
+    EXPECT_EQ(recorder->heard.size(), 3u);  // each finishing hit is told
+    SetBattleManager(previous);
 }
 
 }  // namespace

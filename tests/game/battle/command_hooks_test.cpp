@@ -17,28 +17,32 @@ TEST(CommandHookListTest, LookupsFindTheFirstNodeOfANameAndNothingForZeroOrStran
     RegisterBuiltinCommandHooks();
     RegisterBuiltinCommandHooks();  // a second pass links nothing twice
     EXPECT_EQ(GetCommandHookList().GetCount(), kBuiltinCommandHookCount);
-    ASSERT_NE(FindCommandHook("CB_StealEnd"_h), nullptr);
-    EXPECT_EQ(FindCommandHook(0), nullptr);
-    EXPECT_EQ(FindCommandHook("CB_NobodyRegisteredThis"_h), nullptr);
-    ASSERT_NE(FindCommandHook("FireBallEnd"_h), nullptr);
-    EXPECT_TRUE(FindCommandHook("FireBallEnd"_h)(nullptr, nullptr, 0));
+    ASSERT_NE(FindCmdCallback("CB_ArmyBtlCommandCreate"_h), nullptr);
+    EXPECT_EQ(FindCmdCallback(0), nullptr);
+    EXPECT_EQ(FindCmdCallback("CB_NobodyRegisteredThis"_h), nullptr);
+    ASSERT_NE(FindCmdCallback("FireBallEnd"_h), nullptr);
+    EXPECT_TRUE(FindCmdCallback("FireBallEnd"_h)(nullptr, nullptr, 0));
     EXPECT_EQ(GetCommandHookList().GetHead()->nameHash, "FireBallEnd"_h);
 
-    // An operation installed later is what the built-in node calls.
-    EXPECT_FALSE(FindCommandHook("CB_StealEnd"_h)(nullptr, nullptr, 0));
-    EXPECT_TRUE(SetCommandHookOperation("CB_StealEnd"_h,
+    // An operation installed later is what the built-in node calls; without one the node answers
+    // false. The start-up operation is put back afterwards.
+    const CommandHookFn installed = GetCommandHookOperation("CB_ArmyBtlCommandCreate"_h);
+    EXPECT_NE(installed, nullptr);
+    EXPECT_TRUE(SetCommandHookOperation("CB_ArmyBtlCommandCreate"_h,
                                         [](varo::CObject*, varo::ParamValue**, uint32_t n) { return n == 5; }));
-    EXPECT_TRUE(FindCommandHook("CB_StealEnd"_h)(nullptr, nullptr, 5));
-    SetCommandHookOperation("CB_StealEnd"_h, nullptr);
+    EXPECT_TRUE(FindCmdCallback("CB_ArmyBtlCommandCreate"_h)(nullptr, nullptr, 5));
+    SetCommandHookOperation("CB_ArmyBtlCommandCreate"_h, nullptr);
+    EXPECT_FALSE(FindCmdCallback("CB_ArmyBtlCommandCreate"_h)(nullptr, nullptr, 5));
+    SetCommandHookOperation("CB_ArmyBtlCommandCreate"_h, installed);
     EXPECT_FALSE(SetCommandHookOperation("FireBallEnd"_h, nullptr));
+    EXPECT_EQ(GetCommandHookOperation("CB_NobodyRegisteredThis"_h), nullptr);
 
     // A later node under the same name never shadows the first.
-    static CommandHookNode late;
-    ASSERT_TRUE(RegisterCommandHook(&late, "CB_StealEnd", [](varo::CObject*, varo::ParamValue**, uint32_t) {
-        return true;
-    }));
-    EXPECT_FALSE(FindCommandHook("CB_StealEnd"_h)(nullptr, nullptr, 0));
-    EXPECT_FALSE(RegisterCommandHook(&late, "CB_Other", nullptr));  // already linked
+    static CmdCallbackEntry late;
+    const CommandHookFn lateHook = [](varo::CObject*, varo::ParamValue**, uint32_t) { return true; };
+    ASSERT_TRUE(RegisterCmdCallback(&late, "CB_ArmyBtlCommandCreate", lateHook));
+    EXPECT_NE(FindCmdCallback("CB_ArmyBtlCommandCreate"_h), lateHook);
+    EXPECT_FALSE(RegisterCmdCallback(&late, "CB_Other", nullptr));  // already linked
 }
 
 TEST(SetupCallbackListTest, MenuObjectSetupTellsTheMenuOnlyAfterTheGenericSetupSucceeds) {

@@ -317,7 +317,7 @@ TEST_F(EffectCommands, CommandBulletsAimAtTheCollisionPartTheirTargetNames) {
         {{handle, "tail"_h, kCmdTargetMapObject, 0}, -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ResolveCmdTarget(c.target), c.part) << c.target.kind << " " << c.target.sub;
+        EXPECT_EQ(ResolveTargetPartIndex(c.target), c.part) << c.target.kind << " " << c.target.sub;
     }
 
     BTL_CMD_INFO record;
@@ -353,6 +353,35 @@ TEST_F(EffectCommands, CommandBulletsAimAtTheCollisionPartTheirTargetNames) {
 
     battle->m_cmdObjList.Remove(volume);
     SetBattleManager(previous);
+}
+
+// A battle character reference resolves only while some live battle character has the given id;
+// the map handle of a battle character is read through its handle, 0 once it is gone.
+TEST_F(EffectCommands, BattleCharaPartsAndMapHandlesGoThroughLiveSlotsOnly) {
+    auto battle = std::make_unique<CBattleManager>();
+    ASSERT_TRUE(battle->CreateLists(7));
+    CBattleManager* previous = SetBattleManager(battle.get());
+    const uint32_t fighter = battle->AddEnemyChara(0x00040009u, 0);
+    ASSERT_NE(fighter, 0u);
+    battle->m_charas[fighter & 0xFFFFu].charaId = 77;
+    uint32_t map = 1;
+    EXPECT_EQ(GetBattleCharaMapHandle(&map, fighter), 0x00040009u);
+    EXPECT_EQ(map, 0x00040009u);
+    EXPECT_EQ(GetBattleCharaMapHandle(&map, fighter + 0x10000u), 0u);
+    EXPECT_EQ(map, 0u);
+    EXPECT_EQ(GetBattleCharaMapHandle(nullptr, 0), 0u);
+
+    // The reference's object here is no field object, so even a present id finds no part; an id
+    // no slot holds, or a reference of another kind, is -1 without looking further.
+    int32_t part = 5;
+    const BTL_CMD_TARGET ref{fighter, "tail"_h, kCmdTargetBattleChara, 0};
+    EXPECT_EQ(FindBattleCharaPartIndex(&part, 78, ref), -1);
+    EXPECT_EQ(part, -1);
+    const BTL_CMD_TARGET other{handle, "tail"_h, kCmdTargetEngineObject, 0};
+    EXPECT_EQ(FindBattleCharaPartIndex(nullptr, 77, other), -1);
+    EXPECT_EQ(FindBattleCharaPartIndex(nullptr, 77, ref), -1);
+    SetBattleManager(previous);
+    EXPECT_EQ(GetBattleCharaMapHandle(nullptr, fighter), 0u);
 }
 
 TEST_F(EffectCommands, AttachedHitVolumesTakeTheCommandsHitsAndFollowTheirObject) {

@@ -423,7 +423,7 @@ TEST_F(BattleFrames, ABulletsDropCallbacksLeaveItsNiceBallsOnTheField) {
     ParamValue lists[3] = {ParamValue::Values(a, 2), ParamValue::Values(b, 4), ParamValue::Int(0)};
     ParamValue* args[3] = {&lists[0], &lists[1], &lists[2]};
     const int32_t balls = drops->GetDropCountOfKind(vesk::DROP_KIND_NICE_BALL);
-    const vesk::CommandHookFn ballCallback = vesk::FindCommandHook("CB_FunyaBallCreate"_h);
+    const vesk::CommandHookFn ballCallback = vesk::FindCmdCallback("CB_FunyaBallCreate"_h);
     ASSERT_NE(ballCallback, nullptr);
     ASSERT_TRUE(ballCallback(bullet, args, 3));
     EXPECT_EQ(drops->GetDropCountOfKind(vesk::DROP_KIND_NICE_BALL), balls + 3);
@@ -436,7 +436,7 @@ TEST_F(BattleFrames, ABulletsDropCallbacksLeaveItsNiceBallsOnTheField) {
     b[0] = ParamValue::UInt(0);  // nothing for a wall hit
     b[1] = ParamValue::UInt("frames_other_item"_h);
     lists[2] = ParamValue::Int(1);
-    ASSERT_TRUE(vesk::FindCommandHook("CB_ChangeOutMotoinOrCreate"_h)(bullet, args, 3));
+    ASSERT_TRUE(vesk::FindCmdCallback("CB_ChangeOutMotoinOrCreate"_h)(bullet, args, 3));
     EXPECT_EQ(drops->GetSerialCounter(), serial);
     drops->ClearAll(false);
     bullet->RequestDelete();
