@@ -2,17 +2,27 @@
 // the cursor) and the music list's return to the area's music, on layers of a calling screen.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
+#include <vector>
 
+#include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/font_utility.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/menu/system_font.h"
 #include "engine/runtime/thread_utility.h"
 #include "game/command/lua_command_menu.h"
+#include "game/data/funya_config.h"
+#include "game/data/game_data_slots.h"
 #include "game/menu/menu_music_list_view.h"
 #include "game/menu/menu_strategy_funya_list.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/sound/game_sound_manager.h"
+#include "tests/engine/object/object_fixture.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/passive_table.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -105,6 +115,136 @@ TEST_F(MenuStrategyCommands, TheAreaMusicComesBackOnlyAfterTheListPlayedATrack) 
     EXPECT_EQ(runner.Run("CMND_RESTART_BGM", ", 5, 0"), "true") << "no layer: nothing";
     sound.Stop();
     varo::TermThreadSystem();
+}
+
+// The set bonus panel of the strategy screen over completed funya sets: records without needed
+// kinds are completed by any party.
+class MenuStrategySetBonus : public varo::test::ObjectSystemTest {
+protected:
+    void SetUp() override {
+        ObjectSystemTest::SetUp();
+        previous = varo::GetCurrentMenuController();
+        varo::SetCurrentMenuController(&controller);
+        controller.screen.Reset("main_menu"_h);
+        listLayer = controller.screen.AddLayerObject("strategy_funya_list"_h);
+        panel = controller.screen.AddLayerObject("strategy_funya_info_sorotta"_h);
+        effect = controller.screen.AddLayerObject("strategy_funya_sorotta"_h);
+        ASSERT_TRUE(listLayer != nullptr && panel != nullptr && effect != nullptr);
+        listLayer->m_listView = &list;
+        panel->m_model = Make("sorotta_model");
+        ASSERT_TRUE(varo::CreateGlyphCache(8, 7));
+        ASSERT_TRUE(varo::CreateSystemFonts(1));
+        ASSERT_TRUE(varo::GetSystemFont(0)->Setup({}, nullptr));
+        for (uint32_t part : {"_text_skill_name01"_h, "_text_skill_info00"_h}) {
+            varo::CMenuText& text = texts.emplace_back();
+            text.SetFontId(0);
+            text.SetString("old");
+            varo::AddMenuLayerTextPart(*panel, part, &text);
+        }
+        passives.AddSkill({.id = 0x9101, .nameTextId = "psv_pair"_h});
+        passives.AddSkill({.id = 0x9103, .nameTextId = "psv_trio"_h});
+        passives.Install();
+        nouns.resize(1);
+        nouns[0].forms[0] = "Trio";
+        nouns[0].idHash = "psv_trio"_h;
+        infos = {{"Three of a kind", 0, "psv_trio"_h}};
+        varo::CResText& skillTexts = *data.Root().GetTable<varo::CResText>(GameDataSlot::BattleSkillText);
+        skillTexts.m_nouns.Init(nouns.data(), 1);
+        skillTexts.m_texts.Init(infos.data(), 1);
+        skillTexts.MarkLoaded(nullptr, 0);
+    }
+    void TearDown() override {
+        for (varo::CMenuText& text : texts) text.SetString(nullptr);
+        SetBonuses({});
+        passives.Clear();
+        varo::CResText& skillTexts = *data.Root().GetTable<varo::CResText>(GameDataSlot::BattleSkillText);
+        skillTexts.m_nouns.Clear();
+        skillTexts.m_texts.Clear();
+        data.Unload(GameDataSlot::BattleSkillText);
+        varo::ReleaseFontUtility();
+        listLayer->m_listView = nullptr;
+        panel->m_model = nullptr;  // the object tree owns it
+        controller.screen.Reset(0);
+        varo::SetCurrentMenuController(previous);
+        ObjectSystemTest::TearDown();
+    }
+    void SetBonuses(std::vector<FunyaPassiveSkillRecord> records) {
+        bonuses = std::move(records);
+        GDSFunyaConfig& config = *data.Root().GetTable<GDSFunyaConfig>(GameDataSlot::FunyaConfig);
+        config.m_passiveSkills.Init(bonuses.data(), static_cast<uint32_t>(bonuses.size()));
+        if (bonuses.empty()) config.ClearLoaded();
+        else config.MarkLoaded(nullptr, 0);
+    }
+    static FunyaPassiveSkillRecord Bonus(uint32_t id, uint32_t skill, uint8_t group, uint8_t rank) {
+        FunyaPassiveSkillRecord r{};
+        r.id = id;
+        r.id2 = skill;
+        r.small1 = group;
+        r.small2 = rank;
+        return r;
+    }
+    std::string Text(size_t i) const { return texts[i].GetMessage() != nullptr ? texts[i].GetMessage() : ""; }
+    std::string Run(const std::string& args) { return runner.Run("CMND_STRATEGY_SET_FUNYA_SOROTTA_INFO", args); }
+    static std::string Layer() { return ", " + std::to_string("strategy_funya_list"_h); }
+
+    test::PlayDataRootFixture data;
+    StrategyCmdController controller;
+    varo::IMenuController* previous = nullptr;
+    CMenuStrategyFunyaList list;
+    varo::CMenuLayerObject* listLayer = nullptr;
+    varo::CMenuLayerObject* panel = nullptr;
+    varo::CMenuLayerObject* effect = nullptr;
+    std::deque<varo::CMenuText> texts;
+    test::PassiveTableBuilder passives;
+    std::vector<varo::NounInfoRecord> nouns;
+    std::vector<varo::TextInfoRecord> infos;
+    std::vector<FunyaPassiveSkillRecord> bonuses;
+    test::LuaCommandRunner runner{&funcLuaMenuCommand, "funcLuaMenuCommand"};
+};
+
+TEST_F(MenuStrategySetBonus, TheHighestCompletedSetIsShownOnceAndEmptiedWhenNoneRemains) {
+    runner.SetMenuObj("main_menu"_h);
+    EXPECT_EQ(Run(Layer()), "false") << "short";
+    // Ranks 1, 3 and 3 again: the first of the highest rank stands.
+    SetBonuses({Bonus(0xB1, 0x9101, 1, 1), Bonus(0xB2, 0x9103, 2, 3), Bonus(0xB3, 0x9101, 3, 3)});
+    EXPECT_EQ(Run(Layer() + ", false"), "true");
+    EXPECT_EQ(list.m_setBonusId, 0xB2u);
+    EXPECT_EQ(Text(0), "<Cap>Trio</Cap>");
+    EXPECT_EQ(Text(1), "Three of a kind");
+    EXPECT_EQ(effect->m_tracks[0].request, 0) << "no effect without the flag";
+
+    // The same bonus again: nothing is redrawn, the effect not played.
+    texts[0].SetString("kept");
+    EXPECT_EQ(Run(Layer() + ", true"), "true");
+    EXPECT_EQ(Text(0), "kept");
+    EXPECT_EQ(effect->m_tracks[0].request, 0);
+
+    // Over the cost limit the panel keeps what it shows, whatever the sets.
+    SetBonuses({});
+    list.m_totalCost = 11;
+    EXPECT_EQ(Run(Layer() + ", true"), "true");
+    EXPECT_EQ(list.m_setBonusId, 0xB2u);
+    list.m_totalCost = 10;
+    EXPECT_EQ(Run(Layer() + ", true"), "true");
+    EXPECT_EQ(list.m_setBonusId, 0u);
+    EXPECT_EQ(Text(0), "");
+    EXPECT_EQ(Text(1), "");
+
+    // A new bonus with the flag: its skill has no word or text, the effect layer opens.
+    SetBonuses({Bonus(0xB1, 0x9101, 1, 1)});
+    EXPECT_EQ(Run(Layer() + ", true"), "true");
+    EXPECT_EQ(list.m_setBonusId, 0xB1u);
+    EXPECT_EQ(Text(0), "");
+    EXPECT_EQ(effect->m_tracks[0].request, 1);
+
+    // Without the calling screen or the list nothing happens.
+    SetBonuses({Bonus(0xB2, 0x9103, 2, 3)});
+    runner.SetMenuObj(-1);
+    EXPECT_EQ(Run(Layer() + ", false"), "true");
+    EXPECT_EQ(list.m_setBonusId, 0xB1u);
+    runner.SetMenuObj("main_menu"_h);
+    EXPECT_EQ(Run(", 5, false"), "true");
+    EXPECT_EQ(list.m_setBonusId, 0xB1u);
 }
 
 }  // namespace
