@@ -92,7 +92,7 @@ bool CMND_UPDATE_DODIV_INFO_DATA(varo::LuaCommandContext* context, uint32_t argu
     varo::CMenuObject* menu = GetCallingMenu(context);
     if (menu == nullptr) return true;
     const CMainMenu* mainMenu = FindMainMenu();
-    UpdateDodivSkillInfo(*menu, slot, mainMenu != nullptr ? mainMenu->GetSelectedMemberHandle() : 0);
+    FillDodivInfoData(*menu, slot, mainMenu != nullptr ? mainMenu->GetSelectedMemberHandle() : 0);
     return true;
 }
 
@@ -115,7 +115,7 @@ bool CMND_UPDATE_DODIV_NAME(varo::LuaCommandContext* context, uint32_t argumentC
         CopyMenuLayerText(*layer, "_text_gkiname01"_h, name);
         index = static_cast<uint32_t>(style);
     }
-    RefreshMemberDodivParams(*menu, layer, index, handle);
+    FillDodivNameRows(*menu, layer, index, handle);
     return true;
 }
 

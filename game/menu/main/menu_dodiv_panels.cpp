@@ -326,7 +326,7 @@ bool FillDodivStylePanel(varo::CMenuObject& screen, varo::CMenuLayerObject& item
     return true;
 }
 
-bool UpdateDodivSkillInfo(varo::CMenuObject& screen, uint32_t slot, uint32_t charaHandle) {
+bool FillDodivInfoData(varo::CMenuObject& screen, uint32_t slot, uint32_t charaHandle) {
     varo::CMenuLayerObject* panel = screen.FindLayerObject("member_dodiv_skill_info"_h, 0);
     if (GetGameDataRoot() == nullptr || panel == nullptr || SkillTexts() == nullptr) return false;
     const CharaHandle chara{charaHandle};
@@ -370,7 +370,7 @@ bool UpdateDodivSkillInfo(varo::CMenuObject& screen, uint32_t slot, uint32_t cha
     return true;
 }
 
-void RefreshMemberDodivParams(varo::CMenuObject& screen, varo::CMenuLayerObject* iconLayer, uint32_t mode, uint32_t charaHandle) {
+void FillDodivNameRows(varo::CMenuObject& screen, varo::CMenuLayerObject* iconLayer, uint32_t mode, uint32_t charaHandle) {
     static constexpr uint32_t kStylePictures[3] = {"t00090_00_01"_h, "t00010_00_01"_h, "t00020_00_01"_h};
     if (GetGameDataRoot() == nullptr || SkillTexts() == nullptr || mode > 2) return;
     if (iconLayer != nullptr) SetIcon(*iconLayer, "mem_dic_01"_h, kStylePictures[mode]);

@@ -42,11 +42,11 @@ bool FillDodivStylePanel(varo::CMenuObject& screen, varo::CMenuLayerObject& item
 // member's style itself; for the maid style its two fixed techniques ("dodiv01_010" for slot 0
 // and for any slot past 1, "dodiv01_020" for slot 1); otherwise the technique equipped in the
 // slot. False, nothing changed, without the game data, the panel layer or the skill texts.
-bool UpdateDodivSkillInfo(varo::CMenuObject& screen, uint32_t slot, uint32_t charaHandle);
+bool FillDodivInfoData(varo::CMenuObject& screen, uint32_t slot, uint32_t charaHandle);
 // The four overview rows for a style: mode 0 (classic) empties them, mode 1 (maid) names its two
 // fixed techniques in rows 0 and 1 and hides rows 2 and 3, mode 2 (pedigree) shows the four
 // equipped techniques with their levels; any other mode changes nothing. `iconLayer` (may be
 // null) gets the style's picture. Nothing without the game data or the skill texts.
-void RefreshMemberDodivParams(varo::CMenuObject& screen, varo::CMenuLayerObject* iconLayer, uint32_t mode, uint32_t charaHandle);
+void FillDodivNameRows(varo::CMenuObject& screen, varo::CMenuLayerObject* iconLayer, uint32_t mode, uint32_t charaHandle);
 
 }  // namespace vesk

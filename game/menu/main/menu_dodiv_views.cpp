@@ -94,11 +94,9 @@ uint32_t CountDodivLearned(uint32_t charaHandle) {
         for (uint32_t i = 0; i < kMasteryStyleCount; ++i) count += IsDodivStyleOpen(i) ? 1u : 0u;
         return count;
     }
-    static constexpr uint32_t kBaseDodiv[] = {"bld_010"_h, "bld_020"_h, "bld_030"_h};
-    for (const uint32_t& dodiv : kBaseDodiv) {
-        if (GetContentSkillOfChara(CharaHandle{charaHandle}, dodiv, false) != nullptr) count += 2;
-    }
-    return count;
+    // The count of the list the member page shows: learned in the member's own style.
+    uint32_t ids[kMemberDodivCapacity];
+    return ListMemberDodiv(charaHandle, ids);
 }
 
 void SetDodivListFocus(uint32_t menuId, uint32_t listLayer, bool enable, uint8_t focusCount, bool dodiv02) {

@@ -58,7 +58,8 @@ uint32_t ListMemberDodiv(uint32_t charaHandle, uint32_t (&ids)[kMemberDodivCapac
 int32_t FindDodivStyleIndex(uint32_t styleId);
 // How many dodiv the character has learned: with the style list focused, the styles opened
 // ("flg_dodiv_00_open" .. "flg_dodiv_02_open"); otherwise two for each of "bld_010", "bld_020" and
-// "bld_030" it has learned, in any style. 0 for a handle that names no character.
+// "bld_030" it has learned in its own style (the member list's length). 0 for a handle that
+// names no character.
 uint32_t CountDodivLearned(uint32_t charaHandle);
 // On the screen's list layer (offset 0) with a cursor control: the layer made a control layer or
 // not, the cursor drawn or not, and on enabling its focus range set to `focusCount` in its own

@@ -499,14 +499,14 @@ TEST_F(MenuDodivPanels, TheInfoPanelDescribesTheSlotsTechnique) {
     EXPECT_EQ(GetDodivLevel(hero.value, 0x901), 3) << "1 and the charge entry's step";
     EXPECT_EQ(GetDodivLevel(hero.value, 0x902), 1);
 
-    ASSERT_TRUE(UpdateDodivSkillInfo(controller.screen, 0, hero.value));
+    ASSERT_TRUE(FillDodivInfoData(controller.screen, 0, hero.value));
     EXPECT_EQ(panel.Of("_text_gkiname00"_h), Named("tn_slash"));
     EXPECT_EQ(panel.Of("_text_gkinfo00"_h), "Cuts deep");
     EXPECT_EQ(panel.Of("_text_para_count01"_h), "3");
     EXPECT_EQ(panel.Of("_text_para_title01"_h), "") << "the screen has no texts of its own";
     EXPECT_EQ(panel.Of("_text_para_count00"_h), "");
 
-    ASSERT_TRUE(UpdateDodivSkillInfo(controller.screen, 1, hero.value));
+    ASSERT_TRUE(FillDodivInfoData(controller.screen, 1, hero.value));
     EXPECT_EQ(panel.Of("_text_gkiname00"_h), Named("tecname_dodiv02_050"));
     EXPECT_EQ(panel.Of("_text_gkinfo00"_h), "") << "no description";
     EXPECT_EQ(panel.Of("_text_para_count00"_h), "400") << "the special technique's power";
@@ -514,18 +514,18 @@ TEST_F(MenuDodivPanels, TheInfoPanelDescribesTheSlotsTechnique) {
 
     // A maid has its two fixed techniques whatever it equipped; slot 3 gives the first again.
     SetCharaDodivStyle(hero, "dodiv_01_maid"_h);
-    ASSERT_TRUE(UpdateDodivSkillInfo(controller.screen, 3, hero.value));
+    ASSERT_TRUE(FillDodivInfoData(controller.screen, 3, hero.value));
     EXPECT_EQ(panel.Of("_text_gkiname00"_h), Named("tecname_dodiv01_010"));
     EXPECT_EQ(panel.Of("_text_para_count01"_h), "") << "no use count for the maid's techniques";
-    ASSERT_TRUE(UpdateDodivSkillInfo(controller.screen, 1, hero.value));
+    ASSERT_TRUE(FillDodivInfoData(controller.screen, 1, hero.value));
     EXPECT_EQ(panel.Of("_text_gkiname00"_h), "") << "\"dodiv01_020\" has no technic record: all emptied";
     EXPECT_EQ(panel.Of("_text_para_count01"_h), "");
 
     // Nothing changes without the skill texts.
     SetCharaDodivStyle(hero, "dodiv_02_pedigree"_h);
-    ASSERT_TRUE(UpdateDodivSkillInfo(controller.screen, 0, hero.value));
+    ASSERT_TRUE(FillDodivInfoData(controller.screen, 0, hero.value));
     data.Unload(GameDataSlot::BattleSkillText);
-    EXPECT_FALSE(UpdateDodivSkillInfo(controller.screen, 1, hero.value));
+    EXPECT_FALSE(FillDodivInfoData(controller.screen, 1, hero.value));
     EXPECT_EQ(panel.Of("_text_gkiname00"_h), Named("tn_slash"));
 }
 
