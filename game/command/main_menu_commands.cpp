@@ -5,11 +5,14 @@
 // other panels answer false until their pages exist.
 #include <cstdint>
 
+#include "engine/menu/menu_object.h"
+#include "engine/runtime/frame_clock.h"
 #include "game/command/lua_command_main_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/main/main_menu_auto_equip.h"
 #include "game/menu/main/main_menu_status.h"
+#include "game/menu/menu_strategy_funya_list.h"
 #include "game/save/access/chara_status_queries.h"
 
 namespace vesk::cmd_main_menu {
@@ -139,6 +142,16 @@ bool CMND_SET_SELECT_DODIV_SLOT(varo::LuaCommandContext* context, uint32_t) {
 bool CMND_GET_SELECT_DODIV_SLOT(varo::LuaCommandContext* context, uint32_t) {
     const CMainMenu* menu = FindMainMenu();
     return menu == nullptr || context->PushInt(menu->m_selectedDodivSlot);
+}
+
+// (layer): the strategy list on the calling screen's layer moves its cost pips on by the frame's
+// time; false without the layer.
+bool UPDATE_STRATEGY_COST_ANIM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(), 0);
+    if (layer == nullptr) return false;
+    if (auto* list = dynamic_cast<CMenuStrategyFunyaList*>(layer->m_listView)) list->StepCostCountUp(varo::GetFrameTime());
+    return true;
 }
 
 }  // namespace vesk::cmd_main_menu

@@ -1,5 +1,7 @@
 #include "game/menu/menu_strategy_funya_list.h"
 
+#include <cstdio>
+
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/grammar_text.h"
@@ -25,6 +27,8 @@ using varo::operator""_h;
 // The trophies a completed funya set earns.
 constexpr uint8_t kTrophyKindFunyaSet = 15;
 constexpr uint32_t kSetBonusPanel = "strategy_funya_info_sorotta"_h;
+constexpr float kCostPipInterval = 0.1f;
+constexpr uint32_t kCostPips = 10;
 
 // The completed set bonus of the highest rank; the first of equal ranks.
 const FunyaPassiveSkillRecord* FindBestFunyaSetBonus(const IMainMenuField& field) {
@@ -50,6 +54,37 @@ uint32_t CMenuStrategyFunyaList::GetSelectFunyaParamId() const {
     if (m_entryCount == 0 || index < 0 || static_cast<uint32_t>(index) >= m_entryCount) return 0;
     const CHARA_PARAM_INFO* param = m_entries[index] != 0 ? GetCharaStatusParam(CharaHandle{m_entries[index]}) : nullptr;
     return param != nullptr ? param->paramId : 0;
+}
+
+void CMenuStrategyFunyaList::StartCostCountUp(varo::CMenuLayerObject& layer, uint8_t from, uint8_t to) {
+    using namespace strategy_funya_list_detail;
+    m_costCountUp = CostCountUp{&layer, kCostPipInterval, kCostPipInterval, to, from, 1};
+    auto* screen = dynamic_cast<CLuaMenuObject*>(layer.m_menu);
+    if (screen == nullptr || !screen->HasLayerScript()) return;
+    const varo::ScriptValue args[3] = {CLuaMenuObject::Number(kCostPipInterval), CLuaMenuObject::Integer(from),
+                                       CLuaMenuObject::Integer(to)};
+    screen->CallLayerFunction("StartCountUpAnim", args, 3);
+}
+
+void CMenuStrategyFunyaList::StepCostCountUp(float frameTime) {
+    using namespace strategy_funya_list_detail;
+    CostCountUp& count = m_costCountUp;
+    if (count.running == 0) return;
+    count.elapsed += frameTime;
+    if (!(count.elapsed > count.interval)) return;
+    count.elapsed = 0.0f;
+    if (count.layer != nullptr && count.layer->IsInUse()) {
+        for (uint32_t k = 1; k <= kCostPips; ++k) {
+            char name[24];
+            std::snprintf(name, sizeof name, "_210_cst_ic%02u", k);
+            count.layer->SetNodeVisible(varo::CalcNameHash(name), k <= count.shown);
+        }
+    }
+    if (count.shown == count.target) {
+        count = CostCountUp{};
+        return;
+    }
+    count.shown = static_cast<uint8_t>(count.shown < count.target ? count.shown + 1 : count.shown - 1);
 }
 
 void CMenuStrategyFunyaList::UpdateSetBonus(varo::CMenuObject& screen, bool playEffect) {

@@ -8,6 +8,7 @@
 #include "engine/menu/menu_list_view.h"
 
 namespace varo {
+class CMenuLayerObject;
 class CMenuObject;
 }
 
@@ -43,6 +44,24 @@ public:
     uint32_t m_squadHandles[kSquads] = {};
     uint32_t m_entries[kEntryCapacity] = {};  // funya character handles
     uint32_t m_entryCount = 0;
+    // The cost pips of `layer` ("_210_cst_ic01" .. "_210_cst_ic10") count from `from` to `to`, one
+    // pip each 0.1 s; the layer script hears "StartCountUpAnim"(0.1, from, to).
+    void StartCostCountUp(varo::CMenuLayerObject& layer, uint8_t from, uint8_t to);
+    // Once a frame while the count runs: past the interval, the pips up to the shown count are
+    // shown and the others hidden; the count stops once it shows its target, else moves one
+    // step toward it.
+    void StepCostCountUp(float frameTime);
+
+    // The cost pips' count-up.
+    struct CostCountUp {
+        varo::CMenuLayerObject* layer = nullptr;
+        float elapsed = 0.0f;
+        float interval = 0.0f;
+        uint8_t target = 0;
+        uint8_t shown = 0;
+        uint8_t running = 0;
+    };
+    CostCountUp m_costCountUp;
     // The id of the set bonus shown, 0: none. An id, not the record: the table may be reloaded
     // while the list lives.
     uint32_t m_setBonusId = 0;

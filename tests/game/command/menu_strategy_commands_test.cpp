@@ -12,7 +12,9 @@
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/system_font.h"
+#include "engine/runtime/frame_clock.h"
 #include "engine/runtime/thread_utility.h"
+#include "game/command/lua_command_main_menu.h"
 #include "game/command/lua_command_menu.h"
 #include "game/data/funya_config.h"
 #include "game/data/game_data_slots.h"
@@ -95,6 +97,37 @@ TEST_F(MenuStrategyCommands, TheFunyaListsSettersCostAndSelection) {
     EXPECT_EQ(runner.Run("CMND_STRATEGY_GET_SELECT_FUNYA_ID", Layer()), "0");
     list.Scroll().cursorRow = 1;
     EXPECT_EQ(runner.Run("CMND_STRATEGY_GET_SELECT_FUNYA_ID", Layer()), std::to_string(0x7401));
+}
+
+TEST_F(MenuStrategyCommands, TheCostPipsMoveOneStepEachTenthOfASecondUntilTheTarget) {
+    test::LuaCommandRunner mainMenu{&funcLuaMainMenuCommand, "funcLuaMainMenuCommand"};
+    mainMenu.SetMenuObj("main_menu"_h);
+    EXPECT_EQ(mainMenu.Run("UPDATE_STRATEGY_COST_ANIM"), "false") << "short";
+    EXPECT_EQ(mainMenu.Run("UPDATE_STRATEGY_COST_ANIM", ", 5"), "false") << "no layer";
+    EXPECT_EQ(mainMenu.Run("UPDATE_STRATEGY_COST_ANIM", Layer()), "true") << "no list";
+    CMenuStrategyFunyaList list;
+    layer->m_listView = &list;
+    const float previousFrame = varo::GetFrameTime();
+    varo::SetFrameTime(0.06f);
+    // The pips each step shows, frame by frame until the count stops.
+    const auto countUp = [&](uint8_t from, uint8_t to, int& frames) {
+        std::vector<int> shown;
+        list.StartCostCountUp(*layer, from, to);
+        for (frames = 0; frames < 40 && list.m_costCountUp.running != 0; ++frames) {
+            const int pips = list.m_costCountUp.shown;
+            EXPECT_EQ(mainMenu.Run("UPDATE_STRATEGY_COST_ANIM", Layer()), "true");
+            if (list.m_costCountUp.elapsed == 0.0f) shown.push_back(pips);
+        }
+        return shown;
+    };
+    int frames = 0;
+    // The first step comes at once, the next ones past each 0.1 s (two frames of 0.06 s).
+    EXPECT_EQ(countUp(3, 5, frames), (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(frames, 5);
+    EXPECT_EQ(list.m_costCountUp.layer, nullptr) << "stopped and cleared";
+    EXPECT_EQ(countUp(7, 4, frames), (std::vector<int>{7, 6, 5, 4}));
+    EXPECT_EQ(countUp(2, 2, frames), (std::vector<int>{2}));
+    varo::SetFrameTime(previousFrame);
 }
 
 TEST_F(MenuStrategyCommands, TheAreaMusicComesBackOnlyAfterTheListPlayedATrack) {
