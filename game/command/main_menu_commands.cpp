@@ -1,10 +1,12 @@
 // The built "funcLuaMainMenuCommand" handlers: the selection the main menu's pages share. Each
 // finds the main menu screen of the menu controller; without it a setter does nothing and
 // answers true, and the getters that name a fallback push it. The menu characters' commands are
-// in main_menu_chara_commands.cpp; the equipment comparison fills the calling screen's layer; the
-// other panels answer false until their pages exist.
+// in main_menu_chara_commands.cpp; the equipment comparison, the dodiv items and the strategy
+// list's cost pips work on the calling screen's layers; the other panels answer false until their
+// pages exist.
 #include <cstdint>
 
+#include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/command/lua_command_main_menu_handlers.h"
@@ -12,11 +14,14 @@
 #include "game/menu/main/main_menu.h"
 #include "game/menu/main/main_menu_auto_equip.h"
 #include "game/menu/main/main_menu_status.h"
+#include "game/menu/main/menu_dodiv_panels.h"
 #include "game/menu/menu_strategy_funya_list.h"
 #include "game/save/access/chara_status_queries.h"
 
 namespace vesk::cmd_main_menu {
 namespace main_menu_commands_detail {
+
+using varo::operator""_h;
 
 constexpr uint32_t kSkillSlotLast = 3;
 constexpr uint32_t kDodivSlotLast = 4;
@@ -151,6 +156,22 @@ bool UPDATE_STRATEGY_COST_ANIM(varo::LuaCommandContext* context, uint32_t argume
     varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(), 0);
     if (layer == nullptr) return false;
     if (auto* list = dynamic_cast<CMenuStrategyFunyaList*>(layer->m_listView)) list->StepCostCountUp(varo::GetFrameTime());
+    return true;
+}
+
+// (layer, layer copy, argument 0): a dodiv item of the calling screen, the copy's number being
+// its entry: on "member_dodiv_list" the member's dodiv of the character `argument`, on any other
+// layer the opened style.
+bool UPDATE_MEMBER_DODIV_ITEM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    const uint32_t layerHash = context->GetNumber();
+    const auto index = static_cast<uint32_t>(context->GetInt());
+    const uint32_t argument = context->HasMore() ? context->GetNumber() : 0u;
+    varo::CMenuObject* menu = GetCallingMenu(context);
+    varo::CMenuLayerObject* item = menu != nullptr ? menu->FindLayerObject(layerHash, index) : nullptr;
+    if (item == nullptr) return true;
+    if (layerHash == "member_dodiv_list"_h) FillDodivSkillPanel(*menu, *item, index, argument);
+    else FillDodivStylePanel(*menu, *item, index);
     return true;
 }
 

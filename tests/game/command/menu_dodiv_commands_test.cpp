@@ -19,10 +19,12 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/system_font.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
+#include "game/command/lua_command_main_menu.h"
 #include "game/command/lua_command_menu.h"
 #include "game/data/battle_config.h"
 #include "game/data/chara_skill_learn.h"
@@ -377,8 +379,10 @@ TEST(MenuDodivStyleCommands, StyleIndexAndLearnedCountOfACharacter) {
 
 // A panel layer with text parts of the given names, each starting as "old".
 struct DodivPanelTexts {
-    DodivPanelTexts(varo::CMenuObject& screen, uint32_t layerHash, std::initializer_list<uint32_t> parts) {
-        layer = screen.AddLayerObject(layerHash);
+    DodivPanelTexts(varo::CMenuObject& screen, uint32_t layerHash, std::initializer_list<uint32_t> parts)
+        : DodivPanelTexts(screen.AddLayerObject(layerHash), parts) {}
+    DodivPanelTexts(varo::CMenuLayerObject* onLayer, std::initializer_list<uint32_t> parts) {
+        layer = onLayer;
         texts.resize(parts.size());
         size_t i = 0;
         for (const uint32_t part : parts) {
@@ -409,8 +413,8 @@ class MenuDodivPanels : public MenuDodivListCommands {
 protected:
     void SetUp() override {
         MenuDodivListCommands::SetUp();
-        // Text parts keep their strings through the system font.
-        ASSERT_TRUE(varo::CreateGlyphCache(8, 7));
+        // Text parts keep their strings through the system font, one string entry each.
+        ASSERT_TRUE(varo::CreateGlyphCache(64, 7));
         ASSERT_TRUE(varo::CreateSystemFonts(1));
         ASSERT_TRUE(varo::GetSystemFont(0)->Setup({}, nullptr));
         data.SetCharaParams({{0x7301, 1, nullptr}});
@@ -446,17 +450,23 @@ protected:
 
         // "bld_011", learned in the pedigree style: its first technique 0x901, a step of 2.
         data.SetFlags(GameDataSlot::FlagConfig, kFlagListInt, {{"dodiv_panel_bits", 0}});
-        cfgs.resize(1);
+        // "bld_010", learned in the same style, lists the two equipped techniques.
+        cfgs.resize(2);
         cfgs[0].id = static_cast<int32_t>("bld_011"_h);
         cfgs[0].flagId = static_cast<int32_t>("dodiv_panel_bits"_h);
         cfgs[0].values4[0] = 0x901;
         cfgs[0].floats[0] = 2.0f;
-        index = {{(uint64_t{0x7301} << 32) | "bld_011"_h, 0}};
-        groups = {{0x7301, "dodiv_02_pedigree"_h, 0, 0, 1}};
+        cfgs[1].id = static_cast<int32_t>("bld_010"_h);
+        cfgs[1].flagId = static_cast<int32_t>("dodiv_panel_bits"_h);
+        cfgs[1].values4[0] = 0x901;
+        cfgs[1].values4[1] = 0x902;
+        cfgs[1].position = 1;
+        index = {{(uint64_t{0x7301} << 32) | "bld_011"_h, 0}, {(uint64_t{0x7301} << 32) | "bld_010"_h, 1}};
+        groups = {{0x7301, "dodiv_02_pedigree"_h, 0, 0, 2}};
         GDSCharaSkillLearn& learn = *data.Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
-        learn.m_lists.dodivCfgs.Init(cfgs.data(), 1);
+        learn.m_lists.dodivCfgs.Init(cfgs.data(), 2);
         learn.m_lists.dodivInfos.Init(groups.data(), 1);
-        learn.m_learnIndex.Init(index.data(), 1);
+        learn.m_learnIndex.Init(index.data(), 2);
         learn.MarkLoaded(nullptr, 0);
         const uint32_t bits = "dodiv_panel_bits"_h;
         SetGlobalIntFlag(&bits, 1);
@@ -571,6 +581,81 @@ TEST_F(MenuDodivPanels, TheCommandsFillThePanelsOfTheCallingScreen) {
     SetCharaDodivStyle(hero, "dodiv_02_pedigree"_h);
     EXPECT_EQ(runner.Run("CMND_UPDATE_DODIV_NAME", arg), "true") << "no calling screen";
     EXPECT_EQ(item.Of("_text_gkiname01"_h), Named("dodiv_01_maid")) << "nothing changed";
+}
+
+// The dodiv items of the member pages through the main menu's command: each copy of the list
+// layer shows the entry of its own number, its part names from the naming table of copy 0.
+TEST_F(MenuDodivPanels, TheMainMenuCommandFillsTheItemOfEachCopy) {
+    varo::CMenuLayerObject* copies[3] = {list, controller.screen.AddLayerObject("member_dodiv_list"_h),
+                                         controller.screen.AddLayerObject("member_dodiv_list"_h)};
+    for (int i = 1; i < 3; ++i) {
+        ASSERT_NE(copies[i], nullptr);
+        copies[i]->m_model = MakeObject(i == 1 ? "dodiv_item_1" : "dodiv_item_2");
+    }
+    auto* naming = dynamic_cast<varo::CMenuNamingSetting*>(list->m_model->FindProperty("CMenuNamingSetting"_h, true));
+    ASSERT_NE(naming, nullptr);
+    ASSERT_TRUE(naming->Create(list->m_model->GetMemHandle(), 3, 3));
+    ASSERT_TRUE(naming->AddGroup("text_skill"_h, "item_skill", 0, 0));
+    ASSERT_TRUE(naming->AddGroup("text_power"_h, "item_power", 0, 0));
+    ASSERT_TRUE(naming->AddGroup("text_mp"_h, "item_mp", 0, 0));
+    naming->Sort();
+    std::vector<std::unique_ptr<DodivPanelTexts>> items;
+    for (varo::CMenuLayerObject* copy : copies) {
+        items.push_back(std::make_unique<DodivPanelTexts>(
+            copy, std::initializer_list<uint32_t>{"item_skill"_h, "item_power"_h, "item_mp"_h}));
+    }
+    DodivPanelTexts panel(controller.screen, "member_dodiv_skill_info"_h,
+                          {"_text_gkiname00"_h, "_text_gkinfo00"_h, "_text_para_count00"_h, "_text_para_count01"_h});
+    test::LuaCommandRunner mainMenu{&funcLuaMainMenuCommand, "funcLuaMainMenuCommand"};
+    mainMenu.SetMenuObj("main_menu"_h);
+    const auto run = [&](int copy) {
+        return mainMenu.Run("UPDATE_MEMBER_DODIV_ITEM", Layer(copy) + ", " + std::to_string(hero.value));
+    };
+    EXPECT_EQ(mainMenu.Run("UPDATE_MEMBER_DODIV_ITEM", ", " + std::to_string("member_dodiv_list"_h)), "false") << "short";
+
+    // Entry 0: "bld_010"'s first technique, its level raised by "bld_011".
+    EXPECT_EQ(run(0), "true");
+    EXPECT_EQ(items[0]->Of("item_skill"_h), Named("tn_slash"));
+    EXPECT_EQ(items[0]->Of("item_mp"_h), "3");
+    EXPECT_EQ(items[0]->Of("item_power"_h), "");
+    EXPECT_EQ(panel.Of("_text_gkiname00"_h), Named("tn_slash"));
+    EXPECT_EQ(panel.Of("_text_gkinfo00"_h), "Cuts deep");
+    EXPECT_EQ(panel.Of("_text_para_count01"_h), "3");
+    // Entry 1: the special technique's power on the item and the panel.
+    EXPECT_EQ(run(1), "true");
+    EXPECT_EQ(items[1]->Of("item_skill"_h), Named("tecname_dodiv02_050"));
+    EXPECT_EQ(items[1]->Of("item_power"_h), "400");
+    EXPECT_EQ(panel.Of("_text_para_count00"_h), "400");
+    // Entry 2 is past the list: the item is emptied, the panel's counts too.
+    EXPECT_EQ(run(2), "true");
+    EXPECT_EQ(items[2]->Of("item_skill"_h), "");
+    EXPECT_EQ(items[2]->Of("item_mp"_h), "");
+    EXPECT_EQ(panel.Of("_text_para_count00"_h), "");
+    EXPECT_EQ(panel.Of("_text_gkiname00"_h), Named("tecname_dodiv02_050")) << "the name stays";
+    // Another style: the member lists nothing learned in it.
+    SetCharaDodivStyle(hero, "dodiv_01_maid"_h);
+    EXPECT_EQ(run(0), "true");
+    EXPECT_EQ(items[0]->Of("item_skill"_h), "");
+
+    // Any other layer lists the opened styles: none is open, so its items are emptied.
+    varo::CMenuLayerObject* style = controller.screen.AddLayerObject("dodiv_style_list"_h);
+    ASSERT_NE(style, nullptr);
+    style->m_model = MakeObject("style_item");
+    auto* styleNaming = dynamic_cast<varo::CMenuNamingSetting*>(style->m_model->FindProperty("CMenuNamingSetting"_h, true));
+    ASSERT_NE(styleNaming, nullptr);
+    ASSERT_TRUE(styleNaming->Create(style->m_model->GetMemHandle(), 1, 1));
+    ASSERT_TRUE(styleNaming->AddGroup("text_skill"_h, "style_skill", 0, 0));
+    DodivPanelTexts styleItem(style, {"style_skill"_h});
+    EXPECT_EQ(mainMenu.Run("UPDATE_MEMBER_DODIV_ITEM", ", " + std::to_string("dodiv_style_list"_h) + ", 0"), "true");
+    EXPECT_EQ(styleItem.Of("style_skill"_h), "");
+
+    // No calling screen, or no such copy: nothing changes.
+    items[0]->texts[0].SetString("kept");
+    EXPECT_EQ(mainMenu.Run("UPDATE_MEMBER_DODIV_ITEM", Layer(3) + ", 1"), "true");
+    mainMenu.SetMenuObj(-1);
+    EXPECT_EQ(run(0), "true");
+    EXPECT_EQ(items[0]->Of("item_skill"_h), "kept");
+    for (varo::CMenuLayerObject* layer : {copies[1], copies[2], style}) layer->m_model = nullptr;  // the tree owns them
 }
 
 }  // namespace
