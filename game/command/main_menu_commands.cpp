@@ -11,6 +11,7 @@
 #include "engine/runtime/frame_clock.h"
 #include "game/command/lua_command_main_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
+#include "game/menu/army_soldier_view.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/main/main_menu_auto_equip.h"
 #include "game/menu/main/main_menu_status.h"
@@ -173,6 +174,19 @@ bool UPDATE_MEMBER_DODIV_ITEM(varo::LuaCommandContext* context, uint32_t argumen
     if (layerHash == "member_dodiv_list"_h) FillDodivSkillPanel(*menu, *item, index, argument);
     else FillDodivStylePanel(*menu, *item, index);
     return true;
+}
+
+// The formation entry of the soldier under the cursor of the calling screen's "army_list"; 0 for
+// an empty list, a cursor past the listed soldiers, or without the layer or its view.
+bool GET_NOW_ARMY_SOLDIER_LIST_INFO_IDX(varo::LuaCommandContext* context, uint32_t) {
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, "army_list"_h, 0);
+    const auto* view = layer != nullptr ? dynamic_cast<const CMenuArmySoldierView*>(layer->m_listView) : nullptr;
+    uint32_t soldier = 0;
+    if (view != nullptr && view->m_count != 0) {
+        const int32_t index = view->GetCursorIndex();
+        if (index >= 0 && static_cast<uint32_t>(index) < view->m_count) soldier = view->m_soldierEntries[index];
+    }
+    return context->PushUnsigned(soldier);
 }
 
 }  // namespace vesk::cmd_main_menu
