@@ -189,4 +189,14 @@ bool GET_NOW_ARMY_SOLDIER_LIST_INFO_IDX(varo::LuaCommandContext* context, uint32
     return context->PushUnsigned(soldier);
 }
 
+// (layer, squad slot -1, single layer false): the funya squad panels of the calling screen.
+bool UPDATE_FUNYA_STATUS_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const uint32_t layerHash = context->GetNumber();
+    const int32_t slot = context->HasMore() ? context->GetInt() : -1;
+    const bool singleLayer = context->HasMore() && context->GetBool();
+    if (varo::CMenuObject* menu = GetCallingMenu(context)) FillFunyaStatusPanels(*menu, layerHash, slot, singleLayer);
+    return true;
+}
+
 }  // namespace vesk::cmd_main_menu

@@ -9,6 +9,8 @@
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/font_utility.h"
+#include "engine/menu/grammar_text.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/system_font.h"
@@ -16,11 +18,14 @@
 #include "engine/runtime/thread_utility.h"
 #include "game/command/lua_command_main_menu.h"
 #include "game/command/lua_command_menu.h"
+#include "game/data/chara_tables.h"
 #include "game/data/funya_config.h"
 #include "game/data/game_data_slots.h"
 #include "game/menu/menu_music_list_view.h"
 #include "game/menu/menu_strategy_funya_list.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/save/chara_status.h"
+#include "game/save/party_status.h"
 #include "game/sound/game_sound_manager.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/lua_command_runner.h"
@@ -165,7 +170,7 @@ protected:
         ASSERT_TRUE(listLayer != nullptr && panel != nullptr && effect != nullptr);
         listLayer->m_listView = &list;
         panel->m_model = Make("sorotta_model");
-        ASSERT_TRUE(varo::CreateGlyphCache(8, 7));
+        ASSERT_TRUE(varo::CreateGlyphCache(64, 7));  // a string entry per text part
         ASSERT_TRUE(varo::CreateSystemFonts(1));
         ASSERT_TRUE(varo::GetSystemFont(0)->Setup({}, nullptr));
         for (uint32_t part : {"_text_skill_name01"_h, "_text_skill_info00"_h}) {
@@ -278,6 +283,84 @@ TEST_F(MenuStrategySetBonus, TheHighestCompletedSetIsShownOnceAndEmptiedWhenNone
     runner.SetMenuObj("main_menu"_h);
     EXPECT_EQ(Run(", 5, false"), "true");
     EXPECT_EQ(list.m_setBonusId, 0xB1u);
+}
+
+// The main menu's funya squad panels, one layer copy per squad slot, over the same screen.
+TEST_F(MenuStrategySetBonus, TheSquadPanelsShowNamePersonnelAndLevelOfEachSlot) {
+    varo::CMenuLayerObject* copies[3] = {};
+    for (varo::CMenuLayerObject*& copy : copies) {
+        copy = controller.screen.AddLayerObject("funya_status"_h);
+        ASSERT_NE(copy, nullptr);
+    }
+    copies[0]->m_model = Make("funya_status_model");
+    auto* naming = dynamic_cast<varo::CMenuNamingSetting*>(copies[0]->m_model->FindProperty("CMenuNamingSetting"_h, true));
+    ASSERT_NE(naming, nullptr);
+    ASSERT_TRUE(naming->Create(copies[0]->m_model->GetMemHandle(), 3, 3));
+    ASSERT_TRUE(naming->AddGroup("text_name"_h, "sq_name", 0, 0));
+    ASSERT_TRUE(naming->AddGroup("text_unit"_h, "sq_unit", 0, 0));
+    ASSERT_TRUE(naming->AddGroup("text_lv"_h, "sq_lv", 0, 0));
+    naming->Sort();
+    std::deque<varo::CMenuText> parts;
+    const auto partOf = [&](uint32_t copy, uint32_t name) -> varo::CMenuText& { return parts[copy * 3 + name]; };
+    for (varo::CMenuLayerObject* copy : copies) {
+        for (uint32_t node : {"sq_name"_h, "sq_unit"_h, "sq_lv"_h}) {
+            varo::CMenuText& text = parts.emplace_back();
+            text.SetFontId(0);
+            text.SetString("old");
+            varo::AddMenuLayerTextPart(*copy, node, &text);
+        }
+    }
+    const auto shown = [&](uint32_t copy) {
+        std::string line;
+        for (uint32_t name = 0; name < 3; ++name) {
+            const char* message = partOf(copy, name).GetMessage();
+            line += std::string(name == 0 ? "" : "|") + (message != nullptr ? message : "");
+        }
+        return line;
+    };
+
+    // Two squads in slots 0 and 2; only the first has a name word.
+    data.SetCharaParams({{0x7501, 0x51, nullptr}, {0x7502, 0x52, nullptr}});
+    data.SetCharaBases({0x51, 0x52});
+    varo::NounInfoRecord word{};
+    word.forms[0] = "Tama";
+    data.Root().GetTable<GDSCharaBase>(GameDataSlot::CharaBase)->m_records.At(0)->nameText = &word;
+    char name[64] = {};
+    varo::FormatNameByGrammar(name, sizeof name, &word, nullptr);
+    const CharaHandle tama = CreateCharaStatus(1, 0x7501, 12);
+    const CharaHandle other = CreateCharaStatus(1, 0x7502, 1);
+    ASSERT_TRUE(tama && other);
+    GetCharaStatus(tama)->status->funyaNum = 3;
+    GetCharaStatus(tama)->work->perLevelLimit = 8;
+    auto& squads = data.Data().partyStatus.m_InfoPermanent.partyFunyaList.m_buffer;
+    squads[0].charaHdl = tama;
+    squads[2].charaHdl = other;
+
+    test::LuaCommandRunner mainMenu{&funcLuaMainMenuCommand, "funcLuaMainMenuCommand"};
+    mainMenu.SetMenuObj("main_menu"_h);
+    const std::string layer = ", " + std::to_string("funya_status"_h);
+    EXPECT_EQ(mainMenu.Run("UPDATE_FUNYA_STATUS_INFO"), "false") << "short";
+    EXPECT_EQ(mainMenu.Run("UPDATE_FUNYA_STATUS_INFO", layer), "true");
+    EXPECT_EQ(shown(0), std::string(name) + "|03/08|12");
+    EXPECT_EQ(shown(1), "old|old|old") << "an empty slot";
+    EXPECT_EQ(shown(2), "|00/00|1");
+    // One slot, into the first copy; an empty slot changes nothing.
+    EXPECT_EQ(mainMenu.Run("UPDATE_FUNYA_STATUS_INFO", layer + ", 2, true"), "true");
+    EXPECT_EQ(shown(0), "|00/00|1");
+    EXPECT_EQ(mainMenu.Run("UPDATE_FUNYA_STATUS_INFO", layer + ", 1, true"), "true");
+    EXPECT_EQ(shown(0), "|00/00|1");
+    EXPECT_EQ(mainMenu.Run("UPDATE_FUNYA_STATUS_INFO", layer + ", 0"), "true");
+    EXPECT_EQ(shown(0), std::string(name) + "|03/08|12");
+    // Without the calling screen nothing is drawn.
+    partOf(2, 0).SetString("kept");
+    mainMenu.SetMenuObj(-1);
+    EXPECT_EQ(mainMenu.Run("UPDATE_FUNYA_STATUS_INFO", layer), "true");
+    EXPECT_EQ(partOf(2, 0).GetMessage(), std::string("kept"));
+
+    for (varo::CMenuText& text : parts) text.SetString(nullptr);
+    squads[0].charaHdl = CharaHandle{};
+    squads[2].charaHdl = CharaHandle{};
+    copies[0]->m_model = nullptr;  // the object tree owns it
 }
 
 }  // namespace
