@@ -10,6 +10,7 @@
 #include "engine/menu/menu_object.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/command/lua_command_main_menu_handlers.h"
+#include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
 #include "game/menu/army_soldier_view.h"
 #include "game/menu/main/main_menu.h"
@@ -197,6 +198,12 @@ bool UPDATE_FUNYA_STATUS_INFO(varo::LuaCommandContext* context, uint32_t argumen
     const bool singleLayer = context->HasMore() && context->GetBool();
     if (varo::CMenuObject* menu = GetCallingMenu(context)) FillFunyaStatusPanels(*menu, layerHash, slot, singleLayer);
     return true;
+}
+
+// (layer, slot -1, icon kind 2, member -1): the members' face icons on the calling screen's layer,
+// the same operation as the menu table's command of that name.
+bool UPDATE_CHARA_ICON(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return cmd_menu::CMND_UPDATE_CHARA_ICON(context, argumentCount);
 }
 
 }  // namespace vesk::cmd_main_menu
