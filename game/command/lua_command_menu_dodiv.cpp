@@ -1,18 +1,23 @@
 // The main menu's dodiv page commands: the dodiv id under a list's cursor, the focus moved between
 // the member's dodiv list and the style list (with the list title), the index of a character's
-// style and the number of dodiv it has learned.
+// style and the number of dodiv it has learned, and the panels that describe a member's dodiv.
 #include <cstdint>
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
+#include "game/data/chara_skill_learn.h"
 #include "game/data/game_data_root.h"
+#include "game/data/text_queries.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/main/main_menu.h"
+#include "game/menu/main/menu_dodiv_panels.h"
 #include "game/menu/main/menu_dodiv_views.h"
+#include "game/menu/menu_text_resolve.h"
 #include "game/save/access/chara_skills.h"
 
 namespace vesk::cmd_menu {
@@ -76,6 +81,41 @@ bool CMND_UPDATE_DODIV_SKILL_INFO(varo::LuaCommandContext* context, uint32_t arg
     view->m_charaHandle = mainMenu != nullptr ? mainMenu->GetSelectedMemberHandle() : 0;
     view->BuildSkillList();
     view->ResetList();
+    return true;
+}
+
+// (dodiv number): the dodiv description panel of the calling screen for the main menu's selected
+// member and that dodiv slot.
+bool CMND_UPDATE_DODIV_INFO_DATA(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const uint16_t slot = static_cast<uint16_t>(context->GetNumber(0));
+    varo::CMenuObject* menu = GetCallingMenu(context);
+    if (menu == nullptr) return true;
+    const CMainMenu* mainMenu = FindMainMenu();
+    FillDodivInfoData(*menu, slot, mainMenu != nullptr ? mainMenu->GetSelectedMemberHandle() : 0);
+    return true;
+}
+
+// (character): its style's name on the "member_dodiv_list_item" layer of the calling screen, and
+// the overview rows laid out for that style (the classic ones for any other style, the name then
+// left as it was).
+bool CMND_UPDATE_DODIV_NAME(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const uint32_t handle = context->GetNumber(0);
+    varo::CMenuObject* menu = GetCallingMenu(context);
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, "member_dodiv_list_item"_h, 0);
+    if (menu == nullptr || layer == nullptr || GetGameDataRoot() == nullptr) return true;
+    const int32_t style = FindDodivStyleIndex(GetCharaDodivStyle(CharaHandle{handle}));
+    uint32_t index = 0;
+    if (style >= 0) {
+        char name[256] = {};
+        varo::FormatNameByGrammar(name, sizeof name, GetBattleSkillWord(GetMasteryStyleHash(static_cast<uint32_t>(style))),
+                                  nullptr);
+        name[sizeof name - 1] = '\0';
+        CopyMenuLayerText(*layer, "_text_gkiname01"_h, name);
+        index = static_cast<uint32_t>(style);
+    }
+    FillDodivNameRows(*menu, layer, index, handle);
     return true;
 }
 

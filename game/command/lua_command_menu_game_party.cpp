@@ -4,8 +4,13 @@
 // learnable skill. Without the play data's party status the reads give 0.
 #include <cstdint>
 
+#include "engine/file/res_text.h"
 #include "game/command/lua_command_menu_handlers.h"
+#include "game/data/battle_config.h"
 #include "game/data/chara_tables.h"
+#include "game/data/game_data_slots.h"
+#include "game/data/loaded_table.h"
+#include "game/data/text_queries.h"
 #include "game/field/field_party_setup.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/save/access/chara_skills.h"
@@ -14,6 +19,7 @@
 #include "game/save/party_status.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
+#include "game/world/info_queue.h"
 #include "game/world/map_object.h"
 #include "game/world/map_queries.h"
 
@@ -208,6 +214,31 @@ bool CMND_GET_CHARA_ID_USE_PARTY_IDX_FUNYA(varo::LuaCommandContext* context, uin
         return param != nullptr ? context->PushUnsigned(param->paramId) : context->PushInt(0);
     }
     return context->PushInt(0);
+}
+
+// The message the field world's info window shows: its kind, its first two values and its time
+// (kind and values 0, time 0 while nothing is shown); nothing without the field world.
+bool CMND_GET_NOW_INFO_STACK(varo::LuaCommandContext* context, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return false;
+    const INFO_QUEUE_ENTRY& shown = world->GetInfoQueue(kInfoQueueGeneralWindow).shown;
+    const auto* message = static_cast<const GENERAL_WIN_MESSAGE*>(shown.data);
+    context->ReserveResults(4);
+    context->PushUnsigned(message != nullptr ? shown.kind : 0u);
+    context->PushUnsigned(message != nullptr ? message->values[0] : 0u);
+    context->PushUnsigned(message != nullptr ? message->values[1] : 0u);
+    return context->PushFloat(message != nullptr ? message->time : 0.0f);
+}
+
+// (technic id): the technic's name word; the empty text for id 0 or a missing record, table or
+// word.
+bool CMND_GET_SKILL_NAME(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const uint32_t id = argumentCount >= 1 ? context->GetNumber(0) : 0u;
+    const GDSBattleTechnic* technics = LoadedGameTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    const TechnicRecord* technic = technics != nullptr && id != 0 ? technics->FindBattleTechnicRecord(id) : nullptr;
+    const uint32_t nameId = technic != nullptr ? technic_fields::NameTextId(*technic) : 0u;
+    const WordEntry word = nameId != 0 ? GetBattleSkillWord(nameId) : nullptr;
+    return context->PushString(word != nullptr && word->forms[0] != nullptr ? word->forms[0] : "");
 }
 
 // The strategy screen's assist change has nothing to do.

@@ -119,6 +119,30 @@ bool CMND_RECEPTION_GET_CHOICE_INDEX(varo::LuaCommandContext* context, uint32_t 
     return context->PushInt(screen->m_choiceIdx);
 }
 
+// (on): the desk's character moves its mouth by itself, or stops; a desk without its character
+// still answers true.
+bool CMND_RECEPTION_CHANGE_ENABLE_CHARA_AUTO_LIP(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const CMenuGeneralReception* screen = argumentCount >= 1 ? ReceptionScreen() : nullptr;
+    if (screen == nullptr) return false;
+    screen->SetHostAutoLip(context->GetBool(0));
+    return true;
+}
+
+// (action id): whether the desk's character started that action.
+bool CMND_RECEPTION_CHARA_SET_ACTION(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const CMenuGeneralReception* screen = argumentCount >= 1 ? ReceptionScreen() : nullptr;
+    if (screen == nullptr) return false;
+    return context->PushBool(screen->PlayHostAction(context->GetNumber(0)));
+}
+
+// (text id, variant = 0): whether the desk's character started the first action chosen by them.
+bool CMND_RECEPTION_CHARA_SET_ACTION_FROM_TEXT_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const CMenuGeneralReception* screen = argumentCount >= 1 ? ReceptionScreen() : nullptr;
+    if (screen == nullptr) return false;
+    const int32_t variant = argumentCount >= 2 ? context->GetInt(1) : 0;
+    return context->PushBool(screen->PlayHostTextAction(context->GetNumber(0), variant));
+}
+
 // (flag): the reception ends; the talk has no choices from now on.
 bool CMND_RECEPTION_END_NOTIFY(varo::LuaCommandContext* context, uint32_t argumentCount) {
     CMenuGeneralReception* screen = argumentCount >= 1 ? ReceptionScreen() : nullptr;

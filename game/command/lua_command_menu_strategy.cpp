@@ -1,5 +1,5 @@
 // The strategy screen's commands on its funya list (the selected index, the info page, the cost
-// limit and the funya under the cursor) and the music list's return to the area's music, each on
+// limit, the funya under the cursor and the set bonus of its squads) and the music list's return to the area's music, each on
 // a layer of the calling screen. Setters answer true even when the layer or list is missing.
 #include <cstdint>
 
@@ -52,6 +52,16 @@ bool CMND_STRATEGY_GET_SELECT_FUNYA_ID(varo::LuaCommandContext* context, uint32_
     if (argumentCount < 1) return false;
     const auto* list = StrategyCmdFindView<CMenuStrategyFunyaList>(context, 0);
     return list != nullptr && context->PushUnsigned(list->GetSelectFunyaParamId());
+}
+
+// (layer, flag): the set bonus the list's squads complete, shown on the calling screen; with the
+// flag its effect plays when the bonus changes.
+bool CMND_STRATEGY_SET_FUNYA_SOROTTA_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    varo::CMenuObject* menu = GetCallingMenu(context);
+    auto* list = StrategyCmdFindView<CMenuStrategyFunyaList>(context, 0);
+    if (menu != nullptr && list != nullptr) list->UpdateSetBonus(*menu, context->GetBool(1));
+    return true;
 }
 
 }  // namespace vesk::cmd_menu

@@ -1,19 +1,29 @@
 // The built "funcLuaMainMenuCommand" handlers: the selection the main menu's pages share. Each
 // finds the main menu screen of the menu controller; without it a setter does nothing and
 // answers true, and the getters that name a fallback push it. The menu characters' commands are
-// in main_menu_chara_commands.cpp; the equipment comparison fills the calling screen's layer; the
-// other panels answer false until their pages exist.
+// in main_menu_chara_commands.cpp; the equipment comparison, the dodiv items and the strategy
+// list's cost pips work on the calling screen's layers; the other panels answer false until their
+// pages exist.
 #include <cstdint>
 
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "engine/runtime/frame_clock.h"
 #include "game/command/lua_command_main_menu_handlers.h"
+#include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
+#include "game/menu/army_soldier_view.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/main/main_menu_auto_equip.h"
 #include "game/menu/main/main_menu_status.h"
+#include "game/menu/main/menu_dodiv_panels.h"
+#include "game/menu/menu_strategy_funya_list.h"
 #include "game/save/access/chara_status_queries.h"
 
 namespace vesk::cmd_main_menu {
 namespace main_menu_commands_detail {
+
+using varo::operator""_h;
 
 constexpr uint32_t kSkillSlotLast = 3;
 constexpr uint32_t kDodivSlotLast = 4;
@@ -139,6 +149,61 @@ bool CMND_SET_SELECT_DODIV_SLOT(varo::LuaCommandContext* context, uint32_t) {
 bool CMND_GET_SELECT_DODIV_SLOT(varo::LuaCommandContext* context, uint32_t) {
     const CMainMenu* menu = FindMainMenu();
     return menu == nullptr || context->PushInt(menu->m_selectedDodivSlot);
+}
+
+// (layer): the strategy list on the calling screen's layer moves its cost pips on by the frame's
+// time; false without the layer.
+bool UPDATE_STRATEGY_COST_ANIM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(), 0);
+    if (layer == nullptr) return false;
+    if (auto* list = dynamic_cast<CMenuStrategyFunyaList*>(layer->m_listView)) list->StepCostCountUp(varo::GetFrameTime());
+    return true;
+}
+
+// (layer, layer copy, argument 0): a dodiv item of the calling screen, the copy's number being
+// its entry: on "member_dodiv_list" the member's dodiv of the character `argument`, on any other
+// layer the opened style.
+bool UPDATE_MEMBER_DODIV_ITEM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    const uint32_t layerHash = context->GetNumber();
+    const auto index = static_cast<uint32_t>(context->GetInt());
+    const uint32_t argument = context->HasMore() ? context->GetNumber() : 0u;
+    varo::CMenuObject* menu = GetCallingMenu(context);
+    varo::CMenuLayerObject* item = menu != nullptr ? menu->FindLayerObject(layerHash, index) : nullptr;
+    if (item == nullptr) return true;
+    if (layerHash == "member_dodiv_list"_h) FillDodivSkillPanel(*menu, *item, index, argument);
+    else FillDodivStylePanel(*menu, *item, index);
+    return true;
+}
+
+// The formation entry of the soldier under the cursor of the calling screen's "army_list"; 0 for
+// an empty list, a cursor past the listed soldiers, or without the layer or its view.
+bool GET_NOW_ARMY_SOLDIER_LIST_INFO_IDX(varo::LuaCommandContext* context, uint32_t) {
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, "army_list"_h, 0);
+    const auto* view = layer != nullptr ? dynamic_cast<const CMenuArmySoldierView*>(layer->m_listView) : nullptr;
+    uint32_t soldier = 0;
+    if (view != nullptr && view->m_count != 0) {
+        const int32_t index = view->GetCursorIndex();
+        if (index >= 0 && static_cast<uint32_t>(index) < view->m_count) soldier = view->m_soldierEntries[index];
+    }
+    return context->PushUnsigned(soldier);
+}
+
+// (layer, squad slot -1, single layer false): the funya squad panels of the calling screen.
+bool UPDATE_FUNYA_STATUS_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const uint32_t layerHash = context->GetNumber();
+    const int32_t slot = context->HasMore() ? context->GetInt() : -1;
+    const bool singleLayer = context->HasMore() && context->GetBool();
+    if (varo::CMenuObject* menu = GetCallingMenu(context)) FillFunyaStatusPanels(*menu, layerHash, slot, singleLayer);
+    return true;
+}
+
+// (layer, slot -1, icon kind 2, member -1): the members' face icons on the calling screen's layer,
+// the same operation as the menu table's command of that name.
+bool UPDATE_CHARA_ICON(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return cmd_menu::CMND_UPDATE_CHARA_ICON(context, argumentCount);
 }
 
 }  // namespace vesk::cmd_main_menu

@@ -202,6 +202,13 @@ struct TechnicRecord {
     uint32_t value5;
     static uint64_t GetKey(const TechnicRecord& r) { return r.id; }
 };
+// A technic's values after its battle command: the icon id (its index in the skill texture pack),
+// the BattleSkillText word id of its name and the text id of its description.
+namespace technic_fields {
+inline uint32_t IconId(const TechnicRecord& r) { return r.value3; }
+inline uint32_t NameTextId(const TechnicRecord& r) { return r.value4; }
+inline uint32_t DescTextId(const TechnicRecord& r) { return r.value5; }
+}  // namespace technic_fields
 // "BTL_RANDOM_EFF_INFO".
 struct RandomEffectRecord {
     uint32_t value1;

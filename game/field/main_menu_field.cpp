@@ -1,5 +1,6 @@
 // The field's answers to the main menu (IMainMenuField, game/menu/main/main_menu.h): the field
-// party's set-up and models, the funya units, the menu camera and the characters' motions.
+// party's set-up and models, the funya units and set bonuses, the menu camera and the characters'
+// motions.
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
@@ -34,6 +35,12 @@ public:
         return true;
     }
     bool HasMotion(uint32_t motionHash, varo::CObject* model) const override { return vesk::HasMotion(motionHash, model); }
+    void UpdatePartyFunyaSquads() const override {
+        if (CFunyaManager* funya = GetFunyaManager()) funya->UpdatePartyFunyaSquads(false);
+    }
+    uint32_t CollectFunyaSetBonuses(const FunyaPassiveSkillRecord* (&out)[16]) const override {
+        return vesk::CollectFunyaSetBonuses(out);
+    }
 };
 
 const CMainMenuField g_mainMenuField;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "game/menu/kingdom_menu_chara3d.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/menu_quest_list.h"
 #include "game/menu/menu_access.h"
@@ -21,6 +22,8 @@
 #include "engine/model/bone_pose.h"
 #include "engine/menu/resource_group.h"
 #include "engine/object/global_param.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/search_list.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/save/game_data_container.h"
 #include "game/system/script_command_sets.h"
@@ -166,6 +169,29 @@ void CMenuGeneralReception::Term() {
     m_charaHandle = 0;
     for (uint8_t& state : m_state) state = 0;
     CMenuFacilityScreen::Term();
+}
+
+CKingdomMenuChara3D* CMenuGeneralReception::GetHost() const {
+    varo::CObject* object = m_charaHandle != 0 ? varo::FindObjectBySearchHandle(m_charaHandle) : nullptr;
+    return object != nullptr ? varo::FindComponent<CKingdomMenuChara3D>(object) : nullptr;
+}
+
+bool CMenuGeneralReception::PlayHostAction(uint32_t actionId) const {
+    CKingdomMenuChara3D* host = GetHost();
+    return host != nullptr && host->SetChara(actionId);
+}
+
+bool CMenuGeneralReception::PlayHostTextAction(uint32_t textId, int32_t variant) const {
+    CKingdomMenuChara3D* host = GetHost();
+    return host != nullptr && host->SetCharaFromText(textId, variant);
+}
+
+bool CMenuGeneralReception::SetHostAutoLip(bool on) const {
+    constexpr float kReceptionLipSeconds = 0.3f;
+    CKingdomMenuChara3D* host = GetHost();
+    if (host == nullptr) return false;
+    host->SetLipTime(on, kReceptionLipSeconds);
+    return true;
 }
 
 void CMenuGeneralReception::Step() {

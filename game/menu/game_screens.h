@@ -15,6 +15,7 @@
 
 namespace vesk {
 
+class CKingdomMenuChara3D;
 class CMenuShopListView;
 class CMenuShopSellListView;
 
@@ -140,6 +141,15 @@ public:
     // The new-item icon of a choice (its copy of "general_reception_new_icon"): opened first when
     // it is not open, then shown for a new state and hidden otherwise. False without that copy.
     bool SetChoiceNewIcon(uint32_t choice, bool isNew);
+    // The desk's 3D character: the CKingdomMenuChara3D of the object `m_charaHandle` names; null
+    // for handle 0, an object gone or one without the component.
+    CKingdomMenuChara3D* GetHost() const;
+    // The host plays its action row of that id, or the first row selected by (text id, variant);
+    // false without a host or a row.
+    bool PlayHostAction(uint32_t actionId) const;
+    bool PlayHostTextAction(uint32_t textId, int32_t variant) const;
+    // The host's automatic mouth movement on (0.3 s at a time) or off; false without a host.
+    bool SetHostAutoLip(bool on) const;
 
 private:
     void BuildChoices();

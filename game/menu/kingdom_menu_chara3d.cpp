@@ -26,7 +26,15 @@ varo::CComponentType* CKingdomMenuChara3D::StaticComponentType() {
 
 bool CKingdomMenuChara3D::SetChara(uint32_t actionId) {
     const auto* actions = LoadedGameTable<GDSKingdomCharaActionConfig>(GameDataSlot::KingdomCharaActionConfig);
-    const KingdomCharaActionRecord* row = actions != nullptr ? actions->FindCharaActionById(actionId) : nullptr;
+    return TakeAction(actions != nullptr ? actions->FindCharaActionById(actionId) : nullptr);
+}
+
+bool CKingdomMenuChara3D::SetCharaFromText(uint32_t textId, int32_t variant) {
+    const auto* actions = LoadedGameTable<GDSKingdomCharaActionConfig>(GameDataSlot::KingdomCharaActionConfig);
+    return TakeAction(actions != nullptr ? actions->FindCharaAction(textId, static_cast<uint32_t>(variant)) : nullptr);
+}
+
+bool CKingdomMenuChara3D::TakeAction(const KingdomCharaActionRecord* row) {
     if (row == nullptr) return false;
     m_action = row;
     m_actionPending = 1;

@@ -22,9 +22,25 @@ public:
     // The action row `actionId` of the kingdom character action table becomes the one to play;
     // false (the current one kept) when the table has no such row.
     bool SetChara(uint32_t actionId);
+    // The first row, in table order, whose (text id, variant) are these becomes the one to play;
+    // false (the current one kept) when none is.
+    bool SetCharaFromText(uint32_t textId, int32_t variant);
+    // Automatic mouth movement for `seconds` (apply) or none; taken at the next update.
+    void SetLipTime(bool apply, float seconds) {
+        m_lipTime = seconds;
+        m_lipRequest = apply ? kLipApply : kLipClear;
+    }
+
+    static constexpr uint8_t kLipApply = 1;
+    static constexpr uint8_t kLipClear = 2;
 
     const KingdomCharaActionRecord* m_action = nullptr;  // the row to play, null: none
     uint8_t m_actionPending = 0;
+    float m_lipTime = -1.0f;
+    uint8_t m_lipRequest = 0;  // 0 none, kLipApply or kLipClear
+
+private:
+    bool TakeAction(const KingdomCharaActionRecord* row);
 };
 
 }  // namespace vesk

@@ -1,9 +1,47 @@
 #include "game/menu/menu_strategy_funya_list.h"
 
+#include <cstdio>
+
+#include "engine/file/res_text.h"
+#include "engine/foundation/hash.h"
+#include "engine/menu/grammar_text.h"
+#include "engine/menu/menu_object.h"
+#include "game/data/battle_passive_skill.h"
 #include "game/data/chara_tables.h"
+#include "game/data/funya_config.h"
+#include "game/data/game_data_slots.h"
+#include "game/data/loaded_table.h"
+#include "game/data/text_queries.h"
+#include "game/menu/lua_menu_object.h"
+#include "game/menu/main/main_menu.h"
+#include "game/menu/menu_text_resolve.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/save/access/money_queries.h"
+#include "game/system/seam.h"
 
 namespace vesk {
+namespace strategy_funya_list_detail {
+
+using varo::operator""_h;
+
+// The trophies a completed funya set earns.
+constexpr uint8_t kTrophyKindFunyaSet = 15;
+constexpr uint32_t kSetBonusPanel = "strategy_funya_info_sorotta"_h;
+constexpr float kCostPipInterval = 0.1f;
+constexpr uint32_t kCostPips = 10;
+
+// The completed set bonus of the highest rank; the first of equal ranks.
+const FunyaPassiveSkillRecord* FindBestFunyaSetBonus(const IMainMenuField& field) {
+    const FunyaPassiveSkillRecord* sets[16] = {};
+    const uint32_t count = field.CollectFunyaSetBonuses(sets);
+    const FunyaPassiveSkillRecord* best = nullptr;
+    for (uint32_t i = 0; i < count && i < 16; ++i) {
+        if (sets[i] != nullptr && (best == nullptr || sets[i]->small2 > best->small2)) best = sets[i];
+    }
+    return best;
+}
+
+}  // namespace strategy_funya_list_detail
 
 bool CMenuStrategyFunyaList::AddEntry(uint32_t funyaHandle) {
     if (m_entryCount >= kEntryCapacity) return false;
@@ -16,6 +54,87 @@ uint32_t CMenuStrategyFunyaList::GetSelectFunyaParamId() const {
     if (m_entryCount == 0 || index < 0 || static_cast<uint32_t>(index) >= m_entryCount) return 0;
     const CHARA_PARAM_INFO* param = m_entries[index] != 0 ? GetCharaStatusParam(CharaHandle{m_entries[index]}) : nullptr;
     return param != nullptr ? param->paramId : 0;
+}
+
+void CMenuStrategyFunyaList::StartCostCountUp(varo::CMenuLayerObject& layer, uint8_t from, uint8_t to) {
+    using namespace strategy_funya_list_detail;
+    m_costCountUp = CostCountUp{&layer, kCostPipInterval, kCostPipInterval, to, from, 1};
+    auto* screen = dynamic_cast<CLuaMenuObject*>(layer.m_menu);
+    if (screen == nullptr || !screen->HasLayerScript()) return;
+    const varo::ScriptValue args[3] = {CLuaMenuObject::Number(kCostPipInterval), CLuaMenuObject::Integer(from),
+                                       CLuaMenuObject::Integer(to)};
+    screen->CallLayerFunction("StartCountUpAnim", args, 3);
+}
+
+void CMenuStrategyFunyaList::StepCostCountUp(float frameTime) {
+    using namespace strategy_funya_list_detail;
+    CostCountUp& count = m_costCountUp;
+    if (count.running == 0) return;
+    count.elapsed += frameTime;
+    if (!(count.elapsed > count.interval)) return;
+    count.elapsed = 0.0f;
+    if (count.layer != nullptr && count.layer->IsInUse()) {
+        for (uint32_t k = 1; k <= kCostPips; ++k) {
+            char name[24];
+            std::snprintf(name, sizeof name, "_210_cst_ic%02u", k);
+            count.layer->SetNodeVisible(varo::CalcNameHash(name), k <= count.shown);
+        }
+    }
+    if (count.shown == count.target) {
+        count = CostCountUp{};
+        return;
+    }
+    count.shown = static_cast<uint8_t>(count.shown < count.target ? count.shown + 1 : count.shown - 1);
+}
+
+void CMenuStrategyFunyaList::UpdateSetBonus(varo::CMenuObject& screen, bool playEffect) {
+    using namespace strategy_funya_list_detail;
+    const IMainMenuField* field = Seam<IMainMenuField>::Get();
+    if (field != nullptr) field->UpdatePartyFunyaSquads();
+    if (IsOverCost()) return;
+    const FunyaPassiveSkillRecord* best = field != nullptr ? FindBestFunyaSetBonus(*field) : nullptr;
+    if (best == nullptr) {
+        ClearSetBonus(screen);
+        return;
+    }
+    if (m_setBonusId != 0 && m_setBonusId == best->id) return;
+    m_setBonusId = best->id;
+    CheckTrophyConditions(kTrophyKindFunyaSet, false, 1, 0, false);
+    ShowSetBonus(screen, *best, playEffect);
+}
+
+void CMenuStrategyFunyaList::ClearSetBonus(varo::CMenuObject& screen) {
+    using namespace strategy_funya_list_detail;
+    if (const varo::CMenuLayerObject* panel = screen.FindLayerObject(kSetBonusPanel, 0)) {
+        CopyMenuLayerText(*panel, "_text_skill_name01"_h, "");
+        CopyMenuLayerText(*panel, "_text_skill_info00"_h, "");
+    }
+    m_setBonusId = 0;
+}
+
+// The set's passive skill names the bonus. Its description is the skill text table's text under
+// the same id as its name word: the passive skill records carry no description id of their own.
+void CMenuStrategyFunyaList::ShowSetBonus(varo::CMenuObject& screen, const FunyaPassiveSkillRecord& bonus, bool playEffect) {
+    using namespace strategy_funya_list_detail;
+    varo::CMenuLayerObject* panel = screen.FindLayerObject(kSetBonusPanel, 0);
+    const auto* texts = LoadedGameTable<varo::CResText>(GameDataSlot::BattleSkillText);
+    if (panel == nullptr || panel->GetModelObject() == nullptr || texts == nullptr) return;
+    const auto* passives = LoadedGameTable<GDSBattlePassiveSkill>(GameDataSlot::BattlePassiveSkill);
+    const PassiveSkillRecord* skill = passives != nullptr ? passives->FindBattlePassiveSkillRecord(bonus.id2) : nullptr;
+    const uint32_t nameId = skill != nullptr ? passive_fields::NameTextId(*skill) : 0u;
+    char name[256] = {};
+    if (const WordEntry word = nameId != 0 ? GetBattleSkillWord(nameId) : nullptr) {
+        varo::FormatNameByGrammar(name, sizeof name, word, nullptr);
+        name[sizeof name - 1] = '\0';
+    }
+    const char* info = nameId != 0 ? texts->FindText(nameId, 0) : nullptr;
+    CopyMenuLayerText(*panel, "_text_skill_name01"_h, name);
+    CopyMenuLayerText(*panel, "_text_skill_info00"_h, info != nullptr ? info : "");
+    if (!playEffect) return;
+    panel->PlayAnimation("OK"_h, 0, 0);
+    if (varo::CMenuLayerObject* effect = screen.FindLayerObject("strategy_funya_sorotta"_h, 0)) effect->RequestOpen(1);
+    auto* own = dynamic_cast<CLuaMenuObject*>(&screen);
+    if (own != nullptr && own->HasLayerScript()) own->CallLayerFunction("CheckStartFunyaSorotta", nullptr, 0);
 }
 
 }  // namespace vesk

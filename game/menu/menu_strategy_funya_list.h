@@ -7,7 +7,14 @@
 
 #include "engine/menu/menu_list_view.h"
 
+namespace varo {
+class CMenuLayerObject;
+class CMenuObject;
+}
+
 namespace vesk {
+
+struct FunyaPassiveSkillRecord;
 
 class CMenuStrategyFunyaList : public varo::TAddPropertyCreator<CMenuStrategyFunyaList, varo::CMenuListView> {
 public:
@@ -22,12 +29,46 @@ public:
     uint32_t GetSelectFunyaParamId() const;
     bool IsOverCost() const { return m_totalCost > kCostLimit; }
 
+    // The set bonus the placed squads complete, on the screen's "strategy_funya_info_sorotta"
+    // panel: the funya units are brought in line with the squads first; over the cost limit the
+    // panel keeps what it shows. The bonus of the highest rank among the completed ones (the
+    // first on equal ranks) is shown once: when it changes, the achievements of completed sets
+    // are asked for, its skill's name and description shown and, with `playEffect`, the panel
+    // plays "OK", "strategy_funya_sorotta" opens and the layer script hears
+    // "CheckStartFunyaSorotta". No completed bonus empties the panel's two texts.
+    void UpdateSetBonus(varo::CMenuObject& screen, bool playEffect);
+
     int32_t m_selectedIndex = 0;
     int32_t m_infoPage = 0;
     int32_t m_totalCost = 0;  // of the placed squads
     uint32_t m_squadHandles[kSquads] = {};
     uint32_t m_entries[kEntryCapacity] = {};  // funya character handles
     uint32_t m_entryCount = 0;
+    // The cost pips of `layer` ("_210_cst_ic01" .. "_210_cst_ic10") count from `from` to `to`, one
+    // pip each 0.1 s; the layer script hears "StartCountUpAnim"(0.1, from, to).
+    void StartCostCountUp(varo::CMenuLayerObject& layer, uint8_t from, uint8_t to);
+    // Once a frame while the count runs: past the interval, the pips up to the shown count are
+    // shown and the others hidden; the count stops once it shows its target, else moves one
+    // step toward it.
+    void StepCostCountUp(float frameTime);
+
+    // The cost pips' count-up.
+    struct CostCountUp {
+        varo::CMenuLayerObject* layer = nullptr;
+        float elapsed = 0.0f;
+        float interval = 0.0f;
+        uint8_t target = 0;
+        uint8_t shown = 0;
+        uint8_t running = 0;
+    };
+    CostCountUp m_costCountUp;
+    // The id of the set bonus shown, 0: none. An id, not the record: the table may be reloaded
+    // while the list lives.
+    uint32_t m_setBonusId = 0;
+
+private:
+    void ClearSetBonus(varo::CMenuObject& screen);
+    void ShowSetBonus(varo::CMenuObject& screen, const FunyaPassiveSkillRecord& bonus, bool playEffect);
 };
 
 }  // namespace vesk

@@ -20,6 +20,7 @@ namespace vesk {
 
 class CScnGameWorld;
 class CMenuInventoryEquipView;
+struct FunyaPassiveSkillRecord;
 
 inline constexpr uint32_t kMainMenuName = varo::ConstCrc32("main_menu");
 // The selection kind of the battle item page ("inventory_itembtl"): items used in battle.
@@ -100,9 +101,10 @@ using ItemSelectCallback = void (*)(const uint32_t* itemHandle, const uint32_t* 
 // What the main menu asks of the field and its characters, above the menus: the field party set
 // up again after the menu changed it (and its equipment models), whether its weapon objects still
 // load, whether a funya unit is busy, the end of the menu camera and its eye while it is active,
-// and whether a model's loaded animation has a motion. The field answers through a seam
-// (game/system/seam.h); without an answer nothing is rebuilt, nothing loads or is busy, there is
-// no menu camera and no motion.
+// whether a model's loaded animation has a motion, and the funya squads with their set bonuses
+// for the strategy page. The field answers through a seam (game/system/seam.h); without an
+// answer nothing is rebuilt, nothing loads or is busy, there is no menu camera, no motion and no
+// set bonus.
 class IMainMenuField {
 public:
     // SetupFieldParty(world, true): whether an object or battle character was made or removed.
@@ -114,6 +116,10 @@ public:
     // The menu camera's eye; false when the menu camera is not active or has no camera.
     virtual bool GetMenuCameraEye(varo::TVector3& eye) const = 0;
     virtual bool HasMotion(uint32_t motionHash, varo::CObject* model) const = 0;
+    // The funya units brought in line with the party's squads (no appearance queued).
+    virtual void UpdatePartyFunyaSquads() const = 0;
+    // The funya set bonuses the party's squads complete; how many were written.
+    virtual uint32_t CollectFunyaSetBonuses(const FunyaPassiveSkillRecord* (&out)[16]) const = 0;
 
 protected:
     ~IMainMenuField() = default;

@@ -5,15 +5,21 @@
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/object/object.h"
+#include "game/menu/menu_text_resolve.h"
+#include "game/save/access/chara_appearance.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/access/party_operations.h"
 #include "game/save/chara_status.h"
 #include "game/save/game_data_container.h"
 #include "game/save/inventory_status.h"
 #include "game/save/party_battle_data.h"
+#include "game/save/party_status.h"
 
 namespace vesk {
 namespace main_menu_status_detail {
@@ -210,6 +216,43 @@ void FillEquipCompareLayer(varo::CMenuLayerObject& layer, const EQUIP_COMPARE_VA
         }
         varo::SetMenuLayerText(layer, diffNode, text);
         SetGauge(gauges, kGauges[i], values.value[i], d);
+    }
+}
+
+void FillFunyaStatusPanels(varo::CMenuObject& screen, uint32_t layerHash, int32_t index, bool singleLayer) {
+    constexpr uint32_t kSquadSlots = 5;
+    const GameDataTableSet* data = GetGameDataContainer();
+    const varo::CMenuLayerObject* first = screen.FindLayerObject(layerHash, 0);
+    varo::CObject* model = first != nullptr ? first->GetModelObject() : nullptr;
+    const auto* naming = model != nullptr ? dynamic_cast<const varo::CMenuNamingSetting*>(
+                                                model->FindProperty("CMenuNamingSetting"_h, false))
+                                          : nullptr;
+    if (data == nullptr || naming == nullptr) return;
+    const uint32_t nameNode = naming->GetName("text_name"_h, 0);
+    const uint32_t unitNode = naming->GetName("text_unit"_h, 0);
+    const uint32_t levelNode = naming->GetName("text_lv"_h, 0);
+    const auto& squads = data->partyStatus.m_InfoPermanent.partyFunyaList.m_buffer;
+    const uint32_t from = index < 0 ? 0u : static_cast<uint32_t>(index);
+    const uint32_t to = index < 0 ? kSquadSlots - 1 : static_cast<uint32_t>(index);
+    for (uint32_t slot = from; slot <= to && slot < kSquadSlots; ++slot) {
+        const CharaHandle squad = squads[slot].charaHdl;
+        const CharaListEntry* entry = squad ? GetCharaStatus(squad) : nullptr;
+        if (entry == nullptr || entry->status == nullptr || GetCharaStatusParam(squad) == nullptr ||
+            GetCharaBaseOfStatus(squad) == nullptr)
+            continue;
+        varo::CMenuLayerObject* panel = screen.FindLayerObject(layerHash, singleLayer ? 0 : slot);
+        if (panel == nullptr) continue;
+        char text[256] = {};
+        if (const varo::NounInfoRecord* word = GetCharaNameOfStatus(squad)) {
+            varo::FormatNameByGrammar(text, sizeof text, word, nullptr);
+            text[sizeof text - 1] = '\0';
+        }
+        if (nameNode != 0) CopyMenuLayerText(*panel, nameNode, text);
+        const uint32_t capacity = entry->work != nullptr ? entry->work->perLevelLimit : 0u;
+        std::snprintf(text, sizeof text, "%02u/%02u", static_cast<uint32_t>(entry->status->funyaNum), capacity);
+        if (unitNode != 0) CopyMenuLayerText(*panel, unitNode, text);
+        std::snprintf(text, sizeof text, "%u", entry->status->nowLv & 0xFFu);
+        if (levelNode != 0) CopyMenuLayerText(*panel, levelNode, text);
     }
 }
 

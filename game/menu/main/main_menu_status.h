@@ -12,6 +12,7 @@
 
 namespace varo {
 class CMenuLayerObject;
+class CMenuObject;
 }
 
 namespace vesk {
@@ -44,5 +45,13 @@ void CalcEquipCompareGaugeRates(int32_t value, int32_t diff, float (&rates)[3]);
 // by the sign of the difference, and the gauges "weapon_near" ... (track 0 the raised share, 1
 // the current, 2 the lowered) unless the layer is still being set up.
 void FillEquipCompareLayer(varo::CMenuLayerObject& layer, const EQUIP_COMPARE_VALUES& values);
+
+// The funya squad panels of the screen's layer for the party's squad slot `index` (0-4; all five
+// for a negative index): the part named "text_name" gets the squad's name, "text_unit" its
+// personnel "%02d/%02d" of its maximum and "text_lv" its level, the names from the naming table
+// of the layer's first copy. A slot's panel is the copy of its number, or the first copy for
+// every slot with `singleLayer`. An empty slot, or one without status entry, parameter or base
+// record, is skipped; so is a name the naming table lacks.
+void FillFunyaStatusPanels(varo::CMenuObject& screen, uint32_t layerHash, int32_t index, bool singleLayer);
 
 }  // namespace vesk

@@ -34,21 +34,32 @@ bool CMenuDodivView::BuildDodivList() {
     for (uint32_t& id : m_dodivIds) id = 0;
     const CMainMenu* menu = FindMainMenu();
     if (menu != nullptr && menu->m_dodiv02List != 0) {
-        static constexpr uint32_t kStyleOpenFlags[] = {"flg_dodiv_00_open"_h, "flg_dodiv_01_open"_h,
-                                                       "flg_dodiv_02_open"_h};
         for (uint32_t i = 0; i < kMasteryStyleCount; ++i) {
-            if (GetGlobalBitFlag(&kStyleOpenFlags[i])) AddDodivId(GetMasteryStyleHash(i));
+            if (IsDodivStyleOpen(i)) AddDodivId(GetMasteryStyleHash(i));
         }
         return true;
     }
-    static constexpr uint32_t kBaseDodivEntries[] = {"bld_010"_h, "bld_020"_h, "bld_030"_h};
-    for (const uint32_t& entry : kBaseDodivEntries) {
-        const DodivLearnCfgRecord* cfg = GetContentSkillOfChara(chara, entry, true);
-        if (cfg == nullptr) continue;
-        AddDodivId(static_cast<uint32_t>(cfg->values4[0]));
-        AddDodivId(static_cast<uint32_t>(cfg->values4[1]));
-    }
+    uint32_t ids[kMemberDodivCapacity];
+    const uint32_t count = ListMemberDodiv(m_charaHandle, ids);
+    for (uint32_t i = 0; i < count; ++i) AddDodivId(ids[i]);
     return true;
+}
+
+bool IsDodivStyleOpen(uint32_t styleIndex) {
+    static constexpr uint32_t kStyleOpenFlags[] = {"flg_dodiv_00_open"_h, "flg_dodiv_01_open"_h, "flg_dodiv_02_open"_h};
+    return styleIndex < kMasteryStyleCount && GetGlobalBitFlag(&kStyleOpenFlags[styleIndex]);
+}
+
+uint32_t ListMemberDodiv(uint32_t charaHandle, uint32_t (&ids)[kMemberDodivCapacity]) {
+    static constexpr uint32_t kBaseDodivEntries[] = {"bld_010"_h, "bld_020"_h, "bld_030"_h};
+    uint32_t count = 0;
+    for (const uint32_t& entry : kBaseDodivEntries) {
+        const DodivLearnCfgRecord* cfg = GetContentSkillOfChara(CharaHandle{charaHandle}, entry, true);
+        if (cfg == nullptr) continue;
+        ids[count++] = static_cast<uint32_t>(cfg->values4[0]);
+        ids[count++] = static_cast<uint32_t>(cfg->values4[1]);
+    }
+    return count;
 }
 
 int32_t FindDodivStyleIndex(uint32_t styleId) {
@@ -80,15 +91,12 @@ uint32_t CountDodivLearned(uint32_t charaHandle) {
     const CMainMenu* menu = FindMainMenu();
     uint32_t count = 0;
     if (menu != nullptr && menu->m_dodiv02List != 0) {
-        static constexpr uint32_t kOpenFlags[] = {"flg_dodiv_00_open"_h, "flg_dodiv_01_open"_h, "flg_dodiv_02_open"_h};
-        for (const uint32_t& flag : kOpenFlags) count += GetGlobalBitFlag(&flag) ? 1u : 0u;
+        for (uint32_t i = 0; i < kMasteryStyleCount; ++i) count += IsDodivStyleOpen(i) ? 1u : 0u;
         return count;
     }
-    static constexpr uint32_t kBaseDodiv[] = {"bld_010"_h, "bld_020"_h, "bld_030"_h};
-    for (const uint32_t& dodiv : kBaseDodiv) {
-        if (GetContentSkillOfChara(CharaHandle{charaHandle}, dodiv, false) != nullptr) count += 2;
-    }
-    return count;
+    // The count of the list the member page shows: learned in the member's own style.
+    uint32_t ids[kMemberDodivCapacity];
+    return ListMemberDodiv(charaHandle, ids);
 }
 
 void SetDodivListFocus(uint32_t menuId, uint32_t listLayer, bool enable, uint8_t focusCount, bool dodiv02) {

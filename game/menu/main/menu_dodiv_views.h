@@ -46,12 +46,20 @@ public:
     uint32_t m_skillCount = 0;
 };
 
+inline constexpr uint32_t kMemberDodivCapacity = 6;
+// Whether style 0-2 is open to every member (its "flg_dodiv_0N_open" flag); false past the three.
+bool IsDodivStyleOpen(uint32_t styleIndex);
+// The member's dodiv techniques in list order: the two technique ids of each of "bld_010",
+// "bld_020" and "bld_030" it has learned in its own style. Answers how many were written.
+uint32_t ListMemberDodiv(uint32_t charaHandle, uint32_t (&ids)[kMemberDodivCapacity]);
+
 // The index 0-2 of a fighting style in the style table ("dodiv_00_classic", "dodiv_01_maid",
 // "dodiv_02_pedigree"), -1 for any other id.
 int32_t FindDodivStyleIndex(uint32_t styleId);
 // How many dodiv the character has learned: with the style list focused, the styles opened
 // ("flg_dodiv_00_open" .. "flg_dodiv_02_open"); otherwise two for each of "bld_010", "bld_020" and
-// "bld_030" it has learned. 0 for a handle that names no character.
+// "bld_030" it has learned in its own style (the member list's length). 0 for a handle that
+// names no character.
 uint32_t CountDodivLearned(uint32_t charaHandle);
 // On the screen's list layer (offset 0) with a cursor control: the layer made a control layer or
 // not, the cursor drawn or not, and on enabling its focus range set to `focusCount` in its own

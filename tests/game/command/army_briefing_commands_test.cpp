@@ -7,6 +7,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/command/lua_command_main_menu.h"
 #include "game/command/lua_command_menu.h"
 #include "game/data/army_config.h"
 #include "game/data/army_mission_info.h"
@@ -138,6 +139,20 @@ TEST_F(ArmyBriefingCommandsTest, TheFormationListGoesToTheSoldierOfASlot) {
         int32_t index;
     } slots[] = {{0, 0}, {2, 1}, {3, 0}, {200, 0}};  // slot 3 held by none, 200 no slot: the top
     for (const auto& c : slots) EXPECT_EQ(view.FindIndexOfSlot(c.slot), c.index) << int(c.slot);
+
+    // The main menu reads the formation entry under the cursor.
+    test::LuaCommandRunner mainMenu{&funcLuaMainMenuCommand, "funcLuaMainMenuCommand"};
+    mainMenu.SetMenuObj("main_menu"_h);
+    EXPECT_EQ(mainMenu.Run("GET_NOW_ARMY_SOLDIER_LIST_INFO_IDX"), "3");
+    view.SetSelectIndex(1);
+    EXPECT_EQ(mainMenu.Run("GET_NOW_ARMY_SOLDIER_LIST_INFO_IDX"), "2");
+    view.m_count = 0;
+    EXPECT_EQ(mainMenu.Run("GET_NOW_ARMY_SOLDIER_LIST_INFO_IDX"), "0") << "an empty list";
+    view.m_count = 1;
+    EXPECT_EQ(mainMenu.Run("GET_NOW_ARMY_SOLDIER_LIST_INFO_IDX"), "0") << "the cursor past the listed soldiers";
+    view.m_count = 3;
+    mainMenu.SetMenuObj(-1);
+    EXPECT_EQ(mainMenu.Run("GET_NOW_ARMY_SOLDIER_LIST_INFO_IDX"), "0") << "no calling screen";
 
     EXPECT_EQ(lua.Run("CMND_SEND_DEFAULT_MAIN_SLOT_ARMY_VIEW", list), "false") << "short";
     EXPECT_EQ(lua.Run("CMND_SEND_DEFAULT_MAIN_SLOT_ARMY_VIEW", ", 5, 1"), "true") << "no list: nothing";

@@ -7,8 +7,11 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
+#include "engine/object/search_list.h"
 #include "game/command/lua_command_kingdom.h"
+#include "game/command/lua_command_menu.h"
 #include "game/data/kingdom_chara_action_config.h"
+#include "game/menu/game_screens.h"
 #include "game/menu/kingdom_menu_chara3d.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/lua_command_runner.h"
@@ -68,6 +71,71 @@ TEST_F(KingdomMenuCharaCommands, TheNamedObjectsMenuCharacterTakesTheActionRow) 
         {hostName, "false"},                                                            // short
     };
     for (const auto& m : misses) EXPECT_EQ(Run(m.args), m.answer) << m.args;
+}
+
+class ReceptionHostController final : public varo::IMenuController {
+public:
+    varo::CMenuObject* GetMenuObject(uint32_t menuId) override {
+        return open && menuId == CMenuGeneralReception::kName ? &desk : nullptr;
+    }
+    CMenuGeneralReception desk;
+    bool open = false;
+};
+
+// The reception desk's character acts, and moves its mouth, through the desk's own handle of it.
+TEST_F(KingdomMenuCharaCommands, TheReceptionDesksCharacterActsAndMovesItsMouth) {
+    m_actions[0].key = "rcp_talk_01"_h;
+    m_actions[0].secondKey = 2;
+    m_actions[1].key = "rcp_talk_01"_h;
+    m_actions[1].secondKey = 0;
+    ReceptionHostController controller;
+    varo::IMenuController* previous = varo::GetCurrentMenuController();
+    varo::SetCurrentMenuController(&controller);
+    test::LuaCommandRunner menu{&funcLuaMenuCommand, "funcLuaMenuCommand"};
+    const auto run = [&](const char* command, std::initializer_list<long long> args) {
+        return menu.Run(command, test::LuaArgs(args));
+    };
+    struct Case {
+        const char* command;
+        std::initializer_list<long long> args;
+    };
+    const Case commands[] = {{"CMND_RECEPTION_CHANGE_ENABLE_CHARA_AUTO_LIP", {1}},
+                             {"CMND_RECEPTION_CHARA_SET_ACTION", {10}},
+                             {"CMND_RECEPTION_CHARA_SET_ACTION_FROM_TEXT_ID", {"rcp_talk_01"_h}}};
+    for (const Case& c : commands) EXPECT_EQ(run(c.command, c.args), "false") << c.command << ": no desk";
+    controller.open = true;
+    for (const Case& c : commands) EXPECT_EQ(run(c.command, {}), "false") << c.command << ": short";
+    EXPECT_EQ(run("CMND_RECEPTION_CHANGE_ENABLE_CHARA_AUTO_LIP", {1}), "true") << "no character yet";
+    EXPECT_EQ(run("CMND_RECEPTION_CHARA_SET_ACTION", {10}), "false");
+
+    varo::CObject* root = Make("rootObject");
+    varo::CObject* host = Make("rcp_host", root, 0);
+    auto* chara = dynamic_cast<CKingdomMenuChara3D*>(varo::CreateRegisteredObject(host, kArea, "CKingdomMenuChara3D"_h));
+    ASSERT_NE(chara, nullptr);
+    controller.desk.m_charaHandle = varo::GetObjectSearch()->FindByName(varo::CalcNameHash("rcp_host"), 0);
+    ASSERT_NE(controller.desk.m_charaHandle, 0u);
+
+    EXPECT_EQ(run("CMND_RECEPTION_CHANGE_ENABLE_CHARA_AUTO_LIP", {1}), "true");
+    EXPECT_FLOAT_EQ(chara->m_lipTime, 0.3f);
+    EXPECT_EQ(chara->m_lipRequest, CKingdomMenuChara3D::kLipApply);
+    // The flag is a script boolean: the number 0 would be true.
+    EXPECT_EQ(menu.Run("CMND_RECEPTION_CHANGE_ENABLE_CHARA_AUTO_LIP", ", false"), "true");
+    EXPECT_EQ(chara->m_lipRequest, CKingdomMenuChara3D::kLipClear);
+
+    EXPECT_EQ(run("CMND_RECEPTION_CHARA_SET_ACTION", {20}), "true");
+    EXPECT_EQ(chara->m_action->id, 20u);
+    EXPECT_EQ(run("CMND_RECEPTION_CHARA_SET_ACTION", {30}), "false") << "no such row";
+    // By text id and variant: the variant defaults to 0; the first matching row in table order.
+    EXPECT_EQ(run("CMND_RECEPTION_CHARA_SET_ACTION_FROM_TEXT_ID", {"rcp_talk_01"_h, 2}), "true");
+    EXPECT_EQ(chara->m_action->id, 10u);
+    EXPECT_EQ(run("CMND_RECEPTION_CHARA_SET_ACTION_FROM_TEXT_ID", {"rcp_talk_01"_h}), "true");
+    EXPECT_EQ(chara->m_action->id, 20u);
+    EXPECT_EQ(run("CMND_RECEPTION_CHARA_SET_ACTION_FROM_TEXT_ID", {"rcp_talk_01"_h, 1}), "false");
+    EXPECT_EQ(chara->m_action->id, 20u) << "kept";
+
+    controller.desk.m_charaHandle = varo::GetObjectSearch()->FindByName(varo::CalcNameHash("rootObject"), 0);
+    EXPECT_EQ(run("CMND_RECEPTION_CHARA_SET_ACTION", {10}), "false") << "an object without the component";
+    varo::SetCurrentMenuController(previous);
 }
 
 }  // namespace

@@ -5,17 +5,30 @@
 // list layer's model and bound by its set-up event.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/font_utility.h"
+#include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_cursor.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/menu/system_font.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
+#include "game/command/lua_command_main_menu.h"
 #include "game/command/lua_command_menu.h"
+#include "game/data/battle_config.h"
 #include "game/data/chara_skill_learn.h"
+#include "game/menu/main/menu_dodiv_panels.h"
 #include "game/menu/main/menu_dodiv_views.h"
 #include "game/menu/main/menu_skill_view.h"
 #include "game/menu/battle_item_view.h"
@@ -362,6 +375,287 @@ TEST(MenuDodivStyleCommands, StyleIndexAndLearnedCountOfACharacter) {
 
     table.m_lists.ForEachList([](auto& list) { list.Clear(); });
     table.m_learnIndex.Clear();
+}
+
+// A panel layer with text parts of the given names, each starting as "old".
+struct DodivPanelTexts {
+    DodivPanelTexts(varo::CMenuObject& screen, uint32_t layerHash, std::initializer_list<uint32_t> parts)
+        : DodivPanelTexts(screen.AddLayerObject(layerHash), parts) {}
+    DodivPanelTexts(varo::CMenuLayerObject* onLayer, std::initializer_list<uint32_t> parts) {
+        layer = onLayer;
+        texts.resize(parts.size());
+        size_t i = 0;
+        for (const uint32_t part : parts) {
+            names.push_back(part);
+            texts[i].SetFontId(0);
+            texts[i].SetString("old");
+            if (layer != nullptr) varo::AddMenuLayerTextPart(*layer, part, &texts[i]);
+            ++i;
+        }
+    }
+    ~DodivPanelTexts() {
+        for (varo::CMenuText& text : texts) text.SetString(nullptr);
+    }
+    std::string Of(uint32_t part) const {
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == part) return texts[i].GetMessage() != nullptr ? texts[i].GetMessage() : "";
+        }
+        return "(no part)";
+    }
+    varo::CMenuLayerObject* layer = nullptr;
+    std::vector<uint32_t> names;
+    std::deque<varo::CMenuText> texts;
+};
+
+// The member's dodiv panels over a pedigree-style hero with two equipped techniques (one of them
+// the special one) and a charge entry that raises the first one's level.
+class MenuDodivPanels : public MenuDodivListCommands {
+protected:
+    void SetUp() override {
+        MenuDodivListCommands::SetUp();
+        // Text parts keep their strings through the system font, one string entry each.
+        ASSERT_TRUE(varo::CreateGlyphCache(64, 7));
+        ASSERT_TRUE(varo::CreateSystemFonts(1));
+        ASSERT_TRUE(varo::GetSystemFont(0)->Setup({}, nullptr));
+        data.SetCharaParams({{0x7301, 1, nullptr}});
+        hero = CreateCharaStatus(0, 0x7301, 1);
+        ASSERT_TRUE(hero);
+        SetCharaDodivStyle(hero, "dodiv_02_pedigree"_h);
+        SetCharaDodivSlot(hero, 0x901, 0);
+        SetCharaDodivSlot(hero, 0x902, 1);
+        technics = {{0x901, 0, "t_icon_slash"_h, "tn_slash"_h, "td_slash"_h},
+                    {0x902, 0, "t_icon_nova"_h, "tecname_dodiv02_050"_h, 0},
+                    {"dodiv01_010"_h, 0, 0, "tecname_dodiv01_010"_h, 0},
+                    {"dodiv_02_pedigree"_h, 0, 0, "dodiv_02_pedigree"_h, 0}};
+        GDSBattleTechnic& table = Technics();
+        table.m_technics.Init(technics.data(), static_cast<uint32_t>(technics.size()));
+        table.m_technics.SortOnce();
+        table.MarkLoaded(nullptr, 0);
+        data.SetTexts(GameDataSlot::BattleSkillText, {{"td_slash", "Cuts deep"}});
+        const std::pair<const char*, const char*> nouns[] = {{"tn_slash", "Slash"},
+                                                             {"tecname_dodiv02_050", "Nova"},
+                                                             {"tecname_dodiv01_010", "Sweep"},
+                                                             {"tecname_dodiv01_020", "Dust"},
+                                                             {"dodiv_02_pedigree", "Pedigree"},
+                                                             {"dodiv_01_maid", "Maid"}};
+        for (const auto& [id, text] : nouns) {
+            varo::NounInfoRecord word{};
+            word.forms[0] = text;
+            word.idHash = varo::CalcNameHash(id);
+            words.push_back(word);
+        }
+        varo::CResText& texts = *data.Root().GetTable<varo::CResText>(GameDataSlot::BattleSkillText);
+        texts.m_nouns.Init(words.data(), static_cast<uint32_t>(words.size()));
+        texts.m_nouns.SortOnce();
+
+        // "bld_011", learned in the pedigree style: its first technique 0x901, a step of 2.
+        data.SetFlags(GameDataSlot::FlagConfig, kFlagListInt, {{"dodiv_panel_bits", 0}});
+        // "bld_010", learned in the same style, lists the two equipped techniques.
+        cfgs.resize(2);
+        cfgs[0].id = static_cast<int32_t>("bld_011"_h);
+        cfgs[0].flagId = static_cast<int32_t>("dodiv_panel_bits"_h);
+        cfgs[0].values4[0] = 0x901;
+        cfgs[0].floats[0] = 2.0f;
+        cfgs[1].id = static_cast<int32_t>("bld_010"_h);
+        cfgs[1].flagId = static_cast<int32_t>("dodiv_panel_bits"_h);
+        cfgs[1].values4[0] = 0x901;
+        cfgs[1].values4[1] = 0x902;
+        cfgs[1].position = 1;
+        index = {{(uint64_t{0x7301} << 32) | "bld_011"_h, 0}, {(uint64_t{0x7301} << 32) | "bld_010"_h, 1}};
+        groups = {{0x7301, "dodiv_02_pedigree"_h, 0, 0, 2}};
+        GDSCharaSkillLearn& learn = *data.Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+        learn.m_lists.dodivCfgs.Init(cfgs.data(), 2);
+        learn.m_lists.dodivInfos.Init(groups.data(), 1);
+        learn.m_learnIndex.Init(index.data(), 2);
+        learn.MarkLoaded(nullptr, 0);
+        const uint32_t bits = "dodiv_panel_bits"_h;
+        SetGlobalIntFlag(&bits, 1);
+    }
+    void TearDown() override {
+        GDSCharaSkillLearn& learn = *data.Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+        learn.m_lists.ForEachList([](auto& list) { list.Clear(); });
+        learn.m_learnIndex.Clear();
+        Technics().m_technics.Clear();
+        data.Root().GetTable<varo::CResText>(GameDataSlot::BattleSkillText)->m_nouns.Clear();
+        varo::ReleaseFontUtility();
+        MenuDodivListCommands::TearDown();
+    }
+    GDSBattleTechnic& Technics() { return *data.Root().GetTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic); }
+    // What a word looks like once written into a sentence.
+    std::string Named(const char* id) const {
+        for (const varo::NounInfoRecord& word : words) {
+            if (word.idHash != varo::CalcNameHash(id)) continue;
+            char text[256] = {};
+            varo::FormatNameByGrammar(text, sizeof text, &word, nullptr);
+            return text;
+        }
+        return "(no word)";
+    }
+
+    test::PlayDataRootFixture data;
+    CharaHandle hero;
+    std::vector<TechnicRecord> technics;
+    std::vector<varo::NounInfoRecord> words;
+    std::vector<DodivLearnCfgRecord> cfgs;
+    std::vector<DodivLearnIndexEntry> index;
+    std::vector<DodivLearnInfoRecord> groups;
+};
+
+TEST_F(MenuDodivPanels, TheInfoPanelDescribesTheSlotsTechnique) {
+    DodivPanelTexts panel(controller.screen, "member_dodiv_skill_info"_h,
+                          {"_text_gkiname00"_h, "_text_gkinfo00"_h, "_text_para_title00"_h, "_text_para_title01"_h,
+                           "_text_para_count00"_h, "_text_para_count01"_h});
+    ASSERT_NE(panel.layer, nullptr);
+    EXPECT_EQ(GetDodivLevel(hero.value, 0x901), 3) << "1 and the charge entry's step";
+    EXPECT_EQ(GetDodivLevel(hero.value, 0x902), 1);
+
+    ASSERT_TRUE(FillDodivInfoData(controller.screen, 0, hero.value));
+    EXPECT_EQ(panel.Of("_text_gkiname00"_h), Named("tn_slash"));
+    EXPECT_EQ(panel.Of("_text_gkinfo00"_h), "Cuts deep");
+    EXPECT_EQ(panel.Of("_text_para_count01"_h), "3");
+    EXPECT_EQ(panel.Of("_text_para_title01"_h), "") << "the screen has no texts of its own";
+    EXPECT_EQ(panel.Of("_text_para_count00"_h), "");
+
+    ASSERT_TRUE(FillDodivInfoData(controller.screen, 1, hero.value));
+    EXPECT_EQ(panel.Of("_text_gkiname00"_h), Named("tecname_dodiv02_050"));
+    EXPECT_EQ(panel.Of("_text_gkinfo00"_h), "") << "no description";
+    EXPECT_EQ(panel.Of("_text_para_count00"_h), "400") << "the special technique's power";
+    EXPECT_EQ(panel.Of("_text_para_count01"_h), "1");
+
+    // A maid has its two fixed techniques whatever it equipped; slot 3 gives the first again.
+    SetCharaDodivStyle(hero, "dodiv_01_maid"_h);
+    ASSERT_TRUE(FillDodivInfoData(controller.screen, 3, hero.value));
+    EXPECT_EQ(panel.Of("_text_gkiname00"_h), Named("tecname_dodiv01_010"));
+    EXPECT_EQ(panel.Of("_text_para_count01"_h), "") << "no use count for the maid's techniques";
+    ASSERT_TRUE(FillDodivInfoData(controller.screen, 1, hero.value));
+    EXPECT_EQ(panel.Of("_text_gkiname00"_h), "") << "\"dodiv01_020\" has no technic record: all emptied";
+    EXPECT_EQ(panel.Of("_text_para_count01"_h), "");
+
+    // Nothing changes without the skill texts.
+    SetCharaDodivStyle(hero, "dodiv_02_pedigree"_h);
+    ASSERT_TRUE(FillDodivInfoData(controller.screen, 0, hero.value));
+    data.Unload(GameDataSlot::BattleSkillText);
+    EXPECT_FALSE(FillDodivInfoData(controller.screen, 1, hero.value));
+    EXPECT_EQ(panel.Of("_text_gkiname00"_h), Named("tn_slash"));
+}
+
+TEST_F(MenuDodivPanels, TheCommandsFillThePanelsOfTheCallingScreen) {
+    DodivPanelTexts panel(controller.screen, "member_dodiv_skill_info"_h, {"_text_gkiname00"_h, "_text_para_count01"_h});
+    EXPECT_EQ(runner.Run("CMND_UPDATE_DODIV_INFO_DATA"), "false") << "short";
+    EXPECT_EQ(runner.Run("CMND_UPDATE_DODIV_INFO_DATA", ", 0"), "true");
+    EXPECT_EQ(panel.Of("_text_gkiname00"_h), "") << "no main menu: no member, no technique";
+
+    DodivPanelTexts item(controller.screen, "member_dodiv_list_item"_h, {"_text_gkiname01"_h});
+    std::vector<std::unique_ptr<DodivPanelTexts>> rows;
+    for (int i = 0; i < 4; ++i) {
+        rows.push_back(std::make_unique<DodivPanelTexts>(
+            controller.screen, "member_dodiv_list_param"_h,
+            std::initializer_list<uint32_t>{"_text_gkiname00"_h, "_text_gkiname01"_h, "_text_use_count02"_h}));
+    }
+    const std::string arg = ", " + std::to_string(hero.value);
+    EXPECT_EQ(runner.Run("CMND_UPDATE_DODIV_NAME"), "false") << "short";
+    EXPECT_EQ(runner.Run("CMND_UPDATE_DODIV_NAME", arg), "true");
+    EXPECT_EQ(item.Of("_text_gkiname01"_h), Named("dodiv_02_pedigree"));
+    // The pedigree rows: the four equipped slots, two of them empty.
+    EXPECT_EQ(rows[0]->Of("_text_gkiname01"_h), Named("tn_slash"));
+    EXPECT_EQ(rows[0]->Of("_text_use_count02"_h), "3");
+    EXPECT_EQ(rows[1]->Of("_text_gkiname01"_h), Named("tecname_dodiv02_050"));
+    EXPECT_EQ(rows[2]->Of("_text_gkiname01"_h), "");
+    EXPECT_EQ(rows[3]->Of("_text_use_count02"_h), "");
+
+    SetCharaDodivStyle(hero, "dodiv_01_maid"_h);
+    EXPECT_EQ(runner.Run("CMND_UPDATE_DODIV_NAME", arg), "true");
+    EXPECT_EQ(item.Of("_text_gkiname01"_h), Named("dodiv_01_maid"));
+    EXPECT_EQ(rows[0]->Of("_text_gkiname00"_h), Named("tecname_dodiv01_010"));
+    EXPECT_EQ(rows[1]->Of("_text_gkiname00"_h), Named("tecname_dodiv01_020"));
+    EXPECT_EQ(rows[1]->Of("_text_gkiname01"_h), "");
+    EXPECT_EQ(rows[2]->Of("_text_gkiname00"_h), "") << "the maid's rows 2 and 3 are emptied";
+
+    // A style outside the three keeps the name and lays the rows out as the classic ones.
+    SetCharaDodivStyle(hero, "dodiv_03_other"_h);
+    EXPECT_EQ(runner.Run("CMND_UPDATE_DODIV_NAME", arg), "true");
+    EXPECT_EQ(item.Of("_text_gkiname01"_h), Named("dodiv_01_maid"));
+    EXPECT_EQ(rows[0]->Of("_text_gkiname00"_h), "");
+
+    runner.SetMenuObj(-1);
+    SetCharaDodivStyle(hero, "dodiv_02_pedigree"_h);
+    EXPECT_EQ(runner.Run("CMND_UPDATE_DODIV_NAME", arg), "true") << "no calling screen";
+    EXPECT_EQ(item.Of("_text_gkiname01"_h), Named("dodiv_01_maid")) << "nothing changed";
+}
+
+// The dodiv items of the member pages through the main menu's command: each copy of the list
+// layer shows the entry of its own number, its part names from the naming table of copy 0.
+TEST_F(MenuDodivPanels, TheMainMenuCommandFillsTheItemOfEachCopy) {
+    varo::CMenuLayerObject* copies[3] = {list, controller.screen.AddLayerObject("member_dodiv_list"_h),
+                                         controller.screen.AddLayerObject("member_dodiv_list"_h)};
+    for (int i = 1; i < 3; ++i) {
+        ASSERT_NE(copies[i], nullptr);
+        copies[i]->m_model = MakeObject(i == 1 ? "dodiv_item_1" : "dodiv_item_2");
+    }
+    auto* naming = dynamic_cast<varo::CMenuNamingSetting*>(list->m_model->FindProperty("CMenuNamingSetting"_h, true));
+    ASSERT_NE(naming, nullptr);
+    ASSERT_TRUE(naming->Create(list->m_model->GetMemHandle(), 3, 3));
+    ASSERT_TRUE(naming->AddGroup("text_skill"_h, "item_skill", 0, 0));
+    ASSERT_TRUE(naming->AddGroup("text_power"_h, "item_power", 0, 0));
+    ASSERT_TRUE(naming->AddGroup("text_mp"_h, "item_mp", 0, 0));
+    naming->Sort();
+    std::vector<std::unique_ptr<DodivPanelTexts>> items;
+    for (varo::CMenuLayerObject* copy : copies) {
+        items.push_back(std::make_unique<DodivPanelTexts>(
+            copy, std::initializer_list<uint32_t>{"item_skill"_h, "item_power"_h, "item_mp"_h}));
+    }
+    DodivPanelTexts panel(controller.screen, "member_dodiv_skill_info"_h,
+                          {"_text_gkiname00"_h, "_text_gkinfo00"_h, "_text_para_count00"_h, "_text_para_count01"_h});
+    test::LuaCommandRunner mainMenu{&funcLuaMainMenuCommand, "funcLuaMainMenuCommand"};
+    mainMenu.SetMenuObj("main_menu"_h);
+    const auto run = [&](int copy) {
+        return mainMenu.Run("UPDATE_MEMBER_DODIV_ITEM", Layer(copy) + ", " + std::to_string(hero.value));
+    };
+    EXPECT_EQ(mainMenu.Run("UPDATE_MEMBER_DODIV_ITEM", ", " + std::to_string("member_dodiv_list"_h)), "false") << "short";
+
+    // Entry 0: "bld_010"'s first technique, its level raised by "bld_011".
+    EXPECT_EQ(run(0), "true");
+    EXPECT_EQ(items[0]->Of("item_skill"_h), Named("tn_slash"));
+    EXPECT_EQ(items[0]->Of("item_mp"_h), "3");
+    EXPECT_EQ(items[0]->Of("item_power"_h), "");
+    EXPECT_EQ(panel.Of("_text_gkiname00"_h), Named("tn_slash"));
+    EXPECT_EQ(panel.Of("_text_gkinfo00"_h), "Cuts deep");
+    EXPECT_EQ(panel.Of("_text_para_count01"_h), "3");
+    // Entry 1: the special technique's power on the item and the panel.
+    EXPECT_EQ(run(1), "true");
+    EXPECT_EQ(items[1]->Of("item_skill"_h), Named("tecname_dodiv02_050"));
+    EXPECT_EQ(items[1]->Of("item_power"_h), "400");
+    EXPECT_EQ(panel.Of("_text_para_count00"_h), "400");
+    // Entry 2 is past the list: the item is emptied, the panel's counts too.
+    EXPECT_EQ(run(2), "true");
+    EXPECT_EQ(items[2]->Of("item_skill"_h), "");
+    EXPECT_EQ(items[2]->Of("item_mp"_h), "");
+    EXPECT_EQ(panel.Of("_text_para_count00"_h), "");
+    EXPECT_EQ(panel.Of("_text_gkiname00"_h), Named("tecname_dodiv02_050")) << "the name stays";
+    // Another style: the member lists nothing learned in it.
+    SetCharaDodivStyle(hero, "dodiv_01_maid"_h);
+    EXPECT_EQ(run(0), "true");
+    EXPECT_EQ(items[0]->Of("item_skill"_h), "");
+
+    // Any other layer lists the opened styles: none is open, so its items are emptied.
+    varo::CMenuLayerObject* style = controller.screen.AddLayerObject("dodiv_style_list"_h);
+    ASSERT_NE(style, nullptr);
+    style->m_model = MakeObject("style_item");
+    auto* styleNaming = dynamic_cast<varo::CMenuNamingSetting*>(style->m_model->FindProperty("CMenuNamingSetting"_h, true));
+    ASSERT_NE(styleNaming, nullptr);
+    ASSERT_TRUE(styleNaming->Create(style->m_model->GetMemHandle(), 1, 1));
+    ASSERT_TRUE(styleNaming->AddGroup("text_skill"_h, "style_skill", 0, 0));
+    DodivPanelTexts styleItem(style, {"style_skill"_h});
+    EXPECT_EQ(mainMenu.Run("UPDATE_MEMBER_DODIV_ITEM", ", " + std::to_string("dodiv_style_list"_h) + ", 0"), "true");
+    EXPECT_EQ(styleItem.Of("style_skill"_h), "");
+
+    // No calling screen, or no such copy: nothing changes.
+    items[0]->texts[0].SetString("kept");
+    EXPECT_EQ(mainMenu.Run("UPDATE_MEMBER_DODIV_ITEM", Layer(3) + ", 1"), "true");
+    mainMenu.SetMenuObj(-1);
+    EXPECT_EQ(run(0), "true");
+    EXPECT_EQ(items[0]->Of("item_skill"_h), "kept");
+    for (varo::CMenuLayerObject* layer : {copies[1], copies[2], style}) layer->m_model = nullptr;  // the tree owns them
 }
 
 }  // namespace

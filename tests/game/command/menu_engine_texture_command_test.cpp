@@ -19,6 +19,7 @@
 #include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
 #include "engine/render/res_texture.h"
+#include "game/command/lua_command_main_menu.h"
 #include "game/command/lua_command_menu.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/command/script_texture_handles.h"
@@ -291,6 +292,17 @@ TEST_F(MenuCharaIconCommands, AllSlotsNeedLiveBattleDataAndTheLayer) {
     ASSERT_NE(Swap(object), nullptr);
     EXPECT_EQ(Swap(object)->GetSlot(0).a, 0x6201u);
     EXPECT_EQ(Swap(secondModel), nullptr);  // member 2 has no battle data
+
+    // The main menu's command of the name is the same operation.
+    ASSERT_TRUE(table.BindBtlCharaData(3, data.Data().partyStatus.m_Collection.handles[2]));
+    test::LuaCommandRunner mainMenu{&funcLuaMainMenuCommand, "funcLuaMainMenuCommand"};
+    EXPECT_EQ(mainMenu.Run("UPDATE_CHARA_ICON", kIconLayer + ", 2"), "true") << "no calling screen: nothing";
+    EXPECT_EQ(Swap(secondModel), nullptr);
+    mainMenu.SetMenuObj("icon_menu"_h);
+    EXPECT_EQ(mainMenu.Run("UPDATE_CHARA_ICON"), "false") << "short";
+    EXPECT_EQ(mainMenu.Run("UPDATE_CHARA_ICON", kIconLayer + ", 2"), "true");
+    ASSERT_NE(Swap(secondModel), nullptr);
+    EXPECT_EQ(Swap(secondModel)->GetSlot(0).a, 0x6203u);
 }
 
 }  // namespace
