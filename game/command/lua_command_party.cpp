@@ -3,14 +3,15 @@
 // party's status and MP recovery, the party leader's head turned toward a field object (the look
 // it comes back to) and that kept look dropped, and the request results and request data that
 // scripts and menus hand each other through the global named values (read once: a value read is
-// removed), with the quest a purpose item was handed over for. A battle character is found by its
-// handle among the running battle's characters; without a battle the status commands have no
-// character to act on.
+// removed), with the quest a purpose item was handed over for, and the mission an army flag of
+// the field offers. A battle character is found by its handle among the running battle's
+// characters; without a battle the status commands have no character to act on.
 #include <cstdint>
 #include <cstring>
 
 #include "engine/foundation/hash.h"
 #include "engine/object/param_value.h"
+#include "game/army/army_progress.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
@@ -28,6 +29,7 @@
 #include "game/save/quest_status.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "game/world/player_control.h"
 
 namespace vesk::cmd_general {
@@ -260,6 +262,26 @@ bool CMND_RESERVE_ARMY_BATTLE(varo::LuaCommandContext* context, uint32_t argumen
     const SeqSceneServices& scenes = GetSeqSceneServices();
     if (scenes.requestMapJumpById != nullptr) scenes.requestMapJumpById(id);
     return true;
+}
+
+// (army mission flag id) -> the mission the first of the field's army mission flags with that id
+// offers, and that mission's recommended level (its record's byte value).
+bool CMND_GET_CURENT_ARMY_MISSION_FLAG_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return context->PushBool(false);
+    const MapObjectTables* tables = world->GetMapObjects().GetTables();
+    if (argumentCount < 1 || !context->IsNumber(0) || tables == nullptr) return false;
+    const uint32_t flagId = context->GetNumber(0);
+    if (flagId == 0) return false;
+    for (const ArmyMissionFlagInfo& flag : tables->armyFlags.records) {
+        if (flag.FlagId() != flagId) continue;
+        const auto* missions = LoadedGameTable<GDSArmyBattleMissionInfo>(GameDataSlot::ArmyBattleMissionConfig);
+        const ArmyBattleMissionRecord* mission =
+            missions != nullptr && flag.missionId != 0 ? missions->FindArmyBattleMissionRecord(flag.missionId) : nullptr;
+        if (mission == nullptr) return false;
+        return context->PushUnsigned(flag.missionId) && context->PushUnsigned(ArmyMissionRecommendedLevel(*mission));
+    }
+    return false;
 }
 
 }  // namespace vesk::cmd_general

@@ -289,6 +289,8 @@ TEST(SystemCommands, StepTimeFadesAndMissingOwners) {
     EXPECT_EQ(lua.Run("CMND_RUN_TRIGGER"), "false");
     EXPECT_EQ(lua.Run("CMND_SYSTEM_IS_RUNNING_GAMEDATA_BACKUP"), "false");
     EXPECT_EQ(lua.Run("CMND_SYSTEM_IS_LOAD_PLAYDATA"), "false");
+    // Every additional content package is part of the game, with or without any data loaded.
+    EXPECT_EQ(lua.Run("CMND_IS_DLC_ID_ENABLE", HashArg("dlc_pack_01")), "true");
 }
 
 }  // namespace
