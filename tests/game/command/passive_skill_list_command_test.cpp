@@ -1,8 +1,8 @@
 // The calling screen's skill list filled from an equipment piece through the general script
-// dispatch: the title names the piece's passive skill, the skill's described effects fill the
-// lines in order (lines without a text skipped), and the lines past them are hidden and emptied;
-// refusals without a screen, a piece, a skill, the title layer or the lines' naming table. The
-// quest purpose text of an unknown quest reads empty.
+// dispatch: the title names the piece's passive skill (its curse while it carries one), the
+// skill's described effects fill the lines in order (lines without a text skipped), and the lines
+// past them are hidden and emptied; refusals without a screen, a piece, a skill, the title layer
+// or the lines' naming table. The quest purpose text of an unknown quest reads empty.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -18,6 +18,7 @@
 #include "engine/menu/system_font.h"
 #include "game/command/lua_command_general.h"
 #include "game/data/item_config.h"
+#include "game/save/access/item_queries.h"
 #include "game/save/inventory_status.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/lua_command_runner.h"
@@ -65,9 +66,14 @@ protected:
         // Texts 1 and 3 of the skill describe it; its second effect has no line.
         passives.AddSkill(
             {.id = kSkill, .effects = {"psl_line_a"_h, 0, "psl_line_b"_h}, .nameTextId = "psl_name"_h});
+        passives.AddSkill(
+            {.id = "passive_dlc_curce_01"_h, .effects = {"psl_line_c"_h}, .nameTextId = "psl_curse"_h});
         passives.Install();
-        const char* const names[][2] = {
-            {"psl_name", "Keen Edge"}, {"psl_line_a", "Attack up"}, {"psl_line_b", "Crit up"}};
+        const char* const names[][2] = {{"psl_name", "Keen Edge"},
+                                        {"psl_line_a", "Attack up"},
+                                        {"psl_line_b", "Crit up"},
+                                        {"psl_curse", "Hex"},
+                                        {"psl_line_c", "Drain"}};
         for (size_t i = 0; i < std::size(names); ++i) {
             words[i].forms[0] = names[i][1];
             words[i].idHash = varo::CalcNameHash(names[i][0]);
@@ -134,7 +140,7 @@ protected:
     test::PassiveTableBuilder passives;
     ItemEquipmentRecord m_equipment{};
     ItemIndexRecord m_index{};
-    varo::NounInfoRecord words[3] = {};
+    varo::NounInfoRecord words[5] = {};
     ItemHandle piece;
     SkillListScreens screens;
     varo::IMenuController* previous = nullptr;
@@ -156,6 +162,16 @@ TEST_F(PassiveSkillListCommand, TheSkillsLinesFillTheListInOrderAndTheRestAreHid
         EXPECT_FALSE(LineShown(i)) << i;
         EXPECT_EQ(Shown(lineTexts[i]), "") << i;
     }
+
+    // A cursed piece shows its curse in place of its own skill.
+    VS_INVINFO_EQUIPMENT_P* entry = GetEquipmentRecordOfHandle(piece);
+    ASSERT_NE(entry, nullptr);
+    entry->status.bDLCCurce = true;
+    ASSERT_EQ(Fill(piece), "true");
+    EXPECT_EQ(Shown(titleText), "<Cap>Hex</Cap>");
+    EXPECT_EQ(Shown(lineTexts[0]), "<Cap>Drain</Cap>");
+    EXPECT_FALSE(LineShown(1));
+    EXPECT_EQ(Shown(lineTexts[1]), "");
 }
 
 TEST_F(PassiveSkillListCommand, RefusesWithoutTheScreenThePieceTheSkillOrTheLayers) {
