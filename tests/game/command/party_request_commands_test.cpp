@@ -1,8 +1,8 @@
 // The character, party recovery, request and army reserve commands through the script dispatch:
 // ids by handle, the request result pair replaced in the named values, the current request read
-// once, the quest a purpose item was handed over for, the request runs bounded by their counts and
-// arrays, MP refilled to the maximum, the mission an army flag of the field offers, and the
-// answers without a table, a field or a battle.
+// once, the quest a purpose item was handed over for, a funya joining the party in a free squad
+// slot, the request runs bounded by their counts and arrays, MP refilled to the maximum, the
+// mission an army flag of the field offers, and the answers without a table, a field or a battle.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -113,6 +113,21 @@ TEST_F(PartyRequestCommands, CharacterIdsByHandleAndParameter) {
     EXPECT_EQ(Run("CMND_GET_PARAM_ID_FROM_KINGDOM_CHARA_HANDLE", "107"), "0");
     EXPECT_EQ(Run("CMND_GET_PARAM_ID_FROM_KINGDOM_CHARA_HANDLE", "-1"), "0");
     EXPECT_EQ(Run("CMND_GET_PARAM_ID_FROM_KINGDOM_CHARA_HANDLE"), "0");
+}
+
+TEST_F(PartyRequestCommands, AFunyaJoinsThePartyInTheFirstFreeSquadSlot) {
+    EXPECT_EQ(Run("CMND_ADD_PARTY_FUNYA", N(0x7102)), "false");  // the value is required
+    EXPECT_EQ(Run("CMND_ADD_PARTY_FUNYA", "0, 1"), "false");
+    EXPECT_EQ(Run("CMND_ADD_PARTY_FUNYA", "12345, 1"), "false");  // no parameter record
+    CGDDPartyStatus& party = m_data.Data().partyStatus;
+    EXPECT_EQ(party.FindPartyFunyaByTeam(1), nullptr);
+    EXPECT_EQ(Run("CMND_ADD_PARTY_FUNYA", N(0x7101) + ", 4"), "true");
+    const PARTY_FUNYA_INFO_P* squad = party.FindPartyFunyaByTeam(1);
+    ASSERT_NE(squad, nullptr);
+    EXPECT_EQ(GetCharaStatusParam(squad->charaHdl)->paramId, 0x7101u);
+    EXPECT_EQ(GetCharaStatus(squad->charaHdl)->status->nowLv, 4);
+    EXPECT_EQ(Run("CMND_ADD_PARTY_FUNYA", N(0x7103) + ", 4"), "true");
+    EXPECT_NE(party.FindPartyFunyaByTeam(2), nullptr);
 }
 
 TEST_F(PartyRequestCommands, RequestResultsAreReplacedAndTheCurrentRequestIsReadOnce) {
