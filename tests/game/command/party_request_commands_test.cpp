@@ -38,7 +38,8 @@ protected:
         m_battle.level1[1] = m_battle.level99[1] = 40;
         m_data.SetCharaParams({{0x7101, 0x6101, &m_battle, nullptr, nullptr, nullptr, nullptr},
                                {0x7102, 0x6102, &m_battle, nullptr, nullptr, nullptr, nullptr},
-                               {0x7103, 0x6101, &m_battle, &m_craft, nullptr, nullptr, nullptr}});
+                               {0x7103, 0x6101, &m_battle, &m_craft, nullptr, nullptr, nullptr},
+                               {0x7104, 0x6102, &m_battle, nullptr, nullptr, nullptr, nullptr}});
         m_data.SetCharaBases({0x6101, 0x6102});
         m_hero = CreateCharaStatus(0, 0x7101, 1);
         m_funya = CreateCharaStatus(1, 0x7102, 1);
@@ -128,6 +129,20 @@ TEST_F(PartyRequestCommands, AFunyaJoinsThePartyInTheFirstFreeSquadSlot) {
     EXPECT_EQ(GetCharaStatus(squad->charaHdl)->status->nowLv, 4);
     EXPECT_EQ(Run("CMND_ADD_PARTY_FUNYA", N(0x7103) + ", 4"), "true");
     EXPECT_NE(party.FindPartyFunyaByTeam(2), nullptr);
+
+    // With every slot held the next one joins without a slot, unless a squad entry without a slot
+    // is already there: then nothing joins.
+    auto& squads = party.m_InfoPermanent.partyFunyaList.m_buffer;
+    squads[2] = {m_funya, 3};
+    squads[3] = {m_funya, 4};
+    squads[4] = {m_funya, 0};
+    CGDDCharaStatus& charas = m_data.Data().charaStatus;
+    EXPECT_EQ(Run("CMND_ADD_PARTY_FUNYA", N(0x7104) + ", 4"), "true");
+    EXPECT_FALSE(charas.HasCharaOfParam(1, 0x7104));
+    squads[4] = {};
+    EXPECT_EQ(Run("CMND_ADD_PARTY_FUNYA", N(0x7104) + ", 4"), "true");
+    EXPECT_TRUE(charas.HasCharaOfParam(1, 0x7104));
+    EXPECT_EQ(party.FindPartyFunyaByTeam(0), nullptr);  // joined without a slot
 }
 
 TEST_F(PartyRequestCommands, RequestResultsAreReplacedAndTheCurrentRequestIsReadOnce) {
