@@ -113,6 +113,12 @@ float AttachColumnLength(const TMatrix34& m, int column) {
 
 // ---- Naming setting ----
 
+const CMenuNamingSetting* FindLayerNamingSetting(const CMenuLayerObject& layer) {
+    CObject* model = layer.GetModelObject();
+    constexpr uint32_t kNamingClass = ConstCrc32("CMenuNamingSetting");
+    return model != nullptr ? dynamic_cast<const CMenuNamingSetting*>(model->FindProperty(kNamingClass, false)) : nullptr;
+}
+
 uint32_t FormatMenuIndexedName(char* out, uint32_t capacity, const char* text, uint32_t value) {
     if (out == nullptr || capacity == 0) return 0;
     out[0] = '\0';

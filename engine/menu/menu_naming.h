@@ -70,6 +70,9 @@ private:
 // is, so a text from data can never make the formatter read arguments that are not there.
 uint32_t FormatMenuIndexedName(char* out, uint32_t capacity, const char* text, uint32_t value);
 
+// The naming table of a layer's layout model, or null (no model or no table).
+const CMenuNamingSetting* FindLayerNamingSetting(const CMenuLayerObject& layer);
+
 class CMenuAttachLocator : public TAddPropertyCreator<CMenuAttachLocator, TComponent<CMenuAttachLocator>> {
 public:
     static constexpr uint32_t kPhaseMask = kPhase04;

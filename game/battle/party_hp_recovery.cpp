@@ -28,12 +28,13 @@ uint32_t FindBattleCharaOfData(uint32_t dataId) {
 }
 
 // Sets the HP of a member's battle data and shows the change on the gauge of its battle character
-// when it fights in the running battle.
+// when it fights in the running battle: a member already full is told of a change of 0, one
+// without a maximum has no gauge share to show.
 void SetMemberHp(CBtlCharaDataTable& table, uint32_t dataId, BtlCharaData& chara, uint32_t wanted) {
     const uint32_t before = chara.curHp;
     table.SetBtlCharaHp(dataId, wanted);
     const uint32_t fighter = FindBattleCharaOfData(dataId);
-    if (fighter == 0 || chara.curHp == before) return;
+    if (fighter == 0 || chara.maxHp == 0) return;
     NotifyHpGaugeChange(-static_cast<int32_t>(chara.curHp - before), chara.curHp, chara.maxHp, fighter);
 }
 

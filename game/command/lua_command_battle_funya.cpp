@@ -1,9 +1,13 @@
-// The battle commands that ask the party's funya squads for help, count a squad's members and
-// turn the command a squad is running toward another target.
+// The battle commands that ask the party's funya squads for help, count a squad's members, turn
+// the command a squad is running toward another target, and read or set the skill of the funya
+// units of one kind.
+#include "engine/object/chara_controller.h"
+#include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/command/lua_command_battle_handlers.h"
+#include "game/funya/funya_chara.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_units.h"
 #include "game/save/access/chara_status_queries.h"
@@ -40,7 +44,59 @@ BTL_CMD_INFO* SquadRunningCmd(CBattleManager& battle, uint32_t number) {
     return nullptr;
 }
 
+// The kind a script names: an int, so a negative one names no kind.
+uint32_t KindArg(const varo::LuaCommandContext* context) { return static_cast<uint32_t>(context->GetInt(0)); }
+
+// Calls `f` with every unit in use of the kind, in unit order, until it answers true.
+template <class F>
+void ForEachUnitOfKind(uint32_t kind, F f) {
+    for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
+        FUNYA_UNIT* unit = GetFunyaUnitRecord(i);
+        if (unit != nullptr && unit->unitHandle != 0 && unit->FunyaKind() == kind && f(*unit)) return;
+    }
+}
+
 }  // namespace battle_funya_detail
+
+// (funya kind) → the skill id of the first unit in use of that kind; 0 when there is none.
+bool CMND_BTL_GET_FUNYA_SKILL_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1 || GetFunyaManager() == nullptr) return false;
+    const FUNYA_UNIT* found = nullptr;
+    battle_funya_detail::ForEachUnitOfKind(battle_funya_detail::KindArg(context), [&](FUNYA_UNIT& unit) {
+        found = &unit;
+        return true;
+    });
+    return found != nullptr ? context->PushUnsigned(found->skillId) : context->PushInt(0);
+}
+
+// (funya kind, count): every unit in use of that kind gets the count as its skill use count.
+bool CMND_BTL_SET_FUNYA_SKILL_USE_NUM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2 || GetFunyaManager() == nullptr) return false;
+    const auto count = static_cast<uint8_t>(context->GetInt(1) & 0xFF);
+    battle_funya_detail::ForEachUnitOfKind(battle_funya_detail::KindArg(context), [count](FUNYA_UNIT& unit) {
+        unit.skillUseCount = count;
+        return false;
+    });
+    return true;
+}
+
+// (funya kind) → the name hash of the engine object of the leader of the first unit in use of
+// that kind whose leader is a live funya character; 0 when there is none (or that leader's field
+// character has no object).
+bool CMND_BTL_GET_FUNYA_LEADER_OBJ_NAME_CRC(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CFunyaManager* manager = GetFunyaManager();
+    if (argumentCount < 1 || manager == nullptr) return false;
+    const CFunyaCharaManager& charas = manager->GetCharaManager();
+    const FUNYA_CHARA* leader = nullptr;
+    battle_funya_detail::ForEachUnitOfKind(battle_funya_detail::KindArg(context), [&](FUNYA_UNIT& unit) {
+        leader = unit.leaderFunyaChara != 0 ? charas.GetChara(unit.leaderFunyaChara) : nullptr;
+        return leader != nullptr;
+    });
+    varo::ICharaController* controller = varo::GetCharaController();
+    const varo::CObject* object =
+        leader != nullptr && controller != nullptr ? controller->GetModelObject(leader->m_charaHandle) : nullptr;
+    return object != nullptr ? context->PushUnsigned(object->GetNameCrc().value) : context->PushInt(0);
+}
 
 // (squad handle) → the squad's member count (0 for no squad) and the funya count its character's
 // record holds (20 when the squad is not in use, its unit is gone or its character has no record).

@@ -360,6 +360,13 @@ bool CMND_GET_CHANGE_WEAPON_TYPE(varo::LuaCommandContext* context, uint32_t) {
     return context->PushInt(data != nullptr ? data->playData.m_Permanent.m_changeWeaponType : 3);
 }
 
+// (character, index) -> the entry index of the weapon-type list of the character's parameter
+// record. The parameter records carry no weapon-type list, so every character answers as one
+// without it.
+bool CMND_GET_WEAPON_EQUIP_TYPE(varo::LuaCommandContext* context, uint32_t) {
+    return context->PushUnsigned(0);
+}
+
 // ---- Skills, dodiv and characters ------------------------------------------------------------------
 
 bool CMND_SET_SKILL(varo::LuaCommandContext* context, uint32_t argumentCount) {

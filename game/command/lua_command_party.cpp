@@ -1,16 +1,18 @@
 // The character, party status, request and army-battle reserve commands of "funcLuaCommand":
-// character and parameter ids looked up by handle, added statuses on battle characters, the
-// party's status and MP recovery, the party leader's head turned toward a field object (the look
-// it comes back to) and that kept look dropped, and the request results and request data that
-// scripts and menus hand each other through the global named values (read once: a value read is
-// removed), with the quest a purpose item was handed over for. A battle character is found by its
-// handle among the running battle's characters; without a battle the status commands have no
-// character to act on.
+// character and parameter ids looked up by handle, a kingdom character's entry and its life in
+// the kingdom, added statuses on battle characters, the party's status and MP recovery, the party
+// leader's head turned toward a field object (the look it comes back to) and that kept look
+// dropped, and the request results and request data that scripts and menus hand each other
+// through the global named values (read once: a value read is removed), with the quest a purpose
+// item was handed over for and the quest's purpose items, and the mission an army flag of the
+// field offers. A battle character is found by its handle among the running battle's characters;
+// without a battle the status commands have no character to act on.
 #include <cstdint>
 #include <cstring>
 
 #include "engine/foundation/hash.h"
 #include "engine/object/param_value.h"
+#include "game/army/army_progress.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
@@ -18,16 +20,21 @@
 #include "game/command/lua_command_general_handlers.h"
 #include "game/command/seq_command_services.h"
 #include "game/data/chara_tables.h"
+#include "game/data/kingdom_fields.h"
 #include "game/data/loaded_table.h"
 #include "game/data/quest_config.h"
 #include "game/data/record_lookups.h"
 #include "game/data/request_config.h"
 #include "game/object/property_values.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/save/access/quest_texts.h"
 #include "game/save/game_data_container.h"
+#include "game/save/kingdom_status.h"
 #include "game/save/quest_status.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "game/world/player_control.h"
 
 namespace vesk::cmd_general {
@@ -55,6 +62,19 @@ int32_t TakeNamedInt(uint32_t nameHash, int32_t fallback) {
 }
 
 const GDSRequestConfig* RequestTable() { return LoadedGameTable<GDSRequestConfig>(GameDataSlot::RequestConfig); }
+
+// A kingdom text, "" when the table lacks it.
+const char* KingdomTextOf(uint32_t textId) {
+    const char* text = textId != 0 ? GetKingdomNounTextOrEmpty(textId) : nullptr;
+    return text != nullptr ? text : "";
+}
+
+// The name of the people skill a character's kingdom entry names, "" without one.
+const char* PeopleSkillNameOf(const CraftParamRecord& entry) {
+    const auto* mode = LoadedGameTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
+    const KingdomPeopleSkillRecord* skill = mode != nullptr ? mode->FindPeopleSkill(kingdom::SkillId(entry)) : nullptr;
+    return skill != nullptr ? KingdomTextOf(kingdom::NameTextId(*skill)) : "";
+}
 
 constexpr uint32_t kRequestResultId = varo::ConstCrc32("IsRequestSuccess_request_id");
 constexpr uint32_t kRequestResultValue = varo::ConstCrc32("IsRequestSuccess_request_val");
@@ -111,6 +131,46 @@ bool CMND_GET_PARAM_ID_FROM_KINGDOM_CHARA_HANDLE(varo::LuaCommandContext* contex
     const CHARA_PARAM_INFO* param = status != nullptr && status->handle ? GetCharaParam(status->param_id_crc.value) : nullptr;
     if (param == nullptr || param->kingdomCraftParams == nullptr) return context->PushInt(0);
     return context->PushUnsigned(param->paramId);
+}
+
+// (kingdom character id, field, ...): true, then the field of the character's kingdom entry or of
+// its life in the kingdom (a character who does not live there has rank 0, no power, nothing
+// gathered towards the next rank and no work under way); an unknown field gives true alone.
+bool CMND_GET_KINGDOM_CHARA_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    const uint32_t id = context->GetNumber(0);
+    const auto* params = LoadedGameTable<GDSKingdomCharaParam>(GameDataSlot::KingdomCharaParam);
+    const CraftParamRecord* entry = params != nullptr && id != 0 ? params->FindCraftParam(id) : nullptr;
+    if (entry == nullptr) return false;
+    const CGDDKingdomStatus* residents = GetKingdomStatus();
+    const KINGDOM_CHARA_DATA_P* state = residents != nullptr ? residents->FindResidentByParamId(id) : nullptr;
+    if (!context->PushBool(true)) return false;
+    switch (context->GetInt(1)) {
+        case 0: return context->PushUnsigned(kingdom::InfoValueA(*entry));
+        case 1: return context->PushString(KingdomTextOf(kingdom::InfoNameText1(*entry)));
+        case 2: return context->PushUnsigned(kingdom::InfoValueB(*entry));
+        case 3: return context->PushString(KingdomTextOf(kingdom::InfoNameText2(*entry)));
+        case 4: return context->PushInt(state != nullptr ? state->rank : 0);
+        case 5: {
+            if (state == nullptr) return context->PushInt(0);
+            // (power kind, building id, rank): the power of that kind at the rank (its own by
+            // default), raised where the character suits the building.
+            const uint32_t kind = argumentCount >= 3 ? context->GetNumber(2) & 0xFFu : 0u;
+            const uint32_t building = argumentCount >= 4 ? context->GetNumber(3) : 0u;
+            const uint8_t rank = argumentCount >= 5 ? static_cast<uint8_t>(context->GetNumber(4)) : state->rank;
+            return context->PushUnsigned(residents->GetResidentDevPower(state->hdl, kind, building, rank));
+        }
+        case 6: {
+            if (state == nullptr) return context->PushFloat(0.0f);
+            // A rank with nothing more to gather reads as full.
+            const uint32_t need = residents->GetRankUpExp(state->hdl);
+            return context->PushFloat(need == 0 ? 1.0f : static_cast<float>(state->exp / 100) / static_cast<float>(need));
+        }
+        case 7: return context->PushFloat(state != nullptr ? residents->GetWorkerProgress(state->hdl) : 0.0f);
+        case 8: return context->PushString(PeopleSkillNameOf(*entry));
+        case 9: return context->PushBool(state != nullptr && CanRankUpResident(state->hdl));
+        default: return true;
+    }
 }
 
 // ---- Battle statuses and recovery -----------------------------------------------------------------
@@ -216,6 +276,14 @@ bool CMND_GET_HAND_OVER_QUEST_PURPOSE_ITEM(varo::LuaCommandContext* context, uin
     return context->PushInt(status->GetQuestPhase(quest->kind, quest->number));
 }
 
+// The purpose items of the quest's current phase, one line each with the need and the number
+// held, as the report question shows them; "" for an unknown quest or phase.
+bool CMND_GET_QUEST_PURPOSE_ITEM_TEXT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    char text[kQuestTargetListCapacity];
+    BuildQuestTargetList(text, argumentCount >= 1 ? context->GetNumber(0) : 0u);
+    return context->PushString(text);
+}
+
 bool CMND_GET_REQUEST_GENERAL_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 2) return false;
     const GDSRequestConfig* table = RequestTable();
@@ -260,6 +328,26 @@ bool CMND_RESERVE_ARMY_BATTLE(varo::LuaCommandContext* context, uint32_t argumen
     const SeqSceneServices& scenes = GetSeqSceneServices();
     if (scenes.requestMapJumpById != nullptr) scenes.requestMapJumpById(id);
     return true;
+}
+
+// (army mission flag id) -> the mission the first of the field's army mission flags with that id
+// offers, and that mission's recommended level (its record's byte value).
+bool CMND_GET_CURENT_ARMY_MISSION_FLAG_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return context->PushBool(false);
+    const MapObjectTables* tables = world->GetMapObjects().GetTables();
+    if (argumentCount < 1 || !context->IsNumber(0) || tables == nullptr) return false;
+    const uint32_t flagId = context->GetNumber(0);
+    if (flagId == 0) return false;
+    for (const ArmyMissionFlagInfo& flag : tables->armyFlags.records) {
+        if (flag.FlagId() != flagId) continue;
+        const auto* missions = LoadedGameTable<GDSArmyBattleMissionInfo>(GameDataSlot::ArmyBattleMissionConfig);
+        const ArmyBattleMissionRecord* mission =
+            missions != nullptr && flag.missionId != 0 ? missions->FindArmyBattleMissionRecord(flag.missionId) : nullptr;
+        if (mission == nullptr) return false;
+        return context->PushUnsigned(flag.missionId) && context->PushUnsigned(ArmyMissionRecommendedLevel(*mission));
+    }
+    return false;
 }
 
 }  // namespace vesk::cmd_general

@@ -55,6 +55,11 @@ bool CMND_GET_GAME_DIFFICULTY(varo::LuaCommandContext* context, uint32_t) {
     return context->PushInt(play != nullptr ? play->m_Permanent.m_GameDifficulty : 0);
 }
 
+// Every additional content package is part of the game, so each content id is enabled.
+bool CMND_IS_DLC_ID_ENABLE(varo::LuaCommandContext* context, uint32_t) {
+    return context->PushBool(true);
+}
+
 bool CMND_SYSTEM_IS_RUNNING_GAMEDATA_BACKUP(varo::LuaCommandContext* context, uint32_t) {
     return context->PushBool(AnySaveSlotActive(GetGameSaveControl()));
 }

@@ -68,7 +68,8 @@ struct PassiveEffectRecord {
 // are the places the game takes each meaning from. A skill: value 2 its name text id, value 3
 // its level (also the lowest item level it can be rolled at), value 4 its tier value, value 10
 // its group and value 17 its subgroup; the first integers of its data pairs (list A) are its
-// effect ids. An effect: value 6 its type, the first pick its value, value 8 its condition type
+// effect ids and the second ones (list B) the text ids of the lines that describe them (0: no
+// line). An effect: value 6 its type, the first pick its value, value 8 its condition type
 // and the second pick the condition's threshold. An effect with a condition type is tested in
 // battle only: the fixed sums (item stat blocks, level skills) leave it out.
 namespace passive_fields {
@@ -80,6 +81,9 @@ inline uint32_t Subgroup(const PassiveSkillRecord& r) { return r.value17; }
 inline uint32_t EffectCount(const PassiveSkillRecord& r) { return r.dataA != nullptr ? r.dataCount : 0u; }
 inline uint32_t EffectId(const PassiveSkillRecord& r, uint32_t i) {
     return i < EffectCount(r) ? static_cast<uint32_t>(r.dataA[i]) : 0u;
+}
+inline uint32_t LineTextId(const PassiveSkillRecord& r, uint32_t i) {
+    return r.dataB != nullptr && i < r.dataCount ? static_cast<uint32_t>(r.dataB[i]) : 0u;
 }
 inline uint32_t EffectType(const PassiveEffectRecord& e) { return e.value6; }
 inline int32_t EffectValue(const PassiveEffectRecord& e) { return static_cast<int32_t>(e.picked1); }

@@ -12,6 +12,9 @@
 // - a character's kingdom entry (its "KingdomCharaParam" record): value 2 the order, value 38
 //   the skill id, value 39 the people mark, value 40 the value after the skill id, the twelve
 //   flags its skills per rank (ministry, technology, magic, spirit), the attribute bits its mask;
+//   the scripts' character info reads values 2 to 5 as {value A, name text 1, value B, name
+//   text 2};
+// - people skill (KINGDOM_PEOPLE_SKILL_CFG): the second hash its name text id;
 // - "CharaBase": value 2 the order value, value 7 the army kind;
 // - facility (KINGDOM_FACILITY_INFO): the second hash its area, a row {condition, spot list id,
 //   capacity}; spot list (KINGDOM_NPC_ACT_INFO): the second hash its area, a spot {name,
@@ -74,6 +77,11 @@ inline uint32_t SkillId(const CraftParamRecord& e) { return e.value38; }
 inline uint32_t SecondValue(const CraftParamRecord& e) { return static_cast<uint32_t>(e.value40); }
 inline uint32_t Order(const CraftParamRecord& e) { return static_cast<uint32_t>(e.valueB); }
 inline uint32_t AttributeMask(const CraftParamRecord& e) { return e.attributeBits; }
+inline uint32_t InfoValueA(const CraftParamRecord& e) { return static_cast<uint32_t>(e.valueB); }
+inline uint32_t InfoNameText1(const CraftParamRecord& e) { return static_cast<uint32_t>(e.valueC); }
+inline uint32_t InfoValueB(const CraftParamRecord& e) { return static_cast<uint32_t>(e.valueD); }
+inline uint32_t InfoNameText2(const CraftParamRecord& e) { return static_cast<uint32_t>(e.valueE); }
+inline uint32_t NameTextId(const KingdomPeopleSkillRecord& s) { return s.hash2; }
 // Skill byte `k` (0 ministry, 1 technology, 2 magic, 3 spirit) of a rank 0-2.
 inline bool HasSkill(const CraftParamRecord& e, uint32_t rank, uint32_t k) {
     return rank < 3 && k < 4 && e.flags[rank * 4 + k] != 0;

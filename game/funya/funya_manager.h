@@ -358,7 +358,9 @@ bool CountFunyaSquadUse(uint16_t slot);
 uint32_t SumPartyFunyaSquadSize();
 // A funya joins the party (at level `value`, clamped to 0-255) in the first free slot 1-4, or
 // without a slot when none is free or the placed squads would total more than ten; then the
-// squads are synchronised with their appearance. False without the party or the parameter record.
+// squads are synchronised with their appearance; a squad entry in use that already holds the slot
+// chosen (slot 0 included) leaves the party as it is and only synchronises. False without the
+// party or the parameter record.
 bool AddPartyFunyaSquad(uint32_t charaParamId, int32_t value);
 
 // ---- set bonuses (funya_bonuses.cpp) ----

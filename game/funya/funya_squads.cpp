@@ -586,11 +586,18 @@ bool AddPartyFunyaSquad(uint32_t charaParamId, int32_t value) {
     // The placed squads together stay within ten: a larger one joins without a slot.
     const uint32_t size = GetFunyaSquadSize(charaParamId);
     if (slot != 0 && size + SumPartyFunyaSquadSize() > 10) slot = 0;
+    CFunyaManager* manager = GetFunyaManager();
+    // A squad entry already holding that slot (only an entry without a slot can) takes no second
+    // funya: the squads are only synchronised.
+    if (party->FindPartyFunyaByTeam(slot) != nullptr) {
+        if (manager != nullptr) manager->UpdatePartyFunyaSquads(true);
+        return true;
+    }
     CHARA_ADD_OPTIONS options;
     options.level = static_cast<uint8_t>(value < 0 ? 0 : (value > 0xFF ? 0xFF : value));
     options.squadId = slot;
     AddFunyaToParty(nullptr, charaParamId, &options);
-    if (CFunyaManager* manager = GetFunyaManager()) manager->UpdatePartyFunyaSquads(true);
+    if (manager != nullptr) manager->UpdatePartyFunyaSquads(true);
     return true;
 }
 

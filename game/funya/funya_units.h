@@ -119,6 +119,13 @@ struct FUNYA_UNIT {
     FUNYA_TARGET triggerTarget;
     uint32_t skillFlag = 0;
     uint8_t attackRequested = 0;  // set by the attack request task, taken by the squad status
+    // ---- what battle scripts read and set by funya kind ----
+    uint32_t kindWord = 0;  // the funya kind in the high 16 bits
+    uint32_t leaderFunyaChara = 0;  // the FUNYA_CHARA of the unit's leader; 0: none
+    uint32_t skillId = 0;
+    uint8_t skillUseCount = 0;
+
+    uint32_t FunyaKind() const { return kindWord >> 16; }
 };
 
 // The battle fields back to out of battle: mode 0, no engaged character, both timers -1, no

@@ -95,9 +95,10 @@ void KingdomTables::AddEventFlag(const char* flag) {
 }
 
 void KingdomTables::AddPeopleSkill(const char* id, std::vector<const char*> buildings, std::vector<uint8_t> functions,
-                                   std::vector<uint8_t> types) {
+                                   std::vector<uint8_t> types, const char* nameText) {
     KingdomPeopleSkillRecord s{};
     s.id = H(id);
+    s.hash2 = nameText != nullptr ? H(nameText) : 0;
     s.buildingFirst = static_cast<uint16_t>(m_skillTargets.size());
     s.buildingCount = static_cast<uint16_t>(buildings.size());
     for (const char* b : buildings) m_skillTargets.push_back({H(b), KingdomPeopleSkillTarget::kBuilding});
@@ -120,6 +121,9 @@ void KingdomTables::AddPerson(const Person& person) {
     for (int i = 0; i < 12; ++i) c.flags[i] = person.skills[i];
     c.attributeBits = person.mask;
     c.valueB = person.order;
+    c.valueC = person.nameText1 != nullptr ? static_cast<int32_t>(H(person.nameText1)) : 0;
+    c.valueD = person.infoValueB;
+    c.valueE = person.nameText2 != nullptr ? static_cast<int32_t>(H(person.nameText2)) : 0;
     c.value38 = H(person.skill);
     c.flag39 = person.people ? 1 : 0;
     CHARA_PARAM_INFO p{};

@@ -29,6 +29,10 @@ struct KingdomPerson {
     uint8_t skills[12] = {};
     uint32_t mask = 0;
     int32_t order = 0;
+    // The other values the scripts' character info reads: two kingdom words and a number.
+    const char* nameText1 = nullptr;
+    int32_t infoValueB = 0;
+    const char* nameText2 = nullptr;
     bool people = true;
     bool army = false;
 };
@@ -54,9 +58,10 @@ public:
     void AddItemRow(const char* building, uint32_t itemId, uint16_t minLevel, uint16_t weight);
     void AddBoxRow(uint32_t capacity, uint32_t cost);
     void AddEventFlag(const char* flag);
-    // A people skill that suits the building ids, functions and types given.
+    // A people skill that suits the building ids, functions and types given, named by the
+    // kingdom word `nameText` (none when null).
     void AddPeopleSkill(const char* id, std::vector<const char*> buildings, std::vector<uint8_t> functions,
-                        std::vector<uint8_t> types);
+                        std::vector<uint8_t> types, const char* nameText = nullptr);
     void AddPerson(const Person& person);
 
     // ---- Kingdom map ----

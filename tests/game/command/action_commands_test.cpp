@@ -264,6 +264,28 @@ TEST_F(ActionCommands, RequestsAreLeftForTheActionAndDroppedForAMissingCharacter
     EXPECT_EQ(Run("CMND_ACT_SET_MOVE_MOT_Y", Chara(", true")), "true");
     EXPECT_EQ(r.move, 1);
 
+    // Requests that do not check their count read a missing value as 0; the two move switches
+    // need theirs and ask for a move.
+    m_action->m_scriptRequests = {};
+    EXPECT_EQ(Run("CMND_ACT_SET_MOVE_Y", Chara(", 1.5")), "true");
+    EXPECT_EQ(r.moveY, 1.5f);
+    EXPECT_EQ(Run("CMND_ACT_SET_FLY_HEIGHT", Chara()), "true");
+    EXPECT_EQ(r.flyHeight, 0.0f);
+    EXPECT_EQ(r.flyHeightRequest, 1);
+    EXPECT_EQ(Run("CMND_ACT_SET_VISIBLE", Chara()), "true");
+    EXPECT_EQ(r.visible, 1);
+    EXPECT_EQ(Run("CMND_SET_ACT_CHANGE_UPDATE_FUNE", Chara()), "true");
+    EXPECT_EQ(r.changeUpdate, 1);
+    EXPECT_EQ(r.move, 0);
+    for (const char* command : {"CMND_ACT_SET_ADD_MOTION_MOVE", "CMND_ACT_SET_INTERP_FORCE_MOVE"}) {
+        EXPECT_EQ(Run(command, Chara()), "false") << command;
+    }
+    EXPECT_EQ(Run("CMND_ACT_SET_ADD_MOTION_MOVE", Chara(", true")), "true");
+    EXPECT_EQ(r.addMotionMove, 1);
+    EXPECT_EQ(r.move, 1);
+    EXPECT_EQ(Run("CMND_ACT_SET_INTERP_FORCE_MOVE", Chara(", true")), "true");
+    EXPECT_EQ(r.interpForceMove, 1);
+
     // The warp needs the character; its option defaults on.
     EXPECT_EQ(Run("CMND_ACT_SET_WARP", ", 999, 1, 2, 3, 0.5"), "false");
     EXPECT_EQ(Run("CMND_ACT_SET_WARP", Chara(", 1, 2")), "true");

@@ -2,8 +2,8 @@
 // character switches and stored values (a character in slot 0 among them), steals and deaths by
 // parameter, the running command, the avoid area made once per command, a command-object model's
 // param, the funya cannon's aim and shot speeds, the AI's choice and the running command's kind,
-// the collision-skip type, and the field and party queries; each also without a battle and with
-// too few arguments.
+// the collision-skip type, the battle mode and a part's HP and break, and the field and party
+// queries; each also without a battle and with too few arguments.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -463,6 +463,29 @@ TEST_F(BattleScriptCommands, FieldAndPartyQueries) {
     EXPECT_EQ(Run("CMND_GET_NOW_TARGET_PARTS_POS", chara), "false") << "no part";
     EXPECT_EQ(Run("CMND_DECIDE_RAND_TARGET_POS_DESINATED_DIR"), "false") << "no target points";
     EXPECT_EQ(Run("CMND_CHECK_BTL_CHARA_DEATH", chara), "true") << "removed";
+}
+
+TEST_F(BattleScriptCommands, TheBattleModeAndAPartsHpAndBreakAreRead) {
+    const std::string chara = Arg(kScriptCmdChara);
+    EXPECT_EQ(Run("CMND_GET_BATTLE_MODE", chara), "false") << "no battle";
+    EnterBattle();
+    Chara().active = 1;
+    EXPECT_EQ(Run("CMND_GET_BATTLE_MODE", chara), "true");
+    Chara().active = 0;
+    EXPECT_EQ(Run("CMND_GET_BATTLE_MODE", chara), "false");
+    EXPECT_EQ(Run("CMND_GET_BATTLE_MODE", ", 4242"), "false");
+    CBattleCharaPartData* part = battle->m_partDataList.Add(kScriptCmdChara);
+    ASSERT_NE(part, nullptr);
+    part->partId = 7;
+    part->hp = 25;
+    part->broken = 1;
+    EXPECT_EQ(Run("CMND_BTL_GET_PARTS_HP", chara + ", 7"), "25");
+    EXPECT_EQ(Run("CMND_BTL_GET_PARTS_IS_BREAK", chara + ", 7"), "true");
+    part->broken = 0;
+    EXPECT_EQ(Run("CMND_BTL_GET_PARTS_IS_BREAK", chara + ", 7"), "false");
+    EXPECT_EQ(Run("CMND_BTL_GET_PARTS_HP", chara + ", 8"), "false") << "no such part";
+    EXPECT_EQ(Run("CMND_BTL_GET_PARTS_HP", ", 4242, 7"), "false");
+    EXPECT_EQ(Run("CMND_BTL_GET_PARTS_HP", chara), "false");
 }
 
 TEST_F(BattleScriptCommands, APointInABoneFrameAndHitVolumesFromAModel) {

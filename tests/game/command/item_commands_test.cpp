@@ -278,6 +278,7 @@ TEST_F(ItemCommands, RegisteredWeaponsAndSwitching) {
     EXPECT_EQ(Run("CMND_EQUIP_ITEM", hero + "," + N(ring.value) + ",-1"), "true");
     EXPECT_EQ(Hero().equip_hadle[4], ring);
     EXPECT_EQ(Run("CMND_GET_CHANGE_WEAPON_TYPE"), "0");
+    EXPECT_EQ(Run("CMND_GET_WEAPON_EQUIP_TYPE", hero + ",1"), "0") << "parameter records list no weapon types";
 
     // A deleted piece leaves its wearer: the next piece in its slot gets the same handle.
     EXPECT_EQ(Run("CMND_DELETE_ITEM_EQUIP", N(a.value)), "true");

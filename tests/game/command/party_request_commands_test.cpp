@@ -1,7 +1,8 @@
 // The character, party recovery, request and army reserve commands through the script dispatch:
 // ids by handle, the request result pair replaced in the named values, the current request read
-// once, the quest a purpose item was handed over for, the request runs bounded by their counts and
-// arrays, MP refilled to the maximum, and the answers without a table, a field or a battle.
+// once, the quest a purpose item was handed over for, a funya joining the party in a free squad
+// slot, the request runs bounded by their counts and arrays, MP refilled to the maximum, the
+// mission an army flag of the field offers, and the answers without a table, a field or a battle.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -11,12 +12,17 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/command/lua_command_general.h"
+#include "game/data/army_config.h"
+#include "game/data/army_mission_info.h"
 #include "game/data/chara_tables.h"
 #include "game/data/kingdom_tables.h"
 #include "game/data/request_config.h"
 #include "game/object/property_values.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/quest_status.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -32,7 +38,8 @@ protected:
         m_battle.level1[1] = m_battle.level99[1] = 40;
         m_data.SetCharaParams({{0x7101, 0x6101, &m_battle, nullptr, nullptr, nullptr, nullptr},
                                {0x7102, 0x6102, &m_battle, nullptr, nullptr, nullptr, nullptr},
-                               {0x7103, 0x6101, &m_battle, &m_craft, nullptr, nullptr, nullptr}});
+                               {0x7103, 0x6101, &m_battle, &m_craft, nullptr, nullptr, nullptr},
+                               {0x7104, 0x6102, &m_battle, nullptr, nullptr, nullptr, nullptr}});
         m_data.SetCharaBases({0x6101, 0x6102});
         m_hero = CreateCharaStatus(0, 0x7101, 1);
         m_funya = CreateCharaStatus(1, 0x7102, 1);
@@ -109,6 +116,35 @@ TEST_F(PartyRequestCommands, CharacterIdsByHandleAndParameter) {
     EXPECT_EQ(Run("CMND_GET_PARAM_ID_FROM_KINGDOM_CHARA_HANDLE"), "0");
 }
 
+TEST_F(PartyRequestCommands, AFunyaJoinsThePartyInTheFirstFreeSquadSlot) {
+    EXPECT_EQ(Run("CMND_ADD_PARTY_FUNYA", N(0x7102)), "false");  // the value is required
+    EXPECT_EQ(Run("CMND_ADD_PARTY_FUNYA", "0, 1"), "false");
+    EXPECT_EQ(Run("CMND_ADD_PARTY_FUNYA", "12345, 1"), "false");  // no parameter record
+    CGDDPartyStatus& party = m_data.Data().partyStatus;
+    EXPECT_EQ(party.FindPartyFunyaByTeam(1), nullptr);
+    EXPECT_EQ(Run("CMND_ADD_PARTY_FUNYA", N(0x7101) + ", 4"), "true");
+    const PARTY_FUNYA_INFO_P* squad = party.FindPartyFunyaByTeam(1);
+    ASSERT_NE(squad, nullptr);
+    EXPECT_EQ(GetCharaStatusParam(squad->charaHdl)->paramId, 0x7101u);
+    EXPECT_EQ(GetCharaStatus(squad->charaHdl)->status->nowLv, 4);
+    EXPECT_EQ(Run("CMND_ADD_PARTY_FUNYA", N(0x7103) + ", 4"), "true");
+    EXPECT_NE(party.FindPartyFunyaByTeam(2), nullptr);
+
+    // With every slot held the next one joins without a slot, unless a squad entry without a slot
+    // is already there: then nothing joins.
+    auto& squads = party.m_InfoPermanent.partyFunyaList.m_buffer;
+    squads[2] = {m_funya, 3};
+    squads[3] = {m_funya, 4};
+    squads[4] = {m_funya, 0};
+    CGDDCharaStatus& charas = m_data.Data().charaStatus;
+    EXPECT_EQ(Run("CMND_ADD_PARTY_FUNYA", N(0x7104) + ", 4"), "true");
+    EXPECT_FALSE(charas.HasCharaOfParam(1, 0x7104));
+    squads[4] = {};
+    EXPECT_EQ(Run("CMND_ADD_PARTY_FUNYA", N(0x7104) + ", 4"), "true");
+    EXPECT_TRUE(charas.HasCharaOfParam(1, 0x7104));
+    EXPECT_EQ(party.FindPartyFunyaByTeam(0), nullptr);  // joined without a slot
+}
+
 TEST_F(PartyRequestCommands, RequestResultsAreReplacedAndTheCurrentRequestIsReadOnce) {
     EXPECT_EQ(Run("CMND_SET_REQUEST_RESULT", "5,1"), "true");
     EXPECT_EQ(Run("CMND_SET_REQUEST_RESULT", "6,258"), "true");
@@ -174,6 +210,45 @@ TEST_F(PartyRequestCommands, MpRefillsAndNoFieldOrBattleMeansNothingToDo) {
     EXPECT_EQ(Run("CMND_RESERVE_ARMY_BATTLE", "'mission_a'"), "false") << "no field";
     member = PartyMemberWork{};
     SetBtlCharaDataTable(previous);
+}
+
+TEST_F(PartyRequestCommands, AnArmyFlagTellsItsMissionAndTheMissionsLevel) {
+    const char* const kCmd = "CMND_GET_CURENT_ARMY_MISSION_FLAG_INFO";
+    EXPECT_EQ(Run(kCmd, "0x51"), "false") << "no field";
+    CScnGameWorld world;
+    CScnGameWorld* previous = SetScnGameWorld(&world);
+    MapObjectTables* tables = world.GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    ArmyMissionFlagRecord flags[2] = {};
+    flags[0].id = 0x51;
+    flags[1].id = 0x52;
+    ArmyBattleMissionRecord mission{};
+    mission.v1 = 0xA01;
+    mission.v13 = 27;  // the recommended level
+    auto& missions = *m_data.Root().GetTable<GDSArmyBattleMissionInfo>(GameDataSlot::ArmyBattleMissionConfig);
+    missions.m_missions.Init(&mission, 1);
+    missions.MarkLoaded(nullptr, 0);
+    // Slot 3 holds flag 0x51 with the mission; slot 5 the same flag with another; slot 7 flag
+    // 0x52 with a mission the table lacks.
+    tables->armyFlags.records[3].data = &flags[0];
+    tables->armyFlags.records[3].missionId = 0xA01;
+    tables->armyFlags.records[5].data = &flags[0];
+    tables->armyFlags.records[5].missionId = 0xA02;
+    tables->armyFlags.records[7].data = &flags[1];
+    tables->armyFlags.records[7].missionId = 0xA09;
+    struct Case {
+        const char* args;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"0x51", "2561,27"}, Case{"0x52", "false"}, Case{"0x53", "false"}, Case{"0", "false"},
+                          Case{"'x'", "false"}, Case{"", "false"}}) {
+        EXPECT_EQ(Run(kCmd, c.args), c.expected) << c.args;
+    }
+    missions.ClearLists();
+    m_data.Unload(GameDataSlot::ArmyBattleMissionConfig);
+    EXPECT_EQ(Run(kCmd, "0x51"), "false") << "no mission table";
+    for (ArmyMissionFlagInfo& slot : tables->armyFlags.records) slot.data = nullptr;
+    SetScnGameWorld(previous);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // The scene character script commands, through the general command dispatch as scripts call
 // them: a record made at the origin from two arguments, stale and out-of-range handles behaving
-// as none (the load state then gives the script true), vectors and turns read from the record,
-// the name search, the shown bit and the facial request with its negative rates replaced, warps
-// with their keep bytes, the collision switch and fall rate, and the party members in use; the
-// record's motion entry, its components' character handle, move control and expression blend, the
-// minimap mark and the player's control.
+// as none (the load state then gives the script true), vectors, turns, scale, look-at point and
+// camera fade offset read from or written to the record, the name search, the shown bit and the
+// facial request with its negative rates replaced, warps with their keep bytes, the collision
+// switch and fall rate, and the party members in use; the record's motion entry, its components'
+// character handle, move control and expression blend, the minimap mark and the player's control.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -116,6 +116,37 @@ TEST_F(SceneCharaCommands, AxesAndTurnsComeFromTheRecordsRotation) {
     EXPECT_EQ(Num(1), 0.0);
     ASSERT_EQ(Run("CMND_SCN_GET_CHARA_ROT_Y_TO_POS", Arg(handle) + ", 1, 0"), 1);
     EXPECT_FALSE(Bool(1));
+}
+
+TEST_F(SceneCharaCommands, ScaleLookAtAndFadeOffsetAreTheRecords) {
+    ASSERT_EQ(Run("CMND_CREATE_SCN_CHARA", ", 7, 0"), 1);
+    const uint32_t handle = static_cast<uint32_t>(Num(1));
+    MapObject& object = Object(handle);
+    object.scale = varo::TVector3(2.0f, 3.0f, 4.0f);
+    object.lookAt.position = varo::TVector3(1.0f, 5.0f, 6.0f);
+    ASSERT_EQ(Run("CMND_GET_SCN_CHARA_SCL", Arg(handle)), 4);
+    EXPECT_TRUE(Bool(1));
+    EXPECT_EQ(Num(2), 2.0);
+    EXPECT_EQ(Num(4), 4.0);
+    ASSERT_EQ(Run("CMND_GET_SCN_CHARA_LOOK_AT", Arg(handle)), 3);
+    EXPECT_EQ(Num(1), 1.0);
+    EXPECT_EQ(Num(3), 6.0);
+    EXPECT_EQ(Run("CMND_SET_CAMERA_FADE_OFFSET", Arg(handle) + ", 0.5, 1.5, -2"), 1);
+    EXPECT_TRUE(Bool(1));
+    EXPECT_EQ(object.headOffset.x, 0.5f);
+    EXPECT_EQ(object.headOffset.z, -2.0f);
+    // Without a built model there is no engine object to name.
+    ASSERT_EQ(Run("CMND_GET_OBJ_HDL_FROM_SCN_CHARA_HDL", Arg(handle)), 1);
+    EXPECT_FALSE(Bool(1));
+
+    const uint32_t stale = handle + 0x10000u;
+    ASSERT_EQ(Run("CMND_GET_SCN_CHARA_SCL", Arg(stale)), 1);
+    EXPECT_FALSE(Bool(1));
+    ASSERT_EQ(Run("CMND_GET_SCN_CHARA_LOOK_AT", Arg(stale)), 3);
+    EXPECT_EQ(Num(2), 0.0);
+    ASSERT_EQ(Run("CMND_SET_CAMERA_FADE_OFFSET", Arg(stale) + ", 9, 9, 9"), 1);
+    EXPECT_FALSE(Bool(1));
+    EXPECT_EQ(object.headOffset.y, 1.5f);
 }
 
 TEST_F(SceneCharaCommands, TheShownBitAndTheFacialRequestAreWritten) {

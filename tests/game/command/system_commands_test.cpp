@@ -1,7 +1,8 @@
 // The system commands of scripts: their own named values in the one global property list (types,
 // refusals, the oldest dropped when full), the named properties of objects and parameter sets
 // (texts refused on write, truth values only through the parameter sets), gimmick messages into
-// the object's parameter set, the step time, the fade to black, and the answers without a field.
+// the object's parameter set, the step time, the fade to black, the difficulty, and the answers
+// without a field.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -19,7 +20,10 @@
 #include "game/command/lua_command_general.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/object/property_values.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/play_data.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -258,6 +262,16 @@ TEST_F(GimmickMessageCommandTest, AGimmickMessageAsksForTheActionAndFillsItsFour
     EXPECT_EQ(MessageValues(), "9 0 0 0");
 }
 
+TEST(SystemCommands, TheDifficultyIsThePlayDatasByte) {
+    SystemCommandLua lua;
+    {
+        test::PlayDataRootFixture data;
+        GetPlayData()->m_Permanent.m_GameDifficulty = 2;
+        EXPECT_EQ(lua.Run("CMND_GET_GAME_DIFFICULTY"), "2");
+    }
+    EXPECT_EQ(lua.Run("CMND_GET_GAME_DIFFICULTY"), "0");  // no play data
+}
+
 TEST(SystemCommands, StepTimeFadesAndMissingOwners) {
     SystemCommandLua lua;
     varo::SetFrameTime(0.02f);
@@ -289,6 +303,8 @@ TEST(SystemCommands, StepTimeFadesAndMissingOwners) {
     EXPECT_EQ(lua.Run("CMND_RUN_TRIGGER"), "false");
     EXPECT_EQ(lua.Run("CMND_SYSTEM_IS_RUNNING_GAMEDATA_BACKUP"), "false");
     EXPECT_EQ(lua.Run("CMND_SYSTEM_IS_LOAD_PLAYDATA"), "false");
+    // Every additional content package is part of the game, with or without any data loaded.
+    EXPECT_EQ(lua.Run("CMND_IS_DLC_ID_ENABLE", HashArg("dlc_pack_01")), "true");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The party's HP refill of events and scripts: every member with battle data reaches its maximum,
-// a member fighting in the running battle has its gauge told of the heal, and a member without
-// battle data or a zero maximum changes nothing shown.
+// a member fighting in the running battle has its gauge told of the heal (of a change of 0 when
+// it was full), and a member without battle data or a zero maximum changes nothing shown.
 #include "game/battle/party_hp_recovery.h"
 
 #include <gtest/gtest.h>
@@ -38,10 +38,11 @@ TEST(PartyHpRecovery, EveryMemberIsFilledAndAFightingMembersGaugeShowsTheHeal) {
         {2, 5, 50, false, 50},  // not in the battle: filled, nothing shown
         {3, 0, 0, true, 0},  // no maximum: held at it, nothing shown
         {0, 0, 0, false, 0},  // no battle data: passed over
+        {4, 80, 80, true, 80},  // fights, already full: told of a change of 0
     };
-    uint32_t fighters[4] = {};
+    uint32_t fighters[5] = {};
     PartyMemberWork* work = root.Data().partyStatus.work.members;
-    for (uint32_t i = 0; i < 4; ++i) {
+    for (uint32_t i = 0; i < 5; ++i) {
         const Member& m = members[i];
         work[i].handle = CharaHandle{0x10000u + i + 1};
         work[i].battleDataId = m.dataId;
@@ -60,7 +61,7 @@ TEST(PartyHpRecovery, EveryMemberIsFilledAndAFightingMembersGaugeShowsTheHeal) {
     EXPECT_EQ(seq_cmd::RecoverPartyHpCmd(&result, frame, nullptr, 0), seq_cmd::kSeqCommandDone);
     EXPECT_EQ(result.ToUnsigned(&frame), 1u);
     CMenuCharaStatus& panels = *GetCharaStatusMenu();
-    for (uint32_t i = 0; i < 4; ++i) {
+    for (uint32_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         if (members[i].dataId != 0) { EXPECT_EQ(table->m_slots[members[i].dataId].curHp, members[i].wantHp); }
     }
@@ -69,6 +70,11 @@ TEST(PartyHpRecovery, EveryMemberIsFilledAndAFightingMembersGaugeShowsTheHeal) {
     EXPECT_EQ(healed->hp.changes, 1u);
     EXPECT_FLOAT_EQ(healed->hp.after, 1.0f);
     EXPECT_EQ(panels.FindPanel(fighters[2]), nullptr);
+    const CMenuCharaStatus::PANEL* full = panels.FindPanel(fighters[4]);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->hp.changes, 1u);
+    EXPECT_FLOAT_EQ(full->hp.before, 1.0f);
+    EXPECT_FLOAT_EQ(full->hp.after, 1.0f);
 
     SetBattleManager(previousBattle);
     SetBtlCharaDataTable(previousTable);
