@@ -25,6 +25,7 @@ struct EFFECT_LIGHT_SETTINGS;
 class CGameEffectObjComponent
     : public varo::TAddPropertyCreator<CGameEffectObjComponent, varo::TComponent<CGameEffectObjComponent>> {
 public:
+    static constexpr const char* kClassName = "CGameEffectObjComponent";
     static varo::CComponentType* StaticComponentType();
 
     CGameEffectObjComponent() { m_receivesMessages = 1; }
