@@ -22,6 +22,7 @@
 #include "game/effect/effect_obj_components.h"
 #include "game/data/game_data_root.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/one_particle_set.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
 
@@ -342,12 +343,7 @@ TEST_F(GroundBeamTest, SparksTakeTheGroundsEffectAndTheCreatorEndsWithItsLife) {
 // With the beam ending on the ground, the wand's light data takes the beam rows and so do its
 // particle object and that object's particle children, in the wand's beam mode.
 TEST_F(GroundBeamTest, BeamLightReachesTheOwnersParticles) {
-    struct OneParticleSet final : varo::CParticleControllerBase {
-        varo::CObject* GetParticleSetObject(uint32_t handle) override { return handle == owner ? set : nullptr; }
-        uint32_t owner = 0;
-        varo::CObject* set = nullptr;
-    } controller;
-    varo::IParticleController* previous = varo::SetParticleController(&controller);
+    varo::test::OneParticleSet controller;
     Ground(0x1);
     BeamEffects effects;
     CScalingAlongGroundComponent* beam = Beam(kBeamPut, 1.5f);
@@ -369,7 +365,6 @@ TEST_F(GroundBeamTest, BeamLightReachesTheOwnersParticles) {
         EXPECT_NEAR(lit->m_rows[1].y, 1.0f, 1e-4f) << o->GetName();  // the ground's normal
         EXPECT_NEAR(lit->m_rows[2].y, 0.0f, 1e-4f) << o->GetName();  // the hit on the ground
     }
-    varo::SetParticleController(previous);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/render/shader_effect.h"
 #include "platform/gfx/gfx.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/one_particle_set.h"
 #include "tests/support/one_map_actors.h"
 
 namespace vesk {
@@ -208,12 +209,7 @@ TEST_F(EffectLightDataTest, UploadsAlternateTheBlocksAndDrawsBindThemWithTheTech
 // it, each given light data where it had none; a child without particles and a grandchild keep
 // theirs as they were.
 TEST_F(EffectLightDataTest, LightSettingsReachTheParticleObjectAndItsParticleChildrenOnly) {
-    struct OneParticleSet final : varo::CParticleControllerBase {
-        varo::CObject* GetParticleSetObject(uint32_t handle) override { return handle == owner ? set : nullptr; }
-        uint32_t owner = 0;
-        varo::CObject* set = nullptr;
-    } controller;
-    varo::IParticleController* previous = varo::SetParticleController(&controller);
+    varo::test::OneParticleSet controller;
     varo::CObject* effect = Make("eff_src");
     varo::CObject* set = Make("ptl_set");
     varo::CObject* emitter = Make("ptl_emitter", set);
@@ -253,7 +249,6 @@ TEST_F(EffectLightDataTest, LightSettingsReachTheParticleObjectAndItsParticleChi
         count += dynamic_cast<CEffectLightData*>(l) != nullptr ? 1 : 0;
     EXPECT_EQ(count, 1u);
     EXPECT_EQ(dynamic_cast<CEffectLightData*>(set->FindProperty("CEffectLightData"_h))->m_rows[2].x, 8.0f);
-    varo::SetParticleController(previous);
 }
 
 }  // namespace
