@@ -35,7 +35,9 @@ public:
     // Every event counts as handled.
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
 
-    uint8_t m_mapLight = 0;  // kept by the manager while the play is reserved
+    // The request's map-light flag, kept by the manager while the play is reserved and applied
+    // at "MsgReservePlay". A byte: the flag is all the light set-up takes from this component.
+    uint8_t m_mapLight = 0;
 };
 
 // Makes an effect run at another object's step scale: each frame the owner takes the referenced
