@@ -9,6 +9,7 @@
 
 #include "engine/app/registered_classes.h"
 #include "engine/effect/effect_controller.h"
+#include "engine/effect/effect_obj_out_anim.h"
 #include "engine/effect/line_eff_root.h"
 #include "engine/effect/line_operate_param.h"
 #include "engine/effect/particle_custom_shader.h"
@@ -239,7 +240,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CEffectCullingProperty"),
     VARO_GAME_CLASS("CGameEffectObjComponent"),
     VARO_GAME_CLASS("CEffectLightData"),
-    VARO_PENDING_CLASS("CEffectObjOutAnimProperty"),
+    VARO_BUILT_CLASS("CEffectObjOutAnimProperty", CEffectObjOutAnimProperty),
     VARO_BUILT_CLASS("CParticleObjComponent", CParticleObjComponent),
     VARO_GAME_CLASS("CWindMoveComponent"),
     VARO_BUILT_CLASS("CLineEffRootComponent", CLineEffRootComponent),

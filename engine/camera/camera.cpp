@@ -262,17 +262,10 @@ SCREEN_STRETCH CCamera::UpdateProjection() {
 }
 
 void CCamera::UpdateFrustumPlanes() {
-    // Planes of clip space (Gribb-Hartmann) for depth in [-w, w]: left, right, bottom, top, near, far.
+    // Planes of clip space for depth in [-w, w]: left, right, bottom, top, near, far.
     const TMatrix44 vp = MulMatrix44(m_projection, m_view);
-    const float sign[6] = {1.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f};
-    const int row[6] = {0, 0, 1, 1, 2, 2};
-    for (int i = 0; i < 6; ++i) {
-        float plane[4];
-        for (int c = 0; c < 4; ++c) plane[c] = vp.m[3][c] + sign[i] * vp.m[row[i]][c];
-        const float len = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
-        const float inv = len > 0.0f ? 1.0f / len : 0.0f;
-        m_planes[i] = TVector4(plane[0] * inv, plane[1] * inv, plane[2] * inv, plane[3] * inv);
-    }
+    const auto row = [&vp](int r) { return TVector4(vp.m[r][0], vp.m[r][1], vp.m[r][2], vp.m[r][3]); };
+    BuildFrustumPlanes(m_planes, row(0), row(1), row(2), row(3));
 }
 
 void CCamera::SendWarpCamera(const TVector3& pos, const TVector3& ref, bool flag) {

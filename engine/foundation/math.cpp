@@ -690,4 +690,27 @@ Bits128 Bits128And(const Bits128& a, const Bits128& b) {
     return r;
 }
 
+void BuildFrustumPlanes(TVector4 planes[6], const TVector4& m0, const TVector4& m1, const TVector4& m2,
+                        const TVector4& m3) {
+    const TVector4* rows[3] = {&m0, &m1, &m2};
+    for (int i = 0; i < 6; ++i) {
+        const TVector4& r = *rows[i / 2];
+        const float sign = (i & 1) == 0 ? 1.0f : -1.0f;
+        const TVector4 p(m3.x + sign * r.x, m3.y + sign * r.y, m3.z + sign * r.z, m3.w + sign * r.w);
+        const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        const float inv = length > 0.0f ? 1.0f / length : 0.0f;
+        planes[i] = TVector4(p.x * inv, p.y * inv, p.z * inv, p.w * inv);
+    }
+}
+
+bool SphereInFrustum(const TVector4 planes[6], const TVector4& centre, float r2) {
+    for (int i = 0; i < 6; ++i) {
+        const TVector4& p = planes[i];
+        const float d = p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w * centre.w;
+        if (!(d * std::fabs(d) > -r2)) return false;
+    }
+    return true;
+}
+
+
 }  // namespace varo

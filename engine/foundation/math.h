@@ -154,6 +154,18 @@ TVector3 MatrixToEuler(const TVector4& r);
 // with translation 0.
 TMatrix34 RotationToMatrix34(const TVector4& r);
 
+// ---- view frustum ----
+
+// The six clip planes of a view-projection given as its four rows m0..m3 (column vectors), in
+// the order m3 + m0, m3 - m0, m3 + m1, m3 - m1, m3 + m2, m3 - m2, each divided by the length of
+// its normal. A degenerate plane (normal of length 0) comes out as zero rather than as NaN.
+void BuildFrustumPlanes(TVector4 planes[6], const TVector4& m0, const TVector4& m1, const TVector4& m2,
+                        const TVector4& m3);
+// Whether a sphere (centre with w = 1, squared radius r2) is not wholly behind any of the six
+// planes: with d = plane . centre, a plane rejects when d·|d| is not above -r2, so a sphere that
+// only touches a plane from behind is out.
+bool SphereInFrustum(const TVector4 planes[6], const TVector4& centre, float r2);
+
 // ---- 128-bit bit sets ----
 
 Bits128 Bits128ShiftLeft(const Bits128& mask, int32_t n);  // by n mod 128 (a negative n as its residue)

@@ -200,13 +200,7 @@ void BuildFootSources(CRenderPipeline& block, const CCamera* camera, const PIPEL
         const PIPELINE_SHAPE_BOX& box = boxes[i];
         const float radius2 = box.extents[0] * box.extents[0] + box.extents[1] * box.extents[1] +
                               box.extents[2] * box.extents[2];
-        bool inside = true;
-        for (int p = 0; p < 6 && inside; ++p) {
-            const float e = planes[p].x * box.center[0] + planes[p].y * box.center[1] +
-                            planes[p].z * box.center[2] + planes[p].w;
-            inside = std::copysign(e * e, e) > -radius2;
-        }
-        if (!inside) continue;
+        if (!SphereInFrustum(planes, TVector4(box.center[0], box.center[1], box.center[2], 1.0f), radius2)) continue;
         const TMatrix44 boxMatrix = BoxMatrix(box.center, box.axes, box.extents);
         transforms[n] = Mul44(viewProjection, boxMatrix);
         AffineInverseRows(Mul44(block.m_view, boxMatrix), records[n]);

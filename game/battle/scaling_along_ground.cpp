@@ -200,7 +200,15 @@ varo::TVector4 PutRotation(const varo::TVector3& direction) {
 void LightBeam(varo::CObject* object, const CScalingAlongGround& beam) {
     if (object == nullptr) return;
     auto* light = dynamic_cast<CEffectLightData*>(object->FindProperty("CEffectLightData"_h, false));
-    if (light != nullptr) light->SetBeamVectors(beam.normalSlot, beam.reverseDir, beam.hitPos);
+    if (light == nullptr) return;
+    light->SetBeamVectors(beam.normalSlot, beam.reverseDir, beam.hitPos);
+    // The particles are what shows the beam: they take the same rows and the object's beam mode.
+    EFFECT_LIGHT_SETTINGS settings;
+    settings.beamA = beam.normalSlot;
+    settings.beamB = beam.reverseDir;
+    settings.beamC = beam.hitPos;
+    settings.source = light;
+    ApplyEffectLightToParticles(settings, object->GetSearchHandle());
 }
 
 }  // namespace scaling_along_ground_detail

@@ -1,11 +1,11 @@
 // The culling list's creation and the property that enters effect objects into it.
 #include "game/effect/effect_culling.h"
 
-#include <cmath>
 
 #include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
@@ -52,12 +52,7 @@ bool CEffectCullingManager::IsInView(const varo::TVector4* planes, varo::CObject
         diagonal[r] = w.m[r][0] * half[0] + w.m[r][1] * half[1] + w.m[r][2] * half[2];
     }
     const float r2 = diagonal[0] * diagonal[0] + diagonal[1] * diagonal[1] + diagonal[2] * diagonal[2];
-    for (int i = 0; i < 6; ++i) {
-        const varo::TVector4& p = planes[i];
-        const float d = p.x * centre[0] + p.y * centre[1] + p.z * centre[2] + p.w;
-        if (!(d * std::fabs(d) > -r2)) return false;
-    }
-    return true;
+    return varo::SphereInFrustum(planes, varo::TVector4(centre[0], centre[1], centre[2], 1.0f), r2);
 }
 
 void CEffectCullingManager::Run(const varo::TVector4* planes, varo::IEffectController& effects) {

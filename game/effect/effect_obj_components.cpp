@@ -6,6 +6,7 @@
 
 #include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_obj_fade.h"
+#include "engine/effect/particle_obj.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/file/res_message_queue.h"
@@ -22,6 +23,7 @@
 #include "engine/render/draw_context.h"
 #include "engine/render/render_buffer.h"
 #include "engine/render/shader_library.h"
+#include "game/effect/add_component.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/effect/motion_event_effects.h"
 
@@ -126,6 +128,24 @@ void CEffectLightData::SetBeamVectors(const varo::TVector3& a, const varo::TVect
         m_rows[1] = Row(b, 1.0f);
     }
     m_rows[2] = Row(c, 0.0f);
+}
+
+void CEffectLightData::Refresh(const EFFECT_LIGHT_SETTINGS& settings) {
+    if (settings.source != nullptr) m_useEffBeam = settings.source->m_useEffBeam;
+    SetBeamVectors(settings.beamA, settings.beamB, settings.beamC);
+}
+
+void ApplyEffectLightToParticles(const EFFECT_LIGHT_SETTINGS& settings, uint32_t effectHandle) {
+    if (settings.source == nullptr || effectHandle == 0) return;
+    varo::CObject* particles = varo::GetParticleController()->GetParticleSetObject(effectHandle);
+    if (particles == nullptr) return;
+    if (CEffectLightData* light = FindOrAddComponent<CEffectLightData>(particles, true)) light->Refresh(settings);
+    uint16_t left = particles->GetChildCount();
+    for (varo::CObject* child = particles->GetFirstChild(); child != nullptr && left != 0;
+         child = child->GetNextSibling(), --left) {
+        if (varo::FindComponent<varo::CParticleObjComponent>(child) == nullptr) continue;
+        if (CEffectLightData* light = FindOrAddComponent<CEffectLightData>(child, true)) light->Refresh(settings);
+    }
 }
 
 void CEffectLightData::UpdatePhase04() {

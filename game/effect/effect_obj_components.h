@@ -20,9 +20,12 @@ class CLightData;
 
 namespace vesk {
 
+struct EFFECT_LIGHT_SETTINGS;
+
 class CGameEffectObjComponent
     : public varo::TAddPropertyCreator<CGameEffectObjComponent, varo::TComponent<CGameEffectObjComponent>> {
 public:
+    static constexpr const char* kClassName = "CGameEffectObjComponent";
     static varo::CComponentType* StaticComponentType();
 
     CGameEffectObjComponent() { m_receivesMessages = 1; }
@@ -32,7 +35,9 @@ public:
     // Every event counts as handled.
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
 
-    uint8_t m_mapLight = 0;  // kept by the manager while the play is reserved
+    // The request's map-light flag, kept by the manager while the play is reserved and applied
+    // at "MsgReservePlay". A byte: the flag is all the light set-up takes from this component.
+    uint8_t m_mapLight = 0;
 };
 
 // Makes an effect run at another object's step scale: each frame the owner takes the referenced
@@ -61,6 +66,7 @@ public:
 class CEffectLightData
     : public varo::TAddPropertyCreator<CEffectLightData, varo::TComponent<CEffectLightData>> {
 public:
+    static constexpr const char* kClassName = "CEffectLightData";
     VARO_PROPERTY_TABLE_DECLARE();
     static varo::CComponentType* StaticComponentType();
     static constexpr uint32_t kRowCount = 3;
@@ -85,6 +91,9 @@ public:
     void UpdatePhase04() override;
     // Row 1 from `a` (beam mode 1) or `b` (mode 2, fourth value 1), row 2 from `c`.
     void SetBeamVectors(const varo::TVector3& a, const varo::TVector3& b, const varo::TVector3& c);
+    // Takes an effect's light settings: the source's beam mode, then the beam rows from the
+    // settings' vectors.
+    void Refresh(const EFFECT_LIGHT_SETTINGS& settings);
     // Makes the technique current when the context's shader effect offers it, keeping the
     // sub-index; false (nothing changed) when it does not.
     static bool SetTechniqueIfPresent(varo::CDrawContext& context, uint32_t nameHash);
@@ -108,5 +117,20 @@ public:
     uint32_t m_useEffBeam = 0;  // 1 or 2: "eff_beam", and which vector is row 1
     bool m_useMapEff = false;
 };
+
+// The light settings an effect hands down to its particle objects: the three beam vectors (as
+// SetBeamVectors takes them) and the light data they come from (its beam mode is copied).
+struct EFFECT_LIGHT_SETTINGS {
+    varo::TVector3 beamA{0.0f, 0.0f, 0.0f};
+    varo::TVector3 beamB{0.0f, 0.0f, 0.0f};
+    varo::TVector3 beamC{0.0f, 0.0f, 0.0f};
+    const CEffectLightData* source = nullptr;
+};
+
+// The particle object the particle controller keeps for the effect object `effectHandle`, and
+// each of its direct children that is a particle object (carries a CParticleObjComponent), take
+// the settings into their light data, which is added where missing. Children without particles
+// and grandchildren are left alone; nothing happens when there is no particle object or no source.
+void ApplyEffectLightToParticles(const EFFECT_LIGHT_SETTINGS& settings, uint32_t effectHandle);
 
 }  // namespace vesk

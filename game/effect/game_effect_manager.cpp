@@ -12,6 +12,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
+#include "game/effect/add_component.h"
 #include "game/effect/effect_obj_components.h"
 #include "game/system/seam.h"
 
@@ -129,7 +130,7 @@ varo::CEffectObjComponent* CEffectManager::CreateEffect(const varo::EFFECT_PLAY_
     if (object == nullptr) return nullptr;
     const uint32_t tag = request.tag != 0 ? request.tag : 1;
     object->SetTag(tag);
-    auto* game = dynamic_cast<CGameEffectObjComponent*>(object->FindProperty("CGameEffectObjComponent"_h, true));
+    CGameEffectObjComponent* game = AddComponentByName<CGameEffectObjComponent>(object);
     varo::CEffectObjComponent* component =
         reserved ? varo::FindEffectObjComponent(object) : SetupEffectObject(object, resource, request);
     if (component == nullptr) return nullptr;

@@ -583,3 +583,46 @@ TEST(MathMatrix44T, RowDotProductAndVerticalRotation) {
 
 }  // namespace
 }  // namespace varo
+
+namespace varo {
+namespace {
+
+// The planes come in the order m3 ± m0, m3 ± m1, m3 ± m2, unit normals; a sphere is out at the
+// first plane it lies wholly behind, and one whose centre is exactly one radius behind is out.
+TEST(MathFrustum, PlanesInOrderAndSpheresAgainstThem) {
+    // Rows of a scaled clip transform: x in ±2, y in ±4, z in ±1 lie inside.
+    const TVector4 m0(0.5f, 0.0f, 0.0f, 0.0f), m1(0.0f, 0.25f, 0.0f, 0.0f), m2(0.0f, 0.0f, 1.0f, 0.0f),
+        m3(0.0f, 0.0f, 0.0f, 1.0f);
+    TVector4 planes[6];
+    BuildFrustumPlanes(planes, m0, m1, m2, m3);
+    const TVector4 expected[6] = {{1, 0, 0, 2}, {-1, 0, 0, 2}, {0, 1, 0, 4}, {0, -1, 0, 4}, {0, 0, 1, 1}, {0, 0, -1, 1}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(planes[i].x, expected[i].x) << i;
+        EXPECT_FLOAT_EQ(planes[i].y, expected[i].y) << i;
+        EXPECT_FLOAT_EQ(planes[i].z, expected[i].z) << i;
+        EXPECT_FLOAT_EQ(planes[i].w, expected[i].w) << i;
+    }
+    struct Case {
+        TVector4 centre;
+        float r2;
+        bool in;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 1}, 0.0f, true},
+        {{3, 0, 0, 1}, 1.0f, false},     // exactly one radius behind x = 2: out (strict)
+        {{2.9f, 0, 0, 1}, 1.0f, true},   // overlapping the plane
+        {{0, -6, 0, 1}, 1.0f, false},    // behind the fourth plane only
+        {{0, 0, -1.5f, 1}, 0.25f, false},
+        {{0, 0, 1.4f, 1}, 0.25f, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SphereInFrustum(planes, c.centre, c.r2), c.in) << c.centre.x << " " << c.centre.y << " " << c.centre.z;
+    }
+    // A degenerate plane comes out as zero, not as NaN.
+    BuildFrustumPlanes(planes, m3, m1, m2, m3);
+    EXPECT_EQ(planes[1].x, 0.0f);
+    EXPECT_EQ(planes[1].w, 0.0f);
+}
+
+}  // namespace
+}  // namespace varo

@@ -13,13 +13,16 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/property.h"
+#include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
 #include "game/data/effect_define_config.h"
+#include "game/effect/effect_obj_components.h"
 #include "game/data/game_data_root.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/one_particle_set.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
 
@@ -335,6 +338,33 @@ TEST_F(GroundBeamTest, SparksTakeTheGroundsEffectAndTheCreatorEndsWithItsLife) {
     timed->Step(0.1f);
     EXPECT_TRUE(holder->HasFlag(varo::kObjectPendingDelete));
     EXPECT_EQ(timed->GetLifeTime(), 0.0f);
+}
+
+// With the beam ending on the ground, the wand's light data takes the beam rows and so do its
+// particle object and that object's particle children, in the wand's beam mode.
+TEST_F(GroundBeamTest, BeamLightReachesTheOwnersParticles) {
+    varo::test::OneParticleSet controller;
+    Ground(0x1);
+    BeamEffects effects;
+    CScalingAlongGroundComponent* beam = Beam(kBeamPut, 1.5f);
+    ASSERT_NE(beam, nullptr);
+    beam->GetBoneInfo().endBoneOnGround = true;
+    auto* light = dynamic_cast<CEffectLightData*>(varo::CreateRegisteredObject(wand, 0, "CEffectLightData"_h));
+    ASSERT_NE(light, nullptr);
+    light->m_useEffBeam = 1;
+    varo::CObject* set = varo::CreateObjectInArea<varo::CObject>(7, "ptl_set", nullptr, 0);
+    varo::CObject* emitter = varo::CreateObjectInArea<varo::CObject>(7, "ptl_emitter", set, 0);
+    ASSERT_NE(varo::CreateRegisteredObject(emitter, 0, "CParticleObjComponent"_h), nullptr);
+    controller.owner = wand->GetSearchHandle();
+    controller.set = set;
+    beam->Step();
+    for (varo::CObject* o : {static_cast<varo::CObject*>(wand), set, emitter}) {
+        auto* lit = dynamic_cast<CEffectLightData*>(o->FindProperty("CEffectLightData"_h));
+        ASSERT_NE(lit, nullptr) << o->GetName();
+        EXPECT_EQ(lit->m_useEffBeam, 1u);
+        EXPECT_NEAR(lit->m_rows[1].y, 1.0f, 1e-4f) << o->GetName();  // the ground's normal
+        EXPECT_NEAR(lit->m_rows[2].y, 0.0f, 1e-4f) << o->GetName();  // the hit on the ground
+    }
 }
 
 }  // namespace

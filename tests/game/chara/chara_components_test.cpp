@@ -192,9 +192,12 @@ TEST_F(CharaComponentsTest, ACreatedEffectsFadeInStartsAndItsMonitorHoldsTheEffe
     const IEffectCharaFadeStarter* starter = Seam<IEffectCharaFadeStarter>::Get();
     ASSERT_NE(starter, nullptr);
     EXPECT_FALSE(starter->StartFadeIn(chara));  // no fade component yet
+    effect->SetHold(5.0f);
+    Step(monitor, 0.1f);  // nothing to monitor yet: the effect is left as it is
+    EXPECT_FLOAT_EQ(effect->GetHoldTime(), 5.0f);
+    // The fade added later is still found: the monitor looks again on each update.
     CCharaFadeComponent* fade = FindOrAddCharaFadeComponent(chara);
     ASSERT_NE(fade, nullptr);
-    effect->SetHold(5.0f);
     Step(monitor, 0.1f);
     EXPECT_FLOAT_EQ(effect->GetHoldTime(), 5.0f);  // no fade runs: no hold of its own
     ASSERT_TRUE(starter->StartFadeIn(chara));

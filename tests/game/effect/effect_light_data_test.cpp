@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/effect/effect_controller.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/light/light_data.h"
@@ -19,6 +20,7 @@
 #include "engine/render/shader_effect.h"
 #include "platform/gfx/gfx.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/one_particle_set.h"
 #include "tests/support/one_map_actors.h"
 
 namespace vesk {
@@ -201,6 +203,52 @@ TEST_F(EffectLightDataTest, UploadsAlternateTheBlocksAndDrawsBindThemWithTheTech
     EXPECT_EQ(m_context.GetTechniqueHash(), "main"_h);
     EXPECT_EQ(m_context.GetTechniqueFallback(), 1);
     pipeline.m_lightData = previous;
+}
+
+// The effect's light settings reach its particle object and the particle objects directly under
+// it, each given light data where it had none; a child without particles and a grandchild keep
+// theirs as they were.
+TEST_F(EffectLightDataTest, LightSettingsReachTheParticleObjectAndItsParticleChildrenOnly) {
+    varo::test::OneParticleSet controller;
+    varo::CObject* effect = Make("eff_src");
+    varo::CObject* set = Make("ptl_set");
+    varo::CObject* emitter = Make("ptl_emitter", set);
+    varo::CObject* plain = Make("ptl_plain", set);
+    varo::CObject* nested = Make("ptl_nested", emitter);
+    for (varo::CObject* o : {emitter, nested})
+        ASSERT_NE(varo::CreateRegisteredObject(o, kArea, "CParticleObjComponent"_h), nullptr);
+    controller.owner = effect->GetSearchHandle();
+    controller.set = set;
+    CEffectLightData* source = Light(effect);
+    ASSERT_NE(source, nullptr);
+    source->m_useEffBeam = 2;
+    EFFECT_LIGHT_SETTINGS settings;
+    settings.beamA = varo::TVector3(1, 0, 0);
+    settings.beamB = varo::TVector3(0, 1, 0);
+    settings.beamC = varo::TVector3(5, 6, 7);
+    settings.source = source;
+
+    ApplyEffectLightToParticles(settings, 0x7FFF1234u);  // no particle object: nothing
+    EXPECT_EQ(set->FindProperty("CEffectLightData"_h), nullptr);
+    ApplyEffectLightToParticles(settings, effect->GetSearchHandle());
+    for (varo::CObject* o : {set, emitter}) {
+        auto* light = dynamic_cast<CEffectLightData*>(o->FindProperty("CEffectLightData"_h));
+        ASSERT_NE(light, nullptr) << o->GetName();
+        EXPECT_EQ(light->m_useEffBeam, 2u);
+        EXPECT_EQ(light->m_rows[1].y, 1.0f);  // mode 2: the second vector, fourth value 1
+        EXPECT_EQ(light->m_rows[1].w, 1.0f);
+        EXPECT_EQ(light->m_rows[2].z, 7.0f);
+    }
+    EXPECT_EQ(plain->FindProperty("CEffectLightData"_h), nullptr);
+    EXPECT_EQ(nested->FindProperty("CEffectLightData"_h), nullptr);
+    // A second pass refreshes the same light data rather than adding more.
+    settings.beamC = varo::TVector3(8, 8, 8);
+    ApplyEffectLightToParticles(settings, effect->GetSearchHandle());
+    uint32_t count = 0;
+    for (varo::CObjectLink* l = set->GetFirstProperty(); l != nullptr; l = l->GetNextLink())
+        count += dynamic_cast<CEffectLightData*>(l) != nullptr ? 1 : 0;
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(dynamic_cast<CEffectLightData*>(set->FindProperty("CEffectLightData"_h))->m_rows[2].x, 8.0f);
 }
 
 }  // namespace

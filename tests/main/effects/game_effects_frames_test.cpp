@@ -11,6 +11,9 @@
 
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_controller.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/file/res_effect_base.h"
 #include "engine/effect/particle_def.h"
 #include "engine/effect/res_particle_set.h"
 #include "engine/file/res_list.h"
@@ -155,6 +158,48 @@ TEST_F(GameEffectFrames, AnObjectResourceNamingParticleSetupPlaysItsSetOnTheObje
     resource.Release();
     EXPECT_EQ(set->GetRefCount(), 0u);
     list->RemoveByHash("setup_frames.ptlb"_h);
+}
+
+// An effect whose object resource carries the out-animation switch: the program's effect manager
+// builds the object from the resource and lets the in-animation hand over to the out-animation
+// (mode 2) when the switch is on, mode 1 when it is off; the objects end in the frames.
+TEST_F(GameEffectFrames, TheOutAnimationSwitchOfAnEffectsObjectResourceSetsItsOutMode) {
+    TResList<CResEffectBase>* effects = TResListRegistry<CResEffectBase>::GetCurrentList();
+    ASSERT_NE(effects, nullptr);
+    struct Case {
+        uint32_t effectId;
+        int32_t enabled;
+        uint8_t mode;
+    };
+    for (const Case& c : {Case{"out_anim_on"_h, 1, 2}, Case{"out_anim_off"_h, 0, 1}}) {
+        ResObjectProperty on;
+        on.nameHash = "m_isEnableChandeInToOut"_h;
+        on.value = ParamValue::Int(c.enabled);
+        ResObjectEntry entry{.classHash = "CEffectObjOutAnimProperty"_h};
+        entry.properties = {&on, 1, 32};
+        ResObjectContents contents;
+        contents.entries = &entry;
+        contents.entryCount = 1;
+        CResObject resource;
+        ASSERT_TRUE(resource.Setup(kResNotOwnedBit, contents));
+        CResEffectBase* entryOfEffect = effects->AddWithKey(c.effectId);
+        ASSERT_NE(entryOfEffect, nullptr);
+        entryOfEffect->SetEffectKind(2);
+        entryOfEffect->SetResource2(&resource);
+
+        EFFECT_PLAY_PARAM request;
+        InitEffectPlayParam(&request);
+        request.effectId = c.effectId;
+        CEffectObjComponent* component = vesk::GetEffectManager().CreateEffect(request);
+        ASSERT_NE(component, nullptr) << c.enabled;
+        EXPECT_EQ(component->GetOutAnimMode(), c.mode) << c.enabled;
+        CObject* object = component->GetObject();
+        const uint32_t handle = object->GetSearchHandle();
+        object->RequestDelete();
+        EXPECT_TRUE(RunUntil([&] { return FindObjectBySearchHandle(handle) == nullptr; }, "the effect ends", 60));
+        effects->RemoveByHash(c.effectId);
+        resource.Release();
+    }
 }
 
 TEST_F(GameEffectFrames, AnObjectMovedAsOneParticleStartsInTheFramesOnceItsSetIsThere) {
