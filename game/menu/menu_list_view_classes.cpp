@@ -16,6 +16,7 @@
 #include "game/menu/menu_map_list_view.h"
 #include "game/menu/menu_music_list_view.h"
 #include "game/menu/menu_option_view.h"
+#include "game/menu/menu_pictorial_books.h"
 #include "game/menu/menu_play_data_view.h"
 #include "game/menu/menu_quest_list.h"
 #include "game/menu/menu_strategy_funya_list.h"
@@ -56,6 +57,8 @@ void CompleteListViewClassesAtStartup() {
     varo::CompleteAndBindClass<CMenuCookListView>("CMenuCookListView"_h);
     varo::CompleteAndBindClass<CMenuHelpListView>("CMenuHelpListView"_h);
     varo::CompleteAndBindClass<CMenuArmySoldierView>("CMenuArmySoldierView"_h);
+    varo::CompleteAndBindClass<CMenuFunyaPictorialBook>("CMenuFunyaPictorialBook"_h);
+    varo::CompleteAndBindClass<CMenuTalentPictorialBook>("CMenuTalentPictorialBook"_h);
 }
 
 VARO_STARTUP_RECORD(kListViewClassesRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
