@@ -290,7 +290,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CMenuHelpListView"),
     VARO_PENDING_CLASS("CMenuKingdomMaterialStockView"),
     VARO_PENDING_CLASS("CMenuSpecialMonsterView"),
-    VARO_PENDING_CLASS("CMenuLeafBookView"),
+    VARO_GAME_CLASS("CMenuLeafBookView"),
     VARO_GAME_CLASS("CMenuFunyaPictorialBook"),
     VARO_GAME_CLASS("CMenuLeafBookNewsView"),
     VARO_PENDING_CLASS("CMenuSkillEffectView"),

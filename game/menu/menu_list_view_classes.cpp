@@ -11,6 +11,7 @@
 #include "game/menu/inventory_view.h"
 #include "game/menu/kingdom_list_views.h"
 #include "game/menu/menu_help_list_view.h"
+#include "game/menu/menu_leaf_book_view.h"
 #include "game/menu/main/menu_dodiv_views.h"
 #include "game/menu/main/menu_skill_view.h"
 #include "game/menu/menu_map_list_view.h"
@@ -57,6 +58,7 @@ void CompleteListViewClassesAtStartup() {
     varo::CompleteAndBindClass<CMenuCookListView>("CMenuCookListView"_h);
     varo::CompleteAndBindClass<CMenuHelpListView>("CMenuHelpListView"_h);
     varo::CompleteAndBindClass<CMenuArmySoldierView>("CMenuArmySoldierView"_h);
+    varo::CompleteAndBindClass<CMenuLeafBookView>("CMenuLeafBookView"_h);
     varo::CompleteAndBindClass<CMenuFunyaPictorialBook>("CMenuFunyaPictorialBook"_h);
     varo::CompleteAndBindClass<CMenuTalentPictorialBook>("CMenuTalentPictorialBook"_h);
 }
