@@ -289,7 +289,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CMenuDisenchantListView"),
     VARO_GAME_CLASS("CMenuHelpListView"),
     VARO_PENDING_CLASS("CMenuKingdomMaterialStockView"),
-    VARO_PENDING_CLASS("CMenuSpecialMonsterView"),
+    VARO_GAME_CLASS("CMenuSpecialMonsterView"),
     VARO_GAME_CLASS("CMenuLeafBookView"),
     VARO_GAME_CLASS("CMenuFunyaPictorialBook"),
     VARO_GAME_CLASS("CMenuLeafBookNewsView"),

@@ -20,6 +20,7 @@
 #include "game/menu/menu_pictorial_books.h"
 #include "game/menu/menu_play_data_view.h"
 #include "game/menu/menu_quest_list.h"
+#include "game/menu/menu_special_monster_view.h"
 #include "game/menu/menu_strategy_funya_list.h"
 #include "game/menu/save_load_menu.h"
 #include "game/menu/shop_views.h"
@@ -58,6 +59,7 @@ void CompleteListViewClassesAtStartup() {
     varo::CompleteAndBindClass<CMenuCookListView>("CMenuCookListView"_h);
     varo::CompleteAndBindClass<CMenuHelpListView>("CMenuHelpListView"_h);
     varo::CompleteAndBindClass<CMenuArmySoldierView>("CMenuArmySoldierView"_h);
+    varo::CompleteAndBindClass<CMenuSpecialMonsterView>("CMenuSpecialMonsterView"_h);
     varo::CompleteAndBindClass<CMenuLeafBookView>("CMenuLeafBookView"_h);
     varo::CompleteAndBindClass<CMenuFunyaPictorialBook>("CMenuFunyaPictorialBook"_h);
     varo::CompleteAndBindClass<CMenuTalentPictorialBook>("CMenuTalentPictorialBook"_h);

@@ -230,12 +230,7 @@ void CountPictorialEntriesOwned(PLAY_RECORD_COUNTS& counts) {
 
 uint16_t CountCompletedSpecialMonsters() {
     const auto* table = LoadedGameTable<GDSSpecialMonsterConfig>(GameDataSlot::SpecialMonsterConfig);
-    if (table == nullptr) return 0;
-    uint16_t completed = 0;
-    for (uint32_t i = 0; i < table->m_monsters.GetCount(); ++i) {
-        if (GetGlobalBitFlag(&table->m_monsters.Data()[i].flagNameHash)) ++completed;
-    }
-    return completed;
+    return table != nullptr ? static_cast<uint16_t>(table->CountSetSpecialMonsterFlags()) : 0;
 }
 
 void FormatPlayRecordValue(uint32_t number, const PLAY_RECORD_COUNTS& counts, const char* unknownText, char* out,
