@@ -56,18 +56,8 @@ CGDDLeafBookFlagStatus* LeafBookFlags() {
     return data != nullptr ? &data->leafBookFlagStatus : nullptr;
 }
 
-CLuaMenuObject* LeafBookScreen(uint32_t menuId) {
-    CMenuController* controller = GetMenuController();
-    return controller != nullptr ? controller->FindScreen(menuId) : nullptr;
-}
-
 void LeafBookSound(uint32_t cue) {
     PlayGameSoundCue(GetGameSoundManager(), nullptr, cue, nullptr);
-}
-
-void CallLeafBookScript(uint32_t menuId, const char* function, const varo::ScriptValue* args, int32_t count) {
-    CLuaMenuObject* screen = LeafBookScreen(menuId);
-    if (screen != nullptr && screen->HasLayerScript()) screen->CallLayerFunction(function, args, count);
 }
 
 float LeafBookStickValue() {
@@ -213,7 +203,7 @@ void CMenuLeafBookView::UpdateRefineText() {
     const uint32_t part = naming->GetName("text_refine"_h, 0);
     const uint32_t textId = naming->GetName("textid_refine"_h, 0);
     const uint32_t descId = naming->GetName("textid_refine_desc"_h, m_refine);
-    const CLuaMenuObject* screen = LeafBookScreen(GetOwnerMenu());
+    const CLuaMenuObject* screen = FindMenuScreen(GetOwnerMenu());
     const char* text = screen != nullptr && textId != 0 ? screen->FindMenuText(textId, 0) : nullptr;
     const char* desc = screen != nullptr && descId != 0 ? screen->FindMenuText(descId, 0) : nullptr;
     if (part == 0 || text == nullptr || desc == nullptr) return;
@@ -428,45 +418,29 @@ bool CMenuLeafBookView::SetCursorBySlot(int32_t slot) {
 bool CMenuLeafBookView::OpenLeafBookSortWindow() {
     CMenuGeneralWindow* window = m_entryCount != 0 ? IdleLeafBookWindow() : nullptr;
     if (window == nullptr) return false;
-    GENERAL_WINDOW_SORT sort;
-    sort.head.scriptName = "systems_subwindow_head_01"_h;
-    sort.head.closeCallback = &LeafBookSortDecided;
-    sort.head.user = this;
-    for (uint32_t i = 0; i < kSortCount; ++i) sort.entryValues[i] = kLeafBookSortTexts[i];
-    sort.entryCount = kSortCount;
-    sort.titleValue = "systems_subwindow_head_01"_h;
-    sort.cursorMoved = &LeafBookSortFocus;
-    sort.initialSelection = 0;
-    return window->OpenSort(sort);
+    return OpenListChoiceWindow(*window, "systems_subwindow_head_01"_h, kLeafBookSortTexts, kSortCount, 0,
+                                &LeafBookSortFocus, &LeafBookSortDecided, this);
 }
 
 bool CMenuLeafBookView::OpenLeafBookRefineWindow() {
     CMenuGeneralWindow* window = IdleLeafBookWindow();
     if (window == nullptr) return false;
-    GENERAL_WINDOW_SORT sort;
-    sort.head.scriptName = "systems_subwindow_head_02"_h;
-    sort.head.closeCallback = &LeafBookRefineDecided;
-    sort.head.user = this;
-    for (uint32_t i = 0; i < kRefineCount; ++i) sort.entryValues[i] = kLeafBookRefineTexts[i];
-    sort.entryCount = kRefineCount;
-    sort.titleValue = "systems_subwindow_head_02"_h;
-    sort.cursorMoved = &LeafBookRefineFocus;
-    sort.initialSelection = 0;
-    return window->OpenSort(sort);
+    return OpenListChoiceWindow(*window, "systems_subwindow_head_02"_h, kLeafBookRefineTexts, kRefineCount, 0,
+                                &LeafBookRefineFocus, &LeafBookRefineDecided, this);
 }
 
 void CMenuLeafBookView::OnSortFocus(int32_t index) {
     const varo::ScriptValue arg = CLuaMenuObject::Integer(index);
-    CallLeafBookScript(GetOwnerMenu(), "ChangeSortFocus", &arg, 1);
+    CallMenuScreenFunction(GetOwnerMenu(), "ChangeSortFocus", &arg, 1);
 }
 
 void CMenuLeafBookView::OnRefineFocus(int32_t index) {
     const varo::ScriptValue arg = CLuaMenuObject::Integer(index);
-    CallLeafBookScript(GetOwnerMenu(), "ChangeRefineFocus", &arg, 1);
+    CallMenuScreenFunction(GetOwnerMenu(), "ChangeRefineFocus", &arg, 1);
 }
 
 void CMenuLeafBookView::OnSortDecided(int32_t index) {
-    CallLeafBookScript(GetOwnerMenu(), "UpdateMainGuideText", nullptr, 0);
+    CallMenuScreenFunction(GetOwnerMenu(), "UpdateMainGuideText", nullptr, 0);
     if (index < 0 || index >= kSortCount || index == m_sort) return;
     m_sort = static_cast<uint8_t>(index);
     if (CGDDPlayData* play = GetPlayData()) play->m_Permanent.m_LeafBookSortType = static_cast<char>(index);
@@ -476,7 +450,7 @@ void CMenuLeafBookView::OnSortDecided(int32_t index) {
 }
 
 void CMenuLeafBookView::OnRefineDecided(int32_t index) {
-    CallLeafBookScript(GetOwnerMenu(), "UpdateMainGuideText", nullptr, 0);
+    CallMenuScreenFunction(GetOwnerMenu(), "UpdateMainGuideText", nullptr, 0);
     if (index < 0 || index >= kRefineCount || (index == 0 && m_refine == 0)) return;
     m_refine = static_cast<uint8_t>(index);
     if (CGDDPlayData* play = GetPlayData()) play->m_Permanent.m_LeafBookSortRefine = static_cast<char>(index);

@@ -53,11 +53,6 @@ const GDSPictorialBookConfig* PictorialTable() {
     return LoadedGameTable<GDSPictorialBookConfig>(GameDataSlot::PictorialBookConfig);
 }
 
-CLuaMenuObject* PictorialScreen(uint32_t menuId) {
-    CMenuController* controller = GetMenuController();
-    return controller != nullptr ? controller->FindScreen(menuId) : nullptr;
-}
-
 bool PictorialLayerReady(varo::CMenuObject& screen, uint32_t layer) {
     const varo::CMenuLayerObject* object = screen.FindLayerObject(layer, 0);
     return object != nullptr && object->IsInUse() && !object->IsSetupPending();
@@ -66,7 +61,7 @@ bool PictorialLayerReady(varo::CMenuObject& screen, uint32_t layer) {
 // Data set-up may go on once the data group has arrived and the book's three layers stand.
 bool PictorialSetupReady(uint32_t menuId, const PictorialBookLayers& layers) {
     if (varo::IsClassPathResourceBusy(kPictorialGroup)) return false;
-    varo::CMenuObject* screen = PictorialScreen(menuId);
+    varo::CMenuObject* screen = FindMenuScreen(menuId);
     return screen != nullptr && PictorialLayerReady(*screen, layers.item) && PictorialLayerReady(*screen, layers.head) &&
            PictorialLayerReady(*screen, layers.bg);
 }
@@ -84,7 +79,7 @@ void SetPictorialSystemText(varo::CMenuLayerObject& layer, uint32_t part, uint32
 
 // The head's percentage and the background's "known / total".
 void FillPictorialCounters(uint32_t menuId, const PictorialBookLayers& layers, uint32_t known, uint32_t total) {
-    varo::CMenuObject* screen = PictorialScreen(menuId);
+    varo::CMenuObject* screen = FindMenuScreen(menuId);
     if (screen == nullptr) return;
     if (varo::CMenuLayerObject* head = screen->FindLayerObject(layers.head, 0)) {
         SetPictorialNumber(*head, "_text_count00"_h, PictorialBookPercent(known, total));
@@ -102,9 +97,11 @@ using PictorialKnownFn = bool (*)(const PictorialBookEntry& record, const GameDa
 
 // The entries of one book in number order; the array is made at the first build and reused.
 bool BuildPictorialEntries(uint32_t book, uint32_t menuId, const GameDataTableSet& data, PictorialKnownFn isKnown,
-                           std::unique_ptr<PICTORIAL_BOOK_ENTRY[]>& entries, uint16_t& entryCount,
-                           uint16_t& knownCount) {
-    const CLuaMenuObject* screen = PictorialScreen(menuId);
+                           PictorialBookState& state) {
+    std::unique_ptr<PICTORIAL_BOOK_ENTRY[]>& entries = state.entries;
+    uint16_t& entryCount = state.entryCount;
+    uint16_t& knownCount = state.knownCount;
+    const CLuaMenuObject* screen = FindMenuScreen(menuId);
     const char* namePlaceholder = screen != nullptr ? screen->FindMenuText(kPictorialNamePlaceholder, 0) : nullptr;
     const char* profilePlaceholder = screen != nullptr ? screen->FindMenuText(kPictorialProfilePlaceholder, 0) : nullptr;
     knownCount = 0;
@@ -228,7 +225,7 @@ bool FillPictorialItem(varo::CMenuListView& view, varo::CMenuLayerObject& item, 
 
 // Step 3: the profile panel of the cursor's entry; a known entry's profile counts as seen.
 void ShowPictorialProfile(uint32_t menuId, uint32_t profileLayer, const PICTORIAL_BOOK_ENTRY& entry) {
-    varo::CMenuObject* screen = PictorialScreen(menuId);
+    varo::CMenuObject* screen = FindMenuScreen(menuId);
     varo::CMenuLayerObject* profile = screen != nullptr ? screen->FindLayerObject(profileLayer, 0) : nullptr;
     if (profile == nullptr || varo::FindMenuLayerText(*profile, kPictorialTextInfo) == nullptr ||
         varo::FindMenuLayerText(*profile, kPictorialTextName) == nullptr || entry.hasProfile == 0 ||
@@ -240,11 +237,6 @@ void ShowPictorialProfile(uint32_t menuId, uint32_t profileLayer, const PICTORIA
     const char* shown = PictorialShownName(entry, name);
     varo::SetMenuLayerText(*profile, kPictorialTextName, shown != nullptr ? shown : "");
     if (entry.known != 0) SetGlobalNewFlag(&entry.newFlag);
-}
-
-void CallPictorialModelScript(uint32_t menuId, const char* function, const varo::ScriptValue* args, int32_t count) {
-    CLuaMenuObject* screen = PictorialScreen(menuId);
-    if (screen != nullptr && screen->HasLayerScript()) screen->CallLayerFunction(function, args, count);
 }
 
 }  // namespace menu_pictorial_books_detail
@@ -272,21 +264,28 @@ uint16_t PictorialBookPercent(uint32_t known, uint32_t total) {
     return static_cast<uint16_t>(whole < 0 ? 0 : whole);
 }
 
-// ---- The Funya book ----------------------------------------------------------------------------
-
-CMenuFunyaPictorialBook::~CMenuFunyaPictorialBook() {
-    if (m_holdsResources != 0) varo::ReleaseClassPathResources(kPictorialGroup);
+PictorialBookState::~PictorialBookState() {
+    if (holdsResources != 0) varo::ReleaseClassPathResources(kPictorialGroup);
 }
+
+void PictorialBookState::HoldResources() {
+    if (holdsResources != 0) return;
+    varo::LoadClassPathResources(kPictorialAreaId, kPictorialGroup, nullptr);
+    holdsResources = 1;
+}
+
+const PICTORIAL_BOOK_ENTRY* PictorialBookState::GetEntry(int32_t index) const {
+    return index >= 0 && index < entryCount && entries != nullptr ? &entries[index] : nullptr;
+}
+
+// ---- The Funya book ----------------------------------------------------------------------------
 
 void CMenuFunyaPictorialBook::Detach() {
     CMenuListView::Detach();
 }
 
 bool CMenuFunyaPictorialBook::SetupList() {
-    if (m_holdsResources == 0) {
-        varo::LoadClassPathResources(kPictorialAreaId, kPictorialGroup, nullptr);
-        m_holdsResources = 1;
-    }
+    m_book.HoldResources();
     return true;
 }
 
@@ -294,24 +293,19 @@ bool CMenuFunyaPictorialBook::SetupData() {
     if (!PictorialSetupReady(GetOwnerMenu(), kFunyaBookLayers)) return false;
     BuildEntries();
     ResetList();
-    FillPictorialCounters(GetOwnerMenu(), kFunyaBookLayers, m_knownCount, m_entryCount);
+    FillPictorialCounters(GetOwnerMenu(), kFunyaBookLayers, m_book.knownCount, m_book.entryCount);
     return true;
 }
 
 bool CMenuFunyaPictorialBook::BuildEntries() {
     const GameDataTableSet* data = GetGameDataContainer();
     if (data == nullptr) return false;
-    return BuildPictorialEntries(GDSPictorialBookConfig::kFunyaBook, GetOwnerMenu(), *data, &IsFunyaKindHeld, m_entries,
-                                 m_entryCount, m_knownCount);
-}
-
-const PICTORIAL_BOOK_ENTRY* CMenuFunyaPictorialBook::GetEntry(int32_t index) const {
-    return index >= 0 && index < m_entryCount && m_entries != nullptr ? &m_entries[index] : nullptr;
+    return BuildPictorialEntries(GDSPictorialBookConfig::kFunyaBook, GetOwnerMenu(), *data, &IsFunyaKindHeld, m_book);
 }
 
 bool CMenuFunyaPictorialBook::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool redraw) {
     const int32_t cursor = GetCursorIndex();
-    if (!redraw && (index != cursor || cursor == m_lastHandled)) return true;
+    if (!redraw && (index != cursor || cursor == m_book.lastHandled)) return true;
     const PICTORIAL_BOOK_ENTRY* entry = GetEntry(index);
     PictorialIconRequest request{};
     if (entry != nullptr) {
@@ -325,30 +319,23 @@ bool CMenuFunyaPictorialBook::SetupItem(varo::CMenuLayerObject& item, int32_t in
     }
     if (!FillPictorialItem(*this, item, entry, request)) return false;
     if (entry != nullptr && index == cursor) {
-        m_lastHandled = index;
+        m_book.lastHandled = index;
         ShowPictorialProfile(GetOwnerMenu(), kFunyaBookLayers.profile, *entry);
         const varo::ScriptValue args[2] = {CLuaMenuObject::Integer(static_cast<int32_t>(entry->charaId)),
                                            CLuaMenuObject::Number(entry->known != 0 ? 1.0f : 0.0f)};
-        CallPictorialModelScript(GetOwnerMenu(), "RegistFunyaModel", args, 2);
+        CallMenuScreenFunction(GetOwnerMenu(), "RegistFunyaModel", args, 2);
     }
     return true;
 }
 
 // ---- The talent book ---------------------------------------------------------------------------
 
-CMenuTalentPictorialBook::~CMenuTalentPictorialBook() {
-    if (m_holdsResources != 0) varo::ReleaseClassPathResources(kPictorialGroup);
-}
-
 void CMenuTalentPictorialBook::Detach() {
     CMenuListView::Detach();
 }
 
 bool CMenuTalentPictorialBook::SetupList() {
-    if (m_holdsResources == 0) {
-        varo::LoadClassPathResources(kPictorialAreaId, kPictorialGroup, nullptr);
-        m_holdsResources = 1;
-    }
+    m_book.HoldResources();
     return true;
 }
 
@@ -356,24 +343,19 @@ bool CMenuTalentPictorialBook::SetupData() {
     if (!PictorialSetupReady(GetOwnerMenu(), kTalentBookLayers)) return false;
     BuildTalentList();
     ResetList();
-    FillPictorialCounters(GetOwnerMenu(), kTalentBookLayers, m_recruitedCount, m_entryCount);
+    FillPictorialCounters(GetOwnerMenu(), kTalentBookLayers, m_book.knownCount, m_book.entryCount);
     return true;
 }
 
 bool CMenuTalentPictorialBook::BuildTalentList() {
     const GameDataTableSet* data = GetGameDataContainer();
     if (data == nullptr) return false;
-    return BuildPictorialEntries(GDSPictorialBookConfig::kHumanBook, GetOwnerMenu(), *data, &IsTalentRecruited,
-                                 m_entries, m_entryCount, m_recruitedCount);
-}
-
-const PICTORIAL_BOOK_ENTRY* CMenuTalentPictorialBook::GetEntry(int32_t index) const {
-    return index >= 0 && index < m_entryCount && m_entries != nullptr ? &m_entries[index] : nullptr;
+    return BuildPictorialEntries(GDSPictorialBookConfig::kHumanBook, GetOwnerMenu(), *data, &IsTalentRecruited, m_book);
 }
 
 bool CMenuTalentPictorialBook::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool redraw) {
     const int32_t cursor = GetCursorIndex();
-    if (!redraw && (index != cursor || cursor == m_lastHandled)) return true;
+    if (!redraw && (index != cursor || cursor == m_book.lastHandled)) return true;
     const PICTORIAL_BOOK_ENTRY* entry = GetEntry(index);
     PictorialIconRequest request{};
     request.clearWhenUnknown = true;
@@ -387,13 +369,13 @@ bool CMenuTalentPictorialBook::SetupItem(varo::CMenuLayerObject& item, int32_t i
     }
     if (!FillPictorialItem(*this, item, entry, request)) return false;
     if (entry != nullptr && index == cursor) {
-        m_lastHandled = index;
+        m_book.lastHandled = index;
         ShowPictorialProfile(GetOwnerMenu(), kTalentBookLayers.profile, *entry);
         // The script takes the recruited state as a flag; 0 and 1 stand for it.
         const varo::ScriptValue args[3] = {CLuaMenuObject::Integer(1024),
                                            CLuaMenuObject::Integer(static_cast<int32_t>(entry->charaId)),
                                            CLuaMenuObject::Integer(entry->known != 0 ? 1 : 0)};
-        CallPictorialModelScript(GetOwnerMenu(), "RegistTalentModel", args, 3);
+        CallMenuScreenFunction(GetOwnerMenu(), "RegistTalentModel", args, 3);
     }
     return true;
 }

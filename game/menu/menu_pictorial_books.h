@@ -42,9 +42,26 @@ void SortPictorialBookOrder(const PictorialBookEntry* records, uint16_t count, u
 // empty book.
 uint16_t PictorialBookPercent(uint32_t known, uint32_t total);
 
+// What either book holds: its entries (made at the first build), the counts, the item whose
+// profile is shown, and one reference to the books' data group while it holds one.
+struct PictorialBookState {
+    PictorialBookState() = default;
+    PictorialBookState(const PictorialBookState&) = delete;
+    PictorialBookState& operator=(const PictorialBookState&) = delete;
+    ~PictorialBookState();
+    // The reference taken once.
+    void HoldResources();
+    const PICTORIAL_BOOK_ENTRY* GetEntry(int32_t index) const;
+
+    std::unique_ptr<PICTORIAL_BOOK_ENTRY[]> entries;
+    uint16_t entryCount = 0;
+    uint16_t knownCount = 0;
+    int32_t lastHandled = -1;
+    uint8_t holdsResources = 0;
+};
+
 class CMenuFunyaPictorialBook : public varo::TAddPropertyCreator<CMenuFunyaPictorialBook, varo::CMenuListView> {
 public:
-    ~CMenuFunyaPictorialBook() override;
     void Detach() override;
     // One reference to the book's data group.
     bool OnSetup(varo::CMenuLayerObject& list) override { (void)list; return SetupList(); }
@@ -58,23 +75,18 @@ public:
     // kind. False without the party or when the array cannot be made.
     bool BuildEntries();
     bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool redraw) override;
-    int32_t GetItemCount() override { return m_entryCount; }
+    int32_t GetItemCount() override { return m_book.entryCount; }
 
-    const PICTORIAL_BOOK_ENTRY* GetEntry(int32_t index) const;
-    uint16_t GetKnownCount() const { return m_knownCount; }
-    int32_t GetLastHandled() const { return m_lastHandled; }
+    const PICTORIAL_BOOK_ENTRY* GetEntry(int32_t index) const { return m_book.GetEntry(index); }
+    uint16_t GetKnownCount() const { return m_book.knownCount; }
+    int32_t GetLastHandled() const { return m_book.lastHandled; }
 
 private:
-    std::unique_ptr<PICTORIAL_BOOK_ENTRY[]> m_entries;
-    uint16_t m_entryCount = 0;
-    uint16_t m_knownCount = 0;
-    int32_t m_lastHandled = -1;
-    uint8_t m_holdsResources = 0;
+    PictorialBookState m_book;
 };
 
 class CMenuTalentPictorialBook : public varo::TAddPropertyCreator<CMenuTalentPictorialBook, varo::CMenuListView> {
 public:
-    ~CMenuTalentPictorialBook() override;
     void Detach() override;
     bool OnSetup(varo::CMenuLayerObject& list) override { (void)list; return SetupList(); }
     bool SetupList();
@@ -84,18 +96,14 @@ public:
     // talent and its condition holds. False when the array cannot be made.
     bool BuildTalentList();
     bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool redraw) override;
-    int32_t GetItemCount() override { return m_entryCount; }
+    int32_t GetItemCount() override { return m_book.entryCount; }
 
-    const PICTORIAL_BOOK_ENTRY* GetEntry(int32_t index) const;
-    uint16_t GetRecruitedCount() const { return m_recruitedCount; }
-    int32_t GetLastHandled() const { return m_lastHandled; }
+    const PICTORIAL_BOOK_ENTRY* GetEntry(int32_t index) const { return m_book.GetEntry(index); }
+    uint16_t GetRecruitedCount() const { return m_book.knownCount; }
+    int32_t GetLastHandled() const { return m_book.lastHandled; }
 
 private:
-    std::unique_ptr<PICTORIAL_BOOK_ENTRY[]> m_entries;
-    uint16_t m_entryCount = 0;
-    uint16_t m_recruitedCount = 0;
-    int32_t m_lastHandled = -1;
-    uint8_t m_holdsResources = 0;
+    PictorialBookState m_book;
 };
 
 }  // namespace vesk

@@ -164,11 +164,6 @@ int64_t PlayRecordCounter(uint32_t number, const CPlayData& play, const GameData
     }
 }
 
-CLuaMenuObject* PlayRecordScreen(uint32_t menuId) {
-    CMenuController* controller = GetMenuController();
-    return controller != nullptr ? controller->FindScreen(menuId) : nullptr;
-}
-
 }  // namespace menu_play_data_view_detail
 
 using namespace menu_play_data_view_detail;
@@ -346,7 +341,7 @@ bool CMenuPlayDataMemoryListView::SetupItem(varo::CMenuLayerObject& item, int32_
     const PlayDataMemoryEntry& record = table->m_memories.Data()[index];
     const int32_t number = FindRecordNumber(record.id);
     if (copy == m_playTimeItem && number != 1) m_playTimeItem = -1;
-    const CLuaMenuObject* screen = PlayRecordScreen(GetOwnerMenu());
+    const CLuaMenuObject* screen = FindMenuScreen(GetOwnerMenu());
     auto menuText = [screen](uint32_t id) {
         const char* text = screen != nullptr && id != 0 ? screen->FindMenuText(id, 0) : nullptr;
         return text != nullptr ? text : "";

@@ -48,19 +48,9 @@ constexpr uint32_t kMonsterHiddenPicture = "db_img_bg00"_h;
 constexpr uint32_t kMonsterSortTexts[CMenuSpecialMonsterView::kSortCount] = {
     "database_masyoki_sort_01"_h, "database_masyoki_sort_02"_h, "database_masyoki_sort_03"_h};
 
-CLuaMenuObject* MonsterScreen(uint32_t menuId) {
-    CMenuController* controller = GetMenuController();
-    return controller != nullptr ? controller->FindScreen(menuId) : nullptr;
-}
-
 const char* MonsterMenuText(uint32_t menuId, uint32_t id) {
-    const CLuaMenuObject* screen = MonsterScreen(menuId);
+    const CLuaMenuObject* screen = FindMenuScreen(menuId);
     return screen != nullptr ? screen->FindMenuText(id, 0) : nullptr;
-}
-
-void CallMonsterScript(uint32_t menuId, const char* function, const varo::ScriptValue* args, int32_t count) {
-    CLuaMenuObject* screen = MonsterScreen(menuId);
-    if (screen != nullptr && screen->HasLayerScript()) screen->CallLayerFunction(function, args, count);
 }
 
 bool MonsterLayerReady(varo::CMenuObject& screen, uint32_t layer) {
@@ -76,6 +66,18 @@ void SetMonsterNumber(varo::CMenuLayerObject& layer, uint32_t part, uint32_t val
 
 void CopyMonsterText(char* out, const char* text) {
     std::snprintf(out, SPECIAL_MONSTER_ENTRY::kTextCapacity, "%s", text != nullptr ? text : "");
+}
+
+// An item's icon into the picture slot "db_dic00" of the node.
+void SetMonsterItemIcon(varo::CMenuLayerObject& layer, uint32_t node, uint32_t itemId) {
+    CMenuIconSwapComponent* icons = GetOrAddIconSwapComponent(layer);
+    if (icons == nullptr) return;
+    ICON_SWAP_REQUEST request;
+    request.node = node;
+    request.textureSlot = "db_dic00"_h;
+    request.a = itemId;
+    request.kind = CMenuIconSwapComponent::kItemIcon;
+    icons->SetIcon(request);
 }
 
 void MonsterSortCursor(int32_t index, void* user) {
@@ -298,14 +300,7 @@ void CMenuSpecialMonsterView::FillSpecialMonsterDetail(const SPECIAL_MONSTER_ENT
         varo::SetMenuLayerTextFont(*info, "_text_itemname00"_h, "rare01_01_font"_h);
         varo::SetMenuLayerText(*info, "_text_itemname00"_h, entry.rewardName);
         SetMonsterNumber(*info, "_text_item_count00"_h, entry.rewardCount);
-        if (CMenuIconSwapComponent* icons = GetOrAddIconSwapComponent(*info)) {
-            ICON_SWAP_REQUEST request;
-            request.node = "_250_itm_ic01"_h;
-            request.textureSlot = "db_dic00"_h;
-            request.a = entry.rewardItem;
-            request.kind = CMenuIconSwapComponent::kItemIcon;
-            icons->SetIcon(request);
-        }
+        SetMonsterItemIcon(*info, "_250_itm_ic01"_h, entry.rewardItem);
     } else {
         if (const char* unknown = MonsterMenuText(GetOwnerMenu(), "database_masyoki_reward_unknown"_h)) {
             varo::SetMenuLayerText(*info, "_text_exp"_h, unknown);
@@ -372,14 +367,7 @@ int32_t CMenuSpecialMonsterView::FillSpecialMonsterRewards() {
                 SetMonsterNumber(*next, "_text_item_count00"_h, static_cast<uint32_t>(reward.count - completed));
                 varo::SetMenuLayerTextFont(*next, "_text_itemname00"_h, font);
                 varo::SetMenuLayerText(*next, "_text_itemname00"_h, name);
-                if (CMenuIconSwapComponent* icons = GetOrAddIconSwapComponent(*next)) {
-                    ICON_SWAP_REQUEST request;
-                    request.node = "_250_nextitm_ic01"_h;
-                    request.textureSlot = "db_dic00"_h;
-                    request.a = reward.hash;
-                    request.kind = CMenuIconSwapComponent::kItemIcon;
-                    icons->SetIcon(request);
-                }
+                SetMonsterItemIcon(*next, "_250_nextitm_ic01"_h, reward.hash);
             }
         }
     }
@@ -411,25 +399,17 @@ bool CMenuSpecialMonsterView::OpenSpecialMonsterSortWindow() {
     CMenuGeneralWindow* window = m_entryCount != 0 ? GetGeneralWindowMenu(true) : nullptr;
     if (window == nullptr) return false;
     if (window->IsWindowOpen()) window->CloseWindow();
-    GENERAL_WINDOW_SORT sort;
-    sort.head.scriptName = "systems_subwindow_head_01"_h;
-    sort.head.closeCallback = &MonsterSortClosed;
-    sort.head.user = this;
-    for (uint32_t i = 0; i < kSortCount; ++i) sort.entryValues[i] = kMonsterSortTexts[i];
-    sort.entryCount = kSortCount;
-    sort.titleValue = "systems_subwindow_head_01"_h;
-    sort.cursorMoved = &MonsterSortCursor;
-    sort.initialSelection = static_cast<int8_t>(m_sort);
-    return window->OpenSort(sort);
+    return OpenListChoiceWindow(*window, "systems_subwindow_head_01"_h, kMonsterSortTexts, kSortCount,
+                                static_cast<int8_t>(m_sort), &MonsterSortCursor, &MonsterSortClosed, this);
 }
 
 void CMenuSpecialMonsterView::OnSortFocus(int32_t index) {
     const varo::ScriptValue arg = CLuaMenuObject::Integer(index);
-    CallMonsterScript(GetOwnerMenu(), "ChangeSpecialMonsterSort", &arg, 1);
+    CallMenuScreenFunction(GetOwnerMenu(), "ChangeSpecialMonsterSort", &arg, 1);
 }
 
 void CMenuSpecialMonsterView::OnSortDecided(int32_t index) {
-    CallMonsterScript(GetOwnerMenu(), "ChangeSpecialMonsterTextUpdate", nullptr, 0);
+    CallMenuScreenFunction(GetOwnerMenu(), "ChangeSpecialMonsterTextUpdate", nullptr, 0);
     if (index < 0 || index >= kSortCount || index == m_sort) return;
     m_sort = static_cast<uint8_t>(index);
     if (CGDDPlayData* play = GetPlayData()) play->m_Permanent.m_SpecialMonsterSortType = static_cast<char>(index);
