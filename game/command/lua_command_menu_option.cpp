@@ -35,7 +35,7 @@ bool OptionCmdRun(varo::LuaCommandContext* context, uint32_t argumentCount) {
 bool CMND_PLAY_DATA_MENU_UPDATE_PLAY_TIME(varo::LuaCommandContext* context, uint32_t argumentCount) {
     CMenuPlayDataMemoryListView* view = OptionCmdFindView<CMenuPlayDataMemoryListView>(context, argumentCount);
     if (view == nullptr) return false;
-    view->UpdatePlayTime();
+    view->RefreshPlayTimeText();
     return true;
 }
 

@@ -121,6 +121,15 @@ WordEntry GetNpcWord(const uint32_t& id) {
 WordEntry GetCharaWord(const uint32_t& id) {
     return Word(GameDataSlot::CharaText, id, 0);
 }
+TextEntry GetDataBaseText(const uint32_t& id) {
+    return Text(GameDataSlot::DataBaseText, id, 0);
+}
+WordEntry GetDataBaseWord(const uint32_t& id) {
+    return Word(GameDataSlot::DataBaseText, id, 0);
+}
+TextEntry GetLeafBookText(const uint32_t& id) {
+    return Text(GameDataSlot::LeafBookText, id, 0);
+}
 WordEntry GetShopWord(const uint32_t& id) {
     return Word(GameDataSlot::ShopText, id, 0);
 }

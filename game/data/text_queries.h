@@ -56,6 +56,10 @@ WordEntry GetRandomDungeonNpcTalkWord(const uint32_t& id);
 TextEntry GetZaduzoravQuestText(const uint32_t& id);
 WordEntry GetZaduzoravQuestWord(const uint32_t& id);
 TextEntry GetTutorialText(const uint32_t& id, uint8_t variant = 0);
+// The database books' texts and names, and the leaf book's titles, news and comments.
+TextEntry GetDataBaseText(const uint32_t& id);
+WordEntry GetDataBaseWord(const uint32_t& id);
+TextEntry GetLeafBookText(const uint32_t& id);
 
 // The first table holding (id, variant) as a plain text, in this order: the running event's
 // text, "RandomDungeonCommonText", "RandomDungeonNpcTalkText", "NpcText", "PhaseText",

@@ -700,6 +700,16 @@ CMenuController* GetMenuController() {
     return menu_controller_detail::g_menuController;
 }
 
+CLuaMenuObject* FindMenuScreen(uint32_t menuId) {
+    CMenuController* controller = GetMenuController();
+    return controller != nullptr ? controller->FindScreen(menuId) : nullptr;
+}
+
+void CallMenuScreenFunction(uint32_t menuId, const char* name, const varo::ScriptValue* args, int32_t count) {
+    CLuaMenuObject* screen = FindMenuScreen(menuId);
+    if (screen != nullptr && screen->HasLayerScript()) screen->CallLayerFunction(name, args, count);
+}
+
 void SetMenuController(CMenuController* controller) {
     menu_controller_detail::g_menuController = controller;
     varo::SetCurrentMenuController(controller);

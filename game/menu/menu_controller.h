@@ -226,6 +226,10 @@ bool AreMenusDisplayed();
 // The published controller (null before the start-up made it and after the teardown).
 CMenuController* GetMenuController();
 void SetMenuController(CMenuController* controller);
+// The published controller's screen of that menu id, or null.
+CLuaMenuObject* FindMenuScreen(uint32_t menuId);
+// The screen's layer script function called with the arguments, when the screen has a script.
+void CallMenuScreenFunction(uint32_t menuId, const char* name, const varo::ScriptValue* args, int32_t count);
 
 // The start-up's creation: the controller in memory area `areaId`, initialised with the counts,
 // published. True when one is published afterwards (an existing one is kept).

@@ -680,4 +680,19 @@ CMenuGeneralWindow* GetWindowCtrlMenu() {
     return static_cast<CMenuGeneralWindow*>(varo::GetMenuObject("window_ctrl"_h));
 }
 
+bool OpenListChoiceWindow(CMenuGeneralWindow& window, uint32_t title, const uint32_t* entries, uint32_t count,
+                          int8_t selection, GeneralWindowCursorFn cursorMoved, GeneralWindowCloseFn closed, void* user) {
+    GENERAL_WINDOW_SORT sort;
+    if (entries == nullptr || count > 9) return false;
+    sort.head.scriptName = title;
+    sort.head.closeCallback = closed;
+    sort.head.user = user;
+    for (uint32_t i = 0; i < count; ++i) sort.entryValues[i] = entries[i];
+    sort.entryCount = count;
+    sort.titleValue = title;
+    sort.cursorMoved = cursorMoved;
+    sort.initialSelection = selection;
+    return window.OpenSort(sort);
+}
+
 }  // namespace vesk

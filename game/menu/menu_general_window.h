@@ -219,6 +219,12 @@ struct GENERAL_WINDOW_REQUEST {
 // failed. A replaced window is forgotten with its callback called as cancelled.
 bool OpenGeneralWindow(const GENERAL_WINDOW_REQUEST& request);
 
+// A list view's sort or refine choice on `window`: the title text (also its script name), the
+// entry texts (2 to 9), the cursor's start, the cursor and close callbacks with their user.
+// Whether it opened.
+bool OpenListChoiceWindow(CMenuGeneralWindow& window, uint32_t title, const uint32_t* entries, uint32_t count,
+                          int8_t selection, GeneralWindowCursorFn cursorMoved, GeneralWindowCloseFn closed, void* user);
+
 // Moves the open window of "general_window_ctrl" so that its node lies on the layer's node
 // (CMenuGeneralWindow::AlignToLocator); false when no window is open there.
 bool AlignGeneralWindowToLayer(varo::CMenuLayerObject& layer, uint32_t layerNode, uint32_t windowNode);

@@ -1,13 +1,18 @@
-// CMenuLeafBookNewsView: the news page of the leaf book, a menu component on the model of one
-// layer: one news text above a column of comment lines (one layer object per line, alternating
-// between a left and a right bone), clipped to the rectangle of a bone of the model and scrolled
-// under it. Menu data creates it by class name and gives its properties; "CMenuLayerObjectSetupDone"
-// binds it to its layer until it is set up. The set-up waits for the layer's model, reads the
-// clip rectangle and the scroll start, and ends by marking the view set up (it never goes back);
-// every later frame applies the clip rectangle again. Main thread only.
+// CMenuLeafBookNewsView: the news panel of the leaf book, a menu component on the model of the
+// news layer. Below the news (filled by the leaf book's list view) it shows the entry's revealed
+// reader comments as speech bubbles, copies of a bubble layer placed at a left or a right bone
+// and alternating sides unless a comment names its own. The column is clipped to the rectangle of
+// a bone and scrolls vertically by moving the scroll base bone, with a scroll bar whose knob shows
+// the visible share. Menu data creates it by class name and gives its properties;
+// "CMenuLayerObjectSetupDone" binds it to its layer until it is set up. The set-up waits for the
+// layer's model and never goes back; every later frame refreshes the clip, the bubbles and the
+// bar. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "engine/foundation/math_types.h"
 
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
@@ -33,8 +38,21 @@ public:
     void UpdatePhase02() override;
     void UpdatePhase08() override;
 
+    // After `m_newsID` was set: the bubbles filled for the entry, the column back at the top, and
+    // a refresh.
+    void SetNewsEntry();
+    // Scrolls the column by x (an analog value in -1..1 scaled by `m_fScrollMoveValue` with
+    // `analog`), between the top and the end of the comments. Whether it scrolled; `endReached`
+    // (when given) tells whether the request had to be stopped at the end.
+    bool ScrollNews(float x, bool analog, bool* endReached);
+
     // The layer the properties name, or null.
     varo::CMenuLayerObject* FindLayer() const;
+    // The side (1 left, 2 right) of bubble i, 0 for one not shown.
+    uint8_t GetBubbleSide(uint32_t i) const { return i < kBubbleCapacity ? m_sides[i] : 0; }
+    float GetKnobRestY() const { return m_knobRestY; }
+
+    static constexpr uint32_t kBubbleCapacity = 64;
 
     uint32_t m_menuObjName = 0;
     uint32_t m_menuLayerName = 0;
@@ -60,8 +78,20 @@ public:
     bool m_isSetup = false;
 
 private:
-    void ApplyClip(varo::CMenuLayerObject& layer);
+    // The model's bone world matrices brought up to date from its local pose; false without a
+    // ready model.
+    bool UpdateWorld(varo::CMenuLayerObject& layer);
+    // The world translation of a bone (its local translation without world matrices); false
+    // without the bone.
+    bool BoneWorldPoint(varo::CMenuLayerObject& layer, uint32_t boneHash, varo::TVector3* out) const;
+    void ComputeClipRect(varo::CMenuLayerObject& layer);
+    void FillComments();
+    void Refresh();
+    varo::CMenuLayerObject* FindCommentLayer(uint32_t copy) const;
 
+    std::vector<varo::TMatrix34> m_world;
+    uint8_t m_sides[kBubbleCapacity] = {};
+    float m_knobRestY = 0.0f;
     uint16_t m_scrollBoneIndex = 0xFFFF;
 };
 

@@ -11,13 +11,16 @@
 #include "game/menu/inventory_view.h"
 #include "game/menu/kingdom_list_views.h"
 #include "game/menu/menu_help_list_view.h"
+#include "game/menu/menu_leaf_book_view.h"
 #include "game/menu/main/menu_dodiv_views.h"
 #include "game/menu/main/menu_skill_view.h"
 #include "game/menu/menu_map_list_view.h"
 #include "game/menu/menu_music_list_view.h"
 #include "game/menu/menu_option_view.h"
+#include "game/menu/menu_pictorial_books.h"
 #include "game/menu/menu_play_data_view.h"
 #include "game/menu/menu_quest_list.h"
+#include "game/menu/menu_special_monster_view.h"
 #include "game/menu/menu_strategy_funya_list.h"
 #include "game/menu/save_load_menu.h"
 #include "game/menu/shop_views.h"
@@ -56,6 +59,10 @@ void CompleteListViewClassesAtStartup() {
     varo::CompleteAndBindClass<CMenuCookListView>("CMenuCookListView"_h);
     varo::CompleteAndBindClass<CMenuHelpListView>("CMenuHelpListView"_h);
     varo::CompleteAndBindClass<CMenuArmySoldierView>("CMenuArmySoldierView"_h);
+    varo::CompleteAndBindClass<CMenuSpecialMonsterView>("CMenuSpecialMonsterView"_h);
+    varo::CompleteAndBindClass<CMenuLeafBookView>("CMenuLeafBookView"_h);
+    varo::CompleteAndBindClass<CMenuFunyaPictorialBook>("CMenuFunyaPictorialBook"_h);
+    varo::CompleteAndBindClass<CMenuTalentPictorialBook>("CMenuTalentPictorialBook"_h);
 }
 
 VARO_STARTUP_RECORD(kListViewClassesRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,

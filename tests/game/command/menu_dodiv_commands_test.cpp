@@ -37,11 +37,14 @@
 #include "game/menu/inventory_view.h"
 #include "game/menu/kingdom_list_views.h"
 #include "game/menu/menu_help_list_view.h"
+#include "game/menu/menu_leaf_book_view.h"
 #include "game/menu/menu_map_list_view.h"
 #include "game/menu/menu_music_list_view.h"
 #include "game/menu/menu_option_view.h"
+#include "game/menu/menu_pictorial_books.h"
 #include "game/menu/menu_play_data_view.h"
 #include "game/menu/menu_quest_list.h"
+#include "game/menu/menu_special_monster_view.h"
 #include "game/menu/menu_strategy_funya_list.h"
 #include "game/menu/save_load_menu.h"
 #include "game/menu/shop_views.h"
@@ -135,6 +138,10 @@ TEST_F(MenuDodivListCommands, MenuDataMakesTheViewsByNameAndTheLayerEventBindsTh
                  {"CMenuDodivDevListView", &IsMadeAs<CMenuDodivDevListView>},
                  {"CMenuCookListView", &IsMadeAs<CMenuCookListView>},
                  {"CMenuHelpListView", &IsMadeAs<CMenuHelpListView>},
+                 {"CMenuLeafBookView", &IsMadeAs<CMenuLeafBookView>},
+                 {"CMenuSpecialMonsterView", &IsMadeAs<CMenuSpecialMonsterView>},
+                 {"CMenuFunyaPictorialBook", &IsMadeAs<CMenuFunyaPictorialBook>},
+                 {"CMenuTalentPictorialBook", &IsMadeAs<CMenuTalentPictorialBook>},
                  {"CMenuListView", &IsMadeAs<varo::CMenuListView>}};
     for (const auto& v : views) {
         varo::CObject* holder = MakeObject(v.name);

@@ -202,7 +202,7 @@ TEST_F(MenuOptionCommands, PlayTimeIsBroughtUpToNowAndCapped) {
     } cases[] = {{0, "0 : 00"}, {3661, "1 : 01"}, {3599999, "999 : 59"}};
     for (const auto& c : cases) {
         char text[24];
-        FormatPlayDataTime(c.seconds, text, sizeof text);
+        FormatPlayTime(c.seconds, text, sizeof text);
         EXPECT_STREQ(text, c.text) << c.seconds;
     }
 
@@ -215,7 +215,7 @@ TEST_F(MenuOptionCommands, PlayTimeIsBroughtUpToNowAndCapped) {
     play->m_Permanent.m_play_time = 5;
     EXPECT_EQ(runner.Run("CMND_PLAY_DATA_MENU_UPDATE_PLAY_TIME", Layer()), "true");
     EXPECT_EQ(play->GetPlayTime(), 5u) << "no current item";
-    playView.m_currentItem = 0;
+    playView.m_playTimeItem = 0;
     runner.Run("CMND_PLAY_DATA_MENU_UPDATE_PLAY_TIME", Layer());
     EXPECT_EQ(play->GetPlayTime(), 5u) << "the play data memory table is not loaded";
     data.Root().GetSlot(GameDataSlot::PlayDataMemoryConfig)->MarkLoaded(nullptr, 0);
