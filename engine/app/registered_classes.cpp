@@ -293,7 +293,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CMenuLeafBookView"),
     VARO_PENDING_CLASS("CMenuFunyaPictorialBook"),
     VARO_GAME_CLASS("CMenuLeafBookNewsView"),
-    VARO_PENDING_CLASS("CMenuSkillEffectView"),
+    VARO_GAME_CLASS("CMenuSkillEffectView"),
     VARO_PENDING_CLASS("CMenuTalentPictorialBook"),
     VARO_GAME_CLASS("CMenuMapListView"),
     VARO_GAME_CLASS("CMenuShopListView"),
