@@ -7,6 +7,9 @@
 
 #include "game/command/lua_command_main_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "game/menu/army_soldier_view.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/main/main_menu_auto_equip.h"
 #include "game/menu/main/main_menu_status.h"
@@ -128,6 +131,21 @@ bool SET_MAIN_BACK_ENABLE(varo::LuaCommandContext* context, uint32_t) {
     const bool enable = context->GetBool();
     if (CMainMenu* menu = FindMainMenu()) menu->m_mainBackEnabled = enable ? 1 : 0;
     return true;
+}
+
+// (): the formation entry the soldier list on the calling screen's "army_list" stored for its
+// cursor (row x columns + column); 0 without the layer, its view, entries, or past the entries.
+bool GET_NOW_ARMY_SOLDIER_LIST_INFO_IDX(varo::LuaCommandContext* context, uint32_t) {
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, varo::ConstCrc32("army_list"), 0);
+    const auto* view = layer != nullptr ? dynamic_cast<const CMenuArmySoldierView*>(layer->m_listView) : nullptr;
+    uint32_t entry = 0;
+    if (view != nullptr && view->m_count != 0) {
+        const int32_t index = view->GetCursorIndex();
+        if (index >= 0 && static_cast<uint32_t>(index) < view->m_count && index < int32_t{CMenuArmySoldierView::kMaxEntries}) {
+            entry = view->m_soldierEntries[index];
+        }
+    }
+    return context->PushUnsigned(entry);
 }
 
 bool CMND_SET_SELECT_DODIV_SLOT(varo::LuaCommandContext* context, uint32_t) {

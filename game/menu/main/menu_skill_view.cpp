@@ -34,6 +34,20 @@ bool CMenuSkillView::BuildSkillList() {
     return true;
 }
 
+// clang-format off
+VARO_PROPERTY_TABLE(CMenuSkillView, varo::CMenuListView::PropertyTable()){
+    VARO_PROP_NAMED(m_viewType, "m_skillViewType", ::varo::CopyFieldOut, ::varo::CopyFieldIn),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+
+bool CMenuSkillView::OnSetupEnd(varo::CMenuLayerObject& list) {
+    (void)list;
+    if (m_charaHandle == 0 || GetCharaStatus(CharaHandle{m_charaHandle}) == nullptr) return false;
+    BuildSkillList();
+    ResetList();
+    return true;
+}
+
 uint32_t CMenuSkillView::GetCurrentSkillId() const {
     const int32_t index = GetCursorIndex();
     return m_skillCount != 0 && index >= 0 && static_cast<uint32_t>(index) < m_skillCount ? m_skillIds[index] : 0;

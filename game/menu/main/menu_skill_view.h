@@ -17,6 +17,13 @@ public:
     static constexpr uint8_t kTypeLearned = 0;
     static constexpr uint8_t kTypeSlots = 1;
 
+    // Menu data sets the type as "m_skillViewType".
+    VARO_PROPERTY_TABLE_DECLARE();
+
+    bool OnSetup(varo::CMenuLayerObject& list) override { (void)list; return true; }
+    // The data set-up: false (tried again) while the view has no character; else the list
+    // rebuilt and reset, cursor and scroll at the top.
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override;
     int32_t GetItemCount() override { return static_cast<int32_t>(m_skillCount); }
     // The list emptied and filled for the character and type; false when the handle names no
     // character (the list stays empty).

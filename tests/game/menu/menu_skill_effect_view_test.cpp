@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
 #include "engine/object/class_registry.h"
 #include "game/data/chara_face_tables.h"
 #include "game/menu/main/menu_skill_view.h"
@@ -138,6 +139,18 @@ TEST_F(SkillEffectViewTest, MadeByNameAndBuiltFromThePartysPicks) {
     varo::FlushPendingDeletes();
     EXPECT_EQ(m_effectAlloc.GetBlockCount(), 0u) << "the view frees its lines as it goes";
     picks = {};
+}
+
+// The skill list's type comes from menu data; its data set-up waits (false) until the view has a
+// character that names a status entry.
+TEST_F(SkillEffectViewTest, SkillListTypeIsAPropertyAndItsSetupWaitsForACharacter) {
+    CMenuSkillView view;
+    EXPECT_NE(view.GetPropertyTable()->Find("m_skillViewType"_h), nullptr);
+    varo::CMenuLayerObject list;
+    EXPECT_FALSE(view.OnSetupEnd(list)) << "no character";
+    view.m_charaHandle = 0x99;
+    EXPECT_FALSE(view.OnSetupEnd(list)) << "a handle without a status entry";
+    EXPECT_EQ(view.GetItemCount(), 0);
 }
 
 }  // namespace
