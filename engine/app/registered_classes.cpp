@@ -294,7 +294,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CMenuLeafBookView"),
     VARO_GAME_CLASS("CMenuFunyaPictorialBook"),
     VARO_GAME_CLASS("CMenuLeafBookNewsView"),
-    VARO_PENDING_CLASS("CMenuSkillEffectView"),
+    VARO_GAME_CLASS("CMenuSkillEffectView"),
     VARO_GAME_CLASS("CMenuTalentPictorialBook"),
     VARO_GAME_CLASS("CMenuMapListView"),
     VARO_GAME_CLASS("CMenuShopListView"),

@@ -140,6 +140,21 @@ bool SET_MAIN_BACK_ENABLE(varo::LuaCommandContext* context, uint32_t) {
     return true;
 }
 
+// (): the formation entry the soldier list on the calling screen's "army_list" stored for its
+// cursor (row x columns + column); 0 without the layer, its view, entries, or past the entries.
+bool GET_NOW_ARMY_SOLDIER_LIST_INFO_IDX(varo::LuaCommandContext* context, uint32_t) {
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, varo::ConstCrc32("army_list"), 0);
+    const auto* view = layer != nullptr ? dynamic_cast<const CMenuArmySoldierView*>(layer->m_listView) : nullptr;
+    uint32_t entry = 0;
+    if (view != nullptr && view->m_count != 0) {
+        const int32_t index = view->GetCursorIndex();
+        if (index >= 0 && static_cast<uint32_t>(index) < view->m_count && index < int32_t{CMenuArmySoldierView::kMaxEntries}) {
+            entry = view->m_soldierEntries[index];
+        }
+    }
+    return context->PushUnsigned(entry);
+}
+
 bool CMND_SET_SELECT_DODIV_SLOT(varo::LuaCommandContext* context, uint32_t) {
     const uint32_t slot = static_cast<uint32_t>(context->GetInt());
     if (CMainMenu* menu = FindMainMenu()) menu->m_selectedDodivSlot = static_cast<uint16_t>(slot <= kDodivSlotLast ? slot : kDodivSlotLast);
@@ -175,19 +190,6 @@ bool UPDATE_MEMBER_DODIV_ITEM(varo::LuaCommandContext* context, uint32_t argumen
     if (layerHash == "member_dodiv_list"_h) FillDodivSkillPanel(*menu, *item, index, argument);
     else FillDodivStylePanel(*menu, *item, index);
     return true;
-}
-
-// The formation entry of the soldier under the cursor of the calling screen's "army_list"; 0 for
-// an empty list, a cursor past the listed soldiers, or without the layer or its view.
-bool GET_NOW_ARMY_SOLDIER_LIST_INFO_IDX(varo::LuaCommandContext* context, uint32_t) {
-    varo::CMenuLayerObject* layer = FindCallingLayer(context, "army_list"_h, 0);
-    const auto* view = layer != nullptr ? dynamic_cast<const CMenuArmySoldierView*>(layer->m_listView) : nullptr;
-    uint32_t soldier = 0;
-    if (view != nullptr && view->m_count != 0) {
-        const int32_t index = view->GetCursorIndex();
-        if (index >= 0 && static_cast<uint32_t>(index) < view->m_count) soldier = view->m_soldierEntries[index];
-    }
-    return context->PushUnsigned(soldier);
 }
 
 // (layer, squad slot -1, single layer false): the funya squad panels of the calling screen.

@@ -36,6 +36,7 @@ void CompleteListViewClassesAtStartup() {
     varo::CompleteAndBindClass<CMenuDodivView>("CMenuDodivView"_h);
     varo::CompleteAndBindClass<CMenuDodivSkillView>("CMenuDodivSkillView"_h);
     varo::CompleteAndBindClass<CMenuSkillView>("CMenuSkillView"_h);
+    varo::CompleteAndBindClass<CMenuSkillEffectView>("CMenuSkillEffectView"_h);
     varo::CompleteAndBindClass<CMenuStrategyFunyaList>("CMenuStrategyFunyaList"_h);
     varo::CompleteAndBindClass<CMenuMusicListView>("CMenuMusicListView"_h);
     varo::CompleteAndBindClass<CMenuSaveLoadListView>("CMenuSaveLoadListView"_h);
