@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
+#include "engine/effect/effect_manager.h"
 #include "engine/file/preload_manager.h"
 #include "engine/file/res_list.h"
 #include "engine/app/time_scale_fade.h"
@@ -58,6 +60,10 @@
 #include "game/world/map_object_manager.h"
 #include "game/world/trigger_scripts.h"
 #include "game/system/game_system_registry.h"
+#include "game/object/property_values.h"
+#include "game/event/event_light_set.h"
+#include "game/light/light_anime_ctrl.h"
+#include "game/map/light_anime_list.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -101,6 +107,53 @@ void ReleaseArmyResultTable(CArmyBattleData& data) {
     data.m_resultTableCount = 0;
 }
 
+// Light animation objects live in memory area 20.
+constexpr uint8_t kArmyLightAnimeArea = 20;
+
+void FreeArmyLightAnime(LightAnimeCtrl* controller) {
+    if (controller == nullptr) return;
+    controller->ClearResource();
+    std::destroy_at(controller);
+    varo::FreeToAllocator(controller, kArmyLightAnimeArea);
+}
+
+// The giant battle's map light of the area "w21_army2" over every map light. Nothing when the
+// battle already owns it, without the light list, its file or memory.
+void AddArmyBossLight(CArmyBattleData& data) {
+    if (data.lightOwned != 0 || !GetArmyBattleManager().IsArmyMission9600()) return;
+    LightAnimeList* list = GetLightAnimeList();
+    const IEventLightServices* services = Seam<IEventLightServices>::Get();
+    const ILightAnimeSource* source =
+        list != nullptr && services != nullptr
+            ? services->FindLightAnimeSource("common/map/w/w21/light/w21_army2/w21_army2.q7la")
+            : nullptr;
+    if (source == nullptr) return;
+    void* memory = varo::AllocateFromAllocator(sizeof(LightAnimeCtrl), kArmyLightAnimeArea);
+    if (memory == nullptr) return;
+    auto* controller = ::new (memory) LightAnimeCtrl();
+    controller->Init();
+    controller->SetResource(source);
+    const uint32_t index = list->Add(controller, 2, true);
+    if (index == 0) {
+        FreeArmyLightAnime(controller);
+        return;
+    }
+    data.lightAnimId = index;
+    data.lightAnime = controller;
+    data.lightOwned = 1;
+}
+
+// The battle's own light animation leaves the list (when the entry is still the one it added).
+void RemoveArmyBossLight(CArmyBattleData& data) {
+    if (data.lightOwned == 0) return;
+    LightAnimeList* list = GetLightAnimeList();
+    const LIGHT_ANIME_INFO* entry = list != nullptr ? list->Get(data.lightAnimId) : nullptr;
+    if (entry != nullptr && entry->controller == data.lightAnime) list->Remove(data.lightAnimId);
+    FreeArmyLightAnime(data.lightAnime);
+    data.lightAnime = nullptr;
+    data.lightAnimId = 0;
+    data.lightOwned = 0;
+}
 }  // namespace
 
 bool CArmyBattleManager::IsArmyMission9600() const {
@@ -309,6 +362,12 @@ void TermArmyBattleData(CArmyBattleData& data) {
     if (data.dataGroupRequested != 0) ReleaseGameDataArmyBattle();
     data.dataGroupRequested = 0;
     varo::GetInputCtrlList().Remove(kArmyBattleCtrl);
+    // A mission's own victory texts end with it, so the next mission shows its own.
+    PropertyValues::Remove("army_victory_condition_overwrite"_h);
+    PropertyValues::Remove("army_victory_condition_overwrite2"_h);
+    if (data.effectsPrebuilt != 0) varo::ReleaseEffectGroup(kArmyEffectGroup);
+    data.effectsPrebuilt = 0;
+    RemoveArmyBossLight(data);
 }
 
 void ReleaseArmyBattleData() {
@@ -406,14 +465,22 @@ void LoadArmyBattleResources(CArmyBattleData& data, uint32_t missionId) {
     if (data.m_pTriggerSequence == nullptr)
         LoadNamedScript(&data.m_pTriggerSequence, "ArmyBattleMissionTriggerSequence"_h, &tags);
     LoadArmyGimmickActConfig(data.gimmicks);
+    // The army's own effects are built before the fight asks for them; the tear-down gives them back.
+    if (data.effectsPrebuilt == 0) {
+        varo::PreBuildEffectGroup(kArmyEffectGroup);
+        data.effectsPrebuilt = 1;
+    }
 }
 
-bool IsArmyBattleLoading(const CArmyBattleData& data) {
+
+bool IsArmyBattleLoading(CArmyBattleData& data) {
     if (IsGameDataArmyBattleLoading()) return true;
     if (data.m_pTriggerSequence != nullptr && !data.m_pTriggerSequence->IsLoaded() &&
         data.m_pTriggerSequence->IsLoadPending())
         return true;
-    return IsArmyGimmickActLoading(data.gimmicks);
+    if (IsArmyGimmickActLoading(data.gimmicks)) return true;
+    AddArmyBossLight(data);
+    return false;
 }
 
 uint32_t GetArmyTriggerSequenceId(const CArmyBattleData& data) {

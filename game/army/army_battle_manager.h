@@ -35,6 +35,7 @@ class vrqCSequence_Res;
 namespace vesk {
 
 class IArmyBattleState;
+class LightAnimeCtrl;
 
 // The army battle's own states (1..8); 0 once the mission is over.
 inline constexpr uint32_t kArmyStateNone = 0;
@@ -52,6 +53,8 @@ inline constexpr uint8_t kArmyResultRunning = 0;
 inline constexpr uint8_t kArmyResultPlayerDown = 1;  // every player unit down
 inline constexpr uint8_t kArmyResultCleared = 4;
 
+// The effect group of the army's own effects, built with the mission's resources.
+inline constexpr uint32_t kArmyEffectGroup = varo::ConstCrc32("ArmyEffect");
 // The army's own input control, in the list while a battle is up.
 inline constexpr uint32_t kArmyBattleCtrl = varo::ConstCrc32("ARMY_BATTLE_CTRL");
 // The trigger kinds the battle frame queues.
@@ -132,6 +135,7 @@ struct CArmyBattleData {
     // The mission's loads: the data group "GameDataArmyBattle" once requested for this battle,
     // and the mission's trigger sequence (one counted reference; null when it has none).
     uint8_t dataGroupRequested = 0;
+    uint8_t effectsPrebuilt = 0;  // the effect group "ArmyEffect" is built for this battle
     varo::vrqCSequence_Res* m_pTriggerSequence = nullptr;
     // The preload entries (category 5) of the mission's troops and their members are held.
     uint8_t preloadsAdded = 0;
@@ -224,6 +228,7 @@ struct CArmyBattleData {
     // The boss map's own light animation, added once its loads are done; removed at the end.
     uint32_t lightAnimId = 0;
     uint8_t lightOwned = 0;
+    LightAnimeCtrl* lightAnime = nullptr;
 };
 
 // The lookups by handle (null for 0, a slot out of range or a slot holding another handle). They
@@ -330,8 +335,9 @@ void CountPartyBattles();
 // does not hold: the set-up then goes on with empty tables.
 void LoadArmyBattleResources(CArmyBattleData& data, uint32_t missionId);
 // True while the data group loads, the trigger sequence is requested but not ready, or the
-// gimmick action configuration loads.
-bool IsArmyBattleLoading(const CArmyBattleData& data);
+// gimmick action configuration loads. Once none is loading the giant battle "mi9600" adds its own
+// light animation (once a battle: the owned flag guards it; the tear-down takes it away).
+bool IsArmyBattleLoading(CArmyBattleData& data);
 // The name hash of the mission's trigger sequence, once it is loaded; 0 without one or while it
 // loads.
 uint32_t GetArmyTriggerSequenceId(const CArmyBattleData& data);

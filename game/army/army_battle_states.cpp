@@ -15,6 +15,7 @@
 #include "game/camera/field_cameras.h"
 #include "game/effect/screen_fades.h"
 #include "game/event/world_events.h"
+#include "game/map/light_anime_list.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_talk_win.h"
@@ -286,6 +287,8 @@ public:
             }
             data.m_battleRunning = 1;
         }
+        // The map's light animations go on with the fight, as they do in free movement.
+        UpdateLightAnimations(arg.dt);
         return kArmyStateMain;
     }
     void Exit(CArmyBattleData& data) override {
@@ -346,9 +349,17 @@ public:
         } else if (IsScreenFadedOut()) {
             FadeScreenToClear(0.5f);
         }
+        // The music goes quiet rather than stopping, so the event's end can bring it back.
         if (CGameSoundManager* sound = GetGameSoundManager()) {
-            if (m_env.stopBgmAtStart != 0) sound->StopBgm(0.5f);
-            if (m_env.stopSubAtStart != 0) sound->StopAmbient(0.5f);
+            if (m_env.stopBgmAtStart != 0) SetGameSoundVolume(sound->GetBgmHandle(), 0.0f, 0.5f);
+            if (m_env.stopSubAtStart != 0) SetGameSoundVolume(sound->GetAmbientHandle(), 0.0f, 0.5f);
+        }
+        if (m_env.keepFieldFlags == 0) {
+            if (CScnGameWorld* world = GetScnGameWorld()) {
+                WORLD_SCENE_STATE& bytes = world->GetSceneState();
+                bytes.actionStarted[0] = bytes.actionStarted[1] = 0;
+                bytes.actionTime = 0.0f;
+            }
         }
         if (m_env.menuMode != 1 && GetArmyBattleMenuRecord().shown) ShowArmyDisplay(false);
         // Soldiers hold still during events.
@@ -381,6 +392,11 @@ public:
                 m_phase = 5;
                 break;
             case 5:
+                if (CGameSoundManager* sound = GetGameSoundManager()) {
+                    sound->UpdateBgm(true, false);  // the area's music again
+                    if (m_env.stopBgmAtEnd != 0) SetGameSoundVolume(sound->GetBgmHandle(), 1.0f, 0.5f);
+                    if (m_env.stopSubAtEnd != 0) SetGameSoundVolume(sound->GetAmbientHandle(), 1.0f, 0.5f);
+                }
                 if (data.previousState == kArmyStateStart) return kArmyStateStart;
                 if (data.previousState == kArmyStateEndEvent) return kArmyStateEndEvent;
                 return kArmyStateMain;
@@ -390,6 +406,9 @@ public:
         return kArmyStateEvent;
     }
     void Exit(CArmyBattleData& data) override {
+        if (m_env.recalcCamera != 0) {
+            if (CScnGameWorld* world = GetScnGameWorld()) world->GetCameraValues().cameraReset = 1;
+        }
         if (IsScreenFadedOut()) FadeScreenToClear(0.5f);
         data.ai.holdFlagActive = 0;
         data.m_eventHold = 0;

@@ -209,6 +209,9 @@ public:
         out.fadeOut = env.fadeOut;
         out.stopBgmAtStart = env.stopMusic;
         out.stopSubAtStart = env.stopAmbient;
+        out.keepFieldFlags = env.keepControl;
+        out.stopBgmAtEnd = env.resumeMusic;
+        out.stopSubAtEnd = env.resumeAmbient;
         out.recalcCamera = env.resetCamera;
         return out;
     }

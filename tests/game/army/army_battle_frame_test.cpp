@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/global_param.h"
 #include "game/army/army_battle_manager.h"
@@ -14,6 +15,8 @@
 #include "game/army/army_global_param.h"
 #include "game/army/army_scene_host.h"
 #include "game/data/army_common_info.h"
+#include "game/data/army_mission_info.h"
+#include "game/object/property_values.h"
 #include "game/data/trigger_config.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -331,6 +334,48 @@ TEST_F(ArmyFrameTest, TheArmyCharactersEndOnceWithTheirFieldObjects) {
     ReleaseAllArmyCharas(*data);  // once a battle
     EXPECT_NE(data->charas[4].handle, 0u);
     data->charas[4] = ARMY_BTL_CHARA{};
+}
+
+// The army's effect group, built once with the mission's resources (an unknown mission builds
+// nothing), and the mission's own victory texts both end with the battle, so the next mission
+// neither holds the effects nor shows the texts of this one.
+TEST_F(ArmyFrameTest, TheTearDownGivesBackTheArmyEffectsAndTheMissionsVictoryTexts) {
+    struct ArmyFrameEffectGroups final : varo::IEffectController {
+        std::vector<uint32_t> built;
+        std::vector<uint32_t> released;
+        bool PreBuildGroup(uint32_t group) override {
+            built.push_back(group);
+            return true;
+        }
+        void ReleaseEffectGroup(uint32_t group) override { released.push_back(group); }
+    } effects;
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    auto& missions = *root.Root().GetTable<GDSArmyBattleMissionInfo>(GameDataSlot::ArmyBattleMissionConfig);
+    ArmyBattleMissionRecord mission{};
+    mission.v1 = "mi0042"_h;
+    mission.number = 42;
+    missions.m_missions.Init(&mission, 1);
+    missions.MarkLoaded(nullptr, 0);
+    const bool madeValues = PropertyValues::GetList() == nullptr && PropertyValues::Create(8);
+    ASSERT_TRUE(PropertyValues::Put("army_victory_condition_overwrite"_h, 0, varo::ParamValue::UInt(7)));
+    ASSERT_TRUE(PropertyValues::Put("army_victory_condition_overwrite2"_h, 0, varo::ParamValue::UInt(8)));
+
+    LoadArmyBattleResources(*data, "mi9999"_h);  // not in the table: nothing
+    EXPECT_TRUE(effects.built.empty());
+    LoadArmyBattleResources(*data, "mi0042"_h);
+    LoadArmyBattleResources(*data, "mi0042"_h);
+    EXPECT_EQ(effects.built, std::vector<uint32_t>{"ArmyEffect"_h});
+    ReleaseArmyBattleData();
+    EXPECT_EQ(effects.released, std::vector<uint32_t>{"ArmyEffect"_h});
+    EXPECT_EQ(PropertyValues::Get("army_victory_condition_overwrite"_h), nullptr);
+    EXPECT_EQ(PropertyValues::Get("army_victory_condition_overwrite2"_h), nullptr);
+
+    ASSERT_TRUE(CreateArmyBattleData());  // the fixture's tear-down releases a block
+    data = GetArmyBattleManager().m_pData;
+    if (madeValues) PropertyValues::Release();
+    missions.ClearLists();
+    missions.ClearLoaded();
+    varo::SetEffectController(previous);
 }
 
 // The tuning record by name: defaults, a 4-byte value written and read back, the byte values and

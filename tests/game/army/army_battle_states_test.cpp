@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "game/army/army_battle_manager.h"
+#include "game/world/game_world.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 namespace {
@@ -33,6 +37,42 @@ TEST(ArmyBattleStatesTest, TheStepKeepsAStayingStateAndSettlesAStrayNumberInNone
     EXPECT_EQ(data.currentState, kArmyStateNone);
     EXPECT_EQ(data.previousState, kArmyStateNone);
     EXPECT_EQ(data.m_pState, GetArmyBattleState(kArmyStateNone));
+}
+
+// An event of the fight with no environment record of its own: the field's action marks go (the
+// record does not ask to keep them), the soldiers hold still while it runs, and once it is over it
+// answers the fight it interrupted; its end lets them go and notes that a decided battle came back.
+TEST(ArmyBattleStatesTest, AnEventWithoutItsRecordClearsTheActionMarksHoldsTheSoldiersAndGoesBack) {
+    CScnGameWorld world;
+    CScnGameWorld* previousWorld = SetScnGameWorld(&world);
+    WORLD_SCENE_STATE& bytes = world.GetSceneState();
+    bytes.actionStarted[0] = bytes.actionStarted[1] = 1;
+    bytes.actionTime = 2.0f;
+    auto data = std::make_unique<CArmyBattleData>();
+    data->currentState = kArmyStateEvent;
+    data->previousState = kArmyStateMain;
+    CScnStateTrg& trigger = GetScnStateTrg();
+    trigger.m_event.state = kRequestWaiting;
+    IArmyBattleState* event = GetArmyBattleState(kArmyStateEvent);
+    event->Enter(*data);
+    EXPECT_EQ(trigger.m_event.state, kRequestRunning);
+    EXPECT_EQ(bytes.actionStarted[0], 0);
+    EXPECT_EQ(bytes.actionStarted[1], 0);
+    EXPECT_FLOAT_EQ(bytes.actionTime, 0.0f);
+    EXPECT_EQ(data->ai.holdFlagActive, 1);
+    EXPECT_EQ(data->m_eventHold, 1);
+    const ARMY_BTL_STATE_ARG arg{data.get(), 1.0f / 60.0f};
+    int32_t next = kArmyStateEvent;
+    for (int frame = 0; frame < 10 && next == kArmyStateEvent; ++frame) next = event->Update(arg);
+    EXPECT_EQ(next, kArmyStateMain);
+    EXPECT_EQ(trigger.m_event.state, kRequestDone);
+    data->m_result = kArmyResultPlayerDown;
+    event->Exit(*data);
+    EXPECT_EQ(data->ai.holdFlagActive, 0);
+    EXPECT_EQ(data->m_eventHold, 0);
+    EXPECT_EQ(data->m_eventReturned, 1);
+    trigger.m_event = EventRequest{};
+    SetScnGameWorld(previousWorld);
 }
 
 }  // namespace
