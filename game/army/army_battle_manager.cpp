@@ -707,9 +707,19 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
     data.battleTime += dt;
 }
 
-void UpdateArmyBattle(CArmyBattleData& data, float dt) {
-    StepArmyBattleData(data, dt);
+void UpdateArmyBattleManager(float dt) {
+    if (CArmyBattleData* data = GetArmyBattleManager().m_pData) StepArmyBattleData(*data, dt);
     UpdateArmyFinishFlashes(dt);
+}
+
+void RefreshFrozenTables(CArmyBattleData& data) {
+    const int32_t state = data.currentState;
+    if (state != kArmyStateMain && state != kArmyStateEvent && state != kArmyStateMenu) return;
+    if (data.run.skillTable == 0) UpdateArmyStatuses(data, 0.0f);
+    if (data.unitTable.running == 0) UpdateArmyTroops(data, 0.0f);
+    if (data.run.gimmickTable == 0) UpdateArmyGimmicks(data, 0.0f);
+    if (data.run.itemList == 0) UpdateArmyItems(data, 0.0f);
+    if (data.m_inputEnabled == 0) UpdateArmyCmdObjs(data, 0.0f);
 }
 
 namespace {

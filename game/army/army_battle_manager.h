@@ -375,8 +375,13 @@ void FinishArmySquadSetup(CArmyBattleData& data);
 // The result table made afresh (three zero bytes per mission group; none when the mission enemy
 // table is not loaded, has no groups or area 36 gives no memory).
 void BuildArmyResultTable(CArmyBattleData& data);
-// The manager's frame: the block's step, then the finishing flashes.
-void UpdateArmyBattle(CArmyBattleData& data, float dt);
+// The manager's frame: the running battle's step (when a block exists), then the finishing
+// flashes.
+void UpdateArmyBattleManager(float dt);
+// The frozen tables kept showing while the fight stands still (states Main, Event and Menu
+// only): the status, unit, gimmick and item tables whose run switch is off step with a still
+// frame, and the command objects too while the player's input is off.
+void RefreshFrozenTables(CArmyBattleData& data);
 // The four white flashes after a boss falls, started in the lit phase: the first frame only fades
 // the screen back (0.9 s); flashes follow 2.2, 4.1 and 7.0 s of real time after the start.
 void StartArmyFinishFlashes();

@@ -165,7 +165,10 @@ public:
             PlaceBattleListener(*world);
             world->GetSceneState().freeControl = 1;
         }
-        UpdateArmyBattle(*data, c.deltaTime);
+        UpdateArmyBattleManager(c.deltaTime);
+        // Tables the fight has stopped (an event, the menu, the end wait) keep their models and
+        // effects in place.
+        RefreshFrozenTables(*data);
         return false;
     }
     void Leave(Context&) override {}

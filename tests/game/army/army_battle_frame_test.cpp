@@ -13,6 +13,8 @@
 #include "game/army/army_battle_states.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_items.h"
+#include "game/army/army_cmd_objs.h"
 #include "game/army/army_scene_host.h"
 #include "game/data/army_common_info.h"
 #include "game/data/army_mission_info.h"
@@ -376,6 +378,45 @@ TEST_F(ArmyFrameTest, TheTearDownGivesBackTheArmyEffectsAndTheMissionsVictoryTex
     missions.ClearLists();
     missions.ClearLoaded();
     varo::SetEffectController(previous);
+}
+
+// A fight that stands still (an event, the menu) keeps its frozen tables current with a still
+// frame: a finished command object is cleared and the item list's busy flag follows its
+// entries. Outside the fight's states (the briefing here) nothing is touched.
+TEST_F(ArmyFrameTest, FrozenTablesRefreshOnlyWhileTheFightStandsStill) {
+    const ArmyCommonItem record{};
+    ARMY_BTL_ITEM& item = data->items.placed[0];
+    item.id = 1;
+    item.record = &record;
+    item.state = kArmyItemCreate;
+    ARMY_CMD_OBJ& finished = data->cmdObjs.objs[0];
+    finished.handle = 0x10000;
+    finished.state = 2;
+    data->m_inputEnabled = 0;
+    data->run = ArmyRunSwitches{};
+
+    data->currentState = kArmyStateBriefing;
+    RefreshFrozenTables(*data);
+    EXPECT_EQ(finished.handle, 0x10000u);
+    EXPECT_EQ(data->itemsBusy, 0);
+    for (const uint32_t state : {uint32_t{kArmyStateEvent}, uint32_t{kArmyStateMenu}}) {
+        finished.handle = 0x10000;
+        finished.state = 2;
+        data->itemsBusy = 0;
+        data->currentState = state;
+        RefreshFrozenTables(*data);
+        EXPECT_EQ(finished.handle, 0u) << state;
+        EXPECT_EQ(data->itemsBusy, 1) << state;
+    }
+    // The player's input on: the command objects are the fight's own to step.
+    finished.handle = 0x10000;
+    finished.state = 2;
+    data->m_inputEnabled = 1;
+    data->currentState = kArmyStateMain;
+    RefreshFrozenTables(*data);
+    EXPECT_EQ(finished.handle, 0x10000u);
+    finished = ARMY_CMD_OBJ{};
+    item = ARMY_BTL_ITEM{};
 }
 
 // The tuning record by name: defaults, a 4-byte value written and read back, the byte values and
