@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/input/input_ctrl_list.h"
@@ -21,7 +22,10 @@
 #include "game/menu/menu_talk_win.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/seam.h"
+#include "game/world/field_party.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_queries.h"
 #include "game/world/scene_state_trg.h"
 #include "game/world/trigger_scripts.h"
 
@@ -94,6 +98,22 @@ void ClearEventRequestWhenDone(CScnStateTrg& trigger) {
 
 void ClearMenuRequestWhenDone(CScnStateTrg& trigger) {
     if (trigger.m_menu.state == kRequestDone) trigger.m_menu = MenuRequest{};
+}
+
+// The event's sound listener, on the line from the camera to the party leader: at the leader with
+// the field's factor when the event asks for it (and the world does not hold the listener at the
+// camera), else at the camera. Nothing without the leader or a camera.
+void PlaceArmyEventListener(CScnGameWorld& world, bool fromPlayer) {
+    const varo::CCamera* camera = varo::GetCamera(0);
+    const MapObject* leader = FindControlledMember(world);
+    if (camera == nullptr || leader == nullptr) return;
+    const bool atLeader = fromPlayer && world.GetSceneState().listenerOverride == 0;
+    const varo::TVector3& from = atLeader ? leader->position : camera->GetRef();
+    const varo::TVector3& to = camera->GetEye();
+    const float a[3] = {from.x, from.y, from.z};
+    const float b[3] = {to.x, to.y, to.z};
+    const float front[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    SetSoundListener(a, b, front, atLeader ? GetFieldListenerRate(world) : 1.0f);
 }
 
 ARMY_SCENE_REF MakeMenuScene(const ARMY_SCENE_PARAM* params) {
@@ -343,6 +363,7 @@ public:
         EventRequest& request = GetScnStateTrg().m_event;
         request.state = kRequestRunning;
         m_env = host != nullptr ? host->FindEventEnv(request.eventId) : ARMY_EVENT_ENV{};
+        m_listenerFromPlayer = m_env.kind == 4 ? 1 : 0;
         m_phase = 0;
         if (m_env.fadeOut != 0) {
             if (!IsScreenFadedOut()) FadeScreenToBlack(0.5f);
@@ -369,6 +390,7 @@ public:
     int32_t Update(const ARMY_BTL_STATE_ARG& arg) override {
         CArmyBattleData& data = *arg.data;
         CScnGameWorld* world = GetScnGameWorld();
+        if (world != nullptr) PlaceArmyEventListener(*world, m_listenerFromPlayer != 0);
         switch (m_phase) {
             case 0: {
                 if (m_env.fadeOut != 0 && !IsScreenFadeDone()) break;
@@ -418,6 +440,7 @@ public:
 private:
     ARMY_SCENE_REF m_sceneRef;
     ARMY_EVENT_ENV m_env;
+    uint8_t m_listenerFromPlayer = 0;
     uint8_t m_phase = 0;
 };
 
