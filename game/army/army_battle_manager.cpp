@@ -8,6 +8,7 @@
 #include <new>
 
 #include "engine/effect/effect_manager.h"
+#include "engine/menu/resource_group.h"
 #include "engine/file/preload_manager.h"
 #include "engine/file/res_list.h"
 #include "engine/app/time_scale_fade.h"
@@ -367,6 +368,8 @@ void TermArmyBattleData(CArmyBattleData& data) {
     PropertyValues::Remove("army_victory_condition_overwrite2"_h);
     if (data.effectsPrebuilt != 0) varo::ReleaseEffectGroup(kArmyEffectGroup);
     data.effectsPrebuilt = 0;
+    if (data.resourceGroupHeld != 0) varo::ReleaseResourceGroup(varo::GetResourceGroupRef(), kArmyResourceGroup);
+    data.resourceGroupHeld = 0;
     RemoveArmyBossLight(data);
 }
 
@@ -465,6 +468,10 @@ void LoadArmyBattleResources(CArmyBattleData& data, uint32_t missionId) {
     if (data.m_pTriggerSequence == nullptr)
         LoadNamedScript(&data.m_pTriggerSequence, "ArmyBattleMissionTriggerSequence"_h, &tags);
     LoadArmyGimmickActConfig(data.gimmicks);
+    if (data.resourceGroupHeld == 0) {
+        varo::AcquireResourceGroup(varo::GetResourceGroupRef(), kArmyResourceGroup);
+        data.resourceGroupHeld = 1;
+    }
     // The army's own effects are built before the fight asks for them; the tear-down gives them back.
     if (data.effectsPrebuilt == 0) {
         varo::PreBuildEffectGroup(kArmyEffectGroup);
@@ -479,6 +486,8 @@ bool IsArmyBattleLoading(CArmyBattleData& data) {
         data.m_pTriggerSequence->IsLoadPending())
         return true;
     if (IsArmyGimmickActLoading(data.gimmicks)) return true;
+    if (data.resourceGroupHeld != 0 && varo::IsResourceGroupLoading(varo::GetResourceGroupRef(), kArmyResourceGroup))
+        return true;
     AddArmyBossLight(data);
     return false;
 }

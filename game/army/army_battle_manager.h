@@ -55,6 +55,8 @@ inline constexpr uint8_t kArmyResultCleared = 4;
 
 // The effect group of the army's own effects, built with the mission's resources.
 inline constexpr uint32_t kArmyEffectGroup = varo::ConstCrc32("ArmyEffect");
+// The resource group of the army's own textures, held while a battle is up.
+inline constexpr uint32_t kArmyResourceGroup = varo::ConstCrc32("army");
 // The army's own input control, in the list while a battle is up.
 inline constexpr uint32_t kArmyBattleCtrl = varo::ConstCrc32("ARMY_BATTLE_CTRL");
 // The trigger kinds the battle frame queues.
@@ -136,6 +138,7 @@ struct CArmyBattleData {
     // and the mission's trigger sequence (one counted reference; null when it has none).
     uint8_t dataGroupRequested = 0;
     uint8_t effectsPrebuilt = 0;  // the effect group "ArmyEffect" is built for this battle
+    uint8_t resourceGroupHeld = 0;  // the resource group "army" is held for this battle
     varo::vrqCSequence_Res* m_pTriggerSequence = nullptr;
     // The preload entries (category 5) of the mission's troops and their members are held.
     uint8_t preloadsAdded = 0;
@@ -334,8 +337,8 @@ void CountPartyBattles();
 // and, once a battle, the gimmick action configuration. Nothing for 0 or an id the mission table
 // does not hold: the set-up then goes on with empty tables.
 void LoadArmyBattleResources(CArmyBattleData& data, uint32_t missionId);
-// True while the data group loads, the trigger sequence is requested but not ready, or the
-// gimmick action configuration loads. Once none is loading the giant battle "mi9600" adds its own
+// True while the data group loads, the trigger sequence is requested but not ready, the gimmick
+// action configuration loads or the resource group "army" loads. Once none is loading the giant battle "mi9600" adds its own
 // light animation (once a battle: the owned flag guards it; the tear-down takes it away).
 bool IsArmyBattleLoading(CArmyBattleData& data);
 // The name hash of the mission's trigger sequence, once it is loaded; 0 without one or while it

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/effect/effect_manager.h"
+#include "engine/menu/resource_group.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/global_param.h"
 #include "game/army/army_battle_manager.h"
@@ -338,8 +339,8 @@ TEST_F(ArmyFrameTest, TheArmyCharactersEndOnceWithTheirFieldObjects) {
     data->charas[4] = ARMY_BTL_CHARA{};
 }
 
-// The army's effect group, built once with the mission's resources (an unknown mission builds
-// nothing), and the mission's own victory texts both end with the battle, so the next mission
+// The army's effect group and its resource group "army", taken once with the mission's resources
+// (an unknown mission takes nothing), and the mission's own victory texts both end with the battle, so the next mission
 // neither holds the effects nor shows the texts of this one.
 TEST_F(ArmyFrameTest, TheTearDownGivesBackTheArmyEffectsAndTheMissionsVictoryTexts) {
     struct ArmyFrameEffectGroups final : varo::IEffectController {
@@ -362,13 +363,26 @@ TEST_F(ArmyFrameTest, TheTearDownGivesBackTheArmyEffectsAndTheMissionsVictoryTex
     ASSERT_TRUE(PropertyValues::Put("army_victory_condition_overwrite"_h, 0, varo::ParamValue::UInt(7)));
     ASSERT_TRUE(PropertyValues::Put("army_victory_condition_overwrite2"_h, 0, varo::ParamValue::UInt(8)));
 
+    varo::ResourceGroupRef groups;
+    varo::ResourceGroupRef* previousGroups = varo::GetResourceGroupRef();
+    varo::SetResourceGroupRef(&groups);
+    const auto armyRefs = [&groups] {
+        for (const auto& entry : groups.entries)
+            if (entry.groupId == "army"_h) return entry.refCount;
+        return 0u;
+    };
+
     LoadArmyBattleResources(*data, "mi9999"_h);  // not in the table: nothing
     EXPECT_TRUE(effects.built.empty());
+    EXPECT_EQ(armyRefs(), 0u);
     LoadArmyBattleResources(*data, "mi0042"_h);
     LoadArmyBattleResources(*data, "mi0042"_h);
     EXPECT_EQ(effects.built, std::vector<uint32_t>{"ArmyEffect"_h});
+    EXPECT_EQ(armyRefs(), 1u);  // held once a battle
     ReleaseArmyBattleData();
     EXPECT_EQ(effects.released, std::vector<uint32_t>{"ArmyEffect"_h});
+    EXPECT_EQ(armyRefs(), 0u);
+    varo::SetResourceGroupRef(previousGroups);
     EXPECT_EQ(PropertyValues::Get("army_victory_condition_overwrite"_h), nullptr);
     EXPECT_EQ(PropertyValues::Get("army_victory_condition_overwrite2"_h), nullptr);
 
