@@ -17,6 +17,7 @@
 #include "game/effect/screen_fades.h"
 #include "game/event/world_events.h"
 #include "game/map/light_anime_list.h"
+#include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_talk_win.h"
@@ -26,6 +27,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_queries.h"
+#include "game/world/player_control.h"
 #include "game/world/scene_state_trg.h"
 #include "game/world/trigger_scripts.h"
 
@@ -270,6 +272,8 @@ public:
                 request.words[0] = "main_menu"_h;
                 request.words[1] = "army_briefing_in_mission"_h;
                 trigger.RequestMenuScene(request);
+            } else {
+                PollSystemMenuRequest(controls);  // the system menu on its key
             }
             if (trigger.m_menu.state == kRequestWaiting) {
                 GetArmyBattleMenuRecord().openedFromBattle = 1;
@@ -309,6 +313,9 @@ public:
         }
         // The map's light animations go on with the fight, as they do in free movement.
         UpdateLightAnimations(arg.dt);
+        // The lock key toggles the player's lock as in free movement.
+        const varo::CInputCtrl* rpg = varo::GetInputCtrlList().Find("RPG_CTRL"_h);
+        if (rpg != nullptr && rpg->IsActionOn("CMD_CTRL_LOCK"_h)) TogglePlayerControlLock();
         return kArmyStateMain;
     }
     void Exit(CArmyBattleData& data) override {

@@ -17,6 +17,7 @@
 #include "game/light/light_anime_ctrl.h"
 #include "game/map/light_anime_list.h"
 #include "game/scene/field_state_machine.h"
+#include "game/world/player_control.h"
 #include "game/scene/scene_army_battle.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
@@ -188,6 +189,12 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
     EXPECT_EQ(data->currentState, vesk::kArmyStateMain);
     EXPECT_GT(glow.GetFrame(), 0.0f);
     lights->Remove(lightEntry);
+    // The lock key (L) toggles the player's lock during the fight, as it does in free movement.
+    PressKey(0x4C);
+    EXPECT_EQ(vesk::GetPlayerControl().lock, 1);
+    PressKey(0x4C);
+    EXPECT_EQ(vesk::GetPlayerControl().lock, 0);
+    EXPECT_EQ(data->currentState, vesk::kArmyStateMain);
     soldier = vesk::ARMY_BTL_SOLDIER{};
     data->charas[1] = vesk::ARMY_BTL_CHARA{};
     data->m_playerUnit[0] = 0;
