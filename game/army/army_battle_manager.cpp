@@ -65,6 +65,8 @@
 #include "game/event/event_light_set.h"
 #include "game/light/light_anime_ctrl.h"
 #include "game/map/light_anime_list.h"
+#include "game/model/model_controller.h"
+#include "engine/object/object.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -652,8 +654,11 @@ void SyncArmyBossLeader(CArmyBattleData& data) {
             CMapObjectManager* objects = GetMapObjectManager();
             if (MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(chara->objHandle) : nullptr) {
                 if (object->position.x != group.position.x || object->position.y != group.position.y ||
-                    object->position.z != group.position.z)
+                    object->position.z != group.position.z) {
                     object->position = group.position;
+                    // The model follows at once (its setter marks the transform changed only on a move).
+                    if (varo::CObject* model = GetModelObject(object->model)) model->SetLocalPos(group.position);
+                }
             }
         }
         return;

@@ -148,6 +148,8 @@ public:
         menu.briefingRunning = 1;
         menu.briefingEnded = 0;
         m_closing = 0;
+        // The battle's minimap shows its own scale until the closing sequence ends.
+        SetFieldMinimapScale(GetArmyBattleGlobalParam().minimapZoomRate);
     }
     int32_t Update(const ARMY_BTL_STATE_ARG& arg) override {
         ArmyBattleMenuRecord& menu = GetArmyBattleMenuRecord();
@@ -514,7 +516,10 @@ public:
         }
         return kArmyStateNone;
     }
-    void Exit(CArmyBattleData& data) override { data.m_eventHold = 0; }
+    void Exit(CArmyBattleData& data) override {
+        SetFieldMinimapScale(1.0f);
+        data.m_eventHold = 0;
+    }
 
 private:
     // The player's units, the units that follow the player's group and the player's own figure

@@ -21,6 +21,7 @@
 #include "game/data/army_mission_info.h"
 #include "game/object/property_values.h"
 #include "game/data/trigger_config.h"
+#include "game/menu/field_menus.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"
@@ -93,21 +94,28 @@ TEST_F(ArmyFrameTest, TheSetUpLeavesTheBriefingAndTheStepWaitsForTheScene) {
 // A briefing whose menu scene never came ends at once, as the player left it: into the start
 // when the start was chosen, else out of the battle without a fight.
 TEST_F(ArmyFrameTest, ABriefingWithoutItsMenuEndsAsThePlayerLeftIt) {
+    CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    const float zoom = tuning.minimapZoomRate;
+    tuning.minimapZoomRate = 2.5f;
     for (uint8_t chosen : {0, 1}) {
         data->m_startChosen = chosen;
         Enter(kArmyStateBriefing);
         EXPECT_EQ(GetScnStateTrg().m_menu.state, kRequestRunning);
+        EXPECT_FLOAT_EQ(GetFieldMinimapScale(), 2.5f);  // the battle's minimap scale
         StepArmyBattleData(*data, kFrameDt);
         EXPECT_EQ(data->currentState, chosen != 0 ? kArmyStateStart : kArmyStateNone) << int(chosen);
         EXPECT_EQ(GetScnStateTrg().m_menu.state, chosen != 0 ? kRequestNone : kRequestDone);  // Start clears it
         EXPECT_EQ(data->m_inputEnabled, 1);
     }
+    tuning.minimapZoomRate = zoom;
+    SetFieldMinimapScale(1.0f);
 }
 
 // Start queues its trigger once a battle, places the player and goes into the fight; the fight
 // holds while a player unit stands; the last one down ends it through the end wait, the two end
 // triggers, the end event and the closing sequence.
 TEST_F(ArmyFrameTest, AFightRunsFromTheStartToItsEndWhenThePlayerUnitsFall) {
+    SetFieldMinimapScale(3.0f);  // as the briefing may have left it
     test::StartArmyFight(*data);  // a standing unit
     Enter(kArmyStateStart);
     EXPECT_EQ(Kinds(), (std::vector<uint32_t>{kArmyTriggerStart}));
@@ -132,6 +140,7 @@ TEST_F(ArmyFrameTest, AFightRunsFromTheStartToItsEndWhenThePlayerUnitsFall) {
     EXPECT_EQ(passed, (std::vector<uint32_t>{kArmyStateMain, kArmyStateEndEvent, kArmyStateEnd, kArmyStateNone}));
     EXPECT_EQ(Kinds(), (std::vector<uint32_t>{kArmyTriggerPlayerDown, kArmyTriggerLost}));
     EXPECT_EQ(data->m_eventReturned, 1);
+    EXPECT_FLOAT_EQ(GetFieldMinimapScale(), 1.0f);  // the closing sequence gave the field's back
 }
 
 // A cleared battle is not turned into a defeat when the player's units fall in the end wait, and
@@ -256,6 +265,43 @@ TEST_F(ArmyFrameTest, TheSummariesFallingEdgesQueueTheirTriggersOnce) {
     EXPECT_EQ(ArmyGimmickClassTriggerId(1), static_cast<uint32_t>("1"_h));
     EXPECT_EQ(ArmyGimmickClassTriggerId(3), static_cast<uint32_t>("3"_h));
     EXPECT_EQ(ArmyGimmickClassTriggerId(4), 0u);
+}
+
+// The giant battle keeps its leader's figure on the first group that the leader "cb00000" leads;
+// another mission, or a later group of the same leader, moves nothing.
+TEST_F(ArmyFrameTest, TheGiantBattleKeepsItsLeadersFigureOnTheFirstGroupItLeads) {
+    const uint32_t unit = ArmySlotHandle::Make(2, 3).value;
+    const uint32_t soldier = ArmySlotHandle::Make(3, 5).value;
+    const uint32_t chara = ArmySlotHandle::Make(4, 7).value;
+    data->unitTable.units[3].handle = unit;
+    data->unitTable.units[3].soldiers[0] = soldier;
+    data->unitTable.soldiers[5].handle = soldier;
+    data->unitTable.soldiers[5].chara = chara;
+    data->charas[7].handle = chara;
+    data->charas[7].objHandle = player;
+    for (uint32_t g = 0; g < 2; ++g) {
+        ARMY_BTL_GROUP& group = data->groups[g + 1];
+        group.handle = ArmySlotHandle::Make(5, g + 1).value;
+        group.leaderCharaId = "cb00000"_h;
+        group.members[0] = unit;
+        group.position = g == 0 ? varo::TVector3(5.0f, 1.0f, 7.0f) : varo::TVector3(-9.0f, 0.0f, -9.0f);
+    }
+    data->groupHighWater = 3;
+    data->currentState = kArmyStateResult;  // a state that stays and does nothing
+    data->m_pState = GetArmyBattleState(kArmyStateResult);
+    CArmyBattleManager& manager = GetArmyBattleManager();
+    const varo::TVector3& at = world->GetMapObjects().FindMapObjectByHandle(player)->position;
+
+    manager.m_missionId = "mi0042"_h;
+    StepArmyBattleData(*data, kFrameDt);
+    EXPECT_EQ(at.x, 0.0f);
+    manager.m_missionId = "mi9600"_h;
+    StepArmyBattleData(*data, kFrameDt);
+    EXPECT_EQ(at.x, 5.0f);
+    EXPECT_EQ(at.y, 1.0f);
+    EXPECT_EQ(at.z, 7.0f);
+    manager.m_missionId = 0;
+    data->charas[7] = ARMY_BTL_CHARA{};
 }
 
 // A handle counts only while its slot stores it; the generation goes from 65535 to 1. The
