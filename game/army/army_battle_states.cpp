@@ -118,6 +118,12 @@ void PlaceArmyEventListener(CScnGameWorld& world, bool fromPlayer) {
     SetSoundListener(a, b, front, atLeader ? GetFieldListenerRate(world) : 1.0f);
 }
 
+// The camera set afresh: the current camera's recompute message and the world's request byte.
+void RecalcArmyCamera() {
+    if (varo::CCamera* camera = varo::GetCurrentCamera()) camera->SendRecalcCamera(true, false);
+    if (CScnGameWorld* world = GetScnGameWorld()) world->GetCameraValues().cameraReset = 1;
+}
+
 ARMY_SCENE_REF MakeMenuScene(const ARMY_SCENE_PARAM* params) {
     const IArmySceneHost* host = Host();
     return host != nullptr ? host->CreateMenuScene(params) : ARMY_SCENE_REF{};
@@ -183,6 +189,7 @@ public:
         if (trigger.m_menu.state != kRequestWaiting) trigger.m_menu.state = kRequestDone;
         if (data.m_startChosen != 0) PutArmyPlayerInParty(data);
         data.m_inputEnabled = 1;
+        RecalcArmyCamera();
         GetArmyBattleMenuRecord().shown = 1;
     }
 
@@ -437,9 +444,7 @@ public:
         return kArmyStateEvent;
     }
     void Exit(CArmyBattleData& data) override {
-        if (m_env.recalcCamera != 0) {
-            if (CScnGameWorld* world = GetScnGameWorld()) world->GetCameraValues().cameraReset = 1;
-        }
+        if (m_env.recalcCamera != 0) RecalcArmyCamera();
         if (IsScreenFadedOut()) FadeScreenToClear(0.5f);
         data.ai.holdFlagActive = 0;
         data.m_eventHold = 0;
@@ -486,6 +491,7 @@ public:
                 uint32_t handle = 0;
                 sound->PlayBgm(&handle, cleared ? "bg2002"_h : "bg2008"_h, nullptr, nullptr, true);
                 if (cleared) data.m_resultBgm = handle;
+                sound->StopAmbient(0.0f);  // the result's music plays alone
             }
             if (cleared) PlayArmyVoiceLot("voice_mission_clear"_h, false);
             PlayEndMotions(data, cleared ? "喜び"_h : "落ち込み"_h);

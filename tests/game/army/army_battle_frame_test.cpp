@@ -99,6 +99,7 @@ TEST_F(ArmyFrameTest, ABriefingWithoutItsMenuEndsAsThePlayerLeftIt) {
     tuning.minimapZoomRate = 2.5f;
     for (uint8_t chosen : {0, 1}) {
         data->m_startChosen = chosen;
+        world->GetCameraValues().cameraReset = 0;
         Enter(kArmyStateBriefing);
         EXPECT_EQ(GetScnStateTrg().m_menu.state, kRequestRunning);
         EXPECT_FLOAT_EQ(GetFieldMinimapScale(), 2.5f);  // the battle's minimap scale
@@ -106,6 +107,7 @@ TEST_F(ArmyFrameTest, ABriefingWithoutItsMenuEndsAsThePlayerLeftIt) {
         EXPECT_EQ(data->currentState, chosen != 0 ? kArmyStateStart : kArmyStateNone) << int(chosen);
         EXPECT_EQ(GetScnStateTrg().m_menu.state, chosen != 0 ? kRequestNone : kRequestDone);  // Start clears it
         EXPECT_EQ(data->m_inputEnabled, 1);
+        EXPECT_EQ(world->GetCameraValues().cameraReset, 1);  // the camera is set afresh for what follows
     }
     tuning.minimapZoomRate = zoom;
     SetFieldMinimapScale(1.0f);
