@@ -265,6 +265,7 @@ public:
         CScnStateTrg& trigger = GetScnStateTrg();
         ClearEventRequestWhenDone(trigger);
         ClearMenuRequestWhenDone(trigger);
+        ResumeFieldMenus();
         ShowArmyDisplay(true);
         PutArmyPlayerInParty(data);
     }
@@ -398,7 +399,12 @@ public:
                 bytes.actionTime = 0.0f;
             }
         }
-        if (m_env.menuMode != 1 && GetArmyBattleMenuRecord().shown) ShowArmyDisplay(false);
+        if (m_env.menuMode != 1) {
+            // Without a fade the field's own menus step aside at once; a fading event suspends
+            // them all once its scene is ready.
+            if (m_env.fadeOut == 0) SuspendFieldMenuCategory();
+            if (GetArmyBattleMenuRecord().shown) ShowArmyDisplay(false);
+        }
         // Soldiers hold still during events.
         data.ai.holdFlagActive = 1;
         data.m_eventHold = 1;
@@ -412,6 +418,7 @@ public:
                 if (m_env.fadeOut != 0 && !IsScreenFadeDone()) break;
                 const IArmySceneHost* host = Host();
                 if (m_sceneRef.slot != 0xFF && host != nullptr && !host->StartEventScene(m_sceneRef)) break;
+                if (m_env.fadeOut != 0 && m_env.menuMode != 1) SuspendFieldMenus(false);
                 m_phase = 1;
                 break;
             }
