@@ -43,7 +43,11 @@
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/flag_queries.h"
 #include "engine/runtime/random_channels.h"
+#include "game/data/army_cmd_data.h"
 #include "game/data/army_common_info.h"
+#include "game/data/battle_config.h"
+#include "game/data/loaded_table.h"
+#include "game/army/army_unit_damage.h"
 #include "game/data/army_mission_enemy.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/data/army_mission_info.h"
@@ -598,6 +602,15 @@ void FinishArmySquadSetup(CArmyBattleData& data) {
 void BuildArmyResultTable(CArmyBattleData& data) {
     ReleaseArmyResultTable(data);
     data.resultTableBuilt = 1;
+    static constexpr uint32_t kDefaultHitEffects[4] = {"default_army_melee"_h, "default_army_critical"_h,
+                                                       "default_army_hit"_h, "default_army_guard"_h};
+    static constexpr uint32_t kForceCmds[2] = {kArmyCmdForceHeal, "cmd_millitary_force_revive"_h};
+    const auto* effects = LoadedGameTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    for (uint32_t i = 0; i < 4; ++i)
+        data.m_defaultHitEffects[i] = effects != nullptr ? effects->FindArmyEffectDefine(kDefaultHitEffects[i]) : nullptr;
+    const auto* commands = LoadedGameTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig);
+    for (uint32_t i = 0; i < 2; ++i)
+        data.m_forceCmdRecords[i] = commands != nullptr ? commands->FindArmyBattleCmdRecord(kForceCmds[i]) : nullptr;
     const GDSArmyBattleMissionEnemyInfo* enemies = LoadedArmyEnemies();
     const uint32_t count = enemies != nullptr ? enemies->m_groupings.GetCount() : 0;
     if (count == 0) return;

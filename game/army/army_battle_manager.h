@@ -36,6 +36,8 @@ namespace vesk {
 
 class IArmyBattleState;
 class LightAnimeCtrl;
+struct ArmyCmdEffectDefine;
+struct ArmyCmdRecord;
 
 // The army battle's own states (1..8); 0 once the mission is over.
 inline constexpr uint32_t kArmyStateNone = 0;
@@ -159,6 +161,10 @@ struct CArmyBattleData {
     // null without groups.
     uint8_t* m_pResultTable = nullptr;
     uint32_t m_resultTableCount = 0;
+    // The army's default hit effects (melee, critical, hit, guard) and the military force's heal
+    // and revive commands, looked up with the result table; null when their tables lack them.
+    const ArmyCmdEffectDefine* m_defaultHitEffects[4] = {};
+    const ArmyCmdRecord* m_forceCmdRecords[2] = {};
     uint8_t resultTableBuilt = 0;
     uint32_t playerObjectHandle = 0;  // the army's player object placed before its troop exists
     float battleTime = 0.0f;
@@ -376,7 +382,8 @@ bool IsAnyArmyCharaLoading(const CArmyBattleData& data);
 // The squads' set-up closed (the placing is over).
 void FinishArmySquadSetup(CArmyBattleData& data);
 // The result table made afresh (three zero bytes per mission group; none when the mission enemy
-// table is not loaded, has no groups or area 36 gives no memory).
+// table is not loaded, has no groups or area 36 gives no memory), and the default hit effects
+// and force commands looked up.
 void BuildArmyResultTable(CArmyBattleData& data);
 // The manager's frame: the running battle's step (when a block exists), then the finishing
 // flashes.

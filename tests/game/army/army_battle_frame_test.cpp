@@ -17,6 +17,7 @@
 #include "game/army/army_items.h"
 #include "game/army/army_cmd_objs.h"
 #include "game/army/army_scene_host.h"
+#include "game/data/army_cmd_data.h"
 #include "game/data/army_common_info.h"
 #include "game/data/army_mission_info.h"
 #include "game/object/property_values.h"
@@ -267,6 +268,27 @@ TEST_F(ArmyFrameTest, TheSummariesFallingEdgesQueueTheirTriggersOnce) {
     EXPECT_EQ(ArmyGimmickClassTriggerId(1), static_cast<uint32_t>("1"_h));
     EXPECT_EQ(ArmyGimmickClassTriggerId(3), static_cast<uint32_t>("3"_h));
     EXPECT_EQ(ArmyGimmickClassTriggerId(4), 0u);
+}
+
+// The result table's build looks up the military force's heal and revive commands (and the
+// default hit effects, absent here without their table); a rebuild finds them again.
+TEST_F(ArmyFrameTest, TheResultTableBuildFindsTheForceCommands) {
+    auto& commands = *root.Root().GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig);
+    ArmyCmdRecord records[2] = {};
+    records[0].cmdId = "cmd_millitary_force_heal"_h;
+    records[1].cmdId = "cmd_millitary_force_revive"_h;
+    commands.m_commands.Init(records, 2);
+    commands.MarkLoaded(nullptr, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        BuildArmyResultTable(*data);
+        EXPECT_EQ(data->m_forceCmdRecords[0], &records[0]) << pass;
+        EXPECT_EQ(data->m_forceCmdRecords[1], &records[1]) << pass;
+        for (const ArmyCmdEffectDefine* effect : data->m_defaultHitEffects) EXPECT_EQ(effect, nullptr);
+    }
+    commands.m_commands.Clear();
+    commands.ClearLoaded();
+    BuildArmyResultTable(*data);  // the table gone: nothing found
+    EXPECT_EQ(data->m_forceCmdRecords[0], nullptr);
 }
 
 // The giant battle keeps its leader's figure on the first group that the leader "cb00000" leads;
