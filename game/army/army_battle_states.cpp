@@ -50,6 +50,11 @@ bool IsRunning(const ARMY_SCENE_REF& ref) {
     return ref.slot != 0xFF && host != nullptr && host->IsSceneRunning(ref);
 }
 
+// The announcement log follows the battle's notices.
+void RefreshArmyAnnounceLog() {
+    if (const IArmySceneHost* host = Host()) host->RefreshAnnounceLog();
+}
+
 bool HasMainMenu() {
     CMenuController* menus = GetMenuController();
     return menus != nullptr && menus->FindScreen("main_menu"_h) != nullptr;
@@ -321,6 +326,7 @@ public:
             }
             data.m_battleRunning = 1;
         }
+        RefreshArmyAnnounceLog();
         // The map's light animations go on with the fight, as they do in free movement.
         UpdateLightAnimations(arg.dt);
         // The lock key toggles the player's lock as in free movement.
@@ -423,6 +429,7 @@ public:
                 break;
             }
             case 1:
+                if (m_env.menuMode == 1 || m_env.menuMode == 3) RefreshArmyAnnounceLog();
                 if (IsRunning(m_sceneRef)) break;
                 m_phase = 2;
                 break;
@@ -488,6 +495,7 @@ public:
     }
     int32_t Update(const ARMY_BTL_STATE_ARG& arg) override {
         CArmyBattleData& data = *arg.data;
+        RefreshArmyAnnounceLog();
         if (m_phase == 1) {
             m_elapsed += arg.dt;
             // The talk of a lost battle is waited for, a minute at most.

@@ -48,6 +48,8 @@ public:
     virtual bool IsSceneRunning(const ARMY_SCENE_REF& ref) const = 0;
     // The event scene asked to start (once) and whether it reports ready; true without one.
     virtual bool StartEventScene(const ARMY_SCENE_REF& ref) const = 0;
+    // The world's announcement log brought up to date (nothing without a world).
+    virtual void RefreshAnnounceLog() const = 0;
 
 protected:
     ~IArmySceneHost() = default;

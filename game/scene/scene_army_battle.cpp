@@ -16,6 +16,7 @@
 #include "game/data/battle_config.h"
 #include "game/save/game_data_container.h"
 #include "game/event/event_talk.h"
+#include "game/field/world_hud.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/trigger_scripts.h"
@@ -233,6 +234,9 @@ public:
         if (scene == nullptr) return true;
         scene->m_startAllowed = 1;
         return scene->m_loaded != 0;
+    }
+    void RefreshAnnounceLog() const override {
+        if (CScnGameWorld* world = GetScnGameWorld()) vesk::RefreshAnnounceLog(*world);
     }
 
 private:

@@ -17,6 +17,8 @@
 #include "game/light/light_anime_ctrl.h"
 #include "game/map/light_anime_list.h"
 #include "game/scene/field_state_machine.h"
+#include "game/world/game_world.h"
+#include "game/world/info_queue.h"
 #include "game/world/player_control.h"
 #include "game/scene/scene_army_battle.h"
 #include "game/scene/scene_manager.h"
@@ -195,6 +197,13 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
     PressKey(0x4C);
     EXPECT_EQ(vesk::GetPlayerControl().lock, 0);
     EXPECT_EQ(data->currentState, vesk::kArmyStateMain);
+    // A notice queued in the fight takes its turn in the announcement log.
+    vesk::CScnGameWorld& world = *vesk::GetScnGameWorld();
+    vesk::InfoQueue& notices = world.GetInfoQueue(vesk::kInfoQueueAnnounceLog);
+    const uint32_t noticeArgs[4] = {"sysmes_announce_log_ktech_complete"_h, 0, 0, 0};
+    ASSERT_NE(vesk::PushWorldInfoMessage(world, 0, noticeArgs, 0), 0u);
+    const uint32_t waiting = vesk::GetWaitingInfoMessageCount(notices);
+    ASSERT_TRUE(RunUntil([&] { return vesk::GetWaitingInfoMessageCount(notices) < waiting; }, "the notice's turn"));
     soldier = vesk::ARMY_BTL_SOLDIER{};
     data->charas[1] = vesk::ARMY_BTL_CHARA{};
     data->m_playerUnit[0] = 0;
