@@ -23,6 +23,7 @@
 #include "game/menu/menu_talk_win.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/seam.h"
+#include "game/world/check_areas.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -441,6 +442,11 @@ public:
             }
             case 3:
                 if (world != nullptr && world->IsTriggerScriptRunning() && !GetScnStateTrg().IsSceneChangePending()) break;
+                m_phase = GetScnStateTrg().IsSceneChangePending() ? 5 : 4;
+                break;
+            case 4:
+                // What the event changed on the map counts for the trigger areas from now on.
+                if (world != nullptr) CollectTriggerAreas(*world, true);
                 m_phase = 5;
                 break;
             case 5:

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/army/army_battle_manager.h"
+#include "game/world/check_areas.h"
 #include "game/world/game_world.h"
 #include "game/world/scene_state_trg.h"
 
@@ -41,10 +42,14 @@ TEST(ArmyBattleStatesTest, TheStepKeepsAStayingStateAndSettlesAStrayNumberInNone
 
 // An event of the fight with no environment record of its own: the field's action marks go (the
 // record does not ask to keep them), the soldiers hold still while it runs, and once it is over it
-// answers the fight it interrupted; its end lets them go and notes that a decided battle came back.
+// answers the fight it interrupted, with the world's trigger areas rebuilt; its end lets them go
+// and notes that a decided battle came back.
 TEST(ArmyBattleStatesTest, AnEventWithoutItsRecordClearsTheActionMarksHoldsTheSoldiersAndGoesBack) {
     CScnGameWorld world;
     CScnGameWorld* previousWorld = SetScnGameWorld(&world);
+    CheckAreaEntry stale;
+    stale.id = 7;
+    ASSERT_TRUE(world.GetCheckAreas().AddArea(stale));  // an area from before the event
     WORLD_SCENE_STATE& bytes = world.GetSceneState();
     bytes.actionStarted[0] = bytes.actionStarted[1] = 1;
     bytes.actionTime = 2.0f;
@@ -66,6 +71,7 @@ TEST(ArmyBattleStatesTest, AnEventWithoutItsRecordClearsTheActionMarksHoldsTheSo
     for (int frame = 0; frame < 10 && next == kArmyStateEvent; ++frame) next = event->Update(arg);
     EXPECT_EQ(next, kArmyStateMain);
     EXPECT_EQ(trigger.m_event.state, kRequestDone);
+    EXPECT_EQ(world.GetCheckAreas().GetAreaCount(), 0u);  // rebuilt from the map as the event left it
     data->m_result = kArmyResultPlayerDown;
     event->Exit(*data);
     EXPECT_EQ(data->ai.holdFlagActive, 0);
