@@ -8,6 +8,7 @@
 #include "game/world/check_areas.h"
 #include "game/world/game_world.h"
 #include "game/world/scene_state_trg.h"
+#include "tests/support/test_allocator.h"
 
 namespace vesk {
 namespace {
@@ -79,6 +80,21 @@ TEST(ArmyBattleStatesTest, AnEventWithoutItsRecordClearsTheActionMarksHoldsTheSo
     EXPECT_EQ(data->m_eventReturned, 1);
     trigger.m_event = EventRequest{};
     SetScnGameWorld(previousWorld);
+}
+
+// A second creation gives the first block back before it makes the next: nothing of the first
+// stays allocated, and the manager holds the new block.
+TEST(ArmyBattleDataTest, ASecondCreationReleasesTheFirstBlock) {
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc};
+    ASSERT_TRUE(CreateArmyBattleData());
+    const auto live = alloc.LiveBlocks();
+    GetArmyBattleManager().m_pData->m_result = kArmyResultCleared;  // marks the first block
+    ASSERT_TRUE(CreateArmyBattleData());
+    EXPECT_EQ(alloc.LiveBlocks(), live);
+    EXPECT_EQ(GetArmyBattleManager().m_pData->m_result, kArmyResultRunning);
+    ReleaseArmyBattleData();
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 
 }  // namespace
