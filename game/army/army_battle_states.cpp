@@ -465,7 +465,11 @@ public:
     }
     void Exit(CArmyBattleData& data) override {
         if (m_env.recalcCamera != 0) RecalcArmyCamera();
-        if (IsScreenFadedOut()) FadeScreenToClear(0.5f);
+        if (IsScreenFadedOut()) {
+            // Whatever the event left behind the black is set afresh before it shows.
+            FadeScreenToClear(0.5f);
+            if (CScnGameWorld* world = GetScnGameWorld()) world->GetCameraValues().cameraReset = 1;
+        }
         data.ai.holdFlagActive = 0;
         data.m_eventHold = 0;
         if (data.m_result != kArmyResultRunning) data.m_eventReturned = 1;

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "engine/pipeline/screen_fade.h"
 #include "game/army/army_battle_manager.h"
+#include "game/effect/screen_fades.h"
 #include "game/world/check_areas.h"
 #include "game/world/game_world.h"
 #include "game/world/scene_state_trg.h"
@@ -74,10 +76,20 @@ TEST(ArmyBattleStatesTest, AnEventWithoutItsRecordClearsTheActionMarksHoldsTheSo
     EXPECT_EQ(trigger.m_event.state, kRequestDone);
     EXPECT_EQ(world.GetCheckAreas().GetAreaCount(), 0u);  // rebuilt from the map as the event left it
     data->m_result = kArmyResultPlayerDown;
+    // An event that ended on a black screen fades back in with the camera set afresh.
+    varo::FADE_SLOT_SET fades{};
+    varo::FADE_SLOT_SET* previousFades = varo::GetFadeSlotSet();
+    varo::SetFadeSlotSet(&fades);
+    SetScreenFadeAtOnce(true);
+    ASSERT_TRUE(IsScreenFadedOut());
+    world.GetCameraValues().cameraReset = 0;
     event->Exit(*data);
+    EXPECT_FALSE(IsScreenFadedOut());
+    EXPECT_EQ(world.GetCameraValues().cameraReset, 1);
     EXPECT_EQ(data->ai.holdFlagActive, 0);
     EXPECT_EQ(data->m_eventHold, 0);
     EXPECT_EQ(data->m_eventReturned, 1);
+    varo::SetFadeSlotSet(previousFades);
     trigger.m_event = EventRequest{};
     SetScnGameWorld(previousWorld);
 }
