@@ -261,9 +261,9 @@ public:
     uint32_t m_missionId = 0;  // the current mission's id (a name hash); 0 none
     CArmyBattleData* m_pData = nullptr;  // the running battle's block; null between battles
     // Where the field takes the party back to after the mission, when set.
-    float m_exitPosition[3] = {};
+    float m_returnPos[3] = {};
     float m_exitYaw = 0.0f;  // radians
-    uint8_t m_hasExitPosition = 0;
+    uint8_t m_hasReturnPos = 0;
     uint8_t m_won = 0;  // 1 when the mission ended through the army's result state
     uint32_t m_stateWords[4] = {};
     // The items a battle won (its reward draw) and picked up, granted in the field once a cleared
