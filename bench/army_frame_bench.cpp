@@ -1,5 +1,6 @@
 // The army battle's frame for a full battle: 48 groups heading for their posts, 44 units, 452
-// soldiers and 492 army characters in their tables, the fight running. The AI jobs run inline
+// soldiers and 492 army characters in their tables, both hit lists full (580 spheres each, the
+// soldiers' bodies and attacks), the fight running. The AI jobs run inline
 // (no job manager). The frame budget is 16.67 ms; the army frame should stay under a quarter of
 // it. Allocations per frame are counted (none are expected).
 #include <benchmark/benchmark.h>
@@ -10,6 +11,8 @@
 #include "engine/foundation/math_types.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_battle_states.h"
+#include "game/army/army_hit_collisions.h"
+#include "game/collision/col_info.h"
 #include "bench/support/heap_count.h"
 
 namespace {
@@ -17,6 +20,24 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 varo::bench::CountingAreaAllocator g_armyBenchAllocator;
+
+// A list filled with small spheres in rows over the field: bodies (group 1) looked for by the
+// attacks (group 2) in a neighbouring row, so some pairs meet and most are turned away by mask.
+bool FillArmyBenchHitList(vesk::CColInfoList& list, uint32_t group, uint32_t mask) {
+    for (uint32_t i = 0; i < vesk::kArmyHitListCapacity; ++i) {
+        vesk::HIT_COL_REGIST_INFO r;
+        r.shapeKind = vesk::kColSphere;
+        vesk::InitHitColRegistInfo(&r);
+        r.enable = 1;
+        r.group = group;
+        r.mask = mask;
+        r.params[0] = 0.6f;
+        r.transform.m[0][3] = static_cast<float>(i % 40) * 1.5f;
+        r.transform.m[2][3] = static_cast<float>(i / 40) * 1.5f + (group == 2 ? 0.5f : 0.0f);
+        if (list.AddShapes(nullptr, &r, 1) == 0) return false;
+    }
+    return true;
+}
 
 // A full battle's tables; null when the block cannot be made.
 vesk::CArmyBattleData* FullBattle() {
@@ -44,6 +65,7 @@ vesk::CArmyBattleData* FullBattle() {
     }
     for (uint32_t c = 0; c < vesk::kArmyCharaSlots; ++c) data.charas[c].handle = vesk::ArmySlotHandle::Make(1, c).value;
     data.m_playerUnit[0] = data.unitTable.units[0].handle;
+    if (!FillArmyBenchHitList(data.hitListA, 1, 2) || !FillArmyBenchHitList(data.hitListB, 2, 1)) return nullptr;
     data.currentState = vesk::kArmyStateMain;
     data.m_pState = vesk::GetArmyBattleState(vesk::kArmyStateMain);
     data.m_pState->Enter(data);

@@ -96,6 +96,17 @@ public:
         m_speed = speed;
         m_speedSecond = second;
     }
+    // Two parameter words the effect's owner hands its particles: an integer pair and a float
+    // pair (what they mean is the effect's own business; both zero until set).
+    const int32_t* GetParamInts() const { return m_paramInts; }
+    const float* GetParamFloats() const { return m_paramFloats; }
+    void SetParamWords(const int32_t ints[2], const float floats[2]) {
+        m_paramInts[0] = ints[0];
+        m_paramInts[1] = ints[1];
+        m_paramFloats[0] = floats[0];
+        m_paramFloats[1] = floats[1];
+    }
+
     // The alpha the particle controller gives the effect's particles (1 opaque); the particle
     // draw multiplies it in.
     float GetParticleAlpha() const { return m_particleAlpha; }
@@ -156,6 +167,8 @@ private:
     float m_particleAlpha = 1.0f;
     float m_speed = 0.0f;
     float m_speedSecond = -1.0f;
+    int32_t m_paramInts[2] = {0, 0};
+    float m_paramFloats[2] = {0.0f, 0.0f};
 };
 
 // The object's effect component (the first in its property list), or null.

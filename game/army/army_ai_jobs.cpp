@@ -192,6 +192,9 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
         if (unit == nullptr || unit->dead != 0) continue;
         if (unit->target.handle != 0 && !IsArmyAiTargetStanding(data, block.snapshot, unit->target))
             ClearArmyUnitTarget(*unit);
+        // The per-pass bytes are this pass's: its soldiers raise them, and they stand until the
+        // unit's next pass.
+        std::memset(unit->passRequests, 0, sizeof unit->passRequests);
         unit->targetTimerExpired = unit->targetChangeTimer <= 0.0f ? 1 : 0;
         if (unit->targetAnyEnemy != 0 && unit->targetChangeTimer <= 0.0f)
             TakeFirstOpposingArmyUnit(data, block.snapshot, *unit);
@@ -226,7 +229,6 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
             unit->engaged = 0;
         }
         unit->livePass = live;
-        std::memset(unit->passRequests, 0, sizeof unit->passRequests);
         unit->allInPlace = allInPlace ? 1 : 0;
     }
     group.prevFormation = group.formation;

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/menu/resource_group.h"
 #include "engine/file/preload_manager.h"
 #include "engine/file/res_list.h"
 #include "engine/app/time_scale_fade.h"
@@ -40,7 +43,11 @@
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/flag_queries.h"
 #include "engine/runtime/random_channels.h"
+#include "game/data/army_cmd_data.h"
 #include "game/data/army_common_info.h"
+#include "game/data/battle_config.h"
+#include "game/data/loaded_table.h"
+#include "game/army/army_unit_damage.h"
 #include "game/data/army_mission_enemy.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/data/army_mission_info.h"
@@ -58,6 +65,12 @@
 #include "game/world/map_object_manager.h"
 #include "game/world/trigger_scripts.h"
 #include "game/system/game_system_registry.h"
+#include "game/object/property_values.h"
+#include "game/event/event_light_set.h"
+#include "game/light/light_anime_ctrl.h"
+#include "game/map/light_anime_list.h"
+#include "game/model/model_controller.h"
+#include "engine/object/object.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -101,6 +114,53 @@ void ReleaseArmyResultTable(CArmyBattleData& data) {
     data.m_resultTableCount = 0;
 }
 
+// Light animation objects live in memory area 20.
+constexpr uint8_t kArmyLightAnimeArea = 20;
+
+void FreeArmyLightAnime(LightAnimeCtrl* controller) {
+    if (controller == nullptr) return;
+    controller->ClearResource();
+    std::destroy_at(controller);
+    varo::FreeToAllocator(controller, kArmyLightAnimeArea);
+}
+
+// The giant battle's map light of the area "w21_army2" over every map light. Nothing when the
+// battle already owns it, without the light list, its file or memory.
+void AddArmyBossLight(CArmyBattleData& data) {
+    if (data.lightOwned != 0 || !GetArmyBattleManager().IsArmyMission9600()) return;
+    LightAnimeList* list = GetLightAnimeList();
+    const IEventLightServices* services = Seam<IEventLightServices>::Get();
+    const ILightAnimeSource* source =
+        list != nullptr && services != nullptr
+            ? services->FindLightAnimeSource("common/map/w/w21/light/w21_army2/w21_army2.q7la")
+            : nullptr;
+    if (source == nullptr) return;
+    void* memory = varo::AllocateFromAllocator(sizeof(LightAnimeCtrl), kArmyLightAnimeArea);
+    if (memory == nullptr) return;
+    auto* controller = ::new (memory) LightAnimeCtrl();
+    controller->Init();
+    controller->SetResource(source);
+    const uint32_t index = list->Add(controller, 2, true);
+    if (index == 0) {
+        FreeArmyLightAnime(controller);
+        return;
+    }
+    data.lightAnimId = index;
+    data.lightAnime = controller;
+    data.lightOwned = 1;
+}
+
+// The battle's own light animation leaves the list (when the entry is still the one it added).
+void RemoveArmyBossLight(CArmyBattleData& data) {
+    if (data.lightOwned == 0) return;
+    LightAnimeList* list = GetLightAnimeList();
+    const LIGHT_ANIME_INFO* entry = list != nullptr ? list->Get(data.lightAnimId) : nullptr;
+    if (entry != nullptr && entry->controller == data.lightAnime) list->Remove(data.lightAnimId);
+    FreeArmyLightAnime(data.lightAnime);
+    data.lightAnime = nullptr;
+    data.lightAnimId = 0;
+    data.lightOwned = 0;
+}
 }  // namespace
 
 bool CArmyBattleManager::IsArmyMission9600() const {
@@ -328,6 +388,14 @@ void TermArmyBattleData(CArmyBattleData& data) {
     if (data.dataGroupRequested != 0) ReleaseGameDataArmyBattle();
     data.dataGroupRequested = 0;
     varo::GetInputCtrlList().Remove(kArmyBattleCtrl);
+    // A mission's own victory texts end with it, so the next mission shows its own.
+    PropertyValues::Remove("army_victory_condition_overwrite"_h);
+    PropertyValues::Remove("army_victory_condition_overwrite2"_h);
+    if (data.effectsPrebuilt != 0) varo::ReleaseEffectGroup(kArmyEffectGroup);
+    data.effectsPrebuilt = 0;
+    if (data.resourceGroupHeld != 0) varo::ReleaseResourceGroup(varo::GetResourceGroupRef(), kArmyResourceGroup);
+    data.resourceGroupHeld = 0;
+    RemoveArmyBossLight(data);
 }
 
 void ReleaseArmyBattleData() {
@@ -425,14 +493,28 @@ void LoadArmyBattleResources(CArmyBattleData& data, uint32_t missionId) {
     if (data.m_pTriggerSequence == nullptr)
         LoadNamedScript(&data.m_pTriggerSequence, "ArmyBattleMissionTriggerSequence"_h, &tags);
     LoadArmyGimmickActConfig(data.gimmicks);
+    if (data.resourceGroupHeld == 0) {
+        varo::AcquireResourceGroup(varo::GetResourceGroupRef(), kArmyResourceGroup);
+        data.resourceGroupHeld = 1;
+    }
+    // The army's own effects are built before the fight asks for them; the tear-down gives them back.
+    if (data.effectsPrebuilt == 0) {
+        varo::PreBuildEffectGroup(kArmyEffectGroup);
+        data.effectsPrebuilt = 1;
+    }
 }
 
-bool IsArmyBattleLoading(const CArmyBattleData& data) {
+
+bool IsArmyBattleLoading(CArmyBattleData& data) {
     if (IsGameDataArmyBattleLoading()) return true;
     if (data.m_pTriggerSequence != nullptr && !data.m_pTriggerSequence->IsLoaded() &&
         data.m_pTriggerSequence->IsLoadPending())
         return true;
-    return IsArmyGimmickActLoading(data.gimmicks);
+    if (IsArmyGimmickActLoading(data.gimmicks)) return true;
+    if (data.resourceGroupHeld != 0 && varo::IsResourceGroupLoading(varo::GetResourceGroupRef(), kArmyResourceGroup))
+        return true;
+    AddArmyBossLight(data);
+    return false;
 }
 
 uint32_t GetArmyTriggerSequenceId(const CArmyBattleData& data) {
@@ -539,6 +621,15 @@ void FinishArmySquadSetup(CArmyBattleData& data) {
 void BuildArmyResultTable(CArmyBattleData& data) {
     ReleaseArmyResultTable(data);
     data.resultTableBuilt = 1;
+    static constexpr uint32_t kDefaultHitEffects[4] = {"default_army_melee"_h, "default_army_critical"_h,
+                                                       "default_army_hit"_h, "default_army_guard"_h};
+    static constexpr uint32_t kForceCmds[2] = {kArmyCmdForceHeal, "cmd_millitary_force_revive"_h};
+    const auto* effects = LoadedGameTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    for (uint32_t i = 0; i < 4; ++i)
+        data.m_defaultHitEffects[i] = effects != nullptr ? effects->FindArmyEffectDefine(kDefaultHitEffects[i]) : nullptr;
+    const auto* commands = LoadedGameTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig);
+    for (uint32_t i = 0; i < 2; ++i)
+        data.m_forceCmdRecords[i] = commands != nullptr ? commands->FindArmyBattleCmdRecord(kForceCmds[i]) : nullptr;
     const GDSArmyBattleMissionEnemyInfo* enemies = LoadedArmyEnemies();
     const uint32_t count = enemies != nullptr ? enemies->m_groupings.GetCount() : 0;
     if (count == 0) return;
@@ -595,8 +686,11 @@ void SyncArmyBossLeader(CArmyBattleData& data) {
             CMapObjectManager* objects = GetMapObjectManager();
             if (MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(chara->objHandle) : nullptr) {
                 if (object->position.x != group.position.x || object->position.y != group.position.y ||
-                    object->position.z != group.position.z)
+                    object->position.z != group.position.z) {
                     object->position = group.position;
+                    // The model follows at once (its setter marks the transform changed only on a move).
+                    if (varo::CObject* model = GetModelObject(object->model)) model->SetLocalPos(group.position);
+                }
             }
         }
         return;
@@ -659,9 +753,19 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
     data.battleTime += dt;
 }
 
-void UpdateArmyBattle(CArmyBattleData& data, float dt) {
-    StepArmyBattleData(data, dt);
+void UpdateArmyBattleManager(float dt) {
+    if (CArmyBattleData* data = GetArmyBattleManager().m_pData) StepArmyBattleData(*data, dt);
     UpdateArmyFinishFlashes(dt);
+}
+
+void RefreshFrozenTables(CArmyBattleData& data) {
+    const int32_t state = data.currentState;
+    if (state != kArmyStateMain && state != kArmyStateEvent && state != kArmyStateMenu) return;
+    if (data.run.skillTable == 0) UpdateArmyStatuses(data, 0.0f);
+    if (data.unitTable.running == 0) UpdateArmyTroops(data, 0.0f);
+    if (data.run.gimmickTable == 0) UpdateArmyGimmicks(data, 0.0f);
+    if (data.run.itemList == 0) UpdateArmyItems(data, 0.0f);
+    if (data.m_inputEnabled == 0) UpdateArmyCmdObjs(data, 0.0f);
 }
 
 namespace {

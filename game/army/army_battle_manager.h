@@ -35,6 +35,9 @@ class vrqCSequence_Res;
 namespace vesk {
 
 class IArmyBattleState;
+class LightAnimeCtrl;
+struct ArmyCmdEffectDefine;
+struct ArmyCmdRecord;
 
 // The army battle's own states (1..8); 0 once the mission is over.
 inline constexpr uint32_t kArmyStateNone = 0;
@@ -53,6 +56,10 @@ inline constexpr uint8_t kArmyResultPlayerDown = 1;  // every player unit down
 inline constexpr uint8_t kArmyResultFailed = 2;
 inline constexpr uint8_t kArmyResultCleared = 4;
 
+// The effect group of the army's own effects, built with the mission's resources.
+inline constexpr uint32_t kArmyEffectGroup = varo::ConstCrc32("ArmyEffect");
+// The resource group of the army's own textures, held while a battle is up.
+inline constexpr uint32_t kArmyResourceGroup = varo::ConstCrc32("army");
 // The army's own input control, in the list while a battle is up.
 inline constexpr uint32_t kArmyBattleCtrl = varo::ConstCrc32("ARMY_BATTLE_CTRL");
 // The trigger kinds the battle frame queues.
@@ -142,6 +149,8 @@ struct CArmyBattleData {
     // The mission's loads: the data group "GameDataArmyBattle" once requested for this battle,
     // and the mission's trigger sequence (one counted reference; null when it has none).
     uint8_t dataGroupRequested = 0;
+    uint8_t effectsPrebuilt = 0;  // the effect group "ArmyEffect" is built for this battle
+    uint8_t resourceGroupHeld = 0;  // the resource group "army" is held for this battle
     varo::vrqCSequence_Res* m_pTriggerSequence = nullptr;
     // The preload entries (category 5) of the mission's troops and their members are held.
     uint8_t preloadsAdded = 0;
@@ -163,6 +172,10 @@ struct CArmyBattleData {
     // null without groups.
     uint8_t* m_pResultTable = nullptr;
     uint32_t m_resultTableCount = 0;
+    // The army's default hit effects (melee, critical, hit, guard) and the military force's heal
+    // and revive commands, looked up with the result table; null when their tables lack them.
+    const ArmyCmdEffectDefine* m_defaultHitEffects[4] = {};
+    const ArmyCmdRecord* m_forceCmdRecords[2] = {};
     uint8_t resultTableBuilt = 0;
     uint32_t playerObjectHandle = 0;  // the army's player object placed before its troop exists
     float battleTime = 0.0f;
@@ -235,6 +248,7 @@ struct CArmyBattleData {
     // The boss map's own light animation, added once its loads are done; removed at the end.
     uint32_t lightAnimId = 0;
     uint8_t lightOwned = 0;
+    LightAnimeCtrl* lightAnime = nullptr;
 };
 
 // The lookups by handle (null for 0, a slot out of range or a slot holding another handle). They
@@ -258,9 +272,9 @@ public:
     uint32_t m_missionId = 0;  // the current mission's id (a name hash); 0 none
     CArmyBattleData* m_pData = nullptr;  // the running battle's block; null between battles
     // Where the field takes the party back to after the mission, when set.
-    float m_exitPosition[3] = {};
+    float m_returnPos[3] = {};
     float m_exitYaw = 0.0f;  // radians
-    uint8_t m_hasExitPosition = 0;
+    uint8_t m_hasReturnPos = 0;
     uint8_t m_won = 0;  // 1 when the mission ended through the army's result state
     uint32_t m_stateWords[4] = {};
     // The items a battle won (its reward draw) and picked up, granted in the field once a cleared
@@ -344,9 +358,10 @@ void CountPartyBattles();
 // and, once a battle, the gimmick action configuration. Nothing for 0 or an id the mission table
 // does not hold: the set-up then goes on with empty tables.
 void LoadArmyBattleResources(CArmyBattleData& data, uint32_t missionId);
-// True while the data group loads, the trigger sequence is requested but not ready, or the
-// gimmick action configuration loads.
-bool IsArmyBattleLoading(const CArmyBattleData& data);
+// True while the data group loads, the trigger sequence is requested but not ready, the gimmick
+// action configuration loads or the resource group "army" loads. Once none is loading the giant battle "mi9600" adds its own
+// light animation (once a battle: the owned flag guards it; the tear-down takes it away).
+bool IsArmyBattleLoading(CArmyBattleData& data);
 // The name hash of the mission's trigger sequence, once it is loaded; 0 without one or while it
 // loads.
 uint32_t GetArmyTriggerSequenceId(const CArmyBattleData& data);
@@ -382,10 +397,16 @@ bool IsAnyArmyCharaLoading(const CArmyBattleData& data);
 // The squads' set-up closed (the placing is over).
 void FinishArmySquadSetup(CArmyBattleData& data);
 // The result table made afresh (three zero bytes per mission group; none when the mission enemy
-// table is not loaded, has no groups or area 36 gives no memory).
+// table is not loaded, has no groups or area 36 gives no memory), and the default hit effects
+// and force commands looked up.
 void BuildArmyResultTable(CArmyBattleData& data);
-// The manager's frame: the block's step, then the finishing flashes.
-void UpdateArmyBattle(CArmyBattleData& data, float dt);
+// The manager's frame: the running battle's step (when a block exists), then the finishing
+// flashes.
+void UpdateArmyBattleManager(float dt);
+// The frozen tables kept showing while the fight stands still (states Main, Event and Menu
+// only): the status, unit, gimmick and item tables whose run switch is off step with a still
+// frame, and the command objects too while the player's input is off.
+void RefreshFrozenTables(CArmyBattleData& data);
 // The four white flashes after a boss falls, started in the lit phase: the first frame only fades
 // the screen back (0.9 s); flashes follow 2.2, 4.1 and 7.0 s of real time after the start.
 void StartArmyFinishFlashes();

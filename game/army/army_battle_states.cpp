@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/input/input_ctrl_list.h"
@@ -15,12 +16,19 @@
 #include "game/camera/field_cameras.h"
 #include "game/effect/screen_fades.h"
 #include "game/event/world_events.h"
+#include "game/map/light_anime_list.h"
+#include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_talk_win.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/seam.h"
+#include "game/world/check_areas.h"
+#include "game/world/field_party.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_queries.h"
+#include "game/world/player_control.h"
 #include "game/world/scene_state_trg.h"
 #include "game/world/trigger_scripts.h"
 
@@ -41,6 +49,11 @@ const IArmySceneHost* Host() {
 bool IsRunning(const ARMY_SCENE_REF& ref) {
     const IArmySceneHost* host = Host();
     return ref.slot != 0xFF && host != nullptr && host->IsSceneRunning(ref);
+}
+
+// The announcement log follows the battle's notices.
+void RefreshArmyAnnounceLog() {
+    if (const IArmySceneHost* host = Host()) host->RefreshAnnounceLog();
 }
 
 bool HasMainMenu() {
@@ -95,6 +108,28 @@ void ClearMenuRequestWhenDone(CScnStateTrg& trigger) {
     if (trigger.m_menu.state == kRequestDone) trigger.m_menu = MenuRequest{};
 }
 
+// The event's sound listener, on the line from the camera to the party leader: at the leader with
+// the field's factor when the event asks for it (and the world does not hold the listener at the
+// camera), else at the camera. Nothing without the leader or a camera.
+void PlaceArmyEventListener(CScnGameWorld& world, bool fromPlayer) {
+    const varo::CCamera* camera = varo::GetCamera(0);
+    const MapObject* leader = FindControlledMember(world);
+    if (camera == nullptr || leader == nullptr) return;
+    const bool atLeader = fromPlayer && world.GetSceneState().listenerOverride == 0;
+    const varo::TVector3& from = atLeader ? leader->position : camera->GetRef();
+    const varo::TVector3& to = camera->GetEye();
+    const float a[3] = {from.x, from.y, from.z};
+    const float b[3] = {to.x, to.y, to.z};
+    const float front[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    SetSoundListener(a, b, front, atLeader ? GetFieldListenerRate(world) : 1.0f);
+}
+
+// The camera set afresh: the current camera's recompute message and the world's request byte.
+void RecalcArmyCamera() {
+    if (varo::CCamera* camera = varo::GetCurrentCamera()) camera->SendRecalcCamera(true, false);
+    if (CScnGameWorld* world = GetScnGameWorld()) world->GetCameraValues().cameraReset = 1;
+}
+
 ARMY_SCENE_REF MakeMenuScene(const ARMY_SCENE_PARAM* params) {
     const IArmySceneHost* host = Host();
     return host != nullptr ? host->CreateMenuScene(params) : ARMY_SCENE_REF{};
@@ -125,6 +160,8 @@ public:
         menu.briefingRunning = 1;
         menu.briefingEnded = 0;
         m_closing = 0;
+        // The battle's minimap shows its own scale until the closing sequence ends.
+        SetFieldMinimapScale(GetArmyBattleGlobalParam().minimapZoomRate);
     }
     int32_t Update(const ARMY_BTL_STATE_ARG& arg) override {
         ArmyBattleMenuRecord& menu = GetArmyBattleMenuRecord();
@@ -158,6 +195,7 @@ public:
         if (trigger.m_menu.state != kRequestWaiting) trigger.m_menu.state = kRequestDone;
         if (data.m_startChosen != 0) PutArmyPlayerInParty(data);
         data.m_inputEnabled = 1;
+        RecalcArmyCamera();
         GetArmyBattleMenuRecord().shown = 1;
     }
 
@@ -233,6 +271,7 @@ public:
         CScnStateTrg& trigger = GetScnStateTrg();
         ClearEventRequestWhenDone(trigger);
         ClearMenuRequestWhenDone(trigger);
+        ResumeFieldMenus();
         ShowArmyDisplay(true);
         PutArmyPlayerInParty(data);
     }
@@ -249,6 +288,8 @@ public:
                 request.words[0] = "main_menu"_h;
                 request.words[1] = "army_briefing_in_mission"_h;
                 trigger.RequestMenuScene(request);
+            } else {
+                PollSystemMenuRequest(controls);  // the system menu on its key
             }
             if (trigger.m_menu.state == kRequestWaiting) {
                 GetArmyBattleMenuRecord().openedFromBattle = 1;
@@ -286,6 +327,12 @@ public:
             }
             data.m_battleRunning = 1;
         }
+        RefreshArmyAnnounceLog();
+        // The map's light animations go on with the fight, as they do in free movement.
+        UpdateLightAnimations(arg.dt);
+        // The lock key toggles the player's lock as in free movement.
+        const varo::CInputCtrl* rpg = varo::GetInputCtrlList().Find("RPG_CTRL"_h);
+        if (rpg != nullptr && rpg->IsActionOn("CMD_CTRL_LOCK"_h)) TogglePlayerControlLock();
         return kArmyStateMain;
     }
     void Exit(CArmyBattleData& data) override {
@@ -340,17 +387,31 @@ public:
         EventRequest& request = GetScnStateTrg().m_event;
         request.state = kRequestRunning;
         m_env = host != nullptr ? host->FindEventEnv(request.eventId) : ARMY_EVENT_ENV{};
+        m_listenerFromPlayer = m_env.kind == 4 ? 1 : 0;
         m_phase = 0;
         if (m_env.fadeOut != 0) {
             if (!IsScreenFadedOut()) FadeScreenToBlack(0.5f);
         } else if (IsScreenFadedOut()) {
             FadeScreenToClear(0.5f);
         }
+        // The music goes quiet rather than stopping, so the event's end can bring it back.
         if (CGameSoundManager* sound = GetGameSoundManager()) {
-            if (m_env.stopBgmAtStart != 0) sound->StopBgm(0.5f);
-            if (m_env.stopSubAtStart != 0) sound->StopAmbient(0.5f);
+            if (m_env.stopBgmAtStart != 0) SetGameSoundVolume(sound->GetBgmHandle(), 0.0f, 0.5f);
+            if (m_env.stopSubAtStart != 0) SetGameSoundVolume(sound->GetAmbientHandle(), 0.0f, 0.5f);
         }
-        if (m_env.menuMode != 1 && GetArmyBattleMenuRecord().shown) ShowArmyDisplay(false);
+        if (m_env.keepFieldFlags == 0) {
+            if (CScnGameWorld* world = GetScnGameWorld()) {
+                WORLD_SCENE_STATE& bytes = world->GetSceneState();
+                bytes.actionStarted[0] = bytes.actionStarted[1] = 0;
+                bytes.actionTime = 0.0f;
+            }
+        }
+        if (m_env.menuMode != 1) {
+            // Without a fade the field's own menus step aside at once; a fading event suspends
+            // them all once its scene is ready.
+            if (m_env.fadeOut == 0) SuspendFieldMenuCategory();
+            if (GetArmyBattleMenuRecord().shown) ShowArmyDisplay(false);
+        }
         // Soldiers hold still during events.
         data.ai.holdFlagActive = 1;
         data.m_eventHold = 1;
@@ -358,15 +419,18 @@ public:
     int32_t Update(const ARMY_BTL_STATE_ARG& arg) override {
         CArmyBattleData& data = *arg.data;
         CScnGameWorld* world = GetScnGameWorld();
+        if (world != nullptr) PlaceArmyEventListener(*world, m_listenerFromPlayer != 0);
         switch (m_phase) {
             case 0: {
                 if (m_env.fadeOut != 0 && !IsScreenFadeDone()) break;
                 const IArmySceneHost* host = Host();
                 if (m_sceneRef.slot != 0xFF && host != nullptr && !host->StartEventScene(m_sceneRef)) break;
+                if (m_env.fadeOut != 0 && m_env.menuMode != 1) SuspendFieldMenus(false);
                 m_phase = 1;
                 break;
             }
             case 1:
+                if (m_env.menuMode == 1 || m_env.menuMode == 3) RefreshArmyAnnounceLog();
                 if (IsRunning(m_sceneRef)) break;
                 m_phase = 2;
                 break;
@@ -378,9 +442,19 @@ public:
             }
             case 3:
                 if (world != nullptr && world->IsTriggerScriptRunning() && !GetScnStateTrg().IsSceneChangePending()) break;
+                m_phase = GetScnStateTrg().IsSceneChangePending() ? 5 : 4;
+                break;
+            case 4:
+                // What the event changed on the map counts for the trigger areas from now on.
+                if (world != nullptr) CollectTriggerAreas(*world, true);
                 m_phase = 5;
                 break;
             case 5:
+                if (CGameSoundManager* sound = GetGameSoundManager()) {
+                    sound->UpdateBgm(true, false);  // the area's music again
+                    if (m_env.stopBgmAtEnd != 0) SetGameSoundVolume(sound->GetBgmHandle(), 1.0f, 0.5f);
+                    if (m_env.stopSubAtEnd != 0) SetGameSoundVolume(sound->GetAmbientHandle(), 1.0f, 0.5f);
+                }
                 if (data.previousState == kArmyStateStart) return kArmyStateStart;
                 if (data.previousState == kArmyStateEndEvent) return kArmyStateEndEvent;
                 return kArmyStateMain;
@@ -390,7 +464,12 @@ public:
         return kArmyStateEvent;
     }
     void Exit(CArmyBattleData& data) override {
-        if (IsScreenFadedOut()) FadeScreenToClear(0.5f);
+        if (m_env.recalcCamera != 0) RecalcArmyCamera();
+        if (IsScreenFadedOut()) {
+            // Whatever the event left behind the black is set afresh before it shows.
+            FadeScreenToClear(0.5f);
+            if (CScnGameWorld* world = GetScnGameWorld()) world->GetCameraValues().cameraReset = 1;
+        }
         data.ai.holdFlagActive = 0;
         data.m_eventHold = 0;
         if (data.m_result != kArmyResultRunning) data.m_eventReturned = 1;
@@ -399,6 +478,7 @@ public:
 private:
     ARMY_SCENE_REF m_sceneRef;
     ARMY_EVENT_ENV m_env;
+    uint8_t m_listenerFromPlayer = 0;
     uint8_t m_phase = 0;
 };
 
@@ -425,6 +505,7 @@ public:
     }
     int32_t Update(const ARMY_BTL_STATE_ARG& arg) override {
         CArmyBattleData& data = *arg.data;
+        RefreshArmyAnnounceLog();
         if (m_phase == 1) {
             m_elapsed += arg.dt;
             // The talk of a lost battle is waited for, a minute at most.
@@ -435,6 +516,7 @@ public:
                 uint32_t handle = 0;
                 sound->PlayBgm(&handle, cleared ? "bg2002"_h : "bg2008"_h, nullptr, nullptr, true);
                 if (cleared) data.m_resultBgm = handle;
+                sound->StopAmbient(0.0f);  // the result's music plays alone
             }
             if (cleared) PlayArmyVoiceLot("voice_mission_clear"_h, false);
             PlayEndMotions(data, cleared ? "喜び"_h : "落ち込み"_h);
@@ -465,7 +547,10 @@ public:
         }
         return kArmyStateNone;
     }
-    void Exit(CArmyBattleData& data) override { data.m_eventHold = 0; }
+    void Exit(CArmyBattleData& data) override {
+        SetFieldMinimapScale(1.0f);
+        data.m_eventHold = 0;
+    }
 
 private:
     // The player's units, the units that follow the player's group and the player's own figure

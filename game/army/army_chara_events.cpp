@@ -302,11 +302,22 @@ void ShowArmyUnitShieldEffect(ARMY_BTL_UNIT& unit) {
     UpdateArmyUnitShieldEffect(unit, true);
 }
 
-void UpdateArmyUnitShieldEffect(ARMY_BTL_UNIT& unit, bool /*params*/) {
+void UpdateArmyUnitShieldEffect(ARMY_BTL_UNIT& unit, bool params) {
     varo::CObject* effect = unit.shieldEffect != 0 ? varo::GetEffectObject(unit.shieldEffect) : nullptr;
     if (effect == nullptr) return;
     // The setter marks the transform changed only when the position moved.
     effect->SetLocalPos(unit.position);
+    varo::CEffectObjComponent* component = params ? varo::FindEffectObjComponent(effect) : nullptr;
+    if (component == nullptr) return;
+    // The shield spans the soldiers the unit shows; its float pair is the effect's fixed range.
+    const int32_t ints[2] = {0, static_cast<int32_t>(unit.soldierSteps)};
+    const float floats[2] = {0.0f, 10.0f};
+    const int32_t* oldInts = component->GetParamInts();
+    const float* oldFloats = component->GetParamFloats();
+    if (oldInts[0] == ints[0] && oldInts[1] == ints[1] && oldFloats[0] == floats[0] && oldFloats[1] == floats[1])
+        return;
+    component->SetParamWords(ints, floats);
+    effect->MarkTransformChanged();
 }
 
 void UpdateArmyUnitShieldEffects(CArmyBattleData& data, float dt) {

@@ -130,13 +130,8 @@ void RegisterGimmickShapes(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
         r.userWords[0] = member->partNameCrc;
         r.userWords[1] = static_cast<uint32_t>(setIndex);
     }
-    ArmyHitKeySet a, b;
-    if (!AddArmyHitCollisions(data, &a, records, count, kArmyHitListA)) return;
-    if (!AddArmyHitCollisions(data, &b, records, count, kArmyHitListB)) {
-        RemoveArmyHitCollisions(data, a);  // both or neither: the next frame tries again
-        return;
-    }
-    g.shapeKeys = ArmyHitKeySet{a.keyA, b.keyA, kArmyHitListBoth};
+    // Both lists or neither: a refusal leaves the keys clear and the next frame tries again.
+    AddArmyColShapes(data, &g.shapeKeys, records, count, kArmyHitListBoth);
 }
 
 void MoveGimmickShapes(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
@@ -154,7 +149,7 @@ void MoveGimmickShapes(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
         s.transform = world->world;
         s.position = varo::TVector3(world->world.m[0][3], world->world.m[1][3], world->world.m[2][3]);
     }
-    SetArmyHitShapes(data, g.shapeKeys, shapes, count);
+    SetArmyColShape(data, g.shapeKeys, shapes, count);
 }
 
 void UpdateGimmickSearchShape(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
@@ -174,7 +169,7 @@ void UpdateGimmickSearchShape(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
         r.hit = GimmickSearchHit;
         r.user = &g;
         r.enable = 1;
-        AddArmyHitCollisions(data, &g.searchKeys, &r, 1, ally ? kArmyHitListB : kArmyHitListA);
+        AddArmyColShapes(data, &g.searchKeys, &r, 1, ally ? kArmyHitListB : kArmyHitListA);
         return;
     }
     float yaw = g.rotation;
@@ -188,7 +183,7 @@ void UpdateGimmickSearchShape(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
     s.transform.m[2][2] = c;
     s.position = varo::TVector3(g.position.x, g.position.y + (lowered ? -0.5f * shape.params[2] : 0.0f), g.position.z);
     s.flags[1] = data.searchShapeFlag;
-    SetArmyHitShapes(data, g.searchKeys, &s, 1);
+    SetArmyColShape(data, g.searchKeys, &s, 1);
 }
 
 }  // namespace
@@ -330,13 +325,13 @@ void UpdateGimmickHitCollision(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
         else
             MoveGimmickShapes(data, g);
     } else if (g.shapeKeys.lists != 0) {
-        RemoveArmyHitCollisions(data, g.shapeKeys);
+        RemoveArmyColShapes(data, g.shapeKeys);
         g.shapeKeys = ArmyHitKeySet{};
     }
     if (g.cmdId != 0 && g.destroyed == 0 && g.engaged != 0 && g.cmd != nullptr) {
         UpdateGimmickSearchShape(data, g);
     } else if (g.searchKeys.lists != 0) {
-        RemoveArmyHitCollisions(data, g.searchKeys);
+        RemoveArmyColShapes(data, g.searchKeys);
         g.searchKeys = ArmyHitKeySet{};
     }
 }

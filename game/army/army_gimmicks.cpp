@@ -412,8 +412,8 @@ void ReleaseArmyGimmick(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& record) {
     }
     // Its shapes must not outlive it in the battle's hit lists.
     if (CArmyBattleData* data = GetArmyBattleManager().m_pData; data != nullptr && &data->gimmicks == &area) {
-        RemoveArmyHitCollisions(*data, record.shapeKeys);
-        RemoveArmyHitCollisions(*data, record.searchKeys);
+        RemoveArmyColShapes(*data, record.shapeKeys);
+        RemoveArmyColShapes(*data, record.searchKeys);
     }
     if (CMapObjectManager* objects = GetMapObjectManager(); objects != nullptr && record.mapObject != 0) {
         const MapObject* object = objects->FindMapObjectByHandle(record.mapObject);
@@ -794,8 +794,8 @@ void TurnArmyGimmickSide(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
     for (ARMY_BTL_TARGET& target : g.targets) target = ARMY_BTL_TARGET{};
     g.bestTargetDistance = -1.0f;
     // The shapes carry the old side's collision words: they go now and come back with the new.
-    RemoveArmyHitCollisions(data, g.shapeKeys);
-    RemoveArmyHitCollisions(data, g.searchKeys);
+    RemoveArmyColShapes(data, g.shapeKeys);
+    RemoveArmyColShapes(data, g.searchKeys);
     g.shapeKeys = ArmyHitKeySet{};
     g.searchKeys = ArmyHitKeySet{};
 }

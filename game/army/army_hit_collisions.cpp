@@ -14,44 +14,51 @@ CColInfoList* ArmyHitList(CArmyBattleData& data, uint8_t which) {
     return list.IsCreated() ? &list : nullptr;
 }
 
-}  // namespace
-
-bool AddArmyHitCollisions(CArmyBattleData& data, ArmyHitKeySet* out, const HIT_COL_REGIST_INFO* records,
-                          uint32_t count, uint8_t lists) {
-    ArmyHitKeySet keys;
-    CColInfoList* list = lists == kArmyHitListA || lists == kArmyHitListB ? ArmyHitList(data, lists) : nullptr;
-    uint32_t handle = 0;
-    if (list != nullptr && records != nullptr && count != 0) handle = list->AddShapes(nullptr, records, count);
-    if (handle != 0) {
-        keys.keyA = handle;
-        keys.lists = lists;
-    }
-    if (out != nullptr) *out = keys;
-    return handle != 0;
-}
-
-void RemoveArmyHitCollisions(CArmyBattleData& data, const ArmyHitKeySet& keys) {
-    if (keys.keyA == 0 && keys.keyB == 0) return;
-    CColInfoList* a = ArmyHitList(data, kArmyHitListA);
-    CColInfoList* b = ArmyHitList(data, kArmyHitListB);
-    const uint32_t keyA = static_cast<uint32_t>(keys.keyA);
-    const uint32_t keyB = static_cast<uint32_t>(keys.keyB);
+// Runs `apply` with each list and key the key set names.
+template <class Apply>
+void ForArmyColLists(CArmyBattleData& data, const ArmyHitKeySet& keys, Apply apply) {
+    const auto run = [&](uint8_t which, uint64_t key) {
+        if (CColInfoList* list = ArmyHitList(data, which); list != nullptr && key != 0)
+            apply(*list, static_cast<uint32_t>(key));
+    };
     switch (keys.lists) {
-        case kArmyHitListA:
-            if (a != nullptr) a->Remove(keyA);
-            break;
-        case kArmyHitListB:
-            if (b != nullptr) b->Remove(keyA);
-            break;
+        case kArmyHitListA: run(kArmyHitListA, keys.keyA); break;
+        case kArmyHitListB: run(kArmyHitListB, keys.keyA); break;
         case kArmyHitListBoth:
-            if (a != nullptr) a->Remove(keyA);
-            if (b != nullptr) b->Remove(keyB);
+            run(kArmyHitListA, keys.keyA);
+            run(kArmyHitListB, keys.keyB);
             break;
         default: break;
     }
 }
 
-void SetArmyHitShapes(CArmyBattleData& data, const ArmyHitKeySet& keys, const ARMY_HIT_SHAPE* shapes, uint32_t count) {
+}  // namespace
+
+bool AddArmyColShapes(CArmyBattleData& data, ArmyHitKeySet* out, const HIT_COL_REGIST_INFO* records,
+                      uint32_t count, uint8_t lists) {
+    ArmyHitKeySet keys;
+    const bool known = lists == kArmyHitListA || lists == kArmyHitListB || lists == kArmyHitListBoth;
+    CColInfoList* first = known ? ArmyHitList(data, lists == kArmyHitListB ? kArmyHitListB : kArmyHitListA) : nullptr;
+    CColInfoList* second = lists == kArmyHitListBoth ? ArmyHitList(data, kArmyHitListB) : nullptr;
+    const bool ready = first != nullptr && (lists != kArmyHitListBoth || second != nullptr) && records != nullptr &&
+                       count != 0;
+    const uint32_t handleA = ready ? first->AddShapes(nullptr, records, count) : 0;
+    uint32_t handleB = 0;
+    if (handleA != 0 && second != nullptr) {
+        handleB = second->AddShapes(nullptr, records, count);
+        if (handleB == 0) first->Remove(handleA);  // both or neither
+    }
+    const bool made = handleA != 0 && (second == nullptr || handleB != 0);
+    if (made) keys = ArmyHitKeySet{handleA, handleB, lists};
+    if (out != nullptr) *out = keys;
+    return made;
+}
+
+void RemoveArmyColShapes(CArmyBattleData& data, const ArmyHitKeySet& keys) {
+    ForArmyColLists(data, keys, [](CColInfoList& list, uint32_t key) { list.Remove(key); });
+}
+
+void SetArmyColShape(CArmyBattleData& data, const ArmyHitKeySet& keys, const ARMY_HIT_SHAPE* shapes, uint32_t count) {
     if (shapes == nullptr || count == 0 || keys.lists == 0) return;
     constexpr uint32_t kMaxShapes = 64;
     COL_SHAPE_UPDATE updates[kMaxShapes];
@@ -66,19 +73,21 @@ void SetArmyHitShapes(CArmyBattleData& data, const ArmyHitKeySet& keys, const AR
         u.hasTransform = shapes[i].flags[0];
         u.enable = shapes[i].flags[1];
     }
-    const auto apply = [&](uint8_t which, uint64_t key) {
-        if (CColInfoList* list = ArmyHitList(data, which); list != nullptr && key != 0)
-            list->SetShape(static_cast<uint32_t>(key), updates, n);
-    };
-    switch (keys.lists) {
-        case kArmyHitListA: apply(kArmyHitListA, keys.keyA); break;
-        case kArmyHitListB: apply(kArmyHitListB, keys.keyA); break;
-        case kArmyHitListBoth:
-            apply(kArmyHitListA, keys.keyA);
-            apply(kArmyHitListB, keys.keyB);
-            break;
-        default: break;
-    }
+    ForArmyColLists(data, keys, [&](CColInfoList& list, uint32_t key) { list.SetShape(key, updates, n); });
+}
+
+void SetArmyColGeometry(CArmyBattleData& data, const ArmyHitKeySet& keys, const COL_SHAPE_KIND& shape) {
+    ForArmyColLists(data, keys, [&](CColInfoList& list, uint32_t key) { list.SetShapeKind(key, &shape); });
+}
+
+void SetArmyColMask(CArmyBattleData& data, const ArmyHitKeySet& keys, const COL_GROUP_MASK* records, uint32_t count) {
+    ForArmyColLists(data, keys, [&](CColInfoList& list, uint32_t key) { list.SetGroupsAndMasks(key, records, count); });
+}
+
+COL_INFO* FindArmyColShape(CArmyBattleData& data, const ArmyHitKeySet& keys) {
+    if (keys.keyA == 0) return nullptr;
+    CColInfoList* list = ArmyHitList(data, keys.lists == kArmyHitListB ? kArmyHitListB : kArmyHitListA);
+    return list != nullptr && keys.lists != 0 ? list->FindEntry(static_cast<uint32_t>(keys.keyA)) : nullptr;
 }
 
 }  // namespace vesk

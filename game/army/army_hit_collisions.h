@@ -15,7 +15,7 @@ struct CArmyBattleData;
 inline constexpr uint8_t kArmyHitListA = 1;
 inline constexpr uint8_t kArmyHitListB = 2;
 inline constexpr uint8_t kArmyHitListBoth = 3;
-inline constexpr uint32_t kArmyHitListCapacity = 1024;
+inline constexpr uint32_t kArmyHitListCapacity = 580;
 
 // Where a registration lives: lists 1 key A in list A, 2 key A in list B, 3 key A in list A and
 // key B in list B; 0 nothing registered.
@@ -32,14 +32,22 @@ struct ARMY_HIT_SHAPE {
     uint8_t flags[2] = {1, 1};
 };
 
-// Registers `count` records as one owner in list A (lists 1) or list B (lists 2); the key set
-// (cleared when nothing was registered). False for a list that is not made, no records or a
-// full list.
-bool AddArmyHitCollisions(CArmyBattleData& data, ArmyHitKeySet* out, const HIT_COL_REGIST_INFO* records,
-                          uint32_t count, uint8_t lists);
+// Registers `count` records as one owner in list A (lists 1), list B (lists 2) or both (lists 3:
+// both or neither, key A in list A and key B in list B); the key set (cleared when nothing was
+// registered). False for a list that is not made, no records, a full list or another code.
+bool AddArmyColShapes(CArmyBattleData& data, ArmyHitKeySet* out, const HIT_COL_REGIST_INFO* records,
+                      uint32_t count, uint8_t lists);
 // Removes what the key set names; nothing when both keys are 0. The set is left as it was.
-void RemoveArmyHitCollisions(CArmyBattleData& data, const ArmyHitKeySet& keys);
+void RemoveArmyColShapes(CArmyBattleData& data, const ArmyHitKeySet& keys);
 // Moves the shapes of the key set's owners; count must be their shape count.
-void SetArmyHitShapes(CArmyBattleData& data, const ArmyHitKeySet& keys, const ARMY_HIT_SHAPE* shapes, uint32_t count);
+void SetArmyColShape(CArmyBattleData& data, const ArmyHitKeySet& keys, const ARMY_HIT_SHAPE* shapes, uint32_t count);
+// Gives the key set's one-shape owners a new shape kind (1-7) and its four values, which picks the
+// hit test they run.
+void SetArmyColGeometry(CArmyBattleData& data, const ArmyHitKeySet& keys, const COL_SHAPE_KIND& shape);
+// Each shape's group and mask words from the array; count must be the owners' shape count.
+void SetArmyColMask(CArmyBattleData& data, const ArmyHitKeySet& keys, const COL_GROUP_MASK* records, uint32_t count);
+// The first entry of the key set's owner (list A for lists 3); null when nothing is registered or
+// the entry has gone.
+COL_INFO* FindArmyColShape(CArmyBattleData& data, const ArmyHitKeySet& keys);
 
 }  // namespace vesk

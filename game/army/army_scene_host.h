@@ -24,13 +24,18 @@ inline constexpr uint32_t kArmySceneParamCount = 8;
 // What an army battle event asks of the frame around it (its environment record; all 0 when the
 // event has none): kind 1 plays in the field, `menuMode` 1 keeps the army's display up, `fadeOut`
 // fades to black before and back after, the two stop bytes fade the music or the second channel
-// out as the event begins, `recalcCamera` sets the camera afresh after it.
+// out as the event begins, `keepFieldFlags` keeps the field's action marks (cleared otherwise),
+// the two end bytes bring the music or the second channel back as it ends, `recalcCamera` sets
+// the camera afresh after it.
 struct ARMY_EVENT_ENV {
     uint8_t kind = 0;
     uint8_t menuMode = 0;
     uint8_t fadeOut = 0;
     uint8_t stopBgmAtStart = 0;
     uint8_t stopSubAtStart = 0;
+    uint8_t keepFieldFlags = 0;
+    uint8_t stopBgmAtEnd = 0;
+    uint8_t stopSubAtEnd = 0;
     uint8_t recalcCamera = 0;
 };
 
@@ -43,6 +48,8 @@ public:
     virtual bool IsSceneRunning(const ARMY_SCENE_REF& ref) const = 0;
     // The event scene asked to start (once) and whether it reports ready; true without one.
     virtual bool StartEventScene(const ARMY_SCENE_REF& ref) const = 0;
+    // The world's announcement log brought up to date (nothing without a world).
+    virtual void RefreshAnnounceLog() const = 0;
 
 protected:
     ~IArmySceneHost() = default;

@@ -247,6 +247,16 @@ void CColInfoList::SetMaskAndHit(uint32_t handle, const COL_MASK_HIT* pairs, uin
     }
 }
 
+void CColInfoList::SetGroupsAndMasks(uint32_t handle, const COL_GROUP_MASK* records, uint32_t count) {
+    if (count == 0 || records == nullptr) return;
+    varo::ListNode* node = OwnerChain(handle, count);
+    for (uint32_t i = 0; node != nullptr && i < count; ++i, node = NextSameKey(node)) {
+        COL_INFO& entry = *GetElement(node);
+        entry.group = records[i].group;
+        entry.mask = records[i].mask;
+    }
+}
+
 void CColInfoList::SetMasks(uint32_t handle, uint32_t mask, uint32_t mask2, uint32_t mask3) {
     if (!IsValidHandle(handle)) return;
     COL_INFO& entry = *GetElementAt(static_cast<uint16_t>(ColHandleIndex(handle)));

@@ -151,6 +151,12 @@ struct COL_MASK_HIT {
     ColHitFn hit;
 };
 
+// SetGroupsAndMasks's per-entry record: what the entry is and what it looks for.
+struct COL_GROUP_MASK {
+    uint32_t group;
+    uint32_t mask;
+};
+
 // SetShapeKind's per-entry record.
 struct COL_SHAPE_KIND {
     uint8_t kind;
@@ -216,6 +222,8 @@ public:
     // Mask and hit function of each entry of the chain from the pairs; count must be the chain
     // length (0 does nothing).
     void SetMaskAndHit(uint32_t handle, const COL_MASK_HIT* pairs, uint32_t count);
+    // Group and mask of each entry of the chain; count must be the chain length (0 does nothing).
+    void SetGroupsAndMasks(uint32_t handle, const COL_GROUP_MASK* records, uint32_t count);
     // The three mask words of the handle's entry.
     void SetMasks(uint32_t handle, uint32_t mask, uint32_t mask2, uint32_t mask3);
     // Kind, parameters and dispatcher of a one-shape owner; the tests others run against it stay.

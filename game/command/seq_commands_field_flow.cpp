@@ -271,9 +271,9 @@ int32_t SetArmyBattleReturnPlaceCmd(varo::ExprValue* result, varo::ExprContext& 
                                     uint32_t count) {
     if (count < 4) return kSeqCommandNotHandled;
     CArmyBattleManager& army = GetArmyBattleManager();
-    for (uint32_t i = 0; i < 3; ++i) army.m_exitPosition[i] = ArgFloat(args, count, i, frame);
+    for (uint32_t i = 0; i < 3; ++i) army.m_returnPos[i] = ArgFloat(args, count, i, frame);
     army.m_exitYaw = ArgFloat(args, count, 3, frame) * kFlowDegreesToRadians;
-    army.m_hasExitPosition = 1;
+    army.m_hasReturnPos = 1;
     return ResultInt(result, 1);
 }
 

@@ -34,8 +34,8 @@ void FileArmyReturnJump(const CArmyBattleManager& army) {
     MapJumpRequest next;
     ClearMapJumpRequest(&next);
     next.destinationMap = request.parameters.returnMap != 0 ? request.parameters.returnMap : "w01"_h;
-    if (army.m_hasExitPosition != 0) {
-        for (int i = 0; i < 3; ++i) next.position[i] = army.m_exitPosition[i];
+    if (army.m_hasReturnPos != 0) {
+        for (int i = 0; i < 3; ++i) next.position[i] = army.m_returnPos[i];
         next.yaw = army.m_exitYaw;
         next.hasPosition = 1;
     } else if (request.hasPosition != 0) {
@@ -99,8 +99,8 @@ void ArmyBattleState::Leave(FieldStateContext&) {
     }
     if (GetScnStateTrg().m_mapJump.parameters.jumpKind == 2) FileArmyReturnJump(army);
     const uint32_t missionId = army.m_missionId;
-    army.m_hasExitPosition = 0;
-    for (float& v : army.m_exitPosition) v = 0.0f;
+    army.m_hasReturnPos = 0;
+    for (float& v : army.m_returnPos) v = 0.0f;
     army.m_exitYaw = 0.0f;
     if (world != nullptr) {
         if (army.m_won != 0) {

@@ -464,7 +464,7 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
     }
     // An army mission that runs and has not ended steps its battle.
     if (CArmyBattleData* army = GetArmyBattleManager().m_pData; army != nullptr && army->currentState != kArmyStateNone)
-        UpdateArmyBattle(*army, dt);
+        UpdateArmyBattleManager(dt);
     // A cleared army battle's items reach the inventory once the party is back in the field.
     if (ArmyItemPickupsWaiting()) GrantArmyItemPickups();
     if (player != nullptr && bytes.freeControl != 0) player->StepEffects();

@@ -25,11 +25,6 @@ void Copy(float (&out)[3], const varo::TVector3& v) {
 }
 }  // namespace
 
-float GetFieldListenerRate(const CScnGameWorld& world) {
-    const CGameSystemGlobalParam& p = GetGameSystemGlobalParam();
-    return IsMapKindOf367(world.GetWorldMapId()) ? p.listener_rate_field : p.listener_rate_rpg;
-}
-
 void PlaceCameraListener(float factor) {
     const varo::CCamera* camera = varo::GetCamera(0);
     if (camera == nullptr) return;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/effect/screen_fades.h"
+#include "game/world/map_queries.h"
 
 namespace vesk {
 
@@ -25,8 +26,6 @@ void PlaceFieldListener(CScnGameWorld& world);
 void PlaceBattleListener(CScnGameWorld& world);
 // Between the camera's two points at `factor`.
 void PlaceCameraListener(float factor);
-// "listener_rate_field" on maps of kind 3, 6 and 7, else "listener_rate_rpg".
-float GetFieldListenerRate(const CScnGameWorld& world);
 
 // The controlled member's field object, or null (also without a world).
 MapObject* FindControlledObject();

@@ -16,6 +16,7 @@
 #include "game/data/battle_config.h"
 #include "game/save/game_data_container.h"
 #include "game/event/event_talk.h"
+#include "game/field/world_hud.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/trigger_scripts.h"
@@ -165,7 +166,10 @@ public:
             PlaceBattleListener(*world);
             world->GetSceneState().freeControl = 1;
         }
-        UpdateArmyBattle(*data, c.deltaTime);
+        UpdateArmyBattleManager(c.deltaTime);
+        // Tables the fight has stopped (an event, the menu, the end wait) keep their models and
+        // effects in place.
+        RefreshFrozenTables(*data);
         return false;
     }
     void Leave(Context&) override {}
@@ -209,6 +213,9 @@ public:
         out.fadeOut = env.fadeOut;
         out.stopBgmAtStart = env.stopMusic;
         out.stopSubAtStart = env.stopAmbient;
+        out.keepFieldFlags = env.keepControl;
+        out.stopBgmAtEnd = env.resumeMusic;
+        out.stopSubAtEnd = env.resumeAmbient;
         out.recalcCamera = env.resetCamera;
         return out;
     }
@@ -227,6 +234,9 @@ public:
         if (scene == nullptr) return true;
         scene->m_startAllowed = 1;
         return scene->m_loaded != 0;
+    }
+    void RefreshAnnounceLog() const override {
+        if (CScnGameWorld* world = GetScnGameWorld()) vesk::RefreshAnnounceLog(*world);
     }
 
 private:

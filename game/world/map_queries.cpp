@@ -2,7 +2,9 @@
 #include "game/world/map_queries.h"
 
 #include "engine/foundation/hash.h"
+#include "game/data/game_system_global_param.h"
 #include "game/data/loaded_table.h"
+#include "game/world/game_world.h"
 #include "game/save/game_data_container.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/event_condition.h"
@@ -64,6 +66,10 @@ uint8_t GetMapKind(const uint32_t& mapId) {
 bool IsMapKindOf367(const uint32_t& mapId) {
     const uint8_t k = GetMapKind(mapId);
     return k == 3 || k == 6 || k == 7;
+}
+float GetFieldListenerRate(const CScnGameWorld& world) {
+    const CGameSystemGlobalParam& p = GetGameSystemGlobalParam();
+    return IsMapKindOf367(world.GetWorldMapId()) ? p.listener_rate_field : p.listener_rate_rpg;
 }
 bool IsMapKindOf248(const uint32_t& mapId) {
     const uint8_t k = GetMapKind(mapId);

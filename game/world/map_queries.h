@@ -9,6 +9,8 @@
 
 namespace vesk {
 
+class CScnGameWorld;
+
 struct MAP_DATA_INFO;
 struct MapMinimapInfo;
 struct NpcBaseRecord;
@@ -28,6 +30,9 @@ bool IsMapKindOf248(const uint32_t& mapId);  // 2, 4 or 8
 bool IsMapKindNotOf468(const uint32_t& mapId);
 bool IsMapKind7(const uint32_t& mapId);
 bool IsMapKindField(const uint32_t& mapId);  // 2, 3, 4 or 8
+// The sound listener's factor between the player and the camera: "listener_rate_field" on maps
+// of kind 3, 6 and 7, else "listener_rate_rpg".
+float GetFieldListenerRate(const CScnGameWorld& world);
 bool IsMapKindNot5(const uint32_t& mapId);
 
 bool IsMapT01(uint32_t mapId);

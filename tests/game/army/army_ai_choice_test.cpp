@@ -330,7 +330,7 @@ TEST_F(ArmyAiChoiceTest, TheFrameChoosesTheSameInlineAndOnThreeWorkers) {
         varo::SeedRandomChannels(1234);
         std::vector<ArmyAiGolden> golden;
         for (int frame = 0; frame < 40; ++frame) {
-            UpdateArmyBattle(*data, 0.05f);
+            UpdateArmyBattleManager(0.05f);
             for (uint32_t u = 1; u <= 12; ++u) {
                 for (uint32_t l = 0; l < 3; ++l) {
                     const ARMY_BTL_SOLDIER& s = data->unitTable.soldiers[u * 10 + l];

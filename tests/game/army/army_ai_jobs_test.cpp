@@ -148,7 +148,7 @@ TEST_F(ArmyAiTest, APassStepsTheGroupsUnitsAndSoldiers) {
     second.unitFlags = kArmyUnitKeepsEngagement;
     enemy.dead = 1;
     data->colCycle[0] = 0;  // slots 0, 2, 4... check this frame
-    UpdateArmyBattle(*data, kDt);
+    UpdateArmyBattleManager(kDt);
     EXPECT_EQ(unit.target.handle, 0u);
     EXPECT_EQ(unit.partIndex, 8u);
     EXPECT_EQ(unit.engaged, 0);
@@ -163,7 +163,7 @@ TEST_F(ArmyAiTest, APassStepsTheGroupsUnitsAndSoldiers) {
     EXPECT_EQ(second.engaged, 1);
     group.kind = 2;
     data->unitTable.soldiers[22].inSlot = 1;
-    UpdateArmyBattle(*data, kDt);
+    UpdateArmyBattleManager(kDt);
     EXPECT_EQ(unit.allInPlace, 1);
     EXPECT_EQ(second.allInPlace, 1);  // a leader alone: nothing out of place
     EXPECT_EQ(second.engaged, 1);  // it keeps its engagement while its leader has no command
@@ -201,11 +201,11 @@ TEST_F(ArmyAiTest, AUnitThatFightsAnyEnemyTakesTheFirstStandingOpposingUnit) {
     // While its change timer runs it waits; then the first standing enemy in slot order.
     unit.targetAnyEnemy = 1;
     unit.targetChangeTimer = 1.0f;
-    UpdateArmyBattle(*data, kDt);
+    UpdateArmyBattleManager(kDt);
     EXPECT_EQ(unit.target.kind, kArmyActorNone);
     EXPECT_EQ(unit.targetTimerExpired, 0);
     unit.targetChangeTimer = 0.0f;
-    UpdateArmyBattle(*data, kDt);
+    UpdateArmyBattleManager(kDt);
     EXPECT_EQ(unit.targetTimerExpired, 1);
     EXPECT_EQ(unit.target.kind, kArmyActorUnit);
     EXPECT_EQ(unit.target.handle, first.handle);
@@ -221,19 +221,19 @@ TEST_F(ArmyAiTest, AGroupFollowsItsRouteThroughTheBattleFrame) {
     ASSERT_NE(group, nullptr);
     ASSERT_NE(group->routeId, 0u);
 
-    UpdateArmyBattle(*data, 0.0f);  // paused: the AI does not run
+    UpdateArmyBattleManager(0.0f);  // paused: the AI does not run
     EXPECT_EQ(data->ai.enabled, 1);
     EXPECT_EQ(group->movePoint.x, 0.0f);
-    UpdateArmyBattle(*data, kDt);  // at point 0: on to point 1
+    UpdateArmyBattleManager(kDt);  // at point 0: on to point 1
     EXPECT_EQ(group->movePoint.x, 10.0f);
     EXPECT_NEAR(group->moveYaw, 1.5707964f, 1e-5f);
-    UpdateArmyBattle(*data, kDt);  // still on the way
+    UpdateArmyBattleManager(kDt);  // still on the way
     EXPECT_EQ(group->followingRoute, 1);
     group->position = TVector3(10.0f, 0.0f, 0.0f);
-    UpdateArmyBattle(*data, kDt);
+    UpdateArmyBattleManager(kDt);
     EXPECT_EQ(group->movePoint.x, 20.0f);
     group->position = TVector3(20.0f, 0.0f, 0.0f);
-    UpdateArmyBattle(*data, kDt);  // the end: noted in the job, queued after the join
+    UpdateArmyBattleManager(kDt);  // the end: noted in the job, queued after the join
     EXPECT_EQ(group->routeEndPending, 0);
     EXPECT_EQ(group->followingRoute, 0);
 
@@ -241,13 +241,13 @@ TEST_F(ArmyAiTest, AGroupFollowsItsRouteThroughTheBattleFrame) {
     SetArmyGroupRoute(*data, "g1"_h, 5);
     GetArmyBattleState(kArmyStateMain)->Exit(*data);
     data->currentState = 3;
-    UpdateArmyBattle(*data, kDt);
+    UpdateArmyBattleManager(kDt);
     EXPECT_EQ(data->ai.enabled, 0);
     EXPECT_EQ(group->movePoint.x, 20.0f);
     // Without a route it heads home.
     test::StartArmyFight(*data);
     SetArmyGroupRoute(*data, "g1"_h, 0);
-    UpdateArmyBattle(*data, kDt);
+    UpdateArmyBattleManager(kDt);
     EXPECT_EQ(group->movePoint.x, 0.0f);
 }
 
@@ -256,15 +256,15 @@ TEST_F(ArmyAiTest, AGroupWaitsAtALockedPointUntilItIsUnlocked) {
     ASSERT_NE(AddArmyGroup(*data, "g1"_h, TVector3(10.0f, 0.0f, 0.0f), 0.0f), 0u);
     ASSERT_TRUE(SetArmyGroupRoute(*data, "g1"_h, 5));
     ARMY_BTL_GROUP* group = FindArmyTroopById(*data, "g1"_h);
-    UpdateArmyBattle(*data, kDt);  // 0 is far: heading for it
+    UpdateArmyBattleManager(kDt);  // 0 is far: heading for it
     group->position = TVector3();
-    UpdateArmyBattle(*data, kDt);
+    UpdateArmyBattleManager(kDt);
     EXPECT_EQ(group->movePoint.x, 10.0f);
     group->position = TVector3(10.0f, 0.0f, 0.0f);
-    for (int i = 0; i < 3; ++i) UpdateArmyBattle(*data, kDt);
+    for (int i = 0; i < 3; ++i) UpdateArmyBattleManager(kDt);
     EXPECT_EQ(group->movePoint.x, 10.0f);  // point 2 is locked
     ASSERT_TRUE(data->routes.UnlockEaRoutePoints(77));
-    UpdateArmyBattle(*data, kDt);
+    UpdateArmyBattleManager(kDt);
     EXPECT_EQ(group->movePoint.x, 20.0f);
 }
 
@@ -281,7 +281,7 @@ TEST_F(ArmyAiTest, TheJobsRunOnWorkersWhenTheJobManagerHasThem) {
         ASSERT_NE(AddArmyGroup(*data, i + 1, TVector3(0.0f, 0.0f, 0.0f), 0.0f), 0u);
         ASSERT_TRUE(SetArmyGroupRoute(*data, i + 1, 5));
     }
-    UpdateArmyBattle(*data, kDt);
+    UpdateArmyBattleManager(kDt);
     for (uint32_t i = 0; i < 7; ++i) EXPECT_EQ(data->groups[i].movePoint.x, 10.0f) << i;
     ReleaseArmyBattleData();
     varo::DestroyGlobalJobManager();
@@ -307,10 +307,10 @@ TEST_F(ArmyAiTest, TheBattleFrameStepsTheArmyCharactersPlayers) {
     request.interrupt = 1;
     ASSERT_NE(GetEaActParams(player, request), 0u);
     g_played.clear();
-    UpdateArmyBattle(*data, 0.0f);  // paused: the characters do not move on
+    UpdateArmyBattleManager(0.0f);  // paused: the characters do not move on
     EXPECT_TRUE(g_played.empty());
-    UpdateArmyBattle(*data, kDt);
-    UpdateArmyBattle(*data, kDt);
+    UpdateArmyBattleManager(kDt);
+    UpdateArmyBattleManager(kDt);
     EXPECT_EQ(g_played, (std::vector<uint32_t>{"s"_h, "l"_h}));
 }
 
@@ -330,9 +330,9 @@ TEST_F(ArmyAiTest, TheEndOfAClearedBattlePlaysJoyOnThePlayersSoldiers) {
     ASSERT_NE(data->charas[9].actionPlayer, 0u);
     data->SetResult(kArmyResultCleared);
     g_played.clear();
-    for (int i = 0; i < 4 && data->currentState != kArmyStateEnd; ++i) UpdateArmyBattle(*data, kDt);
+    for (int i = 0; i < 4 && data->currentState != kArmyStateEnd; ++i) UpdateArmyBattleManager(kDt);
     ASSERT_EQ(data->currentState, kArmyStateEnd);
-    for (int i = 0; i < 3; ++i) UpdateArmyBattle(*data, kDt);
+    for (int i = 0; i < 3; ++i) UpdateArmyBattleManager(kDt);
     ASSERT_FALSE(g_played.empty());
     EXPECT_EQ(g_played.front(), static_cast<uint32_t>("joy_s"_h));
 }
@@ -378,7 +378,7 @@ TEST_F(ArmyRouteEndTest, ARouteEndQueuesItsTriggerOnce) {
     TakeQueued();
     std::vector<uint32_t> ends;
     for (int i = 0; i < 4; ++i) {
-        UpdateArmyBattle(*data, kDt);  // point 1 lies within the arrival radius: the end comes at once
+        UpdateArmyBattleManager(kDt);  // point 1 lies within the arrival radius: the end comes at once
         for (const TRIGGER_SCRIPT_ENTRY& queued : TakeQueued()) {
             if (queued.kind == kArmyTriggerRouteEnd) ends.push_back(queued.id);
         }
@@ -405,13 +405,13 @@ TEST_F(ArmyAiTest, TheTroopRouteCommandGivesATroopItsRouteAndTakesItAway) {
     EXPECT_EQ(run(2, 0x31, 5), 1);
     const uint32_t follower = group->routeId;
     ASSERT_NE(follower, 0u);
-    UpdateArmyBattle(*data, kDt);  // the troop heads along the route it was given
+    UpdateArmyBattleManager(kDt);  // the troop heads along the route it was given
     EXPECT_EQ(group->movePoint.x, 10.0f);
     EXPECT_EQ(run(2, 0x99, 5), 1);  // no such troop: nothing changes, still done
     EXPECT_EQ(group->routeId, follower);
     EXPECT_EQ(run(2, 0x31, 0), 1);  // route 0 takes it away: the troop heads home
     EXPECT_EQ(group->routeId, 0u);
-    UpdateArmyBattle(*data, kDt);
+    UpdateArmyBattleManager(kDt);
     EXPECT_EQ(group->movePoint.x, 0.0f);
     // Between battles the command answers 1 and touches nothing.
     ReleaseArmyBattleData();

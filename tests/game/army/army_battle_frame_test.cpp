@@ -6,15 +6,23 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/menu/resource_group.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/global_param.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_battle_states.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_items.h"
+#include "game/army/army_cmd_objs.h"
 #include "game/army/army_scene_host.h"
+#include "game/data/army_cmd_data.h"
 #include "game/data/army_common_info.h"
+#include "game/data/army_mission_info.h"
+#include "game/object/property_values.h"
 #include "game/data/trigger_config.h"
+#include "game/menu/field_menus.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"
@@ -87,21 +95,30 @@ TEST_F(ArmyFrameTest, TheSetUpLeavesTheBriefingAndTheStepWaitsForTheScene) {
 // A briefing whose menu scene never came ends at once, as the player left it: into the start
 // when the start was chosen, else out of the battle without a fight.
 TEST_F(ArmyFrameTest, ABriefingWithoutItsMenuEndsAsThePlayerLeftIt) {
+    CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    const float zoom = tuning.minimapZoomRate;
+    tuning.minimapZoomRate = 2.5f;
     for (uint8_t chosen : {0, 1}) {
         data->m_startChosen = chosen;
+        world->GetCameraValues().cameraReset = 0;
         Enter(kArmyStateBriefing);
         EXPECT_EQ(GetScnStateTrg().m_menu.state, kRequestRunning);
+        EXPECT_FLOAT_EQ(GetFieldMinimapScale(), 2.5f);  // the battle's minimap scale
         StepArmyBattleData(*data, kFrameDt);
         EXPECT_EQ(data->currentState, chosen != 0 ? kArmyStateStart : kArmyStateNone) << int(chosen);
         EXPECT_EQ(GetScnStateTrg().m_menu.state, chosen != 0 ? kRequestNone : kRequestDone);  // Start clears it
         EXPECT_EQ(data->m_inputEnabled, 1);
+        EXPECT_EQ(world->GetCameraValues().cameraReset, 1);  // the camera is set afresh for what follows
     }
+    tuning.minimapZoomRate = zoom;
+    SetFieldMinimapScale(1.0f);
 }
 
 // Start queues its trigger once a battle, places the player and goes into the fight; the fight
 // holds while a player unit stands; the last one down ends it through the end wait, the two end
 // triggers, the end event and the closing sequence.
 TEST_F(ArmyFrameTest, AFightRunsFromTheStartToItsEndWhenThePlayerUnitsFall) {
+    SetFieldMinimapScale(3.0f);  // as the briefing may have left it
     test::StartArmyFight(*data);  // a standing unit
     Enter(kArmyStateStart);
     EXPECT_EQ(Kinds(), (std::vector<uint32_t>{kArmyTriggerStart}));
@@ -126,6 +143,7 @@ TEST_F(ArmyFrameTest, AFightRunsFromTheStartToItsEndWhenThePlayerUnitsFall) {
     EXPECT_EQ(passed, (std::vector<uint32_t>{kArmyStateMain, kArmyStateEndEvent, kArmyStateEnd, kArmyStateNone}));
     EXPECT_EQ(Kinds(), (std::vector<uint32_t>{kArmyTriggerPlayerDown, kArmyTriggerLost}));
     EXPECT_EQ(data->m_eventReturned, 1);
+    EXPECT_FLOAT_EQ(GetFieldMinimapScale(), 1.0f);  // the closing sequence gave the field's back
 }
 
 // A cleared battle is not turned into a defeat when the player's units fall in the end wait, and
@@ -252,6 +270,64 @@ TEST_F(ArmyFrameTest, TheSummariesFallingEdgesQueueTheirTriggersOnce) {
     EXPECT_EQ(ArmyGimmickClassTriggerId(4), 0u);
 }
 
+// The result table's build looks up the military force's heal and revive commands (and the
+// default hit effects, absent here without their table); a rebuild finds them again.
+TEST_F(ArmyFrameTest, TheResultTableBuildFindsTheForceCommands) {
+    auto& commands = *root.Root().GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig);
+    ArmyCmdRecord records[2] = {};
+    records[0].cmdId = "cmd_millitary_force_heal"_h;
+    records[1].cmdId = "cmd_millitary_force_revive"_h;
+    commands.m_commands.Init(records, 2);
+    commands.MarkLoaded(nullptr, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        BuildArmyResultTable(*data);
+        EXPECT_EQ(data->m_forceCmdRecords[0], &records[0]) << pass;
+        EXPECT_EQ(data->m_forceCmdRecords[1], &records[1]) << pass;
+        for (const ArmyCmdEffectDefine* effect : data->m_defaultHitEffects) EXPECT_EQ(effect, nullptr);
+    }
+    commands.m_commands.Clear();
+    commands.ClearLoaded();
+    BuildArmyResultTable(*data);  // the table gone: nothing found
+    EXPECT_EQ(data->m_forceCmdRecords[0], nullptr);
+}
+
+// The giant battle keeps its leader's figure on the first group that the leader "cb00000" leads;
+// another mission, or a later group of the same leader, moves nothing.
+TEST_F(ArmyFrameTest, TheGiantBattleKeepsItsLeadersFigureOnTheFirstGroupItLeads) {
+    const uint32_t unit = ArmySlotHandle::Make(2, 3).value;
+    const uint32_t soldier = ArmySlotHandle::Make(3, 5).value;
+    const uint32_t chara = ArmySlotHandle::Make(4, 7).value;
+    data->unitTable.units[3].handle = unit;
+    data->unitTable.units[3].soldiers[0] = soldier;
+    data->unitTable.soldiers[5].handle = soldier;
+    data->unitTable.soldiers[5].chara = chara;
+    data->charas[7].handle = chara;
+    data->charas[7].objHandle = player;
+    for (uint32_t g = 0; g < 2; ++g) {
+        ARMY_BTL_GROUP& group = data->groups[g + 1];
+        group.handle = ArmySlotHandle::Make(5, g + 1).value;
+        group.leaderCharaId = "cb00000"_h;
+        group.members[0] = unit;
+        group.position = g == 0 ? varo::TVector3(5.0f, 1.0f, 7.0f) : varo::TVector3(-9.0f, 0.0f, -9.0f);
+    }
+    data->groupHighWater = 3;
+    data->currentState = kArmyStateResult;  // a state that stays and does nothing
+    data->m_pState = GetArmyBattleState(kArmyStateResult);
+    CArmyBattleManager& manager = GetArmyBattleManager();
+    const varo::TVector3& at = world->GetMapObjects().FindMapObjectByHandle(player)->position;
+
+    manager.m_missionId = "mi0042"_h;
+    StepArmyBattleData(*data, kFrameDt);
+    EXPECT_EQ(at.x, 0.0f);
+    manager.m_missionId = "mi9600"_h;
+    StepArmyBattleData(*data, kFrameDt);
+    EXPECT_EQ(at.x, 5.0f);
+    EXPECT_EQ(at.y, 1.0f);
+    EXPECT_EQ(at.z, 7.0f);
+    manager.m_missionId = 0;
+    data->charas[7] = ARMY_BTL_CHARA{};
+}
+
 // A handle counts only while its slot stores it; the generation goes from 65535 to 1. The
 // player's character is followed from group slot 0 to its field object.
 TEST_F(ArmyFrameTest, SlotHandlesAndThePlayersChain) {
@@ -331,6 +407,100 @@ TEST_F(ArmyFrameTest, TheArmyCharactersEndOnceWithTheirFieldObjects) {
     ReleaseAllArmyCharas(*data);  // once a battle
     EXPECT_NE(data->charas[4].handle, 0u);
     data->charas[4] = ARMY_BTL_CHARA{};
+}
+
+// The army's effect group and its resource group "army", taken once with the mission's resources
+// (an unknown mission takes nothing), and the mission's own victory texts both end with the battle, so the next mission
+// neither holds the effects nor shows the texts of this one.
+TEST_F(ArmyFrameTest, TheTearDownGivesBackTheArmyEffectsAndTheMissionsVictoryTexts) {
+    struct ArmyFrameEffectGroups final : varo::IEffectController {
+        std::vector<uint32_t> built;
+        std::vector<uint32_t> released;
+        bool PreBuildGroup(uint32_t group) override {
+            built.push_back(group);
+            return true;
+        }
+        void ReleaseEffectGroup(uint32_t group) override { released.push_back(group); }
+    } effects;
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    auto& missions = *root.Root().GetTable<GDSArmyBattleMissionInfo>(GameDataSlot::ArmyBattleMissionConfig);
+    ArmyBattleMissionRecord mission{};
+    mission.v1 = "mi0042"_h;
+    mission.number = 42;
+    missions.m_missions.Init(&mission, 1);
+    missions.MarkLoaded(nullptr, 0);
+    const bool madeValues = PropertyValues::GetList() == nullptr && PropertyValues::Create(8);
+    ASSERT_TRUE(PropertyValues::Put("army_victory_condition_overwrite"_h, 0, varo::ParamValue::UInt(7)));
+    ASSERT_TRUE(PropertyValues::Put("army_victory_condition_overwrite2"_h, 0, varo::ParamValue::UInt(8)));
+
+    varo::ResourceGroupRef groups;
+    varo::ResourceGroupRef* previousGroups = varo::GetResourceGroupRef();
+    varo::SetResourceGroupRef(&groups);
+    const auto armyRefs = [&groups] {
+        for (const auto& entry : groups.entries)
+            if (entry.groupId == "army"_h) return entry.refCount;
+        return 0u;
+    };
+
+    LoadArmyBattleResources(*data, "mi9999"_h);  // not in the table: nothing
+    EXPECT_TRUE(effects.built.empty());
+    EXPECT_EQ(armyRefs(), 0u);
+    LoadArmyBattleResources(*data, "mi0042"_h);
+    LoadArmyBattleResources(*data, "mi0042"_h);
+    EXPECT_EQ(effects.built, std::vector<uint32_t>{"ArmyEffect"_h});
+    EXPECT_EQ(armyRefs(), 1u);  // held once a battle
+    ReleaseArmyBattleData();
+    EXPECT_EQ(effects.released, std::vector<uint32_t>{"ArmyEffect"_h});
+    EXPECT_EQ(armyRefs(), 0u);
+    varo::SetResourceGroupRef(previousGroups);
+    EXPECT_EQ(PropertyValues::Get("army_victory_condition_overwrite"_h), nullptr);
+    EXPECT_EQ(PropertyValues::Get("army_victory_condition_overwrite2"_h), nullptr);
+
+    ASSERT_TRUE(CreateArmyBattleData());  // the fixture's tear-down releases a block
+    data = GetArmyBattleManager().m_pData;
+    if (madeValues) PropertyValues::Release();
+    missions.ClearLists();
+    missions.ClearLoaded();
+    varo::SetEffectController(previous);
+}
+
+// A fight that stands still (an event, the menu) keeps its frozen tables current with a still
+// frame: a finished command object is cleared and the item list's busy flag follows its
+// entries. Outside the fight's states (the briefing here) nothing is touched.
+TEST_F(ArmyFrameTest, FrozenTablesRefreshOnlyWhileTheFightStandsStill) {
+    const ArmyCommonItem record{};
+    ARMY_BTL_ITEM& item = data->items.placed[0];
+    item.id = 1;
+    item.record = &record;
+    item.state = kArmyItemCreate;
+    ARMY_CMD_OBJ& finished = data->cmdObjs.objs[0];
+    finished.handle = 0x10000;
+    finished.state = 2;
+    data->m_inputEnabled = 0;
+    data->run = ArmyRunSwitches{};
+
+    data->currentState = kArmyStateBriefing;
+    RefreshFrozenTables(*data);
+    EXPECT_EQ(finished.handle, 0x10000u);
+    EXPECT_EQ(data->itemsBusy, 0);
+    for (const uint32_t state : {uint32_t{kArmyStateEvent}, uint32_t{kArmyStateMenu}}) {
+        finished.handle = 0x10000;
+        finished.state = 2;
+        data->itemsBusy = 0;
+        data->currentState = state;
+        RefreshFrozenTables(*data);
+        EXPECT_EQ(finished.handle, 0u) << state;
+        EXPECT_EQ(data->itemsBusy, 1) << state;
+    }
+    // The player's input on: the command objects are the fight's own to step.
+    finished.handle = 0x10000;
+    finished.state = 2;
+    data->m_inputEnabled = 1;
+    data->currentState = kArmyStateMain;
+    RefreshFrozenTables(*data);
+    EXPECT_EQ(finished.handle, 0x10000u);
+    finished = ARMY_CMD_OBJ{};
+    item = ARMY_BTL_ITEM{};
 }
 
 // The tuning record by name: defaults, a 4-byte value written and read back, the byte values and

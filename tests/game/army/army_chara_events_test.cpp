@@ -472,14 +472,22 @@ TEST_F(ArmyCharaModelTest, TheAuraFollowsItsFigureAndTheShieldItsUnit) {
 
     ARMY_BTL_UNIT& unit = data->unitTable.units[0];
     unit.position = varo::TVector3(3.0f, 0.0f, 4.0f);
+    unit.soldierSteps = 7;
     ShowArmyUnitShieldEffect(unit);
     ASSERT_EQ(effects.created.size(), 2u);
     EXPECT_EQ(effects.created[1].effectId, "ea02600"_h);
     EXPECT_EQ(unit.shieldEffect, effects.object->GetSearchHandle());
     ExpectAt(effects.object->GetLocalPos(), 3.0f, 0.0f, 4.0f);
+    // The new shield spans the soldiers the unit shows, over the effect's fixed range.
+    EXPECT_EQ(effects.component->GetParamInts()[0], 0);
+    EXPECT_EQ(effects.component->GetParamInts()[1], 7);
+    EXPECT_FLOAT_EQ(effects.component->GetParamFloats()[0], 0.0f);
+    EXPECT_FLOAT_EQ(effects.component->GetParamFloats()[1], 10.0f);
     unit.position = varo::TVector3(5.0f, 1.0f, 6.0f);
+    unit.soldierSteps = 3;
     UpdateArmyUnitShieldEffects(*data, 0.1f);
     ExpectAt(effects.object->GetLocalPos(), 5.0f, 1.0f, 6.0f);
+    EXPECT_EQ(effects.component->GetParamInts()[1], 7);  // the frame's follow moves it only
     varo::SetEffectController(previous);
 }
 

@@ -328,7 +328,7 @@ TEST_F(ArmyCmdTest, AFiredCommandsObjectHitsItsTargetOncePerIntervalUntilItsLife
     ASSERT_NE(CreateArmyCmd(*data, nullptr, info, 0), 0u);
     std::vector<float> hp;
     for (int i = 0; i < 7; ++i) {
-        UpdateArmyBattle(*data, kCmdDt);
+        UpdateArmyBattleManager(kCmdDt);
         hp.push_back(enemy.hp);
     }
     // Fired on the first frame; hits on the second and (after the interval) the fifth, each
@@ -340,7 +340,7 @@ TEST_F(ArmyCmdTest, AFiredCommandsObjectHitsItsTargetOncePerIntervalUntilItsLife
     record.values.v4 = 100.0f;
     record.values.v32 = 0.0f;
     ASSERT_NE(CreateArmyCmd(*data, nullptr, info, 0), 0u);
-    for (int i = 0; i < 3; ++i) UpdateArmyBattle(*data, kCmdDt);
+    for (int i = 0; i < 3; ++i) UpdateArmyBattleManager(kCmdDt);
     EXPECT_EQ(enemy.hp, 0.0f);
     EXPECT_EQ(enemy.dead, 1);
 }
@@ -589,7 +589,7 @@ protected:
         acts.Release();
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) UpdateArmyBattle(*data, kCmdDt);
+        for (int i = 0; i < n; ++i) UpdateArmyBattleManager(kCmdDt);
     }
     std::vector<uint32_t> Motions(std::initializer_list<const char*> names) {
         std::vector<uint32_t> out;

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/physbody/bone_offset_manager.h"
@@ -562,39 +563,69 @@ TEST_F(ArmyGimmickTest, HitCollisionKeySetsRegisterMoveAndRemoveByTheirListsCode
     sphere.positionSource = kColPosTransform;
     sphere.enable = 1;
     ArmyHitKeySet inA, inB;
-    ASSERT_TRUE(AddArmyHitCollisions(*data, &inA, &sphere, 1, kArmyHitListA));
-    ASSERT_TRUE(AddArmyHitCollisions(*data, &inB, &sphere, 1, kArmyHitListB));
+    ASSERT_TRUE(AddArmyColShapes(*data, &inA, &sphere, 1, kArmyHitListA));
+    ASSERT_TRUE(AddArmyColShapes(*data, &inB, &sphere, 1, kArmyHitListB));
     EXPECT_EQ(inA.lists, kArmyHitListA);
     EXPECT_NE(data->hitListA.FindEntry(static_cast<uint32_t>(inA.keyA)), nullptr);
     EXPECT_NE(data->hitListB.FindEntry(static_cast<uint32_t>(inB.keyA)), nullptr);
     ArmyHitKeySet bad;
-    EXPECT_FALSE(AddArmyHitCollisions(*data, &bad, &sphere, 1, 3));  // one list at a time
-    EXPECT_FALSE(AddArmyHitCollisions(*data, &bad, &sphere, 0, kArmyHitListA));
+    EXPECT_FALSE(AddArmyColShapes(*data, &bad, &sphere, 1, 4));  // no such list code
+    EXPECT_FALSE(AddArmyColShapes(*data, &bad, &sphere, 0, kArmyHitListA));
     EXPECT_EQ(bad.lists, 0);
+    EXPECT_EQ(FindArmyColShape(*data, bad), nullptr);
+    EXPECT_EQ(FindArmyColShape(*data, inB), data->hitListB.FindEntry(static_cast<uint32_t>(inB.keyA)));
+
+    // Geometry and masks reach the owner's shapes in the lists its set names.
+    SetArmyColGeometry(*data, inA, COL_SHAPE_KIND{kColBox, {}, {1.0f, 2.0f, 3.0f, 0.0f}});
+    const COL_INFO* boxed = FindArmyColShape(*data, inA);
+    EXPECT_EQ(boxed->shapeKind, kColBox);
+    EXPECT_EQ(boxed->params[1], 2.0f);
+    const COL_GROUP_MASK bodies{0x10, 0x20};
+    SetArmyColMask(*data, inA, &bodies, 1);
+    EXPECT_EQ(boxed->group, 0x10u);
+    EXPECT_EQ(boxed->mask, 0x20u);
 
     ARMY_HIT_SHAPE move;
     move.position = {4.0f, 5.0f, 6.0f};
-    SetArmyHitShapes(*data, inB, &move, 1);
+    SetArmyColShape(*data, inB, &move, 1);
     const COL_INFO* moved = data->hitListB.FindEntry(static_cast<uint32_t>(inB.keyA));
     EXPECT_EQ(moved->transform.m[0][3], 4.0f);
     EXPECT_EQ(moved->transform.m[2][3], 6.0f);
     move.flags[1] = 0;  // the enable flag
-    SetArmyHitShapes(*data, inB, &move, 1);
+    SetArmyColShape(*data, inB, &move, 1);
     EXPECT_EQ(moved->enable, 0);
 
     const ArmyHitKeySet both{inA.keyA, inB.keyA, kArmyHitListBoth};
-    RemoveArmyHitCollisions(*data, ArmyHitKeySet{});  // nothing registered: nothing removed
+    RemoveArmyColShapes(*data, ArmyHitKeySet{});  // nothing registered: nothing removed
     EXPECT_EQ(data->hitListA.GetCount() + data->hitListB.GetCount(), 2u);
-    RemoveArmyHitCollisions(*data, both);
+    RemoveArmyColShapes(*data, both);
     EXPECT_EQ(data->hitListA.GetCount() + data->hitListB.GetCount(), 0u);
+
+    // Into both lists at once, or into neither when one of them has no room.
+    ArmyHitKeySet pair;
+    ASSERT_TRUE(AddArmyColShapes(*data, &pair, &sphere, 1, kArmyHitListBoth));
+    EXPECT_EQ(pair.lists, kArmyHitListBoth);
+    EXPECT_NE(data->hitListA.FindEntry(static_cast<uint32_t>(pair.keyA)), nullptr);
+    EXPECT_NE(data->hitListB.FindEntry(static_cast<uint32_t>(pair.keyB)), nullptr);
+    RemoveArmyColShapes(*data, pair);
+    std::vector<uint32_t> fillers;
+    for (uint32_t i = 0; i < kArmyHitListCapacity; ++i) {
+        ArmyHitKeySet filler;
+        ASSERT_TRUE(AddArmyColShapes(*data, &filler, &sphere, 1, kArmyHitListB));
+        fillers.push_back(static_cast<uint32_t>(filler.keyA));
+    }
+    EXPECT_FALSE(AddArmyColShapes(*data, &pair, &sphere, 1, kArmyHitListBoth));
+    EXPECT_EQ(pair.lists, 0);
+    EXPECT_EQ(data->hitListA.GetCount(), 0u);  // the first list's half went back
+    for (const uint32_t key : fillers) data->hitListB.Remove(key);
 
     // A gimmick that changes sides or is released takes its registered shapes with it.
     ARMY_BTL_GIMMICK& cannon = *GetArmyGimmick(data->gimmicks, Create(1, kCannonDef));
-    ASSERT_TRUE(AddArmyHitCollisions(*data, &cannon.searchKeys, &sphere, 1, kArmyHitListA));
+    ASSERT_TRUE(AddArmyColShapes(*data, &cannon.searchKeys, &sphere, 1, kArmyHitListA));
     TurnArmyGimmickSide(*data, cannon);
     EXPECT_EQ(data->hitListA.GetCount(), 0u);
     EXPECT_EQ(cannon.searchKeys.lists, 0);
-    ASSERT_TRUE(AddArmyHitCollisions(*data, &cannon.shapeKeys, &sphere, 1, kArmyHitListB));
+    ASSERT_TRUE(AddArmyColShapes(*data, &cannon.shapeKeys, &sphere, 1, kArmyHitListB));
     ReleaseArmyGimmick(data->gimmicks, cannon);
     EXPECT_EQ(data->hitListB.GetCount(), 0u);
 }

@@ -125,7 +125,7 @@ TEST_F(ArmyMissionForcesTest, TheMissionsRowsGenerateAtOnceOnAStartOrNotAtAll) {
     EXPECT_EQ(FindArmyGenerate(*data, kGenAtOnce)->state, kArmyGenerateNow);
     data->run.generations = 1;
     varo::SeedRandomChannels(5);
-    UpdateArmyBattle(*data, 0.1f);
+    UpdateArmyBattleManager(0.1f);
     // The first row built a group from one of its variants; the row without variants was used
     // up and told the mission, and the waiting row still waits.
     const ARMY_BTL_GENERATE_INFO* once = FindArmyGenerate(*data, kGenAtOnce);
@@ -144,7 +144,7 @@ TEST_F(ArmyMissionForcesTest, TheMissionsRowsGenerateAtOnceOnAStartOrNotAtAll) {
     EXPECT_FALSE(StartArmyGenerate(*data, kGenAtOnce, 1));  // past waiting
     EXPECT_TRUE(StartArmyGenerate(*data, kGenWaits, 7));
     EXPECT_EQ(FindArmyGenerate(*data, kGenWaits)->value, 7u);
-    UpdateArmyBattle(*data, 0.1f);
+    UpdateArmyBattleManager(0.1f);
     EXPECT_EQ(FindArmyGenerate(*data, kGenWaits)->state, kArmyGenerateDone);
 }
 

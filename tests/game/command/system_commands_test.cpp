@@ -17,6 +17,7 @@
 #include "engine/object/system_global_param.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/army/army_global_param.h"
 #include "game/command/lua_command_general.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/object/property_values.h"
@@ -192,6 +193,24 @@ TEST_F(BindParamCommandsTest, ParameterSetsTakeTruthValuesFloatsAndIntegers) {
     EXPECT_EQ(lua.Run("CMND_BINDINSTANCE_PARAM_SET", HashArg("CNoSuchParam") + HashArg("useRegion") + ", 1"), "false");
     EXPECT_EQ(lua.Run("CMND_BINDINSTANCE_PARAM_SET", set + HashArg("useRegion")), "false");  // too few
     system = saved;
+}
+
+// The army's tuning by script: its 4-byte values pass (a float as a number, an unsigned int as an
+// integer); its two byte values and its three-float array are refused and stay as they are.
+TEST_F(BindParamCommandsTest, TheArmyTuningPassesItsFourByteValuesOnly) {
+    vesk::CArmyBattleGlobalParam& tuning = vesk::GetArmyBattleGlobalParam();
+    const vesk::CArmyBattleGlobalParam saved = tuning;
+    const std::string set = HashArg("CArmyBattleGlobalParam");
+    EXPECT_EQ(lua.Run("CMND_BINDINSTANCE_PARAM_GET", set + HashArg("dropRateHeal")), "0");
+    EXPECT_EQ(lua.Run("CMND_BINDINSTANCE_PARAM_SET", set + HashArg("obtainGoldArmyFactor") + ", 2"), "true");
+    EXPECT_FLOAT_EQ(tuning.obtainGoldArmyFactor, 2.0f);
+    EXPECT_EQ(lua.Run("CMND_BINDINSTANCE_PARAM_GET", set + HashArg("playerJobSkipCount")), "false");
+    EXPECT_EQ(lua.Run("CMND_BINDINSTANCE_PARAM_GET", set + HashArg("skillTimeScaleType")), "false");
+    EXPECT_EQ(lua.Run("CMND_BINDINSTANCE_PARAM_SET", set + HashArg("playerJobSkipCount") + ", 9"), "false");
+    EXPECT_EQ(lua.Run("CMND_BINDINSTANCE_PARAM_SET", set + HashArg("millitaryForceDiffRate") + ", 5"), "false");
+    EXPECT_EQ(tuning.playerJobSkipCount, 4);
+    for (const float rate : tuning.millitaryForceDiffRate) EXPECT_FLOAT_EQ(rate, 1.0f);
+    tuning = saved;
 }
 
 // A map gimmick whose object has a parameter set with "MessageArgs"; the object system, the

@@ -280,15 +280,15 @@ TEST_F(SeqFieldFlowCommandsTest, TheArmyBattleReturnPlaceKeepsItsFacingInRadians
     CArmyBattleManager& army = GetArmyBattleManager();
     EXPECT_EQ(seq.Run(sc::SetArmyBattleReturnPlaceCmd, {SeqFloat(1.0f), SeqFloat(2.0f), SeqFloat(3.0f), SeqFloat(180.0f)}),
               1);
-    EXPECT_EQ(army.m_hasExitPosition, 1);
-    EXPECT_FLOAT_EQ(army.m_exitPosition[2], 3.0f);
+    EXPECT_EQ(army.m_hasReturnPos, 1);
+    EXPECT_FLOAT_EQ(army.m_returnPos[2], 3.0f);
     EXPECT_EQ(army.m_exitYaw, 180.0f * 0.017453292f);  // the single-precision product
     EXPECT_FLOAT_EQ(army.m_exitYaw, 3.1415927f);
     EXPECT_EQ(seq.Call(sc::SetArmyBattleReturnPlaceCmd, {SeqFloat(1.0f), SeqFloat(2.0f), SeqFloat(3.0f)}),
               sc::kSeqCommandNotHandled);
-    army.m_hasExitPosition = 0;
+    army.m_hasReturnPos = 0;
     army.m_exitYaw = 0.0f;
-    for (float& v : army.m_exitPosition) v = 0.0f;
+    for (float& v : army.m_returnPos) v = 0.0f;
 }
 
 }  // namespace

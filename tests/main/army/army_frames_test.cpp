@@ -14,7 +14,12 @@
 #include "game/army/army_scene_host.h"
 #include "engine/camera/camera_list.h"
 #include "game/camera/camera_ctrl_menu.h"
+#include "game/light/light_anime_ctrl.h"
+#include "game/map/light_anime_list.h"
 #include "game/scene/field_state_machine.h"
+#include "game/world/game_world.h"
+#include "game/world/info_queue.h"
+#include "game/world/player_control.h"
 #include "game/scene/scene_army_battle.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
@@ -36,6 +41,20 @@ uint8_t ArmySceneState() {
     const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene("SceneArmyBattle"_h));
     return scene != nullptr ? scene->m_machine.GetCurrentNumber() : uint8_t{0};
 }
+
+// One looping light animation of 60 frames at 30 frames per second that writes nothing, so the
+// map's lights stay as the sample data made them.
+class ArmyFramesLightSource final : public vesk::ILightAnimeSource {
+public:
+    bool IsLoaded() const override { return true; }
+    uint32_t GetAnimeCount() const override { return 1; }
+    vesk::LIGHT_ANIME_CLIP GetClip(uint32_t) const override { return {0, 60, 30}; }
+    const uint32_t* GetAnimeHashes() const override { return &m_hash; }
+    uint32_t Evaluate(uint32_t, float, vesk::LIGHT_ANIME_VALUE*, uint32_t) const override { return 0; }
+
+private:
+    uint32_t m_hash = "army_glow"_h;
+};
 
 TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn) {
     vesk::CSceneRpg* field = EnterField();
@@ -158,6 +177,33 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
     ASSERT_NE(moverObject, nullptr);
     EXPECT_GT(moverObject->moveDelta.z, 0.0f);
     vesk::ReleaseArmyChara(*data, *mover);
+    // The map's light animations go on with the fight's frames.
+    vesk::LightAnimeList* lights = vesk::GetLightAnimeList();
+    ASSERT_NE(lights, nullptr);
+    ArmyFramesLightSource lightSource;
+    vesk::LightAnimeCtrl glow;
+    glow.Init();
+    ASSERT_TRUE(glow.SetResource(&lightSource));
+    ASSERT_TRUE(glow.Play("army_glow"_h));
+    const uint32_t lightEntry = lights->AddAllMapLights(&glow, 0x7E58);
+    ASSERT_NE(lightEntry, 0u);
+    Frames(3);
+    EXPECT_EQ(data->currentState, vesk::kArmyStateMain);
+    EXPECT_GT(glow.GetFrame(), 0.0f);
+    lights->Remove(lightEntry);
+    // The lock key (L) toggles the player's lock during the fight, as it does in free movement.
+    PressKey(0x4C);
+    EXPECT_EQ(vesk::GetPlayerControl().lock, 1);
+    PressKey(0x4C);
+    EXPECT_EQ(vesk::GetPlayerControl().lock, 0);
+    EXPECT_EQ(data->currentState, vesk::kArmyStateMain);
+    // A notice queued in the fight takes its turn in the announcement log.
+    vesk::CScnGameWorld& world = *vesk::GetScnGameWorld();
+    vesk::InfoQueue& notices = world.GetInfoQueue(vesk::kInfoQueueAnnounceLog);
+    const uint32_t noticeArgs[4] = {"sysmes_announce_log_ktech_complete"_h, 0, 0, 0};
+    ASSERT_NE(vesk::PushWorldInfoMessage(world, 0, noticeArgs, 0), 0u);
+    const uint32_t waiting = vesk::GetWaitingInfoMessageCount(notices);
+    ASSERT_TRUE(RunUntil([&] { return vesk::GetWaitingInfoMessageCount(notices) < waiting; }, "the notice's turn"));
     soldier = vesk::ARMY_BTL_SOLDIER{};
     data->charas[1] = vesk::ARMY_BTL_CHARA{};
     data->m_playerUnit[0] = 0;
