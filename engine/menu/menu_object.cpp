@@ -298,7 +298,7 @@ void CMenuLayerObject::StepOpenTrack(uint32_t c) {
                 // let go of what they hold for it until it opens again.
                 if (m_model != nullptr) {
                     uint32_t ids[3] = {GetMenuId(), m_nameHash, m_instance};
-                    m_model->SendEvent(kCloseEndEvent, ids, 3);
+                    m_model->SendEvent(menu_layer_object_detail::kCloseEndEvent, ids, 3);
                 }
             }
             break;

@@ -4,7 +4,6 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
-#include "game/menu/army_briefing_list_view.h"
 #include "game/menu/army_soldier_view.h"
 #include "game/menu/battle_item_view.h"
 #include "game/menu/equip_dev_list_view.h"
@@ -57,7 +56,6 @@ void CompleteListViewClassesAtStartup() {
     varo::CompleteAndBindClass<CMenuCookListView>("CMenuCookListView"_h);
     varo::CompleteAndBindClass<CMenuHelpListView>("CMenuHelpListView"_h);
     varo::CompleteAndBindClass<CMenuArmySoldierView>("CMenuArmySoldierView"_h);
-    varo::CompleteAndBindClass<CMenuArmyBriefingChrListView>("CMenuArmyBriefingChrListView"_h);
 }
 
 VARO_STARTUP_RECORD(kListViewClassesRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,

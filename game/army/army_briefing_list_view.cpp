@@ -1,18 +1,21 @@
 // The army briefing's unit list: gathering and ordering the units, their rows and ally panels,
 // the map scroll to the cursor's troop and the icon textures.
-#include "game/menu/army_briefing_list_view.h"
+#include "game/army/army_briefing_list_view.h"
 
 #include <cstdio>
 
-#include "engine/file/res_base.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/model/model_requests.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
+#include "engine/render/res_texture.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_groups.h"
@@ -36,6 +39,13 @@ ARMY_BTL_UNIT* BriefingUnitRecord(CArmyBattleData& data, uint32_t slot) {
     ARMY_BTL_UNIT& unit = data.unitTable.units[slot];
     return unit.handle != 0 && ArmySlotHandle{unit.handle}.Slot() == slot ? &unit : nullptr;
 }
+
+void CompleteArmyBriefingListClassAtStartup() {
+    varo::CompleteAndBindClass<CMenuArmyBriefingChrListView>("CMenuArmyBriefingChrListView"_h);
+}
+
+VARO_STARTUP_RECORD(kArmyBriefingListClassRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
+                    &CompleteArmyBriefingListClassAtStartup, nullptr, nullptr);
 
 }  // namespace army_briefing_list_detail
 
