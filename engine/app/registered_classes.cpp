@@ -279,7 +279,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CMapRsCtrlFromMaterial"),
     VARO_GAME_CLASS("CRefMapLightData"),
     VARO_GAME_CLASS("CSkyParam"),
-    VARO_PENDING_CLASS("CMenuArmyBriefingChrListView"),
+    VARO_GAME_CLASS("CMenuArmyBriefingChrListView"),
     VARO_GAME_CLASS("CMenuBattleItemView"),
     VARO_GAME_CLASS("CRefModelMenuPrimitive"),
     VARO_PENDING_CLASS("CMenuLocalizeTextureSwap"),

@@ -39,6 +39,7 @@ void OnMenuObjectSetUp(CObject* object, const void* setupRecord) {
 
 namespace menu_layer_object_detail {
 constexpr uint32_t kSetupDoneEvent = "CMenuLayerObjectSetupDone"_h;
+constexpr uint32_t kCloseEndEvent = "CMenuLayerObjectCloseEnd"_h;
 
 using LayerTrack = MENU_LAYER_TRACK;
 }  // namespace menu_layer_object_detail
@@ -291,7 +292,15 @@ void CMenuLayerObject::StepOpenTrack(uint32_t c) {
             if (!IsAnimationEnd(c, 2, 0)) break;
             t.playOut = 0;
             t.state = LayerTrack::kIdle;
-            if (c == 0) NotifyLayerEvent(kMevCloseEndLayer);
+            if (c == 0) {
+                NotifyLayerEvent(kMevCloseEndLayer);
+                // The model's components hear that their layer has finished closing, so they can
+                // let go of what they hold for it until it opens again.
+                if (m_model != nullptr) {
+                    uint32_t ids[3] = {GetMenuId(), m_nameHash, m_instance};
+                    m_model->SendEvent(menu_layer_object_detail::kCloseEndEvent, ids, 3);
+                }
+            }
             break;
         default: break;
     }

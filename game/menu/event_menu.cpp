@@ -11,6 +11,7 @@
 #include "engine/menu/menu_render.h"
 #include "engine/model/mesh_slot_buffers.h"
 #include "engine/model/model.h"
+#include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
 #include "engine/model/res_mesh.h"
 #include "engine/object/component_type.h"

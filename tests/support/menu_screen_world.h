@@ -42,6 +42,8 @@ public:
         m_scope.reset();
     }
 
+    PlayDataRootFixture& Data() { return *m_data; }
+
 private:
     std::optional<PlayDataRootFixture> m_data;
     std::optional<varo::test::AllocatorTableScope> m_scope;

@@ -12,6 +12,8 @@
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/res_menu_data.h"
+#include "engine/object/object.h"
+#include "engine/object/object_inline.h"
 #include "engine/object/setup_callbacks.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -91,11 +93,46 @@ protected:
     LayerEvent Event(uint32_t id) const { return {id, "l"_h, 2}; }
 
     test::TestAllocator alloc{"MENULAYER"};
-    test::AllocatorTableScope areas{&alloc, {kArea}};
+    test::AllocatorTableScope areas{&alloc, {7, kArea}};  // 7: the object system's tables
     CResMenuData data;
     CMenuObject menu;
     CMenuLayerObject* layer = nullptr;
 };
+
+// Records the close ends its object hears, with their {menu id, layer hash, instance}.
+class CloseEndListener final : public CProperty {
+public:
+    CloseEndListener() { m_receivesMessages = 1; }
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void*) override {
+        if (hash != "CMenuLayerObjectCloseEnd"_h || count != 3) return false;
+        const auto* ids = static_cast<const uint32_t*>(argument);
+        heard.push_back({ids[0], ids[1], ids[2]});
+        return true;
+    }
+    std::vector<LayerEvent> heard;
+};
+
+TEST_F(MenuLayerTracks, TheModelsComponentsHearTheCloseEnd) {
+    ASSERT_TRUE(InitObjectSystem(64, 16, 16));
+    CObject* object = CreateObjectInArea<CObject>(7, "l", nullptr, 0);
+    ASSERT_NE(object, nullptr);
+    auto* listener = new (AllocateFromAllocator(sizeof(CloseEndListener), 7, ALLOC_ALIGN{16, 0})) CloseEndListener();
+    listener->SetMemHandle(7);
+    object->PushProperty(listener);
+    layer->m_model = object;
+    layer->RequestOpen(0);
+    Steps(2);
+    EXPECT_TRUE(listener->heard.empty());  // the open end is not theirs
+    layer->RequestClose(0);
+    Steps(2);
+    EXPECT_EQ(listener->heard, (std::vector<LayerEvent>{{layer->GetMenuId(), "l"_h, 2}}));
+    layer->m_model = nullptr;
+    CObject::Delete(object);
+    if (CObject* root = GetRootObject()) CObject::Delete(root);
+    FlushPendingDeletes();
+    TermObjectSystem();
+    ResetObjectRoots();
+}
 
 TEST_F(MenuLayerTracks, OpenAndCloseRunThroughTheirPhasesAndTellTheirEnds) {
     EXPECT_TRUE(layer->IsClosed());
