@@ -288,7 +288,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CMenuSoundCmdProperty"),
     VARO_PENDING_CLASS("CMenuDisenchantListView"),
     VARO_GAME_CLASS("CMenuHelpListView"),
-    VARO_PENDING_CLASS("CMenuKingdomMaterialStockView"),
+    VARO_GAME_CLASS("CMenuKingdomMaterialStockView"),
     VARO_PENDING_CLASS("CMenuSpecialMonsterView"),
     VARO_PENDING_CLASS("CMenuLeafBookView"),
     VARO_PENDING_CLASS("CMenuFunyaPictorialBook"),

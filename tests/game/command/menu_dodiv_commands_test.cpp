@@ -23,6 +23,7 @@
 #include "game/menu/funya_grow_lists.h"
 #include "game/menu/inventory_view.h"
 #include "game/menu/kingdom_list_views.h"
+#include "game/menu/kingdom_material_stock_view.h"
 #include "game/menu/menu_help_list_view.h"
 #include "game/menu/menu_map_list_view.h"
 #include "game/menu/menu_music_list_view.h"
@@ -118,6 +119,7 @@ TEST_F(MenuDodivListCommands, MenuDataMakesTheViewsByNameAndTheLayerEventBindsTh
                  {"CMenuKingdomAbilityListView", &IsMadeAs<CMenuKingdomAbilityListView>},
                  {"CMenuKingdomRecipeListView", &IsMadeAs<CMenuKingdomRecipeListView>},
                  {"CMenuKingdomMaterialListView", &IsMadeAs<CMenuKingdomMaterialListView>},
+                 {"CMenuKingdomMaterialStockView", &IsMadeAs<CMenuKingdomMaterialStockView>},
                  {"CMenuMagicDevListView", &IsMadeAs<CMenuMagicDevListView>},
                  {"CMenuDodivDevListView", &IsMadeAs<CMenuDodivDevListView>},
                  {"CMenuCookListView", &IsMadeAs<CMenuCookListView>},
