@@ -30,8 +30,8 @@ using varo::operator""_h;
 
 namespace kingdom_stock_view_detail {
 
-constexpr uint32_t kItemGroup = "item"_h;
-constexpr uint32_t kMainMenuName = "main_menu"_h;
+constexpr uint32_t kStockItemGroup = "item"_h;
+constexpr uint32_t kStockSortOwner = "main_menu"_h;
 
 // The window's user value names the view by its screen and list layer, so an answer arriving
 // after the view has gone finds nobody instead of a freed object.
@@ -91,11 +91,11 @@ void FillStockItemPanel(varo::CMenuLayerObject& layer, const varo::CMenuNamingSe
 using namespace kingdom_stock_view_detail;
 
 CMenuKingdomMaterialStockView::CMenuKingdomMaterialStockView() {
-    varo::AcquireResourceGroup(varo::GetResourceGroupRef(), kItemGroup);
+    varo::AcquireResourceGroup(varo::GetResourceGroupRef(), kStockItemGroup);
 }
 
 CMenuKingdomMaterialStockView::~CMenuKingdomMaterialStockView() {
-    varo::ReleaseResourceGroup(varo::GetResourceGroupRef(), kItemGroup);
+    varo::ReleaseResourceGroup(varo::GetResourceGroupRef(), kStockItemGroup);
 }
 
 bool CMenuKingdomMaterialStockView::OnSetup(varo::CMenuLayerObject&) {
@@ -125,7 +125,7 @@ varo::CMenuLayerObject* CMenuKingdomMaterialStockView::FindSideLayer(uint32_t ha
 }
 
 bool CMenuKingdomMaterialStockView::OnSetupEnd(varo::CMenuLayerObject&) {
-    if (varo::IsResourceGroupLoading(varo::GetResourceGroupRef(), kItemGroup)) return false;
+    if (varo::IsResourceGroupLoading(varo::GetResourceGroupRef(), kStockItemGroup)) return false;
     if (m_infoLayer != 0) {
         varo::CMenuLayerObject* info = FindSideLayer(m_infoLayer);
         if (!StockLayerReady(info) || GetNamingSetting(*info) == nullptr) return false;
@@ -255,7 +255,7 @@ bool CMenuKingdomMaterialStockView::OnListEvent(uint32_t eventHash, int32_t) {
         GENERAL_WINDOW_SORT sort;
         sort.head.scriptName = "systems_subwindow_head_01"_h;
         sort.head.scriptNumber = 2.0f;
-        sort.head.values[6] = kMainMenuName;
+        sort.head.values[6] = kStockSortOwner;
         sort.head.closeCallback = &ForwardStockViewAnswer<&CMenuKingdomMaterialStockView::OnSortDecided>;
         sort.head.user = StockViewUser(*this);
         sort.entryValues[0] = "inventory_sort_01"_h;
