@@ -286,7 +286,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CMenuRefModelFadeCtrl"),
     VARO_GAME_CLASS("CMenuSliceProperty"),
     VARO_GAME_CLASS("CMenuSoundCmdProperty"),
-    VARO_PENDING_CLASS("CMenuDisenchantListView"),
+    VARO_GAME_CLASS("CMenuDisenchantListView"),
     VARO_GAME_CLASS("CMenuHelpListView"),
     VARO_GAME_CLASS("CMenuKingdomMaterialStockView"),
     VARO_PENDING_CLASS("CMenuSpecialMonsterView"),

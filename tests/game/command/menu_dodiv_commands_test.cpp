@@ -24,6 +24,7 @@
 #include "game/menu/inventory_view.h"
 #include "game/menu/kingdom_list_views.h"
 #include "game/menu/kingdom_material_stock_view.h"
+#include "game/menu/disenchant_list_view.h"
 #include "game/menu/menu_help_list_view.h"
 #include "game/menu/menu_map_list_view.h"
 #include "game/menu/menu_music_list_view.h"
@@ -120,6 +121,7 @@ TEST_F(MenuDodivListCommands, MenuDataMakesTheViewsByNameAndTheLayerEventBindsTh
                  {"CMenuKingdomRecipeListView", &IsMadeAs<CMenuKingdomRecipeListView>},
                  {"CMenuKingdomMaterialListView", &IsMadeAs<CMenuKingdomMaterialListView>},
                  {"CMenuKingdomMaterialStockView", &IsMadeAs<CMenuKingdomMaterialStockView>},
+                 {"CMenuDisenchantListView", &IsMadeAs<CMenuDisenchantListView>},
                  {"CMenuMagicDevListView", &IsMadeAs<CMenuMagicDevListView>},
                  {"CMenuDodivDevListView", &IsMadeAs<CMenuDodivDevListView>},
                  {"CMenuCookListView", &IsMadeAs<CMenuCookListView>},
