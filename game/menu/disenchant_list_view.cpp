@@ -25,7 +25,6 @@
 #include "game/save/access/play_counters.h"
 #include "game/save/flag_queries.h"
 #include "game/save/inventory_status.h"
-#include "game/save/item_fields_internal.h"
 #include "game/save/item_status.h"
 #include "game/save/play_data.h"
 #include "game/sound/game_sound_manager.h"
@@ -183,7 +182,7 @@ void CMenuDisenchantListView::BuildTab(uint32_t tab) {
         DISENCHANT_ENTRY entry;
         entry.handle = row->handle;
         const ItemHeader* item = GetItemRecordOfHandle(row->handle);
-        entry.rarity = item != nullptr ? item_fields::Rank(*item) : 0;
+        entry.rarity = item != nullptr ? item->headByte : 0;  // the record's rarity byte
         entry.locked = record->status.bDLCCurce ? 1 : 0;
         const auto curse = static_cast<int32_t>(GetItemPassiveCurse(record->status));
         const int32_t level = AskScriptInt("GetCurseLevel", &curse);
@@ -218,7 +217,6 @@ void CMenuDisenchantListView::RefreshList(bool reset) {
     if (reset) FocusItem(GetCursorIndex(), 0, true);
     if (varo::CMenuObject* screen = GetOwnerScreen()) {
         if (varo::CMenuLayerObject* held = screen->FindLayerInstance(kDisenchantCountLayer, 0)) {
-            held->SetNodeVisible(0, count != 0);
             held->m_visible = count != 0 ? 1 : 0;
         }
     }
