@@ -9,6 +9,7 @@
 #include "engine/menu/menu_object.h"
 #include "game/data/item_config.h"
 #include "game/data/text_queries.h"
+#include "game/menu/material_panel.h"
 #include "game/menu/menu_item_name.h"
 #include "game/save/inventory_status.h"
 #include "engine/save/user_achievement_controller.h"
@@ -292,22 +293,6 @@ uint32_t HeldMaterialCount(uint32_t itemId) {
                                 : 0u;
 }
 
-bool MaterialLayerReady(const varo::CMenuLayerObject* layer) {
-    return layer != nullptr && layer->IsInUse() && !layer->IsSetupPending() && layer->m_closing == 0 &&
-           layer->m_model != nullptr;
-}
-
-// The item panel of a material: its name and held count.
-void FillMaterialItemPanel(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* naming, uint32_t itemId) {
-    const ItemHeader* item = GetItemRecord(itemId);
-    const varo::NounInfoRecord* name = item != nullptr ? GDSItemConfig::GetItemName(*item) : nullptr;
-    auto part = [naming](uint32_t hash) { return naming != nullptr ? naming->GetName(hash, 0) : hash; };
-    varo::SetMenuLayerText(layer, part("text_itemname"_h), name != nullptr && name->forms[0] != nullptr ? name->forms[0] : "");
-    char text[16];
-    std::snprintf(text, sizeof text, "%u", HeldMaterialCount(itemId));
-    varo::SetMenuLayerText(layer, part("text_itemcount"_h), text);
-}
-
 }  // namespace kingdom_material_list_detail
 
 void CMenuKingdomMaterialListView::Detach() {
@@ -369,7 +354,7 @@ bool CMenuKingdomMaterialListView::OnSetupEnd(varo::CMenuLayerObject&) {
     if (screen == nullptr) return false;
     for (uint32_t name : {kMaterialNumLayer, kMaterialLocLayer, kMaterialItemLayer}) {
         varo::CMenuLayerObject* layer = screen->FindLayerInstance(name, 0);
-        if (!MaterialLayerReady(layer) || GetNamingSetting(*layer) == nullptr) return false;
+        if (!IsMenuLayerReady(layer) || GetNamingSetting(*layer) == nullptr) return false;
     }
     if (!RebuildMaterialIds() || !WriteTitle()) return false;
     ResetList();
@@ -396,12 +381,12 @@ bool CMenuKingdomMaterialListView::SetupItem(varo::CMenuLayerObject& item, int32
     const uint32_t itemId = m_materialIds[static_cast<size_t>(index)];
     item.SetNodeVisible(part("mesh_iconmesh"_h), true);
     item.SetNodeVisible(part("mesh_lockicon"_h), false);
-    FillMaterialItemPanel(item, naming, itemId);
+    FillItemInfoPanel(item, naming, itemId, HeldMaterialCount(itemId));
     if (index == cursor) {
         m_lastShown = index;
         m_selectedItemId = itemId;
         if (varo::CMenuLayerObject* info = screen->FindLayerInstance(kMaterialInfoLayer, 0)) {
-            FillMaterialItemPanel(*info, GetNamingSetting(*info), itemId);
+            FillItemInfoPanel(*info, GetNamingSetting(*info), itemId, HeldMaterialCount(itemId));
             if (info->IsClosed()) {
                 screen->SetLayerOpen(kMaterialInfoBgLayer, 0, true);
                 screen->SetLayerOpen(kMaterialInfoLayer, 0, true);

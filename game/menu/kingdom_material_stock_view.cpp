@@ -12,6 +12,7 @@
 #include "game/data/loaded_table.h"
 #include "game/data/text_queries.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/menu/material_panel.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_general_window.h"
@@ -68,24 +69,6 @@ void CountStockMaterials(uint32_t amount) {
     }
 }
 
-bool StockLayerReady(const varo::CMenuLayerObject* layer) {
-    return layer != nullptr && layer->IsInUse() && !layer->IsSetupPending() && layer->m_closing == 0 &&
-           layer->m_model != nullptr;
-}
-
-// The item panel of a stack: its name and count.
-void FillStockItemPanel(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* naming, uint32_t itemId,
-                        uint32_t count) {
-    const ItemHeader* item = GetItemRecord(itemId);
-    const varo::NounInfoRecord* name = item != nullptr ? GDSItemConfig::GetItemName(*item) : nullptr;
-    const uint32_t nameNode = naming != nullptr ? naming->GetName("text_itemname"_h, 0) : "text_itemname"_h;
-    const uint32_t countNode = naming != nullptr ? naming->GetName("text_itemcount"_h, 0) : "text_itemcount"_h;
-    varo::SetMenuLayerText(layer, nameNode, name != nullptr && name->forms[0] != nullptr ? name->forms[0] : "");
-    char text[16];
-    std::snprintf(text, sizeof text, "%u", count);
-    varo::SetMenuLayerText(layer, countNode, text);
-}
-
 }  // namespace kingdom_stock_view_detail
 
 using namespace kingdom_stock_view_detail;
@@ -116,7 +99,7 @@ bool CMenuKingdomMaterialStockView::OnSetup(varo::CMenuLayerObject&) {
 
 bool CMenuKingdomMaterialStockView::IsItemReady(varo::CMenuLayerObject& item) {
     if (item.m_instance > 0) return true;
-    return StockLayerReady(&item) && GetNamingSetting(item) != nullptr;
+    return IsMenuLayerReady(&item) && GetNamingSetting(item) != nullptr;
 }
 
 varo::CMenuLayerObject* CMenuKingdomMaterialStockView::FindSideLayer(uint32_t hash) const {
@@ -128,12 +111,12 @@ bool CMenuKingdomMaterialStockView::OnSetupEnd(varo::CMenuLayerObject&) {
     if (varo::IsResourceGroupLoading(varo::GetResourceGroupRef(), kStockItemGroup)) return false;
     if (m_infoLayer != 0) {
         varo::CMenuLayerObject* info = FindSideLayer(m_infoLayer);
-        if (!StockLayerReady(info) || GetNamingSetting(*info) == nullptr) return false;
+        if (!IsMenuLayerReady(info) || GetNamingSetting(*info) == nullptr) return false;
     }
-    if (m_countLayer != 0 && !StockLayerReady(FindSideLayer(m_countLayer))) return false;
+    if (m_countLayer != 0 && !IsMenuLayerReady(FindSideLayer(m_countLayer))) return false;
     if (m_listHeadLayer != 0) {
         varo::CMenuLayerObject* head = FindSideLayer(m_listHeadLayer);
-        if (!StockLayerReady(head) || GetNamingSetting(*head) == nullptr) return false;
+        if (!IsMenuLayerReady(head) || GetNamingSetting(*head) == nullptr) return false;
     }
     m_panelsReady = 1;
     Refresh(true, true);
@@ -147,10 +130,10 @@ bool CMenuKingdomMaterialStockView::SetupItem(varo::CMenuLayerObject& item, int3
     if (naming == nullptr) return false;
     const VS_KINGDOM_MAT_STOCK_AGG_INFO* record = index >= 0 ? m_stock.At(static_cast<uint32_t>(index)) : nullptr;
     if (record == nullptr) return true;
-    if (changed) FillStockItemPanel(item, naming, record->itemId, record->count);
+    if (changed) FillItemInfoPanel(item, naming, record->itemId, record->count);
     if (index != cursor) return true;
     if (varo::CMenuLayerObject* info = FindSideLayer(m_infoLayer)) {
-        FillStockItemPanel(*info, GetNamingSetting(*info), record->itemId, record->count);
+        FillItemInfoPanel(*info, GetNamingSetting(*info), record->itemId, record->count);
     }
     if (varo::CMenuLayerObject* held = FindSideLayer(m_countLayer)) {
         const CGDDInventoryStatus* inventory = GetInventory();
