@@ -134,9 +134,26 @@ float CMenuDisenchantListView::AskScriptFloat(const char* name) {
 }
 
 void CMenuDisenchantListView::AskEffectInfo(uint32_t* effectId, float* speed) {
-    // The script answers the effect id first; the speed, when it gives one, is read apart.
-    *effectId = static_cast<uint32_t>(AskScriptInt("GetDisenchantEffectInfo", nullptr));
+    *effectId = 0;
     *speed = 1.0f;
+    CMenuController* controller = GetMenuController();
+    CLuaMenuObject* screen = controller != nullptr ? controller->FindScreen(GetOwnerMenu()) : nullptr;
+    varo::ScriptValue results[2];
+    if (screen == nullptr || !screen->CallLayerFunctionResults("GetDisenchantEffectInfo", nullptr, 0, results, 2)) return;
+    auto number = [](const varo::ScriptValue& v, float fallback) {
+        switch (v.type) {
+            case varo::kScriptFloat: return v.value.f;
+            case varo::kScriptInt: return static_cast<float>(v.value.i);
+            case varo::kScriptUnsigned: return static_cast<float>(v.value.u);
+            default: return fallback;
+        }
+    };
+    if (results[0].type == varo::kScriptUnsigned) {
+        *effectId = results[0].value.u;
+    } else if (results[0].type == varo::kScriptInt) {
+        *effectId = static_cast<uint32_t>(results[0].value.i);
+    }
+    *speed = number(results[1], 1.0f);
 }
 
 void CMenuDisenchantListView::CallScript(const char* name, const int32_t* args, int32_t count) {

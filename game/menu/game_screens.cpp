@@ -19,6 +19,9 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
+#include "engine/object/component_lookup.h"
+#include "engine/model/animation.h"
+#include "engine/model/play_anime.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_rate_anime.h"
@@ -148,7 +151,15 @@ void CMenuDisenchant::Step() {
         if (done != nullptr) done(kName);
         return;
     }
-    // The speed is handed to the effect once; the effect's own animation keeps it from then on.
+    if (m_effectSpeed == 1.0f) return;
+    // The speed is handed to the effect's first motion once; its animation keeps it from then on.
+    varo::CObject* effect = varo::GetEffectObject(m_effectHandle);
+    varo::gmdCAnimation* animation = varo::FindComponent<varo::gmdCAnimation>(effect);
+    varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    uint32_t entry = 0;
+    if (player != nullptr && varo::GetFirstMotionPlayEntry(player, &entry) != 0) {
+        if (varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* play = player->GetEntry(entry)) play->m_speed = m_effectSpeed;
+    }
     m_effectSpeed = 1.0f;
 }
 
