@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
 #include "game/data/disenchant_config.h"
@@ -18,7 +20,9 @@
 #include "game/save/access/play_counters.h"
 #include "game/save/flag_queries.h"
 #include "game/save/inventory_status.h"
+#include "game/menu/game_screens.h"
 #include "game/save/play_data.h"
+#include "tests/engine/object/object_fixture.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -228,6 +232,74 @@ TEST_F(DisenchantListViewTest, SortChoiceIsKeptInItsFlag) {
     again.SetupTabs();
     EXPECT_EQ(again.GetSortIndex(), 4);
     (void)a, (void)c;
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// Every play makes an object that stays until the test lets it go; plays can be refused.
+class WatchedEffects final : public varo::IEffectController {
+public:
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        last = request;
+        if (refuse) return nullptr;
+        object = varo::CreateObjectInArea<varo::CObject>(7, "removal_effect", nullptr, 0);
+        if (object == nullptr) return nullptr;
+        component = std::make_unique<varo::CEffectObjComponent>();
+        component->SetObject(object);
+        return component.get();
+    }
+    varo::CObject* GetEffectObject(uint32_t handle) override {
+        return alive && object != nullptr && object->GetSearchHandle() == handle ? object : nullptr;
+    }
+    varo::EFFECT_PLAY_PARAM last;
+    varo::CObject* object = nullptr;
+    std::unique_ptr<varo::CEffectObjComponent> component;
+    bool alive = true;
+    bool refuse = false;
+};
+
+int g_removalsDone = 0;
+
+class DisenchantEffectWatchTest : public varo::test::ObjectSystemTest {
+protected:
+    void SetUp() override {
+        ObjectSystemTest::SetUp();
+        previous = varo::SetEffectController(&effects);
+        g_removalsDone = 0;
+    }
+    void TearDown() override {
+        varo::SetEffectController(previous);
+        ObjectSystemTest::TearDown();
+    }
+    WatchedEffects effects;
+    varo::IEffectController* previous = nullptr;
+};
+
+TEST_F(DisenchantEffectWatchTest, CompletionIsToldOnceWhenTheEffectHasGone) {
+    CMenuDisenchant screen;
+    ASSERT_TRUE(screen.PlayRemovalEffect(0x77, 2.0f, [](uint32_t) { ++g_removalsDone; }));
+    EXPECT_EQ(effects.last.effectId, 0x77u);
+    EXPECT_EQ(effects.last.position.x, 0.0f);
+    // No camera here: the default rotation instead of a direction made of nothing.
+    EXPECT_EQ(effects.last.rotation.w, 1.0f);
+    EXPECT_NE(screen.GetEffectHandle(), 0u);
+    EXPECT_EQ(screen.GetEffectSpeed(), 2.0f);
+    screen.Step();
+    EXPECT_EQ(screen.GetEffectSpeed(), 1.0f);  // handed on once
+    EXPECT_EQ(g_removalsDone, 0);
+    effects.alive = false;
+    screen.Step();
+    screen.Step();
+    EXPECT_EQ(g_removalsDone, 1);
+    EXPECT_EQ(screen.GetEffectHandle(), 0u);
+
+    effects.refuse = true;
+    EXPECT_FALSE(screen.PlayRemovalEffect(0x77, 1.0f, [](uint32_t) { ++g_removalsDone; }));
+    EXPECT_EQ(screen.GetEffectHandle(), 0u);
 }
 
 }  // namespace
