@@ -2,6 +2,8 @@
 // gets no block refused with the list left as it was, records cleared before they are read.
 #include "game/data/disenchant_config.h"
 
+#include <cstdint>
+
 #include "engine/config/param_cursor.h"
 #include "engine/foundation/hash.h"
 #include "game/data/table_loader.h"
@@ -65,6 +67,15 @@ int32_t ReadDisenchantConfig_DISENCHANT_COST_RATE(varo::CParamCursor& cursor) {
 bool LoadDisenchantConfig(GDSDisenchantConfig* table, uint8_t areaId, const void* data, uint32_t size) {
     return LoadInPlaceTable<DisenchantContext>(table, areaId, data, size, GetDisenchantConfigTagTable(),
                                                {false, false});
+}
+
+uint32_t GDSDisenchantConfig::GetPrice(uint32_t rarity, uint32_t curseLevel) const {
+    const DisenchantCostBase* base = rarity != 0 ? GetCostBase(rarity - 1) : nullptr;
+    const DisenchantCostRate* rate = curseLevel != 0 ? GetCostRate(curseLevel - 1) : nullptr;
+    if (base == nullptr || rate == nullptr) return 0;
+    // The base is a u32 value in the file.
+    const uint64_t price = uint64_t{static_cast<uint32_t>(base->cost)} * rate->rate / 100;
+    return price > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(price);
 }
 
 varo::ResDataLoadFn GDSDisenchantConfig::GetLoadCallback() {

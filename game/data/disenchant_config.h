@@ -45,6 +45,10 @@ public:
     const DisenchantCostRate* GetCostRate(uint32_t position) const {
         return IsLoaded() && position < m_rates.GetCount() ? m_rates.Data() + position : nullptr;
     }
+    // What removing a curse of `curseLevel` costs on an item of `rarity`: base[rarity - 1] x
+    // rate[curseLevel - 1] / 100, 0 when either lies outside its list. The product is taken in
+    // 64 bits and held to the largest 32-bit price, so a large base and rate never wrap.
+    uint32_t GetPrice(uint32_t rarity, uint32_t curseLevel) const;
     static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<DisenchantCostBase> m_bases;

@@ -2,6 +2,7 @@
 // game_screens.h), the army battle's heads-up parameter set and the shop's inn fade times.
 #include "game/menu/game_screens.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "game/menu/kingdom_menu_chara3d.h"
@@ -14,7 +15,14 @@
 #include "game/save/access/money_queries.h"
 #include "game/save/flag_queries.h"
 
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/registration.h"
+#include "engine/object/object.h"
+#include "engine/object/component_lookup.h"
+#include "engine/model/animation.h"
+#include "engine/model/play_anime.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_rate_anime.h"
@@ -30,6 +38,44 @@
 
 namespace vesk {
 namespace game_screens_detail {
+
+// The rotation that turns an effect at the origin towards the camera: forward the camera's
+// position as a direction, right = up x forward, up = forward x right. A camera at the origin (or
+// straight above it) gives no direction, and the effect keeps the default rotation.
+varo::TVector4 FacingCameraRotation() {
+    const varo::TVector4 identity(0.0f, 0.0f, 0.0f, 1.0f);
+    const varo::CCamera* camera = varo::GetCamera(0);
+    if (camera == nullptr) return identity;
+    const varo::TVector3& eye = camera->GetEye();
+    const float length = std::sqrt(eye.x * eye.x + eye.y * eye.y + eye.z * eye.z);
+    if (!(length > 0.0f)) return identity;
+    const float f[3] = {eye.x / length, eye.y / length, eye.z / length};
+    // right = (0, 1, 0) x f
+    float r[3] = {f[2], 0.0f, -f[0]};
+    const float rightLength = std::sqrt(r[0] * r[0] + r[2] * r[2]);
+    if (!(rightLength > 0.0f)) return identity;
+    r[0] /= rightLength;
+    r[2] /= rightLength;
+    const float u[3] = {f[1] * r[2] - f[2] * r[1], f[2] * r[0] - f[0] * r[2], f[0] * r[1] - f[1] * r[0]};
+    // The quaternion of the matrix whose columns are right, up and forward.
+    const float m00 = r[0], m11 = u[1], m22 = f[2];
+    const float trace = m00 + m11 + m22;
+    varo::TVector4 q;
+    if (trace > 0.0f) {
+        const float s = std::sqrt(trace + 1.0f) * 2.0f;
+        q = varo::TVector4((u[2] - f[1]) / s, (f[0] - r[2]) / s, (r[1] - u[0]) / s, 0.25f * s);
+    } else if (m00 > m11 && m00 > m22) {
+        const float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
+        q = varo::TVector4(0.25f * s, (u[0] + r[1]) / s, (f[0] + r[2]) / s, (u[2] - f[1]) / s);
+    } else if (m11 > m22) {
+        const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
+        q = varo::TVector4((u[0] + r[1]) / s, 0.25f * s, (f[1] + u[2]) / s, (f[0] - r[2]) / s);
+    } else {
+        const float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
+        q = varo::TVector4((f[0] + r[2]) / s, (f[1] + u[2]) / s, 0.25f * s, (r[1] - u[0]) / s);
+    }
+    return q;
+}
 
 using varo::operator""_h;
 
@@ -87,6 +133,53 @@ void CMenuDisenchant::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
         SetLayerTitleText("general_reception_menu"_h, "kingdom_title"_h, title != nullptr ? title : "");
     }
     CLuaMenuObject::OnOpenLayer(layerHash, instance);
+}
+
+void CMenuDisenchant::Term() {
+    using varo::operator""_h;
+    SetLayerTitleText("general_reception_menu"_h, "kingdom_title"_h, "");
+    m_effectHandle = 0;
+    m_effectDone = nullptr;
+    CLuaMenuObject::Term();
+}
+
+void CMenuDisenchant::Step() {
+    CLuaMenuObject::Step();
+    if (m_effectHandle == 0) return;
+    if (varo::GetEffectObject(m_effectHandle) == nullptr) {
+        const RemovalDoneFn done = m_effectDone;
+        m_effectHandle = 0;
+        m_effectSpeed = 1.0f;
+        m_effectDone = nullptr;
+        if (done != nullptr) done(kName);
+        return;
+    }
+    if (m_effectSpeed == 1.0f) return;
+    // The speed is handed to the effect's first motion once; its animation keeps it from then on.
+    varo::CObject* effect = varo::GetEffectObject(m_effectHandle);
+    varo::gmdCAnimation* animation = varo::FindComponent<varo::gmdCAnimation>(effect);
+    varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    uint32_t entry = 0;
+    if (player != nullptr && varo::GetFirstMotionPlayEntry(player, &entry) != 0) {
+        if (varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* play = player->GetEntry(entry)) play->m_speed = m_effectSpeed;
+    }
+    m_effectSpeed = 1.0f;
+}
+
+bool CMenuDisenchant::PlayRemovalEffect(uint32_t effectId, float speed, RemovalDoneFn done) {
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = effectId;
+    request.position = varo::TVector3(0.0f, 0.0f, 0.0f);
+    request.scale = varo::TVector3(1.0f, 1.0f, 1.0f);
+    request.rotation = FacingCameraRotation();
+    varo::CEffectObjComponent* made = varo::CreateEffect(request);
+    varo::CObject* effect = made != nullptr ? made->GetObject() : nullptr;
+    if (effect == nullptr) return false;
+    m_effectHandle = effect->GetSearchHandle();
+    m_effectSpeed = speed;
+    m_effectDone = done;
+    return m_effectHandle != 0;
 }
 
 // clang-format off

@@ -272,6 +272,24 @@ public:
     // The list's opening titles the reception desk ("kingdom_title" of "general_reception_menu")
     // with the kingdom text "curse_top_cmd_01" (empty without it), then the script screen's.
     void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
+    // Told with the screen's name once the removal effect has gone.
+    using RemovalDoneFn = void (*)(uint32_t menuId);
+    ~CMenuDisenchant() override { Term(); }
+    // The desk's title emptied, then the script screen's end.
+    void Term() override;
+    // The script screen's step, then the watch of the removal effect: when its object has gone the
+    // completion is told once and the watch is idle again.
+    void Step() override;
+    // The effect at the scene origin, turned to face the camera (the default rotation when the
+    // camera stands at the origin itself). False, nothing watched, when it could not be created.
+    bool PlayRemovalEffect(uint32_t effectId, float speed, RemovalDoneFn done);
+    uint32_t GetEffectHandle() const { return m_effectHandle; }
+    float GetEffectSpeed() const { return m_effectSpeed; }
+
+private:
+    uint32_t m_effectHandle = 0;
+    float m_effectSpeed = 1.0f;
+    RemovalDoneFn m_effectDone = nullptr;
 };
 class CMenuKingdomPeople final : public CLuaMenuObject {
 public:

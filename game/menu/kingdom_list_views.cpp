@@ -1,8 +1,17 @@
 #include "game/menu/kingdom_list_views.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
+#include "engine/menu/menu_object.h"
+#include "game/data/item_config.h"
+#include "game/data/text_queries.h"
+#include "game/menu/material_panel.h"
+#include "game/menu/menu_item_name.h"
+#include "game/save/inventory_status.h"
 #include "engine/save/user_achievement_controller.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
@@ -21,6 +30,8 @@
 #include "game/save/kingdom_status.h"
 
 namespace vesk {
+
+using varo::operator""_h;
 
 void CMenuKingdomPeopleListView::UpdateAggregate(uint8_t filter) {
     m_filter = filter;
@@ -264,6 +275,130 @@ uint32_t CMenuKingdomRecipeListView::SetAbility(uint32_t abilityId) {
     m_rowCount = recipe != nullptr ? recipe->count : 0u;
     ResetList();
     return m_rowCount;
+}
+
+// ---- Material list -----------------------------------------------------------------------------
+
+namespace kingdom_material_list_detail {
+
+constexpr uint32_t kMaterialNumLayer = varo::ConstCrc32("kingdom_material_num");
+constexpr uint32_t kMaterialLocLayer = varo::ConstCrc32("kingdom_material_loc");
+constexpr uint32_t kMaterialItemLayer = varo::ConstCrc32("kingdom_material_listitem");
+constexpr uint32_t kMaterialInfoLayer = varo::ConstCrc32("kingdom_material_info");
+constexpr uint32_t kMaterialInfoBgLayer = varo::ConstCrc32("kingdom_material_info_bg");
+
+uint32_t HeldMaterialCount(uint32_t itemId) {
+    const CGDDInventoryStatus* inventory = GetInventory();
+    return inventory != nullptr ? inventory->GetItemCount(CGDDInventoryStatus::ResolveUniqueItem(itemId), false, false)
+                                : 0u;
+}
+
+}  // namespace kingdom_material_list_detail
+
+void CMenuKingdomMaterialListView::Detach() {
+    m_materialIds.clear();
+    m_materialCount = 0;
+    m_idsBuilt = 0;
+    varo::CMenuListView::Detach();
+}
+
+bool CMenuKingdomMaterialListView::OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) {
+    if (eventHash == kEventOpenStart && !RebuildMaterialIds()) return false;
+    return varo::CMenuListView::OnEvent(eventHash, menuId, layerHash, instance);
+}
+
+bool CMenuKingdomMaterialListView::RebuildMaterialIds() {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    if (kingdom == nullptr || !kingdom->GetSelectedBuilding()) return true;
+    const KINGDOM_BUILDING_DATA_P* selected = GetBuildingRecord(kingdom->GetSelectedBuilding());
+    if (selected == nullptr) return true;
+    m_buildingId = selected->buildingID.value;
+    const auto* mode = LoadedGameTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
+    const KingdomBuildingRecord* record = mode != nullptr ? mode->FindBuilding(m_buildingId) : nullptr;
+    if (record == nullptr || record->itemCfg == nullptr || kingdom->FindBuildingById(m_buildingId) == nullptr) return false;
+    const uint8_t level = GetBuildingDisplayLevel(kingdom->GetSelectedBuilding());
+    if (m_idsBuilt != 0 && m_builtLevel == level) return true;
+    m_materialIds.clear();
+    m_builtLevel = level;
+    const KingdomBuildingItemCfg& range = *record->itemCfg;
+    for (uint32_t i = range.first; i < uint32_t{range.first} + range.count && i < mode->m_buildingItemHaves.GetCount(); ++i) {
+        const KingdomBuildingItemHave* row = mode->m_buildingItemHaves.At(static_cast<int32_t>(i));
+        if (row != nullptr && row->minLevel <= level) m_materialIds.push_back(row->itemId);
+    }
+    m_materialCount = static_cast<uint32_t>(m_materialIds.size());
+    m_idsBuilt = 1;
+    return true;
+}
+
+bool CMenuKingdomMaterialListView::WriteTitle() {
+    using namespace kingdom_material_list_detail;
+    const char* message = TextOf(GetKingdomText("building_mtlist_info"_h));
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* loc = screen != nullptr ? screen->FindLayerInstance(kMaterialLocLayer, 0) : nullptr;
+    if (message == nullptr || loc == nullptr) return false;
+    char title[512];
+    FormatItemNameText(title, sizeof title, message, 4, "BUILDING_NAME", m_buildingId, 0, nullptr, nullptr, 1);
+    return varo::SetMenuLayerText(*loc, "text_tab_title"_h, title);
+}
+
+bool CMenuKingdomMaterialListView::OnSetup(varo::CMenuLayerObject& list) {
+    list.SetNodeVisible("_240_cnt_bg00"_h, false);
+    ResetList();
+    m_lastShown = static_cast<int32_t>(m_materialCount);
+    return true;
+}
+
+bool CMenuKingdomMaterialListView::OnSetupEnd(varo::CMenuLayerObject&) {
+    using namespace kingdom_material_list_detail;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return false;
+    for (uint32_t name : {kMaterialNumLayer, kMaterialLocLayer, kMaterialItemLayer}) {
+        varo::CMenuLayerObject* layer = screen->FindLayerInstance(name, 0);
+        if (!IsMenuLayerReady(layer) || GetNamingSetting(*layer) == nullptr) return false;
+    }
+    if (!RebuildMaterialIds() || !WriteTitle()) return false;
+    ResetList();
+    return true;
+}
+
+bool CMenuKingdomMaterialListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) {
+    using namespace kingdom_material_list_detail;
+    const int32_t cursor = GetCursorIndex();
+    if (!changed && (cursor == m_lastShown || index != cursor)) return true;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    const varo::CMenuNamingSetting* naming = GetNamingSetting(item);
+    if (screen == nullptr || naming == nullptr || m_buildingId == 0) return false;
+    auto part = [naming](uint32_t hash) { return naming->GetName(hash, 0); };
+    item.SetNodeVisible(part("mesh_usefaceicon"_h), false);
+    if (index < 0 || static_cast<uint32_t>(index) >= m_materialCount) {
+        varo::SetMenuLayerText(item, part("text_itemname"_h), "");
+        varo::SetMenuLayerText(item, part("text_itemcount"_h), "");
+        item.SetNodeVisible(part("mesh_iconmesh"_h), false);
+        item.SetNodeVisible(part("mesh_lockicon"_h), false);
+        item.SetNodeVisible("_210_ic_chr00"_h, false);
+        return false;
+    }
+    const uint32_t itemId = m_materialIds[static_cast<size_t>(index)];
+    item.SetNodeVisible(part("mesh_iconmesh"_h), true);
+    item.SetNodeVisible(part("mesh_lockicon"_h), false);
+    FillItemInfoPanel(item, naming, itemId, HeldMaterialCount(itemId));
+    if (index == cursor) {
+        m_lastShown = index;
+        m_selectedItemId = itemId;
+        if (varo::CMenuLayerObject* info = screen->FindLayerInstance(kMaterialInfoLayer, 0)) {
+            FillItemInfoPanel(*info, GetNamingSetting(*info), itemId, HeldMaterialCount(itemId));
+            if (info->IsClosed()) {
+                screen->SetLayerOpen(kMaterialInfoBgLayer, 0, true);
+                screen->SetLayerOpen(kMaterialInfoLayer, 0, true);
+            }
+        }
+        if (varo::CMenuLayerObject* num = screen->FindLayerInstance(kMaterialNumLayer, 0)) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(HeldMaterialCount(itemId)));
+            varo::SetMenuLayerText(*num, "text_material_num"_h, text);
+        }
+    }
+    return true;
 }
 
 }  // namespace vesk

@@ -94,11 +94,32 @@ public:
     uint32_t m_selectedItemId = 0;
 };
 
+// The materials the building selected in the kingdom status can use at its level, with the held
+// count of each; the ids are gathered again only when the building's level changed.
 class CMenuKingdomMaterialListView
     : public varo::TAddPropertyCreator<CMenuKingdomMaterialListView, varo::CMenuListView> {
 public:
+    void Detach() override;
+    // The layer's opening gathers the ids first; a failed gathering keeps the event from the list.
+    bool OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) override;
+    bool OnSetup(varo::CMenuLayerObject& list) override;
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override;
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
     int32_t GetItemCount() override { return static_cast<int32_t>(m_materialCount); }
+    // The selected building's materials up to its level, in table order. True, nothing changed,
+    // without the kingdom or a selected building; false when its record, material range, the
+    // kingdom mode table or its kingdom entry is missing.
+    bool RebuildMaterialIds();
+    // "building_mtlist_info" naming the building, into "text_tab_title" of "kingdom_material_loc".
+    bool WriteTitle();
+
     uint32_t m_materialCount = 0;
+    std::vector<uint32_t> m_materialIds;
+    uint32_t m_buildingId = 0;
+    uint32_t m_selectedItemId = 0;
+    int32_t m_lastShown = 0;
+    uint8_t m_builtLevel = 0;
+    uint8_t m_idsBuilt = 0;
 };
 
 // The magic and dodiv development lists show the party's characters in 3D beside the list; the

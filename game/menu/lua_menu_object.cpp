@@ -578,6 +578,14 @@ bool CLuaMenuObject::CallLayerFunctionFloat(const char* name, const varo::Script
     }
 }
 
+bool CLuaMenuObject::CallLayerFunctionResults(const char* name, const varo::ScriptValue* args, int32_t argCount,
+                                              varo::ScriptValue* results, int32_t count) {
+    varo::CObjLua* script = CurrentScript();
+    if (script == nullptr || results == nullptr || count <= 0 || !script->HasFunction(name)) return false;
+    for (int32_t i = 0; i < count; ++i) results[i] = varo::ScriptValue::None();
+    return script->Call(name, args, argCount, results, count);
+}
+
 varo::ScriptValue CLuaMenuObject::Number(float value) {
     return varo::ScriptValue::Float(value);
 }

@@ -184,6 +184,10 @@ public:
     // The same read as a float (an integer result converted); false without the function, when
     // the call fails or without a number.
     bool CallLayerFunctionFloat(const char* name, const varo::ScriptValue* args, int32_t argCount, float* out);
+    // The function's first `count` results into `results` (missing ones stay none); false without
+    // the script or function or when the call fails.
+    bool CallLayerFunctionResults(const char* name, const varo::ScriptValue* args, int32_t argCount,
+                                  varo::ScriptValue* results, int32_t count);
     static varo::ScriptValue Number(float value);
     static varo::ScriptValue Integer(int32_t value);
     static varo::ScriptValue Unsigned(uint32_t value);

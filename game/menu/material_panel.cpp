@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
@@ -105,6 +106,23 @@ varo::CMenuObject* FillMaterialRequirementPanel(uint32_t menuId, uint32_t rowLay
                         required > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(required), lackStyle);
     }
     return menu;
+}
+
+void FillItemInfoPanel(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* naming, uint32_t itemId,
+                       uint32_t count) {
+    const ItemHeader* item = GetItemRecord(itemId);
+    const varo::NounInfoRecord* name = item != nullptr ? GDSItemConfig::GetItemName(*item) : nullptr;
+    auto part = [naming](uint32_t hash) { return naming != nullptr ? naming->GetName(hash, 0) : hash; };
+    varo::SetMenuLayerText(layer, part(varo::ConstCrc32("text_itemname")),
+                           name != nullptr && name->forms[0] != nullptr ? name->forms[0] : "");
+    char text[16];
+    std::snprintf(text, sizeof text, "%u", count);
+    varo::SetMenuLayerText(layer, part(varo::ConstCrc32("text_itemcount")), text);
+}
+
+bool IsMenuLayerReady(const varo::CMenuLayerObject* layer) {
+    return layer != nullptr && layer->IsInUse() && !layer->IsSetupPending() && layer->m_closing == 0 &&
+           layer->m_model != nullptr;
 }
 
 }  // namespace vesk

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 namespace varo {
+class CMenuLayerObject;
+class CMenuNamingSetting;
 class CMenuObject;
 }
 
@@ -20,5 +22,12 @@ inline constexpr uint32_t kMaterialPanelRows = 5;
 // (ids, then counts). The menu, or null without it (nothing filled).
 varo::CMenuObject* FillMaterialRequirementPanel(uint32_t menuId, uint32_t rowLayer, uint32_t table, uint32_t productId,
                                                 uint32_t multiplier, bool lackStyle, uint32_t (*materials)[10]);
+
+// An item panel or list row: the item's name into "text_itemname" and `count` into
+// "text_itemcount" (the parts named through `naming` when given). An unknown item shows no name.
+void FillItemInfoPanel(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* naming, uint32_t itemId,
+                       uint32_t count);
+// The layer is in use, set up with its model and not leaving.
+bool IsMenuLayerReady(const varo::CMenuLayerObject* layer);
 
 }  // namespace vesk

@@ -4,6 +4,8 @@
 
 #include "game/menu/field_menus.h"
 
+#include <cstdio>
+
 #include "engine/foundation/hash.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
@@ -15,6 +17,8 @@
 #include "engine/menu/menu_cursor.h"
 #include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_naming.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "game/save/access/play_counters.h"
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/menu/menu_render.h"
 #include "engine/menu/menu_text_component.h"
@@ -289,6 +293,14 @@ uint16_t CalcLayerTextSize(const varo::CMenuLayerObject& layer, uint32_t partHas
     const char* message = text->GetMessage();
     text->CalcStringSize(&width, &height, message != nullptr ? message : "", false, 0.0f, 0.0f, false);
     return width;
+}
+
+bool SetCoinText(uint32_t menuId, uint32_t layerHash) {
+    varo::CMenuLayerObject* layer = FindMenuLayerObject(menuId, layerHash, 0);
+    if (layer == nullptr) return false;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", GetMoney());
+    return varo::SetMenuLayerText(*layer, "_text_num_coin"_h, text);
 }
 
 bool SetLayerTitleText(uint32_t menuId, uint32_t layerHash, const char* text) {

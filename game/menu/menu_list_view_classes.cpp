@@ -10,6 +10,8 @@
 #include "game/menu/funya_grow_lists.h"
 #include "game/menu/inventory_view.h"
 #include "game/menu/kingdom_list_views.h"
+#include "game/menu/kingdom_material_stock_view.h"
+#include "game/menu/disenchant_list_view.h"
 #include "game/menu/menu_help_list_view.h"
 #include "game/menu/menu_leaf_book_view.h"
 #include "game/menu/main/menu_dodiv_views.h"
@@ -55,6 +57,8 @@ void CompleteListViewClassesAtStartup() {
     varo::CompleteAndBindClass<CMenuKingdomAbilityListView>("CMenuKingdomAbilityListView"_h);
     varo::CompleteAndBindClass<CMenuKingdomRecipeListView>("CMenuKingdomRecipeListView"_h);
     varo::CompleteAndBindClass<CMenuKingdomMaterialListView>("CMenuKingdomMaterialListView"_h);
+    varo::CompleteAndBindClass<CMenuKingdomMaterialStockView>("CMenuKingdomMaterialStockView"_h);
+    varo::CompleteAndBindClass<CMenuDisenchantListView>("CMenuDisenchantListView"_h);
     varo::CompleteAndBindClass<CMenuMagicDevListView>("CMenuMagicDevListView"_h);
     varo::CompleteAndBindClass<CMenuDodivDevListView>("CMenuDodivDevListView"_h);
     varo::CompleteAndBindClass<CMenuCookListView>("CMenuCookListView"_h);

@@ -54,6 +54,9 @@ protected:
         p.skill = nullptr;
         tables.AddPerson(p);
         tables.AddAbility("ability_a", "lab", "learned_a", 0, 1000, 50, 7);
+        tables.AddItemRow("lab", 501, 1, 1);
+        tables.AddItemRow("lab", 502, 2, 1);  // from level 2 on
+        tables.AddItemRow("lab", 503, 1, 1);
         tables.Install();
         lab = K().CreateBuilding("lab"_h);
         K().GetBuilding(lab)->level = 1;
@@ -378,6 +381,21 @@ TEST_F(KingdomListCommands, TheRecipeListsCursorElementIsTheSelectedItem) {
     EXPECT_EQ(Run("CMND_KG_GET_SELECT_ITEM_PARAM_ID", L("recipes"_h)), std::to_string(0x201));
     mode.m_recipes.Reset();
     mode.m_recipeData.Reset();
+}
+
+TEST_F(KingdomListCommands, MaterialListFollowsTheSelectedBuildingsLevel) {
+    EXPECT_TRUE(materials.RebuildMaterialIds());  // no building selected: nothing to list
+    EXPECT_EQ(materials.m_materialCount, 0u);
+    K().SetSelectedBuilding(lab);
+    ASSERT_TRUE(materials.RebuildMaterialIds());
+    EXPECT_EQ(materials.m_materialIds, (std::vector<uint32_t>{501, 503}));
+    materials.m_materialIds.push_back(9);  // a marker: the same level keeps the list
+    ASSERT_TRUE(materials.RebuildMaterialIds());
+    EXPECT_EQ(materials.m_materialIds.size(), 3u);
+    K().GetBuilding(lab)->level = 2;
+    ASSERT_TRUE(materials.RebuildMaterialIds());
+    EXPECT_EQ(materials.m_materialIds, (std::vector<uint32_t>{501, 502, 503}));
+    EXPECT_EQ(Run("CMND_KG_GET_MATERIAL_NUM", L("materials"_h)), "3");
 }
 
 }  // namespace

@@ -36,6 +36,8 @@
 #include "game/menu/funya_grow_lists.h"
 #include "game/menu/inventory_view.h"
 #include "game/menu/kingdom_list_views.h"
+#include "game/menu/kingdom_material_stock_view.h"
+#include "game/menu/disenchant_list_view.h"
 #include "game/menu/menu_help_list_view.h"
 #include "game/menu/menu_leaf_book_view.h"
 #include "game/menu/menu_map_list_view.h"
@@ -134,6 +136,8 @@ TEST_F(MenuDodivListCommands, MenuDataMakesTheViewsByNameAndTheLayerEventBindsTh
                  {"CMenuKingdomAbilityListView", &IsMadeAs<CMenuKingdomAbilityListView>},
                  {"CMenuKingdomRecipeListView", &IsMadeAs<CMenuKingdomRecipeListView>},
                  {"CMenuKingdomMaterialListView", &IsMadeAs<CMenuKingdomMaterialListView>},
+                 {"CMenuKingdomMaterialStockView", &IsMadeAs<CMenuKingdomMaterialStockView>},
+                 {"CMenuDisenchantListView", &IsMadeAs<CMenuDisenchantListView>},
                  {"CMenuMagicDevListView", &IsMadeAs<CMenuMagicDevListView>},
                  {"CMenuDodivDevListView", &IsMadeAs<CMenuDodivDevListView>},
                  {"CMenuCookListView", &IsMadeAs<CMenuCookListView>},
