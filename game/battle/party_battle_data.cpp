@@ -27,6 +27,14 @@ public:
         const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(id) : nullptr;
         if (data == nullptr) return false;
         out.hp = data->curHp;
+        out.maxHp = data->maxHp;
+        out.maxMp = data->maxMp;
+        out.mp = data->curMp;
+        out.level = data->level;
+        out.exp = data->curExp;
+        out.nextExp = data->nextExp;
+        static_assert(sizeof out.passiveIds / sizeof out.passiveIds[0] == kBtlPassiveEntryCount);
+        for (uint32_t i = 0; i < kBtlPassiveEntryCount; ++i) out.passiveIds[i] = data->passive[i].passiveId;
         out.expBonus = data->expBonus;
         for (uint32_t i = 0; i < 4; ++i) out.partyBonus[i] = data->partyBonus[i];
         for (uint32_t i = 0; i < 5; ++i) {

@@ -120,6 +120,40 @@ bool UPDATE_CHARA_STATUS_EQUIP_PARAM(varo::LuaCommandContext* context, uint32_t 
     return true;
 }
 
+// (layer, member -1, icon kind 2, single layer false): the party members' status panels of the
+// calling screen.
+bool UPDATE_CHARA_STATUS_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const uint32_t layerHash = context->GetNumber();
+    const int32_t member = context->HasMore() ? context->GetInt() : -1;
+    const uint32_t iconKind = context->HasMore() ? static_cast<uint32_t>(context->GetInt()) : 2u;
+    const bool singleLayer = context->HasMore() && context->GetBool();
+    if (varo::CMenuObject* menu = GetCallingMenu(context)) FillCharaStatusPanel(*menu, layerHash, member, iconKind, singleLayer);
+    return true;
+}
+
+// (layer, layer copy, character): the member's active passive skill names on that copy of the
+// calling screen's layer.
+bool UPDATE_MEMBER_PASSIVE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return false;
+    const uint32_t layerHash = context->GetNumber();
+    const auto copy = static_cast<uint32_t>(context->GetInt());
+    const CharaHandle chara{context->GetNumber()};
+    if (varo::CMenuLayerObject* layer = FindCallingLayer(context, layerHash, copy)) FillMemberPassiveList(*layer, chara);
+    return true;
+}
+
+// (layer, layer copy, passive skill id): one passive skill's panel on that copy of the calling
+// screen's layer.
+bool UPDATE_MEMBER_PASSIVE_ITEM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return false;
+    const uint32_t layerHash = context->GetNumber();
+    const auto copy = static_cast<uint32_t>(context->GetInt());
+    const uint32_t skillId = context->GetNumber();
+    if (varo::CMenuLayerObject* layer = FindCallingLayer(context, layerHash, copy)) FillPassiveSkillPanel(*layer, skillId);
+    return true;
+}
+
 // (character, slot): the slot's automatic equipment; nothing for character 0 or slot -1.
 bool AUTO_EQUIP_CHARA(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 2) return false;
