@@ -27,6 +27,11 @@ struct PartyBattleValues {
     uint32_t exp = 0;
     uint32_t nextExp = 0;
     uint32_t passiveIds[32] = {};
+    // The running meal (the first live status of the meal kind): the passive skill its row names
+    // and the seconds left on its timer (else its duration).
+    uint8_t hasMeal = 0;
+    uint32_t mealPassiveId = 0;
+    float mealSeconds = 0.0f;
 };
 
 class IPartyBattleData {

@@ -7,6 +7,7 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/grammar_text.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_rate_anime.h"
@@ -14,17 +15,21 @@
 #include "game/data/battle_global_param.h"
 #include "game/data/battle_passive_skill.h"
 #include "game/data/game_data_slots.h"
+#include "game/data/item_config.h"
 #include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/data/text_queries.h"
 #include "game/menu/main/main_menu_status.h"
 #include "game/menu/menu_icon_swap.h"
+#include "game/menu/menu_item_name.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/save/access/item_queries.h"
 #include "game/save/access/party_operations.h"
 #include "game/save/funya_ctrl_flags.h"
 #include "game/save/game_data_container.h"
+#include "game/save/chara_status.h"
 #include "game/save/party_battle_data.h"
 #include "game/save/party_status.h"
 
@@ -92,6 +97,12 @@ void FormatPassiveName(char (&out)[kPanelTextCapacity], const PassiveSkillRecord
     out[sizeof out - 1] = '\0';
 }
 
+// "%u:%02u" of the whole minutes and seconds left; "0:00" without time.
+void FormatCookTime(char (&out)[kPanelTextCapacity], float seconds) {
+    const uint32_t whole = seconds > 0.0f ? varo::TruncToU32(seconds) : 0u;
+    std::snprintf(out, sizeof out, "%u:%02u", whole / 60, whole % 60);
+}
+
 void FillMemberPanel(varo::CMenuObject& screen, uint32_t layerHash, varo::CMenuLayerObject& panel,
                      uint32_t panelOffset, const varo::CMenuNamingSetting& naming, uint32_t position,
                      CharaHandle chara, const PartyBattleValues& values, uint32_t iconKind) {
@@ -103,17 +114,31 @@ void FillMemberPanel(varo::CMenuObject& screen, uint32_t layerHash, varo::CMenuL
     SetNamedNumber(panel, naming, "text_maxhp"_h, values.maxHp);
     SetNamedText(panel, naming, "text_slash"_h, GetSystemTextString("sysmes_unit_slash"_h));
 
-    // The character effect table that holds a meal's effect and its timer is not kept in this
-    // build, so every member shows no meal: no effect name, no food and no time left.
-    SetNamedText(panel, naming, "text_cook_eff0"_h, "");
+    // The meal: its passive skill names the effect, the status entry names its food.
+    char text[kPanelTextCapacity];
+    FormatPassiveName(text, values.hasMeal != 0 ? FindPassiveSkill(values.mealPassiveId) : nullptr);
+    SetNamedText(panel, naming, "text_cook_eff0"_h, text);
+    const CharaListEntry* status = GetCharaStatus(chara);
+    const uint32_t food = values.hasMeal != 0 && status != nullptr && status->status != nullptr ? status->status->nowCookId : 0u;
     if (CMenuIconSwapComponent* icons = FindMenuIconSwap(panel.GetModelObject())) {
-        ICON_SWAP_REQUEST food;
-        food.node = naming.GetName("mesh_cookicon"_h, 0);
-        food.textureSlot = naming.GetName("tex_cookicon"_h, 0);
-        food.kind = CMenuIconSwapComponent::kItemIcon;
-        if (food.node != 0 && food.textureSlot != 0) icons->SetIcon(food);
+        ICON_SWAP_REQUEST request;
+        request.node = naming.GetName("mesh_cookicon"_h, 0);
+        request.textureSlot = naming.GetName("tex_cookicon"_h, 0);
+        request.kind = CMenuIconSwapComponent::kItemIcon;
+        request.a = food;
+        if (request.node != 0 && request.textureSlot != 0) icons->SetIcon(request);
     }
-    SetNamedText(panel, naming, "tex_foodname"_h, "");
+    if (const uint32_t node = naming.GetName("tex_foodname"_h, 0)) {
+        const ItemHeader* item = food != 0 ? GetItemRecord(food) : nullptr;
+        text[0] = '\0';
+        if (item != nullptr && item->nameText != nullptr) {
+            // A meal is a consumable, which has no rarity class: the first rarity's font.
+            varo::SetMenuLayerTextFont(panel, node, varo::CalcNameHash(RarityFontName(0)));
+            if (!varo::FormatNameByGrammar(text, sizeof text, item->nameText, nullptr)) text[0] = '\0';
+            text[sizeof text - 1] = '\0';
+        }
+        CopyMenuLayerText(panel, node, text);
+    }
 
     char name[kPanelTextCapacity] = {};
     if (const varo::NounInfoRecord* word = GetCharaNameOfStatus(chara)) {
@@ -146,7 +171,8 @@ void FillMemberPanel(varo::CMenuObject& screen, uint32_t layerHash, varo::CMenuL
     }
 
     SetNamedVisible(panel, naming, "mesh_cook_time"_h, true);
-    SetNamedText(panel, naming, "text_cooktime"_h, "0:00");
+    FormatCookTime(text, values.hasMeal != 0 ? values.mealSeconds : 0.0f);
+    SetNamedText(panel, naming, "text_cooktime"_h, text);
 
     const CHARA_BASE_INFO* base = GetCharaBaseOfStatus(chara);
     uint32_t faceNode = naming.GetName("mesh_charaicon"_h, 0);

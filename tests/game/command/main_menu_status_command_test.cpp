@@ -16,6 +16,7 @@
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/system_font.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/command/lua_command_main_menu.h"
 #include "game/menu/main/main_menu_status.h"
 #include "game/save/access/chara_status_queries.h"
@@ -105,7 +106,8 @@ protected:
             copies[i] = screens.screen.AddLayerObject("member_status"_h);
             ASSERT_NE(copies[i], nullptr);
             copies[i]->m_setupPending = 0;
-            for (uint32_t node : {"st_hp"_h, "st_lv"_h, "st_skill0"_h, "st_skill1"_h, "st_skill2"_h}) {
+            for (uint32_t node : {"st_hp"_h, "st_lv"_h, "st_skill0"_h, "st_skill1"_h, "st_skill2"_h, "st_cooktime"_h,
+                                  "st_cookeff"_h}) {
                 varo::CMenuText& text = parts.emplace_back();
                 text.SetFontId(0);
                 text.SetString("old");
@@ -117,10 +119,12 @@ protected:
         auto* naming =
             dynamic_cast<varo::CMenuNamingSetting*>(copies[0]->m_model->FindProperty("CMenuNamingSetting"_h, true));
         ASSERT_NE(naming, nullptr);
-        ASSERT_TRUE(naming->Create(copies[0]->m_model->GetMemHandle(), 3, 5));
+        ASSERT_TRUE(naming->Create(copies[0]->m_model->GetMemHandle(), 5, 7));
         ASSERT_TRUE(naming->AddGroup("text_hp"_h, "st_hp", 0, 0));
         ASSERT_TRUE(naming->AddGroup("text_lv"_h, "st_lv", 0, 0));
         ASSERT_TRUE(naming->AddGroup("text_skill"_h, "st_skill%d", 3, 0));
+        ASSERT_TRUE(naming->AddGroup("text_cooktime"_h, "st_cooktime", 0, 0));
+        ASSERT_TRUE(naming->AddGroup("text_cook_eff0"_h, "st_cookeff", 0, 0));
         naming->Sort();
         runner.SetMenuObj("main_menu"_h);
     }
@@ -137,10 +141,11 @@ protected:
         text->ClearLists();
         text->ClearLoaded();
         SetBtlCharaDataTable(previousBattle);
+        SetBtlAddStatusTable(previousStatuses);
         varo::test::CustomParamTest::TearDown();
     }
     std::string Shown(uint32_t copy, uint32_t node) const {
-        const char* message = parts[copy * 5 + node].GetMessage();
+        const char* message = parts[copy * 7 + node].GetMessage();
         return message != nullptr ? message : "";
     }
     // HP and level of a copy.
@@ -165,6 +170,8 @@ protected:
     varo::NounInfoRecord words[2] = {};
     std::unique_ptr<CBtlCharaDataTable> battle;
     CBtlCharaDataTable* previousBattle = nullptr;
+    std::unique_ptr<BtlAddStatusTable> statuses = std::make_unique<BtlAddStatusTable>();
+    BtlAddStatusTable* previousStatuses = SetBtlAddStatusTable(statuses.get());
     CharaHandle members[4];
     StatusScreens screens;
     varo::IMenuController* previousScreens = nullptr;
@@ -232,6 +239,34 @@ TEST_F(MainMenuStatusCommands, ThePassiveListNamesTheActiveSkillsInNamingOrderAn
     EXPECT_EQ(name.GetMessage(), nullptr) << "emptied";
     varo::ReleaseMenuLayerTexts(*copies[1]);
     name.Detach();
+}
+
+// A running meal names its passive skill and counts its time down in minutes and seconds; a member
+// without one shows no effect and "0:00".
+TEST_F(MainMenuStatusCommands, TheMealShowsItsSkillAndTheTimeLeft) {
+    InstallSkills();
+    const uint32_t record = statuses->AllocChara(10);
+    ASSERT_NE(record, 0u);
+    battle->m_slots[10].addStatusSlot = record;
+    AddStatusParam row{};
+    row.value7 = kSkillA;
+    BTL_ADD_STATUS_ENTRY& meal = statuses->GetChara(record)->entries[0];
+    meal.handle = 1;
+    meal.statusId = 32;
+    meal.param = &row;
+    meal.duration = 125.5f;
+    ASSERT_EQ(runner.Run("UPDATE_CHARA_STATUS_INFO", Layer()), "true");
+    EXPECT_EQ(Shown(0, 5), "2:05");
+    EXPECT_EQ(Shown(0, 6), "<Cap>Guard</Cap>");
+    EXPECT_EQ(Shown(1, 5), "0:00");
+    EXPECT_EQ(Shown(1, 6), "");
+
+    // An ending meal counts as none.
+    meal.ending = 1;
+    ASSERT_EQ(runner.Run("UPDATE_CHARA_STATUS_INFO", Layer()), "true");
+    EXPECT_EQ(Shown(0, 5), "0:00");
+    EXPECT_EQ(Shown(0, 6), "");
+    statuses->ClearChara(*statuses->GetChara(record));
 }
 
 }  // namespace
