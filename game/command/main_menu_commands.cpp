@@ -1,9 +1,9 @@
 // The built "funcLuaMainMenuCommand" handlers: the selection the main menu's pages share. Each
 // finds the main menu screen of the menu controller; without it a setter does nothing and
 // answers true, and the getters that name a fallback push it. The menu characters' commands are
-// in main_menu_chara_commands.cpp; the equipment comparison, the dodiv items and the strategy
-// list's cost pips work on the calling screen's layers; the other panels answer false until their
-// pages exist.
+// in main_menu_chara_commands.cpp; the member status and passive skill panels, the equipment
+// comparison, the dodiv items and the strategy list's cost pips work on the calling screen's
+// layers; the other panels answer false until their pages exist.
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
