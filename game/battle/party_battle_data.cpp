@@ -7,6 +7,8 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/data/battle_add_status.h"
 #include "game/battle/member_battle_ops.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/save/access/chara_skills.h"
@@ -18,6 +20,21 @@
 namespace vesk {
 namespace party_battle_data_detail {
 
+void ReadMeal(const BtlCharaData& data, PartyBattleValues& out) {
+    constexpr int32_t kMealStatus = 32;
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    const BTL_ADD_STATUS_CHARA* record = statuses != nullptr ? statuses->GetChara(data.addStatusSlot) : nullptr;
+    if (record == nullptr) return;
+    for (const BTL_ADD_STATUS_ENTRY& entry : record->entries) {
+        if (entry.handle == 0 || entry.ending != 0 || entry.statusId != kMealStatus) continue;
+        const TIMER_INFO* timer = statuses->GetTimers().Get(entry.timer);
+        out.hasMeal = 1;
+        out.mealPassiveId = entry.param != nullptr ? entry.param->value7 : 0u;
+        out.mealSeconds = timer != nullptr ? timer->remaining : entry.duration;
+        return;
+    }
+}
+
 class CPartyBattleData final : public IPartyBattleData {
 public:
     bool HasTable() const override { return GetBtlCharaDataTable() != nullptr; }
@@ -27,6 +44,15 @@ public:
         const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(id) : nullptr;
         if (data == nullptr) return false;
         out.hp = data->curHp;
+        out.maxHp = data->maxHp;
+        out.maxMp = data->maxMp;
+        out.mp = data->curMp;
+        out.level = data->level;
+        out.exp = data->curExp;
+        out.nextExp = data->nextExp;
+        static_assert(sizeof out.passiveIds / sizeof out.passiveIds[0] == kBtlPassiveEntryCount);
+        for (uint32_t i = 0; i < kBtlPassiveEntryCount; ++i) out.passiveIds[i] = data->passive[i].passiveId;
+        ReadMeal(*data, out);
         out.expBonus = data->expBonus;
         for (uint32_t i = 0; i < 4; ++i) out.partyBonus[i] = data->partyBonus[i];
         for (uint32_t i = 0; i < 5; ++i) {

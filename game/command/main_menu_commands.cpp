@@ -1,9 +1,9 @@
 // The built "funcLuaMainMenuCommand" handlers: the selection the main menu's pages share. Each
 // finds the main menu screen of the menu controller; without it a setter does nothing and
 // answers true, and the getters that name a fallback push it. The menu characters' commands are
-// in main_menu_chara_commands.cpp; the equipment comparison, the dodiv items and the strategy
-// list's cost pips work on the calling screen's layers; the other panels answer false until their
-// pages exist.
+// in main_menu_chara_commands.cpp; the member status and passive skill panels, the equipment
+// comparison, the dodiv items and the strategy list's cost pips work on the calling screen's
+// layers; the other panels answer false until their pages exist.
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
@@ -117,6 +117,40 @@ bool UPDATE_CHARA_STATUS_EQUIP_PARAM(varo::LuaCommandContext* context, uint32_t 
     EQUIP_COMPARE_VALUES values;
     if (layer != nullptr && layer->GetModelObject() != nullptr && CompareMemberEquip(chara, current, candidate, slot, values))
         FillEquipCompareLayer(*layer, values);
+    return true;
+}
+
+// (layer, member -1, icon kind 2, single layer false): the party members' status panels of the
+// calling screen.
+bool UPDATE_CHARA_STATUS_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const uint32_t layerHash = context->GetNumber();
+    const int32_t member = context->HasMore() ? context->GetInt() : -1;
+    const uint32_t iconKind = context->HasMore() ? static_cast<uint32_t>(context->GetInt()) : 2u;
+    const bool singleLayer = context->HasMore() && context->GetBool();
+    if (varo::CMenuObject* menu = GetCallingMenu(context)) FillCharaStatusPanel(*menu, layerHash, member, iconKind, singleLayer);
+    return true;
+}
+
+// (layer, layer copy, character): the member's active passive skill names on that copy of the
+// calling screen's layer.
+bool UPDATE_MEMBER_PASSIVE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return false;
+    const uint32_t layerHash = context->GetNumber();
+    const auto copy = static_cast<uint32_t>(context->GetInt());
+    const CharaHandle chara{context->GetNumber()};
+    if (varo::CMenuLayerObject* layer = FindCallingLayer(context, layerHash, copy)) FillMemberPassiveList(*layer, chara);
+    return true;
+}
+
+// (layer, layer copy, passive skill id): one passive skill's panel on that copy of the calling
+// screen's layer.
+bool UPDATE_MEMBER_PASSIVE_ITEM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return false;
+    const uint32_t layerHash = context->GetNumber();
+    const auto copy = static_cast<uint32_t>(context->GetInt());
+    const uint32_t skillId = context->GetNumber();
+    if (varo::CMenuLayerObject* layer = FindCallingLayer(context, layerHash, copy)) FillPassiveSkillPanel(*layer, skillId);
     return true;
 }
 

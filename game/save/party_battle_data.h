@@ -18,6 +18,20 @@ struct PartyBattleValues {
     // Stats 2-6 (attack near, far and magic, defence, magic defence) by their layers: base,
     // passive addition, passive rate and status rate (the rates in percent).
     int32_t scaledStats[5][4] = {};
+    // What the status panels show: hit and magic points (MP keeps its fraction), level and
+    // experience, and the passive list's skill ids (0: an empty entry).
+    uint32_t maxHp = 0;
+    uint32_t maxMp = 0;
+    float mp = 0.0f;
+    uint8_t level = 0;
+    uint32_t exp = 0;
+    uint32_t nextExp = 0;
+    uint32_t passiveIds[32] = {};
+    // The running meal (the first live status of the meal kind): the passive skill its row names
+    // and the seconds left on its timer (else its duration).
+    uint8_t hasMeal = 0;
+    uint32_t mealPassiveId = 0;
+    float mealSeconds = 0.0f;
 };
 
 class IPartyBattleData {

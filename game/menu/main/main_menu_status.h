@@ -54,4 +54,32 @@ void FillEquipCompareLayer(varo::CMenuLayerObject& layer, const EQUIP_COMPARE_VA
 // record, is skipped; so is a name the naming table lacks.
 void FillFunyaStatusPanels(varo::CMenuObject& screen, uint32_t layerHash, int32_t index, bool singleLayer);
 
+// MP as unison points of `perPoint` MP each: the six "bar_mp" rates (1 for each whole point, the
+// fraction for the next bar, 0 after), the whole points and the points maximum MP holds. A
+// divisor of 0 gives no points at all.
+struct UNISON_BARS {
+    float rates[6] = {};
+    uint32_t full = 0;
+    uint32_t owned = 0;
+};
+UNISON_BARS CalcUnisonBars(float mp, uint32_t maxMp, uint32_t perPoint);
+
+// The party members' status panels on the screen's layer: order position `member` (all seven for
+// a negative one), each shown member on the next copy of the layer (or all on the first copy with
+// `singleLayer`), names taken from the naming table of the first copy. A position that is empty,
+// a guest, or without base record, party record or battle data is skipped and takes no copy.
+// HP, MP, experience, level, maximum HP, the name, the gauges "hp", "exp" and "bar_mp" (MP in
+// unison points, "unisonGuagePerPoint" MP each; a divisor of 0 gives no points), the unison
+// marks, the meal texts and the face icon of `iconKind`.
+void FillCharaStatusPanel(varo::CMenuObject& screen, uint32_t layerHash, int32_t member, uint32_t iconKind,
+                          bool singleLayer);
+
+// The active passive skills of the party member `chara`, their names on the layer's "text_skill"
+// nodes in naming order; nothing without the member's battle data or the skill text table.
+void FillMemberPassiveList(varo::CMenuLayerObject& layer, CharaHandle chara);
+
+// One passive skill: "text_skill" its name, "text_skill_info" its description (both empty for id
+// 0 or a skill the table lacks), "text_mp_title" and "text_mp" emptied and "mesh_icon" hidden.
+void FillPassiveSkillPanel(varo::CMenuLayerObject& layer, uint32_t skillId);
+
 }  // namespace vesk

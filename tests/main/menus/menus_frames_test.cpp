@@ -579,6 +579,30 @@ TEST_F(MenuFrames, TheEquipmentComparisonTriesTheCandidateOnAndLeavesTheLeaderAs
     vesk::GetPartyBattleData()->Setup(battleSlot);
 }
 
+// The status panels read the program's party through its battle data: the leader's hit and
+// magic points, level, experience and passive list as its battle character data holds them.
+TEST_F(MenuFrames, TheStatusPanelsReadTheLeadersBattleData) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
+    ASSERT_TRUE(leader);
+    const uint32_t slot = vesk::GetMemberBattleSlot(leader);
+    const vesk::BtlCharaData* battle = vesk::GetBtlCharaDataTable()->GetBtlCharaData(slot);
+    ASSERT_NE(battle, nullptr);
+    vesk::PartyBattleValues values;
+    ASSERT_TRUE(vesk::GetPartyBattleData()->Read(slot, values));
+    EXPECT_GT(values.maxHp, 0u);
+    EXPECT_EQ(values.maxHp, battle->maxHp);
+    EXPECT_EQ(values.hp, battle->curHp);
+    EXPECT_EQ(values.maxMp, battle->maxMp);
+    EXPECT_FLOAT_EQ(values.mp, battle->curMp);
+    EXPECT_EQ(values.level, battle->level);
+    EXPECT_EQ(values.exp, battle->curExp);
+    EXPECT_EQ(values.nextExp, battle->nextExp);
+    for (uint32_t i = 0; i < vesk::kBtlPassiveEntryCount; ++i) EXPECT_EQ(values.passiveIds[i], battle->passive[i].passiveId) << i;
+}
+
 // The equipment page's automatic equipment of slot 2 on the program's party: the leader wears one
 // piece of armour and the list's first candidate (the sample items have no names, so the list
 // keeps the inventory's order) takes its place; the weapon slots choose nothing while the
