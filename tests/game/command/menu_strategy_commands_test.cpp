@@ -8,6 +8,7 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/menu/font_utility.h"
 #include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_naming.h"
@@ -160,6 +161,9 @@ TEST_F(MenuStrategyCommands, TheAreaMusicComesBackOnlyAfterTheListPlayedATrack) 
 class MenuStrategySetBonus : public varo::test::ObjectSystemTest {
 protected:
     void SetUp() override {
+        // The squad panels' naming table is made through the class registry, which an earlier
+        // test of the program may or may not have completed.
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
         ObjectSystemTest::SetUp();
         previous = varo::GetCurrentMenuController();
         varo::SetCurrentMenuController(&controller);
