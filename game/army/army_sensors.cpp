@@ -10,6 +10,7 @@
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_units.h"
+#include "game/collision/col_info.h"
 
 namespace vesk {
 namespace {
@@ -85,7 +86,50 @@ float ArmySquaredDistance(const varo::TVector3& a, const varo::TVector3& b) {
     return dx * dx + dy * dy + dz * dz;
 }
 
+using ArmySensorHandler = void (*)(CArmyBattleData&, ArmyContactEntry&, const ArmyContactEntry&);
+
+void RunArmySensorHit(ArmySensorHandler handler, COL_INFO* entry, COL_INFO* other) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    if (data == nullptr || entry == nullptr || other == nullptr) return;
+    // The sensor's own entry names its group, unit or soldier directly, whatever its kind bits.
+    ArmyContactEntry own;
+    own.owner = entry->ownerId;
+    own.kindMask = entry->group;
+    handler(*data, own, ArmyContactEntryOf(*data, *other));
+    if (own.done != 0) entry->stop = 1;
+}
+
 }  // namespace
+
+ArmyContactEntry ArmyContactEntryOf(CArmyBattleData& data, const COL_INFO& entry) {
+    ArmyContactEntry out;
+    out.owner = entry.ownerId;
+    out.kindMask = entry.group;
+    out.flags = entry.flags[0];
+    out.partIndex = static_cast<uint8_t>(entry.userWords[0] & 0xFFu);
+    if ((entry.group & kArmyColOwnerGimmick) != 0) {
+        out.owner = 0;
+        for (const ARMY_BTL_GIMMICK& g : data.gimmicks.records)
+            if (g.handle != 0 && g.mapObject == entry.ownerId) out.owner = g.handle;
+    }
+    return out;
+}
+
+void ArmyGroupSensorHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT*) {
+    RunArmySensorHit(&OnArmyGroupSensorContact, entry, other);
+}
+
+void ArmyUnitSensorHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT*) {
+    RunArmySensorHit(&OnArmyUnitSensorContact, entry, other);
+}
+
+void ArmySoldierSensorHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT*) {
+    RunArmySensorHit(&OnArmySoldierSensorContact, entry, other);
+}
+
+void ArmyUnitAreaHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT*) {
+    RunArmySensorHit(&OnArmyUnitAreaContact, entry, other);
+}
 
 void PickArmyUnitTarget(CArmyBattleData& data, ARMY_BTL_UNIT& unit, uint32_t candidateHandle, uint8_t candidateKind,
                         bool isPart, uint32_t partIndex) {

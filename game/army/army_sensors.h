@@ -12,6 +12,8 @@ namespace vesk {
 
 struct CArmyBattleData;
 struct ARMY_BTL_UNIT;
+struct COL_INFO;
+struct COL_HIT_RESULT;
 
 // Kind masks of a collision entry's owner.
 inline constexpr uint32_t kArmyColOwnerSoldier = 0x87;
@@ -31,6 +33,19 @@ struct ArmyContactEntry {
     uint8_t partIndex = 0;  // 0-7
     uint8_t done = 0;
 };
+
+// What a callback is told of a collision entry: gimmick entries carry their map object and are
+// named by their gimmick's handle (0 when no gimmick has that object), every other owner by the
+// handle it registered; the part index is the low byte of the first user word.
+ArmyContactEntry ArmyContactEntryOf(CArmyBattleData& data, const COL_INFO& entry);
+
+// The hit callbacks the sensors register with their shapes: each hands the pair to its handler
+// below (without a running battle nothing happens) and turns the own entry's done byte into the
+// entry's `stop`.
+void ArmyGroupSensorHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT* result);
+void ArmyUnitSensorHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT* result);
+void ArmySoldierSensorHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT* result);
+void ArmyUnitAreaHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT* result);
 
 // A group's moving sensor touched `other`: a gimmick that is inactive or blocks the group's side
 // (0x20 the player's side, 0x40 the other) marks the group `blocked`, and, unless it already steers

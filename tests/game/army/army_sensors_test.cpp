@@ -9,6 +9,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
+#include "game/collision/col_info.h"
 #include "tests/support/army_fight.h"
 #include "tests/support/test_allocator.h"
 
@@ -318,6 +319,39 @@ TEST_F(ArmySensorTest, ASoldierEngagesItsUnitOnlyOnTheUnitsTarget) {
     OnArmySoldierSensorContact(*data, own, Entry(enemy1, kArmyColOwnerSoldier));
     EXPECT_EQ(unit.engaged, 0);
     EXPECT_EQ(soldier.contact, 0);
+}
+
+// The registered hit callbacks name a gimmick entry by the gimmick owning its map object, read a
+// part from the first user word, and stop the sensor's entry when the handler ends the contact.
+TEST_F(ArmySensorTest, HitCallbacksTranslateCollisionEntries) {
+    ARMY_BTL_GROUP& mine = AddGroup(10, 0x02);
+    ARMY_BTL_GROUP& theirs = AddGroup(20, 0x04);
+    ARMY_BTL_UNIT& unit = AddUnit(0, mine, kArmyUnitSword, {});
+    AddUnit(1, theirs, kArmyUnitSword, {});
+    ARMY_BTL_GIMMICK& gate = AddGimmick(4, kArmyGimmickGate, kArmyGimmickSideEnemy, {});
+    gate.mapObject = 77;
+    COL_INFO sensor;
+    sensor.ownerId = data->unitTable.soldiers[0].handle;
+    COL_INFO gimmickEntry;
+    gimmickEntry.ownerId = 77;
+    gimmickEntry.group = 0x40;
+
+    unit.target = ARMY_CMD_ACTOR_REF{gate.handle, 0, kArmyActorGimmick, 8};
+    ArmySoldierSensorHit(&sensor, &gimmickEntry, nullptr);
+    EXPECT_EQ(unit.engaged, 1);
+    EXPECT_EQ(sensor.stop, 1);
+
+    COL_INFO part;
+    part.ownerId = data->unitTable.soldiers[1].handle;
+    part.group = 0x80;
+    part.flags[0] = kArmyColEntryPart;
+    part.userWords[0] = 0x1205;
+    const ArmyContactEntry e = ArmyContactEntryOf(*data, part);
+    EXPECT_EQ(e.owner, part.ownerId);
+    EXPECT_EQ(e.partIndex, 5);
+    EXPECT_EQ(e.flags, kArmyColEntryPart);
+    gimmickEntry.ownerId = 78;  // no gimmick has this object
+    EXPECT_EQ(ArmyContactEntryOf(*data, gimmickEntry).owner, 0u);
 }
 
 TEST_F(ArmySensorTest, ThePlayersCommandAreaMarksEnemyUnitsAtItsIndex) {
