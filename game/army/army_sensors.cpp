@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "engine/foundation/math.h"
+#include "engine/physics/ray_query.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmds.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_units.h"
+#include "game/collision/col_info.h"
 
 namespace vesk {
 namespace {
@@ -47,6 +50,12 @@ bool FindArmySensorActorPlace(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& r
         *position = unit->position;
         return true;
     }
+    if (ref.kind == kArmyActorGimmick) {
+        const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, ref.handle);
+        if (g == nullptr) return false;
+        *position = g->position;
+        return true;
+    }
     return GetArmyActorPlace(data, ref, position, nullptr);
 }
 
@@ -56,8 +65,10 @@ bool IsArmySensorTargetStanding(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF&
             return ResolveStandingArmyUnit(data, ref.handle) != nullptr;
         case kArmyActorSoldier:
             return ResolveStandingArmySoldier(data, ref.handle) != nullptr;
-        case kArmyActorGimmick:
-            return ref.handle != 0;  // the gimmick table keeps its own destroyed state
+        case kArmyActorGimmick: {
+            const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, ref.handle);
+            return g != nullptr && g->destroyed == 0;
+        }
         default:
             return false;
     }
@@ -75,7 +86,50 @@ float ArmySquaredDistance(const varo::TVector3& a, const varo::TVector3& b) {
     return dx * dx + dy * dy + dz * dz;
 }
 
+using ArmySensorHandler = void (*)(CArmyBattleData&, ArmyContactEntry&, const ArmyContactEntry&);
+
+void RunArmySensorHit(ArmySensorHandler handler, COL_INFO* entry, COL_INFO* other) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    if (data == nullptr || entry == nullptr || other == nullptr) return;
+    // The sensor's own entry names its group, unit or soldier directly, whatever its kind bits.
+    ArmyContactEntry own;
+    own.owner = entry->ownerId;
+    own.kindMask = entry->group;
+    handler(*data, own, ArmyContactEntryOf(*data, *other));
+    if (own.done != 0) entry->stop = 1;
+}
+
 }  // namespace
+
+ArmyContactEntry ArmyContactEntryOf(CArmyBattleData& data, const COL_INFO& entry) {
+    ArmyContactEntry out;
+    out.owner = entry.ownerId;
+    out.kindMask = entry.group;
+    out.flags = entry.flags[0];
+    out.partIndex = static_cast<uint8_t>(entry.userWords[0] & 0xFFu);
+    if ((entry.group & kArmyColOwnerGimmick) != 0) {
+        out.owner = 0;
+        for (const ARMY_BTL_GIMMICK& g : data.gimmicks.records)
+            if (g.handle != 0 && g.mapObject == entry.ownerId) out.owner = g.handle;
+    }
+    return out;
+}
+
+void ArmyGroupSensorHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT*) {
+    RunArmySensorHit(&OnArmyGroupSensorContact, entry, other);
+}
+
+void ArmyUnitSensorHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT*) {
+    RunArmySensorHit(&OnArmyUnitSensorContact, entry, other);
+}
+
+void ArmySoldierSensorHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT*) {
+    RunArmySensorHit(&OnArmySoldierSensorContact, entry, other);
+}
+
+void ArmyUnitAreaHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT*) {
+    RunArmySensorHit(&OnArmyUnitAreaContact, entry, other);
+}
 
 void PickArmyUnitTarget(CArmyBattleData& data, ARMY_BTL_UNIT& unit, uint32_t candidateHandle, uint8_t candidateKind,
                         bool isPart, uint32_t partIndex) {
@@ -83,49 +137,61 @@ void PickArmyUnitTarget(CArmyBattleData& data, ARMY_BTL_UNIT& unit, uint32_t can
     const ARMY_BTL_GROUP* group = GetArmyTroop(data, unit.group);
     if (group != nullptr && group->avoiding != 0) return;
 
-    // The candidate as the unit would take it. Gimmick records are not kept by the army tables,
-    // so a gimmick never resolves here.
-    if (candidateKind != kArmyActorSoldier) return;
-    ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, candidateHandle);
-    if (soldier == nullptr) return;
-    ARMY_CMD_ACTOR_REF candidate{candidateHandle, 0, kArmyActorSoldier, 8};
+    // The candidate as the unit would take it, and where it stands.
+    ARMY_CMD_ACTOR_REF candidate{candidateHandle, 0, candidateKind, 8};
     varo::TVector3 place;
-    if (!IsArmySoldierSpecial(data, *soldier) && soldier->independent == 0) {
-        const ARMY_BTL_UNIT* owner = GetArmyUnit(data, soldier->unit);
-        if (owner == nullptr) return;
-        candidate = ARMY_CMD_ACTOR_REF{owner->handle, 0, kArmyActorUnit, 8};
-        place = owner->position;
-    } else if (!GetArmyActorPlace(data, candidate, &place, nullptr)) {
+    bool wall = false;
+    if (candidateKind == kArmyActorSoldier) {
+        ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, candidateHandle);
+        if (soldier == nullptr) return;
+        if (!IsArmySoldierSpecial(data, *soldier) && soldier->independent == 0) {
+            const ARMY_BTL_UNIT* owner = GetArmyUnit(data, soldier->unit);
+            if (owner == nullptr) return;
+            candidate = ARMY_CMD_ACTOR_REF{owner->handle, 0, kArmyActorUnit, 8};
+            place = owner->position;
+        } else if (!GetArmyActorPlace(data, candidate, &place, nullptr)) {
+            return;
+        }
+    } else if (candidateKind == kArmyActorGimmick) {
+        const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, candidateHandle);
+        if (g == nullptr || g->destroyed != 0 || g->active == 0) return;
+        place = g->position;
+        wall = g->kind == kArmyGimmickWall;
+    } else {
         return;
     }
 
     const CArmyBattleGlobalParam& params = GetArmyBattleGlobalParam();
     unit.targetResetTimer = params.targetResetInterval;
 
+    // An order names one soldier or one gimmick; nothing else is taken while it stands.
     if (group != nullptr && group->targetSource == 1) {
-        if (group->target.kind != kArmyActorSoldier || group->target.handle != candidateHandle) return;
+        if (group->target.kind != candidateKind || group->target.handle != candidateHandle) return;
     }
 
-    // A standing wall target gives way to a soldier at once; any other standing target only to a
-    // better one.
+    // A standing wall target gives way to anything but a wall at once, and a wall never displaces
+    // anything else; otherwise the candidate must be better than what the unit holds.
     varo::TVector3 current;
-    if (IsArmySensorTargetStanding(data, unit.target) && unit.targetIsWall == 0 &&
-        FindArmySensorActorPlace(data, unit.target, &current)) {
-        bool better = false;
-        if (IsArmyMeleeUnitType(unit.type)) {
-            better = ArmyBearingOffFacing(unit, place) < ArmyBearingOffFacing(unit, current);
-        } else if (IsArmyRangedUnitType(unit.type)) {
-            better = ArmySquaredDistance(unit.position, place) < ArmySquaredDistance(unit.position, current);
+    if (IsArmySensorTargetStanding(data, unit.target)) {
+        const bool currentWall = unit.targetIsWall != 0;
+        if (wall && !currentWall) return;
+        if (wall == currentWall && FindArmySensorActorPlace(data, unit.target, &current)) {
+            bool better = false;
+            if (IsArmyMeleeUnitType(unit.type)) {
+                better = ArmyBearingOffFacing(unit, place) < ArmyBearingOffFacing(unit, current);
+            } else if (IsArmyRangedUnitType(unit.type)) {
+                better = ArmySquaredDistance(unit.position, place) < ArmySquaredDistance(unit.position, current);
+            }
+            if (!better) return;
         }
-        if (!better) return;
     }
 
     unit.sneakTimer = params.sneakCheckInterval + unit.targetChangeTimer;
     const uint32_t keptPart = unit.target.part;
     unit.target = candidate;
     unit.target.part = isPart && partIndex < 8 ? partIndex : keptPart;
-    unit.targetIsWall = 0;
-    unit.targetChangeTimer = params.targetChangeInterval;
+    unit.targetIsWall = wall ? 1 : 0;
+    unit.targetChangeTimer = wall ? params.wallTargetChangeInterval : params.targetChangeInterval;
 }
 
 void OnArmyUnitSensorContact(CArmyBattleData& data, ArmyContactEntry& own, const ArmyContactEntry& other) {
@@ -133,15 +199,19 @@ void OnArmyUnitSensorContact(CArmyBattleData& data, ArmyContactEntry& own, const
     ARMY_BTL_UNIT* unit = GetArmyUnit(data, own.owner);
     if (unit == nullptr) return;
     uint8_t kind = kArmyActorNone;
+    bool wall = false;
     if ((other.kindMask & kArmyColOwnerSoldier) != 0) {
         kind = kArmyActorSoldier;
     } else if ((other.kindMask & kArmyColOwnerGimmick) != 0) {
-        return;  // no gimmick record resolves in the army tables
+        const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, other.owner);
+        if (g == nullptr || g->active == 0) return;
+        kind = kArmyActorGimmick;
+        wall = g->kind == kArmyGimmickWall;
     }
     const bool isPart = kind == kArmyActorSoldier && (other.flags & kArmyColEntryPart) != 0;
 
     unit->targetResetTimer = GetArmyBattleGlobalParam().targetResetInterval;
-    if (unit->targetChangeTimer <= 0.0f || unit->targetTimerExpired != 0) {
+    if (unit->targetChangeTimer <= 0.0f || unit->targetTimerExpired != 0 || wall) {
         PickArmyUnitTarget(data, *unit, other.owner, kind, isPart, other.partIndex);
     } else {
         own.done = 1;
@@ -167,8 +237,10 @@ void OnArmySoldierSensorContact(CArmyBattleData& data, ArmyContactEntry& own, co
             const bool partEntry = (other.flags & kArmyColEntryPart) != 0;
             match = target.part >= 8 || (partEntry && other.partIndex == target.part);
         }
+    } else if ((other.kindMask & kArmyColOwnerGimmick) != 0 && target.kind == kArmyActorGimmick) {
+        const ARMY_BTL_GIMMICK* touched = GetArmyGimmick(data.gimmicks, other.owner);
+        match = touched != nullptr && touched->handle == target.handle && touched->active != 0;
     }
-    // Gimmick targets are matched by the gimmick table, which the army tables do not keep.
 
     soldier->contact = 1;
     if (match) {
@@ -190,6 +262,39 @@ void OnArmyUnitAreaContact(CArmyBattleData& data, ArmyContactEntry& own, const A
     ARMY_BTL_UNIT* enemy = GetArmyUnit(data, touched->unit);
     if (enemy == nullptr || (enemy->sideFlags & kArmySideEnemy) == 0) return;
     if (unit->areaIndex < 4) enemy->areaContact[unit->areaIndex] = 1;
+}
+
+void OnArmyGroupSensorContact(CArmyBattleData& data, ArmyContactEntry& own, const ArmyContactEntry& other) {
+    if (data.m_paused != 0 || (other.kindMask & kArmyColOwnerGimmick) == 0) return;
+    ARMY_BTL_GROUP* group = GetArmyTroop(data, own.owner);
+    const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, other.owner);
+    if (group == nullptr || g == nullptr) return;
+    const bool blocksSide = ((group->side & kArmySidePlayer) != 0 && (g->side & kArmyGimmickSideAlly) != 0) ||
+                            ((group->side & kArmySideEnemy) != 0 && (g->side & kArmyGimmickSideEnemy) != 0);
+    if (g->active != 0 && !blocksSide) return;
+
+    // The detour steers along the obstacle's face, so the normal is measured once, when the
+    // group starts steering round it.
+    if (group->avoiding == 0) {
+        const varo::TVector3 d(g->position.x - group->position.x, g->position.y - group->position.y,
+                               g->position.z - group->position.z);
+        const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        if (length > 0.0f) {
+            static constexpr uint32_t kArmyGroupSensorRayFilter[4] = {kArmyGroupSensorRayGroup, 0, 0, 0};
+            varo::RAY_QUERY_INFO query;
+            varo::InitRaycastQuery(query, varo::TVector4(group->position.x, group->position.y, group->position.z, 1.0f),
+                                   varo::TVector4(d.x / length, d.y / length, d.z / length, 0.0f), length + 0.1f,
+                                   kArmyGroupSensorRayFilter, varo::kRayOutNormal, 0.0f);
+            varo::RAY_HIT_RESULT hit;
+            varo::ClearHitResult(hit);
+            if (varo::RaycastQuery(query, &hit, 1) != 0) {
+                group->obstacleNormal[0] = hit.normal.x;
+                group->obstacleNormal[1] = hit.normal.z;
+            }
+        }
+    }
+    group->blocked = 1;
+    own.done = 1;
 }
 
 }  // namespace vesk

@@ -12,10 +12,15 @@ namespace vesk {
 
 struct CArmyBattleData;
 struct ARMY_BTL_UNIT;
+struct COL_INFO;
+struct COL_HIT_RESULT;
 
 // Kind masks of a collision entry's owner.
 inline constexpr uint32_t kArmyColOwnerSoldier = 0x87;
 inline constexpr uint32_t kArmyColOwnerGimmick = 0x60;
+// The scene collision the group sensor's ray measures an obstacle's face against (the static
+// geometry, which a gimmick's model also registers in).
+inline constexpr uint32_t kArmyGroupSensorRayGroup = 0x2;
 // Entry flag bit 0: the entry is one hit part of a soldier (its index in `partIndex`).
 inline constexpr uint32_t kArmyColEntryPart = 0x1;
 
@@ -29,12 +34,32 @@ struct ArmyContactEntry {
     uint8_t done = 0;
 };
 
+// What a callback is told of a collision entry: gimmick entries carry their map object and are
+// named by their gimmick's handle (0 when no gimmick has that object), every other owner by the
+// handle it registered; the part index is the low byte of the first user word.
+ArmyContactEntry ArmyContactEntryOf(CArmyBattleData& data, const COL_INFO& entry);
+
+// The hit callbacks the sensors register with their shapes: each hands the pair to its handler
+// below (without a running battle nothing happens) and turns the own entry's done byte into the
+// entry's `stop`.
+void ArmyGroupSensorHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT* result);
+void ArmyUnitSensorHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT* result);
+void ArmySoldierSensorHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT* result);
+void ArmyUnitAreaHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT* result);
+
+// A group's moving sensor touched `other`: a gimmick that is inactive or blocks the group's side
+// (0x20 the player's side, 0x40 the other) marks the group `blocked`, and, unless it already steers
+// round something, a ray toward the gimmick gives `obstacleNormal` (x, z) when it hits.
+void OnArmyGroupSensorContact(CArmyBattleData& data, ArmyContactEntry& own, const ArmyContactEntry& other);
+
 // A unit's engagement sensor touched `other`: the contact refreshes the unit's reset timer and,
-// once the unit may change its target, offers the soldier it touched as a new target.
+// once the unit may change its target (at once for a wall), offers the soldier or active gimmick
+// it touched as a new target. An inactive or unknown gimmick ends the contact at once.
 void OnArmyUnitSensorContact(CArmyBattleData& data, ArmyContactEntry& own, const ArmyContactEntry& other);
 
-// Offers the actor of `candidateHandle` / `candidateKind` (a soldier, kind 2, or a gimmick, kind
-// 3; the part index counts with `isPart`) to the unit as its target. Nothing for a missing or
+// Offers the actor of `candidateHandle` / `candidateKind` (a soldier, kind 2, or a standing active
+// gimmick, kind 3; the part index counts with `isPart`) to the unit as its target; a wall gimmick
+// is marked `targetIsWall` and holds for the shorter wall change interval. Nothing for a missing or
 // defeated unit, one that fights any enemy, or one whose group steers around an obstacle. A
 // soldier that is neither special nor acting alone is offered as its whole unit. A unit that
 // follows an order takes only the ordered actor; a standing target gives way only to a better
@@ -44,7 +69,7 @@ void PickArmyUnitTarget(CArmyBattleData& data, ARMY_BTL_UNIT& unit, uint32_t can
                         bool isPart, uint32_t partIndex);
 
 // A soldier's attack sensor touched `other`: the soldier's `contact` is set; touching the unit's
-// target (its unit, the very soldier and part, or the gimmick) engages the unit. Nothing while
+// target (its unit, the very soldier and part, or the active gimmick) engages the unit. Nothing while
 // the group's tactic holds it still.
 void OnArmySoldierSensorContact(CArmyBattleData& data, ArmyContactEntry& own, const ArmyContactEntry& other);
 

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
+#include "game/collision/col_info.h"
 #include "tests/support/army_fight.h"
 #include "tests/support/test_allocator.h"
 
@@ -46,6 +48,16 @@ protected:
         data->charas[slot].handle = soldier.chara;
         unit.soldiers[0] = soldier.handle;
         return unit;
+    }
+    ARMY_BTL_GIMMICK& AddGimmick(uint32_t slot, uint8_t kind, uint32_t side, varo::TVector3 position) {
+        ARMY_BTL_GIMMICK& g = data->gimmicks.records[slot];
+        g.handle = ArmyGimmickHandle::Make(1, slot);
+        g.kind = kind;
+        g.side = side;
+        g.position = position;
+        g.active = 1;
+        if (data->gimmicks.highWater <= slot) data->gimmicks.highWater = slot + 1;
+        return g;
     }
     static ArmyContactEntry Entry(uint32_t owner, uint32_t kindMask = 0, int part = -1) {
         ArmyContactEntry entry;
@@ -148,6 +160,102 @@ TEST_F(ArmySensorTest, TheChangeTimerTheWallAndTheOrderDecideWhetherATargetIsTak
     EXPECT_EQ(unit.targetResetTimer, 0.0f);
 }
 
+TEST_F(ArmySensorTest, GimmicksAreTargetsAndAWallNeverDisplacesAnythingElse) {
+    const CArmyBattleGlobalParam& params = GetArmyBattleGlobalParam();
+    ARMY_BTL_GROUP& mine = AddGroup(10, 0x02);
+    ARMY_BTL_GROUP& theirs = AddGroup(20, 0x04);
+    ARMY_BTL_UNIT& unit = AddUnit(0, mine, kArmyUnitSword, {});
+    AddUnit(1, theirs, kArmyUnitSword, {0.0f, 0.0f, 3.0f});
+    ARMY_BTL_GIMMICK& wallAhead = AddGimmick(0, kArmyGimmickWall, kArmyGimmickSideEnemy, {0.0f, 0.0f, 5.0f});
+    ARMY_BTL_GIMMICK& wallAside = AddGimmick(1, kArmyGimmickWall, kArmyGimmickSideEnemy, {5.0f, 0.0f, 0.0f});
+    ARMY_BTL_GIMMICK& gate = AddGimmick(2, kArmyGimmickGate, kArmyGimmickSideEnemy, {0.0f, 0.0f, -5.0f});
+    auto touch = [&](const ARMY_BTL_GIMMICK& g) {
+        ArmyContactEntry own = Entry(unit.handle);
+        OnArmyUnitSensorContact(*data, own, Entry(g.handle, kArmyColOwnerGimmick));
+        return own.done;
+    };
+
+    // A wall is taken even while the change timer runs, and holds for the wall interval.
+    unit.targetChangeTimer = 1.0f;
+    EXPECT_EQ(touch(wallAside), 0);
+    EXPECT_EQ(unit.target.kind, kArmyActorGimmick);
+    EXPECT_EQ(unit.target.handle, wallAside.handle);
+    EXPECT_EQ(unit.targetIsWall, 1);
+    EXPECT_FLOAT_EQ(unit.targetChangeTimer, params.wallTargetChangeInterval);
+    // Wall against wall: only the better one (more nearly ahead for a melee unit).
+    touch(wallAside);
+    EXPECT_EQ(unit.target.handle, wallAside.handle);
+    touch(wallAhead);
+    EXPECT_EQ(unit.target.handle, wallAhead.handle);
+    // Any other gimmick displaces a wall at once, even straight behind.
+    unit.targetChangeTimer = 0.0f;
+    touch(gate);
+    EXPECT_EQ(unit.target.handle, gate.handle);
+    EXPECT_EQ(unit.targetIsWall, 0);
+    EXPECT_FLOAT_EQ(unit.targetChangeTimer, params.targetChangeInterval);
+    // A wall does not displace a standing gate; a destroyed gate gives way.
+    touch(wallAhead);
+    EXPECT_EQ(unit.target.handle, gate.handle);
+    gate.destroyed = 1;
+    touch(wallAhead);
+    EXPECT_EQ(unit.target.handle, wallAhead.handle);
+
+    // An inactive gimmick ends the contact before the reset timer is refreshed.
+    wallAside.active = 0;
+    unit.targetResetTimer = 0.0f;
+    EXPECT_EQ(touch(wallAside), 0);
+    EXPECT_EQ(unit.targetResetTimer, 0.0f);
+    EXPECT_EQ(unit.target.handle, wallAhead.handle);
+
+    // An order for a gimmick accepts that gimmick only.
+    wallAside.active = 1;
+    unit.target = ARMY_CMD_ACTOR_REF{};
+    mine.targetSource = 1;
+    mine.target = ARMY_CMD_ACTOR_REF{wallAside.handle, 0, kArmyActorGimmick, 8};
+    touch(wallAhead);
+    EXPECT_EQ(unit.target.kind, kArmyActorNone);
+    touch(wallAside);
+    EXPECT_EQ(unit.target.handle, wallAside.handle);
+}
+
+TEST_F(ArmySensorTest, AGroupIsBlockedByInactiveGimmicksAndThoseOfItsOwnSide) {
+    struct Case {
+        uint8_t groupSide;
+        uint32_t gimmickSide;
+        uint8_t active;
+        bool blocked;
+    };
+    const Case cases[] = {
+        {0x02, kArmyGimmickSideAlly, 1, true},   {0x02, kArmyGimmickSideEnemy, 1, false},
+        {0x04, kArmyGimmickSideEnemy, 1, true},  {0x04, kArmyGimmickSideAlly, 1, false},
+        {0x04, kArmyGimmickSideAlly, 0, true},   {0x02, 0, 1, false},
+    };
+    ARMY_BTL_GROUP& group = AddGroup(10, 0x02);
+    ARMY_BTL_GIMMICK& g = AddGimmick(3, kArmyGimmickGate, 0, {0.0f, 0.0f, 4.0f});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        group.side = c.groupSide;
+        group.blocked = 0;
+        g.side = c.gimmickSide;
+        g.active = c.active;
+        ArmyContactEntry own = Entry(group.handle);
+        OnArmyGroupSensorContact(*data, own, Entry(g.handle, kArmyColOwnerGimmick));
+        EXPECT_EQ(group.blocked, c.blocked ? 1 : 0);
+        EXPECT_EQ(own.done, c.blocked ? 1 : 0);
+    }
+
+    // A soldier, an unknown gimmick or a paused battle leave the group alone.
+    group.side = 0x02;
+    g.side = kArmyGimmickSideAlly;
+    group.blocked = 0;
+    ArmyContactEntry own = Entry(group.handle);
+    OnArmyGroupSensorContact(*data, own, Entry(g.handle, kArmyColOwnerSoldier));
+    OnArmyGroupSensorContact(*data, own, Entry(g.handle + 1, kArmyColOwnerGimmick));
+    data->m_paused = 1;
+    OnArmyGroupSensorContact(*data, own, Entry(g.handle, kArmyColOwnerGimmick));
+    EXPECT_EQ(group.blocked, 0);
+}
+
 TEST_F(ArmySensorTest, ASoldierEngagesItsUnitOnlyOnTheUnitsTarget) {
     ARMY_BTL_GROUP& mine = AddGroup(10, 0x02);
     ARMY_BTL_GROUP& theirs = AddGroup(20, 0x04);
@@ -184,6 +292,17 @@ TEST_F(ArmySensorTest, ASoldierEngagesItsUnitOnlyOnTheUnitsTarget) {
         EXPECT_EQ(own.done, c.engaged ? 1 : 0);
     }
 
+    // A gimmick target engages while it is active.
+    ARMY_BTL_GIMMICK& gate = AddGimmick(0, kArmyGimmickGate, kArmyGimmickSideEnemy, {});
+    for (uint8_t active : {1, 0}) {
+        unit.target = ARMY_CMD_ACTOR_REF{gate.handle, 0, kArmyActorGimmick, 8};
+        unit.engaged = 0;
+        gate.active = active;
+        ArmyContactEntry own = Entry(soldier.handle);
+        OnArmySoldierSensorContact(*data, own, Entry(gate.handle, kArmyColOwnerGimmick));
+        EXPECT_EQ(unit.engaged, active);
+    }
+
     // Running a command at its fixed speed it also marks the command contact.
     soldier.fixedSpeedMove = 1;
     soldier.runningCmd = 9;
@@ -200,6 +319,39 @@ TEST_F(ArmySensorTest, ASoldierEngagesItsUnitOnlyOnTheUnitsTarget) {
     OnArmySoldierSensorContact(*data, own, Entry(enemy1, kArmyColOwnerSoldier));
     EXPECT_EQ(unit.engaged, 0);
     EXPECT_EQ(soldier.contact, 0);
+}
+
+// The registered hit callbacks name a gimmick entry by the gimmick owning its map object, read a
+// part from the first user word, and stop the sensor's entry when the handler ends the contact.
+TEST_F(ArmySensorTest, HitCallbacksTranslateCollisionEntries) {
+    ARMY_BTL_GROUP& mine = AddGroup(10, 0x02);
+    ARMY_BTL_GROUP& theirs = AddGroup(20, 0x04);
+    ARMY_BTL_UNIT& unit = AddUnit(0, mine, kArmyUnitSword, {});
+    AddUnit(1, theirs, kArmyUnitSword, {});
+    ARMY_BTL_GIMMICK& gate = AddGimmick(4, kArmyGimmickGate, kArmyGimmickSideEnemy, {});
+    gate.mapObject = 77;
+    COL_INFO sensor;
+    sensor.ownerId = data->unitTable.soldiers[0].handle;
+    COL_INFO gimmickEntry;
+    gimmickEntry.ownerId = 77;
+    gimmickEntry.group = 0x40;
+
+    unit.target = ARMY_CMD_ACTOR_REF{gate.handle, 0, kArmyActorGimmick, 8};
+    ArmySoldierSensorHit(&sensor, &gimmickEntry, nullptr);
+    EXPECT_EQ(unit.engaged, 1);
+    EXPECT_EQ(sensor.stop, 1);
+
+    COL_INFO part;
+    part.ownerId = data->unitTable.soldiers[1].handle;
+    part.group = 0x80;
+    part.flags[0] = kArmyColEntryPart;
+    part.userWords[0] = 0x1205;
+    const ArmyContactEntry e = ArmyContactEntryOf(*data, part);
+    EXPECT_EQ(e.owner, part.ownerId);
+    EXPECT_EQ(e.partIndex, 5);
+    EXPECT_EQ(e.flags, kArmyColEntryPart);
+    gimmickEntry.ownerId = 78;  // no gimmick has this object
+    EXPECT_EQ(ArmyContactEntryOf(*data, gimmickEntry).owner, 0u);
 }
 
 TEST_F(ArmySensorTest, ThePlayersCommandAreaMarksEnemyUnitsAtItsIndex) {
