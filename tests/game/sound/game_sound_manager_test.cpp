@@ -434,5 +434,37 @@ TEST_F(GameSoundTest, AnEffectsMotionSoundRecordLoadsItsBankAndBindsItsObject) {
     table.ClearLoaded();
 }
 
+// An event character's voice bank: the set's path with the voice language tag expanded, held by
+// the component under the expanded path's hash and read before the component stops loading;
+// a component without a set, or a set without a name, holds nothing.
+TEST_F(GameSoundTest, TheVoiceEventBankExpandsTheVoiceLanguageAndIsHeldByTheComponent) {
+    EXPECT_FALSE(LoadVoiceEventBank(nullptr));
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    ASSERT_TRUE(varo::InitObjectSystem(16, 16, 16));
+    varo::CObject* chara = varo::CreateObjectInArea<varo::CObject>(5, "chara", nullptr, 0);
+    ASSERT_NE(chara, nullptr);
+    CMotionSoundComponent* component = FindOrAddMotionSoundComponent(chara, 5);
+    ASSERT_NE(component, nullptr);
+    EXPECT_FALSE(LoadVoiceEventBank(component));  // no set
+    MotionSoundModel unnamed{"#/sound/<VLG>/", nullptr, 0x50, 0, nullptr, 0};
+    component->BindSoundSet(&unnamed, nullptr);
+    EXPECT_FALSE(LoadVoiceEventBank(component));
+    MotionSoundModel voice{"#/sound/<VLG>/", "partvoice", 0x51, 0, nullptr, 0};
+    component->BindSoundSet(&voice, nullptr);
+    const std::string path = std::string("#/sound/") + GetVoiceLanguageCode() + "/partvoice";
+    ASSERT_TRUE(LoadVoiceEventBank(component));
+    EXPECT_TRUE(component->HoldsSoundBank(varo::CalcNameHash(path.c_str())));
+    EXPECT_TRUE(component->IsSoundBankLoading());
+    for (int i = 0; i < 20 && component->IsSoundBankLoading(); ++i) Frame();
+    EXPECT_FALSE(component->IsSoundBankLoading());
+    EXPECT_TRUE(sound.HasSoundBank(path.c_str()));
+    varo::CObject::Delete(chara);  // its detach gives the bank back
+    varo::FlushPendingDeletes();
+    Frame(2);
+    EXPECT_FALSE(sound.HasSoundBank(path.c_str()));
+    varo::TermObjectSystem();
+    varo::ResetObjectRoots();
+}
+
 }  // namespace
 }  // namespace vesk
