@@ -287,10 +287,8 @@ bool CGameSoundManager::UnloadObjectSoundBank() {
 }
 
 void CGameSoundManager::ReleaseObjectAndBattleSoundBanks() {
-    if (m_objectBankId != 0) UnloadSoundBank(m_objectBankId, false);
-    m_objectBankId = 0;
-    if (m_battleBankId != 0) UnloadSoundBank(m_battleBankId, false);
-    m_battleBankId = 0;
+    UnloadObjectSoundBank();
+    UnloadBattleSoundBank();
 }
 
 bool CGameSoundManager::IsBattleSoundBankLoading() const {
