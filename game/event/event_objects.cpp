@@ -16,7 +16,9 @@
 #include "game/world/map_events.h"
 #include "game/world/map_object.h"
 #include "game/movie/movie_controller.h"
+#include "game/save/access/sound_queries.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/sound/motion_sound_component.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -109,12 +111,35 @@ void ClearPart(CEventPlayer& player, uint32_t part) {
 }
 
 namespace {
+// A character the event made waits for its motion sounds: the first pass binds the set named by
+// its motion-sound id to a new component and starts the set's voice bank; later passes wait
+// while the component's banks load. A character without a model, set or component is done.
+bool IsEventCharaSoundBuilding(EvObjInfo& info, MapObject& object) {
+    if (info.assigned != 0 || info.motionSoundId == 0 || info.motionSoundDone != 0) return false;
+    CScnGameWorld* world = GetScnGameWorld();
+    varo::CObject* model =
+        world != nullptr && object.HasModel() ? world->GetModelController().GetModelObject(object.model) : nullptr;
+    if (CMotionSoundComponent* held = model != nullptr ? FindMotionSoundComponent(model) : nullptr) {
+        if (held->IsSoundBankLoading()) return true;
+        info.motionSoundDone = 1;
+        return false;
+    }
+    const MotionSoundModel* set = model != nullptr ? FindMotionSeRecord(0, info.motionSoundId) : nullptr;
+    CMotionSoundComponent* sounds = set != nullptr ? FindOrAddMotionSoundComponent(model, 0) : nullptr;
+    if (sounds == nullptr) {
+        info.motionSoundDone = 1;
+        return false;
+    }
+    sounds->BindSoundSet(set, nullptr);
+    LoadVoiceEventBank(sounds);
+    return true;
+}
+
 bool IsCharaBuilding(EvObjInfo& info) {
     MapObject* object = FindFieldObject(info.target);
     if (object == nullptr) return false;
     if (object->loadState > kMapObjectLoadNone && object->loadState < kMapObjectLoadReady) return true;
-    info.motionSoundDone = 1;
-    return false;
+    return IsEventCharaSoundBuilding(info, *object);
 }
 
 bool IsMapBuilding(EvObjInfo& info, varo::IMapController* maps) {

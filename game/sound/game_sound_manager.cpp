@@ -280,11 +280,15 @@ void CGameSoundManager::ReloadObjectSoundBank() {
     m_objectBankId = varo::CalcNameHash("#/sound/ob");
 }
 
-void CGameSoundManager::ReleaseObjectAndBattleSoundBanks() {
-    if (m_objectBankId != 0) UnloadSoundBank(m_objectBankId, false);
+bool CGameSoundManager::UnloadObjectSoundBank() {
+    const bool done = UnloadSoundBank(m_objectBankId, false);
     m_objectBankId = 0;
-    if (m_battleBankId != 0) UnloadSoundBank(m_battleBankId, false);
-    m_battleBankId = 0;
+    return done;
+}
+
+void CGameSoundManager::ReleaseObjectAndBattleSoundBanks() {
+    UnloadObjectSoundBank();
+    UnloadBattleSoundBank();
 }
 
 bool CGameSoundManager::IsBattleSoundBankLoading() const {
@@ -333,6 +337,12 @@ uint32_t CGameSoundManager::GetAreaAmbient(float* sendLevel) const {
     }
     if (sendLevel != nullptr) *sendLevel = level;
     return cue;
+}
+
+bool CGameSoundManager::IsAreaMusicPlaying() const {
+    const uint32_t area = GetAreaMusicCue(nullptr);
+    if (area == 0) return m_bgmCue == 0 || !IsGameSoundValid(m_bgmHandle);
+    return m_bgmCue == area;
 }
 
 void CGameSoundManager::StopHandle(uint32_t& handle, float fade) {
@@ -525,6 +535,11 @@ uint32_t PlayGameSoundCue(CGameSoundManager* manager, uint32_t* outHandle, uint3
     return PlayGameSound(manager, outHandle, cueId, 0, params);
 }
 
+uint32_t PlayGameSoundInBank(CGameSoundManager* manager, uint32_t* outHandle, uint32_t cueId, uint32_t bankId,
+                             const GAME_SOUND_PARAM* params) {
+    return PlayGameSound(manager, outHandle, cueId, bankId, params);
+}
+
 uint32_t PlayGameVoice(uint32_t cueHash) {
     return PlayGameSoundCue(GetGameSoundManager(), nullptr, cueHash, nullptr);
 }
@@ -553,12 +568,42 @@ void SetGameSoundPoint(uint32_t handle, const varo::SOUND_POINT& point) {
     if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->SetPlayPoint(handle, point);
 }
 
+void SetGameSoundPoints(uint32_t handle, const varo::SOUND_POINT* points, uint32_t count) {
+    if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->SetPlayPoints(handle, points, count);
+}
+
+void SetGameSoundSendLevel(uint32_t handle, float level) {
+    if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->SetSendLevel(handle, level);
+}
+
+void SetGameSoundDistance(uint32_t handle, float minDistance, float maxDistance) {
+    varo::SOUND_3D_SETTINGS settings;
+    settings.minDistance = minDistance;
+    settings.maxDistance = maxDistance;
+    if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->SetPlay3dSettings(handle, settings, 0x18);
+}
+
+void SetGameSoundCone(uint32_t handle, float coneInside, float coneOutside) {
+    varo::SOUND_3D_SETTINGS settings;
+    settings.coneInside = coneInside;
+    settings.coneOutside = coneOutside;
+    if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->SetPlay3dSettings(handle, settings, 0x03);
+}
+
 void SetGameSoundStopTimer(uint32_t handle, float seconds) {
     if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->SetStopTimer(handle, seconds);
 }
 
 void StopAllGameSounds() {
     if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->StopAll(varo::SOUND_STOP_PARAM{0.0f, 1});
+}
+
+void PauseAllGameSounds() {
+    if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->PauseAll();
+}
+
+void ResumeAllGameSounds() {
+    if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->ResumeAll();
 }
 
 // ---- Queries --------------------------------------------------------------------------------
@@ -576,6 +621,11 @@ bool IsGameSoundStarting(uint32_t handle) {
     const varo::CSoundManager* sound = game_sound_detail::Engine();
     const varo::CSoundManager::PlayObject* play = sound != nullptr ? sound->FindPlayObject(handle) : nullptr;
     return play != nullptr && play->cancelled == 0 && play->state < varo::CSoundManager::kObjectPlaying;
+}
+
+bool IsGameSoundPaused(uint32_t handle) {
+    const varo::CSoundManager* sound = game_sound_detail::Engine();
+    return sound != nullptr && sound->IsPaused(handle);
 }
 
 uint32_t GetGameSoundCue(uint32_t handle) {
@@ -606,6 +656,20 @@ void SetSoundListenerAt(const float (&position)[3], const float (&front)[3]) {
     if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->SetListener(position, front);
 }
 
+void SetGroupSendLevel(uint32_t group, float level) {
+    if (varo::CSoundManager* sound = game_sound_detail::Engine())
+        sound->SetGroupSendBase(static_cast<int32_t>(group), level);
+}
+
+uint32_t GetMasterVolumeLevel() {
+    const varo::CSoundManager* sound = game_sound_detail::Engine();
+    return sound != nullptr ? game_sound_detail::LevelOf(sound->GetMasterVolume()) : 0;
+}
+
+void SetMasterVolumeLevel(uint32_t level) {
+    if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->SetMasterVolume(static_cast<float>(level) * 0.1f);
+}
+
 void SetAllGroupsSendLevel(float level) {
     if (varo::CSoundManager* sound = game_sound_detail::Engine()) sound->SetGroupSendBase(-1, level);
 }
@@ -623,6 +687,12 @@ void SetCategoryLevel(const char* name, uint32_t level) {
 
 uint32_t GetBgmVolumeLevel() {
     return game_sound_detail::CategoryLevel("grp_BG");
+}
+uint32_t GetSeVolumeLevel() {
+    return game_sound_detail::CategoryLevel("grp_SE");
+}
+uint32_t GetVoiceVolumeLevel() {
+    return game_sound_detail::CategoryLevel("grp_VC");
 }
 void SetBgmVolumeLevel(uint32_t level) {
     game_sound_detail::SetCategoryLevel("grp_BG", level);

@@ -144,6 +144,8 @@ public:
     void LoadBattleSoundBank();
     bool UnloadBattleSoundBank();
     void ReloadObjectSoundBank();
+    // One non-forced unload of the object bank; the id is cleared either way.
+    bool UnloadObjectSoundBank();
     // The field's object and battle banks given back (one reference each, not forced) when the
     // field ends; the next field loads them again.
     void ReleaseObjectAndBattleSoundBanks();
@@ -157,6 +159,8 @@ public:
     // its send level.
     uint32_t GetAreaMusicCue(bool* special) const;
     uint32_t GetAreaAmbient(float* sendLevel) const;
+    // The current music is the place's, or the place asks for none and no music plays.
+    bool IsAreaMusicPlaying() const;
     // Switch the music (the ambient sound) to the place's, unless held or suppressed; `force`
     // resumes a paused same cue and plays while the screen is faded out.
     void UpdateBgm(bool clearHold, bool force);
@@ -293,6 +297,9 @@ uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t* outHandle, uint32_t
 // The same with bank id 0.
 uint32_t PlayGameSoundCue(CGameSoundManager* manager, uint32_t* outHandle, uint32_t cueId,
                           const GAME_SOUND_PARAM* params);
+// The same in that bank (a bank id the manager does not list: any bank).
+uint32_t PlayGameSoundInBank(CGameSoundManager* manager, uint32_t* outHandle, uint32_t cueId, uint32_t bankId,
+                             const GAME_SOUND_PARAM* params);
 // A voice line at volume and pitch 1.0 in any bank; 0 when nothing plays.
 uint32_t PlayGameVoice(uint32_t cueHash);
 
@@ -304,10 +311,19 @@ void ResumeGameSound(uint32_t handle);
 void SetGameSoundVolume(uint32_t handle, float volume, float fadeTime);
 // Queued without a test of the handle (the engine drops a stale one).
 void SetGameSoundPoint(uint32_t handle, const varo::SOUND_POINT& point);
+void SetGameSoundPoints(uint32_t handle, const varo::SOUND_POINT* points, uint32_t count);
+// The sound's own send level, queued without a test of the handle.
+void SetGameSoundSendLevel(uint32_t handle, float level);
+// The sound's attenuation distances (the cone angles left as they are), and its cone angles
+// (the distances left as they are).
+void SetGameSoundDistance(uint32_t handle, float minDistance, float maxDistance);
+void SetGameSoundCone(uint32_t handle, float coneInside, float coneOutside);
 // The engine stops the sound after that many more seconds of playing (at once, no request).
 void SetGameSoundStopTimer(uint32_t handle, float seconds);
 // Every sound stopped at once.
 void StopAllGameSounds();
+void PauseAllGameSounds();
+void ResumeAllGameSounds();
 
 // ---- Queries ------------------------------------------------------------------------------
 bool IsGameSoundValid(uint32_t handle);
@@ -315,6 +331,8 @@ bool IsGameSoundValid(uint32_t handle);
 bool IsSoundPlaying(uint32_t handle);
 // Valid and not yet begun to play.
 bool IsGameSoundStarting(uint32_t handle);
+// Valid and marked paused.
+bool IsGameSoundPaused(uint32_t handle);
 uint32_t GetGameSoundCue(uint32_t handle);
 // 1.0 for an invalid handle or a sound not yet started.
 float GetGameSoundVolume(uint32_t handle);
@@ -324,11 +342,17 @@ bool GetGameSoundInfo(uint32_t handle, varo::SOUND_VOICE_INFO* info);
 // The listener between a and b at factor t (t >= 1: at b; t <= 0: at a), facing `front`.
 void SetSoundListener(const float (&a)[3], const float (&b)[3], const float (&front)[3], float t);
 void SetSoundListenerAt(const float (&position)[3], const float (&front)[3]);
-// Every sound group's send level (the area's, on the send bus).
+// One sound group's send level, and every group's (the area's, on the send bus).
+void SetGroupSendLevel(uint32_t group, float level);
 void SetAllGroupsSendLevel(float level);
+// The master volume as a level 0..10 (x 10 truncated; 0 without an engine), and set from one.
+uint32_t GetMasterVolumeLevel();
+void SetMasterVolumeLevel(uint32_t level);
 // Levels 0..10 of the music, effect and voice categories ("grp_BG", "grp_SE", "grp_VC"), x 0.1 as
 // their volumes; 0 when the controller has no such category.
 uint32_t GetBgmVolumeLevel();
+uint32_t GetSeVolumeLevel();
+uint32_t GetVoiceVolumeLevel();
 void SetBgmVolumeLevel(uint32_t level);
 void SetSeVolumeLevel(uint32_t level);
 void SetVoiceVolumeLevel(uint32_t level);

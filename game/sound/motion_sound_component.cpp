@@ -55,6 +55,14 @@ bool CMotionSoundComponent::AddSoundBank(const char* path, uint32_t id) {
     return false;  // every slot is used: nothing is loaded
 }
 
+bool CMotionSoundComponent::IsSoundBankLoading() const {
+    const CGameSoundManager* sound = GetGameSoundManager();
+    if (sound == nullptr) return false;
+    for (const uint32_t id : m_bankIds)
+        if (id != 0 && sound->IsSoundBankLoading(id)) return true;
+    return false;
+}
+
 void CMotionSoundComponent::ReleaseSoundBank(uint32_t id) {
     if (id == 0) return;
     for (uint32_t& slot : m_bankIds) {

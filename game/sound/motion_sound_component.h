@@ -82,6 +82,8 @@ public:
     void ReleaseSoundBank(uint32_t id);
     void ReleaseSoundBanks();
     bool HoldsSoundBank(uint32_t id) const;
+    // Any bank the component holds is still being read.
+    bool IsSoundBankLoading() const;
     const SOUND_SLOT& GetSlot(uint32_t i) const { return m_slots[i < kSlotCount ? i : 0]; }
     uint16_t GetMotionListKey() const { return m_motionListKey; }
     bool IsMuted() const { return m_mute != 0; }

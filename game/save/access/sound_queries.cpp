@@ -3,6 +3,9 @@
 
 #include <cstdio>
 
+#include "engine/file/class_path_resources.h"
+#include "engine/foundation/hash.h"
+#include "game/data/data_groups.h"
 #include "game/data/effect_config.h"
 #include "game/data/event_condition.h"
 #include "game/data/loaded_table.h"
@@ -59,6 +62,18 @@ const MotionSoundModel* FindMotionSeRecord(uint32_t kind, uint32_t modelNameHash
     const MotionSoundModel* model = table != nullptr ? table->FindModel(modelNameHash) : nullptr;
     if (model == nullptr || model->alias == 0) return model;
     return table->FindModel(model->alias);
+}
+
+bool LoadVoiceEventBank(CMotionSoundComponent* component) {
+    const MotionSoundModel* set = component != nullptr ? component->GetSoundSet() : nullptr;
+    if (set == nullptr || set->basePath == nullptr || set->name == nullptr) return false;
+    char joined[CMotionSoundComponent::kBankPathCapacity * 2];
+    const int length = std::snprintf(joined, sizeof joined, "%s%s", set->basePath, set->name);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof joined) return false;  // empty, or cut short
+    char path[CMotionSoundComponent::kBankPathCapacity * 2];
+    varo::TextTagArgs tags;
+    if (!varo::ExpandPathTemplate(path, sizeof path, joined, &InitTextTagArgs(tags)) || path[0] == '\0') return false;
+    return component->AddSoundBank(path, varo::CalcNameHash(path));
 }
 
 namespace sound_queries_detail {

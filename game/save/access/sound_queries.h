@@ -12,6 +12,7 @@ struct MapSoundEntry;
 struct MapSoundRecord;
 struct MotionSoundModel;
 class GDSMotionSoundConfig;
+class CMotionSoundComponent;
 
 const MapSoundEntry* FirstEnabledEntry(const MapSoundRecord* record);
 // The same over any entry array; null for a null array or a count of 0.
@@ -25,5 +26,10 @@ const GDSMotionSoundConfig* GetMotionSeTable(uint32_t kind);
 // The model record of the hash; a record that redirects gives the redirect's record (looked up
 // once, not followed further; null when it is not held).
 const MotionSoundModel* FindMotionSeRecord(uint32_t kind, uint32_t modelNameHash);
+
+// The voice bank of the component's bound set: "<base path><name>" with the text tags ("<VLG>"
+// and the like) expanded, held by the component under the hash of the expanded path. False
+// without a component, a set, either text, or when the component cannot hold the bank.
+bool LoadVoiceEventBank(CMotionSoundComponent* component);
 
 }  // namespace vesk

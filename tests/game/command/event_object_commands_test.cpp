@@ -28,6 +28,7 @@
 #include "game/world/map_entry_table.h"
 #include "game/world/map_events.h"
 #include "game/data/event_resource_config.h"
+#include "game/data/effect_config.h"
 #include "game/data/game_data_root.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_moves.h"
@@ -38,6 +39,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/sound/motion_sound_component.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -491,6 +493,46 @@ TEST_F(EventObjectModelCmds, WayPointsGoToTheWalkerOfTheCharacter) {
     npcs.TermNpcController();
     SetBehaviorWorld(previousBehavior);
     behavior.Release();
+}
+
+// A character the event made waits for its motion sounds: the first pass binds the set of its
+// motion-sound id to a new component and reports busy; once no bank of the component loads (here
+// none could be read: no sound manager runs) the id is done. A character taken from the field, or
+// an id without a set, gets no component.
+TEST_F(EventObjectModelCmds, AnEventCharactersMotionSoundSetIsBoundBeforeTheEventRuns) {
+    GDSMotionSoundConfig table;
+    root->m_slots[static_cast<uint32_t>(GameDataSlot::CharaMotionSEConfig)] = &table;
+    MotionSoundModel set{"#/sound/<VLG>/", "hero_voice", "hero_voice"_h, 0, nullptr, 0};
+    table.m_models.Init(&set, 1);
+    table.m_models.SortOnce();
+    table.MarkLoaded(nullptr, 0);
+    EvObjInfo* info = FindEventObjectByKey(player, "hero"_h);
+    ASSERT_NE(info, nullptr);
+    varo::CObject* model = world->GetModelController().GetModelObject(Object(hero).model);
+    ASSERT_NE(model, nullptr);
+
+    info->assigned = 1;
+    info->motionSoundId = "hero_voice"_h;
+    EXPECT_FALSE(EventObjects::IsBuilding(player));
+    EXPECT_EQ(FindMotionSoundComponent(model), nullptr);
+    info->assigned = 0;
+    info->motionSoundId = "nobody"_h;
+    EXPECT_FALSE(EventObjects::IsBuilding(player));
+    EXPECT_EQ(info->motionSoundDone, 1);
+    EXPECT_EQ(FindMotionSoundComponent(model), nullptr);
+
+    info->motionSoundId = "hero_voice"_h;
+    info->motionSoundDone = 0;
+    EXPECT_TRUE(EventObjects::IsBuilding(player));
+    const CMotionSoundComponent* sounds = FindMotionSoundComponent(model);
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_EQ(sounds->GetSoundSet(), &set);
+    EXPECT_EQ(info->motionSoundDone, 0);
+    EXPECT_FALSE(EventObjects::IsBuilding(player));
+    EXPECT_EQ(info->motionSoundDone, 1);
+    root->m_slots[static_cast<uint32_t>(GameDataSlot::CharaMotionSEConfig)] = nullptr;
+    table.m_models.Clear();
+    table.ClearLoaded();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/screen_fade.h"
+#include "engine/sound/cri_sound_controller.h"
 #include "engine/sound/sound_manager.h"
 #include "platform/audio/audio.h"
 #include "engine/foundation/registration.h"
@@ -216,6 +217,85 @@ TEST_F(GameSoundTest, VolumeLevelsAndTheListener) {
     EXPECT_EQ(Engine().GetQueuedCount(), queued + 2);
 }
 
+// One sound's send level, path and 3D settings, the pause of every sound, one group's send
+// level and the master level; stale handles change nothing.
+TEST_F(GameSoundTest, OneSoundsSettingsAllSoundsPauseAndTheMasterLevel) {
+    ASSERT_TRUE(Load("#/sound/se"));
+    varo::SOUND_POINT point{};
+    point.position = {3.0f, 0.0f, 0.0f, 0.0f};
+    GAME_SOUND_PARAM at;
+    at.points = &point;
+    at.pointCount = 1;
+    at.distanceFlag = 1;
+    at.minDistance = 1.0f;
+    at.maxDistance = 10.0f;
+    at.coneFlag = 1;
+    at.coneInside = 30.0f;
+    at.coneOutside = 90.0f;
+    const uint32_t handle = PlayGameSoundInBank(&sound, nullptr, "se_a"_h, "#/sound/se"_h, &at);
+    ASSERT_NE(handle, 0u);
+    Frame();
+    const varo::CSoundManager::PlayObject* play = Engine().FindPlayObject(handle);
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(play->voice, nullptr);
+    // Each setter changes only its own pair.
+    SetGameSoundDistance(handle, 2.0f, 30.0f);
+    EXPECT_FLOAT_EQ(play->voice->settings.minDistance, 2.0f);
+    EXPECT_FLOAT_EQ(play->voice->settings.maxDistance, 30.0f);
+    EXPECT_FLOAT_EQ(play->voice->settings.coneInside, 30.0f);
+    SetGameSoundCone(handle, 45.0f, 120.0f);
+    EXPECT_FLOAT_EQ(play->voice->settings.coneInside, 45.0f);
+    EXPECT_FLOAT_EQ(play->voice->settings.coneOutside, 120.0f);
+    EXPECT_FLOAT_EQ(play->voice->settings.maxDistance, 30.0f);
+    const varo::SOUND_POINT path[2] = {point, point};
+    const uint32_t queued = Engine().GetQueuedCount();
+    SetGameSoundPoints(handle, path, 2);  // at once
+    EXPECT_EQ(play->voice->pointCount, 2u);
+    SetGameSoundSendLevel(handle, 0.5f);
+    SetGameSoundSendLevel(0x7FFF0001u, 0.5f);  // queued unchecked: the engine drops it
+    EXPECT_EQ(Engine().GetQueuedCount(), queued + 2);
+    Frame();
+    EXPECT_FLOAT_EQ(play->sendLevel, 0.5f);
+
+    EXPECT_FALSE(IsGameSoundPaused(handle));
+    PauseAllGameSounds();
+    Frame();
+    EXPECT_TRUE(IsGameSoundPaused(handle));
+    ResumeAllGameSounds();
+    Frame();
+    EXPECT_FALSE(IsGameSoundPaused(handle));
+    EXPECT_FALSE(IsGameSoundPaused(0));
+
+    SetGroupSendLevel(2, 0.4f);
+    EXPECT_FLOAT_EQ(Engine().GetGroupSendBase(2), 0.4f);
+    EXPECT_FLOAT_EQ(Engine().GetGroupSendBase(1), 0.0f);
+    SetMasterVolumeLevel(7);
+    EXPECT_EQ(GetMasterVolumeLevel(), 7u);
+    SetMasterVolumeLevel(10);
+    ApplySoundVolumeOptions(2, 3, 4);
+    EXPECT_EQ(GetSeVolumeLevel(), 3u);
+    EXPECT_EQ(GetVoiceVolumeLevel(), 4u);
+    StopAllGameSounds();
+    Frame();
+}
+
+// The area asks for no music: the area music plays while no music does.
+TEST_F(GameSoundTest, AreaMusicIsPlayingWhileNoMusicPlaysWithoutAreaMusic) {
+    ASSERT_TRUE(Load("#/sound/bgm"));
+    EXPECT_TRUE(sound.IsAreaMusicPlaying());
+    sound.PlayBgm(nullptr, "bgm_a"_h, nullptr, nullptr, false);
+    EXPECT_FALSE(sound.IsAreaMusicPlaying());
+    sound.StopBgm(0.0f);
+    EXPECT_TRUE(sound.IsAreaMusicPlaying());
+    // The object bank given back on its own.
+    sound.ReloadObjectSoundBank();
+    Frame(20);
+    EXPECT_TRUE(sound.UnloadObjectSoundBank());
+    EXPECT_EQ(sound.GetObjectBankId(), 0u);
+    Frame(2);
+    EXPECT_FALSE(sound.HasSoundBank("#/sound/ob"));
+}
+
 TEST_F(GameSoundTest, ExplicitMusicHoldsAndTheOverrideWins) {
     ASSERT_TRUE(Load("#/sound/bgm"));
     uint32_t first = 0;
@@ -352,6 +432,38 @@ TEST_F(GameSoundTest, AnEffectsMotionSoundRecordLoadsItsBankAndBindsItsObject) {
     SetGameDataRoot(nullptr);
     table.m_models.Clear();
     table.ClearLoaded();
+}
+
+// An event character's voice bank: the set's path with the voice language tag expanded, held by
+// the component under the expanded path's hash and read before the component stops loading;
+// a component without a set, or a set without a name, holds nothing.
+TEST_F(GameSoundTest, TheVoiceEventBankExpandsTheVoiceLanguageAndIsHeldByTheComponent) {
+    EXPECT_FALSE(LoadVoiceEventBank(nullptr));
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    ASSERT_TRUE(varo::InitObjectSystem(16, 16, 16));
+    varo::CObject* chara = varo::CreateObjectInArea<varo::CObject>(5, "chara", nullptr, 0);
+    ASSERT_NE(chara, nullptr);
+    CMotionSoundComponent* component = FindOrAddMotionSoundComponent(chara, 5);
+    ASSERT_NE(component, nullptr);
+    EXPECT_FALSE(LoadVoiceEventBank(component));  // no set
+    MotionSoundModel unnamed{"#/sound/<VLG>/", nullptr, 0x50, 0, nullptr, 0};
+    component->BindSoundSet(&unnamed, nullptr);
+    EXPECT_FALSE(LoadVoiceEventBank(component));
+    MotionSoundModel voice{"#/sound/<VLG>/", "partvoice", 0x51, 0, nullptr, 0};
+    component->BindSoundSet(&voice, nullptr);
+    const std::string path = std::string("#/sound/") + GetVoiceLanguageCode() + "/partvoice";
+    ASSERT_TRUE(LoadVoiceEventBank(component));
+    EXPECT_TRUE(component->HoldsSoundBank(varo::CalcNameHash(path.c_str())));
+    EXPECT_TRUE(component->IsSoundBankLoading());
+    for (int i = 0; i < 20 && component->IsSoundBankLoading(); ++i) Frame();
+    EXPECT_FALSE(component->IsSoundBankLoading());
+    EXPECT_TRUE(sound.HasSoundBank(path.c_str()));
+    varo::CObject::Delete(chara);  // its detach gives the bank back
+    varo::FlushPendingDeletes();
+    Frame(2);
+    EXPECT_FALSE(sound.HasSoundBank(path.c_str()));
+    varo::TermObjectSystem();
+    varo::ResetObjectRoots();
 }
 
 }  // namespace
