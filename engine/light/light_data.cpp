@@ -176,7 +176,8 @@ const CLightData* FindAreaLight(const TVector3& position) {
 bool FindAreaWindAt(TVector3* out, const TVector3& position, float) {
     const CLightData* light = out != nullptr ? light_data_detail::FindAreaLight(position) : nullptr;
     if (light == nullptr) return false;
-    *out = SampleWindAt(light, position);
+    const TVector3 wind = SampleWindAt(light, position);
+    *out = TVector3(-wind.x, -wind.y, -wind.z);
     return true;
 }
 

@@ -105,8 +105,10 @@ void ApplyCharaWind(const CLightData* light, CHARA_LIGHT_PARAM* chara, const TVe
 bool FindAreaLightData(TVector3* out, const TVector3& position, float size);
 // The light slot the map area at the point names; kLightIndexNone where there is none.
 LightIndex FindAreaLightSlot(const TVector3& position);
-// The wind of the map area's light data at the point (both wind records, SampleWindAt); false
-// (out left as it is) where no area light stands or its slot has no light data. Main thread.
+// The wind that blows at the point from the map area's light data: both wind records
+// (SampleWindAt) negated, as the character wind is, since the records give the way the wind comes
+// from. False (out left as it is) where no area light stands or its slot has no light data. Main
+// thread.
 bool FindAreaWindAt(TVector3* out, const TVector3& position, float size);
 
 // Walks over the live light-data slots of the light manager, in index order. `except` (the

@@ -92,4 +92,12 @@ float LightAnimeCtrl::GetEndFrame() const {
     return HasClip() ? static_cast<float>(m_source->GetClip(m_index).endFrame) : -1.0f;
 }
 
+uint16_t LightAnimeCtrl::GetClipStartFrame(uint32_t index) const {
+    return m_source != nullptr && index < m_source->GetAnimeCount() ? m_source->GetClip(index).startFrame : 0;
+}
+
+uint16_t LightAnimeCtrl::GetClipEndFrame(uint32_t index) const {
+    return m_source != nullptr && index < m_source->GetAnimeCount() ? m_source->GetClip(index).endFrame : 0;
+}
+
 }  // namespace vesk

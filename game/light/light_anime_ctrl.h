@@ -58,6 +58,9 @@ public:
     // -1 when the index is outside the source's animations.
     float GetStartFrame() const;
     float GetEndFrame() const;
+    // The frames of animation `index` of the source (0 without a source or outside its animations).
+    uint16_t GetClipStartFrame(uint32_t index) const;
+    uint16_t GetClipEndFrame(uint32_t index) const;
     bool TestFlags(uint8_t mask) const { return (m_flags & mask) != 0; }
     void SetFlags(uint8_t flags) { m_flags = flags; }
     void ClearHoldFrame() { m_flags = static_cast<uint8_t>(m_flags & ~kFlagHoldFrame); }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/light/chara_light_params.h"
+#include "engine/light/light_data.h"
 #include "game/data/map_config.h"
 #include "game/data/map_wind_config.h"
 #include "game/save/game_data_container.h"
@@ -145,6 +146,17 @@ CMapWindManager::SETTING_WIND_INFO* CMapWindManager::FindWind(uint32_t key) {
 bool CMapWindManager::HasNoWind(uint32_t key) {
     const WindList& list = GetList();
     return list.IsCreated() && list.IsKeyed() && list.FindByKey(varo::hash32(key)) == nullptr;
+}
+
+bool CMapWindManager::RemoveWind(uint32_t key) {
+    WindList& list = GetList();
+    if (!list.IsCreated()) return false;
+    map_wind_detail::MarkAreasChanged();
+    return list.RemoveByKey(varo::hash32(key));
+}
+
+bool CMapWindManager::GetAreaLightWind(varo::TVector3& out, const varo::TVector3& point, float searchValue) {
+    return varo::FindAreaWindAt(&out, point, searchValue);
 }
 
 namespace map_wind_detail {

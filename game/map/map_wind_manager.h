@@ -91,6 +91,8 @@ public:
     // True when the list has a key index and no source with `key` (false without a list, so a
     // caller never takes a missing list for a free key).
     static bool HasNoWind(uint32_t key);
+    // Removes the source of `key`; false when the list was not created or has no such source.
+    static bool RemoveWind(uint32_t key);
     // The wind a character at `point` feels: the character light's own wind (negated direction
     // times power; zero without one), replaced by the component-wise product of the directions of
     // every source whose area holds the point, scaled by their summed strengths (the sum times
@@ -101,6 +103,11 @@ public:
     // (1 - variation) and 1 times its strength; a source with a life fades with its age and is
     // removed once its age passes the life (a life of 0 goes in its first step).
     static void UpdateGusts(float dt);
+    // The wind of the light data of the map area at `point` (the area light's slot, searched with
+    // `searchValue`), negated into `out` so that it points the way the wind blows, as CalcWindAt's
+    // answer does (varo::FindAreaWindAt). False, `out` left as it is, where no area light stands
+    // or its slot has no light data.
+    static bool GetAreaLightWind(varo::TVector3& out, const varo::TVector3& point, float searchValue);
 };
 
 }  // namespace vesk

@@ -40,10 +40,11 @@ protected:
         varo::SetLightManager(m_previousLights);
         ObjectSystemTest::TearDown();
     }
-    // A steady wind: the first record at one speed everywhere, the second still.
+    // A steady wind blowing along `direction`: the first record (which names where the wind comes
+    // from) at one speed everywhere, the second still.
     void SetWind(const varo::TVector3& direction, float speed) {
         varo::MAP_WIND_INFO& w = m_area.m_params.fog.windInfo1;
-        w.baseDir = direction;
+        w.baseDir = varo::TVector3(-direction.x, -direction.y, -direction.z);
         w.speedMin = speed;
         w.speedMax = speed;
         m_area.m_params.fog.windInfo2.speedMax = 0.0f;

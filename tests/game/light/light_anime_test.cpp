@@ -45,6 +45,9 @@ TEST(LightAnimeCtrl, FramesLoopStopAndHold) {
     ctrl.Step(2.5f);
     EXPECT_FLOAT_EQ(ctrl.GetFrame(), 15.0f);
     EXPECT_TRUE(ctrl.IsPlaying());
+    ctrl.Step(5.0f);  // longer than the whole animation: 15 + 150 wraps back inside it
+    EXPECT_FLOAT_EQ(ctrl.GetFrame(), 45.0f);
+    EXPECT_TRUE(ctrl.IsPlaying());
 
     ASSERT_TRUE(ctrl.Start());  // no loop now
     ctrl.Step(2.5f);
@@ -64,6 +67,8 @@ TEST(LightAnimeCtrl, FramesLoopStopAndHold) {
     ctrl.Step(1.0f);
     EXPECT_FALSE(ctrl.IsPlaying());
     EXPECT_FLOAT_EQ(ctrl.GetEndFrame(), 60.0f);
+    EXPECT_EQ(ctrl.GetClipEndFrame(0), 60u);
+    EXPECT_EQ(ctrl.GetClipEndFrame(1), 0u);  // no such animation
 }
 
 // The map-light records the update reaches, each a character light block standing in for a

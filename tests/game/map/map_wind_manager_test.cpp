@@ -7,6 +7,10 @@
 #include <cmath>
 
 #include "engine/light/chara_light_params.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
+#include "engine/object/map_controller.h"
+#include "tests/support/one_map_actors.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -190,6 +194,58 @@ TEST_F(MapWindTest, WindAtAPointCombinesTheSourcesThatHoldIt) {
     EXPECT_FLOAT_EQ(out.z, -3.0f);
     CMapWindManager::CalcWindAt(out, varo::TVector3(50, 0, 50), nullptr);
     EXPECT_FLOAT_EQ(out.z, 0.0f);
+}
+
+// A removed source no longer blows, even at a point queried just before; removing an absent key or
+// without a list answers false.
+TEST_F(MapWindTest, ARemovedSourceStopsBlowing) {
+    CMapWindManager::WIND_SETTING s = Setting(1, 2.0f, 1);
+    s.flags = 1;
+    ASSERT_TRUE(CMapWindManager::AddWind(s, 4, varo::TVector3(), 0.0f, -1.0f));
+    CMapWindManager::FindWind(4)->currentStrength = 2.0f;
+    varo::TVector3 out;
+    CMapWindManager::CalcWindAt(out, varo::TVector3(1, 0, 0), nullptr);
+    EXPECT_FLOAT_EQ(out.x, 2.0f);
+    EXPECT_FALSE(CMapWindManager::RemoveWind(5));
+    EXPECT_TRUE(CMapWindManager::RemoveWind(4));
+    EXPECT_TRUE(CMapWindManager::HasNoWind(4));
+    CMapWindManager::CalcWindAt(out, varo::TVector3(1, 0, 0), nullptr);
+    EXPECT_EQ(out.x, 0.0f);
+    EXPECT_FALSE(CMapWindManager::RemoveWind(4));
+    CMapWindManager::ReleaseWinds();
+    EXPECT_FALSE(CMapWindManager::RemoveWind(4));
+}
+
+// The area light's wind points the way it blows (the light data's wind negated); without an area
+// light, or with a slot that holds no light data, the answer is false and `out` is untouched.
+TEST_F(MapWindTest, TheAreaLightWindIsTheNegatedLightDataWind) {
+    varo::LIGHT_SLOT slots[varo::CLightManager::kCapacity];
+    for (varo::LIGHT_SLOT& slot : slots) slot.Clear();
+    varo::CLightManager lights;
+    lights.Reset(slots, varo::CLightManager::kCapacity);
+    varo::CLightManager* previousLights = varo::SetLightManager(&lights);
+    varo::test::OneMapActors actors;
+    varo::IMapActorController* previousActors = varo::SetMapActorController(&actors);
+
+    varo::CLightData area;
+    area.m_params.fog.windInfo1.repeateWidth = 1000.0f;
+    area.m_params.fog.windInfo1.speedMin = 2.0f;
+    const varo::TVector3 point(13.0f, 0.0f, 6.5f);
+    const varo::TVector3 wind = varo::SampleWindAt(&area, point);
+    ASSERT_GT(wind.z, 0.0f);
+    varo::TVector3 out(9.0f, 9.0f, 9.0f);
+    EXPECT_FALSE(CMapWindManager::GetAreaLightWind(out, point, 30.0f));  // no area light there
+    actors.slot = lights.AddLight({&area, 0, varo::CLightData::GetLightDataTypeHash(), 3}, 1);
+    ASSERT_TRUE(CMapWindManager::GetAreaLightWind(out, point, 30.0f));
+    EXPECT_FLOAT_EQ(out.x, -wind.x);
+    EXPECT_FLOAT_EQ(out.z, -wind.z);
+    out = varo::TVector3(9.0f, 9.0f, 9.0f);
+    actors.slot = lights.AddLight({&area, 0, 0, 4}, 1);  // its owner is no light data
+    EXPECT_FALSE(CMapWindManager::GetAreaLightWind(out, point, 30.0f));
+    EXPECT_EQ(out.x, 9.0f);
+
+    varo::SetMapActorController(previousActors);
+    varo::SetLightManager(previousLights);
 }
 
 }  // namespace
