@@ -21,6 +21,7 @@
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_ctrl_text.h"
 #include "game/menu/save_load_menu.h"
 #include "game/object/property_values.h"
 #include "game/sound/game_sound_manager.h"
@@ -37,6 +38,7 @@ using varo::operator""_h;
 
 constexpr uint32_t kMainBgLayer = "main_bg"_h;
 constexpr uint32_t kMainCmdLayer = "main_cmd"_h;
+constexpr uint32_t kMainTextLayer = "main_text"_h;
 constexpr uint32_t kHelpListHeadLayer = "help_listhead"_h;
 constexpr uint32_t kHelpTopGroup = "help_top"_h;
 constexpr uint32_t kBattleItemGroup = "inventory_itembtl"_h;
@@ -216,6 +218,20 @@ void CMainMenu::OnCloseEndLayer(uint32_t layerHash, uint32_t instance) {
         ReleaseMenuCharaEnvironment();
         m_bgEffectHandle = 0;
         m_bgEffectFading = 0;
+    }
+    if (layerHash == kMainTextLayer) ClearMainTextButtonGuide(instance);
+}
+
+void CMainMenu::ClearMainTextButtonGuide(uint32_t instance) {
+    // The next page sets its own guide; a closed page's keys must not show in between.
+    varo::CMenuLayerObject* layer = FindLayerInstance(kMainTextLayer, instance);
+    CMenuCtrlTextComponent* text = layer != nullptr ? FindMenuCtrlText(layer->GetModelObject()) : nullptr;
+    if (text == nullptr) return;
+    static constexpr uint32_t kGuideParts[] = {"_text_guid_bt00"_h, "_text_guid_bt01"_h, "_text_guid_bt02"_h,
+                                               "_text_guid_bt03"_h, "_text_guid_bt04"_h};
+    for (const uint32_t part : kGuideParts) {
+        text->SetTextId(part, 0, 0, 1, true, false);
+        text->SetTextId(part, 0, 0, 1, false, false);
     }
 }
 

@@ -274,6 +274,8 @@ private:
     void HoldInputUnderSaveScreen();
     // The render pipeline's menu character environment given back when this screen set it up.
     void ReleaseMenuCharaEnvironment();
+    // The five button guide texts of "main_text" emptied, the keyboard ones first.
+    void ClearMainTextButtonGuide(uint32_t instance);
     // The wheel's page-specific part: the leaf book news or the battle effect list.
     void ScrollWheelTarget(uint32_t layerHash, bool up);
     // Takes the published request out of the property values when it is still ours.

@@ -19,6 +19,10 @@
 #include "engine/script/res_script_kinds.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/object/object_flags.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "game/menu/menu_ctrl_text.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_list_view.h"
@@ -975,6 +979,41 @@ TEST_F(MainMenuTest, MouseMovesPassTheStrategyAndBattleEffectGates) {
     bg->m_areas = nullptr;
     bg->m_areaCount = 0;
     bg->m_pointerMoved = 0.0f;
+}
+
+// The end of the text page's close empties its five button guide texts, pad and keyboard ones,
+// so the next page's guide does not start with the closed page's keys.
+TEST_F(MainMenuTest, TheTextPagesCloseEndEmptiesItsButtonGuide) {
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    ASSERT_TRUE(menu->SetLayerOpen("main_text"_h, 0, true));
+    Frames(1);
+    varo::CMenuLayerObject* layer = menu->FindLayerInstance("main_text"_h, 0);
+    ASSERT_NE(layer, nullptr);
+    varo::CObject* model = varo::CreateObjectInArea<varo::CObject>(7, "main_text_model", nullptr, 0);
+    ASSERT_NE(model, nullptr);
+    layer->m_model = model;
+    auto* guide = static_cast<CMenuCtrlTextComponent*>(varo::CreateRegisteredObject(model, 0, "CMenuCtrlTextComponent"_h));
+    ASSERT_NE(guide, nullptr);
+    const uint32_t parts[6] = {"_text_guid_bt00"_h, "_text_guid_bt01"_h, "_text_guid_bt02"_h,
+                               "_text_guid_bt03"_h, "_text_guid_bt04"_h, "_text_other"_h};
+    const uint8_t heap = menu->m_layerHeapId;
+    menu->m_layerHeapId = 7;  // the fixture's menu area holds the texts
+    ASSERT_TRUE(guide->SetupTexts(menu->m_menuId, "main_text"_h, 0, parts, 6));
+    for (const uint32_t part : parts) {
+        guide->SetTextId(part, 0x51, 1, 1, false, false);
+        guide->SetTextId(part, 0x52, 1, 1, true, false);
+    }
+    menu->OnCloseEndLayer("main_text"_h, 0);
+    for (uint32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(guide->FindText(parts[i])->a.textId, 0u) << i;
+        EXPECT_EQ(guide->FindText(parts[i])->b.textId, 0u) << i;
+        EXPECT_EQ(guide->FindText(parts[i])->a.variant, 0u) << i;
+    }
+    EXPECT_EQ(guide->FindText(parts[5])->a.textId, 0x51u);  // not a guide part
+    layer->m_model = nullptr;
+    varo::CObject::Delete(model);
+    varo::FlushPendingDeletes();
+    menu->m_layerHeapId = heap;
 }
 
 }  // namespace
