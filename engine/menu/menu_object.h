@@ -404,6 +404,10 @@ public:
     virtual void OnMouseLDown(uint32_t layerHash, uint32_t instance);
     virtual void OnMouseLOn(uint32_t layerHash, uint32_t instance);
     virtual void OnMouseLUp(uint32_t layerHash, uint32_t instance);
+    // The wheel over a layer copy: the list view the layer drives (its link, or its own) scrolls
+    // one line back (up) or on (down).
+    virtual void OnMouseWheelUp(uint32_t layerHash, uint32_t instance);
+    virtual void OnMouseWheelDown(uint32_t layerHash, uint32_t instance);
     // Decides the focused item: "MEV_SYS_DECIDE_FOCUS" for the copy that holds it.
     virtual void OnEnter(uint32_t layerHash);
     // A decided item whose focus entry names a group changes to that group.
@@ -585,6 +589,8 @@ private:
     void UpdateInputReadiness();
     // The pointer's focus position p on the copy: its own focus, or that of its link layer.
     void PointerFocus(CMenuLayerObject& layer, int32_t position);
+    // The wheel's line scroll of the list the layer copy drives.
+    void ScrollPointerList(uint32_t layerHash, uint32_t instance, bool forward);
     // The layer's copies made (all of them, from the menu data), not opened.
     bool CreateLayerCopies(uint32_t layerHash);
     void UpdateRegistration();

@@ -152,4 +152,25 @@ void CMenuObject::OnMouseLUp(uint32_t layerHash, uint32_t instance) {
     }
 }
 
+void CMenuObject::ScrollPointerList(uint32_t layerHash, uint32_t instance, bool forward) {
+    CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
+    if (layer == nullptr) return;
+    CMenuListView* list = layer->m_listView;
+    if (layer->m_linkLayer != 0) {
+        CMenuLayerObject* link = FindLayerInstance(layer->m_linkLayer, layer->m_linkInstance);
+        list = link != nullptr ? link->m_listView : nullptr;
+    }
+    if (list == nullptr || !list->CanInput()) return;
+    list->ScrollLine(forward);
+    m_inputHandled = 1;
+}
+
+void CMenuObject::OnMouseWheelUp(uint32_t layerHash, uint32_t instance) {
+    ScrollPointerList(layerHash, instance, false);
+}
+
+void CMenuObject::OnMouseWheelDown(uint32_t layerHash, uint32_t instance) {
+    ScrollPointerList(layerHash, instance, true);
+}
+
 }  // namespace varo

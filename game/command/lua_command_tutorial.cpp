@@ -28,10 +28,9 @@
 namespace vesk::cmd_general {
 namespace tutorial_cmd_detail {
 
-constexpr uint32_t kItemSelectScreen = varo::ConstCrc32("inventory_itemsel");
 // The selection kind that sends a piece over its category's capacity away.
 
-bool ShowItemSelectScreen() { return CreateMenu(kMainMenuName, kItemSelectScreen); }
+bool ShowItemSelectScreen() { return CreateMenu(kMainMenuName, kItemSelectGroup); }
 
 // The skill list of an equipment screen: a title layer and five line layers.
 constexpr uint32_t kSkillTitleLayer = varo::ConstCrc32("grp_skill_name");
@@ -76,10 +75,9 @@ bool CMND_INVENTORY_SELECT_OPEN(varo::LuaCommandContext* context, uint32_t argum
     const bool strict = context->HasMore() && context->GetBool();
     (void)argumentCount;
     if (FindMainMenu() == nullptr) return context->PushBool(false);
-    const bool armed = OpenItemSelectMenu(item, nullptr, nullptr, kind, minLevel, maxLevel, required, skipSpecial ? 1 : 0,
-                                          requestId, 0, strict ? 1 : 0);
-    if (armed) ShowItemSelectScreen();
-    return context->PushBool(armed);
+    return context->PushBool(OpenItemSelectMenuWithGroup(kItemSelectGroup, item, nullptr, nullptr, kind, minLevel,
+                                                         maxLevel, required, skipSpecial ? 1 : 0, requestId, 0,
+                                                         strict ? 1 : 0));
 }
 
 bool CMND_GET_INVENTORY_SELECT_DONE(varo::LuaCommandContext* context, uint32_t) {

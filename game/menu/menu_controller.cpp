@@ -336,6 +336,12 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
             } else if (record.command == kCmdMouseLUp) {
                 screen.m_inputHandled = 1;
                 screen.OnMouseLUp(record.value1, record.value2);
+            } else if (record.command == kCmdMouseWheelUp) {
+                screen.m_inputHandled = 1;
+                screen.OnMouseWheelUp(record.value1, record.value2);
+            } else if (record.command == kCmdMouseWheelDown) {
+                screen.m_inputHandled = 1;
+                screen.OnMouseWheelDown(record.value1, record.value2);
             }
             return;
         }

@@ -19,7 +19,9 @@
 #include "game/menu/field_menus.h"
 #include "game/menu/inventory_view.h"
 #include "game/menu/main_menu_screen.h"
+#include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_ctrl_text.h"
 #include "game/menu/save_load_menu.h"
 #include "game/object/property_values.h"
 #include "game/sound/game_sound_manager.h"
@@ -36,10 +38,19 @@ using varo::operator""_h;
 
 constexpr uint32_t kMainBgLayer = "main_bg"_h;
 constexpr uint32_t kMainCmdLayer = "main_cmd"_h;
+constexpr uint32_t kMainTextLayer = "main_text"_h;
 constexpr uint32_t kHelpListHeadLayer = "help_listhead"_h;
 constexpr uint32_t kHelpTopGroup = "help_top"_h;
 constexpr uint32_t kBattleItemGroup = "inventory_itembtl"_h;
 constexpr uint32_t kStrategyStatusItemLayer = "strategy_chara_statusitem"_h;
+constexpr uint32_t kLeafBookItemLayer = "leaf_book_topic_item"_h;
+constexpr uint32_t kLeafBookBaseLayer = "leaf_book_topic_base"_h;
+constexpr uint32_t kLeafBookNewsLayer = "leaf_book_news_base"_h;
+constexpr uint32_t kBattleEffectBgLayer = "btl_elz_bg"_h;
+constexpr uint32_t kBattleEffectIconLayer = "btl_elz_icon"_h;
+constexpr uint32_t kBattleEffectListLayer = "btl_elz_effect_list"_h;
+constexpr uint32_t kMouseMoveAreaName = "area"_h;
+constexpr int32_t kLeafBookWheelStep = 45;
 constexpr uint32_t kArmyBattleCtrl = "ARMY_BATTLE_CTRL"_h;
 constexpr uint32_t kArmyBattleKeyScheme = 2;
 constexpr uint32_t kMainBackFunction = "main_back"_h;
@@ -208,6 +219,20 @@ void CMainMenu::OnCloseEndLayer(uint32_t layerHash, uint32_t instance) {
         m_bgEffectHandle = 0;
         m_bgEffectFading = 0;
     }
+    if (layerHash == kMainTextLayer) ClearMainTextButtonGuide(instance);
+}
+
+void CMainMenu::ClearMainTextButtonGuide(uint32_t instance) {
+    // The next page sets its own guide; a closed page's keys must not show in between.
+    varo::CMenuLayerObject* layer = FindLayerInstance(kMainTextLayer, instance);
+    CMenuCtrlTextComponent* text = layer != nullptr ? FindMenuCtrlText(layer->GetModelObject()) : nullptr;
+    if (text == nullptr) return;
+    static constexpr uint32_t kGuideParts[] = {"_text_guid_bt00"_h, "_text_guid_bt01"_h, "_text_guid_bt02"_h,
+                                               "_text_guid_bt03"_h, "_text_guid_bt04"_h};
+    for (const uint32_t part : kGuideParts) {
+        text->SetTextId(part, 0, 0, 1, true, false);
+        text->SetTextId(part, 0, 0, 1, false, false);
+    }
 }
 
 void CMainMenu::HoldInputUnderSaveScreen() {
@@ -229,7 +254,74 @@ void CMainMenu::OnMouseMove(uint32_t layerHash, uint32_t instance) {
         int32_t enabled = 0;
         if (!CallLayerFunctionInt("CallBack_IsMouseMoveEnable", nullptr, 0, &enabled) || enabled < 1) return;
     }
+    if (layerHash == kBattleEffectIconLayer) {
+        const varo::CMenuLayerObject* icon = FindLayerInstance(layerHash, instance);
+        if (icon == nullptr || icon->m_pointerMoved <= 0.0f) return;
+    }
     CLuaMenuObject::OnMouseMove(layerHash, instance);
+    if (layerHash != kBattleEffectBgLayer) return;
+    // The script may have closed the page: the layer is looked up after it ran.
+    const varo::CMenuLayerObject* bg = FindLayerInstance(layerHash, instance);
+    if (bg == nullptr || bg->m_pointerMoved <= 0.0f || !bg->HasCollisionAreas()) return;
+    const varo::MENU_HIT_RESULT& hit = bg->m_hits[0];
+    if (hit.area < 0 || static_cast<uint32_t>(hit.area) >= bg->m_areaCount) return;
+    if (bg->m_areas[hit.area].nameHash != kMouseMoveAreaName) return;
+    const varo::ScriptValue args[3] = {Integer(static_cast<int32_t>(layerHash)), Integer(static_cast<int32_t>(instance)),
+                                       Integer(static_cast<int32_t>(hit.value1))};
+    CallLayerFunction("OnMouseMoveArea", args, 3);
+}
+
+void CMainMenu::OnMouseLUp(uint32_t layerHash, uint32_t instance) {
+    if (layerHash != kLeafBookItemLayer) {
+        CLuaMenuObject::OnMouseLUp(layerHash, instance);
+        return;
+    }
+    varo::CMenuLayerObject* item = FindLayerInstance(layerHash, instance);
+    if (item == nullptr) return;
+    varo::CMenuLayerObject* base = FindLayerInstance(kLeafBookBaseLayer, 0);
+    varo::CMenuListView* view = base != nullptr ? base->m_listView : nullptr;
+    if (view != nullptr) {
+        const varo::MENU_HIT_RESULT& hit = item->m_hits[0];
+        const int32_t cursor = view->GetCursorIndex();
+        const bool onPressed = hit.focusPos >= 0 && hit.focusPos == item->GetPressedFocusPos();
+        if (onPressed && item->m_pointerEnabled != 0 && cursor >= 0 && cursor < view->GetItemCount()) view->Decide();
+        view->RefreshSelect(false);
+    }
+    // The decide may have changed the page: the item layer is looked up again.
+    if (varo::CMenuLayerObject* again = FindLayerInstance(layerHash, instance)) {
+        again->m_pressedArea = -1;
+        again->m_pressPos[0] = again->m_pointer[0];
+        again->m_pressPos[1] = again->m_pointer[1];
+    }
+}
+
+void CMainMenu::OnMouseWheelUp(uint32_t layerHash, uint32_t instance) {
+    CLuaMenuObject::OnMouseWheelUp(layerHash, instance);
+    ScrollWheelTarget(layerHash, true);
+}
+
+void CMainMenu::OnMouseWheelDown(uint32_t layerHash, uint32_t instance) {
+    CLuaMenuObject::OnMouseWheelDown(layerHash, instance);
+    ScrollWheelTarget(layerHash, false);
+}
+
+void CMainMenu::ScrollWheelTarget(uint32_t layerHash, bool up) {
+    // The leaf book view takes its news scroll as the list events "scroll_y_up" (+value) and
+    // "scroll_y_down" (-value), so one step of 45 goes the same way the battle effect list's does.
+    static constexpr uint32_t kBattleEffectWheelLayers[] = {kBattleEffectBgLayer, kBattleEffectIconLayer,
+                                                            "btl_elz_control"_h, "btl_elz_control_status"_h};
+    uint32_t target = 0;
+    int32_t step = 0;
+    if (layerHash == kLeafBookNewsLayer) {
+        target = kLeafBookBaseLayer;
+        step = kLeafBookWheelStep;
+    }
+    for (const uint32_t layer : kBattleEffectWheelLayers) {
+        if (layer == layerHash) target = kBattleEffectListLayer;
+    }
+    varo::CMenuLayerObject* list = target != 0 ? FindLayerInstance(target, 0) : nullptr;
+    if (list != nullptr && list->m_listView != nullptr)
+        list->m_listView->OnListEvent(up ? "scroll_y_up"_h : "scroll_y_down"_h, step);
 }
 
 void CMainMenu::ReleaseMenuCharaEnvironment() {
@@ -403,6 +495,14 @@ bool OpenItemSelectMenu(uint32_t itemId, ItemSelectCallback callback, void* user
     request.skipSpecial = skipSpecial;
     request.strict = strict;
     return menu->BeginItemSelect(request, callback, user);
+}
+
+bool OpenItemSelectMenuWithGroup(uint32_t group, uint32_t itemId, ItemSelectCallback callback, void* user,
+                                 uint8_t selectKind, int32_t minLevel, int32_t maxLevel, int32_t requiredValue,
+                                 uint8_t skipSpecial, uint32_t requestId, int32_t argument, uint8_t strict) {
+    return OpenItemSelectMenu(itemId, callback, user, selectKind, minLevel, maxLevel, requiredValue, skipSpecial,
+                              requestId, argument, strict) &&
+           CreateMenu(kMainMenuName, group);
 }
 
 bool CMainMenu::BeginBattleItemSelect() {

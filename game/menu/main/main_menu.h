@@ -157,7 +157,16 @@ public:
     void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) override;
     // A pointer move over the strategy page's status item counts only when the page's script
     // allows it ("CallBack_IsMouseMoveEnable" answering 1 or more; without it, never).
+    // Over the battle effect icons the move counts only while the pointer moved there; over the
+    // battle effect background, a move onto its area "area" tells the script ("OnMouseMoveArea").
     void OnMouseMove(uint32_t layerHash, uint32_t instance) override;
+    // A release on the leaf book entry the press started on decides it; the press ends there
+    // without the script screen's handling.
+    void OnMouseLUp(uint32_t layerHash, uint32_t instance) override;
+    // The engine's line scroll, then the leaf book news scrolled by 45 (up) or -45 (down), or the
+    // battle effect list sent "scroll_y_up" / "scroll_y_down".
+    void OnMouseWheelUp(uint32_t layerHash, uint32_t instance) override;
+    void OnMouseWheelDown(uint32_t layerHash, uint32_t instance) override;
 
     // ---- Close ----
     // The close sound, the field party refreshed when asked for, step 1, no input.
@@ -265,6 +274,10 @@ private:
     void HoldInputUnderSaveScreen();
     // The render pipeline's menu character environment given back when this screen set it up.
     void ReleaseMenuCharaEnvironment();
+    // The five button guide texts of "main_text" emptied, the keyboard ones first.
+    void ClearMainTextButtonGuide(uint32_t instance);
+    // The wheel's page-specific part: the leaf book news or the battle effect list.
+    void ScrollWheelTarget(uint32_t layerHash, bool up);
     // Takes the published request out of the property values when it is still ours.
     void WithdrawItemSelectRequest();
 
@@ -299,6 +312,12 @@ CMainMenu* FindMainMenu();
 bool OpenItemSelectMenu(uint32_t itemId, ItemSelectCallback callback, void* user, uint8_t selectKind,
                         int32_t minLevel, int32_t maxLevel, int32_t requiredValue, uint8_t skipSpecial,
                         uint32_t requestId, int32_t argument, uint8_t strict);
+// OpenItemSelectMenu, then the main menu opened at `group` (the item selection page
+// "inventory_itemsel" for code that picks an item); false when either fails.
+bool OpenItemSelectMenuWithGroup(uint32_t group, uint32_t itemId, ItemSelectCallback callback, void* user,
+                                 uint8_t selectKind, int32_t minLevel, int32_t maxLevel, int32_t requiredValue,
+                                 uint8_t skipSpecial, uint32_t requestId, int32_t argument, uint8_t strict);
+inline constexpr uint32_t kItemSelectGroup = varo::ConstCrc32("inventory_itemsel");
 // The selection kind of the equipment over its category's cap, chosen to be given up.
 inline constexpr uint8_t kItemSelectOverEquipment = 19;
 // The battle item selection (kind 21) armed without an item, as the battle item page opens it.

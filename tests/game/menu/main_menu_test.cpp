@@ -19,6 +19,13 @@
 #include "engine/script/res_script_kinds.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/object/object_flags.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "game/menu/menu_ctrl_text.h"
+#include "engine/menu/menu_input.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_list_view.h"
 #include "game/command/lua_command_general.h"
 #include "game/command/lua_command_main_menu.h"
 #include "game/command/lua_command_menu.h"
@@ -54,7 +61,36 @@ local function Arg(v) if v == "T" then return true elseif v == "F" then return f
 local function Args(n, v, ...) if n == 0 then return end return Arg(v), Args(n - 1, ...) end
 function CmdN(...) return funcLuaMainMenuCommand(Args(select("#", ...), ...)) end
 function MenuN(...) return funcLuaMenuCommand(Args(select("#", ...), ...)) end
+moves = 0
+move_enable = 0
+area_instance = -1
+area_value = -1
+function OnMouseMove(layer, instance) moves = moves + 1 end
+function OnMouseMoveArea(layer, instance, value) area_instance = instance area_value = value end
+function CallBack_IsMouseMoveEnable() return move_enable end
+function DropMoveGate() CallBack_IsMouseMoveEnable = nil end
 )";
+
+// A list view that records the list events and decides it gets; it has `items` items.
+class RecordingListView : public varo::CMenuListView {
+public:
+    bool OnListEvent(uint32_t eventHash, int32_t value) override {
+        lastEvent = eventHash;
+        lastValue = value;
+        ++events;
+        return true;
+    }
+    bool Decide() override {
+        ++decides;
+        return true;
+    }
+    int32_t GetItemCount() override { return items; }
+    uint32_t lastEvent = 0;
+    int32_t lastValue = 0;
+    int32_t events = 0;
+    int32_t decides = 0;
+    int32_t items = 4;
+};
 
 class MainMenuTest : public ::testing::Test {
 protected:
@@ -803,6 +839,181 @@ TEST(MainMenuCommandsWithoutScreen, GettersGiveZeroAndSettersDoNothing) {
     EXPECT_EQ(runner.Run("CMND_MAINMENU_SET_UPDATE_PARTY_ON_CLOSE", ", true"), "false");
     EXPECT_EQ(runner.Run("CMND_MAINMENU_IS_SAVEDATA_LOAD_ON_CLOSE"), "false");
     EXPECT_EQ(runner.Run("CMND_GET_NOW_INVENTORY_LIST_ITEM_NUM", ", 1, 0"), "0");
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+// Over the leaf book news the wheel scrolls the leaf book's news by 45 either way, over the battle effect page it sends the effect list its
+// scroll events, and elsewhere neither list hears anything.
+TEST_F(MainMenuTest, TheWheelScrollsTheLeafBookNewsAndTheBattleEffectList) {
+    const uint32_t layers[] = {"leaf_book_topic_base"_h, "leaf_book_news_base"_h, "btl_elz_effect_list"_h,
+                               "btl_elz_control"_h};
+    for (const uint32_t layer : layers) ASSERT_TRUE(menu->SetLayerOpen(layer, 0, true));
+    Frames(2);
+    RecordingListView leaf;
+    RecordingListView effects;
+    menu->FindLayerInstance("leaf_book_topic_base"_h, 0)->m_listView = &leaf;
+    menu->FindLayerInstance("btl_elz_effect_list"_h, 0)->m_listView = &effects;
+    struct Case {
+        uint32_t layer;
+        uint32_t command;
+        const RecordingListView* hears;
+        uint32_t event;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"leaf_book_news_base"_h, varo::kCmdMouseWheelUp, &leaf, "scroll_y_up"_h, 45},
+        {"leaf_book_news_base"_h, varo::kCmdMouseWheelDown, &leaf, "scroll_y_down"_h, 45},
+        {"btl_elz_control"_h, varo::kCmdMouseWheelUp, &effects, "scroll_y_up"_h, 0},
+        {"btl_elz_control"_h, varo::kCmdMouseWheelDown, &effects, "scroll_y_down"_h, 0},
+        {"main_cmd"_h, varo::kCmdMouseWheelUp, nullptr, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const int32_t before = leaf.events + effects.events;
+        if (c.command == varo::kCmdMouseWheelUp) menu->OnMouseWheelUp(c.layer, 0);
+        else menu->OnMouseWheelDown(c.layer, 0);
+        if (c.hears == nullptr) {
+            EXPECT_EQ(leaf.events + effects.events, before);
+            continue;
+        }
+        EXPECT_EQ(leaf.events + effects.events, before + 1);
+        EXPECT_EQ(c.hears->lastEvent, c.event);
+        EXPECT_EQ(c.hears->lastValue, c.value);
+    }
+    menu->FindLayerInstance("leaf_book_topic_base"_h, 0)->m_listView = nullptr;
+    menu->FindLayerInstance("btl_elz_effect_list"_h, 0)->m_listView = nullptr;
+}
+
+// A release on a leaf book entry decides it only on the entry the press began on, while the item
+// layer takes the pointer and the view's cursor is on an item; the press ends every time.
+TEST_F(MainMenuTest, ReleasingOnTheLeafBookEntryThatWasPressedDecidesIt) {
+    ASSERT_TRUE(menu->SetLayerOpen("leaf_book_topic_base"_h, 0, true));
+    ASSERT_TRUE(menu->SetLayerOpen("leaf_book_topic_item"_h, 0, true));
+    Frames(2);
+    RecordingListView leaf;
+    varo::CMenuLayerObject* base = menu->FindLayerInstance("leaf_book_topic_base"_h, 0);
+    varo::CMenuLayerObject* item = menu->FindLayerInstance("leaf_book_topic_item"_h, 0);
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(item, nullptr);
+    base->m_listView = &leaf;
+    varo::MENU_COLLISION_AREA areas[2];
+    areas[0].focusPos = 0;
+    areas[1].focusPos = 1;
+    item->m_areas = areas;
+    item->m_areaCount = 2;
+    struct Case {
+        int32_t releasedOn;  // focus position under the pointer at the release
+        uint8_t pointerEnabled;
+        int32_t items;
+        int32_t decides;
+    };
+    const Case cases[] = {{0, 1, 4, 1}, {1, 1, 4, 0}, {0, 0, 4, 0}, {0, 1, 0, 0}};
+    for (const Case& c : cases) {
+        leaf.decides = 0;
+        leaf.items = c.items;
+        item->m_pressedArea = 0;
+        item->m_hits[0].focusPos = c.releasedOn;
+        item->m_pointerEnabled = c.pointerEnabled;
+        item->m_pointer[0] = 7.0f;
+        menu->OnMouseLUp("leaf_book_topic_item"_h, 0);
+        EXPECT_EQ(leaf.decides, c.decides) << c.releasedOn << " " << int(c.pointerEnabled) << " " << c.items;
+        EXPECT_EQ(item->m_pressedArea, -1);
+        EXPECT_EQ(item->m_pressPos[0], 7.0f);
+    }
+    item->m_pointerEnabled = 1;
+    item->m_areas = nullptr;
+    item->m_areaCount = 0;
+    base->m_listView = nullptr;
+}
+
+// The mouse gates: the strategy status item asks its script (absent: never), the battle effect
+// icons wait for the pointer to move, and a move over the battle effect background's area "area"
+// tells the script which copy and value.
+TEST_F(MainMenuTest, MouseMovesPassTheStrategyAndBattleEffectGates) {
+    const uint32_t layers[] = {"strategy_chara_statusitem"_h, "btl_elz_icon"_h, "btl_elz_bg"_h};
+    for (const uint32_t layer : layers) ASSERT_TRUE(menu->SetLayerOpen(layer, 0, true));
+    Frames(2);
+    auto moves = [this](uint32_t layer) {
+        const int32_t before = ScriptInt("moves");
+        menu->OnMouseMove(layer, 0);
+        return ScriptInt("moves") - before;
+    };
+    EXPECT_EQ(moves("strategy_chara_statusitem"_h), 0);
+    SetScriptNumber("move_enable", 1);
+    EXPECT_EQ(moves("strategy_chara_statusitem"_h), 1);
+    ASSERT_TRUE(menu->GetLayerScript().Call("DropMoveGate", nullptr, 0, nullptr, 0));
+    EXPECT_EQ(moves("strategy_chara_statusitem"_h), 0);
+
+    varo::CMenuLayerObject* icon = menu->FindLayerInstance("btl_elz_icon"_h, 0);
+    ASSERT_NE(icon, nullptr);
+    icon->m_pointerMoved = 0.0f;
+    EXPECT_EQ(moves("btl_elz_icon"_h), 0);
+    icon->m_pointerMoved = 4.0f;
+    EXPECT_EQ(moves("btl_elz_icon"_h), 1);
+    icon->m_pointerMoved = 0.0f;
+
+    varo::CMenuLayerObject* bg = menu->FindLayerInstance("btl_elz_bg"_h, 0);
+    ASSERT_NE(bg, nullptr);
+    varo::MENU_COLLISION_AREA areas[2];
+    areas[0].nameHash = "frame"_h;
+    areas[1].nameHash = "area"_h;
+    bg->m_areas = areas;
+    bg->m_areaCount = 2;
+    bg->m_pointerMoved = 4.0f;
+    bg->m_hits[0].area = 0;
+    bg->m_hits[0].value1 = 9;
+    menu->OnMouseMove("btl_elz_bg"_h, 0);
+    EXPECT_EQ(ScriptInt("area_value"), -1);  // another area
+    bg->m_hits[0].area = 1;
+    bg->m_pointerMoved = 0.0f;
+    menu->OnMouseMove("btl_elz_bg"_h, 0);
+    EXPECT_EQ(ScriptInt("area_value"), -1);  // the pointer stood still
+    bg->m_pointerMoved = 4.0f;
+    menu->OnMouseMove("btl_elz_bg"_h, 0);
+    EXPECT_EQ(ScriptInt("area_instance"), 0);
+    EXPECT_EQ(ScriptInt("area_value"), 9);
+    bg->m_areas = nullptr;
+    bg->m_areaCount = 0;
+    bg->m_pointerMoved = 0.0f;
+}
+
+// The end of the text page's close empties its five button guide texts, pad and keyboard ones,
+// so the next page's guide does not start with the closed page's keys.
+TEST_F(MainMenuTest, TheTextPagesCloseEndEmptiesItsButtonGuide) {
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    ASSERT_TRUE(menu->SetLayerOpen("main_text"_h, 0, true));
+    Frames(1);
+    varo::CMenuLayerObject* layer = menu->FindLayerInstance("main_text"_h, 0);
+    ASSERT_NE(layer, nullptr);
+    varo::CObject* model = varo::CreateObjectInArea<varo::CObject>(7, "main_text_model", nullptr, 0);
+    ASSERT_NE(model, nullptr);
+    layer->m_model = model;
+    auto* guide = static_cast<CMenuCtrlTextComponent*>(varo::CreateRegisteredObject(model, 0, "CMenuCtrlTextComponent"_h));
+    ASSERT_NE(guide, nullptr);
+    const uint32_t parts[6] = {"_text_guid_bt00"_h, "_text_guid_bt01"_h, "_text_guid_bt02"_h,
+                               "_text_guid_bt03"_h, "_text_guid_bt04"_h, "_text_other"_h};
+    const uint8_t heap = menu->m_layerHeapId;
+    menu->m_layerHeapId = 7;  // the fixture's menu area holds the texts
+    ASSERT_TRUE(guide->SetupTexts(menu->m_menuId, "main_text"_h, 0, parts, 6));
+    for (const uint32_t part : parts) {
+        guide->SetTextId(part, 0x51, 1, 1, false, false);
+        guide->SetTextId(part, 0x52, 1, 1, true, false);
+    }
+    menu->OnCloseEndLayer("main_text"_h, 0);
+    for (uint32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(guide->FindText(parts[i])->a.textId, 0u) << i;
+        EXPECT_EQ(guide->FindText(parts[i])->b.textId, 0u) << i;
+        EXPECT_EQ(guide->FindText(parts[i])->a.variant, 0u) << i;
+    }
+    EXPECT_EQ(guide->FindText(parts[5])->a.textId, 0x51u);  // not a guide part
+    layer->m_model = nullptr;
+    varo::CObject::Delete(model);
+    varo::FlushPendingDeletes();
+    menu->m_layerHeapId = heap;
 }
 
 }  // namespace

@@ -350,6 +350,13 @@ TEST_F(MenuController, RecordsReachTheirScreenOneInputAFrame) {
     const varo::CMenuLayerObject* list = screen->FindLayerInstance("list"_h, 0);
     ASSERT_NE(list, nullptr);
 
+    // The wheel over a layer reaches the screen and is its input of the frame, even with no list
+    // to scroll: the focus move queued behind it waits.
+    ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdMouseWheelDown, "list"_h, 0));
+    ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdFcsNext));
+    menus.UpdatePhase(0x2, 0.0f);
+    EXPECT_EQ(list->m_cursor, 0u);
+
     ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdFcsNext));
     ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdFcsBack));
     menus.UpdatePhase(0x2, 0.0f);
