@@ -462,6 +462,23 @@ TEST_F(StartupFrames, TheGpuTimerMarksEveryFrame) {
     EXPECT_EQ(GetOccluderPasses().ready, 1u);  // the passes have their geometry
 }
 
+// The frame timer's display switch: while it is on, each frame reads the timer after its present
+// (the reading measures the timer's frequency); off, the frames leave the last reading alone.
+TEST_F(StartupFrames, TheFrameLoopReadsTheGpuTimerWhileItsDisplayIsOn) {
+    ASSERT_NE(GetFrameGpuTimer(), nullptr);
+    EXPECT_FALSE(IsGpuTimerDisplayOn());  // off at start-up
+    Frames(2);
+    EXPECT_EQ(GetGpuTimerFrequency(), 0.0);  // nothing read it
+    SetGpuTimerDisplay(true);
+    Frames(4);
+    EXPECT_GT(GetGpuTimerFrequency(), 0.0);
+    EXPECT_GE(GetLastFrameGpuTime(), 0.0);
+    SetGpuTimerDisplay(false);
+    const double last = GetLastFrameGpuTime();
+    Frames(2);
+    EXPECT_EQ(GetLastFrameGpuTime(), last);
+}
+
 // Each frame's end draws the boards queued in it into the processor-side depth buffer from the
 // frame's camera, before the passes flip: a board over the whole view at depth 0.5 hides a box
 // behind it and not one in front of it, and the next frame, without boards, hides nothing.
