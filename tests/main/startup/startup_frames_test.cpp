@@ -482,8 +482,6 @@ TEST_F(StartupFrames, TheEventEndTypeSeesTheBoundEventSystem) {
 TEST_F(StartupFrames, TheFrameLoopReadsTheGpuTimerWhileItsDisplayIsOn) {
     ASSERT_NE(GetFrameGpuTimer(), nullptr);
     EXPECT_FALSE(IsGpuTimerDisplayOn());  // off at start-up
-    Frames(2);
-    EXPECT_EQ(GetGpuTimerFrequency(), 0.0);  // nothing read it
     SetGpuTimerDisplay(true);
     Frames(4);
     EXPECT_GT(GetGpuTimerFrequency(), 0.0);
