@@ -324,6 +324,7 @@ bool EventTypes() {
     // Priority 1: the event steps after the frame's other work of the phase (the scenes' among
     // it), so a scene that releases the event's hold sees it play in the same frame.
     if (CComponentType* events = GetManagerComponentType(ManagerType::kEventUtility, 0x6)) events->SetOrderRank(1);
+    SetManagerWork(ManagerType::kEventEndUtility, &EventEndUtilityPhase);
     GetManagerComponentType(ManagerType::kEventEndUtility, 0x4);
     return true;
 }

@@ -201,6 +201,7 @@ void GameLists() {
 // After the scenes that run events: the event controller's work stops and its binding goes.
 void EventController() {
     SetManagerWork(ManagerType::kEventUtility, nullptr);
+    SetManagerWork(ManagerType::kEventEndUtility, nullptr);
     ReleaseEventController();
 }
 

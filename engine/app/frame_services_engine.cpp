@@ -11,6 +11,7 @@
 #include "engine/foundation/display_mode_list.h"
 #include "engine/input/input_device_set.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/gpu_timer.h"
 #include "engine/render/window_unit.h"
 #include "engine/movie/active_video_decoder.h"
 #include "engine/sound/sound_manager.h"
@@ -113,6 +114,7 @@ void FinishAndPresentFrame(bool limiting) {
     if (unit == nullptr) return;
     unit->WaitFrame();
     PresentFrame(limiting ? 1u : 0u);
+    ReadFrameGpuTimer();
 }
 
 void CEngineFrameServices::DeviceFinishAndPresent(bool limiting) {

@@ -22,6 +22,8 @@ GpuTimerBlock* g_gpuTimerBlock = nullptr;
 plat::gfx::Query* g_gpuTimerDisjoint = nullptr;
 double g_gpuTimerFrequency = 0.0;
 bool g_gpuTimerBegan = false;
+bool g_gpuTimerDisplay = false;
+double g_lastFrameGpuTime = 0.0;
 
 // Reads a query's answer, asking again while it is not ready, at most the poll limit. kOk,
 // kNotReady (gave up) or the failure.
@@ -144,6 +146,23 @@ double GetGpuTimeMs(GPU_TIMER* timer) {
 
 double GetGpuTimeUs(GPU_TIMER* timer) {
     return GetGpuTime(timer) * 1000000.0;
+}
+
+void SetGpuTimerDisplay(bool on) {
+    g_gpuTimerDisplay = on;
+}
+
+bool IsGpuTimerDisplayOn() {
+    return g_gpuTimerDisplay;
+}
+
+void ReadFrameGpuTimer() {
+    if (!g_gpuTimerDisplay) return;
+    if (GPU_TIMER* timer = GetFrameGpuTimer()) g_lastFrameGpuTime = GetGpuTime(timer);
+}
+
+double GetLastFrameGpuTime() {
+    return g_lastFrameGpuTime;
 }
 
 }  // namespace varo

@@ -49,4 +49,14 @@ double GetGpuTimeMs(GPU_TIMER* timer);
 double GetGpuTimeUs(GPU_TIMER* timer);
 double GetGpuTimerFrequency();
 
+// The frame timer's display switch (off at start-up): while it is on, the frame loop reads the
+// frame timer after each present and keeps the reading for whoever shows it.
+void SetGpuTimerDisplay(bool on);
+bool IsGpuTimerDisplayOn();
+// The frame loop's read-out after the present: with the switch on and a frame timer, takes a
+// reading (GetGpuTime); otherwise nothing.
+void ReadFrameGpuTimer();
+// Seconds of the last reading taken by ReadFrameGpuTimer (0 before the first).
+double GetLastFrameGpuTime();
+
 }  // namespace varo

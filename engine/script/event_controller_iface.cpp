@@ -29,6 +29,10 @@ bool EventUtilityPhase(uint32_t phase, float frameTime) {
     return true;
 }
 
+bool EventEndUtilityPhase(uint32_t, float) {
+    return g_boundEventController != nullptr;
+}
+
 bool StartEvent(uint32_t eventId) {
     return g_boundEventController != nullptr && g_boundEventController->Start(eventId);
 }

@@ -48,6 +48,10 @@ IEventController* GetBoundEventController();
 // The "CEventUtility" type's phase work: phase 0x2 updates the bound controller with the type's
 // frame time at 60 frames per second, phase 0x4 runs its late update. Always true.
 bool EventUtilityPhase(uint32_t phase, float frameTime);
+// The "CEventEndUtility" type's work: whether the event system exists (a controller is bound).
+// No step of the controller is left for the end of the frame: its late update runs in the
+// "CEventUtility" type's phase 0x4.
+bool EventEndUtilityPhase(uint32_t phase, float frameTime);
 
 // The bound controller's operations; false (or nothing) while none is bound.
 bool StartEvent(uint32_t eventId);

@@ -11,6 +11,7 @@
 #include "engine/input/input_device_set.h"
 #include "engine/input/pad.h"
 #include "engine/object/system_global_param.h"
+#include "engine/pipeline/option_preset_param.h"
 #include "engine/pipeline/post_effect_global_param.h"
 #include "game/sound/game_sound_manager.h"
 
@@ -240,6 +241,11 @@ void CSystemSaveData::ApplyOptions(int32_t gameLanguage) const {
     display.isHdr = m_HDRMode;
     varo::SetFrameRateSettings({IsFrameLimited(), static_cast<uint8_t>(GetFrameInterval())});
     varo::SetAppDisplaySettings({m_TextureQuality, GetShadowSetting()});
+    // The renderer reads these: the model draw lists take the texture level's sampler override
+    // every frame, and the display upkeep resizes the shadow targets to this size (0 for an
+    // unknown level: the targets stay as they are).
+    display.textureFiltering = m_TextureQuality;
+    display.m_renderTargetGroupSize = varo::GetOptionShadowSize(varo::GetOptionPresetParam(), m_ShadowQuality);
     varo::ConfigurePadMenuButtons(varo::GetFirstPadArray(), gameLanguage, m_IsFlipEnterCancel);
     varo::SetPadVibrationEnabled(m_Vibration);
     varo::CPostEffectGlobalParam& render = varo::GetPostEffectGlobalParam();

@@ -40,6 +40,7 @@ TEST(EventControllerBinding, UnboundForwardersAnswerFalseAndReleaseOnlyClears) {
     ClearEventFlag();
     EndEvent();
     EXPECT_TRUE(EventUtilityPhase(0x2, 0.5f));
+    EXPECT_FALSE(EventEndUtilityPhase(0x4, 0.5f));  // no event system
     ReleaseEventController();
     EXPECT_EQ(GetBoundEventController(), nullptr);
 }
@@ -51,6 +52,7 @@ TEST(EventControllerBinding, BoundControllerIsSteppedForwardedAndTerminatedOnce)
     EXPECT_TRUE(EventUtilityPhase(0x2, 0.5f));
     EXPECT_TRUE(EventUtilityPhase(0x4, 0.25f));
     EXPECT_TRUE(EventUtilityPhase(0x1, 0.25f));  // no work in other phases
+    EXPECT_TRUE(EventEndUtilityPhase(0x4, 0.25f));
     EXPECT_TRUE(StartEvent(7));
     EXPECT_FALSE(StartEvent(0));
     EXPECT_TRUE(QueryEventState());

@@ -13,6 +13,7 @@
 #include "engine/app/app_main.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_device_set.h"
+#include "engine/object/system_global_param.h"
 #include "engine/pipeline/post_effect_global_param.h"
 #include "engine/save/save_controller_steam.h"
 #include "game/battle/battle_chara_data.h"
@@ -316,6 +317,9 @@ TEST_F(GameSaveFlow, TheSystemDataRoundTripsThroughItsSlot) {
     const varo::FrameRateSettings pacing = varo::GetFrameRateSettings();
     const varo::AppDisplaySettings display = varo::GetAppDisplaySettings();
     varo::SetAppDisplaySettings({0, 2});
+    varo::CSystemGlobalParam& options = varo::GetSystemGlobalParam();
+    const varo::CSystemGlobalParam optionsBefore = options;
+    options.m_renderTargetGroupSize = 2048;
     varo::CPostEffectGlobalParam& render = varo::ResetRenderSettings();
     render.aaType = 2;
     ASSERT_TRUE(RequestLoadSystemData(control, true));
@@ -328,6 +332,8 @@ TEST_F(GameSaveFlow, TheSystemDataRoundTripsThroughItsSlot) {
     EXPECT_EQ(varo::GetFrameRateSettings().interval, 2);
     EXPECT_EQ(varo::GetAppDisplaySettings().textureQuality, 2);
     EXPECT_EQ(varo::GetAppDisplaySettings().shadowSetting, 0);
+    EXPECT_EQ(options.textureFiltering, 2);
+    EXPECT_EQ(options.m_renderTargetGroupSize, 0);  // an unknown level leaves the shadow targets be
     EXPECT_EQ(render.settingBloom, 0);
     EXPECT_EQ(render.qualitySSAO, 2);
     EXPECT_EQ(render.aaType, 2);
@@ -335,6 +341,7 @@ TEST_F(GameSaveFlow, TheSystemDataRoundTripsThroughItsSlot) {
     varo::SetPadVibrationEnabled(true);
     varo::SetFrameRateSettings(pacing);
     varo::SetAppDisplaySettings(display);
+    options = optionsBefore;
     varo::ResetRenderSettings();
 }
 

@@ -48,6 +48,7 @@
 #include "engine/movie/cri_sofdec_decoder.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
+#include "engine/object/manager_types.h"
 #include "engine/object/global_param.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
@@ -460,6 +461,35 @@ TEST_F(StartupFrames, TheGpuTimerMarksEveryFrame) {
     unit->FinishKickedDraws();
     EXPECT_EQ(timer->beginIndex, (before + 1) % kGpuTimerRingSize);
     EXPECT_EQ(GetOccluderPasses().ready, 1u);  // the passes have their geometry
+}
+
+// The start-up binds the event system, so the "CEventEndUtility" type answers that it exists and
+// its phase goes on past the hook.
+TEST_F(StartupFrames, TheEventEndTypeSeesTheBoundEventSystem) {
+    ASSERT_NE(GetBoundEventController(), nullptr);
+    CComponentType* type = GetManagerComponentType(ManagerType::kEventEndUtility, 0x4);
+    ASSERT_NE(type, nullptr);
+    static bool s_passed;
+    s_passed = false;
+    type->SetPostUpdate([](CComponentType*, uint32_t) { s_passed = true; });
+    type->UpdatePhase(0x4);
+    type->SetPostUpdate(nullptr);
+    EXPECT_TRUE(s_passed);
+}
+
+// The frame timer's display switch: while it is on, each frame reads the timer after its present
+// (the reading measures the timer's frequency); off, the frames leave the last reading alone.
+TEST_F(StartupFrames, TheFrameLoopReadsTheGpuTimerWhileItsDisplayIsOn) {
+    ASSERT_NE(GetFrameGpuTimer(), nullptr);
+    EXPECT_FALSE(IsGpuTimerDisplayOn());  // off at start-up
+    SetGpuTimerDisplay(true);
+    Frames(4);
+    EXPECT_GT(GetGpuTimerFrequency(), 0.0);
+    EXPECT_GE(GetLastFrameGpuTime(), 0.0);
+    SetGpuTimerDisplay(false);
+    const double last = GetLastFrameGpuTime();
+    Frames(2);
+    EXPECT_EQ(GetLastFrameGpuTime(), last);
 }
 
 // Each frame's end draws the boards queued in it into the processor-side depth buffer from the

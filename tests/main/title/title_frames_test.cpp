@@ -10,6 +10,8 @@
 
 #include "engine/app/app_main.h"
 #include "engine/app/frame_loop.h"
+#include "engine/object/system_global_param.h"
+#include "engine/render/render_target.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_setting.h"
 #include "engine/file/res_list.h"
@@ -40,6 +42,7 @@
 #include "engine/script/common_module_lua.h"
 #include "engine/script/res_script_kinds.h"
 #include "engine/script/sequence_runner.h"
+#include "game/app/display_targets.h"
 #include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
@@ -149,7 +152,7 @@ TEST_F(TitleFrames, TheFramesRunASaveAndALoadThroughTheStore) {
 }
 
 // The installation's options, saved and read back through the frames, set the application's
-// display settings the renderer reads.
+// display settings the renderer reads: the texture level's filtering and the shadow targets' size.
 TEST_F(TitleFrames, ALoadedSystemFileSetsTheDisplaySettings) {
     vesk::GameSaveControl& control = vesk::GetGameSaveControl();
     for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
@@ -157,17 +160,33 @@ TEST_F(TitleFrames, ALoadedSystemFileSetsTheDisplaySettings) {
     vesk::CSystemSaveData& system = vesk::GetGameDataContainer()->systemSaveData;
     const vesk::CSystemSaveData before = system;
     const AppDisplaySettings display = GetAppDisplaySettings();
+    CSystemGlobalParam& options = GetSystemGlobalParam();
+    const CSystemGlobalParam optionsBefore = options;
+    vesk::IDisplayTargetHost* host = vesk::GetDisplayTargetHost();
+    ASSERT_NE(host, nullptr);
+    const uint16_t shadowBefore = host->GetTarget(kRT_Shadow).width;
     system.m_TextureQuality = 0;
-    system.m_ShadowQuality = 2;
+    system.m_ShadowQuality = 0;
     ASSERT_TRUE(vesk::SaveSystemData(control));
     for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
-    SetAppDisplaySettings({2, 0});
+    SetAppDisplaySettings({2, 2});
+    options.textureFiltering = 2;
     system.m_TextureQuality = 1;
     ASSERT_TRUE(vesk::RequestLoadSystemData(control, false));
     for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    Frames(1);
     EXPECT_EQ(system.m_TextureQuality, 0);
     EXPECT_EQ(GetAppDisplaySettings().textureQuality, 0);
-    EXPECT_EQ(GetAppDisplaySettings().shadowSetting, 2);
+    EXPECT_EQ(GetAppDisplaySettings().shadowSetting, 0);
+    EXPECT_EQ(options.textureFiltering, 0);
+    EXPECT_EQ(options.m_renderTargetGroupSize, 1024);
+    for (uint32_t i = kRT_Shadow; i <= 17; ++i) EXPECT_EQ(host->GetTarget(i).width, 1024) << i;
+
+    // The program's targets go back to their size before the shared options do.
+    options.m_renderTargetGroupSize = shadowBefore;
+    Frames(1);
+    EXPECT_EQ(host->GetTarget(kRT_Shadow).width, shadowBefore);
+    options = optionsBefore;
     system = before;
     SetAppDisplaySettings(display);
 }
