@@ -57,22 +57,6 @@ float GimmickTurnStep(float change, float limit) {
     return std::fabs(change) > limit ? std::copysign(limit, change) : change;
 }
 
-// What a gimmick's callback is told of the entry it met: gimmick entries carry their map
-// object, every other owner its own handle.
-ArmyContactEntry GimmickContactOf(CArmyBattleData& data, const COL_INFO& other) {
-    ArmyContactEntry entry;
-    entry.owner = other.ownerId;
-    entry.kindMask = other.group;
-    entry.flags = other.flags[0];
-    entry.partIndex = static_cast<uint8_t>(other.userWords[0] & 0xFFu);
-    if ((other.group & kArmyColOwnerGimmick) != 0) {
-        entry.owner = 0;
-        for (const ARMY_BTL_GIMMICK& g : data.gimmicks.records)
-            if (g.handle != 0 && g.mapObject == other.ownerId) entry.owner = g.handle;
-    }
-    return entry;
-}
-
 const ARMY_BTL_GIMMICK* GimmickOfEntry(const COL_INFO& entry) {
     return static_cast<const ARMY_BTL_GIMMICK*>(entry.user);
 }
@@ -83,14 +67,14 @@ void GimmickShapeHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT* result) {
     if (data == nullptr || g == nullptr || other == nullptr || g->handle == 0) return;
     const varo::TVector3 normal = result != nullptr ? varo::TVector3(result->f[8], result->f[9], result->f[10])
                                                     : varo::TVector3();
-    GimmickContactCallback(*data, g->handle, GimmickContactOf(*data, *other), normal);
+    GimmickContactCallback(*data, g->handle, ArmyContactOfColEntry(*data, *other), normal);
 }
 
 void GimmickSearchHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT*) {
     CArmyBattleData* data = GetArmyBattleManager().m_pData;
     const ARMY_BTL_GIMMICK* g = entry != nullptr ? GimmickOfEntry(*entry) : nullptr;
     if (data == nullptr || g == nullptr || other == nullptr || g->handle == 0) return;
-    GimmickTargetCallback(*data, g->handle, GimmickContactOf(*data, *other));
+    GimmickTargetCallback(*data, g->handle, ArmyContactOfColEntry(*data, *other));
 }
 
 // A model with more army hit parts than a gimmick registers is named once.
@@ -334,6 +318,20 @@ void UpdateGimmickHitCollision(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
         RemoveArmyColShapes(data, g.searchKeys);
         g.searchKeys = ArmyHitKeySet{};
     }
+}
+
+ArmyContactEntry ArmyContactOfColEntry(CArmyBattleData& data, const COL_INFO& other) {
+    ArmyContactEntry entry;
+    entry.owner = other.ownerId;
+    entry.kindMask = other.group;
+    entry.flags = other.flags[0];
+    entry.partIndex = static_cast<uint8_t>(other.userWords[0] & 0xFFu);
+    if ((other.group & kArmyColOwnerGimmick) != 0) {
+        entry.owner = 0;
+        for (const ARMY_BTL_GIMMICK& g : data.gimmicks.records)
+            if (g.handle != 0 && g.mapObject == other.ownerId) entry.owner = g.handle;
+    }
+    return entry;
 }
 
 }  // namespace vesk

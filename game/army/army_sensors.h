@@ -12,6 +12,7 @@ namespace vesk {
 
 struct CArmyBattleData;
 struct ARMY_BTL_UNIT;
+struct COL_INFO;
 
 // Kind masks of a collision entry's owner.
 inline constexpr uint32_t kArmyColOwnerSoldier = 0x87;
@@ -28,6 +29,11 @@ struct ArmyContactEntry {
     uint8_t partIndex = 0;  // 0-7
     uint8_t done = 0;
 };
+
+// What a contact callback is told of a collision entry it met: gimmick entries carry their map
+// object, which becomes the gimmick's handle (0 when no gimmick has it); every other owner its
+// own handle.
+ArmyContactEntry ArmyContactOfColEntry(CArmyBattleData& data, const COL_INFO& other);
 
 // A unit's engagement sensor touched `other`: the contact refreshes the unit's reset timer and,
 // once the unit may change its target, offers the soldier it touched as a new target.
