@@ -1,6 +1,8 @@
 // The army battle's command objects (see army_cmd_objs.h).
 #include "game/army/army_cmd_objs.h"
 
+#include <cmath>
+
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
@@ -13,6 +15,7 @@
 #include "game/army/army_hit_results.h"
 #include "game/army/army_sensors.h"
 #include "game/army/army_units.h"
+#include "game/chara/army_hit_cmd_obj.h"
 #include "game/collision/col_info.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/data_groups.h"
@@ -154,6 +157,25 @@ uint32_t SpawnArmyHitCmd(CArmyBattleData& data, uint32_t handle) {
     info.position = shot.position;
     info.aimPoint = shot.position;
     info.yaw = shot.yaw;
+    info.lifeExtra = ArmyCmdDef::ExecDelay(*hit);
+    return CreateArmyCmdObj(data, nullptr, info);
+}
+
+uint32_t SpawnArmyHitCmdFromEffect(CArmyBattleData& data, const CArmyHitCmdObj& node) {
+    const ARMY_CMD_OBJ* shot = FindLiveArmyCmdObj(data.cmdObjs, node.m_commandId);
+    const ArmyCmdRecord* hit = shot != nullptr && shot->def != nullptr ? shot->def->linkedCmd : nullptr;
+    if (hit == nullptr) return 0;
+    const varo::TVector4& q = node.m_rotation;
+    ARMY_CMD_OBJ_CREATE_INFO info;
+    info.cmdId = hit->cmdId;
+    info.def = hit;
+    info.value = ArmyCmdDef::DefaultValue(*hit);
+    info.source = shot->source;
+    info.target = shot->target;
+    info.position = node.m_vector;
+    info.aimPoint = node.m_vector;
+    // The heading of the node's rotation about the vertical axis.
+    info.yaw = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
     info.lifeExtra = ArmyCmdDef::ExecDelay(*hit);
     return CreateArmyCmdObj(data, nullptr, info);
 }

@@ -15,6 +15,7 @@ namespace vesk {
 
 struct ArmyCmdRecord;
 struct ArmyContactEntry;
+class CArmyHitCmdObj;
 struct CArmyBattleData;
 struct COL_HIT_RESULT;
 struct COL_INFO;
@@ -74,6 +75,9 @@ uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY
 // default and its hits held back by the hit command's execute delay. Its handle; 0 for a stale
 // handle, a record that links no hit command or a full table.
 uint32_t SpawnArmyHitCmd(CArmyBattleData& data, uint32_t handle);
+// The same follow-up hit for the command object an effect's hit names: the node's command id
+// is the object's handle, its vector the hit point (position and aim) and its rotation the yaw.
+uint32_t SpawnArmyHitCmdFromEffect(CArmyBattleData& data, const CArmyHitCmdObj& node);
 // While the block runs: every live object with `hitPending` spawns its follow-up hit, and the
 // flag is cleared. The battle's step calls it each frame before the command objects move.
 void FlushArmyCmdObjHits(CArmyBattleData& data);

@@ -4,7 +4,8 @@
 // lock, child commands and the placement offset; the command object a fired command leaves, its
 // hits once per interval through the hit-result list into damage, the side filter, the merge of
 // one object's hits on a unit, heals, the shield's guard, the danger announcement, the defeat
-// voice and the special gauge; on the source's army character, a skipped prepare ending its
+// voice and the special gauge; contact hits of an object's shape on soldiers, parts, giants and
+// gimmicks, and its follow-up hits (due, at contact, from an effect); on the source's army character, a skipped prepare ending its
 // action before the queued one, a prepare action that ended by itself leaving the queued one
 // whole, and the normal attack raising the unit's request A.
 #include "game/army/army_cmds.h"
@@ -28,6 +29,7 @@
 #include "game/army/army_hit_results.h"
 #include "game/army/army_sensors.h"
 #include "game/battle/command_hooks.h"
+#include "game/chara/army_hit_cmd_obj.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_action_player.h"
 #include "game/data/army_cmd_data.h"
@@ -610,8 +612,8 @@ TEST_F(ArmyCmdTest, ACommandObjectsShapeTouchingBodiesGivesHitResultsAndEndsSing
 }
 
 // A follow-up hit marked due is spawned by the battle's next frame, once, and only while the
-// battle runs.
-TEST_F(ArmyCmdTest, APendingFollowUpHitIsSpawnedByTheNextRunningFrame) {
+// battle runs; one named by an effect's hit is spawned where the effect hit.
+TEST_F(ArmyCmdTest, PendingAndEffectNamedFollowUpHitsAreSpawned) {
     ArmyCmdRecord hit{};
     hit.cmdId = "cmd_magic_hit"_h;
     hit.values.v31 = 1.0f;
@@ -635,6 +637,21 @@ TEST_F(ArmyCmdTest, APendingFollowUpHitIsSpawnedByTheNextRunningFrame) {
     UpdateArmyBattleManager(kCmdDt);
     EXPECT_EQ(followUps(), 1u);
     EXPECT_EQ(data->cmdObjs.objs[shot & 0xFFFFu].hitPending, 0);
+
+    // An effect's hit names the shot: the follow-up stands at the effect's hit point, turned by
+    // its rotation (a quarter turn about the vertical axis); a stale handle spawns nothing.
+    CArmyHitCmdObj node;
+    node.m_commandId = shot;
+    node.m_vector = varo::TVector3(3.0f, 0.0f, 8.0f);
+    node.m_rotation = varo::TVector4(0.0f, std::sin(0.785398f), 0.0f, std::cos(0.785398f));
+    const uint32_t made = SpawnArmyHitCmdFromEffect(*data, node);
+    ASSERT_NE(made, 0u);
+    const ARMY_CMD_OBJ& placed = data->cmdObjs.objs[made & 0xFFFFu];
+    EXPECT_EQ(placed.def, &hit);
+    EXPECT_FLOAT_EQ(placed.position.z, 8.0f);
+    EXPECT_NEAR(placed.yaw, 1.570796f, 1e-4f);
+    node.m_commandId = shot + 0x10000u;
+    EXPECT_EQ(SpawnArmyHitCmdFromEffect(*data, node), 0u);
 }
 
 TEST_F(ArmyCmdTest, AnAllyCrossingIntoDangerIsAnnouncedOnceAndAFallenEnemyLeaderEarnsAVoice) {
