@@ -5,9 +5,10 @@
 // hits once per interval through the hit-result list into damage, the side filter, the merge of
 // one object's hits on a unit, heals, the shield's guard, the danger announcement, the defeat
 // voice and the special gauge; contact hits of an object's shape on soldiers, parts, giants and
-// gimmicks, and its follow-up hits (due, at contact, from an effect); on the source's army character, a skipped prepare ending its
-// action before the queued one, a prepare action that ended by itself leaving the queued one
-// whole, and the normal attack raising the unit's request A.
+// gimmicks, and its follow-up hits (due, at contact, from an effect); on the source's army
+// character, a skipped prepare ending its action before the queued one, a prepare action that
+// ended by itself leaving the queued one whole, and the normal attack raising the unit's
+// request A.
 #include "game/army/army_cmds.h"
 
 #include <gtest/gtest.h>
