@@ -91,10 +91,16 @@ void DirectHits(CArmyBattleData& data, const ARMY_CMD_OBJ& obj) {
 
 
 ARMY_CMD_OBJ* FindLiveArmyCmdObj(ArmyCmdObjBlock& block, uint32_t handle) {
-    const uint32_t slot = ArmySlotHandle{handle}.Slot();
-    if (handle == 0 || slot >= kArmyCmdObjSlots) return nullptr;
-    ARMY_CMD_OBJ& obj = block.objs[slot];
-    return obj.handle == handle && obj.state == 1 ? &obj : nullptr;
+    ARMY_CMD_OBJ* obj = FindArmyCmdObj(block, handle);
+    return obj != nullptr && obj->state == 1 ? obj : nullptr;
+}
+
+// A source that may fire: a soldier of a unit, or a gimmick that stands.
+bool ArmyCmdObjSourceResolves(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& source) {
+    if (source.kind == kArmyActorSoldier) return SoldierUnit(data, source.handle) != nullptr;
+    if (source.kind != kArmyActorGimmick) return false;
+    const ARMY_BTL_GIMMICK* gimmick = GetArmyGimmick(data.gimmicks, source.handle);
+    return gimmick != nullptr && gimmick->destroyed == 0;
 }
 
 // The troop's member units a group-wide hit reaches: all four of a kind-2 troop, else the first.
@@ -111,8 +117,7 @@ void PushGroupWideHits(CArmyBattleData& data, const ARMY_CMD_OBJ& obj, const ARM
 
 uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY_CMD_OBJ_CREATE_INFO& info) {
     if (outHandle != nullptr) *outHandle = 0;
-    // Gimmick sources come with the gimmick table; until then only a soldier of a unit fires.
-    if (info.source.kind != kArmyActorSoldier || SoldierUnit(data, info.source.handle) == nullptr) return 0;
+    if (!ArmyCmdObjSourceResolves(data, info.source)) return 0;
     ArmyCmdObjBlock& block = data.cmdObjs;
     uint32_t slot = 0;
     while (slot < kArmyCmdObjSlots && block.objs[slot].handle != 0) ++slot;
@@ -261,6 +266,12 @@ void OnArmyCmdObjHit(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT* contact) {
     const varo::TVector3 point = contact != nullptr ? varo::TVector3(contact->f[4], contact->f[5], contact->f[6])
                                                     : varo::TVector3();
     OnArmyCmdObjContact(*data, own->ownerId, ArmyContactOfColEntry(*data, *other), contact != nullptr ? &point : nullptr);
+}
+
+ARMY_CMD_OBJ* FindArmyCmdObj(ArmyCmdObjBlock& block, uint32_t handle) {
+    const uint32_t slot = ArmySlotHandle{handle}.Slot();
+    if (handle == 0 || slot >= kArmyCmdObjSlots) return nullptr;
+    return block.objs[slot].handle == handle ? &block.objs[slot] : nullptr;
 }
 
 ARMY_CMD_OBJ* FindArmyCmdObjByOwner(ArmyCmdObjBlock& block, uint32_t ownerId) {

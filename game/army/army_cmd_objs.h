@@ -67,8 +67,8 @@ struct ARMY_CMD_OBJ_CREATE_INFO {
     uint32_t ownerId = 0;
 };
 
-// A new object; its handle (also to `outHandle`), or 0 when the source is no soldier of a unit,
-// the table is full or the record is unknown.
+// A new object; its handle (also to `outHandle`), or 0 when the source is neither a soldier of a
+// unit nor a gimmick that stands, the table is full or the record is unknown.
 uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY_CMD_OBJ_CREATE_INFO& info);
 // The follow-up hit of a live object's shot where it lands: an object of the hit command its
 // record links, with the shot's source, target, place and yaw, its value the hit command's
@@ -90,6 +90,8 @@ void OnArmyCmdObjContact(CArmyBattleData& data, uint32_t objHandle, const ArmyCo
 // The collision callback of every command object's hit shape: `own` carries the object's handle
 // as its owner id; the contact point comes from the pair test's result.
 void OnArmyCmdObjHit(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT* contact);
+// The record of `handle` (in any state), or null for 0, a stale handle or a free slot.
+ARMY_CMD_OBJ* FindArmyCmdObj(ArmyCmdObjBlock& block, uint32_t handle);
 // The first live object created with `ownerId` (not 0), or null.
 ARMY_CMD_OBJ* FindArmyCmdObjByOwner(ArmyCmdObjBlock& block, uint32_t ownerId);
 // The frame: hits and ageing while the block runs and dt is not 0; removal of ended objects.

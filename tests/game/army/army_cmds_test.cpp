@@ -493,8 +493,9 @@ TEST_F(ArmyCmdTest, TheArmyBulletCallbackStartsTheShotsLinkedHitCommandWhereTheS
 // A command object's hit shape touching bodies: a plain soldier gives its unit with the soldier as
 // the body hit, at the contact point; a special soldier itself with its part; a part index of 8 or
 // more, a downed part, a giant whose troop still has units and a paused battle give nothing; a
-// group-wide command hits each member unit of the troop; a gimmick is hit, but not by its own shot; a single-hit object ends at its first
-// body while one with an interval lives on, and a kept cannon shot spawns its follow-up at once.
+// group-wide command hits each member unit of the troop; a gimmick is hit, but not by its own shot
+// (which it fires while it stands); a single-hit object ends at its first body while one with an
+// interval lives on, and a kept cannon shot spawns its follow-up at once.
 TEST_F(ArmyCmdTest, ACommandObjectsShapeTouchingBodiesGivesHitResultsAndEndsSingleHits) {
     data->run.hitResults = 1;
     ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
@@ -590,9 +591,14 @@ TEST_F(ArmyCmdTest, ACommandObjectsShapeTouchingBodiesGivesHitResultsAndEndsSing
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].target.kind, kArmyActorGimmick);
     EXPECT_EQ(got[0].target.objHandle, 0x4242u);
-    data->cmdObjs.objs[shot & 0xFFFFu].source = ARMY_CMD_ACTOR_REF{gate.handle, 0, kArmyActorGimmick, 8};
-    OnArmyCmdObjContact(*data, shot, gateBody, nullptr);
+    ARMY_CMD_OBJ_CREATE_INFO gateShot = info;
+    gateShot.source = ARMY_CMD_ACTOR_REF{gate.handle, 0, kArmyActorGimmick, 8};
+    const uint32_t own = CreateArmyCmdObj(*data, nullptr, gateShot);
+    ASSERT_NE(own, 0u);
+    OnArmyCmdObjContact(*data, own, gateBody, nullptr);
     EXPECT_TRUE(results().empty());
+    gate.destroyed = 1;  // a fallen gimmick fires nothing
+    EXPECT_EQ(CreateArmyCmdObj(*data, nullptr, gateShot), 0u);
 
     // A kept cannon shot with a visual spawns its linked hit at the first contact and lives on.
     ArmyCmdRecord hit{};
