@@ -713,6 +713,7 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
     StepPlayerCommand(data, dt, data.playerCmd);
     if (data.m_paused == 0) {
         data.cmdObjs.running = data.m_battleRunning;
+        FlushArmyCmdObjHits(data);  // follow-up hits due from the last frame start before anything moves
         RunArmyAiFrame(data.ai, dt, data.playerCmd);  // steps the command objects too
         UpdateArmyCmds(data, dt);
         UpdateArmyStatuses(data, dt);

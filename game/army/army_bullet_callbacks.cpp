@@ -24,7 +24,7 @@ bool CallbackArmyBtlCommandCreate(varo::CObject* bullet, varo::ParamValue** args
     if (a == nullptr || args[0]->m_count < 3) return false;
     const uint32_t shot = static_cast<uint32_t>(a[2].GetInt());
     if (shot == 0) return false;
-    if (CArmyBattleData* data = GetArmyBattleManager().m_pData) CreateArmyCmdMagicHit(*data, shot);
+    if (CArmyBattleData* data = GetArmyBattleManager().m_pData) SpawnArmyHitCmd(*data, shot);
     return true;
 }
 

@@ -14,7 +14,11 @@
 namespace vesk {
 
 struct ArmyCmdRecord;
+struct ArmyContactEntry;
+class CArmyHitCmdObj;
 struct CArmyBattleData;
+struct COL_HIT_RESULT;
+struct COL_INFO;
 
 inline constexpr uint32_t kArmyCmdObjSlots = 256;
 
@@ -37,6 +41,10 @@ struct ARMY_CMD_OBJ {
     uint8_t hitEnabled = 0;
     uint8_t hitsOff = 0;
     uint8_t keep = 0;  // the owner keeps the object this frame
+    uint32_t visual = 0;  // search handle of the object that carries it (0: none)
+    uint32_t laserEffect = 0;
+    uint8_t isCarrierMain = 0;  // a carrier's main part stops hitting instead of ending
+    uint8_t hitPending = 0;  // a follow-up hit is due (spawned before the next command update)
 };
 
 struct ArmyCmdObjBlock {
@@ -59,14 +67,31 @@ struct ARMY_CMD_OBJ_CREATE_INFO {
     uint32_t ownerId = 0;
 };
 
-// A new object; its handle (also to `outHandle`), or 0 when the source is no soldier of a unit,
-// the table is full or the record is unknown.
+// A new object; its handle (also to `outHandle`), or 0 when the source is neither a soldier of a
+// unit nor a gimmick that stands, the table is full or the record is unknown.
 uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY_CMD_OBJ_CREATE_INFO& info);
 // The follow-up hit of a live object's shot where it lands: an object of the hit command its
 // record links, with the shot's source, target, place and yaw, its value the hit command's
 // default and its hits held back by the hit command's execute delay. Its handle; 0 for a stale
 // handle, a record that links no hit command or a full table.
-uint32_t CreateArmyCmdMagicHit(CArmyBattleData& data, uint32_t handle);
+uint32_t SpawnArmyHitCmd(CArmyBattleData& data, uint32_t handle);
+// The same follow-up hit for the command object an effect's hit names: the node's command id
+// is the object's handle, its vector the hit point (position and aim) and its rotation the yaw.
+uint32_t SpawnArmyHitCmdFromEffect(CArmyBattleData& data, const CArmyHitCmdObj& node);
+// While the block runs: every live object with `hitPending` spawns its follow-up hit, and the
+// flag is cleared. The battle's step calls it each frame before the command objects move.
+void FlushArmyCmdObjHits(CArmyBattleData& data);
+// What a command object's hit shape touched: `other` a soldier's body (kind mask 0x87, part
+// shapes with flag bit 0) or a gimmick's (0x60); `contact` the contact point, null when the
+// collision reported none (the object's position serves). Pushes the hit results, tells the
+// object's visual "OnHit" and ends a single-hit object. Nothing while the battle is paused.
+void OnArmyCmdObjContact(CArmyBattleData& data, uint32_t objHandle, const ArmyContactEntry& other,
+                         const varo::TVector3* contact);
+// The collision callback of every command object's hit shape: `own` carries the object's handle
+// as its owner id; the contact point comes from the pair test's result.
+void OnArmyCmdObjHit(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT* contact);
+// The record of `handle` (in any state), or null for 0, a stale handle or a free slot.
+ARMY_CMD_OBJ* FindArmyCmdObj(ArmyCmdObjBlock& block, uint32_t handle);
 // The first live object created with `ownerId` (not 0), or null.
 ARMY_CMD_OBJ* FindArmyCmdObjByOwner(ArmyCmdObjBlock& block, uint32_t ownerId);
 // The frame: hits and ageing while the block runs and dt is not 0; removal of ended objects.

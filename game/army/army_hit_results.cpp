@@ -162,6 +162,7 @@ uint32_t AddArmyHitResult(CArmyBattleData& data, const ARMY_HIT_REPORT& report) 
     entry->position[1] = report.position.y;
     entry->position[2] = report.position.z;
     entry->distSq = distSq;
+    entry->touchFlag = report.touchFlag;
     return key;
 }
 

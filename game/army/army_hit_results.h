@@ -29,6 +29,7 @@ struct ARMY_HIT_REPORT {
     const ArmyCmdRecord* cmdRecord = nullptr;
     float power = 0.0f;
     varo::TVector3 position;
+    uint8_t touchFlag = 0;
 };
 
 // The report's result in the list; its key, or 0 when it was filtered out, merged into an

@@ -71,6 +71,7 @@ struct ARMY_BTL_HIT_RESULT_INFO {
     float position[3] = {};
     float distSq = -1.0f;  // -1: not measured
     uint8_t byte0 = 0;
+    uint8_t touchFlag = 0;  // bit 0 of the touched shape's flags
     static constexpr auto kListKey = &ARMY_BTL_HIT_RESULT_INFO::key;
 };
 

@@ -259,6 +259,9 @@ struct ARMY_BTL_SOLDIER {
     uint8_t blockKind = 0;
     uint32_t blockGimmick = 0;
     uint8_t blockedAgain = 0;
+    // A giant is hit as itself (by part) once its troop has no member units left.
+    uint8_t giant = 0;
+    uint8_t partsDown = 0;  // bit n: hit part n is down, and its shape takes no hits
 };
 
 // A player unit that left the field, kept so it can come back as it was.

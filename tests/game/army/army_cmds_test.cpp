@@ -4,9 +4,11 @@
 // lock, child commands and the placement offset; the command object a fired command leaves, its
 // hits once per interval through the hit-result list into damage, the side filter, the merge of
 // one object's hits on a unit, heals, the shield's guard, the danger announcement, the defeat
-// voice and the special gauge; on the source's army character, a skipped prepare ending its
-// action before the queued one, a prepare action that ended by itself leaving the queued one
-// whole, and the normal attack raising the unit's request A.
+// voice and the special gauge; contact hits of an object's shape on soldiers, parts, giants and
+// gimmicks, and its follow-up hits (due, at contact, from an effect); on the source's army
+// character, a skipped prepare ending its action before the queued one, a prepare action that
+// ended by itself leaving the queued one whole, and the normal attack raising the unit's
+// request A.
 #include "game/army/army_cmds.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +25,12 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_cmd_objs.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_hit_results.h"
+#include "game/army/army_sensors.h"
 #include "game/battle/command_hooks.h"
+#include "game/chara/army_hit_cmd_obj.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_action_player.h"
 #include "game/data/army_cmd_data.h"
@@ -483,6 +488,177 @@ TEST_F(ArmyCmdTest, TheArmyBulletCallbackStartsTheShotsLinkedHitCommandWhereTheS
     EXPECT_TRUE(call(shot, 3));  // nothing linked
     EXPECT_EQ(count(), 2u);
     EXPECT_TRUE(callback(nullptr, nullptr, 0));
+}
+
+// A command object's hit shape touching bodies: a plain soldier gives its unit with the soldier as
+// the body hit, at the contact point; a special soldier itself with its part; a part index of 8 or
+// more, a downed part, a giant whose troop still has units and a paused battle give nothing; a
+// group-wide command hits each member unit of the troop; a gimmick is hit, but not by its own shot
+// (which it fires while it stands); a single-hit object ends at its first body while one with an
+// interval lives on, and a kept cannon shot spawns its follow-up at once.
+TEST_F(ArmyCmdTest, ACommandObjectsShapeTouchingBodiesGivesHitResultsAndEndsSingleHits) {
+    data->run.hitResults = 1;
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    ARMY_BTL_SOLDIER& touched = data->unitTable.soldiers[AddSoldier(5, 11) & 0xFFFFu];
+    touched.unit = enemy.handle;
+    enemy.group = AddArmyGroup(*data, 78, {}, 0.0f);
+    record.values.v31 = 5.0f;
+    ARMY_CMD_OBJ_CREATE_INFO info;
+    info.def = &record;
+    info.source = source;
+    info.position = varo::TVector3(1.0f, 2.0f, 3.0f);
+    auto spawn = [&] { return CreateArmyCmdObj(*data, nullptr, info); };
+    auto body = [&](uint32_t flags, uint8_t part) {
+        ArmyContactEntry e;
+        e.owner = touched.handle;
+        e.kindMask = kArmyColOwnerSoldier;
+        e.flags = flags;
+        e.partIndex = part;
+        return e;
+    };
+    auto results = [&] {
+        std::vector<ARMY_BTL_HIT_RESULT_INFO> out(data->hitResults.list.begin(), data->hitResults.list.end());
+        for (const ARMY_BTL_HIT_RESULT_INFO& r : out) data->hitResults.list.RemoveByKey(r.key);
+        return out;
+    };
+    const varo::TVector3 contact(7.0f, 0.5f, -1.0f);
+
+    uint32_t shot = spawn();
+    OnArmyCmdObjContact(*data, shot, body(0, 0), &contact);
+    std::vector<ARMY_BTL_HIT_RESULT_INFO> got = results();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].target.kind, kArmyActorUnit);
+    EXPECT_EQ(got[0].target.handle, enemy.handle);
+    EXPECT_EQ(got[0].target.objHandle, data->charas[11].objHandle);
+    EXPECT_EQ(got[0].bodySoldier, touched.handle);
+    EXPECT_EQ(got[0].hitId, shot);
+    EXPECT_FLOAT_EQ(got[0].position[0], 7.0f);
+    EXPECT_EQ(data->cmdObjs.objs[shot & 0xFFFFu].state, 2u);  // no interval: one body and it ends
+    UpdateArmyCmdObjs(*data, 0.0f);
+    OnArmyCmdObjContact(*data, shot, body(0, 0), &contact);  // an ended object hits nothing
+    EXPECT_TRUE(results().empty());
+
+    // A special soldier by its part shape, without a contact point: the object's place.
+    record.values.v32 = 0.5f;
+    touched.flags = 0x08;
+    shot = spawn();
+    OnArmyCmdObjContact(*data, shot, body(kArmyColEntryPart, 3), nullptr);
+    got = results();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].target.kind, kArmyActorSoldier);
+    EXPECT_EQ(got[0].target.part, 3u);
+    EXPECT_EQ(got[0].touchFlag, 1);
+    EXPECT_FLOAT_EQ(got[0].position[2], 3.0f);
+    EXPECT_EQ(data->cmdObjs.objs[shot & 0xFFFFu].state, 1u);  // with an interval it lives on
+
+    // Touches that give nothing.
+    touched.partsDown = 1u << 2;
+    OnArmyCmdObjContact(*data, shot, body(kArmyColEntryPart, 8), nullptr);
+    OnArmyCmdObjContact(*data, shot, body(kArmyColEntryPart, 2), nullptr);
+    touched.giant = 1;
+    GetArmyTroop(*data, enemy.group)->memberCount = 1;
+    OnArmyCmdObjContact(*data, shot, body(0, 0), nullptr);
+    touched.giant = 0;
+    data->m_paused = 1;
+    OnArmyCmdObjContact(*data, shot, body(0, 0), nullptr);
+    data->m_paused = 0;
+    EXPECT_TRUE(results().empty());
+
+    // Group-wide: each member unit of a kind-2 troop, part 8, at the origin.
+    ARMY_BTL_GROUP& troop = *GetArmyTroop(*data, enemy.group);
+    troop.kind = 2;
+    troop.members[0] = enemy.handle;
+    troop.members[1] = MakeEnemyUnit(*data, 3).handle;
+    record.values.v8 = 6;
+    OnArmyCmdObjContact(*data, shot, body(0, 0), &contact);
+    got = results();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].target.handle, troop.members[1]);
+    EXPECT_EQ(got[1].target.part, 8u);
+    EXPECT_FLOAT_EQ(got[1].position[0], 0.0f);
+    record.values.v8 = 0;
+
+    // A gimmick's body gives the gimmick with its map object, except to its own shot.
+    ARMY_BTL_GIMMICK& gate = data->gimmicks.records[2];
+    gate.handle = ArmyGimmickHandle::Make(1, 2);
+    gate.mapObject = 0x4242;
+    data->gimmicks.highWater = 3;
+    ArmyContactEntry gateBody;
+    gateBody.owner = gate.handle;
+    gateBody.kindMask = kArmyColOwnerGimmick;
+    OnArmyCmdObjContact(*data, shot, gateBody, nullptr);
+    got = results();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].target.kind, kArmyActorGimmick);
+    EXPECT_EQ(got[0].target.objHandle, 0x4242u);
+    ARMY_CMD_OBJ_CREATE_INFO gateShot = info;
+    gateShot.source = ARMY_CMD_ACTOR_REF{gate.handle, 0, kArmyActorGimmick, 8};
+    const uint32_t own = CreateArmyCmdObj(*data, nullptr, gateShot);
+    ASSERT_NE(own, 0u);
+    OnArmyCmdObjContact(*data, own, gateBody, nullptr);
+    EXPECT_TRUE(results().empty());
+    gate.destroyed = 1;  // a fallen gimmick fires nothing
+    EXPECT_EQ(CreateArmyCmdObj(*data, nullptr, gateShot), 0u);
+
+    // A kept cannon shot with a visual spawns its linked hit at the first contact and lives on.
+    ArmyCmdRecord hit{};
+    hit.cmdId = "cmd_cannon_hit"_h;
+    hit.values.v31 = 1.0f;
+    record.linkedCmd = &hit;
+    record.values.v32 = 0.0f;
+    info.cmdId = "cmd_cannon"_h;
+    shot = spawn();
+    ARMY_CMD_OBJ& cannon = data->cmdObjs.objs[shot & 0xFFFFu];
+    cannon.visual = 1;
+    cannon.keep = 1;
+    OnArmyCmdObjContact(*data, shot, body(0, 0), &contact);
+    EXPECT_EQ(cannon.state, 1u);
+    uint32_t followUps = 0;
+    for (const ARMY_CMD_OBJ& obj : data->cmdObjs.objs) followUps += obj.handle != 0 && obj.def == &hit ? 1 : 0;
+    EXPECT_EQ(followUps, 1u);
+}
+
+// A follow-up hit marked due is spawned by the battle's next frame, once, and only while the
+// battle runs; one named by an effect's hit is spawned where the effect hit.
+TEST_F(ArmyCmdTest, PendingAndEffectNamedFollowUpHitsAreSpawned) {
+    ArmyCmdRecord hit{};
+    hit.cmdId = "cmd_magic_hit"_h;
+    hit.values.v31 = 1.0f;
+    record.linkedCmd = &hit;
+    record.values.v31 = 5.0f;
+    ARMY_CMD_OBJ_CREATE_INFO info;
+    info.def = &record;
+    info.source = source;
+    const uint32_t shot = CreateArmyCmdObj(*data, nullptr, info);
+    ASSERT_NE(shot, 0u);
+    data->cmdObjs.objs[shot & 0xFFFFu].hitPending = 1;
+    auto followUps = [&] {
+        uint32_t n = 0;
+        for (const ARMY_CMD_OBJ& obj : data->cmdObjs.objs) n += obj.handle != 0 && obj.def == &hit ? 1 : 0;
+        return n;
+    };
+    data->cmdObjs.running = 0;
+    FlushArmyCmdObjHits(*data);
+    EXPECT_EQ(followUps(), 0u);
+    UpdateArmyBattleManager(kCmdDt);
+    UpdateArmyBattleManager(kCmdDt);
+    EXPECT_EQ(followUps(), 1u);
+    EXPECT_EQ(data->cmdObjs.objs[shot & 0xFFFFu].hitPending, 0);
+
+    // An effect's hit names the shot: the follow-up stands at the effect's hit point, turned by
+    // its rotation (a quarter turn about the vertical axis); a stale handle spawns nothing.
+    CArmyHitCmdObj node;
+    node.m_commandId = shot;
+    node.m_vector = varo::TVector3(3.0f, 0.0f, 8.0f);
+    node.m_rotation = varo::TVector4(0.0f, std::sin(0.785398f), 0.0f, std::cos(0.785398f));
+    const uint32_t made = SpawnArmyHitCmdFromEffect(*data, node);
+    ASSERT_NE(made, 0u);
+    const ARMY_CMD_OBJ& placed = data->cmdObjs.objs[made & 0xFFFFu];
+    EXPECT_EQ(placed.def, &hit);
+    EXPECT_FLOAT_EQ(placed.position.z, 8.0f);
+    EXPECT_NEAR(placed.yaw, 1.570796f, 1e-4f);
+    node.m_commandId = shot + 0x10000u;
+    EXPECT_EQ(SpawnArmyHitCmdFromEffect(*data, node), 0u);
 }
 
 TEST_F(ArmyCmdTest, AnAllyCrossingIntoDangerIsAnnouncedOnceAndAFallenEnemyLeaderEarnsAVoice) {

@@ -1,11 +1,14 @@
 // The army AI over the program's frames: the army battle scene's loading gives every AI job its
 // choice list from the army AI table, and in the fight a boss group's soldier chooses from its
-// action pattern and starts the chosen command through the frame.
+// action pattern and starts the chosen command through the frame; a follow-up hit due on its shot
+// is spawned by the next frames.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_cmd_objs.h"
+#include "game/data/army_cmd_data.h"
 #include "game/army/army_scene_host.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_army_battle.h"
@@ -77,6 +80,31 @@ TEST_F(ArmyAiFrames, ABossSoldierChoosesAndStartsItsCommandInTheFight) {
         ASSERT_TRUE(RunUntil([&] { return soldier.runningCmd != 0; }, "the boss's command"));
         EXPECT_EQ(soldier.choice.cmdId, static_cast<uint32_t>("cmd_boss_swing"_h));
         EXPECT_EQ(data->cmdPool.cmds[soldier.runningCmd & 0xFFFF].cmdId, static_cast<uint32_t>("cmd_boss_swing"_h));
+        // A shot of the boss whose follow-up hit is due: the next frames spawn it, once.
+        vesk::ArmyCmdRecord hitRecord{};
+        hitRecord.cmdId = "cmd_magic_hit"_h;
+        hitRecord.values.v31 = 5.0f;
+        vesk::ArmyCmdRecord shotRecord{};
+        shotRecord.cmdId = "cmd_magic"_h;
+        shotRecord.values.v31 = 5.0f;
+        shotRecord.linkedCmd = &hitRecord;
+        vesk::ARMY_CMD_OBJ_CREATE_INFO shotInfo;
+        shotInfo.def = &shotRecord;
+        shotInfo.source = vesk::ARMY_CMD_ACTOR_REF{soldier.handle, 0, vesk::kArmyActorSoldier, 8};
+        const uint32_t shot = vesk::CreateArmyCmdObj(*data, nullptr, shotInfo);
+        ASSERT_NE(shot, 0u);
+        data->cmdObjs.objs[shot & 0xFFFF].hitPending = 1;
+        auto ours = [&](const vesk::ArmyCmdRecord* def) {
+            uint32_t n = 0;
+            for (const vesk::ARMY_CMD_OBJ& obj : data->cmdObjs.objs) n += obj.handle != 0 && obj.def == def ? 1 : 0;
+            return n;
+        };
+        ASSERT_TRUE(RunUntil([&] { return ours(&hitRecord) != 0; }, "the shot's follow-up hit"));
+        Frames(3);
+        EXPECT_EQ(ours(&hitRecord), 1u);
+        for (vesk::ARMY_CMD_OBJ& obj : data->cmdObjs.objs) {
+            if (obj.def == &hitRecord || obj.def == &shotRecord) obj = vesk::ARMY_CMD_OBJ{};
+        }
         // The program as it was: the boss gone, no player unit, the battle lost and over.
         soldier = vesk::ARMY_BTL_SOLDIER{};
         data->charas[50] = vesk::ARMY_BTL_CHARA{};
