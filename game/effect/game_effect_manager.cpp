@@ -285,24 +285,34 @@ struct TaggedFlagsWalk {
 
 // The objects of the sibling list from `first` and everything below them. A tree is a chain of
 // loads, each object's address read from the one before, so a single cursor waits on every object
-// in turn; four cursors ("lanes") walk four sibling lists at once and their loads overlap. A lane
+// in turn; eight cursors ("lanes") walk eight sibling lists at once and their loads overlap. A lane
 // that meets an object with children goes down and keeps the object's next sibling for a free lane
 // (depth first per lane keeps the kept lists few). The order of the changes differs from a
 // pre-order walk; which objects change does not.
 void SetTaggedObjectFlags(varo::CObject* first, uint16_t flags, bool set, uint32_t tagMask) {
     TaggedFlagsWalk walk(flags, set, tagMask);
-    // Four locals, not an array: the lanes stay in registers.
+    // Eight locals, not an array: the lanes stay in registers.
     varo::CObject* a = first;
     varo::CObject* b = nullptr;
     varo::CObject* c = nullptr;
     varo::CObject* d = nullptr;
+    varo::CObject* e = nullptr;
+    varo::CObject* f = nullptr;
+    varo::CObject* g = nullptr;
+    varo::CObject* h = nullptr;
     for (;;) {
         walk.Step(a);
         walk.Step(b);
         walk.Step(c);
         walk.Step(d);
+        walk.Step(e);
+        walk.Step(f);
+        walk.Step(g);
+        walk.Step(h);
         const auto any = reinterpret_cast<uintptr_t>(a) | reinterpret_cast<uintptr_t>(b) |
-                         reinterpret_cast<uintptr_t>(c) | reinterpret_cast<uintptr_t>(d);
+                         reinterpret_cast<uintptr_t>(c) | reinterpret_cast<uintptr_t>(d) |
+                         reinterpret_cast<uintptr_t>(e) | reinterpret_cast<uintptr_t>(f) |
+                         reinterpret_cast<uintptr_t>(g) | reinterpret_cast<uintptr_t>(h);
         if (any == 0 && walk.keptCount == 0) return;
     }
 }
