@@ -284,6 +284,21 @@ void SetPlayerInTalk(bool on) {
     if (MapObject* player = world->GetMapObjects().FindMapObjectByHandle(world->GetControlledPartySlot().objectHandle))
         player->inTalk = on ? 1 : 0;
 }
+
+// The talk window set up with `text` for the player, opened on its layer with its notice started:
+// the command then waits for the answer (refused without the layer).
+uint8_t OpenTalkWindowText(EventTrack* track, CMenuTalkWin& window, varo::CMenuLayerObject* layer, uint32_t text) {
+    const varo::ScriptValue setup[1] = {CLuaMenuObject::Integer(static_cast<int32_t>(kTalkWindowMenu))};
+    CallTalkScript(window, "SetupWindow", setup, 1);
+    const varo::ScriptValue id[1] = {CLuaMenuObject::Integer(static_cast<int32_t>(text))};
+    CallTalkScript(window, "SetTextId", id, 1);
+    SetPlayerInTalk(true);
+    if (layer == nullptr) return HoldTalk(track, kEventResultRefused);
+    OpenMenuScreen(kTalkWindowMenu, 0);
+    window.NotifyOpenLayer(*layer);
+    CallTalkScript(window, "OpenNotice", nullptr, 0);
+    return HoldTalk(track, kEventResultWait);
+}
 }  // namespace talk_cmd_detail
 
 // The scripts' talk: its text and the trigger its answer fires were stored under
@@ -300,16 +315,7 @@ uint8_t CMND_EV_EXTRA_TALK_RUN(const varo::EventCommandRecord*, varo::EventComma
         const uint32_t text =
             PropertyValues::Get(kExtraTalkText) != nullptr ? static_cast<uint32_t>(PropertyValues::GetInt(kExtraTalkText)) : 0;
         if (text == 0) return HoldTalk(track, kEventResultRefused);
-        const varo::ScriptValue setup[1] = {CLuaMenuObject::Integer(static_cast<int32_t>(kTalkWindowMenu))};
-        CallTalkScript(*window, "SetupWindow", setup, 1);
-        const varo::ScriptValue id[1] = {CLuaMenuObject::Integer(static_cast<int32_t>(text))};
-        CallTalkScript(*window, "SetTextId", id, 1);
-        SetPlayerInTalk(true);
-        if (layer == nullptr) return HoldTalk(track, kEventResultRefused);
-        OpenMenuScreen(kTalkWindowMenu, 0);
-        window->NotifyOpenLayer(*layer);
-        CallTalkScript(*window, "OpenNotice", nullptr, 0);
-        return HoldTalk(track, kEventResultWait);
+        return OpenTalkWindowText(track, *window, layer, text);
     }
     const varo::CMenuLayerObject* choices = window->FindLayerObject(kTalkChoiceLayer, 0);
     if (choices != nullptr && !IsTalkLayerClosed(*choices)) return HoldTalk(track, kEventResultWait);
@@ -507,16 +513,7 @@ uint8_t CMND_EV_NPC_TALK_RUN(const varo::EventCommandRecord*, varo::EventCommand
         NpcTalkInfo toward;
         toward.targetId = member != nullptr ? member->handle : 0;
         npcs->BeginNpcTalk(npcId, toward);
-        const varo::ScriptValue setup[1] = {CLuaMenuObject::Integer(static_cast<int32_t>(kTalkWindowMenu))};
-        CallTalkScript(*window, "SetupWindow", setup, 1);
-        const varo::ScriptValue id[1] = {CLuaMenuObject::Integer(static_cast<int32_t>(text))};
-        CallTalkScript(*window, "SetTextId", id, 1);
-        SetPlayerInTalk(true);
-        if (layer == nullptr) return HoldTalk(track, kEventResultRefused);
-        OpenMenuScreen(kTalkWindowMenu, 0);
-        window->NotifyOpenLayer(*layer);
-        CallTalkScript(*window, "OpenNotice", nullptr, 0);
-        return HoldTalk(track, kEventResultWait);
+        return OpenTalkWindowText(track, *window, layer, text);
     }
     const varo::CMenuLayerObject* choices = window->FindLayerObject(kTalkChoiceLayer, 0);
     if (choices != nullptr && !IsTalkLayerClosed(*choices)) return HoldTalk(track, kEventResultWait);
