@@ -78,16 +78,12 @@ uint32_t BuiltinOperationIndex(uint32_t nameHash) {
 }
 }  // namespace command_hooks_detail
 
-bool SetCommandHookOperation(uint32_t nameHash, CommandHookFn operation) {
+bool SetCommandHookOperation(uint32_t nameHash, CommandHookFn operation, CommandHookFn* previous) {
     const uint32_t index = command_hooks_detail::BuiltinOperationIndex(nameHash);
     if (index == 0) return false;
+    if (previous != nullptr) *previous = command_hooks_detail::g_builtinOperations[index];
     command_hooks_detail::g_builtinOperations[index] = operation;
     return true;
-}
-
-CommandHookFn GetCommandHookOperation(uint32_t nameHash) {
-    const uint32_t index = command_hooks_detail::BuiltinOperationIndex(nameHash);
-    return index != 0 ? command_hooks_detail::g_builtinOperations[index] : nullptr;
 }
 
 void RegisterBuiltinCommandHooks() {

@@ -27,12 +27,9 @@ varo::TNamedCallbackList<CommandHookFn>& GetCommandHookList();
 CommandHookFn FindCmdCallback(uint32_t nameHash);
 bool RegisterCmdCallback(CmdCallbackEntry* node, const char* name, CommandHookFn hook);
 
-// Installs the operation behind one of the built-in names (the node keeps its place); false when
-// the name is not built in or is "FireBallEnd".
-bool SetCommandHookOperation(uint32_t nameHash, CommandHookFn operation);
-
-// The operation installed behind a built-in name, or null (none installed, or not built in).
-CommandHookFn GetCommandHookOperation(uint32_t nameHash);
+// Installs the operation behind one of the built-in names (the node keeps its place), giving the
+// one it replaces to `previous`; false when the name is not built in or is "FireBallEnd".
+bool SetCommandHookOperation(uint32_t nameHash, CommandHookFn operation, CommandHookFn* previous = nullptr);
 
 // Registers the fifteen built-in nodes once (the start-up record calls it; tests may call it).
 void RegisterBuiltinCommandHooks();

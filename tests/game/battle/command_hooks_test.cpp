@@ -7,6 +7,7 @@
 #include "engine/file/res_object.h"
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/setup_callbacks.h"
 
 namespace vesk {
@@ -14,6 +15,8 @@ namespace {
 using varo::operator""_h;
 
 TEST(CommandHookListTest, LookupsFindTheFirstNodeOfANameAndNothingForZeroOrStrangers) {
+    // The start-up installs the operations behind the built-in names (the army's among them).
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
     RegisterBuiltinCommandHooks();
     RegisterBuiltinCommandHooks();  // a second pass links nothing twice
     EXPECT_EQ(GetCommandHookList().GetCount(), kBuiltinCommandHookCount);
@@ -26,16 +29,19 @@ TEST(CommandHookListTest, LookupsFindTheFirstNodeOfANameAndNothingForZeroOrStran
 
     // An operation installed later is what the built-in node calls; without one the node answers
     // false. The start-up operation is put back afterwards.
-    const CommandHookFn installed = GetCommandHookOperation("CB_ArmyBtlCommandCreate"_h);
-    EXPECT_NE(installed, nullptr);
+    CommandHookFn installed = nullptr;
     EXPECT_TRUE(SetCommandHookOperation("CB_ArmyBtlCommandCreate"_h,
-                                        [](varo::CObject*, varo::ParamValue**, uint32_t n) { return n == 5; }));
+                                        [](varo::CObject*, varo::ParamValue**, uint32_t n) { return n == 5; },
+                                        &installed));
+    EXPECT_NE(installed, nullptr);
     EXPECT_TRUE(FindCmdCallback("CB_ArmyBtlCommandCreate"_h)(nullptr, nullptr, 5));
     SetCommandHookOperation("CB_ArmyBtlCommandCreate"_h, nullptr);
     EXPECT_FALSE(FindCmdCallback("CB_ArmyBtlCommandCreate"_h)(nullptr, nullptr, 5));
     SetCommandHookOperation("CB_ArmyBtlCommandCreate"_h, installed);
     EXPECT_FALSE(SetCommandHookOperation("FireBallEnd"_h, nullptr));
-    EXPECT_EQ(GetCommandHookOperation("CB_NobodyRegisteredThis"_h), nullptr);
+    CommandHookFn untouched = installed;
+    EXPECT_FALSE(SetCommandHookOperation("CB_NobodyRegisteredThis"_h, nullptr, &untouched));
+    EXPECT_EQ(untouched, installed);
 
     // A later node under the same name never shadows the first.
     static CmdCallbackEntry late;
