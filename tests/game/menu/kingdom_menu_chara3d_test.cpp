@@ -95,7 +95,7 @@ protected:
         actions[0].values10to12[0] = 0.5f;
         actions[0].values10to12[1] = 2.0f;
         actions[0].hash13 = "act_rest"_h;
-        actions[0].value14 = 0.5f;
+        actions[0].value14 = 2.0f;
         actions[0].hash15 = "mv_walk"_h;
         actions[1] = {};
         actions[1].id = "act_rest"_h;
@@ -242,11 +242,15 @@ TEST_F(KingdomMenuChara3DTest, AnActionRowWritesItsRequestsAndItsNextActionFollo
     Loaded();
     chara.Step(0.1f);  // requests taken; the move starts
     EXPECT_EQ(chara.m_current.nextAction, static_cast<uint32_t>("act_rest"_h));
-    for (int i = 0; i < 3; ++i) chara.Step(0.2f);
+    for (int i = 0; i < 6; ++i) chara.Step(0.2f);
     EXPECT_EQ(chara.m_position.x, 4.0f) << "the move landed";
     EXPECT_EQ(chara.m_yaw, 1.0f);
-    // The next action came after its delay: its model is the one asked for now.
-    EXPECT_EQ(chara.m_request.model, static_cast<uint32_t>("chara_b"_h));
+    EXPECT_EQ(chara.m_request.model, 0u) << "the next action waits for its delay";
+    for (int i = 0; i < 6; ++i) chara.Step(0.2f);
+    // The next action came after its delay: its model is made, its object loads and its other
+    // requests wait for it.
+    EXPECT_EQ(chara.m_current.model, static_cast<uint32_t>("chara_b"_h));
+    EXPECT_STREQ(Object()->name, "menu_chara_mdl_00002");
     EXPECT_EQ(chara.m_request.lip, CKingdomMenuChara3D::kLipApply);
     EXPECT_FLOAT_EQ(chara.m_request.lipTime, 1.5f);
     EXPECT_EQ(chara.m_request.loop, 1) << "no motion: the idle loop flag";
