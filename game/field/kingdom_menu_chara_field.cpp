@@ -1,11 +1,12 @@
 // The field's answers to the menu characters (IKingdomMenuCharaModel,
 // game/menu/kingdom_menu_chara3d.h): the motions of a character's model and action, its mouth,
-// its first pose and the mirrored floor it may stand on.
+// its first pose, the mirrored floor it may stand on and the menu camera of its 3D view.
 #include "engine/foundation/hash.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "game/camera/camera_ctrl_menu.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_facial.h"
@@ -47,6 +48,13 @@ public:
         varo::GetRenderPipeline().m_reflectionProbeRequest = kReflectionSetUp;
         GetReflectionProbeGlobalParam().length = height;
         return true;
+    }
+    void SetMenuViewCamera(bool on) const override {
+        if (on) {
+            SetMenuCamera("main_top_3d"_h);
+        } else {
+            EndMenuCamera();
+        }
     }
     void ReleaseReflectionProbe() const override {
         varo::GetRenderPipeline().m_reflectionProbeRequest = kReflectionRelease;

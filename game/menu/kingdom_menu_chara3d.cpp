@@ -12,6 +12,8 @@
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/menu/menu_object.h"
 #include "game/data/kingdom_chara_action_config.h"
 #include "game/data/loaded_table.h"
 #include "game/model/model_controller.h"
@@ -39,6 +41,7 @@ constexpr float kDefaultLipTime = 0.3f;
 constexpr uint8_t kLipModeApplied = 3;
 constexpr uint8_t kShownBit = 0x4;  // the field object's display bit and the model object's flag
 constexpr uint32_t kFunyaKindBits = 0x20 | 0x40;
+constexpr uint8_t kCaptureForMenuView = 2;
 
 const GDSKingdomCharaActionConfig* KingdomCharaActions() {
     return LoadedGameTable<GDSKingdomCharaActionConfig>(GameDataSlot::KingdomCharaActionConfig);
@@ -251,15 +254,29 @@ void CKingdomMenuChara3D::Detach() {
 // ---- The update ----
 
 void CKingdomMenuChara3D::StepView() {
-    // The menu 3D view: asked for, it starts (state 1) and is shown the next frame (state 2);
-    // no longer asked for, a shown view ends.
+    // The menu 3D view: asked for, the pipeline captures the field (state 1) and the next frame
+    // the menu camera takes over (state 2); no longer asked for, a shown view ends.
     switch (m_viewState) {
         case kViewNone:
-            if (m_view3D != 0) m_viewState = kViewStarting;
+            if (m_view3D != 0) {
+                varo::GetRenderPipeline().m_captureRequest = kCaptureForMenuView;
+                m_viewState = kViewStarting;
+            }
             break;
         case kViewStarting:
-            m_viewState = m_view3D != 0 ? kViewShown : kViewNone;
-            if (m_viewState == kViewShown) SetEnable(true);
+            if (m_view3D == 0) {
+                m_viewState = kViewNone;
+                break;
+            }
+            if (const IKingdomMenuCharaModel* chara = CharaModel()) chara->SetMenuViewCamera(true);
+            SetEnable(true);
+            if (m_viewMenu != 0) {
+                if (varo::CMenuObject* menu = varo::GetMenuObject(m_viewMenu)) {
+                    menu->SetActive(true);
+                    if (m_viewMenuShow != 0) menu->SetVisible(true);
+                }
+            }
+            m_viewState = kViewShown;
             break;
         case kViewShown:
             if (m_view3D == 0) EndView();
@@ -272,6 +289,7 @@ void CKingdomMenuChara3D::StepView() {
 
 void CKingdomMenuChara3D::EndView() {
     ReleaseModel();
+    if (const IKingdomMenuCharaModel* chara = CharaModel()) chara->SetMenuViewCamera(false);
     m_viewState = kViewNone;
 }
 

@@ -217,7 +217,7 @@ private:
 // What the menu character asks of the character components above the menus (their motions, faces
 // and the mirrored floor). The field answers through a seam (game/system/seam.h); without an
 // answer every motion is missing (the idle motion plays), nothing is playing, the mouth does not
-// move and no reflection is made.
+// move, no reflection is made and the camera stays as it is.
 class IKingdomMenuCharaModel {
 public:
     virtual bool HasMotion(uint32_t motionHash, varo::CObject* model) const = 0;
@@ -233,6 +233,9 @@ public:
     // floor is set up at `height`; Release takes the floor down.
     virtual bool AddReflectionProbe(varo::CObject* model, float height) const = 0;
     virtual void ReleaseReflectionProbe() const = 0;
+    // The menu camera of the menu 3D view: its setting "main_top_3d" applied (on), or the menu
+    // camera control removed (off).
+    virtual void SetMenuViewCamera(bool on) const = 0;
 
 protected:
     ~IKingdomMenuCharaModel() = default;

@@ -14,6 +14,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/component_lookup.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "game/data/kingdom_chara_action_config.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -278,9 +279,13 @@ TEST_F(KingdomMenuChara3DTest, AMoveWithoutTimeSnapsToItsTarget) {
 }
 
 TEST_F(KingdomMenuChara3DTest, TheViewStartsThenShowsAndEndsWhenNoLongerAskedFor) {
+    varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+    const uint8_t capture = pipeline.m_captureRequest;
     chara.SetView(true, true);
     chara.Step(0.016f);
     EXPECT_EQ(chara.m_viewState, CKingdomMenuChara3D::kViewStarting);
+    EXPECT_EQ(pipeline.m_captureRequest, 2) << "the field is captured for the view";
+    pipeline.m_captureRequest = capture;
     chara.Step(0.016f);
     EXPECT_TRUE(chara.IsViewShown());
     chara.SetView(true, false);
@@ -306,6 +311,15 @@ TEST_F(KingdomMenuChara3DTest, AddMakesANewComponentEachTimeAndFindTakesTheFirst
     host->RemoveProperty(found);
     CKingdomMenuChara3D* other = found == a ? b : a;
     EXPECT_EQ(varo::FindComponent<CKingdomMenuChara3D>(host), other);
+
+    // The creator in given memory allocates nothing and keeps the allocator id it was given.
+    const uint32_t before = m_alloc.LiveBlocks();
+    alignas(16) unsigned char block[sizeof(CKingdomMenuChara3D)];
+    varo::CProperty* placed = CKingdomMenuChara3D::Create(0x80 | kArea, block, nullptr, nullptr);
+    ASSERT_EQ(static_cast<void*>(placed), static_cast<void*>(block));
+    EXPECT_EQ(placed->GetMemHandle(), 0x80 | kArea);
+    EXPECT_EQ(m_alloc.LiveBlocks(), before);
+    placed->~CProperty();
 }
 
 }  // namespace
