@@ -371,28 +371,20 @@ void CKingdomMenuChara3D::FirstSetup(varo::CObject& model) {
 
 void CKingdomMenuChara3D::StepFades(float dt) {
     varo::CObject* model = GetModel();
-    if (m_request.fadeOut > 0.0f) {
-        m_current.fadeOut = m_request.fadeOut;
-        m_fadeTimer = m_request.fadeOut;
-        m_request.fadeOut = 0.0f;
-    }
-    const float out = StepKingdomCharaFade(m_current.fadeOut, m_fadeTimer, dt, false);
-    if (out >= 0.0f) {
-        m_alpha = out;
-        m_hidden = 1;
-        SetModelAlpha(model, out);
-    }
-    if (m_request.fadeIn > 0.0f) {
-        m_current.fadeIn = m_request.fadeIn;
-        m_fadeTimer = m_request.fadeIn;
-        m_request.fadeIn = 0.0f;
-    }
-    // Both on the one timer: the fade-in's alpha and hidden flag are the ones that stay.
-    const float in = StepKingdomCharaFade(m_current.fadeIn, m_fadeTimer, dt, true);
-    if (in >= 0.0f) {
-        m_alpha = in;
-        m_hidden = 0;
-        SetModelAlpha(model, in);
+    // Both run on the one timer: the fade-in's alpha and hidden flag are the ones that stay.
+    for (const bool in : {false, true}) {
+        float& request = in ? m_request.fadeIn : m_request.fadeOut;
+        float& duration = in ? m_current.fadeIn : m_current.fadeOut;
+        if (request > 0.0f) {
+            duration = request;
+            m_fadeTimer = request;
+            request = 0.0f;
+        }
+        const float alpha = StepKingdomCharaFade(duration, m_fadeTimer, dt, in);
+        if (alpha < 0.0f) continue;
+        m_alpha = alpha;
+        m_hidden = in ? 0 : 1;
+        SetModelAlpha(model, alpha);
     }
 }
 

@@ -131,6 +131,15 @@ protected:
         return *data.Root().GetTable<GDSKingdomCharaActionConfig>(GameDataSlot::KingdomCharaActionConfig);
     }
     MapObject* Object() { return world->GetMapObjects().FindMapObjectByHandle(chara.m_objectHandle); }
+    // Visible with `model`, its field object made and loaded.
+    void StandLoaded(uint32_t model) {
+        KingdomCharaSetup setup;
+        setup.model = model;
+        chara.SetSetup(setup);
+        chara.SetView(true, false);
+        chara.Step(0.016f);
+        Loaded();
+    }
     // The field object as the character builder leaves it once done, with no model to pose.
     void Loaded() {
         MapObject* object = Object();
@@ -179,12 +188,7 @@ TEST_F(KingdomMenuChara3DTest, AModelRequestMakesOneObjectAndVisibilityReleasesI
 }
 
 TEST_F(KingdomMenuChara3DTest, MotionFaceAndMouthRequestsAreTakenOnceLoaded) {
-    KingdomCharaSetup setup;
-    setup.model = "chara_a"_h;
-    chara.SetSetup(setup);
-    chara.SetView(true, false);
-    chara.Step(0.016f);
-    Loaded();
+    StandLoaded("chara_a"_h);
     ASSERT_TRUE(chara.IsReady());
 
     chara.SetMotion({"bow"_h, 0, 0, 2.0f, 0.2f, 1, 0, 0});
@@ -264,12 +268,7 @@ TEST_F(KingdomMenuChara3DTest, AnActionRowWritesItsRequestsAndItsNextActionFollo
 }
 
 TEST_F(KingdomMenuChara3DTest, AMoveWithoutTimeSnapsToItsTarget) {
-    KingdomCharaSetup setup;
-    setup.model = "chara_a"_h;
-    chara.SetSetup(setup);
-    chara.SetView(true, false);
-    chara.Step(0.016f);
-    Loaded();
+    StandLoaded("chara_a"_h);
     chara.SetMove({0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 3.0f, 0.5f}, 0.0f, 0);
     chara.Step(0.016f);
     EXPECT_EQ(chara.m_position.x, 1.0f);

@@ -311,8 +311,8 @@ TEST_F(MenuController, TheDisplaySwitchAndTheTextRefreshReachEveryScreen) {
 // Dispatch to a screen of menu data: one input a screen a frame (the next waits for the screen's
 // next step), the focus commands as focus moves, a screen still waiting for its data told
 // nothing, and the end of a screen whose last layer closed removing it from the table.
-TEST_F(MenuController, RecordsReachTheirScreenOneInputAFrame) {
-    using varo::operator""_h;
+// A screen of one layer "list" with three focus entries.
+std::vector<uint8_t> ThreeFocusListMenuData() {
     cfgw::Writer w;
     w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(1);
     w.Entry("MENU_LAYER_INFO").Hash("list").Str("list").Str("list.objb").Int(1);
@@ -326,7 +326,12 @@ TEST_F(MenuController, RecordsReachTheirScreenOneInputAFrame) {
     w.Entry("MENU_FOCUS_GROUP_LIST_BEG").Int(1);
     w.Entry("MENU_FOCUS_GROUP").Hash("list").Int(1);
     w.Entry("MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO").Int(0).Int(3);
-    const std::vector<uint8_t> image = w.Build();
+    return w.Build();
+}
+
+TEST_F(MenuController, RecordsReachTheirScreenOneInputAFrame) {
+    using varo::operator""_h;
+    const std::vector<uint8_t> image = ThreeFocusListMenuData();
     varo::CResMenuData data;
     ASSERT_TRUE(varo::CResMenuData::Parse(&data, 29, image.data(), static_cast<uint32_t>(image.size())));
 
@@ -391,20 +396,7 @@ TEST_F(MenuController, RecordsReachTheirScreenOneInputAFrame) {
 // screen without using up its input of the frame: a focus move queued behind them still moves.
 TEST_F(MenuController, UnansweredEventsAndCommandsCallNoScreenOperation) {
     using varo::operator""_h;
-    cfgw::Writer w;
-    w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(1);
-    w.Entry("MENU_LAYER_INFO").Hash("list").Str("list").Str("list.objb").Int(1);
-    w.Entry("MENU_LAYER_GROUP_BASE_LIST_BEG").Int(1);
-    w.Entry("MENU_LAYER_GROUP_BASE").Hash("list").Int(1).Int(1).Int(0);
-    w.Entry("MENU_LAYER_GROUP_LIST_BEG").Int(1);
-    w.Entry("MENU_LAYER_GROUP").Hash("top").Str("top").Int(0);
-    w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(0).Int(1);
-    w.Entry("MENU_FOCUS_BASE_INFO_LIST_BEG").Int(3);
-    for (int i = 0; i < 3; ++i) w.Entry("MENU_FOCUS_BASE_INFO").Int(0).Int(0).Int(0);
-    w.Entry("MENU_FOCUS_GROUP_LIST_BEG").Int(1);
-    w.Entry("MENU_FOCUS_GROUP").Hash("list").Int(1);
-    w.Entry("MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO").Int(0).Int(3);
-    const std::vector<uint8_t> image = w.Build();
+    const std::vector<uint8_t> image = ThreeFocusListMenuData();
     varo::CResMenuData data;
     ASSERT_TRUE(varo::CResMenuData::Parse(&data, 29, image.data(), static_cast<uint32_t>(image.size())));
     ASSERT_TRUE(CreateMenuController(27, 29, 4, 16));
