@@ -14,6 +14,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/component_lookup.h"
+#include "engine/object/component_type.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "game/data/kingdom_chara_action_config.h"
 #include "game/world/game_world.h"
@@ -310,6 +311,18 @@ TEST_F(KingdomMenuChara3DTest, AddMakesANewComponentEachTimeAndFindTakesTheFirst
     host->RemoveProperty(found);
     CKingdomMenuChara3D* other = found == a ? b : a;
     EXPECT_EQ(varo::FindComponent<CKingdomMenuChara3D>(host), other);
+
+    // An added character is updated by its type's phase 0x2 walk: it makes its model's object.
+    KingdomCharaSetup setup;
+    setup.model = "chara_a"_h;
+    other->SetSetup(setup);
+    other->SetView(true, false);
+    other->SetEnable(true);
+    CKingdomMenuChara3D::StaticComponentType()->RunPhase(varo::kPhase02);
+    const uint32_t made = other->m_objectHandle;
+    EXPECT_NE(world->GetMapObjects().FindMapObjectByHandle(made), nullptr);
+    host->RemoveProperty(other);  // detached: its object goes with it
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(made), nullptr);
 
     // The creator in given memory allocates nothing and keeps the allocator id it was given.
     const uint32_t before = m_alloc.LiveBlocks();
