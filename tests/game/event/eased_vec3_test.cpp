@@ -12,7 +12,7 @@
 namespace vesk {
 namespace {
 
-void ExpectAt(const varo::TVector3& p, float x, float y, float z) {
+void ExpectEasedAt(const varo::TVector3& p, float x, float y, float z) {
     EXPECT_NEAR(p.x, x, 1e-3f);
     EXPECT_NEAR(p.y, y, 1e-3f);
     EXPECT_NEAR(p.z, z, 1e-3f);
@@ -22,12 +22,12 @@ TEST(EasedVec3, InitStandsAndATargetWithoutTimeLandsAtOnce) {
     EasedVec3 v;
     v.timer.kind = 3;
     v.Init(varo::TVector3(1.0f, 2.0f, 3.0f));
-    ExpectAt(v.GetPosition(), 1.0f, 2.0f, 3.0f);
+    ExpectEasedAt(v.GetPosition(), 1.0f, 2.0f, 3.0f);
     EXPECT_FLOAT_EQ(v.GetFraction(), 1.0f);
     EXPECT_EQ(v.timer.kind, 3) << "the ease kind is kept";
     for (float seconds : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
         EXPECT_TRUE(v.SetTarget(varo::TVector3(5.0f, 6.0f, 7.0f), seconds)) << seconds;
-        ExpectAt(v.GetPosition(), 5.0f, 6.0f, 7.0f);
+        ExpectEasedAt(v.GetPosition(), 5.0f, 6.0f, 7.0f);
         EXPECT_TRUE(v.timer.Advance(0.1f)) << "a landed glide stays finished";
         v.Init(varo::TVector3(1.0f, 2.0f, 3.0f));
     }
@@ -39,14 +39,14 @@ TEST(EasedVec3, ARetargetStartsFromWhereTheGlideStands) {
     EXPECT_FALSE(v.SetTargetWithEase(0, varo::TVector3(10.0f, 0.0f, -10.0f), 1.0f));  // linear
     EXPECT_EQ(v.timer.kind, 0);
     EXPECT_FALSE(v.timer.Advance(0.5f));
-    ExpectAt(v.GetPosition(), 5.0f, 0.0f, -5.0f);
+    ExpectEasedAt(v.GetPosition(), 5.0f, 0.0f, -5.0f);
     EXPECT_FALSE(v.SetTarget(varo::TVector3(5.0f, 4.0f, -5.0f), 2.0f));
-    ExpectAt(v.start, 5.0f, 0.0f, -5.0f);
-    ExpectAt(v.GetPosition(), 5.0f, 0.0f, -5.0f);
+    ExpectEasedAt(v.start, 5.0f, 0.0f, -5.0f);
+    ExpectEasedAt(v.GetPosition(), 5.0f, 0.0f, -5.0f);
     EXPECT_FALSE(v.timer.Advance(1.0f));
-    ExpectAt(v.GetPosition(), 5.0f, 2.0f, -5.0f);
+    ExpectEasedAt(v.GetPosition(), 5.0f, 2.0f, -5.0f);
     EXPECT_TRUE(v.timer.Advance(5.0f));
-    ExpectAt(v.GetPosition(), 5.0f, 4.0f, -5.0f);
+    ExpectEasedAt(v.GetPosition(), 5.0f, 4.0f, -5.0f);
     EXPECT_FLOAT_EQ(v.GetFraction(), 1.0f);
 }
 
