@@ -276,7 +276,7 @@ bool CMenuGeneralReception::PlayHostAction(uint32_t actionId) const {
 
 bool CMenuGeneralReception::PlayHostTextAction(uint32_t textId, int32_t variant) const {
     CKingdomMenuChara3D* host = GetHost();
-    return host != nullptr && host->SetCharaFromText(textId, variant);
+    return host != nullptr && host->SetCharaBySelectors(textId, variant);
 }
 
 bool CMenuGeneralReception::SetHostAutoLip(bool on) const {
