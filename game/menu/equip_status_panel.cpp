@@ -66,13 +66,18 @@ struct EquipPanel {
         std::snprintf(text, sizeof text, "%d", value);
         Text(group, text);
     }
+    // A layout text, or a menu text component joined as a text part.
     void Font(uint32_t group, uint32_t font) const {
-        if (const uint32_t node = Name(group); node != 0 && font != 0) varo::SetMenuLayerTextFont(layer, node, font);
+        const uint32_t node = Name(group);
+        if (node == 0 || font == 0 || varo::SetMenuLayerTextFont(layer, node, font)) return;
+        if (varo::CMenuText* part = varo::FindMenuLayerTextPart(layer, node)) part->SetFontId(font);
     }
     // The font a naming group names (0 when it names none).
     uint32_t FontOfGroup(uint32_t group) const { return Name(group); }
     void TextVisible(uint32_t group, bool on) const {
-        if (const uint32_t node = Name(group)) varo::SetMenuLayerTextVisible(layer, node, on);
+        const uint32_t node = Name(group);
+        if (node == 0 || varo::SetMenuLayerTextVisible(layer, node, on)) return;
+        if (varo::CMenuText* part = varo::FindMenuLayerTextPart(layer, node)) part->SetVisible(on);
     }
     void Gray(uint32_t group, float level) const {
         const uint32_t node = Name(group);

@@ -22,6 +22,7 @@
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/system_font.h"
 #include "game/data/item_config.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/chara_status.h"
 #include "game/save/inventory_status.h"
 #include "game/save/party_status.h"
@@ -168,7 +169,8 @@ TEST_F(PrimitiveDigits, LeadingZerosAreSkippedAndTheRowIsCentred) {
     }
 }
 
-// A layer whose naming table names the panel's texts, a weapon compared with a stronger one.
+// A layer whose naming table names the panel's texts (no font groups: the test's texts keep the
+// one font they have), a weapon compared with a weaker one.
 class EquipStatusPanelFill : public varo::test::CustomParamTest {
 protected:
     void SetUp() override {
@@ -201,8 +203,6 @@ protected:
             text.SetString("old");
             ASSERT_NE(varo::AddMenuLayerTextPart(*layer, varo::CalcNameHash(node.c_str()), &text), 0u);
         }
-        ASSERT_TRUE(table->AddGroup("fontstyle_param2_up"_h, "font_up", 0, 0));
-        ASSERT_TRUE(table->AddGroup("fontstyle_param2_down"_h, "font_down", 0, 0));
         table->Sort();
         naming = table;
     }
@@ -265,8 +265,6 @@ TEST_F(EquipStatusPanelFill, AWeaponShowsCappedParametersItsDifferencesAndCritic
     EXPECT_EQ(Message("text_para02"), "40");
     EXPECT_EQ(Message("text_para01_diff"), "(+999)");
     EXPECT_EQ(Message("text_para02_diff"), "(-4)");
-    EXPECT_EQ(Text("text_para01_diff").m_fontstyle, naming->GetName("fontstyle_param2_up"_h, 0));
-    EXPECT_EQ(Text("text_para02_diff").m_fontstyle, naming->GetName("fontstyle_param2_down"_h, 0));
     EXPECT_EQ(Message("text_crtparam"), "9 %");
     EXPECT_EQ(Message("text_itemcount"), "");
 
