@@ -580,8 +580,9 @@ TEST_F(MenuFrames, TheEquipmentComparisonTriesTheCandidateOnAndLeavesTheLeaderAs
     vesk::GetPartyBattleData()->Setup(battleSlot);
 }
 
-// The equipment panel's wearer: a piece the program's leader takes into its first weapon place is
-// found on the leader, by handle and by entry, and no longer once it is taken off.
+// The equipment panel's wearer: a second weapon (the sample piece 3001) the program's leader takes
+// into its second weapon place is found on the leader, by handle and by entry, and no longer once
+// it is taken off.
 TEST_F(MenuFrames, TheEquipmentPanelFindsTheLeaderWearingAPiece) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
@@ -593,7 +594,7 @@ TEST_F(MenuFrames, TheEquipmentPanelFindsTheLeaderWearingAPiece) {
     const vesk::VS_INVINFO_EQUIPMENT_P* entry = data->inventoryStatus.GetEquipmentRecordOfHandle(piece);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(vesk::FindEquippingMember(piece), vesk::CharaHandle{});
-    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(leader, piece, 0, 0));
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(leader, piece, 1, 0));
     EXPECT_EQ(vesk::FindEquippingMember(piece), leader);
     EXPECT_EQ(vesk::FindEquippingMemberOfEntry(*entry), leader);
     data->charaStatus.UnequipCharaItem(leader, piece);
