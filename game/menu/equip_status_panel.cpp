@@ -20,6 +20,7 @@
 #include "engine/object/object.h"
 #include "engine/render/res_texture.h"
 #include "game/data/battle_passive_skill.h"
+#include "game/data/chara_tables.h"
 #include "game/data/game_data_slots.h"
 #include "game/data/item_config.h"
 #include "game/data/loaded_table.h"
@@ -764,6 +765,60 @@ CharaHandle FindEquippingMember(ItemHandle handle) {
 
 CharaHandle FindEquippingMemberOfEntry(const VS_INVINFO_EQUIPMENT_P& entry) {
     return FindWearerOf(entry.handle, kListSlots, false);
+}
+
+bool CanEquip(CharaHandle member, uint32_t, const ItemHeader* record) {
+    if (record == nullptr || GetCharaStatusParam(member) == nullptr) return false;
+    const uint8_t category = GetItemCategory(record->category);
+    // The weapon check compares with allowed kinds the parameter records do not hold.
+    return category >= 3 && category <= 6;
+}
+
+uint8_t GetEquipableMemberMask(const ItemHeader* record) {
+    const GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr || record == nullptr) return 0;
+    const uint8_t category = GetItemCategory(record->category);
+    const int32_t slot = GetEquipSlotOfKind(category);
+    if (category == 0 || slot < 0) return 0;
+    const uint32_t counted = std::min<uint32_t>(data->partyStatus.CountPartyMembers(), 8);
+    uint8_t mask = 0;
+    for (uint32_t i = 0; i < counted && i < kPartySlots; ++i) {
+        const CharaHandle member = data->partyStatus.m_Collection.handles[i];
+        if (member.value != 0 && CanEquip(member, static_cast<uint32_t>(slot), record)) mask = static_cast<uint8_t>(mask | (1u << i));
+    }
+    return mask;
+}
+
+uint8_t GetEquippedItemKind(CharaHandle member, uint32_t slot) {
+    const GameDataTableSet* data = GetGameDataContainer();
+    const VS_CHARA_STATUS_P* status = data != nullptr && slot < kListSlots ? data->charaStatus.GetCharaStatus(member) : nullptr;
+    const ItemHeader* record = status != nullptr && status->equip_hadle[slot].value != 0
+                                   ? GetItemRecordOfHandle(status->equip_hadle[slot])
+                                   : nullptr;
+    return record != nullptr ? record->category : 0;
+}
+
+uint32_t FindPartySlotOfCharacter(uint32_t n) {
+    if (n >= kListSlots) return kListSlots;
+    struct Ids {
+        uint32_t hashes[6];
+    };
+    // Made once, on first use, by the thread-safe initialisation of statics.
+    static const Ids ids = [] {
+        Ids made{};
+        const char* names[6] = {"para_cp00010", "para_cp00020", "para_cp00030",
+                                "para_cp00060", "para_cp00040", "para_cp00050"};
+        for (uint32_t i = 0; i < 6; ++i) made.hashes[i] = varo::CalcNameHash(names[i]);
+        return made;
+    }();
+    const GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return kListSlots;
+    for (uint32_t slot = 0; slot < kListSlots; ++slot) {
+        const CharaHandle member = data->partyStatus.m_Collection.handles[slot];
+        const CHARA_PARAM_INFO* param = member.value != 0 ? GetCharaStatusParam(member) : nullptr;
+        if (param != nullptr && param->paramId == ids.hashes[n]) return slot;
+    }
+    return kListSlots;
 }
 
 }  // namespace vesk

@@ -122,5 +122,19 @@ void ReleaseNumberPrimitive(NUMBER_PRIMITIVE_INFO& handle);
 CharaHandle FindEquippingMember(ItemHandle handle);
 // The same over slots 0..5 without the guest check, weapons by their registered places.
 CharaHandle FindEquippingMemberOfEntry(const VS_INVINFO_EQUIPMENT_P& entry);
+// Whether the member may wear the item in the slot: armour and accessories (categories 3-6)
+// always, weapons when the member's allowed weapon kind for the slot (slot 0 its own, the other
+// slots the second) is the item's kind byte. The character parameter records carry no allowed
+// weapon kind yet, so no member passes the weapon check. False without record or parameter record.
+bool CanEquip(CharaHandle member, uint32_t slot, const ItemHeader* record);
+// Bit i for each counted party member i whose slot i holds a member that may wear the item; 0
+// for an item outside the equipment categories.
+uint8_t GetEquipableMemberMask(const ItemHeader* record);
+// The kind byte of the item the member wears in the slot (0-5), 0 when none.
+uint8_t GetEquippedItemKind(CharaHandle member, uint32_t slot);
+// The party slot (0-5) of playable character n (0-5: "para_cp00010", "para_cp00020",
+// "para_cp00030", "para_cp00060", "para_cp00040", "para_cp00050"); 6 for n of 6 or more, without
+// a party, or when no slot holds the character.
+uint32_t FindPartySlotOfCharacter(uint32_t n);
 
 }  // namespace vesk

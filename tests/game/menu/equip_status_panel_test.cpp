@@ -315,5 +315,39 @@ TEST_F(EquipStatusPanelFill, TheWearerIsFoundInTheRegisteredWeaponPlacesAndGuest
     EXPECT_EQ(FindEquippingMemberOfEntry(*axe), guest);
 }
 
+// Party slot questions: the playable characters by their parameter ids, the worn kind, who may
+// wear armour and accessories (the weapon kinds are not in the parameter records: no one passes).
+TEST_F(EquipStatusPanelFill, PartySlotsOfThePlayableCharactersAndWhoMayWearWhat) {
+    const uint32_t third = varo::CalcNameHash("para_cp00030");
+    const uint32_t first = varo::CalcNameHash("para_cp00010");
+    data.SetCharaParams({{first, 0x6301, nullptr}, {third, 0x6302, nullptr}});
+    data.SetCharaBases({0x6301, 0x6302});
+    CGDDPartyStatus& party = data.Data().partyStatus;
+    EXPECT_EQ(FindPartySlotOfCharacter(6), 6u);
+    EXPECT_EQ(FindPartySlotOfCharacter(0), 6u);  // an empty party
+    const CharaHandle hero = CreateCharaStatus(0, first, 1);
+    const CharaHandle mage = CreateCharaStatus(0, third, 1);
+    ASSERT_TRUE(hero);
+    ASSERT_TRUE(mage);
+    party.m_Collection.handles[0] = hero;
+    party.m_Collection.handles[2] = mage;
+    EXPECT_EQ(FindPartySlotOfCharacter(0), 0u);
+    EXPECT_EQ(FindPartySlotOfCharacter(2), 2u);
+    EXPECT_EQ(FindPartySlotOfCharacter(3), 6u);  // "para_cp00060" is not in the party
+
+    const VS_INVINFO_EQUIPMENT_P* ring = Add("ring");
+    ASSERT_NE(ring, nullptr);
+    data.Data().charaStatus.GetCharaStatus(mage)->equip_hadle[4] = ring->handle;
+    EXPECT_EQ(GetEquippedItemKind(mage, 4), 92);
+    EXPECT_EQ(GetEquippedItemKind(mage, 3), 0);
+    EXPECT_EQ(GetEquippedItemKind(mage, 6), 0);
+    const ItemHeader& ringRecord = m_equipment[2].header;
+    const ItemHeader& swordRecord = m_equipment[0].header;
+    EXPECT_TRUE(CanEquip(hero, 4, &ringRecord));
+    EXPECT_FALSE(CanEquip(hero, 0, &swordRecord));
+    EXPECT_FALSE(CanEquip(hero, 4, nullptr));
+    EXPECT_FALSE(CanEquip(CharaHandle{}, 4, &ringRecord));
+}
+
 }  // namespace
 }  // namespace vesk
