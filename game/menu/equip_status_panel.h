@@ -71,7 +71,7 @@ float CalcBurstGaugeRate(const ITEM_STATUS& status);
 
 // FillEquipStatusPanel: the piece of `entry` (null: an empty panel) on the layer; `digits` the
 // grade's digits (null: the layer's number component), `compare` the piece it is compared with.
-// True, unless the layer has neither model nor naming table.
+// True; the rarity parts wait for a model with its pose.
 bool FillEquipStatusPanel(varo::CMenuLayerObject& layer, NUMBER_PRIMITIVE_INFO* digits,
                           const VS_INVINFO_EQUIPMENT_P* entry, const varo::CMenuNamingSetting* naming,
                           const ITEM_STATUS* compare, uint32_t flags);
