@@ -26,6 +26,7 @@
 #include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/data/text_queries.h"
+#include "game/menu/menu_access.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/save/access/chara_appearance.h"
@@ -819,6 +820,151 @@ uint32_t FindPartySlotOfCharacter(uint32_t n) {
         if (param != nullptr && param->paramId == ids.hashes[n]) return slot;
     }
     return kListSlots;
+}
+
+// ---- Party comparison rows ----
+
+namespace equip_rows_detail {
+
+// The member's entry in (slot, sub-slot), only when the entry still carries that handle.
+const VS_INVINFO_EQUIPMENT_P* EquippedEntryAt(CharaHandle member, uint32_t slot, uint32_t sub) {
+    const GameDataTableSet* data = GetGameDataContainer();
+    const VS_CHARA_STATUS_P* status = data != nullptr ? data->charaStatus.GetCharaStatus(member) : nullptr;
+    const ItemHandle handle = status != nullptr ? MemberEquipAt(*status, slot, sub) : ItemHandle{};
+    if (handle.value == 0 || static_cast<int32_t>(handle.Kind()) != kInvCollectionEquipment) return nullptr;
+    const VS_INVINFO_EQUIPMENT_P* entry = GetEquipmentRecordOfHandle(handle);
+    return entry != nullptr && entry->handle.value == handle.value ? entry : nullptr;
+}
+
+bool IsRowLayerUsable(const varo::CMenuLayerObject* layer) { return layer != nullptr && layer->m_disableBits == 0; }
+
+}  // namespace equip_rows_detail
+
+bool FillEquipMemberRows(uint32_t menuId, uint32_t rowLayer, uint32_t rowState, const ItemHeader* record,
+                         const ITEM_STATUS* candidate, NUMBER_PRIMITIVE_INFO (&digits)[6], EQUIP_ROW_LIST& rows) {
+    using namespace equip_rows_detail;
+    const uint8_t category = record != nullptr ? GetItemCategory(record->category) : 0;
+    const int32_t itemSlot = GetEquipSlotOfKind(category);
+    varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    const GameDataTableSet* data = GetGameDataContainer();
+    if (category == 0 || itemSlot < 0 || menu == nullptr || data == nullptr) return false;
+    const uint32_t slot = static_cast<uint32_t>(itemSlot);
+    const varo::CMenuLayerObject* first = menu->FindLayerObject(rowLayer, 0);
+    const varo::CMenuNamingSetting* naming = first != nullptr ? varo::FindLayerNamingSetting(*first) : nullptr;
+    rows = EQUIP_ROW_LIST{};
+    rows.category = category;
+    auto name = [naming](uint32_t group, uint32_t n = 0) { return naming != nullptr ? naming->GetName(group, n) : 0u; };
+    for (uint32_t r = 0; r < kListSlots; ++r) {
+        if (varo::CMenuLayerObject* row = menu->FindLayerObject(rowLayer, r); row != nullptr && name("mesh_equip_slot"_h) != 0)
+            row->SetNodeVisible(name("mesh_equip_slot"_h), false);
+    }
+
+    const bool weaponLike = category == 1 || category == 2;
+    const uint32_t counted = std::min<uint32_t>(data->partyStatus.CountPartyMembers(), kPartySlots);
+    uint32_t count = 0;
+    for (uint32_t position = 0; position < counted && count < kListSlots; ++position) {
+        const CharaHandle member = data->partyStatus.m_Collection.handles[position];
+        if (member.value == 0) continue;
+        const bool canEquip = CanEquip(member, slot, record);
+        if (weaponLike && !canEquip) continue;
+        const uint32_t subs = category == 1 ? 3u : 1u;
+        for (uint32_t sub = 0; sub < subs && count < kListSlots; ++sub) {
+            const uint32_t r = count++;
+            rows.rows[r] = {member.value, sub};
+            varo::CMenuLayerObject* row = menu->FindLayerObject(rowLayer, r);
+            if (!IsRowLayerUsable(row)) continue;
+            row->m_visible = 1;
+            const CHARA_BASE_INFO* base = GetCharaBaseOfStatus(member);
+            SetMemberFaceIcon(*menu, rowLayer, r, position, 2, name("tex_chr_face"_h), base != nullptr ? base->charaId : 0u,
+                              name("mesh_chr_face"_h));
+            const VS_INVINFO_EQUIPMENT_P* worn = EquippedEntryAt(member, slot, sub);
+            uint32_t flags = 0;
+            const ITEM_STATUS* against = candidate;
+            if (weaponLike) {
+                flags = rowState == 1 ? 6u : 10u;
+            } else {
+                if (!canEquip) against = nullptr;
+                flags = (canEquip ? 0u : kEquipPanelGrayed) | kEquipPanelNegateDiff | (rowState == 1 ? 4u : 8u);
+            }
+            uint32_t grade = 0;
+            if (worn != nullptr) {
+                FillEquipStatusPanel(*row, &digits[r], worn, naming, against, flags);
+                grade = GetItemQualityTotal(worn->status);
+            } else if (candidate != nullptr) {
+                FillEquipCompareEmpty(*row, naming, *candidate, record->category, rowState == 1);
+            }
+            SetEquipCompareRowParts(*row, naming, &digits[r], worn == nullptr, rowState, record->category, grade, canEquip);
+            if (const uint32_t inactive = name("_260_diactive00"_h)) row->SetNodeVisible(inactive, !weaponLike && !canEquip);
+            if (category == 1 && name("tex_equip_slot"_h, sub) != 0) {
+                row->SetTexture("shp00_11.q7tx"_h, name("tex_equip_slot"_h, sub), name("tex_equip_slot"_h), 0, false);
+                row->SetNodeVisible(name("mesh_equip_slot"_h), true);
+            }
+        }
+    }
+    rows.count = static_cast<uint8_t>(count);
+    for (uint32_t r = count; r < kListSlots; ++r) {
+        varo::CMenuLayerObject* row = menu->FindLayerObject(rowLayer, r);
+        if (IsRowLayerUsable(row)) row->m_visible = 0;
+    }
+    return true;
+}
+
+bool FillEquipCompareRows(uint8_t& rowState, uint32_t menuId, uint32_t rowLayer, uint32_t itemId,
+                          NUMBER_PRIMITIVE_INFO (&digits)[6]) {
+    using namespace equip_rows_detail;
+    rowState = (rowState & 1u) == 0 ? 1 : 0;
+    const ItemEquipmentRecord* item = itemId != 0 ? GetKind30ItemRecord(itemId) : nullptr;
+    const ItemHeader* record = item != nullptr ? &item->header : nullptr;
+    varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    const varo::CMenuLayerObject* first = menu != nullptr && rowLayer != 0 ? menu->FindLayerObject(rowLayer, 0) : nullptr;
+    const varo::CMenuNamingSetting* naming = first != nullptr ? varo::FindLayerNamingSetting(*first) : nullptr;
+    const GameDataTableSet* data = GetGameDataContainer();
+    if (naming == nullptr || data == nullptr) return false;
+    const uint8_t kind = record != nullptr ? record->category : 0;
+    const uint8_t category = GetItemCategory(kind);
+    const int32_t itemSlot = GetEquipSlotOfKind(category);
+    auto apply = [&](uint32_t r, const VS_INVINFO_EQUIPMENT_P* entry, bool canEquip) {
+        varo::CMenuLayerObject* row = menu->FindLayerObject(rowLayer, r);
+        if (row == nullptr) return;
+        const uint32_t grade = entry != nullptr ? GetItemQualityTotal(entry->status) : 0u;
+        SetEquipCompareRowParts(*row, naming, &digits[r], entry == nullptr, rowState, kind, grade, canEquip);
+    };
+    if (category == 1 || category == 2) {
+        const uint32_t slot = static_cast<uint32_t>(itemSlot);
+        uint32_t count = 0;
+        for (uint32_t position = 0; position < kListSlots && count < kListSlots; ++position) {
+            const CharaHandle member = data->partyStatus.m_Collection.handles[position];
+            if (member.value == 0 || !CanEquip(member, slot, record)) continue;
+            for (uint32_t sub = 0; sub < (slot == 0 ? 3u : 1u) && count < kListSlots; ++sub)
+                apply(count++, EquippedEntryAt(member, slot, sub), true);
+        }
+        return true;
+    }
+    for (uint32_t r = 0; r < kListSlots; ++r) {
+        const CharaHandle member = data->partyStatus.m_Collection.handles[r];
+        const VS_INVINFO_EQUIPMENT_P* entry =
+            member.value != 0 && itemSlot >= 0 ? EquippedEntryAt(member, static_cast<uint32_t>(itemSlot), 0) : nullptr;
+        apply(r, entry, member.value != 0 && CanEquip(member, itemSlot >= 0 ? static_cast<uint32_t>(itemSlot) : 0u, record));
+    }
+    return true;
+}
+
+bool EquipFromRow(uint32_t menuId, uint32_t rowLayer, uint32_t rowState, ItemHandle handle,
+                  NUMBER_PRIMITIVE_INFO (&digits)[6], EQUIP_ROW_LIST& rows) {
+    if (static_cast<int32_t>(handle.Kind()) != kInvCollectionEquipment) return false;
+    const VS_INVINFO_EQUIPMENT_P* entry = GetEquipmentRecordOfHandle(handle);
+    varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    const varo::CMenuLayerObject* first = menu != nullptr ? menu->FindLayerObject(rowLayer, 0) : nullptr;
+    if (entry == nullptr || first == nullptr || first->m_cursor >= rows.count) return false;
+    const EQUIP_ROW_LIST::Row row = rows.rows[first->m_cursor];
+    const int32_t slot = GetEquipSlotOfKind(rows.category);
+    if (slot < 0 || !EquipItem(CharaHandle{row.member}, handle, slot, static_cast<int8_t>(row.subSlot))) return false;
+    const ItemHeader* record = GetItemRecordOfHandle(handle);
+    const ITEM_STATUS status = entry->status;
+    const uint8_t category = rows.category;
+    FillEquipMemberRows(menuId, rowLayer, rowState, record, &status, digits, rows);
+    PlayUiSound(category == 1 || category == 2 ? "sy0036"_h : "sy0037"_h);
+    return true;
 }
 
 }  // namespace vesk

@@ -137,4 +137,33 @@ uint8_t GetEquippedItemKind(CharaHandle member, uint32_t slot);
 // a party, or when no slot holds the character.
 uint32_t FindPartySlotOfCharacter(uint32_t n);
 
+// ---- Party comparison rows ----
+// The rows a screen keeps for a candidate: one per member (or weapon sub-slot), at most six.
+struct EQUIP_ROW_LIST {
+    struct Row {
+        uint32_t member = 0;  // member status handle
+        uint32_t subSlot = 0;
+    };
+    Row rows[6];
+    uint8_t count = 0;
+    uint8_t category = 0;  // of the shown item
+};
+// Rows of layer `rowLayer` (copies 0..5) on menu `menuId` for the candidate `record` with its
+// equipment block: weapons list the members who may use them (three sub-slots each for category
+// 1), other pieces every counted member, grayed when the member may not wear it. Each row shows
+// the member's face, what the member wears there (or 0 and the candidate's rises for an empty
+// place) and the parts of `rowState` (0 skills, 1 parameters); unused rows are hidden. False for
+// an item outside the equipment categories or without the menu.
+bool FillEquipMemberRows(uint32_t menuId, uint32_t rowLayer, uint32_t rowState, const ItemHeader* record,
+                         const ITEM_STATUS* candidate, NUMBER_PRIMITIVE_INFO (&digits)[6], EQUIP_ROW_LIST& rows);
+// The alternating comparison list: the row state flips on each call (0, 1, 0, ...) and each row's
+// parts and grade follow it. False without the menu, its row layer or the layer's naming table.
+bool FillEquipCompareRows(uint8_t& rowState, uint32_t menuId, uint32_t rowLayer, uint32_t itemId,
+                          NUMBER_PRIMITIVE_INFO (&digits)[6]);
+// Equips the piece to the focused row's member and sub-slot, rebuilds the rows and plays "sy0036"
+// (weapons) or "sy0037"; false for a handle that is not a piece of equipment in the inventory or a
+// focus past the rows.
+bool EquipFromRow(uint32_t menuId, uint32_t rowLayer, uint32_t rowState, ItemHandle handle,
+                  NUMBER_PRIMITIVE_INFO (&digits)[6], EQUIP_ROW_LIST& rows);
+
 }  // namespace vesk

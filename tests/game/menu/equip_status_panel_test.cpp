@@ -349,5 +349,67 @@ TEST_F(EquipStatusPanelFill, PartySlotsOfThePlayableCharactersAndWhoMayWearWhat)
     EXPECT_FALSE(CanEquip(CharaHandle{}, 4, &ringRecord));
 }
 
+class RowScreens final : public varo::IMenuController {
+public:
+    varo::CMenuObject* GetMenuObject(uint32_t menuId) override {
+        return screen != nullptr && screen->IsInUse() && menuId == screen->m_menuId ? screen : nullptr;
+    }
+    varo::CMenuObject* screen = nullptr;
+};
+
+// Six row copies on the panel's screen, the party's two regular members; a ring fills one row
+// per member, a weapon none (no one passes the weapon check), the rows left over are hidden.
+TEST_F(EquipStatusPanelFill, ComparisonRowsListTheMembersAndHideTheRest) {
+    RowScreens screens;
+    screens.screen = &screen;
+    varo::IMenuController* previous = varo::GetCurrentMenuController();
+    varo::SetCurrentMenuController(&screens);
+    varo::CMenuLayerObject* rowCopies[6] = {};
+    for (varo::CMenuLayerObject*& row : rowCopies) {
+        row = screen.AddLayerObject("equip_row"_h);
+        ASSERT_NE(row, nullptr);
+        row->m_setupPending = 0;
+    }
+    data.SetCharaParams({{0x7301, 0x6301, nullptr}, {0x7302, 0x6302, nullptr}});
+    data.SetCharaBases({0x6301, 0x6302});
+    CGDDPartyStatus& party = data.Data().partyStatus;
+    CharaHandle members[2];
+    for (uint32_t i = 0; i < 2; ++i) {
+        members[i] = CreateCharaStatus(0, 0x7301 + i, 1);
+        ASSERT_TRUE(members[i]);
+        ASSERT_TRUE(party.m_Collection.Add(members[i]));
+        ASSERT_TRUE(party.AddPartyMember(members[i], kPartyCharaRegular));
+    }
+    const VS_INVINFO_EQUIPMENT_P* worn = Add("ring");
+    data.Data().charaStatus.GetCharaStatus(members[1])->equip_hadle[4] = worn->handle;
+    const VS_INVINFO_EQUIPMENT_P* candidate = Add("ring");
+    NUMBER_PRIMITIVE_INFO digits[6];
+    EQUIP_ROW_LIST rows;
+
+    ASSERT_TRUE(FillEquipMemberRows(screen.m_menuId, "equip_row"_h, 1, &m_equipment[2].header, &candidate->status, digits, rows));
+    EXPECT_EQ(rows.count, 2);
+    EXPECT_EQ(rows.category, 5);
+    EXPECT_EQ(rows.rows[0].member, members[0].value);
+    EXPECT_EQ(rows.rows[1].member, members[1].value);
+    for (uint32_t r = 0; r < 6; ++r) EXPECT_EQ(rowCopies[r]->m_visible, r < 2 ? 1 : 0) << r;
+
+    ASSERT_TRUE(FillEquipMemberRows(screen.m_menuId, "equip_row"_h, 0, &m_equipment[0].header, &candidate->status, digits, rows));
+    EXPECT_EQ(rows.count, 0);
+    EXPECT_EQ(rowCopies[0]->m_visible, 0);
+    EXPECT_FALSE(FillEquipMemberRows(screen.m_menuId, "equip_row"_h, 0, nullptr, nullptr, digits, rows));
+
+    // The alternating list flips its state each call, even when it cannot draw (no naming table).
+    uint8_t state = 0;
+    EXPECT_FALSE(FillEquipCompareRows(state, screen.m_menuId, "equip_row"_h, "ring"_h, digits));
+    EXPECT_EQ(state, 1);
+    FillEquipCompareRows(state, screen.m_menuId, "equip_row"_h, "ring"_h, digits);
+    EXPECT_EQ(state, 0);
+    // Only a piece of equipment in the inventory can be equipped from a row.
+    EXPECT_FALSE(EquipFromRow(screen.m_menuId, "equip_row"_h, 0, ItemHandle{}, digits, rows));
+
+    for (varo::CMenuLayerObject* row : rowCopies) varo::ReleaseMenuLayerTexts(*row);
+    varo::SetCurrentMenuController(previous);
+}
+
 }  // namespace
 }  // namespace vesk
