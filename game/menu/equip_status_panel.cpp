@@ -647,12 +647,7 @@ bool CreateNumberPrimitive(varo::CMenuLayerObject& layer, NUMBER_PRIMITIVE_INFO&
     auto* quads = static_cast<uint32_t*>(varo::AllocateZeroedFromAllocator(sizeof(uint32_t) * kEquipPanelDigits, allocatorId));
     if (quads == nullptr) return false;
     varo::CRefModelMenuPrimitive::QUAD quad;
-    varo::TexUvRect uv{};
-    quad.texture = pack->GetTextureAndUv(0, &uv);
-    quad.u = uv.u;
-    quad.v = uv.v;
-    quad.du = uv.width;
-    quad.dv = uv.height;
+    SetDigitQuadTexture(quad, *pack, 0);
     for (uint32_t i = 0; i < kEquipPanelDigits; ++i) primitive->AddQuad(quad, &quads[i]);
     handle.quadIds = quads;
     handle.quadIdsAllocatorId = allocatorId;
@@ -685,14 +680,7 @@ void LayoutPrimitiveDigits(varo::CRefModelMenuPrimitive& primitive, const NUMBER
         if (quad == nullptr) continue;
         if (pack != nullptr) {
             const uint32_t textureName = naming != nullptr ? naming->GetName("prim_num_texname"_h, digit) : 0u;
-            uint32_t index = textureName != 0 ? pack->FindTextureIndex(textureName) : 0u;
-            if (index >= pack->GetTextureCount()) index = 0;
-            varo::TexUvRect uv{};
-            quad->texture = pack->GetTextureAndUv(index, &uv);
-            quad->u = uv.u;
-            quad->v = uv.v;
-            quad->du = uv.width;
-            quad->dv = uv.height;
+            SetDigitQuadTexture(*quad, *pack, textureName != 0 ? pack->FindTextureIndex(textureName) : 0u);
         }
         quad->y = handle.y;
         quad->x = x;
