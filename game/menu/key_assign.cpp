@@ -1,9 +1,12 @@
 // Key and pad assignment with its conflict checks and swaps (see key_assign.h).
 #include "game/menu/key_assign.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "game/data/menu_tables.h"
+#include "game/menu/menu_input_glyphs.h"
 
 namespace vesk {
 namespace key_assign_detail {
@@ -129,6 +132,112 @@ void BindPadCodeToSlot(const OptionKeyAssignGroup& slot, uint32_t padCode) {
         unit.action = SlotAction(slot, i);
         SetKeyBinding(unit);
     }
+}
+
+bool FormatBindingText(const KeyBindingSet& resolved, char* out, size_t size) {
+    if (out == nullptr || size == 0) return false;
+    out[0] = '\0';
+    const KeyBinding* pad[2] = {};
+    int padCount = 0;
+    for (int i : {4, 5}) {
+        if (resolved.bindings[i].code >= 0) pad[padCount++] = &resolved.bindings[i];
+    }
+    if (padCount == 1) {
+        std::snprintf(out, size, "%s", GetPadGlyphText(static_cast<uint32_t>(pad[0]->code)));
+    } else if (padCount == 2) {
+        // The stick or the modifier comes first.
+        const int lead = pad[1]->triggerKind == kKeyKindAxis || (pad[0]->triggerKind != kKeyKindAxis &&
+                                                                   pad[1]->triggerKind == kKeyKindModifier)
+                             ? 1
+                             : 0;
+        const KeyBinding& first = *pad[lead];
+        const char* head =
+            first.triggerKind == kKeyKindAxis ? "[$gaiji_l]" : GetPadGlyphText(static_cast<uint32_t>(first.code));
+        std::snprintf(out, size, "%s+%s", head, GetPadGlyphText(static_cast<uint32_t>(pad[1 - lead]->code)));
+    } else {
+        const char* modifier = nullptr;
+        const char* main = nullptr;
+        for (int i : {0, 1}) {
+            const KeyBinding& key = resolved.bindings[i];
+            if (key.code < 0) continue;
+            (key.triggerKind == kKeyKindModifier ? modifier : main) = GetKeyGlyphText(key.code);
+        }
+        if (modifier == nullptr || main == nullptr) {
+            for (int i : {2, 3}) {
+                const KeyBinding& key = resolved.bindings[i];
+                if (key.code < 0) continue;
+                const char* glyph = key.triggerKind == kKeyKindAxis
+                                        ? (key.code == 1   ? "[$gaiji_mouse_scr_up]"
+                                           : key.code == 2 ? "[$gaiji_mouse_scr_dwn]"
+                                                           : "[$gaiji_mouse_scr]")
+                                        : GetMouseGlyphText(static_cast<uint32_t>(key.code));
+                (modifier != nullptr ? main : modifier) = glyph;
+                break;
+            }
+        }
+        if (modifier != nullptr && main != nullptr) {
+            std::snprintf(out, size, "%s+%s", modifier, main);
+        } else if (modifier != nullptr || main != nullptr) {
+            std::snprintf(out, size, "%s", modifier != nullptr ? modifier : main);
+        }
+    }
+    return out[0] != '\0';
+}
+
+bool IsAnyInputActive(const KeyCaptureFrame& frame) {
+    return frame.padHeld != 0 || frame.stickOffCentre || frame.keysReleased.Any() || frame.mouseHeld != 0 ||
+           frame.wheelDelta != 0.0f;
+}
+
+KeyCaptureStep StepKeyCapture(KeyAssignment& assign, KeyCaptureCell& cell, uint8_t column,
+                              const OptionKeyAssignGroup* slot, const KeyCaptureFrame& frame, IKeyAssignUi* ui) {
+    if (cell.reenablePending != 0) {
+        if (IsAnyInputActive(frame)) return KeyCaptureStep::kNone;
+        cell.reenablePending = 0;
+        return KeyCaptureStep::kReenable;
+    }
+    if (cell.waiting == 0) return KeyCaptureStep::kNone;
+    if (cell.released == 0) {
+        if ((frame.padHeld & 0x8000000u) == 0 && !frame.keysDown.Test(39)) cell.released = 1;
+        return KeyCaptureStep::kNone;
+    }
+    KeyCaptureState state;
+    state.stickOffCentre = frame.stickOffCentre;
+    state.padHeld = frame.padHeld;
+    state.keysDown = frame.keysDown;
+    state.confirmCode = frame.confirmCode;
+    state.cancelCode = frame.cancelCode;
+    bool wrongDevice = false;
+    if (frame.padReleased != 0) {
+        if (column == 1) {
+            assign.AssignKey(kKeyDevicePad, PadCodeFromMask(frame.padReleased), false, slot, state);
+        } else {
+            wrongDevice = true;
+        }
+    } else if (frame.keysReleased.Any()) {
+        if (column == 0) {
+            const int32_t key = FindCapturedKey(frame.keysReleased, false);
+            assign.AssignKey(kKeyDeviceKeyboard, key >= 0 ? static_cast<uint32_t>(key) : kNoKeyCode, false, slot, state);
+        } else {
+            wrongDevice = true;
+        }
+    } else if ((frame.mouseReleased & 0x1F) != 0 || std::fabs(frame.wheelDelta) > 0.5f) {
+        if (column != 0) {
+            wrongDevice = true;
+        } else if ((frame.mouseReleased & 0x1F) != 0) {
+            uint32_t button = 0;
+            while ((frame.mouseReleased & (1u << button)) == 0) ++button;
+            assign.AssignKey(kKeyDeviceMouse, button, false, slot, state);
+        } else {
+            assign.AssignKey(kKeyDeviceMouse, frame.wheelDelta > 0.0f ? 1u : 2u, true, slot, state);
+        }
+    } else {
+        return KeyCaptureStep::kNone;
+    }
+    if (wrongDevice && ui != nullptr) ui->PlaySound(kSoundError);
+    cell.waiting = 0;
+    cell.reenablePending = 1;
+    return KeyCaptureStep::kEnded;
 }
 
 // ---- KeyAssignment ------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // state around the capture and its messages. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
@@ -58,6 +59,12 @@ bool SetKeyBinding(KeyConfigMap& map, const KeyBindingUnit& binding);
 // code with the slot's kind for it.
 void BindPadCodeToSlot(const OptionKeyAssignGroup& slot, uint32_t padCode);
 
+// The cell's text of a resolved binding: the keyboard keys with a modifier joined to the main
+// input ("%s+%s"), a mouse button or the wheel filling the missing part; one pad button; or a
+// pad button with its modifier or the stick before it. False (an empty text) when it shows
+// nothing.
+bool FormatBindingText(const KeyBindingSet& resolved, char* out, size_t size);
+
 // What the options view answers around an assignment.
 class IKeyAssignUi {
 public:
@@ -79,6 +86,45 @@ struct KeyCaptureState {
     uint32_t confirmCode = kNoKeyCode;
     uint32_t cancelCode = kNoKeyCode;
 };
+
+// One frame of the devices while a cell waits for its input.
+struct KeyCaptureFrame {
+    uint32_t padHeld = 0;
+    uint32_t padReleased = 0;
+    bool stickOffCentre = false;
+    varo::KEY_BITMAP keysDown = {};
+    varo::KEY_BITMAP keysReleased = {};
+    uint8_t mouseHeld = 0;  // bits of buttons 0-4
+    uint8_t mouseReleased = 0;
+    float wheelDelta = 0.0f;  // this frame's change, up positive
+    uint32_t confirmCode = kNoKeyCode;
+    uint32_t cancelCode = kNoKeyCode;
+};
+
+// The options view's capture state of a cell.
+struct KeyCaptureCell {
+    uint8_t waiting = 0;
+    uint8_t released = 0;  // the confirming input has been let go
+    uint8_t reenablePending = 0;
+};
+
+enum class KeyCaptureStep : uint8_t {
+    kNone,  // nothing happened this frame
+    kEnded,  // the wait ended (bound, refused or an input of the wrong device)
+    kReenable,  // no input is active any more: the control layers take input again
+};
+
+// Any pad button held or the stick off centre, a key released, a mouse button held, or the wheel
+// moved.
+bool IsAnyInputActive(const KeyCaptureFrame& frame);
+
+class KeyAssignment;
+// One frame of a waiting cell (column 0 keyboard and mouse, 1 pad): nothing is taken until the
+// confirming input (the pad's confirm button, Return) has been let go; then the first released
+// pad button, key, mouse button or wheel turn of the column's devices is assigned to the slot,
+// and one of the other column's devices ends the wait with "sy0006".
+KeyCaptureStep StepKeyCapture(KeyAssignment& assign, KeyCaptureCell& cell, uint8_t column,
+                              const OptionKeyAssignGroup* slot, const KeyCaptureFrame& frame, IKeyAssignUi* ui);
 
 class KeyAssignment {
 public:

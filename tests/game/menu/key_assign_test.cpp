@@ -13,6 +13,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/menu_tables.h"
+#include "game/menu/menu_input_glyphs.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -204,6 +205,62 @@ TEST_F(KeyAssignTest, TheFlipSwapsTheConfirmCommandsOnlyFromTheirButtons) {
     assign.ApplyConfirmFlip(true, false, true, state);
     EXPECT_EQ(padOf("CMD_JUMP"), 2);
     EXPECT_EQ(padOf("CMD_ACT"), 13);
+}
+
+TEST(KeyBindingTextTest, PadKeysMouseAndWheelTexts) {
+    auto set = [](std::initializer_list<std::pair<int, KeyBinding>> keys) {
+        KeyBindingSet view;
+        InitKeyBindingSet(view);
+        for (const auto& [index, key] : keys) view.bindings[index] = key;
+        return view;
+    };
+    struct Case {
+        KeyBindingSet view;
+        const char* text;
+    } cases[] = {
+        {set({{4, {1, 0, 0}}}), GetPadGlyphText(1)},
+        {set({{4, {7, 0, 0}}, {5, {0, kKeyKindAxis, 0}}}), nullptr},  // the stick first
+        {set({{2, {1, kKeyKindAxis, 2}}}), "[$gaiji_mouse_scr_up]"},
+        {set({{3, {1, 0, 2}}}), "[$gaiji_mouse_r]"},
+    };
+    char text[64];
+    for (const Case& c : cases) {
+        ASSERT_TRUE(FormatBindingText(c.view, text, sizeof text));
+        const std::string expected = c.text != nullptr ? c.text : std::string("[$gaiji_l]+") + GetPadGlyphText(7);
+        EXPECT_EQ(std::string(text), expected);
+    }
+    EXPECT_FALSE(FormatBindingText(set({}), text, sizeof text));
+}
+
+TEST_F(KeyAssignTest, TheCaptureWaitsForTheConfirmToBeLetGoAndRefusesTheOtherColumnsDevice) {
+    Install({Row("jump", "CMD_JUMP", 2)});
+    assign = KeyAssignment(rows, &ui);
+    KeyCaptureCell cell;
+    cell.waiting = 1;
+    KeyCaptureFrame frame;
+    frame.keysDown.Set(39);  // Return still held from the decide
+    frame.keysReleased.Set(10);
+    const OptionKeyAssignGroup* slot = &records[0].groups[0];
+    EXPECT_EQ(StepKeyCapture(assign, cell, 0, slot, frame, &ui), KeyCaptureStep::kNone);
+    EXPECT_EQ(cell.released, 0);
+    frame.keysDown = {};
+    EXPECT_EQ(StepKeyCapture(assign, cell, 0, slot, frame, &ui), KeyCaptureStep::kNone);  // let go: taken next
+    EXPECT_EQ(cell.released, 1);
+    EXPECT_EQ(StepKeyCapture(assign, cell, 0, slot, frame, &ui), KeyCaptureStep::kEnded);
+    EXPECT_EQ(KeyOf("CMD_JUMP"), 10);
+    // Input is active (a key released): the layers wait; then they take input again.
+    EXPECT_EQ(StepKeyCapture(assign, cell, 0, slot, frame, &ui), KeyCaptureStep::kNone);
+    EXPECT_EQ(StepKeyCapture(assign, cell, 0, slot, KeyCaptureFrame{}, &ui), KeyCaptureStep::kReenable);
+
+    // A pad button while the keyboard column waits: "sy0006", the wait ends, nothing changes.
+    cell = KeyCaptureCell{1, 1, 0};
+    KeyCaptureFrame pad;
+    pad.padReleased = 0x2;
+    ui.sounds.clear();
+    EXPECT_EQ(StepKeyCapture(assign, cell, 0, slot, pad, &ui), KeyCaptureStep::kEnded);
+    EXPECT_EQ(ui.sounds, (std::vector<uint32_t>{"sy0006"_h}));
+    EXPECT_EQ(cell.waiting, 0);
+    EXPECT_EQ(KeyOf("CMD_JUMP"), 10);
 }
 
 }  // namespace
