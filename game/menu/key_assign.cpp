@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/data/menu_tables.h"
+#include "game/menu/menu_controller.h"
 #include "game/menu/menu_input_glyphs.h"
 
 namespace vesk {
@@ -182,6 +183,20 @@ bool FormatBindingText(const KeyBindingSet& resolved, char* out, size_t size) {
         }
     }
     return out[0] != '\0';
+}
+
+bool ApplyChangedKeyMaps(const KeyConfigMap copies[3]) {
+    bool changed = false;
+    for (uint32_t i = 0; i < 3; ++i) {
+        const KeyConfigMap* map = GetKeyConfigMap(i);
+        if (map == nullptr || !IsKeyMapChanged(*map, copies[i])) continue;
+        changed = true;
+        if (ApplyKeyConfig(*map) == 0) ResetKeyAssign(map->inputCtrlSetId);
+    }
+    if (changed) {
+        if (CMenuController* menus = GetMenuController()) menus->RefreshAllCtrlTexts();
+    }
+    return changed;
 }
 
 bool IsAnyInputActive(const KeyCaptureFrame& frame) {
@@ -459,6 +474,15 @@ bool KeyAssignment::AssignKey(int32_t device, uint32_t code, bool wheel, const O
     }
     if (m_ui != nullptr) m_ui->PlaySound(kSoundDecide);
     return true;
+}
+
+void KeyAssignment::ResetKeyMaps(bool flipOn, bool flipToggled, bool japanese, const KeyCaptureState& state) {
+    for (uint32_t i = 0; i < 3; ++i) ClearKeyConfig(i);
+    if (flipOn) {
+        ApplyConfirmFlip(true, false, japanese, state);
+    } else if (flipToggled) {
+        ApplyConfirmFlip(false, true, japanese, state);
+    }
 }
 
 const OptionKeyAssignGroup* KeyAssignment::FindPadSlot(uint32_t action) const {

@@ -59,6 +59,11 @@ bool SetKeyBinding(KeyConfigMap& map, const KeyBindingUnit& binding);
 // code with the slot's kind for it.
 void BindPadCodeToSlot(const OptionKeyAssignGroup& slot, uint32_t padCode);
 
+// The view's going: every key map that differs from the view's copy (taken when the list was set
+// up) is applied to its input-control set, which falls back to its defaults when that fails; when
+// any differed, every open menu's button texts are drawn again. True when any differed.
+bool ApplyChangedKeyMaps(const KeyConfigMap copies[3]);
+
 // The cell's text of a resolved binding: the keyboard keys with a modifier joined to the main
 // input ("%s+%s"), a mouse button or the wheel filling the missing part; one pad button; or a
 // pad button with its modifier or the stick before it. False (an empty text) when it shows
@@ -147,6 +152,9 @@ public:
     // The confirm/cancel flip moving the two command pairs between buttons 13 and 14; rewrite
     // binds them again where the flip puts them.
     void ApplyConfirmFlip(bool flip, bool rewrite, bool japanese, const KeyCaptureState& state);
+    // "reset_all" in a key tab: the three maps freed, then the flip kept where it stands (moved
+    // again when on, its buttons written again when it was toggled off).
+    void ResetKeyMaps(bool flipOn, bool flipToggled, bool japanese, const KeyCaptureState& state);
 
 private:
     KeyBindingSet Resolve(int32_t keyMap, uint32_t action, uint32_t scope) const;

@@ -207,6 +207,20 @@ TEST_F(KeyAssignTest, TheFlipSwapsTheConfirmCommandsOnlyFromTheirButtons) {
     EXPECT_EQ(padOf("CMD_ACT"), 13);
 }
 
+TEST_F(KeyAssignTest, OnlyChangedMapsAreAppliedWhenTheViewGoes) {
+    Install({Row("jump", "CMD_JUMP", 2)});
+    assign = KeyAssignment(rows, &ui);
+    KeyConfigMap copies[3];
+    for (uint32_t i = 0; i < 3; ++i) copies[i] = *GetKeyConfigMap(i);
+    EXPECT_FALSE(ApplyChangedKeyMaps(copies));
+    ASSERT_TRUE(Key(10, records[0]));
+    EXPECT_TRUE(IsKeyMapChanged(*GetKeyConfigMap(0), copies[0]));
+    EXPECT_FALSE(IsKeyMapChanged(*GetKeyConfigMap(1), copies[1]));
+    EXPECT_TRUE(ApplyChangedKeyMaps(copies));  // no input set to take it: its defaults stay
+    assign.ResetKeyMaps(false, false, true, state);
+    EXPECT_EQ(KeyOf("CMD_JUMP"), -1);
+}
+
 TEST(KeyBindingTextTest, PadKeysMouseAndWheelTexts) {
     auto set = [](std::initializer_list<std::pair<int, KeyBinding>> keys) {
         KeyBindingSet view;
