@@ -199,6 +199,27 @@ bool ApplyChangedKeyMaps(const KeyConfigMap copies[3]) {
     return changed;
 }
 
+KeySlotText GetKeySlotText(const OptionKeyAssignGroup& slot, uint32_t scope, char* buffer, size_t size) {
+    constexpr uint32_t kFontShown = "opt_info02_font"_h;
+    constexpr uint32_t kFontNone = "list_name02_font_gy"_h;
+    if (slot.text != nullptr) return {slot.text, kFontShown};
+    if (slot.value4 != 0) {
+        KeyBindingSet view;
+        GetKeyAssignView(view, slot.value2, slot.value4, scope);
+        if (FormatBindingText(view, buffer, size)) return {buffer, kFontShown};
+    }
+    return {"-", kFontNone};
+}
+
+uint32_t GetKeyGuideTextId(int32_t tab, bool waiting, uint8_t column, const OptionKeyAssignGroup* slot) {
+    constexpr uint32_t kTabGuides[3] = {"option_guide_msg_07"_h, "option_guide_msg_08"_h, "option_guide_msg_09"_h};
+    if (tab < 1 || tab > 3) return 0;
+    if (!waiting || slot == nullptr) return kTabGuides[tab - 1];
+    if (slot->flag8 != 0) return column == 0 ? "option_guide_msg_13"_h : "option_guide_msg_14"_h;
+    if (column == 0) return "option_guide_msg_10"_h;
+    return slot->flag7 != 0 ? "option_guide_msg_12"_h : "option_guide_msg_11"_h;
+}
+
 bool IsAnyInputActive(const KeyCaptureFrame& frame) {
     return frame.padHeld != 0 || frame.stickOffCentre || frame.keysReleased.Any() || frame.mouseHeld != 0 ||
            frame.wheelDelta != 0.0f;

@@ -70,6 +70,19 @@ bool ApplyChangedKeyMaps(const KeyConfigMap copies[3]);
 // nothing.
 bool FormatBindingText(const KeyBindingSet& resolved, char* out, size_t size);
 
+// What a key row's cell shows: the slot's display text, else the text of its action 0's binding
+// in the scope, both with "opt_info02_font"; else "-" with "list_name02_font_gy". The text
+// (the display text itself, `buffer`, or the dash) and its font.
+struct KeySlotText {
+    const char* text;
+    uint32_t font;
+};
+KeySlotText GetKeySlotText(const OptionKeyAssignGroup& slot, uint32_t scope, char* buffer, size_t size);
+// The guide text of key tab 1-3: the tab's own while nothing waits; while a cell waits, by its
+// slot: single-key (keyboard or pad column), the keyboard column, or the pad column with or
+// without the stick. 0 outside the key tabs.
+uint32_t GetKeyGuideTextId(int32_t tab, bool waiting, uint8_t column, const OptionKeyAssignGroup* slot);
+
 // What the options view answers around an assignment.
 class IKeyAssignUi {
 public:

@@ -221,6 +221,34 @@ TEST_F(KeyAssignTest, OnlyChangedMapsAreAppliedWhenTheViewGoes) {
     EXPECT_EQ(KeyOf("CMD_JUMP"), -1);
 }
 
+TEST_F(KeyAssignTest, ACellShowsItsDisplayTextItsBindingOrADash) {
+    Install({Row("jump", "CMD_JUMP", 2)});
+    OptionKeyAssignGroup slot = records[0].groups[1];
+    char buffer[64];
+    KeySlotText shown = GetKeySlotText(slot, 0, buffer, sizeof buffer);
+    EXPECT_STREQ(shown.text, "-");
+    EXPECT_EQ(shown.font, "list_name02_font_gy"_h);
+    BindPadCodeToSlot(slot, 1);
+    shown = GetKeySlotText(slot, 0, buffer, sizeof buffer);
+    EXPECT_STREQ(shown.text, GetPadGlyphText(1));
+    EXPECT_EQ(shown.font, "opt_info02_font"_h);
+    char fixedText[] = "Fixed";
+    slot.text = fixedText;
+    EXPECT_STREQ(GetKeySlotText(slot, 0, buffer, sizeof buffer).text, "Fixed");
+
+    // The guide texts by tab, waiting and the waiting slot.
+    OptionKeyAssignGroup single{}, stick{}, plain{};
+    single.flag8 = 1;
+    stick.flag7 = 1;
+    EXPECT_EQ(GetKeyGuideTextId(2, false, 0, &plain), "option_guide_msg_08"_h);
+    EXPECT_EQ(GetKeyGuideTextId(1, true, 1, &single), "option_guide_msg_14"_h);
+    EXPECT_EQ(GetKeyGuideTextId(1, true, 0, &single), "option_guide_msg_13"_h);
+    EXPECT_EQ(GetKeyGuideTextId(3, true, 0, &stick), "option_guide_msg_10"_h);
+    EXPECT_EQ(GetKeyGuideTextId(3, true, 1, &stick), "option_guide_msg_12"_h);
+    EXPECT_EQ(GetKeyGuideTextId(3, true, 1, &plain), "option_guide_msg_11"_h);
+    EXPECT_EQ(GetKeyGuideTextId(0, false, 0, &plain), 0u);
+}
+
 TEST(KeyBindingTextTest, PadKeysMouseAndWheelTexts) {
     auto set = [](std::initializer_list<std::pair<int, KeyBinding>> keys) {
         KeyBindingSet view;
