@@ -84,7 +84,6 @@ public:
     uint8_t TogglePause();
     // The Funya leaves: its object deleted when it still exists, the view forgets it.
     void ReleaseCharacter();
-    void DeleteFunya() { ReleaseCharacter(); }
     // The area's music chosen again (forced) once the view has played a track over music that was
     // playing when it opened; nothing otherwise.
     void RestoreAreaMusic() const;
