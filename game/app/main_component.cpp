@@ -1,5 +1,6 @@
 // The main components, the model draw list and the game's start-up steps (see main_component.h
 // and main_component_draw.h).
+#include "game/input/pad_vibration.h"
 #include "game/app/main_component.h"
 
 #include <cstdint>
@@ -544,6 +545,8 @@ void ScenesTerm() {
 }
 
 void GameListsTerm() {
+    GetPadVibrationRequests().ClearAll();
+    GetPadVibrationRequests().Release();
     DestroyGameSystems();
     TermGameSystems();  // the fade slots and the screen-effect controller (made before the registry ran)
     CSaveRequestManager::Term();
@@ -564,6 +567,7 @@ bool FirstSceneStep() {
     // state over them, the map controllers and lists, and what later subsystems register. The main scene requests its start-up
     // data itself.
     CreateGameSystems();
+    GetPadVibrationRequests().Init();
     const bool scene = CreateFirstScene();
     if (scene) varo::ResetScreenFade(varo::GetFadeSlotSet());  // the main scene's start
     // A game load that finishes restarts the field from it. The installation's options (the

@@ -238,6 +238,9 @@ void CPlayData::IncGetDropTBox() {
 void CPlayData::AddEatCookCount() {
     play_data_detail::Increment(m_Permanent.m_EatCookCnt, kLifetimeMax);
 }
+void CPlayData::AddListenMusicCount() {
+    play_data_detail::Increment(m_Permanent.m_listenMusicNum, kLifetimeMax);
+}
 
 uint32_t CPlayData::UpdatePlayTime() {
     const uint64_t total = uint64_t{GetRunningSeconds()} + m_playTimeBase;

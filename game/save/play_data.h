@@ -183,6 +183,8 @@ public:
     // One more dish eaten: capped at 999,999,999 (a loaded value near the 32-bit top stays at the
     // cap instead of wrapping to 0).
     void AddEatCookCount();
+    // One more track started in the music menu, capped the same way.
+    void AddListenMusicCount();
 
     // m_play_time = min(running seconds + the base, 3,599,999), returned.
     uint32_t UpdatePlayTime();
