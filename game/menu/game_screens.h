@@ -305,6 +305,10 @@ public:
     // A value handed to the screen from outside (SetOptionMenuValue), for its scripts' page code.
     void SetOptionValue(uint32_t value) { m_optionValue = value; }
     uint32_t GetOptionValue() const { return m_optionValue; }
+    // The display changed while the screen is open (0 fell back to a window, 3 otherwise): the
+    // view on "option_menu_list", once set up, takes the mode and redraws, and the current layer
+    // script's "UpdateButtonGuide" runs.
+    void NotifyScreenMode(int32_t mode);
 
 private:
     uint32_t m_optionValue = 0;
