@@ -92,6 +92,8 @@ public:
     int32_t GetItemCount() override;
     // "next", "prev" and "reset_all"; any other command is taken with nothing done.
     bool OnListEvent(uint32_t eventHash, int32_t value) override;
+    // The tab command of the layer script.
+    bool SelectTab(int32_t index) override { return ChangeTab(index); }
 
     // The parts of the set-up that do not need the list layer: context, sound, sizes, copies.
     void SetupList(bool fromTitle);

@@ -258,7 +258,7 @@ void CMenuOptionView::Detach() {
 // ---- The display's report --------------------------------------------------------------------------
 
 void CMenuOption::NotifyScreenMode(int32_t mode) {
-    varo::CMenuLayerObject* list = FindLayerObject("option_menu_list"_h, 0);
+    varo::CMenuLayerObject* list = FindLayerInstance("option_menu_list"_h, 0);
     auto* view = list != nullptr ? dynamic_cast<CMenuOptionView*>(list->m_listView) : nullptr;
     if (view == nullptr || !view->IsSetUp()) return;
     view->SetScreenModeFromDisplay(static_cast<uint8_t>(mode));
