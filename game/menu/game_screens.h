@@ -309,9 +309,21 @@ public:
     // view on "option_menu_list", once set up, takes the mode and redraws, and the current layer
     // script's "UpdateButtonGuide" runs.
     void NotifyScreenMode(int32_t mode);
+    // The pointer on the option rows: a press and release on a row's previous or next button
+    // steps its value; a knob dragged along its bar moves with the pointer and sets the value
+    // where it is let go. Each ends with the script screen's operation.
+    void OnMouseLDown(uint32_t layerHash, uint32_t instance) override;
+    void OnMouseLOn(uint32_t layerHash, uint32_t instance) override;
+    void OnMouseLUp(uint32_t layerHash, uint32_t instance) override;
+    bool IsPrevPressed() const { return m_prevPressed != 0; }
+    bool IsNextPressed() const { return m_nextPressed != 0; }
+    int32_t GetDraggedKnob() const { return m_draggedKnob; }
 
 private:
     uint32_t m_optionValue = 0;
+    uint8_t m_prevPressed = 0;
+    uint8_t m_nextPressed = 0;
+    int32_t m_draggedKnob = -1;
 };
 // "shop_menu": the shop over the reception screen, with its buy list ("shop_buy_list") and sell
 // list ("shop_sell_list"), each set up when its layer opens; the reception screen's "shop_title"

@@ -15,9 +15,11 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/menu/menu_object.h"
 #include "engine/object/system_global_param.h"
 #include "engine/pipeline/post_effect_global_param.h"
 #include "engine/sound/sound_manager.h"
+#include "game/menu/game_screens.h"
 #include "game/menu/option_presets.h"
 #include "game/save/game_save_control.h"
 #include "game/sound/game_sound_manager.h"
@@ -254,6 +256,36 @@ TEST_F(OptionViewTest, DetachHandsTheGraphicsSettingsToTheGame) {
     }
     ResetOptionRenderSettingsOnce();
     varo::ResetRenderSettings();
+}
+
+TEST_F(OptionViewTest, APressAndReleaseOnARowsButtonStepsIt) {
+    save->m_SEVol = 4;
+    Build({{"bind_se_vol", "SEVol", 1, 8, 0, 10}});
+    CMenuOption screen;
+    screen.Reset(CMenuOption::kName);
+    varo::CMenuLayerObject* list = screen.AddLayerObject("option_menu_list"_h);
+    varo::CMenuLayerObject* item = screen.AddLayerObject("option_menu_list_item"_h);
+    ASSERT_NE(item, nullptr);
+    list->m_listView = view.get();
+    item->m_hits[0].focusPos = 2;  // the next button
+    screen.OnMouseLDown("option_menu_list_item"_h, 0);
+    EXPECT_TRUE(screen.IsNextPressed());
+    screen.OnMouseLUp("option_menu_list_item"_h, 0);
+    EXPECT_EQ(ValueOf("bind_se_vol"), 5);
+    EXPECT_FALSE(screen.IsNextPressed());
+
+    screen.OnMouseLDown("option_menu_list_item"_h, 0);
+    item->m_hits[0].focusPos = 1;  // let go over the other button
+    screen.OnMouseLUp("option_menu_list_item"_h, 0);
+    EXPECT_EQ(ValueOf("bind_se_vol"), 5);
+    screen.OnMouseLDown("option_menu_list_item"_h, 0);
+    screen.OnMouseLUp("option_menu_list_item"_h, 0);
+    EXPECT_EQ(ValueOf("bind_se_vol"), 4);
+
+    screen.OnMouseLDown("option_menu_bar_knob"_h, 0);
+    EXPECT_EQ(screen.GetDraggedKnob(), -1) << "no knob layer";
+    list->m_listView = nullptr;
+    screen.Reset(0);
 }
 
 // The voice sample bank with the sound manager running over a data folder that holds the
