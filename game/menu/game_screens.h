@@ -299,6 +299,10 @@ class CMenuMusicObj final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("music_menu");
 };
+// The rotation that turns an effect at the world origin towards the current camera (the default
+// rotation without a camera, or with one at the origin or straight above it).
+varo::TVector4 FacingCameraRotation();
+
 class CMenuOption final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("option_menu");

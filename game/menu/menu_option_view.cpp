@@ -22,6 +22,7 @@
 #include "game/data/text_queries.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_input_glyphs.h"
 #include "game/menu/option_presets.h"
 #include "game/menu/option_runtime.h"
 #include "game/save/access/play_counters.h"
@@ -299,6 +300,7 @@ bool CMenuOptionView::OnSetupEnd(varo::CMenuLayerObject& list) {
 
 void CMenuOptionView::Update(float frameTime) {
     CMenuListView::Update(frameTime);
+    UpdateTitleBgEffect();
 }
 
 // ---- Drawing --------------------------------------------------------------------------------------
@@ -588,7 +590,8 @@ void CMenuOptionView::CommitSystemData() {
         }
         if (item.bind->id == kBindResolution) {
             StoreResolutionSize(item);
-            SetPadConfirmButtons(varo::GetSystemGlobalParam().isFlipEnterCancel);
+            // The pad's own confirm and cancel buttons follow the flip only when it is kept.
+            SetDecideCancelButtons(varo::GetSystemGlobalParam().isFlipEnterCancel);
         }
         WriteItem(item);
     }

@@ -82,8 +82,12 @@ public:
     // The runtime settings handed to the game (voice banks, sound volumes, graphics, key maps),
     // then the base detach.
     void Detach() override;
-    // The base frame.
+    // The base frame, then the title background effect.
     void Update(float frameTime) override;
+    // From the title screen while the list layer is shown: the background effect "ee99000" kept
+    // alive for this frame, or played again facing the camera when it has gone.
+    void UpdateTitleBgEffect();
+    uint32_t GetBackgroundEffect() const { return m_backgroundEffect; }
     // The set-up: context, sound, screen sizes and key map copies (see SetupList).
     bool OnSetup(varo::CMenuLayerObject& list) override;
     // The items built once the layer "option_menu_pad_setting" is there; retried each frame.
@@ -186,6 +190,7 @@ private:
     varo::CMenuLayerObject* m_currentItemLayer = nullptr;
     uint32_t m_voiceSampleBank = 0;  // the name hash of the loaded path, 0 when none
     float m_savedBgmVolume = 1.0f;
+    uint32_t m_backgroundEffect = 0;  // effect handle
     uint8_t m_flipToggled = 0;
     uint8_t m_soundSetUp = 0;
     varo::DisplaySize m_sizes[varo::DisplaySizeList::kCapacity] = {};
@@ -194,9 +199,6 @@ private:
     SYS_KEY_CONFIG_MAP m_keyMaps[CSystemSaveData::kMapKinds] = {};
 };
 
-// The pad's confirm and cancel buttons of the game language, exchanged with `flip`; the flip is
-// kept as the running one.
-void SetPadConfirmButtons(bool flip);
 // The display changed while the options screen is open (0 fell back to a window, 3 otherwise):
 // its view takes the mode. Nothing without the screen.
 void NotifyOptionScreenMode(int32_t mode);

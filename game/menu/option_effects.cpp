@@ -7,9 +7,10 @@
 #include "engine/app/app_main.h"
 #include "engine/app/screen_settings.h"
 #include "engine/file/class_path_resources.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
-#include "engine/input/input_device_set.h"
-#include "engine/input/pad.h"
+#include "engine/object/object.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/resource_group.h"
 #include "engine/object/system_global_param.h"
@@ -37,6 +38,8 @@ constexpr uint32_t kOptionVoiceSample = "ev02_3000_024_0"_h;
 constexpr const char* kOptionVoiceSampleTemplate = "#/sound/<VLG>/ev02_3000";
 constexpr float kOptionBgmFade = 0.5f;
 constexpr uint32_t kOptionVoicePathSize = 128;
+constexpr uint32_t kOptionBackgroundEffect = "ee99000"_h;
+constexpr uint8_t kOptionBackgroundPlayFlags = 9;
 
 // The render settings take their defaults once in the process, at the first detach.
 bool g_optionRenderSettingsReset = false;
@@ -60,11 +63,6 @@ using namespace option_effects_detail;
 
 void ResetOptionRenderSettingsOnce() {
     g_optionRenderSettingsReset = false;
-}
-
-void SetPadConfirmButtons(bool flip) {
-    varo::GetSystemGlobalParam().isFlipEnterCancel = flip;
-    varo::ConfigurePadMenuButtons(varo::GetFirstPadArray(), varo::GetSystemGlobalParam().languageCode, flip);
 }
 
 // ---- Set-up ---------------------------------------------------------------------------------------
@@ -197,6 +195,26 @@ void CMenuOptionView::SetScreenModeFromDisplay(uint8_t mode) {
     if (mode != varo::kScreenModeNone) screen->value = screen->oldValue = mode;
     if (OptionItem* resolution = FindItemByBind(kBindResolution))
         BuildSizeList(screen->value, varo::kScreenModeNone, resolution->value);
+}
+
+// ---- The title background --------------------------------------------------------------------------
+
+void CMenuOptionView::UpdateTitleBgEffect() {
+    if (m_context != kContextTitle) return;
+    const varo::CMenuLayerObject* list = GetListLayerObject();
+    if (list == nullptr || !list->IsShown()) return;
+    if (m_backgroundEffect != 0 && varo::GetEffectObject(m_backgroundEffect) != nullptr) {
+        varo::SetEffectFadeOut(m_backgroundEffect, 0.0f);
+        return;
+    }
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = kOptionBackgroundEffect;
+    request.flagA = kOptionBackgroundPlayFlags;
+    request.rotation = FacingCameraRotation();
+    varo::CEffectObjComponent* made = varo::CreateEffect(request);
+    varo::CObject* effect = made != nullptr ? made->GetObject() : nullptr;
+    m_backgroundEffect = effect != nullptr ? effect->GetSearchHandle() : 0;
 }
 
 // ---- Detach --------------------------------------------------------------------------------------
