@@ -73,12 +73,6 @@ bool ReadOptionProperty(uint32_t propertyHash, uint32_t* out) {
     return true;
 }
 
-const char* OptionMenuText(uint32_t textId, uint32_t variant) {
-    CMenuController* controller = GetMenuController();
-    const CLuaMenuObject* screen = controller != nullptr ? controller->FindScreen("option_menu"_h) : nullptr;
-    return screen != nullptr && textId != 0 ? screen->FindMenuText(textId, variant) : nullptr;
-}
-
 bool IsVoiceLanguageBind(uint32_t bindName) {
     return bindName == CMenuOptionView::kBindVoiceLanguageJa || bindName == CMenuOptionView::kBindVoiceLanguageNotJa;
 }
@@ -108,6 +102,12 @@ void PlaceOptionBar(varo::CMenuLayerObject& item, varo::CMenuLayerObject* knob, 
 using namespace option_view_detail;
 
 // ---- Rows ---------------------------------------------------------------------------------------
+
+const char* CMenuOptionView::FindOptionText(uint32_t textId, uint32_t variant) {
+    CMenuController* controller = GetMenuController();
+    const CLuaMenuObject* screen = controller != nullptr ? controller->FindScreen("option_menu"_h) : nullptr;
+    return screen != nullptr && textId != 0 ? screen->FindMenuText(textId, variant) : nullptr;
+}
 
 bool OptionItem::StepUp(bool wrap, uint8_t upper, uint8_t min) {
     if (value + 1 <= upper) {
@@ -211,7 +211,7 @@ void CMenuOptionView::BuildItems(uint32_t listIndex) {
 
 bool CMenuOptionView::ReadItem(OptionItem& item, const OptionDataRecord& record) {
     if (record.defaultOn == 0) return false;
-    item.title = OptionMenuText(record.value2, 0);
+    item.title = FindOptionText(record.value2, 0);
     const GDSMenuBindConfig* binds = OptionBindTable();
     item.bind = binds != nullptr ? binds->FindMenuBindRecord(record.value3) : nullptr;
     item.value = item.oldValue = 0;
@@ -264,7 +264,7 @@ bool CMenuOptionView::ChangeTab(int32_t tab) {
         static constexpr uint32_t kTabTitles[4] = {"option_tab_title_01"_h, "option_tab_title_04"_h,
                                                    "option_tab_title_05"_h, "option_tab_title_06"_h};
         if (varo::CMenuLayerObject* title = screen->FindLayerObject("option_menu_list_title"_h, 0)) {
-            const char* text = tab >= 0 && tab < 4 ? OptionMenuText(kTabTitles[tab], 0) : nullptr;
+            const char* text = tab >= 0 && tab < 4 ? FindOptionText(kTabTitles[tab], 0) : nullptr;
             if (text != nullptr) varo::SetMenuLayerText(*title, "_text_tab_title"_h, text);
         }
         if (varo::CMenuLayerObject* sub = screen->FindLayerObject("option_menu_list_sub_title"_h, 0))
@@ -331,7 +331,7 @@ bool CMenuOptionView::DrawOptionRow(varo::CMenuLayerObject& layer, const OptionI
                 text = sizeText;
             }
         } else {
-            text = OptionMenuText(bind.value4, item.value);
+            text = FindOptionText(bind.value4, item.value);
             if (text == nullptr) {
                 const TextEntry system = GetSystemTextById(bind.value4, item.value);
                 text = system != nullptr ? *system : nullptr;
@@ -402,7 +402,7 @@ void CMenuOptionView::UpdateGuideText(const OptionItem& item, bool changeable) {
     }
     varo::CMenuObject* screen = GetOwnerScreen();
     varo::CMenuLayerObject* guide = screen != nullptr ? screen->FindLayerObject("option_menu_text"_h, 0) : nullptr;
-    const char* text = OptionMenuText(textId, 0);
+    const char* text = FindOptionText(textId, 0);
     if (guide != nullptr && text != nullptr) varo::SetMenuLayerText(*guide, "_text_guid_mess00"_h, text);
 }
 

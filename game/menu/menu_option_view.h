@@ -155,6 +155,14 @@ public:
     // The display changed under the screen: mode 0 (it fell back to a window) or 3 (kept).
     void SetScreenModeFromDisplay(uint8_t mode);
 
+    // ---- The pad layout panel ----
+    // The rows of the panel ("option_menu_pad_setting_item" copies) for a layout: the fixed
+    // titles, then each command's title on the row of its button, the buttons of the layout's
+    // key assignment record (hash of "pad2", or 0: the input-control set's own).
+    void ShowPadLayout(uint32_t layoutHash);
+    // Variant `variant` of a text of the options screen's text table, or null.
+    static const char* FindOptionText(uint32_t textId, uint32_t variant);
+
     // ---- State ----
     uint32_t GetSizeCount() const { return m_sizeCount; }
     varo::DisplaySize GetSize(uint32_t i) const { return i < m_sizeCount ? m_sizes[i] : varo::DisplaySize{}; }

@@ -151,6 +151,7 @@ bool CMenuOptionView::ApplyOptionValue(uint32_t bindName, uint8_t value, bool wi
             LoadVoiceSample(value == 0 ? "#/sound/en/ev02_3000" : (value == 1 ? "#/sound/ja/ev02_3000" : ""));
             break;
         case kBindBattlePadSetting:
+            ShowPadLayout(GetPadInputCtrlName(value == 1 ? 1 : 0));
             break;
         case kBindFlipEnterCancel:
             varo::GetSystemGlobalParam().isFlipEnterCancel = value == 0;
