@@ -200,7 +200,8 @@ private:
     float m_savedBgmVolume = 1.0f;
     uint32_t m_backgroundEffect = 0;  // effect handle
     uint8_t m_flipToggled = 0;
-    uint8_t m_soundSetUp = 0;
+    uint8_t m_soundSetUp = 0;  // the music was raised for the screen (put back at detach)
+    uint8_t m_dataRequested = 0;  // the "GameDataOption" resources were asked for
     varo::DisplaySize m_sizes[varo::DisplaySizeList::kCapacity] = {};
     uint16_t m_sizeCount = 0;  // 16 bits: a full list of 256 sizes still counts
     uint16_t m_savedSizes[4] = {};  // full-screen width and height, window width and height

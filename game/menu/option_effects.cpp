@@ -102,7 +102,10 @@ void CMenuOptionView::SetupList(bool fromTitle) {
     m_context = fromTitle ? kContextTitle : kContextGame;
     const IOptionRuntime* runtime = Seam<IOptionRuntime>::Get();
     if (fromTitle && runtime != nullptr) runtime->SetMenuCamera("main_top_3d"_h);
-    RequestGameDataOption();
+    if (m_dataRequested == 0) {
+        m_dataRequested = 1;
+        RequestGameDataOption();
+    }
     // The sound of the screen: the voice sample of the voice language, the music at full volume.
     LoadVoiceSample(kOptionVoiceSampleTemplate);
     if (const CGameSoundManager* sound = GetGameSoundManager()) {
@@ -123,7 +126,7 @@ void CMenuOptionView::SetupList(bool fromTitle) {
 
 CMenuOptionView::~CMenuOptionView() {
     varo::ReleaseResourceGroup(varo::GetResourceGroupRef(), kResourceGroup);
-    if (m_soundSetUp != 0) ReleaseGameDataOption();
+    if (m_dataRequested != 0) ReleaseGameDataOption();
     if (CGameSoundManager* sound = GetGameSoundManager(); sound != nullptr && m_voiceSampleBank != 0)
         sound->UnloadSoundBank(m_voiceSampleBank, false);
     m_voiceSampleBank = 0;
