@@ -220,6 +220,22 @@ TEST_F(OptionViewTest, FullScreenModesShareTheirListAndTheWindowListFindsTheSave
     EXPECT_EQ(ValueOf("bind_screen_size"), 0) << "mode 3 keeps the row";
 }
 
+TEST_F(OptionViewTest, ADisplayWithoutFullScreenModesKeepsTheScreenModeWindowed) {
+    varo::RebuildDisplayModes();  // no device: no modes, the one fallback size
+    ASSERT_FALSE(varo::IsFullScreenAvailable());
+    EXPECT_EQ(varo::GetScreenSizeCount(varo::kScreenModeFullScreen), 1u);
+    Build({{"bind_screen_size", "ScreenSize", 0, 2, 0, 2}, {"bind_resolution", "Resolution", 0, 0, 0, 255},
+           {"bind_hdr", "HDRMode", 0, 0, 0, 1}});
+    view->GetItem(0)->value = 0;
+    Step(0, true);
+    EXPECT_EQ(ValueOf("bind_screen_size"), 0);
+    EXPECT_FALSE(view->IsChangeable(CMenuOptionView::kBindHdr)) << "HDR is never offered";
+    view->GetItem(2)->value = 0;
+    Step(2, true);
+    EXPECT_EQ(ValueOf("bind_hdr"), 0);
+    varo::SetDisplayModeSource(nullptr);  // the lists come back in TearDown
+}
+
 TEST_F(OptionViewTest, TheFlipOptionTogglesWithEveryStep) {
     Build({{"bind_flip_enter_cancel", "IsFlipEnterCancel", 0, 0, 0, 1}});
     const uint8_t start = view->GetFlipToggled();
