@@ -76,6 +76,7 @@
 #include "game/memory/memory_setup.h"
 #include "game/model/model_controller.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_option_view.h"
 #include "game/menu/menu_input_glyphs.h"
 #include "game/save/game_systems.h"
 #include "game/save/play_controller.h"
@@ -597,6 +598,8 @@ void FillMainComponentStartup(varo::AppGameHooks* hooks) {
     hooks->sceneManager = &SceneManagerStep;
     hooks->firstScene = &FirstSceneStep;
     hooks->sceneRequests = &ProcessSceneRequests;
+    // The display's report of a changed mode reaches the options screen while it is open.
+    hooks->optionScreenMode = &NotifyOptionScreenMode;
     hooks->mainComponentSetUp = &MainComponentSetUpStep;
     hooks->scenesTerm = &ScenesTerm;
     hooks->gameListsTerm = &GameListsTerm;

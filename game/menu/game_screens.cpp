@@ -37,11 +37,8 @@
 #include "game/system/script_command_sets.h"
 
 namespace vesk {
-namespace game_screens_detail {
 
-// The rotation that turns an effect at the origin towards the camera: forward the camera's
-// position as a direction, right = up x forward, up = forward x right. A camera at the origin (or
-// straight above it) gives no direction, and the effect keeps the default rotation.
+// Forward the camera's position as a direction, right = up x forward, up = forward x right.
 varo::TVector4 FacingCameraRotation() {
     const varo::TVector4 identity(0.0f, 0.0f, 0.0f, 1.0f);
     const varo::CCamera* camera = varo::GetCamera(0);
@@ -76,6 +73,8 @@ varo::TVector4 FacingCameraRotation() {
     }
     return q;
 }
+
+namespace game_screens_detail {
 
 using varo::operator""_h;
 

@@ -299,15 +299,35 @@ class CMenuMusicObj final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("music_menu");
 };
+// The rotation that turns an effect at the world origin towards the current camera (the default
+// rotation without a camera, or with one at the origin or straight above it).
+varo::TVector4 FacingCameraRotation();
+
 class CMenuOption final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("option_menu");
     // A value handed to the screen from outside (SetOptionMenuValue), for its scripts' page code.
     void SetOptionValue(uint32_t value) { m_optionValue = value; }
     uint32_t GetOptionValue() const { return m_optionValue; }
+    // The display changed while the screen is open (0 fell back to a window, 3 otherwise): the
+    // view on "option_menu_list", once set up, takes the mode and redraws, and the current layer
+    // script's "UpdateButtonGuide" runs.
+    void NotifyScreenMode(int32_t mode);
+    // The pointer on the option rows: a press and release on a row's previous or next button
+    // steps its value; a knob dragged along its bar moves with the pointer and sets the value
+    // where it is let go. Each ends with the script screen's operation.
+    void OnMouseLDown(uint32_t layerHash, uint32_t instance) override;
+    void OnMouseLOn(uint32_t layerHash, uint32_t instance) override;
+    void OnMouseLUp(uint32_t layerHash, uint32_t instance) override;
+    bool IsPrevPressed() const { return m_prevPressed != 0; }
+    bool IsNextPressed() const { return m_nextPressed != 0; }
+    int32_t GetDraggedKnob() const { return m_draggedKnob; }
 
 private:
     uint32_t m_optionValue = 0;
+    uint8_t m_prevPressed = 0;
+    uint8_t m_nextPressed = 0;
+    int32_t m_draggedKnob = -1;
 };
 // "shop_menu": the shop over the reception screen, with its buy list ("shop_buy_list") and sell
 // list ("shop_sell_list"), each set up when its layer opens; the reception screen's "shop_title"

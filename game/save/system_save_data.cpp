@@ -247,6 +247,7 @@ void CSystemSaveData::ApplyOptions(int32_t gameLanguage) const {
     // unknown level: the targets stay as they are).
     display.textureFiltering = m_TextureQuality;
     display.m_renderTargetGroupSize = varo::GetOptionShadowSize(varo::GetOptionPresetParam(), m_ShadowQuality);
+    display.isFlipEnterCancel = m_IsFlipEnterCancel;
     varo::ConfigurePadMenuButtons(varo::GetFirstPadArray(), gameLanguage, m_IsFlipEnterCancel);
     GetPadVibrationRequests().SetOffSwitch(!m_Vibration);
     varo::CPostEffectGlobalParam& render = varo::GetPostEffectGlobalParam();
