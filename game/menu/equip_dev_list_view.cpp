@@ -131,7 +131,7 @@ uint8_t ClampEquipDevLevel(int64_t wanted, uint32_t baseLevel) {
     return static_cast<uint8_t>(std::clamp<int64_t>(wanted, 0, room));
 }
 
-uint32_t ApplyEquipDevDiscount(uint32_t price, int32_t discountPercent) {
+uint32_t ApplyDevelopDiscount(uint32_t price, int32_t discountPercent) {
     const int64_t discount = std::clamp<int64_t>(discountPercent, 0, 100);
     return static_cast<uint32_t>((100 - discount) * int64_t{price} / 100);
 }
@@ -273,7 +273,7 @@ void CMenuEquipDevListView::BuildMakeList() {
             entry.materialSet = static_cast<uint32_t>(design.value4);
             entry.addMaterial = static_cast<uint32_t>(design.value5);
             const uint32_t base = design.value3 > 0 ? static_cast<uint32_t>(design.value3) : 0u;
-            entry.price = discounted ? ApplyEquipDevDiscount(base, discount) : base;
+            entry.price = discounted ? ApplyDevelopDiscount(base, discount) : base;
             entry.levelStep = design.value6;
             entry.gradeBonus = static_cast<uint16_t>(std::clamp(grade, 0, 0xFFFF));
             entry.designIndex = static_cast<uint16_t>(i);
