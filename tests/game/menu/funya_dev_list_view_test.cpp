@@ -14,6 +14,7 @@
 #include "game/data/funya_develop_config.h"
 #include "game/data/item_config.h"
 #include "game/menu/funya_dev_list_view.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/chara_status.h"
