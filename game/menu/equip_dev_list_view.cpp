@@ -40,6 +40,9 @@ constexpr uint32_t kEquipDevCountMax = 999999999;
 constexpr uint8_t kEquipDevTrophyWeaponDesigns = 19;
 constexpr uint8_t kEquipDevTrophyArmorDesigns = 20;
 constexpr uint32_t kEquipDevCompareBg = "equip_dev_cmp_bg"_h;
+constexpr uint32_t kEquipDevCompareList = "shop_party_equip_list"_h;
+constexpr uint32_t kEquipDevCompareItem = "shop_party_equip_listitem"_h;
+constexpr uint32_t kEquipDevCompareItems = 6;
 constexpr uint8_t kEquipDevHideReason5 = 0x20;
 constexpr uint8_t kEquipDevHideReason6 = 0x40;
 
@@ -667,6 +670,59 @@ bool CMenuEquipDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t inde
     return true;
 }
 
+bool CMenuEquipDevListView::IsCompareViewOpen() const {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* list = screen != nullptr ? screen->FindLayerInstance(kEquipDevCompareList, 0) : nullptr;
+    return list != nullptr && !list->IsClosed();
+}
+
+bool CMenuEquipDevListView::ToggleCompareView() {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return false;
+    if (GetItemCount() == 0) return true;
+    const bool open = !IsCompareViewOpen();
+    varo::CMenuLayerObject* list = screen->FindLayerInstance(kEquipDevCompareList, 0);
+    // Only a settled view turns: a list still opening or closing keeps its way.
+    if (list != nullptr && !list->IsClosed() && !list->IsOpened()) return true;
+    PlayUiSound(open ? "sy0035"_h : "sy0006"_h);
+    screen->SetLayerOpen(kEquipDevCompareList, 0, open);
+    screen->SetLayerOpen(kEquipDevCompareBg, 0, open);
+    for (uint32_t i = 0; i < kEquipDevCompareItems; ++i) screen->SetLayerOpen(kEquipDevCompareItem, i, open);
+    if (open) {
+        SetEquipDevLayerHidden(screen, kEquipDevCompareBg, kEquipDevHideReason5, false);
+        for (uint32_t i = 0; i < kEquipDevCompareItems; ++i) {
+            if (varo::CMenuLayerObject* item = screen->FindLayerInstance(kEquipDevCompareItem, i))
+                item->m_hideBits = static_cast<uint8_t>(item->m_hideBits & ~kEquipDevHideReason5);
+        }
+    }
+    return true;
+}
+
+bool CMenuEquipDevListView::EnterMaterialPanel() {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return false;
+    const EquipDevEntry* entry = GetSelectedRecord();
+    const bool any = std::any_of(m_materialIds, m_materialIds + 5, [](uint32_t id) { return id != 0; });
+    if (entry == nullptr || !any) return true;
+    m_compareViewWasOpen = IsCompareViewOpen();
+    if (m_compareViewWasOpen) ToggleCompareView();
+    CallScript("UpdateEquipDevAllGuideText", nullptr, 0);
+    CallScript("ChangeMouseEventMatList", nullptr, 0);
+    PlayUiSound("sy0002"_h);
+    return true;
+}
+
+bool CMenuEquipDevListView::LeaveMaterialPanel() {
+    if (GetOwnerScreen() == nullptr) return false;
+    const bool reopen = m_compareViewWasOpen && !IsCompareViewOpen();
+    if (reopen) ToggleCompareView();
+    m_compareViewWasOpen = false;
+    if (!reopen) CallScript("UpdateEquipDevAllGuideText", nullptr, 0);
+    CallScript("ChangeMouseEventDevList", nullptr, 0);
+    PlayUiSound("sy0006"_h);
+    return true;
+}
+
 void CMenuEquipDevListView::OnSuspendList(int32_t argument) {
     if (m_mode == kMake && m_currentTab >= 2) {
         m_compareNoticePending = true;
@@ -692,6 +748,9 @@ bool CMenuEquipDevListView::OnListEvent(uint32_t eventHash, int32_t value) {
             ChangeComparePage();
             return true;
         case "suspend_list"_h: OnSuspendList(value); return true;
+        case "open_compare_view"_h: ToggleCompareView(); return true;
+        case "mat_info_ctrl_start"_h: return EnterMaterialPanel();
+        case "mat_info_ctrl_end"_h: return LeaveMaterialPanel();
         case "equip_ctrl_end"_h:
             CallScript("ReturnCloseStateCompView", nullptr, 0);
             if (value != 1) PlayUiSound("sy0006"_h);

@@ -91,6 +91,14 @@ public:
     // 3-4) or 2 (accessories, 5-6) and whose developed flag is set.
     uint32_t CountDevelopedDesigns(uint32_t group) const;
     bool OpenEquipDevSortWindow();
+    // The party compare view opened (while closed and idle) or closed (while open); nothing for
+    // an empty list. False when the laboratory is missing.
+    bool ToggleCompareView();
+    bool IsCompareViewOpen() const;
+    // The material panel entered: an open compare view closes for it (and reopens when the panel
+    // is left). Nothing when the entry has no materials; false without the laboratory.
+    bool EnterMaterialPanel();
+    bool LeaveMaterialPanel();
     void OnSortDecided(int32_t index);
     // Whether an entry's design is new to the player (make mode).
     bool IsEntryNew(const EquipDevEntry& entry) const;

@@ -20,6 +20,7 @@
 #include "tests/support/condition_text.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/play_data_root.h"
+#include "tests/support/single_screen_controller.h"
 
 namespace vesk {
 namespace {
@@ -30,6 +31,7 @@ using varo::operator""_h;
 class EquipDevListUnderTest final : public CMenuEquipDevListView {
 public:
     bool failSortWork = false;
+    void OwnBy(uint32_t menu) { m_owner = menu; }
     std::vector<EquipDevEntry> Tab(uint32_t tab) const {
         std::vector<EquipDevEntry> out;
         for (const EquipDevEntry* e : GetTabOrder(tab)) out.push_back(*e);
@@ -364,6 +366,39 @@ TEST_F(EquipDevListTest, OwnedListsPriceTheNextLevelAndLeaveOutWhatCannotGrow) {
     view.BuildOwnedList();
     ASSERT_EQ(view.GetItemCount(), 1) << "only a piece with an awakening not yet released";
     EXPECT_EQ(view.GetDevEntry(0)->item, awakable.value);
+}
+
+// The compare view makes way for the material panel and comes back when the panel is left;
+// without materials the panel does not open, and a view still moving does not turn.
+TEST_F(EquipDevListTest, TheMaterialPanelClosesAnOpenCompareViewAndReopensIt) {
+    test::SingleScreenScope scope("kingdom_laboratory"_h);
+    varo::CMenuObject& screen = scope.Screen();
+    varo::CMenuLayerObject* compare = screen.AddLayerObject("shop_party_equip_list"_h);
+    ASSERT_NE(compare, nullptr);
+    view.OwnBy("kingdom_laboratory"_h);
+    view.BuildMakeList();
+    view.m_currentIndex = 0;
+    EXPECT_TRUE(view.OnListEvent("mat_info_ctrl_start"_h, 0));
+    EXPECT_FALSE(view.m_compareViewWasOpen) << "no materials: nothing entered";
+
+    compare->m_tracks[0].state = varo::MENU_LAYER_TRACK::kHeld;  // the compare view is open
+    view.m_materialIds[0] = "s1"_h;
+    view.OnListEvent("mat_info_ctrl_start"_h, 0);
+    EXPECT_TRUE(view.m_compareViewWasOpen);
+    EXPECT_EQ(compare->m_closing, 1) << "closed for the panel";
+    compare->m_tracks[0].state = varo::MENU_LAYER_TRACK::kIdle;
+    compare->m_open = 0;
+    view.OnListEvent("mat_info_ctrl_end"_h, 0);
+    EXPECT_EQ(compare->m_open, 1) << "reopened on leaving";
+    EXPECT_EQ(compare->m_closing, 0);
+    EXPECT_FALSE(view.m_compareViewWasOpen);
+
+    compare->m_tracks[0].state = varo::MENU_LAYER_TRACK::kPlayingIn;
+    compare->m_open = 0;
+    EXPECT_TRUE(view.ToggleCompareView());
+    EXPECT_EQ(compare->m_open, 0) << "still opening: the toggle waits";
+    view.OwnBy(0);
+    EXPECT_FALSE(view.OnListEvent("mat_info_ctrl_start"_h, 0)) << "no laboratory";
 }
 
 }  // namespace
