@@ -134,11 +134,6 @@ uint8_t ClampEquipDevLevel(int64_t wanted, uint32_t baseLevel) {
     return static_cast<uint8_t>(std::clamp<int64_t>(wanted, 0, room));
 }
 
-uint32_t ApplyDevelopDiscount(uint32_t price, int32_t discountPercent) {
-    const int64_t discount = std::clamp<int64_t>(discountPercent, 0, 100);
-    return static_cast<uint32_t>((100 - discount) * int64_t{price} / 100);
-}
-
 uint32_t GetEquipDevSortKey(uint32_t tabKind, uint32_t sortIndex) {
     return tabKind < 4 && sortIndex < CMenuEquipDevListView::kSortEntries ? kEquipDevSortKeys[tabKind][sortIndex] : 0u;
 }

@@ -35,9 +35,6 @@ struct EquipDevEntry {
 // The two enhancement levels of a made piece: n x step + grade, each kept within 0 and what the
 // product's base level leaves below 10 (none when the base is already 10 or more).
 uint8_t ClampEquipDevLevel(int64_t wanted, uint32_t baseLevel);
-// Price after a percent discount: the discount taken within 0..100 and the product formed in 64
-// bits, so no discount or price can wrap.
-uint32_t ApplyDevelopDiscount(uint32_t price, int32_t discountPercent);
 // The sort key of a tab kind (0 weapons tab 0, 1 weapons tab 1, 2 armor tabs 0-1, 3 accessory
 // tabs) at a sort index; 0 where the table has none.
 uint32_t GetEquipDevSortKey(uint32_t tabKind, uint32_t sortIndex);

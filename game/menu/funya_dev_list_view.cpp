@@ -14,7 +14,6 @@
 #include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/menu/common_menu.h"
-#include "game/menu/equip_dev_list_view.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/inventory_view.h"
 #include "game/menu/kingdom_menus.h"

@@ -13,6 +13,7 @@
 #include "game/data/item_config.h"
 #include "game/menu/equip_dev_list_view.h"
 #include "game/save/access/item_queries.h"
+#include "game/save/access/kingdom_queries.h"
 #include "game/save/flag_queries.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"
@@ -399,6 +400,24 @@ TEST_F(EquipDevListTest, TheMaterialPanelClosesAnOpenCompareViewAndReopensIt) {
     EXPECT_EQ(compare->m_open, 0) << "still opening: the toggle waits";
     view.OwnBy(0);
     EXPECT_FALSE(view.OnListEvent("mat_info_ctrl_start"_h, 0)) << "no laboratory";
+}
+
+TEST_F(EquipDevListTest, SuspendingAnAccessoryTabOnlyAsksForTheCompareNotice) {
+    test::SingleScreenScope scope("kingdom_laboratory"_h);
+    view.OwnBy("kingdom_laboratory"_h);
+    view.m_kind = CMenuEquipDevListView::kArmor;
+    view.BuildMakeList();
+    view.m_currentTab = 2;
+    view.OnListEvent("suspend_list"_h, 1);
+    EXPECT_TRUE(view.m_compareNoticePending);
+    EXPECT_EQ(scope.Screen().m_inputEnable, 1) << "the screen keeps its input";
+    view.m_compareNoticePending = false;
+    view.m_currentTab = 0;
+    view.OnListEvent("suspend_list"_h, 1);
+    EXPECT_FALSE(view.m_compareNoticePending);
+    EXPECT_EQ(scope.Screen().m_inputEnable, 0);
+    view.OnListEvent("suspend_list"_h, 0);
+    EXPECT_TRUE(view.m_compareNoticePending) << "resuming asks for the notice";
 }
 
 }  // namespace

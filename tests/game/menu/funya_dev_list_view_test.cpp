@@ -186,6 +186,29 @@ TEST_F(FunyaDevListTest, EveryRefusalLeavesMoneyMaterialsAndPartyAsTheyWere) {
     refused("the party already has it", mole);
 }
 
+TEST_F(FunyaDevListTest, DecidingRefusesWithTheReasonOrAsksFirst) {
+    ASSERT_TRUE(CreateCharaStatus(1, kMoleParam, 1));
+    view.BuildFunyaDevList();
+    view.m_selectedIndex = 1;
+    EXPECT_FALSE(view.OnDecide());
+    EXPECT_EQ(view.m_lastMessage, "kg_menu_no_sel_txt_04"_h) << "owned";
+    view.m_selectedIndex = 0;
+    Money() = 10;
+    EXPECT_FALSE(view.OnDecide());
+    EXPECT_EQ(view.m_lastMessage, "sysmes_shop_cant_buy_money"_h);
+    Money() = 999;
+    EXPECT_FALSE(view.OnDecide());
+    EXPECT_EQ(view.m_lastMessage, "make_cant_material_txt_01"_h);
+    Hold("shell", 3);
+    Hold("leaf", 1);
+    EXPECT_TRUE(view.OnDecide());
+    EXPECT_EQ(view.m_lastMessage, "fnya_kg_make_confirm_txt_01"_h);
+    EXPECT_EQ(Money(), 999) << "asking takes nothing";
+    view.OnFunyaMakeConfirm(1);
+    EXPECT_EQ(Money(), 999) << "no";
+    EXPECT_FALSE(HasFunya(kPuffParam));
+}
+
 TEST_F(FunyaDevListTest, TheMadeCountStopsAt999) {
     view.BuildFunyaDevList();
     Money() = 999;
