@@ -16,6 +16,7 @@
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/material_panel.h"
 #include "game/menu/menu_general_window.h"
 #include "game/save/access/item_checks.h"
 #include "game/save/access/item_grants.h"
@@ -600,6 +601,31 @@ bool CMenuEquipDevListView::OnDecide() {
 }
 
 bool CMenuEquipDevListView::OnSetupEnd(varo::CMenuLayerObject&) {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return false;
+    // The side panels the items fill must be there first.
+    for (const uint32_t layer : {"equip_info_equip"_h, "equip_dev_material_list"_h, "equip_dev_material_add_list"_h,
+                                 "equip_dev_material_add_listitem"_h}) {
+        if (!IsMenuLayerReady(screen->FindLayerInstance(layer, 0))) return false;
+    }
+    if (varo::CMenuLayerObject* materials = screen->FindLayerInstance("equip_dev_material_list"_h, 0)) {
+        materials->SetNodeVisible("_200_recipe_win00"_h, m_mode <= kEnhance);
+        materials->SetNodeVisible("_200_recipe_win01"_h, m_mode == kAwaken);
+    }
+    const uint32_t head = m_kind == kWeapons ? "equip_dev_listhead_weapon"_h
+                          : m_mode == kMake  ? "equip_dev_listhead_armor"_h
+                                             : "equip_dev_listhead_armor2"_h;
+    screen->NotifyEvent("MEV_SYS_OPEN_LAYER"_h, head, 0, 0);
+    if (m_mode == kMake) {
+        for (uint32_t i = 0; screen->FindLayerInstance("equip_dev_material_add_listitem"_h, i) != nullptr; ++i)
+            screen->NotifyEvent("MEV_SYS_OPEN_LAYER"_h, "equip_dev_material_add_listitem"_h, i, 0);
+    }
+    // The four tab icons of the kind must be open before their marks are set.
+    const uint32_t icon = m_kind != kWeapons ? "icon_new_tab_armor"_h : "icon_new_tab_weapon"_h;
+    for (uint32_t tab = 0; tab < (m_kind != kWeapons ? 4u : 2u); ++tab) {
+        varo::CMenuLayerObject* object = screen->FindLayerInstance(icon, tab);
+        if (!IsMenuLayerReady(object) || !object->IsOpened()) return false;
+    }
     if (m_mode == kMake) {
         for (uint32_t tab = 0; tab < kTabs; ++tab) UpdateTabNewIcon(tab);
     }

@@ -18,6 +18,7 @@
 #include "game/menu/inventory_view.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/menu/material_panel.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/save/access/item_grants.h"
@@ -143,6 +144,15 @@ CMenuFunyaDevListView::Refusal CMenuFunyaDevListView::CanMakeFunya(const FunyaDe
 }
 
 bool CMenuFunyaDevListView::OnSetupEnd(varo::CMenuLayerObject&) {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr || !IsMenuLayerReady(screen->FindLayerInstance("mat_info_base"_h, 0))) return false;
+    // The five material rows fill with the first item under the cursor: all of them first.
+    for (uint32_t i = 0; i < 5; ++i) {
+        varo::CMenuLayerObject* row = screen->FindLayerInstance("mat_info_baseitem"_h, i);
+        if (!IsMenuLayerReady(row) || !row->IsOpened() || GetNamingSetting(*row) == nullptr) return false;
+    }
+    varo::CMenuLayerObject* detail = screen->FindLayerInstance("funya_dev_detail_infoitem"_h, 0);
+    if (detail == nullptr || GetNamingSetting(*detail) == nullptr) return false;
     SetCoinText(CMenuKingdomLaboratory::kName, "labo_money"_h);
     BuildFunyaDevList();
     ResetList();
