@@ -780,17 +780,35 @@ bool CMenuEquipDevListView::OnListEvent(uint32_t eventHash, int32_t value) {
     }
 }
 
+bool CMenuEquipDevListView::IsCompareNoticeReady() const {
+    // Not while the mode's number window is up or the common menu is busy.
+    const uint32_t window = m_mode == kMake ? "win_num_equip_dev_material"_h : "win_num_equip_dev_select"_h;
+    varo::CMenuObject* windows = varo::GetMenuObject("window_ctrl"_h);
+    varo::CMenuLayerObject* number = windows != nullptr ? windows->FindLayerInstance(window, 0) : nullptr;
+    if ((number != nullptr && !number->IsClosed()) || IsMenuBusy("common_menu"_h)) return false;
+    // Then every item layer of the list settled open.
+    varo::CMenuObject* screen = GetOwnerScreen();
+    for (int32_t slot = 0; slot < GetScroll().locatorNum; ++slot) {
+        varo::CMenuLayerObject* item =
+            screen != nullptr ? screen->FindLayerInstance("equip_dev_listitem"_h, static_cast<uint32_t>(slot)) : nullptr;
+        if (item == nullptr || item->m_closing != 0 || !item->IsOpened()) return false;
+    }
+    return true;
+}
+
 void CMenuEquipDevListView::Update(float frameTime) {
     if (m_compareNoticePending) {
         ForceRedraw();
         m_currentIndex = static_cast<uint32_t>(GetItemCount());
-        const bool current = GetEquipmentRecordOfHandle(ItemHandle{m_devItemHandle}) != nullptr;
-        CallScript(current ? "OpenNoticeSwapCompareEquip" : "ReturnCloseStateCompView", nullptr, 0);
-        m_compareNoticePending = false;
+        if (IsCompareNoticeReady()) {
+            const bool current = GetEquipmentRecordOfHandle(ItemHandle{m_devItemHandle}) != nullptr;
+            CallScript(current ? "OpenNoticeSwapCompareEquip" : "ReturnCloseStateCompView", nullptr, 0);
+            m_compareNoticePending = false;
+        }
     }
     if (m_emptyNoticePending) {
         varo::CMenuLayerObject* list = GetListLayerObject();
-        if (list == nullptr || list->IsOpened()) {
+        if ((list == nullptr || (list->m_closing == 0 && list->IsOpened())) && !IsMenuBusy("common_menu"_h)) {
             INVENTORY_VIEW_WINDOW note;
             const uint32_t text = m_mode == kEnhance ? "sysmes_nothing_item_list"_h : "kg_menu_nothing_list_01"_h;
             // Without a window to wait for, the list returns at once rather than staying without input.

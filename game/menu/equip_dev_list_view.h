@@ -153,6 +153,7 @@ private:
     void ShowTabNewIcon(uint32_t tab, bool show);
     void AfterRebuild();
     void OnSuspendList(int32_t argument);
+    bool IsCompareNoticeReady() const;
 };
 
 }  // namespace vesk

@@ -19,6 +19,7 @@
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/material_panel.h"
+#include "game/menu/menu_icon_swap.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/save/access/item_grants.h"
@@ -181,6 +182,16 @@ bool CMenuFunyaDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t inde
         varo::SetMenuLayerTextVisible(item, priceText, entry.owned == 0);
         varo::SetMenuLayerTextVisible(item, currencyText, entry.owned == 0);
         item.SetNodeVisible(name("_210_ic00"_h), true);
+        if (CMenuIconSwapComponent* icons = GetOrAddIconSwapComponent(item)) {
+            ICON_SWAP_REQUEST request;
+            request.node = name("_210_ic00"_h);
+            request.textureSlot = "fnya_dic01"_h;
+            request.a = "funya"_h;
+            request.b = "funya"_h;
+            request.c = entry.charaBaseId;
+            request.kind = CMenuIconSwapComponent::kGroupTexture;
+            icons->SetIcon(request);
+        }
     }
     const int32_t cursor = GetCursorIndex();
     if (index != cursor) return true;

@@ -402,6 +402,20 @@ TEST_F(EquipDevListTest, TheMaterialPanelClosesAnOpenCompareViewAndReopensIt) {
     EXPECT_FALSE(view.OnListEvent("mat_info_ctrl_start"_h, 0)) << "no laboratory";
 }
 
+// An empty enhance list tells the player once; with no window to wait for, the laboratory gets
+// its input back at once rather than staying without it.
+TEST_F(EquipDevListTest, AnEmptyEnhanceListNoticesOnceAndGivesTheInputBack) {
+    test::SingleScreenScope scope("kingdom_laboratory"_h);
+    view.OwnBy("kingdom_laboratory"_h);
+    view.m_mode = CMenuEquipDevListView::kEnhance;
+    view.BuildEquipDevList();
+    EXPECT_TRUE(view.m_emptyNoticePending);
+    EXPECT_EQ(scope.Screen().m_inputEnable, 0);
+    view.Update(1.0f / 60);
+    EXPECT_FALSE(view.m_emptyNoticePending);
+    EXPECT_EQ(scope.Screen().m_inputEnable, 1);
+}
+
 TEST_F(EquipDevListTest, SuspendingAnAccessoryTabOnlyAsksForTheCompareNotice) {
     test::SingleScreenScope scope("kingdom_laboratory"_h);
     view.OwnBy("kingdom_laboratory"_h);
