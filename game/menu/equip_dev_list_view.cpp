@@ -685,9 +685,28 @@ bool CMenuEquipDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t inde
     uint32_t materials[10] = {};
     if (entry != nullptr && table != nullptr) table->GetDevelopMaterials(entry->materialSet, materials);
     std::copy(materials, materials + 5, m_materialIds);
-    if (varo::CMenuObject* screen = GetOwnerScreen()) {
-        SetEquipDevLayerHidden(screen, "equip_info_equip"_h, kEquipDevHideReason6, entry == nullptr && m_devItemHandle == 0);
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return true;
+    SetEquipDevLayerHidden(screen, "equip_info_equip"_h, kEquipDevHideReason6, entry == nullptr && m_devItemHandle == 0);
+    FillMaterialRows(GetOwnerMenu(), "mat_info_baseitem"_h, materials, 1, false);
+    // The number held of the entry's item (an owned piece: of its own item).
+    uint32_t heldId = entry != nullptr ? entry->item : 0u;
+    if (entry != nullptr && m_mode != kMake) {
+        const VS_INVINFO_EQUIPMENT_P* piece = GetEquipmentRecordOfHandle(ItemHandle{entry->item});
+        heldId = piece != nullptr ? piece->item_id_crc : 0u;
     }
+    if (varo::CMenuLayerObject* have = screen->FindLayerInstance("equip_dev_have_num"_h, 0)) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%u", heldId != 0 ? GetItemCountResolved(heldId, false, false, false) : 0u);
+        varo::SetMenuLayerText(*have, "_text_count"_h, text);
+        have->m_hideBits = heldId != 0 ? static_cast<uint8_t>(have->m_hideBits & ~kEquipDevHideReason6)
+                                       : static_cast<uint8_t>(have->m_hideBits | kEquipDevHideReason6);
+    }
+    // The awakening skill panel: only for a piece still to be awakened.
+    const VS_INVINFO_EQUIPMENT_P* awaken =
+        entry != nullptr && m_mode == kAwaken ? GetEquipmentRecordOfHandle(ItemHandle{entry->item}) : nullptr;
+    SetEquipDevLayerHidden(screen, "equip_dev_skill_info_bg"_h, kEquipDevHideReason6,
+                           awaken == nullptr || awaken->status.releaseSkill);
     return true;
 }
 

@@ -204,29 +204,21 @@ bool CMenuFunyaDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t inde
 }
 
 void CMenuFunyaDevListView::FillFunyaMaterialPanel(const FunyaDevEntry& entry) {
-    for (uint32_t m = 0; m < 5; ++m) m_materialIds[m] = m < entry.materialCount ? entry.materials[m].itemId : 0u;
+    uint32_t list[10] = {};
+    for (uint32_t m = 0; m < 5 && m < entry.materialCount; ++m) {
+        list[m] = entry.materials[m].itemId;
+        list[m + 5] = entry.materials[m].count;
+    }
+    std::copy(list, list + 5, m_materialIds);
     varo::CMenuObject* screen = GetOwnerScreen();
     if (screen == nullptr) return;
     for (uint32_t i = 0; i < 5; ++i) {
         varo::CMenuLayerObject* row = screen->FindLayerInstance("mat_info_baseitem"_h, i);
-        if (row == nullptr) continue;
-        const varo::CMenuNamingSetting* naming = GetNamingSetting(*row);
-        auto name = [&](uint32_t hash) { return naming != nullptr ? naming->GetName(hash, 0) : hash; };
-        row->SetNodeVisibleInTree(name("_pos_recipe_list00"_h), true);
-        const bool used = i < entry.materialCount;
-        if (used) {
-            const FunyaDevMaterial& material = entry.materials[i];
-            char text[16];
-            varo::SetMenuLayerText(*row, name("text_itemname"_h), material.name);
-            std::snprintf(text, sizeof text, "%u", material.count);
-            varo::SetMenuLayerText(*row, name("text_reqcount"_h), text);
-            std::snprintf(text, sizeof text, "%u", GetItemCountResolved(material.itemId, false, false, false));
-            varo::SetMenuLayerText(*row, name("text_itemcount"_h), text);
-        }
-        row->SetNodeVisible(name("mesh_iconmesh"_h), used);
-        for (const uint32_t part : {"text_itemname"_h, "text_reqcount"_h, "text_slash"_h, "text_itemcount"_h})
-            varo::SetMenuLayerTextVisible(*row, name(part), used);
+        const varo::CMenuNamingSetting* naming = row != nullptr ? GetNamingSetting(*row) : nullptr;
+        const uint32_t node = naming != nullptr ? naming->GetName("_pos_recipe_list00"_h, 0) : "_pos_recipe_list00"_h;
+        if (row != nullptr) row->SetNodeVisibleInTree(node, true);
     }
+    FillMaterialRows(GetOwnerMenu(), "mat_info_baseitem"_h, list, 1, false);
 }
 
 bool CMenuFunyaDevListView::Decide() {
