@@ -81,10 +81,8 @@ uint32_t EquipDevDesignFlag(const MakeEquipRecord& design) { return static_cast<
 // The laboratory's list view on its "equip_dev_list", found again at call time (windows answer
 // after frames, when the view may be gone).
 CMenuEquipDevListView* FindEquipDevView() {
-    varo::CMenuObject* screen = varo::GetMenuObject(CMenuKingdomLaboratory::kName);
-    varo::CMenuLayerObject* list =
-        screen != nullptr ? screen->FindLayerInstance(CMenuEquipDevListView::kListLayer, 0) : nullptr;
-    return list != nullptr ? dynamic_cast<CMenuEquipDevListView*>(list->m_listView) : nullptr;
+    return dynamic_cast<CMenuEquipDevListView*>(
+        FindMenuLayerListView(CMenuKingdomLaboratory::kName, CMenuEquipDevListView::kListLayer));
 }
 
 void OnEquipDevSortDecided(int32_t index, void*) {

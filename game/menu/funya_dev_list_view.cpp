@@ -53,10 +53,8 @@ void CopyFunyaDevName(char (&out)[64], const varo::NounInfoRecord* name) {
 
 // The view on the laboratory's list layer, looked up when a window or banner answers.
 CMenuFunyaDevListView* FindFunyaDevView() {
-    varo::CMenuObject* screen = varo::GetMenuObject(CMenuKingdomLaboratory::kName);
-    varo::CMenuLayerObject* list =
-        screen != nullptr ? screen->FindLayerInstance(CMenuFunyaDevListView::kListLayer, 0) : nullptr;
-    return list != nullptr ? dynamic_cast<CMenuFunyaDevListView*>(list->m_listView) : nullptr;
+    return dynamic_cast<CMenuFunyaDevListView*>(
+        FindMenuLayerListView(CMenuKingdomLaboratory::kName, CMenuFunyaDevListView::kListLayer));
 }
 
 void OnFunyaDevConfirmClosed(int32_t result, void*) {
