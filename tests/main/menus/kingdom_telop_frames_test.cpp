@@ -4,6 +4,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "game/menu/funya_dev_list_view.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/menu_access.h"
@@ -50,6 +51,46 @@ TEST_F(KingdomTelopFrames, ATelopCarriesItsValuesAndOutlivesTheScreenThatAskedFo
     Frames(2);
     EXPECT_FALSE(vesk::IsAnyKingdomTelopOpen());
     EXPECT_FALSE(vesk::OpenKingdomTelop(vesk::KINGDOM_TELOP_REQUEST{}));  // kind 0 has no telop
+}
+
+// The Funya development banner (kind 7) names the Funya made; its end finds the laboratory's list
+// again by name and gives it back its input, and a laboratory gone first is simply not found.
+TEST_F(KingdomTelopFrames, TheFunyaBannerGivesTheListItsInputBackThroughTheLaboratory) {
+    ASSERT_NE(EnterField(), nullptr);
+    constexpr uint32_t kLaboratory = "kingdom_laboratory"_h;
+    const uint32_t banner = vesk::GetKingdomTelopMenuName(vesk::CMenuFunyaDevListView::kTelopKind);
+    ASSERT_NE(banner, 0u);
+    ASSERT_TRUE(vesk::OpenMenuScreen(kLaboratory, 0));
+    Frames(3);
+    CMenuObject* laboratory = GetMenuObject(kLaboratory);
+    ASSERT_NE(laboratory, nullptr);
+    CMenuLayerObject* layer = laboratory->AddLayerObject(vesk::CMenuFunyaDevListView::kListLayer);
+    ASSERT_NE(layer, nullptr);
+    vesk::CMenuFunyaDevListView view;
+    layer->m_listView = &view;  // as the laboratory's menu data attaches it
+
+    for (const bool laboratoryFirst : {false, true}) {
+        SCOPED_TRACE(laboratoryFirst ? "the laboratory closes first" : "the banner closes first");
+        view.m_telopCharaBaseId = 0x4001;
+        view.SetInputEnable(false);
+        view.ShowFunyaMadeTelop();
+        Frames(3);
+        auto* telop = dynamic_cast<vesk::CMenuKingdomTelop*>(GetMenuObject(banner));
+        ASSERT_NE(telop, nullptr);
+        EXPECT_EQ(telop->GetKind(), 7);
+        EXPECT_EQ(telop->GetValue(0), 0x4001u);
+        EXPECT_EQ(telop->GetValue(1), "fnya_kg_make_finish_txt_01"_h);
+        EXPECT_FALSE(view.IsInputEnabled());
+        if (laboratoryFirst) {
+            layer->m_listView = nullptr;
+            ASSERT_TRUE(vesk::CloseMenuScreen(kLaboratory));
+            Frames(2);
+        }
+        ASSERT_TRUE(vesk::CloseMenuScreen(banner));
+        Frames(2);
+        EXPECT_FALSE(vesk::IsAnyKingdomTelopOpen());
+        EXPECT_EQ(view.IsInputEnabled(), !laboratoryFirst) << "found again only while the laboratory is there";
+    }
 }
 
 }  // namespace
