@@ -4,6 +4,9 @@
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/sound/game_sound_manager.h"
 #include "game/save/game_data_container.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -26,7 +29,6 @@ using varo::operator""_h;
 
 namespace {
 KINGDOM_PLAYER_FADE g_playerFade;
-uint32_t g_kingdomGuideSteps = 0;
 
 // The candidate list's handle: a tag in the top byte, a generation below that skips 0.
 constexpr uint32_t kCandidateHandleTag = 0x4B000000u;
@@ -60,10 +62,10 @@ CMenuKingdom* FindKingdomScreen() {
     return controller != nullptr ? dynamic_cast<CMenuKingdom*>(controller->GetMenuObject(CMenuKingdom::kName)) : nullptr;
 }
 
-void SetKingdomMenusActive(bool active) {
-    SetMenuInputEnable("kingdom_menu"_h, !active);
-    SetMenuInputEnable("kingdom_menu_building"_h, active);
-    SetMenuInputEnable("kingdom_menu_list"_h, active);
+void SetKingdomMenusInputEnabled(bool enabled) {
+    SetMenuInputEnable("kingdom_menu"_h, !enabled);
+    SetMenuInputEnable("kingdom_menu_building"_h, enabled);
+    SetMenuInputEnable("kingdom_menu_list"_h, enabled);
 }
 
 namespace {
@@ -177,20 +179,67 @@ bool RefreshKingdomMoneyInfo() {
 }
 
 void ShowKingdomGuide(bool shown) {
-    SetMenuLayerOpen("rpg_info_window"_h, "kingdom_guide"_h, 0, shown);
+    constexpr uint32_t kInfoWindow = "rpg_info_window"_h;
+    constexpr uint32_t kGuideLayer = "kingdom_guide"_h;
+    if (varo::CMenuObject* window = varo::GetMenuObject(kInfoWindow)) {
+        if (varo::CMenuLayerObject* layer = window->FindLayerObject(kGuideLayer, 0)) layer->m_ownerState = 0;
+    }
+    SetMenuLayerOpen(kInfoWindow, kGuideLayer, 0, shown);
 }
 
-void StepKingdomGuide() {
-    ++g_kingdomGuideSteps;
+bool CheckKingdomModeInput(const varo::CInputCtrl* input) {
+    if (input == nullptr || !input->IsActionOn("CMD_KINGDOM_MODE"_h)) return false;
+    PlayGameSoundCue(GetGameSoundManager(), nullptr, "sy0001"_h, nullptr);
+    return true;
 }
 
-void RefreshKingdomGuide(bool shown) {
-    g_kingdomGuideSteps = 0;
-    ShowKingdomGuide(shown);
+void TickKingdomStatus() {
+    // The running seconds are the clock span of the play data's stamp, converted once and
+    // clamped to the play time's maximum.
+    if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->AdvanceKingdomTime(GetKingdomClock());
 }
 
-uint32_t GetKingdomGuideSteps() {
-    return g_kingdomGuideSteps;
+void AdvanceKingdomStatusTime() {
+    TickKingdomStatus();
+}
+
+uint32_t GetSelectingBuilding() {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    return kingdom != nullptr ? kingdom->GetSelectedBuilding().value : 0u;
+}
+
+bool GetKingdomMapRefresh() {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    return kingdom != nullptr && kingdom->m_placementChanged != 0;
+}
+
+void ClearKingdomMapRefresh() {
+    if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->m_placementChanged = 0;
+}
+
+void AnnounceTechComplete(CScnGameWorld& world) {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    if (kingdom == nullptr) return;
+    bool completed = false;
+    for (const KINGDOM_BUILDING_DATA_P& b : kingdom->m_Parmanent.m_buildingData) completed |= kingdom->IsDevCompleted(b.hdl);
+    if (!completed) return;
+    constexpr uint32_t kTextKind = 0;
+    const uint32_t args[4] = {"sysmes_announce_log_ktech_complete"_h, 0, 0, 0};
+    PushWorldInfoMessage(world, kTextKind, args, 0);
+}
+
+bool WarpPartyToBuilding(uint32_t buildingHandle) {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const KINGDOM_BUILDING_DATA_P* building =
+        kingdom != nullptr && buildingHandle != 0 ? kingdom->GetBuilding(varo::CHandle{buildingHandle}) : nullptr;
+    float position[4] = {};  // x, y, z and the yaw, already in radians
+    if (CGDDKingdomStatus::FindBuildingConfigOf(building) == nullptr || !GetBuildingJumpPos(building->buildingID, position))
+        return false;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return false;
+    PlacePartyAroundLeader(*world, varo::TVector3(position[0], position[1], position[2]), position[3], nullptr, false);
+    CloseKingdomMenus(true);
+    return true;
 }
 
 void SetPlayerFade(bool visible, bool instant) {
@@ -204,13 +253,6 @@ void SetPlayerFade(bool visible, bool instant) {
 
 const KINGDOM_PLAYER_FADE& GetKingdomPlayerFade() {
     return g_playerFade;
-}
-
-void UpdateKingdomClock() {
-    const GameDataTableSet* data = GetGameDataContainer();
-    if (data == nullptr) return;
-    const uint32_t seconds = data->playData.GetRunningSeconds();
-    AdvanceKingdomTimeForSave(seconds < kPlayTimeMax ? seconds : kPlayTimeMax);
 }
 
 }  // namespace vesk

@@ -6,24 +6,49 @@
 
 #include <cstdint>
 
+namespace varo {
+class CInputCtrl;
+}  // namespace varo
+
 namespace vesk {
+
+class CScnGameWorld;
 
 class KingdomCharaAggregate;
 class CMenuKingdom;
 
-// "kingdom_menu" takes input while `active` is false; its building and list menus while it is
-// true.
-void SetKingdomMenusActive(bool active);
+// Input of the kingdom menus: with `enabled` the building and list menus take input and
+// "kingdom_menu" does not (it waits while they are up); without, the other way round.
+void SetKingdomMenusInputEnabled(bool enabled);
 // Closes the building and list menus, and "kingdom_menu" too with `all`.
 void CloseKingdomMenus(bool all);
-// The "kingdom_guide" layer of "rpg_info_window" shown or hidden.
+// The "kingdom_guide" layer of "rpg_info_window" shown or hidden; either way the layer's state
+// word is cleared, so the guide starts over.
 void ShowKingdomGuide(bool shown);
-// The kingdom heads-up's frame on the kingdom's map: its frame counter runs on by one.
-void StepKingdomGuide();
-// The guide's counters cleared and the layer shown again (`shown`) or hidden, which refreshes it.
-void RefreshKingdomGuide(bool shown);
-// The frames the guide has been stepped since its last refresh.
-uint32_t GetKingdomGuideSteps();
+
+// True, with the sound "sy0001", when `input` reports "CMD_KINGDOM_MODE" on; false otherwise and
+// for a null input.
+bool CheckKingdomModeInput(const varo::CInputCtrl* input);
+// The kingdom's timers brought up to the kingdom time: the running-time clock minus the play
+// data's clock stamp in whole seconds, at most 3,599,999 (a negative span reads as the maximum).
+// The first runs every frame of free movement on the kingdom's map, the second every idle frame
+// of the kingdom scene and on entering a map.
+void TickKingdomStatus();
+void AdvanceKingdomStatusTime();
+// The kingdom status's selected building (0 without one or without game data).
+uint32_t GetSelectingBuilding();
+// The kingdom status's map-refresh flag: a worker moved, so the kingdom map's people stand anew
+// when the kingdom scene ends.
+bool GetKingdomMapRefresh();
+void ClearKingdomMapRefresh();
+// The world info message "sysmes_announce_log_ktech_complete" when a kingdom development has
+// completed and waits to be seen.
+void AnnounceTechComplete(CScnGameWorld& world);
+
+// The party placed around the leader at the building's jump position, then every kingdom menu
+// closed. False for a handle that names no used building slot with a configuration record, or
+// a building without a jump position.
+bool WarpPartyToBuilding(uint32_t buildingHandle);
 
 // The fade the kingdom asked of the controlled member: its target alpha (1 shown, 0 hidden) and
 // time (the kingdom's "playerFadeTime", 0 when instant), asked of the member's field object.
@@ -81,8 +106,5 @@ void SuspendKingdomScreens(bool suspend);
 // The kingdom screen's money display redrawn: its scripts' "UpdateMoneyInfo" with the hash of
 // "kingdom_menu_info_money". False while "kingdom_menu" is not open.
 bool RefreshKingdomMoneyInfo();
-
-// The kingdom's timers advanced by the play time the game clock has run, at most 3,599,999 s.
-void UpdateKingdomClock();
 
 }  // namespace vesk
