@@ -512,7 +512,7 @@ void CMenuKingdomLaboratory::OpenDodivPointTelops() {
     if (item == nullptr) return;
     SetGlobalByteFlag(&tree.shownCount, now);
     CheckTrophyConditions(kDodivTrophyKind, false, m_dodivTelopStep, now, true);
-    KINGDOM_TELOP_REQUEST request;
+    KingdomTelopRequest request;
     request.kind = kDodivTelopKind;
     request.values[0] = item->header.itemId;
     request.values[1] = static_cast<uint8_t>(now - shown);
@@ -520,12 +520,13 @@ void CMenuKingdomLaboratory::OpenDodivPointTelops() {
     request.values[3] = tree.tree;
     request.values[4] = shown + 5u;
     request.values[5] = now + 5u;
-    request.callbackMenuId = m_menuId;
-    request.onClose = &OnDodivPointTelopEnd;
-    OpenKingdomTelop(request);
+    request.closeEnd = &OnDodivPointTelopEnd;
+    request.closeEndUser = MakeKingdomTelopUser(m_menuId);
+    ShowKingdomTelop(request);
 }
 
-void CMenuKingdomLaboratory::OnDodivPointTelopEnd(uint32_t menuId) {
+void CMenuKingdomLaboratory::OnDodivPointTelopEnd(uint64_t user) {
+    const uint32_t menuId = KingdomTelopUserMenu(user);
     varo::IMenuController* controller = varo::GetCurrentMenuController();
     auto* laboratory = controller != nullptr ? dynamic_cast<CMenuKingdomLaboratory*>(controller->GetMenuObject(menuId))
                                              : nullptr;
@@ -565,22 +566,6 @@ void CMenuKingdom::OnDecideFocus(uint32_t layerHash, uint32_t instance) {
     } else if (state.type == varo::kScriptFloat) {
         m_topMenuState = static_cast<int32_t>(state.value.f);
     }
-}
-
-void CMenuKingdomTelop::Term() {
-    // The callback runs once: a second Term (the destructor's) finds it cleared.
-    const CloseCallback callback = m_callback;
-    m_callback = nullptr;
-    if (callback != nullptr) callback(m_callbackMenuId);
-    CLuaMenuObject::Term();
-}
-
-void CMenuKingdomTelop::SetRequest(uint8_t kind, const uint32_t (&values)[kValueCount], CloseCallback callback,
-                                   uint32_t callbackMenuId) {
-    m_kind = kind;
-    for (uint32_t i = 0; i < kValueCount; ++i) m_values[i] = values[i];
-    m_callback = callback;
-    m_callbackMenuId = callbackMenuId;
 }
 
 bool CMenuKingdomTelop::OnInit() {

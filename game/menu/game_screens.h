@@ -189,7 +189,7 @@ public:
     uint8_t GetDodivTelopStep() const { return m_dodivTelopStep; }
 
 private:
-    static void OnDodivPointTelopEnd(uint32_t menuId);
+    static void OnDodivPointTelopEnd(uint64_t user);
     uint8_t m_dodivTelopStep = 0;  // the tree the telops have reached; 3 once all are passed
     int32_t m_developType = 0;
     uint8_t m_topIndex = 0;
@@ -230,9 +230,12 @@ private:
     Reservation m_reservation;
 };
 
-// The kingdom's telops (level-ups, completions, learnings): two values the telop shows.
+// A kingdom banner (level-ups, completions, learnings): a script screen whose layer script lays
+// it out and animates it. The class fills the kind-specific texts, closes the banner on a left
+// click as the back command would, and calls its opener back when a base layer closes.
 class CMenuKingdomTelop final : public CLuaMenuObject {
 public:
+    // The banner menus by kind, 1 to 18.
     static constexpr uint32_t kNames[] = {
         varo::ConstCrc32("kingdom_telop_levelup_bld"),    varo::ConstCrc32("kingdom_telop_levelup_kdm"),
         varo::ConstCrc32("kingdom_telop_levelup_cook"),   varo::ConstCrc32("kingdom_telop_ability"),
@@ -240,29 +243,46 @@ public:
         varo::ConstCrc32("kingdom_telop_funya_dev"),      varo::ConstCrc32("kingdom_telop_equip_complete"),
         varo::ConstCrc32("kingdom_telop_equip_levelup"),  varo::ConstCrc32("kingdom_telop_equip_skillup"),
         varo::ConstCrc32("kingdom_telop_disenchant"),     varo::ConstCrc32("kingdom_telop_levelup_funya"),
-        varo::ConstCrc32("kingdom_telop_comp_bld"),       varo::ConstCrc32("kingdom_telop_magic_learn"),
-        varo::ConstCrc32("kingdom_telop_magic_levelup"),  varo::ConstCrc32("kingdom_telop_dodiv_learn"),
-        varo::ConstCrc32("kingdom_telop_dodiv_point_get"), varo::ConstCrc32("kingdom_telop_levelup_chara"),
+        varo::ConstCrc32("kingdom_telop_comp_bld"),       varo::ConstCrc32("kingdom_telop_levelup_chara"),
+        varo::ConstCrc32("kingdom_telop_magic_learn"),    varo::ConstCrc32("kingdom_telop_magic_levelup"),
+        varo::ConstCrc32("kingdom_telop_dodiv_learn"),    varo::ConstCrc32("kingdom_telop_dodiv_point_get"),
     };
-    // Called once, with the menu id of the screen that asked for the telop, when the telop ends.
-    // The screen is looked up by its id then, so one that ended first is simply not found.
-    using CloseCallback = void (*)(uint32_t callbackMenuId);
+    using Callback = void (*)(uint64_t user);
     static constexpr uint32_t kValueCount = 6;
 
     ~CMenuKingdomTelop() override { Term(); }
+    // A banner that ends before any base layer finished closing still calls its close-end
+    // callback, once.
     void Term() override;
+    // The script screen's step, then the close on a left click.
+    void Step() override;
     bool OnInit() override;
-    // The telop's kind and values, and who hears of its end (null: nobody).
-    void SetRequest(uint8_t kind, const uint32_t (&values)[kValueCount], CloseCallback callback, uint32_t callbackMenuId);
+    void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
+    void OnCloseLayer(uint32_t layerHash, uint32_t instance) override;
+    void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) override;
+    // The kind, the six arguments and both callbacks with their user values.
+    void SetRequest(uint8_t kind, const uint32_t (&values)[kValueCount], Callback closeEnd, uint64_t closeEndUser,
+                    Callback closeStart, uint64_t closeStartUser);
     uint8_t GetKind() const { return m_kind; }
     // Values 0 to 5; any other index gives 0.
     uint32_t GetValue(uint32_t index) const { return index < kValueCount ? m_values[index] : 0u; }
+    // A left click queues the back command for the first control layer whose two enable bytes
+    // are set (once: an equal queued record is not queued again), while the screen takes input.
+    void CloseOnClick();
+    // The layer script's "SetupTelopLayer" with the layer, the offset and the six arguments,
+    // then the texts the kind's own layers carry (cooking results and Funya developments).
+    void SetupTelopLayer(uint32_t layerHash, uint32_t instance);
+    static bool IsBaseLayer(uint32_t layerHash);
+    static bool IsInfoLayer(uint32_t layerHash);
 
 private:
     uint8_t m_kind = 0;
     uint32_t m_values[kValueCount] = {};
-    CloseCallback m_callback = nullptr;
-    uint32_t m_callbackMenuId = 0;
+    Callback m_closeEnd = nullptr;
+    uint64_t m_closeEndUser = 0;
+    Callback m_closeStart = nullptr;
+    uint64_t m_closeStartUser = 0;
+    uint8_t m_closeEndCalled = 0;
 };
 
 // Screens that run as the script screen alone.

@@ -112,50 +112,6 @@ void CloseKingdomMenus(bool all) {
     if (all) CloseMenuScreen("kingdom_menu"_h);
 }
 
-uint32_t GetKingdomTelopMenuName(uint32_t kind) {
-    static constexpr uint32_t kTelops[18] = {
-        "kingdom_telop_levelup_bld"_h,     "kingdom_telop_levelup_kdm"_h,   "kingdom_telop_levelup_cook"_h,
-        "kingdom_telop_ability"_h,         "kingdom_telop_comp_cook"_h,     "kingdom_telop_comp_cook_tent"_h,
-        "kingdom_telop_funya_dev"_h,       "kingdom_telop_equip_complete"_h, "kingdom_telop_equip_levelup"_h,
-        "kingdom_telop_equip_skillup"_h,   "kingdom_telop_disenchant"_h,    "kingdom_telop_levelup_funya"_h,
-        "kingdom_telop_comp_bld"_h,        "kingdom_telop_levelup_chara"_h, "kingdom_telop_magic_learn"_h,
-        "kingdom_telop_magic_levelup"_h,   "kingdom_telop_dodiv_learn"_h,   "kingdom_telop_dodiv_point_get"_h,
-    };
-    return kind >= 1 && kind <= 18 ? kTelops[kind - 1] : 0u;
-}
-
-bool IsAnyKingdomTelopOpen() {
-    varo::IMenuController* controller = varo::GetCurrentMenuController();
-    if (controller == nullptr) return false;
-    for (uint32_t kind = 1; kind <= 18; ++kind) {
-        if (controller->GetMenuObject(GetKingdomTelopMenuName(kind)) != nullptr) return true;
-    }
-    return false;
-}
-
-bool OpenKingdomTelop(const KINGDOM_TELOP_REQUEST& request) {
-    const uint32_t name = GetKingdomTelopMenuName(request.kind);
-    varo::IMenuController* controller = varo::GetCurrentMenuController();
-    if (name == 0 || controller == nullptr || !OpenMenuScreen(name, 0)) return false;
-    auto* telop = dynamic_cast<CMenuKingdomTelop*>(controller->GetMenuObject(name));
-    if (telop == nullptr) return false;
-    CMenuKingdomTelop::CloseCallback onClose = request.onClose != nullptr ? request.onClose : &OnCloseKingdomTelop;
-    telop->SetRequest(request.kind, request.values, request.callbackMenuId != 0 ? onClose : nullptr,
-                      request.callbackMenuId);
-    return true;
-}
-
-void OnCloseKingdomTelop(uint32_t menuId) {
-    varo::IMenuController* controller = varo::GetCurrentMenuController();
-    auto* screen = controller != nullptr && menuId != 0 ? dynamic_cast<CLuaMenuObject*>(controller->GetMenuObject(menuId))
-                                                        : nullptr;
-    if (screen == nullptr || !screen->HasLayerScript()) return;
-    char name[64] = "onCloseKingdomTelop";
-    const varo::ScriptValue named = screen->GetLayerScript().GetGlobal("g_close_kingdom_telop_callback");
-    if (named.type == varo::kScriptString && named.value.s != nullptr) std::snprintf(name, sizeof name, "%s", named.value.s);
-    screen->CallLayerFunction(name, nullptr, 0);
-}
-
 void SuspendKingdomScreens(bool suspend) {
     const uint32_t openAll = "flg_kg_function_open_all"_h;
     const bool all = GetGlobalBitFlag(&openAll);

@@ -8,6 +8,7 @@
 
 namespace varo {
 class CInputCtrl;
+class CMenuObject;
 }  // namespace varo
 
 namespace vesk {
@@ -80,24 +81,49 @@ bool ShowKingdomBuildingJumpWindow(uint32_t messageId, uint32_t buildingHandle);
 // The window's answer: result 0 (yes) records the remembered building's jump; others nothing.
 void OnKingdomBuildingJumpWindowClosed(int32_t result, void* user);
 
-// The kingdom telops, kinds 1 to 18: the name hash of each kind's menu (0 for another kind),
-// whether any of them is up, and opening one. The telop's values go with it; with a callback
-// screen (its menu id, not 0) that screen's script hears of the telop's end.
+// The kingdom banners, kinds 1 to 18 (each its own menu): the name hash of each kind's menu (0
+// for another kind), whether one or any of them is up, and opening one.
 uint32_t GetKingdomTelopMenuName(uint32_t kind);
+bool IsKingdomTelopOpen(uint32_t kind);
 bool IsAnyKingdomTelopOpen();
-struct KINGDOM_TELOP_REQUEST {
+// A banner callback's user value names its screen by menu name hash (and a layer of it by layer
+// hash), never by address: the callback looks the screen up when it runs, so a screen that has
+// gone first is simply not found.
+using KingdomTelopCallback = void (*)(uint64_t user);
+constexpr uint64_t MakeKingdomTelopUser(uint32_t menuHash, uint32_t layerHash = 0) {
+    return uint64_t{menuHash} << 32 | layerHash;
+}
+constexpr uint32_t KingdomTelopUserMenu(uint64_t user) {
+    return static_cast<uint32_t>(user >> 32);
+}
+constexpr uint32_t KingdomTelopUserLayer(uint64_t user) {
+    return static_cast<uint32_t>(user);
+}
+struct KingdomTelopRequest {
     uint8_t kind = 0;
-    uint32_t values[6] = {};
-    uint32_t callbackMenuId = 0;
-    // What the telop's end calls with the callback screen's id; null: OnCloseKingdomTelop.
-    void (*onClose)(uint32_t callbackMenuId) = nullptr;
+    uint32_t values[6] = {};  // the six arguments, meaning by kind
+    // When a base layer of the banner has finished closing, and when one starts closing (null:
+    // not called). A banner that ends without any base layer finishing its close still calls
+    // the close-end callback once, so its opener never waits for ever.
+    KingdomTelopCallback closeEnd = nullptr;
+    uint64_t closeEndUser = 0;
+    KingdomTelopCallback closeStart = nullptr;
+    uint64_t closeStartUser = 0;
 };
-// False when the kind has no menu or the menu cannot be made.
-bool OpenKingdomTelop(const KINGDOM_TELOP_REQUEST& request);
-// The end of a telop told to the screen `menuId` when it is still there: its current layer
-// script's "onCloseKingdomTelop", or the function its global "g_close_kingdom_telop_callback"
-// names.
-void OnCloseKingdomTelop(uint32_t menuId);
+// The banner's menu made and the request handed to it. False when the kind has no menu or the
+// menu cannot be made.
+bool ShowKingdomTelop(const KingdomTelopRequest& request);
+// The menu made by the menu controller (no start group) and returned, or null.
+varo::CMenuObject* OpenMenuByName(uint32_t nameHash);
+// The kingdom text with its "<...>" tags expanded into out[capacity]: the noun tag by the
+// kingdom noun text (left out when missing), the number tag by the number as "%d". False, the
+// output empty, without the kingdom text.
+bool FormatKingdomTelopText(char* out, uint32_t capacity, uint32_t textId, uint32_t nounTextId, uint32_t nounTag,
+                            int32_t number, uint32_t numberTag);
+// The end of a banner told to the screen its user value names, when it is still there: its
+// current layer script's "onCloseKingdomTelop", or the function its global
+// "g_close_kingdom_telop_callback" names.
+void OnCloseKingdomTelop(uint64_t user);
 
 // With `suspend`: "kingdom_menu" suspended and, once "flg_kg_function_open_all" is set, its
 // building and list menus too (closed before that); without: resumed the same way.

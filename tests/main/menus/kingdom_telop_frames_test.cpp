@@ -29,12 +29,13 @@ TEST_F(KingdomTelopFrames, ATelopCarriesItsValuesAndOutlivesTheScreenThatAskedFo
     EXPECT_EQ(vesk::GetKingdomTelopMenuName(19), 0u);
     EXPECT_FALSE(vesk::IsAnyKingdomTelopOpen());
 
-    vesk::KINGDOM_TELOP_REQUEST request;
+    vesk::KingdomTelopRequest request;
     request.kind = 14;
     request.values[0] = 7;
     request.values[3] = 9;
-    request.callbackMenuId = kLaboratory;
-    ASSERT_TRUE(vesk::OpenKingdomTelop(request));
+    request.closeEnd = &vesk::OnCloseKingdomTelop;
+    request.closeEndUser = vesk::MakeKingdomTelopUser(kLaboratory);
+    ASSERT_TRUE(vesk::ShowKingdomTelop(request));
     Frames(3);
     auto* telop = dynamic_cast<vesk::CMenuKingdomTelop*>(GetMenuObject(kTelop));
     ASSERT_NE(telop, nullptr);
@@ -49,7 +50,7 @@ TEST_F(KingdomTelopFrames, ATelopCarriesItsValuesAndOutlivesTheScreenThatAskedFo
     ASSERT_TRUE(vesk::CloseMenuScreen(kTelop));
     Frames(2);
     EXPECT_FALSE(vesk::IsAnyKingdomTelopOpen());
-    EXPECT_FALSE(vesk::OpenKingdomTelop(vesk::KINGDOM_TELOP_REQUEST{}));  // kind 0 has no telop
+    EXPECT_FALSE(vesk::ShowKingdomTelop(vesk::KingdomTelopRequest{}));  // kind 0 has no telop
 }
 
 }  // namespace
