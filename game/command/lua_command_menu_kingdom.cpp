@@ -94,7 +94,7 @@ bool CMND_CLOSE_LABO_TELOP_LAYER(varo::LuaCommandContext* context, uint32_t) {
 bool CMND_OPEN_DODIV_DEV_DODIV_POINT_GET(varo::LuaCommandContext* context, uint32_t) {
     CMenuKingdomLaboratory* laboratory = CallingLaboratory(context);
     if (laboratory == nullptr) return false;
-    laboratory->OpenDodivPointTelops();
+    laboratory->ShowDodivPointTelops();
     return true;
 }
 

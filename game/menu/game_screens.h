@@ -166,35 +166,48 @@ private:
 class CMenuKingdomLaboratory final : public CMenuFacilityScreen {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("kingdom_laboratory");
+    // The control layer of the first telop layer takes input this long after the telops open.
+    static constexpr float kTelopCtrlDelay = 3.0f;
     CMenuKingdomLaboratory() : CMenuFacilityScreen(varo::ConstCrc32("facility")) {}
     ~CMenuKingdomLaboratory() override { Term(); }
+    // The script screen's step, then the wait for the telop layers' close and the delayed
+    // enable of the first telop layer's control layer.
+    void Step() override;
+    // The start group and "facility" (the base's), then the develop type read once.
     void OnSetupMenu() override;
+    // The title follows the opened list; the top list refreshes its texts.
     void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
     int32_t GetDevelopType() const { return m_developType; }
     uint8_t GetTopIndex() const { return m_topIndex; }
     void SetTopIndex(uint8_t index) { m_topIndex = index; }
-    // The two telop layers the screen shows over its lists (0: none).
-    void SetTelopLayers(uint32_t first, uint32_t second) {
-        m_telopLayers[0] = first;
-        m_telopLayers[1] = second;
-    }
-    // Both telop layers told to close; the telop-closed mark set.
+    // "text_title" of "labo_title": the magic or dodiv list's kingdom title, empty for the top
+    // list; a missing title text and any other layer leave it as it is.
+    void SetLaboTitle(uint32_t layerHash);
+    // The two telop layers opened again and remembered; the first one's control layer is enabled
+    // after kTelopCtrlDelay. False, nothing done, when either hash is 0.
+    bool OpenTelopLayers(uint32_t first, uint32_t second);
+    // Both remembered telop layers told to close; the close is waited for in Step.
     void CloseTelopLayers();
-    bool IsTelopClosed() const { return m_telopClosed != 0; }
-    // One step of the dodiv point telops, over the three trees in order: a tree that is closed or
-    // whose item count has not changed since it was last shown is passed; otherwise its telop
-    // (kind 18) opens, unless one is up or its key item is missing, and its end moves on to the
-    // next tree. The script calls this again until the three trees are passed.
-    void OpenDodivPointTelops();
+    bool IsTelopClosePending() const { return m_telopClosePending != 0; }
+    // One step of the dodiv point telops, over the three schools in order: a school that is
+    // closed or whose item count has not changed since it was last shown is passed; otherwise
+    // its telop (kind 18) opens over the common menu's background, unless one is up or its key
+    // item is missing, and its end moves on to the next school. The script calls this again
+    // until the three schools are passed; the call after that takes the background away.
+    void ShowDodivPointTelops();
     uint8_t GetDodivTelopStep() const { return m_dodivTelopStep; }
+    bool IsBackgroundPushed() const { return m_backgroundPushed != 0; }
 
 private:
     static void OnDodivPointTelopEnd(uint64_t user);
-    uint8_t m_dodivTelopStep = 0;  // the tree the telops have reached; 3 once all are passed
+    void PopDodivBackground();
+    uint32_t m_telopLayers[2] = {};
     int32_t m_developType = 0;
     uint8_t m_topIndex = 0;
-    uint32_t m_telopLayers[2] = {};
-    uint8_t m_telopClosed = 0;
+    uint8_t m_telopClosePending = 0;
+    uint8_t m_dodivTelopStep = 0;  // the school the telops have reached; 3 once all are passed
+    uint8_t m_backgroundPushed = 0;
+    float m_telopCtrlTimer = 0.0f;  // above 0 while the control layer's enable waits
 };
 
 // "kingdom_menu": the kingdom mode's top screen; its layer scripts get the kingdom commands.
