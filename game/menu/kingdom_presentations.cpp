@@ -1,0 +1,178 @@
+// The kingdom screen's presentations (see kingdom_presentations.h).
+#include "game/menu/kingdom_presentations.h"
+
+#include <algorithm>
+
+#include "engine/foundation/hash.h"
+#include "game/data/kingdom_mode_config.h"
+#include "game/menu/kingdom_menus.h"
+#include "game/menu/menu_access.h"
+#include "game/save/kingdom_status.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace kingdom_presentation_detail {
+
+constexpr float kCameraWaitSeconds = 1.0f;
+constexpr uint32_t kLastBuildPart = 5;
+constexpr uint8_t kAbilityTelop = 4;
+constexpr uint8_t kAbilityTrigger = 83;
+constexpr uint8_t kBuiltTrigger = 143;
+
+void EndKingdomPresentation(KingdomPresentation& p) {
+    p.subState = kKingdomSubNone;
+    p.subStep = 0;
+    p.subTimer = 0.0f;
+}
+
+void FireKingdomPresentationTrigger(uint8_t kind, uint32_t id) {
+    if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kind, id, 0);
+}
+
+KINGDOM_BUILDING_DATA_P* PresentedBuilding(const KingdomPresentation& p) {
+    CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    return kingdom != nullptr && p.building != 0 ? kingdom->GetBuilding(varo::CHandle{p.building}) : nullptr;
+}
+
+}  // namespace kingdom_presentation_detail
+
+using namespace kingdom_presentation_detail;
+
+void StartKingdomPresentation(KingdomPresentation& p, uint8_t subState, uint32_t building) {
+    p.subState = subState;
+    p.subStep = 0;
+    p.subTimer = 0.0f;
+    p.building = building;
+}
+
+bool StepKingdomPresentation(KingdomPresentation& p, float frameTime) {
+    switch (p.subState) {
+        case kKingdomSubCameraWait:
+            StepCameraWait(p, frameTime);
+            return true;
+        case kKingdomSubConstruction:
+            if (p.subStep == 0) BeginKingdomConstruction(p);
+            return true;
+        case kKingdomSubAbilityComplete:
+            StepAbilityComplete(p);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void StepCameraWait(KingdomPresentation& p, float frameTime) {
+    p.busy = 1;
+    p.subTimer += frameTime;
+    if (p.subTimer >= kCameraWaitSeconds) EndKingdomPresentation(p);
+}
+
+bool BeginKingdomConstruction(KingdomPresentation& p) {
+    KINGDOM_BUILDING_DATA_P* building = PresentedBuilding(p);
+    CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    if (building == nullptr || kingdom == nullptr || p.partCount == 0) {
+        // Nothing of the building stands on the map: only the end (the completion trigger of a
+        // building that is already built).
+        if (building != nullptr && building->level == 1) FireKingdomPresentationTrigger(kBuiltTrigger, building->buildingID.value);
+        EndKingdomPresentation(p);
+        return false;
+    }
+    const bool firstBuild = building->level == 0;
+    // The money may have changed since the level-up was reserved: an unpaid construction plays
+    // nothing and gives the menus back.
+    if (!kingdom->LevelUpBuildingPaid(varo::CHandle{p.building})) {
+        SuspendKingdomScreens(false);
+        EndKingdomPresentation(p);
+        return false;
+    }
+    if (firstBuild) CloseMenuScreen("kingdom_menu_building"_h);
+    p.eventValue = KingdomBuildPartIndex(building->level, p.partCount);
+    SuspendKingdomScreens(true);
+    p.subStep = 10;
+    return true;
+}
+
+void StepAbilityComplete(KingdomPresentation& p) {
+    switch (p.subStep) {
+        case 0: {
+            KINGDOM_BUILDING_DATA_P* building = PresentedBuilding(p);
+            p.eventValue = building != nullptr ? building->devAbilityID.value : 0u;
+            if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->FinishDevelopment(varo::CHandle{p.building});
+            SuspendKingdomScreens(true);
+            p.subStep = 10;
+            return;
+        }
+        case 10: {
+            KingdomTelopRequest request;
+            request.kind = kAbilityTelop;
+            request.values[0] = p.eventValue;
+            ShowKingdomTelop(request);
+            p.subStep = 11;
+            return;
+        }
+        case 11:
+            if (IsKingdomTelopOpen(kAbilityTelop)) return;
+            SuspendKingdomScreens(false);
+            p.subStep = 100;
+            [[fallthrough]];
+        default:
+            FireKingdomPresentationTrigger(kAbilityTrigger, p.eventValue);
+            EndKingdomPresentation(p);
+            return;
+    }
+}
+
+uint32_t KingdomBuildPartIndex(uint32_t level, uint32_t partCount) {
+    const uint32_t part = std::min(level, kLastBuildPart);
+    return partCount == 0 ? 0u : std::min(part, partCount - 1);
+}
+
+void PlanKingdomBuildSwitch(const uint32_t* extraIds, uint32_t partIndex, bool* enable) {
+    bool passed = false;
+    for (uint32_t n = partIndex; n >= 1; --n) {
+        enable[n] = n == partIndex || !passed;
+        if (extraIds[n] != 0) passed = true;
+    }
+}
+
+KingdomScreenPercent KingdomMoneyFlyPercent(bool target, float aspect, uint8_t fitMode, float outputScale,
+                                            bool mappingOff) {
+    KingdomScreenPercent p = target ? KingdomScreenPercent{82.0f, 25.0f} : KingdomScreenPercent{19.0f, 28.0f};
+    if (mappingOff) return p;
+    uint8_t mode = fitMode;
+    if (mode == 1) mode = aspect > 1.0f ? 3 : 2;
+    else if (mode == 4) mode = aspect > 1.0f ? 2 : 3;
+    float c = 1.0f;
+    float t = 1.0f;
+    if (mode == 2) {
+        c = 1.0f / aspect;
+        t = aspect;
+    } else if (mode == 3) {
+        t = aspect;
+    } else if (mode == 5) {
+        c = t = outputScale;
+    } else {
+        return p;
+    }
+    if ((mode == 3 || mode == 5) && t > 1.0f) p.x = target ? 82.0f + (t - 1.0f) * 3.2f : 19.0f - (t - 1.0f) * 3.2f * 2.0f;
+    if (c > 1.0f) p.y = target ? 25.0f - (c - 1.0f) * 3.0030036f * 2.0f : (c - 1.0f) * 12.012014f + 28.0f;
+    return p;
+}
+
+float KingdomFlyShare(float timer) {
+    const float u = 1.0f - 2.5f * timer;
+    return 1.0f - u * u * u;
+}
+
+const KingdomGoldReward* SelectKingdomGoldRecord(const KingdomGoldReward* records, uint32_t count, int64_t stock) {
+    const KingdomGoldReward* chosen = nullptr;
+    for (uint32_t i = 0; records != nullptr && i < count; ++i) {
+        if (stock >= records[i].id) chosen = &records[i];
+    }
+    return chosen;
+}
+
+}  // namespace vesk
