@@ -8,6 +8,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/kingdom_mode_config.h"
+#include "game/menu/kingdom_menus.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/kingdom_status.h"
 #include "tests/support/kingdom_tables.h"
@@ -72,6 +73,19 @@ TEST_F(KingdomConstructionTest, AFailedPaymentPlaysNothingAndAPaidOneRaisesTheBu
     EXPECT_EQ(K().GetBuilding(lab)->level, 2);
     EXPECT_EQ(Money(), 300);
     EXPECT_EQ(p.eventValue, 2u);  // the part of level 2
+}
+
+// The banner texts' tags: the number under its tag, a noun text that is missing left out, and
+// nothing at all without the kingdom text.
+TEST_F(KingdomConstructionTest, BannerTextsExpandTheNumberAndLeaveAMissingNounOut) {
+    SetTexts(GameDataSlot::KingdomText, {{"kg_built", "Built <NOUN> <NUM> times"}});
+    char out[64] = "kept";
+    EXPECT_TRUE(FormatKingdomTelopText(out, sizeof out, "kg_built"_h, "no_noun"_h, "NOUN"_h, -3, "NUM"_h));
+    EXPECT_STREQ(out, "Built  -3 times");
+    EXPECT_TRUE(FormatKingdomTelopText(out, 8, "kg_built"_h, 0, "NOUN"_h, 12, "NUM"_h));
+    EXPECT_STREQ(out, "Built  ");  // cut to the room there is
+    EXPECT_FALSE(FormatKingdomTelopText(out, sizeof out, "kg_missing"_h, 0, "NOUN"_h, 1, "NUM"_h));
+    EXPECT_STREQ(out, "");
 }
 
 TEST(KingdomPresentation, TheBuildPartFollowsTheLevelWithinTheBuildingsParts) {
