@@ -3,7 +3,16 @@
 
 #include <algorithm>
 
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/menu/menu_input.h"
+#include "engine/menu/menu_object.h"
+#include "engine/object/object.h"
+#include "engine/pipeline/screen_fade.h"
 #include "game/data/kingdom_mode_config.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/menu_access.h"
@@ -21,6 +30,8 @@ constexpr uint32_t kLastBuildPart = 5;
 constexpr uint8_t kAbilityTelop = 4;
 constexpr uint8_t kAbilityTrigger = 83;
 constexpr uint8_t kBuiltTrigger = 143;
+constexpr uint8_t kCastleTrigger = 145;
+constexpr float kCastleFadeSeconds = 0.5f;
 
 void EndKingdomPresentation(KingdomPresentation& p) {
     p.subState = kKingdomSubNone;
@@ -55,6 +66,9 @@ bool StepKingdomPresentation(KingdomPresentation& p, float frameTime) {
             return true;
         case kKingdomSubConstruction:
             if (p.subStep == 0) BeginKingdomConstruction(p);
+            return true;
+        case kKingdomSubCastleLevelUp:
+            StepCastleLevelUp(p);
             return true;
         case kKingdomSubAbilityComplete:
             StepAbilityComplete(p);
@@ -123,6 +137,74 @@ void StepAbilityComplete(KingdomPresentation& p) {
             EndKingdomPresentation(p);
             return;
     }
+}
+
+uint32_t PlayKingdomCameraEffect(bool castle) {
+    varo::CCamera* camera = varo::GetCamera(0);
+    if (camera == nullptr) return 0;
+    const varo::TVector3& eye = camera->GetEye();
+    const varo::TVector3& ref = camera->GetRef();
+    constexpr float kTowardsRef = 0.2f;
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = castle ? "ee80050"_h : "ee80000"_h;
+    request.position = varo::TVector3(eye.x + (ref.x - eye.x) * kTowardsRef, eye.y + (ref.y - eye.y) * kTowardsRef,
+                                      eye.z + (ref.z - eye.z) * kTowardsRef);
+    request.rotation = varo::MatrixToQuat(camera->GetWorldMatrix());
+    varo::CEffectObjComponent* made = varo::CreateEffect(request);
+    varo::CObject* effect = made != nullptr ? made->GetObject() : nullptr;
+    return effect != nullptr ? effect->GetSearchHandle() : 0u;
+}
+
+void StepCastleLevelUp(KingdomPresentation& p) {
+    varo::FADE_SLOT_SET* fades = varo::GetFadeSlotSet();
+    switch (p.subStep) {
+        case 0:
+            SuspendKingdomScreens(true);
+            p.subStep = 10;
+            return;
+        case 10:
+            p.effect = PlayKingdomCameraEffect(true);
+            PlayUiSound("ee80000"_h);
+            p.subStep = 20;
+            return;
+        case 20: {
+            const varo::CEffectObjComponent* effect = p.effect != 0 ? varo::GetEffectComponent(p.effect) : nullptr;
+            if (effect != nullptr) {
+                if (effect->GetCurrentStage() == 0) return;
+                if (fades != nullptr && !varo::IsFadeOutComplete(fades))
+                    varo::StartWhiteFade(fades, 0.0f, 1.0f, kCastleFadeSeconds);
+                p.subStep = 21;
+                return;
+            }
+            p.subStep = 30;
+            break;
+        }
+        case 21:
+            if (fades != nullptr && varo::IsFadeBusy(fades, varo::kFadeSlotMain)) return;
+            p.subStep = 30;
+            break;
+        default:
+            break;
+    }
+    // Step 30, entered from 20 or 21 in the same frame.
+    p.effect = 0;
+    CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    bool handedOver = false;
+    if (kingdom != nullptr && kingdom->LevelUpBuildingPaid(varo::CHandle{p.building})) {
+        kingdom->LevelUpCastle();
+        CScnGameWorld* world = GetScnGameWorld();
+        handedOver = world != nullptr && QueueTriggerCommand(*world, kCastleTrigger, 0, 0);
+    }
+    if (handedOver) {
+        p.endRequest = 1;
+        CloseMenuScreen("kingdom_menu_building"_h);
+        if (varo::CMenuObject* screen = varo::GetMenuObject("kingdom_menu"_h)) screen->NotifyEvent(varo::kMevEndMenu, 0, 0, 0);
+    } else if (fades != nullptr) {
+        varo::StartWhiteFade(fades, 1.0f, 0.0f, kCastleFadeSeconds);
+    }
+    SuspendKingdomScreens(false);
+    EndKingdomPresentation(p);
 }
 
 uint32_t KingdomBuildPartIndex(uint32_t level, uint32_t partCount) {

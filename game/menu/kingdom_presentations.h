@@ -50,6 +50,14 @@ void StepCameraWait(KingdomPresentation& p, float frameTime);
 bool BeginKingdomConstruction(KingdomPresentation& p);
 // A development finished: its banner (kind 4), the menus resumed, trigger 83 with its id.
 void StepAbilityComplete(KingdomPresentation& p);
+// The castle raised a level: its effect at the camera, a fade to white once the effect's first
+// phase is over, then the payment. Paid, the castle's level rises and trigger 145 fires; when a
+// trigger row ran the kingdom screen ends and the trigger's script takes over, otherwise (or
+// unpaid) the white fades away again. The menus are resumed either way.
+void StepCastleLevelUp(KingdomPresentation& p);
+// "ee80050" (castle) or "ee80000" at the camera, 0.2 of the way towards its look-at point,
+// turned as the camera is; the effect's handle (0 when it could not be played).
+uint32_t PlayKingdomCameraEffect(bool castle);
 
 // The part a construction shows for the building's new level: the level, at most 5, at most
 // the building's last part.

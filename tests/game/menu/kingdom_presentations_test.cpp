@@ -9,6 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "game/data/kingdom_mode_config.h"
 #include "game/menu/kingdom_menus.h"
+#include "game/save/flag_queries.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/kingdom_status.h"
 #include "tests/support/kingdom_tables.h"
@@ -35,15 +36,42 @@ protected:
     void SetUp() override {
         SetKingdomGlobalParamDefaults();
         tables.AddBuilding("lab", 2, 3);  // levels cost 100, 200 and 300
+        tables.AddBuilding("castle", kKingdomTypeCastle, 1);
         tables.Install();
+        SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalByte, {{"kingdom_castle_level", 1}});
         lab = K().CreateBuilding("lab"_h);
         K().GetBuilding(lab)->level = 1;
+        castle = K().CreateBuilding("castle"_h);
+        K().GetBuilding(castle)->level = 1;
     }
     CGDDKingdomStatus& K() { return Data().kingdomStatus; }
     int32_t& Money() { return Data().playData.m_Permanent.m_kingdom_point; }
     test::KingdomTables tables{*this};
-    CHandle lab;
+    CHandle lab, castle;
 };
+
+// Without the camera's effect the castle's level-up goes straight to its payment: unpaid the
+// castle stays as it is; paid its level rises, and with no trigger row to take over the
+// presentation ends and the kingdom screen stays.
+TEST_F(KingdomConstructionTest, TheCastleRisesOnlyWhenPaid) {
+    KingdomPresentation p;
+    constexpr uint32_t kLevel = "kingdom_castle_level"_h;
+    SetGlobalByteFlag(&kLevel, 1);
+    Money() = 150;
+    StartKingdomPresentation(p, kKingdomSubCastleLevelUp, castle.value);
+    for (int i = 0; i < 3 && p.subState != kKingdomSubNone; ++i) StepKingdomPresentation(p, 1.0f / 32.0f);
+    EXPECT_EQ(p.subState, kKingdomSubNone);
+    EXPECT_EQ(GetGlobalByteFlag(&kLevel), 1);
+    EXPECT_EQ(Money(), 150);
+
+    Money() = 500;
+    StartKingdomPresentation(p, kKingdomSubCastleLevelUp, castle.value);
+    for (int i = 0; i < 3 && p.subState != kKingdomSubNone; ++i) StepKingdomPresentation(p, 1.0f / 32.0f);
+    EXPECT_EQ(p.subState, kKingdomSubNone);
+    EXPECT_EQ(GetGlobalByteFlag(&kLevel), 2);
+    EXPECT_EQ(Money(), 300);
+    EXPECT_EQ(p.endRequest, 0);
+}
 
 // The money was spent after the level-up was reserved: nothing is paid, nothing plays and the
 // sub-state ends at once. Paid, the building is a level higher and the animation goes on with
