@@ -12,9 +12,11 @@
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/data/kingdom_mode_config.h"
 #include "game/menu/kingdom_menus.h"
+#include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
 #include "game/save/kingdom_status.h"
 #include "game/world/game_world.h"
@@ -30,6 +32,8 @@ constexpr uint32_t kLastBuildPart = 5;
 constexpr uint8_t kAbilityTelop = 4;
 constexpr uint8_t kAbilityTrigger = 83;
 constexpr uint8_t kBuiltTrigger = 143;
+constexpr uint8_t kBuiltTelop = 13;
+constexpr uint8_t kLevelUpTelop = 1;
 constexpr uint8_t kCastleTrigger = 145;
 constexpr float kCastleFadeSeconds = 0.5f;
 
@@ -60,12 +64,17 @@ void StartKingdomPresentation(KingdomPresentation& p, uint8_t subState, uint32_t
 }
 
 bool StepKingdomPresentation(KingdomPresentation& p, float frameTime) {
+    // An effect the presentation keeps is held for this frame; one no longer kept ends by itself.
+    if (p.effect != 0) {
+        if (varo::CEffectObjComponent* effect = varo::GetEffectComponent(p.effect)) effect->SetHold(0.0f);
+    }
     switch (p.subState) {
         case kKingdomSubCameraWait:
             StepCameraWait(p, frameTime);
             return true;
         case kKingdomSubConstruction:
             if (p.subStep == 0) BeginKingdomConstruction(p);
+            else StepConstruction(p, frameTime);
             return true;
         case kKingdomSubCastleLevelUp:
             StepCastleLevelUp(p);
@@ -107,6 +116,100 @@ bool BeginKingdomConstruction(KingdomPresentation& p) {
     SuspendKingdomScreens(true);
     p.subStep = 10;
     return true;
+}
+
+namespace kingdom_presentation_detail {
+
+varo::CObject* PresentedPart(const KingdomPresentation& p, uint32_t index) {
+    return index < p.partCount && index < KingdomPresentation::kParts && p.partHandles[index] != 0
+               ? varo::FindObjectBySearchHandle(p.partHandles[index])
+               : nullptr;
+}
+
+// Three numbers of a build animation function of the kingdom screen's script at `timer`; the
+// defaults when the screen, its script or the function is missing.
+varo::TVector3 BuildAnimeVector(CLuaMenuObject* screen, const char* name, float timer, const varo::TVector3& fallback) {
+    if (screen == nullptr) return fallback;
+    const varo::ScriptValue arg = CLuaMenuObject::Number(timer);
+    varo::ScriptValue results[3] = {varo::ScriptValue::None(), varo::ScriptValue::None(), varo::ScriptValue::None()};
+    if (!screen->CallLayerFunctionResults(name, &arg, 1, results, 3)) return fallback;
+    float v[3] = {fallback.x, fallback.y, fallback.z};
+    for (uint32_t i = 0; i < 3; ++i) {
+        if (results[i].type == varo::kScriptFloat) v[i] = results[i].value.f;
+        else if (results[i].type == varo::kScriptInt) v[i] = static_cast<float>(results[i].value.i);
+        else if (results[i].type == varo::kScriptUnsigned) v[i] = static_cast<float>(results[i].value.u);
+    }
+    return varo::TVector3(v[0], v[1], v[2]);
+}
+
+}  // namespace kingdom_presentation_detail
+
+void StepConstruction(KingdomPresentation& p, float frameTime) {
+    const KINGDOM_BUILDING_DATA_P* building = PresentedBuilding(p);
+    const bool firstBuild = building != nullptr && building->level == 1;
+    const uint32_t buildingId = building != nullptr ? building->buildingID.value : 0u;
+    auto* screen = dynamic_cast<CLuaMenuObject*>(varo::GetMenuObject("kingdom_menu"_h));
+    switch (p.subStep) {
+        case 10:
+            p.effect = PlayKingdomCameraEffect(false);
+            p.subStep = 20;
+            p.subTimer = 0.0f;
+            for (uint32_t i = 0; i < KingdomPresentation::kParts; ++i) {
+                const varo::CObject* part = PresentedPart(p, i);
+                const varo::TVector3 scale = part != nullptr ? part->GetLocalScale() : varo::TVector3(1.0f, 1.0f, 1.0f);
+                p.savedScales[i][0] = scale.x;
+                p.savedScales[i][1] = scale.y;
+                p.savedScales[i][2] = scale.z;
+            }
+            return;
+        case 20: {
+            p.subTimer += frameTime;
+            int32_t state = 0;
+            const varo::ScriptValue arg = CLuaMenuObject::Number(p.subTimer);
+            if (screen == nullptr || !screen->CallLayerFunctionInt("IsSimulateBuildAnime", &arg, 1, &state)) state = 0;
+            if (state == 0) {
+                p.subStep = 30;
+                p.subTimer = 0.0f;
+                for (uint32_t i = 0; i < KingdomPresentation::kParts; ++i) {
+                    if (varo::CObject* part = PresentedPart(p, i))
+                        part->SetLocalScale(varo::TVector3(p.savedScales[i][0], p.savedScales[i][1], p.savedScales[i][2]));
+                }
+                return;
+            }
+            const varo::TVector3 move = BuildAnimeVector(screen, "SimulateBuildAnimeTrans", p.subTimer, {0.0f, 0.0f, 0.0f});
+            const varo::TVector3 scale = BuildAnimeVector(screen, "SimulateBuildAnimeScale", p.subTimer, {1.0f, 1.0f, 1.0f});
+            for (uint32_t i = 0; i < KingdomPresentation::kParts; ++i) {
+                varo::CObject* part = PresentedPart(p, i);
+                if (part == nullptr) continue;
+                part->SetLocalPosOffset(move);
+                part->SetLocalScale(varo::TVector3(p.savedScales[i][0] * scale.x, p.savedScales[i][1] * scale.y,
+                                                   p.savedScales[i][2] * scale.z));
+            }
+            return;
+        }
+        case 30:
+            if (p.effect != 0 && varo::GetEffectObject(p.effect) != nullptr) return;
+            p.effect = 0;
+            p.subStep = 40;
+            return;
+        case 40: {
+            KingdomTelopRequest request;
+            request.kind = firstBuild ? kBuiltTelop : kLevelUpTelop;
+            request.values[0] = buildingId;
+            ShowKingdomTelop(request);
+            p.subStep = 41;
+            return;
+        }
+        case 41:
+            if (IsKingdomTelopOpen(kBuiltTelop) || IsKingdomTelopOpen(kLevelUpTelop)) return;
+            SuspendKingdomScreens(false);
+            p.subStep = 100;
+            [[fallthrough]];
+        default:
+            if (firstBuild) FireKingdomPresentationTrigger(kBuiltTrigger, buildingId);
+            EndKingdomPresentation(p);
+            return;
+    }
 }
 
 void StepAbilityComplete(KingdomPresentation& p) {

@@ -34,7 +34,9 @@ struct KingdomPresentation {
     uint32_t building = 0;  // the building slot handle the presentation is about
     uint32_t eventValue = 0;
     uint32_t partCount = 0;  // the building's parts on the map (at most kParts)
-    uint32_t effect = 0;
+    uint32_t partHandles[kParts] = {};  // their objects' search handles, resolved by the screen
+    float savedScales[kParts][3] = {};
+    uint32_t effect = 0;  // held alive at the start of every frame while kept
 };
 
 // Starts a sub-state from its first step.
@@ -48,6 +50,12 @@ void StepCameraWait(KingdomPresentation& p, float frameTime);
 // and nothing plays; a payment that fails (the money changed since the level-up was reserved)
 // ends the sub-state with the menus resumed and nothing played. True when the level-up was paid.
 bool BeginKingdomConstruction(KingdomPresentation& p);
+// The construction after its payment: the camera's effect; the layer script's build animation
+// ("IsSimulateBuildAnime" and the three "SimulateBuildAnime" functions of the kingdom screen's
+// current group, asked with the time) moving, scaling and restoring the building's parts; the
+// wait for the effect; the banner of a first build (kind 13) or of a level-up (kind 1) and its
+// end; the menus resumed and, for a first build, trigger 143 with the building's id.
+void StepConstruction(KingdomPresentation& p, float frameTime);
 // A development finished: its banner (kind 4), the menus resumed, trigger 83 with its id.
 void StepAbilityComplete(KingdomPresentation& p);
 // The castle raised a level: its effect at the camera, a fade to white once the effect's first

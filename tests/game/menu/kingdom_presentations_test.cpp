@@ -75,7 +75,7 @@ TEST_F(KingdomConstructionTest, TheCastleRisesOnlyWhenPaid) {
 
 // The money was spent after the level-up was reserved: nothing is paid, nothing plays and the
 // sub-state ends at once. Paid, the building is a level higher and the animation goes on with
-// the part of its new level.
+// the part of its new level, then to its end.
 TEST_F(KingdomConstructionTest, AFailedPaymentPlaysNothingAndAPaidOneRaisesTheBuilding) {
     KingdomPresentation p;
     Money() = 150;
@@ -101,6 +101,12 @@ TEST_F(KingdomConstructionTest, AFailedPaymentPlaysNothingAndAPaidOneRaisesTheBu
     EXPECT_EQ(K().GetBuilding(lab)->level, 2);
     EXPECT_EQ(Money(), 300);
     EXPECT_EQ(p.eventValue, 2u);  // the part of level 2
+    // Without a camera effect, an animation script or a banner menu the rest runs through in a
+    // few frames: nothing is paid twice.
+    for (int i = 0; i < 10 && p.subState != kKingdomSubNone; ++i) StepKingdomPresentation(p, 1.0f / 32.0f);
+    EXPECT_EQ(p.subState, kKingdomSubNone);
+    EXPECT_EQ(K().GetBuilding(lab)->level, 2);
+    EXPECT_EQ(Money(), 300);
 }
 
 // The banner texts' tags: the number under its tag, a noun text that is missing left out, and
