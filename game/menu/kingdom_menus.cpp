@@ -1,9 +1,16 @@
 // The kingdom mode's menus (see kingdom_menus.h).
 #include "game/menu/kingdom_menus.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/model/model.h"
+#include "engine/model/model_bounds.h"
+#include "engine/model/model_object.h"
+#include "engine/object/object.h"
+#include "game/world/map_object_position.h"
 #include "engine/input/input_ctrl.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/sound/game_sound_manager.h"
@@ -196,6 +203,40 @@ bool WarpPartyToBuilding(uint32_t buildingHandle) {
     PlacePartyAroundLeader(*world, varo::TVector3(position[0], position[1], position[2]), position[3], nullptr, false);
     CloseKingdomMenus(true);
     return true;
+}
+
+void MovePartyToBuildingSafePos(uint32_t buildingHandle) {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const KINGDOM_BUILDING_DATA_P* building =
+        kingdom != nullptr && buildingHandle != 0 ? kingdom->GetBuilding(varo::CHandle{buildingHandle}) : nullptr;
+    float position[4] = {};  // x, y, z and the yaw, already in radians
+    if (building == nullptr || !GetBuildingSafePos(building->buildingID, position)) {
+        for (float& v : position) v = 0.0f;
+    }
+    if (CScnGameWorld* world = GetScnGameWorld())
+        PlacePartyAroundLeader(*world, varo::TVector3(position[0], position[1], position[2]), position[3], nullptr, false);
+}
+
+bool IsPointInsideKingdomBox(float x, float z, float halfX, float halfZ) {
+    constexpr float kMargin = 0.5f;
+    const float wx = halfX + kMargin;
+    const float wz = halfZ + kMargin;
+    return -wx < x && x < wx && -wz < z && z < wz;
+}
+
+bool IsLeaderInsideObject(varo::CObject* object) {
+    const varo::gmdCObjModel* model = object != nullptr ? varo::GetObjectModel(object) : nullptr;
+    CScnGameWorld* world = model != nullptr ? GetScnGameWorld() : nullptr;
+    MapObject* leader = world != nullptr ? FindControlledMember(*world) : nullptr;
+    const varo::TVector3* at = leader != nullptr ? GetMapObjectPosition(*leader) : nullptr;
+    if (at == nullptr) return false;
+    const varo::TMatrix34 bounds = varo::MakeBoundsMatrix(model->m_boxMin, model->m_boxMax);
+    const varo::TVector3 local = varo::TransformPointByMatrix34(varo::InverseMatrix34(object->GetWorldMatrix()), *at);
+    const auto axisLength = [&](int column) {
+        return std::sqrt(bounds.m[0][column] * bounds.m[0][column] + bounds.m[1][column] * bounds.m[1][column] +
+                         bounds.m[2][column] * bounds.m[2][column]);
+    };
+    return IsPointInsideKingdomBox(local.x, local.z, axisLength(0), axisLength(2));
 }
 
 void SetPlayerFade(bool visible, bool instant) {

@@ -9,6 +9,7 @@
 namespace varo {
 class CInputCtrl;
 class CMenuObject;
+class CObject;
 }  // namespace varo
 
 namespace vesk {
@@ -50,6 +51,15 @@ void AnnounceTechComplete(CScnGameWorld& world);
 // closed. False for a handle that names no used building slot with a configuration record, or
 // a building without a jump position.
 bool WarpPartyToBuilding(uint32_t buildingHandle);
+// The party placed around the leader at the building's safe position (the origin facing yaw 0
+// for a building without one).
+void MovePartyToBuildingSafePos(uint32_t buildingHandle);
+// The party's leader stands inside the object's model box, widened by 0.5 on x and z, seen from
+// above in the object's own space. False for a null object, one without a model or without a
+// leader.
+bool IsLeaderInsideObject(varo::CObject* object);
+// The same test with the leader already in the object's space and the box's half extents.
+bool IsPointInsideKingdomBox(float x, float z, float halfX, float halfZ);
 
 // The fade the kingdom asked of the controlled member: its target alpha (1 shown, 0 hidden) and
 // time (the kingdom's "playerFadeTime", 0 when instant), asked of the member's field object.

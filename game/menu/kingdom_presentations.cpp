@@ -10,6 +10,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/menu/menu_input.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
@@ -171,19 +173,34 @@ void StepConstruction(KingdomPresentation& p, float frameTime) {
                 p.subStep = 30;
                 p.subTimer = 0.0f;
                 for (uint32_t i = 0; i < KingdomPresentation::kParts; ++i) {
-                    if (varo::CObject* part = PresentedPart(p, i))
-                        part->SetLocalScale(varo::TVector3(p.savedScales[i][0], p.savedScales[i][1], p.savedScales[i][2]));
+                    varo::CObject* part = PresentedPart(p, i);
+                    if (part == nullptr) continue;
+                    part->SetLocalScale(varo::TVector3(p.savedScales[i][0], p.savedScales[i][1], p.savedScales[i][2]));
+                    // The new part stands where the leader is: the party steps aside (the parts
+                    // after it keep their scale as it is).
+                    if (IsLeaderInsideObject(part)) {
+                        MovePartyToBuildingSafePos(p.building);
+                        break;
+                    }
                 }
                 return;
             }
             const varo::TVector3 move = BuildAnimeVector(screen, "SimulateBuildAnimeTrans", p.subTimer, {0.0f, 0.0f, 0.0f});
             const varo::TVector3 scale = BuildAnimeVector(screen, "SimulateBuildAnimeScale", p.subTimer, {1.0f, 1.0f, 1.0f});
+            const varo::TVector3 diffuse =
+                BuildAnimeVector(screen, "SimulateBuildAnimeDiffuse", p.subTimer, {1.0f, 1.0f, 1.0f});
             for (uint32_t i = 0; i < KingdomPresentation::kParts; ++i) {
                 varo::CObject* part = PresentedPart(p, i);
                 if (part == nullptr) continue;
                 part->SetLocalPosOffset(move);
                 part->SetLocalScale(varo::TVector3(p.savedScales[i][0] * scale.x, p.savedScales[i][1] * scale.y,
                                                    p.savedScales[i][2] * scale.z));
+                if (varo::gmdCObjModel* model = varo::GetObjectModel(part)) {
+                    const varo::TVector4 colour(diffuse.x, diffuse.y, diffuse.z, 1.0f);
+                    if (model->m_colour.x != colour.x || model->m_colour.y != colour.y || model->m_colour.z != colour.z ||
+                        model->m_colour.w != colour.w)
+                        model->m_colour = colour;
+                }
             }
             return;
         }

@@ -52,7 +52,9 @@ void StepCameraWait(KingdomPresentation& p, float frameTime);
 bool BeginKingdomConstruction(KingdomPresentation& p);
 // The construction after its payment: the camera's effect; the layer script's build animation
 // ("IsSimulateBuildAnime" and the three "SimulateBuildAnime" functions of the kingdom screen's
-// current group, asked with the time) moving, scaling and restoring the building's parts; the
+// current group, asked with the time) moving, scaling and colouring the building's parts, then
+// restoring their scales (the party steps to the building's safe position when the leader
+// stands inside a part); the
 // wait for the effect; the banner of a first build (kind 13) or of a level-up (kind 1) and its
 // end; the menus resumed and, for a first build, trigger 143 with the building's id.
 void StepConstruction(KingdomPresentation& p, float frameTime);

@@ -122,6 +122,15 @@ TEST_F(KingdomConstructionTest, BannerTextsExpandTheNumberAndLeaveAMissingNounOu
     EXPECT_STREQ(out, "");
 }
 
+// The leader stands inside a part when strictly within its box widened by 0.5 on x and z.
+TEST(KingdomPresentation, TheLeaderIsInsideAPartWithinItsWidenedBox) {
+    struct Case { float x, z; bool inside; };
+    const Case cases[] = {{0.0f, 0.0f, true}, {2.4f, 0.0f, true}, {2.5f, 0.0f, false}, {0.0f, -1.4f, true},
+                          {0.0f, -1.5f, false}, {-2.6f, 1.0f, false}};
+    for (const Case& c : cases) EXPECT_EQ(IsPointInsideKingdomBox(c.x, c.z, 2.0f, 1.0f), c.inside) << c.x << " " << c.z;
+    EXPECT_FALSE(IsLeaderInsideObject(nullptr));
+}
+
 TEST(KingdomPresentation, TheBuildPartFollowsTheLevelWithinTheBuildingsParts) {
     struct Case { uint32_t level, parts, part; };
     const Case cases[] = {{1, 6, 1}, {5, 6, 5}, {7, 6, 5}, {4, 3, 2}, {1, 1, 0}, {3, 0, 0}};
