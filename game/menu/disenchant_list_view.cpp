@@ -80,7 +80,7 @@ void OnDisenchantNothingLeft(int32_t, void*) {
 void OnDisenchantEffectDone(uint32_t) {
     if (CMenuDisenchantListView* view = FindDisenchantView()) view->OnRemovalComplete();
 }
-void OnDisenchantTelopEnd(uint32_t) {
+void OnDisenchantTelopEnd(uint64_t) {
     if (CMenuDisenchantListView* view = FindDisenchantView()) view->OnTelopFinished();
 }
 
@@ -458,16 +458,16 @@ void CMenuDisenchantListView::OnRemovalComplete() {
         uint32_t& count = play->m_Permanent.m_dispelNum;
         count = count < kDispelCountMax ? count + 1 : kDispelCountMax;
     }
-    KINGDOM_TELOP_REQUEST request;
+    KingdomTelopRequest request;
     request.kind = 11;
     request.values[0] = "curse_finish_txt_01"_h;
     request.values[1] = handle.value;
-    request.callbackMenuId = kMenuName;
-    request.onClose = &OnDisenchantTelopEnd;
+    request.closeEnd = &OnDisenchantTelopEnd;
+    request.closeEndUser = MakeKingdomTelopUser(kMenuName);
     m_telopShown = 1;
     SetDisenchantHostMotion("meisya_06_telop_comp_in"_h);
     // Without a telop to wait for, the list comes back at once.
-    if (!OpenKingdomTelop(request)) OnTelopFinished();
+    if (!ShowKingdomTelop(request)) OnTelopFinished();
 }
 
 void CMenuDisenchantListView::OnTelopFinished() {

@@ -19,6 +19,10 @@ inline constexpr uint32_t kLifetimeMax = 999999999;
 inline constexpr uint32_t kPlayTimeMax = 3599999;
 inline constexpr uint16_t kGetSoulMax = 9999;
 
+// Whole seconds of a clock span (the running-time clock's), at most kPlayTimeMax: a negative,
+// huge or undefined span reads as the maximum.
+uint32_t PlayClockSpanSeconds(double span);
+
 class CPlayData : public CGDDSerialize {
 public:
     static constexpr uint32_t kTypeId = 1;
