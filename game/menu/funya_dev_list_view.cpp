@@ -61,7 +61,7 @@ void OnFunyaDevConfirmClosed(int32_t result, void*) {
     if (CMenuFunyaDevListView* view = FindFunyaDevView()) view->OnFunyaMakeConfirm(result);
 }
 
-void OnFunyaDevTelopClosed(uint32_t) {
+void OnFunyaDevTelopClosed(uint64_t) {
     if (CMenuFunyaDevListView* view = FindFunyaDevView()) view->OnFunyaMadeTelopEnd();
 }
 
@@ -320,14 +320,14 @@ void CMenuFunyaDevListView::Update(float frameTime) {
 }
 
 void CMenuFunyaDevListView::ShowFunyaMadeTelop() {
-    KINGDOM_TELOP_REQUEST request;
+    KingdomTelopRequest request;
     request.kind = kTelopKind;
     request.values[0] = m_telopCharaBaseId;
     request.values[1] = "fnya_kg_make_finish_txt_01"_h;
-    request.callbackMenuId = CMenuKingdomLaboratory::kName;
-    request.onClose = &OnFunyaDevTelopClosed;
+    request.closeEnd = &OnFunyaDevTelopClosed;
+    request.closeEndUser = MakeKingdomTelopUser(CMenuKingdomLaboratory::kName);
     // Without a banner to wait for, the list comes back at once rather than staying without input.
-    if (!OpenKingdomTelop(request)) OnFunyaMadeTelopEnd();
+    if (!ShowKingdomTelop(request)) OnFunyaMadeTelopEnd();
 }
 
 void CMenuFunyaDevListView::OnFunyaMadeTelopEnd() {
