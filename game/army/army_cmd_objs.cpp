@@ -1,21 +1,25 @@
 // The army battle's command objects (see army_cmd_objs.h).
 #include "game/army/army_cmd_objs.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
+#include "engine/runtime/random_channels.h"
 
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_gimmicks.h"
+#include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_hit_results.h"
 #include "game/army/army_sensors.h"
 #include "game/army/army_units.h"
+#include "game/battle/cmd_bullet.h"
 #include "game/chara/army_hit_cmd_obj.h"
 #include "game/collision/col_info.h"
 #include "game/data/army_cmd_data.h"
@@ -237,6 +241,63 @@ void ArmyCmdObjAreaHits(CArmyBattleData& data, const ARMY_CMD_OBJ& obj) {
     }
 }
 
+// Where a shot of the object aims: magic lands short of the aim point by 1 to 3 units along the
+// line from the source unit (at least 1.5 units out), at the aim's height plus the magic target
+// height; a rifle aims high at a kind-1 gimmick and at the default shot height otherwise.
+varo::TVector3 ArmyCmdObjShotAim(CArmyBattleData& data, const ARMY_CMD_OBJ& obj, const varo::TVector3& aim) {
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    varo::TVector3 out = aim;
+    if (obj.cmdId == varo::HashName("cmd_magic") || obj.cmdId == varo::HashName("cmd_melee_magic")) {
+        const ARMY_BTL_UNIT* unit = obj.source.kind == kArmyActorSoldier ? SoldierUnit(data, obj.source.handle) : nullptr;
+        if (unit == nullptr) return out;
+        const float dx = aim.x - unit->position.x, dy = aim.y - unit->position.y, dz = aim.z - unit->position.z;
+        const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const float r = static_cast<float>(varo::NextInt(8, 0)) * 2.3283064e-10f;
+        const float distance = std::max(length - (1.0f + 2.0f * r), 1.5f);
+        const float scale = length > 0.0f ? distance / length : 0.0f;
+        out = varo::TVector3(obj.position.x + dx * scale, aim.y + tuning.magicDefaultTargetHeight,
+                             obj.position.z + dz * scale);
+    } else if (obj.cmdId == varo::HashName("cmd_rifle")) {
+        const ARMY_BTL_GIMMICK* gimmick =
+            obj.target.kind == kArmyActorGimmick ? GetArmyGimmick(data.gimmicks, obj.target.handle) : nullptr;
+        out.y += gimmick != nullptr && gimmick->kind == 1 ? tuning.shotBaseTargetHeight : tuning.shotDefaultTargetHeight;
+    }
+    return out;
+}
+
+// The visual of a shot command: a bullet of the command's shot definition from the object's
+// position towards the aim, carrying this object's handle (its first common argument, which
+// the bullet's callbacks hand back); the object then rides on it. Parabola shots and standing
+// effects are flown and placed by their own code, the skill carriers by theirs.
+void StartArmyCmdObjShot(CArmyBattleData& data, ARMY_CMD_OBJ& obj, const varo::TVector3& aimPoint) {
+    const ArmyCmdRecord& def = *obj.def;
+    const bool shooter = obj.source.kind == kArmyActorGimmick ||
+                         (obj.source.kind == kArmyActorSoldier && SoldierUnit(data, obj.source.handle) != nullptr);
+    if (def.bullet == nullptr || ArmyCmdDef::ObjKind(def) >= 2 || !shooter) return;
+    const uint32_t kind = CmdBulletKindOf(*def.bullet);
+    if (kind == varo::CalcNameHash("ArmyParabola") || kind == varo::CalcNameHash("ArmyStandEff")) return;
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    param.bulletDef = def.bullet;
+    param.cmdId = obj.cmdId;
+    param.ownChara = obj.source.objHandle;
+    param.targetChara = obj.target.objHandle;
+    param.offset = obj.position;
+    param.placeAtOffset = 1;
+    param.fixedTarget = ArmyCmdObjShotAim(data, obj, aimPoint);
+    param.useFixedTarget = 1;
+    param.params[0] = varo::ParamValue::Int(static_cast<int32_t>(obj.handle));
+    CCmdBulletComponent* bullet = CreateCmdBullet(param);
+    varo::CObject* visual = bullet != nullptr ? bullet->GetObject() : nullptr;
+    if (visual != nullptr) {
+        obj.visual = visual->GetSearchHandle();
+        const varo::TMatrix34& world = visual->GetWorldMatrix();
+        obj.position = varo::TVector3(world.m[0][3], world.m[1][3], world.m[2][3]);
+        obj.moving = 1;
+    }
+    if (!(obj.lifeLeft > 0.0f)) obj.lifeLeft = 10.0f;
+}
+
 ARMY_CMD_OBJ* FindLiveArmyCmdObj(ArmyCmdObjBlock& block, uint32_t handle) {
     ARMY_CMD_OBJ* obj = FindArmyCmdObj(block, handle);
     return obj != nullptr && obj->state == 1 ? obj : nullptr;
@@ -307,6 +368,7 @@ uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY
     obj.attachJoint = info.attachJoint;
     obj.keep = info.ownerId != 0 ? 1 : 0;
     RegisterArmyCmdObjShape(data, obj);
+    StartArmyCmdObjShot(data, obj, info.aimPoint);
     obj.lifeTotal = obj.lifeLeft;
     if (outHandle != nullptr) *outHandle = obj.handle;
     return obj.handle;

@@ -2,7 +2,8 @@
 // shape registered in the list of the side it hits, held back by the creator's extra time, kept
 // on the object and lowered for a cylinder, and gone with the object; commands that hit without
 // a shape; a body touched in the collision pass giving a hit result; area hits through the
-// command area contacts; the release and reset of the table.
+// command area contacts; a shot's bullet carrying the object, its magic aim, the object riding on
+// it, hidden during events and ended with it; the release and reset of the table.
 #include "game/army/army_cmd_objs.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,16 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmds.h"
+#include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_hit_results.h"
 #include "game/army/army_sensors.h"
+#include "game/battle/cmd_bullet.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/data/army_cmd_data.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"
+#include "tests/support/object_effects.h"
 
 namespace vesk {
 namespace {
@@ -228,6 +233,53 @@ TEST_F(ArmyCmdObjTest, AnAreaCommandHitsItsOwnUnitAndTheUnitsInsideTheSourcesCom
         if (r.target.kind == kArmyActorUnit) hit.push_back(r.target.handle);
     std::sort(hit.begin(), hit.end());
     EXPECT_EQ(hit, (std::vector<uint32_t>{unit->handle, inside.handle}));
+}
+
+TEST_F(ArmyCmdObjTest, AShotsBulletCarriesTheObjectWhichRidesOnItHidesInEventsAndEndsWithIt) {
+    varo::test::ObjectMakingEffects effects("army_shot");
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    CmdEffBulletInfo bullet{};
+    bullet.value3 = static_cast<int32_t>("army_shot_eff"_h);
+    bullet.value8 = static_cast<int32_t>("Shot"_h);
+    record.bullet = &bullet;
+    record.cmdId = "cmd_magic"_h;
+    record.values.areaA.kind = 0;
+    record.values.v31 = 0.0f;  // no life of its own: a shot lives 10 s
+    info.cmdId = record.cmdId;
+    info.position = varo::TVector3();
+    info.aimPoint = varo::TVector3(10.0f, 2.0f, 0.0f);
+    const uint32_t handle = CreateArmyCmdObj(*data, nullptr, info);
+    ASSERT_NE(handle, 0u);
+    ARMY_CMD_OBJ& obj = Obj(handle);
+    ASSERT_EQ(effects.made, 1);
+    varo::CObject* visual = effects.lastObject;
+    EXPECT_EQ(obj.visual, visual->GetSearchHandle());
+    EXPECT_EQ(obj.moving, 1);
+    EXPECT_EQ(obj.lifeLeft, 10.0f);
+    CCmdBulletComponent* shot = FindCmdBulletComponent(visual);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(shot->m_commonArgs[0].GetInt()), handle);
+    // Magic lands 1 to 3 units short of the aim along the line from its unit, above the aim.
+    const varo::TVector3 aim = shot->m_targetPoint.fixedPos;
+    EXPECT_GE(aim.x, 7.0f);
+    EXPECT_LE(aim.x, 9.0f);
+    EXPECT_FLOAT_EQ(aim.y, 2.0f + GetArmyBattleGlobalParam().magicDefaultTargetHeight);
+
+    visual->SetLocalPos(varo::TVector3(4.0f, 1.0f, 0.0f));
+    UpdateArmyCmdObjs(*data, 0.1f);
+    EXPECT_FLOAT_EQ(obj.position.x, 4.0f);
+    data->currentState = kArmyStateEvent;
+    UpdateArmyCmdObjs(*data, 0.0f);
+    EXPECT_FALSE(visual->HasFlag(0x1));
+    data->currentState = kArmyStateMain;
+    UpdateArmyCmdObjs(*data, 0.0f);
+    EXPECT_TRUE(visual->HasFlag(0x1));
+    EXPECT_TRUE(visual->HasFlag(0x4));
+    // The visual gone, the object ends.
+    varo::CObject::Delete(visual);
+    UpdateArmyCmdObjs(*data, 0.1f);
+    EXPECT_EQ(obj.handle, 0u);
+    varo::SetEffectController(previous);
 }
 
 TEST_F(ArmyCmdObjTest, TheReleaseTakesEveryShapeOutAndTheResetClearsTheGenerationsAndTheSkill) {
