@@ -275,7 +275,8 @@ void StartArmyCmdObjShot(CArmyBattleData& data, ARMY_CMD_OBJ& obj, const varo::T
                          (obj.source.kind == kArmyActorSoldier && SoldierUnit(data, obj.source.handle) != nullptr);
     if (def.bullet == nullptr || ArmyCmdDef::ObjKind(def) >= 2 || !shooter) return;
     const uint32_t kind = CmdBulletKindOf(*def.bullet);
-    if (kind == varo::CalcNameHash("ArmyParabola") || kind == varo::CalcNameHash("ArmyStandEff")) return;
+    if (kind == varo::CalcNameHash("ArmyParabola")) return;
+    const bool stand = kind == varo::CalcNameHash("ArmyStandEff");
     CMD_BULLET_PARAM param;
     InitCmdBulletParam(param);
     param.bulletDef = def.bullet;
@@ -294,6 +295,16 @@ void StartArmyCmdObjShot(CArmyBattleData& data, ARMY_CMD_OBJ& obj, const varo::T
         const varo::TMatrix34& world = visual->GetWorldMatrix();
         obj.position = varo::TVector3(world.m[0][3], world.m[1][3], world.m[2][3]);
         obj.moving = 1;
+        if (stand) {
+            // A standing effect: the ground effects that it meets name this object through the
+            // effect's command component.
+            obj.standEffect = 1;
+            obj.baseY = obj.position.y;
+            if (CArmyHitCmdObj* carrier = FindOrAddArmyHitCmdObj(visual)) {
+                carrier->m_commandId = obj.handle;
+                carrier->m_vector = obj.position;
+            }
+        }
     }
     if (!(obj.lifeLeft > 0.0f)) obj.lifeLeft = 10.0f;
 }
@@ -557,7 +568,13 @@ void UpdateArmyCmdObjs(CArmyBattleData& data, float dt) {
         }
         // The visuals stay out of the battle's events and its end, paused frames included.
         if (obj.visual != 0) {
-            if (varo::CObject* visual = varo::FindObjectBySearchHandle(obj.visual)) visual->SetFlag(0x5, !hidden);
+            if (varo::CObject* visual = varo::FindObjectBySearchHandle(obj.visual)) {
+                visual->SetFlag(0x5, !hidden);
+                // A standing effect lasts as long as its object does.
+                if (obj.standEffect != 0 && obj.state == 1) {
+                    if (CCmdBulletComponent* bullet = FindCmdBulletComponent(visual)) bullet->m_elapsed = 0.0f;
+                }
+            }
         }
     }
 }

@@ -18,6 +18,7 @@
 #include "game/army/army_hit_results.h"
 #include "game/army/army_sensors.h"
 #include "game/battle/cmd_bullet.h"
+#include "game/chara/army_hit_cmd_obj.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/data/army_cmd_data.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -235,7 +236,7 @@ TEST_F(ArmyCmdObjTest, AnAreaCommandHitsItsOwnUnitAndTheUnitsInsideTheSourcesCom
     EXPECT_EQ(hit, (std::vector<uint32_t>{unit->handle, inside.handle}));
 }
 
-TEST_F(ArmyCmdObjTest, AShotsBulletCarriesTheObjectWhichRidesOnItHidesInEventsAndEndsWithIt) {
+TEST_F(ArmyCmdObjTest, AShotsBulletCarriesTheObjectWhichRidesOnItHidesInEventsAndEndsWithItAndAStandingOneNamesIt) {
     varo::test::ObjectMakingEffects effects("army_shot");
     varo::IEffectController* previous = varo::SetEffectController(&effects);
     CmdEffBulletInfo bullet{};
@@ -279,13 +280,32 @@ TEST_F(ArmyCmdObjTest, AShotsBulletCarriesTheObjectWhichRidesOnItHidesInEventsAn
     varo::CObject::Delete(visual);
     UpdateArmyCmdObjs(*data, 0.1f);
     EXPECT_EQ(obj.handle, 0u);
+
+    // A standing effect's bullet carries the object's handle on its command component and does
+    // not age while the object lives.
+    bullet.value8 = static_cast<int32_t>("ArmyStandEff"_h);
+    record.cmdId = info.cmdId = "cmd_stand_test"_h;
+    info.position = varo::TVector3(1.0f, 2.0f, 3.0f);
+    const uint32_t standing = CreateArmyCmdObj(*data, nullptr, info);
+    ASSERT_EQ(effects.made, 2);
+    EXPECT_EQ(Obj(standing).standEffect, 1);
+    CArmyHitCmdObj* carrier = FindArmyHitCmdObj(effects.lastObject);
+    ASSERT_NE(carrier, nullptr);
+    EXPECT_EQ(carrier->m_commandId, standing);
+    CCmdBulletComponent* stand = FindCmdBulletComponent(effects.lastObject);
+    ASSERT_NE(stand, nullptr);
+    stand->m_elapsed = 5.0f;
+    UpdateArmyCmdObjs(*data, 0.1f);
+    EXPECT_EQ(stand->m_elapsed, 0.0f);
+    ReleaseArmyCmdObjs(*data);
     varo::SetEffectController(previous);
 }
 
-TEST_F(ArmyCmdObjTest, TheReleaseTakesEveryShapeOutAndTheResetClearsTheGenerationsAndTheSkill) {
+TEST_F(ArmyCmdObjTest, AFullTableRefusesAndTheReleaseTakesEveryShapeOutAndClearsTheGenerationsAndTheSkill) {
     const uint32_t entriesBefore = data->hitListB.GetCount();
-    for (int i = 0; i < 3; ++i) ASSERT_NE(CreateArmyCmdObj(*data, nullptr, info), 0u);
-    EXPECT_EQ(data->hitListB.GetCount(), entriesBefore + 3);
+    for (uint32_t i = 0; i < kArmyCmdObjSlots; ++i) ASSERT_NE(CreateArmyCmdObj(*data, nullptr, info), 0u);
+    EXPECT_EQ(CreateArmyCmdObj(*data, nullptr, info), 0u);  // the table is full
+    EXPECT_EQ(data->hitListB.GetCount(), entriesBefore + kArmyCmdObjSlots);
     static const ArmyCmdRecord skill{};
     data->cmdObjs.skillDef = &skill;
     ReleaseArmyCmdObjs(*data);
