@@ -504,6 +504,8 @@ void OnArmyCmdObjHit(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT* contact) {
     const varo::TVector3 point = contact != nullptr ? varo::TVector3(contact->f[4], contact->f[5], contact->f[6])
                                                     : varo::TVector3();
     OnArmyCmdObjContact(*data, own->ownerId, ArmyContactEntryOf(*data, *other), contact != nullptr ? &point : nullptr);
+    // An object that this contact ended tests nothing more in this pass.
+    if (FindLiveArmyCmdObj(data->cmdObjs, own->ownerId) == nullptr) own->stop = 1;
 }
 
 ARMY_CMD_OBJ* FindArmyCmdObj(ArmyCmdObjBlock& block, uint32_t handle) {

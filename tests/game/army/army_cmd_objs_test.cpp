@@ -196,6 +196,10 @@ TEST_F(ArmyCmdObjTest, AnEnemyBodyTouchedInTheCollisionPassGivesAHitResultAndEnd
     body.enable = 1;
     ArmyHitKeySet bodyKeys;
     ASSERT_TRUE(AddArmyColShapes(*data, &bodyKeys, &body, 1, kArmyHitListB));
+    // A second body just as near: the single hit takes the first only.
+    body.transform.m[0][3] = 9.5f;
+    ArmyHitKeySet secondKeys;
+    ASSERT_TRUE(AddArmyColShapes(*data, &secondKeys, &body, 1, kArmyHitListB));
     UpdateArmyCmdObjs(*data, 0.1f);
     TakeResults();  // nothing of the object's own update counts here
     data->hitListB.UpdateHits(0.1f);
@@ -208,8 +212,9 @@ TEST_F(ArmyCmdObjTest, AnEnemyBodyTouchedInTheCollisionPassGivesAHitResultAndEnd
     EXPECT_EQ(Obj(handle).state, 2u);  // no hit interval: one body and it ends
     UpdateArmyCmdObjs(*data, 0.1f);
     EXPECT_EQ(Obj(handle).handle, 0u);
-    EXPECT_EQ(data->hitListB.GetCount(), 1u);  // only the body is left
+    EXPECT_EQ(data->hitListB.GetCount(), 2u);  // only the bodies are left
     RemoveArmyColShapes(*data, bodyKeys);
+    RemoveArmyColShapes(*data, secondKeys);
 }
 
 TEST_F(ArmyCmdObjTest, AnAreaCommandHitsItsOwnUnitAndTheUnitsInsideTheSourcesCommandArea) {
