@@ -304,7 +304,8 @@ void InitArmyBattleData(CArmyBattleData& data) {
     StartArmyAiJobs(data.ai);
     data.run = ArmyRunSwitches{};
     InitArmyCmdPool(data.cmdPool);
-    ReleaseArmyCmdObjs(data.cmdObjs);
+    // Before the hit lists are made: no shape of a former battle can be left in them.
+    ReleaseArmyCmdObjs(data);
     data.m_specialGauge = 0.0f;
     data.m_inputEnabled = 0;
     // A list that cannot be made keeps its created flag clear; its users skip it.
@@ -370,7 +371,7 @@ void TermArmyBattleData(CArmyBattleData& data) {
     StopArmyAiJobs(data.ai);
     TermArmyPurpose(data);
     TermArmyCmdPool(data.cmdPool);
-    ReleaseArmyCmdObjs(data.cmdObjs);
+    ReleaseArmyCmdObjs(data);
     ClearArmyUnitArea(data);
     ResetArmyStatusTable(data.statuses);
     ReleaseArmyItems(data.items);

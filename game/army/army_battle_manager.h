@@ -194,6 +194,9 @@ struct CArmyBattleData {
     // The two hit-collision lists the gimmicks (and the units' attacks and bodies) meet in.
     CColInfoList hitListA;
     CColInfoList hitListB;
+    // The command objects' visuals hidden, and their hit shapes kept from hitting.
+    uint8_t cmdObjsHidden = 0;
+    uint8_t cmdObjHitsOff = 0;
     // Passed as the second flag of every gimmick search shape.
     uint8_t searchShapeFlag = 1;
     uint8_t charasReleased = 0;

@@ -1,25 +1,33 @@
 // The army battle's command objects (see army_cmd_objs.h).
 #include "game/army/army_cmd_objs.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
+#include "engine/runtime/random_channels.h"
 
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_charas.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_gimmicks.h"
+#include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_hit_results.h"
 #include "game/army/army_sensors.h"
 #include "game/army/army_units.h"
+#include "game/battle/cmd_bullet.h"
 #include "game/chara/army_hit_cmd_obj.h"
 #include "game/collision/col_info.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
+#include "game/model/model_controller.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 
@@ -51,6 +59,14 @@ void PushHit(CArmyBattleData& data, const ARMY_CMD_OBJ& obj, const ARMY_CMD_ACTO
     AddArmyHitResult(data, report);
 }
 
+// The side a soldier's command aims at: the other side for `hitSide` 1 (2 from the other side),
+// else its own.
+uint32_t ArmyCmdObjSideMask(const ArmyCmdRecord& def, uint32_t sourceFlags) {
+    const uint8_t hitSide = ArmyCmdDef::HitSide(def);
+    if ((sourceFlags & kArmySidePlayer) != 0) return hitSide == 1 ? kArmySideEnemy : kArmySidePlayer;
+    return hitSide == 2 ? kArmySideEnemy : kArmySidePlayer;
+}
+
 // The hits an object finds without a collision: the player's own soldier, the command's target,
 // or the units of the side its source aims at.
 void DirectHits(CArmyBattleData& data, const ARMY_CMD_OBJ& obj) {
@@ -70,13 +86,7 @@ void DirectHits(CArmyBattleData& data, const ARMY_CMD_OBJ& obj) {
     const ARMY_BTL_UNIT* own = soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
     if (own == nullptr) return;
     const uint32_t sourceFlags = soldier->flags | own->sideFlags;
-    const uint8_t hitSide = ArmyCmdDef::HitSide(*obj.def);
-    uint32_t mask;
-    if ((sourceFlags & kArmySidePlayer) != 0) {
-        mask = hitSide == 1 ? kArmySideEnemy : kArmySidePlayer;
-    } else {
-        mask = hitSide == 2 ? kArmySideEnemy : kArmySidePlayer;
-    }
+    const uint32_t mask = ArmyCmdObjSideMask(*obj.def, sourceFlags);
     const bool anyUnit = ArmyCmdDef::TargetRule(*obj.def) == 5;
     for (const ARMY_BTL_UNIT& unit : data.unitTable.units) {
         if (unit.handle == 0 || (!anyUnit && unit.dead != 0) || (unit.sideFlags & mask) == 0) continue;
@@ -89,6 +99,215 @@ void DirectHits(CArmyBattleData& data, const ARMY_CMD_OBJ& obj) {
     }
 }
 
+
+// The side flags of the object's owner: a soldier's with its unit's, a gimmick's side.
+uint32_t ArmyCmdObjOwnerFlags(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& source) {
+    if (source.kind == kArmyActorSoldier) {
+        const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, source.handle);
+        const ARMY_BTL_UNIT* unit = soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
+        return soldier != nullptr ? soldier->flags | (unit != nullptr ? unit->sideFlags : 0u) : 0u;
+    }
+    if (source.kind == kArmyActorGimmick) {
+        const ARMY_BTL_GIMMICK* gimmick = GetArmyGimmick(data.gimmicks, source.handle);
+        return gimmick != nullptr ? gimmick->side : 0u;
+    }
+    return 0;
+}
+
+// The model object of an army character, or null while it has none.
+varo::CObject* ArmyCmdObjCharaModel(CArmyBattleData& data, uint32_t charaHandle) {
+    const ARMY_BTL_CHARA* chara = charaHandle != 0 ? FindArmyChara(data, charaHandle) : nullptr;
+    CMapObjectManager* objects = chara != nullptr && chara->objHandle != 0 ? GetMapObjectManager() : nullptr;
+    const MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(chara->objHandle) : nullptr;
+    return object != nullptr ? GetModelObject(object->model) : nullptr;
+}
+
+// A yaw about the vertical axis as the shapes' rotation rows.
+varo::TMatrix34 ArmyCmdObjYawMatrix(float yaw) {
+    varo::TMatrix34 m = MakeColIdentity();
+    const float c = std::cos(yaw), sn = std::sin(yaw);
+    m.m[0][0] = c;
+    m.m[0][2] = sn;
+    m.m[2][0] = -sn;
+    m.m[2][2] = c;
+    return m;
+}
+
+// Registers the object's hit shape when its command hits through one: not an area command, a
+// collision hit kind (0 or 6), a first hit shape with a kind and an object kind that has shapes.
+void RegisterArmyCmdObjShape(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
+    const ArmyCmdRecord& def = *obj.def;
+    const uint8_t hitKind = ArmyCmdDef::HitKind(def);
+    const ArmyAreaShape& area = def.values.areaA;
+    if (def.values.f58 != 0 || (hitKind != 0 && hitKind != 6) || area.kind == 0 || ArmyCmdDef::ObjKind(def) == 7)
+        return;
+    obj.shape.kind = area.kind;
+    for (uint32_t k = 0; k < 4; ++k) obj.shape.params[k] = area.params[k];
+    const uint32_t mask = ArmyCmdObjColMask(def, obj.cmdId, ArmyCmdObjOwnerFlags(data, obj.source));
+    HIT_COL_REGIST_INFO r;
+    r.shapeKind = area.kind;
+    InitHitColRegistInfo(&r);
+    r.ownerId = obj.handle;
+    r.positionSource = kColPosTransform;
+    r.transform = ArmyCmdObjYawMatrix(obj.yaw);
+    r.transform.m[0][3] = obj.position.x;
+    r.transform.m[1][3] = obj.position.y;
+    r.transform.m[2][3] = obj.position.z;
+    r.mask = mask;
+    for (uint32_t k = 0; k < 4; ++k) r.params[k] = area.params[k];
+    r.hit = &OnArmyCmdObjHit;
+    r.user = &obj;
+    // Enabled by the first update, once the hit gate has been worked out.
+    r.enable = 0;
+    if (obj.attachJoint != 0 && obj.source.kind == kArmyActorSoldier) {
+        const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, obj.source.handle);
+        if (varo::CObject* model = soldier != nullptr ? ArmyCmdObjCharaModel(data, soldier->chara) : nullptr) {
+            obj.attachObj = soldier->chara;
+            obj.attachIndex = model->FindNode(obj.attachJoint) & 0xFFFFu;
+        }
+    }
+    // A shape that looks for the enemy's side (any of 0xC4) stands in the player side's list.
+    const uint8_t list = (mask & 0xC4u) != 0 ? kArmyHitListB : kArmyHitListA;
+    AddArmyColShapes(data, &obj.colKeys, &r, 1, list);
+}
+
+// Keeps the object's hit shape on it: centred at its position (a cylinder or sector lowered by
+// half its height, a sector turned back by half its angle so it opens around the yaw), or at its
+// joint while it follows one; hits enabled by the gate and the battle's switches.
+void MoveArmyCmdObjShape(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
+    const uint8_t kind = obj.shape.kind;
+    const bool sector = kind == kColCircle2 || kind == kColTorus;
+    const bool lowered = kind == kColCircle || sector;
+    float yaw = obj.yaw;
+    if (sector) yaw -= 0.5f * obj.shape.params[1];
+    ARMY_HIT_SHAPE s;
+    s.transform = ArmyCmdObjYawMatrix(yaw);
+    s.position = varo::TVector3(obj.position.x, obj.position.y - (lowered ? 0.5f * obj.shape.params[2] : 0.0f),
+                                obj.position.z);
+    bool modelThere = true;
+    if (obj.attachObj != 0) {
+        varo::CObject* model = ArmyCmdObjCharaModel(data, obj.attachObj);
+        modelThere = model != nullptr;
+        const varo::TMatrix34* joint = nullptr;
+        uint32_t cell = 0;
+        if (model != nullptr) joint = obj.attachIndex != 0 ? model->GetNodeWorldMatrix(&cell, obj.attachJoint)
+                                                           : &model->GetWorldMatrix();
+        if (joint != nullptr) {
+            s.transform = *joint;
+            s.position = varo::TVector3(joint->m[0][3], joint->m[1][3], joint->m[2][3]);
+        }
+    }
+    const bool enabled = obj.hitEnabled != 0 && obj.hitsOff == 0 && data.cmdObjHitsOff == 0 && modelThere;
+    s.flags[1] = enabled ? 1 : 0;
+    SetArmyColShape(data, obj.colKeys, &s, 1);
+}
+
+// An object leaves: its carrier models deleted, its hit shape out of the lists, the slot cleared.
+void DropArmyCmdObj(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
+    if (obj.mainModel != 0 || obj.subModel != 0) {
+        if (CMapObjectManager* objects = GetMapObjectManager()) {
+            if (obj.mainModel != 0) objects->DeleteMapObject(obj.mainModel);
+            if (obj.subModel != 0) objects->DeleteMapObject(obj.subModel);
+        }
+    }
+    RemoveArmyColShapes(data, obj.colKeys);
+    ClearArmyCmdObj(obj);
+}
+
+// Area hits of an area command between soldiers: the units of the side it aims at that are the
+// source's own unit or stand in the source unit's command area (the contact its area sensor
+// marked); a group-wide command reaches every member of such a unit's group.
+void ArmyCmdObjAreaHits(CArmyBattleData& data, const ARMY_CMD_OBJ& obj) {
+    if (obj.source.kind != kArmyActorSoldier || obj.target.kind != kArmyActorSoldier) return;
+    const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, obj.source.handle);
+    const ARMY_BTL_UNIT* own = soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
+    if (own == nullptr || own->areaIndex >= 4) return;
+    const uint32_t mask = ArmyCmdObjSideMask(*obj.def, soldier->flags | own->sideFlags);
+    const bool groupWide = ArmyCmdDef::HitKind(*obj.def) == 6;
+    for (const ARMY_BTL_UNIT& unit : data.unitTable.units) {
+        if (unit.handle == 0 || unit.dead != 0 || (unit.sideFlags & mask) == 0) continue;
+        if (unit.handle != own->handle && unit.areaContact[own->areaIndex] == 0) continue;
+        if (groupWide) {
+            if (const ARMY_BTL_GROUP* group = GetArmyTroop(data, unit.group)) {
+                const uint32_t count = group->kind == 2 ? 4u : 1u;
+                for (uint32_t i = 0; i < count; ++i) {
+                    if (GetArmyUnit(data, group->members[i]) == nullptr) continue;
+                    PushHit(data, obj, ARMY_CMD_ACTOR_REF{group->members[i], 0, kArmyActorUnit, 8}, 0);
+                }
+            }
+            continue;
+        }
+        PushHit(data, obj, ARMY_CMD_ACTOR_REF{unit.handle, 0, kArmyActorUnit, 8}, 0);
+    }
+}
+
+// Where a shot of the object aims: magic lands short of the aim point by 1 to 3 units along the
+// line from the source unit (at least 1.5 units out), at the aim's height plus the magic target
+// height; a rifle aims high at a kind-1 gimmick and at the default shot height otherwise.
+varo::TVector3 ArmyCmdObjShotAim(CArmyBattleData& data, const ARMY_CMD_OBJ& obj, const varo::TVector3& aim) {
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    varo::TVector3 out = aim;
+    if (obj.cmdId == varo::HashName("cmd_magic") || obj.cmdId == varo::HashName("cmd_melee_magic")) {
+        const ARMY_BTL_UNIT* unit = obj.source.kind == kArmyActorSoldier ? SoldierUnit(data, obj.source.handle) : nullptr;
+        if (unit == nullptr) return out;
+        const float dx = aim.x - unit->position.x, dy = aim.y - unit->position.y, dz = aim.z - unit->position.z;
+        const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const float r = static_cast<float>(varo::NextInt(8, 0)) * 2.3283064e-10f;
+        const float distance = std::max(length - (1.0f + 2.0f * r), 1.5f);
+        const float scale = length > 0.0f ? distance / length : 0.0f;
+        out = varo::TVector3(obj.position.x + dx * scale, aim.y + tuning.magicDefaultTargetHeight,
+                             obj.position.z + dz * scale);
+    } else if (obj.cmdId == varo::HashName("cmd_rifle")) {
+        const ARMY_BTL_GIMMICK* gimmick =
+            obj.target.kind == kArmyActorGimmick ? GetArmyGimmick(data.gimmicks, obj.target.handle) : nullptr;
+        out.y += gimmick != nullptr && gimmick->kind == 1 ? tuning.shotBaseTargetHeight : tuning.shotDefaultTargetHeight;
+    }
+    return out;
+}
+
+// The visual of a shot command: a bullet of the command's shot definition from the object's
+// position towards the aim, carrying this object's handle (its first common argument, which
+// the bullet's callbacks hand back); the object then rides on it. Parabola shots and standing
+// effects are flown and placed by their own code, the skill carriers by theirs.
+void StartArmyCmdObjShot(CArmyBattleData& data, ARMY_CMD_OBJ& obj, const varo::TVector3& aimPoint) {
+    const ArmyCmdRecord& def = *obj.def;
+    const bool shooter = obj.source.kind == kArmyActorGimmick ||
+                         (obj.source.kind == kArmyActorSoldier && SoldierUnit(data, obj.source.handle) != nullptr);
+    if (def.bullet == nullptr || ArmyCmdDef::ObjKind(def) >= 2 || !shooter) return;
+    const uint32_t kind = CmdBulletKindOf(*def.bullet);
+    if (kind == varo::CalcNameHash("ArmyParabola")) return;
+    const bool stand = kind == varo::CalcNameHash("ArmyStandEff");
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    param.bulletDef = def.bullet;
+    param.cmdId = obj.cmdId;
+    param.ownChara = obj.source.objHandle;
+    param.targetChara = obj.target.objHandle;
+    param.offset = obj.position;
+    param.placeAtOffset = 1;
+    param.fixedTarget = ArmyCmdObjShotAim(data, obj, aimPoint);
+    param.useFixedTarget = 1;
+    param.params[0] = varo::ParamValue::Int(static_cast<int32_t>(obj.handle));
+    CCmdBulletComponent* bullet = CreateCmdBullet(param);
+    varo::CObject* visual = bullet != nullptr ? bullet->GetObject() : nullptr;
+    if (visual != nullptr) {
+        obj.visual = visual->GetSearchHandle();
+        const varo::TMatrix34& world = visual->GetWorldMatrix();
+        obj.position = varo::TVector3(world.m[0][3], world.m[1][3], world.m[2][3]);
+        obj.moving = 1;
+        if (stand) {
+            // A standing effect: the ground effects that it meets name this object through the
+            // effect's command component.
+            obj.standEffect = 1;
+            obj.baseY = obj.position.y;
+            if (CArmyHitCmdObj* carrier = FindOrAddArmyHitCmdObj(visual)) {
+                carrier->m_commandId = obj.handle;
+                carrier->m_vector = obj.position;
+            }
+        }
+    }
+    if (!(obj.lifeLeft > 0.0f)) obj.lifeLeft = 10.0f;
+}
 
 ARMY_CMD_OBJ* FindLiveArmyCmdObj(ArmyCmdObjBlock& block, uint32_t handle) {
     ARMY_CMD_OBJ* obj = FindArmyCmdObj(block, handle);
@@ -114,6 +333,23 @@ void PushGroupWideHits(CArmyBattleData& data, const ARMY_CMD_OBJ& obj, const ARM
 }
 
 }  // namespace
+
+uint32_t ArmyCmdObjColMask(const ArmyCmdRecord& def, uint32_t cmdId, uint32_t ownerFlags) {
+    static const uint32_t s_cannon = varo::HashName("cmd_cannon");
+    static const uint32_t s_magic = varo::HashName("cmd_magic");
+    static const uint32_t s_meleeMagic = varo::HashName("cmd_melee_magic");
+    const bool other = ArmyCmdDef::HitSide(def) == 1;
+    uint32_t mask;
+    if ((ownerFlags & kArmySidePlayer) != 0) {
+        mask = cmdId == s_cannon ? (other ? 0xC0u : 0x20u) : (other ? 0xC4u : 0x23u);
+    } else if (cmdId == s_magic || cmdId == s_meleeMagic || cmdId == s_cannon) {
+        mask = other ? 0x20u : 0xC0u;
+    } else {
+        mask = other ? 0x23u : 0xC4u;
+    }
+    if (def.values.f38 != 0) mask |= 0x60u;
+    return mask;
+}
 
 uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY_CMD_OBJ_CREATE_INFO& info) {
     if (outHandle != nullptr) *outHandle = 0;
@@ -142,6 +378,8 @@ uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY
     obj.ownerId = info.ownerId;
     obj.attachJoint = info.attachJoint;
     obj.keep = info.ownerId != 0 ? 1 : 0;
+    RegisterArmyCmdObjShape(data, obj);
+    StartArmyCmdObjShot(data, obj, info.aimPoint);
     obj.lifeTotal = obj.lifeLeft;
     if (outHandle != nullptr) *outHandle = obj.handle;
     return obj.handle;
@@ -266,6 +504,8 @@ void OnArmyCmdObjHit(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT* contact) {
     const varo::TVector3 point = contact != nullptr ? varo::TVector3(contact->f[4], contact->f[5], contact->f[6])
                                                     : varo::TVector3();
     OnArmyCmdObjContact(*data, own->ownerId, ArmyContactEntryOf(*data, *other), contact != nullptr ? &point : nullptr);
+    // An object that this contact ended tests nothing more in this pass.
+    if (FindLiveArmyCmdObj(data->cmdObjs, own->ownerId) == nullptr) own->stop = 1;
 }
 
 ARMY_CMD_OBJ* FindArmyCmdObj(ArmyCmdObjBlock& block, uint32_t handle) {
@@ -284,6 +524,9 @@ ARMY_CMD_OBJ* FindArmyCmdObjByOwner(ArmyCmdObjBlock& block, uint32_t ownerId) {
 
 void UpdateArmyCmdObjs(CArmyBattleData& data, float dt) {
     ArmyCmdObjBlock& block = data.cmdObjs;
+    const int32_t state = data.currentState;
+    const bool hidden = data.cmdObjsHidden != 0 || state == kArmyStateEvent || state == kArmyStateEndEvent ||
+                        state == kArmyStateEnd;
     for (ARMY_CMD_OBJ& obj : block.objs) {
         if (obj.handle == 0) continue;
         if (block.running != 0 && dt != 0.0f && obj.state == 1) {
@@ -292,25 +535,69 @@ void UpdateArmyCmdObjs(CArmyBattleData& data, float dt) {
             } else {
                 obj.hitEnabled = obj.hitTimer <= 0.0f ? 1 : 0;
                 if (obj.hitDelay != 0.0f && obj.hitDelay + obj.lifeLeft > obj.lifeTotal) obj.hitEnabled = 0;
+                // A moving object rides on its visual; a visual that has gone ends it.
+                if (obj.moving != 0 && obj.isCarrier == 0 && obj.isCarrierMain == 0 && obj.isParabola == 0 &&
+                    obj.visual != 0) {
+                    if (varo::CObject* visual = varo::FindObjectBySearchHandle(obj.visual)) {
+                        const varo::TMatrix34& world = visual->GetWorldMatrix();
+                        obj.position = varo::TVector3(world.m[0][3], world.m[1][3], world.m[2][3]);
+                    } else {
+                        obj.state = 2;
+                    }
+                }
+            }
+            if (obj.state == 1) {
+                if (obj.def->values.f58 != 0) {
+                    // Area hits keep to the hit gate, so an interval or a delay holds them as well.
+                    if (obj.hitEnabled != 0 && obj.hitsOff == 0) ArmyCmdObjAreaHits(data, obj);
+                } else if (obj.colKeys.lists != 0) {
+                    MoveArmyCmdObjShape(data, obj);
+                }
                 if (obj.hitEnabled != 0 && obj.hitsOff == 0) DirectHits(data, obj);
-                if (obj.lifeLeft > 0.0f || obj.keep != 0) {
+                if (obj.lifeLeft > 0.0f || obj.keep != 0 || obj.isCarrier != 0) {
                     obj.lifeLeft -= dt;
                     // One hit per interval: the timer reloads after a frame that could hit.
                     const float interval = obj.def->values.v32;
                     if (interval > 0.0f) obj.hitTimer = obj.hitEnabled != 0 ? interval : obj.hitTimer - dt;
                 }
-                if (obj.lifeLeft <= 0.0f && obj.keep == 0) obj.state = 2;
+                if (obj.lifeLeft <= 0.0f && obj.keep == 0 && obj.isCarrier == 0) obj.state = 2;
                 obj.keep = 0;
             }
         }
-        if (obj.state == 2) ClearArmyCmdObj(obj);
+        if (obj.state == 2) {
+            DropArmyCmdObj(data, obj);
+            continue;
+        }
+        // The visuals stay out of the battle's events and its end, paused frames included.
+        if (obj.visual != 0) {
+            if (varo::CObject* visual = varo::FindObjectBySearchHandle(obj.visual)) {
+                visual->SetFlag(0x5, !hidden);
+                // A standing effect lasts as long as its object does.
+                if (obj.standEffect != 0 && obj.state == 1) {
+                    if (CCmdBulletComponent* bullet = FindCmdBulletComponent(visual)) bullet->m_elapsed = 0.0f;
+                }
+            }
+        }
     }
 }
 
-void ReleaseArmyCmdObjs(ArmyCmdObjBlock& block) {
-    for (ARMY_CMD_OBJ& obj : block.objs) ClearArmyCmdObj(obj);
-    for (uint16_t& generation : block.generations) generation = 0;
+void ReleaseArmyCmdObjs(CArmyBattleData& data) {
+    for (ARMY_CMD_OBJ& obj : data.cmdObjs.objs) DropArmyCmdObj(data, obj);
+    ResetArmyCmdObjBlock(data.cmdObjs);
+}
+
+void ResetArmyCmdObjBlock(ArmyCmdObjBlock& block) {
     block.running = 0;
+    for (uint16_t& generation : block.generations) generation = 0;
+    block.skillDef = nullptr;
+}
+
+void BindArmyCmdObjSkillDef(ArmyCmdObjBlock& block) {
+    block.skillDef = FindArmyCmdRecord(varo::HashName("cmd_skill_nc00030"));
+}
+
+ARMY_CMD_OBJ* ArmyCmdObjSlot(ArmyCmdObjBlock& block, uint32_t index) {
+    return index < kArmyCmdObjSlots ? &block.objs[index] : nullptr;
 }
 
 }  // namespace vesk

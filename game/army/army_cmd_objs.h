@@ -3,13 +3,17 @@
 // An object lives for its command record's lifetime (plus the creator's extra time, which also
 // holds its first hit back), may hit once per hit interval (every frame without one) and hits
 // directly: the command's target, the player's own soldier, or the units of a side around its
-// source. Every hit goes to the battle's hit-result list. Main thread.
+// source, or through its hit shape in the battle's collision lists (one of the two lists, by the
+// side it hits), which follows it every frame. Every hit goes to the battle's hit-result list.
+// Main thread.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "game/army/army_hit_collisions.h"
 #include "game/army/army_lists.h"
+#include "game/collision/col_info.h"
 
 namespace vesk {
 
@@ -17,8 +21,6 @@ struct ArmyCmdRecord;
 struct ArmyContactEntry;
 class CArmyHitCmdObj;
 struct CArmyBattleData;
-struct COL_HIT_RESULT;
-struct COL_INFO;
 
 inline constexpr uint32_t kArmyCmdObjSlots = 256;
 
@@ -37,13 +39,29 @@ struct ARMY_CMD_OBJ {
     float hitTimer = 0.0f;
     float hitDelay = 0.0f;
     uint32_t ownerId = 0;  // while set the object does not age out
+    // Its hit shape in the collision lists (empty: none), with a copy of the shape's kind and sizes;
+    // a shape that follows a joint of the source's army character names that character.
+    ArmyHitKeySet colKeys;
+    COL_SHAPE_KIND shape{};
+    uint32_t attachObj = 0;  // the army character whose model carries the shape (0: none)
     uint32_t attachJoint = 0;  // the source model's joint its hit shape follows (0: none)
+    uint32_t attachIndex = 0;  // that joint's node number + 1 in the model (0: not found)
     uint8_t hitEnabled = 0;
     uint8_t hitsOff = 0;
     uint8_t keep = 0;  // the owner keeps the object this frame
     uint32_t visual = 0;  // search handle of the object that carries it (0: none)
     uint32_t laserEffect = 0;
     uint8_t isCarrierMain = 0;  // a carrier's main part stops hitting instead of ending
+    uint8_t isCarrier = 0;  // a two-part skill carrier: it does not age out
+    uint8_t isLaser = 0;
+    uint8_t isParabola = 0;
+    uint8_t moving = 0;  // it follows its visual (or its carrier's or parabola's flight)
+    uint8_t standEffect = 0;  // its visual is a standing effect
+    uint32_t mainModel = 0;  // a carrier's two field objects (0: none)
+    uint32_t subModel = 0;
+    uint8_t mainFade = 0;  // the carrier models are shown while their fade flag is set
+    uint8_t subFade = 0;
+    float baseY = 0.0f;
     uint8_t hitPending = 0;  // a follow-up hit is due (spawned before the next command update)
 };
 
@@ -51,6 +69,8 @@ struct ArmyCmdObjBlock {
     ARMY_CMD_OBJ objs[kArmyCmdObjSlots];
     uint16_t generations[kArmyCmdObjSlots] = {};
     uint8_t running = 0;  // set by the battle's step while the battle runs
+    // The skill carrier's command "cmd_skill_nc00030", found once the battle's tables are in.
+    const ArmyCmdRecord* skillDef = nullptr;
 };
 
 struct ARMY_CMD_OBJ_CREATE_INFO {
@@ -66,6 +86,10 @@ struct ARMY_CMD_OBJ_CREATE_INFO {
     uint32_t attachJoint = 0;
     uint32_t ownerId = 0;
 };
+
+// The layer mask of an object's hit shape: what a shape of the command `def` fired by an owner of
+// `ownerFlags` (a soldier's or gimmick's side flags) looks for.
+uint32_t ArmyCmdObjColMask(const ArmyCmdRecord& def, uint32_t cmdId, uint32_t ownerFlags);
 
 // A new object; its handle (also to `outHandle`), or 0 when the source is neither a soldier of a
 // unit nor a gimmick that stands, the table is full or the record is unknown.
@@ -96,7 +120,14 @@ ARMY_CMD_OBJ* FindArmyCmdObj(ArmyCmdObjBlock& block, uint32_t handle);
 ARMY_CMD_OBJ* FindArmyCmdObjByOwner(ArmyCmdObjBlock& block, uint32_t ownerId);
 // The frame: hits and ageing while the block runs and dt is not 0; removal of ended objects.
 void UpdateArmyCmdObjs(CArmyBattleData& data, float dt);
-// Battle end: every slot zero-filled.
-void ReleaseArmyCmdObjs(ArmyCmdObjBlock& block);
+// Battle end: every slot's hit shape leaves the collision lists, its carrier models are deleted
+// and the slot is zero-filled.
+void ReleaseArmyCmdObjs(CArmyBattleData& data);
+// Battle start: `running`, the generations and `skillDef` cleared (the records are left as they are).
+void ResetArmyCmdObjBlock(ArmyCmdObjBlock& block);
+// `skillDef` from the command table ("cmd_skill_nc00030"; null when the table lacks it).
+void BindArmyCmdObjSkillDef(ArmyCmdObjBlock& block);
+// The record in slot `index` (0-255) whatever its state; null beyond the table.
+ARMY_CMD_OBJ* ArmyCmdObjSlot(ArmyCmdObjBlock& block, uint32_t index);
 
 }  // namespace vesk

@@ -1,5 +1,6 @@
 // The army troops' frame and unit release (see army_troops.h).
 #include "game/army/army_troops.h"
+#include "game/army/army_unit_services.h"
 
 #include <cassert>
 #include <cstring>
@@ -212,6 +213,7 @@ void ReleaseArmyUnit(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool keep) {
         if (ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(data.statuses, unit.statusRecord))
             ClearUnitStatus(data.statuses, *record);
     }
+    RemoveArmyUnitBodyCol(data, unit);
     ResetArmyUnit(unit);
 }
 
@@ -260,8 +262,11 @@ void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop) {
 }
 
 void ClearArmyUnitArea(CArmyBattleData& data) {
-    for (ARMY_BTL_UNIT& unit : data.unitTable.units) ResetArmyUnit(unit);
-    for (ARMY_BTL_SOLDIER& soldier : data.unitTable.soldiers) ReleaseArmySoldier(soldier);
+    for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
+        RemoveArmyUnitBodyCol(data, unit);
+        ResetArmyUnit(unit);
+    }
+    for (ARMY_BTL_SOLDIER& soldier : data.unitTable.soldiers) ReleaseArmySoldier(data, soldier);
     for (ARMY_BTL_GROUP& troop : data.groups) troop = ARMY_BTL_GROUP{};
     for (ARMY_BTL_KEPT_UNIT& kept : data.unitTable.kept) {
         if (ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(data.statuses, kept.statusRecord))

@@ -12,6 +12,7 @@
 #include "game/army/army_global_param.h"
 #include "game/army/army_mission_groups.h"
 #include "game/army/army_passive.h"
+#include "game/army/army_unit_services.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/game_data_root.h"
 #include "game/event/world_events.h"
@@ -124,12 +125,14 @@ uint32_t CreateArmySoldier(CArmyBattleData& data, const ARMY_BTL_SOLDIER_SETUP& 
                 root != nullptr ? root->GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig) : nullptr;
             if (unit != nullptr && cmds != nullptr) soldier.attackCmd = cmds->GetUnitTypeCmdWord0(unit->type);
         }
+        RegisterArmySoldierBodyCol(data, soldier);
         return soldier.handle;
     }
     return 0;
 }
 
-void ReleaseArmySoldier(ARMY_BTL_SOLDIER& soldier) {
+void ReleaseArmySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier) {
+    RemoveArmySoldierBodyCol(data, soldier);
     soldier = ARMY_BTL_SOLDIER{};
 }
 
@@ -174,7 +177,7 @@ void KillArmySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, const flo
             }
         }
     }
-    ReleaseArmySoldier(soldier);
+    ReleaseArmySoldier(data, soldier);
 }
 
 void ApplyUnitDamage(CArmyBattleData& data, ARMY_BTL_UNIT& unit, const ARMY_UNIT_DAMAGE& damage) {

@@ -43,8 +43,8 @@ struct ARMY_BTL_SOLDIER_SETUP {
     uint8_t leader = 0;
 };
 uint32_t CreateArmySoldier(CArmyBattleData& data, const ARMY_BTL_SOLDIER_SETUP& setup);
-// The soldier's slot freed (its record zeroed).
-void ReleaseArmySoldier(ARMY_BTL_SOLDIER& soldier);
+// The soldier's slot freed: its sensor shape out of the hit lists, its record zeroed.
+void ReleaseArmySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier);
 // The soldier's character thrown by the blow (unless it is already past its blown-away state),
 // its game character's motion sync cancelled, and the soldier released.
 void KillArmySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, const float (&blow)[3], uint8_t bigBlow,

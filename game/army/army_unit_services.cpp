@@ -4,8 +4,34 @@
 #include <cassert>
 
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_hit_collisions.h"
+#include "game/army/army_sensors.h"
+#include "game/collision/col_info.h"
 
 namespace vesk {
+
+namespace {
+
+// The shape kind of a sensor registered before it has a size: no hit test knows it.
+constexpr uint8_t kArmySensorUnsizedKind = 16;
+
+bool RegisterArmySensorShape(CArmyBattleData& data, ArmyHitKeySet& keys, uint32_t owner, uint32_t sideFlags,
+                             ColHitFn hit) {
+    const bool player = (sideFlags & kArmySidePlayer) != 0;
+    HIT_COL_REGIST_INFO r;
+    r.shapeKind = kArmySensorUnsizedKind;
+    InitHitColRegistInfo(&r);
+    r.ownerId = owner;
+    r.positionSource = kColPosTransform;
+    r.group = sideFlags;
+    r.mask = player ? 0xC4u : 0x23u;
+    r.hit = hit;
+    r.enable = 1;
+    return AddArmyColShapes(data, &keys, &r, 1, player ? kArmyHitListB : kArmyHitListA);
+}
+
+}  // namespace
 
 uint8_t OppositeArmySideFlags(uint8_t flags) {
     if ((flags & 0x02) != 0) return 0x04;
@@ -26,14 +52,46 @@ void ChangeArmyGroupSide(CArmyBattleData& data, ARMY_BTL_GROUP& group, uint8_t f
         unit->target = ARMY_CMD_ACTOR_REF{};
         unit->targetIsWall = 0;
         unit->engaged = 0;
+        // The sensors look for the new other side, from the new side's list.
+        RemoveArmyUnitBodyCol(data, *unit);
+        RegisterArmyUnitBodyCol(data, *unit);
         for (uint32_t soldierHandle : unit->soldiers) {
             ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle);
             if (soldier == nullptr) continue;
             soldier->flags = flags;
+            RemoveArmySoldierBodyCol(data, *soldier);
+            RegisterArmySoldierBodyCol(data, *soldier);
             if ((flags & 0x09) != 0 || keepBase) continue;
             if (ARMY_BTL_CHARA* chara = FindArmyChara(data, soldier->chara)) chara->baseFlags = flags;
         }
     }
+}
+
+bool RegisterArmySoldierBodyCol(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier) {
+    if (!RegisterArmySensorShape(data, soldier.bodyKeys, soldier.handle, soldier.flags, &ArmySoldierSensorHit))
+        return false;
+    soldier.bodyRegistered = 1;
+    soldier.sensorDirty = 1;
+    return true;
+}
+
+bool RegisterArmyUnitBodyCol(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
+    if (!RegisterArmySensorShape(data, unit.bodyKeys, unit.handle, unit.sideFlags, &ArmyUnitSensorHit)) return false;
+    unit.bodyRegistered = 1;
+    unit.sensorDirty = 1;
+    return true;
+}
+
+void RemoveArmySoldierBodyCol(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier) {
+    RemoveArmyColShapes(data, soldier.bodyKeys);
+    soldier.bodyKeys = ArmyHitKeySet{};
+    soldier.bodyRegistered = 0;
+}
+
+void RemoveArmyUnitBodyCol(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
+    RemoveArmyColShapes(data, unit.bodyKeys);
+    unit.bodyKeys = ArmyHitKeySet{};
+    unit.bodyRegistered = 0;
 }
 
 }  // namespace vesk

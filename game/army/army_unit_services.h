@@ -1,5 +1,6 @@
-// Services over the army's units and groups: turning a whole group to another side. Main
-// thread, never while the AI jobs run.
+// Services over the army's units and groups: turning a whole group to another side and the
+// sensor shapes of units and soldiers in the battle's hit lists. Main thread, never while the
+// AI jobs run.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +9,26 @@ namespace vesk {
 
 struct CArmyBattleData;
 struct ARMY_BTL_GROUP;
+struct ARMY_BTL_SOLDIER;
+struct ARMY_BTL_UNIT;
 
 // The single side flag opposite to the first of 0x02, 0x04, 0x80, 0x10 the flags hold (0x02 and
 // 0x04 exchange, 0x80 and 0x10 exchange); other flags come back unchanged.
 uint8_t OppositeArmySideFlags(uint8_t flags);
 // The group, its standing units and their soldiers take `flags`; the targets of the group and
-// its units are dropped and the units disengage. The soldiers' army characters take the flags too
-// unless they hold 0x08 or 0x01.
+// its units are dropped and the units disengage, and their sensor shapes are registered anew for
+// the new side. The soldiers' army characters take the flags too unless they hold 0x08 or 0x01.
 void ChangeArmyGroupSide(CArmyBattleData& data, ARMY_BTL_GROUP& group, uint8_t flags, bool keepBase);
+// The soldier's attack sensor: one shape without a size (kind 16, which tests nothing until its
+// first sensor update gives it a kind and size) owned by the soldier, looking for the other side
+// (0xC4 from the player's side 0xA3, else 0x23), in the player side's list (B) for a player's
+// soldier and list A otherwise; its contacts go to the soldier sensor. Sets `bodyRegistered` and
+// `sensorDirty`; false when the list is full or not made (nothing registered then).
+bool RegisterArmySoldierBodyCol(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier);
+// The same for a unit's engagement sensor, whose contacts go to the unit sensor.
+bool RegisterArmyUnitBodyCol(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
+// Takes the sensor shape out of the hit lists and clears its keys and bytes.
+void RemoveArmySoldierBodyCol(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier);
+void RemoveArmyUnitBodyCol(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
 
 }  // namespace vesk

@@ -1,6 +1,7 @@
 // The army unit and soldier tables: lookups, membership and the values derived from a unit (see
 // army_units.h).
 #include "game/army/army_units.h"
+#include "game/army/army_unit_services.h"
 
 #include <cassert>
 #include <cmath>
@@ -252,6 +253,7 @@ uint32_t CreateArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT_SETUP& setup)
     }
     TellTroopOfArmyUnit(data, unit, info->solo);
     PlaceArmyUnitMapActor(unit);
+    RegisterArmyUnitBodyCol(data, unit);
     return unit.handle;
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/foundation/math_types.h"
 #include "game/army/army_ai_choice.h"
+#include "game/army/army_hit_collisions.h"
 #include "game/army/army_lists.h"
 #include "game/data/army_passive_skill.h"
 
@@ -210,6 +211,11 @@ struct ARMY_BTL_UNIT {
     const struct CHARA_BASE_INFO* charaBase = nullptr;
     const struct BattleParamRecord* armyChara = nullptr;
     int32_t mapActor = -1;
+    // Its engagement sensor in the hit lists, registered without a size: the first sensor update
+    // sizes it (the dirty byte).
+    ArmyHitKeySet bodyKeys;
+    uint8_t bodyRegistered = 0;
+    uint8_t sensorDirty = 0;
 };
 // Unit flag bit 3: the unit keeps its engagement while its leader runs or starts a command.
 inline constexpr uint32_t kArmyUnitKeepsEngagement = 0x8;
@@ -262,6 +268,11 @@ struct ARMY_BTL_SOLDIER {
     // A giant is hit as itself (by part) once its troop has no member units left.
     uint8_t giant = 0;
     uint8_t partsDown = 0;  // bit n: hit part n is down, and its shape takes no hits
+    // Its attack sensor in the hit lists, registered without a size (sized by its first sensor
+    // update, the dirty byte).
+    ArmyHitKeySet bodyKeys;
+    uint8_t bodyRegistered = 0;
+    uint8_t sensorDirty = 0;
 };
 
 // A player unit that left the field, kept so it can come back as it was.

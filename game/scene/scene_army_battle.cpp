@@ -6,6 +6,7 @@
 #include "engine/input/input_ctrl_list.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_battle_states.h"
+#include "game/army/army_cmd_objs.h"
 #include "game/army/army_scene_host.h"
 #include "game/system/seam.h"
 #include "game/scene/event_environment.h"
@@ -82,6 +83,7 @@ bool InitState::Update(Context& c) {
                 if (commands != nullptr && commands->IsLoaded())
                     commands->LinkArmyCommands(root->GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig));
             }
+            BindArmyCmdObjSkillDef(data->cmdObjs);
             data->commandLock = 0;
             SetupArmyAi(*data);
             SpawnArmyMissionGimmicks(*data);

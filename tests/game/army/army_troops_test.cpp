@@ -85,7 +85,7 @@ protected:
     }
     void KillAll(ARMY_BTL_UNIT& unit) {
         for (uint32_t& s : unit.soldiers) {
-            if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(*data, s)) ReleaseArmySoldier(*soldier);
+            if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(*data, s)) ReleaseArmySoldier(*data, *soldier);
             s = 0;
         }
     }

@@ -1,6 +1,8 @@
 // Turning an army group to the other side: the opposite side flag, the group's units, soldiers and
 // army characters taking it (characters not for the flags 0x08 and 0x01), targets dropped, a
-// down unit left alone; and the sequence command that switches the first troop of an id.
+// down unit left alone; the soldiers' and units' sensor shapes registered at creation, registered
+// anew for the new side and gone with the soldier; and the sequence command that switches the
+// first troop of an id.
 #include "game/army/army_unit_services.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/seq_context.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_hit_collisions.h"
+#include "game/army/army_sensors.h"
+#include "game/army/army_unit_damage.h"
 #include "game/command/seq_command_handlers.h"
 #include "tests/support/army_fight.h"
 #include "tests/support/test_allocator.h"
@@ -78,6 +83,42 @@ TEST_F(ArmySideTest, AGroupTurnsWithItsUnitsSoldiersAndCharacters) {
     ChangeArmyGroupSide(*data, group, 0x08, false);
     EXPECT_EQ(data->unitTable.soldiers[2].flags, 0x08u);
     EXPECT_EQ(data->charas[2].baseFlags, 0x02u);
+}
+
+TEST_F(ArmySideTest, SensorShapesStandInTheirSidesListWithoutASizeAndFollowASideChange) {
+    ARMY_BTL_GROUP& group = AddGroup(0x62, 0x04, 2);
+    ARMY_BTL_UNIT& unit = data->unitTable.units[2];
+    ASSERT_TRUE(RegisterArmyUnitBodyCol(*data, unit));
+    ARMY_BTL_SOLDIER_SETUP setup;
+    setup.unit = unit.handle;
+    setup.sideFlags = 0x04;
+    const uint32_t handle = CreateArmySoldier(*data, setup);
+    ARMY_BTL_SOLDIER& soldier = *GetArmySoldier(*data, handle);
+    unit.soldiers[1] = handle;
+    EXPECT_EQ(soldier.bodyRegistered, 1);
+    EXPECT_EQ(soldier.sensorDirty, 1);
+    EXPECT_EQ(soldier.bodyKeys.lists, kArmyHitListA);
+    const COL_INFO* entry = FindArmyColShape(*data, soldier.bodyKeys);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->ownerId, handle);
+    EXPECT_EQ(entry->group, 0x04u);
+    EXPECT_EQ(entry->mask, 0x23u);
+    EXPECT_EQ(entry->shapeKind, 16);
+    EXPECT_EQ(entry->dispatch, nullptr);  // tests nothing until its sensor update sizes it
+    EXPECT_EQ(entry->hit, &ArmySoldierSensorHit);
+    EXPECT_EQ(FindArmyColShape(*data, unit.bodyKeys)->hit, &ArmyUnitSensorHit);
+    const uint32_t inA = data->hitListA.GetCount();
+    const uint32_t inB = data->hitListB.GetCount();
+
+    ChangeArmyGroupSide(*data, group, 0x02, false);
+    EXPECT_EQ(soldier.bodyKeys.lists, kArmyHitListB);
+    EXPECT_EQ(FindArmyColShape(*data, soldier.bodyKeys)->mask, 0xC4u);
+    EXPECT_EQ(unit.bodyKeys.lists, kArmyHitListB);
+    EXPECT_EQ(data->hitListA.GetCount(), inA - 2);
+    // The group's other unit and soldiers get theirs too: five sensors in the player side's list.
+    EXPECT_EQ(data->hitListB.GetCount(), inB + 5);
+    ReleaseArmySoldier(*data, soldier);
+    EXPECT_EQ(data->hitListB.GetCount(), inB + 4);
 }
 
 TEST_F(ArmySideTest, TheSwitchCommandTurnsTheFirstTroopOfTheIdThatIsNotThePlayers) {

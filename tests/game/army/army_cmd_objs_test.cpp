@@ -1,0 +1,328 @@
+// The army command objects' hit shapes: the layer mask by owner side, hit side and kind; the
+// shape registered in the list of the side it hits, held back by the creator's extra time, kept
+// on the object and lowered for a cylinder, and gone with the object; commands that hit without
+// a shape; a body touched in the collision pass giving a hit result; area hits through the
+// command area contacts; a shot's bullet carrying the object, its magic aim, the object riding on
+// it, hidden during events and ended with it; the release and reset of the table.
+#include "game/army/army_cmd_objs.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_cmds.h"
+#include "game/army/army_global_param.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_hit_results.h"
+#include "game/army/army_sensors.h"
+#include "game/battle/cmd_bullet.h"
+#include "game/chara/army_hit_cmd_obj.h"
+#include "game/data/cmd_eff_config.h"
+#include "game/data/army_cmd_data.h"
+#include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_fight.h"
+#include "tests/support/object_effects.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class ArmyCmdObjTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        FieldWorldFixture::SetUp();
+        ASSERT_TRUE(CreateArmyBattleData());
+        data = GetArmyBattleManager().m_pData;
+        test::StartArmyFight(*data);
+        data->cmdObjs.running = 1;
+        // A soldier of a player unit; an enemy unit with one soldier.
+        unit = &data->unitTable.units[1];
+        unit->handle = ArmySlotHandle::Make(1, 1).value;
+        unit->sideFlags = 0x02;
+        unit->group = AddArmyGroup(*data, 77, {}, 0.0f);
+        soldier = AddSoldier(3, *unit);
+        enemy = &data->unitTable.units[2];
+        enemy->handle = ArmySlotHandle::Make(1, 2).value;
+        enemy->sideFlags = 0x04;
+        enemy->hp = enemy->maxHp = 100.0f;
+        enemy->group = AddArmyGroup(*data, 78, {}, 0.0f);
+        enemySoldier = AddSoldier(5, *enemy);
+        record.cmdId = "cmd_obj_test"_h;
+        record.values.v7 = 1;  // hits the other side
+        record.values.v31 = 5.0f;
+        record.values.areaA.kind = kColSphere;
+        record.values.areaA.params[0] = 1.0f;
+        info.def = &record;
+        info.source = ARMY_CMD_ACTOR_REF{soldier, 0, kArmyActorSoldier, 8};
+        info.position = varo::TVector3(10.0f, 0.0f, 0.0f);
+    }
+    void TearDown() override {
+        ReleaseArmyBattleData();
+        FieldWorldFixture::TearDown();
+    }
+    uint32_t AddSoldier(uint32_t slot, ARMY_BTL_UNIT& owner) {
+        ARMY_BTL_SOLDIER& s = data->unitTable.soldiers[slot];
+        s.handle = ArmySlotHandle::Make(1, slot).value;
+        s.unit = owner.handle;
+        s.group = owner.group;
+        s.flags = owner.sideFlags;
+        owner.soldiers[0] = s.handle;
+        return s.handle;
+    }
+    ARMY_CMD_OBJ& Obj(uint32_t handle) { return data->cmdObjs.objs[handle & 0xFFFFu]; }
+    std::vector<ARMY_BTL_HIT_RESULT_INFO> TakeResults() {
+        std::vector<ARMY_BTL_HIT_RESULT_INFO> out(data->hitResults.list.begin(), data->hitResults.list.end());
+        for (const ARMY_BTL_HIT_RESULT_INFO& r : out) data->hitResults.list.RemoveByKey(r.key);
+        return out;
+    }
+
+    CArmyBattleData* data = nullptr;
+    ARMY_BTL_UNIT* unit = nullptr;
+    ARMY_BTL_UNIT* enemy = nullptr;
+    uint32_t soldier = 0;
+    uint32_t enemySoldier = 0;
+    ArmyCmdRecord record{};
+    ARMY_CMD_OBJ_CREATE_INFO info;
+};
+
+TEST_F(ArmyCmdObjTest, TheShapesLayerMaskFollowsTheOwnersSideTheHitSideAndTheKind) {
+    struct Case {
+        const char* kind;
+        uint32_t ownerFlags;
+        uint8_t hitSide;
+        uint8_t wide;
+        uint32_t mask;
+    };
+    const Case cases[] = {
+        {"cmd_sword", 0x02, 1, 0, 0xC4},       {"cmd_sword", 0x02, 2, 0, 0x23},
+        {"cmd_cannon", 0x02, 1, 0, 0xC0},      {"cmd_cannon", 0x01, 2, 0, 0x20},
+        {"cmd_magic", 0x02, 1, 0, 0xC4},       {"cmd_sword", 0x04, 1, 0, 0x23},
+        {"cmd_sword", 0x04, 2, 0, 0xC4},       {"cmd_magic", 0x04, 1, 0, 0x20},
+        {"cmd_melee_magic", 0x10, 2, 0, 0xC0}, {"cmd_cannon", 0x04, 1, 0, 0x20},
+        {"cmd_sword", 0x02, 2, 1, 0x63},       {"cmd_magic", 0x04, 2, 1, 0xE0},
+    };
+    for (const Case& c : cases) {
+        ArmyCmdRecord def{};
+        def.values.v7 = c.hitSide;
+        def.values.f38 = c.wide;
+        EXPECT_EQ(ArmyCmdObjColMask(def, varo::HashName(c.kind), c.ownerFlags), c.mask)
+            << c.kind << " owner " << c.ownerFlags << " side " << int(c.hitSide) << " wide " << int(c.wide);
+    }
+}
+
+TEST_F(ArmyCmdObjTest, TheHitShapeStandsInItsSidesListFollowsTheObjectAndLeavesWithIt) {
+    const uint32_t entriesBefore = data->hitListB.GetCount();
+    info.lifeExtra = 0.15f;  // holds the first hit back
+    record.values.v31 = 0.2f;
+    const uint32_t handle = CreateArmyCmdObj(*data, nullptr, info);
+    ASSERT_NE(handle, 0u);
+    ARMY_CMD_OBJ& obj = Obj(handle);
+    EXPECT_EQ(obj.colKeys.lists, kArmyHitListB);  // looks for the enemy's side
+    COL_INFO* entry = FindArmyColShape(*data, obj.colKeys);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->ownerId, handle);
+    EXPECT_EQ(entry->mask, 0xC4u);
+    EXPECT_EQ(entry->hit, &OnArmyCmdObjHit);
+    EXPECT_EQ(entry->params[0], 1.0f);
+    EXPECT_EQ(entry->enable, 0);
+    EXPECT_EQ(data->hitListB.GetCount(), entriesBefore + 1);
+
+    std::vector<uint8_t> enabled;
+    for (int i = 0; i < 3; ++i) {
+        obj.position.z += 1.0f;
+        UpdateArmyCmdObjs(*data, 0.1f);
+        enabled.push_back(entry->enable);
+    }
+    // The delay of 0.15 s of a 0.35 s life: hits from the third frame on.
+    EXPECT_EQ(enabled, (std::vector<uint8_t>{0, 0, 1}));
+    EXPECT_FLOAT_EQ(entry->transform.m[2][3], 3.0f);
+    // The battle's switch keeps every shape from hitting.
+    data->cmdObjHitsOff = 1;
+    UpdateArmyCmdObjs(*data, 0.1f);
+    EXPECT_EQ(entry->enable, 0);
+    data->cmdObjHitsOff = 0;
+    for (int i = 0; i < 2 && obj.handle != 0; ++i) UpdateArmyCmdObjs(*data, 0.1f);
+    EXPECT_EQ(obj.handle, 0u);
+    EXPECT_EQ(data->hitListB.GetCount(), entriesBefore);
+}
+
+TEST_F(ArmyCmdObjTest, ACylinderIsLoweredByHalfItsHeightAndCommandsWithoutACollisionHitHaveNoShape) {
+    record.values.areaA = ArmyAreaShape{kColCircle, {2.0f, 0.0f, 4.0f, 0.0f}};
+    info.position = varo::TVector3(0.0f, 5.0f, 0.0f);
+    const uint32_t cylinder = CreateArmyCmdObj(*data, nullptr, info);
+    UpdateArmyCmdObjs(*data, 0.1f);
+    COL_INFO* entry = FindArmyColShape(*data, Obj(cylinder).colKeys);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FLOAT_EQ(entry->transform.m[1][3], 3.0f);
+    EXPECT_EQ(entry->enable, 1);
+
+    struct Case {
+        const char* what;
+        void (*apply)(ArmyCmdRecord&);
+    };
+    const Case cases[] = {
+        {"an area command", [](ArmyCmdRecord& r) { r.values.f58 = 1; }},
+        {"a direct hit kind", [](ArmyCmdRecord& r) { r.values.v8 = 1; }},
+        {"an object kind without shapes", [](ArmyCmdRecord& r) { r.values.v2 = 7; }},
+        {"a shape without a kind", [](ArmyCmdRecord& r) { r.values.areaA.kind = 0; }},
+    };
+    for (const Case& c : cases) {
+        ArmyCmdRecord def = record;
+        c.apply(def);
+        info.def = &def;
+        const uint32_t handle = CreateArmyCmdObj(*data, nullptr, info);
+        ASSERT_NE(handle, 0u) << c.what;
+        EXPECT_EQ(Obj(handle).colKeys.lists, 0) << c.what;
+        Obj(handle) = ARMY_CMD_OBJ{};
+    }
+}
+
+TEST_F(ArmyCmdObjTest, AnEnemyBodyTouchedInTheCollisionPassGivesAHitResultAndEndsASingleHit) {
+    data->run.hitResults = 1;
+    const uint32_t handle = CreateArmyCmdObj(*data, nullptr, info);
+    ASSERT_NE(handle, 0u);
+    // The enemy soldier's body where the shot stands, as the soldiers' part shapes stand in the list.
+    HIT_COL_REGIST_INFO body;
+    body.shapeKind = kColSphere;
+    InitHitColRegistInfo(&body);
+    body.ownerId = enemySoldier;
+    body.positionSource = kColPosTransform;
+    body.transform.m[0][3] = 10.5f;
+    body.group = 0x04;
+    body.params[0] = 1.0f;
+    body.enable = 1;
+    ArmyHitKeySet bodyKeys;
+    ASSERT_TRUE(AddArmyColShapes(*data, &bodyKeys, &body, 1, kArmyHitListB));
+    // A second body just as near: the single hit takes the first only.
+    body.transform.m[0][3] = 9.5f;
+    ArmyHitKeySet secondKeys;
+    ASSERT_TRUE(AddArmyColShapes(*data, &secondKeys, &body, 1, kArmyHitListB));
+    UpdateArmyCmdObjs(*data, 0.1f);
+    TakeResults();  // nothing of the object's own update counts here
+    data->hitListB.UpdateHits(0.1f);
+    const std::vector<ARMY_BTL_HIT_RESULT_INFO> got = TakeResults();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].hitId, handle);
+    EXPECT_EQ(got[0].target.kind, kArmyActorUnit);
+    EXPECT_EQ(got[0].target.handle, enemy->handle);
+    EXPECT_EQ(got[0].bodySoldier, enemySoldier);
+    EXPECT_EQ(Obj(handle).state, 2u);  // no hit interval: one body and it ends
+    UpdateArmyCmdObjs(*data, 0.1f);
+    EXPECT_EQ(Obj(handle).handle, 0u);
+    EXPECT_EQ(data->hitListB.GetCount(), 2u);  // only the bodies are left
+    RemoveArmyColShapes(*data, bodyKeys);
+    RemoveArmyColShapes(*data, secondKeys);
+}
+
+TEST_F(ArmyCmdObjTest, AnAreaCommandHitsItsOwnUnitAndTheUnitsInsideTheSourcesCommandArea) {
+    data->run.hitResults = 1;
+    record.values.f58 = 1;
+    record.values.v7 = 2;  // its own side
+    unit->areaIndex = 2;
+    ARMY_BTL_UNIT& inside = data->unitTable.units[3];
+    inside.handle = ArmySlotHandle::Make(1, 3).value;
+    inside.sideFlags = 0x02;
+    inside.areaContact[2] = 1;
+    ARMY_BTL_UNIT& outside = data->unitTable.units[4];
+    outside.handle = ArmySlotHandle::Make(1, 4).value;
+    outside.sideFlags = 0x02;
+    outside.areaContact[1] = 1;
+    enemy->areaContact[2] = 1;  // the other side: not for this command
+    info.target = ARMY_CMD_ACTOR_REF{soldier, 0, kArmyActorSoldier, 8};
+    ASSERT_NE(CreateArmyCmdObj(*data, nullptr, info), 0u);
+    UpdateArmyCmdObjs(*data, 0.1f);
+    std::vector<uint32_t> hit;
+    for (const ARMY_BTL_HIT_RESULT_INFO& r : TakeResults())
+        if (r.target.kind == kArmyActorUnit) hit.push_back(r.target.handle);
+    std::sort(hit.begin(), hit.end());
+    EXPECT_EQ(hit, (std::vector<uint32_t>{unit->handle, inside.handle}));
+}
+
+TEST_F(ArmyCmdObjTest, AShotsBulletCarriesTheObjectWhichRidesOnItHidesInEventsAndEndsWithItAndAStandingOneNamesIt) {
+    varo::test::ObjectMakingEffects effects("army_shot");
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    CmdEffBulletInfo bullet{};
+    bullet.value3 = static_cast<int32_t>("army_shot_eff"_h);
+    bullet.value8 = static_cast<int32_t>("Shot"_h);
+    record.bullet = &bullet;
+    record.cmdId = "cmd_magic"_h;
+    record.values.areaA.kind = 0;
+    record.values.v31 = 0.0f;  // no life of its own: a shot lives 10 s
+    info.cmdId = record.cmdId;
+    info.position = varo::TVector3();
+    info.aimPoint = varo::TVector3(10.0f, 2.0f, 0.0f);
+    const uint32_t handle = CreateArmyCmdObj(*data, nullptr, info);
+    ASSERT_NE(handle, 0u);
+    ARMY_CMD_OBJ& obj = Obj(handle);
+    ASSERT_EQ(effects.made, 1);
+    varo::CObject* visual = effects.lastObject;
+    EXPECT_EQ(obj.visual, visual->GetSearchHandle());
+    EXPECT_EQ(obj.moving, 1);
+    EXPECT_EQ(obj.lifeLeft, 10.0f);
+    CCmdBulletComponent* shot = FindCmdBulletComponent(visual);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(shot->m_commonArgs[0].GetInt()), handle);
+    // Magic lands 1 to 3 units short of the aim along the line from its unit, above the aim.
+    const varo::TVector3 aim = shot->m_targetPoint.fixedPos;
+    EXPECT_GE(aim.x, 7.0f);
+    EXPECT_LE(aim.x, 9.0f);
+    EXPECT_FLOAT_EQ(aim.y, 2.0f + GetArmyBattleGlobalParam().magicDefaultTargetHeight);
+
+    visual->SetLocalPos(varo::TVector3(4.0f, 1.0f, 0.0f));
+    UpdateArmyCmdObjs(*data, 0.1f);
+    EXPECT_FLOAT_EQ(obj.position.x, 4.0f);
+    data->currentState = kArmyStateEvent;
+    UpdateArmyCmdObjs(*data, 0.0f);
+    EXPECT_FALSE(visual->HasFlag(0x1));
+    data->currentState = kArmyStateMain;
+    UpdateArmyCmdObjs(*data, 0.0f);
+    EXPECT_TRUE(visual->HasFlag(0x1));
+    EXPECT_TRUE(visual->HasFlag(0x4));
+    // The visual gone, the object ends.
+    varo::CObject::Delete(visual);
+    UpdateArmyCmdObjs(*data, 0.1f);
+    EXPECT_EQ(obj.handle, 0u);
+
+    // A standing effect's bullet carries the object's handle on its command component and does
+    // not age while the object lives.
+    bullet.value8 = static_cast<int32_t>("ArmyStandEff"_h);
+    record.cmdId = info.cmdId = "cmd_stand_test"_h;
+    info.position = varo::TVector3(1.0f, 2.0f, 3.0f);
+    const uint32_t standing = CreateArmyCmdObj(*data, nullptr, info);
+    ASSERT_EQ(effects.made, 2);
+    EXPECT_EQ(Obj(standing).standEffect, 1);
+    CArmyHitCmdObj* carrier = FindArmyHitCmdObj(effects.lastObject);
+    ASSERT_NE(carrier, nullptr);
+    EXPECT_EQ(carrier->m_commandId, standing);
+    CCmdBulletComponent* stand = FindCmdBulletComponent(effects.lastObject);
+    ASSERT_NE(stand, nullptr);
+    stand->m_elapsed = 5.0f;
+    UpdateArmyCmdObjs(*data, 0.1f);
+    EXPECT_EQ(stand->m_elapsed, 0.0f);
+    ReleaseArmyCmdObjs(*data);
+    varo::SetEffectController(previous);
+}
+
+TEST_F(ArmyCmdObjTest, AFullTableRefusesAndTheReleaseTakesEveryShapeOutAndClearsTheGenerationsAndTheSkill) {
+    const uint32_t entriesBefore = data->hitListB.GetCount();
+    for (uint32_t i = 0; i < kArmyCmdObjSlots; ++i) ASSERT_NE(CreateArmyCmdObj(*data, nullptr, info), 0u);
+    EXPECT_EQ(CreateArmyCmdObj(*data, nullptr, info), 0u);  // the table is full
+    EXPECT_EQ(data->hitListB.GetCount(), entriesBefore + kArmyCmdObjSlots);
+    static const ArmyCmdRecord skill{};
+    data->cmdObjs.skillDef = &skill;
+    ReleaseArmyCmdObjs(*data);
+    EXPECT_EQ(data->hitListB.GetCount(), entriesBefore);
+    for (const ARMY_CMD_OBJ& obj : data->cmdObjs.objs) EXPECT_EQ(obj.handle, 0u);
+    EXPECT_EQ(data->cmdObjs.generations[0], 0);
+    EXPECT_EQ(data->cmdObjs.skillDef, nullptr);
+    EXPECT_EQ(data->cmdObjs.running, 0);
+    // Without the command table the skill carrier's command is not found.
+    BindArmyCmdObjSkillDef(data->cmdObjs);
+    EXPECT_EQ(data->cmdObjs.skillDef, nullptr);
+}
+
+}  // namespace
+}  // namespace vesk
