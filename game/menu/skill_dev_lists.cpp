@@ -337,8 +337,7 @@ void* CMenuKingdomCharaDevListView::PackCallbackUser() const {
 
 CMenuKingdomCharaDevListView* CMenuKingdomCharaDevListView::UnpackCallbackUser(void* user) {
     const auto word = reinterpret_cast<uintptr_t>(user);
-    CMenuController* controller = GetMenuController();
-    varo::CMenuObject* screen = controller != nullptr ? controller->GetMenuObject(static_cast<uint32_t>(word >> 32)) : nullptr;
+    varo::CMenuObject* screen = varo::GetMenuObject(static_cast<uint32_t>(word >> 32));
     varo::CMenuLayerObject* layer = screen != nullptr ? screen->FindLayerObject(static_cast<uint32_t>(word), 0) : nullptr;
     return layer != nullptr ? dynamic_cast<CMenuKingdomCharaDevListView*>(layer->m_listView) : nullptr;
 }
