@@ -6,6 +6,14 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
+#include "game/data/chara_tables.h"
+#include "game/data/record_lookups.h"
+#include "game/menu/lua_menu_object.h"
+#include "game/menu/menu_controller.h"
+#include "game/save/access/party_operations.h"
+#include "game/save/chara_status.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
 
 namespace vesk {
 
@@ -28,6 +36,136 @@ FUNYA_EXP_PREDICTION PredictFunyaExp(const FUNYA_GROW_ENTRY& entry, uint32_t gai
     return result;
 }
 
+void FillFunyaGrowExp(FUNYA_GROW_ENTRY& entry, uint32_t typeId, uint32_t level, uint32_t exp) {
+    // The development experience is worked in single precision and rounded half away from zero.
+    for (uint32_t l = 0; l <= kFunyaGrowMaxLevel; ++l) {
+        const int32_t need = DevelopExpForLevel(typeId, static_cast<uint8_t>(l));
+        entry.needByLevel[l] = need > 0 ? static_cast<uint32_t>(need) : 0u;
+    }
+    entry.level = level;
+    entry.exp = exp;
+    entry.nextLevelExp = level + 1 <= kFunyaGrowMaxLevel ? entry.needByLevel[level + 1] : 0u;
+    entry.levelExp = level > 1 && level <= kFunyaGrowMaxLevel ? entry.needByLevel[level] : 0u;
+    uint64_t toMax = 0;
+    for (uint32_t l = level + 1; l <= kFunyaGrowMaxLevel; ++l) toMax += entry.needByLevel[l];
+    entry.expToMax = toMax > exp ? static_cast<uint32_t>(std::min<uint64_t>(toMax - exp, UINT32_MAX)) : 0u;
+}
+
+namespace funya_grow_detail {
+
+const CharaListEntry* FunyaGrowStatus(CharaHandle handle) {
+    const GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr && handle ? data->charaStatus.GetCharaStatusEntry(handle) : nullptr;
+}
+
+// The entry of a funya from its live status; false when the status or the type's development
+// parameters are missing.
+bool ReadFunyaGrowEntry(FUNYA_GROW_ENTRY& entry, CharaHandle handle) {
+    const CharaListEntry* status = FunyaGrowStatus(handle);
+    const uint32_t typeId = status != nullptr ? status->status->param_id_crc.value : 0u;
+    const CHARA_PARAM_INFO* param = typeId != 0 ? GetCharaParam(typeId) : nullptr;
+    if (param == nullptr || param->funyaParams == nullptr) return false;
+    entry.charaHandle = handle.value;
+    FillFunyaGrowExp(entry, typeId, status->status->nowLv & 0xFFu, status->status->nowExp);
+    return true;
+}
+
+void CallFunyaGrowScript(uint32_t menuId, const char* name, const varo::ScriptValue* args, int32_t count) {
+    CMenuController* controller = GetMenuController();
+    CLuaMenuObject* screen = controller != nullptr ? controller->FindScreen(menuId) : nullptr;
+    if (screen != nullptr && screen->HasLayerScript()) screen->CallLayerFunction(name, args, count);
+}
+
+}  // namespace funya_grow_detail
+
+void CMenuFunyaGrowListView::RebuildFunyaList() {
+    m_entries.clear();
+    const GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return;
+    for (const CharaHandle handle : data->partyStatus.m_FunyaCollection.handles) {
+        FUNYA_GROW_ENTRY entry;
+        if (handle && funya_grow_detail::ReadFunyaGrowEntry(entry, handle)) m_entries.push_back(entry);
+    }
+}
+
+void CMenuFunyaGrowListView::RefreshFocusedFunya() {
+    const int32_t index = GetCursorIndex();
+    if (index < 0 || static_cast<size_t>(index) >= m_entries.size()) return;
+    FUNYA_GROW_ENTRY& entry = m_entries[static_cast<size_t>(index)];
+    funya_grow_detail::ReadFunyaGrowEntry(entry, CharaHandle{entry.charaHandle});
+}
+
+bool CMenuFunyaGrowListView::OnSetup(varo::CMenuLayerObject&) {
+    RebuildFunyaList();
+    ResetList();
+    return true;
+}
+
+void CMenuFunyaGrowListView::Update(float frameTime) {
+    StepGiveItem(frameTime);
+    varo::CMenuListView::Update(frameTime);
+}
+
+void CMenuFunyaGrowListView::StepGiveItem(float frameTime) {
+    if (m_anim.animating == 0) return;
+    const FUNYA_GROW_ENTRY* entry = GetSelectedEntry();
+    GIVE_ITEM_ANIM& a = m_anim;
+    a.elapsed += frameTime;
+    // A funya below level 1 has no requirement to walk: the bar only waits out the duration.
+    const uint32_t level = entry != nullptr ? std::min(entry->level, kFunyaGrowMaxLevel) : 0u;
+    if (a.firstFrame != 0) {
+        a.firstFrame = 0;
+        for (uint32_t& need : a.need) need = 0;
+        if (level >= 1) {
+            a.running = static_cast<float>(entry->exp);
+            uint32_t l = level;
+            a.need[l - 1] = entry->nextLevelExp;
+            int64_t remaining = m_giveItem.gain;
+            int64_t cur = entry->exp;
+            int64_t next = entry->nextLevelExp;
+            // Each level crossed starts from 0 towards its own requirement.
+            while (remaining > 0) {
+                remaining -= next - cur;
+                if (remaining < 0 || l + 1 > kFunyaGrowMaxLevel - 1) break;
+                a.need[l] = entry->needByLevel[std::min(l + 2, kFunyaGrowMaxLevel)];
+                cur = 0;
+                next = a.need[l];
+                ++l;
+                if (next == 0) break;
+            }
+        }
+        a.barMax = level >= 1 ? static_cast<float>(a.need[level - 1]) : 0.0f;
+    }
+    if (a.elapsed >= m_giveItem.duration) {
+        a.animating = 0;
+        a.elapsed = 0.0f;
+        m_giveItem.pending = false;
+        const varo::ScriptValue args[2] = {CLuaMenuObject::Unsigned(m_giveItem.itemId), CLuaMenuObject::Integer(m_giveItem.gain)};
+        funya_grow_detail::CallFunyaGrowScript(GetOwnerMenu(), "CallBack_GiveItem", args, 2);
+        RefreshFocusedFunya();
+        funya_grow_detail::CallFunyaGrowScript(GetOwnerMenu(), "CallBack_GiveItem_and_UpdateFunyaData", nullptr, 0);
+        return;
+    }
+    if (level < 1) return;
+    const uint32_t last = kFunyaGrowMaxLevel - 1;
+    uint32_t i = std::min<uint32_t>(a.levelsGained + level - 1, last);
+    const float share = m_giveItem.duration > 0.0f ? std::min(a.elapsed / m_giveItem.duration, 1.0f) : 1.0f;
+    float value = share * static_cast<float>(m_giveItem.gain) + a.running;
+    if (a.need[i] != 0 && value >= static_cast<float>(a.need[i])) {
+        ++a.levelsGained;
+        value -= static_cast<float>(a.need[i]);
+        a.running -= static_cast<float>(a.need[i]);
+        i = std::min(i + 1, last);
+        a.barMax = static_cast<float>(a.need[i]);
+    }
+    const float requirement = static_cast<float>(a.need[i]);
+    m_panel.level = std::min<uint32_t>(a.levelsGained + level, kFunyaGrowMaxLevel);
+    m_panel.bar = requirement > 0.0f ? std::clamp(value / requirement, 0.0f, 1.0f) : 0.0f;
+    m_panel.stillNeeded = value < requirement ? static_cast<uint32_t>(requirement - value) : 0u;
+    m_panel.nextLevelFont = false;
+    WriteExpPanel();
+}
+
 const FUNYA_GROW_ENTRY* CMenuFunyaGrowListView::GetSelectedEntry() const {
     const int32_t index = GetCursorIndex();
     return index >= 0 && static_cast<size_t>(index) < m_entries.size() ? &m_entries[static_cast<size_t>(index)]
@@ -46,6 +184,9 @@ void CMenuFunyaGrowListView::PlayMotion(uint32_t motion, bool loop) {
 bool CMenuFunyaGrowListView::DecideItem(int32_t gain, uint32_t itemId, float duration) {
     if (m_giveItem.pending) return false;
     m_giveItem = GIVE_ITEM{gain, itemId, duration, true};
+    m_anim = GIVE_ITEM_ANIM{};
+    m_anim.animating = 1;
+    m_anim.firstFrame = 1;
     return true;
 }
 

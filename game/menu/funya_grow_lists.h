@@ -4,6 +4,7 @@
 // caps the level at 10. Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,15 @@ struct FUNYA_EXP_PREDICTION {
 };
 // The entry's experience plus `gain`, spent level by level up to level 10.
 FUNYA_EXP_PREDICTION PredictFunyaExp(const FUNYA_GROW_ENTRY& entry, uint32_t gain);
+// The entry's experience fields for a funya of type `typeId` at `level` with `exp` within it:
+// what each level needs (the development experience of the type), the current and next
+// requirements and what is still needed to reach level 10 (0 once there).
+void FillFunyaGrowExp(FUNYA_GROW_ENTRY& entry, uint32_t typeId, uint32_t level, uint32_t exp);
+// The items for which `isFavourite` holds moved to the front, each group keeping its order.
+template <class T, class Pred>
+void MoveFavouritesFirst(std::vector<T>& items, Pred isFavourite) {
+    std::stable_partition(items.begin(), items.end(), isFavourite);
+}
 
 class CMenuFunyaGrowListView : public varo::TAddPropertyCreator<CMenuFunyaGrowListView, varo::CMenuListView> {
 public:
@@ -83,9 +93,34 @@ public:
     // The panel shows where `gain` more experience would take the entry.
     void ShowExpPrediction(uint32_t gain, const FUNYA_GROW_ENTRY& entry);
 
+    // The party's funya (the funya collection in order, those whose status and type with its
+    // development parameters exist), built anew: the array follows the count.
+    void RebuildFunyaList();
+    // The selected entry's level and experience read again from its live status.
+    void RefreshFocusedFunya();
+    // One frame of the fed item's bar: the levels the gain crosses are worked out on the first
+    // frame, then the bar fills over the duration, restarting at each level crossed. When the
+    // duration has run the feed ends: the screen's scripts hear "CallBack_GiveItem" (item, gain),
+    // the entry is read again and "CallBack_GiveItem_and_UpdateFunyaData" runs.
+    void StepGiveItem(float frameTime);
+    bool OnSetup(varo::CMenuLayerObject& list) override;
+    void Update(float frameTime) override;
+
+    // The bar animation of a feed.
+    struct GIVE_ITEM_ANIM {
+        float elapsed = 0.0f;
+        float running = 0.0f;  // the experience the bar starts from within the level shown
+        uint8_t animating = 0;
+        uint8_t firstFrame = 0;
+        uint8_t levelsGained = 0;
+        uint32_t need[kFunyaGrowMaxLevel] = {};  // requirement of each level crossed, by level - 1
+        float barMax = 0.0f;
+    };
+
     std::vector<FUNYA_GROW_ENTRY> m_entries;
     MOTION_REQUEST m_motion;
     GIVE_ITEM m_giveItem;
+    GIVE_ITEM_ANIM m_anim;
     EXP_PANEL m_panel;
 
 private:
