@@ -6,6 +6,8 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
@@ -17,6 +19,7 @@
 #include "game/data/dodiv_development_config.h"
 #include "game/data/kingdom_chara_action_config.h"
 #include "game/data/loaded_table.h"
+#include "game/data/text_queries.h"
 #include "game/data/magic_development_config.h"
 #include "game/menu/common_menu.h"
 #include "game/menu/game_screens.h"
@@ -390,6 +393,64 @@ void CMenuKingdomCharaDevListView::CallGuide(int32_t mode) const {
     screen->CallLayerFunction("UpdateLaboGuideText", args, 1);
 }
 
+namespace skill_dev_detail {
+
+// A part of the item named by its naming setting (name n of the group); 0 without the setting.
+uint32_t DevItemPart(const varo::CMenuLayerObject& item, uint32_t group, uint32_t n = 0) {
+    const varo::CMenuNamingSetting* naming = varo::FindLayerNamingSetting(item);
+    return naming != nullptr ? naming->GetName(group, n) : 0u;
+}
+void SetDevItemText(varo::CMenuLayerObject& item, uint32_t group, const char* text) {
+    const uint32_t part = DevItemPart(item, group);
+    if (part == 0) return;
+    varo::SetMenuLayerTextVisible(item, part, true);
+    varo::SetMenuLayerText(item, part, text);
+}
+void HideDevItemText(varo::CMenuLayerObject& item, uint32_t group) {
+    if (const uint32_t part = DevItemPart(item, group)) varo::SetMenuLayerTextVisible(item, part, false);
+}
+void SetDevItemFont(varo::CMenuLayerObject& item, uint32_t group, uint32_t font) {
+    if (const uint32_t part = DevItemPart(item, group)) varo::SetMenuLayerTextFont(item, part, font);
+}
+void ShowDevItemNode(varo::CMenuLayerObject& item, uint32_t group, uint32_t n, bool on) {
+    if (const uint32_t part = DevItemPart(item, group, n)) item.SetNodeVisible(part, on);
+}
+const char* DevKingdomText(uint32_t id) {
+    const TextEntry text = GetKingdomText(id);
+    return text != nullptr && *text != nullptr ? *text : "";
+}
+
+}  // namespace skill_dev_detail
+
+bool CMenuKingdomCharaDevListView::FillItem(varo::CMenuLayerObject& item, int32_t index, bool refresh) {
+    const int32_t cursor = m_count != 0 ? GetCursorIndex() : -1;
+    if (!refresh && (cursor == static_cast<int32_t>(m_shownIndex) || cursor != index)) return true;
+    if (index < 0 || static_cast<uint32_t>(index) >= m_count) {
+        ClearItem(item);
+        return false;
+    }
+    const DevEntry& row = m_rows[index];
+    const bool sub = (row.state & dev_state::kSubSkill) != 0;
+    ShowDevItemNode(item, Names().iconMesh, 0, !sub);
+    ShowDevItemNode(item, Names().iconMesh, 1, sub);
+    FillRow(item, row);
+    if (index == cursor) {
+        m_shownIndex = static_cast<uint32_t>(index);
+        m_shownState = row.state;
+        UpdateGuide();
+    }
+    return true;
+}
+
+void CMenuKingdomCharaDevListView::ClearItem(varo::CMenuLayerObject& item) const {
+    for (uint32_t text : {"text_skill"_h, "text_level"_h, "text_price"_h, "text_money"_h, "text_master"_h})
+        if (const uint32_t part = DevItemPart(item, text)) varo::SetMenuLayerText(item, part, "");
+    ShowDevItemNode(item, "mesh_deactive"_h, 0, false);
+    ShowDevItemNode(item, Names().iconMesh, 0, false);
+    ShowDevItemNode(item, Names().iconMesh, 1, false);
+    ShowDevItemNode(item, "mesh_learn"_h, 0, false);
+}
+
 void CMenuKingdomCharaDevListView::OnTelopEnd() {
     if (varo::CMenuObject* screen = GetOwnerScreen()) {
         SetMenuInput(true);
@@ -424,6 +485,7 @@ const DEV_LIST_NAMES CMenuDodivDevListView::kNames = {
     {"dodiv_dev_default", "dodiv_dev_telop_in", "dodiv_dev_telop_out"},
     varo::ConstCrc32("dodiv_dev_list"),
     varo::ConstCrc32("dodiv_dev_skill_info"),
+    varo::ConstCrc32("mesh_dodiv_icon"),
 };
 
 const DevelopInfoListConfig* CMenuDodivDevListView::ConfigTable() const {
@@ -436,16 +498,15 @@ bool CMenuDodivDevListView::OnSetup(varo::CMenuLayerObject&) {
     return true;
 }
 
-bool CMenuDodivDevListView::SetupItem(varo::CMenuLayerObject&, int32_t index, bool) {
+bool CMenuDodivDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) {
     if (m_style < kTrees && GetGlobalBitFlag(&kDodivStyles[m_style].openFlag)) {
-        if (index == GetCursorIndex() && index >= 0 && static_cast<uint32_t>(index) < m_count) {
-            m_shownIndex = static_cast<uint32_t>(index);
-            m_shownState = m_rows[index].state;
-        }
+        FillItem(item, index, changed);
         ShowNextReleasedSkill();
     } else {
+        ClearItem(item);
         m_shownIndex = 0;
         m_count = 0;
+        SetSelectIndex(0);
     }
     return true;
 }
@@ -607,6 +668,54 @@ void CMenuDodivDevListView::OnTelopEnd() {
     CMenuKingdomCharaDevListView::OnTelopEnd();
 }
 
+void CMenuDodivDevListView::FillRow(varo::CMenuLayerObject& item, const DevEntry& row) {
+    const uint8_t s = row.state;
+    struct Fonts {
+        uint32_t name, price, unit;
+    };
+    Fonts fonts{"list_name01_font"_h, "info_name03_font"_h, "info_count01_font"_h};
+    if ((s & dev_state::kPrereqMask) != 0) {
+        fonts = {"list_name01_font_gy"_h, "info_name03_font"_h, "info_count01_font"_h};
+    } else if ((s & dev_state::kLevelAbility) != 0) {
+        fonts.name = "list_name01_font_gy"_h;
+        fonts.price = fonts.unit = 0;  // unchanged
+    } else if ((s & dev_state::kNothingToLearn) != 0) {
+        fonts = {"etc01_name01_font"_h, "list_name03_font_gy"_h, "list_count01_font_gy"_h};
+    } else if ((s & dev_state::kCostShort) != 0) {
+        fonts = {"list_name01_font"_h, "info_para03_down_font"_h, "info_count01_font"_h};
+    }
+    SetDevItemFont(item, "text_skill"_h, fonts.name);
+    SetDevItemFont(item, "text_price"_h, fonts.price);
+    SetDevItemFont(item, "text_money"_h, fonts.unit);
+    if ((s & dev_state::kPrereqMask) != 0) {
+        ShowDevItemNode(item, "mesh_learn"_h, 0, false);
+    } else {
+        HideDevItemText(item, "text_level"_h);
+        HideDevItemText(item, "text_master"_h);
+        ShowDevItemNode(item, "mesh_learn"_h, 0, (s & dev_state::kNothingToLearn) != 0);
+    }
+    ShowDevItemNode(item, "mesh_deactive"_h, 0, (s & (dev_state::kLevelAbility | dev_state::kCostShort)) != 0);
+    // The price is the cost the confirmation shows and the learning pays.
+    const DevelopInfoRecord* cost = CostRecord(row);
+    char text[16];
+    std::snprintf(text, sizeof text, "%u", cost != nullptr ? static_cast<uint32_t>(cost->value3) : 0u);
+    SetDevItemText(item, "text_price"_h, text);
+    SetDevItemText(item, "text_money"_h, DevKingdomText("kg_menu_sp_txt_02"_h));
+}
+
+void CMenuDodivDevListView::UpdateGuide() {
+    if (m_shownIndex >= m_count) return;
+    const DevEntry& row = m_rows[m_shownIndex];
+    const uint8_t s = row.state;
+    int32_t mode = 1;
+    if ((s & 0x17) != 0) {
+        mode = 2;
+    } else if ((s & dev_state::kCostShort) != 0 || (s & dev_state::kSubSkill) != 0 || RowLevel(row) == 0) {
+        mode = 0;
+    }
+    CallGuide(mode);
+}
+
 void CMenuDodivDevListView::CollectReleasedSkills() {
     for (uint32_t& skill : m_released) skill = 0;
     m_releasedRead = 0;
@@ -680,6 +789,7 @@ const DEV_LIST_NAMES CMenuMagicDevListView::kNames = {
     {"magic_dev_default", "magic_dev_telop_in", "magic_dev_telop_out"},
     varo::ConstCrc32("magic_dev_list"),
     varo::ConstCrc32("skill_info"),
+    varo::ConstCrc32("mesh_magic_icon"),
 };
 
 const DevelopInfoListConfig* CMenuMagicDevListView::ConfigTable() const {
@@ -692,12 +802,62 @@ bool CMenuMagicDevListView::OnSetup(varo::CMenuLayerObject&) {
     return true;
 }
 
-bool CMenuMagicDevListView::SetupItem(varo::CMenuLayerObject&, int32_t index, bool) {
-    if (index == GetCursorIndex() && index >= 0 && static_cast<uint32_t>(index) < m_count) {
-        m_shownIndex = static_cast<uint32_t>(index);
-        m_shownState = m_rows[index].state;
-    }
+bool CMenuMagicDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) {
+    FillItem(item, index, changed);
     return true;
+}
+
+void CMenuMagicDevListView::FillRow(varo::CMenuLayerObject& item, const DevEntry& row) {
+    const uint8_t s = row.state;
+    SetDevItemFont(item, "text_skill"_h, (s & 0x77) == 0 ? "list_name01_font"_h : "list_name01_font_gy"_h);
+    if ((s & dev_state::kPrereqMask) != 0) {
+        SetDevItemText(item, "text_skill"_h, DevKingdomText("kg_menu_topics_msg_07"_h));
+        for (uint32_t text : {"text_level"_h, "text_price"_h, "text_money"_h, "text_master"_h}) HideDevItemText(item, text);
+        ShowDevItemNode(item, "mesh_learn"_h, 0, false);
+    } else {
+        const bool complete = (s & dev_state::kNothingToLearn) != 0;
+        const bool sub = (s & dev_state::kSubSkill) != 0;
+        const uint32_t level = complete ? kCompleteLevel : (sub ? 0u : RowLevel(row));
+        char text[16];
+        if (sub || level == 0) {
+            SetDevItemText(item, "text_level"_h, "");
+        } else {
+            std::snprintf(text, sizeof text, "%u", level);
+            SetDevItemText(item, "text_level"_h, text);
+        }
+        if (!sub && complete) {
+            SetDevItemText(item, "text_master"_h, DevKingdomText("magic_kg_topics_msg_07"_h));
+        } else {
+            HideDevItemText(item, "text_master"_h);
+        }
+        ShowDevItemNode(item, "mesh_learn"_h, 0, complete || (!sub && level >= 1 && level <= 14));
+        if (complete) {
+            HideDevItemText(item, "text_price"_h);
+            HideDevItemText(item, "text_money"_h);
+        } else {
+            const DevelopEntryRecord* config = GetConfig(row.configIndex);
+            const DevelopInfoRecord* next = config != nullptr ? NextLevelRecord(*config, level) : nullptr;
+            std::snprintf(text, sizeof text, "%u", next != nullptr ? CalcPrice(*next) : 1u);
+            SetDevItemText(item, "text_price"_h, text);
+            SetDevItemText(item, "text_money"_h, DevKingdomText("kg_menu_gold_txt_02"_h));
+        }
+    }
+    ShowDevItemNode(item, "mesh_deactive"_h, 0, (s & 0x64) != 0);
+}
+
+void CMenuMagicDevListView::UpdateGuide() {
+    if (m_shownIndex >= m_count) return;
+    const DevEntry& row = m_rows[m_shownIndex];
+    const uint8_t s = row.state;
+    int32_t mode = 0;
+    if ((s & 0x17) != 0) {
+        mode = 2;
+    } else if ((s & (dev_state::kCostShort | dev_state::kMaterialShort)) != 0) {
+        mode = 3;
+    } else if ((s & dev_state::kSubSkill) == 0 && RowLevel(row) > 0) {
+        mode = 1;
+    }
+    CallGuide(mode);
 }
 
 uint32_t CMenuMagicDevListView::CalcPrice(const DevelopInfoRecord& level) {

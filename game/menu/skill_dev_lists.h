@@ -52,6 +52,7 @@ struct DEV_LIST_NAMES {
     const char* actions[3];  // default action names of kinds 0 (browse), 1 (telop in), 2 (telop out)
     uint32_t listLayer;  // the list's layer on the laboratory
     uint32_t skillPane;  // kept at its default draw priority during the effect
+    uint32_t iconMesh;  // the row's icon mesh group: name 0 a parent, name 1 a sub-skill
 };
 
 // The shared half of both lists: the stage of six characters, the rows and the decide, confirm,
@@ -144,6 +145,14 @@ public:
     void OpenMessage(uint32_t textId, const uint32_t* values, uint32_t count, bool yesNo) const;
     void CallGuide(int32_t mode) const;
 
+    // The item of row `index`: without `refresh` only when the cursor has just moved onto it.
+    // The row's own texts, fonts and marks are the list's (FillRow); the cursor row becomes the
+    // shown one with its guide. False past the rows (the item cleared).
+    bool FillItem(varo::CMenuLayerObject& item, int32_t index, bool refresh);
+    void ClearItem(varo::CMenuLayerObject& item) const;
+    virtual void FillRow(varo::CMenuLayerObject& item, const DevEntry& row) = 0;
+    virtual void UpdateGuide() = 0;
+
     DevStageSlot m_slots[kDevStageCharas];
     uint32_t m_charaObjects[kDevStageCharas] = {};
     uint8_t m_stageReady = 0;
@@ -202,6 +211,8 @@ public:
     // while the kingdom points are below the cost.
     bool ResetSkillTree();
     void LearnComplete();
+    void FillRow(varo::CMenuLayerObject& item, const DevEntry& row) override;
+    void UpdateGuide() override;
     void CollectReleasedSkills();
     // The next queued released skill's message, while no general window is open.
     void ShowNextReleasedSkill();
@@ -245,6 +256,8 @@ public:
     static bool CanPay(const DevelopInfoRecord& level);
     // Money and materials taken; false when they are short (nothing taken then).
     static bool PayDevelopment(const DevelopInfoRecord& level);
+    void FillRow(varo::CMenuLayerObject& item, const DevEntry& row) override;
+    void UpdateGuide() override;
     void LearnComplete();
     void StrengthenComplete();
 
