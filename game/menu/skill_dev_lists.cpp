@@ -144,7 +144,10 @@ void CMenuKingdomCharaDevListView::CreateChara() {
     if (param == nullptr) return;
     slot.charaId = param->charaBaseId;
     std::snprintf(name, sizeof name, "magic_dev_pt_chr%u", n);
-    varo::CObject* object = varo::CreatePooledObject(0, name, nullptr, 0);
+    // The stage characters live in the memory of the screen's layout models.
+    const varo::CMenuObject* screen = GetOwnerScreen();
+    const uint8_t area = screen != nullptr ? screen->m_layerModelHeapId : uint8_t{29};
+    varo::CObject* object = varo::CreatePooledObject(area, name, nullptr, 0);
     if (object != nullptr) {
         const auto* actions = LoadedGameTable<GDSKingdomCharaActionConfig>(GameDataSlot::KingdomCharaActionConfig);
         const KingdomCharaPosRecord* position = actions != nullptr ? actions->FindCharaPos(positionName) : nullptr;
