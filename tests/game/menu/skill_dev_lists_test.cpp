@@ -171,6 +171,10 @@ TEST_F(SkillDevLists, DodivRowsKeepTheirLearnRecordAndTheStateBitsFollowThePoint
     EXPECT_EQ(dodiv.GetRemainingPoints(), -4);
     EXPECT_EQ(dodiv.m_rows[0].state, dev_state::kCostShort);
 
+    dodiv.StageStep();  // the dirty stage places the party's character
+    EXPECT_EQ(dodiv.m_slots[0].charaId, 1u) << "its model is the parameter record's second value";
+    EXPECT_EQ(dodiv.m_slots[0].z, CMenuKingdomCharaDevListView::kStageZ) << "no position record: the defaults";
+
     const uint32_t open = "flg_dodiv_00_open"_h;
     SetGlobalBitFlag(&open, false);
     EXPECT_EQ(dodiv.Rebuild(true), 0) << "a closed style lists nothing";
