@@ -1,6 +1,7 @@
 #include "game/menu/funya_grow_lists.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
@@ -14,6 +15,9 @@
 #include "game/save/chara_status.h"
 #include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/inventory_menu_list.h"
+#include "game/data/item_config.h"
 
 namespace vesk {
 
@@ -229,7 +233,48 @@ void CMenuFunyaGrowListView::WriteExpPanel() const {
     }
 }
 
+uint32_t CMenuFunyaGrowItemListView::GetFocusedFunyaFavourite() const {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* layer = screen != nullptr ? screen->FindLayerObject("funya_grow_list"_h, 0) : nullptr;
+    const auto* funya = layer != nullptr ? dynamic_cast<const CMenuFunyaGrowListView*>(layer->m_listView) : nullptr;
+    const FUNYA_GROW_ENTRY* entry = funya != nullptr ? funya->GetSelectedEntry() : nullptr;
+    return entry != nullptr ? entry->favoCategory : 0u;
+}
+
+void CMenuFunyaGrowItemListView::RebuildItemList() {
+    m_items.clear();
+    GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return;
+    // The list is large (2,510 rows with their sort work): made for the rebuild, not kept.
+    auto list = std::make_unique<InventoryAggregate>(&data->inventoryStatus);
+    list->AddConsumables(0, nullptr);
+    list->AddConsumables(kInvCollectConsumeSecond, nullptr);
+    list->AddEquipment(kInvCollectConsumeSecond, nullptr);
+    list->Sort(19, true);
+    for (const VS_INVINFO_MENU* row : *list) {
+        if (row != nullptr && row->handle) m_items.push_back(FOCUSED_ITEM{row->handle, row->count});
+    }
+    const uint32_t favourite = GetFocusedFunyaFavourite();
+    if (favourite == 0) return;
+    MoveFavouritesFirst(m_items, [favourite](const FOCUSED_ITEM& item) {
+        const ItemHeader* record = GetItemRecordOfHandle(item.handle);
+        return record != nullptr && record->category == favourite;
+    });
+}
+
+bool CMenuFunyaGrowItemListView::OnSetup(varo::CMenuLayerObject&) {
+    RebuildItemList();
+    ResetList();
+    return true;
+}
+
+bool CMenuFunyaGrowItemListView::SetupItem(varo::CMenuLayerObject&, int32_t index, bool) {
+    if (m_updateReserved) Rebuild();
+    return index >= 0 && static_cast<size_t>(index) < m_items.size();
+}
+
 void CMenuFunyaGrowItemListView::Rebuild() {
+    RebuildItemList();
     m_updateReserved = false;
     ++m_rebuildCount;
     ForceRedraw();

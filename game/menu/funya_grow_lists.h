@@ -137,6 +137,15 @@ public:
     int32_t GetItemCount() override { return static_cast<int32_t>(m_items.size()); }
     // The list taken again at once; the reservation is cleared and every item redrawn.
     void Rebuild();
+    // The inventory's consumables and equipment that can be fed, by the growth sort, with the
+    // items of the growth list's selected funya's favourite category first (in their order).
+    void RebuildItemList();
+    // The favourite category of the funya the growth list on the same screen has selected (0
+    // without one).
+    uint32_t GetFocusedFunyaFavourite() const;
+    bool OnSetup(varo::CMenuLayerObject& list) override;
+    // A reserved update is done first; false past the list.
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
 
     std::vector<FOCUSED_ITEM> m_items;
     FOCUSED_ITEM m_focused;

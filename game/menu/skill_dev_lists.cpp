@@ -272,7 +272,11 @@ void CMenuKingdomCharaDevListView::StageStep() {
         m_effectHandle = 0;
         const Completion completion = m_completion;
         m_completion = nullptr;
+        m_telopOpened = 0;
         if (completion != nullptr) (this->*completion)();
+        // A completion that found nothing to write, or a telop that could not open, ends the
+        // development at once: the screen's input, priorities and background come back.
+        if (m_telopOpened == 0) OnTelopEnd();
     }
     if (m_pendingSound != 0) {
         m_pendingSound = 0;
@@ -330,6 +334,8 @@ void CMenuKingdomCharaDevListView::SetMenuInput(bool on) const {
 }
 
 bool CMenuKingdomCharaDevListView::Decide() {
+    const uint32_t sound = (m_shownState & Names().refusedMask) != 0 ? "sy0003"_h : "sy0001"_h;
+    PlayGameSoundCue(GetGameSoundManager(), nullptr, sound, nullptr);
     return varo::CMenuListView::Decide();
 }
 
@@ -364,14 +370,14 @@ void CMenuKingdomCharaDevListView::StartDevelopSequence(Completion completion) {
     m_completion = completion;
 }
 
-void CMenuKingdomCharaDevListView::RequestResultTelop(uint8_t kind, const uint32_t* values, uint32_t count) const {
+void CMenuKingdomCharaDevListView::RequestResultTelop(uint8_t kind, const uint32_t* values, uint32_t count) {
     KINGDOM_TELOP_REQUEST request;
     request.kind = kind;
     for (uint32_t i = 0; i < count && i < 6; ++i) request.values[i] = values[i];
     request.callbackMenuId = GetOwnerMenu();
     request.onClose = Names().listLayer == CMenuDodivDevListView::kNames.listLayer ? &OnDodivTelopClosed
                                                                                  : &OnMagicTelopClosed;
-    OpenKingdomTelop(request);
+    if (OpenKingdomTelop(request)) m_telopOpened = 1;
 }
 
 void CMenuKingdomCharaDevListView::OpenMessage(uint32_t textId, const uint32_t* values, uint32_t count, bool yesNo) const {
@@ -489,6 +495,7 @@ const DEV_LIST_NAMES CMenuDodivDevListView::kNames = {
     varo::ConstCrc32("dodiv_dev_list"),
     varo::ConstCrc32("dodiv_dev_skill_info"),
     varo::ConstCrc32("mesh_dodiv_icon"),
+    0x37,
 };
 
 const DevelopInfoListConfig* CMenuDodivDevListView::ConfigTable() const {
@@ -793,6 +800,7 @@ const DEV_LIST_NAMES CMenuMagicDevListView::kNames = {
     varo::ConstCrc32("magic_dev_list"),
     varo::ConstCrc32("skill_info"),
     varo::ConstCrc32("mesh_magic_icon"),
+    0x77,
 };
 
 const DevelopInfoListConfig* CMenuMagicDevListView::ConfigTable() const {

@@ -53,6 +53,7 @@ struct DEV_LIST_NAMES {
     uint32_t listLayer;  // the list's layer on the laboratory
     uint32_t skillPane;  // kept at its default draw priority during the effect
     uint32_t iconMesh;  // the row's icon mesh group: name 0 a parent, name 1 a sub-skill
+    uint8_t refusedMask;  // row states whose decide sounds refused
 };
 
 // The shared half of both lists: the stage of six characters, the rows and the decide, confirm,
@@ -141,7 +142,7 @@ public:
     // end runs `completion`.
     void StartDevelopSequence(Completion completion);
     // The result telop of `kind` with the values, its end coming back to this list.
-    void RequestResultTelop(uint8_t kind, const uint32_t* values, uint32_t count) const;
+    void RequestResultTelop(uint8_t kind, const uint32_t* values, uint32_t count);
     void OpenMessage(uint32_t textId, const uint32_t* values, uint32_t count, bool yesNo) const;
     void CallGuide(int32_t mode) const;
 
@@ -161,6 +162,7 @@ public:
     uint32_t m_pendingSound = 0;
     uint8_t m_effectWaiting = 0;  // the effect was asked for; without one the completion runs next step
     Completion m_completion = nullptr;
+    uint8_t m_telopOpened = 0;  // the completion's result telop opened; its end gives the screen back
     uint8_t m_charasShown = 1;
 
     static constexpr uint32_t kMaxRows = 36;

@@ -203,6 +203,7 @@ TEST_F(SkillDevLists, ADodivLearningPaysTheShownCostAndCompletesWithoutAnEffect)
     EXPECT_EQ(GetGlobalIntFlag(&bits), 1 << 5) << "the bit of skill_a's own record";
     EXPECT_EQ(Byte("lv_a"), 1u);
     EXPECT_EQ(dodiv.m_completion, nullptr);
+    EXPECT_EQ(controller.laboratory.m_inputEnable, 1) << "no telop could open: the input comes back";
 
     SetByte("used_points", 253);
     dodiv.OnConfirm(0);

@@ -57,6 +57,8 @@ TEST_F(LaboratoryDevListFrames, TheDodivListsStageStepsWithTheFramesAndLeavesWit
     Frames(3);
     EXPECT_EQ(list->m_pendingSound, 0u);
     EXPECT_EQ(list->m_effectWaiting, 0);
+    EXPECT_EQ(laboratory->m_inputEnable, 1) << "no telop to wait for: the screen is given back";
+    EXPECT_FALSE(vesk::IsCommonMenuBackgroundOpen()) << "the effect's background taken down";
 
     list->DestroyCharas();
     Frames(1);
