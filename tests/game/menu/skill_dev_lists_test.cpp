@@ -206,12 +206,14 @@ TEST_F(SkillDevLists, ADodivLearningPaysTheShownCostAndCompletesWithoutAnEffect)
     EXPECT_EQ(controller.laboratory.m_inputEnable, 1) << "no telop could open: the input comes back";
 
     SetByte("used_points", 253);
+    dodiv.m_shownIndex = 0;  // the rebuild after the development left no row shown
     dodiv.OnConfirm(0);
     EXPECT_EQ(Byte("used_points"), 255u) << "253 + 4 stops at 255";
     dodiv.StageStep();
     dodiv.StageStep();
 
     // A no, or too few points, pays nothing.
+    dodiv.m_shownIndex = 0;
     SetByte("used_points", 0);
     dodiv.OnConfirm(1);
     EXPECT_EQ(Byte("used_points"), 0u);
