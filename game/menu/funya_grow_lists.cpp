@@ -99,7 +99,17 @@ void CMenuFunyaGrowListView::RefreshFocusedFunya() {
     funya_grow_detail::ReadFunyaGrowEntry(entry, CharaHandle{entry.charaHandle});
 }
 
+bool CMenuFunyaGrowListView::SetupItem(varo::CMenuLayerObject&, int32_t index, bool) {
+    if (m_anim.animating != 0 || index < 0 || static_cast<size_t>(index) >= m_entries.size()) return true;
+    if (index != GetCursorIndex() || index == m_lastFocused) return true;
+    m_lastFocused = index;
+    ShowExpInfo(m_entries[static_cast<size_t>(index)]);
+    funya_grow_detail::CallFunyaGrowScript(GetOwnerMenu(), "FunyaGrow_ChangeFocusUpdate", nullptr, 0);
+    return true;
+}
+
 bool CMenuFunyaGrowListView::OnSetup(varo::CMenuLayerObject&) {
+    m_lastFocused = -1;
     RebuildFunyaList();
     ResetList();
     return true;

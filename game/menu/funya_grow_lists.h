@@ -105,6 +105,9 @@ public:
     void StepGiveItem(float frameTime);
     bool OnSetup(varo::CMenuLayerObject& list) override;
     void Update(float frameTime) override;
+    // Nothing while a feed animates or past the entries; the cursor moving onto an entry shows
+    // its experience and tells the screen's script ("FunyaGrow_ChangeFocusUpdate").
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
 
     // The bar animation of a feed.
     struct GIVE_ITEM_ANIM {
@@ -121,6 +124,7 @@ public:
     MOTION_REQUEST m_motion;
     GIVE_ITEM m_giveItem;
     GIVE_ITEM_ANIM m_anim;
+    int32_t m_lastFocused = -1;  // the entry whose experience the panel last showed by focus
     EXP_PANEL m_panel;
 
 private:

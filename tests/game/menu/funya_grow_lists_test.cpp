@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/menu/menu_object.h"
 #include "game/data/chara_tables.h"
 #include "game/data/funya_develop_config.h"
 #include "game/menu/funya_grow_lists.h"
@@ -116,6 +117,30 @@ TEST_F(FunyaGrowLists, TheFedItemsBarCrossesLevelsAndEndsAfterTheDuration) {
     view.StepGiveItem(0.5f);
     view.StepGiveItem(0.5f);
     EXPECT_EQ(view.m_anim.animating, 0);
+}
+
+// The cursor's entry shows its experience once when the cursor comes onto it; while a feed
+// animates the items are left alone.
+TEST_F(FunyaGrowLists, TheFocusedEntryShowsItsExperienceOnce) {
+    CMenuFunyaGrowListView view;
+    varo::CMenuLayerObject item;
+    FUNYA_GROW_ENTRY entry;
+    entry.level = 4;
+    entry.exp = 6;
+    entry.nextLevelExp = 10;
+    view.m_entries = {entry};
+    ASSERT_TRUE(view.DecideItem(1, 5, 1.0f));
+    view.SetupItem(item, 0, false);
+    EXPECT_EQ(view.m_lastFocused, -1) << "a feed animates";
+    view.StepGiveItem(1.0f);
+    view.SetupItem(item, 0, false);
+    EXPECT_EQ(view.m_lastFocused, 0);
+    EXPECT_EQ(view.m_panel.level, 4u);
+    EXPECT_EQ(view.m_panel.stillNeeded, 4u);
+    view.m_panel.level = 0;
+    view.SetupItem(item, 0, false);
+    EXPECT_EQ(view.m_panel.level, 0u) << "shown once per focus";
+    EXPECT_TRUE(view.SetupItem(item, 3, false)) << "past the entries: nothing";
 }
 
 TEST(FunyaGrowItems, FavouritesComeFirstInTheirOrder) {

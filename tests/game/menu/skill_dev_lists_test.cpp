@@ -225,6 +225,37 @@ TEST_F(SkillDevLists, ADodivLearningPaysTheShownCostAndCompletesWithoutAnEffect)
     EXPECT_EQ(dodiv.m_pendingSound, 0u);
 }
 
+// A learning that releases two sub-skills queues both; each item fill while no window is open
+// announces the next one.
+TEST_F(SkillDevLists, ALearningReleasesItsSubSkillsOneMessageAtATime) {
+    const DevelopInfoRecord levels[] = {Level(1, 1)};
+    InstallDodiv({Config("skill_a"_h, levels, 1), Config("skill_b"_h, levels, 1, "skill_a"_h, 1),
+                  Config("skill_c"_h, levels, 1, "skill_a"_h, 1)});
+    dodivRows[1].values4[0] = 0;  // skill_b and skill_c: sub-skills without a level of their own
+    dodivRows[3] = {static_cast<int32_t>("skill_c"_h), static_cast<int32_t>("learn_bits"_h), {0}, {}, 7, 3};
+    // The character's level in skill_a is read through the table's learn index.
+    auto& learn = *Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+    std::vector<DodivLearnIndexEntry> index{{(uint64_t{"para_cp00010"_h} << 32) | "skill_a"_h, 2}};
+    learn.m_learnIndex.Init(index.data(), 1);
+    SetByte("lv_a", 1);
+    ASSERT_EQ(dodiv.SetCharacter(0), 3);
+    EXPECT_EQ(dodiv.m_rows[1].state & 0x0Bu, 0x08u) << "released by skill_a's level 1";
+    dodiv.m_shownIndex = 0;
+    dodiv.CollectReleasedSkills();
+    EXPECT_EQ(dodiv.m_released[0], "skill_b"_h);
+    EXPECT_EQ(dodiv.m_released[1], "skill_c"_h);
+    EXPECT_EQ(dodiv.m_released[2], 0u);
+    dodiv.ShowNextReleasedSkill();
+    EXPECT_EQ(dodiv.m_released[0], 0u);
+    EXPECT_EQ(dodiv.m_releasedRead, 1u);
+    dodiv.ShowNextReleasedSkill();
+    EXPECT_EQ(dodiv.m_released[1], 0u);
+    EXPECT_EQ(dodiv.m_releasedRead, 2u);
+    dodiv.ShowNextReleasedSkill();
+    EXPECT_EQ(dodiv.m_releasedRead, 2u) << "nothing more queued";
+    learn.m_learnIndex.Clear();
+}
+
 TEST_F(SkillDevLists, MagicPriceTakesTheResearchDiscountAndPaysOnlyWhenEverythingIsThere) {
     const DevelopInfoRecord none = Level(1, 1000);
     EXPECT_EQ(CMenuMagicDevListView::CalcPrice(none), 1000u);
