@@ -1,7 +1,7 @@
 // The kingdom screens' list views: the people list (residents filtered by skill bits, with the
 // selected person and the rank-up marks), the building and ability lists (their selection), the
-// recipe list (the item and ability it shows), the material list, the magic and dodiv development
-// lists (their 3D characters) and the cooking list. Each is the list view of one layer of its
+// recipe list (the item and ability it shows), the material list and the cooking list (the magic and
+// dodiv development lists are in skill_dev_lists.h). Each is the list view of one layer of its
 // screen. Main thread only.
 #pragma once
 

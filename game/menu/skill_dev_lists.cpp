@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
@@ -447,6 +448,7 @@ bool CMenuKingdomCharaDevListView::FillItem(varo::CMenuLayerObject& item, int32_
         m_shownIndex = static_cast<uint32_t>(index);
         m_shownState = row.state;
         UpdateGuide();
+        UpdatePanes();
     }
     return true;
 }
@@ -481,11 +483,24 @@ namespace skill_dev_detail {
 struct DodivStyle {
     uint32_t openFlag;
     uint32_t pointsFlag;
+    uint32_t title;
+    uint32_t description;
 };
 constexpr DodivStyle kDodivStyles[CMenuDodivDevListView::kTrees] = {
-    {varo::ConstCrc32("flg_dodiv_00_open"), varo::ConstCrc32("flg_changed_gokuipoint_kihan")},
-    {varo::ConstCrc32("flg_dodiv_01_open"), varo::ConstCrc32("flg_changed_gokuipoint_ouke")},
-    {varo::ConstCrc32("flg_dodiv_02_open"), varo::ConstCrc32("flg_changed_gokuipoint_eichi")},
+    {varo::ConstCrc32("flg_dodiv_00_open"), varo::ConstCrc32("flg_changed_gokuipoint_kihan"),
+     varo::ConstCrc32("dodiv_kg_topics_msg_01"), varo::ConstCrc32("dodiv_kg_topics_classic_text_00")},
+    {varo::ConstCrc32("flg_dodiv_01_open"), varo::ConstCrc32("flg_changed_gokuipoint_ouke"),
+     varo::ConstCrc32("dodiv_kg_topics_msg_02"), varo::ConstCrc32("dodiv_kg_topics_maid_text_01")},
+    {varo::ConstCrc32("flg_dodiv_02_open"), varo::ConstCrc32("flg_changed_gokuipoint_eichi"),
+     varo::ConstCrc32("dodiv_kg_topics_msg_03"), varo::ConstCrc32("dodiv_kg_topics_pedigree_text_02")},
+};
+
+// The style pane's texts, in the order they are written.
+constexpr uint32_t kDodivStylePaneTexts[] = {
+    varo::ConstCrc32("text_gokuistyleinfo_title"), varo::ConstCrc32("text_gokuistyleinfo_text"),
+    varo::ConstCrc32("text_gokuistyleinfo_pointtext"), varo::ConstCrc32("text_gokuistyleinfo_now"),
+    varo::ConstCrc32("text_gokuistyleinfo_sursh"), varo::ConstCrc32("text_gokuistyleinfo_max"),
+    varo::ConstCrc32("text_gokuistyleinfo_p"), varo::ConstCrc32("text_gokuistyleinfo_master"),
 };
 
 }  // namespace skill_dev_detail
@@ -514,6 +529,7 @@ bool CMenuDodivDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t inde
         ShowNextReleasedSkill();
     } else {
         ClearItem(item);
+        ClearStylePane();
         m_shownIndex = 0;
         m_count = 0;
         SetSelectIndex(0);
@@ -724,6 +740,42 @@ void CMenuDodivDevListView::UpdateGuide() {
         mode = 0;
     }
     CallGuide(mode);
+}
+
+void CMenuDodivDevListView::UpdateStylePane() const {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* pane = screen != nullptr ? screen->FindLayerObject("dodiv_dev_style_info"_h, 0) : nullptr;
+    if (pane == nullptr || m_style >= kTrees) return;
+    const DodivStyle& style = kDodivStyles[m_style];
+    const uint32_t total = GetStylePointTotal();
+    char remaining[16];
+    char all[16];
+    std::snprintf(remaining, sizeof remaining, "%d", std::max(GetRemainingPoints(), 0));
+    std::snprintf(all, sizeof all, "%u", total & 0xFFu);
+    const char* texts[] = {DevKingdomText(style.title),
+                           DevKingdomText(style.description),
+                           DevKingdomText("dodiv_kg_topics_msg_05"_h),
+                           remaining,
+                           DevKingdomText("dodiv_kg_topics_msg_06"_h),
+                           all,
+                           DevKingdomText("dodiv_kg_topics_msg_04"_h),
+                           total < m_masteryPoints[m_style] ? "" : DevKingdomText("dodiv_kg_topics_msg_07"_h)};
+    for (uint32_t i = 0; i < std::size(kDodivStylePaneTexts); ++i) {
+        const uint32_t part = DevItemPart(*pane, kDodivStylePaneTexts[i]);
+        varo::SetMenuLayerText(*pane, part != 0 ? part : kDodivStylePaneTexts[i], texts[i]);
+    }
+}
+
+void CMenuDodivDevListView::ClearStylePane() const {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* pane = screen != nullptr ? screen->FindLayerObject("dodiv_dev_style_info"_h, 0) : nullptr;
+    if (pane == nullptr) return;
+    for (uint32_t text : kDodivStylePaneTexts) {
+        const uint32_t part = DevItemPart(*pane, text);
+        varo::SetMenuLayerText(*pane, part != 0 ? part : text, "");
+    }
+    pane->SetNodeVisibleInTree("text_gokuistyleinfo_title"_h, false);
+    pane->SetNodeVisible("_pos_dodiv_point00"_h, false);
 }
 
 void CMenuDodivDevListView::CollectReleasedSkills() {

@@ -153,6 +153,8 @@ public:
     void ClearItem(varo::CMenuLayerObject& item) const;
     virtual void FillRow(varo::CMenuLayerObject& item, const DevEntry& row) = 0;
     virtual void UpdateGuide() = 0;
+    // The panes beside the list for the shown row.
+    virtual void UpdatePanes() {}
 
     DevStageSlot m_slots[kDevStageCharas];
     uint32_t m_charaObjects[kDevStageCharas] = {};
@@ -215,6 +217,11 @@ public:
     void LearnComplete();
     void FillRow(varo::CMenuLayerObject& item, const DevEntry& row) override;
     void UpdateGuide() override;
+    void UpdatePanes() override { UpdateStylePane(); }
+    // The style pane ("dodiv_dev_style_info"): the style's title and description, the remaining
+    // and total points and, from the mastery points on, the mastery note. Cleared: all empty.
+    void UpdateStylePane() const;
+    void ClearStylePane() const;
     void CollectReleasedSkills();
     // The next queued released skill's message, while no general window is open.
     void ShowNextReleasedSkill();
