@@ -27,6 +27,7 @@
 #include "game/menu/kingdom_menu_chara3d.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/menu/material_panel.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_general_window.h"
@@ -1096,6 +1097,54 @@ void CMenuMagicDevListView::StrengthenComplete() {
     RequestResultTelop(kStrengthenTelopKind, values, 4);
     if (CKingdomMenuChara3D* chara = GetChara(m_charaIndex)) chara->SetChara(GetActionId(1));
     BuildList();
+}
+
+void CMenuMagicDevListView::UpdateMaterialPane() {
+    if (m_shownIndex >= m_count) return;
+    const DevEntry& row = m_rows[m_shownIndex];
+    const uint8_t s = row.state;
+    const bool ok = (s & (dev_state::kPrereqMask | dev_state::kLevelAbility | dev_state::kNothingToLearn)) == 0;
+    const uint32_t level = RowLevel(row);
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return;
+    if (varo::CMenuLayerObject* base = screen->FindLayerObject("mat_info_base"_h, 0)) {
+        for (uint32_t text : {"text_mat_title"_h, "text_num"_h}) varo::SetMenuLayerTextVisible(*base, text, ok);
+    }
+    if (varo::CMenuLayerObject* info = screen->FindLayerObject("mat_info_ex_magic"_h, 0)) {
+        uint32_t reason = 0;
+        if ((s & (0x02 | dev_state::kLevelAbility)) != 0) {
+            reason = "magic_kg_select_msg_01"_h;
+        } else if ((s & 0x01) != 0) {
+            // The parent is the row directly before, or further up over other sub-skills.
+            const bool parentAbove = m_shownIndex >= 1 && (m_rows[m_shownIndex - 1].state & dev_state::kSubSkill) == 0;
+            reason = parentAbove ? "magic_kg_select_msg_04"_h : "magic_kg_select_msg_06"_h;
+        } else if ((s & dev_state::kNothingToLearn) != 0) {
+            reason = (s & dev_state::kSubSkill) != 0 ? "magic_kg_select_msg_03"_h : "magic_kg_select_msg_02"_h;
+        }
+        varo::SetMenuLayerTextVisible(*info, "text_desc"_h, !ok);
+        if (!ok) varo::SetMenuLayerText(*info, "text_desc"_h, DevKingdomText(reason));
+        info->SetNodeVisible("mesh_title"_h, ok);
+        varo::SetMenuLayerTextVisible(*info, "text_title"_h, ok);
+        varo::SetMenuLayerText(*info, "text_title"_h,
+                               DevKingdomText(level != 0 ? "magic_kg_topics_msg_03"_h : "magic_kg_topics_msg_02"_h));
+    }
+    const DevelopEntryRecord* config = GetConfig(row.configIndex);
+    const DevelopInfoRecord* next = config != nullptr ? NextLevelRecord(*config, level) : nullptr;
+    if (next != nullptr) {
+        for (uint32_t i = 0; i < 5; ++i) m_currentMaterials[i] = {next->materials[i].itemId, next->materials[i].count};
+    }
+    for (uint32_t i = 0; i < 5; ++i) {
+        varo::CMenuLayerObject* slot = screen->FindLayerObject("mat_info_baseitem"_h, i);
+        if (slot == nullptr) continue;
+        slot->m_visible = ok ? 1 : 0;
+        if (!ok) continue;
+        const uint32_t itemId = next != nullptr ? next->materials[i].itemId : 0u;
+        const bool known = itemId != 0 && GetItemRecord(itemId) != nullptr;
+        if (known) FillItemInfoPanel(*slot, varo::FindLayerNamingSetting(*slot), itemId, GetItemCountResolved(itemId, false, false, false));
+        for (uint32_t part : {"text_itemname"_h, "text_reqcount"_h, "text_slash"_h, "text_itemcount"_h})
+            varo::SetMenuLayerTextVisible(*slot, part, known);
+        slot->SetNodeVisible("mesh_iconmesh"_h, known);
+    }
 }
 
 void CMenuMagicDevListView::ShowReleased() {

@@ -269,7 +269,17 @@ public:
     void UpdateGuide() override;
     void LearnComplete();
     void StrengthenComplete();
+    void UpdatePanes() override { UpdateMaterialPane(); }
+    // The materials pane of the shown row: its next level's five materials (kept in
+    // `m_currentMaterials`) with the counts held and needed, or, for a row that cannot be
+    // developed, why not.
+    void UpdateMaterialPane();
 
+    struct MATERIAL {
+        uint32_t itemId = 0;
+        uint32_t count = 0;
+    };
+    MATERIAL m_currentMaterials[5];
     uint8_t m_strengthening = 0;  // the confirmation open is a strengthening
 };
 

@@ -122,6 +122,21 @@ protected:
         const uint32_t open = "flg_dodiv_00_open"_h;
         SetGlobalBitFlag(&open, true);
     }
+    // The hero's magic rows: skill_a with a level flag, skill_b and skill_c sub-skills.
+    void InstallMagic() {
+        magicRows = {{static_cast<int32_t>("skill_a"_h), static_cast<int32_t>("mlearn_a"_h), static_cast<int32_t>("mlv_a"_h), 0, false, false, nullptr},
+                     {static_cast<int32_t>("skill_b"_h), static_cast<int32_t>("mlearn_b"_h), 0, 0, false, false, nullptr},
+                     {static_cast<int32_t>("skill_c"_h), static_cast<int32_t>("mlearn_c"_h), 0, 0, false, false, nullptr}};
+        magicInfo = {{static_cast<int32_t>("para_cp00010"_h), 0, 3}};
+        auto& learn = *Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+        learn.m_lists.skillCfgs.Init(magicRows.data(), 3);
+        learn.m_lists.skills.Init(magicInfo.data(), 1);
+        learn.m_lists.skills.SortOnce();
+        learn.MarkLoaded(nullptr, 0);
+        auto& config = *Root().GetTable<GDSMagicDevelopmentConfig>(GameDataSlot::MagicDevelopmentConfig);
+        config.m_entries.Init(magicConfigs.data(), static_cast<uint32_t>(magicConfigs.size()));
+        config.MarkLoaded(nullptr, 0);
+    }
     void SetByte(const char* name, uint32_t value) {
         const uint32_t id = varo::CalcNameHash(name);
         SetGlobalByteFlag(&id, value);
@@ -283,19 +298,7 @@ TEST_F(SkillDevLists, MagicLearnStrengthenAndTheSubSkillChain) {
     const DevelopInfoRecord levelsSub[] = {Level(1, 50)};
     magicConfigs = {Config("skill_a"_h, levelsA, 2), Config("skill_b"_h, levelsSub, 1, "skill_a"_h, 0),
                     Config("skill_c"_h, levelsSub, 1, "skill_a"_h, 0)};
-    magicRows = {{static_cast<int32_t>("skill_a"_h), static_cast<int32_t>("mlearn_a"_h), static_cast<int32_t>("mlv_a"_h), 0, false, false, nullptr},
-                 {static_cast<int32_t>("skill_b"_h), static_cast<int32_t>("mlearn_b"_h), 0, 0, false, false, nullptr},
-                 {static_cast<int32_t>("skill_c"_h), static_cast<int32_t>("mlearn_c"_h), 0, 0, false, false, nullptr}};
-    magicInfo = {{static_cast<int32_t>("para_cp00010"_h), 0, 3}};
-    auto& learn = *Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
-    learn.m_lists.skillCfgs.Init(magicRows.data(), 3);
-    learn.m_lists.skills.Init(magicInfo.data(), 1);
-    learn.m_lists.skills.SortOnce();
-    learn.MarkLoaded(nullptr, 0);
-    auto& config = *Root().GetTable<GDSMagicDevelopmentConfig>(GameDataSlot::MagicDevelopmentConfig);
-    config.m_entries.Init(magicConfigs.data(), 3);
-    config.MarkLoaded(nullptr, 0);
-
+    InstallMagic();
     ASSERT_EQ(magic.SetCharacter(0), 3);
     EXPECT_EQ(magic.m_rows[0].state, dev_state::kCostShort) << "no money";
     EXPECT_EQ(magic.m_rows[1].state & 0x09u, 0x08u) << "the first sub-skill is open";
@@ -326,6 +329,27 @@ TEST_F(SkillDevLists, MagicLearnStrengthenAndTheSubSkillChain) {
     EXPECT_EQ(Byte("mlv_a"), 2u);
     EXPECT_EQ(GetPlayData()->m_Permanent.m_updateMagicNum, 1u);
     EXPECT_EQ(magic.m_rows[0].state, dev_state::kNothingToLearn) << "no level 3 record";
+}
+
+// A short material: the row says so, its pane lists the level's materials, and a yes takes nothing.
+TEST_F(SkillDevLists, AShortMaterialIsShownAndRefusedBeforeAnythingIsTaken) {
+    DevelopInfoRecord level = Level(1, 100);
+    level.materials[0] = {"ore_not_held"_h, 2};
+    magicConfigs = {Config("skill_a"_h, &level, 1)};
+    InstallMagic();
+    AddMoney(500);
+    ASSERT_GE(magic.SetCharacter(0), 1);
+    EXPECT_EQ(magic.m_rows[0].state, dev_state::kMaterialShort);
+    varo::CMenuLayerObject item;
+    magic.FillItem(item, 0, true);
+    EXPECT_EQ(magic.m_shownIndex, 0u);
+    EXPECT_EQ(magic.m_currentMaterials[0].itemId, "ore_not_held"_h);
+    EXPECT_EQ(magic.m_currentMaterials[0].count, 2u);
+    EXPECT_TRUE(magic.DecideEntry()) << "the shortage is told";
+    magic.m_strengthening = 0;
+    magic.OnConfirm(0);
+    EXPECT_EQ(GetMoney(), 500);
+    EXPECT_EQ(magic.m_pendingSound, 0u);
 }
 
 }  // namespace
