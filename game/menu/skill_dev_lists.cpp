@@ -27,6 +27,7 @@
 #include "game/menu/kingdom_menu_chara3d.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/menu/main/menu_dodiv_panels.h"
 #include "game/menu/material_panel.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -765,6 +766,26 @@ void CMenuDodivDevListView::UpdateStylePane() const {
         const uint32_t part = DevItemPart(*pane, kDodivStylePaneTexts[i]);
         varo::SetMenuLayerText(*pane, part != 0 ? part : kDodivStylePaneTexts[i], texts[i]);
     }
+}
+
+void CMenuDodivDevListView::UpdateSkillPane() const {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr || m_shownIndex >= m_count) return;
+    varo::CMenuLayerObject* pane = screen->FindLayerObject("dodiv_dev_skill_info"_h, 0);
+    if (varo::CMenuLayerObject* background = screen->FindLayerObject("skill_info_bg"_h, 0)) background->m_visible = 1;
+    if (pane == nullptr) return;
+    pane->m_visible = 1;
+    const DevEntry& row = m_rows[m_shownIndex];
+    const DevelopEntryRecord* config = GetConfig(row.configIndex);
+    DodivEntry skill;
+    if (config == nullptr || !FillDodivEntry(skill, config->id, static_cast<int32_t>(RowLevel(row)))) return;
+    const DevelopInfoRecord* cost = CostRecord(row);
+    char points[16];
+    std::snprintf(points, sizeof points, "%u", cost != nullptr ? static_cast<uint32_t>(cost->value3) : 0u);
+    varo::SetMenuLayerText(*pane, "text_skill_title"_h, DevKingdomText("dodiv_kg_topics_msg_08"_h));
+    varo::SetMenuLayerText(*pane, "text_skill_info_p"_h, DevKingdomText("dodiv_kg_topics_msg_04"_h));
+    varo::SetMenuLayerText(*pane, "text_sp_cnt"_h, points);
+    varo::SetMenuLayerText(*pane, "text_skill_info"_h, skill.description != nullptr ? skill.description : "");
 }
 
 void CMenuDodivDevListView::ClearStylePane() const {

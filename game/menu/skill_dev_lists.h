@@ -217,7 +217,13 @@ public:
     void LearnComplete();
     void FillRow(varo::CMenuLayerObject& item, const DevEntry& row) override;
     void UpdateGuide() override;
-    void UpdatePanes() override { UpdateStylePane(); }
+    void UpdatePanes() override {
+        UpdateSkillPane();
+        UpdateStylePane();
+    }
+    // The skill pane ("dodiv_dev_skill_info" over "skill_info_bg") shown with the shown row's
+    // skill: its title, the points it costs and its description.
+    void UpdateSkillPane() const;
     // The style pane ("dodiv_dev_style_info"): the style's title and description, the remaining
     // and total points and, from the mastery points on, the mastery note. Cleared: all empty.
     void UpdateStylePane() const;
