@@ -438,7 +438,7 @@ bool CMenuKingdomCharaDevListView::FillItem(varo::CMenuLayerObject& item, int32_
     const int32_t cursor = m_count != 0 ? GetCursorIndex() : -1;
     if (!refresh && (cursor == static_cast<int32_t>(m_shownIndex) || cursor != index)) return true;
     if (index < 0 || static_cast<uint32_t>(index) >= m_count) {
-        ClearItem(item);
+        ClearItem(item, index);
         return false;
     }
     const DevEntry& row = m_rows[index];
@@ -455,7 +455,8 @@ bool CMenuKingdomCharaDevListView::FillItem(varo::CMenuLayerObject& item, int32_
     return true;
 }
 
-void CMenuKingdomCharaDevListView::ClearItem(varo::CMenuLayerObject& item) const {
+void CMenuKingdomCharaDevListView::ClearItem(varo::CMenuLayerObject& item, int32_t index) {
+    if (index == (m_count != 0 ? GetCursorIndex() : 0)) ClearPanes();
     for (uint32_t text : {"text_skill"_h, "text_level"_h, "text_price"_h, "text_money"_h, "text_master"_h})
         if (const uint32_t part = DevItemPart(item, text)) varo::SetMenuLayerText(item, part, "");
     ShowDevItemNode(item, "mesh_deactive"_h, 0, false);
@@ -530,7 +531,7 @@ bool CMenuDodivDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t inde
         FillItem(item, index, changed);
         ShowNextReleasedSkill();
     } else {
-        ClearItem(item);
+        ClearItem(item, index);
         ClearStylePane();
         m_shownIndex = 0;
         m_count = 0;
@@ -786,6 +787,14 @@ void CMenuDodivDevListView::UpdateSkillPane() const {
     varo::SetMenuLayerText(*pane, "text_skill_info_p"_h, DevKingdomText("dodiv_kg_topics_msg_04"_h));
     varo::SetMenuLayerText(*pane, "text_sp_cnt"_h, points);
     varo::SetMenuLayerText(*pane, "text_skill_info"_h, skill.description != nullptr ? skill.description : "");
+}
+
+void CMenuDodivDevListView::ClearPanes() {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return;
+    for (uint32_t layer : {"dodiv_dev_skill_info"_h, "skill_info_bg"_h}) {
+        if (varo::CMenuLayerObject* pane = screen->FindLayerObject(layer, 0)) pane->m_visible = 0;
+    }
 }
 
 void CMenuDodivDevListView::ClearStylePane() const {
@@ -1120,6 +1129,24 @@ void CMenuMagicDevListView::StrengthenComplete() {
     BuildList();
 }
 
+void CMenuMagicDevListView::ClearPanes() {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return;
+    for (uint32_t layer : {"skill_info"_h, "skill_info_bg"_h}) {
+        if (varo::CMenuLayerObject* pane = screen->FindLayerObject(layer, 0)) pane->m_visible = 0;
+    }
+    if (varo::CMenuLayerObject* base = screen->FindLayerObject("mat_info_base"_h, 0)) {
+        for (uint32_t text : {"text_mat_title"_h, "text_num"_h}) varo::SetMenuLayerTextVisible(*base, text, false);
+    }
+    for (uint32_t i = 0; i < 5; ++i) {
+        if (varo::CMenuLayerObject* slot = screen->FindLayerObject("mat_info_baseitem"_h, i)) slot->m_visible = 0;
+    }
+    if (varo::CMenuLayerObject* info = screen->FindLayerObject("mat_info_ex_magic"_h, 0)) {
+        varo::SetMenuLayerTextVisible(*info, "text_title"_h, false);
+        info->SetNodeVisible("mesh_title"_h, false);
+    }
+}
+
 void CMenuMagicDevListView::UpdateMaterialPane() {
     if (m_shownIndex >= m_count) return;
     const DevEntry& row = m_rows[m_shownIndex];
@@ -1128,6 +1155,12 @@ void CMenuMagicDevListView::UpdateMaterialPane() {
     const uint32_t level = RowLevel(row);
     varo::CMenuObject* screen = GetOwnerScreen();
     if (screen == nullptr) return;
+    // The skill pane stands for every row whose prerequisite is met (its panel filler is the
+    // skill panels' own).
+    for (uint32_t layer : {"skill_info"_h, "skill_info_bg"_h}) {
+        if (varo::CMenuLayerObject* pane = screen->FindLayerObject(layer, 0))
+            pane->m_visible = (s & dev_state::kPrereqMask) == 0 ? 1 : 0;
+    }
     if (varo::CMenuLayerObject* base = screen->FindLayerObject("mat_info_base"_h, 0)) {
         for (uint32_t text : {"text_mat_title"_h, "text_num"_h}) varo::SetMenuLayerTextVisible(*base, text, ok);
     }

@@ -150,7 +150,9 @@ public:
     // The row's own texts, fonts and marks are the list's (FillRow); the cursor row becomes the
     // shown one with its guide. False past the rows (the item cleared).
     bool FillItem(varo::CMenuLayerObject& item, int32_t index, bool refresh);
-    void ClearItem(varo::CMenuLayerObject& item) const;
+    // The item emptied; for the cursor's item (item 0 of an empty list) the panes are hidden too.
+    void ClearItem(varo::CMenuLayerObject& item, int32_t index);
+    virtual void ClearPanes() {}
     virtual void FillRow(varo::CMenuLayerObject& item, const DevEntry& row) = 0;
     virtual void UpdateGuide() = 0;
     // The panes beside the list for the shown row.
@@ -224,6 +226,7 @@ public:
     // The skill pane ("dodiv_dev_skill_info" over "skill_info_bg") shown with the shown row's
     // skill: its title, the points it costs and its description.
     void UpdateSkillPane() const;
+    void ClearPanes() override;
     // The style pane ("dodiv_dev_style_info"): the style's title and description, the remaining
     // and total points and, from the mastery points on, the mastery note. Cleared: all empty.
     void UpdateStylePane() const;
@@ -276,6 +279,7 @@ public:
     void LearnComplete();
     void StrengthenComplete();
     void UpdatePanes() override { UpdateMaterialPane(); }
+    void ClearPanes() override;
     // The materials pane of the shown row: its next level's five materials (kept in
     // `m_currentMaterials`) with the counts held and needed, or, for a row that cannot be
     // developed, why not.
