@@ -8,6 +8,7 @@
 #include "game/command/lua_command_kingdom_handlers.h"
 #include "game/command/menu_command_lookup.h"
 #include "game/menu/material_panel.h"
+#include "game/menu/skill_dev_lists.h"
 #include "game/menu/menu_music_list_view.h"
 #include "engine/menu/menu_text_component.h"
 #include "game/save/access/item_queries.h"
@@ -19,25 +20,6 @@
 
 namespace vesk::cmd_kingdom {
 namespace {
-
-constexpr uint32_t kLaboratoryNoSlot = 6;
-
-// The party slot (0-5) of the order-th main character ("para_cp00010", "para_cp00020",
-// "para_cp00030", "para_cp00060", "para_cp00040", "para_cp00050"); 6 for an order of 6 or more or
-// when no slot holds that character.
-uint32_t GetStatusParamTextHash(uint32_t order) {
-    static constexpr uint32_t kOrder[kLaboratoryNoSlot] = {
-        varo::ConstCrc32("para_cp00010"), varo::ConstCrc32("para_cp00020"), varo::ConstCrc32("para_cp00030"),
-        varo::ConstCrc32("para_cp00060"), varo::ConstCrc32("para_cp00040"), varo::ConstCrc32("para_cp00050")};
-    const GameDataTableSet* data = GetGameDataContainer();
-    if (order >= kLaboratoryNoSlot || data == nullptr) return kLaboratoryNoSlot;
-    for (uint32_t slot = 0; slot < kLaboratoryNoSlot; ++slot) {
-        const CharaHandle h = data->partyStatus.m_InfoPermanent.partyList.m_buffer[slot].charaHdl;
-        const VS_CHARA_STATUS_P* status = h ? data->charaStatus.GetCharaStatus(h) : nullptr;
-        if (status != nullptr && status->param_id_crc == kOrder[order]) return slot;
-    }
-    return kLaboratoryNoSlot;
-}
 
 // The optional table index (255: the first table that lists the product) and count (1).
 uint32_t DevTableArg(const varo::LuaCommandContext* context, uint32_t argumentCount) {
@@ -118,12 +100,12 @@ bool CMND_KG_DEV_COOK_VALUE_UPDATE(varo::LuaCommandContext* context, uint32_t ar
 
 bool CMND_KG_DEV_MAGIC_GET_CHARA_IDX_BY_ADD_ORDER(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1) return false;
-    return context->PushUnsigned(GetStatusParamTextHash(context->GetNumber(0)));
+    return context->PushUnsigned(FindPartySlotOfChara(context->GetNumber(0)));
 }
 
 bool CMND_KG_DEV_DODIV_GET_CHARA_IDX_BY_ADD_ORDER(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1) return false;
-    return context->PushUnsigned(GetStatusParamTextHash(context->GetNumber(0)));
+    return context->PushUnsigned(FindPartySlotOfChara(context->GetNumber(0)));
 }
 
 }  // namespace vesk::cmd_kingdom

@@ -115,7 +115,7 @@ bool CMND_SET_MAGIC_DEV_CHARA_IDX(varo::LuaCommandContext* context, uint32_t arg
     bool found = false;
     auto* list = KingdomDevLayerView<CMenuMagicDevListView>(context, varo::ConstCrc32("magic_dev_list"), &found);
     if (!found) return false;
-    if (list != nullptr && argumentCount >= 1) list->SetCharaIndex(context->GetNumber(0));
+    if (list != nullptr && argumentCount >= 1) list->SetCharacter(context->GetNumber(0));
     return true;
 }
 
@@ -123,11 +123,11 @@ bool CMND_SET_DODIV_DEV_CHARA_IDX(varo::LuaCommandContext* context, uint32_t arg
     bool found = false;
     auto* list = KingdomDevLayerView<CMenuDodivDevListView>(context, varo::ConstCrc32("dodiv_dev_list"), &found);
     if (!found) return false;
-    if (list != nullptr && argumentCount >= 1) list->SetCharaIndex(context->GetNumber(0));
+    if (list != nullptr && argumentCount >= 1) list->SetCharacter(context->GetNumber(0));
     return true;
 }
 
-// The reset takes its cost as CMND_GET_DODIV_DEV_RESET_PARAM last worked it out.
+// The reset takes the cost of the points used at the time of the reset.
 bool CMND_SET_DODIV_DEV_RESET_SKILLTREE(varo::LuaCommandContext* context, uint32_t) {
     bool found = false;
     auto* list = KingdomDevLayerView<CMenuDodivDevListView>(context, varo::ConstCrc32("dodiv_dev_list"), &found);
@@ -150,8 +150,8 @@ bool CMND_GET_DODIV_DEV_RESET_PARAM(varo::LuaCommandContext* context, uint32_t) 
     auto* list = KingdomDevLayerView<CMenuDodivDevListView>(context, varo::ConstCrc32("dodiv_dev_list"), &found);
     if (list == nullptr) return false;
     const CHARA_PARAM_INFO* param = list->m_charaHandle != 0 ? GetCharaStatusParam(CharaHandle{list->m_charaHandle}) : nullptr;
-    const uint32_t tree = list->m_treeIndex < CMenuDodivDevListView::kTrees ? list->m_treeNames[list->m_treeIndex] : 0u;
-    return context->PushUnsigned(list->TakeResetCost()) && context->PushUnsigned(list->m_currentRowValue) &&
+    const uint32_t tree = list->GetStyleNameHash();
+    return context->PushUnsigned(list->CalcResetCost()) && context->PushUnsigned(list->GetShownSkillId()) &&
            context->PushUnsigned(param != nullptr ? param->paramId : 0u) && context->PushInt(list->GetUsedPoints()) &&
            context->PushUnsigned(tree);
 }

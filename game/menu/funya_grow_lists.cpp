@@ -1,11 +1,23 @@
 #include "game/menu/funya_grow_lists.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
+#include "game/data/chara_tables.h"
+#include "game/data/record_lookups.h"
+#include "game/menu/lua_menu_object.h"
+#include "game/menu/menu_controller.h"
+#include "game/save/access/party_operations.h"
+#include "game/save/chara_status.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/inventory_menu_list.h"
+#include "game/data/item_config.h"
 
 namespace vesk {
 
@@ -28,6 +40,146 @@ FUNYA_EXP_PREDICTION PredictFunyaExp(const FUNYA_GROW_ENTRY& entry, uint32_t gai
     return result;
 }
 
+void FillFunyaGrowExp(FUNYA_GROW_ENTRY& entry, uint32_t typeId, uint32_t level, uint32_t exp) {
+    // The development experience is worked in single precision and rounded half away from zero.
+    for (uint32_t l = 0; l <= kFunyaGrowMaxLevel; ++l) {
+        const int32_t need = DevelopExpForLevel(typeId, static_cast<uint8_t>(l));
+        entry.needByLevel[l] = need > 0 ? static_cast<uint32_t>(need) : 0u;
+    }
+    entry.level = level;
+    entry.exp = exp;
+    entry.nextLevelExp = level + 1 <= kFunyaGrowMaxLevel ? entry.needByLevel[level + 1] : 0u;
+    entry.levelExp = level > 1 && level <= kFunyaGrowMaxLevel ? entry.needByLevel[level] : 0u;
+    uint64_t toMax = 0;
+    for (uint32_t l = level + 1; l <= kFunyaGrowMaxLevel; ++l) toMax += entry.needByLevel[l];
+    entry.expToMax = toMax > exp ? static_cast<uint32_t>(std::min<uint64_t>(toMax - exp, UINT32_MAX)) : 0u;
+}
+
+namespace funya_grow_detail {
+
+const CharaListEntry* FunyaGrowStatus(CharaHandle handle) {
+    const GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr && handle ? data->charaStatus.GetCharaStatusEntry(handle) : nullptr;
+}
+
+// The entry of a funya from its live status; false when the status or the type's development
+// parameters are missing.
+bool ReadFunyaGrowEntry(FUNYA_GROW_ENTRY& entry, CharaHandle handle) {
+    const CharaListEntry* status = FunyaGrowStatus(handle);
+    const uint32_t typeId = status != nullptr ? status->status->param_id_crc.value : 0u;
+    const CHARA_PARAM_INFO* param = typeId != 0 ? GetCharaParam(typeId) : nullptr;
+    if (param == nullptr || param->funyaParams == nullptr) return false;
+    entry.charaHandle = handle.value;
+    FillFunyaGrowExp(entry, typeId, status->status->nowLv & 0xFFu, status->status->nowExp);
+    return true;
+}
+
+void CallFunyaGrowScript(uint32_t menuId, const char* name, const varo::ScriptValue* args, int32_t count) {
+    CMenuController* controller = GetMenuController();
+    CLuaMenuObject* screen = controller != nullptr ? controller->FindScreen(menuId) : nullptr;
+    if (screen != nullptr && screen->HasLayerScript()) screen->CallLayerFunction(name, args, count);
+}
+
+}  // namespace funya_grow_detail
+
+void CMenuFunyaGrowListView::RebuildFunyaList() {
+    m_entries.clear();
+    const GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return;
+    for (const CharaHandle handle : data->partyStatus.m_FunyaCollection.handles) {
+        FUNYA_GROW_ENTRY entry;
+        if (handle && funya_grow_detail::ReadFunyaGrowEntry(entry, handle)) m_entries.push_back(entry);
+    }
+}
+
+void CMenuFunyaGrowListView::RefreshFocusedFunya() {
+    const int32_t index = GetCursorIndex();
+    if (index < 0 || static_cast<size_t>(index) >= m_entries.size()) return;
+    FUNYA_GROW_ENTRY& entry = m_entries[static_cast<size_t>(index)];
+    funya_grow_detail::ReadFunyaGrowEntry(entry, CharaHandle{entry.charaHandle});
+}
+
+bool CMenuFunyaGrowListView::SetupItem(varo::CMenuLayerObject&, int32_t index, bool) {
+    if (m_anim.animating != 0 || index < 0 || static_cast<size_t>(index) >= m_entries.size()) return true;
+    if (index != GetCursorIndex() || index == m_lastFocused) return true;
+    m_lastFocused = index;
+    ShowExpInfo(m_entries[static_cast<size_t>(index)]);
+    funya_grow_detail::CallFunyaGrowScript(GetOwnerMenu(), "FunyaGrow_ChangeFocusUpdate", nullptr, 0);
+    return true;
+}
+
+bool CMenuFunyaGrowListView::OnSetup(varo::CMenuLayerObject&) {
+    m_lastFocused = -1;
+    RebuildFunyaList();
+    ResetList();
+    return true;
+}
+
+void CMenuFunyaGrowListView::Update(float frameTime) {
+    StepGiveItem(frameTime);
+    varo::CMenuListView::Update(frameTime);
+}
+
+void CMenuFunyaGrowListView::StepGiveItem(float frameTime) {
+    if (m_anim.animating == 0) return;
+    const FUNYA_GROW_ENTRY* entry = GetSelectedEntry();
+    GIVE_ITEM_ANIM& a = m_anim;
+    a.elapsed += frameTime;
+    // A funya below level 1 has no requirement to walk: the bar only waits out the duration.
+    const uint32_t level = entry != nullptr ? std::min(entry->level, kFunyaGrowMaxLevel) : 0u;
+    if (a.firstFrame != 0) {
+        a.firstFrame = 0;
+        for (uint32_t& need : a.need) need = 0;
+        if (level >= 1) {
+            a.running = static_cast<float>(entry->exp);
+            uint32_t l = level;
+            a.need[l - 1] = entry->nextLevelExp;
+            int64_t remaining = m_giveItem.gain;
+            int64_t cur = entry->exp;
+            int64_t next = entry->nextLevelExp;
+            // Each level crossed starts from 0 towards its own requirement.
+            while (remaining > 0) {
+                remaining -= next - cur;
+                if (remaining < 0 || l + 1 > kFunyaGrowMaxLevel - 1) break;
+                a.need[l] = entry->needByLevel[std::min(l + 2, kFunyaGrowMaxLevel)];
+                cur = 0;
+                next = a.need[l];
+                ++l;
+                if (next == 0) break;
+            }
+        }
+        a.barMax = level >= 1 ? static_cast<float>(a.need[level - 1]) : 0.0f;
+    }
+    if (a.elapsed >= m_giveItem.duration) {
+        a.animating = 0;
+        a.elapsed = 0.0f;
+        m_giveItem.pending = false;
+        const varo::ScriptValue args[2] = {CLuaMenuObject::Unsigned(m_giveItem.itemId), CLuaMenuObject::Integer(m_giveItem.gain)};
+        funya_grow_detail::CallFunyaGrowScript(GetOwnerMenu(), "CallBack_GiveItem", args, 2);
+        RefreshFocusedFunya();
+        funya_grow_detail::CallFunyaGrowScript(GetOwnerMenu(), "CallBack_GiveItem_and_UpdateFunyaData", nullptr, 0);
+        return;
+    }
+    if (level < 1) return;
+    const uint32_t last = kFunyaGrowMaxLevel - 1;
+    uint32_t i = std::min<uint32_t>(a.levelsGained + level - 1, last);
+    const float share = m_giveItem.duration > 0.0f ? std::min(a.elapsed / m_giveItem.duration, 1.0f) : 1.0f;
+    float value = share * static_cast<float>(m_giveItem.gain) + a.running;
+    if (a.need[i] != 0 && value >= static_cast<float>(a.need[i])) {
+        ++a.levelsGained;
+        value -= static_cast<float>(a.need[i]);
+        a.running -= static_cast<float>(a.need[i]);
+        i = std::min(i + 1, last);
+        a.barMax = static_cast<float>(a.need[i]);
+    }
+    const float requirement = static_cast<float>(a.need[i]);
+    m_panel.level = std::min<uint32_t>(a.levelsGained + level, kFunyaGrowMaxLevel);
+    m_panel.bar = requirement > 0.0f ? std::clamp(value / requirement, 0.0f, 1.0f) : 0.0f;
+    m_panel.stillNeeded = value < requirement ? static_cast<uint32_t>(requirement - value) : 0u;
+    m_panel.nextLevelFont = false;
+    WriteExpPanel();
+}
+
 const FUNYA_GROW_ENTRY* CMenuFunyaGrowListView::GetSelectedEntry() const {
     const int32_t index = GetCursorIndex();
     return index >= 0 && static_cast<size_t>(index) < m_entries.size() ? &m_entries[static_cast<size_t>(index)]
@@ -46,6 +198,9 @@ void CMenuFunyaGrowListView::PlayMotion(uint32_t motion, bool loop) {
 bool CMenuFunyaGrowListView::DecideItem(int32_t gain, uint32_t itemId, float duration) {
     if (m_giveItem.pending) return false;
     m_giveItem = GIVE_ITEM{gain, itemId, duration, true};
+    m_anim = GIVE_ITEM_ANIM{};
+    m_anim.animating = 1;
+    m_anim.firstFrame = 1;
     return true;
 }
 
@@ -88,7 +243,48 @@ void CMenuFunyaGrowListView::WriteExpPanel() const {
     }
 }
 
+uint32_t CMenuFunyaGrowItemListView::GetFocusedFunyaFavourite() const {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* layer = screen != nullptr ? screen->FindLayerObject("funya_grow_list"_h, 0) : nullptr;
+    const auto* funya = layer != nullptr ? dynamic_cast<const CMenuFunyaGrowListView*>(layer->m_listView) : nullptr;
+    const FUNYA_GROW_ENTRY* entry = funya != nullptr ? funya->GetSelectedEntry() : nullptr;
+    return entry != nullptr ? entry->favoCategory : 0u;
+}
+
+void CMenuFunyaGrowItemListView::RebuildItemList() {
+    m_items.clear();
+    GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return;
+    // The list is large (2,510 rows with their sort work): made for the rebuild, not kept.
+    auto list = std::make_unique<InventoryAggregate>(&data->inventoryStatus);
+    list->AddConsumables(0, nullptr);
+    list->AddConsumables(kInvCollectConsumeSecond, nullptr);
+    list->AddEquipment(kInvCollectConsumeSecond, nullptr);
+    list->Sort(19, true);
+    for (const VS_INVINFO_MENU* row : *list) {
+        if (row != nullptr && row->handle) m_items.push_back(FOCUSED_ITEM{row->handle, row->count});
+    }
+    const uint32_t favourite = GetFocusedFunyaFavourite();
+    if (favourite == 0) return;
+    MoveFavouritesFirst(m_items, [favourite](const FOCUSED_ITEM& item) {
+        const ItemHeader* record = GetItemRecordOfHandle(item.handle);
+        return record != nullptr && record->category == favourite;
+    });
+}
+
+bool CMenuFunyaGrowItemListView::OnSetup(varo::CMenuLayerObject&) {
+    RebuildItemList();
+    ResetList();
+    return true;
+}
+
+bool CMenuFunyaGrowItemListView::SetupItem(varo::CMenuLayerObject&, int32_t index, bool) {
+    if (m_updateReserved) Rebuild();
+    return index >= 0 && static_cast<size_t>(index) < m_items.size();
+}
+
 void CMenuFunyaGrowItemListView::Rebuild() {
+    RebuildItemList();
     m_updateReserved = false;
     ++m_rebuildCount;
     ForceRedraw();

@@ -4,6 +4,7 @@
 // caps the level at 10. Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,15 @@ struct FUNYA_EXP_PREDICTION {
 };
 // The entry's experience plus `gain`, spent level by level up to level 10.
 FUNYA_EXP_PREDICTION PredictFunyaExp(const FUNYA_GROW_ENTRY& entry, uint32_t gain);
+// The entry's experience fields for a funya of type `typeId` at `level` with `exp` within it:
+// what each level needs (the development experience of the type), the current and next
+// requirements and what is still needed to reach level 10 (0 once there).
+void FillFunyaGrowExp(FUNYA_GROW_ENTRY& entry, uint32_t typeId, uint32_t level, uint32_t exp);
+// The items for which `isFavourite` holds moved to the front, each group keeping its order.
+template <class T, class Pred>
+void MoveFavouritesFirst(std::vector<T>& items, Pred isFavourite) {
+    std::stable_partition(items.begin(), items.end(), isFavourite);
+}
 
 class CMenuFunyaGrowListView : public varo::TAddPropertyCreator<CMenuFunyaGrowListView, varo::CMenuListView> {
 public:
@@ -79,9 +89,38 @@ public:
     // The panel shows where `gain` more experience would take the entry.
     void ShowExpPrediction(uint32_t gain, const FUNYA_GROW_ENTRY& entry);
 
+    // The party's funya (the funya collection in order, those whose status and type with its
+    // development parameters exist), built anew: the array follows the count.
+    void RebuildFunyaList();
+    // The selected entry's level and experience read again from its live status.
+    void RefreshFocusedFunya();
+    // One frame of the fed item's bar: the levels the gain crosses are worked out on the first
+    // frame, then the bar fills over the duration, restarting at each level crossed. When the
+    // duration has run the feed ends: the screen's scripts hear "CallBack_GiveItem" (item, gain),
+    // the entry is read again and "CallBack_GiveItem_and_UpdateFunyaData" runs.
+    void StepGiveItem(float frameTime);
+    bool OnSetup(varo::CMenuLayerObject& list) override;
+    void Update(float frameTime) override;
+    // Nothing while a feed animates or past the entries; the cursor moving onto an entry shows
+    // its experience and tells the screen's script ("FunyaGrow_ChangeFocusUpdate").
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
+
+    // The bar animation of a feed.
+    struct GIVE_ITEM_ANIM {
+        float elapsed = 0.0f;
+        float running = 0.0f;  // the experience the bar starts from within the level shown
+        uint8_t animating = 0;
+        uint8_t firstFrame = 0;
+        uint8_t levelsGained = 0;
+        uint32_t need[kFunyaGrowMaxLevel] = {};  // requirement of each level crossed, by level - 1
+        float barMax = 0.0f;
+    };
+
     std::vector<FUNYA_GROW_ENTRY> m_entries;
     MOTION_REQUEST m_motion;
     GIVE_ITEM m_giveItem;
+    GIVE_ITEM_ANIM m_anim;
+    int32_t m_lastFocused = -1;  // the entry whose experience the panel last showed by focus
     EXP_PANEL m_panel;
 
 private:
@@ -98,6 +137,15 @@ public:
     int32_t GetItemCount() override { return static_cast<int32_t>(m_items.size()); }
     // The list taken again at once; the reservation is cleared and every item redrawn.
     void Rebuild();
+    // The inventory's consumables and equipment that can be fed, by the growth sort, with the
+    // items of the growth list's selected funya's favourite category first (in their order).
+    void RebuildItemList();
+    // The favourite category of the funya the growth list on the same screen has selected (0
+    // without one).
+    uint32_t GetFocusedFunyaFavourite() const;
+    bool OnSetup(varo::CMenuLayerObject& list) override;
+    // A reserved update is done first; false past the list.
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
 
     std::vector<FOCUSED_ITEM> m_items;
     FOCUSED_ITEM m_focused;

@@ -178,50 +178,6 @@ varo::CHandle CMenuKingdomAbilityListView::GetSelectedAbilityBuilding() const {
     return building != nullptr ? building->hdl : varo::CHandle{};
 }
 
-void CMenuKingdomCharaDevListView::SetCharaIndex(uint32_t index) {
-    m_charaIndex = index;
-    ResetList();
-    ForceRedraw();
-}
-
-uint8_t CMenuDodivDevListView::GetUsedPoints() const {
-    return m_pointsFlagId != 0 ? GetGlobalByteFlag(&m_pointsFlagId) : uint8_t{0};
-}
-
-uint32_t CMenuDodivDevListView::TakeResetCost() {
-    m_resetCost = GetUsedPoints() * kResetCostPerPoint;
-    return m_resetCost;
-}
-
-bool CMenuDodivDevListView::ResetSkillTree() {
-    const CharaHandle chara{m_charaHandle};
-    const CHARA_PARAM_INFO* param = m_charaHandle != 0 ? GetCharaStatusParam(chara) : nullptr;
-    const CharaListEntry* status = param != nullptr ? GetCharaStatus(chara) : nullptr;
-    const auto* learn = LoadedGameTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
-    if (status == nullptr || learn == nullptr || m_treeIndex >= kTrees) return false;
-    const DodivLearnInfoRecord* tree = learn->FindDodivLearnInfo(param->paramId, m_treeIndex);
-    if (tree == nullptr) return false;
-    // Paid first: a reset the kingdom points cannot cover changes nothing.
-    if (GetKingdomPoints() < static_cast<int32_t>(m_resetCost)) return false;
-    AddKingdomPoints(-static_cast<int32_t>(m_resetCost));
-    for (uint32_t j = 0; j < kRowsScanned[m_treeIndex]; ++j) {
-        const DodivLearnCfgRecord* row = learn->m_lists.dodivCfgs.At(static_cast<int32_t>(tree->first + j));
-        if (row == nullptr) continue;
-        const uint32_t learnt = static_cast<uint32_t>(row->flagId);
-        SetGlobalIntFlag(&learnt, 0);
-        const uint32_t level = static_cast<uint32_t>(row->values4[0]);
-        if (level != 0) SetGlobalByteFlag(&level, 0);
-    }
-    const uint32_t used = static_cast<uint32_t>(tree->value3);
-    SetGlobalByteFlag(&used, 0);
-    if (m_treeIndex == 2) {
-        for (varo::hash32& slot : status->status->dodiv_02_id_list) slot = varo::hash32(0u);
-    }
-    ResetList();
-    ForceRedraw();
-    return true;
-}
-
 bool CMenuCookListView::CreateCookItem(uint32_t dishId, uint32_t count) {
     constexpr uint32_t kCookMaterialTable = 4;
     if (dishId == 0 || count == 0) return false;

@@ -1,7 +1,7 @@
 // The kingdom screens' list views: the people list (residents filtered by skill bits, with the
 // selected person and the rank-up marks), the building and ability lists (their selection), the
-// recipe list (the item and ability it shows), the material list, the magic and dodiv development
-// lists (their 3D characters) and the cooking list. Each is the list view of one layer of its
+// recipe list (the item and ability it shows), the material list and the cooking list (the magic and
+// dodiv development lists are in skill_dev_lists.h). Each is the list view of one layer of its
 // screen. Main thread only.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "engine/foundation/generation_handle.h"
 #include "engine/menu/menu_list_view.h"
 #include "game/save/kingdom_menu_lists.h"
+#include "game/menu/skill_dev_lists.h"
 
 namespace vesk {
 
@@ -120,44 +121,6 @@ public:
     int32_t m_lastShown = 0;
     uint8_t m_builtLevel = 0;
     uint8_t m_idsBuilt = 0;
-};
-
-// The magic and dodiv development lists show the party's characters in 3D beside the list; the
-// character index picks whose developments the list shows.
-class CMenuKingdomCharaDevListView : public varo::CMenuListView {
-public:
-    void HideMenuCharas() { m_charasShown = 0; }
-    // The list shows the developments of character `index`, redrawn from the top.
-    void SetCharaIndex(uint32_t index);
-    uint8_t m_charasShown = 1;
-    uint32_t m_charaIndex = 0;
-};
-class CMenuMagicDevListView
-    : public varo::TAddPropertyCreator<CMenuMagicDevListView, CMenuKingdomCharaDevListView> {};
-class CMenuDodivDevListView
-    : public varo::TAddPropertyCreator<CMenuDodivDevListView, CMenuKingdomCharaDevListView> {
-public:
-    static constexpr uint32_t kTrees = 3;
-    static constexpr uint32_t kResetCostPerPoint = 5000;
-    // How many learning records of each tree the list looks through.
-    static constexpr uint32_t kRowsScanned[kTrees] = {5, 12, 17};
-    // The points used on the current tree (the byte flag), 0 without the flag.
-    uint8_t GetUsedPoints() const;
-    // What resetting the current tree costs: 5000 money per point used; kept as the reset cost.
-    uint32_t TakeResetCost();
-    // The character's current tree unlearned: the reset cost is paid in kingdom points, every
-    // technique of the tree loses its learnt bit and level, the tree's used points go back to 0
-    // and, for the third tree, the character's four technique slots are emptied; the list is
-    // drawn again from the top. Nothing happens (false) without the character, its parameters,
-    // a tree 0-2 with its learning run, or while the kingdom points are below the cost.
-    bool ResetSkillTree();
-
-    uint32_t m_pointsFlagId = 0;  // the global byte flag counting the points used on the tree
-    uint32_t m_resetCost = 0;
-    uint32_t m_currentRowValue = 0;  // the value of the configuration row of the current entry
-    uint32_t m_charaHandle = 0;
-    uint32_t m_treeIndex = 0;
-    uint32_t m_treeNames[kTrees] = {};  // name hashes of the character's three trees
 };
 
 // A cooking telop waiting to be shown: the dish made, or the cooking level reached.

@@ -232,7 +232,7 @@ TEST_F(KingdomListCommands, TheLaboratorysDevelopmentListsCharacterAndUsedPoints
     EXPECT_EQ(dodiv.m_charaIndex, 2u);
     EXPECT_EQ(magic.m_charaIndex, 4u);
 
-    dodiv.m_pointsFlagId = "dodiv_points_used"_h;
+    dodiv.m_usedPointsFlag = "dodiv_points_used"_h;
     const uint32_t flag = "dodiv_points_used"_h;
     SetGlobalByteFlag(&flag, 7);
     EXPECT_EQ(menu.Run("CMND_GET_DODIV_DEV_UESD_POINT"), "7");
@@ -240,16 +240,14 @@ TEST_F(KingdomListCommands, TheLaboratorysDevelopmentListsCharacterAndUsedPoints
     const CharaHandle chara = CreateCharaStatus(0, 0x7401, 1);
     ASSERT_TRUE(chara);
     dodiv.m_charaHandle = chara.value;
-    dodiv.m_currentRowValue = 0x55;
-    dodiv.m_treeNames[1] = "tree_b"_h;
-    dodiv.m_treeIndex = 1;
+    dodiv.m_style = 1;
     EXPECT_EQ(menu.Run("CMND_GET_DODIV_DEV_RESET_PARAM"),
-              "35000 85 " + std::to_string(0x7401) + " 7 " + std::to_string("tree_b"_h));
+              "35000 0 " + std::to_string(0x7401) + " 7 " + std::to_string("dodiv_01_maid"_h));
     EXPECT_EQ(dodiv.m_resetCost, 35000u);
-    dodiv.m_treeIndex = 3;
+    dodiv.m_style = 3;
     dodiv.m_charaHandle = 0;
     SetGlobalByteFlag(&flag, 0);
-    EXPECT_EQ(menu.Run("CMND_GET_DODIV_DEV_RESET_PARAM"), "0 85 0 0 0") << "past the trees, no character, no points";
+    EXPECT_EQ(menu.Run("CMND_GET_DODIV_DEV_RESET_PARAM"), "0 0 0 0 0") << "past the trees, no character, no points";
 
     menu.SetMenuObj("kingdom_menu"_h);  // a screen without the development layers
     for (const char* command : {"CMND_SET_MAGIC_DEV_CHARA_IDX", "CMND_SET_DODIV_DEV_CHARA_IDX", "CMND_GET_DODIV_DEV_UESD_POINT",
@@ -291,8 +289,8 @@ TEST_F(KingdomListCommands, ResettingADodivTreeIsPaidAndUnlearnsItsRun) {
     };
     learnAll();
     dodiv.m_charaHandle = chara.value;
-    dodiv.m_treeIndex = 2;
-    dodiv.m_pointsFlagId = used;
+    dodiv.m_style = 2;
+    dodiv.m_usedPointsFlag = used;
     test::LuaCommandRunner menu{&funcLuaMenuCommand, "funcLuaMenuCommand"};
     menu.SetMenuObj("kingdom_laboratory"_h);
     ASSERT_EQ(menu.Run("CMND_GET_DODIV_DEV_RESET_PARAM").substr(0, 6), "20000 ");
@@ -313,13 +311,20 @@ TEST_F(KingdomListCommands, ResettingADodivTreeIsPaidAndUnlearnsItsRun) {
     EXPECT_EQ(GetGlobalIntFlag(&other), 0) << "the run's rows share it";
     EXPECT_EQ(GetCharaStatus(chara)->status->dodiv_02_id_list[1].value, 0u);
 
+    // The cost is the one of the points used at the reset, not a figure asked for earlier: four
+    // points used after a free quote still cost 20,000.
     learnAll();
+    dodiv.m_resetCost = 0;
+    EXPECT_FALSE(dodiv.ResetSkillTree());
+    EXPECT_EQ(GetGlobalByteFlag(&used), 4u) << "nothing reset for free";
+    EXPECT_EQ(dodiv.m_resetCost, 20000u);
+
     AddKingdomPoints(50000);
-    dodiv.m_treeIndex = 0;  // the character has no run in the first tree
+    dodiv.m_style = 0;  // the character has no run in the first tree
     EXPECT_FALSE(dodiv.ResetSkillTree());
-    dodiv.m_treeIndex = 3;
+    dodiv.m_style = 3;
     EXPECT_FALSE(dodiv.ResetSkillTree());
-    dodiv.m_treeIndex = 2;
+    dodiv.m_style = 2;
     dodiv.m_charaHandle = 0;
     EXPECT_FALSE(dodiv.ResetSkillTree());
     EXPECT_EQ(GetKingdomPoints(), 50000);

@@ -1,0 +1,153 @@
+// The funya growth list's experience fields from the development parameters, the fed item's bar
+// animation across levels, and the favourite items first.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/menu/menu_object.h"
+#include "game/data/chara_tables.h"
+#include "game/data/funya_develop_config.h"
+#include "game/menu/funya_grow_lists.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/chara_status.h"
+#include "game/save/party_status.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+class FunyaGrowLists : public ::testing::Test, public test::PlayDataRootFixture {
+protected:
+    void SetUp() override {
+        funya = FunyaParamRecord{};
+        funya.value3 = 0;  // development rank 0: need(l) = ((l - 1) * P1 + 1) * P3
+        SetCharaParams({{0x5101, 1, nullptr, nullptr, nullptr, &funya}});
+        // P1 = 1, P2 = 1, P3 = 2.5: need(l) = 2.5 l, so need(3) = 7.5 rounds half away to 8.
+        rows[0] = {1, 1.0f};
+        rows[1] = {2, 1.0f};
+        rows[2] = {3, 2.5f};
+        GDSFunyaDevelopConfig& table = *Root().GetTable<GDSFunyaDevelopConfig>(GameDataSlot::FunyaDevelopConfig);
+        table.m_exps.Init(rows, 3);
+        table.m_exps.SortOnce();
+        table.MarkLoaded(nullptr, 0);
+    }
+    void TearDown() override {
+        GDSFunyaDevelopConfig& table = *Root().GetTable<GDSFunyaDevelopConfig>(GameDataSlot::FunyaDevelopConfig);
+        table.m_exps.Reset();
+        table.ClearLoaded();
+    }
+    FunyaParamRecord funya{};
+    FunyaExpRecord rows[3] = {};
+};
+
+TEST_F(FunyaGrowLists, ExperienceFieldsRoundHalfAwayAndCountWithinTheLevel) {
+    FUNYA_GROW_ENTRY entry;
+    FillFunyaGrowExp(entry, 0x5101, 2, 3);
+    EXPECT_EQ(entry.needByLevel[1], 0u) << "level 1 needs nothing";
+    EXPECT_EQ(entry.needByLevel[2], 5u);
+    EXPECT_EQ(entry.needByLevel[3], 8u) << "7.5 rounds up";
+    EXPECT_EQ(entry.needByLevel[10], 25u);
+    EXPECT_EQ(entry.levelExp, 5u);
+    EXPECT_EQ(entry.nextLevelExp, 8u);
+    uint32_t toMax = 0;
+    for (uint32_t l = 3; l <= 10; ++l) toMax += entry.needByLevel[l];
+    EXPECT_EQ(entry.expToMax, toMax - 3);
+    FillFunyaGrowExp(entry, 0x5101, 10, 0);
+    EXPECT_EQ(entry.nextLevelExp, 0u);
+    EXPECT_EQ(entry.expToMax, 0u);
+}
+
+// The party's funya collection gives the entries; a handle without a status is passed over, and a
+// later, larger collection gets all its entries.
+TEST_F(FunyaGrowLists, TheListFollowsTheFunyaCollection) {
+    CMenuFunyaGrowListView view;
+    auto& collection = Data().partyStatus.m_FunyaCollection;
+    const CharaHandle a = CreateCharaStatus(1, 0x5101, 1);
+    ASSERT_TRUE(a);
+    collection.handles[0] = a;
+    collection.handles[3] = CharaHandle{0x1FFF};  // no such status
+    view.RebuildFunyaList();
+    ASSERT_EQ(view.m_entries.size(), 1u);
+    EXPECT_EQ(view.m_entries[0].charaHandle, a.value);
+    EXPECT_EQ(view.m_entries[0].nextLevelExp, 5u);
+
+    const CharaHandle b = CreateCharaStatus(1, 0x5101, 1);
+    ASSERT_TRUE(b);
+    collection.handles[5] = b;
+    view.RebuildFunyaList();
+    EXPECT_EQ(view.GetItemCount(), 2);
+    collection.Clear();
+}
+
+// Level 1 with need(2) = 10, need(3) = 20, need(4) = 30: 35 experience crosses two levels. Every
+// level crossed restarts the bar towards its own requirement, and the feed ends after exactly the
+// duration.
+TEST_F(FunyaGrowLists, TheFedItemsBarCrossesLevelsAndEndsAfterTheDuration) {
+    CMenuFunyaGrowListView view;
+    FUNYA_GROW_ENTRY entry;
+    entry.level = 1;
+    entry.exp = 0;
+    entry.nextLevelExp = 10;
+    for (uint32_t l = 2; l <= 10; ++l) entry.needByLevel[l] = 10 * (l - 1);
+    view.m_entries = {entry};
+    ASSERT_TRUE(view.DecideItem(35, 77, 1.0f));
+    EXPECT_FALSE(view.DecideItem(1, 78, 1.0f)) << "one feed at a time";
+
+    const struct {
+        uint32_t level;
+        uint32_t stillNeeded;
+    } frames[] = {{2, 19}, {2, 9}, {3, 28}};  // after 0.3 s, 0.6 s and 0.9 s
+    for (const auto& frame : frames) {
+        view.StepGiveItem(0.3f);
+        EXPECT_EQ(view.m_panel.level, frame.level);
+        EXPECT_EQ(view.m_panel.stillNeeded, frame.stillNeeded);
+    }
+    EXPECT_EQ(view.m_anim.need[1], 20u) << "the second level's own requirement";
+    EXPECT_EQ(view.m_anim.need[2], 30u);
+    EXPECT_EQ(view.m_anim.need[3], 0u) << "35 reaches no fourth level";
+    EXPECT_EQ(view.m_anim.animating, 1);
+    view.StepGiveItem(0.3f);
+    EXPECT_EQ(view.m_anim.animating, 0);
+    EXPECT_FALSE(view.m_giveItem.pending);
+    EXPECT_TRUE(view.DecideItem(1, 78, 1.0f)) << "the next feed may start";
+
+    // A funya at level 0 has no requirement to walk: the feed waits out its time and ends.
+    view.m_entries[0].level = 0;
+    view.StepGiveItem(0.5f);
+    view.StepGiveItem(0.5f);
+    EXPECT_EQ(view.m_anim.animating, 0);
+}
+
+// The cursor's entry shows its experience once when the cursor comes onto it; while a feed
+// animates the items are left alone.
+TEST_F(FunyaGrowLists, TheFocusedEntryShowsItsExperienceOnce) {
+    CMenuFunyaGrowListView view;
+    varo::CMenuLayerObject item;
+    FUNYA_GROW_ENTRY entry;
+    entry.level = 4;
+    entry.exp = 6;
+    entry.nextLevelExp = 10;
+    view.m_entries = {entry};
+    ASSERT_TRUE(view.DecideItem(1, 5, 1.0f));
+    view.SetupItem(item, 0, false);
+    EXPECT_EQ(view.m_lastFocused, -1) << "a feed animates";
+    view.StepGiveItem(1.0f);
+    view.SetupItem(item, 0, false);
+    EXPECT_EQ(view.m_lastFocused, 0);
+    EXPECT_EQ(view.m_panel.level, 4u);
+    EXPECT_EQ(view.m_panel.stillNeeded, 4u);
+    view.m_panel.level = 0;
+    view.SetupItem(item, 0, false);
+    EXPECT_EQ(view.m_panel.level, 0u) << "shown once per focus";
+    EXPECT_TRUE(view.SetupItem(item, 3, false)) << "past the entries: nothing";
+}
+
+TEST(FunyaGrowItems, FavouritesComeFirstInTheirOrder) {
+    std::vector<std::string> items{"A", "f1", "B", "f2", "C", "f3"};
+    MoveFavouritesFirst(items, [](const std::string& s) { return s[0] == 'f'; });
+    EXPECT_EQ(items, (std::vector<std::string>{"f1", "f2", "f3", "A", "B", "C"}));
+}
+
+}  // namespace
+}  // namespace vesk

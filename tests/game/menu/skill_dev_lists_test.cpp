@@ -1,0 +1,356 @@
+// The laboratory's dodiv and magic development lists over a small laboratory: one party character,
+// its skill-learn rows, the development tables and the flags they name. The lists sit on a screen
+// of the test's controller, so the completion and callback paths find them by name.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "game/data/battle_config.h"
+#include "game/data/chara_skill_learn.h"
+#include "game/data/develop_info_list.h"
+#include "game/data/dodiv_development_config.h"
+#include "game/data/magic_development_config.h"
+#include "game/menu/skill_dev_lists.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/access/money_queries.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/flag_queries.h"
+#include "game/save/party_status.h"
+#include "game/save/play_data.h"
+#include "tests/support/kingdom_tables.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class SkillDevController final : public varo::IMenuController {
+public:
+    varo::CMenuObject* GetMenuObject(uint32_t menuId) override {
+        return laboratory.IsInUse() && menuId == laboratory.m_menuId ? &laboratory : nullptr;
+    }
+    varo::CMenuObject laboratory;
+};
+
+// The list views with their owner set as the menu engine sets it.
+template <class View>
+struct OwnedView : View {
+    using View::Setup;
+};
+
+DevelopInfoRecord Level(uint8_t level, int32_t cost, uint32_t ability = 0) {
+    DevelopInfoRecord r{};
+    r.value1 = level;
+    r.value3 = cost;
+    r.hash2 = ability;
+    return r;
+}
+DevelopEntryRecord Config(uint32_t skill, const DevelopInfoRecord* levels, int32_t count, uint32_t requiredSkill = 0,
+                          uint8_t requiredLevel = 0) {
+    DevelopEntryRecord r{};
+    r.id = skill;
+    r.hash2 = requiredSkill;
+    r.value3 = requiredLevel;
+    r.infos = levels;
+    r.infoCount = count;
+    return r;
+}
+
+class SkillDevLists : public ::testing::Test, public test::PlayDataRootFixture {
+protected:
+    void SetUp() override {
+        tables.AddAbility("ktech4002_01", nullptr, "research_a", 10);
+        tables.AddAbility("ktech4002_02", nullptr, "research_b", 5);
+        tables.Install();
+        SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit,
+                 {{"flg_dodiv_00_open", 0}, {"research_a", 1}, {"research_b", 2}});
+        SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalByte,
+                 {{"flg_changed_gokuipoint_kihan", 0}, {"used_points", 1}, {"lv_a", 2}, {"lv_b", 3}, {"mlv_a", 4}});
+        SetFlags(GameDataSlot::FlagConfig, kFlagListInt, {{"learn_bits", 0}});
+        SetFlags(GameDataSlot::FlagConfig, kFlagListSkill, {{"mlearn_a", 0}, {"mlearn_b", 1}, {"mlearn_c", 2}});
+        SetCharaParams({{"para_cp00010"_h, 1, nullptr}});
+        hero = CreateCharaStatus(0, "para_cp00010"_h, 1);
+        ASSERT_TRUE(hero);
+        Data().partyStatus.m_InfoPermanent.partyList.m_buffer[0].charaHdl = hero;
+
+        technics = {{"skill_a"_h, 0, 7, 0, 0}, {"skill_b"_h, 0, 8, 0, 0}, {"skill_c"_h, 0, 9, 0, 0}};
+        auto& technicTable = *Root().GetTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+        technicTable.m_technics.Init(technics.data(), static_cast<uint32_t>(technics.size()));
+        technicTable.m_technics.SortOnce();
+        technicTable.MarkLoaded(nullptr, 0);
+
+        previous = varo::GetCurrentMenuController();
+        varo::SetCurrentMenuController(&controller);
+        controller.laboratory.Reset("kingdom_laboratory"_h);
+        for (auto [name, view] : {std::pair<uint32_t, varo::CMenuListView*>{"dodiv_dev_list"_h, &dodiv},
+                                  {"magic_dev_list"_h, &magic}}) {
+            varo::CMenuLayerObject* layer = controller.laboratory.AddLayerObject(name);
+            ASSERT_NE(layer, nullptr);
+            layer->m_listView = view;
+            layers.push_back(layer);
+        }
+        dodiv.Setup("kingdom_laboratory"_h, "dodiv_dev_list"_h, 0);
+        magic.Setup("kingdom_laboratory"_h, "magic_dev_list"_h, 0);
+    }
+    void TearDown() override {
+        for (varo::CMenuLayerObject* layer : layers) layer->m_listView = nullptr;
+        controller.laboratory.Reset(0);
+        varo::SetCurrentMenuController(previous);
+        for (GameDataSlot slot : {GameDataSlot::CharaSkillLearn, GameDataSlot::DodivDevelopmentConfig,
+                                  GameDataSlot::MagicDevelopmentConfig, GameDataSlot::BattleTechnic})
+            Unload(slot);
+    }
+
+    // Style 0 of the hero: rows in the order b, a (the config lists a first), a row off the scan.
+    void InstallDodiv(std::vector<DevelopEntryRecord> configs) {
+        dodivConfigs = std::move(configs);
+        dodivRows.assign(6, DodivLearnCfgRecord{});
+        dodivRows[1] = {static_cast<int32_t>("skill_b"_h), static_cast<int32_t>("learn_bits"_h), {static_cast<int32_t>("lv_b"_h)}, {}, 3, 1};
+        dodivRows[2] = {static_cast<int32_t>("skill_a"_h), static_cast<int32_t>("learn_bits"_h), {static_cast<int32_t>("lv_a"_h)}, {}, 5, 2};
+        dodivInfos = {{static_cast<int32_t>("para_cp00010"_h), "dodiv_00_classic"_h, static_cast<int32_t>("used_points"_h), 1, 5}};
+        auto& learn = *Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+        learn.m_lists.dodivCfgs.Init(dodivRows.data(), static_cast<uint32_t>(dodivRows.size()));
+        learn.m_lists.dodivInfos.Init(dodivInfos.data(), 1);
+        learn.m_lists.dodivInfos.SortOnce();
+        learn.MarkLoaded(nullptr, 0);
+        auto& config = *Root().GetTable<GDSDodivDevelopmentConfig>(GameDataSlot::DodivDevelopmentConfig);
+        config.m_entries.Init(dodivConfigs.data(), static_cast<uint32_t>(dodivConfigs.size()));
+        config.MarkLoaded(nullptr, 0);
+        const uint32_t open = "flg_dodiv_00_open"_h;
+        SetGlobalBitFlag(&open, true);
+    }
+    // The hero's magic rows: skill_a with a level flag, skill_b and skill_c sub-skills.
+    void InstallMagic() {
+        magicRows = {{static_cast<int32_t>("skill_a"_h), static_cast<int32_t>("mlearn_a"_h), static_cast<int32_t>("mlv_a"_h), 0, false, false, nullptr},
+                     {static_cast<int32_t>("skill_b"_h), static_cast<int32_t>("mlearn_b"_h), 0, 0, false, false, nullptr},
+                     {static_cast<int32_t>("skill_c"_h), static_cast<int32_t>("mlearn_c"_h), 0, 0, false, false, nullptr}};
+        magicInfo = {{static_cast<int32_t>("para_cp00010"_h), 0, 3}};
+        auto& learn = *Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+        learn.m_lists.skillCfgs.Init(magicRows.data(), 3);
+        learn.m_lists.skills.Init(magicInfo.data(), 1);
+        learn.m_lists.skills.SortOnce();
+        learn.MarkLoaded(nullptr, 0);
+        auto& config = *Root().GetTable<GDSMagicDevelopmentConfig>(GameDataSlot::MagicDevelopmentConfig);
+        config.m_entries.Init(magicConfigs.data(), static_cast<uint32_t>(magicConfigs.size()));
+        config.MarkLoaded(nullptr, 0);
+    }
+    void SetByte(const char* name, uint32_t value) {
+        const uint32_t id = varo::CalcNameHash(name);
+        SetGlobalByteFlag(&id, value);
+    }
+    uint32_t Byte(const char* name) {
+        const uint32_t id = varo::CalcNameHash(name);
+        return GetGlobalByteFlag(&id);
+    }
+
+    test::KingdomTables tables{*this};
+    CharaHandle hero;
+    std::vector<TechnicRecord> technics;
+    std::vector<DevelopEntryRecord> dodivConfigs;
+    std::vector<DodivLearnCfgRecord> dodivRows;
+    std::vector<DodivLearnInfoRecord> dodivInfos;
+    std::vector<DevelopEntryRecord> magicConfigs;
+    std::vector<SkillLearnCfgRecord> magicRows;
+    std::vector<SkillLearnInfoRecord> magicInfo;
+    SkillDevController controller;
+    varo::IMenuController* previous = nullptr;
+    std::vector<varo::CMenuLayerObject*> layers;
+    OwnedView<CMenuDodivDevListView> dodiv;
+    OwnedView<CMenuMagicDevListView> magic;
+};
+
+// The rows follow the config order and each keeps its own skill-learn record, so learning the
+// first row sets the bit of its record, not the record at the row's list position.
+TEST_F(SkillDevLists, DodivRowsKeepTheirLearnRecordAndTheStateBitsFollowThePoints) {
+    const DevelopInfoRecord levelsA[] = {Level(1, 3), Level(2, 4)};
+    const DevelopInfoRecord levelsB[] = {Level(1, 6)};
+    InstallDodiv({Config("skill_a"_h, levelsA, 2), Config("skill_b"_h, levelsB, 1, "skill_a"_h, 1)});
+    SetByte("flg_changed_gokuipoint_kihan", 0);  // 5 points in all
+    ASSERT_EQ(dodiv.SetCharacter(0), 2);
+    EXPECT_EQ(dodiv.m_rows[0].learnRow, 2u);
+    EXPECT_EQ(dodiv.m_rows[1].learnRow, 1u);
+    EXPECT_EQ(dodiv.m_rows[0].state, 0u) << "3 of 5 points";
+    EXPECT_EQ(dodiv.m_rows[1].state, 0x01u) << "its parent's level is below 1";
+
+    SetByte("used_points", 2);  // 3 left: exactly the cost
+    dodiv.Rebuild(false);
+    EXPECT_EQ(dodiv.m_rows[0].state, 0u);
+    SetByte("used_points", 3);
+    dodiv.Rebuild(false);
+    EXPECT_EQ(dodiv.m_rows[0].state, dev_state::kCostShort);
+    SetByte("used_points", 9);  // more used than there are: remaining is negative, not huge
+    dodiv.Rebuild(false);
+    EXPECT_EQ(dodiv.GetRemainingPoints(), -4);
+    EXPECT_EQ(dodiv.m_rows[0].state, dev_state::kCostShort);
+
+    dodiv.StageStep();  // the dirty stage places the party's character
+    EXPECT_EQ(dodiv.m_slots[0].charaId, 1u) << "its model is the parameter record's second value";
+    EXPECT_EQ(dodiv.m_slots[0].z, CMenuKingdomCharaDevListView::kStageZ) << "no position record: the defaults";
+
+    const uint32_t open = "flg_dodiv_00_open"_h;
+    SetGlobalBitFlag(&open, false);
+    EXPECT_EQ(dodiv.Rebuild(true), 0) << "a closed style lists nothing";
+}
+
+// The yes pays the cost the confirmation showed; the payment saturates at 255; with no result
+// effect the completion runs at the next stage step and marks the row's own record learned.
+TEST_F(SkillDevLists, ADodivLearningPaysTheShownCostAndCompletesWithoutAnEffect) {
+    const DevelopInfoRecord levelsA[] = {Level(2, 4), Level(1, 3)};  // level 1 listed second
+    InstallDodiv({Config("skill_a"_h, levelsA, 2)});
+    SetByte("flg_changed_gokuipoint_kihan", 255);  // 260 points in all
+    SetByte("lv_a", 1);  // the confirmation shows level 2 at 4 points
+    ASSERT_EQ(dodiv.SetCharacter(0), 1);
+    dodiv.m_shownIndex = 0;
+    dodiv.m_shownState = dodiv.m_rows[0].state;
+    ASSERT_TRUE(dodiv.DecideEntry());
+
+    SetByte("used_points", 10);
+    dodiv.OnConfirm(0);
+    EXPECT_EQ(Byte("used_points"), 14u) << "the 4 shown, not level 1's 3";
+    EXPECT_EQ(controller.laboratory.m_inputEnable, 0);
+    const uint32_t bits = "learn_bits"_h;
+    EXPECT_EQ(GetGlobalIntFlag(&bits), 0) << "not learned before the effect";
+    dodiv.StageStep();  // the effect is asked for and none starts
+    dodiv.StageStep();
+    EXPECT_EQ(GetGlobalIntFlag(&bits), 1 << 5) << "the bit of skill_a's own record";
+    EXPECT_EQ(Byte("lv_a"), 1u);
+    EXPECT_EQ(dodiv.m_completion, nullptr);
+    EXPECT_EQ(controller.laboratory.m_inputEnable, 1) << "no telop could open: the input comes back";
+
+    SetByte("used_points", 253);
+    dodiv.m_shownIndex = 0;  // the rebuild after the development left no row shown
+    dodiv.OnConfirm(0);
+    EXPECT_EQ(Byte("used_points"), 255u) << "253 + 4 stops at 255";
+    dodiv.StageStep();
+    dodiv.StageStep();
+
+    // A no, or too few points, pays nothing.
+    dodiv.m_shownIndex = 0;
+    SetByte("used_points", 0);
+    dodiv.OnConfirm(1);
+    EXPECT_EQ(Byte("used_points"), 0u);
+    SetByte("flg_changed_gokuipoint_kihan", 0);
+    SetByte("lv_a", 0);
+    SetByte("used_points", 4);  // 1 of 5 left, the cost is 3
+    dodiv.OnConfirm(0);
+    EXPECT_EQ(Byte("used_points"), 4u);
+    EXPECT_EQ(dodiv.m_pendingSound, 0u);
+}
+
+// A learning that releases two sub-skills queues both; each item fill while no window is open
+// announces the next one.
+TEST_F(SkillDevLists, ALearningReleasesItsSubSkillsOneMessageAtATime) {
+    const DevelopInfoRecord levels[] = {Level(1, 1)};
+    InstallDodiv({Config("skill_a"_h, levels, 1), Config("skill_b"_h, levels, 1, "skill_a"_h, 1),
+                  Config("skill_c"_h, levels, 1, "skill_a"_h, 1)});
+    dodivRows[1].values4[0] = 0;  // skill_b and skill_c: sub-skills without a level of their own
+    dodivRows[3] = {static_cast<int32_t>("skill_c"_h), static_cast<int32_t>("learn_bits"_h), {0}, {}, 7, 3};
+    // The character's level in skill_a is read through the table's learn index.
+    auto& learn = *Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+    std::vector<DodivLearnIndexEntry> index{{(uint64_t{"para_cp00010"_h} << 32) | "skill_a"_h, 2}};
+    learn.m_learnIndex.Init(index.data(), 1);
+    SetByte("lv_a", 1);
+    ASSERT_EQ(dodiv.SetCharacter(0), 3);
+    EXPECT_EQ(dodiv.m_rows[1].state & 0x0Bu, 0x08u) << "released by skill_a's level 1";
+    dodiv.m_shownIndex = 0;
+    dodiv.CollectReleasedSkills();
+    EXPECT_EQ(dodiv.m_released[0], "skill_b"_h);
+    EXPECT_EQ(dodiv.m_released[1], "skill_c"_h);
+    EXPECT_EQ(dodiv.m_released[2], 0u);
+    dodiv.ShowNextReleasedSkill();
+    EXPECT_EQ(dodiv.m_released[0], 0u);
+    EXPECT_EQ(dodiv.m_releasedRead, 1u);
+    dodiv.ShowNextReleasedSkill();
+    EXPECT_EQ(dodiv.m_released[1], 0u);
+    EXPECT_EQ(dodiv.m_releasedRead, 2u);
+    dodiv.ShowNextReleasedSkill();
+    EXPECT_EQ(dodiv.m_releasedRead, 2u) << "nothing more queued";
+    learn.m_learnIndex.Clear();
+}
+
+TEST_F(SkillDevLists, MagicPriceTakesTheResearchDiscountAndPaysOnlyWhenEverythingIsThere) {
+    const DevelopInfoRecord none = Level(1, 1000);
+    EXPECT_EQ(CMenuMagicDevListView::CalcPrice(none), 1000u);
+    const uint32_t a = "research_a"_h, b = "research_b"_h;
+    SetGlobalBitFlag(&a, true);
+    SetGlobalBitFlag(&b, true);
+    EXPECT_EQ(CMenuMagicDevListView::CalcPrice(none), 850u);
+
+    DevelopInfoRecord withMaterial = Level(1, 100);
+    withMaterial.materials[0] = {"ore_not_held"_h, 1};
+    AddMoney(5000);
+    EXPECT_FALSE(CMenuMagicDevListView::PayDevelopment(withMaterial));
+    EXPECT_EQ(GetMoney(), 5000) << "a missing material takes no money";
+    const DevelopInfoRecord expensive = Level(1, 10000);
+    EXPECT_FALSE(CMenuMagicDevListView::PayDevelopment(expensive));
+    EXPECT_EQ(GetMoney(), 5000);
+    EXPECT_TRUE(CMenuMagicDevListView::PayDevelopment(Level(1, 1000)));
+    EXPECT_EQ(GetMoney(), 4150);
+}
+
+// Magic rows: a second sub-skill waits for the first; a learning completes and counts, a
+// strengthening raises the level and counts; a refused payment leaves the input on.
+TEST_F(SkillDevLists, MagicLearnStrengthenAndTheSubSkillChain) {
+    const DevelopInfoRecord levelsA[] = {Level(1, 100), Level(2, 200)};
+    const DevelopInfoRecord levelsSub[] = {Level(1, 50)};
+    magicConfigs = {Config("skill_a"_h, levelsA, 2), Config("skill_b"_h, levelsSub, 1, "skill_a"_h, 0),
+                    Config("skill_c"_h, levelsSub, 1, "skill_a"_h, 0)};
+    InstallMagic();
+    ASSERT_EQ(magic.SetCharacter(0), 3);
+    EXPECT_EQ(magic.m_rows[0].state, dev_state::kCostShort) << "no money";
+    EXPECT_EQ(magic.m_rows[1].state & 0x09u, 0x08u) << "the first sub-skill is open";
+    EXPECT_EQ(magic.m_rows[2].state & 0x09u, 0x09u) << "the second waits for the first";
+
+    magic.m_shownIndex = 0;
+    magic.m_strengthening = 0;
+    magic.OnConfirm(0);
+    EXPECT_EQ(magic.m_pendingSound, 0u) << "short of money: no sound, no completion";
+    EXPECT_EQ(controller.laboratory.m_inputEnable, 1);
+
+    AddMoney(1000);
+    magic.OnConfirm(0);
+    EXPECT_EQ(GetMoney(), 900);
+    magic.StageStep();
+    magic.StageStep();
+    const uint32_t learnA = "mlearn_a"_h;
+    EXPECT_TRUE(GetGlobalSkillLearnFlag(&learnA));
+    EXPECT_EQ(Byte("mlv_a"), 1u);
+    EXPECT_EQ(GetPlayData()->m_Permanent.m_lerningMagicNum, 1u);
+
+    magic.m_shownIndex = 0;
+    magic.m_strengthening = 1;
+    magic.OnConfirm(0);
+    EXPECT_EQ(GetMoney(), 700) << "the level 2 price";
+    magic.StageStep();
+    magic.StageStep();
+    EXPECT_EQ(Byte("mlv_a"), 2u);
+    EXPECT_EQ(GetPlayData()->m_Permanent.m_updateMagicNum, 1u);
+    EXPECT_EQ(magic.m_rows[0].state, dev_state::kNothingToLearn) << "no level 3 record";
+}
+
+// A short material: the row says so, its pane lists the level's materials, and a yes takes nothing.
+TEST_F(SkillDevLists, AShortMaterialIsShownAndRefusedBeforeAnythingIsTaken) {
+    DevelopInfoRecord level = Level(1, 100);
+    level.materials[0] = {"ore_not_held"_h, 2};
+    magicConfigs = {Config("skill_a"_h, &level, 1)};
+    InstallMagic();
+    AddMoney(500);
+    ASSERT_GE(magic.SetCharacter(0), 1);
+    EXPECT_EQ(magic.m_rows[0].state, dev_state::kMaterialShort);
+    varo::CMenuLayerObject item;
+    magic.FillItem(item, 0, true);
+    EXPECT_EQ(magic.m_shownIndex, 0u);
+    EXPECT_EQ(magic.m_currentMaterials[0].itemId, "ore_not_held"_h);
+    EXPECT_EQ(magic.m_currentMaterials[0].count, 2u);
+    EXPECT_TRUE(magic.DecideEntry()) << "the shortage is told";
+    magic.m_strengthening = 0;
+    magic.OnConfirm(0);
+    EXPECT_EQ(GetMoney(), 500);
+    EXPECT_EQ(magic.m_pendingSound, 0u);
+}
+
+}  // namespace
+}  // namespace vesk
