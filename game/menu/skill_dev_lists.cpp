@@ -106,11 +106,9 @@ constexpr uintptr_t PackHashes(uint32_t menuId, uint32_t layer) {
     return (static_cast<uintptr_t>(menuId) << 32) | layer;
 }
 
-void OnDodivTelopClosed(uint32_t menuId) {
-    CMenuKingdomCharaDevListView::OnTelopEndOf(menuId, CMenuDodivDevListView::kNames.listLayer);
-}
-void OnMagicTelopClosed(uint32_t menuId) {
-    CMenuKingdomCharaDevListView::OnTelopEndOf(menuId, CMenuMagicDevListView::kNames.listLayer);
+// The banner's user word names the screen and its list layer; both are looked up when it ends.
+void OnSkillDevTelopClosed(uint64_t user) {
+    CMenuKingdomCharaDevListView::OnTelopEndOf(KingdomTelopUserMenu(user), KingdomTelopUserLayer(user));
 }
 
 }  // namespace skill_dev_detail
@@ -374,13 +372,12 @@ void CMenuKingdomCharaDevListView::StartDevelopSequence(Completion completion) {
 }
 
 void CMenuKingdomCharaDevListView::RequestResultTelop(uint8_t kind, const uint32_t* values, uint32_t count) {
-    KINGDOM_TELOP_REQUEST request;
+    KingdomTelopRequest request;
     request.kind = kind;
     for (uint32_t i = 0; i < count && i < 6; ++i) request.values[i] = values[i];
-    request.callbackMenuId = GetOwnerMenu();
-    request.onClose = Names().listLayer == CMenuDodivDevListView::kNames.listLayer ? &OnDodivTelopClosed
-                                                                                 : &OnMagicTelopClosed;
-    if (OpenKingdomTelop(request)) m_telopOpened = 1;
+    request.closeEnd = &OnSkillDevTelopClosed;
+    request.closeEndUser = MakeKingdomTelopUser(GetOwnerMenu(), Names().listLayer);
+    if (ShowKingdomTelop(request)) m_telopOpened = 1;
 }
 
 void CMenuKingdomCharaDevListView::OpenMessage(uint32_t textId, const uint32_t* values, uint32_t count, bool yesNo) const {
