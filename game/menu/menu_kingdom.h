@@ -195,6 +195,8 @@ public:
     int8_t GetSubState() const { return m_subState; }
     int32_t GetStep() const { return m_step; }
     uint8_t GetTopMenuState() const { return static_cast<uint8_t>(m_topMenuState); }
+    // The decided top menu entry as OnDecideFocus stores it (tests drive the top menu with it).
+    void SetTopMenuState(uint8_t state) { m_topMenuState = static_cast<int8_t>(state); }
     const KingdomRequests& GetRequests() const { return m_requests; }
     int32_t GetReqEnterBuilding() const { return m_reqEnterBuilding; }
     void SetReqEnterBuilding(int32_t building) { m_reqEnterBuilding = building; }

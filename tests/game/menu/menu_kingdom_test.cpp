@@ -1,0 +1,342 @@
+// The kingdom screen without its menu data: requests taken one a frame as presentations, the
+// pause and the end request, the top menu's decisions leading into the other modes and back, the
+// building menu's start group and refusals, and the back in the top menu. The current layer group
+// is driven through the screen's group stack, as the layer scripts change it.
+#include "game/menu/menu_kingdom.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "engine/runtime/frame_clock.h"
+#include "game/save/flag_queries.h"
+#include "game/save/kingdom_status.h"
+#include "game/world/game_world.h"
+#include "tests/support/kingdom_tables.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// Answers the kingdom screen and any extra screen the test names as open.
+class KingdomScreenController final : public varo::IMenuController {
+public:
+    varo::CMenuObject* GetMenuObject(uint32_t menuId) override {
+        if (screen != nullptr && screen->m_menuId == menuId) return screen;
+        for (uint32_t open : openMenus) {
+            if (open == menuId) return &other;
+        }
+        return nullptr;
+    }
+    varo::CMenuObject* screen = nullptr;
+    std::vector<uint32_t> openMenus;
+    varo::CMenuObject other;
+};
+
+class MenuKingdomTest : public ::testing::Test, public test::PlayDataRootFixture {
+protected:
+    void SetUp() override {
+        SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit,
+                 {{"flg_kg_function_open_all", 1}, {"flg_kg_function_open_03", 2}});
+        tables.AddBuilding("castle", kKingdomTypeCastle, 1);
+        tables.AddBuilding("lab", 2, 3);
+        tables.AddBuilding("farm", 4, 6);
+        tables.Install();
+        castle = K().CreateBuilding("castle"_h);
+        lab = K().CreateBuilding("lab"_h);
+        farm = K().CreateBuilding("farm"_h);
+        K().GetBuilding(lab)->level = 1;
+        K().GetBuilding(farm)->level = 2;
+        previous = varo::GetCurrentMenuController();
+        varo::SetCurrentMenuController(&controller);
+        screen.m_menuId = CMenuKingdom::kName;
+        controller.screen = &screen;
+        varo::SetFrameTime(1.0f / 60.0f);
+        varo::SetGlobalTimeScale(1.0f);
+    }
+    void TearDown() override {
+        varo::SetCurrentMenuController(previous);
+        varo::ResetFrameClock();
+    }
+    CGDDKingdomStatus& K() { return Data().kingdomStatus; }
+    void SetFlag(const char* name, bool on) {
+        const uint32_t h = varo::CalcNameHash(name);
+        SetGlobalBitFlag(&h, on ? 1 : 0);
+    }
+    // Steps until the sub-state changes (at most `limit` frames); the frames it took.
+    int StepUntilSubStateChanges(int limit = 200) {
+        const int8_t from = screen.GetSubState();
+        for (int i = 1; i <= limit; ++i) {
+            screen.Step();
+            if (screen.GetSubState() != from) return i;
+        }
+        return -1;
+    }
+    int32_t Handle(varo::CHandle h) const { return static_cast<int32_t>(h.value); }
+
+    test::KingdomTables tables{*this};
+    KingdomScreenController controller;
+    varo::IMenuController* previous = nullptr;
+    CMenuKingdom screen;
+    varo::CHandle castle, lab, farm;
+};
+
+TEST_F(MenuKingdomTest, ALevelUpPlaysCameraMoveThenConstructionThenTheInformationEffect) {
+    EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeTop);
+    EXPECT_EQ(screen.GetPrevMode(), CMenuKingdom::kNoPrevMode);
+    EXPECT_TRUE(screen.ArePopupsShown());
+    EXPECT_TRUE(screen.ReserveBuildingLevelUp(lab.value));
+    EXPECT_EQ(screen.GetRequests().focus, Handle(lab));
+    EXPECT_EQ(screen.GetRequests().construct, Handle(lab));
+    EXPECT_EQ(screen.GetRequests().mainInfo, Handle(lab));
+    EXPECT_EQ(screen.GetRequests().castleLevelUp, 0);
+
+    screen.Step();
+    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubCameraWait);
+    EXPECT_EQ(screen.GetRequests().focus, 0);
+    EXPECT_TRUE(screen.IsBusy());  // a presentation plays
+    // The camera move waits its second.
+    const int frames = StepUntilSubStateChanges();
+    EXPECT_GE(frames, 59);
+    EXPECT_LE(frames, 61);
+    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubNone);
+
+    screen.Step();
+    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubConstruction);
+    EXPECT_EQ(screen.GetSelectedBuilding(), Handle(lab));
+    EXPECT_EQ(K().GetSelectedBuilding().value, lab.value);  // scripts read the same building
+    StepUntilSubStateChanges();
+    screen.Step();
+    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubMainInfo);
+    StepUntilSubStateChanges();
+    EXPECT_FALSE(screen.IsBusy());
+    screen.Step();
+    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubNone);
+}
+
+TEST_F(MenuKingdomTest, TheCastlesLevelUpPlaysAsTheCastlesAndOtherReservations) {
+    screen.ReserveBuildingLevelUp(castle.value);
+    EXPECT_EQ(screen.GetRequests().focus, Handle(castle));
+    EXPECT_EQ(screen.GetRequests().castleLevelUp, Handle(castle));
+    EXPECT_EQ(screen.GetRequests().construct, 0);
+    EXPECT_EQ(screen.GetRequests().mainInfo, 0);
+
+    CMenuKingdom other;
+    other.ReserveFinishDevelopment(farm.value);
+    EXPECT_EQ(other.GetRequests().focus, Handle(farm));
+    EXPECT_EQ(other.GetRequests().abilityDone, Handle(farm));
+    EXPECT_EQ(other.GetRequests().mainInfo, Handle(farm));
+    other.SetReqFocus(0);
+    other.SetReqAbilityDone(0);
+    other.SetReqMainInfo(0);
+    // A character's level-up keeps the building being shown.
+    other.ReserveCharaLevelUp(77);
+    other.Step();
+    EXPECT_EQ(other.GetSubState(), CMenuKingdom::kSubCharaLevelUp);
+    EXPECT_EQ(other.GetRequests().charaLevelUp, 0);
+}
+
+TEST_F(MenuKingdomTest, APauseHoldsPresentationsAndAnEndRequestClosesTheScreen) {
+    screen.SetReqMoney(500);
+    varo::SetFrameTime(0.0f);
+    screen.Step();
+    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubNone);
+    EXPECT_EQ(screen.GetRequests().money, 500);  // nothing is taken while paused
+    EXPECT_EQ(screen.m_inputEnable, 1);
+    screen.Step();
+    EXPECT_EQ(screen.m_inputEnable, 0);  // the pause's hold takes the input of the next frame
+
+    varo::SetFrameTime(1.0f / 60.0f);
+    screen.PushGroup("kingdom_mode"_h);
+    screen.ChangeMode(CMenuKingdom::kModeFree);
+    screen.RequestEnd();
+    screen.Step();
+    EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeClosed);
+    EXPECT_EQ(screen.GetPrevMode(), CMenuKingdom::kModeFree);
+    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubClosing);
+    EXPECT_FALSE(screen.IsEndRequested());
+    for (int i = 0; i < 5; ++i) screen.Step();
+    EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeClosed);  // it waits for the menu engine
+    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubClosing);
+    EXPECT_EQ(screen.GetRequests().money, 500);
+    EXPECT_TRUE(screen.IsBusy());  // the closing itself is no presentation, the waiting request is
+    screen.SetReqMoney(0);
+    EXPECT_FALSE(screen.IsBusy());
+}
+
+TEST_F(MenuKingdomTest, TheTopMenusDecisionsLeadIntoTheirModes) {
+    screen.PushGroup("kingdom_menu"_h);
+    screen.Step();
+    EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeTop);  // still in the top menu
+
+    // An entry whose state names no mode leaves the screen in the top mode.
+    screen.SetTopMenuState(7);
+    screen.PushGroup("kingdom_somewhere"_h);
+    screen.Step();
+    EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeTop);
+    EXPECT_EQ(screen.GetTopGroup(), "kingdom_somewhere"_h);
+
+    // The building list.
+    screen.SetTopMenuState(2);
+    screen.PushGroup("kingdom_list_top"_h);
+    screen.Step();
+    EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeList);
+    EXPECT_EQ(screen.GetPrevMode(), CMenuKingdom::kModeTop);
+    EXPECT_EQ(screen.GetOpenMenu(), "kingdom_menu_list"_h);
+    EXPECT_EQ(screen.GetOpenMenuGroup(), "kingdom_building_top"_h);
+    screen.Step();  // asks for the list, which the controller here never makes
+    EXPECT_EQ(screen.GetStep(), 1);
+    screen.Step();  // the list is gone: back to the top menu's text
+    EXPECT_EQ(screen.GetStep(), 100);
+    screen.Step();
+    EXPECT_EQ(screen.GetStep(), 101);
+    screen.Step();
+    EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeList);  // the group is still the list's
+    screen.PushGroup("kingdom_menu"_h);
+    screen.Step();
+    EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeTop);
+    EXPECT_EQ(screen.GetPrevMode(), CMenuKingdom::kNoPrevMode);
+    EXPECT_EQ(screen.GetOpenMenu(), 0u);
+
+    // The help creates no menu: straight to the back step.
+    screen.PushGroup("kingdom_help"_h);
+    screen.Step();
+    EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeList);
+    EXPECT_EQ(screen.GetOpenMenu(), 0u);
+    screen.Step();
+    EXPECT_EQ(screen.GetStep(), 100);
+
+    // The material stock returns once its group is left.
+    CMenuKingdom material;
+    material.PushGroup("kingdom_mat"_h);
+    material.Step();
+    EXPECT_EQ(material.GetMode(), CMenuKingdom::kModeMaterial);
+    material.Step();
+    EXPECT_EQ(material.GetMode(), CMenuKingdom::kModeMaterial);
+    material.PushGroup("kingdom_menu"_h);
+    material.Step();
+    EXPECT_EQ(material.GetMode(), CMenuKingdom::kModeTop);
+}
+
+TEST_F(MenuKingdomTest, TheFreeCursorGoesBackToTheTopAndEntersBuildings) {
+    screen.PushGroup("kingdom_menu"_h);
+    screen.SetTopMenuState(0);
+    screen.PushGroup("kingdom_mode"_h);
+    screen.Step();
+    ASSERT_EQ(screen.GetMode(), CMenuKingdom::kModeFree);
+
+    // The status panel's decide enters the building: the building menu, then back to the cursor.
+    screen.SetReqEnterBuilding(Handle(lab));
+    screen.Step();
+    EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeBuilding);
+    EXPECT_EQ(screen.GetSelectedBuilding(), Handle(lab));
+    EXPECT_EQ(K().GetSelectedBuilding().value, lab.value);
+    EXPECT_EQ(screen.GetReqEnterBuilding(), 0);
+    screen.Step();  // the building menu is asked for
+    EXPECT_EQ(screen.GetStep(), 1);
+    EXPECT_EQ(screen.GetOpenMenu(), "kingdom_menu_building"_h);
+    EXPECT_EQ(screen.GetOpenMenuGroup(), "kingdom_building_placement"_h);
+    screen.Step();  // the menu is not there (closed): the way back
+    screen.Step();
+    EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeFree);
+    EXPECT_EQ(screen.GetOpenMenu(), 0u);
+
+    // A building that no longer resolves goes straight back as after a closed menu.
+    screen.SetReqEnterBuilding(Handle(lab) + 1);
+    screen.Step();
+    EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeBuilding);
+    screen.Step();
+    EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeFree);
+
+    // The cursor's script leaves "kingdom_mode": the top mode, the selecting building cleared.
+    screen.PushGroup("kingdom_menu"_h);
+    screen.Step();
+    EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeTop);
+    EXPECT_EQ(screen.GetSelectedBuilding(), 0);
+    EXPECT_EQ(K().GetSelectedBuilding().value, 0u);
+}
+
+TEST_F(MenuKingdomTest, ThePresentationsEndingFrameRunsTheModeAsChanged) {
+    screen.PushGroup("kingdom_mode"_h);
+    screen.ChangeMode(CMenuKingdom::kModeFree);
+    screen.SetPickedBuilding("lab"_h);
+    screen.SetReqMoney(10);
+    screen.Step();  // the money effect starts: the mode runs as changed, without a pick
+    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubMoney);
+    EXPECT_EQ(screen.GetPickedBuilding(), "lab"_h);
+    screen.Step();  // it ends: the mode runs with changed, so no pick clears the building
+    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubNone);
+    EXPECT_EQ(screen.GetPickedBuilding(), "lab"_h);
+    EXPECT_TRUE(screen.IsStatusShown());  // the panel is refreshed all the same
+    screen.Step();  // an ordinary frame picks afresh (no camera here: nothing under the cursor)
+    EXPECT_EQ(screen.GetPickedBuilding(), 0u);
+    EXPECT_FALSE(screen.IsStatusShown());
+}
+
+TEST_F(MenuKingdomTest, TheBuildingMenuOpensOnTheGroupOfItsKind) {
+    struct Case {
+        uint32_t handle;
+        bool requireAllOpen;
+        bool opens;
+        uint32_t group;
+    };
+    SetFlag("flg_kg_function_open_all", false);
+    const Case cases[] = {
+        {0, false, false, 0},
+        {lab.value, true, false, 0},  // every function must be open
+        {lab.value + 1, false, false, 0},  // a stale handle
+        {lab.value, false, true, "kingdom_building_placement"_h},
+        {farm.value, false, true, "kingdom_building_special"_h},
+        {castle.value, false, true, "kingdom_building_castle"_h},  // the castle, not built
+    };
+    for (const Case& c : cases) {
+        CMenuKingdom one;
+        EXPECT_EQ(one.OpenBuildingMenu(c.handle, c.requireAllOpen), c.opens) << c.handle;
+        EXPECT_EQ(one.GetOpenMenuGroup(), c.group) << c.handle;
+        EXPECT_EQ(one.GetOpenMenu(), c.opens ? "kingdom_menu_building"_h : 0u);
+    }
+    K().GetBuilding(farm)->level = 0;
+    CMenuKingdom unbuilt;
+    EXPECT_TRUE(unbuilt.OpenBuildingMenu(farm.value, false));
+    EXPECT_EQ(unbuilt.GetOpenMenuGroup(), "kingdom_building_other"_h);
+    SetFlag("flg_kg_function_open_all", true);
+    EXPECT_TRUE(unbuilt.OpenBuildingMenu(lab.value, true));
+}
+
+TEST_F(MenuKingdomTest, BackInTheTopMenu) {
+    auto world = std::make_unique<CScnGameWorld>();
+    SetScnGameWorld(world.get());
+    screen.PushGroup("kingdom_menu"_h);
+    SetFlag("flg_kg_function_open_all", true);
+    world->SetReturnKingdomRoomEnabled(true);
+
+    // The end menu already open: the back is ignored.
+    controller.openMenus = {"kingdom_menu_end"_h};
+    screen.OnBack("kingdom_menu_text"_h);
+    EXPECT_FALSE(screen.IsScriptLocked());
+    EXPECT_EQ(screen.m_inputEnable, 1);
+    screen.Step();
+    EXPECT_EQ(screen.m_inputEnable, 1);
+
+    // Without it the back opens the end menu and holds the screen's input for a frame.
+    controller.openMenus.clear();
+    screen.OnBack("kingdom_menu_text"_h);
+    screen.Step();
+    EXPECT_EQ(screen.m_inputEnable, 0);
+    screen.Step();
+    EXPECT_EQ(screen.m_inputEnable, 1);
+
+    // Nothing without the way back to the kingdom room.
+    world->SetReturnKingdomRoomEnabled(false);
+    screen.OnBack("kingdom_menu_text"_h);
+    screen.Step();
+    EXPECT_EQ(screen.m_inputEnable, 1);
+    SetScnGameWorld(nullptr);
+}
+
+}  // namespace
+}  // namespace vesk
