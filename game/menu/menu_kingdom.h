@@ -46,6 +46,18 @@ KingdomScreenInput GetKingdomScreenInput();
 void SetKingdomScreenOverride(const KingdomScreenInput* screen);
 void ResetKingdomScreenOverride();
 
+// One frame's pointer and keys in the keyboard-and-mouse style: the window's mouse position, the
+// button edges and holds, the wheel's change, the enter and screen-move commands.
+struct KingdomPointerReading {
+    float x = -1.0f, y = -1.0f;
+    bool leftDown = false, leftOn = false, leftUp = false;
+    bool rightDown = false, rightOn = false, rightUp = false;
+    bool scroll = false;
+    int32_t wheelDelta = 0;
+    bool enter = false;
+    bool up = false, down = false, left = false, right = false;
+};
+
 class CMenuKingdom final : public CMenuFacilityScreen {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("kingdom_menu");
@@ -171,6 +183,13 @@ public:
 
     // ---- Map navigation (free mode) -------------------------------------------------------------
     void ReadMapInput();
+    // The keyboard-and-mouse half of ReadMapInput: the pointer mapped to the cursor and pick
+    // positions, drags turned into camera moves and turns (with inertia after a long left drag),
+    // clicks into a decide or a back, the keys into moves and the wheel into zoom. `r` and `f`
+    // are the screen's right and up directions on the ground.
+    void ApplyPointerReading(const KingdomPointerReading& reading, const KingdomScreenInput& screen,
+                             const KingdomScreenMapping& mapping, const varo::TVector3& r, const varo::TVector3& f,
+                             float dt);
     void ApplyCameraInput();
     void PickBuilding();
     void UpdateCursorLayer();

@@ -205,7 +205,6 @@ void CMenuKingdom::ReadMapInput() {
     varo::CCamera* camera = varo::GetCamera(0);
     const uint32_t wo = KingdomOutputWidth(screen), ho = KingdomOutputHeight(screen);
     if (input == nullptr || camera == nullptr || wo == 0 || ho == 0) return;
-    const CKingdomGlobalParam& param = GetKingdomGlobalParam();
     // The screen's right (R) and up (F) directions on the ground.
     varo::TVector3 a, b;
     camera->ScreenToWorld(&a, static_cast<int32_t>(wo / 2), static_cast<int32_t>(ho / 2), 0.0f,
@@ -223,79 +222,28 @@ void CMenuKingdom::ReadMapInput() {
     const float dt = varo::GetFrameTime();
     m_mouseMode = GetInputMode() == kInputModeKeyboardMouse ? 1 : 0;
     if (m_mouseMode != 0) {
-        float x = -1.0f, y = -1.0f;
+        KingdomPointerReading reading;
         varo::CMouse* mouse = varo::GetMouse();
         if (mouse != nullptr) {
             if (const varo::MouseCursorPos* pos = mouse->GetCursorPosition()) {
-                x = pos->x;
-                y = pos->y;
+                reading.x = pos->x;
+                reading.y = pos->y;
             }
+            reading.wheelDelta = mouse->GetWheel() - mouse->GetPreviousWheel();
         }
-        m_cursorPos[0] = static_cast<int16_t>(x - mapping.offsetX);
-        m_cursorPos[1] = static_cast<int16_t>(y - mapping.offsetY);
-        const int32_t px = static_cast<int32_t>(x / mapping.scaleX), py = static_cast<int32_t>(y / mapping.scaleY);
-        m_pickPos[0] = static_cast<int16_t>(static_cast<int64_t>(px) * screen.renderW / wo);
-        m_pickPos[1] = static_cast<int16_t>(static_cast<int64_t>(py) * screen.renderH / ho);
-        const float pickX = m_pickPos[0], pickY = m_pickPos[1];
-        const float limit = param.mouseMoveLenMax;
-        if (input->IsActionOn("CMD_MOUSE_L_DOWN"_h) || input->IsActionOn("CMD_MOUSE_R_DOWN"_h)) {
-            const bool left = input->IsActionOn("CMD_MOUSE_L_DOWN"_h);
-            m_drag = Drag{};
-            (left ? m_drag.left : m_drag.right) = 1;
-            m_drag.last[0] = m_drag.press[0] = pickX;
-            m_drag.last[1] = m_drag.press[1] = pickY;
-        }
-        if (m_drag.left != 0) {
-            if (input->IsActionOn("CMD_MOUSE_L_ON"_h)) {
-                const float dx = ClampKingdomDragDelta(pickX - m_drag.last[0], limit);
-                const float dy = ClampKingdomDragDelta(-(pickY - m_drag.last[1]), limit);
-                m_drag.velocity = sum(along(r, dx), along(f, dy));
-                m_moveVec = along(m_drag.velocity, param.mouseMoveScale);
-                m_drag.leftTime += dt;
-                m_drag.last[0] = pickX;
-                m_drag.last[1] = pickY;
-            } else if (input->IsActionOn("CMD_MOUSE_L_UP"_h)) {
-                m_drag.left = 0;
-                if (IsKingdomClick(m_drag.press[0], m_drag.press[1], m_drag.last[0], m_drag.last[1], m_drag.leftTime,
-                                   param.mouseDecideWait)) {
-                    m_decide = 1;
-                    m_drag = Drag{};
-                } else {
-                    m_drag.inertiaTime = param.mouseInertiaWait;
-                }
-            }
-        } else if (m_drag.right != 0) {
-            if (input->IsActionOn("CMD_MOUSE_R_ON"_h)) {
-                const float turn = ClampKingdomDragDelta(pickX - m_drag.last[0], limit) * -0.5f;
-                m_rotateDelta = m_reverseLR != 0 ? -turn : turn;
-                m_drag.rightTime += dt;
-                m_drag.last[0] = pickX;
-                m_drag.last[1] = pickY;
-            } else if (input->IsActionOn("CMD_MOUSE_R_UP"_h)) {
-                m_drag.right = 0;
-                if (IsKingdomClick(m_drag.press[0], m_drag.press[1], m_drag.last[0], m_drag.last[1], m_drag.rightTime,
-                                   param.mouseDecideWait)) {
-                    OnBack("kingdom_menu_text"_h);
-                }
-            }
-        } else if (m_drag.inertiaTime > 0.0f) {
-            m_drag.inertiaTime -= dt;
-            m_moveVec = along(m_drag.velocity, param.mouseMoveScale);
-            m_drag.velocity = along(m_drag.velocity, param.mouseInertiaScale);
-            if (m_drag.inertiaTime < 0.0f) m_drag = Drag{};
-        } else if (input->IsActionOn("CMD_ENTER"_h)) {
-            m_decide = 1;
-        } else {
-            const float i = input->IsActionOn("CMD_SCREEN_MOVE_UP"_h) ? 1.0f
-                            : input->IsActionOn("CMD_SCREEN_MOVE_DOWN"_h) ? -1.0f
-                                                                          : 0.0f;
-            const float j = input->IsActionOn("CMD_SCREEN_MOVE_LEFT"_h) ? -1.0f
-                            : input->IsActionOn("CMD_SCREEN_MOVE_RIGHT"_h) ? 1.0f
-                                                                           : 0.0f;
-            m_moveVec = sum(along(f, i), along(r, j));
-        }
-        if (input->IsActionOn("CMD_MOUSE_SCROLL"_h) && mouse != nullptr)
-            m_zoomDelta = static_cast<float>(mouse->GetWheel() - mouse->GetPreviousWheel()) * -5.0f;
+        reading.leftDown = input->IsActionOn("CMD_MOUSE_L_DOWN"_h);
+        reading.leftOn = input->IsActionOn("CMD_MOUSE_L_ON"_h);
+        reading.leftUp = input->IsActionOn("CMD_MOUSE_L_UP"_h);
+        reading.rightDown = input->IsActionOn("CMD_MOUSE_R_DOWN"_h);
+        reading.rightOn = input->IsActionOn("CMD_MOUSE_R_ON"_h);
+        reading.rightUp = input->IsActionOn("CMD_MOUSE_R_UP"_h);
+        reading.scroll = input->IsActionOn("CMD_MOUSE_SCROLL"_h) && mouse != nullptr;
+        reading.enter = input->IsActionOn("CMD_ENTER"_h);
+        reading.up = input->IsActionOn("CMD_SCREEN_MOVE_UP"_h);
+        reading.down = input->IsActionOn("CMD_SCREEN_MOVE_DOWN"_h);
+        reading.left = input->IsActionOn("CMD_SCREEN_MOVE_LEFT"_h);
+        reading.right = input->IsActionOn("CMD_SCREEN_MOVE_RIGHT"_h);
+        ApplyPointerReading(reading, screen, mapping, r, f, dt);
     } else {
         m_drag = Drag{};
         m_cursorPos[0] = static_cast<int16_t>(wo / 2);
@@ -317,6 +265,78 @@ void CMenuKingdom::ReadMapInput() {
         m_showPopups = m_showPopups != 0 ? 0 : 1;
         PlayUiSound("sy0040"_h);
     }
+}
+
+void CMenuKingdom::ApplyPointerReading(const KingdomPointerReading& in, const KingdomScreenInput& screen,
+                                       const KingdomScreenMapping& mapping, const varo::TVector3& r,
+                                       const varo::TVector3& f, float dt) {
+    const CKingdomGlobalParam& param = GetKingdomGlobalParam();
+    auto along = [](const varo::TVector3& v, float s) { return varo::TVector3(v.x * s, v.y * s, v.z * s); };
+    auto sum = [](const varo::TVector3& p, const varo::TVector3& q) {
+        return varo::TVector3(p.x + q.x, p.y + q.y, p.z + q.z);
+    };
+    const uint32_t wo = KingdomOutputWidth(screen), ho = KingdomOutputHeight(screen);
+    if (wo == 0 || ho == 0) return;
+    m_mouseMode = 1;
+    m_cursorPos[0] = static_cast<int16_t>(in.x - mapping.offsetX);
+    m_cursorPos[1] = static_cast<int16_t>(in.y - mapping.offsetY);
+    const int32_t px = static_cast<int32_t>(in.x / mapping.scaleX), py = static_cast<int32_t>(in.y / mapping.scaleY);
+    m_pickPos[0] = static_cast<int16_t>(static_cast<int64_t>(px) * screen.renderW / wo);
+    m_pickPos[1] = static_cast<int16_t>(static_cast<int64_t>(py) * screen.renderH / ho);
+    const float pickX = m_pickPos[0], pickY = m_pickPos[1];
+    const float limit = param.mouseMoveLenMax;
+    if (in.leftDown || in.rightDown) {
+        m_drag = Drag{};
+        (in.leftDown ? m_drag.left : m_drag.right) = 1;
+        m_drag.last[0] = m_drag.press[0] = pickX;
+        m_drag.last[1] = m_drag.press[1] = pickY;
+    }
+    if (m_drag.left != 0) {
+        if (in.leftOn) {
+            const float dx = ClampKingdomDragDelta(pickX - m_drag.last[0], limit);
+            const float dy = ClampKingdomDragDelta(-(pickY - m_drag.last[1]), limit);
+            m_drag.velocity = sum(along(r, dx), along(f, dy));
+            m_moveVec = along(m_drag.velocity, param.mouseMoveScale);
+            m_drag.leftTime += dt;
+            m_drag.last[0] = pickX;
+            m_drag.last[1] = pickY;
+        } else if (in.leftUp) {
+            m_drag.left = 0;
+            if (IsKingdomClick(m_drag.press[0], m_drag.press[1], m_drag.last[0], m_drag.last[1], m_drag.leftTime,
+                               param.mouseDecideWait)) {
+                m_decide = 1;
+                m_drag = Drag{};
+            } else {
+                m_drag.inertiaTime = param.mouseInertiaWait;
+            }
+        }
+    } else if (m_drag.right != 0) {
+        if (in.rightOn) {
+            const float turn = ClampKingdomDragDelta(pickX - m_drag.last[0], limit) * -0.5f;
+            m_rotateDelta = m_reverseLR != 0 ? -turn : turn;
+            m_drag.rightTime += dt;
+            m_drag.last[0] = pickX;
+            m_drag.last[1] = pickY;
+        } else if (in.rightUp) {
+            m_drag.right = 0;
+            if (IsKingdomClick(m_drag.press[0], m_drag.press[1], m_drag.last[0], m_drag.last[1], m_drag.rightTime,
+                               param.mouseDecideWait)) {
+                OnBack("kingdom_menu_text"_h);
+            }
+        }
+    } else if (m_drag.inertiaTime > 0.0f) {
+        m_drag.inertiaTime -= dt;
+        m_moveVec = along(m_drag.velocity, param.mouseMoveScale);
+        m_drag.velocity = along(m_drag.velocity, param.mouseInertiaScale);
+        if (m_drag.inertiaTime < 0.0f) m_drag = Drag{};
+    } else if (in.enter) {
+        m_decide = 1;
+    } else {
+        const float i = in.up ? 1.0f : in.down ? -1.0f : 0.0f;
+        const float j = in.left ? -1.0f : in.right ? 1.0f : 0.0f;
+        m_moveVec = sum(along(f, i), along(r, j));
+    }
+    if (in.scroll) m_zoomDelta = static_cast<float>(in.wheelDelta) * -5.0f;
 }
 
 void CMenuKingdom::ApplyCameraInput() {

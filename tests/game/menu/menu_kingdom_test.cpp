@@ -340,3 +340,130 @@ TEST_F(MenuKingdomTest, BackInTheTopMenu) {
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// Scripted pointer frames over a 1280 x 720 screen whose right is +x and whose up is -z.
+class KingdomPointerTest : public MenuKingdomTest {
+protected:
+    void Frame(const KingdomPointerReading& reading, float dt = 1.0f / 60.0f) {
+        screen.ApplyPointerReading(reading, kScreen, CalcKingdomScreenMapping(kScreen), kRight, kUp, dt);
+    }
+    static KingdomPointerReading At(float x, float y) {
+        KingdomPointerReading r;
+        r.x = x;
+        r.y = y;
+        return r;
+    }
+    static KingdomPointerReading LeftDown(float x, float y) {
+        KingdomPointerReading r = At(x, y);
+        r.leftDown = true;
+        return r;
+    }
+    static KingdomPointerReading LeftOn(float x, float y) {
+        KingdomPointerReading r = At(x, y);
+        r.leftOn = true;
+        return r;
+    }
+    static KingdomPointerReading LeftUp(float x, float y) {
+        KingdomPointerReading r = At(x, y);
+        r.leftUp = true;
+        return r;
+    }
+    const KingdomScreenInput kScreen{1280, 720, 1280, 720, 0, 1.0f, 1, 0x0A, false};
+    const varo::TVector3 kRight{1.0f, 0.0f, 0.0f};
+    const varo::TVector3 kUp{0.0f, 0.0f, -1.0f};
+};
+
+TEST_F(KingdomPointerTest, ALeftDragMovesTheWayThePointerGoesThenCoasts) {
+    Frame(LeftDown(100, 100));
+    EXPECT_EQ(screen.GetPickPos()[0], 100);
+    EXPECT_EQ(screen.GetCursorPos()[1], 100);
+    EXPECT_TRUE(screen.GetDrag().left != 0);
+    Frame(LeftOn(150, 80), 0.2f);  // right and up
+    EXPECT_FLOAT_EQ(screen.GetMoveVec().x, 50.0f * 0.08f);
+    EXPECT_FLOAT_EQ(screen.GetMoveVec().z, -20.0f * 0.08f);
+    Frame(LeftOn(1000, 80), 0.2f);  // a jump is clamped to 500 pixels a frame
+    EXPECT_FLOAT_EQ(screen.GetMoveVec().x, 500.0f * 0.08f);
+    EXPECT_FLOAT_EQ(screen.GetDrag().leftTime, 0.4f);
+    Frame(LeftUp(1000, 80));
+    EXPECT_FALSE(screen.IsDecided());  // long and moved: no click
+    EXPECT_FLOAT_EQ(screen.GetDrag().inertiaTime, 1.0f);
+    Frame(At(1000, 80), 0.6f);
+    EXPECT_FLOAT_EQ(screen.GetMoveVec().x, 500.0f * 0.08f);
+    Frame(At(1000, 80), 0.6f);
+    EXPECT_FLOAT_EQ(screen.GetMoveVec().x, 500.0f * 0.9f * 0.08f);  // slowing down
+    EXPECT_FLOAT_EQ(screen.GetDrag().inertiaTime, 0.0f);  // run out: the drag is forgotten
+    EXPECT_FLOAT_EQ(screen.GetDrag().velocity.x, 0.0f);
+}
+
+TEST_F(KingdomPointerTest, ShortOrUnmovedPressesAreClicks) {
+    Frame(LeftDown(100, 100));
+    Frame(LeftOn(400, 300), 0.1f);
+    Frame(LeftUp(400, 300));
+    EXPECT_TRUE(screen.IsDecided());  // within 0.3 s, however far
+    EXPECT_FLOAT_EQ(screen.GetDrag().inertiaTime, 0.0f);
+
+    CMenuKingdom held;
+    auto frame = [&](const KingdomPointerReading& r, float dt) {
+        held.ApplyPointerReading(r, kScreen, CalcKingdomScreenMapping(kScreen), kRight, kUp, dt);
+    };
+    frame(LeftDown(100, 100), 0.0f);
+    frame(LeftOn(101, 101), 1.0f);
+    frame(LeftUp(101, 101), 0.0f);
+    EXPECT_TRUE(held.IsDecided());  // long but unmoved
+}
+
+TEST_F(KingdomPointerTest, TheRightButtonTurnsAndItsClickGoesBack) {
+    auto world = std::make_unique<CScnGameWorld>();
+    SetScnGameWorld(world.get());
+    world->SetReturnKingdomRoomEnabled(true);
+    SetFlag("flg_kg_function_open_all", true);
+    screen.PushGroup("kingdom_menu"_h);
+
+    KingdomPointerReading r = At(200, 100);
+    r.rightDown = true;
+    Frame(r);
+    r = At(240, 100);
+    r.rightOn = true;
+    Frame(r, 0.5f);
+    EXPECT_FLOAT_EQ(screen.GetRotateDelta(), 40.0f * -0.5f);
+    EXPECT_FLOAT_EQ(screen.GetMoveVec().x, 0.0f);
+    r = At(240, 100);
+    r.rightUp = true;
+    Frame(r);  // a long right drag does nothing on release
+    screen.Step();
+    EXPECT_EQ(screen.m_inputEnable, 1);
+
+    r = At(240, 100);
+    r.rightDown = true;
+    Frame(r);
+    r.rightDown = false;
+    r.rightUp = true;
+    Frame(r);  // a right click: the back of the top menu, which opens the end menu here
+    screen.Step();
+    EXPECT_EQ(screen.m_inputEnable, 0);
+    SetScnGameWorld(nullptr);
+}
+
+TEST_F(KingdomPointerTest, KeysMoveAndTheWheelZooms) {
+    KingdomPointerReading r = At(10, 10);
+    r.up = true;
+    Frame(r);
+    EXPECT_FLOAT_EQ(screen.GetMoveVec().z, -1.0f);
+    r.up = false;
+    r.right = true;
+    r.scroll = true;
+    r.wheelDelta = 2;
+    Frame(r);
+    EXPECT_FLOAT_EQ(screen.GetMoveVec().x, 1.0f);
+    EXPECT_FLOAT_EQ(screen.GetZoomDelta(), -10.0f);
+    r = At(10, 10);
+    r.enter = true;
+    Frame(r);
+    EXPECT_TRUE(screen.IsDecided());
+}
+
+}  // namespace
+}  // namespace vesk
