@@ -11,11 +11,17 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/object/object.h"
+#include "engine/object/object_inline.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/data/game_data_root.h"
+#include "game/data/kingdom_map_config.h"
+#include "game/data/sort_index_stack.h"
 #include "game/save/flag_queries.h"
 #include "game/save/kingdom_status.h"
 #include "game/world/game_world.h"
 #include "tests/support/kingdom_tables.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -463,6 +469,160 @@ TEST_F(KingdomPointerTest, KeysMoveAndTheWheelZooms) {
     r.enter = true;
     Frame(r);
     EXPECT_TRUE(screen.IsDecided());
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// The kingdom map table with the lab's two parts and its collision, and the parts' map objects.
+class KingdomMapPartsTest : public MenuKingdomTest {
+protected:
+    void SetUp() override {
+        MenuKingdomTest::SetUp();
+        InitSortIndexRecords();
+        ASSERT_TRUE(varo::InitObjectSystem(64, 16, 16));
+        cfgw::Writer w;
+        w.Entry("KINGDOM_BDG_DRAWER_DATA_LIST_BEG").Int(3);
+        w.Entry("KINGDOM_BDG_DRAWER_DATA").Int(1).Str("kb_farm_a");
+        w.Entry("KINGDOM_BDG_DRAWER_DATA").Int(1).Str("kb_lab_a");
+        w.Entry("KINGDOM_BDG_DRAWER_DATA").Int(2).Str("kb_lab_b");
+        w.Entry("KINGDOM_BDG_DRAWER_DATA_LIST_END");
+        w.Entry("KINGDOM_BDG_DRAWER_CFG_LIST_BEG").Int(2).Int(1);
+        w.Entry("__SORT_INDEX").Int(1);
+        w.Entry("__SORT_INDEX").Int(0);
+        w.Entry("KINGDOM_BDG_DRAWER_CFG").Str("lab");
+        w.Entry("KINGDOM_BDG_DRAWER_CFG_REF_DATA").Int(1).Int(2);
+        w.Entry("KINGDOM_BDG_DRAWER_CFG").Str("farm");
+        w.Entry("KINGDOM_BDG_DRAWER_CFG_REF_DATA").Int(0).Int(1);
+        w.Entry("KINGDOM_BDG_DRAWER_CFG_LIST_END");
+        image = w.Build();
+        map = Root().GetTable<GDSKingdomMapConfig>(GameDataSlot::KingdomMapConfig);
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(GDSKingdomMapConfig::GetLoadCallback()(7, map, image.data(), static_cast<uint32_t>(image.size())));
+    }
+    void TearDown() override {
+        map->Release();
+        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+        varo::FlushPendingDeletes();
+        varo::TermObjectSystem();
+        varo::ResetObjectRoots();
+        ResetSortIndexRecords();
+        MenuKingdomTest::TearDown();
+    }
+    varo::CObject* MakePart(const char* name, float x, float z) {
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, name, nullptr, 0);
+        if (object != nullptr) object->SetLocalPos(varo::TVector3(x, 0.0f, z));
+        return object;
+    }
+    std::vector<uint8_t> image;
+    GDSKingdomMapConfig* map = nullptr;
+};
+
+TEST_F(KingdomMapPartsTest, PartsAreFoundByBuildingAndTheirObjectsThroughACheckedCache) {
+    const KingdomBdgDrawerCfg* parts = FindBuildingParts("lab"_h);
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(parts->count, 2);
+    EXPECT_EQ(FindBuildingPartsOfHandle(lab.value), parts);
+    EXPECT_EQ(FindBuildingPartsOfHandle(lab.value + 1), nullptr);  // stale handle
+    EXPECT_EQ(FindBuildingParts("castle"_h), nullptr);
+    ASSERT_NE(GetKingdomMapPart(2), nullptr);
+    EXPECT_EQ(KingdomPartObjectName(*GetKingdomMapPart(2)), "kb_lab_b"_h);
+    EXPECT_EQ(KingdomPartExtraId(*GetKingdomMapPart(2)), 2);
+    EXPECT_EQ(GetKingdomMapPart(3), nullptr);
+
+    uint32_t cache = 0;
+    EXPECT_EQ(ResolvePartObject("kb_lab_a"_h, &cache), nullptr);
+    EXPECT_EQ(cache, 0u);
+    varo::CObject* a = MakePart("kb_lab_a", 5.0f, 7.0f);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(ResolvePartObject("kb_lab_a"_h, &cache), a);
+    EXPECT_NE(cache, 0u);
+    varo::CObject::Delete(a);
+    varo::FlushPendingDeletes();
+    EXPECT_EQ(ResolvePartObject("kb_lab_a"_h, &cache), nullptr);  // the stale handle is dropped
+    EXPECT_EQ(cache, 0u);
+}
+
+TEST_F(KingdomMapPartsTest, TheBuildingUnderTheCursorIsHighlightedPartByPart) {
+    MakePart("kb_lab_b", 3.0f, -4.0f);  // only the second part is on the map
+    screen.SetPickedBuilding("lab"_h);
+    screen.UpdateFrameTime();
+    screen.UpdateSelectedBuilding(false);
+    EXPECT_EQ(screen.GetHighlight(0).partName, "kb_lab_a"_h);
+    EXPECT_EQ(screen.GetHighlight(0).valid, 0);  // no object: no highlight
+    EXPECT_EQ(screen.GetHighlight(1).partName, "kb_lab_b"_h);
+    EXPECT_EQ(screen.GetHighlight(1).partExtra, 2);
+    EXPECT_EQ(screen.GetHighlight(1).building, "lab"_h);
+    EXPECT_EQ(screen.GetHighlight(1).valid, 1);
+    EXPECT_FLOAT_EQ(screen.GetHighlight(1).position.x, 3.0f);
+    EXPECT_FLOAT_EQ(screen.GetHighlight(1).position.z, -4.0f);
+    EXPECT_EQ(screen.GetHighlight(2).partName, 0u);
+    const float timer = screen.GetHighlight(1).timer;
+    screen.UpdateSelectedBuilding(false);
+    EXPECT_GT(screen.GetHighlight(1).timer, timer);  // the pulse runs on
+
+    // The pad's cursor glides onto the first valid part while the camera stands still.
+    screen.UpdateCursorLayer();
+    EXPECT_EQ(screen.GetCursorLayer().target, "lab"_h);
+    EXPECT_FLOAT_EQ(screen.GetCursorLayer().easeTime, 0.5f - screen.GetFrameTimeOfStep());
+
+    // A frame in which a presentation changed clears the parts.
+    screen.UpdateSelectedBuilding(true);
+    EXPECT_EQ(screen.GetHighlight(1).partName, 0u);
+    EXPECT_EQ(screen.GetHighlight(1).valid, 0);
+    screen.UpdateCursorLayer();
+    EXPECT_EQ(screen.GetCursorLayer().target, 0u);
+}
+
+TEST_F(KingdomMapPartsTest, TheStatusPanelsDecideEntersWhereTheFunctionIsOpen) {
+    screen.Step();  // reads the function-open flags: all clear
+    KingdomPointerReading enter;
+    enter.x = enter.y = 10;
+    enter.enter = true;
+    const KingdomScreenInput size{1280, 720};
+    auto decide = [&] {
+        screen.ApplyPointerReading(enter, size, CalcKingdomScreenMapping(size), {1, 0, 0}, {0, 0, -1}, 0.0f);
+    };
+    screen.SetPickedBuilding("lab"_h);
+    decide();
+    screen.UpdateStatusPanel(false);
+    EXPECT_TRUE(screen.IsStatusShown());
+    EXPECT_EQ(screen.GetReqEnterBuilding(), 0);  // built, and the third function is closed
+    screen.UpdateStatusPanel(true);
+    EXPECT_EQ(screen.GetReqEnterBuilding(), 0);
+
+    K().GetBuilding(lab)->level = 0;
+    screen.UpdateStatusPanel(false);
+    EXPECT_EQ(screen.GetReqEnterBuilding(), Handle(lab));  // an unbuilt one is always entered
+    screen.UpdateStatusPanel(true);  // the frame a presentation changed takes no decide
+    screen.SetReqEnterBuilding(0);
+    screen.UpdateStatusPanel(true);
+    EXPECT_EQ(screen.GetReqEnterBuilding(), 0);
+
+    K().GetBuilding(lab)->level = 1;
+    SetFlag("flg_kg_function_open_03", true);
+    screen.Step();
+    decide();
+    screen.UpdateStatusPanel(false);
+    EXPECT_EQ(screen.GetReqEnterBuilding(), Handle(lab));
+
+    // A drag held past the decide wait hides the panel.
+    KingdomPointerReading drag;
+    drag.x = drag.y = 10;
+    drag.leftDown = true;
+    screen.ApplyPointerReading(drag, size, CalcKingdomScreenMapping(size), {1, 0, 0}, {0, 0, -1}, 0.0f);
+    drag.leftDown = false;
+    drag.leftOn = true;
+    screen.ApplyPointerReading(drag, size, CalcKingdomScreenMapping(size), {1, 0, 0}, {0, 0, -1}, 0.31f);
+    screen.UpdateStatusPanel(false);
+    EXPECT_FALSE(screen.IsStatusShown());
+    // Nothing picked: hidden too.
+    screen.SetPickedBuilding(0);
+    screen.UpdateStatusPanel(false);
+    EXPECT_FALSE(screen.IsStatusShown());
 }
 
 }  // namespace
