@@ -6,14 +6,17 @@
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/res_menu_data.h"
+#include "engine/menu/resource_group.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/data/game_data_root.h"
 #include "game/data/kingdom_fields.h"
 #include "game/data/kingdom_map_config.h"
+#include "game/data/kingdom_mode_config.h"
 #include "game/menu/kingdom_menu_camera.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/menu_access.h"
@@ -44,6 +47,9 @@ constexpr uint32_t kEndMenu = "kingdom_menu_end"_h;
 constexpr uint32_t kOpenAllFlag = "flg_kg_function_open_all"_h;
 constexpr uint32_t kOpen03Flag = "flg_kg_function_open_03"_h;
 constexpr uint8_t kBackTrigger = 144;
+constexpr uint32_t kScreenEffects[3] = {"ee80000"_h, "ee80050"_h, "ee80100"_h};
+constexpr uint32_t kResourceGroup = "kingdom"_h;
+
 
 void RegisterKingdomScreenCommands(lua_State* L) {
     RegisterScriptCommands(L, ScriptCommandSet::kKingdom);
@@ -62,6 +68,7 @@ using namespace menu_kingdom_detail;
 // ---- Life of the screen -----------------------------------------------------------------------
 
 void CMenuKingdom::Term() {
+    ReleaseResources();
     ReleaseKingdomWorkerCandidates();
     m_requests = {};
     m_reqEnterBuilding = 0;
@@ -82,6 +89,7 @@ void CMenuKingdom::OnSetupMenu() {
     ClearPresentation();
     SetBuilding(0);
     for (Highlight& h : m_highlight) h = Highlight{};
+    AcquireResources();
     const CSystemSaveData* system = GetSystemSaveDataPart();
     m_reverseLR = system != nullptr && system->m_CameraRevrseLR != 0 ? 1 : 0;
 }
@@ -101,6 +109,39 @@ void CMenuKingdom::OnDecideFocus(uint32_t layerHash, uint32_t instance) {
         value = *static_cast<const int32_t*>(state.value.p);
     }
     m_topMenuState = static_cast<int8_t>(static_cast<uint8_t>(value & 0xFF));
+}
+
+const GDSKingdomModeConfig* CMenuKingdom::ModeTable() {
+    const GameDataRoot* root = GetGameDataRoot();
+    return root != nullptr ? root->GetTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig) : nullptr;
+}
+
+void CMenuKingdom::AcquireResources() {
+    if (m_resourcesHeld != 0) return;
+    m_resourcesHeld = 1;
+    for (uint32_t id : kScreenEffects) varo::LoadEffectResource(id);
+    varo::AcquireResourceGroup(varo::GetResourceGroupRef(), kResourceGroup);
+    const GDSKingdomModeConfig* table = ModeTable();
+    if (table == nullptr || !table->IsLoaded()) return;
+    for (uint32_t i = 0; i < table->m_selEffects.m_count; ++i) {
+        const KingdomSelEffect& e = table->m_selEffects.m_pRecords[i];
+        if (e.hash2 != 0) varo::LoadEffectResource(e.hash2);
+        if (e.hash3 != 0) varo::LoadEffectResource(e.hash3);
+    }
+}
+
+void CMenuKingdom::ReleaseResources() {
+    if (m_resourcesHeld == 0) return;
+    m_resourcesHeld = 0;
+    for (const uint32_t& id : kScreenEffects) varo::ReleaseEffectResource(&id);
+    varo::ReleaseResourceGroup(varo::GetResourceGroupRef(), kResourceGroup);
+    const GDSKingdomModeConfig* table = ModeTable();
+    if (table == nullptr || !table->IsLoaded()) return;
+    for (uint32_t i = 0; i < table->m_selEffects.m_count; ++i) {
+        const KingdomSelEffect& e = table->m_selEffects.m_pRecords[i];
+        if (e.hash2 != 0) varo::ReleaseEffectResource(&e.hash2);
+        if (e.hash3 != 0) varo::ReleaseEffectResource(&e.hash3);
+    }
 }
 
 float CMenuKingdom::CurrentFrameTime() {

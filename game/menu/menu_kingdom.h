@@ -25,6 +25,7 @@ class CObject;
 
 namespace vesk {
 
+class GDSKingdomModeConfig;
 struct KingdomBdgDrawerCfg;
 struct KingdomBdgDrawerData;
 struct KINGDOM_BUILDING_DATA_P;
@@ -244,6 +245,12 @@ public:
 
 private:
     static float CurrentFrameTime();
+    static const GDSKingdomModeConfig* ModeTable();
+    // The highlight effect of the entry's building on its part; its handle, 0 when none starts.
+    static uint32_t StartHighlightEffect(const Highlight& h);
+    // The effects and resources the screen keeps loaded while it is open, and letting them go.
+    void AcquireResources();
+    void ReleaseResources();
     void ClearMarkerSlots();
     void ClearPresentation();
     // m_building and the kingdom status's selecting-building field, which scripts read.
@@ -316,6 +323,7 @@ private:
     uint8_t m_func03Open = 0;
     uint8_t m_allOpen = 0;
     uint8_t m_returnFromList = 0;  // the sub-menu ends into the free mode
+    uint8_t m_resourcesHeld = 0;
 };
 
 }  // namespace vesk

@@ -6,6 +6,8 @@
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/input/input_device_set.h"
@@ -78,11 +80,6 @@ const GDSKingdomMapConfig* KingdomMapTable() {
     return root != nullptr ? root->GetTable<GDSKingdomMapConfig>(GameDataSlot::KingdomMapConfig) : nullptr;
 }
 
-const GDSKingdomModeConfig* KingdomModeTable() {
-    const GameDataRoot* root = GetGameDataRoot();
-    return root != nullptr ? root->GetTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig) : nullptr;
-}
-
 varo::CInputCtrl* KingdomInputCtrl() {
     varo::IMenuController* controller = varo::GetCurrentMenuController();
     varo::CMenuInput* input = controller != nullptr ? controller->GetMenuInput() : nullptr;
@@ -97,10 +94,6 @@ const IKingdomMenuCamera* KingdomCamera() {
 varo::TVector3 WorldTranslation(varo::CObject& object) {
     const varo::TMatrix34& m = object.GetWorldMatrix();
     return varo::TVector3(m.m[0][3], m.m[1][3], m.m[2][3]);
-}
-
-bool Flag(uint32_t hash) {
-    return GetGlobalBitFlag(&hash);
 }
 
 uint32_t FilledWorkers(const KINGDOM_BUILDING_DATA_P& entry) {
@@ -451,7 +444,7 @@ void CMenuKingdom::UpdateBuildingMarkers() {
     CGDDKingdomStatus* kingdom = GetKingdomStatus();
     const uint32_t count = GetLayerInstanceCount(kPopupLayer);
     if (kingdom == nullptr || count == 0 || FindLayerInstance(kPopupLayer, 0) == nullptr) return;
-    const GDSKingdomModeConfig* modeTable = KingdomModeTable();
+    const GDSKingdomModeConfig* modeTable = ModeTable();
     bool noticePlayed = false;
     for (uint32_t i = 0; i < kMarkerSlots && i < count; ++i) {
         KINGDOM_BUILDING_DATA_P& entry = kingdom->m_Parmanent.m_buildingData[i];
@@ -643,6 +636,7 @@ void CMenuKingdom::UpdateSelectedBuilding(bool changed) {
             break;
         }
     }
+    bool effectHeld = false;
     for (uint32_t i = 0; i < kHighlightParts; ++i) {
         Highlight& h = m_highlight[i];
         if (h.partName != names[i]) {
@@ -666,7 +660,38 @@ void CMenuKingdom::UpdateSelectedBuilding(bool changed) {
             const float s = 1.0f + std::sin(h.timer * 3.14159265f) * amplitude;
             if (varo::gmdCObjModel* model = varo::GetObjectModel(part)) model->m_colour = varo::TVector4(s, s, s, 1.0f);
         }
+        // One highlight effect per building: the first part that holds or starts one keeps it.
+        if (varo::CEffectObjComponent* effect = h.effect != 0 ? varo::GetEffectComponent(h.effect) : nullptr) {
+            effect->SetHold(0.0f);
+            effectHeld = true;
+        } else if (!effectHeld) {
+            h.effect = StartHighlightEffect(h);
+            effectHeld = h.effect != 0;
+        }
     }
+}
+
+uint32_t CMenuKingdom::StartHighlightEffect(const Highlight& h) {
+    const KingdomBuildingRecord* config = FindBuildingConfig(h.building);
+    const KingdomSelEffect* record = config != nullptr ? GetBuildingSelEffect(h.building) : nullptr;
+    if (record == nullptr) return 0;
+    uint32_t effectId = record->hash2;
+    const uint32_t castleLevel = "kingdom_castle_level"_h;
+    if (kingdom::Type(*config) == kKingdomTypeCastle && GetGlobalByteFlag(&castleLevel) >= 2 && record->hash3 != 0)
+        effectId = record->hash3;
+    if (effectId == 0) return 0;
+    varo::EFFECT_PLAY_PARAM param;
+    varo::InitEffectPlayParam(&param);
+    param.effectId = effectId;
+    param.attachTarget = h.partName;
+    param.attachBone = static_cast<uint32_t>(h.partExtra);
+    param.stages[0] = {"in"_h, 0};
+    param.stages[1] = {"loop"_h, 1};
+    param.stages[2] = {"out"_h, 2};
+    param.position = varo::TVector3(0.0f, record->angle, 0.0f);
+    param.scale = varo::TVector3(record->scale, 1.0f, record->scale);
+    varo::CEffectObjComponent* effect = varo::CreateEffect(param);
+    return effect != nullptr ? effect->GetPlayHandle() : 0;
 }
 
 }  // namespace vesk

@@ -627,3 +627,32 @@ TEST_F(KingdomMapPartsTest, TheStatusPanelsDecideEntersWhereTheFunctionIsOpen) {
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk {
+namespace {
+
+TEST_F(MenuKingdomTest, AMarkersKindIsRememberedPerSlotAndRedrawnAfterAModeChange) {
+    varo::CMenuLayerObject& layer = screen.m_layers[0];
+    layer.Init(&screen);
+    screen.Step();  // the function-open flags read: all clear
+    KINGDOM_BUILDING_DATA_P& entry = *K().GetBuilding(lab);
+    screen.UpdateMarkerIcon(layer, entry, 3);
+    EXPECT_EQ(screen.GetMarkerSlot(3).kind, kKingdomMarkerClosed);  // built, not enterable
+    SetFlag("flg_kg_function_open_all", true);
+    screen.Step();
+    screen.UpdateMarkerIcon(layer, entry, 3);
+    EXPECT_EQ(screen.GetMarkerSlot(3).kind, kKingdomMarkerBuilt);
+    entry.devAbilityID = "ability"_h;  // a development without progress
+    screen.UpdateMarkerIcon(layer, entry, 3);
+    EXPECT_EQ(screen.GetMarkerSlot(3).kind, kKingdomMarkerDeveloping);
+    screen.UpdateMarkerIcon(layer, *K().GetBuilding(castle), 4);
+    EXPECT_EQ(screen.GetMarkerSlot(4).kind, kKingdomMarkerCastle);
+    screen.UpdateMarkerIcon(layer, entry, 200);  // no such slot: nothing
+    // Every mode change forgets the kinds so that the markers are drawn afresh.
+    screen.ChangeMode(CMenuKingdom::kModeFree);
+    EXPECT_EQ(screen.GetMarkerSlot(3).kind, 0);
+    EXPECT_EQ(screen.GetMarkerSlot(4).kind, 0);
+}
+
+}  // namespace
+}  // namespace vesk
