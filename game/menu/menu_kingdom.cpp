@@ -17,6 +17,7 @@
 #include "game/data/kingdom_fields.h"
 #include "game/data/kingdom_map_config.h"
 #include "game/data/kingdom_mode_config.h"
+#include "game/menu/cursor_menu.h"
 #include "game/menu/kingdom_menu_camera.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/menu_access.h"
@@ -207,6 +208,12 @@ void CMenuKingdom::Step() {
 
 void CMenuKingdom::TakeRequest() {
     const KingdomRequest request = NextKingdomRequest(m_requests);
+    // A presentation of a building starts afresh on that building.
+    auto onBuilding = [this](int32_t& field) {
+        ClearPresentation();
+        SetBuilding(field);
+        field = 0;
+    };
     switch (request) {
     case KingdomRequest::kNone: return;
     case KingdomRequest::kFocus:
@@ -214,21 +221,10 @@ void CMenuKingdom::TakeRequest() {
         FocusCameraOnBuilding(static_cast<uint32_t>(m_requests.focus));
         m_requests.focus = 0;
         break;
-    case KingdomRequest::kConstruct:
-        ClearPresentation();
-        SetBuilding(m_requests.construct);
-        m_requests.construct = 0;
-        break;
-    case KingdomRequest::kCastleLevelUp:
-        ClearPresentation();
-        SetBuilding(m_requests.castleLevelUp);
-        m_requests.castleLevelUp = 0;
-        break;
-    case KingdomRequest::kAbilityDone:
-        ClearPresentation();
-        SetBuilding(m_requests.abilityDone);
-        m_requests.abilityDone = 0;
-        break;
+    case KingdomRequest::kConstruct: onBuilding(m_requests.construct); break;
+    case KingdomRequest::kCastleLevelUp: onBuilding(m_requests.castleLevelUp); break;
+    case KingdomRequest::kAbilityDone: onBuilding(m_requests.abilityDone); break;
+    case KingdomRequest::kMainInfo: onBuilding(m_requests.mainInfo); break;
     case KingdomRequest::kCharaLevelUp: {
         const int32_t kept = m_presentation.building;
         ClearPresentation();
@@ -237,11 +233,6 @@ void CMenuKingdom::TakeRequest() {
         m_requests.charaLevelUp = 0;
         break;
     }
-    case KingdomRequest::kMainInfo:
-        ClearPresentation();
-        SetBuilding(m_requests.mainInfo);
-        m_requests.mainInfo = 0;
-        break;
     case KingdomRequest::kMoney:
         ClearPresentation();
         m_presentation.money = m_requests.money;
@@ -380,6 +371,8 @@ void CMenuKingdom::StepFreeMode(bool changed) {
     UpdateStatusPanel(changed);
     UpdateBuildingMarkers();
     UpdateCursorLayer();
+    // The kingdom cursor stands in for the menu pointer over the map.
+    SuppressMenuCursorOnce();
 }
 
 void CMenuKingdom::StepListMode(bool changed) {
