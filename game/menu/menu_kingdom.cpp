@@ -122,6 +122,7 @@ void CMenuKingdom::AcquireResources() {
     m_resourcesHeld = 1;
     for (uint32_t id : kScreenEffects) varo::LoadEffectResource(id);
     varo::AcquireResourceGroup(varo::GetResourceGroupRef(), kResourceGroup);
+    LoadIconTextures();
     const GDSKingdomModeConfig* table = ModeTable();
     if (table == nullptr || !table->IsLoaded()) return;
     for (uint32_t i = 0; i < table->m_selEffects.m_count; ++i) {
@@ -136,6 +137,7 @@ void CMenuKingdom::ReleaseResources() {
     m_resourcesHeld = 0;
     for (const uint32_t& id : kScreenEffects) varo::ReleaseEffectResource(&id);
     varo::ReleaseResourceGroup(varo::GetResourceGroupRef(), kResourceGroup);
+    ReleaseIconTextures();
     const GDSKingdomModeConfig* table = ModeTable();
     if (table == nullptr || !table->IsLoaded()) return;
     for (uint32_t i = 0; i < table->m_selEffects.m_count; ++i) {

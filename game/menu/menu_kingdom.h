@@ -21,6 +21,7 @@
 namespace varo {
 class CMenuLayerObject;
 class CObject;
+class CResTexture;
 }  // namespace varo
 
 namespace vesk {
@@ -208,6 +209,11 @@ public:
     void PlayStatusPanelAnime(bool out);
     bool IsStatusPanelIdle() const;
     void UpdateSelectedBuilding(bool changed);
+    // The residents' character icons (those whose character has one, in resident order) asked
+    // for and held while the screen is open, for the status panel's faces; dropped again.
+    void LoadIconTextures();
+    void ReleaseIconTextures();
+    uint32_t GetIconTextureCount() const { return m_iconTextureCount; }
 
     // ---- State, read by the kingdom code and tests ----------------------------------------------
     int8_t GetMode() const { return m_mode; }
@@ -279,6 +285,9 @@ private:
     bool IsLayerLoading(uint32_t layerHash, uint32_t instance) const;
 
     // Resources and markers.
+    static constexpr uint32_t kIconCapacity = 107;  // one per resident place
+    varo::CResTexture* m_iconTextures[kIconCapacity] = {};
+    uint32_t m_iconTextureCount = 0;
     MarkerSlot m_markerSlots[kMarkerSlots];
     // The frame's input.
     varo::TVector3 m_moveVec;

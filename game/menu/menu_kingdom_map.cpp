@@ -18,11 +18,13 @@
 #include "engine/menu/menu_text_component.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
+#include "engine/model/model_requests.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/physics/ray_query.h"
 #include "engine/render/main_render_target.h"
+#include "engine/render/res_texture.h"
 #include "engine/render/screen_layout.h"
 #include "game/data/game_data_root.h"
 #include "game/data/kingdom_fields.h"
@@ -31,6 +33,7 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_input_glyphs.h"
 #include "game/menu/menu_kingdom.h"
+#include "game/save/access/chara_appearance.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/flag_queries.h"
 #include "game/save/kingdom_global_param.h"
@@ -610,6 +613,33 @@ bool CMenuKingdom::IsStatusPanelIdle() const {
         if (!layer->IsAnimationEnd(n, 0, "menu"_h) || !layer->IsAnimationEnd(n, 2, "menu"_h)) return false;
     }
     return true;
+}
+
+// ---- Character icons ----------------------------------------------------------------------------
+
+void CMenuKingdom::LoadIconTextures() {
+    ReleaseIconTextures();
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    if (kingdom == nullptr) return;
+    for (const KINGDOM_CHARA_DATA_P& resident : kingdom->m_Parmanent.m_charaData) {
+        if (m_iconTextureCount >= kIconCapacity) break;
+        if (resident.hdl.value == 0) continue;
+        char path[kCharaIconPathCapacity];
+        if (!BuildCharaIconPath(path, GetResidentCharaBase(resident.hdl))) continue;
+        // A missing file leaves that face without its icon; the others still load.
+        varo::CResTexture* icon = varo::RequestTextureLoad(m_layerHeapId, path, true);
+        if (icon == nullptr) continue;
+        icon->AddRef();
+        m_iconTextures[m_iconTextureCount++] = icon;
+    }
+}
+
+void CMenuKingdom::ReleaseIconTextures() {
+    for (uint32_t i = 0; i < m_iconTextureCount; ++i) {
+        if (m_iconTextures[i] != nullptr) m_iconTextures[i]->DecRef();
+        m_iconTextures[i] = nullptr;
+    }
+    m_iconTextureCount = 0;
 }
 
 // ---- Highlight ----------------------------------------------------------------------------------
