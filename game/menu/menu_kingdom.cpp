@@ -584,7 +584,8 @@ bool CMenuKingdom::ReadFlag(uint32_t hash) const {
 }
 
 void CMenuKingdom::SetLayerHidden(uint32_t layerHash, uint32_t instance, bool hidden) {
-    if (varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, instance)) layer->SetHidden(hidden, kScreenHideBit);
+    // The layer's setter takes "on" as shown: hiding sets the screen's reason bit.
+    if (varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, instance)) layer->SetHidden(!hidden, kScreenHideBit);
 }
 
 bool CMenuKingdom::IsLayerLoading(uint32_t layerHash, uint32_t instance) const {

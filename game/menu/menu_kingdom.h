@@ -230,6 +230,8 @@ public:
     bool IsEndRequested() const { return m_endRequest != 0; }
     bool IsScriptLocked() const { return m_scriptLock != 0; }
     bool ArePopupsShown() const { return m_showPopups != 0; }
+    // The building markers shown or hidden, as "CMD_FUNC3" toggles them.
+    void SetPopupsShown(bool shown) { m_showPopups = shown ? 1 : 0; }
     bool IsStatusShown() const { return m_statusShown != 0; }
     uint32_t GetOpenMenu() const { return m_openMenu; }
     uint32_t GetOpenMenuGroup() const { return m_openMenuGroup; }

@@ -458,10 +458,10 @@ void CMenuKingdom::UpdateBuildingMarkers() {
         varo::CMenuLayerObject& layer = *slot.layer;
         if (layer.IsLoading()) continue;
         if (m_showPopups == 0) {
-            layer.SetUpdateStopped(true, kScreenHideBit);
+            layer.SetUpdateStopped(false, kScreenHideBit);  // "on" is updating: the reason bit set
             continue;
         }
-        layer.SetUpdateStopped(false, kScreenHideBit);
+        layer.SetUpdateStopped(true, kScreenHideBit);
         if (entry.hdl.value == 0 || !IsBuildingAvailable(entry.buildingID, false)) continue;
         KingdomBuildingWork* work = kingdom->GetBuildingWork(entry.hdl);
         if (work == nullptr) continue;
@@ -593,8 +593,8 @@ void CMenuKingdom::PlayStatusPanelAnime(bool out) {
     auto play = [&](uint32_t layerHash, uint32_t instance) {
         varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
         if (layer == nullptr) return;
-        if (out) layer->SetHidden(true, kScreenHideBit);
-        if (layer->IsLoading()) layer->SetHidden(true, kScreenHideBit);
+        if (out) layer->SetHidden(false, kScreenHideBit);  // "on" is shown: the reason bit set
+        if (layer->IsLoading()) layer->SetHidden(false, kScreenHideBit);
         else layer->PlayAnimation("Next"_h, track, "menu"_h);
     };
     play(kStatusLayer, 0);
