@@ -21,6 +21,7 @@
 #include "game/save/flag_queries.h"
 #include "game/save/kingdom_status.h"
 #include "tests/support/kingdom_tables.h"
+#include "tests/game/menu/kingdom_map_image.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -44,20 +45,7 @@ protected:
         K().GetBuilding(farm)->level = 1;
         InitSortIndexRecords();
         ASSERT_TRUE(varo::InitObjectSystem(64, 16, 16));
-        cfgw::Writer m;
-        m.Entry("KINGDOM_BDG_DRAWER_DATA_LIST_BEG").Int(2);
-        m.Entry("KINGDOM_BDG_DRAWER_DATA").Int(1).Str("kb_lab_a");
-        m.Entry("KINGDOM_BDG_DRAWER_DATA").Int(1).Str("kb_farm_a");
-        m.Entry("KINGDOM_BDG_DRAWER_DATA_LIST_END");
-        m.Entry("KINGDOM_BDG_DRAWER_CFG_LIST_BEG").Int(2).Int(1);
-        m.Entry("__SORT_INDEX").Int(1);
-        m.Entry("__SORT_INDEX").Int(0);
-        m.Entry("KINGDOM_BDG_DRAWER_CFG").Str("lab");
-        m.Entry("KINGDOM_BDG_DRAWER_CFG_REF_DATA").Int(0).Int(1);
-        m.Entry("KINGDOM_BDG_DRAWER_CFG").Str("farm");
-        m.Entry("KINGDOM_BDG_DRAWER_CFG_REF_DATA").Int(1).Int(1);
-        m.Entry("KINGDOM_BDG_DRAWER_CFG_LIST_END");
-        mapImage = m.Build();
+        mapImage = test::BuildKingdomMapImage({{"kb_lab_a", 1}, {"kb_farm_a", 1}}, {{"lab", 0, 1}, {"farm", 1, 1}});
         map = Root().GetTable<GDSKingdomMapConfig>(GameDataSlot::KingdomMapConfig);
         ASSERT_NE(map, nullptr);
         ASSERT_TRUE(GDSKingdomMapConfig::GetLoadCallback()(7, map, mapImage.data(), static_cast<uint32_t>(mapImage.size())));

@@ -21,7 +21,7 @@
 #include "game/save/kingdom_status.h"
 #include "game/world/game_world.h"
 #include "tests/support/kingdom_tables.h"
-#include "tools/cfgwriter/writer.h"
+#include "tests/game/menu/kingdom_map_image.h"
 
 namespace vesk {
 namespace {
@@ -484,21 +484,8 @@ protected:
         MenuKingdomTest::SetUp();
         InitSortIndexRecords();
         ASSERT_TRUE(varo::InitObjectSystem(64, 16, 16));
-        cfgw::Writer w;
-        w.Entry("KINGDOM_BDG_DRAWER_DATA_LIST_BEG").Int(3);
-        w.Entry("KINGDOM_BDG_DRAWER_DATA").Int(1).Str("kb_farm_a");
-        w.Entry("KINGDOM_BDG_DRAWER_DATA").Int(1).Str("kb_lab_a");
-        w.Entry("KINGDOM_BDG_DRAWER_DATA").Int(2).Str("kb_lab_b");
-        w.Entry("KINGDOM_BDG_DRAWER_DATA_LIST_END");
-        w.Entry("KINGDOM_BDG_DRAWER_CFG_LIST_BEG").Int(2).Int(1);
-        w.Entry("__SORT_INDEX").Int(1);
-        w.Entry("__SORT_INDEX").Int(0);
-        w.Entry("KINGDOM_BDG_DRAWER_CFG").Str("lab");
-        w.Entry("KINGDOM_BDG_DRAWER_CFG_REF_DATA").Int(1).Int(2);
-        w.Entry("KINGDOM_BDG_DRAWER_CFG").Str("farm");
-        w.Entry("KINGDOM_BDG_DRAWER_CFG_REF_DATA").Int(0).Int(1);
-        w.Entry("KINGDOM_BDG_DRAWER_CFG_LIST_END");
-        image = w.Build();
+        image = test::BuildKingdomMapImage({{"kb_farm_a", 1}, {"kb_lab_a", 1}, {"kb_lab_b", 2}},
+                                           {{"lab", 1, 2}, {"farm", 0, 1}});
         map = Root().GetTable<GDSKingdomMapConfig>(GameDataSlot::KingdomMapConfig);
         ASSERT_NE(map, nullptr);
         ASSERT_TRUE(GDSKingdomMapConfig::GetLoadCallback()(7, map, image.data(), static_cast<uint32_t>(image.size())));
